@@ -1,0 +1,2 @@
+// SDL2 host layer.
+namespace vk {}
