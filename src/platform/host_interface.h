@@ -43,7 +43,8 @@ enum class Msg : uint16_t {
     KeyUp,          // key: virtual key code
     SysKeyDown,     // a key pressed while Alt is held (key, repeat as KeyDown)
     SysKeyUp,
-    Char,           // key: the character as one code-page byte (1..255)
+    Char,           // key: the typed character as a Unicode code point; the window
+                    // procedure turns it into the game's one-byte code page
     MouseMove,      // x, y: client position in drawing pixels; buttons
     LButtonDown,
     LButtonUp,
