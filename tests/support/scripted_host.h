@@ -21,6 +21,7 @@ public:
     uint32_t pixel_format = PIXEL_FORMAT_565;
     bool window_ok = true;
     bool screen_ok = true;
+    int32_t reject_width = 0;  // open_screen fails for this width
     bool window_exists = false;
     bool foreground = true;
     bool fine_timer = false;
@@ -63,7 +64,7 @@ public:
         window_exists = false;
     }
     bool open_screen(int32_t w, int32_t h) override {
-        if (!screen_ok) return false;
+        if (!screen_ok || w == reject_width) return false;
         screen_w = w;
         screen_h = h;
         return true;
