@@ -123,7 +123,15 @@ bool SdlHost::create_window(const char* caption) {
 
 void SdlHost::place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w,
                            int32_t client_h) {
-    if (window_ == nullptr) return;
+    placement_ = Placement{true, full_screen, x, y, client_w, client_h};
+    apply_placement();
+}
+
+void SdlHost::apply_placement() {
+    if (window_ == nullptr || !placement_.valid) return;
+    const bool full_screen = placement_.full_screen;
+    const int32_t x = placement_.x, y = placement_.y;
+    const int32_t client_w = placement_.w, client_h = placement_.h;
     if (full_screen) {
         // The drawing is scaled to the desktop in place of a mode switch.
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -175,6 +183,7 @@ void SdlHost::destroy_window() {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    placement_ = Placement{};
     // The window procedure learns of the destruction as it would from the
     // system, through its own message.
     queue(Msg::Destroy);
@@ -190,6 +199,8 @@ bool SdlHost::open_screen(int32_t width, int32_t height) {
     if (renderer_ == nullptr) return false;
     screen_w_ = width;
     screen_h_ = height;
+    // A renderer may have had SDL make the window anew, which loses its place.
+    apply_placement();
     apply_logical_size();
     if (!create_texture()) {
         close_screen();

@@ -64,10 +64,18 @@ private:
     void translate_key(const SDL_KeyboardEvent& e);
     void translate_text(const char* text);
     uint32_t modifier_bits() const;
+    void apply_placement();
     bool create_texture();
     void apply_logical_size();
 
+    struct Placement {
+        bool valid = false;
+        bool full_screen = false;
+        int32_t x = 0, y = 0, w = 0, h = 0;
+    };
+
     SDL_Window* window_ = nullptr;
+    Placement placement_;        // the last place asked for
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     uint32_t pixel_format_ = PIXEL_FORMAT_565;
