@@ -96,6 +96,12 @@ bool SdlHost::create_window(const char* caption) {
         SDL_SetWindowTitle(window_, caption);
         return true;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    headless_ = driver != nullptr &&
+                (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    // Headless, the window's pixels stay in memory: no graphics driver is
+    // loaded to hold them.
+    if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const DesktopInfo desk = desktop();
     SDL_Rect bounds{0, 0, desk.width, desk.height};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = SDL_Rect{0, 0, desk.width, desk.height};
@@ -106,9 +112,6 @@ bool SdlHost::create_window(const char* caption) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    headless_ = driver != nullptr &&
-                (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     SDL_StartTextInput();
 
     queue(Msg::Create);
@@ -194,7 +197,9 @@ void SdlHost::destroy_window() {
 bool SdlHost::open_screen(int32_t width, int32_t height) {
     close_screen();
     if (window_ == nullptr || width <= 0 || height <= 0) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // Without a display nobody sees the picture: the software renderer
+    // serves and loads no graphics driver.
+    if (!headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     screen_w_ = width;
