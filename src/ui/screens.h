@@ -10,6 +10,7 @@ constexpr int32_t SCREEN_EDITOR_VIEW = 12;
 constexpr int32_t SCREEN_GAME = 14;
 constexpr int32_t SCREEN_GAME_INFO = 16;
 constexpr int32_t SCREEN_STORY = 26;
+constexpr int32_t SCREEN_CREDITS = 45;
 
 struct ScreenState {
     int32_t screen = 0;

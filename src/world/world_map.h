@@ -7,6 +7,7 @@ namespace vk {
 
 struct WorldMap {
     int32_t playable_size = 400;
+    int32_t rotation = 0;  // 0, 2, 4 or 6
 };
 
 extern WorldMap g_world_map;
