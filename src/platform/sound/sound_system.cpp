@@ -208,6 +208,7 @@ void SoundSystem::play_stream(int32_t n, const char* name, PlayFlags flags) {
     if (!load_wav(name, frames)) return;
     stream_started[n] = 1;
     stream_flags[n] = flags;
+    stream_applied_volume[n] = stream_volume[n];  // what a percent change scales
     if ((flags & PLAY_DUCK_MUSIC) && stream_playing(STREAM_MUSIC)) {
         const int32_t half = stream_volume[0] / 2;
         mixer.music_set_volume(half * stream_percent[0] / 100);
