@@ -10,7 +10,8 @@ namespace vk {
 namespace {
 
 constexpr int AUDIO_DEVICE_FRAMES = 1024;             // about 46 ms per callback
-constexpr int DECODED_BYTES_MAX = 256 * 1024 * 1024;  // a longer sound is refused
+// A sound whose conversion needs more memory than this is refused.
+constexpr int64_t CONVERT_BYTES_MAX = 512LL * 1024 * 1024;
 
 }  // namespace
 
@@ -70,24 +71,33 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) return false;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 AUDIO_S16SYS, AUDIO_CHANNELS, AUDIO_RATE);
-    bool ok = stream != nullptr && length <= static_cast<Uint32>(INT_MAX) &&
-              SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
-    SDL_FreeWAV(buffer);
+    // Whole frames of the file's format only.
+    const Uint32 frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frame_bytes > 0) length -= length % frame_bytes;
+    SDL_AudioCVT cvt;
+    const int built = frame_bytes > 0 ? SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                                          AUDIO_S16SYS, AUDIO_CHANNELS, AUDIO_RATE)
+                                      : -1;
+    const int64_t work = static_cast<int64_t>(length) * (built == 1 ? cvt.len_mult : 1);
+    bool ok = built >= 0 && length > 0 && work <= CONVERT_BYTES_MAX;
     if (ok) {
-        const int available = SDL_AudioStreamAvailable(stream);
-        ok = available >= 0 && available <= DECODED_BYTES_MAX;
+        // The conversion works in place in a buffer len_mult times the input.
+        std::vector<Uint8> work_buffer(static_cast<size_t>(work));
+        std::memcpy(work_buffer.data(), buffer, length);
+        int out_bytes = static_cast<int>(length);
+        if (built == 1) {
+            cvt.len = static_cast<int>(length);
+            cvt.buf = work_buffer.data();
+            ok = SDL_ConvertAudio(&cvt) == 0 && cvt.len_cvt >= 0 &&
+                 static_cast<int64_t>(cvt.len_cvt) <= work;
+            out_bytes = cvt.len_cvt;
+        }
         if (ok) {
-            out.resize(static_cast<size_t>(available) / sizeof(int16_t));
-            const int got = SDL_AudioStreamGet(stream, out.data(), available);
-            ok = got >= 0;
-            // Whole frames only.
-            out.resize(ok ? static_cast<size_t>(got) / 4 * 2 : 0);
+            out.resize(static_cast<size_t>(out_bytes) / 4 * 2);  // whole stereo frames
+            std::memcpy(out.data(), work_buffer.data(), out.size() * sizeof(int16_t));
         }
     }
-    if (stream != nullptr) SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(buffer);
     if (!ok || out.empty()) {
         out.clear();
         return false;

@@ -52,8 +52,8 @@ public:
     // Audio (sdl_audio.cpp): the default output device at 22,050 Hz, 16-bit
     // stereo (SDL converts when the hardware differs); the audio subsystem
     // is started by open_audio and stopped by close_audio. WAV files are read
-    // by SDL's own loader (PCM, IMA and MS ADPCM, ...) and converted by an
-    // SDL_AudioStream.
+    // by SDL's own loader (PCM, IMA and MS ADPCM, ...) and converted by
+    // SDL_AudioCVT.
     bool open_audio(AudioSource* source) override;
     void close_audio() override;
     bool decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) override;
