@@ -1,5 +1,7 @@
 #include "datakit.h"
 
+#include "wav_writer.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -25,6 +27,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 // read them.
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
+    {"sounds", write_sound_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 
