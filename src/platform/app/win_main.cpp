@@ -1,7 +1,283 @@
 #include "platform/app/win_main.h"
 
+#include "buildings/game_tick.h"
+#include "net/net_session.h"
+#include "platform/app/autotest.h"
+#include "platform/app/frame_ticks.h"
+#include "platform/core/stopwatch.h"
+#include "platform/display/display.h"
+#include "platform/gfx/pictures.h"
+#include "platform/gfx/shapes.h"
+#include "platform/input/mouse.h"
+#include "platform/input/window_procedure.h"
+#include "platform/sound/sound_system.h"
+#include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
+#include "platform/video/video_player.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <ctime>
+
 namespace vk {
 
-int win_main(const char* /*command_line*/) { return 0; }
+FrameTicks g_frame_ticks;
+uint32_t play_start_time = 0;
+int32_t reminder_flags[6] = {};
+int32_t panel_minimap_phase = 0;
+
+namespace {
+
+int32_t local_hour() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts.tm_hour;
+}
+
+HourSource g_hour_source = local_hour;
+
+struct Reminder {
+    int32_t flag;
+    uint32_t after_ms;
+    int32_t first_hour;  // inclusive; -1: any hour
+    int32_t last_hour;   // inclusive
+    const char* file;
+};
+
+constexpr Reminder REMINDERS[] = {
+    {0, 7200000, -1, -1, "fx\\speech\\General_message16.wav"},
+    {1, 14400000, -1, -1, "fx\\speech\\General_message13.wav"},
+    {4, 3600000, 0, 1, "fx\\speech\\General_message14.wav"},
+    {5, 3600000, 2, 5, "fx\\speech\\General_message15.wav"},
+};
+
+void start_up(const char* command_line) {
+    Host* h = host();
+    Display& d = g_display;
+    h->set_timer_resolution(true);
+    load_settings();
+    d.create_display("Valdremark");
+    g_cursor_set.busy = 1;
+    update_cursor_shape();
+    d.change_display_mode(1, d.screen_mode);
+    load_cursors();
+    install_widget_registry();
+    init_panel_slide(17, 516);
+    select_widget_list(3);
+
+    int32_t loading = load_image_to_pool("frontend_loading.tgx");
+    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    g_active_widget_list.origin_x = ox;
+    g_active_widget_list.origin_y = oy;
+    g_ui_root.panel_x = ox;
+    g_ui_root.panel_y = oy;
+    int32_t pw = 0, ph = 0;
+    // A missing loading picture is simply not drawn.
+    if (loading >= 0 && pooled_image_size(loading, pw, ph))
+        draw_pooled_image_clipped(loading, (d.width - pw) / 2, (d.height - ph) / 2);
+    shade_rect(ox + 231, oy + 486, ox + 569, oy + 514, 20);
+    draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, d.ui_colours[COLOUR_BLACK]);
+    d.present_frame(0);
+
+    set_music_track(7);
+    update_music();
+    load_all_gm1();
+    set_up_fonts();
+    g_screen_state.mission = 1000;
+    set_screen(SCREEN_STORY, 0);
+    parse_launch_args(command_line);
+    load_effect_tables();
+
+    reset_world_for_new_map();
+    g_world_map.playable_size = 400;
+    set_playable_size(400);
+    g_tile_searcher.regions_stale = 1;
+    refresh_all_tiles();
+    relabel_regions(1);
+    register_all_building_footprints();
+    request_relight();
+    minimap_rebuild_terrain_band(0, 100);
+    minimap_rebuild_feature_band(0, 100);
+    world_view_clamp();
+
+    play_start_time = h->millis();
+    for (int32_t& flag : reminder_flags) flag = 0;
+    reset_structure_costs();
+    g_cursor_set.busy = 0;
+}
+
+void shut_down() {
+    host()->set_timer_resolution(false);
+    autotest_note_shutdown_step("timer");
+    close_session();
+    autotest_note_shutdown_step("session");
+    save_settings();
+    autotest_note_shutdown_step("settings");
+    g_display.shutdown_display();
+    autotest_note_shutdown_step("display");
+    // There is no external lobby to relaunch on this platform: the prepared
+    // command line of a lobby is never run through a shell.
+}
+
+bool drawing_allowed() { return !g_display.restore_pending && g_display.app_active; }
+
+// The interface pass of a frame whose screen is a game view with a steady
+// panel: only the panel's live parts are redrawn.
+void draw_live_panel_parts() {
+    const ScreenState& s = g_screen_state;
+    Display& d = g_display;
+    const int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
+    if (s.screen == SCREEN_EDITOR_VIEW && s.sub_screen != 60) {
+        g_minimap.force_redraw = 1;
+        minimap_draw_at(ox + 664, oy + 464, 128, 128);
+        d.present_request = 4;
+    } else if ((s.screen == SCREEN_GAME && s.sub_screen != 60 && s.sub_screen != 62) ||
+               s.screen == SCREEN_GAME_INFO) {
+        if (!video_channel_open(0) && !video_channel_open(1) && !s.panel_video) {
+            panel_minimap_phase ^= 1;
+            if (panel_minimap_phase == 1) {
+                g_minimap.force_redraw = 1;
+                minimap_draw_panel();
+                d.present_request = 3;
+            }
+        } else {
+            video_draw_frames(1);
+            d.present_request = 3;
+            panel_minimap_phase = 0;
+        }
+    }
+}
+
+void draw_frame() {
+    Display& d = g_display;
+    ScreenState& s = g_screen_state;
+    key_scroll_update();
+    popup_input(g_popup_slider);
+    if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
+    const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
+    if ((!over_popup && !s.skip_widget_input) || video_channel1_just_ended())
+        widget_list_input(g_active_widget_list);
+    draw_map_markers();
+    const bool game_screen = is_game_screen() != 0;
+    if (game_screen) {
+        d.view_mode = ((s.sub_screen == 60 || s.sub_screen == 62) && s.screen != SCREEN_GAME_INFO) ? 2 : 1;
+        s.game_running = 1;
+        world_draw();
+        draw_overlays();
+        world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
+        draw_drag_box();
+        draw_gesture_marks();
+    }
+    video_step_frames();
+    s.skip_widget_input = 0;
+
+    const bool full_pass = s.game_mode == 4 || s.panel_redraw || redraw_all || !game_screen ||
+                           g_ui_root.panel_sliding || week_flag || panel_page_live();
+    if (full_pass) {
+        if (game_screen) d.present_request = 2;
+        screens_run_frame();
+        video_draw_frames(1);
+        widget_list_run(g_active_widget_list, 1);
+        widget_list_tooltip(g_active_widget_list);
+    } else {
+        draw_live_panel_parts();
+    }
+    widget_list_run(g_active_widget_list, 3);
+    draw_popup(g_popup_main);
+    draw_popup(g_popup_slider);
+    video_draw_frames(0);
+    copy_rect_set_to_view_buffer();
+    sound_frame_update();
+    d.present_frame(0);
+}
+
+}  // namespace
+
+void set_hour_source(HourSource source) { g_hour_source = source ? source : local_hour; }
+
+void play_time_reminders() {
+    const uint32_t elapsed = host()->millis() - play_start_time;
+    const int32_t hour = g_hour_source();
+    for (const Reminder& r : REMINDERS) {
+        if (reminder_flags[r.flag]) continue;
+        if (elapsed <= r.after_ms) continue;
+        if (r.first_hour >= 0 && (hour < r.first_hour || hour > r.last_hour)) continue;
+        if (stream_playing(3)) continue;
+        play_on_speech_stream(r.file, 1);
+        reminder_flags[r.flag] = 1;
+    }
+}
+
+void run_frame() {
+    Host* h = host();
+    FrameTicks& ft = g_frame_ticks;
+    const bool drawing = drawing_allowed();
+
+    play_time_reminders();
+    g_frame_timer.stopwatch_start();
+    refresh_key_state();
+    apply_screen_request();
+    update_music();
+    receive_packets();
+    if (drawing) {
+        update_mouse_state();
+        update_cursor_shape();
+    }
+    ft.ticks_last_frame = ft.ticks_this_frame;
+    ft.ticks_this_frame = ticks_to_run(g_net_session.local_slot);
+    autosave_tick();
+    update_panel_redraw_flag();
+    if (ft.ticks_this_frame != 0) ft.tick_batch_start = h->millis();
+    ft.tick_index = 0;
+    while (ft.tick_index < ft.ticks_this_frame) {
+        run_due_chores();
+        run_game_tick();
+        receive_packets();
+        video_step_frames();
+        if (g_net_session.stop_ticks) break;
+        ++ft.tick_index;
+    }
+    if (ft.ticks_this_frame != 0)
+        ft.tick_cost_ms = (h->millis() - ft.tick_batch_start) / static_cast<uint32_t>(ft.ticks_this_frame);
+    if (is_game_screen() && ft.ticks_this_frame > 0) net_frame_duties();
+    if (drawing) draw_frame();
+    g_frame_timer.stopwatch_stop();
+    autotest_after_frame();
+}
+
+int win_main(const char* command_line) {
+    if (g_sprite_store.status != 0) return -1;
+    Host* h = host();
+    if (!h) return -1;
+    autotest_begin();
+    start_up(command_line ? command_line : "");
+
+    Display& d = g_display;
+    if (d.quit_state == 0) {
+        for (;;) {
+            if (h->peek_message()) {
+                WindowMessage m;
+                if (!h->get_message(m)) break;
+                window_procedure(m);
+            } else if ((!d.restore_pending && d.app_active) || g_net_session.networked) {
+                run_frame();
+            } else {
+                sound_frame_update();
+                receive_packets();
+                h->wait_message();
+            }
+            if (d.quit_state == 1) {
+                h->post_message(Msg::Close);
+                d.quit_state = 0;
+            }
+        }
+    }
+    shut_down();
+    autotest_end();
+    return 0;
+}
 
 }  // namespace vk

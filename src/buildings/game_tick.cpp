@@ -1,0 +1,26 @@
+#include "buildings/game_tick.h"
+
+#include "platform/core/random_table.h"
+
+namespace vk {
+
+int32_t tick_counter = 0;
+int32_t game_paused = 0;
+int32_t week_flag = 0;
+
+// The simulation's passes join this tick as their subsystems are built. For
+// now a tick advances both random cursors and counts itself, and the pause
+// state behaves as it will.
+void run_game_tick() {
+    if (game_paused > 0) return;
+    if (game_paused < 0) game_paused = 0;
+    g_random_table.next_random_a();
+    g_random_table.next_random_b();
+    ++tick_counter;
+    week_flag = (tick_counter % 200) == 0 ? 1 : 0;
+}
+
+void register_all_building_footprints() {}
+void reset_structure_costs() {}
+
+}  // namespace vk

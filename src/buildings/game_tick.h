@@ -1,0 +1,21 @@
+// The game tick: one simulation step in its fixed order.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// Ticks run since the game began.
+extern int32_t tick_counter;
+// While above 0 the simulation steps are skipped; below 0 lets one tick run.
+extern int32_t game_paused;
+// Set when the last tick completed a 200-tick cycle of the lords' jobs.
+extern int32_t week_flag;
+
+void run_game_tick();
+
+// Structure-table services the start-up calls.
+void register_all_building_footprints();
+void reset_structure_costs();
+
+}  // namespace vk

@@ -1,0 +1,85 @@
+#include "platform/app/autotest.h"
+
+#include "buildings/game_tick.h"
+#include "platform/display/display.h"
+#include "platform/host_interface.h"
+#include "ui/screens.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace vk {
+
+namespace {
+
+struct Autotest {
+    bool active = false;
+    long ticks = 0;
+    long capture_frame = -1;
+    long close_frame = -1;
+    long quit_frame = -1;
+    long frames = 0;
+    std::string shutdown_steps;
+};
+
+Autotest g_autotest;
+
+long value_of(const char* spec, const char* key) {
+    const size_t n = std::strlen(key);
+    for (const char* p = spec; p && *p;) {
+        if (std::strncmp(p, key, n) == 0 && p[n] == '=') return std::strtol(p + n + 1, nullptr, 10);
+        p = std::strchr(p, ',');
+        if (p) ++p;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void autotest_begin() {
+    Autotest& a = g_autotest;
+    a = Autotest{};
+    const char* spec = std::getenv("VALDREMARK_AUTOTEST");
+    if (!spec || !*spec) return;
+    a.active = true;
+    a.ticks = value_of(spec, "ticks");
+    a.capture_frame = value_of(spec, "capture");
+    a.close_frame = value_of(spec, "close");
+    a.quit_frame = value_of(spec, "quit");
+    if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+}
+
+void autotest_after_frame() {
+    Autotest& a = g_autotest;
+    if (!a.active) return;
+    ++a.frames;
+    if (a.frames == 1) {
+        std::fprintf(stderr, "autotest: running\n");
+        std::fflush(stderr);
+    }
+    if (a.frames == a.capture_frame) {
+        bool ok = g_display.save_screen_capture();
+        std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
+    }
+    if (a.frames == a.close_frame && host()) host()->post_message(Msg::Close);
+    if (a.frames == a.quit_frame) g_display.quit_state = 1;
+}
+
+void autotest_note_shutdown_step(const char* step) {
+    Autotest& a = g_autotest;
+    if (!a.active) return;
+    if (!a.shutdown_steps.empty()) a.shutdown_steps += ',';
+    a.shutdown_steps += step;
+}
+
+void autotest_end() {
+    Autotest& a = g_autotest;
+    if (!a.active) return;
+    std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames,
+                 static_cast<int>(tick_counter), a.shutdown_steps.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace vk

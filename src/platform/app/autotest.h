@@ -1,0 +1,18 @@
+// Unattended runs for the program's own tests. The environment variable
+// VALDREMARK_AUTOTEST holds comma-separated instructions:
+//   ticks=1      a world is in play from the start, so frames run logic ticks
+//   capture=N    after frame N, write the screen capture
+//   close=N      after frame N, the window receives a close request
+//   quit=N       after frame N, the game asks to quit as its menus do
+// The run reports on standard error: "autotest: running" after the first
+// frame and, at the end, the frames and ticks run and the shut-down steps.
+#pragma once
+
+namespace vk {
+
+void autotest_begin();
+void autotest_after_frame();
+void autotest_note_shutdown_step(const char* step);
+void autotest_end();
+
+}  // namespace vk

@@ -1,0 +1,8 @@
+#include "platform/gfx/shapes.h"
+
+namespace vk {
+
+void shade_rect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void draw_rect_outline(int32_t, int32_t, int32_t, int32_t, uint16_t) {}
+
+}  // namespace vk

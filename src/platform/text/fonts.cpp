@@ -1,0 +1,7 @@
+#include "platform/text/fonts.h"
+
+namespace vk {
+
+void set_up_fonts() {}
+
+}  // namespace vk

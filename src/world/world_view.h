@@ -1,0 +1,21 @@
+// The world view: the one camera of the game views, the renderer and picking.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+struct WorldView {
+    // Where the screen's top-left pixel lies inside the view surface.
+    int32_t view_origin_x = 0;
+    int32_t view_origin_y = 0;
+};
+
+extern WorldView g_world_view;
+
+void world_view_clamp();
+void world_draw();
+void world_pick_tile(int32_t mouse_x, int32_t mouse_y);
+void draw_map_markers();
+
+}  // namespace vk
