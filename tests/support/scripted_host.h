@@ -17,10 +17,12 @@ public:
     uint64_t counter = 0;
     uint64_t frequency = 1000000;
     uint32_t millis_step = 0;  // added to the clock at every read, so busy waits end
+    uint64_t counter_step = 0; // added to the counter at every read, likewise
     DesktopInfo desk{1024, 768, 16};
     uint32_t pixel_format = PIXEL_FORMAT_565;
     bool window_ok = true;
     bool screen_ok = true;
+    int32_t reject_width = 0;  // open_screen fails for this width
     bool window_exists = false;
     bool foreground = true;
     bool fine_timer = false;
@@ -39,7 +41,11 @@ public:
         clock_ms += millis_step;
         return now;
     }
-    uint64_t perf_counter() override { return counter; }
+    uint64_t perf_counter() override {
+        uint64_t now = counter;
+        counter += counter_step;
+        return now;
+    }
     uint64_t perf_frequency() override { return frequency; }
     void set_timer_resolution(bool fine) override {
         fine_timer = fine;
@@ -63,7 +69,7 @@ public:
         window_exists = false;
     }
     bool open_screen(int32_t w, int32_t h) override {
-        if (!screen_ok) return false;
+        if (!screen_ok || w == reject_width) return false;
         screen_w = w;
         screen_h = h;
         return true;

@@ -1,10 +1,32 @@
-// vk-datakit: writes a stand-in data folder in the game's own formats.
-#include <cstdio>
+// vk-datakit FOLDER: writes the stand-in data set into FOLDER (created when
+// missing), in the layout the game reads: gm/, gfx/, fx/, maps/ ...
+#include "datakit.h"
 
-int main(int argc, char** /*argv*/) {
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    using namespace vk::datakit;
     if (argc != 2) {
         std::fprintf(stderr, "usage: vk-datakit FOLDER\n");
         return 2;
     }
+    const std::string folder = argv[1];
+    for (size_t i = 0; i < DATA_FOLDER_COUNT; ++i) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(folder) / DATA_FOLDERS[i], ec);
+        if (ec) {
+            std::fprintf(stderr, "vk-datakit: cannot create %s/%s: %s\n", folder.c_str(),
+                         DATA_FOLDERS[i], ec.message().c_str());
+            return 1;
+        }
+    }
+    for (size_t i = 0; i < WRITER_COUNT; ++i) {
+        if (!WRITERS[i].write(folder)) {
+            std::fprintf(stderr, "vk-datakit: writing %s failed\n", WRITERS[i].what);
+            return 1;
+        }
+    }
+    std::printf("vk-datakit: data written to %s\n", folder.c_str());
     return 0;
 }

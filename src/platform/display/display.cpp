@@ -17,6 +17,12 @@ int32_t redraw_all = 0;
 
 namespace {
 
+// The surfaces' memory: the back surface at its largest mode, the view
+// surface, and the screen image that presents compose.
+uint16_t back_[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
+uint16_t view_[VIEW_PITCH * VIEW_HEIGHT];
+uint16_t primary_[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
+
 constexpr uint32_t PRESENT_SPACING_MS = 10;
 constexpr int32_t PANEL_ROWS = 128;
 
@@ -69,6 +75,8 @@ ScreenModeSize screen_mode_size(int32_t screen_mode) {
         default: return {800, 600};
     }
 }
+
+const uint16_t* Display::primary_pixels() const { return primary_; }
 
 void Display::create_display(const char* caption) {
     Host* h = host();

@@ -103,7 +103,7 @@ public:
     uint16_t pixel_from_rgb(int32_t r, int32_t g, int32_t b) const;
 
     // The screen image as last composed by a present, width x height.
-    const uint16_t* primary_pixels() const { return primary_; }
+    const uint16_t* primary_pixels() const;
 
 private:
     void run_mode_loop();
@@ -115,9 +115,6 @@ private:
 
     bool surfaces_exist_ = false;
     bool screen_open_ = false;
-    uint16_t back_[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT] = {};
-    uint16_t view_[VIEW_PITCH * VIEW_HEIGHT] = {};
-    uint16_t primary_[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT] = {};
 };
 
 extern Display g_display;

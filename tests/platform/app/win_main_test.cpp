@@ -1,0 +1,193 @@
+#include "platform/app/win_main.h"
+
+#include "buildings/game_tick.h"
+#include "net/net_session.h"
+#include "platform/app/frame_ticks.h"
+#include "platform/core/stopwatch.h"
+#include "platform/display/display.h"
+#include "platform/sprites/sprite_store.h"
+#include "support/scripted_host.h"
+#include "ui/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vk {
+namespace {
+
+void* refuse(size_t) { return nullptr; }
+
+class WinMainTest : public ::testing::Test {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        set_host(&host_);
+        unsetenv("VALDREMARK_AUTOTEST");
+    }
+    void TearDown() override {
+        unsetenv("VALDREMARK_AUTOTEST");
+        g_display.shutdown_display();
+        set_host(nullptr);
+    }
+    size_t log_index(const std::string& entry) const {
+        auto it = std::find(host_.log.begin(), host_.log.end(), entry);
+        return it == host_.log.end() ? SIZE_MAX : static_cast<size_t>(it - host_.log.begin());
+    }
+};
+
+TEST_F(WinMainTest, FailedSpriteStoreAllocationReturnsBeforeAnyWindow) {
+    set_sprite_store_allocator(refuse);
+    g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+    set_sprite_store_allocator(nullptr);
+    ASSERT_EQ(g_sprite_store.status, 1);
+    EXPECT_EQ(win_main(""), -1);
+    EXPECT_TRUE(host_.log.empty()) << "nothing may run before the check";
+    g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+    EXPECT_EQ(g_sprite_store.status, 0);
+}
+
+TEST_F(WinMainTest, RunsFramesWithTicksAndShutsDownInOrderOnClose) {
+    setenv("VALDREMARK_AUTOTEST", "ticks=1,close=40", 1);
+    host_.millis_step = 3;  // time passes as the game reads the clock
+    WindowMessage activate;
+    activate.kind = Msg::ActivateApp;
+    activate.key = 1;
+    host_.queue.push_back(activate);
+
+    EXPECT_EQ(win_main(""), 0);
+    EXPECT_GT(tick_counter, 0);
+    EXPECT_GT(host_.shows, 1);
+    EXPECT_EQ(g_display.quit_state, 3);
+    // Start-up and shut-down order as the host saw it.
+    const size_t fine = log_index("timer_fine"), window = log_index("create_window:Valdremark"),
+                 destroyed = log_index("destroy_window"), normal = log_index("timer_normal");
+    ASSERT_NE(normal, SIZE_MAX);
+    EXPECT_LT(fine, window);
+    EXPECT_LT(window, destroyed);
+    EXPECT_LT(destroyed, normal);
+}
+
+TEST_F(WinMainTest, QuitRequestBecomesACloseMessage) {
+    setenv("VALDREMARK_AUTOTEST", "quit=3", 1);
+    WindowMessage activate;
+    activate.kind = Msg::ActivateApp;
+    activate.key = 1;
+    host_.queue.push_back(activate);
+    EXPECT_EQ(win_main(""), 0);
+    EXPECT_EQ(g_display.quit_state, 3);
+    EXPECT_NE(log_index("destroy_window"), SIZE_MAX);
+}
+
+TEST_F(WinMainTest, InactiveSinglePlayerWindowWaitsInsteadOfRunningFrames) {
+    // No activation ever arrives: the loop waits for messages; the test's
+    // wait answers with a close request.
+    struct WaitingHost : test::ScriptedHost {
+        int waits = 0;
+        void wait_message() override {
+            ++waits;
+            post_message(Msg::Close);
+        }
+    } waiting;
+    set_host(&waiting);
+    EXPECT_EQ(win_main(""), 0);
+    EXPECT_EQ(waiting.waits, 1);
+    EXPECT_EQ(g_frame_ticks.ticks_this_frame, 0);
+    set_host(&host_);
+}
+
+class FrameTest : public WinMainTest {
+protected:
+    void SetUp() override {
+        WinMainTest::SetUp();
+        g_display.create_display("Valdremark");
+        g_display.app_active = 1;
+        g_screen_state.game_in_progress = 1;
+        g_screen_state.game_speed = 40;  // 25 ms a tick
+        g_net_session = NetSession{};
+        g_frame_ticks = FrameTicks{};
+        tick_accumulator = 0;
+        tick_counter = 0;
+    }
+};
+
+TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
+    g_frame_timer.elapsed = 100;  // the last frame took 100 ms: four intervals owed
+    host_.millis_step = 2;
+    run_frame();
+    EXPECT_EQ(g_frame_ticks.ticks_this_frame, 4);
+    EXPECT_EQ(g_frame_ticks.tick_index, 4);
+    EXPECT_EQ(tick_counter, 4);
+    EXPECT_GT(g_frame_ticks.tick_cost_ms, 0u);
+}
+
+TEST_F(FrameTest, FrameWithoutTicksKeepsTheTickCost) {
+    g_frame_ticks.tick_cost_ms = 7;
+    g_frame_timer.elapsed = 1;
+    tick_accumulator = 0;
+    run_frame();
+    EXPECT_EQ(g_frame_ticks.ticks_this_frame, 0);
+    EXPECT_EQ(g_frame_ticks.tick_cost_ms, 7u);
+}
+
+TEST_F(FrameTest, StopTicksLetsNoTickRun) {
+    g_net_session.stop_ticks = 1;
+    g_frame_timer.elapsed = 100;
+    run_frame();
+    EXPECT_EQ(g_frame_ticks.ticks_this_frame, 0);
+    EXPECT_EQ(tick_counter, 0);
+}
+
+TEST(TickPacing, OwedTicksFollowTheAccumulator) {
+    g_screen_state.game_in_progress = 1;
+    g_screen_state.game_speed = 40;  // interval 25 ms
+    g_net_session = NetSession{};
+    struct Case {
+        int32_t accumulator, frame_ms, cost, ticks, accumulator_after;
+    };
+    const Case cases[] = {
+        {0, 10, 0, 0, 0},     // less than an interval owed: nothing, time stays owed
+        {0, 25, 0, 1, 0},     // exactly one interval
+        {0, 60, 0, 2, 10},    // 35 owed after the interval: 2 ticks, 10 kept
+        {0, 400, 0, 11, 0},   // more than ten intervals: 11 and the rest dropped
+        {0, 100, 30, 2, 0},   // ticks slower than their interval: only two
+        {0, 100, 20, 3, 0},   // slower than 70 %: three
+    };
+    for (const Case& c : cases) {
+        tick_accumulator = c.accumulator;
+        g_frame_timer.elapsed = c.frame_ms;
+        g_frame_ticks.tick_cost_ms = static_cast<uint32_t>(c.cost);
+        EXPECT_EQ(ticks_to_run(1), c.ticks) << c.frame_ms << "/" << c.cost;
+        EXPECT_EQ(tick_accumulator, c.accumulator_after) << c.frame_ms << "/" << c.cost;
+    }
+    g_screen_state.game_in_progress = 0;
+    EXPECT_EQ(ticks_to_run(1), 0);
+}
+
+int32_t hour_of_one() { return 1; }
+int32_t hour_of_noon() { return 12; }
+
+TEST_F(WinMainTest, PlayTimeRemindersPlayOnceWhenDue) {
+    host_.clock_ms = 100;
+    play_start_time = 100;
+    std::fill(std::begin(reminder_flags), std::end(reminder_flags), 0);
+    set_hour_source(hour_of_noon);
+    host_.clock_ms = 100 + 3600001;
+    play_time_reminders();
+    EXPECT_EQ(reminder_flags[4] + reminder_flags[5] + reminder_flags[0], 0);
+
+    set_hour_source(hour_of_one);
+    play_time_reminders();
+    EXPECT_EQ(reminder_flags[4], 1);
+    EXPECT_EQ(reminder_flags[5], 0);
+
+    host_.clock_ms = 100 + 7200001;
+    play_time_reminders();
+    EXPECT_EQ(reminder_flags[0], 1);
+    EXPECT_EQ(reminder_flags[1], 0);
+    set_hour_source(nullptr);
+}
+
+}  // namespace
+}  // namespace vk

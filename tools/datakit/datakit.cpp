@@ -1,0 +1,31 @@
+#include "datakit.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace vk::datakit {
+
+const char* const DATA_FOLDERS[] = {"saves", "castles", "scenarios", "gm",       "gfx",
+                                     "help",  "binks",   "fx",        "fx/music", "fx/speech",
+                                     "maps",  "scores",  "gfx8"};
+const size_t DATA_FOLDER_COUNT = sizeof(DATA_FOLDERS) / sizeof(DATA_FOLDERS[0]);
+
+bool write_file(const std::string& data_folder, const std::string& name, const void* bytes,
+                size_t size) {
+    const std::filesystem::path path = std::filesystem::path(data_folder) / name;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The files each kind of data needs join this table as the game learns to
+// read them.
+const Writer WRITERS[] = {
+    {"folders", [](const std::string&) { return true; }},
+};
+const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
+
+}  // namespace vk::datakit
