@@ -1,1 +1,75 @@
-int main() { return 0; }
+// The program: finds the data folder, starts SDL, and runs the game on the
+// SDL host.
+#include "platform/app/win_main.h"
+#include "platform/host/sdl_host.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The folder holding the game's data: VALDREMARK_DATA when set and not
+// empty, else the folder of the program itself. Empty when neither is known.
+std::string data_folder() {
+    if (const char* env = std::getenv("VALDREMARK_DATA"); env != nullptr && env[0] != '\0') {
+        return env;
+    }
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return {};
+    std::string exe(path, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = data_folder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "valdremark: cannot find the program's folder; "
+                             "set VALDREMARK_DATA to the folder holding the game's data\n");
+        return 1;
+    }
+    // Every file the game opens is named relative to the data folder.
+    if (chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "valdremark: cannot enter the data folder \"%s\": %s\n",
+                     folder.c_str(), std::strerror(errno));
+        return 1;
+    }
+
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");             // the game paces its own presents
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0"); // the close button sends one close
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // a click that activates also counts
+    SDL_SetHint(SDL_HINT_APP_NAME, "Valdremark");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "valdremark: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    std::string command_line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) command_line += ' ';
+        command_line += argv[i];
+    }
+
+    int result = 0;
+    {
+        vk::SdlHost host;
+        vk::set_host(&host);
+        result = vk::win_main(command_line.c_str());
+        vk::set_host(nullptr);
+    }
+    SDL_Quit();
+    return result;
+}

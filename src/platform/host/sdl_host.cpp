@@ -1,2 +1,485 @@
-// SDL2 host layer.
-namespace vk {}
+#include "platform/host/sdl_host.h"
+
+#include "platform/host/key_map.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vk {
+
+namespace {
+
+constexpr int32_t DEFAULT_DESKTOP_W = 1024;
+constexpr int32_t DEFAULT_DESKTOP_H = 768;
+constexpr int32_t WHEEL_NOTCH = 120;
+
+// The window's own 32x32 icon: a grey tower with battlements and a dark
+// gate on a clear ground, drawn in code.
+SDL_Surface* make_icon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return nullptr;
+    if (SDL_LockSurface(icon) != 0) {
+        SDL_FreeSurface(icon);
+        return nullptr;
+    }
+    constexpr uint32_t CLEAR = 0x00000000u, STONE = 0xFF9A9484u, EDGE = 0xFF4A4538u,
+                       GATE = 0xFF2A1E12u, FLAG = 0xFFC02020u;
+    for (int y = 0; y < 32; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) +
+                                                y * icon->pitch);
+        for (int x = 0; x < 32; ++x) {
+            uint32_t c = CLEAR;
+            const bool body = x >= 6 && x <= 25 && y >= 10;
+            const bool merlon = x >= 6 && x <= 25 && y >= 5 && y < 10 && ((x - 6) / 4) % 2 == 0;
+            if (body || merlon) {
+                c = (x == 6 || x == 25 || y == 31 || (merlon && y == 5)) ? EDGE : STONE;
+                if (body && (y - 10) % 5 == 4) c = EDGE;  // courses of stone
+            }
+            if (x >= 13 && x <= 18 && y >= 22) c = GATE;
+            if (x == 15 && y < 5) c = EDGE;                     // flag pole
+            if (x >= 16 && x <= 21 && y >= 0 && y < 3) c = FLAG;
+            row[x] = c;
+        }
+    }
+    SDL_UnlockSurface(icon);
+    return icon;
+}
+
+uint32_t mouse_bits_from_sdl(uint32_t state) {
+    uint32_t bits = 0;
+    if (state & SDL_BUTTON_LMASK) bits |= MK_LBUTTON;
+    if (state & SDL_BUTTON_RMASK) bits |= MK_RBUTTON;
+    if (state & SDL_BUTTON_MMASK) bits |= MK_MBUTTON;
+    return bits;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+    const char* format = std::getenv("VALDREMARK_PIXEL_FORMAT");
+    pixel_format_ = (format != nullptr && std::strcmp(format, "555") == 0) ? PIXEL_FORMAT_555
+                                                                            : PIXEL_FORMAT_565;
+}
+
+SdlHost::~SdlHost() {
+    close_screen();
+    if (window_ != nullptr) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+// --- clocks ---
+
+uint32_t SdlHost::millis() { return SDL_GetTicks(); }
+uint64_t SdlHost::perf_counter() { return SDL_GetPerformanceCounter(); }
+uint64_t SdlHost::perf_frequency() { return SDL_GetPerformanceFrequency(); }
+void SdlHost::set_timer_resolution(bool /*fine*/) {}  // Linux timers are fine already
+
+// --- desktop and window ---
+
+DesktopInfo SdlHost::desktop() {
+    DesktopInfo info{DEFAULT_DESKTOP_W, DEFAULT_DESKTOP_H, 16};
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return info;
+    info.width = mode.w;
+    info.height = mode.h;
+    const int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    // More than 256 colours counts as 16 bits; an unknown format too.
+    info.bits = (bits == 0 || bits > 8) ? 16 : bits;
+    return info;
+}
+
+bool SdlHost::create_window(const char* caption) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, caption);
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    headless_ = driver != nullptr &&
+                (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    // Headless, the window's pixels stay in memory: no graphics driver is
+    // loaded to hold them.
+    if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const DesktopInfo desk = desktop();
+    SDL_Rect bounds{0, 0, desk.width, desk.height};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = SDL_Rect{0, 0, desk.width, desk.height};
+    window_ = SDL_CreateWindow(caption, bounds.x, bounds.y, bounds.w, bounds.h,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) return false;
+    if (SDL_Surface* icon = make_icon(); icon != nullptr) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_StartTextInput();
+
+    queue(Msg::Create);
+    // Without a window system nothing ever gives the window the focus, and
+    // the game only runs frames once it has been activated.
+    if (headless_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+        queue(Msg::ActivateApp, 1);
+        queue(Msg::SetFocus);
+    }
+    return true;
+}
+
+void SdlHost::place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w,
+                           int32_t client_h) {
+    placement_ = Placement{true, full_screen, x, y, client_w, client_h};
+    apply_placement();
+}
+
+void SdlHost::apply_placement() {
+    if (window_ == nullptr || !placement_.valid) return;
+    const bool full_screen = placement_.full_screen;
+    const int32_t x = placement_.x, y = placement_.y;
+    const int32_t client_w = placement_.w, client_h = placement_.h;
+    if (full_screen) {
+        // The drawing is scaled to the desktop in place of a mode switch.
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (client_w > 0 && client_h > 0) SDL_SetWindowSize(window_, client_w, client_h);
+        SDL_SetWindowPosition(window_, x, y);  // SDL places the client area
+    }
+    SDL_ShowWindow(window_);
+    apply_logical_size();
+}
+
+Rect SdlHost::client_rect_on_desktop() {
+    if (window_ == nullptr) return Rect{};
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        int index = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect b;
+        if (index >= 0 && SDL_GetDisplayBounds(index, &b) == 0) {
+            return Rect{b.x, b.y, b.x + b.w, b.y + b.h};
+        }
+        const DesktopInfo desk = desktop();
+        return Rect{0, 0, desk.width, desk.height};
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return Rect{x, y, x + w, y + h};
+}
+
+bool SdlHost::is_foreground() {
+    if (window_ == nullptr) return false;
+    return headless_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlHost::focus_window() {
+    if (window_ == nullptr) return;
+    SDL_RaiseWindow(window_);
+    // Where no window manager hands out the focus (a bare X server), take it.
+    if (!headless_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 &&
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+        SDL_SetWindowInputFocus(window_);
+    }
+}
+
+void SdlHost::destroy_window() {
+    if (window_ == nullptr) return;
+    close_screen();
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    placement_ = Placement{};
+    // The window procedure learns of the destruction as it would from the
+    // system, through its own message.
+    queue(Msg::Destroy);
+}
+
+// --- the screen ---
+
+bool SdlHost::open_screen(int32_t width, int32_t height) {
+    close_screen();
+    if (window_ == nullptr || width <= 0 || height <= 0) return false;
+    // Without a display nobody sees the picture: the software renderer
+    // serves and loads no graphics driver.
+    if (!headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) return false;
+    screen_w_ = width;
+    screen_h_ = height;
+    // A renderer may have had SDL make the window anew, which loses its place.
+    apply_placement();
+    apply_logical_size();
+    if (!create_texture()) {
+        close_screen();
+        return false;
+    }
+    return true;
+}
+
+void SdlHost::close_screen() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    screen_w_ = screen_h_ = 0;
+}
+
+uint32_t SdlHost::screen_pixel_format() { return pixel_format_; }
+
+void SdlHost::show_screen(const uint16_t* pixels, int32_t width, int32_t height) {
+    // An image of another size than the open screen is not shown: reading it
+    // as the screen's size could run past its end.
+    if (texture_ == nullptr || pixels == nullptr || width != screen_w_ || height != screen_h_) {
+        return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels, width * static_cast<int>(sizeof(uint16_t)));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlHost::create_texture() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    const uint32_t format =
+        pixel_format_ == PIXEL_FORMAT_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_w_,
+                                 screen_h_);
+    return texture_ != nullptr;
+}
+
+void SdlHost::apply_logical_size() {
+    // Also in a window, so that pointer positions always come in drawing pixels.
+    if (renderer_ != nullptr && screen_w_ > 0 && screen_h_ > 0) {
+        SDL_RenderSetLogicalSize(renderer_, screen_w_, screen_h_);
+    }
+}
+
+// --- messages ---
+
+bool SdlHost::peek_message() {
+    translate_waiting_events();
+    return !messages_.empty();
+}
+
+bool SdlHost::get_message(WindowMessage& out) {
+    wait_message();
+    out = messages_.front();
+    messages_.pop_front();
+    return out.kind != Msg::Quit;
+}
+
+void SdlHost::wait_message() {
+    translate_waiting_events();
+    SDL_Event event;
+    while (messages_.empty()) {
+        if (SDL_WaitEvent(&event) == 1) {
+            translate_event(event);
+            translate_waiting_events();
+        } else {
+            SDL_Delay(1);  // the event system failed: do not spin
+        }
+    }
+}
+
+void SdlHost::translate_waiting_events() {
+    // All of them at once, so that the events of one happening (a close
+    // button gives a window close and a quit) are seen together.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) translate_event(event);
+}
+
+void SdlHost::post_message(Msg kind) { queue(kind); }
+
+void SdlHost::queue(Msg kind, int32_t key, int32_t x, int32_t y) {
+    WindowMessage m;
+    m.kind = kind;
+    m.key = key;
+    m.x = x;
+    m.y = y;
+    m.buttons = mouse_buttons_ | modifier_bits();
+    m.time = millis();
+    messages_.push_back(m);
+}
+
+void SdlHost::queue_mouse(Msg kind, int32_t x, int32_t y, int32_t wheel) {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    queue(kind, 0, x, y);
+    messages_.back().wheel = wheel;
+}
+
+uint32_t SdlHost::modifier_bits() const {
+    const SDL_Keymod mod = SDL_GetModState();
+    uint32_t bits = 0;
+    if (mod & KMOD_SHIFT) bits |= MK_SHIFT;
+    if (mod & KMOD_CTRL) bits |= MK_CONTROL;
+    return bits;
+}
+
+void SdlHost::translate_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:  // also SIGINT and SIGTERM
+        for (const WindowMessage& m : messages_) {
+            if (m.kind == Msg::Close) return;  // one close request is enough
+        }
+        queue(Msg::Close);
+        break;
+    case SDL_WINDOWEVENT:
+        translate_window_event(event.window);
+        break;
+    case SDL_DISPLAYEVENT: {
+        const DesktopInfo desk = desktop();
+        queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translate_key(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        translate_text(event.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        mouse_buttons_ = mouse_bits_from_sdl(event.motion.state);
+        queue_mouse(Msg::MouseMove, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const bool double_click = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
+        Msg kind;
+        uint32_t bit;
+        switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+            bit = MK_LBUTTON;
+            kind = !down ? Msg::LButtonUp : double_click ? Msg::LButtonDblClk : Msg::LButtonDown;
+            break;
+        case SDL_BUTTON_RIGHT:
+            bit = MK_RBUTTON;
+            kind = !down ? Msg::RButtonUp : double_click ? Msg::RButtonDblClk : Msg::RButtonDown;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            bit = MK_MBUTTON;
+            kind = down ? Msg::MButtonDown : Msg::MButtonUp;
+            break;
+        default:
+            return;  // side buttons mean nothing to the game
+        }
+        mouse_buttons_ = down ? (mouse_buttons_ | bit) : (mouse_buttons_ & ~bit);
+        queue_mouse(kind, event.button.x, event.button.y);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int32_t notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) queue_mouse(Msg::MouseWheel, mouse_x_, mouse_y_, notches * WHEEL_NOTCH);
+        break;
+    }
+    case SDL_RENDER_DEVICE_RESET:
+        // The texture went with the device: make it anew; the next frame fills it.
+        if (renderer_ != nullptr && !create_texture()) close_screen();
+        queue(Msg::Paint);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        queue(Msg::Paint);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::translate_window_event(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        for (const WindowMessage& m : messages_) {
+            if (m.kind == Msg::Close) return;
+        }
+        queue(Msg::Close);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        queue(Msg::ActivateApp, 1);
+        queue(Msg::SetFocus);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        queue(Msg::ActivateApp, 0);
+        queue(Msg::KillFocus);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        queue(Msg::Move, 0, e.data1, e.data2);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        queue(Msg::Size, 0, e.data1, e.data2);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        queue(Msg::Paint);
+        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+        const DesktopInfo desk = desktop();
+        queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlHost::translate_key(const SDL_KeyboardEvent& e) {
+    const SDL_Keymod mod = static_cast<SDL_Keymod>(e.keysym.mod);
+    const int32_t key =
+        virtual_key_from_sdl(e.keysym.sym, e.keysym.scancode, (mod & KMOD_NUM) != 0);
+    if (key == 0) return;
+    // As on the system the game was made for: a key with Alt (but not with
+    // Ctrl, which makes Ctrl+Alt plain keys) and F10 are system keys.
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool sys = !ctrl && (alt || key == vkey::F1 + 9);
+    const bool down = e.type == SDL_KEYDOWN;
+    const Msg kind = down ? (sys ? Msg::SysKeyDown : Msg::KeyDown)
+                          : (sys ? Msg::SysKeyUp : Msg::KeyUp);
+    queue(kind, key);
+    messages_.back().repeat = (down && e.repeat != 0) ? 1 : 0;
+}
+
+void SdlHost::translate_text(const char* text) {
+    uint32_t points[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    const size_t length = strnlen(text, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    const size_t n = decode_utf8(text, length, points, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (size_t i = 0; i < n; ++i) queue(Msg::Char, static_cast<int32_t>(points[i]));
+}
+
+// --- asynchronous input state ---
+
+bool SdlHost::key_down(int32_t virtual_key) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    auto held = [&](SDL_Scancode sc) {
+        return sc > SDL_SCANCODE_UNKNOWN && static_cast<int>(sc) < count && state[sc] != 0;
+    };
+    switch (virtual_key) {
+    case vkey::SHIFT:
+        return held(SDL_SCANCODE_LSHIFT) || held(SDL_SCANCODE_RSHIFT);
+    case vkey::CONTROL:
+        return held(SDL_SCANCODE_LCTRL) || held(SDL_SCANCODE_RCTRL);
+    case vkey::MENU:
+        return held(SDL_SCANCODE_LALT) || held(SDL_SCANCODE_RALT);
+    default:
+        break;
+    }
+    // Digits are the digit row on every layout; other keys are found where
+    // the current layout puts them.
+    SDL_Scancode sc = SDL_SCANCODE_UNKNOWN;
+    if (virtual_key < '0' || virtual_key > '9') {
+        const SDL_Keycode key = sdl_key_of_virtual_key(virtual_key);
+        if (key != SDLK_UNKNOWN) sc = SDL_GetScancodeFromKey(key);
+    }
+    if (sc == SDL_SCANCODE_UNKNOWN) sc = us_scancode_of_virtual_key(virtual_key);
+    return held(sc);
+}
+
+void SdlHost::global_mouse(int32_t& x, int32_t& y) {
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    x = gx;
+    y = gy;
+}
+
+}  // namespace vk

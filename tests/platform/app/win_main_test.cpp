@@ -25,6 +25,17 @@ protected:
     void SetUp() override {
         set_host(&host_);
         unsetenv("VALDREMARK_AUTOTEST");
+        // Every test starts from the state the program starts in.
+        g_display.shutdown_display();
+        g_display = Display{};
+        redraw_all = 0;
+        g_screen_state = ScreenState{};
+        g_net_session = NetSession{};
+        g_frame_ticks = FrameTicks{};
+        g_frame_timer = Stopwatch{};
+        tick_accumulator = 0;
+        tick_counter = 0;
+        game_paused = 0;
     }
     void TearDown() override {
         unsetenv("VALDREMARK_AUTOTEST");
@@ -105,21 +116,17 @@ protected:
         g_display.app_active = 1;
         g_screen_state.game_in_progress = 1;
         g_screen_state.game_speed = 40;  // 25 ms a tick
-        g_net_session = NetSession{};
-        g_frame_ticks = FrameTicks{};
-        tick_accumulator = 0;
-        tick_counter = 0;
     }
 };
 
 TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
     g_frame_timer.elapsed = 100;  // the last frame took 100 ms: four intervals owed
-    host_.millis_step = 2;
+    host_.millis_step = 20;  // the ticks take 20 ms between the two clock reads
     run_frame();
     EXPECT_EQ(g_frame_ticks.ticks_this_frame, 4);
     EXPECT_EQ(g_frame_ticks.tick_index, 4);
     EXPECT_EQ(tick_counter, 4);
-    EXPECT_GT(g_frame_ticks.tick_cost_ms, 0u);
+    EXPECT_EQ(g_frame_ticks.tick_cost_ms, 5u);
 }
 
 TEST_F(FrameTest, FrameWithoutTicksKeepsTheTickCost) {
@@ -147,7 +154,7 @@ TEST(TickPacing, OwedTicksFollowTheAccumulator) {
         int32_t accumulator, frame_ms, cost, ticks, accumulator_after;
     };
     const Case cases[] = {
-        {0, 10, 0, 0, 0},     // less than an interval owed: nothing, time stays owed
+        {0, 10, 0, 0, 10},    // less than an interval owed: nothing, the frame's time stays owed
         {0, 25, 0, 1, 0},     // exactly one interval
         {0, 60, 0, 2, 10},    // 35 owed after the interval: 2 ticks, 10 kept
         {0, 400, 0, 11, 0},   // more than ten intervals: 11 and the rest dropped

@@ -1,0 +1,91 @@
+// The machine the game runs on, over SDL2: one window, a scaled 16-bit
+// screen, the window messages, the clocks and the input state.
+//
+// The program initialises SDL (video, timer, events) before constructing the
+// host and quits it after the host is gone. The host never calls into the
+// game and never ends the process.
+#pragma once
+
+#include "platform/host_interface.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace vk {
+
+class SdlHost : public Host {
+public:
+    // Reads VALDREMARK_PIXEL_FORMAT ("555" or "565", anything else 565).
+    SdlHost();
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    uint32_t millis() override;
+    uint64_t perf_counter() override;
+    uint64_t perf_frequency() override;
+    void set_timer_resolution(bool fine) override;
+
+    DesktopInfo desktop() override;
+    bool create_window(const char* caption) override;
+    void place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w,
+                      int32_t client_h) override;
+    Rect client_rect_on_desktop() override;
+    bool is_foreground() override;
+    void focus_window() override;
+    void destroy_window() override;
+
+    bool open_screen(int32_t width, int32_t height) override;
+    void close_screen() override;
+    uint32_t screen_pixel_format() override;
+    void show_screen(const uint16_t* pixels, int32_t width, int32_t height) override;
+
+    bool peek_message() override;
+    bool get_message(WindowMessage& out) override;
+    void wait_message() override;
+    void post_message(Msg kind) override;
+
+    bool key_down(int32_t virtual_key) override;
+    void global_mouse(int32_t& x, int32_t& y) override;
+
+    // Turns one SDL event into the window messages it stands for and queues
+    // them (none for events the game has no use for).
+    void translate_event(const SDL_Event& event);
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void translate_waiting_events();
+    void queue(Msg kind, int32_t key = 0, int32_t x = 0, int32_t y = 0);
+    void queue_mouse(Msg kind, int32_t x, int32_t y, int32_t wheel = 0);
+    void translate_window_event(const SDL_WindowEvent& e);
+    void translate_key(const SDL_KeyboardEvent& e);
+    void translate_text(const char* text);
+    uint32_t modifier_bits() const;
+    void apply_placement();
+    bool create_texture();
+    void apply_logical_size();
+
+    struct Placement {
+        bool valid = false;
+        bool full_screen = false;
+        int32_t x = 0, y = 0, w = 0, h = 0;
+    };
+
+    SDL_Window* window_ = nullptr;
+    Placement placement_;        // the last place asked for
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    uint32_t pixel_format_ = PIXEL_FORMAT_565;
+    bool headless_ = false;      // a driver without focus ("offscreen", "dummy")
+    int32_t screen_w_ = 0;       // the drawing size of the open screen
+    int32_t screen_h_ = 0;
+    uint32_t mouse_buttons_ = 0; // MK_LBUTTON / MK_RBUTTON / MK_MBUTTON held
+    int32_t mouse_x_ = 0;        // last pointer position in drawing pixels
+    int32_t mouse_y_ = 0;
+    std::deque<WindowMessage> messages_;
+};
+
+}  // namespace vk
