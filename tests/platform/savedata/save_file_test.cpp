@@ -232,8 +232,7 @@ TEST_F(SaveFileTest, HeaderForms) {
 // Short and long fixed sections are read by their lengths: missing fields
 // read as 0, extra bytes are skipped, the name is terminated.
 TEST_F(SaveFileTest, SectionsAreReadByTheirLengths) {
-    Bytes file = save();
-    const size_t d = directory_at(file);
+    const Bytes file = save();
     // Section 5 (the scenario) stands before section 6 and the closing word.
     size_t at = 4;
     for (int s = 1; s < 5; ++s) at += 4 + get_u32(file, at);
@@ -257,7 +256,6 @@ TEST_F(SaveFileTest, SectionsAreReadByTheirLengths) {
     EXPECT_EQ(reader->game.scenario_kind_word, 8u);
     EXPECT_EQ(reader->game.scenario_type, 0u);  // only 2 of its bytes were there
     EXPECT_STREQ(reader->game.scenario_name, "");
-    (void)d;
 }
 
 TEST_F(SaveFileTest, HostileFilesAreRefusedWithTheGameUntouched) {
