@@ -3,14 +3,8 @@
 // the buffer. When the stream decodes, implode's form of the output must
 // decode back to it.
 //
-// Build (clang only; not part of the normal build or vk-tests):
-//   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVK_FUZZ=ON \
-//         -DVK_HOST=OFF -DVK_BENCH=OFF && cmake --build build-fuzz --target explode_fuzz
-//   build-fuzz/bin/explode_fuzz -max_total_time=60
-// Without the CMake option, by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/explode_fuzz.cpp \
-//     src/platform/savedata/explode.cpp src/platform/savedata/implode.cpp \
-//     src/platform/savedata/implode_codes.cpp -o explode_fuzz
+// Build and run: `make fuzz` (clang, VK_FUZZ=ON; every fuzz/*_fuzz.cpp becomes a
+// program in build-fuzz/bin/), or build-fuzz/bin/explode_fuzz -max_total_time=60 CORPUS.
 #include "platform/savedata/explode.h"
 #include "platform/savedata/implode.h"
 

@@ -3,10 +3,8 @@
 // the header-only read, with and without the preview. None may read or
 // write out of bounds; a refused file must leave the tables as they were.
 //
-// Build (clang only; not part of the normal build or vk-tests):
-//   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVK_FUZZ=ON \
-//         -DVK_HOST=OFF -DVK_BENCH=OFF && cmake --build build-fuzz --target save_reader_fuzz
-//   build-fuzz/bin/save_reader_fuzz -max_total_time=60 -rss_limit_mb=4096
+// Build and run: `make fuzz` (clang, VK_FUZZ=ON; every fuzz/*_fuzz.cpp becomes a
+// program in build-fuzz/bin/), or build-fuzz/bin/save_reader_fuzz -max_total_time=60 CORPUS.
 // Seed corpus: any file the game or the data kit wrote (maps/*.map, saves/*.sav).
 #include "platform/core/random_table.h"
 #include "platform/savedata/save_chunk_table.h"
