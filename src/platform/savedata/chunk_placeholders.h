@@ -54,7 +54,6 @@ extern uint8_t g_chunk_1019_placeholder[4];  // the world view's scroll y
 extern uint8_t g_chunk_1044_placeholder[4];  // WorldMap.rotation
 extern uint8_t g_chunk_1031_placeholder[103200];  // TileSearcher.links
 extern uint8_t g_chunk_1035_placeholder[4];  // the shared serial counter of persons, buildings, missiles and groups
-extern uint8_t g_chunk_1046_placeholder[4];  // the tick counter
 extern uint8_t g_chunk_1074_placeholder[4];  // time_frozen
 extern uint8_t g_chunk_1056_placeholder[4];  // Scenario.start_year
 extern uint8_t g_chunk_1057_placeholder[4];  // Scenario.start_month
@@ -73,15 +72,12 @@ extern uint8_t g_chunk_1050_placeholder[4];  // WorldMap.playable_size
 extern uint8_t g_chunk_1052_placeholder[4];  // the ambient emitters' tick counter
 extern uint8_t g_chunk_1053_placeholder[4];  // the ambient emitters' first quiet time
 extern uint8_t g_chunk_1054_placeholder[4];  // the ambient emitters' second quiet time
-extern uint8_t g_chunk_1047_placeholder[4];  // ScreenState.mission
-extern uint8_t g_chunk_1048_placeholder[4];  // ScreenState.game_mode
 extern uint8_t g_chunk_1066_placeholder[4];  // campaign_phase
 extern uint8_t g_chunk_1068_placeholder[4];  // the first game-wide panel option flag
 extern uint8_t g_chunk_1071_placeholder[4];  // the second game-wide panel option flag
 extern uint8_t g_chunk_1072_placeholder[4];  // the third game-wide panel option flag
 extern uint8_t g_chunk_1075_placeholder[4];  // mission_script_flag
 extern uint8_t g_chunk_1076_placeholder[4];  // attack_warnings_off
-extern uint8_t g_chunk_1051_placeholder[4];  // NetSession.local_slot
 extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
 extern uint8_t g_chunk_1078_placeholder[32];  // the first eight entries of LORD_PALETTE

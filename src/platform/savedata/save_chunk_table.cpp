@@ -1,7 +1,10 @@
 #include "platform/savedata/save_chunk_table.h"
 
 #include "platform/core/random_table.h"
+#include "buildings/game_tick.h"
+#include "net/net_session.h"
 #include "platform/savedata/chunk_placeholders.h"
+#include "ui/screens.h"
 
 #include <cstring>
 
@@ -14,6 +17,44 @@ bool validate_random_table(const uint8_t* data, uint32_t size, const StagedChunk
     if (size != sizeof(RandomTable)) return false;
     std::memcpy(static_cast<void*>(&scratch), data, sizeof scratch);
     return random_table_valid(scratch);
+}
+
+int32_t i32_at(const uint8_t* data, uint32_t index) {
+    int32_t v;
+    std::memcpy(&v, data + 4 * index, 4);
+    return v;
+}
+
+// The local lord's slot indexes the lords' records: 1 to 8.
+bool validate_local_slot(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    return size == 4 && i32_at(data, 0) >= 1 && i32_at(data, 0) <= 8;
+}
+
+bool validate_tick_counter(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    return size == 4 && i32_at(data, 0) >= 0;
+}
+
+// Game modes 0 (military campaign) to 6 (editor on a scenario map).
+bool validate_game_mode(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    return size == 4 && i32_at(data, 0) >= 0 && i32_at(data, 0) <= 6;
+}
+
+// Each lord's palette number picks one of the ten palettes of a collection.
+bool validate_lord_palette(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    if (size != 32) return false;
+    for (uint32_t i = 0; i < 8; ++i)
+        if (i32_at(data, i) < 0 || i32_at(data, i) > 9) return false;
+    return true;
+}
+
+// The music director's state: the mood (a peace level 0 to 2, or 5 in
+// battle), the peace cycle 0 to 3 and the silence index 0 to 5, which index
+// its tables.
+bool validate_music_state(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    if (size != 32) return false;
+    const int32_t mood = i32_at(data, 0), cycle = i32_at(data, 1), silence = i32_at(data, 2);
+    return (mood == 0 || mood == 1 || mood == 2 || mood == 5) && cycle >= 0 && cycle <= 3 &&
+           silence >= 0 && silence <= 5;
 }
 
 }  // namespace
@@ -70,7 +111,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1044_placeholder, 1044, 4, false, 0);  // WorldMap.rotation
     add(g_chunk_1031_placeholder, 1031, 103200, true, 0);  // TileSearcher.links
     add(g_chunk_1035_placeholder, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
-    add(g_chunk_1046_placeholder, 1046, 4, false, 0);  // the tick counter
+    add(&tick_counter, 1046, 4, false, 0);  // the tick counter
     add(g_chunk_1074_placeholder, 1074, 4, false, 0);  // time_frozen
     add(g_chunk_1056_placeholder, 1056, 4, false, 0);  // Scenario.start_year
     add(g_chunk_1057_placeholder, 1057, 4, false, 0);  // Scenario.start_month
@@ -90,15 +131,15 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1052_placeholder, 1052, 4, false, 0);  // the ambient emitters' tick counter
     add(g_chunk_1053_placeholder, 1053, 4, false, 0);  // the ambient emitters' first quiet time
     add(g_chunk_1054_placeholder, 1054, 4, false, 0);  // the ambient emitters' second quiet time
-    add(g_chunk_1047_placeholder, 1047, 4, false, 0);  // ScreenState.mission
-    add(g_chunk_1048_placeholder, 1048, 4, false, 0);  // ScreenState.game_mode
+    add(&g_screen_state.mission, 1047, 4, false, 0);  // ScreenState.mission
+    add(&g_screen_state.game_mode, 1048, 4, false, 0);  // ScreenState.game_mode
     add(g_chunk_1066_placeholder, 1066, 4, false, 0);  // campaign_phase
     add(g_chunk_1068_placeholder, 1068, 4, false, 0);  // the first game-wide panel option flag
     add(g_chunk_1071_placeholder, 1071, 4, false, 0);  // the second game-wide panel option flag
     add(g_chunk_1072_placeholder, 1072, 4, false, 0);  // the third game-wide panel option flag
     add(g_chunk_1075_placeholder, 1075, 4, false, 0);  // mission_script_flag
     add(g_chunk_1076_placeholder, 1076, 4, false, 0);  // attack_warnings_off
-    add(g_chunk_1051_placeholder, 1051, 4, false, 0);  // NetSession.local_slot
+    add(&g_net_session.local_slot, 1051, 4, false, 0);  // NetSession.local_slot
     add(g_chunk_1093_placeholder, 1093, 4, false, 0);  // a NetSession word
     add(g_chunk_1055_placeholder, 1055, 4, false, 0);  // a siege-planner word kept before SiegeAi
     add(g_chunk_1078_placeholder, 1078, 32, false, 0);  // the first eight entries of LORD_PALETTE
@@ -117,6 +158,11 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1092_placeholder, 1092, 3084, true, 0);  // a block of 3084 bytes of NetSession
     add(g_chunk_1079_placeholder, 1079, 32, false, 0);  // music_mood and the music director's state that follows it
     set_validator(1040, validate_random_table);
+    set_validator(1051, validate_local_slot);
+    set_validator(1046, validate_tick_counter);
+    set_validator(1048, validate_game_mode);
+    set_validator(1078, validate_lord_palette);
+    set_validator(1079, validate_music_state);
 }
 
 bool SaveChunkTable::add(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag) {

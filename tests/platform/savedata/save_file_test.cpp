@@ -464,6 +464,32 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     const RandomTable before = g_random_table;
     EXPECT_EQ(reader->load_saved_game_from(bad.data(), bad.size(), t), SAVE_ERR_CHUNK_INVALID);
     EXPECT_EQ(std::memcmp(&before, &g_random_table, sizeof before), 0);
+
+    // Values that index tables refuse the file when out of range.
+    struct Case {
+        uint16_t id;
+        uint32_t offset;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {1051, 0, 0},   // local slot 0
+        {1051, 0, 9},   // local slot 9
+        {1048, 0, 7},   // game mode 7
+        {1046, 0, 0x80000000u},  // negative tick counter
+        {1078, 12, 10}, // palette 10 of lord 3
+        {1079, 0, 3},   // music mood 3
+        {1079, 4, 4},   // peace cycle 4
+        {1079, 8, 6},   // silence index 6
+    };
+    for (const Case& c : cases) {
+        const int s = chunk_slot(file, c.id);
+        ASSERT_GE(s, 0) << c.id;
+        Bytes hostile = file;
+        set_u32(hostile, d + SAVE_DIRECTORY_LENGTH + get_u32(hostile, d + DIR_OFFSET + 4 * s) + c.offset,
+                c.value);
+        EXPECT_EQ(reader->load_saved_game_from(hostile.data(), hostile.size(), t), SAVE_ERR_CHUNK_INVALID)
+            << c.id << "+" << c.offset;
+    }
 }
 
 TEST(BuiltinMapTitle, KnownNamesWithoutRegardToCase) {
