@@ -17,6 +17,8 @@ namespace vk {
 
 SoundDirector g_sound_director;
 
+static_assert(SOUND_SAMPLE_SLOTS == SAMPLE_SLOT_COUNT, "one sample slot per bank entry");
+
 namespace {
 
 constexpr long VOLUME_FILE_MAX = 1024L * 1024;  // a larger volume file is not read

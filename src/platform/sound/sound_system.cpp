@@ -267,47 +267,48 @@ bool SoundSystem::speech_busy() {
 
 void SoundSystem::set_music_base(int32_t volume) { stream_volume[STREAM_MUSIC] = volume; }
 
+void SoundSystem::remember_music_name(const char* name) {
+    if (name != music_file_name) std::snprintf(music_file_name, sizeof music_file_name, "%s", name);
+}
+
 void SoundSystem::play_music_file(const char* name) {
     play_music_file_scaled(name, 100);
 }
 
 void SoundSystem::play_music_file_scaled(const char* name, int32_t percent) {
-    if (name == nullptr) return;
-    Guard guard(music_lock_);
-    std::snprintf(music_file_name, sizeof music_file_name, "%s", name);
-    music_table_volume = volume_for(name);
-    const int32_t target = (music_table_volume * percent / 100) * music_scale / 100;
-    set_music_base(music_fade_state == 1 ? 0 : target);
-    play_stream(STREAM_MUSIC, name, 0);
-    set_music_base(target);
+    start_music(name, percent, 0);
 }
 
 void SoundSystem::play_music_file_once(const char* name, int32_t percent) {
+    start_music(name, percent, 1);
+}
+
+// A music file at a percent of its table volume; while a fade-in is due it
+// starts silent, and its stream volume is the fade's target.
+void SoundSystem::start_music(const char* name, int32_t percent, PlayFlags flags) {
     if (name == nullptr) return;
     Guard guard(music_lock_);
-    std::snprintf(music_file_name, sizeof music_file_name, "%s", name);
+    remember_music_name(name);
     music_table_volume = volume_for(name);
     const int32_t target = (music_table_volume * percent / 100) * music_scale / 100;
     set_music_base(music_fade_state == 1 ? 0 : target);
-    play_stream(STREAM_MUSIC, name, 1);
+    play_stream(STREAM_MUSIC, name, flags);
     set_music_base(target);
 }
 
 void SoundSystem::restart_music_file(const char* name, PlayFlags flags) {
     if (name == nullptr) return;
     Guard guard(music_lock_);
-    if (name != music_file_name)
-        std::snprintf(music_file_name, sizeof music_file_name, "%s", name);
+    remember_music_name(name);
     music_table_volume = volume_for(music_file_name);
     set_music_base(music_scale * music_table_volume / 100);
-    const std::string copy = music_file_name;  // play_stream does not keep the pointer
-    play_stream(STREAM_MUSIC, copy.c_str(), flags);
+    play_stream(STREAM_MUSIC, music_file_name, flags);
 }
 
 void SoundSystem::queue_music_file(const char* name) {
     if (name == nullptr) return;
     Guard guard(music_lock_);
-    std::snprintf(music_file_name, sizeof music_file_name, "%s", name);
+    remember_music_name(name);
     if (music_stopped == 0) {
         music_file_switch = 1;
         if (queued_music_file != nullptr) std::fclose(queued_music_file);

@@ -83,7 +83,7 @@ public:
     int32_t voice_owner[SOUND_VOICES] = {};
     int32_t voice_of_slot[SAMPLE_SLOT_COUNT] = {};
     std::vector<int16_t> bank_data[SAMPLE_SLOT_COUNT];  // decoded stereo frames per bank entry
-    int32_t bank_size[SAMPLE_SLOT_COUNT] = {};          // the file's size in bytes
+    int32_t bank_size[SAMPLE_SLOT_COUNT] = {};          // bytes of the decoded sound
     int32_t bank_count = 1;
     int32_t effects_volume = 100;
     int32_t voice_volume[SOUND_VOICES] = {};
@@ -168,6 +168,8 @@ private:
 
     int32_t volume_for(const char* name);
     void set_music_base(int32_t volume);
+    void remember_music_name(const char* name);
+    void start_music(const char* name, int32_t percent, PlayFlags flags);
     void close_music_files();
     void end_all_voices();
     void start_speech(int32_t& index, const char* name, int32_t volume);
