@@ -60,11 +60,11 @@ void SoundSystem::start_sound_system() {
     driver_open = (h != nullptr && h->open_audio(&mixer)) ? 1 : 0;
     // The video player's sound will be handed the same mixer once it exists.
     if (!driver_open) return;
+    // The player's percents keep what the settings gave them.
     for (int32_t n = 0; n < SOUND_STREAMS; ++n) {
         stream_started[n] = 0;
         stream_flags[n] = 0;
         stream_paused[n] = 0;
-        stream_percent[n] = 100;
     }
     for (int32_t v = 0; v < SOUND_VOICES; ++v) {
         voice_owner[v] = 0;
@@ -72,8 +72,6 @@ void SoundSystem::start_sound_system() {
     }
     bank_count = 1;
     for (int32_t& v : voice_of_slot) v = -1;
-    effects_volume = 100;
-    music_scale = 100;
     music_fade_state = 0;
     enabled = 1;
     mixer.music_init(0);

@@ -67,7 +67,7 @@ public:
     PlayFlags stream_flags[SOUND_STREAMS] = {};
     int32_t stream_volume[SOUND_STREAMS] = {};   // base volume 0..127 of the current file
     int32_t stream_applied_volume[SOUND_STREAMS] = {};
-    int32_t stream_percent[SOUND_STREAMS] = {};  // the player's settings 0..100
+    int32_t stream_percent[SOUND_STREAMS] = {100, 100, 100, 100, 100};  // the player's settings
     char music_file_name[MUSIC_NAME_SIZE] = {};
     int32_t music_scale = 100;
     int32_t music_table_volume = 100;

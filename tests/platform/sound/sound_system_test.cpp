@@ -238,6 +238,7 @@ TEST_F(SoundSystemTest, FocusLossPausesEverythingAndFocusGainResumesIt) {
     out = render(10);
     EXPECT_EQ(out[0], 1000 + level(3000, 100));  // both go on where they stopped
     g.stop_sound_system();
+    g.use_music_timer = true;
     EXPECT_EQ(g.driver_open, 0);
 }
 
