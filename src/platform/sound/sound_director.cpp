@@ -69,9 +69,9 @@ int32_t isqrt(int32_t n) {
 }
 
 // The loading bar advances after each group of effects. The sprite store
-// draws it: position = n + 80 x groups done / 225 of a total of n + 80, n
-// being its count of loaded collections. Until it offers that drawing call
-// (draw_load_progress) effect loading leaves the bar as it is.
+// draws it: g_sprite_store.draw_load_progress(n + 80 * groups_done / 225,
+// n + 80), n being its count of loaded collections. Until the sprite store
+// offers that call, effect loading leaves the bar as it is.
 void advance_loading_bar(int32_t groups_done) { static_cast<void>(groups_done); }
 
 }  // namespace
