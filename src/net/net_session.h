@@ -95,7 +95,13 @@ struct NetSession {
     void reject_chore() { ++ring.dropped_chore_count; }
 
     // --- Logic tick pacing (tick_pacing.cpp) ---
+    // Logic ticks this frame owes (0 to 11), from the frame's duration, the
+    // tick rate and the time left owed from earlier frames.
     int32_t ticks_to_run(int32_t slot);
+    // The tick rate (ticks per second) for this frame: the game speed in
+    // single player; in a networked game the session speed, slowed while this
+    // machine runs ahead of the slowest peer.
+    int32_t tick_rate(int32_t slot);
     void peer_lag_status(int32_t slot);
     void net_frame_duties();
 

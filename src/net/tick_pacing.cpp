@@ -33,35 +33,36 @@ void NetSession::peer_lag_status(int32_t slot) {
         ticks_ahead = own_peer_tick - low_peer_tick;
 }
 
-int32_t NetSession::ticks_to_run(int32_t slot) {
-    if (g_screen_state.game_in_progress != 1) return 0;
-    if (stop_ticks) return 0;
-
-    int32_t rate = 0;  // ticks per second
+int32_t NetSession::tick_rate(int32_t slot) {
     if (!networked) {
         high_peer_tick = tick_counter;
-        rate = g_screen_state.game_speed;
-    } else {
-        rate = session_speed;
-        relative_time = 0;
-        peer_lag_status(slot);
-        if (ticks_behind < 0) {
-            relative_time = ticks_behind;
-        } else if (ticks_ahead > 0) {
-            relative_time = ticks_ahead;
-            if ((low_peer_tick - load_tick < 5 && ticks_ahead > 5) ||
-                ticks_ahead > chore_latency + 75) {
-                if (catch_up_speed < 1) catch_up_speed = 1;
-                rate = std::min(catch_up_speed, 40);
-            } else if (ticks_ahead > 5) {
-                rate = std::max(40 + (2 * (5 - ticks_ahead)) / 3, 15);
-            }
+        return std::max(g_screen_state.game_speed, 1);
+    }
+    int32_t rate = session_speed;
+    relative_time = 0;
+    peer_lag_status(slot);
+    if (ticks_behind < 0) {
+        relative_time = ticks_behind;
+    } else if (ticks_ahead > 0) {
+        relative_time = ticks_ahead;
+        if ((low_peer_tick - load_tick < 5 && ticks_ahead > 5) ||
+            ticks_ahead > chore_latency + 75) {
+            if (catch_up_speed < 1) catch_up_speed = 1;
+            rate = std::min(catch_up_speed, 40);
+        } else if (ticks_ahead > 5) {
+            rate = std::max(40 + (2 * (5 - ticks_ahead)) / 3, 15);
         }
     }
     // A speed of 0 or less would make the interval infinite or negative.
-    rate = std::max(rate, 1);
+    return std::max(rate, 1);
+}
 
-    const int32_t interval = 1000 / rate;
+int32_t NetSession::ticks_to_run(int32_t slot) {
+    if (g_screen_state.game_in_progress != 1) return 0;
+    if (stop_ticks) return 0;
+    const int32_t rate = tick_rate(slot);
+    // Above 1,000 ticks a second the interval would be 0 ms.
+    const int32_t interval = std::max(1000 / rate, 1);
     const int32_t frame_ms = g_frame_timer.elapsed;
     const int64_t cost = g_frame_ticks.tick_cost_ms;
     int32_t& owed = tick_accumulator;
