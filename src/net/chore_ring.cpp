@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace vk {
 
@@ -72,8 +73,9 @@ void NetSession::free_chore_slot(int32_t index) {
 }
 
 void NetSession::reset_chore_ring() {
-    ring = ChoreRing{};
-    for (int16_t& margin : ring.arrival_margin) margin = 1000;
+    // Made anew in place: the ring is too large for a temporary.
+    std::destroy_at(&ring);
+    std::construct_at(&ring);
 }
 
 int32_t NetSession::count_pending_chores() const {
