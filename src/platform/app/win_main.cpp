@@ -40,6 +40,13 @@ int32_t local_hour() {
 
 HourSource g_hour_source = local_hour;
 
+// Frames that follow each other measure the time owed to the simulation from
+// the start of the previous frame: with a millisecond clock, a frame shorter
+// than a millisecond would otherwise count as 0 and its time would be lost,
+// so fast frames would never owe a tick. A wait for messages breaks the chain.
+bool g_frames_chained = false;
+uint32_t g_previous_frame_start = 0;
+
 struct Reminder {
     int32_t flag;
     uint32_t after_ms;
@@ -198,6 +205,8 @@ void draw_frame() {
 
 }  // namespace
 
+void break_frame_chain() { g_frames_chained = false; }
+
 void set_hour_source(HourSource source) { g_hour_source = source ? source : local_hour; }
 
 void play_time_reminders() {
@@ -220,6 +229,10 @@ void run_frame() {
 
     play_time_reminders();
     g_frame_timer.stopwatch_start();
+    if (g_frames_chained)
+        g_frame_timer.elapsed = static_cast<int32_t>(g_frame_timer.start_time - g_previous_frame_start);
+    g_previous_frame_start = g_frame_timer.start_time;
+    g_frames_chained = true;
     refresh_key_state();
     apply_screen_request();
     update_music();
@@ -255,6 +268,7 @@ int win_main(const char* command_line) {
     Host* h = host();
     if (!h) return -1;
     autotest_begin();
+    break_frame_chain();
     start_up(command_line ? command_line : "");
 
     Display& d = g_display;
@@ -269,6 +283,7 @@ int win_main(const char* command_line) {
             } else {
                 sound_frame_update();
                 receive_packets();
+                break_frame_chain();
                 h->wait_message();
             }
             if (d.quit_state == 1) {
