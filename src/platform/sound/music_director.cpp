@@ -102,6 +102,14 @@ void SoundSystem::update_music() {
     }
 }
 
+// The rest of the director's requests join it later; until then the screens'
+// music requests other than set_music_track do nothing.
+void select_music_track(int32_t, int32_t) {}
+void select_track_15() {}
+void fade_out_music() {}
+void fade_in_next_track() {}
+void set_music_battle_flag(int32_t) {}
+
 // Runs on the music timer's thread, under the music lock, at the end of each
 // music file. Only the battle mood chooses what follows; it is not reached
 // until the battle music is built.

@@ -609,6 +609,7 @@ void resume_all_sound() { g_sound_system.resume_all_sound(); }
 void silence_on_deactivate() { g_sound_system.silence_on_deactivate(); }
 void start_sound_system() { g_sound_system.start_sound_system(); }
 void stop_sound_system() { g_sound_system.stop_sound_system(); }
+void stop_stream(int32_t stream) { g_sound_system.stop_stream(stream); }
 void set_music_track(int32_t track) { g_sound_system.set_music_track(track); }
 void update_music() { g_sound_system.update_music(); }
 

@@ -202,8 +202,18 @@ void silence_on_deactivate();
 void load_effect_tables();
 void start_sound_system();
 void stop_sound_system();
+void stop_stream(int32_t stream);
+// The music director's requests.
 void set_music_track(int32_t track);
 void update_music();
+// Not built yet (the music director's later work): they do nothing.
+void select_music_track(int32_t track, int32_t volume);
+void select_track_15();
+void fade_out_music();
+void fade_in_next_track();
+void set_music_battle_flag(int32_t flag);
+// Effects, ambience and the per-sound volume table (0..127, 100 for a name
+// the table does not list).
 void play_effect(int32_t group);
 void play_effect_at(int32_t tile_x, int32_t tile_y, int32_t group);
 void play_effect_panned(int32_t tile_x, int32_t tile_y, int32_t group);

@@ -3,7 +3,6 @@
 // Every line passes one rule against stutter: the line started last is not
 // started again while a speech stream still plays.
 #include "buildings/game_tick.h"
-#include "missions/scenario.h"
 #include "net/net_session.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"

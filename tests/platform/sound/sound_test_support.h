@@ -4,7 +4,6 @@
 #pragma once
 
 #include "buildings/game_tick.h"
-#include "missions/scenario.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
