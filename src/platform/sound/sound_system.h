@@ -106,6 +106,12 @@ public:
     void start_sound_system();
     void stop_sound_system();
     bool music_timer_running() const { return timer_.joinable(); }
+    // Holds the lock the music timer shares: code outside the sound system
+    // that reads what the timer writes (current_track, music_fade_state,
+    // stream 0's marks) takes it for the read.
+    std::unique_lock<std::recursive_mutex> lock_music() const {
+        return std::unique_lock<std::recursive_mutex>(music_lock_);
+    }
 
     // --- streams ---
     void play_stream(int32_t stream, const char* name, PlayFlags flags);
