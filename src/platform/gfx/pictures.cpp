@@ -270,15 +270,15 @@ void SpriteStore::set_pool_clip_full() { set_pool_clip(0, 0, g_display.width, g_
 void SpriteStore::load_campaign_palettes() {
     const bool f565 = g_display.pixel_format == PIXEL_FORMAT_565;
     FilePaths& f = g_file_paths;
+    int32_t incomplete = 0;
+    const char* first_incomplete = nullptr;
     for (int32_t p = 0; p < CAMPAIGN_PALETTE_COUNT; ++p) {
         uint8_t rgb[ACT_FILE_BYTES] = {};
         int32_t got = 0;
         if (f.make_data_path(FOLDER_GFX8, CAMPAIGN_PALETTE_FILES[p]) && f.read_file(rgb, ACT_FILE_BYTES))
             got = f.bytes_read;
         // Colours the file does not give stay black.
-        if (got < ACT_FILE_BYTES)
-            std::fprintf(stderr, "pictures: gfx8\\%s: %d of %d palette bytes\n", CAMPAIGN_PALETTE_FILES[p],
-                         got, ACT_FILE_BYTES);
+        if (got < ACT_FILE_BYTES && incomplete++ == 0) first_incomplete = CAMPAIGN_PALETTE_FILES[p];
         for (int32_t i = 0; i < 256; ++i) {
             if (3 * i + 3 > got) {
                 campaign_palettes[p][i] = 0;
@@ -291,6 +291,9 @@ void SpriteStore::load_campaign_palettes() {
             campaign_palettes[p][i] = static_cast<uint16_t>(v);
         }
     }
+    if (incomplete > 0)
+        std::fprintf(stderr, "pictures: %d of %d campaign palettes missing or short (the first: gfx8\\%s)\n",
+                     incomplete, CAMPAIGN_PALETTE_COUNT, first_incomplete);
 }
 
 void SpriteStore::select_saved_rect_set(int32_t n) {
