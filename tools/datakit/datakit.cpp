@@ -1,5 +1,9 @@
 #include "datakit.h"
 
+#include "act_writer.h"
+#include "gm1_writer.h"
+#include "tgx_writer.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -25,6 +29,9 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 // read them.
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
+    {"sprite collections", write_sprite_collections},
+    {"pictures", write_pictures},
+    {"campaign palettes", write_campaign_palettes},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 
