@@ -68,10 +68,25 @@ inline void copy_diamond(uint16_t* dst, const uint8_t* src) {
 
 #undef VK_TILE_ROW
 
+// Half size, all columns inside the surface: every other pixel of the rows
+// of the top row's parity.
+template <class Put>
+void place_half_diamond(const Target& t, int32_t x, int32_t top, const uint8_t* src, Put put) {
+    for (int32_t r = top & 1; r < 16; r += 2) {
+        uint16_t* dst = t.pixels + static_cast<ptrdiff_t>((top + r) >> 1) * t.pitch + (x >> 1) + ROW_START[r] / 2;
+        const uint8_t* from = src + 2 * ROW_SRC[r];
+        for (int32_t i = 0; i < ROW_LEN[r] / 2; ++i) put(dst + i, blit::load16(from + 4 * i));
+    }
+}
+
 // Writes every diamond pixel through `put` at its full-size or half-size
 // place, columns held inside the surface.
 template <class Put>
 void place_diamond(const Target& t, bool half, int32_t x, int32_t top, const uint8_t* src, Put put) {
+    if (half && x >= 0 && (x >> 1) + 15 <= t.width) {
+        place_half_diamond(t, x, top, src, put);
+        return;
+    }
     for (int32_t r = 0; r < 16; ++r) {
         const int32_t view_row = top + r;
         if (half && (view_row & 1)) continue;
