@@ -5,8 +5,10 @@
 namespace vk {
 
 int32_t tick_counter = 0;
+int32_t load_tick = 0;
 int32_t game_paused = 0;
 int32_t week_flag = 0;
+LordRecord g_lord_records[9];
 
 // The simulation's passes join this tick as their subsystems are built. For
 // now a tick advances both random cursors and counts itself, and the pause
@@ -22,5 +24,6 @@ void run_game_tick() {
 
 void register_all_building_footprints() {}
 void reset_structure_costs() {}
+int32_t start_placement_state() { return 1; }
 
 }  // namespace vk

@@ -7,6 +7,8 @@ namespace vk {
 
 struct WorldMap {
     int32_t playable_size = 400;
+    int32_t rotation = 0;  // 0, 2, 4 or 6
+    int32_t pointer_mode = 0;  // tool or build code under the pointer, 0 none
 };
 
 extern WorldMap g_world_map;

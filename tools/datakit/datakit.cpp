@@ -1,4 +1,6 @@
 #include "datakit.h"
+#include "maps_writer.h"
+#include "wav_writer.h"
 
 #include "act_writer.h"
 #include "gm1_writer.h"
@@ -32,6 +34,8 @@ const Writer WRITERS[] = {
     {"sprite collections", write_sprite_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
+    {"maps", write_stand_in_maps},
+    {"sounds", write_sound_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

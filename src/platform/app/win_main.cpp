@@ -14,6 +14,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
@@ -38,6 +39,13 @@ int32_t local_hour() {
 }
 
 HourSource g_hour_source = local_hour;
+
+// Frames that follow each other measure the time owed to the simulation from
+// the start of the previous frame: with a millisecond clock, a frame shorter
+// than a millisecond would otherwise count as 0 and its time would be lost,
+// so fast frames would never owe a tick. A wait for messages breaks the chain.
+bool g_frames_chained = false;
+uint32_t g_previous_frame_start = 0;
 
 struct Reminder {
     int32_t flag;
@@ -64,7 +72,8 @@ void start_up(const char* command_line) {
     update_cursor_shape();
     d.change_display_mode(1, d.screen_mode);
     load_cursors();
-    install_widget_registry();
+    register_all_screens();
+    install_widget_registry(SCREEN_WIDGET_TABLE, UC_LAYOUT_TABLE, "valdremark.uc");
     init_panel_slide(17, 516);
     select_widget_list(3);
 
@@ -72,8 +81,8 @@ void start_up(const char* command_line) {
     g_sprite_store.bottom_slot_count = 0;
     int32_t loading = g_sprite_store.load_image_to_pool("frontend_loading.tgx");
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
-    g_active_widget_list.origin_x = ox;
-    g_active_widget_list.origin_y = oy;
+    g_ui_root.active_list->origin_x = ox;
+    g_ui_root.active_list->origin_y = oy;
     g_ui_root.panel_x = ox;
     g_ui_root.panel_y = oy;
     int32_t pw = 0, ph = 0;
@@ -87,6 +96,8 @@ void start_up(const char* command_line) {
     draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, d.ui_colours[COLOUR_BLACK]);
     d.present_frame(0);
 
+    // The sound system opens the sound device before the first music plays.
+    start_sound_system();
     set_music_track(7);
     update_music();
     load_all_gm1();
@@ -123,6 +134,9 @@ void shut_down() {
     autotest_note_shutdown_step("settings");
     g_display.shutdown_display();
     autotest_note_shutdown_step("display");
+    // Last, as at the program's exit: the music timer's thread ends and the
+    // sound device closes.
+    stop_sound_system();
     // There is no external lobby to relaunch on this platform: the prepared
     // command line of a lobby is never run through a shell.
 }
@@ -163,8 +177,8 @@ void draw_frame() {
     popup_input(g_popup_slider);
     if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
     const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
-    if ((!over_popup && !s.skip_widget_input) || video_channel1_just_ended())
-        widget_list_input(g_active_widget_list);
+    if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended())
+        widget_list_input(*g_ui_root.active_list);
     draw_map_markers();
     const bool game_screen = is_game_screen() != 0;
     if (game_screen) {
@@ -177,20 +191,20 @@ void draw_frame() {
         draw_gesture_marks();
     }
     video_step_frames();
-    s.skip_widget_input = 0;
+    s.hover_suppressed = 0;
 
     const bool full_pass = s.game_mode == 4 || s.panel_redraw || redraw_all || !game_screen ||
-                           g_ui_root.panel_sliding || week_flag || panel_page_live();
+                           g_ui_root.slide_active || week_flag || panel_page_live();
     if (full_pass) {
         if (game_screen) d.present_request = 2;
         screens_run_frame();
         video_draw_frames(1);
-        widget_list_run(g_active_widget_list, 1);
-        widget_list_tooltip(g_active_widget_list);
+        widget_list_run(*g_ui_root.active_list, 1);
+        widget_list_tooltip(*g_ui_root.active_list);
     } else {
         draw_live_panel_parts();
     }
-    widget_list_run(g_active_widget_list, 3);
+    widget_list_run(*g_ui_root.active_list, 3);
     draw_popup(g_popup_main);
     draw_popup(g_popup_slider);
     video_draw_frames(0);
@@ -200,6 +214,8 @@ void draw_frame() {
 }
 
 }  // namespace
+
+void break_frame_chain() { g_frames_chained = false; }
 
 void set_hour_source(HourSource source) { g_hour_source = source ? source : local_hour; }
 
@@ -223,6 +239,10 @@ void run_frame() {
 
     play_time_reminders();
     g_frame_timer.stopwatch_start();
+    if (g_frames_chained)
+        g_frame_timer.elapsed = static_cast<int32_t>(g_frame_timer.start_time - g_previous_frame_start);
+    g_previous_frame_start = g_frame_timer.start_time;
+    g_frames_chained = true;
     refresh_key_state();
     apply_screen_request();
     update_music();
@@ -258,6 +278,7 @@ int win_main(const char* command_line) {
     Host* h = host();
     if (!h) return -1;
     autotest_begin();
+    break_frame_chain();
     start_up(command_line ? command_line : "");
 
     Display& d = g_display;
@@ -272,6 +293,7 @@ int win_main(const char* command_line) {
             } else {
                 sound_frame_update();
                 receive_packets();
+                break_frame_chain();
                 h->wait_message();
             }
             if (d.quit_state == 1) {

@@ -345,4 +345,6 @@ void draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) {
 
 void copy_rect_set_to_view_buffer() { g_sprite_store.copy_rect_set_to_view_buffer(); }
 
+void clear_saved_rect_set() { g_sprite_store.clear_saved_rect_set(); }
+
 }  // namespace vk

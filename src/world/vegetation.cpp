@@ -1,0 +1,7 @@
+#include "world/vegetation.h"
+
+namespace vk {
+
+Vegetation g_vegetation;
+
+}  // namespace vk
