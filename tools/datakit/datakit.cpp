@@ -2,6 +2,10 @@
 #include "maps_writer.h"
 #include "wav_writer.h"
 
+#include "act_writer.h"
+#include "gm1_writer.h"
+#include "tgx_writer.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -27,6 +31,9 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 // read them.
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
+    {"sprite collections", write_sprite_collections},
+    {"pictures", write_pictures},
+    {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
     {"sounds", write_sound_files},
 };

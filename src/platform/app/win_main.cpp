@@ -77,16 +77,21 @@ void start_up(const char* command_line) {
     init_panel_slide(17, 516);
     select_widget_list(3);
 
-    int32_t loading = load_image_to_pool("frontend_loading.tgx");
+    // The loading picture starts a fresh bottom series of the picture area.
+    g_sprite_store.bottom_slot_count = 0;
+    int32_t loading = g_sprite_store.load_image_to_pool("frontend_loading.tgx");
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
     g_ui_root.active_list->origin_x = ox;
     g_ui_root.active_list->origin_y = oy;
     g_ui_root.panel_x = ox;
     g_ui_root.panel_y = oy;
     int32_t pw = 0, ph = 0;
-    // A missing loading picture is simply not drawn.
-    if (loading >= 0 && pooled_image_size(loading, pw, ph))
-        draw_pooled_image_clipped(loading, (d.width - pw) / 2, (d.height - ph) / 2);
+    // A missing loading picture is simply not drawn. The clipped draw keeps
+    // it inside the whole screen.
+    if (loading >= 0 && g_sprite_store.pooled_image_size(loading, pw, ph)) {
+        g_sprite_store.set_pool_clip_full();
+        g_sprite_store.draw_pooled_image_clipped(loading, (d.width - pw) / 2, (d.height - ph) / 2);
+    }
     shade_rect(ox + 231, oy + 486, ox + 569, oy + 514, 20);
     draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, d.ui_colours[COLOUR_BLACK]);
     d.present_frame(0);

@@ -1,0 +1,56 @@
+// Shared set-up of the sprite fuzz harnesses: display surfaces in memory,
+// no host, and draws of a loaded image through every blit at places that
+// reach each edge of the targets.
+#pragma once
+
+#include "platform/display/display.h"
+#include "platform/sprites/sprite_button_mask.h"
+#include "platform/sprites/sprite_store.h"
+
+#include <vector>
+
+namespace vk::fuzz {
+
+inline void set_up_surfaces() {
+    static std::vector<uint16_t> back(800 * 600), view(static_cast<size_t>(VIEW_PITCH) * VIEW_HEIGHT);
+    Display& d = g_display;
+    d.width = 800;
+    d.height = 600;
+    d.pitch = 1600;
+    d.back_pixels = back.data();
+    d.view_pixels = view.data();
+    d.set_ui_colours();
+    alloc_sprite_button_mask(0, 0);
+}
+
+// The places every draw is tried at: inside, across each edge, and outside.
+inline const int32_t (&places())[7][2] {
+    static const int32_t p[7][2] = {{10, 10},   {-5, -5},   {790, 590},  {VIEW_WIDTH - 3, 1050},
+                                    {400, -40}, {-40, 300}, {100000, 5}};
+    return p;
+}
+
+inline void draw_everywhere(SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
+                            bool palettised) {
+    for (int32_t half = 0; half < 2; ++half) {
+        s.half_scale = half;
+        for (int32_t target = 0; target < 3; ++target) {
+            s.draw_target = target;
+            s.picture_target = target & 1;
+            if (palettised) {
+                s.blit_indexed_rle(x, y, w, h, data);
+                s.draw_rle_tinted(x, y, w, h, data, 9);
+            } else {
+                if (target != 2) s.blit_rle16(x, y, w, h, data);
+                s.blit_rle16_clipped(x, y, w, h, data);
+                s.blit_rle16_translucent(x, y, w, h, data, 12);
+                s.blit_glyph_solid(x, y, w, h, data, 0x1234);
+                s.blit_glyph_blend(x, y, w, h, data, 0x1234, 5);
+            }
+        }
+    }
+    s.half_scale = 0;
+    s.draw_target = 1;
+}
+
+}  // namespace vk::fuzz

@@ -1,0 +1,247 @@
+// Shared parts of the run-length blits: the draw targets, row clipping, and
+// line walkers that hand each run (already clipped to the columns that may
+// be written) to a "sink" that does the writing.
+//
+// A sink provides:
+//   literal(uint16_t* dst, const uint8_t* src, int32_t n, int32_t k)  (16-bit)
+//   repeat(uint16_t* dst, uint16_t pixel, int32_t n, int32_t k)       (16-bit)
+//   put(uint16_t* dst, uint16_t pixel, int32_t k)                      (one pixel, half size)
+//   next_line()
+// or, for palettised streams, literal8 / repeat8 / put8 with index bytes.
+// k is the image column (from the line's start) of the first pixel given.
+#pragma once
+
+#include "platform/sprites/gm1_format.h"
+#include "platform/sprites/sprite_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vk::blit {
+
+struct Target {
+    uint16_t* pixels = nullptr;
+    int32_t pitch = 0;     // pixels per row
+    int32_t width = 0;     // columns that may be written
+    int32_t clip_top = 0;  // rows that may be written
+    int32_t clip_end = 0;
+    bool usable() const { return pixels != nullptr && width > 0 && clip_end > clip_top; }
+};
+
+// The back surface with the store's screen clip, held inside the surface.
+Target back_target(const SpriteStore& s);
+// The view surface with the store's view clip, held inside its visible rows.
+Target view_target(const SpriteStore& s);
+// The mask buffer at its current row width; every row it holds may be written.
+Target mask_target();
+// 0 back surface, 2 the mask buffer when allowed, anything else the view.
+Target target_for(const SpriteStore& s, int32_t which, bool mask_allowed);
+
+inline uint16_t load16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+// Rows to draw after clipping y .. y + height to [top, end): the lines of the
+// stream to skip first, the rows drawn and the first row. False: nothing.
+struct RowPlan {
+    int32_t skip = 0;
+    int32_t rows = 0;
+    int32_t y = 0;
+};
+inline bool plan_rows(int32_t y, int32_t height, int32_t top, int32_t end, RowPlan& plan) {
+    if (height <= 0) return false;
+    int64_t h = height;
+    if (int64_t{y} + h > end) h = int64_t{end} - y;
+    if (h <= 0) return false;
+    int64_t skip = 0;
+    int64_t first = y;
+    if (first < top) {
+        skip = int64_t{top} - first;
+        if (h <= skip) return false;
+        h -= skip;
+        first = top;
+    }
+    plan.skip = static_cast<int32_t>(skip);
+    plan.rows = static_cast<int32_t>(h);
+    plan.y = static_cast<int32_t>(first);
+    return true;
+}
+
+// Passes over `lines` lines of a stream with bpp bytes per pixel.
+inline const uint8_t* skip_lines(const uint8_t* p, int32_t lines, int32_t bpp) {
+    while (lines > 0) {
+        const uint8_t t = *p++;
+        const uint8_t kind = t & RUN_KIND_MASK;
+        if (kind == RUN_LITERAL) {
+            p += bpp * ((t & RUN_LENGTH_MASK) + 1);
+        } else if (kind == RUN_REPEAT) {
+            p += bpp;
+        } else if (kind != RUN_SKIP) {
+            --lines;
+        }
+    }
+    return p;
+}
+
+// Full size, 16-bit: `rows` lines to rows starting at `row` (column 0 of the
+// first row). With Clip, only columns [left, right) are written.
+template <bool Clip, class Sink>
+const uint8_t* draw_lines16(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t rows, int32_t x,
+                            int32_t left, int32_t right, Sink& sink) {
+    for (int32_t r = 0; r < rows; ++r, row += pitch) {
+        int32_t c = x;
+        for (;;) {
+            const uint8_t t = *p++;
+            const int32_t n = (t & RUN_LENGTH_MASK) + 1;
+            const uint8_t kind = t & RUN_KIND_MASK;
+            if (kind == RUN_LITERAL) {
+                if (!Clip) {
+                    sink.literal(row + c, p, n, c - x);
+                } else {
+                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                    if (a < b) sink.literal(row + a, p + 2 * (a - c), b - a, a - x);
+                }
+                p += 2 * n;
+            } else if (kind == RUN_REPEAT) {
+                const uint16_t px = load16(p);
+                p += 2;
+                if (!Clip) {
+                    sink.repeat(row + c, px, n, c - x);
+                } else {
+                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                    if (a < b) sink.repeat(row + a, px, b - a, a - x);
+                }
+            } else if (kind != RUN_SKIP) {
+                break;
+            }
+            c += n;
+        }
+        sink.next_line();
+    }
+    return p;
+}
+
+// Full size, palettised: as draw_lines16 with one index byte per pixel.
+template <bool Clip, class Sink>
+const uint8_t* draw_lines8(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t rows, int32_t x,
+                           int32_t left, int32_t right, Sink& sink) {
+    for (int32_t r = 0; r < rows; ++r, row += pitch) {
+        int32_t c = x;
+        for (;;) {
+            const uint8_t t = *p++;
+            const int32_t n = (t & RUN_LENGTH_MASK) + 1;
+            const uint8_t kind = t & RUN_KIND_MASK;
+            if (kind == RUN_LITERAL) {
+                if (!Clip) {
+                    sink.literal8(row + c, p, n);
+                } else {
+                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                    if (a < b) sink.literal8(row + a, p + (a - c), b - a);
+                }
+                p += n;
+            } else if (kind == RUN_REPEAT) {
+                const uint8_t index = *p++;
+                if (!Clip) {
+                    sink.repeat8(row + c, index, n);
+                } else {
+                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                    if (a < b) sink.repeat8(row + a, index, b - a);
+                }
+            } else if (kind != RUN_SKIP) {
+                break;
+            }
+            c += n;
+        }
+    }
+    return p;
+}
+
+// Half size, 16-bit: every other line from the first, to consecutive rows
+// from `row`; pixel k of a line goes to column (x >> 1) + (k >> 1) when k is
+// even. Columns from `right` on are not written.
+template <class Sink>
+void draw_half_lines16(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t lines, int32_t x,
+                       int32_t right, Sink& sink) {
+    const int32_t base = x >> 1;
+    for (int32_t line = 0; line < lines; ++line) {
+        if (line & 1) {
+            p = skip_lines(p, 1, 2);
+            continue;
+        }
+        int32_t k = 0;
+        for (;;) {
+            const uint8_t t = *p++;
+            const int32_t n = (t & RUN_LENGTH_MASK) + 1;
+            const uint8_t kind = t & RUN_KIND_MASK;
+            if (kind == RUN_LITERAL || kind == RUN_REPEAT) {
+                const bool literal = kind == RUN_LITERAL;
+                const uint16_t px = literal ? 0 : load16(p);
+                for (int32_t i = k & 1; i < n; i += 2) {
+                    const int32_t col = base + ((k + i) >> 1);
+                    if (col >= right) break;
+                    sink.put(row + col, literal ? load16(p + 2 * i) : px, k + i);
+                }
+                p += literal ? 2 * n : 2;
+            } else if (kind != RUN_SKIP) {
+                break;
+            }
+            k += n;
+        }
+        row += pitch;
+    }
+}
+
+// Half size, palettised: pixel k goes to column (x + k) >> 1 when x + k is even.
+template <class Sink>
+void draw_half_lines8(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t lines, int32_t x,
+                      int32_t right, Sink& sink) {
+    for (int32_t line = 0; line < lines; ++line) {
+        if (line & 1) {
+            p = skip_lines(p, 1, 1);
+            continue;
+        }
+        int32_t c = x;  // full-size column of the run's first pixel
+        for (;;) {
+            const uint8_t t = *p++;
+            const int32_t n = (t & RUN_LENGTH_MASK) + 1;
+            const uint8_t kind = t & RUN_KIND_MASK;
+            if (kind == RUN_LITERAL || kind == RUN_REPEAT) {
+                const bool literal = kind == RUN_LITERAL;
+                for (int32_t i = c & 1; i < n; i += 2) {
+                    const int32_t col = (c + i) >> 1;
+                    if (col >= right) break;
+                    sink.put8(row + col, literal ? p[i] : p[0]);
+                }
+                p += literal ? n : 1;
+            } else if (kind != RUN_SKIP) {
+                break;
+            }
+            c += n;
+        }
+        row += pitch;
+    }
+}
+
+// Plain copy of 16-bit pixels.
+struct CopySink {
+    void literal(uint16_t* dst, const uint8_t* src, int32_t n, int32_t) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 2);
+    }
+    void repeat(uint16_t* dst, uint16_t px, int32_t n, int32_t) { std::fill_n(dst, n, px); }
+    void put(uint16_t* dst, uint16_t px, int32_t) { *dst = px; }
+    void next_line() {}
+};
+
+// Palette lookups.
+struct PaletteSink {
+    const uint16_t* palette;
+    void literal8(uint16_t* dst, const uint8_t* src, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) dst[i] = palette[src[i]];
+    }
+    void repeat8(uint16_t* dst, uint8_t index, int32_t n) { std::fill_n(dst, n, palette[index]); }
+    void put8(uint16_t* dst, uint8_t index) { *dst = palette[index]; }
+};
+
+}  // namespace vk::blit

@@ -1,0 +1,424 @@
+// The stand-in sprite catalogue: for every collection of the built-in list a
+// gm1 file of plain generated images, each frame visibly distinct (its
+// number is drawn in): diamonds for ground tiles, blocks on diamonds for
+// building tiles, chevron bands for side strips, small figures for people
+// and animals, trees, outlined blocks for everything else, and the glyph
+// blocks of the fonts.
+#include "gm1_writer.h"
+
+#include "datakit.h"
+#include "sprite_art.h"
+
+#include "platform/sprites/sprite_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string_view>
+
+namespace vk::datakit {
+
+void Gm1Writer::add(const Gm1ImageHeader& header, const std::vector<uint8_t>& data) {
+    headers_.push_back(header);
+    headers_.back().flags = static_cast<uint8_t>(header.flags & ~GM1_SHARED_DATA);
+    offsets_.push_back(static_cast<uint32_t>(data_.size()));
+    sizes_.push_back(static_cast<uint32_t>(data.size()));
+    data_.insert(data_.end(), data.begin(), data.end());
+}
+
+void Gm1Writer::add_shared(Gm1ImageHeader header, int16_t relative) {
+    header.flags = static_cast<uint8_t>(header.flags | GM1_SHARED_DATA);
+    header.relative_index = relative;
+    headers_.push_back(header);
+    offsets_.push_back(offsets_.empty() ? 0 : offsets_.back());
+    sizes_.push_back(0);  // filled in by bytes()
+}
+
+std::vector<uint8_t> Gm1Writer::bytes() const {
+    const size_t n = headers_.size();
+    std::vector<uint32_t> sizes = sizes_;
+    for (size_t i = 0; i < n; ++i)
+        if (headers_[i].flags & GM1_SHARED_DATA) {
+            const int64_t j = static_cast<int64_t>(i) + headers_[i].relative_index;
+            if (j >= 0 && j < static_cast<int64_t>(n)) sizes[i] = sizes_[static_cast<size_t>(j)];
+        }
+    Gm1Header h{};
+    h.image_count = static_cast<uint32_t>(n);
+    h.data_type = data_type_;
+    h.anchor_x = anchor_x;
+    h.anchor_y = anchor_y;
+    h.data_size = static_cast<uint32_t>(data_.size());
+    std::memcpy(h.palettes, palettes, sizeof palettes);
+    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data_.size());
+    uint8_t* p = out.data();
+    std::memcpy(p, &h, GM1_HEADER_BYTES);
+    p += GM1_HEADER_BYTES;
+    if (n > 0) {
+        std::memcpy(p, offsets_.data(), 4 * n);
+        std::memcpy(p + 4 * n, sizes.data(), 4 * n);
+        std::memcpy(p + 8 * n, headers_.data(), GM1_IMAGE_HEADER_BYTES * n);
+    }
+    p += 24 * n;
+    if (!data_.empty()) std::memcpy(p, data_.data(), data_.size());
+    return out;
+}
+
+namespace {
+
+enum class Art { None, Ground, Building, Strip, Body, Tree, Box, Cursor, Font, Digits };
+
+struct Plan {
+    uint32_t type;
+    int frames;
+    Art art;
+};
+
+struct Count {
+    const char* name;
+    int frames;
+};
+
+// Frame counts: enough for the frame numbers the game's code names, kept so
+// that every terrain collection's images stay below global index 32,768
+// (the tile layers hold them as 16-bit numbers).
+constexpr Count STRIPS[] = {{"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 300},
+                            {"tile_rocks_chevrons", 300}};
+constexpr Count GROUND[] = {{"tile_land8", 260},        {"tile_sea8", 700},       {"tile_land3", 400},
+                            {"tile_farmland", 64},      {"tile_data", 330},       {"tile_burnt", 64},
+                            {"tile_land_macros", 1200}, {"tile_rocks8", 260},     {"tile_land_and_stones", 300},
+                            {"pitch_ditches", 64},      {"tile_flatties", 330},   {"tile_sea_new_01", 1600}};
+constexpr Count BUILDINGS[] = {{"tile_buildings1", 400}, {"tile_buildings2", 400}, {"tile_workshops", 300},
+                               {"tile_churches", 150},   {"tile_castle", 600},     {"tile_ruins", 150}};
+constexpr Count BODIES[] = {{"body_archer", 1000},    {"body_spearman", 1000},  {"body_pikeman", 1000},
+                            {"body_crossbowman", 1000}, {"body_swordsman", 1000}, {"body_maceman", 1000},
+                            {"body_knight", 1000},    {"body_lord", 1000},      {"body_woodcutter", 1000},
+                            {"body_peasant", 450},    {"body_farmer", 300},     {"body_hunter", 300},
+                            {"body_stonemason", 300}, {"body_tunnelor", 300}};
+constexpr Count OTHERS[] = {{"floats", 260},          {"floats_new", 300},
+                            {"interface_buttons", 400}, {"interface_icons2", 420},
+                            {"icons_placeholders", 230}, {"mapedit_buttons", 250},
+                            {"icons_front_end", 200},  {"icons_front_end_combat", 200},
+                            {"icons_front_end_economics", 200}, {"icons_front_end_builder", 200},
+                            {"interface_icons3", 120}, {"interface_slider_bar", 32},
+                            {"army_units", 100},       {"enemy_faces", 40},
+                            {"interface_army", 100},   {"interface_ruins", 50},
+                            {"face800-blank", 16},     {"scribe", 100},
+                            {"anim_campaign_map_flags", 64}, {"tile_goods", 64},
+                            {"anim_whitecaps", 64},    {"anim_castle", 100},
+                            {"cursors", 120},          {"mini_cursors", 64}};
+
+constexpr int GLYPHS_PER_SIZE = 180;
+constexpr int FONT_SCALE[5] = {4, 3, 2, 2, 1};
+
+template <size_t N>
+int find(const Count (&table)[N], std::string_view name) {
+    for (const Count& c : table)
+        if (name == c.name) return c.frames;
+    return 0;
+}
+
+Plan plan_for(std::string_view name) {
+    if (name == "tile_null") return {GM1_RLE16, 0, Art::None};
+    if (int n = find(STRIPS, name)) return {GM1_RAW16, n, Art::Strip};
+    if (int n = find(GROUND, name)) return {GM1_TILE, n, Art::Ground};
+    if (int n = find(BUILDINGS, name)) return {GM1_TILE, n, Art::Building};
+    if (name == "font_valdremark_aa") return {GM1_GLYPH, 5 * GLYPHS_PER_SIZE, Art::Font};
+    if (name == "font_slanted") return {GM1_GLYPH, 48, Art::Digits};
+    if (name.starts_with("body_")) {
+        const int n = find(BODIES, name);
+        return {GM1_INDEXED, n ? n : 100, Art::Body};
+    }
+    if (name.starts_with("tree_")) return {GM1_INDEXED, 100, Art::Tree};
+    if (name == "cursors" || name == "mini_cursors") return {GM1_RLE16, find(OTHERS, name), Art::Cursor};
+    if (name == "smoke-30x30" || name == "blast3") return {GM1_RLE16_ALT, 32, Art::Box};
+    if (int n = find(OTHERS, name)) return {GM1_RLE16, n, Art::Box};
+    if (name.starts_with("anim_")) return {GM1_RLE16, 40, Art::Box};
+    return {GM1_RLE16, 32, Art::Box};
+}
+
+// A colour per collection, and darker or lighter forms of a colour.
+uint16_t hue(int collection, int lighten = 0) {
+    static constexpr int BASE[12][3] = {{200, 80, 60},  {70, 150, 200}, {200, 170, 60}, {90, 170, 90},
+                                        {160, 90, 180}, {80, 170, 160}, {210, 120, 40}, {120, 120, 200},
+                                        {170, 60, 110}, {130, 160, 60}, {100, 110, 130}, {190, 140, 110}};
+    const int* b = BASE[collection % 12];
+    auto ch = [&](int v) { return std::clamp(v + lighten, 0, 255); };
+    return rgb555(ch(b[0]), ch(b[1]), ch(b[2]));
+}
+
+uint16_t ground_colour(std::string_view name, int frame) {
+    const int shade = (frame % 4) * 10;
+    if (name.find("sea") != std::string_view::npos) return rgb555(30 + shade, 70 + shade, 160 + shade);
+    if (name.find("rocks") != std::string_view::npos) return rgb555(110 + shade, 110 + shade, 105 + shade);
+    if (name == "tile_burnt" || name == "pitch_ditches") return rgb555(50 + shade, 42 + shade, 35 + shade);
+    if (name == "tile_farmland") return rgb555(170 + shade, 150 + shade, 60);
+    if (name == "tile_data" || name == "tile_flatties")
+        return hue(frame, shade - 20);
+    return rgb555(90 + shade, 130 + shade, 55 + shade / 2);
+}
+
+constexpr uint16_t INK = rgb555(16, 16, 16);
+constexpr uint16_t PAPER = rgb555(248, 248, 240);
+
+constexpr int ROW_START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
+constexpr int ROW_LEN[16] = {2, 6, 10, 14, 18, 22, 26, 30, 30, 26, 22, 18, 14, 10, 6, 2};
+
+// The 256 diamond pixels of a tile top, row by row.
+std::vector<uint8_t> diamond(uint16_t colour, int frame) {
+    Canvas c(30, 16);
+    const uint16_t edge = static_cast<uint16_t>((colour >> 1) & 0x3DEF);
+    for (int r = 0; r < 16; ++r) {
+        c.fill(ROW_START[r], r, ROW_LEN[r], 1, colour);
+        c.set(ROW_START[r], r, edge);
+        c.set(ROW_START[r] + ROW_LEN[r] - 1, r, edge);
+    }
+    c.number((30 - Canvas::number_width(frame)) / 2, 5, frame, INK);
+    std::vector<uint8_t> out;
+    out.reserve(TILE_DIAMOND_BYTES);
+    for (int r = 0; r < 16; ++r)
+        for (int x = ROW_START[r]; x < ROW_START[r] + ROW_LEN[r]; ++x) {
+            const int32_t v = c.at(x, r);
+            out.push_back(static_cast<uint8_t>(v));
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        }
+    return out;
+}
+
+Gm1ImageHeader header(int w, int h) {
+    Gm1ImageHeader hd{};
+    hd.width = static_cast<int16_t>(w);
+    hd.height = static_cast<int16_t>(h);
+    return hd;
+}
+
+void add_ground(Gm1Writer& g, std::string_view name, int frame) {
+    g.add(header(30, 16), diamond(ground_colour(name, frame), frame));
+}
+
+void add_building(Gm1Writer& g, int collection, int frame) {
+    std::vector<uint8_t> data = diamond(rgb555(150, 130, 100), frame);
+    const int height = 10 + (frame % 6) * 6;
+    Canvas up(30, height);
+    up.fill(0, 0, 30, height, hue(collection));
+    up.fill(0, 0, 30, 3, hue(collection, 50));
+    up.frame(0, 0, 30, height, INK);
+    up.number((30 - Canvas::number_width(frame)) / 2, 4, frame, PAPER);
+    const std::vector<uint8_t> part = encode_rle16(up);
+    data.insert(data.end(), part.begin(), part.end());
+    Gm1ImageHeader hd = header(30, 16);
+    hd.has_upright = 1;
+    hd.upright_x = 0;
+    hd.upright_width = 30;
+    hd.part_height = static_cast<int16_t>(height - 7);
+    g.add(hd, data);
+}
+
+int strip_records(std::string_view name) {
+    if (name == "tile_cliffs") return 200;
+    if (name == "tile_walls") return 60;
+    return 40;
+}
+
+void add_strip(Gm1Writer& g, std::string_view name, int collection, int frame) {
+    const int records = strip_records(name);
+    std::vector<uint8_t> data;
+    data.reserve(static_cast<size_t>(records) * STRIP_RECORD_BYTES);
+    for (int r = 0; r < records; ++r) {
+        // Layers of earth or stone, darker every eighth row, tinted by frame.
+        const int layer = (r / 8) % 2 ? -40 : 0;
+        const uint16_t base = hue(collection + frame % 5, layer - 30);
+        for (int k = 0; k < 15; ++k)
+            for (int p = 0; p < 2; ++p) {
+                const uint16_t v = (k == 0 || k == 14) ? INK : base;
+                data.push_back(static_cast<uint8_t>(v));
+                data.push_back(static_cast<uint8_t>(v >> 8));
+            }
+    }
+    g.add(header(30, records + 7), data);
+}
+
+// Palette indexes of the palettised collections.
+enum : int32_t { IX_WHITE = 1, IX_LORD = 2, IX_OUTLINE = 10, IX_SKIN, IX_BROWN, IX_GREY, IX_LEAF, IX_DARK_LEAF, IX_TRUNK };
+
+void fill_palettes(Gm1Writer& g) {
+    static constexpr int LORD[10][3] = {{200, 30, 30},  {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
+                                        {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
+                                        {150, 100, 50}, {220, 220, 200}};
+    for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
+        uint16_t* pal = g.palettes[p];
+        for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);
+        pal[IX_WHITE] = PAPER;
+        for (int k = 0; k < 8; ++k) {
+            const int f = 40 + 10 * k;
+            pal[IX_LORD + k] = rgb555(LORD[p][0] * f / 110, LORD[p][1] * f / 110, LORD[p][2] * f / 110);
+        }
+        pal[IX_OUTLINE] = INK;
+        pal[IX_SKIN] = rgb555(230, 190, 150);
+        pal[IX_BROWN] = rgb555(110, 70, 40);
+        pal[IX_GREY] = rgb555(140, 140, 140);
+        pal[IX_LEAF] = rgb555(60, 150, 50);
+        pal[IX_DARK_LEAF] = rgb555(30, 100, 30);
+        pal[IX_TRUNK] = rgb555(90, 60, 30);
+    }
+}
+
+void label(Canvas& c, int frame, int y, int32_t ink, int32_t paper) {
+    const int w = Canvas::number_width(frame);
+    const int x = (c.w - w) / 2;
+    c.fill(x - 1, y - 1, w + 2, 7, paper);
+    c.number(x, y, frame, ink);
+}
+
+void add_body(Gm1Writer& g, int frame) {
+    Canvas c(20, 36);
+    c.disc(10, 5, 3, IX_SKIN);
+    c.fill(5, 9, 10, 12, IX_LORD + 2 + frame % 4);
+    c.frame(5, 9, 10, 12, IX_OUTLINE);
+    c.fill(6, 21, 3, 7, IX_BROWN);
+    c.fill(11, 21, 3, 7, IX_BROWN);
+    // The facing: a mark on the body's edge in one of eight directions.
+    static constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1}, DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    const int d = frame % 8;
+    c.fill(9 + 4 * DX[d], 14 + 5 * DY[d], 2, 2, IX_WHITE);
+    label(c, frame, 29, IX_WHITE, IX_OUTLINE);
+    g.add(header(c.w, c.h), encode_rle8(c));
+}
+
+void add_tree(Gm1Writer& g, int frame) {
+    Canvas c(24, 40);
+    c.fill(10, 22, 4, 18, IX_TRUNK);
+    c.disc(12, 13, 10, IX_DARK_LEAF);
+    c.disc(11, 12, 8, IX_LEAF);
+    label(c, frame, 9, IX_WHITE, IX_DARK_LEAF);
+    g.add(header(c.w, c.h), encode_rle8(c));
+}
+
+void box_size(std::string_view name, int& w, int& h) {
+    w = h = 28;
+    if (name == "interface_buttons" || name == "mapedit_buttons") w = 40, h = 30;
+    else if (name.starts_with("icons_") || name.starts_with("interface_")) w = h = 32;
+    else if (name == "face800-blank" || name == "enemy_faces") w = 48, h = 56;
+    else if (name.starts_with("floats") || name == "float_pop_circ") w = h = 20;
+}
+
+void add_box(Gm1Writer& g, std::string_view name, int collection, int frame) {
+    int w, h;
+    box_size(name, w, h);
+    Canvas c(w, h);
+    c.fill(1, 1, w - 2, h - 2, hue(collection, (frame % 3) * 25 - 25));
+    c.frame(1, 1, w - 2, h - 2, INK);
+    label(c, frame, (h - 5) / 2, PAPER, INK);
+    g.add(header(w, h), encode_rle16(c));
+}
+
+void add_cursor(Gm1Writer& g, int frame) {
+    Canvas c(24, 24);
+    for (int y = 0; y < 14; ++y) {
+        c.fill(1, 1 + y, y / 2 + 1, 1, PAPER);
+        c.set(1 + y / 2 + 1, 1 + y, INK);
+    }
+    c.fill(1, 0, 1, 15, INK);
+    c.number(8, 17, frame, INK);
+    g.add(header(24, 24), encode_rle16(c));
+}
+
+// A glyph: coverage in the top five bits of green, full inside the letter,
+// faint on its lower-right shadow.
+std::vector<uint8_t> glyph_image(int ch, int scale, int slant, int& w, int& h) {
+    w = 5 * scale + 1 + slant;
+    h = 7 * scale + 1;
+    Canvas c(w, h);
+    const uint16_t solid = 31 << 5, faint = 10 << 5;
+    const uint8_t* cols = glyph_columns(ch);
+    for (int col = 0; col < 5; ++col)
+        for (int row = 0; row < 7; ++row) {
+            const bool on = cols ? (cols[col] & (1 << row)) != 0 : (row == 0 || row == 6 || col == 0 || col == 4);
+            if (!on) continue;
+            const int shift = slant * (6 - row) / 6;
+            for (int j = 0; j < scale; ++j)
+                for (int i = 0; i < scale; ++i) {
+                    const int x = col * scale + i + shift, y = row * scale + j;
+                    if (c.at(std::min(x + 1, w - 1), std::min(y + 1, h - 1)) == CLEAR)
+                        c.set(x + 1, y + 1, faint);
+                    c.set(x, y, solid);
+                }
+        }
+    return encode_rle16(c);
+}
+
+void add_font(Gm1Writer& g, int frame) {
+    const int block = (frame - 1) / GLYPHS_PER_SIZE;
+    const int glyph = (frame - 1) % GLYPHS_PER_SIZE + 1;
+    const int scale = FONT_SCALE[block];
+    // Glyphs 1 to 94 are ASCII 33 to 126; the rest are boxes.
+    int w, h;
+    const std::vector<uint8_t> data = glyph_image(glyph <= 94 ? glyph + 32 : 0, scale, 0, w, h);
+    Gm1ImageHeader hd = header(w, h);
+    hd.part_height = static_cast<int16_t>(7 * scale);
+    g.add(hd, data);
+}
+
+void add_digit(Gm1Writer& g, int frame) {
+    const int kind = (frame - 1) / 11, d = (frame - 1) % 11;
+    const int scale = kind % 2 == 0 ? 2 : 1;
+    int w, h;
+    const std::vector<uint8_t> data = glyph_image(kind > 3 ? 0 : d == 10 ? '-' : '0' + d, scale, scale, w, h);
+    Gm1ImageHeader hd = header(w, h);
+    hd.part_height = static_cast<int16_t>(7 * scale);
+    g.add(hd, data);
+}
+
+}  // namespace
+
+bool write_sprite_collections(const std::string& folder) {
+    std::set<std::string> written;
+    int64_t next_image = 1;
+    int64_t total_bytes = 0;
+    for (int i = 0; i < GM1_LIST_ENTRIES; ++i) {
+        const std::string name(GM1_LIST[i], strnlen(GM1_LIST[i], GM1_NAME_SIZE));
+        if (name == "null") break;
+        const int collection = i + 1;
+        const Plan plan = plan_for(name);
+        Gm1Writer g(plan.type);
+        if (plan.type == GM1_INDEXED) fill_palettes(g);
+        if (plan.art == Art::Body) g.anchor_x = 10, g.anchor_y = 34;
+        if (plan.art == Art::Tree) g.anchor_x = 12, g.anchor_y = 38;
+        for (int f = 1; f <= plan.frames; ++f) {
+            switch (plan.art) {
+                case Art::Ground: add_ground(g, name, f); break;
+                case Art::Building: add_building(g, collection, f); break;
+                case Art::Strip: add_strip(g, name, collection, f); break;
+                case Art::Body: add_body(g, f); break;
+                case Art::Tree: add_tree(g, f); break;
+                case Art::Cursor: add_cursor(g, f); break;
+                case Art::Font: add_font(g, f); break;
+                case Art::Digits: add_digit(g, f); break;
+                case Art::Box: add_box(g, name, collection, f); break;
+                case Art::None: break;
+            }
+        }
+        const bool terrain = plan.art == Art::Ground || plan.art == Art::Building || plan.art == Art::Strip;
+        next_image += plan.frames;
+        if (terrain && next_image - 1 > 32767) {
+            std::fprintf(stderr, "vk-datakit: %s reaches image %lld, past the tile layers' range\n",
+                         name.c_str(), static_cast<long long>(next_image - 1));
+            return false;
+        }
+        if (!written.insert(name).second) continue;
+        const std::vector<uint8_t> bytes = g.bytes();
+        if (bytes.size() - GM1_HEADER_BYTES - 24 * g.image_count() > PICTURE_AREA_BYTES) {
+            std::fprintf(stderr, "vk-datakit: %s holds more data than the loader's buffer\n", name.c_str());
+            return false;
+        }
+        total_bytes += static_cast<int64_t>(bytes.size());
+        if (!write_file(folder, "gm/" + name + ".gm1", bytes.data(), bytes.size())) return false;
+    }
+    if (next_image - 1 > GM1_MAX_IMAGES || total_bytes > static_cast<int64_t>(SPRITE_POOL_BYTES)) {
+        std::fprintf(stderr, "vk-datakit: the catalogue does not fit the sprite store\n");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vk::datakit
