@@ -5,6 +5,7 @@
 #include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_system.h"
+#include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
@@ -68,11 +69,14 @@ int32_t isqrt(int32_t n) {
     return r;
 }
 
-// The loading bar advances after each group of effects. The sprite store
-// draws it: g_sprite_store.draw_load_progress(n + 80 * groups_done / 225,
-// n + 80), n being its count of loaded collections. Until the sprite store
-// offers that call, effect loading leaves the bar as it is.
-void advance_loading_bar(int32_t groups_done) { static_cast<void>(groups_done); }
+// The loading bar advances after each group of effects: the collections
+// took steps 1 to k of its k + 81 steps, the effects fill k + 1 to k + 81.
+void advance_loading_bar(int32_t groups_done) {
+    const int32_t total = g_sprite_store.load_progress_total;
+    if (total <= 0) return;  // no catalogue was loaded: there is no bar
+    const int32_t collections = total - 81;
+    g_sprite_store.draw_load_progress(collections + 1 + 80 * groups_done / EFFECT_GROUP_COUNT, total);
+}
 
 }  // namespace
 
