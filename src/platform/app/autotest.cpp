@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "platform/display/display.h"
+#include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
 #include "ui/screens.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vk {
 
@@ -21,6 +23,7 @@ struct Autotest {
     long close_frame = -1;
     long quit_frame = -1;
     long min_ticks = 0;
+    long startup_shot = 0;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -51,7 +54,18 @@ void autotest_begin() {
     a.close_frame = value_of(spec, "close");
     a.quit_frame = value_of(spec, "quit");
     a.min_ticks = value_of(spec, "min_ticks");
+    a.startup_shot = value_of(spec, "startup_shot");
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+}
+
+void autotest_after_start_up() {
+    Autotest& a = g_autotest;
+    if (!a.active || a.startup_shot != 1 || !g_display.ready) return;
+    const Display& d = g_display;
+    std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));
+    encode_capture_bmp(d.primary_pixels(), d.width, d.height, d.pixel_format, file.data());
+    const bool ok = write_file_atomic("autotest_startup.bmp", file.data(), file.size());
+    std::fprintf(stderr, "autotest: start-up screen %s\n", ok ? "written" : "failed");
 }
 
 void autotest_after_frame() {

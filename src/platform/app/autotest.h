@@ -5,6 +5,8 @@
 //   close=N      after frame N, the window receives a close request
 //   quit=N       after frame N, the game asks to quit as its menus do
 //   min_ticks=T  close and quit wait until T logic ticks have run as well
+//   startup_shot=1  at the end of start-up, write what the screen shows
+//                   (the loading picture and its bar) to "autotest_startup.bmp"
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
@@ -12,6 +14,7 @@
 namespace vk {
 
 void autotest_begin();
+void autotest_after_start_up();
 void autotest_after_frame();
 void autotest_note_shutdown_step(const char* step);
 void autotest_end();

@@ -280,6 +280,7 @@ int win_main(const char* command_line) {
     autotest_begin();
     break_frame_chain();
     start_up(command_line ? command_line : "");
+    autotest_after_start_up();
 
     Display& d = g_display;
     if (d.quit_state == 0) {
