@@ -1,6 +1,8 @@
 // The game tick: one simulation step in its fixed order.
 #pragma once
 
+#include "buildings/structures.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -15,7 +17,6 @@ extern int32_t week_flag;
 void run_game_tick();
 
 // Structure-table services the start-up calls.
-void register_all_building_footprints();
 void reset_structure_costs();
 
 }  // namespace vk

@@ -1,0 +1,10 @@
+#include "world/vegetation.h"
+
+namespace vk {
+
+void vegetation_clear() {}
+void vegetation_clear_counters() {}
+void vegetation_validate(int32_t, int32_t) {}
+void vegetation_reset_timers() {}
+
+}  // namespace vk
