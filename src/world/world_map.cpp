@@ -446,7 +446,9 @@ void WorldMap::step_height_view() {
                 if (e > flat) going_on = true;
                 break;
             case 4:
-                e += height_step(h - e);
+                // An entry above its full height (entry 0 after a flat view
+                // at once) comes down by the same steps, so the change ends.
+                e += e <= h ? height_step(h - e) : -height_step(e - h);
                 if (e != h) going_on = true;
                 break;
             default: break;
