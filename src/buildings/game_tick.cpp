@@ -7,6 +7,7 @@
 namespace vk {
 
 int32_t tick_counter = 0;
+int32_t load_tick = 0;
 int32_t game_paused = 0;
 int32_t week_flag = 0;
 
@@ -38,5 +39,6 @@ void run_game_tick() {
 }
 
 void reset_structure_costs() {}
+int32_t start_placement_state() { return 1; }
 
 }  // namespace vk

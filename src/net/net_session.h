@@ -1,36 +1,130 @@
 // The session: the one object that describes the local player's place in a
-// game, present in single player too.
+// game, present in single player too. It holds the command ring (its
+// operations are in chore_ring.cpp) and the logic tick pacing
+// (tick_pacing.cpp).
 #pragma once
+
+#include "net/chore_ring.h"
+#include "net/chore_types.h"
 
 #include <cstdint>
 
 namespace vk {
 
+constexpr int32_t MAX_PLAYER_SLOTS = 8;  // lords 1..8; index 0 is "none"
+
+// Receives every packet the session sends: the transport in a networked
+// game, a recorder in tests. Destination 0 means all players.
+using PacketSink = void (*)(void* context, int32_t type, int32_t tick, const uint8_t* payload,
+                            int32_t length, int32_t destination);
+
 struct NetSession {
-    int32_t networked = 0;    // 1 while a networked game runs
+    // Identity. In single player slot 1 holds player id 1.
+    int32_t networked = 0;  // 1 while a networked game runs
+    int32_t is_host = 0;
     int32_t local_slot = 1;   // the local lord, 1..8
+    int32_t local_dpid = 1;   // the local player's id
     int32_t sender_slot = 1;  // the acting lord while a command runs
+    int32_t slot_dpid[MAX_PLAYER_SLOTS + 1] = {-1, 1, -1, -1, -1, -1, -1, -1, -1};  // -1 empty
     int32_t stop_ticks = 0;   // set by a tick: the frame runs no further ticks
-    int32_t chore_latency = 0;
-    int32_t session_speed = 40;
-    int32_t catch_up_speed = 1;
-    int32_t sync_state = 0;
+    int32_t sync_state = 0;   // resynchronisation step, 0 none
+    int32_t wait_state = 0;   // networked save wait, 0 none
+
+    // Logic tick pacing.
+    int32_t chore_latency = 0;   // ticks added to a command's execute tick
+    int32_t session_speed = 40;  // ticks per second of a networked game
+    int32_t catch_up_speed = 1;  // ticks per second while held back
+    int32_t peer_tick[MAX_PLAYER_SLOTS + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t low_peer_tick = -1;
+    int32_t high_peer_tick = 0;
+    int32_t own_peer_tick = 0;
+    int32_t peer_tick_spread = 0;
+    int32_t ticks_ahead = 0;   // own - lowest, when this machine is not the lowest
+    int32_t ticks_behind = 0;  // own - highest, when this machine is the lowest (never positive)
+    int32_t relative_time = 0;
+
+    // Where sent packets go; none: nothing is sent.
+    PacketSink packet_sink = nullptr;
+    void* packet_sink_context = nullptr;
+
+    // The command ring and its working fields; the handlers by type (tests
+    // may put their own table here).
+    ChoreRing ring;
+    const ChoreHandler* handlers = chore_handler_table;
+
+    // The slot (lord) of a player id: the local slot in single player; in a
+    // networked game the highest slot 1..8 holding the id, else 0. The ids 0
+    // (all players) and -1 (empty) never name a slot.
+    int32_t slot_of_dpid(int32_t dpid) const;
+    // Hands a packet to the sink when networked; otherwise nothing is sent.
+    void send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
+                     int32_t destination);
+
+    // --- The command ring (chore_ring.cpp) ---
+    // Packs a command of the type from ring.chore_params, stamps and sends it;
+    // an immediate type that also runs here runs before this returns. The
+    // parameters are cleared afterwards. Returns 1, or 0 when the command was
+    // refused (no such type, no local slot, or this player has too many
+    // commands waiting): the issuer tells the player, nothing was sent.
+    int32_t queue_chore(int32_t type);
+    // Stores or runs a command received from a peer. Returns 1 when it was
+    // taken, 0 when it was dropped (then ring.dropped_chore_count grew).
+    int32_t receive_chore(int32_t type, int32_t sender_dpid, int32_t tick, const uint8_t* payload,
+                          int32_t length);
+    // Fills the due list with the commands due at the current tick, in the
+    // order (execute tick, sender slot, sender's sequence), at most
+    // CHORE_DUE_LIMIT of them. 1 when any is due.
+    int32_t collect_due_chores();
+    // Runs the commands due at the current tick; the frame loop calls it
+    // before each logic tick.
+    void run_due_chores();
+    int32_t count_pending_chores() const;
+    int32_t chore_write_index() const { return ring.ring_write_index; }
+    void free_chore_slot(int32_t index);
+    void reset_chore_ring();
+    // Moves length bytes between a variable and the payload at the cursor
+    // (to_slot 1: the current entry's payload, 0: the scratch buffer; read 0
+    // packs the variable, 1 unpacks into it) and advances the cursor. Never
+    // goes past the payload length: an overrun reads zeros, writes nothing
+    // and sets ring.chore_io_overrun. Null or length <= 0 does nothing.
+    void chore_io(void* pointer, int32_t length, int32_t to_slot, int32_t read);
+    // One integer field of `bytes` (1, 2 or 4) little-endian: packed from the
+    // low bytes in pack mode, unpacked (zero- or sign-extended) otherwise.
+    void chore_field(int32_t& value, int32_t bytes, bool is_signed, int32_t to_slot);
+    // A handler's checks failed: the command is dropped and counted.
+    void reject_chore() { ++ring.dropped_chore_count; }
+
+    // --- Logic tick pacing (tick_pacing.cpp) ---
+    // Logic ticks this frame owes (0 to 11), from the frame's duration, the
+    // tick rate and the time left owed from earlier frames.
+    int32_t ticks_to_run(int32_t slot);
+    // The tick rate (ticks per second) for this frame: the game speed in
+    // single player; in a networked game the session speed, slowed while this
+    // machine runs ahead of the slowest peer.
+    int32_t tick_rate(int32_t slot);
+    void peer_lag_status(int32_t slot);
+    void net_frame_duties();
+
+private:
+    int32_t store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick,
+                           uint32_t sequence);
+    void run_handler(int32_t type, int32_t mode);
+    void release_entry(Chore& entry);
 };
 
 extern NetSession g_net_session;
 
+// The frame loop's calls, on g_net_session.
 void receive_packets();
 void close_session();
 void parse_launch_args(const char* command_line);
 void autosave_tick();
 void net_frame_duties();
-
-// The command ring: executes the commands due at the current tick.
 void run_due_chores();
-
-// Logic tick pacing: how many ticks this frame owes (0 to 11).
 int32_t ticks_to_run(int32_t slot);
-// The time owed to the simulation, in milliseconds.
+
+// The time owed to the simulation, in milliseconds; it persists across
+// frames and games.
 extern int32_t tick_accumulator;
 
 }  // namespace vk

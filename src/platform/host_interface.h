@@ -120,6 +120,8 @@ public:
     virtual Rect client_rect_on_desktop() = 0;
     virtual bool is_foreground() = 0;  // the window exists and is the active one
     virtual void focus_window() = 0;
+    // Destroys the window (and the screen); a Msg::Destroy follows in the
+    // message queue. Does nothing when there is no window.
     virtual void destroy_window() = 0;
 
     // --- the screen ---

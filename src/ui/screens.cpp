@@ -1,38 +1,299 @@
 #include "ui/screens.h"
 
+#include "buildings/game_tick.h"
+#include "net/net_session.h"
 #include "platform/display/display.h"
+#include "platform/gfx/pictures.h"
 #include "platform/host_interface.h"
+#include "platform/input/mouse.h"
+#include "platform/sound/sound_system.h"
+#include "platform/text/fonts.h"
+#include "platform/video/video_player.h"
+#include "ui/hint_line.h"
+#include "ui/menu_panels.h"
+#include "ui/overlays.h"
 #include "ui/widgets.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <algorithm>
 
 namespace vk {
 
 ScreenState g_screen_state;
+Screen* screen_registry = nullptr;
+int32_t screen_entered = 0;
+int32_t scenario_type = 0;
 
-// The screen registry, its callbacks and the settings file arrive with the
-// screens work. Until then a screen change is recorded and applied after its
-// delay, and no screen draws anything.
+namespace {
+
+uint32_t now_ms() { return host() ? host()->millis() : 0; }
+
+bool build_page(int32_t page) { return page >= 10 && page <= 49; }
+
+bool panel_hidden_page(int32_t page) {
+    return page == PANEL_HIDDEN || page == PANEL_UNIT_COMMANDS || page == PANEL_HIDDEN_FROM_UNITS;
+}
+
+// Plain fills into the back surface, clipped to it.
+void fill_back(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t pixel) {
+    Display& d = g_display;
+    if (!d.back_pixels) return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, d.width);
+    bottom = std::min(bottom, d.height);
+    for (int32_t y = top; y < bottom; ++y)
+        std::fill(d.back_pixels + static_cast<size_t>(y) * d.width + left,
+                  d.back_pixels + static_cast<size_t>(y) * d.width + right, pixel);
+}
+
+// The front end's label colour, 0x00BBGGRR.
+constexpr int32_t LABEL_COLOUR = 0x00C2F0EB;
+
+// What every screen shows that has no screen of its own.
+void draw_no_views_box() {
+    const Display& d = g_display;
+    fill_back(0, 0, d.width, d.height, d.ui_colours[COLOUR_BLACK]);
+    const int32_t left = (d.width - 400) / 2, top = (d.height - 40) / 2;
+    fill_back(left, top, left + 400, top + 40, d.ui_colours[COLOUR_DARK_GREY]);
+    draw_text("No views have been found.", left, top + 8, 400, LABEL_COLOUR, 17, 0, 0);
+}
+
+// The local lord cannot build at the start of this game.
+bool building_impossible() {
+    const ScreenState& s = g_screen_state;
+    const int32_t lord = g_net_session.local_slot;
+    const bool mode_2_or_4 = s.game_mode == GAME_MODE_CUSTOM || s.game_mode == GAME_MODE_TUTORIAL;
+    if (mode_2_or_4 && lord == 2) return true;
+    // A lord 1 without a keep who already commands troops is left to the
+    // people's troop count, which joins with the people.
+    return s.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
+}
+
+// The page of the game view (14) for a request; may delay the request.
+void resolve_game_page() {
+    ScreenState& s = g_screen_state;
+    int32_t page = s.game_page;
+    s.requested_sub_screen = page;
+    set_music_battle_flag(0);
+    if (page == BUILD_PAGE_NONE) return;
+    if (overlay_visible(OVERLAY_MP_NOTICE)) {
+        page = BUILD_PAGE_NONE;
+    } else if (building_impossible()) {
+        if (!panel_hidden_page(page)) {
+            page = BUILD_PAGE_NONE;
+            set_music_battle_flag(1);
+        }
+    } else {
+        const bool on_game_view = s.screen == SCREEN_GAME;
+        if (on_game_view && build_page(s.sub_screen) && build_page(page)) {
+            // A change between build-menu pages: the page changes while the
+            // sliding panel is out of sight.
+            s.request_delay = 150;
+            start_panel_slide(300);
+        }
+        if (!on_game_view || build_page(page)) {
+            if (page != BUILD_PAGE_KEEPS && page != BUILD_PAGE_GRANARY_FIRST) {
+                const int32_t placed = start_placement_state();
+                if (placed == 0) page = BUILD_PAGE_KEEPS;
+                else if (placed == -1) page = BUILD_PAGE_GRANARY_FIRST;
+            }
+        }
+    }
+    s.game_page = page;
+    s.requested_sub_screen = page;
+}
+
+void apply_music_change(const MusicChange& m) {
+    if (m.stop_stream) stop_stream(0);
+    if (m.fade) fade_out_music();
+    if (m.track_15) select_track_15();
+    if (m.to_director) {
+        g_sound_system.requested_track = -1;
+        g_sound_system.silence_start = static_cast<int32_t>(now_ms() / 2);
+    }
+    if (m.track == 0) set_music_track(0);
+    else if (m.track > 0) select_music_track(m.track, m.volume);
+    if (m.fade_in_next) fade_in_next_track();
+}
+
+MusicChange fade_to(int32_t track, int32_t volume) {
+    MusicChange m;
+    m.fade = true;
+    m.track = track;
+    m.volume = volume;
+    return m;
+}
+
+MusicChange story_music(int32_t from) {
+    const ScreenState& s = g_screen_state;
+    const int32_t narrative = volume_for_sample("NARRATIVE_VOLUME");
+    MusicChange m;
+    if (from == SCREEN_VICTORY) {
+        m.stop_stream = true;
+        m.track = 4;
+        m.volume = narrative;
+        return m;
+    }
+    if (s.mission == 22) {
+        m.stop_stream = true;
+        if (!s.story_has_music) m.track = 0;
+        return m;
+    }
+    if (s.mission == 1000) {
+        if (g_sound_system.requested_track != 7) m = fade_to(7, 100);
+        return m;
+    }
+    const bool keep = g_sound_system.requested_track == 4 || s.mission == 20 ||
+                      (s.mission == 21 && s.campaign_phase == 0) || s.briefing_from_game ||
+                      (s.game_in_progress && !(s.mission == 6 && s.mission_script_flag == 1));
+    if (keep) return m;
+    return fade_to(4, narrative);
+}
+
+}  // namespace
+
+void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw,
+                     ScreenFn on_frame) {
+    screen.id = id;
+    screen.on_enter = on_enter;
+    screen.on_redraw = on_redraw;
+    screen.on_frame = on_frame;
+    screen.next = screen_registry;
+    screen_registry = &screen;
+}
+
+void screen_register_id(Screen& screen, int32_t id) {
+    register_screen(screen, id, nullptr, nullptr, nullptr);
+}
+
+Screen* find_screen(int32_t id) {
+    for (Screen* s = screen_registry; s; s = s->next)
+        if (s->id == id) return s;
+    return nullptr;
+}
+
+void screens_run_frame() {
+    const int32_t id = g_screen_state.screen;
+    Screen* screen = id == SCREEN_NONE ? nullptr : find_screen(id);
+    if (!screen) {
+        // Screen 0, and any screen that is not registered.
+        if (redraw_all || screen_entered) draw_no_views_box();
+    } else {
+        if (screen_entered && screen->on_enter) screen->on_enter(id);
+        if ((redraw_all || screen_entered) && screen->on_redraw) screen->on_redraw();
+        if (screen->on_frame) screen->on_frame();
+    }
+    redraw_all = 0;
+    screen_entered = 0;
+}
+
+MusicChange music_for_screen_change(int32_t from, int32_t to) {
+    const ScreenState& s = g_screen_state;
+    const SoundSystem& sound = g_sound_system;
+    MusicChange m;
+    if (from == to) return m;
+    switch (to) {
+    case SCREEN_EDITOR_VIEW:
+    case SCREEN_EDITOR_MENU:
+        m.track_15 = true;
+        return m;
+    case SCREEN_GAME:
+        if (from == SCREEN_EDITOR_VIEW || from == SCREEN_GAME_INFO ||
+            (from == SCREEN_BRIEFING && s.briefing_from_game))
+            return m;
+        if (s.game_mode == GAME_MODE_TUTORIAL) {
+            if (sound.requested_track != 9) m = fade_to(9, 50);
+            return m;
+        }
+        m.fade = true;
+        m.to_director = true;
+        return m;
+    case SCREEN_GAME_INFO:
+    case 21: case 22: case 23: case 24:
+    case SCREEN_CAMPAIGN_MAP:
+    case 31: case 32: case 33:
+    case 35: case 36: case 37: case 38: case 39:
+    case SCREEN_INTRO:
+    case SCREEN_SCENARIO_EDITOR:
+        return m;
+    case SCREEN_MP_ENTRY:
+    case SCREEN_LOBBY:
+    case 40: case 41: case 42: case 43: case 44:
+        if (sound.requested_track == 3 && sound.music_fade_state == 0) return m;
+        return fade_to(3, 100);
+    case SCREEN_STORY:
+        return story_music(from);
+    case SCREEN_BRIEFING:
+        if (s.briefing_from_game || s.mission == 20 || s.mission == 21) return m;
+        return fade_to(0, 100);
+    case SCREEN_VICTORY:
+    case SCREEN_DEFEAT:
+        return fade_to(0, 100);
+    case SCREEN_CREDITS:
+        return fade_to(15, 100);
+    default:
+        return fade_to(3, 100);
+    }
+}
+
 void set_screen(int32_t screen, int32_t delay_ms) {
     ScreenState& s = g_screen_state;
-    s.request_screen = screen;
-    s.request_delay = delay_ms < 0 ? 0 : delay_ms;
-    s.request_time = host() ? host()->millis() : 0;
+    s.requested_screen = screen;
+    s.request_delay = delay_ms;
+    s.request_time = now_ms();
+    if (screen == SCREEN_EDITOR_VIEW) {
+        s.requested_sub_screen = s.editor_page;
+        if (s.editor_page != PANEL_HIDDEN && s.sub_screen != PANEL_HIDDEN)
+            g_world_map.pointer_mode = 0;
+    } else if (screen == SCREEN_GAME_INFO) {
+        s.requested_sub_screen = s.info_page;
+    } else if (screen == SCREEN_GAME) {
+        resolve_game_page();
+    } else {
+        video_close(0);
+        video_close(1);
+    }
+    apply_music_change(music_for_screen_change(s.screen, screen));
 }
 
 void apply_screen_request() {
     ScreenState& s = g_screen_state;
-    if (s.request_delay < 0) return;
-    uint32_t now = host() ? host()->millis() : 0;
-    if (now - s.request_time < static_cast<uint32_t>(s.request_delay)) return;
-    s.screen = s.request_screen;
-    s.request_delay = -1;
+    if (s.request_delay == -1) return;
+    if (s.request_delay != 0 &&
+        now_ms() - s.request_time < static_cast<uint32_t>(std::max(s.request_delay, 0)))
+        return;
+    if (s.requested_screen == s.screen && s.requested_sub_screen == s.sub_screen) {
+        redraw_all = 1;
+        screen_entered = 1;
+        s.request_delay = -1;
+        return;
+    }
+    if (ScreenAppliedFn applied = s.on_screen_applied) {
+        s.on_screen_applied = nullptr;
+        applied(0);
+    }
+    s.screen = s.requested_screen;
+    s.sub_screen = s.requested_sub_screen;
+    world_view_reapply_zoom();
+    redraw_all = 1;
+    screen_entered = 1;
+    g_display.present_request = 2;
+    clear_drag_box();
+    select_widget_list(s.screen);
+    g_ui_root.active_list->origin_x = 0;
+    g_ui_root.active_list->origin_y = 0;
     g_ui_root.panel_x = 0;
     g_ui_root.panel_y = 0;
-    g_display.present_request = 2;
-    redraw_all = 1;
+    hint_line_set(0, 0, 0, 0, 0, 0);
+    clear_saved_rect_set();
+    s.request_delay = -1;
+    if (s.screen == SCREEN_EDITOR_VIEW) s.game_in_progress = 1;
 }
 
 int32_t is_game_screen() {
-    int32_t s = g_screen_state.screen;
+    const int32_t s = g_screen_state.screen;
     return (s == SCREEN_EDITOR_VIEW || s == SCREEN_GAME || s == SCREEN_GAME_INFO) ? 1 : 0;
 }
 
@@ -42,10 +303,65 @@ bool panel_page_live() {
            (s.sub_screen == 2 || s.sub_screen == 4 || (s.sub_screen >= 58 && s.sub_screen <= 62));
 }
 
-void screens_run_frame() {}
+int32_t is_panel_hidden() {
+    const int32_t page = g_screen_state.sub_screen;
+    return (page == PANEL_HIDDEN || page == PANEL_HIDDEN_FROM_UNITS) ? 1 : 0;
+}
+
+void save_panel_page() {
+    ScreenState& s = g_screen_state;
+    if (s.screen == SCREEN_GAME) s.hidden_from_page = s.game_page;
+    else if (s.screen == SCREEN_EDITOR_VIEW) s.hidden_from_page = s.editor_page;
+}
+
+void restore_panel_page() {
+    ScreenState& s = g_screen_state;
+    s.game_page = s.game_page == PANEL_HIDDEN_FROM_UNITS ? PANEL_UNIT_COMMANDS : s.hidden_from_page;
+}
+
+void toggle_panel_hidden() {
+    ScreenState& s = g_screen_state;
+    if (s.screen != SCREEN_GAME && s.screen != SCREEN_EDITOR_VIEW) return;
+    if (g_cursor_set.drag_state == 1) return;
+    if (!is_panel_hidden()) {
+        if (s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS) {
+            s.game_page = PANEL_HIDDEN_FROM_UNITS;
+        } else if (s.screen == SCREEN_GAME) {
+            save_panel_page();
+            s.game_page = PANEL_HIDDEN;
+        } else {
+            save_panel_page();
+            s.editor_page = PANEL_HIDDEN;
+        }
+    } else {
+        if (s.screen == SCREEN_GAME && s.sub_screen == PANEL_HIDDEN_FROM_UNITS) {
+            s.game_page = PANEL_UNIT_COMMANDS;
+        } else if (s.screen == SCREEN_GAME) {
+            restore_panel_page();
+            if (s.game_page == PANEL_HIDDEN) s.game_page = BUILD_PAGE_CASTLE;
+        } else {
+            s.editor_page = s.hidden_from_page;
+            if (s.editor_page == PANEL_HIDDEN) s.editor_page = EDITOR_PAGE_DEFAULT;
+        }
+    }
+    set_screen(s.screen, 0);
+}
+
+int32_t is_paused_by_menu() {
+    if (g_net_session.networked) return 0;
+    return (g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id == POPUP_HELP_LARGE) ? 1 : 0;
+}
+
+void update_panel_redraw_flag() {
+    ScreenState& s = g_screen_state;
+    s.panel_redraw = 0;
+    if (!g_world_view.pointer_over_map && !g_key_scroll.scrolling) s.panel_redraw = 1;
+}
+
+// The overlays, the cursor choice and the settings file arrive with their
+// own work.
 void draw_overlays() {}
 void update_cursor_shape() {}
-void update_panel_redraw_flag() {}
 void load_settings() {}
 void save_settings() {}
 

@@ -1,44 +1,161 @@
-// The screen registry's state: the current screen, its panel page, the game
-// mode and the pending screen change.
+// The screen registry and the screen state: the current screen and its panel
+// page, the pending screen change, the game mode, the mission and the
+// interface settings; screens change only through requests (set_screen) that
+// the frame loop applies (apply_screen_request).
 #pragma once
 
 #include <cstdint>
 
 namespace vk {
 
+constexpr int32_t SCREEN_NONE = 0;
+constexpr int32_t SCREEN_EDITOR_PAUSE = 1;
+constexpr int32_t SCREEN_STARTUP = 3;
 constexpr int32_t SCREEN_EDITOR_VIEW = 12;
 constexpr int32_t SCREEN_GAME = 14;
 constexpr int32_t SCREEN_GAME_INFO = 16;
+constexpr int32_t SCREEN_EDITOR_MENU = 17;
+constexpr int32_t SCREEN_NEW_MAP_KIND = 18;
+constexpr int32_t SCREEN_MP_ENTRY = 19;
+constexpr int32_t SCREEN_LOBBY = 20;
+constexpr int32_t SCREEN_MP_ENTRY_ALT = 21;
+constexpr int32_t SCREEN_HELP = 22;
+constexpr int32_t SCREEN_HUB_MAIN = 23;
+constexpr int32_t SCREEN_HUB_SINGLE_PLAYER = 24;
+constexpr int32_t SCREEN_HUB_START = 25;
 constexpr int32_t SCREEN_STORY = 26;
+constexpr int32_t SCREEN_CAMPAIGN_MAP = 27;
+constexpr int32_t SCREEN_BRIEFING = 28;
+constexpr int32_t SCREEN_VICTORY = 29;
+constexpr int32_t SCREEN_DEFEAT = 30;
+constexpr int32_t SCREEN_NEW_MAP_SIZE = 31;
+constexpr int32_t SCREEN_NEW_MAP_OPTIONS = 32;
+constexpr int32_t SCREEN_MP_LAUNCH = 33;
+constexpr int32_t SCREEN_SCENARIO_LIST = 35;
+constexpr int32_t SCREEN_SCENARIO_TYPE = 37;
+constexpr int32_t SCREEN_MILITARY_MISSIONS = 38;
+constexpr int32_t SCREEN_ECONOMIC_MISSIONS = 39;
+constexpr int32_t SCREEN_PLAYER_NAME = 40;
+constexpr int32_t SCREEN_MAIN_MENU = 41;
+constexpr int32_t SCREEN_COMBAT_MENU = 42;
+constexpr int32_t SCREEN_ECONOMICS_MENU = 43;
+constexpr int32_t SCREEN_BUILDER_MENU = 44;
+constexpr int32_t SCREEN_CREDITS = 45;
+constexpr int32_t SCREEN_EDITOR_LOAD = 47;
+constexpr int32_t SCREEN_INTRO = 48;
+constexpr int32_t SCREEN_BLANK = 49;
+constexpr int32_t SCREEN_SCENARIO_EDITOR = 1002;
+
+// Panel pages of the game views that the screen flow knows.
+constexpr int32_t BUILD_PAGE_CASTLE = 10;
+constexpr int32_t BUILD_PAGE_KEEPS = 13;
+constexpr int32_t BUILD_PAGE_NONE = 48;
+constexpr int32_t BUILD_PAGE_GRANARY_FIRST = 49;
+constexpr int32_t PANEL_HIDDEN = 60;
+constexpr int32_t PANEL_UNIT_COMMANDS = 61;
+constexpr int32_t PANEL_HIDDEN_FROM_UNITS = 62;
+constexpr int32_t EDITOR_PAGE_DEFAULT = 231;
+
+// Game modes.
+constexpr int32_t GAME_MODE_MILITARY = 0;
+constexpr int32_t GAME_MODE_MAP_EDITOR = 1;
+constexpr int32_t GAME_MODE_CUSTOM = 2;
+constexpr int32_t GAME_MODE_MULTIPLAYER = 3;
+constexpr int32_t GAME_MODE_TUTORIAL = 4;
+constexpr int32_t GAME_MODE_ECONOMIC = 5;
+constexpr int32_t GAME_MODE_SCENARIO_EDITOR = 6;
+
+using ScreenEnterFn = void (*)(int32_t screen_id);
+using ScreenFn = void (*)();
+
+struct Screen {
+    int32_t id = 0;
+    Screen* next = nullptr;
+    ScreenEnterFn on_enter = nullptr;  // the first frame after the screen became current
+    ScreenFn on_redraw = nullptr;      // that frame and every frame with redraw_all set
+    ScreenFn on_frame = nullptr;       // every frame while current
+};
+
+// The registry list (most recently registered first); the flag of a change
+// of screen just applied.
+extern Screen* screen_registry;
+extern int32_t screen_entered;
+
+void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw,
+                     ScreenFn on_frame);
+void screen_register_id(Screen& screen, int32_t id);
+// The record registered under the id, or nullptr.
+Screen* find_screen(int32_t id);
+// Registers every screen of the program (the registry starts empty).
+void register_all_screens();
+
+using ScreenAppliedFn = void (*)(int32_t);
 
 struct ScreenState {
+    int32_t request_delay = -1;  // ms to wait before the request applies; -1 none
+    uint32_t request_time = 0;   // clock when the request was made
     int32_t screen = 0;
-    int32_t sub_screen = 0;
-    int32_t game_mode = 0;
-    int32_t mission = 0;
-    int32_t panel_redraw = 0;
-    int32_t game_running = 0;
-    int32_t game_in_progress = 0;  // 1 while a game or the editor has a world in play
-    int32_t game_speed = 40;       // ticks per second in single player
+    int32_t sub_screen = BUILD_PAGE_CASTLE;
+    int32_t requested_screen = 0;
+    int32_t requested_sub_screen = 0;
+    int32_t game_page = 0;         // page shown when the game view (14) is entered
+    int32_t info_page = 0;         // page shown when screen 16 is entered
+    int32_t editor_page = 0;       // page shown when the editor view (12) is entered
+    int32_t hidden_from_page = 0;  // page kept while the panel is hidden
+    int32_t mission = 0;           // 1000: the intro story
+    int32_t highest_military_mission = 1;
+    int32_t highest_economic_mission = 33;
+    int32_t best_score = 0;
+    int32_t campaign_phase = 0;
+    int32_t briefing_from_game = 0;
+    int32_t game_mode = GAME_MODE_MILITARY;
+    int32_t game_in_progress = 0;  // a world is in play: the logic ticks run
+    int32_t game_running = 0;      // set every frame on the game views
+    int32_t mission_script_flag = 0;
+    int32_t story_has_music = 0;   // the story scene brings its own music
+    int32_t panel_redraw = 1;
     int32_t panel_video = 0;
-    int32_t skip_widget_input = 0;
-    int32_t request_screen = 0;
-    int32_t request_delay = -1;    // -1: no request pending
-    uint32_t request_time = 0;
+    int32_t game_speed = 40;       // ticks per second in single player
+    int32_t show_tooltips = 1;
+    int32_t levels[6] = {1, 1, 1, 1, 1, 1};
+    int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
+    ScreenAppliedFn on_screen_applied = nullptr;  // one-shot, run at the next screen change
 };
 
 extern ScreenState g_screen_state;
 
-// Records a screen change; apply_screen_request applies it once the delay
-// (milliseconds) has passed.
+// The scenario type of the map in play: 0 siege, 1 invasion, 2 economic, 3 free build.
+extern int32_t scenario_type;
+
 void set_screen(int32_t screen, int32_t delay_ms);
 void apply_screen_request();
+void screens_run_frame();
 int32_t is_game_screen();
 bool panel_page_live();
-void screens_run_frame();
+void toggle_panel_hidden();
+int32_t is_panel_hidden();
+void save_panel_page();
+void restore_panel_page();
+int32_t is_paused_by_menu();
+void update_panel_redraw_flag();
 void draw_overlays();
 void update_cursor_shape();
-void update_panel_redraw_flag();
+
+// What a screen change does to the music; computed from the screens and the
+// music state, then carried out by set_screen.
+struct MusicChange {
+    bool stop_stream = false;   // stop the music stream at once
+    bool fade = false;          // fade the current music out
+    bool track_15 = false;      // the editors' track
+    bool to_director = false;   // the in-game director chooses from now on
+    int32_t track = -1;         // track to request: -1 none, 0 silence
+    int32_t volume = 100;       // percent of the track's table volume
+    bool fade_in_next = false;  // the requested track fades in
+
+    bool operator==(const MusicChange&) const = default;
+};
+
+MusicChange music_for_screen_change(int32_t from, int32_t to);
 
 // The settings file.
 void load_settings();

@@ -57,8 +57,9 @@ void derive_base_heights(WorldMap& m) {
 
 void WorldMap::upgrade_map_tile_layers(int32_t loaded, int32_t current) {
     const bool older = loaded != current;
-    // The 16-bit flags are widened before anything reads them.
-    if (older && loaded < 102) widen_flags(*this);
+    // The 16-bit flags of an old file (its flag chunk half the size) are
+    // widened before anything reads them.
+    if (older && loaded < 102 && loaded_flag_chunk_bytes == MAP_TILES * 2) widen_flags(*this);
 
     // Always: appearance bit 0x20 stays only on gates.
     for (int32_t t = 0; t < MAP_TILES; ++t) {

@@ -1,31 +1,55 @@
-// The world map's chunks of the saved-data container and the check of a
-// loaded world before anything uses it.
+// The world map's part in the saved-data container: the checks of its
+// loaded chunks, which refuse a file before anything of the running game is
+// replaced, and the step that rebuilds the world after a load.
+//
+// The world's chunks (their entries are in the container's table):
+//   1001 ground_sprite, 1033 edge_sprite, 1002 side_sprite, 1003 tile_flags,
+//   1037 texture_kind, 1043 owner, 1004 plant_id, 1020 wall_damage,
+//   1036 blend_code, 1005 height, 1045 base_height, 1006 side_height,
+//   1007 appearance_bits, 1008 tile_random, 1009 layer2_sprite,
+//   1010 unit_list_head, 1030 step_mask, 1026 missile_list_head,
+//   1012 building_id, 1021 region_id, 1049 building_code, 1028 ai_zone,
+//   1029 ai_marks, 1041 moat_tiles.entries, 1042 moat_tiles.used_count,
+//   1044 rotation, 1050 playable_size, 1052-1054 the ambient emitters' tick
+//   counter and quiet times, 1082 pitch_ditches.count_word,
+//   1083 pitch_ditches.entries (all of WorldMap), 1031 TileSearcher.links.
 #pragma once
 
 #include <cstdint>
 
 namespace vk {
 
-struct WorldChunk {
-    uint16_t id;      // chunk id, 1001 to 1095
-    void* target;     // the table or value the chunk fills
-    uint32_t size;    // bytes of the target
-    bool compressed;  // stored compressed when written
-};
+class SaveChunkTable;
+class StagedChunks;
 
-constexpr int32_t WORLD_CHUNK_COUNT = 33;
+// Checks of single chunks (the container's validator signature). Each
+// refuses a chunk of the wrong size and every value that is later used as
+// an index outside its table.
+bool validate_sprite_layer_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1001, 1033, 1002
+bool validate_plant_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1004
+bool validate_building_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);   // 1012
+bool validate_unit_list_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1010
+bool validate_missile_list_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1026
+bool validate_region_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1021
+bool validate_rotation_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1044
+bool validate_playable_size_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged); // 1050
+bool validate_moat_tiles_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1041
+bool validate_pitch_ditches_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged); // 1083
+bool validate_region_links_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1031
+// Chunk 1003 of a file before version 102 holds 16-bit flags: half the size.
+bool flag_chunk_size_rule(uint32_t raw_size, uint32_t table_size, int32_t file_version);
 
-// The world's chunks, in the order of the container's table: the tile
-// layers of the world map, its moat and pitch-ditch lists, its counters and
-// the search engine's region links.
-const WorldChunk* world_chunks();
+// Hooks the checks above on the world's entries of a chunk table.
+void set_world_chunk_checks(SaveChunkTable& table);
 
-// Checks every loaded value of the world that is later used as an index
-// (plant ids, list heads, building slots, sprite numbers, region numbers,
-// playable size, rotation, moat and ditch records, region links and their
-// types, and the size of the tile-flag chunk for the file's version).
-// False refuses the file. Runs after the chunks are read and before
-// `rebuild_world_after_load`.
-bool validate_world_after_load(int32_t loaded_version);
+// The same checks on the world's own tables as they stand (tools, tests),
+// for a file of the given version.
+bool validate_world_tables(int32_t loaded_version);
+
+// The load step of the world: takes the size of the tile-flag chunk from the
+// directory of the file just loaded and runs `rebuild_world_after_load`.
+void world_after_load(int32_t own_version, int32_t loaded_version);
+// Registers `world_after_load` with the game's saved-data reader (once).
+void install_world_load_step();
 
 }  // namespace vk

@@ -4,7 +4,7 @@ source "$(dirname "$0")/common.sh"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
 set +e
-VALDREMARK_AUTOTEST="ticks=1,capture=20,quit=40" \
+VALDREMARK_AUTOTEST="ticks=1,capture=20,quit=40,min_ticks=20" \
   timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e

@@ -65,8 +65,10 @@ public:
     bool is_foreground() override { return window_exists && foreground; }
     void focus_window() override {}
     void destroy_window() override {
+        if (!window_exists) return;
         log.push_back("destroy_window");
         window_exists = false;
+        post_message(Msg::Destroy);
     }
     bool open_screen(int32_t w, int32_t h) override {
         if (!screen_ok || w == reject_width) return false;

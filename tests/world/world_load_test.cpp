@@ -3,11 +3,14 @@
 // The tables are filled by hand, as the saved-data container would.
 #include "buildings/game_tick.h"
 #include "buildings/structures.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
 #include "world/world_chunks.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -27,33 +30,39 @@ protected:
     TileSearcher& s = g_tile_searcher;
 };
 
-TEST_F(WorldLoadTest, ChunkTableCoversTheWorldsTables) {
-    const WorldChunk* chunks = world_chunks();
-    std::set<uint16_t> ids;
-    uint64_t bytes = 0;
-    for (int32_t i = 0; i < WORLD_CHUNK_COUNT; ++i) {
-        EXPECT_TRUE(ids.insert(chunks[i].id).second) << chunks[i].id;
-        EXPECT_NE(chunks[i].target, nullptr);
-        bytes += chunks[i].size;
-        // Only 1008 and the 4-byte chunks are stored raw.
-        EXPECT_EQ(chunks[i].compressed, chunks[i].size > 4 && chunks[i].id != 1008) << chunks[i].id;
-    }
-    auto size_of = [&](uint16_t id) {
-        for (int32_t i = 0; i < WORLD_CHUNK_COUNT; ++i)
-            if (chunks[i].id == id) return chunks[i].size;
-        return 0u;
+TEST_F(WorldLoadTest, ChunkTableTakesTheWorldsTables) {
+    const SaveChunkTable& t = g_save_chunk_table;
+    struct Entry {
+        uint16_t id;
+        const void* target;
+        uint32_t size;
     };
-    EXPECT_EQ(size_of(1003), 321600u);
-    EXPECT_EQ(size_of(1008), 160800u);
-    EXPECT_EQ(size_of(1041), 256000u);
-    EXPECT_EQ(size_of(1083), 80000u);
-    EXPECT_EQ(size_of(1031), 103200u);
-    EXPECT_EQ(size_of(1050), 4u);
-    EXPECT_EQ(bytes, 3494428u);
+    const Entry world[] = {
+        {1001, m.ground_sprite, 160800}, {1003, m.tile_flags, 321600}, {1004, m.plant_id, 160800},
+        {1008, m.tile_random, 160800}, {1021, m.region_id, 160800}, {1030, m.step_mask, 80400},
+        {1041, m.moat_tiles.entries, 256000}, {1042, &m.moat_tiles.used_count, 4},
+        {1044, &m.rotation, 4}, {1050, &m.playable_size, 4}, {1052, &m.ambient_emitters.tick_counter, 4},
+        {1082, &m.pitch_ditches.count_word, 4}, {1083, m.pitch_ditches.entries, 80000},
+        {1031, s.links, 103200},
+    };
+    for (const Entry& e : world) {
+        const int32_t i = t.find(e.id);
+        ASSERT_GE(i, 0) << e.id;
+        EXPECT_EQ(t.entries[i].target, e.target) << e.id;
+        EXPECT_EQ(t.entries[i].size, e.size) << e.id;
+        // Only 1008 and the 4-byte chunks are stored raw.
+        EXPECT_EQ(t.entries[i].compressed, e.size > 4 && e.id != 1008 ? 1 : 0) << e.id;
+    }
+    for (uint16_t id : {1001, 1002, 1004, 1010, 1012, 1021, 1026, 1031, 1033, 1041, 1044, 1050, 1083})
+        EXPECT_NE(t.entries[t.find(id)].validate, nullptr) << id;
+    EXPECT_NE(t.entries[t.find(1003)].size_rule, nullptr);
+    EXPECT_TRUE(flag_chunk_size_rule(160800, 321600, 101));
+    EXPECT_FALSE(flag_chunk_size_rule(160800, 321600, 102));
+    EXPECT_FALSE(flag_chunk_size_rule(160000, 321600, 101));
 }
 
 TEST_F(WorldLoadTest, CorruptTablesAreRefused) {
-    ASSERT_TRUE(validate_world_after_load(CURRENT_FILE_VERSION));
+    ASSERT_TRUE(validate_world_tables(CURRENT_FILE_VERSION));
     const int32_t t = tile(150, 150);
     struct Corruption {
         const char* what;
@@ -92,9 +101,9 @@ TEST_F(WorldLoadTest, CorruptTablesAreRefused) {
     };
     for (const Corruption& c : cases) {
         c.spoil();
-        EXPECT_FALSE(validate_world_after_load(CURRENT_FILE_VERSION)) << c.what;
+        EXPECT_FALSE(validate_world_tables(CURRENT_FILE_VERSION)) << c.what;
         c.mend();
-        ASSERT_TRUE(validate_world_after_load(CURRENT_FILE_VERSION)) << c.what;
+        ASSERT_TRUE(validate_world_tables(CURRENT_FILE_VERSION)) << c.what;
     }
     // Sound records of each kind pass.
     moat = MoatTile{tile(10, 199), 10, 199, 2, {0, 0}, 8, 4, MOAT_MODE_FILL, 20};
@@ -102,11 +111,13 @@ TEST_F(WorldLoadTest, CorruptTablesAreRefused) {
     link.active = 1, link.type = 7, link.building = 999, link.user_count = 50;
     m.plant_id[t] = 3999;
     m.playable_size = 0;
-    EXPECT_TRUE(validate_world_after_load(CURRENT_FILE_VERSION));
-    // An old file holds 16-bit flags: half the bytes.
-    EXPECT_FALSE(validate_world_after_load(101));
+    EXPECT_TRUE(validate_world_tables(CURRENT_FILE_VERSION));
+    // An old file may hold 16-bit flags, half the bytes; no other size.
+    EXPECT_TRUE(validate_world_tables(101));
     m.loaded_flag_chunk_bytes = 160800;
-    EXPECT_TRUE(validate_world_after_load(101));
+    EXPECT_TRUE(validate_world_tables(101));
+    m.loaded_flag_chunk_bytes = 160000;
+    EXPECT_FALSE(validate_world_tables(101));
 }
 
 TEST_F(WorldLoadTest, Version101FlagsAreWidened) {
@@ -117,6 +128,7 @@ TEST_F(WorldLoadTest, Version101FlagsAreWidened) {
     old[MAP_TILES - 1] = static_cast<uint16_t>(0xFFFF & ~TILE_STAIRS);
     std::memset(m.tile_flags, 0xAB, sizeof(m.tile_flags));
     std::memcpy(m.tile_flags, old.data(), old.size() * sizeof(uint16_t));
+    m.loaded_flag_chunk_bytes = MAP_TILES * 2;
     m.upgrade_map_tile_layers(101, CURRENT_FILE_VERSION);
     EXPECT_EQ(m.tile_flags[a], TILE_WATER | TILE_TEXTURED);
     // The later steps of an old file see the widened flags: the plant
@@ -241,7 +253,7 @@ TEST_F(WorldLoadTest, RebuildAfterLoadMakesTheWorldConsistent) {
     std::memset(m.region_id, 0, sizeof(m.region_id));
     std::memset(m.step_mask, 0, sizeof(m.step_mask));
     m.loaded_flag_chunk_bytes = 321600;
-    ASSERT_TRUE(validate_world_after_load(150));
+    ASSERT_TRUE(validate_world_tables(150));
     game_paused = 1;
     const int32_t ticks = tick_counter;
     m.rebuild_world_after_load(150);
@@ -261,6 +273,125 @@ TEST_F(WorldLoadTest, RebuildAfterLoadMakesTheWorldConsistent) {
     EXPECT_FALSE(tile_exists(199, 60));
     EXPECT_TRUE(tile_exists(199, 199));
     EXPECT_EQ(m.height[tile(199, 60)], 0);
+}
+
+// The world through the saved-data container: only the world's chunks, in
+// the game's table order, with their checks.
+class WorldFileTest : public WorldLoadTest {
+protected:
+    void SetUp() override {
+        WorldLoadTest::SetUp();
+        install_world_load_step();
+        const SaveChunkTable& game = g_save_chunk_table;
+        for (int32_t i = 0; i < game.count; ++i) {
+            const SaveChunkEntry& e = game.entries[i];
+            if (!is_world_chunk(e.id)) continue;
+            table.add(e.target, e.id, e.size, e.compressed != 0, e.flag);
+            table.entries[table.count - 1].validate = e.validate;
+            table.entries[table.count - 1].size_rule = e.size_rule;
+        }
+    }
+
+    static bool is_world_chunk(uint16_t id) {
+        static constexpr uint16_t WORLD[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1012,
+                                             1020, 1021, 1026, 1028, 1029, 1030, 1031, 1033, 1036, 1037, 1041,
+                                             1042, 1043, 1044, 1045, 1049, 1050, 1052, 1053, 1054, 1082, 1083};
+        return std::find(std::begin(WORLD), std::end(WORLD), id) != std::end(WORLD);
+    }
+
+    int32_t save(std::vector<uint8_t>& file, int32_t version = CURRENT_FILE_VERSION) {
+        g_save_file_reader.own_version = version;
+        const int32_t r = g_save_file_reader.build_saved_game(table, file);
+        g_save_file_reader.own_version = SAVE_OWN_VERSION;
+        return r;
+    }
+    int32_t load(const std::vector<uint8_t>& file) {
+        return g_save_file_reader.load_saved_game_from(file.data(), file.size(), table);
+    }
+
+    SaveChunkTable table = SaveChunkTable::empty();
+};
+
+TEST_F(WorldFileTest, WorldRoundTripsAndIsRebuilt) {
+    EXPECT_EQ(table.count, 33);
+    m.set_playable_size(300);
+    set_height(180, 180, 20);
+    m.moat_tiles.entries[2] = MoatTile{tile(181, 180), 181, 180, 2, {0, 0}, 3, 4, MOAT_MODE_FILL, 0};
+    m.tile_flags[tile(181, 180)] |= TILE_MOAT;
+    m.rotation = 2;
+    std::vector<uint8_t> file;
+    ASSERT_EQ(save(file), SAVE_OK);
+
+    m.reset_world_for_new_map();
+    m.set_playable_size(400);
+    ASSERT_EQ(load(file), SAVE_OK);
+    EXPECT_EQ(m.playable_size, 300);
+    EXPECT_EQ(m.height[tile(180, 180)], 20);
+    EXPECT_EQ(m.moat_tiles.entries[2].player, 3);
+    EXPECT_EQ(m.moat_tiles.high_water, 3);
+    EXPECT_EQ(m.view_direction, 5);
+    EXPECT_FALSE(tile_exists(199, 40));
+    EXPECT_EQ(m.height[tile(199, 40)], 0);
+    // Regions and masks were rebuilt: one region inside the 300 rings less
+    // the moat tile.
+    EXPECT_EQ(s.region_count, 2);
+    EXPECT_EQ(m.region_id[tile(181, 180)], 0);
+}
+
+TEST_F(WorldFileTest, CorruptWorldChunksRefuseTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"plant id", [&] { m.plant_id[tile(150, 150)] = 5000; }},
+        {"building slot", [&] { m.building_id[tile(150, 150)] = -7; }},
+        {"rotation", [&] { m.rotation = 5; }},
+        {"playable size", [&] { m.playable_size = 123; }},
+        {"link type", [&] { s.links[3].active = 1, s.links[3].type = 12; }},
+        {"moat tile", [&] { m.moat_tiles.entries[9] = MoatTile{77, 0, 0, 2, {0, 0}, 1, 0, 1, 0}; }},
+    };
+    for (const Case& c : cases) {
+        flat_world();
+        c.spoil();
+        std::vector<uint8_t> file;
+        ASSERT_EQ(save(file), SAVE_OK) << c.what;
+        flat_world();
+        set_height(150, 150, 33);
+        EXPECT_EQ(load(file), SAVE_ERR_CHUNK_INVALID) << c.what;
+        // Nothing of the running world was replaced.
+        EXPECT_EQ(m.height[tile(150, 150)], 33) << c.what;
+    }
+}
+
+TEST_F(WorldFileTest, Version101FileWithSixteenBitFlags) {
+    // The old flag chunk: 80,400 words.
+    std::vector<uint16_t> old(MAP_TILES, 0);
+    for (int32_t t = 0; t < MAP_TILES; ++t) old[static_cast<size_t>(t)] = static_cast<uint16_t>(m.tile_flags[t]);
+    old[static_cast<size_t>(tile(150, 150))] = static_cast<uint16_t>(TILE_WATER | TILE_TEXTURED);
+    const int32_t e = table.find(1003);
+    ASSERT_GE(e, 0);
+    SaveChunkTable writer = table;
+    writer.entries[e].target = old.data();
+    writer.entries[e].size = MAP_TILES * 2;
+    std::vector<uint8_t> file;
+    g_save_file_reader.own_version = 101;
+    ASSERT_EQ(g_save_file_reader.build_saved_game(writer, file), SAVE_OK);
+    g_save_file_reader.own_version = SAVE_OWN_VERSION;
+
+    std::memset(m.tile_flags, 0, sizeof(m.tile_flags));
+    ASSERT_EQ(load(file), SAVE_OK);
+    EXPECT_EQ(g_save_file_reader.loaded_version, 101);
+    EXPECT_EQ(m.loaded_flag_chunk_bytes, MAP_TILES * 2);
+    EXPECT_EQ(m.tile_flags[tile(150, 150)], TILE_WATER | TILE_TEXTURED);
+    EXPECT_EQ(m.tile_flags[tile(150, 151)], 0u);
+    EXPECT_EQ(m.tile_flags[tile(199, 0)], TILE_BORDER_OUTER);
+    EXPECT_EQ(m.height[tile(150, 150)], 0);  // water lies at 0 since version 145
+
+    // The same half-size chunk in a current file is refused.
+    g_save_file_reader.own_version = CURRENT_FILE_VERSION;
+    ASSERT_EQ(g_save_file_reader.build_saved_game(writer, file), SAVE_OK);
+    EXPECT_EQ(load(file), SAVE_ERR_CHUNK_SIZE);
 }
 
 }  // namespace

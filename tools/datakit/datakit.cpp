@@ -1,4 +1,5 @@
 #include "datakit.h"
+#include "maps_writer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 // read them.
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
+    {"maps", write_stand_in_maps},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

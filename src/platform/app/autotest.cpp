@@ -20,7 +20,9 @@ struct Autotest {
     long capture_frame = -1;
     long close_frame = -1;
     long quit_frame = -1;
+    long min_ticks = 0;
     long frames = 0;
+    bool ended = false;
     std::string shutdown_steps;
 };
 
@@ -48,6 +50,7 @@ void autotest_begin() {
     a.capture_frame = value_of(spec, "capture");
     a.close_frame = value_of(spec, "close");
     a.quit_frame = value_of(spec, "quit");
+    a.min_ticks = value_of(spec, "min_ticks");
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
 
@@ -63,8 +66,15 @@ void autotest_after_frame() {
         bool ok = g_display.save_screen_capture();
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
     }
-    if (a.frames == a.close_frame && host()) host()->post_message(Msg::Close);
-    if (a.frames == a.quit_frame) g_display.quit_state = 1;
+    if (a.ended || tick_counter < a.min_ticks) return;
+    if (a.close_frame >= 0 && a.frames >= a.close_frame && host()) {
+        host()->post_message(Msg::Close);
+        a.ended = true;
+    }
+    if (a.quit_frame >= 0 && a.frames >= a.quit_frame) {
+        g_display.quit_state = 1;
+        a.ended = true;
+    }
 }
 
 void autotest_note_shutdown_step(const char* step) {

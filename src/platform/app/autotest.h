@@ -4,6 +4,7 @@
 //   capture=N    after frame N, write the screen capture
 //   close=N      after frame N, the window receives a close request
 //   quit=N       after frame N, the game asks to quit as its menus do
+//   min_ticks=T  close and quit wait until T logic ticks have run as well
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

@@ -30,5 +30,8 @@ void set_hour_source(HourSource source);
 
 // One frame of the main loop.
 void run_frame();
+// The next frame measures its time from its own start, not from the start of
+// the previous frame (after a wait for messages, and at start-up).
+void break_frame_chain();
 
 }  // namespace vk

@@ -14,10 +14,12 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/minimap.h"
 #include "world/tile_searcher.h"
+#include "world/world_chunks.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -40,6 +42,13 @@ int32_t local_hour() {
 }
 
 HourSource g_hour_source = local_hour;
+
+// Frames that follow each other measure the time owed to the simulation from
+// the start of the previous frame: with a millisecond clock, a frame shorter
+// than a millisecond would otherwise count as 0 and its time would be lost,
+// so fast frames would never owe a tick. A wait for messages breaks the chain.
+bool g_frames_chained = false;
+uint32_t g_previous_frame_start = 0;
 
 struct Reminder {
     int32_t flag;
@@ -66,14 +75,15 @@ void start_up(const char* command_line) {
     update_cursor_shape();
     d.change_display_mode(1, d.screen_mode);
     load_cursors();
-    install_widget_registry();
+    register_all_screens();
+    install_widget_registry(SCREEN_WIDGET_TABLE, UC_LAYOUT_TABLE, "valdremark.uc");
     init_panel_slide(17, 516);
     select_widget_list(3);
 
     int32_t loading = load_image_to_pool("frontend_loading.tgx");
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
-    g_active_widget_list.origin_x = ox;
-    g_active_widget_list.origin_y = oy;
+    g_ui_root.active_list->origin_x = ox;
+    g_ui_root.active_list->origin_y = oy;
     g_ui_root.panel_x = ox;
     g_ui_root.panel_y = oy;
     int32_t pw = 0, ph = 0;
@@ -93,6 +103,7 @@ void start_up(const char* command_line) {
     parse_launch_args(command_line);
     load_effect_tables();
 
+    install_world_load_step();
     g_world_map.reset_world_for_new_map();
     g_world_map.playable_size = 400;
     g_world_map.set_playable_size(400);
@@ -160,8 +171,8 @@ void draw_frame() {
     popup_input(g_popup_slider);
     if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
     const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
-    if ((!over_popup && !s.skip_widget_input) || video_channel1_just_ended())
-        widget_list_input(g_active_widget_list);
+    if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended())
+        widget_list_input(*g_ui_root.active_list);
     draw_map_markers();
     const bool game_screen = is_game_screen() != 0;
     if (game_screen) {
@@ -174,20 +185,20 @@ void draw_frame() {
         draw_gesture_marks();
     }
     video_step_frames();
-    s.skip_widget_input = 0;
+    s.hover_suppressed = 0;
 
     const bool full_pass = s.game_mode == 4 || s.panel_redraw || redraw_all || !game_screen ||
-                           g_ui_root.panel_sliding || week_flag || panel_page_live();
+                           g_ui_root.slide_active || week_flag || panel_page_live();
     if (full_pass) {
         if (game_screen) d.present_request = 2;
         screens_run_frame();
         video_draw_frames(1);
-        widget_list_run(g_active_widget_list, 1);
-        widget_list_tooltip(g_active_widget_list);
+        widget_list_run(*g_ui_root.active_list, 1);
+        widget_list_tooltip(*g_ui_root.active_list);
     } else {
         draw_live_panel_parts();
     }
-    widget_list_run(g_active_widget_list, 3);
+    widget_list_run(*g_ui_root.active_list, 3);
     draw_popup(g_popup_main);
     draw_popup(g_popup_slider);
     video_draw_frames(0);
@@ -197,6 +208,8 @@ void draw_frame() {
 }
 
 }  // namespace
+
+void break_frame_chain() { g_frames_chained = false; }
 
 void set_hour_source(HourSource source) { g_hour_source = source ? source : local_hour; }
 
@@ -220,6 +233,10 @@ void run_frame() {
 
     play_time_reminders();
     g_frame_timer.stopwatch_start();
+    if (g_frames_chained)
+        g_frame_timer.elapsed = static_cast<int32_t>(g_frame_timer.start_time - g_previous_frame_start);
+    g_previous_frame_start = g_frame_timer.start_time;
+    g_frames_chained = true;
     refresh_key_state();
     apply_screen_request();
     update_music();
@@ -255,6 +272,7 @@ int win_main(const char* command_line) {
     Host* h = host();
     if (!h) return -1;
     autotest_begin();
+    break_frame_chain();
     start_up(command_line ? command_line : "");
 
     Display& d = g_display;
@@ -269,6 +287,7 @@ int win_main(const char* command_line) {
             } else {
                 sound_frame_update();
                 receive_packets();
+                break_frame_chain();
                 h->wait_message();
             }
             if (d.quit_state == 1) {

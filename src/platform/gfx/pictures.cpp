@@ -10,5 +10,6 @@ bool pooled_image_size(int32_t, int32_t& width, int32_t& height) {
 }
 void draw_pooled_image_clipped(int32_t, int32_t, int32_t) {}
 void copy_rect_set_to_view_buffer() {}
+void clear_saved_rect_set() {}
 
 }  // namespace vk

@@ -11,5 +11,6 @@ int32_t load_image_to_pool(const char* name);
 bool pooled_image_size(int32_t slot, int32_t& width, int32_t& height);
 void draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y);
 void copy_rect_set_to_view_buffer();
+void clear_saved_rect_set();
 
 }  // namespace vk

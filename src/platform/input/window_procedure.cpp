@@ -80,13 +80,9 @@ void window_procedure(const WindowMessage& m) {
         case Msg::Close:
         case Msg::Quit:
             d.quit_state = 3;
-            // The default handling of a close request destroys the window.
-            if (m.kind == Msg::Close && d.window) {
-                d.shutdown_display();
-                WindowMessage destroyed;
-                destroyed.kind = Msg::Destroy;
-                window_procedure(destroyed);
-            }
+            // The default handling of a close request destroys the window;
+            // the host then sends the Destroy message.
+            if (m.kind == Msg::Close && d.window) d.shutdown_display();
             break;
         case Msg::ActivateApp:
             on_activate_app(m.key != 0);

@@ -36,6 +36,7 @@ protected:
         tick_accumulator = 0;
         tick_counter = 0;
         game_paused = 0;
+        break_frame_chain();
     }
     void TearDown() override {
         unsetenv("VALDREMARK_AUTOTEST");
@@ -127,6 +128,17 @@ TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
     EXPECT_EQ(g_frame_ticks.tick_index, 4);
     EXPECT_EQ(tick_counter, 4);
     EXPECT_EQ(g_frame_ticks.tick_cost_ms, 5u);
+}
+
+TEST_F(FrameTest, FastFramesStillOweTicksAtTheGameSpeed) {
+    // Each frame takes no measurable time, but the clock moves on by one
+    // millisecond between frames: one second of frames owes 40 ticks.
+    for (int frame = 0; frame < 1000; ++frame) {
+        run_frame();
+        host_.clock_ms += 1;
+    }
+    EXPECT_GE(tick_counter, 39);
+    EXPECT_LE(tick_counter, 40);
 }
 
 TEST_F(FrameTest, FrameWithoutTicksKeepsTheTickCost) {

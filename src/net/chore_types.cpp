@@ -1,0 +1,230 @@
+#include "net/chore_types.h"
+
+namespace vk {
+
+const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
+    {"CHORE_HEARTBEAT", CHORE_FLOW_NONE, 0, 0, 0, 0},
+    {"CHORE_HEARTBEAT_ALT", CHORE_FLOW_NONE, 0, 0, 0, 0},
+    {"CHORE_CLIENT_HELLO", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_HOST_ANSWER", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_JOIN", CHORE_FLOW_BOTH, 1, 1, 0, 0},
+    {"CHORE_ASSIGN_SLOT", CHORE_FLOW_REMOTE, 4, 4, 0, 0},
+    {"CHORE_LOBBY_SLOTS", CHORE_FLOW_BOTH, 90, 90, 0, 0},
+    {"CHORE_VERSION", CHORE_FLOW_BOTH, 4, 4, 0, 0},
+    {"CHORE_UNUSED_8", CHORE_FLOW_NONE, 0, 0, 0, 0},
+    {"CHORE_REQUEST_PLAYER_INFO", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_PLAYER_NAME", CHORE_FLOW_BOTH, 254, 254, 0, 0},
+    {"CHORE_START_GAME", CHORE_FLOW_BOTH, 92, 92, 0, 0},
+    {"CHORE_SYNC_SUMMARY", CHORE_FLOW_REMOTE, 10, 10, 0, CHORE_UNGUARANTEED},
+    {"CHORE_READY_TEAMS", CHORE_FLOW_BOTH, 44, 44, 0, 0},
+    {"CHORE_CHAT", CHORE_FLOW_BOTH, 290, 290, 0, 0},
+    {"CHORE_TRIM_SELECTION", CHORE_FLOW_LOCKSTEP, 4, 4, 0, 0},
+    {"CHORE_SEND_SELECTION", CHORE_FLOW_LOCKSTEP, 202, 202, 0, 0},
+    {"CHORE_MOVE_ORDER", CHORE_FLOW_LOCKSTEP, 8, 8, 0, 0},
+    {"CHORE_EDITOR_ERASE", CHORE_FLOW_LOCKSTEP, 5, 5, 0, 0},
+    {"CHORE_BRUSH_CLEAR", CHORE_FLOW_LOCKSTEP, 5, 5, 0, 0},
+    {"CHORE_BRUSH_RAISE_LOWER", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_PAINT_LAND", CHORE_FLOW_LOCKSTEP, 10, 10, 0, 0},
+    {"CHORE_BRUSH_SMOOTH", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_BRUSH_SET_HEIGHT", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_BRUSH_GROUND_KIND", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_BUILD_WALL_LINE", CHORE_FLOW_LOCKSTEP, 12, 12, 0, 0},
+    {"CHORE_EDITOR_PLANT", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_BRUSH_FILL", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_PLACE_BUILDING", CHORE_FLOW_LOCKSTEP, 10, 10, 0, 0},
+    {"CHORE_DEMOLISH", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
+    {"CHORE_TOGGLE_LORD_FLAG", CHORE_FLOW_LOCKSTEP, 0, 0, 0, 0},
+    {"CHORE_RECRUIT", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
+    {"CHORE_UNUSED_32", CHORE_FLOW_NONE, 0, 0, 0, 0},
+    {"CHORE_SET_PRODUCT", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
+    {"CHORE_SET_TAX", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
+    {"CHORE_SET_RATIONS", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
+    {"CHORE_GROUP_ORDER", CHORE_FLOW_LOCKSTEP, 15, 15, 0, 0},
+    {"CHORE_SET_DRAWBRIDGE", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
+    {"CHORE_TRADE", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
+    {"CHORE_SAVE_GAME", CHORE_FLOW_LOCKSTEP, 42, 42, 0, 0},
+    {"CHORE_LOAD_GAME", CHORE_FLOW_BOTH, 33, 33, 0, 0},
+    {"CHORE_DEMOLISH_MOAT", CHORE_FLOW_LOCKSTEP, 5, 5, 0, 0},
+    {"CHORE_PLACE_ENGINE", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
+    {"CHORE_TOGGLE_WORK", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
+    {"CHORE_SPAWN_ANIMALS", CHORE_FLOW_LOCKSTEP, 5, 5, 0, 0},
+    {"CHORE_OPEN_CLOSE_GATE", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
+    {"CHORE_RESYNC_ARRAYS", CHORE_FLOW_REMOTE, 0, 40392, 0, 0},
+    {"CHORE_LOBBY_MAP", CHORE_FLOW_BOTH, 84, 84, 0, 0},
+    {"CHORE_MAP_CHECK", CHORE_FLOW_BOTH, 88, 88, 0, 0},
+    {"CHORE_MAP_MISSING", CHORE_FLOW_BOTH, 8, 8, 0, 0},
+    {"CHORE_SAVE_CHECK", CHORE_FLOW_BOTH, 92, 92, 0, 0},
+    {"CHORE_SAVE_MISSING", CHORE_FLOW_BOTH, 8, 8, 0, 0},
+    {"CHORE_LOBBY_OPTIONS", CHORE_FLOW_BOTH, 176, 176, 0, 0},
+    {"CHORE_SLOT_REMAP", CHORE_FLOW_BOTH, 8, 8, 0, 0},
+    {"CHORE_SPLINTER", CHORE_FLOW_LOCKSTEP, 8, 8, 30, 0},
+    {"CHORE_RESYNC_GLOBALS", CHORE_FLOW_BOTH, 64, 64, 0, 0},
+    {"CHORE_RESYNC_CHIMP", CHORE_FLOW_BOTH, 1048, 1048, 0, 0},
+    {"CHORE_RESYNC_STRUCTURE", CHORE_FLOW_BOTH, 716, 716, 0, 0},
+    {"CHORE_RESYNC_VEGETATION", CHORE_FLOW_BOTH, 160, 160, 0, 0},
+    {"CHORE_RESYNC_TRIBE", CHORE_FLOW_BOTH, 524, 524, 0, 0},
+    {"CHORE_RESYNC_LORD", CHORE_FLOW_BOTH, 5980, 5980, 0, 0},
+    {"CHORE_RESYNC_GAME_BLOCK", CHORE_FLOW_BOTH, 19352, 19352, 0, 0},
+    {"CHORE_RESYNC_MISSILE", CHORE_FLOW_BOTH, 200, 200, 0, 0},
+    {"CHORE_RESYNC_LAYER_A", CHORE_FLOW_BOTH, 2520, 2520, 0, 0},
+    {"CHORE_RESYNC_LAYER_B", CHORE_FLOW_BOTH, 2520, 2520, 0, 0},
+    {"CHORE_RESYNC_LAYER_C", CHORE_FLOW_BOTH, 2520, 2520, 0, CHORE_NEVER_COMPRESSED},
+    {"CHORE_RESYNC_APPLIED", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_RESYNC_DONE", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_REPAIR_BUILDING", CHORE_FLOW_LOCKSTEP, 10, 10, 0, 0},
+    {"CHORE_PLACE_OBJECT", CHORE_FLOW_LOCKSTEP, 9, 9, 0, 0},
+    {"CHORE_GROUP_STANCE", CHORE_FLOW_LOCKSTEP, 3, 3, 0, 0},
+    {"CHORE_GROUP_WAYPOINT", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
+    {"CHORE_GROUP_ADD_PERSON", CHORE_FLOW_LOCKSTEP, 4, 4, 0, 0},
+    {"CHORE_SELECT_GROUP", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
+    {"CHORE_RELEASE_DOGS", CHORE_FLOW_LOCKSTEP, 6, 6, 0, 0},
+    {"CHORE_UNDO_OBJECT", CHORE_FLOW_LOCKSTEP, 4, 4, 0, 0},
+    {"CHORE_UNDO_LINE", CHORE_FLOW_LOCKSTEP, 1213, 1213, 0, 0},
+    {"CHORE_PLAYER_QUIT", CHORE_FLOW_LOCKSTEP, 4, 4, 0, 0},
+    {"CHORE_DESELECT_PERSON", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
+    {"CHORE_REPAIR_TILE_LISTS", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
+    {"CHORE_RESYNC_MOAT", CHORE_FLOW_BOTH, 1604, 1604, 0, 0},
+    {"CHORE_RESYNC_LINK", CHORE_FLOW_BOTH, 520, 520, 0, 0},
+    {"CHORE_RESYNC_ZONE", CHORE_FLOW_BOTH, 2004, 2004, 0, 0},
+    {"CHORE_ALLIANCE", CHORE_FLOW_LOCKSTEP, 3, 3, 0, 0},
+    {"CHORE_RESYNC_PIDI", CHORE_FLOW_BOTH, 6404, 6404, 0, 0},
+    {"CHORE_KICK_PLAYER", CHORE_FLOW_REMOTE, 4, 4, 0, 0},
+    {"CHORE_BUY_ENGINE_AMMO", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
+    {"CHORE_RESYNC_PROGRESS", CHORE_FLOW_BOTH, 8, 8, 0, 0},
+    {"CHORE_RESYNC_PROGRESS_ACK", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_END_GAME", CHORE_FLOW_BOTH, 4, 4, 0, 0},
+    {"CHORE_RESYNC_SIZE", CHORE_FLOW_BOTH, 12, 12, 0, 0},
+    {"CHORE_PROPOSE_END", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_ANSWER_END", CHORE_FLOW_BOTH, 4, 4, 0, 0},
+    {"CHORE_SAVE_DONE", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_WAIT_END", CHORE_FLOW_BOTH, 0, 0, 0, 0},
+    {"CHORE_PLAYER_DROPPED", CHORE_FLOW_REMOTE, 4, 4, 0, 0},
+    {"CHORE_PLAYER_RENAME", CHORE_FLOW_BOTH, 250, 250, 0, 0},
+    {"CHORE_CLEAR_LODGED_MISSILES", CHORE_FLOW_LOCKSTEP, 4, 4, 0, 0},
+    {"CHORE_LAG_WARNING", CHORE_FLOW_BOTH, 2, 2, 0, 0},
+    {"CHORE_LAG_NOTICE", CHORE_FLOW_BOTH, 2, 2, 0, 0},
+    {"CHORE_RESYNC_REPORT", CHORE_FLOW_BOTH, 48, 48, 0, 0},
+    {"CHORE_RESYNC_TABLES", CHORE_FLOW_BOTH, 12, 12, 0, 0},
+};
+
+const ChoreTypeInfo* chore_type_info(int32_t type) {
+    if (type < 0 || type >= CHORE_TYPE_COUNT) return nullptr;
+    return &chore_type_table[type];
+}
+
+namespace {
+
+// The families' handlers join this table as their commands are built; until
+// then a command travels and is stored with its full size and does nothing
+// when it runs.
+void chore_does_nothing(NetSession&) {}
+
+}  // namespace
+
+// One line per type, in type order.
+const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
+    chore_does_nothing,  // 0 CHORE_HEARTBEAT
+    chore_does_nothing,  // 1 CHORE_HEARTBEAT_ALT
+    chore_does_nothing,  // 2 CHORE_CLIENT_HELLO
+    chore_does_nothing,  // 3 CHORE_HOST_ANSWER
+    chore_does_nothing,  // 4 CHORE_JOIN
+    chore_does_nothing,  // 5 CHORE_ASSIGN_SLOT
+    chore_does_nothing,  // 6 CHORE_LOBBY_SLOTS
+    chore_does_nothing,  // 7 CHORE_VERSION
+    chore_does_nothing,  // 8 CHORE_UNUSED_8
+    chore_does_nothing,  // 9 CHORE_REQUEST_PLAYER_INFO
+    chore_does_nothing,  // 10 CHORE_PLAYER_NAME
+    chore_does_nothing,  // 11 CHORE_START_GAME
+    chore_does_nothing,  // 12 CHORE_SYNC_SUMMARY
+    chore_does_nothing,  // 13 CHORE_READY_TEAMS
+    chore_does_nothing,  // 14 CHORE_CHAT
+    chore_does_nothing,  // 15 CHORE_TRIM_SELECTION
+    chore_does_nothing,  // 16 CHORE_SEND_SELECTION
+    chore_does_nothing,  // 17 CHORE_MOVE_ORDER
+    chore_does_nothing,  // 18 CHORE_EDITOR_ERASE
+    chore_does_nothing,  // 19 CHORE_BRUSH_CLEAR
+    chore_does_nothing,  // 20 CHORE_BRUSH_RAISE_LOWER
+    chore_does_nothing,  // 21 CHORE_PAINT_LAND
+    chore_does_nothing,  // 22 CHORE_BRUSH_SMOOTH
+    chore_does_nothing,  // 23 CHORE_BRUSH_SET_HEIGHT
+    chore_does_nothing,  // 24 CHORE_BRUSH_GROUND_KIND
+    chore_does_nothing,  // 25 CHORE_BUILD_WALL_LINE
+    chore_does_nothing,  // 26 CHORE_EDITOR_PLANT
+    chore_does_nothing,  // 27 CHORE_BRUSH_FILL
+    chore_does_nothing,  // 28 CHORE_PLACE_BUILDING
+    chore_does_nothing,  // 29 CHORE_DEMOLISH
+    chore_does_nothing,  // 30 CHORE_TOGGLE_LORD_FLAG
+    chore_does_nothing,  // 31 CHORE_RECRUIT
+    chore_does_nothing,  // 32 CHORE_UNUSED_32
+    chore_does_nothing,  // 33 CHORE_SET_PRODUCT
+    chore_does_nothing,  // 34 CHORE_SET_TAX
+    chore_does_nothing,  // 35 CHORE_SET_RATIONS
+    chore_does_nothing,  // 36 CHORE_GROUP_ORDER
+    chore_does_nothing,  // 37 CHORE_SET_DRAWBRIDGE
+    chore_does_nothing,  // 38 CHORE_TRADE
+    chore_does_nothing,  // 39 CHORE_SAVE_GAME
+    chore_does_nothing,  // 40 CHORE_LOAD_GAME
+    chore_does_nothing,  // 41 CHORE_DEMOLISH_MOAT
+    chore_does_nothing,  // 42 CHORE_PLACE_ENGINE
+    chore_does_nothing,  // 43 CHORE_TOGGLE_WORK
+    chore_does_nothing,  // 44 CHORE_SPAWN_ANIMALS
+    chore_does_nothing,  // 45 CHORE_OPEN_CLOSE_GATE
+    chore_does_nothing,  // 46 CHORE_RESYNC_ARRAYS
+    chore_does_nothing,  // 47 CHORE_LOBBY_MAP
+    chore_does_nothing,  // 48 CHORE_MAP_CHECK
+    chore_does_nothing,  // 49 CHORE_MAP_MISSING
+    chore_does_nothing,  // 50 CHORE_SAVE_CHECK
+    chore_does_nothing,  // 51 CHORE_SAVE_MISSING
+    chore_does_nothing,  // 52 CHORE_LOBBY_OPTIONS
+    chore_does_nothing,  // 53 CHORE_SLOT_REMAP
+    chore_does_nothing,  // 54 CHORE_SPLINTER
+    chore_does_nothing,  // 55 CHORE_RESYNC_GLOBALS
+    chore_does_nothing,  // 56 CHORE_RESYNC_CHIMP
+    chore_does_nothing,  // 57 CHORE_RESYNC_STRUCTURE
+    chore_does_nothing,  // 58 CHORE_RESYNC_VEGETATION
+    chore_does_nothing,  // 59 CHORE_RESYNC_TRIBE
+    chore_does_nothing,  // 60 CHORE_RESYNC_LORD
+    chore_does_nothing,  // 61 CHORE_RESYNC_GAME_BLOCK
+    chore_does_nothing,  // 62 CHORE_RESYNC_MISSILE
+    chore_does_nothing,  // 63 CHORE_RESYNC_LAYER_A
+    chore_does_nothing,  // 64 CHORE_RESYNC_LAYER_B
+    chore_does_nothing,  // 65 CHORE_RESYNC_LAYER_C
+    chore_does_nothing,  // 66 CHORE_RESYNC_APPLIED
+    chore_does_nothing,  // 67 CHORE_RESYNC_DONE
+    chore_does_nothing,  // 68 CHORE_REPAIR_BUILDING
+    chore_does_nothing,  // 69 CHORE_PLACE_OBJECT
+    chore_does_nothing,  // 70 CHORE_GROUP_STANCE
+    chore_does_nothing,  // 71 CHORE_GROUP_WAYPOINT
+    chore_does_nothing,  // 72 CHORE_GROUP_ADD_PERSON
+    chore_does_nothing,  // 73 CHORE_SELECT_GROUP
+    chore_does_nothing,  // 74 CHORE_RELEASE_DOGS
+    chore_does_nothing,  // 75 CHORE_UNDO_OBJECT
+    chore_does_nothing,  // 76 CHORE_UNDO_LINE
+    chore_does_nothing,  // 77 CHORE_PLAYER_QUIT
+    chore_does_nothing,  // 78 CHORE_DESELECT_PERSON
+    chore_does_nothing,  // 79 CHORE_REPAIR_TILE_LISTS
+    chore_does_nothing,  // 80 CHORE_RESYNC_MOAT
+    chore_does_nothing,  // 81 CHORE_RESYNC_LINK
+    chore_does_nothing,  // 82 CHORE_RESYNC_ZONE
+    chore_does_nothing,  // 83 CHORE_ALLIANCE
+    chore_does_nothing,  // 84 CHORE_RESYNC_PIDI
+    chore_does_nothing,  // 85 CHORE_KICK_PLAYER
+    chore_does_nothing,  // 86 CHORE_BUY_ENGINE_AMMO
+    chore_does_nothing,  // 87 CHORE_RESYNC_PROGRESS
+    chore_does_nothing,  // 88 CHORE_RESYNC_PROGRESS_ACK
+    chore_does_nothing,  // 89 CHORE_END_GAME
+    chore_does_nothing,  // 90 CHORE_RESYNC_SIZE
+    chore_does_nothing,  // 91 CHORE_PROPOSE_END
+    chore_does_nothing,  // 92 CHORE_ANSWER_END
+    chore_does_nothing,  // 93 CHORE_SAVE_DONE
+    chore_does_nothing,  // 94 CHORE_WAIT_END
+    chore_does_nothing,  // 95 CHORE_PLAYER_DROPPED
+    chore_does_nothing,  // 96 CHORE_PLAYER_RENAME
+    chore_does_nothing,  // 97 CHORE_CLEAR_LODGED_MISSILES
+    chore_does_nothing,  // 98 CHORE_LAG_WARNING
+    chore_does_nothing,  // 99 CHORE_LAG_NOTICE
+    chore_does_nothing,  // 100 CHORE_RESYNC_REPORT
+    chore_does_nothing,  // 101 CHORE_RESYNC_TABLES
+};
+
+}  // namespace vk

@@ -1,0 +1,57 @@
+#include "platform/savedata/chunk_placeholders.h"
+
+namespace vk {
+
+alignas(8) uint8_t g_chunk_1034_placeholder[256000];
+alignas(8) uint8_t g_chunk_1013_placeholder[712000];
+alignas(8) uint8_t g_chunk_1014_placeholder[312000];
+alignas(8) uint8_t g_chunk_1038_placeholder[64000];
+alignas(8) uint8_t g_chunk_1015_placeholder[1566000];
+alignas(8) uint8_t g_chunk_1025_placeholder[392000];
+alignas(8) uint8_t g_chunk_1077_placeholder[10000];
+alignas(8) uint8_t g_chunk_1016_placeholder[260000];
+alignas(8) uint8_t g_chunk_1017_placeholder[28];
+alignas(8) uint8_t g_chunk_1027_placeholder[293136];
+alignas(8) uint8_t g_chunk_1022_placeholder[53784];
+alignas(8) uint8_t g_chunk_1023_placeholder[19752];
+alignas(8) uint8_t g_chunk_1024_placeholder[4];
+alignas(8) uint8_t g_chunk_1095_placeholder[120000];
+alignas(8) uint8_t g_chunk_1018_placeholder[4];
+alignas(8) uint8_t g_chunk_1019_placeholder[4];
+alignas(8) uint8_t g_chunk_1035_placeholder[4];
+alignas(8) uint8_t g_chunk_1074_placeholder[4];
+alignas(8) uint8_t g_chunk_1056_placeholder[4];
+alignas(8) uint8_t g_chunk_1057_placeholder[4];
+alignas(8) uint8_t g_chunk_1058_placeholder[100];
+alignas(8) uint8_t g_chunk_1059_placeholder[40];
+alignas(8) uint8_t g_chunk_1067_placeholder[24];
+alignas(8) uint8_t g_chunk_1060_placeholder[4];
+alignas(8) uint8_t g_chunk_1061_placeholder[4];
+alignas(8) uint8_t g_chunk_1073_placeholder[200];
+alignas(8) uint8_t g_chunk_1062_placeholder[4];
+alignas(8) uint8_t g_chunk_1063_placeholder[37600];
+alignas(8) uint8_t g_chunk_1064_placeholder[32000];
+alignas(8) uint8_t g_chunk_1065_placeholder[100];
+alignas(8) uint8_t g_chunk_1066_placeholder[4];
+alignas(8) uint8_t g_chunk_1068_placeholder[4];
+alignas(8) uint8_t g_chunk_1071_placeholder[4];
+alignas(8) uint8_t g_chunk_1072_placeholder[4];
+alignas(8) uint8_t g_chunk_1075_placeholder[4];
+alignas(8) uint8_t g_chunk_1076_placeholder[4];
+alignas(8) uint8_t g_chunk_1093_placeholder[4];
+alignas(8) uint8_t g_chunk_1055_placeholder[4];
+alignas(8) uint8_t g_chunk_1078_placeholder[32];
+alignas(8) uint8_t g_chunk_1080_placeholder[4];
+alignas(8) uint8_t g_chunk_1081_placeholder[4];
+alignas(8) uint8_t g_chunk_1090_placeholder[4];
+alignas(8) uint8_t g_chunk_1084_placeholder[4];
+alignas(8) uint8_t g_chunk_1095_flag_placeholder[4];
+alignas(8) uint8_t g_chunk_1085_placeholder[14];
+alignas(8) uint8_t g_chunk_1086_placeholder[2];
+alignas(8) uint8_t g_chunk_1087_placeholder[2];
+alignas(8) uint8_t g_chunk_1088_placeholder[2];
+alignas(8) uint8_t g_chunk_1089_placeholder[128];
+alignas(8) uint8_t g_chunk_1092_placeholder[3084];
+alignas(8) uint8_t g_chunk_1079_placeholder[32];
+
+}  // namespace vk

@@ -1,0 +1,66 @@
+// Stand-in targets of the saved-data chunks whose owners are not built yet.
+//
+// Each chunk of the saved-data container is copied into its owner's table.
+// Until an owner exists, its chunk lands in one of these byte arrays of the
+// owner's size, so a file round-trips whole; when the owner arrives, its
+// entry in the chunk table (save_chunk_table.cpp) is pointed at the real
+// table and the array here is deleted.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+extern uint8_t g_chunk_1034_placeholder[256000];  // SectorMap
+extern uint8_t g_chunk_1013_placeholder[712000];  // the 1000 Structure slots of StructureTable
+extern uint8_t g_chunk_1014_placeholder[312000];  // the 2000 Plant records of Vegetation
+extern uint8_t g_chunk_1038_placeholder[64000];  // the 2000 Rock records of Vegetation
+extern uint8_t g_chunk_1015_placeholder[1566000];  // the 1500 Chimp records of ChimpManager
+extern uint8_t g_chunk_1025_placeholder[392000];  // the 2000 Missile records of MissileTable
+extern uint8_t g_chunk_1077_placeholder[10000];  // the 100 circling-bird records of the missile layer
+extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable
+extern uint8_t g_chunk_1017_placeholder[28];  // the wind state of Vegetation (seven i32)
+extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
+extern uint8_t g_chunk_1022_placeholder[53784];  // the nine LordRecord slots
+extern uint8_t g_chunk_1023_placeholder[19752];  // the game-wide counters that follow them in LordsState
+extern uint8_t g_chunk_1024_placeholder[4];  // the tick within the current scenario week (0..199)
+extern uint8_t g_chunk_1095_placeholder[120000];  // the ten saved unit lists at the start of LordsState
+extern uint8_t g_chunk_1018_placeholder[4];  // the world view's scroll x
+extern uint8_t g_chunk_1019_placeholder[4];  // the world view's scroll y
+extern uint8_t g_chunk_1035_placeholder[4];  // the shared serial counter of persons, buildings, missiles and groups
+extern uint8_t g_chunk_1074_placeholder[4];  // time_frozen
+extern uint8_t g_chunk_1056_placeholder[4];  // Scenario.start_year
+extern uint8_t g_chunk_1057_placeholder[4];  // Scenario.start_month
+extern uint8_t g_chunk_1058_placeholder[100];  // Scenario.starting_goods
+extern uint8_t g_chunk_1059_placeholder[40];  // Scenario.starting_troops, first part
+extern uint8_t g_chunk_1067_placeholder[24];  // Scenario.starting_troops, second part
+extern uint8_t g_chunk_1060_placeholder[4];  // a Scenario word (the one before Scenario.start_popularity)
+extern uint8_t g_chunk_1061_placeholder[4];  // Scenario.start_popularity
+extern uint8_t g_chunk_1073_placeholder[200];  // Scenario.group_switches
+extern uint8_t g_chunk_1062_placeholder[4];  // Scenario.event_count
+extern uint8_t g_chunk_1063_placeholder[37600];  // Scenario.events
+extern uint8_t g_chunk_1064_placeholder[32000];  // Scenario.condition_status
+extern uint8_t g_chunk_1065_placeholder[100];  // Scenario.market_settings
+extern uint8_t g_chunk_1066_placeholder[4];  // campaign_phase
+extern uint8_t g_chunk_1068_placeholder[4];  // the first game-wide panel option flag
+extern uint8_t g_chunk_1071_placeholder[4];  // the second game-wide panel option flag
+extern uint8_t g_chunk_1072_placeholder[4];  // the third game-wide panel option flag
+extern uint8_t g_chunk_1075_placeholder[4];  // mission_script_flag
+extern uint8_t g_chunk_1076_placeholder[4];  // attack_warnings_off
+extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
+extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
+extern uint8_t g_chunk_1078_placeholder[32];  // the first eight entries of LORD_PALETTE
+extern uint8_t g_chunk_1080_placeholder[4];  // the Scenario.countdown value
+extern uint8_t g_chunk_1081_placeholder[4];  // the Scenario.countdown running flag
+extern uint8_t g_chunk_1090_placeholder[4];  // the Scenario.countdown start value
+extern uint8_t g_chunk_1084_placeholder[4];  // a NetSession word
+extern uint8_t g_chunk_1095_flag_placeholder[4];  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
+extern uint8_t g_chunk_1085_placeholder[14];  // seven int16 values of Scenario.panel_options
+extern uint8_t g_chunk_1086_placeholder[2];  // the first flag of Scenario.panel_options
+extern uint8_t g_chunk_1087_placeholder[2];  // the second flag
+extern uint8_t g_chunk_1088_placeholder[2];  // the third flag
+extern uint8_t g_chunk_1089_placeholder[128];  // Scenario.map_name
+extern uint8_t g_chunk_1092_placeholder[3084];  // a block of 3084 bytes of NetSession
+extern uint8_t g_chunk_1079_placeholder[32];  // music_mood and the music director's state that follows it
+
+}  // namespace vk

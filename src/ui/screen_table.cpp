@@ -1,0 +1,53 @@
+#include "ui/screen_table.h"
+
+#include "ui/screens.h"
+
+namespace vk {
+
+namespace {
+
+// Screens whose widget table holds no record. 19, 21, 33 and 49 share one.
+Widget g_shared_empty_table[] = {{}};
+Widget g_editor_view_table[] = {{}};
+Widget g_story_table[] = {{}};
+Widget g_player_name_table[] = {{}};
+Widget g_credits_table[] = {{}};
+Widget g_intro_table[] = {{}};
+WidgetList g_shared_empty_list(g_shared_empty_table);
+WidgetList g_editor_view_list(g_editor_view_table);
+WidgetList g_story_list(g_story_table);
+WidgetList g_player_name_list(g_player_name_table);
+WidgetList g_credits_list(g_credits_table);  // also serves the side help popup
+WidgetList g_intro_list(g_intro_table);
+
+Screen g_screen_none;
+Screen g_screen_blank;
+
+void blank_enter(int32_t) {}
+void blank_draw() {}
+
+}  // namespace
+
+// Each screen's widget list joins this table with the screen.
+const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
+    {SCREEN_EDITOR_VIEW, &g_editor_view_list},
+    {SCREEN_MP_ENTRY, &g_shared_empty_list},
+    {SCREEN_MP_ENTRY_ALT, &g_shared_empty_list},
+    {SCREEN_STORY, &g_story_list},
+    {SCREEN_MP_LAUNCH, &g_shared_empty_list},
+    {SCREEN_PLAYER_NAME, &g_player_name_list},
+    {SCREEN_CREDITS, &g_credits_list},
+    {SCREEN_INTRO, &g_intro_list},
+    {SCREEN_BLANK, &g_shared_empty_list},
+    {-1, nullptr},
+};
+
+// Each screen registers here with its callbacks as it is built; a screen id
+// with no record shows the "No views have been found." box.
+void register_all_screens() {
+    screen_registry = nullptr;
+    screen_register_id(g_screen_none, SCREEN_NONE);
+    register_screen(g_screen_blank, SCREEN_BLANK, blank_enter, blank_draw, blank_draw);
+}
+
+}  // namespace vk

@@ -1,0 +1,511 @@
+#include "net/chore_ring.h"
+
+#include "buildings/game_tick.h"
+#include "net/chore_types.h"
+#include "net/net_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+struct Ran {
+    int32_t type, slot, p0, tick;
+    bool operator==(const Ran&) const = default;
+};
+
+std::vector<Ran> g_ran;
+
+const Chore& current_entry(const NetSession& s) {
+    const int32_t at = s.ring.chore_current_slot;
+    return at == CHORE_IMMEDIATE_ENTRY ? s.ring.immediate_entry : s.ring.entries[at];
+}
+
+int32_t to_slot_of(int32_t type) {
+    return chore_type_table[type].flow == CHORE_FLOW_LOCKSTEP ? 1 : 0;
+}
+
+// Packs p0 as the first four bytes; on execution reads them back and notes
+// what ran, for whom and at which tick.
+void recording_handler(NetSession& s) {
+    const Chore& entry = current_entry(s);
+    const int32_t type = entry.type;
+    const int32_t to_slot = to_slot_of(type);
+    const bool has_field = s.ring.chore_payload_length >= 4;
+    if (s.ring.chore_mode == CHORE_PACK) {
+        if (has_field) s.chore_field(s.ring.chore_params[0], 4, true, to_slot);
+        return;
+    }
+    int32_t p0 = 0;
+    if (has_field) s.chore_field(p0, 4, true, to_slot);
+    g_ran.push_back({type, s.sender_slot, p0, entry.execute_tick});
+}
+
+// The undo line: 1,213 bytes, each byte (i * 7 + p0) & 255.
+std::vector<uint8_t> g_undo_seen;
+
+void undo_line_handler(NetSession& s) {
+    uint8_t bytes[1213];
+    if (s.ring.chore_mode == CHORE_PACK) {
+        for (int32_t i = 0; i < 1213; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7 + s.ring.chore_params[0]);
+        s.chore_io(bytes, 1213, 1, 0);
+        return;
+    }
+    s.chore_io(bytes, 1213, 1, 1);
+    g_undo_seen.assign(bytes, bytes + 1213);
+}
+
+struct Sent {
+    int32_t type, tick, length, destination;
+};
+
+void record_sent(void* context, int32_t type, int32_t tick, const uint8_t*, int32_t length,
+                 int32_t destination) {
+    static_cast<std::vector<Sent>*>(context)->push_back({type, tick, length, destination});
+}
+
+std::vector<uint8_t> payload_of(int32_t type, int32_t p0) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(chore_type_table[type].length), 0);
+    for (size_t i = 0; i < 4 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(p0) >> (8 * i));
+    return bytes;
+}
+
+class ChoreRingTest : public ::testing::Test {
+protected:
+    std::unique_ptr<NetSession> session_ = std::make_unique<NetSession>();
+    NetSession& s = *session_;
+    ChoreHandler handlers_[CHORE_TYPE_COUNT];
+    std::vector<Sent> sent_;
+
+    void SetUp() override {
+        for (ChoreHandler& h : handlers_) h = recording_handler;
+        handlers_[CHORE_UNDO_LINE] = undo_line_handler;
+        s.handlers = handlers_;
+        s.packet_sink = record_sent;
+        s.packet_sink_context = &sent_;
+        g_ran.clear();
+        g_undo_seen.clear();
+        tick_counter = 0;
+    }
+    void TearDown() override { tick_counter = 0; }
+
+    // Eight players with ids 101..108; this machine is slot 1.
+    void go_networked() {
+        s.networked = 1;
+        s.local_slot = 1;
+        s.local_dpid = 101;
+        for (int32_t slot = 1; slot <= 8; ++slot) s.slot_dpid[slot] = 100 + slot;
+    }
+    int32_t queue(int32_t type, int32_t p0) {
+        s.ring.chore_params[0] = p0;
+        return s.queue_chore(type);
+    }
+    int32_t receive(int32_t type, int32_t slot, int32_t tick, int32_t p0) {
+        const std::vector<uint8_t> bytes = payload_of(type, p0);
+        return s.receive_chore(type, 100 + slot, tick, bytes.data(),
+                               static_cast<int32_t>(bytes.size()));
+    }
+};
+
+TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
+    int32_t lockstep = 0, immediate = 0, none = 0;
+    std::set<std::string> names;
+    for (int32_t t = 0; t < CHORE_TYPE_COUNT; ++t) {
+        const ChoreTypeInfo& info = chore_type_table[t];
+        ASSERT_NE(info.name, nullptr);
+        names.insert(info.name);
+        if (info.flow == CHORE_FLOW_LOCKSTEP) ++lockstep;
+        else if (info.flow == CHORE_FLOW_NONE) ++none;
+        else ++immediate;
+        EXPECT_LE(info.length, info.max_length) << info.name;
+        EXPECT_LE(info.max_length, CHORE_SCRATCH_BYTES) << info.name;
+        if (info.flow == CHORE_FLOW_LOCKSTEP) {
+            EXPECT_LE(info.max_length, CHORE_LARGE_PAYLOAD) << info.name;
+        }
+    }
+    EXPECT_EQ(lockstep, 45);
+    EXPECT_EQ(immediate, 53);
+    EXPECT_EQ(none, 4);
+    EXPECT_EQ(names.size(), 102u);
+    EXPECT_EQ(chore_type_info(-1), nullptr);
+    EXPECT_EQ(chore_type_info(102), nullptr);
+
+    struct Row {
+        int32_t type;
+        ChoreFlow flow;
+        int32_t length, max_length, extra;
+    };
+    const Row rows[] = {
+        {CHORE_HEARTBEAT, CHORE_FLOW_NONE, 0, 0, 0},
+        {CHORE_ASSIGN_SLOT, CHORE_FLOW_REMOTE, 4, 4, 0},
+        {CHORE_PLAYER_NAME, CHORE_FLOW_BOTH, 254, 254, 0},
+        {CHORE_CHAT, CHORE_FLOW_BOTH, 290, 290, 0},
+        {CHORE_SEND_SELECTION, CHORE_FLOW_LOCKSTEP, 202, 202, 0},
+        {CHORE_PLACE_BUILDING, CHORE_FLOW_LOCKSTEP, 10, 10, 0},
+        {CHORE_RESYNC_ARRAYS, CHORE_FLOW_REMOTE, 0, 40392, 0},
+        {CHORE_SPLINTER, CHORE_FLOW_LOCKSTEP, 8, 8, 30},
+        {CHORE_RESYNC_GAME_BLOCK, CHORE_FLOW_BOTH, 19352, 19352, 0},
+        {CHORE_UNDO_LINE, CHORE_FLOW_LOCKSTEP, 1213, 1213, 0},
+        {CHORE_RESYNC_TABLES, CHORE_FLOW_BOTH, 12, 12, 0},
+    };
+    for (const Row& r : rows) {
+        const ChoreTypeInfo& info = chore_type_table[r.type];
+        EXPECT_EQ(info.flow, r.flow) << info.name;
+        EXPECT_EQ(info.length, r.length) << info.name;
+        EXPECT_EQ(info.max_length, r.max_length) << info.name;
+        EXPECT_EQ(info.extra_ticks, r.extra) << info.name;
+    }
+    EXPECT_EQ(chore_type_table[CHORE_SYNC_SUMMARY].flags, CHORE_UNGUARANTEED);
+    EXPECT_EQ(chore_type_table[CHORE_RESYNC_LAYER_C].flags, CHORE_NEVER_COMPRESSED);
+}
+
+TEST_F(ChoreRingTest, ExecuteTickIsTheLaterOfOwnAndPeerTickPlusLatency) {
+    struct Case {
+        int32_t tick, high_peer, latency, type, expected;
+    };
+    const Case cases[] = {
+        {10, 10, 0, CHORE_PLACE_BUILDING, 10},  // single player: runs at the next tick
+        {10, 30, 20, CHORE_PLACE_BUILDING, 50},
+        {10, 5, 35, CHORE_PLACE_BUILDING, 45},
+        {10, 5, 35, CHORE_SPLINTER, 75},         // 30 ticks after an ordinary command
+    };
+    for (const Case& c : cases) {
+        s.reset_chore_ring();
+        tick_counter = c.tick;
+        s.high_peer_tick = c.high_peer;
+        s.chore_latency = c.latency;
+        ASSERT_EQ(queue(c.type, 1), 1);
+        EXPECT_EQ(s.ring.entries[0].execute_tick, c.expected);
+    }
+}
+
+TEST_F(ChoreRingTest, SinglePlayerCommandRunsAtTheNextTickAndNothingIsSent) {
+    tick_counter = 7;
+    s.high_peer_tick = 7;
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 1234), 1);
+    EXPECT_EQ(s.count_pending_chores(), 1);
+    EXPECT_TRUE(sent_.empty());
+    s.run_due_chores();
+    ASSERT_EQ(g_ran.size(), 1u);
+    EXPECT_EQ(g_ran[0], (Ran{CHORE_PLACE_BUILDING, 1, 1234, 7}));
+    EXPECT_EQ(s.count_pending_chores(), 0);
+    EXPECT_EQ(s.ring.entries[0].state, CHORE_EXECUTED);
+    s.run_due_chores();
+    EXPECT_EQ(g_ran.size(), 1u) << "an executed command never runs again";
+}
+
+TEST_F(ChoreRingTest, DueCommandsRunByTickSenderAndSequenceWhateverTheArrival) {
+    go_networked();
+    tick_counter = 100;
+    // The write index sits near the end, so the entries wrap around the ring.
+    s.ring.ring_write_index = CHORE_RING_SIZE - 2;
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3, 120, 31), 1);
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 5, 120, 51), 1);
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3, 120, 32), 1);
+    s.high_peer_tick = 90;
+    s.chore_latency = 30;
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 11), 1);  // local slot 1, tick 130
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 99, 21), 1);  // late: ran elsewhere at 99
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 1 + 1, 120, 22), 1);
+    EXPECT_EQ(s.ring.late_chore_count, 2);
+
+    tick_counter = 130;
+    s.run_due_chores();
+    const std::vector<Ran> expected = {
+        {CHORE_PLACE_BUILDING, 2, 21, 99},  {CHORE_PLACE_BUILDING, 2, 22, 120},
+        {CHORE_PLACE_BUILDING, 3, 31, 120}, {CHORE_PLACE_BUILDING, 3, 32, 120},
+        {CHORE_PLACE_BUILDING, 5, 51, 120}, {CHORE_PLACE_BUILDING, 1, 11, 130},
+    };
+    EXPECT_EQ(g_ran, expected);
+}
+
+TEST_F(ChoreRingTest, AtMostAHundredRunPerTickTheRestAtTheNext) {
+    go_networked();
+    tick_counter = 10;
+    // 101 commands of slots 2 and 3, arriving interleaved, all due at tick 11.
+    for (int32_t i = 0; i < 101; ++i) ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3 - i % 2, 11, i), 1);
+    tick_counter = 11;
+    s.run_due_chores();
+    ASSERT_EQ(g_ran.size(), 100u);
+    EXPECT_EQ(g_ran.front().slot, 2);
+    EXPECT_EQ(g_ran.back().slot, 3);
+    s.run_due_chores();
+    ASSERT_EQ(g_ran.size(), 101u);
+    EXPECT_EQ(g_ran.back(), (Ran{CHORE_PLACE_BUILDING, 3, 100, 11})) << "the last of the order waits";
+}
+
+TEST_F(ChoreRingTest, AFullRingNeverOverwritesAPendingCommand) {
+    go_networked();
+    tick_counter = 10;
+    s.chore_latency = 40;
+    s.high_peer_tick = 10;
+    // Every sender at its share, far in the future.
+    for (int32_t i = 0; i < CHORE_LOCAL_PENDING_LIMIT; ++i)
+        ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 1000 + i), 1);
+    const size_t sent_before = sent_.size();
+    EXPECT_EQ(queue(CHORE_PLACE_BUILDING, 9999), 0) << "the local player is refused";
+    EXPECT_EQ(sent_.size(), sent_before) << "a refused command is not sent";
+    for (int32_t slot = 2; slot <= 8; ++slot)
+        for (int32_t i = 0; i < CHORE_PEER_PENDING_LIMIT; ++i)
+            ASSERT_EQ(receive(CHORE_PLACE_BUILDING, slot, 500, slot * 1000 + i), 1);
+    EXPECT_EQ(receive(CHORE_PLACE_BUILDING, 4, 500, 1), 0) << "a peer beyond its share is dropped";
+    EXPECT_EQ(s.ring.dropped_chore_count, 1);
+    // Immediate commands come and go without touching the waiting ones.
+    for (int32_t i = 0; i < 300; ++i) ASSERT_EQ(queue(CHORE_CHAT, i), 1);
+    const int32_t waiting = CHORE_LOCAL_PENDING_LIMIT + 7 * CHORE_PEER_PENDING_LIMIT;
+    EXPECT_EQ(s.count_pending_chores(), waiting);
+
+    // The local commands run; new ones queued from the middle of the waiting
+    // entries find the free ones.
+    g_ran.clear();
+    tick_counter = 50;
+    s.run_due_chores();
+    ASSERT_EQ(g_ran.size(), static_cast<size_t>(CHORE_LOCAL_PENDING_LIMIT));
+    s.ring.ring_write_index = 100;
+    for (int32_t i = 0; i < CHORE_LOCAL_PENDING_LIMIT; ++i)
+        ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 100000 + i), 1);
+    EXPECT_EQ(s.count_pending_chores(), waiting);
+
+    g_ran.clear();
+    tick_counter = 500;
+    for (int32_t t = 0; t < 20 && s.count_pending_chores() > 0; ++t) s.run_due_chores();
+    ASSERT_EQ(g_ran.size(), static_cast<size_t>(waiting));
+    std::set<int32_t> seen;
+    for (const Ran& r : g_ran) {
+        EXPECT_TRUE(seen.insert(r.p0).second) << "ran twice: " << r.p0;
+        const int32_t expected_slot = r.p0 >= 100000 ? 1 : r.p0 / 1000;
+        EXPECT_EQ(r.slot, expected_slot) << r.p0;
+    }
+}
+
+TEST_F(ChoreRingTest, ImmediateCommandsLeaveWaitingOnesAlone) {
+    go_networked();
+    tick_counter = 5;
+    s.chore_latency = 20;
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 77), 1);
+    const int32_t write_index = s.chore_write_index();
+    const Chore before = s.ring.entries[0];
+
+    ASSERT_EQ(queue(CHORE_CHAT, 5), 1);          // runs here too
+    ASSERT_EQ(queue(CHORE_ASSIGN_SLOT, 6), 1);   // runs only on the receiver
+    ASSERT_EQ(receive(CHORE_LOBBY_SLOTS, 2, 0, 8), 1);
+    EXPECT_EQ(g_ran, (std::vector<Ran>{{CHORE_CHAT, 1, 5, 0}, {CHORE_LOBBY_SLOTS, 2, 8, 0}}));
+    ASSERT_EQ(sent_.size(), 3u);
+    EXPECT_EQ(sent_[1].type, CHORE_CHAT);
+    EXPECT_EQ(sent_[1].tick, 0);
+    EXPECT_EQ(sent_[1].length, 290);
+    EXPECT_EQ(sent_[2].type, CHORE_ASSIGN_SLOT);
+
+    EXPECT_EQ(s.chore_write_index(), write_index);
+    EXPECT_EQ(s.count_pending_chores(), 1);
+    EXPECT_EQ(std::memcmp(&before, &s.ring.entries[0], sizeof before), 0);
+    tick_counter = 25;
+    s.run_due_chores();
+    EXPECT_EQ(g_ran.back(), (Ran{CHORE_PLACE_BUILDING, 1, 77, 25}));
+}
+
+TEST_F(ChoreRingTest, TheUndoLineIsKeptWholeBesideTheRing) {
+    go_networked();
+    tick_counter = 1;
+    s.chore_latency = 20;
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 1), 1);
+    ASSERT_EQ(queue(CHORE_UNDO_LINE, 3), 1);
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 2), 1);
+    ASSERT_EQ(sent_.size(), 3u);
+    EXPECT_EQ(sent_[1].length, 1213);
+    // A peer's undo line arrives whole too.
+    std::vector<uint8_t> peer(1213);
+    for (int32_t i = 0; i < 1213; ++i) peer[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 9);
+    ASSERT_EQ(s.receive_chore(CHORE_UNDO_LINE, 105, 30, peer.data(), 1213), 1);
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 5, 30, 55), 1);
+
+    tick_counter = 21;
+    s.run_due_chores();
+    EXPECT_EQ(g_ran, (std::vector<Ran>{{CHORE_PLACE_BUILDING, 1, 1, 21}, {CHORE_PLACE_BUILDING, 1, 2, 21}}))
+        << "the neighbours of the undo line keep their fields";
+    ASSERT_EQ(g_undo_seen.size(), 1213u);
+    for (int32_t i = 0; i < 1213; ++i)
+        ASSERT_EQ(g_undo_seen[static_cast<size_t>(i)], static_cast<uint8_t>(i * 7 + 3)) << i;
+    tick_counter = 30;
+    s.run_due_chores();
+    EXPECT_EQ(g_undo_seen, peer);
+    EXPECT_EQ(g_ran.back(), (Ran{CHORE_PLACE_BUILDING, 5, 55, 30}));
+
+    // The local player has at most two undo lines on their way.
+    ASSERT_EQ(queue(CHORE_UNDO_LINE, 1), 1);
+    ASSERT_EQ(queue(CHORE_UNDO_LINE, 2), 1);
+    EXPECT_EQ(queue(CHORE_UNDO_LINE, 3), 0);
+}
+
+TEST_F(ChoreRingTest, MalformedReceivedCommandsAreDroppedAndCounted) {
+    go_networked();
+    s.slot_dpid[7] = -1;
+    tick_counter = 50;
+    const std::vector<uint8_t> big(50000, 0);
+    struct Case {
+        const char* what;
+        int32_t type, dpid, tick, length;
+    };
+    const Case cases[] = {
+        {"type out of range", 102, 102, 60, 4},
+        {"negative type", -3, 102, 60, 4},
+        {"a type that is never sent", CHORE_UNUSED_8, 102, 0, 0},
+        {"short lock-step payload", CHORE_PLACE_BUILDING, 102, 60, 9},
+        {"long lock-step payload", CHORE_PLACE_BUILDING, 102, 60, 11},
+        {"lock-step without a tick", CHORE_PLACE_BUILDING, 102, 0, 10},
+        {"lock-step from a player with no slot", CHORE_PLACE_BUILDING, 107, 60, 10},
+        {"lock-step from id 0", CHORE_PLACE_BUILDING, 0, 60, 10},
+        {"short immediate payload", CHORE_CHAT, 102, 0, 289},
+        {"variable payload above its limit", CHORE_RESYNC_ARRAYS, 102, 0, 40393},
+        {"negative length", CHORE_CHAT, 102, 0, -1},
+    };
+    int32_t dropped = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.receive_chore(c.type, c.dpid, c.tick, big.data(), c.length), 0) << c.what;
+        EXPECT_EQ(s.ring.dropped_chore_count, ++dropped) << c.what;
+    }
+    EXPECT_EQ(s.receive_chore(CHORE_CHAT, 102, 0, nullptr, 290), 0) << "no payload";
+    EXPECT_EQ(s.count_pending_chores(), 0);
+    EXPECT_TRUE(g_ran.empty());
+    // A variable-size command within its limit is taken.
+    EXPECT_EQ(s.receive_chore(CHORE_RESYNC_ARRAYS, 102, 0, big.data(), 2), 1);
+    EXPECT_EQ(g_ran.size(), 1u);
+}
+
+TEST_F(ChoreRingTest, ADroppedCommandKeepsTheSendersNumbering) {
+    go_networked();
+    tick_counter = 10;
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 20, 1), 1);
+    EXPECT_EQ(s.receive_chore(CHORE_PLACE_BUILDING, 102, 20, nullptr, 0), 0);
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 20, 3), 1);
+    EXPECT_EQ(s.ring.next_sequence[2], 3u);
+}
+
+TEST_F(ChoreRingTest, FieldsPackAndUnpackLittleEndianWithinThePayload) {
+    struct Case {
+        int32_t value, bytes;
+        bool is_signed;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {-2, 2, true, -2},   {-2, 2, false, 65534}, {300, 1, false, 44},
+        {200, 1, true, -56}, {-5, 4, false, -5},    {0x12345678, 4, true, 0x12345678},
+    };
+    for (const Case& c : cases) {
+        s.ring.chore_current_slot = CHORE_IMMEDIATE_ENTRY;
+        s.ring.chore_payload_length = 4;
+        s.ring.chore_cursor = 0;
+        s.ring.chore_mode = CHORE_PACK;
+        int32_t v = c.value;
+        s.chore_field(v, c.bytes, c.is_signed, 0);
+        s.ring.chore_mode = CHORE_EXECUTE;
+        s.ring.chore_cursor = 0;
+        int32_t out = 12345;
+        s.chore_field(out, c.bytes, c.is_signed, 0);
+        EXPECT_EQ(out, c.expected) << c.value << "/" << c.bytes;
+    }
+    EXPECT_EQ(s.ring.chore_scratch[0], 0x78);
+    EXPECT_EQ(s.ring.chore_scratch[3], 0x12);
+
+    // Past the payload length: nothing written, zeros read, the overrun noted.
+    s.ring.chore_payload_length = 3;
+    s.ring.chore_cursor = 0;
+    s.ring.chore_mode = CHORE_PACK;
+    int32_t v = 0x7F7F7F7F;
+    s.chore_field(v, 4, false, 0);
+    EXPECT_EQ(s.ring.chore_io_overrun, 1);
+    EXPECT_EQ(s.ring.chore_scratch[0], 0x78);
+    s.ring.chore_mode = CHORE_EXECUTE;
+    s.ring.chore_cursor = 2;
+    int32_t out = 99;
+    s.chore_field(out, 2, false, 0);
+    EXPECT_EQ(out, 0);
+    s.chore_io(nullptr, 4, 0, 1);
+    s.chore_io(&out, 0, 0, 1);
+    EXPECT_EQ(s.ring.chore_cursor, 4) << "null or empty moves do not move the cursor";
+}
+
+std::vector<std::vector<int32_t>> g_params_seen;
+
+void params_handler(NetSession& s) {
+    if (s.ring.chore_mode == CHORE_PACK) {
+        g_params_seen.emplace_back(s.ring.chore_params, s.ring.chore_params + 6);
+        s.chore_field(s.ring.chore_params[0], 4, true, 1);
+    } else {
+        g_params_seen.emplace_back(s.ring.chore_params, s.ring.chore_params + 6);
+    }
+}
+
+TEST_F(ChoreRingTest, ParametersNeverTravelFromOneCommandToTheNext) {
+    handlers_[CHORE_PLACE_BUILDING] = params_handler;
+    g_params_seen.clear();
+    for (int32_t i = 0; i < 6; ++i) s.ring.chore_params[i] = 10 + i;
+    ASSERT_EQ(s.queue_chore(CHORE_PLACE_BUILDING), 1);
+    s.ring.chore_params[0] = 99;
+    ASSERT_EQ(s.queue_chore(CHORE_PLACE_BUILDING), 1);
+    s.run_due_chores();
+    const std::vector<std::vector<int32_t>> expected = {
+        {10, 11, 12, 13, 14, 15}, {99, 0, 0, 0, 0, 0},  // as packed
+        {0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0},   // zeroed before each execution
+    };
+    EXPECT_EQ(g_params_seen, expected);
+}
+
+// An immediate handler that queues another immediate command while it runs.
+void joining_handler(NetSession& s) {
+    if (s.ring.chore_mode == CHORE_PACK) return;
+    s.ring.chore_params[1] = 41;
+    s.ring.chore_params[0] = 7;
+    s.queue_chore(CHORE_CHAT);
+    g_ran.push_back({CHORE_JOIN, s.sender_slot, s.ring.chore_params[1], 0});
+}
+
+TEST_F(ChoreRingTest, ANestedCommandGivesTheOuterHandlerItsFieldsBack) {
+    go_networked();
+    handlers_[CHORE_JOIN] = joining_handler;
+    const uint8_t join_byte = 1;
+    ASSERT_EQ(s.receive_chore(CHORE_JOIN, 104, 0, &join_byte, 1), 1);
+    EXPECT_EQ(g_ran, (std::vector<Ran>{{CHORE_CHAT, 1, 7, 0}, {CHORE_JOIN, 4, 41, 0}}));
+}
+
+TEST_F(ChoreRingTest, ArrivalsMeasureTheirMarginAndAQuitSpeedsTheCatchUp) {
+    go_networked();
+    tick_counter = 40;
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 70, 0), 1);
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3, 52, 0), 1);
+    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3, 60, 0), 1);
+    EXPECT_EQ(s.ring.arrival_margin[1], 12);
+    EXPECT_EQ(s.ring.arrival_margin[2], 1000);
+    ASSERT_EQ(receive(CHORE_PLAYER_QUIT, 3, 60, 3), 1);
+    EXPECT_EQ(s.catch_up_speed, 41);
+    s.reset_chore_ring();
+    EXPECT_EQ(s.count_pending_chores(), 0);
+    EXPECT_EQ(s.ring.arrival_margin[1], 1000);
+    EXPECT_EQ(s.chore_write_index(), 0);
+}
+
+TEST(SlotOfDpid, SinglePlayerIsTheLocalSlotNetworkedTheHighestHolder) {
+    NetSession* s = new NetSession;
+    s->local_slot = 3;
+    EXPECT_EQ(s->slot_of_dpid(12345), 3);
+    s->networked = 1;
+    s->slot_dpid[2] = 50;
+    s->slot_dpid[6] = 50;
+    s->slot_dpid[4] = 0;
+    EXPECT_EQ(s->slot_of_dpid(50), 6);
+    EXPECT_EQ(s->slot_of_dpid(0), 0);
+    EXPECT_EQ(s->slot_of_dpid(-1), 0);
+    EXPECT_EQ(s->slot_of_dpid(77), 0);
+    delete s;
+}
+
+}  // namespace
+}  // namespace vk

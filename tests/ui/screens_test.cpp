@@ -1,0 +1,351 @@
+#include "ui/screens.h"
+
+#include "net/net_session.h"
+#include "platform/display/display.h"
+#include "platform/input/mouse.h"
+#include "platform/sound/sound_system.h"
+#include "support/scripted_host.h"
+#include "ui/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+std::vector<std::string> g_log;
+
+void log_enter(int32_t id) { g_log.push_back("enter " + std::to_string(id)); }
+void log_redraw() { g_log.push_back("redraw"); }
+void log_frame() { g_log.push_back("frame"); }
+void log_applied(int32_t arg) { g_log.push_back("applied " + std::to_string(arg)); }
+void log_click(int32_t id) { g_log.push_back("click " + std::to_string(id)); }
+
+Widget g_menu_table[] = {{WIDGET_BUTTON, 0, 0, 10, 10, log_click, 1}, {}};
+Widget g_other_table[] = {{}};
+WidgetList g_menu_list(g_menu_table);
+WidgetList g_other_list(g_other_table);
+const ScreenWidgetEntry TEST_SCREEN_TABLE[] = {
+    {SCREEN_MAIN_MENU, &g_menu_list},
+    {SCREEN_CREDITS, &g_other_list},
+    {-1, nullptr},
+};
+
+class ScreensTest : public ::testing::Test {
+protected:
+    test::ScriptedHost host_;
+    Screen menu_, credits_;
+    Screen* saved_registry_ = nullptr;
+
+    void SetUp() override {
+        set_host(&host_);
+        host_.clock_ms = 5000;
+        saved_registry_ = screen_registry;
+        screen_registry = nullptr;
+        register_screen(menu_, SCREEN_MAIN_MENU, log_enter, log_redraw, log_frame);
+        register_screen(credits_, SCREEN_CREDITS, log_enter, log_redraw, log_frame);
+        g_screen_state = ScreenState{};
+        g_ui_root = UiRoot{};
+        g_ui_root.screen_widget_table = TEST_SCREEN_TABLE;
+        g_sound_system = SoundSystem{};
+        g_cursor_set = CursorSet{};
+        g_net_session.local_slot = 1;
+        scenario_type = 0;
+        redraw_all = 0;
+        screen_entered = 0;
+        g_log.clear();
+    }
+    void TearDown() override {
+        screen_registry = saved_registry_;
+        g_screen_state = ScreenState{};
+        g_ui_root = UiRoot{};
+        scenario_type = 0;
+        redraw_all = 0;
+        screen_entered = 0;
+        set_host(nullptr);
+    }
+    void go_to(int32_t screen) {
+        set_screen(screen, 0);
+        apply_screen_request();
+        screens_run_frame();
+        g_log.clear();
+    }
+};
+
+TEST_F(ScreensTest, TheLastRequestOfAFrameWinsWithItsDelay) {
+    set_screen(SCREEN_CREDITS, 0);
+    set_screen(SCREEN_MAIN_MENU, 300);
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.screen, 0);
+    host_.clock_ms += 299;
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.screen, 0);
+    host_.clock_ms += 1;
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.screen, SCREEN_MAIN_MENU);
+    EXPECT_EQ(g_screen_state.request_delay, -1);
+    EXPECT_EQ(g_ui_root.active_list, &g_menu_list);
+}
+
+TEST_F(ScreensTest, EnterThenRedrawThenFrameAndTheLeaveCallbackOnce) {
+    g_screen_state.on_screen_applied = log_applied;
+    set_screen(SCREEN_MAIN_MENU, 0);
+    apply_screen_request();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"applied 0"}));
+    EXPECT_EQ(g_screen_state.on_screen_applied, nullptr);
+    EXPECT_EQ(g_display.present_request, 2);
+    screens_run_frame();
+    screens_run_frame();
+    redraw_all = 1;
+    screens_run_frame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"applied 0", "enter 41", "redraw", "frame", "frame",
+                                               "redraw", "frame"}));
+    EXPECT_EQ(redraw_all, 0);
+    EXPECT_EQ(screen_entered, 0);
+}
+
+TEST_F(ScreensTest, RequestingTheCurrentScreenOnlyRedraws) {
+    go_to(SCREEN_MAIN_MENU);
+    g_menu_table[0].pressed = 1;
+    g_screen_state.on_screen_applied = log_applied;
+    set_screen(SCREEN_MAIN_MENU, 0);
+    apply_screen_request();
+    EXPECT_EQ(redraw_all, 1);
+    EXPECT_EQ(screen_entered, 1);
+    EXPECT_EQ(g_menu_table[0].pressed, 1) << "the list keeps its state";
+    EXPECT_TRUE(g_log.empty()) << "the leave callback waits for a real change";
+    go_to(SCREEN_CREDITS);
+    EXPECT_EQ(g_menu_table[0].pressed, 1);
+    go_to(SCREEN_MAIN_MENU);
+    EXPECT_EQ(g_menu_table[0].pressed, 0) << "selecting the list resets it";
+}
+
+TEST_F(ScreensTest, AScreenChangeResetsTheInterfaceState) {
+    g_ui_root.panel_x = 112;
+    g_ui_root.panel_y = 84;
+    g_menu_list.origin_x = 112;
+    go_to(SCREEN_MAIN_MENU);
+    EXPECT_EQ(g_ui_root.panel_x, 0);
+    EXPECT_EQ(g_ui_root.panel_y, 0);
+    EXPECT_EQ(g_menu_list.origin_x, 0);
+    EXPECT_EQ(g_menu_list.needs_init, 1);
+    // A screen without a list keeps the one that was active.
+    go_to(SCREEN_PLAYER_NAME);
+    EXPECT_EQ(g_ui_root.active_list, &g_menu_list);
+    EXPECT_EQ(g_screen_state.game_in_progress, 0);
+    g_screen_state.editor_page = 231;
+    go_to(SCREEN_EDITOR_VIEW);
+    EXPECT_EQ(g_screen_state.game_in_progress, 1);
+    EXPECT_EQ(g_screen_state.sub_screen, 231);
+}
+
+TEST_F(ScreensTest, AScreenWithoutItsOwnViewShowsTheNoViewsBox) {
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    std::fill(d.back_pixels, d.back_pixels + d.width * d.height, static_cast<uint16_t>(0x1234));
+    auto pixel = [&](int32_t x, int32_t y) { return d.back_pixels[y * d.width + x]; };
+    set_screen(SCREEN_STORY, 0);  // not registered here
+    apply_screen_request();
+    screens_run_frame();
+    const int32_t left = (d.width - 400) / 2, top = (d.height - 40) / 2;
+    EXPECT_EQ(pixel(0, 0), d.ui_colours[COLOUR_BLACK]);
+    EXPECT_EQ(pixel(left, top), d.ui_colours[COLOUR_DARK_GREY]);
+    EXPECT_EQ(pixel(left + 399, top + 39), d.ui_colours[COLOUR_DARK_GREY]);
+    EXPECT_EQ(pixel(left + 400, top + 39), d.ui_colours[COLOUR_BLACK]);
+    EXPECT_EQ(pixel(left, top + 40), d.ui_colours[COLOUR_BLACK]);
+    // Only when everything is redrawn.
+    d.back_pixels[0] = 0x1234;
+    screens_run_frame();
+    EXPECT_EQ(pixel(0, 0), 0x1234);
+    EXPECT_TRUE(g_log.empty());
+    g_display.shutdown_display();
+}
+
+TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
+    g_screen_state.game_page = 20;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_screen_state.request_delay, 0) << "entering from another screen is immediate";
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.sub_screen, 20);
+
+    g_screen_state.game_page = 22;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_screen_state.request_delay, 150);
+    EXPECT_EQ(g_ui_root.slide_active, 1);
+    host_.clock_ms += 149;
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.sub_screen, 20);
+    host_.clock_ms += 1;
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.sub_screen, 22);
+
+    g_ui_root.slide_active = 0;
+    g_screen_state.game_page = PANEL_UNIT_COMMANDS;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_screen_state.request_delay, 0) << "only build pages slide";
+    EXPECT_EQ(g_ui_root.slide_active, 0);
+
+    struct Case {
+        int32_t game_mode, lord, scenario, page, expected;
+    };
+    const Case cases[] = {
+        {GAME_MODE_CUSTOM, 2, 1, 20, BUILD_PAGE_NONE},     // lord 2 of a custom game
+        {GAME_MODE_TUTORIAL, 2, 1, 20, BUILD_PAGE_NONE},
+        {GAME_MODE_CUSTOM, 1, 0, 20, BUILD_PAGE_NONE},     // a siege scenario
+        {GAME_MODE_CUSTOM, 1, 0, PANEL_HIDDEN, PANEL_HIDDEN},
+        {GAME_MODE_CUSTOM, 1, 1, 20, 20},
+        {GAME_MODE_MILITARY, 2, 0, 20, 20},
+    };
+    for (const Case& c : cases) {
+        g_screen_state.screen = SCREEN_MAIN_MENU;
+        g_screen_state.game_mode = c.game_mode;
+        g_net_session.local_slot = c.lord;
+        scenario_type = c.scenario;
+        g_screen_state.game_page = c.page;
+        set_screen(SCREEN_GAME, 0);
+        EXPECT_EQ(g_screen_state.requested_sub_screen, c.expected) << c.game_mode << "/" << c.lord;
+        EXPECT_EQ(g_screen_state.game_page, c.expected);
+    }
+    g_net_session.local_slot = 1;
+}
+
+TEST_F(ScreensTest, HidingAndShowingThePanelReturnsToThePage) {
+    struct Case {
+        int32_t screen, page, hidden, shown;
+    };
+    const Case cases[] = {
+        {SCREEN_GAME, PANEL_UNIT_COMMANDS, PANEL_HIDDEN_FROM_UNITS, PANEL_UNIT_COMMANDS},
+        {SCREEN_GAME, 21, PANEL_HIDDEN, 21},
+        {SCREEN_EDITOR_VIEW, 237, PANEL_HIDDEN, 237},
+    };
+    for (const Case& c : cases) {
+        go_to(SCREEN_MAIN_MENU);
+        if (c.screen == SCREEN_GAME) g_screen_state.game_page = c.page;
+        else g_screen_state.editor_page = c.page;
+        go_to(c.screen);
+        ASSERT_EQ(g_screen_state.sub_screen, c.page);
+        toggle_panel_hidden();
+        apply_screen_request();
+        EXPECT_EQ(g_screen_state.sub_screen, c.hidden) << c.page;
+        EXPECT_EQ(is_panel_hidden(), 1);
+        toggle_panel_hidden();
+        apply_screen_request();
+        EXPECT_EQ(g_screen_state.sub_screen, c.shown) << c.page;
+        EXPECT_EQ(is_panel_hidden(), 0);
+    }
+    // Hidden with nothing to return to: the castle page, the editor's first page.
+    g_screen_state.hidden_from_page = PANEL_HIDDEN;
+    g_screen_state.game_page = PANEL_HIDDEN;
+    go_to(SCREEN_MAIN_MENU);
+    go_to(SCREEN_GAME);
+    toggle_panel_hidden();
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.sub_screen, BUILD_PAGE_CASTLE);
+    g_screen_state.editor_page = PANEL_HIDDEN;
+    go_to(SCREEN_EDITOR_VIEW);
+    toggle_panel_hidden();
+    apply_screen_request();
+    EXPECT_EQ(g_screen_state.sub_screen, EDITOR_PAGE_DEFAULT);
+    // Not while a drag box is drawn, nor on other screens.
+    g_cursor_set.drag_state = 1;
+    toggle_panel_hidden();
+    EXPECT_EQ(g_screen_state.request_delay, -1);
+    g_cursor_set.drag_state = 0;
+    go_to(SCREEN_MAIN_MENU);
+    toggle_panel_hidden();
+    EXPECT_EQ(g_screen_state.request_delay, -1);
+}
+
+MusicChange fade_to(int32_t track, int32_t volume) {
+    MusicChange m;
+    m.fade = true;
+    m.track = track;
+    m.volume = volume;
+    return m;
+}
+
+TEST_F(ScreensTest, MusicFollowsTheScreen) {
+    MusicChange keep, editors, director, stop_narrate, stop_silence;
+    editors.track_15 = true;
+    director.fade = true;
+    director.to_director = true;
+    stop_narrate.stop_stream = true;
+    stop_narrate.track = 4;
+    stop_narrate.volume = 100;
+    stop_silence.stop_stream = true;
+    stop_silence.track = 0;
+    struct Case {
+        const char* what;
+        int32_t from, to, mode, mission, requested, fading, from_game, in_progress;
+        MusicChange expected;
+    };
+    const Case cases[] = {
+        {"same screen", 41, 41, 0, 0, 5, 0, 0, 0, keep},
+        {"editor view", 41, 12, 0, 0, 3, 0, 0, 0, editors},
+        {"editor menu", 44, 17, 0, 0, 3, 0, 0, 0, editors},
+        {"game from the editor", 12, 14, 0, 0, 15, 0, 0, 0, keep},
+        {"game from its info page", 16, 14, 0, 0, 0, 0, 0, 0, keep},
+        {"game from the in-game briefing", 28, 14, 0, 0, 0, 0, 1, 0, keep},
+        {"game from the briefing", 28, 14, 0, 0, 0, 0, 0, 0, director},
+        {"tutorial", 28, 14, 4, 0, 3, 0, 0, 0, fade_to(9, 50)},
+        {"tutorial, track 9 on", 28, 14, 4, 0, 9, 0, 0, 0, keep},
+        {"info page", 14, 16, 0, 0, 0, 0, 0, 0, keep},
+        {"campaign map", 26, 27, 0, 0, 4, 0, 0, 0, keep},
+        {"scenario editor", 17, 1002, 0, 0, 15, 0, 0, 0, keep},
+        {"menu, menu track on", 42, 41, 0, 0, 3, 0, 0, 0, keep},
+        {"menu, menu track fading", 42, 41, 0, 0, 3, 1, 0, 0, fade_to(3, 100)},
+        {"menu after a game", 14, 41, 0, 0, 8, 0, 0, 0, fade_to(3, 100)},
+        {"lobby", 19, 20, 0, 0, 3, 0, 0, 0, keep},
+        {"briefing", 27, 28, 0, 5, 4, 0, 0, 0, fade_to(0, 100)},
+        {"briefing from the game", 14, 28, 0, 5, 8, 0, 1, 0, keep},
+        {"briefing of mission 21", 27, 28, 0, 21, 4, 0, 0, 0, keep},
+        {"victory", 14, 29, 0, 5, 8, 0, 0, 0, fade_to(0, 100)},
+        {"defeat", 14, 30, 0, 5, 8, 0, 0, 0, fade_to(0, 100)},
+        {"credits", 41, 45, 0, 0, 3, 0, 0, 0, fade_to(15, 100)},
+        {"any other screen", 41, 47, 0, 0, 3, 0, 0, 0, fade_to(3, 100)},
+        {"story after a victory", 29, 26, 0, 5, 0, 0, 0, 0, stop_narrate},
+        {"story of mission 22", 27, 26, 0, 22, 4, 0, 0, 0, stop_silence},
+        {"intro story", 3, 26, 0, 1000, 3, 0, 0, 0, fade_to(7, 100)},
+        {"intro story, track 7 on", 3, 26, 0, 1000, 7, 0, 0, 0, keep},
+        {"story, narration on", 27, 26, 0, 5, 4, 0, 0, 0, keep},
+        {"story of mission 20", 27, 26, 0, 20, 3, 0, 0, 0, keep},
+        {"story during a game", 14, 26, 0, 5, 8, 0, 0, 1, keep},
+        {"story", 27, 26, 0, 5, 3, 0, 0, 0, fade_to(4, 100)},
+    };
+    for (const Case& c : cases) {
+        g_screen_state.game_mode = c.mode;
+        g_screen_state.mission = c.mission;
+        g_screen_state.briefing_from_game = c.from_game;
+        g_screen_state.game_in_progress = c.in_progress;
+        g_sound_system.requested_track = c.requested;
+        g_sound_system.music_fade_state = c.fading;
+        EXPECT_EQ(music_for_screen_change(c.from, c.to), c.expected) << c.what;
+    }
+    // Mission 6 with its story flag set gets the narration even in a game.
+    g_screen_state.mission = 6;
+    g_screen_state.game_in_progress = 1;
+    g_screen_state.mission_script_flag = 1;
+    g_sound_system.requested_track = 8;
+    EXPECT_EQ(music_for_screen_change(14, 26), fade_to(4, 100));
+    g_screen_state.mission = 22;
+    g_screen_state.story_has_music = 1;
+    MusicChange stop_only;
+    stop_only.stop_stream = true;
+    EXPECT_EQ(music_for_screen_change(27, 26), stop_only);
+}
+
+TEST_F(ScreensTest, MenusPauseOnlyOutsideNetworkedGames) {
+    EXPECT_EQ(is_paused_by_menu(), 0);
+    g_popup_main.open_id = POPUP_HELP_LARGE;
+    EXPECT_EQ(is_paused_by_menu(), 1);
+    g_net_session.networked = 1;
+    EXPECT_EQ(is_paused_by_menu(), 0);
+    g_net_session.networked = 0;
+    g_popup_main.open_id = -1;
+}
+
+}  // namespace
+}  // namespace vk
