@@ -102,7 +102,11 @@ int32_t TileSearcher::find_path(int32_t player, int32_t may_enter_walls) {
     if (ignore_units != 0) {
         reached = flood_from(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, 0);
     } else {
-        reached = flood_avoiding_units(from_x, from_y, to_x, to_y, (d + 4) * (d + 4) * 10, 0);
+        // The unit-avoiding flood never enters an occupied target: when the
+        // target holds someone it would only spend its visits in vain.
+        reached = m.presence_bits[target] != 0
+                      ? 0
+                      : flood_avoiding_units(from_x, from_y, to_x, to_y, (d + 4) * (d + 4) * 10, 0);
         if (reached == 0)
             reached = moat_walk != 0 ? flood_for_assault(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, 0)
                                      : flood_from(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, 0);
