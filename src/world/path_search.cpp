@@ -24,12 +24,6 @@ bool gate_on(const WorldMap& m, int32_t t) {
     return s != nullptr && is_gate_type(s->type) != 0;
 }
 
-// A ring tile's neighbours are checked; every other tile's come from the
-// offset table, which is exact wherever the neighbour exists.
-inline int32_t neighbour_of(const WorldMap& m, int32_t t, int32_t y, int32_t d) {
-    if ((m.tile_flags[t] & TILE_BORDER_MASK) == 0) return t + m.neighbour_offsets[y][d];
-    return WorldMap::checked_neighbour(t, y, d);
-}
 
 // Ground height of a tile plus the top of a building on a solid cell.
 int32_t standing_height(const WorldMap& m, int32_t t) {

@@ -20,12 +20,6 @@ enum class TileClass { None, SolidLow, SolidHigh, Ground, Stairs, Wall };
 
 bool is_solid(TileClass c) { return c == TileClass::SolidLow || c == TileClass::SolidHigh; }
 
-// The neighbour of a tile in direction d. The offset table is exact for a
-// tile without a border bit; a ring tile's neighbours are checked.
-inline int32_t neighbour_of(const WorldMap& m, int32_t t, int32_t y, int32_t d) {
-    if ((m.tile_flags[t] & TILE_BORDER_MASK) == 0) return t + m.neighbour_offsets[y][d];
-    return WorldMap::checked_neighbour(t, y, d);
-}
 
 const Structure* building_on(const WorldMap& m, int32_t t) { return structure_at(m.building_id[t]); }
 
@@ -133,9 +127,9 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
     const Structure* own = building_on(m, t);
     const int32_t result = own != nullptr && (is_gate_type(own->type) || is_upper_keep_type(own->type)) ? 1 : 0;
     m.step_mask[t] = 0;
-    // A ring tile is never left on foot (this also keeps the outermost
-    // tiles from looking beyond the map).
-    if ((f & TILE_BORDER_MASK) != 0) return result;
+    // A ring tile is never left on foot; the tiles of the full map's outer
+    // rings are not, whatever their flags, so no mask leads off the map.
+    if ((f & TILE_BORDER_MASK) != 0 || on_outer_rings(t, y)) return result;
 
     int32_t h = m.height[t];
     if ((f & TILE_FOOTPRINT_SOLID) != 0) h += structure_top_height(m.building_id[t]);

@@ -13,15 +13,6 @@ namespace {
 
 constexpr uint32_t WALL_BITS = TILE_WALL | TILE_WALL_LIGHT | TILE_WALL_PIECE | TILE_WALL_CORNER | TILE_STAIRS;
 
-// Files before version 102 stored the flags as 16-bit words in the first
-// half of the flag layer: widen them in place, from the last tile back.
-void widen_flags(WorldMap& m) {
-    auto* bytes = reinterpret_cast<unsigned char*>(m.tile_flags);
-    for (int32_t t = MAP_TILES - 1; t >= 0; --t) {
-        const uint32_t lo = bytes[2 * t], hi = bytes[2 * t + 1];
-        m.tile_flags[t] = lo | (hi << 8);
-    }
-}
 
 // The base height of a tile by the rules of version 120, without stairs.
 int32_t derived_base(const WorldMap& m, int32_t t) {
@@ -55,11 +46,24 @@ void derive_base_heights(WorldMap& m) {
 
 }  // namespace
 
+// Files before version 102 stored the flags as 16-bit words in the first
+// half of the flag layer: widen them in place, from the last tile back.
+void WorldMap::widen_old_tile_flags() {
+    if (loaded_flag_chunk_bytes != MAP_TILES * 2) return;
+    auto* bytes = reinterpret_cast<unsigned char*>(tile_flags);
+    for (int32_t t = MAP_TILES - 1; t >= 0; --t) {
+        const uint32_t lo = bytes[2 * t], hi = bytes[2 * t + 1];
+        tile_flags[t] = lo | (hi << 8);
+    }
+    loaded_flag_chunk_bytes = MAP_TILES * 4;
+}
+
 void WorldMap::upgrade_map_tile_layers(int32_t loaded, int32_t current) {
     const bool older = loaded != current;
     // The 16-bit flags of an old file (its flag chunk half the size) are
-    // widened before anything reads them.
-    if (older && loaded < 102 && loaded_flag_chunk_bytes == MAP_TILES * 2) widen_flags(*this);
+    // widened before anything reads them; the rebuild after a load has
+    // done so already.
+    if (older && loaded < 102) widen_old_tile_flags();
 
     // Always: appearance bit 0x20 stays only on gates.
     for (int32_t t = 0; t < MAP_TILES; ++t) {

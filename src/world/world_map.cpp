@@ -265,6 +265,9 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     const int32_t current = CURRENT_FILE_VERSION;
     TileSearcher& s = g_tile_searcher;
 
+    // The 16-bit flags of an old file become 32-bit before the first step
+    // below reads them.
+    if (loaded_version != current && loaded_version < 102) widen_old_tile_flags();
     set_rotation(rotation);
 
     s.stamp = 1;

@@ -188,7 +188,8 @@ public:
     // runs its simulation step even while paused. The tick clears it.
     int32_t run_tick_while_paused;
     // Size in bytes of the tile-flag chunk (1003) as the last load found
-    // it; a file older than version 102 holds 16-bit flags (160,800 bytes).
+    // it; a file older than version 102 holds 16-bit flags (160,800 bytes)
+    // until `widen_old_tile_flags` made them 32-bit.
     int32_t loaded_flag_chunk_bytes;
 
     // --- Construction, clearing, new map and load (world map object) ---
@@ -225,6 +226,9 @@ public:
 
     // --- Upgrade of older files ---
     void upgrade_map_tile_layers(int32_t loaded_version, int32_t current_version);
+    // Widens 16-bit flags of an old file (a flag chunk of half the size) in
+    // place; nothing when the flags are 32-bit already.
+    void widen_old_tile_flags();
 
     // The neighbour of a tile in direction d, or -1 when (x, y) + step is
     // not a tile. Slower than the offset table; for tiles that may lie on
@@ -235,6 +239,21 @@ public:
 };
 
 extern WorldMap g_world_map;
+
+// The tiles of the full map's two outer rings (the first two and the last
+// two tiles of every row): the only tiles some of whose eight neighbours do
+// not exist.
+inline bool on_outer_rings(int32_t tile, int32_t y) {
+    const int32_t p = tile - ROW_TABLE[static_cast<size_t>(y)].first_tile;
+    return p < 2 || p >= map_row_length(y) - 2;
+}
+
+// The neighbour of a tile of row y in direction d: the offset table inside
+// the outer rings, a checked step (-1 when there is none) on them.
+inline int32_t neighbour_of(const WorldMap& m, int32_t t, int32_t y, int32_t d) {
+    if (!on_outer_rings(t, y)) return t + m.neighbour_offsets[y][d];
+    return WorldMap::checked_neighbour(t, y, d);
+}
 
 // Marks of the wander routes in `WorldMap.search_distance`.
 constexpr int32_t SEARCH_MARK_OUT = 1 << 30;

@@ -3,10 +3,12 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "platform/core/random_table.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace vk {
@@ -288,6 +290,63 @@ TEST_F(TileSearcherTest, SmallerMapFloodsTheBandOutside) {
     s.relabel_regions(1);
     EXPECT_EQ(s.region_count, 2);
     EXPECT_EQ(s.region_sizes[1], 4704);
+}
+
+TEST_F(TileSearcherTest, OuterRingTilesNeverLeadOffTheMap) {
+    // Whatever the flags say, the full map's two outer rings have no steps:
+    // their neighbours partly do not exist.
+    for (int32_t y : {0, 1, 199, 200, 398, 399}) {
+        const int32_t first = ROW_TABLE[static_cast<size_t>(y)].first_tile;
+        const int32_t last = first + map_row_length(y) - 1;
+        for (int32_t t : {first, first + 1, last - 1, last}) m.tile_flags[t] = 0;
+    }
+    s.refresh_all_tiles();
+    EXPECT_EQ(m.step_mask[0], 0);
+    EXPECT_EQ(m.step_mask[tile(0, 199)], 0);
+    EXPECT_EQ(m.step_mask[tile(1, 200)], 0);
+    EXPECT_EQ(m.step_mask[tile(199, 1)], 0);
+    EXPECT_EQ(s.relabel_regions(1), 1);
+    s.mark_tiles_dirty_around(4, 199, 0);
+    s.mark_tiles_dirty_around(4, 0, 199);
+}
+
+// Tile flags, heights and wall damage are bit sets and amounts that a file
+// may hold in any combination: the rebuild and the searches stay inside
+// the map whatever they are.
+TEST(HostileTiles, AnyFlagsAnywhere) {
+    WorldMap& m = g_world_map;
+    TileSearcher& s = g_tile_searcher;
+    for (uint32_t seed : {1u, 77u}) {
+        flat_world();
+        TableGenerator gen{seed};
+        for (int32_t t = 0; t < MAP_TILES; ++t) {
+            const uint32_t a = static_cast<uint32_t>(gen.next()), b = static_cast<uint32_t>(gen.next());
+            // Mostly open ground, with every flag somewhere.
+            m.tile_flags[t] = (a % 4 == 0) ? (a << 17) ^ (b << 2) ^ b : 0;
+            m.height[t] = static_cast<uint8_t>(b);
+            m.base_height[t] = static_cast<uint8_t>(a);
+            m.wall_damage[t] = static_cast<uint8_t>(a >> 7);
+        }
+        m.rebuild_world_after_load(CURRENT_FILE_VERSION);
+        std::array<uint8_t, PATH_BYTES> path{};
+        for (const auto& [fx, fy, tx, ty] : {std::array{2, 199, 397, 200}, std::array{199, 2, 200, 397},
+                                             std::array{150, 150, 160, 300}}) {
+            for (int32_t mode = 0; mode < 3; ++mode) {
+                s.set_path_buffer(path.data());
+                s.from_x = fx, s.from_y = fy, s.to_x = tx, s.to_y = ty;
+                s.ignore_units = mode == 1;
+                s.moat_walk = mode == 2;
+                s.find_path(0, mode == 0 ? 0 : 1);
+            }
+            s.ignore_units = s.moat_walk = 0;
+            s.flood_for_assault(fx, fy, tx, ty, FLOOD_LIMIT_FULL, 0);
+            s.set_path_buffer(path.data());
+            s.build_wander_path(4, 1, 0);
+            s.mark_tiles_dirty_around(16, fx, fy);
+        }
+        m.set_rotation(6);
+        EXPECT_EQ(s.relabel_regions(1), 1);
+    }
 }
 
 }  // namespace

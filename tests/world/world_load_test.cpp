@@ -382,7 +382,7 @@ TEST_F(WorldFileTest, Version101FileWithSixteenBitFlags) {
     std::memset(m.tile_flags, 0, sizeof(m.tile_flags));
     ASSERT_EQ(load(file), SAVE_OK);
     EXPECT_EQ(g_save_file_reader.loaded_version, 101);
-    EXPECT_EQ(m.loaded_flag_chunk_bytes, MAP_TILES * 2);
+    EXPECT_EQ(m.loaded_flag_chunk_bytes, MAP_TILES * 4);  // widened
     EXPECT_EQ(m.tile_flags[tile(150, 150)], TILE_WATER | TILE_TEXTURED);
     EXPECT_EQ(m.tile_flags[tile(150, 151)], 0u);
     EXPECT_EQ(m.tile_flags[tile(199, 0)], TILE_BORDER_OUTER);
