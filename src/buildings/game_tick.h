@@ -18,6 +18,22 @@ extern int32_t week_flag;
 
 void run_game_tick();
 
+// One lord's record: only the fields read so far.
+struct KeyBuilding {
+    int32_t slot = 0;  // building slot, 0 none
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t tile = 0;
+};
+constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
+struct LordRecord {
+    KeyBuilding key_buildings[9];
+    int32_t lord_chimp = 0;  // person slot of the lord himself, 0 when he is dead
+    int32_t outcome = 0;     // 0 while the lord plays, 1 or 2 once his game is decided
+};
+// Lords 1..8; slot 0 is never used.
+extern LordRecord g_lord_records[9];
+
 // Structure-table services the start-up calls.
 void reset_structure_costs();
 

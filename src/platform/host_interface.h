@@ -6,7 +6,9 @@
 // own scripted one. No SDL header is ever included outside src/platform/host/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vk {
 
@@ -92,6 +94,21 @@ constexpr int32_t BACK = 0x08, TAB = 0x09, RETURN = 0x0D, SHIFT = 0x10, CONTROL 
                   OEM_6 = 0xDD /* ] */, OEM_7 = 0xDE /* ' */;
 }  // namespace vkey
 
+// --- audio ---
+// The sound device plays interleaved 16-bit stereo at 22,050 frames per
+// second. The game's mixer is an AudioSource: the device's own thread asks it
+// for the next frames whenever it needs them, so render must lock whatever
+// it shares with the game's threads and must not block for long.
+constexpr int32_t AUDIO_RATE = 22050;
+constexpr int32_t AUDIO_CHANNELS = 2;
+
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    // Fills out with frames x 2 samples (left, right).
+    virtual void render(int16_t* out, int32_t frames) = 0;
+};
+
 struct DesktopInfo {
     int32_t width = 0;
     int32_t height = 0;
@@ -142,6 +159,21 @@ public:
     // --- asynchronous input state ---
     virtual bool key_down(int32_t virtual_key) = 0;   // the key is held now
     virtual void global_mouse(int32_t& x, int32_t& y) = 0;  // pointer on the desktop
+
+    // --- audio (a host without sound keeps these defaults: the game is silent) ---
+    // Opens the sound device at AUDIO_RATE, 16-bit, AUDIO_CHANNELS channels
+    // and starts calling source->render from the device's thread. False when
+    // no device opens (or one is open already).
+    virtual bool open_audio(AudioSource* /*source*/) { return false; }
+    // Stops the device; once it returns, render is not called any more.
+    virtual void close_audio() {}
+    // Decodes a whole WAV file image into interleaved 16-bit stereo at
+    // AUDIO_RATE (out is replaced). False, with out empty, for a file the
+    // host cannot read or convert.
+    virtual bool decode_wav(const void* /*bytes*/, size_t /*size*/, std::vector<int16_t>& out) {
+        out.clear();
+        return false;
+    }
 };
 
 // The host the game runs on; set once by the program (or a test) before use.

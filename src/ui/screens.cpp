@@ -255,6 +255,8 @@ void set_screen(int32_t screen, int32_t delay_ms) {
         video_close(0);
         video_close(1);
     }
+    // The music timer's thread writes the music state read here.
+    const auto music_lock = g_sound_system.lock_music();
     apply_music_change(music_for_screen_change(s.screen, screen));
 }
 

@@ -2,6 +2,8 @@
 
 namespace vk {
 
+Vegetation g_vegetation;
+
 void vegetation_clear() {}
 void vegetation_clear_counters() {}
 void vegetation_validate(int32_t, int32_t) {}

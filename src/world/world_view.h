@@ -10,6 +10,9 @@ struct WorldView {
     // Where the screen's top-left pixel lies inside the view surface.
     int32_t view_origin_x = 0;
     int32_t view_origin_y = 0;
+    // The tile taken as the view centre (sound effects are placed from it).
+    int32_t centre_tile_x = 0;
+    int32_t centre_tile_y = 0;
     int32_t pointer_over_map = 0;  // the map view lies under the pointer (set by the pick)
     // A tile index kept across a rotation change.
     int32_t remembered_centre = 0;

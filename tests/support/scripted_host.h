@@ -1,5 +1,6 @@
 // A host for tests: a clock the test moves, a message queue the test fills,
-// and the last screen image shown.
+// the last screen image shown, and a sound device that never plays by itself:
+// tests render the game's AudioSource when they want samples.
 #pragma once
 
 #include "platform/host_interface.h"
@@ -35,6 +36,8 @@ public:
     std::vector<std::string> log;  // calls worth checking in order
     bool keys[256] = {};
     int32_t mouse_x = 0, mouse_y = 0;
+    bool audio_ok = false;                // open_audio succeeds
+    AudioSource* audio_source = nullptr;  // the source while the device is open
 
     uint32_t millis() override {
         uint32_t now = clock_ms;
@@ -99,6 +102,61 @@ public:
     void global_mouse(int32_t& x, int32_t& y) override {
         x = mouse_x;
         y = mouse_y;
+    }
+
+    // --- audio ---
+    bool open_audio(AudioSource* source) override {
+        log.push_back("open_audio");
+        if (!audio_ok || audio_source != nullptr || source == nullptr) return false;
+        audio_source = source;
+        return true;
+    }
+    void close_audio() override {
+        if (audio_source == nullptr) return;
+        log.push_back("close_audio");
+        audio_source = nullptr;
+    }
+    // Reads only plain 16-bit PCM WAV files at 22,050 Hz, mono or stereo
+    // (mono is doubled to both sides): enough for the game library's tests,
+    // which need no SDL. Anything else is refused.
+    bool decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) override {
+        out.clear();
+        const auto* p = static_cast<const uint8_t*>(bytes);
+        auto u32 = [p](size_t at) {
+            return static_cast<uint32_t>(p[at] | (p[at + 1] << 8) | (p[at + 2] << 16) |
+                                         (static_cast<uint32_t>(p[at + 3]) << 24));
+        };
+        auto u16 = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+        if (p == nullptr || size < 12 || std::memcmp(p, "RIFF", 4) != 0 ||
+            std::memcmp(p + 8, "WAVE", 4) != 0)
+            return false;
+        uint32_t channels = 0;
+        bool format_ok = false;
+        size_t at = 12;
+        while (at + 8 <= size) {
+            const uint32_t length = u32(at + 4);
+            const size_t body = at + 8;
+            if (length > size - body) return false;
+            if (std::memcmp(p + at, "fmt ", 4) == 0) {
+                if (length < 16) return false;
+                channels = u16(body + 2);
+                format_ok = u16(body) == 1 && (channels == 1 || channels == 2) &&
+                            u32(body + 4) == AUDIO_RATE && u16(body + 14) == 16;
+            } else if (std::memcmp(p + at, "data", 4) == 0) {
+                if (!format_ok) return false;
+                const size_t frames = length / (2 * channels);
+                out.resize(frames * 2);
+                for (size_t i = 0; i < frames; ++i) {
+                    for (uint32_t c = 0; c < 2; ++c) {
+                        const size_t src = body + (i * channels + (channels == 2 ? c : 0)) * 2;
+                        out[i * 2 + c] = static_cast<int16_t>(u16(src));
+                    }
+                }
+                return !out.empty();
+            }
+            at = body + length + (length & 1);
+        }
+        return false;
     }
 };
 

@@ -49,7 +49,10 @@ protected:
         g_screen_state = ScreenState{};
         g_ui_root = UiRoot{};
         g_ui_root.screen_widget_table = TEST_SCREEN_TABLE;
-        g_sound_system = SoundSystem{};
+        g_sound_system.current_track = 0;  // the sound system holds a device: reset its music state
+        g_sound_system.requested_track = 0;
+        g_sound_system.music_fade_state = 0;
+        g_sound_system.silence_start = 0;
         g_cursor_set = CursorSet{};
         g_net_session.local_slot = 1;
         scenario_type = 0;

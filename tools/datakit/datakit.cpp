@@ -1,5 +1,6 @@
 #include "datakit.h"
 #include "maps_writer.h"
+#include "wav_writer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"maps", write_stand_in_maps},
+    {"sounds", write_sound_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

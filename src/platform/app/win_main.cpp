@@ -94,6 +94,8 @@ void start_up(const char* command_line) {
     draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, d.ui_colours[COLOUR_BLACK]);
     d.present_frame(0);
 
+    // The sound system opens the sound device before the first music plays.
+    start_sound_system();
     set_music_track(7);
     update_music();
     load_all_gm1();
@@ -131,6 +133,9 @@ void shut_down() {
     autotest_note_shutdown_step("settings");
     g_display.shutdown_display();
     autotest_note_shutdown_step("display");
+    // Last, as at the program's exit: the music timer's thread ends and the
+    // sound device closes.
+    stop_sound_system();
     // There is no external lobby to relaunch on this platform: the prepared
     // command line of a lobby is never run through a shell.
 }

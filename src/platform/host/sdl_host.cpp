@@ -62,6 +62,7 @@ SdlHost::SdlHost() {
 }
 
 SdlHost::~SdlHost() {
+    close_audio();
     close_screen();
     if (window_ != nullptr) {
         SDL_StopTextInput();

@@ -49,6 +49,15 @@ public:
     bool key_down(int32_t virtual_key) override;
     void global_mouse(int32_t& x, int32_t& y) override;
 
+    // Audio (sdl_audio.cpp): the default output device at 22,050 Hz, 16-bit
+    // stereo (SDL converts when the hardware differs); the audio subsystem
+    // is started by open_audio and stopped by close_audio. WAV files are read
+    // by SDL's own loader (PCM, IMA and MS ADPCM, ...) and converted by
+    // SDL_AudioCVT.
+    bool open_audio(AudioSource* source) override;
+    void close_audio() override;
+    bool decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) override;
+
     // Turns one SDL event into the window messages it stands for and queues
     // them (none for events the game has no use for).
     void translate_event(const SDL_Event& event);
@@ -86,6 +95,10 @@ private:
     int32_t mouse_x_ = 0;        // last pointer position in drawing pixels
     int32_t mouse_y_ = 0;
     std::deque<WindowMessage> messages_;
+
+    static void audio_callback(void* user, Uint8* stream, int len);
+    SDL_AudioDeviceID audio_device_ = 0;
+    AudioSource* audio_source_ = nullptr;
 };
 
 }  // namespace vk

@@ -1,0 +1,108 @@
+// The SDL host's sound: the output device and WAV decoding.
+#include "platform/host/sdl_host.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace vk {
+
+namespace {
+
+constexpr int AUDIO_DEVICE_FRAMES = 1024;             // about 46 ms per callback
+// A sound whose conversion needs more memory than this is refused.
+constexpr int64_t CONVERT_BYTES_MAX = 512LL * 1024 * 1024;
+
+}  // namespace
+
+void SdlHost::audio_callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<SdlHost*>(user);
+    const int frames = len / 4;
+    if (self->audio_source_ != nullptr && frames > 0) {
+        self->audio_source_->render(reinterpret_cast<int16_t*>(stream), frames);
+    } else {
+        std::memset(stream, 0, static_cast<size_t>(len));
+        return;
+    }
+    if (len % 4 != 0) std::memset(stream + frames * 4, 0, static_cast<size_t>(len % 4));
+}
+
+bool SdlHost::open_audio(AudioSource* source) {
+    if (audio_device_ != 0 || source == nullptr) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "valdremark: no sound: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = AUDIO_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = AUDIO_CHANNELS;
+    want.samples = AUDIO_DEVICE_FRAMES;
+    want.callback = &SdlHost::audio_callback;
+    want.userdata = this;
+    SDL_AudioSpec have;
+    audio_source_ = source;
+    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_device_ == 0) {
+        std::fprintf(stderr, "valdremark: no sound device: %s\n", SDL_GetError());
+        audio_source_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(audio_device_, 0);
+    return true;
+}
+
+void SdlHost::close_audio() {
+    if (audio_device_ == 0) return;
+    SDL_CloseAudioDevice(audio_device_);  // waits for the device's thread
+    audio_device_ = 0;
+    audio_source_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) {
+    out.clear();
+    if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (rw == nullptr) return false;
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) return false;
+    // Whole frames of the file's format only.
+    const Uint32 frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frame_bytes > 0) length -= length % frame_bytes;
+    SDL_AudioCVT cvt;
+    const int built = frame_bytes > 0 ? SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                                                          AUDIO_S16SYS, AUDIO_CHANNELS, AUDIO_RATE)
+                                      : -1;
+    const int64_t work = static_cast<int64_t>(length) * (built == 1 ? cvt.len_mult : 1);
+    bool ok = built >= 0 && length > 0 && work <= CONVERT_BYTES_MAX;
+    if (ok) {
+        // The conversion works in place in a buffer len_mult times the input.
+        std::vector<Uint8> work_buffer(static_cast<size_t>(work));
+        std::memcpy(work_buffer.data(), buffer, length);
+        int out_bytes = static_cast<int>(length);
+        if (built == 1) {
+            cvt.len = static_cast<int>(length);
+            cvt.buf = work_buffer.data();
+            ok = SDL_ConvertAudio(&cvt) == 0 && cvt.len_cvt >= 0 &&
+                 static_cast<int64_t>(cvt.len_cvt) <= work;
+            out_bytes = cvt.len_cvt;
+        }
+        if (ok) {
+            out.resize(static_cast<size_t>(out_bytes) / 4 * 2);  // whole stereo frames
+            std::memcpy(out.data(), work_buffer.data(), out.size() * sizeof(int16_t));
+        }
+    }
+    SDL_FreeWAV(buffer);
+    if (!ok || out.empty()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vk

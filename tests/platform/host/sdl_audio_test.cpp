@@ -1,0 +1,187 @@
+// The SDL host's sound: WAV decoding through SDL and the output device
+// (SDL's "disk" driver writes what the device plays into a file).
+#include "platform/host/sdl_host.h"
+#include "platform/sound/ima_adpcm.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace vk {
+namespace {
+
+void put_u16(std::string& s, uint32_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put_u32(std::string& s, uint32_t v) {
+    put_u16(s, v & 0xFFFF);
+    put_u16(s, v >> 16);
+}
+
+// A WAV file: fmt chunk fields and the data bytes.
+std::string wav(uint32_t format, uint32_t channels, uint32_t rate, uint32_t bits,
+                uint32_t block_align, const std::string& data, const std::string& extra = "") {
+    std::string fmt;
+    put_u16(fmt, format);
+    put_u16(fmt, channels);
+    put_u32(fmt, rate);
+    put_u32(fmt, rate * block_align);
+    put_u16(fmt, block_align);
+    put_u16(fmt, bits);
+    fmt += extra;
+    std::string s = "RIFF";
+    put_u32(s, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size()));
+    s += "WAVEfmt ";
+    put_u32(s, static_cast<uint32_t>(fmt.size()));
+    s += fmt;
+    s += "data";
+    put_u32(s, static_cast<uint32_t>(data.size()));
+    s += data;
+    return s;
+}
+
+std::string pcm16(const std::vector<int16_t>& samples) {
+    std::string d;
+    for (int16_t v : samples) put_u16(d, static_cast<uint16_t>(v));
+    return d;
+}
+
+TEST(SdlAudio, PcmAtTheMixersFormatDecodesUnchanged) {
+    SdlHost host;
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 500; ++i) {
+        samples.push_back(static_cast<int16_t>(i * 50));
+        samples.push_back(static_cast<int16_t>(-i * 50));
+    }
+    const std::string file = wav(1, 2, AUDIO_RATE, 16, 4, pcm16(samples));
+    std::vector<int16_t> out;
+    ASSERT_TRUE(host.decode_wav(file.data(), file.size(), out));
+    EXPECT_EQ(out, samples);
+}
+
+TEST(SdlAudio, OtherRatesDepthsAndLayoutsAreConverted) {
+    SdlHost host;
+    // 8-bit mono at 11,025 Hz: twice the frames, on both sides, 16-bit.
+    std::string data(1000, static_cast<char>(128 + 64));
+    const std::string file = wav(1, 1, 11025, 8, 1, data);
+    std::vector<int16_t> out;
+    ASSERT_TRUE(host.decode_wav(file.data(), file.size(), out));
+    EXPECT_NEAR(static_cast<double>(out.size()) / 2, 2000, 40);
+    EXPECT_NEAR(out[2 * 1000], 64 * 256, 300);
+    EXPECT_EQ(out[2 * 1000], out[2 * 1000 + 1]);
+}
+
+TEST(SdlAudio, ImaAdpcmWavDecodesAsTheMusicDecoderDoes) {
+    // One mono IMA ADPCM WAV block of 512 bytes is laid out as a music block.
+    std::vector<int16_t> tone(2 * IMA_BLOCK_SAMPLES);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(9000 * std::sin(static_cast<double>(i) * 0.07));
+    std::string data;
+    int32_t index = 0;
+    for (size_t at = 0; at < tone.size(); at += IMA_BLOCK_SAMPLES) {
+        uint8_t block[IMA_BLOCK_BYTES];
+        ASSERT_EQ(ima_encode_block(tone.data() + at, IMA_BLOCK_SAMPLES, index, block), IMA_BLOCK_BYTES);
+        data.append(reinterpret_cast<const char*>(block), IMA_BLOCK_BYTES);
+    }
+    std::string extra;
+    put_u16(extra, 2);                  // extension size
+    put_u16(extra, IMA_BLOCK_SAMPLES);  // samples per block
+    const std::string file = wav(0x11, 1, AUDIO_RATE, 4, IMA_BLOCK_BYTES, data, extra);
+
+    std::vector<int16_t> ours(tone.size());
+    ASSERT_EQ(ima_decode(reinterpret_cast<const uint8_t*>(data.data()),
+                         static_cast<int64_t>(data.size()), ours.data()),
+              static_cast<int64_t>(tone.size()));
+    SdlHost host;
+    std::vector<int16_t> sdl;
+    ASSERT_TRUE(host.decode_wav(file.data(), file.size(), sdl));
+    ASSERT_EQ(sdl.size(), 2 * tone.size());
+    for (size_t i = 0; i < tone.size(); ++i) {
+        ASSERT_NEAR(sdl[2 * i], ours[i], 1) << i;  // the mono to stereo step may round
+        ASSERT_EQ(sdl[2 * i], sdl[2 * i + 1]);
+    }
+}
+
+TEST(SdlAudio, MalformedFilesAreRefused) {
+    SdlHost host;
+    const std::string good = wav(1, 2, AUDIO_RATE, 16, 4, pcm16(std::vector<int16_t>(100, 7)));
+    std::vector<std::string> bad = {
+        "",
+        "RIFF",
+        good.substr(0, 30),                                   // cut inside the format
+        wav(1, 0, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})),    // no channels
+        wav(1, 2, AUDIO_RATE, 13, 4, pcm16({1, 2, 3, 4})),    // 13-bit samples
+        wav(1, 2, 0, 16, 4, pcm16({1, 2, 3, 4})),             // no rate
+        wav(0x55, 2, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})), // a format SDL does not read
+        std::string(200, 'x'),
+    };
+    std::string lying = good;
+    lying[40] = static_cast<char>(0xFF);  // the data chunk claims more than the file holds
+    lying[41] = static_cast<char>(0xFF);
+    lying[42] = static_cast<char>(0xFF);
+    lying[43] = static_cast<char>(0x7F);
+    for (size_t i = 0; i < bad.size(); ++i) {
+        std::vector<int16_t> out(3, 1);
+        EXPECT_FALSE(host.decode_wav(bad[i].data(), bad[i].size(), out)) << i;
+        EXPECT_TRUE(out.empty()) << i;
+    }
+    // SDL reads a data chunk that claims too much up to the file's end.
+    std::vector<int16_t> out;
+    if (host.decode_wav(lying.data(), lying.size(), out)) {
+        EXPECT_LE(out.size(), 200u);
+    }
+    EXPECT_FALSE(host.decode_wav(nullptr, 10, out));
+}
+
+// Counts frames: left = frame number, right = its negation.
+class Counter : public AudioSource {
+public:
+    std::atomic<int32_t> next{0};
+    void render(int16_t* out, int32_t frames) override {
+        for (int32_t i = 0; i < frames; ++i) {
+            const int32_t n = next.fetch_add(1) & 0x3FFF;
+            out[2 * i] = static_cast<int16_t>(n);
+            out[2 * i + 1] = static_cast<int16_t>(-n);
+        }
+    }
+};
+
+TEST(SdlAudio, DevicePlaysWhatTheSourceRenders) {
+    char folder[] = "/tmp/vk-audio-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    {
+        SdlHost host;
+        Counter counter;
+        ASSERT_TRUE(host.open_audio(&counter)) << SDL_GetError();
+        EXPECT_FALSE(host.open_audio(&counter));  // one device at a time
+        for (int i = 0; i < 200 && counter.next.load() < 4096; ++i) SDL_Delay(10);
+        host.close_audio();
+        EXPECT_GE(counter.next.load(), 4096);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<int16_t> played(2 * 4096);
+    ASSERT_EQ(std::fread(played.data(), 4, 4096, f), 4096u);
+    std::fclose(f);
+    std::remove(path.c_str());
+    rmdir(folder);
+    for (int32_t i = 0; i < 4096; ++i) {
+        ASSERT_EQ(played[2 * i], i) << i;
+        ASSERT_EQ(played[2 * i + 1], -i) << i;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,51 @@
+// The sound system across the program's start-up and shut-down.
+#include "platform/app/frame_ticks.h"
+#include "platform/app/win_main.h"
+#include "platform/core/stopwatch.h"
+#include "platform/sound/sound_test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vk {
+namespace {
+
+TEST(SoundInTheProgram, DeviceOpensAtStartUpAndTimerAndDeviceEndAtShutDown) {
+    test::ScriptedHost host;
+    host.audio_ok = true;
+    set_host(&host);
+    setenv("VALDREMARK_AUTOTEST", "quit=3", 1);
+    g_display.shutdown_display();
+    g_display = Display{};
+    g_screen_state = ScreenState{};
+    g_net_session = NetSession{};
+    g_frame_ticks = FrameTicks{};
+    g_frame_timer = Stopwatch{};
+    WindowMessage activate;
+    activate.kind = Msg::ActivateApp;
+    activate.key = 1;
+    host.queue.push_back(activate);
+
+    g_sound_system.use_music_timer = true;  // as in the program
+    EXPECT_EQ(win_main(""), 0);
+
+    auto at = [&host](const char* entry) {
+        return std::find(host.log.begin(), host.log.end(), entry) - host.log.begin();
+    };
+    const auto size = static_cast<ptrdiff_t>(host.log.size());
+    ASSERT_LT(at("open_audio"), size);
+    ASSERT_LT(at("close_audio"), size);
+    EXPECT_LT(at("create_window:Valdremark"), at("open_audio"));
+    EXPECT_LT(at("destroy_window"), at("close_audio"));
+    EXPECT_FALSE(g_sound_system.music_timer_running());
+    EXPECT_EQ(g_sound_system.driver_open, 0);
+    EXPECT_EQ(host.audio_source, nullptr);
+
+    unsetenv("VALDREMARK_AUTOTEST");
+    g_display.shutdown_display();
+    g_display = Display{};
+    set_host(nullptr);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,233 @@
+#include "wav_writer.h"
+
+#include "datakit.h"
+#include "platform/sound/ima_adpcm.h"
+#include "platform/sound/sound_tables.h"
+
+#include <cmath>
+#include <set>
+
+namespace vk::datakit {
+
+namespace {
+
+constexpr int32_t RATE = 22050;
+constexpr double PI = 3.14159265358979323846;
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::vector<uint8_t> riff(uint32_t format, uint32_t channels, uint32_t rate, uint32_t bits,
+                          uint32_t block_align, uint32_t byte_rate, const std::vector<uint8_t>& extra,
+                          const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+    const auto fmt_size = static_cast<uint32_t>(16 + extra.size());
+    put32(out, static_cast<uint32_t>(4 + 8 + fmt_size + 8 + data.size() + (data.size() & 1)));
+    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+    put32(out, fmt_size);
+    put16(out, format);
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, byte_rate);
+    put16(out, block_align);
+    put16(out, bits);
+    out.insert(out.end(), extra.begin(), extra.end());
+    for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+    put32(out, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() & 1) out.push_back(0);  // chunks are padded to even sizes
+    return out;
+}
+
+// Small deterministic noise.
+struct Noise {
+    uint32_t state;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>((state >> 8) & 0xFFFF) / 32768.0 - 1.0;
+    }
+};
+
+int16_t clip(double v) {
+    if (v > 32767) return 32767;
+    if (v < -32768) return -32768;
+    return static_cast<int16_t>(std::lround(v));
+}
+
+// A short effect: a tone or a noise burst with a quick attack and a decay;
+// the group picks pitch and kind, the variant shifts the pitch a little.
+std::vector<int16_t> effect_sound(int32_t group, int32_t variant) {
+    const int32_t count = RATE * (100 + (group % 5) * 25) / 1000;
+    const double pitch = 180.0 + 23.0 * (group % 40) + 40.0 * variant;
+    const bool noisy = group % 3 == 0;
+    Noise noise{static_cast<uint32_t>(group * 131 + variant * 7 + 1)};
+    std::vector<int16_t> s(static_cast<size_t>(count));
+    double low = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double envelope = std::min(1.0, i / 60.0) * std::exp(-t * (8.0 + group % 7));
+        double v = std::sin(2 * PI * pitch * t) + 0.3 * std::sin(2 * PI * pitch * 2.01 * t);
+        if (noisy) {
+            low += (noise.next() - low) * (0.05 + 0.01 * (group % 9));
+            v = 0.4 * v + 2.5 * low;
+        }
+        s[static_cast<size_t>(i)] = clip(9000.0 * envelope * v);
+    }
+    return s;
+}
+
+// A loop of ambience, made to repeat without a click.
+std::vector<int16_t> ambience_sound(int32_t loop, int32_t variant) {
+    const int32_t count = RATE * 3 / 2;
+    Noise noise{static_cast<uint32_t>(loop * 977 + variant * 31 + 5)};
+    std::vector<int16_t> s(static_cast<size_t>(count));
+    double low = 0, lower = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double swell = 0.6 + 0.4 * std::sin(2 * PI * t / 1.5 * (1 + variant % 2));
+        low += (noise.next() - low) * 0.08;
+        lower += (low - lower) * 0.05;
+        double v = 0;
+        switch (loop) {
+            case 0: case 1: v = 3.0 * lower * swell; break;                    // wind, gust
+            case 2: v = 2.0 * low * swell; break;                              // sea
+            case 3: v = low + (noise.next() > 0.995 ? noise.next() : 0); break; // fire
+            case 4: v = 1.5 * low; break;                                      // waterfall
+            case 5: v = low * (0.8 + 0.2 * std::sin(2 * PI * 7 * t)); break;  // stream
+            default: {                                                          // birds
+                const double chirp = std::fmod(t * 3.0, 1.0);
+                v = chirp < 0.15 ? std::sin(2 * PI * (2500 + 6000 * chirp) * t) : 0;
+                break;
+            }
+        }
+        s[static_cast<size_t>(i)] = clip(8000.0 * v);
+    }
+    return s;
+}
+
+// A spoken line stands in as a short gliding tone of its own pitch.
+std::vector<int16_t> speech_sound(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    const int32_t count = RATE * 2 / 5;
+    const double base = 140.0 + (hash % 120);
+    std::vector<int16_t> s(static_cast<size_t>(count));
+    double phase = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        phase += 2 * PI * base * (1.0 + 0.3 * std::sin(2 * PI * 3 * t)) / RATE;
+        const double envelope = std::min(1.0, i / 200.0) * std::min(1.0, (count - i) / 400.0);
+        s[static_cast<size_t>(i)] = clip(7000.0 * envelope * (std::sin(phase) + 0.4 * std::sin(3 * phase)));
+    }
+    return s;
+}
+
+std::string file_path(const char* game_name) {
+    std::string path = game_name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+bool write_wav(const std::string& folder, const std::string& path,
+               const std::vector<int16_t>& samples, WavFormat format) {
+    const std::vector<uint8_t> bytes = make_wav(samples, format);
+    return write_file(folder, path, bytes.data(), bytes.size());
+}
+
+// The volume table: a few quieter effects, the ambience, and the speech
+// lowered by an offset line.
+constexpr const char* VOLUME_TEXT =
+    "Volumes of the sounds, 0 to 127; files not listed play at 100\r\n"
+    "\"fx\\button4 22k.wav\" 90\r\n"
+    "\"fx\\mill.wav\" 70\r\n"
+    "\"fx\\wind_short1.wav\" 60\r\n"
+    "\"fx\\wind_short2.wav\" 60\r\n"
+    "\"fx\\wind_short3.wav\" 60\r\n"
+    "\"fx\\gust1 22k.wav\" 70\r\n"
+    "\"fx\\ocean_short1.wav\" 65\r\n"
+    "\"fx\\ocean_short2.wav\" 65\r\n"
+    "\"fx\\ocean_short3.wav\" 65\r\n"
+    "\"fx\\firelp_1.wav\" 90\r\n"
+    "\"fx\\waterfalllp_01.wav\" 80\r\n"
+    "\"fx\\streamlp_02.wav\" 70\r\n"
+    "\"fx\\birdsloop_01.wav\" 60\r\n"
+    "\"NARRATIVE_VOLUME\" 110\r\n"
+    "Speech lines - 1 -10\r\n"
+    "\"fx\\speech\\general_startgame.wav\" 120\r\n"
+    "\"fx\\speech\\General_Warning10.wav\" 127\r\n";
+
+}  // namespace
+
+std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat format) {
+    std::vector<uint8_t> data;
+    switch (format) {
+        case WavFormat::Pcm16Mono22k:
+            for (int16_t v : samples) put16(data, static_cast<uint16_t>(v));
+            return riff(1, 1, RATE, 16, 2, RATE * 2, {}, data);
+        case WavFormat::Pcm8Mono11k:
+            for (size_t i = 0; i < samples.size(); i += 2)
+                data.push_back(static_cast<uint8_t>((samples[i] >> 8) + 128));
+            return riff(1, 1, RATE / 2, 8, 1, RATE / 2, {}, data);
+        case WavFormat::Pcm16Stereo44k:
+            for (int16_t v : samples) {
+                for (int k = 0; k < 4; ++k) put16(data, static_cast<uint16_t>(v));
+            }
+            return riff(1, 2, RATE * 2, 16, 4, RATE * 8, {}, data);
+        case WavFormat::ImaMono22k: {
+            int32_t index = 0;
+            for (size_t at = 0; at < samples.size(); at += IMA_BLOCK_SAMPLES) {
+                // Every block of the file is whole: the last is padded with silence.
+                std::vector<int16_t> part(IMA_BLOCK_SAMPLES, 0);
+                for (size_t i = 0; i < part.size() && at + i < samples.size(); ++i)
+                    part[i] = samples[at + i];
+                uint8_t block[IMA_BLOCK_BYTES];
+                ima_encode_block(part.data(), IMA_BLOCK_SAMPLES, index, block);
+                data.insert(data.end(), block, block + IMA_BLOCK_BYTES);
+            }
+            std::vector<uint8_t> extra;
+            put16(extra, 2);
+            put16(extra, IMA_BLOCK_SAMPLES);
+            return riff(0x11, 1, RATE, 4, IMA_BLOCK_BYTES, RATE * IMA_BLOCK_BYTES / IMA_BLOCK_SAMPLES,
+                        extra, data);
+        }
+    }
+    return {};
+}
+
+bool write_sound_files(const std::string& folder) {
+    static constexpr WavFormat FORMATS[] = {WavFormat::Pcm16Mono22k, WavFormat::Pcm8Mono11k,
+                                            WavFormat::ImaMono22k, WavFormat::Pcm16Mono22k,
+                                            WavFormat::Pcm8Mono11k, WavFormat::ImaMono22k,
+                                            WavFormat::Pcm16Mono22k, WavFormat::Pcm16Stereo44k};
+    std::set<std::string> written;
+    for (int32_t g = 1; g < EFFECT_GROUP_COUNT; ++g) {
+        for (int32_t v = 0; v < effect_group_variants(g); ++v) {
+            const std::string path = file_path(effect_file_name(g, v));
+            if (!written.insert(path).second) continue;  // a file two groups share
+            if (!write_wav(folder, path, effect_sound(g, v), FORMATS[g % 8])) return false;
+        }
+    }
+    for (int32_t loop = 0; loop < AMBIENCE_LOOP_COUNT; ++loop) {
+        for (int32_t v = 0; v < EFFECT_VARIANTS_MAX; ++v) {
+            const char* name = AMBIENCE_LOOP_FILES[loop].files[v];
+            if (name == nullptr) break;
+            if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k))
+                return false;
+        }
+    }
+    for (const std::string& name : all_speech_files()) {
+        if (!write_wav(folder, "fx/speech/" + name, speech_sound(name), WavFormat::Pcm8Mono11k))
+            return false;
+    }
+    const std::string text = VOLUME_TEXT;
+    return write_file(folder, "fx/volume.txt", text.data(), text.size());
+}
+
+}  // namespace vk::datakit
