@@ -1,6 +1,8 @@
 #include "buildings/game_tick.h"
 
 #include "platform/core/random_table.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
 
 namespace vk {
 
@@ -11,18 +13,32 @@ int32_t week_flag = 0;
 LordRecord g_lord_records[9];
 
 // The simulation's passes join this tick as their subsystems are built. For
-// now a tick advances both random cursors and counts itself, and the pause
-// state behaves as it will.
+// now a tick runs the map upkeep that exists, advances both random cursors
+// and counts itself, and the pause state behaves as it will.
 void run_game_tick() {
-    if (game_paused > 0) return;
+    WorldMap& map = g_world_map;
+    TileSearcher& searcher = g_tile_searcher;
+
+    // The map upkeep runs in every tick, also while paused.
+    const bool rotation_pending = map.pending_rotation < 8;
+    map.apply_pending_rotation();
+    map.run_tick_while_paused = 0;
+    map.step_height_view();
+    relink_structures_with_searcher();
+    searcher.relabel_regions(0);
+    searcher.set_changed_rows(0);
+
+    // A pending rotation or a finished height change lets a paused game run
+    // this tick's simulation step.
+    if (game_paused > 0 && !rotation_pending && map.run_tick_while_paused == 0) return;
     if (game_paused < 0) game_paused = 0;
     g_random_table.next_random_a();
     g_random_table.next_random_b();
     ++tick_counter;
     week_flag = (tick_counter % 200) == 0 ? 1 : 0;
+    searcher.update_region_links();
 }
 
-void register_all_building_footprints() {}
 void reset_structure_costs() {}
 int32_t start_placement_state() { return 1; }
 

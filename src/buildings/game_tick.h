@@ -1,6 +1,8 @@
 // The game tick: one simulation step in its fixed order.
 #pragma once
 
+#include "buildings/structures.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -33,7 +35,6 @@ struct LordRecord {
 extern LordRecord g_lord_records[9];
 
 // Structure-table services the start-up calls.
-void register_all_building_footprints();
 void reset_structure_costs();
 
 // The local lord's start of game: 0 no keep yet, -1 no granary yet, 1 done.

@@ -4,4 +4,9 @@ namespace vk {
 
 Vegetation g_vegetation;
 
+void vegetation_clear() {}
+void vegetation_clear_counters() {}
+void vegetation_validate(int32_t, int32_t) {}
+void vegetation_reset_timers() {}
+
 }  // namespace vk

@@ -1,5 +1,6 @@
 // Vegetation: trees, shrubs, orchard trees and rocks, and the wind that sways
-// them. Only the wind's gust flags exist so far.
+// them. Only the wind's gust flags and the calls of the new map and the
+// load exist so far.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,11 @@ struct Vegetation {
 };
 
 extern Vegetation g_vegetation;
+
+// Built with the vegetation.
+void vegetation_clear();
+void vegetation_clear_counters();
+void vegetation_validate(int32_t loaded_version, int32_t current_version);
+void vegetation_reset_timers();
 
 }  // namespace vk

@@ -1,42 +1,266 @@
-// The world map: the tile layers of the 80,400-tile diamond.
+// The world map: the tile layers of the 80,400-tile diamond, the map-wide
+// view state (size, rotation, displayed heights) and the requests that drive
+// the incremental map passes.
+//
+// Every per-tile layer is a flat array indexed by the tile index
+// (x + ROW_TABLE[y].base); a neighbour is one addition of
+// `neighbour_offsets[y][d]`, exact wherever the neighbour exists. The two
+// border rings keep every walk that tests them inside the diamond.
+//
+// Map changes follow one protocol: the changer sets the changed tiles'
+// `dirty_count`, widens the search engine's changed-row window and raises
+// `pass_requests`, in that order.
 #pragma once
+
+#include "world/moat_tiles.h"
+#include "world/pitch_ditches.h"
+#include "world/screen_order.h"
 
 #include <cstdint>
 
 namespace vk {
 
-struct WorldMap {
-    int32_t playable_size = 400;
-    int32_t rotation = 0;  // 0, 2, 4 or 6
-    int32_t pointer_mode = 0;  // tool or build code under the pointer, 0 none
+// ---------------------------------------------------------------------------
+// Tile flags (`WorldMap.tile_flags`).
+constexpr uint32_t TILE_WATER = 0x1;
+constexpr uint32_t TILE_WALL_FIXED = 0x2;
+constexpr uint32_t TILE_FARM_AREA = 0x4;
+constexpr uint32_t TILE_PITCH_DITCH = 0x8;
+constexpr uint32_t TILE_BORDER_OUTER = 0x10;
+constexpr uint32_t TILE_BORDER_INNER = 0x20;
+constexpr uint32_t TILE_WATER_MARK = 0x40;
+constexpr uint32_t TILE_ROUGH_BLOCKING = 0x80;
+constexpr uint32_t TILE_WALL = 0x100;
+constexpr uint32_t TILE_WALL_PIECE = 0x200;
+constexpr uint32_t TILE_FOOTPRINT_OPEN = 0x400;
+constexpr uint32_t TILE_STAIRS = 0x800;
+constexpr uint32_t TILE_PLANT = 0x1000;
+constexpr uint32_t TILE_PLANT_AREA = 0x2000;
+constexpr uint32_t TILE_MOAT_MARKED = 0x4000;
+constexpr uint32_t TILE_TEXTURED = 0x8000;
+constexpr uint32_t TILE_WALL_LIGHT = 0x10000;
+constexpr uint32_t TILE_STONE = 0x20000;
+constexpr uint32_t TILE_ROUGH_OPEN = 0x40000;
+constexpr uint32_t TILE_IRON = 0x80000;
+constexpr uint32_t TILE_RIVER = 0x100000;
+constexpr uint32_t TILE_FORD = 0x200000;
+constexpr uint32_t TILE_WALL_CORNER = 0x400000;
+constexpr uint32_t TILE_LADDER = 0x800000;
+constexpr uint32_t TILE_FIELD_WHEAT = 0x1000000;
+constexpr uint32_t TILE_FIELD_HOPS = 0x2000000;
+constexpr uint32_t TILE_FIELD_APPLES = 0x4000000;
+constexpr uint32_t TILE_FIELD_CATTLE = 0x8000000;
+constexpr uint32_t TILE_FOOTPRINT_SOLID = 0x10000000;
+constexpr uint32_t TILE_MARSH = 0x20000000;
+constexpr uint32_t TILE_MOAT = 0x40000000;
+constexpr uint32_t TILE_PITCH_GROUND = 0x80000000;
+
+// Either border ring: stops every brush, pass and search.
+constexpr uint32_t TILE_BORDER_MASK = TILE_BORDER_OUTER | TILE_BORDER_INNER;
+// Tiles no unit enters on foot.
+constexpr uint32_t IMPASSABLE_MASK = TILE_WATER | TILE_BORDER_OUTER | TILE_BORDER_INNER |
+                                     TILE_ROUGH_BLOCKING | TILE_FOOTPRINT_OPEN | TILE_PLANT |
+                                     TILE_RIVER | TILE_WALL_CORNER | TILE_FIELD_HOPS |
+                                     TILE_FIELD_CATTLE | TILE_MOAT;
+static_assert(IMPASSABLE_MASK == 0x4a5014b1u);
+
+// ---------------------------------------------------------------------------
+// Directions 0..7: N, NE, E, SE, S, SW, W, NW (north is decreasing y).
+struct DirectionStep {
+    int32_t dx;
+    int32_t dy;
+};
+inline constexpr DirectionStep DIRECTION_STEPS[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                                      {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+
+// Playable sizes, ended by -1.
+inline constexpr int32_t MAP_SIZES[6] = {400, 300, 200, 160, 100, -1};
+
+// The indexes of `WorldMap.pass_requests`.
+constexpr int32_t PASS_SIDE_FACES = 0;
+constexpr int32_t PASS_APPEARANCE = 1;
+constexpr int32_t PASS_TEXTURES = 2;
+
+// Step orders of `area_cell`.
+constexpr int32_t AREA_STEP_ORDER = 0;
+constexpr int32_t AREA_FLOOD_ORDER = 1;
+// Tiles of the brush areas of size index 0..7.
+inline constexpr int32_t BRUSH_CELL_COUNTS[8] = {0, 1, 5, 13, 25, 41, 85, 145};
+// The walk of `area_cell` in step order.
+inline constexpr int32_t AREA_STEPS[37] = {15, 0,  3,  5,  7,  0,  22, 24, 26, 7,  21, 23, 25,
+                                           6,  7,  20, 1,  22, 3,  24, 5,  5,  47, 41, 43, 4,
+                                           5,  5,  26, 7,  7,  20, 1,  1,  22, 3,  3};
+
+// The file version this program writes.
+constexpr int32_t CURRENT_FILE_VERSION = 156;
+
+constexpr int32_t AMBIENT_EMITTER_SLOTS = 1000;
+
+struct AmbientEmitters {
+    int32_t tiles[AMBIENT_EMITTER_SLOTS];
+    int32_t kinds[AMBIENT_EMITTER_SLOTS];
+    int32_t count;
+    int32_t tick_counter;  // saved (chunk 1052)
+    int32_t quiet_time_1;  // saved (chunk 1053)
+    int32_t quiet_time_2;  // saved (chunk 1054)
+};
+
+class WorldMap {
+public:
+    // world_map_init: neighbour tables, clear layers, the starting values of
+    // the view state and the requests. The tile random layer is filled by
+    // the first `world_map_clear` of the program (its new map), not here,
+    // because the random table may not be constructed yet.
+    WorldMap();
+    WorldMap(const WorldMap&) = delete;
+    WorldMap& operator=(const WorldMap&) = delete;
+
+    int32_t neighbour_offsets[MAP_ROWS][8];
+    int32_t row_length[MAP_ROWS];
+    int32_t displayed_height[256];
+
+    // Per-tile layers.
+    int16_t ground_sprite[MAP_TILES];
+    int16_t edge_sprite[MAP_TILES];
+    int16_t preview_marker[MAP_TILES];
+    int16_t side_sprite[MAP_TILES];
+    int16_t layer2_sprite[MAP_TILES];
+    int16_t overlay_sprite[MAP_TILES];
+    int16_t tile_random[MAP_TILES];
+    uint32_t tile_flags[MAP_TILES];
+    uint8_t texture_kind[MAP_TILES];
+    uint8_t dirty_count[MAP_TILES];
+    int16_t plant_id[MAP_TILES];
+    int16_t building_id[MAP_TILES];
+    uint8_t building_code[MAP_TILES];
+    int16_t unit_list_head[MAP_TILES];
+    int16_t missile_list_head[MAP_TILES];
+    uint8_t height[MAP_TILES];
+    uint8_t base_height[MAP_TILES];
+    uint8_t owner[MAP_TILES];
+    uint8_t slope_shade[MAP_TILES];
+    uint8_t side_height[MAP_TILES];
+    uint16_t appearance_bits[MAP_TILES];
+    uint8_t wall_damage[MAP_TILES];
+    int16_t blend_code[MAP_TILES];
+    int16_t region_id[MAP_TILES];
+    uint8_t step_mask[MAP_TILES];
+    uint8_t presence_bits[MAP_TILES];
+    // Flood distances of the search engine. Held in 32 bits so that no
+    // flood over a winding map can overflow them; the wander routes keep
+    // their two marks above every distance (SEARCH_MARK_*).
+    int32_t search_distance[MAP_TILES];
+    int16_t search_stamp[MAP_TILES];
+    uint8_t ai_zone[MAP_TILES];
+    uint8_t ai_marks[MAP_TILES];
+    uint8_t death_marks[MAP_TILES];
+    uint8_t castle_distance[MAP_TILES];
+
+    MoatTileList moat_tiles;
+    PitchDitchList pitch_ditches;
+    AmbientEmitters ambient_emitters;
+
+    int32_t pass_requests[3];
+    int32_t blend_request;
+    int32_t preview_variant;
+    int32_t preview_direction;
+    int32_t preview_turn_mode;
+    int32_t preview_cycle_time;
+    int32_t rotation;
+    int32_t pending_rotation;  // 8: none
+    int32_t view_direction;
+    int32_t view_side_a;
+    int32_t view_side_b;
+    int32_t view_row_step;
+    int32_t height_view_request;
+    int32_t height_view_mode;
+    int32_t full_heights_shown;
+    int32_t schematic_view;
+    int32_t full_height_lock;
+    int32_t height_view_state;
+    int32_t brush_size;
+    int32_t pointer_mode;
+    int32_t brush_water_mode;
+    int32_t playable_size;
+    int32_t pass_cursor[4];
+
+    // Set when a displayed-height change finished this tick: the game tick
+    // runs its simulation step even while paused. The tick clears it.
+    int32_t run_tick_while_paused;
+    // Size in bytes of the tile-flag chunk (1003) as the last load found
+    // it; a file older than version 102 holds 16-bit flags (160,800 bytes)
+    // until `widen_old_tile_flags` made them 32-bit.
+    int32_t loaded_flag_chunk_bytes;
+
+    // --- Construction, clearing, new map and load (world map object) ---
+    void build_neighbour_tables();
+    void world_map_clear();
+    void mark_all_tiles_dirty();
+    void request_relight();
+    void reset_world_for_new_map();
+    // Brings the world into a consistent state after a map or saved game of
+    // the given version has been read into the tables. The tables must have
+    // passed `validate_world_after_load` first.
+    void rebuild_world_after_load(int32_t loaded_version);
+
+    // --- Map size, border rings, rotation and displayed heights ---
+    void mark_map_border();
+    void set_playable_size(int32_t size);
+    void next_smaller_map_size(int32_t size);
+    void request_rotation(int32_t rotation);
+    void apply_pending_rotation();
+    void set_rotation(int32_t rotation);
+    void start_height_view_change(int32_t mode);
+    void step_height_view();
+    void apply_height_view();
+    void set_full_height_lock(int32_t value);
+
+    // --- Terrain edits pulled in by the new map ---
+    void init_terrain_heights(int32_t mode);
+    void brush_raise_lower(int32_t tile, int32_t y, int32_t size, int32_t step);
+    // Moves the cell pointer (tile, y) to cell i of the area around the
+    // centre: flood order (AREA_FLOOD_ORDER) or step order
+    // (AREA_STEP_ORDER, where cells must be visited in order from 0).
+    void area_cell(int32_t mode, int32_t i, int32_t& tile, int32_t& y, int32_t centre_tile,
+                   int32_t centre_y);
+
+    // --- Upgrade of older files ---
+    void upgrade_map_tile_layers(int32_t loaded_version, int32_t current_version);
+    // Widens 16-bit flags of an old file (a flag chunk of half the size) in
+    // place; nothing when the flags are 32-bit already.
+    void widen_old_tile_flags();
+
+    // The neighbour of a tile in direction d, or -1 when (x, y) + step is
+    // not a tile. Slower than the offset table; for tiles that may lie on
+    // the rings.
+    static int32_t checked_neighbour(int32_t tile, int32_t y, int32_t d) {
+        return tile_at(tile_x(tile, y) + DIRECTION_STEPS[d].dx, y + DIRECTION_STEPS[d].dy);
+    }
 };
 
 extern WorldMap g_world_map;
 
-void reset_world_for_new_map();
-void set_playable_size(int32_t size);
-void request_relight();
+// The tiles of the full map's two outer rings (the first two and the last
+// two tiles of every row): the only tiles some of whose eight neighbours do
+// not exist.
+inline bool on_outer_rings(int32_t tile, int32_t y) {
+    const int32_t p = tile - ROW_TABLE[static_cast<size_t>(y)].first_tile;
+    return p < 2 || p >= map_row_length(y) - 2;
+}
 
-// The map search engine.
-struct TileSearcher {
-    int32_t regions_stale = 0;
-};
+// The neighbour of a tile of row y in direction d: the offset table inside
+// the outer rings, a checked step (-1 when there is none) on them.
+inline int32_t neighbour_of(const WorldMap& m, int32_t t, int32_t y, int32_t d) {
+    if (!on_outer_rings(t, y)) return t + m.neighbour_offsets[y][d];
+    return WorldMap::checked_neighbour(t, y, d);
+}
 
-extern TileSearcher g_tile_searcher;
+// Marks of the wander routes in `WorldMap.search_distance`.
+constexpr int32_t SEARCH_MARK_OUT = 1 << 30;
+constexpr int32_t SEARCH_MARK_IN = 1 << 29;
+constexpr int32_t SEARCH_DISTANCE_MASK = SEARCH_MARK_IN - 1;
 
-void refresh_all_tiles();
-void relabel_regions(int32_t forced);
-
-// The minimap.
-void minimap_rebuild_terrain_band(int32_t first_row, int32_t rows);
-void minimap_rebuild_feature_band(int32_t first_row, int32_t rows);
-void minimap_draw_at(int32_t x, int32_t y, int32_t width, int32_t height);
-void minimap_draw_panel();
-
-struct Minimap {
-    int32_t force_redraw = 0;
-};
-
-extern Minimap g_minimap;
+// The first global image of the ground collection "tile_land8".
+int32_t tile_land8_first_image();
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #include "platform/core/random_table.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
+#include "world/world_map.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,9 @@ bool write_stand_in_maps(const std::string& folder) {
     fill_preview(writer->save_preview);
     std::vector<uint8_t> file;
     for (int size : MAP_SIZES) {
+        // An empty world of that size, as the editor's new map makes it.
+        g_world_map.reset_world_for_new_map();
+        g_world_map.set_playable_size(size);
         const int32_t value = size;
         std::memcpy(table.entries[size_entry].target, &value, 4);
         writer->game = SaveHeaderValues{};

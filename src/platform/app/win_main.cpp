@@ -17,6 +17,9 @@
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "world/minimap.h"
+#include "world/tile_searcher.h"
+#include "world/world_chunks.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -107,14 +110,15 @@ void start_up(const char* command_line) {
     parse_launch_args(command_line);
     load_effect_tables();
 
-    reset_world_for_new_map();
+    install_world_load_step();
+    g_world_map.reset_world_for_new_map();
     g_world_map.playable_size = 400;
-    set_playable_size(400);
+    g_world_map.set_playable_size(400);
     g_tile_searcher.regions_stale = 1;
-    refresh_all_tiles();
-    relabel_regions(1);
+    g_tile_searcher.refresh_all_tiles();
+    g_tile_searcher.relabel_regions(1);
     register_all_building_footprints();
-    request_relight();
+    g_world_map.request_relight();
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
     world_view_clamp();

@@ -1,7 +1,8 @@
 #include "platform/core/math_scratch.h"
 
+#include "world/screen_order.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace vk {
@@ -9,28 +10,6 @@ namespace vk {
 MathScratch g_math;
 
 namespace {
-
-// The world diamond: row y holds 2(y + 1) tiles from x = 199 - y for y < 200
-// and 2(400 - y) tiles from x = y - 200 for y >= 200; tiles are numbered row
-// after row. ROW_FIRST[y] is the index of row y's first tile (ROW_FIRST[400]
-// is the tile count).
-constexpr int32_t MAP_ROWS = 400;
-constexpr int32_t row_length(int32_t y) { return y < 200 ? 2 * (y + 1) : 2 * (400 - y); }
-constexpr int32_t row_first_x(int32_t y) { return y < 200 ? 199 - y : y - 200; }
-
-constexpr std::array<int32_t, MAP_ROWS + 1> make_row_first() {
-    std::array<int32_t, MAP_ROWS + 1> first{};
-    int32_t total = 0;
-    for (int32_t y = 0; y < MAP_ROWS; ++y) {
-        first[static_cast<size_t>(y)] = total;
-        total += row_length(y);
-    }
-    first[MAP_ROWS] = total;
-    return first;
-}
-
-constexpr std::array<int32_t, MAP_ROWS + 1> ROW_FIRST = make_row_first();
-static_assert(ROW_FIRST[MAP_ROWS] == 80400);
 
 int32_t abs_diff(int32_t a, int32_t b) {
     const int64_t d = static_cast<int64_t>(b) - a;
@@ -69,11 +48,9 @@ uint32_t checksum(int32_t n, const void* data, uint32_t mask) {
 }  // namespace
 
 bool tile_to_xy(int32_t tile, int32_t& x, int32_t& y) {
-    if (tile < 0 || tile >= ROW_FIRST[MAP_ROWS]) return false;
-    // The last row whose first tile is at or before the tile.
-    const auto it = std::upper_bound(ROW_FIRST.begin(), ROW_FIRST.end(), tile);
-    y = static_cast<int32_t>(it - ROW_FIRST.begin()) - 1;
-    x = row_first_x(y) + (tile - ROW_FIRST[static_cast<size_t>(y)]);
+    if (tile < 0 || tile >= MAP_TILES) return false;
+    y = TILE_ROW[static_cast<size_t>(tile)];
+    x = tile - ROW_TABLE[static_cast<size_t>(y)].base;
     return true;
 }
 

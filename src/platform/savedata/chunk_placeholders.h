@@ -11,31 +11,7 @@
 
 namespace vk {
 
-extern uint8_t g_chunk_1001_placeholder[160800];  // WorldMap.ground_sprite
-extern uint8_t g_chunk_1033_placeholder[160800];  // WorldMap.edge_sprite
-extern uint8_t g_chunk_1002_placeholder[160800];  // WorldMap.side_sprite
-extern uint8_t g_chunk_1003_placeholder[321600];  // WorldMap.tile_flags
-extern uint8_t g_chunk_1037_placeholder[80400];  // WorldMap.texture_kind
-extern uint8_t g_chunk_1043_placeholder[80400];  // WorldMap.owner
-extern uint8_t g_chunk_1004_placeholder[160800];  // WorldMap.plant_id
-extern uint8_t g_chunk_1020_placeholder[80400];  // WorldMap.wall_damage
-extern uint8_t g_chunk_1036_placeholder[160800];  // WorldMap.blend_code
-extern uint8_t g_chunk_1005_placeholder[80400];  // WorldMap.height
-extern uint8_t g_chunk_1045_placeholder[80400];  // WorldMap.base_height
-extern uint8_t g_chunk_1006_placeholder[80400];  // WorldMap.side_height
-extern uint8_t g_chunk_1007_placeholder[160800];  // WorldMap.appearance_bits
-extern uint8_t g_chunk_1008_placeholder[160800];  // WorldMap.tile_random
-extern uint8_t g_chunk_1009_placeholder[160800];  // WorldMap.layer2_sprite
-extern uint8_t g_chunk_1010_placeholder[160800];  // WorldMap.unit_list_head
-extern uint8_t g_chunk_1030_placeholder[80400];  // WorldMap.step_mask
-extern uint8_t g_chunk_1026_placeholder[160800];  // WorldMap.missile_list_head
-extern uint8_t g_chunk_1012_placeholder[160800];  // WorldMap.building_id
-extern uint8_t g_chunk_1021_placeholder[160800];  // WorldMap.region_id
-extern uint8_t g_chunk_1049_placeholder[80400];  // WorldMap.building_code
-extern uint8_t g_chunk_1028_placeholder[80400];  // WorldMap.ai_zone
-extern uint8_t g_chunk_1029_placeholder[80400];  // WorldMap.ai_marks
 extern uint8_t g_chunk_1034_placeholder[256000];  // SectorMap
-extern uint8_t g_chunk_1041_placeholder[256000];  // WorldMap.moat_tiles
 extern uint8_t g_chunk_1013_placeholder[712000];  // the 1000 Structure slots of StructureTable
 extern uint8_t g_chunk_1014_placeholder[312000];  // the 2000 Plant records of Vegetation
 extern uint8_t g_chunk_1038_placeholder[64000];  // the 2000 Rock records of Vegetation
@@ -51,8 +27,6 @@ extern uint8_t g_chunk_1024_placeholder[4];  // the tick within the current scen
 extern uint8_t g_chunk_1095_placeholder[120000];  // the ten saved unit lists at the start of LordsState
 extern uint8_t g_chunk_1018_placeholder[4];  // the world view's scroll x
 extern uint8_t g_chunk_1019_placeholder[4];  // the world view's scroll y
-extern uint8_t g_chunk_1044_placeholder[4];  // WorldMap.rotation
-extern uint8_t g_chunk_1031_placeholder[103200];  // TileSearcher.links
 extern uint8_t g_chunk_1035_placeholder[4];  // the shared serial counter of persons, buildings, missiles and groups
 extern uint8_t g_chunk_1074_placeholder[4];  // time_frozen
 extern uint8_t g_chunk_1056_placeholder[4];  // Scenario.start_year
@@ -67,11 +41,6 @@ extern uint8_t g_chunk_1062_placeholder[4];  // Scenario.event_count
 extern uint8_t g_chunk_1063_placeholder[37600];  // Scenario.events
 extern uint8_t g_chunk_1064_placeholder[32000];  // Scenario.condition_status
 extern uint8_t g_chunk_1065_placeholder[100];  // Scenario.market_settings
-extern uint8_t g_chunk_1042_placeholder[4];  // the used count of WorldMap.moat_tiles
-extern uint8_t g_chunk_1050_placeholder[4];  // WorldMap.playable_size
-extern uint8_t g_chunk_1052_placeholder[4];  // the ambient emitters' tick counter
-extern uint8_t g_chunk_1053_placeholder[4];  // the ambient emitters' first quiet time
-extern uint8_t g_chunk_1054_placeholder[4];  // the ambient emitters' second quiet time
 extern uint8_t g_chunk_1066_placeholder[4];  // campaign_phase
 extern uint8_t g_chunk_1068_placeholder[4];  // the first game-wide panel option flag
 extern uint8_t g_chunk_1071_placeholder[4];  // the second game-wide panel option flag
@@ -84,8 +53,6 @@ extern uint8_t g_chunk_1078_placeholder[32];  // the first eight entries of LORD
 extern uint8_t g_chunk_1080_placeholder[4];  // the Scenario.countdown value
 extern uint8_t g_chunk_1081_placeholder[4];  // the Scenario.countdown running flag
 extern uint8_t g_chunk_1090_placeholder[4];  // the Scenario.countdown start value
-extern uint8_t g_chunk_1082_placeholder[4];  // the used count of WorldMap.pitch_ditches
-extern uint8_t g_chunk_1083_placeholder[80000];  // WorldMap.pitch_ditches
 extern uint8_t g_chunk_1084_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1095_flag_placeholder[4];  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
 extern uint8_t g_chunk_1085_placeholder[14];  // seven int16 values of Scenario.panel_options

@@ -5,6 +5,9 @@
 #include "net/net_session.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "ui/screens.h"
+#include "world/tile_searcher.h"
+#include "world/world_chunks.h"
+#include "world/world_map.h"
 
 #include <cstring>
 
@@ -67,31 +70,31 @@ SaveChunkTable SaveChunkTable::empty() { return SaveChunkTable(EmptyTag{}); }
 // (compressed) fill the same target; the second 1095 entry is never reached
 // by a load, the first one takes the chunk.
 SaveChunkTable::SaveChunkTable() {
-    add(g_chunk_1001_placeholder, 1001, 160800, true, 0);  // WorldMap.ground_sprite
-    add(g_chunk_1033_placeholder, 1033, 160800, true, 0);  // WorldMap.edge_sprite
-    add(g_chunk_1002_placeholder, 1002, 160800, true, 0);  // WorldMap.side_sprite
-    add(g_chunk_1003_placeholder, 1003, 321600, true, 0);  // WorldMap.tile_flags
-    add(g_chunk_1037_placeholder, 1037, 80400, true, 0);  // WorldMap.texture_kind
-    add(g_chunk_1043_placeholder, 1043, 80400, true, 0);  // WorldMap.owner
-    add(g_chunk_1004_placeholder, 1004, 160800, true, 0);  // WorldMap.plant_id
-    add(g_chunk_1020_placeholder, 1020, 80400, true, 0);  // WorldMap.wall_damage
-    add(g_chunk_1036_placeholder, 1036, 160800, true, 0);  // WorldMap.blend_code
-    add(g_chunk_1005_placeholder, 1005, 80400, true, 0);  // WorldMap.height
-    add(g_chunk_1045_placeholder, 1045, 80400, true, 0);  // WorldMap.base_height
-    add(g_chunk_1006_placeholder, 1006, 80400, true, 0);  // WorldMap.side_height
-    add(g_chunk_1007_placeholder, 1007, 160800, true, 0);  // WorldMap.appearance_bits
-    add(g_chunk_1008_placeholder, 1008, 160800, false, 0);  // WorldMap.tile_random
-    add(g_chunk_1009_placeholder, 1009, 160800, true, 0);  // WorldMap.layer2_sprite
-    add(g_chunk_1010_placeholder, 1010, 160800, true, 0);  // WorldMap.unit_list_head
-    add(g_chunk_1030_placeholder, 1030, 80400, true, 0);  // WorldMap.step_mask
-    add(g_chunk_1026_placeholder, 1026, 160800, true, 0);  // WorldMap.missile_list_head
-    add(g_chunk_1012_placeholder, 1012, 160800, true, 0);  // WorldMap.building_id
-    add(g_chunk_1021_placeholder, 1021, 160800, true, 0);  // WorldMap.region_id
-    add(g_chunk_1049_placeholder, 1049, 80400, true, 0);  // WorldMap.building_code
-    add(g_chunk_1028_placeholder, 1028, 80400, true, 0);  // WorldMap.ai_zone
-    add(g_chunk_1029_placeholder, 1029, 80400, true, 0);  // WorldMap.ai_marks
+    add(g_world_map.ground_sprite, 1001, 160800, true, 0);  // WorldMap.ground_sprite
+    add(g_world_map.edge_sprite, 1033, 160800, true, 0);  // WorldMap.edge_sprite
+    add(g_world_map.side_sprite, 1002, 160800, true, 0);  // WorldMap.side_sprite
+    add(g_world_map.tile_flags, 1003, 321600, true, 0);  // WorldMap.tile_flags
+    add(g_world_map.texture_kind, 1037, 80400, true, 0);  // WorldMap.texture_kind
+    add(g_world_map.owner, 1043, 80400, true, 0);  // WorldMap.owner
+    add(g_world_map.plant_id, 1004, 160800, true, 0);  // WorldMap.plant_id
+    add(g_world_map.wall_damage, 1020, 80400, true, 0);  // WorldMap.wall_damage
+    add(g_world_map.blend_code, 1036, 160800, true, 0);  // WorldMap.blend_code
+    add(g_world_map.height, 1005, 80400, true, 0);  // WorldMap.height
+    add(g_world_map.base_height, 1045, 80400, true, 0);  // WorldMap.base_height
+    add(g_world_map.side_height, 1006, 80400, true, 0);  // WorldMap.side_height
+    add(g_world_map.appearance_bits, 1007, 160800, true, 0);  // WorldMap.appearance_bits
+    add(g_world_map.tile_random, 1008, 160800, false, 0);  // WorldMap.tile_random
+    add(g_world_map.layer2_sprite, 1009, 160800, true, 0);  // WorldMap.layer2_sprite
+    add(g_world_map.unit_list_head, 1010, 160800, true, 0);  // WorldMap.unit_list_head
+    add(g_world_map.step_mask, 1030, 80400, true, 0);  // WorldMap.step_mask
+    add(g_world_map.missile_list_head, 1026, 160800, true, 0);  // WorldMap.missile_list_head
+    add(g_world_map.building_id, 1012, 160800, true, 0);  // WorldMap.building_id
+    add(g_world_map.region_id, 1021, 160800, true, 0);  // WorldMap.region_id
+    add(g_world_map.building_code, 1049, 80400, true, 0);  // WorldMap.building_code
+    add(g_world_map.ai_zone, 1028, 80400, true, 0);  // WorldMap.ai_zone
+    add(g_world_map.ai_marks, 1029, 80400, true, 0);  // WorldMap.ai_marks
     add(g_chunk_1034_placeholder, 1034, 256000, true, 0);  // SectorMap
-    add(g_chunk_1041_placeholder, 1041, 256000, true, 0);  // WorldMap.moat_tiles
+    add(g_world_map.moat_tiles.entries, 1041, 256000, true, 0);  // WorldMap.moat_tiles
     add(g_chunk_1013_placeholder, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
     add(g_chunk_1014_placeholder, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
     add(g_chunk_1038_placeholder, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
@@ -108,8 +111,8 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1095_placeholder, 1095, 120000, true, 0);  // the ten saved unit lists at the start of LordsState
     add(g_chunk_1018_placeholder, 1018, 4, false, 0);  // the world view's scroll x
     add(g_chunk_1019_placeholder, 1019, 4, false, 0);  // the world view's scroll y
-    add(g_chunk_1044_placeholder, 1044, 4, false, 0);  // WorldMap.rotation
-    add(g_chunk_1031_placeholder, 1031, 103200, true, 0);  // TileSearcher.links
+    add(&g_world_map.rotation, 1044, 4, false, 0);  // WorldMap.rotation
+    add(g_tile_searcher.links, 1031, 103200, true, 0);  // TileSearcher.links
     add(g_chunk_1035_placeholder, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
     add(&tick_counter, 1046, 4, false, 0);  // the tick counter
     add(g_chunk_1074_placeholder, 1074, 4, false, 0);  // time_frozen
@@ -126,11 +129,11 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1064_placeholder, 1064, 32000, false, 0);  // Scenario.condition_status
     add(g_chunk_1065_placeholder, 1065, 100, false, 0);  // Scenario.market_settings
     add(&g_random_table, 1040, sizeof(RandomTable), false, 0);  // RandomTable
-    add(g_chunk_1042_placeholder, 1042, 4, false, 0);  // the used count of WorldMap.moat_tiles
-    add(g_chunk_1050_placeholder, 1050, 4, false, 0);  // WorldMap.playable_size
-    add(g_chunk_1052_placeholder, 1052, 4, false, 0);  // the ambient emitters' tick counter
-    add(g_chunk_1053_placeholder, 1053, 4, false, 0);  // the ambient emitters' first quiet time
-    add(g_chunk_1054_placeholder, 1054, 4, false, 0);  // the ambient emitters' second quiet time
+    add(&g_world_map.moat_tiles.used_count, 1042, 4, false, 0);  // the used count of WorldMap.moat_tiles
+    add(&g_world_map.playable_size, 1050, 4, false, 0);  // WorldMap.playable_size
+    add(&g_world_map.ambient_emitters.tick_counter, 1052, 4, false, 0);  // the ambient emitters' tick counter
+    add(&g_world_map.ambient_emitters.quiet_time_1, 1053, 4, false, 0);  // the ambient emitters' first quiet time
+    add(&g_world_map.ambient_emitters.quiet_time_2, 1054, 4, false, 0);  // the ambient emitters' second quiet time
     add(&g_screen_state.mission, 1047, 4, false, 0);  // ScreenState.mission
     add(&g_screen_state.game_mode, 1048, 4, false, 0);  // ScreenState.game_mode
     add(g_chunk_1066_placeholder, 1066, 4, false, 0);  // campaign_phase
@@ -146,8 +149,8 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1080_placeholder, 1080, 4, false, 0);  // the Scenario.countdown value
     add(g_chunk_1081_placeholder, 1081, 4, false, 0);  // the Scenario.countdown running flag
     add(g_chunk_1090_placeholder, 1090, 4, false, 0);  // the Scenario.countdown start value
-    add(g_chunk_1082_placeholder, 1082, 4, false, 0);  // the used count of WorldMap.pitch_ditches
-    add(g_chunk_1083_placeholder, 1083, 80000, true, 0);  // WorldMap.pitch_ditches
+    add(&g_world_map.pitch_ditches.count_word, 1082, 4, false, 0);  // the used count of WorldMap.pitch_ditches
+    add(g_world_map.pitch_ditches.entries, 1083, 80000, true, 0);  // WorldMap.pitch_ditches
     add(g_chunk_1084_placeholder, 1084, 4, false, 0);  // a NetSession word
     add(g_chunk_1095_flag_placeholder, 1095, 4, false, 0);  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
     add(g_chunk_1085_placeholder, 1085, 14, false, 0);  // seven int16 values of Scenario.panel_options
@@ -163,6 +166,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1048, validate_game_mode);
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
+    set_world_chunk_checks(*this);
 }
 
 bool SaveChunkTable::add(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag) {

@@ -1,0 +1,7 @@
+#include "buildings/build_undo.h"
+
+namespace vk {
+
+BuildUndo g_build_undo;
+
+}  // namespace vk

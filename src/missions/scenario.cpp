@@ -1,0 +1,7 @@
+#include "missions/scenario.h"
+
+namespace vk {
+
+void scenario_sort_events() {}
+
+}  // namespace vk

@@ -1,0 +1,183 @@
+// The map search engine: step masks, regions, the shared flood queue, visit
+// stamps and distances, path search and region links.
+//
+// The searches share one queue, one visit stamp and one distance layer: no
+// search runs inside another, and a caller reads a search's results before
+// it starts the next.
+#pragma once
+
+#include "world/region_links.h"
+#include "world/world_map.h"
+
+#include <cstdint>
+
+namespace vk {
+
+constexpr int32_t STAMP_LIMIT = 32000;
+constexpr int32_t REGION_LIMIT = 1000;  // regions are numbered 1 to 999
+constexpr int32_t RELABEL_INTERVAL = 200;
+constexpr int32_t ATTACK_SPOTS = 500;
+
+// Path buffers: two 4-bit steps per byte, low nibble first.
+constexpr int32_t PATH_BYTES = 400;
+constexpr int32_t PATH_STEPS_MAX = 800;
+
+// Limits of the floods of `find_path`.
+constexpr int32_t FLOOD_LIMIT_FULL = 100000;
+constexpr int32_t FLOOD_LIMIT_BAD_TARGET = 500;
+constexpr int32_t ASSAULT_DISTANCE_CAP = 120;
+constexpr int32_t STRAIGHT_LINE_VISITS = 399;
+
+// Modes of `trace_path`.
+constexpr int32_t TRACE_ANY = 0;
+constexpr int32_t TRACE_STEP_MASK = 1;
+constexpr int32_t TRACE_MOAT = 2;
+
+// Modes of `regions_connected`.
+constexpr int32_t LINKS_NO_LADDERS = 0;
+constexpr int32_t LINKS_ALL = 1;
+constexpr int32_t LINKS_LADDERS_ONLY = 2;
+
+class TileSearcher {
+public:
+    // tile_searcher_init: zeroes the counters, frees every region link and
+    // sets the stamp to 1. The search layers live in the world map, which a
+    // new map or a load clears.
+    TileSearcher();
+    TileSearcher(const TileSearcher&) = delete;
+    TileSearcher& operator=(const TileSearcher&) = delete;
+
+    int32_t stamp;
+    int32_t from_x, from_y, to_x, to_y;
+    int32_t result_x, result_y;
+    int32_t changed_rows[2];  // first, last; empty 1000, 0; all 0, 400
+    int32_t result_a[3];
+    int32_t result_b[3];
+    int32_t result_c[3];
+    int32_t threat[3];
+    int32_t regions_stale;
+    int32_t relabel_count;
+    int32_t oneways;
+    int32_t last_path_straight;
+    int32_t ignore_units;
+    int32_t moat_walk;
+    int32_t wall_steps;
+    int32_t castle_gain;
+    int32_t spreads;
+    int32_t mini_spreads;
+    int32_t easy_paths;
+    int32_t hard_paths;
+    int32_t route_needs_ladder;
+    int32_t likely_tests;
+    int32_t gatehouse_tests;
+    int32_t region_count;
+    int32_t active_links;
+    int32_t max_link_users;
+    int32_t region_sizes[REGION_LIMIT];
+    RegionLink links[REGION_LINK_SLOTS];
+    int32_t attack_spots[ATTACK_SPOTS][3];
+    int32_t flood_distance;
+    int32_t queue_head;
+    int32_t queue_head_2;
+    int32_t queue_tail;
+    int32_t queue_tail_2;
+    int32_t flood_visits;
+    uint8_t* path_buffer;
+    int32_t path_steps;
+    int32_t path_capacity;  // steps the path buffer holds
+    int32_t queue_tile[MAP_TILES];
+    int16_t queue_y[MAP_TILES];
+    int16_t queue_x[MAP_TILES];
+
+    // --- Core: stamps, queue, step masks, regions, dirty marks ---
+    // Starts a stamped search: the next stamp (1 after 32,000, which clears
+    // the stamp layer).
+    int32_t new_stamp();
+    void clear_search_layers();
+    int32_t search_queue_count() const { return queue_tail; }
+    int32_t search_queue_tile(int32_t i) const;
+    int32_t can_step(int32_t chimp, int32_t tile, int32_t y, int32_t direction, int32_t mode,
+                     int32_t moat_ok);
+    int32_t compute_step_mask(int32_t y, int32_t tile);
+    void refresh_tile(int32_t y, int32_t tile);
+    void refresh_all_tiles();
+    void mirror_step_bits(int32_t tile, int32_t y);
+    void update_gate_passage(int32_t building);
+    void open_door_pair(int32_t building);
+    void open_siege_tower_passage(int32_t building);
+    int32_t relabel_regions(int32_t force);
+    void mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y);
+    void set_changed_rows(int32_t all);
+    int32_t changed_rows_nonempty() const;
+    void raise_region_area(int32_t x, int32_t y, int32_t radius);
+
+    // --- Path search ---
+    // Sets the path buffer (which the caller zeroes) and the steps it holds.
+    void set_path_buffer(uint8_t* buffer, int32_t capacity = PATH_STEPS_MAX);
+    int32_t find_path(int32_t player, int32_t may_enter_walls);
+    int32_t trace_last_search_path();
+    void trace_path(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, int32_t mode);
+    int32_t flood_from(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit,
+                       int32_t resume);
+    int32_t flood_avoiding_units(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
+                                 int32_t limit, int32_t resume);
+    int32_t flood_for_assault(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
+                              int32_t limit, int32_t resume);
+    int32_t flood_through_open_buildings(int32_t x, int32_t y, int32_t target_x,
+                                         int32_t target_y, int32_t limit);
+    int32_t try_straight_line(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y);
+    void reverse_path_buffer();
+    int32_t build_wander_path(int32_t kind, int32_t round_trip, int32_t distinct);
+
+    // --- Area walks pulled forward ---
+    // The n-th new tile of a breadth-first walk over the four straight
+    // directions from (x, y), into `result_b`; n <= 0 gives the start.
+    void area_ring_cell(int32_t n, int32_t x, int32_t y);
+    // Floods TILE_BORDER_OUTER over the band outside the playable rings.
+    void flag_outside_playable_area();
+
+    // --- Region links and reachability ---
+    void clear_region_links();
+    void free_region_link(int32_t i);
+    int32_t create_region_link(int32_t type, int32_t building, int32_t chimp, int32_t value,
+                               int32_t value2);
+    void update_region_links();
+    void prune_link_users(int32_t i);
+    int32_t add_link_user(int32_t i, int32_t chimp);
+    int32_t link_joins_region(int32_t region, int32_t i) const;
+    int32_t choose_region_link(int32_t chimp, int32_t from_region, int32_t to_region);
+    int32_t regions_connected(int32_t player, int32_t from_region, int32_t to_region,
+                              int32_t mode);
+    int32_t regions_joined_by_gates(int32_t player, int32_t from_region, int32_t to_region);
+    int32_t best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx, int32_t ty);
+    int32_t best_access_tile_same_region(int32_t ux, int32_t uy, int32_t tx, int32_t ty);
+    void neighbour_in_region(int32_t region, int32_t x, int32_t y);
+    void drop_old_region_links();
+    void update_ladder_link();
+    void update_gate_link_7();
+    void update_gate_link_5();
+    void update_gate_link_3();
+    void update_link_type7();
+
+private:
+    template <bool AvoidUnits>
+    int32_t flood_counted(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
+                          int32_t limit, int32_t resume);
+    void write_step(int32_t direction);
+    void update_gate_link(int32_t side);
+    int32_t link_graph_search(int32_t player, int32_t from_region, int32_t to_region,
+                              int32_t mode, bool gates_only);
+};
+
+extern TileSearcher g_tile_searcher;
+
+// Calls of `relabel_regions` (0) left until the next check.
+extern int32_t relabel_countdown;
+
+// Reads step i of a path buffer.
+inline int32_t path_step(const uint8_t* buffer, int32_t i) {
+    const uint8_t b = buffer[i / 2];
+    return (i & 1) != 0 ? (b >> 4) : (b & 0x0F);
+}
+
+}  // namespace vk

@@ -1,0 +1,353 @@
+// The search engine's core: step masks, gate passages, regions and their
+// relabelling rule, dirty marks, stamps and the stepping check.
+#include "buildings/structures.h"
+#include "people/chimps.h"
+#include "people/missiles.h"
+#include "platform/core/random_table.h"
+#include "world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+namespace vk {
+namespace {
+
+using test::flag;
+using test::flat_world;
+using test::set_height;
+using test::tile;
+
+constexpr uint8_t bit(int32_t d) { return static_cast<uint8_t>(1u << d); }
+
+class TileSearcherTest : public ::testing::Test {
+protected:
+    void SetUp() override { flat_world(); }
+    WorldMap& m = g_world_map;
+    TileSearcher& s = g_tile_searcher;
+
+    uint8_t mask_after_refresh(int32_t x, int32_t y) {
+        s.refresh_tile(y, tile(x, y));
+        return m.step_mask[tile(x, y)];
+    }
+
+    // A live gate of `type` with a square footprint of solid cells.
+    void place_gate(int32_t slot, int32_t type, int32_t x, int32_t y, int32_t size, int32_t variant,
+                    uint8_t gate_state) {
+        Structure& g = g_structure_table.slots[slot];
+        g = Structure{};
+        g.state = STRUCTURE_LIVE, g.type = static_cast<int16_t>(type), g.owner = 1, g.serial = 500 + slot;
+        g.tile_x = static_cast<int16_t>(x), g.tile_y = static_cast<int16_t>(y), g.tile = tile(x, y);
+        g.footprint_size = size, g.variant = static_cast<int16_t>(variant), g.gate_state = gate_state;
+        for (int32_t dy = 0; dy < size; ++dy)
+            for (int32_t dx = 0; dx < size; ++dx) {
+                flag(x + dx, y + dy, TILE_FOOTPRINT_SOLID);
+                m.building_id[tile(x + dx, y + dy)] = static_cast<int16_t>(slot);
+            }
+        s.refresh_all_tiles();
+        register_all_building_footprints();
+    }
+};
+
+TEST_F(TileSearcherTest, StepsReachNeighboursWithin16HeightUnits) {
+    set_height(150, 150, 40);
+    set_height(150, 149, 24);  // N
+    set_height(151, 149, 56);  // NE
+    set_height(151, 150, 23);  // E
+    set_height(151, 151, 57);  // SE
+    for (const auto& [x, y] : {std::pair{150, 151}, {149, 151}, {149, 150}, {149, 149}}) set_height(x, y, 40);
+    EXPECT_EQ(mask_after_refresh(150, 150), 0xFF & ~(bit(2) | bit(3)));
+    // Each tile's own window decides: 40 is 17 above 23 (no step either
+    // way), 16 below 56 (a step either way).
+    EXPECT_EQ(m.step_mask[tile(151, 150)] & bit(6), 0);
+    EXPECT_NE(m.step_mask[tile(151, 149)] & bit(5), 0);
+}
+
+TEST_F(TileSearcherTest, SolidCellFromAWallDependsOnTheWallsDamage) {
+    flag(150, 150, TILE_WALL);
+    set_height(150, 150, 60);
+    flag(151, 150, TILE_FOOTPRINT_SOLID);
+    set_height(151, 150, 8);
+    m.wall_damage[tile(150, 150)] = 20;
+    EXPECT_NE(mask_after_refresh(150, 150) & bit(2), 0);
+    m.wall_damage[tile(150, 150)] = 21;
+    EXPECT_EQ(mask_after_refresh(150, 150) & bit(2), 0);
+}
+
+TEST_F(TileSearcherTest, NoDiagonalStepPastTwoBlockedSides) {
+    EXPECT_NE(mask_after_refresh(150, 150) & bit(1), 0);
+    // High walls north and east: blocked sides that cannot be stepped on.
+    flag(150, 149, TILE_WALL);
+    set_height(150, 149, 80);
+    flag(151, 150, TILE_WALL);
+    set_height(151, 150, 80);
+    const uint8_t mask = mask_after_refresh(150, 150);
+    EXPECT_EQ(mask & (bit(0) | bit(1) | bit(2)), 0);
+    EXPECT_NE(mask & bit(7), 0);  // north-west stays open
+    EXPECT_NE(mask & bit(3), 0);
+}
+
+TEST_F(TileSearcherTest, WallTopsDoNotStepOffCorners) {
+    // A wall walk turning a corner: from the corner tile the diagonal
+    // between its two wall neighbours leads off the wall.
+    for (const auto& [x, y] : {std::pair{150, 150}, {150, 149}, {151, 150}}) {
+        flag(x, y, TILE_WALL);
+        set_height(x, y, 40);
+    }
+    set_height(151, 149, 40);  // open ground at wall height
+    s.refresh_all_tiles();
+    EXPECT_EQ(m.step_mask[tile(150, 150)] & bit(1), 0);
+    EXPECT_NE(m.step_mask[tile(150, 150)] & bit(0), 0);
+    EXPECT_NE(m.step_mask[tile(150, 150)] & bit(2), 0);
+}
+
+TEST_F(TileSearcherTest, GatePassageOpensOnlyWhenOpenAndTheOutsideIsWalkable) {
+    // A wooden gate whose passage runs along y in column 151.
+    place_gate(1, 47, 150, 150, 3, 0, GATE_SHUT);
+    const int32_t north = tile(151, 149), first = tile(151, 150);
+    const int32_t south = tile(151, 153), last = tile(151, 152);
+    EXPECT_EQ(m.step_mask[north] & bit(4), 0);
+    EXPECT_EQ(m.step_mask[first] & bit(0), 0);
+    g_structure_table.slots[1].gate_state = 0;
+    s.update_gate_passage(1);
+    EXPECT_NE(m.step_mask[north] & bit(4), 0);
+    EXPECT_NE(m.step_mask[first] & bit(0), 0);
+    EXPECT_NE(m.step_mask[south] & bit(0), 0);
+    EXPECT_NE(m.step_mask[last] & bit(4), 0);
+    // Water outside keeps that side shut.
+    flag(151, 149, TILE_WATER);
+    s.update_gate_passage(1);
+    EXPECT_EQ(m.step_mask[north] & bit(4), 0);
+    EXPECT_EQ(m.step_mask[first] & bit(0), 0);
+    EXPECT_NE(m.step_mask[south] & bit(0), 0);
+    // A gate whose passage runs along x: west and east doors on row y + 1.
+    place_gate(2, 47, 170, 150, 3, 80, 0);
+    EXPECT_NE(m.step_mask[tile(169, 151)] & bit(2), 0);
+    EXPECT_NE(m.step_mask[tile(170, 151)] & bit(6), 0);
+    EXPECT_NE(m.step_mask[tile(173, 151)] & bit(6), 0);
+    EXPECT_NE(m.step_mask[tile(172, 151)] & bit(2), 0);
+}
+
+TEST_F(TileSearcherTest, RefreshingBesideAGateAsksForARelink) {
+    place_gate(3, 45, 160, 160, 7, 0, 0);
+    g_structure_table.relink_flag = 0;
+    s.refresh_tile(160, tile(159, 160));
+    EXPECT_EQ(g_structure_table.relink_flag, 1);
+    g_structure_table.relink_flag = 0;
+    s.refresh_tile(100, tile(120, 100));
+    EXPECT_EQ(g_structure_table.relink_flag, 0);
+}
+
+TEST_F(TileSearcherTest, FlatFullMapIsOneRegion) {
+    EXPECT_EQ(s.region_count, 2);
+    EXPECT_EQ(s.region_sizes[1], 78804);
+    EXPECT_EQ(m.region_id[tile(199, 1)], 0);  // rings have no region
+    EXPECT_EQ(m.region_id[tile(199, 2)], 1);
+}
+
+TEST_F(TileSearcherTest, WaterRowSplitsTheMap) {
+    for (int32_t x = 0; x < 400; ++x) flag(x, 200, TILE_WATER);
+    s.refresh_all_tiles();
+    EXPECT_EQ(s.relabel_regions(1), 1);
+    EXPECT_EQ(s.region_count, 3);
+    EXPECT_EQ(s.region_sizes[1], 39402);
+    EXPECT_EQ(s.region_sizes[2], 39006);
+    EXPECT_EQ(m.region_id[tile(150, 199)], 1);
+    EXPECT_EQ(m.region_id[tile(150, 201)], 2);
+    EXPECT_EQ(m.region_id[tile(150, 200)], 0);
+}
+
+TEST_F(TileSearcherTest, RegionsStopAt999) {
+    // Isolated dry tiles on every second row and column, water between.
+    int32_t islands = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
+        const int32_t y = TILE_ROW[static_cast<size_t>(t)];
+        const bool island = (y % 2 == 0) && (tile_x(t, y) % 2 == 0);
+        if (!island) m.tile_flags[t] |= TILE_WATER;
+        islands += island ? 1 : 0;
+    }
+    ASSERT_GT(islands, 1000);
+    s.refresh_all_tiles();
+    s.relabel_regions(1);
+    EXPECT_EQ(s.region_count, 1000);
+    int32_t labelled = 0, unlabelled = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if ((m.tile_flags[t] & IMPASSABLE_MASK) != 0) continue;
+        if (m.region_id[t] != 0) {
+            ++labelled;
+            ASSERT_EQ(s.region_sizes[m.region_id[t]], 1);
+        } else {
+            ++unlabelled;
+        }
+    }
+    EXPECT_EQ(labelled, 999);
+    EXPECT_EQ(unlabelled, islands - 999);
+}
+
+TEST_F(TileSearcherTest, RelabellingWaitsFor200CallsAfterTheLastCheck) {
+    EXPECT_EQ(s.relabel_regions(1), 1);  // forced: at once, the count restarts
+    const int32_t done = s.relabel_count;
+    // A change 50 calls after the check is picked up 150 calls later.
+    for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(s.relabel_regions(0), 0);
+    s.regions_stale = 1;
+    for (int32_t i = 0; i < 149; ++i) ASSERT_EQ(s.relabel_regions(0), 0) << i;
+    EXPECT_EQ(s.relabel_regions(0), 1);
+    EXPECT_EQ(s.relabel_count, done + 1);
+    EXPECT_EQ(s.regions_stale, 0);
+    // A check that finds nothing stale restarts the count as well.
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(0), 0);
+    EXPECT_EQ(s.relabel_regions(0), 0);
+    s.regions_stale = 1;
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(0), 0);
+    EXPECT_EQ(s.relabel_regions(0), 1);
+}
+
+TEST_F(TileSearcherTest, DirtyMarksOfRadiusOneAndTwo) {
+    std::memset(m.dirty_count, 0, sizeof(m.dirty_count));
+    s.set_changed_rows(0);
+    EXPECT_EQ(s.changed_rows_nonempty(), 0);
+    m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 0;
+    s.mark_tiles_dirty_around(1, 150, 150);
+    int32_t marked = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) marked += m.dirty_count[t] != 0 ? 1 : 0;
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(m.dirty_count[tile(150, 150)], 2);
+    EXPECT_EQ(s.changed_rows[0], 149);
+    EXPECT_EQ(s.changed_rows[1], 150);
+    EXPECT_EQ(s.changed_rows_nonempty(), 1);
+    EXPECT_EQ(m.pass_requests[0] + m.pass_requests[1] + m.pass_requests[2], 3);
+
+    std::memset(m.dirty_count, 0, sizeof(m.dirty_count));
+    s.mark_tiles_dirty_around(2, 150, 150);
+    std::set<int32_t> tiles;
+    for (int32_t t = 0; t < MAP_TILES; ++t)
+        if (m.dirty_count[t] != 0) tiles.insert(t);
+    std::set<int32_t> block;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) block.insert(tile(150 + dx, 150 + dy));
+    EXPECT_EQ(tiles, block);
+    // Ring tiles are never marked; a start off the map marks nothing.
+    std::memset(m.dirty_count, 0, sizeof(m.dirty_count));
+    s.mark_tiles_dirty_around(3, 199, 1);
+    EXPECT_EQ(m.dirty_count[tile(199, 0)], 0);
+    s.mark_tiles_dirty_around(3, -5, 1);
+}
+
+TEST_F(TileSearcherTest, StampWrapsAfter32000) {
+    s.stamp = 31999;
+    EXPECT_EQ(s.new_stamp(), 32000);
+    m.search_stamp[tile(150, 150)] = 32000;
+    EXPECT_EQ(s.new_stamp(), 1);
+    EXPECT_EQ(m.search_stamp[tile(150, 150)], 0);
+    // A search right after the wrap works as any other.
+    EXPECT_EQ(s.flood_from(150, 150, 160, 150, FLOOD_LIMIT_FULL, 0), 1);
+    EXPECT_EQ(s.stamp, 2);
+}
+
+TEST_F(TileSearcherTest, SteppingIntoFireIsRefusedOnce) {
+    const int32_t y = 150, t = tile(150, y), ahead = tile(151, y);
+    Chimp& c = g_chimp_manager.slots[4];
+    c.status = CHIMP_ACTIVE;
+    g_missile_table.slots[3].kind = MISSILE_KIND_FIRE;
+    m.missile_list_head[ahead] = 3;
+    g_missile_table.fire_count = 1;
+    EXPECT_EQ(s.can_step(4, t, y, 2, 0, 0), 0);
+    EXPECT_EQ(c.fire_halt, 1);
+    EXPECT_EQ(c.fire_halt_count, 1);
+    EXPECT_EQ(c.fire_halt_state, 5);
+    EXPECT_EQ(s.can_step(4, t, y, 2, 0, 0), 1);
+    EXPECT_EQ(c.fire_halt_count, 0);
+    g_missile_table.fire_count = 0;
+    // Without the step bit only the moat rule lets a person on.
+    m.step_mask[t] &= static_cast<uint8_t>(~bit(2));
+    EXPECT_EQ(s.can_step(4, t, y, 2, 0, 0), 0);
+    m.tile_flags[ahead] |= TILE_MOAT;
+    EXPECT_EQ(s.can_step(4, t, y, 2, 0, 1), 1);
+    EXPECT_EQ(s.can_step(4, t, y, 2, 0, 0), 0);
+    // Mode 1 refuses only border and water; other modes allow.
+    EXPECT_EQ(s.can_step(4, t, y, 2, 1, 0), 1);
+    m.tile_flags[ahead] |= TILE_WATER;
+    EXPECT_EQ(s.can_step(4, t, y, 2, 1, 0), 0);
+    EXPECT_EQ(s.can_step(4, t, y, 2, 2, 0), 1);
+}
+
+TEST_F(TileSearcherTest, EditorRaiseStaysInTheStartRegion) {
+    s.raise_region_area(150, 150, 1);
+    // Radius 1 raises the 25 cells of a size-4 brush (three straight steps)
+    // around the start once.
+    int32_t raised = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) raised += m.height[t] == 9 ? 1 : 0;
+    EXPECT_EQ(raised, 25);
+    EXPECT_EQ(m.height[tile(150, 147)], 9);
+    EXPECT_EQ(m.height[tile(150, 146)], 8);
+}
+
+TEST_F(TileSearcherTest, SmallerMapFloodsTheBandOutside) {
+    m.set_playable_size(100);
+    s.refresh_all_tiles();
+    s.relabel_regions(1);
+    EXPECT_EQ(s.region_count, 2);
+    EXPECT_EQ(s.region_sizes[1], 4704);
+}
+
+TEST_F(TileSearcherTest, OuterRingTilesNeverLeadOffTheMap) {
+    // Whatever the flags say, the full map's two outer rings have no steps:
+    // their neighbours partly do not exist.
+    for (int32_t y : {0, 1, 199, 200, 398, 399}) {
+        const int32_t first = ROW_TABLE[static_cast<size_t>(y)].first_tile;
+        const int32_t last = first + map_row_length(y) - 1;
+        for (int32_t t : {first, first + 1, last - 1, last}) m.tile_flags[t] = 0;
+    }
+    s.refresh_all_tiles();
+    EXPECT_EQ(m.step_mask[0], 0);
+    EXPECT_EQ(m.step_mask[tile(0, 199)], 0);
+    EXPECT_EQ(m.step_mask[tile(1, 200)], 0);
+    EXPECT_EQ(m.step_mask[tile(199, 1)], 0);
+    EXPECT_EQ(s.relabel_regions(1), 1);
+    s.mark_tiles_dirty_around(4, 199, 0);
+    s.mark_tiles_dirty_around(4, 0, 199);
+}
+
+// Tile flags, heights and wall damage are bit sets and amounts that a file
+// may hold in any combination: the rebuild and the searches stay inside
+// the map whatever they are.
+TEST(HostileTiles, AnyFlagsAnywhere) {
+    WorldMap& m = g_world_map;
+    TileSearcher& s = g_tile_searcher;
+    for (uint32_t seed : {1u, 77u}) {
+        flat_world();
+        TableGenerator gen{seed};
+        for (int32_t t = 0; t < MAP_TILES; ++t) {
+            const uint32_t a = static_cast<uint32_t>(gen.next()), b = static_cast<uint32_t>(gen.next());
+            // Mostly open ground, with every flag somewhere.
+            m.tile_flags[t] = (a % 4 == 0) ? (a << 17) ^ (b << 2) ^ b : 0;
+            m.height[t] = static_cast<uint8_t>(b);
+            m.base_height[t] = static_cast<uint8_t>(a);
+            m.wall_damage[t] = static_cast<uint8_t>(a >> 7);
+        }
+        m.rebuild_world_after_load(CURRENT_FILE_VERSION);
+        std::array<uint8_t, PATH_BYTES> path{};
+        for (const auto& [fx, fy, tx, ty] : {std::array{2, 199, 397, 200}, std::array{199, 2, 200, 397},
+                                             std::array{150, 150, 160, 300}}) {
+            for (int32_t mode = 0; mode < 3; ++mode) {
+                s.set_path_buffer(path.data());
+                s.from_x = fx, s.from_y = fy, s.to_x = tx, s.to_y = ty;
+                s.ignore_units = mode == 1;
+                s.moat_walk = mode == 2;
+                s.find_path(0, mode == 0 ? 0 : 1);
+            }
+            s.ignore_units = s.moat_walk = 0;
+            s.flood_for_assault(fx, fy, tx, ty, FLOOD_LIMIT_FULL, 0);
+            s.set_path_buffer(path.data());
+            s.build_wander_path(4, 1, 0);
+            s.mark_tiles_dirty_around(16, fx, fy);
+        }
+        m.set_rotation(6);
+        EXPECT_EQ(s.relabel_regions(1), 1);
+    }
+}
+
+}  // namespace
+}  // namespace vk

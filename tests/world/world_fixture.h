@@ -1,0 +1,58 @@
+// Test worlds: a flat map of the full size with its rings, step masks and
+// regions, and small helpers to shape tiles.
+#pragma once
+
+#include "buildings/structures.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vk::test {
+
+// A new world of size 400: the full map's rings at height 0, every other
+// tile flat at height 8, no links, fresh counters.
+inline void flat_world() {
+    WorldMap& m = g_world_map;
+    TileSearcher& s = g_tile_searcher;
+    m.reset_world_for_new_map();
+    m.set_playable_size(400);
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
+        m.height[t] = 8;
+        m.base_height[t] = 8;
+    }
+    s.clear_region_links();
+    s.refresh_all_tiles();
+    s.relabel_regions(1);
+    s.easy_paths = s.hard_paths = s.oneways = 0;
+    s.ignore_units = s.moat_walk = 0;
+}
+
+// The index of a tile the test names; a fixture naming no tile stops.
+inline int32_t tile(int32_t x, int32_t y) {
+    const int32_t t = tile_at(x, y);
+    if (t < 0) std::abort();
+    return t;
+}
+
+// Adds flags to a tile.
+inline void flag(int32_t x, int32_t y, uint32_t bits) { g_world_map.tile_flags[tile(x, y)] |= bits; }
+
+inline void set_height(int32_t x, int32_t y, int32_t h) {
+    g_world_map.height[tile(x, y)] = static_cast<uint8_t>(h);
+    g_world_map.base_height[tile(x, y)] = static_cast<uint8_t>(h);
+}
+
+// The steps of the searcher's path buffer, in walking order.
+inline int32_t walk_path(const uint8_t* path, int32_t steps, int32_t& x, int32_t& y) {
+    for (int32_t i = 0; i < steps; ++i) {
+        const int32_t d = path_step(path, i);
+        x += DIRECTION_STEPS[d].dx;
+        y += DIRECTION_STEPS[d].dy;
+    }
+    return steps;
+}
+
+}  // namespace vk::test
