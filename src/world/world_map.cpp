@@ -11,6 +11,7 @@
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
+#include "platform/sprites/sprite_store.h"
 #include "ui/ingame/control_panel.h"
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"
@@ -29,9 +30,10 @@ namespace vk {
 WorldMap g_world_map;
 
 // The sprite store gives every collection its first global image; the
-// ground collection "tile_land8" is collection 2. Until the store's
-// collection table is wired in, its first image is taken as 0.
-int32_t tile_land8_first_image() { return 0; }
+// ground collection "tile_land8" is collection 2.
+int32_t tile_land8_first_image() {
+    return static_cast<int32_t>(g_sprite_store.collection_first_image[2]);
+}
 
 namespace {
 
