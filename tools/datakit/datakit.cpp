@@ -1,5 +1,7 @@
 #include "datakit.h"
 #include "maps_writer.h"
+#include "music_writer.h"
+#include "video_writer.h"
 #include "wav_writer.h"
 
 #include <cstdio>
@@ -29,6 +31,8 @@ const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"maps", write_stand_in_maps},
     {"sounds", write_sound_files},
+    {"music", write_music_files},
+    {"videos", write_video_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 
