@@ -181,10 +181,15 @@ bool FfmpegVideo::prepare_resampler(const AVFrame* f) {
     swr_free(&swr_);
     AVChannelLayout stereo{};
     av_channel_layout_default(&stereo, 2);
-    const bool ok = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, AUDIO_RATE, &in,
-                                        static_cast<AVSampleFormat>(f->format), f->sample_rate,
-                                        0, nullptr) >= 0 &&
-                    swr_init(swr_) >= 0;
+    bool ok = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, AUDIO_RATE, &in,
+                                  static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
+                                  nullptr) >= 0;
+    // A mono track plays on both sides as recorded, as the music does.
+    if (ok && in.nb_channels == 1) {
+        const double both_sides[2] = {1.0, 1.0};
+        ok = swr_set_matrix(swr_, both_sides, 1) >= 0;
+    }
+    ok = ok && swr_init(swr_) >= 0;
     av_channel_layout_uninit(&stereo);
     av_channel_layout_uninit(&swr_layout_);
     swr_layout_ = in;  // takes over what `in` holds
