@@ -335,7 +335,7 @@ void MusicDirector::start_request(int32_t t) {
     const int32_t track = s.requested_track;
     if (track <= 0 || track >= MUSIC_TRACK_COUNT || track == s.current_track) return;
     // No stream starts while the window is inactive: the request waits.
-    if (!g_display.app_active || g_display.restore_pending) return;
+    if (!s.window_active()) return;
     if (s.fade_in_next == 1) {
         s.music_fade_state = 1;
         s.music_fade_start = t;

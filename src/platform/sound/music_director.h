@@ -15,9 +15,9 @@
 // timer's thread needs to know of the screens is copied under the lock by
 // update_music, so that thread never reads the screen state itself.
 //
-// A track request waits while the window is inactive or its surfaces are
-// being restored (the sound system starts no stream then): it starts as soon
-// as the window is active again instead of being counted as played.
+// A track request waits while the sound system would start no stream (the
+// window inactive or its surfaces being restored): it starts as soon as the
+// window is active again instead of being counted as played.
 //
 // Choices of chance (narration variant, quiet or busy peace pieces, the
 // peace cycle's start) draw from the presentation generator, never from the

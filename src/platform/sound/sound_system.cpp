@@ -183,13 +183,25 @@ void SoundSystem::close_music_files() {
 
 // --- streams ---
 
+// The window procedure learns of the activation from a message, and the
+// messages are only handled once the main loop runs; during start-up the
+// host already knows that the new window is in front. So the window counts
+// as active when the window procedure was told so or, before any
+// deactivation (which sets the restore mark), when the host says it is in
+// front. The loading music of the start-up plays on that.
+bool SoundSystem::window_active() const {
+    if (g_display.restore_pending) return false;
+    if (g_display.app_active) return true;
+    Host* h = host();
+    return h != nullptr && h->is_foreground();
+}
+
 void SoundSystem::play_stream(int32_t n, const char* name, PlayFlags flags) {
     if (!valid_stream(n)) return;
     Guard guard(music_lock_);
     if (flags & PLAY_FORCE) stream_flags[n] = 1;
     stop_stream(n);
-    if (!driver_open || !enabled || g_display.restore_pending || !g_display.app_active ||
-        stream_playing(n))
+    if (!driver_open || !enabled || !window_active() || stream_playing(n))
         return;
     if (n == STREAM_MUSIC) {
         mixer.music_init(stream_percent[0] * stream_volume[0] / 100);

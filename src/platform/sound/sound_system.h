@@ -115,6 +115,9 @@ public:
     }
 
     // --- streams ---
+    // Streams start only while this holds: the window is active and not
+    // waiting for its surfaces to be restored.
+    bool window_active() const;
     void play_stream(int32_t stream, const char* name, PlayFlags flags);
     void stop_stream(int32_t stream);
     bool stream_playing(int32_t stream);

@@ -264,7 +264,7 @@ TEST_F(MusicDirectorTest, NetworkedBattleFollowsTheActivityOfFourSecondWindows) 
 
 // --- requests and fades ---
 
-TEST_F(MusicDirectorTest, ARequestWaitsWhileTheWindowIsInactive) {
+TEST_F(MusicDirectorTest, ARequestWaitsWhileTheWindowIsInactiveAndStartsWhenItIsInFront) {
     put_music("fx\\music\\mandloop1.raw", 4, 2000);
     g_screen_state.screen = SCREEN_STORY;
     g_display.app_active = 0;
@@ -277,6 +277,23 @@ TEST_F(MusicDirectorTest, ARequestWaitsWhileTheWindowIsInactive) {
     EXPECT_EQ(sound_->current_track, 7);
     EXPECT_EQ(sound_->requested_track, 0) << "a piece played once is no longer requested";
     EXPECT_GT(mean_level(out, 10, out.size() / 2), 500.0);
+
+    // At start-up the activation message still waits in the queue, but the
+    // host already shows the new window in front: the loading music starts.
+    sound_->stop_stream(STREAM_MUSIC);
+    g_display.app_active = 0;
+    host_.window_exists = true;
+    music().set_music_track(7);
+    music().update_music();
+    EXPECT_EQ(sound_->current_track, 7);
+    // Once a deactivation was handled (surfaces to restore), nothing starts.
+    sound_->stop_stream(STREAM_MUSIC);
+    g_display.restore_pending = 1;
+    music().set_music_track(7);
+    music().update_music();
+    EXPECT_EQ(sound_->current_track, 0);
+    g_display.restore_pending = 0;
+    host_.window_exists = false;
 }
 
 TEST_F(MusicDirectorTest, FadesRunTheirCourseAndRequestsWaitForThem) {
