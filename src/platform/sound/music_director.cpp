@@ -3,7 +3,6 @@
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
 #include "platform/core/random_table.h"
-#include "platform/display/display.h"
 #include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
