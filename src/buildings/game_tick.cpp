@@ -11,6 +11,7 @@ int32_t load_tick = 0;
 int32_t game_paused = 0;
 int32_t week_flag = 0;
 LordRecord g_lord_records[9];
+SiegeAi g_siege_ai;
 
 // The simulation's passes join this tick as their subsystems are built. For
 // now a tick runs the map upkeep that exists, advances both random cursors

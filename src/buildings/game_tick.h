@@ -28,11 +28,25 @@ struct KeyBuilding {
 constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
 struct LordRecord {
     KeyBuilding key_buildings[9];
-    int32_t lord_chimp = 0;  // person slot of the lord himself, 0 when he is dead
-    int32_t outcome = 0;     // 0 while the lord plays, 1 or 2 once his game is decided
+    int32_t lord_chimp = 0;    // person slot of the lord himself, 0 when he is dead
+    int32_t outcome = 0;       // 0 while the lord plays, 1 or 2 once his game is decided
+    int32_t popularity = 0;    // 0..10,000
+    int32_t population = 0;    // the lord's people
+    int32_t work_rate = 0;
+    int32_t enemy_troops = 0;  // enemy troops counted against the lord
 };
 // Lords 1..8; slot 0 is never used.
 extern LordRecord g_lord_records[9];
+
+// The siege planner's counters that the music reads (only these so far).
+struct SiegeAi {
+    int32_t beaten = 0;           // the computer's troops are beaten
+    int32_t force_replans = 0;    // +1 each time an attacking force re-assigns its tasks
+    int32_t forces_prepared = 0;  // +1 each time an attacking force is set up
+    int32_t keep_intruders = 0;   // persons of no player counted on another lord's keep
+    int32_t wall_hits = 0;        // +1 each time a wall tile is hit
+};
+extern SiegeAi g_siege_ai;
 
 // Structure-table services the start-up calls.
 void reset_structure_costs();
