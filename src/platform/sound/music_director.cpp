@@ -5,6 +5,7 @@
 #include "platform/core/random_table.h"
 #include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
+#include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "ui/screens.h"
@@ -458,5 +459,27 @@ void end_battle_music() { g_sound_system.music.end_battle_music(); }
 void start_glory_music() { g_sound_system.music.start_glory_music(); }
 void reset_music_state() { g_sound_system.music.reset_music_state(); }
 void music_state_loaded() { g_sound_system.music.music_state_loaded(); }
+
+namespace {
+
+// A load replaces the director's saved state while the music timer may run:
+// the music lock is held from just before the tables are replaced until the
+// state has been taken up.
+std::unique_lock<std::recursive_mutex> g_load_lock;
+
+void lock_music_for_load(int32_t, int32_t) { g_load_lock = g_sound_system.lock_music(); }
+
+void music_state_after_load(int32_t, int32_t) {
+    music_state_loaded();
+    if (g_load_lock.owns_lock()) g_load_lock.unlock();
+    g_load_lock = std::unique_lock<std::recursive_mutex>();
+}
+
+}  // namespace
+
+void install_music_load_steps() {
+    g_save_file_reader.add_before_commit_step(lock_music_for_load);
+    g_save_file_reader.add_after_load_step(music_state_after_load);
+}
 
 }  // namespace vk

@@ -135,5 +135,8 @@ void end_battle_music();
 void start_glory_music();
 void reset_music_state();
 void music_state_loaded();
+// Registers with the saved-data reader the steps that take up a loaded
+// music state under the music lock; called once at start-up.
+void install_music_load_steps();
 
 }  // namespace vk
