@@ -1,0 +1,22 @@
+// The scenario of the map in play and its editor: what the hot keys use.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// While set, in single player, the calendar stands still and no plant grows.
+extern int32_t time_frozen;
+// The map editor's own time-freeze switch (toggled with time_frozen).
+extern int32_t editor_time_frozen;
+// The scenario editor screen shows its three extra settings.
+extern int16_t scenario_editor_extra_controls;
+
+// The scenario holds an invasion event.
+bool scenario_has_invasion();
+// F1 in a free-build custom game.
+void freebuild_open_invasion_panel(int32_t page);
+// Esc in the trigger-conditions popup.
+void trigger_condition_editor_action(int32_t action);
+
+}  // namespace vk
