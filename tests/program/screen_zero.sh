@@ -1,7 +1,7 @@
 # The program in a real X window under Xvfb, when the first screen it asks
 # for (the story) has no view of its own yet: the window shows the "No views
-# have been found." box, a solid 400 x 40 box centred in the black 800 x 600
-# window. The screen is read from Xvfb's framebuffer file (XWD format) while
+# have been found." box, a 400 x 40 box centred in the black 800 x 600
+# window, with the message written inside it. The screen is read from Xvfb's framebuffer file (XWD format) while
 # the program runs; then SIGTERM ends it through the normal shut-down.
 source "$(dirname "$0")/common.sh"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
@@ -40,7 +40,8 @@ header=$(field 0) width=$(field 4) byte_order=$(field 7) bits=$(field 11) line=$
 [ "$bits" -eq 32 ] && [ "$byte_order" -eq 0 ] || fail "framebuffer layout: $bits bits, byte order $byte_order"
 
 # The window is every pixel that is not the root's black; the box is the
-# colour at the window's centre.
+# colour just inside its top-left corner, and the message's pixels lie
+# inside the box.
 result=$(od -An -tu4 -v -w"$line" -j $((header + 12 * colours)) "$SCRATCH/screen.xwd" | awk -v W="$width" '
   {
     for (x = 1; x <= W; x++) {
@@ -55,7 +56,7 @@ result=$(od -An -tu4 -v -w"$line" -j $((header + 12 * colours)) "$SCRATCH/screen
       if (x < x0[v]) x0[v] = x
       if (x > x1[v]) x1[v] = x
       y1[v] = NR
-      if (x == wx0 + 400 && NR == wy0 + 300) centre = v
+      if (x == wx0 + 201 && NR == wy0 + 281) centre = v
       if (x == wx0 && NR == wy0) corner = v
     }
   }
@@ -68,7 +69,7 @@ result=$(od -An -tu4 -v -w"$line" -j $((header + 12 * colours)) "$SCRATCH/screen
         x1[centre] - x0[centre] + 1, y1[centre] - y0[centre] + 1
       exit
     }
-    if (seen[centre] != 16000) { printf "box not solid: %d pixels\n", seen[centre]; exit }
+    if (seen[centre] >= 16000 || seen[centre] < 12000) { printf "box without its message: %d pixels\n", seen[centre]; exit }
     if (seen[corner] != 480000 - 16000) { printf "screen not black around the box: %d\n", seen[corner]; exit }
     print "ok"
   }')

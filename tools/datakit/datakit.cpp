@@ -1,4 +1,6 @@
 #include "datakit.h"
+#include "ani_writer.h"
+#include "text_writer.h"
 #include "maps_writer.h"
 #include "wav_writer.h"
 
@@ -36,6 +38,8 @@ const Writer WRITERS[] = {
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
     {"sounds", write_sound_files},
+    {"text table", write_text_table},
+    {"cursors", write_cursor_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

@@ -5,6 +5,8 @@
 //   close=N      after frame N, the window receives a close request
 //   quit=N       after frame N, the game asks to quit as its menus do
 //   min_ticks=T  close and quit wait until T logic ticks have run as well
+//   text_sample=N after frame N, draw a sample of every font size over the
+//                screen (before a capture of the same frame) and present it
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
