@@ -109,9 +109,11 @@ void digit_key(int32_t n) {
     redraw_all = 1;
 }
 
+// The view centres on the building's footprint origin plus (2, 2) tiles.
 void centre_on_key_building(int32_t entry) {
-    const KeyBuilding& b = g_lord_records[local_lord()].key_buildings[entry];
-    if (b.slot > 0) world_view_centre_on_xy(b.x + 2, b.y + 2);
+    const int32_t slot = g_lord_records[local_lord()].key_buildings[entry].slot;
+    int32_t x = 0, y = 0;
+    if (slot > 0 && structure_origin(slot, x, y)) world_view_centre_on_xy(x + 2, y + 2);
 }
 
 void signpost_tour() {
