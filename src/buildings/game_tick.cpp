@@ -12,6 +12,9 @@ int32_t game_paused = 0;
 int32_t week_flag = 0;
 LordRecord g_lord_records[9];
 SiegeAi g_siege_ai;
+int32_t debug_free_build = 0;
+int32_t view_bookmarks[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int32_t signpost_list[8] = {};
 
 // The simulation's passes join this tick as their subsystems are built. For
 // now a tick runs the map upkeep that exists, advances both random cursors
@@ -39,6 +42,12 @@ void run_game_tick() {
     week_flag = (tick_counter % 200) == 0 ? 1 : 0;
     searcher.update_region_links();
 }
+
+// The structure table arrives with the buildings; until then no slot holds
+// a building.
+bool structure_origin(int32_t, int32_t&, int32_t&) { return false; }
+int32_t structure_type(int32_t) { return 0; }
+void remove_referred_person(int32_t) {}
 
 void reset_structure_costs() {}
 int32_t start_placement_state() { return 1; }

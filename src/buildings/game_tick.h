@@ -26,6 +26,12 @@ struct KeyBuilding {
     int32_t tile = 0;
 };
 constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
+constexpr int32_t KEY_BUILDING_KEEP = 0;
+constexpr int32_t KEY_BUILDING_GRANARY = 2;
+constexpr int32_t KEY_BUILDING_BARRACKS = 5;
+constexpr int32_t KEY_BUILDING_TRADING_POST = 7;
+constexpr int32_t GOOD_COUNT = 25;
+constexpr int32_t GOOD_GOLD = 15;
 struct LordRecord {
     KeyBuilding key_buildings[9];
     int32_t lord_chimp = 0;    // person slot of the lord himself, 0 when he is dead
@@ -34,6 +40,7 @@ struct LordRecord {
     int32_t population = 0;    // the lord's people
     int32_t work_rate = 0;
     int32_t enemy_troops = 0;  // enemy troops counted against the lord
+    int32_t goods[GOOD_COUNT] = {};
 };
 // Lords 1..8; slot 0 is never used.
 extern LordRecord g_lord_records[9];
@@ -47,6 +54,18 @@ struct SiegeAi {
     int32_t wall_hits = 0;        // +1 each time a wall tile is hit
 };
 extern SiegeAi g_siege_ai;
+// Developer switch: walls cost nothing to place.
+extern int32_t debug_free_build;
+// The ten view bookmarks (tile indexes, -1 empty) of the lords' game-wide counters.
+extern int32_t view_bookmarks[10];
+// The structure slots of the signposts (0 none).
+extern int32_t signpost_list[8];
+// The origin tile of a building's footprint; false for a slot without one.
+bool structure_origin(int32_t slot, int32_t& x, int32_t& y);
+// The type of the building in a slot, 0 for none.
+int32_t structure_type(int32_t slot);
+// The map editor's removal of the person the lord's record refers to (Alt+V).
+void remove_referred_person(int32_t lord);
 
 // Structure-table services the start-up calls.
 void reset_structure_costs();

@@ -3,5 +3,13 @@
 namespace vk {
 
 void scenario_sort_events() {}
+int32_t time_frozen = 0;
+int32_t editor_time_frozen = 0;
+int16_t scenario_editor_extra_controls = 0;
+
+// The scenario, its events and its editor arrive with the missions work.
+bool scenario_has_invasion() { return false; }
+void freebuild_open_invasion_panel(int32_t) {}
+void trigger_condition_editor_action(int32_t) {}
 
 }  // namespace vk

@@ -51,4 +51,7 @@ void clear_all_chimps() {
 
 void upgrade_chimps_after_load(int32_t, int32_t) {}
 
+// The persons' own work builds this.
+void kill_unowned_animals() {}
+
 }  // namespace vk

@@ -46,6 +46,7 @@ class ChimpManager {
 public:
     Chimp slots[CHIMP_SLOTS];
     int32_t high_water = CHIMP_SLOTS;
+    int32_t selected_count = 0;  // persons in the local selection
 };
 
 extern ChimpManager g_chimp_manager;
@@ -62,5 +63,8 @@ int32_t chimp_type_flag(int32_t chimp, int32_t row);
 void clear_all_chimps();
 // The persons' fix-ups after loading; built with their subsystem.
 void upgrade_chimps_after_load(int32_t loaded_version, int32_t current_version);
+
+// Every active unowned animal dies (the map editor's menu, Alt+E).
+void kill_unowned_animals();
 
 }  // namespace vk
