@@ -20,6 +20,10 @@ inline int32_t step(const WorldMap& m, int32_t t, int32_t y, int32_t d) { return
 inline int32_t step_row(int32_t y, int32_t d) { return y + DIRECTION_STEPS[d & 7].dy; }
 
 inline bool is_border(const WorldMap& m, int32_t t) { return (m.tile_flags[t] & TILE_BORDER_MASK) != 0; }
+// A border tile, or a tile of the full map's two outer rings: the passes
+// never work on those and walks stop there, so no step leaves the diamond
+// even on a map whose ring flags are missing.
+inline bool is_edge(const WorldMap& m, int32_t t, int32_t y) { return is_border(m, t) || on_outer_rings(t, y); }
 
 // Mask with bit (7 - d) for each direction whose neighbour passes the test.
 template <class Test>

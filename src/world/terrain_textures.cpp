@@ -75,7 +75,7 @@ void blend_class_pass(WorldMap& m, uint32_t flag, uint8_t bit, int32_t clear) {
             const int16_t old = m.blend_code[t];
             if (clear != 0) m.blend_code[t] = 0;
             const uint32_t f = m.tile_flags[t];
-            if (is_border(m, t)) continue;
+            if (is_edge(m, t, y)) continue;
             const bool takes_part = (flag != 0 && (f & flag) != 0) || (bit != 0 && (m.texture_kind[t] & bit) != 0);
             if (!takes_part) continue;
             if (flag == TILE_MARSH && (f & TILE_PITCH_GROUND) != 0) continue;
@@ -147,7 +147,7 @@ void update_terrain_textures(WorldMap& m) {
         const int32_t stop = row.first_tile + map_row_length(y);
         for (int32_t t = row.first_tile; t < stop; ++t) {
             const uint32_t f = m.tile_flags[t];
-            if (is_border(m, t) || (f & TILE_TEXTURED) == 0 || m.ground_sprite[t] != 0) continue;
+            if (is_edge(m, t, y) || (f & TILE_TEXTURED) == 0 || m.ground_sprite[t] != 0) continue;
             const int32_t r = static_cast<uint16_t>(m.tile_random[t]);
             const int32_t s2 = std::max<int32_t>(m.slope_shade[t], 2);
             const int32_t code = static_cast<uint16_t>(m.blend_code[t]);

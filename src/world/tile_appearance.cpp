@@ -159,7 +159,7 @@ private:
             const RowRecord& r = ROW_TABLE[static_cast<size_t>(y)];
             const int32_t end = r.first_tile + map_row_length(y);
             for (int32_t t = r.first_tile; t < end; ++t) {
-                if (is_border(m, t) || m.dirty_count[t] == 0) continue;
+                if (is_edge(m, t, y) || m.dirty_count[t] == 0) continue;
                 if (skip_buildings && ((m.tile_flags[t] & TILE_FOOTPRINT_SOLID) != 0 || m.building_id[t] != 0)) continue;
                 m.pass_cursor[0] = t - r.first_tile;
                 m.pass_cursor[1] = y;
@@ -809,7 +809,7 @@ int32_t wall_body_frame(const WorldMap& m, int32_t t, int32_t x, int32_t y) {
 
 uint8_t wall_neighbour_mask(WorldMap& m, int32_t x, int32_t y) {
     const int32_t t = tile_at(x, y);
-    if (t < 0 || is_border(m, t)) return 0;
+    if (t < 0 || is_edge(m, t, y)) return 0;
     m.pass_cursor[1] = y;
     m.pass_cursor[2] = t;
     return flag_mask(m, t, y, TILE_WALL | TILE_FOOTPRINT_SOLID);

@@ -68,7 +68,7 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
         for (int32_t k = 1; k <= 8; ++k) {
             u = step(m, u, uy, m.view_direction);
             uy += m.view_row_step;
-            if (is_border(m, u)) break;
+            if (is_edge(m, u, uy)) break;
             if (D <= m.displayed_height[m.height[u]] - 16 * k) {
                 m.side_height[t] = 255;
                 return;
@@ -105,7 +105,7 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
     const int32_t dA = m.displayed_height[m.height[SA]];
     const int32_t dB = m.displayed_height[m.height[SB]];
     const int32_t low = std::min({250, dF, dA, dB});
-    const int32_t beyond = is_border(m, F) ? -1 : step(m, F, fy, m.view_direction);
+    const int32_t beyond = is_edge(m, F, fy) ? -1 : step(m, F, fy, m.view_direction);
 
     if (dF > D + 2) blocked = true;
     if (wall) {
@@ -168,7 +168,7 @@ void update_tile_faces(WorldMap& m) {
         const int32_t begin = ROW_TABLE[static_cast<size_t>(y)].first_tile;
         const int32_t end = begin + map_row_length(y);
         for (int32_t t = begin; t < end; ++t) {
-            if (is_border(m, t) || m.dirty_count[t] == 0) continue;
+            if (is_edge(m, t, y) || m.dirty_count[t] == 0) continue;
             update_faces_of_tile(m, t, y);
         }
     }
@@ -211,7 +211,7 @@ struct RaisedHeight {
 
 void compute_slope_shade(WorldMap& m, int32_t t, int32_t y) {
     const uint32_t f = m.tile_flags[t];
-    if ((f & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_BORDER_MASK)) != 0) return;
+    if ((f & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_BORDER_MASK)) != 0 || on_outer_rings(t, y)) return;
     const int32_t rot = m.rotation;
     const int32_t A = (rot & 1) != 0 ? 0 : mod8(m.view_direction + 2);
     const int32_t B = (rot & 1) != 0 ? 0 : mod8(A - 1);
@@ -234,7 +234,7 @@ void compute_slope_shade(WorldMap& m, int32_t t, int32_t y) {
         for (int32_t k = 6; k >= 2; --k) {
             u = step(m, u, uy, A);
             uy = step_row(uy, A);
-            if (is_border(m, u)) break;
+            if (is_edge(m, u, uy)) break;
             const int32_t d = raised.of(u) - base;
             int32_t v = 0;
             if (d <= 0) v = 2;
@@ -255,7 +255,7 @@ void compute_slope_shade(WorldMap& m, int32_t t, int32_t y) {
                 u = step(m, u, uy, A);
                 uy = step_row(uy, A);
             }
-            if (is_border(m, u)) break;
+            if (is_edge(m, u, uy)) break;
             const int32_t d = raised.of(u) - base;
             int32_t v = 0;
             if (d <= 0) v = 2;
@@ -275,12 +275,12 @@ void compute_slope_shade(WorldMap& m, int32_t t, int32_t y) {
         const int32_t a1 = step(m, t, y, A);
         const int32_t d1 = step(m, t, y, Dd);
         int32_t h1 = base, h2 = base;
-        if (!is_border(m, a1)) {
+        if (!is_edge(m, a1, step_row(y, A))) {
             raised.last = 0;
             h1 = (m.tile_flags[a1] & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID)) != 0 ? raised.of(a1, false)
                                                                                         : m.height[a1];
         }
-        if (!is_border(m, d1)) h2 = effective_height(m, d1);
+        if (!is_edge(m, d1, step_row(y, Dd))) h2 = effective_height(m, d1);
         const int32_t c = (h1 < base - 4 ? 1 : 0) + (h2 > base + 4 ? 1 : 0);
         if ((f & TILE_MOAT) == 0) {
             if (c == 1) best = 1;

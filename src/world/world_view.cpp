@@ -378,8 +378,9 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
     int32_t result = candidate;
     if (candidate != 0 && (m.region_id[candidate] == 0 || (m.tile_flags[candidate] & 0x10200u) != 0)) {
         const uint32_t f = m.tile_flags[candidate];
-        int32_t y = TILE_ROW[static_cast<size_t>(candidate)];
-        const int32_t n = candidate + m.neighbour_offsets[y][(m.view_direction + 4) & 7];
+        const int32_t y = TILE_ROW[static_cast<size_t>(candidate)];
+        const int32_t back = neighbour_of(m, candidate, y, (m.view_direction + 4) & 7);
+        const int32_t n = back < 0 ? candidate : back;
         const Structure* nb = structure_at(m.building_id[n]);
         const Structure* own = structure_at(m.building_id[candidate]);
         if ((f & TILE_MOAT) != 0) {

@@ -225,6 +225,18 @@ TEST_F(MapPassesTest, NoRequestNoWorkAndOneTileReworksOnlyItsRows) {
     EXPECT_EQ(map.dirty_count[t], 0);
 }
 
+TEST_F(MapPassesTest, MissingRingFlagsKeepEveryStepOnTheMap) {
+    // A map whose ring flags were lost (a damaged file, a test world): the
+    // passes skip the outer rings themselves and their walks stop there.
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        m().tile_flags[t] &= ~TILE_BORDER_MASK;
+        m().height[t] = static_cast<uint8_t>(t % 97);
+    }
+    passes();
+    EXPECT_EQ(m().dirty_count[tile(199, 0)], 3);  // a ring tile was not visited
+    EXPECT_LT(m().dirty_count[tile(200, 200)], 3);
+}
+
 TEST_F(MapPassesTest, CliffFrameAboveThirtyOneBecomesOne) {
     const int32_t t = tile(150, 150);
     set_height(150, 150, 8);
