@@ -1,6 +1,7 @@
 #include "buildings/game_tick.h"
 
 #include "platform/core/random_table.h"
+#include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -30,6 +31,7 @@ void run_game_tick() {
     map.step_height_view();
     relink_structures_with_searcher();
     searcher.relabel_regions(0);
+    run_map_passes(map);
     searcher.set_changed_rows(0);
 
     // A pending rotation or a finished height change lets a paused game run

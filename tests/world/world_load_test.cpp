@@ -383,7 +383,9 @@ TEST_F(WorldFileTest, Version101FileWithSixteenBitFlags) {
     ASSERT_EQ(load(file), SAVE_OK);
     EXPECT_EQ(g_save_file_reader.loaded_version, 101);
     EXPECT_EQ(m.loaded_flag_chunk_bytes, MAP_TILES * 4);  // widened
-    EXPECT_EQ(m.tile_flags[tile(150, 150)], TILE_WATER | TILE_TEXTURED);
+    // The load's tick runs the side-face pass, which decides the texture
+    // flag anew; no other bit may appear (a sign-extended 0x8000 would).
+    EXPECT_EQ(m.tile_flags[tile(150, 150)] & ~TILE_TEXTURED, TILE_WATER);
     EXPECT_EQ(m.tile_flags[tile(150, 151)], 0u);
     EXPECT_EQ(m.tile_flags[tile(199, 0)], TILE_BORDER_OUTER);
     EXPECT_EQ(m.height[tile(150, 150)], 0);  // water lies at 0 since version 145

@@ -82,11 +82,11 @@ struct Count {
 // Frame counts: enough for the frame numbers the game's code names, kept so
 // that every terrain collection's images stay below global index 32,768
 // (the tile layers hold them as 16-bit numbers).
-constexpr Count STRIPS[] = {{"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 300},
+constexpr Count STRIPS[] = {{"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 80},
                             {"tile_rocks_chevrons", 300}};
-constexpr Count GROUND[] = {{"tile_land8", 260},        {"tile_sea8", 700},       {"tile_land3", 400},
+constexpr Count GROUND[] = {{"tile_land8", 520},        {"tile_sea8", 1100},       {"tile_land3", 400},
                             {"tile_farmland", 64},      {"tile_data", 330},       {"tile_burnt", 64},
-                            {"tile_land_macros", 1200}, {"tile_rocks8", 260},     {"tile_land_and_stones", 300},
+                            {"tile_land_macros", 1700}, {"tile_rocks8", 260},     {"tile_land_and_stones", 520},
                             {"pitch_ditches", 64},      {"tile_flatties", 330},   {"tile_sea_new_01", 1600}};
 constexpr Count BUILDINGS[] = {{"tile_buildings1", 400}, {"tile_buildings2", 400}, {"tile_workshops", 300},
                                {"tile_churches", 150},   {"tile_castle", 600},     {"tile_ruins", 150}};

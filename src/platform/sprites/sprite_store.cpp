@@ -306,7 +306,8 @@ Target view_target(const SpriteStore& s) {
     t.pitch = VIEW_PITCH;
     t.width = VIEW_WIDTH;
     t.clip_top = std::max(s.view_clip[0], 0);
-    t.clip_end = std::min(s.view_clip[1], VIEW_VISIBLE_HEIGHT);
+    // Half-size drawing clips in full-size rows and writes row / 2.
+    t.clip_end = std::min(s.view_clip[1], s.half_scale ? 2 * VIEW_VISIBLE_HEIGHT : VIEW_VISIBLE_HEIGHT);
     return t;
 }
 

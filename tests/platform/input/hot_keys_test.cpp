@@ -16,6 +16,7 @@
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
+#include "world/screen_order.h"
 #include "world/world_view.h"
 #include "../files/scratch_folder.h"
 
@@ -431,9 +432,19 @@ TEST_F(HotKeys, EditorAndViewKeys) {
     // A bookmark holds -1 until stored: Alt+n leaves the view; a stored
     // bookmark whose place is not in the view's tables stays -1.
     view_bookmarks[3] = 77;
+    const int32_t scroll_y = g_world_view.scroll_y;
+    g_world_view.scroll_y = 1000000;  // far below the table
     hold(true, false, true);
     alt('3');
     EXPECT_EQ(view_bookmarks[3], -1);
+    // Inside the table the bookmark takes the tile at the view's centre.
+    g_world_view.scroll_y = scroll_y;
+    world_view_build_tables();
+    alt('3');
+    EXPECT_GT(view_bookmarks[3], 0);
+    EXPECT_EQ(view_bookmarks[3],
+              world_view_screen_order_tile(0, (scroll_y / 16 + g_world_view.centre_rows / 2) * 401 +
+                                                  g_world_view.scroll_x / 32 + g_world_view.centre_columns));
     hold(false);
     // V and Down latch the height-view change until their keys are up.
     key('V');

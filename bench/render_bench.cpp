@@ -1,0 +1,37 @@
+// Speed of the world renderer: one frame of the full 400 fixture map at
+// 1024 x 768, normal and zoomed out; and the whole-map relight of the map
+// passes.
+#include "../tests/world/render_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vk::render_fixture;
+
+void prepare() {
+    static bool ready = false;
+    if (ready) return;
+    load_terrain_art();
+    build_fixture_world();
+    ready = true;
+}
+
+void BM_WorldDraw1024(benchmark::State& state) {
+    prepare();
+    ViewSurface surface;
+    aim_camera(2, 1024, 768, static_cast<int32_t>(state.range(0)), 200, 196);
+    for (auto _ : state) {
+        vk::world_draw();
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+}
+BENCHMARK(BM_WorldDraw1024)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_MapPassesWholeMap(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) run_all_passes();
+}
+BENCHMARK(BM_MapPassesWholeMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The renderer's test world, shared by the tests, the benchmark and the
+// map-rendering tool: a full-size map with a hill, a cliff plateau, a lake, a
+// battlement wall and a textured patch; plain terrain sprite collections
+// built in memory (a colour per collection, brighter or darker by frame);
+// and a small PNG writer and reader (8-bit RGB, no filters).
+#pragma once
+
+#include "platform/core/random_table.h"
+#include "platform/display/display.h"
+#include "platform/sprites/sprite_store.h"
+#include "world/map_passes.h"
+#include "world/screen_order.h"
+#include "world/tile_appearance.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vk::render_fixture {
+
+// ---------------------------------------------------------------------------
+// Terrain art.
+
+inline uint16_t rgb555(int r, int g, int b) {
+    auto c = [](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 255) >> 3); };
+    return static_cast<uint16_t>((c(r) << 10) | (c(g) << 5) | c(b));
+}
+
+struct ArtPlan {
+    int32_t collection;
+    int32_t frames;
+    bool strip;
+    int r, g, b;
+    int32_t records = 40;  // chevron records of a strip frame
+};
+
+// Frame counts cover every frame the passes and the renderer name.
+inline constexpr ArtPlan TERRAIN_ART[] = {
+    {2, 520, false, 90, 150, 60},      // tile_land8: grass
+    {3, 520, true, 150, 110, 70},      // tile_chevrons: earth faces
+    {5, 1100, false, 40, 90, 190},     // tile_sea8: river, ford, moat
+    {9, 64, true, 120, 110, 100, 200}, // tile_cliffs: rock faces
+    {10, 80, true, 170, 170, 160, 60}, // tile_walls: wall bodies
+    {12, 400, false, 150, 150, 140},   // tile_land3: stone, walls, high ground
+    {14, 64, false, 200, 180, 60},     // tile_farmland
+    {55, 1700, false, 110, 170, 70},   // tile_land_macros: textured ground
+    {56, 64, false, 110, 100, 90},     // tile_rocks8
+    {60, 520, false, 140, 140, 90},    // tile_land_and_stones
+    {140, 16, false, 40, 30, 20},      // pitch_ditches
+    {149, 32, false, 120, 80, 60},     // tile_ruins
+    {166, 1600, false, 30, 70, 170},   // tile_sea_new_01: water and shores
+};
+
+inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
+    const size_t n = static_cast<size_t>(p.frames);
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> offsets, sizes;
+    std::vector<Gm1ImageHeader> headers;
+    static constexpr int ROW_LEN[16] = {2, 6, 10, 14, 18, 22, 26, 30, 30, 26, 22, 18, 14, 10, 6, 2};
+    for (size_t f = 0; f < n; ++f) {
+        // Brightness by frame: the slope classes and variants show.
+        const int lift = static_cast<int>((f / 4) % 8) * 12 - 40 + static_cast<int>(f % 4) * 4;
+        const uint16_t colour = rgb555(p.r + lift, p.g + lift, p.b + lift);
+        const uint16_t edge = static_cast<uint16_t>((colour >> 1) & 0x3DEF);
+        Gm1ImageHeader h{};
+        offsets.push_back(static_cast<uint32_t>(data.size()));
+        auto put = [&](uint16_t v) {
+            data.push_back(static_cast<uint8_t>(v));
+            data.push_back(static_cast<uint8_t>(v >> 8));
+        };
+        if (p.strip) {
+            for (int32_t r = 0; r < p.records; ++r)
+                for (int k = 0; k < 30; ++k) put((k < 2 || k > 27) ? edge : ((r / 8) % 2 ? edge : colour));
+            h.width = 30;
+            h.height = static_cast<int16_t>(p.records + 7);
+        } else {
+            for (int r = 0; r < 16; ++r)
+                for (int k = 0; k < ROW_LEN[r]; ++k) put((k == 0 || k == ROW_LEN[r] - 1) ? edge : colour);
+            h.width = 30;
+            h.height = 16;
+        }
+        sizes.push_back(static_cast<uint32_t>(data.size()) - offsets.back());
+        headers.push_back(h);
+    }
+    Gm1Header hd{};
+    hd.image_count = static_cast<uint32_t>(n);
+    hd.data_type = p.strip ? GM1_RAW16 : GM1_TILE;
+    hd.data_size = static_cast<uint32_t>(data.size());
+    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
+    uint8_t* o = out.data();
+    std::memcpy(o, &hd, GM1_HEADER_BYTES);
+    o += GM1_HEADER_BYTES;
+    std::memcpy(o, offsets.data(), 4 * n);
+    std::memcpy(o + 4 * n, sizes.data(), 4 * n);
+    std::memcpy(o + 8 * n, headers.data(), GM1_IMAGE_HEADER_BYTES * n);
+    std::memcpy(o + 24 * n, data.data(), data.size());
+    return out;
+}
+
+// A fresh sprite store holding only the terrain art (in collection order,
+// so the global images are the same on every run).
+inline bool load_terrain_art() {
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(16u << 20, PICTURE_AREA_BYTES);
+    if (s.status != 0) return false;
+    for (const ArtPlan& p : TERRAIN_ART) {
+        const std::vector<uint8_t> bytes = gm1_bytes(p);
+        if (!s.load_gm1_bytes(p.collection, bytes.data(), bytes.size(), "terrain art")) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The fixture world.
+
+inline void set_tile(int32_t x, int32_t y, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
+    WorldMap& m = g_world_map;
+    const int32_t t = tile_at(x, y);
+    if (t < 0 || (m.tile_flags[t] & TILE_BORDER_MASK) != 0) return;
+    m.height[t] = static_cast<uint8_t>(h);
+    m.base_height[t] = static_cast<uint8_t>(h);
+    m.tile_flags[t] |= flags;
+    if (kind != 0) m.texture_kind[t] = kind;
+}
+
+// Runs the four map passes over the whole map, as the map upkeep does after
+// a relight.
+inline void run_all_passes() {
+    WorldMap& m = g_world_map;
+    m.request_relight();
+    m.blend_request = 1;
+    run_map_passes(m);
+    g_tile_searcher.set_changed_rows(0);
+}
+
+// The full-size world with its features around the centre (200, 200).
+inline void build_fixture_world(int32_t size = 400) {
+    g_random_table.seed = 1;
+    g_random_table.fill_random_table();
+    WorldMap& m = g_world_map;
+    m.reset_world_for_new_map();
+    m.set_playable_size(size);
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
+        m.height[t] = 8;
+        m.base_height[t] = 8;
+        m.texture_kind[t] = 0;
+    }
+    // A round hill.
+    for (int32_t dy = -10; dy <= 10; ++dy)
+        for (int32_t dx = -10; dx <= 10; ++dx) {
+            const int32_t d2 = dx * dx + dy * dy;
+            if (d2 <= 100) set_tile(190 + dx, 188 + dy, 8 + (100 - d2) * 7 / 10);
+        }
+    // A cliff plateau.
+    for (int32_t y = 186; y <= 194; ++y)
+        for (int32_t x = 208; x <= 216; ++x) set_tile(x, y, 150);
+    // A lake.
+    for (int32_t y = 204; y <= 212; ++y)
+        for (int32_t x = 186; x <= 195; ++x) set_tile(x, y, 0, TILE_WATER);
+    // A battlement wall with a light wall beside it.
+    for (int32_t x = 202; x <= 212; ++x) set_tile(x, 202, 40, TILE_WALL | TILE_WALL_PIECE);
+    for (int32_t x = 202; x <= 206; ++x) {
+        WorldMap& mm = g_world_map;
+        mm.base_height[tile_at(x, 202)] = 8;
+    }
+    // A textured patch of one kind.
+    for (int32_t y = 196; y <= 201; ++y)
+        for (int32_t x = 194; x <= 200; ++x) set_tile(x, y, 8, 0, 0x10);
+    g_tile_searcher.refresh_all_tiles();
+    run_all_passes();
+}
+
+// ---------------------------------------------------------------------------
+// The view surface and a frame.
+
+struct ViewSurface {
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(static_cast<size_t>(VIEW_PITCH) * VIEW_HEIGHT, 0);
+    uint16_t* held = nullptr;
+    ViewSurface() {
+        held = g_display.view_pixels;
+        g_display.view_pixels = pixels.data();
+    }
+    ~ViewSurface() { g_display.view_pixels = held; }
+    ViewSurface(const ViewSurface&) = delete;
+    ViewSurface& operator=(const ViewSurface&) = delete;
+};
+
+// Sets up the camera for a screen mode and zoom, centred on (x, y).
+inline void aim_camera(int32_t screen_mode, int32_t width, int32_t height, int32_t zoom, int32_t x, int32_t y) {
+    g_display.screen_mode = screen_mode;
+    g_display.width = width;
+    g_display.height = height;
+    g_world_view.zoom = zoom;
+    world_view_set_viewport(width, height - 128);
+    world_view_centre_on_xy(x, y);
+}
+
+// The screen part of the view surface as 8-bit RGB, every `step`-th pixel.
+inline std::vector<uint8_t> screen_rgb(const uint16_t* view, int32_t width, int32_t height, int32_t step,
+                                       int32_t& out_w, int32_t& out_h) {
+    const WorldView& v = g_world_view;
+    out_w = width / step;
+    out_h = height / step;
+    std::vector<uint8_t> rgb(static_cast<size_t>(out_w) * out_h * 3);
+    size_t i = 0;
+    for (int32_t y = 0; y < out_h; ++y)
+        for (int32_t x = 0; x < out_w; ++x) {
+            const int32_t vx = std::min(v.view_origin_x + x * step, VIEW_WIDTH - 1);
+            const int32_t vy = std::min(v.view_origin_y + y * step, VIEW_HEIGHT - 1);
+            const uint16_t p = view[static_cast<size_t>(vy) * VIEW_PITCH + vx];
+            rgb[i++] = static_cast<uint8_t>(((p >> 10) & 31) << 3);
+            rgb[i++] = static_cast<uint8_t>(((p >> 5) & 31) << 3);
+            rgb[i++] = static_cast<uint8_t>((p & 31) << 3);
+        }
+    return rgb;
+}
+
+// ---------------------------------------------------------------------------
+// PNG, 8-bit RGB, filter 0 on every row.
+
+inline void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+inline void png_chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    put32(out, static_cast<uint32_t>(size));
+    const size_t at = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    put32(out, static_cast<uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(size + 4))));
+}
+
+inline bool encode_png(const std::vector<uint8_t>& rgb, int32_t w, int32_t h, std::vector<uint8_t>& out) {
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(h) * (3 * w + 1));
+    for (int32_t y = 0; y < h; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * 3 * w, rgb.begin() + static_cast<ptrdiff_t>(y + 1) * 3 * w);
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    out.assign(SIGNATURE, SIGNATURE + 8);
+    std::vector<uint8_t> ihdr;
+    put32(ihdr, static_cast<uint32_t>(w));
+    put32(ihdr, static_cast<uint32_t>(h));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    png_chunk(out, "IHDR", ihdr.data(), ihdr.size());
+    png_chunk(out, "IDAT", packed.data(), packed_size);
+    png_chunk(out, "IEND", nullptr, 0);
+    return true;
+}
+
+// Reads what encode_png writes; false for anything else.
+inline bool decode_png(const std::vector<uint8_t>& in, std::vector<uint8_t>& rgb, int32_t& w, int32_t& h) {
+    if (in.size() < 8 + 25) return false;
+    auto get32 = [&](size_t at) {
+        return (uint32_t{in[at]} << 24) | (uint32_t{in[at + 1]} << 16) | (uint32_t{in[at + 2]} << 8) | in[at + 3];
+    };
+    std::vector<uint8_t> packed;
+    w = h = 0;
+    for (size_t at = 8; at + 12 <= in.size();) {
+        const uint32_t size = get32(at);
+        if (size > in.size() - at - 12) return false;
+        const char* type = reinterpret_cast<const char*>(&in[at + 4]);
+        const uint8_t* body = &in[at + 8];
+        if (std::memcmp(type, "IHDR", 4) == 0 && size >= 13) {
+            w = static_cast<int32_t>(get32(at + 8));
+            h = static_cast<int32_t>(get32(at + 12));
+            if (body[8] != 8 || body[9] != 2 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            packed.insert(packed.end(), body, body + size);
+        }
+        at += 12 + size;
+    }
+    if (w == 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(h) * (3 * w + 1));
+    uLongf raw_size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+        raw_size != raw.size())
+        return false;
+    rgb.clear();
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = &raw[static_cast<size_t>(y) * (3 * w + 1)];
+        if (row[0] != 0) return false;
+        rgb.insert(rgb.end(), row + 1, row + 1 + 3 * w);
+    }
+    return true;
+}
+
+inline bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+inline bool read_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    bytes.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace vk::render_fixture

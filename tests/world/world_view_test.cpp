@@ -1,0 +1,181 @@
+// The camera (clamps, centring, zoom), the screen point to tile mapping of
+// the picking, and the tile overlay list.
+#include "world/render_fixture.h"
+
+#include "world/screen_order.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+using namespace render_fixture;
+
+class WorldViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_world_view = WorldView{};
+        world_view_build_tables();
+        g_world_map.rotation = 0;
+        g_world_map.set_playable_size(400);
+        g_display.screen_mode = 1;
+        g_display.width = 800;
+        g_display.height = 600;
+    }
+    void TearDown() override {
+        g_world_map.rotation = 0;
+        g_world_map.set_playable_size(400);
+        g_world_view = WorldView{};
+    }
+    static void clamp_at(int32_t sx, int32_t sy) {
+        g_world_view.scroll_x = sx;
+        g_world_view.scroll_y = sy;
+        world_view_clamp();
+    }
+};
+
+TEST_F(WorldViewTest, RotationTablesStartWhereTheScreenRowsBegin) {
+    EXPECT_EQ(tile_order_start(0), 8);
+    EXPECT_EQ(tile_order_start(6), 80408);
+    EXPECT_EQ(tile_order_start(4), 160808);
+    EXPECT_EQ(tile_order_start(2), 241208);
+    // Tile 0 (199, 0) is entry 199 of rotation 0's first row; (200, 0) ends
+    // its second row.
+    EXPECT_EQ(g_screen_order.tile_order[207], 0);
+    EXPECT_EQ(g_screen_order.tile_order[8 + 200 + 200], 1);
+    EXPECT_EQ(g_screen_order.tile_order[8 + 198], tile_at(198, 1));
+}
+
+TEST_F(WorldViewTest, ClampsFor400And160MapsAt800By600) {
+    struct Case {
+        int32_t size, zoom, rotation;
+        int32_t min_x, min_y, max_x, max_y;
+    };
+    // Panel shown at 800 x 600: 30 x 63 normal, 60 x 126 zoomed out.
+    const Case cases[] = {
+        {400, 0, 0, 32, 16, 5568, 2704},
+        {400, 1, 0, -128, 16, 4608, 2200},
+        {160, 0, 0, 1952, 976, 3648, 1744},
+        {160, 1, 0, 1792, 976, 2688, 1240},
+        {400, 0, 6, 32, 16, 5536, 2704},     // never the last 32 units on the right
+        {400, 0, 4, 32, 24, 5568, 2696},     // 8 units kept at top and bottom
+        {400, 0, 2, 48, 16, 5568, 2696},
+    };
+    for (const Case& c : cases) {
+        g_world_map.set_playable_size(c.size);
+        g_world_map.rotation = c.rotation;
+        g_world_view.zoom = c.zoom;
+        world_view_set_viewport(800, 472);
+        clamp_at(-100000, -100000);
+        EXPECT_EQ(g_world_view.scroll_x, c.min_x) << c.size << " zoom " << c.zoom << " rot " << c.rotation;
+        EXPECT_EQ(g_world_view.scroll_y, c.min_y) << c.size << " zoom " << c.zoom << " rot " << c.rotation;
+        clamp_at(100000, 100000);
+        EXPECT_EQ(g_world_view.scroll_x, c.max_x) << c.size << " zoom " << c.zoom << " rot " << c.rotation;
+        EXPECT_EQ(g_world_view.scroll_y, c.max_y) << c.size << " zoom " << c.zoom << " rot " << c.rotation;
+    }
+}
+
+TEST_F(WorldViewTest, ViewOriginTakesTheScrollFraction) {
+    clamp_at(32 * 50 + 7, 16 * 50 + 5);
+    EXPECT_EQ(g_world_view.view_origin_x, 157);
+    EXPECT_EQ(g_world_view.view_origin_y, 21);
+    g_world_view.zoom = 1;
+    world_view_set_viewport(800, 472);
+    clamp_at(-96, 16 * 50 + 6);  // a negative scroll zoomed out
+    EXPECT_EQ(g_world_view.scroll_x, -96);
+    EXPECT_EQ(g_world_view.view_origin_x, 150 + ((-96 >> 1) & 15));
+    EXPECT_EQ(g_world_view.view_origin_y, 16 + 3);
+}
+
+TEST_F(WorldViewTest, ANarrowMapSitsMidwayBetweenItsBounds) {
+    // A 100 map zoomed out at 1280 x 1024 (232 rows): h = 150, the
+    // vertical bounds cross.
+    g_world_map.set_playable_size(100);
+    g_display.screen_mode = 3;
+    g_world_view.zoom = 1;
+    world_view_set_viewport(1280, 896);
+    clamp_at(0, 0);
+    const int32_t min_y = 8 * 150 + 16, max_y = (401 - 232 - 150) * 8;
+    ASSERT_GT(min_y, max_y);
+    EXPECT_EQ(g_world_view.scroll_y, max_y + (min_y - max_y) / 2);
+}
+
+TEST_F(WorldViewTest, CentringFindsTheTileOrFallsBack) {
+    world_view_set_viewport(800, 472);
+    const WorldView& v = g_world_view;
+    // Tile (200, 200) of rotation 0: row x + y - 199 = 201, column 100.
+    world_view_centre_on_xy(200, 200);
+    EXPECT_EQ(v.scroll_x, (100 - v.centre_columns) * 32);
+    EXPECT_EQ(v.scroll_y, (201 - v.centre_rows) * 8);
+    // A tile of screen row 400 is not searched.
+    world_view_centre_on_xy(200, 399);
+    EXPECT_EQ(v.scroll_x, std::min((201 - v.centre_columns) * 32, (200 - 30 + 4) * 32));
+    EXPECT_EQ(v.scroll_y, std::min((400 - v.centre_rows) * 8, (401 - v.draw_rows) * 8));
+    // The top corner tile is found at row 0, column 199 (then clamped).
+    world_view_centre_on_tile(0);
+    EXPECT_EQ(v.scroll_x, std::min((199 - v.centre_columns) * 32, 5568));
+    EXPECT_EQ(v.scroll_y, 16);
+}
+
+TEST_F(WorldViewTest, ZoomKeepsThePointAtTheCentreOffset) {
+    world_view_set_viewport(800, 472);
+    world_view_centre_on_xy(200, 200);
+    const WorldView& v = g_world_view;
+    const int32_t px = v.scroll_x + 32 * v.centre_columns, py = v.scroll_y + 8 * v.centre_rows;
+    world_view_set_zoom(1);
+    EXPECT_EQ(v.draw_columns, 60);
+    EXPECT_EQ(v.scroll_x + 32 * v.centre_columns, px);
+    EXPECT_EQ(v.scroll_y + 8 * v.centre_rows, py);
+    world_view_set_zoom(0);
+    EXPECT_EQ(v.scroll_x + 32 * v.centre_columns, px);
+    EXPECT_EQ(v.draw_columns, 30);
+}
+
+TEST_F(WorldViewTest, PointsPickTheTileOfTheirDiamondCell) {
+    WorldView& v = g_world_view;
+    world_view_set_viewport(800, 472);
+    v.scroll_x = 32 * 100;
+    v.scroll_y = 16 * 100;
+    const int32_t base = 101 * 401 + 100;  // the cell's own entry for the points below
+    const int32_t* order = g_screen_order.tile_order + tile_order_start(0);
+    struct Case {
+        int32_t px, py, offset, a, b;
+    };
+    const Case cases[] = {
+        {0, 8, 0, 0, 7},      // top row of the cell, left edge
+        {14, 10, 0, 5, 5},    // upper half, inside
+        {0, 20, 200, 6, 5},   // lower left triangle: the next row's left tile
+        {30, 20, 201, 6, 6},  // lower right triangle: its right tile
+        {16, 22, 401, 3, 2},  // bottom triangle: two rows down
+    };
+    for (const Case& c : cases) {
+        int32_t a = -1, b = -1;
+        EXPECT_EQ(world_view_tile_at_point(c.px, c.py, &a, &b), order[base + c.offset]) << c.px << "," << c.py;
+        EXPECT_EQ(a, c.a) << c.px << "," << c.py;
+        EXPECT_EQ(b, c.b) << c.px << "," << c.py;
+    }
+}
+
+TEST_F(WorldViewTest, OverlayListKeepsOneEntryPerFrameAndStopsWhenFull) {
+    WorldMap& m = g_world_map;
+    const int32_t t = tile_at(200, 200);
+    tile_overlay_add16(5, 10, 20, t, 2);
+    tile_overlay_add16(5, 11, 21, t, 2);  // the same frame and collection
+    tile_overlay_add16(6, 10, 20, t, 1);
+    EXPECT_EQ(g_world_view.overlay_next, 3);
+    EXPECT_EQ(m.overlay_sprite[t], 2);
+    EXPECT_EQ(g_world_view.overlays[2].next, 1);
+    for (int32_t i = 0; i < 400; ++i) tile_overlay_add16(i + 100, 0, 0, tile_at(150, 150 + (i % 50)), 2);
+    EXPECT_EQ(g_world_view.overlay_next, TILE_OVERLAY_ENTRIES);
+    m.overlay_sprite[tile_at(201, 200)] = 999;  // a head out of range takes nothing
+    tile_overlays_clear();
+    tile_overlay_add16(1, 0, 0, tile_at(201, 200), 2);
+    EXPECT_EQ(g_world_view.overlay_next, 1);
+    m.overlay_sprite[tile_at(201, 200)] = 0;
+    EXPECT_EQ(m.overlay_sprite[t], 0);
+}
+
+}  // namespace
+}  // namespace vk
