@@ -1,43 +1,49 @@
-// The game tick: one simulation step in its fixed order.
+// The game tick: one simulation step in its fixed order, the 200-phase
+// scheduler of the lords' periodic jobs and the calendar.
+//
+// Every machine of a networked game runs the same commands at the same ticks
+// and then this same order; no step may be moved, skipped or repeated on one
+// machine only.
 #pragma once
 
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 
 #include <cstdint>
 
 namespace vk {
 
-// Ticks run since the game began.
+constexpr int32_t PHASES_PER_WEEK = 200;
+constexpr int32_t WEEKS_PER_MONTH = 4;
+constexpr int32_t MONTHS_PER_YEAR = 12;
+
+// Ticks the simulation has advanced (chunk 1046); only `run_game_tick`
+// advances it, and commands are scheduled against it.
 extern int32_t tick_counter;
 // The tick counter's value when the current saved game or map was loaded.
 extern int32_t load_tick;
-// While above 0 the simulation steps are skipped; below 0 lets one tick run.
+// 0 running, positive paused, negative: one refresh tick that runs the world
+// updates without advancing, then 0.
 extern int32_t game_paused;
-// Set when the last tick completed a 200-tick cycle of the lords' jobs.
+// Set on the tick on which the 200-tick cycle of the lords' jobs wrapped.
 extern int32_t week_flag;
+// Cleared at the start of every tick; set when a view rotation is pending or
+// the displayed-height animation completed: the tick's world updates run
+// even while paused.
+extern int32_t force_world_step;
+// The map editor's halt: while set the world updates do not run.
+extern int32_t editor_halt;
+// While set the calendar does not advance (chunk 1074).
+extern int32_t time_frozen;
+// Calls of `run_game_tick`, advancing or not (not saved): what the frame
+// loop ran.
+extern int32_t ticks_run;
 
+// The game tick of the global lords' state.
 void run_game_tick();
 
-// One lord's record: only the fields read so far.
-struct KeyBuilding {
-    int32_t slot = 0;  // building slot, 0 none
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t tile = 0;
-};
-constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
-struct LordRecord {
-    KeyBuilding key_buildings[9];
-    int32_t lord_chimp = 0;  // person slot of the lord himself, 0 when he is dead
-    int32_t outcome = 0;     // 0 while the lord plays, 1 or 2 once his game is decided
-};
-// Lords 1..8; slot 0 is never used.
-extern LordRecord g_lord_records[9];
-
-// Structure-table services the start-up calls.
-void reset_structure_costs();
-
-// The local lord's start of game: 0 no keep yet, -1 no granary yet, 1 done.
-int32_t start_placement_state();
+// The local lord's start of game on the global state: 0 no keep yet,
+// -1 no granary yet, 1 done.
+int32_t start_placement_state(int32_t lord);
 
 }  // namespace vk

@@ -1,4 +1,4 @@
-// Unit groups (tribes) and the siege planner's load hook.
+// Unit groups (tribes), the siege planner and the herd keeper.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,21 @@ void tribe_table_clear();
 void clear_spawn_points();
 void upgrade_group_data(int32_t loaded_version, int32_t current_version);
 void siege_ai_loaded(int32_t loaded_version, int32_t current_version);
+
+// The per-tick passes of the game tick, in this order after the missiles.
+void validate_groups();
+void tribe_table_tick();
+void launch_ai_troop_waves();
+void respawn_deer_herd();
+// The siege planner's per-tick driver.
+void siege_ai_tick();
+
+// Gives a group an order naming a building (15 man a siege-engine site,
+// 21 dig a tunnel).
+void do_group_order(int32_t group, int32_t order, int32_t slot, int32_t serial);
+// Replaces a lord number in the active groups.
+void reassign_group_owner(int32_t from, int32_t to);
+// The n-th member of a group, 0 when none.
+int32_t group_member(int32_t group, int32_t n);
 
 }  // namespace vk

@@ -2,6 +2,8 @@
 
 namespace vk {
 
+PanelSelection g_panel_selection;
+
 void reset_panel_state() {}
 
 }  // namespace vk
