@@ -167,22 +167,41 @@ void LordsState::run_game_tick() {
     world_updates(*this);
 }
 
+PeriodicJobCall periodic_job(int32_t p) {
+    using J = PeriodicJob;
+    if (p >= 10 && p <= 18) return {J::BuildEnemyList, p - 10};
+    if (p == 25) return {J::VegetationSpreadLimit, 0};
+    if (p == 40) return {J::DecayMoatLoads, 0};
+    if (p >= 60 && p <= 68) return {J::BuildEnemyList, p - 60};
+    if (p == 80) return {J::SpawnHouseFamilies, 0};
+    if (p == 95) return {J::AssignWorkers, 0};
+    if (p >= 101 && p <= 108) return {J::BuildEnemyList, p - 100};
+    if (p >= 110 && p <= 149) return {J::RecountSectorRow, p - 110};
+    if (p == 150) return {J::DeriveSectorMarks, 0};
+    if (p == 151) return {J::DeriveSectorMarksSecond, 0};
+    if (p == 152) return {J::ComputeForcePoints, 0};
+    if (p >= 160 && p <= 168) return {J::BuildEnemyList, p - 160};
+    if (p == 180) return {J::BalanceChickens, 0};
+    if (p == 190) return {J::CountFreeHorses, 0};
+    return {J::None, 0};
+}
+
 void LordsState::run_periodic_phase() {
-    const int32_t p = phase;
-    if (p >= 10 && p <= 18) build_enemy_list(p - 10);
-    else if (p == 25) vegetation_spread_limit();
-    else if (p == 40) decay_moat_loads();
-    else if (p >= 60 && p <= 68) build_enemy_list(p - 60);
-    else if (p == 80) spawn_house_families();
-    else if (p == 95) assign_workers();
-    else if (p >= 101 && p <= 108) build_enemy_list(p - 100);
-    else if (p >= 110 && p <= 149) recount_sector_row(p - 110);
-    else if (p == 150) derive_sector_marks();
-    else if (p == 151) derive_sector_marks_second();
-    else if (p == 152) compute_force_points();
-    else if (p >= 160 && p <= 168) build_enemy_list(p - 160);
-    else if (p == 180) balance_chickens();
-    else if (p == 190) count_free_horses();
+    const PeriodicJobCall call = periodic_job(phase);
+    switch (call.job) {
+        case PeriodicJob::BuildEnemyList: build_enemy_list(call.argument); break;
+        case PeriodicJob::VegetationSpreadLimit: vegetation_spread_limit(); break;
+        case PeriodicJob::DecayMoatLoads: decay_moat_loads(); break;
+        case PeriodicJob::SpawnHouseFamilies: spawn_house_families(); break;
+        case PeriodicJob::AssignWorkers: assign_workers(); break;
+        case PeriodicJob::RecountSectorRow: recount_sector_row(call.argument); break;
+        case PeriodicJob::DeriveSectorMarks: derive_sector_marks(); break;
+        case PeriodicJob::DeriveSectorMarksSecond: derive_sector_marks_second(); break;
+        case PeriodicJob::ComputeForcePoints: compute_force_points(); break;
+        case PeriodicJob::BalanceChickens: balance_chickens(); break;
+        case PeriodicJob::CountFreeHorses: count_free_horses(); break;
+        case PeriodicJob::None: break;
+    }
 
     const bool networked = g_net_session.networked != 0;
     if (networked) compare_sync_checksums();

@@ -39,6 +39,28 @@ extern int32_t time_frozen;
 // loop ran.
 extern int32_t ticks_run;
 
+// The slow jobs of the 200-phase scheduler.
+enum class PeriodicJob : int32_t {
+    None,
+    BuildEnemyList,       // argument: the lord 0..8
+    VegetationSpreadLimit,
+    DecayMoatLoads,
+    SpawnHouseFamilies,
+    AssignWorkers,
+    RecountSectorRow,     // argument: the row 0..39
+    DeriveSectorMarks,
+    DeriveSectorMarksSecond,
+    ComputeForcePoints,
+    BalanceChickens,
+    CountFreeHorses,
+};
+struct PeriodicJobCall {
+    PeriodicJob job;
+    int32_t argument;
+};
+// The job of a phase 0..199 (None for the idle phases and any other value).
+PeriodicJobCall periodic_job(int32_t phase);
+
 // The game tick of the global lords' state.
 void run_game_tick();
 
