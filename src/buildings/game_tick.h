@@ -8,6 +8,7 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/tribes.h"
 
 #include <cstdint>
 

@@ -2,6 +2,8 @@
 
 namespace vk {
 
+SiegeAi g_siege_ai;
+
 void tribe_table_clear() {}
 void clear_spawn_points() {}
 void upgrade_group_data(int32_t, int32_t) {}

@@ -12,6 +12,8 @@
 
 namespace vk {
 
+class VideoDecoderFactory;  // platform/video/video_decoder.h
+
 struct Rect {
     int32_t left = 0;
     int32_t top = 0;
@@ -174,6 +176,9 @@ public:
         out.clear();
         return false;
     }
+
+    // --- video (a host without a video decoder keeps this default: no video opens) ---
+    virtual VideoDecoderFactory* video_decoders() { return nullptr; }
 };
 
 // The host the game runs on; set once by the program (or a test) before use.

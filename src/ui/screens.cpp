@@ -142,7 +142,9 @@ MusicChange story_music(int32_t from) {
         return m;
     }
     if (s.mission == 1000) {
-        if (g_sound_system.requested_track != 7) m = fade_to(7, 100);
+        // The loading music (track 7) goes on into the intro story.
+        if (g_sound_system.requested_track != 7 && g_sound_system.current_track != 7)
+            m = fade_to(7, 100);
         return m;
     }
     const bool keep = g_sound_system.requested_track == 4 || s.mission == 20 ||

@@ -119,6 +119,12 @@ struct ScreenState {
     int32_t show_tooltips = 1;
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
     int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
+    // Combat and tile damage add to the battle activity; the music moves it
+    // to the last window's value every 4,000 ms.
+    int32_t battle_activity = 0;
+    int32_t last_battle_activity = 0;
+    int32_t battle_activity_start = 0;  // millisecond clock at the window's start
+    int32_t jester_views = 0;           // the jester's panel page opened, counted up to 3
     ScreenAppliedFn on_screen_applied = nullptr;  // one-shot, run at the next screen change
 };
 

@@ -1,6 +1,6 @@
 # The program under SDL's offscreen driver, in both pixel formats: frames with
 # ticks, a screen capture, and a close request that ends it with exit code 0.
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.inc"
 export SDL_VIDEODRIVER=offscreen
 for format in 565 555; do
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"

@@ -3,7 +3,7 @@
 # have been found." box, a solid 400 x 40 box centred in the black 800 x 600
 # window. The screen is read from Xvfb's framebuffer file (XWD format) while
 # the program runs; then SIGTERM ends it through the normal shut-down.
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.inc"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
 

@@ -1,6 +1,6 @@
 # SIGTERM and SIGINT end a running game through the normal shut-down with
 # exit code 0.
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.inc"
 export SDL_VIDEODRIVER=offscreen
 set -m  # background jobs keep the default SIGINT handling
 for sig in TERM INT; do

@@ -1,6 +1,6 @@
 # The program in a real X window under Xvfb: frames with ticks, a screen
 # capture, and the game's own quit request ending it with exit code 0.
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/common.inc"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
 set +e

@@ -1,5 +1,7 @@
 #include "datakit.h"
 #include "maps_writer.h"
+#include "music_writer.h"
+#include "video_writer.h"
 #include "wav_writer.h"
 
 #include "act_writer.h"
@@ -36,6 +38,8 @@ const Writer WRITERS[] = {
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
     {"sounds", write_sound_files},
+    {"music", write_music_files},
+    {"videos", write_video_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

@@ -111,6 +111,7 @@ void start_up(const char* command_line) {
     load_effect_tables();
 
     install_world_load_step();
+    install_music_load_steps();
     g_world_map.reset_world_for_new_map();
     g_world_map.playable_size = 400;
     g_world_map.set_playable_size(400);

@@ -1,6 +1,7 @@
 #include "platform/host/sdl_host.h"
 
 #include "platform/host/key_map.h"
+#include "platform/video/host/ffmpeg_video.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -482,5 +483,7 @@ void SdlHost::global_mouse(int32_t& x, int32_t& y) {
     x = gx;
     y = gy;
 }
+
+VideoDecoderFactory* SdlHost::video_decoders() { return ffmpeg_video_decoders(); }
 
 }  // namespace vk

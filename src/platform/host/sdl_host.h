@@ -58,6 +58,9 @@ public:
     void close_audio() override;
     bool decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) override;
 
+    // Videos are decoded by FFmpeg (src/platform/video/host/).
+    VideoDecoderFactory* video_decoders() override;
+
     // Turns one SDL event into the window messages it stands for and queues
     // them (none for events the game has no use for).
     void translate_event(const SDL_Event& event);

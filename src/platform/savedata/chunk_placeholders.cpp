@@ -45,6 +45,5 @@ alignas(8) uint8_t g_chunk_1087_placeholder[2];
 alignas(8) uint8_t g_chunk_1088_placeholder[2];
 alignas(8) uint8_t g_chunk_1089_placeholder[128];
 alignas(8) uint8_t g_chunk_1092_placeholder[3084];
-alignas(8) uint8_t g_chunk_1079_placeholder[32];
 
 }  // namespace vk

@@ -54,6 +54,5 @@ extern uint8_t g_chunk_1087_placeholder[2];  // the second flag
 extern uint8_t g_chunk_1088_placeholder[2];  // the third flag
 extern uint8_t g_chunk_1089_placeholder[128];  // Scenario.map_name
 extern uint8_t g_chunk_1092_placeholder[3084];  // a block of 3084 bytes of NetSession
-extern uint8_t g_chunk_1079_placeholder[32];  // music_mood and the music director's state that follows it
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
 #include "platform/savedata/chunk_placeholders.h"
+#include "platform/sound/sound_system.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
@@ -160,7 +161,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1088_placeholder, 1088, 2, false, 0);  // the third flag
     add(g_chunk_1089_placeholder, 1089, 128, true, 0);  // Scenario.map_name
     add(g_chunk_1092_placeholder, 1092, 3084, true, 0);  // a block of 3084 bytes of NetSession
-    add(g_chunk_1079_placeholder, 1079, 32, false, 0);  // music_mood and the music director's state that follows it
+    add(&g_sound_system.music.state, 1079, 32, false, 0);  // music_mood and the music director's state that follows it
     set_validator(1040, validate_random_table);
     set_validator(1051, validate_local_slot);
     set_validator(1046, validate_tick_counter);

@@ -33,6 +33,7 @@ void mix_gains(int32_t volume, int32_t pan, int32_t& left, int32_t& right) {
 Mixer::Mixer() {
     const auto capacity = static_cast<size_t>(ima_samples_for_bytes(MUSIC_BUFFER_BYTES));
     for (MusicBuffer& m : music_) m.samples.resize(capacity);
+    for (VideoSound& v : video_) v.ring.resize(2 * static_cast<size_t>(VIDEO_SOUND_FRAMES));
 }
 
 void Mixer::set_gain(Source& s) { mix_gains(s.volume, s.pan, s.gain_left, s.gain_right); }
@@ -90,6 +91,21 @@ void Mixer::mix_music(int32_t* acc, int32_t frames) {
     }
 }
 
+void Mixer::mix_video(VideoSound& v, int32_t* acc, int32_t frames) {
+    if (!v.active || v.paused) return;
+    const int32_t g = v.gain;
+    int32_t n = std::min(frames, v.count);
+    while (n > 0) {
+        const int32_t k = std::min(n, VIDEO_SOUND_FRAMES - v.read);
+        const int16_t* src = v.ring.data() + 2 * static_cast<size_t>(v.read);
+        for (int32_t i = 0; i < 2 * k; ++i) acc[i] += (src[i] * g) >> 15;
+        acc += 2 * k;
+        n -= k;
+        v.count -= k;
+        v.read = (v.read + k) % VIDEO_SOUND_FRAMES;
+    }
+}
+
 void Mixer::render(int16_t* out, int32_t frames) {
     int32_t acc[2 * BLOCK_FRAMES];
     std::lock_guard<std::mutex> guard(lock_);
@@ -103,6 +119,7 @@ void Mixer::render(int16_t* out, int32_t frames) {
             if (streams_[s].active && !streams_[s].paused) mix_source(streams_[s], acc, n);
         }
         mix_music(acc, n);
+        for (VideoSound& v : video_) mix_video(v, acc, n);
         for (int32_t i = 0; i < 2 * n; ++i) {
             out[i] = static_cast<int16_t>(clamp_to(acc[i], -32768, 32767));
         }
@@ -279,6 +296,61 @@ void Mixer::music_pause(bool paused) {
 bool Mixer::music_playing() const {
     std::lock_guard<std::mutex> guard(lock_);
     return music_active_;
+}
+
+// --- the video channels' sound ---
+
+namespace {
+bool valid_video(int32_t channel) { return channel >= 0 && channel < MIX_VIDEO_CHANNELS; }
+}  // namespace
+
+void Mixer::video_sound_start(int32_t channel, int32_t gain) {
+    if (!valid_video(channel)) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    VideoSound& v = video_[channel];
+    v.read = v.count = 0;
+    v.gain = clamp_to(gain, 0, MIX_UNITY);
+    v.paused = false;
+    v.active = true;
+}
+
+void Mixer::video_sound_push(int32_t channel, const int16_t* frames, int32_t count) {
+    if (!valid_video(channel) || frames == nullptr || count <= 0) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    VideoSound& v = video_[channel];
+    if (!v.active) return;
+    count = std::min(count, VIDEO_SOUND_FRAMES - v.count);
+    int32_t write = (v.read + v.count) % VIDEO_SOUND_FRAMES;
+    while (count > 0) {
+        const int32_t k = std::min(count, VIDEO_SOUND_FRAMES - write);
+        std::memcpy(v.ring.data() + 2 * static_cast<size_t>(write), frames,
+                    sizeof(int16_t) * 2 * static_cast<size_t>(k));
+        frames += 2 * static_cast<size_t>(k);
+        count -= k;
+        v.count += k;
+        write = (write + k) % VIDEO_SOUND_FRAMES;
+    }
+}
+
+void Mixer::video_sound_stop(int32_t channel) {
+    if (!valid_video(channel)) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    VideoSound& v = video_[channel];
+    v.active = false;
+    v.paused = false;
+    v.read = v.count = 0;
+}
+
+void Mixer::video_sound_pause(int32_t channel, bool paused) {
+    if (!valid_video(channel)) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    video_[channel].paused = paused;
+}
+
+int32_t Mixer::video_sound_queued(int32_t channel) const {
+    if (!valid_video(channel)) return 0;
+    std::lock_guard<std::mutex> guard(lock_);
+    return video_[channel].active ? video_[channel].count : 0;
 }
 
 }  // namespace vk

@@ -20,6 +20,11 @@
 // blocks (platform/sound/ima_adpcm.h) from two buffers that are refilled in
 // turn; it plays on both sides alike.
 //
+// The two video channels each have a sound input: a queue of 16-bit stereo
+// frames that the video player fills as it decodes, played in order at the
+// channel's gain (MIX_UNITY = as recorded). A queue that runs dry plays
+// silence until more sound arrives.
+//
 // A paused voice, stream or music sample keeps its place and still counts as
 // playing; only the end of its sound (or a stop) ends it.
 #pragma once
@@ -38,6 +43,7 @@ constexpr int32_t MIX_VOLUME_MAX = 127;
 constexpr int32_t MIX_PAN_CENTRE = 64;
 constexpr int32_t MIX_PAN_MAX = 127;
 constexpr int32_t MIX_UNITY = 32768;  // gain 1.0
+constexpr int32_t MIX_VIDEO_CHANNELS = 2;
 
 // The left and right gains (0..MIX_UNITY) of a volume and pan; both are
 // clamped to their ranges first.
@@ -91,6 +97,19 @@ public:
 
     static constexpr int32_t MUSIC_BUFFER_BYTES = 65536;
 
+    // --- the video channels' sound (channels 0 and 1; others do nothing) ---
+    // Empties the channel's queue and plays what arrives next at gain
+    // 0..MIX_UNITY (clamped).
+    void video_sound_start(int32_t channel, int32_t gain);
+    // Queues count stereo frames; frames that do not fit are dropped.
+    void video_sound_push(int32_t channel, const int16_t* frames, int32_t count);
+    void video_sound_stop(int32_t channel);
+    void video_sound_pause(int32_t channel, bool paused);
+    // Frames waiting to play (0 for a stopped channel).
+    int32_t video_sound_queued(int32_t channel) const;
+
+    static constexpr int32_t VIDEO_SOUND_FRAMES = 1 << 17;  // queue size, about 5.9 s
+
 private:
     struct Source {
         const int16_t* data = nullptr;  // stereo frames
@@ -111,7 +130,17 @@ private:
         bool queued = false;           // loaded and not yet played out
     };
 
+    struct VideoSound {
+        std::vector<int16_t> ring;  // VIDEO_SOUND_FRAMES stereo frames
+        int32_t read = 0;           // next frame to play
+        int32_t count = 0;          // frames queued
+        int32_t gain = 0;
+        bool active = false;
+        bool paused = false;
+    };
+
     static void set_gain(Source& s);
+    void mix_video(VideoSound& v, int32_t* acc, int32_t frames);
     static void mix_source(Source& s, int32_t* acc, int32_t frames);
     void mix_music(int32_t* acc, int32_t frames);
 
@@ -125,6 +154,7 @@ private:
     int32_t music_gain_ = MIX_UNITY;
     bool music_active_ = false;
     bool music_paused_ = false;
+    VideoSound video_[MIX_VIDEO_CHANNELS];
 };
 
 }  // namespace vk

@@ -1,16 +1,71 @@
 #include "platform/sound/music_director.h"
 
+#include "buildings/game_tick.h"
+#include "net/net_session.h"
+#include "platform/core/random_table.h"
+#include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
+#include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "ui/screens.h"
 
+#include <cstdio>
+#include <string>
+
 namespace vk {
 
 namespace {
+
 constexpr const char* DEMO = "fx\\music\\demopiece 22k.raw";
 constexpr const char* MANDOLIN = "fx\\music\\mandloop1.raw";
+
+constexpr int32_t TRACK_NARRATION = 4;
+constexpr int32_t TRACK_NARRATION_ODD = 5;
+constexpr int32_t TRACK_LAST_SCREEN_PIECE = 9;  // pieces above it are peace or battle pieces
+constexpr int32_t TRACK_EDITORS = 15;
+constexpr int32_t TRACK_HIDDEN = 21;
+constexpr int32_t TRACK_BATTLE_OPENING = 29;
+constexpr int32_t TRACK_BATTLE_LOOP = 31;
+constexpr int32_t TRACK_BATTLE_CLOSING = 32;
+constexpr int32_t NETWORK_BATTLE_START = 400;  // activity of one window that starts battle music
+constexpr int32_t NETWORK_BATTLE_END = 200;    // below it the battle music ends
+
+constexpr int32_t PEACE_PIECES[5][4] = {
+    {10, 11, 18, 19},
+    {12, 13, 20, 12},
+    {14, 15, 14, 15},
+    {16, 16, 16, 16},
+    {17, 17, 18, 18},
+};
+
+// Milliseconds from `then` to `now` on the wrapping 32-bit clock.
+int32_t since(int32_t now, int32_t then) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+}
+
+LordRecord* local_lord() {
+    const int32_t slot = g_net_session.local_slot;
+    return slot >= 1 && slot <= 8 ? &g_lord_records[slot] : nullptr;
+}
+
+bool file_opens(const char* name) {
+    std::string path;
+    if (!resolve_data_path(name, path)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool editor_mode() {
+    const int32_t mode = g_screen_state.game_mode;
+    return mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
+}
+
 }  // namespace
+
+const int32_t MUSIC_SILENCES_MS[MUSIC_SILENCE_COUNT] = {30000, 45000, 60000, 45000, 90000, 60000};
 
 const MusicTrack MUSIC_TRACKS[MUSIC_TRACK_COUNT] = {
     {"", false},
@@ -44,77 +99,387 @@ const MusicTrack MUSIC_TRACKS[MUSIC_TRACK_COUNT] = {
     {"fx\\music\\bigloss1.raw", true}, {"fx\\music\\bigloss2.raw", true},
 };
 
-void SoundSystem::set_music_track(int32_t track) {
-    if (track < 0 || track >= MUSIC_TRACK_COUNT) return;
-    Guard guard(music_lock_);
-    if (track == requested_track) return;
-    requested_track = track;
-    requested_volume = volume_for(MUSIC_TRACKS[track].file) * 100 / 127;
-    fade_in_next = 0;
+int32_t peace_piece(int32_t level, int32_t step) {
+    if (level < 0 || level > 4 || step < 0 || step > 3) return 0;
+    return PEACE_PIECES[level][step];
 }
 
-void SoundSystem::update_music() {
-    Guard guard(music_lock_);
-    music_screen = g_screen_state.screen;  // what the timer's thread may read
+MusicDirector::MusicDirector(SoundSystem& sound) : sound_(sound) {}
+
+int32_t MusicDirector::now() const {
     Host* h = host();
-    const int32_t now = h != nullptr ? static_cast<int32_t>(h->millis()) : 0;
+    return h != nullptr ? static_cast<int32_t>(h->millis()) : 0;
+}
 
-    // Fades, while a track plays.
-    if (current_track > 0 && music_fade_state != 0) {
-        const int32_t elapsed = now - music_fade_start;
-        if (music_fade_state == 2) {
-            const int32_t t = elapsed / 10;
-            if (t >= 100) {
-                stop_stream(STREAM_MUSIC);
-                current_track = 0;
-                music_fade_state = 0;
-            } else {
-                set_stream_volume(STREAM_MUSIC, stream_volume[STREAM_MUSIC] * (100 - t) / 100);
-            }
-        } else {
-            const int32_t t = elapsed / 200;
-            if (t >= 100) {
-                set_stream_volume(STREAM_MUSIC, stream_volume[STREAM_MUSIC]);
-                music_fade_state = 0;
-            } else {
-                set_stream_volume(STREAM_MUSIC, stream_volume[STREAM_MUSIC] * t / 100);
-            }
-        }
-        if (music_fade_state != 0) return;
+int32_t MusicDirector::requested_volume_for(int32_t track, int32_t volume) const {
+    return sound_.volume_for(MUSIC_TRACKS[track].file) * volume / 127;
+}
+
+// --- requests ---
+
+void MusicDirector::set_music_track(int32_t track) {
+    if (track < 0 || track >= MUSIC_TRACK_COUNT) return;
+    const auto guard = sound_.lock_music();
+    if (track == sound_.requested_track) return;
+    sound_.requested_track = track;
+    sound_.requested_volume = requested_volume_for(track, 100);
+    sound_.fade_in_next = 0;
+}
+
+void MusicDirector::select_music_track(int32_t track, int32_t volume) {
+    if (track < 0 || track >= MUSIC_TRACK_COUNT) return;
+    const auto guard = sound_.lock_music();
+    if (track == TRACK_NARRATION) {
+        const int32_t mission = g_screen_state.mission;
+        const bool odd_story = mission >= 1 && mission <= 21 && (mission & 1) != 0;
+        if (odd_story || (g_presentation_random.next() & 1) != 0) track = TRACK_NARRATION_ODD;
     }
+    if (track == sound_.requested_track) return;
+    sound_.requested_track = track;
+    sound_.requested_volume = requested_volume_for(track, volume);
+    sound_.fade_in_next = 0;
+}
 
-    // A requested track starts.
-    if (requested_track > 0 && requested_track != current_track &&
-        requested_track < MUSIC_TRACK_COUNT) {
-        if (fade_in_next == 1) {
-            music_fade_state = 1;
-            music_fade_start = now;
-            fade_in_next = 0;
-        }
-        const MusicTrack& track = MUSIC_TRACKS[requested_track];
-        if (track.once) {
-            play_music_file_once(track.file, requested_volume);
-        } else {
-            play_music_file_scaled(track.file, requested_volume);
-        }
-        current_track = requested_track;
-        if (track.once) requested_track = 0;
+void MusicDirector::fade_in_next_track() {
+    const auto guard = sound_.lock_music();
+    sound_.fade_in_next = 1;
+}
+
+// A fade-out that interrupts a fade-in goes on from the loudness the fade-in
+// had reached, so the music never jumps louder.
+void MusicDirector::fade_out_music() {
+    const auto guard = sound_.lock_music();
+    if (sound_.current_track <= 0 || sound_.music_fade_state == 2) return;
+    const int32_t t = now();
+    if (sound_.music_fade_state == 1) {
+        int32_t reached = since(t, sound_.music_fade_start) / (MUSIC_FADE_IN_MS / 100);
+        if (reached < 0) reached = 0;
+        if (reached > 100) reached = 100;
+        sound_.music_fade_start = t - (100 - reached) * (MUSIC_FADE_OUT_MS / 100);
+    } else {
+        sound_.music_fade_start = t;
+    }
+    sound_.music_fade_state = 2;
+}
+
+void MusicDirector::select_track_15() {
+    const auto guard = sound_.lock_music();
+    if (sound_.current_track > 0 && sound_.current_track != TRACK_EDITORS) fade_out_music();
+    select_music_track(TRACK_EDITORS, 100);
+}
+
+void MusicDirector::set_music_battle_flag(int32_t value) {
+    const auto guard = sound_.lock_music();
+    state.battle_forced = value;
+}
+
+// --- battle ---
+
+// Every kind opens with the same piece; the other openings and closings are
+// not reached by any caller.
+void MusicDirector::start_battle_music(int32_t /*kind*/) {
+    const auto guard = sound_.lock_music();
+    if (state.music_mood == MUSIC_MOOD_BATTLE) return;
+    state.music_mood = MUSIC_MOOD_BATTLE;
+    state.battle_step = 0;
+    state.battle_over = 0;
+    fade_out_music();
+    select_music_track(TRACK_BATTLE_OPENING, 100);
+}
+
+void MusicDirector::end_battle_music() {
+    const auto guard = sound_.lock_music();
+    if (editor_mode() || state.music_mood != MUSIC_MOOD_BATTLE || state.battle_over != 0) return;
+    state.battle_over = 1;
+    sound_.stop_stream(STREAM_MUSIC);
+    sound_.music_fade_state = 0;
+    sound_.current_track = 0;
+    select_music_track(TRACK_BATTLE_CLOSING, 100);
+    if (sound_.director != nullptr) sound_.director->play_victory_line();
+}
+
+// The glory pieces belong to battle kinds that no caller starts.
+void MusicDirector::start_glory_music() {}
+
+// --- peace ---
+
+void MusicDirector::choose_peace_track() {
+    const auto guard = sound_.lock_music();
+    const LordRecord* lord = local_lord();
+    int32_t p = lord != nullptr ? lord->popularity / 100 : 0;
+    if (p < 0) p = 0;
+    if (p > 100) p = 100;
+    const int32_t n = lord != nullptr ? lord->population : 0;
+    const int32_t work_rate = lord != nullptr ? lord->work_rate : 0;
+    int32_t level = 0;
+    if (p >= 75 && n >= 13) {
+        level = 2;
+    } else if (p >= 50 && n >= 9) {
+        level = 1;
+    }
+    state.music_mood = level;
+    if (n > 0 && (state.peace_cycle == 1 || state.peace_cycle == 3)) {
+        if (work_rate <= 80 || (p == 100 && n >= 100)) level = 3;
+        if (work_rate >= 130 && (g_presentation_random.next() & 1) != 0) level = 4;
+    }
+    int32_t step = state.peace_cycle + 1;
+    if (step > 3 || step < 0) step = 0;
+    const int32_t piece = PEACE_PIECES[level][step];
+    state.peace_cycle = (level == 1 && step == 3) ? 0 : step;
+    select_music_track(piece, 100);
+    sound_.silence_start = 0;
+}
+
+void MusicDirector::peace_music(int32_t t) {
+    SoundSystem& s = sound_;
+    if (s.current_track > 0) {
+        if (s.stream_playing(STREAM_MUSIC)) return;
+        // A screen piece (9 or below) leaves a silence that began before it
+        // counting on.
+        if (s.current_track > TRACK_LAST_SCREEN_PIECE) s.silence_start = t;
+        s.current_track = 0;
+        s.requested_track = 0;
+    }
+    if (s.silence_start == 0) s.silence_start = t;
+    if (state.silence_index < 0 || state.silence_index >= MUSIC_SILENCE_COUNT) state.silence_index = 0;
+    if (since(t, s.silence_start) > MUSIC_SILENCES_MS[state.silence_index]) {
+        state.silence_index = (state.silence_index + 1) % MUSIC_SILENCE_COUNT;
+        choose_peace_track();
     }
 }
 
-// The rest of the director's requests join it later; until then the screens'
-// music requests other than set_music_track do nothing.
-void select_music_track(int32_t, int32_t) {}
-void select_track_15() {}
-void fade_out_music() {}
-void fade_in_next_track() {}
-void set_music_battle_flag(int32_t) {}
+void MusicDirector::reset_music_state() {
+    const auto guard = sound_.lock_music();
+    state.music_mood = 1;
+    state.peace_cycle = g_presentation_random.below(4);
+    ScreenState& s = g_screen_state;
+    s.battle_activity = 0;
+    s.last_battle_activity = 0;
+    s.jester_views = 0;
+    s.battle_activity_start = now();
+    g_siege_ai.wall_hits = 0;
+    g_siege_ai.force_replans = 0;
+    g_siege_ai.keep_intruders = 0;
+}
 
-// Runs on the music timer's thread, under the music lock, at the end of each
-// music file. Only the battle mood chooses what follows; it is not reached
-// until the battle music is built.
-void SoundSystem::music_file_ended() {
-    if (music_mood != 5) return;
+void MusicDirector::music_state_loaded() {
+    const auto guard = sound_.lock_music();
+    if (state.music_mood == MUSIC_MOOD_BATTLE) state.music_mood = 1;
+    sound_.requested_track = 0;
+}
+
+// --- per frame ---
+
+void MusicDirector::siege_warnings(int32_t t) {
+    const ScreenState& s = g_screen_state;
+    if (g_net_session.networked || !is_game_screen() || s.screen == SCREEN_EDITOR_VIEW) return;
+    SiegeAi& siege = g_siege_ai;
+    const LordRecord* lord = local_lord();
+    if (lord == nullptr || lord->key_buildings[KEY_BUILDING_CAMPGROUND].slot <= 0 ||
+        lord->lord_chimp < 1) {
+        siege.keep_intruders = 0;
+        return;
+    }
+    SoundDirector* speech = sound_.director;
+    if (siege.wall_hits > 0 && siege.force_replans == 1) {
+        if (speech != nullptr) speech->play_speech("General_Warning15.wav");
+        siege.force_replans = 2;
+    }
+    if (siege.keep_intruders != 0) {
+        siege.keep_intruders = 0;
+        if (since(t, state.last_siege_warning) > SIEGE_WARNING_GAP_MS) {
+            if (speech != nullptr) speech->play_speech("General_Warning4.wav");
+            state.last_siege_warning = t;
+        }
+    }
+}
+
+void MusicDirector::battle_window(int32_t t) {
+    ScreenState& s = g_screen_state;
+    if (since(t, s.battle_activity_start) <= BATTLE_WINDOW_MS) return;
+    s.last_battle_activity = s.battle_activity;
+    s.battle_activity = 0;
+    s.battle_activity_start = t;
+}
+
+// True when no fade is under way (any longer).
+bool MusicDirector::run_fades(int32_t t) {
+    SoundSystem& s = sound_;
+    if (s.current_track <= 0 || s.music_fade_state == 0) return true;
+    int32_t elapsed = since(t, s.music_fade_start);
+    if (elapsed < 0) elapsed = 0;
+    const int32_t base = s.stream_volume[STREAM_MUSIC];
+    if (s.music_fade_state == 2) {
+        const int32_t step = elapsed / (MUSIC_FADE_OUT_MS / 100);
+        if (step >= 100) {
+            s.stop_stream(STREAM_MUSIC);
+            s.current_track = 0;
+            s.music_fade_state = 0;
+        } else {
+            s.set_stream_volume(STREAM_MUSIC, base * (100 - step) / 100);
+        }
+    } else {
+        const int32_t step = elapsed / (MUSIC_FADE_IN_MS / 100);
+        if (step >= 100) {
+            s.set_stream_volume(STREAM_MUSIC, base);
+            s.music_fade_state = 0;
+        } else {
+            s.set_stream_volume(STREAM_MUSIC, base * step / 100);
+        }
+    }
+    return s.music_fade_state == 0;
+}
+
+void MusicDirector::start_request(int32_t t) {
+    SoundSystem& s = sound_;
+    const int32_t track = s.requested_track;
+    if (track <= 0 || track >= MUSIC_TRACK_COUNT || track == s.current_track) return;
+    // No stream starts while the window is inactive: the request waits.
+    if (!s.window_active()) return;
+    if (s.fade_in_next == 1) {
+        s.music_fade_state = 1;
+        s.music_fade_start = t;
+        s.fade_in_next = 0;
+    }
+    const MusicTrack& entry = MUSIC_TRACKS[track];
+    if (entry.once) {
+        s.play_music_file_once(entry.file, s.requested_volume);
+    } else {
+        s.play_music_file_scaled(entry.file, s.requested_volume);
+    }
+    s.current_track = track;
+    if (entry.once) s.requested_track = 0;
+}
+
+void MusicDirector::single_player_music(int32_t t) {
+    ScreenState& s = g_screen_state;
+    SiegeAi& siege = g_siege_ai;
+    const LordRecord* lord = local_lord();
+    const int32_t enemies = lord != nullptr ? lord->enemy_troops : 0;
+
+    if (s.jester_views == 3) {
+        s.jester_views = 4;
+        if (state.music_mood != MUSIC_MOOD_BATTLE && file_opens(MUSIC_TRACKS[TRACK_HIDDEN].file)) {
+            state.music_mood = 1;
+            fade_out_music();
+            select_music_track(TRACK_HIDDEN, 100);
+        }
+    }
+    if (siege.forces_prepared != 0 && enemies > 0) {
+        start_battle_music(0);
+        siege.forces_prepared = 0;
+    }
+    if (state.music_mood == MUSIC_MOOD_BATTLE) {
+        if (enemies <= 0 && state.battle_forced == 0) end_battle_music();
+    } else if (state.battle_forced != 0) {
+        start_battle_music(0);
+    } else if (enemies > 0 && siege.beaten == 0) {
+        start_battle_music(0);
+        start_glory_music();
+    }
+    if (state.music_mood != MUSIC_MOOD_BATTLE) peace_music(t);
+}
+
+void MusicDirector::networked_music() {
+    const int32_t activity = g_screen_state.last_battle_activity;
+    if (state.music_mood != MUSIC_MOOD_BATTLE && activity >= NETWORK_BATTLE_START) {
+        start_battle_music(0);
+    } else if (state.music_mood == MUSIC_MOOD_BATTLE && activity < NETWORK_BATTLE_END) {
+        end_battle_music();
+    }
+}
+
+void MusicDirector::update_music() {
+    const auto guard = sound_.lock_music();
+    const ScreenState& s = g_screen_state;
+    const bool game_screens = is_game_screen() != 0;
+    // What the timer's thread reads of the screens.
+    sound_.music_screen = s.screen;
+    in_game_ = game_screens || (s.screen == SCREEN_BRIEFING && s.briefing_from_game != 0);
+
+    const int32_t t = now();
+    siege_warnings(t);
+    battle_window(t);
+    if (!run_fades(t)) return;
+    start_request(t);
+    if (!g_net_session.networked) {
+        if (in_game_ && s.game_mode != GAME_MODE_TUTORIAL) single_player_music(t);
+    } else if (game_screens) {
+        networked_music();
+        if (state.music_mood != MUSIC_MOOD_BATTLE) peace_music(t);
+    }
+}
+
+// --- the timer's thread ---
+
+void MusicDirector::music_file_ended() {
+    const auto guard = sound_.lock_music();
+    SoundSystem& s = sound_;
+    if (state.music_mood != MUSIC_MOOD_BATTLE) return;
+    if (!in_game_) {
+        state.music_mood = 1;
+        return;
+    }
+    if (state.battle_step == 0) state.battle_step = 1;
+    bool queued = false;
+    bool repeating = false;
+    PlayFlags& flags = s.stream_flags[STREAM_MUSIC];
+    if (state.battle_over != 0) {
+        state.music_mood = 1;  // the closing piece was the last
+    } else if (state.battle_step > 1) {
+        if ((flags & PLAY_LOOP_MASK) == 1) flags &= ~PLAY_LOOP_MASK;
+        repeating = true;
+    } else {
+        s.queue_music_file(MUSIC_TRACKS[TRACK_BATTLE_LOOP].file);
+        state.battle_step = 2;
+        queued = true;
+    }
+    if (!queued && s.queued_music_file != nullptr) {
+        s.music_file_switch = 1;
+        std::fclose(s.queued_music_file);
+        s.queued_music_file = nullptr;
+        s.music_file_switch = 0;
+    }
+    if (!repeating && (flags & PLAY_LOOP_MASK) == 0) flags |= 1;
+}
+
+// --- the operations the rest of the game calls ---
+
+void set_music_track(int32_t track) { g_sound_system.music.set_music_track(track); }
+void update_music() { g_sound_system.music.update_music(); }
+void select_music_track(int32_t track, int32_t volume) {
+    g_sound_system.music.select_music_track(track, volume);
+}
+void select_track_15() { g_sound_system.music.select_track_15(); }
+void fade_out_music() { g_sound_system.music.fade_out_music(); }
+void fade_in_next_track() { g_sound_system.music.fade_in_next_track(); }
+void set_music_battle_flag(int32_t flag) { g_sound_system.music.set_music_battle_flag(flag); }
+void start_battle_music(int32_t kind) { g_sound_system.music.start_battle_music(kind); }
+void end_battle_music() { g_sound_system.music.end_battle_music(); }
+void start_glory_music() { g_sound_system.music.start_glory_music(); }
+void reset_music_state() { g_sound_system.music.reset_music_state(); }
+void music_state_loaded() { g_sound_system.music.music_state_loaded(); }
+
+namespace {
+
+// A load replaces the director's saved state while the music timer may run:
+// the music lock is held from just before the tables are replaced until the
+// state has been taken up.
+std::unique_lock<std::recursive_mutex> g_load_lock;
+
+void lock_music_for_load(int32_t, int32_t) { g_load_lock = g_sound_system.lock_music(); }
+
+void music_state_after_load(int32_t, int32_t) {
+    music_state_loaded();
+    if (g_load_lock.owns_lock()) g_load_lock.unlock();
+    g_load_lock = std::unique_lock<std::recursive_mutex>();
+}
+
+}  // namespace
+
+void install_music_load_steps() {
+    g_save_file_reader.add_before_commit_step(lock_music_for_load);
+    g_save_file_reader.add_after_load_step(music_state_after_load);
 }
 
 }  // namespace vk

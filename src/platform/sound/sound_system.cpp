@@ -47,7 +47,11 @@ SoundSystem::~SoundSystem() {
     }
     timer_wake_.notify_all();
     if (timer_.joinable()) timer_.join();
-    if (driver_open && host() != nullptr) host()->close_audio();
+    if (driver_open) {
+        // Not stopped: the video player must not keep this mixer.
+        if (g_video_player.sound == this) g_video_player.sound = nullptr;
+        if (host() != nullptr) host()->close_audio();
+    }
     close_music_files();
 }
 
@@ -58,7 +62,8 @@ void SoundSystem::start_sound_system() {
     if (driver_open) return;
     Host* h = host();
     driver_open = (h != nullptr && h->open_audio(&mixer)) ? 1 : 0;
-    // The video player's sound will be handed the same mixer once it exists.
+    // The video player plays its sound through this mixer (none without a device).
+    g_video_player.bind_video_sound(driver_open ? this : nullptr);
     if (!driver_open) return;
     // The player's percents keep what the settings gave them.
     for (int32_t n = 0; n < SOUND_STREAMS; ++n) {
@@ -89,8 +94,8 @@ void SoundSystem::start_sound_system() {
 
 void SoundSystem::stop_sound_system() {
     if (!driver_open) return;
-    video_close(0);
-    video_close(1);
+    g_video_player.video_close_all();
+    if (g_video_player.sound == this) g_video_player.bind_video_sound(nullptr);
     // The timer stops first, without the lock, so a run under way can end.
     {
         std::lock_guard<std::mutex> lock(timer_wait_);
@@ -178,13 +183,25 @@ void SoundSystem::close_music_files() {
 
 // --- streams ---
 
+// The window procedure learns of the activation from a message, and the
+// messages are only handled once the main loop runs; during start-up the
+// host already knows that the new window is in front. So the window counts
+// as active when the window procedure was told so or, before any
+// deactivation (which sets the restore mark), when the host says it is in
+// front. The loading music of the start-up plays on that.
+bool SoundSystem::window_active() const {
+    if (g_display.restore_pending) return false;
+    if (g_display.app_active) return true;
+    Host* h = host();
+    return h != nullptr && h->is_foreground();
+}
+
 void SoundSystem::play_stream(int32_t n, const char* name, PlayFlags flags) {
     if (!valid_stream(n)) return;
     Guard guard(music_lock_);
     if (flags & PLAY_FORCE) stream_flags[n] = 1;
     stop_stream(n);
-    if (!driver_open || !enabled || g_display.restore_pending || !g_display.app_active ||
-        stream_playing(n))
+    if (!driver_open || !enabled || !window_active() || stream_playing(n))
         return;
     if (n == STREAM_MUSIC) {
         mixer.music_init(stream_percent[0] * stream_volume[0] / 100);
@@ -338,7 +355,7 @@ void SoundSystem::refill_music_buffer() {
     const size_t size = music_buffer.size();
     size_t got = music_file != nullptr ? std::fread(music_buffer.data(), 1, size, music_file) : 0;
     if (got == 0) {
-        music_file_ended();
+        music.music_file_ended();
         if (music_screen == SCREEN_CREDITS) queue_music_file(CREDITS_MUSIC);
         if (queued_music_file != nullptr) {
             music_file_switch = 1;
@@ -610,7 +627,5 @@ void silence_on_deactivate() { g_sound_system.silence_on_deactivate(); }
 void start_sound_system() { g_sound_system.start_sound_system(); }
 void stop_sound_system() { g_sound_system.stop_sound_system(); }
 void stop_stream(int32_t stream) { g_sound_system.stop_stream(stream); }
-void set_music_track(int32_t track) { g_sound_system.set_music_track(track); }
-void update_music() { g_sound_system.update_music(); }
 
 }  // namespace vk

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/sound/mixer.h"
+#include "platform/sound/music_director.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -90,15 +91,15 @@ public:
     int32_t voice_paused[SOUND_VOICES] = {};
 
     // The music director's part (the track playing and the one requested).
-    int32_t current_track = 0;
-    int32_t requested_track = 0;
+    int32_t current_track = 0;     // track playing, 0 none
+    int32_t requested_track = 0;   // track to start, 0 or less none
     int32_t requested_volume = 100;
-    int32_t fade_in_next = 0;
-    int32_t silence_start = 0;
-    int32_t music_mood = 1;     // 0..2 peace levels, 5 battle
-    int32_t music_screen = 0;   // the screen as the main thread last saw it, for the timer
+    int32_t fade_in_next = 0;      // 1: the next requested track fades in
+    int32_t silence_start = 0;     // clock at which the music went silent, 0 unset
+    int32_t music_screen = 0;      // the screen as the main thread last saw it, for the timer
 
     Mixer mixer;
+    MusicDirector music{*this};
     SoundDirector* director;   // for the per-sound volume table; the global director by default
     bool use_music_timer = true;  // tests drive music_timer_callback themselves
 
@@ -114,6 +115,9 @@ public:
     }
 
     // --- streams ---
+    // Streams start only while this holds: the window is active and not
+    // waiting for its surfaces to be restored.
+    bool window_active() const;
     void play_stream(int32_t stream, const char* name, PlayFlags flags);
     void stop_stream(int32_t stream);
     bool stream_playing(int32_t stream);
@@ -164,12 +168,9 @@ public:
     void pause_all_sound();
     void resume_all_sound();
 
-    // --- the music director's requests (music_director.cpp) ---
-    void set_music_track(int32_t track);
-    void update_music();
-    void music_file_ended();
-
 private:
+    friend class MusicDirector;
+
     using Guard = std::lock_guard<std::recursive_mutex>;
 
     int32_t volume_for(const char* name);
@@ -209,15 +210,6 @@ void load_effect_tables();
 void start_sound_system();
 void stop_sound_system();
 void stop_stream(int32_t stream);
-// The music director's requests.
-void set_music_track(int32_t track);
-void update_music();
-// Not built yet (the music director's later work): they do nothing.
-void select_music_track(int32_t track, int32_t volume);
-void select_track_15();
-void fade_out_music();
-void fade_in_next_track();
-void set_music_battle_flag(int32_t flag);
 // Effects, ambience and the per-sound volume table (0..127, 100 for a name
 // the table does not list).
 void play_effect(int32_t group);

@@ -36,6 +36,9 @@ Target view_target(const SpriteStore& s);
 Target mask_target();
 // 0 back surface, 2 the mask buffer when allowed, anything else the view.
 Target target_for(const SpriteStore& s, int32_t which, bool mask_allowed);
+// The whole surface of a picture target (0 back surface, else the view
+// surface): every row it holds, whatever the store's clip rows.
+Target whole_surface(int32_t picture_target);
 
 inline uint16_t load16(const uint8_t* p) {
     uint16_t v;

@@ -81,28 +81,18 @@ void SpriteStore::blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_
     (void)width;
     if (data == nullptr) return;
     // The picture target and its clip rectangle, held inside the surface.
-    uint16_t* pixels;
-    int32_t pitch, surface_w, surface_h;
-    if (picture_target == 0) {
-        pixels = g_display.back_pixels;
-        pitch = surface_w = g_display.width;
-        surface_h = g_display.height;
-    } else {
-        pixels = g_display.view_pixels;
-        pitch = VIEW_PITCH;
-        surface_w = VIEW_WIDTH;
-        surface_h = VIEW_HEIGHT;
-    }
-    if (pixels == nullptr) return;
+    const Target surface = whole_surface(picture_target);
+    if (surface.pixels == nullptr) return;
     const int32_t left = std::max(picture_clip[0], 0), top = std::max(picture_clip[1], 0);
-    const int32_t right = std::min(picture_clip[2], surface_w), bottom = std::min(picture_clip[3], surface_h);
+    const int32_t right = std::min(picture_clip[2], surface.width);
+    const int32_t bottom = std::min(picture_clip[3], surface.clip_end);
     if (left >= right) return;
     RowPlan plan;
     if (!plan_rows(y, height, top, bottom, plan)) return;
     const uint8_t* p = skip_lines(data, plan.skip, 2);
     CopySink sink;
-    draw_lines16<true>(p, pixels + static_cast<ptrdiff_t>(plan.y) * pitch, pitch, plan.rows, x, left,
-                       right, sink);
+    draw_lines16<true>(p, surface.pixels + static_cast<ptrdiff_t>(plan.y) * surface.pitch,
+                       surface.pitch, plan.rows, x, left, right, sink);
 }
 
 }  // namespace vk

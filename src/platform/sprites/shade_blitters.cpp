@@ -217,26 +217,15 @@ void SpriteStore::fade_rect(int32_t left, int32_t top, int32_t right, int32_t bo
     if (level >= 65) level = 0;
     else if (level > 32) level = 64 - level;
     ensure_shade_tables();
-    uint16_t* pixels;
-    int32_t pitch, w, h;
-    if (picture_target == 0) {
-        pixels = g_display.back_pixels;
-        pitch = w = g_display.width;
-        h = g_display.height;
-    } else {
-        pixels = g_display.view_pixels;
-        pitch = VIEW_PITCH;
-        w = VIEW_WIDTH;
-        h = VIEW_HEIGHT;
-    }
-    if (pixels == nullptr) return;
+    const Target surface = whole_surface(picture_target);
+    if (surface.pixels == nullptr) return;
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, w - 1);
-    bottom = std::min(bottom, h - 1);
+    right = std::min(right, surface.width - 1);
+    bottom = std::min(bottom, surface.clip_end - 1);
     const bool f565 = format_565();
     for (int32_t y = top; y <= bottom; ++y) {
-        uint16_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        uint16_t* row = surface.pixels + static_cast<ptrdiff_t>(y) * surface.pitch;
         for (int32_t x = left; x <= right; ++x)
             if (row[x] != 0) row[x] = shade_pixel(row[x], level, f565);
     }

@@ -284,6 +284,22 @@ Target back_target(const SpriteStore& s) {
     return t;
 }
 
+Target whole_surface(int32_t picture_target) {
+    const Display& d = g_display;
+    Target t;
+    if (picture_target == 0) {
+        t.pixels = d.back_pixels;
+        t.pitch = t.width = d.width;
+        t.clip_end = d.height;
+    } else {
+        t.pixels = d.view_pixels;
+        t.pitch = VIEW_PITCH;
+        t.width = VIEW_WIDTH;
+        t.clip_end = VIEW_HEIGHT;
+    }
+    return t;
+}
+
 Target view_target(const SpriteStore& s) {
     Target t;
     t.pixels = g_display.view_pixels;
