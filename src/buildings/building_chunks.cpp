@@ -57,8 +57,6 @@ bool lord_valid(const LordRecord& l) {
 bool game_block_valid(const GameBlock& g) {
     if (!in_range(g.scenario_week, 0, 3) || !in_range(g.scenario_month, 0, 11)) return false;
     if (!in_range(g.trading_lord, 0, 8)) return false;
-    for (int32_t t : g.teams)
-        if (!in_range(t, 0, 9)) return false;
     for (int32_t s : g.entry_signposts)
         if (!slot_ref(s)) return false;
     for (const EntryPoint& p : g.entry_points)

@@ -554,8 +554,8 @@ void StructureTable::charge_editor_placements() {
     lord->editor_ditch_count = static_cast<int16_t>(ditches);
 }
 
-int32_t StructureTable::editor_gold_covers_code_106() const {
-    const LordRecord* lord = g_lords_state.lord(g_net_session.local_slot);
+int32_t StructureTable::editor_gold_covers_code_106(int32_t lord_no) const {
+    const LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr) return 0;
     int32_t stone = 0, gold = 0;
     build_code_cost(106, stone, gold);

@@ -429,7 +429,8 @@ public:
     int32_t woodcutter_shortage(int32_t lord, int32_t type) const;
     int32_t best_quarry_pile(int32_t lord, int32_t x, int32_t y) const;
     void charge_editor_placements();
-    int32_t editor_gold_covers_code_106() const;
+    // 1 when the lord's start gold covers one more moat tile (scenario editor).
+    int32_t editor_gold_covers_code_106(int32_t lord) const;
     void warn_no_space(int32_t lord);
     void reset_structure_costs();
 

@@ -260,6 +260,29 @@ TEST_F(GoodsTest, CodeAndPersonCostsAndRepairs) {
     EXPECT_EQ(table.repair_stone, 0) << "no division by a maximum of 0";
 }
 
+TEST_F(GoodsTest, TheScenarioEditorChargesMoatAndDitchTilesFromTheStartGold) {
+    WorldMap& m = g_world_map;
+    lord1.start_goods[GOOD_GOLD] = 100;
+    m.moat_tiles.used_count = 3;
+    m.pitch_ditches.entries[5].tile = 1234;
+    m.pitch_ditches.entries[9].tile = 1240;
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 100) << "only in the scenario editor";
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 100 - 3 * 1 - 2 * 2);
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 93) << "each tile is charged once";
+    m.pitch_ditches.entries[9].tile = 0;
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 95) << "a removed tile gives its gold back";
+    EXPECT_EQ(table.editor_gold_covers_code_106(1), 1);
+    lord1.start_goods[GOOD_GOLD] = 0;
+    EXPECT_EQ(table.editor_gold_covers_code_106(1), 0);
+    m.moat_tiles.used_count = 0;
+    m.pitch_ditches.entries[5].tile = 0;
+}
+
 TEST_F(GoodsTest, HorsesAreCountedAndTakenFromStables) {
     const int32_t a = build_live(TYPE_STABLES, 1, 120, 150), b = build_live(TYPE_STABLES, 1, 130, 150);
     at(a).horses_held = 1;
