@@ -254,4 +254,19 @@ void run_game_tick() { g_lords_state.run_game_tick(); }
 
 int32_t start_placement_state(int32_t lord) { return g_lords_state.start_placement_state(lord); }
 
+bool structure_origin(int32_t slot, int32_t& x, int32_t& y) {
+    const Structure* s = g_structure_table.used(slot);
+    if (s == nullptr) return false;
+    x = s->tile_x;
+    y = s->tile_y;
+    return true;
+}
+
+int32_t structure_type(int32_t slot) {
+    const Structure* s = g_structure_table.used(slot);
+    return s != nullptr ? s->type : 0;
+}
+
+void remove_referred_person(int32_t) {}
+
 }  // namespace vk

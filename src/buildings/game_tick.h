@@ -6,6 +6,7 @@
 // machine only.
 #pragma once
 
+#include "buildings/goods.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
@@ -68,5 +69,13 @@ void run_game_tick();
 // The local lord's start of game on the global state: 0 no keep yet,
 // -1 no granary yet, 1 done.
 int32_t start_placement_state(int32_t lord);
+
+// The origin tile of a used building's footprint; false for a slot without one.
+bool structure_origin(int32_t slot, int32_t& x, int32_t& y);
+// The type of the building in a used slot, 0 for none.
+int32_t structure_type(int32_t slot);
+// The map editor's removal of the person the lord's record refers to (Alt+V);
+// built with the lord's household.
+void remove_referred_person(int32_t lord);
 
 }  // namespace vk

@@ -24,6 +24,8 @@ namespace vk {
 
 LordsState g_lords_state;
 LordRecord (&g_lord_records)[LORD_RECORDS] = g_lords_state.lords;
+int32_t (&view_bookmarks)[UNIT_LISTS] = g_lords_state.game.unit_list_values[2];
+int32_t (&signpost_list)[ENTRY_SIGNPOSTS] = g_lords_state.game.entry_signposts;
 
 namespace {
 
@@ -64,6 +66,7 @@ bool key_type_matches(int32_t kind, int32_t type) {
 LordsState::LordsState() {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
     for (int32_t k = 0; k < LORD_RECORDS; ++k) game.teams[k] = k;
+    for (int32_t list = 0; list < UNIT_LISTS; ++list) game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
     clear_all_unit_lists();
 }
 

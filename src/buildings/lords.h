@@ -25,6 +25,7 @@ constexpr int32_t KEY_BUILDING_GRANARY = 2;
 constexpr int32_t KEY_BUILDING_ARMOURY = 3;
 constexpr int32_t KEY_BUILDING_BARRACKS = 5;
 constexpr int32_t KEY_BUILDING_TRADEPOST = 7;
+constexpr int32_t KEY_BUILDING_TRADING_POST = KEY_BUILDING_TRADEPOST;
 constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
 constexpr int32_t KEY_BUILDING_ENGINEERS = 9;
 constexpr int32_t KEY_BUILDING_TUNNELLERS = 10;
@@ -330,7 +331,7 @@ struct EntryPoint {
 struct GameBlock {
     int32_t word_0;                       // 0
     int32_t start_buildings_placed;       // 4: the local lord has placed keep and granary
-    int32_t unit_list_values[4][10];      // 8: four values per saved unit list
+    int32_t unit_list_values[4][10];      // 8: four values per saved unit list; [2] the view bookmarks
     int32_t lord_table_a[9];              // 168
     int32_t lord_table_b[9];              // 204
     uint8_t carried_240[564];             // 240
@@ -530,6 +531,11 @@ static_assert(sizeof(LordsState) == 120000 + 53784 + 19752 + 4);
 extern LordsState g_lords_state;
 // The lords' records under their usual name: g_lord_records[lord].
 extern LordRecord (&g_lord_records)[LORD_RECORDS];
+// The ten view bookmarks (tile indexes, -1 empty), kept with the unit lists'
+// values of the game block, so a saved game carries them.
+extern int32_t (&view_bookmarks)[UNIT_LISTS];
+// The structure slots of the entry signposts (0 none), as the game block keeps them.
+extern int32_t (&signpost_list)[ENTRY_SIGNPOSTS];
 
 // Two lords 0..8 of the same team; false for any lord outside 0..8.
 bool lords_allied(int32_t a, int32_t b);

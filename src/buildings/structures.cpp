@@ -14,7 +14,7 @@
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_system.h"
-#include "ui/ingame/control_panel.h"
+#include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"

@@ -59,5 +59,7 @@ void notify_engine_on_removed_tower(int32_t) {}
 void transfer_chimps_of_lord(int32_t, int32_t) {}
 void kill_player_chimps(int32_t) {}
 void hurt_chimp_by_percent(int32_t, int32_t) {}
+// The persons' own work builds this.
+void kill_unowned_animals() {}
 
 }  // namespace vk

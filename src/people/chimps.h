@@ -46,6 +46,7 @@ class ChimpManager {
 public:
     Chimp slots[CHIMP_SLOTS];
     int32_t high_water = CHIMP_SLOTS;
+    int32_t selected_count = 0;  // persons in the local selection
 };
 
 extern ChimpManager g_chimp_manager;
@@ -81,5 +82,7 @@ void kill_player_chimps(int32_t lord);
 // The person loses percent % of its maximum hit points; at 1 or less it
 // dies (a fire on its building).
 void hurt_chimp_by_percent(int32_t chimp, int32_t percent);
+// Every active unowned animal dies (the map editor's menu, Alt+E).
+void kill_unowned_animals();
 
 }  // namespace vk

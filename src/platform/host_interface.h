@@ -111,6 +111,10 @@ public:
     virtual void render(int16_t* out, int32_t frames) = 0;
 };
 
+// The system's own cursors, for Host::show_cursor.
+constexpr int32_t CURSOR_SYSTEM_ARROW = 0;
+constexpr int32_t CURSOR_SYSTEM_WAIT = -1;
+
 struct DesktopInfo {
     int32_t width = 0;
     int32_t height = 0;
@@ -161,6 +165,18 @@ public:
     // --- asynchronous input state ---
     virtual bool key_down(int32_t virtual_key) = 0;   // the key is held now
     virtual void global_mouse(int32_t& x, int32_t& y) = 0;  // pointer on the desktop
+
+    // --- the pointer's image (a host without cursors keeps these defaults) ---
+    // Makes a cursor of width x height pixels 0xAARRGGBB, rows top to bottom,
+    // with its hot spot at (hot_x, hot_y). Returns a handle above 0, or 0 when
+    // the host cannot make it. Handles live as long as the host.
+    virtual int32_t create_cursor(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/,
+                                  int32_t /*hot_x*/, int32_t /*hot_y*/) {
+        return 0;
+    }
+    // Shows a cursor made by create_cursor, or the system's own:
+    // CURSOR_SYSTEM_ARROW or CURSOR_SYSTEM_WAIT. An unknown handle shows the arrow.
+    virtual void show_cursor(int32_t /*handle*/) {}
 
     // --- audio (a host without sound keeps these defaults: the game is silent) ---
     // Opens the sound device at AUDIO_RATE, 16-bit, AUDIO_CHANNELS channels

@@ -6,9 +6,15 @@
 namespace vk {
 
 struct MenuPanelStack {
-    int32_t open_panel = 0;  // 0 none
+    int32_t open_panel = 0;         // 0 none
+    int32_t pending_question = 0;   // the confirmation asked in popup 29
 };
 
 extern MenuPanelStack g_menu_panel_stack;
+
+void push_menu_panel(int32_t panel);
+void pop_menu_panel();
+// Sends the name typed in the change-name popup to the other players.
+void send_player_rename(int32_t field);
 
 }  // namespace vk

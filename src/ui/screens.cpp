@@ -24,6 +24,8 @@ ScreenState g_screen_state;
 Screen* screen_registry = nullptr;
 int32_t screen_entered = 0;
 int32_t scenario_type = 0;
+int32_t all_missions_open = 0;
+int32_t scenario_list_tab = 0;
 
 namespace {
 
@@ -362,10 +364,22 @@ void update_panel_redraw_flag() {
     if (!g_world_view.pointer_over_map && !g_key_scroll.scrolling) s.panel_redraw = 1;
 }
 
-// The overlays, the cursor choice and the settings file arrive with their
-// own work.
+// The cursor kind of the frame: busy during start-up, the object pointer
+// over a hovered object and on the start screen, the editor's in the map
+// editor. The demolish pointers (kinds 2 and 5) arrive with the map pointer
+// control.
+void update_cursor_shape() {
+    const CursorSet& c = g_cursor_set;
+    const ScreenState& s = g_screen_state;
+    int32_t kind = CURSOR_KIND_DEFAULT;
+    if (c.busy) kind = CURSOR_KIND_BUSY;
+    else if ((c.hover_kind >= 0 && c.hover_kind <= 999) || s.screen == SCREEN_STARTUP) kind = CURSOR_KIND_OBJECT;
+    else if (s.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
+    set_cursor_kind(kind);
+}
+
+// The overlays and the settings file arrive with their own work.
 void draw_overlays() {}
-void update_cursor_shape() {}
 void load_settings() {}
 void save_settings() {}
 

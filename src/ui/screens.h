@@ -99,6 +99,7 @@ struct ScreenState {
     int32_t requested_screen = 0;
     int32_t requested_sub_screen = 0;
     int32_t game_page = 0;         // page shown when the game view (14) is entered
+    int32_t return_page = 0;       // page to return to from the unit-command page
     int32_t info_page = 0;         // page shown when screen 16 is entered
     int32_t editor_page = 0;       // page shown when the editor view (12) is entered
     int32_t hidden_from_page = 0;  // page kept while the panel is hidden
@@ -132,6 +133,10 @@ extern ScreenState g_screen_state;
 
 // The scenario type of the map in play: 0 siege, 1 invasion, 2 economic, 3 free build.
 extern int32_t scenario_type;
+// While set the mission lists offer every mission.
+extern int32_t all_missions_open;
+// The tab shown by the scenario list (screen 35).
+extern int32_t scenario_list_tab;
 
 void set_screen(int32_t screen, int32_t delay_ms);
 void apply_screen_request();

@@ -615,5 +615,7 @@ void background_centre_redraw() {
 void popup_input(PopupWindow&) {}
 void draw_popup(PopupWindow&) {}
 void reset_popup_lists() {}
+// Until the popups are built, opening one only records its id.
+void open_popup(PopupWindow& popup, int32_t id, int32_t) { popup.open_id = id < 0 ? -1 : id; }
 
 }  // namespace vk

@@ -211,7 +211,14 @@ void ui_draw_scroll_bar(int32_t user_id, int32_t knob_position, int32_t value, i
 void background_centre_redraw();
 
 // The two popup windows. Their templates and drawing arrive with the popups.
+constexpr int32_t POPUP_CHAT = 27;
 constexpr int32_t POPUP_HELP_LARGE = 28;
+constexpr int32_t POPUP_CONFIRM_WIDE = 29;
+constexpr int32_t POPUP_MAP_SAVE_OPTIONS = 31;
+constexpr int32_t POPUP_LOBBY_OPTION = 32;
+constexpr int32_t POPUP_MP_END_VOTE = 34;
+constexpr int32_t POPUP_CHANGE_NAME = 35;
+constexpr int32_t POPUP_EDITOR_CONDITIONS = 108;
 
 struct PopupWindow {
     int32_t open_id = -1;      // -1: no popup open
@@ -224,5 +231,7 @@ extern PopupWindow g_popup_slider;
 void popup_input(PopupWindow& popup);
 void draw_popup(PopupWindow& popup);
 void reset_popup_lists();
+// Opens the popup (its id), or closes the open one (-1).
+void open_popup(PopupWindow& popup, int32_t id, int32_t keep_menu);
 
 }  // namespace vk

@@ -13,5 +13,10 @@ void world_view_reapply_zoom() {}
 void world_draw() {}
 void world_pick_tile(int32_t, int32_t) {}
 void draw_map_markers() {}
+// Until the camera is built the zoom is only stored, and no tile is in view.
+void world_view_set_zoom(int32_t zoom) { g_world_view.zoom = zoom ? 1 : 0; }
+void world_view_centre_on_tile(int32_t) {}
+void world_view_centre_on_xy(int32_t, int32_t) {}
+int32_t world_view_screen_order_tile(int32_t, int32_t) { return -1; }
 
 }  // namespace vk

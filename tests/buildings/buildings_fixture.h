@@ -9,7 +9,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "platform/core/random_table.h"
-#include "ui/ingame/control_panel.h"
+#include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "world/world_fixture.h"

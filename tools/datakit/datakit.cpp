@@ -1,4 +1,6 @@
 #include "datakit.h"
+#include "ani_writer.h"
+#include "text_writer.h"
 #include "maps_writer.h"
 #include "music_writer.h"
 #include "video_writer.h"
@@ -40,6 +42,8 @@ const Writer WRITERS[] = {
     {"sounds", write_sound_files},
     {"music", write_music_files},
     {"videos", write_video_files},
+    {"text table", write_text_table},
+    {"cursors", write_cursor_files},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

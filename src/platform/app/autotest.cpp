@@ -3,8 +3,11 @@
 #include "buildings/game_tick.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
+#include "platform/gfx/shapes.h"
+#include "platform/text/fonts.h"
 #include "platform/host_interface.h"
 #include "ui/screens.h"
+#include "world/world_view.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@ struct Autotest {
     long quit_frame = -1;
     long min_ticks = 0;
     long startup_shot = 0;
+    long text_sample_frame = -1;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -41,6 +45,36 @@ long value_of(const char* spec, const char* key) {
     return -1;
 }
 
+// Every font size in white on black, one band of 90 rows per font from the
+// top: a line of letters and digits, then a shadowed, centred line. It is
+// drawn into the back surface (the screen shows it) and into the view
+// surface where the screen's top-left lies (the capture, as on the game
+// views, takes all but the panel's rows from there).
+void draw_text_sample() {
+    Display& d = g_display;
+    if (d.back_pixels == nullptr || d.view_pixels == nullptr) return;
+    TextSystem& t = g_text_system;
+    ShapePainter& p = g_shape_painter;
+    const int32_t held_text = t.text_target, held_shapes = p.draw_to_view;
+    for (int32_t target = 0; target <= 1; ++target) {
+        const int32_t ox = target ? g_world_view.view_origin_x : 0;
+        const int32_t oy = target ? g_world_view.view_origin_y : 0;
+        t.text_target = p.draw_to_view = target;
+        p.fill_rect(ox, oy, ox + d.width - 1, oy + d.height - 1, d.ui_colours[COLOUR_BLACK]);
+        for (int32_t font = 15; font <= 19; ++font) {
+            const int32_t y = oy + (font - 15) * 90 + 8;
+            // Width 0 continues the run: each piece follows the one before.
+            t.draw_text("Font ", ox + 10, y, 0, 0x00FFFFFF, font, 0, 0);
+            t.draw_number(font, ox + 10, y, 0, 0x00FFFFFF, font, 1, 0);
+            t.draw_text(": The quick brown fox, 0123456789!", ox + 10, y, 0, 0x00FFFFFF, font, 1, 0);
+            t.draw_text_shadowed("Centred", ox, y + 45, d.width, 0x00C2F0EB, 0x00505050, font, 0, 0);
+        }
+    }
+    t.text_target = held_text;
+    p.draw_to_view = held_shapes;
+    d.present_frame(0);
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -55,6 +89,7 @@ void autotest_begin() {
     a.quit_frame = value_of(spec, "quit");
     a.min_ticks = value_of(spec, "min_ticks");
     a.startup_shot = value_of(spec, "startup_shot");
+    a.text_sample_frame = value_of(spec, "text_sample");
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
 
@@ -76,6 +111,7 @@ void autotest_after_frame() {
         std::fprintf(stderr, "autotest: running\n");
         std::fflush(stderr);
     }
+    if (a.frames == a.text_sample_frame) draw_text_sample();
     if (a.frames == a.capture_frame) {
         bool ok = g_display.save_screen_capture();
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");

@@ -7,6 +7,8 @@
 //   min_ticks=T  close and quit wait until T logic ticks have run as well
 //   startup_shot=1  at the end of start-up, write what the screen shows
 //                   (the loading picture and its bar) to "autotest_startup.bmp"
+//   text_sample=N after frame N, draw a sample of every font size over the
+//                screen (before a capture of the same frame) and present it
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

@@ -74,7 +74,7 @@ void start_up(const char* command_line) {
     g_cursor_set.busy = 1;
     update_cursor_shape();
     d.change_display_mode(1, d.screen_mode);
-    load_cursors();
+    load_cursors(104, 105, 114);
     register_all_screens();
     install_widget_registry(SCREEN_WIDGET_TABLE, UC_LAYOUT_TABLE, "valdremark.uc");
     init_panel_slide(17, 516);
@@ -283,6 +283,9 @@ int win_main(const char* command_line) {
     Host* h = host();
     if (!h) return -1;
     autotest_begin();
+    // The text table is read from the data folder, which the program has
+    // entered by now, before anything else can ask for a text.
+    g_text_system.load_text_table();
     break_frame_chain();
     start_up(command_line ? command_line : "");
     autotest_after_start_up();

@@ -65,6 +65,11 @@ SdlHost::SdlHost() {
 SdlHost::~SdlHost() {
     close_audio();
     close_screen();
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
+    cursors_.clear();
+    if (system_arrow_ != nullptr) SDL_FreeCursor(system_arrow_);
+    if (system_wait_ != nullptr) SDL_FreeCursor(system_wait_);
     if (window_ != nullptr) {
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
@@ -485,5 +490,38 @@ void SdlHost::global_mouse(int32_t& x, int32_t& y) {
 }
 
 VideoDecoderFactory* SdlHost::video_decoders() { return ffmpeg_video_decoders(); }
+// --- cursors ---
+
+int32_t SdlHost::create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x,
+                               int32_t hot_y) {
+    if (argb == nullptr || width <= 0 || height <= 0 || width > 256 || height > 256) return 0;
+    if (hot_x < 0 || hot_x >= width || hot_y < 0 || hot_y >= height) hot_x = hot_y = 0;
+    // SDL copies the pixels into the cursor; the surface only borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return 0;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hot_x, hot_y);
+    SDL_FreeSurface(surface);
+    if (cursor == nullptr) return 0;
+    cursors_.push_back(cursor);
+    return static_cast<int32_t>(cursors_.size());
+}
+
+void SdlHost::show_cursor(int32_t handle) {
+    SDL_Cursor* cursor = nullptr;
+    if (handle > 0 && static_cast<size_t>(handle) <= cursors_.size()) {
+        cursor = cursors_[static_cast<size_t>(handle) - 1];
+    } else if (handle == CURSOR_SYSTEM_WAIT) {
+        if (system_wait_ == nullptr) system_wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        cursor = system_wait_;
+    }
+    if (cursor == nullptr) {
+        if (system_arrow_ == nullptr) system_arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        cursor = system_arrow_ != nullptr ? system_arrow_ : SDL_GetDefaultCursor();
+    }
+    if (cursor == nullptr || cursor == shown_cursor_) return;
+    SDL_SetCursor(cursor);
+    shown_cursor_ = cursor;
+}
 
 }  // namespace vk

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <vector>
 
 namespace vk {
 
@@ -48,6 +49,12 @@ public:
 
     bool key_down(int32_t virtual_key) override;
     void global_mouse(int32_t& x, int32_t& y) override;
+
+    // Cursors: SDL colour cursors made from the game's images; the system
+    // arrow and wait cursors come from SDL's own set.
+    int32_t create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x,
+                          int32_t hot_y) override;
+    void show_cursor(int32_t handle) override;
 
     // Audio (sdl_audio.cpp): the default output device at 22,050 Hz, 16-bit
     // stereo (SDL converts when the hardware differs); the audio subsystem
@@ -98,6 +105,10 @@ private:
     int32_t mouse_x_ = 0;        // last pointer position in drawing pixels
     int32_t mouse_y_ = 0;
     std::deque<WindowMessage> messages_;
+    std::vector<SDL_Cursor*> cursors_;  // handle n is entry n - 1
+    SDL_Cursor* system_arrow_ = nullptr;
+    SDL_Cursor* system_wait_ = nullptr;
+    SDL_Cursor* shown_cursor_ = nullptr;
 
     static void audio_callback(void* user, Uint8* stream, int len);
     SDL_AudioDeviceID audio_device_ = 0;

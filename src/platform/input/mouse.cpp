@@ -1,24 +1,365 @@
 #include "platform/input/mouse.h"
 
+#include "platform/core/math_scratch.h"
+#include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
+#include "platform/host_interface.h"
+#include "platform/sprites/sprite_store.h"
+#include "ui/menu_panels.h"
+#include "ui/screens.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <algorithm>
+
 namespace vk {
 
 CursorSet g_cursor_set;
 KeyScroll g_key_scroll;
 
-int32_t point_in_rect(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const CursorSet& c = g_cursor_set;
-    return (c.mouse_x >= x && c.mouse_x < x + width && c.mouse_y >= y && c.mouse_y < y + height) ? 1
-                                                                                               : 0;
+namespace {
+
+uint32_t now_ms() { return host() != nullptr ? host()->millis() : 0; }
+
+// Sprite collection of the gesture marks.
+constexpr int32_t FLOATS = 16;
+
+}  // namespace
+
+CursorSet::CursorSet() {
+    last_change_time = now_ms();
+    reset_mouse_tracker();
+    hover_kind = -1;
 }
 
-// The mouse and cursor handling arrives with the input work.
-void load_cursors() {}
-void update_mouse_state() {}
-void reset_mouse_clicks() {}
-void reset_mouse_tracker() {}
-void key_scroll_update() {}
-void draw_drag_box() {}
-void clear_drag_box() {}
-void draw_gesture_marks() {}
+// --- raw state ---
+
+void CursorSet::set_mouse_event(int32_t x, int32_t y, int32_t event) {
+    raw_x = static_cast<int16_t>(x);
+    raw_y = static_cast<int16_t>(y);
+    switch (event) {
+        case MOUSE_LEFT_DOWN: raw_buttons |= RAW_LEFT; break;
+        case MOUSE_LEFT_UP: raw_buttons &= static_cast<uint8_t>(~RAW_LEFT); break;
+        case MOUSE_RIGHT_DOWN: raw_buttons |= RAW_RIGHT; break;
+        case MOUSE_RIGHT_UP: raw_buttons &= static_cast<uint8_t>(~RAW_RIGHT); break;
+        case MOUSE_MIDDLE_DOWN: raw_buttons |= RAW_MIDDLE; break;
+        case MOUSE_MIDDLE_UP: raw_buttons &= static_cast<uint8_t>(~RAW_MIDDLE); break;
+        default: break;
+    }
+}
+
+void CursorSet::set_wheel_delta(int32_t delta) {
+    raw_wheel = static_cast<int16_t>(std::clamp(delta, -32768, 32767));
+}
+
+// --- per frame ---
+
+void CursorSet::edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pressed,
+                     int32_t& released) {
+    prev = held;
+    pressed = released = 0;
+    if (now_held != held) {
+        changed = 1;
+        if (now_held) pressed = 1;
+        else released = 1;
+    }
+    held = now_held;
+}
+
+// Only the state at frame time counts: a press and release between two
+// frames leaves no edge.
+void CursorSet::update_mouse_state() {
+    const uint32_t now = now_ms();
+    prev_x = mouse_x;
+    prev_y = mouse_y;
+    changed = 0;
+    mouse_x = raw_x;
+    mouse_y = raw_y;
+    if (mouse_x != prev_x || mouse_y != prev_y) changed = 1;
+
+    // Edge scrolling works on the desktop's edges, also in a window.
+    const Display& d = g_display;
+    if (host() != nullptr && d.desktop_width > 0 && d.desktop_height > 0) {
+        host()->global_mouse(screen_x, screen_y);
+        KeyScroll& k = g_key_scroll;
+        if (screen_x <= 0) k.left = 1;
+        if (screen_x >= d.desktop_width - 1) k.right = 1;
+        if (screen_y <= 0) k.up = 1;
+        if (screen_y >= d.desktop_height - 1) k.down = 1;
+    }
+
+    edge((raw_buttons & RAW_RIGHT) ? 1 : 0, right_held, prev_right_held, right_pressed, right_released);
+    edge((raw_buttons & RAW_MIDDLE) ? 1 : 0, middle_held, prev_middle_held, middle_pressed, middle_released);
+
+    const int32_t left_now = (raw_buttons & RAW_LEFT) ? 1 : 0;
+    if (left_now && !left_held) {
+        click_state = static_cast<int32_t>(now);
+        press_x = raw_x;
+        press_y = raw_y;
+    } else if (left_now) {
+        if (raw_x != press_x || raw_y != press_y) click_state = CLICK_MOVED_WHILE_HELD;
+    } else {
+        click_state = (raw_x == press_x && raw_y == press_y && click_state != CLICK_MOVED_WHILE_HELD)
+                          ? CLICK_IN_PLACE
+                          : CLICK_ELSEWHERE;
+    }
+    edge(left_now, left_held, prev_left_held, left_pressed, left_released);
+
+    if (changed) {
+        last_change_time = now;
+        idle_ms = 0;
+    } else {
+        idle_ms = static_cast<int32_t>(now - last_change_time);
+    }
+    wheel = raw_wheel < 0 ? WHEEL_TOWARD_USER : raw_wheel > 0 ? WHEEL_AWAY_FROM_USER : WHEEL_STILL;
+    raw_wheel = 0;
+    animate_cursor();
+}
+
+int32_t CursorSet::point_in_rect(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    return (mouse_x >= x && mouse_x < x + width && mouse_y >= y && mouse_y < y + height) ? 1 : 0;
+}
+
+void CursorSet::reset_mouse_clicks() {
+    left_released = middle_released = right_released = 0;
+    left_pressed = middle_pressed = right_pressed = 0;
+    left_held = middle_held = right_held = 0;
+    prev_left_held = prev_middle_held = prev_right_held = 0;
+    raw_buttons = 0;
+}
+
+// --- the drag box ---
+// In view-surface pixels: (vx, vy) = the view origin plus the pointer. The
+// world copy is the same unzoomed and doubled while zoomed out.
+
+void CursorSet::begin_drag_box() {
+    const WorldView& v = g_world_view;
+    const int32_t vx = v.view_origin_x + mouse_x, vy = v.view_origin_y + mouse_y;
+    view_box[0] = vx - 1;
+    view_box[1] = vy - 1;
+    view_box[2] = vx + 1;
+    view_box[3] = vy + 1;
+    if (v.zoom) {
+        world_box[0] = 2 * vx - 2;
+        world_box[1] = 2 * vy - 2;
+        world_box[2] = 2 * vx + 2;
+        world_box[3] = 2 * vy + 2;
+    } else {
+        for (int32_t i = 0; i < 4; ++i) world_box[i] = view_box[i];
+    }
+    drag_large = 0;
+    drag_state = 1;
+}
+
+void CursorSet::end_drag_box() {
+    const WorldView& v = g_world_view;
+    const int32_t vx = v.view_origin_x + mouse_x, vy = v.view_origin_y + mouse_y;
+    view_box[2] = vx;
+    view_box[3] = vy;
+    if (v.zoom) {
+        world_box[2] = 2 * vx + 2;
+        world_box[3] = 2 * vy + 2;
+    } else {
+        world_box[2] = vx;
+        world_box[3] = vy;
+    }
+    drag_state = 2;
+    g_math.delta_sum(world_box[0], world_box[1], world_box[2], world_box[3]);
+    drag_large = g_math.max_delta > 16 ? 1 : 0;
+}
+
+void CursorSet::set_drag_box_around(int32_t w, int32_t h) {
+    const WorldView& v = g_world_view;
+    const int32_t box[4] = {mouse_x - w / 2 + v.view_origin_x, mouse_y - h / 2 + v.view_origin_y,
+                            mouse_x + w / 2 + v.view_origin_x, mouse_y + h / 2 + v.view_origin_y};
+    for (int32_t i = 0; i < 4; ++i) fixed_box[i] = v.zoom ? 2 * box[i] : box[i];
+}
+
+void CursorSet::clear_drag_box() {
+    for (int32_t i = 0; i < 4; ++i) view_box[i] = world_box[i] = 0;
+    drag_state = 0;
+    drag_large = 0;
+}
+
+void CursorSet::draw_drag_box() {
+    if (!drag_large) return;
+    if (!left_held && !left_released) {
+        clear_drag_box();
+        return;
+    }
+    ShapePainter& p = g_shape_painter;
+    const int32_t held_target = p.draw_to_view;
+    p.draw_to_view = 1;
+    const int32_t x0 = std::min(view_box[0], view_box[2]), x1 = std::max(view_box[0], view_box[2]);
+    const int32_t y0 = std::min(view_box[1], view_box[3]), y1 = std::max(view_box[1], view_box[3]);
+    p.draw_rect_outline(x0, y0, x1, y1, g_display.ui_colours[COLOUR_BLACK]);
+    p.draw_rect_outline(x0 + 1, y0 + 1, x1 - 1, y1 - 1, g_display.ui_colours[COLOUR_WHITE]);
+    p.draw_to_view = held_target;
+}
+
+// --- gestures ---
+
+void CursorSet::reset_mouse_tracker() {
+    gesture_x = mouse_x;
+    gesture_y = mouse_y;
+    gesture_rotation = last_rotation = g_world_map.rotation;
+    rotation_fired = right_fired = left_fired = 0;
+    gesture_event = gesture_state = gesture_strength = 0;
+    gesture_frames = 0;
+    block_up = block_down = block_right = block_left = 0;
+    window_start = now_ms();
+}
+
+void CursorSet::track_mouse_gesture() {
+    const uint32_t now = now_ms();
+    MathScratch& m = g_math;
+    const int32_t down = m.axis_travel(gesture_x, gesture_y, mouse_x, mouse_y, 4);
+    const int32_t up = m.axis_travel(gesture_x, gesture_y, mouse_x, mouse_y, 0);
+    const int32_t right = m.axis_travel(gesture_x, gesture_y, mouse_x, mouse_y, 2);
+    const int32_t left = m.axis_travel(gesture_x, gesture_y, mouse_x, mouse_y, 6);
+
+    gesture_event = gesture_strength = gesture_state = 0;
+    ++gesture_frames;
+    if (now - window_start > static_cast<uint32_t>(window_ms)) {
+        window_start = now;
+        rotation_fired = right_fired = left_fired = 0;
+    }
+    if (down >= 12 && !block_down) {
+        if (down < 28) {
+            gesture_event = GESTURE_PULL_DOWN_PARTIAL;
+            gesture_strength = down / 2;
+        } else {
+            gesture_state = 1;
+            block_up = block_right = block_left = 1;
+            gesture_strength = 40;
+            gesture_event = GESTURE_PULL_DOWN_FULL;
+        }
+    }
+    if (up >= 22 && !block_up) {
+        block_down = block_right = block_left = 1;
+        gesture_state = 2;
+        window_ms = 1500;
+        if (rotation_fired == 0) {
+            rotation_fired = 1;
+            gesture_rotation = (gesture_rotation + 6) % 8;
+        }
+    } else {
+        gesture_frames = 0;
+        rotation_fired = 0;
+        if (gesture_state == 2 || up < 22) window_start = now;
+    }
+    if (gesture_rotation != last_rotation) {
+        last_rotation = gesture_rotation;
+        gesture_event = GESTURE_ROTATION_CHANGED;
+    }
+    if (right >= 55 && !block_right) {
+        block_down = block_left = block_up = 1;
+        window_ms = 2000;
+        gesture_state = 3;
+        if (right_fired != 2) {
+            gesture_event = GESTURE_PUSHED_RIGHT;
+            right_fired = 1;
+        }
+    } else {
+        gesture_frames = 0;
+        if (gesture_state == 3) window_start = now;
+    }
+    if (left >= 55 && !block_left) {
+        block_down = block_right = block_up = 1;
+        window_ms = 2000;
+        gesture_state = 4;
+        if (left_fired != 2) {
+            gesture_event = GESTURE_PUSHED_LEFT;
+            left_fired = 1;
+        }
+    } else {
+        gesture_frames = 0;
+        if (gesture_state == 4) window_start = now;
+    }
+}
+
+void CursorSet::draw_gesture_marks() {
+    const int32_t screen = g_screen_state.screen;
+    if (!gesture_active || !right_held || !g_world_view.mouse_in_view) return;
+    if (screen != SCREEN_EDITOR_VIEW && screen != SCREEN_GAME) return;
+    SpriteStore& s = g_sprite_store;
+    const int32_t sx = g_world_view.view_origin_x + gesture_x;
+    const int32_t sy = g_world_view.view_origin_y + gesture_y;
+    const int32_t held_target = s.draw_target;
+    s.draw_target = 1;
+    auto mark = [&](int32_t frame, int32_t ox, int32_t oy) {
+        const Gm1ImageHeader* h = s.image_info(s.image_index(FLOATS, frame));
+        if (h == nullptr) return;
+        s.draw_image(FLOATS, frame, sx + ox - h->width / 2, sy + oy - h->height / 2);
+    };
+    static constexpr int32_t ROTATION_FRAME[8] = {0, 0, 3, 0, 2, 0, 1, 0};
+    const int32_t hidden = is_panel_hidden();
+    if (!block_up) mark(38 + ROTATION_FRAME[g_world_map.rotation & 7], 0, -50);
+    if (!block_down) mark(gesture_event == GESTURE_PULL_DOWN_FULL ? 37 : 36, 0, 50);
+    if (!block_right) mark(46 + (g_world_view.zoom ? 0 : 1) + (gesture_state == 3 ? 2 : 0), 80, 0);
+    if (!block_left)
+        mark(125 + (gesture_state == 4 ? (hidden ? 3 : 2) : (hidden ? 1 : 0)), -80, 0);
+    s.draw_target = held_target;
+}
+
+// --- key scrolling ---
+
+void KeyScroll::key_scroll_update() {
+    const uint32_t now = now_ms();
+    if (g_menu_panel_stack.open_panel == 0) {
+        if (right_key) right = 1;
+        if (left_key) left = 1;
+        if (down_key) down = 1;
+        if (up_key) up = 1;
+    }
+    // Up wins over down, and left over right.
+    if (up) scroll_direction = left ? 7 : right ? 1 : 0;
+    else if (down) scroll_direction = left ? 5 : right ? 3 : 4;
+    else scroll_direction = left ? 6 : right ? 2 : 15;
+    scrolling = scroll_direction != 15 ? 1 : 0;
+    if (!scrolling) {
+        step = base_step;
+        scroll_start = now;
+        scroll_elapsed = static_cast<int32_t>(now);
+    } else {
+        int32_t ms = step_ms;
+        int32_t cap = 2 * step_cap / 3;
+        if (speed == 1) {
+            ms = ms - ms / 3;
+            cap = cap * 133 / 100;
+        } else if (speed == 2) {
+            ms = ms + ms / 2;
+            cap = cap / 2;
+        }
+        scroll_elapsed = static_cast<int32_t>(now - scroll_start);
+        step = std::min(ms > 0 ? scroll_elapsed / ms : cap, cap);
+    }
+    right = left = down = up = 0;
+}
+
+// --- the operations on the one cursor set and key scroll ---
+
+int32_t point_in_rect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return g_cursor_set.point_in_rect(x, y, width, height);
+}
+void clear_drag_box() { g_cursor_set.clear_drag_box(); }
+void load_cursors(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+    g_cursor_set.load_cursors(a, b, c, d, e);
+}
+void apply_cursor_group() { g_cursor_set.apply_cursor_group(); }
+void set_cursor_kind(int32_t kind) { g_cursor_set.set_cursor_kind(kind); }
+void set_mouse_event(int32_t x, int32_t y, int32_t event) { g_cursor_set.set_mouse_event(x, y, event); }
+void set_wheel_delta(int32_t delta) { g_cursor_set.set_wheel_delta(delta); }
+void update_mouse_state() { g_cursor_set.update_mouse_state(); }
+void reset_mouse_clicks() { g_cursor_set.reset_mouse_clicks(); }
+void reset_mouse_tracker() { g_cursor_set.reset_mouse_tracker(); }
+void track_mouse_gesture() { g_cursor_set.track_mouse_gesture(); }
+void begin_drag_box() { g_cursor_set.begin_drag_box(); }
+void end_drag_box() { g_cursor_set.end_drag_box(); }
+void set_drag_box_around(int32_t w, int32_t h) { g_cursor_set.set_drag_box_around(w, h); }
+void key_scroll_update() { g_key_scroll.key_scroll_update(); }
+int32_t key_scroll_step() { return g_key_scroll.key_scroll_step(); }
+void draw_drag_box() { g_cursor_set.draw_drag_box(); }
+void draw_gesture_marks() { g_cursor_set.draw_gesture_marks(); }
 
 }  // namespace vk

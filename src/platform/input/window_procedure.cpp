@@ -1,7 +1,9 @@
 #include "platform/input/window_procedure.h"
 
+#include "platform/core/strings.h"
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
+#include "platform/input/text_fields.h"
 #include "platform/sound/sound_system.h"
 #include "platform/video/video_player.h"
 #include "ui/screens.h"
@@ -29,10 +31,34 @@ void on_activate_app(bool active) {
     d.present_request = 1;
 }
 
+// A released arrow key ends its scrolling; Down also ends the latch of the
+// height-view change.
+void on_key_up(int32_t key) {
+    KeyScroll& k = g_key_scroll;
+    switch (key) {
+        case vkey::LEFT: k.left_key = 0; break;
+        case vkey::RIGHT: k.right_key = 0; break;
+        case vkey::UP: k.up_key = 0; break;
+        case vkey::DOWN:
+            k.down_key = 0;
+            g_key_state.down_latch = 0;
+            break;
+        default: break;
+    }
+}
+
+// A character typed on the keyboard arrives as a Unicode code point; the game
+// takes it as a byte of its code page, and drops what the page cannot show.
+void on_char(int32_t code_point) {
+    if (code_point <= 0) return;
+    const int32_t c = unicode_to_ansi(static_cast<uint32_t>(code_point));
+    if (c < 0) return;
+    g_edit_fields.text_field_type_char(c);
+    g_edit_fields.push_key(c);
+}
+
 }  // namespace
 
-// The window messages. Keys, characters and the mouse are handled by the
-// input work that comes later; until then they take the default handling.
 void window_procedure(const WindowMessage& m) {
     Display& d = g_display;
     Host* h = host();
@@ -92,8 +118,49 @@ void window_procedure(const WindowMessage& m) {
             d.desktop_height = m.y;
             break;
         case Msg::KeyDown:
+            g_key_state.key_pressed = 1;
+            hot_key_down(m.key, m.repeat == 0);
+            break;
         case Msg::SysKeyDown:
             g_key_state.key_pressed = 1;
+            alt_key_down(m.key);
+            break;
+        case Msg::KeyUp:
+        // A key released while Alt is held arrives as a system key; an arrow
+        // released so must still end its scrolling.
+        case Msg::SysKeyUp:
+            on_key_up(m.key);
+            break;
+        case Msg::Char:
+            on_char(m.key);
+            break;
+        case Msg::MouseMove:
+            set_mouse_event(m.x, m.y, MOUSE_MOVE);
+            break;
+        // The window asks for no double-click messages: a second click is
+        // an ordinary press.
+        case Msg::LButtonDown:
+        case Msg::LButtonDblClk:
+            set_mouse_event(m.x, m.y, MOUSE_LEFT_DOWN);
+            break;
+        case Msg::LButtonUp:
+            set_mouse_event(m.x, m.y, MOUSE_LEFT_UP);
+            break;
+        case Msg::RButtonDown:
+        case Msg::RButtonDblClk:
+            set_mouse_event(m.x, m.y, MOUSE_RIGHT_DOWN);
+            break;
+        case Msg::RButtonUp:
+            set_mouse_event(m.x, m.y, MOUSE_RIGHT_UP);
+            break;
+        case Msg::MButtonDown:
+            set_mouse_event(m.x, m.y, MOUSE_MIDDLE_DOWN);
+            break;
+        case Msg::MButtonUp:
+            set_mouse_event(m.x, m.y, MOUSE_MIDDLE_UP);
+            break;
+        case Msg::MouseWheel:
+            set_wheel_delta(m.wheel);
             break;
         default:
             break;

@@ -1,19 +1,198 @@
-// Fonts and text drawing.
+// The text system: the text table "vk.tex", the fonts and every text drawn.
+//
+// The table holds 250 groups of NUL-separated strings in the game's one-byte
+// code page (Windows-1252, or 1250 when the table is the Polish one).
+// get_text(group, index) answers every subsystem. Five fonts (15 to 19) are
+// the five sizes of the anti-aliased glyph collection; strings are drawn
+// with alignment, a drop shadow, word wrapping, a decorated first letter,
+// underlining and a horizontal clip band, all through the glyph draw into
+// the back surface or the view surface.
+//
+// Colours are 24-bit values 0x00BBGGRR, converted per string; the fade level
+// runs from 0 (opaque) to 32 (nothing drawn).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
 
-void set_up_fonts();
+class SpriteStore;
 
-// The text of (group, index) of the text table; never null.
+constexpr int32_t TEXT_GROUPS = 250;
+constexpr int32_t TEXT_AREA_CHARS = 301000;      // characters of the string area read
+constexpr int32_t TEXT_FILE_OFFSETS_BYTES = 1000;
+constexpr int32_t TEXT_WORD_MAX = 63;            // characters of one word of the wrapper
+constexpr int32_t TEXT_WIDE_BUFFER = 3000;       // bytes of a converted UTF-16 text
+constexpr int32_t FONT_COUNT = 20;
+
+constexpr int32_t FONT_COLLECTION_AA = 87;   // font_valdremark_aa
+constexpr int32_t DIGIT_COLLECTION = 146;    // font_slanted
+constexpr int32_t DECORATION_COLLECTION = 156;  // interface_icons3
+
+struct FontRecord {
+    int32_t glyph_collection = 0;
+    int32_t first_frame_offset = 0;
+    int32_t glyph_base = -1;  // global image of glyph 0, computed on first use
+    int32_t glyph_kind = 0;   // 0 solid colour, 1 coverage blend, 2 the glyph's own colours
+    int32_t baseline = 0;
+    int32_t font_size = 0;
+    int32_t glyph_spacing = 0;
+    int32_t blank_width = 0;
+};
+
+// Wrapping engine modes.
+constexpr int32_t WRAP_DRAW = 0;         // draw; returns the widest line
+constexpr int32_t WRAP_HEIGHT = 1;       // returns the height
+constexpr int32_t WRAP_MEASURE = 2;      // returns the widest line, draws nothing
+
+class TextSystem {
+public:
+    // --- per-draw state and switches ---
+    int32_t running_width = 0;
+    int32_t last_text_height = 0;
+    int32_t clip_left = 0, clip_right = 10000;
+    int32_t glyph_box_off = 1;
+    int32_t underline = 0;
+    int32_t text_target = 0;  // 0 the back surface, 1 the view surface
+    int32_t plus_sign = 0;
+    int32_t initial_decoration = 0;  // one-shot: the next glyph is a decorated initial
+    int32_t initial_spacing = 0;     // one-shot: placed as one, decoration not drawn
+    int32_t shadow_pass = 0;
+    int32_t single_line = 0;         // one-shot for the next wrapped draw
+    int32_t line_height_override = 0;
+    int32_t scratch_colour = 0;      // kept for the button painters; never read here
+    int32_t glyphs_per_size = 0;
+    int32_t glyph_map_index = 0;     // 0 standard map, 1 the second (Polish) map
+    FontRecord fonts[FONT_COUNT] = {};
+    char number_text[20] = {};
+    int32_t loaded = 0;
+    int32_t group_offsets[TEXT_GROUPS] = {};
+    char text_area[TEXT_AREA_CHARS + 1] = {};
+
+    // The store whose glyphs are drawn.
+    SpriteStore* sprites = nullptr;
+
+    // Sets the flags of a table not yet loaded: every text is empty.
+    TextSystem();
+
+    // --- the table ---
+    // Reads "vk.tex" from the current folder; a missing or bad file leaves
+    // every text empty (loaded 0). Returns loaded.
+    int32_t load_text_table();
+    // The same from a whole file image in memory.
+    int32_t load_text_table_bytes(const uint8_t* bytes, size_t size);
+    // The index-th string of the group; "" outside the table. Never null.
+    const char* get_text(int32_t group, int32_t index) const;
+
+    // --- fonts ---
+    // Fills fonts 15 to 19 from the anti-aliased collection; sets
+    // glyphs_per_size from its frame count first.
+    void set_up_fonts();
+
+    void set_text_clip_columns(int32_t left, int32_t right);
+    void reset_text_clip_columns();
+    int32_t text_run_width() const { return running_width; }
+    void add_text_run_width(int32_t n) { running_width += n; }
+    void reset_text_run_width() { running_width = 0; }
+
+    // --- strings ---
+    // width > 0 centres the string in width from x; < 0 ends it at x; 0
+    // starts it at x plus the running width. Returns the pen x after it.
+    int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                      int32_t font, int32_t continue_run, int32_t fade);
+    // The string in the shadow colour at (x, y), then in the colour at (x - 2, y - 1).
+    int32_t draw_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                               int32_t shadow_colour, int32_t font, int32_t continue_run,
+                               int32_t fade);
+    int32_t draw_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                           int32_t font, int32_t continue_run, int32_t fade);
+    // Word-wrapped in width; returns the widest line.
+    int32_t draw_wrapped_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                              int32_t font, int32_t fade);
+    int32_t draw_wrapped_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width,
+                                   int32_t colour, int32_t font, int32_t fade);
+    int32_t draw_wrapped_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width,
+                                       int32_t colour, int32_t shadow_colour, int32_t font,
+                                       int32_t fade);
+    int32_t draw_wrapped_wide_text_shadowed(const char16_t* text, int32_t x, int32_t y, int32_t width,
+                                            int32_t colour, int32_t shadow_colour, int32_t font,
+                                            int32_t fade);
+    // Widest line in pixels; 0 for a null text.
+    int32_t text_width(const char* text, int32_t font);
+    int32_t text_width_n(const char* text, int32_t n, int32_t font);
+
+    // --- numbers ---
+    void format_number(int32_t n);
+    int32_t number_width(int32_t n, int32_t font);
+    int32_t draw_number(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                        int32_t continue_run, int32_t fade);
+    int32_t draw_number_shadowed(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                 int32_t shadow_colour, int32_t font, int32_t continue_run,
+                                 int32_t fade);
+    int32_t glyph_width(uint8_t c, int32_t font);
+    int32_t glyph_width_wide(char16_t c, int32_t font);
+    // One digit (position 0 units .. 4 ten-thousands, -1 the sign) of the
+    // slanted digit sprites; returns the running width.
+    int32_t draw_digit_sprite(int32_t n, int32_t x, int32_t y, int32_t position, int32_t colour,
+                              int32_t kind, int32_t continue_run);
+    int32_t digit_sprites_width(int32_t n, int32_t kind);
+
+    // --- messages ---
+    // The hint and spoken advice for a build the lord cannot afford.
+    void play_cannot_advice(int32_t overlay_slot, int32_t reason);
+    // The panel message overlay: message n of group 10.
+    void draw_panel_message(int32_t x, int32_t y, int32_t n, int32_t variant);
+
+    // --- one font's operations (also used by the help viewer's layout) ---
+    int32_t font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y,
+                            int32_t colour, int32_t fade);
+    int32_t font_measure_chars(int32_t font, const char* text, int32_t n);
+    int32_t draw_wrapped_text_lines(int32_t font, const char* text, int32_t x, int32_t y,
+                                    int32_t width, int32_t colour, int32_t fade, int32_t mode);
+    int32_t font_draw_wrapped_wide(int32_t font, const char16_t* text, int32_t x, int32_t y,
+                                   int32_t width, int32_t colour, int32_t fade, int32_t mode);
+    int32_t font_draw_wide_chars(int32_t font, const char16_t* text, int32_t n, int32_t x, int32_t y,
+                                 int32_t colour, int32_t fade);
+    int32_t measure_wide_text(int32_t font, const char16_t* text, int32_t n);
+    int32_t font_glyph_width(int32_t font, uint8_t c);
+    int32_t font_glyph_width_wide(int32_t font, char16_t c);
+    int32_t font_draw_char(int32_t font, uint8_t c, int32_t x, int32_t y, int32_t colour,
+                           int32_t fade);
+    int32_t font_draw_wide_char(int32_t font, char16_t c, int32_t x, int32_t y, int32_t colour,
+                                int32_t fade);
+    // The next word of the wrapper from position: its length (0 at the end),
+    // copied into out (max characters and a NUL); skipped = the spaces passed.
+    int32_t next_word(const char* text, int32_t position, char* out, int32_t max,
+                      int32_t& skipped) const;
+
+    // The glyph draw of the sprite store: one glyph (global image) at the
+    // baseline (x, y), with the decorated initial, backdrop and underline.
+    void draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, int32_t font_size,
+                    uint16_t colour, int32_t level);
+
+    // The glyph number of a character in the current map, -1 for none.
+    int32_t glyph_of(uint8_t c) const;
+
+private:
+    const FontRecord* font_record(int32_t font) const;
+    // The global image of glyph g of the font, 0 when the collection has no
+    // such frame (the character then counts as without a glyph).
+    int32_t glyph_image(int32_t font, int32_t g);
+    int32_t advance_of(const FontRecord& f, int32_t image) const;
+    void convert_area(const char16_t* units);
+    int32_t wrapped_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                             int32_t shadow_colour, int32_t font, int32_t fade);
+    SpriteStore& store() const;
+};
+
+extern TextSystem g_text_system;
+
+// The operations on the one text system, as the rest of the game calls them.
+void set_up_fonts();
 const char* get_text(int32_t group, int32_t index);
-// Draws the text (width > 0 centres it in width from x, < 0 ends it at x,
-// 0 starts it at x plus the running width); returns the x after it.
 int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
                   int32_t font, int32_t continue_run, int32_t fade);
-// Pixel width of the text's widest line in the font, 0 for a null text.
 int32_t text_width(const char* text, int32_t font);
 
 }  // namespace vk

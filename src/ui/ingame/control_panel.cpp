@@ -2,8 +2,6 @@
 
 namespace vk {
 
-PanelSelection g_panel_selection;
-
 void reset_panel_state() {}
 
 }  // namespace vk

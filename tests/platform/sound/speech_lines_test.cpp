@@ -12,6 +12,12 @@ protected:
     void SetUp() override {
         SoundFixture::SetUp();
         g_net_session.local_slot = 1;
+        g_net_session.networked = 0;
+    }
+    void TearDown() override {
+        g_net_session.networked = 0;
+        g_screen_state.game_mode = 0;
+        SoundFixture::TearDown();
     }
     // Writes a speech file that plays for `frames` frames.
     void put_speech(const std::string& name, int32_t frames = 5000) {

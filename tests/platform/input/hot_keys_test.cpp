@@ -1,0 +1,507 @@
+// Synthetic window messages through the window procedure: the hot keys,
+// typed characters and editing keys, and the mouse messages.
+#include "buildings/game_tick.h"
+#include "missions/scenario.h"
+#include "net/chat.h"
+#include "net/net_session.h"
+#include "platform/core/strings.h"
+#include "platform/display/display.h"
+#include "platform/input/mouse.h"
+#include "platform/input/text_fields.h"
+#include "platform/input/window_procedure.h"
+#include "support/scripted_host.h"
+#include "ui/help.h"
+#include "ui/menu_panels.h"
+#include "ui/overlays.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+#include "../files/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vk {
+namespace {
+
+// What the command handlers were asked to send.
+struct Sent {
+    int chats = 0;
+    int taunt = -1;
+    int recipients = 0;
+    std::string text;
+    int answers = 0;
+    int answer = -1;
+};
+Sent g_sent;
+
+void record_chat(NetSession& s) {
+    if (s.ring.chore_mode != CHORE_PACK) return;
+    ++g_sent.chats;
+    g_sent.taunt = g_chat.chat_taunt;
+    g_sent.recipients = 0;
+    for (int slot = 1; slot <= 8; ++slot) g_sent.recipients += g_chat.chat_recipients[slot];
+    g_sent.text = g_edit_fields.text_field_text(FIELD_CHAT);
+}
+void record_answer(NetSession& s) {
+    if (s.ring.chore_mode != CHORE_PACK) return;
+    ++g_sent.answers;
+    g_sent.answer = s.ring.chore_params[0];
+}
+
+class HotKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_host(&host);
+        g_screen_state = ScreenState{};
+        g_screen_state.screen = SCREEN_GAME;
+        g_popup_main = PopupWindow{};
+        g_edit_fields = EditFieldSet{};
+        g_key_scroll = KeyScroll{};
+        g_key_state = KeyState{};
+        g_menu_panel_stack = MenuPanelStack{};
+        g_help_viewer = HelpViewer{};
+        g_chat = ChatState{};
+        // The world map is too large to copy: reset what the keys touch.
+        g_world_map.rotation = 0;
+        g_world_map.pending_rotation = 8;
+        g_world_map.schematic_view = 0;
+        g_world_map.full_height_lock = 0;
+        g_world_map.height_view_request = 2;
+        g_world_map.pointer_mode = 0;
+        g_world_view = WorldView{};
+        for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
+        game_paused = 0;
+        developer_keys = 0;
+        debug_free_build = 0;
+        all_missions_open = 0;
+        text_insert_mode = 1;
+        g_sent = Sent{};
+        for (int t = 0; t < CHORE_TYPE_COUNT; ++t) handlers[t] = chore_handler_table[t];
+        handlers[CHORE_CHAT] = record_chat;
+        handlers[CHORE_ANSWER_END] = record_answer;
+        g_net_session.handlers = handlers;
+        g_net_session.networked = 0;
+    }
+    void TearDown() override {
+        g_net_session.handlers = chore_handler_table;
+        g_screen_state = ScreenState{};
+        g_popup_main = PopupWindow{};
+        g_edit_fields = EditFieldSet{};
+        g_key_scroll = KeyScroll{};
+        g_key_state = KeyState{};
+        g_menu_panel_stack = MenuPanelStack{};
+        game_paused = 0;
+        developer_keys = 0;
+        debug_free_build = 0;
+        all_missions_open = 0;
+        // The world map is too large to copy: reset what the keys touch.
+        g_world_map.rotation = 0;
+        g_world_map.pending_rotation = 8;
+        g_world_map.schematic_view = 0;
+        g_world_map.full_height_lock = 0;
+        g_world_map.height_view_request = 2;
+        g_world_map.pointer_mode = 0;
+        g_world_view = WorldView{};
+        for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
+        set_host(nullptr);
+    }
+
+    void key(int32_t vk, bool repeat = false) {
+        WindowMessage m;
+        m.kind = Msg::KeyDown;
+        m.key = vk;
+        m.repeat = repeat ? 1 : 0;
+        window_procedure(m);
+    }
+    void key_up(int32_t vk) {
+        WindowMessage m;
+        m.kind = Msg::KeyUp;
+        m.key = vk;
+        window_procedure(m);
+    }
+    void alt(int32_t vk) {
+        WindowMessage m;
+        m.kind = Msg::SysKeyDown;
+        m.key = vk;
+        window_procedure(m);
+    }
+    void typed(uint32_t code_point) {
+        WindowMessage m;
+        m.kind = Msg::Char;
+        m.key = static_cast<int32_t>(code_point);
+        window_procedure(m);
+    }
+    // Holds the modifiers as the next frame's key state sees them.
+    void hold(bool ctrl, bool shift = false, bool alt_key = false) {
+        host.keys[vkey::CONTROL] = ctrl;
+        host.keys[vkey::SHIFT] = shift;
+        host.keys[vkey::MENU] = alt_key;
+        refresh_key_state();
+    }
+
+    test::ScriptedHost host;
+    ChoreHandler handlers[CHORE_TYPE_COUNT] = {};
+};
+
+TEST_F(HotKeys, PauseTogglesOnFreshPressesOnly) {
+    g_world_map.pointer_mode = 12;
+    key('P');
+    EXPECT_EQ(game_paused, 1);
+    EXPECT_EQ(g_screen_overlays[OVERLAY_SELECTION_LOCK].value, 1);
+    EXPECT_EQ(g_world_map.pointer_mode, 0);
+    key('P', true);  // an auto-repeat
+    EXPECT_EQ(game_paused, 1);
+    key('P');
+    EXPECT_EQ(game_paused, 0);
+    // Not in the editors or a multiplayer game, nor off the game views or with a popup.
+    for (int32_t mode : {GAME_MODE_MAP_EDITOR, GAME_MODE_MULTIPLAYER, GAME_MODE_SCENARIO_EDITOR}) {
+        g_screen_state.game_mode = mode;
+        key('P');
+        EXPECT_EQ(game_paused, 0) << mode;
+    }
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_popup_main.open_id = 5;
+    key('P');
+    g_popup_main.open_id = -1;
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    key('P');
+    EXPECT_EQ(game_paused, 0);
+}
+
+TEST_F(HotKeys, GameSpeedStepsAndLimits) {
+    g_screen_state.game_speed = 40;
+    key(vkey::ADD);
+    EXPECT_EQ(g_screen_state.game_speed, 45);
+    EXPECT_EQ(g_screen_overlays[OVERLAY_GAME_SPEED].value, 1);
+    EXPECT_EQ(g_screen_overlays[OVERLAY_GAME_SPEED].display_ms, 5000);
+    g_screen_state.game_speed = 88;
+    key(vkey::ADD);
+    EXPECT_EQ(g_screen_state.game_speed, 90);
+    g_screen_overlays[OVERLAY_GAME_SPEED] = ScreenOverlay{};
+    key(vkey::ADD);  // at 90: nothing, and no overlay
+    EXPECT_EQ(g_screen_state.game_speed, 90);
+    EXPECT_EQ(g_screen_overlays[OVERLAY_GAME_SPEED].value, 0);
+    g_screen_state.game_speed = 12;
+    key(vkey::SUBTRACT);
+    EXPECT_EQ(g_screen_state.game_speed, 10);
+    key(vkey::SUBTRACT);
+    EXPECT_EQ(g_screen_state.game_speed, 10);
+    // Networked games keep their speed; repeats do nothing.
+    g_net_session.networked = 1;
+    key(vkey::ADD);
+    g_net_session.networked = 0;
+    key(vkey::ADD, true);
+    EXPECT_EQ(g_screen_state.game_speed, 10);
+}
+
+TEST_F(HotKeys, ArrowsScrollAndRotateWithCtrl) {
+    key(vkey::LEFT);
+    key(vkey::UP, true);  // repeats keep setting the flags
+    EXPECT_EQ(g_key_scroll.left_key, 1);
+    EXPECT_EQ(g_key_scroll.up_key, 1);
+    key_up(vkey::LEFT);
+    key_up(vkey::UP);
+    EXPECT_EQ(g_key_scroll.left_key, 0);
+    EXPECT_EQ(g_key_scroll.up_key, 0);
+
+    hold(true);
+    key(vkey::LEFT);
+    EXPECT_EQ(g_world_map.pending_rotation, 2);
+    EXPECT_EQ(g_key_scroll.left_key, 0);
+    // Ctrl+Up both toggles the zoom and starts scrolling up.
+    key(vkey::UP);
+    EXPECT_EQ(g_world_view.zoom, 1);
+    EXPECT_EQ(g_key_scroll.up_key, 1);
+    EXPECT_EQ(redraw_all, 1);
+    key(vkey::DOWN);
+    EXPECT_EQ(g_key_state.down_latch, 1);
+    EXPECT_EQ(g_key_scroll.down_key, 0);
+    key_up(vkey::DOWN);
+    EXPECT_EQ(g_key_state.down_latch, 0);
+    // While the right button drags, Ctrl+arrow scrolls instead.
+    g_cursor_set.right_held = 1;
+    key(vkey::RIGHT);
+    EXPECT_EQ(g_key_scroll.right_key, 1);
+    EXPECT_EQ(g_world_map.pending_rotation, 2);
+    g_cursor_set.right_held = 0;
+    hold(false);
+    // The chat window of a multiplayer game takes the arrows for itself.
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_popup_main.open_id = POPUP_CHAT;
+    key(vkey::DOWN);
+    EXPECT_EQ(g_key_scroll.down_key, 0);
+    key('X');  // a popup is open: no rotation
+    EXPECT_EQ(g_world_map.pending_rotation, 2);
+    g_popup_main.open_id = -1;
+    g_world_map.rotation = 2;
+    key('X');
+    EXPECT_EQ(g_world_map.pending_rotation, 4);
+    g_world_map.rotation = 4;
+    key('C');
+    EXPECT_EQ(g_world_map.pending_rotation, 2);
+}
+
+TEST_F(HotKeys, CharactersAndEditingKeysReachTheEditedField) {
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    g_edit_fields.set_text_field(15, "");
+    g_edit_fields.begin_text_field_edit(15);
+    typed('H');
+    typed(0x20AC);  // the euro sign: byte 0x80 of the Western page
+    typed(0x4E2D);  // no byte in the page: dropped
+    typed('i');
+    EXPECT_STREQ(g_edit_fields.text_field_text(15), "H\x80i");
+    key(vkey::HOME);
+    key(vkey::DELETE_);
+    key(vkey::END);
+    key(vkey::BACK);
+    EXPECT_STREQ(g_edit_fields.text_field_text(15), "\x80");
+    key(vkey::INSERT);
+    EXPECT_EQ(text_insert_mode, 0);
+    // Every key was queued: the characters, then the editing codes.
+    const int32_t expect[] = {'H', 0x80, 'i', KEY_CODE_HOME, KEY_CODE_DELETE, KEY_CODE_END, KEY_CODE_BACKSPACE};
+    for (int32_t code : expect) EXPECT_EQ(g_edit_fields.pop_key(), code);
+    EXPECT_EQ(g_edit_fields.pop_key(), -1);
+    key(vkey::PRIOR, true);  // Page Up queues a code per repeat
+    key(vkey::NEXT);
+    EXPECT_EQ(g_edit_fields.pop_key(), KEY_CODE_PAGE_UP);
+    EXPECT_EQ(g_edit_fields.pop_key(), KEY_CODE_PAGE_DOWN);
+    // With the Polish table the same letter is a byte of its page.
+    set_ansi_code_page(1250);
+    typed(0x0141);
+    set_ansi_code_page(1252);
+    EXPECT_EQ(g_edit_fields.pop_key(), 0xA3);
+}
+
+// Enter in the multiplayer chat sends only a text with something other
+// than blanks; taunts go to all eight players.
+TEST_F(HotKeys, ChatAndTaunts) {
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    key(vkey::RETURN);  // opens the chat window on the field
+    EXPECT_EQ(g_popup_main.open_id, POPUP_CHAT);
+    EXPECT_EQ(g_edit_fields.current_field, FIELD_CHAT);
+    EXPECT_STREQ(g_edit_fields.text_field_text(FIELD_CHAT), "");
+    for (char c : std::string("   ")) typed(static_cast<uint8_t>(c));
+    key(vkey::RETURN);
+    EXPECT_EQ(g_sent.chats, 0);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_CHAT);
+    for (char c : std::string("hi")) typed(static_cast<uint8_t>(c));
+    key(vkey::RETURN);
+    EXPECT_EQ(g_sent.chats, 1);
+    EXPECT_EQ(g_sent.taunt, 0);
+    EXPECT_EQ(g_sent.text, "   hi");
+    EXPECT_STREQ(g_edit_fields.text_field_text(FIELD_CHAT), "");
+    EXPECT_EQ(g_popup_main.open_id, -1);
+
+    key(vkey::F1 + 2);
+    EXPECT_EQ(g_sent.chats, 2);
+    EXPECT_EQ(g_sent.taunt, 3);
+    EXPECT_EQ(g_sent.recipients, 8);
+    hold(false, true);
+    key(vkey::F1);  // F1 and F2 need Shift up
+    EXPECT_EQ(g_sent.chats, 2);
+    hold(false);
+    alt(vkey::F1 + 9);  // F10 arrives as a system key
+    EXPECT_EQ(g_sent.taunt, 10);
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    key(vkey::F1 + 4);
+    EXPECT_EQ(g_sent.chats, 3);
+}
+
+TEST_F(HotKeys, EscapeNavigatesBack) {
+    struct Case {
+        const char* what;
+        int32_t screen;
+        int32_t popup;
+        int32_t requested;  // -1: no request
+        int32_t popup_after;
+    };
+    const Case cases[] = {
+        {"hub with a popup: only the popup closes", SCREEN_HUB_MAIN, 7, -1, -1},
+        {"hub", SCREEN_HUB_MAIN, -1, SCREEN_STARTUP, -1},
+        {"combat menu", SCREEN_COMBAT_MENU, 4, SCREEN_MAIN_MENU, -1},
+        {"editor view", SCREEN_EDITOR_VIEW, 4, SCREEN_EDITOR_MENU, -1},
+        {"lobby", SCREEN_LOBBY, -1, SCREEN_COMBAT_MENU, -1},
+        {"map size", SCREEN_NEW_MAP_SIZE, 4, SCREEN_BUILDER_MENU, 4},
+        {"story: nothing", SCREEN_STORY, 4, -1, 4},
+        {"main menu: nothing", SCREEN_MAIN_MENU, -1, -1, -1},
+        {"chat window closes", SCREEN_MAIN_MENU, POPUP_CHAT, -1, -1},
+    };
+    for (const Case& c : cases) {
+        g_screen_state = ScreenState{};
+        g_screen_state.screen = c.screen;
+        g_popup_main.open_id = c.popup;
+        key(vkey::ESCAPE);
+        EXPECT_EQ(g_screen_state.request_delay == -1 ? -1 : g_screen_state.requested_screen, c.requested)
+            << c.what;
+        EXPECT_EQ(g_popup_main.open_id, c.popup_after) << c.what;
+    }
+    // The game views: the in-game menu, unless a change elsewhere is pending.
+    g_screen_state = ScreenState{};
+    g_screen_state.screen = SCREEN_GAME;
+    key(vkey::ESCAPE, true);  // repeats do nothing
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    key(vkey::ESCAPE);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 5);
+    key(vkey::ESCAPE);  // an open panel is popped
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    set_screen(SCREEN_MAIN_MENU, 500);
+    key(vkey::ESCAPE);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    // The end vote declines; question 47 keeps Esc from doing anything.
+    g_screen_state = ScreenState{};
+    g_screen_state.screen = SCREEN_GAME;
+    g_popup_main.open_id = POPUP_MP_END_VOTE;
+    key(vkey::ESCAPE);
+    EXPECT_EQ(g_sent.answers, 1);
+    EXPECT_EQ(g_sent.answer, 1);
+    EXPECT_EQ(g_popup_main.open_id, -1);
+    g_popup_main.open_id = POPUP_CONFIRM_WIDE;
+    g_menu_panel_stack.pending_question = 47;
+    key(vkey::ESCAPE);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_CONFIRM_WIDE);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    // Help closes before anything else of the screen.
+    g_popup_main.open_id = -1;
+    g_help_viewer.help_open = 1;
+    key(vkey::ESCAPE);
+    EXPECT_EQ(g_help_viewer.help_open, 0);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+}
+
+TEST_F(HotKeys, DeveloperKeysNeedTheirSwitch) {
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    alt('K');
+    alt('C');
+    EXPECT_EQ(debug_free_build, 0);
+    EXPECT_EQ(all_missions_open, 0);
+    alt('A');  // without Shift: nothing
+    EXPECT_EQ(developer_keys, 0);
+    hold(false, true, true);
+    alt('A');
+    EXPECT_EQ(developer_keys, 1);
+    alt('C');
+    EXPECT_EQ(all_missions_open, 1);
+    alt('K');
+    EXPECT_EQ(debug_free_build, 1);
+    g_net_session.networked = 1;  // never in a networked game
+    alt('K');
+    alt('X');
+    EXPECT_EQ(debug_free_build, 1);
+    EXPECT_EQ(g_lord_records[1].popularity, 0);
+    g_net_session.networked = 0;
+    g_lord_records[1].goods[GOOD_GOLD] = 5;
+    alt('X');
+    EXPECT_EQ(g_lord_records[1].popularity, 10000);
+    EXPECT_EQ(g_lord_records[1].goods[GOOD_GOLD], 1005);
+    g_lord_records[1] = LordRecord{};
+    alt('D');
+    EXPECT_EQ(g_world_view.debug_tile_colouring, 1);
+    EXPECT_EQ(g_screen_overlays[OVERLAY_LINK_MODE].value, 1);
+    alt('D');
+    alt('D');
+    EXPECT_EQ(g_world_view.debug_tile_colouring, 0);
+}
+
+TEST_F(HotKeys, EditorAndViewKeys) {
+    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    alt('H');
+    EXPECT_EQ(time_frozen, 1);
+    EXPECT_EQ(editor_time_frozen, 1);
+    alt('H');
+    EXPECT_EQ(time_frozen, 0);
+    // Alt+comma on the editor menu opens and closes the map options.
+    g_screen_state.screen = SCREEN_EDITOR_MENU;
+    alt(vkey::OEM_COMMA);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MAP_SAVE_OPTIONS);
+    alt(vkey::OEM_COMMA);
+    EXPECT_EQ(g_popup_main.open_id, -1);
+    // Space switches the schematic view; Z the zoom (fresh presses only).
+    g_screen_state.screen = SCREEN_GAME;
+    key(vkey::SPACE);
+    EXPECT_EQ(g_world_map.schematic_view, 1);
+    key(vkey::SPACE, true);
+    EXPECT_EQ(g_world_map.schematic_view, 1);
+    key('Z');
+    key('Z', true);
+    EXPECT_EQ(g_world_view.zoom, 1);
+    // A bookmark holds -1 until stored: Alt+n leaves the view; a stored
+    // bookmark whose place is not in the view's tables stays -1.
+    view_bookmarks[3] = 77;
+    hold(true, false, true);
+    alt('3');
+    EXPECT_EQ(view_bookmarks[3], -1);
+    hold(false);
+    // V and Down latch the height-view change until their keys are up.
+    key('V');
+    EXPECT_EQ(g_key_state.v_latch, 1);
+    host.keys['V'] = true;
+    refresh_key_state();
+    EXPECT_EQ(g_key_state.v_latch, 1);
+    host.keys['V'] = false;
+    refresh_key_state();
+    EXPECT_EQ(g_key_state.v_latch, 0);
+    time_frozen = editor_time_frozen = 0;
+}
+
+class HotKeyCapture : public test::ScratchFolder {};
+
+// Alt+Q writes the screen capture on the game views.
+TEST_F(HotKeyCapture, AltQWritesTheCapture) {
+    test::ScriptedHost host;
+    set_host(&host);
+    g_display.shutdown_display();
+    g_display = Display{};
+    g_display.create_display("Valdremark");
+    g_screen_state = ScreenState{};
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    WindowMessage m;
+    m.kind = Msg::SysKeyDown;
+    m.key = 'Q';
+    window_procedure(m);
+    EXPECT_FALSE(std::filesystem::exists("screen_capture.bmp"));
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    window_procedure(m);
+    EXPECT_TRUE(std::filesystem::exists("screen_capture.bmp"));
+    g_display.shutdown_display();
+    g_screen_state = ScreenState{};
+    set_host(nullptr);
+}
+
+TEST_F(HotKeys, MouseMessagesSetTheRawState) {
+    CursorSet& c = g_cursor_set;
+    c.raw_buttons = 0;
+    WindowMessage m;
+    m.kind = Msg::MouseMove;
+    m.x = -3;
+    m.y = 70000;  // kept as signed 16-bit values
+    window_procedure(m);
+    EXPECT_EQ(c.raw_x, -3);
+    EXPECT_EQ(c.raw_y, static_cast<int16_t>(70000));
+    m.x = 10;
+    m.y = 20;
+    const std::pair<Msg, uint8_t> steps[] = {
+        {Msg::LButtonDown, 0x01}, {Msg::RButtonDown, 0x11}, {Msg::MButtonDown, 0x51},
+        {Msg::LButtonUp, 0x50},   {Msg::RButtonUp, 0x40},   {Msg::MButtonUp, 0x00},
+        // No double-click messages are asked for: a second click is a press.
+        {Msg::LButtonDblClk, 0x01}, {Msg::RButtonDblClk, 0x11},
+    };
+    for (const auto& [kind, bits] : steps) {
+        m.kind = kind;
+        window_procedure(m);
+        EXPECT_EQ(c.raw_buttons, bits) << static_cast<int>(kind);
+    }
+    m.kind = Msg::MouseWheel;
+    m.wheel = -240;
+    window_procedure(m);
+    EXPECT_EQ(c.raw_wheel, -240);
+    c.raw_buttons = 0;
+    c.raw_wheel = 0;
+    c.raw_x = c.raw_y = 0;
+}
+
+}  // namespace
+}  // namespace vk

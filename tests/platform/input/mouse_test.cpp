@@ -1,0 +1,319 @@
+// The per-frame mouse picture, the drag box, the right-button gestures and
+// the key scrolling, driven by a scripted clock and pointer.
+#include "platform/display/display.h"
+#include "platform/input/mouse.h"
+#include "support/scripted_host.h"
+#include "ui/menu_panels.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vk {
+namespace {
+
+class Mouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.mouse_x = 500;  // far from the desktop's edges
+        host.mouse_y = 400;
+        set_host(&host);
+        g_display.desktop_width = 1024;
+        g_display.desktop_height = 768;
+        g_key_scroll = KeyScroll{};
+        g_world_view = WorldView{};
+        // The world map is too large to copy: reset what the keys touch.
+        g_world_map.rotation = 0;
+        g_world_map.pending_rotation = 8;
+        g_world_map.schematic_view = 0;
+        g_world_map.full_height_lock = 0;
+        g_world_map.height_view_request = 2;
+        g_world_map.pointer_mode = 0;
+        g_menu_panel_stack = MenuPanelStack{};
+        c = std::make_unique<CursorSet>();
+    }
+    void TearDown() override {
+        g_key_scroll = KeyScroll{};
+        g_world_view = WorldView{};
+        g_display.desktop_width = g_display.desktop_height = 0;
+        set_host(nullptr);
+    }
+    // One frame: the messages, then the frame's update.
+    void frame(uint32_t ms = 16) {
+        host.clock_ms += ms;
+        c->update_mouse_state();
+    }
+
+    test::ScriptedHost host;
+    std::unique_ptr<CursorSet> c;
+};
+
+TEST_F(Mouse, EdgesAreFrameStates) {
+    c->set_mouse_event(10, 10, MOUSE_LEFT_DOWN);
+    c->set_mouse_event(10, 10, MOUSE_LEFT_UP);  // within one frame: no edge
+    frame();
+    EXPECT_EQ(c->left_pressed + c->left_released + c->left_held, 0);
+
+    c->set_mouse_event(10, 10, MOUSE_RIGHT_DOWN);
+    frame();
+    EXPECT_EQ(c->right_pressed, 1);
+    EXPECT_EQ(c->right_held, 1);
+    frame();
+    EXPECT_EQ(c->right_pressed, 0);  // an edge lasts one frame
+    EXPECT_EQ(c->right_held, 1);
+    EXPECT_EQ(c->prev_right_held, 1);
+    c->set_mouse_event(10, 10, MOUSE_RIGHT_UP);
+    c->set_mouse_event(10, 10, MOUSE_MIDDLE_DOWN);
+    frame();
+    EXPECT_EQ(c->right_released, 1);
+    EXPECT_EQ(c->middle_pressed, 1);
+
+    c->reset_mouse_clicks();
+    EXPECT_EQ(c->middle_held, 0);
+    EXPECT_EQ(c->raw_buttons, 0);
+    frame();
+    EXPECT_EQ(c->middle_pressed + c->middle_released, 0);
+}
+
+TEST_F(Mouse, ClickTracker) {
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
+    EXPECT_EQ(c->click_state, static_cast<int32_t>(host.clock_ms));
+    EXPECT_EQ(c->press_x, 40);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    EXPECT_EQ(c->click_state, CLICK_IN_PLACE);
+    c->set_mouse_event(41, 50, MOUSE_MOVE);  // moving afterwards
+    frame();
+    EXPECT_EQ(c->click_state, CLICK_ELSEWHERE);
+
+    // Moved while held and back: not a click.
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
+    c->set_mouse_event(60, 50, MOUSE_MOVE);
+    frame();
+    EXPECT_EQ(c->click_state, CLICK_MOVED_WHILE_HELD);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    EXPECT_EQ(c->click_state, CLICK_ELSEWHERE);
+}
+
+TEST_F(Mouse, IdleTimeAndWheel) {
+    c->set_mouse_event(5, 5, MOUSE_MOVE);
+    frame();
+    EXPECT_EQ(c->changed, 1);
+    EXPECT_EQ(c->idle_ms, 0);
+    frame(100);
+    frame(50);
+    EXPECT_EQ(c->changed, 0);
+    EXPECT_EQ(c->idle_ms, 150);
+    EXPECT_EQ(c->point_in_rect(5, 5, 1, 1), 1);
+    EXPECT_EQ(c->point_in_rect(0, 0, 5, 5), 0);
+
+    c->set_wheel_delta(-120);
+    frame();
+    EXPECT_EQ(c->wheel, WHEEL_TOWARD_USER);
+    frame();
+    EXPECT_EQ(c->wheel, WHEEL_STILL);
+    c->set_wheel_delta(1 << 20);  // held in 16 bits
+    frame();
+    EXPECT_EQ(c->wheel, WHEEL_AWAY_FROM_USER);
+}
+
+// Edge scrolling follows the pointer on the desktop, not in the window.
+TEST_F(Mouse, EdgeScrollingAtTheDesktopEdges) {
+    struct Case {
+        int32_t x, y;
+        int32_t direction;
+    };
+    const Case cases[] = {{0, 400, 6}, {1023, 400, 2}, {500, 0, 0}, {500, 767, 4},
+                          {0, 0, 7},   {1023, 767, 3}, {1, 1, 15},  {1022, 766, 15}};
+    for (const Case& e : cases) {
+        host.mouse_x = e.x;
+        host.mouse_y = e.y;
+        frame();
+        g_key_scroll.key_scroll_update();
+        EXPECT_EQ(g_key_scroll.scroll_direction, e.direction) << e.x << "," << e.y;
+    }
+}
+
+TEST_F(Mouse, KeyScrollDirectionsAndSteps) {
+    KeyScroll& k = g_key_scroll;
+    struct Case {
+        int32_t up, down, left, right;
+        int32_t direction;
+    };
+    const Case cases[] = {{1, 1, 0, 0, 0}, {0, 0, 1, 1, 6}, {1, 0, 1, 0, 7}, {1, 0, 0, 1, 1},
+                          {0, 1, 1, 0, 5}, {0, 1, 0, 1, 3}, {0, 1, 0, 0, 4}, {0, 0, 0, 0, 15}};
+    for (const Case& e : cases) {
+        k.up_key = e.up, k.down_key = e.down, k.left_key = e.left, k.right_key = e.right;
+        k.key_scroll_update();
+        EXPECT_EQ(k.scroll_direction, e.direction);
+        EXPECT_EQ(k.scrolling, e.direction != 15 ? 1 : 0);
+        EXPECT_EQ(k.up + k.down + k.left + k.right, 0);  // requests last one frame
+    }
+    // 20 ms per step, cap field 40: step 0 on the first frame, 26 from 520 ms.
+    k.key_scroll_update();
+    EXPECT_EQ(k.step, k.base_step);
+    k.up_key = 1;
+    host.clock_ms += 10;
+    k.key_scroll_update();
+    EXPECT_EQ(k.step, 0);
+    host.clock_ms += 300;
+    k.key_scroll_update();
+    EXPECT_EQ(k.step, 15);
+    host.clock_ms += 210;
+    k.key_scroll_update();
+    EXPECT_EQ(k.step, 26);
+    host.clock_ms += 1000;
+    k.key_scroll_update();
+    EXPECT_EQ(k.key_scroll_step(), 26);
+    k.speed = 1;  // faster: 14 ms per step, cap 34
+    k.key_scroll_update();
+    EXPECT_EQ(k.step, 34);
+    k.speed = 2;  // slower: 30 ms per step, cap 13
+    k.key_scroll_update();
+    EXPECT_EQ(k.step, 13);
+    // An open in-game menu keeps the keys from scrolling.
+    g_menu_panel_stack.open_panel = 5;
+    k.key_scroll_update();
+    EXPECT_EQ(k.scrolling, 0);
+    g_menu_panel_stack.open_panel = 0;
+}
+
+TEST_F(Mouse, DragBoxSizes) {
+    g_world_view.view_origin_x = 150;
+    g_world_view.view_origin_y = 16;
+    c->set_mouse_event(100, 100, MOUSE_MOVE);
+    frame();
+    c->begin_drag_box();
+    EXPECT_EQ(c->drag_state, 1);
+    EXPECT_EQ(c->view_box[0], 249);
+    EXPECT_EQ(c->view_box[3], 117);
+    // 17 x 3 world pixels: large. 16 x 16: not.
+    c->set_mouse_event(116, 101, MOUSE_MOVE);
+    frame();
+    c->end_drag_box();
+    EXPECT_EQ(c->drag_state, 2);
+    EXPECT_EQ(c->drag_large, 1);
+    c->begin_drag_box();
+    c->set_mouse_event(115, 115, MOUSE_MOVE);
+    frame();
+    c->end_drag_box();
+    EXPECT_EQ(c->drag_large, 0);
+    // Zoomed out, the world box is doubled.
+    g_world_view.zoom = 1;
+    c->set_mouse_event(100, 100, MOUSE_MOVE);
+    frame();
+    c->begin_drag_box();
+    EXPECT_EQ(c->world_box[0], 2 * 250 - 2);
+    c->set_mouse_event(110, 100, MOUSE_MOVE);
+    frame();
+    c->end_drag_box();
+    EXPECT_EQ(c->world_box[2], 2 * 260 + 2);
+    EXPECT_EQ(c->drag_large, 1);
+    c->set_drag_box_around(10, 6);
+    EXPECT_EQ(c->fixed_box[0], 2 * (110 - 5 + 150));
+    EXPECT_EQ(c->fixed_box[3], 2 * (100 + 3 + 16));
+    c->clear_drag_box();
+    EXPECT_EQ(c->drag_state + c->drag_large + c->view_box[2], 0);
+}
+
+// The box is drawn while the left button holds it (or has just let go);
+// otherwise it is cleared.
+TEST_F(Mouse, DrawDragBox) {
+    g_display.shutdown_display();
+    g_display = Display{};
+    g_display.create_display("Valdremark");
+    g_display.desktop_width = 1024;
+    g_display.desktop_height = 768;
+    std::fill_n(g_display.view_pixels, VIEW_PITCH * VIEW_HEIGHT, uint16_t{0x0421});
+    c->view_box[0] = 200, c->view_box[1] = 100, c->view_box[2] = 230, c->view_box[3] = 120;
+    c->drag_large = 1;
+    c->left_held = 1;
+    c->draw_drag_box();
+    auto view = [](int x, int y) { return g_display.view_pixels[y * VIEW_PITCH + x]; };
+    EXPECT_EQ(view(200, 100), g_display.ui_colours[COLOUR_BLACK]);
+    EXPECT_EQ(view(230, 110), g_display.ui_colours[COLOUR_BLACK]);
+    EXPECT_EQ(view(201, 101), g_display.ui_colours[COLOUR_WHITE]);
+    EXPECT_EQ(view(202, 102), 0x0421);
+    c->left_held = 0;
+    c->draw_drag_box();
+    EXPECT_EQ(c->drag_large, 0);
+    g_display.shutdown_display();
+}
+
+class Gestures : public Mouse {
+protected:
+    void start(int32_t x, int32_t y) {
+        c->set_mouse_event(x, y, MOUSE_RIGHT_DOWN);
+        frame();
+        c->reset_mouse_tracker();
+    }
+    void drag_to(int32_t x, int32_t y) {
+        c->set_mouse_event(x, y, MOUSE_MOVE);
+        frame();
+        c->track_mouse_gesture();
+    }
+};
+
+// A pull of 30 pixels straight down flattens the heights and blocks the
+// other three gestures until the next start.
+TEST_F(Gestures, PullDown) {
+    start(300, 200);
+    drag_to(300, 210);
+    EXPECT_EQ(c->gesture_event, 0);
+    drag_to(300, 220);
+    EXPECT_EQ(c->gesture_event, GESTURE_PULL_DOWN_PARTIAL);
+    EXPECT_EQ(c->gesture_strength, 10);
+    drag_to(300, 230);
+    EXPECT_EQ(c->gesture_event, GESTURE_PULL_DOWN_FULL);
+    EXPECT_EQ(c->gesture_strength, 40);
+    EXPECT_EQ(c->block_up + c->block_right + c->block_left, 3);
+    drag_to(400, 150);  // far right and up: blocked
+    EXPECT_EQ(c->gesture_event, 0);
+    EXPECT_EQ(c->gesture_state, 0);
+}
+
+TEST_F(Gestures, PushUpRotatesOncePerWindow) {
+    g_world_map.rotation = 2;
+    start(300, 200);
+    drag_to(300, 178);
+    EXPECT_EQ(c->gesture_event, GESTURE_ROTATION_CHANGED);
+    EXPECT_EQ(c->gesture_rotation, 0);
+    EXPECT_EQ(c->block_down, 1);
+    drag_to(300, 170);  // still up: the rotation has fired
+    EXPECT_EQ(c->gesture_event, 0);
+    EXPECT_EQ(c->gesture_state, 2);
+    drag_to(300, 190);  // back below the threshold, then up again
+    drag_to(300, 170);
+    EXPECT_EQ(c->gesture_event, GESTURE_ROTATION_CHANGED);
+    EXPECT_EQ(c->gesture_rotation, 6);
+}
+
+// A push right toggles the zoom once: the pointer control marks it consumed
+// (2) and the push then raises no event until the window runs out.
+TEST_F(Gestures, PushRightActsOnce) {
+    start(300, 200);
+    drag_to(356, 200);
+    EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
+    EXPECT_EQ(c->gesture_state, 3);
+    EXPECT_EQ(c->window_ms, 2000);
+    c->right_fired = 2;
+    drag_to(360, 200);
+    EXPECT_EQ(c->gesture_event, 0);
+    host.clock_ms += 2100;  // the window ends: the push may act again
+    drag_to(360, 200);
+    EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
+    // Left is blocked by the push right.
+    drag_to(200, 200);
+    EXPECT_EQ(c->gesture_event, 0);
+    start(300, 200);
+    drag_to(244, 200);
+    EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_LEFT);
+}
+
+}  // namespace
+}  // namespace vk
