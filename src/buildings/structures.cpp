@@ -1,9 +1,25 @@
 #include "buildings/structures.h"
 
-#include "world/screen_order.h"
+#include "buildings/entrances.h"
+#include "buildings/footprints.h"
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/popularity.h"
+#include "military/tribes.h"
+#include "missions/scenario.h"
+#include "net/game_sync.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/missiles.h"
+#include "platform/core/random_table.h"
+#include "platform/host_interface.h"
+#include "platform/sound/sound_system.h"
+#include "ui/ingame/map_pointer.h"
+#include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vk {
@@ -11,45 +27,553 @@ namespace vk {
 StructureTable g_structure_table;
 int32_t serial_counter = 0;
 
-Structure* structure_at(int32_t slot) {
+namespace {
+
+bool in_editor() {
+    const int32_t m = g_screen_state.game_mode;
+    return m == GAME_MODE_MAP_EDITOR || m == GAME_MODE_SCENARIO_EDITOR;
+}
+
+int32_t delta_sum(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return std::abs(ax - bx) + std::abs(ay - by); }
+
+}  // namespace
+
+StructureTable::StructureTable() {
+    construct_time = 0;  // the clock is not running yet when the global table is built
+    constructed = 1;
+    relink_flag = 1;
+    live_count = 0;
+    clear_structure_slots();
+    reset_structure_costs();
+}
+
+Structure* StructureTable::at(int32_t slot) {
     if (slot <= 0 || slot >= STRUCTURE_SLOTS) return nullptr;
-    return &g_structure_table.slots[slot];
+    return &slots[slot];
 }
 
-void clear_structure_slots() {
-    std::memset(g_structure_table.slots, 0, sizeof(g_structure_table.slots));
-    g_structure_table.high_water = STRUCTURE_SLOTS;
+const Structure* StructureTable::at(int32_t slot) const {
+    if (slot <= 0 || slot >= STRUCTURE_SLOTS) return nullptr;
+    return &slots[slot];
 }
 
-int32_t structure_top_height(int32_t slot) {
-    const Structure* s = structure_at(slot);
+Structure* StructureTable::used(int32_t slot) {
+    Structure* s = at(slot);
+    return (s != nullptr && s->state != STRUCTURE_FREE) ? s : nullptr;
+}
+
+const Structure* StructureTable::used(int32_t slot) const {
+    const Structure* s = at(slot);
+    return (s != nullptr && s->state != STRUCTURE_FREE) ? s : nullptr;
+}
+
+void StructureTable::clear_structure_slots() {
+    std::memset(static_cast<void*>(slots), 0, sizeof(slots));
+    high_water = STRUCTURE_SLOTS;
+}
+
+// ---------------------------------------------------------------------------
+// Creation.
+
+int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, int32_t base_height,
+                                         int32_t type, int32_t size, int32_t flags, int32_t variant) {
+    // Values a command carries are checked before anything changes.
+    if (type < 1 || type > BUILDING_TYPE_LAST || size < 1 || size > 13 || owner < 0 || owner > 8) return 0;
+    const int32_t origin = tile_at(x, y);
+    if (origin < 0) return 0;
+    if (g_net_session.networked == 0) flags = 0;
+
+    int32_t slot = 0;
+    for (int32_t i = 1; i <= STRUCTURE_LAST_CREATABLE; ++i)
+        if (slots[i].state == STRUCTURE_FREE) {
+            slot = i;
+            break;
+        }
+    if (slot == 0) return 0;
+    if (high_water < slot + 1) high_water = slot + 1;
+
+    Structure& s = slots[slot];
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    const int32_t same = find_structure_of_player_type(owner, type);
+    if (same != 0) s.workers_off = slots[same].workers_off;
+
+    s.serial = serial_counter++;
+    s.owner = static_cast<int16_t>(owner);
+    s.state = STRUCTURE_CREATED;
+    s.type = static_cast<int16_t>(type);
+    s.footprint_size = size;
+    s.tile_x = static_cast<int16_t>(x);
+    s.tile_y = static_cast<int16_t>(y);
+    s.tile = origin;
+    s.fine_x = static_cast<int16_t>(x * 8);
+    s.fine_y = static_cast<int16_t>(y * 8);
+    s.base_height = static_cast<int16_t>(base_height);
+
+    if (is_variant_type(type)) {
+        s.variant_frame_offset = type_variant_frame_offset(type, variant);
+        s.variant = 15;
+    } else {
+        s.variant_frame_offset = 0;
+        s.variant = static_cast<int16_t>(variant);
+    }
+    s.owner_extra = flags;
+    RandomTable& random = g_random_table;
+    s.random_value = random.value_a;
+    random.next_random_a();
+
+    const BuildingTypeInfo& info = building_type_info(type);
+    s.sprite_set = info.sprite_set;
+    s.frame = info.first_frame + s.variant_frame_offset;
+    s.frame_base = type_frame_base(type);
+    s.top_frame = type_top_frame(type);
+    s.gate_frame_a = s.gate_frame_b = type_gate_frame(type);
+    s.anchor_x = static_cast<int16_t>(type_anchor_x(type));
+    s.anchor_y = static_cast<int16_t>(type_anchor_y(type));
+    s.production_period = info.period;
+    s.panel_value = static_cast<int16_t>(type_panel_value(type));
+    s.housing = info.housing;
+    s.workers_wanted = info.workers;
+    s.lighting_154 = static_cast<int16_t>(type_lighting_154(type));
+    s.lighting_264 = static_cast<int16_t>(type_lighting_264(type));
+    s.defensive = static_cast<uint8_t>(type_defensive_flag(type));
+    s.shadow_flag = static_cast<int16_t>(type_shadow_flag(type));
+    s.max_hit_points = s.hit_points = info.hit_points;
+    s.may_work = 1;
+    const GameBlock& game = g_lords_state.game;
+    const int32_t month = game.scenario_year * 12 + game.scenario_month;
+    s.creation_month = static_cast<int16_t>(month < 0 ? 0 : (month > 32767 ? 32767 : month));
+
+    set_entrance_search_start(slot, 0);
+    find_structure_entrance(slot, 1, 0);
+
+    LordsState& lords = g_lords_state;
+    const bool networked = g_net_session.networked != 0;
+    switch (type) {
+        case 1:
+        case 2: s.children_wanted = static_cast<uint8_t>(((s.random_value >> 5) % 3) + 1); break;
+        case TYPE_OXEN_BASE: s.work_fields[(88 - 56) / 4] = 50; break;
+        case TYPE_BARRACKS_WOOD:
+        case TYPE_BARRACKS_STONE: lords.register_key_building(slot, owner, KEY_BUILDING_BARRACKS); break;
+        case TYPE_GOODS_YARD:
+            s.may_work = 0;
+            lords.register_key_building(slot, owner, KEY_BUILDING_GOODS_YARD);
+            break;
+        case TYPE_ARMOURY: lords.register_key_building(slot, owner, KEY_BUILDING_ARMOURY); break;
+        case TYPE_GRANARY: lords.register_key_building(slot, owner, KEY_BUILDING_GRANARY); break;
+        case TYPE_ENGINEERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_ENGINEERS); break;
+        case TYPE_TUNNELLERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_TUNNELLERS); break;
+        case TYPE_TRADEPOST: lords.register_key_building(slot, owner, KEY_BUILDING_TRADEPOST); break;
+        case TYPE_CAMPGROUND: lords.register_key_building(slot, owner, KEY_BUILDING_CAMPGROUND); break;
+        case TYPE_FLETCHER: s.product = s.chosen_product = 17; break;
+        case TYPE_POLETURNER: s.product = s.chosen_product = 19; break;
+        case TYPE_BLACKSMITH: {
+            int16_t product = g_panel_selection.blacksmith_choice != 0 ? 22 : 21;
+            if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = 21;
+            s.product = s.chosen_product = product;
+            break;
+        }
+        case TYPE_OIL_SMELTER:
+            if (in_editor() && scenario_type == 0) s.stock[GOOD_PITCH] = 16;
+            break;
+        case TYPE_WHEAT_FARM:
+        case TYPE_HOPS_FARM:
+        case TYPE_APPLE_FARM:
+        case TYPE_CATTLE_FARM: find_structure_entrance(slot, 1, 0); break;
+        case TYPE_SIGNPOST:
+            s.may_work = 0;
+            lords.collect_signpost(slot);
+            break;
+        case TYPE_KILLING_PIT:
+            if (!networked) s.work_state = -1;
+            break;
+        case TYPE_TUNNEL_CONSTRUCTION:
+            if (player_slot_used(owner)) do_group_order(placement_extra, 21, slot, s.serial);
+            break;
+        case TYPE_CESS_PIT: {
+            const int32_t cx = x + size / 2, cy = y + size / 2;
+            const int32_t centre = tile_at(cx, cy);
+            const int32_t height = centre >= 0 ? g_world_map.height[centre] : 0;
+            spawn_missile(MISSILE_KIND_FLY_SWARM, owner, cx, cy, height, 0);
+            play_effect_at(cx, cy, 189);
+            break;
+        }
+        default: break;
+    }
+    if (is_keep_type(type)) {
+        lords.register_key_building(slot, owner, KEY_BUILDING_KEEP);
+        // Only the local player's screen follows its own new keep.
+        if (!in_editor() && owner == g_net_session.local_slot) {
+            g_screen_state.game_page = BUILD_PAGE_CASTLE;
+            set_screen(SCREEN_GAME, 0);
+            g_world_map.pointer_mode = 0;
+        }
+    }
+    if (is_siege_site_type(type)) {
+        s.owner_extra = owner;
+        if (player_slot_used(owner)) do_group_order(placement_extra, 15, slot, s.serial);
+    }
+
+    buildings_changed = 1;
+    if (is_amenity_or_punishment_type(type)) count_good_and_bad_things();
+    if (is_church_type(type)) count_religious_buildings();
+    return slot;
+}
+
+int32_t StructureTable::has_free_slot() const {
+    for (int32_t i = 1; i <= STRUCTURE_LAST_CREATABLE; ++i)
+        if (slots[i].state == STRUCTURE_FREE) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Removal.
+
+void StructureTable::delete_structure(int32_t slot) {
+    Structure* s = used(slot);
+    if (s == nullptr) return;
+    if (g_screen_state.screen == SCREEN_GAME_INFO && g_panel_selection.building == slot) set_screen(SCREEN_GAME, 0);
+
+    const int32_t type = s->type;
+    if (type == TYPE_GOODS_YARD || type == TYPE_ARMOURY || type == TYPE_GRANARY) {
+        if (LordRecord* lord = g_lords_state.lord(s->owner)) {
+            for (int32_t g = 1; g < GOOD_SLOTS; ++g) {
+                if (g == GOOD_GOLD) continue;
+                lord->goods[g] -= s->stock[g];
+                if (lord->goods[g] < 0) lord->goods[g] = 0;
+            }
+        }
+        std::memset(s->stock, 0, sizeof s->stock);
+        s->total_held = 0;
+        recount_lord_goods(s->owner);
+    }
+    notify_engine_on_removed_tower(slot);
+    if (type == TYPE_OXEN_BASE) remove_chimp_if_serial(s->recorded_person, s->recorded_serial);
+    if (s->destruction_wanted != 0) show_structure_destruction(slot);
+    unstamp_building(slot);
+    g_lords_state.release_key_building(slot);
+    std::memset(static_cast<void*>(s), 0, sizeof *s);
+}
+
+void StructureTable::mark_one(int32_t slot) {
+    Structure* s = used(slot);
+    if (s == nullptr) return;
+    s->state = STRUCTURE_REMOVING;
+    if (quiet_removal == 0) s->destruction_wanted = 1;
+}
+
+void StructureTable::mark_structure_removed(int32_t slot) {
+    Structure* s = used(slot);
+    if (s == nullptr) {
+        quiet_removal = 0;
+        return;
+    }
+    mark_one(slot);
+    const int32_t type = s->type;
+
+    // A wooden gate goes with the towers standing in its tile list; one of
+    // those towers takes the gate and the gate's other towers with it.
+    auto mark_gate_towers = [this](const Structure& gate) {
+        for (int32_t i = 1; i < high_water; ++i) {
+            const Structure& t = slots[i];
+            if (t.state == STRUCTURE_FREE || t.type != TYPE_TOWER_WOOD || t.tile == 0) continue;
+            for (int32_t k = 0; k < 36; ++k)
+                if (gate.tile_list[k] == t.tile) {
+                    mark_one(i);
+                    break;
+                }
+        }
+    };
+    if (type == TYPE_GATE_WOOD) {
+        mark_gate_towers(*s);
+    } else if (type == TYPE_TOWER_WOOD && s->tile != 0) {
+        for (int32_t i = 1; i < high_water; ++i) {
+            const Structure& g = slots[i];
+            if (g.state == STRUCTURE_FREE || g.type != TYPE_GATE_WOOD) continue;
+            bool holds = false;
+            for (int32_t k = 0; k < 36 && !holds; ++k) holds = g.tile_list[k] == s->tile;
+            if (!holds) continue;
+            mark_one(i);
+            mark_gate_towers(g);
+        }
+    }
+    if (type == TYPE_SIGNPOST) g_lords_state.release_signpost(slot);
+    if (is_amenity_or_punishment_type(type)) count_good_and_bad_things();
+    if (is_church_type(type)) count_religious_buildings();
+    if (s->link_id != 0) {
+        const int32_t link = s->link_id;
+        for (int32_t i = 1; i < high_water; ++i)
+            if (slots[i].state != STRUCTURE_FREE && slots[i].link_id == link) mark_one(i);
+    }
+    quiet_removal = 0;
+}
+
+void StructureTable::delete_structure_and_linked(int32_t slot) {
+    const Structure* s = used(slot);
+    if (s == nullptr) return;
+    const int32_t link = s->link_id;
+    delete_structure(slot);
+    if (link == 0) return;
+    for (int32_t i = 1; i < high_water; ++i)
+        if (slots[i].state != STRUCTURE_FREE && slots[i].link_id == link) delete_structure(i);
+}
+
+void StructureTable::remove_all_structures_of_lord(int32_t lord) {
+    for (int32_t i = 1; i < high_water; ++i) {
+        const Structure& s = slots[i];
+        if (s.state == STRUCTURE_FREE || s.owner != lord) continue;
+        quiet_removal = type_removal_flag(s.type) != 0 ? 0 : 1;
+        mark_structure_removed(i);
+    }
+}
+
+void StructureTable::transfer_structures_of_lord(int32_t from, int32_t to) {
+    LordsState& lords = g_lords_state;
+    LordRecord* a = lords.lord(from);
+    LordRecord* b = lords.lord(to);
+    if (a == nullptr || b == nullptr) return;
+    int32_t moved = 0;
+    for (int32_t i = 1; i < high_water; ++i) {
+        Structure& s = slots[i];
+        if (s.state != STRUCTURE_LIVE || s.owner != from) continue;
+        s.owner = static_cast<int16_t>(to);
+        if (g_net_session.networked != 0) s.owner_extra = to;
+        ++moved;
+    }
+    if (moved == 0) return;
+    // The keep entry's five words go over; the other kinds are handed over one by one.
+    std::memcpy(&b->key_buildings[KEY_BUILDING_KEEP], &a->key_buildings[KEY_BUILDING_KEEP], 5 * sizeof(int32_t));
+    if (from == to) return;
+    a->key_buildings[KEY_BUILDING_KEEP].slot = 0;
+    for (int32_t kind : {7, 9, 10, 1, 3, 2, 5, 8, 6}) {
+        KeyBuilding& src = a->key_buildings[kind];
+        if (src.slot == 0) continue;
+        b->key_buildings[kind] = src;
+        src = KeyBuilding{};
+    }
+}
+
+void StructureTable::show_structure_destruction(int32_t slot) {
+    const Structure* s = used(slot);
+    if (s == nullptr) return;
+    const int32_t type = s->type;
+    if ((type >= 49 && type <= 53) || (type >= 55 && type <= 59) || type == 67 || (type >= 80 && type <= 85) ||
+        type == 103)
+        return;
+    const WorldMap& m = g_world_map;
+    const int32_t height = (s->tile >= 0 && s->tile < MAP_TILES) ? m.base_height[s->tile] : 0;
+    const int32_t size = s->footprint_size;
+    spawn_missile(MISSILE_KIND_DEBRIS, s->owner, s->tile_x + size / 2, s->tile_y + size / 2, height, 0);
+    for (int32_t dy = 0; dy < size; ++dy)
+        for (int32_t dx = 0; dx < size; ++dx) {
+            const int32_t t = tile_at(s->tile_x + dx, s->tile_y + dy);
+            if (t < 0) continue;
+            const int32_t v = m.tile_random[t];
+            if (v % 5 != 0) continue;
+            const int32_t delay = ((v / 16) % 20 + 20) % 20;
+            spawn_missile(MISSILE_KIND_DEBRIS, s->owner, s->tile_x + dx, s->tile_y + dy, height, -delay);
+        }
+}
+
+void StructureTable::remove_linked_siege_engines(int32_t link_value, int32_t lord) {
+    if (link_value <= 0) return;
+    for (int32_t i = 1; i < high_water; ++i) {
+        const Structure& s = slots[i];
+        if (s.state != STRUCTURE_FREE && is_siege_site_type(s.type) && s.owner == lord && s.link == link_value)
+            mark_structure_removed(i);
+    }
+}
+
+void StructureTable::refresh_structure_sprites() {
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+        if (slots[i].state != STRUCTURE_FREE) register_building_footprint(i);
+}
+
+// ---------------------------------------------------------------------------
+// Queries.
+
+int32_t StructureTable::find_structure_of_player(int32_t lord, int32_t type) const {
+    for (int32_t i = 1; i < high_water; ++i)
+        if (slots[i].state == STRUCTURE_LIVE && slots[i].owner == lord && slots[i].type == type) return i;
+    return 0;
+}
+
+int32_t StructureTable::find_structure_of_player_type(int32_t lord, int32_t type) const {
+    for (int32_t i = 1; i < high_water; ++i) {
+        const Structure& s = slots[i];
+        if (s.state != STRUCTURE_FREE && s.state != STRUCTURE_REMOVING && s.owner == lord && s.type == type) return i;
+    }
+    return 0;
+}
+
+int32_t StructureTable::player_has_structure(int32_t lord, int32_t type) const {
+    for (int32_t i = 1; i < high_water; ++i)
+        if (slots[i].state != STRUCTURE_FREE && slots[i].owner == lord && slots[i].type == type) return 1;
+    return 0;
+}
+
+int32_t StructureTable::count_empty_structures(int32_t lord, int32_t type) const {
+    int32_t n = 0;
+    for (int32_t i = 1; i < high_water; ++i) {
+        const Structure& s = slots[i];
+        if (s.state == STRUCTURE_LIVE && s.owner == lord && s.type == type && s.total_held <= 0) ++n;
+    }
+    return n;
+}
+
+int32_t StructureTable::next_structure_of_types(int32_t lord, int32_t a, int32_t b, int32_t c, int32_t from) const {
+    const int32_t mark = high_water < STRUCTURE_SLOTS ? high_water : STRUCTURE_SLOTS;
+    int32_t i = from;
+    for (int32_t step = 1; step < mark; ++step) {
+        ++i;
+        if (i >= mark || i < 1) i = 1;
+        const Structure& s = slots[i];
+        if (s.state != STRUCTURE_FREE && s.owner == lord && (s.type == a || s.type == b || s.type == c)) return i;
+    }
+    return 0;
+}
+
+int32_t StructureTable::next_structure_of_type(int32_t lord, int32_t type, int32_t from) const {
+    return next_structure_of_types(lord, type, type, type, from);
+}
+
+int32_t StructureTable::next_defence(int32_t lord, int32_t x, int32_t y, int32_t from, bool shrines) const {
+    const int32_t here = tile_at(x, y);
+    if (here < 0) return 0;
+    const WorldMap& m = g_world_map;
+    const int32_t region = m.region_id[here];
+    const int32_t mark = high_water < STRUCTURE_SLOTS ? high_water : STRUCTURE_SLOTS;
+    int32_t i = from;
+    for (int32_t step = 1; step < mark; ++step) {
+        ++i;
+        if (i >= mark || i < 1) i = 1;
+        const Structure& s = slots[i];
+        if (s.state == STRUCTURE_FREE || s.owner != lord) continue;
+        const int32_t t = s.type;
+        const bool kind = shrines ? ((t >= 40 && t <= 46) || (t >= 75 && t <= 78) || t == 101)
+                                  : ((t >= 40 && t <= 46) || (t >= 74 && t <= 78));
+        if (!kind || (s.defence_x == 0 && s.defence_y == 0)) continue;
+        const int32_t d = tile_at(s.defence_x, s.defence_y);
+        if (d < 0) continue;
+        if (g_tile_searcher.regions_connected(lord, m.region_id[d], region, LINKS_NO_LADDERS) != 0) return i;
+    }
+    return 0;
+}
+
+int32_t StructureTable::next_defence_in_region(int32_t lord, int32_t x, int32_t y, int32_t from) const {
+    return next_defence(lord, x, y, from, false);
+}
+
+int32_t StructureTable::next_defence_or_shrine_in_region(int32_t lord, int32_t x, int32_t y, int32_t from) const {
+    return next_defence(lord, x, y, from, true);
+}
+
+int32_t StructureTable::pick_random_where(int32_t lord, const int32_t* types, int32_t type_count) {
+    auto matches = [&](const Structure& s) {
+        if (s.state == STRUCTURE_FREE || s.owner != lord) return false;
+        for (int32_t k = 0; k < type_count; ++k)
+            if (s.type == types[k]) return true;
+        return false;
+    };
+    int32_t count = 0;
+    for (int32_t i = 1; i < high_water; ++i)
+        if (matches(slots[i])) ++count;
+    // No building: no draw and no division.
+    if (count == 0) return 0;
+    RandomTable& random = g_random_table;
+    int32_t n = random.value_a % count;
+    random.next_random_a();
+    for (int32_t i = 1; i < high_water; ++i)
+        if (matches(slots[i]) && n-- == 0) return i;
+    return 0;
+}
+
+int32_t StructureTable::pick_random_structure_of_type(int32_t lord, int32_t type) {
+    return pick_random_where(lord, &type, 1);
+}
+
+int32_t StructureTable::pick_random_of_types(int32_t lord, int32_t a, int32_t b, int32_t c) {
+    const int32_t types[3] = {a, b, c};
+    return pick_random_where(lord, types, 3);
+}
+
+int32_t StructureTable::pick_random_amenity(int32_t lord) {
+    static constexpr int32_t AMENITIES[] = {27, 65, 66, 100, 101, 102, 103, 104};
+    return pick_random_where(lord, AMENITIES, 8);
+}
+
+int32_t StructureTable::find_nearest_inn_for_person(int32_t chimp) const {
+    const Chimp* c = chimp_at(chimp);
+    if (c == nullptr) return 0;
+    int32_t best = 10000, found = 0;
+    for (int32_t i = 1; i < high_water; ++i) {
+        const Structure& s = slots[i];
+        if (s.state != STRUCTURE_LIVE || s.type != TYPE_INN || s.owner != c->player || s.ale_held <= 0) continue;
+        const int32_t d = delta_sum(c->tile_x, c->tile_y, s.tile_x, s.tile_y);
+        if (d < best) {
+            best = d;
+            found = i;
+        }
+    }
+    return found;
+}
+
+int32_t StructureTable::structure_top_height(int32_t slot) const {
+    const Structure* s = at(slot);
+    return s != nullptr ? type_top_height(s->type) : 0;
+}
+
+int32_t StructureTable::structure_top_frame_offset(int32_t slot) const {
+    const Structure* s = at(slot);
+    return (s != nullptr && s->top_drawn != 0) ? type_top_frame_offset(s->type) : 0;
+}
+
+int32_t StructureTable::structure_value_154(int32_t slot) const {
+    const Structure* s = at(slot);
+    return s != nullptr ? type_lighting_154(s->type) : 0;
+}
+
+int32_t StructureTable::structure_value_264(int32_t slot) const {
+    const Structure* s = at(slot);
+    return s != nullptr ? type_lighting_264(s->type) : 0;
+}
+
+int32_t StructureTable::siege_engine_crew_size(int32_t slot) const {
+    const Structure* s = at(slot);
     if (s == nullptr) return 0;
     switch (s->type) {
-        case 40: return 64;
-        case 41: return 125;
-        case 42: return 109;
-        case 43:
-        case 76: return 166;
-        case 44: return 250;
-        case 47:
-        case 74: return 66;
-        case 69: return 118;
-        case 75: return 142;
-        case 77:
-        case 78: return 192;
+        case 80: return 2;
+        case 81: return 3;
+        case 82:
+        case 83: return 4;
+        case 84: return 1;
         default: return 0;
     }
 }
 
-int32_t type_has_path_penalty(int32_t type) {
-    if (type == 8 || type == 9 || type == 11 || type == 34 || type == 36) return 1;
-    if (type >= 40 && type <= 48) return 1;
-    if (type >= 70 && type <= 79) return 1;
-    return 0;
+int32_t StructureTable::feature_unlocked_for_mission(int32_t feature) const {
+    if (feature != 0 && feature != 1) return 1;
+    const int32_t mission = g_screen_state.mission;
+    switch (g_screen_state.game_mode) {
+        case GAME_MODE_MILITARY: return mission >= (feature == 0 ? 15 : 17) ? 1 : 0;
+        case GAME_MODE_MULTIPLAYER: return mission >= (feature == 0 ? 24 : 25) ? 1 : 0;
+        case GAME_MODE_ECONOMIC: return mission >= 36 ? 1 : 0;
+        case GAME_MODE_CUSTOM: return may_build(96 + feature) != 0 ? 1 : 0;
+        default: return 1;
+    }
 }
 
-int32_t is_gate_type(int32_t type) { return type >= 45 && type <= 47 ? 1 : 0; }
-int32_t is_upper_keep_type(int32_t type) { return type >= 41 && type <= 44 ? 1 : 0; }
+// ---------------------------------------------------------------------------
+// The global table's calls of the world and the start-up.
+
+Structure* structure_at(int32_t slot) { return g_structure_table.at(slot); }
+
+void clear_structure_slots() { g_structure_table.clear_structure_slots(); }
+
+int32_t structure_top_height(int32_t slot) { return g_structure_table.structure_top_height(slot); }
+
+void reset_structure_costs() { g_structure_table.reset_structure_costs(); }
+
+void reset_production_ticks() { g_structure_table.reset_production_ticks(); }
 
 namespace {
 
@@ -61,21 +585,22 @@ void open_doors(int32_t slot) {
         g_tile_searcher.open_door_pair(slot);
     else if (is_gate_type(s->type))
         g_tile_searcher.update_gate_passage(slot);
-    else if (s->type == 69)
+    else if (s->type == TYPE_SIEGE_PLATFORM)
         g_tile_searcher.open_siege_tower_passage(slot);
 }
 
 }  // namespace
 
 void lock_all_gates(int32_t flag) {
+    StructureTable& table = g_structure_table;
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
-        Structure& s = g_structure_table.slots[i];
+        Structure& s = table.slots[i];
         if (s.state != STRUCTURE_LIVE || !is_gate_type(s.type)) continue;
         if (flag == 1) {
             s.locked_gate_state = s.gate_state;
             s.gate_state = GATE_SHUT;
         } else {
-            s.gate_state = s.locked_gate_state;
+            s.gate_state = static_cast<uint8_t>(s.locked_gate_state);
         }
         g_tile_searcher.update_gate_passage(i);
     }
@@ -95,25 +620,22 @@ void register_building_footprint(int32_t slot) {
     open_doors(slot);
 }
 
-void register_all_building_footprints() {
-    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
-        if (g_structure_table.slots[i].state != STRUCTURE_FREE) register_building_footprint(i);
-}
+void register_all_building_footprints() { g_structure_table.refresh_structure_sprites(); }
 
 void relink_structures_with_searcher() {
-    if (g_structure_table.relink_flag <= 0) return;
-    g_structure_table.relink_flag = 0;
+    StructureTable& table = g_structure_table;
+    if (table.relink_flag <= 0) return;
+    table.relink_flag = 0;
+    ++table.relink_count;
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
-        const int16_t state = g_structure_table.slots[i].state;
+        const int16_t state = table.slots[i].state;
         if (state != STRUCTURE_FREE && state != STRUCTURE_REMOVING) open_doors(i);
     }
 }
 
-// The buildings' own fix-ups arrive with their subsystem.
-void build_footprint_tables() {}
-void recompute_all_entrances() {}
-void upgrade_structures_after_load(int32_t, int32_t) {}
-void recheck_entrances_after_load(int32_t, int32_t) {}
-void reset_production_ticks() {}
+void upgrade_structures_after_load(int32_t, int32_t) {
+    g_structure_table.relink_flag = 1;
+    relink_structures_with_searcher();
+}
 
 }  // namespace vk

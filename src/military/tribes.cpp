@@ -2,9 +2,20 @@
 
 namespace vk {
 
+SiegeAi g_siege_ai;
+
 void tribe_table_clear() {}
 void clear_spawn_points() {}
 void upgrade_group_data(int32_t, int32_t) {}
 void siege_ai_loaded(int32_t, int32_t) {}
+
+void validate_groups() {}
+void tribe_table_tick() {}
+void launch_ai_troop_waves() {}
+void respawn_deer_herd() {}
+void siege_ai_tick() {}
+void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
+void reassign_group_owner(int32_t, int32_t) {}
+int32_t group_member(int32_t, int32_t) { return 0; }
 
 }  // namespace vk

@@ -1,14 +1,40 @@
-// Unit groups (tribes) and the siege planner's load hook.
+// Unit groups (tribes), the siege planner and the herd keeper.
 #pragma once
 
 #include <cstdint>
 
 namespace vk {
 
+// The siege planner's counters that the music reads (only these so far).
+struct SiegeAi {
+    int32_t beaten = 0;           // the computer's troops are beaten
+    int32_t force_replans = 0;    // +1 each time an attacking force re-assigns its tasks
+    int32_t forces_prepared = 0;  // +1 each time an attacking force is set up
+    int32_t keep_intruders = 0;   // persons of no player counted on another lord's keep
+    int32_t wall_hits = 0;        // +1 each time a wall tile is hit
+};
+extern SiegeAi g_siege_ai;
+
 // Built with the unit groups and the siege planner.
 void tribe_table_clear();
 void clear_spawn_points();
 void upgrade_group_data(int32_t loaded_version, int32_t current_version);
 void siege_ai_loaded(int32_t loaded_version, int32_t current_version);
+
+// The per-tick passes of the game tick, in this order after the missiles.
+void validate_groups();
+void tribe_table_tick();
+void launch_ai_troop_waves();
+void respawn_deer_herd();
+// The siege planner's per-tick driver.
+void siege_ai_tick();
+
+// Gives a group an order naming a building (15 man a siege-engine site,
+// 21 dig a tunnel).
+void do_group_order(int32_t group, int32_t order, int32_t slot, int32_t serial);
+// Replaces a lord number in the active groups.
+void reassign_group_owner(int32_t from, int32_t to);
+// The n-th member of a group, 0 when none.
+int32_t group_member(int32_t group, int32_t n);
 
 }  // namespace vk

@@ -3,7 +3,10 @@
 namespace vk {
 
 void scenario_sort_events() {}
-int32_t time_frozen = 0;
+void scenario_tick() {}
+void scenario_apply_start_values() {}
+void scenario_reset_availability() {}
+int32_t may_build(int32_t) { return 1; }
 int32_t editor_time_frozen = 0;
 int16_t scenario_editor_extra_controls = 0;
 

@@ -6,7 +6,8 @@
 
 namespace vk {
 
-// While set, in single player, the calendar stands still and no plant grows.
+// While set, in single player, the calendar stands still and no plant grows
+// (defined with the game tick, which saves it).
 extern int32_t time_frozen;
 // The map editor's own time-freeze switch (toggled with time_frozen).
 extern int32_t editor_time_frozen;
@@ -15,6 +16,16 @@ extern int16_t scenario_editor_extra_controls;
 
 // Sorts the dated events by year then month (after a load).
 void scenario_sort_events();
+// The per-tick scenario runtime (outcome countdown, dated events, invasions,
+// messages and triggers).
+void scenario_tick();
+// Copies the scenario's start values and default market prices into the
+// game block.
+void scenario_apply_start_values();
+// Allows all buildings and items, then applies the scenario's switches.
+void scenario_reset_availability();
+// 1 when the running scenario allows the building type or feature number.
+int32_t may_build(int32_t what);
 // The scenario holds an invasion event.
 bool scenario_has_invasion();
 // F1 in a free-build custom game.

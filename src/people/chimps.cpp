@@ -51,6 +51,14 @@ void clear_all_chimps() {
 
 void upgrade_chimps_after_load(int32_t, int32_t) {}
 
+void update_all_chimps() {}
+void repair_tile_chimp_lists() {}
+void build_enemy_list(int32_t) {}
+void remove_chimp_if_serial(int32_t, int32_t) {}
+void notify_engine_on_removed_tower(int32_t) {}
+void transfer_chimps_of_lord(int32_t, int32_t) {}
+void kill_player_chimps(int32_t) {}
+void hurt_chimp_by_percent(int32_t, int32_t) {}
 // The persons' own work builds this.
 void kill_unowned_animals() {}
 

@@ -64,6 +64,24 @@ void clear_all_chimps();
 // The persons' fix-ups after loading; built with their subsystem.
 void upgrade_chimps_after_load(int32_t loaded_version, int32_t current_version);
 
+// Built with the persons; until then they do nothing.
+// The per-tick update of every person (the game tick's person pass).
+void update_all_chimps();
+// The per-tick check and repair of the tiles' person lists.
+void repair_tile_chimp_lists();
+// The enemy list of a lord 0..8 (the periodic scheduler's job).
+void build_enemy_list(int32_t lord);
+// Removes the person when it still carries the serial.
+void remove_chimp_if_serial(int32_t chimp, int32_t serial);
+// Tells a siege engine standing on a removed tower that its ground is gone.
+void notify_engine_on_removed_tower(int32_t slot);
+// Hands every person of one lord to another.
+void transfer_chimps_of_lord(int32_t from, int32_t to);
+// Kills every person of the lord.
+void kill_player_chimps(int32_t lord);
+// The person loses percent % of its maximum hit points; at 1 or less it
+// dies (a fire on its building).
+void hurt_chimp_by_percent(int32_t chimp, int32_t percent);
 // Every active unowned animal dies (the map editor's menu, Alt+E).
 void kill_unowned_animals();
 

@@ -33,4 +33,26 @@ void missile_table_reset();
 // The missiles' fix-ups after loading; built with their subsystem.
 void fix_missiles_after_load(int32_t loaded_version, int32_t current_version);
 
+// Missile kinds the buildings launch.
+constexpr int32_t MISSILE_KIND_FLY_SWARM = 22;
+constexpr int32_t MISSILE_KIND_DEBRIS = 30;
+constexpr int32_t MISSILE_KIND_BURNING_DEBRIS = 32;
+
+// Built with the missiles; until then they do nothing.
+// The per-tick update of every missile.
+void update_missiles();
+// A missile of the kind over the tile at the height; a negative delay holds
+// it that many ticks before it starts. The slot, 0 when none was made.
+int32_t spawn_missile(int32_t kind, int32_t owner, int32_t tile_x, int32_t tile_y, int32_t height,
+                      int32_t delay);
+// The fire burning on the tile, 0 when none.
+int32_t find_fire_on_tile(int32_t tile);
+// Starts a fire of the strength at the position for the owner; the missile
+// slot, 0 when none started.
+int32_t start_fire_near(int32_t owner, int32_t tile_x, int32_t tile_y, int32_t height, int32_t strength);
+// Holds a missile back for the ticks before it starts.
+void set_missile_start_delay(int32_t missile, int32_t ticks);
+// Puts out every fire on the tile.
+void douse_fires_on_tile(int32_t tile);
+
 }  // namespace vk

@@ -97,7 +97,7 @@ void resolve_game_page() {
         }
         if (!on_game_view || build_page(page)) {
             if (page != BUILD_PAGE_KEEPS && page != BUILD_PAGE_GRANARY_FIRST) {
-                const int32_t placed = start_placement_state();
+                const int32_t placed = start_placement_state(g_net_session.local_slot);
                 if (placed == 0) page = BUILD_PAGE_KEEPS;
                 else if (placed == -1) page = BUILD_PAGE_GRANARY_FIRST;
             }

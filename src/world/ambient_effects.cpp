@@ -3,5 +3,6 @@
 namespace vk {
 
 void collect_ambient_emitters() {}
+void ambient_effects_tick() {}
 
 }  // namespace vk

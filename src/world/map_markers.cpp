@@ -3,5 +3,6 @@
 namespace vk {
 
 void map_markers_clear() {}
+void expire_map_markers() {}
 
 }  // namespace vk

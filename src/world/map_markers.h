@@ -5,5 +5,7 @@ namespace vk {
 
 // Built with the map markers.
 void map_markers_clear();
+// Frees the markers whose tick has come (networked games); built with the markers.
+void expire_map_markers();
 
 }  // namespace vk

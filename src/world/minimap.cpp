@@ -10,5 +10,6 @@ void minimap_rebuild_terrain_band(int32_t, int32_t) {}
 void minimap_rebuild_feature_band(int32_t, int32_t) {}
 void minimap_draw_at(int32_t, int32_t, int32_t, int32_t) {}
 void minimap_draw_panel() {}
+void minimap_expire_alerts() {}
 
 }  // namespace vk

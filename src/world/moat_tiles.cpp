@@ -44,4 +44,7 @@ void prune_moat_tiles(WorldMap& map) {
     }
 }
 
+void decay_moat_loads() {}
+void reassign_moat_tiles(int32_t, int32_t) {}
+
 }  // namespace vk

@@ -56,5 +56,9 @@ void recount_moat_tiles(WorldMap& map);
 // Frees every used entry whose tile has neither TILE_MOAT nor
 // TILE_MOAT_MARKED and carries no building.
 void prune_moat_tiles(WorldMap& map);
+// Built with the moat work: the load decay of the scheduler and the handing
+// over of a lord's moat entries.
+void decay_moat_loads();
+void reassign_moat_tiles(int32_t from, int32_t to);
 
 }  // namespace vk

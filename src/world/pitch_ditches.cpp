@@ -11,4 +11,6 @@ void clear_pitch_ditches(WorldMap& map) {
     map.pitch_ditches.high_water = PITCH_DITCH_SLOTS;
 }
 
+void pitch_ditch_tick() {}
+
 }  // namespace vk

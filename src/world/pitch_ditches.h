@@ -41,5 +41,7 @@ class WorldMap;
 
 // Zeroes all entries and sets the high-water mark to the capacity.
 void clear_pitch_ditches(WorldMap& map);
+// The per-tick states of the pitch ditches; built with the ditches' burning.
+void pitch_ditch_tick();
 
 }  // namespace vk

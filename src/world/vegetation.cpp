@@ -8,5 +8,8 @@ void vegetation_clear() {}
 void vegetation_clear_counters() {}
 void vegetation_validate(int32_t, int32_t) {}
 void vegetation_reset_timers() {}
+void vegetation_wind_cycle() {}
+void vegetation_tick() {}
+void vegetation_spread_limit() {}
 
 }  // namespace vk

@@ -19,5 +19,10 @@ void vegetation_clear();
 void vegetation_clear_counters();
 void vegetation_validate(int32_t loaded_version, int32_t current_version);
 void vegetation_reset_timers();
+// The game tick's vegetation passes: the sway table every 32 ticks, the
+// growth of every plant, and the seedings allowed in the next cycle.
+void vegetation_wind_cycle();
+void vegetation_tick();
+void vegetation_spread_limit();
 
 }  // namespace vk

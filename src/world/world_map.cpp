@@ -1,6 +1,8 @@
 #include "world/world_map.h"
 
 #include "buildings/build_undo.h"
+#include "buildings/entrances.h"
+#include "buildings/footprints.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"

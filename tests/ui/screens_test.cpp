@@ -1,5 +1,6 @@
 #include "ui/screens.h"
 
+#include "buildings/lords.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
@@ -55,12 +56,14 @@ protected:
         g_sound_system.silence_start = 0;
         g_cursor_set = CursorSet{};
         g_net_session.local_slot = 1;
+        g_lords_state.game.start_buildings_placed = 1;  // the start-of-game pages are not under test
         scenario_type = 0;
         redraw_all = 0;
         screen_entered = 0;
         g_log.clear();
     }
     void TearDown() override {
+        g_lords_state.game.start_buildings_placed = 0;
         screen_registry = saved_registry_;
         g_screen_state = ScreenState{};
         g_ui_root = UiRoot{};

@@ -124,9 +124,9 @@ TEST_F(GateLinkTest, OnlyTheOwnersTeamPassesUnlessTheGateIsShared) {
     EXPECT_EQ(find(2, 151, 190, 151, 210), 0);
     EXPECT_EQ(s.regions_connected(0, north, south, LINKS_NO_LADDERS), south);  // any lord
     // Allies share gates.
-    g_lords_state.team[2] = g_lords_state.team[1];
+    g_lords_state.game.teams[2] = g_lords_state.game.teams[1];
     EXPECT_EQ(s.regions_connected(2, north, south, LINKS_NO_LADDERS), south);
-    g_lords_state.team[2] = 2;
+    g_lords_state.game.teams[2] = 2;
     // A shared gate counts for everyone in a networked game only.
     g_structure_table.slots[1].gate_shared = 1;
     EXPECT_EQ(s.regions_connected(2, north, south, LINKS_NO_LADDERS), 0);

@@ -255,16 +255,18 @@ TEST_F(WorldLoadTest, RebuildAfterLoadMakesTheWorldConsistent) {
     m.loaded_flag_chunk_bytes = 321600;
     ASSERT_TRUE(validate_world_tables(150));
     game_paused = 1;
-    const int32_t ticks = tick_counter;
+    const int32_t ticks = tick_counter, runs = ticks_run;
     m.rebuild_world_after_load(150);
     EXPECT_EQ(m.playable_size, 400);
     EXPECT_EQ(m.view_direction, 7);
     EXPECT_EQ(s.region_count, 2);
     EXPECT_EQ(s.region_sizes[1], 78804);
     EXPECT_EQ(m.step_mask[tile(150, 150)], 0xFF);
-    // One tick ran at once and cleared the pause state.
+    // One tick ran at once and cleared the pause state, without advancing
+    // the tick counter.
     EXPECT_EQ(game_paused, 0);
-    EXPECT_EQ(tick_counter, ticks + 1);
+    EXPECT_EQ(ticks_run, runs + 1);
+    EXPECT_EQ(tick_counter, ticks);
     EXPECT_EQ(s.changed_rows_nonempty(), 0);  // emptied by that tick's upkeep
 
     // A smaller map: the usable tiles follow its rings.

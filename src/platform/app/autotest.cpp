@@ -116,7 +116,7 @@ void autotest_after_frame() {
         bool ok = g_display.save_screen_capture();
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
     }
-    if (a.ended || tick_counter < a.min_ticks) return;
+    if (a.ended || ticks_run < a.min_ticks) return;
     if (a.close_frame >= 0 && a.frames >= a.close_frame && host()) {
         host()->post_message(Msg::Close);
         a.ended = true;
@@ -138,7 +138,7 @@ void autotest_end() {
     Autotest& a = g_autotest;
     if (!a.active) return;
     std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames,
-                 static_cast<int>(tick_counter), a.shutdown_steps.c_str());
+                 static_cast<int>(ticks_run), a.shutdown_steps.c_str());
     std::fflush(stderr);
 }
 

@@ -3,7 +3,6 @@
 namespace vk {
 
 alignas(8) uint8_t g_chunk_1034_placeholder[256000];
-alignas(8) uint8_t g_chunk_1013_placeholder[712000];
 alignas(8) uint8_t g_chunk_1014_placeholder[312000];
 alignas(8) uint8_t g_chunk_1038_placeholder[64000];
 alignas(8) uint8_t g_chunk_1015_placeholder[1566000];
@@ -12,14 +11,8 @@ alignas(8) uint8_t g_chunk_1077_placeholder[10000];
 alignas(8) uint8_t g_chunk_1016_placeholder[260000];
 alignas(8) uint8_t g_chunk_1017_placeholder[28];
 alignas(8) uint8_t g_chunk_1027_placeholder[293136];
-alignas(8) uint8_t g_chunk_1022_placeholder[53784];
-alignas(8) uint8_t g_chunk_1023_placeholder[19752];
-alignas(8) uint8_t g_chunk_1024_placeholder[4];
-alignas(8) uint8_t g_chunk_1095_placeholder[120000];
 alignas(8) uint8_t g_chunk_1018_placeholder[4];
 alignas(8) uint8_t g_chunk_1019_placeholder[4];
-alignas(8) uint8_t g_chunk_1035_placeholder[4];
-alignas(8) uint8_t g_chunk_1074_placeholder[4];
 alignas(8) uint8_t g_chunk_1056_placeholder[4];
 alignas(8) uint8_t g_chunk_1057_placeholder[4];
 alignas(8) uint8_t g_chunk_1058_placeholder[100];

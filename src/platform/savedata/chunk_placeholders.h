@@ -12,7 +12,6 @@
 namespace vk {
 
 extern uint8_t g_chunk_1034_placeholder[256000];  // SectorMap
-extern uint8_t g_chunk_1013_placeholder[712000];  // the 1000 Structure slots of StructureTable
 extern uint8_t g_chunk_1014_placeholder[312000];  // the 2000 Plant records of Vegetation
 extern uint8_t g_chunk_1038_placeholder[64000];  // the 2000 Rock records of Vegetation
 extern uint8_t g_chunk_1015_placeholder[1566000];  // the 1500 Chimp records of ChimpManager
@@ -21,14 +20,8 @@ extern uint8_t g_chunk_1077_placeholder[10000];  // the 100 circling-bird record
 extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable
 extern uint8_t g_chunk_1017_placeholder[28];  // the wind state of Vegetation (seven i32)
 extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
-extern uint8_t g_chunk_1022_placeholder[53784];  // the nine LordRecord slots
-extern uint8_t g_chunk_1023_placeholder[19752];  // the game-wide counters that follow them in LordsState
-extern uint8_t g_chunk_1024_placeholder[4];  // the tick within the current scenario week (0..199)
-extern uint8_t g_chunk_1095_placeholder[120000];  // the ten saved unit lists at the start of LordsState
 extern uint8_t g_chunk_1018_placeholder[4];  // the world view's scroll x
 extern uint8_t g_chunk_1019_placeholder[4];  // the world view's scroll y
-extern uint8_t g_chunk_1035_placeholder[4];  // the shared serial counter of persons, buildings, missiles and groups
-extern uint8_t g_chunk_1074_placeholder[4];  // time_frozen
 extern uint8_t g_chunk_1056_placeholder[4];  // Scenario.start_year
 extern uint8_t g_chunk_1057_placeholder[4];  // Scenario.start_month
 extern uint8_t g_chunk_1058_placeholder[100];  // Scenario.starting_goods

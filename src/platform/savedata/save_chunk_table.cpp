@@ -1,6 +1,7 @@
 #include "platform/savedata/save_chunk_table.h"
 
 #include "platform/core/random_table.h"
+#include "buildings/building_chunks.h"
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
 #include "platform/savedata/chunk_placeholders.h"
@@ -96,7 +97,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_world_map.ai_marks, 1029, 80400, true, 0);  // WorldMap.ai_marks
     add(g_chunk_1034_placeholder, 1034, 256000, true, 0);  // SectorMap
     add(g_world_map.moat_tiles.entries, 1041, 256000, true, 0);  // WorldMap.moat_tiles
-    add(g_chunk_1013_placeholder, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
+    add(g_structure_table.slots, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
     add(g_chunk_1014_placeholder, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
     add(g_chunk_1038_placeholder, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
     add(g_chunk_1015_placeholder, 1015, 1566000, true, 0);  // the 1500 Chimp records of ChimpManager
@@ -106,17 +107,17 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1017_placeholder, 1017, 28, false, 0);  // the wind state of Vegetation (seven i32)
     add(g_chunk_1027_placeholder, 1027, 293136, false, 1);  // SiegeAi
     add(g_chunk_1027_placeholder, 1091, 293136, true, 0);  // SiegeAi, the same target
-    add(g_chunk_1022_placeholder, 1022, 53784, true, 0);  // the nine LordRecord slots
-    add(g_chunk_1023_placeholder, 1023, 19752, false, 0);  // the game-wide counters that follow them in LordsState
-    add(g_chunk_1024_placeholder, 1024, 4, false, 0);  // the tick within the current scenario week (0..199)
-    add(g_chunk_1095_placeholder, 1095, 120000, true, 0);  // the ten saved unit lists at the start of LordsState
+    add(g_lords_state.lords, 1022, 53784, true, 0);  // the nine LordRecord slots
+    add(&g_lords_state.game, 1023, 19752, false, 0);  // the game block that follows them in LordsState
+    add(&g_lords_state.phase, 1024, 4, false, 0);  // the tick within the current scenario week (0..199)
+    add(g_lords_state.unit_lists, 1095, 120000, true, 0);  // the ten saved unit lists at the start of LordsState
     add(g_chunk_1018_placeholder, 1018, 4, false, 0);  // the world view's scroll x
     add(g_chunk_1019_placeholder, 1019, 4, false, 0);  // the world view's scroll y
     add(&g_world_map.rotation, 1044, 4, false, 0);  // WorldMap.rotation
     add(g_tile_searcher.links, 1031, 103200, true, 0);  // TileSearcher.links
-    add(g_chunk_1035_placeholder, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
+    add(&serial_counter, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
     add(&tick_counter, 1046, 4, false, 0);  // the tick counter
-    add(g_chunk_1074_placeholder, 1074, 4, false, 0);  // time_frozen
+    add(&time_frozen, 1074, 4, false, 0);  // time_frozen
     add(g_chunk_1056_placeholder, 1056, 4, false, 0);  // Scenario.start_year
     add(g_chunk_1057_placeholder, 1057, 4, false, 0);  // Scenario.start_month
     add(g_chunk_1058_placeholder, 1058, 100, false, 0);  // Scenario.starting_goods
@@ -168,6 +169,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
     set_world_chunk_checks(*this);
+    set_building_chunk_checks(*this);
 }
 
 bool SaveChunkTable::add(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag) {

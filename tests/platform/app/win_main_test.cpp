@@ -35,6 +35,7 @@ protected:
         g_frame_timer = Stopwatch{};
         tick_accumulator = 0;
         tick_counter = 0;
+        ticks_run = 0;
         game_paused = 0;
         break_frame_chain();
     }
@@ -69,7 +70,7 @@ TEST_F(WinMainTest, RunsFramesWithTicksAndShutsDownInOrderOnClose) {
     host_.queue.push_back(activate);
 
     EXPECT_EQ(win_main(""), 0);
-    EXPECT_GT(tick_counter, 0);
+    EXPECT_GT(ticks_run, 0);
     EXPECT_GT(host_.shows, 1);
     EXPECT_EQ(g_display.quit_state, 3);
     // Start-up and shut-down order as the host saw it.
@@ -126,7 +127,7 @@ TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
     run_frame();
     EXPECT_EQ(g_frame_ticks.ticks_this_frame, 4);
     EXPECT_EQ(g_frame_ticks.tick_index, 4);
-    EXPECT_EQ(tick_counter, 4);
+    EXPECT_EQ(ticks_run, 4);
     EXPECT_EQ(g_frame_ticks.tick_cost_ms, 5u);
 }
 
@@ -137,8 +138,8 @@ TEST_F(FrameTest, FastFramesStillOweTicksAtTheGameSpeed) {
         run_frame();
         host_.clock_ms += 1;
     }
-    EXPECT_GE(tick_counter, 39);
-    EXPECT_LE(tick_counter, 40);
+    EXPECT_GE(ticks_run, 39);
+    EXPECT_LE(ticks_run, 40);
 }
 
 TEST_F(FrameTest, FrameWithoutTicksKeepsTheTickCost) {
@@ -155,7 +156,7 @@ TEST_F(FrameTest, StopTicksLetsNoTickRun) {
     g_frame_timer.elapsed = 100;
     run_frame();
     EXPECT_EQ(g_frame_ticks.ticks_this_frame, 0);
-    EXPECT_EQ(tick_counter, 0);
+    EXPECT_EQ(ticks_run, 0);
 }
 
 TEST(TickPacing, OwedTicksFollowTheAccumulator) {

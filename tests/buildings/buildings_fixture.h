@@ -1,0 +1,89 @@
+// A fresh simulation for the buildings' tests: an empty structure table and
+// lords' state, a single-player game on the game view, the shared counters
+// at their start, and a flat map (built once per test program).
+#pragma once
+
+#include "buildings/game_tick.h"
+#include "buildings/goods.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "net/net_session.h"
+#include "platform/core/random_table.h"
+#include "ui/ingame/map_pointer.h"
+#include "ui/menu_panels.h"
+#include "ui/screens.h"
+#include "world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace vk::test {
+
+inline void reset_simulation() {
+    StructureTable& t = g_structure_table;
+    t.clear_structure_slots();
+    t.live_count = 0;
+    t.relink_flag = 0;
+    t.quiet_removal = 0;
+    t.placement_extra = 0;
+    t.buildings_changed = 0;
+    t.current_slot = 0;
+    t.reset_structure_costs();
+
+    LordsState& l = g_lords_state;
+    std::memset(static_cast<void*>(l.lords), 0, sizeof l.lords);
+    std::memset(static_cast<void*>(&l.game), 0, sizeof l.game);
+    l.phase = 0;
+    l.reset_teams();
+    l.clear_all_unit_lists();
+
+    g_screen_state = ScreenState{};
+    g_screen_state.screen = SCREEN_GAME;
+    g_menu_panel_stack = MenuPanelStack{};
+    g_panel_selection = PanelSelection{};
+    g_net_session.networked = 0;
+    g_net_session.is_host = 0;
+    g_net_session.local_slot = 1;
+    g_net_session.sync_state = 0;
+    g_net_session.wait_state = 0;
+    scenario_type = 0;
+    serial_counter = 1;
+    tick_counter = 0;
+    game_paused = 0;
+    time_frozen = 0;
+    editor_halt = 0;
+    debug_free_build = 0;
+    g_world_map.pending_rotation = 8;
+    g_world_map.height_view_request = 0;
+}
+
+class SimulationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { flat_world(); }
+    void SetUp() override { reset_simulation(); }
+    void TearDown() override { reset_simulation(); }
+
+    StructureTable& table = g_structure_table;
+    LordsState& lords = g_lords_state;
+    LordRecord& lord1 = g_lords_state.lords[1];
+
+    // A building of the lord at (x, y) of the type's usual size 3.
+    int32_t build(int32_t type, int32_t owner = 1, int32_t x = 150, int32_t y = 150, int32_t size = 3,
+                  int32_t variant = 0) {
+        return table.create_structure(owner, x, y, 8, type, size, 0, variant);
+    }
+    // A building that has had its first structure pass: live.
+    int32_t build_live(int32_t type, int32_t owner = 1, int32_t x = 150, int32_t y = 150) {
+        const int32_t slot = build(type, owner, x, y);
+        if (slot != 0) table.slots[slot].state = STRUCTURE_LIVE;
+        return slot;
+    }
+    Structure& at(int32_t slot) { return table.slots[slot]; }
+    // Ticks on the game view, unpaused.
+    void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) run_game_tick();
+    }
+};
+
+}  // namespace vk::test

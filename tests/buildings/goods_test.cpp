@@ -1,0 +1,312 @@
+// Goods, stores and costs: capacities and room, storing and taking, the
+// charges and refunds, the reasons a building is refused, and the stables.
+#include "buildings/buildings_fixture.h"
+
+namespace vk {
+namespace {
+
+class GoodsTest : public test::SimulationTest {
+protected:
+    int32_t yard(int32_t x = 120) { return build_live(TYPE_GOODS_YARD, 1, x, 150); }
+    int32_t granary(int32_t x = 140) { return build_live(TYPE_GRANARY, 1, x, 150); }
+    int32_t armoury(int32_t x = 160) { return build_live(TYPE_ARMOURY, 1, x, 150); }
+};
+
+TEST_F(GoodsTest, EachGoodHasItsStoreAndPileCapacity) {
+    struct Case {
+        int32_t good, store, capacity;
+    };
+    const Case cases[] = {
+        {0, 0, 0},       {GOOD_LOGS, 10, 48}, {GOOD_WOOD, 10, 48}, {GOOD_HOPS, 10, 16}, {GOOD_STONE, 10, 48},
+        {5, 10, 48},     {GOOD_IRON, 10, 48}, {GOOD_PITCH, 10, 16}, {8, 10, 16},      {GOOD_WHEAT, 10, 32},
+        {GOOD_BREAD, 19, 250}, {GOOD_APPLES, 19, 250}, {GOOD_ALE, 10, 16}, {GOOD_GOLD, 40, 0},
+        {GOOD_FLOUR, 10, 32}, {17, 11, 50}, {24, 11, 50}, {25, 0, 0}, {-1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(store_type_for_good(c.good), c.store) << c.good;
+        EXPECT_EQ(pile_capacity(c.good), c.capacity) << c.good;
+    }
+}
+
+TEST_F(GoodsTest, AYardHoldsOneGoodUpToItsCapacity) {
+    EXPECT_EQ(table.room_in_player_stores(1, GOOD_WOOD), -1) << "no store of the kind";
+    const int32_t y = yard();
+    EXPECT_EQ(table.room_in_player_stores(1, GOOD_STONE), 48);
+    EXPECT_EQ(table.store_goods(1, GOOD_WOOD, 48), 1);
+    EXPECT_EQ(at(y).stock[GOOD_WOOD], 48);
+    EXPECT_EQ(at(y).total_held, 48);
+    EXPECT_EQ(at(y).first_good, GOOD_WOOD);
+    EXPECT_EQ(at(y).first_good_capacity, 48);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 48);
+    EXPECT_EQ(table.room_in_player_stores(1, GOOD_WOOD), 0);
+    EXPECT_EQ(table.room_in_player_stores(1, GOOD_STONE), 0);
+    EXPECT_EQ(table.yard_accepts_good(y, GOOD_STONE), 0);
+    EXPECT_EQ(table.store_goods(1, GOOD_STONE, 1), 0);
+    EXPECT_EQ(table.find_store_with_room(GOOD_STONE, 0, 1), 0);
+    EXPECT_GT(at(y).pile_timer, 0);
+}
+
+TEST_F(GoodsTest, StoringFillsPilesOfTheGoodFirstAndTakingEmptiesInSlotOrder) {
+    const int32_t a = yard(120), b = yard(124), c = yard(128);
+    EXPECT_EQ(table.store_goods(1, GOOD_STONE, 10), 1);
+    EXPECT_EQ(table.store_goods(1, GOOD_WOOD, 5), 1);
+    EXPECT_EQ(at(a).stock[GOOD_STONE], 10);
+    EXPECT_EQ(at(b).stock[GOOD_WOOD], 5);
+    EXPECT_EQ(table.find_store_with_room(GOOD_STONE, 0, 1), a);
+    EXPECT_EQ(table.store_goods(1, GOOD_STONE, 50), 1);
+    EXPECT_EQ(at(a).stock[GOOD_STONE], 48);
+    EXPECT_EQ(at(c).stock[GOOD_STONE], 12);
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 60);
+    EXPECT_EQ(table.store_goods(1, GOOD_STONE, 37), 0) << "36 more fit: refused before anything moves";
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 60);
+
+    table.take_goods_from_stores(1, GOOD_STONE, 50, 1);
+    EXPECT_EQ(at(a).preview_take, 48);
+    EXPECT_EQ(at(c).preview_take, 2);
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 60) << "a probe takes nothing";
+    table.take_goods_from_stores(1, GOOD_STONE, 50, 0);
+    EXPECT_EQ(at(a).stock[GOOD_STONE], 0);
+    EXPECT_EQ(at(c).stock[GOOD_STONE], 10);
+    EXPECT_EQ(at(a).preview_take, 0);
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 10);
+    table.take_goods_from_stores(1, GOOD_STONE, 30, 0);
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 0) << "a shortfall is not taken";
+    EXPECT_EQ(table.find_structure_holding_good(GOOD_WOOD, 5, 1), b);
+}
+
+TEST_F(GoodsTest, GranaryAndArmouryRoom) {
+    const int32_t g1 = granary(140), g2 = granary(146);
+    at(g2).stock[GOOD_BREAD] = 250;
+    table.recount_structure_load(g2);
+    table.recount_lord_goods(1);
+    // Every granary's room counts, not only the last one's.
+    EXPECT_EQ(table.room_in_player_stores(1, GOOD_BREAD), 250);
+    EXPECT_EQ(table.store_goods(1, GOOD_APPLES, 100), 1);
+    EXPECT_EQ(at(g1).stock[GOOD_APPLES], 100);
+    EXPECT_EQ(lord1.goods[GOOD_BREAD], 250);
+    EXPECT_EQ(table.find_store_with_room(GOOD_BREAD, 0, 1), g1);
+    table.take_food_share(1, 10);
+    EXPECT_EQ(lord1.goods[GOOD_APPLES], 90);
+    EXPECT_EQ(lord1.goods[GOOD_BREAD], 225);
+
+    const int32_t a1 = armoury(160), a2 = armoury(166);
+    EXPECT_EQ(table.store_goods(1, 17, 30), 1);
+    EXPECT_EQ(at(a1).stock[17], 30);
+    // The whole amount must fit one armoury: the largest room counts.
+    EXPECT_EQ(table.room_in_player_stores(1, 18), 50);
+    EXPECT_EQ(table.store_goods(1, 18, 40), 1);
+    EXPECT_EQ(at(a2).stock[18], 40);
+    EXPECT_EQ(table.armoury_room(a1), 20);
+    EXPECT_EQ(table.find_armoury_with_room(0, 0, 1, 15), a1);
+    EXPECT_EQ(table.find_armoury_with_room(a2, 0, 1, 15), 0);
+    EXPECT_EQ(table.store_goods(1, 19, 21), 0);
+}
+
+TEST_F(GoodsTest, StockChangesCheckTheSerialAndTheCapacity) {
+    const int32_t y = yard();
+    const int32_t serial = at(y).serial;
+    EXPECT_EQ(table.change_structure_stock(y, serial + 1, GOOD_WOOD, 1, 48, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, 0), 1);
+    EXPECT_EQ(at(y).stock[GOOD_WOOD], 0) << "a test changes nothing";
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, 1), 1);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, -6, 48, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 44, 48, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, 25, 1, 48, 1), 0);
+    // A capacity of 0 refuses and keeps the stock and the lord's totals.
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 1, 0, 1), 0);
+    EXPECT_EQ(at(y).stock[GOOD_WOOD], 5);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 5);
+    EXPECT_EQ(table.structure_stock_of_good(y, serial, GOOD_WOOD), 5);
+    EXPECT_EQ(table.structure_stock_of_good(y, serial + 1, GOOD_WOOD), 0);
+    // Deleting a store takes its stock out of the lord's totals.
+    table.delete_structure(y);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 0);
+}
+
+TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
+    yard(120);
+    yard(124);
+    table.store_goods(1, GOOD_WOOD, 40);
+    lord1.goods[GOOD_GOLD] = 500;
+    table.charge_structure_cost(1, TYPE_BLACKSMITH, 0);  // 20 wood, 200 gold
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 20);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 300);
+    table.charge_structure_cost(1, TYPE_BLACKSMITH, 1);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 20) << "a probe charges nothing";
+    const int32_t smithy = build_live(TYPE_BLACKSMITH, 1, 140, 150);
+    table.refund_structure_cost(smithy, 1, 50);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 30);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 400);
+    table.refund_structure_cost(smithy, 1, 250);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 600) << "never more than the cost";
+    table.refund_structure_cost(smithy, 1, 0);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 600);
+
+    // Gold never goes below 0; a keep is free outside a networked game.
+    table.charge_structure_cost(1, 35, 0);  // stables: 400 gold
+    table.charge_structure_cost(1, 35, 0);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 0);
+    const int32_t wood = lord1.goods[GOOD_WOOD];
+    table.charge_structure_cost(1, TYPE_KEEP_FIRST, 0);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], wood);
+
+    // Stone wall pieces come back in quarter units.
+    yard(128);
+    table.refund_structure_cost(-1, 1, 100);
+    EXPECT_EQ(lord1.stone_refund_quarters, 2);
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 0);
+    table.refund_structure_cost(-1, 1, 100);
+    EXPECT_EQ(lord1.stone_refund_quarters, 0);
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 1);
+}
+
+TEST_F(GoodsTest, WallPiecesCostHalfUnitsAndPitchDitchesEveryFourthTile) {
+    yard(120);
+    table.store_goods(1, GOOD_STONE, 10);
+    int32_t stone = 10;
+    for (int32_t expected : {0, 1, 0, 1}) {
+        table.charge_goods_by_halves(1, 1, 0, 0);
+        EXPECT_EQ(stone - lord1.goods[GOOD_STONE], expected);
+        stone = lord1.goods[GOOD_STONE];
+    }
+    EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 16);
+    table.charge_goods_by_halves(1, 1, 0, 0);
+    EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 15) << "half a unit is owed";
+    EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_IRON), 0);
+
+    yard(124);
+    table.store_goods(1, GOOD_PITCH, 10);
+    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, TYPE_PITCH_DITCH, 0);
+    EXPECT_EQ(lord1.goods[GOOD_PITCH], 8) << "tiles 1 and 5 cost one pitch";
+}
+
+TEST_F(GoodsTest, AFirstWoodcuttersHutIsFreeForALordWithoutWood) {
+    EXPECT_EQ(table.woodcutter_shortage(1, TYPE_WOODCUTTERS_HUT), 1);
+    EXPECT_EQ(lords.can_afford_building(51, 1, 0), 1);
+    build_live(TYPE_WOODCUTTERS_HUT);
+    EXPECT_EQ(table.woodcutter_shortage(1, TYPE_WOODCUTTERS_HUT), 0);
+    EXPECT_EQ(lords.refusal_reason(51, 1), 5);
+}
+
+TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
+    table.costs[TYPE_HOUSE] = StructureCost{{5, 5, 0, 0, 0}};  // wood and stone, for the both-short case
+    struct Case {
+        int32_t code, wood, stone, iron, pitch, gold, ditch_counter, reason;
+    };
+    const Case cases[] = {
+        {54, 5, 5, 0, 0, 0, 0, 0},     // house: enough
+        {54, 4, 4, 0, 0, 0, 0, 4},     // wood and stone
+        {54, 4, 5, 0, 0, 0, 0, 5},     // wood
+        {54, 5, 4, 0, 0, 0, 0, 6},     // stone
+        {180, 0, 0, 9, 0, 100, 0, 1},  // oil smelter: 10 iron
+        {180, 0, 0, 10, 0, 99, 0, 3},  // and 100 gold
+        {99, 0, 0, 0, 0, 2, 0, 2},     // a pitch ditch tile without pitch
+        {99, 0, 0, 0, 0, 2, 1, 0},     // passes while the counter is not 0
+        {99, 0, 0, 0, 0, 1, 1, 3},     // code 99 costs 2 gold
+        {60, 0, 0, 0, 0, 0, 0, 0},     // the keep codes pass
+        {330, 0, 0, 0, 0, 29, 0, 3},   // well: 30 gold
+    };
+    for (const Case& c : cases) {
+        lord1.goods[GOOD_WOOD] = c.wood;
+        lord1.goods[GOOD_STONE] = c.stone;
+        lord1.goods[GOOD_IRON] = c.iron;
+        lord1.goods[GOOD_PITCH] = c.pitch;
+        lord1.goods[GOOD_GOLD] = c.gold;
+        lord1.pitch_ditch_counter = static_cast<int16_t>(c.ditch_counter);
+        EXPECT_EQ(lords.refusal_reason(c.code, 1), c.reason) << c.code << " " << c.wood << " " << c.stone;
+        EXPECT_EQ(lords.can_afford_building(c.code, 1, 1), c.reason == 0 ? 1 : 0) << c.code;
+    }
+    // Free building and the map editor pass everything.
+    lord1 = LordRecord{};
+    debug_free_build = 1;
+    EXPECT_EQ(lords.refusal_reason(180, 1), 0);
+    debug_free_build = 0;
+    // The scenario editor tests the start goods: stone first, then gold.
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    EXPECT_EQ(lords.refusal_reason(95, 1), 6);  // church: 10 stone, 250 gold
+    lord1.start_goods[GOOD_STONE] = 10;
+    EXPECT_EQ(lords.refusal_reason(95, 1), 3);
+}
+
+TEST_F(GoodsTest, CodeAndPersonCostsAndRepairs) {
+    int32_t stone = -1, gold = -1;
+    table.build_code_cost(96, stone, gold);  // church2
+    EXPECT_EQ(stone, 20);
+    EXPECT_EQ(gold, 350);
+    table.build_code_cost(283, stone, gold);
+    EXPECT_EQ(gold, 150);
+    table.build_code_cost(106, stone, gold);
+    EXPECT_EQ(stone, 0);
+    EXPECT_EQ(gold, 1);
+    table.chimp_type_cost(60, gold);
+    EXPECT_EQ(gold, 5);
+    gold = 77;
+    table.chimp_type_cost(1, gold);
+    EXPECT_EQ(gold, 77) << "other person types leave the output";
+    table.editor_cost(TYPE_KILLING_PIT, stone, gold);
+    EXPECT_EQ(gold, 5);
+
+    const int32_t barracks = build_live(TYPE_BARRACKS_STONE);  // 15 stone, 500 hit points
+    EXPECT_EQ(table.structure_repair_cost(barracks), 0);
+    at(barracks).hit_points = 499;
+    EXPECT_EQ(table.structure_repair_cost(barracks), 1);
+    EXPECT_EQ(table.repair_stone, 1) << "at least one unit";
+    EXPECT_EQ(table.repair_wood, 0);
+    at(barracks).hit_points = 100;
+    table.structure_repair_cost(barracks);
+    EXPECT_EQ(table.repair_stone, 15 * 400 / 500);
+    at(barracks).max_hit_points = 0;
+    EXPECT_EQ(table.structure_repair_cost(barracks), 1);
+    EXPECT_EQ(table.repair_stone, 0) << "no division by a maximum of 0";
+}
+
+TEST_F(GoodsTest, TheScenarioEditorChargesMoatAndDitchTilesFromTheStartGold) {
+    WorldMap& m = g_world_map;
+    lord1.start_goods[GOOD_GOLD] = 100;
+    m.moat_tiles.used_count = 3;
+    m.pitch_ditches.entries[5].tile = 1234;
+    m.pitch_ditches.entries[9].tile = 1240;
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 100) << "only in the scenario editor";
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 100 - 3 * 1 - 2 * 2);
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 93) << "each tile is charged once";
+    m.pitch_ditches.entries[9].tile = 0;
+    table.charge_editor_placements();
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 95) << "a removed tile gives its gold back";
+    EXPECT_EQ(table.editor_gold_covers_code_106(1), 1);
+    lord1.start_goods[GOOD_GOLD] = 0;
+    EXPECT_EQ(table.editor_gold_covers_code_106(1), 0);
+    m.moat_tiles.used_count = 0;
+    m.pitch_ditches.entries[5].tile = 0;
+}
+
+TEST_F(GoodsTest, HorsesAreCountedAndTakenFromStables) {
+    const int32_t a = build_live(TYPE_STABLES, 1, 120, 150), b = build_live(TYPE_STABLES, 1, 130, 150);
+    at(a).horses_held = 1;
+    at(b).horses_held = 2;
+    lords.count_free_horses();
+    EXPECT_EQ(lord1.free_horses, 3);
+    EXPECT_EQ(lords.take_horse_from_stables(1), a);
+    EXPECT_EQ(lords.take_horse_from_stables(1), b);
+    EXPECT_EQ(lords.take_horse_from_stables(1), b);
+    EXPECT_EQ(lords.take_horse_from_stables(1), 0);
+    EXPECT_EQ(lord1.free_horses, 0);
+    lords.count_free_horses();
+    EXPECT_EQ(lord1.free_horses, 0);
+}
+
+TEST_F(GoodsTest, TheBestQuarryPileWeighsDistanceAndStone) {
+    const int32_t near = build_live(TYPE_QUARRY_PILE, 1, 110, 150), far = build_live(TYPE_QUARRY_PILE, 1, 120, 150);
+    at(near).stock[GOOD_STONE] = 1;   // 400 - 10
+    at(far).stock[GOOD_STONE] = 8;    // 400 - 20 + 32
+    EXPECT_EQ(table.best_quarry_pile(1, 100, 150), far);
+    at(far).stock[GOOD_STONE] = 0;
+    EXPECT_EQ(table.best_quarry_pile(1, 100, 150), near);
+    EXPECT_EQ(table.best_quarry_pile(2, 100, 150), 0);
+}
+
+}  // namespace
+}  // namespace vk
