@@ -3,6 +3,7 @@
 #include "platform/files/data_paths.h"
 #include "platform/files/file_paths.h"
 #include "platform/savedata/chunk_block.h"
+#include "platform/text/fonts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -520,12 +521,11 @@ constexpr const char* BUILTIN_MAPS[25] = {
 
 constexpr int32_t MAP_TITLE_TEXT_GROUP = 219;
 
-// The translated title: item `item` of the text group of map titles. The
-// text table is not in the game yet; until it is, the name stands.
+// The translated title: item `item` of the text group of map titles, or
+// nullptr when the text table holds none (the name then stands).
 const char* map_title_text(int32_t group, int32_t item) {
-    (void)group;
-    (void)item;
-    return nullptr;
+    const char* title = get_text(group, item);
+    return (title != nullptr && title[0] != '\0') ? title : nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/files/scratch_folder.h"
 #include "platform/savedata/chunk_block.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/text/fonts.h"
+#include "platform/text/text_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +504,19 @@ TEST(BuiltinMapTitle, KnownNamesWithoutRegardToCase) {
     EXPECT_EQ(builtin_map_title_item(nullptr), 0);
     const char* mine = "My own map";
     EXPECT_EQ(builtin_map_title(mine), mine);
+
+    // A known name shows its title from the text table; without one the
+    // name stands.
+    const char* grass = "grasslands";
+    EXPECT_EQ(builtin_map_title(grass), grass);
+    std::vector<std::vector<std::u16string>> groups(TEXT_GROUPS);
+    groups[219].resize(13);
+    groups[219][12] = u"The Grasslands";
+    const std::vector<uint8_t> table = test::text_table_bytes(groups);
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    EXPECT_STREQ(builtin_map_title(grass), "The Grasslands");
+    EXPECT_EQ(builtin_map_title(mine), mine);
+    g_text_system.load_text_table_bytes(nullptr, 0);
 }
 
 class SaveFilesOnDisk : public test::ScratchFolder {};
