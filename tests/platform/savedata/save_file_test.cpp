@@ -510,8 +510,8 @@ TEST(BuiltinMapTitle, KnownNamesWithoutRegardToCase) {
     const char* grass = "grasslands";
     EXPECT_EQ(builtin_map_title(grass), grass);
     std::vector<std::vector<std::u16string>> groups(TEXT_GROUPS);
-    groups[219].resize(13);
-    groups[219][12] = u"The Grasslands";
+    for (int i = 0; i < 12; ++i) groups[219].push_back(u"title");  // empty entries would merge
+    groups[219].push_back(u"The Grasslands");
     const std::vector<uint8_t> table = test::text_table_bytes(groups);
     ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
     EXPECT_STREQ(builtin_map_title(grass), "The Grasslands");
