@@ -33,7 +33,6 @@ alignas(8) uint8_t g_chunk_1075_placeholder[4];
 alignas(8) uint8_t g_chunk_1076_placeholder[4];
 alignas(8) uint8_t g_chunk_1093_placeholder[4];
 alignas(8) uint8_t g_chunk_1055_placeholder[4];
-alignas(8) uint8_t g_chunk_1078_placeholder[32];
 alignas(8) uint8_t g_chunk_1080_placeholder[4];
 alignas(8) uint8_t g_chunk_1081_placeholder[4];
 alignas(8) uint8_t g_chunk_1090_placeholder[4];

@@ -42,7 +42,6 @@ extern uint8_t g_chunk_1075_placeholder[4];  // mission_script_flag
 extern uint8_t g_chunk_1076_placeholder[4];  // attack_warnings_off
 extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
-extern uint8_t g_chunk_1078_placeholder[32];  // the first eight entries of LORD_PALETTE
 extern uint8_t g_chunk_1080_placeholder[4];  // the Scenario.countdown value
 extern uint8_t g_chunk_1081_placeholder[4];  // the Scenario.countdown running flag
 extern uint8_t g_chunk_1090_placeholder[4];  // the Scenario.countdown start value

@@ -6,6 +6,7 @@
 #include "net/net_session.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "platform/sound/sound_system.h"
+#include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
@@ -147,7 +148,7 @@ SaveChunkTable::SaveChunkTable() {
     add(&g_net_session.local_slot, 1051, 4, false, 0);  // NetSession.local_slot
     add(g_chunk_1093_placeholder, 1093, 4, false, 0);  // a NetSession word
     add(g_chunk_1055_placeholder, 1055, 4, false, 0);  // a siege-planner word kept before SiegeAi
-    add(g_chunk_1078_placeholder, 1078, 32, false, 0);  // the first eight entries of LORD_PALETTE
+    add(LORD_PALETTE, 1078, 32, false, 0);  // the first eight entries of LORD_PALETTE
     add(g_chunk_1080_placeholder, 1080, 4, false, 0);  // the Scenario.countdown value
     add(g_chunk_1081_placeholder, 1081, 4, false, 0);  // the Scenario.countdown running flag
     add(g_chunk_1090_placeholder, 1090, 4, false, 0);  // the Scenario.countdown start value
