@@ -597,6 +597,7 @@ void clear_all_chimps() { g_chimp_manager.clear_all_chimps(); }
 void upgrade_chimps_after_load(int32_t, int32_t) {}
 
 void repair_tile_chimp_lists() { g_chimp_manager.repair_tile_chimp_lists(); }
+void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }
 
 void update_all_chimps() {}
 void build_enemy_list(int32_t) {}

@@ -722,6 +722,9 @@ bool chimp_record_is_valid(const Chimp& c);
 void update_all_chimps();
 // The per-tick check and repair of the tiles' person lists (global table).
 void repair_tile_chimp_lists();
+// The handler of the lock-step repair chore (79): the repair runs at the
+// next tick on every machine.
+void start_tile_list_repair();
 // The enemy list of a lord 0..8 (the periodic scheduler's job).
 void build_enemy_list(int32_t lord);
 // Removes the person when it still carries the serial.
