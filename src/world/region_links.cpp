@@ -84,7 +84,7 @@ int32_t TileSearcher::create_region_link(int32_t type, int32_t building, int32_t
         l.entry_a_x = c->tile_x;
         l.entry_a_y = c->tile_y;
         l.entry_a_tile = c->tile;
-        c->created_link = static_cast<int16_t>(slot);
+        c->ladder_link = static_cast<int16_t>(slot);
     } else {
         // A link with neither a building nor a person is no link.
         free_region_link(slot);
@@ -219,7 +219,7 @@ int32_t TileSearcher::add_link_user(int32_t i, int32_t chimp) {
     if (k == REGION_LINK_USERS) return -1;
     ++l.user_count;
     const bool gate = l.type == LINK_MAIN_GATE || l.type == LINK_INNER_GATE || l.type == LINK_WOODEN_GATE;
-    c->link_serial = gate ? 0 : l.serial;
+    c->route_link_serial = gate ? 0 : l.serial;
     l.users[k] = chimp;
     l.user_serials[k] = c->serial;
     return 1;
@@ -250,7 +250,7 @@ int32_t TileSearcher::choose_region_link(int32_t chimp, int32_t from, int32_t to
         const int32_t cost = chebyshev(c->tile_x, c->tile_y, x, y) + 8 * l.user_count;
         if (cost < best_cost) best = i, best_cost = cost, side = s, ex = x, ey = y;
     }
-    c->link_side = static_cast<int16_t>(side);
+    c->link_direction = static_cast<int16_t>(side);
     if (best != 0) {
         result_x = ex;
         result_y = ey;

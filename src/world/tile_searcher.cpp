@@ -96,19 +96,19 @@ int32_t TileSearcher::can_step(int32_t chimp, int32_t tile, int32_t y, int32_t d
         if ((m.step_mask[tile] & bit(d)) != 0) {
             Chimp* c = chimp_at(chimp);
             const bool fires = g_missile_table.fire_count != 0;
-            if (c != nullptr && fires && c->fire_halt == 0) {
+            if (c != nullptr && fires && c->fire_seen == 0) {
                 const Missile* ahead = missile_at(m.missile_list_head[n]);
                 const Missile* here = missile_at(m.missile_list_head[tile]);
                 const bool fire_ahead = ahead != nullptr && ahead->kind == MISSILE_KIND_FIRE;
                 const bool fire_here = here != nullptr && here->kind == MISSILE_KIND_FIRE;
                 if (fire_ahead && !fire_here) {
-                    ++c->fire_halt_count;
-                    c->fire_halt_state = 5;
-                    c->fire_halt = 1;
+                    ++c->fire_stops;
+                    c->walk_hold = 5;
+                    c->fire_seen = 1;
                     return 0;
                 }
             }
-            if (c != nullptr && (!fires || c->fire_halt != 0)) c->fire_halt_count = 0;
+            if (c != nullptr && (!fires || c->fire_seen != 0)) c->fire_stops = 0;
             return 1;
         }
         if (moat_ok == 0) return 0;

@@ -190,7 +190,7 @@ protected:
 
 TEST_F(LadderLinkTest, LadderJoinsOnlyInTheModesThatAllowIt) {
     ASSERT_GT(link, 0);
-    EXPECT_EQ(g_chimp_manager.slots[7].created_link, link);
+    EXPECT_EQ(g_chimp_manager.slots[7].ladder_link, link);
     const RegionLink& l = s.links[link];
     EXPECT_EQ(l.enabled, 1);
     EXPECT_EQ(l.value, 4);
@@ -213,11 +213,11 @@ TEST_F(LadderLinkTest, ChoosingTheLadderEnd) {
     EXPECT_EQ(s.choose_region_link(20, north, wall), link);
     EXPECT_EQ(s.result_x, 150);
     EXPECT_EQ(s.result_y, 199);
-    EXPECT_EQ(archer.link_side, 0);
+    EXPECT_EQ(archer.link_direction, 0);
     Chimp& spearman = person(21, 24, 160, 200);
     EXPECT_EQ(s.choose_region_link(21, wall, north), link);
     EXPECT_EQ(s.result_y, 200);
-    EXPECT_EQ(spearman.link_side, 1);
+    EXPECT_EQ(spearman.link_direction, 1);
     // A crossbowman may not use this kind of ladder.
     person(22, 23, 140, 190);
     EXPECT_EQ(s.choose_region_link(22, north, wall), 0);
@@ -229,7 +229,7 @@ TEST_F(LadderLinkTest, FiftyUsersAtMostAndStaleUsersLeave) {
         Chimp& c = person(100 + i, 22, 140, 190);
         c.route_link = static_cast<int16_t>(link);
         ASSERT_EQ(s.add_link_user(link, 100 + i), 1) << i;
-        EXPECT_EQ(c.link_serial, s.links[link].serial);
+        EXPECT_EQ(c.route_link_serial, s.links[link].serial);
     }
     person(200, 22, 140, 190);
     EXPECT_EQ(s.add_link_user(link, 200), -1);

@@ -254,11 +254,11 @@ TEST_F(TileSearcherTest, SteppingIntoFireIsRefusedOnce) {
     m.missile_list_head[ahead] = 3;
     g_missile_table.fire_count = 1;
     EXPECT_EQ(s.can_step(4, t, y, 2, 0, 0), 0);
-    EXPECT_EQ(c.fire_halt, 1);
-    EXPECT_EQ(c.fire_halt_count, 1);
-    EXPECT_EQ(c.fire_halt_state, 5);
+    EXPECT_EQ(c.fire_seen, 1);
+    EXPECT_EQ(c.fire_stops, 1);
+    EXPECT_EQ(c.walk_hold, 5);
     EXPECT_EQ(s.can_step(4, t, y, 2, 0, 0), 1);
-    EXPECT_EQ(c.fire_halt_count, 0);
+    EXPECT_EQ(c.fire_stops, 0);
     g_missile_table.fire_count = 0;
     // Without the step bit only the moat rule lets a person on.
     m.step_mask[t] &= static_cast<uint8_t>(~bit(2));

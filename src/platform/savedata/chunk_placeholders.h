@@ -14,7 +14,6 @@ namespace vk {
 extern uint8_t g_chunk_1034_placeholder[256000];  // SectorMap
 extern uint8_t g_chunk_1014_placeholder[312000];  // the 2000 Plant records of Vegetation
 extern uint8_t g_chunk_1038_placeholder[64000];  // the 2000 Rock records of Vegetation
-extern uint8_t g_chunk_1015_placeholder[1566000];  // the 1500 Chimp records of ChimpManager
 extern uint8_t g_chunk_1025_placeholder[392000];  // the 2000 Missile records of MissileTable
 extern uint8_t g_chunk_1077_placeholder[10000];  // the 100 circling-bird records of the missile layer
 extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable

@@ -4,6 +4,7 @@
 #include "buildings/building_chunks.h"
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -101,7 +102,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_structure_table.slots, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
     add(g_chunk_1014_placeholder, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
     add(g_chunk_1038_placeholder, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
-    add(g_chunk_1015_placeholder, 1015, 1566000, true, 0);  // the 1500 Chimp records of ChimpManager
+    add(g_chimp_manager.slots, 1015, 1566000, true, 0);  // the 1500 Chimp records of ChimpManager
     add(g_chunk_1025_placeholder, 1025, 392000, true, 0);  // the 2000 Missile records of MissileTable
     add(g_chunk_1077_placeholder, 1077, 10000, true, 0);  // the 100 circling-bird records of the missile layer
     add(g_chunk_1016_placeholder, 1016, 260000, true, 0);  // the 500 Tribe records of TribeTable
@@ -169,6 +170,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1048, validate_game_mode);
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
+    set_validator(1015, validate_chimp_chunk);
     set_world_chunk_checks(*this);
     set_building_chunk_checks(*this);
 }
