@@ -1,5 +1,8 @@
 #include "net/chore_types.h"
 
+#include "net/net_session.h"
+#include "people/chimps.h"
+
 namespace vk {
 
 const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
@@ -119,6 +122,14 @@ namespace {
 // when it runs.
 void chore_does_nothing(NetSession&) {}
 
+// Every machine starts the repair of the tiles' person lists at the same
+// tick; the payload's one byte is carried but not acted on.
+void chore_repair_tile_lists(NetSession& session) {
+    int32_t unused = 0;
+    session.chore_field(unused, 1, true, 1);
+    if (session.ring.chore_mode == CHORE_EXECUTE) start_tile_list_repair();
+}
+
 }  // namespace
 
 // One line per type, in type order.
@@ -202,7 +213,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,  // 76 CHORE_UNDO_LINE
     chore_does_nothing,  // 77 CHORE_PLAYER_QUIT
     chore_does_nothing,  // 78 CHORE_DESELECT_PERSON
-    chore_does_nothing,  // 79 CHORE_REPAIR_TILE_LISTS
+    chore_repair_tile_lists,  // 79 CHORE_REPAIR_TILE_LISTS
     chore_does_nothing,  // 80 CHORE_RESYNC_MOAT
     chore_does_nothing,  // 81 CHORE_RESYNC_LINK
     chore_does_nothing,  // 82 CHORE_RESYNC_ZONE

@@ -3,6 +3,7 @@
 #include "buildings/game_tick.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 
 #include <gtest/gtest.h>
 
@@ -505,6 +506,35 @@ TEST(SlotOfDpid, SinglePlayerIsTheLocalSlotNetworkedTheHighestHolder) {
     EXPECT_EQ(s->slot_of_dpid(-1), 0);
     EXPECT_EQ(s->slot_of_dpid(77), 0);
     delete s;
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The repair command, through the real handler table: a peer's command with
+// its one byte starts the repair of the tiles' person lists at its tick.
+TEST(ChoreHandlers, RepairTileListsStartsTheRepairAtItsTick) {
+    auto session = std::make_unique<NetSession>();
+    NetSession& s = *session;
+    s.handlers = chore_handler_table;
+    s.networked = 1;
+    s.local_slot = 1;
+    s.local_dpid = 101;
+    for (int32_t slot = 1; slot <= 8; ++slot) s.slot_dpid[slot] = 100 + slot;
+    tick_counter = 5;
+    g_chimp_manager.repair_counter = 0;
+    const uint8_t byte = 0;
+    ASSERT_EQ(s.receive_chore(CHORE_REPAIR_TILE_LISTS, 102, 6, &byte, 1), 1);
+    s.run_due_chores();
+    EXPECT_EQ(g_chimp_manager.repair_counter, 0) << "not before its tick";
+    tick_counter = 6;
+    s.run_due_chores();
+    EXPECT_EQ(g_chimp_manager.repair_counter, 100);
+    g_chimp_manager.repair_counter = 0;
+    tick_counter = 0;
 }
 
 }  // namespace
