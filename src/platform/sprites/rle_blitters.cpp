@@ -10,23 +10,6 @@ using namespace blit;
 
 namespace {
 
-// Full-size drawing of a 16-bit stream on a target: rows clipped, a negative
-// x draws nothing, columns past the target's width are not written.
-template <class Sink>
-void draw16(const Target& t, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-            Sink& sink) {
-    if (!t.usable() || data == nullptr) return;
-    RowPlan plan;
-    if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
-    if (x < 0 || x >= t.width) return;
-    const uint8_t* p = skip_lines(data, plan.skip, 2);
-    uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
-    if (int64_t{x} + width <= t.width)
-        draw_lines16<false>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
-    else
-        draw_lines16<true>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
-}
-
 // Half-size drawing of a 16-bit stream into the view surface, clip rows in
 // full-size rows.
 template <class Sink>

@@ -149,22 +149,11 @@ struct BlendSink {
 };
 
 // Full-size drawing for the blits of this file: target 0 the back surface,
-// any other the view surface; rows clipped, negative x draws nothing,
-// columns held inside the target.
+// any other the view surface.
 template <class Sink>
 void draw16_full(const SpriteStore& s, int32_t x, int32_t y, int32_t width, int32_t height,
                  const uint8_t* data, Sink& sink) {
-    const Target t = target_for(s, s.draw_target, false);
-    if (!t.usable() || data == nullptr) return;
-    RowPlan plan;
-    if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
-    if (x < 0 || x >= t.width) return;
-    const uint8_t* p = skip_lines(data, plan.skip, 2);
-    uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
-    if (int64_t{x} + width <= t.width)
-        draw_lines16<false>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
-    else
-        draw_lines16<true>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
+    draw16(target_for(s, s.draw_target, false), x, y, width, height, data, sink);
 }
 
 }  // namespace
