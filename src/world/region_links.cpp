@@ -345,7 +345,11 @@ int32_t TileSearcher::regions_joined_by_gates(int32_t player, int32_t from, int3
     return link_graph_search(player, from, to, LINKS_NO_LADDERS, true);
 }
 
-int32_t TileSearcher::best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx, int32_t ty) {
+// The neighbour of the target (x, y) at most 16 height units from it that
+// `usable` accepts and that lies nearest the unit; its place in result_x,
+// result_y. 0 when there is none.
+template <class Usable>
+int32_t TileSearcher::best_access_tile(int32_t ux, int32_t uy, int32_t tx, int32_t ty, Usable usable) {
     const WorldMap& m = g_world_map;
     const int32_t ut = tile_at(ux, uy), tt = tile_at(tx, ty);
     if (ut < 0 || tt < 0) return 0;
@@ -356,7 +360,7 @@ int32_t TileSearcher::best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx
         const int32_t nx = tx + DIRECTION_STEPS[d].dx, ny = ty + DIRECTION_STEPS[d].dy;
         const int32_t n = tile_at(nx, ny);
         if (n < 0 || std::abs(m.height[n] - h) > 16) continue;
-        if (regions_connected(0, c, m.region_id[n], LINKS_NO_LADDERS) == 0) continue;
+        if (!usable(c, n)) continue;
         const int32_t dist = chebyshev(ux, uy, nx, ny);
         if (dist < best) {
             best = dist;
@@ -368,27 +372,17 @@ int32_t TileSearcher::best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx
     return found;
 }
 
+int32_t TileSearcher::best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx, int32_t ty) {
+    return best_access_tile(ux, uy, tx, ty, [this](int32_t region, int32_t n) {
+        return regions_connected(0, region, g_world_map.region_id[n], LINKS_NO_LADDERS) != 0;
+    });
+}
+
 int32_t TileSearcher::best_access_tile_same_region(int32_t ux, int32_t uy, int32_t tx, int32_t ty) {
-    const WorldMap& m = g_world_map;
-    const int32_t ut = tile_at(ux, uy), tt = tile_at(tx, ty);
-    if (ut < 0 || tt < 0) return 0;
-    const int32_t c = m.region_id[ut];
-    const int32_t h = m.height[tt];
-    int32_t best = 1000, found = 0;
-    for (int32_t d = 0; d < 8; ++d) {
-        const int32_t nx = tx + DIRECTION_STEPS[d].dx, ny = ty + DIRECTION_STEPS[d].dy;
-        const int32_t n = tile_at(nx, ny);
-        if (n < 0 || std::abs(m.height[n] - h) > 16) continue;
-        if (m.region_id[n] != c || m.unit_list_head[n] != 0) continue;
-        const int32_t dist = chebyshev(ux, uy, nx, ny);
-        if (dist < best) {
-            best = dist;
-            found = 1;
-            result_x = nx;
-            result_y = ny;
-        }
-    }
-    return found;
+    return best_access_tile(ux, uy, tx, ty, [](int32_t region, int32_t n) {
+        const WorldMap& m = g_world_map;
+        return m.region_id[n] == region && m.unit_list_head[n] == 0;
+    });
 }
 
 void TileSearcher::neighbour_in_region(int32_t region, int32_t x, int32_t y) {

@@ -151,6 +151,8 @@ public:
     int32_t regions_joined_by_gates(int32_t player, int32_t from_region, int32_t to_region);
     int32_t best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx, int32_t ty);
     int32_t best_access_tile_same_region(int32_t ux, int32_t uy, int32_t tx, int32_t ty);
+    template <class Usable>
+    int32_t best_access_tile(int32_t ux, int32_t uy, int32_t tx, int32_t ty, Usable usable);
     void neighbour_in_region(int32_t region, int32_t x, int32_t y);
     void drop_old_region_links();
     void update_ladder_link();
