@@ -6,6 +6,7 @@
 #include "../../../tools/datakit/video_writer.h"
 
 #include "platform/sound/sound_test_support.h"
+#include "support/borrowed_back_surface.h"
 #include "platform/video/host/ffmpeg_video.h"
 #include "platform/video/video_player.h"
 
@@ -31,32 +32,18 @@ class FfmpegVideoTest : public test::SoundFixture {
 protected:
     static constexpr int32_t W = 320, H = 240;
     VideoPlayer player_;
-    std::vector<uint16_t> back_;
-    uint16_t* saved_back_ = nullptr;
-    int32_t saved_width_ = 0, saved_height_ = 0;
-    uint32_t saved_format_ = 0;
+    test::BorrowedBackSurface surface_;
+    std::vector<uint16_t>& back_ = surface_.pixels;
 
     void SetUp() override {
         SoundFixture::SetUp();
         player_.decoders = ffmpeg_video_decoders();
         player_.bind_video_sound(sound_.get());
-        back_.assign(W * H, 0x0841);
-        Display& d = g_display;
-        saved_back_ = d.back_pixels;
-        saved_width_ = d.width;
-        saved_height_ = d.height;
-        saved_format_ = d.pixel_format;
-        d.back_pixels = back_.data();
-        d.width = W;
-        d.height = H;
+        surface_.lend(W, H, 0x0841);
     }
     void TearDown() override {
         player_.bind_video_sound(nullptr);
-        Display& d = g_display;
-        d.back_pixels = saved_back_;
-        d.width = saved_width_;
-        d.height = saved_height_;
-        d.pixel_format = saved_format_;
+        surface_.give_back();
         g_screen_state = ScreenState{};
         SoundFixture::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "platform/video/video_player.h"
 
 #include "platform/sound/sound_test_support.h"
+#include "support/borrowed_back_surface.h"
 
 #include <string>
 #include <vector>
@@ -70,33 +71,19 @@ protected:
     static constexpr int32_t OWNER = 7;
     VideoPlayer player_;
     FakeDecoders decoders_;
-    std::vector<uint16_t> back_;
-    uint16_t* saved_back_ = nullptr;
-    int32_t saved_width_ = 0, saved_height_ = 0;
-    uint32_t saved_format_ = 0;
+    test::BorrowedBackSurface surface_;
+    std::vector<uint16_t>& back_ = surface_.pixels;
 
     void SetUp() override {
         SoundFixture::SetUp();
         player_.decoders = &decoders_;
         player_.bind_video_sound(sound_.get());
-        back_.assign(W * H, 0xABCD);
-        Display& d = g_display;
-        saved_back_ = d.back_pixels;
-        saved_width_ = d.width;
-        saved_height_ = d.height;
-        saved_format_ = d.pixel_format;
-        d.back_pixels = back_.data();
-        d.width = W;
-        d.height = H;
-        d.pixel_format = PIXEL_FORMAT_565;
+        surface_.lend(W, H, 0xABCD);
+        g_display.pixel_format = PIXEL_FORMAT_565;
     }
     void TearDown() override {
         player_.bind_video_sound(nullptr);
-        Display& d = g_display;
-        d.back_pixels = saved_back_;
-        d.width = saved_width_;
-        d.height = saved_height_;
-        d.pixel_format = saved_format_;
+        surface_.give_back();
         g_screen_state = ScreenState{};
         SoundFixture::TearDown();
     }
