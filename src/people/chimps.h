@@ -690,6 +690,40 @@ public:
     int32_t start_stand_up(int32_t chimp);
     int32_t start_sit_down(int32_t chimp);
 
+
+    // --- Walking and routes (chimp_walk.cpp) ---
+    int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t reuse);
+    int32_t walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict);
+    void advance_path(int32_t chimp, int32_t n);
+    void advance_path_if_pending(int32_t chimp);
+    void path_until_stairs(int32_t chimp);
+    int32_t step_chimp(int32_t chimp, int32_t extra_sub_steps);
+    void suspend_walk(int32_t chimp);
+    void resume_walk(int32_t chimp);
+    void climb_check(int32_t chimp);
+    int32_t destination_differs(int32_t chimp, int32_t x, int32_t y) const;
+    int32_t at_destination(int32_t chimp) const;
+    int32_t chimp_route_finished(int32_t chimp) const;
+    int32_t chimp_is_standing(int32_t chimp) const;
+    int32_t chimp_on_moat(int32_t chimp) const;
+    int32_t route_via_region_link(int32_t chimp, int32_t flag);
+    int32_t check_target_next_to(int32_t chimp);
+    int32_t check_group_target_next_to(int32_t chimp);
+    int32_t is_next_to_own_building(int32_t chimp) const;
+    int32_t chimp_building_entrance(int32_t chimp, int32_t mode);
+    int32_t unblock_chimp(int32_t chimp);
+
+    // --- Step terrain, heights and link climbing (step_terrain.cpp) ---
+    void apply_step_terrain(int32_t chimp);
+    void update_terrain_state(int32_t chimp);
+    void update_jump_height(int32_t chimp);
+    int32_t start_teleport(int32_t chimp);
+    void teleport_tick(int32_t chimp);
+    void end_teleport_move(int32_t chimp);
+    void update_sprite_offset(int32_t chimp);
+    void apply_facing_offset(int32_t chimp);
+    void mark_tunnel_path(int32_t chimp);
+
 private:
     int32_t turn_toward(Chimp& c, int32_t x, int32_t y);
 };
