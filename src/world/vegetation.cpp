@@ -11,5 +11,6 @@ void vegetation_reset_timers() {}
 void vegetation_wind_cycle() {}
 void vegetation_tick() {}
 void vegetation_spread_limit() {}
+void draw_tile_plant(int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace vk

@@ -25,4 +25,9 @@ void vegetation_wind_cycle();
 void vegetation_tick();
 void vegetation_spread_limit();
 
+// The growing plant of a tile, drawn by the renderer's terrain pass at the
+// tile's drawing position (x, y) and drawn height; counts the tile's ambient
+// sources (wind in the trees, birds).
+void draw_tile_plant(int32_t tile, int32_t x, int32_t y, int32_t tile_height);
+
 }  // namespace vk
