@@ -36,5 +36,15 @@ void do_group_order(int32_t group, int32_t order, int32_t slot, int32_t serial);
 void reassign_group_owner(int32_t from, int32_t to);
 // The n-th member of a group, 0 when none.
 int32_t group_member(int32_t group, int32_t n);
+// Group membership and selections as the person table uses them.
+void remove_group_member(int32_t chimp, int32_t group);
+// 1 when the serial is not 0 and equals the group's serial.
+int32_t group_serial_matches(int32_t group, int32_t serial);
+// The recruit joins the lord's standing group of its kind.
+void join_standing_group(int32_t lord, int32_t type, int32_t chimp);
+// Takes the person out of the local selection.
+void deselect_chimp(int32_t chimp);
+// Removes the person from the lord's synchronised selection.
+void trim_sync_selection(int32_t lord, int32_t chimp, int32_t flag);
 
 }  // namespace vk

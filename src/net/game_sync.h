@@ -19,6 +19,10 @@ extern EndVote g_end_vote;
 // -1): the lord is played by a person. 0 for any slot outside 0..8.
 int32_t player_slot_used(int32_t slot);
 
+// A game-setup flag of the networked game's lobby: while it is clear a
+// networked game charges no gold for recruits.
+extern int32_t game_setup_flags;
+
 // Built with the networked game; until then they do nothing.
 void compare_sync_checksums();
 void compute_sync_checksums(int32_t which);

@@ -594,19 +594,12 @@ int32_t chimp_type_flag(int32_t chimp, int32_t row) {
 
 void clear_all_chimps() { g_chimp_manager.clear_all_chimps(); }
 
-void upgrade_chimps_after_load(int32_t, int32_t) {}
 
 void repair_tile_chimp_lists() { g_chimp_manager.repair_tile_chimp_lists(); }
 void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }
 
-void update_all_chimps() {}
 void build_enemy_list(int32_t) {}
-void remove_chimp_if_serial(int32_t, int32_t) {}
 void notify_engine_on_removed_tower(int32_t) {}
-void transfer_chimps_of_lord(int32_t, int32_t) {}
-void kill_player_chimps(int32_t) {}
 void hurt_chimp_by_percent(int32_t, int32_t) {}
-// The persons' own work builds this.
-void kill_unowned_animals() {}
 
 }  // namespace vk

@@ -724,6 +724,34 @@ public:
     void apply_facing_offset(int32_t chimp);
     void mark_tunnel_path(int32_t chimp);
 
+    // --- Spawning, type changes and recruiting (chimp_spawn.cpp) ---
+    // A new person in the first free slot, at the centre of the tile whose
+    // corner is (x8, y8) in eighths; 0 when every slot is used (or the
+    // player, type or position lies outside its range).
+    int32_t spawn_chimp(int32_t player, int32_t param, int32_t x8, int32_t y8, int32_t z, int32_t type);
+    void set_chimp_type(int32_t chimp, int32_t type);
+    int32_t apply_type_change(int32_t chimp);
+    void pick_chimp_name(int32_t chimp);
+    void delete_chimp(int32_t chimp);
+    void remove_chimp_if_serial(int32_t chimp, int32_t serial);
+    // The lowest idle peasant of the player (status 2, not dying, type 1,
+    // state none of 4, 5, 106, 109); 0 none.
+    int32_t find_idle_peasant(int32_t player, bool for_troop) const;
+    int32_t send_peasant_to_job(int32_t type, int32_t building, int32_t player, int32_t entrance_start);
+    int32_t recruit_troop(int32_t type, int32_t unused, int32_t player, int32_t test_only);
+    int32_t recruit_special_unit(int32_t type, int32_t unused, int32_t player, int32_t test_only);
+    void disband_troop(int32_t chimp);
+    int32_t count_chimps_of_type(int32_t type) const;
+    int32_t count_player_chimps_of_type(int32_t type, int32_t player) const;
+    void kill_unowned_animals();
+    void kill_wild_animals();
+    void kill_player_chimps(int32_t player);
+    // Hands the player's persons to another lord; their owner bits follow.
+    void transfer_player_chimps(int32_t from, int32_t to);
+
+    // --- Load fix-ups of persons (chimp_fixups.cpp) ---
+    void upgrade_chimps_after_load(int32_t loaded_version, int32_t current_version);
+
 private:
     int32_t turn_toward(Chimp& c, int32_t x, int32_t y);
 };

@@ -54,5 +54,10 @@ int32_t start_fire_near(int32_t owner, int32_t tile_x, int32_t tile_y, int32_t h
 void set_missile_start_delay(int32_t missile, int32_t ticks);
 // Puts out every fire on the tile.
 void douse_fires_on_tile(int32_t tile);
+// Run by the person update between its presence pass and its main pass:
+// the fires' owners join the presence map; the persons that live missiles
+// are aimed at are flagged (`Chimp.incoming_missile`).
+void mark_fire_presence();
+void flag_missile_persons();
 
 }  // namespace vk

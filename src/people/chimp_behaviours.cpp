@@ -1,0 +1,285 @@
+#include "people/chimp_behaviours.h"
+
+#include "buildings/lords.h"
+#include "people/chimp_update.h"
+#include "world/world_map.h"
+
+#include <array>
+
+namespace vk {
+
+int32_t animation_finished = 0;
+
+namespace {
+
+// Runs of frame entries: first..last in order, each entry `times` times.
+template <size_t N>
+struct Frames {
+    std::array<int8_t, N> e{};
+    size_t n = 0;
+    constexpr void run(int32_t first, int32_t last, int32_t times = 1) {
+        const int32_t step = first <= last ? 1 : -1;
+        for (int32_t v = first;; v += step) {
+            for (int32_t k = 0; k < times; ++k) e[n++] = static_cast<int8_t>(v);
+            if (v == last) break;
+        }
+    }
+    constexpr void held(int32_t v, int32_t times) {
+        for (int32_t k = 0; k < times; ++k) e[n++] = static_cast<int8_t>(v);
+    }
+};
+
+// 1..24, then 24 three more times, then the end (28 entries with the 0).
+constexpr std::array<int8_t, 28> make_death() {
+    Frames<28> f;
+    f.run(1, 24);
+    f.held(24, 3);
+    f.held(0, 1);
+    return f.e;
+}
+// 1..24, then 24 held 59 times (83 entries), then the end.
+constexpr std::array<int8_t, 84> make_death_long() {
+    Frames<84> f;
+    f.run(1, 24);
+    f.held(24, 59);
+    f.held(0, 1);
+    return f.e;
+}
+constexpr std::array<int8_t, 9> make_strike() {
+    Frames<9> f;
+    f.run(1, 8);
+    f.held(0, 1);
+    return f.e;
+}
+
+constexpr std::array<int8_t, 28> DEATH_ENTRIES = make_death();
+constexpr std::array<int8_t, 84> DEATH_LONG_ENTRIES = make_death_long();
+constexpr std::array<int8_t, 9> STRIKE_ENTRIES = make_strike();
+constexpr std::array<int8_t, 2> HOLD_ENTRIES = {1, 0};
+
+static_assert(DEATH_ENTRIES[23] == 24 && DEATH_ENTRIES[26] == 24 && DEATH_ENTRIES[27] == 0);
+static_assert(DEATH_LONG_ENTRIES[82] == 24 && DEATH_LONG_ENTRIES[83] == 0);
+
+// The death animations draw from the first frames of the sprite set until
+// the type's own behaviour brings its frames.
+constexpr int32_t DEATH_FIRST_FRAME = 0;
+constexpr int32_t DEATH_LAST_FRAME = 24;
+constexpr int32_t STRIKE_FIRST_FRAME = 0;
+constexpr int32_t WALK_BASE_FRAME = 1;
+constexpr int32_t WALK_LAYOUT = 16;
+
+bool is_death_state(int32_t s) { return s >= AI_DEATH_FIRST && s <= AI_DEATH_BURNING; }
+
+// A walking shared state: the walking layout while the route lasts; at its
+// end (or when no route could be planned) the decision state.
+void walk_state_tick(int32_t slot, Chimp& c) {
+    c.frame_layout = WALK_LAYOUT;
+    c.base_frame = WALK_BASE_FRAME;
+    if (g_chimp_manager.chimp_route_finished(slot) != 0) {
+        c.ai_status = AI_DECIDE;
+        c.frame_layout = 0;
+    }
+}
+
+void stand(Chimp& c) {
+    c.frame_layout = 0;
+    c.base_frame = 1;
+    c.speed_bonus = 0;
+    c.gfx_no = c.view_facing + 1;
+}
+
+}  // namespace
+
+const FrameTable FRAMES_DEATH = {DEATH_ENTRIES.data(), static_cast<int32_t>(DEATH_ENTRIES.size())};
+const FrameTable FRAMES_DEATH_LONG = {DEATH_LONG_ENTRIES.data(), static_cast<int32_t>(DEATH_LONG_ENTRIES.size())};
+const FrameTable FRAMES_STRIKE = {STRIKE_ENTRIES.data(), static_cast<int32_t>(STRIKE_ENTRIES.size())};
+const FrameTable FRAMES_HOLD = {HOLD_ENTRIES.data(), static_cast<int32_t>(HOLD_ENTRIES.size())};
+
+int32_t frame_entry(const FrameTable& table, int32_t index) {
+    if (table.entries == nullptr || index < 0 || index >= table.length) return 0;
+    return table.entries[index];
+}
+
+int32_t play_frames(Chimp& c, const FrameTable& table, int32_t first, int32_t last, bool facing_rows) {
+    const int32_t entry = frame_entry(table, c.anim_frame_no);
+    c.anim_offset = entry;
+    if (entry > 0) {
+        c.gfx_no = first + (facing_rows ? c.view_facing + 8 * entry : entry);
+        return 1;
+    }
+    c.gfx_no = last;
+    animation_finished = 1;
+    return 0;
+}
+
+int32_t in_death_animation(int32_t chimp) {
+    const Chimp* c = chimp_at(chimp);
+    return c != nullptr && is_death_state(c->ai_status) ? 1 : 0;
+}
+
+void resume_after_fight(int32_t chimp) {
+    Chimp* c = chimp_at(chimp);
+    if (c == nullptr) return;
+    // A target counts only while its slot still carries the serial and is in use.
+    const Chimp* t = chimp_at(c->melee_target);
+    if (t != nullptr && t->status != CHIMP_FREE && t->serial == c->melee_target_serial) return;
+    g_chimp_manager.resume_walk(chimp);
+    c->melee_target = 0;
+    c->melee_target_serial = 0;
+}
+
+void start_fade_to_type(Chimp& c, int32_t type) {
+    c.queued_type = static_cast<int16_t>(type);
+    c.queued_ai_status = 0;
+    c.ai_status = AI_FADE;
+    c.fade = 0;
+    c.fade_step = 1;
+    c.resume_ai_status = 0;
+    c.change_after_fade = 1;
+    // The fade counts its 32 ticks from here, whatever the last state left.
+    c.state_ticks = 0;
+}
+
+int32_t fade_in_step(Chimp& c) {
+    if (c.change_after_fade == 0) return 0;
+    if (c.fade == 0) {
+        c.change_after_fade = 0;
+        return 0;
+    }
+    --c.fade;
+    return 1;
+}
+
+void fade_tick(Chimp& c) {
+    int32_t f = c.fade + c.fade_step;
+    if (f < 0) f = 0;
+    if (f > 31) f = 31;
+    c.fade = static_cast<uint8_t>(f);
+    ++c.state_ticks;
+    if (c.state_ticks < 32) return;
+    c.state_ticks = 0;
+    c.fade = 0;
+    c.ai_status = c.resume_ai_status;
+    if (c.change_after_fade == 0) return;
+    if (c.fade_step > 0) {
+        // The new type starts invisible and fades in at its state 0.
+        c.status = CHIMP_TYPE_CHANGE;
+        c.fade = 32;
+    }
+    // A fade in (step below 0) ends in the type's own arrival action.
+}
+
+void fade_out_tick(Chimp& c) {
+    if (c.fade < 32) ++c.fade;
+    ++c.state_ticks;
+    if (c.fade >= 32) c.status = CHIMP_REMOVED;
+}
+
+bool leaves_carcass(int32_t type) { return (type >= 44 && type <= 47) || type == 67; }
+
+void death_tick(Chimp& c) {
+    c.facing = 0;
+    c.frame_layout = 0;
+    c.frame_delay = 2;
+    c.speed_bonus = 0;
+    if (play_frames(c, FRAMES_DEATH, DEATH_FIRST_FRAME, DEATH_LAST_FRAME, false) != 0) return;
+    c.state_ticks = 0;
+    c.fade = 0;
+    c.ai_status = leaves_carcass(c.type) ? AI_ANIMAL_CARCASS : AI_FADE_OUT;
+}
+
+void carcass_tick(Chimp& c) {
+    ++c.state_ticks;
+    if (c.state_ticks <= 500) return;
+    c.state_ticks = 0;
+    c.ai_status = AI_FADE_OUT;
+}
+
+void behave_shared() {
+    const int32_t slot = current_chimp;
+    Chimp* cp = chimp_at(slot);
+    if (cp == nullptr) return;
+    Chimp& c = *cp;
+    // Types that run their own end (the burning ones) still end here.
+    if (c.dying != 0 && c.ai_status != AI_FADE_OUT && !(c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_ANIMAL_CARCASS)) {
+        c.ai_status = AI_DEATH_FIRST;
+        c.anim_frame_no = 0;
+    }
+    switch (c.ai_status) {
+        case AI_DECIDE:
+            fade_in_step(c);
+            stand(c);
+            return;
+        case AI_WALK_TO_ORDER:
+        case AI_WALK_TO_WALL:
+        case AI_GO_TO_SPOT:
+        case AI_WANDER:
+        case AI_LEAVE_LINK:
+        case AI_REPOSITION:
+            walk_state_tick(slot, c);
+            return;
+        case AI_CLIMB_LINK:
+            // The climb moves it; the state before is restored at the end.
+            return;
+        case AI_FIGHTING:
+            c.frame_layout = 0;
+            c.frame_delay = 1;
+            if (play_frames(c, FRAMES_STRIKE, STRIKE_FIRST_FRAME, STRIKE_FIRST_FRAME + 1, true) == 0) {
+                c.anim_frame_no = 0;
+                resume_after_fight(slot);
+            }
+            return;
+        case AI_STAND:
+            stand(c);
+            return;
+        case AI_FADE:
+            fade_tick(c);
+            return;
+        case AI_FADE_OUT:
+            fade_out_tick(c);
+            return;
+        case AI_DEATH_FIRST:
+        case AI_DEATH_FALL:
+        case AI_DEATH_SLAIN:
+        case AI_DEATH_OTHER:
+        case AI_DEATH_FLIES:
+        case AI_DEATH_BURNING:
+            death_tick(c);
+            return;
+        case AI_ANIMAL_CARCASS:
+            carcass_tick(c);
+            return;
+        case AI_HERD:
+            c.frame_layout = WALK_LAYOUT;
+            c.base_frame = WALK_BASE_FRAME;
+            if (((g_lords_state.game.game_clock ^ c.random) & 127) == 0) {
+                g_chimp_manager.walk_to_tile(slot, c.herd_point[0], c.herd_point[1], 0);
+                c.ai_status = AI_WALK_TO_ORDER;
+            }
+            return;
+        default:
+            // A state whose handling arrives with the type's own behaviour
+            // (work pauses, moat work, hacking, the type's own steps): back
+            // to the decision state, so nobody is left frozen.
+            c.ai_status = AI_DECIDE;
+            c.anim_frame_no = 0;
+            stand(c);
+            return;
+    }
+}
+
+// Every type has the shared minimum until its own behaviour is built.
+const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+};
+
+}  // namespace vk

@@ -1,0 +1,24 @@
+// Do-nothing bodies of services that later work builds: the unit groups and
+// selections, the missiles' presence marks, the lobby's setup flag and the
+// death marks of the map searches.
+#include "military/tribes.h"
+#include "net/game_sync.h"
+#include "people/missiles.h"
+#include "people/person_update_standins.h"
+
+namespace vk {
+
+void remove_group_member(int32_t, int32_t) {}
+int32_t group_serial_matches(int32_t, int32_t) { return 0; }
+void join_standing_group(int32_t, int32_t, int32_t) {}
+void deselect_chimp(int32_t) {}
+void trim_sync_selection(int32_t, int32_t, int32_t) {}
+
+void mark_fire_presence() {}
+void flag_missile_persons() {}
+
+int32_t game_setup_flags = 0;
+
+void raise_death_marks_around(int32_t, int32_t) {}
+
+}  // namespace vk
