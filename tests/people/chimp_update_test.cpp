@@ -311,5 +311,74 @@ TEST_F(ChimpUpdate, AnimationClockAndViewFacing) {
     EXPECT_EQ(c.view_facing, 7);  // 1 - 2 + 8
 }
 
+
+TEST_F(ChimpUpdate, PerTickCountsBlessingsEnemyRefreshAndMoatShares) {
+    const int32_t blessed = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t plain = spawn(CHIMP_PEASANT, 151, 150);
+    const int32_t archer = spawn(CHIMP_ARCHER, 152, 150);
+    const int32_t digger = spawn(24, 153, 150);
+    const int32_t foreign = spawn(CHIMP_PEASANT, 154, 150, 2);
+    ticks(1);
+    LordRecord& lord = *g_lords_state.lord(1);
+    lord.blessed_count = lord.unblessed_count = lord.people_seen = lord.workers_seen = 0;
+    at(blessed).bless = 3;
+
+    // The staggered refresh: due for the person whose random matches the clock.
+    const int32_t clock = g_lords_state.game.game_clock;
+    at(plain).random = clock;
+    at(plain).enemyD = 5;
+    at(plain).first_name = 0;
+    at(archer).random = clock ^ 1;
+    at(archer).enemyD = 5;
+
+    // A moat worker leaving its work gives back its share of the entry.
+    MoatTile& entry = g_world_map.moat_tiles.entries[5];
+    entry = MoatTile{};
+    entry.player = 1;
+    entry.load = 40;
+    at(digger).ai_status = AI_DIG_MOAT;
+    at(digger).moat_entry = 5;
+
+    // A person of a lord nobody plays, on the keep of lord 1.
+    g_net_session.slot_dpid[2] = -1;
+    const int32_t keep = g_structure_table.create_structure(1, 154, 150, 8, 42, 1, 0, 0);
+    ASSERT_GT(keep, 0);
+    g_structure_table.slots[keep].state = STRUCTURE_LIVE;
+    g_world_map.building_id[at(foreign).tile] = static_cast<int16_t>(keep);
+
+    ticks(1);
+    EXPECT_EQ(at(blessed).bless, 2);
+    EXPECT_EQ(lord.blessed_count, 1);
+    EXPECT_EQ(lord.unblessed_count, 1);  // the archer and the spearman are exempt
+    EXPECT_EQ(lord.people_seen, 4);
+    EXPECT_EQ(lord.workers_seen, 2);     // the two peasants
+    EXPECT_EQ(at(plain).enemyD, 32000);  // nobody is near
+    EXPECT_NE(at(plain).first_name, 0);
+    EXPECT_EQ(at(archer).enemyD, 5);
+    EXPECT_NE(at(digger).ai_status, AI_DIG_MOAT);
+    EXPECT_EQ(entry.load, 20);
+    EXPECT_EQ(g_siege_ai.keep_intruders, 1);
+    g_world_map.building_id[at(foreign).tile] = 0;
+}
+
+
+TEST_F(ChimpUpdate, ACyclicTileListEndsEveryWalk) {
+    const int32_t a = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t b = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t c = spawn(CHIMP_PEASANT, 150, 150);
+    ticks(1);
+    // A damaged list: a -> b -> a, with c left out.
+    g_world_map.unit_list_head[at(a).tile] = static_cast<int16_t>(a);
+    at(a).next_chimp = static_cast<int16_t>(b);
+    at(b).next_chimp = static_cast<int16_t>(a);
+    at(c).next_chimp = 0;
+    ticks(1);  // returns: the walks are bounded
+    EXPECT_EQ(at(c).status, CHIMP_FREE);  // found missing and removed
+    EXPECT_EQ(g_chimp_manager.lost_chimps, 1);
+    EXPECT_EQ(at(a).status, CHIMP_ACTIVE);
+    g_world_map.unit_list_head[at(a).tile] = 0;
+    at(a).next_chimp = at(b).next_chimp = 0;
+}
+
 }  // namespace
 }  // namespace vk

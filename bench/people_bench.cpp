@@ -1,0 +1,60 @@
+// Speed of the person update: one tick of 1,499 persons on the full 400 map,
+// each sent on a walk across the map when it was made.
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "people/chimp_behaviours.h"
+#include "people/chimps.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+using vk::g_chimp_manager;
+using vk::g_world_map;
+
+void flat_full_map() {
+    vk::WorldMap& m = g_world_map;
+    m.reset_world_for_new_map();
+    m.set_playable_size(400);
+    for (int32_t t = 0; t < vk::MAP_TILES; ++t) {
+        if ((m.tile_flags[t] & vk::TILE_BORDER_MASK) != 0) continue;
+        m.height[t] = 8;
+        m.base_height[t] = 8;
+    }
+    vk::g_tile_searcher.refresh_all_tiles();
+    vk::g_tile_searcher.relabel_regions(1);
+}
+
+// 1,499 persons of lords 1 to 8 on a block around the centre, each walking
+// to the mirrored point on the other side of the centre.
+void fill_persons() {
+    g_chimp_manager.clear_all_chimps();
+    vk::g_structure_table.clear_structure_slots();
+    vk::g_lords_state.clear_lord_records();
+    for (int32_t i = 1; i < vk::CHIMP_SLOTS; ++i) {
+        const int32_t x = 140 + i % 40, y = 160 + i / 40;
+        const int32_t slot = g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, vk::CHIMP_PEASANT);
+        if (slot == 0) continue;
+        g_chimp_manager.walk_to_tile(slot, 400 - x, 400 - y, 0);
+        g_chimp_manager.slots[slot].ai_status = vk::AI_WALK_TO_ORDER;
+    }
+    vk::update_all_chimps();  // every new person becomes active
+}
+
+void BM_update_all_chimps_1499(benchmark::State& state) {
+    flat_full_map();
+    fill_persons();
+    for (auto _ : state) {
+        vk::update_all_chimps();
+        benchmark::DoNotOptimize(g_chimp_manager.live_count);
+    }
+    state.counters["persons"] = g_chimp_manager.live_count;
+    g_chimp_manager.clear_all_chimps();
+}
+BENCHMARK(BM_update_all_chimps_1499)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
