@@ -2,6 +2,7 @@
 
 #include "buildings/structures.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/host_interface.h"
@@ -301,9 +302,15 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
     v.mouse_tile_building = m.building_id[t];
     v.mouse_tile_people = m.unit_list_head[t];
     v.mouse_building_code = 0;
-    if (v.chimp_under_mouse != 0) {
+    if (v.chimp_under_mouse > 0 && v.chimp_under_mouse < CHIMP_SLOTS) {
         v.hover_chimp = v.chimp_under_mouse;
         v.hover_time = now_ms();
+        // A siege tower standing at a wall is picked as its platform.
+        const Chimp& c = g_chimp_manager.slots[v.chimp_under_mouse];
+        if (c.type == 58 && c.ai_status == 9) {
+            v.building_under_mouse = c.building;
+            v.chimp_under_mouse = 0;
+        }
     }
     v.mouse_fine_a = a;
     v.mouse_fine_b = b;
