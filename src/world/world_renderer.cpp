@@ -30,6 +30,12 @@
 
 namespace vk {
 
+// The building sprites' drawing at a tile of a building (x, y: the tile's
+// screen position; clipped: the drawbridge's body is cut at the view top).
+void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t tile);
+void draw_building_base(int32_t building, int32_t x, int32_t y, int32_t tile, int32_t clipped);
+void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile);
+
 namespace {
 
 constexpr int32_t WATER_CYCLE12[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -558,8 +564,7 @@ private:
             if (counted) ++v.visible_tiles[b];
             const PixelTest test = begin_pixel_test();
             if (inner) draw_upright(image, x, y, rise, elevation);
-            // The building's animated parts, icons and drawbridge body are
-            // drawn here by the building sprites.
+            building_sprites(L, b, x, y, rise, elevation);
             end_pixel_test(test, b);
         }
         if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x4000) != 0) {
@@ -571,6 +576,27 @@ private:
         draw_overlays(L, x, y, overlay_height(L, elevation), 1);
         m.preview_marker[L] = 0;
         m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x8000u);
+    }
+
+    // The building's own sprites at one of its tiles (drawn by the building
+    // sprites): the drawbridge's body, the animated parts and the status
+    // icons, chosen by the tile's appearance bits. Nothing for a building
+    // the schematic view shows as a colour.
+    void building_sprites(int32_t L, int32_t b, int32_t x, int32_t y, int32_t rise, int32_t elevation) {
+        const Structure* sb = g_structure_table.at(b);
+        if (sb == nullptr) return;
+        const int32_t type = sb->type;
+        if (schematic && type >= 0 && type <= 105 && SCHEMATIC_CLASS[type] >= 0) return;
+        const int32_t bits = m.appearance_bits[L] & 0xc;
+        if (type == TYPE_DRAWBRIDGE) {
+            if (m.full_heights_shown == 0) return;
+            if (L == tile_at(sb->tile_x + 2, sb->tile_y + 2)) draw_building_base(b, x + 16, y + rise + 24, L, 1);
+            if (bits == 0xc) draw_building_base(b, x + 16, y + rise + 40, L, 0);
+            else if (bits == 8) draw_building_parts(b, x, y + rise - elevation, L);
+            return;
+        }
+        if (bits == 4) draw_building_icons(b, x, y + rise - elevation, L);
+        if ((bits & 8) != 0) draw_building_parts(b, x, y + rise - elevation, L);
     }
 
     // A fading building's footprint: its idle look drawn over the working

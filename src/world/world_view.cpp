@@ -1,5 +1,6 @@
 #include "world/world_view.h"
 
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -418,7 +419,12 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
     if (e > 0) {
         dug = (m.tile_flags[moat_tile] & TILE_MOAT) != 0 ? 1 : 0;
         marked = (m.tile_flags[moat_tile] & TILE_MOAT_MARKED) != 0 ? 1 : 0;
-        own_team = m.moat_tiles.entries[e].player == g_net_session.local_slot ? 1 : 0;
+        const int32_t player = m.moat_tiles.entries[e].player, local = g_net_session.local_slot;
+        const int32_t* teams = g_lords_state.game.teams;
+        own_team = (player == local ||
+                    (player >= 1 && player <= 8 && local >= 1 && local <= 8 && teams[player] == teams[local]))
+                       ? 1
+                       : 0;
     }
     if (own_team != 0) {
         v.target_own_moat = dug, v.target_moat_marked = marked, v.target_enemy_moat = 0;
