@@ -5,6 +5,7 @@
 // ground.
 #include "world/render_fixture.h"
 
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "platform/input/mouse.h"
 #include "support/scripted_host.h"
@@ -333,6 +334,41 @@ TEST_F(WorldRenderTest, TheSmallMapAt1024ZoomedOutEndsInADarkRampAndBlack) {
     screen = held;
     g_world_view.zoom = 0;
     build_fixture_world();
+}
+
+TEST_F(WorldRenderTest, AMoatUnderThePointerIsOwnForTheLocalLordsTeam) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    aim_camera(1, 800, 600, 0, 200, 196);
+    world_draw();
+    const WorldView& v = g_world_view;
+    world_pick_tile(400, 236);
+    const int32_t t = v.target_tile;
+    ASSERT_NE(t, 0);
+    WorldMap& m = g_world_map;
+    const uint32_t held_flags = m.tile_flags[t];
+    const MoatTile held_entry = m.moat_tiles.entries[3];
+    const int32_t held_high = m.moat_tiles.high_water;
+    int32_t* teams = g_lords_state.game.teams;
+    const int32_t held_team = teams[2];
+    m.moat_tiles.entries[3] = MoatTile{t, 0, 0, 2, {0, 0}, 2, 4, MOAT_MODE_DIG, 0};
+    m.moat_tiles.high_water = std::max(held_high, 4);
+    m.tile_flags[t] |= TILE_MOAT;
+    struct Case {
+        int32_t team_of_2;
+        int32_t own, enemy;
+    };
+    for (const Case& c : {Case{teams[1], 1, 0}, Case{teams[1] + 1, 0, 1}}) {
+        teams[2] = c.team_of_2;
+        world_pick_tile(400, 236);
+        EXPECT_EQ(v.target_tile, t);
+        EXPECT_EQ(v.target_own_moat, c.own) << "team " << c.team_of_2;
+        EXPECT_EQ(v.target_enemy_moat, c.enemy) << "team " << c.team_of_2;
+    }
+    teams[2] = held_team;
+    m.tile_flags[t] = held_flags;
+    m.moat_tiles.entries[3] = held_entry;
+    m.moat_tiles.high_water = held_high;
 }
 
 }  // namespace
