@@ -7,6 +7,7 @@
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/host_interface.h"
+#include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/hint_line.h"
 #include "ui/screens.h"
@@ -108,6 +109,10 @@ void world_view_set_viewport(int32_t width, int32_t height) {
         v.key_base_step = l.key_step;
         v.key_step_ms = l.key_ms;
         v.key_step_cap = l.key_cap;
+        // Key scrolling moves at this layout's pace.
+        g_key_scroll.base_step = l.key_step;
+        g_key_scroll.step_ms = l.key_ms;
+        g_key_scroll.step_cap = l.key_cap;
     }
     world_view_clamp();
 }
