@@ -298,6 +298,19 @@ TEST_F(WorldRenderTest, TheCursorGhostIsDrawnAtTheMouseForOneFrameOnly) {
             EXPECT_FALSE(shows_colour(surface.pixels, box));
         }
     }
+    // The wall-cost ghosts draw at full size, even at the view's far corner.
+    for (int32_t kind : {1000, 1001}) {
+        aim_camera(1, 800, 600, 1, 200, 196);
+        g_cursor_set.mouse_x = 799;
+        g_cursor_set.mouse_y = 471;
+        v.mouse_in_view = 1;
+        v.ghost_kind = kind;
+        v.pending_wall_cost = 12;
+        world_draw();
+        EXPECT_EQ(v.ghost_kind, -1);
+        EXPECT_EQ(g_sprite_store.half_scale, 0);
+    }
+    v.pending_wall_cost = 0;
     g_cursor_set.mouse_x = g_cursor_set.mouse_y = 0;
     v.mouse_in_view = 0;
     // A code that is no building leaves no ghost.
