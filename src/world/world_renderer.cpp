@@ -1,7 +1,11 @@
 // The world renderer: one frame of the visible map into the view surface,
 // row by row in screen order, with the terrain pass (tile tops, animated
-// water and ground, corner pieces, overlays, side strips), the building pass
-// and the draw buckets that delay standing sprites by a few rows.
+// water and ground, markers, corner pieces, overlays, side strips), the
+// building pass (upright parts, the building sprites' parts and icons, the
+// pixel test under the mouse), the translucent pass of fading buildings and
+// the draw buckets that delay standing sprites by a few rows; then the dark
+// edge of the small map, the cursor ghost and the end-of-frame resets. The
+// schematic view swaps buildings and walls for flat colour classes.
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
