@@ -491,11 +491,9 @@ private:
         if (building) end_pixel_test(test, m.building_id[L]);
 
         // Corner pieces at the height of the walls beside the tile.
-        const bool marker_shown = m.preview_marker[L] != 0 ||
-                                  ((f & TILE_MOAT_MARKED) != 0 && v.moat_mark_display != 0 && translucent == 0);
         const bool moat_mark_on = (f & TILE_MOAT_MARKED) != 0 && v.moat_mark_display != 0;
         if ((f & (0x201u | TILE_BORDER_MASK)) == 0 && !building && (bits & 0x3c0) != 0 && !schematic &&
-            (!marker_shown || moat_mark_on))
+            (m.preview_marker[L] == 0 || moat_mark_on))
             draw_corner_pieces(L, x, y, rise, bits);
 
         draw_overlays(L, x, y, overlay_height(L, elevation), 2);
