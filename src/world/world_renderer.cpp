@@ -1,23 +1,44 @@
 // The world renderer: one frame of the visible map into the view surface,
 // row by row in screen order, with the terrain pass (tile tops, animated
-// water and ground, corner pieces, overlays, side strips), the building pass
-// and the draw buckets that delay standing sprites by a few rows.
+// water and ground, markers, corner pieces, overlays, side strips), the
+// building pass (upright parts, the building sprites' parts and icons, the
+// pixel test under the mouse), the translucent pass of fading buildings and
+// the draw buckets that delay standing sprites by a few rows; then the dark
+// edge of the small map, the cursor ghost and the end-of-frame resets. The
+// schematic view swaps buildings and walls for flat colour classes.
+#include "buildings/lords.h"
+#include "buildings/structure_types.h"
 #include "buildings/structures.h"
+#include "people/chimps.h"
 #include "net/net_session.h"
 #include "platform/input/mouse.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
+#include "ui/screens.h"
+#include "world/moat_tiles.h"
 #include "world/screen_order.h"
 #include "world/tile_appearance.h"
+#include "world/tile_faces.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace vk {
+
+// The building sprites' drawing at a tile of a building (x, y: the tile's
+// screen position; clipped: the drawbridge's body is cut at the view top).
+void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t tile);
+void draw_building_base(int32_t building, int32_t x, int32_t y, int32_t tile, int32_t clipped);
+void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile);
 
 namespace {
 
@@ -51,8 +72,12 @@ int32_t collection_named(const char* name) {
 
 struct Collections {
     int32_t tile_data = collection_named("tile_data");
+    int32_t tile_flatties = collection_named("tile_flatties");
     int32_t anim_castle = collection_named("anim_castle");
     int32_t anim_whitecaps = collection_named("anim_whitecaps");
+    int32_t floats_new = collection_named("floats_new");
+    int32_t cursors = collection_named("cursors");
+    int32_t interface_icons2 = collection_named("interface_icons2");
 };
 const Collections& collections() {
     static const Collections c;
@@ -60,6 +85,18 @@ const Collections& collections() {
 }
 
 constexpr int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The colour class of each building type in the schematic view: -1 keeps
+// its own sprites, 3 has a picture of its own, else a colour class.
+constexpr int8_t SCHEMATIC_CLASS[106] = {
+    0,  2,  2,  2,  2,  2,  2,  3,  2,  1,  1,  1,  2,  2,  2,  2,  2,  2,  2,  2,  2,  1,  2,  2,  1,  1,  2,
+    -1, 2,  2,  3,  3,  3,  3,  2,  2,  1,  1,  1,  1,  0,  0,  0,  0,  0,  0,  0,  2,  2,  1,  2,  -1, 2,  -1,
+    -1, -1, -1, -1, -1, -1, 1,  1,  2,  2,  2,  2,  -1, -1, -1, -1, 0,  0,  0,  0,  2,  0,  0,  0,  0,  0,  2,
+    2,  2,  2,  2,  2,  0,  0,  0,  0,  -1, -1, 2,  2,  1,  2,  2,  2,  2,  1,  1,  1,  2,  2,  -1, 1};
+
+// A building's fade stage: the working-fade level (1 to 4 while the building
+// changes between its idle and working looks).
+int32_t fade_stage(const Structure& b) { return b.working_fade; }
 
 class FrameRenderer {
 public:
@@ -72,6 +109,8 @@ public:
         screen_height = mode == 2 ? 768 : (mode == 3 ? 1024 : 600);
         const int32_t Q = v.zoom != 0 ? 4 : 0;
         table_start = tile_order_start(m.rotation);
+        schematic = m.schematic_view != 0 && m.full_height_lock != 0;
+        flatties = s.image_index(collections().tile_flatties, 1);
         int32_t W = floor_div(v.scroll_x, 32) + floor_div(v.scroll_y, 16) * 401 - 2;
         draw_queue_reset();
         find_centre_tile(W + 2);
@@ -88,6 +127,7 @@ public:
             const int32_t px = v.view_origin_x + g_cursor_set.mouse_x, py = v.view_origin_y + g_cursor_set.mouse_y;
             v.mouse_pixel = (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT) ? py * VIEW_PITCH + px : -1;
         }
+        clear_object_marks();
 
         int32_t y = 8;
         for (int32_t j = 0; j < v.draw_rows + 42; ++j) {
@@ -102,33 +142,34 @@ public:
             for (int32_t i = Q; i < count; ++i) {
                 const int32_t L = tile_of(W + i);
                 if (L < 0) continue;
-                const bool inner = i >= 2 && i < count - 2;
-                const int32_t x = row_x + 32 * (i - Q);
-                terrain_tile(L, x, y, inner);
+                terrain_tile(L, row_x + 32 * (i - Q), y, i >= 2 && i < count - 2);
             }
             for (int32_t i = Q; i < count; ++i) {
                 const int32_t L = tile_of(W + i);
                 if (L < 0 || (m.tile_flags[L] & TILE_BORDER_MASK) != 0) continue;
                 const bool inner = i >= 2 && i < count - 2;
-                building_tile(L, row_x + 32 * (i - Q), y, inner);
+                building_tile(L, row_x + 32 * (i - Q), y, inner, inner && i > 4 && j < v.draw_rows);
+            }
+            if (!schematic) {
+                for (int32_t i = Q + 2; i < count - 2; ++i) {
+                    const int32_t L = tile_of(W + i);
+                    if (L >= 0) translucent_tile(L, row_x + 32 * (i - Q), y);
+                }
             }
             W += shifted ? 200 : 201;
             y += 8;
         }
         for (int32_t k = 0; k < DRAW_BUCKETS; ++k) draw_queue_flush();
 
-        if (m.playable_size == 160 && mode == 2 && v.zoom != 0 && world_view_panel_hidden() != 0 && view != nullptr) {
-            const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
-            for (int32_t row = 716; row <= 785 && row < VIEW_VISIBLE_HEIGHT; ++row)
-                std::fill(view + static_cast<ptrdiff_t>(row) * VIEW_PITCH, view + static_cast<ptrdiff_t>(row) * VIEW_PITCH + 1400,
-                          black);
-        }
+        if (m.playable_size == 160 && mode == 2 && v.zoom != 0 && world_view_panel_hidden() != 0) darken_bottom_edge();
+        draw_cursor_ghost();
         v.ghost_kind = -1;
         tile_overlays_clear();
         s.view_clip[0] = held_clip0;
         s.view_clip[1] = held_clip1;
         s.half_scale = held_half;
         s.draw_target = held_target;
+        v.moat_mark_display = 0;
     }
 
 private:
@@ -139,6 +180,8 @@ private:
     uint16_t* view = nullptr;
     int32_t screen_height = 600;
     int32_t table_start = TILE_ORDER_LEAD;
+    bool schematic = false;
+    int32_t flatties = 0;  // first image of the schematic colours
 
     // The tile of a position of the current rotation's table; -1 outside it.
     int32_t tile_of(int32_t entry) const {
@@ -147,6 +190,10 @@ private:
     }
 
     int32_t displayed(int32_t h) const { return m.displayed_height[std::clamp(h, 0, 255)]; }
+
+    const Structure* building_of(int32_t L) const {
+        return g_structure_table.at(m.building_id[L]);
+    }
 
     void find_centre_tile(int32_t entry) {
         const int32_t t = tile_of(entry);
@@ -162,20 +209,110 @@ private:
         }
     }
 
+    // Every live person's screen rectangle and every building's count of
+    // visible tiles start the frame empty.
+    void clear_object_marks() {
+        ChimpManager& c = g_chimp_manager;
+        const int32_t people = std::clamp(c.high_water, 0, CHIMP_SLOTS);
+        for (int32_t i = 1; i < people; ++i)
+            if (c.slots[i].status != 0) std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
+        const int32_t buildings = std::clamp(g_structure_table.high_water, 0, STRUCTURE_SLOTS);
+        std::fill(v.visible_tiles, v.visible_tiles + buildings, 0);
+    }
+
     // The view-surface pixel under the mouse, kept for the pixel test.
     uint16_t* mouse_pixel() const {
         if (view == nullptr || v.mouse_pixel < 0 || v.mouse_pixel >= VIEW_PITCH * VIEW_HEIGHT) return nullptr;
         return view + v.mouse_pixel;
     }
 
-    // The upright part of a tile image: a run-length picture after the diamond.
-    void draw_upright(int32_t image, int32_t x, int32_t y, int32_t rise, int32_t elevation) {
+    // The pixel test: the pixel under the mouse is set to the colour key
+    // before a building's images are drawn; a changed pixel afterwards
+    // means the building covers the mouse.
+    struct PixelTest {
+        uint16_t* px = nullptr;
+        uint16_t held = 0, key = 0;
+    };
+    PixelTest begin_pixel_test() const {
+        PixelTest t;
+        t.px = mouse_pixel();
+        t.key = g_display.ui_colours[COLOUR_KEY];
+        if (t.px != nullptr) {
+            t.held = *t.px;
+            *t.px = t.key;
+        }
+        return t;
+    }
+    void end_pixel_test(const PixelTest& t, int32_t building) {
+        if (t.px == nullptr) return;
+        if (*t.px != t.key) {
+            v.building_under_mouse = building;
+            v.chimp_under_mouse = 0;
+        } else {
+            *t.px = t.held;
+        }
+    }
+
+    bool has_upright(int32_t image) const {
         const Gm1ImageHeader* h = s.image_info(image);
-        if (h == nullptr || h->has_upright == 0) return;
-        const uint8_t* data = s.image_data(image);
-        if (data == nullptr || s.image_size[image] <= TILE_DIAMOND_BYTES) return;
-        s.blit_rle16(x + h->upright_x, y + rise - h->part_height - elevation, h->upright_width, h->part_height + 7,
-                     data + TILE_DIAMOND_BYTES);
+        return h != nullptr && h->has_upright != 0 && s.image_data(image) != nullptr &&
+               s.image_size[image] > TILE_DIAMOND_BYTES;
+    }
+
+    // The upright part of a tile image: a run-length picture after the
+    // diamond; level above 0 draws it translucent.
+    void draw_upright(int32_t image, int32_t x, int32_t y, int32_t rise, int32_t elevation, int32_t level = 0) {
+        if (!has_upright(image)) return;
+        const Gm1ImageHeader* h = s.image_info(image);
+        const uint8_t* part = s.image_data(image) + TILE_DIAMOND_BYTES;
+        const int32_t px = x + h->upright_x, py = y + rise - h->part_height - elevation;
+        if (level > 0)
+            s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, level);
+        else
+            s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part);
+    }
+
+    // The schematic view's picture of a tile (the building's colour class,
+    // the wall and stair marks); `flags` keeps only the water bit on walls.
+    int32_t schematic_image(int32_t L, int32_t image, int32_t r, uint32_t& flags) const {
+        const int32_t f = flatties;
+        if (f == 0) return image;
+        const Structure* b = building_of(L);
+        if (b != nullptr && (flags & TILE_MOAT) == 0) {
+            const int32_t type = b->type;
+            const int32_t c = type >= 0 && type <= 105 ? SCHEMATIC_CLASS[type] : -1;
+            const int32_t door = (m.appearance_bits[L] & 4) != 0 ? 1 : 0;
+            if (c == 3) return f + (type == 3 ? 24 : type == 7 ? 26 : type == 33 ? 28 : 30) + door;
+            if (c >= 0) return f + (r & 3) + 4 * (2 * c + (m.building_id[L] & 1));
+            return image;
+        }
+        const int32_t land3 = s.image_index(COLL_TILE_LAND3, 1);
+        const auto land3_frame = [&](int32_t a, int32_t b2) {
+            return land3 != 0 && (image == land3 + a - 1 || image == land3 + b2 - 1);
+        };
+        const bool damaged = m.wall_damage[L] != 0;
+        int32_t out = -1;
+        if ((flags & TILE_WALL) != 0 && (flags & 0x10800u) == 0x10800u) out = land3_frame(300, 302) ? f + 43 : f + 41;
+        else if ((flags & TILE_STAIRS) != 0) out = land3_frame(135, 137) ? f + 42 : f + 40;
+        else if ((flags & TILE_WALL_LIGHT) != 0) out = f + 32 + (r & 3);
+        else if ((flags & TILE_WALL_PIECE) != 0) out = damaged ? f + 44 + (r & 1) : f + 36 + (r & 3);
+        else if ((flags & TILE_WALL) != 0 && damaged) out = f + 44 + (r & 1);
+        if (out < 0) return image;
+        flags &= TILE_WATER;
+        return out;
+    }
+
+    // Height of the overlay entries of a tile above its drawn elevation.
+    int32_t overlay_height(int32_t L, int32_t elevation) const {
+        const uint32_t f = m.tile_flags[L];
+        const int32_t b = m.building_id[L];
+        if ((f & TILE_FOOTPRINT_SOLID) != 0 && b != 0) return elevation + structure_top_height(b);
+        if ((f & TILE_WALL) != 0) {
+            const Structure* sb = building_of(L);
+            if (sb == nullptr) return elevation + 4;
+            return elevation + (sb->type == TYPE_GATE_WOOD ? 6 : 20);
+        }
+        return elevation;
     }
 
     void draw_overlays(int32_t L, int32_t x, int32_t y, int32_t h, int32_t pass_flag) {
@@ -185,7 +322,11 @@ private:
             const TileOverlay& o = v.overlays[e];
             if ((o.flags & pass_flag) == 0) continue;
             int32_t hh = h;
-            if (pass_flag == 1 && (o.flags & 8) != 0) hh = m.displayed_height[std::clamp<int32_t>(m.height[L], 0, 255)];
+            if (pass_flag == 1 && (o.flags & 8) != 0) {
+                // The standing top of the tile, whoever may stand there.
+                const int32_t top = tile_top_height(m, L);
+                hh = displayed(top < 0 ? -1 - top : top);
+            }
             if (pass_flag == 2 && (m.appearance_bits[L] & 0x10) != 0) {
                 const int32_t held = palette_collection;
                 palette_collection = o.collection;
@@ -215,8 +356,29 @@ public:
     }
 
 private:
+    // The marker of a tile: the preview marker, or the moat mark while the
+    // pointer asks for them. Returns the image drawn instead of the ground
+    // (0 none) and sets `translucent` to the floats frame drawn over it.
+    int32_t tile_marker(int32_t L, uint32_t f, int32_t& translucent) const {
+        translucent = 0;
+        const int32_t marker = m.preview_marker[L];
+        if (marker != 0) {
+            if (v.placement_result == 0 || (m.appearance_bits[L] & 0x8000) != 0) return marker;
+            translucent = marker;
+            return 0;
+        }
+        if ((f & TILE_MOAT_MARKED) != 0 && v.moat_mark_display != 0) {
+            if (g_net_session.networked != 0) {
+                const int32_t e = find_moat_tile(m, L);
+                if (e <= 0 || m.moat_tiles.entries[e].player != g_net_session.local_slot) return 0;
+            }
+            translucent = 57;
+        }
+        return 0;
+    }
+
     void terrain_tile(int32_t L, int32_t x, int32_t y, bool inner) {
-        const uint32_t f = m.tile_flags[L];
+        uint32_t f = m.tile_flags[L];
         req.x = x;
         req.row = y;
         req.rise = 0;
@@ -261,6 +423,7 @@ private:
                 for (const WaterSparkle& sp : v.sparkles)
                     if (sp.tile == L) sparkle = sp.frame + 8 * (r & 3) + 1;
             }
+            count_ambient_source(2);
         } else if ((f & TILE_RIVER) != 0) {
             elevation = displayed(m.height[L]);
             strip_rows = m.side_height[L];
@@ -273,6 +436,7 @@ private:
             else if ((k & 0x20) != 0) image = ground + ((l2 >> 10) + v.fast_counter / 2) % 8;
             else animated = false;
             if (animated && (bits & 0x20) != 0) rise = 90;
+            count_ambient_source(7);
         } else if (f == 0xa0008000u) {
             elevation = displayed(m.height[L]);
             strip_rows = m.side_height[L];
@@ -291,41 +455,51 @@ private:
             strip_rows = m.side_height[L];
             if ((bits & 0x20) != 0) rise = (f & TILE_WALL_LIGHT) != 0 ? 64 : 90;
         }
-        if (m.schematic_view != 0 && m.full_height_lock != 0) {
+        if (schematic) {
             elevation = 8;
             strip_rows = 0;
             rise = 0;
+            if (v.debug_tile_colouring == 0) image = schematic_image(L, image, r, f);
         }
-        if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x2000) == 0 && m.schematic_view == 0)
-            elevation = displayed(m.height[L] + 4);
+
+        int32_t translucent = 0;
+        if (const int32_t marker = tile_marker(L, f, translucent); marker != 0) {
+            image = marker;
+            if ((f & TILE_WALL) != 0 && !schematic) elevation = displayed(m.base_height[L]);
+        }
+        if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x2000) == 0 && !schematic) elevation = displayed(m.height[L] + 4);
 
         const bool building = m.building_id[L] != 0;
         req.rise = rise;
         req.elevation = elevation;
+        PixelTest test;
+        if (building) test = begin_pixel_test();
         if (strip_rows == 255) {
             ++v.hidden_tile_count;
         } else {
             if (inner) {
                 req.image = image;
                 s.draw_tile_top(req);
+                if (translucent != 0) s.draw_image_level(COLL_FLOATS, translucent, x, y + rise - elevation, 24);
             }
-            if (!building && inner) draw_upright(image, x, y, rise, elevation);
-            if (sparkle != 0) s.draw_image(collections().anim_whitecaps, sparkle, x + 15, y + 7);
+            if (!building && inner && translucent == 0) draw_upright(image, x, y, rise, elevation);
+            if (sparkle != 0) {
+                const Gm1Header& wc = s.collections[collections().anim_whitecaps];
+                s.draw_image(collections().anim_whitecaps, sparkle, x + 15 - wc.anchor_x, y + 7 - wc.anchor_y);
+            }
         }
+        if (building) end_pixel_test(test, m.building_id[L]);
 
         // Corner pieces at the height of the walls beside the tile.
-        if ((f & (0x201u | TILE_BORDER_MASK)) == 0 && !building && (bits & 0x3c0) != 0 && m.schematic_view == 0 &&
-            strip_rows != 255) {
-            const int32_t H = displayed(m.layer2_sprite[L]);
-            const int32_t e = m.edge_sprite[L];
-            const int32_t c = collections().anim_castle;
-            if ((bits & 0x40) != 0) s.draw_image(c, e, x, y + rise - H + 7);
-            if ((bits & 0x80) != 0) s.draw_image(c, e, x, y + rise - H);
-            if ((bits & 0x100) != 0) s.draw_image(c, e, x + 16, y + rise - H);
-            if ((bits & 0x200) != 0) s.draw_image(c, e, x, y + rise - H - 1);
-        }
+        const bool moat_mark_on = (f & TILE_MOAT_MARKED) != 0 && v.moat_mark_display != 0;
+        if ((f & (0x201u | TILE_BORDER_MASK)) == 0 && !building && (bits & 0x3c0) != 0 && !schematic &&
+            (m.preview_marker[L] == 0 || moat_mark_on))
+            draw_corner_pieces(L, x, y, rise, bits);
 
-        draw_overlays(L, x, y, elevation, 2);
+        draw_overlays(L, x, y, overlay_height(L, elevation), 2);
+
+        // Objects of the tile: missile shadows, the drawbridge's icons, the
+        // people, the other missiles and the growing plant are drawn here.
 
         // The side strip.
         if (inner && strip_rows > 0 && strip_rows < 255) {
@@ -341,6 +515,7 @@ private:
                 const int32_t side = m.side_sprite[L];
                 int32_t fr = side == 32 ? 32 : side + v.fast_counter;
                 if (side != 32 && fr >= 50) fr -= 16;
+                if (side != 32 && strip_rows > 32 && y - strip_rows < screen_height - 160) count_ambient_source(6);
                 strip = s.image_index(COLL_TILE_CLIFFS, fr);
             }
             req.image = strip;
@@ -349,35 +524,180 @@ private:
                 s.draw_tile_strip_alt(req);
             else
                 s.draw_tile_strip(req);
+            if (translucent != 0 && (f & (TILE_WALL | TILE_RIVER)) == 0)
+                s.draw_image_level(COLL_FLOATS, translucent + 8, x, y + rise - elevation + 9, 24);
         }
         req.strip_rows = 0;
     }
 
-    void building_tile(int32_t L, int32_t x, int32_t y, bool inner) {
-        const int32_t b = m.building_id[L];
-        if (b != 0) {
-            const int32_t elevation = displayed(m.height[L]);
-            const int32_t rise = (m.appearance_bits[L] & 0x20) != 0 ? 90 : 0;
-            uint16_t* px = mouse_pixel();
-            uint16_t held = 0;
-            const uint16_t key = g_display.ui_colours[COLOUR_KEY];
-            if (px != nullptr) {
-                held = *px;
-                *px = key;
-            }
-            if (inner) draw_upright(m.ground_sprite[L], x, y, rise, elevation);
-            if (px != nullptr) {
-                if (*px != key) {
-                    v.building_under_mouse = b;
-                    v.chimp_under_mouse = 0;
-                } else {
-                    *px = held;
-                }
-            }
+    // The four corner pieces of `anim_castle` at the height H kept in the
+    // tile's second layer.
+    void draw_corner_pieces(int32_t L, int32_t x, int32_t y, int32_t rise, uint16_t bits) {
+        const int32_t c = collections().anim_castle;
+        const int32_t e = m.edge_sprite[L];
+        const int32_t H = std::clamp<int32_t>(m.layer2_sprite[L], 0, 255);
+        const int32_t dH = displayed(H);
+        if ((bits & 0x40) != 0) s.draw_image(c, e, x, y + rise - dH + 7);
+        if ((bits & 0x80) != 0) {
+            const int32_t image = s.image_index(c, e);
+            const Gm1ImageHeader* h = s.image_info(image);
+            const uint8_t* data = s.image_data(image);
+            const int32_t height = h != nullptr ? h->height - (H - dH) : 0;
+            if (data != nullptr && height > 0)
+                s.blit_rle16(x, y + rise + 98 - h->height - dH, h->width, height, data);
         }
-        draw_overlays(L, x, y, displayed(m.height[L]), 1);
+        if ((bits & 0x100) != 0) s.draw_image(c, e, x + 16, y + rise - dH);
+        if ((bits & 0x200) != 0) s.draw_image(c, e, x, y + rise - dH - 1);
+    }
+
+    void building_tile(int32_t L, int32_t x, int32_t y, bool inner, bool counted) {
+        uint32_t f = m.tile_flags[L];
+        const uint16_t bits = m.appearance_bits[L];
+        const int32_t b = m.building_id[L];
+        int32_t image = m.preview_marker[L] != 0 ? m.preview_marker[L] : m.ground_sprite[L];
+        int32_t elevation = displayed(m.height[L]);
+        int32_t rise = (bits & 0x20) != 0 ? ((f & TILE_WALL_LIGHT) != 0 ? 64 : 90) : 0;
+        if (schematic) {
+            image = schematic_image(L, image, static_cast<uint16_t>(m.tile_random[L]), f);
+            elevation = 8;
+            rise = 0;
+        }
+        if (b > 0 && b < STRUCTURE_SLOTS) {
+            if (counted) ++v.visible_tiles[b];
+            const PixelTest test = begin_pixel_test();
+            if (inner) draw_upright(image, x, y, rise, elevation);
+            building_sprites(L, b, x, y, rise, elevation);
+            end_pixel_test(test, b);
+        }
+        if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x4000) != 0) {
+            const int32_t M = v.marker_frame;
+            s.draw_image_masked(collections().floats_new, M, x - 35, y + rise - elevation - 74, collections().floats_new,
+                                M + 16, 0);
+            m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x4000u);
+        }
+        draw_overlays(L, x, y, overlay_height(L, elevation), 1);
         m.preview_marker[L] = 0;
         m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x8000u);
+    }
+
+    // The building's own sprites at one of its tiles (drawn by the building
+    // sprites): the drawbridge's body, the animated parts and the status
+    // icons, chosen by the tile's appearance bits. Nothing for a building
+    // the schematic view shows as a colour.
+    void building_sprites(int32_t L, int32_t b, int32_t x, int32_t y, int32_t rise, int32_t elevation) {
+        const Structure* sb = g_structure_table.at(b);
+        if (sb == nullptr) return;
+        const int32_t type = sb->type;
+        if (schematic && type >= 0 && type <= 105 && SCHEMATIC_CLASS[type] >= 0) return;
+        const int32_t bits = m.appearance_bits[L] & 0xc;
+        if (type == TYPE_DRAWBRIDGE) {
+            if (m.full_heights_shown == 0) return;
+            if (L == tile_at(sb->tile_x + 2, sb->tile_y + 2)) draw_building_base(b, x + 16, y + rise + 24, L, 1);
+            if (bits == 0xc) draw_building_base(b, x + 16, y + rise + 40, L, 0);
+            else if (bits == 8) draw_building_parts(b, x, y + rise - elevation, L);
+            return;
+        }
+        if (bits == 4) draw_building_icons(b, x, y + rise - elevation, L);
+        if ((bits & 8) != 0) draw_building_parts(b, x, y + rise - elevation, L);
+    }
+
+    // A fading building's footprint: its idle look drawn over the working
+    // one, more transparent as the fade goes on.
+    void translucent_tile(int32_t L, int32_t x, int32_t y) {
+        const int32_t e = m.edge_sprite[L];
+        if (e == 0 || (m.appearance_bits[L] & 0x3c0) != 0 || (m.tile_flags[L] & TILE_FOOTPRINT_OPEN) == 0) return;
+        const Structure* b = building_of(L);
+        if (b == nullptr) return;
+        const int32_t stage = fade_stage(*b);
+        if (stage < 1 || stage > 4) return;
+        const int32_t level = 32 * stage / 5;
+        req.x = x;
+        req.row = y;
+        req.rise = 0;
+        req.elevation = displayed(m.height[L]);
+        req.strip_rows = m.side_height[L];
+        req.image = e;
+        s.draw_tile_top_tinted(level, req);
+        draw_upright(e, x, y, 0, req.elevation, level);
+        req.strip_rows = 0;
+    }
+
+    // The 160 map at 1024 x 768 zoomed out without the panel ends above the
+    // view's last rows: a dark ramp, then black.
+    void darken_bottom_edge() {
+        if (view == nullptr) return;
+        static constexpr int32_t RAMP[4] = {26, 20, 14, 8};
+        const int32_t held = s.picture_target;
+        s.picture_target = 1;
+        for (int32_t k = 0; k < 4; ++k) s.fade_rect(0, 716 + k, 1399, 716 + k, RAMP[k]);
+        s.picture_target = held;
+        const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
+        for (int32_t row = 720; row <= 785 && row < VIEW_HEIGHT; ++row)
+            std::fill(view + static_cast<ptrdiff_t>(row) * VIEW_PITCH, view + static_cast<ptrdiff_t>(row) * VIEW_PITCH + 1400,
+                      black);
+    }
+
+    int32_t anchor_x(int32_t collection) const {
+        return collection > 0 && collection < GM1_COLLECTION_RECORDS ? s.collections[collection].anchor_x : 0;
+    }
+    int32_t anchor_y(int32_t collection) const {
+        return collection > 0 && collection < GM1_COLLECTION_RECORDS ? s.collections[collection].anchor_y : 0;
+    }
+
+    // The cursor ghost the map pointer chose for this frame, at the mouse.
+    void draw_cursor_ghost() {
+        const int32_t kind = v.ghost_kind;
+        if (kind < 0 || v.mouse_in_view == 0) return;
+        const int32_t mx = g_cursor_set.mouse_x, my = g_cursor_set.mouse_y;
+        if (kind == 1000 || kind == 1001) {
+            draw_wall_cost(kind, v.view_origin_x + mx, v.view_origin_y + my);
+            return;
+        }
+        const int32_t X = v.zoom != 0 ? v.view_origin_x + 160 + 2 * mx : v.view_origin_x + mx;
+        const int32_t Y = v.zoom != 0 ? v.view_origin_y + 2 * my : v.view_origin_y + my;
+        const int32_t c = v.ghost_collection;
+        const int32_t ax = anchor_x(c), ay = anchor_y(c);
+        switch (kind) {
+            case 1: {
+                const int32_t cur = collections().cursors;
+                s.draw_image(cur, 81, X - anchor_x(cur), Y - anchor_y(cur) + 45);
+                break;
+            }
+            case 3:
+                s.draw_image_level(c, v.ghost_frame + 16, X - ax, Y - ay, 21);
+                [[fallthrough]];
+            case 2: s.draw_image(c, v.ghost_frame + v.marker_frame, X - ax, Y - ay); break;
+            case 4: s.draw_image(c, v.ghost_frame, X - 8, Y - 8); break;
+            case 5: {
+                if (v.ghost_frame_count <= 0) break;
+                const int32_t fr = v.ghost_frame + std::abs(v.ghost_counter % v.ghost_frame_count);
+                s.draw_image_masked(c, fr, X - ax, Y - ay, c, v.ghost_frame_count + fr, 0);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    // The wall drag's cost: the icon and "(n)", what stone (or wood) the
+    // lord has left after the wall being dragged, at full size.
+    void draw_wall_cost(int32_t kind, int32_t X, int32_t Y) {
+        const int32_t held_half = s.half_scale;
+        s.half_scale = 0;
+        s.draw_image(collections().interface_icons2, kind == 1000 ? 123 : 126, X + 28, Y + 4);
+        const int32_t lord = std::clamp(g_net_session.local_slot, 1, LORD_RECORDS - 1);
+        const LordRecord& rec = g_lord_records[lord];
+        int32_t have = kind == 1000 ? rec.goods[4] : rec.goods[2];
+        if (kind == 1000 && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) have = rec.start_goods[4];
+        char text[24];
+        std::snprintf(text, sizeof text, "(%d)", have - v.pending_wall_cost);
+        TextSystem& t = g_text_system;
+        const int32_t held_text = t.text_target, held_picture = s.picture_target;
+        t.text_target = 1;
+        s.picture_target = 1;
+        t.draw_text_shadowed(text, X + 60, Y + 7, 0, 0x00FFFFFF, 0, 18, 0, 0);
+        t.text_target = held_text;
+        s.picture_target = held_picture;
+        s.half_scale = held_half;
     }
 };
 
@@ -465,5 +785,21 @@ void draw_queue_flush() {
 }
 
 void world_draw() { FrameRenderer().draw(); }
+
+static_assert(VIEW_BUILDING_SLOTS == STRUCTURE_SLOTS);
+
+void world_view_set_building_ghost(int32_t build_code) {
+    WorldView& v = g_world_view;
+    const int32_t type = build_code_to_structure_type(build_code);
+    if (type <= 0) return;
+    const int32_t collection = building_type_info(type).sprite_set;
+    const int32_t frame = build_code_preview_frame(build_code);
+    if (collection <= 0 || collection >= GM1_COLLECTION_RECORDS || frame <= 0) return;
+    v.ghost_kind = 2;
+    v.ghost_collection = collection;
+    v.ghost_frame = frame;
+    v.ghost_frame_count = 1;
+    v.ghost_counter = 0;
+}
 
 }  // namespace vk

@@ -1,10 +1,13 @@
 #include "world/world_view.h"
 
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/host_interface.h"
+#include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/hint_line.h"
 #include "ui/screens.h"
@@ -106,6 +109,10 @@ void world_view_set_viewport(int32_t width, int32_t height) {
         v.key_base_step = l.key_step;
         v.key_step_ms = l.key_ms;
         v.key_step_cap = l.key_cap;
+        // Key scrolling moves at this layout's pace.
+        g_key_scroll.base_step = l.key_step;
+        g_key_scroll.step_ms = l.key_ms;
+        g_key_scroll.step_cap = l.key_cap;
     }
     world_view_clamp();
 }
@@ -301,9 +308,15 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
     v.mouse_tile_building = m.building_id[t];
     v.mouse_tile_people = m.unit_list_head[t];
     v.mouse_building_code = 0;
-    if (v.chimp_under_mouse != 0) {
+    if (v.chimp_under_mouse > 0 && v.chimp_under_mouse < CHIMP_SLOTS) {
         v.hover_chimp = v.chimp_under_mouse;
         v.hover_time = now_ms();
+        // A siege tower standing at a wall is picked as its platform.
+        const Chimp& c = g_chimp_manager.slots[v.chimp_under_mouse];
+        if (c.type == 58 && c.ai_status == 9) {
+            v.building_under_mouse = c.building;
+            v.chimp_under_mouse = 0;
+        }
     }
     v.mouse_fine_a = a;
     v.mouse_fine_b = b;
@@ -411,7 +424,12 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
     if (e > 0) {
         dug = (m.tile_flags[moat_tile] & TILE_MOAT) != 0 ? 1 : 0;
         marked = (m.tile_flags[moat_tile] & TILE_MOAT_MARKED) != 0 ? 1 : 0;
-        own_team = m.moat_tiles.entries[e].player == g_net_session.local_slot ? 1 : 0;
+        const int32_t player = m.moat_tiles.entries[e].player, local = g_net_session.local_slot;
+        const int32_t* teams = g_lords_state.game.teams;
+        own_team = (player == local ||
+                    (player >= 1 && player <= 8 && local >= 1 && local <= 8 && teams[player] == teams[local]))
+                       ? 1
+                       : 0;
     }
     if (own_team != 0) {
         v.target_own_moat = dug, v.target_moat_marked = marked, v.target_enemy_moat = 0;

@@ -18,6 +18,7 @@ constexpr int32_t DRAW_BUCKET_ENTRIES = 500;
 constexpr int32_t WATER_SPARKLES = 45;
 constexpr int32_t TILE_OVERLAY_ENTRIES = 250;  // entry 0 is never used
 constexpr int32_t PICK_SCAN_PIXELS = 262;
+constexpr int32_t VIEW_BUILDING_SLOTS = 1000;  // the structure table's slots
 
 struct DrawEntry {
     int32_t owner;  // -1 sprite, 0 overlay entry, above 0 a person
@@ -82,8 +83,27 @@ struct WorldView {
     int32_t mouse_pixel = -1;  // offset of the view-surface pixel under the mouse, -1 none
     int32_t building_under_mouse = 0;
     int32_t chimp_under_mouse = 0;
-    // The cursor ghost of this frame (-1 none), set by the map pointer.
+    // Footprint tiles of each building drawn inside the visible window this
+    // frame (read by the build buttons).
+    int16_t visible_tiles[VIEW_BUILDING_SLOTS] = {};
+
+    // --- The map pointer's drawing state of this frame ---
+    // The cursor ghost: kind -1 none, 1 the order cursor, 2 a frame (plus the
+    // marker frame), 3 the same over its shadow frame, 4 a frame at (-8, -8),
+    // 5 an animated masked frame, 1000 and 1001 the stone and wood cost of a
+    // dragged wall. Reset to -1 by every frame.
     int32_t ghost_kind = -1;
+    int32_t ghost_collection = 0;
+    int32_t ghost_frame = 0;
+    int32_t ghost_frame_count = 0;
+    int32_t ghost_counter = 0;
+    int32_t marker_frame = 0;       // the animation frame of the markers
+    int32_t moat_mark_display = 0;  // show moat-marked tiles this frame
+    int32_t pending_wall_cost = 0;  // stone or wood of the wall being dragged
+    // The placement check of the footprint under the pointer: 0 accepted
+    // (preview markers replace the ground), else blocked or outside
+    // (markers are drawn translucent over it).
+    int32_t placement_result = 0;
 
     // --- Picking ---
     int32_t mouse_in_view = 0;
@@ -136,6 +156,10 @@ void water_sparkles_update();
 void draw_queue_reset();
 void draw_queue_add(int32_t owner, int32_t x, int32_t y, int32_t a, int32_t b, int32_t c, int32_t delay);
 void draw_queue_flush();
+// The placement ghost of a build command at the cursor for this frame (the
+// building's preview frame of its sprite collection); nothing for wall and
+// tool codes.
+void world_view_set_building_ghost(int32_t build_code);
 
 // --- Picking and overlays ---
 void world_pick_tile(int32_t mouse_x, int32_t mouse_y);

@@ -39,7 +39,11 @@ struct ArtPlan {
     bool strip;
     int r, g, b;
     int32_t records = 40;  // chevron records of a strip frame
+    bool box = false;      // run-length boxes (cursors and markers) instead of tiles
 };
+
+// The run-length box of a box collection's frame: 16 x 12 pixels.
+constexpr int32_t FIXTURE_BOX_W = 16, FIXTURE_BOX_H = 12;
 
 // Frame counts cover every frame the passes and the renderer name.
 inline constexpr ArtPlan TERRAIN_ART[] = {
@@ -53,10 +57,18 @@ inline constexpr ArtPlan TERRAIN_ART[] = {
     {55, 1700, false, 110, 170, 70},   // tile_land_macros: textured ground
     {56, 64, false, 110, 100, 90},     // tile_rocks8
     {60, 520, false, 140, 140, 90},    // tile_land_and_stones
+    {107, 90, false, 250, 230, 40, 40, true},  // cursors
     {140, 16, false, 40, 30, 20},      // pitch_ditches
     {149, 32, false, 120, 80, 60},     // tile_ruins
+    {157, 64, false, 240, 60, 200},    // tile_flatties: schematic colours
     {166, 1600, false, 30, 70, 170},   // tile_sea_new_01: water and shores
 };
+
+// The colour of frame f (from 0) of a plan.
+inline uint16_t frame_colour(const ArtPlan& p, size_t f) {
+    const int lift = static_cast<int>((f / 4) % 8) * 12 - 40 + static_cast<int>(f % 4) * 4;
+    return rgb555(p.r + lift, p.g + lift, p.b + lift);
+}
 
 inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     const size_t n = static_cast<size_t>(p.frames);
@@ -66,8 +78,7 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     static constexpr int ROW_LEN[16] = {2, 6, 10, 14, 18, 22, 26, 30, 30, 26, 22, 18, 14, 10, 6, 2};
     for (size_t f = 0; f < n; ++f) {
         // Brightness by frame: the slope classes and variants show.
-        const int lift = static_cast<int>((f / 4) % 8) * 12 - 40 + static_cast<int>(f % 4) * 4;
-        const uint16_t colour = rgb555(p.r + lift, p.g + lift, p.b + lift);
+        const uint16_t colour = frame_colour(p, f);
         const uint16_t edge = static_cast<uint16_t>((colour >> 1) & 0x3DEF);
         Gm1ImageHeader h{};
         offsets.push_back(static_cast<uint32_t>(data.size()));
@@ -75,7 +86,15 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
             data.push_back(static_cast<uint8_t>(v));
             data.push_back(static_cast<uint8_t>(v >> 8));
         };
-        if (p.strip) {
+        if (p.box) {
+            for (int r = 0; r < FIXTURE_BOX_H; ++r) {
+                data.push_back(static_cast<uint8_t>(0x40 | (FIXTURE_BOX_W - 1)));
+                put(colour);
+                data.push_back(0x80);
+            }
+            h.width = FIXTURE_BOX_W;
+            h.height = FIXTURE_BOX_H;
+        } else if (p.strip) {
             for (int32_t r = 0; r < p.records; ++r)
                 for (int k = 0; k < 30; ++k) put((k < 2 || k > 27) ? edge : ((r / 8) % 2 ? edge : colour));
             h.width = 30;
@@ -91,7 +110,7 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     }
     Gm1Header hd{};
     hd.image_count = static_cast<uint32_t>(n);
-    hd.data_type = p.strip ? GM1_RAW16 : GM1_TILE;
+    hd.data_type = p.box ? GM1_RLE16 : (p.strip ? GM1_RAW16 : GM1_TILE);
     hd.data_size = static_cast<uint32_t>(data.size());
     std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
     uint8_t* o = out.data();

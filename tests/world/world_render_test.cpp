@@ -5,12 +5,17 @@
 // ground.
 #include "world/render_fixture.h"
 
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "platform/input/mouse.h"
 #include "support/scripted_host.h"
+#include "ui/screens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace vk {
 namespace {
@@ -160,6 +165,223 @@ TEST_F(WorldRenderTest, AnimationRunsOnTheMillisecondClockOnly) {
         }
     }
     EXPECT_EQ(g_random_table.cursor_a, random_cursor);
+}
+
+
+// A building placed by hand on the fixture's flat ground near the view
+// centre, taken away again at the end of the test.
+class PlacedBuilding {
+public:
+    PlacedBuilding(int32_t slot, int16_t type, int32_t x, int32_t y) : slot_(slot) {
+        WorldMap& m = g_world_map;
+        tile_ = tile_at(x, y);
+        held_flags_ = m.tile_flags[tile_];
+        held_edge_ = m.edge_sprite[tile_];
+        held_bits_ = m.appearance_bits[tile_];
+        Structure& b = *g_structure_table.at(slot);
+        held_ = b;
+        b.state = STRUCTURE_LIVE;
+        b.type = type;
+        m.building_id[tile_] = static_cast<int16_t>(slot);
+        m.tile_flags[tile_] |= TILE_FOOTPRINT_OPEN;
+    }
+    ~PlacedBuilding() {
+        WorldMap& m = g_world_map;
+        m.building_id[tile_] = 0;
+        m.tile_flags[tile_] = held_flags_;
+        m.edge_sprite[tile_] = held_edge_;
+        m.appearance_bits[tile_] = held_bits_;
+        *g_structure_table.at(slot_) = held_;
+    }
+    Structure& record() { return *g_structure_table.at(slot_); }
+    int32_t tile() const { return tile_; }
+
+private:
+    int32_t slot_, tile_;
+    uint32_t held_flags_;
+    int16_t held_edge_;
+    uint16_t held_bits_;
+    Structure held_;
+};
+
+std::vector<uint16_t> frame_at_centre(ViewSurface& surface) {
+    std::fill(surface.pixels.begin(), surface.pixels.end(), 0);
+    aim_camera(1, 800, 600, 0, 200, 196);
+    world_draw();
+    return surface.pixels;
+}
+
+bool shows_colour(const std::vector<uint16_t>& pixels, uint16_t colour) {
+    return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+}
+
+const ArtPlan& plan_of(int32_t collection) {
+    for (const ArtPlan& p : TERRAIN_ART)
+        if (p.collection == collection) return p;
+    return TERRAIN_ART[0];
+}
+
+TEST_F(WorldRenderTest, AFadingBuildingShowsItsIdleLookTranslucentOnlyWhileItFades) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    PlacedBuilding b(5, 22, 201, 197);
+    // The idle look: a tile whose colour appears nowhere else.
+    g_world_map.edge_sprite[b.tile()] = static_cast<int16_t>(g_sprite_store.image_index(157, 60));
+    b.record().working_fade = 0;
+    const std::vector<uint16_t> still = frame_at_centre(surface);
+    b.record().working_fade = 5;
+    EXPECT_EQ(frame_at_centre(surface), still) << "a building at the end of its fade is drawn as it is";
+    for (int16_t stage : {1, 4}) {
+        b.record().working_fade = stage;
+        EXPECT_NE(frame_at_centre(surface), still) << "stage " << stage;
+    }
+    // The schematic view has no translucent pass.
+    g_world_map.schematic_view = g_world_map.full_height_lock = 1;
+    b.record().working_fade = 2;
+    const std::vector<uint16_t> schematic_fading = frame_at_centre(surface);
+    b.record().working_fade = 0;
+    EXPECT_EQ(frame_at_centre(surface), schematic_fading);
+    g_world_map.schematic_view = g_world_map.full_height_lock = 0;
+}
+
+TEST_F(WorldRenderTest, TheSchematicViewColoursBuildingsByTheirClass) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    g_world_map.schematic_view = g_world_map.full_height_lock = 1;
+    const std::vector<uint16_t> empty = frame_at_centre(surface);
+    {
+        // Type 22 is of class 2: frame (r AND 3) + 4 x (2 x 2 + (slot AND 1)) of
+        // the schematic colours.
+        PlacedBuilding b(6, 22, 201, 197);
+        const size_t frame = (static_cast<uint16_t>(g_world_map.tile_random[b.tile()]) & 3) + 4 * (2 * 2 + 0);
+        const std::vector<uint16_t> drawn = frame_at_centre(surface);
+        EXPECT_TRUE(shows_colour(drawn, frame_colour(plan_of(157), frame)));
+        EXPECT_FALSE(shows_colour(empty, frame_colour(plan_of(157), frame)));
+    }
+    {
+        // Type 27 keeps its own sprites: its tile looks as before.
+        PlacedBuilding b(6, 27, 201, 197);
+        EXPECT_EQ(frame_at_centre(surface), empty);
+    }
+    g_world_map.schematic_view = g_world_map.full_height_lock = 0;
+}
+
+TEST_F(WorldRenderTest, TheCursorGhostIsDrawnAtTheMouseForOneFrameOnly) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    const uint16_t box = frame_colour(plan_of(107), 2);  // frame 3 of the cursors
+    WorldView& v = g_world_view;
+    struct Case {
+        int32_t zoom, mouse_x, mouse_y, in_view;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, 400, 200, 1, true}, Case{1, 400, 200, 1, true}, Case{0, 400, 200, 0, false},
+                          Case{1, 799, 471, 1, false}, Case{0, 0, 0, 1, false}}) {
+        std::fill(surface.pixels.begin(), surface.pixels.end(), 0);
+        aim_camera(1, 800, 600, c.zoom, 200, 196);
+        g_cursor_set.mouse_x = c.mouse_x;
+        g_cursor_set.mouse_y = c.mouse_y;
+        v.mouse_in_view = c.in_view;
+        v.ghost_kind = 4;
+        v.ghost_collection = 107;
+        v.ghost_frame = 3;
+        world_draw();
+        EXPECT_EQ(v.ghost_kind, -1);
+        // Kind 4 puts the frame's corner 8 pixels up and left of the mouse
+        // (zoomed out the blits halve the doubled position).
+        const int32_t x = c.zoom != 0 ? (v.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2 : v.view_origin_x + c.mouse_x - 8;
+        const int32_t y = c.zoom != 0 ? (v.view_origin_y + 2 * c.mouse_y - 8) / 2 : v.view_origin_y + c.mouse_y - 8;
+        if (c.drawn) {
+            EXPECT_EQ(surface.pixels[static_cast<size_t>(y + 2) * VIEW_PITCH + x + 2], box)
+                << "zoom " << c.zoom << " at " << c.mouse_x << "," << c.mouse_y;
+        } else if (c.in_view == 0) {
+            EXPECT_FALSE(shows_colour(surface.pixels, box));
+        }
+    }
+    // The wall-cost ghosts draw at full size, even at the view's far corner.
+    for (int32_t kind : {1000, 1001}) {
+        aim_camera(1, 800, 600, 1, 200, 196);
+        g_cursor_set.mouse_x = 799;
+        g_cursor_set.mouse_y = 471;
+        v.mouse_in_view = 1;
+        v.ghost_kind = kind;
+        v.pending_wall_cost = 12;
+        world_draw();
+        EXPECT_EQ(v.ghost_kind, -1);
+        EXPECT_EQ(g_sprite_store.half_scale, 0);
+    }
+    v.pending_wall_cost = 0;
+    g_cursor_set.mouse_x = g_cursor_set.mouse_y = 0;
+    v.mouse_in_view = 0;
+    // A code that is no building leaves no ghost.
+    world_view_set_building_ghost(0);
+    EXPECT_EQ(v.ghost_kind, -1);
+}
+
+TEST_F(WorldRenderTest, TheSmallMapAt1024ZoomedOutEndsInADarkRampAndBlack) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    build_fixture_world(160);
+    ScreenState& screen = g_screen_state;
+    const ScreenState held = screen;
+    screen.screen = SCREEN_GAME;
+    screen.sub_screen = 60;  // the panel hidden
+    g_display.screen_mode = 2;
+    g_display.width = 1024;
+    g_display.height = 768;
+    world_view_set_zoom(1);
+    world_view_centre_on_xy(200, 200);
+    world_draw();
+    const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
+    auto row = [&](int32_t y) { return surface.pixels.begin() + static_cast<ptrdiff_t>(y) * VIEW_PITCH; };
+    for (int32_t y = 720; y <= 785; ++y)
+        EXPECT_TRUE(std::all_of(row(y), row(y) + 1400, [&](uint16_t p) { return p == black; })) << "row " << y;
+    // Each ramp row is darker than the one above it.
+    auto brightness = [&](int32_t y) {
+        int64_t sum = 0;
+        std::for_each(row(y), row(y) + 1400, [&](uint16_t p) { sum += ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31); });
+        return sum;
+    };
+    for (int32_t y = 716; y < 719; ++y) EXPECT_GT(brightness(y), brightness(y + 1)) << "row " << y;
+    EXPECT_GT(brightness(715), brightness(716));
+    screen = held;
+    g_world_view.zoom = 0;
+    build_fixture_world();
+}
+
+TEST_F(WorldRenderTest, AMoatUnderThePointerIsOwnForTheLocalLordsTeam) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    aim_camera(1, 800, 600, 0, 200, 196);
+    world_draw();
+    const WorldView& v = g_world_view;
+    world_pick_tile(400, 236);
+    const int32_t t = v.target_tile;
+    ASSERT_NE(t, 0);
+    WorldMap& m = g_world_map;
+    const uint32_t held_flags = m.tile_flags[t];
+    const MoatTile held_entry = m.moat_tiles.entries[3];
+    const int32_t held_high = m.moat_tiles.high_water;
+    int32_t* teams = g_lords_state.game.teams;
+    const int32_t held_team = teams[2];
+    m.moat_tiles.entries[3] = MoatTile{t, 0, 0, 2, {0, 0}, 2, 4, MOAT_MODE_DIG, 0};
+    m.moat_tiles.high_water = std::max(held_high, 4);
+    m.tile_flags[t] |= TILE_MOAT;
+    struct Case {
+        int32_t team_of_2;
+        int32_t own, enemy;
+    };
+    for (const Case& c : {Case{teams[1], 1, 0}, Case{teams[1] + 1, 0, 1}}) {
+        teams[2] = c.team_of_2;
+        world_pick_tile(400, 236);
+        EXPECT_EQ(v.target_tile, t);
+        EXPECT_EQ(v.target_own_moat, c.own) << "team " << c.team_of_2;
+        EXPECT_EQ(v.target_enemy_moat, c.enemy) << "team " << c.team_of_2;
+    }
+    teams[2] = held_team;
+    m.tile_flags[t] = held_flags;
+    m.moat_tiles.entries[3] = held_entry;
+    m.moat_tiles.high_water = held_high;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
+#include "platform/input/mouse.h"
+
 #include <gtest/gtest.h>
 
 namespace vk {
@@ -126,6 +128,10 @@ TEST_F(WorldViewTest, ZoomKeepsThePointAtTheCentreOffset) {
     const int32_t px = v.scroll_x + 32 * v.centre_columns, py = v.scroll_y + 8 * v.centre_rows;
     world_view_set_zoom(1);
     EXPECT_EQ(v.draw_columns, 60);
+    // Key scrolling takes the zoomed-out pace of 800 x 600.
+    EXPECT_EQ(g_key_scroll.base_step, 2);
+    EXPECT_EQ(g_key_scroll.step_ms, 10);
+    EXPECT_EQ(g_key_scroll.step_cap, 80);
     EXPECT_EQ(v.scroll_x + 32 * v.centre_columns, px);
     EXPECT_EQ(v.scroll_y + 8 * v.centre_rows, py);
     world_view_set_zoom(0);

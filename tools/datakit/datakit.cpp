@@ -8,6 +8,7 @@
 
 #include "act_writer.h"
 #include "gm1_writer.h"
+#include "fixture_maps_writer.h"
 #include "tgx_writer.h"
 
 #include <cstdio>
@@ -39,6 +40,7 @@ const Writer WRITERS[] = {
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
+    {"terrain art and fixture maps", write_terrain_kit},
     {"sounds", write_sound_files},
     {"music", write_music_files},
     {"videos", write_video_files},

@@ -1,12 +1,22 @@
 // vk-render-map: draws the view surface of a map to a PNG file.
 //
-//   vk-render-map OUT.png [--size 400|300|200|160|100] [--rotation 0|2|4|6]
-//                 [--zoom 0|1] [--mode 1..4] [--centre X Y] [--full]
+//   vk-render-map OUT.png [--map FILE.map] [--data DIR] [--size 400|300|200|160|100]
+//                 [--rotation 0|2|4|6] [--zoom 0|1] [--mode 1..4] [--centre X Y]
+//                 [--full] [--schematic]
 //
-// It draws the fixture world (hill, cliff plateau, lake, wall, textured
-// patch) with plain generated terrain art through the map passes and the
-// renderer. --full writes the whole view surface instead of the screen part.
+// Without --map it draws the built-in fixture world (hill, cliff plateau,
+// lake, wall, textured patch); --map loads a map or saved game through the
+// saved-data container instead (its own size and rotation, unless
+// --rotation is given). The terrain art is generated in memory, or with
+// --data taken from the sprite collections of a data folder (DIR/gm/*.gm1,
+// as the data kit writes them). The map passes run over the whole map,
+// then one frame is drawn; --full writes the whole view surface instead of
+// the screen part, --schematic draws the schematic view.
 #include "../../tests/world/render_fixture.h"
+
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/world_chunks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +30,40 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: vk-render-map OUT.png [--size N] [--rotation R] [--zoom Z] [--mode 1..4]\n"
-                 "                     [--centre X Y] [--full]\n");
+                 "usage: vk-render-map OUT.png [--map FILE.map] [--data DIR] [--size N] [--rotation R]\n"
+                 "                     [--zoom Z] [--mode 1..4] [--centre X Y] [--full] [--schematic]\n");
     return 2;
+}
+
+// Every collection of the built-in list found in DIR/gm, in list order (so
+// the global image numbers are the game's). False when none is found or
+// one is refused.
+bool load_data_folder_art(const std::string& dir) {
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+    if (s.status != 0) return false;
+    int32_t loaded = 0;
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < GM1_LIST_ENTRIES; ++i) {
+        const std::string name(GM1_LIST[i], strnlen(GM1_LIST[i], GM1_NAME_SIZE));
+        if (name == "null") break;
+        if (!read_bytes(dir + "/gm/" + name + ".gm1", bytes)) continue;
+        if (!s.load_gm1_bytes(i + 1, bytes.data(), bytes.size(), name.c_str())) {
+            std::fprintf(stderr, "vk-render-map: %s/gm/%s.gm1 is refused\n", dir.c_str(), name.c_str());
+            return false;
+        }
+        ++loaded;
+    }
+    return loaded > 0;
+}
+
+// A map file through the game's saved-data container and its world load
+// step; false when the file cannot be read or is refused.
+bool load_map_file(const std::string& path) {
+    std::vector<uint8_t> file;
+    if (!read_bytes(path, file)) return false;
+    install_world_load_step();
+    return g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table) == SAVE_OK;
 }
 
 }  // namespace
@@ -30,8 +71,9 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string out = argv[1];
-    int32_t size = 400, rotation = 0, zoom = 0, mode = 1, cx = 200, cy = 196;
-    bool full = false;
+    int32_t size = 400, rotation = -1, zoom = 0, mode = 1, cx = 200, cy = 196;
+    bool full = false, schematic = false;
+    std::string map_file, data_dir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -41,21 +83,38 @@ int main(int argc, char** argv) {
         else if (a == "--zoom" && (v = next())) zoom = std::atoi(v) != 0 ? 1 : 0;
         else if (a == "--mode" && (v = next())) mode = std::atoi(v);
         else if (a == "--centre" && i + 2 < argc) cx = std::atoi(argv[++i]), cy = std::atoi(argv[++i]);
+        else if (a == "--map" && (v = next())) map_file = v;
+        else if (a == "--data" && (v = next())) data_dir = v;
         else if (a == "--full") full = true;
+        else if (a == "--schematic") schematic = true;
         else return usage();
     }
-    if (rotation != 0 && rotation != 2 && rotation != 4 && rotation != 6) return usage();
+    if (rotation != -1 && rotation != 0 && rotation != 2 && rotation != 4 && rotation != 6) return usage();
     if (mode < 1 || mode > 4) return usage();
-
     if (size != 400 && size != 300 && size != 200 && size != 160 && size != 100) return usage();
-    if (!load_terrain_art()) {
-        std::fprintf(stderr, "vk-render-map: the terrain art does not fit the sprite store\n");
+
+    const bool art = data_dir.empty() ? load_terrain_art() : load_data_folder_art(data_dir);
+    if (!art) {
+        std::fprintf(stderr, "vk-render-map: no terrain art (%s)\n",
+                     data_dir.empty() ? "it does not fit the sprite store" : data_dir.c_str());
         return 1;
     }
-    build_fixture_world(size);
-    if (rotation != 0) {
+    if (map_file.empty()) {
+        build_fixture_world(size);
+    } else {
+        if (!load_map_file(map_file)) {
+            std::fprintf(stderr, "vk-render-map: cannot load the map %s\n", map_file.c_str());
+            return 1;
+        }
+        run_all_passes();
+    }
+    if (rotation != -1 && rotation != g_world_map.rotation) {
         g_world_map.set_rotation(rotation);
         run_all_passes();
+    }
+    if (schematic) {
+        g_world_map.schematic_view = 1;
+        g_world_map.full_height_lock = 1;
     }
     static const int32_t WIDTHS[5] = {0, 800, 1024, 1280, 640}, HEIGHTS[5] = {0, 600, 768, 1024, 480};
     ViewSurface surface;
@@ -74,7 +133,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vk-render-map: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: %dx%d, rotation %d, zoom %d, %d strips, %d hidden tiles\n", out.c_str(), w, h, rotation, zoom,
-                g_world_view.strip_count, g_world_view.hidden_tile_count);
+    std::printf("%s: %dx%d, map size %d, rotation %d, zoom %d, %d strips, %d hidden tiles\n", out.c_str(), w, h,
+                g_world_map.playable_size, g_world_map.rotation, zoom, g_world_view.strip_count,
+                g_world_view.hidden_tile_count);
     return 0;
 }

@@ -1,0 +1,150 @@
+// Fixture maps: hand-shaped terrain written through the game's own
+// saved-data container, so the files are maps the game loads like any
+// other.
+//   fixture_hills   (400): round hills, a cliff plateau, a lake, a stone
+//                          wall with its low end, a textured meadow.
+//   fixture_castle  (160): a square of stone walls on a rise inside a
+//                          water-filled ditch, a hill behind it.
+//   fixture_coast   (200): open water along one edge under a line of cliffs,
+//                          a sloping beach and rolling hills inland.
+#include "fixture_maps_writer.h"
+
+#include "datakit.h"
+#include "terrain_art_writer.h"
+#include "platform/core/random_table.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/world_map.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vk::datakit {
+
+namespace {
+
+void set_tile(int32_t x, int32_t y, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
+    WorldMap& m = g_world_map;
+    const int32_t t = tile_at(x, y);
+    if (t < 0 || (m.tile_flags[t] & TILE_BORDER_MASK) != 0) return;
+    h = std::clamp(h, 0, 250);
+    m.height[t] = static_cast<uint8_t>(h);
+    m.base_height[t] = static_cast<uint8_t>(h);
+    m.tile_flags[t] = (m.tile_flags[t] & TILE_BORDER_MASK) | flags;  // the last shape laid wins
+    m.texture_kind[t] = kind;
+}
+
+void hill(int32_t cx, int32_t cy, int32_t radius, int32_t top) {
+    for (int32_t dy = -radius; dy <= radius; ++dy)
+        for (int32_t dx = -radius; dx <= radius; ++dx) {
+            const int32_t d2 = dx * dx + dy * dy, r2 = radius * radius;
+            if (d2 > r2) continue;
+            const int32_t t = tile_at(cx + dx, cy + dy);
+            if (t < 0) continue;
+            const int32_t h = 8 + (top - 8) * (r2 - d2) / r2;
+            if (h > g_world_map.height[t]) set_tile(cx + dx, cy + dy, h, g_world_map.tile_flags[t] & ~TILE_BORDER_MASK,
+                                                    g_world_map.texture_kind[t]);
+        }
+}
+
+void rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) set_tile(x, y, h, flags, kind);
+}
+
+void wall(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t base, int32_t top) {
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            set_tile(x, y, top, TILE_WALL | TILE_WALL_PIECE);
+            const int32_t t = tile_at(x, y);
+            if (t >= 0) g_world_map.base_height[t] = static_cast<uint8_t>(base);
+        }
+}
+
+void flat_world(int32_t size) {
+    WorldMap& m = g_world_map;
+    m.reset_world_for_new_map();
+    m.set_playable_size(size);
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
+        m.height[t] = 8;
+        m.base_height[t] = 8;
+    }
+}
+
+void hills_map() {
+    flat_world(400);
+    hill(190, 188, 10, 78);
+    hill(170, 215, 14, 60);
+    hill(225, 170, 8, 110);
+    rect(208, 186, 216, 194, 150);  // the plateau: cliffs all round
+    rect(186, 204, 195, 212, 0, TILE_WATER);
+    wall(202, 202, 212, 202, 8, 40);
+    rect(194, 196, 200, 201, 8, 0, 0x10);
+}
+
+void castle_map() {
+    flat_world(160);
+    rect(188, 188, 212, 212, 0, TILE_WATER);  // the ditch
+    rect(191, 191, 209, 209, 16);             // the rise inside it
+    wall(193, 193, 207, 193, 16, 56);
+    wall(193, 207, 207, 207, 16, 56);
+    wall(193, 194, 193, 206, 16, 56);
+    wall(207, 194, 207, 206, 16, 56);
+    hill(220, 180, 9, 90);
+}
+
+void coast_map() {
+    flat_world(200);
+    for (int32_t y = 100; y < 300; ++y)
+        for (int32_t x = 100; x < 300; ++x) {
+            const int32_t t = tile_at(x, y);
+            if (t < 0) continue;
+            if (x < 160) set_tile(x, y, 0, TILE_WATER);
+            else if (x < 166 && y > 200) set_tile(x, y, 4 + 3 * (x - 160));  // the beach
+            else if (x < 170 && y <= 200) set_tile(x, y, 120);               // the cliffs
+        }
+    hill(210, 180, 12, 70);
+    hill(235, 220, 10, 55);
+    rect(200, 230, 206, 236, 8, 0, 0x10);
+}
+
+}  // namespace
+
+const char* build_fixture_map(int index) {
+    g_random_table.seed = 1;
+    g_random_table.fill_random_table();
+    switch (index) {
+        case 0: hills_map(); return "fixture_hills";
+        case 1: castle_map(); return "fixture_castle";
+        case 2: coast_map(); return "fixture_coast";
+        default: return nullptr;
+    }
+}
+
+bool write_fixture_maps(const std::string& folder) {
+    const SaveChunkTable& table = g_save_chunk_table;
+    const int32_t size_entry = table.find(1050);
+    if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
+    auto writer = std::make_unique<SaveFileReader>();
+    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
+    std::vector<uint8_t> file;
+    for (int i = 0; i < FIXTURE_MAP_COUNT; ++i) {
+        const char* name = build_fixture_map(i);
+        const int32_t size = g_world_map.playable_size;
+        std::memcpy(table.entries[size_entry].target, &size, 4);
+        writer->game = SaveHeaderValues{};
+        writer->game.map_kind = 0;
+        std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", name);
+        if (writer->build_saved_game(table, file) != SAVE_OK) return false;
+        if (!write_file(folder, std::string("maps/") + name + ".map", file.data(), file.size())) return false;
+    }
+    return true;
+}
+
+bool write_terrain_kit(const std::string& folder) { return write_terrain_art(folder) && write_fixture_maps(folder); }
+
+}  // namespace vk::datakit
