@@ -43,6 +43,9 @@ struct NetSession {
     int32_t ticks_behind = 0;  // own - highest, when this machine is the lowest (never positive)
     int32_t relative_time = 0;
 
+    // Buildings each player has destroyed (the score tally reads them).
+    int32_t buildings_destroyed[MAX_PLAYER_SLOTS + 1] = {};
+
     // Where sent packets go; none: nothing is sent.
     PacketSink packet_sink = nullptr;
     void* packet_sink_context = nullptr;

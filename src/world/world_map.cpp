@@ -19,6 +19,7 @@
 #include "world/map_markers.h"
 #include "world/minimap.h"
 #include "world/sector_map.h"
+#include "world/terrain_brushes.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
 #include "world/world_view.h"
@@ -507,6 +508,7 @@ void WorldMap::init_terrain_heights(int32_t) {
 }
 
 void WorldMap::brush_raise_lower(int32_t tile, int32_t y, int32_t size, int32_t step) {
+    if (!is_tile_of_row(tile, y)) return;
     const int32_t cells = size >= 0 && size < 8 ? BRUSH_CELL_COUNTS[size] : 0;
     int32_t t = tile, ty = y;
     for (int32_t i = 0; i < cells; ++i) {

@@ -218,6 +218,15 @@ public:
     // --- Terrain edits pulled in by the new map ---
     void init_terrain_heights(int32_t mode);
     void brush_raise_lower(int32_t tile, int32_t y, int32_t size, int32_t step);
+    // The other terrain brushes (terrain_brushes.cpp). Each works on the
+    // brush area of size index 0..7 around (tile, y); a centre that is not
+    // a tile of row y changes nothing.
+    void brush_smooth(int32_t tile, int32_t y, int32_t size);
+    void brush_set_height(int32_t tile, int32_t y, int32_t size, int32_t mode);
+    void brush_ground_kind(int32_t tile, int32_t y, int32_t size, int32_t kind);
+    void brush_clear(int32_t tile, int32_t y, int32_t size);
+    void brush_paint_land(int32_t player, int32_t tile, int32_t y, int32_t size, uint32_t land_class,
+                          int32_t variant);
     // Moves the cell pointer (tile, y) to cell i of the area around the
     // centre: flood order (AREA_FLOOD_ORDER) or step order
     // (AREA_STEP_ORDER, where cells must be visited in order from 0).
