@@ -297,7 +297,8 @@ int32_t ChimpManager::start_teleport(int32_t chimp) {
         // The ladderman must still stand on the foot of his ladder.
         const Chimp* holder = at(l->chimp);
         bool present = false;
-        if (holder != nullptr && l->entry_a_tile >= 0 && l->entry_a_tile < MAP_TILES) {
+        if (holder != nullptr && holder->serial == l->subject_serial && l->entry_a_tile >= 0 &&
+            l->entry_a_tile < MAP_TILES) {
             int32_t s = g_world_map.unit_list_head[l->entry_a_tile];
             for (int32_t steps = 0; s != 0 && steps < CHIMP_LIST_LIMIT; ++steps) {
                 if (s == l->chimp) {
@@ -340,7 +341,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
     Chimp& c = *cp;
     const RegionLink* l = climbed_link(c);
     if (l == nullptr) {
-        if (c.using_teleport == LINK_LADDER) {
+        if (link_is_ladder_kind(c.using_teleport)) {
             // The ladder has gone: a climber falls, one still at the foot stands.
             if (c.teleport_rung >= 0) {
                 c.dying = 1;
@@ -360,7 +361,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
         advance_path_if_pending(chimp);
         return;
     }
-    if (c.using_teleport == LINK_LADDER) {
+    if (link_is_ladder_kind(c.using_teleport)) {
         if (++c.teleport_ticks >= RUNG_TICKS) {
             c.teleport_ticks = 0;
             ++c.teleport_rung;

@@ -124,6 +124,28 @@ TEST_F(WalkTest, HoppingGaitMovesOnHalfTheStepCycle) {
     EXPECT_EQ(moved, 8);
 }
 
+TEST_F(WalkTest, DamagedPathIsNeverReadPastItsBuffer) {
+    // A record whose path claims more steps than the buffer holds (a bad
+    // file): the walker refuses the step past the buffer and plans again.
+    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    ASSERT_EQ(cm.walk_to_tile(3, 203, 200, 0), 1);
+    c.path_length = 900;
+    c.path_step = 800;
+    for (int32_t tick = 0; tick < 200; ++tick) move_tick(3);
+    EXPECT_EQ(cm.reroutes, 1);
+    EXPECT_TRUE(at_centre(c, 203, 200));
+    c.path_length = 30000;
+    cm.path_until_stairs(3);
+    cm.advance_path(3, 1);
+    EXPECT_LE(c.path_length, 800);
+    // A step code above 7 is refused the same way.
+    ASSERT_EQ(cm.walk_to_tile(3, 200, 200, 0), 1);
+    c.path[0] = 0x0b;
+    for (int32_t tick = 0; tick < 200; ++tick) move_tick(3);
+    EXPECT_TRUE(at_centre(c, 200, 200));
+    EXPECT_EQ(cm.reroutes, 2);
+}
+
 TEST_F(WalkTest, CrowdingSlowsWalkersByTheirPlaceInTheList) {
     // Three walkers on one tile, base delays 2, 1, 1 in list order.
     Chimp& a = add_person(3, 4, 200, 200);  // fletcher, step delay 3
