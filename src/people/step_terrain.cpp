@@ -366,8 +366,11 @@ void ChimpManager::teleport_tick(int32_t chimp) {
             c.teleport_ticks = 0;
             ++c.teleport_rung;
             c.z = static_cast<int16_t>(c.z + (c.teleport_down != 0 ? -RUNG_HEIGHT : RUNG_HEIGHT));
-            if (c.next_tile >= 0 && c.next_tile < MAP_TILES && c.z > g_world_map.height[c.next_tile])
-                c.teleport_rung = LAST_RUNG;
+            // The climb ends once it has passed the far tile's height.
+            if (c.next_tile >= 0 && c.next_tile < MAP_TILES) {
+                const int32_t far = g_world_map.height[c.next_tile];
+                if (c.teleport_down != 0 ? c.z < far : c.z > far) c.teleport_rung = LAST_RUNG;
+            }
         }
         const int32_t vf = c.view_facing & 7;
         const int32_t r = c.teleport_rung;

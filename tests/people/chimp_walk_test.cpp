@@ -383,6 +383,23 @@ TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
     EXPECT_EQ(cm.chimp_route_finished(3), 1);
 }
 
+TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
+    Chimp& c = add_person(3, CHIMP_ARCHER, 156, 200);
+    ASSERT_EQ(cm.walk_to_tile(3, 150, 190, 0), 1);
+    EXPECT_EQ(c.route_link, link);
+    EXPECT_EQ(c.link_direction, 1);
+    EXPECT_EQ(c.leg_end_tile, tile(150, 200));
+    int32_t tick = 0;
+    for (; tick < 1000 && c.using_teleport == 0; ++tick) tick_all();
+    ASSERT_EQ(c.using_teleport, LINK_LADDER);
+    EXPECT_EQ(c.teleport_down, 1);
+    for (; tick < 3000 && !(c.walk_state == 0 && c.using_teleport == 0 && c.tile_y != 200); ++tick) tick_all();
+    for (; tick < 3000 && c.walk_state != 0; ++tick) tick_all();
+    EXPECT_TRUE(at_centre(c, 150, 190));
+    EXPECT_EQ(c.z, 8);
+    EXPECT_EQ(m.region_id[c.tile], ground);
+}
+
 TEST_F(LadderWalkTest, LadderTakenAwayDuringTheClimb) {
     Chimp& c = add_person(3, CHIMP_ARCHER, 150, 196);
     ASSERT_EQ(cm.walk_to_tile(3, 170, 200, 0), 1);

@@ -330,10 +330,13 @@ TEST_F(StepTerrainTest, LadderClimbFramesAndLift) {
     EXPECT_EQ(d.z, 20);
     EXPECT_EQ(d.next_tile, tile(150, 199));
     d.view_facing = 0;
-    for (int32_t i = 0; i < 96 * 5 && d.using_teleport != 0; ++i) cm.teleport_tick(4);
+    int32_t ticks = 0;
+    for (; ticks < 96 * 5 && d.using_teleport != 0; ++ticks) cm.teleport_tick(4);
+    // One rung takes it below the ground height of the foot.
+    EXPECT_EQ(ticks, 96);
     EXPECT_EQ(d.using_teleport, 0);
     EXPECT_TRUE(at_centre(d, 150, 199));
-    EXPECT_EQ(d.z, 20 - 5 * 15);
+    EXPECT_EQ(d.z, 5);
 }
 
 TEST_F(StepTerrainTest, TunnelPathLowersTheGroundUnderIt) {
