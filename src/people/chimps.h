@@ -692,6 +692,10 @@ public:
 
 
     // --- Walking and routes (chimp_walk.cpp) ---
+    // A route longer than a path (800 steps) is walked in legs: the path
+    // covers the first and `route_link` holds REGION_LINK_GATES_ONLY, the
+    // value on which the walker plans again toward its destination at the
+    // leg end (as after a route through gates).
     int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t reuse);
     int32_t walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict);
     void advance_path(int32_t chimp, int32_t n);
