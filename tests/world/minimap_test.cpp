@@ -163,6 +163,10 @@ protected:
     void SetUp() override {
         host_.clock_ms = 100000;
         set_host(&host_);
+        held_format_ = g_display.pixel_format;
+        g_display.pixel_format = PIXEL_FORMAT_555;
+        std::copy(std::begin(LORD_PALETTE_DEFAULT), std::end(LORD_PALETTE_DEFAULT), std::begin(LORD_PALETTE));
+        g_screen_state.panel_video = 0;
         g_world_view = WorldView{};
         world_view_init();
         g_world_map.set_rotation(0);
@@ -174,6 +178,7 @@ protected:
         std::fill(std::begin(g_world_map.unit_list_head), std::end(g_world_map.unit_list_head), int16_t{0});
         g_cursor_set.mouse_x = g_cursor_set.mouse_y = 0;
         g_world_map.set_rotation(0);
+        g_display.pixel_format = held_format_;
         set_host(nullptr);
     }
     void rebuild() {
@@ -183,6 +188,7 @@ protected:
     }
     test::ScriptedHost host_;
     std::unique_ptr<Minimap> mini_;
+    uint32_t held_format_ = PIXEL_FORMAT_555;
 };
 
 TEST_F(MinimapTest, GoldenImagesOfTheWholeMapAndThePanel) {
