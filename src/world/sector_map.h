@@ -16,7 +16,7 @@
 
 namespace vk {
 
-struct StagedChunks;
+class StagedChunks;
 
 constexpr int32_t SECTOR_SIDE = 40;  // sectors per side
 constexpr int32_t SECTOR_COUNT = SECTOR_SIDE * SECTOR_SIDE;
