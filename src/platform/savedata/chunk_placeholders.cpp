@@ -2,7 +2,6 @@
 
 namespace vk {
 
-alignas(8) uint8_t g_chunk_1034_placeholder[256000];
 alignas(8) uint8_t g_chunk_1014_placeholder[312000];
 alignas(8) uint8_t g_chunk_1038_placeholder[64000];
 alignas(8) uint8_t g_chunk_1025_placeholder[392000];

@@ -11,7 +11,6 @@
 
 namespace vk {
 
-extern uint8_t g_chunk_1034_placeholder[256000];  // SectorMap
 extern uint8_t g_chunk_1014_placeholder[312000];  // the 2000 Plant records of Vegetation
 extern uint8_t g_chunk_1038_placeholder[64000];  // the 2000 Rock records of Vegetation
 extern uint8_t g_chunk_1025_placeholder[392000];  // the 2000 Missile records of MissileTable

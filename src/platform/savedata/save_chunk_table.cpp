@@ -9,6 +9,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
+#include "world/sector_map.h"
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
@@ -97,7 +98,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_world_map.building_code, 1049, 80400, true, 0);  // WorldMap.building_code
     add(g_world_map.ai_zone, 1028, 80400, true, 0);  // WorldMap.ai_zone
     add(g_world_map.ai_marks, 1029, 80400, true, 0);  // WorldMap.ai_marks
-    add(g_chunk_1034_placeholder, 1034, 256000, true, 0);  // SectorMap
+    add(g_sector_map.sectors, 1034, 256000, true, 0);  // SectorMap
     add(g_world_map.moat_tiles.entries, 1041, 256000, true, 0);  // WorldMap.moat_tiles
     add(g_structure_table.slots, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
     add(g_chunk_1014_placeholder, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
@@ -171,6 +172,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
     set_validator(1015, validate_chimp_chunk);
+    set_validator(1034, validate_sector_chunk);
     set_world_chunk_checks(*this);
     set_building_chunk_checks(*this);
 }

@@ -1,0 +1,22 @@
+#include "world/minimap_standins.h"
+#include "world/sector_map.h"
+
+namespace vk {
+
+int32_t map_pointer_order_cursor_frame() { return 0; }
+void draw_current_sprite_button() {}
+int32_t plant_type_at_tile(int32_t) { return 0; }
+int32_t group_leader_tile(int32_t, int32_t*, int32_t*) { return 0; }
+int32_t group_type_of(int32_t) { return 0; }
+int32_t group_attacked(int32_t) { return 0; }
+void group_set_waypoints(int32_t, const int16_t (*)[2], int32_t) {}
+int32_t siege_current_force_point(int32_t*, int32_t*) { return 0; }
+
+// The search engine's spaced-point pickers and edge points (declared with
+// the sector map, where the lords' jobs find them).
+void pick_spaced_lord_points(int32_t) {}
+void pick_spaced_points_60() {}
+void pick_spaced_points_100() {}
+void collect_edge_points(int32_t, int32_t, int32_t, int32_t) {}
+
+}  // namespace vk
