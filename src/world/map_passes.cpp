@@ -16,7 +16,6 @@ void run_map_passes(WorldMap& map) {
 }
 
 void cycle_build_preview() {}
-void exclusion_radius_tick() {}
 void reassign_wall_owner(int32_t, int32_t) {}
 void remove_lord_walls(int32_t) {}
 
