@@ -19,6 +19,7 @@ int32_t placement_result = 0;
 bool other_team(int32_t a, int32_t b) { return !lords_allied(a, b); }
 
 const Structure* live_building_on(const WorldMap& m, int32_t t) {
+    if (m.building_id[t] == 0) return nullptr;
     const Structure* s = structure_at(m.building_id[t]);
     return s != nullptr && s->state != STRUCTURE_FREE ? s : nullptr;
 }

@@ -146,13 +146,23 @@ public:
     template <class Enter>
     void expand(int32_t t, int32_t x, int32_t y, int32_t dist, const int8_t* dirs, int32_t count,
                 Enter&& enter) {
+        // Inside the full map's outer rings every neighbour is one offset away.
+        const bool rings = on_outer_rings(t, y);
+        const int32_t* const off = m_.neighbour_offsets[y];
+        int16_t* const stamps = m_.search_stamp;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t d = dirs[i];
-            const int32_t n = neighbour_of(m_, t, y, d);
-            if (n < 0 || seen(n)) continue;
+            const int32_t n = rings ? WorldMap::checked_neighbour(t, y, d) : t + off[d];
+            if (n < 0 || stamps[n] == stamp_) continue;
             const int32_t nx = x + DIRECTION_STEPS[d].dx, ny = y + DIRECTION_STEPS[d].dy;
             const int32_t cost = enter(t, y, n, nx, ny, d);
-            if (cost > 0) seed(n, nx, ny, dist + cost);
+            if (cost <= 0 || tail_ >= MAP_TILES) continue;
+            stamps[n] = stamp_;
+            m_.search_distance[n] = dist + cost;
+            s_.queue_tile[tail_] = n;
+            s_.queue_x[tail_] = static_cast<int16_t>(nx);
+            s_.queue_y[tail_] = static_cast<int16_t>(ny);
+            ++tail_;
         }
     }
 
