@@ -365,6 +365,32 @@ TEST_F(AreaTests, EnemyUnitsAndThreat) {
     EXPECT_EQ(s.threat[2], 11);  // nearer
 }
 
+TEST_F(AreaTests, PersonsOnBuildingsAndWallTops) {
+    g_chimp_manager.clear_all_chimps();
+    put_building(3, 20, 1, {{CX, CY}, {CX + 1, CY}, {CX + 2, CY}, {CX, CY + 1}, {CX + 1, CY + 1}, {CX + 2, CY + 1}});
+    put_chimp(9, 1, CX, CY);
+    put_chimp(8, 1, CX + 2, CY);  // a taken cell
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(s.nearest_spot_on_building_toward(3, 9, CX + 40, CY, x, y), 1);
+    EXPECT_EQ(x, CX + 2);
+    EXPECT_EQ(y, CY + 1);  // the free cell nearest the target
+    EXPECT_EQ(s.nearest_spot_on_building_toward(3, 9, CX - 40, CY, x, y), 1);
+    EXPECT_EQ(x, CX);
+    EXPECT_EQ(y, CY);  // the person's own tile
+
+    // A raised wall block: its top is a region of its own.
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            flag(CX + 20 + dx, CY + dy, TILE_WALL);
+            m.height[tile(CX + 20 + dx, CY + dy)] = 40;
+        }
+    relabel();
+    put_chimp(10, 1, CX + 20, CY, 40);
+    EXPECT_EQ(s.unit_is_on_structure_top(10), 1);
+    EXPECT_EQ(s.unit_is_on_structure_top(9), 0);
+    EXPECT_EQ(s.unit_is_on_structure_top(77), 0);  // no such person
+}
+
 TEST_F(AreaTests, SpacedPointsKeepTheirDistance) {
     s.flood_avoiding_units(CX, CY, -1, -1, 3000, 0);
     s.pick_spaced_points_60();
