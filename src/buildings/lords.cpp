@@ -319,7 +319,7 @@ void LordsState::collect_signpost(int32_t slot) {
     p.y = s.entrance_y;
     const int32_t t = tile_at(p.x, p.y);
     p.tile = t >= 0 ? t : 0;
-    collect_edge_points(entry, EDGE_FLOOD_LIMIT, p.x, p.y);
+    g_tile_searcher.collect_edge_points(entry, EDGE_FLOOD_LIMIT, p.x, p.y);
 }
 
 void LordsState::release_signpost(int32_t slot) {
@@ -349,7 +349,7 @@ void LordsState::rebuild_entry_signposts() {
         p.y = s.entrance_y;
         const int32_t t = tile_at(p.x, p.y);
         p.tile = t >= 0 ? t : 0;
-        collect_edge_points(k, EDGE_FLOOD_LIMIT, p.x, p.y);
+        g_tile_searcher.collect_edge_points(k, EDGE_FLOOD_LIMIT, p.x, p.y);
     }
 }
 
@@ -388,14 +388,14 @@ void LordsState::prepare_entry_floods() {
         if (p.x == 0 && p.y == 0) continue;
         if (tile_at(p.x, p.y) < 0) continue;
         g_tile_searcher.flood_avoiding_units(p.x, p.y, -1, -1, 1000000, 0);
-        pick_spaced_lord_points(k);
+        g_tile_searcher.pick_spaced_lord_points(k);
     }
 }
 
 void LordsState::flood_fill_from_marked_position(int32_t x, int32_t y) {
     if (g_net_session.networked != 0 || tile_at(x, y) < 0) return;
     g_tile_searcher.flood_avoiding_units(x, y, -1, -1, 1000000, 0);
-    pick_spaced_points_60();
+    g_tile_searcher.pick_spaced_points_60();
 }
 
 void LordsState::flood_fill_from_local_lord() {
@@ -404,7 +404,7 @@ void LordsState::flood_fill_from_local_lord() {
     const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
     if (tile_at(camp.x, camp.y) < 0) return;
     g_tile_searcher.flood_avoiding_units(camp.x, camp.y, -1, -1, 10000, 0);
-    pick_spaced_points_100();
+    g_tile_searcher.pick_spaced_points_100();
 }
 
 // ---------------------------------------------------------------------------

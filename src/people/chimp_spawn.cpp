@@ -9,7 +9,7 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
-#include "people/person_update_standins.h"
+#include "world/tile_searcher.h"
 #include "platform/core/random_table.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
@@ -213,7 +213,7 @@ void ChimpManager::delete_chimp(int32_t chimp) {
     Chimp& c = *cp;
     deselect_chimp(chimp);
     trim_sync_selection(c.player, chimp, 0);
-    if (player_slot_used(c.player) == 0 && c.animal == 0) raise_death_marks_around(c.tile_x, c.tile_y);
+    if (player_slot_used(c.player) == 0 && c.animal == 0) g_tile_searcher.raise_death_marks_around(c.tile_x, c.tile_y);
     unlink_chimp_from_tile(chimp);
     std::memset(&c, 0, sizeof c);
 }

@@ -214,11 +214,6 @@ void check_workplace(ChimpManager& m, int32_t s, Chimp& c) {
     if (off) c.fade = 0;
 }
 
-bool on_other_keep(const Chimp& c) {
-    const Structure* b = live_building_on(c.tile);
-    return b != nullptr && b->type >= 41 && b->type <= 44 && b->owner != c.player;
-}
-
 void release_moat_share(const Chimp& c) {
     MoatTileList& list = g_world_map.moat_tiles;
     if (c.moat_entry <= 0 || c.moat_entry >= MOAT_TILE_SLOTS) return;
@@ -294,7 +289,6 @@ void update_one(ChimpManager& m, int32_t s) {
         ++lord->people_seen;
         if (info->counts_as_worker != 0) ++lord->workers_seen;
     }
-    if (c.dying == 0 && on_other_keep(c) && player_slot_used(c.player) == 0) ++g_siege_ai.keep_intruders;
 
     animation_finished = 0;
     if (c.dying != 0 && !(c.ai_status >= AI_FADE_OUT && c.ai_status <= AI_ANIMAL_CARCASS) &&

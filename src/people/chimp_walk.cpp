@@ -11,6 +11,7 @@
 #include "buildings/structures.h"
 #include "people/chimp_walk.h"
 #include "people/chimps.h"
+#include "people/chimp_behaviours.h"
 #include "people/person_walk_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -155,7 +156,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
         int32_t from = own, joining = 0;
         const int32_t mode = c.can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS;
         if (s.moat_walk != 0) {
-            const int32_t bank = find_land_beyond_moat(c.player, goal, c.tile_x, c.tile_y);
+            const int32_t bank = g_tile_searcher.find_land_beyond_moat(c.player, goal, c.tile_x, c.tile_y);
             if (bank != goal) {
                 joining = s.regions_connected(c.player, bank, goal, mode);
                 c.target_region = static_cast<int16_t>(joining);
@@ -478,7 +479,7 @@ void ChimpManager::resume_walk(int32_t chimp) {
 void ChimpManager::climb_check(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr || c->military != 0 || (c->type >= TYPE_LORD && c->type <= TYPE_JESTER)) return;
-    if (!tile_has(c->tile, TILE_WALL) || unit_is_on_structure_top(chimp) == 0) return;
+    if (!tile_has(c->tile, TILE_WALL) || g_tile_searcher.unit_is_on_structure_top(chimp) == 0) return;
     c->ai_status = AI_FADE_OUT;
     c->fade = 0;
 }
@@ -527,8 +528,9 @@ int32_t ChimpManager::route_via_region_link(int32_t chimp, int32_t flag) {
     if (c.target_tile < 0 || c.target_tile >= MAP_TILES || c.tile < 0 || c.tile >= MAP_TILES) return 0;
     const int32_t region = m.region_id[c.tile];
     m.region_id[c.target_tile] = static_cast<int16_t>(region);
-    attack_spots_near_walls(c.target_tile, 1, region, c.player, flag, c.facing);
-    const int32_t spot = s.result_a[0], next_target = s.result_a[1];
+    const int32_t spots = s.attack_spots_near_walls(c.target_tile, 1, region, c.player, flag, c.facing);
+    const int32_t spot = spots > 0 ? s.attack_spots[0][0] : 0;
+    const int32_t next_target = spots > 0 ? s.attack_spots[0][1] : 0;
     const int32_t spot_row = row_of(spot), next_row = row_of(next_target);
     if (spot <= 0 || next_target <= 0 || spot_row < 0 || next_row < 0) return 0;
     c.target_type = 0;
@@ -609,9 +611,9 @@ int32_t ChimpManager::unblock_chimp(int32_t chimp) {
     if (cp == nullptr || cp->tile < 0 || cp->tile >= MAP_TILES) return 0;
     Chimp& c = *cp;
     const WorldMap& m = g_world_map;
-    const TileSearcher& s = g_tile_searcher;
+    TileSearcher& s = g_tile_searcher;
     if ((m.tile_flags[c.tile] & TILE_BORDER_MASK) != 0) {
-        if (free_neighbour_tile(c.tile_x, c.tile_y) != 0) {
+        if (s.free_neighbour_tile(c.tile_x, c.tile_y) != 0) {
             const int32_t t = tile_at(s.result_c[0], s.result_c[1]);
             if (t >= 0) place_chimp_at_tile(chimp, s.result_c[0], s.result_c[1], m.height[t]);
         }
@@ -619,9 +621,9 @@ int32_t ChimpManager::unblock_chimp(int32_t chimp) {
     }
     if (m.unit_list_head[c.tile] == chimp) return 0;
     if (tile_has(c.tile, TILE_WALL))
-        find_free_wall_tile(-1, c.tile_x, c.tile_y);
+        s.find_free_wall_tile(-1, c.tile_x, c.tile_y);
     else
-        find_free_tile_same_building(-1, c.tile_x, c.tile_y);
+        s.find_free_tile_same_building(-1, c.tile_x, c.tile_y);
     if (s.result_c[2] == 0 || walk_to_tile(chimp, s.result_c[0], s.result_c[1], 0) == 0) return 0;
     c.ai_status = AI_WALK_TO_ORDER;
     return 1;

@@ -563,7 +563,7 @@ bool chimp_record_is_valid(const Chimp& c) {
     for (int32_t b : {int32_t{c.building}, int32_t{c.target_building}, int32_t{c.supply_building},
                       int32_t{c.crew_building}})
         if (!in_range(b, 0, STRUCTURE_SLOTS - 1)) return false;
-    if (!in_range(c.route_link, 0, REGION_LINK_SLOTS - 1)) return false;
+    if (!in_range(c.route_link, 0, REGION_LINK_GATES_ONLY)) return false;  // 200: a route planned again at its leg end
     if (!in_range(c.ladder_link, 0, REGION_LINK_SLOTS - 1)) return false;
     if (!in_range(c.tribe, 0, TRIBE_SLOTS - 1)) return false;
     if (!in_range(c.target_plant, 0, PLANT_SLOTS - 1)) return false;

@@ -54,6 +54,12 @@ int32_t start_fire_near(int32_t owner, int32_t tile_x, int32_t tile_y, int32_t h
 void set_missile_start_delay(int32_t missile, int32_t ticks);
 // Puts out every fire on the tile.
 void douse_fires_on_tile(int32_t tile);
+// Lodged missiles (kinds 10 to 15) on the tile fall (state 3) when the tile
+// shows them (appearance bit 0x1000), and the bit is cleared.
+void drop_missiles_at_tile(int32_t tile);
+// A spreading fire of the strength at the point (eighths of a tile) for the
+// owner. Built with the missiles; until then it starts nothing.
+void spread_fire_near(int32_t owner, int32_t fine_x, int32_t fine_y, int32_t height, int32_t strength);
 // Run by the person update between its presence pass and its main pass:
 // the fires' owners join the presence map; the persons that live missiles
 // are aimed at are flagged (`Chimp.incoming_missile`).

@@ -1,10 +1,8 @@
 // Do-nothing bodies of services that later work builds: the unit groups and
-// selections, the missiles' presence marks, the lobby's setup flag and the
-// death marks of the map searches.
+// selections, the missiles' presence marks and the lobby's setup flag.
 #include "military/tribes.h"
 #include "net/game_sync.h"
 #include "people/missiles.h"
-#include "people/person_update_standins.h"
 
 namespace vk {
 
@@ -18,7 +16,5 @@ void mark_fire_presence() {}
 void flag_missile_persons() {}
 
 int32_t game_setup_flags = 0;
-
-void raise_death_marks_around(int32_t, int32_t) {}
 
 }  // namespace vk

@@ -15,7 +15,6 @@ void run_map_passes(WorldMap& map) {
     update_terrain_textures(map);
 }
 
-void exclusion_radius_tick() {}
 void reassign_wall_owner(int32_t, int32_t) {}
 void remove_lord_walls(int32_t) {}
 

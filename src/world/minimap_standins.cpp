@@ -12,11 +12,4 @@ int32_t group_attacked(int32_t) { return 0; }
 void group_set_waypoints(int32_t, const int16_t (*)[2], int32_t) {}
 int32_t siege_current_force_point(int32_t*, int32_t*) { return 0; }
 
-// The search engine's spaced-point pickers and edge points (declared with
-// the sector map, where the lords' jobs find them).
-void pick_spaced_lord_points(int32_t) {}
-void pick_spaced_points_60() {}
-void pick_spaced_points_100() {}
-void collect_edge_points(int32_t, int32_t, int32_t, int32_t) {}
-
 }  // namespace vk

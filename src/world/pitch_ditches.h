@@ -39,9 +39,37 @@ struct PitchDitchList {
 
 class WorldMap;
 
+// The operations work on the world map; tiles outside the playable area
+// are refused.
+
+// The ditch of the tile (the existing one when it has one); 0 when the table
+// is full or the tile lies outside the playable area.
+int32_t add_pitch_ditch(int32_t player, int32_t x, int32_t y);
+// The first used entry below the high-water mark with that tile, or 0.
+int32_t find_pitch_ditch(int32_t tile);
+// Clears the ditch from its tile and zeroes the entry.
+void remove_pitch_ditch(int32_t entry);
 // Zeroes all entries and sets the high-water mark to the capacity.
 void clear_pitch_ditches(WorldMap& map);
-// The per-tick states of the pitch ditches; built with the ditches' burning.
+// Clears TILE_PITCH_DITCH under every used entry; the ticks then remove them.
+void unflag_pitch_ditches();
+// The per-tick states of the pitch ditches.
 void pitch_ditch_tick();
+
+// The tile dx columns and dy rows from a tile, or 0 when that is off the map.
+int32_t step_tiles(int32_t tile, int32_t dx, int32_t dy);
+// A standing tile two steps from (x, y) in the region of (x0, y0): 1 found,
+// 0 none; the pair below holds the tile (or (x, y) when none).
+int32_t find_standing_tile_two_away(int32_t x0, int32_t y0, int32_t x, int32_t y);
+extern int32_t standing_two_away_x;
+extern int32_t standing_two_away_y;
+
+// The building exclusion radius: the full radius from the game mode, and
+// its growth over 40 ticks (countdown and full radius in the game block).
+constexpr int32_t EXCLUSION_GROWTH_TICKS = 40;
+void reset_exclusion_radius();
+void exclusion_radius_tick();
+// The radius the growth applied last (-1 none).
+extern int32_t exclusion_last_radius;
 
 }  // namespace vk

@@ -188,14 +188,5 @@ void search_sectors(int32_t group, int32_t depth, int32_t mode);
 int32_t route_group_by_sectors(int32_t group, int32_t level);
 void draw_sector_map_debug(int32_t x, int32_t y);
 
-// The siege planner's point pickers over the last flood: entry points 30
-// tiles apart, staging points 60 and 100 apart; and the border points of an
-// entry (up to 50) from a flood over straight steps. They belong to the
-// search engine's spaced-point family; declared here, where the lords' jobs
-// find them.
-void pick_spaced_lord_points(int32_t entry);
-void pick_spaced_points_60();
-void pick_spaced_points_100();
-void collect_edge_points(int32_t entry, int32_t limit, int32_t x, int32_t y);
 
 }  // namespace vk

@@ -3,6 +3,7 @@
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
 #include "ui/screens.h"
+#include "world/moat_tiles.h"
 #include "world/terrain_edits_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -256,9 +257,9 @@ bool paint_moat(WorldMap& m, int32_t player, int32_t t, int32_t x, int32_t y, in
     const int32_t mode = g_screen_state.game_mode;
     const bool networked = g_net_session.networked != 0;
     if (mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_SCENARIO_EDITOR &&
-        enemy_unit_within(player, x, y, networked ? 15 : 30) != 0)
+        g_tile_searcher.enemy_unit_within(player, x, y, networked ? 15 : 30) != 0)
         return false;
-    if (mode == GAME_MODE_MULTIPLAYER && breaks_castle_distance_rule(player, x, y, networked ? 7 : 30, 10, 30) != 0)
+    if (mode == GAME_MODE_MULTIPLAYER && g_tile_searcher.breaks_castle_distance_rule(player, x, y, networked ? 7 : 30, 10, 30) != 0)
         return false;
     if ((f & TILE_MOAT) != 0 && variant != MOAT_BRUSH_REMOVE) return false;
     if (m.height[t] > MOAT_BRUSH_MAX_HEIGHT) return false;

@@ -136,6 +136,65 @@ public:
     // Floods TILE_BORDER_OUTER over the band outside the playable rings.
     void flag_outside_playable_area();
 
+    // --- Nearest-tile searches, area tests and spaced points (tile_searches.cpp) ---
+    // Starts outside the playable area find nothing (results 0, tests 0).
+    void find_tile_of_region_near(int32_t region, int32_t x, int32_t y);
+    int32_t first_hostile_structure_near(int32_t player, int32_t radius, int32_t x, int32_t y);
+    int32_t find_engine_wall_target(int32_t range, int32_t x, int32_t y, int32_t facing, int32_t climb,
+                                    int32_t mode);
+    int32_t collect_edge_points(int32_t entry, int32_t radius, int32_t x, int32_t y);
+    int32_t find_water_tile_at_distance(int32_t n, int32_t x, int32_t y);
+    int32_t no_tree_near_seed_tile(int32_t limit, int32_t x, int32_t y);
+    int32_t no_tree_within(int32_t limit, int32_t x, int32_t y);
+    void sum_unit_threat_in_reach(int32_t player, int32_t side, int32_t use_mask, int32_t tile,
+                                  int32_t radius);
+    int32_t find_free_standing_tile(int32_t chimp, int32_t x, int32_t y);
+    int32_t free_neighbour_tile(int32_t x, int32_t y);
+    int32_t find_free_tile_same_building(int32_t chimp, int32_t x, int32_t y);
+    int32_t find_free_wall_tile(int32_t chimp, int32_t x, int32_t y);
+    int32_t find_tile_at_unit_height(int32_t chimp, int32_t x, int32_t y, int32_t need_free);
+    int32_t unit_is_on_structure_top(int32_t chimp);
+    int32_t find_region_exit_toward(int32_t chimp, int32_t tx, int32_t ty);
+    int32_t nearest_spot_on_building_toward(int32_t building, int32_t chimp, int32_t tx, int32_t ty,
+                                            int32_t& out_x, int32_t& out_y);
+    int32_t enemy_structure_within_12(int32_t player, int32_t x, int32_t y);
+    int32_t find_land_beyond_moat(int32_t player, int32_t region, int32_t x, int32_t y);
+    int32_t enemy_unit_within(int32_t player, int32_t x, int32_t y, int32_t radius);
+    int32_t breaks_castle_distance_rule(int32_t player, int32_t x, int32_t y, int32_t radius,
+                                        int32_t radius2, int32_t radius3);
+    int32_t no_own_castle_within(int32_t player, int32_t x, int32_t y, int32_t radius);
+    int32_t no_own_keep_within(int32_t player, int32_t x, int32_t y, int32_t radius);
+    int32_t enemy_structure_within(int32_t player, int32_t x, int32_t y, int32_t radius);
+    int32_t signpost_within(int32_t x, int32_t y, int32_t radius);
+    // Spaced points over the queue of the last flood.
+    void pick_spaced_lord_points(int32_t player);
+    void pick_spaced_points_60();
+    void pick_spaced_points_100();
+    int32_t spawn_wave_at_spaced_points(int32_t player, int32_t param, int32_t n, int32_t type,
+                                        int32_t group);
+    void mark_spacing_area(int32_t x, int32_t y, int32_t value, int32_t count);
+
+    // --- Area marks, attack spots and castle zones (area_marks.cpp) ---
+    void raise_death_marks_around(int32_t x, int32_t y);
+    void mark_ai_area(int32_t radius, int32_t x, int32_t y, int32_t bit);
+    void mark_ai_area_0x20(int32_t radius, int32_t x, int32_t y);
+    int32_t find_ai_mark(int32_t radius, int32_t x, int32_t y, int32_t bits);
+    int32_t find_free_attack_point(int32_t radius, int32_t x, int32_t y, int32_t group);
+    int32_t find_free_support_point(int32_t radius, int32_t x, int32_t y, int32_t group);
+    int32_t find_free_engine_point(int32_t radius, int32_t x, int32_t y, int32_t group);
+    void build_castle_distance(int32_t limit);
+    int32_t step_toward_castle(int32_t radius, int32_t x, int32_t y);
+    // Attack-spot lists in `attack_spots`; each returns the records written.
+    int32_t attack_spots_around_building(int32_t building, int32_t n, int32_t region, int32_t player);
+    int32_t attack_spots_around_tile(int32_t unused, int32_t x, int32_t y, int32_t n, int32_t region,
+                                     int32_t player);
+    int32_t attack_spots_near_walls(int32_t tile, int32_t n, int32_t region, int32_t player,
+                                    int32_t mode, int32_t order);
+    int32_t attack_spots_near_enemy_walls(int32_t tile, int32_t n, int32_t region, int32_t player);
+    void clear_exclusion_zone(int32_t radius);
+    void set_fire_around(int32_t tile, int32_t radius);
+    void build_castle_zone_layer(int32_t lord, int32_t castle_only, int32_t force);
+
     // --- Region links and reachability ---
     void clear_region_links();
     void free_region_link(int32_t i);

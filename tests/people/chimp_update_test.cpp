@@ -357,6 +357,7 @@ TEST_F(ChimpUpdate, PerTickCountsBlessingsEnemyRefreshAndMoatShares) {
     EXPECT_EQ(at(archer).enemyD, 5);
     EXPECT_NE(at(digger).ai_status, AI_DIG_MOAT);
     EXPECT_EQ(entry.load, 20);
+    // Counted once a tick, by the step terrain the update runs.
     EXPECT_EQ(g_siege_ai.keep_intruders, 1);
     g_world_map.building_id[at(foreign).tile] = 0;
 }

@@ -3,6 +3,7 @@
 // regions, and routes longer than a path planned in legs.
 #include "buildings/structures.h"
 #include "people/chimps.h"
+#include "people/chimp_behaviours.h"
 #include "people/person_walk_standins.h"
 #include "people/walk_fixture.h"
 #include "world/tile_searcher.h"

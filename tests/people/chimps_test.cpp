@@ -250,7 +250,8 @@ protected:
         c.shot_target = -2;
         c.building = c.target_building = 999;
         c.supply_building = c.crew_building = 0;
-        c.route_link = c.ladder_link = 199;
+        c.route_link = 200;  // a route planned again at its leg end
+        c.ladder_link = 199;
         c.tribe = 499;
         c.target_plant = 1999;
     }
@@ -283,7 +284,7 @@ TEST_F(ChimpChunkTest, RecordsRoundTripByteForByte) {
     std::memset(g_chimp_manager.slots, 0x5A, sizeof g_chimp_manager.slots);
     ASSERT_EQ(reader_->load_saved_game_from(file.data(), file.size(), table_), SAVE_OK);
     EXPECT_TRUE(records() == expect);
-    EXPECT_EQ(g_chimp_manager.slots[700].route_link, 199);
+    EXPECT_EQ(g_chimp_manager.slots[700].route_link, 200);
 }
 
 TEST_F(ChimpChunkTest, HostileRecordsRefuseTheFile) {
@@ -308,7 +309,7 @@ TEST_F(ChimpChunkTest, HostileRecordsRefuseTheFile) {
         {"crew member", [](Chimp& c) { c.crew_members[3] = -1; }},
         {"shot target", [](Chimp& c) { c.shot_target = -3; }},
         {"building", [](Chimp& c) { c.building = 1000; }},
-        {"route link", [](Chimp& c) { c.route_link = 200; }},
+        {"route link", [](Chimp& c) { c.route_link = 201; }},
         {"ladder link", [](Chimp& c) { c.ladder_link = -1; }},
         {"group", [](Chimp& c) { c.tribe = 500; }},
         {"plant", [](Chimp& c) { c.target_plant = 2000; }},

@@ -5,6 +5,7 @@
 #include "buildings/structures.h"
 #include "military/tribes.h"
 #include "people/chimps.h"
+#include "people/chimp_behaviours.h"
 #include "people/person_walk_standins.h"
 #include "people/walk_fixture.h"
 #include "world/tile_searcher.h"
@@ -357,7 +358,7 @@ TEST_F(StepTerrainTest, TunnelPathLowersTheGroundUnderIt) {
     EXPECT_EQ(m.height[tile(202, 200)], 20);  // a tall tile is struck instead
     EXPECT_EQ(m.height[tile(203, 200)], 8);   // water is left alone
     EXPECT_EQ(m.height[tile(204, 200)], 0);
-    EXPECT_EQ(m.height[tile(205, 200)], 8);   // the last tile is not marked
+    EXPECT_EQ(m.height[tile(205, 200)], 6);   // not marked: only lowered with the area around 204
     // A damaged path length never walks past the buffer.
     c.path_length = 30000;
     cm.mark_tunnel_path(3);

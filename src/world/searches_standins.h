@@ -1,0 +1,49 @@
+// Stand-ins for the services of other parts that the searches, area marks,
+// moat list and pitch ditches call, declared at their final names and homes
+// until those parts are built. Each does the least its callers need.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// --- Persons and missiles ---
+
+// Troop value of a person type.
+int32_t troop_points_of_type(int32_t type);
+// The first person of a tile's list that is an enemy of the player (other
+// team), not dying and not an animal; 0 when none.
+int32_t first_enemy_on_tile_of_player(int32_t player, int32_t tile);
+
+
+// --- Unit groups and the siege planner ---
+void add_group_member(int32_t chimp, int32_t group);
+// The siege planner's point at a tile carrying the mark bit, or 0.
+int32_t find_archer_point(int32_t tile);
+int32_t find_support_point(int32_t tile);
+int32_t find_tent_point(int32_t tile);
+// 1 when a point of the kind (0x10, 0x40, 0x80) is neither one of the
+// group's own points nor reserved.
+int32_t siege_point_free_for_group(int32_t kind_bit, int32_t point, int32_t group);
+// The siege planner's castle-distance limit and zone histogram.
+extern int32_t siege_castle_distance_limit;
+extern int32_t siege_zone_histogram[80];
+// The chosen map entry (0..7) of a force, and its reset to 0.
+int32_t siege_force_entry(int32_t force);
+void siege_force_reset_entry(int32_t force);
+
+// --- Buildings ---
+// Leaves the offsets of cell `index` of the ring around a square footprint
+// of the side in the structure table's ring_dx, ring_dy.
+void footprint_ring_cell(int32_t side, int32_t ring, int32_t index, int32_t shift);
+// Structure.zone_barrier and Structure.fine_z of a building slot.
+int32_t structure_zone_barrier(int32_t slot);
+int32_t structure_fine_z(int32_t slot);
+
+// --- Vegetation ---
+// The type of growing plant slot 1..1999 (trees are 1 to 4), 0 for none.
+int32_t plant_type_of(int32_t plant);
+extern int16_t standin_plant_types[2000];
+
+
+}  // namespace vk
