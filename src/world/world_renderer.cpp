@@ -9,6 +9,8 @@
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
 #include "platform/sprites/sprite_store.h"
+#include "world/building_sprites.h"
+#include "world/object_draw.h"
 #include "world/screen_order.h"
 #include "world/tile_appearance.h"
 #include "world/world_map.h"
@@ -326,6 +328,7 @@ private:
         }
 
         draw_overlays(L, x, y, elevation, 2);
+        draw_tile_objects(L, x, y, elevation);  // step 10: missiles, people, plant
 
         // The side strip.
         if (inner && strip_rows > 0 && strip_rows < 255) {
@@ -366,6 +369,7 @@ private:
                 *px = key;
             }
             if (inner) draw_upright(m.ground_sprite[L], x, y, rise, elevation);
+            draw_building_tile_sprites(b, L, x, y, rise, elevation);
             if (px != nullptr) {
                 if (*px != key) {
                     v.building_under_mouse = b;
@@ -456,8 +460,9 @@ void draw_queue_flush() {
                 s.draw_image(e.palette_collection, e.a, e.x, e.y);
         } else if (e.owner == 0) {
             FrameRenderer().draw_overlay_entry(e.c, e.a, e.b, e.x, e.y);
+        } else {
+            draw_queued_person(e);
         }
-        // Persons are drawn by the people's own sprites.
     }
     palette_lord = held_lord;
     palette_collection = held_coll;
