@@ -103,7 +103,6 @@ void map_upkeep() {
     searcher.set_changed_rows(0);
     g_structure_table.charge_editor_placements();
     minimap_expire_alerts();
-    minimap_collect_requested_emitters();
 }
 
 // Step 9: the world updates in their fixed order.

@@ -14,6 +14,19 @@ struct Missile {
     int16_t state;  // 0 free
     int16_t kind;
     int32_t tile;
+    // What the renderer reads (the rest of the record arrives with the
+    // missile table).
+    int16_t next_on_tile;   // next missile of the same tile, 0 ends the list
+    int16_t owner;
+    int32_t frame;          // 0: not drawn
+    int16_t collection;
+    int16_t second_frame;   // shadow frame (kinds 23, 28, 29) or mask frame
+    int32_t colour;         // palette lord of the drawing
+    int16_t screen_offset_x, screen_offset_y;
+    int16_t sprite_anchor_x, sprite_anchor_y;
+    int16_t height;
+    int16_t cow_landed;
+    int16_t draw_level;     // negative: masked (parameter -1 - level); positive: translucent
 };
 
 class MissileTable {
@@ -45,6 +58,12 @@ void update_missiles();
 // it that many ticks before it starts. The slot, 0 when none was made.
 int32_t spawn_missile(int32_t kind, int32_t owner, int32_t tile_x, int32_t tile_y, int32_t height,
                       int32_t delay);
+// The full launch: a shooter person (0 none), its owner, an extra value, the
+// start and target in eighths of a tile and height units, the kind and the
+// shooter's kind (the ambient effects pass their variant 0..2 here).
+int32_t spawn_missile(int32_t shooter, int32_t owner, int32_t extra, int32_t start_x, int32_t start_y,
+                      int32_t start_z, int32_t target_x, int32_t target_y, int32_t target_z, int32_t kind,
+                      int32_t shooter_kind);
 // The fire burning on the tile, 0 when none.
 int32_t find_fire_on_tile(int32_t tile);
 // Starts a fire of the strength at the position for the owner; the missile

@@ -130,6 +130,8 @@ struct ScreenState {
 };
 
 extern ScreenState g_screen_state;
+// The people switch of the screen state: 0 while the map draws no people.
+int32_t screen_people_shown();
 
 // The scenario type of the map in play: 0 siege, 1 invasion, 2 economic, 3 free build.
 extern int32_t scenario_type;

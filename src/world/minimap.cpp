@@ -10,6 +10,7 @@
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/ambient_effects.h"
+#include "world/ambient_effects.h"
 #include "world/minimap_standins.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"
@@ -272,13 +273,9 @@ void Minimap::minimap_rebuild_feature_band(int32_t start_percent, int32_t count_
 void Minimap::minimap_request_redraw(int32_t flag) {
     redraw_progress = 0;
     redraw_pending = flag;
-    if (flag != 0) emitters_requested = 1;
-}
-
-void Minimap::collect_requested_emitters() {
-    if (emitters_requested == 0) return;
-    emitters_requested = 0;
-    collect_ambient_emitters();
+    // The changes that ask for a redraw come from the synchronised
+    // simulation; the emitter list follows them at the next tick.
+    if (flag != 0) request_ambient_emitter_collect();
 }
 
 // ---------------------------------------------------------------------------
@@ -598,7 +595,6 @@ void minimap_build_base_image() { g_minimap.minimap_build_base_image(); }
 void minimap_blit(int32_t x, int32_t y) { g_minimap.minimap_blit(x, y); }
 void minimap_add_alert(int32_t x, int32_t y) { g_minimap.minimap_add_alert(x, y); }
 void minimap_expire_alerts() { g_minimap.minimap_expire_alerts(); }
-void minimap_collect_requested_emitters() { g_minimap.collect_requested_emitters(); }
 void draw_alert_button(int32_t) { g_minimap.draw_alert_button(); }
 void goto_oldest_alert(int32_t) { g_minimap.goto_oldest_alert(); }
 

@@ -70,10 +70,6 @@ public:
     // The rotation of the last render, -1 before the first (which then
     // rebuilds everything).
     int32_t rendered_rotation = -1;
-    // Set by a progressive redraw request: the map upkeep collects the
-    // ambient emitters again (the emitter list is simulation state, so the
-    // drawing never rebuilds it).
-    int32_t emitters_requested = 0;
 
     // --- Drawing ---
     void minimap_draw_panel();
@@ -108,10 +104,6 @@ public:
     void draw_alert_button();
     void goto_oldest_alert();
 
-    // The map upkeep's part: collects the ambient emitters once after a
-    // progressive redraw was requested.
-    void collect_requested_emitters();
-
     // The terrain and feature colour of a tile in the display's format
     // (feature: 0 with *has_feature cleared when none); slope shade applied.
     uint16_t terrain_colour(int32_t tile) const;
@@ -143,7 +135,6 @@ void minimap_blit(int32_t x, int32_t y);
 void minimap_add_alert(int32_t x, int32_t y);
 // Drops the oldest alert older than 20,000 ms (one per tick).
 void minimap_expire_alerts();
-void minimap_collect_requested_emitters();
 // The panel widget's callbacks (the argument is the widget's user id).
 void draw_alert_button(int32_t user_id);
 void goto_oldest_alert(int32_t user_id);

@@ -19,7 +19,9 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/screens.h"
+#include "world/building_sprites.h"
 #include "world/moat_tiles.h"
+#include "world/object_draw.h"
 #include "world/screen_order.h"
 #include "world/tile_appearance.h"
 #include "world/tile_faces.h"
@@ -499,7 +501,8 @@ private:
         draw_overlays(L, x, y, overlay_height(L, elevation), 2);
 
         // Objects of the tile: missile shadows, the drawbridge's icons, the
-        // people, the other missiles and the growing plant are drawn here.
+        // people, the other missiles and the growing plant.
+        draw_tile_objects(L, x, y, elevation);
 
         // The side strip.
         if (inner && strip_rows > 0 && strip_rows < 255) {
@@ -566,7 +569,7 @@ private:
             if (counted) ++v.visible_tiles[b];
             const PixelTest test = begin_pixel_test();
             if (inner) draw_upright(image, x, y, rise, elevation);
-            building_sprites(L, b, x, y, rise, elevation);
+            draw_building_tile_sprites(b, L, x, y, rise, elevation);
             end_pixel_test(test, b);
         }
         if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x4000) != 0) {
@@ -578,27 +581,6 @@ private:
         draw_overlays(L, x, y, overlay_height(L, elevation), 1);
         m.preview_marker[L] = 0;
         m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x8000u);
-    }
-
-    // The building's own sprites at one of its tiles (drawn by the building
-    // sprites): the drawbridge's body, the animated parts and the status
-    // icons, chosen by the tile's appearance bits. Nothing for a building
-    // the schematic view shows as a colour.
-    void building_sprites(int32_t L, int32_t b, int32_t x, int32_t y, int32_t rise, int32_t elevation) {
-        const Structure* sb = g_structure_table.at(b);
-        if (sb == nullptr) return;
-        const int32_t type = sb->type;
-        if (schematic && type >= 0 && type <= 105 && SCHEMATIC_CLASS[type] >= 0) return;
-        const int32_t bits = m.appearance_bits[L] & 0xc;
-        if (type == TYPE_DRAWBRIDGE) {
-            if (m.full_heights_shown == 0) return;
-            if (L == tile_at(sb->tile_x + 2, sb->tile_y + 2)) draw_building_base(b, x + 16, y + rise + 24, L, 1);
-            if (bits == 0xc) draw_building_base(b, x + 16, y + rise + 40, L, 0);
-            else if (bits == 8) draw_building_parts(b, x, y + rise - elevation, L);
-            return;
-        }
-        if (bits == 4) draw_building_icons(b, x, y + rise - elevation, L);
-        if ((bits & 8) != 0) draw_building_parts(b, x, y + rise - elevation, L);
     }
 
     // A fading building's footprint: its idle look drawn over the working
@@ -776,8 +758,9 @@ void draw_queue_flush() {
                 s.draw_image(e.palette_collection, e.a, e.x, e.y);
         } else if (e.owner == 0) {
             FrameRenderer().draw_overlay_entry(e.c, e.a, e.b, e.x, e.y);
+        } else {
+            draw_queued_person(e);
         }
-        // Persons are drawn by the people's own sprites.
     }
     palette_lord = held_lord;
     palette_collection = held_coll;

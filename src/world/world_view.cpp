@@ -481,8 +481,6 @@ void tile_overlays_clear() {
     v.overlay_next = 1;
 }
 
-void draw_map_markers() {}
-
 int32_t world_view_screen_order_tile(int32_t rotation, int32_t index) {
     if (index < 0 || index >= MAP_TILES) return -1;
     return g_screen_order.tile_order[tile_order_start(rotation) + index];

@@ -29,7 +29,8 @@ TEST_F(GameTickTest, AnAdvancingTickMovesEachCursorOnceAndRunsTheWorld) {
     table.relink_flag = 1;
     run_game_tick();
     EXPECT_EQ(tick_counter, before.tick + 1);
-    EXPECT_EQ(g_random_table.cursor_a, (before.cursor_a + 1) % RANDOM_TABLE_SIZE);
+    // The tick's own step and the ambient emitters' draw of the world updates.
+    EXPECT_EQ(g_random_table.cursor_a, (before.cursor_a + 2) % RANDOM_TABLE_SIZE);
     EXPECT_EQ(g_random_table.cursor_b, (before.cursor_b + 1) % RANDOM_TABLE_SIZE);
     EXPECT_EQ(lords.phase, 1);
     EXPECT_EQ(lords.game.game_clock, 1);
@@ -73,7 +74,8 @@ TEST_F(GameTickTest, PauseMenuScreenAndEditorHoldTheSimulation) {
         run_game_tick();
         const Snapshot after = snap();
         EXPECT_EQ(after.tick, before.tick + (c.advances ? 1 : 0)) << c.what;
-        EXPECT_EQ(after.cursor_a != before.cursor_a, c.advances) << c.what;
+        // Cursor A also moves for the ambient emitters of the world updates.
+        EXPECT_EQ(after.cursor_a != before.cursor_a, c.advances || c.world) << c.what;
         EXPECT_EQ(after.cursor_b != before.cursor_b, c.advances) << c.what;
         EXPECT_EQ(after.phase, before.phase + (c.advances ? 1 : 0)) << c.what;
         EXPECT_EQ(world_updates_ran(), c.world) << c.what;

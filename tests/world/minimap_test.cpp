@@ -5,6 +5,7 @@
 // drawing only inside the target, the pointer (click to scroll, tile under
 // the pointer), the preview picture and the map alerts.
 #include "world/minimap.h"
+#include "world/ambient_effects.h"
 
 #include "people/chimps.h"
 #include "platform/display/display.h"
@@ -305,8 +306,9 @@ TEST_F(MinimapTest, TurningTheViewRebuildsAndARedrawTakesTenRenders) {
     mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
     const int32_t last = world_view_screen_order_tile(0, 401 * 199 + 100);  // screen row 398, image row 199
     g_world_map.tile_flags[last] |= TILE_WALL;
+    g_ambient_effects.collect_requested = 0;
     mini_->minimap_request_redraw(1);
-    EXPECT_EQ(mini_->emitters_requested, 1);
+    EXPECT_EQ(g_ambient_effects.collect_requested, 1);  // the next tick rebuilds the emitters
     for (int32_t k = 0; k < 9; ++k) {
         mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
         EXPECT_EQ(mini_->redraw_pending, 1);
@@ -315,9 +317,8 @@ TEST_F(MinimapTest, TurningTheViewRebuildsAndARedrawTakesTenRenders) {
     mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
     EXPECT_EQ(mini_->redraw_pending, 0);
     EXPECT_EQ(mini_->display_image[199][100], C555(25, 25, 25));
-    EXPECT_EQ(mini_->emitters_requested, 1);
-    mini_->collect_requested_emitters();
-    EXPECT_EQ(mini_->emitters_requested, 0);
+    EXPECT_EQ(g_ambient_effects.collect_requested, 1);  // drawing never rebuilds them
+    g_ambient_effects.collect_requested = 0;
 }
 
 TEST_F(MinimapTest, PersonsShowInTheirColourPlayersShades) {

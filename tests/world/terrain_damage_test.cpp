@@ -133,7 +133,10 @@ TEST_F(TerrainDamageTest, BatteredWallCapsItsDamageAndFallsToItsBase) {
     // Lodged arrows on the wall fall with it.
     const int32_t t = tile(150, 150);
     m.appearance_bits[t] |= 0x1000;
-    g_missile_table.slots[7] = Missile{1, 12, t};
+    g_missile_table.slots[7] = Missile{};
+    g_missile_table.slots[7].state = 1;
+    g_missile_table.slots[7].kind = 12;
+    g_missile_table.slots[7].tile = t;
     g_tile_searcher.regions_stale = 0;
 
     int32_t result = 0, blows = 0;

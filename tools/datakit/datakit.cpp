@@ -2,6 +2,7 @@
 #include "ani_writer.h"
 #include "text_writer.h"
 #include "maps_writer.h"
+#include "object_art_writer.h"
 #include "music_writer.h"
 #include "video_writer.h"
 #include "wav_writer.h"
@@ -37,6 +38,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"sprite collections", write_sprite_collections},
+    {"object art", write_object_art},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},

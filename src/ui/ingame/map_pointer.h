@@ -23,4 +23,7 @@ struct PanelSelection {
 
 extern PanelSelection g_panel_selection;
 
+// The marker animation frame M of the map pointer (1..16), read by the map's icons.
+int32_t pointer_marker_frame();
+
 }  // namespace vk

@@ -1,0 +1,60 @@
+// Building sprites: what moves or changes on top of a building's footprint
+// tiles. The building pass of the renderer calls these at the tiles of a
+// building whose appearance bits 4 or 8 are set: the whole-sprite body and
+// status icons (`draw_building_icons`), the drawbridge's body under a clip
+// line (`draw_building_base`) and the per-type animated parts with the
+// health bar and the icons (`draw_building_parts`). The building logic sets
+// the frames; this only draws them.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+struct Structure;
+
+constexpr int32_t BUILDING_PART_SLOTS = 21;
+
+// The drawing fields of a building record under the names the drawing uses.
+// The record keeps them as: body frame = the work frame, body collection =
+// the type's sprite set, body offset = the anchor offsets, body enabled =
+// the may-work word, body level = the work overlay's fade, parts shown,
+// part frames = the 21 words from offset 56 (slot 19 the owner's flag),
+// fade stage = the working-fade level, type state = the work state; the
+// marker and icon requests sit in words the table otherwise carries
+// (see building_sprites.cpp).
+struct BuildingLook {
+    int32_t colour;  // palette lord of the building's sprites and flags
+    int32_t sprite_dx, sprite_dy;
+    int32_t draw_frame, draw_collection, draw_enabled;
+    int32_t has_parts;
+    int32_t part_frames[BUILDING_PART_SLOTS];
+    int32_t parts_hidden;
+    int32_t fade_stage;
+    int32_t draw_level;
+    int32_t flash;
+    int32_t busy_icon;
+    int32_t sprite_hidden;
+    int32_t alert_icon;
+    int32_t type_state, type_substate;
+    int32_t part_level;
+};
+BuildingLook building_look(const Structure& s);
+// The one-shot marker request (1 or 2), cleared once drawn.
+void set_building_flash(Structure& s, int32_t value);
+void set_building_icons(Structure& s, int32_t busy, int32_t alert);
+void set_building_parts_hidden(Structure& s, int32_t hidden);
+void set_building_sprite_hidden(Structure& s, int32_t hidden);
+void set_building_substate(Structure& s, int32_t substate, int32_t part_level);
+
+void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t tile);
+void draw_building_base(int32_t building, int32_t x, int32_t y, int32_t tile, int32_t clipped);
+void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile);
+
+// The building pass's call at a building tile (inside its pixel test): the
+// drawbridge's base and the icons or parts chosen by the tile's appearance
+// bits, unless the schematic view shows the building as a colour.
+void draw_building_tile_sprites(int32_t building, int32_t tile, int32_t x, int32_t y, int32_t rise,
+                                int32_t elevation);
+
+}  // namespace vk

@@ -1,0 +1,244 @@
+// People, missiles and buildings on the map: a golden image of a small
+// scene in depth order (compared exactly; VK_UPDATE_GOLDEN=1 rewrites it, a
+// mismatch leaves the drawn image in VK_TEST_TMP), the pixel pick of a
+// person in front of a building, and the per-person drawing rules.
+#include "world/object_fixture.h"
+#include "world/render_fixture.h"
+
+#include "buildings/lords.h"
+#include "net/net_session.h"
+#include "platform/input/mouse.h"
+#include "support/scripted_host.h"
+#include "world/building_sprites.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vk {
+namespace {
+
+using namespace object_fixture;
+
+constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
+
+class ObjectDrawTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        test::flat_world();
+        g_world_map.set_rotation(0);
+    }
+    static void TearDownTestSuite() {
+        clear_objects();
+        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+        g_world_view = WorldView{};
+    }
+    void SetUp() override {
+        ASSERT_TRUE(load_object_art());
+        host_.clock_ms = 5000;
+        set_host(&host_);
+        g_world_view = WorldView{};
+        world_view_init();
+        clear_objects();
+        g_net_session.networked = 0;
+        g_net_session.sync_state = 0;
+        g_display.pixel_format = 0;
+        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+    }
+    void TearDown() override { set_host(nullptr); }
+
+    // The scene: a building with its body over the tiles behind, a person in
+    // front of it, one on its footprint, an archer, an arrow in flight, a
+    // fire with the shadow of a flying missile.
+    void build_scene() {
+        Structure& b = put_building(1, 12, CX - 2, CY - 2, 3, 4);
+        b.sprite_set = static_cast<int16_t>(collection_number("anim_buildings2"));
+        b.work_frame = 1;
+        b.may_work = 1;
+        b.anchor_x = -15;
+        b.anchor_y = -50;
+        put_person(1, CX + 1, CY + 1, "body_peasant", 1, 1);
+        put_person(2, CX - 1, CY - 1, "body_peasant", 2, 3);  // on the footprint: four rows later
+        Chimp& archer = put_person(3, CX + 2, CY, "body_archer", 1, 4);
+        archer.selected = 1;
+        archer.health_tenths = 6;
+        Missile& arrow = put_missile(1, CX + 2, CY + 2, "body_missile", 1, 30);
+        arrow.colour = 1;
+        Missile& fire = put_missile(2, CX - 3, CY + 2, "body_fire", 1, 0);
+        fire.kind = 9;
+        Missile& rock = put_missile(3, CX + 3, CY - 1, "body_missile", 2, 60);
+        rock.kind = 23;
+        rock.second_frame = 3;
+    }
+
+    test::ScriptedHost host_;
+};
+
+std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
+
+TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
+    render_fixture::ViewSurface surface;
+    build_scene();
+    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
+    world_draw();
+    // The scene's quarter of the screen, every pixel.
+    int32_t w = 0, h = 0;
+    const WorldView& v = g_world_view;
+    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
+    g_world_view.view_origin_x += 300;
+    g_world_view.view_origin_y += 210;
+    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 200, 150, 1, w, h);
+    g_world_view.view_origin_x = held_x;
+    g_world_view.view_origin_y = held_y;
+    const std::string name = "objects_scene.png";
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
+    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
+        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
+        return;
+    }
+    std::vector<uint8_t> golden_file, golden;
+    int32_t gw = 0, gh = 0;
+    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
+    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
+    const bool same = gw == w && gh == h && golden == rgb;
+    if (!same) {
+        const char* tmp = std::getenv("VK_TEST_TMP");
+        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
+        std::filesystem::create_directories(out);
+        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
+    }
+    EXPECT_TRUE(same) << name << " differs from its golden image";
+}
+
+// The view-surface pixel at the middle of a person's drawn rectangle, as a
+// mouse position of the screen.
+void aim_mouse_at(const Chimp& c, int32_t dy = 0) {
+    const WorldView& v = g_world_view;
+    g_cursor_set.mouse_x = c.screen_rect[0] + c.screen_rect[2] / 2 - v.view_origin_x;
+    g_cursor_set.mouse_y = c.screen_rect[1] + c.screen_rect[3] / 2 + dy - v.view_origin_y;
+}
+
+TEST_F(ObjectDrawTest, PixelPickFindsThePersonInFrontOfTheBuilding) {
+    render_fixture::ViewSurface surface;
+    build_scene();
+    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
+    world_draw();
+    const Chimp& front = g_chimp_manager.slots[1];
+    ASSERT_GT(front.screen_rect[2], 0);
+    // The person's upper half lies over the building's body.
+    aim_mouse_at(front, 3 - front.screen_rect[3] / 2);
+    world_draw();
+    EXPECT_EQ(g_world_view.chimp_under_mouse, 1);
+    EXPECT_EQ(g_world_view.building_under_mouse, 0);
+    // Without the person the same pixel shows the building.
+    g_world_map.unit_list_head[front.tile] = 0;
+    world_draw();
+    EXPECT_EQ(g_world_view.building_under_mouse, 1);
+    EXPECT_EQ(g_world_view.chimp_under_mouse, 0);
+    // The queued person on the footprint is drawn (its rectangle is set) and
+    // a person hidden behind the body is not picked.
+    EXPECT_GT(g_chimp_manager.slots[2].screen_rect[2], 0);
+}
+
+TEST_F(ObjectDrawTest, QueuedPersonsWaitForTheRowsInFront) {
+    render_fixture::ViewSurface surface;
+    put_building(1, 12, CX - 2, CY - 2, 3, 0);
+    put_person(1, CX - 1, CY - 1, "body_peasant", 1, 1);  // footprint cell: delay 1
+    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
+    draw_queue_reset();
+    const int32_t tile = tile_at(CX - 1, CY - 1);
+    draw_tile_objects(tile, 300, 300, 8);
+    const DrawQueue& q = g_world_view.draw_queue;
+    // Delay 1: the bucket four further than the current one (1 -> 5).
+    EXPECT_EQ(q.counts[5], 1);
+    EXPECT_EQ(q.entries[5][0].owner, 1);
+    // On a side tower seen from the side the person is drawn at once.
+    Structure& tower = g_structure_table.slots[1];
+    tower.type = 75;
+    g_chimp_manager.slots[1].view_facing = 2;
+    draw_queue_reset();
+    draw_tile_objects(tile, 300, 300, 8);
+    EXPECT_EQ(q.counts[5], 0);
+    // Draw layer 2 queues into the current bucket whatever the tile.
+    g_chimp_manager.slots[1].draw_mode = 2;
+    draw_queue_reset();
+    draw_tile_objects(tile, 300, 300, 8);
+    EXPECT_EQ(q.counts[1], 1);
+}
+
+TEST_F(ObjectDrawTest, VanishingPersonIsDrawnPlainlyWhileCountingDown) {
+    render_fixture::ViewSurface surface;
+    Chimp& c = put_person(1, CX, CY, "body_peasant", 1, 1);
+    c.vanish = 3;
+    c.selected = 1;
+    const int32_t tile = tile_at(CX, CY);
+    const int32_t expected[3] = {2, 1, 1};
+    for (int32_t k = 0; k < 3; ++k) {
+        std::fill(surface.pixels.begin(), surface.pixels.end(), 0);
+        draw_tile_objects(tile, 300, 300, 8);
+        EXPECT_EQ(c.vanish, expected[k]);
+        int32_t lit = 0;
+        for (uint16_t p : surface.pixels) lit += p != 0 ? 1 : 0;
+        // The body only (16 x 30), no health bar; nothing once it reached 1.
+        EXPECT_EQ(lit, k < 2 ? 16 * 30 : 0) << k;
+    }
+}
+
+TEST_F(ObjectDrawTest, SelectedLordShowsThePlainHealthBarWhateverTheFear) {
+    render_fixture::ViewSurface surface;
+    const int32_t held_fear = g_lords_state.lords[2].fear_factor;
+    g_lords_state.lords[2].fear_factor = 3;
+    Chimp& lord = put_person(1, CX, CY, "body_peasant", 1, 2);
+    lord.type = 55;
+    lord.selected = 1;
+    lord.health_tenths = 4;
+    // Count the bar's frames by watching the floats frame drawn: a plain bar
+    // is frame 17 + tenths, drawn 6 above the bar offset.
+    draw_tile_objects(tile_at(CX, CY), 300, 300, 8);
+    const PersonPlacement p = place_person(lord, 300, 300, 8);
+    const int32_t bar_y = p.y + lord.pick_box_y - 6;
+    const uint16_t bar = surface.pixels[static_cast<size_t>(bar_y + 1) * VIEW_PITCH + p.x + (p.w - 22) / 2 + 5];
+    // Frame 21 of floats: lift (21 % 4) * 12 = 12 over the base green.
+    EXPECT_EQ(bar, rgb555(40 + 12, 220 + 12, 40 + 12));
+    g_lords_state.lords[2].fear_factor = held_fear;
+}
+
+TEST_F(ObjectDrawTest, SiegeEngineFlagsOnlyInNetworkedGames) {
+    render_fixture::ViewSurface surface;
+    Chimp& ram = put_person(1, CX, CY, "body_archer", 1, 3);
+    ram.type = 59;
+    ram.size_class = 3;
+    ram.part_sprite_set = ram.sprite_set;
+    ram.view_facing = 0;
+    const int32_t tile = tile_at(CX, CY);
+    const PersonPlacement p = place_person(ram, 300, 300, 8);
+    // The ram's flag stands at (+44, -20), right of the body's 20 pixels.
+    const size_t flag_pixel = static_cast<size_t>(p.y - 20 + 5) * VIEW_PITCH + p.x + 44 + 4;
+    draw_tile_objects(tile, 300, 300, 8);
+    EXPECT_EQ(surface.pixels[flag_pixel], 0);
+    g_net_session.networked = 1;
+    draw_tile_objects(tile, 300, 300, 8);
+    EXPECT_EQ(surface.pixels[flag_pixel], lord_pixel(LORD_PALETTE[3]));
+    g_net_session.networked = 0;
+}
+
+TEST_F(ObjectDrawTest, ListWalksStopAtAResynchronisationAndOnBadLinks) {
+    render_fixture::ViewSurface surface;
+    put_person(1, CX, CY, "body_peasant", 1, 1);
+    put_person(2, CX, CY, "body_peasant", 1, 1);
+    const int32_t tile = tile_at(CX, CY);
+    g_net_session.sync_state = 1;
+    draw_tile_objects(tile, 300, 300, 8);
+    EXPECT_EQ(g_chimp_manager.slots[1].screen_rect[2], 0);
+    g_net_session.sync_state = 0;
+    // A list that loops back on itself ends within the table's bound.
+    g_chimp_manager.slots[2].next_chimp = 1;
+    draw_tile_objects(tile, 300, 300, 8);
+    EXPECT_GT(g_chimp_manager.slots[2].screen_rect[2], 0);
+}
+
+}  // namespace
+}  // namespace vk

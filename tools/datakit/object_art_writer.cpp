@@ -1,0 +1,292 @@
+#include "object_art_writer.h"
+
+#include "datakit.h"
+#include "gm1_writer.h"
+#include "sprite_art.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace vk::datakit {
+
+namespace {
+
+// Palette indexes of the person collections: the owner's colour in eight
+// shades from index 2, and fixed colours above.
+enum : int32_t { IX_WHITE = 1, IX_LORD = 2, IX_INK = 10, IX_SKIN, IX_BROWN, IX_GREY, IX_STEEL, IX_GOLD };
+
+constexpr uint16_t INK = rgb555(16, 16, 16);
+constexpr uint16_t PAPER = rgb555(248, 248, 240);
+
+void fill_palettes(Gm1Writer& g) {
+    static constexpr int LORD[10][3] = {{200, 30, 30},  {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
+                                        {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
+                                        {150, 100, 50}, {220, 220, 200}};
+    for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
+        uint16_t* pal = g.palettes[p];
+        for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);
+        pal[IX_WHITE] = PAPER;
+        for (int k = 0; k < 8; ++k) {
+            const int f = 40 + 10 * k;
+            pal[IX_LORD + k] = rgb555(LORD[p][0] * f / 110, LORD[p][1] * f / 110, LORD[p][2] * f / 110);
+        }
+        pal[IX_INK] = INK;
+        pal[IX_SKIN] = rgb555(230, 190, 150);
+        pal[IX_BROWN] = rgb555(110, 70, 40);
+        pal[IX_GREY] = rgb555(140, 140, 140);
+        pal[IX_STEEL] = rgb555(190, 200, 215);
+        pal[IX_GOLD] = rgb555(230, 190, 40);
+    }
+}
+
+Gm1ImageHeader header(int w, int h) {
+    Gm1ImageHeader hd{};
+    hd.width = static_cast<int16_t>(w);
+    hd.height = static_cast<int16_t>(h);
+    return hd;
+}
+
+// --- persons ---
+
+enum class Kind { Worker, Bowman, Spearman, Swordsman, Knight, Lord, Clergy, Child, Animal, Engine };
+
+struct Person {
+    const char* name;
+    const char* tag;
+    Kind kind;
+    int frames;  // as the plain catalogue has them
+};
+
+constexpr Person PEOPLE[] = {
+    {"body_peasant", "PE", Kind::Worker, 450},      {"body_archer", "AR", Kind::Bowman, 1000},
+    {"body_woodcutter", "WC", Kind::Worker, 1000},  {"body_fletcher", "FL", Kind::Worker, 100},
+    {"body_stonemason", "SM", Kind::Worker, 300},   {"body_farmer", "FA", Kind::Worker, 300},
+    {"body_ladder_bearer", "LA", Kind::Worker, 100}, {"body_baker", "BA", Kind::Worker, 100},
+    {"body_miller", "MI", Kind::Worker, 100},       {"body_spearman", "SP", Kind::Spearman, 1000},
+    {"body_pikeman", "PK", Kind::Spearman, 1000},   {"body_crossbowman", "XB", Kind::Bowman, 1000},
+    {"body_swordsman", "SW", Kind::Swordsman, 1000}, {"body_maceman", "MA", Kind::Swordsman, 1000},
+    {"body_knight", "KN", Kind::Knight, 1000},      {"body_brewer", "BR", Kind::Worker, 100},
+    {"body_blacksmith", "BS", Kind::Worker, 100},   {"body_iron_miner", "IM", Kind::Worker, 100},
+    {"body_pitch_worker", "PW", Kind::Worker, 100}, {"body_poleturner", "PT", Kind::Worker, 100},
+    {"body_tanner", "TA", Kind::Worker, 100},       {"body_horse_trader", "HT", Kind::Worker, 100},
+    {"body_trader", "TR", Kind::Worker, 100},       {"body_drunkard", "DR", Kind::Worker, 100},
+    {"body_siege_engineer", "EN", Kind::Worker, 100}, {"body_hunter", "HU", Kind::Bowman, 300},
+    {"body_priest", "PR", Kind::Clergy, 100},       {"body_lady", "LY", Kind::Lord, 100},
+    {"body_lord", "LO", Kind::Lord, 1000},          {"body_jester", "JE", Kind::Clergy, 100},
+    {"body_armourer", "AM", Kind::Worker, 100},     {"body_tunnelor", "TU", Kind::Worker, 300},
+    {"body_fighting_monk", "MO", Kind::Clergy, 100}, {"body_healer", "HE", Kind::Clergy, 100},
+    {"body_innkeeper", "IK", Kind::Worker, 100},    {"body_fireman", "FI", Kind::Worker, 100},
+    {"body_mother", "MU", Kind::Worker, 100},       {"body_boy", "BO", Kind::Child, 100},
+    {"body_girl", "GI", Kind::Child, 100},          {"body_juggler", "JU", Kind::Clergy, 100},
+    {"body_fire_eater", "FE", Kind::Clergy, 100},   {"body_ox", "OX", Kind::Animal, 100},
+    {"body_cow", "CO", Kind::Animal, 100},          {"body_deer", "DE", Kind::Animal, 100},
+    {"body_wolf", "WO", Kind::Animal, 100},         {"body_rabbit", "RA", Kind::Animal, 100},
+    {"body_bear", "BE", Kind::Animal, 100},         {"body_dog", "DO", Kind::Animal, 100},
+    {"body_chicken", "CH", Kind::Animal, 100},      {"body_chicken_brown", "CB", Kind::Animal, 100},
+    {"body_catapult", "CA", Kind::Engine, 100},     {"body_trebutchet", "TB", Kind::Engine, 100},
+    {"body_mangonel", "MG", Kind::Engine, 100},     {"body_ballista", "BL", Kind::Engine, 100},
+    {"body_battering_ram", "RM", Kind::Engine, 100}, {"body_siege_tower", "ST", Kind::Engine, 100},
+    {"body_shield", "SH", Kind::Engine, 100},
+};
+
+constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+void draw_tag(Canvas& c, const char* tag, int y) {
+    const int w = Canvas::text_width(tag);
+    const int x = (c.w - w) / 2;
+    c.fill(x - 1, y - 1, w + 2, 9, IX_INK);
+    c.text(x, y, tag, IX_WHITE);
+}
+
+// A standing figure 20 x 36 (anchor 10, 34): its kind shows in its outline
+// and tool, its facing as a white mark, its owner as the tunic's colour.
+void add_person(Gm1Writer& g, const Person& p, int frame) {
+    Canvas c(20, 36);
+    const int tunic = IX_LORD + 2 + frame % 4;
+    const int d = frame % 8;
+    switch (p.kind) {
+        case Kind::Animal:
+            c.fill(2, 16, 16, 9, IX_BROWN);
+            c.frame(2, 16, 16, 9, IX_INK);
+            c.disc(d >= 4 ? 3 : 16, 14, 3, IX_BROWN);
+            c.fill(4, 25, 2, 6, IX_BROWN);
+            c.fill(14, 25, 2, 6, IX_BROWN);
+            c.fill(8, 19, 4, 3, tunic);
+            break;
+        case Kind::Engine:
+            c.fill(1, 12, 18, 14, IX_BROWN);
+            c.frame(1, 12, 18, 14, IX_INK);
+            c.fill(3, 14, 14, 3, tunic);
+            c.disc(5, 28, 3, IX_GREY);
+            c.disc(15, 28, 3, IX_GREY);
+            break;
+        default: {
+            const bool small = p.kind == Kind::Child;
+            const int top = small ? 10 : 0;
+            c.disc(10, 5 + top, 3, IX_SKIN);
+            const int body_h = small ? 8 : 12;
+            c.fill(5, 9 + top, 10, body_h, p.kind == Kind::Clergy ? IX_GREY : tunic);
+            c.frame(5, 9 + top, 10, body_h, IX_INK);
+            if (p.kind == Kind::Clergy || p.kind == Kind::Lord) c.fill(5, 9 + top + body_h - 3, 10, 3, tunic);
+            c.fill(6, 9 + top + body_h, 3, 28 - 9 - top - body_h + 7 - (small ? 0 : 0), IX_BROWN);
+            c.fill(11, 9 + top + body_h, 3, 28 - 9 - top - body_h + 7, IX_BROWN);
+            if (p.kind == Kind::Knight || p.kind == Kind::Swordsman) c.fill(7, 1 + top, 6, 3, IX_STEEL);
+            if (p.kind == Kind::Lord) c.fill(7, 0, 6, 2, IX_GOLD);
+            if (p.kind == Kind::Spearman) c.fill(17, 0, 1, 30, IX_BROWN);
+            if (p.kind == Kind::Bowman) {
+                c.fill(16, 6, 1, 16, IX_BROWN);
+                c.set(17, 5, IX_BROWN);
+                c.set(17, 22, IX_BROWN);
+            }
+            if (p.kind == Kind::Swordsman || p.kind == Kind::Knight) c.fill(16, 10, 2, 10, IX_STEEL);
+            break;
+        }
+    }
+    c.fill(9 + 4 * DX[d], 14 + 5 * DY[d], 2, 2, IX_WHITE);
+    draw_tag(c, p.tag, 26);
+    g.add(header(c.w, c.h), encode_rle8(c));
+}
+
+// --- building parts and icons ---
+
+struct PartSet {
+    const char* name;
+    const char* tag;
+    int frames;
+    uint32_t type;
+    int w, h;
+    int r, g, b;
+};
+
+// Labelled boxes: the collection's tag above the frame number.
+constexpr PartSet PARTS[] = {
+    {"anim_castle", "CAST", 100, GM1_RLE16, 30, 24, 150, 150, 160},
+    {"cracks", "CRK", 32, GM1_RLE16, 14, 14, 60, 55, 50},
+    {"anim_goods", "GOOD", 40, GM1_RLE16, 28, 20, 170, 120, 60},
+    {"anim_shields", "SHLD", 40, GM1_RLE16, 24, 24, 120, 130, 170},
+    {"anim_woodcutter", "WOOD", 40, GM1_INDEXED, 28, 24, 0, 0, 0},
+    {"anim_iron_miner", "IRON", 40, GM1_RLE16, 28, 24, 120, 90, 80},
+    {"anim_hunter", "HUNT", 40, GM1_RLE16, 28, 24, 120, 100, 60},
+    {"anim_blacksmith", "SMTH", 40, GM1_RLE16, 28, 24, 90, 90, 100},
+    {"anim_baker", "BAKE", 40, GM1_RLE16, 28, 24, 200, 160, 100},
+    {"anim_brewer", "BREW", 40, GM1_RLE16, 28, 24, 160, 120, 50},
+    {"anim_quarry", "QRY", 40, GM1_RLE16, 28, 24, 170, 170, 160},
+    {"anim_inn", "INN", 40, GM1_RLE16, 28, 24, 150, 80, 60},
+    {"anim_boiled_oil", "OIL", 40, GM1_RLE16, 28, 24, 60, 50, 40},
+    {"anim_farmer", "FARM", 40, GM1_RLE16, 28, 24, 150, 170, 80},
+    {"anim_windmill", "MILL", 40, GM1_RLE16, 40, 40, 220, 210, 190},
+    {"anim_stables", "STBL", 40, GM1_RLE16, 28, 24, 140, 100, 70},
+    {"anim_chopping_block", "CHOP", 40, GM1_RLE16, 28, 24, 130, 90, 50},
+    {"smoke-30x30", "SMK", 32, GM1_RLE16_ALT, 30, 30, 150, 150, 150},
+};
+
+void add_part(Gm1Writer& g, const PartSet& p, int frame) {
+    Canvas c(p.w, p.h);
+    if (p.type == GM1_INDEXED) {
+        c.fill(1, 1, p.w - 2, p.h - 2, IX_LORD + 3);
+        c.frame(1, 1, p.w - 2, p.h - 2, IX_INK);
+        c.text(2, 3, p.tag, IX_WHITE);
+        c.number(3, p.h - 8, frame, IX_WHITE);
+        g.add(header(p.w, p.h), encode_rle8(c));
+        return;
+    }
+    const int lift = (frame % 3) * 20 - 20;
+    auto ch = [&](int v) { return std::clamp(v + lift, 0, 255); };
+    c.fill(1, 1, p.w - 2, p.h - 2, rgb555(ch(p.r), ch(p.g), ch(p.b)));
+    c.frame(1, 1, p.w - 2, p.h - 2, INK);
+    if (Canvas::text_width(p.tag) <= p.w - 4) c.text(2, 3, p.tag, PAPER);
+    c.number(3, p.h - 8, frame, PAPER);
+    g.add(header(p.w, p.h), encode_rle16(c));
+}
+
+// The flag in the owner's colour, waving through 32 frames.
+void add_flag(Gm1Writer& g, int frame) {
+    Canvas c(12, 20);
+    c.fill(0, 0, 1, 20, IX_BROWN);
+    const int wave = (frame % 8) < 4 ? frame % 4 : 4 - frame % 4;
+    for (int x = 1; x < 12; ++x) c.fill(x, 1 + ((x + wave) % 4 == 0 ? 1 : 0), 1, 7, IX_LORD + 4);
+    g.add(header(c.w, c.h), encode_rle8(c));
+}
+
+// Health bars (frames 17 to 27 full-to-empty by tenths) and the fear
+// factor's coloured bars; other frames are labelled boxes.
+void add_float(Gm1Writer& g, int frame) {
+    auto bar = [&](int tenths, uint16_t full) {
+        Canvas c(22, 5);
+        c.frame(0, 0, 22, 5, INK);
+        c.fill(1, 1, 20, 3, rgb555(60, 20, 20));
+        c.fill(1, 1, tenths * 2, 3, full);
+        g.add(header(c.w, c.h), encode_rle16(c));
+    };
+    if (frame >= 17 && frame <= 27) return bar(frame - 17, rgb555(60, 220, 60));
+    if (frame >= 118 && frame <= 238) {
+        const int group = (frame - 118) / 11;  // fear bars, a colour per step
+        return bar((frame - 118) % 11, rgb555(220, 60 + group * 15, 40));
+    }
+    Canvas c(20, 20);
+    c.fill(1, 1, 18, 18, rgb555(200, 200, 120));
+    c.frame(1, 1, 18, 18, INK);
+    c.number(3, 7, frame, INK);
+    g.add(header(c.w, c.h), encode_rle16(c));
+}
+
+// Icons drawn masked by another frame of their collection: a disc whose
+// every colour carries full blue, so any frame is also a full mask.
+void add_icon(Gm1Writer& g, int frame, int r, int gr) {
+    Canvas c(24, 24);
+    c.disc(12, 12, 11, rgb555(40, 40, 255));
+    c.disc(12, 12, 9, rgb555(r, gr, 255));
+    c.number(12 - Canvas::number_width(frame) / 2, 10, frame, rgb555(0, 0, 255));
+    g.add(header(c.w, c.h), encode_rle16(c));
+}
+
+}  // namespace
+
+bool write_object_art(const std::string& folder) {
+    auto save = [&](std::string_view name, const Gm1Writer& g) {
+        const std::vector<uint8_t> bytes = g.bytes();
+        return write_file(folder, "gm/" + std::string(name) + ".gm1", bytes.data(), bytes.size());
+    };
+    for (const Person& p : PEOPLE) {
+        Gm1Writer g(GM1_INDEXED);
+        fill_palettes(g);
+        g.anchor_x = 10;
+        g.anchor_y = 34;
+        for (int f = 1; f <= p.frames; ++f) add_person(g, p, f);
+        if (!save(p.name, g)) return false;
+    }
+    for (const PartSet& p : PARTS) {
+        Gm1Writer g(p.type);
+        if (p.type == GM1_INDEXED) fill_palettes(g);
+        for (int f = 1; f <= p.frames; ++f) add_part(g, p, f);
+        if (!save(p.name, g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_INDEXED);
+        fill_palettes(g);
+        for (int f = 1; f <= 40; ++f) add_flag(g, f);
+        if (!save("anim_flag_small", g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 260; ++f) add_float(g, f);
+        if (!save("floats", g)) return false;
+    }
+    {
+        // Markers and the busy icon reach frame 312 (after the terrain's
+        // collections, so the longer collection moves no tile image).
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 320; ++f) add_icon(g, f, 250, 200);
+        if (!save("floats_new", g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 32; ++f) add_icon(g, f, 250, 80);
+        if (!save("float_pop_circ", g)) return false;
+    }
+    return true;
+}
+
+}  // namespace vk::datakit
