@@ -8,6 +8,7 @@
 
 #include "act_writer.h"
 #include "gm1_writer.h"
+#include "plant_writer.h"
 #include "tgx_writer.h"
 
 #include <cstdio>
@@ -36,6 +37,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"sprite collections", write_sprite_collections},
+    {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
