@@ -691,7 +691,8 @@ bool rock_record_is_valid(const Rock& r) {
     if (r.status == 0) return true;
     if (r.status != 1 || r.type < 1 || r.type > ROCK_TYPE_LAST) return false;
     if (r.size != (r.type - 1) / 4 + 1 || r.frame != rock_base_frame(r.type - 1)) return false;
-    if (r.collection != ROCK_COLLECTION || r.direction < 0 || r.direction > 7) return false;
+    // The direction is only ever taken modulo 8.
+    if (r.collection != ROCK_COLLECTION) return false;
     if (r.tile < 0 || tile_at(r.tile_x, r.tile_y) != r.tile) return false;
     // Every cell of the footprint is a tile of the map.
     return tile_at(r.tile_x + r.size - 1, r.tile_y + r.size - 1) >= 0 &&

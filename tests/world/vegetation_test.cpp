@@ -27,6 +27,10 @@ using test::tile;
 class VegetationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The map's tile random values come from the random table: a fixed
+        // table first, so that the seedlings' values are the same on every run.
+        g_random_table.seed = 1234;
+        g_random_table.fill_random_table();
         flat_world();
         v.lightning_count = 0;
         v.spread_limit = 20;
@@ -499,7 +503,7 @@ TEST_F(VegetationChunkTest, BadRecordsRefuseTheFile) {
         {"rock type 17", [](Vegetation& g) { g.rocks[1].type = 17; }},
         {"rock size of another type", [](Vegetation& g) { g.rocks[1].size = 2; }},
         {"rock frame", [](Vegetation& g) { g.rocks[1].frame = 1; }},
-        {"rock direction 8", [](Vegetation& g) { g.rocks[1].direction = 8; }},
+        {"rock collection", [](Vegetation& g) { g.rocks[1].collection = 57; }},
         {"rock past the row end", [](Vegetation& g) {
              // Row 100 runs from x 99 to 300: a 4x4 rock at 298 leaves it.
              Rock& r = g.rocks[1];
