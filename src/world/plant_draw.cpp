@@ -14,8 +14,8 @@ constexpr int32_t COLLECTION_BODY_CROW = 168;
 constexpr int32_t AMBIENT_TREES = 4;
 constexpr int32_t AMBIENT_BIRDS = 8;
 
-// Draws frame `frame` of a palettised collection through the palette
-// number `palette`, at (x, y).
+// Draws frame `frame` of a palettised collection through the collection's
+// own palette number `palette`, at (x, y).
 void draw_indexed(int32_t collection, int32_t frame, int32_t palette, int32_t x, int32_t y) {
     SpriteStore& s = g_sprite_store;
     const int32_t g = s.image_index(collection, frame);
@@ -23,12 +23,14 @@ void draw_indexed(int32_t collection, int32_t frame, int32_t palette, int32_t x,
     const Gm1ImageHeader* info = s.image_info(g);
     const uint8_t* data = s.image_data(g);
     if (info == nullptr || data == nullptr) return;
-    const int32_t was_lord = palette_lord, was_direct = s.direct_palette;
+    const int32_t was_lord = palette_lord, was_collection = palette_collection, was_direct = s.direct_palette;
     palette_lord = palette;
+    palette_collection = collection;
     s.direct_palette = 1;
     s.blit_indexed_rle(x, y, info->width, info->height, data);
     s.direct_palette = was_direct;
     palette_lord = was_lord;
+    palette_collection = was_collection;
 }
 
 }  // namespace

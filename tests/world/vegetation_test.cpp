@@ -4,6 +4,9 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "platform/core/random_table.h"
+#include "platform/display/display.h"
+#include "platform/sound/sound_director.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"
@@ -434,6 +437,69 @@ TEST_F(VegetationTest, ShadeHeightsAndBuildCodes) {
     EXPECT_EQ(plant_kind_of_build_code(44), 0);
     EXPECT_EQ(rock_base_frame(0), 529);
     EXPECT_EQ(rock_base_frame(15), 257);
+}
+
+TEST_F(VegetationTest, GrowingPlantDrawsThroughItsOwnPaletteAndCountsAmbience) {
+    // A one-frame palettised collection in the chestnut's place: a 4 x 3
+    // block of index 5, a different colour in each palette.
+    std::vector<uint8_t> file(GM1_HEADER_BYTES + 24);
+    Gm1Header h{};
+    h.image_count = 1;
+    h.data_type = GM1_INDEXED;
+    for (int32_t p = 0; p < GM1_PALETTE_COUNT; ++p) h.palettes[p][5] = static_cast<uint16_t>(0x0421 * (p + 1));
+    const uint8_t line[] = {0x03, 5, 5, 5, 5, 0x80};
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 3; ++i) data.insert(data.end(), line, line + sizeof line);
+    h.data_size = static_cast<uint32_t>(data.size());
+    std::memcpy(file.data(), &h, sizeof h);
+    const uint32_t offset = 0, size = static_cast<uint32_t>(data.size());
+    Gm1ImageHeader ih{};
+    ih.width = 4, ih.height = 3;
+    std::memcpy(file.data() + GM1_HEADER_BYTES, &offset, 4);
+    std::memcpy(file.data() + GM1_HEADER_BYTES + 4, &size, 4);
+    std::memcpy(file.data() + GM1_HEADER_BYTES + 8, &ih, sizeof ih);
+    file.insert(file.end(), data.begin(), data.end());
+    SpriteStore& store = g_sprite_store;
+    store.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    ASSERT_TRUE(store.load_gm1_bytes(COLLECTION_TREE_CHESTNUT, file.data(), file.size()));
+    std::vector<uint16_t> view(static_cast<size_t>(VIEW_PITCH) * VIEW_HEIGHT, 0);
+    uint16_t* const held = g_display.view_pixels;
+    g_display.view_pixels = view.data();
+    store.draw_target = 1;
+    store.half_scale = 0;
+    store.reset_view_clip();
+
+    const int32_t s = add(200, 200, 1, 3);
+    Plant& p = v.plants[s];
+    p.frame = 1, p.palette = 3, p.anchor_x = 2, p.anchor_y = 3;
+    const int32_t trees = g_sound_director.ambient_counters[4], birds = g_sound_director.ambient_counters[8];
+    game_paused = 0;
+    palette_collection = 7;
+    draw_tile_plant(tile(200, 200), 300, 400, 10);
+    // At (x - anchor x + 14, y - anchor y - height + 6) = (312, 393).
+    auto at = [&](int32_t x, int32_t y) { return view[static_cast<size_t>(y) * VIEW_PITCH + x]; };
+    const uint16_t colour = store.collections[COLLECTION_TREE_CHESTNUT].palettes[3][5];
+    EXPECT_NE(colour, 0);
+    EXPECT_EQ(at(312, 393), colour);
+    EXPECT_EQ(at(315, 395), colour);
+    EXPECT_EQ(at(311, 393), 0);
+    EXPECT_EQ(at(316, 393), 0);
+    EXPECT_EQ(at(312, 396), 0);
+    EXPECT_EQ(palette_collection, 7);  // the drawing state is restored
+    EXPECT_EQ(store.direct_palette, 0);
+    EXPECT_EQ(g_sound_director.ambient_counters[4], trees + 1);
+    EXPECT_EQ(g_sound_director.ambient_counters[8], birds + 1);
+
+    // A rock or an empty tile draws and counts nothing.
+    std::fill(view.begin(), view.end(), uint16_t{0});
+    m.plant_id[tile(210, 200)] = static_cast<int16_t>(ROCK_ID_BASE + 1);
+    draw_tile_plant(tile(210, 200), 300, 400, 10);
+    draw_tile_plant(tile(220, 200), 300, 400, 10);
+    draw_tile_plant(-1, 300, 400, 10);
+    EXPECT_EQ(at(312, 393), 0);
+    EXPECT_EQ(g_sound_director.ambient_counters[4], trees + 1);
+    g_display.view_pixels = held;
+    store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);  // an empty store as at start
 }
 
 // ---------------------------------------------------------------------------
