@@ -13,6 +13,7 @@
 #include "people/chimps.h"
 #include "people/chimp_behaviours.h"
 #include "people/person_walk_standins.h"
+#include "world/plant_services.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

@@ -23,6 +23,10 @@ void fix_missiles_after_load(int32_t, int32_t) {}
 
 void update_missiles() {}
 int32_t spawn_missile(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+int32_t spawn_missile(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                      int32_t) {
+    return 0;
+}
 int32_t find_fire_on_tile(int32_t) { return 0; }
 int32_t start_fire_near(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 void set_missile_start_delay(int32_t, int32_t) {}

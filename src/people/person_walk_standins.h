@@ -1,17 +1,13 @@
 // Services of later parts that the walker calls, each under its own name with
-// the least the walker needs: the plants a person tramples, the killing pit,
-// the castle's danger tiles and the unit groups' marching pace. The bodies in
-// person_walk_standins.cpp change nothing; each goes when its owner is built.
+// the least the walker needs: the killing pit, the castle's danger tiles and
+// the unit groups' marching pace. The bodies in person_walk_standins.cpp
+// change nothing; each goes when its owner is built.
 #pragma once
 
 #include <cstdint>
 
 namespace vk {
 
-// Vegetation: the plants around a walking person notice it.
-void plants_around_person(int32_t chimp);
-// Vegetation: a plant a person walked through is trampled.
-void mark_plant_trampled(int32_t plant);
 // Buildings: a killing pit under the person springs.
 void spring_killing_pit(int32_t chimp);
 // Defence: a tile of danger (a pitch ditch walked on).

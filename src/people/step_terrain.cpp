@@ -9,6 +9,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/person_walk_standins.h"
 #include "world/terrain_damage.h"
+#include "world/vegetation.h"
 #include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"

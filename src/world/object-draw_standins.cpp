@@ -7,11 +7,6 @@
 
 namespace vk {
 
-int32_t spawn_missile(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                      int32_t) {
-    return 0;
-}
-
 int32_t placement_preview_marker_once = 0;
 void show_placement_preview(int32_t, int32_t, int32_t, int32_t) { placement_preview_marker_once = 0; }
 

@@ -73,9 +73,5 @@ int32_t structure_fine_z(int32_t slot) {
     return s != nullptr ? s->base_height : 0;
 }
 
-int16_t standin_plant_types[2000] = {};
-int32_t plant_type_of(int32_t plant) {
-    return plant > 0 && plant < 2000 ? standin_plant_types[plant] : 0;
-}
 
 }  // namespace vk

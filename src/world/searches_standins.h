@@ -40,10 +40,6 @@ void footprint_ring_cell(int32_t side, int32_t ring, int32_t index, int32_t shif
 int32_t structure_zone_barrier(int32_t slot);
 int32_t structure_fine_z(int32_t slot);
 
-// --- Vegetation ---
-// The type of growing plant slot 1..1999 (trees are 1 to 4), 0 for none.
-int32_t plant_type_of(int32_t plant);
-extern int16_t standin_plant_types[2000];
 
 
 }  // namespace vk

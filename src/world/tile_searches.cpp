@@ -6,6 +6,7 @@
 #include "people/chimps.h"
 #include "world/searches_standins.h"
 #include "world/tile_faces.h"
+#include "world/vegetation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 namespace vk {
 
 SpacedPointTables g_spaced_points;
-int32_t placement_result = 0;
 
 bool other_team(int32_t a, int32_t b) { return !lords_allied(a, b); }
 
@@ -614,7 +614,7 @@ int32_t TileSearcher::no_own_castle_within(int32_t player, int32_t x, int32_t y,
         return own_wall(m, t, player);
     });
     if (found != 0) return 0;
-    placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
+    g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return 1;
 }
 
@@ -626,7 +626,7 @@ int32_t TileSearcher::no_own_keep_within(int32_t player, int32_t x, int32_t y, i
         return b != nullptr && b->type >= 40 && b->type <= 44 && !other_team(b->owner, player);
     });
     if (found != 0) return 0;
-    placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
+    g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return 1;
 }
 

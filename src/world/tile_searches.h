@@ -77,8 +77,7 @@ extern SpacedPointTables g_spaced_points;
 EdgePoint edge_point(int32_t entry, int32_t i);
 void set_edge_point(int32_t entry, int32_t i, const EdgePoint& p);
 
-// Placement refusal reason of the last test that set one (0 none).
-extern int32_t placement_result;
+
 
 // ---------------------------------------------------------------------------
 // The ring flood.

@@ -181,6 +181,7 @@ public:
     int32_t brush_size;
     int32_t pointer_mode;
     int32_t brush_water_mode;
+    int32_t placement_result;  // the last placement check's reason, 0 allowed
     int32_t playable_size;
     int32_t pass_cursor[4];
 

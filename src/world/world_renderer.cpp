@@ -18,6 +18,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
 #include "world/building_sprites.h"
 #include "world/moat_tiles.h"
@@ -365,7 +366,7 @@ private:
         translucent = 0;
         const int32_t marker = m.preview_marker[L];
         if (marker != 0) {
-            if (v.placement_result == 0 || (m.appearance_bits[L] & 0x8000) != 0) return marker;
+            if (m.placement_result == 0 || (m.appearance_bits[L] & 0x8000) != 0) return marker;
             translucent = marker;
             return 0;
         }
@@ -573,7 +574,7 @@ private:
             end_pixel_test(test, b);
         }
         if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x4000) != 0) {
-            const int32_t M = v.marker_frame;
+            const int32_t M = pointer_marker_frame();
             s.draw_image_masked(collections().floats_new, M, x - 35, y + rise - elevation - 74, collections().floats_new,
                                 M + 16, 0);
             m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x4000u);
@@ -648,7 +649,7 @@ private:
             case 3:
                 s.draw_image_level(c, v.ghost_frame + 16, X - ax, Y - ay, 21);
                 [[fallthrough]];
-            case 2: s.draw_image(c, v.ghost_frame + v.marker_frame, X - ax, Y - ay); break;
+            case 2: s.draw_image(c, v.ghost_frame + pointer_marker_frame(), X - ax, Y - ay); break;
             case 4: s.draw_image(c, v.ghost_frame, X - 8, Y - 8); break;
             case 5: {
                 if (v.ghost_frame_count <= 0) break;

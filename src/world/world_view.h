@@ -97,13 +97,11 @@ struct WorldView {
     int32_t ghost_frame = 0;
     int32_t ghost_frame_count = 0;
     int32_t ghost_counter = 0;
-    int32_t marker_frame = 0;       // the animation frame of the markers
     int32_t moat_mark_display = 0;  // show moat-marked tiles this frame
     int32_t pending_wall_cost = 0;  // stone or wood of the wall being dragged
     // The placement check of the footprint under the pointer: 0 accepted
     // (preview markers replace the ground), else blocked or outside
     // (markers are drawn translucent over it).
-    int32_t placement_result = 0;
 
     // --- Picking ---
     int32_t mouse_in_view = 0;

@@ -4,6 +4,7 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "world/searches_standins.h"
+#include "world/vegetation.h"
 #include "world/tile_searches.h"
 #include "world/world_fixture.h"
 
@@ -266,7 +267,7 @@ class AreaTests : public ::testing::Test {
 protected:
     void SetUp() override {
         flat_world();
-        std::fill(std::begin(standin_plant_types), std::end(standin_plant_types), int16_t{0});
+        g_vegetation.vegetation_clear();
     }
     void TearDown() override { clear_structure_slots(); }
     TileSearcher& s = g_tile_searcher;
@@ -279,11 +280,12 @@ TEST_F(AreaTests, TreeTestsStopAtTreesAndCountRocksAsNone) {
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 1);
     EXPECT_EQ(s.no_tree_within(5, CX, CY), 1);
     m.plant_id[tile(CX + 3, CY)] = 7;
-    standin_plant_types[7] = 2;                          // a tree
+    g_vegetation.plants[7].status = 2;
+    g_vegetation.plants[7].type = 2;                     // a tree
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 0);
     EXPECT_EQ(s.no_tree_within(5, CX, CY), 0);
     EXPECT_EQ(s.no_tree_within(2, CX, CY), 1);           // out of the limit
-    standin_plant_types[7] = 5;                          // a shrub is no tree
+    g_vegetation.plants[7].type = 5;                     // a shrub is no tree
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 1);
 }
 
@@ -311,9 +313,9 @@ TEST_F(AreaTests, StructureTestsTellTeamsAndTypes) {
 }
 
 TEST_F(AreaTests, CastleDistanceRules) {
-    placement_result = 0;
+    g_world_map.placement_result = 0;
     EXPECT_EQ(s.no_own_castle_within(1, CX, CY, 10), 1);
-    EXPECT_EQ(placement_result, PLACEMENT_TOO_FAR_FROM_CASTLE);
+    EXPECT_EQ(g_world_map.placement_result, PLACEMENT_TOO_FAR_FROM_CASTLE);
     put_wall(CX + 5, CY, 1);
     EXPECT_EQ(s.no_own_castle_within(1, CX, CY, 10), 0);
     EXPECT_EQ(s.no_own_keep_within(1, CX, CY, 10), 1);

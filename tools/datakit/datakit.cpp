@@ -10,6 +10,7 @@
 #include "act_writer.h"
 #include "gm1_writer.h"
 #include "fixture_maps_writer.h"
+#include "plant_writer.h"
 #include "tgx_writer.h"
 
 #include <cstdio>
@@ -39,6 +40,7 @@ const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"sprite collections", write_sprite_collections},
     {"object art", write_object_art},
+    {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},

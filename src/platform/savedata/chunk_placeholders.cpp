@@ -2,12 +2,9 @@
 
 namespace vk {
 
-alignas(8) uint8_t g_chunk_1014_placeholder[312000];
-alignas(8) uint8_t g_chunk_1038_placeholder[64000];
 alignas(8) uint8_t g_chunk_1025_placeholder[392000];
 alignas(8) uint8_t g_chunk_1077_placeholder[10000];
 alignas(8) uint8_t g_chunk_1016_placeholder[260000];
-alignas(8) uint8_t g_chunk_1017_placeholder[28];
 alignas(8) uint8_t g_chunk_1027_placeholder[293136];
 alignas(8) uint8_t g_chunk_1018_placeholder[4];
 alignas(8) uint8_t g_chunk_1019_placeholder[4];

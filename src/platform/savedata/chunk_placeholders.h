@@ -11,12 +11,9 @@
 
 namespace vk {
 
-extern uint8_t g_chunk_1014_placeholder[312000];  // the 2000 Plant records of Vegetation
-extern uint8_t g_chunk_1038_placeholder[64000];  // the 2000 Rock records of Vegetation
 extern uint8_t g_chunk_1025_placeholder[392000];  // the 2000 Missile records of MissileTable
 extern uint8_t g_chunk_1077_placeholder[10000];  // the 100 circling-bird records of the missile layer
 extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable
-extern uint8_t g_chunk_1017_placeholder[28];  // the wind state of Vegetation (seven i32)
 extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
 extern uint8_t g_chunk_1018_placeholder[4];  // the world view's scroll x
 extern uint8_t g_chunk_1019_placeholder[4];  // the world view's scroll y

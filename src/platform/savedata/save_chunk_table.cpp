@@ -11,6 +11,7 @@
 #include "ui/screens.h"
 #include "world/sector_map.h"
 #include "world/tile_searcher.h"
+#include "world/vegetation.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
 
@@ -101,13 +102,13 @@ SaveChunkTable::SaveChunkTable() {
     add(g_sector_map.sectors, 1034, 256000, true, 0);  // SectorMap
     add(g_world_map.moat_tiles.entries, 1041, 256000, true, 0);  // WorldMap.moat_tiles
     add(g_structure_table.slots, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
-    add(g_chunk_1014_placeholder, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
-    add(g_chunk_1038_placeholder, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
+    add(g_vegetation.plants, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
+    add(g_vegetation.rocks, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
     add(g_chimp_manager.slots, 1015, 1566000, true, 0);  // the 1500 Chimp records of ChimpManager
     add(g_chunk_1025_placeholder, 1025, 392000, true, 0);  // the 2000 Missile records of MissileTable
     add(g_chunk_1077_placeholder, 1077, 10000, true, 0);  // the 100 circling-bird records of the missile layer
     add(g_chunk_1016_placeholder, 1016, 260000, true, 0);  // the 500 Tribe records of TribeTable
-    add(g_chunk_1017_placeholder, 1017, 28, false, 0);  // the wind state of Vegetation (seven i32)
+    add(&g_vegetation.wind_level, 1017, 28, false, 0);  // the wind state of Vegetation (seven i32)
     add(g_chunk_1027_placeholder, 1027, 293136, false, 1);  // SiegeAi
     add(g_chunk_1027_placeholder, 1091, 293136, true, 0);  // SiegeAi, the same target
     add(g_lords_state.lords, 1022, 53784, true, 0);  // the nine LordRecord slots
@@ -174,6 +175,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1015, validate_chimp_chunk);
     set_validator(1034, validate_sector_chunk);
     set_world_chunk_checks(*this);
+    set_vegetation_chunk_checks(*this);
     set_building_chunk_checks(*this);
 }
 
