@@ -3,10 +3,12 @@
 #include "net/net_session.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
+#include "world/editor_plants.h"
 #include "world/map_pass_support.h"
 #include "world/moat_tiles.h"
 #include "world/tile_faces.h"
 #include "world/tile_searcher.h"
+#include "world/vegetation.h"
 
 #include <algorithm>
 
@@ -453,7 +455,14 @@ private:
         if ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0) {
             m.side_sprite[t] = cliff_side(t, x, y);
             set_bits(t, 0x0800);
-            if (m.plant_id[t] >= 2000) return;  // the rock draws its own cells
+            if (m.plant_id[t] >= ROCK_ID_BASE) {
+                // A rock draws its own cells, from its anchor tile.
+                const int32_t slot = m.plant_id[t] - ROCK_ID_BASE;
+                if (slot >= 1 && slot < ROCK_SLOTS && g_vegetation.rocks[slot].status != 0 &&
+                    g_vegetation.rocks[slot].tile == t)
+                    stamp_rock_footprint(slot);
+                return;
+            }
             m.ground_sprite[t] = frame16(COLL_TILE_ROCKS8, slope * 8 + (r & 7));
             return closing_side(t, x, y);
         }

@@ -2,6 +2,7 @@
 
 #include "world/map_pass_support.h"
 #include "world/tile_searcher.h"
+#include "world/vegetation.h"
 
 #include <algorithm>
 
@@ -18,10 +19,6 @@ constexpr uint32_t FOOTPRINT = TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID;
 bool footprint_blocks(const WorldMap& m, int32_t n) {
     return (m.tile_flags[n] & FOOTPRINT) != 0 && type_value_264(building_type_on(m, n));
 }
-
-// The growing plants' shade height; the plant records arrive with the
-// vegetation, until then a plant casts none.
-int32_t plant_shade_height(int32_t /*plant_id*/) { return 0; }
 
 // Recomputes one dirty tile of row y (steps 3 to 9 of the pass).
 void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
