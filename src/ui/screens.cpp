@@ -383,4 +383,6 @@ void draw_overlays() {}
 void load_settings() {}
 void save_settings() {}
 
+int32_t screen_people_shown() { return g_screen_state.people_shown; }
+
 }  // namespace vk

@@ -118,6 +118,7 @@ struct ScreenState {
     int32_t panel_video = 0;
     int32_t game_speed = 40;       // ticks per second in single player
     int32_t show_tooltips = 1;
+    int32_t people_shown = 1;      // the people switch: while 0 the map draws no people
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
     int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
     // Combat and tile damage add to the battle activity; the music moves it

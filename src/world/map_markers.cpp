@@ -1,5 +1,6 @@
 #include "world/map_markers.h"
 
+#include "buildings/footprints.h"
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
 #include "world/object_draw.h"

@@ -50,9 +50,4 @@ void draw_map_markers();
 // numbers about the tile and the objects under the mouse.
 void debug_overlay_draw(int32_t x, int32_t y, int32_t width, int32_t height);
 
-// The placement rules' building preview at a tile, used for the markers of
-// building codes; the one-shot flag asks for the marker form of the preview.
-extern int32_t placement_preview_marker_once;
-void show_placement_preview(int32_t x, int32_t y, int32_t kind, int32_t param);
-
 }  // namespace vk
