@@ -113,8 +113,8 @@ TEST_F(PersonCore, CrowdingSlowsWalkersByTheirPlaceInTheList) {
         for (int32_t i = 0; i < 3; ++i) before[i] = at(slot[i]).fine_x;
         ticks(1);
         if (!checked) {
-            // The first tick on which a step fell due lists all three walking:
-            // the slower walker and the one after the free walker are slowed.
+            // After the first tick all three are listed walking: the slower
+            // walker and the one after the free walker are slowed.
             checked = true;
             EXPECT_EQ(at(a).sloth, 1);     // base above the fastest: 0 / 2 + 1
             EXPECT_EQ(at(b).sloth, 0);     // the first of the fastest walks free
@@ -126,9 +126,12 @@ TEST_F(PersonCore, CrowdingSlowsWalkersByTheirPlaceInTheList) {
             if (done[i] == 0 && at_centre(at(slot[i]), 206, 200)) done[i] = tick;
         }
     }
-    // Each walker's first sub-step falls due on the first tick; the sloth
-    // delays the steps after it.
+    // The woodcutter's clock fell due on the first tick, before the crowd
+    // was counted; the free walker moves at its first due step; the third
+    // waits for its clock to pass delay 1 + sloth 2.
+    EXPECT_EQ(first[0], 1);
     EXPECT_EQ(first[1], 2);
+    EXPECT_EQ(first[2], 4);
     EXPECT_EQ(done[1], 6 * 16);  // the free walker keeps its pace
     EXPECT_GT(done[2], done[1]);
     EXPECT_GT(done[0], done[2]);
