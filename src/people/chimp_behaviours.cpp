@@ -71,14 +71,19 @@ constexpr int32_t WALK_LAYOUT = 16;
 bool is_death_state(int32_t s) { return s >= AI_DEATH_FIRST && s <= AI_DEATH_BURNING; }
 
 // A walking shared state: the walking layout while the route lasts; at its
-// end (or when no route could be planned) the decision state.
+// end (or when no route could be planned) the decision state. An ordered
+// walk goes on to the state it was given to resume.
 void walk_state_tick(int32_t slot, Chimp& c) {
     c.frame_layout = WALK_LAYOUT;
     c.base_frame = WALK_BASE_FRAME;
-    if (g_chimp_manager.chimp_route_finished(slot) != 0) {
-        c.ai_status = AI_DECIDE;
-        c.frame_layout = 0;
-    }
+    if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
+    const bool ordered = c.ai_status == AI_WALK_TO_ORDER;
+    c.speed_bonus = 0;
+    c.anim_frame_no = 0;
+    c.frame_layout = 0;
+    c.ai_status = AI_DECIDE;
+    // A resume state that walks again would only finish again at once.
+    if (ordered && c.resume_ai_status != AI_WALK_TO_ORDER && c.resume_ai_status >= 0) c.ai_status = c.resume_ai_status;
 }
 
 void stand(Chimp& c) {
@@ -219,7 +224,10 @@ void behave_shared() {
             walk_state_tick(slot, c);
             return;
         case AI_CLIMB_LINK:
-            // The climb moves it; the state before is restored at the end.
+            // The climb moves it and sets the climbing frame; the state
+            // before is restored at the end.
+            c.frame_layout = 0;
+            fade_in_step(c);
             return;
         case AI_FIGHTING:
             c.frame_layout = 0;
@@ -258,9 +266,18 @@ void behave_shared() {
             }
             return;
         default:
-            // A state whose handling arrives with the type's own behaviour
-            // (work pauses, moat work, hacking, the type's own steps): back
-            // to the decision state, so nobody is left frozen.
+            if (c.ai_status > 0 && c.ai_status < 100) {
+                // A step of the type's own (a ladderman on his raised
+                // ladder, a worker at his bench): the person stays in it
+                // until its own behaviour moves it on, and a fade-in still
+                // ends, so nobody is left invisible.
+                fade_in_step(c);
+                c.frame_layout = 0;
+                return;
+            }
+            // A shared state whose handling arrives with the type's own
+            // behaviour (work pauses, moat work, hacking): back to the
+            // decision state, so nobody is left frozen.
             c.ai_status = AI_DECIDE;
             c.anim_frame_no = 0;
             stand(c);

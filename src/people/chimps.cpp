@@ -373,6 +373,7 @@ void ChimpManager::place_chimp_at_tile(int32_t chimp, int32_t x, int32_t y, int3
     c->tile_y = c->next_tile_y = static_cast<int16_t>(y);
     c->tile = c->next_tile = tile;
     link_chimp_to_tile(chimp);
+    update_sprite_offset(chimp);
 }
 
 void ChimpManager::snap_chimp_to_stored_tile(int32_t chimp) {
@@ -387,6 +388,7 @@ void ChimpManager::snap_chimp_to_stored_tile(int32_t chimp) {
     c->tile_x = c->next_tile_x = static_cast<int16_t>(x);
     c->tile_y = c->next_tile_y = static_cast<int16_t>(y);
     c->next_tile = c->tile;
+    update_sprite_offset(chimp);
 }
 
 int32_t ChimpManager::tile_has_raised_ladder(int32_t tile) const {

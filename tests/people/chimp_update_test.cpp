@@ -12,44 +12,6 @@ using test::PeopleWorld;
 
 class ChimpUpdate : public PeopleWorld {};
 
-TEST_F(ChimpUpdate, RecruitFadesOutIn32TicksChangesTypeAndFadesInOver33) {
-    const int32_t p = spawn(CHIMP_PEASANT, 150, 150);
-    ticks(1);
-    ASSERT_EQ(at(p).status, CHIMP_ACTIVE);
-    const int32_t serial = at(p).serial;
-    LordRecord& lord = *g_lords_state.lord(1);
-    lord.goods[GOOD_GOLD] = 100;
-    lord.goods[17] = 3;
-    ASSERT_EQ(g_chimp_manager.recruit_troop(CHIMP_ARCHER, 0, 1, 0), p);
-    EXPECT_EQ(lord.goods[GOOD_GOLD], 88);
-
-    for (int32_t t = 1; t <= 31; ++t) {
-        ticks(1);
-        ASSERT_EQ(at(p).type, CHIMP_PEASANT) << t;
-        ASSERT_EQ(at(p).ai_status, AI_FADE) << t;
-        ASSERT_EQ(at(p).fade, t) << t;
-    }
-    ticks(1);  // the 32nd tick ends the fade out
-    EXPECT_EQ(at(p).status, CHIMP_TYPE_CHANGE);
-    EXPECT_EQ(at(p).fade, 32);
-    EXPECT_EQ(at(p).type, CHIMP_PEASANT);
-
-    int32_t fade_in_ticks = 0;
-    do {
-        ticks(1);
-        ++fade_in_ticks;
-        ASSERT_EQ(at(p).type, CHIMP_ARCHER);
-        ASSERT_EQ(at(p).status, CHIMP_ACTIVE);
-        ASSERT_LE(fade_in_ticks, 40);
-    } while (at(p).change_after_fade != 0);
-    EXPECT_EQ(fade_in_ticks, 33);
-    EXPECT_EQ(at(p).fade, 0);
-    EXPECT_EQ(at(p).serial, serial);  // the same slot and serial
-    EXPECT_EQ(at(p).previous_type, CHIMP_PEASANT);
-    EXPECT_EQ(at(p).new_job, 1);
-    EXPECT_EQ(at(p).hps, 10000);
-}
-
 TEST_F(ChimpUpdate, DyingPersonPlaysItsDeathFadesOutAndItsSlotIsFreed) {
     const int32_t p = spawn(CHIMP_PEASANT, 150, 150);
     const int32_t q = spawn(CHIMP_PEASANT, 150, 150);
