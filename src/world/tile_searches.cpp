@@ -4,6 +4,8 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
+#include "ui/screens.h"
 #include "world/searches_standins.h"
 #include "world/tile_faces.h"
 #include "world/vegetation.h"
@@ -644,6 +646,54 @@ int32_t TileSearcher::signpost_within(int32_t x, int32_t y, int32_t radius) {
         const Structure* b = live_building_on(m, t);
         return b != nullptr && b->type == 52;
     });
+}
+
+int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
+                                                    int32_t remove) {
+    if (!tile_exists(x, y)) return 0;
+    ++spreads;
+    WorldMap& m = g_world_map;
+    // The refund of a placed kind-14 object, the second cost of its build code.
+    int32_t stone = 0, refund = 0;
+    g_structure_table.build_code_cost(148, stone, refund);
+    const bool editing_scenario = g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR;
+    int32_t found = 0;
+    RingFlood f;
+    f.seed(tile_at(x, y), x, y, 1);
+    f.run(
+        DIRS_STRAIGHT,
+        [&](int32_t t, int32_t, int32_t, int32_t dist) {
+            if (dist > radius) return Flow::Stop;
+            bool here = false;
+            // The tile's list ends at a free slot; a broken chain ends at the
+            // table's size.
+            int32_t guard = 0;
+            for (int32_t i = m.missile_list_head[t]; i > 0 && guard < MISSILE_SLOTS; ++guard) {
+                const Missile* mi = missile_at(i);
+                if (mi == nullptr || mi->state == 0) break;
+                if (mi->owner == player && mi->kind >= 10 && mi->kind <= 15) {
+                    if (remove == 0) {
+                        found = 1;
+                        return Flow::Stop;
+                    }
+                    here = true;
+                    if (mi->kind == 14 && mi->state != 3 && editing_scenario) {
+                        LordRecord* lord = g_lords_state.lord(g_net_session.local_slot);
+                        if (lord != nullptr) lord->start_goods[GOOD_GOLD] += refund;
+                    }
+                }
+                i = mi->next_on_tile;
+            }
+            if (here) {
+                found = 1;
+                drop_missiles_at_tile(t);
+            }
+            return Flow::Expand;
+        },
+        [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
+            return (m.tile_flags[n] & TILE_BORDER_MASK) == 0 ? 1 : 0;
+        });
+    return found;
 }
 
 // ---------------------------------------------------------------------------

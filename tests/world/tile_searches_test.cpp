@@ -2,7 +2,10 @@
 // fixtures on a flat map, with the tile it must find or none.
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
+#include "ui/screens.h"
 #include "world/searches_standins.h"
 #include "world/vegetation.h"
 #include "world/tile_searches.h"
@@ -405,6 +408,119 @@ TEST_F(AreaTests, SpacedPointsKeepTheirDistance) {
     s.flood_avoiding_units(CX, CY, -1, -1, 100000, 0);
     s.pick_spaced_lord_points(3);
     EXPECT_EQ(p.lord_point_count[3], SPACED_LORD_POINTS);
+}
+
+// A map object or missile of a lord on a tile, first in the tile's list; the
+// tile shows map objects (appearance bit 0x1000).
+void put_missile(int32_t slot, int32_t owner, int32_t kind, int32_t x, int32_t y, int32_t state = 2) {
+    Missile& mi = g_missile_table.slots[slot];
+    mi = Missile{};
+    mi.state = static_cast<int16_t>(state);
+    mi.kind = static_cast<int16_t>(kind);
+    mi.owner = static_cast<int16_t>(owner);
+    mi.tile = tile(x, y);
+    mi.next_on_tile = g_world_map.missile_list_head[mi.tile];
+    g_world_map.missile_list_head[mi.tile] = static_cast<int16_t>(slot);
+    g_world_map.appearance_bits[mi.tile] |= 0x1000;
+}
+
+class LodgedMissiles : public AreaTests {
+protected:
+    void SetUp() override {
+        AreaTests::SetUp();
+        missile_table_reset();
+        mode_before = g_screen_state.game_mode;
+    }
+    void TearDown() override {
+        missile_table_reset();
+        std::fill(std::begin(m.missile_list_head), std::end(m.missile_list_head), int16_t{0});
+        g_screen_state.game_mode = mode_before;
+        AreaTests::TearDown();
+    }
+    int32_t mode_before = 0;
+};
+
+TEST_F(LodgedMissiles, FindsThePlayersObjectsWithinTheRadius) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        int32_t radius;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {"an arrow 3 steps east", [] { put_missile(4, 1, 12, CX + 3, CY); }, 4, 1},
+        {"4 steps is beyond radius 4", [] { put_missile(4, 1, 12, CX + 4, CY); }, 4, 0},
+        {"the same arrow with radius 5", [] { put_missile(4, 1, 12, CX + 4, CY); }, 5, 1},
+        {"straight steps only: 2 by 2 is 4 away", [] { put_missile(4, 1, 10, CX + 2, CY + 2); }, 4, 0},
+        {"on the start tile", [] { put_missile(4, 1, 15, CX, CY); }, 1, 1},
+        {"another lord's", [] { put_missile(4, 2, 12, CX + 1, CY); }, 4, 0},
+        {"a fire is no lodged object", [] { put_missile(4, 1, MISSILE_KIND_FIRE, CX + 1, CY); }, 4, 0},
+        {"a flying kind is none", [] { put_missile(4, 1, 16, CX + 1, CY); }, 4, 0},
+        {"second in the tile's list",
+         [] {
+             put_missile(4, 1, 13, CX, CY + 2);
+             put_missile(5, 2, 13, CX, CY + 2);
+         },
+         4, 1},
+        {"a free slot ends the list",
+         [] {
+             put_missile(4, 1, 13, CX, CY + 2);
+             put_missile(5, 2, 13, CX, CY + 2, 0);
+         },
+         4, 0},
+        {"a chain that loops ends",
+         [] {
+             put_missile(4, 2, 13, CX, CY + 2);
+             put_missile(5, 2, 13, CX, CY + 2);
+             g_missile_table.slots[4].next_on_tile = 5;
+         },
+         4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        missile_table_reset();
+        std::fill(std::begin(m.missile_list_head), std::end(m.missile_list_head), int16_t{0});
+        c.setup();
+        const int32_t spreads = s.spreads;
+        EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, c.radius, 0), c.found);
+        EXPECT_EQ(s.spreads, spreads + 1);
+        // Finding removes nothing.
+        for (int32_t i = 1; i < 8; ++i) EXPECT_NE(g_missile_table.slots[i].state, 3);
+    }
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, 0, 0, 4, 0), 0);  // no tile
+}
+
+TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenarioEditor) {
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    LordRecord* local = g_lords_state.lord(g_net_session.local_slot);
+    ASSERT_NE(local, nullptr);
+    const int32_t gold_before = local->start_goods[GOOD_GOLD];
+    local->start_goods[GOOD_GOLD] = 100;
+    int32_t stone = 0, gold = 0;
+    g_structure_table.build_code_cost(148, stone, gold);
+
+    put_missile(4, 1, 14, CX + 1, CY);      // refunded
+    put_missile(5, 1, 14, CX - 2, CY, 3);   // already falling: no refund
+    put_missile(6, 2, 14, CX - 2, CY);      // another lord's: falls with the tile, no refund
+    put_missile(7, 1, 12, CX, CY + 3);
+    put_missile(8, 2, 12, CX, CY - 3);      // a tile holding only another lord's: stays
+    put_missile(9, 1, 14, CX + 6, CY);      // out of reach
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, 1), 1);
+    EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
+    for (int32_t i : {4, 5, 6, 7}) EXPECT_EQ(g_missile_table.slots[i].state, 3) << i;
+    EXPECT_EQ(g_missile_table.slots[8].state, 2);
+    EXPECT_EQ(g_missile_table.slots[9].state, 2);
+    EXPECT_EQ(m.appearance_bits[tile(CX + 1, CY)] & 0x1000, 0);
+    EXPECT_NE(m.appearance_bits[tile(CX, CY - 3)] & 0x1000, 0);
+
+    // Outside the scenario editor nothing is refunded.
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    put_missile(10, 1, 14, CX + 1, CY + 1);
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, 1), 1);
+    EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
+    EXPECT_EQ(g_missile_table.slots[10].state, 3);
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(2, CX, CY, 2, 1), 0);  // nothing of lord 2 that near
+    local->start_goods[GOOD_GOLD] = gold_before;
 }
 
 }  // namespace
