@@ -334,6 +334,61 @@ TEST_F(AreaTests, CastleDistanceRules) {
     EXPECT_EQ(s.breaks_castle_distance_rule(1, CX + 30, CY, 3, 5, 10), 1);
 }
 
+// The rule answers as its three floods told one after the other would: the
+// enemy test over four directions, then own castle parts, then own keeps.
+TEST_F(AreaTests, CastleDistanceRuleAgreesWithItsThreeTests) {
+    uint32_t seed = 12345;
+    auto next = [&](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    const int32_t radii[][3] = {{10, 10, 10}, {7, 2, 30}, {12, 4, 9}, {5, 20, 3}, {30, 30, 30}, {0, 6, 6}};
+    int32_t refusals = 0, enemy_refusals = 0;
+    for (int32_t round = 0; round < 24; ++round) {
+        flat_world();
+        clear_structure_slots();
+        // A few castle parts of lords 1 and 2, a keep, walls, a moat and a
+        // line of water near a start that sometimes lies beside the border.
+        const int32_t cx = round % 3 == 0 ? 8 + next(6) : CX, cy = CY;
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t bx = cx + next(41) - 20, by = cy + next(41) - 20;
+            if (tile_at(bx, by) < 0 || !tile_exists(bx, by)) continue;
+            const int32_t owner = 1 + next(2);
+            const int32_t type = next(2) == 0 ? 41 : 76;
+            if (round % 4 != 1 || owner == 1) put_building(3 + k, type, owner, {{bx, by}});
+        }
+        for (int32_t k = 0; k < 2; ++k) {
+            const int32_t wx = cx + next(31) - 15, wy = cy + next(31) - 15;
+            if (tile_at(wx, wy) >= 0 && tile_exists(wx, wy) && next(3) == 0) put_wall(wx, wy, 1 + next(2));
+        }
+        for (int32_t d = -6; d <= 6; ++d)
+            if (tile_exists(cx + 3, cy + d)) flag(cx + 3, cy + d, TILE_WATER);
+        for (const auto& r : radii) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " radii " << r[0] << "," << r[1] << "," << r[2]);
+            m.placement_result = 0;
+            const int32_t spreads = s.spreads;
+            int32_t expected = s.breaks_castle_distance_rule(1, cx, cy, r[0], -1, -1);
+            enemy_refusals += expected;
+            if (expected == 0) {
+                expected = s.no_own_castle_within(1, cx, cy, r[1]);
+                if (expected == 1) expected = s.no_own_keep_within(1, cx, cy, r[2]);
+            }
+            const int32_t expected_reason = m.placement_result;
+            const int32_t expected_spreads = s.spreads - spreads;
+            m.placement_result = 0;
+            const int32_t before = s.spreads;
+            EXPECT_EQ(s.breaks_castle_distance_rule(1, cx, cy, r[0], r[1], r[2]), expected);
+            EXPECT_EQ(m.placement_result, expected_reason);
+            EXPECT_EQ(s.spreads - before, expected_spreads);
+            refusals += expected;
+        }
+    }
+    // The fixtures reach both answers and both kinds of refusal.
+    EXPECT_GT(refusals, 0);
+    EXPECT_GT(enemy_refusals, 0);
+    EXPECT_LT(refusals, 24 * 6);
+}
+
 TEST_F(AreaTests, EdgePointsAreTilesBesideTheBorder) {
     const int32_t n = s.collect_edge_points(2, 100, 5, 200);
     EXPECT_GT(n, 0);
