@@ -570,6 +570,7 @@ int32_t any_within(const int8_t (&dirs)[N], int32_t x, int32_t y, int32_t radius
     const WorldMap& m = g_world_map;
     int32_t result = 0;
     RingFlood f;
+    f.limit(radius);
     f.seed(tile_at(x, y), x, y, 1);
     f.run(
         dirs,
@@ -636,6 +637,7 @@ int32_t TileSearcher::breaks_castle_distance_rule(int32_t player, int32_t x, int
     bool enemy_near = false;
     {
         RingFlood f;
+        f.limit(std::max(radius, own_reach));
         f.seed(tile_at(x, y), x, y, 1);
         f.run(
             DIRS_ALL,
