@@ -63,6 +63,14 @@ void BM_breaks_castle_distance_rule_r30(benchmark::State& state) {
         return g_tile_searcher.breaks_castle_distance_rule(1, x, y, RADIUS, RADIUS, RADIUS);
     });
 }
+// The same rule told as its three separate tests, for comparison.
+void BM_castle_rule_as_three_tests_r30(benchmark::State& state) {
+    run(state, [](int32_t x, int32_t y) {
+        if (g_tile_searcher.breaks_castle_distance_rule(1, x, y, RADIUS, -1, -1) != 0) return 1;
+        const int32_t r = g_tile_searcher.no_own_castle_within(1, x, y, RADIUS);
+        return r == 1 ? g_tile_searcher.no_own_keep_within(1, x, y, RADIUS) : r;
+    });
+}
 void BM_enemy_unit_within_r30(benchmark::State& state) {
     run(state, [](int32_t x, int32_t y) { return g_tile_searcher.enemy_unit_within(1, x, y, RADIUS); });
 }
@@ -72,6 +80,7 @@ BENCHMARK(BM_enemy_structure_within_r30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_signpost_within_r30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_no_own_castle_within_r30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_breaks_castle_distance_rule_r30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_castle_rule_as_three_tests_r30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_enemy_unit_within_r30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,9 +13,6 @@ int32_t map_pointer_order_cursor_frame();
 // Draws the sprite button of the widget being drawn.
 void draw_current_sprite_button();
 
-// The type of the growing plant on a tile (1..15), 0 when none or a rock.
-int32_t plant_type_at_tile(int32_t tile);
-
 // Unit groups: the leader's tile (0 when the group has no live leader), the
 // group's type, its attacked flag (a melee hit on a member sets it) and its
 // waypoints (replaced whole, count 0 clears them).

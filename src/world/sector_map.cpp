@@ -14,6 +14,7 @@
 #include "world/minimap_standins.h"
 #include "world/screen_order.h"
 #include "world/tile_searcher.h"
+#include "world/vegetation.h"
 #include "world/world_map.h"
 
 #include <cstring>
@@ -184,7 +185,7 @@ void SectorMap::recount_sector_row(int32_t sy) {
                 if (type != 0 && type != TYPE_SIGNPOST) ++s.building_tiles;
                 if ((type >= 40 && type <= 44) || type == TYPE_CAMPGROUND) ++s.keep_tiles;
                 if (f & TILE_WALL) ++s.wall_tiles;
-                const int32_t plant = plant_type_at_tile(t);
+                const int32_t plant = plant_type_of(m.plant_id[t]);  // rocks (2000 up) are none
                 if (plant >= 1 && plant <= 4) ++s.tree_tiles;
                 if (m.unit_list_head[t] != 0) {
                     ++s.person_tiles;

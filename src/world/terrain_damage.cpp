@@ -386,12 +386,12 @@ int32_t classify_target_tile(int32_t tile) {
 
 int32_t player_has_lodged_missiles_near(int32_t player, int32_t x, int32_t y) {
     if (tile_at(x, y) < 0) return 0;
-    return find_or_clear_lodged_missiles(player, x, y, 4, 0);
+    return g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, 0);
 }
 
 void clear_lodged_missiles_near(int32_t player, int32_t x, int32_t y) {
     if (tile_at(x, y) < 0) return;
-    find_or_clear_lodged_missiles(player, x, y, 4, 1);
+    g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, 1);
 }
 
 }  // namespace vk

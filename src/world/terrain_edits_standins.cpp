@@ -1,7 +1,6 @@
 #include "world/terrain_edits_standins.h"
 
 #include "buildings/structures.h"
-#include "people/missiles.h"
 #include "world/world_map.h"
 
 namespace vk {
@@ -26,7 +25,5 @@ int32_t find_adjacent_structure_of_type(int32_t, int32_t x, int32_t y, int32_t s
     }
     return best;
 }
-
-int32_t find_or_clear_lodged_missiles(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 }  // namespace vk

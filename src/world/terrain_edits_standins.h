@@ -22,9 +22,4 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t build_code, i
 int32_t find_adjacent_structure_of_type(int32_t owner, int32_t x, int32_t y, int32_t size,
                                         int32_t type, int32_t previous);
 
-// --- Nearest-tile searches ---
-// The missile table has no lodged-missile walk yet: answers 0.
-int32_t find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                      int32_t remove);
-
 }  // namespace vk

@@ -166,6 +166,13 @@ public:
     int32_t no_own_keep_within(int32_t player, int32_t x, int32_t y, int32_t radius);
     int32_t enemy_structure_within(int32_t player, int32_t x, int32_t y, int32_t radius);
     int32_t signpost_within(int32_t x, int32_t y, int32_t radius);
+    // The player's lodged objects (missile kinds 10 to 15) on the tiles within
+    // the radius: without remove, 1 at the first one found; with remove, every
+    // tile holding one has its objects dropped (a kind-14 object not yet
+    // falling first refunds its gold to the local lord in the scenario
+    // editor), and 1 when any was found.
+    int32_t find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
+                                          int32_t remove);
     // Spaced points over the queue of the last flood.
     void pick_spaced_lord_points(int32_t player);
     void pick_spaced_points_60();

@@ -4,6 +4,8 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
+#include "ui/screens.h"
 #include "world/searches_standins.h"
 #include "world/tile_faces.h"
 #include "world/vegetation.h"
@@ -568,6 +570,7 @@ int32_t any_within(const int8_t (&dirs)[N], int32_t x, int32_t y, int32_t radius
     const WorldMap& m = g_world_map;
     int32_t result = 0;
     RingFlood f;
+    f.limit(radius);
     f.seed(tile_at(x, y), x, y, 1);
     f.run(
         dirs,
@@ -587,32 +590,95 @@ int32_t any_within(const int8_t (&dirs)[N], int32_t x, int32_t y, int32_t radius
 
 }  // namespace
 
+namespace {
+
+// The tests of the castle-distance rule.
+bool enemy_castle_part(const WorldMap& m, int32_t t, int32_t player) {
+    const Structure* b = live_building_on(m, t);
+    return (b != nullptr && castle_part_type(b->type) && other_team(b->owner, player)) || enemy_wall(m, t, player);
+}
+
+bool own_castle_part(const WorldMap& m, int32_t t, int32_t player) {
+    const Structure* b = live_building_on(m, t);
+    if (b != nullptr && castle_part_type(b->type) && !other_team(b->owner, player)) return true;
+    if ((m.tile_flags[t] & TILE_MOAT) != 0) {
+        const int32_t e = find_moat_tile(m, t);
+        if (e > 0 && !other_team(m.moat_tiles.entries[e].player, player)) return true;
+    }
+    return own_wall(m, t, player);
+}
+
+bool own_keep(const WorldMap& m, int32_t t, int32_t player) {
+    const Structure* b = live_building_on(m, t);
+    return b != nullptr && b->type >= 40 && b->type <= 44 && !other_team(b->owner, player);
+}
+
+}  // namespace
+
 int32_t TileSearcher::breaks_castle_distance_rule(int32_t player, int32_t x, int32_t y, int32_t radius,
                                                   int32_t radius2, int32_t radius3) {
     const WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
-    const int32_t hit = any_within(DIRS_STRAIGHT, x, y, radius, [&](int32_t t) {
-        const Structure* b = live_building_on(m, t);
-        return (b != nullptr && castle_part_type(b->type) && other_team(b->owner, player)) || enemy_wall(m, t, player);
-    });
-    if (hit != 0) return 1;
-    if (radius2 == -1) return 0;
-    const int32_t r = no_own_castle_within(player, x, y, radius2);
-    return r == 1 ? no_own_keep_within(player, x, y, radius3) : r;
+    if (radius2 == -1)
+        return any_within(DIRS_STRAIGHT, x, y, radius, [&](int32_t t) { return enemy_castle_part(m, t, player); });
+
+    // The rule is three floods from the same tile: enemy castle parts over
+    // four directions within the radius, then own castle parts over eight
+    // within radius2 and, when there is none, own keeps over eight within
+    // radius3. Each answers only whether such a tile lies within its reach,
+    // so one eight-way flood out to the largest radius answers all three:
+    // both eight-way floods enter the same tiles and give them the same
+    // distances, and a four-way step is an eight-way step, so every tile the
+    // four-way flood reaches lies at most as far in the eight-way one. Only
+    // when an enemy castle part lies within the radius there does the
+    // four-way flood itself have to decide.
+    const int32_t own_reach = std::max(radius2, radius3);
+    int32_t castle = 0, keep = 0;
+    bool enemy_near = false;
+    {
+        RingFlood f;
+        f.limit(std::max(radius, own_reach));
+        f.seed(tile_at(x, y), x, y, 1);
+        f.run(
+            DIRS_ALL,
+            [&](int32_t t, int32_t, int32_t, int32_t dist) {
+                const bool own_open = castle == 0 && keep == 0;
+                if (dist > radius && (!own_open || dist > own_reach)) return Flow::Stop;
+                if (dist <= radius && enemy_castle_part(m, t, player)) {
+                    enemy_near = true;
+                    return Flow::Stop;
+                }
+                if (own_open) {
+                    if (dist <= radius2 && own_castle_part(m, t, player))
+                        castle = 1;
+                    else if (dist <= radius3 && own_keep(m, t, player))
+                        keep = 1;
+                }
+                return Flow::Expand;
+            },
+            [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
+                return (m.tile_flags[n] & TILE_BORDER_MASK) == 0 ? 1 : 0;
+            });
+    }
+    if (enemy_near) {
+        if (any_within(DIRS_STRAIGHT, x, y, radius, [&](int32_t t) { return enemy_castle_part(m, t, player); }) != 0)
+            return 1;
+        const int32_t r = no_own_castle_within(player, x, y, radius2);
+        return r == 1 ? no_own_keep_within(player, x, y, radius3) : r;
+    }
+    // The floods the one above stood in for count as run.
+    ++spreads;  // the enemy test
+    ++spreads;  // the own castle test
+    if (castle != 0) return 0;
+    ++spreads;  // the own keep test
+    g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
+    return keep != 0 ? 0 : 1;
 }
 
 int32_t TileSearcher::no_own_castle_within(int32_t player, int32_t x, int32_t y, int32_t radius) {
     const WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
-    const int32_t found = any_within(DIRS_ALL, x, y, radius, [&](int32_t t) {
-        const Structure* b = live_building_on(m, t);
-        if (b != nullptr && castle_part_type(b->type) && !other_team(b->owner, player)) return true;
-        if ((m.tile_flags[t] & TILE_MOAT) != 0) {
-            const int32_t e = find_moat_tile(m, t);
-            if (e > 0 && !other_team(m.moat_tiles.entries[e].player, player)) return true;
-        }
-        return own_wall(m, t, player);
-    });
+    const int32_t found = any_within(DIRS_ALL, x, y, radius, [&](int32_t t) { return own_castle_part(m, t, player); });
     if (found != 0) return 0;
     g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return 1;
@@ -621,10 +687,7 @@ int32_t TileSearcher::no_own_castle_within(int32_t player, int32_t x, int32_t y,
 int32_t TileSearcher::no_own_keep_within(int32_t player, int32_t x, int32_t y, int32_t radius) {
     const WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
-    const int32_t found = any_within(DIRS_ALL, x, y, radius, [&](int32_t t) {
-        const Structure* b = live_building_on(m, t);
-        return b != nullptr && b->type >= 40 && b->type <= 44 && !other_team(b->owner, player);
-    });
+    const int32_t found = any_within(DIRS_ALL, x, y, radius, [&](int32_t t) { return own_keep(m, t, player); });
     if (found != 0) return 0;
     g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return 1;
@@ -644,6 +707,54 @@ int32_t TileSearcher::signpost_within(int32_t x, int32_t y, int32_t radius) {
         const Structure* b = live_building_on(m, t);
         return b != nullptr && b->type == 52;
     });
+}
+
+int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
+                                                    int32_t remove) {
+    if (!tile_exists(x, y)) return 0;
+    ++spreads;
+    WorldMap& m = g_world_map;
+    // The refund of a placed kind-14 object, the second cost of its build code.
+    int32_t stone = 0, refund = 0;
+    g_structure_table.build_code_cost(148, stone, refund);
+    const bool editing_scenario = g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR;
+    int32_t found = 0;
+    RingFlood f;
+    f.seed(tile_at(x, y), x, y, 1);
+    f.run(
+        DIRS_STRAIGHT,
+        [&](int32_t t, int32_t, int32_t, int32_t dist) {
+            if (dist > radius) return Flow::Stop;
+            bool here = false;
+            // The tile's list ends at a free slot; a broken chain ends at the
+            // table's size.
+            int32_t guard = 0;
+            for (int32_t i = m.missile_list_head[t]; i > 0 && guard < MISSILE_SLOTS; ++guard) {
+                const Missile* mi = missile_at(i);
+                if (mi == nullptr || mi->state == 0) break;
+                if (mi->owner == player && mi->kind >= 10 && mi->kind <= 15) {
+                    if (remove == 0) {
+                        found = 1;
+                        return Flow::Stop;
+                    }
+                    here = true;
+                    if (mi->kind == 14 && mi->state != 3 && editing_scenario) {
+                        LordRecord* lord = g_lords_state.lord(g_net_session.local_slot);
+                        if (lord != nullptr) lord->start_goods[GOOD_GOLD] += refund;
+                    }
+                }
+                i = mi->next_on_tile;
+            }
+            if (here) {
+                found = 1;
+                drop_missiles_at_tile(t);
+            }
+            return Flow::Expand;
+        },
+        [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
+            return (m.tile_flags[n] & TILE_BORDER_MASK) == 0 ? 1 : 0;
+        });
+    return found;
 }
 
 // ---------------------------------------------------------------------------

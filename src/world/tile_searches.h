@@ -121,6 +121,9 @@ public:
         return t >= 0 && t < MAP_TILES;
     }
     int32_t tail() const { return tail_; }
+    // Queues no tile farther than the distance: for floods that stop at the
+    // first tile beyond it and test nothing there.
+    void limit(int32_t distance) { limit_ = distance; }
 
     template <size_t N, class Visit, class Enter>
     void run(const int8_t (&dirs)[N], Visit&& visit, Enter&& enter) {
@@ -155,7 +158,7 @@ public:
             if (n < 0 || stamps[n] == stamp_) continue;
             const int32_t nx = x + DIRECTION_STEPS[d].dx, ny = y + DIRECTION_STEPS[d].dy;
             const int32_t cost = enter(t, y, n, nx, ny, d);
-            if (cost <= 0 || tail_ >= MAP_TILES) continue;
+            if (cost <= 0 || tail_ >= MAP_TILES || dist > limit_ - cost) continue;
             stamps[n] = stamp_;
             m_.search_distance[n] = dist + cost;
             s_.queue_tile[tail_] = n;
@@ -171,6 +174,7 @@ private:
     int16_t stamp_;
     int32_t head_ = 0;
     int32_t tail_ = 0;
+    int32_t limit_ = INT32_MAX;
 };
 
 // Shared tests of the searches.

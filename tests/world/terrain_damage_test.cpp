@@ -416,5 +416,26 @@ TEST(BuildPreviewTest, TurnsEachTickInModeFiveWhileTheVariantSwapsOnceASecond) {
     m.preview_turn_mode = 0;
 }
 
+// The demolish pointer's test and the clearing chore look 4 tiles around.
+TEST_F(TerrainDamageTest, LodgedMissilesNearATileAreFoundAndCleared) {
+    const int32_t t = tile(153, 150);
+    Missile& mi = g_missile_table.slots[9];
+    mi = Missile{};
+    mi.state = 2;
+    mi.kind = 12;
+    mi.owner = 1;
+    mi.tile = t;
+    m.missile_list_head[t] = 9;
+    m.appearance_bits[t] |= 0x1000;
+    EXPECT_EQ(player_has_lodged_missiles_near(2, 150, 150), 0);
+    EXPECT_EQ(player_has_lodged_missiles_near(1, 149, 150), 0);  // 4 steps away
+    EXPECT_EQ(player_has_lodged_missiles_near(1, 150, 150), 1);
+    EXPECT_EQ(player_has_lodged_missiles_near(1, 0, 0), 0);      // no tile
+    clear_lodged_missiles_near(1, 150, 150);
+    EXPECT_EQ(mi.state, 3);
+    EXPECT_EQ(m.appearance_bits[t] & 0x1000, 0);
+    m.missile_list_head[t] = 0;
+}
+
 }  // namespace
 }  // namespace vk::test

@@ -2,7 +2,10 @@
 // fixtures on a flat map, with the tile it must find or none.
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
+#include "ui/screens.h"
 #include "world/searches_standins.h"
 #include "world/vegetation.h"
 #include "world/tile_searches.h"
@@ -331,6 +334,61 @@ TEST_F(AreaTests, CastleDistanceRules) {
     EXPECT_EQ(s.breaks_castle_distance_rule(1, CX + 30, CY, 3, 5, 10), 1);
 }
 
+// The rule answers as its three floods told one after the other would: the
+// enemy test over four directions, then own castle parts, then own keeps.
+TEST_F(AreaTests, CastleDistanceRuleAgreesWithItsThreeTests) {
+    uint32_t seed = 12345;
+    auto next = [&](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    const int32_t radii[][3] = {{10, 10, 10}, {7, 2, 30}, {12, 4, 9}, {5, 20, 3}, {30, 30, 30}, {0, 6, 6}};
+    int32_t refusals = 0, enemy_refusals = 0;
+    for (int32_t round = 0; round < 24; ++round) {
+        flat_world();
+        clear_structure_slots();
+        // A few castle parts of lords 1 and 2, a keep, walls, a moat and a
+        // line of water near a start that sometimes lies beside the border.
+        const int32_t cx = round % 3 == 0 ? 8 + next(6) : CX, cy = CY;
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t bx = cx + next(41) - 20, by = cy + next(41) - 20;
+            if (tile_at(bx, by) < 0 || !tile_exists(bx, by)) continue;
+            const int32_t owner = 1 + next(2);
+            const int32_t type = next(2) == 0 ? 41 : 76;
+            if (round % 4 != 1 || owner == 1) put_building(3 + k, type, owner, {{bx, by}});
+        }
+        for (int32_t k = 0; k < 2; ++k) {
+            const int32_t wx = cx + next(31) - 15, wy = cy + next(31) - 15;
+            if (tile_at(wx, wy) >= 0 && tile_exists(wx, wy) && next(3) == 0) put_wall(wx, wy, 1 + next(2));
+        }
+        for (int32_t d = -6; d <= 6; ++d)
+            if (tile_exists(cx + 3, cy + d)) flag(cx + 3, cy + d, TILE_WATER);
+        for (const auto& r : radii) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " radii " << r[0] << "," << r[1] << "," << r[2]);
+            m.placement_result = 0;
+            const int32_t spreads = s.spreads;
+            int32_t expected = s.breaks_castle_distance_rule(1, cx, cy, r[0], -1, -1);
+            enemy_refusals += expected;
+            if (expected == 0) {
+                expected = s.no_own_castle_within(1, cx, cy, r[1]);
+                if (expected == 1) expected = s.no_own_keep_within(1, cx, cy, r[2]);
+            }
+            const int32_t expected_reason = m.placement_result;
+            const int32_t expected_spreads = s.spreads - spreads;
+            m.placement_result = 0;
+            const int32_t before = s.spreads;
+            EXPECT_EQ(s.breaks_castle_distance_rule(1, cx, cy, r[0], r[1], r[2]), expected);
+            EXPECT_EQ(m.placement_result, expected_reason);
+            EXPECT_EQ(s.spreads - before, expected_spreads);
+            refusals += expected;
+        }
+    }
+    // The fixtures reach both answers and both kinds of refusal.
+    EXPECT_GT(refusals, 0);
+    EXPECT_GT(enemy_refusals, 0);
+    EXPECT_LT(refusals, 24 * 6);
+}
+
 TEST_F(AreaTests, EdgePointsAreTilesBesideTheBorder) {
     const int32_t n = s.collect_edge_points(2, 100, 5, 200);
     EXPECT_GT(n, 0);
@@ -405,6 +463,119 @@ TEST_F(AreaTests, SpacedPointsKeepTheirDistance) {
     s.flood_avoiding_units(CX, CY, -1, -1, 100000, 0);
     s.pick_spaced_lord_points(3);
     EXPECT_EQ(p.lord_point_count[3], SPACED_LORD_POINTS);
+}
+
+// A map object or missile of a lord on a tile, first in the tile's list; the
+// tile shows map objects (appearance bit 0x1000).
+void put_missile(int32_t slot, int32_t owner, int32_t kind, int32_t x, int32_t y, int32_t state = 2) {
+    Missile& mi = g_missile_table.slots[slot];
+    mi = Missile{};
+    mi.state = static_cast<int16_t>(state);
+    mi.kind = static_cast<int16_t>(kind);
+    mi.owner = static_cast<int16_t>(owner);
+    mi.tile = tile(x, y);
+    mi.next_on_tile = g_world_map.missile_list_head[mi.tile];
+    g_world_map.missile_list_head[mi.tile] = static_cast<int16_t>(slot);
+    g_world_map.appearance_bits[mi.tile] |= 0x1000;
+}
+
+class LodgedMissiles : public AreaTests {
+protected:
+    void SetUp() override {
+        AreaTests::SetUp();
+        missile_table_reset();
+        mode_before = g_screen_state.game_mode;
+    }
+    void TearDown() override {
+        missile_table_reset();
+        std::fill(std::begin(m.missile_list_head), std::end(m.missile_list_head), int16_t{0});
+        g_screen_state.game_mode = mode_before;
+        AreaTests::TearDown();
+    }
+    int32_t mode_before = 0;
+};
+
+TEST_F(LodgedMissiles, FindsThePlayersObjectsWithinTheRadius) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        int32_t radius;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {"an arrow 3 steps east", [] { put_missile(4, 1, 12, CX + 3, CY); }, 4, 1},
+        {"4 steps is beyond radius 4", [] { put_missile(4, 1, 12, CX + 4, CY); }, 4, 0},
+        {"the same arrow with radius 5", [] { put_missile(4, 1, 12, CX + 4, CY); }, 5, 1},
+        {"straight steps only: 2 by 2 is 4 away", [] { put_missile(4, 1, 10, CX + 2, CY + 2); }, 4, 0},
+        {"on the start tile", [] { put_missile(4, 1, 15, CX, CY); }, 1, 1},
+        {"another lord's", [] { put_missile(4, 2, 12, CX + 1, CY); }, 4, 0},
+        {"a fire is no lodged object", [] { put_missile(4, 1, MISSILE_KIND_FIRE, CX + 1, CY); }, 4, 0},
+        {"a flying kind is none", [] { put_missile(4, 1, 16, CX + 1, CY); }, 4, 0},
+        {"second in the tile's list",
+         [] {
+             put_missile(4, 1, 13, CX, CY + 2);
+             put_missile(5, 2, 13, CX, CY + 2);
+         },
+         4, 1},
+        {"a free slot ends the list",
+         [] {
+             put_missile(4, 1, 13, CX, CY + 2);
+             put_missile(5, 2, 13, CX, CY + 2, 0);
+         },
+         4, 0},
+        {"a chain that loops ends",
+         [] {
+             put_missile(4, 2, 13, CX, CY + 2);
+             put_missile(5, 2, 13, CX, CY + 2);
+             g_missile_table.slots[4].next_on_tile = 5;
+         },
+         4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        missile_table_reset();
+        std::fill(std::begin(m.missile_list_head), std::end(m.missile_list_head), int16_t{0});
+        c.setup();
+        const int32_t spreads = s.spreads;
+        EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, c.radius, 0), c.found);
+        EXPECT_EQ(s.spreads, spreads + 1);
+        // Finding removes nothing.
+        for (int32_t i = 1; i < 8; ++i) EXPECT_NE(g_missile_table.slots[i].state, 3);
+    }
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, 0, 0, 4, 0), 0);  // no tile
+}
+
+TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenarioEditor) {
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    LordRecord* local = g_lords_state.lord(g_net_session.local_slot);
+    ASSERT_NE(local, nullptr);
+    const int32_t gold_before = local->start_goods[GOOD_GOLD];
+    local->start_goods[GOOD_GOLD] = 100;
+    int32_t stone = 0, gold = 0;
+    g_structure_table.build_code_cost(148, stone, gold);
+
+    put_missile(4, 1, 14, CX + 1, CY);      // refunded
+    put_missile(5, 1, 14, CX - 2, CY, 3);   // already falling: no refund
+    put_missile(6, 2, 14, CX - 2, CY);      // another lord's: falls with the tile, no refund
+    put_missile(7, 1, 12, CX, CY + 3);
+    put_missile(8, 2, 12, CX, CY - 3);      // a tile holding only another lord's: stays
+    put_missile(9, 1, 14, CX + 6, CY);      // out of reach
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, 1), 1);
+    EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
+    for (int32_t i : {4, 5, 6, 7}) EXPECT_EQ(g_missile_table.slots[i].state, 3) << i;
+    EXPECT_EQ(g_missile_table.slots[8].state, 2);
+    EXPECT_EQ(g_missile_table.slots[9].state, 2);
+    EXPECT_EQ(m.appearance_bits[tile(CX + 1, CY)] & 0x1000, 0);
+    EXPECT_NE(m.appearance_bits[tile(CX, CY - 3)] & 0x1000, 0);
+
+    // Outside the scenario editor nothing is refunded.
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    put_missile(10, 1, 14, CX + 1, CY + 1);
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, 1), 1);
+    EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
+    EXPECT_EQ(g_missile_table.slots[10].state, 3);
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(2, CX, CY, 2, 1), 0);  // nothing of lord 2 that near
+    local->start_goods[GOOD_GOLD] = gold_before;
 }
 
 }  // namespace
