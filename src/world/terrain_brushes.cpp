@@ -4,7 +4,6 @@
 #include "net/net_session.h"
 #include "ui/screens.h"
 #include "world/moat_tiles.h"
-#include "world/terrain_edits_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
