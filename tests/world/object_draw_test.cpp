@@ -27,6 +27,7 @@ constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
 class ObjectDrawTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        render_fixture::show_full_heights();
         test::flat_world();
         g_world_map.set_rotation(0);
     }
@@ -44,7 +45,6 @@ protected:
         clear_objects();
         g_net_session.networked = 0;
         g_net_session.sync_state = 0;
-        g_display.pixel_format = 0;
         g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
     }
     void TearDown() override { set_host(nullptr); }

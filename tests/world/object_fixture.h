@@ -112,8 +112,10 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     return out;
 }
 
-// A fresh sprite store with only the object art.
+// A fresh sprite store with only the object art, converted for the 5-5-5
+// pixels the tests read.
 inline bool load_object_art() {
+    g_display.pixel_format = PIXEL_FORMAT_555;
     SpriteStore& s = g_sprite_store;
     s.init_sprite_store(4u << 20, PICTURE_AREA_BYTES);
     if (s.status != 0) return false;

@@ -123,9 +123,29 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     return out;
 }
 
+// The display state the test art and the goldens assume, whatever tests
+// before left behind: 5-5-5 pixels (the art is converted as it loads, the
+// goldens read 5-5-5), the default clip rows, no half-scale drawing.
+inline void use_test_display() {
+    g_display.pixel_format = PIXEL_FORMAT_555;
+    g_sprite_store.half_scale = 0;
+    g_sprite_store.set_view_clip(0, VIEW_VISIBLE_HEIGHT);
+}
+
+// Full heights shown and no schematic view, whatever height view an
+// earlier world was left in (a new map keeps the height view).
+inline void show_full_heights() {
+    WorldMap& m = g_world_map;
+    m.set_full_height_lock(0);
+    m.height_view_mode = 0;
+    m.height_view_request = 2;
+    m.step_height_view();
+}
+
 // A fresh sprite store holding only the terrain art (in collection order,
 // so the global images are the same on every run).
 inline bool load_terrain_art() {
+    use_test_display();
     SpriteStore& s = g_sprite_store;
     s.init_sprite_store(16u << 20, PICTURE_AREA_BYTES);
     if (s.status != 0) return false;
@@ -164,6 +184,7 @@ inline void build_fixture_world(int32_t size = 400) {
     g_random_table.seed = 1;
     g_random_table.fill_random_table();
     WorldMap& m = g_world_map;
+    show_full_heights();
     m.reset_world_for_new_map();
     m.set_playable_size(size);
     for (int32_t t = 0; t < MAP_TILES; ++t) {
