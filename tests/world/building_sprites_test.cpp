@@ -4,6 +4,7 @@
 
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
+#include "world/world_fixture.h"
 
 #include "net/net_session.h"
 #include "ui/ingame/map_pointer.h"
