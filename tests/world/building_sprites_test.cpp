@@ -4,6 +4,7 @@
 
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
+#include "world/world_fixture.h"
 
 #include "net/net_session.h"
 #include "ui/ingame/map_pointer.h"
@@ -21,7 +22,10 @@ constexpr int32_t X = 400, Y = 400;  // the drawing position used throughout
 
 class BuildingSpritesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { test::flat_world(); }
+    static void SetUpTestSuite() {
+        render_fixture::show_full_heights();
+        test::flat_world();
+    }
     static void TearDownTestSuite() {
         clear_objects();
         g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);

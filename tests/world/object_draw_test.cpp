@@ -4,6 +4,7 @@
 // person in front of a building, and the per-person drawing rules.
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
+#include "world/world_fixture.h"
 
 #include "buildings/lords.h"
 #include "net/net_session.h"
@@ -27,6 +28,7 @@ constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
 class ObjectDrawTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        render_fixture::show_full_heights();
         test::flat_world();
         g_world_map.set_rotation(0);
     }
@@ -44,55 +46,20 @@ protected:
         clear_objects();
         g_net_session.networked = 0;
         g_net_session.sync_state = 0;
-        g_display.pixel_format = 0;
         g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
     }
     void TearDown() override { set_host(nullptr); }
 
-    // The scene: a building with its body over the tiles behind, a person in
-    // front of it, one on its footprint, an archer, an arrow in flight, a
-    // fire with the shadow of a flying missile.
-    void build_scene() {
-        Structure& b = put_building(1, 12, CX - 2, CY - 2, 3, 4);
-        b.sprite_set = static_cast<int16_t>(collection_number("anim_buildings2"));
-        b.work_frame = 1;
-        b.may_work = 1;
-        b.anchor_x = -15;
-        b.anchor_y = -50;
-        put_person(1, CX + 1, CY + 1, "body_peasant", 1, 1);
-        put_person(2, CX - 1, CY - 1, "body_peasant", 2, 3);  // on the footprint: four rows later
-        Chimp& archer = put_person(3, CX + 2, CY, "body_archer", 1, 4);
-        archer.selected = 1;
-        archer.health_tenths = 6;
-        Missile& arrow = put_missile(1, CX + 2, CY + 2, "body_missile", 1, 30);
-        arrow.colour = 1;
-        Missile& fire = put_missile(2, CX - 3, CY + 2, "body_fire", 1, 0);
-        fire.kind = 9;
-        Missile& rock = put_missile(3, CX + 3, CY - 1, "body_missile", 2, 60);
-        rock.kind = 23;
-        rock.second_frame = 3;
-    }
+    void build_scene() { put_building_people_and_missiles(CX, CY); }
 
     test::ScriptedHost host_;
 };
 
 std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
 
-TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
-    render_fixture::ViewSurface surface;
-    build_scene();
-    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
-    world_draw();
-    // The scene's quarter of the screen, every pixel.
-    int32_t w = 0, h = 0;
-    const WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    g_world_view.view_origin_x += 300;
-    g_world_view.view_origin_y += 210;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 200, 150, 1, w, h);
-    g_world_view.view_origin_x = held_x;
-    g_world_view.view_origin_y = held_y;
-    const std::string name = "objects_scene.png";
+// Compares an image with its golden (VK_UPDATE_GOLDEN=1 rewrites it; a
+// mismatch leaves the drawn image in VK_TEST_TMP).
+void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
     std::vector<uint8_t> png;
     ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
     if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
@@ -111,6 +78,23 @@ TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
         render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
     }
     EXPECT_TRUE(same) << name << " differs from its golden image";
+}
+
+TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
+    render_fixture::ViewSurface surface;
+    build_scene();
+    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
+    world_draw();
+    // The scene's quarter of the screen, every pixel.
+    int32_t w = 0, h = 0;
+    const WorldView& v = g_world_view;
+    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
+    g_world_view.view_origin_x += 300;
+    g_world_view.view_origin_y += 210;
+    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 200, 150, 1, w, h);
+    g_world_view.view_origin_x = held_x;
+    g_world_view.view_origin_y = held_y;
+    expect_golden("objects_scene.png", rgb, w, h);
 }
 
 // The view-surface pixel at the middle of a person's drawn rectangle, as a
@@ -238,6 +222,70 @@ TEST_F(ObjectDrawTest, ListWalksStopAtAResynchronisationAndOnBadLinks) {
     g_chimp_manager.slots[2].next_chimp = 1;
     draw_tile_objects(tile, 300, 300, 8);
     EXPECT_GT(g_chimp_manager.slots[2].screen_rect[2], 0);
+}
+
+// The fixture world with terrain, plant, rock and object art: trees of
+// several stages, rocks, a building, people and missiles drawn in depth order.
+class ObjectSceneTest : public ::testing::Test {
+protected:
+    static constexpr int32_t SX = 224, SY = 170;  // open grass, clear of the hill and plateau
+    static void TearDownTestSuite() {
+        g_vegetation.vegetation_clear();
+        clear_objects();
+        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+        g_world_view = WorldView{};
+    }
+    void SetUp() override {
+        ASSERT_TRUE(render_fixture::load_terrain_art());
+        ASSERT_TRUE(add_object_art());
+        ASSERT_TRUE(add_plant_art());
+        host_.clock_ms = 5000;
+        set_host(&host_);
+        render_fixture::build_fixture_world();
+        put_trees_and_rocks(SX, SY);
+        render_fixture::run_all_passes();
+        put_building_people_and_missiles(SX, SY);
+        g_world_view = WorldView{};
+        world_view_init();
+        g_net_session.networked = 0;
+        g_net_session.sync_state = 0;
+        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+    }
+    void TearDown() override { set_host(nullptr); }
+    test::ScriptedHost host_;
+};
+
+TEST_F(ObjectSceneTest, GoldenImageOfTreesRocksBuildingPeopleAndMissiles) {
+    render_fixture::ViewSurface surface;
+    // The records stand where they were put: seven plants, three rocks
+    // whose anchor cells took the rock frames.
+    int32_t plants = 0;
+    for (const Plant& p : g_vegetation.plants) plants += p.status != PLANT_FREE ? 1 : 0;
+    EXPECT_EQ(plants, 7);
+    const Rock& big = g_vegetation.rocks[3];
+    EXPECT_EQ(big.size, 3);
+    const int32_t first = static_cast<int32_t>(g_sprite_store.collection_first_image[ROCK_COLLECTION]);
+    EXPECT_GE(g_world_map.ground_sprite[big.tile], first + big.frame - 1);
+    EXPECT_LT(g_world_map.ground_sprite[big.tile], first + big.frame - 1 + 4 * 9);
+    render_fixture::aim_camera(1, 800, 600, 0, SX, SY);
+    world_draw();
+    int32_t w = 0, h = 0;
+    const WorldView& v = g_world_view;
+    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
+    g_world_view.view_origin_x += 200;
+    g_world_view.view_origin_y += 110;
+    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 380, 300, 1, w, h);
+    g_world_view.view_origin_x = held_x;
+    g_world_view.view_origin_y = held_y;
+    expect_golden("objects_trees.png", rgb, w, h);
+    // The pixel pick in the same scene: the peasant's upper half over the
+    // building's body picks the peasant.
+    const Chimp& front = g_chimp_manager.slots[1];
+    ASSERT_GT(front.screen_rect[2], 0);
+    aim_mouse_at(front, 3 - front.screen_rect[3] / 2);
+    world_draw();
+    EXPECT_EQ(g_world_view.chimp_under_mouse, 1);
+    EXPECT_EQ(g_world_view.building_under_mouse, 0);
 }
 
 }  // namespace

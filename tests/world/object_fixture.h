@@ -9,8 +9,9 @@
 #include "people/missiles.h"
 #include "platform/display/display.h"
 #include "platform/sprites/sprite_store.h"
+#include "world/editor_plants.h"
 #include "world/object_draw.h"
-#include "world/world_fixture.h"
+#include "world/vegetation.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -112,16 +113,194 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     return out;
 }
 
-// A fresh sprite store with only the object art.
-inline bool load_object_art() {
+// The object art added to the sprite store as it is.
+inline bool add_object_art() {
     SpriteStore& s = g_sprite_store;
-    s.init_sprite_store(4u << 20, PICTURE_AREA_BYTES);
-    if (s.status != 0) return false;
     for (const ArtPlan& p : OBJECT_ART) {
         const std::vector<uint8_t> bytes = gm1_bytes(p);
         if (!s.load_gm1_bytes(collection_number(p.name), bytes.data(), bytes.size(), p.name)) return false;
     }
     return true;
+}
+
+// A fresh sprite store with only the object art, converted for the 5-5-5
+// pixels the tests read.
+inline bool load_object_art() {
+    g_display.pixel_format = PIXEL_FORMAT_555;
+    g_sprite_store.init_sprite_store(4u << 20, PICTURE_AREA_BYTES);
+    return g_sprite_store.status == 0 && add_object_art();
+}
+
+// ---------------------------------------------------------------------------
+// Plant art: the tree, shrub and orchard collections, palettised, one leaf
+// colour per palette. A standing plant's crown and trunk grow with the size
+// class its frame stands for, and lean with the sway step; a felled plant
+// is a pile of logs, a dead one a grey trunk, the flat view a dark disc.
+
+enum class Crown { Round, Cone, Slim, Bush, Apple };
+
+struct PlantArt {
+    const char* name;
+    int32_t frames;
+    Crown crown;
+    int32_t kind;  // 0 large tree, 1 birch, 2 shrub, 3 orchard
+};
+
+inline const PlantArt PLANT_ART[] = {
+    {"tree_chestnut", 148, Crown::Round, 0}, {"tree_oak", 148, Crown::Round, 0}, {"tree_pine", 148, Crown::Cone, 0},
+    {"tree_birch", 73, Crown::Slim, 1},      {"tree_shrub1", 25, Crown::Bush, 2}, {"tree_shrub2", 25, Crown::Bush, 2},
+    {"tree_apple", 100, Crown::Apple, 3},
+};
+
+// Palette indexes of the plant art.
+enum : uint8_t { PX_CLEAR = 0, PX_TRUNK = 3, PX_LEAF = 4, PX_DARK_LEAF = 5, PX_LOG = 6, PX_GREY = 7, PX_FRUIT = 8 };
+constexpr int PLANT_LEAF[10][3] = {{60, 150, 50},  {90, 160, 40},  {50, 130, 80},  {120, 150, 40}, {150, 140, 40},
+                                   {40, 110, 40},  {170, 110, 40}, {80, 140, 110}, {110, 170, 70}, {180, 70, 40}};
+constexpr int32_t PLANT_W = 48, PLANT_H = 72, PLANT_FOOT_X = 24, PLANT_FOOT_Y = 68;
+
+// What frame f (from 1) of a plant collection shows: -1 standing of size
+// class 0..3 (returned in `size`), 1 logs, 2 dead, 3 flat.
+inline int32_t plant_look(const PlantArt& a, int32_t f, int32_t& size, int32_t& sway) {
+    size = 3, sway = 13;
+    if (a.kind == 0) {
+        if (f <= 100) return size = 3 - (f - 1) / 25, sway = (f - 1) % 25 + 1, -1;
+        return f <= 146 ? 1 : f == 147 ? 2 : 3;
+    }
+    if (a.kind == 1) {
+        if (f <= 50) return size = f <= 25 ? 3 : 1, sway = (f - 1) % 25 + 1, -1;
+        return f <= 71 ? 1 : f == 72 ? 2 : 3;
+    }
+    return size = a.kind == 2 ? 1 : 1 + (f - 1) / 50, sway = (f - 1) % 25 + 1, -1;
+}
+
+inline std::vector<uint8_t> plant_gm1_bytes(const PlantArt& a) {
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> offsets, sizes;
+    std::vector<Gm1ImageHeader> headers;
+    std::vector<uint8_t> c(static_cast<size_t>(PLANT_W) * PLANT_H);
+    auto put = [&](int32_t x, int32_t y, uint8_t v) {
+        if (x >= 0 && y >= 0 && x < PLANT_W && y < PLANT_H) c[static_cast<size_t>(y) * PLANT_W + x] = v;
+    };
+    auto box = [&](int32_t x, int32_t y, int32_t w, int32_t h, uint8_t v) {
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) put(x + i, y + j, v);
+    };
+    for (int32_t f = 1; f <= a.frames; ++f) {
+        std::fill(c.begin(), c.end(), PX_CLEAR);
+        int32_t size = 0, sway = 0;
+        const int32_t look = plant_look(a, f, size, sway);
+        static constexpr int32_t RADIUS[4] = {4, 7, 11, 15}, TRUNK[4] = {6, 10, 16, 22};
+        const bool low = a.crown == Crown::Bush;
+        const int32_t r = low ? 7 : RADIUS[size], trunk = low ? 2 : TRUNK[size];
+        if (look == -1) {
+            box(PLANT_FOOT_X - 1, PLANT_FOOT_Y - trunk, 3, trunk, PX_TRUNK);
+            const int32_t cx = PLANT_FOOT_X + (sway - 13) / 4, cy = PLANT_FOOT_Y - trunk - r + 2;
+            for (int32_t dy = -2 * r; dy <= r; ++dy)
+                for (int32_t dx = -r; dx <= r; ++dx) {
+                    bool in = false;
+                    if (a.crown == Crown::Cone) in = dy <= r / 2 && std::abs(dx) * 3 <= (dy + 2 * r);
+                    else if (a.crown == Crown::Slim) in = std::abs(dx) * 2 <= r && dy >= -2 * r;
+                    else in = dx * dx + dy * dy <= r * r + r;
+                    if (in) put(cx + dx, cy + dy, (dx + dy) % 5 == 0 || dx * dx + dy * dy > (r - 2) * (r - 2) + 6 ? PX_DARK_LEAF : PX_LEAF);
+                }
+            if (a.crown == Crown::Apple)
+                for (int32_t k = 0; k < 5; ++k) box(cx - r / 2 + k * r / 4, cy - r / 3 + (k % 2) * 3, 2, 2, PX_FRUIT);
+        } else if (look == 1) {
+            for (int32_t k = 0; k < 5; ++k) box(PLANT_FOOT_X - 8 + (k % 3) * 6, PLANT_FOOT_Y - 3 - (k / 3) * 3, 5, 2, PX_LOG);
+        } else if (look == 2) {
+            box(PLANT_FOOT_X - 1, PLANT_FOOT_Y - 20, 3, 20, PX_GREY);
+            box(PLANT_FOOT_X - 6, PLANT_FOOT_Y - 16, 12, 1, PX_GREY);
+        } else {
+            box(PLANT_FOOT_X - 8, PLANT_FOOT_Y - 6, 17, 5, PX_DARK_LEAF);
+        }
+        // Palettised runs: skips over clear pixels, literals of up to 32.
+        offsets.push_back(static_cast<uint32_t>(data.size()));
+        for (int32_t y = 0; y < PLANT_H; ++y) {
+            const uint8_t* row = &c[static_cast<size_t>(y) * PLANT_W];
+            int32_t end = PLANT_W;
+            while (end > 0 && row[end - 1] == PX_CLEAR) --end;
+            for (int32_t x = 0; x < end;) {
+                int32_t n = 1;
+                const bool clear = row[x] == PX_CLEAR;
+                while (x + n < end && n < 32 && (row[x + n] == PX_CLEAR) == clear) ++n;
+                data.push_back(static_cast<uint8_t>((clear ? RUN_SKIP : RUN_LITERAL) | (n - 1)));
+                if (!clear) data.insert(data.end(), row + x, row + x + n);
+                x += n;
+            }
+            data.push_back(RUN_END_OF_LINE);
+        }
+        sizes.push_back(static_cast<uint32_t>(data.size()) - offsets.back());
+        Gm1ImageHeader h{};
+        h.width = PLANT_W;
+        h.height = PLANT_H;
+        headers.push_back(h);
+    }
+    Gm1Header hd{};
+    const size_t n = static_cast<size_t>(a.frames);
+    hd.image_count = static_cast<uint32_t>(n);
+    hd.data_type = GM1_INDEXED;
+    // The renderer draws at the tile less the anchor, moved by (14, 6): the
+    // foot lands on the tile's middle.
+    hd.anchor_x = PLANT_FOOT_X - 1;
+    hd.anchor_y = PLANT_FOOT_Y - 2;
+    hd.data_size = static_cast<uint32_t>(data.size());
+    for (int pal = 0; pal < GM1_PALETTE_COUNT; ++pal) {
+        const int* l = PLANT_LEAF[pal];
+        hd.palettes[pal][PX_TRUNK] = rgb555(100, 65, 35);
+        hd.palettes[pal][PX_LEAF] = rgb555(l[0], l[1], l[2]);
+        hd.palettes[pal][PX_DARK_LEAF] = rgb555(l[0] * 2 / 3, l[1] * 2 / 3, l[2] * 2 / 3);
+        hd.palettes[pal][PX_LOG] = rgb555(150, 105, 60);
+        hd.palettes[pal][PX_GREY] = rgb555(130, 125, 120);
+        hd.palettes[pal][PX_FRUIT] = rgb555(210, 30, 30);
+    }
+    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
+    uint8_t* o = out.data();
+    std::memcpy(o, &hd, GM1_HEADER_BYTES);
+    o += GM1_HEADER_BYTES;
+    std::memcpy(o, offsets.data(), 4 * n);
+    std::memcpy(o + 4 * n, sizes.data(), 4 * n);
+    std::memcpy(o + 8 * n, headers.data(), GM1_IMAGE_HEADER_BYTES * n);
+    std::memcpy(o + 24 * n, data.data(), data.size());
+    return out;
+}
+
+// The plant art added to the sprite store as it is.
+inline bool add_plant_art() {
+    SpriteStore& s = g_sprite_store;
+    for (const PlantArt& a : PLANT_ART) {
+        const std::vector<uint8_t> bytes = plant_gm1_bytes(a);
+        if (!s.load_gm1_bytes(collection_number(a.name), bytes.data(), bytes.size(), a.name)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Vegetation records on the map.
+
+// A plant of a type and growth stage at (x, y), marked on its tile.
+inline int32_t put_plant(int32_t x, int32_t y, int32_t type, int32_t stage) {
+    Vegetation& v = g_vegetation;
+    const int32_t slot = v.plant_add(x, y, type, plant_size(type, stage), 0, 0, stage);
+    if (slot != 0) v.mark_new_plant_tile(slot);
+    return slot;
+}
+
+// A rock of a type (its size by fours) turned to a direction, its corner at
+// (x, y): its cells become rough blocking land holding the rock, whose
+// ground sprites the map passes then stamp from its anchor tile.
+inline int32_t put_rock(int32_t x, int32_t y, int32_t type, int32_t direction) {
+    const int32_t n = (type - 1) / 4 + 1;
+    const int32_t slot = g_vegetation.rock_add(x, y, type, n, direction);
+    if (slot == 0) return 0;
+    WorldMap& m = g_world_map;
+    for (int32_t i = 0; i < n * n; ++i) {
+        const FootprintCellPos c = footprint_cell_at(i, n, m.rotation);
+        const int32_t t = tile_at(x + c.dx, y + c.dy);
+        if (t < 0) continue;
+        m.tile_flags[t] |= TILE_ROUGH_BLOCKING;
+        m.plant_id[t] = static_cast<int16_t>(ROCK_ID_BASE + slot);
+    }
+    return slot;
 }
 
 inline const ArtPlan& plan(const char* name) {
@@ -220,6 +399,51 @@ inline Structure& put_building(int32_t slot, int32_t type, int32_t x, int32_t y,
         }
     m.appearance_bits[tile_at(x + size - 1, y + size - 1)] |= static_cast<uint16_t>(draw_bits);
     return s;
+}
+
+// ---------------------------------------------------------------------------
+// The scene of trees, rocks, a building, people and missiles.
+
+// Trees of four kinds in several growth stages, a shrub and rocks of three
+// sizes around (cx, cy), through the vegetation records; the map passes
+// must run after this so that the rocks stamp their cells.
+inline void put_trees_and_rocks(int32_t cx, int32_t cy) {
+    g_vegetation.vegetation_clear();
+    put_plant(cx - 4, cy - 3, 2, 3);  // a full-grown oak
+    put_plant(cx - 1, cy - 5, 1, 2);  // a chestnut one stage younger
+    put_plant(cx + 3, cy - 4, 3, 1);  // a young pine
+    put_plant(cx + 5, cy - 1, 3, 0);  // a pine sapling
+    put_plant(cx - 5, cy + 1, 4, 3);  // a birch
+    put_plant(cx - 3, cy + 4, 4, 1);  // a young birch
+    put_plant(cx + 1, cy + 5, 5, 4);  // a shrub
+    put_rock(cx + 4, cy + 2, 1, 0);   // rocks of one, two and three tiles a side
+    put_rock(cx - 7, cy - 2, 6, 2);
+    put_rock(cx + 5, cy + 4, 10, 4);
+}
+
+// A building with a body over the tiles behind it, a peasant in front of it
+// (slot 1), one on its footprint, a selected archer, an arrow in flight, a
+// fire and a flying rock with its shadow, around (cx, cy).
+inline void put_building_people_and_missiles(int32_t cx, int32_t cy) {
+    clear_objects();
+    Structure& b = put_building(1, 12, cx - 2, cy - 2, 3, 4);
+    b.sprite_set = static_cast<int16_t>(collection_number("anim_buildings2"));
+    b.work_frame = 1;
+    b.may_work = 1;
+    b.anchor_x = -15;
+    b.anchor_y = -50;
+    put_person(1, cx + 1, cy + 1, "body_peasant", 1, 1);
+    put_person(2, cx - 1, cy - 1, "body_peasant", 2, 3);  // on the footprint: four rows later
+    Chimp& archer = put_person(3, cx + 2, cy, "body_archer", 1, 4);
+    archer.selected = 1;
+    archer.health_tenths = 6;
+    Missile& arrow = put_missile(1, cx + 2, cy + 2, "body_missile", 1, 30);
+    arrow.colour = 1;
+    Missile& fire = put_missile(2, cx - 3, cy + 2, "body_fire", 1, 0);
+    fire.kind = 9;
+    Missile& rock = put_missile(3, cx + 3, cy - 1, "body_missile", 2, 60);
+    rock.kind = 23;
+    rock.second_frame = 3;
 }
 
 }  // namespace vk::object_fixture

@@ -12,6 +12,7 @@
 #include "world/screen_order.h"
 #include "world/tile_appearance.h"
 #include "world/tile_searcher.h"
+#include "world/vegetation.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -40,6 +41,7 @@ struct ArtPlan {
     int r, g, b;
     int32_t records = 40;  // chevron records of a strip frame
     bool box = false;      // run-length boxes (cursors and markers) instead of tiles
+    bool rocks = false;    // rock outcrop frames (from 65) carry an upright boulder
 };
 
 // The run-length box of a box collection's frame: 16 x 12 pixels.
@@ -55,7 +57,7 @@ inline constexpr ArtPlan TERRAIN_ART[] = {
     {12, 400, false, 150, 150, 140},   // tile_land3: stone, walls, high ground
     {14, 64, false, 200, 180, 60},     // tile_farmland
     {55, 1700, false, 110, 170, 70},   // tile_land_macros: textured ground
-    {56, 64, false, 110, 100, 90},     // tile_rocks8
+    {56, 544, false, 110, 100, 90, 40, false, true},  // tile_rocks8: rough land, rocks
     {60, 520, false, 140, 140, 90},    // tile_land_and_stones
     {107, 90, false, 250, 230, 40, 40, true},  // cursors
     {140, 16, false, 40, 30, 20},      // pitch_ditches
@@ -63,6 +65,16 @@ inline constexpr ArtPlan TERRAIN_ART[] = {
     {157, 64, false, 240, 60, 200},    // tile_flatties: schematic colours
     {166, 1600, false, 30, 70, 170},   // tile_sea_new_01: water and shores
 };
+
+// The rock type 1..16, its size and turn of frame f (from 1) of the rock
+// collection; type 0 for the rough-land frames.
+inline int32_t rock_frame_type(int32_t f, int32_t& size, int32_t& turn) {
+    for (int32_t k = 0; k < 16; ++k) {
+        const int32_t n = k / 4 + 1, base = rock_base_frame(k);
+        if (f >= base && f < base + 4 * n * n) return size = n, turn = (f - base) / (n * n), k + 1;
+    }
+    return size = turn = 0;
+}
 
 // The colour of frame f (from 0) of a plan.
 inline uint16_t frame_colour(const ArtPlan& p, size_t f) {
@@ -100,10 +112,33 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
             h.width = 30;
             h.height = static_cast<int16_t>(p.records + 7);
         } else {
+            int32_t size = 0, turn = 0;
+            const int32_t type = p.rocks ? rock_frame_type(static_cast<int32_t>(f) + 1, size, turn) : 0;
+            // A rock's cell: warm grey by type, lighter by turn, under a
+            // boulder whose height grows with the rock's size.
+            const uint16_t top = type == 0 ? colour : rgb555(120 + type * 5 + turn * 8, 110 + type * 3 + turn * 8, 100);
+            const uint16_t rim = static_cast<uint16_t>((top >> 1) & 0x3DEF);
             for (int r = 0; r < 16; ++r)
-                for (int k = 0; k < ROW_LEN[r]; ++k) put((k == 0 || k == ROW_LEN[r] - 1) ? edge : colour);
+                for (int k = 0; k < ROW_LEN[r]; ++k) put((k == 0 || k == ROW_LEN[r] - 1) ? (type ? rim : edge) : top);
             h.width = 30;
             h.height = 16;
+            if (type != 0) {
+                const int32_t rows = 10 + 4 * size;
+                const uint16_t light = rgb555(200, 195, 185);
+                for (int32_t r = 0; r < rows; ++r) {
+                    const int32_t half = std::min(14, 3 + r * 2);
+                    if (15 - half > 0) data.push_back(static_cast<uint8_t>(RUN_SKIP | (15 - half - 1)));
+                    data.push_back(static_cast<uint8_t>(RUN_LITERAL | (2 * half - 1)));
+                    for (int32_t k = 0; k < 2 * half; ++k)
+                        put(k == 0 || k == 2 * half - 1 || r == rows - 1 ? rim : (r < 3 ? light : top));
+                    if (15 - half > 0) data.push_back(static_cast<uint8_t>(RUN_SKIP | (15 - half - 1)));
+                    data.push_back(RUN_END_OF_LINE);
+                }
+                h.has_upright = 1;
+                h.upright_x = 0;
+                h.upright_width = 30;
+                h.part_height = static_cast<int16_t>(rows - 7);
+            }
         }
         sizes.push_back(static_cast<uint32_t>(data.size()) - offsets.back());
         headers.push_back(h);
@@ -123,9 +158,31 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     return out;
 }
 
+// Full heights shown and no schematic view, whatever height view an
+// earlier world was left in (a new map keeps the height view).
+inline void show_full_heights() {
+    WorldMap& m = g_world_map;
+    m.set_full_height_lock(0);
+    m.height_view_mode = 0;
+    m.height_view_request = 2;
+    m.step_height_view();
+}
+
+// The display state the test art and the goldens assume, whatever tests
+// before left behind: 5-5-5 pixels (the art is converted as it loads, the
+// goldens read 5-5-5), the default clip rows, no half-scale drawing, full
+// heights.
+inline void use_test_display() {
+    show_full_heights();
+    g_display.pixel_format = PIXEL_FORMAT_555;
+    g_sprite_store.half_scale = 0;
+    g_sprite_store.set_view_clip(0, VIEW_VISIBLE_HEIGHT);
+}
+
 // A fresh sprite store holding only the terrain art (in collection order,
 // so the global images are the same on every run).
 inline bool load_terrain_art() {
+    use_test_display();
     SpriteStore& s = g_sprite_store;
     s.init_sprite_store(16u << 20, PICTURE_AREA_BYTES);
     if (s.status != 0) return false;
@@ -164,6 +221,7 @@ inline void build_fixture_world(int32_t size = 400) {
     g_random_table.seed = 1;
     g_random_table.fill_random_table();
     WorldMap& m = g_world_map;
+    show_full_heights();
     m.reset_world_for_new_map();
     m.set_playable_size(size);
     for (int32_t t = 0; t < MAP_TILES; ++t) {

@@ -81,12 +81,15 @@ struct Count {
 
 // Frame counts: enough for the frame numbers the game's code names, kept so
 // that every terrain collection's images stay below global index 32,768
-// (the tile layers hold them as 16-bit numbers).
+// (the tile layers hold them as 16-bit numbers). The rocks take all 544 of
+// their frames (rough land 1-64, the outcrops' cells 65-544); the rock
+// strips, which no code names by frame, keep the 62 that leave every later
+// terrain collection at its image numbers, tile_sea_new_01 ending at 32,767.
 constexpr Count STRIPS[] = {{"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 80},
-                            {"tile_rocks_chevrons", 300}};
+                            {"tile_rocks_chevrons", 62}};
 constexpr Count GROUND[] = {{"tile_land8", 520},        {"tile_sea8", 1100},       {"tile_land3", 400},
                             {"tile_farmland", 64},      {"tile_data", 330},       {"tile_burnt", 64},
-                            {"tile_land_macros", 1700}, {"tile_rocks8", 260},     {"tile_land_and_stones", 520},
+                            {"tile_land_macros", 1700}, {"tile_rocks8", 544},     {"tile_land_and_stones", 520},
                             {"pitch_ditches", 64},      {"tile_flatties", 330},   {"tile_sea_new_01", 1600}};
 constexpr Count BUILDINGS[] = {{"tile_buildings1", 400}, {"tile_buildings2", 400}, {"tile_workshops", 300},
                                {"tile_churches", 150},   {"tile_castle", 600},     {"tile_ruins", 150}};
@@ -95,6 +98,10 @@ constexpr Count BODIES[] = {{"body_archer", 1000},    {"body_spearman", 1000},  
                             {"body_knight", 1000},    {"body_lord", 1000},      {"body_woodcutter", 1000},
                             {"body_peasant", 450},    {"body_farmer", 300},     {"body_hunter", 300},
                             {"body_stonemason", 300}, {"body_tunnelor", 300}};
+// The plant collections as the plant writer rewrites them, so that the
+// images counted here are those of the finished kit.
+constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},   {"tree_chestnut", 148}, {"tree_oak", 148},
+                           {"tree_shrub1", 25}, {"tree_shrub2", 25}, {"tree_apple", 100}};
 constexpr Count OTHERS[] = {{"floats", 260},          {"floats_new", 300},
                             {"interface_buttons", 400}, {"interface_icons2", 420},
                             {"icons_placeholders", 230}, {"mapedit_buttons", 250},
@@ -129,7 +136,10 @@ Plan plan_for(std::string_view name) {
         const int n = find(BODIES, name);
         return {GM1_INDEXED, n ? n : 100, Art::Body};
     }
-    if (name.starts_with("tree_")) return {GM1_INDEXED, 100, Art::Tree};
+    if (name.starts_with("tree_")) {
+        const int n = find(TREES, name);
+        return {GM1_INDEXED, n ? n : 100, Art::Tree};
+    }
     if (name == "cursors" || name == "mini_cursors") return {GM1_RLE16, find(OTHERS, name), Art::Cursor};
     if (name == "smoke-30x30" || name == "blast3") return {GM1_RLE16_ALT, 32, Art::Box};
     if (int n = find(OTHERS, name)) return {GM1_RLE16, n, Art::Box};

@@ -3,6 +3,7 @@
 #include "datakit.h"
 #include "gm1_writer.h"
 #include "sprite_art.h"
+#include "terrain_art_writer.h"
 
 #include "platform/sprites/gm1_format.h"
 #include "platform/sprites/sprite_store.h"
@@ -221,8 +222,11 @@ bool write_tree(const std::string& folder, const TreeCollection& t) {
     return write_file(folder, std::string("gm/") + t.name + ".gm1", bytes.data(), bytes.size());
 }
 
-// The rock tiles: types 1-16 by size (1x1 to 4x4), each with size x size
-// tiles for each of the four turns, from its base frame.
+// The rock tiles: frames 1-64 rough land (by slope class, as the terrain
+// art draws it); types 1-16 by size (1x1 to 4x4), each with size x size
+// cells for each of the four turns, from its base frame. A rock's cell is
+// a grey diamond marked with its type and turn under a boulder (the tile's
+// upright part) whose height grows with the rock's size.
 constexpr int ROCK_FRAMES = 544;
 constexpr int ROCK_BASES[16] = {529, 533, 537, 541, 465, 481, 497, 513, 321, 357, 393, 429, 65, 129, 193, 257};
 
@@ -239,9 +243,16 @@ bool write_rocks(const std::string& folder, int frames) {
                 type = k + 1, size = n, turn = (f - ROCK_BASES[k]) / (n * n);
             }
         }
+        if (type == 0) {
+            TerrainRole role;
+            terrain_role("tile_rocks8", f - 1, role);
+            g.add(image_header(30, 16), terrain_diamond(role, f - 1));
+            continue;
+        }
         // Grey by size, lighter with the turn; the type's number on top.
-        const int base = type == 0 ? 60 : 80 + size * 25;
+        const int base = 80 + size * 25;
         const uint16_t colour = rgb555(base + turn * 10, base + turn * 10, base - 10 + turn * 10);
+        const uint16_t dark = rgb555(base / 2, base / 2, base / 2 - 5);
         Canvas c(30, 16);
         for (int r = 0; r < 16; ++r) c.fill(ROW_START[r], r, ROW_LEN[r], 1, colour);
         c.fill(ROW_START[7] + 2 + turn * 6, 7, 4, 2, rgb555(40, 40, 40));  // the turn's mark
@@ -254,7 +265,24 @@ bool write_rocks(const std::string& folder, int frames) {
                 data.push_back(static_cast<uint8_t>(v & 0xFF));
                 data.push_back(static_cast<uint8_t>(v >> 8));
             }
-        g.add(image_header(30, 16), data);
+        // The boulder: rounded at the top, as wide as the tile at its foot.
+        const int rows = 10 + 4 * size;
+        Canvas up(30, rows);
+        for (int r = 0; r < rows; ++r) {
+            const int half = std::min(14, 3 + r * 2);
+            up.fill(15 - half, r, 2 * half, 1, r < 3 ? rgb555(200, 195, 185) : colour);
+            up.set(15 - half, r, dark);
+            up.set(14 + half, r, dark);
+        }
+        up.fill(1, rows - 1, 28, 1, dark);
+        const std::vector<uint8_t> part = encode_rle16(up);
+        data.insert(data.end(), part.begin(), part.end());
+        Gm1ImageHeader hd = image_header(30, 16);
+        hd.has_upright = 1;
+        hd.upright_x = 0;
+        hd.upright_width = 30;
+        hd.part_height = static_cast<int16_t>(rows - 7);
+        g.add(hd, data);
     }
     const std::vector<uint8_t> bytes = g.bytes();
     return write_file(folder, "gm/tile_rocks8.gm1", bytes.data(), bytes.size());
@@ -283,9 +311,9 @@ int64_t last_terrain_image(const std::string& folder, int32_t* rock_frames) {
 bool write_plant_collections(const std::string& folder) {
     for (const TreeCollection& t : TREES)
         if (!write_tree(folder, t)) return false;
-    // The rocks take their 544 frames when the catalogue leaves the room in
-    // the tile layers' index range; otherwise as many as fit (the largest
-    // rocks come first), and a note says so.
+    // The catalogue leaves the rocks room for their 544 frames in the tile
+    // layers' index range; should it not, as many as fit are written (the
+    // largest rocks come first) and a note says so.
     int32_t current = 0;
     const int64_t last = last_terrain_image(folder, &current);
     const int64_t room = 32767 - last;

@@ -222,9 +222,11 @@ std::vector<uint8_t> strip_frame(std::string_view name, int32_t k, int records) 
     return data;
 }
 
-constexpr const char* GROUND_NAMES[] = {"tile_land8",       "tile_sea8",      "tile_land3",  "tile_farmland",
-                                        "tile_burnt",       "tile_land_macros", "tile_rocks8", "tile_land_and_stones",
-                                        "pitch_ditches",    "tile_sea_new_01"};
+// tile_rocks8 is drawn by the plant writer: its rough-land frames by the
+// role below, its rock frames as the outcrops' cells.
+constexpr const char* GROUND_NAMES[] = {"tile_land8",       "tile_sea8",        "tile_land3",
+                                        "tile_farmland",    "tile_burnt",       "tile_land_macros",
+                                        "tile_land_and_stones", "pitch_ditches", "tile_sea_new_01"};
 constexpr const char* STRIP_NAMES[] = {"tile_chevrons", "tile_cliffs", "tile_walls", "tile_rocks_chevrons"};
 
 // The frame count and first strip height of a collection already written.

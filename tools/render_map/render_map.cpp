@@ -2,7 +2,7 @@
 //
 //   vk-render-map OUT.png [--map FILE.map] [--data DIR] [--size 400|300|200|160|100]
 //                 [--rotation 0|2|4|6] [--zoom 0|1] [--mode 1..4] [--centre X Y]
-//                 [--full] [--schematic]
+//                 [--full] [--schematic] [--objects]
 //
 // Without --map it draws the built-in fixture world (hill, cliff plateau,
 // lake, wall, textured patch); --map loads a map or saved game through the
@@ -11,7 +11,12 @@
 // --data taken from the sprite collections of a data folder (DIR/gm/*.gm1,
 // as the data kit writes them). The map passes run over the whole map,
 // then one frame is drawn; --full writes the whole view surface instead of
-// the screen part, --schematic draws the schematic view.
+// the screen part, --schematic draws the schematic view. --objects puts
+// trees of several stages, rocks, a building, people and missiles around
+// the centre tile (the rocks before the map passes, so that they stamp
+// their cells), to show the objects in depth order; with generated art the
+// plant, rock and object art is generated too.
+#include "../../tests/world/object_fixture.h"
 #include "../../tests/world/render_fixture.h"
 
 #include "platform/savedata/save_chunk_table.h"
@@ -31,7 +36,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: vk-render-map OUT.png [--map FILE.map] [--data DIR] [--size N] [--rotation R]\n"
-                 "                     [--zoom Z] [--mode 1..4] [--centre X Y] [--full] [--schematic]\n");
+                 "                     [--zoom Z] [--mode 1..4] [--centre X Y] [--full] [--schematic] [--objects]\n");
     return 2;
 }
 
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string out = argv[1];
     int32_t size = 400, rotation = -1, zoom = 0, mode = 1, cx = 200, cy = 196;
-    bool full = false, schematic = false;
+    bool full = false, schematic = false, objects = false;
     std::string map_file, data_dir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -87,13 +92,15 @@ int main(int argc, char** argv) {
         else if (a == "--data" && (v = next())) data_dir = v;
         else if (a == "--full") full = true;
         else if (a == "--schematic") schematic = true;
+        else if (a == "--objects") objects = true;
         else return usage();
     }
     if (rotation != -1 && rotation != 0 && rotation != 2 && rotation != 4 && rotation != 6) return usage();
     if (mode < 1 || mode > 4) return usage();
     if (size != 400 && size != 300 && size != 200 && size != 160 && size != 100) return usage();
 
-    const bool art = data_dir.empty() ? load_terrain_art() : load_data_folder_art(data_dir);
+    bool art = data_dir.empty() ? load_terrain_art() : load_data_folder_art(data_dir);
+    if (art && objects && data_dir.empty()) art = object_fixture::add_object_art() && object_fixture::add_plant_art();
     if (!art) {
         std::fprintf(stderr, "vk-render-map: no terrain art (%s)\n",
                      data_dir.empty() ? "it does not fit the sprite store" : data_dir.c_str());
@@ -111,6 +118,12 @@ int main(int argc, char** argv) {
     if (rotation != -1 && rotation != g_world_map.rotation) {
         g_world_map.set_rotation(rotation);
         run_all_passes();
+    }
+    if (objects) {
+        show_full_heights();
+        object_fixture::put_trees_and_rocks(cx, cy);
+        run_all_passes();
+        object_fixture::put_building_people_and_missiles(cx, cy);
     }
     if (schematic) {
         g_world_map.schematic_view = 1;
