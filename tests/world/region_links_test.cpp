@@ -283,6 +283,7 @@ TEST(RegionLinkRecords, CreationAndBadRecords) {
     EXPECT_EQ(s.links[12].active, 1);
     s.clear_region_links();
     EXPECT_EQ(s.links[12].active, 0);
+    g = Structure{};  // the hand-made gate is no record a saved game could hold
 }
 
 }  // namespace
