@@ -6,6 +6,7 @@
 #include "platform/input/mouse.h"
 #include "platform/sound/sound_system.h"
 #include "support/scripted_host.h"
+#include "ui/menu_panels.h"
 #include "ui/widgets.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +345,9 @@ TEST_F(ScreensTest, MusicFollowsTheScreen) {
 }
 
 TEST_F(ScreensTest, MenusPauseOnlyOutsideNetworkedGames) {
+    g_net_session.networked = 0;
+    g_menu_panel_stack.open_panel = 0;
+    g_popup_main.open_id = -1;
     EXPECT_EQ(is_paused_by_menu(), 0);
     g_popup_main.open_id = POPUP_HELP_LARGE;
     EXPECT_EQ(is_paused_by_menu(), 1);

@@ -1,5 +1,7 @@
 // The saved-data container: round trips, the header-only read, hostile
 // files refused with the game untouched, the file list of maps.
+#include "buildings/structures.h"
+#include "people/chimps.h"
 #include "platform/core/random_table.h"
 #include "platform/files/file_paths.h"
 #include "platform/files/scratch_folder.h"
@@ -451,6 +453,10 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     for (int i = 0; i < t.count; ++i) total += t.entries[i].size;
     EXPECT_EQ(total, 7959748u);
 
+    // Whatever records earlier tests built by hand, the saved game starts
+    // from empty tables.
+    clear_structure_slots();
+    clear_all_chimps();
     auto reader = std::make_unique<SaveFileReader>();
     Bytes file;
     ASSERT_EQ(reader->build_saved_game(t, file), SAVE_OK);

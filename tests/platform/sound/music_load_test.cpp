@@ -1,3 +1,5 @@
+#include "buildings/structures.h"
+#include "people/chimps.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
@@ -16,6 +18,10 @@ namespace {
 // A saved game carries the music director's state; the load takes it up under
 // the music lock and leaves the lock free for the music timer afterwards.
 TEST(MusicLoad, SavedStateComesBackAndTheLockIsFreeAfterwards) {
+    // Whatever records earlier tests built by hand, the saved game starts
+    // from empty tables.
+    clear_structure_slots();
+    clear_all_chimps();
     install_music_load_steps();
     MusicDirectorState& state = g_sound_system.music.state;
     state = MusicDirectorState{};
