@@ -252,21 +252,9 @@ void add_strip(Gm1Writer& g, std::string_view name, int collection, int frame) {
 enum : int32_t { IX_WHITE = 1, IX_LORD = 2, IX_OUTLINE = 10, IX_SKIN, IX_BROWN, IX_GREY, IX_LEAF, IX_DARK_LEAF, IX_TRUNK };
 
 void fill_palettes(Gm1Writer& g) {
-    static constexpr int LORD[10][3] = {{200, 30, 30},  {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
-                                        {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
-                                        {150, 100, 50}, {220, 220, 200}};
+    fill_base_palettes(g);
     for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
         uint16_t* pal = g.palettes[p];
-        for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);
-        pal[IX_WHITE] = PAPER;
-        for (int k = 0; k < 8; ++k) {
-            const int f = 40 + 10 * k;
-            pal[IX_LORD + k] = rgb555(LORD[p][0] * f / 110, LORD[p][1] * f / 110, LORD[p][2] * f / 110);
-        }
-        pal[IX_OUTLINE] = INK;
-        pal[IX_SKIN] = rgb555(230, 190, 150);
-        pal[IX_BROWN] = rgb555(110, 70, 40);
-        pal[IX_GREY] = rgb555(140, 140, 140);
         pal[IX_LEAF] = rgb555(60, 150, 50);
         pal[IX_DARK_LEAF] = rgb555(30, 100, 30);
         pal[IX_TRUNK] = rgb555(90, 60, 30);
@@ -380,6 +368,25 @@ void add_digit(Gm1Writer& g, int frame) {
 }
 
 }  // namespace
+
+void fill_base_palettes(Gm1Writer& g) {
+    static constexpr int LORD[10][3] = {{200, 30, 30},  {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
+                                        {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
+                                        {150, 100, 50}, {220, 220, 200}};
+    for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
+        uint16_t* pal = g.palettes[p];
+        for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);
+        pal[IX_WHITE] = PAPER;
+        for (int k = 0; k < 8; ++k) {
+            const int f = 40 + 10 * k;
+            pal[IX_LORD + k] = rgb555(LORD[p][0] * f / 110, LORD[p][1] * f / 110, LORD[p][2] * f / 110);
+        }
+        pal[IX_OUTLINE] = INK;
+        pal[IX_SKIN] = rgb555(230, 190, 150);
+        pal[IX_BROWN] = rgb555(110, 70, 40);
+        pal[IX_GREY] = rgb555(140, 140, 140);
+    }
+}
 
 bool write_sprite_collections(const std::string& folder) {
     std::set<std::string> written;

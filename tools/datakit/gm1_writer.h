@@ -35,6 +35,12 @@ private:
     std::vector<uint8_t> data_;
 };
 
+// The palettes every palettised stand-in collection starts from: a grey
+// ramp, white at index 1, the lord's colour in eight shades from index 2
+// (one lord per palette), then ink, skin, brown and grey at 10 to 13.
+// Indexes from 14 on are the collection's own.
+void fill_base_palettes(Gm1Writer& g);
+
 // Writes gm/<name>.gm1 for every name of the built-in list.
 bool write_sprite_collections(const std::string& data_folder);
 

@@ -20,23 +20,10 @@ constexpr uint16_t INK = rgb555(16, 16, 16);
 constexpr uint16_t PAPER = rgb555(248, 248, 240);
 
 void fill_palettes(Gm1Writer& g) {
-    static constexpr int LORD[10][3] = {{200, 30, 30},  {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
-                                        {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
-                                        {150, 100, 50}, {220, 220, 200}};
+    fill_base_palettes(g);
     for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
-        uint16_t* pal = g.palettes[p];
-        for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);
-        pal[IX_WHITE] = PAPER;
-        for (int k = 0; k < 8; ++k) {
-            const int f = 40 + 10 * k;
-            pal[IX_LORD + k] = rgb555(LORD[p][0] * f / 110, LORD[p][1] * f / 110, LORD[p][2] * f / 110);
-        }
-        pal[IX_INK] = INK;
-        pal[IX_SKIN] = rgb555(230, 190, 150);
-        pal[IX_BROWN] = rgb555(110, 70, 40);
-        pal[IX_GREY] = rgb555(140, 140, 140);
-        pal[IX_STEEL] = rgb555(190, 200, 215);
-        pal[IX_GOLD] = rgb555(230, 190, 40);
+        g.palettes[p][IX_STEEL] = rgb555(190, 200, 215);
+        g.palettes[p][IX_GOLD] = rgb555(230, 190, 40);
     }
 }
 
