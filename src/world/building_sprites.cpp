@@ -348,6 +348,8 @@ void draw_armoury(const BuildingLook& l, int32_t i, int32_t x, int32_t y, int32_
 
 }  // namespace
 
+int32_t schematic_class(int32_t type) { return type >= 0 && type < 106 ? SCHEMATIC_CLASS[type] : -1; }
+
 void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t) {
     Structure* s = structure_at(building);
     if (s == nullptr) return;
@@ -500,7 +502,7 @@ void draw_building_tile_sprites(int32_t building, int32_t tile, int32_t x, int32
     if (s == nullptr) return;
     const WorldMap& m = g_world_map;
     const int32_t type = s->type;
-    if (schematic_view() && type >= 0 && type < 106 && SCHEMATIC_CLASS[type] >= 0) return;
+    if (schematic_view() && schematic_class(type) >= 0) return;
     const int32_t bits = m.appearance_bits[tile] & 0xc;
     if (type == TYPE_DRAWBRIDGE) {
         if (m.full_heights_shown == 0) return;

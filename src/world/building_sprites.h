@@ -51,6 +51,10 @@ void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t tile);
 void draw_building_base(int32_t building, int32_t x, int32_t y, int32_t tile, int32_t clipped);
 void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile);
 
+// The schematic view's colour class of a building type: -1 keeps its
+// sprite, 3 special, else a colour class (-1 for types outside the table).
+int32_t schematic_class(int32_t type);
+
 // The building pass's call at a building tile (inside its pixel test): the
 // drawbridge's base and the icons or parts chosen by the tile's appearance
 // bits, unless the schematic view shows the building as a colour.

@@ -89,14 +89,6 @@ const Collections& collections() {
 
 constexpr int32_t floor_div(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The colour class of each building type in the schematic view: -1 keeps
-// its own sprites, 3 has a picture of its own, else a colour class.
-constexpr int8_t SCHEMATIC_CLASS[106] = {
-    0,  2,  2,  2,  2,  2,  2,  3,  2,  1,  1,  1,  2,  2,  2,  2,  2,  2,  2,  2,  2,  1,  2,  2,  1,  1,  2,
-    -1, 2,  2,  3,  3,  3,  3,  2,  2,  1,  1,  1,  1,  0,  0,  0,  0,  0,  0,  0,  2,  2,  1,  2,  -1, 2,  -1,
-    -1, -1, -1, -1, -1, -1, 1,  1,  2,  2,  2,  2,  -1, -1, -1, -1, 0,  0,  0,  0,  2,  0,  0,  0,  0,  0,  2,
-    2,  2,  2,  2,  2,  0,  0,  0,  0,  -1, -1, 2,  2,  1,  2,  2,  2,  2,  1,  1,  1,  2,  2,  -1, 1};
-
 // A building's fade stage: the working-fade level (1 to 4 while the building
 // changes between its idle and working looks).
 int32_t fade_stage(const Structure& b) { return b.working_fade; }
@@ -283,7 +275,7 @@ private:
         const Structure* b = building_of(L);
         if (b != nullptr && (flags & TILE_MOAT) == 0) {
             const int32_t type = b->type;
-            const int32_t c = type >= 0 && type <= 105 ? SCHEMATIC_CLASS[type] : -1;
+            const int32_t c = schematic_class(type);
             const int32_t door = (m.appearance_bits[L] & 4) != 0 ? 1 : 0;
             if (c == 3) return f + (type == 3 ? 24 : type == 7 ? 26 : type == 33 ? 28 : 30) + door;
             if (c >= 0) return f + (r & 3) + 4 * (2 * c + (m.building_id[L] & 1));
