@@ -13,6 +13,7 @@
 #include "world/object_draw.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
+#include "render_fixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +21,7 @@
 
 namespace vk::object_fixture {
 
-inline uint16_t rgb555(int r, int g, int b) {
-    auto c = [](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 255) >> 3); };
-    return static_cast<uint16_t>((c(r) << 10) | (c(g) << 5) | c(b));
-}
+using render_fixture::rgb555;
 
 struct ArtPlan {
     const char* name;
@@ -102,15 +100,7 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
             hd.palettes[pal][10] = rgb555(16, 16, 16);
             hd.palettes[pal][LORD_INDEX] = rgb555(LORD_RGB[pal][0], LORD_RGB[pal][1], LORD_RGB[pal][2]);
         }
-    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
-    uint8_t* o = out.data();
-    std::memcpy(o, &hd, GM1_HEADER_BYTES);
-    o += GM1_HEADER_BYTES;
-    std::memcpy(o, offsets.data(), 4 * n);
-    std::memcpy(o + 4 * n, sizes.data(), 4 * n);
-    std::memcpy(o + 8 * n, headers.data(), GM1_IMAGE_HEADER_BYTES * n);
-    std::memcpy(o + 24 * n, data.data(), data.size());
-    return out;
+    return render_fixture::pack_gm1(hd, offsets, sizes, headers, data);
 }
 
 // The object art added to the sprite store as it is.
@@ -253,15 +243,7 @@ inline std::vector<uint8_t> plant_gm1_bytes(const PlantArt& a) {
         hd.palettes[pal][PX_GREY] = rgb555(130, 125, 120);
         hd.palettes[pal][PX_FRUIT] = rgb555(210, 30, 30);
     }
-    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
-    uint8_t* o = out.data();
-    std::memcpy(o, &hd, GM1_HEADER_BYTES);
-    o += GM1_HEADER_BYTES;
-    std::memcpy(o, offsets.data(), 4 * n);
-    std::memcpy(o + 4 * n, sizes.data(), 4 * n);
-    std::memcpy(o + 8 * n, headers.data(), GM1_IMAGE_HEADER_BYTES * n);
-    std::memcpy(o + 24 * n, data.data(), data.size());
-    return out;
+    return render_fixture::pack_gm1(hd, offsets, sizes, headers, data);
 }
 
 // The plant art added to the sprite store as it is.

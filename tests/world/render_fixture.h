@@ -34,6 +34,25 @@ inline uint16_t rgb555(int r, int g, int b) {
     return static_cast<uint16_t>((c(r) << 10) | (c(g) << 5) | c(b));
 }
 
+// A gm1 file's bytes: the header, the offset and size tables, the image
+// headers, then the image data.
+inline std::vector<uint8_t> pack_gm1(const Gm1Header& hd, const std::vector<uint32_t>& offsets,
+                                     const std::vector<uint32_t>& sizes, const std::vector<Gm1ImageHeader>& headers,
+                                     const std::vector<uint8_t>& data) {
+    const size_t n = headers.size();
+    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
+    uint8_t* o = out.data();
+    std::memcpy(o, &hd, GM1_HEADER_BYTES);
+    o += GM1_HEADER_BYTES;
+    if (n > 0) {
+        std::memcpy(o, offsets.data(), 4 * n);
+        std::memcpy(o + 4 * n, sizes.data(), 4 * n);
+        std::memcpy(o + 8 * n, headers.data(), GM1_IMAGE_HEADER_BYTES * n);
+    }
+    if (!data.empty()) std::memcpy(o + 24 * n, data.data(), data.size());
+    return out;
+}
+
 struct ArtPlan {
     int32_t collection;
     int32_t frames;
@@ -147,15 +166,7 @@ inline std::vector<uint8_t> gm1_bytes(const ArtPlan& p) {
     hd.image_count = static_cast<uint32_t>(n);
     hd.data_type = p.box ? GM1_RLE16 : (p.strip ? GM1_RAW16 : GM1_TILE);
     hd.data_size = static_cast<uint32_t>(data.size());
-    std::vector<uint8_t> out(GM1_HEADER_BYTES + 24 * n + data.size());
-    uint8_t* o = out.data();
-    std::memcpy(o, &hd, GM1_HEADER_BYTES);
-    o += GM1_HEADER_BYTES;
-    std::memcpy(o, offsets.data(), 4 * n);
-    std::memcpy(o + 4 * n, sizes.data(), 4 * n);
-    std::memcpy(o + 8 * n, headers.data(), GM1_IMAGE_HEADER_BYTES * n);
-    std::memcpy(o + 24 * n, data.data(), data.size());
-    return out;
+    return pack_gm1(hd, offsets, sizes, headers, data);
 }
 
 // Full heights shown and no schematic view, whatever height view an
