@@ -237,20 +237,72 @@ void SdlHost::show_screen(const uint16_t* pixels, int32_t width, int32_t height)
     if (texture_ == nullptr || pixels == nullptr || width != screen_w_ || height != screen_h_) {
         return;
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels, width * static_cast<int>(sizeof(uint16_t)));
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
+    const uint32_t* widen = widen_.data();
+    for (int32_t y = 0; y < height; ++y) {
+        const uint16_t* in = pixels + static_cast<size_t>(y) * width;
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch);
+        for (int32_t x = 0; x < width; ++x) out[x] = widen[in[x]];
+    }
+    SDL_UnlockTexture(texture_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 
+namespace {
+
+// The 32-bit format the screen texture takes: the window's own where it is
+// a plain 32-bit colour format (the software renderer then copies and scales
+// without converting), else ARGB8888, which every renderer takes.
+uint32_t screen_texture_format(SDL_Window* window) {
+    const uint32_t w = SDL_GetWindowPixelFormat(window);
+    switch (w) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_BGR888:
+            return w;
+        default:
+            return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+}  // namespace
+
 bool SdlHost::create_texture() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    const uint32_t format =
-        pixel_format_ == PIXEL_FORMAT_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_w_,
-                                 screen_h_);
-    return texture_ != nullptr;
+    texture_ = nullptr;
+    const uint32_t format = screen_texture_format(window_);
+    SDL_PixelFormat* wide = SDL_AllocFormat(format);
+    if (wide == nullptr) return false;
+    // 5-5-5 or 5-6-5 to 8 bits a channel, the top bits repeated into the
+    // low ones (white stays white).
+    const bool is_565 = pixel_format_ == PIXEL_FORMAT_565;
+    widen_.resize(65536);
+    for (uint32_t c = 0; c < 65536; ++c) {
+        const uint32_t r5 = is_565 ? (c >> 11) & 31 : (c >> 10) & 31;
+        const uint32_t b5 = c & 31;
+        uint32_t g8;
+        if (is_565) {
+            const uint32_t g6 = (c >> 5) & 63;
+            g8 = (g6 << 2) | (g6 >> 4);
+        } else {
+            const uint32_t g5 = (c >> 5) & 31;
+            g8 = (g5 << 3) | (g5 >> 2);
+        }
+        widen_[c] = SDL_MapRGB(wide, static_cast<Uint8>((r5 << 3) | (r5 >> 2)), static_cast<Uint8>(g8),
+                               static_cast<Uint8>((b5 << 3) | (b5 >> 2)));
+    }
+    SDL_FreeFormat(wide);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_w_, screen_h_);
+    if (texture_ == nullptr) return false;
+    // Every pixel is opaque: a plain copy, no blending.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void SdlHost::apply_logical_size() {
