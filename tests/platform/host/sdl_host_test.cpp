@@ -291,6 +291,9 @@ TEST_F(SdlHostTest, ScreenShowsPicturesInBothPixelFormats) {
         EXPECT_EQ(tw, 800);
         EXPECT_EQ(th, 600);
         host.show_screen(picture.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 10, 0xFF0000));
+        EXPECT_TRUE(shows(host, 300, 300, 0x00FF00));
+        EXPECT_TRUE(shows(host, 799, 599, 0x848484));
         host.destroy_window();
     }
     if (saved != nullptr) {
