@@ -511,6 +511,14 @@ void Vegetation::plant_grow_step(int32_t slot, int32_t phase) {
 
     ++p.growth;
     if (p.growth < stage_value(PLANT_GROWTH, p.type, p.stage + 1)) return;
+    if (p.type == PLANT_TYPE_ORCHARD) {
+        // An orchard tree is its farm's crop: the step that ends its stage
+        // carries it round the orchard cycle as its setter does (5 wraps to
+        // 0); it neither seeds nor dies of age.
+        p.growth = 0;
+        p.stage = p.stage == 5 ? 0 : p.stage + 1;
+        return;
+    }
     ++p.stage;
     plant_set_stage_values(slot, p.stage);
     if (p.stage > 5) {
