@@ -237,18 +237,42 @@ void SdlHost::show_screen(const uint16_t* pixels, int32_t width, int32_t height)
     if (texture_ == nullptr || pixels == nullptr || width != screen_w_ || height != screen_h_) {
         return;
     }
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
-    const uint32_t* widen = widen_.data();
-    for (int32_t y = 0; y < height; ++y) {
-        const uint16_t* in = pixels + static_cast<size_t>(y) * width;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch);
-        for (int32_t x = 0; x < width; ++x) out[x] = widen[in[x]];
+    // The rows that differ from the image shown last (all of them after the
+    // texture was made): only those are widened and uploaded.
+    const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    int32_t first = 0, last = height - 1;
+    if (shown_.size() == static_cast<size_t>(width) * height) {
+        while (first < height && std::memcmp(&shown_[static_cast<size_t>(first) * width],
+                                             pixels + static_cast<size_t>(first) * width, row_bytes) == 0)
+            ++first;
+        while (last >= first && std::memcmp(&shown_[static_cast<size_t>(last) * width],
+                                            pixels + static_cast<size_t>(last) * width, row_bytes) == 0)
+            --last;
+    } else {
+        shown_.assign(static_cast<size_t>(width) * height, 0);
+        shown_wide_.assign(static_cast<size_t>(width) * height, 0);
     }
-    SDL_UnlockTexture(texture_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (first <= last) {
+        const uint32_t* widen = widen_.data();
+        for (int32_t y = first; y <= last; ++y) {
+            const uint16_t* in = pixels + static_cast<size_t>(y) * width;
+            uint32_t* out = &shown_wide_[static_cast<size_t>(y) * width];
+            for (int32_t x = 0; x < width; ++x) out[x] = widen[in[x]];
+        }
+        std::memcpy(&shown_[static_cast<size_t>(first) * width], pixels + static_cast<size_t>(first) * width,
+                    row_bytes * static_cast<size_t>(last - first + 1));
+        const SDL_Rect rows{0, first, width, last - first + 1};
+        SDL_UpdateTexture(texture_, &rows, &shown_wide_[static_cast<size_t>(first) * width],
+                          width * static_cast<int>(sizeof(uint32_t)));
+    }
+    // The picture covers the whole output unless the output's shape differs
+    // from the screen's: only then are there bars to clear.
+    int out_w = 0, out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 ||
+        int64_t{out_w} * screen_h_ != int64_t{out_h} * screen_w_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
@@ -276,6 +300,7 @@ uint32_t screen_texture_format(SDL_Window* window) {
 bool SdlHost::create_texture() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    shown_.clear();  // a new texture holds nothing yet: the next show uploads it all
     const uint32_t format = screen_texture_format(window_);
     SDL_PixelFormat* wide = SDL_AllocFormat(format);
     if (wide == nullptr) return false;
