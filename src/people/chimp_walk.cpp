@@ -25,12 +25,6 @@ namespace vk {
 
 namespace {
 
-constexpr int16_t TYPE_BURNING_MAN = 2;
-constexpr int16_t TYPE_WOLF = 45;
-constexpr int16_t TYPE_LORD = 55;
-constexpr int16_t TYPE_JESTER = 57;
-constexpr int16_t TYPE_CAGE_DOG = 67;
-
 // A flood distance from which a trace takes at most a full path: the start
 // has distance 1 and every step back lowers the distance by 1 or 2.
 constexpr int32_t LEG_DISTANCE_LIMIT = CHIMP_PATH_STEPS + 1;
@@ -323,7 +317,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
-    if (c.dying != 0 && c.type != TYPE_BURNING_MAN) return 0;
+    if (c.dying != 0 && c.type != PERSON_BURNING_MAN) return 0;
 
     if (c.walk_state == 5) {
         unlink_chimp_from_tile(chimp);
@@ -442,7 +436,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
     const int32_t own_region = region_of_tile(c.tile), goal_region = region_of_tile(goal);
     if (goal_region == 0 ||
         g_tile_searcher.regions_connected(c.player, own_region, goal_region, LINKS_NO_LADDERS) == 0) {
-        if (c.type == TYPE_LORD || c.military != 0) return 0;
+        if (c.type == PERSON_LORD || c.military != 0) return 0;
         if (c.ai_status != AI_FADE_OUT) {
             c.ai_status = AI_FADE_OUT;
             c.state_ticks = 0;
@@ -467,7 +461,7 @@ void ChimpManager::resume_walk(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr || c->dying != 0 || c->status == CHIMP_REMOVED) return;
     c->walk_state = 0;
-    if (c->type == TYPE_WOLF || c->type == TYPE_CAGE_DOG) {
+    if (c->type == PERSON_WOLF || c->type == PERSON_CAGE_DOG) {
         c->ai_status = AI_WALK_TO_ORDER;
         clear_chimp_path(chimp);
         return;
@@ -479,7 +473,7 @@ void ChimpManager::resume_walk(int32_t chimp) {
 
 void ChimpManager::climb_check(int32_t chimp) {
     Chimp* c = at(chimp);
-    if (c == nullptr || c->military != 0 || (c->type >= TYPE_LORD && c->type <= TYPE_JESTER)) return;
+    if (c == nullptr || c->military != 0 || (c->type >= PERSON_LORD && c->type <= PERSON_JESTER)) return;
     if (!tile_has(c->tile, TILE_WALL) || g_tile_searcher.unit_is_on_structure_top(chimp) == 0) return;
     c->ai_status = AI_FADE_OUT;
     c->fade = 0;
