@@ -40,11 +40,6 @@ int32_t may_enter_walls(const Chimp& c) {
     return info != nullptr ? info->may_enter_walls : 0;
 }
 
-void clear_search_modes() {
-    g_tile_searcher.moat_walk = 0;
-    g_tile_searcher.ignore_units = 0;
-}
-
 // Walks `steps` steps of the path from the leg start; the tile reached
 // (x, y and index) or false when the walk leaves the map.
 bool walk_path_from_leg_start(const Chimp& c, int32_t steps, int32_t& x, int32_t& y, int32_t& tile) {
@@ -116,6 +111,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     snap_chimp_to_stored_tile(chimp);
     const int32_t here = c.tile;
     if (here < 0 || here >= MAP_TILES) return 0;
+    SearchModeScope modes(s);
     if (chimp_on_moat(chimp) != 0) s.moat_walk = 1;
     c.route_link = 0;
     c.dest_x = static_cast<int16_t>(x);
@@ -129,7 +125,6 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
         c.leg_start_x = c.leg_end_x = c.tile_x;
         c.leg_start_y = c.leg_end_y = c.tile_y;
         c.leg_start_tile = c.leg_end_tile = here;
-        s.moat_walk = 0;
         return 1;
     }
     if ((m.tile_flags[target] & TILE_BORDER_MASK) != 0) return 0;
@@ -138,7 +133,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     if (walls == 0 && (m.tile_flags[target] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0) return 0;
 
     auto fail = [&]() {
-        clear_search_modes();
+        modes.clear();
         c.fight_cooldown = 0;
         climb_check(chimp);
         return 0;
@@ -186,7 +181,6 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
         c.leg_start_y = c.leg_end_y = c.tile_y;
         c.leg_start_tile = c.leg_end_tile = here;
         c.started_in_moat = static_cast<int16_t>(s.moat_walk);
-        clear_search_modes();
         return 1;
     }
 
@@ -219,7 +213,6 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     c.started_in_moat = static_cast<int16_t>(s.moat_walk);
     // The rest of a long route is planned at the leg end.
     if (first_leg) c.route_link = REGION_LINK_GATES_ONLY;
-    clear_search_modes();
     return 1;
 }
 
@@ -529,12 +522,14 @@ int32_t ChimpManager::route_via_region_link(int32_t chimp, int32_t flag) {
     const int32_t spot_row = row_of(spot), next_row = row_of(next_target);
     if (spot <= 0 || next_target <= 0 || spot_row < 0 || next_row < 0) return 0;
     c.target_type = 0;
-    s.ignore_units = 1;
     c.order_x = static_cast<int16_t>(tile_x(spot, spot_row));
     c.order_y = static_cast<int16_t>(spot_row);
     c.ai_status = AI_WALK_TO_ORDER;
-    walk_to_tile(chimp, c.order_x, c.order_y, 0);
-    s.ignore_units = 0;
+    {
+        SearchModeScope modes(s);
+        s.ignore_units = 1;
+        walk_to_tile(chimp, c.order_x, c.order_y, 0);
+    }
     if (c.large_unit != 0) advance_path(chimp, 2);
     c.target_tile = next_target;
     c.target_x = static_cast<int16_t>(tile_x(next_target, next_row));
