@@ -1,6 +1,7 @@
 #include "world/tile_appearance.h"
 
 #include "buildings/footprints.h"
+#include "buildings/building_types.h"
 #include "buildings/structure_types.h"
 #include "net/net_session.h"
 #include "platform/sprites/sprite_store.h"
@@ -444,10 +445,10 @@ private:
             }
             // Another lord's killing pit stays hidden until it has sprung
             // (its state 1 sprung, 2 spent).
-            const bool hidden_pit = type == TYPE_KILLING_PIT && s != nullptr && s->work_state < 1 &&
+            const bool hidden_pit = type == BUILDING_KILLING_PIT && s != nullptr && s->work_state < 1 &&
                                     s->owner != g_net_session.local_slot &&
                                     g_screen_state.game_mode != GAME_MODE_MAP_EDITOR;
-            if (hidden_pit || type == TYPE_SIEGE_PLATFORM) {
+            if (hidden_pit || type == BUILDING_SIEGE_PLATFORM) {
                 plain_ground(t, x, y);
                 return closing_side(t, x, y);
             }

@@ -291,14 +291,14 @@ int32_t tile_top_height(const WorldMap& m, int32_t t) {
     const int32_t h = m.height[t];
     const Structure* s = building_on(m, t);
     if (s == nullptr) return h;
-    if (s->type == TYPE_GATE_MAIN || s->type == TYPE_GATE_INNER) return h + 40;
+    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) return h + 40;
     return h + structure_top_height(m.building_id[t]);
 }
 
 namespace {
 
 bool is_tower_type(int32_t type) {
-    return type == TYPE_TOWER || (type >= TYPE_TOWER_WOOD && type <= TYPE_TOWER_LAST);
+    return type == BUILDING_TOWER || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
 }
 
 // What a rock adds to the ground of its cells: 70 on the largest rocks
@@ -363,12 +363,12 @@ int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player)
     bool tile_owned = false;  // the wall and rock cases: the tile's owner decides
     if ((f & TILE_FOOTPRINT_SOLID) != 0) {
         T = h + top;
-        standable = s != nullptr && type != TYPE_TOWER_WOOD && on_rim(m, t);
+        standable = s != nullptr && type != BUILDING_TOWER_1 && on_rim(m, t);
     } else if ((f & TILE_FOOTPRINT_OPEN) != 0) {
         if (is_keep_type(type)) {
             T = h + top + 10;
-            standable = type != TYPE_KEEP_FIRST && on_rim(m, t);
-        } else if (type == TYPE_GATE_MAIN || type == TYPE_GATE_INNER) {
+            standable = type != BUILDING_KEEP_1 && on_rim(m, t);
+        } else if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER) {
             T = h + 50;
             standable = true;
         } else if (is_tower_type(type)) {
@@ -389,7 +389,7 @@ int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player)
         standable = tile_owned = true;
     } else if (s != nullptr) {
         T = h + 50;
-        if (type == TYPE_GATE_MAIN || type == TYPE_GATE_INNER) {
+        if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER) {
             const int32_t d = passage_direction(*s);
             standable = other_building(m, t, d) && other_building(m, t, d + 4);
         }
@@ -407,12 +407,12 @@ int32_t standing_platform_height(const WorldMap& m, int32_t t, int32_t player) {
         return player == 0 || (m.owner[t] & 7) + 1 == player ? m.height[t] : 0;
     const Structure* s = building_on(m, t);
     if (s == nullptr || (player != 0 && s->owner != player)) return 0;
-    if (is_upper_keep_type(s->type) || (s->type >= TYPE_TOWER_STONE_FIRST && s->type <= TYPE_TOWER_LAST)) {
+    if (is_upper_keep_type(s->type) || (s->type >= BUILDING_TOWER_2 && s->type <= BUILDING_TOWER_5)) {
         for (int32_t d = 0; d < 8; ++d)
             if (other_building(m, t, d)) return 0;
         return tile_top_height(m, t);
     }
-    if (s->type == TYPE_GATE_MAIN || s->type == TYPE_GATE_INNER) {
+    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) {
         const int32_t d = passage_direction(*s);
         if (other_building(m, t, d) || other_building(m, t, d + 4)) return 0;
         return tile_top_height(m, t);

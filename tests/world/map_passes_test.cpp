@@ -287,7 +287,7 @@ TEST_F(MapPassesTest, EnemyKillingPitIsHiddenOnlyUntilItHasSprung) {
     const int32_t t = tile(160, 160);
     for (const Case& c : cases) {
         st.clear_structure_slots();
-        const int32_t slot = st.create_structure(c.owner, 160, 160, 8, TYPE_KILLING_PIT, 1, 0, 0);
+        const int32_t slot = st.create_structure(c.owner, 160, 160, 8, BUILDING_KILLING_PIT, 1, 0, 0);
         ASSERT_NE(slot, 0);
         st.slots[slot].work_state = static_cast<int16_t>(c.state);
         m().building_id[t] = static_cast<int16_t>(slot);

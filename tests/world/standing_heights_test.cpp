@@ -55,8 +55,8 @@ TEST_F(StandingHeightsTest, StandingHeightOnBuildingsAndRocks) {
     place(41, 2, 100, 100, 3, TILE_FOOTPRINT_SOLID);
     place(42, 2, 110, 100, 3, TILE_FOOTPRINT_OPEN);
     place(75, 2, 120, 100, 3, TILE_FOOTPRINT_OPEN);
-    place(TYPE_TOWER, 2, 130, 100, 1, TILE_FOOTPRINT_OPEN);
-    place(TYPE_HOUSE, 2, 140, 100, 2, TILE_FOOTPRINT_OPEN);
+    place(BUILDING_TOWER, 2, 130, 100, 1, TILE_FOOTPRINT_OPEN);
+    place(BUILDING_HOUSE, 2, 140, 100, 2, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(stand(101, 101), 50 + 125);
     EXPECT_EQ(stand(111, 101), 50 + 109);
     EXPECT_EQ(stand(121, 101), 50 + 142 + 10);
@@ -85,18 +85,18 @@ TEST_F(StandingHeightsTest, TopsOnlyStandableWhereTheRulesAllow) {
     EXPECT_EQ(top(100, 100, 2), 185);
     EXPECT_EQ(top(100, 100, 1), -1 - 185) << "another lord's keep";
     EXPECT_EQ(top(101, 101, 0), -1 - 185) << "inside the keep";
-    place(TYPE_KEEP_FIRST, 2, 110, 100, 3, TILE_FOOTPRINT_OPEN);
+    place(BUILDING_KEEP_1, 2, 110, 100, 3, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(top(110, 100, 0), -1 - (50 + 64 + 10)) << "never on the first keep";
-    place(TYPE_GATE_MAIN, 3, 120, 100, 1, TILE_FOOTPRINT_OPEN);
+    place(BUILDING_GATE_MAIN, 3, 120, 100, 1, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(top(120, 100, 3), 50 + 50);
     place(75, 3, 130, 100, 1, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(top(130, 100, 0), 50 + 142 + 20);
-    place(TYPE_HOUSE, 3, 140, 100, 2, TILE_FOOTPRINT_OPEN);
+    place(BUILDING_HOUSE, 3, 140, 100, 2, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(top(140, 100, 0), -1 - (50 + 75));
     place(41, 3, 150, 100, 3, TILE_FOOTPRINT_SOLID);
     EXPECT_EQ(top(150, 101, 3), 50 + 125) << "a solid cell on the rim";
     EXPECT_EQ(top(151, 101, 3), -1 - 175);
-    place(TYPE_TOWER_WOOD, 3, 160, 100, 2, TILE_FOOTPRINT_SOLID);
+    place(BUILDING_TOWER_1, 3, 160, 100, 2, TILE_FOOTPRINT_SOLID);
     EXPECT_EQ(top(160, 100, 0), -1 - (50 + 66)) << "never on the lookout tower's solid cells";
 
     // Walls: the tile's owner (owner byte + 1) decides.
@@ -118,7 +118,7 @@ TEST_F(StandingHeightsTest, TopsOnlyStandableWhereTheRulesAllow) {
 
     // A gate cell without a footprint flag: standable when both ends of its
     // passage (E and W for variant 80) hold another building or none.
-    const int32_t gate = place(TYPE_GATE_INNER, 4, 140, 150, 1, 0);
+    const int32_t gate = place(BUILDING_GATE_INNER, 4, 140, 150, 1, 0);
     g_structure_table.slots[gate].variant = 80;
     EXPECT_EQ(top(140, 150, 4), 50 + 50);
     m.building_id[tile(141, 150)] = static_cast<int16_t>(gate);
@@ -136,9 +136,9 @@ TEST_F(StandingHeightsTest, PlatformsOfKeepsTowersGatesAndWalls) {
     EXPECT_EQ(platform(100, 101, 3), 0) << "the keep's rim";
     place(76, 3, 110, 100, 3, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(platform(111, 101, 0), 50 + 166);
-    place(TYPE_HOUSE, 3, 120, 100, 3, TILE_FOOTPRINT_OPEN);
+    place(BUILDING_HOUSE, 3, 120, 100, 3, TILE_FOOTPRINT_OPEN);
     EXPECT_EQ(platform(121, 101, 0), 0);
-    const int32_t gate = place(TYPE_GATE_MAIN, 3, 130, 100, 3, TILE_FOOTPRINT_OPEN);
+    const int32_t gate = place(BUILDING_GATE_MAIN, 3, 130, 100, 3, TILE_FOOTPRINT_OPEN);
     g_structure_table.slots[gate].variant = 80;
     EXPECT_EQ(platform(131, 100, 3), 50 + 40) << "E and W hold the gate";
     EXPECT_EQ(platform(130, 101, 3), 0) << "W end of the passage";
