@@ -402,7 +402,7 @@ int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player)
 }
 
 int32_t standing_platform_height(const WorldMap& m, int32_t t, int32_t player) {
-    if (m.region_id[t] == 0 || (m.appearance_bits[t] & 0x1000) != 0) return 0;
+    if (m.region_id[t] == 0 || (m.appearance_bits[t] & APPEARANCE_MAP_OBJECTS) != 0) return 0;
     if ((m.tile_flags[t] & TILE_WALL) != 0)
         return player == 0 || (m.owner[t] & 7) + 1 == player ? m.height[t] : 0;
     const Structure* s = building_on(m, t);

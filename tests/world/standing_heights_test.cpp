@@ -150,7 +150,7 @@ TEST_F(StandingHeightsTest, PlatformsOfKeepsTowersGatesAndWalls) {
     EXPECT_EQ(platform(100, 150, 1), 40);
     EXPECT_EQ(platform(100, 150, 0), 40);
     EXPECT_EQ(platform(100, 150, 2), 0);
-    m.appearance_bits[wall] = 0x1000;  // missiles lie on it
+    m.appearance_bits[wall] = APPEARANCE_MAP_OBJECTS;  // missiles lie on it
     EXPECT_EQ(platform(100, 150, 1), 0);
     m.appearance_bits[wall] = 0;
     m.region_id[wall] = 0;
