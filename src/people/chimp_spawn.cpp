@@ -34,7 +34,6 @@ constexpr int16_t CHIMP_LADY = 56;
 constexpr int16_t CHIMP_JESTER = 57;
 constexpr int16_t CHIMP_SIEGE_TOWER = 58;
 constexpr int16_t CHIMP_BALLISTA = 61;
-constexpr int16_t CHIMP_CHICKEN = 62;
 constexpr int16_t CHIMP_MOTHER = 63;
 constexpr int16_t CHIMP_CHILD = 64;
 constexpr int16_t CHIMP_JUGGLER = 65;

@@ -24,7 +24,6 @@ namespace {
 constexpr int16_t CHIMP_BURNING_MAN = 2;
 constexpr int16_t CHIMP_LORD = 55;
 constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_CHICKEN = 62;
 constexpr int16_t CHIMP_BURNING_ANIMAL_BIG = 68;
 constexpr int16_t CHIMP_BURNING_ANIMAL_SMALL = 69;
 constexpr int32_t EFFECT_CHICKEN_COLLAPSE = 138;

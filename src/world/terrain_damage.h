@@ -9,15 +9,11 @@
 // tick's lock-step order.
 #pragma once
 
+#include "buildings/structure_types.h"
+
 #include <cstdint>
 
 namespace vk {
-
-// Building types the damage code treats specially.
-constexpr int32_t TYPE_TUNNEL_ENTRANCE = 50;
-constexpr int32_t TYPE_RUIN = 79;
-constexpr int32_t TYPE_RUIN_FIRST = 86;
-constexpr int32_t TYPE_RUIN_LAST = 89;
 
 // Missile kind launched by an oil smelter that burns with much pitch.
 constexpr int32_t MISSILE_KIND_PITCH_BLAST = 26;
