@@ -181,8 +181,8 @@ void draw_building_footprint(int32_t slot) {
     const BuildingTypeInfo& info = building_type_info(s->type);
     const int32_t type = s->type;
     const int32_t r = view_index();
-    int32_t collection = s->sprite_set != 0 ? s->sprite_set : info.sprite_set;
-    int32_t first = s->frame != 0 ? s->frame : info.first_frame;
+    const int32_t collection = info.sprite_set;
+    int32_t first = info.first_frame + s->variant_frame_offset;
     int32_t extra = 0;  // pieces past the first set: n * n per step
     switch (type) {
         case TYPE_GOODS_YARD:
@@ -207,7 +207,10 @@ void draw_building_footprint(int32_t slot) {
         // Drawbridge cells over a moat entry show the bridge lowered or raised.
         int32_t e = extra;
         if (type == TYPE_DRAWBRIDGE && find_moat_tile(m, t) == 0) e = 0;
-        m.ground_sprite[t] = as_sprite(piece_image(collection, first + e * n * n + c.piece[r]));
+        // Without a piece in the sprite store the cell keeps its ground.
+        const int32_t image = piece_image(collection, first + e * n * n + c.piece[r]);
+        if (image == 0) continue;
+        m.ground_sprite[t] = as_sprite(image);
         m.edge_sprite[t] = 0;
     }
 }

@@ -410,13 +410,18 @@ int32_t stamp_keep(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type
 
 int32_t stamp_lookout(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant,
                       int32_t level, int32_t link, int32_t* gate_slot) {
-    int32_t o = choose_stair_orientation(lord, CODE_LOOKOUT_TOWER, x, y);
-    if (o < 0) st.m.placement_result = PLACEMENT_BLOCKED;
-    if (variant != PLACEMENT_NO_VARIANT) {
-        o = variant;
+    // A given stair row (the wooden gate's towers) is taken as it is;
+    // otherwise the tower chooses, and without a fitting staircase it
+    // creates nothing.
+    int32_t o = variant;
+    if (variant == PLACEMENT_NO_VARIANT) {
+        o = choose_stair_orientation(lord, CODE_LOOKOUT_TOWER, x, y);
+        if (o < 0) {
+            st.m.placement_result = PLACEMENT_BLOCKED;
+            return 0;
+        }
         st.m.placement_result = PLACEMENT_OK;
     }
-    if (st.m.placement_result != PLACEMENT_OK) return 0;
     const int32_t slot = g_structure_table.create_structure(lord, x, y, level, TYPE_TOWER_WOOD, size, lord,
                                                             PLACEMENT_NO_VARIANT);
     if (slot == 0) return 0;

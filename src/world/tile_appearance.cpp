@@ -1,5 +1,6 @@
 #include "world/tile_appearance.h"
 
+#include "buildings/footprints.h"
 #include "net/net_session.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
@@ -446,9 +447,12 @@ private:
                 plain_ground(t, x, y);
                 return closing_side(t, x, y);
             }
-            // The building's own footprint sprites are written by the
-            // buildings from the origin tile; other cells end here.
-            if (s != nullptr && s->tile == t) closing_side(t, x, y);
+            // The building writes the ground of its whole footprint from
+            // its origin tile; other cells end here.
+            if (s != nullptr && s->tile == t) {
+                draw_building_footprint(m.building_id[t]);
+                closing_side(t, x, y);
+            }
             return;
         }
         if ((f & TILE_FOOTPRINT_SOLID) != 0) return;
