@@ -23,6 +23,7 @@
 #include "people/chimps.h"
 #include "ui/screens.h"
 #include "world/minimap.h"
+#include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 #include "world/searches_standins.h"
 #include "world/tile_searches.h"
@@ -125,6 +126,73 @@ bool enemy_castle_part_on(const WorldMap& m, int32_t t, int32_t lord) {
     return (castle && other_team(b->owner, lord)) || enemy_wall_on(m, t, lord);
 }
 
+bool castle_part_type(int32_t type) { return (type >= 40 && type <= 48) || (type >= 74 && type <= 78); }
+
+// The own castle parts the own-castle test looks for: a keep, gatehouse or
+// tower, a dug moat or a wall of the lord's team.
+bool own_castle_part_on(const WorldMap& m, int32_t t, int32_t lord) {
+    const Structure* b = live_building_on(m, t);
+    if (b != nullptr && castle_part_type(b->type) && !other_team(b->owner, lord)) return true;
+    if ((m.tile_flags[t] & TILE_MOAT) != 0) {
+        const int32_t e = find_moat_tile(m, t);
+        if (e > 0 && !other_team(m.moat_tiles.entries[e].player, lord)) return true;
+    }
+    return is_lord_wall(m.tile_flags[t]) && !other_team(wall_owner(m, t), lord);
+}
+
+bool own_keep_on(const WorldMap& m, int32_t t, int32_t lord) {
+    const Structure* b = live_building_on(m, t);
+    return b != nullptr && is_keep_type(b->type) != 0 && !other_team(b->owner, lord);
+}
+
+// The own castle parts within the radius of any cell.
+int32_t g_castle_parts[MAP_TILES];
+
+// For each cell whether an own castle part lies within the radius of it (an
+// eight-way flood of its own would find one): the parts within reach of the
+// footprint, then one flood back from them. The floods enter every tile but
+// the border rings, both ways alike, so the distance back from the nearest
+// part is the cell's distance to it.
+void cells_near_own_castle(const Cells& cells, int32_t lord, int32_t radius, bool (&near)[FOOTPRINT_CELLS_MAX]) {
+    const WorldMap& m = g_world_map;
+    for (int32_t i = 0; i < cells.count; ++i) near[i] = false;
+    int32_t parts = 0;
+    {
+        RingFlood f;
+        f.limit(radius);
+        for (int32_t i = 0; i < cells.count; ++i)
+            if (tile_exists(cells.x[i], cells.y[i])) f.seed(tile_at(cells.x[i], cells.y[i]), cells.x[i], cells.y[i], 1);
+        f.run(
+            DIRS_ALL,
+            [&](int32_t t, int32_t, int32_t, int32_t dist) {
+                if (dist > radius) return Flow::Stop;
+                if (own_castle_part_on(m, t, lord) && parts < MAP_TILES) g_castle_parts[parts++] = t;
+                return Flow::Expand;
+            },
+            [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
+                return (m.tile_flags[n] & TILE_BORDER_MASK) == 0 ? 1 : 0;
+            });
+    }
+    if (parts == 0) return;
+    RingFlood back;
+    back.limit(radius);
+    for (int32_t k = 0; k < parts; ++k) {
+        const int32_t t = g_castle_parts[k];
+        const int32_t y = TILE_ROW[static_cast<size_t>(t)];
+        back.seed(t, tile_x(t, y), y, 1);
+    }
+    back.run(
+        DIRS_ALL, [&](int32_t, int32_t, int32_t, int32_t dist) { return dist > radius ? Flow::Stop : Flow::Expand; },
+        [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
+            return (m.tile_flags[n] & TILE_BORDER_MASK) == 0 ? 1 : 0;
+        });
+    for (int32_t i = 0; i < cells.count; ++i) {
+        if (!tile_exists(cells.x[i], cells.y[i])) continue;
+        const int32_t t = tile_at(cells.x[i], cells.y[i]);
+        near[i] = back.seen(t) && m.search_distance[t] <= radius;
+    }
+}
+
 int32_t any_enemy_unit(const Cells& cells, int32_t lord, int32_t radius) {
     const WorldMap& m = g_world_map;
     return any_cell_within(cells, DIRS_STRAIGHT, radius, [&](int32_t t) { return enemy_unit_on(m, t, lord); });
@@ -156,7 +224,7 @@ constexpr StoreRule STORE_RULES[3] = {
 };
 
 // The enemy tests of step 3; sets the result and reason of a refusal.
-void enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size, const Cells& cells) {
+void enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, const Cells& cells) {
     WorldMap& m = g_world_map;
     TileSearcher& s = g_tile_searcher;
     const bool networked = g_net_session.networked != 0;
@@ -187,11 +255,21 @@ void enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size,
             } else if (!multiplayer) {
                 near = cells.count > 0;
             } else {
-                // Each cell's own-castle tests write reason 18 when they find nothing.
-                for (int32_t i = 0; i < cells.count; ++i)
-                    if (s.no_own_castle_within(lord, cells.x[i], cells.y[i], own_radius) == 0 ||
-                        s.no_own_keep_within(lord, cells.x[i], cells.y[i], 30) == 0)
-                        near = true;
+                // Cell by cell, the own-castle test writes reason 18 when it
+                // finds nothing and the own-keep test then follows; a cell
+                // outside the playable area counts as near without a test.
+                static bool castle_near[FOOTPRINT_CELLS_MAX];
+                cells_near_own_castle(cells, lord, own_radius, castle_near);
+                bool missing = false;
+                for (int32_t i = 0; i < cells.count; ++i) {
+                    if (!tile_exists(cells.x[i], cells.y[i]) || castle_near[i]) near = true;
+                    else missing = true;
+                }
+                if (missing) m.placement_reason = PLACEMENT_REASON_CASTLE_RULE;
+                if (!near) {
+                    const WorldMap& w = g_world_map;
+                    near = any_cell_within(cells, DIRS_ALL, 30, [&](int32_t t) { return own_keep_on(w, t, lord); }) != 0;
+                }
             }
             if (s.signpost_within(x, y, exclusion) != 0) {
                 refuse(PLACEMENT_REASON_EXCLUSION);
@@ -208,7 +286,6 @@ void enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size,
     }
     if (group != Group::NoTest && m.placement_result == PLACEMENT_OK && any_enemy_structure(cells, lord, 2) != 0)
         refuse(PLACEMENT_REASON_ENEMIES_NEAR);
-    (void)size;
 }
 
 // The tile tests of a square: a border (or a cell off the map) ends the
@@ -360,7 +437,7 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
     }
     footprint_height_range(x, y, size);
     const Cells cells(x, y, size);
-    enemy_tests(lord, x, y, code, size, cells);
+    enemy_tests(lord, x, y, code, cells);
 
     if (code == CODE_DRAWBRIDGE && g_placement_scratch.highest > 12) m.placement_result = PLACEMENT_BLOCKED;
 

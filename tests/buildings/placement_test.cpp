@@ -297,6 +297,11 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
             outside(px, py, 30);
             wall(px, py, 1 + next(2));
         }
+        // Own castle parts about as far as the own-castle radii reach.
+        for (int32_t k = next(3); k > 0; --k) {
+            outside(px, py, 12 + 13 * next(2));
+            wall(px, py, 1);
+        }
         if (next(2) == 0) {
             outside(px, py, 12);
             live(building(1 + next(2) * 40, 1 + next(2), px, py, 1));
@@ -304,6 +309,11 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
         if (next(3) == 0) {
             outside(px, py, 8);
             live(building(TYPE_SIGNPOST, 3, px, py, 1));
+        }
+        for (int32_t k = next(3); k > 0; --k) {
+            outside(px, py, 14);
+            test::flag(px, py, TILE_MOAT);
+            add_moat_tile(m, 1 + next(2), px, py, 1);
         }
         lords.game.exclusion_radius = next(2) * 4;
         for (const int32_t mode : modes) {
@@ -323,6 +333,44 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
     // The worlds gave both answers often.
     EXPECT_GT(refused, 40);
     EXPECT_GT(accepted, 40);
+}
+
+// Own castle parts at every distance around the radii of the own-castle
+// tests (10 and 25 for castle parts, 30 for keeps), in every direction.
+TEST_F(CheckPlacementTest, OwnCastleRadiiAnswerAsTheCellByCellRules) {
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    const int32_t x = 190, y = 190;
+    int32_t refused = 0, accepted = 0;
+    auto compare = [&](int32_t code) {
+        const int32_t n = footprint_side_of_code(code);
+        const Answer expect = literal_enemy_tests(1, x, y, code, n);
+        EXPECT_EQ(check(code, x, y), expect) << code;
+        (expect.first == 0 ? accepted : refused) += 1;
+    };
+    for (int32_t d = 6; d <= 33; ++d) {
+        for (const DirectionStep& dir : DIRECTION_STEPS) {
+            const int32_t px = x + 1 + dir.dx * d, py = y + 1 + dir.dy * d;
+            SCOPED_TRACE(testing::Message() << "distance " << d << " at " << px << "," << py);
+            const int32_t t = test::tile(px, py);
+            if (d <= 13) {
+                wall(px, py, 1);
+                compare(111);  // radius 10
+                m.tile_flags[t] &= ~TILE_WALL;
+            } else if (d >= 22 && d <= 28) {
+                wall(px, py, 1);
+                compare(98);  // radius 25
+                m.tile_flags[t] &= ~TILE_WALL;
+            }
+            if (d >= 28) {
+                const int32_t keep = building(41, 1, px, py, 1);
+                compare(111);  // only the keep test can reach it
+                table.delete_structure(keep);
+            }
+        }
+    }
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    EXPECT_GT(refused, 30);
+    EXPECT_GT(accepted, 30);
 }
 
 // ---------------------------------------------------------------------------
