@@ -5,6 +5,7 @@
 
 #include "buildings/build_undo.h"
 #include "buildings/buildings_fixture.h"
+#include "buildings/footprints.h"
 #include "buildings/placement.h"
 #include "people/chimps.h"
 #include "world/world_map.h"
