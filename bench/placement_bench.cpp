@@ -63,7 +63,7 @@ void enemy_castle() {
         Chimp& c = cm.slots[i];
         c = Chimp{};
         c.status = CHIMP_ACTIVE;
-        c.type = CHIMP_ARCHER;
+        c.type = PERSON_ARCHER;
         c.player = 2;
         c.tile_x = static_cast<int16_t>(226 + i % 5);
         c.tile_y = static_cast<int16_t>(150 + i);

@@ -127,14 +127,14 @@ void set_entrance_search_start(int32_t slot, int32_t distance) {
     Structure* s = table().used(slot);
     if (s == nullptr) return;
     int32_t side;
-    if (s->type == TYPE_TUNNEL_ENTRANCE || s->type == TYPE_TUNNEL_CONSTRUCTION) side = 2;
-    else if (s->variant == PLACEMENT_NO_VARIANT || s->type == TYPE_OXEN_BASE) side = 4;
+    if (s->type == BUILDING_TUNNEL_ENTRANCE || s->type == BUILDING_TUNNEL_CONSTRUCTION) side = 2;
+    else if (s->variant == PLACEMENT_NO_VARIANT || s->type == BUILDING_OXEN_BASE) side = 4;
     else {
         side = s->variant + 4;
         if (side >= 8) side -= 8;
     }
     int32_t start = (s->footprint_size + 2 * distance) * (side / 2);
-    if (s->type == TYPE_OXEN_BASE) start = 9;
+    if (s->type == BUILDING_OXEN_BASE) start = 9;
     s->entrance_search_start = static_cast<int16_t>(start);
 }
 
@@ -292,8 +292,8 @@ int32_t footprint_has_human_players_unit(int32_t slot) {
 int32_t structure_is_solid(int32_t slot) {
     const Structure* s = used_structure(slot);
     if (s == nullptr) return 0;
-    if (s->type == TYPE_GATE_MAIN || s->type == TYPE_GATE_INNER) return 1;
-    if (s->type >= TYPE_TOWER_FIRST && s->type <= TYPE_TOWER_LAST) return 1;
+    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) return 1;
+    if (s->type >= BUILDING_TOWER_2 && s->type <= BUILDING_TOWER_5) return 1;
     return type_blocks_movement(s->type);
 }
 
@@ -301,7 +301,7 @@ int32_t structure_blocks_person_at(int32_t slot, int32_t tile, int32_t lord) {
     const Structure* s = used_structure(slot);
     if (s == nullptr) return 0;
     const int32_t type = s->type;
-    if (type == TYPE_GATE_MAIN || type == TYPE_GATE_INNER || (type >= TYPE_TOWER_WOOD && type <= TYPE_TOWER_LAST)) {
+    if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5)) {
         const WorldMap& m = g_world_map;
         const int32_t inside = tile_at(s->tile_x + 1, s->tile_y + 1);
         if (inside < 0 || tile < 0 || tile >= MAP_TILES) return 1;
@@ -410,14 +410,14 @@ void build_parade_spot_lists(int32_t lord) {
     if (l->key_buildings[KEY_BUILDING_BARRACKS].slot == 0) return;
     int32_t grounds[3];
     for (int32_t g = 0; g < 3; ++g) {
-        grounds[g] = last_of_type(lord, TYPE_PARADE_MISSILE + g);
+        grounds[g] = last_of_type(lord, BUILDING_PARADE_GROUND_MISSILE + g);
         if (grounds[g] == 0) return;
     }
     l->parade_spot_count = PARADE_SPOTS;
     for (int32_t c = 0; c < PARADE_CLASSES; ++c) {
         const auto& pattern = (c % 2 == 0) ? PARADE_PATTERN_A : PARADE_PATTERN_B;
         for (int32_t b = 0; b < 3; ++b) {
-            const Structure& ground = table().slots[grounds[PARADE_ORDER[c][b] - TYPE_PARADE_MISSILE]];
+            const Structure& ground = table().slots[grounds[PARADE_ORDER[c][b] - BUILDING_PARADE_GROUND_MISSILE]];
             for (int32_t i = 0; i < 24; ++i) {
                 SpotXY& p = l->parade_spots[c][b * 24 + i];
                 p.x = static_cast<int16_t>(ground.tile_x + pattern[i][0]);
@@ -461,14 +461,14 @@ bool tunneller_spots_made = [] {
 void build_engineer_spot_list(int32_t lord) {
     LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return;
-    build_lord_spots(lord, KEY_BUILDING_ENGINEERS, TYPE_PARADE_ENGINEERS, l->engineer_spots, l->engineer_spot_count,
+    build_lord_spots(lord, KEY_BUILDING_ENGINEERS, BUILDING_PARADE_GROUND_ENGINEERS, l->engineer_spots, l->engineer_spot_count,
                      ENGINEER_SPOTS);
 }
 
 void build_tunneller_spot_list(int32_t lord) {
     LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr || !tunneller_spots_made) return;
-    build_lord_spots(lord, KEY_BUILDING_TUNNELLERS, TYPE_PARADE_TUNNELLERS, l->tunneller_spots,
+    build_lord_spots(lord, KEY_BUILDING_TUNNELLERS, BUILDING_PARADE_GROUND_TUNNELLERS, l->tunneller_spots,
                      l->tunneller_spot_count, TUNNELLER_SPOTS);
 }
 
@@ -487,7 +487,7 @@ int32_t next_free_lord_spot_for_person(int32_t lord, int32_t person) {
     const int32_t cursor = l->spot_cursor;
     if (cursor < 0 || cursor >= LORD_SPOTS) return 0;
     const Chimp* c = chimp_at(person);
-    const bool ladderman = c != nullptr && c->type == CHIMP_LADDERMAN;
+    const bool ladderman = c != nullptr && c->type == PERSON_LADDERMAN;
     return pick_spot(l->engineer_spots, LORD_SPOTS, cursor, ladderman, person);
 }
 
@@ -547,7 +547,7 @@ int32_t send_person_to_campground(int32_t person, int32_t spot_number) {
     if (l == nullptr) return -1;
     const int32_t slot = l->key_buildings[KEY_BUILDING_CAMPGROUND].slot;
     const Structure* camp = table().used(slot);
-    if (camp == nullptr || camp->state != STRUCTURE_LIVE || camp->type != TYPE_CAMPGROUND || camp->owner != c->player)
+    if (camp == nullptr || camp->state != STRUCTURE_LIVE || camp->type != BUILDING_CAMPGROUND || camp->owner != c->player)
         return -1;
     c->building = static_cast<int16_t>(slot);
     c->building_serial = camp->serial;

@@ -185,19 +185,19 @@ void draw_building_footprint(int32_t slot) {
     int32_t first = info.first_frame + s->variant_frame_offset;
     int32_t extra = 0;  // pieces past the first set: n * n per step
     switch (type) {
-        case TYPE_GOODS_YARD:
-        case TYPE_QUARRY_PILE: {
+        case BUILDING_GOODS_YARD:
+        case BUILDING_QUARRY_PILE: {
             // The pile's fill level in quarters of what it holds.
             const int32_t level = std::clamp(s->total_held / 12, 0, 4);
             extra = level;
             break;
         }
-        case TYPE_GATE_MAIN:
-        case TYPE_GATE_INNER:
-        case TYPE_GATE_WOOD: first = gate_first_frame(info.first_frame, type_gate_frame(type), s->variant); break;
-        case TYPE_DRAWBRIDGE: extra = s->bridge_state != 0 ? 1 : 0; break;
-        case TYPE_KILLING_PIT: extra = s->work_state > 0 ? 1 : 0; break;
-        case TYPE_SIEGE_PLATFORM: extra = std::clamp<int32_t>(s->variant, 0, 7); break;
+        case BUILDING_GATE_MAIN:
+        case BUILDING_GATE_INNER:
+        case BUILDING_GATE_WOOD: first = gate_first_frame(info.first_frame, type_gate_frame(type), s->variant); break;
+        case BUILDING_DRAWBRIDGE: extra = s->bridge_state != 0 ? 1 : 0; break;
+        case BUILDING_KILLING_PIT: extra = s->work_state > 0 ? 1 : 0; break;
+        case BUILDING_SIEGE_PLATFORM: extra = std::clamp<int32_t>(s->variant, 0, 7); break;
         default: break;
     }
     for (int32_t i = 0; i < n * n; ++i) {
@@ -206,7 +206,7 @@ void draw_building_footprint(int32_t slot) {
         if (t < 0 || m.building_id[t] != slot) continue;
         // Drawbridge cells over a moat entry show the bridge lowered or raised.
         int32_t e = extra;
-        if (type == TYPE_DRAWBRIDGE && find_moat_tile(m, t) == 0) e = 0;
+        if (type == BUILDING_DRAWBRIDGE && find_moat_tile(m, t) == 0) e = 0;
         // Without a piece in the sprite store the cell keeps its ground.
         const int32_t image = piece_image(collection, first + e * n * n + c.piece[r]);
         if (image == 0) continue;
@@ -229,7 +229,7 @@ struct Preview {
         const int32_t t = tile_at(x, y);
         if (t < 0) return;
         m.preview_marker[t] = as_sprite(image);
-        if (forced) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_FORCED_GHOST);
+        if (forced) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_GHOST);
     }
 
     // Free or blocked markers on a square; cells already holding a building
@@ -257,8 +257,8 @@ struct Preview {
 // Wheat pieces 1..4, hops 5..6, fences 7..12, apple trees 13 of the farmland.
 void farm_ghost(Preview& p, int32_t code, int32_t x, int32_t y) {
     const LordRecord* l = g_lords_state.lord(p.lord);
-    if (code == CODE_WHEAT_FARM || code == CODE_HOPS_FARM) {
-        const bool wheat = code == CODE_WHEAT_FARM;
+    if (code == BUILD_CODE_WHEAT_FARM || code == BUILD_CODE_HOPS_FARM) {
+        const bool wheat = code == BUILD_CODE_WHEAT_FARM;
         const int32_t layout = l == nullptr ? 0 : (wheat ? l->wheat_layout : l->hops_layout) & 1;
         const int32_t count = wheat ? WHEAT_FIELD_TILES : HOPS_FIELD_TILES;
         for (int32_t i = 0; i < count; ++i) {
@@ -269,10 +269,10 @@ void farm_ghost(Preview& p, int32_t code, int32_t x, int32_t y) {
             const int32_t kind = wheat ? (p.m.tile_random[t] & 3) : (p.m.tile_random[t] & 1) + 4;
             p.put(x + dx, y + dy, piece_image(COLL_TILE_FARMLAND, kind + 1));
         }
-    } else if (code == CODE_CATTLE_FARM) {
+    } else if (code == BUILD_CODE_CATTLE_FARM) {
         for (const FenceTile& f : CATTLE_FENCE)
             p.put(x + f.dx, y + f.dy, piece_image(COLL_TILE_FARMLAND, 7 + rotate_sprite_direction(f.fence)));
-    } else if (code == CODE_APPLE_FARM) {
+    } else if (code == BUILD_CODE_APPLE_FARM) {
         for (const auto& a : APPLE_TREE_SPOTS) p.put(x + a[0], y + a[1], piece_image(COLL_TILE_FARMLAND, 13));
     }
 }
@@ -299,7 +299,7 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
     if (size < 0 || size > FOOTPRINT_SIDE_MAX) return;
 
     int32_t stairs = -1;
-    if (code == CODE_LOOKOUT_TOWER) {
+    if (code == BUILD_CODE_TOWER_1) {
         stairs = choose_stair_orientation(p.lord, code, x, y);
         if (stairs < 0) m.placement_result = PLACEMENT_BLOCKED;
     }
@@ -309,7 +309,7 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
             p.markers(code, x, y, size, false);
             PlacementArea areas[PLACEMENT_AREAS_MAX];
             const int32_t count = placement_extra_areas(code, areas);
-            const bool gate = code >= CODE_WOODEN_GATE_FIRST && code <= CODE_WOODEN_GATE_LAST;
+            const bool gate = code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST;
             for (int32_t k = 0; k < count; ++k) p.markers(code, x + areas[k].dx, y + areas[k].dy, areas[k].side, gate);
             return;
         }
@@ -318,7 +318,7 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
     // The ghost.
     const int32_t type = build_code_to_structure_type(code);
     const BuildingTypeInfo& info = building_type_info(type);
-    const bool farm = code >= CODE_WHEAT_FARM && code <= CODE_CATTLE_FARM;
+    const bool farm = code >= BUILD_CODE_WHEAT_FARM && code <= BUILD_CODE_CATTLE_FARM;
     const int32_t n = farm ? 3 : size;
     int32_t first = build_code_preview_frame(code);
     if ((code >= 140 && code <= 147)) {
@@ -326,19 +326,19 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
         first = gate_first_frame(info.first_frame, type_gate_frame(type), axis);
     }
     const int32_t v = m.placement_variant;
-    if (v != PLACEMENT_NO_VARIANT && v >= 0 && v < 8) first += n * n * turned_side(v, code == CODE_DRAWBRIDGE);
+    if (v != PLACEMENT_NO_VARIANT && v >= 0 && v < 8) first += n * n * turned_side(v, code == BUILD_CODE_DRAWBRIDGE);
     p.square(x, y, n, info.sprite_set, first);
 
     if (farm) farm_ghost(p, code, x, y);
-    if (code == CODE_LOOKOUT_TOWER) stair_ghost(p, x, y, stairs);
-    if (code >= CODE_WOODEN_GATE_FIRST && code <= CODE_WOODEN_GATE_LAST) {
+    if (code == BUILD_CODE_TOWER_1) stair_ghost(p, x, y, stairs);
+    if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) {
         // Two lookout towers with their staircases and six wing walls.
         static constexpr int8_t TOWERS[4][2][3] = {{{-2, 1, 0}, {3, 1, 1}},
                                                    {{0, -2, 3}, {0, 3, 2}},
                                                    {{-2, 0, 5}, {3, 0, 4}},
                                                    {{1, -2, 7}, {1, 3, 6}}};
-        const int32_t g = code - CODE_WOODEN_GATE_FIRST;
-        const BuildingTypeInfo& tower = building_type_info(TYPE_TOWER_WOOD);
+        const int32_t g = code - BUILD_CODE_GATE_WOOD_FIRST;
+        const BuildingTypeInfo& tower = building_type_info(BUILDING_TOWER_1);
         for (const auto& t : TOWERS[g]) {
             p.square(x + t[0], y + t[1], 2, tower.sprite_set, tower.first_frame);
             stair_ghost(p, x + t[0], y + t[1], t[2]);
@@ -352,18 +352,18 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
             p.put(x + areas[k].dx, y + areas[k].dy, piece_image(COLL_TILE_CASTLE, 51 + (m.tile_random[t] & 3)));
         }
     }
-    if (code == CODE_BARRACKS_WOOD || code == CODE_BARRACKS_STONE || code == CODE_ENGINEERS_GUILD ||
-        code == CODE_TUNNELLERS_GUILD || code == CODE_OIL_SMELTER) {
+    if (code == BUILD_CODE_BARRACKS_WOOD || code == BUILD_CODE_BARRACKS_STONE || code == BUILD_CODE_ENGINEERS_GUILD ||
+        code == BUILD_CODE_TUNNELLERS_GUILD || code == BUILD_CODE_OIL_SMELTER) {
         PlacementArea areas[PLACEMENT_AREAS_MAX];
         const int32_t count = placement_extra_areas(code, areas);
         for (int32_t k = 0; k < count; ++k) {
-            const BuildingTypeInfo& ground = building_type_info(k == 0 && count == 3   ? TYPE_PARADE_LIGHT
-                                                                 : k == 1 && count == 3 ? TYPE_PARADE_HEAVY
-                                                                 : count == 3           ? TYPE_PARADE_MISSILE
-                                                                 : code == CODE_ENGINEERS_GUILD
-                                                                     ? TYPE_PARADE_ENGINEERS
-                                                                 : code == CODE_TUNNELLERS_GUILD ? TYPE_PARADE_TUNNELLERS
-                                                                                                 : TYPE_PARADE_OIL);
+            const BuildingTypeInfo& ground = building_type_info(k == 0 && count == 3   ? BUILDING_PARADE_GROUND_LIGHT
+                                                                 : k == 1 && count == 3 ? BUILDING_PARADE_GROUND_HEAVY
+                                                                 : count == 3           ? BUILDING_PARADE_GROUND_MISSILE
+                                                                 : code == BUILD_CODE_ENGINEERS_GUILD
+                                                                     ? BUILDING_PARADE_GROUND_ENGINEERS
+                                                                 : code == BUILD_CODE_TUNNELLERS_GUILD ? BUILDING_PARADE_GROUND_TUNNELLERS
+                                                                                                 : BUILDING_PARADE_GROUND_OIL);
             p.square(x + areas[k].dx, y + areas[k].dy, areas[k].side,
                      ground.sprite_set != 0 ? ground.sprite_set : COLL_TILE_BUILDINGS1, ground.first_frame);
         }

@@ -8,6 +8,8 @@
 // building.
 #pragma once
 
+#include "world/tile_flags.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -18,8 +20,6 @@ constexpr int32_t FOOTPRINT_CELLS_MAX = FOOTPRINT_SIDE_MAX * FOOTPRINT_SIDE_MAX;
 // Preview markers (`WorldMap.preview_marker`) of the marker pass.
 constexpr int16_t PREVIEW_MARKER_BLOCKED = 55;
 constexpr int16_t PREVIEW_MARKER_FREE = 62;
-// Appearance bit of a ghost tile drawn for a pending placement command.
-constexpr uint16_t APPEARANCE_FORCED_GHOST = 0x8000;
 
 struct FootprintCell {
     int32_t x;
@@ -63,7 +63,7 @@ void draw_building_footprint(int32_t slot);
 // The force flag of the preview: set by the map markers before they show
 // the ghost of a pending placement command; the next preview draws the
 // ghost whatever the placement result, marks its tiles with
-// APPEARANCE_FORCED_GHOST and clears the flag.
+// APPEARANCE_GHOST and clears the flag.
 extern int32_t placement_preview_marker_once;
 // The preview of a building held on the pointer at the footprint corner
 // (x, y), after `check_placement` of the same code and size: the ghost of

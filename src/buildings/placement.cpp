@@ -48,9 +48,9 @@ bool in_editor() { return map_editor() || scenario_editor(); }
 enum class Group { NoTest, CastleNear, CastleFar, Siege, Default, None };
 
 Group group_of(int32_t code) {
-    if (code == CODE_SIEGE_PLATFORM) return Group::None;
-    if (code == CODE_TUNNEL_ENTRANCE || code == CODE_TUNNEL_CONSTRUCTION) return Group::NoTest;
-    if (code == CODE_KILLING_PIT || code == CODE_PITCH_DITCH) return Group::CastleFar;
+    if (code == BUILD_CODE_SIEGE_PLATFORM) return Group::None;
+    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION) return Group::NoTest;
+    if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) return Group::CastleFar;
     if (in_range(code, 100, 107) || in_range(code, 110, 114) || in_range(code, 140, 147) || code == 312)
         return Group::CastleNear;
     if (in_range(code, 190, 194)) return Group::Siege;
@@ -117,7 +117,7 @@ bool enemy_wall_on(const WorldMap& m, int32_t t, int32_t lord) {
 
 bool enemy_structure_on(const WorldMap& m, int32_t t, int32_t lord) {
     const Structure* b = live_building_on(m, t);
-    return (b != nullptr && b->type != TYPE_KILLING_PIT && other_team(b->owner, lord)) || enemy_wall_on(m, t, lord);
+    return (b != nullptr && b->type != BUILDING_KILLING_PIT && other_team(b->owner, lord)) || enemy_wall_on(m, t, lord);
 }
 
 bool enemy_castle_part_on(const WorldMap& m, int32_t t, int32_t lord) {
@@ -218,9 +218,9 @@ struct StoreRule {
     int32_t reason;
 };
 constexpr StoreRule STORE_RULES[3] = {
-    {CODE_GOODS_YARD, TYPE_GOODS_YARD, KEY_BUILDING_GOODS_YARD, 32, PLACEMENT_REASON_GOODS_YARD},
-    {CODE_GRANARY, TYPE_GRANARY, KEY_BUILDING_GRANARY, 8, PLACEMENT_REASON_GRANARY},
-    {CODE_ARMOURY, TYPE_ARMOURY, KEY_BUILDING_ARMOURY, 8, PLACEMENT_REASON_ARMOURY},
+    {BUILD_CODE_GOODS_YARD, BUILDING_GOODS_YARD, KEY_BUILDING_GOODS_YARD, 32, PLACEMENT_REASON_GOODS_YARD},
+    {BUILD_CODE_GRANARY, BUILDING_GRANARY, KEY_BUILDING_GRANARY, 8, PLACEMENT_REASON_GRANARY},
+    {BUILD_CODE_ARMOURY, BUILDING_ARMOURY, KEY_BUILDING_ARMOURY, 8, PLACEMENT_REASON_ARMOURY},
 };
 
 // The enemy tests of step 3; sets the result and reason of a refusal.
@@ -315,8 +315,8 @@ int32_t placement_extra_areas(int32_t code, PlacementArea (&a)[PLACEMENT_AREAS_M
     auto put = [&](int32_t k, int32_t dx, int32_t dy, int32_t side) {
         a[k] = PlacementArea{static_cast<int8_t>(dx), static_cast<int8_t>(dy), static_cast<int8_t>(side)};
     };
-    if (code >= CODE_KEEP_FIRST && code <= CODE_KEEP_LAST) {
-        const KeepLayout& k = keep_layout(40 + code - CODE_KEEP_FIRST);
+    if (code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5) {
+        const KeepLayout& k = keep_layout(40 + code - BUILD_CODE_KEEP_1);
         for (int32_t d = 0; d < 3; ++d) put(d, k.doors[d][0], k.doors[d][1], 1);
         put(3, k.campground[0], k.campground[1], 7);
         put(4, k.goods_yard[0], k.goods_yard[1], 5);
@@ -337,11 +337,11 @@ int32_t placement_extra_areas(int32_t code, PlacementArea (&a)[PLACEMENT_AREAS_M
             for (int32_t k = 0; k < 3; ++k) put(2 + k, column, -3 + k, 1), put(5 + k, column, 3 + k, 1);
             return 8;
         }
-        case CODE_BARRACKS_WOOD:
-        case CODE_BARRACKS_STONE: put(0, 5, 0, 5), put(1, 0, 5, 5), put(2, 5, 5, 5); return 3;
-        case CODE_ENGINEERS_GUILD:
-        case CODE_TUNNELLERS_GUILD: put(0, 0, 5, 5); return 1;
-        case CODE_OIL_SMELTER: put(0, 0, 4, 4); return 1;
+        case BUILD_CODE_BARRACKS_WOOD:
+        case BUILD_CODE_BARRACKS_STONE: put(0, 5, 0, 5), put(1, 0, 5, 5), put(2, 5, 5, 5); return 3;
+        case BUILD_CODE_ENGINEERS_GUILD:
+        case BUILD_CODE_TUNNELLERS_GUILD: put(0, 0, 5, 5); return 1;
+        case BUILD_CODE_OIL_SMELTER: put(0, 0, 4, 4); return 1;
         default: return 0;
     }
 }
@@ -391,16 +391,16 @@ int32_t check_placement_tile(int32_t tile, int32_t lord, int32_t code) {
         if (h < -p.max_height) return 1;
     } else if (h > p.max_height) {
         WorldMap& w = g_world_map;
-        if (in_range(code, CODE_WHEAT_FARM, CODE_CATTLE_FARM)) w.height_reason = CODE_CATTLE_FARM + 1 - code;
+        if (in_range(code, BUILD_CODE_WHEAT_FARM, BUILD_CODE_CATTLE_FARM)) w.height_reason = BUILD_CODE_CATTLE_FARM + 1 - code;
         return 1;
     }
     if (h > p.lowest + p.slope_tolerance) return 1;
-    if (code == CODE_PITCH_DITCH && (f & TILE_PITCH_DITCH) != 0) return 1;
+    if (code == BUILD_CODE_PITCH_DITCH && (f & TILE_PITCH_DITCH) != 0) return 1;
     if (m.building_id[tile] != 0) return 1;
     const int32_t first = m.unit_list_head[tile];
     if (first != 0) {
         const Chimp* c = chimp_at(first);
-        if (c == nullptr || c->type != CHIMP_CHICKEN) return 1;
+        if (c == nullptr || c->type != PERSON_CHICKEN) return 1;
     }
     if ((f & (TILE_WATER | TILE_RIVER)) != 0) return 1;
     if ((f & TILE_WALL) != 0) {
@@ -430,7 +430,7 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
     m.height_reason = 0;
     m.placement_variant = PLACEMENT_NO_VARIANT;
     fetch_type_values(code);
-    if (code == CODE_SIEGE_PLATFORM) return;
+    if (code == BUILD_CODE_SIEGE_PLATFORM) return;
     if (size < 0 || size > FOOTPRINT_SIDE_MAX) {
         m.placement_result = PLACEMENT_OUTSIDE;
         return;
@@ -439,7 +439,7 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
     const Cells cells(x, y, size);
     enemy_tests(lord, x, y, code, cells);
 
-    if (code == CODE_DRAWBRIDGE && g_placement_scratch.highest > 12) m.placement_result = PLACEMENT_BLOCKED;
+    if (code == BUILD_CODE_DRAWBRIDGE && g_placement_scratch.highest > 12) m.placement_result = PLACEMENT_BLOCKED;
 
     int32_t stone = 0, iron = 0, pitch = 0;
     if (!test_square(lord, code, x, y, size, &stone, &iron, &pitch)) return;
@@ -455,16 +455,16 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
         if (reason != 0) m.placement_reason = reason;
     };
     switch (code) {
-        case CODE_QUARRY:
+        case BUILD_CODE_QUARRY:
             if (stone < 24) refuse(0);
             break;
-        case CODE_IRON_MINE:
+        case BUILD_CODE_IRON_MINE:
             if (iron < 12) refuse(PLACEMENT_REASON_IRON);
             break;
-        case CODE_PITCH_DIGGER:
+        case BUILD_CODE_PITCH_DIGGER:
             if (pitch < 1) refuse(PLACEMENT_REASON_PITCH);
             break;
-        case CODE_TUNNEL_CONSTRUCTION:
+        case BUILD_CODE_TUNNEL_CONSTRUCTION:
             if (g_tile_searcher.first_hostile_structure_near(lord, 76, x, y) == 0) refuse(0);
             break;
         default: break;
@@ -571,11 +571,11 @@ void find_drawbridge_gatehouse(int32_t x, int32_t y) {
             if (gate == 0) {
                 const Structure* s = g_structure_table.used(id);
                 if (s == nullptr || s->state != STRUCTURE_LIVE) break;
-                if (s->type != TYPE_GATE_MAIN && s->type != TYPE_GATE_INNER) break;
+                if (s->type != BUILDING_GATE_MAIN && s->type != BUILDING_GATE_INNER) break;
                 if (s->variant == GATE_AXIS_81 && (side == 1 || side == 3)) break;
                 if (s->variant == GATE_AXIS_80 && (side == 0 || side == 2)) break;
                 gate = id;
-                needed = s->type == TYPE_GATE_MAIN ? 7 : 5;
+                needed = s->type == BUILDING_GATE_MAIN ? 7 : 5;
             }
             if (id != gate) break;
             if (++matched == needed) {
@@ -615,13 +615,13 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
     if (b != nullptr) {
         const int32_t type = b->type;
         if (b->owner != lord) return refuse();
-        if (!in_editor() && (is_keep_type(type) || type == TYPE_SIGNPOST || type == TYPE_CAMPGROUND ||
-                             in_range(type, TYPE_KEEP_DOOR_LEFT, TYPE_KEEP_DOOR)))
+        if (!in_editor() && (is_keep_type(type) || type == BUILDING_SIGNPOST || type == BUILDING_CAMPGROUND ||
+                             in_range(type, BUILDING_KEEP_DOOR_LEFT, BUILDING_KEEP_DOOR)))
             return refuse();
-        if (scenario_editor() && type == TYPE_SIGNPOST) return refuse();
+        if (scenario_editor() && type == BUILDING_SIGNPOST) return refuse();
         const int32_t origin = tile_at(b->tile_x, b->tile_y);
         const bool flagged = origin >= 0 && (m.tile_flags[origin] & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID)) != 0;
-        if (!flagged && !in_range(type, 45, 49) && type != TYPE_KEEP_DOOR && type != TYPE_KILLING_PIT)
+        if (!flagged && !in_range(type, 45, 49) && type != BUILDING_KEEP_DOOR && type != BUILDING_KILLING_PIT)
             return refuse();
         m.demolish_target = slot;
         return;
@@ -633,13 +633,13 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
     }
     if ((f & TILE_WALL) != 0) {
         if (!own_wall || (f & TILE_WALL_FIXED) != 0) return refuse();
-        if ((m.appearance_bits[t] & APPEARANCE_NOT_DEMOLISHABLE) != 0 || m.unit_list_head[t] != 0) return refuse();
+        if ((m.appearance_bits[t] & APPEARANCE_NO_DEMOLISH) != 0 || m.unit_list_head[t] != 0) return refuse();
         if ((f & TILE_WALL_LIGHT) != 0) {
             // A wing wall or staircase of a wooden gate or lookout tower takes that building.
             const StructureTable& table = g_structure_table;
             for (int32_t i = 1; i < table.high_water && i < STRUCTURE_SLOTS; ++i) {
                 const Structure& s = table.slots[i];
-                if (s.state != STRUCTURE_LIVE || (s.type != TYPE_GATE_WOOD && s.type != TYPE_TOWER_WOOD)) continue;
+                if (s.state != STRUCTURE_LIVE || (s.type != BUILDING_GATE_WOOD && s.type != BUILDING_TOWER_1)) continue;
                 for (int32_t k = 0; k < 36; ++k)
                     if (s.tile_list[k] == t) {
                         if (s.owner != lord) return refuse();
@@ -652,7 +652,7 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
     }
     if (moat != 0) {
         if (!own_moat) return refuse();
-        if ((m.appearance_bits[t] & APPEARANCE_NOT_DEMOLISHABLE) != 0 || m.unit_list_head[t] != 0) return refuse();
+        if ((m.appearance_bits[t] & APPEARANCE_NO_DEMOLISH) != 0 || m.unit_list_head[t] != 0) return refuse();
         return;
     }
     refuse();
@@ -682,7 +682,7 @@ void check_removal_target(int32_t owner, int32_t x, int32_t y) {
     const bool flagged = origin >= 0 && (m.tile_flags[origin] & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID)) != 0;
     const int32_t type = b->type;
     const bool exempt = in_range(type, 45, 49) || type == 51 || type == 53 || in_range(type, 55, 59) ||
-                        type == TYPE_KILLING_PIT || type == TYPE_KEEP_DOOR;
+                        type == BUILDING_KILLING_PIT || type == BUILDING_KEEP_DOOR;
     if (!flagged && !exempt) m.placement_result = PLACEMENT_BLOCKED;
 }
 
@@ -724,7 +724,7 @@ void prepare_layers(WorldMap& m, int32_t t) {
                          TILE_WALL_CORNER);
     m.height[t] = m.base_height[t];
     m.wall_damage[t] = 0;
-    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_CLEARED_BY_PLACEMENT);
+    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_CORNERS);
 }
 
 // The staircase orientation the lookout tower's stamp will find once its
@@ -744,7 +744,7 @@ int32_t lookout_orientation_after_preparation(int32_t lord, int32_t x, int32_t y
         saved[count++] = {t, m.tile_flags[t], m.height[t], m.wall_damage[t], m.appearance_bits[t]};
         prepare_layers(m, t);
     }
-    const int32_t o = choose_stair_orientation(lord, CODE_LOOKOUT_TOWER, x, y);
+    const int32_t o = choose_stair_orientation(lord, BUILD_CODE_TOWER_1, x, y);
     for (int32_t k = 0; k < count; ++k) {
         const Saved& s = saved[k];
         m.tile_flags[s.t] = s.flags, m.height[s.t] = s.height, m.wall_damage[s.t] = s.damage;
@@ -780,12 +780,12 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
         m.placement_reason = 0;
         check_placement(lord, x, y, code, size);
         if (m.placement_result != PLACEMENT_OK) return m.placement_result;
-        if (code == CODE_DRAWBRIDGE) {
+        if (code == BUILD_CODE_DRAWBRIDGE) {
             find_drawbridge_gatehouse(x, y);
             if (m.placement_result != PLACEMENT_OK) return m.placement_result;
             variant = m.placement_variant;
         }
-        const bool ruin = code >= CODE_RUIN_FIRST && code <= CODE_RUIN_LAST;
+        const bool ruin = code >= BUILD_CODE_TOWER_RUIN_1 && code <= BUILD_CODE_TOWER_RUIN_5;
         if (!ruin && g_lords_state.can_afford_building(code, lord, 0) == 0) return PLACE_REFUSED;
     }
     if (game_mode() == GAME_MODE_TUTORIAL) {
@@ -796,8 +796,8 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
         tutorial_note_action(7, type);
     }
     if (free_structure_slots() < stamp_record_count(type)) return PLACE_REFUSED;
-    if (type == TYPE_PITCH_DITCH && !pitch_ditch_room()) return PLACE_REFUSED;
-    if (code == CODE_LOOKOUT_TOWER) {
+    if (type == BUILDING_PITCH_DITCH && !pitch_ditch_room()) return PLACE_REFUSED;
+    if (code == BUILD_CODE_TOWER_1) {
         // The tower chooses its staircase at this tick; a refusal changes nothing.
         variant = PLACEMENT_NO_VARIANT;
         if (lookout_orientation_after_preparation(lord, x, y) < 0) {
@@ -832,10 +832,10 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
     }
     const int32_t level = lowest <= highest ? lowest + (highest - lowest) / 2 : 0;
 
-    if (type == TYPE_TUNNEL_ENTRANCE && lord == g_net_session.local_slot) speak_tunneller_line39();
+    if (type == BUILDING_TUNNEL_ENTRANCE && lord == g_net_session.local_slot) speak_tunneller_line39();
 
     int32_t ditch = 0;
-    if (type == TYPE_PITCH_DITCH) {
+    if (type == BUILDING_PITCH_DITCH) {
         ditch = add_pitch_ditch(lord, x, y);
         if (ditch == 0) return PLACE_REFUSED;
     } else if (stamp_by_type(lord, x, y, type, size, variant, level) == 0) {
@@ -843,7 +843,7 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
     }
 
     if (lord == g_net_session.local_slot) {
-        if (type == TYPE_PITCH_DITCH) add_undo_pitch_tile(ditch);
+        if (type == BUILDING_PITCH_DITCH) add_undo_pitch_tile(ditch);
         else arm_undo_building(m.last_placed);
     }
     g_structure_table.charge_structure_cost(lord, type, 0);

@@ -11,6 +11,9 @@
 // on every machine; the pointer's own answer is never trusted.
 #pragma once
 
+#include "buildings/building_types.h"
+#include "platform/text/text_groups.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -32,7 +35,6 @@ constexpr int32_t PLACEMENT_REASON_ENEMIES_NEAR = 17;
 constexpr int32_t PLACEMENT_REASON_CASTLE_RULE = 18;
 constexpr int32_t PLACEMENT_REASON_DEMOLISH_ENEMIES = 20;
 constexpr int32_t PLACEMENT_REASON_EXCLUSION = 21;
-constexpr int32_t TEXT_GROUP_PLACEMENT = 77;
 
 // `WorldMap.height_reason`: the farm that stands too high.
 constexpr int32_t HEIGHT_REASON_CATTLE = 1;
@@ -46,35 +48,6 @@ constexpr int32_t PLACEMENT_NO_VARIANT = 15;
 constexpr int32_t GATE_AXIS_80 = 80;
 constexpr int32_t GATE_AXIS_81 = 81;
 
-// Build codes with rules of their own.
-constexpr int32_t CODE_TUNNEL_ENTRANCE = 57;
-constexpr int32_t CODE_KEEP_FIRST = 60;
-constexpr int32_t CODE_KEEP_LAST = 64;
-constexpr int32_t CODE_TUNNEL_CONSTRUCTION = 66;
-constexpr int32_t CODE_WHEAT_FARM = 70;
-constexpr int32_t CODE_HOPS_FARM = 71;
-constexpr int32_t CODE_APPLE_FARM = 72;
-constexpr int32_t CODE_CATTLE_FARM = 73;
-constexpr int32_t CODE_QUARRY = 56;
-constexpr int32_t CODE_GOODS_YARD = 52;
-constexpr int32_t CODE_GRANARY = 80;
-constexpr int32_t CODE_ARMOURY = 81;
-constexpr int32_t CODE_BARRACKS_WOOD = 86;
-constexpr int32_t CODE_BARRACKS_STONE = 87;
-constexpr int32_t CODE_ENGINEERS_GUILD = 88;
-constexpr int32_t CODE_TUNNELLERS_GUILD = 89;
-constexpr int32_t CODE_IRON_MINE = 90;
-constexpr int32_t CODE_PITCH_DIGGER = 91;
-constexpr int32_t CODE_SIEGE_PLATFORM = 94;
-constexpr int32_t CODE_KILLING_PIT = 98;
-constexpr int32_t CODE_PITCH_DITCH = 99;
-constexpr int32_t CODE_DRAWBRIDGE = 105;
-constexpr int32_t CODE_LOOKOUT_TOWER = 110;
-constexpr int32_t CODE_RUIN_FIRST = 115;
-constexpr int32_t CODE_RUIN_LAST = 119;
-constexpr int32_t CODE_WOODEN_GATE_FIRST = 140;
-constexpr int32_t CODE_WOODEN_GATE_LAST = 143;
-constexpr int32_t CODE_OIL_SMELTER = 180;
 
 // The per-type values a check fetches through the build code, and the
 // lowest and highest ground under the footprint.

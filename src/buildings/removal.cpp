@@ -39,7 +39,7 @@ struct Unstamper {
 
     void quiet(int32_t t, bool texture = true) {
         m.building_code[t] = 0;
-        if (texture) m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] | TEXTURE_WORN_GROUND);
+        if (texture) m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] | TEXTURE_WORN);
     }
     void rubble(int32_t t, uint16_t bit) { m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | bit); }
     void refresh(int32_t t) { g_tile_searcher.refresh_tile(TILE_ROW[static_cast<size_t>(t)], t); }
@@ -69,13 +69,13 @@ struct Unstamper {
     void unstamp_square(int32_t x, int32_t y, int32_t n, bool texture = true) {
         square(x, y, n, [&](int32_t i, int32_t t) {
             m.tile_flags[t] &= ~UNSTAMP_FLAGS;
-            if ((m.appearance_bits[t] & APPEARANCE_ON_WALL) != 0) {
-                m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_ON_WALL);
+            if ((m.appearance_bits[t] & APPEARANCE_RISE) != 0) {
+                m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_RISE);
                 m.height[t] = m.base_height[t];
             }
             m.building_id[t] = 0;
             if (!destroyed) quiet(t, texture);
-            else rubble(t, is_footprint_border_cell(i, n) != 0 ? APPEARANCE_RUBBLE_BORDER : APPEARANCE_RUBBLE_INNER);
+            else rubble(t, is_footprint_border_cell(i, n) != 0 ? APPEARANCE_RUIN_1 : APPEARANCE_RUIN_2);
             release_persons(t);
             m.dirty_count[t] = 2;
         });
@@ -116,8 +116,8 @@ struct Unstamper {
             m.height[t] = m.base_height[t];
             m.building_id[t] = 0;
             if (!destroyed) quiet(t);
-            else rubble(t, APPEARANCE_RUBBLE_INNER);
-            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_DOORS);
+            else rubble(t, APPEARANCE_RUIN_2);
+            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_BUILDING_DRAW);
             drop_missiles_at_tile(t);
             m.dirty_count[t] = 2;
             refresh(t);
@@ -137,7 +137,7 @@ struct Unstamper {
             m.height[t] = m.base_height[t];
             m.building_id[t] = 0;
             if (!destroyed) quiet(t);
-            else rubble(t, APPEARANCE_RUBBLE_INNER);
+            else rubble(t, APPEARANCE_RUIN_2);
             release_persons(t);
             m.dirty_count[t] = 2;
         });
@@ -152,7 +152,7 @@ struct Unstamper {
             m.tile_flags[t] &= ~(TILE_WALL | TILE_WALL_FIXED);
             m.height[t] = m.base_height[t];
             const Structure* pile = g_structure_table.used(m.edge_sprite[t]);
-            if (pile != nullptr && pile->destruction_wanted != 0) rubble(t, APPEARANCE_RUBBLE_INNER);
+            if (pile != nullptr && pile->destruction_wanted != 0) rubble(t, APPEARANCE_RUIN_2);
             else quiet(t);
             m.edge_sprite[t] = 0;
             m.dirty_count[t] = 2;
@@ -205,33 +205,33 @@ void unstamp_building(int32_t slot) {
     Unstamper u(slot, s->destruction_wanted != 0);
     int32_t radius = n;
     switch (type) {
-        case TYPE_GOODS_YARD:
+        case BUILDING_GOODS_YARD:
             if (s->pile_number == 1) u.clear_goods_yard_dividers(x, y);
             u.unstamp_goods_pile(x, y);
             break;
-        case TYPE_WHEAT_FARM:
-        case TYPE_HOPS_FARM:
-        case TYPE_CATTLE_FARM:
-        case TYPE_APPLE_FARM: {
+        case BUILDING_WHEAT_FARM:
+        case BUILDING_HOPS_FARM:
+        case BUILDING_CATTLE_FARM:
+        case BUILDING_APPLE_FARM: {
             static constexpr int32_t LISTED[4] = {36, 24, 8, 27};
             static constexpr int32_t AREA[4] = {9, 9, 11, 10};
             u.unstamp_square(x, y, n);
             clear_footprint_marks(slot, 1);
-            u.unstamp_listed_tiles(*s, LISTED[type - TYPE_WHEAT_FARM]);
-            u.clear_farm_area(x, y, AREA[type - TYPE_WHEAT_FARM]);
+            u.unstamp_listed_tiles(*s, LISTED[type - BUILDING_WHEAT_FARM]);
+            u.clear_farm_area(x, y, AREA[type - BUILDING_WHEAT_FARM]);
             radius = 6;
             break;
         }
-        case TYPE_DRAWBRIDGE:
+        case BUILDING_DRAWBRIDGE:
             u.unstamp_drawbridge(*s);
             clear_footprint_marks(slot, 1);
             break;
-        case TYPE_TOWER_WOOD:
-        case TYPE_GATE_WOOD:
+        case BUILDING_TOWER_1:
+        case BUILDING_GATE_WOOD:
             u.unstamp_tile_list(*s);
             radius = 6;
             break;
-        case TYPE_SIEGE_PLATFORM:
+        case BUILDING_SIEGE_PLATFORM:
             u.unstamp_plain_square(x, y, n);
             u.unstamp_square(x, y, n);
             clear_footprint_marks(slot, 1);
@@ -246,7 +246,7 @@ void unstamp_building(int32_t slot) {
             break;
     }
     free_links_of(slot);
-    if (type != TYPE_SIEGE_PLATFORM) register_building_footprint(slot);
+    if (type != BUILDING_SIEGE_PLATFORM) register_building_footprint(slot);
     TileSearcher& searcher = g_tile_searcher;
     searcher.mark_tiles_dirty_around(radius + 6, x, y);
     searcher.regions_stale = 1;
@@ -273,7 +273,7 @@ void drawbridge_changed(int32_t slot, const Structure& s) {
 
 void lower_drawbridge(int32_t slot) {
     const Structure* s = g_structure_table.used(slot);
-    if (s == nullptr || s->type != TYPE_DRAWBRIDGE) return;
+    if (s == nullptr || s->type != BUILDING_DRAWBRIDGE) return;
     WorldMap& m = g_world_map;
     for (int32_t i = 0; i < 25; ++i) {
         if (!drawbridge_bridge_cell(s->variant, i % 5, i / 5)) continue;
@@ -287,7 +287,7 @@ void lower_drawbridge(int32_t slot) {
 
 void raise_drawbridge(int32_t slot) {
     const Structure* s = g_structure_table.used(slot);
-    if (s == nullptr || s->type != TYPE_DRAWBRIDGE) return;
+    if (s == nullptr || s->type != BUILDING_DRAWBRIDGE) return;
     WorldMap& m = g_world_map;
     for (int32_t i = 0; i < 25; ++i) {
         if (!drawbridge_bridge_cell(s->variant, i % 5, i / 5)) continue;
@@ -353,10 +353,10 @@ void mark_door_cells(int32_t slot) {
     if (n < 1 || n > FOOTPRINT_SIDE_MAX) return;
     WorldMap& m = g_world_map;
     const int32_t type = s->type;
-    const bool no_a = type == TYPE_GALLOWS || type == TYPE_GIBBET;
+    const bool no_a = type == BUILDING_GALLOWS || type == BUILDING_GIBBET;
     const int32_t origin = tile_at(s->tile_x, s->tile_y);
     if (n <= 2 && !no_a) {
-        if (origin >= 0) m.appearance_bits[origin] = static_cast<uint16_t>(m.appearance_bits[origin] | APPEARANCE_DOOR_B);
+        if (origin >= 0) m.appearance_bits[origin] = static_cast<uint16_t>(m.appearance_bits[origin] | APPEARANCE_BUILDING_ICONS);
         return;
     }
     const int32_t r = (m.rotation == 2 || m.rotation == 4 || m.rotation == 6) ? m.rotation / 2 : 0;
@@ -370,7 +370,7 @@ void mark_door_cells(int32_t slot) {
         b = by * n + bx;
     }
     int32_t c = -1;
-    if (type == TYPE_DRAWBRIDGE && n == 5) {
+    if (type == BUILDING_DRAWBRIDGE && n == 5) {
         static constexpr int32_t BC[4][2] = {{19, 6}, {21, 8}, {5, 18}, {3, 16}};
         b = BC[r][0];
         c = BC[r][1];
@@ -383,23 +383,23 @@ void mark_door_cells(int32_t slot) {
         }
     auto cell = [&](int32_t i) { return tile_at(s->tile_x + i % n, s->tile_y + i / n); };
     for (int32_t i = 0; i < n * n; ++i)
-        if (const int32_t t = cell(i); t >= 0) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_DOORS);
-    if (type == TYPE_GRANARY || type == TYPE_ARMOURY) {
+        if (const int32_t t = cell(i); t >= 0) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_BUILDING_DRAW);
+    if (type == BUILDING_GRANARY || type == BUILDING_ARMOURY) {
         for (int32_t i = 0; i < n * n; ++i)
-            if (const int32_t t = cell(i); t >= 0) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_DOOR_A);
+            if (const int32_t t = cell(i); t >= 0) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_PARTS);
     } else if (!no_a) {
         if (const int32_t t = cell(a); t >= 0) {
-            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_DOOR_A);
+            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_PARTS);
             s->door_tile_a = t;
         }
     }
     if (const int32_t t = cell(b); t >= 0) {
-        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_DOOR_B);
+        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_ICONS);
         s->door_tile_b = t;
     }
     if (c >= 0)
         if (const int32_t t = cell(c); t >= 0) {
-            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_DOORS);
+            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_DRAW);
             s->door_tile_b = t;
         }
 }
@@ -413,7 +413,7 @@ void clear_footprint_marks(int32_t slot, int32_t drop_missiles) {
     for (int32_t i = 0; i < n * n; ++i) {
         const int32_t t = tile_at(s->tile_x + i % n, s->tile_y + i / n);
         if (t < 0) continue;
-        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_DOORS);
+        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_BUILDING_DRAW);
         if (drop_missiles != 0) drop_missiles_at_tile(t);
     }
 }
@@ -421,14 +421,14 @@ void clear_footprint_marks(int32_t slot, int32_t drop_missiles) {
 void remove_wall_tile(int32_t tile, int32_t) {
     if (tile <= 0 || tile >= MAP_TILES) return;
     WorldMap& m = g_world_map;
-    m.appearance_bits[tile] = static_cast<uint16_t>(m.appearance_bits[tile] & ~APPEARANCE_NOT_DEMOLISHABLE);
+    m.appearance_bits[tile] = static_cast<uint16_t>(m.appearance_bits[tile] & ~APPEARANCE_NO_DEMOLISH);
     if (m.unit_list_head[tile] != 0) return;
     const int32_t y = TILE_ROW[static_cast<size_t>(tile)];
     const int32_t x = tile_x(tile, y);
     m.height[tile] = m.base_height[tile];
     drop_missiles_at_tile(tile);
     m.tile_flags[tile] &= ~(TILE_WALL | TILE_WALL_PIECE | TILE_STAIRS | TILE_WALL_LIGHT | TILE_WALL_CORNER);
-    spawn_missile(MISSILE_KIND_DEBRIS, 0, x, y, m.height[tile], 0);
+    spawn_missile(MISSILE_KIND_DUST_CLOUD, 0, x, y, m.height[tile], 0);
     m.building_code[tile] = 0;
     m.wall_damage[tile] = 0;
     TileSearcher& s = g_tile_searcher;

@@ -6,21 +6,16 @@
 // cells, and removing one wall tile.
 #pragma once
 
+#include "world/tile_flags.h"
+
 #include <cstdint>
 
 namespace vk {
 
-// Appearance bits of the removal and the door cells.
-constexpr uint16_t APPEARANCE_DOOR_B = 0x4;
-constexpr uint16_t APPEARANCE_DOOR_A = 0x8;
-constexpr uint16_t APPEARANCE_DOORS = 0xc;
-constexpr uint16_t APPEARANCE_ON_WALL = 0x20;
-constexpr uint16_t APPEARANCE_CLEARED_BY_PLACEMENT = 0x3c0;
-constexpr uint16_t APPEARANCE_NOT_DEMOLISHABLE = 0x400;
-constexpr uint16_t APPEARANCE_RUBBLE_BORDER = 0x2000;
-constexpr uint16_t APPEARANCE_RUBBLE_INNER = 0x4000;
-// Texture bit of the worn ground a quiet removal leaves.
-constexpr uint8_t TEXTURE_WORN_GROUND = 0x2;
+// The door cells are the cells the renderer draws a building's icons (B,
+// APPEARANCE_BUILDING_ICONS) and parts (A, APPEARANCE_BUILDING_PARTS) at;
+// removal marks destroyed cells with APPEARANCE_RUIN_1 (border) and
+// APPEARANCE_RUIN_2 (inner), quietly removed ones with TEXTURE_WORN.
 
 // Takes a building's footprint out of the map (its record is still there).
 // Cells that name another building are left alone; no cell names the

@@ -140,7 +140,7 @@ struct Stamper {
         if (s == nullptr || l == nullptr) return;
         if (s->workers_wanted <= l->peasants_at_campfire) return;
         if (l->housing <= l->population || l->popularity < 5000)
-            hint_line_set(1, TEXT_GROUP_PLACEMENT, PLACEMENT_REASON_WORKERS, 0, 100, 6000);
+            hint_line_set(1, TEXT_GROUP_REFUSALS, PLACEMENT_REASON_WORKERS, 0, 100, 6000);
     }
 
     void finish(int32_t slot) {
@@ -213,7 +213,7 @@ int32_t stamp_goods_yard_linked(Stamper& st, int32_t lord, int32_t x, int32_t y,
     for (const auto& p : GOODS_YARD_PILES) {
         ++number;
         const int32_t px = x + p[0], py = y + p[1];
-        const int32_t slot = create_piece(lord, px, py, level + 10, TYPE_GOODS_YARD, 2, variant, link, 0);
+        const int32_t slot = create_piece(lord, px, py, level + 10, BUILDING_GOODS_YARD, 2, variant, link, 0);
         if (slot == 0) continue;
         Structure& s = *structure_at(slot);
         s.parent_slot = 0;
@@ -226,7 +226,7 @@ int32_t stamp_goods_yard_linked(Stamper& st, int32_t lord, int32_t x, int32_t y,
             st.m.tile_flags[t] |= TILE_FOOTPRINT_OPEN | TILE_WALL | TILE_WALL_FIXED;
             st.wall_owner_bits(t, lord);
             st.m.building_id[t] = static_cast<int16_t>(slot);
-            st.m.building_code[t] = TYPE_GOODS_YARD;
+            st.m.building_code[t] = BUILDING_GOODS_YARD;
             st.m.dirty_count[t] = 2;
         });
         register_building_footprint(slot);
@@ -237,7 +237,7 @@ int32_t stamp_goods_yard_linked(Stamper& st, int32_t lord, int32_t x, int32_t y,
         st.m.tile_flags[t] |= TILE_WALL | TILE_WALL_FIXED;
         st.set_height(t, level + 10);
         st.m.edge_sprite[t] = static_cast<int16_t>(last);
-        st.m.building_code[t] = TYPE_GOODS_YARD;
+        st.m.building_code[t] = BUILDING_GOODS_YARD;
         st.wall_owner_bits(t, lord);
         st.worn_ground(lord, t, BRUSH_DEFAULT);
         st.m.dirty_count[t] = 2;
@@ -251,7 +251,7 @@ int32_t stamp_goods_yard_linked(Stamper& st, int32_t lord, int32_t x, int32_t y,
 // of the lord's alternating counter.
 int32_t stamp_field_farm(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type, int32_t variant,
                          int32_t level) {
-    const bool wheat = type == TYPE_WHEAT_FARM;
+    const bool wheat = type == BUILDING_WHEAT_FARM;
     const int32_t slot = g_structure_table.create_structure(lord, x, y, level, type, 3, lord, variant);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
@@ -286,7 +286,7 @@ int32_t stamp_field_farm(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_
 }
 
 int32_t stamp_apple_farm(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t variant, int32_t level) {
-    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, TYPE_APPLE_FARM, 3, lord, variant);
+    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, BUILDING_APPLE_FARM, 3, lord, variant);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
     Structure& s = *structure_at(slot);
@@ -310,7 +310,7 @@ int32_t stamp_apple_farm(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_
 }
 
 int32_t stamp_cattle_farm(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t variant, int32_t level) {
-    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, TYPE_CATTLE_FARM, 3, lord, variant);
+    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, BUILDING_CATTLE_FARM, 3, lord, variant);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
     Structure& s = *structure_at(slot);
@@ -335,7 +335,7 @@ int32_t stamp_cattle_farm(Stamper& st, int32_t lord, int32_t x, int32_t y, int32
         st.m.tile_flags[t] |= TILE_FIELD_CATTLE;
         st.m.building_id[t] = static_cast<int16_t>(slot);
         st.refresh(t);
-        st.m.building_code[t] = TYPE_CATTLE_FARM;
+        st.m.building_code[t] = BUILDING_CATTLE_FARM;
         st.worn_ground(lord, t, BRUSH_FENCE);
         st.m.dirty_count[t] = 2;
     }
@@ -356,22 +356,22 @@ int32_t stamp_keep(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type
     st.m.last_placed = keep;
     structure_at(keep)->link_id = link;
     CellRule rule;
-    rule.flag = type == TYPE_KEEP_FIRST ? TILE_FOOTPRINT_OPEN : TILE_FOOTPRINT_SOLID;
+    rule.flag = type == BUILDING_KEEP_1 ? TILE_FOOTPRINT_OPEN : TILE_FOOTPRINT_SOLID;
     rule.brush = BRUSH_KEEP;
     stamp_cells(st, lord, keep, x, y, size, level, rule);
     st.finish(keep);
 
     const KeepLayout& k = keep_layout(type);
-    static constexpr int32_t DOOR_TYPES[3] = {TYPE_KEEP_DOOR_LEFT, TYPE_KEEP_DOOR, TYPE_KEEP_DOOR_RIGHT};
+    static constexpr int32_t DOOR_TYPES[3] = {BUILDING_KEEP_DOOR_LEFT, BUILDING_KEEP_DOOR, BUILDING_KEEP_DOOR_RIGHT};
     const int32_t kind = (type == 40 || type == 41) ? 2 : 0;
     for (int32_t d = 0; d < 3; ++d) {
         const int32_t dx = x + k.doors[d][0], dy = y + k.doors[d][1];
         const int32_t door = create_piece(lord, dx, dy, level, DOOR_TYPES[d], 1, PLACEMENT_NO_VARIANT, link, keep);
         const int32_t t = tile_at(dx, dy);
         if (door == 0 || t < 0) continue;
-        structure_at(door)->door_kind = DOOR_TYPES[d] == TYPE_KEEP_DOOR ? kind / 2 : kind;
-        if (DOOR_TYPES[d] == TYPE_KEEP_DOOR)
-            st.m.appearance_bits[t] = static_cast<uint16_t>(st.m.appearance_bits[t] | APPEARANCE_DOOR_B);
+        structure_at(door)->door_kind = DOOR_TYPES[d] == BUILDING_KEEP_DOOR ? kind / 2 : kind;
+        if (DOOR_TYPES[d] == BUILDING_KEEP_DOOR)
+            st.m.appearance_bits[t] = static_cast<uint16_t>(st.m.appearance_bits[t] | APPEARANCE_BUILDING_ICONS);
         else
             st.m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
         st.m.building_id[t] = static_cast<int16_t>(door);
@@ -380,7 +380,7 @@ int32_t stamp_keep(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type
     }
 
     const int32_t cx = x + k.campground[0], cy = y + k.campground[1];
-    const int32_t camp = create_piece(lord, cx, cy, level, TYPE_CAMPGROUND, 7, PLACEMENT_NO_VARIANT, link, keep);
+    const int32_t camp = create_piece(lord, cx, cy, level, BUILDING_CAMPGROUND, 7, PLACEMENT_NO_VARIANT, link, keep);
     if (camp != 0) {
         Structure& c = *structure_at(camp);
         st.each_cell(cx, cy, 7, [&](int32_t, int32_t t) { clear_tile_for_building(t); });
@@ -415,14 +415,14 @@ int32_t stamp_lookout(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t s
     // creates nothing.
     int32_t o = variant;
     if (variant == PLACEMENT_NO_VARIANT) {
-        o = choose_stair_orientation(lord, CODE_LOOKOUT_TOWER, x, y);
+        o = choose_stair_orientation(lord, BUILD_CODE_TOWER_1, x, y);
         if (o < 0) {
             st.m.placement_result = PLACEMENT_BLOCKED;
             return 0;
         }
         st.m.placement_result = PLACEMENT_OK;
     }
-    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, TYPE_TOWER_WOOD, size, lord,
+    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, BUILDING_TOWER_1, size, lord,
                                                             PLACEMENT_NO_VARIANT);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
@@ -443,7 +443,7 @@ int32_t stamp_lookout(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t s
             st.wall_owner_bits(t, lord);
             st.refresh(t);
             st.m.edge_sprite[t] = static_cast<int16_t>(slot);
-            st.m.building_code[t] = TYPE_TOWER_WOOD;
+            st.m.building_code[t] = BUILDING_TOWER_1;
             st.m.dirty_count[t] = 2;
             st.worn_ground(lord, t, BRUSH_DEFAULT);
         }
@@ -457,7 +457,7 @@ int32_t stamp_gate_wood(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t
     const int32_t v = ((variant / 2) & 3) * 2;
     const int32_t axis = (v == 0 || v == 4) ? GATE_AXIS_81 : GATE_AXIS_80;
     const int32_t link = link_id_now();
-    const int32_t gate = g_structure_table.create_structure(lord, x, y, level, TYPE_GATE_WOOD, 3, lord, axis);
+    const int32_t gate = g_structure_table.create_structure(lord, x, y, level, BUILDING_GATE_WOOD, 3, lord, axis);
     if (gate == 0) return 0;
     st.m.last_placed = gate;
     Structure& g = *structure_at(gate);
@@ -471,7 +471,7 @@ int32_t stamp_gate_wood(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t
     st.finish(gate);
 
     PlacementArea areas[PLACEMENT_AREAS_MAX];
-    const int32_t count = placement_extra_areas(CODE_WOODEN_GATE_FIRST + v / 2, areas);
+    const int32_t count = placement_extra_areas(BUILD_CODE_GATE_WOOD_FIRST + v / 2, areas);
     for (int32_t a = 0; a < count; ++a) {
         if (areas[a].side != 1) continue;
         const int32_t t = tile_at(x + areas[a].dx, y + areas[a].dy);
@@ -480,7 +480,7 @@ int32_t stamp_gate_wood(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t
         st.append_tile(g, t);
         st.set_height(t, st.m.base_height[t] + 80);
         st.m.tile_flags[t] |= TILE_WALL | TILE_WALL_LIGHT | TILE_WALL_CORNER;
-        st.m.building_code[t] = TYPE_WING_WALL;
+        st.m.building_code[t] = BUILDING_WING_WALL;
         st.wall_owner_bits(t, lord);
         st.refresh(t);
     }
@@ -507,7 +507,7 @@ int32_t stamp_gate_wood(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t
 
 int32_t stamp_drawbridge(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant,
                          int32_t level) {
-    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, TYPE_DRAWBRIDGE, size, lord, variant);
+    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, BUILDING_DRAWBRIDGE, size, lord, variant);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
     Structure& s = *structure_at(slot);
@@ -515,7 +515,7 @@ int32_t stamp_drawbridge(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_
     st.each_cell(x, y, n, [&](int32_t i, int32_t t) {
         if (i < TILE_LIST_ENTRIES) s.tile_list[i] = t;
         st.m.building_id[t] = static_cast<int16_t>(slot);
-        st.m.building_code[t] = TYPE_DRAWBRIDGE;
+        st.m.building_code[t] = BUILDING_DRAWBRIDGE;
         st.m.dirty_count[t] = 2;
         const int32_t cx = i % n, cy = i / n;
         if ((cx == 0 || cx == n - 1) && (cy == 0 || cy == n - 1)) st.m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
@@ -536,7 +536,7 @@ int32_t stamp_drawbridge(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_
 int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant,
                      int32_t level) {
     const int32_t link = link_id_now();
-    const int32_t quarry = g_structure_table.create_structure(lord, x, y, level, TYPE_QUARRY, size, lord, variant);
+    const int32_t quarry = g_structure_table.create_structure(lord, x, y, level, BUILDING_QUARRY, size, lord, variant);
     if (quarry == 0) return 0;
     st.m.last_placed = quarry;
     structure_at(quarry)->link_id = link;
@@ -558,7 +558,7 @@ int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t si
             for (int32_t c = 0; c < 4 && free; ++c) {
                 const int32_t t = tile_at(px + (c & 1), py + (c >> 1));
                 if (t < 0 || (st.m.tile_flags[t] & TILE_BORDER_MASK) != 0 ||
-                    check_placement_tile(t, lord, CODE_QUARRY) != 0) {
+                    check_placement_tile(t, lord, BUILD_CODE_QUARRY) != 0) {
                     free = false;
                     break;
                 }
@@ -568,7 +568,7 @@ int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t si
             if (!free) continue;
             const int32_t pile_level = low + (high - low) / 2;
             const int32_t pile =
-                create_piece(lord, px, py, pile_level, TYPE_QUARRY_PILE, 2, variant, link, quarry);
+                create_piece(lord, px, py, pile_level, BUILDING_QUARRY_PILE, 2, variant, link, quarry);
             if (pile == 0) return quarry;
             Structure& p = *structure_at(pile);
             st.each_cell(px, py, 2, [&](int32_t c, int32_t t) {
@@ -577,7 +577,7 @@ int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t si
                 st.m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
                 st.set_height(t, pile_level);
                 st.m.building_id[t] = static_cast<int16_t>(pile);
-                st.m.building_code[t] = TYPE_QUARRY_PILE;
+                st.m.building_code[t] = BUILDING_QUARRY_PILE;
                 st.m.dirty_count[t] = 2;
             });
             st.finish(pile);
@@ -597,22 +597,22 @@ int32_t stamp_with_grounds(Stamper& st, int32_t lord, int32_t x, int32_t y, int3
     st.m.last_placed = slot;
     structure_at(slot)->link_id = link;
     stamp_cells(st, lord, slot, x, y, size, level, CellRule{});
-    if (type == TYPE_BARRACKS_WOOD || type == TYPE_BARRACKS_STONE) {
+    if (type == BUILDING_BARRACKS_WOOD || type == BUILDING_BARRACKS_STONE) {
         st.finish(slot);
-        stamp_parade_ground(st, lord, x + 5, y, level, TYPE_PARADE_LIGHT, 5, link, slot, true, true);
-        stamp_parade_ground(st, lord, x, y + 5, level, TYPE_PARADE_HEAVY, 5, link, slot, true, true);
-        stamp_parade_ground(st, lord, x + 5, y + 5, level, TYPE_PARADE_MISSILE, 5, link, slot, true, true);
+        stamp_parade_ground(st, lord, x + 5, y, level, BUILDING_PARADE_GROUND_LIGHT, 5, link, slot, true, true);
+        stamp_parade_ground(st, lord, x, y + 5, level, BUILDING_PARADE_GROUND_HEAVY, 5, link, slot, true, true);
+        stamp_parade_ground(st, lord, x + 5, y + 5, level, BUILDING_PARADE_GROUND_MISSILE, 5, link, slot, true, true);
         build_parade_spot_lists(lord);
         st.hint(lord, slot);
-    } else if (type == TYPE_ENGINEERS_GUILD || type == TYPE_TUNNELLERS_GUILD) {
+    } else if (type == BUILDING_ENGINEERS_GUILD || type == BUILDING_TUNNELLERS_GUILD) {
         st.finish(slot);
-        const bool engineers = type == TYPE_ENGINEERS_GUILD;
-        stamp_parade_ground(st, lord, x, y + 5, level, engineers ? TYPE_PARADE_ENGINEERS : TYPE_PARADE_TUNNELLERS,
+        const bool engineers = type == BUILDING_ENGINEERS_GUILD;
+        stamp_parade_ground(st, lord, x, y + 5, level, engineers ? BUILDING_PARADE_GROUND_ENGINEERS : BUILDING_PARADE_GROUND_TUNNELLERS,
                             5, link, slot, false, true);
         if (engineers) build_engineer_spot_list(lord);
         else build_tunneller_spot_list(lord);
     } else {  // the oil smelter
-        stamp_parade_ground(st, lord, x, y + 4, level, TYPE_PARADE_OIL, 4, link, slot, false, true);
+        stamp_parade_ground(st, lord, x, y + 4, level, BUILDING_PARADE_GROUND_OIL, 4, link, slot, false, true);
         build_work_spots(slot);
         st.finish(slot);
     }
@@ -628,7 +628,7 @@ int32_t stamp_building(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t
     if (slot == 0) return 0;
     st.m.last_placed = slot;
     CellRule rule;
-    if (type == TYPE_IRON_MINE || type == TYPE_PITCH_DIGGER) rule.brush = 0;
+    if (type == BUILDING_IRON_MINE || type == BUILDING_PITCH_DIGGER) rule.brush = 0;
     stamp_cells(st, lord, slot, x, y, size, level, rule);
     st.finish(slot);
     st.hint(lord, slot);
@@ -650,25 +650,25 @@ int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t 
                       int32_t level) {
     Stamper st;
     switch (type) {
-        case TYPE_BARRACKS_WOOD:
-        case TYPE_BARRACKS_STONE:
-        case TYPE_ENGINEERS_GUILD:
-        case TYPE_TUNNELLERS_GUILD:
-        case TYPE_OIL_SMELTER: return stamp_with_grounds(st, lord, x, y, type, size, variant, level);
-        case TYPE_GOODS_YARD: {
+        case BUILDING_BARRACKS_WOOD:
+        case BUILDING_BARRACKS_STONE:
+        case BUILDING_ENGINEERS_GUILD:
+        case BUILDING_TUNNELLERS_GUILD:
+        case BUILDING_OIL_SMELTER: return stamp_with_grounds(st, lord, x, y, type, size, variant, level);
+        case BUILDING_GOODS_YARD: {
             // A yard placed on its own names its first pile as the placed
             // building, so the undo takes back the yard it placed.
             const int32_t first = stamp_goods_yard(lord, x, y, type, size, variant, level);
             if (first != 0) st.m.last_placed = first;
             return first;
         }
-        case TYPE_QUARRY: return stamp_quarry(st, lord, x, y, size, variant, level);
-        case TYPE_WHEAT_FARM:
-        case TYPE_HOPS_FARM: return stamp_field_farm(st, lord, x, y, type, variant, level);
-        case TYPE_APPLE_FARM: return stamp_apple_farm(st, lord, x, y, variant, level);
-        case TYPE_CATTLE_FARM: return stamp_cattle_farm(st, lord, x, y, variant, level);
-        case TYPE_GATE_MAIN:
-        case TYPE_GATE_INNER: {
+        case BUILDING_QUARRY: return stamp_quarry(st, lord, x, y, size, variant, level);
+        case BUILDING_WHEAT_FARM:
+        case BUILDING_HOPS_FARM: return stamp_field_farm(st, lord, x, y, type, variant, level);
+        case BUILDING_APPLE_FARM: return stamp_apple_farm(st, lord, x, y, variant, level);
+        case BUILDING_CATTLE_FARM: return stamp_cattle_farm(st, lord, x, y, variant, level);
+        case BUILDING_GATE_MAIN:
+        case BUILDING_GATE_INNER: {
             const int32_t link = link_id_now();
             const int32_t slot = g_structure_table.create_structure(lord, x, y, level, type, size, lord, variant);
             if (slot == 0) return 0;
@@ -681,29 +681,29 @@ int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t 
             stamp_cells(st, lord, slot, x, y, size, level, rule);
             st.each_cell(x, y, size, [&](int32_t, int32_t t) {
                 st.wall_owner_bits(t, lord);
-                st.m.appearance_bits[t] = static_cast<uint16_t>(st.m.appearance_bits[t] | APPEARANCE_ON_WALL);
+                st.m.appearance_bits[t] = static_cast<uint16_t>(st.m.appearance_bits[t] | APPEARANCE_RISE);
             });
-            st.searcher.create_region_link(type == TYPE_GATE_MAIN ? 3 : 4, slot, 0, variant == GATE_AXIS_80 ? 2 : 0,
+            st.searcher.create_region_link(type == BUILDING_GATE_MAIN ? 3 : 4, slot, 0, variant == GATE_AXIS_80 ? 2 : 0,
                                            0);
             st.finish(slot);
             return slot;
         }
-        case TYPE_GATE_WOOD: return stamp_gate_wood(st, lord, x, y, variant, level);
-        case TYPE_DRAWBRIDGE: return stamp_drawbridge(st, lord, x, y, size, variant, level);
-        case TYPE_KILLING_PIT:
-        case TYPE_SIEGE_PLATFORM:
-        case TYPE_TOWER_WOOD + 1:
-        case TYPE_TOWER_WOOD + 2:
-        case TYPE_TOWER_WOOD + 3:
-        case TYPE_TOWER_WOOD + 4: {
-            const bool tower = type >= TYPE_TOWER_FIRST && type <= TYPE_TOWER_LAST;
+        case BUILDING_GATE_WOOD: return stamp_gate_wood(st, lord, x, y, variant, level);
+        case BUILDING_DRAWBRIDGE: return stamp_drawbridge(st, lord, x, y, size, variant, level);
+        case BUILDING_KILLING_PIT:
+        case BUILDING_SIEGE_PLATFORM:
+        case BUILDING_TOWER_1 + 1:
+        case BUILDING_TOWER_1 + 2:
+        case BUILDING_TOWER_1 + 3:
+        case BUILDING_TOWER_1 + 4: {
+            const bool tower = type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5;
             const int32_t link = link_id_now();
             const int32_t slot = g_structure_table.create_structure(lord, x, y, level, type, size, lord, variant);
             if (slot == 0) return 0;
             st.m.last_placed = slot;
             CellRule rule;
             rule.brush = 0;
-            rule.flag = type == TYPE_KILLING_PIT ? 0u : TILE_FOOTPRINT_SOLID;
+            rule.flag = type == BUILDING_KILLING_PIT ? 0u : TILE_FOOTPRINT_SOLID;
             stamp_cells(st, lord, slot, x, y, size, level, rule);
             if (tower) {
                 structure_at(slot)->link_id = link;
@@ -717,10 +717,10 @@ int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t 
                     }
             }
             st.finish(slot);
-            if (type == TYPE_KILLING_PIT) st.hint(lord, slot);
+            if (type == BUILDING_KILLING_PIT) st.hint(lord, slot);
             return slot;
         }
-        case TYPE_TOWER_WOOD: return stamp_lookout_tower(lord, x, y, type, size, variant, level);
+        case BUILDING_TOWER_1: return stamp_lookout_tower(lord, x, y, type, size, variant, level);
         default: break;
     }
     if (type >= 40 && type <= 44) return stamp_keep(st, lord, x, y, type, size, variant, level);
@@ -755,15 +755,15 @@ int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t 
 int32_t stamp_record_count(int32_t type) {
     if (type >= 40 && type <= 44) return 9;  // keep, three doors, campground, four piles
     switch (type) {
-        case TYPE_BARRACKS_WOOD:
-        case TYPE_BARRACKS_STONE: return 4;
-        case TYPE_GOODS_YARD: return 4;
-        case TYPE_GATE_WOOD: return 3;
-        case TYPE_QUARRY:
-        case TYPE_ENGINEERS_GUILD:
-        case TYPE_TUNNELLERS_GUILD:
-        case TYPE_OIL_SMELTER: return 2;
-        case TYPE_PITCH_DITCH: return 0;
+        case BUILDING_BARRACKS_WOOD:
+        case BUILDING_BARRACKS_STONE: return 4;
+        case BUILDING_GOODS_YARD: return 4;
+        case BUILDING_GATE_WOOD: return 3;
+        case BUILDING_QUARRY:
+        case BUILDING_ENGINEERS_GUILD:
+        case BUILDING_TUNNELLERS_GUILD:
+        case BUILDING_OIL_SMELTER: return 2;
+        case BUILDING_PITCH_DITCH: return 0;
         default: return 1;
     }
 }
@@ -780,7 +780,7 @@ void clear_tile_for_building(int32_t t) {
         const int32_t kind = plant_type_of(plant);
         if (kind >= 5 && kind <= 14) g_vegetation.plants[plant].status = PLANT_DOOMED;
     }
-    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_CLEARED_BY_PLACEMENT);
+    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_CORNERS);
 }
 
 void mark_footprint_reserved(int32_t x, int32_t y, int32_t size) {

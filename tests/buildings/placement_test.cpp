@@ -24,7 +24,7 @@ TEST_F(CheckPlacementTest, OpenGroundIsAcceptedAndTheVariantIsReset) {
     // The siege platform's code answers at once.
     test::flag(150, 150, TILE_WATER);
     m.placement_result = 1;
-    check_placement(1, 150, 150, CODE_SIEGE_PLATFORM, 4);
+    check_placement(1, 150, 150, BUILD_CODE_SIEGE_PLATFORM, 4);
     EXPECT_EQ(m.placement_result, PLACEMENT_OK);
 }
 
@@ -48,56 +48,56 @@ TEST_F(CheckPlacementTest, BorderAnswersOutsideEvenAfterARefusedCell) {
 TEST_F(CheckPlacementTest, QuarryIronMineAndPitchDiggerNeedTheirLand) {
     // Quarry (6x6): 23 stone cells are refused without a reason, 24 pass.
     for (int32_t i = 0; i < 23; ++i) test::flag(150 + i % 6, 150 + i / 6, TILE_STONE);
-    EXPECT_EQ(check(CODE_QUARRY, 150, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+    EXPECT_EQ(check(BUILD_CODE_QUARRY, 150, 150), (Answer{PLACEMENT_BLOCKED, 0}));
     test::flag(155, 153, TILE_STONE);
-    EXPECT_EQ(check(CODE_QUARRY, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    EXPECT_EQ(check(BUILD_CODE_QUARRY, 150, 150), (Answer{PLACEMENT_OK, 0}));
     // Stone land refuses other buildings.
     EXPECT_EQ(check(51, 150, 150).first, PLACEMENT_BLOCKED);
 
     // Iron mine (4x4): 11 iron cells refused with reason 5, 12 pass.
     for (int32_t i = 0; i < 11; ++i) test::flag(170 + i % 4, 150 + i / 4, TILE_IRON);
-    EXPECT_EQ(check(CODE_IRON_MINE, 170, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_IRON}));
+    EXPECT_EQ(check(BUILD_CODE_IRON_MINE, 170, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_IRON}));
     test::flag(173, 152, TILE_IRON);
-    EXPECT_EQ(check(CODE_IRON_MINE, 170, 150), (Answer{PLACEMENT_OK, 0}));
+    EXPECT_EQ(check(BUILD_CODE_IRON_MINE, 170, 150), (Answer{PLACEMENT_OK, 0}));
 
     // Pitch digger (4x4): wholly on pitch sites, with one pitch-ground cell.
     for (int32_t i = 0; i < 16; ++i) test::flag(190 + i % 4, 150 + i / 4, TILE_MARSH);
-    EXPECT_EQ(check(CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_PITCH}));
+    EXPECT_EQ(check(BUILD_CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_PITCH}));
     test::flag(191, 151, TILE_PITCH_GROUND);
-    EXPECT_EQ(check(CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_OK, 0}));
+    EXPECT_EQ(check(BUILD_CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_OK, 0}));
     m.tile_flags[test::tile(193, 153)] &= ~TILE_MARSH;
-    EXPECT_EQ(check(CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+    EXPECT_EQ(check(BUILD_CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_BLOCKED, 0}));
 }
 
 TEST_F(CheckPlacementTest, LaterStoresMustAdjoinOneOfTheirKind) {
     debug_free_build = 1;
     // The first granary stands anywhere.
-    EXPECT_EQ(check(CODE_GRANARY, 150, 150), (Answer{PLACEMENT_OK, 0}));
-    const int32_t first = place(CODE_GRANARY, 150, 150);
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    const int32_t first = place(BUILD_CODE_GRANARY, 150, 150);
     ASSERT_GT(first, 0);
     live(first);
-    EXPECT_EQ(check(CODE_GRANARY, 170, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_GRANARY}));
-    EXPECT_EQ(check(CODE_GRANARY, 154, 150), (Answer{PLACEMENT_OK, 0}));  // touching its east side
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 170, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_GRANARY}));
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 154, 150), (Answer{PLACEMENT_OK, 0}));  // touching its east side
     // An armoury is not limited by granaries.
-    EXPECT_EQ(check(CODE_ARMOURY, 170, 150), (Answer{PLACEMENT_OK, 0}));
+    EXPECT_EQ(check(BUILD_CODE_ARMOURY, 170, 150), (Answer{PLACEMENT_OK, 0}));
     // With eight empty granaries the next is refused without a reason.
-    for (int32_t k = 0; k < 7; ++k) live(building(TYPE_GRANARY, 1, 100 + 5 * k, 120, 4));
-    EXPECT_EQ(check(CODE_GRANARY, 154, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+    for (int32_t k = 0; k < 7; ++k) live(building(BUILDING_GRANARY, 1, 100 + 5 * k, 120, 4));
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 154, 150), (Answer{PLACEMENT_BLOCKED, 0}));
     // A second goods yard: reason 3 unless it adjoins a pile.
-    const int32_t yard = place(CODE_GOODS_YARD, 150, 170);
+    const int32_t yard = place(BUILD_CODE_GOODS_YARD, 150, 170);
     ASSERT_GT(yard, 0);
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
-        if (table.slots[i].type == TYPE_GOODS_YARD) live(i);
-    EXPECT_EQ(check(CODE_GOODS_YARD, 170, 170), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_GOODS_YARD}));
-    EXPECT_EQ(check(CODE_GOODS_YARD, 155, 170), (Answer{PLACEMENT_OK, 0}));
+        if (table.slots[i].type == BUILDING_GOODS_YARD) live(i);
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 170, 170), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_GOODS_YARD}));
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 170), (Answer{PLACEMENT_OK, 0}));
 }
 
 TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
     // A 3x3 at (150, 150); the flood counts its start as 1, so an enemy 29
     // steps from the nearest cell lies within radius 30, one 30 steps not.
-    person(10, CHIMP_ARCHER, 2, 182, 151);
+    person(10, PERSON_ARCHER, 2, 182, 151);
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_OK, 0}));
-    person(11, CHIMP_ARCHER, 2, 181, 151);
+    person(11, PERSON_ARCHER, 2, 181, 151);
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
     // A networked game looks only 15 steps out; an own person never counts.
     g_net_session.networked = 1;
@@ -111,7 +111,7 @@ TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
 
     // A signpost within the exclusion radius + 5 of the corner: reason 21,
     // also with the enemy near.
-    live(building(TYPE_SIGNPOST, 3, 150, 145, 1));  // five steps from the corner
+    live(building(BUILDING_SIGNPOST, 3, 150, 145, 1));  // five steps from the corner
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
     lords.game.exclusion_radius = 1;
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_EXCLUSION}));
@@ -124,20 +124,20 @@ TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
 
 TEST_F(CheckPlacementTest, FarmsOnGroundTooHighAndPersonsOnTheFootprint) {
     for (int32_t i = 0; i < 100; ++i) test::set_height(150 + i % 10, 150 + i / 10, 33);
-    EXPECT_EQ(check(CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(check(BUILD_CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_BLOCKED);
     EXPECT_EQ(m.height_reason, HEIGHT_REASON_WHEAT);
-    EXPECT_EQ(check(CODE_HOPS_FARM, 150, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(check(BUILD_CODE_HOPS_FARM, 150, 150).first, PLACEMENT_BLOCKED);
     EXPECT_EQ(m.height_reason, HEIGHT_REASON_HOPS);
     // The cattle farm may stand up to 132.
-    EXPECT_EQ(check(CODE_CATTLE_FARM, 150, 150).first, PLACEMENT_OK);
+    EXPECT_EQ(check(BUILD_CODE_CATTLE_FARM, 150, 150).first, PLACEMENT_OK);
     EXPECT_EQ(m.height_reason, 0);
     for (int32_t i = 0; i < 81; ++i) test::set_height(150 + i % 9, 150 + i / 9, 32);
-    EXPECT_EQ(check(CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_OK);
+    EXPECT_EQ(check(BUILD_CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_OK);
 
     // A chicken does not block a tile; any other person first on it does.
-    person(20, CHIMP_CHICKEN, 1, 171, 151);
+    person(20, PERSON_CHICKEN, 1, 171, 151);
     EXPECT_EQ(check(51, 170, 150), (Answer{PLACEMENT_OK, 0}));
-    person(21, CHIMP_PEASANT, 1, 172, 152);
+    person(21, PERSON_PEASANT, 1, 172, 152);
     EXPECT_EQ(check(51, 170, 150), (Answer{PLACEMENT_BLOCKED, 0}));
 }
 
@@ -152,9 +152,9 @@ TEST_F(CheckPlacementTest, SlopeWaterWallsAndPlants) {
     EXPECT_EQ(check(75, 170, 150).first, PLACEMENT_BLOCKED);  // a workshop does not
     EXPECT_EQ(check(111, 170, 150, 2).first, PLACEMENT_BLOCKED);  // nor another lord's tower
     // The drawbridge refuses ground above 12.
-    EXPECT_EQ(check(CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_OK);
+    EXPECT_EQ(check(BUILD_CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_OK);
     test::set_height(190, 150, 13);
-    EXPECT_EQ(check(CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(check(BUILD_CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_BLOCKED);
 }
 
 TEST_F(CheckPlacementTest, CastleBuildingsInMultiplayerStayNearTheOwnCastle) {
@@ -291,7 +291,7 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
         int32_t px = 0, py = 0;
         for (int32_t k = next(4); k > 0; --k) {
             outside(px, py, 40);
-            person(100 + k, CHIMP_ARCHER, 1 + next(3), px, py);
+            person(100 + k, PERSON_ARCHER, 1 + next(3), px, py);
         }
         for (int32_t k = next(3); k > 0; --k) {
             outside(px, py, 30);
@@ -308,7 +308,7 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
         }
         if (next(3) == 0) {
             outside(px, py, 8);
-            live(building(TYPE_SIGNPOST, 3, px, py, 1));
+            live(building(BUILDING_SIGNPOST, 3, px, py, 1));
         }
         for (int32_t k = next(3); k > 0; --k) {
             outside(px, py, 14);
@@ -399,7 +399,7 @@ TEST_F(PlaceBuildingTest, RefusalsChangeNothing) {
     EXPECT_EQ(place_building(9, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
     // A lookout tower without a wooden wall beside it.
     debug_free_build = 1;
-    EXPECT_EQ(place_building(1, 150, 150, CODE_LOOKOUT_TOWER, 2, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    EXPECT_EQ(place_building(1, 150, 150, BUILD_CODE_TOWER_1, 2, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
     EXPECT_TRUE(world_bytes() == before);
     EXPECT_EQ(g_build_undo.ticks_left, 0);
 }
@@ -422,7 +422,7 @@ TEST_F(PlaceBuildingTest, AFullTableMakesNoHalfKeep) {
 
 TEST_F(PlaceBuildingTest, SkippedCheckStandsWhereTheRulesRefuse) {
     debug_free_build = 1;
-    person(10, CHIMP_ARCHER, 2, 160, 151);
+    person(10, PERSON_ARCHER, 2, 160, 151);
     EXPECT_EQ(place_building(1, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), PLACEMENT_BLOCKED);
     m.skip_next_check = 1;
     EXPECT_EQ(place_building(1, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), 0);
@@ -447,7 +447,7 @@ TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
     EXPECT_EQ(g_build_undo.index, well);
     // A pitch ditch arms the undo with its pitch entry, not with a building.
     debug_free_build = 1;
-    EXPECT_EQ(place_building(1, 160, 160, CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0);
+    EXPECT_EQ(place_building(1, 160, 160, BUILD_CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0);
     EXPECT_EQ(g_build_undo.count, 1);
     EXPECT_EQ(g_build_undo.pitch_entries[0], find_pitch_ditch(test::tile(160, 160)));
     EXPECT_NE(m.tile_flags[test::tile(160, 160)] & TILE_PITCH_DITCH, 0u);
@@ -466,7 +466,7 @@ TEST_F(PlaceBuildingTest, ScenarioEditorRefundsStoneForOwnWallsCovered) {
 
 TEST_F(PlaceBuildingTest, PayloadsTheHandlerMayPass) {
     EXPECT_EQ(placement_payload_valid(51, 3, PLACEMENT_NO_VARIANT, 150, 150), 1);
-    EXPECT_EQ(placement_payload_valid(CODE_DRAWBRIDGE, 5, 4, 150, 150), 1);
+    EXPECT_EQ(placement_payload_valid(BUILD_CODE_DRAWBRIDGE, 5, 4, 150, 150), 1);
     EXPECT_EQ(placement_payload_valid(146, 7, GATE_AXIS_81, 150, 150), 1);
     EXPECT_EQ(placement_payload_valid(116, 4, PLACEMENT_NO_VARIANT, 150, 150), 1);  // a ruin of its caller's size
     EXPECT_EQ(placement_payload_valid(116, 14, PLACEMENT_NO_VARIANT, 150, 150), 0);

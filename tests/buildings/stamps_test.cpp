@@ -58,8 +58,8 @@ TEST_F(StampTest, DefaultStampLevelsTheGroundAndWritesTheLayers) {
     // Worn ground around it, not on it.
     EXPECT_EQ(m.texture_kind[test::tile(149, 151)], 2);
     // The door cells of a 3x3 under rotation 0: A the far corner, B the centre.
-    EXPECT_EQ(bits(152, 152) & APPEARANCE_DOOR_A, APPEARANCE_DOOR_A);
-    EXPECT_EQ(bits(151, 151) & APPEARANCE_DOOR_B, APPEARANCE_DOOR_B);
+    EXPECT_EQ(bits(152, 152) & APPEARANCE_BUILDING_PARTS, APPEARANCE_BUILDING_PARTS);
+    EXPECT_EQ(bits(151, 151) & APPEARANCE_BUILDING_ICONS, APPEARANCE_BUILDING_ICONS);
     EXPECT_EQ(s.door_tile_a, test::tile(152, 152));
     // Its entrance on the ring: the search starts at ring cell 6, (1, 3).
     EXPECT_EQ(s.entrance_x, 151);
@@ -81,7 +81,7 @@ TEST_F(StampTest, AKeepIsNineRecordsSharingOneLinkAndGoesAsOne) {
         ++records;
         ++types[s.type];
         EXPECT_EQ(s.link_id, first_serial) << i;
-        if (i != keep && s.type != TYPE_GOODS_YARD) {
+        if (i != keep && s.type != BUILDING_GOODS_YARD) {
             EXPECT_EQ(s.parent_slot, keep) << i;
         }
     }
@@ -92,17 +92,17 @@ TEST_F(StampTest, AKeepIsNineRecordsSharingOneLinkAndGoesAsOne) {
     EXPECT_EQ(types[10], 4);
     // Keep cells open for the first keep; the doors below it.
     EXPECT_NE(flags(153, 153) & TILE_FOOTPRINT_OPEN, 0u);
-    EXPECT_EQ(table.slots[id(152, 157)].type, TYPE_KEEP_DOOR_LEFT);
-    EXPECT_EQ(table.slots[id(153, 157)].type, TYPE_KEEP_DOOR);
-    EXPECT_EQ(table.slots[id(154, 157)].type, TYPE_KEEP_DOOR_RIGHT);
+    EXPECT_EQ(table.slots[id(152, 157)].type, BUILDING_KEEP_DOOR_LEFT);
+    EXPECT_EQ(table.slots[id(153, 157)].type, BUILDING_KEEP_DOOR);
+    EXPECT_EQ(table.slots[id(154, 157)].type, BUILDING_KEEP_DOOR_RIGHT);
     EXPECT_NE(flags(152, 157) & TILE_FOOTPRINT_OPEN, 0u);
     EXPECT_EQ(flags(153, 157) & TILE_FOOTPRINT_OPEN, 0u);
-    EXPECT_NE(bits(153, 157) & APPEARANCE_DOOR_B, 0);
+    EXPECT_NE(bits(153, 157) & APPEARANCE_BUILDING_ICONS, 0);
     EXPECT_EQ(table.slots[id(152, 157)].door_kind, 2);
     EXPECT_EQ(table.slots[id(153, 157)].door_kind, 1);
     // The campground's five fire cells are open; its spots start at (1, 3).
     const int32_t camp = id(150, 158);
-    EXPECT_EQ(table.slots[camp].type, TYPE_CAMPGROUND);
+    EXPECT_EQ(table.slots[camp].type, BUILDING_CAMPGROUND);
     for (const auto& c : {std::pair{153, 161}, {153, 160}, {153, 162}, {152, 161}, {154, 161}})
         EXPECT_NE(flags(c.first, c.second) & TILE_FOOTPRINT_OPEN, 0u);
     EXPECT_EQ(flags(150, 158) & TILE_FOOTPRINT_OPEN, 0u);
@@ -135,15 +135,15 @@ TEST_F(StampTest, WheatAndHopsLayoutsAlternatePerLordAndCattleCycle) {
     // Wheat layout 0: rows 1, 2, 4, 5, 7, 8 of columns 3..8; layout 1:
     // columns 4, 5, 7, 8 of rows 0..8.
     auto wheat = [&](int32_t x, int32_t y) { return (flags(x, y) & TILE_FIELD_WHEAT) != 0; };
-    ASSERT_GT(place(CODE_WHEAT_FARM, 100, 150), 0);
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 100, 150), 0);
     EXPECT_TRUE(wheat(103, 151));
     EXPECT_FALSE(wheat(104, 150));
     EXPECT_FALSE(wheat(103, 153));
-    ASSERT_GT(place(CODE_WHEAT_FARM, 120, 150), 0);
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 120, 150), 0);
     EXPECT_TRUE(wheat(124, 150));
     EXPECT_FALSE(wheat(123, 151));
     EXPECT_FALSE(wheat(126, 152));
-    const int32_t third = place(CODE_WHEAT_FARM, 140, 150);
+    const int32_t third = place(BUILD_CODE_WHEAT_FARM, 140, 150);
     ASSERT_GT(third, 0);
     EXPECT_TRUE(wheat(143, 151));
     // 36 field tiles in the tile list, the farm area reserved over the 9x9,
@@ -154,18 +154,18 @@ TEST_F(StampTest, WheatAndHopsLayoutsAlternatePerLordAndCattleCycle) {
     EXPECT_EQ(table.slots[third].footprint_size, 3);
     EXPECT_NE(flags(148, 158) & TILE_FARM_AREA, 0u);
     // Another lord starts with layout 0.
-    ASSERT_GT(place(CODE_WHEAT_FARM, 160, 150, 2), 0);
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 160, 150, 2), 0);
     EXPECT_TRUE(wheat(163, 151));
 
     // Hops: layout 0 rows 2, 4, 6, 8 of columns 3..8; layout 1 columns 4,
     // 6, 8 of rows 1..8; its own counter.
     auto hops = [&](int32_t x, int32_t y) { return (flags(x, y) & TILE_FIELD_HOPS) != 0; };
-    const int32_t h0 = place(CODE_HOPS_FARM, 100, 170);
+    const int32_t h0 = place(BUILD_CODE_HOPS_FARM, 100, 170);
     ASSERT_GT(h0, 0);
     EXPECT_TRUE(hops(103, 172));
     EXPECT_FALSE(hops(103, 171));
     EXPECT_EQ(table.slots[h0].hops_layout, 81);
-    const int32_t h1 = place(CODE_HOPS_FARM, 120, 170);
+    const int32_t h1 = place(BUILD_CODE_HOPS_FARM, 120, 170);
     ASSERT_GT(h1, 0);
     EXPECT_TRUE(hops(124, 171));
     EXPECT_FALSE(hops(125, 171));
@@ -175,7 +175,7 @@ TEST_F(StampTest, WheatAndHopsLayoutsAlternatePerLordAndCattleCycle) {
     const int32_t first_spots[5][2] = {{2, 7}, {6, 3}, {5, 5}, {4, 1}, {2, 7}};
     for (int32_t k = 0; k < 5; ++k) {
         const int32_t x = 100 + 12 * k, y = 190;
-        const int32_t farm = place(CODE_CATTLE_FARM, x, y);
+        const int32_t farm = place(BUILD_CODE_CATTLE_FARM, x, y);
         ASSERT_GT(farm, 0) << k;
         EXPECT_EQ(table.slots[farm].tile_list[0], test::tile(x + first_spots[k][0], y + first_spots[k][1])) << k;
     }
@@ -188,10 +188,10 @@ TEST_F(StampTest, WoodenGateWithItsTowersStairsAndWings) {
     const int32_t gate = place(140, 150, 150, 1, 0);
     ASSERT_GT(gate, 0);
     // The second tower is the last placed.
-    EXPECT_EQ(table.slots[m.last_placed].type, TYPE_TOWER_WOOD);
+    EXPECT_EQ(table.slots[m.last_placed].type, BUILDING_TOWER_1);
     const Structure* g = nullptr;
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
-        if (table.slots[i].type == TYPE_GATE_WOOD) g = &table.slots[i];
+        if (table.slots[i].type == BUILDING_GATE_WOOD) g = &table.slots[i];
     ASSERT_NE(g, nullptr);
     int32_t listed = 0;
     for (int32_t t : g->tile_list) listed += t != 0 ? 1 : 0;
@@ -200,7 +200,7 @@ TEST_F(StampTest, WoodenGateWithItsTowersStairsAndWings) {
     // A wing wall: a light wall 80 above its base, building code 90.
     EXPECT_EQ(flags(147, 150) & (TILE_WALL | TILE_WALL_LIGHT), TILE_WALL | TILE_WALL_LIGHT);
     EXPECT_EQ(height(147, 150), 88);
-    EXPECT_EQ(code(147, 150), TYPE_WING_WALL);
+    EXPECT_EQ(code(147, 150), BUILDING_WING_WALL);
     // The first tower's staircase (row 0): step 0 at 60 above the level.
     EXPECT_NE(flags(147, 151) & TILE_STAIRS, 0u);
     EXPECT_EQ(height(147, 151), 68);
@@ -233,12 +233,12 @@ TEST_F(StampTest, QuietRemovalAgainstDestruction) {
         EXPECT_EQ(flags(lx, y) & TILE_FOOTPRINT_OPEN, 0u);
         // Quiet: worn ground, no building code, no rubble.
         EXPECT_EQ(code(qx, y), 0);
-        EXPECT_NE(m.texture_kind[test::tile(qx, y)] & TEXTURE_WORN_GROUND, 0);
-        EXPECT_EQ(bits(qx, y) & (APPEARANCE_RUBBLE_BORDER | APPEARANCE_RUBBLE_INNER), 0);
+        EXPECT_NE(m.texture_kind[test::tile(qx, y)] & TEXTURE_WORN, 0);
+        EXPECT_EQ(bits(qx, y) & (APPEARANCE_RUIN_1 | APPEARANCE_RUIN_2), 0);
         // Destroyed: the code stays; rubble differs on border and inner cells.
         EXPECT_EQ(code(lx, y), 3);
-        const uint16_t rubble = i == 4 ? APPEARANCE_RUBBLE_INNER : APPEARANCE_RUBBLE_BORDER;
-        EXPECT_EQ(bits(lx, y) & (APPEARANCE_RUBBLE_BORDER | APPEARANCE_RUBBLE_INNER), rubble) << i;
+        const uint16_t rubble = i == 4 ? APPEARANCE_RUIN_2 : APPEARANCE_RUIN_1;
+        EXPECT_EQ(bits(lx, y) & (APPEARANCE_RUIN_1 | APPEARANCE_RUIN_2), rubble) << i;
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(StampTest, DrawbridgeOverTheMoatBeforeItsGatehouse) {
         ASSERT_GT(add_moat_tile(m, 1, x, y, 1), 0);
     }
     // The payload's variant is not trusted: the gatehouse north gives 0.
-    const int32_t bridge = place(CODE_DRAWBRIDGE, 150, 155, 1, 6);
+    const int32_t bridge = place(BUILD_CODE_DRAWBRIDGE, 150, 155, 1, 6);
     ASSERT_GT(bridge, 0);
     const Structure& b = table.slots[bridge];
     EXPECT_EQ(b.variant, 0);
@@ -287,9 +287,9 @@ TEST_F(StampTest, DrawbridgeOverTheMoatBeforeItsGatehouse) {
     EXPECT_EQ(flags(152, 155) & TILE_MOAT, 0u);
     EXPECT_EQ(m.moat_tiles.entries[find_moat_tile(m, test::tile(152, 157))].state, 2);
     EXPECT_EQ(drawbridge_blocked(bridge), 0);
-    person(30, CHIMP_PEASANT, 1, 150, 157);  // a side cell the axis leaves out
+    person(30, PERSON_PEASANT, 1, 150, 157);  // a side cell the axis leaves out
     EXPECT_EQ(drawbridge_blocked(bridge), 0);
-    person(31, CHIMP_PEASANT, 1, 152, 157);
+    person(31, PERSON_PEASANT, 1, 152, 157);
     EXPECT_EQ(drawbridge_blocked(bridge), 1);
     lower_drawbridge(bridge);
     EXPECT_EQ(flags(152, 157) & TILE_MOAT, 0u);
@@ -303,7 +303,7 @@ TEST_F(StampTest, DrawbridgeOverTheMoatBeforeItsGatehouse) {
 
     // Quietly removed: the bridge cells are filled (height 8, no moat, no entry).
     m.unit_list_head[test::tile(150, 157)] = m.unit_list_head[test::tile(152, 157)] = 0;
-    const int32_t again = place(CODE_DRAWBRIDGE, 150, 155, 1, 0);
+    const int32_t again = place(BUILD_CODE_DRAWBRIDGE, 150, 155, 1, 0);
     ASSERT_GT(again, 0);
     table.delete_structure(again);
     EXPECT_EQ(flags(152, 157) & TILE_MOAT, 0u);
@@ -334,7 +334,7 @@ TEST_F(StampTest, EntranceOfABuildingWalledInByWater) {
 }
 
 TEST_F(StampTest, ParadeAndLordSpotLists) {
-    const int32_t barracks = place(CODE_BARRACKS_WOOD, 150, 150);
+    const int32_t barracks = place(BUILD_CODE_BARRACKS_WOOD, 150, 150);
     ASSERT_GT(barracks, 0);
     // Barracks 5x5 with grounds 57 east, 58 south, 56 south-east: every class has 72 spots.
     const LordRecord& l = lords.lords[1];
@@ -361,14 +361,14 @@ TEST_F(StampTest, ParadeAndLordSpotLists) {
     EXPECT_EQ(next_free_parade_spot(1, 0, 0), 0);
 
     // The engineers' guild: a ladderman reads the list from its last entry.
-    ASSERT_GT(place(CODE_ENGINEERS_GUILD, 180, 150), 0);
+    ASSERT_GT(place(BUILD_CODE_ENGINEERS_GUILD, 180, 150), 0);
     EXPECT_EQ(l.engineer_spot_count, LORD_SPOTS);
-    Chimp& ladderman = person(40, CHIMP_LADDERMAN, 1, 100, 100);
+    Chimp& ladderman = person(40, PERSON_LADDERMAN, 1, 100, 100);
     EXPECT_EQ(next_free_lord_spot_for_person(1, 40), 1);
     EXPECT_EQ(table.ring_dx, 180 + 0);
     EXPECT_EQ(table.ring_dy, 155 + 4);
     (void)ladderman;
-    Chimp& engineer = person(41, CHIMP_ENGINEER, 1, 100, 101);
+    Chimp& engineer = person(41, PERSON_ENGINEER, 1, 100, 101);
     EXPECT_EQ(next_free_lord_spot_for_person(1, 41), 1);
     EXPECT_EQ(table.ring_dx, 182);
     EXPECT_EQ(table.ring_dy, 157);
@@ -407,11 +407,11 @@ TEST_F(StampTest, PreviewMarksEveryAreaOfARefusedKeep) {
 
 TEST_F(StampTest, QuarryPileOnTheFirstFreeSpotOrNone) {
     for (int32_t i = 0; i < 36; ++i) test::flag(150 + i % 6, 150 + i / 6, TILE_STONE);
-    const int32_t quarry = place(CODE_QUARRY, 150, 150);
+    const int32_t quarry = place(BUILD_CODE_QUARRY, 150, 150);
     ASSERT_GT(quarry, 0);
     int32_t pile = 0;
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
-        if (table.slots[i].type == TYPE_QUARRY_PILE) pile = i;
+        if (table.slots[i].type == BUILDING_QUARRY_PILE) pile = i;
     ASSERT_GT(pile, 0);
     EXPECT_EQ(table.slots[pile].link_id, table.slots[quarry].link_id);
     EXPECT_EQ(table.slots[pile].parent_slot, quarry);
@@ -424,10 +424,10 @@ TEST_F(StampTest, QuarryPileOnTheFirstFreeSpotOrNone) {
         for (int32_t x = 160; x < 200; ++x)
             if (x < 170 || x > 175 || y < 170 || y > 175) test::flag(x, y, TILE_WATER);
     for (int32_t i = 0; i < 36; ++i) test::flag(170 + i % 6, 170 + i / 6, TILE_STONE);
-    const int32_t lonely = place(CODE_QUARRY, 170, 170);
+    const int32_t lonely = place(BUILD_CODE_QUARRY, 170, 170);
     ASSERT_GT(lonely, 0);
     int32_t piles = 0;
-    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) piles += table.slots[i].type == TYPE_QUARRY_PILE ? 1 : 0;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) piles += table.slots[i].type == BUILDING_QUARRY_PILE ? 1 : 0;
     EXPECT_EQ(piles, 1);
 }
 
@@ -435,7 +435,7 @@ TEST_F(StampTest, QuarryPileOnTheFirstFreeSpotOrNone) {
 // every check the load runs.
 TEST_F(StampTest, SavedGameWithPlacedBuildingsRoundTrips) {
     ASSERT_GT(place(60, 150, 150), 0);
-    ASSERT_GT(place(CODE_WHEAT_FARM, 120, 150), 0);
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 120, 150), 0);
     ASSERT_GT(place(140, 180, 150, 1, 0), 0);
     ASSERT_GT(place(51, 150, 180), 0);
     table.quiet_removal = 0;
