@@ -143,16 +143,16 @@ struct Unstamper {
         });
     }
 
-    // The dividers of the yard whose first pile stands at (x, y): the pile
-    // each divider names decides how it looks.
+    // The dividers of the yard whose first pile stands at (x, y). The yard's
+    // piles go together, so the first pile's removal decides how they look
+    // (the layer that names a pile on them is also a drawing layer).
     void clear_goods_yard_dividers(int32_t x, int32_t y) {
         for (const auto& d : GOODS_YARD_DIVIDERS) {
             const int32_t t = tile_at(x + d[0], y + d[1]);
             if (t < 0 || (m.tile_flags[t] & TILE_WALL_FIXED) == 0 || m.building_id[t] != 0) continue;
             m.tile_flags[t] &= ~(TILE_WALL | TILE_WALL_FIXED);
             m.height[t] = m.base_height[t];
-            const Structure* pile = g_structure_table.used(m.edge_sprite[t]);
-            if (pile != nullptr && pile->destruction_wanted != 0) rubble(t, APPEARANCE_RUIN_2);
+            if (destroyed) rubble(t, APPEARANCE_RUIN_2);
             else quiet(t);
             m.edge_sprite[t] = 0;
             m.dirty_count[t] = 2;
