@@ -246,7 +246,19 @@ void unstamp_building(int32_t slot) {
             break;
     }
     free_links_of(slot);
-    if (type != BUILDING_SIEGE_PLATFORM) register_building_footprint(slot);
+    // The cleared cells are registered again; a removed gate or keep has no
+    // doorway left, so its passage bits are not set again (a shut gate's
+    // would stay closed on open ground).
+    if (type != BUILDING_SIEGE_PLATFORM) {
+        TileSearcher& searcher = g_tile_searcher;
+        for (int32_t i = 0; i < n * n; ++i) {
+            const int32_t cy = y + i / n;
+            const int32_t t = tile_at(x + i % n, cy);
+            if (t < 0) continue;
+            searcher.refresh_tile(cy, t);
+            unmark_moat_tile(g_world_map, t);
+        }
+    }
     TileSearcher& searcher = g_tile_searcher;
     searcher.mark_tiles_dirty_around(radius + 6, x, y);
     searcher.regions_stale = 1;

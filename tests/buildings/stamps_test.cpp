@@ -256,6 +256,21 @@ TEST_F(StampTest, RemovalNeverClearsAnotherBuildingsCells) {
     for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_EQ(m.building_id[t], 0);
 }
 
+TEST_F(StampTest, ARemovedShutGateLeavesNoClosedPassageBehind) {
+    const int32_t gate = place(102, 150, 150, 1, GATE_AXIS_81);  // passage along y in column 152
+    ASSERT_GT(gate, 0);
+    live(gate);
+    table.slots[gate].gate_state = GATE_SHUT;
+    g_tile_searcher.update_gate_passage(gate);
+    EXPECT_EQ(m.step_mask[test::tile(152, 149)] & (1u << 4), 0u);  // shut: no step south into it
+    table.delete_structure(gate);
+    EXPECT_NE(m.step_mask[test::tile(152, 149)] & (1u << 4), 0u);
+    EXPECT_NE(m.step_mask[test::tile(152, 150)] & (1u << 0), 0u);
+    EXPECT_EQ(m.building_id[test::tile(152, 150)], 0);
+    EXPECT_EQ(flags(152, 150) & TILE_WALL, 0u);
+    EXPECT_EQ(height(152, 150), 8);  // the gate stood on its base height again
+}
+
 TEST_F(StampTest, DrawbridgeOverTheMoatBeforeItsGatehouse) {
     // An inner gatehouse (5x5, axis 81) and a moat south of it.
     const int32_t gate = place(102, 150, 150, 1, GATE_AXIS_81);
