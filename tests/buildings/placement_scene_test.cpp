@@ -6,6 +6,7 @@
 #include "buildings/placement_scene.h"
 
 #include "platform/core/random_table.h"
+#include "world/png_file.h"
 #include "support/scripted_host.h"
 #include "world/world_view.h"
 

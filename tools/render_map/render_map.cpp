@@ -24,6 +24,7 @@
 // and level (for the built-in world, --centre 240 230).
 #include "../../tests/buildings/placement_scene.h"
 #include "../../tests/world/object_fixture.h"
+#include "../../tests/world/png_file.h"
 #include "../../tests/world/render_fixture.h"
 
 #include "platform/savedata/save_chunk_table.h"
