@@ -1,10 +1,12 @@
 #include "buildings/popularity.h"
 
 #include "buildings/lord_stats.h"
+#include "buildings/entrances.h"
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "missions/message_queue.h"
+#include "missions/tutorial.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/core/math_scratch.h"
@@ -457,9 +459,9 @@ void LordsState::update_immigration() {
 
         if (l.immigration >= IMMIGRATION_MAX && l.population < l.housing && l.peasants_at_campfire < 24) {
             const Structure* camp = table.used(l.key_buildings[KEY_BUILDING_CAMPGROUND].slot);
-            if (camp == nullptr) continue;
+            if (camp == nullptr || campground_point(k) == 0) continue;
             l.immigration = IMMIGRATION_RESET;
-            const int32_t x = camp->tile_x + 3, y = camp->tile_y + 1;
+            const int32_t x = table.ring_dx, y = table.ring_dy;
             if (tile_at(x, y) < 0) continue;
             const int32_t colour = networked() ? k : (k > 1 ? k : 0);
             const int32_t made = people.spawn_chimp(k, colour, x * 8, y * 8, camp->base_height, PERSON_PEASANT);
@@ -467,6 +469,7 @@ void LordsState::update_immigration() {
             Chimp& c = people.slots[made];
             c.anim_frame_no = ((c.random % 16) + 16) % 16;
             c.change_after_fade = 1;
+            if (game_mode() == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_PEASANT_ARRIVED, 1);
             if (l.people_leaving_announced == 1) {
                 l.people_leaving_announced = 0;
                 if (local_lord(k) && speech_free()) g_sound_director.play_advisor_line(7);

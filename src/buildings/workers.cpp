@@ -41,14 +41,11 @@ int32_t region_at(int32_t x, int32_t y) {
     return t >= 0 ? g_world_map.region_id[t] : 0;
 }
 
-// The region of the tile where the lord's idle peasants gather: the
-// campground's origin + (3, 1); 0 without a live campground of the lord.
+// The region of the tile where the lord's idle peasants gather (the
+// campground point); 0 without a campground.
 int32_t home_region(int32_t lord_no) {
-    const LordRecord* lord = g_lords_state.lord(lord_no);
-    if (lord == nullptr) return 0;
-    const Structure* camp = g_structure_table.used(lord->key_buildings[KEY_BUILDING_CAMPGROUND].slot);
-    if (camp == nullptr || camp->type != BUILDING_CAMPGROUND || camp->owner != lord_no) return 0;
-    return region_at(camp->tile_x + 3, camp->tile_y + 1);
+    if (campground_point(lord_no) == 0) return 0;
+    return region_at(g_structure_table.ring_dx, g_structure_table.ring_dy);
 }
 
 }  // namespace
