@@ -17,5 +17,12 @@ void siege_ai_tick() {}
 void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
 void reassign_group_owner(int32_t, int32_t) {}
 int32_t group_member(int32_t, int32_t) { return 0; }
+void note_group_member_killed(int32_t) {}
+int32_t group_stance(int32_t) { return 0; }
+int32_t group_move_mode(int32_t) { return 0; }
+int32_t group_allows_rabbits(int32_t) { return 0; }
+int32_t group_herd_released(int32_t) { return 1; }
+void note_group_attacker(int32_t, int32_t, int32_t) {}
+void note_group_shooting(int32_t) {}
 
 }  // namespace vk

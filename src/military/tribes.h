@@ -47,4 +47,22 @@ void deselect_chimp(int32_t chimp);
 // Removes the person from the lord's synchronised selection.
 void trim_sync_selection(int32_t lord, int32_t chimp, int32_t flag);
 
+// What combat and the shooters read and write of a group (built with the
+// unit groups; until then no person belongs to a group, so none is called
+// with a live group).
+// Tribe.member_killed: set when a member is killed.
+void note_group_member_killed(int32_t group);
+// Tribe.stance (0, 1 or 2) and Tribe.move_mode.
+int32_t group_stance(int32_t group);
+int32_t group_move_mode(int32_t group);
+// 1 when the group lets its shooters aim at rabbits.
+int32_t group_allows_rabbits(int32_t group);
+// Tribe.herd_released of a wolf pack; a wolf of no group counts as released.
+int32_t group_herd_released(int32_t group);
+// A member was hit by the shooter: the group keeps its last 10 attackers and
+// sets its 100-tick alert countdown.
+void note_group_attacker(int32_t group, int32_t shooter, int32_t serial);
+// A member shot: the group's 500-tick countdown of recent shooting.
+void note_group_shooting(int32_t group);
+
 }  // namespace vk

@@ -21,33 +21,13 @@ namespace vk {
 
 namespace {
 
-constexpr int16_t CHIMP_QUARRY_OX = 9;
-constexpr int16_t CHIMP_BREWER = 17;
-constexpr int16_t CHIMP_TANNER = 21;
-constexpr int16_t CHIMP_CATAPULT = 39;
-constexpr int16_t CHIMP_TREBUCHET = 40;
-constexpr int16_t CHIMP_MANGONEL = 41;
-constexpr int16_t CHIMP_COW = 51;
-constexpr int16_t CHIMP_DOG = 52;
-constexpr int16_t CHIMP_LORD = 55;
-constexpr int16_t CHIMP_LADY = 56;
-constexpr int16_t CHIMP_JESTER = 57;
-constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_BALLISTA = 61;
-constexpr int16_t CHIMP_CHICKEN = 62;
-constexpr int16_t CHIMP_MOTHER = 63;
-constexpr int16_t CHIMP_CHILD = 64;
-constexpr int16_t CHIMP_JUGGLER = 65;
-constexpr int16_t CHIMP_FIRE_EATER = 66;
-constexpr int16_t CHIMP_CAGE_DOG = 67;
-constexpr int16_t GIRL_SPRITE_SET = 129;
 
 int16_t s16(int32_t v) { return static_cast<int16_t>(v); }
 
 // The random value a name is drawn from (the table holds 0..32767).
 int32_t name_random() { return g_random_table.value_a & 0x7fff; }
 
-bool is_girl(const Chimp& c) { return c.type == CHIMP_CHILD && c.sprite_set == GIRL_SPRITE_SET; }
+bool is_girl(const Chimp& c) { return c.type == CHIMP_CHILD && c.sprite_set == CHIMP_GIRL_SPRITE_SET; }
 
 // The drawing anchor of a sprite set, from its collection.
 void take_anchor(Chimp& c) {
@@ -125,7 +105,7 @@ int32_t ChimpManager::spawn_chimp(int32_t player, int32_t param, int32_t x8, int
         if (Structure* b = g_structure_table.used(g_world_map.building_id[tile]))
             b->mounted_engine = type == CHIMP_MANGONEL ? 1 : 2;
     } else if (type == CHIMP_CHILD && (c.random & 0x80) != 0) {
-        c.sprite_set = GIRL_SPRITE_SET;
+        c.sprite_set = CHIMP_GIRL_SPRITE_SET;
         pick_chimp_name(slot);
     }
     link_chimp_to_tile(slot);

@@ -21,12 +21,6 @@ int32_t current_chimp = 0;
 
 namespace {
 
-constexpr int16_t CHIMP_BURNING_MAN = 2;
-constexpr int16_t CHIMP_LORD = 55;
-constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_CHICKEN = 62;
-constexpr int16_t CHIMP_BURNING_ANIMAL_BIG = 68;
-constexpr int16_t CHIMP_BURNING_ANIMAL_SMALL = 69;
 constexpr int32_t EFFECT_CHICKEN_COLLAPSE = 138;
 
 // The fade curves: a run of 32s, then 31 falling by one, then a short tail.
@@ -161,8 +155,9 @@ void pass_fight_counts(ChimpManager& m) {
                 if (t->attacked_by == 1 && t->animal == 0) ++g_screen_state.battle_activity;
             }
         }
-        if (Chimp* t = live_ref(m, c.hunt_target)) ++t->hunted_by;
-        if (Chimp* t = live_ref(m, c.aim_claim)) ++t->aim_claims;
+        // A hunt or aim whose person no longer carries the serial is gone.
+        if (Chimp* t = live_ref(m, c.hunt_target); t != nullptr && t->serial == c.hunt_target_serial) ++t->hunted_by;
+        if (Chimp* t = live_ref(m, c.aim_claim); t != nullptr && t->serial == c.target_serial) ++t->aim_claims;
     }
 }
 
