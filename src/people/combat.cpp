@@ -167,6 +167,10 @@ constexpr int32_t MELEE_RANGE_RUNNING = 270;
 constexpr int32_t LIST_LIMIT = CHIMP_LIST_LIMIT;
 
 bool tile_ok(int32_t tile) { return tile >= 0 && tile < MAP_TILES; }
+// The record of lord 0..8 (slot 0 keeps the list of those outside team 0's team).
+LordRecord* lord_record(int32_t lord) {
+    return lord >= 0 && lord < LORD_RECORDS ? &g_lords_state.lords[lord] : nullptr;
+}
 int16_t s16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // A live person referred to by slot and serial.
@@ -226,7 +230,7 @@ int32_t melee_damage(int32_t attacker_type, int32_t victim_type) {
 }
 
 int32_t scale_by_fear_factor(int32_t value, int32_t lord) {
-    const LordRecord* l = g_lords_state.lord(lord);
+    const LordRecord* l = lord_record(lord);
     // A fear factor outside -5..+5 (a damaged file) counts as its end.
     const int32_t fear = l != nullptr ? std::clamp(l->fear_factor, -5, 5) : 0;
     return value * (fear + 20) * 5 / 100;
@@ -673,7 +677,7 @@ void play_chimp_hurt_cry(int32_t chimp) {
 // Enemy lists and the nearest enemy.
 
 void build_enemy_list(int32_t lord) {
-    LordRecord* l = g_lords_state.lord(lord);
+    LordRecord* l = lord_record(lord);
     if (l == nullptr) return;
     l->enemy_count = 0;
     l->enemy_troops = 0;
@@ -750,7 +754,7 @@ int32_t nearest_enemy_and_target(int32_t slot) {
     Chimp* sp = chimp_at(slot);
     if (sp == nullptr) return 32000;
     Chimp& self = *sp;
-    const LordRecord* lord = g_lords_state.lord(self.player);
+    const LordRecord* lord = lord_record(self.player);
     if (lord == nullptr) return 32000;
     const int32_t group = group_of(self);
     const bool military = self.military != 0;
@@ -878,7 +882,7 @@ int32_t nearest_enemy_distance(int32_t slot) {
     const Chimp* self = chimp_at(slot);
     if (self == nullptr) return 10000;
     if (g_net_session.networked != 0 || g_chimp_manager.live_count > 100) return 10000;
-    const LordRecord* lord = g_lords_state.lord(0);
+    const LordRecord* lord = lord_record(0);
     if (lord == nullptr) return 10000;
     const int32_t count = std::clamp(lord->enemy_count, 0, 1000);
     int32_t nearest = 10000;

@@ -421,16 +421,6 @@ int32_t MissileTable::move_missile(int32_t slot) {
         for (int32_t d = 0; d < 8; ++d) sting(neighbour_of(map, tile, row, d), 1);
         for (const Offset& o : FLY_RING) sting(step_tiles(tile, o.dx, o.dy), 2);
         if ((flags & MASK_WALL_OR_SOLID) != 0 && m.anim_frame_no < 1000) m.anim_frame_no = 1016;
-    } else if (m.kind == MISSILE_KIND_FIRE && (flags & TILE_PITCH_DITCH) != 0) {
-        const int32_t e = find_pitch_ditch(tile);
-        if (e > 0 && e < PITCH_DITCH_SLOTS) {
-            PitchDitch& d = map.pitch_ditches.entries[e];
-            if (d.stage == 1) {
-                const int32_t dt = tile_at(d.x, d.y);
-                spread_fire_near(m.owner, d.x * 8, d.y * 8, ground_height(dt), 3);
-                d.stage = 2;
-            }
-        }
     }
 
     // Landing.
@@ -505,13 +495,17 @@ int32_t MissileTable::move_missile(int32_t slot) {
                     g_tile_searcher.mark_tiles_dirty_around(2, tx, ty);
                     play_effect_at(tx, ty, EFFECT_STONE_GROUND);
                     m.lodged = 250;
+                    // The chips leap from the ground where the stone struck
+                    // (the stone itself has sunk below it by now).
+                    const int32_t ground = standing_height(map, tile);
                     const int32_t chips = 5 + (m.random & 7);
                     for (int32_t i = 0; i < chips; ++i)
-                        spawn_missile(2, 0, 0, x, y, z, x, y, z, MISSILE_KIND_STONE_CHIPS, 0);
+                        spawn_missile(2, 0, 0, x, y, ground, x, y, ground, MISSILE_KIND_STONE_CHIPS, 0);
                 } else if (water) {
+                    const int32_t ground = standing_height(map, tile);
                     const int32_t chips = 10 + (m.random & 15);
                     for (int32_t i = 0; i < chips; ++i)
-                        spawn_missile(1, 0, 0, x, y, z, x, y, z, MISSILE_KIND_STONE_CHIPS, 0);
+                        spawn_missile(1, 0, 0, x, y, ground, x, y, ground, MISSILE_KIND_STONE_CHIPS, 0);
                     const int32_t h = map.height[tile] + 2;
                     spawn_missile(0, 0, 0, x, y, h, x, y, h, MISSILE_KIND_SPLASH, 0);
                 }
@@ -554,6 +548,19 @@ int32_t MissileTable::move_missile(int32_t slot) {
     }
 
     link_missile(slot);
+    // A fire on a ready pitch ditch lights it. The fire is in its tile's list
+    // first, so the ditch's fire finds it there and does not start a second.
+    if (m.kind == MISSILE_KIND_FIRE && (flags & TILE_PITCH_DITCH) != 0) {
+        const int32_t e = find_pitch_ditch(tile);
+        if (e > 0 && e < PITCH_DITCH_SLOTS) {
+            PitchDitch& d = map.pitch_ditches.entries[e];
+            if (d.stage == 1) {
+                const int32_t dt = tile_at(d.x, d.y);
+                spread_fire_near(m.owner, d.x * 8, d.y * 8, ground_height(dt), 3);
+                d.stage = 2;
+            }
+        }
+    }
     return result;
 }
 

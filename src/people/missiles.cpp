@@ -163,7 +163,8 @@ int32_t MissileTable::spawn_missile(int32_t shooter, int32_t owner, int32_t extr
     m.target[2] = s16(target_z);
     m.fade = 0;
     m.rise = target_z - start_z;
-    m.direction = g_math.direction16_from_delta(start_x, start_y, target_x, target_y);
+    g_math.direction16_from_delta(start_x, start_y, target_x, target_y);
+    m.direction = g_math.direction;
     m.colour = kind >= MISSILE_KIND_FLAG_FIRST && kind <= MISSILE_KIND_FLAG_LAST ? extra : 0;
 
     set_missile_kind(slot, kind);

@@ -29,6 +29,9 @@ constexpr int8_t ACROSS_DY[8] = {0, 1, 1, 1, 0, -1, 1, -1};
 
 int16_t s16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 bool tile_ok(int32_t tile) { return tile >= 0 && tile < MAP_TILES; }
+const LordRecord* lord_record(int32_t lord) {
+    return lord >= 0 && lord < LORD_RECORDS ? &g_lords_state.lords[lord] : nullptr;
+}
 int32_t height_of(const Chimp& c) { return c.z + c.jump; }
 
 bool same_team(int32_t a, int32_t b) {
@@ -201,7 +204,7 @@ int32_t find_ranged_target(int32_t shooter) {
     }
 
     // A search through the lord's enemy list.
-    const LordRecord* lord = g_lords_state.lord(s.player);
+    const LordRecord* lord = lord_record(s.player);
     if (lord == nullptr) return 0;
     const int32_t count = std::clamp(lord->enemy_count, 0, 1000);
     const int32_t group = group_of(s);
@@ -487,7 +490,7 @@ int32_t engine_crew_missing(int32_t engine) {
 int32_t engine_can_fire(int32_t engine) {
     const Chimp* c = chimp_at(engine);
     if (c == nullptr) return 0;
-    const LordRecord* lord = g_lords_state.lord(c->player);
+    const LordRecord* lord = lord_record(c->player);
     if (lord != nullptr && lord->enemy_troops > 0) return 1;
     if (c->target_type == TARGET_BUILDING) {
         const Structure* b = g_structure_table.used(c->target_building);
@@ -502,7 +505,7 @@ int32_t find_climbing_ladderman(int32_t spearman) {
     Chimp& p = *pp;
     const WorldMap& map = g_world_map;
     if ((map.tile_flags[p.tile] & TILE_WALL) == 0) return 0;
-    const LordRecord* lord = g_lords_state.lord(p.player);
+    const LordRecord* lord = lord_record(p.player);
     if (lord == nullptr) return 0;
     TileSearcher& s = g_tile_searcher;
     const int32_t region = map.region_id[p.tile];

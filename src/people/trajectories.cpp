@@ -271,7 +271,8 @@ void MissileTable::retarget_missile(int32_t slot, int32_t x, int32_t y, int32_t 
     m->target[1] = s16(ty);
     m->target[2] = s16(tz);
     m->rise = tz - z;
-    m->direction = g_math.direction16_from_delta(x, y, tx, ty);
+    g_math.direction16_from_delta(x, y, tx, ty);
+    m->direction = g_math.direction;
     setup_flight(slot, x, y, z, tx, ty, tz);
 }
 
@@ -530,7 +531,8 @@ void MissileTable::ricochet_arrow(int32_t slot) {
     int32_t px = 0, py = 0;
     reflected_point(m, px, py);
     const int32_t x = m.pos[0], y = m.pos[1];
-    m.direction = g_math.direction16_from_delta(x, y, px, py);
+    g_math.direction16_from_delta(x, y, px, py);
+    m.direction = g_math.direction;
     const int16_t dz = m.line_dz;
     set_ground_line(m, x, y, px, py);
     m.line_dz = dz;
