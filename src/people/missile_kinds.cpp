@@ -382,7 +382,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 }
                 c = next;
             }
-            if (!landed_cow && (heavy || m.speed >= 81)) {
+            if (!landed_cow && (heavy || m.speed >= 81) && large_units != 0) {
                 const int32_t row = TILE_ROW[static_cast<size_t>(tile)];
                 for (int32_t d = 0; d < 8; ++d) {
                     const int32_t n = neighbour_of(map, tile, row, d);

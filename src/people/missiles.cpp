@@ -77,20 +77,29 @@ const Missile* MissileTable::at(int32_t slot) const {
 void MissileTable::missile_table_reset() {
     std::memset(static_cast<void*>(slots), 0, sizeof slots);
     std::memset(static_cast<void*>(birds), 0, sizeof birds);
+    std::memset(prev_on_tile, 0, sizeof prev_on_tile);
     live_count = 0;
     high_water = MISSILE_SLOTS;
     search_start = 1;
     grace_result = 0;
     fire_count = 0;
+    free_slots = MISSILE_SLOTS - 1;
+}
+
+void MissileTable::recount_free_slots() {
+    free_slots = 0;
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s) free_slots += slots[s].state == MISSILE_FREE ? 1 : 0;
 }
 
 int32_t MissileTable::find_free_slot() {
     if (search_start < 1) search_start = 1;
+    if (free_slots <= 0) return 0;
     for (int32_t s = search_start; s < MISSILE_SLOTS; ++s) {
         if (slots[s].state != MISSILE_FREE) continue;
         search_start = s;
         if (s >= high_water) high_water = s + 1;
         std::memset(static_cast<void*>(&slots[s]), 0, sizeof(Missile));
+        --free_slots;
         return s;
     }
     return 0;
@@ -261,6 +270,7 @@ void MissileTable::free_missile(int32_t slot) {
     Missile* m = at(slot);
     if (m == nullptr) return;
     unlink_missile(slot);
+    if (m->state != MISSILE_FREE && free_slots < MISSILE_SLOTS - 1) ++free_slots;
     std::memset(static_cast<void*>(m), 0, sizeof(Missile));
 }
 
@@ -268,30 +278,61 @@ void MissileTable::unlink_missile(int32_t slot) {
     Missile* m = at(slot);
     if (m == nullptr) return;
     const int32_t tile = m->tile_index;
+    const int32_t next = m->next_on_tile;
     if (tile <= 0 || tile >= MAP_TILES) {
         m->next_on_tile = 0;
         return;
     }
-    int16_t* link = &g_world_map.missile_list_head[tile];
-    // A damaged list cannot hold the walk: it ends after every slot once.
-    for (int32_t guard = 0; *link != 0 && guard < MISSILE_SLOTS; ++guard) {
-        if (*link == slot) {
-            *link = m->next_on_tile;
-            break;
+    int16_t& head = g_world_map.missile_list_head[tile];
+    // The remembered predecessor, when it still leads here.
+    const int32_t p = prev_on_tile[slot];
+    const Missile* pm = at(p);
+    if ((p == 0 && head == slot) ||
+        (pm != nullptr && pm->next_on_tile == slot && pm->tile_index == tile && pm->state != MISSILE_FREE)) {
+        if (p == 0) head = static_cast<int16_t>(next);
+        else slots[p].next_on_tile = static_cast<int16_t>(next);
+        if (Missile* n = at(next)) {
+            (void)n;
+            prev_on_tile[next] = static_cast<int16_t>(p);
         }
-        Missile* n = at(*link);
-        if (n == nullptr) break;
-        link = &n->next_on_tile;
+    } else {
+        // Otherwise the list is walked; a damaged list cannot hold the walk:
+        // it ends after every slot once.
+        int16_t* link = &head;
+        int32_t before = 0;
+        for (int32_t guard = 0; *link != 0 && guard < MISSILE_SLOTS; ++guard) {
+            if (*link == slot) {
+                *link = static_cast<int16_t>(next);
+                if (at(next) != nullptr) prev_on_tile[next] = static_cast<int16_t>(before);
+                break;
+            }
+            Missile* n = at(*link);
+            if (n == nullptr) break;
+            before = *link;
+            link = &n->next_on_tile;
+        }
     }
     m->next_on_tile = 0;
+    prev_on_tile[slot] = 0;
 }
 
 void MissileTable::link_missile(int32_t slot) {
     Missile* m = at(slot);
     if (m == nullptr || m->tile_index <= 0 || m->tile_index >= MAP_TILES) return;
     int16_t& head = g_world_map.missile_list_head[m->tile_index];
-    m->next_on_tile = head == slot ? m->next_on_tile : head;
+    if (head == slot) return;
+    m->next_on_tile = head;
+    if (at(head) != nullptr) prev_on_tile[head] = static_cast<int16_t>(slot);
+    prev_on_tile[slot] = 0;
     head = static_cast<int16_t>(slot);
+}
+
+void MissileTable::rebuild_prev_links() {
+    std::memset(prev_on_tile, 0, sizeof prev_on_tile);
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
+        const int32_t next = slots[s].next_on_tile;
+        if (slots[s].state != MISSILE_FREE && next > 0 && next < MISSILE_SLOTS) prev_on_tile[next] = static_cast<int16_t>(s);
+    }
 }
 
 void MissileTable::fade_out_step(Missile& m) {
@@ -301,6 +342,9 @@ void MissileTable::fade_out_step(Missile& m) {
 
 void MissileTable::update_missiles() {
     if (g_lords_state.phase % 10 == 0) search_start = 1;
+    large_units = 0;
+    for (int32_t c = 1; c < g_chimp_manager.high_water && c < CHIMP_SLOTS; ++c)
+        if (g_chimp_manager.slots[c].status != CHIMP_FREE && g_chimp_manager.slots[c].large_unit != 0) ++large_units;
     live_count = 0;
     int32_t last = 0;
     const int32_t rotation = g_world_map.rotation;
@@ -356,6 +400,7 @@ void MissileTable::update_missiles() {
     }
     high_water = last;
     current_missile_slot = 0;
+    large_units = -1;
 }
 
 int32_t MissileTable::find_fire_on_tile(int32_t tile) const {
@@ -430,7 +475,14 @@ void MissileTable::fix_missiles_after_load(int32_t saved_version, int32_t curren
             if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_FIRST && m.kind <= MISSILE_KIND_FLAG_LAST)
                 m.colour = m.owner;
         }
+    // The header is not saved: it is made anew from the loaded records.
+    rebuild_prev_links();
     search_start = 1;
+    grace_result = 0;
+    recount_free_slots();
+    fire_count = 0;
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s)
+        fire_count += slots[s].state == MISSILE_LIVE && slots[s].kind == MISSILE_KIND_FIRE ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -313,10 +313,19 @@ public:
     int32_t search_start = 1; // where the next free-slot search begins
     int32_t grace_result = 0; // grace steps left by the last line walk
     int32_t fire_count = 0;   // live fires counted by `mark_fire_presence`
+    // Free slots 1..1999: a spawn into a full table fails at once instead of
+    // searching every slot (the answer is the same).
+    int32_t free_slots = MISSILE_SLOTS - 1;
+    // Large units alive during the update pass (-1 outside it): without any,
+    // the hit test need not look at the neighbouring tiles.
+    int32_t large_units = -1;
 
     // The saved records, slot 0 first (chunks 1025 and 1077).
     Missile slots[MISSILE_SLOTS];
     BirdOrbit birds[BIRD_ORBIT_SLOTS];
+    // The missile before each one in its tile's list (not saved; made anew
+    // after a load), so that taking a missile off its list costs no walk.
+    int16_t prev_on_tile[MISSILE_SLOTS];
 
     // The record of a slot 1..1999, nullptr otherwise.
     Missile* at(int32_t slot);
@@ -389,6 +398,8 @@ private:
     int32_t find_free_slot();
     void link_missile(int32_t slot);
     void fade_out_step(Missile& m);
+    void recount_free_slots();
+    void rebuild_prev_links();
 };
 
 extern MissileTable g_missile_table;
