@@ -47,12 +47,12 @@ void fill_persons() {
     for (int32_t i = 0; i < 375; ++i) {
         const int32_t x = 150 + 3 * (i % 25), y = 150 + 2 * (i / 25);
         for (int32_t side = 0; side < 2; ++side) {
-            const int32_t s = g_chimp_manager.spawn_chimp(1 + side, 1 + side, (x + side) * 8, y * 8, 8, vk::CHIMP_KNIGHT);
+            const int32_t s = g_chimp_manager.spawn_chimp(1 + side, 1 + side, (x + side) * 8, y * 8, 8, vk::PERSON_KNIGHT);
             if (s != 0) g_chimp_manager.slots[s].hps = g_chimp_manager.slots[s].max_hps = 1000000000;
         }
     }
     for (int32_t i = 0; i < 749; ++i)
-        g_chimp_manager.spawn_chimp(1, 1, (100 + i % 40) * 8, (150 + i / 40) * 8, 8, vk::CHIMP_PEASANT);
+        g_chimp_manager.spawn_chimp(1, 1, (100 + i % 40) * 8, (150 + i / 40) * 8, 8, vk::PERSON_PEASANT);
     vk::update_all_chimps();  // every new person becomes active
     for (int32_t k = 0; k < vk::LORD_RECORDS; ++k) vk::build_enemy_list(k);
 }

@@ -8,6 +8,9 @@
 // never a live person (the walker uses it as scratch space).
 #pragma once
 
+#include "people/ai_states.h"
+#include "people/person_types.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -19,78 +22,18 @@ constexpr int32_t CHIMP_RECORD_SIZE = 1044;
 constexpr int32_t CHIMP_PATH_BYTES = 400;  // 800 steps of 4 bits
 constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
 
-// `Chimp.status`.
-constexpr int16_t CHIMP_FREE = 0;
-constexpr int16_t CHIMP_NEW = 1;
-constexpr int16_t CHIMP_ACTIVE = 2;
-constexpr int16_t CHIMP_REMOVED = 3;
-constexpr int16_t CHIMP_TYPE_CHANGE = 4;
-constexpr int16_t CHIMP_DEFERRED = 5;
-constexpr int16_t CHIMP_STATUS_LAST = 5;
-
-// Person types used by name in the code.
-constexpr int16_t CHIMP_PEASANT = 1;
-constexpr int16_t CHIMP_BURNING_MAN = 2;
-constexpr int16_t CHIMP_WOODCUTTER = 3;
-constexpr int16_t CHIMP_TUNNELER = 5;
-constexpr int16_t CHIMP_HUNTER = 6;
-constexpr int16_t CHIMP_QUARRY_MASON = 7;
-constexpr int16_t CHIMP_QUARRY_GRUNT = 8;
-constexpr int16_t CHIMP_QUARRY_OX = 9;
-constexpr int16_t CHIMP_BREWER = 17;
-constexpr int16_t CHIMP_BLACKSMITH = 19;
-constexpr int16_t CHIMP_TANNER = 21;
-constexpr int16_t CHIMP_ARCHER = 22;
-constexpr int16_t CHIMP_CROSSBOWMAN = 23;
-constexpr int16_t CHIMP_SPEARMAN = 24;
-constexpr int16_t CHIMP_PIKEMAN = 25;
-constexpr int16_t CHIMP_MACEMAN = 26;
-constexpr int16_t CHIMP_SWORDSMAN = 27;
-constexpr int16_t CHIMP_KNIGHT = 28;
-constexpr int16_t CHIMP_LADDERMAN = 29;
-constexpr int16_t CHIMP_ENGINEER = 30;
-constexpr int16_t CHIMP_MONK = 37;
-constexpr int16_t CHIMP_CATAPULT = 39;
-constexpr int16_t CHIMP_TREBUCHET = 40;
-constexpr int16_t CHIMP_MANGONEL = 41;
-constexpr int16_t CHIMP_TRADER = 42;
-constexpr int16_t CHIMP_TRADER_HORSE = 43;
-constexpr int16_t CHIMP_DEER = 44;
-constexpr int16_t CHIMP_WOLF = 45;
-constexpr int16_t CHIMP_RABBIT = 46;
-constexpr int16_t CHIMP_BEAR = 47;
-constexpr int16_t CHIMP_SIEGE_TENT = 50;
-constexpr int16_t CHIMP_COW = 51;
-constexpr int16_t CHIMP_DOG = 52;
-constexpr int16_t CHIMP_FIREMAN = 53;
-constexpr int16_t CHIMP_GHOST = 54;
-constexpr int16_t CHIMP_LORD = 55;
-constexpr int16_t CHIMP_LADY = 56;
-constexpr int16_t CHIMP_JESTER = 57;
-constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_BATTERING_RAM = 59;
-constexpr int16_t CHIMP_PORTABLE_SHIELD = 60;
-constexpr int16_t CHIMP_BALLISTA = 61;
-constexpr int16_t CHIMP_CHICKEN = 62;
-constexpr int16_t CHIMP_MOTHER = 63;
-constexpr int16_t CHIMP_CHILD = 64;
-constexpr int16_t CHIMP_JUGGLER = 65;
-constexpr int16_t CHIMP_FIRE_EATER = 66;
-constexpr int16_t CHIMP_CAGE_DOG = 67;
-constexpr int16_t CHIMP_BURNING_ANIMAL_BIG = 68;
-constexpr int16_t CHIMP_BURNING_ANIMAL_SMALL = 69;
 // The sprite set of the girl (a child drawn as a girl).
 constexpr int16_t CHIMP_GIRL_SPRITE_SET = 129;
 
 // The siege engines: catapult, trebuchet, mangonel, siege tower, ram,
 // portable shield and ballista.
 constexpr bool chimp_is_engine_type(int32_t type) {
-    return type == CHIMP_CATAPULT || type == CHIMP_TREBUCHET || type == CHIMP_MANGONEL ||
-           type == CHIMP_SIEGE_TOWER || type == CHIMP_BATTERING_RAM || type == CHIMP_PORTABLE_SHIELD ||
-           type == CHIMP_BALLISTA;
+    return type == PERSON_CATAPULT || type == PERSON_TREBUCHET || type == PERSON_MANGONEL ||
+           type == PERSON_SIEGE_TOWER || type == PERSON_BATTERING_RAM || type == PERSON_PORTABLE_SHIELD ||
+           type == PERSON_BALLISTA;
 }
 // The foot troops: spearman, pikeman, maceman, swordsman, knight.
-constexpr bool chimp_is_foot_troop_type(int32_t type) { return type >= CHIMP_SPEARMAN && type <= CHIMP_KNIGHT; }
+constexpr bool chimp_is_foot_troop_type(int32_t type) { return type >= PERSON_SPEARMAN && type <= PERSON_KNIGHT; }
 
 // The person record (1,044 bytes). Fields used differently by some types
 // have an accessor per meaning. `drop_height` and `drop_offset` (the height

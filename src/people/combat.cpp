@@ -28,69 +28,67 @@ namespace {
 // ---------------------------------------------------------------------------
 // The melee matrix: a value per attacker row with a few exceptions by victim.
 
-constexpr int32_t VICTIM_NONE = 0;
-
 constexpr std::array<std::array<int16_t, CHIMP_TYPES>, CHIMP_TYPES> make_melee_table() {
     std::array<std::array<int16_t, CHIMP_TYPES>, CHIMP_TYPES> t{};
     for (int32_t a = 0; a < CHIMP_TYPES; ++a) {
         int32_t base = 2, ghost = 2;
         switch (a) {
-            case CHIMP_WOODCUTTER:
-            case CHIMP_QUARRY_MASON:
-            case CHIMP_QUARRY_GRUNT:
-            case CHIMP_BLACKSMITH: base = 20, ghost = 2; break;
-            case CHIMP_TUNNELER: base = 25, ghost = 2; break;
-            case CHIMP_HUNTER: base = 10, ghost = 1; break;
-            case CHIMP_ARCHER:
-            case CHIMP_CROSSBOWMAN: base = 10, ghost = 1; break;
-            case CHIMP_SPEARMAN:
-            case CHIMP_PIKEMAN: base = 20, ghost = 2; break;
-            case CHIMP_MACEMAN: base = 75, ghost = 7; break;
-            case CHIMP_SWORDSMAN: base = 100, ghost = 10; break;
-            case CHIMP_KNIGHT: base = 80, ghost = 8; break;
-            case CHIMP_MONK:
-            case CHIMP_WOLF:
-            case CHIMP_CAGE_DOG: base = 50, ghost = 5; break;
-            case CHIMP_BEAR:
-            case CHIMP_LORD: base = 100, ghost = 10; break;
-            case CHIMP_DOG: base = 10, ghost = 1; break;
-            case CHIMP_BURNING_ANIMAL_BIG:
-            case CHIMP_BURNING_ANIMAL_SMALL: base = 0, ghost = 0; break;
+            case PERSON_WOODCUTTER:
+            case PERSON_QUARRY_MASON:
+            case PERSON_QUARRY_GRUNT:
+            case PERSON_BLACKSMITH: base = 20, ghost = 2; break;
+            case PERSON_TUNNELER: base = 25, ghost = 2; break;
+            case PERSON_HUNTER: base = 10, ghost = 1; break;
+            case PERSON_ARCHER:
+            case PERSON_CROSSBOWMAN: base = 10, ghost = 1; break;
+            case PERSON_SPEARMAN:
+            case PERSON_PIKEMAN: base = 20, ghost = 2; break;
+            case PERSON_MACEMAN: base = 75, ghost = 7; break;
+            case PERSON_SWORDSMAN: base = 100, ghost = 10; break;
+            case PERSON_KNIGHT: base = 80, ghost = 8; break;
+            case PERSON_MONK:
+            case PERSON_WOLF:
+            case PERSON_CAGE_DOG: base = 50, ghost = 5; break;
+            case PERSON_BEAR:
+            case PERSON_LORD: base = 100, ghost = 10; break;
+            case PERSON_DOG: base = 10, ghost = 1; break;
+            case PERSON_BURNING_ANIMAL_BIG:
+            case PERSON_BURNING_ANIMAL_SMALL: base = 0, ghost = 0; break;
             default: break;
         }
         for (int32_t v = 0; v < CHIMP_TYPES; ++v) t[a][v] = static_cast<int16_t>(base);
-        t[a][CHIMP_GHOST] = static_cast<int16_t>(ghost);
+        t[a][PERSON_GHOST] = static_cast<int16_t>(ghost);
         switch (a) {
-            case CHIMP_HUNTER: t[a][CHIMP_WOLF] = t[a][CHIMP_CAGE_DOG] = 20; break;
-            case CHIMP_ARCHER:
-            case CHIMP_CROSSBOWMAN: t[a][CHIMP_TREBUCHET] = 2; break;
-            case CHIMP_SPEARMAN: t[a][CHIMP_LADDERMAN] = 100, t[a][CHIMP_TREBUCHET] = 6; break;
-            case CHIMP_PIKEMAN: t[a][CHIMP_LADDERMAN] = 100, t[a][CHIMP_TREBUCHET] = 12; break;
-            case CHIMP_MACEMAN:
-                t[a][VICTIM_NONE] = t[a][CHIMP_TREBUCHET] = 20;
-                t[a][CHIMP_SWORDSMAN] = t[a][CHIMP_KNIGHT] = 25;
+            case PERSON_HUNTER: t[a][PERSON_WOLF] = t[a][PERSON_CAGE_DOG] = 20; break;
+            case PERSON_ARCHER:
+            case PERSON_CROSSBOWMAN: t[a][PERSON_TREBUCHET] = 2; break;
+            case PERSON_SPEARMAN: t[a][PERSON_LADDERMAN] = 100, t[a][PERSON_TREBUCHET] = 6; break;
+            case PERSON_PIKEMAN: t[a][PERSON_LADDERMAN] = 100, t[a][PERSON_TREBUCHET] = 12; break;
+            case PERSON_MACEMAN:
+                t[a][PERSON_NONE] = t[a][PERSON_TREBUCHET] = 20;
+                t[a][PERSON_SWORDSMAN] = t[a][PERSON_KNIGHT] = 25;
                 break;
-            case CHIMP_SWORDSMAN:
-                t[a][VICTIM_NONE] = 20;
-                t[a][CHIMP_SWORDSMAN] = t[a][CHIMP_KNIGHT] = 50;
-                t[a][CHIMP_TREBUCHET] = 40;
+            case PERSON_SWORDSMAN:
+                t[a][PERSON_NONE] = 20;
+                t[a][PERSON_SWORDSMAN] = t[a][PERSON_KNIGHT] = 50;
+                t[a][PERSON_TREBUCHET] = 40;
                 break;
-            case CHIMP_KNIGHT:
-                t[a][VICTIM_NONE] = 20;
-                t[a][CHIMP_SWORDSMAN] = t[a][CHIMP_KNIGHT] = 50;
-                t[a][CHIMP_TREBUCHET] = 30;
+            case PERSON_KNIGHT:
+                t[a][PERSON_NONE] = 20;
+                t[a][PERSON_SWORDSMAN] = t[a][PERSON_KNIGHT] = 50;
+                t[a][PERSON_TREBUCHET] = 30;
                 break;
-            case CHIMP_DOG: t[a][CHIMP_RABBIT] = 50; break;
+            case PERSON_DOG: t[a][PERSON_RABBIT] = 50; break;
             default: break;
         }
-        t[a][CHIMP_SIEGE_TENT] = t[a][CHIMP_BURNING_ANIMAL_BIG] = t[a][CHIMP_BURNING_ANIMAL_SMALL] = 0;
+        t[a][PERSON_SIEGE_TENT] = t[a][PERSON_BURNING_ANIMAL_BIG] = t[a][PERSON_BURNING_ANIMAL_SMALL] = 0;
     }
     return t;
 }
 constexpr auto CHIMP_MELEE_DAMAGE = make_melee_table();
-static_assert(CHIMP_MELEE_DAMAGE[CHIMP_KNIGHT][CHIMP_PEASANT] == 80);
-static_assert(CHIMP_MELEE_DAMAGE[CHIMP_MACEMAN][CHIMP_SWORDSMAN] == 25);
-static_assert(CHIMP_MELEE_DAMAGE[CHIMP_SWORDSMAN][CHIMP_SIEGE_TENT] == 0);
+static_assert(CHIMP_MELEE_DAMAGE[PERSON_KNIGHT][PERSON_PEASANT] == 80);
+static_assert(CHIMP_MELEE_DAMAGE[PERSON_MACEMAN][PERSON_SWORDSMAN] == 25);
+static_assert(CHIMP_MELEE_DAMAGE[PERSON_SWORDSMAN][PERSON_SIEGE_TENT] == 0);
 
 // ---------------------------------------------------------------------------
 // The 24 tiles around a person in the order it looks at them: the eight
@@ -140,28 +138,6 @@ constexpr auto SCAN_ORDERS = make_scan_orders();
 static_assert(ring2_position(2, 0) == 4);
 static_assert(SCAN_ORDERS[2][0].dx == 1 && SCAN_ORDERS[2][0].dy == 0 && SCAN_ORDERS[2][8].dx == 2);
 
-// Sound effects.
-constexpr int32_t EFFECT_ENGINE_BREAKS = 112;
-constexpr int32_t EFFECT_TREBUCHET_BREAKS = 111;
-constexpr int32_t EFFECT_SHIELD_CREW = 120;
-constexpr int32_t EFFECT_WOMAN_DIES = 182;
-constexpr int32_t EFFECT_WOMAN_LAST = 184;
-constexpr int32_t EFFECT_WOMAN_BURNS = 183;
-constexpr int32_t EFFECT_WOMAN_HURT = 219;
-constexpr int32_t EFFECT_LOCAL_LORD_DIES = 198;
-constexpr int32_t EFFECT_LORD_DIES = 199;
-constexpr int32_t EFFECT_LORD_DIES_MISSION_13 = 205;
-constexpr int32_t EFFECT_LORD_DIES_MISSION_21 = 206;
-constexpr int32_t EFFECT_JESTER_DIES = 197;
-constexpr int32_t EFFECT_CRUSHED = 165;
-constexpr int32_t EFFECT_ANIMAL_HIT = 148;
-constexpr int32_t EFFECT_DEATH_CRY = 117;
-constexpr int32_t EFFECT_ENGINE_HIT = 115;
-constexpr int32_t EFFECT_HURT_CRY = 120;
-constexpr int32_t EFFECT_HURT_CRIES = 155;  // + 0..2
-constexpr int32_t EFFECT_BURN_SCREAM_A = 100;
-constexpr int32_t EFFECT_BURN_SCREAM_B = 97;
-
 constexpr int32_t MELEE_RANGE = 150;
 constexpr int32_t MELEE_RANGE_RUNNING = 270;
 constexpr int32_t LIST_LIMIT = CHIMP_LIST_LIMIT;
@@ -188,8 +164,8 @@ bool same_team(int32_t a, int32_t b) { return team_of(a) == team_of(b); }
 int32_t height_of(const Chimp& c) { return c.z + c.jump; }
 
 bool is_woman(const Chimp& c) {
-    return c.type == CHIMP_BREWER || c.type == CHIMP_TANNER || c.type == CHIMP_LADY || c.type == CHIMP_MOTHER ||
-           (c.type == CHIMP_CHILD && c.sprite_set == CHIMP_GIRL_SPRITE_SET);
+    return c.type == PERSON_BREWER || c.type == PERSON_TANNER || c.type == PERSON_LADY || c.type == PERSON_MOTHER ||
+           (c.type == PERSON_CHILD && c.sprite_set == CHIMP_GIRL_SPRITE_SET);
 }
 
 // The group a person belongs to; 0 none.
@@ -244,24 +220,24 @@ int32_t fight_refused(int32_t a, int32_t b) {
     const Chimp* cb = chimp_at(b);
     if (ca == nullptr || cb == nullptr) return 1;
     const int32_t ta = ca->type, tb = cb->type;
-    auto trader_or_ghost = [](int32_t t) { return t == CHIMP_TRADER || t == CHIMP_TRADER_HORSE || t == CHIMP_GHOST; };
+    auto trader_or_ghost = [](int32_t t) { return t == PERSON_TRADER || t == PERSON_TRADER_HORSE || t == PERSON_GHOST; };
     if (trader_or_ghost(ta) || trader_or_ghost(tb)) return 1;
     if (ca->animal != 0) {
-        if (cb->animal == 0) return ta == CHIMP_WOLF || ta == CHIMP_CAGE_DOG || ta == CHIMP_BEAR || ta == CHIMP_DOG ? 0 : 1;
+        if (cb->animal == 0) return ta == PERSON_WOLF || ta == PERSON_CAGE_DOG || ta == PERSON_BEAR || ta == PERSON_DOG ? 0 : 1;
         switch (ta) {
-            case CHIMP_WOLF:
-            case CHIMP_CAGE_DOG:
-                return tb == CHIMP_DEER || tb == CHIMP_COW || tb == CHIMP_BEAR || tb == CHIMP_RABBIT || tb == CHIMP_DOG ? 0 : 1;
-            case CHIMP_BEAR:
-                return tb == CHIMP_DEER || tb == CHIMP_COW || tb == CHIMP_WOLF || tb == CHIMP_CAGE_DOG || tb == CHIMP_DOG ? 0 : 1;
-            case CHIMP_DOG:
-                return tb == CHIMP_BEAR || tb == CHIMP_RABBIT || tb == CHIMP_WOLF || tb == CHIMP_CAGE_DOG ? 0 : 1;
+            case PERSON_WOLF:
+            case PERSON_CAGE_DOG:
+                return tb == PERSON_DEER || tb == PERSON_COW || tb == PERSON_BEAR || tb == PERSON_RABBIT || tb == PERSON_DOG ? 0 : 1;
+            case PERSON_BEAR:
+                return tb == PERSON_DEER || tb == PERSON_COW || tb == PERSON_WOLF || tb == PERSON_CAGE_DOG || tb == PERSON_DOG ? 0 : 1;
+            case PERSON_DOG:
+                return tb == PERSON_BEAR || tb == PERSON_RABBIT || tb == PERSON_WOLF || tb == PERSON_CAGE_DOG ? 0 : 1;
             default: return 1;
         }
     }
     if (cb->animal == 0) return 0;
-    return tb == CHIMP_WOLF || tb == CHIMP_CAGE_DOG || tb == CHIMP_BEAR || tb == CHIMP_RABBIT || tb == CHIMP_QUARRY_OX ||
-                   tb == CHIMP_DOG
+    return tb == PERSON_WOLF || tb == PERSON_CAGE_DOG || tb == PERSON_BEAR || tb == PERSON_RABBIT || tb == PERSON_QUARRY_OX ||
+                   tb == PERSON_DOG
                ? 0
                : 1;
 }
@@ -316,7 +292,7 @@ void scan_for_enemy(int32_t chimp) {
 
     // Range gate: far from every enemy there is nothing to look for.
     const int32_t limit = self.speed_bonus > 0 ? MELEE_RANGE_RUNNING : MELEE_RANGE;
-    if (self.enemyD > limit && self.melee_target == 0 && self.type != CHIMP_WOLF) {
+    if (self.enemyD > limit && self.melee_target == 0 && self.type != PERSON_WOLF) {
         if (self.animal == 0) {
             stop();
             return;
@@ -385,7 +361,7 @@ void scan_for_enemy(int32_t chimp) {
             if (e == 0) return 0;
             const Chimp* c = chimp_at(e);
             if (c->status != CHIMP_ACTIVE || c->dying != 0 || std::abs(height_of(*c) - height) >= 32) return 0;
-            if (ring2 && c->animal != 0 && (self.type == CHIMP_WOLF || self.type == CHIMP_CAGE_DOG)) return 0;
+            if (ring2 && c->animal != 0 && (self.type == PERSON_WOLF || self.type == PERSON_CAGE_DOG)) return 0;
             return e;
         };
         if (own_tile && tile_in_reach(self.tile)) target = take(self.tile, false);
@@ -448,7 +424,7 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
     Chimp* v = chimp_at(victim);
     if (a == nullptr || v == nullptr || v->dying != 0) return 0;
     int32_t d = melee_damage(a->type, v->type);
-    if (a->type != CHIMP_LORD) d = scale_by_fear_factor(d, a->player);
+    if (a->type != PERSON_LORD) d = scale_by_fear_factor(d, a->player);
     warn_if_local(*v);
     if (a->player != 0 && a->player != v->player) v->last_attacker_player = a->player;
     v->hps -= d;
@@ -456,50 +432,50 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
     if (v->hps > 0) return 0;
 
     const int32_t at = a->type;
-    const bool slain = at == CHIMP_ARCHER || at == CHIMP_CROSSBOWMAN || at == CHIMP_SPEARMAN || at == CHIMP_PIKEMAN ||
-                       at == CHIMP_SWORDSMAN || at == CHIMP_KNIGHT;
+    const bool slain = at == PERSON_ARCHER || at == PERSON_CROSSBOWMAN || at == PERSON_SPEARMAN || at == PERSON_PIKEMAN ||
+                       at == PERSON_SWORDSMAN || at == PERSON_KNIGHT;
     start_death(*v, slain ? AI_DEATH_SLAIN : AI_DEATH_OTHER);
 
     if (v->animal != 0) return 1;
     const int32_t x = v->tile_x, y = v->tile_y, vt = v->type;
     switch (vt) {
-        case CHIMP_CATAPULT:
-        case CHIMP_MANGONEL:
-        case CHIMP_SIEGE_TOWER:
-        case CHIMP_BATTERING_RAM:
-        case CHIMP_BALLISTA: play_effect_at(x, y, EFFECT_ENGINE_BREAKS); return 1;
-        case CHIMP_TREBUCHET: play_effect_at(x, y, EFFECT_TREBUCHET_BREAKS); return 1;
-        case CHIMP_PORTABLE_SHIELD: play_effect_at(x, y, v->crew > 0 ? EFFECT_SHIELD_CREW : EFFECT_ENGINE_BREAKS); return 1;
+        case PERSON_CATAPULT:
+        case PERSON_MANGONEL:
+        case PERSON_SIEGE_TOWER:
+        case PERSON_BATTERING_RAM:
+        case PERSON_BALLISTA: play_effect_at(x, y, SFX_SIEGE_DIES); return 1;
+        case PERSON_TREBUCHET: play_effect_at(x, y, SFX_TREBUCHET_DIES); return 1;
+        case PERSON_PORTABLE_SHIELD: play_effect_at(x, y, v->crew > 0 ? SFX_HIT : SFX_SIEGE_DIES); return 1;
         default: break;
     }
     bool voiced = false;
     if (is_woman(*v)) {
-        play_effect_at(x, y, EFFECT_WOMAN_DIES);
+        play_effect_at(x, y, SFX_WOMAN_DIES);
         voiced = true;
-    } else if (vt == CHIMP_LORD) {
+    } else if (vt == PERSON_LORD) {
         if (is_local(*v)) {
-            play_effect(EFFECT_LOCAL_LORD_DIES);
+            play_effect(SFX_LORD_DIES);
             if (g_net_session.networked == 0) fade_out_music();
         } else {
             const int32_t mission = g_screen_state.mission;
             play_effect_at(x, y,
-                           mission == 13 ? EFFECT_LORD_DIES_MISSION_13
-                                         : mission == 21 ? EFFECT_LORD_DIES_MISSION_21 : EFFECT_LORD_DIES);
+                           mission == 13 ? SFX_SNAKE_DIES
+                                         : mission == 21 ? SFX_WOLF_DIES_2 : SFX_PIG_DIES);
         }
         voiced = true;
-    } else if (vt == CHIMP_JESTER) {
-        play_effect_at(x, y, EFFECT_JESTER_DIES);
+    } else if (vt == PERSON_JESTER) {
+        play_effect_at(x, y, SFX_JESTER_DIES);
         voiced = true;
     }
     const bool first = (v->random & 1) == 0;
     switch (at) {
-        case CHIMP_SPEARMAN: play_effect_at(x, y, voiced ? 187 : first ? 118 : 153); break;
-        case CHIMP_PIKEMAN: play_effect_at(x, y, voiced ? 186 : first ? 118 : 153); break;
-        case CHIMP_MACEMAN: play_effect_at(x, y, voiced ? 185 : first ? 116 : 151); break;
-        case CHIMP_SWORDSMAN:
-        case CHIMP_KNIGHT: play_effect_at(x, y, voiced ? 188 : first ? 119 : 154); break;
+        case PERSON_SPEARMAN: play_effect_at(x, y, voiced ? SFX_SPEAR_BASIC : first ? SFX_SPEAR_DEATH : SFX_SPEAR_DEATH_2); break;
+        case PERSON_PIKEMAN: play_effect_at(x, y, voiced ? SFX_PIKE_BASIC : first ? SFX_SPEAR_DEATH : SFX_SPEAR_DEATH_2); break;
+        case PERSON_MACEMAN: play_effect_at(x, y, voiced ? SFX_MACE_BASIC : first ? SFX_CLUB_DEATH : SFX_CLUB_DEATH_2); break;
+        case PERSON_SWORDSMAN:
+        case PERSON_KNIGHT: play_effect_at(x, y, voiced ? SFX_SWORD_BASIC : first ? SFX_SWORD_DEATH : SFX_SWORD_DEATH_2); break;
         default:
-            if (!voiced) play_effect_at(x, y, first ? 120 : 155);
+            if (!voiced) play_effect_at(x, y, first ? SFX_HIT : SFX_HIT_2);
             break;
     }
     return 1;
@@ -530,12 +506,12 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
     const int32_t vt = v->type;
     int32_t window = 42;
     switch (vt) {
-        case CHIMP_CATAPULT: window = 50; break;
-        case CHIMP_TREBUCHET: window = variant == 0 ? 80 : 40; break;
-        case CHIMP_MANGONEL: window = 70; break;
-        case CHIMP_SIEGE_TOWER: window = 80; break;
-        case CHIMP_BATTERING_RAM: window = 40; break;
-        case CHIMP_PORTABLE_SHIELD: window = 90; break;
+        case PERSON_CATAPULT: window = 50; break;
+        case PERSON_TREBUCHET: window = variant == 0 ? 80 : 40; break;
+        case PERSON_MANGONEL: window = 70; break;
+        case PERSON_SIEGE_TOWER: window = 80; break;
+        case PERSON_BATTERING_RAM: window = 40; break;
+        case PERSON_PORTABLE_SHIELD: window = 90; break;
         default: break;
     }
     const bool engine = chimp_is_engine_type(vt);
@@ -543,7 +519,7 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
                        kind == MISSILE_KIND_MANGONEL_SHOT || kind == MISSILE_KIND_BALLISTA_BOLT;
     if (same_team(m->owner, v->player)) {
         if (!heavy || kind == MISSILE_KIND_BALLISTA_BOLT) return 0;
-        if (vt == CHIMP_PORTABLE_SHIELD || vt == CHIMP_SIEGE_TOWER || vt == CHIMP_BATTERING_RAM) return 0;
+        if (vt == PERSON_PORTABLE_SHIELD || vt == PERSON_SIEGE_TOWER || vt == PERSON_BATTERING_RAM) return 0;
     }
     const int32_t vh = height_of(*v), mz = m->pos[2];
     if (v->dying != 0 || vh > mz || mz - vh > window) return 0;
@@ -566,26 +542,26 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
         if (v->animal == 0) screen.battle_activity += 50;
     } else {
         if (kind == MISSILE_KIND_MANGONEL_SHOT) {
-            d = vt == CHIMP_LORD ? 50 : vt == CHIMP_PORTABLE_SHIELD ? 1500 : vt == CHIMP_BALLISTA ? 1000
-                : vt == CHIMP_MANGONEL ? 500 : (vt == CHIMP_CATAPULT || vt == CHIMP_TREBUCHET) ? 5000
-                : (vt == CHIMP_BATTERING_RAM || vt == CHIMP_SIEGE_TOWER) ? 10000 : 30000;
+            d = vt == PERSON_LORD ? 50 : vt == PERSON_PORTABLE_SHIELD ? 1500 : vt == PERSON_BALLISTA ? 1000
+                : vt == PERSON_MANGONEL ? 500 : (vt == PERSON_CATAPULT || vt == PERSON_TREBUCHET) ? 5000
+                : (vt == PERSON_BATTERING_RAM || vt == PERSON_SIEGE_TOWER) ? 10000 : 30000;
         } else if (kind == MISSILE_KIND_BALLISTA_BOLT) {
-            d = vt == CHIMP_LORD ? 50 : vt == CHIMP_PORTABLE_SHIELD ? 500
-                : (vt == CHIMP_BALLISTA || vt == CHIMP_MANGONEL) ? 2000 : vt == CHIMP_CATAPULT ? 2500
-                : vt == CHIMP_TREBUCHET ? 4000 : (vt == CHIMP_BATTERING_RAM || vt == CHIMP_SIEGE_TOWER) ? 20000 : 10000;
+            d = vt == PERSON_LORD ? 50 : vt == PERSON_PORTABLE_SHIELD ? 500
+                : (vt == PERSON_BALLISTA || vt == PERSON_MANGONEL) ? 2000 : vt == PERSON_CATAPULT ? 2500
+                : vt == PERSON_TREBUCHET ? 4000 : (vt == PERSON_BATTERING_RAM || vt == PERSON_SIEGE_TOWER) ? 20000 : 10000;
         } else {
-            d = vt == CHIMP_LORD ? 50 : 30000;
+            d = vt == PERSON_LORD ? 50 : 30000;
         }
         screen.battle_activity += 50;
         if (d > 20000) {
             start_death(*v, AI_DEATH_OTHER);
-            play_effect_at(v->tile_x, v->tile_y, EFFECT_CRUSHED);
+            play_effect_at(v->tile_x, v->tile_y, SFX_SPLAT_DEATH);
             v->hps = 0;
             update_health(*v);
             return 1;
         }
     }
-    if (m->start[2] + 30 < m->target[2]) d /= (vt == CHIMP_ENGINEER && v->carried != 0) ? 20 : 3;
+    if (m->start[2] + 30 < m->target[2]) d /= (vt == PERSON_ENGINEER && v->carried != 0) ? 20 : 3;
     v->hps -= d;
     if (shooter != 0)
         if (const int32_t g = group_of(*v)) note_group_attacker(g, shooter, chimp_at(shooter)->serial);
@@ -595,27 +571,27 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
     if (v->hps <= 0) {
         start_death(*v, AI_DEATH_FIRST);
         if (v->animal != 0) {
-            play_effect_at(x, y, EFFECT_ANIMAL_HIT);
-        } else if (vt == CHIMP_TREBUCHET) {
-            play_effect_at(x, y, EFFECT_TREBUCHET_BREAKS);
-            play_effect_at(x, y, EFFECT_DEATH_CRY);
-        } else if (vt == CHIMP_PORTABLE_SHIELD) {
-            play_effect_at(x, y, v->crew > 0 ? EFFECT_DEATH_CRY : EFFECT_ENGINE_BREAKS);
+            play_effect_at(x, y, SFX_ARROW_STAB);
+        } else if (vt == PERSON_TREBUCHET) {
+            play_effect_at(x, y, SFX_TREBUCHET_DIES);
+            play_effect_at(x, y, SFX_ARROW_DEATH);
+        } else if (vt == PERSON_PORTABLE_SHIELD) {
+            play_effect_at(x, y, v->crew > 0 ? SFX_ARROW_DEATH : SFX_SIEGE_DIES);
         } else if (engine) {
-            play_effect_at(x, y, EFFECT_ENGINE_BREAKS);
+            play_effect_at(x, y, SFX_SIEGE_DIES);
         } else if (is_woman(*v)) {
-            play_effect_at(x, y, EFFECT_WOMAN_DIES);
-            play_effect_at(x, y, EFFECT_WOMAN_LAST);
+            play_effect_at(x, y, SFX_WOMAN_DIES);
+            play_effect_at(x, y, SFX_ARROW_BASIC);
         } else {
-            play_effect_at(x, y, EFFECT_DEATH_CRY);
+            play_effect_at(x, y, SFX_ARROW_DEATH);
         }
         return 1;
     }
-    if (v->animal != 0) play_effect_at(x, y, EFFECT_ANIMAL_HIT);
-    else if (vt == CHIMP_PORTABLE_SHIELD) {
-        if (v->crew > 0) play_effect_at(x, y, EFFECT_HURT_CRY);
-    } else if (engine) play_effect_at(x, y, EFFECT_ENGINE_HIT);
-    else play_effect_at(x, y, (v->random & 3) == 3 ? EFFECT_HURT_CRY : EFFECT_HURT_CRIES + (v->random & 3));
+    if (v->animal != 0) play_effect_at(x, y, SFX_ARROW_STAB);
+    else if (vt == PERSON_PORTABLE_SHIELD) {
+        if (v->crew > 0) play_effect_at(x, y, SFX_HIT);
+    } else if (engine) play_effect_at(x, y, SFX_WOOD_RATTLE);
+    else play_effect_at(x, y, (v->random & 3) == 3 ? SFX_HIT : SFX_HIT_2 + (v->random & 3));
     return 1;
 }
 
@@ -623,27 +599,27 @@ int32_t apply_fire_damage(int32_t chimp) {
     Chimp* c = chimp_at(chimp);
     if (c == nullptr || c->status == CHIMP_FREE || c->dying != 0) return 0;
     const int32_t t = c->type;
-    c->hps -= t == CHIMP_LORD ? 50 : t == CHIMP_FIREMAN ? 1 : 100;
+    c->hps -= t == PERSON_LORD ? 50 : t == PERSON_FIREMAN ? 1 : 100;
     update_health(*c);
     if (c->hps > 0) return 1;
-    if (t == CHIMP_LORD) {
+    if (t == PERSON_LORD) {
         c->dying = 1;
         c->ai_status = AI_DEATH_OTHER;
         c->walk_state = 1;
         return 1;
     }
     // Burnt to death: the person runs on burning (a type change).
-    int32_t burning = CHIMP_BURNING_MAN, first_state = 0;
+    int32_t burning = PERSON_BURNING_MAN, first_state = 0;
     switch (t) {
-        case CHIMP_QUARRY_OX:
-        case CHIMP_WOLF:
-        case CHIMP_BEAR:
-        case CHIMP_COW:
-        case CHIMP_CAGE_DOG: burning = CHIMP_BURNING_ANIMAL_BIG, first_state = 1; break;
-        case CHIMP_DEER: burning = c->variant == 2 ? CHIMP_BURNING_ANIMAL_SMALL : CHIMP_BURNING_ANIMAL_BIG, first_state = 1; break;
-        case CHIMP_RABBIT:
-        case CHIMP_DOG:
-        case CHIMP_CHICKEN: burning = CHIMP_BURNING_ANIMAL_SMALL, first_state = 1; break;
+        case PERSON_QUARRY_OX:
+        case PERSON_WOLF:
+        case PERSON_BEAR:
+        case PERSON_COW:
+        case PERSON_CAGE_DOG: burning = PERSON_BURNING_ANIMAL_BIG, first_state = 1; break;
+        case PERSON_DEER: burning = c->variant == 2 ? PERSON_BURNING_ANIMAL_SMALL : PERSON_BURNING_ANIMAL_BIG, first_state = 1; break;
+        case PERSON_RABBIT:
+        case PERSON_DOG:
+        case PERSON_CHICKEN: burning = PERSON_BURNING_ANIMAL_SMALL, first_state = 1; break;
         default: break;
     }
     c->status = CHIMP_TYPE_CHANGE;
@@ -651,11 +627,11 @@ int32_t apply_fire_damage(int32_t chimp) {
     c->queued_ai_status = static_cast<int16_t>(first_state);
     if (c->animal == 0) {
         if (is_woman(*c)) {
-            play_effect_at(c->tile_x, c->tile_y, EFFECT_WOMAN_BURNS);
+            play_effect_at(c->tile_x, c->tile_y, SFX_WOMAN_SCREAM);
         } else {
             RandomTable& random = g_random_table;
             random.next_random_b();
-            play_effect_at(c->tile_x, c->tile_y, (random.value_b & 1) != 0 ? EFFECT_BURN_SCREAM_A : EFFECT_BURN_SCREAM_B);
+            play_effect_at(c->tile_x, c->tile_y, (random.value_b & 1) != 0 ? SFX_BURN_2 : SFX_BURN);
         }
     }
     return 1;
@@ -665,12 +641,12 @@ void play_chimp_hurt_cry(int32_t chimp) {
     const Chimp* c = chimp_at(chimp);
     if (c == nullptr || c->health_percent <= 10 || c->animal != 0) return;
     const int32_t t = c->type;
-    if (t == CHIMP_CATAPULT || t == CHIMP_TREBUCHET || t == CHIMP_MANGONEL || t == CHIMP_SIEGE_TOWER ||
-        t == CHIMP_BATTERING_RAM || t == CHIMP_BALLISTA)
+    if (t == PERSON_CATAPULT || t == PERSON_TREBUCHET || t == PERSON_MANGONEL || t == PERSON_SIEGE_TOWER ||
+        t == PERSON_BATTERING_RAM || t == PERSON_BALLISTA)
         return;
-    if (t == CHIMP_PORTABLE_SHIELD && c->crew <= 0) return;
-    if (is_woman(*c)) play_effect_at(c->tile_x, c->tile_y, EFFECT_WOMAN_HURT);
-    else play_effect_at(c->tile_x, c->tile_y, (c->random & 3) == 3 ? EFFECT_HURT_CRY : EFFECT_HURT_CRIES + (c->random & 3));
+    if (t == PERSON_PORTABLE_SHIELD && c->crew <= 0) return;
+    if (is_woman(*c)) play_effect_at(c->tile_x, c->tile_y, SFX_WOMAN_GRUNT);
+    else play_effect_at(c->tile_x, c->tile_y, (c->random & 3) == 3 ? SFX_HIT : SFX_HIT_2 + (c->random & 3));
 }
 
 // ---------------------------------------------------------------------------
@@ -689,13 +665,13 @@ void build_enemy_list(int32_t lord) {
         if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.hidden != 0) continue;
         if (same_team(c.player, lord)) continue;
         const int32_t t = c.type;
-        if (t == CHIMP_TRADER || t == CHIMP_TRADER_HORSE || t == CHIMP_GHOST) continue;
+        if (t == PERSON_TRADER || t == PERSON_TRADER_HORSE || t == PERSON_GHOST) continue;
         if (c.player != 0) {
             if (chimp_is_engine_type(t) && c.crew <= 0) continue;
-            if (c.military != 0 || t == CHIMP_LORD) ++l->enemy_troops;
+            if (c.military != 0 || t == PERSON_LORD) ++l->enemy_troops;
         } else {
-            if (t == CHIMP_DEER) continue;
-            if (t != CHIMP_RABBIT) ++others;
+            if (t == PERSON_DEER) continue;
+            if (t != PERSON_RABBIT) ++others;
         }
         l->enemy_list[l->enemy_count++] = static_cast<int16_t>(s);
         if (l->enemy_count >= 999) break;
@@ -769,8 +745,8 @@ int32_t nearest_enemy_and_target(int32_t slot) {
 
     bool held = false;
     if (self.target_type == 4) {
-        const bool keeps = type == CHIMP_TUNNELER || chimp_is_foot_troop_type(type) || type == CHIMP_MONK ||
-                           type == CHIMP_LORD;
+        const bool keeps = type == PERSON_TUNNELER || chimp_is_foot_troop_type(type) || type == PERSON_MONK ||
+                           type == PERSON_LORD;
         if (!keeps) {
             held = true;
         } else if (const Chimp* t = live_person(self.order_target, self.order_serial);
@@ -779,7 +755,7 @@ int32_t nearest_enemy_and_target(int32_t slot) {
         } else {
             self.target_type = 3;
         }
-    } else if (self.target_type == 5 && (chimp_is_foot_troop_type(type) || type == CHIMP_MONK)) {
+    } else if (self.target_type == 5 && (chimp_is_foot_troop_type(type) || type == PERSON_MONK)) {
         if (self.look_4_enemy < 0 || self.ai_status == AI_FIGHTING) {
             held = true;
         } else if (self.tile_x == self.target_x && self.tile_y == self.target_y) {
@@ -820,11 +796,11 @@ int32_t nearest_enemy_and_target(int32_t slot) {
             score += 50 * c->hunted_by;
         }
         const int32_t et = c->type;
-        if (et == CHIMP_PEASANT) score = 8 * score + 200;
-        else if (et == CHIMP_ARCHER || et == CHIMP_CROSSBOWMAN) {
-        } else if (chimp_is_foot_troop_type(et) || et == CHIMP_LADDERMAN || et == CHIMP_MONK) score = 2 * score + 100;
-        else if (et == CHIMP_ENGINEER || chimp_is_engine_type(et)) score += 25;
-        else if (et == CHIMP_LORD) score /= 4;
+        if (et == PERSON_PEASANT) score = 8 * score + 200;
+        else if (et == PERSON_ARCHER || et == PERSON_CROSSBOWMAN) {
+        } else if (chimp_is_foot_troop_type(et) || et == PERSON_LADDERMAN || et == PERSON_MONK) score = 2 * score + 100;
+        else if (et == PERSON_ENGINEER || chimp_is_engine_type(et)) score += 25;
+        else if (et == PERSON_LORD) score /= 4;
         else score = 4 * score + 200;
         if (current) score /= 2;
         if ((best == 0 || score < best_score) && has_free_side(*c)) {

@@ -1,6 +1,7 @@
 // What each missile kind does: the kind table, the hit test that runs at
 // every change of position (`move_missile`), the per-tick handlers, fires
 // and their spread, fly swarms, and the map objects.
+#include "buildings/building_types.h"
 #include "buildings/game_tick.h"
 #include "buildings/goods.h"
 #include "buildings/lords.h"
@@ -30,7 +31,7 @@ namespace vk {
 
 // sprite set, base frame, frame delay, flight class, speed or angle, time
 // step, range, trail.
-const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KINDS] = {
+const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KIND_COUNT] = {
     {34, 1, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},           // 0
     {34, 1, 1, FLIGHT_AIMED, 125, 0.18f, 300, 3},        // 1 arrow
     {34, 169, 1, FLIGHT_LOBBED_RETRY, 10, 0.08f, 350, 3},// 2 catapult stone
@@ -67,7 +68,7 @@ const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KINDS] = {
 };
 
 int32_t flight_class_of(int32_t kind) {
-    if (kind < 0 || kind >= MISSILE_KINDS) return FLIGHT_STATIC;
+    if (kind < 0 || kind >= MISSILE_KIND_COUNT) return FLIGHT_STATIC;
     return MISSILE_KIND_TABLE[kind].flight_class;
 }
 
@@ -87,20 +88,6 @@ static_assert(MASK_WALL_OR_SOLID == 0x10000100u && MASK_WALL_SOLID_OPEN == 0x100
               MASK_WATER == 0x40100001u);
 
 constexpr int32_t PERSON_LIST_LIMIT = CHIMP_SLOTS;
-
-// Sound effects of the missiles.
-constexpr int32_t EFFECT_SPLASH_SMALL = 8;
-constexpr int32_t EFFECT_CHIP_SPLASH = 9;
-constexpr int32_t EFFECT_RICOCHET = 64;
-constexpr int32_t EFFECT_OIL_FIRE = 101;
-constexpr int32_t EFFECT_STONE_HIT = 113;
-constexpr int32_t EFFECT_STONE_GROUND = 114;
-constexpr int32_t EFFECT_DITCH_IGNITES = 122;
-constexpr int32_t EFFECT_COW_LANDS = 166;
-constexpr int32_t EFFECT_STONE_WATER = 176;
-constexpr int32_t EFFECT_FLIES = 189;
-
-constexpr int32_t BRAZIER_BUILD_CODE = 148;
 
 // Offsets of the 64 places a fire may take around its point (fine units).
 struct Offset {
@@ -198,7 +185,7 @@ bool is_stone_kind(int32_t kind) {
     return kind == MISSILE_KIND_CATAPULT_STONE || kind == MISSILE_KIND_TREBUCHET_STONE ||
            kind == MISSILE_KIND_MANGONEL_SHOT;
 }
-bool is_map_object(int32_t kind) { return kind >= MISSILE_KIND_FLAG_FIRST && kind <= MISSILE_KIND_HEADS; }
+bool is_map_object(int32_t kind) { return kind >= MISSILE_KIND_FLAG_1 && kind <= MISSILE_KIND_HEADS_ON_STAKES; }
 
 // A ditch arrow: the burning variant 2 of an arrow.
 bool is_ditch_arrow(const Missile& m) { return is_arrow_kind(m.kind) && m.lifetime == 2; }
@@ -208,7 +195,7 @@ int32_t ignite_ditch_at(int32_t owner, int32_t tile) {
     const int32_t e = find_pitch_ditch(tile);
     if (e <= 0 || e >= PITCH_DITCH_SLOTS) return 0;
     PitchDitch& d = g_world_map.pitch_ditches.entries[e];
-    play_effect_at(d.x, d.y, EFFECT_DITCH_IGNITES);
+    play_effect_at(d.x, d.y, SFX_IGNITE_PITCH);
     const int32_t dt = tile_at(d.x, d.y);
     g_missile_table.spread_fire_near(owner, d.x * 8, d.y * 8, dt >= 0 ? g_world_map.height[dt] : 0, 3);
     if (d.stage == 1) d.stage = 2;
@@ -224,7 +211,7 @@ int32_t ground_height(int32_t tile) { return tile_ok(tile) ? g_world_map.height[
 
 void MissileTable::set_missile_kind(int32_t slot, int32_t kind) {
     Missile* m = at(slot);
-    if (m == nullptr || kind < 0 || kind >= MISSILE_KINDS) return;
+    if (m == nullptr || kind < 0 || kind >= MISSILE_KIND_COUNT) return;
     const MissileKindInfo& k = MISSILE_KIND_TABLE[kind];
     m->kind = static_cast<int16_t>(kind);
     m->sprite_set = k.sprite_set;
@@ -353,7 +340,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
         if (!keep) {
             if (m.kind == MISSILE_KIND_BRAZIER && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) {
                 int32_t stone = 0, gold = 0;
-                g_structure_table.build_code_cost(BRAZIER_BUILD_CODE, stone, gold);
+                g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
                 if (LordRecord* lord = g_lords_state.lord(g_net_session.local_slot)) lord->start_goods[GOOD_GOLD] += gold;
             }
             release_missile(slot);
@@ -372,7 +359,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 if (p == nullptr || p->status == CHIMP_FREE) break;
                 const int32_t next = p->next_chimp;
                 if (apply_missile_hit(c, slot, 0) == 1) {
-                    if (m.kind == MISSILE_KIND_COW) {
+                    if (m.kind == MISSILE_KIND_FLUNG_COW) {
                         m.pos[2] = s16(standing_height(map, tile));
                         landed_cow = true;
                         break;
@@ -448,7 +435,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
             } else if ((flags & MASK_WATER) != 0) {
                 spawn_missile(1, 0, 0, x, y, map.height[tile] + 2, x, y, map.height[tile] + 2, MISSILE_KIND_SPLASH, 0);
                 m.state = MISSILE_RELEASED;
-                play_effect_at(tx, ty, EFFECT_SPLASH_SMALL);
+                play_effect_at(tx, ty, SFX_PLOP_SMALL);
                 lands = false;
             } else if (const Structure* b = building_on(tile);
                        (flags & MASK_WALL_OR_SOLID) != 0 || (b != nullptr && b->type >= 41 && b->type <= 44)) {
@@ -479,7 +466,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
         } else if (is_stone_kind(kind)) {
             m.lodged = 1;
             const bool water = (flags & MASK_WATER) != 0;
-            if (water) play_effect_at(tx, ty, EFFECT_STONE_WATER);
+            if (water) play_effect_at(tx, ty, SFX_ROCK_SPLASH);
             if ((flags & MASK_WALL_SOLID_OPEN) != 0 || building_on(tile) != nullptr) {
                 shatter_stone(slot);
                 const int32_t times = (flags & TILE_WALL_LIGHT) != 0 ? 4 : 1;
@@ -487,13 +474,13 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 const int32_t area = kind == MISSILE_KIND_TREBUCHET_STONE ? 30 : kind == MISSILE_KIND_CATAPULT_STONE ? 10 : 0;
                 damage_tile(tile, tx, ty, blow * times, 0, m.owner, 0);
                 damage_area(tile, tx, ty, area * times, m.owner);
-                play_effect_at(tx, ty, EFFECT_STONE_HIT);
+                play_effect_at(tx, ty, SFX_BIG_HIT);
             } else {
                 if (Chimp* shooter = chimp_at(live_shooter(slot))) ++shooter->missed_shots;
                 if ((flags & MASK_NOT_OPEN_GROUND) == 0) {
                     map.texture_kind[tile] = static_cast<uint8_t>(map.texture_kind[tile] | 0x40);
                     g_tile_searcher.mark_tiles_dirty_around(2, tx, ty);
-                    play_effect_at(tx, ty, EFFECT_STONE_GROUND);
+                    play_effect_at(tx, ty, SFX_MISS);
                     m.lodged = 250;
                     // The chips leap from the ground where the stone struck
                     // (the stone itself has sunk below it by now).
@@ -511,11 +498,11 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 }
             }
             result = 0;
-        } else if (kind == MISSILE_KIND_OIL) {
+        } else if (kind == MISSILE_KIND_BOILING_OIL) {
             if (std::abs(z - m.target[2]) <= 19 || z <= 8) m.lodged = 1;
-        } else if (kind == MISSILE_KIND_COW) {
+        } else if (kind == MISSILE_KIND_FLUNG_COW) {
             if (m.high_arc == 0) {
-                play_effect_at(tx, ty, EFFECT_COW_LANDS);
+                play_effect_at(tx, ty, SFX_COW_SPLAT);
                 m.high_arc = 1;
                 if ((flags & (MASK_WALL_SOLID_OPEN | MASK_COW_LANDS_SHORT)) != 0) {
                     m.lodged = 1;
@@ -525,7 +512,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                     const int32_t swarms = 10 - g_random_table.value_a % 5;
                     for (int32_t i = 0; i < swarms; ++i)
                         spawn_missile(0, m.owner, 0, x, y, z, x, y, z, MISSILE_KIND_FLY_SWARM, 0);
-                    play_effect_at(tx, ty, EFFECT_FLIES);
+                    play_effect_at(tx, ty, SFX_FLIES);
                 }
             }
             result = 0;
@@ -535,7 +522,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 if ((flags & MASK_WATER) != 0 && m.shooter == 0) {
                     spawn_missile(1, 0, 0, x, y, map.height[tile] + 2, x, y, map.height[tile] + 2, MISSILE_KIND_SPLASH,
                                   0);
-                    play_effect_at(tx, ty, EFFECT_CHIP_SPLASH);
+                    play_effect_at(tx, ty, SFX_PLOP_MEDIUM);
                 }
             }
         } else if (kind == MISSILE_KIND_BURNING_DEBRIS) {
@@ -829,7 +816,7 @@ void MissileTable::run_kind_handler(int32_t slot) {
             if (m.frame_count > 0) m.fade = static_cast<int16_t>(std::min(32, 32 * m.anim_frame_no / m.frame_count));
             if (m.anim_frame_no >= m.frame_count) m.state = MISSILE_RELEASED;
             return;
-        case MISSILE_KIND_OIL: {
+        case MISSILE_KIND_BOILING_OIL: {
             const int32_t steps = m.steps_flown;
             int32_t f = steps <= 13 ? 8 : steps >= 28 ? 16 : 9 + (steps - 14) / 2;
             if ((m.random & 3) == 0) f += 16;
@@ -838,7 +825,7 @@ void MissileTable::run_kind_handler(int32_t slot) {
                 m.state = MISSILE_RELEASED;
                 const int32_t t = tile_at(m.tile_x, m.tile_y);
                 start_oil_fire(m.owner, m.pos[0], m.pos[1], ground_height(t) + 8, 5);
-                play_effect_at(m.tile_x, m.tile_y, EFFECT_OIL_FIRE);
+                play_effect_at(m.tile_x, m.tile_y, SFX_IGNITE_OIL);
             }
             ends_without_direction(m, MISSILE_RELEASED);
             return;
@@ -896,10 +883,10 @@ void MissileTable::run_kind_handler(int32_t slot) {
                 apply_fire_to_tile_persons(m.tile_index);
             return;
         }
-        case MISSILE_KIND_FLAG_FIRST:
-        case MISSILE_KIND_FLAG_FIRST + 1:
-        case MISSILE_KIND_FLAG_FIRST + 2:
-        case MISSILE_KIND_FLAG_LAST: {
+        case MISSILE_KIND_FLAG_1:
+        case MISSILE_KIND_FLAG_2:
+        case MISSILE_KIND_FLAG_3:
+        case MISSILE_KIND_FLAG_4: {
             const Vegetation& v = g_vegetation;
             if ((m.tile_y & 31) >= v.wind_front) m.lifetime = static_cast<int16_t>(v.wind_level);
             const int32_t e = table_entry(flag_table(m.fire_phase), m.anim_frame_no);
@@ -913,7 +900,7 @@ void MissileTable::run_kind_handler(int32_t slot) {
             return;
         }
         case MISSILE_KIND_BRAZIER: m.frame = m.base_frame + (m.anim_frame_no & 7); return;
-        case MISSILE_KIND_HEADS:
+        case MISSILE_KIND_HEADS_ON_STAKES:
             m.frame = m.random + 1;
             if (--m.lifetime <= 0) {
                 const int32_t v = random.value_a;
@@ -961,7 +948,7 @@ void MissileTable::run_kind_handler(int32_t slot) {
             m.shadow_frame = m.frame + 16;
             return;
         }
-        case MISSILE_KIND_COW:
+        case MISSILE_KIND_FLUNG_COW:
             if (m.lodged != 0) {
                 if (m.anim_frame_no < 100 || m.anim_frame_no > 119) m.anim_frame_no = 100;
                 m.frame = m.base_frame + 12 + (m.anim_frame_no - 100) / 4;

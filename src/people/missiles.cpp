@@ -132,7 +132,7 @@ int32_t MissileTable::spawn_missile(int32_t shooter, int32_t owner, int32_t extr
         case MISSILE_KIND_DITCH_SHORT_ARROW: kind = MISSILE_KIND_SHORT_ARROW, variant = 2; break;
         default: break;
     }
-    if (kind < 0 || kind >= MISSILE_KINDS) return 0;
+    if (kind < 0 || kind >= MISSILE_KIND_COUNT) return 0;
     const int32_t slot = find_free_slot();
     if (slot == 0) return 0;
     Missile& m = slots[slot];
@@ -174,14 +174,14 @@ int32_t MissileTable::spawn_missile(int32_t shooter, int32_t owner, int32_t extr
     m.rise = target_z - start_z;
     g_math.direction16_from_delta(start_x, start_y, target_x, target_y);
     m.direction = g_math.direction;
-    m.colour = kind >= MISSILE_KIND_FLAG_FIRST && kind <= MISSILE_KIND_FLAG_LAST ? extra : 0;
+    m.colour = kind >= MISSILE_KIND_FLAG_1 && kind <= MISSILE_KIND_FLAG_4 ? extra : 0;
 
     set_missile_kind(slot, kind);
     if (variant != 0) m.sprite_set = 145;
     m.frame_ticks = 0;
     m.anim_frame_no = kind == MISSILE_KIND_STEAM && param == 1 ? 200 : 0;
 
-    if (kind == MISSILE_KIND_OIL) {
+    if (kind == MISSILE_KIND_BOILING_OIL) {
         const Chimp* c = chimp_at(shooter);
         m.random = c != nullptr ? c->random : 0;
     } else {
@@ -189,7 +189,7 @@ int32_t MissileTable::spawn_missile(int32_t shooter, int32_t owner, int32_t extr
         random.next_random_a();
         if (kind == MISSILE_KIND_GULL) m.lifetime = static_cast<int16_t>(random.value_a % 100 + 120);
         else if (kind == MISSILE_KIND_SPLASH && shooter != 0) m.frame_delay = 2;
-        else if (kind == MISSILE_KIND_HEADS) {
+        else if (kind == MISSILE_KIND_HEADS_ON_STAKES) {
             m.lifetime = static_cast<int16_t>(random.value_a % 500 + 300);
             m.random = extra;
         }
@@ -372,7 +372,7 @@ void MissileTable::update_missiles() {
             const int32_t kind = m.kind;
             if (kind == MISSILE_KIND_FIRE) {
                 // A fire stays where it was started.
-            } else if (kind >= MISSILE_KIND_FLAG_FIRST && kind <= MISSILE_KIND_BRAZIER) {
+            } else if (kind >= MISSILE_KIND_FLAG_1 && kind <= MISSILE_KIND_BRAZIER) {
                 unlink_missile(s);
                 move_missile(s);
             } else if (kind == MISSILE_KIND_STEAM) {
@@ -455,7 +455,7 @@ void MissileTable::drop_missiles_at_tile(int32_t tile) {
     if ((map.appearance_bits[tile] & 0x1000) == 0) return;
     for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
         Missile& m = slots[s];
-        if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_FIRST && m.kind <= MISSILE_KIND_HEADS &&
+        if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_1 && m.kind <= MISSILE_KIND_HEADS_ON_STAKES &&
             m.tile_index == tile)
             m.state = MISSILE_RELEASED;
     }
@@ -472,7 +472,7 @@ void MissileTable::fix_missiles_after_load(int32_t saved_version, int32_t curren
     if (saved_version != current_version && saved_version >= 100 && saved_version < 145)
         for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
             Missile& m = slots[s];
-            if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_FIRST && m.kind <= MISSILE_KIND_FLAG_LAST)
+            if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_1 && m.kind <= MISSILE_KIND_FLAG_4)
                 m.colour = m.owner;
         }
     // The header is not saved: it is made anew from the loaded records.
@@ -501,7 +501,7 @@ bool missile_record_is_valid(const Missile& m, int32_t slot) {
         case MISSILE_FADING_ANIMATED: break;
         default: return false;
     }
-    if (m.kind < 0 || m.kind >= MISSILE_KINDS) return false;
+    if (m.kind < 0 || m.kind >= MISSILE_KIND_COUNT) return false;
     if (m.owner < 0 || m.owner > 8) return false;
     if (m.next_on_tile < 0 || m.next_on_tile >= MISSILE_SLOTS || m.next_on_tile == slot) return false;
     if (m.tile_index != 0) {

@@ -14,6 +14,8 @@
 // serial, so every machine computes the same missiles.
 #pragma once
 
+#include "people/missile_kinds.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -23,42 +25,6 @@ constexpr int32_t MISSILE_SLOTS = 2000;  // slot 0 is never used
 constexpr int32_t BIRD_ORBIT_SLOTS = 100;  // record 0 is never used
 constexpr int32_t MISSILE_RECORD_SIZE = 196;
 constexpr int32_t BIRD_ORBIT_RECORD_SIZE = 100;
-constexpr int32_t MISSILE_KINDS = 33;
-
-// Missile kinds (`Missile.kind`).
-constexpr int16_t MISSILE_KIND_NONE = 0;
-constexpr int16_t MISSILE_KIND_ARROW = 1;
-constexpr int16_t MISSILE_KIND_CATAPULT_STONE = 2;
-constexpr int16_t MISSILE_KIND_TREBUCHET_STONE = 3;
-constexpr int16_t MISSILE_KIND_MANGONEL_SHOT = 4;
-constexpr int16_t MISSILE_KIND_TRAIL_PUFF = 5;
-constexpr int16_t MISSILE_KIND_AFTERIMAGE = 6;
-constexpr int16_t MISSILE_KIND_BOLT = 7;
-constexpr int16_t MISSILE_KIND_OIL = 8;
-constexpr int16_t MISSILE_KIND_FIRE = 9;
-constexpr int16_t MISSILE_KIND_FLAG_FIRST = 10;  // four flag designs, 10..13
-constexpr int16_t MISSILE_KIND_FLAG_LAST = 13;
-constexpr int16_t MISSILE_KIND_BRAZIER = 14;
-constexpr int16_t MISSILE_KIND_HEADS = 15;
-constexpr int16_t MISSILE_KIND_BALLISTA_BOLT = 20;
-constexpr int16_t MISSILE_KIND_STEAM = 21;
-constexpr int16_t MISSILE_KIND_FLY_SWARM = 22;
-constexpr int16_t MISSILE_KIND_COW = 23;
-constexpr int16_t MISSILE_KIND_SHORT_ARROW = 24;  // becomes an arrow once spawned
-constexpr int16_t MISSILE_KIND_SHORT_BOLT = 25;   // becomes a bolt once spawned
-constexpr int16_t MISSILE_KIND_SMOKE = 26;
-constexpr int16_t MISSILE_KIND_STONE_CHIPS = 27;
-constexpr int16_t MISSILE_KIND_CROW = 28;
-constexpr int16_t MISSILE_KIND_GULL = 29;
-constexpr int16_t MISSILE_KIND_DUST_CLOUD = 30;
-constexpr int16_t MISSILE_KIND_SPLASH = 31;
-constexpr int16_t MISSILE_KIND_BURNING_DEBRIS = 32;
-// Kinds that `spawn_missile` takes for a burning arrow: 91 an arrow and 92 a
-// short arrow lit at a brazier, 93 and 94 the same shot at a pitch ditch.
-constexpr int16_t MISSILE_KIND_BURNING_ARROW = 91;
-constexpr int16_t MISSILE_KIND_BURNING_SHORT_ARROW = 92;
-constexpr int16_t MISSILE_KIND_DITCH_ARROW = 93;
-constexpr int16_t MISSILE_KIND_DITCH_SHORT_ARROW = 94;
 
 // `Missile.state`.
 constexpr int16_t MISSILE_FREE = 0;
@@ -283,7 +249,7 @@ struct MissileKindInfo {
     int16_t range;           // also the shooters' range
     int16_t trail;
 };
-extern const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KINDS];
+extern const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KIND_COUNT];
 
 // Flight classes of the kind table.
 constexpr int16_t FLIGHT_AIMED = 0;

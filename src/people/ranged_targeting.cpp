@@ -83,9 +83,9 @@ bool walk_back(int32_t slot, Chimp& s) {
 }
 
 bool is_engine_or_engineer(int32_t t) {
-    return t == CHIMP_ENGINEER || t == CHIMP_CATAPULT || t == CHIMP_TREBUCHET || t == CHIMP_MANGONEL ||
-           t == CHIMP_SIEGE_TENT || t == CHIMP_SIEGE_TOWER || t == CHIMP_BATTERING_RAM || t == CHIMP_PORTABLE_SHIELD ||
-           t == CHIMP_BALLISTA;
+    return t == PERSON_ENGINEER || t == PERSON_CATAPULT || t == PERSON_TREBUCHET || t == PERSON_MANGONEL ||
+           t == PERSON_SIEGE_TENT || t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM || t == PERSON_PORTABLE_SHIELD ||
+           t == PERSON_BALLISTA;
 }
 
 // A building's footprint centre in fine units and its height.
@@ -99,17 +99,17 @@ void building_aim(const Structure& b, int32_t& x, int32_t& y, int32_t& z) {
 
 int32_t shooter_missile_kind(int32_t type) {
     switch (type) {
-        case CHIMP_CROSSBOWMAN: return MISSILE_KIND_BOLT;
-        case CHIMP_CATAPULT: return MISSILE_KIND_CATAPULT_STONE;
-        case CHIMP_TREBUCHET: return MISSILE_KIND_TREBUCHET_STONE;
-        case CHIMP_MANGONEL: return MISSILE_KIND_MANGONEL_SHOT;
-        case CHIMP_BALLISTA: return MISSILE_KIND_BALLISTA_BOLT;
+        case PERSON_CROSSBOWMAN: return MISSILE_KIND_BOLT;
+        case PERSON_CATAPULT: return MISSILE_KIND_CATAPULT_STONE;
+        case PERSON_TREBUCHET: return MISSILE_KIND_TREBUCHET_STONE;
+        case PERSON_MANGONEL: return MISSILE_KIND_MANGONEL_SHOT;
+        case PERSON_BALLISTA: return MISSILE_KIND_BALLISTA_BOLT;
         default: return MISSILE_KIND_ARROW;
     }
 }
 
 int32_t missile_kind_range(int32_t kind) {
-    if (kind < 0 || kind >= MISSILE_KINDS) return 0;
+    if (kind < 0 || kind >= MISSILE_KIND_COUNT) return 0;
     return MISSILE_KIND_TABLE[kind].range;
 }
 
@@ -144,7 +144,7 @@ int32_t find_ranged_target(int32_t shooter) {
                 chimp_at(s.order_target)->incoming_missile = 1;
                 return 1;
             }
-            if (s.type == CHIMP_HUNTER) return 0;
+            if (s.type == PERSON_HUNTER) return 0;
             s.shot_target = SHOT_AT_PERSON_PLACE;
             set_aim(s, t->fine_x, t->fine_y, height_of(*t));
             return 1;
@@ -215,35 +215,35 @@ int32_t find_ranged_target(int32_t shooter) {
         const Chimp* c = chimp_at(e);
         if (c == nullptr || c->status != CHIMP_ACTIVE || c->dying != 0) continue;
         const int32_t et = c->type;
-        if (et == CHIMP_TRADER || et == CHIMP_TRADER_HORSE || et == CHIMP_GHOST || same_team(s.player, c->player))
+        if (et == PERSON_TRADER || et == PERSON_TRADER_HORSE || et == PERSON_GHOST || same_team(s.player, c->player))
             continue;
-        if (et == CHIMP_RABBIT && (s.type == CHIMP_HUNTER || group == 0 || group_allows_rabbits(group) == 0)) continue;
-        if (et == CHIMP_WOLF && group_herd_released(group_of(*c)) == 0) continue;
+        if (et == PERSON_RABBIT && (s.type == PERSON_HUNTER || group == 0 || group_allows_rabbits(group) == 0)) continue;
+        if (et == PERSON_WOLF && group_herd_released(group_of(*c)) == 0) continue;
         const int32_t bonus = std::max(0, (height_of(s) - height_of(*c)) / 2);
         const int32_t d = fine_distance(s, *c);
         if (d > range + bonus) continue;
         int32_t score = d + 50 * c->aim_claims;
         if (kind == MISSILE_KIND_MANGONEL_SHOT) {
-            if (!(et == CHIMP_ENGINEER || (et >= CHIMP_CATAPULT && et <= CHIMP_MANGONEL) ||
-                  (et >= CHIMP_SIEGE_TOWER && et <= CHIMP_BALLISTA)))
+            if (!(et == PERSON_ENGINEER || (et >= PERSON_CATAPULT && et <= PERSON_MANGONEL) ||
+                  (et >= PERSON_SIEGE_TOWER && et <= PERSON_BALLISTA)))
                 continue;
         } else if (kind == MISSILE_KIND_BALLISTA_BOLT) {
-            if (et == CHIMP_ARCHER || et == CHIMP_CROSSBOWMAN || et == CHIMP_SPEARMAN || et == CHIMP_MACEMAN ||
-                et == CHIMP_LADDERMAN)
+            if (et == PERSON_ARCHER || et == PERSON_CROSSBOWMAN || et == PERSON_SPEARMAN || et == PERSON_MACEMAN ||
+                et == PERSON_LADDERMAN)
                 score = 5 * score + 200;
-            else if (et == CHIMP_PIKEMAN || et == CHIMP_SWORDSMAN || et == CHIMP_KNIGHT) {
+            else if (et == PERSON_PIKEMAN || et == PERSON_SWORDSMAN || et == PERSON_KNIGHT) {
             } else if (is_engine_or_engineer(et))
                 score = 2 * score + 100;
             else
                 score = 2 * (5 * score + 200);
         } else {
             if (c->in_keep != 0 && player_slot_used(c->player) == 0) score /= 3;
-            if (et == CHIMP_ARCHER || et == CHIMP_CROSSBOWMAN) score += 75;
+            if (et == PERSON_ARCHER || et == PERSON_CROSSBOWMAN) score += 75;
             else if (chimp_is_foot_troop_type(et)) score = 5 * score + 200;
-            else if (et == CHIMP_LADDERMAN) score = 7 * score + 300;
-            else if (et == CHIMP_ENGINEER || et == CHIMP_CATAPULT || et == CHIMP_TREBUCHET || et == CHIMP_LORD)
+            else if (et == PERSON_LADDERMAN) score = 7 * score + 300;
+            else if (et == PERSON_ENGINEER || et == PERSON_CATAPULT || et == PERSON_TREBUCHET || et == PERSON_LORD)
                 score = 2 * score + 100;
-            else if (et == CHIMP_MANGONEL || et == CHIMP_BALLISTA) {
+            else if (et == PERSON_MANGONEL || et == PERSON_BALLISTA) {
             } else
                 score = 2 * (5 * score + 200);
         }
@@ -303,13 +303,13 @@ void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     const int32_t type = s.type;
     int32_t e = 0;
     if (height_of(s) > s.aim_z) {
-        e = type == CHIMP_CATAPULT || type == CHIMP_BALLISTA ? 20 : type == CHIMP_TREBUCHET ? 50
-            : type == CHIMP_MANGONEL ? 60 : 0;
+        e = type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20 : type == PERSON_TREBUCHET ? 50
+            : type == PERSON_MANGONEL ? 60 : 0;
     } else {
         e = s.aim_z - height_of(s);
         if (e > 75) e += e / 2;
-        e += type == CHIMP_CATAPULT || type == CHIMP_BALLISTA ? 40 : type == CHIMP_TREBUCHET ? 60
-             : type == CHIMP_MANGONEL ? 70 : 0;
+        e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40 : type == PERSON_TREBUCHET ? 60
+             : type == PERSON_MANGONEL ? 70 : 0;
         if (e <= 0) e = 0;
         e = std::min(e, 280);
     }
@@ -351,22 +351,22 @@ void scatter_aim_point(int32_t engine, int32_t x, int32_t y, int32_t z) {
     const int32_t v = random.value_a;
     int32_t along = 0, across = 0, dz = 0;
     switch (c.type) {
-        case CHIMP_TREBUCHET:
+        case PERSON_TREBUCHET:
             along = (v & 3) == 0 ? v % 96 - 48 : 0;
             across = (v / 256) % 96 - 48;
             dz = (v / 128) % 32 - 16;
             break;
-        case CHIMP_CATAPULT:
+        case PERSON_CATAPULT:
             along = v % 128 - 96;
             across = (v / 256) % 96 - 48;
             dz = (v / 128) % 64 - 48;
             break;
-        case CHIMP_MANGONEL:
+        case PERSON_MANGONEL:
             along = v % 224 - 112;
             across = (v / 256) % 128 - 64;
             dz = (v / 128) % 128 - 64;
             break;
-        case CHIMP_BALLISTA: break;
+        case PERSON_BALLISTA: break;
         default:
             along = v % 96 - 48;
             across = (v / 256) % 80 - 40;
@@ -392,9 +392,9 @@ int32_t aim_engine_at_target(int32_t engine) {
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
     const WorldMap& map = g_world_map;
-    const bool catapult = c.type == CHIMP_CATAPULT;
+    const bool catapult = c.type == PERSON_CATAPULT;
     const int32_t search_range = catapult ? 80 : 200;
-    if ((catapult || c.type == CHIMP_TREBUCHET) && c.ammunition <= 0) return 0;
+    if ((catapult || c.type == PERSON_TREBUCHET) && c.ammunition <= 0) return 0;
 
     if (c.target_type == TARGET_BUILDING) {
         const Structure* b = g_structure_table.used(c.target_building);
@@ -426,7 +426,7 @@ int32_t aim_engine_at_target(int32_t engine) {
     }
     c.search_turn = static_cast<uint8_t>(c.search_turn + 1);
     if (c.search_turn >= 16 && catapult) {
-        c.ai_status = 9;
+        c.ai_status = 9;  // the catapult's own state: it stands and waits
         c.phase = 1;
     }
     c.engine_target_tile = -50;
@@ -449,15 +449,15 @@ int32_t launch_missile(int32_t shooter, int32_t kind, int32_t x, int32_t y, int3
     switch (kind) {
         case MISSILE_KIND_TREBUCHET_STONE:
             sz += 130;
-            if (s.cow_loaded != 0) launched = MISSILE_KIND_COW;
+            if (s.cow_loaded != 0) launched = MISSILE_KIND_FLUNG_COW;
             break;
         case MISSILE_KIND_CATAPULT_STONE:
             sx += CATAPULT_DX[f], sy += CATAPULT_DY[f], sz += 56;
-            if (s.cow_loaded != 0) launched = MISSILE_KIND_COW;
+            if (s.cow_loaded != 0) launched = MISSILE_KIND_FLUNG_COW;
             break;
         case MISSILE_KIND_MANGONEL_SHOT: sx += MANGONEL_DX[f], sy += MANGONEL_DY[f], sz += 64; break;
         case MISSILE_KIND_BALLISTA_BOLT: sz += 25; break;
-        case MISSILE_KIND_OIL:
+        case MISSILE_KIND_BOILING_OIL:
         case -1: sx += OIL_DX[f], sy += OIL_DY[f], sz += 12; break;
         default:
             sz += 30;
@@ -474,14 +474,14 @@ int32_t engine_crew_missing(int32_t engine) {
     if (c == nullptr) return 0;
     int32_t need = 0;
     switch (c->type) {
-        case CHIMP_TREBUCHET: need = 3; break;
-        case CHIMP_CATAPULT:
-        case CHIMP_MANGONEL:
-        case CHIMP_BALLISTA: need = 2; break;
-        case CHIMP_SIEGE_TOWER:
-        case CHIMP_BATTERING_RAM: need = 4; break;
-        case CHIMP_PORTABLE_SHIELD: need = 1; break;
-        case CHIMP_SIEGE_TENT: need = (c->random & 2) != 0 ? 3 : 2; break;
+        case PERSON_TREBUCHET: need = 3; break;
+        case PERSON_CATAPULT:
+        case PERSON_MANGONEL:
+        case PERSON_BALLISTA: need = 2; break;
+        case PERSON_SIEGE_TOWER:
+        case PERSON_BATTERING_RAM: need = 4; break;
+        case PERSON_PORTABLE_SHIELD: need = 1; break;
+        case PERSON_SIEGE_TENT: need = (c->random & 2) != 0 ? 3 : 2; break;
         default: return 0;
     }
     return need - c->crew;
@@ -514,7 +514,7 @@ int32_t find_climbing_ladderman(int32_t spearman) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t e = lord->enemy_list[i];
         const Chimp* c = chimp_at(e);
-        if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != CHIMP_LADDERMAN || c->ai_status != 3) continue;
+        if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_LADDERMAN || c->ai_status != 3) continue;
         if (s.link_joins_region(region, c->ladder_link) == 0) continue;
         s.result_x = c->tile_x;
         s.result_y = c->tile_y;
@@ -550,7 +550,8 @@ int32_t push_off_ladderman(int32_t spearman, int32_t test_only) {
         for (int32_t s = map.unit_list_head[n]; s != 0 && guard < CHIMP_LIST_LIMIT; ++guard) {
             Chimp* c = chimp_at(s);
             if (c == nullptr || c->status == CHIMP_FREE) break;
-            if (c->type == CHIMP_LADDERMAN && c->ai_status == 3 && !same_team(p->player, c->player)) {
+            // A ladderman in his own state 3 stands on his raised ladder.
+            if (c->type == PERSON_LADDERMAN && c->ai_status == 3 && !same_team(p->player, c->player)) {
                 if (test_only != 0) return d;
                 c->dying = 1;
                 c->anim_frame_no = 0;

@@ -31,9 +31,6 @@ constexpr float GRAVITY = 9.812f;
 constexpr float HALF_GRAVITY = 4.906f;
 constexpr float PI = 3.1415926535f;
 
-constexpr int32_t EFFECT_GULL_CRY = 201;
-constexpr int32_t EFFECT_GULL_DIVES = 213;
-constexpr int32_t EFFECT_GULL_RISES = 214;
 
 float radians(float degrees) { return degrees * PI * (1.0f / 180.0f); }
 float degrees(float radians) { return radians * 180.0f * (1.0f / PI); }
@@ -337,7 +334,7 @@ int32_t MissileTable::flight_step(int32_t slot) {
                 m.step_x = 0;
                 m.step_y = 0;
                 spawn_missile(0, 0, 0, m.pos[0], m.pos[1], 0, m.pos[0], m.pos[1], 0, MISSILE_KIND_SPLASH, 0);
-                play_effect_at(m.tile_x, m.tile_y, EFFECT_GULL_DIVES);
+                play_effect_at(m.tile_x, m.tile_y, SFX_GULL_DIVE);
             } else {
                 m.pos[2] = s16(bz - 8);
             }
@@ -543,7 +540,7 @@ void MissileTable::ricochet_arrow(int32_t slot) {
     m.steps_flown = 0;
     set_velocities(m);
     m.trail = 0;
-    play_effect_at(m.tile_x, m.tile_y, 64);
+    play_effect_at(m.tile_x, m.tile_y, SFX_ARROW_BOUNCE);
 }
 
 void MissileTable::shatter_stone(int32_t slot) {
@@ -657,7 +654,7 @@ void MissileTable::update_circling_bird(int32_t record) {
         b.dive_timer = 0;
         g->target[0] = g->pos[0];
         g->target[1] = g->pos[1];
-        play_effect_at(g->tile_x, g->tile_y, EFFECT_GULL_RISES);
+        play_effect_at(g->tile_x, g->tile_y, SFX_GULL_SURFACE);
     }
 
     const int32_t x = g->pos[0], y = g->pos[1];
@@ -669,7 +666,7 @@ void MissileTable::update_circling_bird(int32_t record) {
             (map.tile_flags[there] & TILE_WATER) != 0 && (map.tile_flags[here] & TILE_WATER) != 0) {
             b.dive_timer = 160;
             retarget_missile(gs, x, y, 250, nx, ny, 0);
-            play_effect_at(g->tile_x, g->tile_y, EFFECT_GULL_CRY);
+            play_effect_at(g->tile_x, g->tile_y, SFX_GULLS);
             return;
         }
         const int32_t alpha = b.angle, beta = b.orbit_angle;
@@ -679,7 +676,7 @@ void MissileTable::update_circling_bird(int32_t record) {
             a -= 360;
             wrapped = true;
             random.next_random_b();
-            if (random.value_b % 5 == 1) play_effect_at(g->tile_x, g->tile_y, EFFECT_GULL_CRY);
+            if (random.value_b % 5 == 1) play_effect_at(g->tile_x, g->tile_y, SFX_GULLS);
         } else if (a < 0) {
             a += 360;
             wrapped = true;

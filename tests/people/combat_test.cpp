@@ -14,8 +14,8 @@ using test::tile;
 class Combat : public CombatWorld {};
 
 TEST_F(Combat, AdjacentEnemiesPairAndLoseHitPointsByTheirRows) {
-    const int32_t knight = spawn_at(CHIMP_KNIGHT, 150, 150, 1);
-    const int32_t spear = spawn_at(CHIMP_SPEARMAN, 151, 150, 2);
+    const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+    const int32_t spear = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
     enemy_lists();
     // The first tick: the knight, reached first, finds the spearman not yet
     // active; the spearman finds the knight, strikes, and the knight answers
@@ -48,19 +48,19 @@ TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
         int32_t attacker, victim, damage;
     };
     const Case cases[] = {
-        {CHIMP_KNIGHT, CHIMP_PEASANT, 80},     {CHIMP_MACEMAN, CHIMP_SWORDSMAN, 25}, {CHIMP_MACEMAN, CHIMP_PEASANT, 75},
-        {CHIMP_SWORDSMAN, CHIMP_KNIGHT, 50},   {CHIMP_SWORDSMAN, 0, 20},            {CHIMP_PIKEMAN, CHIMP_LADDERMAN, 100},
-        {CHIMP_PIKEMAN, CHIMP_TREBUCHET, 12},  {CHIMP_HUNTER, CHIMP_WOLF, 20},      {CHIMP_HUNTER, CHIMP_GHOST, 1},
-        {CHIMP_DOG, CHIMP_RABBIT, 50},         {CHIMP_BEAR, CHIMP_GHOST, 10},       {CHIMP_PEASANT, CHIMP_KNIGHT, 2},
-        {CHIMP_LORD, CHIMP_SIEGE_TENT, 0},     {CHIMP_BURNING_ANIMAL_BIG, CHIMP_PEASANT, 0},
-        {CHIMP_WOLF, CHIMP_BURNING_ANIMAL_SMALL, 0},
+        {PERSON_KNIGHT, PERSON_PEASANT, 80},     {PERSON_MACEMAN, PERSON_SWORDSMAN, 25}, {PERSON_MACEMAN, PERSON_PEASANT, 75},
+        {PERSON_SWORDSMAN, PERSON_KNIGHT, 50},   {PERSON_SWORDSMAN, 0, 20},            {PERSON_PIKEMAN, PERSON_LADDERMAN, 100},
+        {PERSON_PIKEMAN, PERSON_TREBUCHET, 12},  {PERSON_HUNTER, PERSON_WOLF, 20},      {PERSON_HUNTER, PERSON_GHOST, 1},
+        {PERSON_DOG, PERSON_RABBIT, 50},         {PERSON_BEAR, PERSON_GHOST, 10},       {PERSON_PEASANT, PERSON_KNIGHT, 2},
+        {PERSON_LORD, PERSON_SIEGE_TENT, 0},     {PERSON_BURNING_ANIMAL_BIG, PERSON_PEASANT, 0},
+        {PERSON_WOLF, PERSON_BURNING_ANIMAL_SMALL, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(melee_damage(c.attacker, c.victim), c.damage) << c.attacker << " " << c.victim;
     EXPECT_EQ(melee_damage(70, 1), 0);
 
     // Fear factor -5..+5 scales the blow to 75..125 %; the lord is never scaled.
-    const int32_t a = spawn_at(CHIMP_MACEMAN, 150, 150, 1);
-    const int32_t v = spawn_at(CHIMP_SPEARMAN, 151, 150, 2);
+    const int32_t a = spawn_at(PERSON_MACEMAN, 150, 150, 1);
+    const int32_t v = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
     g_lords_state.lords[1].fear_factor = 5;
     EXPECT_EQ(scale_by_fear_factor(75, 1), 93);
     apply_melee_hit(a, v);
@@ -72,8 +72,8 @@ TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
 }
 
 TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
-    const int32_t knight = spawn_at(CHIMP_KNIGHT, 150, 150, 1);
-    const int32_t peasant = spawn_at(CHIMP_PEASANT, 150, 151, 2);
+    const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 151, 2);
     enemy_lists();
     ticks(1);  // both come alive; the knight strikes from the next tick on
     ticks(31);
@@ -88,11 +88,11 @@ TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
 TEST_F(Combat, NoFightAcrossAWallOrWithinATeam) {
     // A spearman on a wall 40 above a knight at its foot.
     for (int32_t x = 149; x <= 152; ++x) test::set_height(x, 151, 48);
-    const int32_t on_wall = g_chimp_manager.spawn_chimp(2, 2, 150 * 8, 151 * 8, 48, CHIMP_SPEARMAN);
-    const int32_t below = spawn_at(CHIMP_KNIGHT, 150, 150, 1);
+    const int32_t on_wall = g_chimp_manager.spawn_chimp(2, 2, 150 * 8, 151 * 8, 48, PERSON_SPEARMAN);
+    const int32_t below = spawn_at(PERSON_KNIGHT, 150, 150, 1);
     // Allies stand side by side in peace.
-    const int32_t a = spawn_at(CHIMP_SPEARMAN, 160, 160, 3);
-    const int32_t b = spawn_at(CHIMP_SPEARMAN, 161, 160, 4);
+    const int32_t a = spawn_at(PERSON_SPEARMAN, 160, 160, 3);
+    const int32_t b = spawn_at(PERSON_SPEARMAN, 161, 160, 4);
     g_lords_state.game.teams[4] = 3;
     enemy_lists();
     ticks(20);
@@ -104,8 +104,8 @@ TEST_F(Combat, NoFightAcrossAWallOrWithinATeam) {
 }
 
 TEST_F(Combat, AWalkingTroopFightsOnlyFromItsNextTileCentre) {
-    const int32_t walker = spawn_at(CHIMP_SPEARMAN, 150, 150, 1);
-    const int32_t enemy = spawn_at(CHIMP_SPEARMAN, 151, 153, 2);
+    const int32_t walker = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    const int32_t enemy = spawn_at(PERSON_SPEARMAN, 151, 153, 2);
     enemy_lists();
     ticks(1);
     at(enemy).fights = 0;  // it stands still and lets the walker come
@@ -131,11 +131,11 @@ TEST_F(Combat, WhoMayFightWhom) {
         int32_t a, b, refused;
     };
     const Case cases[] = {
-        {CHIMP_SPEARMAN, CHIMP_PEASANT, 0}, {CHIMP_SPEARMAN, CHIMP_TRADER, 1}, {CHIMP_GHOST, CHIMP_PEASANT, 1},
-        {CHIMP_SPEARMAN, CHIMP_WOLF, 0},    {CHIMP_SPEARMAN, CHIMP_DEER, 1},   {CHIMP_SPEARMAN, CHIMP_QUARRY_OX, 0},
-        {CHIMP_WOLF, CHIMP_DEER, 0},        {CHIMP_WOLF, CHIMP_WOLF, 1},       {CHIMP_WOLF, CHIMP_PEASANT, 0},
-        {CHIMP_BEAR, CHIMP_WOLF, 0},        {CHIMP_BEAR, CHIMP_RABBIT, 1},     {CHIMP_DOG, CHIMP_RABBIT, 0},
-        {CHIMP_DOG, CHIMP_DEER, 1},         {CHIMP_DEER, CHIMP_PEASANT, 1},    {CHIMP_CHICKEN, CHIMP_PEASANT, 1},
+        {PERSON_SPEARMAN, PERSON_PEASANT, 0}, {PERSON_SPEARMAN, PERSON_TRADER, 1}, {PERSON_GHOST, PERSON_PEASANT, 1},
+        {PERSON_SPEARMAN, PERSON_WOLF, 0},    {PERSON_SPEARMAN, PERSON_DEER, 1},   {PERSON_SPEARMAN, PERSON_QUARRY_OX, 0},
+        {PERSON_WOLF, PERSON_DEER, 0},        {PERSON_WOLF, PERSON_WOLF, 1},       {PERSON_WOLF, PERSON_PEASANT, 0},
+        {PERSON_BEAR, PERSON_WOLF, 0},        {PERSON_BEAR, PERSON_RABBIT, 1},     {PERSON_DOG, PERSON_RABBIT, 0},
+        {PERSON_DOG, PERSON_DEER, 1},         {PERSON_DEER, PERSON_PEASANT, 1},    {PERSON_CHICKEN, PERSON_PEASANT, 1},
     };
     for (const Case& c : cases) {
         const int32_t a = spawn_at(c.a, 170, 170, 1);
@@ -163,10 +163,10 @@ int32_t missile_over(int32_t kind, int32_t owner, int32_t shooter, int32_t victi
 }
 
 TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
-    const int32_t archer = spawn_at(CHIMP_ARCHER, 140, 140, 1);
-    const int32_t friend_ = spawn_at(CHIMP_PEASANT, 150, 150, 1);
-    const int32_t foe = spawn_at(CHIMP_SPEARMAN, 150, 170, 2);
-    const int32_t tower = spawn_at(CHIMP_SIEGE_TOWER, 170, 150, 1);
+    const int32_t archer = spawn_at(PERSON_ARCHER, 140, 140, 1);
+    const int32_t friend_ = spawn_at(PERSON_PEASANT, 150, 150, 1);
+    const int32_t foe = spawn_at(PERSON_SPEARMAN, 150, 170, 2);
+    const int32_t tower = spawn_at(PERSON_SIEGE_TOWER, 170, 150, 1);
     ticks(1);
     const int32_t ground = 8;
 
@@ -197,7 +197,7 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
     EXPECT_EQ(at(foe).ai_status, AI_DEATH_FIRST);
 
     // A heavy stone of more than 20,000 kills a siege tower (240,000 points) at once.
-    const int32_t enemy_tower = spawn_at(CHIMP_SIEGE_TOWER, 180, 150, 2);
+    const int32_t enemy_tower = spawn_at(PERSON_SIEGE_TOWER, 180, 150, 2);
     ticks(1);
     EXPECT_EQ(apply_missile_hit(enemy_tower, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, enemy_tower, ground + 10), 0),
               1);
@@ -206,7 +206,7 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
 }
 
 TEST_F(Combat, AShotFromFarBelowLosesTwoThirds) {
-    const int32_t foe = spawn_at(CHIMP_SWORDSMAN, 152, 150, 2);
+    const int32_t foe = spawn_at(PERSON_SWORDSMAN, 152, 150, 2);
     ticks(1);
     const int32_t m = missile_over(MISSILE_KIND_ARROW, 1, 0, foe, 20);
     missile(m).start[2] = 0;
@@ -216,8 +216,8 @@ TEST_F(Combat, AShotFromFarBelowLosesTwoThirds) {
 }
 
 TEST_F(Combat, FlySwarmsStingOnlyThoseTheyHurt) {
-    const int32_t peasant = spawn_at(CHIMP_PEASANT, 150, 150, 1);
-    const int32_t deer = spawn_at(CHIMP_DEER, 151, 150, 0);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 150, 1);
+    const int32_t deer = spawn_at(PERSON_DEER, 151, 150, 0);
     ticks(1);
     const int32_t m = missile_over(MISSILE_KIND_FLY_SWARM, 0, 0, peasant, 28);
     EXPECT_EQ(apply_missile_hit(peasant, m, 0), 0);
@@ -237,9 +237,9 @@ TEST_F(Combat, FireBurnsPersonsIntoBurningTypes) {
         int32_t type, variant, becomes, first_state;
     };
     const Case cases[] = {
-        {CHIMP_PEASANT, 0, CHIMP_BURNING_MAN, 0},        {CHIMP_SPEARMAN, 0, CHIMP_BURNING_MAN, 0},
-        {CHIMP_COW, 0, CHIMP_BURNING_ANIMAL_BIG, 1},     {CHIMP_DEER, 0, CHIMP_BURNING_ANIMAL_BIG, 1},
-        {CHIMP_DEER, 2, CHIMP_BURNING_ANIMAL_SMALL, 1},  {CHIMP_CHICKEN, 0, CHIMP_BURNING_ANIMAL_SMALL, 1},
+        {PERSON_PEASANT, 0, PERSON_BURNING_MAN, 0},        {PERSON_SPEARMAN, 0, PERSON_BURNING_MAN, 0},
+        {PERSON_COW, 0, PERSON_BURNING_ANIMAL_BIG, 1},     {PERSON_DEER, 0, PERSON_BURNING_ANIMAL_BIG, 1},
+        {PERSON_DEER, 2, PERSON_BURNING_ANIMAL_SMALL, 1},  {PERSON_CHICKEN, 0, PERSON_BURNING_ANIMAL_SMALL, 1},
     };
     for (const Case& k : cases) {
         const int32_t c = spawn_at(k.type, 170, 170, 1);
@@ -256,8 +256,8 @@ TEST_F(Combat, FireBurnsPersonsIntoBurningTypes) {
         g_chimp_manager.clear_all_chimps();
     }
     // The lord dies of it; the fire watch takes 1 a tick; the dying take nothing.
-    const int32_t lord = spawn_at(CHIMP_LORD, 170, 170, 1);
-    const int32_t watch = spawn_at(CHIMP_FIREMAN, 171, 170, 1);
+    const int32_t lord = spawn_at(PERSON_LORD, 170, 170, 1);
+    const int32_t watch = spawn_at(PERSON_FIREMAN, 171, 170, 1);
     ticks(1);
     at(lord).hps = 50;
     apply_fire_damage(lord);
@@ -269,19 +269,19 @@ TEST_F(Combat, FireBurnsPersonsIntoBurningTypes) {
 }
 
 TEST_F(Combat, EnemyListsCountTroopsAndLeaveOutWhomTheyShould) {
-    spawn_at(CHIMP_SPEARMAN, 150, 150, 2);            // a troop
-    spawn_at(CHIMP_PEASANT, 151, 150, 2);             // listed, not counted
-    spawn_at(CHIMP_LORD, 152, 150, 2);                // an enemy lord counts as a troop
-    spawn_at(CHIMP_CATAPULT, 153, 150, 2);            // no crew: not listed
-    spawn_at(CHIMP_TRADER, 154, 150, 2);              // never listed
-    spawn_at(CHIMP_DEER, 155, 150, 0);                // unowned deer: never
-    spawn_at(CHIMP_RABBIT, 156, 150, 0);              // listed without counting
-    spawn_at(CHIMP_WOLF, 157, 150, 0);                // counted among the others
-    const int32_t own = spawn_at(CHIMP_SPEARMAN, 158, 150, 1);  // own side
-    const int32_t dying = spawn_at(CHIMP_SPEARMAN, 159, 150, 2);
+    spawn_at(PERSON_SPEARMAN, 150, 150, 2);            // a troop
+    spawn_at(PERSON_PEASANT, 151, 150, 2);             // listed, not counted
+    spawn_at(PERSON_LORD, 152, 150, 2);                // an enemy lord counts as a troop
+    spawn_at(PERSON_CATAPULT, 153, 150, 2);            // no crew: not listed
+    spawn_at(PERSON_TRADER, 154, 150, 2);              // never listed
+    spawn_at(PERSON_DEER, 155, 150, 0);                // unowned deer: never
+    spawn_at(PERSON_RABBIT, 156, 150, 0);              // listed without counting
+    spawn_at(PERSON_WOLF, 157, 150, 0);                // counted among the others
+    const int32_t own = spawn_at(PERSON_SPEARMAN, 158, 150, 1);  // own side
+    const int32_t dying = spawn_at(PERSON_SPEARMAN, 159, 150, 2);
     ticks(1);
     for (int32_t s = 1; s <= 10; ++s)
-        if (chimp_is_foot_troop_type(at(s).type) || at(s).type == CHIMP_LORD) at(s).military = at(s).type != CHIMP_LORD;
+        if (chimp_is_foot_troop_type(at(s).type) || at(s).type == PERSON_LORD) at(s).military = at(s).type != PERSON_LORD;
     at(dying).dying = 1;
     build_enemy_list(1);
     const LordRecord& l = g_lords_state.lords[1];
@@ -304,14 +304,14 @@ TEST_F(Combat, EnemyListsCountTroopsAndLeaveOutWhomTheyShould) {
 }
 
 TEST_F(Combat, AStaleMeleeTargetIsDroppedNotFollowed) {
-    const int32_t a = spawn_at(CHIMP_SPEARMAN, 150, 150, 1);
-    const int32_t b = spawn_at(CHIMP_SPEARMAN, 151, 150, 2);
+    const int32_t a = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    const int32_t b = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
     enemy_lists();
     ticks(1);
     ASSERT_EQ(at(a).melee_target, b);
     // The slot is reused by somebody else far away.
     g_chimp_manager.delete_chimp(b);
-    const int32_t c = spawn_at(CHIMP_SPEARMAN, 151, 150, 2);
+    const int32_t c = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
     ASSERT_EQ(c, b);
     at(c).fights = 0;
     g_chimp_manager.place_chimp_at_tile(c, 200, 200, 8);

@@ -107,7 +107,7 @@ TEST_F(MissileDrawTest, GoldenImageOfMissilesInFlightWithTheirShadows) {
     const int32_t stone = spawn_missile(0, 2, 0, fine(CX - 6), fine(CY + 3), 60, fine(CX + 8), fine(CY + 3), 8,
                                         MISSILE_KIND_CATAPULT_STONE, 0);
     const int32_t cow = spawn_missile(0, 2, 0, fine(CX + 4), fine(CY - 4), 70, fine(CX - 10), fine(CY - 4), 8,
-                                      MISSILE_KIND_COW, 0);
+                                      MISSILE_KIND_FLUNG_COW, 0);
     const int32_t crow = spawn_missile(0, 0, 0, fine(CX), fine(CY + 5), 30, fine(CX + 60), fine(CY - 40), 250,
                                        MISSILE_KIND_CROW, 0);
     const int32_t bird = spawn_circling_bird(fine(CX - 3), fine(CY - 2));

@@ -54,7 +54,7 @@ TEST_F(Missiles, TheUpdatePassReachesNewSlotsAndCountsReleasedOnes) {
     // Heads on stakes whose timer runs out raise a crow in the next slot,
     // above the high-water mark: the same pass makes it live.
     g_world_map.tile_flags[tile(150, 150)] |= TILE_WALL;  // something to stand on
-    const int32_t heads = t.spawn_missile(0, 1, 2, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_HEADS, 0);
+    const int32_t heads = t.spawn_missile(0, 1, 2, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_HEADS_ON_STAKES, 0);
     t.update_missiles();
     EXPECT_EQ(t.high_water, heads + 1);
     t.slots[heads].lifetime = 1;
@@ -97,10 +97,10 @@ TEST_F(Missiles, SpawnsTakeTheirKindAndOneRandomValue) {
     EXPECT_EQ(t.slots[chips].target[1], 1600 + 4 * ((w / 256) % 80) - 160);
     EXPECT_EQ(g_random_table.cursor_a, (c2 + 1) % RANDOM_TABLE_SIZE);
     // Boiling oil takes its shooter's value and draws nothing.
-    const int32_t shooter = spawn_at(CHIMP_ENGINEER, 150, 150, 1);
+    const int32_t shooter = spawn_at(PERSON_ENGINEER, 150, 150, 1);
     const int32_t c3 = g_random_table.cursor_a;
     const int32_t oil = t.spawn_missile(shooter, 1, 0, fine(150), fine(150), 40, fine(151), fine(150), 8,
-                                        MISSILE_KIND_OIL, 0);
+                                        MISSILE_KIND_BOILING_OIL, 0);
     EXPECT_EQ(t.slots[oil].random, at(shooter).random);
     EXPECT_EQ(g_random_table.cursor_a, c3);
     // A burning arrow draws from the burning set and leaves smoke puffs.
@@ -116,7 +116,7 @@ TEST_F(Missiles, AShotAtItsOwnStartEndsAtOnce) {
     const int32_t s = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_ARROW, 0);
     EXPECT_EQ(t.slots[s].direction, 60);
     EXPECT_EQ(t.slots[s].state, MISSILE_FADING);
-    const int32_t oil = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_OIL, 0);
+    const int32_t oil = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_BOILING_OIL, 0);
     EXPECT_EQ(t.slots[oil].state, MISSILE_RELEASED);
 }
 
@@ -145,8 +145,8 @@ TEST_F(Missiles, TileListsHoldEveryMissileOnceAndFollowIt) {
 // An archer on a raised tile (40 above the ground) shoots down.
 TEST_F(Missiles, ALaunchedArrowFliesHitsAndKills) {
     test::set_height(150, 150, 48);
-    const int32_t archer = spawn_at(CHIMP_ARCHER, 150, 150, 1);
-    const int32_t peasant = spawn_at(CHIMP_PEASANT, 160, 150, 2);
+    const int32_t archer = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 160, 150, 2);
     ticks(1);
     enemy_lists();
     ASSERT_EQ(find_ranged_target(archer), 1);
@@ -171,8 +171,8 @@ TEST_F(Missiles, ALaunchedArrowFliesHitsAndKills) {
 
 TEST_F(Missiles, AnArrowAtItsOwnTeamPassesThrough) {
     test::set_height(150, 150, 48);
-    const int32_t archer = spawn_at(CHIMP_ARCHER, 150, 150, 1);
-    const int32_t peasant = spawn_at(CHIMP_PEASANT, 160, 150, 1);
+    const int32_t archer = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 160, 150, 1);
     ticks(1);
     const int32_t arrow = launch_missile(archer, MISSILE_KIND_ARROW, 160 * 8, 150 * 8, 8);
     int32_t n = 0;
@@ -271,7 +271,7 @@ TEST_F(Missiles, AStoneOnAWallDamagesItAndShattersBackward) {
 }
 
 TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
-    const int32_t catapult = spawn_at(CHIMP_CATAPULT, 150, 150, 1);
+    const int32_t catapult = spawn_at(PERSON_CATAPULT, 150, 150, 1);
     ticks(1);
     MissileTable& t = g_missile_table;
     const int32_t stone = t.spawn_missile(catapult, 1, 0, fine(150), fine(150), 60, fine(165), fine(150), 8,
@@ -285,7 +285,7 @@ TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
     EXPECT_EQ(chips, 5 + (t.slots[stone].random & 7));
     // A stone whose catapult is gone counts its miss nowhere.
     g_chimp_manager.delete_chimp(catapult);
-    const int32_t other = spawn_at(CHIMP_CATAPULT, 140, 140, 1);
+    const int32_t other = spawn_at(PERSON_CATAPULT, 140, 140, 1);
     ASSERT_EQ(other, catapult);
     const int32_t second = t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, fine(165), fine(152), 8,
                                            MISSILE_KIND_CATAPULT_STONE, 0);
@@ -298,7 +298,7 @@ TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
 TEST_F(Missiles, AFlungCowReleasesFlySwarms) {
     MissileTable& t = g_missile_table;
     const int32_t noise = g_screen_state.battle_activity;
-    const int32_t cow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 64, fine(165), fine(150), 8, MISSILE_KIND_COW, 0);
+    const int32_t cow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 64, fine(165), fine(150), 8, MISSILE_KIND_FLUNG_COW, 0);
     EXPECT_NE(t.slots[cow].shadow_frame, 0);  // a cow in flight has its shadow
     int32_t swarms_expected = 0;
     for (int32_t n = 0; n < 200 && t.slots[cow].high_arc == 0; ++n) {
@@ -321,7 +321,7 @@ TEST_F(Missiles, AFlungCowReleasesFlySwarms) {
 }
 
 TEST_F(Missiles, AFlySwarmHoversStingsAndFadesAtItsAge) {
-    const int32_t peasant = spawn_at(CHIMP_PEASANT, 151, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 151, 150, 1);
     ticks(1);
     MissileTable& t = g_missile_table;
     const int32_t swarm = t.spawn_missile(0, 0, 0, fine(150), fine(150), 28, fine(150), fine(150), 28,
@@ -425,7 +425,7 @@ TEST_F(Missiles, MapObjectsStandOnWallsAndFallWithThem) {
 }
 
 TEST_F(Missiles, IncomingMissilesAreFlaggedOnlyForTheirOwnTarget) {
-    const int32_t target = spawn_at(CHIMP_PEASANT, 160, 150, 2);
+    const int32_t target = spawn_at(PERSON_PEASANT, 160, 150, 2);
     ticks(1);
     MissileTable& t = g_missile_table;
     const int32_t arrow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(160), fine(150), 8, MISSILE_KIND_ARROW,
@@ -437,7 +437,7 @@ TEST_F(Missiles, IncomingMissilesAreFlaggedOnlyForTheirOwnTarget) {
     // The target's slot taken over by someone else: the arrow flies on to the
     // same point and flags nobody.
     g_chimp_manager.delete_chimp(target);
-    const int32_t newcomer = spawn_at(CHIMP_PEASANT, 100, 100, 2);
+    const int32_t newcomer = spawn_at(PERSON_PEASANT, 100, 100, 2);
     ASSERT_EQ(newcomer, target);
     at(newcomer).incoming_missile = 0;
     t.flag_missile_persons();
@@ -482,7 +482,7 @@ protected:
             t.spawn_missile(0, 1 + i % 8, 0, fine(150), fine(150 + i), 40, fine(190), fine(150 + 2 * i), 8,
                             i % 3 == 0 ? MISSILE_KIND_BOLT : MISSILE_KIND_ARROW, 0);
         t.spawn_missile(0, 2, 0, fine(150), fine(180), 60, fine(170), fine(180), 8, MISSILE_KIND_CATAPULT_STONE, 0);
-        t.spawn_missile(0, 2, 0, fine(150), fine(185), 60, fine(170), fine(185), 8, MISSILE_KIND_COW, 0);
+        t.spawn_missile(0, 2, 0, fine(150), fine(185), 60, fine(170), fine(185), 8, MISSILE_KIND_FLUNG_COW, 0);
         t.start_fire_near(3, fine(120), fine(120), 8, 4);
         test::flag(130, 130, TILE_WALL);
         t.spawn_missile(0, 4, 4, fine(130), fine(130), 8, fine(130), fine(130), 8, 13, 0);

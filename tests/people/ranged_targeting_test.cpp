@@ -12,10 +12,10 @@ using test::tile;
 class Ranged : public CombatWorld {};
 
 TEST_F(Ranged, ShootersSpreadTheirFireByClaims) {
-    const int32_t a = spawn_at(CHIMP_ARCHER, 150, 150, 1);
-    const int32_t b = spawn_at(CHIMP_ARCHER, 150, 151, 1);
-    const int32_t near = spawn_at(CHIMP_SPEARMAN, 160, 150, 2);
-    const int32_t far = spawn_at(CHIMP_SPEARMAN, 162, 151, 2);
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t b = spawn_at(PERSON_ARCHER, 150, 151, 1);
+    const int32_t near = spawn_at(PERSON_SPEARMAN, 160, 150, 2);
+    const int32_t far = spawn_at(PERSON_SPEARMAN, 162, 151, 2);
     ticks(1);
     enemy_lists();
     ASSERT_EQ(find_ranged_target(a), 1);
@@ -30,8 +30,8 @@ TEST_F(Ranged, ShootersSpreadTheirFireByClaims) {
 }
 
 TEST_F(Ranged, ATargetOutOfRangeOrBehindAWallIsNotChosen) {
-    const int32_t a = spawn_at(CHIMP_ARCHER, 150, 150, 1);
-    spawn_at(CHIMP_SPEARMAN, 190, 150, 2);  // 320 away: beyond 300
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    spawn_at(PERSON_SPEARMAN, 190, 150, 2);  // 320 away: beyond 300
     ticks(1);
     enemy_lists();
     EXPECT_EQ(find_ranged_target(a), 0);
@@ -42,8 +42,8 @@ TEST_F(Ranged, ATargetOutOfRangeOrBehindAWallIsNotChosen) {
     // A high block in between hides a near target.
     g_chimp_manager.clear_all_chimps();
     test::set_height(150, 150, 8);
-    const int32_t s = spawn_at(CHIMP_ARCHER, 150, 150, 1);
-    spawn_at(CHIMP_SPEARMAN, 160, 150, 2);
+    const int32_t s = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    spawn_at(PERSON_SPEARMAN, 160, 150, 2);
     for (int32_t y = 148; y <= 152; ++y) test::set_height(155, y, 90);
     ticks(1);
     enemy_lists();
@@ -51,7 +51,7 @@ TEST_F(Ranged, ATargetOutOfRangeOrBehindAWallIsNotChosen) {
 }
 
 TEST_F(Ranged, OrdersAimAtTilesBuildingsAndWalls) {
-    const int32_t a = spawn_at(CHIMP_ARCHER, 150, 150, 1);
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
     ticks(1);
     Chimp& c = at(a);
     c.target_type = TARGET_TILE;
@@ -83,8 +83,8 @@ TEST_F(Ranged, OrdersAimAtTilesBuildingsAndWalls) {
 }
 
 TEST_F(Ranged, AnOrderedTargetThatDiedSendsThePursuerHome) {
-    const int32_t a = spawn_at(CHIMP_ARCHER, 150, 150, 1);
-    const int32_t t = spawn_at(CHIMP_SPEARMAN, 160, 150, 2);
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t t = spawn_at(PERSON_SPEARMAN, 160, 150, 2);
     ticks(1);
     Chimp& c = at(a);
     c.military = 1;
@@ -104,12 +104,12 @@ TEST_F(Ranged, AnOrderedTargetThatDiedSendsThePursuerHome) {
 }
 
 TEST_F(Ranged, AnArcherAboveShootsTrueOneBelowScatters) {
-    const int32_t high = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, CHIMP_ARCHER);
-    const int32_t low = spawn_at(CHIMP_ARCHER, 150, 160, 1);
+    const int32_t high = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, PERSON_ARCHER);
+    const int32_t low = spawn_at(PERSON_ARCHER, 150, 160, 1);
     test::set_height(150, 150, 100);
     test::set_height(160, 160, 108);
-    const int32_t t_low = spawn_at(CHIMP_PEASANT, 160, 150, 2);
-    const int32_t t_high = spawn_at(CHIMP_PEASANT, 160, 160, 2);
+    const int32_t t_low = spawn_at(PERSON_PEASANT, 160, 150, 2);
+    const int32_t t_high = spawn_at(PERSON_PEASANT, 160, 160, 2);
     ticks(1);
     g_chimp_manager.place_chimp_at_tile(high, 150, 150, 100);
     g_chimp_manager.place_chimp_at_tile(t_high, 160, 160, 108);
@@ -141,8 +141,8 @@ TEST_F(Ranged, AnArcherAboveShootsTrueOneBelowScatters) {
 }
 
 TEST_F(Ranged, AWalkingTargetIsLedAlongItsFacing) {
-    const int32_t a = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, CHIMP_ARCHER);
-    const int32_t t = spawn_at(CHIMP_PEASANT, 160, 150, 2);
+    const int32_t a = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, PERSON_ARCHER);
+    const int32_t t = spawn_at(PERSON_PEASANT, 160, 150, 2);
     test::set_height(150, 150, 100);
     ticks(1);
     g_chimp_manager.place_chimp_at_tile(a, 150, 150, 100);
@@ -155,7 +155,7 @@ TEST_F(Ranged, AWalkingTargetIsLedAlongItsFacing) {
 }
 
 TEST_F(Ranged, EnginesScatterTowardThemselvesAndNeverBehind) {
-    const int32_t treb = spawn_at(CHIMP_TREBUCHET, 150, 150, 1);
+    const int32_t treb = spawn_at(PERSON_TREBUCHET, 150, 150, 1);
     ticks(1);
     at(treb).facing = 2;  // east
     for (int32_t i = 0; i < 200; ++i) {
@@ -173,7 +173,7 @@ TEST_F(Ranged, EnginesScatterTowardThemselvesAndNeverBehind) {
         scatter_aim_point(treb, 152 * 8, 150 * 8, 20);
         EXPECT_GE(at(treb).aim_x, 150 * 8) << i;
     }
-    const int32_t ballista = spawn_at(CHIMP_BALLISTA, 140, 140, 1);
+    const int32_t ballista = spawn_at(PERSON_BALLISTA, 140, 140, 1);
     scatter_aim_point(ballista, 1000, 1100, 40);
     EXPECT_EQ(at(ballista).aim_x, 1000);
     EXPECT_EQ(at(ballista).aim_y, 1100);
@@ -181,7 +181,7 @@ TEST_F(Ranged, EnginesScatterTowardThemselvesAndNeverBehind) {
 }
 
 TEST_F(Ranged, ACatapultThatFindsNoWallGivesUpAfterSixteenSearches) {
-    const int32_t cat = spawn_at(CHIMP_CATAPULT, 150, 150, 1);
+    const int32_t cat = spawn_at(PERSON_CATAPULT, 150, 150, 1);
     ticks(1);
     Chimp& c = at(cat);
     c.ammunition = 0;
@@ -206,9 +206,9 @@ TEST_F(Ranged, ACatapultThatFindsNoWallGivesUpAfterSixteenSearches) {
 }
 
 TEST_F(Ranged, LaunchesStartAtTheEngineAndTakeTheCow) {
-    const int32_t cat = spawn_at(CHIMP_CATAPULT, 150, 150, 1);
-    const int32_t treb = spawn_at(CHIMP_TREBUCHET, 140, 150, 1);
-    const int32_t archer = spawn_at(CHIMP_ARCHER, 130, 150, 1);
+    const int32_t cat = spawn_at(PERSON_CATAPULT, 150, 150, 1);
+    const int32_t treb = spawn_at(PERSON_TREBUCHET, 140, 150, 1);
+    const int32_t archer = spawn_at(PERSON_ARCHER, 130, 150, 1);
     ticks(1);
     at(cat).facing = 2;
     const int32_t stone = launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8);
@@ -217,10 +217,10 @@ TEST_F(Ranged, LaunchesStartAtTheEngineAndTakeTheCow) {
     EXPECT_EQ(missile(stone).start[2], 8 + 56);
     EXPECT_EQ(missile(stone).owner, 1);
     at(cat).cow_loaded = 1;
-    EXPECT_EQ(missile(launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8)).kind, MISSILE_KIND_COW);
+    EXPECT_EQ(missile(launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8)).kind, MISSILE_KIND_FLUNG_COW);
     at(treb).cow_loaded = 1;
     const int32_t cow = launch_missile(treb, MISSILE_KIND_TREBUCHET_STONE, 170 * 8, 150 * 8, 8);
-    EXPECT_EQ(missile(cow).kind, MISSILE_KIND_COW);
+    EXPECT_EQ(missile(cow).kind, MISSILE_KIND_FLUNG_COW);
     EXPECT_EQ(missile(cow).start[2], 8 + 130);
     at(archer).shot_target = static_cast<int16_t>(cat);
     const int32_t arrow = launch_missile(archer, MISSILE_KIND_ARROW, 140 * 8, 150 * 8, 8);
@@ -233,21 +233,21 @@ TEST_F(Ranged, CrewsAndFiring) {
     struct Case {
         int32_t type, crew, missing;
     };
-    const Case cases[] = {{CHIMP_TREBUCHET, 1, 2}, {CHIMP_CATAPULT, 0, 2}, {CHIMP_MANGONEL, 2, 0},
-                          {CHIMP_SIEGE_TOWER, 1, 3}, {CHIMP_PORTABLE_SHIELD, 0, 1}, {CHIMP_ARCHER, 0, 0}};
+    const Case cases[] = {{PERSON_TREBUCHET, 1, 2}, {PERSON_CATAPULT, 0, 2}, {PERSON_MANGONEL, 2, 0},
+                          {PERSON_SIEGE_TOWER, 1, 3}, {PERSON_PORTABLE_SHIELD, 0, 1}, {PERSON_ARCHER, 0, 0}};
     for (const Case& k : cases) {
         const int32_t e = spawn_at(k.type, 150, 150, 1);
         at(e).crew = static_cast<int16_t>(k.crew);
         EXPECT_EQ(engine_crew_missing(e), k.missing) << k.type;
         g_chimp_manager.clear_all_chimps();
     }
-    const int32_t tent = spawn_at(CHIMP_SIEGE_TENT, 150, 150, 1);
+    const int32_t tent = spawn_at(PERSON_SIEGE_TENT, 150, 150, 1);
     at(tent).random = 2;
     EXPECT_EQ(engine_crew_missing(tent), 3);
     at(tent).random = 5;
     EXPECT_EQ(engine_crew_missing(tent), 2);
 
-    const int32_t cat = spawn_at(CHIMP_MANGONEL, 160, 160, 1);
+    const int32_t cat = spawn_at(PERSON_MANGONEL, 160, 160, 1);
     at(cat).aim_x = 170 * 8;
     at(cat).aim_y = 160 * 8;
     EXPECT_EQ(engine_can_fire(cat), 0);
@@ -258,9 +258,9 @@ TEST_F(Ranged, CrewsAndFiring) {
 
 TEST_F(Ranged, SpearmenPushEnemyLaddermenOff) {
     test::flag(150, 150, TILE_WALL);
-    const int32_t spear = spawn_at(CHIMP_SPEARMAN, 150, 150, 1);
-    const int32_t ladder = spawn_at(CHIMP_LADDERMAN, 151, 150, 2);
-    const int32_t friend_ = spawn_at(CHIMP_LADDERMAN, 149, 150, 1);
+    const int32_t spear = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    const int32_t ladder = spawn_at(PERSON_LADDERMAN, 151, 150, 2);
+    const int32_t friend_ = spawn_at(PERSON_LADDERMAN, 149, 150, 1);
     ticks(1);
     at(ladder).ai_status = 3;
     at(friend_).ai_status = 3;

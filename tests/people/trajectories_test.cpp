@@ -179,10 +179,10 @@ std::vector<uint8_t> run_battle(uint32_t seed) {
     ChimpManager& people = g_chimp_manager;
     int32_t archers[6];
     for (int32_t i = 0; i < 6; ++i) {
-        archers[i] = people.spawn_chimp(1, 1, 150 * 8, (150 + 2 * i) * 8, 8, CHIMP_ARCHER);
-        people.spawn_chimp(2, 2, 162 * 8, (150 + 2 * i) * 8, 8, i % 2 == 0 ? CHIMP_SPEARMAN : CHIMP_PEASANT);
+        archers[i] = people.spawn_chimp(1, 1, 150 * 8, (150 + 2 * i) * 8, 8, PERSON_ARCHER);
+        people.spawn_chimp(2, 2, 162 * 8, (150 + 2 * i) * 8, 8, i % 2 == 0 ? PERSON_SPEARMAN : PERSON_PEASANT);
     }
-    const int32_t catapult = people.spawn_chimp(2, 2, 175 * 8, 150 * 8, 8, CHIMP_CATAPULT);
+    const int32_t catapult = people.spawn_chimp(2, 2, 175 * 8, 150 * 8, 8, PERSON_CATAPULT);
     for (int32_t k = 0; k < LORD_RECORDS; ++k) build_enemy_list(k);
     spawn_circling_bird(fine(255), fine(255));
     g_missile_table.start_fire_near(2, fine(140), fine(140), 8, 4);

@@ -12,7 +12,7 @@ using test::tile;
 class BurningMan : public CombatWorld {};
 
 TEST_F(BurningMan, AFireKillsAPeasantWhoRunsBurningAndIsRemovedAfterHisRun) {
-    const int32_t peasant = spawn_at(CHIMP_PEASANT, 150, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 150, 1);
     ticks(1);
     // A fire of nobody on his tile (the random offset kept out: the fire is
     // spawned where he stands).
@@ -24,12 +24,12 @@ TEST_F(BurningMan, AFireKillsAPeasantWhoRunsBurningAndIsRemovedAfterHisRun) {
     EXPECT_EQ(at(peasant).hps, 2500 - 100);
     world_ticks(23);
     EXPECT_EQ(at(peasant).hps, 100);
-    EXPECT_EQ(at(peasant).type, CHIMP_PEASANT);
+    EXPECT_EQ(at(peasant).type, PERSON_PEASANT);
     world_ticks(1);
     EXPECT_EQ(at(peasant).status, CHIMP_TYPE_CHANGE);
-    EXPECT_EQ(at(peasant).queued_type, CHIMP_BURNING_MAN);
+    EXPECT_EQ(at(peasant).queued_type, PERSON_BURNING_MAN);
     world_ticks(1);
-    EXPECT_EQ(at(peasant).type, CHIMP_BURNING_MAN);
+    EXPECT_EQ(at(peasant).type, PERSON_BURNING_MAN);
     EXPECT_EQ(at(peasant).player, 0);
     EXPECT_EQ(at(peasant).dying, 1);
     EXPECT_EQ(at(peasant).fade, 8);
@@ -64,7 +64,7 @@ TEST_F(BurningMan, AShortRouteEndsWhereHeStands) {
     }
     g_tile_searcher.refresh_all_tiles();
     g_tile_searcher.relabel_regions(1);
-    const int32_t man = spawn_at(CHIMP_BURNING_MAN, 150, 150, 1);
+    const int32_t man = spawn_at(PERSON_BURNING_MAN, 150, 150, 1);
     ticks(2);
     EXPECT_EQ(at(man).ai_status, AI_DEATH_BURNING);
     EXPECT_EQ(at(man).tile_x, 150);
