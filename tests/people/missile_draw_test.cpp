@@ -5,6 +5,7 @@
 // VK_TEST_TMP).
 #include "people/missiles.h"
 #include "world/object_fixture.h"
+#include "world/png_file.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 

@@ -13,8 +13,6 @@ namespace vk {
 
 extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable
 extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
-extern uint8_t g_chunk_1018_placeholder[4];  // the world view's scroll x
-extern uint8_t g_chunk_1019_placeholder[4];  // the world view's scroll y
 extern uint8_t g_chunk_1056_placeholder[4];  // Scenario.start_year
 extern uint8_t g_chunk_1057_placeholder[4];  // Scenario.start_month
 extern uint8_t g_chunk_1058_placeholder[100];  // Scenario.starting_goods
