@@ -314,7 +314,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
     }
 
     if (is_map_object(m.kind)) {
-        map.appearance_bits[tile] = static_cast<uint16_t>(map.appearance_bits[tile] | 0x1000);
+        map.appearance_bits[tile] = static_cast<uint16_t>(map.appearance_bits[tile] | APPEARANCE_MAP_OBJECTS);
         const Structure* b = building_on(tile);
         bool keep = true;
         if (m.kind == MISSILE_KIND_BRAZIER) {

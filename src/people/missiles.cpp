@@ -452,14 +452,14 @@ void MissileTable::flag_missile_persons() {
 void MissileTable::drop_missiles_at_tile(int32_t tile) {
     if (tile < 0 || tile >= MAP_TILES) return;
     WorldMap& map = g_world_map;
-    if ((map.appearance_bits[tile] & 0x1000) == 0) return;
+    if ((map.appearance_bits[tile] & APPEARANCE_MAP_OBJECTS) == 0) return;
     for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
         Missile& m = slots[s];
         if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_1 && m.kind <= MISSILE_KIND_HEADS_ON_STAKES &&
             m.tile_index == tile)
             m.state = MISSILE_RELEASED;
     }
-    map.appearance_bits[tile] = static_cast<uint16_t>(map.appearance_bits[tile] & ~0x1000u);
+    map.appearance_bits[tile] = static_cast<uint16_t>(map.appearance_bits[tile] & ~static_cast<uint32_t>(APPEARANCE_MAP_OBJECTS));
 }
 
 void MissileTable::fix_missiles_after_load(int32_t saved_version, int32_t current_version) {
