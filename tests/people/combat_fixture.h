@@ -16,6 +16,9 @@ class CombatWorld : public PeopleWorld {
 protected:
     void SetUp() override {
         PeopleWorld::SetUp();
+        // A fixed table: the same draws on every run.
+        g_random_table.seed = 31337;
+        g_random_table.fill_random_table();
         clear_missiles();
         for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.game.teams[k] = k;
         g_lords_state.phase = 1;
@@ -39,6 +42,20 @@ protected:
     // The lords' enemy lists, as the periodic job keeps them.
     static void enemy_lists() {
         for (int32_t k = 0; k < LORD_RECORDS; ++k) build_enemy_list(k);
+    }
+    // The persons spawned so far made active (as their first update would),
+    // the enemy lists built and every distance to the nearest enemy taken,
+    // as the periodic jobs and the 64-tick refresh keep them in a game.
+    static void activate() {
+        ChimpManager& people = g_chimp_manager;
+        for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
+            if (people.slots[s].status == CHIMP_NEW) people.slots[s].status = CHIMP_ACTIVE;
+        enemy_lists();
+        for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+            Chimp& c = people.slots[s];
+            if (c.status != CHIMP_ACTIVE) continue;
+            c.enemyD = static_cast<int16_t>(c.player != 0 ? nearest_enemy_and_target(s) : nearest_enemy_distance(s));
+        }
     }
     // Game ticks: the persons, then the missiles.
     static void world_ticks(int32_t n) {

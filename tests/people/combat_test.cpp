@@ -16,30 +16,31 @@ class Combat : public CombatWorld {};
 TEST_F(Combat, AdjacentEnemiesPairAndLoseHitPointsByTheirRows) {
     const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
     const int32_t spear = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
-    enemy_lists();
-    // The first tick: the knight, reached first, finds the spearman not yet
-    // active; the spearman finds the knight, strikes, and the knight answers
-    // by taking him as its target.
+    activate();
+    // The knight, reached first, finds the spearman and strikes; the
+    // spearman answers by taking him as its target, and strikes in turn.
     ticks(1);
     EXPECT_EQ(at(knight).melee_target, spear);
     EXPECT_EQ(at(spear).melee_target, knight);
+    EXPECT_EQ(at(knight).ai_status, AI_FIGHTING);
     EXPECT_EQ(at(spear).ai_status, AI_FIGHTING);
-    EXPECT_EQ(at(spear).hps, 10000);
+    EXPECT_EQ(at(spear).hps, 10000 - 80);
     EXPECT_EQ(at(knight).hps, 20000 - 20);
     ticks(10);
-    EXPECT_EQ(at(knight).ai_status, AI_FIGHTING);
     // Knight on spearman 80 a tick, spearman on knight 20 (their rows).
-    EXPECT_EQ(at(spear).hps, 10000 - 10 * 80);
+    EXPECT_EQ(at(spear).hps, 10000 - 11 * 80);
     EXPECT_EQ(at(knight).hps, 20000 - 11 * 20);
-    EXPECT_EQ(at(spear).health_percent, 92);
+    EXPECT_EQ(at(spear).health_percent, 91);
     EXPECT_EQ(at(spear).health_tenths, 9);
     // The spearman falls on the knight's 125th blow, struck before his own
-    // in that tick (the knight's slot is lower): he struck 125 times.
-    ticks(115);
+    // in that tick (the knight's slot is lower): he struck 124 times.
+    ticks(113);
+    EXPECT_EQ(at(spear).dying, 0);
+    ticks(1);
     EXPECT_EQ(at(spear).hps, 0);
     EXPECT_EQ(at(spear).dying, 1);
     EXPECT_EQ(at(spear).ai_status, AI_DEATH_SLAIN);
-    EXPECT_EQ(at(knight).hps, 20000 - 125 * 20);
+    EXPECT_EQ(at(knight).hps, 20000 - 124 * 20);
     EXPECT_EQ(at(spear).last_attacker_player, 1);
 }
 
@@ -74,8 +75,7 @@ TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
 TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
     const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
     const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 151, 2);
-    enemy_lists();
-    ticks(1);  // both come alive; the knight strikes from the next tick on
+    activate();
     ticks(31);
     EXPECT_EQ(at(peasant).dying, 0);
     EXPECT_EQ(at(peasant).hps, 2500 - 31 * 80);
@@ -94,7 +94,7 @@ TEST_F(Combat, NoFightAcrossAWallOrWithinATeam) {
     const int32_t a = spawn_at(PERSON_SPEARMAN, 160, 160, 3);
     const int32_t b = spawn_at(PERSON_SPEARMAN, 161, 160, 4);
     g_lords_state.game.teams[4] = 3;
-    enemy_lists();
+    activate();
     ticks(20);
     EXPECT_EQ(at(on_wall).hps, 10000);
     EXPECT_EQ(at(below).hps, 20000);
@@ -106,7 +106,7 @@ TEST_F(Combat, NoFightAcrossAWallOrWithinATeam) {
 TEST_F(Combat, AWalkingTroopFightsOnlyFromItsNextTileCentre) {
     const int32_t walker = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
     const int32_t enemy = spawn_at(PERSON_SPEARMAN, 151, 153, 2);
-    enemy_lists();
+    activate();
     ticks(1);
     at(enemy).fights = 0;  // it stands still and lets the walker come
     ASSERT_EQ(g_chimp_manager.walk_to_tile(walker, 150, 160, 0), 1);
@@ -306,7 +306,7 @@ TEST_F(Combat, EnemyListsCountTroopsAndLeaveOutWhomTheyShould) {
 TEST_F(Combat, AStaleMeleeTargetIsDroppedNotFollowed) {
     const int32_t a = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
     const int32_t b = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
-    enemy_lists();
+    activate();
     ticks(1);
     ASSERT_EQ(at(a).melee_target, b);
     // The slot is reused by somebody else far away.
