@@ -57,6 +57,7 @@ constexpr int32_t TYPE_SIEGE_SITE_FIRST = 80;
 constexpr int32_t TYPE_SIEGE_SITE_LAST = 84;
 constexpr int32_t TYPE_TUNNEL_CONSTRUCTION = 85;
 constexpr int32_t TYPE_CESS_PIT = 91;
+constexpr int32_t TYPE_DOG_CAGE = 99;
 
 // The values creation copies from the type (one row per type).
 struct BuildingTypeInfo {

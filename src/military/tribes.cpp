@@ -17,5 +17,8 @@ void siege_ai_tick() {}
 void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
 void reassign_group_owner(int32_t, int32_t) {}
 int32_t group_member(int32_t, int32_t) { return 0; }
+// Until the groups are built no group is active and no herd is made.
+int32_t group_owner(int32_t) { return 0; }
+int32_t spawn_animal_group(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 }  // namespace vk

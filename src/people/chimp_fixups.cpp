@@ -9,8 +9,6 @@ namespace vk {
 
 namespace {
 
-constexpr int16_t CHIMP_CATAPULT = 39;
-constexpr int16_t CHIMP_TREBUCHET = 40;
 constexpr int16_t CHIMP_COW = 51;
 constexpr int16_t CHIMP_CHILD = 64;
 

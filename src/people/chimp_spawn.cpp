@@ -24,16 +24,12 @@ namespace {
 constexpr int16_t CHIMP_QUARRY_OX = 9;
 constexpr int16_t CHIMP_BREWER = 17;
 constexpr int16_t CHIMP_TANNER = 21;
-constexpr int16_t CHIMP_CATAPULT = 39;
-constexpr int16_t CHIMP_TREBUCHET = 40;
-constexpr int16_t CHIMP_MANGONEL = 41;
 constexpr int16_t CHIMP_COW = 51;
 constexpr int16_t CHIMP_DOG = 52;
 constexpr int16_t CHIMP_LORD = 55;
 constexpr int16_t CHIMP_LADY = 56;
 constexpr int16_t CHIMP_JESTER = 57;
 constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_BALLISTA = 61;
 constexpr int16_t CHIMP_CHICKEN = 62;
 constexpr int16_t CHIMP_MOTHER = 63;
 constexpr int16_t CHIMP_CHILD = 64;

@@ -35,6 +35,10 @@ constexpr int16_t CHIMP_ARCHER = 22;
 constexpr int16_t CHIMP_KNIGHT = 28;
 constexpr int16_t CHIMP_LADDERMAN = 29;
 constexpr int16_t CHIMP_ENGINEER = 30;
+constexpr int16_t CHIMP_CATAPULT = 39;
+constexpr int16_t CHIMP_TREBUCHET = 40;
+constexpr int16_t CHIMP_MANGONEL = 41;
+constexpr int16_t CHIMP_BALLISTA = 61;
 
 // The person record (1,044 bytes). Fields used differently by some types
 // have an accessor per meaning. `drop_height` and `drop_offset` (the height

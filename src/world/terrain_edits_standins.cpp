@@ -7,6 +7,8 @@ namespace vk {
 
 int32_t place_building(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 
+void editor_place_plant(int32_t, int32_t, int32_t) {}
+
 int32_t find_adjacent_structure_of_type(int32_t, int32_t x, int32_t y, int32_t size, int32_t type,
                                         int32_t previous) {
     const WorldMap& m = g_world_map;

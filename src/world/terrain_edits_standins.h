@@ -22,4 +22,9 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t build_code, i
 int32_t find_adjacent_structure_of_type(int32_t owner, int32_t x, int32_t y, int32_t size,
                                         int32_t type, int32_t previous);
 
+// --- Editor ---
+// Plants of the editor's chosen kind over the brush area of the size around
+// (x, y). Stand-in: places nothing.
+void editor_place_plant(int32_t x, int32_t y, int32_t size);
+
 }  // namespace vk

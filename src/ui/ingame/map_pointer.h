@@ -26,4 +26,8 @@ extern PanelSelection g_panel_selection;
 // The marker animation frame M of the map pointer (1..16), read by the map's icons.
 int32_t pointer_marker_frame();
 
+// The footprint side of a pointer mode (its placement class): 0 for the
+// tools, 1..13 for buildings and brushes, -1 for a mode that places nothing.
+int32_t pointer_mode_footprint(int32_t mode);
+
 }  // namespace vk
