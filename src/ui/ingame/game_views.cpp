@@ -94,13 +94,6 @@ void draw_side_picture(const char* name, int32_t x) {
     s.bottom_slot_count = held_count;
 }
 
-// The side pictures of a wide screen: the left one at x 0 and the right one
-// at right_x (the left one again where `same` is set).
-void draw_side_pictures(const char* left, const char* right, int32_t right_x) {
-    draw_side_picture(left, 0);
-    draw_side_picture(right, right_x);
-}
-
 // The display changed size since the edges were drawn: draw them again.
 void note_display_size() {
     GameViewState& v = g_game_view;
@@ -124,19 +117,10 @@ void draw_band_and_edges(bool military) {
     fill_screen(0, oy() + PANEL_BAND_TOP, d.width - 1, oy() + PANEL_BAND_BOTTOM, panel_colour());
     const int32_t mode = g_screen_state.game_mode;
     const bool editor = mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
-    if (d.screen_mode == 2) {
-        if (military)
-            draw_side_pictures("edge_military_1024l.tgx", editor ? "edge_military_1024l.tgx" : "edge_military_1024r.tgx",
-                               editor ? 896 : 912);
-        else
-            draw_side_pictures("edge1024l.tgx", editor ? "edge1024l.tgx" : "edge1024r.tgx", 912);
-    } else if (d.screen_mode == 3) {
-        if (military)
-            draw_side_pictures("edge_military_1280l.tgx", editor ? "edge_military_1280l.tgx" : "edge_military_1280r.tgx",
-                               1040);
-        else
-            draw_side_pictures("edge1280l.tgx", editor ? "edge1280l.tgx" : "edge1280r.tgx", 1040);
-    }
+    const SidePictures p = side_pictures_for(d.screen_mode, military, editor);
+    if (p.left == nullptr) return;
+    draw_side_picture(p.left, 0);
+    draw_side_picture(p.right, p.right_x);
 }
 
 bool panel_hidden_page(int32_t page) { return page == PANEL_HIDDEN || page == PANEL_HIDDEN_FROM_UNITS; }
@@ -228,6 +212,27 @@ void draw_radar() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Side pictures.
+
+SidePictures side_pictures_for(int32_t screen_mode, bool military, bool editor) {
+    if (screen_mode == 2) {
+        if (military)
+            return editor ? SidePictures{"edge_military_1024l.tgx", "edge_military_1024l.tgx", 896}
+                          : SidePictures{"edge_military_1024l.tgx", "edge_military_1024r.tgx", 912};
+        return editor ? SidePictures{"edge1024l.tgx", "edge1024l.tgx", 912}
+                      : SidePictures{"edge1024l.tgx", "edge1024r.tgx", 912};
+    }
+    if (screen_mode == 3) {
+        if (military)
+            return editor ? SidePictures{"edge_military_1280l.tgx", "edge_military_1280l.tgx", 1040}
+                          : SidePictures{"edge_military_1280l.tgx", "edge_military_1280r.tgx", 1040};
+        return editor ? SidePictures{"edge1280l.tgx", "edge1280l.tgx", 1040}
+                      : SidePictures{"edge1280l.tgx", "edge1280r.tgx", 1040};
+    }
+    return SidePictures{nullptr, nullptr, 0};
+}
+
+// ---------------------------------------------------------------------------
 // Layout origin.
 
 void set_layout_origin(int32_t screen) {
@@ -258,8 +263,11 @@ void editor_view_redraw() {
     note_display_size();
     if (g_game_view.edges_dirty != 0) {
         g_game_view.edges_dirty = 0;
-        if (d.screen_mode == 2) draw_side_pictures("edge1024l.tgx", "edge1024l.tgx", 912);
-        else if (d.screen_mode == 3) draw_side_pictures("edge1280l.tgx", "edge1280l.tgx", 1040);
+        const SidePictures p = side_pictures_for(d.screen_mode, false, true);
+        if (p.left != nullptr) {
+            draw_side_picture(p.left, 0);
+            draw_side_picture(p.right, p.right_x);
+        }
     }
 }
 
@@ -369,40 +377,49 @@ void draw_lord_face() {
     }
 }
 
-void draw_status_counters() {
-    const LordRecord& r = local_record();
+StatusCounters status_counters_of(const LordRecord& r) {
     const ScreenState& s = g_screen_state;
-    BackSurface back;
-    const int32_t held = g_text_system.text_target;
-    g_text_system.text_target = 0;
-
-    // Gold, right-aligned at 743.
+    StatusCounters c{};
     int32_t gold = std::clamp(r.goods[GOOD_GOLD], -99999, 99999);
     if (s.game_mode == GAME_MODE_MILITARY && s.mission == 12 &&
         g_lord_records[3].key_buildings[KEY_BUILDING_KEEP].slot > 0)
         gold = 0;
-    const int32_t gold_kind = std::abs(gold) >= 1000 ? 3 : 1;
-    const int32_t gold_colour = gold < 0 ? COUNTER_RED : COUNTER_GREEN;
-    draw_digits_at(gold, ox() + 743 - digits_width(gold, gold_kind), oy() + 537, gold_colour, gold_kind);
-
-    // Population / housing.
-    if (r.housing == 0) {
-        draw_digits_at(0, ox() + 729 - digits_width(0, 1), oy() + 552, COUNTER_GREEN, 1);
+    c.gold = {gold, gold >= 1000 || gold <= -1000 ? 3 : 1, gold < 0 ? COUNTER_RED : COUNTER_GREEN};
+    c.housing_shown = r.housing != 0;
+    if (!c.housing_shown) {
+        c.people = {0, 1, COUNTER_GREEN};
     } else {
         const int32_t people = std::clamp(r.population, 0, 999);
         const int32_t housing = std::clamp(r.housing, 0, 999);
-        const int32_t kind = (housing >= 100 || people >= 100) ? 3 : 1;
+        const int32_t set = (housing >= 100 || people >= 100) ? 3 : 1;
         const int32_t colour = r.crowding > 100 ? COUNTER_RED : COUNTER_GREEN;
-        draw_digits_at(people, ox() + 729 - digits_width(people, kind), oy() + 552, colour, kind);
-        // The slash at 729; the housing follows it.
-        const int32_t slash = g_text_system.draw_text("/", ox() + 729, oy() + 552, 0, colour, 16, 0, 0) - (ox() + 729);
-        draw_digits_at(housing, ox() + (kind == 3 ? 729 : 727) + slash, oy() + 552, colour, kind);
+        c.people = {people, set, colour};
+        c.housing = {housing, set, colour};
     }
-
-    // Popularity, centred on 747.
     const int32_t popularity = std::clamp(r.popularity / 100, 0, 100);
-    const int32_t pw = digits_width(popularity, 0);
-    draw_digits_at(popularity, ox() + 747 - pw / 2, oy() + 515, popularity < 50 ? COUNTER_RED : COUNTER_GREEN, 0);
+    c.popularity = {popularity, 0, popularity < 50 ? COUNTER_RED : COUNTER_GREEN};
+    return c;
+}
+
+void draw_status_counters() {
+    const StatusCounters c = status_counters_of(local_record());
+    BackSurface back;
+    const int32_t held = g_text_system.text_target;
+    g_text_system.text_target = 0;
+    // Gold, right-aligned at 743.
+    draw_digits_at(c.gold.value, ox() + 743 - digits_width(c.gold.value, c.gold.digit_set), oy() + 537,
+                   c.gold.colour, c.gold.digit_set);
+    // People right-aligned at 729, the slash at 729, the housing after it.
+    const StatusCounter& p = c.people;
+    draw_digits_at(p.value, ox() + 729 - digits_width(p.value, p.digit_set), oy() + 552, p.colour, p.digit_set);
+    if (c.housing_shown) {
+        const int32_t slash = g_text_system.draw_text("/", ox() + 729, oy() + 552, 0, p.colour, 16, 0, 0) - (ox() + 729);
+        const StatusCounter& h = c.housing;
+        draw_digits_at(h.value, ox() + (h.digit_set == 3 ? 729 : 727) + slash, oy() + 552, h.colour, h.digit_set);
+    }
+    // Popularity, centred on 747.
+    const StatusCounter& q = c.popularity;
+    draw_digits_at(q.value, ox() + 747 - digits_width(q.value, q.digit_set) / 2, oy() + 515, q.colour, q.digit_set);
     g_text_system.text_target = held;
 }
 
@@ -411,16 +428,22 @@ void draw_report_button(int32_t) {
     draw_status_counters();
 }
 
-void draw_panel_counter(int32_t x, int32_t y, int32_t value, int32_t style) {
+PanelCounterText panel_counter_text(int32_t value, int32_t style) {
+    PanelCounterText t{};
     const int32_t n = value / 25;
-    char text[16];
-    std::snprintf(text, sizeof text, n > 0 ? "+%d" : "%d", n);
-    const int32_t colour = n > 0 ? TEXT_GREEN : n == 0 ? TEXT_CREAM : COUNTER_RED;
-    g_text_system.draw_text_shadowed(text, x, y + 2, -1, colour, TEXT_BLACK, 18, 0, 0);
-    BackSurface back;
+    std::snprintf(t.text, sizeof t.text, n > 0 ? "+%d" : "%d", n);
+    t.colour = n > 0 ? TEXT_GREEN : n == 0 ? TEXT_CREAM : COUNTER_RED;
     const int32_t icon = n > 0 ? 0 : n == 0 ? 1 : 2;
-    if (style != 0) g_sprite_store.draw_image(PANEL_ICON_COLLECTION, 128 + icon, x, y - 4);
-    else g_sprite_store.draw_image(PANEL_ICON_COLLECTION, 131 + icon, x, y + 1);
+    t.icon_frame = (style != 0 ? 128 : 131) + icon;
+    t.icon_dy = style != 0 ? -4 : 1;
+    return t;
+}
+
+void draw_panel_counter(int32_t x, int32_t y, int32_t value, int32_t style) {
+    const PanelCounterText t = panel_counter_text(value, style);
+    g_text_system.draw_text_shadowed(t.text, x, y + 2, -1, t.colour, TEXT_BLACK, 18, 0, 0);
+    BackSurface back;
+    g_sprite_store.draw_image(PANEL_ICON_COLLECTION, t.icon_frame, x, y + t.icon_dy);
 }
 
 void start_face_reaction(int32_t kind) {

@@ -98,6 +98,39 @@ void enter_game_view();
 // the interface root and the active widget list.
 void set_layout_origin(int32_t screen);
 
+// The side pictures of a wide screen for screens 14 and 16: the left one
+// at x 0 and the right one at right_x; both null at 800 x 600 and 640 x 480.
+struct SidePictures {
+    const char* left;
+    const char* right;
+    int32_t right_x;
+};
+SidePictures side_pictures_for(int32_t screen_mode, bool military_page, bool editor_mode);
+
+// The looks of the panel's numbers.
+struct PanelCounterText {
+    char text[16];       // the value / 25 with its sign
+    int32_t colour;      // 0x00BBGGRR
+    int32_t icon_frame;  // of the panel icon collection
+    int32_t icon_dy;     // the icon's y from the counter's y
+};
+PanelCounterText panel_counter_text(int32_t value, int32_t style);
+
+struct StatusCounter {
+    int32_t value;
+    int32_t digit_set;  // 0..3
+    int32_t colour;     // 0x00BBGGRR
+};
+struct StatusCounters {
+    StatusCounter gold;
+    StatusCounter people;   // with housing 0: 0 in dark green, set 1
+    StatusCounter housing;  // not shown with housing 0
+    bool housing_shown;
+    StatusCounter popularity;
+};
+struct LordRecord;
+StatusCounters status_counters_of(const LordRecord& lord);
+
 // Panel drawing.
 void draw_lord_face();
 void draw_status_counters();
