@@ -104,6 +104,38 @@ int32_t type_anchor_x(int32_t type);
 int32_t type_anchor_y(int32_t type);
 int32_t type_panel_value(int32_t type);
 
+// Build codes (the pointer modes and the placement command's code) named by
+// the interface and the commands.
+constexpr int32_t BUILD_CODE_NONE = 0;
+constexpr int32_t BUILD_CODE_WALL_STONE = 25;
+constexpr int32_t BUILD_CODE_WALL_CRENELLATED = 26;
+constexpr int32_t BUILD_CODE_STAIRS = 27;
+constexpr int32_t BUILD_CODE_DEMOLISH = 39;
+constexpr int32_t BUILD_CODE_MOAT_REMOVE = 44;  // map editor: takes a moat away
+constexpr int32_t BUILD_CODE_MOAT_DUG = 45;     // map editor: a dug moat at once
+constexpr int32_t BUILD_CODE_WALL_WOOD = 46;
+constexpr int32_t BUILD_CODE_KEEP_1 = 60;
+constexpr int32_t BUILD_CODE_KEEP_5 = 64;
+constexpr int32_t BUILD_CODE_TUNNEL_CONSTRUCTION = 66;
+constexpr int32_t BUILD_CODE_PITCH_DITCH = 99;
+constexpr int32_t BUILD_CODE_GATE_MAIN = 101;
+constexpr int32_t BUILD_CODE_GATE_INNER = 102;
+constexpr int32_t BUILD_CODE_DRAWBRIDGE = 105;
+constexpr int32_t BUILD_CODE_MOAT_MARK = 106;   // marks tiles for digging
+constexpr int32_t BUILD_CODE_MOAT_UNMARK = 107;
+constexpr int32_t BUILD_CODE_FLAG_FIRST = 120;  // 120..123: the four flags (missile kinds 10..13)
+constexpr int32_t BUILD_CODE_FLAG_LAST = 123;
+constexpr int32_t BUILD_CODE_HEADS_ON_STAKES = 129;
+constexpr int32_t BUILD_CODE_GATE_WOOD_FIRST = 140;
+constexpr int32_t BUILD_CODE_GATE_WOOD_LAST = 143;
+constexpr int32_t BUILD_CODE_BRAZIER = 148;
+constexpr int32_t BUILD_CODE_SIEGE_CATAPULT = 190;
+constexpr int32_t BUILD_CODE_SIEGE_SHIELD = 194;
+constexpr int32_t BUILD_CODE_MANGONEL = 210;    // on a tower; costs as type 86
+constexpr int32_t BUILD_CODE_BALLISTA = 211;    // on a tower; costs as type 87
+constexpr int32_t BUILD_CODE_EDITOR_ITEM_FIRST = 270;  // 270..286: the editor's troops and engines
+constexpr int32_t BUILD_CODE_EDITOR_ITEM_LAST = 286;
+
 // The building type of a build command's code, 0 for wall and tool codes
 // and for every code the table does not list.
 int32_t build_code_to_structure_type(int32_t code);

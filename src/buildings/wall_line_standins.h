@@ -3,6 +3,8 @@
 // work replaces them at their own home.
 #pragma once
 
+#include "buildings/structure_types.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -19,14 +21,10 @@ struct WallLineState {
 
 extern WallLineState g_wall_line;
 
-// Wall build codes: stone, crenellated, stairs, wooden.
-constexpr int32_t BUILD_CODE_WALL_STONE = 25;
-constexpr int32_t BUILD_CODE_WALL_CRENELLATED = 26;
-constexpr int32_t BUILD_CODE_WALL_STAIRS = 27;
-constexpr int32_t BUILD_CODE_WALL_WOODEN = 46;
+// The wall build codes: stone, crenellated, stairs, wooden.
 constexpr bool is_wall_build_code(int32_t code) {
-    return code == BUILD_CODE_WALL_STONE || code == BUILD_CODE_WALL_CRENELLATED || code == BUILD_CODE_WALL_STAIRS ||
-           code == BUILD_CODE_WALL_WOODEN;
+    return code == BUILD_CODE_WALL_STONE || code == BUILD_CODE_WALL_CRENELLATED || code == BUILD_CODE_STAIRS ||
+           code == BUILD_CODE_WALL_WOOD;
 }
 
 // Stand-in: every line inside the map is accepted.

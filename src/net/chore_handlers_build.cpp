@@ -278,7 +278,7 @@ void chore_demolish(NetSession& s) {
     if (b->owner == s.local_slot) {
         const int32_t type = b->type;
         if (type == TYPE_GATE_MAIN || type == TYPE_GATE_INNER || (type >= 75 && type <= 78))
-            play_effect_at(b->tile_x, b->tile_y, 150);
+            play_effect_at(b->tile_x, b->tile_y, EFFECT_GATE_OR_TOWER_FALLS);
         else
             g_sound_director.play_speech("buildingwreck_01.wav");
     }
@@ -325,7 +325,7 @@ void chore_place_engine(NetSession& s) {
     if (b == nullptr || b->state != STRUCTURE_LIVE || !is_gate_or_tower_type(b->type) || b->mounted_engine != 0 ||
         b->owner != s.sender_slot)
         return s.reject_chore();
-    const int32_t code = type == CHIMP_MANGONEL ? 210 : 211;
+    const int32_t code = type == CHIMP_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
     if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, 0) == 0) return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
     if (engine == 0) return;
@@ -337,15 +337,15 @@ void chore_place_object(NetSession& s) {
     Fields f(s);
     const int32_t owner = f.i8(), x = f.i16(), y = f.i16(), height = f.i16(), kind = f.i8(), variant = f.i8();
     if (!f.executing()) return;
-    if (kind < 10 || kind > 15 || !in_map(x, y) || height < 0 || height > 255 || variant < 0 || variant > 6)
+    if (kind < MISSILE_KIND_FLAG_1 || kind > MISSILE_KIND_HEADS_ON_STAKES || !in_map(x, y) || height < 0 || height > 255 || variant < 0 || variant > 6)
         return s.reject_chore();
     // The owner comes from the sender; the editor places for its owner lord.
     if (owner < 1 || owner > MAX_PLAYER_SLOTS || !acts_for(s, owner)) return s.reject_chore();
     const int32_t entry = spawn_missile(0, owner, variant, x * 8 + 4, y * 8 + 4, height, x * 8 + 4, y * 8 + 4,
                                         height, kind, 0);
-    if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == 14) {
+    if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == MISSILE_KIND_BRAZIER) {
         int32_t stone = 0, gold = 0;
-        g_structure_table.build_code_cost(148, stone, gold);
+        g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
         g_structure_table.take_goods_from_stores(owner, GOOD_GOLD, gold, 0);
     }
     if (entry != 0 && s.sender_slot == s.local_slot) arm_undo_object(entry);
@@ -359,7 +359,7 @@ void chore_undo_object(NetSession& s) {
     if (s.networked != 0) return s.reject_chore();
     if (kind == 1) {
         Missile* e = missile_at(index);
-        if (e == nullptr || e->state == 0 || e->kind < 10 || e->kind > 15 || !acts_for(s, e->owner))
+        if (e == nullptr || e->state == 0 || e->kind < MISSILE_KIND_FLAG_1 || e->kind > MISSILE_KIND_HEADS_ON_STAKES || !acts_for(s, e->owner))
             return s.reject_chore();
         e->state = 3;
         return;

@@ -373,7 +373,7 @@ void update_cursor_shape() {
     const ScreenState& s = g_screen_state;
     int32_t kind = CURSOR_KIND_DEFAULT;
     if (c.busy) kind = CURSOR_KIND_BUSY;
-    else if (g_world_map.pointer_mode == POINTER_MODE_DEMOLISH && g_world_view.pointer_over_map != 0)
+    else if (g_world_map.pointer_mode == BUILD_CODE_DEMOLISH && g_world_view.pointer_over_map != 0)
         kind = g_map_pointer.hover_blocked != 0 ? CURSOR_KIND_REFUSED : CURSOR_KIND_DEMOLISH;
     else if ((c.hover_kind >= 0 && c.hover_kind <= 999) || s.screen == SCREEN_STARTUP) kind = CURSOR_KIND_OBJECT;
     else if (s.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;

@@ -223,15 +223,15 @@ TEST_F(GameViewsTest, TheRadarClickClosesAMessageInsteadOfMovingTheView) {
 TEST_F(GameViewsTest, ResettingThePanelClearsPauseModeAndOverlays) {
     g_world_map.pointer_mode = 51;
     game_paused = 1;
-    show_overlay(OVERLAY_HINT, 1);
-    show_overlay(OVERLAY_NETWORK, 1);
+    show_overlay(OVERLAY_WARNING, 1);
+    show_overlay(OVERLAY_MP_OWNER, 1);
     g_game_view.message_video_on = 1;
     g_map_pointer.execution_armed = 1;
     reset_panel_state();
     EXPECT_EQ(g_world_map.pointer_mode, 0);
     EXPECT_EQ(game_paused, 0);
-    EXPECT_FALSE(overlay_visible(OVERLAY_HINT));
-    EXPECT_FALSE(overlay_visible(OVERLAY_NETWORK));
+    EXPECT_FALSE(overlay_visible(OVERLAY_WARNING));
+    EXPECT_FALSE(overlay_visible(OVERLAY_MP_OWNER));
     EXPECT_EQ(g_game_view.message_video_on, 0);
     EXPECT_EQ(g_map_pointer.execution_armed, 0);
 }

@@ -209,7 +209,7 @@ TEST_F(MapPointerTest, TheDemolishPointerNamesTheBuildingAndItsSerial) {
     const int32_t house = build_live(TYPE_HOUSE, 1, 150, 150);
     for (int32_t dy = 0; dy < 3; ++dy)
         for (int32_t dx = 0; dx < 3; ++dx) g_world_map.building_id[test::tile(150 + dx, 150 + dy)] = static_cast<int16_t>(house);
-    g_world_map.pointer_mode = POINTER_MODE_DEMOLISH;
+    g_world_map.pointer_mode = BUILD_CODE_DEMOLISH;
     pointer_at(151, 151, true, true);
     placement_frame();
     for (int32_t dy = 0; dy < 3; ++dy)
@@ -223,7 +223,7 @@ TEST_F(MapPointerTest, DemolishingAWallPieceMarksItAtOnce) {
     WorldMap& m = g_world_map;
     const int32_t t = test::tile(150, 150);
     m.tile_flags[t] |= TILE_WALL;
-    m.pointer_mode = POINTER_MODE_DEMOLISH;
+    m.pointer_mode = BUILD_CODE_DEMOLISH;
     pointer_at(150, 150, true, true);
     placement_frame();
     EXPECT_NE(m.appearance_bits[t] & 0x400, 0);

@@ -301,10 +301,10 @@ void game_view_enter(int32_t) {
         g_chimp_manager.sync_selection_count[local_lord()] = 0;
         g_map_pointer.pointer_state = POINTER_NOTHING_SELECTED;
     }
-    show_overlay(OVERLAY_HINT, 0);
+    show_overlay(OVERLAY_WARNING, 0);
     g_game_view.edges_dirty = 1;
-    if (scenario_deadline_trigger_index >= 0) show_overlay(OVERLAY_DEADLINE, 1);
-    if (g_net_session.networked != 0) show_overlay(OVERLAY_NETWORK, 1);
+    if (scenario_deadline_trigger_index >= 0) show_overlay(OVERLAY_TIME_LIMIT, 1);
+    if (g_net_session.networked != 0) show_overlay(OVERLAY_MP_OWNER, 1);
 }
 
 void game_view_redraw() {
@@ -369,7 +369,7 @@ void draw_lord_face() {
     v.face_frame = std::clamp(v.face_frame, 1, LORD_FACE_FRAMES);
     g_sprite_store.draw_image(LORD_FACE_COLLECTION, v.face_frame, ox() + FACE_X, oy() + FACE_Y);
     if (s.screen == SCREEN_GAME && s.sub_screen != PANEL_UNIT_COMMANDS && time_frozen == 0 &&
-        !overlay_visible(OVERLAY_HINT)) {
+        !overlay_visible(OVERLAY_WARNING)) {
         const int32_t held = g_text_system.text_target;
         g_text_system.text_target = 0;
         draw_month_and_year(ox() + 292, g_display.height - 17, false);
@@ -584,7 +584,7 @@ void stop_panel_video(int32_t) {
 
 void draw_date_overlay(int32_t x, int32_t y) {
     const ScreenState& s = g_screen_state;
-    if (time_frozen != 0 || s.screen == SCREEN_EDITOR_VIEW || overlay_visible(OVERLAY_HINT) ||
+    if (time_frozen != 0 || s.screen == SCREEN_EDITOR_VIEW || overlay_visible(OVERLAY_WARNING) ||
         (s.screen == SCREEN_GAME_INFO && s.sub_screen == 1))
         return;
     draw_month_and_year(x, y, true);
@@ -595,7 +595,7 @@ void draw_goods_column_overlay(int32_t x, int32_t y) {
     if (s.screen == SCREEN_EDITOR_VIEW || s.game_mode == GAME_MODE_MAP_EDITOR) return;
     if (s.game_mode == GAME_MODE_CUSTOM && scenario_type == 0 && g_net_session.local_slot == 2) return;
     GameViewState& v = g_game_view;
-    if (overlay_visible(26) || overlay_visible(OVERLAY_DEADLINE)) y += 50;
+    if (overlay_visible(OVERLAY_NOTICE_BOX) || overlay_visible(OVERLAY_TIME_LIMIT)) y += 50;
     if (s.game_mode == GAME_MODE_SCENARIO_EDITOR) v.goods_column_slide = 30;
     if (v.goods_column_slide > 0) --v.goods_column_slide;
     y += v.goods_column_slide;
@@ -636,7 +636,8 @@ void reset_panel_state() {
     p.video_started = 0;
     p.foreign_structure = 0;
     p.foreign_serial = 0;
-    for (int32_t id : {20, 21, 17, 16, 25, 19, 26, 27, 28}) show_overlay(id, 0);
+    for (int32_t id : {OVERLAY_WARNING, OVERLAY_MP_OWNER, OVERLAY_MP_NOTICE, OVERLAY_MP_RESULT, OVERLAY_MP_PLAYERS,
+                       OVERLAY_MP_WAITING, OVERLAY_NOTICE_BOX, OVERLAY_TIME_LIMIT, OVERLAY_LAG_NOTICE}) show_overlay(id, 0);
     if (g_popup_slider.open_id == 19) open_popup(g_popup_slider, -1, 0);
     message_queue_clear();
     game_paused = 0;

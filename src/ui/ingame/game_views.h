@@ -43,14 +43,6 @@ constexpr int32_t PANEL_FACE_EDITOR = 3;    // at (0, 434)
 constexpr int32_t PANEL_FACE_UNITS = 5;     // the unit-command page, at (0, 445)
 constexpr int32_t BUILD_BACKDROP_FRAME = 7;
 
-// Overlays whose drawing belongs to the views.
-constexpr int32_t OVERLAY_STATUS_COUNT = 1;   // the date
-constexpr int32_t OVERLAY_STATUS_ICONS = 12;  // the start-goods column
-constexpr int32_t OVERLAY_HINT = 20;
-constexpr int32_t OVERLAY_NETWORK = 21;
-constexpr int32_t OVERLAY_PLAYER_LIST = 25;
-constexpr int32_t OVERLAY_DEADLINE = 27;
-
 // What the views keep between frames (local to this machine).
 struct GameViewState {
     int32_t edges_dirty = 1;       // the band and the side pictures must be drawn again

@@ -19,6 +19,7 @@
 #include "platform/input/window_procedure.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
+#include "platform/sound/sound_tables.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
 #include "ui/overlays.h"
@@ -123,14 +124,14 @@ void react_to_placement(int32_t code) {
 
 // The variant a placement command carries for the code.
 int32_t placement_command_variant(int32_t code) {
-    if (code == 101 || code == 102) return g_world_map.preview_variant;
-    if (code >= 140 && code <= 143) return (code - 140) * 2;
+    if (code == BUILD_CODE_GATE_MAIN || code == BUILD_CODE_GATE_INNER) return g_world_map.preview_variant;
+    if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) return (code - BUILD_CODE_GATE_WOOD_FIRST) * 2;
     if (code == 144 || code == 146) return 81;
     if (code == 145 || code == 147) return 80;
     return placement_variant;
 }
 
-bool is_keep_code(int32_t code) { return code >= 60 && code <= 64; }
+bool is_keep_code(int32_t code) { return code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5; }
 
 // The placement check of the code's footprint centred on (x, y); on the
 // editor view a keep tries each smaller kind after its own. Leaves the code
@@ -140,7 +141,7 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     placement_reason = 0;
     int32_t result = check_placement(lord, x - size / 2, y - size / 2, code, size);
     if (result != 0 && g_screen_state.screen == SCREEN_EDITOR_VIEW && is_keep_code(code)) {
-        for (int32_t k = code - 1; k >= 60 && result != 0; --k) {
+        for (int32_t k = code - 1; k >= BUILD_CODE_KEEP_1 && result != 0; --k) {
             const int32_t n = pointer_mode_footprint(k);
             placement_reason = 0;
             const int32_t r = check_placement(lord, x - n / 2, y - n / 2, k, n);
@@ -154,7 +155,7 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     if (result == 0) {
         const int32_t cx = x - size / 2, cy = y - size / 2;
         if (code == 50 || code == 75 || code == 76 || (code >= 82 && code <= 85)) workshop_wall_side(cx, cy);
-        if (code == 105) {
+        if (code == BUILD_CODE_DRAWBRIDGE) {
             find_drawbridge_gatehouse(cx, cy);
             result = g_world_map.placement_result;
         }
@@ -182,11 +183,11 @@ void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     if (queue(CHORE_PLACE_BUILDING, {cx, cy, code, size, variant, local_selection_group()}) == 0) return;
     add_map_marker(cx, cy, code, variant);
     react_to_placement(code);
-    if (code >= 190 && code <= 194) {
+    if (code >= BUILD_CODE_SIEGE_CATAPULT && code <= BUILD_CODE_SIEGE_SHIELD) {
         g_world_map.pointer_mode = 0;
         g_sound_director.play_speech("engineer_s21.wav");
     }
-    if (code == 66) g_world_map.pointer_mode = 0;
+    if (code == BUILD_CODE_TUNNEL_CONSTRUCTION) g_world_map.pointer_mode = 0;
 }
 
 // The land and moat brushes of the pointer: their variant of the moat land class.
@@ -229,7 +230,7 @@ void pitch_ditch_brush(int32_t x, int32_t y) {
     const int32_t t = tile_at(x, y);
     if (c.left_held == 0 && c.left_pressed == 0) {
         mp.pitch_last_tile = -1;
-        int32_t code = POINTER_MODE_PITCH_DITCH, size = 1;
+        int32_t code = BUILD_CODE_PITCH_DITCH, size = 1;
         check_footprint(x, y, code, size);
         show_placement_preview(x, y, code, size);
         return;
@@ -237,31 +238,31 @@ void pitch_ditch_brush(int32_t x, int32_t y) {
     if (t == mp.pitch_last_tile) return;
     if (mp.pitch_last_tile < 0) arm_undo_pitch();
     mp.pitch_last_tile = t;
-    place_building_at(x, y, POINTER_MODE_PITCH_DITCH, 1);
+    place_building_at(x, y, BUILD_CODE_PITCH_DITCH, 1);
 }
 
 // The tools of size 0: map objects and the tower engines.
 void place_tool(int32_t mode, int32_t x, int32_t y) {
     MapPointer& mp = g_map_pointer;
     const int32_t lord = local_lord();
-    if (mode >= POINTER_MODE_FIRST_EDITOR_ITEM && mode <= POINTER_MODE_LAST_EDITOR_ITEM) {
+    if (mode >= BUILD_CODE_EDITOR_ITEM_FIRST && mode <= BUILD_CODE_EDITOR_ITEM_LAST) {
         place_editor_item();
         return;
     }
-    if (mode == 210 || mode == 211) {
+    if (mode == BUILD_CODE_MANGONEL || mode == BUILD_CODE_BALLISTA) {
         const Structure* b = structure_at(g_world_map.building_id[tile_at(x, y)]);
         const bool fits = b != nullptr && b->state == STRUCTURE_LIVE && b->owner == lord &&
                           is_gate_or_tower_type(b->type) && b->mounted_engine == 0;
         if (!clicked() || !fits) return;
         if (g_lords_state.can_afford_building(mode, lord, 1) == 0) return;
-        queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == 210 ? CHIMP_MANGONEL : CHIMP_BALLISTA});
+        queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? CHIMP_MANGONEL : CHIMP_BALLISTA});
         add_map_marker(x, y, mode, 0);
         return;
     }
     int32_t kind = 0, variant = 0;
-    if (mode >= 120 && mode <= 123) kind = 10 + (mode - 120);
-    else if (mode == 129) kind = 15, variant = mp.object_variant;
-    else if (mode == 148) kind = 14;
+    if (mode >= BUILD_CODE_FLAG_FIRST && mode <= BUILD_CODE_FLAG_LAST) kind = MISSILE_KIND_FLAG_1 + (mode - BUILD_CODE_FLAG_FIRST);
+    else if (mode == BUILD_CODE_HEADS_ON_STAKES) kind = MISSILE_KIND_HEADS_ON_STAKES, variant = mp.object_variant;
+    else if (mode == BUILD_CODE_BRAZIER) kind = MISSILE_KIND_BRAZIER;
     else return;
     const bool free = tile_free_of(x, y, ITEM_BLOCKING_FLAGS);
     if (!clicked()) {
@@ -270,16 +271,16 @@ void place_tool(int32_t mode, int32_t x, int32_t y) {
         return;
     }
     if (!free) return;
-    if (mode == 148 && game_mode() == GAME_MODE_SCENARIO_EDITOR) {
+    if (mode == BUILD_CODE_BRAZIER && game_mode() == GAME_MODE_SCENARIO_EDITOR) {
         int32_t stone = 0, gold = 0;
-        g_structure_table.build_code_cost(148, stone, gold);
+        g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
         if (g_lord_records[lord].start_goods[GOOD_GOLD] < gold) return;
     }
     const int32_t owner = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : lord;
     if (queue(CHORE_PLACE_OBJECT, {owner, x, y, tile_height(x, y), kind, variant}) == 0) return;
     add_map_marker(x, y, mode, variant);
-    if (mode == 121) play_effect_at(x, y, 204);
-    if (mode == 129) mp.object_variant = g_presentation_random.next() % 7;
+    if (mode == BUILD_CODE_FLAG_FIRST + 1) play_effect_at(x, y, EFFECT_FLAG_LARGE);
+    if (mode == BUILD_CODE_HEADS_ON_STAKES) mp.object_variant = g_presentation_random.next() % 7;
 }
 
 }  // namespace
@@ -377,8 +378,8 @@ void map_pointer_dispatch(int32_t) {
         } else if (s.sub_screen == BUILD_PAGE_GRANARY_FIRST) {
             value = 2;
         }
-        if (value >= 0 && g_screen_overlays[OVERLAY_HINT].value != value) {
-            show_overlay(OVERLAY_HINT, value);
+        if (value >= 0 && g_screen_overlays[OVERLAY_WARNING].value != value) {
+            show_overlay(OVERLAY_WARNING, value);
             redraw_all = 1;
         }
     }
@@ -403,9 +404,9 @@ void map_pointer_dispatch(int32_t) {
 
     // 3. The right button.
     if (c.right_pressed) {
-        if (m.pointer_mode != POINTER_MODE_DIG_MOAT || v.pointer_over_map == 0) m.pointer_mode = 0;
+        if (m.pointer_mode != BUILD_CODE_MOAT_MARK || v.pointer_over_map == 0) m.pointer_mode = 0;
         mp.gesture_made = 0;
-    } else if (c.right_released && m.pointer_mode == POINTER_MODE_DIG_MOAT && mp.gesture_made == 0) {
+    } else if (c.right_released && m.pointer_mode == BUILD_CODE_MOAT_MARK && mp.gesture_made == 0) {
         m.pointer_mode = 0;
     }
     if (v.pointer_over_map == 0) {
@@ -462,7 +463,7 @@ void drag_place(int32_t) {
     MapPointer& mp = g_map_pointer;
     const CursorSet& c = g_cursor_set;
     WorldView& v = g_world_view;
-    mp.cursor_class = mode == BUILD_CODE_WALL_WOODEN ? 1001 : 1000;
+    mp.cursor_class = mode == BUILD_CODE_WALL_WOOD ? 1001 : 1000;
     int32_t x = 0, y = 0;
     if (!pointer_tile(x, y)) return;
     if (c.left_pressed) {
@@ -477,7 +478,7 @@ void drag_place(int32_t) {
         mp.wall_dragging = 0;
     }
     const int32_t lord = local_lord();
-    const int32_t limit = g_lords_state.wall_segments_affordable(lord, mode == BUILD_CODE_WALL_WOODEN ? GOOD_WOOD : GOOD_STONE);
+    const int32_t limit = g_lords_state.wall_segments_affordable(lord, mode == BUILD_CODE_WALL_WOOD ? GOOD_WOOD : GOOD_STONE);
     WallLineState& w = g_wall_line;
     w.limit = limit;
     check_wall_line(lord, mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode);
@@ -498,7 +499,7 @@ void drag_place(int32_t) {
 void place_under_pointer(int32_t) {
     const WorldMap& m = g_world_map;
     const int32_t mode = m.pointer_mode;
-    if (mode == 0 || mode == POINTER_MODE_DEMOLISH || is_wall_mode(mode)) return;
+    if (mode == 0 || mode == BUILD_CODE_DEMOLISH || is_wall_mode(mode)) return;
     int32_t size = pointer_mode_footprint(mode);
     if (size < 0) return;
     int32_t x = 0, y = 0;
@@ -511,7 +512,7 @@ void place_under_pointer(int32_t) {
         moat_brush(mode, x, y);
         return;
     }
-    if (mode == POINTER_MODE_PITCH_DITCH) {
+    if (mode == BUILD_CODE_PITCH_DITCH) {
         pitch_ditch_brush(x, y);
         return;
     }
@@ -536,8 +537,8 @@ void place_editor_item() {
         {0, 40, true},   {0, 59, true},  {0, 58, true},  {0, 60, true},  {2, 5, false},
     };
     const int32_t mode = g_world_map.pointer_mode;
-    if (mode < POINTER_MODE_FIRST_EDITOR_ITEM || mode > POINTER_MODE_LAST_EDITOR_ITEM) return;
-    const Item& item = ITEMS[mode - POINTER_MODE_FIRST_EDITOR_ITEM];
+    if (mode < BUILD_CODE_EDITOR_ITEM_FIRST || mode > BUILD_CODE_EDITOR_ITEM_LAST) return;
+    const Item& item = ITEMS[mode - BUILD_CODE_EDITOR_ITEM_FIRST];
     int32_t x = 0, y = 0;
     if (!pointer_tile(x, y)) return;
     const bool free = tile_free_of(x, y, item.heavy ? HEAVY_ITEM_BLOCKING_FLAGS : ITEM_BLOCKING_FLAGS);
@@ -567,7 +568,7 @@ void place_editor_item() {
 
 void mark_target(int32_t) {
     WorldMap& m = g_world_map;
-    if (m.pointer_mode != POINTER_MODE_DEMOLISH) return;
+    if (m.pointer_mode != BUILD_CODE_DEMOLISH) return;
     MapPointer& mp = g_map_pointer;
     const CursorSet& c = g_cursor_set;
     const WorldView& v = g_world_view;
@@ -589,11 +590,11 @@ void mark_target(int32_t) {
         Chimp* p = chimp_at(v.chimp_under_mouse);
         if (p != nullptr && p->player == lord && p->hps > 0 && p->type != 55 && p->dying == 0) {
             if (p->type == CHIMP_ENGINEER && p->carried == 1)
-                spawn_missile(26, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
+                spawn_missile(MISSILE_KIND_SMOKE, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
             p->dying = 1;
             p->ai_status = 114;
-            spawn_missile(30, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
-            play_effect_at(p->tile_x, p->tile_y, 151);
+            spawn_missile(MISSILE_KIND_DEBRIS, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
+            play_effect_at(p->tile_x, p->tile_y, EFFECT_EXECUTION);
             return;
         }
     }
@@ -819,7 +820,7 @@ void on_map_pointer_frame(int32_t) {
     // military mission 6, or under the start-of-game hint.
     if (outcome_popup_state != 0) return;
     if (s.game_mode == GAME_MODE_MILITARY && s.mission == 6 && s.mission_script_flag == 0) return;
-    if (overlay_visible(OVERLAY_HINT)) return;
+    if (overlay_visible(OVERLAY_WARNING)) return;
     if (n.sync_state != 0) {
         if (c.drag_state == 2) {
             c.clear_drag_box();

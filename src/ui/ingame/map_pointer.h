@@ -27,14 +27,6 @@ constexpr int32_t ORDER_UNIT_PAGE = 8;
 constexpr int32_t ORDER_POUR_OIL = 20;
 constexpr int32_t ORDER_LAUNCH_COW = 22;
 
-// Pointer modes (WorldMap::pointer_mode) with a rule of their own.
-constexpr int32_t POINTER_MODE_NONE = 0;
-constexpr int32_t POINTER_MODE_DEMOLISH = 39;
-constexpr int32_t POINTER_MODE_PITCH_DITCH = 99;
-constexpr int32_t POINTER_MODE_DIG_MOAT = 106;
-constexpr int32_t POINTER_MODE_FIRST_EDITOR_ITEM = 270;
-constexpr int32_t POINTER_MODE_LAST_EDITOR_ITEM = 286;
-
 struct MapPointer {
     int32_t pointer_state = POINTER_NOTHING_SELECTED;
     int32_t order_kind = ORDER_NORMAL;
