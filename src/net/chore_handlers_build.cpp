@@ -52,8 +52,15 @@ public:
         if (pack_) s_.chore_io(const_cast<void*>(from), length, 1, 0);
         else s_.chore_io(to, length, 1, 1);
     }
-    // True at the command's tick (after every field was read).
-    bool executing() const { return s_.ring.chore_mode == CHORE_EXECUTE; }
+    // True at the command's tick (after every field was read). A command
+    // that arrives while no world is in play (a peer in the lobby, or after
+    // the game ended) is refused here: these commands act on the world only.
+    bool executing() const {
+        if (s_.ring.chore_mode != CHORE_EXECUTE) return false;
+        if (g_screen_state.game_in_progress != 0) return true;
+        s_.reject_chore();
+        return false;
+    }
 
 private:
     int32_t field(int32_t bytes, bool is_signed) {
@@ -417,7 +424,8 @@ void chore_clear_lodged_missiles(NetSession& s) {
 // --- Economy and building settings ---
 
 void chore_toggle_lord_flag(NetSession& s) {
-    if (s.ring.chore_mode != CHORE_EXECUTE) return;
+    Fields f(s);
+    if (!f.executing()) return;
     apply_toggle_lord_flag(s.sender_slot);
 }
 

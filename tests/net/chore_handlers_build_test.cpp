@@ -50,6 +50,7 @@ protected:
         s.local_dpid = 1;
         s.sender_slot = 1;
         s.editor_owner = 1;
+        g_screen_state.game_in_progress = 1;
         s.chore_latency = 0;
         s.high_peer_tick = 0;
         s.packet_sink = nullptr;
@@ -430,6 +431,15 @@ TEST_F(BuildCommandsTest, UndoCommandsAreLocalAndChecked) {
     issue(CHORE_UNDO_LINE, {1, 1, 0, 5});
     EXPECT_EQ(dropped(), 4);
     g_world_map.tile_flags[test::tile(150, 150)] &= ~TILE_WALL;
+}
+
+TEST_F(BuildCommandsTest, NothingActsWhileNoWorldIsInPlay) {
+    two_players();
+    g_screen_state.game_in_progress = 0;
+    EXPECT_TRUE(deliver(CHORE_SET_TAX, 2, Payload().u8(3)));
+    EXPECT_TRUE(deliver(CHORE_TOGGLE_LORD_FLAG, 2, Payload()));
+    EXPECT_EQ(lords.lords[2].tax_level, 0);
+    EXPECT_EQ(dropped(), 2);
 }
 
 TEST_F(BuildCommandsTest, ShortPayloadsNeverReachAHandler) {
