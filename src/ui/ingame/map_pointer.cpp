@@ -372,9 +372,16 @@ void map_pointer_dispatch(int32_t) {
         const bool troops = g_chimp_manager.selected_count > 0;
         int32_t value = -1;
         if (!troops) {
-            if (s.sub_screen == BUILD_PAGE_KEEPS && s.request_delay == -1)
-                value = g_lords_state.game.start_buildings_placed == 0 ? 1 : 0;
-            else value = s.sub_screen == BUILD_PAGE_GRANARY_FIRST ? 2 : 0;
+            if (s.sub_screen == BUILD_PAGE_KEEPS && s.request_delay == -1) {
+                // Once the keep stands the castle page comes back.
+                value = start_placement_state(local_lord()) == 0 ? 1 : 0;
+                if (value == 0) {
+                    s.game_page = BUILD_PAGE_CASTLE;
+                    set_screen(SCREEN_GAME, 0);
+                }
+            } else {
+                value = s.sub_screen == BUILD_PAGE_GRANARY_FIRST ? 2 : 0;
+            }
         } else if (s.sub_screen == BUILD_PAGE_GRANARY_FIRST) {
             value = 2;
         }
