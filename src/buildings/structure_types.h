@@ -8,56 +8,11 @@
 // peer never indexes past a table.
 #pragma once
 
+#include "buildings/building_types.h"
+
 #include <cstdint>
 
 namespace vk {
-
-constexpr int32_t BUILDING_TYPE_COUNT = 110;
-constexpr int32_t BUILDING_TYPE_LAST = 105;
-
-// Types named by the simulation's rules.
-constexpr int32_t TYPE_HOUSE = 1;
-constexpr int32_t TYPE_WOODCUTTERS_HUT = 3;
-constexpr int32_t TYPE_OXEN_BASE = 4;
-constexpr int32_t TYPE_PITCH_DIGGER = 6;
-constexpr int32_t TYPE_HUNTERS_HUT = 7;
-constexpr int32_t TYPE_BARRACKS_WOOD = 8;
-constexpr int32_t TYPE_BARRACKS_STONE = 9;
-constexpr int32_t TYPE_GOODS_YARD = 10;
-constexpr int32_t TYPE_ARMOURY = 11;
-constexpr int32_t TYPE_FLETCHER = 12;
-constexpr int32_t TYPE_BLACKSMITH = 13;
-constexpr int32_t TYPE_POLETURNER = 14;
-constexpr int32_t TYPE_GRANARY = 19;
-constexpr int32_t TYPE_QUARRY = 20;
-constexpr int32_t TYPE_QUARRY_PILE = 21;
-constexpr int32_t TYPE_INN = 22;
-constexpr int32_t TYPE_ENGINEERS_GUILD = 24;
-constexpr int32_t TYPE_TUNNELLERS_GUILD = 25;
-constexpr int32_t TYPE_TRADEPOST = 26;
-constexpr int32_t TYPE_OIL_SMELTER = 28;
-constexpr int32_t TYPE_WHEAT_FARM = 30;
-constexpr int32_t TYPE_HOPS_FARM = 31;
-constexpr int32_t TYPE_APPLE_FARM = 32;
-constexpr int32_t TYPE_CATTLE_FARM = 33;
-constexpr int32_t TYPE_STABLES = 35;
-constexpr int32_t TYPE_KEEP_FIRST = 40;
-constexpr int32_t TYPE_KEEP_LAST = 44;
-constexpr int32_t TYPE_GATE_MAIN = 45;
-constexpr int32_t TYPE_GATE_INNER = 46;
-constexpr int32_t TYPE_GATE_WOOD = 47;
-constexpr int32_t TYPE_DRAWBRIDGE = 49;
-constexpr int32_t TYPE_SIGNPOST = 52;
-constexpr int32_t TYPE_CAMPGROUND = 55;
-constexpr int32_t TYPE_KILLING_PIT = 67;
-constexpr int32_t TYPE_PITCH_DITCH = 68;
-constexpr int32_t TYPE_SIEGE_PLATFORM = 69;
-constexpr int32_t TYPE_TOWER_WOOD = 74;
-constexpr int32_t TYPE_SIEGE_SITE_FIRST = 80;
-constexpr int32_t TYPE_SIEGE_SITE_LAST = 84;
-constexpr int32_t TYPE_TUNNEL_CONSTRUCTION = 85;
-constexpr int32_t TYPE_CESS_PIT = 91;
-constexpr int32_t TYPE_DOG_CAGE = 99;
 
 // The values creation copies from the type (one row per type).
 struct BuildingTypeInfo {
@@ -103,38 +58,6 @@ int32_t type_frame_base(int32_t type);
 int32_t type_anchor_x(int32_t type);
 int32_t type_anchor_y(int32_t type);
 int32_t type_panel_value(int32_t type);
-
-// Build codes (the pointer modes and the placement command's code) named by
-// the interface and the commands.
-constexpr int32_t BUILD_CODE_NONE = 0;
-constexpr int32_t BUILD_CODE_WALL_STONE = 25;
-constexpr int32_t BUILD_CODE_WALL_CRENELLATED = 26;
-constexpr int32_t BUILD_CODE_STAIRS = 27;
-constexpr int32_t BUILD_CODE_DEMOLISH = 39;
-constexpr int32_t BUILD_CODE_MOAT_REMOVE = 44;  // map editor: takes a moat away
-constexpr int32_t BUILD_CODE_MOAT_DUG = 45;     // map editor: a dug moat at once
-constexpr int32_t BUILD_CODE_WALL_WOOD = 46;
-constexpr int32_t BUILD_CODE_KEEP_1 = 60;
-constexpr int32_t BUILD_CODE_KEEP_5 = 64;
-constexpr int32_t BUILD_CODE_TUNNEL_CONSTRUCTION = 66;
-constexpr int32_t BUILD_CODE_PITCH_DITCH = 99;
-constexpr int32_t BUILD_CODE_GATE_MAIN = 101;
-constexpr int32_t BUILD_CODE_GATE_INNER = 102;
-constexpr int32_t BUILD_CODE_DRAWBRIDGE = 105;
-constexpr int32_t BUILD_CODE_MOAT_MARK = 106;   // marks tiles for digging
-constexpr int32_t BUILD_CODE_MOAT_UNMARK = 107;
-constexpr int32_t BUILD_CODE_FLAG_FIRST = 120;  // 120..123: the four flags (missile kinds 10..13)
-constexpr int32_t BUILD_CODE_FLAG_LAST = 123;
-constexpr int32_t BUILD_CODE_HEADS_ON_STAKES = 129;
-constexpr int32_t BUILD_CODE_GATE_WOOD_FIRST = 140;
-constexpr int32_t BUILD_CODE_GATE_WOOD_LAST = 143;
-constexpr int32_t BUILD_CODE_BRAZIER = 148;
-constexpr int32_t BUILD_CODE_SIEGE_CATAPULT = 190;
-constexpr int32_t BUILD_CODE_SIEGE_SHIELD = 194;
-constexpr int32_t BUILD_CODE_MANGONEL = 210;    // on a tower; costs as type 86
-constexpr int32_t BUILD_CODE_BALLISTA = 211;    // on a tower; costs as type 87
-constexpr int32_t BUILD_CODE_EDITOR_ITEM_FIRST = 270;  // 270..286: the editor's troops and engines
-constexpr int32_t BUILD_CODE_EDITOR_ITEM_LAST = 286;
 
 // The building type of a build command's code, 0 for wall and tool codes
 // and for every code the table does not list.

@@ -273,7 +273,7 @@ void chore_demolish(NetSession& s) {
     // Up to two drawbridges of the same lord on the ring around it go too.
     int32_t bridge = 0;
     for (int32_t k = 0; k < 2; ++k) {
-        bridge = find_adjacent_structure_of_type(b->owner, b->tile_x, b->tile_y, b->footprint_size, TYPE_DRAWBRIDGE,
+        bridge = find_adjacent_structure_of_type(b->owner, b->tile_x, b->tile_y, b->footprint_size, BUILDING_DRAWBRIDGE,
                                                  bridge);
         if (bridge == 0) break;
         const Structure* d = structure_at(bridge);
@@ -284,8 +284,8 @@ void chore_demolish(NetSession& s) {
     t.refund_structure_cost(index, s.sender_slot, percent);
     if (b->owner == s.local_slot) {
         const int32_t type = b->type;
-        if (type == TYPE_GATE_MAIN || type == TYPE_GATE_INNER || (type >= 75 && type <= 78))
-            play_effect_at(b->tile_x, b->tile_y, EFFECT_GATE_OR_TOWER_FALLS);
+        if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER || (type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5))
+            play_effect_at(b->tile_x, b->tile_y, SFX_TOWER_SMASH);
         else
             g_sound_director.play_speech("buildingwreck_01.wav");
     }
@@ -324,7 +324,7 @@ void chore_place_engine(NetSession& s) {
     Fields f(s);
     const int32_t x8 = f.u16(), y8 = f.u16(), height = f.u16(), type = f.u8();
     if (!f.executing()) return;
-    if (type != CHIMP_MANGONEL && type != CHIMP_BALLISTA) return s.reject_chore();
+    if (type != PERSON_MANGONEL && type != PERSON_BALLISTA) return s.reject_chore();
     const int32_t tx = x8 / 8, ty = y8 / 8;
     if (!in_map(tx, ty) || height > 255) return s.reject_chore();
     // On a tower or gatehouse of the lord's that carries no engine yet.
@@ -332,11 +332,11 @@ void chore_place_engine(NetSession& s) {
     if (b == nullptr || b->state != STRUCTURE_LIVE || !is_gate_or_tower_type(b->type) || b->mounted_engine != 0 ||
         b->owner != s.sender_slot)
         return s.reject_chore();
-    const int32_t code = type == CHIMP_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
+    const int32_t code = type == PERSON_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
     if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, 0) == 0) return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
     if (engine == 0) return;
-    g_structure_table.charge_structure_cost(s.sender_slot, type == CHIMP_MANGONEL ? 86 : 87, 0);
+    g_structure_table.charge_structure_cost(s.sender_slot, type == PERSON_MANGONEL ? 86 : 87, 0);
     if (s.sender_slot == s.local_slot) arm_undo_unit(engine);
 }
 
@@ -373,10 +373,10 @@ void chore_undo_object(NetSession& s) {
     }
     if (kind != 2) return s.reject_chore();
     Chimp* c = own_person(s, index);
-    if (c == nullptr || (c->type != CHIMP_MANGONEL && c->type != CHIMP_BALLISTA)) return s.reject_chore();
+    if (c == nullptr || (c->type != PERSON_MANGONEL && c->type != PERSON_BALLISTA)) return s.reject_chore();
     const int32_t t = tile_at(c->tile_x, c->tile_y);
     if (Structure* b = t >= 0 ? structure_at(g_world_map.building_id[t]) : nullptr) b->mounted_engine = 0;
-    g_structure_table.refund_structure_cost(c->type == CHIMP_MANGONEL ? -3 : -4, s.sender_slot, 100);
+    g_structure_table.refund_structure_cost(c->type == PERSON_MANGONEL ? -3 : -4, s.sender_slot, 100);
     c->status = CHIMP_REMOVED;
 }
 
@@ -433,8 +433,8 @@ void chore_recruit(NetSession& s) {
     Fields f(s);
     const int32_t type = f.u8();
     if (!f.executing()) return;
-    const bool troop = type >= CHIMP_ARCHER && type <= CHIMP_KNIGHT;
-    if (!troop && type != CHIMP_TUNNELER && type != CHIMP_LADDERMAN && type != CHIMP_ENGINEER)
+    const bool troop = type >= PERSON_ARCHER && type <= PERSON_KNIGHT;
+    if (!troop && type != PERSON_TUNNELER && type != PERSON_LADDERMAN && type != PERSON_ENGINEER)
         return s.reject_chore();
     apply_recruit(s.sender_slot, type);
 }
@@ -447,9 +447,9 @@ void chore_set_product(NetSession& s) {
     if (b == nullptr) return s.reject_chore();
     // Each workshop makes its own two weapons.
     int32_t first = 0;
-    if (b->type == TYPE_FLETCHER) first = 17;
-    else if (b->type == TYPE_POLETURNER) first = 19;
-    else if (b->type == TYPE_BLACKSMITH) first = 21;
+    if (b->type == BUILDING_FLETCHER) first = GOOD_BOWS;
+    else if (b->type == BUILDING_POLETURNER) first = GOOD_SPEARS;
+    else if (b->type == BUILDING_BLACKSMITH) first = GOOD_MACES;
     if (first == 0 || (product != first && product != first + 1)) return s.reject_chore();
     apply_building_choice(s.sender_slot, index, product, serial);
 }
@@ -475,7 +475,7 @@ void chore_set_drawbridge(NetSession& s) {
     const int32_t index = f.u16(), setting = f.u8(), serial = f.u32();
     if (!f.executing()) return;
     const Structure* b = own_building(s, index, serial);
-    if (b == nullptr || b->type != TYPE_DRAWBRIDGE || (setting != 10 && setting != 11)) return s.reject_chore();
+    if (b == nullptr || b->type != BUILDING_DRAWBRIDGE || (setting != 10 && setting != 11)) return s.reject_chore();
     apply_drawbridge_setting(s.sender_slot, index, setting, serial);
 }
 
@@ -527,7 +527,7 @@ void chore_release_dogs(NetSession& s) {
     const int32_t index = f.i16(), serial = f.u32();
     if (!f.executing()) return;
     const Structure* b = own_building(s, index, serial);
-    if (b == nullptr || b->type != TYPE_DOG_CAGE) return s.reject_chore();
+    if (b == nullptr || b->type != BUILDING_DOG_CAGE) return s.reject_chore();
     apply_release_dogs(s.sender_slot, index, serial);
 }
 
@@ -538,7 +538,7 @@ void chore_buy_engine_ammo(NetSession& s) {
     const Chimp* c = own_person(s, index);
     if (c == nullptr || c->player != s.sender_slot) return s.reject_chore();
     const int32_t type = c->type;
-    if (type != CHIMP_CATAPULT && type != CHIMP_TREBUCHET && type != CHIMP_MANGONEL && type != CHIMP_BALLISTA)
+    if (type != PERSON_CATAPULT && type != PERSON_TREBUCHET && type != PERSON_MANGONEL && type != PERSON_BALLISTA)
         return s.reject_chore();
     apply_buy_engine_ammunition(s.sender_slot, index);
 }

@@ -1,27 +1,12 @@
 // Timed screen overlays.
 #pragma once
 
+#include "ui/overlay_ids.h"
+
 #include <cstdint>
 
 namespace vk {
 
-constexpr int32_t OVERLAY_STATUS_COUNT = 1;   // the date of the game view
-constexpr int32_t OVERLAY_LINK_MODE = 2;
-constexpr int32_t OVERLAY_INFO_TEXT = 4;
-constexpr int32_t OVERLAY_INFO_TEXT_HIGH = 5;
-constexpr int32_t OVERLAY_STATUS_ICONS = 12;  // the start-goods column
-constexpr int32_t OVERLAY_MP_RESULT = 16;
-constexpr int32_t OVERLAY_MP_NOTICE = 17;
-constexpr int32_t OVERLAY_MP_WAITING = 19;
-constexpr int32_t OVERLAY_WARNING = 20;       // the calendar stops while it shows
-constexpr int32_t OVERLAY_MP_OWNER = 21;
-constexpr int32_t OVERLAY_MP_PLAYERS = 25;
-constexpr int32_t OVERLAY_NOTICE_BOX = 26;
-constexpr int32_t OVERLAY_TIME_LIMIT = 27;
-constexpr int32_t OVERLAY_LAG_NOTICE = 28;
-constexpr int32_t OVERLAY_MP_LATENCY = 22;
-constexpr int32_t OVERLAY_SELECTION_LOCK = 23;
-constexpr int32_t OVERLAY_GAME_SPEED = 24;
 constexpr int32_t OVERLAY_SLOTS = 64;
 
 // The overlays' values. Until the overlays are built this holds only what

@@ -184,8 +184,8 @@ TEST_F(BuildCommandsTest, EconomySettingsActForTheSenderOnly) {
 
 TEST_F(BuildCommandsTest, ProductChoiceNeedsTheOwnWorkshopAndItsProducts) {
     two_players();
-    const int32_t own = build_live(TYPE_FLETCHER, 1, 150, 150);
-    const int32_t theirs = build_live(TYPE_FLETCHER, 2, 160, 150);
+    const int32_t own = build_live(BUILDING_FLETCHER, 1, 150, 150);
+    const int32_t theirs = build_live(BUILDING_FLETCHER, 2, 160, 150);
     const int32_t own_serial = at(own).serial, their_serial = at(theirs).serial;
     issue(CHORE_SET_PRODUCT, {own, 18, own_serial});
     EXPECT_EQ(at(own).chosen_product, 18);
@@ -210,8 +210,8 @@ TEST_F(BuildCommandsTest, ProductChoiceNeedsTheOwnWorkshopAndItsProducts) {
 }
 
 TEST_F(BuildCommandsTest, DemolitionRefundsHalfOfTheOwnBuilding) {
-    table.costs[TYPE_HOUSE].amount[COST_GOLD] = 40;
-    const int32_t house = build_live(TYPE_HOUSE, 1);
+    table.costs[BUILDING_HOUSE].amount[COST_GOLD] = 40;
+    const int32_t house = build_live(BUILDING_HOUSE, 1);
     issue(CHORE_DEMOLISH, {house, 50, at(house).serial});
     EXPECT_EQ(at(house).state, STRUCTURE_REMOVING);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 20);
@@ -220,9 +220,9 @@ TEST_F(BuildCommandsTest, DemolitionRefundsHalfOfTheOwnBuilding) {
 
 TEST_F(BuildCommandsTest, ForgedDemolitionsChangeNothingAndAreCounted) {
     two_players();
-    table.costs[TYPE_HOUSE].amount[COST_GOLD] = 40;
-    const int32_t mine = build_live(TYPE_HOUSE, 1, 150, 150);
-    const int32_t theirs = build_live(TYPE_HOUSE, 2, 170, 150);
+    table.costs[BUILDING_HOUSE].amount[COST_GOLD] = 40;
+    const int32_t mine = build_live(BUILDING_HOUSE, 1, 150, 150);
+    const int32_t theirs = build_live(BUILDING_HOUSE, 2, 170, 150);
     struct Forged {
         const char* what;
         int32_t slot, percent, serial;
@@ -313,23 +313,23 @@ TEST_F(BuildCommandsTest, ForgedPlacementsAreRefused) {
 
 TEST_F(BuildCommandsTest, EnginesOnlyMangonelOrBallistaOnAnOwnTower) {
     two_players();
-    const int32_t tower = build_live(TYPE_TOWER_WOOD + 2, 2, 150, 150);
+    const int32_t tower = build_live(BUILDING_TOWER_1 + 2, 2, 150, 150);
     const int32_t x8 = 151 * 8, y8 = 151 * 8;
     struct Forged {
         const char* what;
         int32_t x8, y8, type;
     };
-    for (const Forged& f : {Forged{"a catapult for free", x8, y8, CHIMP_CATAPULT},
-                            Forged{"a knight for free", x8, y8, CHIMP_KNIGHT},
-                            Forged{"a tile off the map", 0, 0, CHIMP_MANGONEL},
-                            Forged{"open ground", 170 * 8, 170 * 8, CHIMP_MANGONEL}}) {
+    for (const Forged& f : {Forged{"a catapult for free", x8, y8, PERSON_CATAPULT},
+                            Forged{"a knight for free", x8, y8, PERSON_KNIGHT},
+                            Forged{"a tile off the map", 0, 0, PERSON_MANGONEL},
+                            Forged{"open ground", 170 * 8, 170 * 8, PERSON_MANGONEL}}) {
         SCOPED_TRACE(f.what);
         const int32_t counted = dropped();
         EXPECT_TRUE(deliver(CHORE_PLACE_ENGINE, 2, Payload().u16(f.x8).u16(f.y8).u16(8).u8(f.type)));
         EXPECT_EQ(dropped(), counted + 1);
     }
     // Lord 1 has no claim on lord 2's tower.
-    issue(CHORE_PLACE_ENGINE, {x8, y8, 8, CHIMP_MANGONEL});
+    issue(CHORE_PLACE_ENGINE, {x8, y8, 8, PERSON_MANGONEL});
     EXPECT_EQ(dropped(), 5);
     EXPECT_EQ(g_chimp_manager.live_count, 0);
     (void)tower;
@@ -385,10 +385,10 @@ TEST_F(BuildCommandsTest, TheMoatBrushPaintsInPlayTheEditorsBrushesDoNot) {
 
 TEST_F(BuildCommandsTest, ForgedSettingsOnBuildingsAreRefused) {
     two_players();
-    const int32_t gate = build_live(TYPE_GATE_MAIN, 1, 150, 150);
-    const int32_t bridge = build_live(TYPE_DRAWBRIDGE, 1, 160, 150);
-    const int32_t cage = build_live(TYPE_DOG_CAGE, 1, 170, 150);
-    const int32_t theirs = build_live(TYPE_GATE_MAIN, 2, 180, 150);
+    const int32_t gate = build_live(BUILDING_GATE_MAIN, 1, 150, 150);
+    const int32_t bridge = build_live(BUILDING_DRAWBRIDGE, 1, 160, 150);
+    const int32_t cage = build_live(BUILDING_DOG_CAGE, 1, 170, 150);
+    const int32_t theirs = build_live(BUILDING_GATE_MAIN, 2, 180, 150);
     const int32_t counted = dropped();
     // Lord 2's machine reaches for lord 1's buildings.
     EXPECT_TRUE(deliver(CHORE_OPEN_CLOSE_GATE, 2, Payload().u16(gate).u8(10).u32(at(gate).serial)));
@@ -398,7 +398,7 @@ TEST_F(BuildCommandsTest, ForgedSettingsOnBuildingsAreRefused) {
     EXPECT_TRUE(deliver(CHORE_OPEN_CLOSE_GATE, 2, Payload().u16(theirs).u8(12).u32(at(theirs).serial)));
     EXPECT_TRUE(deliver(CHORE_SET_DRAWBRIDGE, 2, Payload().u16(theirs).u8(10).u32(at(theirs).serial)));
     // Recruits, work switches, trades and engine shots out of range.
-    EXPECT_TRUE(deliver(CHORE_RECRUIT, 2, Payload().u8(CHIMP_CATAPULT)));
+    EXPECT_TRUE(deliver(CHORE_RECRUIT, 2, Payload().u8(PERSON_CATAPULT)));
     EXPECT_TRUE(deliver(CHORE_TOGGLE_WORK, 2, Payload().u16(106)));
     EXPECT_TRUE(deliver(CHORE_TRADE, 2, Payload().u8(0).u8(GOOD_GOLD)));
     EXPECT_TRUE(deliver(CHORE_TRADE, 2, Payload().u8(0).u8(GOOD_WOOD)));  // lord 2 has no market
@@ -406,7 +406,7 @@ TEST_F(BuildCommandsTest, ForgedSettingsOnBuildingsAreRefused) {
     EXPECT_EQ(dropped(), counted + 10);
     // The valid forms pass the checks.
     EXPECT_TRUE(deliver(CHORE_OPEN_CLOSE_GATE, 2, Payload().u16(theirs).u8(11).u32(at(theirs).serial)));
-    EXPECT_TRUE(deliver(CHORE_TOGGLE_WORK, 2, Payload().u16(TYPE_FLETCHER)));
+    EXPECT_TRUE(deliver(CHORE_TOGGLE_WORK, 2, Payload().u16(BUILDING_FLETCHER)));
     EXPECT_EQ(dropped(), counted + 10);
 }
 

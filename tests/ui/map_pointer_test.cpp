@@ -142,7 +142,7 @@ TEST_F(MapPointerTest, ARefusedSpotQueuesNothing) {
 TEST_F(MapPointerTest, ThePreviewLeavesTheSynchronisedWorldAlone) {
     std::vector<uint32_t> flags(g_world_map.tile_flags, g_world_map.tile_flags + MAP_TILES);
     std::vector<uint8_t> heights(g_world_map.height, g_world_map.height + MAP_TILES);
-    const int32_t house = build_live(TYPE_HOUSE, 1, 160, 160);
+    const int32_t house = build_live(BUILDING_HOUSE, 1, 160, 160);
     const Structure before = at(house);
     const LordRecord lord_before = lord1;
     for (int32_t mode : {51, 60, 99, 106, 25, 46, 39, 120, 129, 210, 270, 281}) {
@@ -206,7 +206,7 @@ TEST_F(MapPointerTest, MapObjectsGoOnFreeTilesOnly) {
 }
 
 TEST_F(MapPointerTest, TheDemolishPointerNamesTheBuildingAndItsSerial) {
-    const int32_t house = build_live(TYPE_HOUSE, 1, 150, 150);
+    const int32_t house = build_live(BUILDING_HOUSE, 1, 150, 150);
     for (int32_t dy = 0; dy < 3; ++dy)
         for (int32_t dx = 0; dx < 3; ++dx) g_world_map.building_id[test::tile(150 + dx, 150 + dy)] = static_cast<int16_t>(house);
     g_world_map.pointer_mode = BUILD_CODE_DEMOLISH;
@@ -238,7 +238,7 @@ TEST_F(MapPointerTest, TowerEnginesGoOnAnOwnTowerWithoutOne) {
     lord1.goods[GOOD_GOLD] = 1000;
     lord1.goods[GOOD_WOOD] = 1000;
     lord1.goods[GOOD_STONE] = 1000;
-    const int32_t tower = build_live(TYPE_TOWER_WOOD + 2, 1, 150, 150);
+    const int32_t tower = build_live(BUILDING_TOWER_1 + 2, 1, 150, 150);
     g_world_map.building_id[test::tile(151, 151)] = static_cast<int16_t>(tower);
     g_world_map.pointer_mode = 210;
     pointer_at(151, 151, false, false, true);

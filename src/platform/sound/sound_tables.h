@@ -10,9 +10,6 @@ namespace vk {
 
 constexpr int32_t EFFECT_GROUP_COUNT = 225;
 constexpr int32_t EFFECT_VARIANTS_MAX = 8;
-// Effect groups the game views play.
-constexpr int32_t EFFECT_EXECUTION = 151;
-constexpr int32_t EFFECT_FLAG_LARGE = 204;
 constexpr int32_t SOUND_NAME_SIZE = 80;       // effect and ambience names, with the terminator
 extern const char* const NULL_SOUND_NAME;     // "Null.wav": ends a list, or stands for no line
 

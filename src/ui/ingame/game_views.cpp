@@ -14,6 +14,7 @@
 #include "platform/input/text_fields.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
 #include "platform/video/video_player.h"
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/map_pointer.h"
@@ -168,7 +169,7 @@ void draw_month_and_year(int32_t x, int32_t y, bool shadowed) {
     const GameBlock& g = g_lords_state.game;
     const int32_t month = std::clamp(g.scenario_month, 0, 11);
     TextSystem& t = g_text_system;
-    const char* name = t.get_text(1, month);
+    const char* name = t.get_text(TEXT_GROUP_MONTHS, month);
     char year[16];
     std::snprintf(year, sizeof year, "%d", g.scenario_year);
     int32_t end;
@@ -638,7 +639,7 @@ void reset_panel_state() {
     p.foreign_serial = 0;
     for (int32_t id : {OVERLAY_WARNING, OVERLAY_MP_OWNER, OVERLAY_MP_NOTICE, OVERLAY_MP_RESULT, OVERLAY_MP_PLAYERS,
                        OVERLAY_MP_WAITING, OVERLAY_NOTICE_BOX, OVERLAY_TIME_LIMIT, OVERLAY_LAG_NOTICE}) show_overlay(id, 0);
-    if (g_popup_slider.open_id == 19) open_popup(g_popup_slider, -1, 0);
+    if (g_popup_slider.open_id == POPUP_SPEAKER_MESSAGE) open_popup(g_popup_slider, -1, 0);
     message_queue_clear();
     game_paused = 0;
     g_world_map.pointer_mode = 0;

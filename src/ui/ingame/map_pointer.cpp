@@ -20,6 +20,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sound/sound_tables.h"
+#include "platform/text/text_groups.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
 #include "ui/overlays.h"
@@ -54,7 +55,7 @@ bool editor_modes() { return game_mode() == GAME_MODE_MAP_EDITOR || game_mode() 
 bool is_wall_mode(int32_t mode) { return is_wall_build_code(mode); }
 
 // Hint of a refusal: item `reason` of text group 77 for 6 seconds.
-void show_refusal_hint(int32_t reason) { hint_line_set(1, 77, reason, 0, 100, 6000); }
+void show_refusal_hint(int32_t reason) { hint_line_set(1, TEXT_GROUP_REFUSALS, reason, 0, 100, 6000); }
 
 // A command from chore_params p0..p5.
 int32_t queue(int32_t type, std::initializer_list<int32_t> params) {
@@ -91,10 +92,10 @@ int32_t order_reach(int32_t first, int32_t target_tile) {
     const Chimp* c = chimp_at(first);
     if (c == nullptr) return -1;
     switch (c->type) {
-        case 22: case 23: return 3600;
-        case 39: return 5625;
-        case 40: case 61: return 7225;
-        case 41: return 4900;
+        case PERSON_ARCHER: case PERSON_CROSSBOWMAN: return 3600;
+        case PERSON_CATAPULT: return 5625;
+        case PERSON_TREBUCHET: case PERSON_BALLISTA: return 7225;
+        case PERSON_MANGONEL: return 4900;
         default: break;
     }
     const int32_t from = tile_at(c->tile_x, c->tile_y);
@@ -255,7 +256,7 @@ void place_tool(int32_t mode, int32_t x, int32_t y) {
                           is_gate_or_tower_type(b->type) && b->mounted_engine == 0;
         if (!clicked() || !fits) return;
         if (g_lords_state.can_afford_building(mode, lord, 1) == 0) return;
-        queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? CHIMP_MANGONEL : CHIMP_BALLISTA});
+        queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? PERSON_MANGONEL : PERSON_BALLISTA});
         add_map_marker(x, y, mode, 0);
         return;
     }
@@ -279,7 +280,7 @@ void place_tool(int32_t mode, int32_t x, int32_t y) {
     const int32_t owner = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : lord;
     if (queue(CHORE_PLACE_OBJECT, {owner, x, y, tile_height(x, y), kind, variant}) == 0) return;
     add_map_marker(x, y, mode, variant);
-    if (mode == BUILD_CODE_FLAG_FIRST + 1) play_effect_at(x, y, EFFECT_FLAG_LARGE);
+    if (mode == BUILD_CODE_FLAG_FIRST + 1) play_effect_at(x, y, SFX_FLAG_LARGE);
     if (mode == BUILD_CODE_HEADS_ON_STAKES) mp.object_variant = g_presentation_random.next() % 7;
 }
 
@@ -539,9 +540,12 @@ void place_editor_item() {
         bool heavy;
     };
     static constexpr Item ITEMS[17] = {
-        {3, 22, false},  {5, 24, false}, {6, 25, false}, {9, 26, false}, {7, 23, false}, {8, 27, false},
-        {10, 28, true},  {4, 29, false}, {11, 30, false}, {11, 30, false}, {12, 37, false}, {0, 39, true},
-        {0, 40, true},   {0, 59, true},  {0, 58, true},  {0, 60, true},  {2, 5, false},
+        {3, PERSON_ARCHER, false},      {5, PERSON_SPEARMAN, false},     {6, PERSON_PIKEMAN, false},
+        {9, PERSON_MACEMAN, false},     {7, PERSON_CROSSBOWMAN, false},  {8, PERSON_SWORDSMAN, false},
+        {10, PERSON_KNIGHT, true},      {4, PERSON_LADDERMAN, false},    {11, PERSON_ENGINEER, false},
+        {11, PERSON_ENGINEER, false},   {12, PERSON_MONK, false},        {0, PERSON_CATAPULT, true},
+        {0, PERSON_TREBUCHET, true},    {0, PERSON_BATTERING_RAM, true}, {0, PERSON_SIEGE_TOWER, true},
+        {0, PERSON_PORTABLE_SHIELD, true}, {2, PERSON_TUNNELER, false},
     };
     const int32_t mode = g_world_map.pointer_mode;
     if (mode < BUILD_CODE_EDITOR_ITEM_FIRST || mode > BUILD_CODE_EDITOR_ITEM_LAST) return;
@@ -595,13 +599,13 @@ void mark_target(int32_t) {
     // An own person executed (single player, armed on the dungeon's page).
     if (mp.execution_armed != 0 && !networked()) {
         Chimp* p = chimp_at(v.chimp_under_mouse);
-        if (p != nullptr && p->player == lord && p->hps > 0 && p->type != 55 && p->dying == 0) {
-            if (p->type == CHIMP_ENGINEER && p->carried == 1)
+        if (p != nullptr && p->player == lord && p->hps > 0 && p->type != PERSON_LORD && p->dying == 0) {
+            if (p->type == PERSON_ENGINEER && p->carried == 1)
                 spawn_missile(MISSILE_KIND_SMOKE, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
             p->dying = 1;
             p->ai_status = 114;
-            spawn_missile(MISSILE_KIND_DEBRIS, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
-            play_effect_at(p->tile_x, p->tile_y, EFFECT_EXECUTION);
+            spawn_missile(MISSILE_KIND_DUST_CLOUD, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
+            play_effect_at(p->tile_x, p->tile_y, SFX_CLUB_DEATH_2);
             return;
         }
     }
@@ -700,7 +704,7 @@ Hover evaluate_normal(int32_t x, int32_t y) {
     }
     // 5. A building of another lord within reach.
     if (const Structure* b = structure_at(v.building_under_mouse)) {
-        if (b->type != 67 && !lords_allied(b->owner, local_lord())) {
+        if (b->type != BUILDING_KILLING_PIT && !lords_allied(b->owner, local_lord())) {
             const int32_t reach = order_reach(first, t);
             if (reach >= 0 && squared_distance(first, b->tile_x, b->tile_y) <= reach) {
                 h.action = 1;

@@ -22,7 +22,7 @@ void apply_building_choice(int32_t, int32_t structure, int32_t product, int32_t 
 
 void apply_recruit(int32_t lord, int32_t type) {
     ChimpManager& m = g_chimp_manager;
-    if (type == CHIMP_TUNNELER || type == CHIMP_LADDERMAN || type == CHIMP_ENGINEER)
+    if (type == PERSON_TUNNELER || type == PERSON_LADDERMAN || type == PERSON_ENGINEER)
         m.recruit_special_unit(type, 0, lord, 0);
     else
         m.recruit_troop(type, 0, lord, 0);
