@@ -33,6 +33,9 @@ protected:
 
     void SetUp() override {
         SimulationTest::SetUp();
+        // A flat world of its own: other tests leave buildings and marks.
+        test::flat_world();
+        g_screen_state.game_in_progress = 1;
         set_host(&host_);
         host_.clock_ms = 10000;
         g_net_session.reset_chore_ring();
