@@ -80,12 +80,26 @@ bool plain_name(const std::string& name) {
     return true;
 }
 
-// The pointer on the view's centre, where the centred tile lies.
-void hold_pointer_on_centre() {
+// The screen point over the tile (x, y), found by picking the view's
+// points; the view's centre when no point shows the tile.
+int32_t g_pointer_x = -1, g_pointer_y = -1;
+
+void find_pointer_for_tile(long tx, long ty) {
     const WorldView& v = g_world_view;
-    g_cursor_set.set_mouse_event(v.viewport_left + v.viewport_width / 2, v.viewport_top + v.viewport_height / 2,
-                                 MOUSE_MOVE);
+    const int32_t wanted = tile_at(static_cast<int32_t>(tx), static_cast<int32_t>(ty));
+    g_pointer_x = v.viewport_left + v.viewport_width / 2;
+    g_pointer_y = v.viewport_top + v.viewport_height / 2;
+    int64_t sx = 0, sy = 0, n = 0;
+    for (int32_t y = v.viewport_top; y < v.viewport_top + v.viewport_height; y += 2)
+        for (int32_t x = v.viewport_left; x < v.viewport_left + v.viewport_width; x += 2)
+            if (world_view_tile_at_point(x, y) == wanted) sx += x, sy += y, ++n;
+    if (n > 0) {
+        g_pointer_x = static_cast<int32_t>(sx / n);
+        g_pointer_y = static_cast<int32_t>(sy / n);
+    }
 }
+
+void hold_pointer_on_tile() { g_cursor_set.set_mouse_event(g_pointer_x, g_pointer_y, MOUSE_MOVE); }
 
 // Loads the map and enters the game view on it.
 void enter_map(const Autotest& a) {
@@ -108,7 +122,8 @@ void enter_map(const Autotest& a) {
     }
     if (a.tile_x >= 0 && a.tile_y >= 0) {
         world_view_centre_on_xy(static_cast<int32_t>(a.tile_x), static_cast<int32_t>(a.tile_y));
-        hold_pointer_on_centre();
+        find_pointer_for_tile(a.tile_x, a.tile_y);
+        hold_pointer_on_tile();
     }
 }
 
@@ -189,7 +204,7 @@ void autotest_after_frame() {
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
-    if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_centre();
+    if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.frames == a.capture_frame) {
         bool ok = g_display.save_screen_capture();
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");

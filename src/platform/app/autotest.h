@@ -13,7 +13,7 @@
 //   map=NAME     at the end of start-up, load maps/NAME.map and enter the
 //                game view on it (names of letters, digits and '_' only)
 //   tile_x=X, tile_y=Y  centre the view on that tile and keep the pointer
-//                on the view's centre every frame
+//                over it every frame
 //   pointer_mode=C  hold build code C on the pointer (a placement preview)
 //   counters=1   give the local lord gold, people and popularity to show
 // The run reports on standard error: "autotest: running" after the first
