@@ -207,6 +207,9 @@ void autotest_after_frame() {
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.frames == a.capture_frame) {
         bool ok = g_display.save_screen_capture();
+        if (a.pointer_mode > 0)
+            std::fprintf(stderr, "autotest: pointer at %d,%d over %d,%d placement %d\n", g_pointer_x, g_pointer_y, g_world_view.mouse_tile_x,
+                         g_world_view.mouse_tile_y, g_world_map.placement_result);
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
     }
     if (a.ended || ticks_run < a.min_ticks) return;
