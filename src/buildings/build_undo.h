@@ -7,6 +7,8 @@
 namespace vk {
 
 constexpr int32_t UNDO_TILE_ENTRIES = 100;
+constexpr int32_t UNDO_ENTRIES = UNDO_TILE_ENTRIES;
+constexpr int32_t UNDO_TICKS = 400;
 
 // One recorded tile of a wall line or a pitch-ditch line. The 100 entries
 // travel as they are behind the parameters of the undo-line command, so the
@@ -29,20 +31,21 @@ static_assert(UNDO_TILE_RECORD_BYTES == 1200);
 constexpr uint32_t UNDO_WALL_FLAGS = 0x470b00;
 
 // Undo kinds.
-constexpr int32_t UNDO_BUILDING = 0;
-constexpr int32_t UNDO_MAP_OBJECT = 1;
-constexpr int32_t UNDO_TOWER_ENGINE = 2;
-constexpr int32_t UNDO_WALLS = 3;
-constexpr int32_t UNDO_PITCH_DITCHES = 4;
+constexpr int32_t UNDO_KIND_BUILDING = 0;
+constexpr int32_t UNDO_KIND_MAP_OBJECT = 1;
+constexpr int32_t UNDO_KIND_TOWER_ENGINE = 2;
+constexpr int32_t UNDO_KIND_WALLS = 3;
+constexpr int32_t UNDO_KIND_PITCH = 4;
 
 struct BuildUndo {
     int32_t ticks_left = 0;  // 0: disarmed
-    int32_t kind = 0;
-    int32_t index = 0;
-    int32_t serial = 0;
-    int32_t count = 0;
+    int32_t kind = 0;        // 0 building, 1 map object, 2 tower engine, 3 wall tiles, 4 pitch ditches
+    int32_t index = 0;       // kinds 0-2: the slot
+    int32_t serial = 0;      // kinds 0-2: its serial when armed
+    int32_t count = 0;       // kinds 3-4: entries recorded
     int32_t refund_amount = 0;
     int32_t refund_is_wood = 0;
+    // Kinds 3-4: the recorded tiles (kind 4: `tile` is the pitch-ditch entry).
     BuildUndoTile tiles[UNDO_TILE_ENTRIES] = {};
     // Where the undo-line command puts the entries it carries.
     BuildUndoTile received_tiles[UNDO_TILE_ENTRIES] = {};
@@ -50,6 +53,12 @@ struct BuildUndo {
 
 extern BuildUndo g_build_undo;
 
+// Arms the undo for a building the local lord placed (a keep disarms it).
+// Nothing in a networked game or the scenario editor.
+void arm_undo_building(int32_t slot);
+// Records a pitch-ditch entry the local lord placed (arming the undo when
+// it was not armed), up to 100 entries.
+void add_undo_pitch_tile(int32_t entry);
 // The world update's undo pass; built with the build undo.
 void undo_tick();
 // Remembers what the local lord's last wall charge took (amount of the

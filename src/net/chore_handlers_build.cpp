@@ -3,7 +3,9 @@
 #include "buildings/build_undo.h"
 #include "buildings/lords.h"
 #include "buildings/market.h"
-#include "buildings/placement_standins.h"
+#include "buildings/footprints.h"
+#include "buildings/placement.h"
+#include "buildings/removal.h"
 #include "buildings/structures.h"
 #include "buildings/wall_line_standins.h"
 #include "military/tribes.h"
@@ -20,7 +22,8 @@
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 #include "world/terrain_damage.h"
-#include "world/terrain_edits_standins.h"
+#include "buildings/entrances.h"
+#include "world/editor_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -236,10 +239,9 @@ void chore_place_building(NetSession& s) {
     Fields f(s);
     const int32_t x = f.u16(), y = f.u16(), code = f.u16(), size = f.u8(), variant = f.u8(), group = f.u16();
     if (!f.executing()) return;
-    // The size belongs to the code; a building needs a type; the whole
-    // footprint lies on the map.
-    if (build_code_to_structure_type(code) <= 0 || pointer_mode_footprint(code) != size || size < 1 ||
-        !in_map(x, y) || !in_map(x + size - 1, y + size - 1))
+    // A placement the code allows (its building, its footprint side, a
+    // variant it takes), with the whole footprint on the map.
+    if (placement_payload_valid(code, size, variant, x, y) == 0 || !in_map(x + size - 1, y + size - 1))
         return s.reject_chore();
     int32_t owner = s.sender_slot;
     if (map_editor(s)) owner = s.editor_owner;
@@ -389,7 +391,7 @@ void chore_undo_line(NetSession& s) {
     if (!f.executing()) return;
     if (s.networked != 0 || count < 0 || count > UNDO_TILE_ENTRIES || amount < 0) return s.reject_chore();
     const WorldMap& m = g_world_map;
-    if (kind == UNDO_WALLS) {
+    if (kind == UNDO_KIND_WALLS) {
         // A line pays at most 250 pieces, two to a unit.
         if (amount > 125 || (wood != 0 && wood != 1)) return s.reject_chore();
         for (int32_t i = 0; i < count; ++i) {
@@ -397,7 +399,7 @@ void chore_undo_line(NetSession& s) {
             if (e.tile < 0 || e.tile >= MAP_TILES || (e.flags & ~UNDO_WALL_FLAGS) != 0) return s.reject_chore();
             if (wall_owner(e.tile) == 0 || !acts_for(s, wall_owner(e.tile))) return s.reject_chore();
         }
-    } else if (kind == UNDO_PITCH_DITCHES) {
+    } else if (kind == UNDO_KIND_PITCH) {
         if (amount > count) return s.reject_chore();
         for (int32_t i = 0; i < count; ++i) {
             const int32_t entry = tiles[i].tile;
@@ -409,7 +411,7 @@ void chore_undo_line(NetSession& s) {
         return s.reject_chore();
     }
     std::memcpy(g_build_undo.received_tiles, tiles, sizeof tiles);
-    if (kind == UNDO_WALLS) undo_walls(s.sender_slot, count, amount, wood);
+    if (kind == UNDO_KIND_WALLS) undo_walls(s.sender_slot, count, amount, wood);
     else undo_pitch_ditches(s.sender_slot, count, amount);
 }
 

@@ -4,7 +4,9 @@
 #include "ui/ingame/map_pointer.h"
 
 #include "../buildings/buildings_fixture.h"
-#include "buildings/placement_standins.h"
+#include "buildings/footprints.h"
+#include "buildings/placement.h"
+#include "buildings/removal.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "platform/input/mouse.h"
@@ -35,6 +37,8 @@ protected:
         SimulationTest::SetUp();
         // A flat world of its own: other tests leave buildings and marks.
         test::flat_world();
+        g_random_table.seed = 1;
+        g_random_table.fill_random_table();
         g_screen_state.game_in_progress = 1;
         set_host(&host_);
         host_.clock_ms = 10000;
@@ -209,17 +213,62 @@ TEST_F(MapPointerTest, MapObjectsGoOnFreeTilesOnly) {
 }
 
 TEST_F(MapPointerTest, TheDemolishPointerNamesTheBuildingAndItsSerial) {
-    const int32_t house = build_live(BUILDING_HOUSE, 1, 150, 150);
-    for (int32_t dy = 0; dy < 3; ++dy)
-        for (int32_t dx = 0; dx < 3; ++dx) g_world_map.building_id[test::tile(150 + dx, 150 + dy)] = static_cast<int16_t>(house);
+    lord1.goods[GOOD_WOOD] = 100;
+    ASSERT_EQ(place_building(1, 150, 150, BUILD_CODE_WOODCUTTERS_HUT, 3, 15), 0);
+    const int32_t hut = g_world_map.building_id[test::tile(151, 151)];
+    ASSERT_GT(hut, 0);
     g_world_map.pointer_mode = BUILD_CODE_DEMOLISH;
     pointer_at(151, 151, true, true);
     placement_frame();
-    for (int32_t dy = 0; dy < 3; ++dy)
-        for (int32_t dx = 0; dx < 3; ++dx) g_world_map.building_id[test::tile(150 + dx, 150 + dy)] = 0;
     const std::vector<Queued> q = queued();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(q[0], direct(CHORE_DEMOLISH, {house, 50, at(house).serial}));
+    EXPECT_EQ(q[0], direct(CHORE_DEMOLISH, {hut, 50, at(hut).serial}));
+}
+
+// The pointer's placement and a direct command leave the same world.
+TEST_F(MapPointerTest, PlacementThroughThePointerEndsAsADirectCommand) {
+    auto snapshot = [this]() {
+        std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(table.slots),
+                                   reinterpret_cast<const uint8_t*>(table.slots) + sizeof table.slots);
+        const uint8_t* flags = reinterpret_cast<const uint8_t*>(g_world_map.tile_flags);
+        bytes.insert(bytes.end(), flags, flags + sizeof g_world_map.tile_flags);
+        const uint8_t* ids = reinterpret_cast<const uint8_t*>(g_world_map.building_id);
+        bytes.insert(bytes.end(), ids, ids + sizeof g_world_map.building_id);
+        const uint8_t* lord = reinterpret_cast<const uint8_t*>(&lord1);
+        bytes.insert(bytes.end(), lord, lord + sizeof lord1);
+        return bytes;
+    };
+    auto fresh = [this]() {
+        test::reset_simulation();
+        test::flat_world();
+        g_random_table.seed = 1;
+        g_random_table.fill_random_table();
+        g_net_session.reset_chore_ring();
+        g_screen_state.game_in_progress = 1;
+        lord1.goods[GOOD_WOOD] = 100;
+    };
+    fresh();
+    g_world_map.pointer_mode = BUILD_CODE_WOODCUTTERS_HUT;
+    pointer_at(160, 160, false, false, true);
+    placement_frame();
+    ASSERT_EQ(queued().size(), 1u);
+    ++tick_counter;
+    g_net_session.run_due_chores();
+    const std::vector<uint8_t> by_pointer = snapshot();
+    EXPECT_GT(g_world_map.building_id[test::tile(160, 160)], 0);
+
+    fresh();
+    g_world_map.pointer_mode = 0;
+    g_net_session.ring.chore_params[0] = 159;
+    g_net_session.ring.chore_params[1] = 159;
+    g_net_session.ring.chore_params[2] = BUILD_CODE_WOODCUTTERS_HUT;
+    g_net_session.ring.chore_params[3] = 3;
+    g_net_session.ring.chore_params[4] = 15;
+    ASSERT_EQ(g_net_session.queue_chore(CHORE_PLACE_BUILDING), 1);
+    ++tick_counter;
+    g_net_session.run_due_chores();
+    EXPECT_EQ(snapshot(), by_pointer);
+    test::flat_world();
 }
 
 TEST_F(MapPointerTest, DemolishingAWallPieceMarksItAtOnce) {

@@ -3,7 +3,9 @@
 #include "buildings/build_undo.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
-#include "buildings/placement_standins.h"
+#include "buildings/footprints.h"
+#include "buildings/placement.h"
+#include "buildings/removal.h"
 #include "buildings/structures.h"
 #include "buildings/wall_line_standins.h"
 #include "military/selection_standins.h"
@@ -129,7 +131,7 @@ int32_t placement_command_variant(int32_t code) {
     if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) return (code - BUILD_CODE_GATE_WOOD_FIRST) * 2;
     if (code == 144 || code == 146) return 81;
     if (code == 145 || code == 147) return 80;
-    return placement_variant;
+    return g_world_map.placement_variant;
 }
 
 bool is_keep_code(int32_t code) { return code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5; }
@@ -139,13 +141,15 @@ bool is_keep_code(int32_t code) { return code >= BUILD_CODE_KEEP_1 && code <= BU
 // and size checked in `code` and `size`.
 int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     const int32_t lord = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : local_lord();
-    placement_reason = 0;
-    int32_t result = check_placement(lord, x - size / 2, y - size / 2, code, size);
+    g_world_map.placement_reason = 0;
+    check_placement(lord, x - size / 2, y - size / 2, code, size);
+    int32_t result = g_world_map.placement_result;
     if (result != 0 && g_screen_state.screen == SCREEN_EDITOR_VIEW && is_keep_code(code)) {
         for (int32_t k = code - 1; k >= BUILD_CODE_KEEP_1 && result != 0; --k) {
             const int32_t n = pointer_mode_footprint(k);
-            placement_reason = 0;
-            const int32_t r = check_placement(lord, x - n / 2, y - n / 2, k, n);
+            g_world_map.placement_reason = 0;
+            check_placement(lord, x - n / 2, y - n / 2, k, n);
+            const int32_t r = g_world_map.placement_result;
             if (r == 0) {
                 code = k;
                 size = n;
@@ -169,8 +173,8 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
 void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     const int32_t result = check_footprint(x, y, code, size);
     if (result != 0) {
-        show_refusal_hint(placement_reason);
-        say_placement_refusal(placement_reason != 0 ? placement_reason : placement_height_reason);
+        show_refusal_hint(g_world_map.placement_reason);
+        say_placement_refusal(g_world_map.placement_reason != 0 ? g_world_map.placement_reason : g_world_map.height_reason);
         return;
     }
     LordsState& lords = g_lords_state;
@@ -603,7 +607,7 @@ void mark_target(int32_t) {
             if (p->type == PERSON_ENGINEER && p->carried == 1)
                 spawn_missile(MISSILE_KIND_SMOKE, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
             p->dying = 1;
-            p->ai_status = 114;
+            p->ai_status = AI_DEATH_OTHER;
             spawn_missile(MISSILE_KIND_DUST_CLOUD, lord, p->tile_x, p->tile_y, tile_height(p->tile_x, p->tile_y), 0);
             play_effect_at(p->tile_x, p->tile_y, SFX_CLUB_DEATH_2);
             return;
@@ -616,27 +620,30 @@ void mark_target(int32_t) {
         return;
     }
     const int32_t target = v.target_tile > 0 ? v.target_tile : t;
-    const uint32_t flags = m.tile_flags[target];
-    if ((flags & TILE_MOAT_MARKED) != 0) {
-        if (queue(CHORE_DEMOLISH_MOAT, {target, -1}) != 0) m.appearance_bits[target] |= 0x400;
-        return;
-    }
-    if ((flags & TILE_WALL) != 0 && m.building_id[target] == 0) {
-        if (queue(CHORE_DEMOLISH_MOAT, {target, 50}) != 0) m.appearance_bits[target] |= 0x400;
+    // A tile marked for digging: the dig is cancelled.
+    if ((m.tile_flags[target] & TILE_MOAT_MARKED) != 0) {
+        if (queue(CHORE_DEMOLISH_MOAT, {target, -1}) != 0) m.appearance_bits[target] |= APPEARANCE_NO_DEMOLISH;
         return;
     }
     const int32_t ty = TILE_ROW[static_cast<size_t>(target)], tx = tile_x(target, ty);
-    if (check_demolish_target(lord, tx, ty) != 0) {
-        show_refusal_hint(placement_reason);
+    check_demolish_target(lord, tx, ty);
+    if (m.placement_result != 0) {
+        show_refusal_hint(m.placement_reason);
         return;
     }
-    const int32_t index = demolish_target;
+    const int32_t index = m.demolish_target;
+    if (index > 0) {
+        if (const Structure* b = structure_at(index)) queue(CHORE_DEMOLISH, {index, 50, b->serial});
+        return;
+    }
     if (index < 0) {
         const int32_t entry = -index;
         if (entry < PITCH_DITCH_SLOTS) queue(CHORE_DEMOLISH, {index, 50, m.pitch_ditches.entries[entry].serial});
         return;
     }
-    if (const Structure* b = structure_at(index)) queue(CHORE_DEMOLISH, {index, 50, b->serial});
+    // A wall piece comes down; a dug moat is filled again.
+    const bool wall = (m.tile_flags[target] & TILE_WALL) != 0;
+    if (queue(CHORE_DEMOLISH_MOAT, {target, wall ? 50 : -1}) != 0) m.appearance_bits[target] |= APPEARANCE_NO_DEMOLISH;
 }
 
 // ---------------------------------------------------------------------------
