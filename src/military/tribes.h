@@ -49,6 +49,12 @@ void speak_tunneller_line39();
 void deselect_chimp(int32_t chimp);
 // Removes the person from the lord's synchronised selection.
 void trim_sync_selection(int32_t lord, int32_t chimp, int32_t flag);
+// The lord owning an active group 1..499, 0 for none (or any other value).
+int32_t group_owner(int32_t group);
+// A herd of wild animals of the kind (220 deer, 221 wolves, 222 rabbits,
+// 223 bear; 224 birds settle in the trees, 225 a circling bird) at the tile
+// and height: the group, or 0.
+int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height);
 
 // What combat and the shooters read and write of a group (built with the
 // unit groups; until then no person belongs to a group, so none is called
