@@ -269,6 +269,4 @@ void LordsState::update_trader_visits() {
 int32_t market_good_enabled(int32_t good) { return g_lords_state.market_good_enabled(good); }
 void update_trader_visits() { g_lords_state.update_trader_visits(); }
 
-int32_t market_good_enabled(int32_t good) { return (good >= 1 && good <= 24 && good != 15) ? 1 : 0; }
-
 }  // namespace vk

@@ -142,7 +142,10 @@ TEST_F(WorkersTest, SwitchingWorkOffKeepsTheStock) {
 TEST_F(WorkersTest, ABuildingCutOffFromTheCampgroundGetsNoWorker) {
     give_castle(1);
     const int32_t woodcutter = building(BUILDING_WOODCUTTERS_HUT, 1, 130, 110);
-    set_region(130, 113, 7777);  // its entrance lies in a region of its own
+    // The hut and every tile around it lie in a region of their own, so no
+    // other entrance joins the campground's region either.
+    for (int32_t y = 107; y <= 116; ++y)
+        for (int32_t x = 127; x <= 136; ++x) set_region(x, y, 7777);
     const std::vector<int32_t> p = peasants(1);
     assign();
     EXPECT_EQ(at(woodcutter).worker_slots[0], 0);
