@@ -24,6 +24,7 @@
 namespace vk {
 
 LordsState g_lords_state;
+int32_t hill_lord = 0;
 LordRecord (&g_lord_records)[LORD_RECORDS] = g_lords_state.lords;
 int32_t (&view_bookmarks)[UNIT_LISTS] = g_lords_state.game.unit_list_values[2];
 int32_t (&signpost_list)[ENTRY_SIGNPOSTS] = g_lords_state.game.entry_signposts;
