@@ -139,6 +139,9 @@ void tick_oxen_base() {
             c->work_point_y = static_cast<int16_t>(y);
             s.ox_person = static_cast<int16_t>(ox);
             s.ox_serial = c->serial;
+            // The base's removal takes its ox away through the recorded pair.
+            s.recorded_person = static_cast<int16_t>(ox);
+            s.recorded_serial = c->serial;
         }
     }
     set_entrance_search_start(slot, 0);
