@@ -120,7 +120,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
 
     if (here == target) {
         c.path_length = 0;
-        c.walk_state = 0;
+        c.walk_state = WALK_STANDING;
         c.path_step = 0;
         c.leg_start_x = c.leg_end_x = c.tile_x;
         c.leg_start_y = c.leg_end_y = c.tile_y;
@@ -175,7 +175,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     if (leg == here) {
         // Already at the link's entry: the climb starts at the next step.
         c.path_length = 0;
-        c.walk_state = 0;
+        c.walk_state = WALK_STANDING;
         c.path_step = 0;
         c.leg_start_x = c.leg_end_x = c.tile_x;
         c.leg_start_y = c.leg_end_y = c.tile_y;
@@ -202,7 +202,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     if (steps <= 0) return fail();
 
     c.path_length = static_cast<int16_t>(std::min(steps, CHIMP_PATH_STEPS));
-    c.walk_state = 2;
+    c.walk_state = WALK_PATH;
     c.path_step = 0;
     c.leg_end_x = static_cast<int16_t>(leg_x);
     c.leg_end_y = static_cast<int16_t>(leg_y);
@@ -235,7 +235,7 @@ int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, int32_t ou
     s.set_path_buffer(nullptr, 0);
     if (steps <= 0) return 0;
     c.path_length = static_cast<int16_t>(std::min(steps, CHIMP_PATH_STEPS));
-    c.walk_state = 2;
+    c.walk_state = WALK_PATH;
     c.path_step = 0;
     c.leg_start_x = c.tile_x;
     c.leg_start_y = c.tile_y;
@@ -312,13 +312,13 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
     Chimp& c = *cp;
     if (c.dying != 0 && c.type != PERSON_BURNING_MAN) return 0;
 
-    if (c.walk_state == 5) {
+    if (c.walk_state == WALK_SUSPENDED) {
         unlink_chimp_from_tile(chimp);
         link_chimp_to_tile(chimp);
         c.faces_view = 0;
         return 0;
     }
-    if (c.walk_state != 2 && c.walk_state != 4) {
+    if (c.walk_state != WALK_PATH && c.walk_state != WALK_PATH_ALT) {
         c.sub_step = 8;
         update_sprite_offset(chimp);
         if (c.route_link != 0 && start_teleport(chimp) == 0) {
@@ -352,7 +352,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
             // A tile centre: the next step of the path begins.
             if (c.path_step >= c.path_length && c.walk_hold == 0) {
                 c.fight_cooldown = 0;
-                c.walk_state = 0;
+                c.walk_state = WALK_STANDING;
                 c.sub_step = 8;
                 return 0;
             }
@@ -446,14 +446,14 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
 void ChimpManager::suspend_walk(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr) return;
-    c->walk_state = 5;
+    c->walk_state = WALK_SUSPENDED;
     c->suspended_ai_status = c->ai_status;
 }
 
 void ChimpManager::resume_walk(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr || c->dying != 0 || c->status == CHIMP_REMOVED) return;
-    c->walk_state = 0;
+    c->walk_state = WALK_STANDING;
     if (c->type == PERSON_WOLF || c->type == PERSON_CAGE_DOG) {
         c->ai_status = AI_WALK_TO_ORDER;
         clear_chimp_path(chimp);
@@ -490,13 +490,13 @@ int32_t ChimpManager::at_destination(int32_t chimp) const {
 int32_t ChimpManager::chimp_route_finished(int32_t chimp) const {
     const Chimp* c = at(chimp);
     if (c == nullptr) return 1;
-    if (c->walk_state != 0) return 0;
+    if (c->walk_state != WALK_STANDING) return 0;
     return (c->route_link == 0 || at_destination(chimp) != 0) ? 1 : 0;
 }
 
 int32_t ChimpManager::chimp_is_standing(int32_t chimp) const {
     const Chimp* c = at(chimp);
-    return c != nullptr && c->walk_state == 0 ? 1 : 0;
+    return c != nullptr && c->walk_state == WALK_STANDING ? 1 : 0;
 }
 
 int32_t ChimpManager::chimp_on_moat(int32_t chimp) const {

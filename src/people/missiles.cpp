@@ -35,14 +35,14 @@ void douse_fires_on_tile(int32_t) {}
 void drop_missiles_at_tile(int32_t tile) {
     if (tile < 0 || tile >= MAP_TILES) return;
     WorldMap& m = g_world_map;
-    if ((m.appearance_bits[tile] & 0x1000) == 0) return;
+    if ((m.appearance_bits[tile] & APPEARANCE_MAP_OBJECTS) == 0) return;
     MissileTable& missiles = g_missile_table;
     for (int32_t i = 1; i < MISSILE_SLOTS; ++i) {
         Missile& missile = missiles.slots[i];
-        if (missile.state != 0 && missile.kind >= 10 && missile.kind <= 15 && missile.tile == tile)
+        if (missile.state != 0 && missile.kind >= MISSILE_KIND_FLAG_1 && missile.kind <= MISSILE_KIND_HEADS_ON_STAKES && missile.tile == tile)
             missile.state = 3;
     }
-    m.appearance_bits[tile] = static_cast<uint16_t>(m.appearance_bits[tile] & ~0x1000u);
+    m.appearance_bits[tile] = static_cast<uint16_t>(m.appearance_bits[tile] & ~APPEARANCE_MAP_OBJECTS);
 }
 
 void spread_fire_near(int32_t, int32_t, int32_t, int32_t, int32_t) {}

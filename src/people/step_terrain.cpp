@@ -160,14 +160,14 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
     const Structure* b = building_on_tile(t);
     if (b != nullptr) {
         switch (b->type) {
-            case 45:
-            case 46: gate_curve = 11; break;
-            case 47: gate_curve = 10; break;
+            case BUILDING_GATE_MAIN:
+            case BUILDING_GATE_INNER: gate_curve = 11; break;
+            case BUILDING_GATE_WOOD: gate_curve = 10; break;
             case BUILDING_TOWER_1: cls = 4; break;
-            case 75: tower_curve = 2; break;
-            case 76: tower_curve = 3; break;
-            case 77:
-            case 78: tower_curve = 4; break;
+            case BUILDING_TOWER_2: tower_curve = 2; break;
+            case BUILDING_TOWER_3: tower_curve = 3; break;
+            case BUILDING_TOWER_4:
+            case BUILDING_TOWER_5: tower_curve = 4; break;
             default: break;
         }
     }
@@ -209,7 +209,7 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
 
     // Hidden inside a passage while the tile ahead is not an open one.
     const auto open = [](int32_t tile) {
-        return tile >= 0 && tile < MAP_TILES && (g_world_map.appearance_bits[tile] & 0x10) != 0;
+        return tile >= 0 && tile < MAP_TILES && (g_world_map.appearance_bits[tile] & APPEARANCE_OPEN_TOP) != 0;
     };
     if (c.gate_countdown > 0 && !open(c.next_tile)) {
         if (open(c.previous_tile))
@@ -345,10 +345,10 @@ void ChimpManager::teleport_tick(int32_t chimp) {
                 c.dying = 1;
                 c.ai_status = AI_DEATH_FALL;
             } else {
-                c.ai_status = 0;
+                c.ai_status = AI_DECIDE;
             }
             c.anim_frame_no = 0;
-            c.walk_state = 1;
+            c.walk_state = WALK_STOPPED;
             c.using_teleport = 0;
             c.vanish = 0;
             c.draw_mode = 0;

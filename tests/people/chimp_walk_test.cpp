@@ -49,13 +49,13 @@ TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     EXPECT_EQ(c.path_length, 10);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.leg_end_tile, tile(210, 200));
     EXPECT_EQ(cm.chimp_route_finished(3), 0);
     // A step falls due every second tick (the clock must pass the delay of
     // 1) and moves an eighth of a tile: 16 ticks per tile.
     int32_t arrived = 0;
-    for (int32_t tick = 1; tick <= 200 && c.walk_state != 0; ++tick) {
+    for (int32_t tick = 1; tick <= 200 && c.walk_state != WALK_STANDING; ++tick) {
         move_tick(3);
         if (tick % 16 == 0 && tick <= 160) {
             EXPECT_EQ(c.fine_x, 200 * 8 + 4 + tick / 2) << tick;
@@ -65,7 +65,7 @@ TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
         EXPECT_EQ(c.step_delay, 1);
     }
     EXPECT_EQ(arrived, 160);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     EXPECT_TRUE(at_centre(c, 210, 200));
     EXPECT_EQ(cm.at_destination(3), 1);
     EXPECT_EQ(cm.chimp_route_finished(3), 1);
@@ -85,7 +85,7 @@ TEST_F(WalkTest, RequestsThatNeedNoRouteOrAreRefused) {
     // The own tile: an empty path, standing.
     EXPECT_EQ(cm.walk_to_tile(3, 200, 200, 0), 1);
     EXPECT_EQ(c.path_length, 0);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     // Off the map, a border tile, and a wall for a type that may not enter walls.
     EXPECT_EQ(cm.walk_to_tile(3, 400, 200, 0), 0);
     EXPECT_EQ(cm.walk_to_tile(3, 0, 0, 0), 0);
@@ -93,7 +93,7 @@ TEST_F(WalkTest, RequestsThatNeedNoRouteOrAreRefused) {
     flag(205, 200, TILE_WALL);
     Chimp& knight = add_person(4, PERSON_KNIGHT, 200, 202);
     EXPECT_EQ(cm.walk_to_tile(4, 205, 200, 0), 0);
-    EXPECT_EQ(knight.walk_state, 0);
+    EXPECT_EQ(knight.walk_state, WALK_STANDING);
     EXPECT_EQ(cm.walk_to_tile(3, 205, 200, 0), 1);
     // Cutting more steps than the path has leaves an empty path ending at
     // the leg start.
@@ -231,7 +231,7 @@ TEST_F(WalkTest, FailedPlanWaitsFortyStepsThenTriesAgain) {
     for (int32_t tick = 0; tick < 400 && cm.reroutes == 0; ++tick) move_tick(3);
     EXPECT_EQ(cm.reroutes, 1);
     EXPECT_EQ(c.walk_hold, 40);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.dest_x, 210);
     EXPECT_TRUE(at_centre(c, 208, 200));
     // Each due step counts the hold down without moving.
@@ -268,7 +268,7 @@ TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
     }
     EXPECT_EQ(peasant.ai_status, AI_FADE_OUT);
     EXPECT_EQ(archer.ai_status, 0);
-    EXPECT_EQ(archer.walk_state, 2);
+    EXPECT_EQ(archer.walk_state, WALK_PATH);
     EXPECT_EQ(archer.tile_x, 206);  // standing before the water, trying again
     EXPECT_GT(cm.reroutes, 2);
 }
@@ -285,12 +285,12 @@ TEST_F(WalkTest, FightPreparedDuringAWalkStartsAtTheNextCentre) {
         ++ticks;
     }
     EXPECT_TRUE(at_centre(c, 201, 200));
-    EXPECT_EQ(c.walk_state, 5);
+    EXPECT_EQ(c.walk_state, WALK_SUSPENDED);
     EXPECT_EQ(c.suspended_ai_status, AI_WALK_TO_ORDER);
     c.fight_pending = 0;
     cm.resume_walk(3);
     EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.path_length, 9);
 }
 
@@ -319,18 +319,18 @@ TEST_F(WalkTest, WalkThroughAGateIntoAnotherRegion) {
     EXPECT_EQ(c.route_link, REGION_LINK_GATES_ONLY);
     EXPECT_EQ(c.leg_end_tile, tile(151, 210));
     EXPECT_EQ(cm.chimp_route_finished(3), 0);
-    for (int32_t tick = 0; tick < 1000 && c.walk_state != 0; ++tick) move_tick(3);
+    for (int32_t tick = 0; tick < 1000 && c.walk_state != WALK_STANDING; ++tick) move_tick(3);
     EXPECT_TRUE(at_centre(c, 151, 210));
     EXPECT_EQ(cm.chimp_route_finished(3), 1);
     // The next due step finds nothing left to plan.
     move_tick(3);
     move_tick(3);
     EXPECT_EQ(c.route_link, 0);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     // A lord who may not pass the gate has no route.
     Chimp& foreign = add_person(4, PERSON_PEASANT, 160, 190, 2);
     EXPECT_EQ(cm.walk_to_tile(4, 160, 210, 0), 0);
-    EXPECT_EQ(foreign.walk_state, 0);
+    EXPECT_EQ(foreign.walk_state, WALK_STANDING);
     EXPECT_EQ(foreign.dest_y, 210);
     // A cut on a gate route that ends at its goal is made at once.
     ASSERT_EQ(cm.walk_to_tile(3, 151, 190, 0), 1);
@@ -396,10 +396,10 @@ TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
     EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
     EXPECT_EQ(c.z, 68);
     EXPECT_EQ(c.route_link, 0);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(cm.chimp_in_tile_list(3), 1);
     // On along the wall top to the destination, settling on the wall height.
-    for (; tick < 3000 && c.walk_state != 0; ++tick) tick_all();
+    for (; tick < 3000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     EXPECT_TRUE(at_centre(c, 160, 200));
     EXPECT_EQ(c.z, 60);
     EXPECT_EQ(c.jump, 4);
@@ -417,8 +417,8 @@ TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
     for (; tick < 1000 && c.using_teleport == 0; ++tick) tick_all();
     ASSERT_EQ(c.using_teleport, LINK_LADDER);
     EXPECT_EQ(c.teleport_down, 1);
-    for (; tick < 3000 && !(c.walk_state == 0 && c.using_teleport == 0 && c.tile_y != 200); ++tick) tick_all();
-    for (; tick < 3000 && c.walk_state != 0; ++tick) tick_all();
+    for (; tick < 3000 && !(c.walk_state == WALK_STANDING && c.using_teleport == 0 && c.tile_y != 200); ++tick) tick_all();
+    for (; tick < 3000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     EXPECT_TRUE(at_centre(c, 150, 190));
     EXPECT_EQ(c.z, 8);
     EXPECT_EQ(m.region_id[c.tile], ground);
@@ -436,7 +436,7 @@ TEST_F(LadderWalkTest, LadderTakenAwayDuringTheClimb) {
     EXPECT_EQ(s.links[link].active, 0);
     EXPECT_EQ(c.dying, 1);
     EXPECT_EQ(c.ai_status, AI_DEATH_FALL);
-    EXPECT_EQ(c.walk_state, 1);
+    EXPECT_EQ(c.walk_state, WALK_STOPPED);
     EXPECT_EQ(c.using_teleport, 0);
 }
 
@@ -445,7 +445,7 @@ TEST_F(LadderWalkTest, NoClimbWithoutTheLadderman) {
     // start and the walker plans again from where it stands.
     Chimp& c = add_person(3, PERSON_ARCHER, 150, 196);
     ASSERT_EQ(cm.walk_to_tile(3, 170, 200, 0), 1);
-    for (int32_t tick = 0; tick < 1000 && c.walk_state != 0; ++tick) tick_all();
+    for (int32_t tick = 0; tick < 1000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     ASSERT_TRUE(at_centre(c, 150, 199));
     cm.unlink_chimp_from_tile(7);
     EXPECT_EQ(cm.start_teleport(3), 0);
@@ -454,7 +454,7 @@ TEST_F(LadderWalkTest, NoClimbWithoutTheLadderman) {
     // A peasant may not use the ladder: no route onto the wall.
     Chimp& p = add_person(4, PERSON_PEASANT, 140, 190);
     EXPECT_EQ(cm.walk_to_tile(4, 170, 200, 0), 0);
-    EXPECT_EQ(p.walk_state, 0);
+    EXPECT_EQ(p.walk_state, WALK_STANDING);
 }
 
 // Water barriers with gaps at alternating ends make the only way from the
@@ -486,7 +486,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
     EXPECT_EQ(cm.chimp_route_finished(3), 0);
 
     int32_t legs = 1, steps = 0, last_end = c.leg_end_tile;
-    for (int32_t tick = 0; tick < 60000 && !(c.walk_state == 0 && c.route_link == 0); ++tick) {
+    for (int32_t tick = 0; tick < 60000 && !(c.walk_state == WALK_STANDING && c.route_link == 0); ++tick) {
         if (move_tick(3) != 0 && c.sub_step == 0) ++steps;
         ASSERT_LE(c.path_length, 800);
         ASSERT_LE(c.path_step, c.path_length);
@@ -506,11 +506,11 @@ TEST_F(WalkTest, WanderRouteStartsFromTheOwnTile) {
     ASSERT_EQ(cm.walk_wander_route(3, 1, 1, 0), 1);
     EXPECT_GT(c.path_length, 0);
     EXPECT_LE(c.path_length, 800);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.leg_start_tile, tile(200, 200));
     EXPECT_EQ(c.leg_end_x, 5);  // the leg end stays
-    for (int32_t tick = 0; tick < 20000 && c.walk_state != 0; ++tick) move_tick(3);
-    EXPECT_EQ(c.walk_state, 0);
+    for (int32_t tick = 0; tick < 20000 && c.walk_state != WALK_STANDING; ++tick) move_tick(3);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
 }
 
 TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {

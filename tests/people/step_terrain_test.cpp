@@ -95,7 +95,7 @@ TEST_F(StepTerrainTest, WalkingUpAStepOfTwelve) {
         int32_t z, delay, slowdown;
     } seen[8] = {};
     int32_t n = 0;
-    for (int32_t tick = 0; tick < 400 && c.walk_state != 0; ++tick) {
+    for (int32_t tick = 0; tick < 400 && c.walk_state != WALK_STANDING; ++tick) {
         const int32_t z = c.z;
         move_tick(3);
         if (c.z != z && n < 8) seen[n++] = {c.z, c.step_delay, c.climb_slowdown};
