@@ -33,7 +33,10 @@ constexpr HouseLevelRow HOUSE_LEVELS[] = {
 
 // The fire's blow every 20 ticks: the light wooden buildings burn four times as fast.
 int32_t fire_strength(int32_t type) {
-    return (type == 1 || type == 3 || type == 7 || (type >= 30 && type <= 33)) ? 4 : 1;
+    return (type == BUILDING_HOUSE || type == BUILDING_WOODCUTTERS_HUT || type == BUILDING_HUNTERS_HUT ||
+            (type >= BUILDING_WHEAT_FARM && type <= BUILDING_CATTLE_FARM))
+               ? 4
+               : 1;
 }
 
 }  // namespace
@@ -243,7 +246,7 @@ void StructureTable::drop_burning_debris(int32_t slot) {
     const int32_t t = tile_at(x, y);
     spawn_missile(MISSILE_KIND_BURNING_DEBRIS, s->owner, x, y, t >= 0 ? g_world_map.height[t] : 0, 0);
     random.next_random_b();
-    if ((random.value_b & 1) != 0) play_effect_at(x, y, 221);
+    if ((random.value_b & 1) != 0) play_effect_at(x, y, SFX_FIRE_POP);
 }
 
 void StructureTable::extinguish_structure(int32_t slot) {

@@ -263,7 +263,7 @@ void behave_shared() {
             c.frame_layout = DEFAULT_WALK_LAYOUT;
             c.base_frame = DEFAULT_WALK_FRAME;
             if (((g_lords_state.game.game_clock ^ c.random) & 127) == 0) {
-                g_chimp_manager.walk_to_tile(slot, c.herd_point[0], c.herd_point[1], 0);
+                g_chimp_manager.walk_to_tile(slot, c.herd_point[0], c.herd_point[1], ROUTE_NEW_SEARCH);
                 c.ai_status = AI_WALK_TO_ORDER;
             }
             return;

@@ -268,7 +268,7 @@ int32_t ChimpManager::recruit_troop(int32_t type, int32_t, int32_t player, int32
     lord->goods[GOOD_GOLD] -= cost;
     for (int32_t which = 0; which < 2; ++which) {
         const int32_t good = chimp_recruit_good(type, which);
-        if (good > 0) g_structure_table.take_goods_from_stores(player, good, 1, 0);
+        if (good > 0) g_structure_table.take_goods_from_stores(player, good, 1, TAKE_COMMIT);
     }
     if (chimp_recruit_needs_horse(type)) {
         const int32_t stables = g_lords_state.take_horse_from_stables(player);

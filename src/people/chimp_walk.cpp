@@ -98,7 +98,7 @@ int32_t trace_first_leg(int32_t target_x, int32_t target_y, int32_t walls_allowe
 // ---------------------------------------------------------------------------
 // Starting a walk.
 
-int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t reuse) {
+int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSearch search) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
@@ -142,7 +142,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     // Another region: the route goes to the entry of a region link first.
     int32_t leg_x = x, leg_y = y;
     const int32_t own = m.region_id[here], goal = m.region_id[target];
-    if (reuse == 0 && own != goal) {
+    if (search == ROUTE_NEW_SEARCH && own != goal) {
         int32_t from = own, joining = 0;
         const int32_t mode = c.can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS;
         if (s.moat_walk != 0) {
@@ -192,9 +192,9 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     s.to_x = leg_x;
     s.to_y = leg_y;
     if (c.military == 0 || c.large_unit != 0) s.ignore_units = 1;
-    int32_t steps = reuse != 0 ? s.trace_last_search_path() : s.find_path(c.player, walls);
+    int32_t steps = search == ROUTE_LAST_SEARCH ? s.trace_last_search_path() : s.find_path(c.player, walls);
     bool first_leg = false;
-    if (steps <= 0 && reuse == 0) {
+    if (steps <= 0 && search == ROUTE_NEW_SEARCH) {
         steps = trace_first_leg(leg_x, leg_y, walls, leg_x, leg_y);
         first_leg = steps > 0;
     }
@@ -322,7 +322,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
         c.sub_step = 8;
         update_sprite_offset(chimp);
         if (c.route_link != 0 && start_teleport(chimp) == 0) {
-            walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+            walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
             advance_path_if_pending(chimp);
         }
         return 0;
@@ -436,7 +436,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
             return 0;
         }
     }
-    if (walk_to_tile(chimp, goal_x, goal_y, 0) == 0)
+    if (walk_to_tile(chimp, goal_x, goal_y, ROUTE_NEW_SEARCH) == 0)
         c.walk_hold = 40;
     else
         advance_path_if_pending(chimp);
@@ -460,7 +460,7 @@ void ChimpManager::resume_walk(int32_t chimp) {
         return;
     }
     c->ai_status = c->suspended_ai_status;
-    walk_to_tile(chimp, c->dest_x, c->dest_y, 0);
+    walk_to_tile(chimp, c->dest_x, c->dest_y, ROUTE_NEW_SEARCH);
     advance_path_if_pending(chimp);
 }
 
@@ -528,7 +528,7 @@ int32_t ChimpManager::route_via_region_link(int32_t chimp, int32_t flag) {
     {
         SearchModeScope modes(s);
         s.ignore_units = 1;
-        walk_to_tile(chimp, c.order_x, c.order_y, 0);
+        walk_to_tile(chimp, c.order_x, c.order_y, ROUTE_NEW_SEARCH);
     }
     if (c.large_unit != 0) advance_path(chimp, 2);
     c.target_tile = next_target;
@@ -614,7 +614,7 @@ int32_t ChimpManager::unblock_chimp(int32_t chimp) {
         s.find_free_wall_tile(-1, c.tile_x, c.tile_y);
     else
         s.find_free_tile_same_building(-1, c.tile_x, c.tile_y);
-    if (s.result_c[2] == 0 || walk_to_tile(chimp, s.result_c[0], s.result_c[1], 0) == 0) return 0;
+    if (s.result_c[2] == 0 || walk_to_tile(chimp, s.result_c[0], s.result_c[1], ROUTE_NEW_SEARCH) == 0) return 0;
     c.ai_status = AI_WALK_TO_ORDER;
     return 1;
 }

@@ -328,7 +328,7 @@ int32_t ChimpManager::start_teleport(int32_t chimp) {
     c.next_tile_y = c.tile_y;
     c.next_tile = c.tile;
     end_teleport_move(chimp);
-    walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+    walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
     advance_path_if_pending(chimp);
     return 1;
 }
@@ -355,7 +355,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
             return;
         }
         end_teleport_move(chimp);
-        walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+        walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
         advance_path_if_pending(chimp);
         return;
     }
@@ -401,7 +401,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
         if (c.teleport_rung >= LAST_RUNG) {
             end_teleport_move(chimp);
             c.ai_status = c.teleport_saved_ai_status;
-            walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+            walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
             advance_path_if_pending(chimp);
         }
         return;
@@ -414,7 +414,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
             return;
         }
         end_teleport_move(chimp);
-        walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+        walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
         advance_path_if_pending(chimp);
     }
 }

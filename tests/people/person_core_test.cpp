@@ -32,7 +32,7 @@ protected:
     // An ordered walk, as the group orders start one.
     static void order_walk(int32_t p, int32_t x, int32_t y) {
         at(p).ai_status = AI_WALK_TO_ORDER;
-        ASSERT_EQ(g_chimp_manager.walk_to_tile(p, x, y, 0), 1);
+        ASSERT_EQ(g_chimp_manager.walk_to_tile(p, x, y, ROUTE_NEW_SEARCH), 1);
     }
     // The game tick's order: the region links, then the persons.
     static void game_ticks(int32_t n) {
@@ -90,7 +90,7 @@ TEST_F(PersonCore, OrderedWalkResumesTheGivenState) {
     // A walk that cannot be planned counts as finished at once.
     at(p).resume_ai_status = 0;
     at(p).ai_status = AI_WALK_TO_ORDER;
-    EXPECT_EQ(g_chimp_manager.walk_to_tile(p, 0, 0, 0), 0);
+    EXPECT_EQ(g_chimp_manager.walk_to_tile(p, 0, 0, ROUTE_NEW_SEARCH), 0);
     ticks(1);
     EXPECT_EQ(at(p).ai_status, AI_DECIDE);
 }
