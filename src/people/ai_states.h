@@ -66,6 +66,8 @@ enum AiStatus : int16_t {
     AI_SHOOTER_DRAW = 4,          // archer, crossbowman
     AI_SHOOTER_AIM = 5,
     AI_SHOOTER_SHOOT = 6,
+    AI_SIEGE_TOWER_DOCKED = 9,    // at a wall, kept as a building
+    AI_TUNNELER_DIGGING_IN = 9,   // digging in at the tunnel entrance
 };
 
 }  // namespace vk

@@ -151,7 +151,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
             break;
         case BUILDING_SIEGE_PLATFORM:
             if (Chimp* c = recorded_chimp(*s)) {
-                c->ai_status = 110;
+                c->ai_status = AI_FADE_OUT;
                 c->fade = 0;
                 c->state_ticks = 0;
                 c->building = 0;
@@ -161,29 +161,30 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
         case BUILDING_TOWER_1:
             table.hurt_chimps_on_structure(slot, 25);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, 115, 2, RUIN_VARIANT);
+            place_building(owner, ox, oy, BUILD_CODE_TOWER_RUIN_1, 2, RUIN_VARIANT);
             break;
-        case 75:
-        case 76:
-        case 77:
-        case 78: {
-            static constexpr int32_t RUIN_CODE[4] = {116, 117, 118, 119};
+        case BUILDING_TOWER_2:
+        case BUILDING_TOWER_3:
+        case BUILDING_TOWER_4:
+        case BUILDING_TOWER_5: {
+            static constexpr int32_t RUIN_CODE[4] = {BUILD_CODE_TOWER_RUIN_2, BUILD_CODE_TOWER_RUIN_3,
+                                                     BUILD_CODE_TOWER_RUIN_4, BUILD_CODE_TOWER_RUIN_5};
             static constexpr int32_t RUIN_SIZE[4] = {4, 5, 6, 6};
             table.hurt_chimps_on_structure(slot, 50);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, RUIN_CODE[type - 75], RUIN_SIZE[type - 75], RUIN_VARIANT);
+            place_building(owner, ox, oy, RUIN_CODE[type - BUILDING_TOWER_2], RUIN_SIZE[type - BUILDING_TOWER_2], RUIN_VARIANT);
             if (!area_hit) sound = SFX_TOWER_SMASH;
             break;
         }
         default:
             if (type == BUILDING_TUNNEL_ENTRANCE) {
                 if (Chimp* c = recorded_chimp(*s)) {
-                    if (c->ai_status != 9) {
+                    if (c->ai_status != AI_TUNNELER_DIGGING_IN) {
                         const int32_t chimp = s->recorded_person;
                         c->path_length = c->path_step;
                         g_chimp_manager.mark_tunnel_path(chimp);
                     }
-                    c->ai_status = 110;
+                    c->ai_status = AI_FADE_OUT;
                     c->fade = 32;
                     c->state_ticks = 32;
                 }
