@@ -137,7 +137,7 @@ void SoundDirector::play_engineer_line(int32_t line) {
 void SoundDirector::play_advisor_line(int32_t id) {
     if (id < 0 || id >= ADVISOR_LINE_COUNT) return;
     // A custom siege keeps the population, food and tax lines quiet.
-    if (id >= 4 && id <= 37 && g_screen_state.game_mode == 2 && scenario_type == 0) return;
+    if (id >= 4 && id <= 37 && g_screen_state.game_mode == GAME_MODE_CUSTOM && scenario_type == 0) return;
     speak_path(advisor_line_file(id));
 }
 
