@@ -103,7 +103,7 @@ void remove_gate_drawbridges(const Structure& gate) {
 // The person recorded by a building, when it is still that building's.
 Chimp* recorded_chimp(const Structure& s) {
     Chimp* c = chimp_at(s.recorded_person);
-    if (c == nullptr || c->status == 0 || c->serial != s.recorded_serial) return nullptr;
+    if (c == nullptr || c->status == CHIMP_FREE || c->serial != s.recorded_serial) return nullptr;
     return c;
 }
 

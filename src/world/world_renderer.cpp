@@ -210,7 +210,7 @@ private:
         ChimpManager& c = g_chimp_manager;
         const int32_t people = std::clamp(c.high_water, 0, CHIMP_SLOTS);
         for (int32_t i = 1; i < people; ++i)
-            if (c.slots[i].status != 0) std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
+            if (c.slots[i].status != CHIMP_FREE) std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
         const int32_t buildings = std::clamp(g_structure_table.high_water, 0, STRUCTURE_SLOTS);
         std::fill(v.visible_tiles, v.visible_tiles + buildings, 0);
     }
