@@ -89,7 +89,7 @@ void StructureTable::update_structures() {
         // The handler may have marked or changed its own record; it stays in its slot.
         if (heights_animating && type_top_frame(s.type) != 0) draw_building_footprint(i);
         if (s.burn_counter != 0) {
-            if (phase % 20 == 5) damage_tile(s.tile, s.tile_x, s.tile_y, fire_strength(s.type), 0, s.owner, 0);
+            if (phase % 20 == 5) damage_tile(s.tile, s.tile_x, s.tile_y, fire_strength(s.type), WALL_TAKES_BLOW, s.owner, BLOW_PLAIN);
             if (s.state != STRUCTURE_FREE) {
                 ++s.burn_counter;
                 drop_burning_debris(i);

@@ -216,7 +216,8 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSea
     return 1;
 }
 
-int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict) {
+int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back,
+                                        WanderRule strict) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;

@@ -25,6 +25,10 @@ constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
 // How `walk_to_tile` finds its route: a new search, or the trace of the
 // searcher's last flood.
 enum RouteSearch : int32_t { ROUTE_NEW_SEARCH = 0, ROUTE_LAST_SEARCH = 1 };
+// The shape of a `walk_wander_route`: out only or out and back, and whether
+// its tiles must be distinct (strict).
+enum WanderTrip : int32_t { WANDER_ONE_WAY = 0, WANDER_ROUND_TRIP = 1 };
+enum WanderRule : int32_t { WANDER_LOOSE = 0, WANDER_STRICT = 1 };
 
 // The person record (1,044 bytes). Fields used differently by some types
 // have an accessor per meaning. `drop_height` and `drop_offset` (the height
@@ -687,7 +691,7 @@ public:
     // value on which the walker plans again toward its destination at the
     // leg end (as after a route through gates).
     int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSearch search);
-    int32_t walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict);
+    int32_t walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back, WanderRule strict);
     void advance_path(int32_t chimp, int32_t n);
     void advance_path_if_pending(int32_t chimp);
     void path_until_stairs(int32_t chimp);

@@ -466,7 +466,7 @@ void ChimpManager::mark_tunnel_path(int32_t chimp) {
         if (t < 0) break;
         if ((m.tile_flags[t] & (TILE_WATER | TILE_ROUGH_BLOCKING | TILE_MARSH)) == 0) {
             if (m.building_id[t] != 0 || (m.height[t] > 15 && m.base_height[t] > 15)) {
-                damage_tile(t, x, y, 5, 0, c->player, 0);
+                damage_tile(t, x, y, 5, WALL_TAKES_BLOW, c->player, BLOW_PLAIN);
             } else {
                 adjust_area_height(t, x, y, -2);
                 m.height[t] = 0;

@@ -258,8 +258,8 @@ void adjust_area_height(int32_t tile, int32_t x, int32_t y, int32_t delta) {
 // ---------------------------------------------------------------------------
 // Damage.
 
-int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t spare, int32_t player,
-                    int32_t melee) {
+int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, WallSpare spare, int32_t player,
+                    BlowKind melee) {
     if (!playable(tile, x, y)) return 1;
     WorldMap& m = g_world_map;
     const uint32_t flags = m.tile_flags[tile];
@@ -282,10 +282,10 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t 
                 const int32_t n = flagged_straight_neighbours(tile, y, TILE_WALL | TILE_FOOTPRINT_SOLID);
                 d = n <= 1 ? damage + damage / 2 : (n == 2 ? damage : damage / 2);
             }
-            if (spare != 0) d = 0;
+            if (spare == WALL_SPARED) d = 0;
             add_battle_noise(d);
             ++g_siege_ai.wall_hits;
-            if ((flags & TILE_WALL_LIGHT) == 0 && spare == 0 && m.wall_damage[tile] == 0 &&
+            if ((flags & TILE_WALL_LIGHT) == 0 && spare == WALL_TAKES_BLOW && m.wall_damage[tile] == 0 &&
                 m.height[tile] > m.base_height[tile] + 60)
                 m.height[tile] = static_cast<uint8_t>(m.height[tile] - 20);
             result = knock_down_wall(tile, d);
@@ -305,7 +305,7 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t 
     // The building's own rules.
     if (type_blocks_movement(building->type) == 0 || (flags & FIELD_MASK) != 0) return 1;
     take_hit_points(*building, damage);
-    if (melee == 1 && (building->type == BUILDING_GATE_MAIN || building->type == BUILDING_GATE_INNER))
+    if (melee == BLOW_MELEE && (building->type == BUILDING_GATE_MAIN || building->type == BUILDING_GATE_INNER))
         remove_gate_drawbridges(*building);
     if (building->hit_points > 0) {
         if (building->type == BUILDING_SIEGE_PLATFORM && building->max_hit_points != 0) {
@@ -387,12 +387,12 @@ int32_t classify_target_tile(int32_t tile) {
 
 int32_t player_has_lodged_missiles_near(int32_t player, int32_t x, int32_t y) {
     if (tile_at(x, y) < 0) return 0;
-    return g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, 0);
+    return g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, LODGED_FIND);
 }
 
 void clear_lodged_missiles_near(int32_t player, int32_t x, int32_t y) {
     if (tile_at(x, y) < 0) return;
-    g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, 1);
+    g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, LODGED_CLEAR);
 }
 
 }  // namespace vk

@@ -712,7 +712,7 @@ int32_t TileSearcher::signpost_within(int32_t x, int32_t y, int32_t radius) {
 }
 
 int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                                    int32_t remove) {
+                                                    LodgedMissiles remove) {
     if (!tile_exists(x, y)) return 0;
     ++spreads;
     WorldMap& m = g_world_map;
@@ -735,7 +735,7 @@ int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, i
                 const Missile* mi = missile_at(i);
                 if (mi == nullptr || mi->state == 0) break;
                 if (mi->owner == player && mi->kind >= MISSILE_KIND_FLAG_1 && mi->kind <= MISSILE_KIND_HEADS_ON_STAKES) {
-                    if (remove == 0) {
+                    if (remove == LODGED_FIND) {
                         found = 1;
                         return Flow::Stop;
                     }

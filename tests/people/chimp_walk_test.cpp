@@ -503,7 +503,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
 TEST_F(WalkTest, WanderRouteStartsFromTheOwnTile) {
     Chimp& c = add_person(3, 44, 200, 200);  // a deer
     c.leg_end_x = 5;
-    ASSERT_EQ(cm.walk_wander_route(3, 1, 1, 0), 1);
+    ASSERT_EQ(cm.walk_wander_route(3, 1, WANDER_ROUND_TRIP, WANDER_LOOSE), 1);
     EXPECT_GT(c.path_length, 0);
     EXPECT_LE(c.path_length, 800);
     EXPECT_EQ(c.walk_state, WALK_PATH);
