@@ -189,7 +189,7 @@ bool run_cattle(int32_t slot, Structure& s, bool step_now) {
         case CATTLE_CHEESE:
             // One cheese for the farmer to take.
             if (s.stock[GOOD_CHEESE] == 0)
-                g_structure_table.change_structure_stock(slot, s.serial, GOOD_CHEESE, 1, 1, 1);
+                g_structure_table.change_structure_stock(slot, s.serial, GOOD_CHEESE, 1, 1, STOCK_COMMIT);
             s.cattle_state = CATTLE_WAITING;
             break;
         default: s.cattle_state = CATTLE_WAITING; break;
@@ -253,7 +253,7 @@ bool sails_turn(int32_t speed, int32_t run) {
 void run_mill(int32_t slot, Structure& s) {
     const bool millers = workers_at_work(s, 3) > 0;
     const Chimp* user = chimp_at(s.millstone_user);
-    if (user == nullptr || user->status != CHIMP_ACTIVE || user->type != PERSON_MILLER || user->ai_status != 5) {
+    if (user == nullptr || user->status != CHIMP_ACTIVE || user->type != PERSON_MILLER || user->ai_status != AI_MILLER_AT_STONE) {
         s.millstone_user = 0;
         grind_state(s) = GRIND_IDLE;
     }
@@ -410,7 +410,7 @@ void tick_inn() {
         };
         loop(0, INN_LOOPS[0], true);
         loop(1, countdown > 0 ? INN_LOOPS[1] : INN_LOOP_QUIET, true);
-        loop(2, INN_LOOPS[2], innkeeper && keeper->ai_status == 5);
+        loop(2, INN_LOOPS[2], innkeeper && keeper->ai_status == AI_INNKEEPER_SERVING);
         loop(3, INN_LOOPS[3], countdown > 0);
         if (countdown > 0 && --countdown == 0) g_lords_state.send_out_drunkards(slot);
     } else {

@@ -155,7 +155,7 @@ void tick_healer() {
     if (sp == nullptr) return;
     Structure& s = *sp;
     const Chimp* healer = chimp_at(worker_person(s, 0));
-    const bool inside = healer != nullptr && healer->type == PERSON_HEALER && healer->ai_status == 2;
+    const bool inside = healer != nullptr && healer->type == PERSON_HEALER && healer->ai_status == AI_HEALER_INSIDE;
     s.working = inside ? 1 : 0;
     s.production_switch = inside ? 1 : 0;
     if (!inside) s.production_points = 0;
@@ -251,7 +251,6 @@ constexpr int32_t ADD_PITCH_STEPS = 66;
 constexpr int32_t POUR_STEPS = 66;
 constexpr int32_t FIRE_STEPS = 33;
 constexpr int32_t PITCH_LOOP_STEPS = 20;
-constexpr int16_t ENGINEER_AT_SMELTER = 9;
 
 void next_oil_state(Structure& s, int16_t state) {
     oil_state(s) = state;
@@ -261,7 +260,7 @@ void next_oil_state(Structure& s, int16_t state) {
 // The engineer waiting at the smelter gets the pot that was just filled.
 void hand_out_pot(const Structure& s) {
     Chimp* c = chimp_at(s.oil_waiting);
-    if (c != nullptr && c->status == CHIMP_ACTIVE && c->type == PERSON_ENGINEER && c->ai_status == ENGINEER_AT_SMELTER)
+    if (c != nullptr && c->status == CHIMP_ACTIVE && c->type == PERSON_ENGINEER && c->ai_status == AI_ENGINEER_AT_SMELTER)
         c->carried = 1;
 }
 
@@ -310,7 +309,7 @@ void tick_oil_smelter() {
             if (step && points == POUR_START_STEP) {
                 pour_running(s) = 1;
                 part_word(s, 5) = 0;
-                table.change_structure_stock(slot, s.serial, GOOD_PITCH, 1, OIL_SMELTER_PITCH_CAPACITY, 1);
+                table.change_structure_stock(slot, s.serial, GOOD_PITCH, 1, OIL_SMELTER_PITCH_CAPACITY, STOCK_COMMIT);
             }
             if (points >= ADD_PITCH_STEPS) next_oil_state(s, 5);
             break;
@@ -321,7 +320,7 @@ void tick_oil_smelter() {
             if (points >= CAULDRON_STEPS) {
                 // The pot is filled from the smelter's pitch; without pitch
                 // nobody gets oil.
-                if (table.change_structure_stock(slot, s.serial, GOOD_PITCH, -1, OIL_SMELTER_PITCH_CAPACITY, 1) != 0)
+                if (table.change_structure_stock(slot, s.serial, GOOD_PITCH, -1, OIL_SMELTER_PITCH_CAPACITY, STOCK_COMMIT) != 0)
                     hand_out_pot(s);
                 next_oil_state(s, 8);
             }
@@ -396,7 +395,6 @@ void tick_stables() {
 
 namespace {
 constexpr int16_t TUNNEL_DIG_STEPS = 96;
-constexpr int16_t TUNNELLER_DIGGING_IN = 9;
 }  // namespace
 
 void tick_tunnel_entrance() {
@@ -404,7 +402,7 @@ void tick_tunnel_entrance() {
     if (sp == nullptr) return;
     Structure& s = *sp;
     Chimp* t = chimp_at(s.recorded_person);
-    if (t == nullptr || t->status != CHIMP_ACTIVE || t->type != PERSON_TUNNELER || t->ai_status != TUNNELLER_DIGGING_IN) {
+    if (t == nullptr || t->status != CHIMP_ACTIVE || t->type != PERSON_TUNNELER || t->ai_status != AI_TUNNELER_DIGGING_IN) {
         s.production_switch = 0;
         s.production_points = 0;
         return;
@@ -413,7 +411,7 @@ void tick_tunnel_entrance() {
     s.production_increment = 1;
     if (s.production_points >= TUNNEL_DIG_STEPS) {
         // The way in is dug: the tunneller goes on.
-        t->ai_status = 3;
+        t->ai_status = AI_TUNNELER_DIG_ON;
         t->walk_state = WALK_PATH;
         s.production_switch = 0;
         s.production_points = 0;

@@ -121,7 +121,7 @@ TEST_F(SitesTest, AQuarryNeedsItsFullTeamAndWaitsWhileItsPileIsFull) {
     EXPECT_LE(at(pile).stock[GOOD_STONE], QUARRY_PILE_CAPACITY);
     EXPECT_EQ(at(quarry).work_state_c, 11) << "the cutter waits";
     // The grunts take stone away: the cutting goes on.
-    table.change_structure_stock(pile, at(pile).serial, GOOD_STONE, -10, QUARRY_PILE_CAPACITY, 1);
+    table.change_structure_stock(pile, at(pile).serial, GOOD_STONE, -10, QUARRY_PILE_CAPACITY, STOCK_COMMIT);
     const int32_t left = at(pile).stock[GOOD_STONE];
     for (int32_t t = 0; t < 20000; ++t) pass(quarry, {0, 1, 2});
     EXPECT_GT(at(pile).stock[GOOD_STONE], left);
@@ -355,7 +355,7 @@ TEST_F(SitesTest, ACattleFarmBreedsCalvesToThreeCowsAndThenMakesCheese) {
     // A diseased farm breeds no calf although a cow is gone.
     chimp(at(farm).worker_slots[3]).serial += 1000;
     table.set_mad_cows(1);
-    table.change_structure_stock(farm, at(farm).serial, GOOD_CHEESE, -1, 1, 1);
+    table.change_structure_stock(farm, at(farm).serial, GOOD_CHEESE, -1, 1, STOCK_COMMIT);
     for (int32_t k = 0; k < 1500; ++k) tick();
     EXPECT_EQ(cows(), 2);
     EXPECT_EQ(lord1.cows, 3);
