@@ -56,6 +56,10 @@ constexpr int32_t TYPE_TOWER_WOOD = 74;
 constexpr int32_t TYPE_SIEGE_SITE_FIRST = 80;
 constexpr int32_t TYPE_SIEGE_SITE_LAST = 84;
 constexpr int32_t TYPE_TUNNEL_CONSTRUCTION = 85;
+// The cost entries of the engines mounted on towers: the mangonel's and the
+// ballista's fixed costs.
+constexpr int32_t TYPE_MANGONEL_COST = 86;
+constexpr int32_t TYPE_BALLISTA_COST = 87;
 constexpr int32_t TYPE_CESS_PIT = 91;
 
 // The values creation copies from the type (one row per type).
@@ -102,6 +106,10 @@ int32_t type_frame_base(int32_t type);
 int32_t type_anchor_x(int32_t type);
 int32_t type_anchor_y(int32_t type);
 int32_t type_panel_value(int32_t type);
+
+// Build codes named by the cost rules.
+constexpr int32_t BUILD_CODE_KILLING_PIT = 98;
+constexpr int32_t BUILD_CODE_PITCH_DITCH = 99;
 
 // The building type of a build command's code, 0 for wall and tool codes
 // and for every code the table does not list.

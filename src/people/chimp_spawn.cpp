@@ -176,6 +176,9 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     c.new_job = 1;
     c.previous_type = c.type;
     c.anim_sub_state = -1;
+    // The new type starts empty-handed: a load of the old job is not goods
+    // of the new one.
+    c.carried = 0;
     if (g_net_session.networked != 0) {
         c.param = c.player;
     } else {

@@ -173,8 +173,10 @@ TEST_F(Recruiting, APeasantSentToAJobTakesTheBuildingAndFades) {
     EXPECT_EQ(c.queued_type, 3);
     EXPECT_EQ(c.change_after_fade, 1);
     EXPECT_EQ(g_chimp_manager.send_peasant_to_job(3, b, 1, 1), 0);  // it is fading now
+    at(peasant_).carried = 5;  // a load of the old job
     ticks(34);
     EXPECT_EQ(c.type, 3);  // and its building still stands: it stays a woodcutter
+    EXPECT_EQ(c.carried, 0) << "the new worker starts empty-handed";
     ticks(2);
     EXPECT_EQ(c.type, 3);
 }
