@@ -495,6 +495,14 @@ int32_t LordsState::start_placement_state(int32_t lord_no) {
     return 1;
 }
 
+void LordsState::remove_referred_person(int32_t lord_no) {
+    LordRecord* l = lord(lord_no);
+    if (l == nullptr) return;
+    Chimp* c = g_chimp_manager.at(l->referred_person);
+    if (c != nullptr && c->status != CHIMP_FREE && c->serial == l->referred_serial) c->status = CHIMP_REMOVED;
+    l->referred_person = l->referred_serial = l->referred_flag = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Unit lists.
 
@@ -532,6 +540,7 @@ void reset_lords_for_game() { g_lords_state.reset_lords_for_game(); }
 void clear_lord_goods() { g_lords_state.clear_lord_goods(); }
 void prepare_lords_for_game() { g_lords_state.prepare_lords_for_game(); }
 void clear_all_unit_lists() { g_lords_state.clear_all_unit_lists(); }
+void remove_referred_person(int32_t lord) { g_lords_state.remove_referred_person(lord); }
 
 void upgrade_old_save(int32_t, int32_t) {
     LordsState& state = g_lords_state;

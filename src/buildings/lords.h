@@ -186,7 +186,12 @@ struct LordRecord {
     int16_t free_horses;                // 5746
     int32_t mothers;                    // 5748 per tick
     int32_t children;                   // 5752 per tick
-    uint8_t carried_5756[24];           // 5756
+    // The lord figure the map editor has pending: a person reference and
+    // the flag that follows it (Alt+V removes the figure and clears them).
+    int32_t referred_person;            // 5756
+    int32_t referred_serial;            // 5760
+    int32_t referred_flag;              // 5764
+    uint8_t carried_5768[12];           // 5768
     int32_t siege_countdown;            // 5780
     int32_t cows;                       // 5784
     int16_t pitch_ditch_counter;        // 5788
@@ -303,6 +308,8 @@ static_assert(offsetof(LordRecord, popularity_announced) == 5744);
 static_assert(offsetof(LordRecord, free_horses) == 5746);
 static_assert(offsetof(LordRecord, mothers) == 5748);
 static_assert(offsetof(LordRecord, children) == 5752);
+static_assert(offsetof(LordRecord, referred_person) == 5756);
+static_assert(offsetof(LordRecord, referred_flag) == 5764);
 static_assert(offsetof(LordRecord, siege_countdown) == 5780);
 static_assert(offsetof(LordRecord, cows) == 5784);
 static_assert(offsetof(LordRecord, pitch_ditch_counter) == 5788);
@@ -506,6 +513,10 @@ public:
     int32_t is_computer_lord(int32_t lord) const;
     // 0: the lord still has to place its keep, -1 its granary, 1 done.
     int32_t start_placement_state(int32_t lord);
+    // The map editor's removal of the lord figure the record refers to
+    // (Alt+V): a person still carrying the serial is removed at the next
+    // update; the reference and its flag are cleared.
+    void remove_referred_person(int32_t lord);
 
     // --- Unit lists ---
     void clear_unit_list(int32_t list);
@@ -545,6 +556,7 @@ void reset_lords_for_game();
 void clear_lord_goods();
 void prepare_lords_for_game();
 void clear_all_unit_lists();
+void remove_referred_person(int32_t lord);
 // The lords' fix-ups after loading; the version steps arrive with the load
 // fix-ups.
 void upgrade_old_save(int32_t loaded_version, int32_t current_version);

@@ -602,6 +602,5 @@ void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }
 
 void build_enemy_list(int32_t) {}
 void notify_engine_on_removed_tower(int32_t) {}
-void hurt_chimp_by_percent(int32_t, int32_t) {}
 
 }  // namespace vk

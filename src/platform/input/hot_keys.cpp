@@ -6,6 +6,7 @@
 // act only outside networked games as the tables say, and the selection and
 // chat keys go through their owners' commands.
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
 #include "net/chat.h"
