@@ -15,5 +15,7 @@ void scan_for_enemy(int32_t chimp);
 int32_t nearest_enemy_and_target(int32_t chimp);
 // The same for an unowned person, at most 10,000.
 int32_t nearest_enemy_distance(int32_t chimp);
+// The player's active, visible, living military persons.
+int32_t count_player_troops(int32_t player);
 
 }  // namespace vk

@@ -45,6 +45,8 @@ constexpr int32_t SCREEN_EDITOR_LOAD = 47;
 constexpr int32_t SCREEN_INTRO = 48;
 constexpr int32_t SCREEN_BLANK = 49;
 constexpr int32_t SCREEN_SCENARIO_EDITOR = 1002;
+// Screens registered by the program, 0 included.
+constexpr int32_t REGISTERED_SCREEN_COUNT = 37;
 
 // Panel pages of the game views that the screen flow knows.
 constexpr int32_t BUILD_PAGE_CASTLE = 10;
@@ -88,6 +90,9 @@ void screen_register_id(Screen& screen, int32_t id);
 Screen* find_screen(int32_t id);
 // Registers every screen of the program (the registry starts empty).
 void register_all_screens();
+// Registers, with empty callbacks, every screen id but 0 that has no record
+// yet (the screens whose own work is not built).
+void register_unbuilt_screens();
 
 using ScreenAppliedFn = void (*)(int32_t);
 

@@ -139,7 +139,13 @@ struct TooltipEntry {
     int32_t key;
 };
 
-extern const TooltipEntry TOOLTIP_TABLE[];
+// Tooltip rows 0..354 (0: none), then the end row.
+constexpr int32_t TOOLTIP_ENTRIES = 355;
+constexpr int32_t TOOLTIP_MODE_BOX = 1;
+constexpr int32_t TOOLTIP_MODE_BUILD_COST = 3;
+extern const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1];
+// The tooltip row of a build button's code (its building-cost hint), 0 none.
+int32_t tooltip_of_build_code(int32_t code);
 
 // A list that holds nothing; the active list until a screen selects another.
 extern WidgetList g_empty_widget_list;

@@ -28,6 +28,7 @@ struct Autotest {
     long min_ticks = 0;
     long startup_shot = 0;
     long text_sample_frame = -1;
+    long screen = -1;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -90,11 +91,13 @@ void autotest_begin() {
     a.min_ticks = value_of(spec, "min_ticks");
     a.startup_shot = value_of(spec, "startup_shot");
     a.text_sample_frame = value_of(spec, "text_sample");
+    a.screen = value_of(spec, "screen");
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
 
 void autotest_after_start_up() {
     Autotest& a = g_autotest;
+    if (a.active && a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
     if (!a.active || a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;
     std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));

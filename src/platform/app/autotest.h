@@ -9,6 +9,8 @@
 //                   (the loading picture and its bar) to "autotest_startup.bmp"
 //   text_sample=N after frame N, draw a sample of every font size over the
 //                screen (before a capture of the same frame) and present it
+//   screen=N     at the end of start-up, request screen N in place of the
+//                first screen
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

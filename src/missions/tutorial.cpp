@@ -1,0 +1,14 @@
+#include "missions/tutorial.h"
+
+namespace vk {
+
+TutorialState g_tutorial_state;
+
+void tutorial_note_action(int32_t kind, int32_t value) {
+    TutorialState& t = g_tutorial_state;
+    if (kind == TUTORIAL_ACTION_BUILD_MENU_REQUESTED && t.last_action == TUTORIAL_ACTION_BUILDING_PLACED) return;
+    t.last_action = kind;
+    t.last_value = value;
+}
+
+}  // namespace vk
