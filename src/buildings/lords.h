@@ -18,6 +18,13 @@ constexpr int32_t UNIT_LISTS = 10;
 constexpr int32_t UNIT_LIST_ENTRIES = 1500;
 constexpr int32_t ENTRY_SIGNPOSTS = 8;
 
+// The animals' per-tick counters of the game block.
+constexpr int32_t ANIMAL_COUNT_DEER = 0;
+constexpr int32_t ANIMAL_COUNT_WOLVES = 1;
+constexpr int32_t ANIMAL_COUNT_RABBITS = 2;
+constexpr int32_t ANIMAL_COUNT_BEARS = 3;
+constexpr int32_t ANIMAL_COUNT_CAGE_DOGS = 4;
+
 // Key-building kinds.
 constexpr int32_t KEY_BUILDING_KEEP = 0;
 constexpr int32_t KEY_BUILDING_GOODS_YARD = 1;
@@ -98,8 +105,8 @@ struct LordRecord {
     uint8_t carried_1112[20];           // 1112
     int32_t start_goods[25];            // 1132
     int32_t goods[25];                  // 1232
-    int32_t barracks_flags;             // 1332
-    int32_t barracks_count;             // 1336 per tick
+    int32_t barracks_flags;             // 1332: the barracks count of the previous tick
+    int32_t barracks_count;             // 1336 per tick (both 1 when a barracks is registered)
     int32_t troop_count_1340;           // 1340 per tick
     int32_t parade_cursors[6];          // 1344 per tick
     SpotXY parade_spots[6][72];         // 1368
@@ -180,7 +187,7 @@ struct LordRecord {
     int32_t religion_coverage;          // 5728
     int32_t outcome;                    // 5732: 0 while the lord plays
     int16_t gold_month_end[2];          // 5736
-    int16_t food_months_now;            // 5740
+    int16_t food_months_now;            // 5740: the months of food of the previous tick
     int16_t food_months_before;         // 5742
     int16_t popularity_announced;       // 5744
     int16_t free_horses;                // 5746
@@ -341,7 +348,13 @@ struct GameBlock {
     int32_t unit_list_values[4][10];      // 8: four values per saved unit list; [2] the view bookmarks
     int32_t lord_table_a[9];              // 168
     int32_t lord_table_b[9];              // 204
-    uint8_t carried_240[564];             // 240
+    // Values the lords' resets name without a place of their own, kept in
+    // bytes no other part of the block uses.
+    int32_t game_counters[6];             // 240: cleared for a new game, [0] starts at 30
+    int32_t animal_counts[5];             // 264 per tick: deer, wolves, rabbits, bears, cage dogs
+    int32_t map_goods_values[2];          // 284: cleared with the lords' goods for a new map
+    int32_t prepared_value;               // 292: cleared when a map is prepared for a game
+    uint8_t carried_296[508];             // 296
     int32_t scenario_week;                // 804: 0..3
     int32_t scenario_month;               // 808: 0..11
     int32_t scenario_year;                // 812
@@ -405,6 +418,10 @@ static_assert(offsetof(GameBlock, start_buildings_placed) == 4);
 static_assert(offsetof(GameBlock, unit_list_values) == 8);
 static_assert(offsetof(GameBlock, lord_table_a) == 168);
 static_assert(offsetof(GameBlock, lord_table_b) == 204);
+static_assert(offsetof(GameBlock, game_counters) == 240);
+static_assert(offsetof(GameBlock, animal_counts) == 264);
+static_assert(offsetof(GameBlock, map_goods_values) == 284);
+static_assert(offsetof(GameBlock, prepared_value) == 292);
 static_assert(offsetof(GameBlock, scenario_week) == 804);
 static_assert(offsetof(GameBlock, scenario_month) == 808);
 static_assert(offsetof(GameBlock, scenario_year) == 812);
@@ -501,6 +518,10 @@ public:
     // --- Campground region tests ---
     int32_t camp_region_changed(int32_t lord) const;
     int32_t camp_shares_region_with_entry(int32_t lord) const;
+    // The same against the entry point the siege planner gave the force, and
+    // whether persons of the kind reach it through region links.
+    int32_t camp_shares_region_with_lord_entry(int32_t lord, int32_t force) const;
+    int32_t camp_reaches_lord_entry(int32_t lord, int32_t person_kind, int32_t force) const;
     int32_t lord_has_campground(int32_t lord) const;
 
     // --- Teams and possessions ---
