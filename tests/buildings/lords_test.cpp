@@ -69,7 +69,7 @@ TEST_F(LordsTest, EveryTickClearsItsCountersAndKeepsLastTicksValues) {
 // point is the campground's origin + (3, 0).
 TEST_F(LordsTest, TheCampgroundAgainstAForcesEntryPoint) {
     WorldMap& m = g_world_map;
-    const int32_t camp = build_live(TYPE_CAMPGROUND, 1, 120, 150);
+    const int32_t camp = build_live(BUILDING_CAMPGROUND, 1, 120, 150);
     lords.register_key_building(camp, 1, KEY_BUILDING_CAMPGROUND);
     lords.game.entry_points[0] = EntryPoint{200, 210, tile_at(200, 210), 0};
     const int32_t camp_tile = tile_at(123, 150), entry_tile = tile_at(200, 210);
