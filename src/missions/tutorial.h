@@ -23,6 +23,9 @@ extern TutorialState g_tutorial_state;
 int32_t tutorial_allows(int32_t kind, int32_t value);
 // Records the time of a tutorial event and returns it (non-zero).
 int32_t tutorial_mark_event();
+// The actions the simulation reports to the tutorial.
+constexpr int32_t TUTORIAL_ACTION_PEASANT_ARRIVED = 9;  // value 1
+
 // Remembers the last action and its value; a build-menu request (11) does
 // not replace a remembered placement (7).
 void tutorial_note_action(int32_t kind, int32_t value);
