@@ -39,6 +39,9 @@ constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
 constexpr int32_t KEY_BUILDING_ENGINEERS = 9;
 constexpr int32_t KEY_BUILDING_TUNNELLERS = 10;
 
+// Whether a refused `can_afford_building` speaks its advice.
+enum AffordReport : int32_t { AFFORD_QUIET = 0, AFFORD_REPORT = 1 };
+
 struct KeyBuilding {
     int32_t slot;   // building slot, 0 none
     int32_t x;
@@ -89,8 +92,8 @@ struct LordRecord {
     uint8_t carried_964[144];           // 964
     int32_t store_transfer_flag;        // 1108 per tick
     uint8_t carried_1112[20];           // 1112
-    int32_t start_goods[25];            // 1132
-    int32_t goods[25];                  // 1232
+    int32_t start_goods[GOOD_SLOTS];    // 1132
+    int32_t goods[GOOD_SLOTS];          // 1232
     int32_t barracks_flags;             // 1332: the barracks count of the previous tick
     int32_t barracks_count;             // 1336 per tick (both 1 when a barracks is registered)
     int32_t troop_count_1340;           // 1340 per tick
@@ -373,7 +376,7 @@ struct GameBlock {
     int32_t carried_864;                  // 864
     int32_t tick_50_flag;                 // 868
     uint8_t carried_872[760];             // 872
-    int32_t start_goods[25];              // 1632
+    int32_t start_goods[GOOD_SLOTS];            // 1632
     uint8_t carried_1732[40];             // 1732
     int32_t start_popularity;             // 1772: in tenths
     int32_t carried_1776[3];              // 1776
@@ -551,7 +554,7 @@ public:
     void fill_unit_list_from_tribe(int32_t list, int32_t group);
 
     // --- Goods and horses (goods.cpp) ---
-    int32_t can_afford_building(int32_t code, int32_t lord, int32_t report);
+    int32_t can_afford_building(int32_t code, int32_t lord, AffordReport report);
     // The reason `can_afford_building` refuses (1 iron, 2 pitch, 3 gold,
     // 4 wood and stone, 5 wood, 6 stone), 0 when the lord can pay.
     int32_t refusal_reason(int32_t code, int32_t lord) const;
