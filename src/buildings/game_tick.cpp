@@ -30,14 +30,15 @@
 
 namespace vk {
 
-int32_t tick_counter = 0;
-int32_t load_tick = 0;
-int32_t game_paused = 0;
-int32_t week_flag = 0;
-int32_t force_world_step = 0;
-int32_t editor_halt = 0;
-int32_t time_frozen = 0;
-int32_t ticks_run = 0;
+GameTick g_game_tick;
+int32_t& tick_counter = g_game_tick.tick_counter;
+int32_t& load_tick = g_game_tick.load_tick;
+int32_t& game_paused = g_game_tick.game_paused;
+int32_t& week_flag = g_game_tick.week_flag;
+int32_t& force_world_step = g_game_tick.force_world_step;
+int32_t& editor_halt = g_game_tick.editor_halt;
+int32_t& time_frozen = g_game_tick.time_frozen;
+int32_t& ticks_run = g_game_tick.ticks_run;
 
 namespace {
 

@@ -13,19 +13,26 @@
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "platform/sound/sound_system.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace vk {
 
 StructureTable g_structure_table;
-int32_t serial_counter = 0;
+int32_t& serial_counter = g_game_tick.serial_counter;
+
+namespace {
+const PresentationBits STRUCTURE_PRESENTATION_BITS[] = {{offsetof(Structure, carried_194), 2, 0xFF}};
+}  // namespace
+const PresentationMask STRUCTURE_PRESENTATION = {sizeof(Structure), STRUCTURE_PRESENTATION_BITS, 1};
 
 namespace {
 
@@ -70,6 +77,20 @@ const Structure* StructureTable::used(int32_t slot) const {
 void StructureTable::clear_structure_slots() {
     std::memset(static_cast<void*>(slots), 0, sizeof(slots));
     high_water = STRUCTURE_SLOTS;
+}
+
+void StructureTable::reset_table() {
+    clear_structure_slots();
+    live_count = 0;
+    relink_flag = 1;
+    relink_count = 0;
+    ring_dx = ring_dy = 0;
+    placement_extra = buildings_changed = quiet_removal = current_slot = 0;
+    fade_step = 1;
+    repair_wood = repair_stone = 0;
+    debug_free_build = 0;
+    std::fill(std::begin(no_space_warned_ms), std::end(no_space_warned_ms), 0u);
+    reset_structure_costs();
 }
 
 // ---------------------------------------------------------------------------

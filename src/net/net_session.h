@@ -28,6 +28,11 @@ struct NetSession {
     int32_t slot_dpid[MAX_PLAYER_SLOTS + 1] = {-1, 1, -1, -1, -1, -1, -1, -1, -1};  // -1 empty
     int32_t stop_ticks = 0;   // set by a tick: the frame runs no further ticks
     int32_t sync_state = 0;   // resynchronisation step, 0 none
+    // The sync check: each slot's total of the synchronised state and the
+    // tick it was taken at; while the skip count runs down no check runs.
+    int32_t sync_total[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t sync_tick[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t sync_skip_count = 0;
     int32_t wait_state = 0;   // networked save wait, 0 none
 
     // Logic tick pacing.
@@ -42,6 +47,10 @@ struct NetSession {
     int32_t ticks_ahead = 0;   // own - lowest, when this machine is not the lowest
     int32_t ticks_behind = 0;  // own - highest, when this machine is the lowest (never positive)
     int32_t relative_time = 0;
+
+    // A game-setup flag of the lobby: while it is clear a networked game
+    // charges no gold for recruits.
+    int32_t game_setup_flags = 0;
 
     // Buildings each player has destroyed (the score tally reads them).
     int32_t buildings_destroyed[MAX_PLAYER_SLOTS + 1] = {};

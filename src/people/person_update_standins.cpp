@@ -1,5 +1,5 @@
 // Do-nothing bodies of services that later work builds: the unit groups and
-// selections, the missiles' presence marks and the lobby's setup flag.
+// selections and the missiles' presence marks.
 #include "military/tribes.h"
 #include "net/game_sync.h"
 #include "people/missiles.h"
@@ -14,7 +14,5 @@ void trim_sync_selection(int32_t, int32_t, int32_t) {}
 
 void mark_fire_presence() {}
 void flag_missile_persons() {}
-
-int32_t game_setup_flags = 0;
 
 }  // namespace vk

@@ -15,8 +15,8 @@
 
 namespace vk {
 
-int32_t standing_two_away_x = 0;
-int32_t standing_two_away_y = 0;
+int32_t& standing_two_away_x = g_tile_searcher.two_away_x;
+int32_t& standing_two_away_y = g_tile_searcher.two_away_y;
 int32_t exclusion_last_radius = -1;
 
 namespace {

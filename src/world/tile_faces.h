@@ -22,6 +22,6 @@ int32_t standing_height(const WorldMap& map, int32_t tile);
 int32_t tile_top_height(const WorldMap& map, int32_t tile);
 
 // Set by the side-face pass whenever it runs: the farms re-check their fields.
-extern int32_t map_faces_changed;
+extern int32_t& map_faces_changed;  // WorldMap.faces_changed
 
 }  // namespace vk

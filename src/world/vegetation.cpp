@@ -22,6 +22,11 @@ namespace vk {
 
 Vegetation g_vegetation;
 
+namespace {
+const PresentationBits PLANT_PRESENTATION_BITS[] = {{0, PLANT_SYNC_OFFSET, 0xFF}};
+}  // namespace
+const PresentationMask PLANT_PRESENTATION = {sizeof(Plant), PLANT_PRESENTATION_BITS, 1};
+
 // ---------------------------------------------------------------------------
 // Per-type and stage tables.
 

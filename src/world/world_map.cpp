@@ -13,6 +13,7 @@
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/control_panel.h"
 #include "world/ambient_effects.h"
@@ -31,6 +32,13 @@
 namespace vk {
 
 WorldMap g_world_map;
+
+namespace {
+const PresentationBits OWNER_LAYER_BITS[] = {{0, 1, 0x08}};
+const PresentationBits APPEARANCE_BITS[] = {{0, 1, 0xFF}, {1, 1, 0xEF}};  // all but 0x1000
+}  // namespace
+const PresentationMask OWNER_LAYER_PRESENTATION = {1, OWNER_LAYER_BITS, 1};
+const PresentationMask APPEARANCE_PRESENTATION = {2, APPEARANCE_BITS, 2};
 
 // The sprite store gives every collection its first global image; the
 // ground collection "tile_land8" is collection 2.
@@ -152,6 +160,7 @@ WorldMap::WorldMap() {
     pitch_ditches.high_water = PITCH_DITCH_SLOTS;
 
     run_tick_while_paused = 0;
+    fields_changed = faces_changed = 0;
     playable_size = 400;
     loaded_flag_chunk_bytes = static_cast<int32_t>(sizeof(tile_flags));
 }

@@ -185,6 +185,11 @@ public:
     int32_t playable_size;
     int32_t pass_cursor[4];
 
+    // Set by the passes when they redrew a field tile (the farms redraw
+    // their fields) and when the side faces changed: drawing only.
+    int32_t fields_changed;
+    int32_t faces_changed;
+
     // Set when a displayed-height change finished this tick: the game tick
     // runs its simulation step even while paused. The tick clears it.
     int32_t run_tick_while_paused;
@@ -249,6 +254,14 @@ public:
 };
 
 extern WorldMap g_world_map;
+
+// The presentation bits of saved layers, which the map passes write for
+// this machine's view: bit 3 of `WorldMap.owner` (a corner piece touches a
+// damaged wall) and every appearance bit but 0x1000 (lodged missiles lie on
+// the tile). The sync checksum and the resynchronisation skip them.
+struct PresentationMask;
+extern const PresentationMask OWNER_LAYER_PRESENTATION;
+extern const PresentationMask APPEARANCE_PRESENTATION;
 
 // The tiles of the full map's two outer rings (the first two and the last
 // two tiles of every row): the only tiles some of whose eight neighbours do
