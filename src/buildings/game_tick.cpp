@@ -141,10 +141,13 @@ void LordsState::run_game_tick() {
     if (protocol_step()) return;
     answer_end_vote();
 
-    // Advance: the cursors, the tick counter and the periodic job.
+    // Advance: the cursors, the tick counter and the periodic job. In a
+    // networked game this machine's screen never decides whether its world
+    // advances: the pacing holds a machine back, not its screen.
+    const bool on_game_screen = g_net_session.networked != 0 || is_game_screen() != 0;
     const bool rotation_pending = g_world_map.pending_rotation < 8;
     week_flag = 0;
-    if (is_game_screen() && (game_paused == 0 || rotation_pending) && !is_paused_by_menu()) {
+    if (on_game_screen && (game_paused == 0 || rotation_pending) && !is_paused_by_menu()) {
         g_random_table.next_random_a();
         g_random_table.next_random_b();
         ++tick_counter;
@@ -161,7 +164,7 @@ void LordsState::run_game_tick() {
         else if (is_paused_by_menu()) return;
     }
     if (g_screen_state.game_mode == GAME_MODE_MAP_EDITOR && editor_halt != 0) return;
-    if (!is_game_screen()) return;
+    if (!on_game_screen) return;
     world_updates(*this);
 }
 
@@ -230,7 +233,10 @@ void LordsState::update_cycle_flags(int32_t first_tick_of_week, int32_t phase_no
     GameBlock& g = game;
     g.new_week = g.new_month = g.new_year = g.tick_50_flag = 0;
     if (phase_now % 50 == 1) g.tick_50_flag = 1;
-    if (time_frozen != 0 || overlay_visible(OVERLAY_CALENDAR_STOP) || first_tick_of_week == 0) return;
+    // The warning overlay is this machine's screen: it holds the calendar in
+    // single player only, as it holds the plants' growth.
+    const bool overlay_stops = g_net_session.networked == 0 && overlay_visible(OVERLAY_CALENDAR_STOP);
+    if (time_frozen != 0 || overlay_stops || first_tick_of_week == 0) return;
     g.new_week = 1;
     if (++g.scenario_week < WEEKS_PER_MONTH) return;
     g.scenario_week = 0;

@@ -188,7 +188,9 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
         case TYPE_FLETCHER: s.product = s.chosen_product = 17; break;
         case TYPE_POLETURNER: s.product = s.chosen_product = 19; break;
         case TYPE_BLACKSMITH: {
-            int16_t product = g_panel_selection.blacksmith_choice != 0 ? 22 : 21;
+            // The game-wide panel option (saved, the same on every machine),
+            // never this machine's panel.
+            int16_t product = panel_option_flags[2] != 0 ? 22 : 21;
             if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = 21;
             s.product = s.chosen_product = product;
             break;

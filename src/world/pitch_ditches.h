@@ -69,7 +69,8 @@ extern int32_t& standing_two_away_y;
 constexpr int32_t EXCLUSION_GROWTH_TICKS = 40;
 void reset_exclusion_radius();
 void exclusion_radius_tick();
-// The radius the growth applied last (-1 none).
-extern int32_t exclusion_last_radius;
+// The radius the growth has reached: from the countdown and the full radius
+// of the game block (-1 before the growth starts and for a bad countdown).
+int32_t exclusion_growth_radius();
 
 }  // namespace vk

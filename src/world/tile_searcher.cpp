@@ -1,5 +1,6 @@
 #include "world/tile_searcher.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -372,7 +373,13 @@ int32_t TileSearcher::relabel_regions(int32_t force) {
     if (force != 0) {
         regions_stale = 1;
         relabel_countdown = RELABEL_INTERVAL;
+        relabel_tick = tick_counter;
     } else {
+        // The map upkeep calls this on every tick, paused or not; the count
+        // moves once per simulation tick, so every machine checks at the
+        // same tick whatever its frames, screens and pauses did.
+        if (tick_counter == relabel_tick) return 0;
+        relabel_tick = tick_counter;
         if (--relabel_countdown > 0) return 0;
         relabel_countdown = RELABEL_INTERVAL;
         if (regions_stale == 0) return 0;

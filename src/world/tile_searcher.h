@@ -56,9 +56,12 @@ public:
     int32_t result_c[3];
     int32_t threat[3];
     int32_t regions_stale;
-    // Calls of `relabel_regions` (0) left until the next check.
+    // Ticks left until the next periodic check of stale regions. It counts
+    // simulation ticks only (a paused tick or a local frame never moves it)
+    // and restarts at every forced relabel, so a new game and a load start it
+    // afresh on every machine.
     int32_t relabel_countdown;
-    int32_t relabel_tick;
+    int32_t relabel_tick;  // the tick counter at the countdown's last step
     int32_t relabel_count;
     int32_t oneways;
     int32_t last_path_straight;

@@ -189,7 +189,9 @@ public:
     int32_t gust_slow;     // 1 in the step where it took a level-1 value
     Rock rocks[ROCK_SLOTS];
 
-    // Counters shown on the debug statistics page.
+    // Counters shown on the debug statistics page. The first two decide
+    // whether a tree seeds or dies: `vegetation_clear_counters` (a new map,
+    // a load) restarts the count and derives the limit from the plants.
     int32_t lightning_count;  // seedings since the last forced death
     int32_t spread_limit;     // "power "
     int32_t new_organisms;    // seedlings of the current tick

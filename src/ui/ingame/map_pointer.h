@@ -18,7 +18,6 @@ struct PanelSelection {
     int32_t building = 0;           // the building whose page is shown, 0 none
     int32_t chimp = 0;              // the person whose page is shown, 0 none
     int32_t open_count = 0;         // 0-31, advanced each time the person page opens
-    int32_t blacksmith_choice = 0;  // the panel's option: new blacksmiths make maces
 };
 
 extern PanelSelection g_panel_selection;
