@@ -148,7 +148,7 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<160800>(m.ground_sprite, 1001, true, nullptr, whole, "WorldMap.ground_sprite");
     add_chunk<160800>(m.edge_sprite, 1033, true, nullptr, whole, "WorldMap.edge_sprite");
     add_chunk<160800>(m.side_sprite, 1002, true, nullptr, whole, "WorldMap.side_sprite");
-    add_chunk<321600>(m.tile_flags, 1003, true, nullptr, nullptr, "WorldMap.tile_flags");
+    add_chunk<321600>(m.tile_flags, 1003, true, nullptr, &TILE_FLAGS_PRESENTATION, "WorldMap.tile_flags");
     add_chunk<80400>(m.texture_kind, 1037, true, nullptr, nullptr, "WorldMap.texture_kind");
     add_chunk<80400>(m.owner, 1043, true, nullptr, &OWNER_LAYER_PRESENTATION, "WorldMap.owner");
     add_chunk<160800>(m.plant_id, 1004, true, nullptr, nullptr, "WorldMap.plant_id");
