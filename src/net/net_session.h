@@ -47,6 +47,7 @@ struct NetSession {
     int32_t ticks_ahead = 0;   // own - lowest, when this machine is not the lowest
     int32_t ticks_behind = 0;  // own - highest, when this machine is the lowest (never positive)
     int32_t relative_time = 0;
+    int32_t tick_accumulator = 0;  // ms owed to the simulation (local)
 
     // A game-setup flag of the lobby: while it is clear a networked game
     // charges no gold for recruits.
@@ -136,7 +137,7 @@ void run_due_chores();
 int32_t ticks_to_run(int32_t slot);
 
 // The time owed to the simulation, in milliseconds; it persists across
-// frames and games.
-extern int32_t tick_accumulator;
+// frames and games (NetSession.tick_accumulator, this machine's pacing).
+extern int32_t& tick_accumulator;
 
 }  // namespace vk
