@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test test-sanitize bench fuzz data clean
+.PHONY: deps configure build play test test-sanitize bench bench-smoke fuzz data clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,8 +32,15 @@ test-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark, timed; the start-up figure is BM_start_up_to_first_screen.
+# Fails when a benchmark reports an error.
 bench: build
 	@$(BUILD)/bin/vk-bench
+
+# Every benchmark run once, briefly, timing nothing: a benchmark that errors
+# fails it (the CI runs it).
+bench-smoke: build
+	@$(BUILD)/bin/vk-bench --benchmark_min_time=0.001 >/dev/null
 
 # Builds every harness of fuzz/ with clang and runs each for FUZZ_SECONDS.
 fuzz: deps

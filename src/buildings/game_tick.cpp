@@ -42,8 +42,6 @@ int32_t& ticks_run = g_game_tick.ticks_run;
 
 namespace {
 
-// The overlay whose display stops the calendar.
-constexpr int32_t OVERLAY_CALENDAR_STOP = 20;
 // An unanswered end-of-game proposal is answered after this many ms.
 constexpr uint32_t END_VOTE_ANSWER_MS = 11000;
 
@@ -235,7 +233,7 @@ void LordsState::update_cycle_flags(int32_t first_tick_of_week, int32_t phase_no
     if (phase_now % 50 == 1) g.tick_50_flag = 1;
     // The warning overlay is this machine's screen: it holds the calendar in
     // single player only, as it holds the plants' growth.
-    const bool overlay_stops = g_net_session.networked == 0 && overlay_visible(OVERLAY_CALENDAR_STOP);
+    const bool overlay_stops = g_net_session.networked == 0 && overlay_visible(OVERLAY_WARNING);
     if (time_frozen != 0 || overlay_stops || first_tick_of_week == 0) return;
     g.new_week = 1;
     if (++g.scenario_week < WEEKS_PER_MONTH) return;

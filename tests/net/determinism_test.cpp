@@ -127,7 +127,7 @@ struct Script {
     }
     void spawn_person(int32_t lord) {
         const int32_t x = 130 + pick.below(140), y = 130 + pick.below(140);
-        g_chimp_manager.spawn_chimp(lord, 0, x * 8, y * 8, g_world_map.height[tile_at(x, y)], CHIMP_PEASANT);
+        g_chimp_manager.spawn_chimp(lord, 0, x * 8, y * 8, g_world_map.height[tile_at(x, y)], PERSON_PEASANT);
     }
 
     void setup() {
@@ -143,8 +143,8 @@ struct Script {
             if (slot != 0) v.plants[slot].growth = PLANT_GROWTH[type * PLANT_STAGES + 4] - 1 - pick.below(3);
         }
         for (int32_t i = 0; i < 80; ++i) spawn_person(1 + i % 2);
-        buildings.push_back(scenario_place_building(1, 180, 200, TYPE_BLACKSMITH, 3));
-        buildings.push_back(scenario_place_building(2, 220, 200, TYPE_BLACKSMITH, 3));
+        buildings.push_back(scenario_place_building(1, 180, 200, BUILDING_BLACKSMITH, 3));
+        buildings.push_back(scenario_place_building(2, 220, 200, BUILDING_BLACKSMITH, 3));
         // The building exclusion zone grows over the game's first ticks.
         g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
     }
@@ -171,7 +171,7 @@ struct Script {
             }
         }
         if (tick % 150 == 60) {
-            const int32_t types[] = {TYPE_BLACKSMITH, TYPE_GRANARY, TYPE_WOODCUTTERS_HUT};
+            const int32_t types[] = {BUILDING_BLACKSMITH, BUILDING_GRANARY, BUILDING_WOODCUTTERS_HUT};
             buildings.push_back(scenario_place_building(1 + pick.below(2), 140 + pick.below(120),
                                                         200 + pick.below(60), types[pick.below(3)], 3));
         }

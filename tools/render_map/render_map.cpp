@@ -17,6 +17,7 @@
 // their cells), to show the objects in depth order; with generated art the
 // plant, rock and object art is generated too.
 #include "../../tests/world/object_fixture.h"
+#include "../../tests/world/png_file.h"
 #include "../../tests/world/render_fixture.h"
 
 #include "platform/savedata/save_chunk_table.h"

@@ -19,6 +19,7 @@
 #include "world/vegetation.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
+#include "world/world_view.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -192,8 +193,8 @@ SaveChunkTable::SaveChunkTable() {
                      "the game block that follows them in LordsState");
     add_chunk<4>(g_lords_state.phase, 1024, false, reset_lords, nullptr, "LordsState.phase");
     add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, nullptr, "the ten saved unit lists of LordsState");
-    add_chunk<4>(g_chunk_1018_placeholder, 1018, false, keep_state, whole, "the world view's scroll x");
-    add_chunk<4>(g_chunk_1019_placeholder, 1019, false, keep_state, whole, "the world view's scroll y");
+    add_chunk<4>(g_world_view.scroll_x, 1018, false, keep_state, whole, "the world view's scroll x");
+    add_chunk<4>(g_world_view.scroll_y, 1019, false, keep_state, whole, "the world view's scroll y");
     add_chunk<4>(m.rotation, 1044, false, keep_state, whole, "WorldMap.rotation");
     add_chunk<103200>(g_tile_searcher.links, 1031, true, reset_searcher, nullptr, "TileSearcher.links");
     add_chunk<4>(g_game_tick.serial_counter, 1035, false, reset_game_tick, nullptr, "the shared serial counter");
