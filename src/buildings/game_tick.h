@@ -28,7 +28,9 @@ struct GameTick {
     int32_t tick_counter = 0;
     // The shared serial counter of persons, buildings, missiles and groups
     // (chunk 1035): each creation takes the current value and increments it.
-    int32_t serial_counter = 0;
+    // It starts at 1: 0 is "none" wherever a serial names something (a
+    // multi-piece building's link id is the counter's value).
+    int32_t serial_counter = 1;
     // While set the calendar does not advance (chunk 1074).
     int32_t time_frozen = 0;
     // The tick counter's value when the current saved game or map was loaded.

@@ -164,6 +164,18 @@ WorldMap::WorldMap() {
     moat_tiles.high_water = MOAT_TILE_SLOTS;
     pitch_ditches.high_water = PITCH_DITCH_SLOTS;
 
+    placement_result = 0;
+    placement_reason = 0;
+    height_reason = 0;
+    placement_variant = 15;
+    skip_next_check = 0;
+    last_placed = 0;
+    demolish_target = 0;
+    enemies_near = 0;
+    removed_something = 0;
+    clear_keep_site_pending = 0;
+    footprint_count = footprint_x = footprint_y = footprint_piece = 0;
+
     run_tick_while_paused = 0;
     fields_changed = faces_changed = 0;
     playable_size = 400;
