@@ -1,8 +1,7 @@
 // Do-nothing bodies of services that later work builds: the unit groups and
-// selections and the missiles' presence marks.
+// selections.
 #include "military/tribes.h"
 #include "net/game_sync.h"
-#include "people/missiles.h"
 
 namespace vk {
 
@@ -11,8 +10,5 @@ int32_t group_serial_matches(int32_t, int32_t) { return 0; }
 void join_standing_group(int32_t, int32_t, int32_t) {}
 void deselect_chimp(int32_t) {}
 void trim_sync_selection(int32_t, int32_t, int32_t) {}
-
-void mark_fire_presence() {}
-void flag_missile_persons() {}
 
 }  // namespace vk

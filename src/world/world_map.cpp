@@ -15,7 +15,7 @@
 #include "platform/host_interface.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/ingame/control_panel.h"
+#include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"

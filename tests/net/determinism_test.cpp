@@ -238,7 +238,7 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
     g_panel_selection = PanelSelection{};
     if (local.panel_options) {
         g_panel_selection.open_count = 17;
-        g_map_pointer.demolish_kills_own = 1;
+        g_map_pointer.execution_armed = 1;
         g_map_pointer.unit_page_sub_mode = 1;
     }
     for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};

@@ -3,6 +3,7 @@
 #include "platform/core/random_table.h"
 #include "buildings/building_chunks.h"
 #include "buildings/game_tick.h"
+#include "buildings/lord_stats.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
@@ -88,6 +89,7 @@ void reset_vegetation() {
 void reset_chimps() { g_chimp_manager.reset_manager(); }
 void reset_missiles() { missile_table_reset(); }
 void reset_lords() { g_lords_state.reset_to_empty(); }
+void reset_lord_statistics() { clear_lord_statistics(); }
 void reset_game_tick() { g_game_tick.reset_state(); }
 void reset_searcher() { g_tile_searcher.reset_search_state(); }
 void reset_sector_map() { g_sector_map.sector_map_clear(); }
@@ -178,9 +180,10 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<64000>(g_vegetation.rocks, 1038, true, reset_vegetation, nullptr, "the 2000 Rock records of Vegetation");
     add_chunk<1566000>(g_chimp_manager.slots, 1015, true, reset_chimps, &CHIMP_PRESENTATION,
                        "the 1500 Chimp records of ChimpManager");
-    add_chunk<392000>(g_chunk_1025_placeholder, 1025, true, nullptr, nullptr, "the 2000 Missile records of MissileTable");
-    add_chunk<10000>(g_chunk_1077_placeholder, 1077, true, nullptr, nullptr,
-                     "the 100 circling-bird records of the missile layer");
+    add_chunk<392000>(g_missile_table.slots, 1025, true, reset_missiles, &MISSILE_PRESENTATION,
+                      "the 2000 Missile records of MissileTable");
+    add_chunk<10000>(g_missile_table.birds, 1077, true, reset_missiles, nullptr,
+                     "the 100 BirdOrbit records of MissileTable");
     add_chunk<260000>(g_chunk_1016_placeholder, 1016, true, nullptr, nullptr, "the 500 Tribe records of TribeTable");
     static_assert(offsetof(Vegetation, gust_slow) - offsetof(Vegetation, wind_level) == 24,
                   "the wind state is seven int32 back to back");
@@ -258,6 +261,8 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
     set_validator(1015, validate_chimp_chunk);
+    set_validator(1025, validate_missile_chunk);
+    set_validator(1077, validate_bird_orbit_chunk);
     set_validator(1034, validate_sector_chunk);
     set_world_chunk_checks(*this);
     set_vegetation_chunk_checks(*this);
@@ -326,12 +331,17 @@ void SaveChunkTable::add_unsaved_state() {
     add_unsaved(c.recruit_fail_reason, reset_chimps, "ChimpManager.recruit_fail_reason");
     add_unsaved(c.repair_counter, reset_chimps, "ChimpManager.repair_counter");
     add_unsaved(c.presence, reset_chimps, "ChimpManager.presence");
-    // The missiles as the simulation keeps them until their records are
-    // the saved chunk's, and the siege planner's counters.
-    add_unsaved(g_missile_table.slots, reset_missiles, "MissileTable.slots");
+    // The missile table's header (made anew from the records after a load)
+    // and the siege planner's counters.
     add_unsaved(g_missile_table.high_water, reset_missiles, "MissileTable.high_water");
+    add_unsaved(g_missile_table.search_start, reset_missiles, "MissileTable.search_start");
+    add_unsaved(g_missile_table.free_slots, reset_missiles, "MissileTable.free_slots");
     add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count");
+    add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile");
     add_unsaved(g_siege_ai, reset_siege_ai, "SiegeAi counters");
+    // The lords' game-wide records (highest population, fear, taxes, market
+    // sales, kills): counted alike on every machine, not saved.
+    add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");
     // The lobby's game-setup flag and the map's scenario type: chosen before
     // a game starts.
     add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");
