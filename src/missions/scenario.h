@@ -27,6 +27,9 @@ extern int32_t& time_frozen;
 extern int32_t (&panel_option_flags)[3];
 extern int32_t& editor_time_frozen;
 extern int16_t& scenario_editor_extra_controls;
+// While set, invasions come without their warning video and speech
+// (chunk 1076); a new game clears it.
+extern int32_t attack_warnings_off;
 
 // The index of the scenario's deadline trigger, -1 when it has none.
 extern int32_t scenario_deadline_trigger_index;

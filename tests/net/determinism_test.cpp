@@ -214,7 +214,7 @@ struct Script {
         if (tick == 3) people();
         if (tick % 7 == 3) {
             if (const int32_t s = some_person()) {
-                g_chimp_manager.walk_to_tile(s, 110 + pick.below(180), 110 + pick.below(180), 0);
+                g_chimp_manager.walk_to_tile(s, 110 + pick.below(180), 110 + pick.below(180), ROUTE_NEW_SEARCH);
                 g_chimp_manager.slots[s].ai_status = AI_WALK_TO_ORDER;
             }
         }
@@ -283,7 +283,7 @@ struct Script {
             for (const int32_t s : troops) {
                 const Chimp* c = chimp_at(s);
                 if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_SPEARMAN || pick.below(2) != 0) continue;
-                g_chimp_manager.walk_to_tile(s, c->tile_x + pick.below(5) - 2, c->player == 1 ? 250 : 243, 0);
+                g_chimp_manager.walk_to_tile(s, c->tile_x + pick.below(5) - 2, c->player == 1 ? 250 : 243, ROUTE_NEW_SEARCH);
                 g_chimp_manager.slots[s].ai_status = AI_WALK_TO_ORDER;
             }
         // Fires started among the buildings and the trees.

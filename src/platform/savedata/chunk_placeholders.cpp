@@ -16,7 +16,6 @@ alignas(8) uint8_t g_chunk_1062_placeholder[4];
 alignas(8) uint8_t g_chunk_1063_placeholder[37600];
 alignas(8) uint8_t g_chunk_1064_placeholder[32000];
 alignas(8) uint8_t g_chunk_1065_placeholder[100];
-alignas(8) uint8_t g_chunk_1076_placeholder[4];
 alignas(8) uint8_t g_chunk_1093_placeholder[4];
 alignas(8) uint8_t g_chunk_1055_placeholder[4];
 alignas(8) uint8_t g_chunk_1080_placeholder[4];

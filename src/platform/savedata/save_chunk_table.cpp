@@ -231,7 +231,7 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(g_scenario.panel_option_flags[2], 1072, false, reset_scenario, nullptr, "panel_option_flags[2]");
     add_chunk<4>(g_screen_state.mission_script_flag, 1075, false, nullptr, nullptr, "ScreenState.mission_script_flag");
     // Whether attack warnings are shown: the local player's messages only.
-    add_chunk<4>(g_chunk_1076_placeholder, 1076, false, keep_state, whole, "attack_warnings_off");
+    add_chunk<4>(attack_warnings_off, 1076, false, nullptr, whole, "attack_warnings_off");
     add_chunk<4>(g_net_session.local_slot, 1051, false, keep_state, whole, "NetSession.local_slot");
     add_chunk<4>(g_chunk_1093_placeholder, 1093, false, nullptr, nullptr, "a NetSession word");
     add_chunk<4>(g_chunk_1055_placeholder, 1055, false, nullptr, nullptr, "a siege-planner word kept before SiegeAi");
