@@ -131,12 +131,15 @@ PopupTemplate* g_registered = nullptr;
 
 bool on_game_view() { return is_game_screen() != 0; }
 
+// The main window (instance 0); the slider window is the other.
+bool is_main(const PopupWindow& w) { return &w != &g_popup_slider && w.instance == 0; }
+
 int32_t round_up_24(int32_t n) { return (n - 1) / 24 * 24 + 24; }
 
 // Steps 1 and 2 of opening: the menu panels and the speaker message. False
 // when the request is dropped.
 bool before_open(PopupWindow& window, bool close_menu) {
-    if (window.instance == 0 && close_menu && g_menu_panel_stack.open_panel != 0) close_menu_panels();
+    if (is_main(window) && close_menu && g_menu_panel_stack.open_panel != 0) close_menu_panels();
     if (window.open_id == POPUP_SPEAKER_MESSAGE) {
         window.open_id = POPUP_NONE;
         if (message_queue_next() != 0) return false;
@@ -387,7 +390,7 @@ void popup_input(PopupWindow& window) {
                             c.mouse_y < t.y + t.height;
         const int32_t s = g_screen_state.screen;
         window.pointer_over = (inside || window.dragging || (!on_game_view() && s != SCREEN_BRIEFING) ||
-                               (window.instance == 0 && is_paused_by_menu() != 0))
+                               (is_main(window) && is_paused_by_menu() != 0))
                                   ? 1
                                   : 0;
     }
