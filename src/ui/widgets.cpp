@@ -170,6 +170,12 @@ CurrentControl current_control;
 // One entry, "no tooltip"; the screens' entries join as their tables are built.
 const TooltipEntry TOOLTIP_TABLE[] = {
     {0, 0, 0, 0},
+    // The main row's first page buttons (castle, industry, town) and the
+    // reports face: floating boxes.
+    {1, 8, 1, 0},
+    {1, 8, 2, 0},
+    {1, 8, 3, 0},
+    {1, 8, 4, 0},
     {-1, 0, 0, 0},
 };
 
