@@ -45,38 +45,39 @@ run() {
 build_area() { region "$SCRATCH/$1.bmp" 800 600 17 475 517 577 | md5sum | cut -d' ' -f1; }
 
 # Three pages in turn, each reached through its button: the page reported
-# at the capture is the one asked for, and each page's buttons differ.
+# at the capture is the one asked for, and each page's buttons differ. The
+# runs also carry what is checked below: page 20's pointer rests on a
+# button (a tooltip), page 30 opens the confirmation popup, page 40 shows
+# the game-speed overlay.
+run page_20 ",page=20,point_x=30,point_y=570"
+run page_30 ",page=30,popup=11,point_x=300,point_y=200"
+run page_40 ",page=40,overlay=24,point_x=300,point_y=200"
 for page in 20 30 40; do
-  run "page_$page" ",page=$page,point_x=300,point_y=200"
-  grep -q "^autotest: screen 14 page $page popup -1$" "$SCRATCH/stderr" ||
-    fail "page $page not shown: $(grep '^autotest: screen' "$SCRATCH/stderr")"
+  grep -q "^autotest: screen 14 page $page popup " "$SCRATCH/page_$page.err" ||
+    fail "page $page not shown: $(grep '^autotest: screen' "$SCRATCH/page_$page.err")"
 done
 a=$(build_area page_20) b=$(build_area page_30) c=$(build_area page_40)
 [ "$a" != "$b" ] && [ "$b" != "$c" ] && [ "$a" != "$c" ] || fail "the three pages look alike"
 
-# A tooltip: the pointer rests on the castle page button (22, 565); after
-# the delay a box with its light outline (238, 238, 189 in 5-5-5 pixels)
-# stands above the pointer.
-run tooltip ",page=20,point_x=30,point_y=570"
-has '^232 236 184$' "$SCRATCH/tooltip.bmp" 0 420 400 560 || fail "no tooltip box"
-has '^232 236 184$' "$SCRATCH/page_20.bmp" 0 420 400 560 && fail "a tooltip without hovering" || true
+# A tooltip: in page 20's run the pointer rests on the castle page button
+# (22, 565); after the delay a box with its light outline (238, 238, 189 in
+# 5-5-5 pixels) stands above the pointer.
+has '^232 236 184$' "$SCRATCH/page_20.bmp" 0 420 400 560 || fail "no tooltip box"
+has '^232 236 184$' "$SCRATCH/page_40.bmp" 0 420 400 560 && fail "a tooltip without hovering" || true
 
-# The game-speed overlay at the top right: white text that the plain view lacks.
+# The game-speed overlay at the top right: white text that the view without it lacks.
 WHITE='^(24[89]|25[0-5]) (24[89]|25[0-5]) (24[89]|25[0-5])$'
-run speed ",overlay=24,point_x=300,point_y=200"
-has "$WHITE" "$SCRATCH/speed.bmp" 600 5 800 40 || fail "no game-speed text"
+has "$WHITE" "$SCRATCH/page_40.bmp" 600 5 800 40 || fail "no game-speed text"
 has "$WHITE" "$SCRATCH/page_20.bmp" 600 5 800 40 && fail "white text without the overlay" || true
 
 # A confirmation popup. The front end's menus are not built yet and the
 # screen after start-up is the intro story, which draws no popups; so the
 # popup opens over the game view, centred above the panel: (172, 152),
-# 456 x 168 with its tiled frame. The game-speed run, whose overlay stands
-# at the top right, is the view without it.
-run confirm ",popup=11,point_x=300,point_y=200"
-grep -q 'popup 11$' "$SCRATCH/confirm.err" || fail "the confirmation did not open: $(grep '^autotest: screen' "$SCRATCH/confirm.err")"
-p=$(region "$SCRATCH/speed.bmp" 800 600 200 170 600 300 | md5sum) q=$(region "$SCRATCH/confirm.bmp" 800 600 200 170 600 300 | md5sum)
+# 456 x 168 with its tiled frame. Page 20's run is the view without it.
+grep -q 'popup 11$' "$SCRATCH/page_30.err" || fail "the confirmation did not open"
+p=$(region "$SCRATCH/page_20.bmp" 800 600 200 170 600 300 | md5sum) q=$(region "$SCRATCH/page_30.bmp" 800 600 200 170 600 300 | md5sum)
 [ "$p" != "$q" ] || fail "no popup over the game view"
 # Outside its rectangle the view is as before.
-p=$(region "$SCRATCH/speed.bmp" 800 600 20 20 160 140 | md5sum) q=$(region "$SCRATCH/confirm.bmp" 800 600 20 20 160 140 | md5sum)
+p=$(region "$SCRATCH/page_20.bmp" 800 600 20 20 160 140 | md5sum) q=$(region "$SCRATCH/page_30.bmp" 800 600 20 20 160 140 | md5sum)
 [ "$p" = "$q" ] || fail "the popup drew outside its rectangle"
 echo "build_menu: ok"

@@ -1,5 +1,9 @@
 #include "ui/sprite_buttons.h"
 
+#include "../platform/sprites/sprite_fixture.h"
+#include "platform/input/mouse.h"
+#include "ui/widgets.h"
+
 #include <gtest/gtest.h>
 
 namespace vk {
@@ -105,6 +109,55 @@ TEST(SpriteButtonTable, EntriesFramesAndBounds) {
         EXPECT_EQ(sprite_button_entry(outside), nullptr);
         EXPECT_EQ(sprite_button_frame(outside, 1), 0);
     }
+}
+
+// A 4 x 3 button whose first column and whole middle row are transparent,
+// loaded as collection 45, frame 1, under a spare table entry.
+TEST(SpriteButtonHit, OnlyTheImagesOpaquePixelsHit) {
+    using test::Gm1File;
+    using test::Rle;
+    Display& d = g_display;
+    const uint32_t held_format = d.pixel_format;
+    d.pixel_format = PIXEL_FORMAT_555;
+    d.set_ui_colours();
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    ASSERT_EQ(s.status, 0);
+    ASSERT_TRUE(alloc_sprite_button_mask(0, 0));
+    Gm1File art;
+    const uint16_t red = 0x7C00;
+    art.add(4, 3, Rle().skip(1).lit({red, red, red}).eol().skip(4).eol().skip(1).lit({red, red, red}).eol().bytes);
+    ASSERT_TRUE(s.load_gm1_bytes(45, art.bytes().data(), art.bytes().size()));
+    const SpriteButtonEntry held = g_sprite_button_table[599];
+    g_sprite_button_table[599] = SpriteButtonEntry{45, 1, 0, 0, 0, 0, 0};
+    CurrentControl& cc = current_control;
+    cc = CurrentControl{};
+    cc.sprite_index = 599;
+    cc.result = 1;
+    cc.x = 100;
+    cc.y = 50;
+    struct Case {
+        int32_t dx, dy, hit;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {3, 0, 1}, {2, 1, 0}, {3, 2, 1}, {0, 2, 0}, {4, 0, 0}, {1, 3, 0}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        g_cursor_set.mouse_x = 100 + c.dx;
+        g_cursor_set.mouse_y = 50 + c.dy;
+        EXPECT_EQ(sprite_button_hit(), c.hit) << c.dx << "," << c.dy;
+    }
+    int32_t w = 0, h = 0;
+    EXPECT_TRUE(sprite_button_size(599, w, h));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 3);
+    // An entry out of the table is never hit.
+    cc.sprite_index = 600;
+    EXPECT_EQ(sprite_button_hit(), 0);
+    g_sprite_button_table[599] = held;
+    cc = CurrentControl{};
+    g_cursor_set = CursorSet{};
+    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    d.pixel_format = held_format;
+    d.set_ui_colours();
 }
 
 }  // namespace

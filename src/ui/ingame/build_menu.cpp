@@ -310,7 +310,7 @@ void build_button_action(int32_t code) {
         break;
     }
     if (is_key_building_code(code)) lords.validate_key_building(lord, key_kind_of_code(code));
-    if (type > 0) lords.can_afford_building(code, lord, 1);  // speaks its refusal
+    if (type > 0) lords.can_afford_building(code, lord, AFFORD_REPORT);
     m.pointer_mode = code;
     play_effect(135);
     const int32_t shown = s.sub_screen;
