@@ -167,18 +167,6 @@ WidgetList g_empty_widget_list(g_empty_table);
 UiRoot g_ui_root;
 CurrentControl current_control;
 
-// One entry, "no tooltip"; the screens' entries join as their tables are built.
-const TooltipEntry TOOLTIP_TABLE[] = {
-    {0, 0, 0, 0},
-    // The main row's first page buttons (castle, industry, town) and the
-    // reports face: floating boxes.
-    {1, 8, 1, 0},
-    {1, 8, 2, 0},
-    {1, 8, 3, 0},
-    {1, 8, 4, 0},
-    {-1, 0, 0, 0},
-};
-
 const uint8_t repeat_schedule[100] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0
     1, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 10

@@ -260,7 +260,7 @@ TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
         for (int32_t x = 207; x <= 213; ++x)
             if (x == 207 || x == 213 || y == 197 || y == 205) water(x, y);
     s.regions_stale = 1;
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     ASSERT_NE(m.region_id[tile(210, 200)], m.region_id[tile(200, 200)]);
     for (int32_t tick = 0; tick < 300; ++tick) {
         move_tick(3);
@@ -309,7 +309,7 @@ TEST_F(WalkTest, WalkThroughAGateIntoAnotherRegion) {
         }
     s.refresh_all_tiles();
     register_all_building_footprints();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     s.create_region_link(LINK_WOODEN_GATE, 1, 0, 0, 0);
     s.update_region_links();
     ASSERT_NE(m.region_id[tile(151, 190)], m.region_id[tile(151, 210)]);
@@ -473,7 +473,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
     }
     s.refresh_all_tiles();
     s.regions_stale = 1;
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
 
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 155);
     ASSERT_EQ(cm.walk_to_tile(3, 200, 245, ROUTE_NEW_SEARCH), 1);
@@ -526,6 +526,23 @@ TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
     EXPECT_EQ(c.path_length, 0);
     c.target_tile = tile(204, 200);
     EXPECT_EQ(cm.check_target_next_to(3), 0);
+
+    // On a raised ladder only a wall target is answered (by the climb); a
+    // building next to the ladder answers 0 and the path stays.
+    Chimp& ladder = add_person(6, PERSON_LADDERMAN, 200, 200);
+    ladder.ai_status = AI_LADDERMAN_HOLDING;
+    m.building_id[tile(199, 199)] = 4;
+    c.target_tile = tile(199, 199);
+    ASSERT_EQ(cm.walk_to_tile(3, 205, 205, ROUTE_NEW_SEARCH), 1);
+    const int32_t steps = c.path_length;
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(cm.check_target_next_to(3), 0);
+    EXPECT_EQ(c.path_length, steps);
+    cm.unlink_chimp_from_tile(6);
+    ladder = Chimp{};
+    EXPECT_EQ(cm.check_target_next_to(3), 1) << "off the ladder the building is reached";
+    EXPECT_EQ(c.path_length, 0);
+    m.building_id[tile(199, 199)] = 0;
 
     Structure& b = g_structure_table.slots[4];
     b.state = STRUCTURE_LIVE, b.type = 20, b.serial = 77, b.entrance_x = 190, b.entrance_y = 191;
