@@ -47,7 +47,7 @@ build_area() { region "$SCRATCH/$1.bmp" 800 600 17 475 517 577 | md5sum | cut -d
 # Three pages in turn, each reached through its button: the page reported
 # at the capture is the one asked for, and each page's buttons differ. The
 # runs also carry what is checked below: page 20's pointer rests on a
-# button (a tooltip), page 30 opens the confirmation popup, page 40 shows
+# button (its tooltip), page 30 opens the confirmation popup, page 40 shows
 # the game-speed overlay.
 run page_20 ",page=20,point_x=30,point_y=570"
 run page_30 ",page=30,popup=11,point_x=300,point_y=200"
@@ -60,10 +60,11 @@ a=$(build_area page_20) b=$(build_area page_30) c=$(build_area page_40)
 [ "$a" != "$b" ] && [ "$b" != "$c" ] && [ "$a" != "$c" ] || fail "the three pages look alike"
 
 # A tooltip: in page 20's run the pointer rests on the castle page button
-# (22, 565); after the delay a box with its light outline (238, 238, 189 in
-# 5-5-5 pixels) stands above the pointer.
-has '^232 236 184$' "$SCRATCH/page_20.bmp" 0 420 400 560 || fail "no tooltip box"
-has '^232 236 184$' "$SCRATCH/page_40.bmp" 0 420 400 560 && fail "a tooltip without hovering" || true
+# (22, 565), whose tooltip is a hint-line text: the hint line's area
+# (20, 452) shows it in its cream colour (235, 240, 194 in 5-5-5 pixels);
+# with the pointer over the map the area shows nothing of it.
+has '^232 240 192$' "$SCRATCH/page_20.bmp" 20 440 400 470 || fail "no tooltip in the hint line"
+has '^232 240 192$' "$SCRATCH/page_40.bmp" 20 440 400 470 && fail "a tooltip without hovering" || true
 
 # The game-speed overlay at the top right: white text that the view without it lacks.
 WHITE='^(24[89]|25[0-5]) (24[89]|25[0-5]) (24[89]|25[0-5])$'
