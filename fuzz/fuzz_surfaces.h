@@ -31,21 +31,21 @@ inline const int32_t (&places())[7][2] {
 }
 
 inline void draw_everywhere(SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* data,
-                            bool palettised) {
+                            size_t size, bool palettised) {
     for (int32_t half = 0; half < 2; ++half) {
         s.half_scale = half;
         for (int32_t target = 0; target < 3; ++target) {
             s.draw_target = target;
             s.picture_target = target & 1;
             if (palettised) {
-                s.blit_indexed_rle(x, y, w, h, data);
-                s.draw_rle_tinted(x, y, w, h, data, 9);
+                s.blit_indexed_rle(x, y, w, h, data, size);
+                s.draw_rle_tinted(x, y, w, h, data, size, 9);
             } else {
-                if (target != 2) s.blit_rle16(x, y, w, h, data);
-                s.blit_rle16_clipped(x, y, w, h, data);
-                s.blit_rle16_translucent(x, y, w, h, data, 12);
-                s.blit_glyph_solid(x, y, w, h, data, 0x1234);
-                s.blit_glyph_blend(x, y, w, h, data, 0x1234, 5);
+                if (target != 2) s.blit_rle16(x, y, w, h, data, size);
+                s.blit_rle16_clipped(x, y, w, h, data, size);
+                s.blit_rle16_translucent(x, y, w, h, data, size, 12);
+                s.blit_glyph_solid(x, y, w, h, data, size, 0x1234);
+                s.blit_glyph_blend(x, y, w, h, data, size, 0x1234, 5);
             }
         }
     }

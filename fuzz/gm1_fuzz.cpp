@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t input_size) {
             r.strip_rows = 40;
             s.draw_tile_strip_alt(r);
             if (s.collections[1].data_type == GM1_GLYPH)
-                fuzz::draw_everywhere(s, p[0], p[1], h.width, h.height, s.image_data(g), false);
+                fuzz::draw_everywhere(s, p[0], p[1], h.width, h.height, s.image_data(g), s.image_bytes(g), false);
         }
     }
     palette_collection = 0;

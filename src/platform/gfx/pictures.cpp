@@ -149,6 +149,10 @@ const uint8_t* SpriteStore::picture_stream(int32_t slot) const {
     return picture_area + s.offset + TGX_HEADER_BYTES;
 }
 
+size_t SpriteStore::picture_stream_bytes(int32_t slot) const {
+    return picture_stream(slot) == nullptr ? 0 : picture_slots[slot].bytes - TGX_HEADER_BYTES;
+}
+
 bool SpriteStore::pooled_image_size(int32_t slot, int32_t& width, int32_t& height) const {
     width = height = 0;
     if (picture_stream(slot) == nullptr) return false;
@@ -200,7 +204,8 @@ void SpriteStore::draw_pooled_image(int32_t slot, int32_t x, int32_t y) {
     const uint8_t* p = picture_stream(slot);
     if (p == nullptr || picture_slots[slot].palettised) return;
     PictureTarget target(*this);
-    blit_rle16(x, y, static_cast<int32_t>(picture_slots[slot].width), static_cast<int32_t>(picture_slots[slot].height), p);
+    blit_rle16(x, y, static_cast<int32_t>(picture_slots[slot].width),
+               static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) {
@@ -208,7 +213,7 @@ void SpriteStore::draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) 
     if (p == nullptr || picture_slots[slot].palettised) return;
     PictureTarget target(*this);
     blit_rle16_clipped(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                       static_cast<int32_t>(picture_slots[slot].height), p);
+                       static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_indexed(int32_t slot, int32_t x, int32_t y, int32_t palette) {
@@ -218,7 +223,7 @@ void SpriteStore::draw_pooled_image_indexed(int32_t slot, int32_t x, int32_t y, 
     PictureTarget target(*this);
     PaletteOverride chosen(*this, campaign_palettes[palette]);
     blit_indexed_rle(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                     static_cast<int32_t>(picture_slots[slot].height), p);
+                     static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_tinted(int32_t slot, int32_t x, int32_t y, int32_t level) {
@@ -226,7 +231,7 @@ void SpriteStore::draw_pooled_image_tinted(int32_t slot, int32_t x, int32_t y, i
     if (p == nullptr || picture_slots[slot].palettised || level < 0 || level > 31) return;
     PictureTarget target(*this);
     blit_rle16_translucent(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                           static_cast<int32_t>(picture_slots[slot].height), p, level);
+                           static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
 void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32_t y, int32_t palette,
@@ -239,7 +244,7 @@ void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32
     PictureTarget target(*this);
     PaletteOverride chosen(*this, campaign_palettes[chosen_palette]);
     draw_rle_tinted(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                    static_cast<int32_t>(picture_slots[slot].height), p, level);
+                    static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
 void SpriteStore::draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int32_t x, int32_t y,
@@ -250,10 +255,12 @@ void SpriteStore::draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int3
     if (p == nullptr || m == nullptr || picture_slots[slot].palettised || picture_slots[mask_slot].palettised)
         return;
     const ImagePoolSlot& mask = picture_slots[mask_slot];
-    if (!fill_mask(m, static_cast<int32_t>(mask.width), static_cast<int32_t>(mask.height))) return;
+    if (!fill_mask(m, picture_stream_bytes(mask_slot), static_cast<int32_t>(mask.width),
+                   static_cast<int32_t>(mask.height)))
+        return;
     PictureTarget target(*this);
     blit_rle16_masked(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                      static_cast<int32_t>(picture_slots[slot].height), p, level);
+                      static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
 void SpriteStore::set_pool_clip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
