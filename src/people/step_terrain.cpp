@@ -31,7 +31,6 @@ constexpr int32_t RUNG_TICKS = 96;
 constexpr int32_t RUNG_HEIGHT = 15;
 constexpr int32_t LAST_RUNG = 5;
 
-constexpr int16_t TYPE_BURNING_MAN = 2;
 constexpr int16_t TYPE_SIEGE_TOWER = 58;
 constexpr int16_t BUILDING_DRAWBRIDGE = 49;
 constexpr int16_t BUILDING_TOWER_1 = 74;

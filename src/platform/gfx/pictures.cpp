@@ -61,12 +61,18 @@ uint32_t read_u32(const uint8_t* p) {
 int32_t SpriteStore::load_picture(int32_t folder, const char* name, bool from_top, bool palettised) {
     if (picture_area == nullptr || name == nullptr) return -1;
     FilePaths& f = g_file_paths;
-    if (!f.make_data_path(folder, name)) return -1;
+    // Every picture that does not load leaves one line naming it and why.
+    auto refuse = [&](const char* reason) {
+        std::fprintf(stderr, "pictures: %s%s refused: %s\n", data_folder_prefix(folder), name, reason);
+        return -1;
+    };
+    if (!f.make_data_path(folder, name)) return refuse("the name does not make a data path");
+    if (!f.file_exists()) return refuse("not found");
     const uint64_t size = static_cast<uint32_t>(f.file_size());
     const uint64_t area = area_size;
     if (top_slot < 0 || top_slot >= PICTURE_SLOT_COUNT || bottom_slot_count < 0 ||
         bottom_slot_count >= PICTURE_SLOT_COUNT)
-        return -1;
+        return refuse("the picture slots are damaged");
     const uint64_t top_used = std::min<uint64_t>(picture_slots[top_slot].used_from_top, area);
     const uint64_t bottom_end = std::min<uint64_t>(picture_slots[bottom_slot_count].offset, area);
 
@@ -75,17 +81,18 @@ int32_t SpriteStore::load_picture(int32_t folder, const char* name, bool from_to
     if (!from_top) {
         // Slots 0 .. n + 1 of the bottom series stay below the top series' slots.
         n = bottom_slot_count;
-        if (n + 1 > top_slot) return -1;
+        if (n + 1 > top_slot) return refuse("no picture slot left");
         start = n == 0 ? 0 : bottom_end;
-        if (start + size > area - top_used) return -1;
+        if (start + size > area - top_used) return refuse("larger than the room left in the picture area");
     } else {
         n = top_slot;
-        if (n <= bottom_slot_count) return -1;
-        if (size > area - top_used || area - top_used - size < bottom_end) return -1;
+        if (n <= bottom_slot_count) return refuse("no picture slot left");
+        if (size > area - top_used || area - top_used - size < bottom_end)
+            return refuse("larger than the room left in the picture area");
         start = area - top_used - size;
     }
     uint8_t* at = picture_area + start;
-    if (!f.read_file(at, static_cast<int32_t>(size))) return -1;
+    if (!f.read_file(at, static_cast<int32_t>(size))) return refuse("cannot be read");
     const uint64_t got = static_cast<uint32_t>(f.bytes_read);
 
     // The picture's header and stream are checked before the slot is taken.
@@ -102,10 +109,7 @@ int32_t SpriteStore::load_picture(int32_t folder, const char* name, bool from_to
                                    : check_rle16(at + TGX_HEADER_BYTES, got - TGX_HEADER_BYTES, w, h);
         if (!ok) reason = "stream does not match its size";
     }
-    if (reason != nullptr) {
-        std::fprintf(stderr, "pictures: %s refused: %s\n", f.current_path(), reason);
-        return -1;
-    }
+    if (reason != nullptr) return refuse(reason);
     if (!palettised && g_display.pixel_format == PIXEL_FORMAT_565)
         convert_rle_565(at + TGX_HEADER_BYTES, got - TGX_HEADER_BYTES);
 

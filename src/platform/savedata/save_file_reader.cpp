@@ -14,6 +14,27 @@ namespace vk {
 
 SaveFileReader g_save_file_reader;
 
+const char* save_result_text(int32_t result) {
+    switch (result) {
+        case SAVE_OK: return "loaded";
+        case SAVE_ERR_OPEN: return "the file does not open or read";
+        case SAVE_ERR_NO_MEMORY: return "out of memory";
+        case SAVE_ERR_TRUNCATED: return "the file ends inside a part";
+        case SAVE_ERR_HEADER: return "a header section is too long or its block is bad";
+        case SAVE_ERR_DIRECTORY_LENGTH: return "directory length other than 2032";
+        case SAVE_ERR_BODY_LENGTH: return "body longer than 1,500,000 bytes";
+        case SAVE_ERR_CHUNK_COUNT: return "more than 100 chunks";
+        case SAVE_ERR_CHUNK_OUTSIDE: return "a chunk reaches outside the body";
+        case SAVE_ERR_CHUNK_SIZE: return "a chunk's size differs from its table's";
+        case SAVE_ERR_CHUNK_BLOCK: return "a compressed block fails (stream, size or CRC)";
+        case SAVE_ERR_CHUNK_INVALID: return "a chunk's values are refused";
+        case SAVE_ERR_FILE_TOO_LARGE: return "the file is too large";
+        case SAVE_ERR_WRITE: return "the file could not be written";
+        case SAVE_ERR_LIMIT: return "the game passes the container's limits";
+        default: return "unknown result";
+    }
+}
+
 namespace {
 
 uint32_t get_u32(const uint8_t* p) {

@@ -54,6 +54,9 @@ constexpr int32_t SAVE_ERR_FILE_TOO_LARGE = -12;
 constexpr int32_t SAVE_ERR_WRITE = -13;            // the file could not be written (old file kept)
 constexpr int32_t SAVE_ERR_LIMIT = -14;            // a save passes the container's limits
 
+// A few words for a result code ("unknown result" for any other number).
+const char* save_result_text(int32_t result);
+
 // The directory as stored in the file.
 struct SaveDirectory {
     uint32_t length;       // 2032, including this word
