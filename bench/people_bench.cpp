@@ -47,7 +47,7 @@ void fill_persons() {
     vk::g_lords_state.clear_lord_records();
     for (int32_t i = 1; i < vk::CHIMP_SLOTS; ++i) {
         const int32_t x = 140 + i % 40, y = 160 + i / 40;
-        const int32_t slot = g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, vk::CHIMP_PEASANT);
+        const int32_t slot = g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, vk::PERSON_PEASANT);
         if (slot != 0) send_across(slot);
     }
     vk::update_all_chimps();  // every new person becomes active

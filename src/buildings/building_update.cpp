@@ -152,7 +152,7 @@ void StructureTable::update_housing_levels() {
         int32_t count[3] = {0, 0, 0};
         for (int32_t i = 1; i < high_water; ++i) {
             const Structure& s = slots[i];
-            if (s.state == STRUCTURE_FREE || s.type != TYPE_HOUSE || s.owner != lord_no) continue;
+            if (s.state == STRUCTURE_FREE || s.type != BUILDING_HOUSE || s.owner != lord_no) continue;
             ++count[s.house_level <= 0 ? 0 : (s.house_level == 1 ? 1 : 2)];
         }
         const HouseLevelRow* row = nullptr;
@@ -167,7 +167,7 @@ void StructureTable::update_housing_levels() {
             int32_t found = 0;
             for (int32_t i = 1; i < high_water; ++i) {
                 const Structure& s = slots[i];
-                if (s.state == STRUCTURE_FREE || s.type != TYPE_HOUSE || s.owner != lord_no) continue;
+                if (s.state == STRUCTURE_FREE || s.type != BUILDING_HOUSE || s.owner != lord_no) continue;
                 if (s.house_level != level || s.creation_month > now - months) continue;
                 if (found == 0 || s.creation_month < slots[found].creation_month) found = i;
             }
@@ -252,9 +252,9 @@ void StructureTable::extinguish_structure(int32_t slot) {
     s->burn_counter = 0;
     s->fire_immunity = 200;
     int32_t side = s->footprint_size;
-    if (s->type == TYPE_WHEAT_FARM || s->type == TYPE_HOPS_FARM) side = 9;
-    else if (s->type == TYPE_APPLE_FARM) side = 11;
-    else if (s->type == TYPE_CATTLE_FARM) side = 10;
+    if (s->type == BUILDING_WHEAT_FARM || s->type == BUILDING_HOPS_FARM) side = 9;
+    else if (s->type == BUILDING_APPLE_FARM) side = 11;
+    else if (s->type == BUILDING_CATTLE_FARM) side = 10;
     for (int32_t dy = -1; dy <= side; ++dy)
         for (int32_t dx = -1; dx <= side; ++dx) {
             const int32_t t = tile_at(s->tile_x + dx, s->tile_y + dy);

@@ -41,8 +41,6 @@ int32_t ticks_run = 0;
 
 namespace {
 
-// The overlay whose display stops the calendar.
-constexpr int32_t OVERLAY_CALENDAR_STOP = 20;
 // An unanswered end-of-game proposal is answered after this many ms.
 constexpr uint32_t END_VOTE_ANSWER_MS = 11000;
 
@@ -229,7 +227,7 @@ void LordsState::update_cycle_flags(int32_t first_tick_of_week, int32_t phase_no
     GameBlock& g = game;
     g.new_week = g.new_month = g.new_year = g.tick_50_flag = 0;
     if (phase_now % 50 == 1) g.tick_50_flag = 1;
-    if (time_frozen != 0 || overlay_visible(OVERLAY_CALENDAR_STOP) || first_tick_of_week == 0) return;
+    if (time_frozen != 0 || overlay_visible(OVERLAY_WARNING) || first_tick_of_week == 0) return;
     g.new_week = 1;
     if (++g.scenario_week < WEEKS_PER_MONTH) return;
     g.scenario_week = 0;

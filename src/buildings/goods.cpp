@@ -29,7 +29,7 @@ int32_t game_mode() { return g_screen_state.game_mode; }
 bool scenario_editor() { return game_mode() == GAME_MODE_SCENARIO_EDITOR; }
 bool map_editor() { return game_mode() == GAME_MODE_MAP_EDITOR; }
 bool valid_good(int32_t good) { return good >= 0 && good < GOOD_SLOTS; }
-bool store_type(int32_t type) { return type == TYPE_GOODS_YARD || type == TYPE_ARMOURY || type == TYPE_GRANARY; }
+bool store_type(int32_t type) { return type == BUILDING_GOODS_YARD || type == BUILDING_ARMOURY || type == BUILDING_GRANARY; }
 int32_t percent_of(int32_t a, int32_t percent) { return static_cast<int32_t>(static_cast<int64_t>(a) * percent / 100); }
 
 // The goods of a cost entry in its order: wood, stone, iron, pitch, gold.
@@ -63,11 +63,11 @@ constexpr CostDefault COST_DEFAULTS[] = {
 }  // namespace
 
 int32_t store_type_for_good(int32_t good) {
-    if (good >= 1 && good <= 9) return TYPE_GOODS_YARD;
-    if (good >= 10 && good <= 13) return TYPE_GRANARY;
-    if (good == GOOD_ALE || good == GOOD_FLOUR) return TYPE_GOODS_YARD;
+    if (good >= 1 && good <= 9) return BUILDING_GOODS_YARD;
+    if (good >= 10 && good <= 13) return BUILDING_GRANARY;
+    if (good == GOOD_ALE || good == GOOD_FLOUR) return BUILDING_GOODS_YARD;
     if (good == GOOD_GOLD) return STORE_LORD_RECORD;
-    if (good >= GOOD_FIRST_WEAPON && good <= GOOD_LAST_WEAPON) return TYPE_ARMOURY;
+    if (good >= GOOD_BOWS && good <= GOOD_METAL_ARMOUR) return BUILDING_ARMOURY;
     return 0;
 }
 
@@ -77,7 +77,7 @@ int32_t pile_capacity(int32_t good) {
         case 3: case 7: case 8: case 14: return 16;
         case 9: case 16: return 32;
         case 10: case 11: case 12: case 13: return GRANARY_CAPACITY;
-        default: return (good >= GOOD_FIRST_WEAPON && good <= GOOD_LAST_WEAPON) ? ARMOURY_CAPACITY : 0;
+        default: return (good >= GOOD_BOWS && good <= GOOD_METAL_ARMOUR) ? ARMOURY_CAPACITY : 0;
     }
 }
 
@@ -172,7 +172,7 @@ int32_t StructureTable::find_structure_holding_good(int32_t good, int32_t amount
 
 int32_t StructureTable::find_store_with_room(int32_t good, int32_t, int32_t lord) {
     const int32_t kind = store_type_for_good(good);
-    if (kind == TYPE_GOODS_YARD) {
+    if (kind == BUILDING_GOODS_YARD) {
         const int32_t cap = pile_capacity(good);
         for (int32_t i = 1; i < high_water; ++i) {
             const Structure& s = slots[i];
@@ -186,7 +186,7 @@ int32_t StructureTable::find_store_with_room(int32_t good, int32_t, int32_t lord
         }
         return 0;
     }
-    if (kind == TYPE_GRANARY) {
+    if (kind == BUILDING_GRANARY) {
         for (int32_t i = 1; i < high_water; ++i) {
             const Structure& s = slots[i];
             if (s.state != STRUCTURE_LIVE || s.owner != lord || s.type != kind) continue;
@@ -199,7 +199,7 @@ int32_t StructureTable::find_store_with_room(int32_t good, int32_t, int32_t lord
 
 int32_t StructureTable::armoury_room(int32_t slot) const {
     const Structure* s = at(slot);
-    if (s == nullptr || s->state != STRUCTURE_LIVE || s->type != TYPE_ARMOURY) return 0;
+    if (s == nullptr || s->state != STRUCTURE_LIVE || s->type != BUILDING_ARMOURY) return 0;
     return std::max(0, ARMOURY_CAPACITY - s->total_held);
 }
 
@@ -269,10 +269,10 @@ int32_t StructureTable::room_in_player_stores(int32_t lord, int32_t good) const 
         const Structure& s = slots[i];
         if (s.state != STRUCTURE_LIVE || s.owner != lord || s.type != kind) continue;
         if (room < 0) room = 0;
-        if (kind == TYPE_ARMOURY) {
+        if (kind == BUILDING_ARMOURY) {
             // The whole amount must fit one armoury: the largest room counts.
             room = std::max(room, armoury_room(i));
-        } else if (kind == TYPE_GRANARY) {
+        } else if (kind == BUILDING_GRANARY) {
             // Every granary's room counts, not only the last one's.
             room += std::max(0, GRANARY_CAPACITY - s.total_held);
         } else if (s.total_held <= 0) {
@@ -294,7 +294,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
         return 1;
     }
     const int32_t kind = store_type_for_good(good);
-    if (kind == TYPE_ARMOURY) {
+    if (kind == BUILDING_ARMOURY) {
         for (int32_t i = 1; i < high_water; ++i)
             if (slots[i].owner == lord_no && armoury_room(i) >= amount &&
                 change_structure_stock(i, slots[i].serial, good, amount, ARMOURY_CAPACITY, 1) != 0)
@@ -302,7 +302,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
         return 0;
     }
     int32_t left = amount;
-    if (kind == TYPE_GOODS_YARD) {
+    if (kind == BUILDING_GOODS_YARD) {
         const int32_t cap = pile_capacity(good);
         for (int32_t pass = 0; pass < 2 && left > 0; ++pass)
             for (int32_t i = 1; i < high_water && left > 0; ++i) {
@@ -318,7 +318,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
     }
     for (int32_t i = 1; i < high_water && left > 0; ++i) {
         const Structure& s = slots[i];
-        if (s.state != STRUCTURE_LIVE || s.owner != lord_no || s.type != TYPE_GRANARY) continue;
+        if (s.state != STRUCTURE_LIVE || s.owner != lord_no || s.type != BUILDING_GRANARY) continue;
         const int32_t n = std::min(left, GRANARY_CAPACITY - s.total_held);
         if (n <= 0) continue;
         if (change_structure_stock(i, s.serial, good, n, s.stock[good] + n, 1) != 0) left -= n;
@@ -338,9 +338,9 @@ void StructureTable::take_food_share(int32_t lord_no, int32_t percent) {
 
 int32_t StructureTable::woodcutter_shortage(int32_t lord_no, int32_t type) const {
     const LordRecord* lord = g_lords_state.lord(lord_no);
-    if (lord == nullptr || scenario_editor() || type != TYPE_WOODCUTTERS_HUT) return 0;
-    if (find_structure_of_player(lord_no, TYPE_WOODCUTTERS_HUT) != 0) return 0;
-    return lord->goods[GOOD_WOOD] < costs[TYPE_WOODCUTTERS_HUT].amount[COST_WOOD] ? 1 : 0;
+    if (lord == nullptr || scenario_editor() || type != BUILDING_WOODCUTTERS_HUT) return 0;
+    if (find_structure_of_player(lord_no, BUILDING_WOODCUTTERS_HUT) != 0) return 0;
+    return lord->goods[GOOD_WOOD] < costs[BUILDING_WOODCUTTERS_HUT].amount[COST_WOOD] ? 1 : 0;
 }
 
 void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, int32_t probe) {
@@ -349,7 +349,7 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, int32_
     if (map_editor() || debug_free_build != 0) return;
     if (is_keep_type(type) && g_net_session.networked == 0) return;
     if (woodcutter_shortage(lord_no, type) != 0) return;
-    if (type == TYPE_PITCH_DITCH) {
+    if (type == BUILDING_PITCH_DITCH) {
         if (scenario_editor()) return;
         if (lord->pitch_ditch_counter <= 0) {
             take_goods_from_stores(lord_no, GOOD_PITCH, 1, probe);
@@ -499,8 +499,8 @@ void StructureTable::editor_cost(int32_t type, int32_t& stone, int32_t& gold) co
     }
     stone = costs[type].amount[COST_STONE];
     gold = costs[type].amount[COST_GOLD];
-    if (type == TYPE_KILLING_PIT) gold = 5;
-    if (type == TYPE_PITCH_DITCH) gold = 2;
+    if (type == BUILDING_KILLING_PIT) gold = 5;
+    if (type == BUILDING_PITCH_DITCH) gold = 2;
 }
 
 int32_t StructureTable::structure_repair_cost(int32_t slot) {
@@ -522,7 +522,7 @@ int32_t StructureTable::best_quarry_pile(int32_t lord, int32_t x, int32_t y) con
     int32_t best = 0, found = 0;
     for (int32_t i = 1; i < high_water; ++i) {
         const Structure& s = slots[i];
-        if (s.state != STRUCTURE_LIVE || s.owner != lord || s.type != TYPE_QUARRY_PILE) continue;
+        if (s.state != STRUCTURE_LIVE || s.owner != lord || s.type != BUILDING_QUARRY_PILE) continue;
         const int32_t stone = s.stock[GOOD_STONE];
         if (stone <= 0 || check_structure_entrance(i) == 0) continue;
         int32_t score = 400 - (std::abs(s.tile_x - x) + std::abs(s.tile_y - y));
@@ -591,7 +591,7 @@ int32_t LordsState::refusal_reason(int32_t code, int32_t lord_no) const {
     const StructureCost& cost = table.costs[type];
     if (l->goods[GOOD_IRON] < cost.amount[COST_IRON]) return 1;
     if (l->goods[GOOD_PITCH] < cost.amount[COST_PITCH] &&
-        !(type == TYPE_PITCH_DITCH && l->pitch_ditch_counter != 0))
+        !(type == BUILDING_PITCH_DITCH && l->pitch_ditch_counter != 0))
         return 2;
     if (l->goods[GOOD_GOLD] < gold) return 3;
     const bool wood_short = l->goods[GOOD_WOOD] < cost.amount[COST_WOOD];
@@ -626,7 +626,7 @@ void LordsState::count_free_horses() {
     const StructureTable& table = g_structure_table;
     for (int32_t i = 1; i < table.high_water; ++i) {
         const Structure& s = table.slots[i];
-        if (s.state == STRUCTURE_FREE || s.type != TYPE_STABLES) continue;
+        if (s.state == STRUCTURE_FREE || s.type != BUILDING_STABLES) continue;
         if (LordRecord* l = lord(s.owner)) l->free_horses = static_cast<int16_t>(l->free_horses + s.horses_held - s.horses_out);
     }
 }
@@ -637,7 +637,7 @@ int32_t LordsState::take_horse_from_stables(int32_t lord_no) {
     StructureTable& table = g_structure_table;
     for (int32_t i = 1; i < table.high_water; ++i) {
         Structure& s = table.slots[i];
-        if (s.state == STRUCTURE_FREE || s.type != TYPE_STABLES || s.owner != lord_no) continue;
+        if (s.state == STRUCTURE_FREE || s.type != BUILDING_STABLES || s.owner != lord_no) continue;
         if (s.horses_out >= s.horses_held) continue;
         ++s.horses_out;
         --l->free_horses;
@@ -645,6 +645,5 @@ int32_t LordsState::take_horse_from_stables(int32_t lord_no) {
     }
     return 0;
 }
-
 
 }  // namespace vk

@@ -8,11 +8,12 @@
 // and LordsState's (structures.h, lords.h).
 #pragma once
 
+#include "buildings/goods_ids.h"
+
 #include <cstdint>
 
 namespace vk {
 
-constexpr int32_t GOOD_COUNT = 25;  // goods 0..24
 constexpr int32_t GRANARY_CAPACITY = 250;
 constexpr int32_t ARMOURY_CAPACITY = 50;
 constexpr int32_t GOLD_ROOM = 1000000;

@@ -29,7 +29,6 @@ int32_t (&signpost_list)[ENTRY_SIGNPOSTS] = g_lords_state.game.entry_signposts;
 
 namespace {
 
-constexpr int32_t CHIMP_TYPE_LORD = 55;
 constexpr int32_t LARGE_REGION = 10000;
 constexpr int32_t EDGE_FLOOD_LIMIT = 80400;
 
@@ -43,20 +42,20 @@ int32_t region_at(int32_t x, int32_t y) {
 
 bool holds_signpost(int32_t slot) {
     const Structure* s = g_structure_table.used(slot);
-    return s != nullptr && s->type == TYPE_SIGNPOST;
+    return s != nullptr && s->type == BUILDING_SIGNPOST;
 }
 
 // The building type a key-building kind must name (0: not tested).
 bool key_type_matches(int32_t kind, int32_t type) {
     switch (kind) {
         case KEY_BUILDING_KEEP: return is_keep_type(type) != 0;
-        case KEY_BUILDING_GOODS_YARD: return type == TYPE_GOODS_YARD;
-        case KEY_BUILDING_GRANARY: return type == TYPE_GRANARY;
-        case KEY_BUILDING_ARMOURY: return type == TYPE_ARMOURY;
-        case KEY_BUILDING_BARRACKS: return type == TYPE_BARRACKS_WOOD || type == TYPE_BARRACKS_STONE;
-        case KEY_BUILDING_TRADEPOST: return type == TYPE_TRADEPOST;
-        case KEY_BUILDING_ENGINEERS: return type == TYPE_ENGINEERS_GUILD;
-        case KEY_BUILDING_TUNNELLERS: return type == TYPE_TUNNELLERS_GUILD;
+        case KEY_BUILDING_GOODS_YARD: return type == BUILDING_GOODS_YARD;
+        case KEY_BUILDING_GRANARY: return type == BUILDING_GRANARY;
+        case KEY_BUILDING_ARMOURY: return type == BUILDING_ARMOURY;
+        case KEY_BUILDING_BARRACKS: return type == BUILDING_BARRACKS_WOOD || type == BUILDING_BARRACKS_STONE;
+        case KEY_BUILDING_TRADEPOST: return type == BUILDING_TRADEPOST;
+        case KEY_BUILDING_ENGINEERS: return type == BUILDING_ENGINEERS_GUILD;
+        case KEY_BUILDING_TUNNELLERS: return type == BUILDING_TUNNELLERS_GUILD;
         default: return true;
     }
 }
@@ -276,13 +275,13 @@ void LordsState::release_key_building(int32_t slot) {
         return 0;
     };
     int32_t next = 0, kind = -1;
-    if (type == TYPE_GOODS_YARD) kind = KEY_BUILDING_GOODS_YARD, next = first_other(type);
-    else if (type == TYPE_GRANARY) kind = KEY_BUILDING_GRANARY, next = first_other(type);
-    else if (type == TYPE_ARMOURY) kind = KEY_BUILDING_ARMOURY, next = first_other(type);
-    else if (type == TYPE_BARRACKS_WOOD || type == TYPE_BARRACKS_STONE) {
+    if (type == BUILDING_GOODS_YARD) kind = KEY_BUILDING_GOODS_YARD, next = first_other(type);
+    else if (type == BUILDING_GRANARY) kind = KEY_BUILDING_GRANARY, next = first_other(type);
+    else if (type == BUILDING_ARMOURY) kind = KEY_BUILDING_ARMOURY, next = first_other(type);
+    else if (type == BUILDING_BARRACKS_WOOD || type == BUILDING_BARRACKS_STONE) {
         kind = KEY_BUILDING_BARRACKS;
-        next = first_other(TYPE_BARRACKS_STONE);
-        if (next == 0) next = first_other(TYPE_BARRACKS_WOOD);
+        next = first_other(BUILDING_BARRACKS_STONE);
+        if (next == 0) next = first_other(BUILDING_BARRACKS_WOOD);
     }
     if (kind >= 0 && next != 0 && l->key_buildings[kind].slot == 0) register_key_building(next, owner, kind);
     build_parade_spot_lists(owner);
@@ -294,7 +293,7 @@ void LordsState::release_key_building(int32_t slot) {
 void LordsState::collect_signposts() {
     const StructureTable& table = g_structure_table;
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
-        if (table.slots[i].state != STRUCTURE_FREE && table.slots[i].type == TYPE_SIGNPOST) collect_signpost(i);
+        if (table.slots[i].state != STRUCTURE_FREE && table.slots[i].type == BUILDING_SIGNPOST) collect_signpost(i);
 }
 
 void LordsState::collect_signpost(int32_t slot) {
@@ -414,7 +413,7 @@ int32_t LordsState::lord_has_campground(int32_t lord_no) const {
     const LordRecord* l = lord(lord_no);
     if (l == nullptr) return 0;
     const Structure* s = g_structure_table.at(l->key_buildings[KEY_BUILDING_CAMPGROUND].slot);
-    return (s != nullptr && s->state == STRUCTURE_LIVE && s->type == TYPE_CAMPGROUND && s->owner == lord_no) ? 1 : 0;
+    return (s != nullptr && s->state == STRUCTURE_LIVE && s->type == BUILDING_CAMPGROUND && s->owner == lord_no) ? 1 : 0;
 }
 
 int32_t LordsState::camp_region_changed(int32_t lord_no) const {
@@ -515,7 +514,7 @@ void LordsState::fill_unit_list_from_tribe(int32_t list, int32_t group) {
         const int32_t member = group_member(group, n);
         if (member == 0) break;
         const Chimp* c = chimp_at(member);
-        if (c == nullptr || c->status != CHIMP_ACTIVE || c->dying != 0 || c->type == CHIMP_TYPE_LORD) continue;
+        if (c == nullptr || c->status != CHIMP_ACTIVE || c->dying != 0 || c->type == PERSON_LORD) continue;
         unit_lists[list][next++] = UnitListEntry{member, c->serial};
     }
 }

@@ -7,6 +7,8 @@
 // (chunk 1023) and the phase of the 200-tick cycle (chunk 1024).
 #pragma once
 
+#include "buildings/goods_ids.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -29,22 +31,6 @@ constexpr int32_t KEY_BUILDING_TRADING_POST = KEY_BUILDING_TRADEPOST;
 constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
 constexpr int32_t KEY_BUILDING_ENGINEERS = 9;
 constexpr int32_t KEY_BUILDING_TUNNELLERS = 10;
-
-// Goods named by the economy.
-constexpr int32_t GOOD_LOGS = 1;
-constexpr int32_t GOOD_WOOD = 2;
-constexpr int32_t GOOD_HOPS = 3;
-constexpr int32_t GOOD_STONE = 4;
-constexpr int32_t GOOD_IRON = 6;
-constexpr int32_t GOOD_PITCH = 7;
-constexpr int32_t GOOD_WHEAT = 9;
-constexpr int32_t GOOD_BREAD = 10;
-constexpr int32_t GOOD_APPLES = 13;
-constexpr int32_t GOOD_ALE = 14;
-constexpr int32_t GOOD_GOLD = 15;
-constexpr int32_t GOOD_FLOUR = 16;
-constexpr int32_t GOOD_FIRST_WEAPON = 17;
-constexpr int32_t GOOD_LAST_WEAPON = 24;
 
 struct KeyBuilding {
     int32_t slot;   // building slot, 0 none

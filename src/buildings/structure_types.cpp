@@ -364,6 +364,6 @@ int32_t type_pitch_land_rule(int32_t type) {
     if (type == 6) return 1;
     return between(type, 80, 84) ? 2 : 0;
 }
-int32_t type_needs_moat(int32_t type) { return type == TYPE_DRAWBRIDGE ? 1 : 0; }
+int32_t type_needs_moat(int32_t type) { return type == BUILDING_DRAWBRIDGE ? 1 : 0; }
 
 }  // namespace vk

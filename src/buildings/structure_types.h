@@ -8,55 +8,11 @@
 // peer never indexes past a table.
 #pragma once
 
+#include "buildings/building_types.h"
+
 #include <cstdint>
 
 namespace vk {
-
-constexpr int32_t BUILDING_TYPE_COUNT = 110;
-constexpr int32_t BUILDING_TYPE_LAST = 105;
-
-// Types named by the simulation's rules.
-constexpr int32_t TYPE_HOUSE = 1;
-constexpr int32_t TYPE_WOODCUTTERS_HUT = 3;
-constexpr int32_t TYPE_OXEN_BASE = 4;
-constexpr int32_t TYPE_PITCH_DIGGER = 6;
-constexpr int32_t TYPE_HUNTERS_HUT = 7;
-constexpr int32_t TYPE_BARRACKS_WOOD = 8;
-constexpr int32_t TYPE_BARRACKS_STONE = 9;
-constexpr int32_t TYPE_GOODS_YARD = 10;
-constexpr int32_t TYPE_ARMOURY = 11;
-constexpr int32_t TYPE_FLETCHER = 12;
-constexpr int32_t TYPE_BLACKSMITH = 13;
-constexpr int32_t TYPE_POLETURNER = 14;
-constexpr int32_t TYPE_GRANARY = 19;
-constexpr int32_t TYPE_QUARRY = 20;
-constexpr int32_t TYPE_QUARRY_PILE = 21;
-constexpr int32_t TYPE_INN = 22;
-constexpr int32_t TYPE_ENGINEERS_GUILD = 24;
-constexpr int32_t TYPE_TUNNELLERS_GUILD = 25;
-constexpr int32_t TYPE_TRADEPOST = 26;
-constexpr int32_t TYPE_OIL_SMELTER = 28;
-constexpr int32_t TYPE_WHEAT_FARM = 30;
-constexpr int32_t TYPE_HOPS_FARM = 31;
-constexpr int32_t TYPE_APPLE_FARM = 32;
-constexpr int32_t TYPE_CATTLE_FARM = 33;
-constexpr int32_t TYPE_STABLES = 35;
-constexpr int32_t TYPE_KEEP_FIRST = 40;
-constexpr int32_t TYPE_KEEP_LAST = 44;
-constexpr int32_t TYPE_GATE_MAIN = 45;
-constexpr int32_t TYPE_GATE_INNER = 46;
-constexpr int32_t TYPE_GATE_WOOD = 47;
-constexpr int32_t TYPE_DRAWBRIDGE = 49;
-constexpr int32_t TYPE_SIGNPOST = 52;
-constexpr int32_t TYPE_CAMPGROUND = 55;
-constexpr int32_t TYPE_KILLING_PIT = 67;
-constexpr int32_t TYPE_PITCH_DITCH = 68;
-constexpr int32_t TYPE_SIEGE_PLATFORM = 69;
-constexpr int32_t TYPE_TOWER_WOOD = 74;
-constexpr int32_t TYPE_SIEGE_SITE_FIRST = 80;
-constexpr int32_t TYPE_SIEGE_SITE_LAST = 84;
-constexpr int32_t TYPE_TUNNEL_CONSTRUCTION = 85;
-constexpr int32_t TYPE_CESS_PIT = 91;
 
 // The values creation copies from the type (one row per type).
 struct BuildingTypeInfo {

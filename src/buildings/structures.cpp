@@ -151,45 +151,45 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
     switch (type) {
         case 1:
         case 2: s.children_wanted = static_cast<uint8_t>(((s.random_value >> 5) % 3) + 1); break;
-        case TYPE_OXEN_BASE: s.work_fields[(88 - 56) / 4] = 50; break;
-        case TYPE_BARRACKS_WOOD:
-        case TYPE_BARRACKS_STONE: lords.register_key_building(slot, owner, KEY_BUILDING_BARRACKS); break;
-        case TYPE_GOODS_YARD:
+        case BUILDING_OXEN_BASE: s.work_fields[(88 - 56) / 4] = 50; break;
+        case BUILDING_BARRACKS_WOOD:
+        case BUILDING_BARRACKS_STONE: lords.register_key_building(slot, owner, KEY_BUILDING_BARRACKS); break;
+        case BUILDING_GOODS_YARD:
             s.may_work = 0;
             lords.register_key_building(slot, owner, KEY_BUILDING_GOODS_YARD);
             break;
-        case TYPE_ARMOURY: lords.register_key_building(slot, owner, KEY_BUILDING_ARMOURY); break;
-        case TYPE_GRANARY: lords.register_key_building(slot, owner, KEY_BUILDING_GRANARY); break;
-        case TYPE_ENGINEERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_ENGINEERS); break;
-        case TYPE_TUNNELLERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_TUNNELLERS); break;
-        case TYPE_TRADEPOST: lords.register_key_building(slot, owner, KEY_BUILDING_TRADEPOST); break;
-        case TYPE_CAMPGROUND: lords.register_key_building(slot, owner, KEY_BUILDING_CAMPGROUND); break;
-        case TYPE_FLETCHER: s.product = s.chosen_product = 17; break;
-        case TYPE_POLETURNER: s.product = s.chosen_product = 19; break;
-        case TYPE_BLACKSMITH: {
+        case BUILDING_ARMOURY: lords.register_key_building(slot, owner, KEY_BUILDING_ARMOURY); break;
+        case BUILDING_GRANARY: lords.register_key_building(slot, owner, KEY_BUILDING_GRANARY); break;
+        case BUILDING_ENGINEERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_ENGINEERS); break;
+        case BUILDING_TUNNELLERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_TUNNELLERS); break;
+        case BUILDING_TRADEPOST: lords.register_key_building(slot, owner, KEY_BUILDING_TRADEPOST); break;
+        case BUILDING_CAMPGROUND: lords.register_key_building(slot, owner, KEY_BUILDING_CAMPGROUND); break;
+        case BUILDING_FLETCHER: s.product = s.chosen_product = 17; break;
+        case BUILDING_POLETURNER: s.product = s.chosen_product = 19; break;
+        case BUILDING_BLACKSMITH: {
             int16_t product = g_panel_selection.blacksmith_choice != 0 ? 22 : 21;
             if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = 21;
             s.product = s.chosen_product = product;
             break;
         }
-        case TYPE_OIL_SMELTER:
+        case BUILDING_OIL_SMELTER:
             if (in_editor() && scenario_type == 0) s.stock[GOOD_PITCH] = 16;
             break;
-        case TYPE_WHEAT_FARM:
-        case TYPE_HOPS_FARM:
-        case TYPE_APPLE_FARM:
-        case TYPE_CATTLE_FARM: find_structure_entrance(slot, 1, 0); break;
-        case TYPE_SIGNPOST:
+        case BUILDING_WHEAT_FARM:
+        case BUILDING_HOPS_FARM:
+        case BUILDING_APPLE_FARM:
+        case BUILDING_CATTLE_FARM: find_structure_entrance(slot, 1, 0); break;
+        case BUILDING_SIGNPOST:
             s.may_work = 0;
             lords.collect_signpost(slot);
             break;
-        case TYPE_KILLING_PIT:
+        case BUILDING_KILLING_PIT:
             if (!networked) s.work_state = -1;
             break;
-        case TYPE_TUNNEL_CONSTRUCTION:
+        case BUILDING_TUNNEL_CONSTRUCTION:
             if (player_slot_used(owner)) do_group_order(placement_extra, 21, slot, s.serial);
             break;
-        case TYPE_CESS_PIT: {
+        case BUILDING_CESS_PIT: {
             const int32_t cx = x + size / 2, cy = y + size / 2;
             const int32_t centre = tile_at(cx, cy);
             const int32_t height = centre >= 0 ? g_world_map.height[centre] : 0;
@@ -234,7 +234,7 @@ void StructureTable::delete_structure(int32_t slot) {
     if (g_screen_state.screen == SCREEN_GAME_INFO && g_panel_selection.building == slot) set_screen(SCREEN_GAME, 0);
 
     const int32_t type = s->type;
-    if (type == TYPE_GOODS_YARD || type == TYPE_ARMOURY || type == TYPE_GRANARY) {
+    if (type == BUILDING_GOODS_YARD || type == BUILDING_ARMOURY || type == BUILDING_GRANARY) {
         if (LordRecord* lord = g_lords_state.lord(s->owner)) {
             for (int32_t g = 1; g < GOOD_SLOTS; ++g) {
                 if (g == GOOD_GOLD) continue;
@@ -247,7 +247,7 @@ void StructureTable::delete_structure(int32_t slot) {
         recount_lord_goods(s->owner);
     }
     notify_engine_on_removed_tower(slot);
-    if (type == TYPE_OXEN_BASE) remove_chimp_if_serial(s->recorded_person, s->recorded_serial);
+    if (type == BUILDING_OXEN_BASE) remove_chimp_if_serial(s->recorded_person, s->recorded_serial);
     if (s->destruction_wanted != 0) show_structure_destruction(slot);
     unstamp_building(slot);
     g_lords_state.release_key_building(slot);
@@ -275,7 +275,7 @@ void StructureTable::mark_structure_removed(int32_t slot) {
     auto mark_gate_towers = [this](const Structure& gate) {
         for (int32_t i = 1; i < high_water; ++i) {
             const Structure& t = slots[i];
-            if (t.state == STRUCTURE_FREE || t.type != TYPE_TOWER_WOOD || t.tile == 0) continue;
+            if (t.state == STRUCTURE_FREE || t.type != BUILDING_TOWER_1 || t.tile == 0) continue;
             for (int32_t k = 0; k < 36; ++k)
                 if (gate.tile_list[k] == t.tile) {
                     mark_one(i);
@@ -283,12 +283,12 @@ void StructureTable::mark_structure_removed(int32_t slot) {
                 }
         }
     };
-    if (type == TYPE_GATE_WOOD) {
+    if (type == BUILDING_GATE_WOOD) {
         mark_gate_towers(*s);
-    } else if (type == TYPE_TOWER_WOOD && s->tile != 0) {
+    } else if (type == BUILDING_TOWER_1 && s->tile != 0) {
         for (int32_t i = 1; i < high_water; ++i) {
             const Structure& g = slots[i];
-            if (g.state == STRUCTURE_FREE || g.type != TYPE_GATE_WOOD) continue;
+            if (g.state == STRUCTURE_FREE || g.type != BUILDING_GATE_WOOD) continue;
             bool holds = false;
             for (int32_t k = 0; k < 36 && !holds; ++k) holds = g.tile_list[k] == s->tile;
             if (!holds) continue;
@@ -296,7 +296,7 @@ void StructureTable::mark_structure_removed(int32_t slot) {
             mark_gate_towers(g);
         }
     }
-    if (type == TYPE_SIGNPOST) g_lords_state.release_signpost(slot);
+    if (type == BUILDING_SIGNPOST) g_lords_state.release_signpost(slot);
     if (is_amenity_or_punishment_type(type)) count_good_and_bad_things();
     if (is_church_type(type)) count_religious_buildings();
     if (s->link_id != 0) {
@@ -362,7 +362,7 @@ void StructureTable::show_structure_destruction(int32_t slot) {
     const WorldMap& m = g_world_map;
     const int32_t height = (s->tile >= 0 && s->tile < MAP_TILES) ? m.base_height[s->tile] : 0;
     const int32_t size = s->footprint_size;
-    spawn_missile(MISSILE_KIND_DEBRIS, s->owner, s->tile_x + size / 2, s->tile_y + size / 2, height, 0);
+    spawn_missile(MISSILE_KIND_DUST_CLOUD, s->owner, s->tile_x + size / 2, s->tile_y + size / 2, height, 0);
     for (int32_t dy = 0; dy < size; ++dy)
         for (int32_t dx = 0; dx < size; ++dx) {
             const int32_t t = tile_at(s->tile_x + dx, s->tile_y + dy);
@@ -370,7 +370,7 @@ void StructureTable::show_structure_destruction(int32_t slot) {
             const int32_t v = m.tile_random[t];
             if (v % 5 != 0) continue;
             const int32_t delay = ((v / 16) % 20 + 20) % 20;
-            spawn_missile(MISSILE_KIND_DEBRIS, s->owner, s->tile_x + dx, s->tile_y + dy, height, -delay);
+            spawn_missile(MISSILE_KIND_DUST_CLOUD, s->owner, s->tile_x + dx, s->tile_y + dy, height, -delay);
         }
 }
 
@@ -507,7 +507,7 @@ int32_t StructureTable::find_nearest_inn_for_person(int32_t chimp) const {
     int32_t best = 10000, found = 0;
     for (int32_t i = 1; i < high_water; ++i) {
         const Structure& s = slots[i];
-        if (s.state != STRUCTURE_LIVE || s.type != TYPE_INN || s.owner != c->player || s.ale_held <= 0) continue;
+        if (s.state != STRUCTURE_LIVE || s.type != BUILDING_INN || s.owner != c->player || s.ale_held <= 0) continue;
         const int32_t d = delta_sum(c->tile_x, c->tile_y, s.tile_x, s.tile_y);
         if (d < best) {
             best = d;
@@ -585,7 +585,7 @@ void open_doors(int32_t slot) {
         g_tile_searcher.open_door_pair(slot);
     else if (is_gate_type(s->type))
         g_tile_searcher.update_gate_passage(slot);
-    else if (s->type == TYPE_SIEGE_PLATFORM)
+    else if (s->type == BUILDING_SIEGE_PLATFORM)
         g_tile_searcher.open_siege_tower_passage(slot);
 }
 

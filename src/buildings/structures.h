@@ -7,6 +7,7 @@
 // building in play only marks it.
 #pragma once
 
+#include "buildings/goods_ids.h"
 #include "buildings/structure_types.h"
 
 #include <bit>
@@ -26,7 +27,6 @@ constexpr int16_t STRUCTURE_LIVE = 2;
 constexpr int16_t STRUCTURE_REMOVING = 3;
 
 constexpr uint8_t GATE_SHUT = 2;
-constexpr int32_t GOOD_SLOTS = 25;
 
 // One building, 712 bytes as saved. Fields named `word_N` / `carried_N` are
 // kept unchanged by the table; the per-type handlers name the working fields.

@@ -65,8 +65,8 @@ static_assert(DEATH_LONG_ENTRIES[82] == 24 && DEATH_LONG_ENTRIES[83] == 0);
 constexpr int32_t DEATH_FIRST_FRAME = 0;
 constexpr int32_t DEATH_LAST_FRAME = 24;
 constexpr int32_t STRIKE_FIRST_FRAME = 0;
-constexpr int32_t WALK_BASE_FRAME = 1;
-constexpr int32_t WALK_LAYOUT = 16;
+constexpr int32_t DEFAULT_WALK_FRAME = 1;
+constexpr int32_t DEFAULT_WALK_LAYOUT = 16;
 
 bool is_death_state(int32_t s) { return s >= AI_DEATH_FIRST && s <= AI_DEATH_BURNING; }
 
@@ -74,8 +74,8 @@ bool is_death_state(int32_t s) { return s >= AI_DEATH_FIRST && s <= AI_DEATH_BUR
 // end (or when no route could be planned) the decision state. An ordered
 // walk goes on to the state it was given to resume.
 void walk_state_tick(int32_t slot, Chimp& c) {
-    c.frame_layout = WALK_LAYOUT;
-    c.base_frame = WALK_BASE_FRAME;
+    c.frame_layout = DEFAULT_WALK_LAYOUT;
+    c.base_frame = DEFAULT_WALK_FRAME;
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     const bool ordered = c.ai_status == AI_WALK_TO_ORDER;
     c.speed_bonus = 0;
@@ -258,8 +258,8 @@ void behave_shared() {
             carcass_tick(c);
             return;
         case AI_HERD:
-            c.frame_layout = WALK_LAYOUT;
-            c.base_frame = WALK_BASE_FRAME;
+            c.frame_layout = DEFAULT_WALK_LAYOUT;
+            c.base_frame = DEFAULT_WALK_FRAME;
             if (((g_lords_state.game.game_clock ^ c.random) & 127) == 0) {
                 g_chimp_manager.walk_to_tile(slot, c.herd_point[0], c.herd_point[1], 0);
                 c.ai_status = AI_WALK_TO_ORDER;

@@ -13,33 +13,6 @@
 
 namespace vk {
 
-// Shared `Chimp.ai_status` codes.
-constexpr int16_t AI_DECIDE = 0;
-constexpr int16_t AI_WALK_TO_ORDER = 101;
-constexpr int16_t AI_WALK_TO_WALL = 103;
-constexpr int16_t AI_CLIMB_LINK = 104;
-constexpr int16_t AI_GO_TO_SPOT = 105;
-constexpr int16_t AI_FIGHTING = 106;
-constexpr int16_t AI_HACK_STRUCTURE = 107;
-constexpr int16_t AI_STAND = 108;
-constexpr int16_t AI_FADE = 109;
-constexpr int16_t AI_FADE_OUT = 110;
-constexpr int16_t AI_DEATH_FIRST = 111;
-constexpr int16_t AI_DEATH_FALL = 112;
-constexpr int16_t AI_DEATH_SLAIN = 113;
-constexpr int16_t AI_DEATH_OTHER = 114;
-constexpr int16_t AI_DEATH_FLIES = 115;
-constexpr int16_t AI_DEATH_BURNING = 116;
-constexpr int16_t AI_ANIMAL_CARCASS = 117;
-constexpr int16_t AI_WANDER = 120;
-constexpr int16_t AI_WORK_PAUSE = 121;
-constexpr int16_t AI_LEAVE_LINK = 122;
-constexpr int16_t AI_REPOSITION = 123;
-constexpr int16_t AI_DIG_MOAT = 124;
-constexpr int16_t AI_FILL_MOAT = 125;
-constexpr int16_t AI_HUNTING = 207;
-constexpr int16_t AI_HERD = 209;
-
 // Set to 0 by the update right before each behaviour call; a behaviour sets
 // it to 1 when its frame table has run out.
 extern int32_t animation_finished;

@@ -9,11 +9,6 @@ namespace vk {
 
 namespace {
 
-constexpr int16_t CHIMP_CATAPULT = 39;
-constexpr int16_t CHIMP_TREBUCHET = 40;
-constexpr int16_t CHIMP_COW = 51;
-constexpr int16_t CHIMP_CHILD = 64;
-
 void refresh_step_delay(Chimp& c, const ChimpTypeInfo& info) { c.base_step_delay = info.step_delay; }
 
 }  // namespace
@@ -24,7 +19,7 @@ void ChimpManager::upgrade_chimps_after_load(int32_t loaded_version, int32_t cur
         Chimp& c = slots[s];
         const ChimpTypeInfo* info = chimp_type_info(c.type);
         if (c.status != CHIMP_ACTIVE || info == nullptr) continue;
-        if (c.type != CHIMP_CHILD) c.sprite_set = info->sprite_set;  // the child's set tells boy or girl
+        if (c.type != PERSON_CHILD) c.sprite_set = info->sprite_set;  // the child's set tells boy or girl
         c.can_climb_ladders = info->can_climb_ladders;
         c.moat_worker = info->moat_worker;
         if (c.sprite_set > 0 && c.sprite_set < GM1_COLLECTION_RECORDS) {
@@ -63,9 +58,9 @@ void ChimpManager::upgrade_chimps_after_load(int32_t loaded_version, int32_t cur
             c.target_x = c.order_target;
             c.target_y = static_cast<int16_t>(c.order_serial & 0xffff);
         }
-        if (loaded_version < 130 && c.type == CHIMP_COW) c.crew = 0;
+        if (loaded_version < 130 && c.type == PERSON_COW) c.crew = 0;
         if (loaded_version < 149) c.fire_patience = 0;
-        if (loaded_version < 154 && (c.type == CHIMP_CATAPULT || c.type == CHIMP_TREBUCHET)) c.ammunition = 20;
+        if (loaded_version < 154 && (c.type == PERSON_CATAPULT || c.type == PERSON_TREBUCHET)) c.ammunition = 20;
     }
     if (loaded_version < 155)
         for (int32_t s = 1; s < CHIMP_SLOTS; ++s)

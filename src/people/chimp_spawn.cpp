@@ -21,25 +21,6 @@ namespace vk {
 
 namespace {
 
-constexpr int16_t CHIMP_QUARRY_OX = 9;
-constexpr int16_t CHIMP_BREWER = 17;
-constexpr int16_t CHIMP_TANNER = 21;
-constexpr int16_t CHIMP_CATAPULT = 39;
-constexpr int16_t CHIMP_TREBUCHET = 40;
-constexpr int16_t CHIMP_MANGONEL = 41;
-constexpr int16_t CHIMP_COW = 51;
-constexpr int16_t CHIMP_DOG = 52;
-constexpr int16_t CHIMP_LORD = 55;
-constexpr int16_t CHIMP_LADY = 56;
-constexpr int16_t CHIMP_JESTER = 57;
-constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_BALLISTA = 61;
-constexpr int16_t CHIMP_CHICKEN = 62;
-constexpr int16_t CHIMP_MOTHER = 63;
-constexpr int16_t CHIMP_CHILD = 64;
-constexpr int16_t CHIMP_JUGGLER = 65;
-constexpr int16_t CHIMP_FIRE_EATER = 66;
-constexpr int16_t CHIMP_CAGE_DOG = 67;
 constexpr int16_t GIRL_SPRITE_SET = 129;
 
 int16_t s16(int32_t v) { return static_cast<int16_t>(v); }
@@ -47,7 +28,7 @@ int16_t s16(int32_t v) { return static_cast<int16_t>(v); }
 // The random value a name is drawn from (the table holds 0..32767).
 int32_t name_random() { return g_random_table.value_a & 0x7fff; }
 
-bool is_girl(const Chimp& c) { return c.type == CHIMP_CHILD && c.sprite_set == GIRL_SPRITE_SET; }
+bool is_girl(const Chimp& c) { return c.type == PERSON_CHILD && c.sprite_set == GIRL_SPRITE_SET; }
 
 // The drawing anchor of a sprite set, from its collection.
 void take_anchor(Chimp& c) {
@@ -106,7 +87,7 @@ int32_t ChimpManager::spawn_chimp(int32_t player, int32_t param, int32_t x8, int
     c.part_colour = s16(param);
     c.param = param;
     set_chimp_type(slot, type);
-    if (type == CHIMP_SIEGE_TOWER) {
+    if (type == PERSON_SIEGE_TOWER) {
         c.param = 0;
         c.part_colour = 0;
     }
@@ -119,12 +100,12 @@ int32_t ChimpManager::spawn_chimp(int32_t player, int32_t param, int32_t x8, int
     c.random = g_random_table.value_a;
     g_random_table.next_random_a();
 
-    if (type == CHIMP_CATAPULT || type == CHIMP_TREBUCHET) {
+    if (type == PERSON_CATAPULT || type == PERSON_TREBUCHET) {
         c.ammunition = player_slot_used(player) != 0 ? 20 : 40;
-    } else if (type == CHIMP_MANGONEL || type == CHIMP_BALLISTA) {
+    } else if (type == PERSON_MANGONEL || type == PERSON_BALLISTA) {
         if (Structure* b = g_structure_table.used(g_world_map.building_id[tile]))
-            b->mounted_engine = type == CHIMP_MANGONEL ? 1 : 2;
-    } else if (type == CHIMP_CHILD && (c.random & 0x80) != 0) {
+            b->mounted_engine = type == PERSON_MANGONEL ? 1 : 2;
+    } else if (type == PERSON_CHILD && (c.random & 0x80) != 0) {
         c.sprite_set = GIRL_SPRITE_SET;
         pick_chimp_name(slot);
     }
@@ -159,12 +140,12 @@ void ChimpManager::set_chimp_type(int32_t chimp, int32_t type) {
     c.moat_worker = info->moat_worker;
     c.size_class = info->size_class;
     c.fights = info->fights;
-    if (c.first_name == 0 || type == CHIMP_BREWER || type == CHIMP_TANNER || type == CHIMP_LADY ||
-        type == CHIMP_MOTHER || type == CHIMP_JUGGLER || type == CHIMP_FIRE_EATER)
+    if (c.first_name == 0 || type == PERSON_BREWER || type == PERSON_TANNER || type == PERSON_LADY ||
+        type == PERSON_MOTHER || type == PERSON_JUGGLER || type == PERSON_FIRE_EATER)
         pick_chimp_name(chimp);
     set_owner_bits(c);
     c.military = 0;
-    if (type != CHIMP_CAGE_DOG) c.hunt_pause = 500;
+    if (type != PERSON_CAGE_DOG) c.hunt_pause = 500;
 }
 
 int32_t ChimpManager::apply_type_change(int32_t chimp) {
@@ -193,14 +174,14 @@ void ChimpManager::pick_chimp_name(int32_t chimp) {
     const int32_t v = name_random();
     c.surname = 0;
     switch (c.type) {
-        case CHIMP_QUARRY_OX: c.first_name = static_cast<uint8_t>(85 + v % 4); return;
-        case CHIMP_COW: c.first_name = static_cast<uint8_t>(73 + v % 4); return;
-        case CHIMP_DOG: c.first_name = static_cast<uint8_t>(81 + v % 4); return;
-        case CHIMP_CHICKEN: c.first_name = static_cast<uint8_t>(77 + v % 4); return;
+        case PERSON_QUARRY_OX: c.first_name = static_cast<uint8_t>(85 + v % 4); return;
+        case PERSON_COW: c.first_name = static_cast<uint8_t>(73 + v % 4); return;
+        case PERSON_DOG: c.first_name = static_cast<uint8_t>(81 + v % 4); return;
+        case PERSON_CHICKEN: c.first_name = static_cast<uint8_t>(77 + v % 4); return;
         default: break;
     }
-    const bool woman = c.type == CHIMP_BREWER || c.type == CHIMP_TANNER || c.type == CHIMP_LADY ||
-                       c.type == CHIMP_MOTHER || is_girl(c);
+    const bool woman = c.type == PERSON_BREWER || c.type == PERSON_TANNER || c.type == PERSON_LADY ||
+                       c.type == PERSON_MOTHER || is_girl(c);
     c.first_name = static_cast<uint8_t>(woman ? 52 + v % 20 : 1 + v % 50);
     g_random_table.next_random_a();
     c.surname = static_cast<uint8_t>(1 + name_random() % 70);
@@ -228,7 +209,7 @@ void ChimpManager::remove_chimp_if_serial(int32_t chimp, int32_t serial) {
 int32_t ChimpManager::find_idle_peasant(int32_t player, bool for_troop) const {
     for (int32_t s = 1; s < high_water && s < CHIMP_SLOTS; ++s) {
         const Chimp& c = slots[s];
-        if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != player || c.type != CHIMP_PEASANT) continue;
+        if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != player || c.type != PERSON_PEASANT) continue;
         if (c.ai_status == 4 || c.ai_status == 5 || c.ai_status == AI_FIGHTING || c.ai_status == AI_FADE) continue;
         if (for_troop && c.ai_status == 0 && c.change_after_fade != 0) continue;
         return s;
@@ -255,7 +236,7 @@ int32_t ChimpManager::send_peasant_to_job(int32_t type, int32_t building, int32_
 int32_t ChimpManager::recruit_troop(int32_t type, int32_t, int32_t player, int32_t test_only) {
     recruit_fail_reason = 0;
     LordRecord* lord = g_lords_state.lord(player);
-    if (lord == nullptr || type < CHIMP_ARCHER || type > CHIMP_KNIGHT) return 0;
+    if (lord == nullptr || type < PERSON_ARCHER || type > PERSON_KNIGHT) return 0;
     int32_t cost = chimp_recruit_gold(type);
     if (g_net_session.networked != 0 && game_setup_flags == 0) cost = 0;
     if (lord->goods[GOOD_GOLD] < cost) {
@@ -301,8 +282,8 @@ int32_t ChimpManager::recruit_troop(int32_t type, int32_t, int32_t player, int32
 
 int32_t ChimpManager::recruit_special_unit(int32_t type, int32_t, int32_t player, int32_t test_only) {
     int32_t cost = 0;
-    if (type == CHIMP_TUNNELER || type == CHIMP_ENGINEER) cost = 30;
-    else if (type == CHIMP_LADDERMAN) cost = 4;
+    if (type == PERSON_TUNNELER || type == PERSON_ENGINEER) cost = 30;
+    else if (type == PERSON_LADDERMAN) cost = 4;
     else return 0;
     LordRecord* lord = g_lords_state.lord(player);
     if (lord == nullptr || lord->goods[GOOD_GOLD] < cost) return 0;
@@ -319,7 +300,7 @@ void ChimpManager::disband_troop(int32_t chimp) {
     Chimp* cp = at(chimp);
     if (cp == nullptr || cp->status == CHIMP_FREE) return;
     Chimp& c = *cp;
-    if (c.type == CHIMP_KNIGHT && c.supply_building > 0) {
+    if (c.type == PERSON_KNIGHT && c.supply_building > 0) {
         Structure* b = g_structure_table.used(c.supply_building);
         if (b != nullptr && b->serial == c.supply_serial && b->horses_out > 0) --b->horses_out;
     }
@@ -331,7 +312,7 @@ void ChimpManager::disband_troop(int32_t chimp) {
         return;
     }
     if (g_lords_state.lord_has_campground(c.player) != 0) {
-        start_fade_to_type(c, CHIMP_PEASANT);
+        start_fade_to_type(c, PERSON_PEASANT);
         return;
     }
     c.ai_status = AI_FADE_OUT;
@@ -383,11 +364,11 @@ void ChimpManager::transfer_player_chimps(int32_t from, int32_t to) {
         Chimp& c = slots[s];
         if (!countable(c) || c.player != from) continue;
         if (c.animal != 0) {
-            const bool owned_kind = c.type == CHIMP_QUARRY_OX || c.type == CHIMP_COW || c.type == CHIMP_DOG ||
-                                    (c.type >= CHIMP_CHICKEN && c.type <= CHIMP_FIRE_EATER);
+            const bool owned_kind = c.type == PERSON_QUARRY_OX || c.type == PERSON_COW || c.type == PERSON_DOG ||
+                                    (c.type >= PERSON_CHICKEN && c.type <= PERSON_FIRE_EATER);
             if (!owned_kind) continue;
         }
-        if (c.type == CHIMP_LORD || c.type == CHIMP_LADY || c.type == CHIMP_JESTER) {
+        if (c.type == PERSON_LORD || c.type == PERSON_LADY || c.type == PERSON_JESTER) {
             c.ai_status = AI_FADE_OUT;
             continue;
         }

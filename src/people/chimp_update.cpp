@@ -21,14 +21,6 @@ int32_t current_chimp = 0;
 
 namespace {
 
-constexpr int16_t CHIMP_BURNING_MAN = 2;
-constexpr int16_t CHIMP_LORD = 55;
-constexpr int16_t CHIMP_SIEGE_TOWER = 58;
-constexpr int16_t CHIMP_CHICKEN = 62;
-constexpr int16_t CHIMP_BURNING_ANIMAL_BIG = 68;
-constexpr int16_t CHIMP_BURNING_ANIMAL_SMALL = 69;
-constexpr int32_t EFFECT_CHICKEN_COLLAPSE = 138;
-
 // The fade curves: a run of 32s, then 31 falling by one, then a short tail.
 template <size_t N>
 constexpr std::array<uint8_t, N> make_curve(int32_t held, int32_t down_to, std::initializer_list<int32_t> tail) {
@@ -120,14 +112,14 @@ void pass_housekeeping(ChimpManager& m) {
         if (tile_ok(tile) && g_world_map.region_id[tile] == 0 && (g_world_map.tile_flags[tile] & TILE_MOAT) == 0 &&
             c.underground == 0 && c.ai_status != AI_FADE_OUT) {
             const Structure* b = live_building_on(tile);
-            if (b != nullptr && is_gate_type(b->type) == 0 && b->type != TYPE_DRAWBRIDGE) {
-                if (c.type == CHIMP_SIEGE_TOWER) {
+            if (b != nullptr && is_gate_type(b->type) == 0 && b->type != BUILDING_DRAWBRIDGE) {
+                if (c.type == PERSON_SIEGE_TOWER) {
                     // left alone
-                } else if (c.type == CHIMP_LORD) {
+                } else if (c.type == PERSON_LORD) {
                     move_lord_off_collapse(m, s, c);
                 } else {
                     // The chicken clucks once on its way out.
-                    if (c.type == CHIMP_CHICKEN) play_effect_at(c.tile_x, c.tile_y, EFFECT_CHICKEN_COLLAPSE);
+                    if (c.type == PERSON_CHICKEN) play_effect_at(c.tile_x, c.tile_y, SFX_CHICKEN_FLAP);
                     c.ai_status = AI_FADE_OUT;
                     c.state_ticks = 0;
                 }
@@ -179,7 +171,7 @@ void pass_presence(ChimpManager& m) {
         if (c.large_unit != 0) m.mark_chimp_presence(s);
         if (tile_ok(c.tile)) m.presence[c.tile] |= c.owner_bit;
 
-        if (c.type == CHIMP_ARCHER && (c.ai_status == 5 || c.ai_status == 6)) {
+        if (c.type == PERSON_ARCHER && (c.ai_status == 5 || c.ai_status == 6)) {
             Chimp* t = live_ref(m, c.shot_target);
             if (t != nullptr && t->serial == c.target_serial) t->incoming_missile = 1;
         }
@@ -207,7 +199,7 @@ void check_workplace(ChimpManager& m, int32_t s, Chimp& c) {
     m.clear_chimp_path(s);
     if (c.sub_step < 8) return;
     c.status = CHIMP_TYPE_CHANGE;
-    c.queued_type = CHIMP_PEASANT;
+    c.queued_type = PERSON_PEASANT;
     c.queued_ai_status = 0;
     c.building = 0;
     m.relink_chimp_to_tile(s);
@@ -292,7 +284,7 @@ void update_one(ChimpManager& m, int32_t s) {
 
     animation_finished = 0;
     if (c.dying != 0 && !(c.ai_status >= AI_FADE_OUT && c.ai_status <= AI_ANIMAL_CARCASS) &&
-        c.type != CHIMP_BURNING_MAN && c.type != CHIMP_BURNING_ANIMAL_BIG && c.type != CHIMP_BURNING_ANIMAL_SMALL) {
+        c.type != PERSON_BURNING_MAN && c.type != PERSON_BURNING_ANIMAL_BIG && c.type != PERSON_BURNING_ANIMAL_SMALL) {
         c.ai_status = AI_DEATH_FIRST;
         c.anim_frame_no = 0;
     }
@@ -335,7 +327,7 @@ void compose_chimp_frame(Chimp& c) {
         case 14: c.gfx_no = base + vf + 8 * c.step7; break;
         case 16:
             c.gfx_no = base + vf + 8 * c.step16;
-            if (c.type == CHIMP_KNIGHT) {
+            if (c.type == PERSON_KNIGHT) {
                 const bool charging = c.speed_bonus > 0 && c.hunt_target != 0 && c.path_length - c.path_step <= 8;
                 c.part2_gfx_no = c.gfx_no + (charging ? 128 : 0);
             }

@@ -25,12 +25,6 @@ namespace vk {
 
 namespace {
 
-constexpr int16_t TYPE_BURNING_MAN = 2;
-constexpr int16_t TYPE_WOLF = 45;
-constexpr int16_t TYPE_LORD = 55;
-constexpr int16_t TYPE_JESTER = 57;
-constexpr int16_t TYPE_CAGE_DOG = 67;
-
 // A flood distance from which a trace takes at most a full path: the start
 // has distance 1 and every step back lowers the distance by 1 or 2.
 constexpr int32_t LEG_DISTANCE_LIMIT = CHIMP_PATH_STEPS + 1;
@@ -44,11 +38,6 @@ bool tile_has(int32_t tile, uint32_t flags) {
 int32_t may_enter_walls(const Chimp& c) {
     const ChimpTypeInfo* info = chimp_type_info(c.type);
     return info != nullptr ? info->may_enter_walls : 0;
-}
-
-void clear_search_modes() {
-    g_tile_searcher.moat_walk = 0;
-    g_tile_searcher.ignore_units = 0;
 }
 
 // Walks `steps` steps of the path from the leg start; the tile reached
@@ -122,6 +111,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     snap_chimp_to_stored_tile(chimp);
     const int32_t here = c.tile;
     if (here < 0 || here >= MAP_TILES) return 0;
+    SearchModeScope modes(s);
     if (chimp_on_moat(chimp) != 0) s.moat_walk = 1;
     c.route_link = 0;
     c.dest_x = static_cast<int16_t>(x);
@@ -135,7 +125,6 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
         c.leg_start_x = c.leg_end_x = c.tile_x;
         c.leg_start_y = c.leg_end_y = c.tile_y;
         c.leg_start_tile = c.leg_end_tile = here;
-        s.moat_walk = 0;
         return 1;
     }
     if ((m.tile_flags[target] & TILE_BORDER_MASK) != 0) return 0;
@@ -144,7 +133,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     if (walls == 0 && (m.tile_flags[target] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0) return 0;
 
     auto fail = [&]() {
-        clear_search_modes();
+        modes.clear();
         c.fight_cooldown = 0;
         climb_check(chimp);
         return 0;
@@ -192,7 +181,6 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
         c.leg_start_y = c.leg_end_y = c.tile_y;
         c.leg_start_tile = c.leg_end_tile = here;
         c.started_in_moat = static_cast<int16_t>(s.moat_walk);
-        clear_search_modes();
         return 1;
     }
 
@@ -225,7 +213,6 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     c.started_in_moat = static_cast<int16_t>(s.moat_walk);
     // The rest of a long route is planned at the leg end.
     if (first_leg) c.route_link = REGION_LINK_GATES_ONLY;
-    clear_search_modes();
     return 1;
 }
 
@@ -323,7 +310,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
-    if (c.dying != 0 && c.type != TYPE_BURNING_MAN) return 0;
+    if (c.dying != 0 && c.type != PERSON_BURNING_MAN) return 0;
 
     if (c.walk_state == 5) {
         unlink_chimp_from_tile(chimp);
@@ -442,7 +429,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
     const int32_t own_region = region_of_tile(c.tile), goal_region = region_of_tile(goal);
     if (goal_region == 0 ||
         g_tile_searcher.regions_connected(c.player, own_region, goal_region, LINKS_NO_LADDERS) == 0) {
-        if (c.type == TYPE_LORD || c.military != 0) return 0;
+        if (c.type == PERSON_LORD || c.military != 0) return 0;
         if (c.ai_status != AI_FADE_OUT) {
             c.ai_status = AI_FADE_OUT;
             c.state_ticks = 0;
@@ -467,7 +454,7 @@ void ChimpManager::resume_walk(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr || c->dying != 0 || c->status == CHIMP_REMOVED) return;
     c->walk_state = 0;
-    if (c->type == TYPE_WOLF || c->type == TYPE_CAGE_DOG) {
+    if (c->type == PERSON_WOLF || c->type == PERSON_CAGE_DOG) {
         c->ai_status = AI_WALK_TO_ORDER;
         clear_chimp_path(chimp);
         return;
@@ -479,7 +466,7 @@ void ChimpManager::resume_walk(int32_t chimp) {
 
 void ChimpManager::climb_check(int32_t chimp) {
     Chimp* c = at(chimp);
-    if (c == nullptr || c->military != 0 || (c->type >= TYPE_LORD && c->type <= TYPE_JESTER)) return;
+    if (c == nullptr || c->military != 0 || (c->type >= PERSON_LORD && c->type <= PERSON_JESTER)) return;
     if (!tile_has(c->tile, TILE_WALL) || g_tile_searcher.unit_is_on_structure_top(chimp) == 0) return;
     c->ai_status = AI_FADE_OUT;
     c->fade = 0;
@@ -535,12 +522,14 @@ int32_t ChimpManager::route_via_region_link(int32_t chimp, int32_t flag) {
     const int32_t spot_row = row_of(spot), next_row = row_of(next_target);
     if (spot <= 0 || next_target <= 0 || spot_row < 0 || next_row < 0) return 0;
     c.target_type = 0;
-    s.ignore_units = 1;
     c.order_x = static_cast<int16_t>(tile_x(spot, spot_row));
     c.order_y = static_cast<int16_t>(spot_row);
     c.ai_status = AI_WALK_TO_ORDER;
-    walk_to_tile(chimp, c.order_x, c.order_y, 0);
-    s.ignore_units = 0;
+    {
+        SearchModeScope modes(s);
+        s.ignore_units = 1;
+        walk_to_tile(chimp, c.order_x, c.order_y, 0);
+    }
     if (c.large_unit != 0) advance_path(chimp, 2);
     c.target_tile = next_target;
     c.target_x = static_cast<int16_t>(tile_x(next_target, next_row));

@@ -397,7 +397,7 @@ int32_t ChimpManager::tile_has_raised_ladder(int32_t tile) const {
     for (int32_t steps = 0; s != 0 && steps < CHIMP_LIST_LIMIT; ++steps) {
         const Chimp* e = at(s);
         if (e == nullptr) break;
-        if (e->type == CHIMP_LADDERMAN && e->ai_status == 3) return 1;
+        if (e->type == PERSON_LADDERMAN && e->ai_status == 3) return 1;
         s = e->next_chimp;
     }
     return 0;
@@ -519,7 +519,7 @@ void ChimpManager::face_chimp_toward_chimp(int32_t chimp, int32_t other) {
     g_math.direction8_from_delta(c->fine_x, c->fine_y, o->fine_x, o->fine_y);
     int32_t dir = g_math.direction;
     if (dir < 0 || dir > 7) return;
-    if (c->type == CHIMP_KNIGHT) dir = (dir + 7) % 8;
+    if (c->type == PERSON_KNIGHT) dir = (dir + 7) % 8;
     c->fight_facing = static_cast<int16_t>(dir);
 }
 
@@ -595,7 +595,6 @@ int32_t chimp_type_flag(int32_t chimp, int32_t row) {
 }
 
 void clear_all_chimps() { g_chimp_manager.clear_all_chimps(); }
-
 
 void repair_tile_chimp_lists() { g_chimp_manager.repair_tile_chimp_lists(); }
 void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }

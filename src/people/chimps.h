@@ -8,6 +8,9 @@
 // never a live person (the walker uses it as scratch space).
 #pragma once
 
+#include "people/ai_states.h"
+#include "people/person_types.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,23 +21,6 @@ constexpr int32_t CHIMP_TYPES = 70;
 constexpr int32_t CHIMP_RECORD_SIZE = 1044;
 constexpr int32_t CHIMP_PATH_BYTES = 400;  // 800 steps of 4 bits
 constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
-
-// `Chimp.status`.
-constexpr int16_t CHIMP_FREE = 0;
-constexpr int16_t CHIMP_NEW = 1;
-constexpr int16_t CHIMP_ACTIVE = 2;
-constexpr int16_t CHIMP_REMOVED = 3;
-constexpr int16_t CHIMP_TYPE_CHANGE = 4;
-constexpr int16_t CHIMP_DEFERRED = 5;
-constexpr int16_t CHIMP_STATUS_LAST = 5;
-
-// Person types used by name in the code.
-constexpr int16_t CHIMP_PEASANT = 1;
-constexpr int16_t CHIMP_TUNNELER = 5;
-constexpr int16_t CHIMP_ARCHER = 22;
-constexpr int16_t CHIMP_KNIGHT = 28;
-constexpr int16_t CHIMP_LADDERMAN = 29;
-constexpr int16_t CHIMP_ENGINEER = 30;
 
 // The person record (1,044 bytes). Fields used differently by some types
 // have an accessor per meaning. `drop_height` and `drop_offset` (the height

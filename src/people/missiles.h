@@ -3,12 +3,13 @@
 // Only what the world map reads is here so far.
 #pragma once
 
+#include "people/missile_kinds.h"
+
 #include <cstdint>
 
 namespace vk {
 
 constexpr int32_t MISSILE_SLOTS = 2000;  // slot 0 is never used
-constexpr int16_t MISSILE_KIND_FIRE = 9;
 
 struct Missile {
     int16_t state;  // 0 free
@@ -45,11 +46,6 @@ Missile* missile_at(int32_t slot);
 void missile_table_reset();
 // The missiles' fix-ups after loading; built with their subsystem.
 void fix_missiles_after_load(int32_t loaded_version, int32_t current_version);
-
-// Missile kinds the buildings launch.
-constexpr int32_t MISSILE_KIND_FLY_SWARM = 22;
-constexpr int32_t MISSILE_KIND_DEBRIS = 30;
-constexpr int32_t MISSILE_KIND_BURNING_DEBRIS = 32;
 
 // Built with the missiles; until then they do nothing.
 // The per-tick update of every missile.

@@ -31,10 +31,6 @@ constexpr int32_t RUNG_TICKS = 96;
 constexpr int32_t RUNG_HEIGHT = 15;
 constexpr int32_t LAST_RUNG = 5;
 
-constexpr int16_t TYPE_SIEGE_TOWER = 58;
-constexpr int16_t BUILDING_DRAWBRIDGE = 49;
-constexpr int16_t BUILDING_TOWER_1 = 74;
-
 const Structure* building_on_tile(int32_t tile) {
     if (tile < 0 || tile >= MAP_TILES) return nullptr;
     const Structure* s = structure_at(g_world_map.building_id[tile]);
@@ -267,7 +263,7 @@ void ChimpManager::update_jump_height(int32_t chimp) {
     } else if ((f & TILE_FOOTPRINT_OPEN) != 0) {
         c.jump = 2;
     } else if ((f & TILE_FOOTPRINT_SOLID) != 0 && b != nullptr) {
-        if (c.gate_countdown == 0 && c.type != TYPE_SIEGE_TOWER)
+        if (c.gate_countdown == 0 && c.type != PERSON_SIEGE_TOWER)
             c.jump = static_cast<int16_t>(structure_top_height(slot));
         c.height_offset = static_cast<int16_t>(g_structure_table.structure_top_frame_offset(slot));
         c.z = b->base_height;

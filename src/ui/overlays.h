@@ -1,17 +1,12 @@
 // Timed screen overlays.
 #pragma once
 
+#include "ui/overlay_ids.h"
+
 #include <cstdint>
 
 namespace vk {
 
-constexpr int32_t OVERLAY_LINK_MODE = 2;
-constexpr int32_t OVERLAY_INFO_TEXT = 4;
-constexpr int32_t OVERLAY_INFO_TEXT_HIGH = 5;
-constexpr int32_t OVERLAY_MP_NOTICE = 17;
-constexpr int32_t OVERLAY_MP_LATENCY = 22;
-constexpr int32_t OVERLAY_SELECTION_LOCK = 23;
-constexpr int32_t OVERLAY_GAME_SPEED = 24;
 constexpr int32_t OVERLAY_SLOTS = 64;
 
 // The overlays' values. Until the overlays are built this holds only what

@@ -4,47 +4,11 @@
 // the frame loop applies (apply_screen_request).
 #pragma once
 
+#include "ui/screen_ids.h"
+
 #include <cstdint>
 
 namespace vk {
-
-constexpr int32_t SCREEN_NONE = 0;
-constexpr int32_t SCREEN_EDITOR_PAUSE = 1;
-constexpr int32_t SCREEN_STARTUP = 3;
-constexpr int32_t SCREEN_EDITOR_VIEW = 12;
-constexpr int32_t SCREEN_GAME = 14;
-constexpr int32_t SCREEN_GAME_INFO = 16;
-constexpr int32_t SCREEN_EDITOR_MENU = 17;
-constexpr int32_t SCREEN_NEW_MAP_KIND = 18;
-constexpr int32_t SCREEN_MP_ENTRY = 19;
-constexpr int32_t SCREEN_LOBBY = 20;
-constexpr int32_t SCREEN_MP_ENTRY_ALT = 21;
-constexpr int32_t SCREEN_HELP = 22;
-constexpr int32_t SCREEN_HUB_MAIN = 23;
-constexpr int32_t SCREEN_HUB_SINGLE_PLAYER = 24;
-constexpr int32_t SCREEN_HUB_START = 25;
-constexpr int32_t SCREEN_STORY = 26;
-constexpr int32_t SCREEN_CAMPAIGN_MAP = 27;
-constexpr int32_t SCREEN_BRIEFING = 28;
-constexpr int32_t SCREEN_VICTORY = 29;
-constexpr int32_t SCREEN_DEFEAT = 30;
-constexpr int32_t SCREEN_NEW_MAP_SIZE = 31;
-constexpr int32_t SCREEN_NEW_MAP_OPTIONS = 32;
-constexpr int32_t SCREEN_MP_LAUNCH = 33;
-constexpr int32_t SCREEN_SCENARIO_LIST = 35;
-constexpr int32_t SCREEN_SCENARIO_TYPE = 37;
-constexpr int32_t SCREEN_MILITARY_MISSIONS = 38;
-constexpr int32_t SCREEN_ECONOMIC_MISSIONS = 39;
-constexpr int32_t SCREEN_PLAYER_NAME = 40;
-constexpr int32_t SCREEN_MAIN_MENU = 41;
-constexpr int32_t SCREEN_COMBAT_MENU = 42;
-constexpr int32_t SCREEN_ECONOMICS_MENU = 43;
-constexpr int32_t SCREEN_BUILDER_MENU = 44;
-constexpr int32_t SCREEN_CREDITS = 45;
-constexpr int32_t SCREEN_EDITOR_LOAD = 47;
-constexpr int32_t SCREEN_INTRO = 48;
-constexpr int32_t SCREEN_BLANK = 49;
-constexpr int32_t SCREEN_SCENARIO_EDITOR = 1002;
 
 // Panel pages of the game views that the screen flow knows.
 constexpr int32_t BUILD_PAGE_CASTLE = 10;
@@ -55,15 +19,6 @@ constexpr int32_t PANEL_HIDDEN = 60;
 constexpr int32_t PANEL_UNIT_COMMANDS = 61;
 constexpr int32_t PANEL_HIDDEN_FROM_UNITS = 62;
 constexpr int32_t EDITOR_PAGE_DEFAULT = 231;
-
-// Game modes.
-constexpr int32_t GAME_MODE_MILITARY = 0;
-constexpr int32_t GAME_MODE_MAP_EDITOR = 1;
-constexpr int32_t GAME_MODE_CUSTOM = 2;
-constexpr int32_t GAME_MODE_MULTIPLAYER = 3;
-constexpr int32_t GAME_MODE_TUTORIAL = 4;
-constexpr int32_t GAME_MODE_ECONOMIC = 5;
-constexpr int32_t GAME_MODE_SCENARIO_EDITOR = 6;
 
 using ScreenEnterFn = void (*)(int32_t screen_id);
 using ScreenFn = void (*)();

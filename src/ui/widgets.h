@@ -4,6 +4,7 @@
 // tooltips; and the two popup windows' records.
 #pragma once
 
+#include "ui/popup_ids.h"
 #include "ui/uc_layout.h"
 
 #include <cstdint>
@@ -209,16 +210,6 @@ void ui_draw_none(int32_t user_id);
 void ui_draw_scroll_bar(int32_t user_id, int32_t knob_position, int32_t value, int32_t knob_length,
                         int32_t dragging);
 void background_centre_redraw();
-
-// The two popup windows. Their templates and drawing arrive with the popups.
-constexpr int32_t POPUP_CHAT = 27;
-constexpr int32_t POPUP_HELP_LARGE = 28;
-constexpr int32_t POPUP_CONFIRM_WIDE = 29;
-constexpr int32_t POPUP_MAP_SAVE_OPTIONS = 31;
-constexpr int32_t POPUP_LOBBY_OPTION = 32;
-constexpr int32_t POPUP_MP_END_VOTE = 34;
-constexpr int32_t POPUP_CHANGE_NAME = 35;
-constexpr int32_t POPUP_EDITOR_CONDITIONS = 108;
 
 struct PopupWindow {
     int32_t open_id = -1;      // -1: no popup open

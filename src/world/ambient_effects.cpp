@@ -11,15 +11,12 @@ AmbientEffects g_ambient_effects;
 
 namespace {
 
-constexpr uint8_t TEXTURE_RIVER_FALL = 0x40;
-constexpr uint8_t TEXTURE_RIVER_RUN = 0x10;
-constexpr uint8_t TEXTURE_WATER_MARK = 0x08;
 // The neighbours of the waterfall test, in the order they are tried:
 // N, NE, NW, E, W, SE, SW, S.
 constexpr int32_t FALL_ORDER[8] = {0, 1, 7, 2, 6, 3, 5, 4};
 
 int32_t spawn_effect(int32_t fine_x, int32_t fine_y, int32_t height, int32_t variant) {
-    return spawn_missile(0, 0, 0, fine_x, fine_y, height, 0, 0, 0, AMBIENT_EFFECT_KIND, variant);
+    return spawn_missile(0, 0, 0, fine_x, fine_y, height, 0, 0, 0, MISSILE_KIND_STEAM, variant);
 }
 
 // A river tile below a neighbouring river tile more than 80 units higher.
@@ -50,9 +47,9 @@ void AmbientEffects::collect_ambient_emitters(WorldMap& m) {
             const uint32_t f = m.tile_flags[t];
             if ((f & TILE_BORDER_MASK) != 0) continue;
             const uint8_t k = m.texture_kind[t];
-            if ((f & TILE_RIVER) != 0 && (k & TEXTURE_RIVER_FALL) != 0) add(t, below_waterfall(m, t, y) ? 0 : 1);
-            if (((f & TILE_RIVER) != 0 && (k & TEXTURE_RIVER_RUN) != 0) ||
-                ((f & TILE_WATER) != 0 && (k & TEXTURE_WATER_MARK) != 0))
+            if ((f & TILE_RIVER) != 0 && (k & RIVER_EDGE_FALL) != 0) add(t, below_waterfall(m, t, y) ? 0 : 1);
+            if (((f & TILE_RIVER) != 0 && (k & RIVER_EDGE_RUN) != 0) ||
+                ((f & TILE_WATER) != 0 && (k & RIVER_EDGE_JOIN) != 0))
                 add(t, 1);
             if ((f & TILE_PITCH_GROUND) != 0) add(t, 2);
         }

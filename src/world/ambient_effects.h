@@ -20,8 +20,6 @@ namespace vk {
 class WorldMap;
 class RandomTable;
 
-constexpr int32_t AMBIENT_EFFECT_KIND = 21;  // the missile kind of an ambient effect
-
 class AmbientEffects {
 public:
     // Spawns one effect at (fine x, fine y, height) with the emitter's

@@ -11,10 +11,10 @@
 namespace vk {
 
 // Mark bits of `WorldMap.ai_marks`.
-constexpr uint8_t AI_MARK_LOW_BITS = 0x0F;  // any of them keeps mark_ai_area away
-constexpr uint8_t AI_MARK_ARCHER = 0x10;
-constexpr uint8_t AI_MARK_0x20 = 0x20;
-constexpr uint8_t AI_MARK_SUPPORT = 0x40;
-constexpr uint8_t AI_MARK_TENT = 0x80;
+constexpr uint8_t AREA_MARK_LOW_BITS = 0x0F;  // any of them keeps mark_ai_area away
+constexpr uint8_t AREA_MARK_ARCHER = 0x10;
+constexpr uint8_t AREA_MARK_0x20 = 0x20;
+constexpr uint8_t AREA_MARK_SUPPORT = 0x40;
+constexpr uint8_t AREA_MARK_TENT = 0x80;
 
 }  // namespace vk

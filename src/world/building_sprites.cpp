@@ -362,14 +362,14 @@ void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t) {
         const int32_t t = bh != 0 ? 0 : 32 * s->footprint_size;
         draw_status_icons(*s, l, x, y, t, t);
     }
-    if (s->type == TYPE_OXEN_BASE && l.has_parts != 0) {
+    if (s->type == BUILDING_OXEN_BASE && l.has_parts != 0) {
         set_palette(oc.anim_flag_small, l.colour);
         draw_part_frame(oc.anim_flag_small, l.part_frames[19], x - 30, y - 67, 0);
     }
-    const bool hidden_pit = s->type == TYPE_KILLING_PIT && s->owner != g_net_session.local_slot && l.type_state < 1;
+    const bool hidden_pit = s->type == BUILDING_KILLING_PIT && s->owner != g_net_session.local_slot && l.type_state < 1;
     if (l.draw_enabled != 0 && l.draw_frame != 0 && !hidden_pit) {
         const int32_t held_clip0 = store.view_clip[0], held_clip1 = store.view_clip[1];
-        if (s->type == TYPE_DRAWBRIDGE && l.sprite_hidden == 0) store.set_view_clip(std::max(y - 23, 0), VIEW_VISIBLE_HEIGHT);
+        if (s->type == BUILDING_DRAWBRIDGE && l.sprite_hidden == 0) store.set_view_clip(std::max(y - 23, 0), VIEW_VISIBLE_HEIGHT);
         if (s->type >= 75 && s->type <= 78) {
             if (l.parts_hidden == 0) {
                 static constexpr int16_t SPOTS[4][4] = {
@@ -421,13 +421,13 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
 
     if (l.has_parts != 0) {
         palette_lord = l.colour;
-        if (type == TYPE_CAMPGROUND) {
+        if (type == BUILDING_CAMPGROUND) {
             if (s->owner == g_net_session.local_slot && l.part_frames[0] != 0) {
                 const Gm1Header& h = store.collections[oc.float_pop_circ > 0 ? oc.float_pop_circ : 0];
                 store.draw_image_masked(oc.float_pop_circ, l.part_frames[0], x - h.anchor_x - 5, y - h.anchor_y - 89,
                                         oc.float_pop_circ, l.part_frames[0] + 101, 0);
             }
-        } else if (type == TYPE_WOODCUTTERS_HUT) {
+        } else if (type == BUILDING_WOODCUTTERS_HUT) {
             set_palette(oc.anim_flag_small, l.colour);
             draw_part_frame(oc.anim_flag_small, l.part_frames[19], x - 39, y - 103, 0);
             // Slots 0 and 1 hold global image numbers.
@@ -444,29 +444,29 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
             set_palette(oc.anim_flag_small, l.colour);
             draw_part_frame(oc.anim_flag_small, l.part_frames[19], x - 39, y - 33, 0);
             draw_iron_mine(l, x, y);
-        } else if (type == TYPE_INN) {
+        } else if (type == BUILDING_INN) {
             set_palette(oc.anim_flag_small, l.colour);
             draw_part_frame(oc.anim_flag_small, l.part_frames[19], x - 69, y - 149, 0);
             palette_collection = oc.anim_inn;
             for (int32_t k = 0; k < 4; ++k)
                 draw_part_frame(oc.anim_inn, l.part_frames[k], x + l.sprite_dx, y + l.sprite_dy, 0);
-        } else if (type == TYPE_OIL_SMELTER) {
+        } else if (type == BUILDING_OIL_SMELTER) {
             set_palette(oc.anim_flag_small, l.colour);
             draw_part_frame(oc.anim_flag_small, l.part_frames[19], x + 3, y - 125, 0);
             set_palette(oc.anim_boiled_oil, 0);
             draw_part_frame(oc.anim_boiled_oil, l.part_frames[0], x - 35, y - 62, 0);
             draw_part_frame(oc.anim_boiled_oil, l.part_frames[1], x - 35, y - (l.part_frames[1] <= 122 ? 100 : 102), 0);
-        } else if (type == TYPE_STABLES) {
+        } else if (type == BUILDING_STABLES) {
             set_palette(oc.anim_flag_small, l.colour);
             draw_part_frame(oc.anim_flag_small, l.part_frames[19], x - 18, y - 99, 0);
             set_palette(oc.anim_stables, 0);
             draw_stables(l, x, y);
-        } else if (type == TYPE_GRANARY) {
+        } else if (type == BUILDING_GRANARY) {
             if (i < 16) {
                 palette_collection = oc.anim_goods;
                 draw_centred_part(oc.anim_goods, l.part_frames[GRANARY_SLOTS[i]], x, y, 0, 0, 5, m);
             }
-        } else if (type == TYPE_ARMOURY) {
+        } else if (type == BUILDING_ARMOURY) {
             if (i < 16) draw_armoury(l, i, x, y, m);
         } else if (const TypeParts* t = parts_of_type(type)) {
             draw_listed_parts(*t, l, x, y, m);
@@ -477,8 +477,8 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
     const int32_t bh = body_height(type);
     int32_t lift = bh != 0 ? 0 : 16 * s->footprint_size;
     const bool shown = g_panel_selection.building == building && g_screen_state.screen == 16;
-    const bool bar_tile = (type != TYPE_GRANARY && type != TYPE_ARMOURY) || i == BAR_TILE[r];
-    if (shown && s->max_hit_points != 0 && (type < TYPE_KEEP_FIRST || type > TYPE_KEEP_LAST) && bar_tile) {
+    const bool bar_tile = (type != BUILDING_GRANARY && type != BUILDING_ARMOURY) || i == BAR_TILE[r];
+    if (shown && s->max_hit_points != 0 && (type < BUILDING_KEEP_1 || type > BUILDING_KEEP_5) && bar_tile) {
         const int32_t v = std::clamp(s->hit_points * 100 / s->max_hit_points, 0, 100);
         switch (type) {
             case 45: lift += 20; break;
@@ -504,7 +504,7 @@ void draw_building_tile_sprites(int32_t building, int32_t tile, int32_t x, int32
     const int32_t type = s->type;
     if (schematic_view() && schematic_class(type) >= 0) return;
     const int32_t bits = m.appearance_bits[tile] & 0xc;
-    if (type == TYPE_DRAWBRIDGE) {
+    if (type == BUILDING_DRAWBRIDGE) {
         if (m.full_heights_shown == 0) return;
         if (tile == tile_at(s->tile_x + 2, s->tile_y + 2)) draw_building_base(building, x + 16, y + rise + 24, tile, 1);
         if (bits == 0xc) draw_building_base(building, x + 16, y + rise + 40, tile, 0);

@@ -116,7 +116,7 @@ int32_t tile_at_screen(int32_t r, int32_t c) {
 int32_t person_colour_player(const Chimp& c) {
     // A military person carries its colour player in `param`; a knight's
     // colour player is the same field of its record.
-    if (c.military != 0 || c.type == CHIMP_KNIGHT) return c.param;
+    if (c.military != 0 || c.type == PERSON_KNIGHT) return c.param;
     return c.player;
 }
 

@@ -90,12 +90,6 @@ PersonLook person_look(const Chimp& c) {
 
 namespace {
 
-constexpr int32_t CHIMP_LORD = 55;
-constexpr int32_t CHIMP_SIEGE_TOWER = 58;
-constexpr int32_t CHIMP_BATTERING_RAM = 59;
-constexpr int32_t BUILDING_TOWER_75 = 75;
-constexpr int32_t BUILDING_GATE_WOOD = 47;
-
 bool schematic_view() { return g_world_map.schematic_view != 0 && g_world_map.full_height_lock != 0; }
 
 // The pixel under the mouse, set to the colour key while an object draws:
@@ -179,9 +173,9 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
                     if (c.part3_gfx_no > 0)
                         blit_part(s, s.image_index(c.part_sprite_set, c.part3_gfx_no), x, y, c.part_offset[2]);
                     if (g_net_session.networked != 0 && c.dying == 0 &&
-                        (c.type == CHIMP_SIEGE_TOWER || c.type == CHIMP_BATTERING_RAM)) {
+                        (c.type == PERSON_SIEGE_TOWER || c.type == PERSON_BATTERING_RAM)) {
                         const int32_t turn = ((c.random + tick_counter) % 64 + 64) % 64;
-                        const FlagSpot spot = (c.type == CHIMP_SIEGE_TOWER ? SIEGE_TOWER_FLAG : RAM_FLAG)[c.view_facing & 7];
+                        const FlagSpot spot = (c.type == PERSON_SIEGE_TOWER ? SIEGE_TOWER_FLAG : RAM_FLAG)[c.view_facing & 7];
                         palette_lord = c.player;
                         palette_collection = oc.anim_flag_small;
                         s.draw_image(oc.anim_flag_small, turn / 2 + 1, x + spot.dx, y + spot.dy);
@@ -200,7 +194,7 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
         const int32_t B = std::clamp(g_lords_state.lords[lord].fear_factor, -5, 5);
         const int32_t tenths = std::clamp<int32_t>(c.health_tenths, 0, 10);
         const int32_t bx = x + (w - 22) / 2;
-        if (B == 0 || c.type == CHIMP_LORD)
+        if (B == 0 || c.type == PERSON_LORD)
             s.draw_image(oc.floats, tenths + 17, bx, y + look.bar_offset - 6);
         else
             s.draw_image(oc.floats, (B < 1 ? 173 - 11 * B : 118 + 11 * B) + tenths, bx, y + look.bar_offset - 8);
@@ -266,7 +260,7 @@ void draw_tile_people(int32_t tile, int32_t x, int32_t y, int32_t drawn_height) 
             else if (layer == 2) delay = 0;
             else if ((bits & 0x10) != 0 && layer != -1) delay = 0;
             else if ((flags & TILE_FOOTPRINT_OPEN) == 0) delay = -1;
-            else if (building != nullptr && building->type == BUILDING_TOWER_75 && (c->view_facing == 2 || c->view_facing == 6))
+            else if (building != nullptr && building->type == BUILDING_TOWER_2 && (c->view_facing == 2 || c->view_facing == 6))
                 delay = -1;
             else delay = 1;
             if (delay < 0)
@@ -366,7 +360,7 @@ void draw_tile_objects(int32_t tile, int32_t x, int32_t y, int32_t drawn_height)
 
     // The drawbridge's icons while the full heights are shown.
     if (const Structure* b = structure_at(m.building_id[tile]);
-        b != nullptr && b->type == TYPE_DRAWBRIDGE && m.full_heights_shown != 0 && !schematic_view() &&
+        b != nullptr && b->type == BUILDING_DRAWBRIDGE && m.full_heights_shown != 0 && !schematic_view() &&
         (m.appearance_bits[tile] & 0xc) == 4)
         draw_building_icons(m.building_id[tile], x, y - drawn_height, tile);
 

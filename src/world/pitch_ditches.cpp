@@ -25,7 +25,6 @@ constexpr uint16_t DITCH_APPEARANCE_BITS = 0x2000 | 0x4000;
 constexpr int32_t BURN_TICKS = 20;
 constexpr int32_t BURNT_TICKS = 200;
 constexpr int32_t SPREAD_HEIGHT_LIMIT = 25;  // neighbours differing by less are lit
-constexpr uint8_t TEXTURE_SCORCHED = 0x80;
 
 int32_t scan_end() { return std::clamp(g_world_map.pitch_ditches.high_water, 0, PITCH_DITCH_SLOTS); }
 

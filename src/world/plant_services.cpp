@@ -163,10 +163,10 @@ void Vegetation::plants_around_person(int32_t person) {
             g_random_table.next_random_a();
         }
         spawn_missile(person, c->player, 0, 8 * p.tile_x, 8 * p.tile_y, m.height[p.tile] + 30, 8 * tx,
-                      8 * ty, 250, MISSILE_KIND_BIRDS, 0);
+                      8 * ty, 250, MISSILE_KIND_CROW, 0);
         p.birds_wait = static_cast<int16_t>(g_random_table.value_a % 100 + 200);
         if (!sounded) {
-            play_effect_at(p.tile_x, p.tile_y, EFFECT_BIRDS_FLY_UP);
+            play_effect_at(p.tile_x, p.tile_y, SFX_CROWS);
             sounded = true;
         }
     }

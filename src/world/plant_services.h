@@ -13,11 +13,6 @@
 
 namespace vk {
 
-// Effect group played when birds fly up from a tree.
-constexpr int32_t EFFECT_BIRDS_FLY_UP = 200;
-// Missile kind of a flock of birds.
-constexpr int32_t MISSILE_KIND_BIRDS = 28;
-
 int32_t woodcutter_find_tree(int32_t player, int32_t x, int32_t y);
 bool plant_still_standing(int32_t slot, int32_t serial);
 bool plant_has_wood(int32_t slot, int32_t serial);

@@ -25,10 +25,6 @@ SectorMap g_sector_map;
 
 namespace {
 
-constexpr int32_t TYPE_BEAR = 47;
-constexpr int32_t TYPE_WOLF = 45;
-constexpr int32_t TYPE_DEER = 44;
-constexpr int32_t TYPE_RABBIT = 46;
 constexpr int32_t GROUP_DEER_HERD = 13;
 constexpr int32_t LEVEL_SEARCH_LIMIT = 99;
 
@@ -182,8 +178,8 @@ void SectorMap::recount_sector_row(int32_t sy) {
                 }
                 if (region == 0) ++s.blocked_tiles;
                 const int32_t type = building_type_at(t);
-                if (type != 0 && type != TYPE_SIGNPOST) ++s.building_tiles;
-                if ((type >= 40 && type <= 44) || type == TYPE_CAMPGROUND) ++s.keep_tiles;
+                if (type != 0 && type != BUILDING_SIGNPOST) ++s.building_tiles;
+                if ((type >= 40 && type <= 44) || type == BUILDING_CAMPGROUND) ++s.keep_tiles;
                 if (f & TILE_WALL) ++s.wall_tiles;
                 const int32_t plant = plant_type_of(m.plant_id[t]);  // rocks (2000 up) are none
                 if (plant >= 1 && plant <= 4) ++s.tree_tiles;
@@ -192,13 +188,13 @@ void SectorMap::recount_sector_row(int32_t sy) {
                     const Chimp* c = chimp_at(m.unit_list_head[t]);
                     if (c != nullptr && c->animal != 0) {
                         ++s.animal_tiles;
-                        if (c->type == TYPE_BEAR) ++s.bear_tiles;
-                        if (c->type == TYPE_WOLF) ++s.wolf_tiles;
-                        if (c->type == TYPE_DEER) {
+                        if (c->type == PERSON_BEAR) ++s.bear_tiles;
+                        if (c->type == PERSON_WOLF) ++s.wolf_tiles;
+                        if (c->type == PERSON_DEER) {
                             ++s.deer_tiles;
                             if (group_attacked(c->tribe) != 0) ++s.panic_tiles;
                         }
-                        if (c->type == TYPE_RABBIT) ++s.rabbit_tiles;
+                        if (c->type == PERSON_RABBIT) ++s.rabbit_tiles;
                     } else {
                         ++s.human_tiles;
                         ++s.panic_tiles;

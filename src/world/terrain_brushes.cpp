@@ -198,7 +198,7 @@ void WorldMap::brush_clear(int32_t tile, int32_t y, int32_t size) {
         if (has_border(*this, t)) break;
         if ((tile_flags[t] & SKIP) != 0 || building_id[t] != 0) continue;
         if ((tile_flags[t] & TILE_WATER) != 0) height[t] = base_height[t];
-        appearance_bits[t] = static_cast<uint16_t>(appearance_bits[t] & ~APPEARANCE_WATER_GROUND);
+        appearance_bits[t] = static_cast<uint16_t>(appearance_bits[t] & ~APPEARANCE_RISE);
         if (height[t] < BRUSH_LAND_FLOOR) set_height_and_base(*this, t, BRUSH_LAND_FLOOR);
         if ((tile_flags[t] & (TILE_MOAT | TILE_MOAT_MARKED)) != 0) {
             free_moat_tile_at(*this, tile_x(t, ty), ty);
@@ -343,7 +343,7 @@ bool paint_class(WorldMap& m, int32_t t, int32_t y, uint32_t land_class, int32_t
         constexpr uint32_t SKIP = TILE_WATER | TILE_RIVER | TILE_FORD | TILE_MARSH | TILE_MOAT;
         if (blocked || (f & SKIP) != 0) return false;
         if (variant == 2 && ((f & (TILE_IRON | TILE_STONE)) != 0 || water_ground_near(m, t, y))) return false;
-        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_WATER_GROUND);
+        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_RISE);
         if (variant == TEXTURE_WATER_GROUND) set_height_and_base(m, t, 0);
         else if (variant == TEXTURE_SAND) set_height_and_base(m, t, BRUSH_LAND_FLOOR);
         f &= ~(TEXTURE_CLEARS | (variant == 2 ? 0u : TILE_PITCH_DITCH));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "world/screen_order.h"
+#include "world/tile_flags.h"
 
 #include <cstdint>
 
@@ -33,14 +34,6 @@ constexpr int32_t RIVER_DEPTH = 8;
 // The moat brush works on tiles up to this height.
 constexpr int32_t MOAT_BRUSH_MAX_HEIGHT = 12;
 
-// Texture kinds (`WorldMap.texture_kind`) the brushes write.
-constexpr uint8_t TEXTURE_WORN = 0x02;  // worn ground; on high ground the high-ground kind
-constexpr uint8_t TEXTURE_PLATEAU = 0x04;
-constexpr uint8_t TEXTURE_HIGH_PLATEAU = 0x08;
-constexpr uint8_t TEXTURE_SAND = 0x10;
-constexpr uint8_t TEXTURE_WATER_GROUND = 0x20;
-constexpr uint8_t TEXTURE_STONY = 0x40;
-
 // Heights of the ground-kind brush's plateau kinds.
 constexpr int32_t PLATEAU_HEIGHT = 80;
 constexpr int32_t HIGH_PLATEAU_HEIGHT = 130;
@@ -58,7 +51,6 @@ constexpr int32_t MOAT_BRUSH_DIG_NOW = 2;
 constexpr int32_t MOAT_BRUSH_REMOVE = 3;
 
 // Appearance bits the brushes clear.
-constexpr uint16_t APPEARANCE_WATER_GROUND = 0x20;
-constexpr uint16_t APPEARANCE_CLEARED_BY_BRUSH = 0x3C0 | 0x400;
+constexpr uint16_t APPEARANCE_CLEARED_BY_BRUSH = APPEARANCE_CORNERS | APPEARANCE_NO_DEMOLISH;
 
 }  // namespace vk

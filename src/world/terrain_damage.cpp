@@ -94,7 +94,7 @@ void remove_gate_drawbridges(const Structure& gate) {
     int32_t found = 0;
     for (int32_t k = 0; k < 2; ++k) {
         found = find_adjacent_structure_of_type(gate.owner, gate.tile_x, gate.tile_y, gate.footprint_size,
-                                                TYPE_DRAWBRIDGE, found);
+                                                BUILDING_DRAWBRIDGE, found);
         if (found == 0) break;
         mark_removed(found);
     }
@@ -115,7 +115,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
     Structure* s = table.used(slot);
     if (s == nullptr) return;
     const int32_t type = s->type;
-    if (type != TYPE_RUIN && !(type >= TYPE_RUIN_FIRST && type <= TYPE_RUIN_LAST) && player >= 0 &&
+    if (type != BUILDING_TOWER_RUIN_5 && !(type >= BUILDING_TOWER_RUIN_1 && type <= BUILDING_TOWER_RUIN_4) && player >= 0 &&
         player <= MAX_PLAYER_SLOTS)
         ++g_net_session.buildings_destroyed[player];
 
@@ -126,7 +126,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
     int32_t sound = 0;
 
     switch (type) {
-        case TYPE_OIL_SMELTER:
+        case BUILDING_OIL_SMELTER:
             if (pitch > 0) {
                 table.delete_structure(slot);
                 const int32_t fx = ox * 8 + 16, fy = oy * 8 + 16;
@@ -134,22 +134,22 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
                     spread_fire_near(owner, fx, fy, origin_height, 3);
                 } else {
                     spread_fire_near(owner, fx, fy, origin_height, 5);
-                    spawn_missile(MISSILE_KIND_PITCH_BLAST, owner, fx / 8, fy / 8, origin_height, 0);
+                    spawn_missile(MISSILE_KIND_SMOKE, owner, fx / 8, fy / 8, origin_height, 0);
                 }
-                sound = EFFECT_SMELTER_FIRE;
+                sound = SFX_IGNITE_PITCH;
             } else {
                 mark_removed(slot);
-                if (!area_hit) sound = EFFECT_BUILDING_FALLS;
+                if (!area_hit) sound = SFX_BUILDING_WRECK;
             }
             break;
-        case TYPE_GATE_MAIN:
-        case TYPE_GATE_INNER:
+        case BUILDING_GATE_MAIN:
+        case BUILDING_GATE_INNER:
             remove_gate_drawbridges(*s);
             table.hurt_chimps_on_structure(slot, 50);
             mark_removed(slot);
-            sound = EFFECT_GATE_OR_TOWER_FALLS;
+            sound = SFX_TOWER_SMASH;
             break;
-        case TYPE_SIEGE_PLATFORM:
+        case BUILDING_SIEGE_PLATFORM:
             if (Chimp* c = recorded_chimp(*s)) {
                 c->ai_status = 110;
                 c->fade = 0;
@@ -158,7 +158,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
             }
             table.delete_structure(slot);
             break;
-        case TYPE_TOWER_WOOD:
+        case BUILDING_TOWER_1:
             table.hurt_chimps_on_structure(slot, 25);
             table.delete_structure(slot);
             place_building(owner, ox, oy, 115, 2, RUIN_VARIANT);
@@ -172,11 +172,11 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
             table.hurt_chimps_on_structure(slot, 50);
             table.delete_structure(slot);
             place_building(owner, ox, oy, RUIN_CODE[type - 75], RUIN_SIZE[type - 75], RUIN_VARIANT);
-            if (!area_hit) sound = EFFECT_GATE_OR_TOWER_FALLS;
+            if (!area_hit) sound = SFX_TOWER_SMASH;
             break;
         }
         default:
-            if (type == TYPE_TUNNEL_ENTRANCE) {
+            if (type == BUILDING_TUNNEL_ENTRANCE) {
                 if (Chimp* c = recorded_chimp(*s)) {
                     if (c->ai_status != 9) {
                         const int32_t chimp = s->recorded_person;
@@ -189,7 +189,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
                 }
             }
             mark_removed(slot);
-            if (!area_hit) sound = EFFECT_BUILDING_FALLS;
+            if (!area_hit) sound = SFX_BUILDING_WRECK;
             break;
     }
     if (sound != 0) play_effect_at(ox, oy, sound);
@@ -209,9 +209,9 @@ int32_t find_building_at_tile(int32_t tile) {
     const int32_t end = std::min(table.high_water, STRUCTURE_SLOTS);
     for (int32_t i = 1; i < end; ++i) {
         const Structure& s = table.slots[i];
-        if (s.state == STRUCTURE_FREE || (s.type != TYPE_GATE_WOOD && s.type != TYPE_TOWER_WOOD)) continue;
+        if (s.state == STRUCTURE_FREE || (s.type != BUILDING_GATE_WOOD && s.type != BUILDING_TOWER_1)) continue;
         if (std::find(std::begin(s.tile_list), std::end(s.tile_list), tile) == std::end(s.tile_list)) continue;
-        if (s.type == TYPE_GATE_WOOD) return i;  // a gate is not replaced by a later match
+        if (s.type == BUILDING_GATE_WOOD) return i;  // a gate is not replaced by a later match
         found = i;
     }
     return found != 0 ? found : g_world_map.building_id[tile];
@@ -295,7 +295,7 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t 
     } else {
         slot = m.building_id[tile];
         const Structure* first = structure_at(slot);
-        if (first != nullptr && first->type == TYPE_TOWER_WOOD) slot = find_building_at_tile(tile);
+        if (first != nullptr && first->type == BUILDING_TOWER_1) slot = find_building_at_tile(tile);
         building = standing_building(slot);
         if (building == nullptr) return 1;
         add_battle_noise(damage);
@@ -304,10 +304,10 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t 
     // The building's own rules.
     if (type_blocks_movement(building->type) == 0 || (flags & FIELD_MASK) != 0) return 1;
     take_hit_points(*building, damage);
-    if (melee == 1 && (building->type == TYPE_GATE_MAIN || building->type == TYPE_GATE_INNER))
+    if (melee == 1 && (building->type == BUILDING_GATE_MAIN || building->type == BUILDING_GATE_INNER))
         remove_gate_drawbridges(*building);
     if (building->hit_points > 0) {
-        if (building->type == TYPE_SIEGE_PLATFORM && building->max_hit_points != 0) {
+        if (building->type == BUILDING_SIEGE_PLATFORM && building->max_hit_points != 0) {
             if (Chimp* c = recorded_chimp(*building)) {
                 const int64_t hps = static_cast<int64_t>(c->max_hps) * building->hit_points / building->max_hit_points;
                 c->hps = static_cast<int32_t>(hps);
@@ -343,7 +343,7 @@ void damage_area(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t pla
             if ((flags & TILE_WALL_FIXED) != 0) continue;
             slot = m.building_id[t];
             const Structure* first = structure_at(slot);
-            if (first != nullptr && first->type == TYPE_TOWER_WOOD) slot = find_building_at_tile(t);
+            if (first != nullptr && first->type == BUILDING_TOWER_1) slot = find_building_at_tile(t);
         }
         Structure* building = standing_building(slot);
         if (building == nullptr) continue;

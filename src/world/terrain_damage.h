@@ -13,20 +13,6 @@
 
 namespace vk {
 
-// Building types the damage code treats specially.
-constexpr int32_t TYPE_TUNNEL_ENTRANCE = 50;
-constexpr int32_t TYPE_RUIN = 79;
-constexpr int32_t TYPE_RUIN_FIRST = 86;
-constexpr int32_t TYPE_RUIN_LAST = 89;
-
-// Missile kind launched by an oil smelter that burns with much pitch.
-constexpr int32_t MISSILE_KIND_PITCH_BLAST = 26;
-
-// Sound groups of falling buildings.
-constexpr int32_t EFFECT_SMELTER_FIRE = 122;
-constexpr int32_t EFFECT_GATE_OR_TOWER_FALLS = 150;
-constexpr int32_t EFFECT_BUILDING_FALLS = 170;
-
 // The ruin build codes left by the towers 74 to 78 and their placement variant.
 constexpr int32_t RUIN_VARIANT = 15;
 

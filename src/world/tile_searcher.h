@@ -239,6 +239,24 @@ private:
 
 extern TileSearcher g_tile_searcher;
 
+// The modes of the searcher's next `find_path` (`moat_walk`,
+// `ignore_units`) are set inside one of these scopes, which clears them on
+// every way out of it, so no later search inherits them.
+class SearchModeScope {
+public:
+    explicit SearchModeScope(TileSearcher& s) : s_(s) {}
+    ~SearchModeScope() { clear(); }
+    SearchModeScope(const SearchModeScope&) = delete;
+    SearchModeScope& operator=(const SearchModeScope&) = delete;
+    void clear() {
+        s_.moat_walk = 0;
+        s_.ignore_units = 0;
+    }
+
+private:
+    TileSearcher& s_;
+};
+
 // Calls of `relabel_regions` (0) left until the next check.
 extern int32_t relabel_countdown;
 

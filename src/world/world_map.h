@@ -15,54 +15,11 @@
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 #include "world/screen_order.h"
+#include "world/tile_flags.h"
 
 #include <cstdint>
 
 namespace vk {
-
-// ---------------------------------------------------------------------------
-// Tile flags (`WorldMap.tile_flags`).
-constexpr uint32_t TILE_WATER = 0x1;
-constexpr uint32_t TILE_WALL_FIXED = 0x2;
-constexpr uint32_t TILE_FARM_AREA = 0x4;
-constexpr uint32_t TILE_PITCH_DITCH = 0x8;
-constexpr uint32_t TILE_BORDER_OUTER = 0x10;
-constexpr uint32_t TILE_BORDER_INNER = 0x20;
-constexpr uint32_t TILE_WATER_MARK = 0x40;
-constexpr uint32_t TILE_ROUGH_BLOCKING = 0x80;
-constexpr uint32_t TILE_WALL = 0x100;
-constexpr uint32_t TILE_WALL_PIECE = 0x200;
-constexpr uint32_t TILE_FOOTPRINT_OPEN = 0x400;
-constexpr uint32_t TILE_STAIRS = 0x800;
-constexpr uint32_t TILE_PLANT = 0x1000;
-constexpr uint32_t TILE_PLANT_AREA = 0x2000;
-constexpr uint32_t TILE_MOAT_MARKED = 0x4000;
-constexpr uint32_t TILE_TEXTURED = 0x8000;
-constexpr uint32_t TILE_WALL_LIGHT = 0x10000;
-constexpr uint32_t TILE_STONE = 0x20000;
-constexpr uint32_t TILE_ROUGH_OPEN = 0x40000;
-constexpr uint32_t TILE_IRON = 0x80000;
-constexpr uint32_t TILE_RIVER = 0x100000;
-constexpr uint32_t TILE_FORD = 0x200000;
-constexpr uint32_t TILE_WALL_CORNER = 0x400000;
-constexpr uint32_t TILE_LADDER = 0x800000;
-constexpr uint32_t TILE_FIELD_WHEAT = 0x1000000;
-constexpr uint32_t TILE_FIELD_HOPS = 0x2000000;
-constexpr uint32_t TILE_FIELD_APPLES = 0x4000000;
-constexpr uint32_t TILE_FIELD_CATTLE = 0x8000000;
-constexpr uint32_t TILE_FOOTPRINT_SOLID = 0x10000000;
-constexpr uint32_t TILE_MARSH = 0x20000000;
-constexpr uint32_t TILE_MOAT = 0x40000000;
-constexpr uint32_t TILE_PITCH_GROUND = 0x80000000;
-
-// Either border ring: stops every brush, pass and search.
-constexpr uint32_t TILE_BORDER_MASK = TILE_BORDER_OUTER | TILE_BORDER_INNER;
-// Tiles no unit enters on foot.
-constexpr uint32_t IMPASSABLE_MASK = TILE_WATER | TILE_BORDER_OUTER | TILE_BORDER_INNER |
-                                     TILE_ROUGH_BLOCKING | TILE_FOOTPRINT_OPEN | TILE_PLANT |
-                                     TILE_RIVER | TILE_WALL_CORNER | TILE_FIELD_HOPS |
-                                     TILE_FIELD_CATTLE | TILE_MOAT;
-static_assert(IMPASSABLE_MASK == 0x4a5014b1u);
 
 // ---------------------------------------------------------------------------
 // Directions 0..7: N, NE, E, SE, S, SW, W, NW (north is decreasing y).

@@ -306,7 +306,7 @@ private:
         if ((f & TILE_WALL) != 0) {
             const Structure* sb = building_of(L);
             if (sb == nullptr) return elevation + 4;
-            return elevation + (sb->type == TYPE_GATE_WOOD ? 6 : 20);
+            return elevation + (sb->type == BUILDING_GATE_WOOD ? 6 : 20);
         }
         return elevation;
     }

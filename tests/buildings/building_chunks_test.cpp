@@ -51,11 +51,11 @@ protected:
     // A game in progress: buildings of several kinds, lords with goods,
     // lists and counters, and every carried byte of a record filled.
     void fill_game() {
-        build_live(TYPE_KEEP_FIRST, 1, 150, 150);
-        const int32_t yard = build_live(TYPE_GOODS_YARD, 1, 160, 150);
+        build_live(BUILDING_KEEP_1, 1, 150, 150);
+        const int32_t yard = build_live(BUILDING_GOODS_YARD, 1, 160, 150);
         table.store_goods(1, GOOD_STONE, 30);
         build_live(66, 2, 170, 150);
-        build(TYPE_SIGNPOST, 3, 180, 150);
+        build(BUILDING_SIGNPOST, 3, 180, 150);
         Structure& s = at(yard);
         for (size_t k = 0; k < sizeof s.carried_220; ++k) s.carried_220[k] = static_cast<uint8_t>(k * 7 + 1);
         s.work_fields[3] = -123456;
@@ -115,7 +115,7 @@ TEST_F(BuildingChunksTest, EveryChunkRoundTripsByteForByte) {
     for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == expect[k]) << building_chunks()[k].id;
     // And what was saved is a working game again.
     EXPECT_EQ(lords.lords[1].goods[GOOD_STONE], 30);
-    EXPECT_EQ(table.find_structure_of_player(1, TYPE_GOODS_YARD), 2);
+    EXPECT_EQ(table.find_structure_of_player(1, BUILDING_GOODS_YARD), 2);
     EXPECT_EQ(lords.phase, 123);
 }
 

@@ -11,7 +11,7 @@ namespace {
 class BuildingUpdateTest : public test::SimulationTest {};
 
 TEST_F(BuildingUpdateTest, TheProductionClockStepsByThePeriod) {
-    const int32_t slot = build_live(TYPE_FLETCHER);  // period 4
+    const int32_t slot = build_live(BUILDING_FLETCHER);  // period 4
     EXPECT_EQ(table.set_structure_work_state(slot, 1), 0);
     std::vector<int32_t> steps;
     for (int32_t t = 1; t <= 12; ++t) {
@@ -36,11 +36,11 @@ TEST_F(BuildingUpdateTest, TheProductionClockStepsByThePeriod) {
 }
 
 TEST_F(BuildingUpdateTest, HousingIsSummedPerLordEveryTick) {
-    build(TYPE_HOUSE, 1, 120, 150);
-    build(TYPE_HOUSE, 1, 125, 150);
+    build(BUILDING_HOUSE, 1, 120, 150);
+    build(BUILDING_HOUSE, 1, 125, 150);
     build(2, 1, 130, 150);  // the second house type houses nobody
     build(43, 1, 140, 150);  // keep4 houses 14
-    build(TYPE_HOUSE, 2, 160, 150);
+    build(BUILDING_HOUSE, 2, 160, 150);
     ticks(1);
     EXPECT_EQ(lord1.housing, 0) << "new buildings only become live on their first pass";
     ticks(2);
@@ -49,7 +49,7 @@ TEST_F(BuildingUpdateTest, HousingIsSummedPerLordEveryTick) {
 }
 
 TEST_F(BuildingUpdateTest, TheWorkingFlagOutlastsTheWorkByAFixedNumberOfTicks) {
-    const int32_t slot = build_live(TYPE_INN);
+    const int32_t slot = build_live(BUILDING_INN);
     // The handler sets the flag on every tick it works and clears it on
     // every other, then lets the fade run.
     for (int32_t t = 0; t < 7; ++t) {
@@ -73,7 +73,7 @@ TEST_F(BuildingUpdateTest, HousesGrowByAgeAndPeople) {
     int32_t houses[4];
     const int32_t months[4] = {0, 5, 20, 30};
     for (int32_t k = 0; k < 4; ++k) {
-        houses[k] = build_live(TYPE_HOUSE, 1, 120 + 4 * k, 150);
+        houses[k] = build_live(BUILDING_HOUSE, 1, 120 + 4 * k, 150);
         at(houses[k]).creation_month = static_cast<int16_t>(months[k]);
     }
     lords.game.scenario_year = 2;
@@ -94,9 +94,9 @@ TEST_F(BuildingUpdateTest, HousesGrowByAgeAndPeople) {
     EXPECT_EQ(at(houses[3]).house_level, 0);
 
     // The keep's own housing does not count; 16 people or fewer change nothing.
-    const int32_t young = build_live(TYPE_HOUSE, 2, 160, 150);
+    const int32_t young = build_live(BUILDING_HOUSE, 2, 160, 150);
     at(young).creation_month = 0;
-    const int32_t keep = build_live(TYPE_KEEP_FIRST, 2, 170, 150);
+    const int32_t keep = build_live(BUILDING_KEEP_1, 2, 170, 150);
     lords.register_key_building(keep, 2, KEY_BUILDING_KEEP);
     lords.lords[2].population = 24;  // 24 - 8
     table.update_housing_levels();
@@ -104,9 +104,9 @@ TEST_F(BuildingUpdateTest, HousesGrowByAgeAndPeople) {
 }
 
 TEST_F(BuildingUpdateTest, FireBurnsLightBuildingsFasterAndImmunityFollowsPuttingItOut) {
-    const int32_t house = build_live(TYPE_HOUSE, 1, 120, 150);
-    const int32_t smithy = build_live(TYPE_BLACKSMITH, 1, 130, 150);
-    const int32_t keep = build_live(TYPE_KEEP_FIRST, 1, 140, 150);
+    const int32_t house = build_live(BUILDING_HOUSE, 1, 120, 150);
+    const int32_t smithy = build_live(BUILDING_BLACKSMITH, 1, 130, 150);
+    const int32_t keep = build_live(BUILDING_KEEP_1, 1, 140, 150);
     g_world_map.building_id[at(house).tile] = static_cast<int16_t>(house);
     g_world_map.building_id[at(smithy).tile] = static_cast<int16_t>(smithy);
     EXPECT_EQ(table.set_structure_on_fire(house), 1);
@@ -146,7 +146,7 @@ TEST_F(BuildingUpdateTest, FireBurnsLightBuildingsFasterAndImmunityFollowsPuttin
 TEST_F(BuildingUpdateTest, BurningDebrisFallsOnItsPeriod) {
     // Size 4: period 20; with 500 hit points debris falls when the counter
     // plus 500 is a multiple of 20, and each fall draws on cursor b.
-    const int32_t slot = build_live(TYPE_GRANARY, 1, 150, 150);
+    const int32_t slot = build_live(BUILDING_GRANARY, 1, 150, 150);
     at(slot).footprint_size = 4;
     at(slot).hit_points = 500;
     at(slot).burn_counter = 400;
@@ -171,8 +171,8 @@ TEST_F(BuildingUpdateTest, TheNearestBurningBuildingOfThePersonsLord) {
     c.player = 1;
     c.tile_x = 100;
     c.tile_y = 150;
-    const int32_t near = build_live(TYPE_HOUSE, 1, 110, 150), far = build_live(TYPE_HOUSE, 1, 130, 150);
-    const int32_t enemy = build_live(TYPE_HOUSE, 2, 101, 150);
+    const int32_t near = build_live(BUILDING_HOUSE, 1, 110, 150), far = build_live(BUILDING_HOUSE, 1, 130, 150);
+    const int32_t enemy = build_live(BUILDING_HOUSE, 2, 101, 150);
     for (int32_t s : {near, far, enemy}) at(s).burn_counter = 1;
     EXPECT_EQ(table.find_nearest_burning_structure(7), near);
     at(near).burn_counter = 0;

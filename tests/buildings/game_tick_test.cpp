@@ -19,7 +19,7 @@ protected:
     // A created building shows whether the tick's world updates ran: the
     // structure pass promotes it.
     int32_t probe_ = 0;
-    void add_probe() { probe_ = build(TYPE_HOUSE); }
+    void add_probe() { probe_ = build(BUILDING_HOUSE); }
     bool world_updates_ran() const { return g_structure_table.slots[probe_].state == STRUCTURE_LIVE; }
 };
 
@@ -165,10 +165,10 @@ TEST_F(GameTickTest, EachPhaseHasItsJob) {
 }
 
 TEST_F(GameTickTest, TheHorsesAreCountedAtPhase190AndHousesGrowOnANewMonth) {
-    const int32_t stables = build_live(TYPE_STABLES);
+    const int32_t stables = build_live(BUILDING_STABLES);
     at(stables).horses_held = 4;
     at(stables).horses_out = 1;
-    const int32_t house = build_live(TYPE_HOUSE, 1, 100, 150);
+    const int32_t house = build_live(BUILDING_HOUSE, 1, 100, 150);
     at(house).creation_month = 0;
     lord1.population = 40;
     lords.set_cycle_counters(0, 2);  // 24 months after the house was built

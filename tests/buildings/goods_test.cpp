@@ -7,9 +7,9 @@ namespace {
 
 class GoodsTest : public test::SimulationTest {
 protected:
-    int32_t yard(int32_t x = 120) { return build_live(TYPE_GOODS_YARD, 1, x, 150); }
-    int32_t granary(int32_t x = 140) { return build_live(TYPE_GRANARY, 1, x, 150); }
-    int32_t armoury(int32_t x = 160) { return build_live(TYPE_ARMOURY, 1, x, 150); }
+    int32_t yard(int32_t x = 120) { return build_live(BUILDING_GOODS_YARD, 1, x, 150); }
+    int32_t granary(int32_t x = 140) { return build_live(BUILDING_GRANARY, 1, x, 150); }
+    int32_t armoury(int32_t x = 160) { return build_live(BUILDING_ARMOURY, 1, x, 150); }
 };
 
 TEST_F(GoodsTest, EachGoodHasItsStoreAndPileCapacity) {
@@ -128,12 +128,12 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     yard(124);
     table.store_goods(1, GOOD_WOOD, 40);
     lord1.goods[GOOD_GOLD] = 500;
-    table.charge_structure_cost(1, TYPE_BLACKSMITH, 0);  // 20 wood, 200 gold
+    table.charge_structure_cost(1, BUILDING_BLACKSMITH, 0);  // 20 wood, 200 gold
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 20);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 300);
-    table.charge_structure_cost(1, TYPE_BLACKSMITH, 1);
+    table.charge_structure_cost(1, BUILDING_BLACKSMITH, 1);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 20) << "a probe charges nothing";
-    const int32_t smithy = build_live(TYPE_BLACKSMITH, 1, 140, 150);
+    const int32_t smithy = build_live(BUILDING_BLACKSMITH, 1, 140, 150);
     table.refund_structure_cost(smithy, 1, 50);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 30);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 400);
@@ -147,7 +147,7 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     table.charge_structure_cost(1, 35, 0);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 0);
     const int32_t wood = lord1.goods[GOOD_WOOD];
-    table.charge_structure_cost(1, TYPE_KEEP_FIRST, 0);
+    table.charge_structure_cost(1, BUILDING_KEEP_1, 0);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], wood);
 
     // Stone wall pieces come back in quarter units.
@@ -176,20 +176,20 @@ TEST_F(GoodsTest, WallPiecesCostHalfUnitsAndPitchDitchesEveryFourthTile) {
 
     yard(124);
     table.store_goods(1, GOOD_PITCH, 10);
-    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, TYPE_PITCH_DITCH, 0);
+    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, BUILDING_PITCH_DITCH, 0);
     EXPECT_EQ(lord1.goods[GOOD_PITCH], 8) << "tiles 1 and 5 cost one pitch";
 }
 
 TEST_F(GoodsTest, AFirstWoodcuttersHutIsFreeForALordWithoutWood) {
-    EXPECT_EQ(table.woodcutter_shortage(1, TYPE_WOODCUTTERS_HUT), 1);
+    EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 1);
     EXPECT_EQ(lords.can_afford_building(51, 1, 0), 1);
-    build_live(TYPE_WOODCUTTERS_HUT);
-    EXPECT_EQ(table.woodcutter_shortage(1, TYPE_WOODCUTTERS_HUT), 0);
+    build_live(BUILDING_WOODCUTTERS_HUT);
+    EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 0);
     EXPECT_EQ(lords.refusal_reason(51, 1), 5);
 }
 
 TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
-    table.costs[TYPE_HOUSE] = StructureCost{{5, 5, 0, 0, 0}};  // wood and stone, for the both-short case
+    table.costs[BUILDING_HOUSE] = StructureCost{{5, 5, 0, 0, 0}};  // wood and stone, for the both-short case
     struct Case {
         int32_t code, wood, stone, iron, pitch, gold, ditch_counter, reason;
     };
@@ -243,10 +243,10 @@ TEST_F(GoodsTest, CodeAndPersonCostsAndRepairs) {
     gold = 77;
     table.chimp_type_cost(1, gold);
     EXPECT_EQ(gold, 77) << "other person types leave the output";
-    table.editor_cost(TYPE_KILLING_PIT, stone, gold);
+    table.editor_cost(BUILDING_KILLING_PIT, stone, gold);
     EXPECT_EQ(gold, 5);
 
-    const int32_t barracks = build_live(TYPE_BARRACKS_STONE);  // 15 stone, 500 hit points
+    const int32_t barracks = build_live(BUILDING_BARRACKS_STONE);  // 15 stone, 500 hit points
     EXPECT_EQ(table.structure_repair_cost(barracks), 0);
     at(barracks).hit_points = 499;
     EXPECT_EQ(table.structure_repair_cost(barracks), 1);
@@ -284,7 +284,7 @@ TEST_F(GoodsTest, TheScenarioEditorChargesMoatAndDitchTilesFromTheStartGold) {
 }
 
 TEST_F(GoodsTest, HorsesAreCountedAndTakenFromStables) {
-    const int32_t a = build_live(TYPE_STABLES, 1, 120, 150), b = build_live(TYPE_STABLES, 1, 130, 150);
+    const int32_t a = build_live(BUILDING_STABLES, 1, 120, 150), b = build_live(BUILDING_STABLES, 1, 130, 150);
     at(a).horses_held = 1;
     at(b).horses_held = 2;
     lords.count_free_horses();
@@ -299,7 +299,7 @@ TEST_F(GoodsTest, HorsesAreCountedAndTakenFromStables) {
 }
 
 TEST_F(GoodsTest, TheBestQuarryPileWeighsDistanceAndStone) {
-    const int32_t near = build_live(TYPE_QUARRY_PILE, 1, 110, 150), far = build_live(TYPE_QUARRY_PILE, 1, 120, 150);
+    const int32_t near = build_live(BUILDING_QUARRY_PILE, 1, 110, 150), far = build_live(BUILDING_QUARRY_PILE, 1, 120, 150);
     at(near).stock[GOOD_STONE] = 1;   // 400 - 10
     at(far).stock[GOOD_STONE] = 8;    // 400 - 20 + 32
     EXPECT_EQ(table.best_quarry_pile(1, 100, 150), far);

@@ -13,8 +13,8 @@ TEST_F(StructureTest, CreationCopiesTheTypesValues) {
         int32_t type, hit_points, housing, workers, period, sprite_set, frame, top_frame;
     };
     const Case cases[] = {
-        {TYPE_HOUSE, 100, 8, 0, 6, 7, 765, 0},       {TYPE_QUARRY, 300, 0, 3, 4, 7, 174, 0},
-        {TYPE_GATE_MAIN, 2000, 0, 0, 4, 52, 420, 420}, {44, 0, 16, 0, 4, 52, 1072, 1193},
+        {BUILDING_HOUSE, 100, 8, 0, 6, 7, 765, 0},       {BUILDING_QUARRY, 300, 0, 3, 4, 7, 174, 0},
+        {BUILDING_GATE_MAIN, 2000, 0, 0, 4, 52, 420, 420}, {44, 0, 16, 0, 4, 52, 1072, 1193},
         {38, 1200, 0, 1, 4, 49, 1, 0},               {105, 100, 0, 0, 4, 7, 1, 0},
     };
     for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(StructureTest, VariantTypesTakeTheirFrameOffsetAndSerialsRise) {
     EXPECT_EQ(at(garden).variant_frame_offset, 33);
     EXPECT_EQ(at(garden).frame, 198 + 33);
     EXPECT_EQ(at(garden).random_value, drawn);
-    const int32_t gate = build(TYPE_GATE_INNER, 1, 160, 150, 5, 80);
+    const int32_t gate = build(BUILDING_GATE_INNER, 1, 160, 150, 5, 80);
     EXPECT_EQ(at(gate).variant, 80) << "other types keep the placement's variant";
     EXPECT_EQ(at(gate).variant_frame_offset, 0);
     const int32_t well = build(27, 1, 170, 150, 2);
@@ -58,7 +58,7 @@ TEST_F(StructureTest, VariantTypesTakeTheirFrameOffsetAndSerialsRise) {
     EXPECT_EQ(serial_counter, 4);
     // Houses want one to three children; the month of creation is kept.
     lords.set_cycle_counters(5, 3);
-    const int32_t house = build(TYPE_HOUSE, 1, 180, 150);
+    const int32_t house = build(BUILDING_HOUSE, 1, 180, 150);
     EXPECT_GE(at(house).children_wanted, 1);
     EXPECT_LE(at(house).children_wanted, 3);
     EXPECT_EQ(at(house).creation_month, 3 * 12 + 5);
@@ -68,28 +68,28 @@ TEST_F(StructureTest, AFullTableRefusesBeforeAnythingChanges) {
     for (int32_t i = 1; i <= STRUCTURE_LAST_CREATABLE; ++i) table.slots[i].state = STRUCTURE_LIVE;
     EXPECT_EQ(table.has_free_slot(), 0);
     const int32_t serial = serial_counter, cursor = g_random_table.cursor_a;
-    EXPECT_EQ(build(TYPE_KEEP_FIRST), 0) << "slot 999 is never handed out";
+    EXPECT_EQ(build(BUILDING_KEEP_1), 0) << "slot 999 is never handed out";
     EXPECT_EQ(serial_counter, serial);
     EXPECT_EQ(g_random_table.cursor_a, cursor);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_KEEP].slot, 0);
     table.slots[500].state = STRUCTURE_FREE;
     EXPECT_EQ(table.has_free_slot(), 1);
-    EXPECT_EQ(build(TYPE_HOUSE), 500);
+    EXPECT_EQ(build(BUILDING_HOUSE), 500);
 }
 
 TEST_F(StructureTest, ValuesOutOfRangeCreateNothing) {
     EXPECT_EQ(build(0), 0);
     EXPECT_EQ(build(106), 0);
-    EXPECT_EQ(build(TYPE_HOUSE, 9), 0);
-    EXPECT_EQ(build(TYPE_HOUSE, 1, 150, 150, 0), 0);
-    EXPECT_EQ(build(TYPE_HOUSE, 1, 150, 150, 14), 0);
-    EXPECT_EQ(build(TYPE_HOUSE, 1, 0, 0), 0) << "origin off the diamond";
+    EXPECT_EQ(build(BUILDING_HOUSE, 9), 0);
+    EXPECT_EQ(build(BUILDING_HOUSE, 1, 150, 150, 0), 0);
+    EXPECT_EQ(build(BUILDING_HOUSE, 1, 150, 150, 14), 0);
+    EXPECT_EQ(build(BUILDING_HOUSE, 1, 0, 0), 0) << "origin off the diamond";
     EXPECT_EQ(serial_counter, 1);
 }
 
 TEST_F(StructureTest, MarkedBuildingsGoAtTheNextPassWithTheirLinkedPieces) {
-    const int32_t a = build(TYPE_GOODS_YARD, 1, 150, 150), b = build(TYPE_GOODS_YARD, 1, 150, 153);
-    const int32_t other = build(TYPE_HOUSE, 1, 160, 150);
+    const int32_t a = build(BUILDING_GOODS_YARD, 1, 150, 150), b = build(BUILDING_GOODS_YARD, 1, 150, 153);
+    const int32_t other = build(BUILDING_HOUSE, 1, 160, 150);
     at(a).link_id = at(b).link_id = 77;
     table.update_structures();
     EXPECT_EQ(at(a).state, STRUCTURE_LIVE);
@@ -105,7 +105,7 @@ TEST_F(StructureTest, MarkedBuildingsGoAtTheNextPassWithTheirLinkedPieces) {
     EXPECT_EQ(at(other).state, STRUCTURE_LIVE);
 
     // At once, linked pieces included; a quiet removal wants no effects.
-    const int32_t c = build_live(TYPE_HOUSE, 1, 170, 150), d = build_live(TYPE_HOUSE, 1, 175, 150);
+    const int32_t c = build_live(BUILDING_HOUSE, 1, 170, 150), d = build_live(BUILDING_HOUSE, 1, 175, 150);
     at(c).link_id = at(d).link_id = 5;
     table.delete_structure_and_linked(d);
     EXPECT_EQ(at(c).state, STRUCTURE_FREE);
@@ -116,9 +116,9 @@ TEST_F(StructureTest, MarkedBuildingsGoAtTheNextPassWithTheirLinkedPieces) {
 }
 
 TEST_F(StructureTest, AWoodenGateAndItsTowersGoTogether) {
-    const int32_t t1 = build_live(TYPE_TOWER_WOOD, 1, 140, 150), t2 = build_live(TYPE_TOWER_WOOD, 1, 146, 150);
-    const int32_t t3 = build_live(TYPE_TOWER_WOOD, 1, 200, 150);
-    const int32_t gate = build_live(TYPE_GATE_WOOD, 1, 142, 150);
+    const int32_t t1 = build_live(BUILDING_TOWER_1, 1, 140, 150), t2 = build_live(BUILDING_TOWER_1, 1, 146, 150);
+    const int32_t t3 = build_live(BUILDING_TOWER_1, 1, 200, 150);
+    const int32_t gate = build_live(BUILDING_GATE_WOOD, 1, 142, 150);
     at(gate).tile_list[0] = at(t1).tile;
     at(gate).tile_list[1] = at(t2).tile;
     table.mark_structure_removed(t2);
@@ -128,22 +128,22 @@ TEST_F(StructureTest, AWoodenGateAndItsTowersGoTogether) {
 }
 
 TEST_F(StructureTest, KeyBuildingsAreRegisteredReplacedAndReRegistered) {
-    const int32_t keep = build(TYPE_KEEP_FIRST);
+    const int32_t keep = build(BUILDING_KEEP_1);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_KEEP].slot, keep);
     const int32_t keep2 = build(42, 1, 200, 150);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_KEEP].slot, keep2);
     EXPECT_EQ(at(keep).state, STRUCTURE_REMOVING) << "a lord has one keep";
     EXPECT_EQ(at(keep).destruction_wanted, 0) << "without show";
 
-    const int32_t yard1 = build_live(TYPE_GOODS_YARD, 1, 120, 150);
-    const int32_t yard2 = build_live(TYPE_GOODS_YARD, 1, 124, 150);
+    const int32_t yard1 = build_live(BUILDING_GOODS_YARD, 1, 120, 150);
+    const int32_t yard2 = build_live(BUILDING_GOODS_YARD, 1, 124, 150);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_GOODS_YARD].slot, yard1) << "the first yard stays the key one";
     table.delete_structure(yard1);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_GOODS_YARD].slot, yard2);
 
-    const int32_t wooden = build_live(TYPE_BARRACKS_WOOD, 1, 100, 160);
+    const int32_t wooden = build_live(BUILDING_BARRACKS_WOOD, 1, 100, 160);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_BARRACKS].slot, wooden);
-    const int32_t camp = build(TYPE_CAMPGROUND, 1, 110, 170);
+    const int32_t camp = build(BUILDING_CAMPGROUND, 1, 110, 170);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_CAMPGROUND].slot, camp);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_CAMPGROUND].x, 113);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_CAMPGROUND].tile, tile_at(113, 170));
@@ -159,45 +159,45 @@ TEST_F(StructureTest, KeyBuildingsAreRegisteredReplacedAndReRegistered) {
 
 TEST_F(StructureTest, OnlyTheLocalLordsKeepSwitchesTheScreen) {
     g_screen_state.screen = SCREEN_GAME_INFO;
-    build(TYPE_KEEP_FIRST, 2, 150, 150);
+    build(BUILDING_KEEP_1, 2, 150, 150);
     EXPECT_EQ(g_screen_state.requested_screen, 0) << "another lord's keep";
-    build(TYPE_KEEP_FIRST, 1, 200, 150);
+    build(BUILDING_KEEP_1, 1, 200, 150);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
     EXPECT_EQ(g_screen_state.game_page, BUILD_PAGE_GRANARY_FIRST) << "the keep is placed, the granary next";
 }
 
 TEST_F(StructureTest, RandomPicksDrawOnlyWhenThereIsSomethingToPick) {
     const int32_t cursor = g_random_table.cursor_a;
-    EXPECT_EQ(table.pick_random_structure_of_type(1, TYPE_GRANARY), 0);
+    EXPECT_EQ(table.pick_random_structure_of_type(1, BUILDING_GRANARY), 0);
     EXPECT_EQ(table.pick_random_amenity(1), 0);
     EXPECT_EQ(g_random_table.cursor_a, cursor) << "no draw and no division by a count of 0";
     int32_t granaries[3];
-    for (int32_t k = 0; k < 3; ++k) granaries[k] = build_live(TYPE_GRANARY, 1, 120 + 5 * k, 150);
-    build_live(TYPE_GRANARY, 2, 140, 150);
+    for (int32_t k = 0; k < 3; ++k) granaries[k] = build_live(BUILDING_GRANARY, 1, 120 + 5 * k, 150);
+    build_live(BUILDING_GRANARY, 2, 140, 150);
     const int32_t n = g_random_table.value_a % 3;
-    EXPECT_EQ(table.pick_random_structure_of_type(1, TYPE_GRANARY), granaries[n]);
+    EXPECT_EQ(table.pick_random_structure_of_type(1, BUILDING_GRANARY), granaries[n]);
     EXPECT_EQ(g_random_table.cursor_a, (cursor + 1 + 4) % RANDOM_TABLE_SIZE) << "four creations and one pick";
 }
 
 TEST_F(StructureTest, TheSlotWalksWrapAtTheHighWaterMark) {
-    const int32_t a = build_live(TYPE_GRANARY, 1, 120, 150);
-    build_live(TYPE_HOUSE, 1, 125, 150);
-    const int32_t c = build_live(TYPE_GRANARY, 1, 130, 150);
-    EXPECT_EQ(table.next_structure_of_type(1, TYPE_GRANARY, a), c);
-    EXPECT_EQ(table.next_structure_of_type(1, TYPE_GRANARY, c), a);
-    EXPECT_EQ(table.next_structure_of_type(1, TYPE_GRANARY, 999), a) << "from beyond the mark starts at 1";
+    const int32_t a = build_live(BUILDING_GRANARY, 1, 120, 150);
+    build_live(BUILDING_HOUSE, 1, 125, 150);
+    const int32_t c = build_live(BUILDING_GRANARY, 1, 130, 150);
+    EXPECT_EQ(table.next_structure_of_type(1, BUILDING_GRANARY, a), c);
+    EXPECT_EQ(table.next_structure_of_type(1, BUILDING_GRANARY, c), a);
+    EXPECT_EQ(table.next_structure_of_type(1, BUILDING_GRANARY, 999), a) << "from beyond the mark starts at 1";
     table.delete_structure(c);
-    EXPECT_EQ(table.next_structure_of_type(1, TYPE_GRANARY, a), a) << "the only match is the start";
-    EXPECT_EQ(table.next_structure_of_type(2, TYPE_GRANARY, a), 0);
-    EXPECT_EQ(table.find_structure_of_player(1, TYPE_GRANARY), a);
+    EXPECT_EQ(table.next_structure_of_type(1, BUILDING_GRANARY, a), a) << "the only match is the start";
+    EXPECT_EQ(table.next_structure_of_type(2, BUILDING_GRANARY, a), 0);
+    EXPECT_EQ(table.find_structure_of_player(1, BUILDING_GRANARY), a);
     at(a).state = STRUCTURE_REMOVING;
-    EXPECT_EQ(table.find_structure_of_player_type(1, TYPE_GRANARY), 0);
-    EXPECT_EQ(table.player_has_structure(1, TYPE_GRANARY), 1);
+    EXPECT_EQ(table.find_structure_of_player_type(1, BUILDING_GRANARY), 0);
+    EXPECT_EQ(table.player_has_structure(1, BUILDING_GRANARY), 1);
 }
 
 TEST_F(StructureTest, ANinthSignpostReplacesTheEighthEntry) {
     int32_t posts[9];
-    for (int32_t k = 0; k < 9; ++k) posts[k] = build_live(TYPE_SIGNPOST, 1, 120 + 4 * k, 150);
+    for (int32_t k = 0; k < 9; ++k) posts[k] = build_live(BUILDING_SIGNPOST, 1, 120 + 4 * k, 150);
     EXPECT_EQ(lords.game.entry_signposts[0], posts[0]);
     EXPECT_EQ(lords.game.entry_signposts[7], posts[8]);
     EXPECT_EQ(at(posts[7]).state, STRUCTURE_FREE) << "the eighth entry's building is deleted";
@@ -223,9 +223,9 @@ TEST_F(StructureTest, TeamsOutsideMultiplayerShareTheComputerLords) {
 }
 
 TEST_F(StructureTest, APossessionTransferMovesBuildingsAndKeyEntries) {
-    const int32_t keep = build_live(TYPE_KEEP_FIRST, 2, 150, 150);
+    const int32_t keep = build_live(BUILDING_KEEP_1, 2, 150, 150);
     lords.register_key_building(keep, 2, KEY_BUILDING_KEEP);
-    const int32_t granary = build_live(TYPE_GRANARY, 2, 160, 150);
+    const int32_t granary = build_live(BUILDING_GRANARY, 2, 160, 150);
     lords.transfer_lord_possessions(2, 1);
     EXPECT_EQ(at(keep).owner, 1);
     EXPECT_EQ(at(granary).owner, 1);
@@ -239,10 +239,10 @@ TEST_F(StructureTest, APossessionTransferMovesBuildingsAndKeyEntries) {
 
 TEST_F(StructureTest, TheStartOfGameWaitsForKeepAndGranary) {
     EXPECT_EQ(lords.start_placement_state(1), 0);
-    build(TYPE_KEEP_FIRST);
+    build(BUILDING_KEEP_1);
     EXPECT_EQ(lords.start_placement_state(1), -1);
     EXPECT_EQ(lords.start_placement_state(2), 0) << "another lord's answer is its own";
-    build(TYPE_GRANARY, 1, 200, 150);
+    build(BUILDING_GRANARY, 1, 200, 150);
     EXPECT_EQ(lords.start_placement_state(1), 1);
     EXPECT_EQ(lords.game.start_buildings_placed, 1);
 }

@@ -14,11 +14,11 @@ class ChimpSpawn : public PeopleWorld {};
 TEST_F(ChimpSpawn, TheTableHoldsAtMost1499Persons) {
     for (int32_t i = 1; i < CHIMP_SLOTS; ++i) {
         const int32_t x = 150 + i % 100, y = 150 + i / 100;
-        ASSERT_EQ(spawn(CHIMP_PEASANT, x, y), i);
+        ASSERT_EQ(spawn(PERSON_PEASANT, x, y), i);
     }
     EXPECT_EQ(g_chimp_manager.high_water, CHIMP_SLOTS);
     const int32_t serial = serial_counter;
-    EXPECT_EQ(spawn(CHIMP_PEASANT, 150, 150), 0);
+    EXPECT_EQ(spawn(PERSON_PEASANT, 150, 150), 0);
     EXPECT_EQ(serial_counter, serial);  // nothing changed
     EXPECT_EQ(g_chimp_manager.high_water, CHIMP_SLOTS);
     ticks(1);
@@ -30,7 +30,7 @@ TEST_F(ChimpSpawn, ANewPersonStandsAtTheTileCentreWithItsTypeValues) {
     ticks(1);
     EXPECT_EQ(g_chimp_manager.high_water, 1);
     const int32_t serial = serial_counter;
-    const int32_t k = g_chimp_manager.spawn_chimp(3, 3, 150 * 8, 160 * 8, 12, CHIMP_KNIGHT);
+    const int32_t k = g_chimp_manager.spawn_chimp(3, 3, 150 * 8, 160 * 8, 12, PERSON_KNIGHT);
     ASSERT_EQ(k, 1);
     const Chimp& c = at(k);
     EXPECT_EQ(c.serial, serial);
@@ -53,14 +53,14 @@ TEST_F(ChimpSpawn, ANewPersonStandsAtTheTileCentreWithItsTypeValues) {
     const int32_t deer = spawn(44, 151, 160, 0);
     EXPECT_EQ(at(deer).owner_bit, 255);
     EXPECT_EQ(at(deer).owner_mask, 255);
-    EXPECT_EQ(spawn(CHIMP_PEASANT, 0, 0, 9), 0);        // no such lord
+    EXPECT_EQ(spawn(PERSON_PEASANT, 0, 0, 9), 0);        // no such lord
     EXPECT_EQ(spawn(70, 150, 150), 0);                  // no such type
     EXPECT_EQ(g_chimp_manager.spawn_chimp(1, 1, -8, 5, 0, 1), 0);  // off the map
 }
 
 TEST_F(ChimpSpawn, NamesComeFromTheRandomTable) {
     const int32_t ox = spawn(9, 150, 150);
-    const int32_t man = spawn(CHIMP_PEASANT, 151, 150);
+    const int32_t man = spawn(PERSON_PEASANT, 151, 150);
     const int32_t lady = spawn(56, 152, 150);
     g_random_table.value_a = 123;
     const int32_t cursor = g_random_table.cursor_a;
@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         PeopleWorld::SetUp();
         lord_ = g_lords_state.lord(1);
-        peasant_ = spawn(CHIMP_PEASANT, 150, 150);
+        peasant_ = spawn(PERSON_PEASANT, 150, 150);
         ticks(1);
     }
 };
@@ -186,7 +186,7 @@ TEST_F(Recruiting, DisbandingGoesHomeOrLeaves) {
     EXPECT_EQ(at(t).ai_status, AI_FADE_OUT);
     EXPECT_EQ(at(t).disbanded, 1);
 
-    const int32_t camp = g_structure_table.create_structure(1, 130, 130, 8, TYPE_CAMPGROUND, 3, 0, 0);
+    const int32_t camp = g_structure_table.create_structure(1, 130, 130, 8, BUILDING_CAMPGROUND, 3, 0, 0);
     ASSERT_GT(camp, 0);
     g_structure_table.slots[camp].state = STRUCTURE_LIVE;
     lord_->key_buildings[KEY_BUILDING_CAMPGROUND].slot = camp;
@@ -194,7 +194,7 @@ TEST_F(Recruiting, DisbandingGoesHomeOrLeaves) {
     ticks(1);
     g_chimp_manager.disband_troop(u);
     EXPECT_EQ(at(u).ai_status, AI_FADE);
-    EXPECT_EQ(at(u).queued_type, CHIMP_PEASANT);
+    EXPECT_EQ(at(u).queued_type, PERSON_PEASANT);
 
     g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
     const int32_t v = spawn(24, 154, 150);
@@ -208,7 +208,7 @@ TEST_F(Recruiting, DisbandingGoesHomeOrLeaves) {
 }
 
 TEST_F(ChimpSpawn, RemovalChecksTheSerial) {
-    const int32_t a = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t a = spawn(PERSON_PEASANT, 150, 150);
     ticks(1);
     g_chimp_manager.remove_chimp_if_serial(a, at(a).serial + 1);
     EXPECT_EQ(at(a).status, CHIMP_ACTIVE);
@@ -223,18 +223,18 @@ TEST_F(ChimpSpawn, RemovalChecksTheSerial) {
 }
 
 TEST_F(ChimpSpawn, CountsKillsAndTransfers) {
-    const int32_t p1 = spawn(CHIMP_PEASANT, 150, 150, 1);
-    const int32_t p2 = spawn(CHIMP_PEASANT, 151, 150, 1);
+    const int32_t p1 = spawn(PERSON_PEASANT, 150, 150, 1);
+    const int32_t p2 = spawn(PERSON_PEASANT, 151, 150, 1);
     const int32_t lord = spawn(55, 152, 150, 1);
     const int32_t deer = spawn(44, 153, 150, 1);
     const int32_t cow = spawn(51, 154, 150, 1);
     const int32_t wild = spawn(45, 155, 150, 0);
-    const int32_t other = spawn(CHIMP_PEASANT, 156, 150, 2);
+    const int32_t other = spawn(PERSON_PEASANT, 156, 150, 2);
     ticks(1);
     at(cow).param = 0;
     at(p2).dying = 1;
-    EXPECT_EQ(g_chimp_manager.count_chimps_of_type(CHIMP_PEASANT), 2);  // the dying one is not counted
-    EXPECT_EQ(g_chimp_manager.count_player_chimps_of_type(CHIMP_PEASANT, 1), 1);
+    EXPECT_EQ(g_chimp_manager.count_chimps_of_type(PERSON_PEASANT), 2);  // the dying one is not counted
+    EXPECT_EQ(g_chimp_manager.count_player_chimps_of_type(PERSON_PEASANT, 1), 1);
 
     transfer_chimps_of_lord(1, 3);
     EXPECT_EQ(at(p1).player, 3);
@@ -263,8 +263,8 @@ TEST_F(ChimpSpawn, CountsKillsAndTransfers) {
 class FixUps : public PeopleWorld {};
 
 TEST_F(FixUps, EveryLoadRefreshesTheTypeValues) {
-    const int32_t hurt = spawn(CHIMP_KNIGHT, 150, 150);
-    const int32_t whole = spawn(CHIMP_KNIGHT, 151, 150);
+    const int32_t hurt = spawn(PERSON_KNIGHT, 150, 150);
+    const int32_t whole = spawn(PERSON_KNIGHT, 151, 150);
     ticks(1);
     at(hurt).hps = 5000;
     at(hurt).max_hps = 15000;
@@ -297,7 +297,7 @@ TEST_F(FixUps, OlderFilesAreBroughtUpStepByStep) {
     const int32_t w = spawn(3, 150, 150);
     const int32_t cow = spawn(51, 151, 150);
     const int32_t cat = spawn(39, 152, 150);
-    const int32_t gone = spawn(CHIMP_PEASANT, 153, 150);
+    const int32_t gone = spawn(PERSON_PEASANT, 153, 150);
     ticks(1);
     at(w).building = static_cast<int16_t>(b);
     at(w).param = 4;

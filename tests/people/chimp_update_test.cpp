@@ -13,8 +13,8 @@ using test::PeopleWorld;
 class ChimpUpdate : public PeopleWorld {};
 
 TEST_F(ChimpUpdate, DyingPersonPlaysItsDeathFadesOutAndItsSlotIsFreed) {
-    const int32_t p = spawn(CHIMP_PEASANT, 150, 150);
-    const int32_t q = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    const int32_t q = spawn(PERSON_PEASANT, 150, 150);
     ticks(1);
     at(p).dying = 1;
     bool saw_death = false, saw_fade_out = false;
@@ -42,9 +42,9 @@ TEST_F(ChimpUpdate, DyingPersonPlaysItsDeathFadesOutAndItsSlotIsFreed) {
 }
 
 TEST_F(ChimpUpdate, SlotStatesTakeEffectAtTheirTick) {
-    const int32_t a = spawn(CHIMP_PEASANT, 150, 150);
-    const int32_t b = spawn(CHIMP_PEASANT, 151, 150);
-    const int32_t c = spawn(CHIMP_PEASANT, 152, 150);
+    const int32_t a = spawn(PERSON_PEASANT, 150, 150);
+    const int32_t b = spawn(PERSON_PEASANT, 151, 150);
+    const int32_t c = spawn(PERSON_PEASANT, 152, 150);
     ticks(1);
     at(b).status = CHIMP_DEFERRED;
     at(c).status = CHIMP_REMOVED;
@@ -114,7 +114,7 @@ TEST_F(ChimpUpdate, WorkerWithoutItsBuildingBecomesAPeasantAtATileCentre) {
     ticks(1);
     EXPECT_EQ(at(w).status, CHIMP_TYPE_CHANGE);
     ticks(1);
-    EXPECT_EQ(at(w).type, CHIMP_PEASANT);
+    EXPECT_EQ(at(w).type, PERSON_PEASANT);
     EXPECT_EQ(at(w).status, CHIMP_ACTIVE);
 }
 
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(CollapseTest, LordIsNeverMovedToTheMapCorner) {
     const int32_t lord = spawn(55, 120, 120);
-    const int32_t peasant = spawn(CHIMP_PEASANT, 120, 120);
+    const int32_t peasant = spawn(PERSON_PEASANT, 120, 120);
     ticks(1);
     // The keep has no entrance and the lord no campground: he stays.
     EXPECT_EQ(at(lord).tile_x, 120);
@@ -192,7 +192,7 @@ TEST(ChimpFrames, CompositionFollowsTheLayout) {
     }
     // A charging knight draws the second part 128 frames on.
     Chimp k{};
-    k.type = CHIMP_KNIGHT;
+    k.type = PERSON_KNIGHT;
     k.frame_layout = 16;
     k.speed_bonus = 1;
     k.hunt_target = 5;
@@ -228,7 +228,7 @@ TEST(ChimpFrames, TablesAndCurvesEndWhereTheySay) {
 }
 
 TEST_F(ChimpUpdate, FadeCurveDrivesTheFadeAndClearsItself) {
-    const int32_t p = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
     ticks(1);
     at(p).fade_curve = 3;
     std::vector<int32_t> seen;
@@ -242,7 +242,7 @@ TEST_F(ChimpUpdate, FadeCurveDrivesTheFadeAndClearsItself) {
 }
 
 TEST_F(ChimpUpdate, DeathTableReadFromAStaleCounterEndsAtOnce) {
-    const int32_t p = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
     ticks(1);
     at(p).ai_status = AI_DEATH_OTHER;
     at(p).dying = 1;
@@ -253,7 +253,7 @@ TEST_F(ChimpUpdate, DeathTableReadFromAStaleCounterEndsAtOnce) {
 }
 
 TEST_F(ChimpUpdate, AnimationClockAndViewFacing) {
-    const int32_t p = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
     ticks(1);
     Chimp& c = at(p);
     c.frame_delay = 2;
@@ -273,13 +273,12 @@ TEST_F(ChimpUpdate, AnimationClockAndViewFacing) {
     EXPECT_EQ(c.view_facing, 7);  // 1 - 2 + 8
 }
 
-
 TEST_F(ChimpUpdate, PerTickCountsBlessingsEnemyRefreshAndMoatShares) {
-    const int32_t blessed = spawn(CHIMP_PEASANT, 150, 150);
-    const int32_t plain = spawn(CHIMP_PEASANT, 151, 150);
-    const int32_t archer = spawn(CHIMP_ARCHER, 152, 150);
+    const int32_t blessed = spawn(PERSON_PEASANT, 150, 150);
+    const int32_t plain = spawn(PERSON_PEASANT, 151, 150);
+    const int32_t archer = spawn(PERSON_ARCHER, 152, 150);
     const int32_t digger = spawn(24, 153, 150);
-    const int32_t foreign = spawn(CHIMP_PEASANT, 154, 150, 2);
+    const int32_t foreign = spawn(PERSON_PEASANT, 154, 150, 2);
     ticks(1);
     LordRecord& lord = *g_lords_state.lord(1);
     lord.blessed_count = lord.unblessed_count = lord.people_seen = lord.workers_seen = 0;
@@ -324,11 +323,10 @@ TEST_F(ChimpUpdate, PerTickCountsBlessingsEnemyRefreshAndMoatShares) {
     g_world_map.building_id[at(foreign).tile] = 0;
 }
 
-
 TEST_F(ChimpUpdate, ACyclicTileListEndsEveryWalk) {
-    const int32_t a = spawn(CHIMP_PEASANT, 150, 150);
-    const int32_t b = spawn(CHIMP_PEASANT, 150, 150);
-    const int32_t c = spawn(CHIMP_PEASANT, 150, 150);
+    const int32_t a = spawn(PERSON_PEASANT, 150, 150);
+    const int32_t b = spawn(PERSON_PEASANT, 150, 150);
+    const int32_t c = spawn(PERSON_PEASANT, 150, 150);
     ticks(1);
     // A damaged list: a -> b -> a, with c left out.
     g_world_map.unit_list_head[at(a).tile] = static_cast<int16_t>(a);

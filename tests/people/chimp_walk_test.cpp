@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
-    ASSERT_EQ(chimp_type_info(CHIMP_PEASANT)->step_delay, 1);
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    ASSERT_EQ(chimp_type_info(PERSON_PEASANT)->step_delay, 1);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     EXPECT_EQ(c.path_length, 10);
     EXPECT_EQ(c.walk_state, 2);
@@ -81,7 +81,7 @@ TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
 }
 
 TEST_F(WalkTest, RequestsThatNeedNoRouteOrAreRefused) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     // The own tile: an empty path, standing.
     EXPECT_EQ(cm.walk_to_tile(3, 200, 200, 0), 1);
     EXPECT_EQ(c.path_length, 0);
@@ -91,7 +91,7 @@ TEST_F(WalkTest, RequestsThatNeedNoRouteOrAreRefused) {
     EXPECT_EQ(cm.walk_to_tile(3, 0, 0, 0), 0);
     EXPECT_EQ(cm.walk_to_tile(3, 1, 200, 0), 0);
     flag(205, 200, TILE_WALL);
-    Chimp& knight = add_person(4, CHIMP_KNIGHT, 200, 202);
+    Chimp& knight = add_person(4, PERSON_KNIGHT, 200, 202);
     EXPECT_EQ(cm.walk_to_tile(4, 205, 200, 0), 0);
     EXPECT_EQ(knight.walk_state, 0);
     EXPECT_EQ(cm.walk_to_tile(3, 205, 200, 0), 1);
@@ -111,6 +111,29 @@ TEST_F(WalkTest, RequestsThatNeedNoRouteOrAreRefused) {
     EXPECT_EQ(cm.destination_differs(3, 206, 200), 1);
 }
 
+// A walker standing in a moat plans by the assault rules; a refused request
+// must not leave that mode (or the unit-blind mode) to the next search.
+TEST_F(WalkTest, RefusedWalkFromAMoatLeavesNoSearchModeBehind) {
+    flag(200, 200, TILE_MOAT);
+    flag(205, 200, TILE_WALL);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
+    add_person(4, PERSON_KNIGHT, 200, 200);
+    ASSERT_EQ(cm.chimp_on_moat(3), 1);
+    struct Refusal {
+        int32_t chimp, x, y;
+    };
+    for (const Refusal& r : {Refusal{3, 1, 200}, Refusal{4, 205, 200}}) {
+        EXPECT_EQ(cm.walk_to_tile(r.chimp, r.x, r.y, 0), 0) << r.x;
+        EXPECT_EQ(s.moat_walk, 0) << r.x;
+        EXPECT_EQ(s.ignore_units, 0) << r.x;
+    }
+    // A planned walk from the moat leaves the modes clear as well.
+    ASSERT_EQ(cm.walk_to_tile(3, 200, 205, 0), 1);
+    EXPECT_EQ(c.started_in_moat, 1);
+    EXPECT_EQ(s.moat_walk, 0);
+    EXPECT_EQ(s.ignore_units, 0);
+}
+
 TEST_F(WalkTest, HoppingGaitMovesOnHalfTheStepCycle) {
     Chimp& c = add_person(3, 46, 200, 200);  // a rabbit
     c.gait = 1;
@@ -128,7 +151,7 @@ TEST_F(WalkTest, HoppingGaitMovesOnHalfTheStepCycle) {
 TEST_F(WalkTest, DamagedPathIsNeverReadPastItsBuffer) {
     // A record whose path claims more steps than the buffer holds (a bad
     // file): the walker refuses the step past the buffer and plans again.
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 203, 200, 0), 1);
     c.path_length = 900;
     c.path_step = 800;
@@ -151,8 +174,8 @@ TEST_F(WalkTest, CrowdingSlowsWalkersByTheirPlaceInTheList) {
     // Three walkers on one tile, base delays 2, 1, 1 in list order.
     Chimp& a = add_person(3, 4, 200, 200);  // fletcher, step delay 3
     a.base_step_delay = a.step_delay = 2;
-    Chimp& b = add_person(5, CHIMP_PEASANT, 200, 200);
-    Chimp& c = add_person(9, CHIMP_PEASANT, 200, 200);
+    Chimp& b = add_person(5, PERSON_PEASANT, 200, 200);
+    Chimp& c = add_person(9, PERSON_PEASANT, 200, 200);
     for (int32_t slot : {3, 5, 9}) ASSERT_EQ(cm.walk_to_tile(slot, 206, 200, 0), 1);
     cm.unlink_chimp_from_tile(9);
     cm.link_chimp_to_tile(9);
@@ -182,7 +205,7 @@ TEST_F(WalkTest, CrowdingSlowsWalkersByTheirPlaceInTheList) {
 }
 
 TEST_F(WalkTest, RefusedStepPlansAgainAroundTheBlock) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     for (int32_t tick = 0; tick < 32; ++tick) move_tick(3);
     ASSERT_TRUE(at_centre(c, 202, 200));
@@ -198,7 +221,7 @@ TEST_F(WalkTest, RefusedStepPlansAgainAroundTheBlock) {
 }
 
 TEST_F(WalkTest, FailedPlanWaitsFortyStepsThenTriesAgain) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     for (int32_t tick = 0; tick < 32; ++tick) move_tick(3);
     ASSERT_TRUE(at_centre(c, 202, 200));
@@ -227,8 +250,8 @@ TEST_F(WalkTest, FailedPlanWaitsFortyStepsThenTriesAgain) {
 }
 
 TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
-    Chimp& peasant = add_person(3, CHIMP_PEASANT, 200, 200);
-    Chimp& archer = add_person(4, CHIMP_ARCHER, 200, 202);
+    Chimp& peasant = add_person(3, PERSON_PEASANT, 200, 200);
+    Chimp& archer = add_person(4, PERSON_ARCHER, 200, 202);
     archer.military = 1;
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     ASSERT_EQ(cm.walk_to_tile(4, 210, 202, 0), 1);
@@ -251,7 +274,7 @@ TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
 }
 
 TEST_F(WalkTest, FightPreparedDuringAWalkStartsAtTheNextCentre) {
-    Chimp& c = add_person(3, CHIMP_ARCHER, 200, 200);
+    Chimp& c = add_person(3, PERSON_ARCHER, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     for (int32_t tick = 0; tick < 6; ++tick) move_tick(3);
     c.fight_pending = 1;
@@ -291,7 +314,7 @@ TEST_F(WalkTest, WalkThroughAGateIntoAnotherRegion) {
     s.update_region_links();
     ASSERT_NE(m.region_id[tile(151, 190)], m.region_id[tile(151, 210)]);
 
-    Chimp& c = add_person(3, CHIMP_PEASANT, 151, 190);
+    Chimp& c = add_person(3, PERSON_PEASANT, 151, 190);
     ASSERT_EQ(cm.walk_to_tile(3, 151, 210, 0), 1);
     EXPECT_EQ(c.route_link, REGION_LINK_GATES_ONLY);
     EXPECT_EQ(c.leg_end_tile, tile(151, 210));
@@ -305,7 +328,7 @@ TEST_F(WalkTest, WalkThroughAGateIntoAnotherRegion) {
     EXPECT_EQ(c.route_link, 0);
     EXPECT_EQ(c.walk_state, 0);
     // A lord who may not pass the gate has no route.
-    Chimp& foreign = add_person(4, CHIMP_PEASANT, 160, 190, 2);
+    Chimp& foreign = add_person(4, PERSON_PEASANT, 160, 190, 2);
     EXPECT_EQ(cm.walk_to_tile(4, 160, 210, 0), 0);
     EXPECT_EQ(foreign.walk_state, 0);
     EXPECT_EQ(foreign.dest_y, 210);
@@ -339,7 +362,7 @@ protected:
 TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
     ASSERT_GT(link, 0);
     ASSERT_NE(ground, wall);
-    Chimp& c = add_person(3, CHIMP_ARCHER, 150, 190);
+    Chimp& c = add_person(3, PERSON_ARCHER, 150, 190);
     c.ai_status = AI_WALK_TO_ORDER;
     ASSERT_EQ(cm.walk_to_tile(3, 160, 200, 0), 1);
     EXPECT_EQ(c.route_link, link);
@@ -385,7 +408,7 @@ TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
 }
 
 TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
-    Chimp& c = add_person(3, CHIMP_ARCHER, 156, 200);
+    Chimp& c = add_person(3, PERSON_ARCHER, 156, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 150, 190, 0), 1);
     EXPECT_EQ(c.route_link, link);
     EXPECT_EQ(c.link_direction, 1);
@@ -402,7 +425,7 @@ TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
 }
 
 TEST_F(LadderWalkTest, LadderTakenAwayDuringTheClimb) {
-    Chimp& c = add_person(3, CHIMP_ARCHER, 150, 196);
+    Chimp& c = add_person(3, PERSON_ARCHER, 150, 196);
     ASSERT_EQ(cm.walk_to_tile(3, 170, 200, 0), 1);
     for (int32_t tick = 0; tick < 1000 && c.using_teleport == 0; ++tick) tick_all();
     ASSERT_EQ(c.using_teleport, LINK_LADDER);
@@ -420,7 +443,7 @@ TEST_F(LadderWalkTest, LadderTakenAwayDuringTheClimb) {
 TEST_F(LadderWalkTest, NoClimbWithoutTheLadderman) {
     // The ladderman has left the foot of the ladder: the climb does not
     // start and the walker plans again from where it stands.
-    Chimp& c = add_person(3, CHIMP_ARCHER, 150, 196);
+    Chimp& c = add_person(3, PERSON_ARCHER, 150, 196);
     ASSERT_EQ(cm.walk_to_tile(3, 170, 200, 0), 1);
     for (int32_t tick = 0; tick < 1000 && c.walk_state != 0; ++tick) tick_all();
     ASSERT_TRUE(at_centre(c, 150, 199));
@@ -429,7 +452,7 @@ TEST_F(LadderWalkTest, NoClimbWithoutTheLadderman) {
     EXPECT_EQ(c.using_teleport, 0);
     EXPECT_EQ(c.teleport_rung, -1);
     // A peasant may not use the ladder: no route onto the wall.
-    Chimp& p = add_person(4, CHIMP_PEASANT, 140, 190);
+    Chimp& p = add_person(4, PERSON_PEASANT, 140, 190);
     EXPECT_EQ(cm.walk_to_tile(4, 170, 200, 0), 0);
     EXPECT_EQ(p.walk_state, 0);
 }
@@ -452,7 +475,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
     s.regions_stale = 1;
     s.relabel_regions(1);
 
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 155);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 155);
     ASSERT_EQ(cm.walk_to_tile(3, 200, 245, 0), 1);
     EXPECT_EQ(c.route_link, REGION_LINK_GATES_ONLY);
     EXPECT_LE(c.path_length, 800);
@@ -491,7 +514,7 @@ TEST_F(WalkTest, WanderRouteStartsFromTheOwnTile) {
 }
 
 TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
-    Chimp& c = add_person(3, CHIMP_ARCHER, 200, 200);
+    Chimp& c = add_person(3, PERSON_ARCHER, 200, 200);
     c.target_tile = tile(201, 201);
     EXPECT_EQ(cm.check_target_next_to(3), -1);  // nothing there to attack
     flag(201, 201, TILE_WALL);

@@ -65,7 +65,7 @@ protected:
     Chimp& put(int32_t slot, int32_t x = X, int32_t y = Y) {
         Chimp& c = m_->slots[slot];
         c.status = CHIMP_ACTIVE;
-        c.type = CHIMP_PEASANT;
+        c.type = PERSON_PEASANT;
         c.tile_x = c.next_tile_x = static_cast<int16_t>(x);
         c.tile_y = c.next_tile_y = static_cast<int16_t>(y);
         c.tile = c.next_tile = tile_at(x, y);

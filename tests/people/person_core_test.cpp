@@ -14,8 +14,6 @@ using test::PeopleWorld;
 using test::set_height;
 using test::tile;
 
-constexpr int16_t CHIMP_WOODCUTTER = 3;  // base step delay 2
-
 bool at_centre(const Chimp& c, int32_t x, int32_t y) {
     return c.tile_x == x && c.tile_y == y && c.fine_x == x * 8 + 4 && c.fine_y == y * 8 + 4;
 }
@@ -46,8 +44,8 @@ protected:
 };
 
 TEST_F(PersonCore, OrderedPeasantWalksSixteenTicksPerTileAndGoesOnAtItsEnd) {
-    ASSERT_EQ(chimp_type_info(CHIMP_PEASANT)->step_delay, 1);
-    const int32_t p = standing(CHIMP_PEASANT, 200, 200);
+    ASSERT_EQ(chimp_type_info(PERSON_PEASANT)->step_delay, 1);
+    const int32_t p = standing(PERSON_PEASANT, 200, 200);
     Chimp& c = at(p);
     order_walk(p, 210, 200);
     std::vector<int32_t> reached;  // the tick each tile centre is reached
@@ -82,7 +80,7 @@ TEST_F(PersonCore, OrderedPeasantWalksSixteenTicksPerTileAndGoesOnAtItsEnd) {
 }
 
 TEST_F(PersonCore, OrderedWalkResumesTheGivenState) {
-    const int32_t p = standing(CHIMP_PEASANT, 200, 200);
+    const int32_t p = standing(PERSON_PEASANT, 200, 200);
     at(p).resume_ai_status = AI_STAND;
     at(p).speed_bonus = 0;
     order_walk(p, 202, 202);
@@ -99,9 +97,9 @@ TEST_F(PersonCore, OrderedWalkResumesTheGivenState) {
 
 TEST_F(PersonCore, CrowdingSlowsWalkersByTheirPlaceInTheList) {
     // Three walkers on one tile, base delays 2, 1, 1 in slot order.
-    const int32_t a = spawn(CHIMP_WOODCUTTER, 200, 200);
-    const int32_t b = spawn(CHIMP_PEASANT, 200, 200);
-    const int32_t c = spawn(CHIMP_PEASANT, 200, 200);
+    const int32_t a = spawn(PERSON_WOODCUTTER, 200, 200);
+    const int32_t b = spawn(PERSON_PEASANT, 200, 200);
+    const int32_t c = spawn(PERSON_PEASANT, 200, 200);
     ticks(2);
     ASSERT_EQ(at(a).base_step_delay, 2);
     for (int32_t s : {a, b, c}) order_walk(s, 206, 200);
@@ -142,7 +140,7 @@ TEST_F(PersonCore, HeightStepRaisesZByTheStepTable) {
     for (int32_t y = 190; y <= 210; ++y)
         for (int32_t x = 205; x <= 215; ++x) set_height(x, y, 20);
     g_tile_searcher.refresh_all_tiles();
-    const int32_t p = standing(CHIMP_PEASANT, 200, 200);
+    const int32_t p = standing(PERSON_PEASANT, 200, 200);
     Chimp& c = at(p);
     order_walk(p, 210, 200);
     struct Seen {
@@ -184,7 +182,7 @@ protected:
         s.refresh_all_tiles();
         s.regions_stale = 1;
         s.relabel_regions(1);
-        ladderman_ = standing(CHIMP_LADDERMAN, 150, 199);
+        ladderman_ = standing(PERSON_LADDERMAN, 150, 199);
         at(ladderman_).ai_status = 3;  // standing on his raised ladder
         at(ladderman_).facing = 4;
         link_ = s.create_region_link(LINK_LADDER, 0, ladderman_, 0, 0);
@@ -195,7 +193,7 @@ protected:
 
 TEST_F(PersonLadder, ArcherClimbsTheLadderAndEndsOnTheWallTop) {
     ASSERT_GT(link_, 0);
-    const int32_t p = standing(CHIMP_ARCHER, 150, 190);
+    const int32_t p = standing(PERSON_ARCHER, 150, 190);
     Chimp& c = at(p);
     order_walk(p, 160, 200);
     EXPECT_EQ(c.route_link, link_);
@@ -233,8 +231,8 @@ TEST_F(PersonLadder, ArcherClimbsTheLadderAndEndsOnTheWallTop) {
 }
 
 TEST_F(PersonCore, WalkerKilledOnItsWayStopsFadesOutAndFreesItsSlot) {
-    const int32_t p = standing(CHIMP_PEASANT, 200, 200);
-    const int32_t q = standing(CHIMP_PEASANT, 203, 200);
+    const int32_t p = standing(PERSON_PEASANT, 200, 200);
+    const int32_t q = standing(PERSON_PEASANT, 203, 200);
     Chimp& c = at(p);
     order_walk(p, 220, 200);
     ticks(40);
@@ -265,41 +263,41 @@ TEST_F(PersonCore, WalkerKilledOnItsWayStopsFadesOutAndFreesItsSlot) {
     EXPECT_EQ(c.serial, 0);
     EXPECT_EQ(g_world_map.unit_list_head[where], where == at(q).tile ? q : 0);
     // The freed slot is the first a new person takes.
-    EXPECT_EQ(spawn(CHIMP_PEASANT, 150, 150), p);
+    EXPECT_EQ(spawn(PERSON_PEASANT, 150, 150), p);
 }
 
 TEST_F(PersonCore, RecruitFadesOutIn32TicksChangesTypeAndFadesInOver33) {
-    const int32_t p = standing(CHIMP_PEASANT, 150, 150);
+    const int32_t p = standing(PERSON_PEASANT, 150, 150);
     const int32_t serial = at(p).serial;
     LordRecord& lord = *g_lords_state.lord(1);
     lord.goods[GOOD_GOLD] = 100;
     lord.goods[17] = 3;
-    ASSERT_EQ(g_chimp_manager.recruit_troop(CHIMP_ARCHER, 0, 1, 0), p);
+    ASSERT_EQ(g_chimp_manager.recruit_troop(PERSON_ARCHER, 0, 1, 0), p);
     EXPECT_EQ(lord.goods[GOOD_GOLD], 88);
 
     for (int32_t t = 1; t <= 31; ++t) {
         ticks(1);
-        ASSERT_EQ(at(p).type, CHIMP_PEASANT) << t;
+        ASSERT_EQ(at(p).type, PERSON_PEASANT) << t;
         ASSERT_EQ(at(p).ai_status, AI_FADE) << t;
         ASSERT_EQ(at(p).fade, t) << t;
     }
     ticks(1);  // the 32nd tick ends the fade out
     EXPECT_EQ(at(p).status, CHIMP_TYPE_CHANGE);
     EXPECT_EQ(at(p).fade, 32);
-    EXPECT_EQ(at(p).type, CHIMP_PEASANT);
+    EXPECT_EQ(at(p).type, PERSON_PEASANT);
 
     int32_t fade_in_ticks = 0;
     do {
         ticks(1);
         ++fade_in_ticks;
-        ASSERT_EQ(at(p).type, CHIMP_ARCHER);
+        ASSERT_EQ(at(p).type, PERSON_ARCHER);
         ASSERT_EQ(at(p).status, CHIMP_ACTIVE);
         ASSERT_LE(fade_in_ticks, 40);
     } while (at(p).change_after_fade != 0);
     EXPECT_EQ(fade_in_ticks, 33);
     EXPECT_EQ(at(p).fade, 0);
     EXPECT_EQ(at(p).serial, serial);  // the same slot and serial
-    EXPECT_EQ(at(p).previous_type, CHIMP_PEASANT);
+    EXPECT_EQ(at(p).previous_type, PERSON_PEASANT);
     EXPECT_EQ(at(p).new_job, 1);
     EXPECT_EQ(at(p).hps, 10000);
     // The new archer walks on an order like anyone else.

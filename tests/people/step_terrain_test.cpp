@@ -60,7 +60,7 @@ TEST_F(StepTerrainTest, HeightChangeAndDelayOfAStep) {
         {16, 8, 13, 1, 0},   {13, 8, 11, 1, 0},  {12, 8, 10, 1, 0}, {11, 8, 10, 1, 0},
         {9, 8, 8, 1, 0},
     };
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     for (const Case& k : cases) {
         set_height(200, 200, k.ground);
         c.z = static_cast<int16_t>(k.z);
@@ -89,7 +89,7 @@ TEST_F(StepTerrainTest, WalkingUpAStepOfTwelve) {
     for (int32_t y = 190; y <= 210; ++y)
         for (int32_t x = 205; x <= 215; ++x) set_height(x, y, 20);
     s.refresh_all_tiles();
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
     struct Seen {
         int32_t z, delay, slowdown;
@@ -116,7 +116,7 @@ TEST_F(StepTerrainTest, WalkingUpAStepOfTwelve) {
 }
 
 TEST_F(StepTerrainTest, WadingDeepensSlowsAndDries) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     c.z = 8;
     const uint32_t moat = TILE_MOAT;
     m.tile_flags[tile(200, 200)] |= moat;
@@ -153,7 +153,7 @@ TEST_F(StepTerrainTest, WadingDeepensSlowsAndDries) {
 
 TEST_F(StepTerrainTest, KeepsCountComputerIntruders) {
     building(1, 42, 2, 200, 200);
-    Chimp& c = add_person(3, CHIMP_ARCHER, 200, 200, 3);
+    Chimp& c = add_person(3, PERSON_ARCHER, 200, 200, 3);
     const int32_t before = g_siege_ai.keep_intruders;
     cm.apply_step_terrain(3);
     EXPECT_EQ(c.in_keep, 1);
@@ -168,7 +168,7 @@ TEST_F(StepTerrainTest, KeepsCountComputerIntruders) {
 }
 
 TEST_F(StepTerrainTest, GatesAndTowersFadeAndHide) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     building(1, 47, 1, 200, 200);
     c.previous_tile = tile(199, 200);
     c.next_tile = tile(201, 200);
@@ -209,7 +209,7 @@ TEST_F(StepTerrainTest, GatesAndTowersFadeAndHide) {
 }
 
 TEST_F(StepTerrainTest, JumpHeightByTile) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     const int32_t t = tile(200, 200);
     c.z = 8;
     cm.update_jump_height(3);
@@ -261,7 +261,7 @@ TEST_F(StepTerrainTest, JumpHeightByTile) {
 }
 
 TEST_F(StepTerrainTest, SpriteOffsetFollowsTheViewRotation) {
-    Chimp& c = add_person(3, CHIMP_PEASANT, 200, 200);
+    Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     c.fine_x = 200 * 8 + 2;
     c.fine_y = 200 * 8 + 5;
     struct Case {
@@ -293,7 +293,7 @@ TEST_F(StepTerrainTest, SpriteOffsetFollowsTheViewRotation) {
 TEST_F(StepTerrainTest, LadderClimbFramesAndLift) {
     const int32_t link = test::ladder_world();
     ASSERT_GT(link, 0);
-    Chimp& c = add_person(3, CHIMP_ARCHER, 150, 199);
+    Chimp& c = add_person(3, PERSON_ARCHER, 150, 199);
     c.route_link = static_cast<int16_t>(link);
     c.route_link_serial = s.links[link].serial;
     c.base_frame = 100;
@@ -321,7 +321,7 @@ TEST_F(StepTerrainTest, LadderClimbFramesAndLift) {
     EXPECT_EQ(cm.start_teleport(3), 0);
     EXPECT_EQ(c.route_link, 0);
     // Entering at the top climbs down, 40 lower at once.
-    Chimp& d = add_person(4, CHIMP_ARCHER, 150, 200);
+    Chimp& d = add_person(4, PERSON_ARCHER, 150, 200);
     d.z = 60;
     d.route_link = static_cast<int16_t>(link);
     d.route_link_serial = s.links[link].serial;

@@ -81,7 +81,7 @@ inline int32_t ladder_world() {
     s.refresh_all_tiles();
     s.regions_stale = 1;
     s.relabel_regions(1);
-    Chimp& l = add_person(7, CHIMP_LADDERMAN, 150, 199);
+    Chimp& l = add_person(7, PERSON_LADDERMAN, 150, 199);
     l.ai_status = 3;  // standing on his raised ladder
     l.facing = 4;
     const int32_t link = s.create_region_link(LINK_LADDER, 0, 7, 0, 0);

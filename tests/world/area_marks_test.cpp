@@ -74,31 +74,31 @@ TEST_F(AreaMarksTest, DeathMarksRiseByDistanceAndStopNear252) {
 
 TEST_F(AreaMarksTest, AiMarksAndTheirSearch) {
     m.ai_marks[tile(CX, CY)] = 0x01;
-    s.mark_ai_area(3, CX, CY, AI_MARK_ARCHER);
+    s.mark_ai_area(3, CX, CY, AREA_MARK_ARCHER);
     EXPECT_EQ(m.ai_marks[tile(CX + 1, CY)], 0);  // a low bit on the start keeps the area alone
     m.ai_marks[tile(CX, CY)] = 0;
-    s.mark_ai_area(3, CX, CY, AI_MARK_ARCHER);
-    EXPECT_EQ(m.ai_marks[tile(CX + 2, CY + 2)], AI_MARK_ARCHER);
-    EXPECT_EQ(m.ai_marks[tile(CX, CY - 3)], AI_MARK_ARCHER);  // the first tile beyond is marked too
+    s.mark_ai_area(3, CX, CY, AREA_MARK_ARCHER);
+    EXPECT_EQ(m.ai_marks[tile(CX + 2, CY + 2)], AREA_MARK_ARCHER);
+    EXPECT_EQ(m.ai_marks[tile(CX, CY - 3)], AREA_MARK_ARCHER);  // the first tile beyond is marked too
     auto count = [&](uint8_t b) {
         int32_t n = 0;
         for (uint8_t v : m.ai_marks) n += (v & b) != 0 ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(count(AI_MARK_ARCHER), 25 + 1);
+    EXPECT_EQ(count(AREA_MARK_ARCHER), 25 + 1);
     s.mark_ai_area_0x20(1, CX + 20, CY);
-    EXPECT_EQ(count(AI_MARK_0x20), 1 + 1);
+    EXPECT_EQ(count(AREA_MARK_0x20), 1 + 1);
     // Bit 8 does not spread from impassable tiles; 0x80 spreads over marks.
     flag(CX - 20, CY, TILE_WATER);
     s.mark_ai_area(5, CX - 20, CY, 8);
     EXPECT_EQ(count(8), 1);
-    s.mark_ai_area(1, CX - 1, CY, AI_MARK_TENT);
-    EXPECT_EQ(m.ai_marks[tile(CX - 1, CY - 1)], AI_MARK_ARCHER | AI_MARK_TENT);
+    s.mark_ai_area(1, CX - 1, CY, AREA_MARK_TENT);
+    EXPECT_EQ(m.ai_marks[tile(CX - 1, CY - 1)], AREA_MARK_ARCHER | AREA_MARK_TENT);
 
-    EXPECT_EQ(s.find_ai_mark(10, CX + 10, CY, AI_MARK_ARCHER), 1);
+    EXPECT_EQ(s.find_ai_mark(10, CX + 10, CY, AREA_MARK_ARCHER), 1);
     EXPECT_EQ(s.result_c[0], CX + 3);  // the approach tile beside the marked area
-    EXPECT_EQ(s.find_ai_mark(3, CX + 10, CY, AI_MARK_ARCHER), 0);
-    EXPECT_EQ(s.find_ai_mark(30, CX + 10, CY, AI_MARK_SUPPORT), 0);
+    EXPECT_EQ(s.find_ai_mark(3, CX + 10, CY, AREA_MARK_ARCHER), 0);
+    EXPECT_EQ(s.find_ai_mark(30, CX + 10, CY, AREA_MARK_SUPPORT), 0);
 }
 
 TEST_F(AreaMarksTest, CastleDistanceAndTheStepTowardTheCastle) {

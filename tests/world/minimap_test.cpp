@@ -197,9 +197,9 @@ TEST_F(MinimapTest, GoldenImagesOfTheWholeMapAndThePanel) {
     expect_golden("minimap_fixture_map.png", to_rgb(&mini_->display_image[0][0], MINIMAP_IMAGE_SIZE, 200, 200), 200,
                   200);
     BackSurface back(800, 600);
-    put_person(1, 200, 196, CHIMP_ARCHER, 2);
+    put_person(1, 200, 196, PERSON_ARCHER, 2);
     put_person(2, 204, 196, 51, 3);                    // a cow: neutral
-    put_person(3, 196, 204, CHIMP_ARCHER, 1, 1, 4);    // military: colour player 4
+    put_person(3, 196, 204, PERSON_ARCHER, 1, 1, 4);    // military: colour player 4
     world_view_centre_on_xy(200, 200);
     mini_->force_redraw = 1;
     mini_->minimap_draw_at(MINIMAP_PANEL_X, MINIMAP_PANEL_Y, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE);
@@ -345,17 +345,17 @@ TEST_F(MinimapTest, PersonsShowInTheirColourPlayersShades) {
         EXPECT_EQ(render_and_read(), shades[b]) << b;
     }
     // An archer of player 1 serving as a soldier of player 2 (palette 3).
-    put_person(5, x, y, CHIMP_ARCHER, 1, 1, 2);
+    put_person(5, x, y, PERSON_ARCHER, 1, 1, 2);
     EXPECT_EQ(render_and_read(), C555(31, 24, 8));
     // No owner: neutral.
-    put_person(5, x, y, CHIMP_PEASANT, 0);
+    put_person(5, x, y, PERSON_PEASANT, 0);
     EXPECT_EQ(render_and_read(), C555(30, 27, 25));
 }
 
 TEST_F(MinimapTest, DrawingStaysInsideItsRectangleAndTheSurface) {
     BackSurface back(320, 200);
     rebuild();
-    for (int32_t b = 0; b < 400; ++b) put_person(1 + b, 150 + b % 100, 150 + b / 4, CHIMP_PEASANT, 1 + b % 8);
+    for (int32_t b = 0; b < 400; ++b) put_person(1 + b, 150 + b % 100, 150 + b / 4, PERSON_PEASANT, 1 + b % 8);
     struct Rect4 {
         int32_t x, y, w, h;
     };

@@ -80,7 +80,7 @@ TEST_F(SectorMapTest, RecordOfASectorCountsItsTiles) {
     put_building(5, 41, {{200, 200}, {200, 201}});  // a keep
     put_building(6, 52, {{207, 207}});              // a signpost: not a building here
     put_building(7, 46, {{208, 200}});              // a gatehouse
-    put_person(1, 201, 205, CHIMP_PEASANT, 0);
+    put_person(1, 201, 205, PERSON_PEASANT, 0);
     put_person(2, 202, 205, 45, 1);  // wolf
     put_person(3, 203, 205, 44, 1);  // deer
     put_person(4, 204, 205, 47, 1);  // bear

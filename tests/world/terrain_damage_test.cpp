@@ -188,10 +188,10 @@ TEST_F(TerrainDamageTest, BuildingLosesHitPointsAndFallsAtZero) {
     EXPECT_EQ(g_siege_ai.wall_hits, 0);
 
     // Open types and farm fields are not hurt.
-    const int32_t yard = stamp(TYPE_GOODS_YARD, 160, 150, 3, 100);
+    const int32_t yard = stamp(BUILDING_GOODS_YARD, 160, 150, 3, 100);
     EXPECT_EQ(hit(160, 150, 10), 1);
     EXPECT_EQ(at(yard).hit_points, 100);
-    const int32_t farm = stamp(TYPE_WHEAT_FARM, 170, 150, 3, 100);
+    const int32_t farm = stamp(BUILDING_WHEAT_FARM, 170, 150, 3, 100);
     flag(170, 150, TILE_FIELD_WHEAT);
     EXPECT_EQ(hit(170, 150, 10), 1);
     EXPECT_EQ(hit(171, 151, 10), 0);
@@ -206,7 +206,7 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     EXPECT_EQ(g_net_session.buildings_destroyed[2], 1);
 
     // Ruins are not counted.
-    stamp(TYPE_RUIN, 160, 150, 2, 5);
+    stamp(BUILDING_TOWER_RUIN_5, 160, 150, 2, 5);
     hit(160, 150, 10, 0, 2);
     EXPECT_EQ(g_net_session.buildings_destroyed[2], 1);
 
@@ -214,7 +214,7 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     Chimp& digger = person(5, 77);
     digger.path_step = 3;
     digger.path_length = 12;
-    const int32_t entrance = stamp(TYPE_TUNNEL_ENTRANCE, 170, 150, 2, 5);
+    const int32_t entrance = stamp(BUILDING_TUNNEL_ENTRANCE, 170, 150, 2, 5);
     at(entrance).recorded_person = 5;
     at(entrance).recorded_serial = 77;
     hit(170, 150, 10);
@@ -227,7 +227,7 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     // A siege platform's engine follows the platform's hit points, then stops.
     Chimp& engine = person(6, 88);
     engine.max_hps = engine.hps = 400;
-    const int32_t platform = stamp(TYPE_SIEGE_PLATFORM, 180, 150, 2, 100);
+    const int32_t platform = stamp(BUILDING_SIEGE_PLATFORM, 180, 150, 2, 100);
     at(platform).recorded_person = 6;
     at(platform).recorded_serial = 88;
     at(platform).max_hit_points = 100;
@@ -241,8 +241,8 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
 }
 
 TEST_F(TerrainDamageTest, MeleeOnAGateBringsDownItsDrawbridgeEvenWhenTheGateStands) {
-    const int32_t gate = stamp(TYPE_GATE_MAIN, 150, 150, 3, 200);
-    const int32_t bridge = stamp(TYPE_DRAWBRIDGE, 150, 153, 3, 50);
+    const int32_t gate = stamp(BUILDING_GATE_MAIN, 150, 150, 3, 200);
+    const int32_t bridge = stamp(BUILDING_DRAWBRIDGE, 150, 153, 3, 50);
     EXPECT_EQ(hit(151, 151, 10, 0, 2, 0), 0);
     EXPECT_EQ(at(bridge).state, STRUCTURE_LIVE);
     EXPECT_EQ(hit(151, 151, 10, 0, 2, 1), 0);
@@ -252,7 +252,7 @@ TEST_F(TerrainDamageTest, MeleeOnAGateBringsDownItsDrawbridgeEvenWhenTheGateStan
 }
 
 TEST_F(TerrainDamageTest, LightWallOfAWoodenGateHitsTheGate) {
-    const int32_t gate = stamp(TYPE_GATE_WOOD, 150, 150, 3, 100);
+    const int32_t gate = stamp(BUILDING_GATE_WOOD, 150, 150, 3, 100);
     wall(148, 150, 20, TILE_WALL_LIGHT);
     at(gate).tile_list[0] = tile(148, 150);
     EXPECT_EQ(hit(148, 150, 10), 0);
@@ -264,9 +264,9 @@ TEST_F(TerrainDamageTest, LightWallOfAWoodenGateHitsTheGate) {
 
 TEST_F(TerrainDamageTest, BuildingOwningATileIsTheGateBeforeAnyTower) {
     const int32_t t = tile(140, 140);
-    const int32_t tower_a = stamp(TYPE_TOWER_WOOD, 150, 150, 2, 50);
-    const int32_t gate = stamp(TYPE_GATE_WOOD, 160, 150, 3, 50);
-    const int32_t tower_b = stamp(TYPE_TOWER_WOOD, 170, 150, 2, 50);
+    const int32_t tower_a = stamp(BUILDING_TOWER_1, 150, 150, 2, 50);
+    const int32_t gate = stamp(BUILDING_GATE_WOOD, 160, 150, 3, 50);
+    const int32_t tower_b = stamp(BUILDING_TOWER_1, 170, 150, 2, 50);
     EXPECT_EQ(find_building_at_tile(t), 0);
     m.building_id[t] = 9;
     EXPECT_EQ(find_building_at_tile(t), 9);

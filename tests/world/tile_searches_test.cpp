@@ -43,7 +43,7 @@ void put_chimp(int32_t slot, int32_t player, int32_t x, int32_t y, int32_t z = 8
     c.tile_y = static_cast<int16_t>(y);
     c.tile = tile(x, y);
     c.z = static_cast<int16_t>(z);
-    c.type = CHIMP_ARCHER;
+    c.type = PERSON_ARCHER;
     c.next_chimp = g_world_map.unit_list_head[c.tile];
     g_world_map.unit_list_head[c.tile] = static_cast<int16_t>(slot);
 }

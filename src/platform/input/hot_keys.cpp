@@ -5,6 +5,7 @@
 // keys that touch the simulation (pause, game speed, the developer keys)
 // act only outside networked games as the tables say, and the selection and
 // chat keys go through their owners' commands.
+#include "buildings/building_types.h"
 #include "buildings/game_tick.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
@@ -34,8 +35,7 @@ int32_t signpost_tour_index = 0;
 namespace {
 
 constexpr int32_t WORLD_TILES = 80400;
-constexpr int32_t SCREEN_ORDER_ROW_PAIR = 401;
-constexpr int32_t DUNGEON = 94;
+constexpr int32_t ORDER_ROW_PAIR = 401;
 
 bool game_view() { return is_game_screen() != 0; }
 bool no_popup() { return g_popup_main.open_id < 0; }
@@ -67,8 +67,8 @@ int32_t tile_at_view_centre() {
     const WorldView& v = g_world_view;
     const int64_t pair = v.scroll_y / 16 + v.centre_rows / 2;
     const int64_t column = v.scroll_x / 32 + v.centre_columns;
-    if (pair < 0 || column < 0 || column >= SCREEN_ORDER_ROW_PAIR) return -1;
-    const int64_t index = pair * SCREEN_ORDER_ROW_PAIR + column;
+    if (pair < 0 || column < 0 || column >= ORDER_ROW_PAIR) return -1;
+    const int64_t index = pair * ORDER_ROW_PAIR + column;
     if (index >= WORLD_TILES) return -1;
     const int32_t tile = world_view_screen_order_tile(g_world_map.rotation, static_cast<int32_t>(index));
     return tile >= 0 && tile < WORLD_TILES ? tile : -1;
@@ -361,7 +361,7 @@ void alt_key_down(int32_t key) {
             return;
         case 'U':
             if (!networked() && s.screen == SCREEN_GAME_INFO &&
-                structure_type(g_panel_selection.building) == DUNGEON)
+                structure_type(g_panel_selection.building) == BUILDING_DUNGEON)
                 g_map_pointer.demolish_kills_own = 1;
             return;
         case 'V':

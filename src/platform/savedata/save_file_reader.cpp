@@ -4,6 +4,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/savedata/chunk_block.h"
 #include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
 
 #include <algorithm>
 #include <cstring>
@@ -584,8 +585,6 @@ constexpr const char* BUILTIN_MAPS[25] = {
     "The Emerging City",
 };
 
-constexpr int32_t MAP_TITLE_TEXT_GROUP = 219;
-
 // The translated title: item `item` of the text group of map titles, or
 // nullptr when the text table holds none (the name then stands).
 const char* map_title_text(int32_t group, int32_t item) {
@@ -605,7 +604,7 @@ int32_t builtin_map_title_item(const char* name) {
 const char* builtin_map_title(const char* name) {
     const int32_t item = builtin_map_title_item(name);
     if (item == 0) return name;
-    const char* title = map_title_text(MAP_TITLE_TEXT_GROUP, item);
+    const char* title = map_title_text(TEXT_GROUP_MAP_TITLES, item);
     return title ? title : name;
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/sound/mixer.h"
 #include "platform/sound/music_director.h"
+#include "platform/sound/sound_ids.h"
 
 #include <condition_variable>
 #include <cstdint>

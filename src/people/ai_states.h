@@ -1,0 +1,60 @@
+// The states of a person: the slot state (`Chimp.status`), the walk state
+// (`Chimp.walk_state`) and the shared behaviour states (`Chimp.ai_status`).
+// Behaviour states below 100 are each type's own steps (0 is always the
+// decision state); the shared ones are handled alike by every type.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// `Chimp.status`.
+enum ChimpStatus : int16_t {
+    CHIMP_FREE = 0,
+    CHIMP_NEW = 1,
+    CHIMP_ACTIVE = 2,
+    CHIMP_REMOVED = 3,
+    CHIMP_TYPE_CHANGE = 4,
+    CHIMP_DEFERRED = 5,
+};
+constexpr int16_t CHIMP_STATUS_LAST = CHIMP_DEFERRED;
+
+// `Chimp.walk_state`.
+enum WalkState : int16_t {
+    WALK_STANDING = 0,
+    WALK_STOPPED = 1,     // by a death or a fall
+    WALK_PATH = 2,        // walking the stored path
+    WALK_PATH_ALT = 4,    // stepped like WALK_PATH
+    WALK_SUSPENDED = 5,   // suspended for a fight
+};
+
+// Shared `Chimp.ai_status` codes.
+enum AiStatus : int16_t {
+    AI_DECIDE = 0,
+    AI_WALK_TO_ORDER = 101,
+    AI_WALK_TO_WALL = 103,
+    AI_CLIMB_LINK = 104,
+    AI_GO_TO_SPOT = 105,
+    AI_FIGHTING = 106,
+    AI_HACK_STRUCTURE = 107,
+    AI_STAND = 108,
+    AI_FADE = 109,
+    AI_FADE_OUT = 110,
+    AI_DEATH_FIRST = 111,  // death by a missile; the default death
+    AI_DEATH_FALL = 112,
+    AI_DEATH_SLAIN = 113,
+    AI_DEATH_OTHER = 114,
+    AI_DEATH_FLIES = 115,
+    AI_DEATH_BURNING = 116,
+    AI_ANIMAL_CARCASS = 117,
+    AI_WANDER = 120,
+    AI_WORK_PAUSE = 121,
+    AI_LEAVE_LINK = 122,
+    AI_REPOSITION = 123,
+    AI_DIG_MOAT = 124,
+    AI_FILL_MOAT = 125,
+    AI_HUNTING = 207,
+    AI_HERD = 209,
+};
+
+}  // namespace vk
