@@ -7,6 +7,7 @@ CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_OPT ?= -O1
 FUZZ_JOBS ?= $(JOBS)
 
 .PHONY: deps configure build play test test-sanitize bench fuzz-build fuzz fuzz-smoke data clean
@@ -40,12 +41,13 @@ bench: build
 # The harnesses of fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer): `make fuzz` builds them, writes their seed
 # corpora from the data kit (vk-fuzz-seeds) and runs each for FUZZ_SECONDS,
-# FUZZ_JOBS at a time; `make fuzz-smoke` runs each for FUZZ_SMOKE_SECONDS.
+# FUZZ_JOBS at a time; `make fuzz-smoke` runs each for FUZZ_SMOKE_SECONDS
+# (CI builds it with FUZZ_OPT=-O0, which compiles a third faster).
 # Every run's log is kept in $(FUZZ_BUILD)/logs; what a harness finds is
 # written to $(FUZZ_BUILD)/found/<harness>/.
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE= -DVK_FUZZ=ON -DVK_HOST=ON -DVK_TESTS=OFF \
-		-DVK_BENCH=OFF -DVK_TOOLS=OFF $(CMAKE_ARGS) >/dev/null
+		-DVK_BENCH=OFF -DVK_TOOLS=OFF -DVK_FUZZ_OPT=$(FUZZ_OPT) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-harnesses
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target vk-datakit

@@ -11,7 +11,11 @@
 //               and the after-load steps, reached without the CRCs a mutated
 //               file would fail. The chunks are those of a fresh game, edited
 //               by the records that follow: a version byte (the file's version
-//               is 156 less it modulo 70), then records of table entry (u8,
+//               is 156 less its low seven bits modulo 70; with its top bit set
+//               the chunks are committed by a reader without the after-load
+//               steps, which take a second or more per run in this build, so
+//               that most runs explore the validators quickly), then records
+//               of table entry (u8,
 //               modulo the entry count), operation (u8), offset (u32) and n
 //               (u8) with n bytes: operation 0 writes the bytes at the offset
 //               (modulo the chunk's size), 1 drops the chunk, 2 cuts it to the
@@ -41,13 +45,17 @@ using namespace vk;
 
 namespace {
 
-// Every entry's target as a fresh game leaves it.
+// Every entry's target as a fresh game leaves it, and room for an edited
+// copy of each (made at start, so that a run allocates nothing it keeps:
+// libFuzzer runs an input again under the leak checker when it does).
 struct Baseline {
     std::vector<uint8_t> chunk[SAVE_CHUNK_TABLE_CAPACITY];
+    std::vector<uint8_t> edited[SAVE_CHUNK_TABLE_CAPACITY];
+    SaveFileReader* without_steps = nullptr;
 };
 
-const Baseline& baseline() {
-    static const Baseline* b = [] {
+Baseline& baseline() {
+    static Baseline* b = [] {
         install_world_load_step();
         install_music_load_steps();
         WorldMap& m = g_world_map;
@@ -62,7 +70,9 @@ const Baseline& baseline() {
         for (int32_t e = 0; e < t.count; ++e) {
             const auto* p = static_cast<const uint8_t*>(t.entries[e].target);
             if (p != nullptr) out->chunk[e].assign(p, p + t.entries[e].size);
+            out->edited[e].resize(out->chunk[e].size());
         }
+        out->without_steps = new SaveFileReader();
         return out;
     }();
     return *b;
@@ -84,11 +94,13 @@ void whole_file(const uint8_t* data, size_t size) {
 }
 
 void unpacked_chunks(fuzz::Input in) {
-    const Baseline& base = baseline();
+    Baseline& base = baseline();
     const SaveChunkTable& t = g_save_chunk_table;
-    const int32_t version = SAVE_OWN_VERSION - in.u8() % 70;
+    const uint8_t version_byte = in.u8();
+    const int32_t version = SAVE_OWN_VERSION - (version_byte & 0x7F) % 70;
+    SaveFileReader& reader = (version_byte & 0x80) ? *base.without_steps : g_save_file_reader;
     // Edited chunks get a copy of their own; the others are read from the baseline.
-    static std::vector<uint8_t> edited[SAVE_CHUNK_TABLE_CAPACITY];
+    std::vector<uint8_t>* edited = base.edited;
     bool copied[SAVE_CHUNK_TABLE_CAPACITY] = {};
     const uint8_t* chunks[SAVE_CHUNK_TABLE_CAPACITY] = {};
     uint32_t sizes[SAVE_CHUNK_TABLE_CAPACITY] = {};
@@ -106,7 +118,7 @@ void unpacked_chunks(fuzz::Input in) {
         const size_t got = in.take(n, bytes);
         if (chunks[e] == nullptr || sizes[e] == 0) continue;
         if (!copied[e]) {
-            edited[e].assign(chunks[e], chunks[e] + sizes[e]);
+            std::memcpy(edited[e].data(), chunks[e], sizes[e]);
             chunks[e] = edited[e].data();
             copied[e] = true;
         }
@@ -124,7 +136,7 @@ void unpacked_chunks(fuzz::Input in) {
             std::memset(chunk + at, bytes[0], std::min<size_t>(size_t{64} * n, size - at));
         }
     }
-    g_save_file_reader.load_unpacked_chunks(chunks, sizes, version, t);
+    reader.load_unpacked_chunks(chunks, sizes, version, t);
 }
 
 }  // namespace

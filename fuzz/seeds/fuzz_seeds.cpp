@@ -126,8 +126,10 @@ void save_seeds(const fs::path& kit) {
     // rebuilds the world, so the seeds are kept few): eight bytes of ones at
     // the chunk's start.
     const vk::SaveChunkTable& t = vk::g_save_chunk_table;
-    for (int32_t e = 0; e < t.count && e < 256; e += std::max(1, t.count / 10)) {
-        Bytes b = {0x80, 0x00, static_cast<uint8_t>(e), 0x00};
+    int32_t k = 0;
+    for (int32_t e = 0; e < t.count && e < 256; e += std::max(1, t.count / 10), ++k) {
+        // Every other one commits without the after-load steps.
+        Bytes b = {0x80, static_cast<uint8_t>(k % 2 ? 0x80 : 0x00), static_cast<uint8_t>(e), 0x00};
         put32(b, 0);
         b.push_back(8);
         b.insert(b.end(), 8, 0x01);
