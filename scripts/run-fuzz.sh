@@ -5,7 +5,7 @@
 # work in a scratch data folder of their own. Fails when a harness finds a fault (the input is
 # kept in BUILD/found/HARNESS/) or a harness has no corpus.
 #
-#   scripts/run-fuzz.sh BUILD SECONDS
+#   scripts/run-fuzz.sh BUILD SECONDS [HARNESS...]   (default: every harness)
 set -uo pipefail
 
 build=$(realpath "${1:?usage: run-fuzz.sh BUILD SECONDS}")
@@ -14,10 +14,12 @@ jobs=${FUZZ_JOBS:-2}
 logs="$build/logs"
 mkdir -p "$logs"
 
-harnesses=()
-for bin in "$build"/bin/*_fuzz; do
-    [ -x "$bin" ] && harnesses+=("$(basename "$bin")")
-done
+harnesses=("${@:3}")
+if [ ${#harnesses[@]} -eq 0 ]; then
+    for bin in "$build"/bin/*_fuzz; do
+        [ -x "$bin" ] && harnesses+=("$(basename "$bin")")
+    done
+fi
 if [ ${#harnesses[@]} -eq 0 ]; then
     echo "run-fuzz: no harness in $build/bin" >&2
     exit 1

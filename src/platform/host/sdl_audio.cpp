@@ -92,8 +92,10 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
                  static_cast<int64_t>(cvt.len_cvt) <= work;
             out_bytes = cvt.len_cvt;
         }
+        // Whole stereo frames; a sound shorter than one frame decodes to nothing.
+        ok = ok && out_bytes >= 4;
         if (ok) {
-            out.resize(static_cast<size_t>(out_bytes) / 4 * 2);  // whole stereo frames
+            out.resize(static_cast<size_t>(out_bytes) / 4 * 2);
             std::memcpy(out.data(), work_buffer.data(), out.size() * sizeof(int16_t));
         }
     }

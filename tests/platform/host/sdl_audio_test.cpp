@@ -122,6 +122,7 @@ TEST(SdlAudio, MalformedFilesAreRefused) {
         wav(1, 2, 0, 16, 4, pcm16({1, 2, 3, 4})),             // no rate
         wav(0x55, 2, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})), // a format SDL does not read
         std::string(200, 'x'),
+        wav(1, 1, 48000, 8, 1, std::string(1, 'x')),          // shorter than one frame at 22,050 Hz
     };
     std::string lying = good;
     lying[40] = static_cast<char>(0xFF);  // the data chunk claims more than the file holds
