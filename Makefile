@@ -10,7 +10,7 @@ FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_OPT ?= -O1
 FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: deps configure build play test test-sanitize bench fuzz-build fuzz fuzz-smoke data clean
+.PHONY: deps configure build play test test-sanitize bench bench-smoke fuzz-build fuzz fuzz-smoke data clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,8 +35,15 @@ test-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark, timed; the start-up figure is BM_start_up_to_first_screen.
+# Fails when a benchmark reports an error.
 bench: build
 	@$(BUILD)/bin/vk-bench
+
+# Every benchmark run once, briefly, timing nothing: a benchmark that errors
+# fails it (the CI runs it).
+bench-smoke: build
+	@$(BUILD)/bin/vk-bench --benchmark_min_time=0.001 >/dev/null
 
 # The harnesses of fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer): `make fuzz` builds them, writes their seed

@@ -1,11 +1,20 @@
-// Speed of the saved-data container: loading a whole saved game of the
-// game's chunk table whose body is about 1.5 MB of compressed chunks (goal:
-// under 20 ms), saving one, and explode alone.
+// Speed of the saved-data container: loading a whole saved game of a game
+// in progress through the game's chunk table, every chunk checked by its
+// owner (goal: under 20 ms), saving one, and explode alone.
+#include "buildings/game_tick.h"
+#include "buildings/structures.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/core/random_table.h"
 #include "platform/savedata/explode.h"
 #include "platform/savedata/implode.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
+#include "ui/screens.h"
+#include "world/editor_plants.h"
+#include "world/tile_searcher.h"
+#include "world/vegetation.h"
+#include "world/world_map.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,26 +26,64 @@
 
 namespace {
 
-// Fills every chunk target but the random table with table-like content:
-// mostly repeating small records, one 64-byte block in eight noise.
-void fill_game_tables() {
+// A game in progress, made through the game's own operations: a new map
+// with hills, water, marsh, stone, iron and rough land painted by the
+// editor's brushes, rocks and trees set by its tools, some 400 buildings of
+// eight lords, 1,200 persons walking about, then 300 ticks of play (trees
+// grow and seed, persons walk, buildings work).
+void build_game_in_progress() {
+    using namespace vk;
+    g_random_table.seed = 7;
+    g_random_table.fill_random_table();
+    WorldMap& m = g_world_map;
+    m.reset_world_for_new_map();
+    m.set_playable_size(400);
     std::mt19937 gen(2024);
-    const vk::SaveChunkTable& t = vk::g_save_chunk_table;
-    for (int32_t e = 0; e < t.count; ++e) {
-        if (t.entries[e].target == static_cast<void*>(&vk::g_random_table)) continue;
-        auto* p = static_cast<uint8_t*>(t.entries[e].target);
-        for (uint32_t i = 0; i < t.entries[e].size; ++i) {
-            const bool noise = (i / 64) % 8 == 3;
-            p[i] = static_cast<uint8_t>(noise ? gen() : (i % 24 < 4 ? i / 24 % 50 : 0));
-        }
+    auto at = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(gen() % static_cast<uint32_t>(hi - lo + 1)); };
+    auto centre = [&](int32_t x, int32_t y, int32_t& tile) {
+        tile = tile_at(x, y);
+        return tile >= 0;
+    };
+    int32_t t = 0;
+    for (int32_t i = 0; i < 300; ++i) {
+        const int32_t x = at(60, 340), y = at(60, 340);
+        if (centre(x, y, t)) m.brush_raise_lower(t, y, at(3, 7), at(1, 6));
     }
-    vk::g_random_table.seed = 7;
-    vk::g_random_table.fill_random_table();
+    for (int32_t i = 0; i < 120; ++i) {
+        const int32_t x = at(60, 340), y = at(60, 340);
+        if (centre(x, y, t)) m.brush_smooth(t, y, at(3, 7));
+    }
+    const uint32_t lands[] = {TILE_WATER, TILE_MARSH, TILE_STONE, TILE_IRON, TILE_ROUGH_OPEN};
+    for (int32_t i = 0; i < 150; ++i) {
+        const int32_t x = at(50, 350), y = at(50, 350);
+        if (centre(x, y, t)) m.brush_paint_land(1, t, y, at(2, 6), lands[i % 5], 0);
+    }
+    for (int32_t i = 0; i < 200; ++i) editor_place_rock(at(40, 360), at(40, 360), at(0, 15));
+    for (int32_t i = 0; i < 1500; ++i) place_growing_plant(at(40, 360), at(40, 360), i % 5 == 4 ? at(130, 139) : at(40, 43));
+    g_tile_searcher.refresh_all_tiles();
+    g_tile_searcher.relabel_regions(1);
+
+    g_screen_state.screen = SCREEN_GAME;
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_net_session.networked = 0;
+    game_paused = 0;
+    static constexpr int32_t TYPES[] = {1, 3, 7, 12, 13, 14, 20, 22, 30, 31, 32, 33};
+    for (int32_t i = 0; i < 400; ++i) {
+        const int32_t x = 120 + (i % 40) * 4, y = 130 + (i / 40) * 4;
+        const int32_t slot = g_structure_table.create_structure(1 + i % 8, x, y, 8, TYPES[i % 12], 3, 0, 0);
+        if (slot != 0 && i % 3 == 0) g_structure_table.set_structure_work_state(slot, 1);
+    }
+    for (int32_t i = 0; i < 1200; ++i) {
+        const int32_t x = at(80, 320), y = at(80, 320);
+        const int32_t slot = g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, i % 4 == 0 ? PERSON_ARCHER : PERSON_PEASANT);
+        if (slot != 0) g_chimp_manager.walk_to_tile(slot, at(80, 320), at(80, 320), 0);
+    }
+    for (int32_t i = 0; i < 300; ++i) run_game_tick();
 }
 
 const std::vector<uint8_t>& saved_game() {
     static std::vector<uint8_t> file = [] {
-        fill_game_tables();
+        build_game_in_progress();
         std::vector<uint8_t> out;
         auto w = std::make_unique<vk::SaveFileReader>();
         if (w->build_saved_game(vk::g_save_chunk_table, out) != vk::SAVE_OK) out.clear();
@@ -45,7 +92,7 @@ const std::vector<uint8_t>& saved_game() {
     return file;
 }
 
-void BM_load_saved_game_1_5mb_body(benchmark::State& state) {
+void BM_load_saved_game_in_progress(benchmark::State& state) {
     const std::vector<uint8_t>& file = saved_game();
     auto reader = std::make_unique<vk::SaveFileReader>();
     if (file.empty() || reader->load_saved_game_from(file.data(), file.size(), vk::g_save_chunk_table) != vk::SAVE_OK) {
@@ -56,10 +103,17 @@ void BM_load_saved_game_1_5mb_body(benchmark::State& state) {
         benchmark::DoNotOptimize(reader->load_saved_game_from(file.data(), file.size(), vk::g_save_chunk_table));
     }
     state.counters["body_bytes"] = static_cast<double>(reader->directory.body_length);
+    int32_t plants = 0, persons = 0, buildings = 0;
+    for (const vk::Plant& p : vk::g_vegetation.plants) plants += p.status != 0;
+    for (const vk::Chimp& c : vk::g_chimp_manager.slots) persons += c.status != vk::CHIMP_FREE;
+    for (const vk::Structure& b : vk::g_structure_table.slots) buildings += b.state != 0;
+    state.counters["plants"] = plants;
+    state.counters["persons"] = persons;
+    state.counters["buildings"] = buildings;
     state.counters["file_bytes"] = static_cast<double>(file.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
 }
-BENCHMARK(BM_load_saved_game_1_5mb_body)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_load_saved_game_in_progress)->Unit(benchmark::kMillisecond);
 
 void BM_write_saved_game(benchmark::State& state) {
     saved_game();

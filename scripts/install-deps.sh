@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev
   libenet-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  zlib1g-dev
+  zlib1g-dev libpng-dev
   xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -95,6 +95,7 @@ enum BuildingType : int16_t {
     BUILDING_TOWER_RUIN_2 = 87,
     BUILDING_TOWER_RUIN_3 = 88,
     BUILDING_TOWER_RUIN_4 = 89,
+    BUILDING_WING_WALL = 90,  // no building: the building code of a wooden gate's wing walls
     BUILDING_CESS_PIT = 91,
     BUILDING_BURNING_STAKE = 92,
     BUILDING_GIBBET = 93,

@@ -172,7 +172,10 @@ struct LordRecord {
     int16_t free_horses;                // 5746
     int32_t mothers;                    // 5748 per tick
     int32_t children;                   // 5752 per tick
-    uint8_t carried_5756[24];           // 5756
+    int32_t wheat_layout;               // 5756: field layout of the next wheat farm, 0 or 1
+    int32_t hops_layout;                // 5760: of the next hops farm, 0 or 1
+    int32_t cattle_layout;              // 5764: cow spots of the next cattle farm, 0..3
+    uint8_t carried_5768[12];           // 5768
     int32_t siege_countdown;            // 5780
     int32_t cows;                       // 5784
     int16_t pitch_ditch_counter;        // 5788
@@ -289,6 +292,9 @@ static_assert(offsetof(LordRecord, popularity_announced) == 5744);
 static_assert(offsetof(LordRecord, free_horses) == 5746);
 static_assert(offsetof(LordRecord, mothers) == 5748);
 static_assert(offsetof(LordRecord, children) == 5752);
+static_assert(offsetof(LordRecord, wheat_layout) == 5756);
+static_assert(offsetof(LordRecord, hops_layout) == 5760);
+static_assert(offsetof(LordRecord, cattle_layout) == 5764);
 static_assert(offsetof(LordRecord, siege_countdown) == 5780);
 static_assert(offsetof(LordRecord, cows) == 5784);
 static_assert(offsetof(LordRecord, pitch_ditch_counter) == 5788);

@@ -2,6 +2,7 @@
 
 #include "buildings/entrances.h"
 #include "buildings/footprints.h"
+#include "buildings/removal.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/popularity.h"
@@ -567,6 +568,16 @@ int32_t StructureTable::feature_unlocked_for_mission(int32_t feature) const {
 
 Structure* structure_at(int32_t slot) { return g_structure_table.at(slot); }
 
+int32_t structure_fine_z(int32_t slot) {
+    const Structure* s = g_structure_table.used(slot);
+    return s != nullptr ? s->base_height : 0;
+}
+
+int32_t structure_zone_barrier(int32_t slot) {
+    const Structure* s = g_structure_table.used(slot);
+    return s != nullptr ? s->lighting_264 : 0;
+}
+
 void clear_structure_slots() { g_structure_table.clear_structure_slots(); }
 
 int32_t structure_top_height(int32_t slot) { return g_structure_table.structure_top_height(slot); }
@@ -610,11 +621,15 @@ void register_building_footprint(int32_t slot) {
     const Structure* s = structure_at(slot);
     if (s == nullptr) return;
     const int32_t size = s->footprint_size;
+    if (size < 1 || size > 13) return;
+    WorldMap& m = g_world_map;
     for (int32_t dy = 0; dy < size; ++dy) {
         for (int32_t dx = 0; dx < size; ++dx) {
             const int32_t y = s->tile_y + dy;
             const int32_t t = tile_at(s->tile_x + dx, y);
-            if (t >= 0) g_tile_searcher.refresh_tile(y, t);
+            if (t < 0) continue;
+            g_tile_searcher.refresh_tile(y, t);
+            unmark_moat_tile(m, t);
         }
     }
     open_doors(slot);

@@ -334,7 +334,8 @@ public:
     // `relink_structures_with_searcher`.
     int32_t relink_flag = 1;
     int32_t relink_count = 0;
-    int32_t ring_dx = 0, ring_dy = 0;     // scratch of the footprint-ring walk
+    int32_t ring_dx = 0, ring_dy = 0;     // the scratch cell of the ring walks and spot lists
+    int32_t ring_direction = 0;           // with a campground spot: the direction to its centre
     int32_t placement_extra = 0;          // the last build command's extra parameter
     int32_t buildings_changed = 0;        // buildings changed in this tick
     int32_t quiet_removal = 0;            // removals show no destruction
@@ -453,6 +454,12 @@ extern int32_t serial_counter;
 // The building slot as a record of the global table, or nullptr for 0 and
 // slots outside the table.
 Structure* structure_at(int32_t slot);
+
+// The height of a building's position (its base height), 0 for a free slot.
+int32_t structure_fine_z(int32_t slot);
+// Non-zero when the building keeps the castle zone out (the per-type flag at
+// offset 264: 0 for the open grounds), 0 for a free slot.
+int32_t structure_zone_barrier(int32_t slot);
 
 // The global table's operations that the world and the start-up call.
 void clear_structure_slots();

@@ -42,6 +42,9 @@ void remove_group_member(int32_t chimp, int32_t group);
 int32_t group_serial_matches(int32_t group, int32_t serial);
 // The recruit joins the lord's standing group of its kind.
 void join_standing_group(int32_t lord, int32_t type, int32_t chimp);
+// Plays voice line 39 of the tunneller type (a tunnel entrance of the
+// local lord was placed). Built with the unit voices; speaks nothing yet.
+void speak_tunneller_line39();
 // Takes the person out of the local selection.
 void deselect_chimp(int32_t chimp);
 // Removes the person from the lord's synchronised selection.

@@ -2,6 +2,7 @@
 // write areas rather than find one tile.
 #include "world/area_marks.h"
 
+#include "buildings/entrances.h"
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"

@@ -211,6 +211,11 @@ void editor_place_rock(int32_t x, int32_t y, int32_t kind) {
         m.texture_kind[t] = 0;
         m.plant_id[t] = static_cast<int16_t>(ROCK_ID_BASE + slot);
     }
+    // The cells are blocked now: their step masks and their neighbours'.
+    for (int32_t i = 0; i < size * size; ++i) {
+        const FootprintCellPos c = footprint_cell_at(i, size, m.rotation);
+        g_tile_searcher.refresh_tile(y + c.dy, tile_at(x + c.dx, y + c.dy));
+    }
     g_tile_searcher.mark_tiles_dirty_around(9, x, y);
     g_tile_searcher.regions_stale = 1;
     m.blend_request = 1;

@@ -32,14 +32,4 @@ extern int32_t siege_zone_histogram[80];
 int32_t siege_force_entry(int32_t force);
 void siege_force_reset_entry(int32_t force);
 
-// --- Buildings ---
-// Leaves the offsets of cell `index` of the ring around a square footprint
-// of the side in the structure table's ring_dx, ring_dy.
-void footprint_ring_cell(int32_t side, int32_t ring, int32_t index, int32_t shift);
-// Structure.zone_barrier and Structure.fine_z of a building slot.
-int32_t structure_zone_barrier(int32_t slot);
-int32_t structure_fine_z(int32_t slot);
-
-
-
 }  // namespace vk

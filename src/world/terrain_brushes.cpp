@@ -196,7 +196,9 @@ void WorldMap::brush_clear(int32_t tile, int32_t y, int32_t size) {
         int32_t t = tile, ty = y;
         area_cell(AREA_FLOOD_ORDER, i, t, ty, tile, y);
         if (has_border(*this, t)) break;
-        if ((tile_flags[t] & SKIP) != 0 || building_id[t] != 0) continue;
+        // A rock keeps its cells, as under every land brush: clearing its
+        // blocking flag would leave the rock standing on walkable ground.
+        if ((tile_flags[t] & SKIP) != 0 || building_id[t] != 0 || has_plant_or_rock(*this, t)) continue;
         if ((tile_flags[t] & TILE_WATER) != 0) height[t] = base_height[t];
         appearance_bits[t] = static_cast<uint16_t>(appearance_bits[t] & ~APPEARANCE_RISE);
         if (height[t] < BRUSH_LAND_FLOOR) set_height_and_base(*this, t, BRUSH_LAND_FLOOR);

@@ -1,6 +1,8 @@
 #include "world/terrain_damage.h"
 
+#include "buildings/entrances.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
@@ -9,7 +11,6 @@
 #include "people/missiles.h"
 #include "platform/sound/sound_system.h"
 #include "ui/screens.h"
-#include "world/terrain_edits_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

@@ -9,6 +9,8 @@
 // tick's lock-step order.
 #pragma once
 
+#include "buildings/structure_types.h"
+
 #include <cstdint>
 
 namespace vk {

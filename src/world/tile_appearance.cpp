@@ -1,5 +1,8 @@
 #include "world/tile_appearance.h"
 
+#include "buildings/footprints.h"
+#include "buildings/building_types.h"
+#include "buildings/structure_types.h"
 #include "net/net_session.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
@@ -440,18 +443,24 @@ private:
             } else {
                 m.side_sprite[t] = chevron(m.height[t], t);
             }
-            const bool hidden_pit = type == 67 && s != nullptr && s->owner != g_net_session.local_slot &&
+            // Another lord's killing pit stays hidden until it has sprung
+            // (its state 1 sprung, 2 spent).
+            const bool hidden_pit = type == BUILDING_KILLING_PIT && s != nullptr && s->work_state < 1 &&
+                                    s->owner != g_net_session.local_slot &&
                                     g_screen_state.game_mode != GAME_MODE_MAP_EDITOR;
-            if (hidden_pit || type == 69) {
+            if (hidden_pit || type == BUILDING_SIEGE_PLATFORM) {
                 plain_ground(t, x, y);
                 return closing_side(t, x, y);
             }
-            // The building's own footprint sprites are written by the
-            // buildings from the origin tile; other cells end here.
-            if (s != nullptr && s->tile == t) closing_side(t, x, y);
+            // The origin tile writes the ground of the whole footprint; the
+            // other cells end here.
+            if (s != nullptr && s->tile == t) {
+                draw_building_footprint(m.building_id[t]);
+                closing_side(t, x, y);
+            }
             return;
         }
-        if ((f & TILE_FOOTPRINT_SOLID) != 0) return;
+        if ((f & TILE_FOOTPRINT_SOLID) != 0) return closing_side(t, x, y);
         if ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0) {
             m.side_sprite[t] = cliff_side(t, x, y);
             set_bits(t, 0x0800);

@@ -291,9 +291,51 @@ int32_t tile_top_height(const WorldMap& m, int32_t t) {
     const int32_t h = m.height[t];
     const Structure* s = building_on(m, t);
     if (s == nullptr) return h;
-    if (s->type == 45 || s->type == 46) return h + 40;
+    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) return h + 40;
     return h + structure_top_height(m.building_id[t]);
 }
+
+namespace {
+
+bool is_tower_type(int32_t type) {
+    return type == BUILDING_TOWER || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
+}
+
+// What a rock adds to the ground of its cells: 70 on the largest rocks
+// (types 13 to 16, four tiles a side), 50 on the next (9 to 12), else 0.
+// Only a blocking cell that is no wall and holds a live rock counts.
+int32_t rock_lift(const WorldMap& m, int32_t t) {
+    const uint32_t f = m.tile_flags[t];
+    if ((f & TILE_ROUGH_BLOCKING) == 0 || (f & TILE_WALL) != 0 || m.plant_id[t] < ROCK_ID_BASE) return 0;
+    const Rock* r = g_vegetation.rock(m.plant_id[t] - ROCK_ID_BASE);
+    if (r == nullptr) return 0;
+    return r->type >= 13 ? 70 : (r->type >= 9 ? 50 : 0);
+}
+
+// The neighbour of a tile in direction d (0 to 7), -1 off the map.
+int32_t neighbour(int32_t t, int32_t d) {
+    const int32_t y = TILE_ROW[static_cast<size_t>(t)];
+    const int32_t x = t - ROW_TABLE[static_cast<size_t>(y)].base;
+    return tile_at(x + DIRECTION_STEPS[d & 7].dx, y + DIRECTION_STEPS[d & 7].dy);
+}
+
+// The building b on a tile whose neighbour in direction d holds another
+// building or none (or lies off the map): the tile is on b's rim that way.
+bool other_building(const WorldMap& m, int32_t t, int32_t d) {
+    const int32_t n = neighbour(t, d);
+    return n < 0 || m.building_id[n] != m.building_id[t];
+}
+
+bool on_rim(const WorldMap& m, int32_t t) {
+    for (int32_t d = 0; d < 8; ++d)
+        if (other_building(m, t, d)) return true;
+    return false;
+}
+
+// The two directions along a gate's passage: E-W for variant 80, else N-S.
+int32_t passage_direction(const Structure& s) { return s.variant == 80 ? 2 : 0; }
+
+}  // namespace
 
 int32_t standing_height(const WorldMap& m, int32_t t) {
     const uint32_t f = m.tile_flags[t];
@@ -301,13 +343,81 @@ int32_t standing_height(const WorldMap& m, int32_t t) {
     const Structure* s = building_on(m, t);
     const int32_t top = s != nullptr ? structure_top_height(m.building_id[t]) : 0;
     if ((f & TILE_FOOTPRINT_SOLID) != 0) return h + top;
-    if ((f & TILE_FOOTPRINT_OPEN) != 0 && s != nullptr) {
-        if (s->type >= 40 && s->type <= 44) return h + top;
-        if (s->type == 61 || (s->type >= 74 && s->type <= 78)) return h + top + 10;
-        // The per-type body heights arrive with the buildings.
-        return h;
+    if ((f & TILE_FOOTPRINT_OPEN) != 0) {
+        const int32_t type = s != nullptr ? s->type : 0;
+        if (is_keep_type(type)) return h + top;
+        if (is_tower_type(type)) return h + top + 10;
+        return h + building_type_info(type).height;
     }
-    return h;
+    return h + rock_lift(m, t);
+}
+
+int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player) {
+    const uint32_t f = m.tile_flags[t];
+    const int32_t h = m.height[t];
+    const Structure* s = building_on(m, t);
+    const int32_t type = s != nullptr ? s->type : 0;
+    const int32_t top = s != nullptr ? structure_top_height(m.building_id[t]) : 0;
+    int32_t T = h;
+    bool standable = false;
+    bool tile_owned = false;  // the wall and rock cases: the tile's owner decides
+    if ((f & TILE_FOOTPRINT_SOLID) != 0) {
+        T = h + top;
+        standable = s != nullptr && type != BUILDING_TOWER_1 && on_rim(m, t);
+    } else if ((f & TILE_FOOTPRINT_OPEN) != 0) {
+        if (is_keep_type(type)) {
+            T = h + top + 10;
+            standable = type != BUILDING_KEEP_1 && on_rim(m, t);
+        } else if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER) {
+            T = h + 50;
+            standable = true;
+        } else if (is_tower_type(type)) {
+            T = h + top + 20;
+            standable = true;
+        } else {
+            T = h + building_type_info(type).height;
+        }
+    } else if ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0) {
+        T = h + rock_lift(m, t);
+    } else if ((f & TILE_WALL_LIGHT) != 0) {
+        standable = tile_owned = true;
+    } else if ((f & TILE_WALL_CORNER) != 0) {
+        T = h + 20;
+        standable = tile_owned = true;
+    } else if ((f & TILE_WALL_PIECE) != 0) {
+        T = h + 10;
+        standable = tile_owned = true;
+    } else if (s != nullptr) {
+        T = h + 50;
+        if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER) {
+            const int32_t d = passage_direction(*s);
+            standable = other_building(m, t, d) && other_building(m, t, d + 4);
+        }
+    }
+    if (standable && player != 0) {
+        const int32_t owner = tile_owned ? (m.owner[t] & 7) + 1 : (s != nullptr ? s->owner : 0);
+        standable = owner == player;
+    }
+    return standable ? T : -1 - T;
+}
+
+int32_t standing_platform_height(const WorldMap& m, int32_t t, int32_t player) {
+    if (m.region_id[t] == 0 || (m.appearance_bits[t] & APPEARANCE_MAP_OBJECTS) != 0) return 0;
+    if ((m.tile_flags[t] & TILE_WALL) != 0)
+        return player == 0 || (m.owner[t] & 7) + 1 == player ? m.height[t] : 0;
+    const Structure* s = building_on(m, t);
+    if (s == nullptr || (player != 0 && s->owner != player)) return 0;
+    if (is_upper_keep_type(s->type) || (s->type >= BUILDING_TOWER_2 && s->type <= BUILDING_TOWER_5)) {
+        for (int32_t d = 0; d < 8; ++d)
+            if (other_building(m, t, d)) return 0;
+        return tile_top_height(m, t);
+    }
+    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) {
+        const int32_t d = passage_direction(*s);
+        if (other_building(m, t, d) || other_building(m, t, d + 4)) return 0;
+        return tile_top_height(m, t);
+    }
+    return 0;
 }
 
 }  // namespace vk

@@ -671,7 +671,7 @@ int32_t TileSearcher::breaks_castle_distance_rule(int32_t player, int32_t x, int
     ++spreads;  // the own castle test
     if (castle != 0) return 0;
     ++spreads;  // the own keep test
-    g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
+    g_world_map.placement_reason = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return keep != 0 ? 0 : 1;
 }
 
@@ -680,7 +680,7 @@ int32_t TileSearcher::no_own_castle_within(int32_t player, int32_t x, int32_t y,
     if (!tile_exists(x, y)) return 0;
     const int32_t found = any_within(DIRS_ALL, x, y, radius, [&](int32_t t) { return own_castle_part(m, t, player); });
     if (found != 0) return 0;
-    g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
+    g_world_map.placement_reason = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return 1;
 }
 
@@ -689,7 +689,7 @@ int32_t TileSearcher::no_own_keep_within(int32_t player, int32_t x, int32_t y, i
     if (!tile_exists(x, y)) return 0;
     const int32_t found = any_within(DIRS_ALL, x, y, radius, [&](int32_t t) { return own_keep(m, t, player); });
     if (found != 0) return 0;
-    g_world_map.placement_result = PLACEMENT_TOO_FAR_FROM_CASTLE;
+    g_world_map.placement_reason = PLACEMENT_TOO_FAR_FROM_CASTLE;
     return 1;
 }
 

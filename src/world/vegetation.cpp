@@ -430,6 +430,16 @@ int32_t Vegetation::rock_add(int32_t x, int32_t y, int32_t type, int32_t size, i
 void Vegetation::rock_remove(int32_t slot) {
     if (slot < 1 || slot >= ROCK_SLOTS) return;
     remove_rock_footprint(slot);
+    // Every cell the rock blocked is walkable again: its step masks and its
+    // neighbours' are recomputed, and the regions follow.
+    const Rock& r = rocks[slot];
+    const int32_t n = std::clamp<int32_t>(r.size, 0, 4);
+    for (int32_t dy = 0; dy < n; ++dy)
+        for (int32_t dx = 0; dx < n; ++dx) {
+            const int32_t t = tile_at(r.tile_x + dx, r.tile_y + dy);
+            if (t >= 0) g_tile_searcher.refresh_tile(r.tile_y + dy, t);
+        }
+    g_tile_searcher.regions_stale = 1;
     std::memset(static_cast<void*>(&rocks[slot]), 0, sizeof(Rock));
 }
 
@@ -501,6 +511,14 @@ void Vegetation::plant_grow_step(int32_t slot, int32_t phase) {
 
     ++p.growth;
     if (p.growth < stage_value(PLANT_GROWTH, p.type, p.stage + 1)) return;
+    if (p.type == PLANT_TYPE_ORCHARD) {
+        // An orchard tree is its farm's crop: the step that ends its stage
+        // carries it round the orchard cycle as its setter does (5 wraps to
+        // 0); it neither seeds nor dies of age.
+        p.growth = 0;
+        p.stage = p.stage == 5 ? 0 : p.stage + 1;
+        return;
+    }
     ++p.stage;
     plant_set_stage_values(slot, p.stage);
     if (p.stage > 5) {

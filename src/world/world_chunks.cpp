@@ -96,6 +96,15 @@ bool validate_rotation_chunk(const uint8_t* data, uint32_t size, const StagedChu
     return data != nullptr && size == 4 && rotation_ok(i32_at(data));
 }
 
+// A scroll position of the view: clamped after the load, but it is read
+// before that (the rotation re-centres from it), so one that could overflow
+// the picking arithmetic is refused. Every map's positions lie far inside.
+bool validate_scroll_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    if (data == nullptr || size != 4) return false;
+    const int32_t v = i32_at(data);
+    return v >= -SCROLL_LIMIT && v <= SCROLL_LIMIT;
+}
+
 bool validate_playable_size_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {
     return data != nullptr && size == 4 && playable_size_ok(i32_at(data));
 }
@@ -155,6 +164,8 @@ void set_world_chunk_checks(SaveChunkTable& t) {
     t.set_validator(1026, validate_missile_list_chunk);
     t.set_validator(1021, validate_region_id_chunk);
     t.set_validator(1044, validate_rotation_chunk);
+    t.set_validator(1018, validate_scroll_chunk);
+    t.set_validator(1019, validate_scroll_chunk);
     t.set_validator(1050, validate_playable_size_chunk);
     t.set_validator(1041, validate_moat_tiles_chunk);
     t.set_validator(1083, validate_pitch_ditches_chunk);

@@ -12,7 +12,8 @@
 //   1029 ai_marks, 1041 moat_tiles.entries, 1042 moat_tiles.used_count,
 //   1044 rotation, 1050 playable_size, 1052-1054 the ambient emitters' tick
 //   counter and quiet times, 1082 pitch_ditches.count_word,
-//   1083 pitch_ditches.entries (all of WorldMap), 1031 TileSearcher.links.
+//   1083 pitch_ditches.entries (all of WorldMap), 1031 TileSearcher.links,
+//   1018 and 1019 the world view's scroll x and y.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,9 @@ bool validate_missile_list_chunk(const uint8_t* data, uint32_t size, const Stage
 bool validate_region_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1021
 bool validate_rotation_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1044
 bool validate_playable_size_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged); // 1050
+// A scroll position of the view beyond this many pixels either way is refused.
+constexpr int32_t SCROLL_LIMIT = 100000;
+bool validate_scroll_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);         // 1018, 1019
 bool validate_moat_tiles_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1041
 bool validate_pitch_ditches_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged); // 1083
 bool validate_region_links_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1031

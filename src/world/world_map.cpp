@@ -15,6 +15,7 @@
 #include "platform/host_interface.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/control_panel.h"
+#include "ui/screens.h"
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"
 #include "world/minimap.h"
@@ -151,6 +152,18 @@ WorldMap::WorldMap() {
     moat_tiles.high_water = MOAT_TILE_SLOTS;
     pitch_ditches.high_water = PITCH_DITCH_SLOTS;
 
+    placement_result = 0;
+    placement_reason = 0;
+    height_reason = 0;
+    placement_variant = 15;
+    skip_next_check = 0;
+    last_placed = 0;
+    demolish_target = 0;
+    enemies_near = 0;
+    removed_something = 0;
+    clear_keep_site_pending = 0;
+    footprint_count = footprint_x = footprint_y = footprint_piece = 0;
+
     run_tick_while_paused = 0;
     playable_size = 400;
     loaded_flag_chunk_bytes = static_cast<int32_t>(sizeof(tile_flags));
@@ -263,6 +276,8 @@ void WorldMap::reset_world_for_new_map() {
 
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
+    // The screen switch's flag of a world in view goes with the old world.
+    g_screen_state.game_running = 0;
     reset_panel_state();
 }
 
@@ -273,7 +288,11 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     // The 16-bit flags of an old file become 32-bit before the first step
     // below reads them.
     if (loaded_version != current && loaded_version < 102) widen_old_tile_flags();
+    // The view keeps the loaded scroll position: the rotation re-centres it.
+    const int32_t scroll_x = g_world_view.scroll_x, scroll_y = g_world_view.scroll_y;
     set_rotation(rotation);
+    g_world_view.scroll_x = scroll_x;
+    g_world_view.scroll_y = scroll_y;
 
     s.stamp = 1;
     zero(search_stamp);
@@ -286,6 +305,7 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     g_missile_table.high_water = MISSILE_SLOTS;
     moat_tiles.high_water = MOAT_TILE_SLOTS;
     pitch_ditches.high_water = PITCH_DITCH_SLOTS;
+    g_vegetation.high_water = PLANT_SLOTS;
 
     // Older files may hold 0 for the full map. The rings are drawn for the
     // size the upgrade below settles on, never for a size of 0.

@@ -138,7 +138,37 @@ public:
     int32_t brush_size;
     int32_t pointer_mode;
     int32_t brush_water_mode;
-    int32_t placement_result;  // the last placement check's reason, 0 allowed
+    // The last placement check (buildings/placement.*): result 0 ok,
+    // 1 blocked, 2 outside the playable area.
+    int32_t placement_result;
+    // The refusal's reason (an item of text group 77). The checks write it
+    // only on the refusals that have a reason and never clear it: callers
+    // clear it before they ask.
+    int32_t placement_reason;
+    // 1 cattle, 2 apple, 3 hops, 4 wheat farm on ground too high.
+    int32_t height_reason;
+    // 15 after every check; the orientation or wall side a test chose.
+    int32_t placement_variant;
+    // Set (with the result 0) before a forced placement; every placement
+    // clears it.
+    int32_t skip_next_check;
+    // The main building the last stamp created.
+    int32_t last_placed;
+    // The building the demolish and removal tests chose; a negative value
+    // is a pitch-ditch entry.
+    int32_t demolish_target;
+    // The demolish test found enemies near the pointer.
+    int32_t enemies_near;
+    // A keep site was cleared of what stood on it.
+    int32_t removed_something;
+    // Set by the multiplayer start: the next keep stamp first clears its site.
+    int32_t clear_keep_site_pending;
+    // The footprint cell `footprint_cell` left: cell count, cell offsets
+    // and its piece under the current rotation.
+    int32_t footprint_count;
+    int32_t footprint_x;
+    int32_t footprint_y;
+    int32_t footprint_piece;
     int32_t playable_size;
     int32_t pass_cursor[4];
 

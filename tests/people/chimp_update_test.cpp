@@ -127,6 +127,8 @@ protected:
         keep_ = g_structure_table.create_structure(1, 120, 120, 8, 41, 1, 0, 0);
         ASSERT_GT(keep_, 0);
         g_structure_table.slots[keep_].state = STRUCTURE_LIVE;
+        // A keep without an entrance.
+        g_structure_table.slots[keep_].entrance_x = g_structure_table.slots[keep_].entrance_y = 0;
         ground_ = test::tile(120, 120);
         g_world_map.building_id[ground_] = static_cast<int16_t>(keep_);
         g_world_map.region_id[ground_] = 0;

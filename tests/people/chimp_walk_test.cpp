@@ -529,6 +529,7 @@ TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
 
     Structure& b = g_structure_table.slots[4];
     b.state = STRUCTURE_LIVE, b.type = 20, b.serial = 77, b.entrance_x = 190, b.entrance_y = 191;
+    b.tile_x = 189, b.tile_y = 190, b.footprint_size = 1;  // the entrance lies on its ring
     m.building_id[tile(199, 201)] = 4;
     c.building = 4;
     c.building_serial = 77;

@@ -5,6 +5,7 @@
 #include "people/chimps.h"
 #include "platform/sprites/sprite_store.h"
 #include "world/editor_plants.h"
+#include "world/tile_searcher.h"
 #include "world/vegetation.h"
 #include "world/world_fixture.h"
 #include "world/world_view.h"
@@ -80,6 +81,32 @@ TEST_F(EditorPlantsTest, RockLevelsASlopeAndBlocksItsCells) {
     EXPECT_EQ(m.texture_kind[tile(202, 202)], 0);
     EXPECT_EQ(m.blend_request, 1);
     EXPECT_EQ(m.plant_id[tile(204, 200)], 0);
+}
+
+// Placing and erasing a rock change walkability: the step masks of its cells
+// and of their neighbours follow at once, and the regions are relabelled.
+TEST_F(EditorPlantsTest, RockCellsBlockStepsAtOnceAndFreeThemWhenErased) {
+    TileSearcher& s = g_tile_searcher;
+    constexpr uint8_t EAST = 1 << 2, SOUTH = 1 << 4, SOUTH_EAST = 1 << 3;
+    const int32_t west = tile(199, 203), north = tile(203, 199), corner = tile(203, 203);
+    s.regions_stale = 0;
+    ASSERT_NE(m.step_mask[west] & EAST, 0);
+    editor_place_rock(200, 200, 12);  // 4x4: cells (200..203, 200..203)
+    EXPECT_EQ(m.step_mask[west] & EAST, 0) << "into the rock's last row";
+    EXPECT_EQ(m.step_mask[north] & SOUTH, 0) << "into the rock's last column";
+    EXPECT_EQ(m.step_mask[tile(199, 199)] & SOUTH_EAST, 0);
+    EXPECT_EQ(m.step_mask[corner], 0) << "a rock cell is left by no step";
+    EXPECT_EQ(s.regions_stale, 1);
+
+    s.refresh_all_tiles();  // as after a load: however placed, the rock blocks
+    ASSERT_EQ(m.step_mask[west] & EAST, 0);
+    s.regions_stale = 0;
+    editor_erase(201, 201, 1);  // the rock's second cell: the whole rock goes
+    EXPECT_EQ(v.rocks[1].status, 0);
+    EXPECT_NE(m.step_mask[west] & EAST, 0);
+    EXPECT_NE(m.step_mask[north] & SOUTH, 0);
+    EXPECT_EQ(m.step_mask[corner], 0xFF);
+    EXPECT_EQ(s.regions_stale, 1);
 }
 
 TEST_F(EditorPlantsTest, RockIsRefusedOverPlantsFootprintsBordersAndTheMapEdge) {

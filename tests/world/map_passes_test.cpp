@@ -1,6 +1,10 @@
 // The map passes on small fixtures: side faces and hidden tiles, slope
 // shade, the appearance pass's sprites and bits for land, walls and water,
 // blend codes and texture frames, and the changed-row protocol.
+#include "buildings/structure_types.h"
+#include "buildings/structures.h"
+#include "net/net_session.h"
+#include "ui/screens.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 
@@ -246,6 +250,59 @@ TEST_F(MapPassesTest, CliffFrameAboveThirtyOneBecomesOne) {
         EXPECT_EQ(analyse_cliff(m(), t, 150, 150, frame), 0);
         EXPECT_EQ(frame, (v & 31) + 1 > 31 ? 1 : (v & 31) + 1) << v;
     }
+}
+
+// A solid footprint cell with no building still gets the closing side step:
+// a chevron side of its base height where no cliff falls from it.
+TEST_F(MapPassesTest, SolidCellWithoutABuildingGetsItsClosingSide) {
+    const int32_t t = tile(150, 160);
+    set_height(150, 160, 24);
+    m().tile_flags[t] |= TILE_FOOTPRINT_SOLID;
+    m().side_sprite[t] = 0;
+    passes();
+    int32_t frame = 0;
+    ASSERT_EQ(analyse_cliff(m(), t, 150, 160, frame), 0);
+    EXPECT_EQ(m().side_sprite[t],
+              terrain_frame(COLL_TILE_CHEVRONS, (24 / 8 - 1) * 32 + m().slope_shade[t] * 4 + (r(t) & 3)));
+    EXPECT_FALSE(m().appearance_bits[t] & 0x0800);
+}
+
+// Another lord's killing pit looks like plain ground until it has sprung;
+// then (and always for the local lord's) it is drawn as a building, whose
+// footprint writes its own ground.
+TEST_F(MapPassesTest, EnemyKillingPitIsHiddenOnlyUntilItHasSprung) {
+    struct Case {
+        int32_t owner, state;
+        bool plain;
+    };
+    const Case cases[] = {
+        {2, -1, true},  {2, 0, true},   // another lord's, new or armed
+        {2, 1, false},  {2, 2, false},  // sprung, spent
+        {1, 0, false},                  // the local lord's
+    };
+    const int32_t held_slot = g_net_session.local_slot, held_mode = g_screen_state.game_mode;
+    g_net_session.local_slot = 1;
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    StructureTable& st = g_structure_table;
+    const int32_t t = tile(160, 160);
+    for (const Case& c : cases) {
+        st.clear_structure_slots();
+        const int32_t slot = st.create_structure(c.owner, 160, 160, 8, BUILDING_KILLING_PIT, 1, 0, 0);
+        ASSERT_NE(slot, 0);
+        st.slots[slot].work_state = static_cast<int16_t>(c.state);
+        m().building_id[t] = static_cast<int16_t>(slot);
+        constexpr int16_t MARK = 12345;  // what the footprint drawing left
+        m().ground_sprite[t] = MARK;
+        passes();
+        if (c.plain)
+            EXPECT_NE(m().ground_sprite[t], MARK) << c.owner << " " << c.state;
+        else
+            EXPECT_EQ(m().ground_sprite[t], MARK) << c.owner << " " << c.state;
+    }
+    m().building_id[t] = 0;
+    st.clear_structure_slots();
+    g_net_session.local_slot = held_slot;
+    g_screen_state.game_mode = held_mode;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
+#include "world/png_file.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 #include "world/world_view.h"

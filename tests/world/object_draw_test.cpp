@@ -3,6 +3,7 @@
 // mismatch leaves the drawn image in VK_TEST_TMP), the pixel pick of a
 // person in front of a building, and the per-person drawing rules.
 #include "world/object_fixture.h"
+#include "world/png_file.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 

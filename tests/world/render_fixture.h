@@ -16,7 +16,6 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -309,79 +308,6 @@ inline std::vector<uint8_t> screen_rgb(const uint16_t* view, int32_t width, int3
             rgb[i++] = static_cast<uint8_t>((p & 31) << 3);
         }
     return rgb;
-}
-
-// ---------------------------------------------------------------------------
-// PNG, 8-bit RGB, filter 0 on every row.
-
-inline void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-inline void png_chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
-    put32(out, static_cast<uint32_t>(size));
-    const size_t at = out.size();
-    out.insert(out.end(), type, type + 4);
-    if (size > 0) out.insert(out.end(), data, data + size);
-    put32(out, static_cast<uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(size + 4))));
-}
-
-inline bool encode_png(const std::vector<uint8_t>& rgb, int32_t w, int32_t h, std::vector<uint8_t>& out) {
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(h) * (3 * w + 1));
-    for (int32_t y = 0; y < h; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * 3 * w, rgb.begin() + static_cast<ptrdiff_t>(y + 1) * 3 * w);
-    }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
-    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    out.assign(SIGNATURE, SIGNATURE + 8);
-    std::vector<uint8_t> ihdr;
-    put32(ihdr, static_cast<uint32_t>(w));
-    put32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    png_chunk(out, "IHDR", ihdr.data(), ihdr.size());
-    png_chunk(out, "IDAT", packed.data(), packed_size);
-    png_chunk(out, "IEND", nullptr, 0);
-    return true;
-}
-
-// Reads what encode_png writes; false for anything else.
-inline bool decode_png(const std::vector<uint8_t>& in, std::vector<uint8_t>& rgb, int32_t& w, int32_t& h) {
-    if (in.size() < 8 + 25) return false;
-    auto get32 = [&](size_t at) {
-        return (uint32_t{in[at]} << 24) | (uint32_t{in[at + 1]} << 16) | (uint32_t{in[at + 2]} << 8) | in[at + 3];
-    };
-    std::vector<uint8_t> packed;
-    w = h = 0;
-    for (size_t at = 8; at + 12 <= in.size();) {
-        const uint32_t size = get32(at);
-        if (size > in.size() - at - 12) return false;
-        const char* type = reinterpret_cast<const char*>(&in[at + 4]);
-        const uint8_t* body = &in[at + 8];
-        if (std::memcmp(type, "IHDR", 4) == 0 && size >= 13) {
-            w = static_cast<int32_t>(get32(at + 8));
-            h = static_cast<int32_t>(get32(at + 12));
-            if (body[8] != 8 || body[9] != 2 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            packed.insert(packed.end(), body, body + size);
-        }
-        at += 12 + size;
-    }
-    if (w == 0) return false;
-    std::vector<uint8_t> raw(static_cast<size_t>(h) * (3 * w + 1));
-    uLongf raw_size = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-        raw_size != raw.size())
-        return false;
-    rgb.clear();
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = &raw[static_cast<size_t>(y) * (3 * w + 1)];
-        if (row[0] != 0) return false;
-        rgb.insert(rgb.end(), row + 1, row + 1 + 3 * w);
-    }
-    return true;
 }
 
 inline bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {

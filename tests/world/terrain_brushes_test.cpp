@@ -1,7 +1,9 @@
 // The terrain brushes: heights (raise or lower, smooth, set height, ground
 // kind), clearing, the land classes and the moat brush.
 #include "buildings/buildings_fixture.h"
+#include "world/editor_plants.h"
 #include "world/terrain_brushes.h"
+#include "world/vegetation.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,19 @@ TEST_F(TerrainBrushTest, ClearTakesTilesBackToPlainGround) {
     EXPECT_EQ(m.tile_flags[moat] & TILE_MOAT_MARKED, 0u);
     EXPECT_EQ(find_moat_tile(m, moat), 0);
     EXPECT_NE(m.tile_flags[plant] & TILE_STONE, 0u);  // plants keep their tile
+}
+
+// A rock keeps its cells under the clear brush, as under every land brush.
+TEST_F(TerrainBrushTest, ClearLeavesRocksStanding) {
+    editor_place_rock(150, 150, 4);  // 2x2: (150..151, 150..151)
+    const int32_t rock = tile(151, 151), beside = tile(152, 151);
+    flag(152, 151, TILE_ROUGH_BLOCKING);  // painted rough land, no rock
+    m.brush_clear(rock, 151, 3);
+    EXPECT_NE(m.tile_flags[rock] & TILE_ROUGH_BLOCKING, 0u);
+    EXPECT_EQ(m.plant_id[rock], ROCK_ID_BASE + 1);
+    EXPECT_EQ(m.step_mask[rock], 0);
+    EXPECT_EQ(m.tile_flags[beside] & TILE_ROUGH_BLOCKING, 0u);
+    g_vegetation.rock_remove(1);
 }
 
 TEST_F(TerrainBrushTest, PaintLandClasses) {

@@ -202,7 +202,11 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     // A stone tower is deleted at once; a ruin takes its place.
     const int32_t tower = stamp(76, 150, 150, 5, 10);
     EXPECT_EQ(hit(150, 150, 10, 0, 2), 1);
-    EXPECT_EQ(at(tower).state, STRUCTURE_FREE);
+    // The ruin (build code 117, type 88) took the tower's freed slot.
+    EXPECT_EQ(at(tower).state, STRUCTURE_CREATED);
+    EXPECT_EQ(at(tower).type, 88);
+    EXPECT_EQ(at(tower).footprint_size, 5);
+    EXPECT_EQ(m.building_id[tile(154, 154)], tower);
     EXPECT_EQ(g_net_session.buildings_destroyed[2], 1);
 
     // Ruins are not counted.
@@ -302,7 +306,7 @@ TEST_F(TerrainDamageTest, AreaDamageHitsEveryWallAndBuildingCellOfTheBlock) {
     // A tower hit over an area is destroyed too.
     const int32_t tower = stamp(77, 170, 150, 6, 10);
     damage_area(tile(172, 152), 172, 152, 5, 4);
-    EXPECT_EQ(at(tower).state, STRUCTURE_FREE);
+    EXPECT_EQ(at(tower).type, 89);  // the ruin of code 118 in the freed slot
     EXPECT_EQ(g_net_session.buildings_destroyed[4], 1);
 }
 

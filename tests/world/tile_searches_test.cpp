@@ -316,9 +316,9 @@ TEST_F(AreaTests, StructureTestsTellTeamsAndTypes) {
 }
 
 TEST_F(AreaTests, CastleDistanceRules) {
-    g_world_map.placement_result = 0;
+    g_world_map.placement_reason = 0;
     EXPECT_EQ(s.no_own_castle_within(1, CX, CY, 10), 1);
-    EXPECT_EQ(g_world_map.placement_result, PLACEMENT_TOO_FAR_FROM_CASTLE);
+    EXPECT_EQ(g_world_map.placement_reason, PLACEMENT_TOO_FAR_FROM_CASTLE);
     put_wall(CX + 5, CY, 1);
     EXPECT_EQ(s.no_own_castle_within(1, CX, CY, 10), 0);
     EXPECT_EQ(s.no_own_keep_within(1, CX, CY, 10), 1);
@@ -365,7 +365,7 @@ TEST_F(AreaTests, CastleDistanceRuleAgreesWithItsThreeTests) {
             if (tile_exists(cx + 3, cy + d)) flag(cx + 3, cy + d, TILE_WATER);
         for (const auto& r : radii) {
             SCOPED_TRACE(testing::Message() << "round " << round << " radii " << r[0] << "," << r[1] << "," << r[2]);
-            m.placement_result = 0;
+            m.placement_reason = 0;
             const int32_t spreads = s.spreads;
             int32_t expected = s.breaks_castle_distance_rule(1, cx, cy, r[0], -1, -1);
             enemy_refusals += expected;
@@ -373,12 +373,12 @@ TEST_F(AreaTests, CastleDistanceRuleAgreesWithItsThreeTests) {
                 expected = s.no_own_castle_within(1, cx, cy, r[1]);
                 if (expected == 1) expected = s.no_own_keep_within(1, cx, cy, r[2]);
             }
-            const int32_t expected_reason = m.placement_result;
+            const int32_t expected_reason = m.placement_reason;
             const int32_t expected_spreads = s.spreads - spreads;
-            m.placement_result = 0;
+            m.placement_reason = 0;
             const int32_t before = s.spreads;
             EXPECT_EQ(s.breaks_castle_distance_rule(1, cx, cy, r[0], r[1], r[2]), expected);
-            EXPECT_EQ(m.placement_result, expected_reason);
+            EXPECT_EQ(m.placement_reason, expected_reason);
             EXPECT_EQ(s.spreads - before, expected_spreads);
             refusals += expected;
         }

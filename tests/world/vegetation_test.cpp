@@ -38,6 +38,8 @@ protected:
         v.lightning_count = 0;
         v.spread_limit = 20;
         v.burning_trees = 0;
+        v.seed_attempts = 0;
+        v.gust_fast = v.gust_slow = 0;  // a new map keeps them: earlier ticks' gusts
         m.full_heights_shown = 1;
         m.schematic_view = 0;
         g_lords_state.phase = 0;
@@ -337,6 +339,39 @@ TEST_F(VegetationTest, OrchardTreesCycleThroughTheirStages) {
     EXPECT_EQ(p.palette, 7);  // bare: c = 2 is not one of 0, 1, 3
     ticks(40, true);
     EXPECT_EQ(p.stage, 0);  // round again
+}
+
+// An orchard tree belongs to its farm: its growth steps only carry it
+// round the orchard cycle; it never seeds apple trees of its own and never
+// dies of age (fire and its farm remove it).
+TEST_F(VegetationTest, OrchardTreesNeitherSeedNorDie) {
+    const int32_t s = add(200, 200, PLANT_TYPE_ORCHARD, 3, 0);  // random 0: grows on phase 0
+    Plant& p = v.plants[s];
+    p.status = PLANT_LIVE;
+    p.growth = 999;  // the ripe stage lasts 1000
+    v.plant_grow_step(s, 0);
+    EXPECT_EQ(p.stage, 4);
+    EXPECT_EQ(p.growth, 0);
+    EXPECT_EQ(v.lightning_count, 0);
+    EXPECT_EQ(v.seed_attempts, 0);
+    // At the spread limit a wild tree would die here; the orchard tree goes
+    // round to stage 0.
+    v.lightning_count = v.spread_limit;
+    p.stage = 5;
+    p.growth = 39;
+    v.plant_grow_step(s, 0);
+    EXPECT_EQ(p.stage, 0);
+    EXPECT_EQ(p.status, PLANT_LIVE);
+    EXPECT_EQ(v.lightning_count, v.spread_limit);
+
+    // Many cycles with the tree growing on every growth tick: still the one
+    // apple tree, alive.
+    v.lightning_count = 0;
+    ticks(20000, true);
+    EXPECT_EQ(p.status, PLANT_LIVE);
+    int32_t apples = 0;
+    for (int32_t i = 1; i < PLANT_SLOTS; ++i) apples += v.plants[i].status != 0 && v.plants[i].type == PLANT_TYPE_ORCHARD;
+    EXPECT_EQ(apples, 1);
 }
 
 TEST_F(VegetationTest, TreesDieEventSparesOneInFive) {

@@ -2,15 +2,20 @@
 // tile layers written by older versions, and the rebuild after a load.
 // The tables are filled by hand, as the saved-data container would.
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_chunks.h"
+#include "world/vegetation.h"
 #include "world/world_fixture.h"
+#include "world/world_view.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <vector>
@@ -275,6 +280,47 @@ TEST_F(WorldLoadTest, RebuildAfterLoadMakesTheWorldConsistent) {
     EXPECT_FALSE(tile_exists(199, 60));
     EXPECT_TRUE(tile_exists(199, 199));
     EXPECT_EQ(m.height[tile(199, 60)], 0);
+}
+
+// The load keeps the view where the file had it, around the rotation's
+// re-centring, and every plant slot is scanned again until the recount.
+TEST_F(WorldLoadTest, RebuildKeepsTheScrollAndScansEveryPlantSlot) {
+    WorldView& v = g_world_view;
+    const WorldView held = v;
+    m.rotation = 2;  // a file of a turned view
+    v.scroll_x = 2000;
+    v.scroll_y = 1200;
+    g_vegetation.high_water = 5;  // from a game with few plants
+    g_lords_state.phase = 0;      // no recount in the load's tick
+    m.rebuild_world_after_load(CURRENT_FILE_VERSION);
+    EXPECT_EQ(v.scroll_x, 2000);
+    EXPECT_EQ(v.scroll_y, 1200);
+    EXPECT_EQ(g_vegetation.high_water, PLANT_SLOTS);
+    v.scroll_x = held.scroll_x;
+    v.scroll_y = held.scroll_y;
+    m.rotation = 0;
+    m.rebuild_world_after_load(CURRENT_FILE_VERSION);
+}
+
+TEST(WorldChunks, ScrollChunksAreTheViewsAndBounded) {
+    const SaveChunkTable& t = g_save_chunk_table;
+    ASSERT_GE(t.find(1018), 0);
+    ASSERT_GE(t.find(1019), 0);
+    EXPECT_EQ(t.entries[t.find(1018)].target, static_cast<void*>(&g_world_view.scroll_x));
+    EXPECT_EQ(t.entries[t.find(1019)].target, static_cast<void*>(&g_world_view.scroll_y));
+    const StagedChunks none;
+    auto ok = [&](int32_t v) {
+        uint8_t b[4];
+        std::memcpy(b, &v, 4);
+        return validate_scroll_chunk(b, 4, none);
+    };
+    EXPECT_TRUE(ok(0));
+    EXPECT_TRUE(ok(-SCROLL_LIMIT));
+    EXPECT_TRUE(ok(SCROLL_LIMIT));
+    EXPECT_FALSE(ok(SCROLL_LIMIT + 1));
+    EXPECT_FALSE(ok(INT32_MIN));
+    EXPECT_EQ(t.entries[t.find(1018)].validate, validate_scroll_chunk);
+    EXPECT_EQ(t.entries[t.find(1019)].validate, validate_scroll_chunk);
 }
 
 // The world through the saved-data container: only the world's chunks, in

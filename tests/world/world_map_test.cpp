@@ -3,6 +3,7 @@
 // terrain edits the new map uses.
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
+#include "ui/screens.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,13 @@ TEST(WorldMapTiles, NewMapIsFlatWithSmallBumps) {
     // bumps apart (a bump is never more than 16 above its neighbours).
     EXPECT_EQ(g_tile_searcher.region_count, 2);
     EXPECT_EQ(g_tile_searcher.region_sizes[1], 78804);
+}
+
+// The new map clears the screen state's flag of a world on the game views.
+TEST(WorldMapTiles, NewMapClearsTheGameViewFlag) {
+    g_screen_state.game_running = 1;
+    g_world_map.reset_world_for_new_map();
+    EXPECT_EQ(g_screen_state.game_running, 0);
 }
 
 // The expected ring bits of a tile for a playable size n.

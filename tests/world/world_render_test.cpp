@@ -3,6 +3,7 @@
 // VK_TEST_TMP; VK_UPDATE_GOLDEN=1 rewrites the goldens), the frame's
 // statistics, drawing only inside the view surface, and picking on drawn
 // ground.
+#include "world/png_file.h"
 #include "world/render_fixture.h"
 
 #include "buildings/lords.h"

@@ -2,7 +2,7 @@
 //
 //   vk-render-map OUT.png [--map FILE.map] [--data DIR] [--size 400|300|200|160|100]
 //                 [--rotation 0|2|4|6] [--zoom 0|1] [--mode 1..4] [--centre X Y]
-//                 [--full] [--schematic] [--objects]
+//                 [--full] [--schematic] [--objects] [--buildings]
 //
 // Without --map it draws the built-in fixture world (hill, cliff plateau,
 // lake, wall, textured patch); --map loads a map or saved game through the
@@ -15,8 +15,16 @@
 // trees of several stages, rocks, a building, people and missiles around
 // the centre tile (the rocks before the map passes, so that they stamp
 // their cells), to show the objects in depth order; with generated art the
-// plant, rock and object art is generated too.
+// plant, rock and object art is generated too. --buildings places
+// buildings of lord 1 around the centre tile through the game's placement
+// (a keep with its doors, campground and goods yard, a woodcutter's hut, a
+// well, a destroyed hut), draws their ground pieces, and shows the preview
+// of an accepted position (a ghost south of the centre) and of a refused
+// one (free and blocked markers east of it); the ground there must be free
+// and level (for the built-in world, --centre 240 230).
+#include "../../tests/buildings/placement_scene.h"
 #include "../../tests/world/object_fixture.h"
+#include "../../tests/world/png_file.h"
 #include "../../tests/world/render_fixture.h"
 
 #include "platform/savedata/save_chunk_table.h"
@@ -36,7 +44,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: vk-render-map OUT.png [--map FILE.map] [--data DIR] [--size N] [--rotation R]\n"
-                 "                     [--zoom Z] [--mode 1..4] [--centre X Y] [--full] [--schematic] [--objects]\n");
+                 "                     [--zoom Z] [--mode 1..4] [--centre X Y] [--full] [--schematic] [--objects]\n"
+                 "                     [--buildings]\n");
     return 2;
 }
 
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string out = argv[1];
     int32_t size = 400, rotation = -1, zoom = 0, mode = 1, cx = 200, cy = 196;
-    bool full = false, schematic = false, objects = false;
+    bool full = false, schematic = false, objects = false, buildings = false;
     std::string map_file, data_dir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
         else if (a == "--full") full = true;
         else if (a == "--schematic") schematic = true;
         else if (a == "--objects") objects = true;
+        else if (a == "--buildings") buildings = true;
         else return usage();
     }
     if (rotation != -1 && rotation != 0 && rotation != 2 && rotation != 4 && rotation != 6) return usage();
@@ -101,7 +111,9 @@ int main(int argc, char** argv) {
     if (size != 400 && size != 300 && size != 200 && size != 160 && size != 100) return usage();
 
     bool art = data_dir.empty() ? load_terrain_art() : load_data_folder_art(data_dir);
-    if (art && objects && data_dir.empty()) art = object_fixture::add_object_art() && object_fixture::add_plant_art();
+    if (art && (objects || buildings) && data_dir.empty())
+        art = object_fixture::add_object_art() && object_fixture::add_plant_art();
+    if (art && buildings && data_dir.empty()) art = placement_scene::add_building_art();
     if (!art) {
         std::fprintf(stderr, "vk-render-map: no terrain art (%s)\n",
                      data_dir.empty() ? "it does not fit the sprite store" : data_dir.c_str());
@@ -126,6 +138,10 @@ int main(int argc, char** argv) {
         object_fixture::put_trees_and_rocks(cx, cy);
         run_all_passes();
         object_fixture::put_building_people_and_missiles(cx, cy);
+    }
+    if (buildings) {
+        show_full_heights();
+        placement_scene::put_placed_buildings(cx, cy);
     }
     if (schematic) {
         g_world_map.schematic_view = 1;

@@ -23,7 +23,6 @@ uint16_t back_[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
 uint16_t view_[VIEW_PITCH * VIEW_HEIGHT];
 uint16_t primary_[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
 
-constexpr uint32_t PRESENT_SPACING_MS = 10;
 constexpr int32_t PANEL_ROWS = 128;
 
 // Copies the rectangle src of a surface (source_w x source_h, source_pitch

@@ -8,6 +8,10 @@
 
 namespace vk {
 
+// The least time between two presents of frames (and of the loading bar).
+constexpr uint32_t PRESENT_SPACING_MS = 10;
+
+
 // The view surface holds the rendered world of the game views. It is sized so
 // that no supported mode reads or writes outside it: at 1280 x 1024 the view
 // origin reaches about (181, 31) and the drawn area about 1461 x 1055 pixels.

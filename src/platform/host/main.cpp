@@ -2,6 +2,7 @@
 // SDL host.
 #include "platform/app/win_main.h"
 #include "platform/host/sdl_host.h"
+#include "platform/sprites/sprite_store.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,20 @@ std::string data_folder() {
     const size_t slash = exe.rfind('/');
     if (slash == std::string::npos) return {};
     return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+// The sprite store's image pool and picture area: tens of megabytes filled
+// at start-up. Zeroed memory as the store expects, on huge pages where the
+// system gives them, which spares thousands of page faults while loading.
+void* allocate_store_memory(size_t bytes) {
+    void* p = std::calloc(bytes, 1);
+    constexpr uintptr_t HUGE_PAGE = uintptr_t{2} << 20;
+    if (p != nullptr && bytes >= 2 * HUGE_PAGE) {
+        const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+        const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(HUGE_PAGE - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint only
+    }
+    return p;
 }
 
 }  // namespace
@@ -56,6 +72,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "valdremark: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+
+    // The store was made before the program started; nothing is in it yet.
+    vk::set_sprite_store_allocator(allocate_store_memory);
+    vk::g_sprite_store.init_sprite_store(vk::SPRITE_POOL_BYTES, vk::PICTURE_AREA_BYTES);
 
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

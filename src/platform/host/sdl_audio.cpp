@@ -13,6 +13,49 @@ constexpr int AUDIO_DEVICE_FRAMES = 1024;             // about 46 ms per callbac
 // A sound whose conversion needs more memory than this is refused.
 constexpr int64_t CONVERT_BYTES_MAX = 512LL * 1024 * 1024;
 
+uint32_t le16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
+
+// Plain 16-bit PCM at the mixer's rate, mono or stereo, whose chunks all lie
+// inside the file: most of the game's sounds. Such a file needs no
+// conversion but the doubling of a mono sample, done here at once; true
+// when the file was of that kind and `out` holds its frames. Any other file
+// (another format, rate or depth, a chunk that runs past the end) is left
+// to SDL's reader and converter.
+bool decode_plain_pcm(const uint8_t* p, size_t size, std::vector<int16_t>& out) {
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
+    uint32_t channels = 0;
+    size_t at = 12;
+    while (size - at >= 8) {
+        const size_t length = le32(p + at + 4);
+        const size_t body = at + 8;
+        if (length > size - body) return false;
+        if (std::memcmp(p + at, "fmt ", 4) == 0) {
+            if (length < 16 || le16(p + body) != 1 || le32(p + body + 4) != AUDIO_RATE ||
+                le16(p + body + 14) != 16)
+                return false;
+            channels = le16(p + body + 2);
+            if ((channels != 1 && channels != 2) || le16(p + body + 12) != 2 * channels) return false;
+        } else if (std::memcmp(p + at, "data", 4) == 0) {
+            if (channels == 0) return false;
+            const size_t frames = length / (2 * channels);
+            if (frames == 0) return false;
+            out.resize(2 * frames);
+            const uint8_t* in = p + body;
+            if (channels == 2) {
+                for (size_t i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(le16(in + 2 * i));
+            } else {
+                for (size_t i = 0; i < frames; ++i)
+                    out[2 * i] = out[2 * i + 1] = static_cast<int16_t>(le16(in + 2 * i));
+            }
+            return true;
+        }
+        at = body + length + (length & 1);  // chunks are padded to even sizes
+        if (at > size) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 void SdlHost::audio_callback(void* user, Uint8* stream, int len) {
@@ -65,6 +108,8 @@ void SdlHost::close_audio() {
 bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) {
     out.clear();
     if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+    if (decode_plain_pcm(static_cast<const uint8_t*>(bytes), size, out)) return true;
+    out.clear();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (rw == nullptr) return false;
     SDL_AudioSpec spec;

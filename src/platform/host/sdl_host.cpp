@@ -237,20 +237,97 @@ void SdlHost::show_screen(const uint16_t* pixels, int32_t width, int32_t height)
     if (texture_ == nullptr || pixels == nullptr || width != screen_w_ || height != screen_h_) {
         return;
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels, width * static_cast<int>(sizeof(uint16_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The rows that differ from the image shown last (all of them after the
+    // texture was made): only those are widened and uploaded.
+    const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    int32_t first = 0, last = height - 1;
+    if (shown_.size() == static_cast<size_t>(width) * height) {
+        while (first < height && std::memcmp(&shown_[static_cast<size_t>(first) * width],
+                                             pixels + static_cast<size_t>(first) * width, row_bytes) == 0)
+            ++first;
+        while (last >= first && std::memcmp(&shown_[static_cast<size_t>(last) * width],
+                                            pixels + static_cast<size_t>(last) * width, row_bytes) == 0)
+            --last;
+    } else {
+        shown_.assign(static_cast<size_t>(width) * height, 0);
+        shown_wide_.assign(static_cast<size_t>(width) * height, 0);
+    }
+    if (first <= last) {
+        const uint32_t* widen = widen_.data();
+        for (int32_t y = first; y <= last; ++y) {
+            const uint16_t* in = pixels + static_cast<size_t>(y) * width;
+            uint32_t* out = &shown_wide_[static_cast<size_t>(y) * width];
+            for (int32_t x = 0; x < width; ++x) out[x] = widen[in[x]];
+        }
+        std::memcpy(&shown_[static_cast<size_t>(first) * width], pixels + static_cast<size_t>(first) * width,
+                    row_bytes * static_cast<size_t>(last - first + 1));
+        const SDL_Rect rows{0, first, width, last - first + 1};
+        SDL_UpdateTexture(texture_, &rows, &shown_wide_[static_cast<size_t>(first) * width],
+                          width * static_cast<int>(sizeof(uint32_t)));
+    }
+    // The picture covers the whole output unless the output's shape differs
+    // from the screen's: only then are there bars to clear.
+    int out_w = 0, out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 ||
+        int64_t{out_w} * screen_h_ != int64_t{out_h} * screen_w_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 
+namespace {
+
+// The 32-bit format the screen texture takes: the window's own where it is
+// a plain 32-bit colour format (the software renderer then copies and scales
+// without converting), else ARGB8888, which every renderer takes.
+uint32_t screen_texture_format(SDL_Window* window) {
+    const uint32_t w = SDL_GetWindowPixelFormat(window);
+    switch (w) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_BGR888:
+            return w;
+        default:
+            return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+}  // namespace
+
 bool SdlHost::create_texture() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    const uint32_t format =
-        pixel_format_ == PIXEL_FORMAT_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_w_,
-                                 screen_h_);
-    return texture_ != nullptr;
+    texture_ = nullptr;
+    shown_.clear();  // a new texture holds nothing yet: the next show uploads it all
+    const uint32_t format = screen_texture_format(window_);
+    SDL_PixelFormat* wide = SDL_AllocFormat(format);
+    if (wide == nullptr) return false;
+    // 5-5-5 or 5-6-5 to 8 bits a channel, the top bits repeated into the
+    // low ones (white stays white).
+    const bool is_565 = pixel_format_ == PIXEL_FORMAT_565;
+    widen_.resize(65536);
+    for (uint32_t c = 0; c < 65536; ++c) {
+        const uint32_t r5 = is_565 ? (c >> 11) & 31 : (c >> 10) & 31;
+        const uint32_t b5 = c & 31;
+        uint32_t g8;
+        if (is_565) {
+            const uint32_t g6 = (c >> 5) & 63;
+            g8 = (g6 << 2) | (g6 >> 4);
+        } else {
+            const uint32_t g5 = (c >> 5) & 31;
+            g8 = (g5 << 3) | (g5 >> 2);
+        }
+        widen_[c] = SDL_MapRGB(wide, static_cast<Uint8>((r5 << 3) | (r5 >> 2)), static_cast<Uint8>(g8),
+                               static_cast<Uint8>((b5 << 3) | (b5 >> 2)));
+    }
+    SDL_FreeFormat(wide);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_w_, screen_h_);
+    if (texture_ == nullptr) return false;
+    // Every pixel is opaque: a plain copy, no blending.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void SdlHost::apply_logical_size() {

@@ -97,6 +97,14 @@ private:
     Placement placement_;        // the last place asked for
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // The screen texture holds 32-bit pixels of the renderer's own kind, so
+    // that showing it (scaled in full screen) is a plain copy; the 16-bit
+    // screen is widened through this table, one entry per 16-bit colour.
+    std::vector<uint32_t> widen_;
+    // The last screen image shown (16-bit) and its widened copy, which the
+    // texture holds: a show converts and uploads only the rows that changed.
+    std::vector<uint16_t> shown_;
+    std::vector<uint32_t> shown_wide_;
     uint32_t pixel_format_ = PIXEL_FORMAT_565;
     bool headless_ = false;      // a driver without focus ("offscreen", "dummy")
     int32_t screen_w_ = 0;       // the drawing size of the open screen

@@ -6,8 +6,6 @@ alignas(8) uint8_t g_chunk_1025_placeholder[392000];
 alignas(8) uint8_t g_chunk_1077_placeholder[10000];
 alignas(8) uint8_t g_chunk_1016_placeholder[260000];
 alignas(8) uint8_t g_chunk_1027_placeholder[293136];
-alignas(8) uint8_t g_chunk_1018_placeholder[4];
-alignas(8) uint8_t g_chunk_1019_placeholder[4];
 alignas(8) uint8_t g_chunk_1056_placeholder[4];
 alignas(8) uint8_t g_chunk_1057_placeholder[4];
 alignas(8) uint8_t g_chunk_1058_placeholder[100];

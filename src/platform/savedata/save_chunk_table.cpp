@@ -14,6 +14,7 @@
 #include "world/vegetation.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
+#include "world/world_view.h"
 
 #include <cstring>
 
@@ -115,8 +116,8 @@ SaveChunkTable::SaveChunkTable() {
     add(&g_lords_state.game, 1023, 19752, false, 0);  // the game block that follows them in LordsState
     add(&g_lords_state.phase, 1024, 4, false, 0);  // the tick within the current scenario week (0..199)
     add(g_lords_state.unit_lists, 1095, 120000, true, 0);  // the ten saved unit lists at the start of LordsState
-    add(g_chunk_1018_placeholder, 1018, 4, false, 0);  // the world view's scroll x
-    add(g_chunk_1019_placeholder, 1019, 4, false, 0);  // the world view's scroll y
+    add(&g_world_view.scroll_x, 1018, 4, false, 0);  // the world view's scroll x
+    add(&g_world_view.scroll_y, 1019, 4, false, 0);  // the world view's scroll y
     add(&g_world_map.rotation, 1044, 4, false, 0);  // WorldMap.rotation
     add(g_tile_searcher.links, 1031, 103200, true, 0);  // TileSearcher.links
     add(&serial_counter, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups

@@ -304,6 +304,7 @@ void SpriteStore::load_all_gm1(const char (*list)[GM1_NAME_SIZE], size_t entries
     size_t k = 0;
     while (k < limit && !is_end(k)) ++k;
     load_progress_total = static_cast<int32_t>(k) + 81;
+    load_bar_presented = false;
 
     pool_used = 0;
     next_image = 1;

@@ -109,6 +109,7 @@ void SpriteStore::init_sprite_store(size_t pool_bytes, size_t area_bytes) {
     std::memset(campaign_palettes, 0, sizeof campaign_palettes);
     std::memset(collection_first_image, 0, sizeof collection_first_image);
     load_progress_total = 0;
+    load_bar_presented = false;
     clear_shade_tables();
 
     pool = static_cast<uint8_t*>(g_allocator(pool_bytes));
@@ -178,6 +179,15 @@ void SpriteStore::draw_load_progress(int32_t step, int32_t total) {
         for (int32_t y = y0; y <= y1 && x0 <= x1; ++y)
             std::fill_n(d.back_pixels + static_cast<size_t>(y) * d.width + x0, x1 - x0 + 1, black);
     }
+    // Presenting costs a whole screen's copy: the bar's steps come far
+    // faster than the screen can show them, so only those a present spacing
+    // apart are shown, and the last one.
+    Host* h = host();
+    if (h == nullptr) return;
+    const uint32_t now = h->millis();
+    if (load_bar_presented && step < total && now - load_bar_present_time < PRESENT_SPACING_MS) return;
+    load_bar_presented = true;
+    load_bar_present_time = now;
     d.present_region(ox + 235, oy + 490, ox + 565, oy + 510);
 }
 

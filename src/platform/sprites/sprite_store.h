@@ -93,6 +93,11 @@ public:
     // Total of the loading bar: the collections of the list plus 81 steps of
     // the sound-effect loader that follows.
     int32_t load_progress_total = 0;
+    // The loading bar is presented at most once per present spacing (and at
+    // its last step): the millisecond time of its last present, and whether
+    // it has been presented since the catalogue began loading.
+    uint32_t load_bar_present_time = 0;
+    bool load_bar_presented = false;
 
     // --- construction ---
     void init_sprite_store(size_t pool_bytes, size_t area_bytes);

@@ -67,6 +67,37 @@ TEST(SdlAudio, PcmAtTheMixersFormatDecodesUnchanged) {
     EXPECT_EQ(out, samples);
 }
 
+// Mono 16-bit PCM at the mixer's rate: each sample on both sides, exactly;
+// chunks before the samples (odd sizes padded) are stepped over.
+TEST(SdlAudio, MonoPcmAtTheMixersRateIsDoubledExactly) {
+    SdlHost host;
+    const std::vector<int16_t> samples = {32767, -32768, 1, -1, 12345, 0, -20000};
+    std::string file = wav(1, 1, AUDIO_RATE, 16, 2, pcm16(samples));
+    std::vector<int16_t> out;
+    ASSERT_TRUE(host.decode_wav(file.data(), file.size(), out));
+    ASSERT_EQ(out.size(), 2 * samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(out[2 * i], samples[i]) << i;
+        EXPECT_EQ(out[2 * i + 1], samples[i]) << i;
+    }
+    // A three-byte chunk (and its pad byte) between the format and the data.
+    const size_t data_at = file.find("data");
+    std::string odd = "LIST";
+    put_u32(odd, 3);
+    odd += std::string("abc") + '\0';
+    file.insert(data_at, odd);
+    const uint32_t riff = static_cast<uint32_t>(file.size() - 8);
+    for (int b = 0; b < 4; ++b) file[4 + b] = static_cast<char>((riff >> (8 * b)) & 0xFF);
+    ASSERT_TRUE(host.decode_wav(file.data(), file.size(), out));
+    EXPECT_EQ(out.size(), 2 * samples.size());
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[3], -32768);
+    // A trailing odd byte of the samples is no frame.
+    const std::string cut = wav(1, 1, AUDIO_RATE, 16, 2, pcm16(samples) + "x");
+    ASSERT_TRUE(host.decode_wav(cut.data(), cut.size(), out));
+    EXPECT_EQ(out.size(), 2 * samples.size());
+}
+
 TEST(SdlAudio, OtherRatesDepthsAndLayoutsAreConverted) {
     SdlHost host;
     // 8-bit mono at 11,025 Hz: twice the frames, on both sides, 16-bit.

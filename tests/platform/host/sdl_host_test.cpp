@@ -275,6 +275,17 @@ TEST_F(SdlHostTest, ScreenShowsPicturesInBothPixelFormats) {
         EXPECT_TRUE(shows(host, 500, 590, 0x0000FF));
         EXPECT_TRUE(shows(host, 799, 599, 0x848484));
 
+        // A picture that differs in two rows: those rows change, the rest stays.
+        std::vector<uint16_t> changed = picture;
+        std::fill(changed.begin() + 300 * 800, changed.begin() + 302 * 800, f.blue);
+        host.show_screen(changed.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 300, 0x0000FF));
+        EXPECT_TRUE(shows(host, 790, 301, 0x0000FF));
+        EXPECT_TRUE(shows(host, 10, 299, 0xFF0000));
+        EXPECT_TRUE(shows(host, 10, 302, 0xFF0000));
+        host.show_screen(picture.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 300, 0xFF0000));
+
         // An image of the wrong size is not read: the screen keeps its picture.
         std::vector<uint16_t> small(10 * 10, f.blue);
         host.show_screen(small.data(), 10, 10);
@@ -291,6 +302,9 @@ TEST_F(SdlHostTest, ScreenShowsPicturesInBothPixelFormats) {
         EXPECT_EQ(tw, 800);
         EXPECT_EQ(th, 600);
         host.show_screen(picture.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 10, 0xFF0000));
+        EXPECT_TRUE(shows(host, 300, 300, 0x00FF00));
+        EXPECT_TRUE(shows(host, 799, 599, 0x848484));
         host.destroy_window();
     }
     if (saved != nullptr) {

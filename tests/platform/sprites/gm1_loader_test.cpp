@@ -8,6 +8,7 @@ namespace {
 
 using test::Gm1File;
 using test::Rle;
+using test::ScriptedHost;
 using test::SpriteFixture;
 
 constexpr uint16_t BG = SpriteFixture::BACKGROUND;
@@ -79,9 +80,13 @@ TEST_P(Gm1LoaderTest, LoadingBarAdvancesAndMessagesAreServed) {
     for (const char* name : {"a", "b", "c"}) write_gm1(name, three_images());
     const char list[][GM1_NAME_SIZE] = {"a", "b", "c", "null"};
     for (int i = 0; i < 5; ++i) fx->host_.queue.push_back(WindowMessage{Msg::MouseMove, 0, 0, 0, 0, 0, 0, 0});
-    const int shows = fx->host_.shows;
+    // A clock 10 ms on at every read: each step is a present spacing after
+    // the one before, so each is presented.
+    fx->host_.millis_step = PRESENT_SPACING_MS;
+    int shows = fx->host_.shows;
     fx->clear(BG);
     s->load_all_gm1(list, 4);
+    fx->host_.millis_step = 0;
     EXPECT_EQ(fx->host_.queue.size(), 2u) << "one message per collection";
     EXPECT_EQ(fx->host_.shows - shows, 3) << "the bar's region is presented per collection";
     // Step 3 of 84: the bar covers columns 237 .. 237 + 3 x 326 / 84, rows 492 .. 508.
@@ -95,6 +100,28 @@ TEST_P(Gm1LoaderTest, LoadingBarAdvancesAndMessagesAreServed) {
     s->load_gm1(1, "a");
     ASSERT_EQ(fx->host_.queue.size(), 1u);
     EXPECT_EQ(fx->host_.queue.front().kind, Msg::Quit);
+}
+
+// Within one present spacing only the first step and the last one are
+// presented; a step a spacing later is presented again.
+TEST_P(Gm1LoaderTest, LoadingBarIsPresentedOncePerSpacing) {
+    ScriptedHost& h = fx->host_;
+    h.millis_step = 0;
+    const char list[][GM1_NAME_SIZE] = {"a", "b", "c", "d", "e", "null"};
+    s->load_all_gm1(list, 6);  // missing files: five steps of 86 at one time
+    int shows = h.shows;
+    for (int step = 1; step <= 84; ++step) s->draw_load_progress(step, 86);
+    EXPECT_EQ(h.shows - shows, 0) << "the catalogue's first step was presented at this time already";
+    h.clock_ms += PRESENT_SPACING_MS - 1;
+    s->draw_load_progress(85, 86);
+    EXPECT_EQ(h.shows - shows, 0);
+    h.clock_ms += 1;
+    s->draw_load_progress(85, 86);
+    EXPECT_EQ(h.shows - shows, 1);
+    s->draw_load_progress(86, 86);
+    EXPECT_EQ(h.shows - shows, 2) << "the full bar is always shown";
+    // The full bar is on the screen.
+    EXPECT_EQ(h.shown[static_cast<size_t>(500) * g_display.width + 563], g_display.ui_colours[COLOUR_BLACK]);
 }
 
 TEST_P(Gm1LoaderTest, FullBarIs327PixelsWide) {

@@ -1,0 +1,480 @@
+// The placement rules: results and reasons of `check_placement`, its
+// enemy tests against the rules' cell-by-cell reading, and the refusals of
+// `place_building` that must leave the world as it was.
+#include "buildings/entrances.h"
+#include "buildings/footprints.h"
+#include "buildings/placement_fixture.h"
+#include "buildings/stamps.h"
+#include "world/moat_tiles.h"
+#include "world/tile_searches.h"
+
+#include <utility>
+
+namespace vk {
+namespace {
+
+using Answer = std::pair<int32_t, int32_t>;  // result, reason
+
+class CheckPlacementTest : public test::PlacementTest {};
+
+TEST_F(CheckPlacementTest, OpenGroundIsAcceptedAndTheVariantIsReset) {
+    m.placement_variant = 6;
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    EXPECT_EQ(m.placement_variant, PLACEMENT_NO_VARIANT);
+    // The siege platform's code answers at once.
+    test::flag(150, 150, TILE_WATER);
+    m.placement_result = 1;
+    check_placement(1, 150, 150, BUILD_CODE_SIEGE_PLATFORM, 4);
+    EXPECT_EQ(m.placement_result, PLACEMENT_OK);
+}
+
+TEST_F(CheckPlacementTest, BorderAnswersOutsideEvenAfterARefusedCell) {
+    // The easternmost 3x3 at row 199 that stays inside the rings.
+    auto inside = [&](int32_t x, int32_t y) {
+        for (int32_t i = 0; i < 9; ++i) {
+            const int32_t t = tile_at(x + i % 3, y + i / 3);
+            if (t < 0 || (m.tile_flags[t] & TILE_BORDER_MASK) != 0) return false;
+        }
+        return true;
+    };
+    int32_t x = 200;
+    while (inside(x + 1, 199)) ++x;
+    ASSERT_GT(x, 300);
+    test::flag(x + 1, 199, TILE_WATER);  // cell 0 of the next footprint, refused first
+    EXPECT_EQ(check(51, x + 1, 199).first, PLACEMENT_OUTSIDE);
+    EXPECT_EQ(check(51, x - 1, 199).first, PLACEMENT_BLOCKED);  // inside the rings: only the water
+}
+
+TEST_F(CheckPlacementTest, QuarryIronMineAndPitchDiggerNeedTheirLand) {
+    // Quarry (6x6): 23 stone cells are refused without a reason, 24 pass.
+    for (int32_t i = 0; i < 23; ++i) test::flag(150 + i % 6, 150 + i / 6, TILE_STONE);
+    EXPECT_EQ(check(BUILD_CODE_QUARRY, 150, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+    test::flag(155, 153, TILE_STONE);
+    EXPECT_EQ(check(BUILD_CODE_QUARRY, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    // Stone land refuses other buildings.
+    EXPECT_EQ(check(51, 150, 150).first, PLACEMENT_BLOCKED);
+
+    // Iron mine (4x4): 11 iron cells refused with reason 5, 12 pass.
+    for (int32_t i = 0; i < 11; ++i) test::flag(170 + i % 4, 150 + i / 4, TILE_IRON);
+    EXPECT_EQ(check(BUILD_CODE_IRON_MINE, 170, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_IRON}));
+    test::flag(173, 152, TILE_IRON);
+    EXPECT_EQ(check(BUILD_CODE_IRON_MINE, 170, 150), (Answer{PLACEMENT_OK, 0}));
+
+    // Pitch digger (4x4): wholly on pitch sites, with one pitch-ground cell.
+    for (int32_t i = 0; i < 16; ++i) test::flag(190 + i % 4, 150 + i / 4, TILE_MARSH);
+    EXPECT_EQ(check(BUILD_CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_PITCH}));
+    test::flag(191, 151, TILE_PITCH_GROUND);
+    EXPECT_EQ(check(BUILD_CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_OK, 0}));
+    m.tile_flags[test::tile(193, 153)] &= ~TILE_MARSH;
+    EXPECT_EQ(check(BUILD_CODE_PITCH_DIGGER, 190, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+}
+
+TEST_F(CheckPlacementTest, LaterStoresMustAdjoinOneOfTheirKind) {
+    debug_free_build = 1;
+    // The first granary stands anywhere.
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    const int32_t first = place(BUILD_CODE_GRANARY, 150, 150);
+    ASSERT_GT(first, 0);
+    live(first);
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 170, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_GRANARY}));
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 154, 150), (Answer{PLACEMENT_OK, 0}));  // touching its east side
+    // An armoury is not limited by granaries.
+    EXPECT_EQ(check(BUILD_CODE_ARMOURY, 170, 150), (Answer{PLACEMENT_OK, 0}));
+    // With eight empty granaries the next is refused without a reason.
+    for (int32_t k = 0; k < 7; ++k) live(building(BUILDING_GRANARY, 1, 100 + 5 * k, 120, 4));
+    EXPECT_EQ(check(BUILD_CODE_GRANARY, 154, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+    // A second goods yard: reason 3 unless it adjoins a pile.
+    const int32_t yard = place(BUILD_CODE_GOODS_YARD, 150, 170);
+    ASSERT_GT(yard, 0);
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+        if (table.slots[i].type == BUILDING_GOODS_YARD) live(i);
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 170, 170), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_GOODS_YARD}));
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 170), (Answer{PLACEMENT_OK, 0}));
+}
+
+TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
+    // A 3x3 at (150, 150); the flood counts its start as 1, so an enemy 29
+    // steps from the nearest cell lies within radius 30, one 30 steps not.
+    person(10, PERSON_ARCHER, 2, 182, 151);
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    person(11, PERSON_ARCHER, 2, 181, 151);
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+    // A networked game looks only 15 steps out; an own person never counts.
+    g_net_session.networked = 1;
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    g_net_session.networked = 0;
+    EXPECT_EQ(check(51, 150, 150, 2), (Answer{PLACEMENT_OK, 0}));
+    // The editors run no unit test.
+    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+
+    // A signpost within the exclusion radius + 5 of the corner: reason 21,
+    // also with the enemy near.
+    live(building(BUILDING_SIGNPOST, 3, 150, 145, 1));  // five steps from the corner
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+    lords.game.exclusion_radius = 1;
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_EXCLUSION}));
+    // An enemy building two steps away refuses with 17.
+    lords.game.exclusion_radius = 0;
+    g_world_map.unit_list_head[test::tile(181, 151)] = 0;
+    live(building(1, 2, 153, 151, 1));  // one step east of the footprint
+    EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+}
+
+TEST_F(CheckPlacementTest, FarmsOnGroundTooHighAndPersonsOnTheFootprint) {
+    for (int32_t i = 0; i < 100; ++i) test::set_height(150 + i % 10, 150 + i / 10, 33);
+    EXPECT_EQ(check(BUILD_CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.height_reason, HEIGHT_REASON_WHEAT);
+    EXPECT_EQ(check(BUILD_CODE_HOPS_FARM, 150, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.height_reason, HEIGHT_REASON_HOPS);
+    // The cattle farm may stand up to 132.
+    EXPECT_EQ(check(BUILD_CODE_CATTLE_FARM, 150, 150).first, PLACEMENT_OK);
+    EXPECT_EQ(m.height_reason, 0);
+    for (int32_t i = 0; i < 81; ++i) test::set_height(150 + i % 9, 150 + i / 9, 32);
+    EXPECT_EQ(check(BUILD_CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_OK);
+
+    // A chicken does not block a tile; any other person first on it does.
+    person(20, PERSON_CHICKEN, 1, 171, 151);
+    EXPECT_EQ(check(51, 170, 150), (Answer{PLACEMENT_OK, 0}));
+    person(21, PERSON_PEASANT, 1, 172, 152);
+    EXPECT_EQ(check(51, 170, 150), (Answer{PLACEMENT_BLOCKED, 0}));
+}
+
+TEST_F(CheckPlacementTest, SlopeWaterWallsAndPlants) {
+    test::set_height(152, 152, 21);  // 13 above the lowest cell
+    EXPECT_EQ(check(51, 150, 150).first, PLACEMENT_BLOCKED);
+    test::set_height(152, 152, 20);
+    EXPECT_EQ(check(51, 150, 150).first, PLACEMENT_OK);
+    // Own walls take gatehouses and towers, at the wall's base height.
+    for (int32_t i = 0; i < 16; ++i) wall(170 + i % 4, 150 + i / 4, 1);
+    EXPECT_EQ(check(111, 170, 150).first, PLACEMENT_OK);
+    EXPECT_EQ(check(75, 170, 150).first, PLACEMENT_BLOCKED);  // a workshop does not
+    EXPECT_EQ(check(111, 170, 150, 2).first, PLACEMENT_BLOCKED);  // nor another lord's tower
+    // The drawbridge refuses ground above 12.
+    EXPECT_EQ(check(BUILD_CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_OK);
+    test::set_height(190, 150, 13);
+    EXPECT_EQ(check(BUILD_CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_BLOCKED);
+}
+
+TEST_F(CheckPlacementTest, CastleBuildingsInMultiplayerStayNearTheOwnCastle) {
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_CASTLE_RULE}));
+    wall(150, 160, 1);  // seven steps from the cell (150, 153)
+    // Accepted; the cells too far from it (those of column 153) still wrote
+    // reason 18, which means nothing without a refusal.
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, PLACEMENT_REASON_CASTLE_RULE}));
+    EXPECT_EQ(check(111, 150, 154), (Answer{PLACEMENT_OK, 0}));  // every cell near it
+    // Outside multiplayer every cell counts as near.
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    EXPECT_EQ(check(111, 190, 190), (Answer{PLACEMENT_OK, 0}));
+    // An enemy castle part 29 steps away ends the multiplayer loop with 17.
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    wall(153, 182, 2);
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+    // The map editor tests only enemy castle parts within 7.
+    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    wall(150, 159, 2);  // six steps from the cell (150, 153)
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+    // The scenario editor tests none; enemy buildings and walls right beside
+    // the footprint still refuse.
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    wall(149, 150, 2);
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+}
+
+// ---------------------------------------------------------------------------
+// The enemy tests read cell by cell as the rules state them, one flood per
+// test and cell: the check answers the same on random worlds.
+
+Answer literal_enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t n) {
+    WorldMap& m = g_world_map;
+    TileSearcher& s = g_tile_searcher;
+    m.placement_result = 0;
+    m.placement_reason = 0;
+    const int32_t mode = g_screen_state.game_mode;
+    const bool editor = mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
+    const bool networked = g_net_session.networked != 0;
+    const int32_t r1 = networked ? 15 : 30, r2 = networked ? 7 : 30;
+    const int32_t exclusion = g_lords_state.game.exclusion_radius + 5;
+    auto cell = [&](int32_t i) { return std::pair<int32_t, int32_t>{x + i % n, y + i / n}; };
+    const bool no_test = code == 57 || code == 66;
+    const bool castle_far = code == 98 || code == 99;
+    const bool castle = castle_far || (code >= 100 && code <= 107) || (code >= 110 && code <= 114) ||
+                        (code >= 140 && code <= 147) || code == 312;
+    const bool siege = code >= 190 && code <= 194;
+    auto refuse = [&](int32_t reason) {
+        m.placement_result = 1;
+        m.placement_reason = reason;
+    };
+    if (castle) {
+        if (mode == GAME_MODE_MAP_EDITOR) {
+            for (int32_t i = 0; i < n * n; ++i)
+                if (s.breaks_castle_distance_rule(lord, cell(i).first, cell(i).second, 7, -1, -1) != 0) {
+                    refuse(17);
+                    break;
+                }
+        } else if (mode != GAME_MODE_SCENARIO_EDITOR) {
+            bool ended = false, near = false;
+            for (int32_t i = 0; i < n * n; ++i) {
+                const auto [cx, cy] = cell(i);
+                if (s.enemy_unit_within(lord, cx, cy, r1) != 0) {
+                    m.placement_reason = 17, ended = true;
+                    break;
+                }
+                if (mode == GAME_MODE_MULTIPLAYER && s.breaks_castle_distance_rule(lord, cx, cy, r2, -1, -1) != 0) {
+                    m.placement_reason = 17, ended = true;
+                    break;
+                }
+                const bool here = mode != GAME_MODE_MULTIPLAYER ||
+                                  s.no_own_castle_within(lord, cx, cy, castle_far ? 25 : 10) == 0 ||
+                                  s.no_own_keep_within(lord, cx, cy, 30) == 0;
+                near = near || here;
+            }
+            if (s.signpost_within(x, y, exclusion) != 0) {
+                refuse(21);
+            } else if (ended || !near) {
+                m.placement_result = 1;
+                if (m.placement_reason == 0) m.placement_reason = 18;
+            }
+        }
+    } else if (siege) {
+        if (!editor)
+            for (int32_t i = 0; i < n * n; ++i)
+                if (s.enemy_unit_within(lord, cell(i).first, cell(i).second, r1) != 0) {
+                    refuse(17);
+                    break;
+                }
+    } else if (!no_test) {
+        if (!editor)
+            for (int32_t i = 0; i < n * n; ++i)
+                if (s.enemy_unit_within(lord, cell(i).first, cell(i).second, r1) != 0) {
+                    refuse(17);
+                    break;
+                }
+        if (s.signpost_within(x, y, exclusion) != 0) refuse(21);
+    }
+    if (!no_test && m.placement_result == 0)
+        for (int32_t i = 0; i < n * n; ++i)
+            if (s.enemy_structure_within(lord, cell(i).first, cell(i).second, 2) != 0) {
+                refuse(17);
+                break;
+            }
+    return {m.placement_result, m.placement_reason};
+}
+
+TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
+    uint32_t seed = 2024;
+    auto next = [&](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    const int32_t codes[] = {97, 75, 111, 98, 146, 190, 57, 60};
+    const int32_t modes[] = {GAME_MODE_MILITARY, GAME_MODE_MULTIPLAYER, GAME_MODE_MAP_EDITOR,
+                             GAME_MODE_SCENARIO_EDITOR};
+    int32_t refused = 0, accepted = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        fresh_world();
+        table.clear_structure_slots();
+        const int32_t code = codes[round % 8];
+        const int32_t n = footprint_side_of_code(code);
+        const int32_t x = 190, y = 190;
+        // Things around the footprint, never on it (nor on a keep's extra areas).
+        auto outside = [&](int32_t& px, int32_t& py, int32_t spread) {
+            do {
+                px = x + next(2 * spread + n) - spread;
+                py = y + next(2 * spread + n) - spread;
+            } while (px >= x - 1 && px <= x + 15 && py >= y - 1 && py <= y + 15);
+        };
+        int32_t px = 0, py = 0;
+        for (int32_t k = next(4); k > 0; --k) {
+            outside(px, py, 40);
+            person(100 + k, PERSON_ARCHER, 1 + next(3), px, py);
+        }
+        for (int32_t k = next(3); k > 0; --k) {
+            outside(px, py, 30);
+            wall(px, py, 1 + next(2));
+        }
+        // Own castle parts about as far as the own-castle radii reach.
+        for (int32_t k = next(3); k > 0; --k) {
+            outside(px, py, 12 + 13 * next(2));
+            wall(px, py, 1);
+        }
+        if (next(2) == 0) {
+            outside(px, py, 12);
+            live(building(1 + next(2) * 40, 1 + next(2), px, py, 1));
+        }
+        if (next(3) == 0) {
+            outside(px, py, 8);
+            live(building(BUILDING_SIGNPOST, 3, px, py, 1));
+        }
+        for (int32_t k = next(3); k > 0; --k) {
+            outside(px, py, 14);
+            test::flag(px, py, TILE_MOAT);
+            add_moat_tile(m, 1 + next(2), px, py, 1);
+        }
+        lords.game.exclusion_radius = next(2) * 4;
+        for (const int32_t mode : modes) {
+            for (int32_t networked = 0; networked < 2; ++networked) {
+                g_screen_state.game_mode = mode;
+                g_net_session.networked = networked;
+                SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " mode " << mode
+                                                << " networked " << networked);
+                const Answer expect = literal_enemy_tests(1, x, y, code, n);
+                EXPECT_EQ(check(code, x, y), expect);
+                (expect.first == 0 ? accepted : refused) += 1;
+            }
+        }
+    }
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_net_session.networked = 0;
+    // The worlds gave both answers often.
+    EXPECT_GT(refused, 40);
+    EXPECT_GT(accepted, 40);
+}
+
+// Own castle parts at every distance around the radii of the own-castle
+// tests (10 and 25 for castle parts, 30 for keeps), in every direction.
+TEST_F(CheckPlacementTest, OwnCastleRadiiAnswerAsTheCellByCellRules) {
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    const int32_t x = 190, y = 190;
+    int32_t refused = 0, accepted = 0;
+    auto compare = [&](int32_t code) {
+        const int32_t n = footprint_side_of_code(code);
+        const Answer expect = literal_enemy_tests(1, x, y, code, n);
+        EXPECT_EQ(check(code, x, y), expect) << code;
+        (expect.first == 0 ? accepted : refused) += 1;
+    };
+    for (int32_t d = 6; d <= 33; ++d) {
+        for (const DirectionStep& dir : DIRECTION_STEPS) {
+            const int32_t px = x + 1 + dir.dx * d, py = y + 1 + dir.dy * d;
+            SCOPED_TRACE(testing::Message() << "distance " << d << " at " << px << "," << py);
+            const int32_t t = test::tile(px, py);
+            if (d <= 13) {
+                wall(px, py, 1);
+                compare(111);  // radius 10
+                m.tile_flags[t] &= ~TILE_WALL;
+            } else if (d >= 22 && d <= 28) {
+                wall(px, py, 1);
+                compare(98);  // radius 25
+                m.tile_flags[t] &= ~TILE_WALL;
+            }
+            if (d >= 28) {
+                const int32_t keep = building(41, 1, px, py, 1);
+                compare(111);  // only the keep test can reach it
+                table.delete_structure(keep);
+            }
+        }
+    }
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    EXPECT_GT(refused, 30);
+    EXPECT_GT(accepted, 30);
+}
+
+// ---------------------------------------------------------------------------
+// Placing: a refusal leaves the world as it was.
+
+class PlaceBuildingTest : public test::PlacementTest {};
+
+TEST_F(PlaceBuildingTest, RefusalsChangeNothing) {
+    lords.lords[1].goods[GOOD_WOOD] = 0;
+    const std::vector<uint8_t> before = world_bytes();
+    // A refused position (water under the footprint), checked again here
+    // whatever the pointer showed.
+    test::flag(151, 151, TILE_WATER);
+    const std::vector<uint8_t> with_water = world_bytes();
+    EXPECT_EQ(place_building(1, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), PLACEMENT_BLOCKED);
+    EXPECT_TRUE(world_bytes() == with_water);
+    m.tile_flags[test::tile(151, 151)] &= ~TILE_WATER;
+    // A bakery (10 wood) the lord cannot pay for.
+    EXPECT_EQ(place_building(1, 150, 150, 75, 4, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    // Payloads the code does not take: another size, an unknown variant, a
+    // corner off the map, a code without a building, a lord outside 1..8.
+    EXPECT_EQ(place_building(1, 150, 150, 51, 4, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    EXPECT_EQ(place_building(1, 150, 150, 51, 3, 200), PLACE_REFUSED);
+    EXPECT_EQ(place_building(1, 5000, 150, 51, 3, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    EXPECT_EQ(place_building(1, 150, 150, 120, 0, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    EXPECT_EQ(place_building(9, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    // A lookout tower without a wooden wall beside it.
+    debug_free_build = 1;
+    EXPECT_EQ(place_building(1, 150, 150, BUILD_CODE_TOWER_1, 2, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    EXPECT_TRUE(world_bytes() == before);
+    EXPECT_EQ(g_build_undo.ticks_left, 0);
+}
+
+TEST_F(PlaceBuildingTest, AFullTableMakesNoHalfKeep) {
+    debug_free_build = 1;
+    // Five free slots: too few for a keep's nine records.
+    for (int32_t i = 1; i <= STRUCTURE_LAST_CREATABLE - 5; ++i) {
+        table.slots[i].state = STRUCTURE_LIVE;
+        table.slots[i].type = 3;
+        table.slots[i].owner = 8;
+    }
+    const std::vector<uint8_t> before = world_bytes();
+    EXPECT_EQ(place_building(1, 150, 150, 60, 7, PLACEMENT_NO_VARIANT), PLACE_REFUSED);
+    EXPECT_TRUE(world_bytes() == before);
+    // A building of one record still fits.
+    EXPECT_EQ(place_building(1, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), 0);
+    EXPECT_EQ(m.last_placed, STRUCTURE_LAST_CREATABLE - 4);
+}
+
+TEST_F(PlaceBuildingTest, SkippedCheckStandsWhereTheRulesRefuse) {
+    debug_free_build = 1;
+    person(10, PERSON_ARCHER, 2, 160, 151);
+    EXPECT_EQ(place_building(1, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), PLACEMENT_BLOCKED);
+    m.skip_next_check = 1;
+    EXPECT_EQ(place_building(1, 150, 150, 51, 3, PLACEMENT_NO_VARIANT), 0);
+    EXPECT_EQ(m.skip_next_check, 0);
+    EXPECT_GT(m.last_placed, 0);
+}
+
+TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
+    lords.lords[1].goods[GOOD_GOLD] = 100;
+    lords.lords[1].goods[GOOD_WOOD] = 0;
+    // A well costs 30 gold.
+    const int32_t well = place(330, 150, 150);
+    ASSERT_GT(well, 0);
+    EXPECT_EQ(lords.lords[1].goods[GOOD_GOLD], 70);
+    EXPECT_EQ(g_build_undo.kind, UNDO_KIND_BUILDING);
+    EXPECT_EQ(g_build_undo.index, well);
+    EXPECT_EQ(g_build_undo.serial, table.slots[well].serial);
+    EXPECT_EQ(g_build_undo.ticks_left, UNDO_TICKS);
+    // Another lord's placement leaves the local undo alone.
+    lords.lords[2].goods[GOOD_GOLD] = 100;
+    ASSERT_GT(place(330, 170, 150, 2), 0);
+    EXPECT_EQ(g_build_undo.index, well);
+    // A pitch ditch arms the undo with its pitch entry, not with a building.
+    debug_free_build = 1;
+    EXPECT_EQ(place_building(1, 160, 160, BUILD_CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0);
+    EXPECT_EQ(g_build_undo.count, 1);
+    EXPECT_EQ(g_build_undo.pitch_entries[0], find_pitch_ditch(test::tile(160, 160)));
+    EXPECT_NE(m.tile_flags[test::tile(160, 160)] & TILE_PITCH_DITCH, 0u);
+}
+
+TEST_F(PlaceBuildingTest, ScenarioEditorRefundsStoneForOwnWallsCovered) {
+    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    debug_free_build = 1;
+    wall(150, 150, 1);
+    wall(151, 150, 1);
+    lords.lords[1].start_goods[GOOD_STONE] = 10;  // the tower's stone
+    ASSERT_GT(place(111, 150, 150), 0);             // a tower over two own wall tiles
+    EXPECT_EQ(lords.lords[1].start_goods[GOOD_STONE], 12);
+    EXPECT_EQ(m.tile_flags[test::tile(150, 150)] & TILE_WALL, 0u);
+}
+
+TEST_F(PlaceBuildingTest, PayloadsTheHandlerMayPass) {
+    EXPECT_EQ(placement_payload_valid(51, 3, PLACEMENT_NO_VARIANT, 150, 150), 1);
+    EXPECT_EQ(placement_payload_valid(BUILD_CODE_DRAWBRIDGE, 5, 4, 150, 150), 1);
+    EXPECT_EQ(placement_payload_valid(146, 7, GATE_AXIS_81, 150, 150), 1);
+    EXPECT_EQ(placement_payload_valid(116, 4, PLACEMENT_NO_VARIANT, 150, 150), 1);  // a ruin of its caller's size
+    EXPECT_EQ(placement_payload_valid(116, 14, PLACEMENT_NO_VARIANT, 150, 150), 0);
+    EXPECT_EQ(placement_payload_valid(51, 13, PLACEMENT_NO_VARIANT, 150, 150), 0);
+    EXPECT_EQ(placement_payload_valid(51, 3, 9, 150, 150), 0);
+    EXPECT_EQ(placement_payload_valid(51, 3, PLACEMENT_NO_VARIANT, -1, 150), 0);
+    EXPECT_EQ(placement_payload_valid(121, 0, PLACEMENT_NO_VARIANT, 150, 150), 0);
+}
+
+}  // namespace
+}  // namespace vk

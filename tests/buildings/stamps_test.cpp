@@ -1,0 +1,479 @@
+// What placing writes into the map and the records (the stamps), what
+// removal takes out again, drawbridges over their moat, entrances and the
+// preview markers, and a saved game with placed buildings.
+#include "buildings/building_chunks.h"
+#include "buildings/entrances.h"
+#include "buildings/footprints.h"
+#include "buildings/placement_fixture.h"
+#include "buildings/removal.h"
+#include "buildings/stamps.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/moat_tiles.h"
+#include "world/vegetation.h"
+#include "world/world_chunks.h"
+
+#include <memory>
+
+namespace vk {
+namespace {
+
+class StampTest : public test::PlacementTest {
+protected:
+    void SetUp() override {
+        PlacementTest::SetUp();
+        debug_free_build = 1;
+    }
+    uint32_t flags(int32_t x, int32_t y) const { return m.tile_flags[test::tile(x, y)]; }
+    int32_t id(int32_t x, int32_t y) const { return m.building_id[test::tile(x, y)]; }
+    int32_t height(int32_t x, int32_t y) const { return m.height[test::tile(x, y)]; }
+    int32_t code(int32_t x, int32_t y) const { return m.building_code[test::tile(x, y)]; }
+    uint16_t bits(int32_t x, int32_t y) const { return m.appearance_bits[test::tile(x, y)]; }
+    // Deletes what is marked, as the next structure pass does.
+    void remove_marked() {
+        for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+            if (table.slots[i].state == STRUCTURE_REMOVING) table.delete_structure(i);
+    }
+};
+
+TEST_F(StampTest, DefaultStampLevelsTheGroundAndWritesTheLayers) {
+    // Heights 10 and 15 under the footprint level it at 12.
+    for (int32_t i = 0; i < 9; ++i) test::set_height(150 + i % 3, 150 + i / 3, 10);
+    test::set_height(152, 152, 15);
+    const int32_t hut = place(51, 150, 150);
+    ASSERT_GT(hut, 0);
+    const Structure& s = table.slots[hut];
+    EXPECT_EQ(s.type, 3);
+    EXPECT_EQ(s.state, STRUCTURE_CREATED);
+    EXPECT_EQ(s.base_height, 12);
+    for (int32_t i = 0; i < 9; ++i) {
+        const int32_t x = 150 + i % 3, y = 150 + i / 3;
+        EXPECT_EQ(height(x, y), 12);
+        EXPECT_EQ(id(x, y), hut);
+        EXPECT_EQ(code(x, y), 3);
+        EXPECT_NE(flags(x, y) & TILE_FOOTPRINT_OPEN, 0u);
+        EXPECT_EQ(s.tile_list[i], test::tile(x, y));
+    }
+    EXPECT_EQ(s.tile_list[9], 0);
+    // Worn ground around it, not on it.
+    EXPECT_EQ(m.texture_kind[test::tile(149, 151)], 2);
+    // The door cells of a 3x3 under rotation 0: A the far corner, B the centre.
+    EXPECT_EQ(bits(152, 152) & APPEARANCE_BUILDING_PARTS, APPEARANCE_BUILDING_PARTS);
+    EXPECT_EQ(bits(151, 151) & APPEARANCE_BUILDING_ICONS, APPEARANCE_BUILDING_ICONS);
+    EXPECT_EQ(s.door_tile_a, test::tile(152, 152));
+    // Its entrance on the ring: the search starts at ring cell 6, (1, 3).
+    EXPECT_EQ(s.entrance_x, 151);
+    EXPECT_EQ(s.entrance_y, 153);
+    EXPECT_EQ(check_structure_entrance(hut, 1), 1);
+    EXPECT_EQ(s.entrance_usable, 1);
+}
+
+TEST_F(StampTest, AKeepIsNineRecordsSharingOneLinkAndGoesAsOne) {
+    const int32_t first_serial = serial_counter;
+    const int32_t keep = place(60, 150, 150);
+    ASSERT_GT(keep, 0);
+    EXPECT_EQ(m.last_placed, keep);
+    int32_t types[110] = {};
+    int32_t records = 0;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
+        const Structure& s = table.slots[i];
+        if (s.state == STRUCTURE_FREE) continue;
+        ++records;
+        ++types[s.type];
+        EXPECT_EQ(s.link_id, first_serial) << i;
+        if (i != keep && s.type != BUILDING_GOODS_YARD) {
+            EXPECT_EQ(s.parent_slot, keep) << i;
+        }
+    }
+    EXPECT_EQ(records, 9);
+    EXPECT_EQ(types[40], 1);
+    EXPECT_EQ(types[71] + types[72] + types[73], 3);
+    EXPECT_EQ(types[55], 1);
+    EXPECT_EQ(types[10], 4);
+    // Keep cells open for the first keep; the doors below it.
+    EXPECT_NE(flags(153, 153) & TILE_FOOTPRINT_OPEN, 0u);
+    EXPECT_EQ(table.slots[id(152, 157)].type, BUILDING_KEEP_DOOR_LEFT);
+    EXPECT_EQ(table.slots[id(153, 157)].type, BUILDING_KEEP_DOOR);
+    EXPECT_EQ(table.slots[id(154, 157)].type, BUILDING_KEEP_DOOR_RIGHT);
+    EXPECT_NE(flags(152, 157) & TILE_FOOTPRINT_OPEN, 0u);
+    EXPECT_EQ(flags(153, 157) & TILE_FOOTPRINT_OPEN, 0u);
+    EXPECT_NE(bits(153, 157) & APPEARANCE_BUILDING_ICONS, 0);
+    EXPECT_EQ(table.slots[id(152, 157)].door_kind, 2);
+    EXPECT_EQ(table.slots[id(153, 157)].door_kind, 1);
+    // The campground's five fire cells are open; its spots start at (1, 3).
+    const int32_t camp = id(150, 158);
+    EXPECT_EQ(table.slots[camp].type, BUILDING_CAMPGROUND);
+    for (const auto& c : {std::pair{153, 161}, {153, 160}, {153, 162}, {152, 161}, {154, 161}})
+        EXPECT_NE(flags(c.first, c.second) & TILE_FOOTPRINT_OPEN, 0u);
+    EXPECT_EQ(flags(150, 158) & TILE_FOOTPRINT_OPEN, 0u);
+    EXPECT_EQ(table.slots[camp].tile_list[0], test::tile(151, 161));
+    // The goods yard: piles raised by 10 as fixed walls, dividers naming the last pile.
+    EXPECT_EQ(height(157, 152), 18);
+    EXPECT_EQ(flags(157, 152) & (TILE_WALL | TILE_WALL_FIXED | TILE_FOOTPRINT_OPEN),
+              TILE_WALL | TILE_WALL_FIXED | TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(flags(159, 152) & (TILE_WALL | TILE_WALL_FIXED), TILE_WALL | TILE_WALL_FIXED);
+    EXPECT_EQ(id(159, 152), 0);
+    EXPECT_EQ(table.slots[m.edge_sprite[test::tile(159, 152)]].pile_number, 4);
+    const LordRecord& l = lords.lords[1];
+    EXPECT_EQ(l.key_buildings[KEY_BUILDING_KEEP].slot, keep);
+    EXPECT_EQ(l.key_buildings[KEY_BUILDING_CAMPGROUND].slot, camp);
+    // Keeps disarm the undo.
+    EXPECT_EQ(g_build_undo.ticks_left, 0);
+
+    // Removing the keep removes the nine records and every cell they wrote.
+    table.quiet_removal = 1;
+    table.mark_structure_removed(keep);
+    remove_marked();
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) EXPECT_EQ(table.slots[i].state, STRUCTURE_FREE) << i;
+    for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_EQ(m.building_id[t], 0) << t;
+    EXPECT_EQ(flags(157, 152) & (TILE_WALL | TILE_WALL_FIXED | TILE_FOOTPRINT_OPEN), 0u);
+    EXPECT_EQ(flags(159, 152) & TILE_WALL, 0u);
+    EXPECT_EQ(height(157, 152), 8);
+}
+
+TEST_F(StampTest, WheatAndHopsLayoutsAlternatePerLordAndCattleCycle) {
+    // Wheat layout 0: rows 1, 2, 4, 5, 7, 8 of columns 3..8; layout 1:
+    // columns 4, 5, 7, 8 of rows 0..8.
+    auto wheat = [&](int32_t x, int32_t y) { return (flags(x, y) & TILE_FIELD_WHEAT) != 0; };
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 100, 150), 0);
+    EXPECT_TRUE(wheat(103, 151));
+    EXPECT_FALSE(wheat(104, 150));
+    EXPECT_FALSE(wheat(103, 153));
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 120, 150), 0);
+    EXPECT_TRUE(wheat(124, 150));
+    EXPECT_FALSE(wheat(123, 151));
+    EXPECT_FALSE(wheat(126, 152));
+    const int32_t third = place(BUILD_CODE_WHEAT_FARM, 140, 150);
+    ASSERT_GT(third, 0);
+    EXPECT_TRUE(wheat(143, 151));
+    // 36 field tiles in the tile list, the farm area reserved over the 9x9,
+    // the farmhouse 3x3.
+    int32_t listed = 0;
+    for (int32_t t : table.slots[third].tile_list) listed += t != 0 ? 1 : 0;
+    EXPECT_EQ(listed, 36);
+    EXPECT_EQ(table.slots[third].footprint_size, 3);
+    EXPECT_NE(flags(148, 158) & TILE_FARM_AREA, 0u);
+    // Another lord starts with layout 0.
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 160, 150, 2), 0);
+    EXPECT_TRUE(wheat(163, 151));
+
+    // Hops: layout 0 rows 2, 4, 6, 8 of columns 3..8; layout 1 columns 4,
+    // 6, 8 of rows 1..8; its own counter.
+    auto hops = [&](int32_t x, int32_t y) { return (flags(x, y) & TILE_FIELD_HOPS) != 0; };
+    const int32_t h0 = place(BUILD_CODE_HOPS_FARM, 100, 170);
+    ASSERT_GT(h0, 0);
+    EXPECT_TRUE(hops(103, 172));
+    EXPECT_FALSE(hops(103, 171));
+    EXPECT_EQ(table.slots[h0].hops_layout, 81);
+    const int32_t h1 = place(BUILD_CODE_HOPS_FARM, 120, 170);
+    ASSERT_GT(h1, 0);
+    EXPECT_TRUE(hops(124, 171));
+    EXPECT_FALSE(hops(125, 171));
+    EXPECT_EQ(table.slots[h1].hops_layout, 7);
+
+    // Cattle farms cycle through four cow layouts; the first spot tells them apart.
+    const int32_t first_spots[5][2] = {{2, 7}, {6, 3}, {5, 5}, {4, 1}, {2, 7}};
+    for (int32_t k = 0; k < 5; ++k) {
+        const int32_t x = 100 + 12 * k, y = 190;
+        const int32_t farm = place(BUILD_CODE_CATTLE_FARM, x, y);
+        ASSERT_GT(farm, 0) << k;
+        EXPECT_EQ(table.slots[farm].tile_list[0], test::tile(x + first_spots[k][0], y + first_spots[k][1])) << k;
+    }
+    // The fence keeps its byte in the wall-damage layer.
+    EXPECT_EQ(m.wall_damage[test::tile(109, 190)], 1);
+    EXPECT_NE(flags(109, 190) & TILE_FIELD_CATTLE, 0u);
+}
+
+TEST_F(StampTest, WoodenGateWithItsTowersStairsAndWings) {
+    const int32_t gate = place(140, 150, 150, 1, 0);
+    ASSERT_GT(gate, 0);
+    // The second tower is the last placed.
+    EXPECT_EQ(table.slots[m.last_placed].type, BUILDING_TOWER_1);
+    const Structure* g = nullptr;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+        if (table.slots[i].type == BUILDING_GATE_WOOD) g = &table.slots[i];
+    ASSERT_NE(g, nullptr);
+    int32_t listed = 0;
+    for (int32_t t : g->tile_list) listed += t != 0 ? 1 : 0;
+    EXPECT_EQ(listed, 33);
+    EXPECT_EQ(g->variant, GATE_AXIS_81);
+    // A wing wall: a light wall 80 above its base, building code 90.
+    EXPECT_EQ(flags(147, 150) & (TILE_WALL | TILE_WALL_LIGHT), TILE_WALL | TILE_WALL_LIGHT);
+    EXPECT_EQ(height(147, 150), 88);
+    EXPECT_EQ(code(147, 150), BUILDING_WING_WALL);
+    // The first tower's staircase (row 0): step 0 at 60 above the level.
+    EXPECT_NE(flags(147, 151) & TILE_STAIRS, 0u);
+    EXPECT_EQ(height(147, 151), 68);
+    EXPECT_EQ(height(149, 153), 8 + 66 - 4);  // step 4
+    // All of it goes together.
+    table.mark_structure_removed(gate);
+    remove_marked();
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) EXPECT_EQ(table.slots[i].state, STRUCTURE_FREE);
+    EXPECT_EQ(flags(147, 150) & TILE_WALL, 0u);
+    EXPECT_EQ(flags(147, 151) & TILE_STAIRS, 0u);
+    EXPECT_EQ(height(147, 151), 8);
+}
+
+TEST_F(StampTest, QuietRemovalAgainstDestruction) {
+    const int32_t quiet = place(51, 150, 150);
+    const int32_t loud = place(51, 170, 150);
+    ASSERT_GT(quiet, 0);
+    ASSERT_GT(loud, 0);
+    table.quiet_removal = 1;
+    table.mark_structure_removed(quiet);
+    table.mark_structure_removed(loud);  // destruction effects wanted
+    EXPECT_EQ(table.slots[quiet].destruction_wanted, 0);
+    EXPECT_EQ(table.slots[loud].destruction_wanted, 1);
+    remove_marked();
+    for (int32_t i = 0; i < 9; ++i) {
+        const int32_t qx = 150 + i % 3, lx = 170 + i % 3, y = 150 + i / 3;
+        EXPECT_EQ(id(qx, y), 0);
+        EXPECT_EQ(id(lx, y), 0);
+        EXPECT_EQ(flags(qx, y) & TILE_FOOTPRINT_OPEN, 0u);
+        EXPECT_EQ(flags(lx, y) & TILE_FOOTPRINT_OPEN, 0u);
+        // Quiet: worn ground, no building code, no rubble.
+        EXPECT_EQ(code(qx, y), 0);
+        EXPECT_NE(m.texture_kind[test::tile(qx, y)] & TEXTURE_WORN, 0);
+        EXPECT_EQ(bits(qx, y) & (APPEARANCE_RUIN_1 | APPEARANCE_RUIN_2), 0);
+        // Destroyed: the code stays; rubble differs on border and inner cells.
+        EXPECT_EQ(code(lx, y), 3);
+        const uint16_t rubble = i == 4 ? APPEARANCE_RUIN_2 : APPEARANCE_RUIN_1;
+        EXPECT_EQ(bits(lx, y) & (APPEARANCE_RUIN_1 | APPEARANCE_RUIN_2), rubble) << i;
+    }
+}
+
+TEST_F(StampTest, RemovalNeverClearsAnotherBuildingsCells) {
+    const int32_t hut = place(51, 150, 150);
+    ASSERT_GT(hut, 0);
+    // A record whose footprint overlaps the hut (as after a map edit).
+    const int32_t other = building(3, 1, 152, 152, 1);
+    m.building_id[test::tile(152, 152)] = static_cast<int16_t>(other);
+    table.delete_structure(hut);
+    EXPECT_EQ(id(152, 152), other);
+    EXPECT_EQ(id(151, 151), 0);
+    // A deleted building's cells never name a freed slot.
+    table.delete_structure(other);
+    for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_EQ(m.building_id[t], 0);
+}
+
+TEST_F(StampTest, ARemovedShutGateLeavesNoClosedPassageBehind) {
+    const int32_t gate = place(102, 150, 150, 1, GATE_AXIS_81);  // passage along y in column 152
+    ASSERT_GT(gate, 0);
+    live(gate);
+    table.slots[gate].gate_state = GATE_SHUT;
+    g_tile_searcher.update_gate_passage(gate);
+    EXPECT_EQ(m.step_mask[test::tile(152, 149)] & (1u << 4), 0u);  // shut: no step south into it
+    table.delete_structure(gate);
+    EXPECT_NE(m.step_mask[test::tile(152, 149)] & (1u << 4), 0u);
+    EXPECT_NE(m.step_mask[test::tile(152, 150)] & (1u << 0), 0u);
+    EXPECT_EQ(m.building_id[test::tile(152, 150)], 0);
+    EXPECT_EQ(flags(152, 150) & TILE_WALL, 0u);
+    EXPECT_EQ(height(152, 150), 8);  // the gate stood on its base height again
+}
+
+TEST_F(StampTest, DrawbridgeOverTheMoatBeforeItsGatehouse) {
+    // An inner gatehouse (5x5, axis 81) and a moat south of it.
+    const int32_t gate = place(102, 150, 150, 1, GATE_AXIS_81);
+    ASSERT_GT(gate, 0);
+    live(gate);
+    for (int32_t i = 0; i < 25; ++i) {
+        const int32_t x = 150 + i % 5, y = 155 + i / 5;
+        const int32_t t = test::tile(x, y);
+        m.tile_flags[t] |= TILE_MOAT;
+        m.height[t] = m.base_height[t] = 0;
+        ASSERT_GT(add_moat_tile(m, 1, x, y, 1), 0);
+    }
+    // The payload's variant is not trusted: the gatehouse north gives 0.
+    const int32_t bridge = place(BUILD_CODE_DRAWBRIDGE, 150, 155, 1, 6);
+    ASSERT_GT(bridge, 0);
+    const Structure& b = table.slots[bridge];
+    EXPECT_EQ(b.variant, 0);
+    // Bridge cells (the middle three rows) are lowered: no moat, entry state 0.
+    for (int32_t i = 0; i < 25; ++i) {
+        const int32_t x = 150 + i % 5, y = 155 + i / 5;
+        const bool bridge_cell = i / 5 >= 1 && i / 5 <= 3;
+        EXPECT_EQ(flags(x, y) & TILE_MOAT, 0u) << i;
+        EXPECT_EQ(m.moat_tiles.entries[find_moat_tile(m, test::tile(x, y))].state, bridge_cell ? 0 : 2) << i;
+    }
+    EXPECT_NE(flags(150, 155) & TILE_FOOTPRINT_OPEN, 0u);  // a corner
+    // Raised: the bridge cells are moat again; lowered again: not.
+    raise_drawbridge(bridge);
+    EXPECT_NE(flags(152, 157) & TILE_MOAT, 0u);
+    EXPECT_EQ(flags(152, 155) & TILE_MOAT, 0u);
+    EXPECT_EQ(m.moat_tiles.entries[find_moat_tile(m, test::tile(152, 157))].state, 2);
+    EXPECT_EQ(drawbridge_blocked(bridge), 0);
+    person(30, PERSON_PEASANT, 1, 150, 157);  // a side cell the axis leaves out
+    EXPECT_EQ(drawbridge_blocked(bridge), 0);
+    person(31, PERSON_PEASANT, 1, 152, 157);
+    EXPECT_EQ(drawbridge_blocked(bridge), 1);
+    lower_drawbridge(bridge);
+    EXPECT_EQ(flags(152, 157) & TILE_MOAT, 0u);
+
+    // Destroyed: the moat comes back, open.
+    table.slots[bridge].destruction_wanted = 1;
+    table.delete_structure(bridge);
+    EXPECT_NE(flags(152, 157) & TILE_MOAT, 0u);
+    EXPECT_EQ(m.moat_tiles.entries[find_moat_tile(m, test::tile(152, 157))].state, 2);
+    EXPECT_EQ(id(152, 157), 0);
+
+    // Quietly removed: the bridge cells are filled (height 8, no moat, no entry).
+    m.unit_list_head[test::tile(150, 157)] = m.unit_list_head[test::tile(152, 157)] = 0;
+    const int32_t again = place(BUILD_CODE_DRAWBRIDGE, 150, 155, 1, 0);
+    ASSERT_GT(again, 0);
+    table.delete_structure(again);
+    EXPECT_EQ(flags(152, 157) & TILE_MOAT, 0u);
+    EXPECT_EQ(height(152, 157), 8);
+    EXPECT_EQ(find_moat_tile(m, test::tile(152, 157)), 0);
+    EXPECT_EQ(code(152, 157), 0);
+    EXPECT_NE(find_moat_tile(m, test::tile(152, 155)), 0);  // outside the bridge the entry stays
+}
+
+TEST_F(StampTest, EntranceOfABuildingWalledInByWater) {
+    const int32_t garden = place(248, 150, 150);  // a 1x1 decoration
+    ASSERT_GT(garden, 0);
+    EXPECT_EQ(code(150, 150), 0);  // decorations leave the building code alone
+    for (const DirectionStep& d : DIRECTION_STEPS) test::flag(150 + d.dx, 150 + d.dy, TILE_WATER);
+    table.slots[garden].entrance_x = 0;
+    table.slots[garden].entrance_y = 0;
+    EXPECT_EQ(check_structure_entrance(garden, 0), 0);
+    EXPECT_EQ(table.slots[garden].entrance_usable, 0);
+    EXPECT_EQ(table.slots[garden].entrance_x, 0);
+    // One neighbour becomes land: the next re-check finds it.
+    m.tile_flags[test::tile(150, 151)] &= ~TILE_WATER;
+    EXPECT_EQ(check_structure_entrance(garden, 0), 1);
+    EXPECT_EQ(table.slots[garden].entrance_x, 150);
+    EXPECT_EQ(table.slots[garden].entrance_y, 151);
+    // A neighbour too high is no entrance either.
+    test::set_height(150, 151, 25);
+    EXPECT_EQ(check_structure_entrance(garden, 0), 0);
+}
+
+TEST_F(StampTest, ParadeAndLordSpotLists) {
+    const int32_t barracks = place(BUILD_CODE_BARRACKS_WOOD, 150, 150);
+    ASSERT_GT(barracks, 0);
+    // Barracks 5x5 with grounds 57 east, 58 south, 56 south-east: every class has 72 spots.
+    const LordRecord& l = lords.lords[1];
+    EXPECT_EQ(l.parade_spot_count, PARADE_SPOTS);
+    // Class 0 takes its blocks from 56, 57, 58 with pattern A: (0, 4) first.
+    EXPECT_EQ(l.parade_spots[0][0].x, 155);
+    EXPECT_EQ(l.parade_spots[0][0].y, 159);
+    // Class 2 from 57 first; pattern A again.
+    EXPECT_EQ(l.parade_spots[2][0].x, 155);
+    EXPECT_EQ(l.parade_spots[2][0].y, 154);
+    // Class 1, pattern B: (0, 0) of 56 first.
+    EXPECT_EQ(l.parade_spots[1][0].x, 155);
+    EXPECT_EQ(l.parade_spots[1][0].y, 155);
+    EXPECT_EQ(next_free_parade_spot(1, 0, 0), 1);
+    EXPECT_EQ(table.ring_dx, 155);
+    EXPECT_EQ(table.ring_dy, 159);
+    // Only the centre cell of a parade ground is a footprint cell.
+    EXPECT_NE(flags(157, 152) & TILE_FOOTPRINT_OPEN, 0u);
+    EXPECT_EQ(flags(156, 152) & TILE_FOOTPRINT_OPEN, 0u);
+    // Without one of the three grounds every list is empty.
+    table.delete_structure(id(157, 152));
+    build_parade_spot_lists(1);
+    EXPECT_EQ(lords.lords[1].parade_spot_count, 0);
+    EXPECT_EQ(next_free_parade_spot(1, 0, 0), 0);
+
+    // The engineers' guild: a ladderman reads the list from its last entry.
+    ASSERT_GT(place(BUILD_CODE_ENGINEERS_GUILD, 180, 150), 0);
+    EXPECT_EQ(l.engineer_spot_count, LORD_SPOTS);
+    Chimp& ladderman = person(40, PERSON_LADDERMAN, 1, 100, 100);
+    EXPECT_EQ(next_free_lord_spot_for_person(1, 40), 1);
+    EXPECT_EQ(table.ring_dx, 180 + 0);
+    EXPECT_EQ(table.ring_dy, 155 + 4);
+    (void)ladderman;
+    Chimp& engineer = person(41, PERSON_ENGINEER, 1, 100, 101);
+    EXPECT_EQ(next_free_lord_spot_for_person(1, 41), 1);
+    EXPECT_EQ(table.ring_dx, 182);
+    EXPECT_EQ(table.ring_dy, 157);
+    (void)engineer;
+}
+
+TEST_F(StampTest, PreviewMarksEveryAreaOfARefusedKeep) {
+    // Water under one keep cell, one campground cell and one goods-yard cell.
+    test::flag(150, 150, TILE_WATER);
+    test::flag(151, 160, TILE_WATER);
+    test::flag(159, 154, TILE_WATER);
+    m.placement_reason = 0;
+    check_placement(1, 150, 150, 60, 7);
+    ASSERT_EQ(m.placement_result, PLACEMENT_BLOCKED);
+    show_placement_preview(150, 150, 60, 7);
+    auto marker = [&](int32_t x, int32_t y) { return m.preview_marker[test::tile(x, y)]; };
+    EXPECT_EQ(marker(150, 150), PREVIEW_MARKER_BLOCKED);
+    EXPECT_EQ(marker(151, 150), PREVIEW_MARKER_FREE);
+    EXPECT_EQ(marker(153, 157), PREVIEW_MARKER_FREE);  // a door
+    EXPECT_EQ(marker(151, 160), PREVIEW_MARKER_BLOCKED);
+    EXPECT_EQ(marker(156, 164), PREVIEW_MARKER_FREE);  // the campground's far corner
+    EXPECT_EQ(marker(159, 154), PREVIEW_MARKER_BLOCKED);
+    EXPECT_EQ(marker(161, 156), PREVIEW_MARKER_FREE);
+    EXPECT_EQ(marker(162, 157), 0);  // outside every area
+
+    // A footprint on the border shows nothing.
+    std::memset(m.preview_marker, 0, sizeof m.preview_marker);
+    int32_t last = 0;
+    for (int32_t x = 200; tile_at(x, 200) >= 0; ++x)
+        if ((m.tile_flags[test::tile(x, 200)] & TILE_BORDER_MASK) == 0) last = x;
+    check_placement(1, last - 1, 199, 51, 3);
+    ASSERT_EQ(m.placement_result, PLACEMENT_OUTSIDE);
+    show_placement_preview(last - 1, 199, 51, 3);
+    for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_EQ(m.preview_marker[t], 0);
+}
+
+TEST_F(StampTest, QuarryPileOnTheFirstFreeSpotOrNone) {
+    for (int32_t i = 0; i < 36; ++i) test::flag(150 + i % 6, 150 + i / 6, TILE_STONE);
+    const int32_t quarry = place(BUILD_CODE_QUARRY, 150, 150);
+    ASSERT_GT(quarry, 0);
+    int32_t pile = 0;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+        if (table.slots[i].type == BUILDING_QUARRY_PILE) pile = i;
+    ASSERT_GT(pile, 0);
+    EXPECT_EQ(table.slots[pile].link_id, table.slots[quarry].link_id);
+    EXPECT_EQ(table.slots[pile].parent_slot, quarry);
+    // Ring 1's first spot: the ring cell (2, -1) moved out one row for the pile.
+    EXPECT_EQ(table.slots[pile].tile_x, 152);
+    EXPECT_EQ(table.slots[pile].tile_y, 148);
+
+    // Walled in by water on rings 1..9 (and more): no pile.
+    for (int32_t y = 160; y < 200; ++y)
+        for (int32_t x = 160; x < 200; ++x)
+            if (x < 170 || x > 175 || y < 170 || y > 175) test::flag(x, y, TILE_WATER);
+    for (int32_t i = 0; i < 36; ++i) test::flag(170 + i % 6, 170 + i / 6, TILE_STONE);
+    const int32_t lonely = place(BUILD_CODE_QUARRY, 170, 170);
+    ASSERT_GT(lonely, 0);
+    int32_t piles = 0;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) piles += table.slots[i].type == BUILDING_QUARRY_PILE ? 1 : 0;
+    EXPECT_EQ(piles, 1);
+}
+
+// A saved game with placed buildings loads back byte for byte, through
+// every check the load runs.
+TEST_F(StampTest, SavedGameWithPlacedBuildingsRoundTrips) {
+    ASSERT_GT(place(60, 150, 150), 0);
+    ASSERT_GT(place(BUILD_CODE_WHEAT_FARM, 120, 150), 0);
+    ASSERT_GT(place(140, 180, 150, 1, 0), 0);
+    ASSERT_GT(place(51, 150, 180), 0);
+    table.quiet_removal = 0;
+    table.mark_structure_removed(m.last_placed);
+    remove_marked();
+    ASSERT_GT(place(51, 150, 180), 0);
+
+    SaveChunkTable chunks = g_save_chunk_table;
+    set_building_chunk_checks(chunks);
+    set_world_chunk_checks(chunks);
+    set_vegetation_chunk_checks(chunks);
+    auto reader = std::make_unique<SaveFileReader>();
+    std::vector<uint8_t> first, second;
+    ASSERT_EQ(reader->build_saved_game(chunks, first), SAVE_OK);
+    const std::vector<uint8_t> before = world_bytes();
+    // Scribble over what the file holds, then load it back.
+    std::memset(m.building_id, 0, sizeof m.building_id);
+    table.clear_structure_slots();
+    ASSERT_EQ(reader->load_saved_game_from(first.data(), first.size(), chunks), SAVE_OK);
+    EXPECT_TRUE(world_bytes() == before);
+    ASSERT_EQ(reader->build_saved_game(chunks, second), SAVE_OK);
+    EXPECT_TRUE(first == second);
+}
+
+}  // namespace
+}  // namespace vk
