@@ -40,12 +40,21 @@ void add_undo_pitch_tile(int32_t entry) {
         u.refund_amount = 0;
     }
     if (u.count >= UNDO_ENTRIES) return;
-    u.pitch_entries[u.count++] = entry;
+    u.tiles[u.count++].tile = entry;
     ++u.refund_amount;
     u.ticks_left = UNDO_TICKS;
 }
 
 void undo_tick() {}
 void undo_note_charge(int32_t, int32_t) {}
+
+// The build undo arrives with its own work; until then nothing is armed and
+// an undo-line command changes nothing.
+void arm_undo_unit(int32_t) {}
+void arm_undo_object(int32_t) {}
+void arm_undo_pitch() {}
+void perform_undo() {}
+void undo_walls(int32_t, int32_t, int32_t, int32_t) {}
+void undo_pitch_ditches(int32_t, int32_t, int32_t) {}
 
 }  // namespace vk

@@ -1,14 +1,41 @@
 // The undo of the last building placement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
 
-constexpr int32_t UNDO_KIND_BUILDING = 0;
-constexpr int32_t UNDO_KIND_PITCH = 4;
-constexpr int32_t UNDO_ENTRIES = 100;
+constexpr int32_t UNDO_TILE_ENTRIES = 100;
+constexpr int32_t UNDO_ENTRIES = UNDO_TILE_ENTRIES;
 constexpr int32_t UNDO_TICKS = 400;
+
+// One recorded tile of a wall line or a pitch-ditch line. The 100 entries
+// travel as they are behind the parameters of the undo-line command, so the
+// layout is part of that command's format.
+struct BuildUndoTile {
+    int32_t tile;         // walls: the tile index; pitch ditches: the ditch entry
+    uint8_t wall_damage;  // the tile's wall damage before the wall was built
+    uint8_t height;       // the tile's height before the wall was built
+    uint8_t reserved[2];  // always 0
+    uint32_t flags;       // the tile's flags before, masked with 0x470b00
+};
+static_assert(offsetof(BuildUndoTile, wall_damage) == 4);
+static_assert(offsetof(BuildUndoTile, height) == 5);
+static_assert(offsetof(BuildUndoTile, flags) == 8);
+static_assert(sizeof(BuildUndoTile) == 12);
+constexpr int32_t UNDO_TILE_RECORD_BYTES = UNDO_TILE_ENTRIES * static_cast<int32_t>(sizeof(BuildUndoTile));
+static_assert(UNDO_TILE_RECORD_BYTES == 1200);
+
+// The flags a wall line records and restores.
+constexpr uint32_t UNDO_WALL_FLAGS = 0x470b00;
+
+// Undo kinds.
+constexpr int32_t UNDO_KIND_BUILDING = 0;
+constexpr int32_t UNDO_KIND_MAP_OBJECT = 1;
+constexpr int32_t UNDO_KIND_TOWER_ENGINE = 2;
+constexpr int32_t UNDO_KIND_WALLS = 3;
+constexpr int32_t UNDO_KIND_PITCH = 4;
 
 struct BuildUndo {
     int32_t ticks_left = 0;  // 0: disarmed
@@ -17,7 +44,11 @@ struct BuildUndo {
     int32_t serial = 0;      // kinds 0-2: its serial when armed
     int32_t count = 0;       // kinds 3-4: entries recorded
     int32_t refund_amount = 0;
-    int32_t pitch_entries[UNDO_ENTRIES] = {};  // kind 4: pitch-ditch entries
+    int32_t refund_is_wood = 0;
+    // Kinds 3-4: the recorded tiles (kind 4: `tile` is the pitch-ditch entry).
+    BuildUndoTile tiles[UNDO_TILE_ENTRIES] = {};
+    // Where the undo-line command puts the entries it carries.
+    BuildUndoTile received_tiles[UNDO_TILE_ENTRIES] = {};
 };
 
 extern BuildUndo g_build_undo;
@@ -33,5 +64,15 @@ void undo_tick();
 // Remembers what the local lord's last wall charge took (amount of the
 // good), for the undo's refund; built with the build undo.
 void undo_note_charge(int32_t amount, int32_t good);
+
+// Arming the undo for the local lord's last action, carrying it out as a
+// command, and the undo-line command's receiving side. Built with the build
+// undo; until then they do nothing.
+void arm_undo_unit(int32_t chimp);
+void arm_undo_object(int32_t missile);
+void arm_undo_pitch();
+void perform_undo();
+void undo_walls(int32_t lord, int32_t count, int32_t amount, int32_t wood);
+void undo_pitch_ditches(int32_t lord, int32_t count, int32_t amount);
 
 }  // namespace vk

@@ -93,7 +93,7 @@ void StructureTable::update_structures() {
             }
         }
         if (s.fire_immunity != 0) --s.fire_immunity;
-        s.tick_flags[0] = s.tick_flags[1] = 0;
+        for (int16_t& e : s.worker_entries) e = 0;
     }
     current_slot = 0;
     buildings_changed = 0;
@@ -127,7 +127,8 @@ int32_t StructureTable::set_structure_work_state(int32_t slot, int32_t state) {
         clear_cycle();
         return 0;
     }
-    if (state != 3) s->production_increment = 1;
+    // Holding (3) keeps the clock running with no step: increment 0.
+    s->production_increment = static_cast<int16_t>(state == 3 ? 0 : 1);
     s->production_switch = static_cast<int16_t>(s->may_work != 0 ? state : 0);
     if (s->production_switch == 0) clear_cycle();
     return s->cycle_complete;
@@ -222,7 +223,7 @@ int32_t StructureTable::set_structure_on_fire(int32_t slot) {
             const int32_t x = s->tile_x + dx, y = s->tile_y + dy;
             const int32_t t = tile_at(x, y);
             if (t < 0 || find_fire_on_tile(t) != 0) continue;
-            const int32_t fire = start_fire_near(s->owner, x, y, g_world_map.height[t] - 8, 3);
+            const int32_t fire = start_fire_near(s->owner, x * 8, y * 8, g_world_map.height[t] - 8, 3);
             if (fire == 0) continue;
             set_missile_start_delay(fire, random.value_a % 120);
             random.next_random_a();
@@ -241,7 +242,8 @@ void StructureTable::drop_burning_debris(int32_t slot) {
     const int32_t a = random.value_a;
     const int32_t x = s->tile_x + a % size, y = s->tile_y + (a / 256) % size;
     const int32_t t = tile_at(x, y);
-    spawn_missile(MISSILE_KIND_BURNING_DEBRIS, s->owner, x, y, t >= 0 ? g_world_map.height[t] : 0, 0);
+    const int32_t h = t >= 0 ? g_world_map.height[t] : 0;
+    spawn_missile(0, s->owner, 0, x * 8 + 4, y * 8 + 4, h, x * 8 + 4, y * 8 + 4, h, MISSILE_KIND_BURNING_DEBRIS, 0);
     random.next_random_b();
     if ((random.value_b & 1) != 0) play_effect_at(x, y, 221);
 }

@@ -12,6 +12,7 @@
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/combat.h"
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"

@@ -21,6 +21,7 @@
 #include "missions/tutorial.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/combat.h"
 #include "ui/screens.h"
 #include "world/minimap.h"
 #include "world/moat_tiles.h"

@@ -440,7 +440,8 @@ void remove_wall_tile(int32_t tile, int32_t) {
     m.height[tile] = m.base_height[tile];
     drop_missiles_at_tile(tile);
     m.tile_flags[tile] &= ~(TILE_WALL | TILE_WALL_PIECE | TILE_STAIRS | TILE_WALL_LIGHT | TILE_WALL_CORNER);
-    spawn_missile(MISSILE_KIND_DUST_CLOUD, 0, x, y, m.height[tile], 0);
+    const int32_t fx = x * 8 + 4, fy = y * 8 + 4;
+    spawn_missile(0, 0, 0, fx, fy, m.height[tile], fx, fy, m.height[tile], MISSILE_KIND_DUST_CLOUD, 0);
     m.building_code[tile] = 0;
     m.wall_damage[tile] = 0;
     TileSearcher& s = g_tile_searcher;

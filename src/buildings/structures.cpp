@@ -194,7 +194,8 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
             const int32_t cx = x + size / 2, cy = y + size / 2;
             const int32_t centre = tile_at(cx, cy);
             const int32_t height = centre >= 0 ? g_world_map.height[centre] : 0;
-            spawn_missile(MISSILE_KIND_FLY_SWARM, owner, cx, cy, height, 0);
+            spawn_missile(0, owner, 0, cx * 8 + 4, cy * 8 + 4, height, cx * 8 + 4, cy * 8 + 4, height, MISSILE_KIND_FLY_SWARM,
+                          0);
             play_effect_at(cx, cy, 189);
             break;
         }
@@ -363,7 +364,8 @@ void StructureTable::show_structure_destruction(int32_t slot) {
     const WorldMap& m = g_world_map;
     const int32_t height = (s->tile >= 0 && s->tile < MAP_TILES) ? m.base_height[s->tile] : 0;
     const int32_t size = s->footprint_size;
-    spawn_missile(MISSILE_KIND_DUST_CLOUD, s->owner, s->tile_x + size / 2, s->tile_y + size / 2, height, 0);
+    const int32_t cx = (s->tile_x + size / 2) * 8 + 4, cy = (s->tile_y + size / 2) * 8 + 4;
+    spawn_missile(0, s->owner, 0, cx, cy, height, cx, cy, height, MISSILE_KIND_DUST_CLOUD, 0);
     for (int32_t dy = 0; dy < size; ++dy)
         for (int32_t dx = 0; dx < size; ++dx) {
             const int32_t t = tile_at(s->tile_x + dx, s->tile_y + dy);
@@ -371,7 +373,8 @@ void StructureTable::show_structure_destruction(int32_t slot) {
             const int32_t v = m.tile_random[t];
             if (v % 5 != 0) continue;
             const int32_t delay = ((v / 16) % 20 + 20) % 20;
-            spawn_missile(MISSILE_KIND_DUST_CLOUD, s->owner, s->tile_x + dx, s->tile_y + dy, height, -delay);
+            const int32_t fx = (s->tile_x + dx) * 8 + 4, fy = (s->tile_y + dy) * 8 + 4;
+            spawn_missile(0, s->owner, 0, fx, fy, height, fx, fy, height, MISSILE_KIND_DUST_CLOUD, -delay);
         }
 }
 

@@ -18,5 +18,15 @@ void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
 void speak_tunneller_line39() {}
 void reassign_group_owner(int32_t, int32_t) {}
 int32_t group_member(int32_t, int32_t) { return 0; }
+void note_group_member_killed(int32_t) {}
+int32_t group_stance(int32_t) { return 0; }
+int32_t group_move_mode(int32_t) { return 0; }
+int32_t group_allows_rabbits(int32_t) { return 0; }
+int32_t group_herd_released(int32_t) { return 1; }
+void note_group_attacker(int32_t, int32_t, int32_t) {}
+void note_group_shooting(int32_t) {}
+// Until the groups are built no group is active and no herd is made.
+int32_t group_owner(int32_t) { return 0; }
+int32_t spawn_animal_group(int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 }  // namespace vk

@@ -5,13 +5,14 @@
 
 namespace vk {
 
-// The siege planner's counters that the music reads (only these so far).
+// The siege planner's counters that the music and the trader read (only these so far).
 struct SiegeAi {
     int32_t beaten = 0;           // the computer's troops are beaten
     int32_t force_replans = 0;    // +1 each time an attacking force re-assigns its tasks
     int32_t forces_prepared = 0;  // +1 each time an attacking force is set up
     int32_t keep_intruders = 0;   // persons of no player counted on another lord's keep
     int32_t wall_hits = 0;        // +1 each time a wall tile is hit
+    int32_t attack_troop_count = 0;  // computer troops standing in the attack groups
 };
 extern SiegeAi g_siege_ai;
 
@@ -49,5 +50,29 @@ void speak_tunneller_line39();
 void deselect_chimp(int32_t chimp);
 // Removes the person from the lord's synchronised selection.
 void trim_sync_selection(int32_t lord, int32_t chimp, int32_t flag);
+// The lord owning an active group 1..499, 0 for none (or any other value).
+int32_t group_owner(int32_t group);
+// A herd of wild animals of the kind (220 deer, 221 wolves, 222 rabbits,
+// 223 bear; 224 birds settle in the trees, 225 a circling bird) at the tile
+// and height: the group, or 0.
+int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height);
+
+// What combat and the shooters read and write of a group (built with the
+// unit groups; until then no person belongs to a group, so none is called
+// with a live group).
+// Tribe.member_killed: set when a member is killed.
+void note_group_member_killed(int32_t group);
+// Tribe.stance (0, 1 or 2) and Tribe.move_mode.
+int32_t group_stance(int32_t group);
+int32_t group_move_mode(int32_t group);
+// 1 when the group lets its shooters aim at rabbits.
+int32_t group_allows_rabbits(int32_t group);
+// Tribe.herd_released of a wolf pack; a wolf of no group counts as released.
+int32_t group_herd_released(int32_t group);
+// A member was hit by the shooter: the group keeps its last 10 attackers and
+// sets its 100-tick alert countdown.
+void note_group_attacker(int32_t group, int32_t shooter, int32_t serial);
+// A member shot: the group's 500-tick countdown of recent shooting.
+void note_group_shooting(int32_t group);
 
 }  // namespace vk

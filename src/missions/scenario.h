@@ -14,6 +14,13 @@ extern int32_t editor_time_frozen;
 // The scenario editor screen shows its three extra settings.
 extern int16_t scenario_editor_extra_controls;
 
+// The index of the scenario's deadline trigger, -1 when it has none.
+extern int32_t scenario_deadline_trigger_index;
+// The state of the outcome popup of a won or lost scenario (0 none).
+extern int32_t outcome_popup_state;
+// Empties the speaker message queue.
+void message_queue_clear();
+
 // Sorts the dated events by year then month (after a load).
 void scenario_sort_events();
 // The per-tick scenario runtime (outcome countdown, dated events, invasions,

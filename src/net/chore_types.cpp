@@ -1,5 +1,6 @@
 #include "net/chore_types.h"
 
+#include "net/chore_handlers_build.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 
@@ -152,34 +153,34 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,  // 15 CHORE_TRIM_SELECTION
     chore_does_nothing,  // 16 CHORE_SEND_SELECTION
     chore_does_nothing,  // 17 CHORE_MOVE_ORDER
-    chore_does_nothing,  // 18 CHORE_EDITOR_ERASE
-    chore_does_nothing,  // 19 CHORE_BRUSH_CLEAR
-    chore_does_nothing,  // 20 CHORE_BRUSH_RAISE_LOWER
-    chore_does_nothing,  // 21 CHORE_PAINT_LAND
-    chore_does_nothing,  // 22 CHORE_BRUSH_SMOOTH
-    chore_does_nothing,  // 23 CHORE_BRUSH_SET_HEIGHT
-    chore_does_nothing,  // 24 CHORE_BRUSH_GROUND_KIND
-    chore_does_nothing,  // 25 CHORE_BUILD_WALL_LINE
-    chore_does_nothing,  // 26 CHORE_EDITOR_PLANT
-    chore_does_nothing,  // 27 CHORE_BRUSH_FILL
-    chore_does_nothing,  // 28 CHORE_PLACE_BUILDING
-    chore_does_nothing,  // 29 CHORE_DEMOLISH
-    chore_does_nothing,  // 30 CHORE_TOGGLE_LORD_FLAG
-    chore_does_nothing,  // 31 CHORE_RECRUIT
+    chore_editor_erase,  // 18 CHORE_EDITOR_ERASE
+    chore_brush_clear,  // 19 CHORE_BRUSH_CLEAR
+    chore_brush_raise_lower,  // 20 CHORE_BRUSH_RAISE_LOWER
+    chore_paint_land,  // 21 CHORE_PAINT_LAND
+    chore_brush_smooth,  // 22 CHORE_BRUSH_SMOOTH
+    chore_brush_set_height,  // 23 CHORE_BRUSH_SET_HEIGHT
+    chore_brush_ground_kind,  // 24 CHORE_BRUSH_GROUND_KIND
+    chore_build_wall_line,  // 25 CHORE_BUILD_WALL_LINE
+    chore_editor_plant,  // 26 CHORE_EDITOR_PLANT
+    chore_brush_fill,  // 27 CHORE_BRUSH_FILL
+    chore_place_building,  // 28 CHORE_PLACE_BUILDING
+    chore_demolish,  // 29 CHORE_DEMOLISH
+    chore_toggle_lord_flag,  // 30 CHORE_TOGGLE_LORD_FLAG
+    chore_recruit,  // 31 CHORE_RECRUIT
     chore_does_nothing,  // 32 CHORE_UNUSED_32
-    chore_does_nothing,  // 33 CHORE_SET_PRODUCT
-    chore_does_nothing,  // 34 CHORE_SET_TAX
-    chore_does_nothing,  // 35 CHORE_SET_RATIONS
+    chore_set_product,  // 33 CHORE_SET_PRODUCT
+    chore_set_tax,  // 34 CHORE_SET_TAX
+    chore_set_rations,  // 35 CHORE_SET_RATIONS
     chore_does_nothing,  // 36 CHORE_GROUP_ORDER
-    chore_does_nothing,  // 37 CHORE_SET_DRAWBRIDGE
-    chore_does_nothing,  // 38 CHORE_TRADE
+    chore_set_drawbridge,  // 37 CHORE_SET_DRAWBRIDGE
+    chore_trade,  // 38 CHORE_TRADE
     chore_does_nothing,  // 39 CHORE_SAVE_GAME
     chore_does_nothing,  // 40 CHORE_LOAD_GAME
-    chore_does_nothing,  // 41 CHORE_DEMOLISH_MOAT
-    chore_does_nothing,  // 42 CHORE_PLACE_ENGINE
-    chore_does_nothing,  // 43 CHORE_TOGGLE_WORK
-    chore_does_nothing,  // 44 CHORE_SPAWN_ANIMALS
-    chore_does_nothing,  // 45 CHORE_OPEN_CLOSE_GATE
+    chore_demolish_moat,  // 41 CHORE_DEMOLISH_MOAT
+    chore_place_engine,  // 42 CHORE_PLACE_ENGINE
+    chore_toggle_work,  // 43 CHORE_TOGGLE_WORK
+    chore_spawn_animals,  // 44 CHORE_SPAWN_ANIMALS
+    chore_open_close_gate,  // 45 CHORE_OPEN_CLOSE_GATE
     chore_does_nothing,  // 46 CHORE_RESYNC_ARRAYS
     chore_does_nothing,  // 47 CHORE_LOBBY_MAP
     chore_does_nothing,  // 48 CHORE_MAP_CHECK
@@ -202,15 +203,15 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,  // 65 CHORE_RESYNC_LAYER_C
     chore_does_nothing,  // 66 CHORE_RESYNC_APPLIED
     chore_does_nothing,  // 67 CHORE_RESYNC_DONE
-    chore_does_nothing,  // 68 CHORE_REPAIR_BUILDING
-    chore_does_nothing,  // 69 CHORE_PLACE_OBJECT
+    chore_repair_building,  // 68 CHORE_REPAIR_BUILDING
+    chore_place_object,  // 69 CHORE_PLACE_OBJECT
     chore_does_nothing,  // 70 CHORE_GROUP_STANCE
     chore_does_nothing,  // 71 CHORE_GROUP_WAYPOINT
     chore_does_nothing,  // 72 CHORE_GROUP_ADD_PERSON
     chore_does_nothing,  // 73 CHORE_SELECT_GROUP
-    chore_does_nothing,  // 74 CHORE_RELEASE_DOGS
-    chore_does_nothing,  // 75 CHORE_UNDO_OBJECT
-    chore_does_nothing,  // 76 CHORE_UNDO_LINE
+    chore_release_dogs,  // 74 CHORE_RELEASE_DOGS
+    chore_undo_object,  // 75 CHORE_UNDO_OBJECT
+    chore_undo_line,  // 76 CHORE_UNDO_LINE
     chore_does_nothing,  // 77 CHORE_PLAYER_QUIT
     chore_does_nothing,  // 78 CHORE_DESELECT_PERSON
     chore_repair_tile_lists,  // 79 CHORE_REPAIR_TILE_LISTS
@@ -220,7 +221,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,  // 83 CHORE_ALLIANCE
     chore_does_nothing,  // 84 CHORE_RESYNC_PIDI
     chore_does_nothing,  // 85 CHORE_KICK_PLAYER
-    chore_does_nothing,  // 86 CHORE_BUY_ENGINE_AMMO
+    chore_buy_engine_ammo,  // 86 CHORE_BUY_ENGINE_AMMO
     chore_does_nothing,  // 87 CHORE_RESYNC_PROGRESS
     chore_does_nothing,  // 88 CHORE_RESYNC_PROGRESS_ACK
     chore_does_nothing,  // 89 CHORE_END_GAME
@@ -231,7 +232,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,  // 94 CHORE_WAIT_END
     chore_does_nothing,  // 95 CHORE_PLAYER_DROPPED
     chore_does_nothing,  // 96 CHORE_PLAYER_RENAME
-    chore_does_nothing,  // 97 CHORE_CLEAR_LODGED_MISSILES
+    chore_clear_lodged_missiles,  // 97 CHORE_CLEAR_LODGED_MISSILES
     chore_does_nothing,  // 98 CHORE_LAG_WARNING
     chore_does_nothing,  // 99 CHORE_LAG_NOTICE
     chore_does_nothing,  // 100 CHORE_RESYNC_REPORT

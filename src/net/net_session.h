@@ -29,6 +29,9 @@ struct NetSession {
     int32_t stop_ticks = 0;   // set by a tick: the frame runs no further ticks
     int32_t sync_state = 0;   // resynchronisation step, 0 none
     int32_t wait_state = 0;   // networked save wait, 0 none
+    // The lord (1..8) that owns what the map editor places; kept by the
+    // editor's tools on this machine only (the editor is never networked).
+    int32_t editor_owner = 1;
 
     // Logic tick pacing.
     int32_t chore_latency = 0;   // ticks added to a command's execute tick

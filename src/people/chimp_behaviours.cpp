@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
+#include "people/workers/burning_man.h"
 #include "world/world_map.h"
 
 #include <array>
@@ -285,9 +286,10 @@ void behave_shared() {
     }
 }
 
-// Every type has the shared minimum until its own behaviour is built.
+// Every type has the shared minimum until its own behaviour is built; the
+// burning man (2) runs his own.
 const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared, behave_shared, behave_burning_man, behave_shared, behave_shared, behave_shared, behave_shared,
     behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
     behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
     behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,

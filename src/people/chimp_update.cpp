@@ -153,8 +153,9 @@ void pass_fight_counts(ChimpManager& m) {
                 if (t->attacked_by == 1 && t->animal == 0) ++g_screen_state.battle_activity;
             }
         }
-        if (Chimp* t = live_ref(m, c.hunt_target)) ++t->hunted_by;
-        if (Chimp* t = live_ref(m, c.aim_claim)) ++t->aim_claims;
+        // A hunt or aim whose person no longer carries the serial is gone.
+        if (Chimp* t = live_ref(m, c.hunt_target); t != nullptr && t->serial == c.hunt_target_serial) ++t->hunted_by;
+        if (Chimp* t = live_ref(m, c.aim_claim); t != nullptr && t->serial == c.target_serial) ++t->aim_claims;
     }
 }
 

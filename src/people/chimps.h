@@ -22,6 +22,19 @@ constexpr int32_t CHIMP_RECORD_SIZE = 1044;
 constexpr int32_t CHIMP_PATH_BYTES = 400;  // 800 steps of 4 bits
 constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
 
+// The sprite set of the girl (a child drawn as a girl).
+constexpr int16_t CHIMP_GIRL_SPRITE_SET = 129;
+
+// The siege engines: catapult, trebuchet, mangonel, siege tower, ram,
+// portable shield and ballista.
+constexpr bool chimp_is_engine_type(int32_t type) {
+    return type == PERSON_CATAPULT || type == PERSON_TREBUCHET || type == PERSON_MANGONEL ||
+           type == PERSON_SIEGE_TOWER || type == PERSON_BATTERING_RAM || type == PERSON_PORTABLE_SHIELD ||
+           type == PERSON_BALLISTA;
+}
+// The foot troops: spearman, pikeman, maceman, swordsman, knight.
+constexpr bool chimp_is_foot_troop_type(int32_t type) { return type >= PERSON_SPEARMAN && type <= PERSON_KNIGHT; }
+
 // The person record (1,044 bytes). Fields used differently by some types
 // have an accessor per meaning. `drop_height` and `drop_offset` (the height
 // view's falling animals) live in the two spare bytes after `selected`.
@@ -86,7 +99,7 @@ struct Chimp {
     int32_t serial;
     int32_t birth_tick;
     int32_t target_serial;
-    uint8_t reserved_0a4[4];
+    int32_t hunt_target_serial;  // serial of `hunt_target`
     int32_t plant_serial;
     uint8_t reserved_0ac[4];
     int16_t new_job;
@@ -368,6 +381,7 @@ static_assert(offsetof(Chimp, player) == 0x096);
 static_assert(offsetof(Chimp, serial) == 0x098);
 static_assert(offsetof(Chimp, birth_tick) == 0x09c);
 static_assert(offsetof(Chimp, target_serial) == 0x0a0);
+static_assert(offsetof(Chimp, hunt_target_serial) == 0x0a4);
 static_assert(offsetof(Chimp, plant_serial) == 0x0a8);
 static_assert(offsetof(Chimp, new_job) == 0x0b0);
 static_assert(offsetof(Chimp, sync_selection_player) == 0x0b2);
@@ -777,8 +791,6 @@ void repair_tile_chimp_lists();
 // The handler of the lock-step repair chore (79): the repair runs at the
 // next tick on every machine.
 void start_tile_list_repair();
-// The enemy list of a lord 0..8 (the periodic scheduler's job).
-void build_enemy_list(int32_t lord);
 // Removes the person when it still carries the serial.
 void remove_chimp_if_serial(int32_t chimp, int32_t serial);
 // Tells a siege engine standing on a removed tower that its ground is gone.

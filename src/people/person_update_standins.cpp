@@ -1,8 +1,7 @@
 // Do-nothing bodies of services that later work builds: the unit groups and
-// selections, the missiles' presence marks and the lobby's setup flag.
+// selections and the lobby's setup flag.
 #include "military/tribes.h"
 #include "net/game_sync.h"
-#include "people/missiles.h"
 
 namespace vk {
 
@@ -11,9 +10,6 @@ int32_t group_serial_matches(int32_t, int32_t) { return 0; }
 void join_standing_group(int32_t, int32_t, int32_t) {}
 void deselect_chimp(int32_t) {}
 void trim_sync_selection(int32_t, int32_t, int32_t) {}
-
-void mark_fire_presence() {}
-void flag_missile_persons() {}
 
 int32_t game_setup_flags = 0;
 

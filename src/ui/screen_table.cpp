@@ -1,5 +1,6 @@
 #include "ui/screen_table.h"
 
+#include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 
 namespace vk {
@@ -31,6 +32,8 @@ void blank_draw() {}
 // Each screen's widget list joins this table with the screen.
 const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_EDITOR_VIEW, &g_editor_view_list},
+    {SCREEN_GAME, &g_game_view_list},
+    {SCREEN_GAME_INFO, &g_info_view_list},
     {SCREEN_MP_ENTRY, &g_shared_empty_list},
     {SCREEN_MP_ENTRY_ALT, &g_shared_empty_list},
     {SCREEN_STORY, &g_story_list},
@@ -48,6 +51,7 @@ void register_all_screens() {
     screen_registry = nullptr;
     screen_register_id(g_screen_none, SCREEN_NONE);
     register_screen(g_screen_blank, SCREEN_BLANK, blank_enter, blank_draw, blank_draw);
+    register_game_view_screens();
 }
 
 }  // namespace vk

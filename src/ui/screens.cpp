@@ -10,6 +10,7 @@
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
 #include "ui/hint_line.h"
+#include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/widgets.h"
@@ -364,15 +365,16 @@ void update_panel_redraw_flag() {
     if (!g_world_view.pointer_over_map && !g_key_scroll.scrolling) s.panel_redraw = 1;
 }
 
-// The cursor kind of the frame: busy during start-up, the object pointer
-// over a hovered object and on the start screen, the editor's in the map
-// editor. The demolish pointers (kinds 2 and 5) arrive with the map pointer
-// control.
+// The cursor kind of the frame: busy during start-up, the demolish pointer
+// (refused near enemies) over the map, the object pointer over a hovered
+// object and on the start screen, the editor's in the map editor.
 void update_cursor_shape() {
     const CursorSet& c = g_cursor_set;
     const ScreenState& s = g_screen_state;
     int32_t kind = CURSOR_KIND_DEFAULT;
     if (c.busy) kind = CURSOR_KIND_BUSY;
+    else if (g_world_map.pointer_mode == BUILD_CODE_DEMOLISH && g_world_view.pointer_over_map != 0)
+        kind = g_map_pointer.hover_blocked != 0 ? CURSOR_KIND_REFUSED : CURSOR_KIND_DEMOLISH;
     else if ((c.hover_kind >= 0 && c.hover_kind <= 999) || s.screen == SCREEN_STARTUP) kind = CURSOR_KIND_OBJECT;
     else if (s.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
     set_cursor_kind(kind);

@@ -68,6 +68,7 @@ struct ScreenState {
     int32_t game_in_progress = 0;  // a world is in play: the logic ticks run
     int32_t game_running = 0;      // set every frame on the game views
     int32_t mission_script_flag = 0;
+    int32_t hit_hint_given = 0;    // the adviser's hint on the first missile hit (mission 6) was played
     int32_t story_has_music = 0;   // the story scene brings its own music
     int32_t panel_redraw = 1;
     int32_t panel_video = 0;

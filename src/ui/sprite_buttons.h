@@ -15,4 +15,12 @@ int32_t sprite_button_hit();
 // has no image (the widget keeps its size).
 bool sprite_button_size(int32_t style_index, int32_t& width, int32_t& height);
 
+// The page openers of the map pointer: a person's or a building's page on
+// screen 16 (1 when a page was opened), and the building type under the
+// pointer marked as hovered. Built with the sprite buttons; until then no
+// page opens.
+int32_t open_person_page(int32_t chimp);
+int32_t open_building_page(int32_t building);
+void mark_hovered_building_type(int32_t building);
+
 }  // namespace vk

@@ -494,7 +494,7 @@ void TileSearcher::set_fire_around(int32_t tile, int32_t radius) {
         [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
             return (m.tile_flags[n] & TILE_BORDER_MASK) == 0 ? 1 : 0;
         });
-    for (int32_t i = 0; i < count; ++i) start_fire_near(0, fires[i][0], fires[i][1], fires[i][2], 2);
+    for (int32_t i = 0; i < count; ++i) start_fire_near(0, fires[i][0] * 8, fires[i][1] * 8, fires[i][2], 2);
 }
 
 void TileSearcher::build_castle_zone_layer(int32_t lord, int32_t castle_only, int32_t force) {

@@ -11,6 +11,7 @@
 #include "ui/widgets.h"
 #include "world/ambient_effects.h"
 #include "world/ambient_effects.h"
+#include "ui/ingame/map_pointer.h"
 #include "world/minimap_standins.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"

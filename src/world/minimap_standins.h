@@ -7,9 +7,6 @@
 
 namespace vk {
 
-// The map pointer's order-cursor frame (0: none), drawn over the panel
-// minimap from the "mini_cursors" collection.
-int32_t map_pointer_order_cursor_frame();
 // Draws the sprite button of the widget being drawn.
 void draw_current_sprite_button();
 

@@ -219,12 +219,12 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
 }
 
 void draw_missile_at_once(SpriteStore& s, const Missile& mi, int32_t x, int32_t y) {
-    if (mi.draw_level < 0)
-        s.draw_image_masked(mi.collection, mi.frame, x, y, mi.collection, mi.second_frame, -1 - mi.draw_level);
-    else if (mi.draw_level > 0)
-        s.draw_image_level(mi.collection, mi.frame, x, y, mi.draw_level);
+    if (mi.fade < 0)
+        s.draw_image_masked(mi.sprite_set, mi.frame, x, y, mi.sprite_set, mi.shadow_frame, -1 - mi.fade);
+    else if (mi.fade > 0)
+        s.draw_image_level(mi.sprite_set, mi.frame, x, y, mi.fade);
     else
-        s.draw_image(mi.collection, mi.frame, x, y);
+        s.draw_image(mi.sprite_set, mi.frame, x, y);
 }
 
 void draw_tile_people(int32_t tile, int32_t x, int32_t y, int32_t drawn_height) {
@@ -283,35 +283,35 @@ void draw_tile_missiles(int32_t tile, int32_t x, int32_t y, int32_t drawn_height
         Missile* mp = missile_at(slot);
         if (mp == nullptr || mp->state == 0) break;
         const Missile& mi = *mp;
-        const int32_t bx = x + mi.screen_offset_x - mi.sprite_anchor_x;
-        const int32_t by = y + mi.screen_offset_y - mi.sprite_anchor_y;
+        const int32_t bx = x + mi.screen_dx - mi.anchor_x;
+        const int32_t by = y + mi.screen_dy - mi.anchor_y;
         if (shadows) {
-            if (mi.frame != 0 && (mi.kind == 23 || mi.kind == 28 || mi.kind == 29) && mi.second_frame != 0) {
-                palette_collection = mi.collection;
+            if (mi.frame != 0 && (mi.kind == 23 || mi.kind == 28 || mi.kind == 29) && mi.shadow_frame != 0) {
+                palette_collection = mi.sprite_set;
                 palette_lord = mi.colour;
-                draw_queue_add(-1, bx, by - object_height, mi.second_frame, 20, 0, 0);
+                draw_queue_add(-1, bx, by - object_height, mi.shadow_frame, 20, 0, 0);
             }
         } else if (mi.frame != 0) {
-            const int32_t coll = mi.collection;
+            const int32_t coll = mi.sprite_set;
             palette_collection = coll;
             if (coll == oc.body_fire || coll == oc.body_fire2) count_ambient_source(5);
             palette_lord = mi.colour;
-            int32_t H = mi.height;
+            int32_t H = mi.pos[2];
             if (coll == oc.anim_flags || coll == oc.anim_heads) {
                 if (flat) H = drawn_height;
                 draw_missile_at_once(s, mi, bx, by - H);
             } else if (coll == oc.body_fire || coll == oc.body_disease || coll == oc.blast3 || coll == oc.body_fire2) {
                 if (flat) H = drawn_height;
-                draw_queue_add(-1, bx, by - H, mi.frame, mi.draw_level, mi.second_frame, 0);
+                draw_queue_add(-1, bx, by - H, mi.frame, mi.fade, mi.shadow_frame, 0);
             } else if (coll == oc.body_missile_cow) {
-                if ((mi.cow_landed != 0 || mi.state == 7) && flat) H = drawn_height;
-                draw_queue_add(-1, bx, by - H, mi.frame, mi.draw_level, mi.second_frame, 0);
+                if ((mi.high_arc != 0 || mi.state == 7) && flat) H = drawn_height;
+                draw_queue_add(-1, bx, by - H, mi.frame, mi.fade, mi.shadow_frame, 0);
             } else if (coll == oc.body_brazier) {
                 if (m.full_heights_shown == 0 || schematic_view()) H = drawn_height;
                 else H = H + drawn_height - m.height[tile];
                 draw_missile_at_once(s, mi, bx, by - H);
             } else {
-                draw_queue_add(-1, bx, by - H, mi.frame, mi.draw_level, mi.second_frame, 0);
+                draw_queue_add(-1, bx, by - H, mi.frame, mi.fade, mi.shadow_frame, 0);
             }
         }
         if (g_net_session.sync_state != 0) break;

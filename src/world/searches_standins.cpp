@@ -8,18 +8,6 @@ namespace vk {
 
 int32_t troop_points_of_type(int32_t) { return 0; }
 
-int32_t first_enemy_on_tile_of_player(int32_t player, int32_t tile) {
-    if (tile < 0 || tile >= MAP_TILES) return 0;
-    int32_t guard = 0;
-    for (int32_t i = g_world_map.unit_list_head[tile]; i > 0 && guard < CHIMP_SLOTS; ++guard) {
-        const Chimp* c = chimp_at(i);
-        if (c == nullptr || c->status == CHIMP_FREE) break;
-        if (!lords_allied(c->player, player) && c->dying == 0 && c->animal == 0) return i;
-        i = c->next_chimp;
-    }
-    return 0;
-}
-
 void add_group_member(int32_t, int32_t) {}
 int32_t find_archer_point(int32_t) { return 0; }
 int32_t find_support_point(int32_t) { return 0; }

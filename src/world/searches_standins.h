@@ -11,9 +11,6 @@ namespace vk {
 
 // Troop value of a person type.
 int32_t troop_points_of_type(int32_t type);
-// The first person of a tile's list that is an enemy of the player (other
-// team), not dying and not an animal; 0 when none.
-int32_t first_enemy_on_tile_of_player(int32_t player, int32_t tile);
 
 
 // --- Unit groups and the siege planner ---

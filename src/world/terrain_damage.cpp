@@ -135,7 +135,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
                     spread_fire_near(owner, fx, fy, origin_height, 3);
                 } else {
                     spread_fire_near(owner, fx, fy, origin_height, 5);
-                    spawn_missile(MISSILE_KIND_SMOKE, owner, fx / 8, fy / 8, origin_height, 0);
+                    spawn_missile(0, owner, 0, fx, fy, origin_height, fx, fy, origin_height, MISSILE_KIND_SMOKE, 0);
                 }
                 sound = SFX_IGNITE_PITCH;
             } else {

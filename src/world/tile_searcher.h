@@ -144,6 +144,10 @@ public:
                                     int32_t mode);
     int32_t collect_edge_points(int32_t entry, int32_t radius, int32_t x, int32_t y);
     int32_t find_water_tile_at_distance(int32_t n, int32_t x, int32_t y);
+    // The neighbour of the tile, in the person's region and standing within
+    // 16 of the tile's top height, nearest to the person (the first of
+    // equals in the order N, NE, E, SE, S, SW, W, NW); 0 when none.
+    int32_t find_adjacent_standing_tile(int32_t chimp, int32_t tile) const;
     int32_t no_tree_near_seed_tile(int32_t limit, int32_t x, int32_t y);
     int32_t no_tree_within(int32_t limit, int32_t x, int32_t y);
     void sum_unit_threat_in_reach(int32_t player, int32_t side, int32_t use_mask, int32_t tile,

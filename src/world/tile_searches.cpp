@@ -4,6 +4,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/combat.h"
 #include "people/missiles.h"
 #include "ui/screens.h"
 #include "world/searches_standins.h"
@@ -218,6 +219,27 @@ int32_t TileSearcher::find_water_tile_at_distance(int32_t n, int32_t x, int32_t 
             return (m.tile_flags[nb] & TILE_WATER) != 0 ? 1 : 0;
         });
     return result_c[2] != 0 ? 1 : 0;
+}
+
+int32_t TileSearcher::find_adjacent_standing_tile(int32_t chimp, int32_t tile) const {
+    const Chimp* c = chimp_at(chimp);
+    if (c == nullptr || tile <= 0 || tile >= MAP_TILES || c->tile < 0 || c->tile >= MAP_TILES) return 0;
+    const WorldMap& m = g_world_map;
+    const int32_t region = m.region_id[c->tile];
+    const int32_t y = TILE_ROW[static_cast<size_t>(tile)], x = tile_x(tile, y);
+    const int32_t top = tile_top_height(m, tile);
+    int32_t best = 0, best_d = 0;
+    for (int32_t d = 0; d < 8; ++d) {
+        const int32_t nx = x + DIRECTION_STEPS[d].dx, ny = y + DIRECTION_STEPS[d].dy;
+        const int32_t n = tile_at(nx, ny);
+        if (n <= 0 || m.region_id[n] != region || std::abs(tile_top_height(m, n) - top) > 16) continue;
+        const int32_t dist = std::max(std::abs(nx - c->tile_x), std::abs(ny - c->tile_y));
+        if (best == 0 || dist < best_d) {
+            best = n;
+            best_d = dist;
+        }
+    }
+    return best;
 }
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/ingame/control_panel.h"
+#include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"

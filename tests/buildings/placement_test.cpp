@@ -449,7 +449,7 @@ TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
     debug_free_build = 1;
     EXPECT_EQ(place_building(1, 160, 160, BUILD_CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0);
     EXPECT_EQ(g_build_undo.count, 1);
-    EXPECT_EQ(g_build_undo.pitch_entries[0], find_pitch_ditch(test::tile(160, 160)));
+    EXPECT_EQ(g_build_undo.tiles[0].tile, find_pitch_ditch(test::tile(160, 160)));
     EXPECT_NE(m.tile_flags[test::tile(160, 160)] & TILE_PITCH_DITCH, 0u);
 }
 

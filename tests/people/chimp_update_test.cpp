@@ -87,6 +87,7 @@ TEST_F(ChimpUpdate, FightCountsCheckEveryReferenceBeforeWriting) {
     fight(e, b, at(b).serial + 7);     // a stale reference
     at(f).hunt_target = 900;           // a free slot
     at(f).aim_claim = static_cast<int16_t>(a);
+    at(f).target_serial = at(a).serial;
     ticks(1);
     EXPECT_EQ(at(a).attacked_by, 1);
     EXPECT_EQ(at(b).attacked_by, 2);

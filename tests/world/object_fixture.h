@@ -345,14 +345,14 @@ inline Missile& put_missile(int32_t slot, int32_t x, int32_t y, const char* coll
     mi = Missile{};
     mi.state = 1;
     mi.kind = 1;
-    mi.tile = tile_at(x, y);
-    mi.collection = static_cast<int16_t>(collection_number(collection));
+    mi.tile_index = tile_at(x, y);
+    mi.sprite_set = static_cast<int16_t>(collection_number(collection));
     mi.frame = frame;
-    mi.screen_offset_x = 15;
-    mi.screen_offset_y = 8;
-    mi.height = static_cast<int16_t>(height);
+    mi.screen_dx = 15;
+    mi.screen_dy = 8;
+    mi.pos[2] = static_cast<int16_t>(height);
     WorldMap& m = g_world_map;
-    int16_t* link = &m.missile_list_head[mi.tile];
+    int16_t* link = &m.missile_list_head[mi.tile_index];
     while (*link != 0) link = &g_missile_table.slots[*link].next_on_tile;
     *link = static_cast<int16_t>(slot);
     return mi;
@@ -425,7 +425,7 @@ inline void put_building_people_and_missiles(int32_t cx, int32_t cy) {
     fire.kind = 9;
     Missile& rock = put_missile(3, cx + 3, cy - 1, "body_missile", 2, 60);
     rock.kind = 23;
-    rock.second_frame = 3;
+    rock.shadow_frame = 3;
 }
 
 }  // namespace vk::object_fixture

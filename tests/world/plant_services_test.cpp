@@ -194,10 +194,11 @@ TEST_F(PlantServicesTest, PasserByReleasesEachNestingTreeOnce) {
     for (int32_t s : {a, b, away}) v.plants[s].has_birds = 1;
     const int32_t walker = person(7, 200, 200, 1);
 
-    // No other lord has a keep: the flocks fly anywhere, one random draw each.
+    // No other lord has a keep: the flocks fly anywhere, one random draw each
+    // for the target and one that each new crow takes for itself.
     const int32_t cursor = g_random_table.cursor_a;
     plants_around_person(walker);
-    EXPECT_EQ(g_random_table.cursor_a, (cursor + 2) % RANDOM_TABLE_SIZE);
+    EXPECT_EQ(g_random_table.cursor_a, (cursor + 4) % RANDOM_TABLE_SIZE);
     for (int32_t s : {a, b}) {
         EXPECT_GE(v.plants[s].birds_wait, 200);
         EXPECT_LT(v.plants[s].birds_wait, 300);
@@ -221,7 +222,8 @@ TEST_F(PlantServicesTest, FlocksHeadForAnotherLordsKeepWithoutARandomDraw) {
     const int32_t walker = person(7, 200, 200, 1);
     const int32_t cursor = g_random_table.cursor_a;
     plants_around_person(walker);
-    EXPECT_EQ(g_random_table.cursor_a, cursor);
+    // The only draw is the one the new crow takes for itself.
+    EXPECT_EQ(g_random_table.cursor_a, (cursor + 1) % RANDOM_TABLE_SIZE);
     EXPECT_GE(v.plants[a].birds_wait, 200);
 }
 

@@ -136,7 +136,7 @@ TEST_F(TerrainDamageTest, BatteredWallCapsItsDamageAndFallsToItsBase) {
     g_missile_table.slots[7] = Missile{};
     g_missile_table.slots[7].state = 1;
     g_missile_table.slots[7].kind = 12;
-    g_missile_table.slots[7].tile = t;
+    g_missile_table.slots[7].tile_index = t;
     g_tile_searcher.regions_stale = 0;
 
     int32_t result = 0, blows = 0;
@@ -428,7 +428,7 @@ TEST_F(TerrainDamageTest, LodgedMissilesNearATileAreFoundAndCleared) {
     mi.state = 2;
     mi.kind = 12;
     mi.owner = 1;
-    mi.tile = t;
+    mi.tile_index = t;
     m.missile_list_head[t] = 9;
     m.appearance_bits[t] |= 0x1000;
     EXPECT_EQ(player_has_lodged_missiles_near(2, 150, 150), 0);

@@ -473,10 +473,10 @@ void put_missile(int32_t slot, int32_t owner, int32_t kind, int32_t x, int32_t y
     mi.state = static_cast<int16_t>(state);
     mi.kind = static_cast<int16_t>(kind);
     mi.owner = static_cast<int16_t>(owner);
-    mi.tile = tile(x, y);
-    mi.next_on_tile = g_world_map.missile_list_head[mi.tile];
-    g_world_map.missile_list_head[mi.tile] = static_cast<int16_t>(slot);
-    g_world_map.appearance_bits[mi.tile] |= 0x1000;
+    mi.tile_index = tile(x, y);
+    mi.next_on_tile = g_world_map.missile_list_head[mi.tile_index];
+    g_world_map.missile_list_head[mi.tile_index] = static_cast<int16_t>(slot);
+    g_world_map.appearance_bits[mi.tile_index] |= 0x1000;
 }
 
 class LodgedMissiles : public AreaTests {

@@ -3,6 +3,7 @@
 #include "text_writer.h"
 #include "maps_writer.h"
 #include "object_art_writer.h"
+#include "panel_art_writer.h"
 #include "music_writer.h"
 #include "video_writer.h"
 #include "wav_writer.h"
@@ -40,6 +41,7 @@ const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"sprite collections", write_sprite_collections},
     {"object art", write_object_art},
+    {"panel art", write_panel_art},
     {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},

@@ -208,6 +208,20 @@ void add_float(Gm1Writer& g, int frame) {
         g.add(header(c.w, c.h), encode_rle16(c));
     };
     if (frame >= 17 && frame <= 27) return bar(frame - 17, rgb555(60, 220, 60));
+    // The placement markers over a tile: 55 a blocked cell (red), 62 a free
+    // one (green), as tile-sized diamonds; 63 and 70 their lower halves,
+    // drawn nine rows lower over the tile's side.
+    if (frame == 55 || frame == 62 || frame == 63 || frame == 70) {
+        static constexpr int START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
+        const bool half = frame == 63 || frame == 70;
+        Canvas c(30, half ? 8 : 16);
+        const uint16_t fill = (frame == 55 || frame == 63) ? rgb555(230, 40, 30) : rgb555(40, 220, 50);
+        for (int r = 0; r < c.h; ++r) {
+            const int s = START[half ? r + 8 : r];
+            c.fill(s, r, 30 - 2 * s, 1, fill);
+        }
+        return g.add(header(c.w, c.h), encode_rle16(c));
+    }
     if (frame >= 118 && frame <= 238) {
         const int group = (frame - 118) / 11;  // fear bars, a colour per step
         return bar((frame - 118) % 11, rgb555(220, 60 + group * 15, 40));

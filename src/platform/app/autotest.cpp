@@ -1,16 +1,24 @@
 #include "platform/app/autotest.h"
 
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
+#include "platform/files/file_paths.h"
+#include "platform/input/mouse.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "ui/ingame/game_views.h"
 #include "ui/screens.h"
+#include "world/world_map.h"
 #include "world/world_view.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +36,11 @@ struct Autotest {
     long min_ticks = 0;
     long startup_shot = 0;
     long text_sample_frame = -1;
+    long screen_mode = -1;
+    std::string map_name;
+    long tile_x = -1, tile_y = -1;
+    long pointer_mode = -1;
+    long counters = 0;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -43,6 +56,75 @@ long value_of(const char* spec, const char* key) {
         if (p) ++p;
     }
     return -1;
+}
+
+// The text of an instruction (up to the next comma), "" when absent.
+std::string text_of(const char* spec, const char* key) {
+    const size_t n = std::strlen(key);
+    for (const char* p = spec; p && *p;) {
+        if (std::strncmp(p, key, n) == 0 && p[n] == '=') {
+            const char* v = p + n + 1;
+            const char* end = std::strchr(v, ',');
+            return end ? std::string(v, end) : std::string(v);
+        }
+        p = std::strchr(p, ',');
+        if (p) ++p;
+    }
+    return {};
+}
+
+bool plain_name(const std::string& name) {
+    if (name.empty() || name.size() > 40) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+// The screen point over the tile (x, y), found by picking the view's
+// points; the view's centre when no point shows the tile.
+int32_t g_pointer_x = -1, g_pointer_y = -1;
+
+void find_pointer_for_tile(long tx, long ty) {
+    const WorldView& v = g_world_view;
+    const int32_t wanted = tile_at(static_cast<int32_t>(tx), static_cast<int32_t>(ty));
+    g_pointer_x = v.viewport_left + v.viewport_width / 2;
+    g_pointer_y = v.viewport_top + v.viewport_height / 2;
+    int64_t sx = 0, sy = 0, n = 0;
+    for (int32_t y = v.viewport_top; y < v.viewport_top + v.viewport_height; y += 2)
+        for (int32_t x = v.viewport_left; x < v.viewport_left + v.viewport_width; x += 2)
+            if (world_view_tile_at_point(x, y) == wanted) sx += x, sy += y, ++n;
+    if (n > 0) {
+        g_pointer_x = static_cast<int32_t>(sx / n);
+        g_pointer_y = static_cast<int32_t>(sy / n);
+    }
+}
+
+void hold_pointer_on_tile() { g_cursor_set.set_mouse_event(g_pointer_x, g_pointer_y, MOUSE_MOVE); }
+
+// Loads the map and enters the game view on it.
+void enter_map(const Autotest& a) {
+    if (!plain_name(a.map_name)) {
+        std::fprintf(stderr, "autotest: map name refused\n");
+        return;
+    }
+    const std::string file = a.map_name + ".map";
+    const bool ok = g_file_paths.make_data_path(FOLDER_MAPS, file.c_str()) &&
+                    g_save_file_reader.load_saved_game(g_save_chunk_table) == SAVE_OK;
+    std::fprintf(stderr, "autotest: map %s\n", ok ? "loaded" : "refused");
+    if (!ok) return;
+    enter_game_view();
+    if (a.counters == 1) {
+        LordRecord& r = g_lord_records[1];
+        r.goods[GOOD_GOLD] = 1234;
+        r.population = 37;
+        r.housing = 48;
+        r.popularity = 7500;
+    }
+    if (a.tile_x >= 0 && a.tile_y >= 0) {
+        world_view_centre_on_xy(static_cast<int32_t>(a.tile_x), static_cast<int32_t>(a.tile_y));
+        find_pointer_for_tile(a.tile_x, a.tile_y);
+        hold_pointer_on_tile();
+    }
 }
 
 // Every font size in white on black, one band of 90 rows per font from the
@@ -90,12 +172,21 @@ void autotest_begin() {
     a.min_ticks = value_of(spec, "min_ticks");
     a.startup_shot = value_of(spec, "startup_shot");
     a.text_sample_frame = value_of(spec, "text_sample");
+    a.screen_mode = value_of(spec, "mode");
+    a.map_name = text_of(spec, "map");
+    a.tile_x = value_of(spec, "tile_x");
+    a.tile_y = value_of(spec, "tile_y");
+    a.pointer_mode = value_of(spec, "pointer_mode");
+    a.counters = value_of(spec, "counters");
+    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
 
 void autotest_after_start_up() {
     Autotest& a = g_autotest;
-    if (!a.active || a.startup_shot != 1 || !g_display.ready) return;
+    if (!a.active) return;
+    if (!a.map_name.empty()) enter_map(a);
+    if (a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;
     std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));
     encode_capture_bmp(d.primary_pixels(), d.width, d.height, d.pixel_format, file.data());
@@ -112,8 +203,13 @@ void autotest_after_frame() {
         std::fflush(stderr);
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
+    if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
+    if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.frames == a.capture_frame) {
         bool ok = g_display.save_screen_capture();
+        if (a.pointer_mode > 0)
+            std::fprintf(stderr, "autotest: pointer at %d,%d over %d,%d placement %d\n", g_pointer_x, g_pointer_y, g_world_view.mouse_tile_x,
+                         g_world_view.mouse_tile_y, g_world_map.placement_result);
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
     }
     if (a.ended || ticks_run < a.min_ticks) return;

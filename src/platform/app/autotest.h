@@ -9,6 +9,13 @@
 //                   (the loading picture and its bar) to "autotest_startup.bmp"
 //   text_sample=N after frame N, draw a sample of every font size over the
 //                screen (before a capture of the same frame) and present it
+//   mode=M       the screen mode to start in (1 800x600, 2 1024x768, 3 1280x1024)
+//   map=NAME     at the end of start-up, load maps/NAME.map and enter the
+//                game view on it (names of letters, digits and '_' only)
+//   tile_x=X, tile_y=Y  centre the view on that tile and keep the pointer
+//                over it every frame
+//   pointer_mode=C  hold build code C on the pointer (a placement preview)
+//   counters=1   give the local lord gold, people and popularity to show
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

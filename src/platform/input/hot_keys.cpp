@@ -91,7 +91,7 @@ void digit_key(int32_t n) {
     }
     if (k.ctrl) {
         const int32_t group = local_selection_group();
-        if (g_map_pointer.selection_state == 1 && group > 0) {
+        if (g_map_pointer.pointer_state == 1 && group > 0) {
             clear_unit_list(n);
             fill_unit_list_from_tribe(n, group);
         }
@@ -104,7 +104,7 @@ void digit_key(int32_t n) {
     if (s.game_page != PANEL_UNIT_COMMANDS) s.return_page = s.game_page;
     s.game_page = PANEL_UNIT_COMMANDS;
     set_screen(SCREEN_GAME, 0);
-    g_map_pointer.selection_state = 1;
+    g_map_pointer.pointer_state = 1;
     g_map_pointer.unit_page_sub_mode = 0;
     redraw_all = 1;
 }
@@ -362,7 +362,7 @@ void alt_key_down(int32_t key) {
         case 'U':
             if (!networked() && s.screen == SCREEN_GAME_INFO &&
                 structure_type(g_panel_selection.building) == BUILDING_DUNGEON)
-                g_map_pointer.demolish_kills_own = 1;
+                g_map_pointer.execution_armed = 1;
             return;
         case 'V':
             if (s.game_mode == GAME_MODE_MAP_EDITOR) remove_referred_person(local_lord());

@@ -2,8 +2,6 @@
 
 namespace vk {
 
-alignas(8) uint8_t g_chunk_1025_placeholder[392000];
-alignas(8) uint8_t g_chunk_1077_placeholder[10000];
 alignas(8) uint8_t g_chunk_1016_placeholder[260000];
 alignas(8) uint8_t g_chunk_1027_placeholder[293136];
 alignas(8) uint8_t g_chunk_1056_placeholder[4];

@@ -11,8 +11,6 @@
 
 namespace vk {
 
-extern uint8_t g_chunk_1025_placeholder[392000];  // the 2000 Missile records of MissileTable
-extern uint8_t g_chunk_1077_placeholder[10000];  // the 100 circling-bird records of the missile layer
 extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable
 extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
 extern uint8_t g_chunk_1056_placeholder[4];  // Scenario.start_year

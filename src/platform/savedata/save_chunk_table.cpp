@@ -5,6 +5,7 @@
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -106,8 +107,8 @@ SaveChunkTable::SaveChunkTable() {
     add(g_vegetation.plants, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
     add(g_vegetation.rocks, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
     add(g_chimp_manager.slots, 1015, 1566000, true, 0);  // the 1500 Chimp records of ChimpManager
-    add(g_chunk_1025_placeholder, 1025, 392000, true, 0);  // the 2000 Missile records of MissileTable
-    add(g_chunk_1077_placeholder, 1077, 10000, true, 0);  // the 100 circling-bird records of the missile layer
+    add(g_missile_table.slots, 1025, 392000, true, 0);  // the 2000 Missile records of MissileTable
+    add(g_missile_table.birds, 1077, 10000, true, 0);  // the 100 BirdOrbit records of MissileTable
     add(g_chunk_1016_placeholder, 1016, 260000, true, 0);  // the 500 Tribe records of TribeTable
     add(&g_vegetation.wind_level, 1017, 28, false, 0);  // the wind state of Vegetation (seven i32)
     add(g_chunk_1027_placeholder, 1027, 293136, false, 1);  // SiegeAi
@@ -174,6 +175,8 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
     set_validator(1015, validate_chimp_chunk);
+    set_validator(1025, validate_missile_chunk);
+    set_validator(1077, validate_bird_orbit_chunk);
     set_validator(1034, validate_sector_chunk);
     set_world_chunk_checks(*this);
     set_vegetation_chunk_checks(*this);

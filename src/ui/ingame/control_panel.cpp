@@ -2,6 +2,7 @@
 
 namespace vk {
 
-void reset_panel_state() {}
+void panel_enter(int32_t) {}
+void panel_draw_page() {}
 
 }  // namespace vk

@@ -1,13 +1,1078 @@
 #include "ui/ingame/map_pointer.h"
 
+#include "buildings/build_undo.h"
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/footprints.h"
+#include "buildings/placement.h"
+#include "buildings/removal.h"
+#include "buildings/structures.h"
+#include "buildings/wall_line_standins.h"
+#include "military/selection_standins.h"
+#include "military/unit_lists.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/missiles.h"
+#include "platform/core/random_table.h"
+#include "platform/display/display.h"
+#include "platform/host_interface.h"
+#include "platform/input/mouse.h"
+#include "platform/input/window_procedure.h"
+#include "platform/sound/sound_director.h"
+#include "platform/sound/sound_system.h"
+#include "platform/sound/sound_tables.h"
+#include "platform/text/text_groups.h"
+#include "ui/hint_line.h"
+#include "ui/ingame/game_views.h"
+#include "ui/overlays.h"
+#include "ui/screens.h"
+#include "ui/sprite_buttons.h"
+#include "ui/widgets.h"
+#include "world/editor_plants.h"
+#include "buildings/footprints.h"
+#include "world/map_markers.h"
+#include "world/minimap.h"
+#include "world/terrain_damage.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <algorithm>
+
 namespace vk {
 
-// The pointer control arrives with the in-game interface.
 MapPointer g_map_pointer;
 PanelSelection g_panel_selection;
 
-// The marker animation runs with the map pointer control; until it is built
-// the markers show their first frame.
-int32_t pointer_marker_frame() { return 1; }
+namespace {
+
+uint32_t now_ms() { return host() ? host()->millis() : 0; }
+
+int32_t local_lord() { return std::clamp(g_net_session.local_slot, 1, LORD_RECORDS - 1); }
+bool networked() { return g_net_session.networked != 0; }
+int32_t game_mode() { return g_screen_state.game_mode; }
+bool editor_modes() { return game_mode() == GAME_MODE_MAP_EDITOR || game_mode() == GAME_MODE_SCENARIO_EDITOR; }
+
+bool is_wall_mode(int32_t mode) { return is_wall_build_code(mode); }
+
+// Hint of a refusal: item `reason` of text group 77 for 6 seconds.
+void show_refusal_hint(int32_t reason) { hint_line_set(1, TEXT_GROUP_REFUSALS, reason, 0, 100, 6000); }
+
+// A command from chore_params p0..p5.
+int32_t queue(int32_t type, std::initializer_list<int32_t> params) {
+    NetSession& s = g_net_session;
+    int32_t i = 0;
+    for (int32_t p : params) s.ring.chore_params[i++] = p;
+    return s.queue_chore(type);
+}
+
+int32_t tile_height(int32_t x, int32_t y) {
+    const int32_t t = tile_at(x, y);
+    return t < 0 ? 0 : g_world_map.height[t];
+}
+
+// The tile flags that keep an object or an editor item off a tile.
+constexpr uint32_t ITEM_BLOCKING_FLAGS = 0x40501481u;
+constexpr uint32_t HEAVY_ITEM_BLOCKING_FLAGS = 0x50501581u;
+
+bool tile_free_of(int32_t x, int32_t y, uint32_t flags) {
+    const int32_t t = tile_at(x, y);
+    if (t < 0) return false;
+    const WorldMap& m = g_world_map;
+    return (m.tile_flags[t] & (flags | TILE_BORDER_MASK)) == 0 && m.building_id[t] == 0;
+}
+
+// The click of a placement: the left button released over the map.
+bool clicked() { return g_cursor_set.left_released != 0; }
+
+// --- Order reach ---------------------------------------------------------
+
+constexpr int32_t REACH_UNLIMITED = 100000000;
+
+int32_t order_reach(int32_t first, int32_t target_tile) {
+    const Chimp* c = chimp_at(first);
+    if (c == nullptr) return -1;
+    switch (c->type) {
+        case PERSON_ARCHER: case PERSON_CROSSBOWMAN: return 3600;
+        case PERSON_CATAPULT: return 5625;
+        case PERSON_TREBUCHET: case PERSON_BALLISTA: return 7225;
+        case PERSON_MANGONEL: return 4900;
+        default: break;
+    }
+    const int32_t from = tile_at(c->tile_x, c->tile_y);
+    const WorldMap& m = g_world_map;
+    if (from >= 0 && target_tile >= 0 && m.region_id[from] != 0 && m.region_id[from] == m.region_id[target_tile])
+        return REACH_UNLIMITED;
+    return selection_has_no_ranged() ? -1 : 3600;
+}
+
+int32_t squared_distance(int32_t first, int32_t x, int32_t y) {
+    const Chimp* c = chimp_at(first);
+    if (c == nullptr) return REACH_UNLIMITED + 1;
+    const int32_t dx = c->tile_x - x, dy = c->tile_y - y;
+    return dx * dx + dy * dy;
+}
+
+// --- The placement flow --------------------------------------------------
+
+// The face's reaction to a placement of the build code.
+void react_to_placement(int32_t code) {
+    const bool two = (code >= 160 && code <= 171) || code == 175 || (code >= 313 && code <= 322) ||
+                     (code >= 324 && code <= 328) || code == 330;
+    const bool three = code == 176 || code == 177 || (code >= 301 && code <= 304) || code == 310 || code == 311;
+    if (two) start_face_reaction(2);
+    else if (three) start_face_reaction(3);
+}
+
+// The variant a placement command carries for the code.
+int32_t placement_command_variant(int32_t code) {
+    if (code == BUILD_CODE_GATE_MAIN || code == BUILD_CODE_GATE_INNER) return g_world_map.preview_variant;
+    if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) return (code - BUILD_CODE_GATE_WOOD_FIRST) * 2;
+    if (code == 144 || code == 146) return 81;
+    if (code == 145 || code == 147) return 80;
+    return g_world_map.placement_variant;
+}
+
+bool is_keep_code(int32_t code) { return code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5; }
+
+// The placement check of the code's footprint centred on (x, y); on the
+// editor view a keep tries each smaller kind after its own. Leaves the code
+// and size checked in `code` and `size`.
+int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
+    const int32_t lord = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : local_lord();
+    g_world_map.placement_reason = 0;
+    check_placement(lord, x - size / 2, y - size / 2, code, size);
+    int32_t result = g_world_map.placement_result;
+    if (result != 0 && g_screen_state.screen == SCREEN_EDITOR_VIEW && is_keep_code(code)) {
+        for (int32_t k = code - 1; k >= BUILD_CODE_KEEP_1 && result != 0; --k) {
+            const int32_t n = pointer_mode_footprint(k);
+            g_world_map.placement_reason = 0;
+            check_placement(lord, x - n / 2, y - n / 2, k, n);
+            const int32_t r = g_world_map.placement_result;
+            if (r == 0) {
+                code = k;
+                size = n;
+                result = 0;
+            }
+        }
+    }
+    if (result == 0) {
+        const int32_t cx = x - size / 2, cy = y - size / 2;
+        if (code == 50 || code == 75 || code == 76 || (code >= 82 && code <= 85)) workshop_wall_side(cx, cy);
+        if (code == BUILD_CODE_DRAWBRIDGE) {
+            find_drawbridge_gatehouse(cx, cy);
+            result = g_world_map.placement_result;
+        }
+    }
+    return result;
+}
+
+// Queues the placement of the code at the footprint centred on (x, y) when
+// the check passes and the lord can pay; otherwise tells why.
+void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
+    const int32_t result = check_footprint(x, y, code, size);
+    if (result != 0) {
+        show_refusal_hint(g_world_map.placement_reason);
+        say_placement_refusal(g_world_map.placement_reason != 0 ? g_world_map.placement_reason : g_world_map.height_reason);
+        return;
+    }
+    LordsState& lords = g_lords_state;
+    const int32_t lord = local_lord();
+    if (lords.can_afford_building(code, lord, 0) == 0) {
+        say_placement_refusal(~lords.refusal_reason(code, lord));
+        return;
+    }
+    const int32_t cx = x - size / 2, cy = y - size / 2;
+    const int32_t variant = placement_command_variant(code);
+    if (queue(CHORE_PLACE_BUILDING, {cx, cy, code, size, variant, local_selection_group()}) == 0) return;
+    add_map_marker(cx, cy, code, variant);
+    react_to_placement(code);
+    if (code >= BUILD_CODE_SIEGE_CATAPULT && code <= BUILD_CODE_SIEGE_SHIELD) {
+        g_world_map.pointer_mode = 0;
+        g_sound_director.play_speech("engineer_s21.wav");
+    }
+    if (code == BUILD_CODE_TUNNEL_CONSTRUCTION) g_world_map.pointer_mode = 0;
+}
+
+// The land and moat brushes of the pointer: their variant of the moat land class.
+int32_t moat_brush_variant(int32_t mode) {
+    switch (mode) {
+        case 106: return 0;
+        case 107: return 1;
+        case 45: return 2;
+        case 44: return 3;
+        default: return -1;
+    }
+}
+
+void moat_brush(int32_t mode, int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    WorldMap& m = g_world_map;
+    const CursorSet& c = g_cursor_set;
+    m.brush_size = 2;
+    const int32_t t = tile_at(x, y);
+    const bool paint = c.left_pressed != 0 || (c.left_held != 0 && t != mp.brush_last_tile);
+    if (!c.left_held && !c.left_pressed) mp.brush_last_tile = -1;
+    if (paint) {
+        mp.brush_last_tile = t;
+        const int32_t radius = g_lords_state.game.exclusion_radius + 5;
+        if (g_tile_searcher.signpost_within(x, y, radius) != 0) {
+            show_refusal_hint(21);
+            return;
+        }
+        queue(CHORE_PAINT_LAND, {x, y, 2, static_cast<int32_t>(TILE_MOAT), moat_brush_variant(mode)});
+        return;
+    }
+    g_world_view.moat_mark_display = 1;
+    editor_brush_preview(x, y, mode);
+}
+
+// Pitch ditches are painted while the button is held.
+void pitch_ditch_brush(int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    const CursorSet& c = g_cursor_set;
+    const int32_t t = tile_at(x, y);
+    if (c.left_held == 0 && c.left_pressed == 0) {
+        mp.pitch_last_tile = -1;
+        int32_t code = BUILD_CODE_PITCH_DITCH, size = 1;
+        check_footprint(x, y, code, size);
+        show_placement_preview(x, y, code, size);
+        return;
+    }
+    if (t == mp.pitch_last_tile) return;
+    if (mp.pitch_last_tile < 0) arm_undo_pitch();
+    mp.pitch_last_tile = t;
+    place_building_at(x, y, BUILD_CODE_PITCH_DITCH, 1);
+}
+
+// The tools of size 0: map objects and the tower engines.
+void place_tool(int32_t mode, int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    const int32_t lord = local_lord();
+    if (mode >= BUILD_CODE_EDITOR_ITEM_FIRST && mode <= BUILD_CODE_EDITOR_ITEM_LAST) {
+        place_editor_item();
+        return;
+    }
+    if (mode == BUILD_CODE_MANGONEL || mode == BUILD_CODE_BALLISTA) {
+        const Structure* b = structure_at(g_world_map.building_id[tile_at(x, y)]);
+        const bool fits = b != nullptr && b->state == STRUCTURE_LIVE && b->owner == lord &&
+                          is_gate_or_tower_type(b->type) && b->mounted_engine == 0;
+        if (!clicked() || !fits) return;
+        if (g_lords_state.can_afford_building(mode, lord, 1) == 0) return;
+        queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? PERSON_MANGONEL : PERSON_BALLISTA});
+        add_map_marker(x, y, mode, 0);
+        return;
+    }
+    int32_t kind = 0, variant = 0;
+    if (mode >= BUILD_CODE_FLAG_FIRST && mode <= BUILD_CODE_FLAG_LAST) kind = MISSILE_KIND_FLAG_1 + (mode - BUILD_CODE_FLAG_FIRST);
+    else if (mode == BUILD_CODE_HEADS_ON_STAKES) kind = MISSILE_KIND_HEADS_ON_STAKES, variant = mp.object_variant;
+    else if (mode == BUILD_CODE_BRAZIER) kind = MISSILE_KIND_BRAZIER;
+    else return;
+    const bool free = tile_free_of(x, y, ITEM_BLOCKING_FLAGS);
+    if (!clicked()) {
+        const int32_t t = tile_at(x, y);
+        if (t >= 0) g_world_map.preview_marker[t] = static_cast<int16_t>(free ? 62 : 55);
+        return;
+    }
+    if (!free) return;
+    if (mode == BUILD_CODE_BRAZIER && game_mode() == GAME_MODE_SCENARIO_EDITOR) {
+        int32_t stone = 0, gold = 0;
+        g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
+        if (g_lord_records[lord].start_goods[GOOD_GOLD] < gold) return;
+    }
+    const int32_t owner = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : lord;
+    if (queue(CHORE_PLACE_OBJECT, {owner, x, y, tile_height(x, y), kind, variant}) == 0) return;
+    add_map_marker(x, y, mode, variant);
+    if (mode == BUILD_CODE_FLAG_FIRST + 1) play_effect_at(x, y, SFX_FLAG_LARGE);
+    if (mode == BUILD_CODE_HEADS_ON_STAKES) mp.object_variant = g_presentation_random.next() % 7;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The pointer's tile and the radar.
+
+bool pointer_tile(int32_t& x, int32_t& y) {
+    if (g_map_pointer.radar_pointing != 0) {
+        minimap_mouse_to_tile(x, y);
+        return tile_at(x, y) >= 0;
+    }
+    const WorldView& v = g_world_view;
+    if (v.pointer_over_map == 0) return false;
+    x = v.mouse_tile_x;
+    y = v.mouse_tile_y;
+    return tile_at(x, y) >= 0;
+}
+
+void update_radar_pointing(int32_t) {
+    const ScreenState& s = g_screen_state;
+    const bool unit_page = s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS;
+    const int32_t x = g_ui_root.panel_x + RADAR_X, y = g_ui_root.panel_y + RADAR_Y;
+    g_map_pointer.radar_pointing = unit_page && point_in_rect(x, y, RADAR_SIZE, RADAR_SIZE) ? 1 : 0;
+}
+
+int32_t pointer_marker_frame() { return std::clamp(g_map_pointer.anim_frame, 1, 16); }
+
+int32_t map_pointer_order_cursor_frame() { return g_map_pointer.order_cursor[0]; }
+
+void set_pointer_value(int32_t value) { g_map_pointer.pointer_value = value; }
+
+// ---------------------------------------------------------------------------
+// Refusal lines.
+
+const char* placement_refusal_line(int32_t code) {
+    switch (code) {
+        case 3: return "placement_warning2.wav";
+        case 4: return "placement_warning3.wav";
+        case 5: return "placement_warning4.wav";
+        case 6: return "placement_warning5.wav";
+        case 7: return "placement_warning6.wav";
+        case -5: return "placement_warning20.wav";
+        case -4: return "placement_warning19.wav";
+        case -3: return "placement_warning18.wav";
+        case -2: return "placement_warning21.wav";
+        default: return "placement_warning16.wav";
+    }
+}
+
+void say_placement_refusal(int32_t code) { g_sound_director.play_speech(placement_refusal_line(code)); }
+
+// ---------------------------------------------------------------------------
+// The idle reset and the dispatcher.
+
+void map_pointer_idle(int32_t) {
+    MapPointer& mp = g_map_pointer;
+    CursorSet& c = g_cursor_set;
+    const ScreenState& s = g_screen_state;
+    mp.view_action = 0;
+    c.gesture_event = 0;
+    if (g_world_view.pointer_over_map == 0) return;
+    const bool unit_page = s.screen == SCREEN_GAME &&
+                           (s.sub_screen == PANEL_UNIT_COMMANDS || s.sub_screen == PANEL_HIDDEN_FROM_UNITS);
+    if (c.right_pressed && !unit_page && g_world_map.pointer_mode == 0) {
+        c.reset_mouse_tracker();
+        mp.gesture_started = 1;
+        g_net_session.editor_owner = 1;
+    } else if (c.right_held && mp.gesture_started) {
+        c.track_mouse_gesture();
+        mp.view_action = c.gesture_event;
+    } else {
+        mp.gesture_started = 0;
+    }
+}
+
+void map_pointer_dispatch(int32_t) {
+    MapPointer& mp = g_map_pointer;
+    CursorSet& c = g_cursor_set;
+    ScreenState& s = g_screen_state;
+    WorldMap& m = g_world_map;
+    WorldView& v = g_world_view;
+    const NetSession& n = g_net_session;
+    if (n.sync_state != 0 || n.wait_state != 0) return;
+
+    // 1. The hint overlay of the start of a game.
+    const bool hint_mode = !editor_modes() && (game_mode() != GAME_MODE_CUSTOM || scenario_type != 0);
+    if (s.screen == SCREEN_GAME && hint_mode) {
+        const bool troops = g_chimp_manager.selected_count > 0;
+        int32_t value = -1;
+        if (!troops) {
+            if (s.sub_screen == BUILD_PAGE_KEEPS && s.request_delay == -1) {
+                // Once the keep stands the castle page comes back.
+                value = start_placement_state(local_lord()) == 0 ? 1 : 0;
+                if (value == 0) {
+                    s.game_page = BUILD_PAGE_CASTLE;
+                    set_screen(SCREEN_GAME, 0);
+                }
+            } else {
+                value = s.sub_screen == BUILD_PAGE_GRANARY_FIRST ? 2 : 0;
+            }
+        } else if (s.sub_screen == BUILD_PAGE_GRANARY_FIRST) {
+            value = 2;
+        }
+        if (value >= 0 && g_screen_overlays[OVERLAY_WARNING].value != value) {
+            show_overlay(OVERLAY_WARNING, value);
+            redraw_all = 1;
+        }
+    }
+
+    // 2. The view gesture.
+    const int32_t action = mp.view_action;
+    const bool flat_key = g_key_state.down_latch != 0 || g_key_state.v_latch != 0;
+    if (action == GESTURE_PULL_DOWN_FULL) {
+        m.start_height_view_change(3);
+    } else if (action == GESTURE_PULL_DOWN_PARTIAL || (!c.right_held && !flat_key)) {
+        m.start_height_view_change(2);
+    }
+    if (action == GESTURE_ROTATION_CHANGED) {
+        m.request_rotation(c.gesture_rotation);
+    } else if (action == GESTURE_PUSHED_RIGHT) {
+        world_view_set_zoom(v.zoom != 0 ? 0 : 1);
+        redraw_all = 1;
+    } else if (action == GESTURE_PUSHED_LEFT) {
+        toggle_panel_hidden();
+    }
+    if (action != 0) mp.gesture_made = 1;
+
+    // 3. The right button.
+    if (c.right_pressed) {
+        if (m.pointer_mode != BUILD_CODE_MOAT_MARK || v.pointer_over_map == 0) m.pointer_mode = 0;
+        mp.gesture_made = 0;
+    } else if (c.right_released && m.pointer_mode == BUILD_CODE_MOAT_MARK && mp.gesture_made == 0) {
+        m.pointer_mode = 0;
+    }
+    if (v.pointer_over_map == 0) {
+        c.reset_mouse_tracker();
+        return;
+    }
+
+    // 4. A pointer mode with the button held: the pick as row and column.
+    if (m.pointer_mode != 0 && c.left_held) {
+        const bool at_press = c.left_pressed != 0;
+        if (at_press || (m.pointer_mode != 35 && v.target_raw_tile != mp.held_tile)) {
+            world_view_pick_to_row_col();
+            mp.held_tile = v.target_raw_tile;
+        }
+        return;
+    }
+    mp.held_tile = -1;
+
+    // 5. Hovered buildings and the pages a click opens.
+    const bool synced = g_chimp_manager.sync_selection_count[local_lord()] > 0;
+    if (!synced && !c.left_held) {
+        mp.highlighted_building = v.building_under_mouse;
+        mark_hovered_building_type(v.building_under_mouse);
+    }
+    if (v.chimp_under_mouse > 0) {
+        mp.last_person = v.chimp_under_mouse;
+        mp.last_person_time = now_ms();
+    }
+    const bool nothing_selected = !synced && g_chimp_manager.selected_count <= 0;
+    if (c.left_released && m.pointer_mode == 0 && nothing_selected && c.drag_large == 0 && mp.large_box_before == 0) {
+        if (open_person_page(v.chimp_under_mouse) != 0) return;
+        if (now_ms() - mp.last_person_time < 200 && open_person_page(mp.last_person) != 0) return;
+        if (open_building_page(v.building_under_mouse) != 0) return;
+        const int32_t t = v.mouse_tile;
+        const LordRecord& r = g_lord_records[local_lord()];
+        const int32_t yard = r.key_buildings[KEY_BUILDING_GOODS_YARD].slot;
+        if (t >= 0 && t < MAP_TILES && (m.tile_flags[t] & TILE_WALL_FIXED) != 0 && m.owner[t] == local_lord() &&
+            yard > 0) {
+            g_panel_selection.building = yard;
+            g_panel_selection.chimp = 0;
+            s.info_page = 11;
+            set_screen(SCREEN_GAME_INFO, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Walls.
+
+void drag_place(int32_t) {
+    WorldMap& m = g_world_map;
+    const int32_t mode = m.pointer_mode;
+    if (!is_wall_mode(mode)) return;
+    MapPointer& mp = g_map_pointer;
+    const CursorSet& c = g_cursor_set;
+    WorldView& v = g_world_view;
+    mp.cursor_class = mode == BUILD_CODE_WALL_WOOD ? 1001 : 1000;
+    int32_t x = 0, y = 0;
+    if (!pointer_tile(x, y)) return;
+    if (c.left_pressed) {
+        mp.wall_start_x = x, mp.wall_start_y = y;
+        mp.wall_dragging = 1;
+    }
+    if (c.left_held || c.left_released) {
+        mp.wall_end_x = x, mp.wall_end_y = y;
+    } else if (!c.left_pressed) {
+        mp.wall_start_x = mp.wall_end_x = x;
+        mp.wall_start_y = mp.wall_end_y = y;
+        mp.wall_dragging = 0;
+    }
+    const int32_t lord = local_lord();
+    const int32_t limit = g_lords_state.wall_segments_affordable(lord, mode == BUILD_CODE_WALL_WOOD ? GOOD_WOOD : GOOD_STONE);
+    WallLineState& w = g_wall_line;
+    w.limit = limit;
+    check_wall_line(lord, mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode);
+    preview_wall_line(lord, mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode);
+    v.ghost_kind = mp.cursor_class;
+    v.pending_wall_cost = (w.count + 1) / 2;
+    if (!c.left_released || mp.wall_dragging == 0) return;
+    mp.wall_dragging = 0;
+    if (w.blocked == 0)
+        queue(CHORE_BUILD_WALL_LINE, {mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode, limit});
+    else
+        show_refusal_hint(w.placement_reason);
+}
+
+// ---------------------------------------------------------------------------
+// Buildings, brushes, tools and editor items.
+
+void place_under_pointer(int32_t) {
+    const WorldMap& m = g_world_map;
+    const int32_t mode = m.pointer_mode;
+    if (mode == 0 || mode == BUILD_CODE_DEMOLISH || is_wall_mode(mode)) return;
+    int32_t size = pointer_mode_footprint(mode);
+    if (size < 0) return;
+    int32_t x = 0, y = 0;
+    if (!pointer_tile(x, y)) return;
+    if (size == 0) {
+        place_tool(mode, x, y);
+        return;
+    }
+    if (moat_brush_variant(mode) >= 0) {
+        moat_brush(mode, x, y);
+        return;
+    }
+    if (mode == BUILD_CODE_PITCH_DITCH) {
+        pitch_ditch_brush(x, y);
+        return;
+    }
+    if (clicked()) {
+        place_building_at(x, y, mode, size);
+        return;
+    }
+    int32_t code = mode;
+    check_footprint(x, y, code, size);
+    show_placement_preview(x - size / 2, y - size / 2, code, size);
+}
+
+void place_editor_item() {
+    struct Item {
+        int32_t group_kind;  // 0: a single engine
+        int32_t type;
+        bool heavy;
+    };
+    static constexpr Item ITEMS[17] = {
+        {3, PERSON_ARCHER, false},      {5, PERSON_SPEARMAN, false},     {6, PERSON_PIKEMAN, false},
+        {9, PERSON_MACEMAN, false},     {7, PERSON_CROSSBOWMAN, false},  {8, PERSON_SWORDSMAN, false},
+        {10, PERSON_KNIGHT, true},      {4, PERSON_LADDERMAN, false},    {11, PERSON_ENGINEER, false},
+        {11, PERSON_ENGINEER, false},   {12, PERSON_MONK, false},        {0, PERSON_CATAPULT, true},
+        {0, PERSON_TREBUCHET, true},    {0, PERSON_BATTERING_RAM, true}, {0, PERSON_SIEGE_TOWER, true},
+        {0, PERSON_PORTABLE_SHIELD, true}, {2, PERSON_TUNNELER, false},
+    };
+    const int32_t mode = g_world_map.pointer_mode;
+    if (mode < BUILD_CODE_EDITOR_ITEM_FIRST || mode > BUILD_CODE_EDITOR_ITEM_LAST) return;
+    const Item& item = ITEMS[mode - BUILD_CODE_EDITOR_ITEM_FIRST];
+    int32_t x = 0, y = 0;
+    if (!pointer_tile(x, y)) return;
+    const bool free = tile_free_of(x, y, item.heavy ? HEAVY_ITEM_BLOCKING_FLAGS : ITEM_BLOCKING_FLAGS);
+    if (!clicked()) {
+        g_world_map.preview_marker[tile_at(x, y)] = static_cast<int16_t>(free ? 62 : 55);
+        return;
+    }
+    if (!free) return;
+    // The editor is never networked: its items go straight onto the map.
+    const int32_t lord = local_lord();
+    LordRecord& r = g_lord_records[lord];
+    if (game_mode() == GAME_MODE_SCENARIO_EDITOR) {
+        int32_t stone = 0, gold = 0;
+        g_structure_table.build_code_cost(mode, stone, gold);
+        if (r.goods[GOOD_GOLD] < gold) return;
+        g_structure_table.take_goods_from_stores(lord, GOOD_GOLD, gold, 0);
+    }
+    if (item.group_kind == 0) {
+        g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, tile_height(x, y), item.type);
+        return;
+    }
+    spawn_troop_group(lord, item.group_kind, item.type, x, y, 10);
+}
+
+// ---------------------------------------------------------------------------
+// Demolish.
+
+void mark_target(int32_t) {
+    WorldMap& m = g_world_map;
+    if (m.pointer_mode != BUILD_CODE_DEMOLISH) return;
+    MapPointer& mp = g_map_pointer;
+    const CursorSet& c = g_cursor_set;
+    const WorldView& v = g_world_view;
+    int32_t x = 0, y = 0;
+    if (!pointer_tile(x, y)) return;
+    const int32_t lord = local_lord();
+    mp.hover_blocked = 0;
+    if (!editor_modes())
+        mp.hover_blocked = g_tile_searcher.enemy_unit_within(lord, x, y, networked() ? 15 : 30) != 0 ? 1 : 0;
+    const int32_t t = tile_at(x, y);
+    bool act = c.left_pressed != 0;
+    if (c.left_held && mp.demolish_pending != 0 && t != mp.held_tile) act = true;
+    if (!c.left_held) mp.demolish_pending = 0;
+    if (!act) return;
+    mp.demolish_pending = 1;
+
+    // An own person executed (single player, armed on the dungeon's page).
+    if (mp.execution_armed != 0 && !networked()) {
+        Chimp* p = chimp_at(v.chimp_under_mouse);
+        if (p != nullptr && p->player == lord && p->hps > 0 && p->type != PERSON_LORD && p->dying == 0) {
+            const int32_t fx = p->tile_x * 8 + 4, fy = p->tile_y * 8 + 4;
+            const int32_t h = tile_height(p->tile_x, p->tile_y);
+            if (p->type == PERSON_ENGINEER && p->carried == 1)
+                spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_SMOKE, 0);
+            p->dying = 1;
+            p->ai_status = AI_DEATH_OTHER;
+            spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_DUST_CLOUD, 0);
+            play_effect_at(p->tile_x, p->tile_y, SFX_CLUB_DEATH_2);
+            return;
+        }
+    }
+
+    g_build_undo.ticks_left = 0;
+    if (player_has_lodged_missiles_near(lord, x, y) != 0) {
+        queue(CHORE_CLEAR_LODGED_MISSILES, {x, y});
+        return;
+    }
+    const int32_t target = v.target_tile > 0 ? v.target_tile : t;
+    // A tile marked for digging: the dig is cancelled.
+    if ((m.tile_flags[target] & TILE_MOAT_MARKED) != 0) {
+        if (queue(CHORE_DEMOLISH_MOAT, {target, -1}) != 0) m.appearance_bits[target] |= APPEARANCE_NO_DEMOLISH;
+        return;
+    }
+    const int32_t ty = TILE_ROW[static_cast<size_t>(target)], tx = tile_x(target, ty);
+    check_demolish_target(lord, tx, ty);
+    if (m.placement_result != 0) {
+        show_refusal_hint(m.placement_reason);
+        return;
+    }
+    const int32_t index = m.demolish_target;
+    if (index > 0) {
+        if (const Structure* b = structure_at(index)) queue(CHORE_DEMOLISH, {index, 50, b->serial});
+        return;
+    }
+    if (index < 0) {
+        const int32_t entry = -index;
+        if (entry < PITCH_DITCH_SLOTS) queue(CHORE_DEMOLISH, {index, 50, m.pitch_ditches.entries[entry].serial});
+        return;
+    }
+    // A wall piece comes down; a dug moat is filled again.
+    const bool wall = (m.tile_flags[target] & TILE_WALL) != 0;
+    if (queue(CHORE_DEMOLISH_MOAT, {target, wall ? 50 : -1}) != 0) m.appearance_bits[target] |= APPEARANCE_NO_DEMOLISH;
+}
+
+// ---------------------------------------------------------------------------
+// Troops: selection, hovering and orders.
+
+namespace {
+
+// The hover result of this frame: the action code, the class (-1..4) and
+// the order cursor.
+struct Hover {
+    int32_t action = -10;
+    int32_t cls = -1;
+};
+
+void set_order_cursor(int32_t frame, int32_t collection, int32_t count, int32_t rate) {
+    MapPointer& mp = g_map_pointer;
+    mp.order_cursor[0] = frame;
+    mp.order_cursor[1] = collection;
+    mp.order_cursor[2] = count;
+    mp.order_cursor[3] = rate;
+}
+
+void no_pointer(Hover& h) {
+    set_order_cursor(65, 172, 1, 17);
+    h.action = -10;
+    h.cls = 4;
+}
+
+// The hover rules of a plain order (order kind 1), first that applies wins.
+Hover evaluate_normal(int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    const WorldView& v = g_world_view;
+    const WorldMap& m = g_world_map;
+    Hover h;
+    const int32_t first = next_selected_chimp(0);
+    const int32_t t = tile_at(x, y);
+    // 1. Moat work for moat diggers.
+    bool moat_rule = false;
+    if ((v.target_own_moat != 0 || v.target_moat_marked != 0 || v.target_enemy_moat != 0) &&
+        selection_has_moat_diggers() != 0) {
+        set_order_cursor(91, 16, 25, 0);
+        h.action = -1;
+        moat_rule = true;
+    }
+    // 3. A person of another lord.
+    const int32_t enemy = chimp_at_cursor(1);
+    if (const Chimp* e = chimp_at(enemy)) {
+        if (!lords_allied(e->player, local_lord()) && person_visible_at_pointer(enemy) != 0) {
+            if (engine_accepts_selected_engineers(enemy) != 0) {
+                mp.hover_engine = enemy;
+                h.action = 3;
+                h.cls = -1;
+                return h;
+            }
+            const int32_t reach = order_reach(first, t);
+            if (reach >= 0 && squared_distance(first, e->tile_x, e->tile_y) <= reach) {
+                mp.hover_target_person = enemy;
+                mp.hover_target_serial = e->serial;
+                set_order_cursor(32, 107, 1, 9);
+                h.action = 10;
+                h.cls = 2;
+                return h;
+            }
+        }
+    }
+    // 5. A building of another lord within reach.
+    if (const Structure* b = structure_at(v.building_under_mouse)) {
+        if (b->type != BUILDING_KILLING_PIT && !lords_allied(b->owner, local_lord())) {
+            const int32_t reach = order_reach(first, t);
+            if (reach >= 0 && squared_distance(first, b->tile_x, b->tile_y) <= reach) {
+                h.action = 1;
+                h.cls = 2;
+                return h;
+            }
+        }
+    }
+    // 6. A wall of another lord.
+    if (v.wall_under_mouse > 0 && (m.tile_flags[v.wall_under_mouse] & TILE_WALL_FIXED) == 0 &&
+        selection_only_engineers() == 0) {
+        const int32_t owner = (m.owner[v.wall_under_mouse] & 7) + 1;
+        const int32_t reach = order_reach(first, t);
+        if (owner != local_lord() && reach >= 0 && squared_distance(first, x, y) <= reach) {
+            h.action = 6;
+            h.cls = 2;
+            return h;
+        }
+    }
+    if (moat_rule) return h;
+    // 7. A move to the tile.
+    h.action = -20;
+    h.cls = 2;
+    if (t < 0 || (m.tile_flags[t] & IMPASSABLE_MASK) != 0) no_pointer(h);
+    // 8. The lord leads: only attacks.
+    if (first_selected_lord() != 0 && h.action != 10 && h.action != 1 && h.action != 6) no_pointer(h);
+    return h;
+}
+
+void give_order(const Hover& h, int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    const WorldView& v = g_world_view;
+    const int32_t group = local_selection_group();
+    (void)group;
+    switch (mp.order_kind) {
+        case ORDER_ATTACK_PERSON:
+            send_group_order(4, mp.hover_target_person, mp.hover_target_serial, 0);
+            speak_order_ack(4);
+            mp.order_kind = ORDER_NORMAL;
+            break;
+        case ORDER_POUR_OIL:
+            send_group_order(20, x, y, 0);
+            break;
+        case ORDER_LAUNCH_COW:
+            send_group_order(22, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+            mp.order_kind = ORDER_NORMAL;
+            break;
+        case ORDER_FIRE_AT_PLACE:
+            send_move_order(x, y, 0, 0);
+            send_group_order(5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+            mp.order_kind = ORDER_NORMAL;
+            break;
+        default:
+            switch (h.action) {
+                case -10: return;
+                case 10:
+                    send_group_order(4, mp.hover_target_person, mp.hover_target_serial, 0);
+                    speak_order_ack(4);
+                    break;
+                case 1:
+                    if (const Structure* b = structure_at(v.building_under_mouse))
+                        send_group_order(9, v.building_under_mouse, b->serial, 0);
+                    break;
+                case 3: send_group_order(16, mp.hover_engine, chimp_at(mp.hover_engine)->serial, 0); break;
+                case 6: send_group_order(23, x, y, 0); break;
+                default: {
+                    const uint32_t now = now_ms();
+                    const bool twice = mp.last_move_click_tile[0] == x && mp.last_move_click_tile[1] == y &&
+                                       now - mp.last_move_click_time <= 500;
+                    if (g_key_state.shift != 0 && mp.waypoint_counter > 1) {
+                        send_waypoint_order(std::min(mp.waypoint_counter, 9), x, y);
+                        ++mp.waypoint_counter;
+                    } else {
+                        send_move_order(x, y, mp.pointer_value, twice ? 0x81 : 1);
+                        mp.waypoint_counter = 2;
+                    }
+                    mp.last_move_click_tile[0] = x;
+                    mp.last_move_click_tile[1] = y;
+                    mp.last_move_click_time = now;
+                    break;
+                }
+            }
+            break;
+    }
+    mp.pointer_value = 0;
+}
+
+void leave_unit_page() {
+    ScreenState& s = g_screen_state;
+    if (s.screen == SCREEN_GAME && (s.sub_screen == PANEL_UNIT_COMMANDS || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)) {
+        s.game_page = s.return_page != 0 ? s.return_page : BUILD_PAGE_CASTLE;
+        set_screen(SCREEN_GAME, 0);
+    }
+}
+
+void show_unit_page() {
+    ScreenState& s = g_screen_state;
+    if (s.screen != SCREEN_GAME) return;
+    if (s.sub_screen != PANEL_UNIT_COMMANDS && s.sub_screen != PANEL_HIDDEN_FROM_UNITS) s.return_page = s.sub_screen;
+    s.game_page = s.sub_screen == PANEL_HIDDEN ? PANEL_HIDDEN_FROM_UNITS : PANEL_UNIT_COMMANDS;
+    set_screen(SCREEN_GAME, 0);
+}
+
+void clear_selection_everywhere() {
+    MapPointer& mp = g_map_pointer;
+    mp.hovered_person = 0;
+    if (g_chimp_manager.sync_selection_count[local_lord()] > 0) send_clear_sync_selection();
+    g_cursor_set.clear_drag_box();
+    deselect_all_chimps();
+    mp.pointer_state = POINTER_NOTHING_SELECTED;
+}
+
+}  // namespace
+
+void on_map_pointer_frame(int32_t) {
+    MapPointer& mp = g_map_pointer;
+    CursorSet& c = g_cursor_set;
+    const ScreenState& s = g_screen_state;
+    const NetSession& n = g_net_session;
+    const WorldView& v = g_world_view;
+    update_radar_pointing(0);
+
+    // 1. Nothing while the outcome is shown, before the scripted start of
+    // military mission 6, or under the start-of-game hint.
+    if (outcome_popup_state != 0) return;
+    if (s.game_mode == GAME_MODE_MILITARY && s.mission == 6 && s.mission_script_flag == 0) return;
+    if (overlay_visible(OVERLAY_WARNING)) return;
+    if (n.sync_state != 0) {
+        if (c.drag_state == 2) {
+            c.clear_drag_box();
+            deselect_all_chimps();
+        }
+        return;
+    }
+    if (n.wait_state != 0) return;
+
+    // 2. The frame's cursor and the marker animation.
+    mp.cursor_class = -1;
+    const int32_t large_before = mp.large_box_before;
+    mp.large_box_before = c.drag_large;
+    mp.order_cursor[3] = 0;
+    const uint32_t now = now_ms();
+    if (now - mp.anim_time > 70) {
+        mp.anim_time = now;
+        mp.anim_frame = mp.anim_frame >= 16 ? 1 : mp.anim_frame + 1;
+        ++mp.anim_ticks;
+    }
+    Hover hover;
+    auto finish = [&]() {
+        if (mp.cursor_class < 1000) mp.cursor_class = hover.cls + 1;
+        if (mp.order_cursor[0] != 0 && v.pointer_over_map != 0) {
+            WorldView& view = g_world_view;
+            view.ghost_kind = 5;
+            view.ghost_collection = mp.order_cursor[1];
+            view.ghost_frame = mp.order_cursor[0];
+            view.ghost_frame_count = std::max(mp.order_cursor[2], 1);
+            view.ghost_counter = mp.anim_ticks;
+        }
+    };
+    set_order_cursor(0, 107, 0, 0);
+
+    // 3. The group of the synchronised selection.
+    const int32_t lord = local_lord();
+    if (g_chimp_manager.sync_selection_count[lord] > 0) draw_selected_group(local_selection_group());
+
+    // 4. A box just released.
+    if (c.drag_state == 2 && mp.pointer_state != POINTER_TROOPS_SELECTED) {
+        mp.waypoint_counter = 1;
+        int32_t sent = 0;
+        if (mp.pointer_state == POINTER_BOX_ADDING) {
+            sent = send_local_selection();
+            mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
+            set_order_cursor(0, 107, 0, 0);
+            mp.pointer_state = POINTER_TROOPS_SELECTED;
+        } else {
+            if (g_chimp_manager.selected_count <= 0 || mp.last_click_select_time == 0) box_select();
+            c.clear_drag_box();
+            if (g_chimp_manager.selected_count > 0) sent = send_selection_additions();
+            if (sent != 0) {
+                if (g_chimp_manager.selected_count == 1) {
+                    mp.double_click_person = next_selected_chimp(0);
+                    mp.double_click_time = now;
+                }
+                if (first_selected_lord() == 0) show_unit_page();
+                else leave_unit_page();
+                mp.order_kind = ORDER_NORMAL;
+                mp.pointer_state = POINTER_TROOPS_SELECTED;
+            } else {
+                mp.pointer_state = POINTER_BOX_FOUND_NOTHING;
+            }
+        }
+    }
+
+    // 5. Selection categories.
+    if (mp.pointer_state == POINTER_TROOPS_SELECTED) count_selection_categories();
+
+    // 6. A lord that was killed or whose game is decided gives no orders.
+    const LordRecord& r = g_lord_records[lord];
+    if (r.outcome != 0) return finish();
+
+    // 7. The selection is gone.
+    if (mp.pointer_state == POINTER_TROOPS_SELECTED && g_chimp_manager.selected_count <= 0 &&
+        g_chimp_manager.sync_selection_count[lord] <= 0) {
+        leave_unit_page();
+        clear_selection_everywhere();
+    }
+
+    // 8. A person selected on its own after recruiting.
+    if (mp.auto_select_countdown > 0 && --mp.auto_select_countdown == 0) {
+        deselect_all_chimps();
+        if (chimp_at(mp.auto_select_person) != nullptr) {
+            show_unit_page();
+            send_selection_additions();
+        }
+    }
+
+    // 9. Over the map (or the radar) and with no pointer mode only.
+    if ((v.pointer_over_map == 0 && mp.radar_pointing == 0) || g_world_map.pointer_mode != 0) return finish();
+
+    // 10. The right button drops the selection.
+    if (c.right_pressed) {
+        leave_unit_page();
+        clear_selection_everywhere();
+        return finish();
+    }
+
+    int32_t x = 0, y = 0;
+    const bool on_tile = pointer_tile(x, y);
+
+    // 11. Nothing selected, or a box in progress.
+    if (mp.pointer_state != POINTER_TROOPS_SELECTED) {
+        if (c.left_pressed) {
+            mp.box_started = 0;
+            mp.double_click_person = -1;
+            mp.pointer_value = 0;
+            if (mp.pointer_state == POINTER_BOX_FOUND_NOTHING) clear_selection_everywhere();
+            if (g_chimp_manager.selected_count <= 0) {
+                c.begin_drag_box();
+                if (g_key_state.shift != 0) mp.pointer_state = POINTER_BOX_ADDING;
+                const int32_t picked = box_select_first_any();
+                mp.hovered_person = chimp_at_cursor(0);
+                if (picked != 0) {
+                    mp.double_click_person = 0;
+                    c.end_drag_box();
+                    c.drag_large = 1;
+                    mp.box_started = 1;
+                    mp.last_click_select_time = now;
+                }
+            }
+        } else if (!c.left_held) {
+            g_chimp_manager.selected_count = std::max(g_chimp_manager.selected_count, 0);
+            c.set_drag_box_around(4, 4);
+            chimp_at_cursor(4);
+        } else if (c.drag_state == 1) {
+            c.end_drag_box();
+            c.drag_state = 1;
+            if (c.drag_large != 0 && now - mp.last_click_select_time > 200) {
+                if (mp.pointer_state == POINTER_BOX_ADDING) box_select_add();
+                else box_select();
+            }
+        }
+        (void)large_before;
+        return finish();
+    }
+
+    // 12. Troops selected: what a click would do, and the click.
+    if (!on_tile) return finish();
+    if (g_key_state.shift != 0 && mp.pointer_value == 0 && c.left_pressed) {
+        const int32_t own = chimp_at_cursor(5);
+        if (const Chimp* p = chimp_at(own)) {
+            if (p->selected != 0) send_deselect_person(own);
+            else send_add_to_group(own);
+        }
+        return finish();
+    }
+    switch (mp.order_kind) {
+        case ORDER_POUR_OIL:
+        case ORDER_LAUNCH_COW:
+        case ORDER_FIRE_AT_PLACE:
+            hover.action = 0;
+            hover.cls = 2;
+            set_order_cursor(32, 107, 1, 9);
+            break;
+        case ORDER_ATTACK_PERSON:
+            hover.action = 10;
+            hover.cls = 2;
+            break;
+        default:
+            hover = evaluate_normal(x, y);
+            break;
+    }
+    mp.hover_action = hover.action;
+    if (c.left_pressed) {
+        mp.press_tile[0] = mp.press_tile_copy[0] = x;
+        mp.press_tile[1] = mp.press_tile_copy[1] = y;
+        mp.aim_height = tile_height(x, y);
+        mp.press_armed = 1;
+        // A press on an own soldier where a move would go starts afresh with him.
+        if (hover.action == -20 && mp.order_kind != ORDER_FIRE_AT_PLACE) {
+            const int32_t own = chimp_at_cursor(5);
+            if (own != 0) {
+                clear_selection_everywhere();
+                box_select_first_any();
+                mp.order_kind = ORDER_NORMAL;
+                mp.press_armed = 0;
+            }
+        }
+    } else if (c.left_held && c.drag_large != 0 && c.drag_state == 1) {
+        if (g_key_state.shift == 0) clear_selection_everywhere();
+        mp.pointer_state = g_key_state.shift != 0 ? POINTER_BOX_ADDING : POINTER_NOTHING_SELECTED;
+        mp.press_armed = 0;
+    } else if (c.left_released && mp.press_armed != 0) {
+        mp.press_armed = 0;
+        give_order(hover, x, y);
+    }
+    finish();
+}
+
+// ---------------------------------------------------------------------------
+// Reset.
+
+void reset_map_pointer() {
+    MapPointer& mp = g_map_pointer;
+    const int32_t sub_mode = mp.unit_page_sub_mode;
+    const int32_t variant = mp.object_variant;
+    mp = MapPointer{};
+    mp.unit_page_sub_mode = sub_mode;
+    mp.object_variant = variant;
+}
+
+// ---------------------------------------------------------------------------
+// Placement classes.
+
+int32_t pointer_mode_footprint(int32_t mode) {
+    struct Range {
+        int16_t first, last, size;
+    };
+    static constexpr Range CLASSES[] = {
+        {120, 123, 0}, {129, 129, 0}, {148, 148, 0}, {210, 211, 0}, {270, 286, 0},
+        {58, 58, 1},   {98, 99, 1},   {248, 251, 1}, {322, 322, 1},
+        {44, 45, 2},   {55, 55, 2},   {59, 59, 2},   {104, 104, 2}, {106, 107, 2}, {110, 110, 2},
+        {160, 165, 2}, {176, 176, 2}, {252, 257, 2}, {306, 306, 2}, {313, 321, 2},
+        {51, 51, 3},   {74, 74, 3},   {78, 78, 3},   {140, 143, 3}, {166, 168, 3}, {175, 175, 3},
+        {177, 177, 3}, {190, 194, 3}, {305, 305, 3}, {308, 308, 3}, {310, 310, 3}, {312, 312, 3},
+        {330, 330, 3},
+        {50, 50, 4},   {54, 54, 4},   {57, 57, 4},   {66, 66, 4},   {75, 76, 4},   {80, 85, 4},
+        {90, 91, 4},   {111, 111, 4}, {169, 171, 4}, {180, 180, 4}, {258, 260, 4},
+        {52, 52, 5},   {77, 77, 5},   {86, 89, 5},   {92, 92, 5},   {102, 102, 5}, {105, 105, 5},
+        {112, 112, 5}, {144, 145, 5}, {301, 304, 5}, {307, 307, 5}, {311, 311, 5}, {324, 326, 5},
+        {56, 56, 6},   {65, 65, 6},   {93, 93, 6},   {95, 95, 6},   {113, 114, 6}, {327, 328, 6},
+        {60, 62, 7},   {101, 101, 7}, {146, 147, 7},
+        {63, 63, 9},   {70, 71, 9},   {96, 96, 9},
+        {73, 73, 10},
+        {64, 64, 11},  {72, 72, 11},
+        {97, 97, 13},
+    };
+    for (const Range& r : CLASSES)
+        if (mode >= r.first && mode <= r.last) return r.size;
+    return -1;
+}
 
 }  // namespace vk

@@ -1,0 +1,325 @@
+// Combat: melee pairs and the damage matrix, who may fight whom, missile
+// hits with their passes and heavy kills, fire damage and the burning types,
+// the lords' enemy lists and the nearest-enemy distances.
+#include "people/combat_fixture.h"
+
+#include <functional>
+
+namespace vk {
+namespace {
+
+using test::CombatWorld;
+using test::tile;
+
+class Combat : public CombatWorld {};
+
+TEST_F(Combat, AdjacentEnemiesPairAndLoseHitPointsByTheirRows) {
+    const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+    const int32_t spear = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
+    activate();
+    // The knight, reached first, finds the spearman and strikes; the
+    // spearman answers by taking him as its target, and strikes in turn.
+    ticks(1);
+    EXPECT_EQ(at(knight).melee_target, spear);
+    EXPECT_EQ(at(spear).melee_target, knight);
+    EXPECT_EQ(at(knight).ai_status, AI_FIGHTING);
+    EXPECT_EQ(at(spear).ai_status, AI_FIGHTING);
+    EXPECT_EQ(at(spear).hps, 10000 - 80);
+    EXPECT_EQ(at(knight).hps, 20000 - 20);
+    ticks(10);
+    // Knight on spearman 80 a tick, spearman on knight 20 (their rows).
+    EXPECT_EQ(at(spear).hps, 10000 - 11 * 80);
+    EXPECT_EQ(at(knight).hps, 20000 - 11 * 20);
+    EXPECT_EQ(at(spear).health_percent, 91);
+    EXPECT_EQ(at(spear).health_tenths, 9);
+    // The spearman falls on the knight's 125th blow, struck before his own
+    // in that tick (the knight's slot is lower): he struck 124 times.
+    ticks(113);
+    EXPECT_EQ(at(spear).dying, 0);
+    ticks(1);
+    EXPECT_EQ(at(spear).hps, 0);
+    EXPECT_EQ(at(spear).dying, 1);
+    EXPECT_EQ(at(spear).ai_status, AI_DEATH_SLAIN);
+    EXPECT_EQ(at(knight).hps, 20000 - 124 * 20);
+    EXPECT_EQ(at(spear).last_attacker_player, 1);
+}
+
+TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
+    struct Case {
+        int32_t attacker, victim, damage;
+    };
+    const Case cases[] = {
+        {PERSON_KNIGHT, PERSON_PEASANT, 80},     {PERSON_MACEMAN, PERSON_SWORDSMAN, 25}, {PERSON_MACEMAN, PERSON_PEASANT, 75},
+        {PERSON_SWORDSMAN, PERSON_KNIGHT, 50},   {PERSON_SWORDSMAN, 0, 20},            {PERSON_PIKEMAN, PERSON_LADDERMAN, 100},
+        {PERSON_PIKEMAN, PERSON_TREBUCHET, 12},  {PERSON_HUNTER, PERSON_WOLF, 20},      {PERSON_HUNTER, PERSON_GHOST, 1},
+        {PERSON_DOG, PERSON_RABBIT, 50},         {PERSON_BEAR, PERSON_GHOST, 10},       {PERSON_PEASANT, PERSON_KNIGHT, 2},
+        {PERSON_LORD, PERSON_SIEGE_TENT, 0},     {PERSON_BURNING_ANIMAL_BIG, PERSON_PEASANT, 0},
+        {PERSON_WOLF, PERSON_BURNING_ANIMAL_SMALL, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(melee_damage(c.attacker, c.victim), c.damage) << c.attacker << " " << c.victim;
+    EXPECT_EQ(melee_damage(70, 1), 0);
+
+    // Fear factor -5..+5 scales the blow to 75..125 %; the lord is never scaled.
+    const int32_t a = spawn_at(PERSON_MACEMAN, 150, 150, 1);
+    const int32_t v = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
+    g_lords_state.lords[1].fear_factor = 5;
+    EXPECT_EQ(scale_by_fear_factor(75, 1), 93);
+    apply_melee_hit(a, v);
+    EXPECT_EQ(at(v).hps, 10000 - 93);
+    g_lords_state.lords[1].fear_factor = -5;
+    apply_melee_hit(a, v);
+    EXPECT_EQ(at(v).hps, 10000 - 93 - 56);
+    g_lords_state.lords[1].fear_factor = 0;
+}
+
+TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
+    const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 151, 2);
+    activate();
+    ticks(31);
+    EXPECT_EQ(at(peasant).dying, 0);
+    EXPECT_EQ(at(peasant).hps, 2500 - 31 * 80);
+    ticks(1);
+    EXPECT_EQ(at(peasant).dying, 1);
+    EXPECT_EQ(at(peasant).ai_status, AI_DEATH_SLAIN);  // a knight's kill
+    EXPECT_EQ(at(knight).hps, 20000);  // peasants do not fight back
+}
+
+TEST_F(Combat, NoFightAcrossAWallOrWithinATeam) {
+    // A spearman on a wall 40 above a knight at its foot.
+    for (int32_t x = 149; x <= 152; ++x) test::set_height(x, 151, 48);
+    const int32_t on_wall = g_chimp_manager.spawn_chimp(2, 2, 150 * 8, 151 * 8, 48, PERSON_SPEARMAN);
+    const int32_t below = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+    // Allies stand side by side in peace.
+    const int32_t a = spawn_at(PERSON_SPEARMAN, 160, 160, 3);
+    const int32_t b = spawn_at(PERSON_SPEARMAN, 161, 160, 4);
+    g_lords_state.game.teams[4] = 3;
+    activate();
+    ticks(20);
+    EXPECT_EQ(at(on_wall).hps, 10000);
+    EXPECT_EQ(at(below).hps, 20000);
+    EXPECT_EQ(at(below).melee_target, 0);
+    EXPECT_EQ(at(a).hps, 10000);
+    EXPECT_EQ(at(b).melee_target, 0);
+}
+
+TEST_F(Combat, AWalkingTroopFightsOnlyFromItsNextTileCentre) {
+    const int32_t walker = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    const int32_t enemy = spawn_at(PERSON_SPEARMAN, 151, 153, 2);
+    activate();
+    ticks(1);
+    at(enemy).fights = 0;  // it stands still and lets the walker come
+    ASSERT_EQ(g_chimp_manager.walk_to_tile(walker, 150, 160, 0), 1);
+    at(walker).ai_status = AI_WALK_TO_ORDER;
+    bool pending_seen = false;
+    int32_t n = 0;
+    for (; n < 60 && at(walker).ai_status != AI_FIGHTING; ++n) {
+        ticks(1);
+        if (at(walker).fight_pending != 0 && at(walker).ai_status != AI_FIGHTING) {
+            pending_seen = true;
+            EXPECT_LT(at(walker).sub_step, 8);
+        }
+    }
+    EXPECT_TRUE(pending_seen);
+    EXPECT_EQ(at(walker).ai_status, AI_FIGHTING);
+    EXPECT_EQ(at(walker).walk_state, 5);  // the walk is suspended, not dropped
+    EXPECT_EQ(at(walker).suspended_ai_status, AI_WALK_TO_ORDER);
+}
+
+TEST_F(Combat, WhoMayFightWhom) {
+    struct Case {
+        int32_t a, b, refused;
+    };
+    const Case cases[] = {
+        {PERSON_SPEARMAN, PERSON_PEASANT, 0}, {PERSON_SPEARMAN, PERSON_TRADER, 1}, {PERSON_GHOST, PERSON_PEASANT, 1},
+        {PERSON_SPEARMAN, PERSON_WOLF, 0},    {PERSON_SPEARMAN, PERSON_DEER, 1},   {PERSON_SPEARMAN, PERSON_QUARRY_OX, 0},
+        {PERSON_WOLF, PERSON_DEER, 0},        {PERSON_WOLF, PERSON_WOLF, 1},       {PERSON_WOLF, PERSON_PEASANT, 0},
+        {PERSON_BEAR, PERSON_WOLF, 0},        {PERSON_BEAR, PERSON_RABBIT, 1},     {PERSON_DOG, PERSON_RABBIT, 0},
+        {PERSON_DOG, PERSON_DEER, 1},         {PERSON_DEER, PERSON_PEASANT, 1},    {PERSON_CHICKEN, PERSON_PEASANT, 1},
+    };
+    for (const Case& c : cases) {
+        const int32_t a = spawn_at(c.a, 170, 170, 1);
+        const int32_t b = spawn_at(c.b, 171, 170, 2);
+        EXPECT_EQ(fight_refused(a, b), c.refused) << c.a << " against " << c.b;
+        g_chimp_manager.clear_all_chimps();
+    }
+}
+
+// A missile of the kind in a slot over the victim's tile at height z.
+int32_t missile_over(int32_t kind, int32_t owner, int32_t shooter, int32_t victim, int32_t z) {
+    const Chimp& v = g_chimp_manager.slots[victim];
+    Missile& m = g_missile_table.slots[7];
+    m = Missile{};
+    m.state = MISSILE_LIVE;
+    m.kind = static_cast<int16_t>(kind);
+    m.owner = static_cast<int16_t>(owner);
+    m.shooter = static_cast<int16_t>(shooter);
+    if (const Chimp* s = chimp_at(shooter)) m.shooter_serial = s->serial;
+    m.pos[0] = v.fine_x;
+    m.pos[1] = v.fine_y;
+    m.pos[2] = static_cast<int16_t>(z);
+    m.start[2] = m.target[2] = static_cast<int16_t>(z);
+    return 7;
+}
+
+TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
+    const int32_t archer = spawn_at(PERSON_ARCHER, 140, 140, 1);
+    const int32_t friend_ = spawn_at(PERSON_PEASANT, 150, 150, 1);
+    const int32_t foe = spawn_at(PERSON_SPEARMAN, 150, 170, 2);
+    const int32_t tower = spawn_at(PERSON_SIEGE_TOWER, 170, 150, 1);
+    ticks(1);
+    const int32_t ground = 8;
+
+    // An arrow at its own side passes; a catapult stone does not, except over
+    // towers, rams and shields.
+    EXPECT_EQ(apply_missile_hit(friend_, missile_over(MISSILE_KIND_ARROW, 1, archer, friend_, ground + 10), 0), 0);
+    EXPECT_EQ(at(friend_).hps, 2500);
+    EXPECT_EQ(apply_missile_hit(tower, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, tower, ground + 10), 0), 0);
+    EXPECT_EQ(apply_missile_hit(friend_, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, friend_, ground + 10), 0), 1);
+    EXPECT_EQ(at(friend_).dying, 1);
+    EXPECT_EQ(at(friend_).ai_status, AI_DEATH_OTHER);
+
+    // The shooter itself and fires never hit; heights outside the window pass.
+    EXPECT_EQ(apply_missile_hit(archer, missile_over(MISSILE_KIND_ARROW, 2, archer, archer, ground + 10), 0), 0);
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_FIRE, 1, 0, foe, ground + 10), 0), 0);
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_ARROW, 1, archer, foe, ground - 1), 0), 0);
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_ARROW, 1, archer, foe, ground + 43), 0), 0);
+    EXPECT_EQ(at(foe).hps, 10000);
+
+    // An arrow wounds a spearman by its arrow damage (3,500) and names the lord.
+    const int32_t noise = g_screen_state.battle_activity;
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_ARROW, 1, archer, foe, ground + 42), 0), 1);
+    EXPECT_EQ(at(foe).hps, 10000 - 3500);
+    EXPECT_EQ(at(foe).last_attacker_player, 1);
+    EXPECT_EQ(g_screen_state.battle_activity, noise + 50);
+    // A bolt uses the missile damage (15,000 on a spearman): dead.
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_BOLT, 1, archer, foe, ground + 5), 0), 1);
+    EXPECT_EQ(at(foe).ai_status, AI_DEATH_FIRST);
+
+    // A heavy stone of more than 20,000 kills a siege tower (240,000 points) at once.
+    const int32_t enemy_tower = spawn_at(PERSON_SIEGE_TOWER, 180, 150, 2);
+    ticks(1);
+    EXPECT_EQ(apply_missile_hit(enemy_tower, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, enemy_tower, ground + 10), 0),
+              1);
+    EXPECT_EQ(at(enemy_tower).hps, 0);
+    EXPECT_EQ(at(enemy_tower).ai_status, AI_DEATH_OTHER);
+}
+
+TEST_F(Combat, AShotFromFarBelowLosesTwoThirds) {
+    const int32_t foe = spawn_at(PERSON_SWORDSMAN, 152, 150, 2);
+    ticks(1);
+    const int32_t m = missile_over(MISSILE_KIND_ARROW, 1, 0, foe, 20);
+    missile(m).start[2] = 0;
+    missile(m).target[2] = 31;
+    EXPECT_EQ(apply_missile_hit(foe, m, 0), 1);
+    EXPECT_EQ(at(foe).hps, 30000 - 150 / 3);
+}
+
+TEST_F(Combat, FlySwarmsStingOnlyThoseTheyHurt) {
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 150, 1);
+    const int32_t deer = spawn_at(PERSON_DEER, 151, 150, 0);
+    ticks(1);
+    const int32_t m = missile_over(MISSILE_KIND_FLY_SWARM, 0, 0, peasant, 28);
+    EXPECT_EQ(apply_missile_hit(peasant, m, 0), 0);
+    EXPECT_EQ(at(peasant).hps, 2500 - 400);
+    apply_missile_hit(peasant, m, 1);
+    apply_missile_hit(peasant, m, 2);
+    EXPECT_EQ(at(peasant).hps, 2500 - 750);
+    apply_missile_hit(deer, m, 0);
+    EXPECT_EQ(at(deer).hps, 2500);
+    for (int32_t i = 0; i < 10; ++i) apply_missile_hit(peasant, m, 0);
+    EXPECT_EQ(at(peasant).hps, 0);
+    EXPECT_EQ(at(peasant).ai_status, AI_DEATH_FLIES);
+}
+
+TEST_F(Combat, FireBurnsPersonsIntoBurningTypes) {
+    struct Case {
+        int32_t type, variant, becomes, first_state;
+    };
+    const Case cases[] = {
+        {PERSON_PEASANT, 0, PERSON_BURNING_MAN, 0},        {PERSON_SPEARMAN, 0, PERSON_BURNING_MAN, 0},
+        {PERSON_COW, 0, PERSON_BURNING_ANIMAL_BIG, 1},     {PERSON_DEER, 0, PERSON_BURNING_ANIMAL_BIG, 1},
+        {PERSON_DEER, 2, PERSON_BURNING_ANIMAL_SMALL, 1},  {PERSON_CHICKEN, 0, PERSON_BURNING_ANIMAL_SMALL, 1},
+    };
+    for (const Case& k : cases) {
+        const int32_t c = spawn_at(k.type, 170, 170, 1);
+        ticks(1);
+        at(c).variant = static_cast<uint8_t>(k.variant);
+        at(c).hps = 150;
+        EXPECT_EQ(apply_fire_damage(c), 1);
+        EXPECT_EQ(at(c).hps, 50);
+        EXPECT_EQ(at(c).status, CHIMP_ACTIVE);
+        apply_fire_damage(c);
+        EXPECT_EQ(at(c).status, CHIMP_TYPE_CHANGE) << k.type;
+        EXPECT_EQ(at(c).queued_type, k.becomes) << k.type;
+        EXPECT_EQ(at(c).queued_ai_status, k.first_state) << k.type;
+        g_chimp_manager.clear_all_chimps();
+    }
+    // The lord dies of it; the fire watch takes 1 a tick; the dying take nothing.
+    const int32_t lord = spawn_at(PERSON_LORD, 170, 170, 1);
+    const int32_t watch = spawn_at(PERSON_FIREMAN, 171, 170, 1);
+    ticks(1);
+    at(lord).hps = 50;
+    apply_fire_damage(lord);
+    EXPECT_EQ(at(lord).ai_status, AI_DEATH_OTHER);
+    EXPECT_EQ(at(lord).status, CHIMP_ACTIVE);
+    EXPECT_EQ(apply_fire_damage(lord), 0);
+    apply_fire_damage(watch);
+    EXPECT_EQ(at(watch).hps, 2499);
+}
+
+TEST_F(Combat, EnemyListsCountTroopsAndLeaveOutWhomTheyShould) {
+    spawn_at(PERSON_SPEARMAN, 150, 150, 2);            // a troop
+    spawn_at(PERSON_PEASANT, 151, 150, 2);             // listed, not counted
+    spawn_at(PERSON_LORD, 152, 150, 2);                // an enemy lord counts as a troop
+    spawn_at(PERSON_CATAPULT, 153, 150, 2);            // no crew: not listed
+    spawn_at(PERSON_TRADER, 154, 150, 2);              // never listed
+    spawn_at(PERSON_DEER, 155, 150, 0);                // unowned deer: never
+    spawn_at(PERSON_RABBIT, 156, 150, 0);              // listed without counting
+    spawn_at(PERSON_WOLF, 157, 150, 0);                // counted among the others
+    const int32_t own = spawn_at(PERSON_SPEARMAN, 158, 150, 1);  // own side
+    const int32_t dying = spawn_at(PERSON_SPEARMAN, 159, 150, 2);
+    ticks(1);
+    for (int32_t s = 1; s <= 10; ++s)
+        if (chimp_is_foot_troop_type(at(s).type) || at(s).type == PERSON_LORD) at(s).military = at(s).type != PERSON_LORD;
+    at(dying).dying = 1;
+    build_enemy_list(1);
+    const LordRecord& l = g_lords_state.lords[1];
+    EXPECT_EQ(l.enemy_count, 5);  // spearman, peasant, lord, rabbit, wolf
+    EXPECT_EQ(l.enemy_troops, 2);
+    EXPECT_EQ(l.enemy_total, 3);
+    for (int32_t i = 0; i < l.enemy_count; ++i) EXPECT_NE(l.enemy_list[i], own);
+    EXPECT_EQ(count_player_troops(2), 1);
+
+    // The nearest enemy of an owned person in fine units.
+    g_lords_state.lords[1].enemy_count = 1;
+    EXPECT_EQ(nearest_enemy_and_target(own), 8 * 8);
+    // Unowned persons measure against lord 0's list, at most 10,000.
+    build_enemy_list(0);
+    const int32_t wolf = 8;
+    EXPECT_EQ(nearest_enemy_distance(wolf), 8);
+    g_net_session.networked = 1;
+    EXPECT_EQ(nearest_enemy_distance(wolf), 10000);
+    g_net_session.networked = 0;
+}
+
+TEST_F(Combat, AStaleMeleeTargetIsDroppedNotFollowed) {
+    const int32_t a = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    const int32_t b = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
+    activate();
+    ticks(1);
+    ASSERT_EQ(at(a).melee_target, b);
+    // The slot is reused by somebody else far away.
+    g_chimp_manager.delete_chimp(b);
+    const int32_t c = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
+    ASSERT_EQ(c, b);
+    at(c).fights = 0;
+    g_chimp_manager.place_chimp_at_tile(c, 200, 200, 8);
+    const int32_t hps = at(c).hps;
+    ticks(2);
+    EXPECT_EQ(at(c).hps, hps);
+    EXPECT_EQ(at(a).melee_target, 0);
+}
+
+}  // namespace
+}  // namespace vk

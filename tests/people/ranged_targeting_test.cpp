@@ -1,0 +1,276 @@
+// Ranged targeting: target choice and its claims, orders, aiming with
+// scatter, engines' wall searches and launches, crews, and the spearmen
+// against laddermen.
+#include "people/combat_fixture.h"
+
+namespace vk {
+namespace {
+
+using test::CombatWorld;
+using test::tile;
+
+class Ranged : public CombatWorld {};
+
+TEST_F(Ranged, ShootersSpreadTheirFireByClaims) {
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t b = spawn_at(PERSON_ARCHER, 150, 151, 1);
+    const int32_t near = spawn_at(PERSON_SPEARMAN, 160, 150, 2);
+    const int32_t far = spawn_at(PERSON_SPEARMAN, 162, 151, 2);
+    ticks(1);
+    enemy_lists();
+    ASSERT_EQ(find_ranged_target(a), 1);
+    EXPECT_EQ(at(a).shot_target, near);
+    EXPECT_EQ(at(a).target_serial, at(near).serial);
+    EXPECT_EQ(at(near).aim_claims, 1);
+    EXPECT_EQ(at(near).incoming_missile, 1);
+    EXPECT_GT(at(a).shot_range, 0);
+    // A claim costs 50 (x 5 for foot troops): the second archer takes the other.
+    ASSERT_EQ(find_ranged_target(b), 1);
+    EXPECT_EQ(at(b).shot_target, far);
+}
+
+TEST_F(Ranged, ATargetOutOfRangeOrBehindAWallIsNotChosen) {
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    spawn_at(PERSON_SPEARMAN, 190, 150, 2);  // 320 away: beyond 300
+    ticks(1);
+    enemy_lists();
+    EXPECT_EQ(find_ranged_target(a), 0);
+    // Higher ground reaches further: half the height difference is added.
+    test::set_height(150, 150, 48);
+    g_chimp_manager.place_chimp_at_tile(a, 150, 150, 48);
+    EXPECT_EQ(find_ranged_target(a), 1);
+    // A high block in between hides a near target.
+    g_chimp_manager.clear_all_chimps();
+    test::set_height(150, 150, 8);
+    const int32_t s = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    spawn_at(PERSON_SPEARMAN, 160, 150, 2);
+    for (int32_t y = 148; y <= 152; ++y) test::set_height(155, y, 90);
+    ticks(1);
+    enemy_lists();
+    EXPECT_EQ(find_ranged_target(s), 0);
+}
+
+TEST_F(Ranged, OrdersAimAtTilesBuildingsAndWalls) {
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    ticks(1);
+    Chimp& c = at(a);
+    c.target_type = TARGET_TILE;
+    c.target_x = 160;
+    c.target_y = 152;
+    EXPECT_EQ(find_ranged_target(a), 1);
+    EXPECT_EQ(c.shot_target, SHOT_AT_AIM_POINT);
+    EXPECT_EQ(c.aim_x, 160 * 8);
+    EXPECT_EQ(c.aim_y, 152 * 8);
+    EXPECT_EQ(c.aim_z, 8);
+    EXPECT_EQ(c.aim_elevation, -1);
+    // A wall order: at half the wall's height above its base, while it stands.
+    test::flag(158, 150, TILE_WALL);
+    g_world_map.height[tile(158, 150)] = 48;
+    c.target_type = TARGET_WALL_TILE;
+    c.target_x = 158;
+    c.target_y = 150;
+    EXPECT_EQ(find_ranged_target(a), 1);
+    EXPECT_EQ(c.aim_z, 8 + 20);
+    g_world_map.tile_flags[tile(158, 150)] &= ~TILE_WALL;
+    EXPECT_EQ(find_ranged_target(a), 0);
+    EXPECT_EQ(c.target_type, TARGET_CANCELLED);
+    // A building order that lost its serial is cancelled.
+    c.target_type = TARGET_BUILDING;
+    c.target_building = 5;
+    c.order_serial = 99;
+    EXPECT_EQ(find_ranged_target(a), 0);
+    EXPECT_EQ(c.target_type, TARGET_CANCELLED);
+}
+
+TEST_F(Ranged, AnOrderedTargetThatDiedSendsThePursuerHome) {
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t t = spawn_at(PERSON_SPEARMAN, 160, 150, 2);
+    ticks(1);
+    Chimp& c = at(a);
+    c.military = 1;
+    c.target_type = TARGET_PERSON;
+    c.order_target = static_cast<int16_t>(t);
+    c.order_serial = at(t).serial;
+    EXPECT_EQ(find_ranged_target(a), 1);
+    EXPECT_EQ(c.shot_target, t);
+    at(t).dying = 1;
+    c.pursuit_home[0] = 140;
+    c.pursuit_home[1] = 150;
+    EXPECT_EQ(find_ranged_target(a), 1);
+    EXPECT_EQ(c.target_type, TARGET_CANCELLED);
+    EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
+    EXPECT_EQ(c.dest_x, 140);
+    EXPECT_EQ(c.dest_y, 150);
+}
+
+TEST_F(Ranged, AnArcherAboveShootsTrueOneBelowScatters) {
+    const int32_t high = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, PERSON_ARCHER);
+    const int32_t low = spawn_at(PERSON_ARCHER, 150, 160, 1);
+    test::set_height(150, 150, 100);
+    test::set_height(160, 160, 108);
+    const int32_t t_low = spawn_at(PERSON_PEASANT, 160, 150, 2);
+    const int32_t t_high = spawn_at(PERSON_PEASANT, 160, 160, 2);
+    ticks(1);
+    g_chimp_manager.place_chimp_at_tile(high, 150, 150, 100);
+    g_chimp_manager.place_chimp_at_tile(t_high, 160, 160, 108);
+    for (int32_t i = 0; i < 50; ++i) {
+        const int32_t cursor = g_random_table.cursor_a;
+        aim_shot_at_chimp(high, t_low, 0);
+        EXPECT_EQ(at(high).aim_x, 160 * 8);
+        EXPECT_EQ(at(high).aim_y, 150 * 8);
+        EXPECT_EQ(at(high).aim_z, 8);
+        EXPECT_EQ(g_random_table.cursor_a, (cursor + 1) % RANDOM_TABLE_SIZE);
+    }
+    // 100 below: e = 100 + 50 = 150, a spread on one draw in two.
+    int32_t spread = 0;
+    for (int32_t i = 0; i < 600; ++i) {
+        aim_shot_at_chimp(low, t_high, 0);
+        const int32_t v = g_random_table.value_a;
+        const bool moved = at(low).aim_x != 160 * 8 || at(low).aim_y != 160 * 8 || at(low).aim_z != 108;
+        const bool scattered = v % 300 < 150;
+        if (!scattered) {
+            EXPECT_FALSE(moved) << v;
+        }
+        if (scattered && (v & 7) >= 2) {
+            EXPECT_TRUE(moved) << v;  // the height always moves by 20 or more
+        }
+        spread += scattered;
+    }
+    EXPECT_GT(spread, 200);
+    EXPECT_LT(spread, 400);
+}
+
+TEST_F(Ranged, AWalkingTargetIsLedAlongItsFacing) {
+    const int32_t a = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, PERSON_ARCHER);
+    const int32_t t = spawn_at(PERSON_PEASANT, 160, 150, 2);
+    test::set_height(150, 150, 100);
+    ticks(1);
+    g_chimp_manager.place_chimp_at_tile(a, 150, 150, 100);
+    at(t).walk_state = 2;
+    at(t).facing = 3;  // south-east
+    at(t).step_delay = 2;
+    aim_shot_at_chimp(a, t, 120);  // lead 120 x 133 / 100 / 32 = 4
+    EXPECT_EQ(at(a).aim_x, 160 * 8 + 4);
+    EXPECT_EQ(at(a).aim_y, 150 * 8 + 4);
+}
+
+TEST_F(Ranged, EnginesScatterTowardThemselvesAndNeverBehind) {
+    const int32_t treb = spawn_at(PERSON_TREBUCHET, 150, 150, 1);
+    ticks(1);
+    at(treb).facing = 2;  // east
+    for (int32_t i = 0; i < 200; ++i) {
+        scatter_aim_point(treb, 200 * 8, 150 * 8, 20);
+        const Chimp& c = at(treb);
+        EXPECT_GE(c.aim_z, 8);
+        EXPECT_LE(c.aim_z, 250);
+        EXPECT_GE(c.aim_x, 200 * 8 - 48);
+        EXPECT_LE(c.aim_x, 200 * 8 + 48);
+        EXPECT_GE(c.aim_y, 150 * 8 - 48);
+        EXPECT_LE(c.aim_y, 150 * 8 + 47);
+    }
+    // A short shot never falls behind the engine.
+    for (int32_t i = 0; i < 200; ++i) {
+        scatter_aim_point(treb, 152 * 8, 150 * 8, 20);
+        EXPECT_GE(at(treb).aim_x, 150 * 8) << i;
+    }
+    const int32_t ballista = spawn_at(PERSON_BALLISTA, 140, 140, 1);
+    scatter_aim_point(ballista, 1000, 1100, 40);
+    EXPECT_EQ(at(ballista).aim_x, 1000);
+    EXPECT_EQ(at(ballista).aim_y, 1100);
+    EXPECT_EQ(at(ballista).aim_z, 40);
+}
+
+TEST_F(Ranged, ACatapultThatFindsNoWallGivesUpAfterSixteenSearches) {
+    const int32_t cat = spawn_at(PERSON_CATAPULT, 150, 150, 1);
+    ticks(1);
+    Chimp& c = at(cat);
+    c.ammunition = 0;
+    EXPECT_EQ(aim_engine_at_target(cat), 0);  // no stones
+    EXPECT_EQ(c.search_turn, 0);
+    c.ammunition = 5;
+    for (int32_t i = 1; i < 16; ++i) {
+        EXPECT_EQ(aim_engine_at_target(cat), 0);
+        EXPECT_EQ(c.search_turn, i);
+        EXPECT_EQ(c.engine_target_tile, -50);
+        EXPECT_NE(c.ai_status, 9);
+    }
+    EXPECT_EQ(aim_engine_at_target(cat), 0);
+    EXPECT_EQ(c.ai_status, 9);
+    EXPECT_EQ(c.phase, 1);
+    // A remembered wall is aimed at while it stands more than 30 high.
+    const int32_t w = tile(160, 150);
+    g_world_map.tile_flags[w] |= TILE_WALL;
+    g_world_map.height[w] = 48;
+    c.engine_target_tile = w;
+    EXPECT_EQ(aim_engine_at_target(cat), 1);
+}
+
+TEST_F(Ranged, LaunchesStartAtTheEngineAndTakeTheCow) {
+    const int32_t cat = spawn_at(PERSON_CATAPULT, 150, 150, 1);
+    const int32_t treb = spawn_at(PERSON_TREBUCHET, 140, 150, 1);
+    const int32_t archer = spawn_at(PERSON_ARCHER, 130, 150, 1);
+    ticks(1);
+    at(cat).facing = 2;
+    const int32_t stone = launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8);
+    EXPECT_EQ(missile(stone).kind, MISSILE_KIND_CATAPULT_STONE);
+    EXPECT_EQ(missile(stone).start[0], at(cat).fine_x + 7);
+    EXPECT_EQ(missile(stone).start[2], 8 + 56);
+    EXPECT_EQ(missile(stone).owner, 1);
+    at(cat).cow_loaded = 1;
+    EXPECT_EQ(missile(launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8)).kind, MISSILE_KIND_FLUNG_COW);
+    at(treb).cow_loaded = 1;
+    const int32_t cow = launch_missile(treb, MISSILE_KIND_TREBUCHET_STONE, 170 * 8, 150 * 8, 8);
+    EXPECT_EQ(missile(cow).kind, MISSILE_KIND_FLUNG_COW);
+    EXPECT_EQ(missile(cow).start[2], 8 + 130);
+    at(archer).shot_target = static_cast<int16_t>(cat);
+    const int32_t arrow = launch_missile(archer, MISSILE_KIND_ARROW, 140 * 8, 150 * 8, 8);
+    EXPECT_EQ(missile(arrow).target_chimp, cat);
+    EXPECT_EQ(missile(arrow).start[2], 8 + 30);
+    EXPECT_EQ(missile(arrow).shooter, archer);
+}
+
+TEST_F(Ranged, CrewsAndFiring) {
+    struct Case {
+        int32_t type, crew, missing;
+    };
+    const Case cases[] = {{PERSON_TREBUCHET, 1, 2}, {PERSON_CATAPULT, 0, 2}, {PERSON_MANGONEL, 2, 0},
+                          {PERSON_SIEGE_TOWER, 1, 3}, {PERSON_PORTABLE_SHIELD, 0, 1}, {PERSON_ARCHER, 0, 0}};
+    for (const Case& k : cases) {
+        const int32_t e = spawn_at(k.type, 150, 150, 1);
+        at(e).crew = static_cast<int16_t>(k.crew);
+        EXPECT_EQ(engine_crew_missing(e), k.missing) << k.type;
+        g_chimp_manager.clear_all_chimps();
+    }
+    const int32_t tent = spawn_at(PERSON_SIEGE_TENT, 150, 150, 1);
+    at(tent).random = 2;
+    EXPECT_EQ(engine_crew_missing(tent), 3);
+    at(tent).random = 5;
+    EXPECT_EQ(engine_crew_missing(tent), 2);
+
+    const int32_t cat = spawn_at(PERSON_MANGONEL, 160, 160, 1);
+    at(cat).aim_x = 170 * 8;
+    at(cat).aim_y = 160 * 8;
+    EXPECT_EQ(engine_can_fire(cat), 0);
+    g_lords_state.lords[1].enemy_troops = 1;
+    EXPECT_EQ(engine_can_fire(cat), 1);
+    g_lords_state.lords[1].enemy_troops = 0;
+}
+
+TEST_F(Ranged, SpearmenPushEnemyLaddermenOff) {
+    test::flag(150, 150, TILE_WALL);
+    const int32_t spear = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    const int32_t ladder = spawn_at(PERSON_LADDERMAN, 151, 150, 2);
+    const int32_t friend_ = spawn_at(PERSON_LADDERMAN, 149, 150, 1);
+    ticks(1);
+    at(ladder).ai_status = 3;
+    at(friend_).ai_status = 3;
+    EXPECT_EQ(push_off_ladderman(spear, 1), 2);  // east
+    EXPECT_EQ(at(ladder).dying, 0);
+    EXPECT_EQ(push_off_ladderman(spear, 0), 1);
+    EXPECT_EQ(at(ladder).dying, 1);
+    EXPECT_EQ(at(ladder).ai_status, AI_DEATH_FALL);
+    EXPECT_EQ(push_off_ladderman(spear, 1), -1);  // his own lord's is left alone
+}
+
+}  // namespace
+}  // namespace vk

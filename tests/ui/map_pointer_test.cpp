@@ -1,0 +1,331 @@
+// The map pointer's placement, wall, brush, tool and demolish flows: what a
+// click queues on the command ring (the same command a direct issue makes),
+// and that the preview never changes the synchronised world.
+#include "ui/ingame/map_pointer.h"
+
+#include "../buildings/buildings_fixture.h"
+#include "buildings/footprints.h"
+#include "buildings/placement.h"
+#include "buildings/removal.h"
+#include "net/chore_types.h"
+#include "net/net_session.h"
+#include "platform/input/mouse.h"
+#include "support/scripted_host.h"
+#include "ui/screens.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace vk {
+namespace {
+
+struct Queued {
+    int32_t type;
+    std::vector<uint8_t> payload;
+    bool operator==(const Queued&) const = default;
+};
+
+class MapPointerTest : public test::SimulationTest {
+protected:
+    test::ScriptedHost host_;
+
+    void SetUp() override {
+        SimulationTest::SetUp();
+        // A flat world of its own: other tests leave buildings and marks.
+        test::flat_world();
+        g_random_table.seed = 1;
+        g_random_table.fill_random_table();
+        g_screen_state.game_in_progress = 1;
+        set_host(&host_);
+        host_.clock_ms = 10000;
+        g_net_session.reset_chore_ring();
+        g_net_session.local_slot = 1;
+        g_net_session.networked = 0;
+        g_cursor_set = CursorSet{};
+        reset_map_pointer();
+        g_world_view.pointer_over_map = 1;
+        g_world_view.target_tile = 0;
+        g_world_view.chimp_under_mouse = 0;
+        g_world_view.building_under_mouse = 0;
+        g_world_map.pointer_mode = 0;
+    }
+    void TearDown() override {
+        g_net_session.reset_chore_ring();
+        g_cursor_set = CursorSet{};
+        reset_map_pointer();
+        g_world_view.pointer_over_map = 0;
+        g_world_map.pointer_mode = 0;
+        set_host(nullptr);
+        SimulationTest::TearDown();
+    }
+
+    // The pointer over tile (x, y) with this frame's left-button edges.
+    void pointer_at(int32_t x, int32_t y, bool pressed = false, bool held = false, bool released = false) {
+        WorldView& v = g_world_view;
+        v.mouse_tile_x = x;
+        v.mouse_tile_y = y;
+        v.mouse_tile = tile_at(x, y);
+        v.target_raw_tile = v.mouse_tile;
+        CursorSet& c = g_cursor_set;
+        c.left_pressed = pressed ? 1 : 0;
+        c.left_held = held ? 1 : 0;
+        c.left_released = released ? 1 : 0;
+    }
+
+    // The frame's placement entries, in the game view's order.
+    void placement_frame() {
+        drag_place(0);
+        place_under_pointer(0);
+        mark_target(0);
+    }
+
+    // Every pending command, oldest first.
+    std::vector<Queued> queued() const {
+        std::vector<Queued> out;
+        const NetSession& s = g_net_session;
+        std::vector<const Chore*> pending;
+        for (const Chore& c : s.ring.entries)
+            if (c.state == CHORE_PENDING) pending.push_back(&c);
+        std::sort(pending.begin(), pending.end(), [](const Chore* a, const Chore* b) { return a->sequence < b->sequence; });
+        for (const Chore* c : pending) {
+            const int32_t n = chore_type_table[c->type].length;
+            const uint8_t* p = c->large_block >= 0 ? s.ring.large_payloads[c->large_block] : c->payload;
+            out.push_back({c->type, std::vector<uint8_t>(p, p + n)});
+        }
+        return out;
+    }
+
+    // What a direct issue of the command with these parameters stores.
+    Queued direct(int32_t type, std::initializer_list<int32_t> params) {
+        NetSession& s = g_net_session;
+        s.reset_chore_ring();
+        int32_t i = 0;
+        for (int32_t p : params) s.ring.chore_params[i++] = p;
+        EXPECT_EQ(s.queue_chore(type), 1);
+        const std::vector<Queued> q = queued();
+        s.reset_chore_ring();
+        return q.empty() ? Queued{} : q.front();
+    }
+};
+
+TEST_F(MapPointerTest, FootprintsOfThePlacementClasses) {
+    struct Case {
+        int32_t mode, size;
+    };
+    for (const Case& c : {Case{120, 0}, Case{286, 0}, Case{99, 1}, Case{106, 2}, Case{51, 3}, Case{80, 4},
+                          Case{105, 5}, Case{56, 6}, Case{60, 7}, Case{63, 9}, Case{73, 10}, Case{64, 11},
+                          Case{97, 13}, Case{25, -1}, Case{39, -1}, Case{300, -1}}) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(pointer_mode_footprint(c.mode), c.size);
+    }
+}
+
+TEST_F(MapPointerTest, AClickPlacesThroughTheSameCommandAsADirectIssue) {
+    g_world_map.pointer_mode = 51;  // a woodcutter's hut, 3 x 3
+    pointer_at(150, 150);
+    placement_frame();
+    EXPECT_TRUE(queued().empty());  // a preview only
+    pointer_at(150, 150, false, false, true);
+    placement_frame();
+    const std::vector<Queued> q = queued();
+    ASSERT_EQ(q.size(), 1u);
+    // The footprint's corner is the pointer tile minus half the size.
+    EXPECT_EQ(q[0], direct(CHORE_PLACE_BUILDING, {149, 149, 51, 3, 15, 0}));
+}
+
+TEST_F(MapPointerTest, ARefusedSpotQueuesNothing) {
+    g_world_map.pointer_mode = 51;
+    g_world_map.tile_flags[test::tile(151, 151)] |= TILE_WATER;
+    pointer_at(151, 151, false, false, true);
+    placement_frame();
+    EXPECT_TRUE(queued().empty());
+    g_world_map.tile_flags[test::tile(151, 151)] &= ~TILE_WATER;
+}
+
+TEST_F(MapPointerTest, ThePreviewLeavesTheSynchronisedWorldAlone) {
+    std::vector<uint32_t> flags(g_world_map.tile_flags, g_world_map.tile_flags + MAP_TILES);
+    std::vector<uint8_t> heights(g_world_map.height, g_world_map.height + MAP_TILES);
+    const int32_t house = build_live(BUILDING_HOUSE, 1, 160, 160);
+    const Structure before = at(house);
+    const LordRecord lord_before = lord1;
+    for (int32_t mode : {51, 60, 99, 106, 25, 46, 39, 120, 129, 210, 270, 281}) {
+        SCOPED_TRACE(mode);
+        g_world_map.pointer_mode = mode;
+        for (int32_t k = 0; k < 3; ++k) {
+            pointer_at(150 + k, 152);
+            placement_frame();
+        }
+    }
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(std::memcmp(flags.data(), g_world_map.tile_flags, flags.size() * 4), 0);
+    EXPECT_EQ(std::memcmp(heights.data(), g_world_map.height, heights.size()), 0);
+    EXPECT_EQ(std::memcmp(&before, &at(house), sizeof(Structure)), 0);
+    EXPECT_EQ(std::memcmp(&lord_before, &lord1, sizeof(LordRecord)), 0);
+    EXPECT_EQ(table.live_count, 0);
+}
+
+TEST_F(MapPointerTest, AWallIsDraggedFromThePressToTheRelease) {
+    lord1.goods[GOOD_STONE] = 20;
+    g_world_map.pointer_mode = 25;
+    pointer_at(150, 150, true, true);
+    placement_frame();
+    pointer_at(153, 151, false, true);
+    placement_frame();
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(g_map_pointer.cursor_class, 1000);
+    pointer_at(155, 152, false, false, true);
+    placement_frame();
+    const int32_t limit = lords.wall_segments_affordable(1, GOOD_STONE);
+    const std::vector<Queued> q = queued();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0], direct(CHORE_BUILD_WALL_LINE, {150, 150, 155, 152, 25, limit}));
+}
+
+TEST_F(MapPointerTest, TheMoatBrushPaintsEachNewTileWhileHeld) {
+    g_world_map.pointer_mode = 106;
+    pointer_at(150, 150, true, true);
+    placement_frame();
+    pointer_at(150, 150, false, true);
+    placement_frame();  // the same tile: nothing more
+    pointer_at(151, 150, false, true);
+    placement_frame();
+    const std::vector<Queued> q = queued();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0], direct(CHORE_PAINT_LAND, {150, 150, 2, static_cast<int32_t>(TILE_MOAT), 0}));
+    EXPECT_EQ(q[1], direct(CHORE_PAINT_LAND, {151, 150, 2, static_cast<int32_t>(TILE_MOAT), 0}));
+}
+
+TEST_F(MapPointerTest, MapObjectsGoOnFreeTilesOnly) {
+    g_world_map.pointer_mode = 120;
+    pointer_at(150, 150, false, false, true);
+    placement_frame();
+    g_world_map.tile_flags[test::tile(152, 150)] |= TILE_WATER;
+    pointer_at(152, 150, false, false, true);
+    placement_frame();
+    g_world_map.tile_flags[test::tile(152, 150)] &= ~TILE_WATER;
+    const std::vector<Queued> q = queued();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0], direct(CHORE_PLACE_OBJECT, {1, 150, 150, 8, 10, 0}));
+}
+
+TEST_F(MapPointerTest, TheDemolishPointerNamesTheBuildingAndItsSerial) {
+    lord1.goods[GOOD_WOOD] = 100;
+    ASSERT_EQ(place_building(1, 150, 150, BUILD_CODE_WOODCUTTERS_HUT, 3, 15), 0);
+    const int32_t hut = g_world_map.building_id[test::tile(151, 151)];
+    ASSERT_GT(hut, 0);
+    g_world_map.pointer_mode = BUILD_CODE_DEMOLISH;
+    pointer_at(151, 151, true, true);
+    placement_frame();
+    const std::vector<Queued> q = queued();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0], direct(CHORE_DEMOLISH, {hut, 50, at(hut).serial}));
+}
+
+// The pointer's placement and a direct command leave the same world.
+TEST_F(MapPointerTest, PlacementThroughThePointerEndsAsADirectCommand) {
+    auto snapshot = [this]() {
+        std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(table.slots),
+                                   reinterpret_cast<const uint8_t*>(table.slots) + sizeof table.slots);
+        const uint8_t* flags = reinterpret_cast<const uint8_t*>(g_world_map.tile_flags);
+        bytes.insert(bytes.end(), flags, flags + sizeof g_world_map.tile_flags);
+        const uint8_t* ids = reinterpret_cast<const uint8_t*>(g_world_map.building_id);
+        bytes.insert(bytes.end(), ids, ids + sizeof g_world_map.building_id);
+        const uint8_t* lord = reinterpret_cast<const uint8_t*>(&lord1);
+        bytes.insert(bytes.end(), lord, lord + sizeof lord1);
+        return bytes;
+    };
+    auto fresh = [this]() {
+        test::reset_simulation();
+        test::flat_world();
+        g_random_table.seed = 1;
+        g_random_table.fill_random_table();
+        g_net_session.reset_chore_ring();
+        g_screen_state.game_in_progress = 1;
+        lord1.goods[GOOD_WOOD] = 100;
+    };
+    fresh();
+    g_world_map.pointer_mode = BUILD_CODE_WOODCUTTERS_HUT;
+    pointer_at(160, 160, false, false, true);
+    placement_frame();
+    ASSERT_EQ(queued().size(), 1u);
+    ++tick_counter;
+    g_net_session.run_due_chores();
+    const std::vector<uint8_t> by_pointer = snapshot();
+    EXPECT_GT(g_world_map.building_id[test::tile(160, 160)], 0);
+
+    fresh();
+    g_world_map.pointer_mode = 0;
+    g_net_session.ring.chore_params[0] = 159;
+    g_net_session.ring.chore_params[1] = 159;
+    g_net_session.ring.chore_params[2] = BUILD_CODE_WOODCUTTERS_HUT;
+    g_net_session.ring.chore_params[3] = 3;
+    g_net_session.ring.chore_params[4] = 15;
+    ASSERT_EQ(g_net_session.queue_chore(CHORE_PLACE_BUILDING), 1);
+    ++tick_counter;
+    g_net_session.run_due_chores();
+    EXPECT_EQ(snapshot(), by_pointer);
+    test::flat_world();
+}
+
+TEST_F(MapPointerTest, DemolishingAWallPieceMarksItAtOnce) {
+    WorldMap& m = g_world_map;
+    const int32_t t = test::tile(150, 150);
+    m.tile_flags[t] |= TILE_WALL;
+    m.pointer_mode = BUILD_CODE_DEMOLISH;
+    pointer_at(150, 150, true, true);
+    placement_frame();
+    EXPECT_NE(m.appearance_bits[t] & 0x400, 0);
+    const std::vector<Queued> q = queued();
+    m.tile_flags[t] &= ~TILE_WALL;
+    m.appearance_bits[t] = 0;
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0], direct(CHORE_DEMOLISH_MOAT, {t, 50}));
+}
+
+TEST_F(MapPointerTest, TowerEnginesGoOnAnOwnTowerWithoutOne) {
+    lord1.goods[GOOD_GOLD] = 1000;
+    lord1.goods[GOOD_WOOD] = 1000;
+    lord1.goods[GOOD_STONE] = 1000;
+    const int32_t tower = build_live(BUILDING_TOWER_1 + 2, 1, 150, 150);
+    g_world_map.building_id[test::tile(151, 151)] = static_cast<int16_t>(tower);
+    g_world_map.pointer_mode = 210;
+    pointer_at(151, 151, false, false, true);
+    placement_frame();
+    at(tower).mounted_engine = 1;
+    pointer_at(151, 151, false, false, true);
+    placement_frame();
+    g_world_map.building_id[test::tile(151, 151)] = 0;
+    const std::vector<Queued> q = queued();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0], direct(CHORE_PLACE_ENGINE, {151 * 8, 151 * 8, 8, 41}));
+}
+
+TEST_F(MapPointerTest, RefusalLinesByCode) {
+    EXPECT_STREQ(placement_refusal_line(3), "placement_warning2.wav");
+    EXPECT_STREQ(placement_refusal_line(7), "placement_warning6.wav");
+    EXPECT_STREQ(placement_refusal_line(-2), "placement_warning21.wav");
+    EXPECT_STREQ(placement_refusal_line(-5), "placement_warning20.wav");
+    // A refused payment passes the complement of its reason: gold (3) is -4.
+    EXPECT_STREQ(placement_refusal_line(~3), "placement_warning19.wav");
+    EXPECT_STREQ(placement_refusal_line(0), "placement_warning16.wav");
+    EXPECT_STREQ(placement_refusal_line(17), "placement_warning16.wav");
+}
+
+TEST_F(MapPointerTest, TheMarkerAnimationStepsEverySeventyMilliseconds) {
+    g_screen_state.screen = SCREEN_GAME;
+    const int32_t first = pointer_marker_frame();
+    host_.clock_ms += 71;
+    on_map_pointer_frame(0);
+    const int32_t second = pointer_marker_frame();
+    EXPECT_EQ(second, first == 16 ? 1 : first + 1);
+    host_.clock_ms += 30;
+    on_map_pointer_frame(0);
+    EXPECT_EQ(pointer_marker_frame(), second);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,274 @@
+// The game views' panel art: the panel faces of collection 50
+// ("face800-blank"), the lord's 44 faces ("scribe"), the build menu's
+// backdrop (frame 7 of "interface_buttons"), the popularity face icons and
+// the goods icons ("interface_icons2"), and the side pictures of the wide
+// screens. Every collection keeps the frame count of the plain catalogue,
+// so the global image numbers of the collections after it do not move.
+#include "panel_art_writer.h"
+
+#include "datakit.h"
+#include "gm1_writer.h"
+#include "sprite_art.h"
+#include "tgx_writer.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vk::datakit {
+
+namespace {
+
+constexpr uint16_t INK = rgb555(20, 16, 12);
+constexpr uint16_t PAPER = rgb555(248, 244, 230);
+constexpr uint16_t STONE = rgb555(112, 100, 78);
+constexpr uint16_t STONE_LIGHT = rgb555(150, 136, 108);
+constexpr uint16_t STONE_DARK = rgb555(70, 62, 48);
+constexpr uint16_t WELL = rgb555(58, 50, 38);
+constexpr uint16_t PARCHMENT = rgb555(215, 200, 160);
+constexpr uint16_t RADAR_BACK = rgb555(12, 12, 12);
+
+Gm1ImageHeader header(int w, int h) {
+    Gm1ImageHeader hd{};
+    hd.width = static_cast<int16_t>(w);
+    hd.height = static_cast<int16_t>(h);
+    return hd;
+}
+
+void add(Gm1Writer& g, const Canvas& c) { g.add(header(c.w, c.h), encode_rle16(c)); }
+
+// A numbered box, as the plain catalogue draws the frames nobody names.
+Canvas box(int w, int h, uint16_t colour, int frame) {
+    Canvas c(w, h);
+    c.fill(1, 1, w - 2, h - 2, colour);
+    c.frame(1, 1, w - 2, h - 2, INK);
+    const int nw = Canvas::number_width(frame);
+    c.fill((w - nw) / 2 - 1, (h - 5) / 2 - 1, nw + 2, 7, INK);
+    c.number((w - nw) / 2, (h - 5) / 2, frame, PAPER);
+    return c;
+}
+
+// A stone slab with a light top edge and a dark bottom edge.
+void slab(Canvas& c, int x, int y, int w, int h) {
+    c.fill(x, y, w, h, STONE);
+    c.fill(x, y, w, 2, STONE_LIGHT);
+    c.fill(x, y + h - 2, w, 2, STONE_DARK);
+    // Mortar lines every 24 rows and 48 columns, offset on alternate courses.
+    for (int yy = y + 12; yy < y + h - 2; yy += 24) {
+        c.fill(x, yy, w, 1, STONE_DARK);
+        const int shift = ((yy - y) / 24) % 2 ? 24 : 0;
+        for (int xx = x + shift; xx < x + w; xx += 48) c.fill(xx, std::max(y, yy - 12), 1, 12, STONE_DARK);
+    }
+}
+
+// A sunken well with a dark rim.
+void well(Canvas& c, int x, int y, int w, int h, uint16_t inside) {
+    c.fill(x - 3, y - 3, w + 6, h + 6, STONE_DARK);
+    c.fill(x - 1, y - 1, w + 2, h + 2, INK);
+    c.fill(x, y, w, h, inside);
+}
+
+void label(Canvas& c, int x, int y, const std::string& text, uint16_t colour) { c.text(x, y, text, colour); }
+
+// The counters' parchment: gold, people and popularity, in the layout's
+// right column (the panel face's rows start at `top` of the layout).
+void counters_box(Canvas& c, int top) {
+    const int y = 500 - top;
+    well(c, 706, y, 88, 60, PARCHMENT);
+    label(c, 709, 515 - top - 12, "POP", INK);
+    label(c, 709, 537 - top - 2, "G", INK);
+    label(c, 709, 552 - top - 2, "P", INK);
+}
+
+// The panel face of the game view: 800 x 144 at layout (0, 456). Its top 16
+// rows stand above the world's bottom edge: only the left corner and the
+// radar's crown there are drawn, the rest lets the world show.
+Canvas game_panel_face(int top, int height, bool unit_page) {
+    Canvas c(800, height);
+    const int body = 472 - top;  // the first row below the world
+    slab(c, 0, body, 800, height - body);
+    c.fill(0, 0, 15, body, STONE);
+    c.frame(0, 0, 15, body, STONE_DARK);
+    if (!unit_page) {
+        // The build menu's well (layout 17..513 x 473..576).
+        well(c, 17, 473 - top, 497, 104, WELL);
+    } else {
+        well(c, 17, 470 - top, 530, 110, WELL);
+        label(c, 30, 476 - top, "UNITS", PARCHMENT);
+    }
+    // The radar's crown and window (layout 571..696 x 465..590).
+    slab(c, 547, 0, 164, body);
+    well(c, 571, 465 - top, 126, 126, RADAR_BACK);
+    counters_box(c, top);
+    // The date's strip along the bottom.
+    c.fill(280, height - 20, 240, 18, STONE_DARK);
+    return c;
+}
+
+// The editor's panel face: 800 x 166 at layout (0, 434), radar at (664, 464).
+Canvas editor_panel_face() {
+    Canvas c(800, 166);
+    slab(c, 0, 0, 800, 166);
+    well(c, 17, 40, 620, 110, WELL);
+    label(c, 30, 46, "EDITOR", PARCHMENT);
+    well(c, 664, 30, 128, 128, RADAR_BACK);
+    return c;
+}
+
+// The 640 x 480 mode's panel: 640 x 128 at layout (0, 472).
+Canvas small_panel_face() {
+    Canvas c(640, 128);
+    slab(c, 0, 0, 640, 128);
+    well(c, 17, 8, 440, 104, WELL);
+    return c;
+}
+
+// The lord's face: 96 x 100 drawn at layout (704, 399); the face sits in
+// the right 72 columns, which stand above the world's edge with the
+// counters' column. Frames 1..11 go from glad (100 %) to grim (below
+// 10 %); 12..44 are the three reactions.
+Canvas lord_face(int frame) {
+    Canvas c(96, 100);
+    const int cx = 60, cy = 46;
+    int mood = 0;  // -5 grim .. +5 glad
+    uint16_t skin = rgb555(226, 186, 150);
+    if (frame <= 11) {
+        mood = 5 - (frame - 1);
+    } else {
+        const int reaction = (frame - 12) / 11, step = (frame - 12) % 11;
+        mood = reaction == 0 ? 5 : reaction == 1 ? -4 : 2;
+        skin = reaction == 1 ? rgb555(236, 150, 130) : reaction == 2 ? rgb555(200, 200, 150) : skin;
+        c.fill(26, 2, 6 * (step + 1), 4, reaction == 1 ? rgb555(200, 40, 30) : rgb555(60, 160, 60));
+    }
+    c.fill(24, 8, 72, 92, STONE);
+    c.frame(24, 8, 72, 92, STONE_DARK);
+    c.disc(cx, cy, 26, INK);
+    c.disc(cx, cy, 24, skin);
+    // Hair and a crown.
+    c.fill(cx - 22, cy - 26, 44, 8, rgb555(110, 70, 40));
+    c.fill(cx - 14, cy - 34, 28, 8, rgb555(220, 180, 50));
+    c.disc(cx - 9, cy - 6, 3, INK);
+    c.disc(cx + 9, cy - 6, 3, INK);
+    // The mouth bends with the mood.
+    for (int dx = -10; dx <= 10; ++dx) {
+        const int bend = mood * (100 - dx * dx) / 100;
+        c.fill(cx + dx, cy + 12 + bend / 2, 1, 2, INK);
+    }
+    const int nw = Canvas::number_width(frame);
+    c.fill(cx - nw / 2 - 1, 88, nw + 2, 7, INK);
+    c.number(cx - nw / 2, 89, frame, PAPER);
+    return c;
+}
+
+// The build menu's backdrop: 496 x 104 at layout (17, 473).
+Canvas build_backdrop() {
+    Canvas c(496, 104);
+    c.fill(0, 0, 496, 104, rgb555(84, 72, 54));
+    for (int k = 0; k < 8; ++k) {
+        const int x = 8 + k * 60;
+        c.fill(x, 14, 52, 60, rgb555(104, 92, 70));
+        c.frame(x, 14, 52, 60, STONE_DARK);
+    }
+    c.frame(0, 0, 496, 104, INK);
+    label(c, 8, 84, "BUILD", PARCHMENT);
+    return c;
+}
+
+// The popularity icons: frames 128-130 (style 1) and 131-133 (style 0):
+// glad, even and grim, 16 x 16.
+Canvas face_icon(int frame) {
+    Canvas c(16, 16);
+    const int kind = (frame - 128) % 3;
+    const uint16_t colour = kind == 0 ? rgb555(60, 200, 60) : kind == 1 ? rgb555(230, 210, 120) : rgb555(220, 50, 40);
+    c.disc(8, 8, 7, INK);
+    c.disc(8, 8, 6, colour);
+    c.set(5, 6, INK);
+    c.set(10, 6, INK);
+    const int bend = kind == 0 ? 1 : kind == 1 ? 0 : -1;
+    for (int dx = -3; dx <= 3; ++dx) c.set(8 + dx, 11 - bend * (dx * dx < 4 ? 1 : 0), INK);
+    return c;
+}
+
+// A good's icon (frame 141 + 2 x good): 24 x 24 with the good's number.
+Canvas good_icon(int good) {
+    Canvas c(24, 24);
+    c.disc(12, 12, 11, INK);
+    c.disc(12, 12, 10, rgb555(140 + (good * 37) % 100, 110 + (good * 53) % 120, 60 + (good * 29) % 120));
+    const int nw = Canvas::number_width(good);
+    c.number(12 - nw / 2, 10, good, INK);
+    return c;
+}
+
+// The side pictures: stone with a coloured banner, bottom-aligned beside
+// the 800-pixel panel.
+Canvas side_picture(int width, bool right, bool military) {
+    Canvas c(width, 194);
+    slab(c, 0, 0, width, 194);
+    const uint16_t banner = military ? rgb555(150, 40, 30) : rgb555(40, 70, 140);
+    const int bx = right ? 12 : width - 52;
+    c.fill(bx, 20, 40, 120, banner);
+    c.frame(bx, 20, 40, 120, INK);
+    c.fill(bx + 12, 50, 16, 16, rgb555(220, 180, 50));
+    return c;
+}
+
+bool save(const std::string& folder, const std::string& name, const Gm1Writer& g) {
+    const std::vector<uint8_t> bytes = g.bytes();
+    return write_file(folder, "gm/" + name + ".gm1", bytes.data(), bytes.size());
+}
+
+bool save_picture(const std::string& folder, const std::string& name, const Canvas& c) {
+    const std::vector<uint8_t> bytes = encode_tgx16(c);
+    return write_file(folder, "gfx/" + name, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+bool write_panel_art(const std::string& folder) {
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 16; ++f) {
+            switch (f) {
+                case 1: add(g, game_panel_face(456, 144, false)); break;
+                case 2: add(g, small_panel_face()); break;
+                case 3: add(g, editor_panel_face()); break;
+                case 5: add(g, game_panel_face(445, 155, true)); break;
+                default: add(g, box(48, 56, STONE, f)); break;
+            }
+        }
+        if (!save(folder, "face800-blank", g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 100; ++f) add(g, f <= 44 ? lord_face(f) : box(28, 28, STONE, f));
+        if (!save(folder, "scribe", g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 400; ++f) add(g, f == 7 ? build_backdrop() : box(40, 30, STONE_LIGHT, f));
+        if (!save(folder, "interface_buttons", g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= 420; ++f) {
+            if (f >= 128 && f <= 133) add(g, face_icon(f));
+            else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_icon((f - 141) / 2));
+            else add(g, box(32, 32, rgb555(120, 150, 110), f));
+        }
+        if (!save(folder, "interface_icons2", g)) return false;
+    }
+    struct Side {
+        const char* name;
+        int width;
+        bool right, military;
+    };
+    for (const Side& s : {Side{"edge1024l.tgx", 112, false, false}, Side{"edge1024r.tgx", 112, true, false},
+                          Side{"edge1280l.tgx", 240, false, false}, Side{"edge1280r.tgx", 240, true, false},
+                          Side{"edge_military_1024l.tgx", 128, false, true},
+                          Side{"edge_military_1024r.tgx", 112, true, true},
+                          Side{"edge_military_1280l.tgx", 240, false, true},
+                          Side{"edge_military_1280r.tgx", 240, true, true}})
+        if (!save_picture(folder, s.name, side_picture(s.width, s.right, s.military))) return false;
+    return true;
+}
+
+}  // namespace vk::datakit
