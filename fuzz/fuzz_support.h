@@ -3,6 +3,7 @@
 // it, and a bounded reader of structured inputs.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,21 +12,41 @@
 #include <initializer_list>
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace vk::fuzz {
 
-// Makes a fresh temporary folder the working (data) folder, with the given
-// subfolders; the folder and everything in it is removed at exit.
+// Removes the scratch folders of harness processes that are gone: a run
+// that stops at a fault, a timeout or an interrupt leaves through _Exit and
+// cannot remove its own.
+inline void remove_orphaned_scratch_folders() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("vk-fuzz-", 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+        if (pid <= 0) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its harness still runs
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+// Makes a fresh temporary folder (named after this process) the working
+// (data) folder, with the given subfolders; the folder and everything in it
+// is removed at exit, and folders left by harnesses that died are removed
+// here.
 inline void enter_scratch_data_folder(std::initializer_list<const char*> subfolders) {
     static std::string folder;
     static std::string home;
     if (!folder.empty()) return;
+    remove_orphaned_scratch_folders();
     char here[4096];
     home = getcwd(here, sizeof here) != nullptr ? here : "/";
-    char name[] = "/tmp/vk-fuzz-XXXXXX";
-    if (mkdtemp(name) == nullptr || chdir(name) != 0) std::abort();
-    folder = name;
+    std::string pattern = "/tmp/vk-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
+    folder = pattern;
     for (const char* sub : subfolders) std::filesystem::create_directories(sub);
     std::atexit([] {
         if (chdir(home.c_str()) != 0 && chdir("/") != 0) return;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -202,17 +203,48 @@ void explode_seeds() {
             }
 }
 
+// The chore harness's input: a mode byte, then records of type, sender,
+// tick, length byte (0: the type's own length) and payload.
 void chore_seeds() {
-    Bytes all;
-    for (int32_t type = 0; type < vk::CHORE_TYPE_COUNT; ++type) {
-        const vk::ChoreTypeInfo* info = vk::chore_type_info(type);
-        Bytes b = {static_cast<uint8_t>(type), 0, 5};
-        put16(b, static_cast<uint32_t>(info->length));
-        b.insert(b.end(), static_cast<size_t>(info->length), 0);
-        put("chore_fuzz", std::string("type") + std::to_string(type), b);
-        if (info->length <= 64) all.insert(all.end(), b.begin(), b.end());
+    for (uint8_t mode : {0, 1, 2}) {
+        Bytes all = {mode};
+        for (int32_t type = 0; type < vk::CHORE_TYPE_COUNT; ++type) {
+            const vk::ChoreTypeInfo* info = vk::chore_type_info(type);
+            Bytes b = {static_cast<uint8_t>(type), 0, 5, 0};
+            b.insert(b.end(), static_cast<size_t>(info->length), 0);
+            Bytes one = {mode};
+            one.insert(one.end(), b.begin(), b.end());
+            put("chore_fuzz", "mode" + std::to_string(mode) + "_type" + std::to_string(type), one);
+            if (info->length <= 64) all.insert(all.end(), b.begin(), b.end());
+        }
+        put("chore_fuzz", "mode" + std::to_string(mode) + "_all_short_types", all);
     }
-    put("chore_fuzz", "all_short_types", all);
+    // Commands naming lord 1's buildings (slot n, serial n): the fletcher 1,
+    // house 2, tower 3, gate 4, drawbridge 5, dog cage 6; sent by lord 1.
+    auto command = [](Bytes& b, int32_t type, std::initializer_list<std::pair<uint32_t, int>> fields) {
+        b.insert(b.end(), {static_cast<uint8_t>(type), 0, 1, 0});
+        for (const auto& [v, n] : fields)
+            for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    Bytes b = {0};
+    command(b, vk::CHORE_SET_PRODUCT, {{1, 2}, {18, 1}, {1, 4}});
+    command(b, vk::CHORE_REPAIR_BUILDING, {{3, 2}, {10, 2}, {10, 2}, {3, 4}});
+    command(b, vk::CHORE_OPEN_CLOSE_GATE, {{4, 2}, {1, 1}, {4, 4}});
+    command(b, vk::CHORE_SET_DRAWBRIDGE, {{5, 2}, {1, 1}, {5, 4}});
+    command(b, vk::CHORE_RELEASE_DOGS, {{6, 2}, {6, 4}});
+    command(b, vk::CHORE_SET_TAX, {{3, 1}});
+    command(b, vk::CHORE_TRADE, {{0, 1}, {2, 1}});
+    command(b, vk::CHORE_RECRUIT, {{22, 1}});
+    command(b, vk::CHORE_PLACE_BUILDING, {{140, 2}, {200, 2}, {51, 2}, {3, 1}, {0, 1}, {0, 2}});
+    command(b, vk::CHORE_BUILD_WALL_LINE, {{140, 2}, {210, 2}, {150, 2}, {210, 2}, {25, 1}, {11, 2}});
+    command(b, vk::CHORE_PLACE_ENGINE, {{155 * 8, 2}, {121 * 8, 2}, {8, 2}, {41, 1}});
+    command(b, vk::CHORE_DEMOLISH, {{2, 2}, {50, 1}, {2, 4}});
+    put("chore_fuzz", "lord1_buildings", b);
+    b[0] = 1;
+    command(b, vk::CHORE_BRUSH_RAISE_LOWER, {{200, 2}, {200, 2}, {3, 1}, {4, 1}});
+    command(b, vk::CHORE_EDITOR_PLANT, {{210, 2}, {200, 2}, {1, 1}, {2, 1}});
+    command(b, vk::CHORE_BRUSH_FILL, {{220, 2}, {200, 2}, {5, 2}});
+    put("chore_fuzz", "editor_lord1_buildings", b);
 }
 
 void video_seeds() {
