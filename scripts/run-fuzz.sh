@@ -3,7 +3,8 @@
 # seconds, FUZZ_JOBS harnesses at a time, and prints each harness's
 # executions and coverage. Paths are absolute: the harnesses that read files
 # work in a scratch data folder of their own. Fails when a harness finds a fault (the input is
-# kept in BUILD/found/HARNESS/) or a harness has no corpus.
+# kept in BUILD/found/HARNESS/) or a harness has no corpus. A single allocation
+# over 1 GiB counts as a fault: no reader may reserve what a file only claims.
 #
 #   scripts/run-fuzz.sh BUILD SECONDS [HARNESS...]   (default: every harness)
 set -uo pipefail
@@ -33,7 +34,7 @@ run_one() {
         return 1
     fi
     mkdir -p "$build/found/$name"
-    "$build/bin/$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
+    "$build/bin/$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -artifact_prefix="$build/found/$name/" "$corpus" > "$logs/$name.log" 2>&1
 }
 export -f run_one
