@@ -1,6 +1,6 @@
 // libFuzzer harness: the saved-data container and the checks behind it, with
-// the game's chunk table and its after-load steps (the world's rebuild, the
-// music state) installed as the program installs them.
+// the game's chunk table and its load steps (the world's rebuild, the music
+// state, the game's own steps) installed as the program installs them.
 //
 // The first byte picks the form of the rest:
 //   below 0x80  a whole file for the container's readers: the full load, the
@@ -27,6 +27,7 @@
 #include "fuzz_support.h"
 
 #include "platform/core/random_table.h"
+#include "platform/savedata/game_load_steps.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
@@ -58,6 +59,7 @@ Baseline& baseline() {
     static Baseline* b = [] {
         install_world_load_step();
         install_music_load_steps();
+        install_game_load_steps();
         WorldMap& m = g_world_map;
         m.reset_world_for_new_map();
         m.playable_size = 400;
