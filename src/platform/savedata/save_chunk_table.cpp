@@ -115,7 +115,7 @@ void step_full_map_size() {
 void step_relabel() {
     g_tile_searcher.regions_stale = 1;
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
 }
 void step_footprints() { register_all_building_footprints(); }
 void step_relight() { g_world_map.request_relight(); }
