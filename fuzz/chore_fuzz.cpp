@@ -11,8 +11,8 @@
 // kinds the commands name (workshop, house, tower, gate, drawbridge, dog
 // cage, market, barracks, engineers' guild, keep, stockpile, granary) and a
 // few persons. The building in table slot n has serial n. Every run starts
-// from that world again: the synchronised tables (the saved-data chunks)
-// are copied back before it.
+// from that world again: the synchronised state (the saved-data chunks and
+// the unsaved state on their list) is copied back before it.
 //
 // Input: a mode byte (modulo 4: 0 a networked game of four lords, this
 // machine lord 1; 1 the map editor, not networked; 2 a single-player game;
@@ -113,16 +113,17 @@ struct Snapshot {
 
     void take() {
         const SaveChunkTable& t = g_save_chunk_table;
-        for (int32_t e = 0; e < t.count; ++e) {
-            void* p = t.entries[e].target;
-            if (p == nullptr || t.entries[e].size == 0) continue;
-            bool seen = false;
-            for (void* q : target) seen = seen || q == p;
-            if (seen) continue;
-            target.push_back(p);
-            const auto* b = static_cast<const uint8_t*>(p);
-            bytes.emplace_back(b, b + t.entries[e].size);
-        }
+        for (int32_t e = 0; e < t.count; ++e) add(t.entries[e]);
+        for (int32_t e = 0; e < t.unsaved_count; ++e) add(t.unsaved[e]);
+    }
+    void add(const SaveChunkEntry& entry) {
+        void* p = entry.target;
+        if (p == nullptr || entry.size == 0) return;
+        for (void* q : target)
+            if (q == p) return;
+        target.push_back(p);
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.emplace_back(b, b + entry.size);
     }
     void restore() const {
         for (size_t i = 0; i < target.size(); ++i) std::memcpy(target[i], bytes[i].data(), bytes[i].size());
