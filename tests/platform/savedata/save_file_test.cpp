@@ -431,7 +431,8 @@ TEST_F(SaveFileTest, SizeRuleAcceptsAnOlderShorterChunk) {
 }
 
 // Chunks handed over already unpacked meet the same checks as a file's: the
-// sizes, the owners' validators, then the commit and the after-load steps.
+// sizes, the owners' validators, then the commit (with the new-game reset of
+// the whole list) and the after-load steps.
 TEST_F(SaveFileTest, UnpackedChunksMeetTheChecksBehindTheContainer) {
     static int32_t steps_run;
     steps_run = 0;
@@ -455,7 +456,10 @@ TEST_F(SaveFileTest, UnpackedChunksMeetTheChecksBehindTheContainer) {
     ASSERT_EQ(reader->load_unpacked_chunks(chunks, sizes, 150, table), SAVE_OK);
     EXPECT_EQ(layer, new_layer);
     EXPECT_EQ(rotation, new_rotation);
-    EXPECT_EQ(raw_layer, Bytes(before.begin() + 20000, before.begin() + 23000)) << "absent chunks stay";
+    // As in a full load of a file, a chunk not handed over takes its new-game
+    // state (this table's entries have no reset: zero).
+    EXPECT_TRUE(std::all_of(raw_layer.begin(), raw_layer.end(), [](uint8_t b) { return b == 0; }))
+        << "an absent chunk is reset";
     EXPECT_EQ(steps_run, 1);
     EXPECT_EQ(reader->loaded_version, 150);
     EXPECT_EQ(reader->directory.chunk_count, 2u);
