@@ -69,7 +69,7 @@ void flat_world() {
     }
     s.clear_region_links();
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
 }
 
 void populate() {

@@ -66,7 +66,7 @@ Baseline& baseline() {
         m.set_playable_size(400);
         g_tile_searcher.regions_stale = 1;
         g_tile_searcher.refresh_all_tiles();
-        g_tile_searcher.relabel_regions(1);
+        g_tile_searcher.relabel_regions(RELABEL_NOW);
         auto* out = new Baseline();
         const SaveChunkTable& t = g_save_chunk_table;
         for (int32_t e = 0; e < t.count; ++e) {
