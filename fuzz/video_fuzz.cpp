@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t y = static_cast<int16_t>(g_in.u16());
     const uint8_t flags = g_in.u8();
     constexpr int32_t OWNER = 3;
-    player->video_open(0, "v.bik", flags & 1, (flags >> 1) & 1, x, y, OWNER);
+    player->video_open(0, "v.bik", (flags & 1) ? VIDEO_REPEAT : VIDEO_PLAY_ONCE, (flags >> 1) & 1, x, y, OWNER);
     if (flags & 4) player->video_hold_channel(0, 1);
     for (int32_t step = 0; step < 200 && !g_in.done() && player->video_channel_open(0); ++step) {
         host->clock_ms += g_in.u8();
