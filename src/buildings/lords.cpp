@@ -5,6 +5,7 @@
 #include "buildings/lord_stats.h"
 #include "buildings/popularity.h"
 #include "buildings/structures.h"
+#include "buildings/wall_lines.h"
 #include "military/tribes.h"
 #include "missions/scenario.h"
 #include "net/game_sync.h"
@@ -515,7 +516,7 @@ void LordsState::transfer_lord_possessions(int32_t from, int32_t to) {
     transfer_chimps_of_lord(from, to);
     g_structure_table.transfer_structures_of_lord(from, to);
     reassign_group_owner(from, to);
-    reassign_wall_owner(from, to);
+    recolour_player_walls(from, to);
     reassign_moat_tiles(from, to);
 }
 
@@ -528,7 +529,7 @@ void LordsState::remove_lord_possessions(int32_t lord_no) {
     if (lord(lord_no) == nullptr) return;
     kill_player_chimps(lord_no);
     g_structure_table.remove_all_structures_of_lord(lord_no);
-    remove_lord_walls(lord_no);
+    remove_player_walls(lord_no);
 }
 
 int32_t LordsState::is_computer_lord(int32_t lord_no) const { return player_slot_used(lord_no) != 0 ? 0 : 1; }
