@@ -1,5 +1,6 @@
 #include "ui/ingame/panel_receivers.h"
 
+#include "buildings/gates.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
@@ -38,7 +39,23 @@ void apply_buy_engine_ammunition(int32_t lord, int32_t chimp) {
 
 void apply_toggle_lord_flag(int32_t) {}
 void apply_drawbridge_setting(int32_t, int32_t, int32_t, int32_t) {}
-void apply_gate_open_close(int32_t, int32_t, int32_t, int32_t) {}
+// The gate buttons: 10 closes the gate and raises its drawbridges, and the
+// automatic control stays off until something sets its timer again; 11
+// opens the gate and lowers the drawbridges, and the control waits 600 ticks.
+void apply_gate_open_close(int32_t lord, int32_t structure, int32_t state, int32_t serial) {
+    Structure* s = g_structure_table.used(structure);
+    if (s == nullptr || s->serial != serial || s->owner != lord || !is_gate_type(s->type)) return;
+    if (state != GATE_COMMAND_CLOSE && state != GATE_COMMAND_OPEN) return;
+    s->gate_command = static_cast<uint8_t>(state);
+    s->auto_closed = 0;
+    if (state == GATE_COMMAND_CLOSE) {
+        s->gate_timer = -1;
+        set_drawbridge_of_gate(structure, BRIDGE_CLOSE, BRIDGE_NO_TIMER);
+    } else {
+        s->gate_timer = GATE_MANUAL_OPEN_TICKS;
+        set_drawbridge_of_gate(structure, BRIDGE_OPEN, BRIDGE_NO_TIMER);
+    }
+}
 void apply_market_trade(int32_t, int32_t, int32_t) {}
 void apply_toggle_building_type(int32_t, int32_t) {}
 void apply_release_dogs(int32_t, int32_t, int32_t) {}
