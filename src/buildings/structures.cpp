@@ -680,9 +680,5 @@ void relink_structures_with_searcher() {
     }
 }
 
-void upgrade_structures_after_load(int32_t, int32_t) {
-    g_structure_table.relink_flag = 1;
-    relink_structures_with_searcher();
-}
 
 }  // namespace vk
