@@ -130,6 +130,29 @@ TEST_F(CastleTest, AGateOpensAtTheNextCheckOnceTheEnemyListIsEmpty) {
     EXPECT_EQ(passes_until([&] { return at(g).gate_state == GATE_OPENING; }, 100), 4);
 }
 
+TEST_F(CastleTest, InANetworkedGameEnemiesOnAnUndefendedGatehouseTakeIt) {
+    g_net_session.networked = 1;
+    const int32_t g = gate();
+    at(g).gate_state = GATE_CLOSED;
+    at(g).gate_timer = -1;
+    Chimp& attacker = person(40, PERSON_ARCHER, 2, 152, 152);
+    attacker.military = 1;
+    Chimp& defender = person(41, PERSON_ARCHER, 1, 153, 153);
+    defender.military = 1;
+    pass();
+    EXPECT_EQ(at(g).gate_shared, 0) << "one defender holds it";
+    EXPECT_EQ(at(g).gate_state, GATE_CLOSED);
+    defender.military = 0;  // no longer a troop
+    pass();
+    EXPECT_EQ(at(g).gate_shared, 1);
+    EXPECT_EQ(at(g).gate_state, GATE_OPENING) << "taken, it opens at once";
+    // A flag stands on the gate.
+    const int32_t flag = g_world_map.missile_list_head[test::tile(150, 150)];
+    ASSERT_GT(flag, 0);
+    EXPECT_EQ(g_missile_table.slots[flag].kind, MISSILE_KIND_FLAG_1);
+    g_net_session.networked = 0;
+}
+
 TEST_F(CastleTest, AGateToldToOpenWhileClosingFinishesClosingFirst) {
     const int32_t g = gate();
     at(g).gate_timer = -1;  // the automatic control is off
