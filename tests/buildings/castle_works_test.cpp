@@ -73,6 +73,25 @@ protected:
         return g;
     }
 
+    // An inner gatehouse of lord 1 at (150, 150) and its drawbridge over the
+    // moat south of it, both live.
+    void gate_with_bridge(int32_t& g, int32_t& bridge) {
+        g = place(BUILD_CODE_GATE_INNER, 150, 150, 1, GATE_AXIS_81);
+        ASSERT_GT(g, 0);
+        live(g);
+        for (int32_t i = 0; i < 25; ++i) {
+            const int32_t x = 150 + i % 5, y = 155 + i / 5;
+            m.tile_flags[test::tile(x, y)] |= TILE_MOAT;
+            m.height[test::tile(x, y)] = m.base_height[test::tile(x, y)] = 0;
+            ASSERT_GT(add_moat_tile(m, 1, x, y, 1), 0);
+        }
+        bridge = place(BUILD_CODE_DRAWBRIDGE, 150, 155);
+        ASSERT_GT(bridge, 0);
+        live(bridge);
+        for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+            if (table.slots[i].state == STRUCTURE_CREATED) live(i);
+    }
+
 private:
     std::unique_ptr<RandomTable> saved_random_;
 };
@@ -166,20 +185,8 @@ TEST_F(CastleTest, AGateToldToOpenWhileClosingFinishesClosingFirst) {
 }
 
 TEST_F(CastleTest, TheDrawbridgeFollowsItsGateAndWaitsForItsBridgeToClear) {
-    const int32_t g = place(BUILD_CODE_GATE_INNER, 150, 150, 1, GATE_AXIS_81);
-    ASSERT_GT(g, 0);
-    live(g);
-    for (int32_t i = 0; i < 25; ++i) {
-        const int32_t x = 150 + i % 5, y = 155 + i / 5;
-        m.tile_flags[test::tile(x, y)] |= TILE_MOAT;
-        m.height[test::tile(x, y)] = m.base_height[test::tile(x, y)] = 0;
-        ASSERT_GT(add_moat_tile(m, 1, x, y, 1), 0);
-    }
-    const int32_t bridge = place(BUILD_CODE_DRAWBRIDGE, 150, 155);
-    ASSERT_GT(bridge, 0);
-    live(bridge);
-    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
-        if (table.slots[i].state == STRUCTURE_CREATED) live(i);
+    int32_t g = 0, bridge = 0;
+    gate_with_bridge(g, bridge);
     at(g).random_value = 0;
     // The player closes the gate: the gate control is off, the bridge rises.
     apply_gate_open_close(1, g, GATE_COMMAND_CLOSE, at(g).serial);
@@ -207,6 +214,45 @@ TEST_F(CastleTest, TheDrawbridgeFollowsItsGateAndWaitsForItsBridgeToClear) {
     // Another lord's button changes nothing.
     apply_gate_open_close(2, g, GATE_COMMAND_CLOSE, at(g).serial);
     EXPECT_EQ(at(g).gate_command, GATE_COMMAND_NONE);
+}
+
+TEST_F(CastleTest, AGateShutThroughItsDrawbridgeStaysShutWhileTheControlIsOff) {
+    int32_t g = 0, bridge = 0;
+    gate_with_bridge(g, bridge);
+    at(g).random_value = 0;
+    apply_drawbridge_setting(1, bridge, GATE_COMMAND_CLOSE, at(bridge).serial);
+    EXPECT_EQ(at(g).gate_timer, -1);
+    EXPECT_EQ(at(g).gate_command, GATE_COMMAND_CLOSE);
+    pass(200);
+    EXPECT_EQ(at(g).gate_state, GATE_CLOSED);
+    EXPECT_EQ(at(bridge).bridge_state, GATE_CLOSED);
+    // No enemy anywhere, yet the control does not open it.
+    pass(400);
+    EXPECT_EQ(at(g).gate_state, GATE_CLOSED);
+    // Lowered by its button: the gate opens and the control waits 600 ticks.
+    apply_drawbridge_setting(1, bridge, GATE_COMMAND_OPEN, at(bridge).serial);
+    EXPECT_EQ(at(g).gate_timer, GATE_MANUAL_OPEN_TICKS);
+    pass(200);
+    EXPECT_EQ(at(g).gate_state, GATE_OPEN);
+    EXPECT_EQ(at(bridge).bridge_state, GATE_OPEN);
+}
+
+TEST_F(CastleTest, ReleasedDogsLeaveNoCage) {
+    const int32_t cage = building(BUILDING_DOG_CAGE, 1, 150, 150, 3);
+    at(cage).may_work = 1;
+    pass(30);
+    EXPECT_EQ(at(cage).production_switch, 1);
+    apply_release_dogs(2, cage, at(cage).serial);
+    EXPECT_EQ(at(cage).state, STRUCTURE_LIVE) << "another lord's cage";
+    apply_release_dogs(1, cage, at(cage).serial);
+    EXPECT_EQ(at(cage).state, STRUCTURE_FREE);
+    int32_t dogs = 0;
+    for (int32_t i = 1; i < CHIMP_SLOTS; ++i)
+        if (g_chimp_manager.slots[i].status != CHIMP_FREE && g_chimp_manager.slots[i].type == PERSON_CAGE_DOG) {
+            ++dogs;
+            EXPECT_EQ(g_chimp_manager.slots[i].player, 0);
+        }
+    EXPECT_EQ(dogs, 4);
 }
 
 TEST_F(CastleTest, CracksGrowWithDamageUpToTheirPlaces) {

@@ -4,6 +4,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
+#include "platform/sound/sound_system.h"
 
 namespace vk {
 
@@ -38,7 +39,15 @@ void apply_buy_engine_ammunition(int32_t lord, int32_t chimp) {
 }
 
 void apply_toggle_lord_flag(int32_t) {}
-void apply_drawbridge_setting(int32_t, int32_t, int32_t, int32_t) {}
+// The drawbridge buttons: 10 raises the bridge and shuts its gate with the
+// gate control off, 11 lowers it and opens the gate, the control waiting.
+void apply_drawbridge_setting(int32_t lord, int32_t structure, int32_t setting, int32_t serial) {
+    Structure* s = g_structure_table.used(structure);
+    if (s == nullptr || s->serial != serial || s->owner != lord || s->type != BUILDING_DRAWBRIDGE) return;
+    if (setting != GATE_COMMAND_CLOSE && setting != GATE_COMMAND_OPEN) return;
+    s->bridge_command = static_cast<uint8_t>(setting);
+    set_drawbridge_of_gate(structure, setting == GATE_COMMAND_OPEN ? BRIDGE_OPEN : BRIDGE_CLOSE, BRIDGE_WITH_TIMER);
+}
 // The gate buttons: 10 closes the gate and raises its drawbridges, and the
 // automatic control stays off until something sets its timer again; 11
 // opens the gate and lowers the drawbridges, and the control waits 600 ticks.
@@ -58,7 +67,16 @@ void apply_gate_open_close(int32_t lord, int32_t structure, int32_t state, int32
 }
 void apply_market_trade(int32_t, int32_t, int32_t) {}
 void apply_toggle_building_type(int32_t, int32_t) {}
-void apply_release_dogs(int32_t, int32_t, int32_t) {}
+// The dog cage opens: the cage goes and four dogs of no lord run out.
+void apply_release_dogs(int32_t lord, int32_t structure, int32_t serial) {
+    Structure* s = g_structure_table.used(structure);
+    if (s == nullptr || s->serial != serial || s->owner != lord || s->type != BUILDING_DOG_CAGE) return;
+    const int32_t x = s->tile_x, y = s->tile_y, height = s->base_height;
+    s->ale_held = 1;  // released
+    g_structure_table.delete_structure(structure);
+    for (int32_t k = 0; k < 4; ++k) g_chimp_manager.spawn_chimp(0, 0, x * 8, y * 8, height, PERSON_CAGE_DOG);
+    play_effect_at(x, y, SFX_DOG_CAGE);
+}
 void apply_repair_building(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace vk
