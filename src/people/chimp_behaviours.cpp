@@ -3,6 +3,9 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/workers/burning_man.h"
+#include "people/workers/peasant.h"
+#include "people/workers/pitchman.h"
+#include "people/workers/quarry_team.h"
 #include "world/world_map.h"
 
 #include <array>
@@ -286,19 +289,29 @@ void behave_shared() {
     }
 }
 
-// Every type has the shared minimum until its own behaviour is built; the
-// burning man (2) runs his own.
+ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES] = {};
+
+// Every type has the shared minimum until its own behaviour is built.
 const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
-    behave_shared, behave_shared, behave_burning_man, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared,          behave_peasant,       behave_burning_man,  behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_quarry_mason,
+    behave_quarry_grunt,    behave_quarry_ox,     behave_pitchman,     behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,
 };
+static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);
 
 }  // namespace vk
