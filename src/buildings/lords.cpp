@@ -6,6 +6,7 @@
 #include "buildings/popularity.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
+#include "missions/delivery_stats.h"
 #include "missions/scenario.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
@@ -100,6 +101,8 @@ void LordsState::reset_lords_state() {
 }
 
 void LordsState::reset_lords_for_game() {
+    // A new game counts its workers' deliveries from 0.
+    reset_delivery_stats();
     for (int32_t k = 1; k < LORD_RECORDS; ++k) {
         LordRecord& l = lords[k];
         l.outcome = 0;

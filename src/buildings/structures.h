@@ -455,6 +455,18 @@ public:
     // The lords' punishments, amenities and fear factor (popularity.cpp).
     void count_good_and_bad_things();
 
+    // --- Farm fields (farm_fields.cpp) ---
+    // The farmers' scratch (not saved): the field tile the last query
+    // found and the step from a hops tile to the neighbour it is worked from.
+    int32_t field_tile = 0;
+    int32_t field_step_dx = 0, field_step_dy = 0;
+    // The wheat farmer's query: 1 and the tile in `field_tile` when a field
+    // tile fits the farm state.
+    int32_t farm_has_field_in_state(int32_t slot);
+    // The hops farmer's query: 1, the tile and the step to a neighbour in
+    // the entrance's region from which it is worked.
+    int32_t field_tile_reachable(int32_t slot);
+
     // The slot's record when it is used (state not 0), else nullptr.
     Structure* used(int32_t slot);
     const Structure* used(int32_t slot) const;

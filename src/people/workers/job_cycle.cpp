@@ -323,7 +323,29 @@ bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strik
     }
 }
 
+namespace {
+// The good a type delivers.
+int32_t delivered_good(int32_t type) {
+    switch (type) {
+        case PERSON_PITCHMAN: return GOOD_PITCH;
+        case PERSON_QUARRY_GRUNT:
+        case PERSON_QUARRY_OX: return GOOD_STONE;
+        case PERSON_FARMER_WHEAT: return GOOD_WHEAT;
+        case PERSON_FARMER_HOPS: return GOOD_HOPS;
+        case PERSON_FARMER_APPLES: return GOOD_APPLES;
+        case PERSON_FARMER_CATTLE: return GOOD_CHEESE;
+        case PERSON_MILLER: return GOOD_FLOUR;
+        case PERSON_BAKER: return GOOD_BREAD;
+        case PERSON_BREWER: return GOOD_ALE;
+        case PERSON_MINER_2: return GOOD_IRON;
+        default: return 0;
+    }
+}
+}  // namespace
+
 int32_t carried_good(const Chimp& c) {
+    // A load kept for want of a store waits in the carrying state.
+    if (c.phase == PHASE_LOAD_KEPT) return delivered_good(c.type);
     const int32_t state = (c.ai_status == AI_FADE || c.ai_status == AI_WORK_PAUSE) ? c.resume_ai_status : c.ai_status;
     switch (c.type) {
         case PERSON_PITCHMAN: return (state == 2 || state == 3) ? GOOD_PITCH : 0;

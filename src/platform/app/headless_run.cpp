@@ -18,6 +18,8 @@
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
+#include "world/vegetation.h"
+#include "world/world_view.h"
 #include "world/world_map.h"
 
 #include <cstring>
@@ -55,6 +57,11 @@ int32_t place_on(int32_t lord, int32_t code, int32_t x, int32_t y, uint32_t grou
 }  // namespace
 
 void headless_new_world(uint32_t seed) {
+    // The new map draws its tile values from the table: fill it first.
+    g_random_table.seed = seed;
+    g_random_table.fill_random_table();
+    g_vegetation.vegetation_clear();
+    g_vegetation.vegetation_clear_counters();
     WorldMap& m = g_world_map;
     m.reset_world_for_new_map();
     m.set_playable_size(400);
@@ -78,7 +85,10 @@ void headless_new_world(uint32_t seed) {
     l.phase = 0;
     l.reset_teams();
     l.clear_all_unit_lists();
-    for (int32_t k = 1; k <= 8; ++k) l.lords[k].work_rate = 100;
+    for (int32_t k = 1; k <= 8; ++k) {
+        l.lords[k].work_rate = 100;
+        l.lords[k].popularity = 7000;
+    }
     reset_delivery_stats();
     reset_store_warnings();
 
@@ -90,8 +100,8 @@ void headless_new_world(uint32_t seed) {
     serial_counter = 1;
     tick_counter = 0;
     game_paused = 0;
-    g_random_table.seed = seed;
-    g_random_table.fill_random_table();
+    g_world_view.scroll_x = 0;
+    g_world_view.scroll_y = 0;
 }
 
 int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* town) {
@@ -172,7 +182,12 @@ uint32_t headless_state_checksum() {
     for (int32_t i = 0; i < table.count; ++i) {
         const SaveChunkEntry& e = table.entries[i];
         if (e.target == nullptr || e.flag != 0) continue;
-        const uint32_t part = checksum_blocks(static_cast<int32_t>(e.size), e.target);
+        // The appearance bits that say how a building's tile is drawn are
+        // presentation: the map passes set them as they visit rows.
+        constexpr uint32_t DRAW_BITS = APPEARANCE_BUILDING_DRAW | (static_cast<uint32_t>(APPEARANCE_BUILDING_DRAW) << 16);
+        const uint32_t part = e.target == g_world_map.appearance_bits
+                                  ? checksum_words_masked(static_cast<int32_t>(e.size), e.target, ~DRAW_BITS)
+                                  : checksum_blocks(static_cast<int32_t>(e.size), e.target);
         sum = ((sum + part) << 1) | ((sum + part) >> 31);
     }
     return sum;

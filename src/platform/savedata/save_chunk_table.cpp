@@ -6,6 +6,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "missions/delivery_stats.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -123,6 +124,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_tile_searcher.links, 1031, 103200, true, 0);  // TileSearcher.links
     add(&serial_counter, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
     add(&tick_counter, 1046, 4, false, 0);  // the tick counter
+    add(&g_delivery_stats, DELIVERY_STATS_CHUNK, sizeof(DeliveryStats), false, 0);  // the goods each lord's workers stored
     add(&time_frozen, 1074, 4, false, 0);  // time_frozen
     add(g_chunk_1056_placeholder, 1056, 4, false, 0);  // Scenario.start_year
     add(g_chunk_1057_placeholder, 1057, 4, false, 0);  // Scenario.start_month
@@ -174,6 +176,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1048, validate_game_mode);
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
+    set_validator(DELIVERY_STATS_CHUNK, validate_delivery_stats_chunk);
     set_validator(1015, validate_chimp_chunk);
     set_validator(1025, validate_missile_chunk);
     set_validator(1077, validate_bird_orbit_chunk);

@@ -8,7 +8,7 @@
 namespace vk {
 
 constexpr int32_t SAVE_CHUNK_TABLE_CAPACITY = 100;
-constexpr int32_t SAVE_CHUNK_ENTRIES = 90;  // entries of the game's table
+constexpr int32_t SAVE_CHUNK_ENTRIES = 91;  // entries of the game's table
 
 class StagedChunks;
 
@@ -33,7 +33,7 @@ struct SaveChunkEntry {
 
 class SaveChunkTable {
 public:
-    // The game's table: the 90 chunks, each at its owner's table.
+    // The game's table: the 91 chunks, each at its owner's table.
     SaveChunkTable();
     // A table with no entries (tests, tools).
     static SaveChunkTable empty();

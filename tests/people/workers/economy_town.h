@@ -24,6 +24,8 @@ protected:
         headless_new_world(7);
         ASSERT_EQ(headless_place_town(1, CX, CY, &town), 1);
         lord().popularity = 7000;
+        // The buildings' first pass makes them live.
+        headless_run_ticks(1);
     }
     void TearDown() override { headless_new_world(7); }
 
