@@ -113,7 +113,7 @@ int32_t work_pause_tick(int32_t chimp) {
             c.phase = 2;
             return 1;
         }
-        g_chimp_manager.walk_to_tile(chimp, a->entrance_x, a->entrance_y, 0);
+        g_chimp_manager.walk_to_tile(chimp, a->entrance_x, a->entrance_y, ROUTE_NEW_SEARCH);
     }
     if (g_chimp_manager.chimp_route_finished(chimp) == 0) return 1;
     if (over) {

@@ -66,7 +66,7 @@ void wheat_field_walk(int32_t slot, Chimp& c, int16_t state) {
     c.field_tile() = tile;
     c.target_tile = tile;
     c.ai_status = state;
-    g_chimp_manager.walk_to_tile(slot, x, y, 0);
+    g_chimp_manager.walk_to_tile(slot, x, y, ROUTE_NEW_SEARCH);
     g_chimp_manager.advance_path(slot, 1);
 }
 
@@ -86,7 +86,7 @@ bool hops_field_walk(int32_t slot, Chimp& c, int16_t state) {
     c.field_tile() = tile;
     c.target_tile = tile;
     c.ai_status = state;
-    g_chimp_manager.walk_to_tile(slot, x + g_structure_table.field_step_dx, y + g_structure_table.field_step_dy, 0);
+    g_chimp_manager.walk_to_tile(slot, x + g_structure_table.field_step_dx, y + g_structure_table.field_step_dy, ROUTE_NEW_SEARCH);
     return true;
 }
 
@@ -181,7 +181,7 @@ void behave_wheat_farmer() {
                 if (tile_to_xy(tile, x, y)) {
                     c.field_tile() = tile;
                     c.target_tile = tile;
-                    g_chimp_manager.walk_to_tile(slot, x, y, 0);
+                    g_chimp_manager.walk_to_tile(slot, x, y, ROUTE_NEW_SEARCH);
                     return;
                 }
             }
@@ -346,7 +346,7 @@ void behave_apple_farmer() {
                 return;
             }
             c.ai_status = APPLE_TO_TREE;
-            g_chimp_manager.walk_to_tile(slot, v.ripe_access_x, v.ripe_access_y, 0);
+            g_chimp_manager.walk_to_tile(slot, v.ripe_access_x, v.ripe_access_y, ROUTE_NEW_SEARCH);
             return;
         case FARMER_IDLE:
             job_write_entry(slot, c, c.crew_slot);
@@ -390,7 +390,7 @@ void behave_apple_farmer() {
                 c.target_plant = static_cast<int16_t>(farm_find_ripe_crop(c.tile_x, c.tile_y, c.pick_count));
                 if (c.target_plant != 0) {
                     c.ai_status = APPLE_TO_NEXT_SIDE;
-                    g_chimp_manager.walk_to_tile(slot, v.ripe_access_x, v.ripe_access_y, 0);
+                    g_chimp_manager.walk_to_tile(slot, v.ripe_access_x, v.ripe_access_y, ROUTE_NEW_SEARCH);
                     return;
                 }
                 c.ai_status = APPLE_HOME_WITH_APPLES;

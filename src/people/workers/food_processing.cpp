@@ -32,7 +32,7 @@ bool walk_back(int32_t slot, Chimp& c, int16_t state) {
         job_remove(c);
         return false;
     }
-    g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+    g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
     c.ai_status = state;
     return true;
 }
@@ -361,7 +361,7 @@ void behave_brewer() {
             c.base_frame = 257;
             c.frame_layout = 16;
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            if (brewery != 0 && t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, 1, SMALL_PILE, 1) != 0)
+            if (brewery != 0 && t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, 1, SMALL_PILE, STOCK_COMMIT) != 0)
                 c.carried = 0;
             else
                 hand_over_load(c);
@@ -375,7 +375,7 @@ void behave_brewer() {
                 t.set_structure_work_state(brewery, 3);
                 return;
             }
-            if (t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, -1, SMALL_PILE, 1) != 0) {
+            if (t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, -1, SMALL_PILE, STOCK_COMMIT) != 0) {
                 t.set_structure_work_state(brewery, 2);
                 c.state_ticks = 0;
                 c.ai_status = BREWER_BREWING;
@@ -390,7 +390,7 @@ void behave_brewer() {
             c.phase = 0;
             // The ale brewed is carried out; a brewery without ale (its
             // brew lost) sends him out empty-handed.
-            if (t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, -1, SMALL_PILE, 1) != 0) {
+            if (t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, -1, SMALL_PILE, STOCK_COMMIT) != 0) {
                 c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
                 job_start_door_fade(c, -2, BREWER_OUT);
             } else {
@@ -401,7 +401,7 @@ void behave_brewer() {
         case BREWER_BREWING:
             record_work_cycle(slot, 0);
             if (brewery == 0 || t.set_structure_work_state(brewery, 1) == 0) return;
-            t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, 1, SMALL_PILE, 1);
+            t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, 1, SMALL_PILE, STOCK_COMMIT);
             c.ai_status = BREWER_BETWEEN_BREWS;
             return;
         case BREWER_OUT:

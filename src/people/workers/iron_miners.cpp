@@ -55,7 +55,7 @@ void taking(int32_t slot, Chimp& c) {
     if (!job_seek_store(slot, c, IRON, false)) return;
     c.ai_status = CARRIER_DELIVERING;
     if (!kept) {
-        g_structure_table.change_structure_stock(mine, m.serial, GOOD_IRON, -1, IRON_CAPACITY, 1);
+        g_structure_table.change_structure_stock(mine, m.serial, GOOD_IRON, -1, IRON_CAPACITY, STOCK_COMMIT);
     }
     c.carried = job_load(slot, c, 1);
 }
@@ -90,7 +90,7 @@ void behave_miner1() {
             if (c.new_job == 0) return;
             c.new_job = 0;
             c.ai_status = MINER_WALKING;
-            g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+            g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
             return;
         case MINER_WALKING:
             c.base_frame = 1;

@@ -62,7 +62,7 @@ bool store_one_unit(int32_t lord, int32_t good) {
         store = t.find_store_with_room(good, 1, lord);
     }
     const Structure* s = t.used(store);
-    return s != nullptr && t.change_structure_stock(store, s->serial, good, 1, cap, 1) != 0;
+    return s != nullptr && t.change_structure_stock(store, s->serial, good, 1, cap, STOCK_COMMIT) != 0;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ bool job_walk_home(int32_t slot, Chimp& c, bool pause) {
     c.frame_layout = WALK_LAYOUT;
     if (c.phase != 0) {
         if (pause && maybe_pause_work(slot) != 0) return false;
-        g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+        g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
         c.phase = 0;
     }
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return false;
@@ -153,7 +153,7 @@ bool job_seek_store(int32_t slot, Chimp& c, const DeliverySpec& spec, bool warn)
     const Structure* s = t.used(found);
     c.target_building = static_cast<int16_t>(found);
     c.target_serial = s->serial;
-    g_chimp_manager.walk_to_tile(slot, s->entrance_x, s->entrance_y, 0);
+    g_chimp_manager.walk_to_tile(slot, s->entrance_x, s->entrance_y, ROUTE_NEW_SEARCH);
     return true;
 }
 
@@ -175,7 +175,7 @@ DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, b
         const int32_t store = live_with_serial(c.target_building, c.target_serial) != nullptr ? c.target_building : 0;
         // A unit counts only when the store takes it.
         if (store != 0 && store_has_room(c, store, spec) &&
-            t.change_structure_stock(store, c.target_serial, spec.good, 1, spec.capacity, 1) != 0) {
+            t.change_structure_stock(store, c.target_serial, spec.good, 1, spec.capacity, STOCK_COMMIT) != 0) {
             --c.carried;
             play_effect_at(c.tile_x, c.tile_y, spec.sound);
             count_delivery(c.player, spec.statistic);
@@ -206,7 +206,7 @@ bool job_go_fetch(int32_t slot, Chimp& c, int32_t good, int16_t state) {
     if (s == nullptr) return false;
     c.target_building = static_cast<int16_t>(store);
     c.target_serial = s->serial;
-    g_chimp_manager.walk_to_tile(slot, s->entrance_x, s->entrance_y, 0);
+    g_chimp_manager.walk_to_tile(slot, s->entrance_x, s->entrance_y, ROUTE_NEW_SEARCH);
     c.ai_status = state;
     return true;
 }
@@ -215,7 +215,7 @@ FetchStep job_fetch_tick(int32_t slot, Chimp& c, int32_t good, int32_t capacity)
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return FETCH_WALKING;
     StructureTable& t = g_structure_table;
     if (t.structure_stock_of_good(c.target_building, c.target_serial, good) >= 1 &&
-        t.change_structure_stock(c.target_building, c.target_serial, good, -1, capacity, 1) != 0)
+        t.change_structure_stock(c.target_building, c.target_serial, good, -1, capacity, STOCK_COMMIT) != 0)
         return FETCH_TAKEN;
     if (job_go_fetch(slot, c, good, c.ai_status)) return FETCH_WALKING;
     return FETCH_NONE;

@@ -80,7 +80,7 @@ void at_campground(int32_t slot, Chimp& c, LordRecord* lord) {
     }
     if (r == 1) {
         c.campfire_ordinal() = static_cast<int16_t>(ordinal);
-        g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+        g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
         c.ai_status = PEASANT_TO_SPOT;
     }
 }
@@ -98,7 +98,7 @@ void fading(Chimp& c, LordRecord* lord) {
         c.ai_status = PEASANT_AT_CAMPGROUND;
         return;
     }
-    g_chimp_manager.walk_to_tile(current_chimp, g_structure_table.ring_dx, g_structure_table.ring_dy, 0);
+    g_chimp_manager.walk_to_tile(current_chimp, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
 }
 
 void arriving(int32_t slot, Chimp& c, LordRecord* lord) {
@@ -135,7 +135,7 @@ void to_spot(int32_t slot, Chimp& c, LordRecord* lord) {
     }
     if (g_chimp_manager.destination_differs(slot, c.work_point_x, c.work_point_y) != 0) {
         c.campfire_ordinal() = static_cast<int16_t>(ordinal);
-        g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+        g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
     }
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     c.anim_frame_no = 0;

@@ -68,7 +68,7 @@ void grunt_at_base(int32_t slot, Chimp& c) {
         c.target_building = static_cast<int16_t>(pile);
         c.target_serial = t.slots[pile].serial;
         c.carried = 0;
-        g_chimp_manager.walk_to_tile(slot, t.slots[pile].entrance_x, t.slots[pile].entrance_y, 0);
+        g_chimp_manager.walk_to_tile(slot, t.slots[pile].entrance_x, t.slots[pile].entrance_y, ROUTE_NEW_SEARCH);
         c.ai_status = GRUNT_CARRYING;
         return;
     }
@@ -80,10 +80,10 @@ void grunt_at_base(int32_t slot, Chimp& c) {
     if (ox == nullptr || !(ox->ai_status == OX_AT_BASE || ox->ai_status == OX_RESTING) || ox->carried > 0) return;
     c.target_building = static_cast<int16_t>(yard);
     c.target_serial = t.slots[yard].serial;
-    g_chimp_manager.walk_to_tile(slot, t.slots[yard].entrance_x, t.slots[yard].entrance_y, 0);
+    g_chimp_manager.walk_to_tile(slot, t.slots[yard].entrance_x, t.slots[yard].entrance_y, ROUTE_NEW_SEARCH);
     g_chimp_manager.path_until_stairs(slot);
     c.ai_status = GRUNT_BESIDE_OX;
-    t.change_structure_stock(base, b.serial, GOOD_STONE, -b.stock[GOOD_STONE], STONE_CAPACITY, 1);
+    t.change_structure_stock(base, b.serial, GOOD_STONE, -b.stock[GOOD_STONE], STONE_CAPACITY, STOCK_COMMIT);
     ox->carried = static_cast<int16_t>(add_work_bonus(b.ox_person, OX_LOAD));
 }
 
@@ -106,7 +106,7 @@ void grunt_carrying(int32_t slot, Chimp& c) {
     c.ai_status = GRUNT_AT_BASE;
     const int32_t base = job_workplace(c);
     if (base != 0 &&
-        g_structure_table.change_structure_stock(base, c.building_serial, GOOD_STONE, 1, STONE_CAPACITY, 1) != 0) {
+        g_structure_table.change_structure_stock(base, c.building_serial, GOOD_STONE, 1, STONE_CAPACITY, STOCK_COMMIT) != 0) {
         c.carried = 0;
         return;
     }
@@ -133,10 +133,10 @@ void grunt_at_pile(int32_t slot, Chimp& c) {
     c.anim_frame_no = 0;
     const int32_t base = job_workplace(c);
     if (base == 0 || check_structure_entrance(base, 1) == 0) return;
-    if (t.change_structure_stock(c.target_building, c.target_serial, GOOD_STONE, -1, STONE_CAPACITY, 1) == 0) return;
+    if (t.change_structure_stock(c.target_building, c.target_serial, GOOD_STONE, -1, STONE_CAPACITY, STOCK_COMMIT) == 0) return;
     c.target_building = static_cast<int16_t>(base);
     c.target_serial = t.slots[base].serial;
-    g_chimp_manager.walk_to_tile(slot, t.slots[base].entrance_x, t.slots[base].entrance_y, 0);
+    g_chimp_manager.walk_to_tile(slot, t.slots[base].entrance_x, t.slots[base].entrance_y, ROUTE_NEW_SEARCH);
     c.carried = 1;
     c.ai_status = GRUNT_CARRYING;
 }
@@ -149,7 +149,7 @@ void grunt_walk_home(int32_t slot, Chimp& c) {
     if (c.phase != 0) {
         if (maybe_pause_work(slot) != 0) return;
         c.phase = 0;
-        if (g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0) == 0) {
+        if (g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH) == 0) {
             c.anim_frame_no = 0;
             c.ai_status = GRUNT_IDLE;
             return;
@@ -215,7 +215,7 @@ void behave_quarry_mason() {
             if (job_fade_in(c)) return;
             if (c.new_job == 0) return;
             c.new_job = 0;
-            g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+            g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
             c.ai_status = MASON_WALKING;
             return;
         case MASON_WALKING:
@@ -295,7 +295,7 @@ void behave_quarry_ox() {
             if (yard == 0 || check_structure_entrance(yard, 1) == 0) return;
             c.target_building = static_cast<int16_t>(yard);
             c.target_serial = t.slots[yard].serial;
-            g_chimp_manager.walk_to_tile(slot, t.slots[yard].entrance_x, t.slots[yard].entrance_y, 0);
+            g_chimp_manager.walk_to_tile(slot, t.slots[yard].entrance_x, t.slots[yard].entrance_y, ROUTE_NEW_SEARCH);
             c.march_delay = OX_HOLD_TICKS;
             c.ai_status = OX_HAULING;
             return;
@@ -342,7 +342,7 @@ void behave_quarry_ox() {
             c.base_step_delay = 3;
             c.speed_bonus = 0;
             if (c.phase != 0) {
-                g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, 0);
+                g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
                 c.phase = 0;
             }
             if (ox_holding(c)) return;

@@ -9,6 +9,8 @@
 //                   (the loading picture and its bar) to "autotest_startup.bmp"
 //   text_sample=N after frame N, draw a sample of every font size over the
 //                screen (before a capture of the same frame) and present it
+//   screen=N     at the end of start-up, request screen N in place of the
+//                first screen
 //   mode=M       the screen mode to start in (1 800x600, 2 1024x768, 3 1280x1024)
 //   map=NAME     at the end of start-up, load maps/NAME.map and enter the
 //                game view on it (names of letters, digits and '_' only)

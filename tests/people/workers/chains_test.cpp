@@ -36,7 +36,7 @@ protected:
         for (int32_t k = 0; k < n; ++k) {
             const int32_t yard = g_structure_table.find_store_with_room(good, 1, 1);
             ASSERT_GT(yard, 0);
-            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1, pile_capacity(good), 1), 1);
+            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1, pile_capacity(good), STOCK_COMMIT), 1);
         }
     }
     static int32_t delivered(int32_t kind) { return g_delivery_stats.delivered[kind][1]; }
@@ -170,12 +170,12 @@ uint32_t long_run(int32_t& stone, int32_t& iron, int32_t& ale) {
         if (t.slots[s].state == STRUCTURE_LIVE && t.slots[s].type == BUILDING_QUARRY_PILE) t.slots[s].stock[GOOD_STONE] = 16;
     t.slots[town.iron_mine].stock[GOOD_IRON] = 4;
     const int32_t yard = t.find_store_with_room(GOOD_HOPS, 1, 1);
-    t.change_structure_stock(yard, t.slots[yard].serial, GOOD_HOPS, 3, 16, 1);
+    t.change_structure_stock(yard, t.slots[yard].serial, GOOD_HOPS, 3, 16, STOCK_COMMIT);
     // The keep's four stockpiles hold one good each: stone, iron, hops and
     // ale; the digger's pitch would take the fourth.
     t.slots[town.pitch_digger].workers_off = 1;
     // Food for the people, so that nobody leaves the town.
-    t.change_structure_stock(town.granary, t.slots[town.granary].serial, GOOD_APPLES, 240, GRANARY_CAPACITY, 1);
+    t.change_structure_stock(town.granary, t.slots[town.granary].serial, GOOD_APPLES, 240, GRANARY_CAPACITY, STOCK_COMMIT);
     // The ox of the base.
     Structure& base = t.slots[town.oxen_base];
     const int32_t ox = g_chimp_manager.spawn_chimp(1, 0, base.entrance_x * 8, base.entrance_y * 8, 8, PERSON_QUARRY_OX);
