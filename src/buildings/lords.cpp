@@ -6,12 +6,12 @@
 #include "buildings/popularity.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
-#include "missions/delivery_stats.h"
 #include "missions/scenario.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "ui/screens.h"
 #include "world/map_passes.h"
 #include "world/moat_tiles.h"
@@ -26,6 +26,22 @@
 namespace vk {
 
 LordsState g_lords_state;
+
+namespace {
+const PresentationBits LORD_RECORD_PRESENTATION_BITS[] = {
+    {offsetof(LordRecord, panel), sizeof(LordRecord::panel), 0xFF},
+    {offsetof(LordRecord, panel_68), sizeof(LordRecord::panel_68), 0xFF},
+    {offsetof(LordRecord, church_advice), 4, 0xFF},
+    {offsetof(LordRecord, no_space_time), 4, 0xFF},
+};
+static_assert(offsetof(LordRecord, cathedral_advice) == offsetof(LordRecord, church_advice) + 2);
+const PresentationBits GAME_BLOCK_PRESENTATION_BITS[] = {
+    {offsetof(GameBlock, unit_list_values) + 2 * sizeof(GameBlock::unit_list_values[0]),
+     sizeof(GameBlock::unit_list_values[0]), 0xFF},
+};
+}  // namespace
+const PresentationMask LORD_RECORD_PRESENTATION = {sizeof(LordRecord), LORD_RECORD_PRESENTATION_BITS, 4};
+const PresentationMask GAME_BLOCK_PRESENTATION = {sizeof(GameBlock), GAME_BLOCK_PRESENTATION_BITS, 1};
 LordRecord (&g_lord_records)[LORD_RECORDS] = g_lords_state.lords;
 int32_t (&view_bookmarks)[UNIT_LISTS] = g_lords_state.game.unit_list_values[2];
 int32_t (&signpost_list)[ENTRY_SIGNPOSTS] = g_lords_state.game.entry_signposts;
@@ -65,7 +81,9 @@ bool key_type_matches(int32_t kind, int32_t type) {
 
 }  // namespace
 
-LordsState::LordsState() {
+LordsState::LordsState() { reset_to_empty(); }
+
+void LordsState::reset_to_empty() {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
     for (int32_t k = 0; k < LORD_RECORDS; ++k) game.teams[k] = k;
     for (int32_t list = 0; list < UNIT_LISTS; ++list) game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
@@ -103,8 +121,6 @@ void LordsState::reset_lords_state() {
 }
 
 void LordsState::reset_lords_for_game() {
-    // A new game counts its workers' deliveries from 0.
-    reset_delivery_stats();
     for (int32_t k = 1; k < LORD_RECORDS; ++k) {
         LordRecord& l = lords[k];
         l.outcome = 0;
@@ -194,7 +210,7 @@ void LordsState::reset_lord_tick_counters() {
         l.mothers = l.children = 0;
         l.priests = 0;
         l.inns = 0;
-        l.goods[0] = 1;
+        l.goods[GOOD_NONE] = 1;
         if (l.ale_interval <= 0) l.ale_interval = 30;
     }
     std::memset(game.animal_counts, 0, sizeof game.animal_counts);
@@ -401,14 +417,14 @@ void LordsState::prepare_entry_floods() {
         const EntryPoint& p = game.entry_points[k];
         if (p.x == 0 && p.y == 0) continue;
         if (tile_at(p.x, p.y) < 0) continue;
-        g_tile_searcher.flood_avoiding_units(p.x, p.y, -1, -1, 1000000, 0);
+        g_tile_searcher.flood_avoiding_units(p.x, p.y, -1, -1, 1000000, FLOOD_FRESH);
         g_tile_searcher.pick_spaced_lord_points(k);
     }
 }
 
 void LordsState::flood_fill_from_marked_position(int32_t x, int32_t y) {
     if (g_net_session.networked != 0 || tile_at(x, y) < 0) return;
-    g_tile_searcher.flood_avoiding_units(x, y, -1, -1, 1000000, 0);
+    g_tile_searcher.flood_avoiding_units(x, y, -1, -1, 1000000, FLOOD_FRESH);
     g_tile_searcher.pick_spaced_points_60();
 }
 
@@ -417,7 +433,7 @@ void LordsState::flood_fill_from_local_lord() {
     if (g_net_session.networked != 0 || l == nullptr) return;
     const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
     if (tile_at(camp.x, camp.y) < 0) return;
-    g_tile_searcher.flood_avoiding_units(camp.x, camp.y, -1, -1, 10000, 0);
+    g_tile_searcher.flood_avoiding_units(camp.x, camp.y, -1, -1, 10000, FLOOD_FRESH);
     g_tile_searcher.pick_spaced_points_100();
 }
 

@@ -6,16 +6,30 @@
 
 namespace vk {
 
+// The scenario's game-wide state that the rest of the game reads so far.
+struct ScenarioState {
+    // The panel option flags (chunks 1068, 1071, 1072): [0] the fletcher
+    // may make its second product (good 18), [1] the pole turner (good 20),
+    // [2] the blacksmith (good 22), and a new blacksmith starts on good 22.
+    // Game-wide and synchronised: every lord's buildings follow them.
+    int32_t panel_option_flags[3] = {};
+    // The map editor's own time-freeze switch (toggled with time_frozen).
+    int32_t editor_time_frozen = 0;
+    // The scenario editor screen shows its three extra settings (local).
+    int16_t scenario_editor_extra_controls = 0;
+};
+
+extern ScenarioState g_scenario;
+
 // While set, in single player, the calendar stands still and no plant grows
-// (defined with the game tick, which saves it).
-extern int32_t time_frozen;
-// The map editor's own time-freeze switch (toggled with time_frozen).
-extern int32_t editor_time_frozen;
+// (a field of the game tick, which saves it).
+extern int32_t& time_frozen;
+extern int32_t (&panel_option_flags)[3];
+extern int32_t& editor_time_frozen;
+extern int16_t& scenario_editor_extra_controls;
 // While set, invasions come without their warning video and speech
 // (chunk 1076); a new game clears it.
 extern int32_t attack_warnings_off;
-// The scenario editor screen shows its three extra settings.
-extern int16_t scenario_editor_extra_controls;
 
 // The index of the scenario's deadline trigger, -1 when it has none.
 extern int32_t scenario_deadline_trigger_index;

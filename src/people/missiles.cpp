@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace vk {
@@ -58,6 +59,19 @@ int32_t trunc_to_int(float v) {
     if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
+
+namespace {
+const PresentationBits MISSILE_PRESENTATION_BITS[] = {
+    {offsetof(Missile, frame), 4, 0xFF},
+    {offsetof(Missile, screen_dx), 4, 0xFF},
+    {offsetof(Missile, heading), 2, 0xFF},
+    {offsetof(Missile, shadow_frame), 2, 0xFF},
+};
+static_assert(offsetof(Missile, screen_dy) == offsetof(Missile, screen_dx) + 2);
+}  // namespace
+
+const PresentationMask MISSILE_PRESENTATION = {sizeof(Missile), MISSILE_PRESENTATION_BITS,
+                                               static_cast<int32_t>(std::size(MISSILE_PRESENTATION_BITS))};
 
 MissileTable::MissileTable() {
     fire_count = 0;

@@ -186,6 +186,13 @@ static_assert(offsetof(Missile, grace_steps) == 186);
 static_assert(offsetof(Missile, lifetime) == 188);
 static_assert(offsetof(Missile, reserved_0be) == 190);
 
+// The presentation of a missile record: the frame and shadow frame drawn,
+// the offset inside its tile on screen and the heading, which follow the
+// view's rotation (bytes 0-3, 12-15, 28-29, 32-33). The simulation never
+// reads them; the sync checksum and the resynchronisation skip them.
+struct PresentationMask;
+extern const PresentationMask MISSILE_PRESENTATION;
+
 // The orbit of one circling gull (100 bytes).
 struct BirdOrbit {
     int16_t missile;           // slot of the gull

@@ -26,7 +26,7 @@ namespace vk {
 ScreenState g_screen_state;
 Screen* screen_registry = nullptr;
 int32_t screen_entered = 0;
-int32_t scenario_type = 0;
+int32_t& scenario_type = g_screen_state.scenario_type;
 int32_t all_missions_open = 0;
 int32_t scenario_list_tab = 0;
 
@@ -113,7 +113,7 @@ void resolve_game_page() {
 }
 
 void apply_music_change(const MusicChange& m) {
-    if (m.stop_stream) stop_stream(0);
+    if (m.stop_stream) stop_stream(STREAM_MUSIC);
     if (m.fade) fade_out_music();
     if (m.track_15) select_track_15();
     if (m.to_director) {

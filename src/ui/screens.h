@@ -68,6 +68,9 @@ struct ScreenState {
     int32_t campaign_phase = 0;
     int32_t briefing_from_game = 0;
     int32_t game_mode = GAME_MODE_MILITARY;
+    // The scenario type of the map in play (its header): 0 siege, 1 invasion,
+    // 2 economic, 3 free build.
+    int32_t scenario_type = 0;
     int32_t game_in_progress = 0;  // a world is in play: the logic ticks run
     int32_t game_running = 0;      // set every frame on the game views
     int32_t mission_script_flag = 0;
@@ -93,8 +96,8 @@ extern ScreenState g_screen_state;
 // The people switch of the screen state: 0 while the map draws no people.
 int32_t screen_people_shown();
 
-// The scenario type of the map in play: 0 siege, 1 invasion, 2 economic, 3 free build.
-extern int32_t scenario_type;
+// The scenario type of the map in play (ScreenState.scenario_type).
+extern int32_t& scenario_type;
 // While set the mission lists offer every mission.
 extern int32_t all_missions_open;
 // The tab shown by the scenario list (screen 35).

@@ -8,6 +8,7 @@
 #include "buildings/placement.h"
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -72,7 +73,7 @@ void headless_new_world(uint32_t seed) {
     }
     g_tile_searcher.clear_region_links();
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
 
     g_chimp_manager.clear_all_chimps();
     g_missile_table.missile_table_reset();
@@ -176,22 +177,7 @@ void headless_run_ticks(int32_t n) {
     for (int32_t i = 0; i < n; ++i) run_game_tick();
 }
 
-uint32_t headless_state_checksum() {
-    uint32_t sum = 0;
-    const SaveChunkTable& table = g_save_chunk_table;
-    for (int32_t i = 0; i < table.count; ++i) {
-        const SaveChunkEntry& e = table.entries[i];
-        if (e.target == nullptr || e.flag != 0) continue;
-        // The appearance bits that say how a building's tile is drawn are
-        // presentation: the map passes set them as they visit rows.
-        constexpr uint32_t DRAW_BITS = APPEARANCE_BUILDING_DRAW | (static_cast<uint32_t>(APPEARANCE_BUILDING_DRAW) << 16);
-        const uint32_t part = e.target == g_world_map.appearance_bits
-                                  ? checksum_words_masked(static_cast<int32_t>(e.size), e.target, ~DRAW_BITS)
-                                  : checksum_blocks(static_cast<int32_t>(e.size), e.target);
-        sum = ((sum + part) << 1) | ((sum + part) >> 31);
-    }
-    return sum;
-}
+uint32_t headless_state_checksum() { return sync_state_checksum(); }
 
 void headless_print_report(std::FILE* out) {
     static constexpr struct {

@@ -42,7 +42,7 @@ int32_t headless_add_peasants(int32_t lord, int32_t n);
 int32_t headless_load_map(const char* path);
 // n game ticks.
 void headless_run_ticks(int32_t n);
-// The sync checksum over every table of the saved-data chunk table.
+// The sync checksum of the synchronised state (presentation left out).
 uint32_t headless_state_checksum();
 // One line per lord with people: goods in its stores, population, peasants.
 void headless_print_report(std::FILE* out);

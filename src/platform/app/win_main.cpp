@@ -10,6 +10,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/input/window_procedure.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/game_load_steps.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -114,14 +115,10 @@ void start_up(const char* command_line) {
     install_world_load_step();
     install_music_load_steps();
     install_game_load_steps();
-    g_world_map.reset_world_for_new_map();
-    g_world_map.playable_size = 400;
-    g_world_map.set_playable_size(400);
-    g_tile_searcher.regions_stale = 1;
-    g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
-    register_all_building_footprints();
-    g_world_map.request_relight();
+    // An empty world: every entry of the synchronised state's list to its
+    // new-game state, then the new map, the full size, the regions, the
+    // footprints and the relight (the list's after-reset steps).
+    reset_synchronised_state();
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
     world_view_clamp();
@@ -233,8 +230,8 @@ void play_time_reminders() {
         if (reminder_flags[r.flag]) continue;
         if (elapsed <= r.after_ms) continue;
         if (r.first_hour >= 0 && (hour < r.first_hour || hour > r.last_hour)) continue;
-        if (stream_playing(3)) continue;
-        play_on_speech_stream(r.file, 1);
+        if (stream_playing(STREAM_SPEECH)) continue;
+        play_on_speech_stream(r.file, PLAY_ONCE);
         reminder_flags[r.flag] = 1;
     }
 }

@@ -25,11 +25,6 @@ extern uint8_t g_chunk_1062_placeholder[4];  // Scenario.event_count
 extern uint8_t g_chunk_1063_placeholder[37600];  // Scenario.events
 extern uint8_t g_chunk_1064_placeholder[32000];  // Scenario.condition_status
 extern uint8_t g_chunk_1065_placeholder[100];  // Scenario.market_settings
-extern uint8_t g_chunk_1066_placeholder[4];  // campaign_phase
-extern uint8_t g_chunk_1068_placeholder[4];  // the first game-wide panel option flag
-extern uint8_t g_chunk_1071_placeholder[4];  // the second game-wide panel option flag
-extern uint8_t g_chunk_1072_placeholder[4];  // the third game-wide panel option flag
-extern uint8_t g_chunk_1075_placeholder[4];  // mission_script_flag
 extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
 extern uint8_t g_chunk_1080_placeholder[4];  // the Scenario.countdown value

@@ -339,9 +339,14 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
     }
     report(progress, 50);
 
-    // 4. Everything passed: replace the tables, in the order of the file.
-    if (full)
+    // 4. Everything passed: replace the tables, in the order of the file. A
+    // full load first puts every entry of the list to its new-game state, so
+    // a chunk the file lacks and the state no chunk carries never keep the
+    // last game's values.
+    if (full) {
         for (int32_t k = 0; k < before_commit_count_; ++k) before_commit_[k](own_version, version);
+        table.reset_entries();
+    }
     int32_t order[SAVE_CHUNK_TABLE_CAPACITY];
     int32_t n = 0;
     for (int32_t e = 0; e < table.count; ++e)
