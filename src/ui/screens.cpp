@@ -387,7 +387,6 @@ void update_cursor_shape() {
 }
 
 // The overlays and the settings file arrive with their own work.
-void draw_overlays() {}
 void load_settings() {}
 void save_settings() {}
 

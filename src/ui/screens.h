@@ -57,6 +57,7 @@ struct ScreenState {
     int32_t requested_screen = 0;
     int32_t requested_sub_screen = 0;
     int32_t game_page = 0;         // page shown when the game view (14) is entered
+    int32_t build_return_page = 0;  // the build page a build button returns to (its block's)
     int32_t return_page = 0;       // page to return to from the unit-command page
     int32_t info_page = 0;         // page shown when screen 16 is entered
     int32_t editor_page = 0;       // page shown when the editor view (12) is entered

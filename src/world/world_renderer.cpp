@@ -250,8 +250,8 @@ private:
 
     bool has_upright(int32_t image) const {
         const Gm1ImageHeader* h = s.image_info(image);
-        return h != nullptr && h->has_upright != 0 && s.image_data(image) != nullptr &&
-               s.image_size[image] > TILE_DIAMOND_BYTES;
+        return h != nullptr && h->has_upright != 0 && s.image_kind(image) == GM1_TILE &&
+               s.image_bytes(image) > TILE_DIAMOND_BYTES;
     }
 
     // The upright part of a tile image: a run-length picture after the
@@ -260,11 +260,12 @@ private:
         if (!has_upright(image)) return;
         const Gm1ImageHeader* h = s.image_info(image);
         const uint8_t* part = s.image_data(image) + TILE_DIAMOND_BYTES;
+        const size_t size = s.image_bytes(image) - TILE_DIAMOND_BYTES;
         const int32_t px = x + h->upright_x, py = y + rise - h->part_height - elevation;
         if (level > 0)
-            s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, level);
+            s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, size, level);
         else
-            s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part);
+            s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part, size);
     }
 
     // The schematic view's picture of a tile (the building's colour class,
@@ -545,10 +546,11 @@ private:
         if ((bits & APPEARANCE_CORNER_2) != 0) {
             const int32_t image = s.image_index(c, e);
             const Gm1ImageHeader* h = s.image_info(image);
-            const uint8_t* data = s.image_data(image);
+            const uint32_t kind = s.image_kind(image);
             const int32_t height = h != nullptr ? h->height - (H - dH) : 0;
-            if (data != nullptr && height > 0)
-                s.blit_rle16(x, y + rise + 98 - h->height - dH, h->width, height, data);
+            if ((kind == GM1_RLE16 || kind == GM1_RLE16_ALT) && height > 0)
+                s.blit_rle16(x, y + rise + 98 - h->height - dH, h->width, height, s.image_data(image),
+                             s.image_bytes(image));
         }
         if ((bits & APPEARANCE_CORNER_3) != 0) s.draw_image(c, e, x + 16, y + rise - dH);
         if ((bits & APPEARANCE_CORNER_4) != 0) s.draw_image(c, e, x, y + rise - dH - 1);

@@ -11,7 +11,10 @@
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
+#include "ui/overlays.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -42,6 +45,11 @@ struct Autotest {
     long tile_x = -1, tile_y = -1;
     long pointer_mode = -1;
     long counters = 0;
+    long page = -1;     // a build page opened by its main-row button at frame 3
+    long popup = -1;    // a popup opened at frame 3
+    long overlay = -1;  // an overlay shown at frame 3
+    long point_x = -1;  // the pointer held at a point of the panel's layout
+    long point_y = -1;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -180,6 +188,11 @@ void autotest_begin() {
     a.tile_y = value_of(spec, "tile_y");
     a.pointer_mode = value_of(spec, "pointer_mode");
     a.counters = value_of(spec, "counters");
+    a.page = value_of(spec, "page");
+    a.popup = value_of(spec, "popup");
+    a.overlay = value_of(spec, "overlay");
+    a.point_x = value_of(spec, "point_x");
+    a.point_y = value_of(spec, "point_y");
     if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
@@ -208,7 +221,26 @@ void autotest_after_frame() {
     if (a.frames == a.text_sample_frame) draw_text_sample();
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
+    if (a.point_x >= 0 && a.point_y >= 0) {
+        // A point of the 800 x 600 layout, anchored to the screen's bottom as the panel is.
+        const int32_t x = static_cast<int32_t>(a.point_x) + g_display.game_origin_x;
+        const int32_t y = static_cast<int32_t>(a.point_y) + g_display.height - 600;
+        g_cursor_set.set_mouse_event(x, y, MOUSE_MOVE);
+    }
+    if (a.frames == 3) {
+        if (a.page > 0 && g_screen_state.screen == SCREEN_GAME) {
+            // The lord's start-of-game placement counts as done, so that
+            // the build pages open.
+            g_lords_state.game.start_buildings_placed = 1;
+            panel_button_action(static_cast<int32_t>(a.page));
+        }
+        if (a.overlay >= 0) show_overlay(static_cast<int32_t>(a.overlay), 1);
+        if (a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
+    }
     if (a.frames == a.capture_frame) {
+        if (a.page > 0 || a.popup > 0 || a.overlay >= 0)
+            std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen, g_screen_state.sub_screen,
+                         g_popup_main.open_id);
         bool ok = g_display.save_screen_capture();
         if (a.pointer_mode > 0)
             std::fprintf(stderr, "autotest: pointer at %d,%d over %d,%d placement %d\n", g_pointer_x, g_pointer_y, g_world_view.mouse_tile_x,

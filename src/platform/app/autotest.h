@@ -18,6 +18,11 @@
 //                over it every frame
 //   pointer_mode=C  hold build code C on the pointer (a placement preview)
 //   counters=1   give the local lord gold, people and popularity to show
+//   page=P       at frame 3, press the main-row button of build page P
+//   popup=ID     at frame 3, open the popup in the main window
+//   overlay=ID   at frame 3, show the overlay with value 1
+//   point_x=X, point_y=Y  hold the pointer at that point of the 800 x 600
+//                panel layout (anchored to the screen's bottom)
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

@@ -5,6 +5,7 @@
 #include "people/workers/economy_town.h"
 
 #include "buildings/goods.h"
+#include "buildings/site_parts.h"
 #include "missions/delivery_stats.h"
 #include "people/workers/food_processing.h"
 #include "people/workers/iron_miners.h"
@@ -107,7 +108,7 @@ TEST_F(Chains, WheatBecomesFlourAndOneUnitOfFlourEightLoaves) {
                   [&] {
                       // The mill's own grinding ends as soon as a miller is in.
                       Structure& m = building(town.mill);
-                      m.word_284 = m.millstone_user != 0 ? MILL_GRIND_DONE : MILL_GRIND_IDLE;
+                      grind_state(m) = m.millstone_user != 0 ? MILL_GRIND_DONE : MILL_GRIND_IDLE;
                       return goods(GOOD_BREAD) == 8;
                   },
                   12000),
