@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
+#include "people/household_animal_standins.h"
 #include "people/workers/burning_man.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
@@ -313,8 +314,8 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_chicken,      behave_mother,
+    behave_child,           behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,
 };
 static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);
