@@ -148,6 +148,19 @@ int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* 
     return 1;
 }
 
+int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t mines, int32_t mills) {
+    const int32_t held_free = debug_free_build;
+    debug_free_build = 1;
+    int32_t placed = 0;
+    for (int32_t k = 0; k < mines; ++k)
+        if (place_on(lord, BUILD_CODE_IRON_MINE, x0 + 5 * (k % 6), y0 + 5 * (k / 6), TILE_IRON) != 0) ++placed;
+    const int32_t mill_y = y0 + 5 * ((mines + 5) / 6);
+    for (int32_t k = 0; k < mills; ++k)
+        if (place(lord, BUILD_CODE_MILL, x0 + 4 * (k % 8), mill_y + 4 * (k / 8)) != 0) ++placed;
+    debug_free_build = held_free;
+    return placed;
+}
+
 int32_t headless_add_peasants(int32_t lord, int32_t n) {
     const LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return 0;

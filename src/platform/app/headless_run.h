@@ -49,6 +49,11 @@ void headless_new_world(uint32_t seed);
 // (stone, iron and marsh are laid under the sites that need them; costs are
 // not charged); 1 when every building stood.
 int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* town);
+// A block of extra workplaces for the lord with its corner at (x0, y0):
+// `mines` iron mines in rows of six (on a 5-tile grid, ore laid under them),
+// then `mills` mills in rows of eight (on a 4-tile grid) below them. The
+// number of buildings that stood.
+int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t mines, int32_t mills);
 // n peasants arriving at the lord's campground, as immigration brings them.
 int32_t headless_add_peasants(int32_t lord, int32_t n);
 // Loads a map or saved game; 0 and a line naming the file and the reason
