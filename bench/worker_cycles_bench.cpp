@@ -1,11 +1,11 @@
 // Speed of a working economy: one game tick with 8 lords, 600 buildings and
 // about 1,000 workers in their job cycles. Each lord has a town of the
 // headless runner (keep, stockpiles, granary, houses, quarry and oxen base,
-// iron mine, pitch digger, farms, mill, bakery and brewery: 32 buildings)
-// and a block of 20 more iron mines (two miners each, who work without
-// supplies) and 23 more mills (three millers each, who look for wheat in
-// the stores and rest while there is none): 75 buildings and 123 jobs a
-// lord. 125 peasants arrive at each campground; the towns run 3,000 ticks
+// iron mine, pitch digger, three farms, mill, bakery and brewery: 33
+// buildings) and a block of 20 more iron mines (two miners each, who work
+// without supplies) and 22 more mills (three millers each, who look for
+// wheat in the stores and rest while there is none): 75 buildings and 121
+// jobs a lord. 125 peasants arrive at each campground; the towns run 3,000 ticks
 // before the measurement, so every worker has arrived and is at work.
 // Goal: a tick under 1 ms.
 #include "buildings/game_tick.h"
@@ -22,7 +22,7 @@ namespace {
 using namespace vk;
 
 constexpr int32_t EXTRA_MINES = 20;
-constexpr int32_t EXTRA_MILLS = 23;
+constexpr int32_t EXTRA_MILLS = 22;
 
 void BM_WorkerCyclesTick(benchmark::State& state) {
     headless_new_world(3);

@@ -127,6 +127,7 @@ int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* 
     t.mill = place(lord, BUILD_CODE_MILL, cx - 6, cy - 14);
     t.bakery = place(lord, BUILD_CODE_BAKER, cx - 8, cy + 10);
     t.brewery = place(lord, BUILD_CODE_BREWER, cx - 14, cy + 10);
+    t.apple_farm = place(lord, BUILD_CODE_APPLE_FARM, cx + 2, cy - 30);
     for (int32_t k = 0; k < HEADLESS_HOUSES; ++k) t.houses[k] = place(lord, BUILD_CODE_HOUSE, cx + 2 + 4 * k, cy - 8);
     // A yard is placed only beside a standing one: the piles placed so far
     // stand at once, as the first pass of the buildings would make them.

@@ -31,6 +31,7 @@ struct HeadlessTown {
     int32_t mill = 0;
     int32_t bakery = 0;
     int32_t brewery = 0;
+    int32_t apple_farm = 0;
     int32_t houses[HEADLESS_HOUSES] = {};
     // More stockpiles: each of a yard's four piles holds one good, and the
     // town makes eight goods for them.
