@@ -14,6 +14,9 @@
 
 namespace vk {
 
+// The mill's handler runs its stone while its user is in this state.
+static_assert(int32_t{MILLER_GRINDING} == int32_t{AI_MILLER_AT_STONE});
+
 namespace {
 
 constexpr int32_t SMALL_PILE = 16;  // hops and ale
