@@ -188,7 +188,7 @@ namespace {
 struct RunResult {
     uint32_t checksum = 0;
     int32_t stone = 0, iron = 0, pitch = 0, ale = 0;
-    int32_t food_delivered = 0;
+    int32_t flour = 0, bread_made = 0;
     int32_t chickens = 0;
 };
 
@@ -202,14 +202,21 @@ RunResult long_run() {
     headless_new_world(11);
     if (headless_place_town(1, 110, 170, nullptr) == 0) return r;
     headless_add_peasants(1, 12);
-    headless_run_ticks(LONG_RUN_TICKS);
-    g_structure_table.recount_lord_goods(1);
+    // The people eat the bread as it comes: the loaves are counted as the
+    // granaries' bread grows.
     const LordRecord& l = g_lords_state.lords[1];
+    int32_t bread = 0;
+    for (int32_t t = 0; t < LONG_RUN_TICKS; ++t) {
+        headless_run_ticks(1);
+        g_structure_table.recount_lord_goods(1);
+        if (l.goods[GOOD_BREAD] > bread) r.bread_made += l.goods[GOOD_BREAD] - bread;
+        bread = l.goods[GOOD_BREAD];
+    }
     r.stone = l.goods[GOOD_STONE];
     r.iron = l.goods[GOOD_IRON];
     r.pitch = l.goods[GOOD_PITCH];
     r.ale = l.goods[GOOD_ALE];
-    r.food_delivered = g_delivery_stats.delivered[DELIVERY_FOOD][1];
+    r.flour = l.goods[GOOD_FLOUR];
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k)
         if (g_chimp_manager.slots[k].status != CHIMP_FREE && g_chimp_manager.slots[k].type == PERSON_CHICKEN) ++r.chickens;
     r.checksum = headless_state_checksum();
@@ -225,12 +232,17 @@ RunResult long_run() {
 //   at least 6;
 // - pitch: a cycle of 1,088 ticks and a trip of at most 1,000: 13,500 /
 //   2,088 = 6;
-// - bread: the wheat farm's first sheaves are carried out before tick
-//   10,000 (36 tiles ploughed, tended, 9 growth steps of 150 ticks); one
-//   unit of wheat makes one flour, one flour 8 loaves: at least 8 loaves
-//   delivered (the people eat the bread, so the deliveries are counted);
-// - ale: the hops farm's first harvest (6 tiles) before tick 10,000 and
-//   one brew: at least 1 (nobody drinks it: the town has no inn).
+// - bread: the wheat farmer ploughs and sows the 36 tiles by tick 6,900
+//   (see above), tends them, and the wheat ripens in 9 growth steps of 150
+//   ticks; the first sheaves reach the stockpile before tick 10,000; the
+//   mill grinds a unit into flour (135 steps), the baker bakes it (392 + 16
+//   steps, 4 ticks each: 1,632 ticks) into 8 loaves: at least 8 loaves and
+//   more wheat waiting as flour;
+// - ale: the hops farmer plants 24 tiles by tick 6,000; hops ripen in 12
+//   growth steps of 400 ticks (4,800) and 6 harvested tiles make a unit: the
+//   first unit reaches the stockpile before tick 11,000; the brewer fetches
+//   it (1,000), brews 668 steps of 4 ticks (2,672) and carries the ale out
+//   (1,000): one unit before tick 15,672 (nobody drinks it: no inn).
 TEST(EconomyRun, SixteenThousandTicksGrowStoneIronPitchBreadAndAleAndRepeatExactly) {
     chimp_behaviour_override[PERSON_PEASANT] = nullptr;
     const RunResult first = long_run();
@@ -239,7 +251,8 @@ TEST(EconomyRun, SixteenThousandTicksGrowStoneIronPitchBreadAndAleAndRepeatExact
     EXPECT_GE(first.stone, 16);
     EXPECT_GE(first.iron, 6);
     EXPECT_GE(first.pitch, 6);
-    EXPECT_GE(first.food_delivered, 8);
+    EXPECT_GE(first.bread_made, 8);
+    EXPECT_GE(first.flour, 1);
     EXPECT_GE(first.ale, 1);
     EXPECT_NE(first.checksum, 0u);
     // The chickens count themselves: the granary's food asks for 10 at most.
@@ -248,7 +261,8 @@ TEST(EconomyRun, SixteenThousandTicksGrowStoneIronPitchBreadAndAleAndRepeatExact
     EXPECT_EQ(first.stone, second.stone);
     EXPECT_EQ(first.iron, second.iron);
     EXPECT_EQ(first.pitch, second.pitch);
-    EXPECT_EQ(first.food_delivered, second.food_delivered);
+    EXPECT_EQ(first.bread_made, second.bread_made);
+    EXPECT_EQ(first.flour, second.flour);
     EXPECT_EQ(first.ale, second.ale);
 }
 
