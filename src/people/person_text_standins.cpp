@@ -1,0 +1,20 @@
+#include "people/person_panel_texts.h"
+
+#include "people/chimps.h"
+
+namespace vk {
+
+// The persons' activity lines and thoughts are chosen with the persons'
+// panel texts; until they land a person shows neither.
+int32_t chimp_activity_line(int32_t chimp, int32_t& good) {
+    good = 0;
+    (void)chimp_at(chimp);
+    return 0;
+}
+
+int32_t chimp_thought(int32_t chimp) {
+    (void)chimp_at(chimp);
+    return 0;
+}
+
+}  // namespace vk
