@@ -139,7 +139,6 @@ int32_t next_coverage_band(int32_t c) {
 int32_t building_status_item(const Structure& s) {
     if (s.workers_wanted <= 0 || (s.workers_present == 0 && s.workers_missing == 0)) return -1;
     if ((s.type >= 40 && s.type <= 44) || (s.type >= 36 && s.type <= 38)) return -1;
-    if (s.may_work == 0) return 9;
     if (s.workers_off != 0) return 7;
     if (s.workers_missing > 0) return s.workers_present > 0 ? s.workers_missing + 4 : 3;
     for (int32_t i = 0; i < std::min<int32_t>(s.workers_present, 4); ++i) {
@@ -151,22 +150,23 @@ int32_t building_status_item(const Structure& s) {
 }
 
 int32_t mill_status_item(const Structure& s) {
-    int32_t lowest = 9;
+    // Each worker's state gives a code; the lowest code is shown.
+    int32_t lowest = -1;
     for (int32_t i = 0; i < std::min<int32_t>(s.workers_present, 4); ++i) {
         const Chimp* c = chimp_at(s.worker_slots[i]);
-        if (c != nullptr && c->ai_status <= 8) lowest = std::min<int32_t>(lowest, c->ai_status);
+        if (c == nullptr || c->ai_status > 8) continue;
+        int32_t code = 4;
+        switch (c->ai_status) {
+            case 1: code = 5; break;
+            case 3: code = 3; break;
+            case 4: code = 2; break;
+            case 5: code = 0; break;
+            case 8: code = 1; break;
+            default: break;
+        }
+        if (lowest < 0 || code < lowest) lowest = code;
     }
-    if (lowest > 8) return -1;
-    int32_t code = 4;
-    switch (lowest) {
-        case 1: code = 5; break;
-        case 3: code = 3; break;
-        case 4: code = 2; break;
-        case 5: code = 0; break;
-        case 8: code = 1; break;
-        default: break;
-    }
-    return code + 3;
+    return lowest < 0 ? -1 : lowest + 3;
 }
 
 int32_t tax_change_reaction(int32_t level) { return level < 3 ? 2 : level <= 4 ? 1 : 3; }
