@@ -146,6 +146,11 @@ void say_building_warnings(int32_t structure);
 void open_page_help(int32_t user_id);
 void draw_page_help_button(int32_t user_id);
 
+// The program's self-test: opens the page on the game in play, making a
+// building of the page's type for the local lord at (x, y) when it has
+// none (and a few persons for the army report). 1 when the page opened.
+int32_t open_panel_page_on_fixture(int32_t page, int32_t x, int32_t y);
+
 // The page blocks of screen 16's widget table; returns the records written.
 int32_t append_panel_pages(Widget* out, int32_t room);
 
