@@ -295,16 +295,20 @@ void draw_keep_page() {
     }
     panel_text(19, level + 7, 240, 567, 18);
     const int32_t name_width = g_text_system.text_width(get_text(19, level + 7), 18);
-    PanelLine line{300, 483, 18};
-    line.number(l.population);
-    icon(127, line.end() + 10, 475);
-    const int32_t amount = level <= 2 ? -g_lords_state.tax_payout_for_level(g_net_session.local_slot, level, l.population)
-                                      : g_lords_state.tax_income_for_level(g_net_session.local_slot, level, l.population);
-    const int32_t after_icon = line.end() + 20;
-    panel_string(" = ", after_icon, 483, 18);
-    const int32_t eq_end = after_icon + g_text_system.text_run_width();
-    panel_number(amount, eq_end + 10, 483, 18);
-    icon(124, eq_end + 10 + g_text_system.text_run_width() + 10, 481);
+    // The population, a person, " = ", the month's tax (a payout below
+    // level 3) and a gold icon, each placed after the running width.
+    TextSystem& ts = g_text_system;
+    const int32_t local = g_net_session.local_slot;
+    const int32_t amount = level <= 2 ? -g_lords_state.tax_payout_for_level(local, level, l.population)
+                                      : g_lords_state.tax_income_for_level(local, level, l.population);
+    const int32_t wp = ts.number_width(l.population, 18);
+    panel_number(l.population, 300, 483, 18);
+    icon(127, 300 + wp + 10, 475);
+    const int32_t weq = ts.text_width(" = ", 18);
+    panel_string(" = ", 320 + wp, 483, 18);
+    const int32_t wa = ts.number_width(amount, 18);
+    panel_number(amount, 330 + wp + weq, 483, 18);
+    icon(124, 330 + wp + weq + wa + 10, 481);
     const int32_t effect = tax_popularity_effect(level, l.population, level > 2 ? 1 : l.goods[GOOD_GOLD]);
     draw_panel_counter(panel_x(name_width >= 191 ? name_width + 270 : 460), panel_y(567), effect, 0);
     tax_apply_action();
@@ -572,6 +576,31 @@ void draw_person_page() {
         if (t != 9 && t != 43 && t != 51 && t != 52 && t != 62) panel_text(88, t, 160 + name.end() - 140, 481, 18);
     }
     draw_activity_line(id, 140, 521);
+    const bool thinks = !(t == 9 || t == 35 || t == 43 || t == 51 || t == 52 || t == 54 || t == 55 || t == 56 ||
+                          t == 62 || (t >= 64 && t <= 67));
+    if (!thinks) return;
+    if (p.person_thought < 0) p.person_thought = chimp_thought(id);
+    if (p.person_thought <= 0) return;
+    g_text_system.draw_wrapped_text(get_text(89, p.person_thought), panel_x(140), panel_y(557), 350, INK, 18, 0);
+    if (first) {
+        char speech[32];
+        person_speech_name(p.person_thought, t == 17 || t == 21 || t == 63, speech, sizeof speech);
+        g_sound_director.play_speech_if_idle(speech);
+    }
+}
+
+void person_speech_name(int32_t thought, bool female, char* out, int32_t size) {
+    const bool null_entry = thought <= 0 || thought >= 125 || thought == 59 || thought == 72 || thought == 97 ||
+                            thought == 102;
+    if (null_entry) {
+        std::snprintf(out, static_cast<size_t>(size), "Null.wav");
+        return;
+    }
+    // Numbered in order over the entries that are not null.
+    int32_t n = thought;
+    for (int32_t skipped : {59, 72, 97, 102})
+        if (thought > skipped) --n;
+    std::snprintf(out, static_cast<size_t>(size), female ? "Peasant_Female%d.wav" : "Peasant_Male%d.wav", n);
 }
 
 void draw_panel_page_content(int32_t page) {

@@ -45,6 +45,9 @@ int32_t tax_change_advice_line(int32_t level);
 int32_t tax_change_reaction(int32_t level);
 int32_t ration_change_reaction(int32_t level);
 
+// The speech of a thought line (0..127) of the person page.
+void person_speech_name(int32_t thought, bool female, char* out, int32_t size);
+
 // The content of a page (its drawer), called by the page frame.
 void draw_panel_page_content(int32_t page);
 
