@@ -9,6 +9,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
+#include "ui/help.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/ingame/panel_buttons.h"
@@ -169,6 +170,12 @@ void enter_person_page() {
     person_portrait_name(t, portrait, sizeof portrait);
     load_page_picture(g_sprite_store.image_file_exists(portrait) ? portrait : "chimp00_null.tgx");
     load_page_picture(person_sketch_name(t));
+    // The person's help shares the portrait's name.
+    if (std::strcmp(portrait, "chimp00_null.tgx") != 0) {
+        std::snprintf(p.help_name, sizeof p.help_name, "%.*s.hlp", static_cast<int>(std::strlen(portrait) - 4), portrait);
+        p.help_name_set = help_section_exists(p.help_name) != 0 ? 1 : 0;
+        if (p.help_name_set != 0) p.help_handle = intern_help_file(p.help_name);
+    }
     p.person_shown = 0;
 }
 
@@ -179,7 +186,8 @@ void enter_building_page(int32_t page) {
     const char* help = building_help_stem(s->type);
     if (help[0] != 0) {
         std::snprintf(p.help_name, sizeof p.help_name, "%s.hlp", help);
-        p.help_name_set = 1;
+        p.help_name_set = help_section_exists(p.help_name) != 0 ? 1 : 0;
+        if (p.help_name_set != 0) p.help_handle = intern_help_file(p.help_name);
     }
     const char* sketch = building_sketch_name(s->type);
     if (sketch[0] != 0 && load_page_picture(sketch) >= 0) p.sketch_loaded = 1;
@@ -211,6 +219,7 @@ void panel_enter(int32_t screen) {
     set_layout_origin(screen);
     p.help_name[0] = 0;
     p.help_name_set = 0;
+    p.help_handle = 0;
     p.sketch_loaded = 0;
     p.army_report_mode = 0;
     p.pictures_loaded = 0;
@@ -375,8 +384,7 @@ void say_building_warnings(int32_t structure) {
 }
 
 void open_page_help(int32_t) {
-    // The help viewer opens the page's help file docked once it exists;
-    // the page only knows the file's name.
+    if (g_panel_state.help_name_set != 0) open_help_docked(g_panel_state.help_handle);
 }
 
 void draw_page_help_button(int32_t) {

@@ -97,6 +97,7 @@ struct PanelState {
     int32_t greeting_counter = 0;   // 0..31, raised by every person page
     int32_t jester_visits = 0;      // 0..3
     int32_t help_name_set = 0;      // the page has a help file
+    int32_t help_handle = 0;
     char help_name[48] = {};
     int32_t pictures_loaded = 0;    // picture slots filled by the page
     int32_t picture_slots[24] = {};
