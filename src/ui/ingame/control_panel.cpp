@@ -5,6 +5,8 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/display/display.h"
+#include "platform/files/file_paths.h"
+#include "platform/video/video_player.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
@@ -132,6 +134,15 @@ int32_t load_page_picture(const char* name) {
     return slot;
 }
 
+// The page's video at the radar's place, unless a speaker's video plays.
+void open_page_video(const char* name) {
+    if (name[0] == 0 || g_game_view.message_video_on != 0) return;
+    FilePaths& f = g_file_paths;
+    if (!f.make_data_path(FOLDER_BINKS, name) || f.file_size() <= 0) return;
+    video_open(0, name, VIDEO_PLAY_ONCE, 0, panel_x(RADAR_X), panel_y(RADAR_Y), 1);
+    g_panel_selection.video_started = 1;
+}
+
 void advisor_line(int32_t line) { g_sound_director.play_advisor_line(line); }
 
 // The spoken greeting of the keep page: the treasury against what the
@@ -175,6 +186,9 @@ void enter_person_page() {
         std::snprintf(p.help_name, sizeof p.help_name, "%.*s.hlp", static_cast<int>(std::strlen(portrait) - 4), portrait);
         p.help_name_set = help_section_exists(p.help_name) != 0 ? 1 : 0;
         if (p.help_name_set != 0) p.help_handle = intern_help_file(p.help_name);
+        char video[48];
+        std::snprintf(video, sizeof video, "%.*s.bik", static_cast<int>(std::strlen(portrait) - 4), portrait);
+        open_page_video(video);
     }
     p.person_shown = 0;
 }
@@ -188,6 +202,11 @@ void enter_building_page(int32_t page) {
         std::snprintf(p.help_name, sizeof p.help_name, "%s.hlp", help);
         p.help_name_set = help_section_exists(p.help_name) != 0 ? 1 : 0;
         if (p.help_name_set != 0) p.help_handle = intern_help_file(p.help_name);
+    }
+    if (help[0] != 0) {
+        char video[48];
+        std::snprintf(video, sizeof video, "%s.bik", help);
+        open_page_video(video);
     }
     const char* sketch = building_sketch_name(s->type);
     if (sketch[0] != 0 && load_page_picture(sketch) >= 0) p.sketch_loaded = 1;
@@ -223,7 +242,6 @@ void panel_enter(int32_t screen) {
     p.sketch_loaded = 0;
     p.army_report_mode = 0;
     p.pictures_loaded = 0;
-    g_panel_selection.video_started = 0;
     g_sprite_store.bottom_slot_count = 0;
     const int32_t page = st.sub_screen;
     if (page < PAGE_PERSON || page > PAGE_REPORT_RELIGION) enter_building_page(page);
@@ -341,6 +359,8 @@ void panel_draw_page() {
         draw_panel_page_content(page);
     }
     d.present_request = 2;
+    // A page video that has ended gives the radar back.
+    if (g_panel_selection.video_started != 0 && !video_channel_open(0)) g_panel_selection.video_started = 0;
     if (g_game_view.message_video_on == 0 && g_panel_selection.video_started == 0 && d.screen_mode != 4) {
         g_minimap.force_redraw = 1;
         minimap_draw_panel();
