@@ -239,6 +239,34 @@ TEST_F(ControlPanelTest, EngineAmmunitionOnlyForTheLordsOwnEngine) {
     EXPECT_EQ(chimp(own).ammunition, before);
 }
 
+TEST_F(ControlPanelTest, DogsRepairsAndDrawbridgesAtTheirTick) {
+    const int32_t cage = building(BUILDING_DOG_CAGE, 1, 150, 150);
+    EXPECT_EQ(apply_release_dogs(1, cage, at(cage).serial), 1);
+    EXPECT_EQ(at(cage).state, STRUCTURE_FREE) << "the cage is gone";
+    int32_t dogs = 0;
+    for (const Chimp& c : g_chimp_manager.slots)
+        if (c.status != 0 && c.type == PERSON_CAGE_DOG) {
+            ++dogs;
+            EXPECT_EQ(c.player, 0) << "the dogs belong to no lord";
+        }
+    EXPECT_EQ(dogs, 4);
+
+    const int32_t bridge = building(BUILDING_DRAWBRIDGE, 1, 160, 150);
+    EXPECT_EQ(apply_drawbridge_setting(1, bridge, 11, at(bridge).serial), 1);
+    EXPECT_EQ(at(bridge).bridge_command, 11);
+
+    const int32_t tower = building(BUILDING_TOWER_1, 1, 170, 150);
+    at(tower).hit_points = static_cast<int16_t>(at(tower).max_hit_points / 2);
+    ASSERT_NE(table.structure_repair_cost(tower), 0);
+    const int32_t wood = table.repair_wood, stone = table.repair_stone;
+    lord1.goods[GOOD_WOOD] = wood;
+    lord1.goods[GOOD_STONE] = stone > 0 ? stone - 1 : 0;
+    if (stone > 0) {
+        EXPECT_EQ(apply_repair_building(1, tower, 0, 0, at(tower).serial), 0) << "a stone short";
+        EXPECT_LT(at(tower).hit_points, at(tower).max_hit_points);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The page copies.
 

@@ -548,7 +548,8 @@ void draw_siege_site_page(int32_t page) {
     const int32_t k = page - PAGE_SIEGE_SITE_FIRST + 1;
     panel_text(47, k, 180, 501, 17);
     static constexpr int32_t FULL[5] = {320, 640, 1280, 640, 120};
-    const int32_t progress = s != nullptr ? s->production_points : 0;
+    // A site counts its build progress in its crew word.
+    const int32_t progress = s != nullptr ? s->workers_present : 0;
     PanelLine line{180, 521, 17};
     line.number(progress * 100 / FULL[k - 1]);
     line.item(47, 6, 4);
