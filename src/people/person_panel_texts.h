@@ -12,5 +12,10 @@ namespace vk {
 int32_t chimp_activity_line(int32_t chimp, int32_t& good);
 // The thought line of the local lord's person (an item of group 89, 0 none).
 int32_t chimp_thought(int32_t chimp);
+// A man and a woman of the lord chatting, for the church page: 1 with the
+// pair in man and woman, 0 when there is none.
+int32_t pick_chatting_pair(int32_t lord, int32_t& man, int32_t& woman);
+// The sprite collection of a person type's portrait (0 none).
+int32_t chimp_portrait(int32_t type);
 
 }  // namespace vk

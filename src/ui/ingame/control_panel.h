@@ -110,6 +110,12 @@ struct PanelState {
     int32_t guild_last_type = 0;
     uint32_t guild_last_time = 0;
     uint32_t tunneller_last_time = 0;
+    // The church page's couple: chosen once a scenario month.
+    int32_t church_month = -1;
+    int32_t couple[2] = {};        // man, woman (0 none)
+    int32_t couple_types[2] = {};  // their types when chosen
+    int32_t couple_counters[3] = {};  // brewer, tanner, any other woman
+    int32_t couple_line = 0;       // the line of group 87
     // Reports.
     int32_t report_subpage = 0;
     int32_t popularity_subpages = 1;

@@ -535,12 +535,50 @@ void draw_stables_page() {
 }
 
 void draw_church_page() {
+    PanelState& p = g_panel_state;
     const Structure* s = panel_structure();
     const int32_t type = s != nullptr ? s->type : 36;
     panel_text(54, type == 37 ? 3 : type == 38 ? 4 : 0, 25, 467, 16);
-    // The chatting couple comes with the persons' own choosing; without a
-    // couple the page says so.
-    panel_text(87, 34, 175, 517, 18);
+    const GameBlock& g = g_lords_state.game;
+    const int32_t month = g.scenario_year * 12 + g.scenario_month;
+    if (month != p.church_month) {
+        p.church_month = month;
+        int32_t man = 0, woman = 0;
+        p.couple[0] = p.couple[1] = 0;
+        const Chimp* w = nullptr;
+        if (pick_chatting_pair(g_net_session.local_slot, man, woman) != 0 && chimp_at(man) != nullptr &&
+            (w = chimp_at(woman)) != nullptr) {
+            const int32_t kind = w->type == 17 ? 0 : w->type == 21 ? 1 : 2;
+            p.couple_counters[kind] = (p.couple_counters[kind] + 1) % 10;
+            static constexpr int32_t FIRST_LINE[3] = {1, 12, 23};
+            p.couple_line = p.couple_counters[kind] + FIRST_LINE[kind];
+            p.couple[0] = man;
+            p.couple[1] = woman;
+            p.couple_types[0] = chimp_at(man)->type;
+            p.couple_types[1] = w->type;
+        }
+    }
+    for (int32_t k = 0; k < 2; ++k) {
+        const Chimp* c = chimp_at(p.couple[k]);
+        if (p.couple[k] != 0 && (c == nullptr || c->type != p.couple_types[k])) p.couple[0] = p.couple[1] = 0;
+    }
+    if (p.couple[0] == 0) {
+        panel_text(87, 34, 175, 517, 18);
+        return;
+    }
+    draw_panel_picture(1, 371, 480);
+    g_text_system.draw_wrapped_text(get_text(87, p.couple_line), panel_x(180), panel_y(559), 350, INK, 18, 0);
+    static constexpr int32_t PORTRAIT[2][2] = {{130, 452}, {145, 477}};
+    static constexpr int32_t NAMES[2][3] = {{215, 220, 492}, {230, 235, 517}};
+    for (int32_t k = 0; k < 2; ++k) {
+        const Chimp* c = chimp_at(p.couple[k]);
+        const int32_t collection = chimp_portrait(c->type);
+        if (collection > 0) g_sprite_store.draw_image(collection, 3, panel_x(PORTRAIT[k][0]), panel_y(PORTRAIT[k][1]));
+        const int32_t end = panel_text(84, c->first_name, NAMES[k][0], NAMES[k][2], 18);
+        if (c->surname != 0)
+            g_text_system.draw_text(get_text(85, c->surname), end + NAMES[k][1] - NAMES[k][0], panel_y(NAMES[k][2]), 0,
+                                    INK, 18, 0, 0);
+    }
 }
 
 void draw_siege_site_page(int32_t page) {
