@@ -8,6 +8,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/video/video_player.h"
 #include "platform/host_interface.h"
+#include "platform/input/text_fields.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -236,6 +237,7 @@ void panel_enter(int32_t screen) {
     ScreenState& st = g_screen_state;
     PanelState& p = g_panel_state;
     set_layout_origin(screen);
+    g_edit_fields.current_field = FIELD_CHAT;
     p.help_name[0] = 0;
     p.help_name_set = 0;
     p.help_handle = 0;

@@ -7,6 +7,7 @@
 #include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
+#include "platform/input/text_fields.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/ingame/control_panel.h"
@@ -216,6 +217,7 @@ void draw_report_menu() {
     PanelState& p = g_panel_state;
     p.food_report_origin = PAGE_REPORT_MENU;
     draw_panel_picture(0, 18, 455);
+    centred(g_edit_fields.text_field_text(FIELD_PLAYER_NAME), 141, 463, 19);
     const LordRecord& l = local_record();
     const char* a = get_text(83, l.fear_factor != 0 ? fear_band_text(l.fear_factor) : economy_state_text(l));
     const char* mid = get_text(83, 40);
