@@ -38,6 +38,17 @@ int32_t queue(int32_t type, std::initializer_list<int32_t> params) {
     return s.queue_chore(type);
 }
 
+// The person table's recruit test run from the panel. Its horse count
+// recounts every lord's free horses, which the world keeps: the counts are
+// put back, so the click changes nothing the other machines do not see.
+int32_t test_recruit(int32_t type) {
+    int16_t horses[LORD_RECORDS];
+    for (int32_t k = 0; k < LORD_RECORDS; ++k) horses[k] = g_lords_state.lords[k].free_horses;
+    const int32_t ok = g_chimp_manager.recruit_troop(type, 0, g_net_session.local_slot, 1);
+    for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.lords[k].free_horses = horses[k];
+    return ok;
+}
+
 bool tutorial() { return g_screen_state.game_mode == GAME_MODE_TUTORIAL; }
 
 int32_t gold_of(const LordRecord& l) { return l.goods[GOOD_GOLD]; }
@@ -97,7 +108,7 @@ void recruit_action(int32_t type) {
     const int32_t check = recruit_check(type);
     if (check == 1) {
         ChimpManager& m = g_chimp_manager;
-        if (m.recruit_troop(type, 0, g_net_session.local_slot, 1) != 0) {
+        if (test_recruit(type) != 0) {
             queue(CHORE_RECRUIT, {type});
             recruit_refresh();
             play_effect(181);
@@ -452,6 +463,7 @@ void buy_sell_action(int32_t id) {
     LordRecord* l = panel_lord();
     if (l == nullptr) return;
     int32_t& good = lord_panel_field(*l, LORD_PANEL_MARKET_GOOD);
+    if (good < 0 || good >= GOOD_SLOTS) good = 0;
     const LordsState& ls = g_lords_state;
     if (id == 2 || id == 3) {
         int32_t next = id == 2 ? ls.previous_market_good(good) : ls.next_market_good(good);
