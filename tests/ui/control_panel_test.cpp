@@ -445,6 +445,50 @@ TEST_F(ControlPanelTest, TheFoodReportReturnsToTheGranaryItWasOpenedFrom) {
     EXPECT_EQ(lord1.granary_switches[0], 1);
 }
 
+TEST_F(ControlPanelTest, PagesOpenWithWhatTheyHave) {
+    // A barracks has neither sketch nor video: no picture, the radar stays.
+    const int32_t barracks = building(BUILDING_BARRACKS_WOOD, 1, 130, 110);
+    show_page(PAGE_BARRACKS, barracks);
+    EXPECT_EQ(g_panel_state.sketch_loaded, 0);
+    EXPECT_EQ(g_panel_selection.video_started, 0);
+    EXPECT_EQ(g_panel_state.recruit_ready, 1);
+
+    // A person page whose person is gone returns to the game view at once.
+    const int32_t p = person(1, PERSON_WOODCUTTER);
+    g_panel_selection.chimp = p;
+    g_screen_state.sub_screen = PAGE_PERSON;
+    g_chimp_manager.slots[p] = Chimp{};
+    g_screen_state.requested_screen = 0;
+    draw_person_page();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+
+    // The dog cage's button hides as soon as it is clicked.
+    const int32_t cage = building(BUILDING_DOG_CAGE, 1, 150, 150);
+    show_page(PAGE_DOG_CAGE, cage);
+    EXPECT_EQ(lord_dogs_released(lord1), 0);
+    release_dogs_action(0);
+    EXPECT_EQ(lord_dogs_released(lord1), 1);
+    EXPECT_EQ(waiting(), 1);
+}
+
+TEST_F(ControlPanelTest, FourExtraFactorsMakeASecondPopularitySubPage) {
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    g_screen_state.sub_screen = PAGE_REPORT_POPULARITY;
+    lord1.entertainment_present = 1;
+    lord1.modifier_terms[0] = -150;
+    draw_report_page(PAGE_REPORT_POPULARITY);
+    EXPECT_EQ(g_panel_state.popularity_subpages, 1) << "two extra factors fit the first page";
+    lord1.modifier_terms[3] = 50;
+    lord1.modifier_terms[5] = -25;
+    g_panel_state.report_subpage = 1;
+    draw_report_page(PAGE_REPORT_POPULARITY);
+    EXPECT_EQ(g_panel_state.popularity_subpages, 2);
+    EXPECT_EQ(g_panel_state.report_subpage, 1);
+    lord1.modifier_terms[3] = lord1.modifier_terms[5] = 0;
+    draw_report_page(PAGE_REPORT_POPULARITY);
+    EXPECT_EQ(g_panel_state.report_subpage, 0) << "a sub-page that went away";
+}
+
 TEST_F(ControlPanelTest, FileNamesOfPagesAndPortraits) {
     EXPECT_STREQ(building_help_stem(BUILDING_WOODCUTTERS_HUT), "st03_woodcutters_hut");
     EXPECT_STREQ(building_help_stem(9), "st08_barracks");
