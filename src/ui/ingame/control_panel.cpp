@@ -194,7 +194,7 @@ void enter_person_page() {
     p.person_shown = 0;
 }
 
-void enter_building_page(int32_t page) {
+void enter_building_page() {
     PanelState& p = g_panel_state;
     const Structure* s = panel_structure();
     if (s == nullptr) return;
@@ -212,7 +212,6 @@ void enter_building_page(int32_t page) {
     const char* sketch = building_sketch_name(s->type);
     if (sketch[0] != 0 && load_page_picture(sketch) >= 0) p.sketch_loaded = 1;
     say_building_warnings(g_panel_selection.building);
-    (void)page;
 }
 
 }  // namespace
@@ -246,7 +245,7 @@ void panel_enter(int32_t screen) {
     p.pictures_loaded = 0;
     g_sprite_store.bottom_slot_count = 0;
     const int32_t page = st.sub_screen;
-    if (page < PAGE_PERSON || page > PAGE_REPORT_RELIGION) enter_building_page(page);
+    if (page < PAGE_PERSON || page > PAGE_REPORT_RELIGION) enter_building_page();
     LordRecord* l = panel_lord();
     if (l != nullptr) lord_panel_field(*l, LORD_PANEL_CHANGE_TIME) = 0;
     switch (page) {

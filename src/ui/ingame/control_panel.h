@@ -103,7 +103,6 @@ struct PanelState {
     int32_t picture_slots[24] = {};
     // Buttons.
     int32_t recruit_ready = 0;
-    int32_t hovered_recruit = -1;
     int32_t recruit_check[7] = {};  // types 22..28
     int32_t last_recruit_type = 0;
     uint32_t last_recruit_time = 0;

@@ -106,12 +106,10 @@ void draw_fear_report() {
 }
 
 void draw_population_report() {
-    const LordRecord& l = local_record();
     const int32_t lord = std::clamp(g_net_session.local_slot, 0, LORD_RECORDS - 1);
     const GameBlock& g = g_lords_state.game;
     const int32_t n = std::max(0, g.population_months);
     const int32_t used = std::min(n, 300);
-    (void)l;
     draw_panel_picture(1, 14, 489);
     title(PAGE_REPORT_POPULATION);
     const uint16_t frame = g_display.ui_colours[COLOUR_BLACK];
