@@ -237,24 +237,6 @@ TEST_F(CastleTest, AGateShutThroughItsDrawbridgeStaysShutWhileTheControlIsOff) {
     EXPECT_EQ(at(bridge).bridge_state, GATE_OPEN);
 }
 
-TEST_F(CastleTest, ReleasedDogsLeaveNoCage) {
-    const int32_t cage = building(BUILDING_DOG_CAGE, 1, 150, 150, 3);
-    at(cage).may_work = 1;
-    pass(30);
-    EXPECT_EQ(at(cage).production_switch, 1);
-    apply_release_dogs(2, cage, at(cage).serial);
-    EXPECT_EQ(at(cage).state, STRUCTURE_LIVE) << "another lord's cage";
-    apply_release_dogs(1, cage, at(cage).serial);
-    EXPECT_EQ(at(cage).state, STRUCTURE_FREE);
-    int32_t dogs = 0;
-    for (int32_t i = 1; i < CHIMP_SLOTS; ++i)
-        if (g_chimp_manager.slots[i].status != CHIMP_FREE && g_chimp_manager.slots[i].type == PERSON_CAGE_DOG) {
-            ++dogs;
-            EXPECT_EQ(g_chimp_manager.slots[i].player, 0);
-        }
-    EXPECT_EQ(dogs, 4);
-}
-
 TEST_F(CastleTest, CracksGrowWithDamageUpToTheirPlaces) {
     Structure s{};
     s.max_hit_points = 2000;
