@@ -133,9 +133,15 @@ void tick_keep_door_piece(bool middle) {
 // The leaf's entry (1..6) at a step of the closing sequence.
 int32_t closing_entry(int32_t points) { return points <= 0 ? 1 : (points - 1) / 4 + 1; }
 
+// The gate's axis as the unrotated view sees it (82 counts as 80); the
+// drawing swaps the axes' slots at rotations 2 and 6.
+bool axis_81(const Structure& s) { return s.variant == 81; }
+
 void set_leaves(Structure& s, int32_t entry) {
-    part_word(s, LEAF_PART_AXIS_80) = entry + 6;
-    part_word(s, LEAF_PART_AXIS_81) = entry;
+    if (axis_81(s))
+        part_word(s, LEAF_PART_AXIS_81) = entry;
+    else
+        part_word(s, LEAF_PART_AXIS_80) = entry + 6;
 }
 
 void tick_stone_gate(int32_t defence_dx, int32_t defence_dy) {
@@ -147,10 +153,10 @@ void tick_stone_gate(int32_t defence_dx, int32_t defence_dy) {
     s.defence_x = static_cast<int16_t>(s.tile_x + defence_dx);
     s.defence_y = static_cast<int16_t>(s.tile_y + defence_dy);
     s.parts_shown = 1;
-    // Both axes carry the cracks and the leaves: the drawing shows the axis
-    // of its view.
-    show_cracks(s, CRACK_PARTS_AXIS_80, GATE_CRACK_PLACES);
-    show_cracks(s, CRACK_PARTS_AXIS_81, GATE_CRACK_PLACES);
+    // The cracks on the axis' four places, the other axis' places empty.
+    for (int32_t k = 0; k < GATE_CRACK_PLACES; ++k)
+        part_word(s, CRACK_PARTS_AXIS_80 + k) = part_word(s, CRACK_PARTS_AXIS_81 + k) = 0;
+    show_cracks(s, axis_81(s) ? CRACK_PARTS_AXIS_81 : CRACK_PARTS_AXIS_80, GATE_CRACK_PLACES);
     part_word(s, LEAF_PART_AXIS_80) = part_word(s, LEAF_PART_AXIS_81) = 0;
     s.production_switch = 1;
     s.production_increment = 1;
@@ -320,8 +326,10 @@ void tick_gate_wood() {
     if (s.gate_state != GATE_CLOSED) return;
     s.production_switch = 1;
     s.work_frame = 1;
-    part_word(s, LEAF_PART_AXIS_80) = 6;
-    part_word(s, LEAF_PART_AXIS_81) = 8;
+    if (axis_81(s))
+        part_word(s, LEAF_PART_AXIS_81) = 8;
+    else
+        part_word(s, LEAF_PART_AXIS_80) = 6;
 }
 
 void tick_drawbridge() {

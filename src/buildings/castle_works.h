@@ -5,9 +5,9 @@
 // the treasury and, in the King of the Hill game, count the hill.
 //
 // Every value written into a record here is the same on every machine: the
-// frames that depend on the view's rotation are kept for both axes (gates)
-// or for the unrotated view (drawbridges, tower joins), and the drawing
-// turns them.
+// frames that depend on the view's rotation are kept as the unrotated view
+// sees them (the gates' axis, the drawbridge's facing, the towers' joins),
+// and the drawing turns them.
 #pragma once
 
 #include <cstdint>
