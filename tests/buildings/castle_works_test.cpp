@@ -7,6 +7,7 @@
 #include "buildings/gates.h"
 #include "buildings/placement_fixture.h"
 #include "buildings/siege_sites.h"
+#include "buildings/site_parts.h"
 #include "people/missiles.h"
 #include "people/ranged_targeting.h"
 #include "platform/core/random_table.h"
@@ -252,6 +253,20 @@ TEST_F(CastleTest, CracksGrowWithDamageUpToTheirPlaces) {
     EXPECT_EQ(crack_count(s, 8), 8);
     s.max_hit_points = 0;
     EXPECT_EQ(crack_count(s, 4), 0) << "no maximum, no division";
+
+    // A gate of axis 80 at half its hit points: three cracks on its own places.
+    const int32_t g = gate();
+    at(g).variant = 80;
+    at(g).max_hit_points = 2000;
+    at(g).hit_points = 1000;
+    pass();
+    int32_t own = 0, other = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        own += part_word(at(g), 13 + k) != 0 ? 1 : 0;
+        other += part_word(at(g), 17 + k) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(own, 3);
+    EXPECT_EQ(other, 0);
 }
 
 TEST_F(CastleTest, AKeepMovesItsStartGoldIntoTheTreasuryEveryFourthTick) {
