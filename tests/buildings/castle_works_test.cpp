@@ -290,6 +290,58 @@ TEST_F(CastleTest, AKeepMovesItsStartGoldIntoTheTreasuryEveryFourthTick) {
     EXPECT_EQ(keep_gold_step(1001), 100);
 }
 
+TEST_F(CastleTest, TwoLordsOnTheHillBothLoseHillTimeAndTheFlagShowsNobody) {
+    NetSession& net = g_net_session;
+    net.networked = 1;
+    net.slot_dpid[2] = 2;
+    hill_lord = 1;
+    const int32_t keep = building(BUILDING_KEEP_3, 1, 150, 150, 7);
+    const int32_t flag = spawn_missile(0, 1, 1, 8 * 150, 8 * 150, 20, 8 * 150, 8 * 150, 20, MISSILE_KIND_FLAG_1, 0);
+    ASSERT_GT(flag, 0);
+    at(keep).hill_flag = static_cast<int16_t>(flag);
+    lord1.start_goods[GOOD_GOLD] = 500;
+    lords.lords[1].hill_countdown = lords.lords[2].hill_countdown = 100;
+    lords.lords[3].hill_countdown = 100;
+    person(20, PERSON_ARCHER, 2, 152, 152);
+    pass(4);
+    EXPECT_EQ(g_missile_table.slots[flag].colour, 2) << "one lord holds the hill";
+    EXPECT_EQ(lords.lords[2].hill_countdown, 96);
+    person(21, PERSON_ARCHER, 1, 153, 153);
+    pass(4);
+    EXPECT_EQ(g_missile_table.slots[flag].colour, 5);
+    EXPECT_EQ(lords.lords[1].hill_countdown, 96);
+    EXPECT_EQ(lords.lords[2].hill_countdown, 92);
+    EXPECT_EQ(lords.lords[3].hill_countdown, 100);
+    EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 500) << "the hill keep pays no gold";
+    hill_lord = 0;
+    net.slot_dpid[2] = -1;
+    net.networked = 0;
+}
+
+TEST_F(CastleTest, ATowerMarksTheSidesThatTouchAStoneWall) {
+    const int32_t tower = building(BUILDING_TOWER_2, 1, 150, 150, 4);
+    wall(152, 149, 1);                    // north
+    wall(154, 151, 1, TILE_WALL_LIGHT);   // east: a wooden wall does not count
+    wall(149, 153, 1);                    // west
+    mark_tower_wall_sides(tower);
+    EXPECT_EQ(at(tower).wall_sides[0], 1);
+    EXPECT_EQ(at(tower).wall_sides[1], 0);
+    EXPECT_EQ(at(tower).wall_sides[2], 0);
+    EXPECT_EQ(at(tower).wall_sides[3], 1);
+    // Seen from rotation 0 the east and south sides face the viewer.
+    EXPECT_EQ(tower_side_walled_a(tower, 0), 0);
+    EXPECT_EQ(tower_side_walled_b(tower, 0), 0);
+    EXPECT_EQ(tower_side_walled_a(tower, 4), 1);  // west
+    EXPECT_EQ(tower_side_walled_b(tower, 4), 1);  // north
+    // Other footprint sizes keep their flags.
+    const int32_t small = building(BUILDING_TOWER_2, 1, 170, 150, 3);
+    at(small).wall_sides[2] = 1;
+    wall(171, 149, 1);
+    mark_tower_wall_sides(small);
+    EXPECT_EQ(at(small).wall_sides[2], 1);
+    EXPECT_EQ(at(small).wall_sides[0], 0);
+}
+
 TEST_F(CastleTest, TheKillingPitDigsInSpringsUnderAnEnemyAndGoes) {
     const int32_t pit = building(BUILDING_KILLING_PIT, 1, 150, 150, 1);
     at(pit).work_state = PIT_NEW;
