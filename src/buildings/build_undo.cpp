@@ -27,10 +27,10 @@ bool undo_off() {
     return mode == GAME_MODE_MULTIPLAYER || mode == GAME_MODE_SCENARIO_EDITOR;
 }
 
-// The undo button shows whether the undo is armed.
+// The undo button is redrawn at every arming and disarming.
 void set_ticks(int32_t ticks) {
     BuildUndo& u = g_build_undo;
-    if ((u.ticks_left == 0) != (ticks == 0)) redraw_all = 1;
+    if (ticks == UNDO_TICKS || (ticks == 0 && u.ticks_left != 0)) redraw_all = 1;
     u.ticks_left = ticks;
 }
 
