@@ -1,5 +1,6 @@
 #include "ui/screen_table.h"
 
+#include "ui/frontend/custom_scenario.h"
 #include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 
@@ -38,6 +39,7 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_MP_ENTRY_ALT, &g_shared_empty_list},
     {SCREEN_STORY, &g_story_list},
     {SCREEN_MP_LAUNCH, &g_shared_empty_list},
+    {SCREEN_SCENARIO_LIST, &g_scenario_list_widgets},
     {SCREEN_PLAYER_NAME, &g_player_name_list},
     {SCREEN_CREDITS, &g_credits_list},
     {SCREEN_INTRO, &g_intro_list},
@@ -52,6 +54,7 @@ void register_all_screens() {
     screen_register_id(g_screen_none, SCREEN_NONE);
     register_screen(g_screen_blank, SCREEN_BLANK, blank_enter, blank_draw, blank_draw);
     register_game_view_screens();
+    register_custom_scenario_screen();
 }
 
 }  // namespace vk

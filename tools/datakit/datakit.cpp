@@ -12,6 +12,7 @@
 #include "gm1_writer.h"
 #include "fixture_maps_writer.h"
 #include "plant_writer.h"
+#include "scenario_writer.h"
 #include "tgx_writer.h"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ const Writer WRITERS[] = {
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
     {"terrain art and fixture maps", write_terrain_kit},
+    {"message library and custom maps", write_mission_data},
     {"sounds", write_sound_files},
     {"music", write_music_files},
     {"videos", write_video_files},

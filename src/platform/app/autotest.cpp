@@ -6,11 +6,15 @@
 #include "platform/files/data_paths.h"
 #include "platform/files/file_paths.h"
 #include "platform/input/mouse.h"
+#include "net/net_session.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "ui/frontend/custom_scenario.h"
 #include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
@@ -41,6 +45,11 @@ struct Autotest {
     long tile_x = -1, tile_y = -1;
     long pointer_mode = -1;
     long counters = 0;
+    std::string custom_name;  // custom=NAME: start that custom map of the tab
+    long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
+    long screen = -1;         // screen=S: request screen S at the end of start-up
+    std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
+    bool game_reported = false;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -127,6 +136,62 @@ void enter_map(const Autotest& a) {
     }
 }
 
+// Starts the custom map as the list's Start button does.
+void start_custom(const Autotest& a) {
+    scenario_list_tab = static_cast<int32_t>(a.tab >= 0 && a.tab <= 3 ? a.tab : 0);
+    last_map_name[0] = '\0';
+    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    level_choice = 1;
+    build_scenario_list();
+    int32_t found = -1;
+    for (int32_t i = 0; i < g_scenario_list.count; ++i)
+        if (a.custom_name == scenario_list_name(i)) found = i;
+    if (found < 0) {
+        std::fprintf(stderr, "autotest: custom map %s not listed\n", a.custom_name.c_str());
+        return;
+    }
+    g_scenario_list.top = found;
+    select_scenario_row(0);
+    const int32_t r = start_custom_scenario(0);
+    std::fprintf(stderr, "autotest: custom start %s\n", r == 0 ? "done" : "refused");
+}
+
+// The local lord's start values once the game view runs.
+void report_game(Autotest& a) {
+    if (a.game_reported || g_screen_state.screen != SCREEN_GAME) return;
+    a.game_reported = true;
+    const LordRecord& r = g_lord_records[g_net_session.local_slot];
+    const GameBlock& g = g_lords_state.game;
+    std::fprintf(stderr,
+                 "autotest: game view map=%s mode=%d wood=%d stone=%d bread=%d gold=%d popularity=%d date=%d/%d\n",
+                 g_scenario.map_name, g_screen_state.game_mode, r.start_goods[GOOD_WOOD], r.start_goods[GOOD_STONE],
+                 r.start_goods[GOOD_BREAD], r.start_goods[GOOD_GOLD], r.popularity, g.scenario_month, g.scenario_year);
+}
+
+// A left click at a point of the 800 x 600 layout in the frames named.
+void run_clicks(const Autotest& a) {
+    const char* p = a.clicks.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const long frame = std::strtol(p, &end, 10);
+        if (*end != '/') return;
+        const long x = std::strtol(end + 1, &end, 10);
+        if (*end != '/') return;
+        const long y = std::strtol(end + 1, &end, 10);
+        const int32_t sx = g_display.game_origin_x + static_cast<int32_t>(x);
+        const int32_t sy = g_display.game_origin_y + static_cast<int32_t>(y);
+        if (frame == a.frames) {
+            g_cursor_set.set_mouse_event(sx, sy, MOUSE_MOVE);
+            g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_DOWN);
+        } else if (frame + 1 == a.frames) {
+            g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_UP);
+            std::fprintf(stderr, "autotest: click %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
+        }
+        if (*end != ';') return;
+        p = end + 1;
+    }
+}
+
 // Every font size in white on black, one band of 90 rows per font from the
 // top: a line of letters and digits, then a shadowed, centred line. It is
 // drawn into the back surface (the screen shows it) and into the view
@@ -178,6 +243,10 @@ void autotest_begin() {
     a.tile_y = value_of(spec, "tile_y");
     a.pointer_mode = value_of(spec, "pointer_mode");
     a.counters = value_of(spec, "counters");
+    a.custom_name = text_of(spec, "custom");
+    a.tab = value_of(spec, "tab");
+    a.screen = value_of(spec, "screen");
+    a.clicks = text_of(spec, "clicks");
     if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
@@ -186,6 +255,16 @@ void autotest_after_start_up() {
     Autotest& a = g_autotest;
     if (!a.active) return;
     if (!a.map_name.empty()) enter_map(a);
+    if (!a.custom_name.empty()) {
+        if (plain_name(a.custom_name)) start_custom(a);
+        else std::fprintf(stderr, "autotest: custom name refused\n");
+    }
+    if (a.screen >= 0) {
+        if (a.tab >= 0 && a.tab <= 3) scenario_list_tab = static_cast<int32_t>(a.tab);
+        g_screen_state.game_mode = GAME_MODE_CUSTOM;
+        scenario_list_fresh = 1;
+        set_screen(static_cast<int32_t>(a.screen), 0);
+    }
     if (a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;
     std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));
@@ -203,6 +282,8 @@ void autotest_after_frame() {
         std::fflush(stderr);
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
+    if (!a.clicks.empty()) run_clicks(a);
+    report_game(a);
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.frames == a.capture_frame) {

@@ -16,6 +16,14 @@
 //                over it every frame
 //   pointer_mode=C  hold build code C on the pointer (a placement preview)
 //   counters=1   give the local lord gold, people and popularity to show
+//   custom=NAME  at the end of start-up, start the custom map maps/NAME.map of
+//                the tab (tab=T: 0 free build, 1 economic, 2 siege, 3 invasion)
+//                as the list's Start button does
+//   screen=S     at the end of start-up, request screen S (with tab=T, the
+//                custom scenario list opened afresh on that tab)
+//   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
+//                F (pressed in F, released in F + 1)
+// When the game view runs, the local lord's start values are reported once.
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

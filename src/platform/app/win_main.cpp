@@ -1,6 +1,7 @@
 #include "platform/app/win_main.h"
 
 #include "buildings/game_tick.h"
+#include "missions/message_library.h"
 #include "net/net_session.h"
 #include "platform/app/autotest.h"
 #include "platform/app/frame_ticks.h"
@@ -286,6 +287,7 @@ int win_main(const char* command_line) {
     // The text table is read from the data folder, which the program has
     // entered by now, before anything else can ask for a text.
     g_text_system.load_text_table();
+    g_message_library.load();
     break_frame_chain();
     start_up(command_line ? command_line : "");
     autotest_after_start_up();

@@ -6,6 +6,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "missions/scenario.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -124,18 +125,18 @@ SaveChunkTable::SaveChunkTable() {
     add(&serial_counter, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
     add(&tick_counter, 1046, 4, false, 0);  // the tick counter
     add(&time_frozen, 1074, 4, false, 0);  // time_frozen
-    add(g_chunk_1056_placeholder, 1056, 4, false, 0);  // Scenario.start_year
-    add(g_chunk_1057_placeholder, 1057, 4, false, 0);  // Scenario.start_month
-    add(g_chunk_1058_placeholder, 1058, 100, false, 0);  // Scenario.starting_goods
-    add(g_chunk_1059_placeholder, 1059, 40, false, 0);  // Scenario.starting_troops, first part
-    add(g_chunk_1067_placeholder, 1067, 24, false, 0);  // Scenario.starting_troops, second part
-    add(g_chunk_1060_placeholder, 1060, 4, false, 0);  // a Scenario word (the one before Scenario.start_popularity)
-    add(g_chunk_1061_placeholder, 1061, 4, false, 0);  // Scenario.start_popularity
-    add(g_chunk_1073_placeholder, 1073, 200, false, 0);  // Scenario.group_switches
-    add(g_chunk_1062_placeholder, 1062, 4, false, 0);  // Scenario.event_count
-    add(g_chunk_1063_placeholder, 1063, 37600, true, 0);  // Scenario.events
-    add(g_chunk_1064_placeholder, 1064, 32000, false, 0);  // Scenario.condition_status
-    add(g_chunk_1065_placeholder, 1065, 100, false, 0);  // Scenario.market_settings
+    add(&g_scenario.start_year, 1056, 4, false, 0);  // Scenario.start_year
+    add(&g_scenario.start_month, 1057, 4, false, 0);  // Scenario.start_month
+    add(g_scenario.starting_goods, 1058, 100, false, 0);  // Scenario.starting_goods
+    add(g_scenario.starting_troops, 1059, 40, false, 0);  // Scenario.starting_troops, first part
+    add(g_scenario.starting_siege, 1067, 24, false, 0);  // Scenario.starting_siege, the second troop row
+    add(&g_scenario.trade_setting, 1060, 4, false, 0);  // Scenario.trade_setting
+    add(&g_scenario.start_popularity, 1061, 4, false, 0);  // Scenario.start_popularity
+    add(g_scenario.group_switches, 1073, 200, false, 0);  // Scenario.group_switches
+    add(&g_scenario.event_count, 1062, 4, false, 0);  // Scenario.event_count
+    add(g_scenario.events, 1063, 37600, true, 0);  // Scenario.events
+    add(g_scenario.condition_status, 1064, 32000, false, 0);  // Scenario.condition_status
+    add(g_scenario.market_settings, 1065, 100, false, 0);  // Scenario.market_settings
     add(&g_random_table, 1040, sizeof(RandomTable), false, 0);  // RandomTable
     add(&g_world_map.moat_tiles.used_count, 1042, 4, false, 0);  // the used count of WorldMap.moat_tiles
     add(&g_world_map.playable_size, 1050, 4, false, 0);  // WorldMap.playable_size
@@ -145,27 +146,27 @@ SaveChunkTable::SaveChunkTable() {
     add(&g_screen_state.mission, 1047, 4, false, 0);  // ScreenState.mission
     add(&g_screen_state.game_mode, 1048, 4, false, 0);  // ScreenState.game_mode
     add(g_chunk_1066_placeholder, 1066, 4, false, 0);  // campaign_phase
-    add(g_chunk_1068_placeholder, 1068, 4, false, 0);  // the first game-wide panel option flag
-    add(g_chunk_1071_placeholder, 1071, 4, false, 0);  // the second game-wide panel option flag
-    add(g_chunk_1072_placeholder, 1072, 4, false, 0);  // the third game-wide panel option flag
+    add(&panel_option_flags[0], 1068, 4, false, 0);  // the first game-wide panel option flag
+    add(&panel_option_flags[1], 1071, 4, false, 0);  // the second game-wide panel option flag
+    add(&panel_option_flags[2], 1072, 4, false, 0);  // the third game-wide panel option flag
     add(g_chunk_1075_placeholder, 1075, 4, false, 0);  // mission_script_flag
     add(g_chunk_1076_placeholder, 1076, 4, false, 0);  // attack_warnings_off
     add(&g_net_session.local_slot, 1051, 4, false, 0);  // NetSession.local_slot
     add(g_chunk_1093_placeholder, 1093, 4, false, 0);  // a NetSession word
     add(g_chunk_1055_placeholder, 1055, 4, false, 0);  // a siege-planner word kept before SiegeAi
     add(LORD_PALETTE, 1078, 32, false, 0);  // the first eight entries of LORD_PALETTE
-    add(g_chunk_1080_placeholder, 1080, 4, false, 0);  // the Scenario.countdown value
-    add(g_chunk_1081_placeholder, 1081, 4, false, 0);  // the Scenario.countdown running flag
-    add(g_chunk_1090_placeholder, 1090, 4, false, 0);  // the Scenario.countdown start value
+    add(&g_scenario.countdown_left, 1080, 4, false, 0);  // Scenario.countdown_left
+    add(&g_scenario.countdown_running, 1081, 4, false, 0);  // Scenario.countdown_running
+    add(&g_scenario.countdown_start, 1090, 4, false, 0);  // Scenario.countdown_start
     add(&g_world_map.pitch_ditches.count_word, 1082, 4, false, 0);  // the used count of WorldMap.pitch_ditches
     add(g_world_map.pitch_ditches.entries, 1083, 80000, true, 0);  // WorldMap.pitch_ditches
     add(g_chunk_1084_placeholder, 1084, 4, false, 0);  // a NetSession word
     add(g_chunk_1095_flag_placeholder, 1095, 4, false, 0);  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
-    add(g_chunk_1085_placeholder, 1085, 14, false, 0);  // seven int16 values of Scenario.panel_options
-    add(g_chunk_1086_placeholder, 1086, 2, false, 0);  // the first flag of Scenario.panel_options
-    add(g_chunk_1087_placeholder, 1087, 2, false, 0);  // the second flag
-    add(g_chunk_1088_placeholder, 1088, 2, false, 0);  // the third flag
-    add(g_chunk_1089_placeholder, 1089, 128, true, 0);  // Scenario.map_name
+    add(g_scenario.feature_switches, 1085, 14, false, 0);  // Scenario.feature_switches
+    add(&g_scenario.panel_options[0], 1086, 2, false, 0);  // Scenario.panel_options[0]
+    add(&g_scenario.panel_options[1], 1087, 2, false, 0);  // Scenario.panel_options[1]
+    add(&g_scenario.panel_options[2], 1088, 2, false, 0);  // Scenario.panel_options[2]
+    add(g_scenario.map_name, 1089, 128, true, 0);  // Scenario.map_name
     add(g_chunk_1092_placeholder, 1092, 3084, true, 0);  // a block of 3084 bytes of NetSession
     add(&g_sound_system.music.state, 1079, 32, false, 0);  // music_mood and the music director's state that follows it
     set_validator(1040, validate_random_table);
@@ -181,6 +182,7 @@ SaveChunkTable::SaveChunkTable() {
     set_world_chunk_checks(*this);
     set_vegetation_chunk_checks(*this);
     set_building_chunk_checks(*this);
+    set_scenario_chunk_checks(*this);
 }
 
 bool SaveChunkTable::add(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag) {
