@@ -93,7 +93,7 @@ void StructureTable::update_structures() {
             }
         }
         if (s.fire_immunity != 0) --s.fire_immunity;
-        s.tick_flags[0] = s.tick_flags[1] = 0;
+        for (int16_t& e : s.worker_entries) e = 0;
     }
     current_slot = 0;
     buildings_changed = 0;
@@ -127,7 +127,8 @@ int32_t StructureTable::set_structure_work_state(int32_t slot, int32_t state) {
         clear_cycle();
         return 0;
     }
-    if (state != 3) s->production_increment = 1;
+    // Holding (3) keeps the clock running with no step: increment 0.
+    s->production_increment = static_cast<int16_t>(state == 3 ? 0 : 1);
     s->production_switch = static_cast<int16_t>(s->may_work != 0 ? state : 0);
     if (s->production_switch == 0) clear_cycle();
     return s->cycle_complete;

@@ -121,7 +121,8 @@ struct Structure {
     int16_t workers_missing;       // 412
     int16_t worker_slots[5];       // 414
     int32_t worker_serials[4];     // 424
-    int32_t tick_flags[2];         // 440: cleared at the end of each building's tick
+    int16_t worker_entries[4];     // 440: per tick, the index of each worker slot's worker at work;
+                                   //      cleared at the end of the building's own tick
     int16_t millstone_user;        // 448
     int16_t carried_450;           // 450
     int16_t field_timer;           // 452
@@ -256,7 +257,7 @@ static_assert(offsetof(Structure, workers_present) == 410);
 static_assert(offsetof(Structure, workers_missing) == 412);
 static_assert(offsetof(Structure, worker_slots) == 414);
 static_assert(offsetof(Structure, worker_serials) == 424);
-static_assert(offsetof(Structure, tick_flags) == 440);
+static_assert(offsetof(Structure, worker_entries) == 440);
 static_assert(offsetof(Structure, millstone_user) == 448);
 static_assert(offsetof(Structure, field_timer) == 452);
 static_assert(offsetof(Structure, tile_list) == 456);
@@ -434,6 +435,25 @@ public:
     int32_t editor_gold_covers_code_106(int32_t lord) const;
     void warn_no_space(int32_t lord);
     void reset_structure_costs();
+
+    // --- Workers for buildings (workers.cpp) ---
+    // The buildings of one lord that need workers, in the order they are served.
+    int32_t work_list_count = 0;
+    int16_t work_list[STRUCTURE_SLOTS] = {};
+    void recount_workers(int32_t slot);
+    int32_t worker_slot_valid(int32_t slot, int32_t k) const;
+    void set_worker_slot(int32_t slot, int32_t person, int32_t k);
+    void collect_buildings_needing_workers(int32_t lord);
+    void sort_work_priority_list(int32_t lord);
+    void request_workers_for_buildings(int32_t lord);
+    // The type's position in the serving order (smaller first, 30 unlisted).
+    int32_t work_priority_of_type(int32_t type, int32_t fire) const;
+    int32_t assigned_engineer_of_structure(int32_t slot) const;
+    void reset_structures_of_type(int32_t lord, int32_t type);
+    // The lord's own persons at the keep (household.cpp).
+    void maintain_keep_persons(int32_t lord);
+    // The lords' punishments, amenities and fear factor (popularity.cpp).
+    void count_good_and_bad_things();
 
     // The slot's record when it is used (state not 0), else nullptr.
     Structure* used(int32_t slot);
