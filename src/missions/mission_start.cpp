@@ -27,12 +27,6 @@ int32_t level_choice = 1;
 int32_t army_purchase_map = 0;
 int32_t start_tunnellers = 0;
 
-const int32_t DEFAULT_MARKET_PRICES[25][2] = {
-    {0, 0},     {0, 0},     {20, 5},    {75, 40},   {70, 35},   {0, 0},     {225, 115}, {150, 75}, {150, 75},
-    {115, 40},  {40, 20},   {40, 20},   {40, 20},   {40, 20},   {100, 50},  {0, 0},     {160, 50}, {155, 75},
-    {290, 150}, {100, 50},  {180, 90},  {290, 150}, {290, 150}, {125, 60},  {290, 150},
-};
-
 namespace {
 
 // Missions whose map is "missionN.map": 1-21 and 23-39.
@@ -250,11 +244,9 @@ void scenario_apply_start_values() {
     g.trader_arrival_delay = 6;
     g.trader_week_counter = 0;
     g.trader_state = 0;
-    for (int32_t good = 0; good < 25; ++good) {
-        g.market_prices[good][0] = g.default_market_prices[good][0] = DEFAULT_MARKET_PRICES[good][0];
-        g.market_prices[good][1] = g.default_market_prices[good][1] = DEFAULT_MARKET_PRICES[good][1];
-        g.market_flags[good] = sc.market_settings[good];
-    }
+    g_lords_state.set_default_market_prices();
+    std::memcpy(g.default_market_prices, g.market_prices, sizeof g.default_market_prices);
+    for (int32_t good = 0; good < 25; ++good) g.market_flags[good] = sc.market_settings[good];
 }
 
 }  // namespace vk

@@ -20,8 +20,6 @@ extern int32_t start_tunnellers;
 
 constexpr int32_t MISSION_COUNT = 41;  // mission numbers 0..40
 
-// The default (buy, sell) price of a lot of each good.
-extern const int32_t DEFAULT_MARKET_PRICES[25][2];
 // The per-mission feature rows (7 words, 9 flags) by mission number 0..39.
 void mission_feature_rows(int32_t mission, int32_t words[7], int32_t flags[9]);
 // The nine feature flags a custom map's seven feature words give.
