@@ -89,7 +89,7 @@ void keep_ghost(int32_t lord_no, LordRecord& l) {
         Chimp& c = g_chimp_manager.slots[made];
         l.ghost = made;
         l.ghost_serial = c.serial;
-        c.ai_status = 0;
+        c.ai_status = AI_DECIDE;
         c.fade = 32;
     }
     Chimp* c = recorded_person(l.ghost, l.ghost_serial);

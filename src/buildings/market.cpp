@@ -184,7 +184,7 @@ int32_t LordsState::trade_at_market(int32_t lord_no, int32_t sell, int32_t good)
     if (sell != 0) {
         const int32_t lot = market_sell_lot_size(lord_no, good);
         const int32_t before = l.goods[stock_good];
-        table.take_goods_from_stores(lord_no, stock_good, lot, 0);
+        table.take_goods_from_stores(lord_no, stock_good, lot, TAKE_COMMIT);
         // Only the units that left the stores are paid for.
         const int32_t sold = std::clamp(before - l.goods[stock_good], 0, lot);
         if (sold == 0) return MARKET_NO_STOCK;

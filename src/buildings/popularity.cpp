@@ -282,7 +282,7 @@ void LordsState::consume_food() {
         if (l.food_accumulator >= FOOD_UNIT_POINTS) l.food_accumulator = FOOD_UNIT_POINTS - 1;
         l.food_kinds_eaten = l.food_kinds_available;
         l.food_cursor = next_food_kind(l);
-        table.take_goods_from_stores(k, GOOD_BREAD + l.food_cursor, 1, 0);
+        table.take_goods_from_stores(k, GOOD_BREAD + l.food_cursor, 1, TAKE_COMMIT);
     }
 }
 

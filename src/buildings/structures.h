@@ -28,6 +28,12 @@ constexpr int16_t STRUCTURE_REMOVING = 3;
 
 constexpr uint8_t GATE_SHUT = 2;
 
+// Whether `change_structure_stock` makes the change or only tests that it fits.
+enum StockChange : int32_t { STOCK_TEST = 0, STOCK_COMMIT = 1 };
+// Whether goods are taken from the stores or the take is only previewed (each
+// store's preview take word).
+enum GoodsTake : int32_t { TAKE_COMMIT = 0, TAKE_PROBE = 1 };
+
 // One building, 712 bytes as saved. Fields named `word_N` / `carried_N` are
 // kept unchanged by the table; the per-type handlers name the working fields.
 struct Structure {
@@ -405,7 +411,7 @@ public:
 
     // --- Goods, stores and costs ---
     int32_t change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta,
-                                   int32_t capacity, int32_t commit);
+                                   int32_t capacity, StockChange commit);
     int32_t structure_stock_of_good(int32_t slot, int32_t serial, int32_t good) const;
     int32_t room_for_single_good(int32_t slot, int32_t good, int32_t capacity) const;
     int32_t structure_free_room(int32_t slot, int32_t unused, int32_t capacity) const;
@@ -416,13 +422,13 @@ public:
     int32_t find_store_with_room(int32_t good, int32_t unused, int32_t lord);
     int32_t find_armoury_with_room(int32_t slot, int32_t unused, int32_t lord, int32_t amount) const;
     int32_t armoury_room(int32_t slot) const;
-    void take_goods_from_stores(int32_t lord, int32_t good, int32_t amount, int32_t probe);
+    void take_goods_from_stores(int32_t lord, int32_t good, int32_t amount, GoodsTake probe);
     int32_t store_goods(int32_t lord, int32_t good, int32_t amount);
     int32_t room_in_player_stores(int32_t lord, int32_t good) const;
     void recount_lord_goods(int32_t lord);
     void take_food_share(int32_t lord, int32_t percent);
-    void charge_structure_cost(int32_t lord, int32_t type, int32_t probe);
-    void charge_goods_by_halves(int32_t lord, int32_t stone_pieces, int32_t wood_pieces, int32_t probe);
+    void charge_structure_cost(int32_t lord, int32_t type, GoodsTake probe);
+    void charge_goods_by_halves(int32_t lord, int32_t stone_pieces, int32_t wood_pieces, GoodsTake probe);
     void refund_structure_cost(int32_t what, int32_t lord, int32_t percent);
     void build_code_cost(int32_t code, int32_t& stone, int32_t& gold) const;
     void chimp_type_cost(int32_t chimp_type, int32_t& gold) const;

@@ -22,6 +22,7 @@ int32_t may_build(int32_t) { return 1; }
 void scenario_tick() {}
 void message_queue_clear() {}
 int32_t editor_time_frozen = 0;
+int32_t attack_warnings_off = 0;
 int32_t outcome_popup_state = 0;
 int16_t scenario_editor_extra_controls = 0;
 void freebuild_open_invasion_panel(int32_t) {}

@@ -9,12 +9,15 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
+#include "platform/core/math_scratch.h"
 #include "world/tile_searcher.h"
 #include "platform/core/random_table.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace vk {
@@ -157,10 +160,13 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     c.new_job = 1;
     c.previous_type = c.type;
     c.anim_sub_state = -1;
+    // The new type starts empty-handed: a load of the old job is not goods
+    // of the new one.
+    c.carried = 0;
     if (g_net_session.networked != 0) {
         c.param = c.player;
     } else {
-        c.param = c.queued_type >= 22 && c.queued_type <= 30 ? c.player : 0;
+        c.param = c.queued_type >= PERSON_ARCHER && c.queued_type <= PERSON_ENGINEER ? c.player : 0;
         if (c.param == 0 && c.player > 1) c.param = c.player;
     }
     set_chimp_type(chimp, c.queued_type);
@@ -210,8 +216,8 @@ int32_t ChimpManager::find_idle_peasant(int32_t player, bool for_troop) const {
     for (int32_t s = 1; s < high_water && s < CHIMP_SLOTS; ++s) {
         const Chimp& c = slots[s];
         if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != player || c.type != PERSON_PEASANT) continue;
-        if (c.ai_status == 4 || c.ai_status == 5 || c.ai_status == AI_FIGHTING || c.ai_status == AI_FADE) continue;
-        if (for_troop && c.ai_status == 0 && c.change_after_fade != 0) continue;
+        if (c.ai_status == AI_PEASANT_ARRIVING || c.ai_status == AI_PEASANT_GREETING || c.ai_status == AI_FIGHTING || c.ai_status == AI_FADE) continue;
+        if (for_troop && c.ai_status == AI_DECIDE && c.change_after_fade != 0) continue;
         return s;
     }
     return 0;
@@ -268,7 +274,7 @@ int32_t ChimpManager::recruit_troop(int32_t type, int32_t, int32_t player, int32
     lord->goods[GOOD_GOLD] -= cost;
     for (int32_t which = 0; which < 2; ++which) {
         const int32_t good = chimp_recruit_good(type, which);
-        if (good > 0) g_structure_table.take_goods_from_stores(player, good, 1, 0);
+        if (good > 0) g_structure_table.take_goods_from_stores(player, good, 1, TAKE_COMMIT);
     }
     if (chimp_recruit_needs_horse(type)) {
         const int32_t stables = g_lords_state.take_horse_from_stables(player);
@@ -345,7 +351,7 @@ void ChimpManager::kill_unowned_animals() {
 void ChimpManager::kill_wild_animals() {
     for (int32_t s = 1; s < high_water && s < CHIMP_SLOTS; ++s) {
         Chimp& c = slots[s];
-        if (countable(c) && c.player == 0 && c.type >= 44 && c.type <= 47) kill(c);
+        if (countable(c) && c.player == 0 && c.type >= PERSON_DEER && c.type <= PERSON_BEAR) kill(c);
     }
 }
 
@@ -356,6 +362,22 @@ void ChimpManager::kill_player_chimps(int32_t player) {
         kill(c);
         c.disbanded = 1;
     }
+}
+
+void ChimpManager::hurt_chimp_by_percent(int32_t chimp, int32_t percent) {
+    Chimp* cp = at(chimp);
+    // A person already dying keeps its death under way.
+    if (cp == nullptr || cp->status == CHIMP_FREE || cp->dying != 0) return;
+    Chimp& c = *cp;
+    const int64_t loss = static_cast<int64_t>(c.max_hps) * percent / 100;
+    c.hps = static_cast<int32_t>(std::clamp<int64_t>(c.hps - loss, INT32_MIN, INT32_MAX));
+    if (c.hps <= 1) {
+        c.hps = 0;
+        kill(c);
+    }
+    const int32_t health = as_percent(c.hps, c.max_hps);
+    c.health_percent = s16(health);
+    c.health_tenths = s16(health / 10);
 }
 
 void ChimpManager::transfer_player_chimps(int32_t from, int32_t to) {
@@ -387,5 +409,6 @@ void remove_chimp_if_serial(int32_t chimp, int32_t serial) { g_chimp_manager.rem
 void transfer_chimps_of_lord(int32_t from, int32_t to) { g_chimp_manager.transfer_player_chimps(from, to); }
 void kill_player_chimps(int32_t lord) { g_chimp_manager.kill_player_chimps(lord); }
 void kill_unowned_animals() { g_chimp_manager.kill_unowned_animals(); }
+void hurt_chimp_by_percent(int32_t chimp, int32_t percent) { g_chimp_manager.hurt_chimp_by_percent(chimp, percent); }
 
 }  // namespace vk

@@ -22,6 +22,14 @@ constexpr int32_t CHIMP_RECORD_SIZE = 1044;
 constexpr int32_t CHIMP_PATH_BYTES = 400;  // 800 steps of 4 bits
 constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
 
+// How `walk_to_tile` finds its route: a new search, or the trace of the
+// searcher's last flood.
+enum RouteSearch : int32_t { ROUTE_NEW_SEARCH = 0, ROUTE_LAST_SEARCH = 1 };
+// The shape of a `walk_wander_route`: out only or out and back, and whether
+// its tiles must be distinct (strict).
+enum WanderTrip : int32_t { WANDER_ONE_WAY = 0, WANDER_ROUND_TRIP = 1 };
+enum WanderRule : int32_t { WANDER_LOOSE = 0, WANDER_STRICT = 1 };
+
 // The sprite set of the girl (a child drawn as a girl).
 constexpr int16_t CHIMP_GIRL_SPRITE_SET = 129;
 
@@ -696,8 +704,8 @@ public:
     // covers the first and `route_link` holds REGION_LINK_GATES_ONLY, the
     // value on which the walker plans again toward its destination at the
     // leg end (as after a route through gates).
-    int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t reuse);
-    int32_t walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict);
+    int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSearch search);
+    int32_t walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back, WanderRule strict);
     void advance_path(int32_t chimp, int32_t n);
     void advance_path_if_pending(int32_t chimp);
     void path_until_stairs(int32_t chimp);
@@ -750,6 +758,10 @@ public:
     void kill_unowned_animals();
     void kill_wild_animals();
     void kill_player_chimps(int32_t player);
+    // The person loses percent % of its maximum hit points; at 1 or less it
+    // dies (`AI_DEATH_OTHER`). Its health for display follows. A person
+    // already dying is left alone.
+    void hurt_chimp_by_percent(int32_t chimp, int32_t percent);
     // Hands the player's persons to another lord; their owner bits follow.
     void transfer_player_chimps(int32_t from, int32_t to);
 
@@ -783,7 +795,6 @@ bool validate_chimp_chunk(const uint8_t* data, uint32_t size, const StagedChunks
 // The same check on one record.
 bool chimp_record_is_valid(const Chimp& c);
 
-// Built with the persons; until then they do nothing.
 // The per-tick update of every person (the game tick's person pass).
 void update_all_chimps();
 // The per-tick check and repair of the tiles' person lists (global table).
@@ -793,7 +804,8 @@ void repair_tile_chimp_lists();
 void start_tile_list_repair();
 // Removes the person when it still carries the serial.
 void remove_chimp_if_serial(int32_t chimp, int32_t serial);
-// Tells a siege engine standing on a removed tower that its ground is gone.
+// Tells a siege engine standing on a removed tower that its ground is gone;
+// built with the siege engines, until then it does nothing.
 void notify_engine_on_removed_tower(int32_t slot);
 // Hands every person of one lord to another.
 void transfer_chimps_of_lord(int32_t from, int32_t to);

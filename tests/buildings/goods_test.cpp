@@ -1,6 +1,7 @@
 // Goods, stores and costs: capacities and room, storing and taking, the
 // charges and refunds, the reasons a building is refused, and the stables.
 #include "buildings/buildings_fixture.h"
+#include "ui/overlays.h"
 
 namespace vk {
 namespace {
@@ -60,16 +61,16 @@ TEST_F(GoodsTest, StoringFillsPilesOfTheGoodFirstAndTakingEmptiesInSlotOrder) {
     EXPECT_EQ(table.store_goods(1, GOOD_STONE, 37), 0) << "36 more fit: refused before anything moves";
     EXPECT_EQ(lord1.goods[GOOD_STONE], 60);
 
-    table.take_goods_from_stores(1, GOOD_STONE, 50, 1);
+    table.take_goods_from_stores(1, GOOD_STONE, 50, TAKE_PROBE);
     EXPECT_EQ(at(a).preview_take, 48);
     EXPECT_EQ(at(c).preview_take, 2);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 60) << "a probe takes nothing";
-    table.take_goods_from_stores(1, GOOD_STONE, 50, 0);
+    table.take_goods_from_stores(1, GOOD_STONE, 50, TAKE_COMMIT);
     EXPECT_EQ(at(a).stock[GOOD_STONE], 0);
     EXPECT_EQ(at(c).stock[GOOD_STONE], 10);
     EXPECT_EQ(at(a).preview_take, 0);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 10);
-    table.take_goods_from_stores(1, GOOD_STONE, 30, 0);
+    table.take_goods_from_stores(1, GOOD_STONE, 30, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 0) << "a shortfall is not taken";
     EXPECT_EQ(table.find_structure_holding_good(GOOD_WOOD, 5, 1), b);
 }
@@ -105,15 +106,15 @@ TEST_F(GoodsTest, GranaryAndArmouryRoom) {
 TEST_F(GoodsTest, StockChangesCheckTheSerialAndTheCapacity) {
     const int32_t y = yard();
     const int32_t serial = at(y).serial;
-    EXPECT_EQ(table.change_structure_stock(y, serial + 1, GOOD_WOOD, 1, 48, 1), 0);
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, 0), 1);
+    EXPECT_EQ(table.change_structure_stock(y, serial + 1, GOOD_WOOD, 1, 48, STOCK_COMMIT), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, STOCK_TEST), 1);
     EXPECT_EQ(at(y).stock[GOOD_WOOD], 0) << "a test changes nothing";
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, 1), 1);
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, -6, 48, 1), 0);
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 44, 48, 1), 0);
-    EXPECT_EQ(table.change_structure_stock(y, serial, 25, 1, 48, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, STOCK_COMMIT), 1);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, -6, 48, STOCK_COMMIT), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 44, 48, STOCK_COMMIT), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, 25, 1, 48, STOCK_COMMIT), 0);
     // A capacity of 0 refuses and keeps the stock and the lord's totals.
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 1, 0, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 1, 0, STOCK_COMMIT), 0);
     EXPECT_EQ(at(y).stock[GOOD_WOOD], 5);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 5);
     EXPECT_EQ(table.structure_stock_of_good(y, serial, GOOD_WOOD), 5);
@@ -128,10 +129,10 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     yard(124);
     table.store_goods(1, GOOD_WOOD, 40);
     lord1.goods[GOOD_GOLD] = 500;
-    table.charge_structure_cost(1, BUILDING_BLACKSMITH, 0);  // 20 wood, 200 gold
+    table.charge_structure_cost(1, BUILDING_BLACKSMITH, TAKE_COMMIT);  // 20 wood, 200 gold
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 20);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 300);
-    table.charge_structure_cost(1, BUILDING_BLACKSMITH, 1);
+    table.charge_structure_cost(1, BUILDING_BLACKSMITH, TAKE_PROBE);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 20) << "a probe charges nothing";
     const int32_t smithy = build_live(BUILDING_BLACKSMITH, 1, 140, 150);
     table.refund_structure_cost(smithy, 1, 50);
@@ -143,12 +144,24 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 600);
 
     // Gold never goes below 0; a keep is free outside a networked game.
-    table.charge_structure_cost(1, 35, 0);  // stables: 400 gold
-    table.charge_structure_cost(1, 35, 0);
+    table.charge_structure_cost(1, 35, TAKE_COMMIT);  // stables: 400 gold
+    table.charge_structure_cost(1, 35, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 0);
     const int32_t wood = lord1.goods[GOOD_WOOD];
-    table.charge_structure_cost(1, BUILDING_KEEP_1, 0);
+    table.charge_structure_cost(1, BUILDING_KEEP_1, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], wood);
+
+    // Undoing a mounted engine refunds that engine's own fixed cost.
+    table.costs[86] = StructureCost{{0, 0, 0, 0, 50}};  // the mangonel's entry
+    table.costs[87] = StructureCost{{0, 0, 0, 0, 70}};  // the ballista's
+    lord1.goods[GOOD_GOLD] = 0;
+    table.refund_structure_cost(-3, 1, 100);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 50);
+    table.refund_structure_cost(-4, 1, 100);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 120);
+    table.refund_structure_cost(-4, 1, 50);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 155);
+    table.reset_structure_costs();
 
     // Stone wall pieces come back in quarter units.
     yard(128);
@@ -165,24 +178,24 @@ TEST_F(GoodsTest, WallPiecesCostHalfUnitsAndPitchDitchesEveryFourthTile) {
     table.store_goods(1, GOOD_STONE, 10);
     int32_t stone = 10;
     for (int32_t expected : {0, 1, 0, 1}) {
-        table.charge_goods_by_halves(1, 1, 0, 0);
+        table.charge_goods_by_halves(1, 1, 0, TAKE_COMMIT);
         EXPECT_EQ(stone - lord1.goods[GOOD_STONE], expected);
         stone = lord1.goods[GOOD_STONE];
     }
     EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 16);
-    table.charge_goods_by_halves(1, 1, 0, 0);
+    table.charge_goods_by_halves(1, 1, 0, TAKE_COMMIT);
     EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 15) << "half a unit is owed";
     EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_IRON), 0);
 
     yard(124);
     table.store_goods(1, GOOD_PITCH, 10);
-    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, BUILDING_PITCH_DITCH, 0);
+    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, BUILDING_PITCH_DITCH, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_PITCH], 8) << "tiles 1 and 5 cost one pitch";
 }
 
 TEST_F(GoodsTest, AFirstWoodcuttersHutIsFreeForALordWithoutWood) {
     EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 1);
-    EXPECT_EQ(lords.can_afford_building(51, 1, 0), 1);
+    EXPECT_EQ(lords.can_afford_building(51, 1, AFFORD_QUIET), 1);
     build_live(BUILDING_WOODCUTTERS_HUT);
     EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 0);
     EXPECT_EQ(lords.refusal_reason(51, 1), 5);
@@ -201,8 +214,10 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         {180, 0, 0, 9, 0, 100, 0, 1},  // oil smelter: 10 iron
         {180, 0, 0, 10, 0, 99, 0, 3},  // and 100 gold
         {99, 0, 0, 0, 0, 2, 0, 2},     // a pitch ditch tile without pitch
-        {99, 0, 0, 0, 0, 2, 1, 0},     // passes while the counter is not 0
-        {99, 0, 0, 0, 0, 1, 1, 3},     // code 99 costs 2 gold
+        {99, 0, 0, 0, 0, 0, 1, 0},     // passes while the counter is not 0, without gold
+        {99, 0, 0, 0, 1, 0, 0, 0},     // in play a ditch costs pitch only
+        {98, 6, 0, 0, 0, 0, 0, 0},     // a killing pit costs 6 wood and no gold
+        {98, 5, 0, 0, 0, 5, 0, 5},
         {60, 0, 0, 0, 0, 0, 0, 0},     // the keep codes pass
         {330, 0, 0, 0, 0, 29, 0, 3},   // well: 30 gold
     };
@@ -214,18 +229,29 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         lord1.goods[GOOD_GOLD] = c.gold;
         lord1.pitch_ditch_counter = static_cast<int16_t>(c.ditch_counter);
         EXPECT_EQ(lords.refusal_reason(c.code, 1), c.reason) << c.code << " " << c.wood << " " << c.stone;
-        EXPECT_EQ(lords.can_afford_building(c.code, 1, 1), c.reason == 0 ? 1 : 0) << c.code;
+        g_screen_overlays[OVERLAY_INFO_TEXT] = ScreenOverlay{};
+        EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_REPORT), c.reason == 0 ? 1 : 0) << c.code;
+        // A reported refusal shows its reason for 5 s.
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, c.reason) << c.code;
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].display_ms, c.reason == 0 ? 0 : 5000) << c.code;
+        g_screen_overlays[OVERLAY_INFO_TEXT] = ScreenOverlay{};
+        EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_QUIET), c.reason == 0 ? 1 : 0) << c.code;
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, 0) << "unreported";
     }
     // Free building and the map editor pass everything.
     lord1 = LordRecord{};
     debug_free_build = 1;
     EXPECT_EQ(lords.refusal_reason(180, 1), 0);
     debug_free_build = 0;
-    // The scenario editor tests the start goods: stone first, then gold.
+    // The scenario editor tests the start goods: stone first, then gold,
+    // with its own gold for the killing pit and the pitch ditch.
     g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
     EXPECT_EQ(lords.refusal_reason(95, 1), 6);  // church: 10 stone, 250 gold
     lord1.start_goods[GOOD_STONE] = 10;
     EXPECT_EQ(lords.refusal_reason(95, 1), 3);
+    lord1.start_goods[GOOD_GOLD] = 4;
+    EXPECT_EQ(lords.refusal_reason(98, 1), 3);  // 5 gold
+    EXPECT_EQ(lords.refusal_reason(99, 1), 0);  // 2 gold
 }
 
 TEST_F(GoodsTest, CodeAndPersonCostsAndRepairs) {

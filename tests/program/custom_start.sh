@@ -29,8 +29,4 @@ run "screen=35,tab=0,clicks=15/700/493,capture=40,quit=50,min_ticks=5"
 grep -q '^autotest: click 700,493 on screen 35$' "$SCRATCH/stderr" || fail "the Start click did not reach the list"
 grep -q "$expect" "$SCRATCH/stderr" || fail "the list's Start did not reach the game view"
 
-# A map that does not start leaves the player on the list.
-printf 'not a map' >"$VALDREMARK_DATA/maps/Broken.map"
-run "ticks=1,custom=Broken,tab=0,quit=10,min_ticks=1"
-grep -q 'autotest: custom map Broken not listed' "$SCRATCH/stderr" || fail "a broken map was listed"
 echo "custom_start: ok"

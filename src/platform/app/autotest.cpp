@@ -40,6 +40,7 @@ struct Autotest {
     long min_ticks = 0;
     long startup_shot = 0;
     long text_sample_frame = -1;
+    long screen = -1;
     long screen_mode = -1;
     std::string map_name;
     long tile_x = -1, tile_y = -1;
@@ -47,7 +48,6 @@ struct Autotest {
     long counters = 0;
     std::string custom_name;  // custom=NAME: start that custom map of the tab
     long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
-    long screen = -1;         // screen=S: request screen S at the end of start-up
     std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
     bool game_reported = false;
     long frames = 0;
@@ -237,6 +237,7 @@ void autotest_begin() {
     a.min_ticks = value_of(spec, "min_ticks");
     a.startup_shot = value_of(spec, "startup_shot");
     a.text_sample_frame = value_of(spec, "text_sample");
+    a.screen = value_of(spec, "screen");
     a.screen_mode = value_of(spec, "mode");
     a.map_name = text_of(spec, "map");
     a.tile_x = value_of(spec, "tile_x");
@@ -245,7 +246,6 @@ void autotest_begin() {
     a.counters = value_of(spec, "counters");
     a.custom_name = text_of(spec, "custom");
     a.tab = value_of(spec, "tab");
-    a.screen = value_of(spec, "screen");
     a.clicks = text_of(spec, "clicks");
     if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
@@ -254,16 +254,17 @@ void autotest_begin() {
 void autotest_after_start_up() {
     Autotest& a = g_autotest;
     if (!a.active) return;
+    if (a.screen == SCREEN_SCENARIO_LIST && a.tab >= 0 && a.tab <= 3) {
+        // The custom scenario list opened afresh on the tab, as the menus open it.
+        scenario_list_tab = static_cast<int32_t>(a.tab);
+        g_screen_state.game_mode = GAME_MODE_CUSTOM;
+        scenario_list_fresh = 1;
+    }
+    if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
     if (!a.map_name.empty()) enter_map(a);
     if (!a.custom_name.empty()) {
         if (plain_name(a.custom_name)) start_custom(a);
         else std::fprintf(stderr, "autotest: custom name refused\n");
-    }
-    if (a.screen >= 0) {
-        if (a.tab >= 0 && a.tab <= 3) scenario_list_tab = static_cast<int32_t>(a.tab);
-        g_screen_state.game_mode = GAME_MODE_CUSTOM;
-        scenario_list_fresh = 1;
-        set_screen(static_cast<int32_t>(a.screen), 0);
     }
     if (a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;

@@ -9,6 +9,8 @@
 //                   (the loading picture and its bar) to "autotest_startup.bmp"
 //   text_sample=N after frame N, draw a sample of every font size over the
 //                screen (before a capture of the same frame) and present it
+//   screen=N     at the end of start-up, request screen N in place of the
+//                first screen
 //   mode=M       the screen mode to start in (1 800x600, 2 1024x768, 3 1280x1024)
 //   map=NAME     at the end of start-up, load maps/NAME.map and enter the
 //                game view on it (names of letters, digits and '_' only)
@@ -19,8 +21,7 @@
 //   custom=NAME  at the end of start-up, start the custom map maps/NAME.map of
 //                the tab (tab=T: 0 free build, 1 economic, 2 siege, 3 invasion)
 //                as the list's Start button does
-//   screen=S     at the end of start-up, request screen S (with tab=T, the
-//                custom scenario list opened afresh on that tab)
+//   screen=35,tab=T  the custom scenario list opened afresh on that tab
 //   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
 //                F (pressed in F, released in F + 1)
 // When the game view runs, the local lord's start values are reported once.

@@ -15,7 +15,6 @@ extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of Tr
 extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
 extern uint8_t g_chunk_1066_placeholder[4];  // campaign_phase
 extern uint8_t g_chunk_1075_placeholder[4];  // mission_script_flag
-extern uint8_t g_chunk_1076_placeholder[4];  // attack_warnings_off
 extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
 extern uint8_t g_chunk_1084_placeholder[4];  // a NetSession word
