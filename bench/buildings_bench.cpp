@@ -27,7 +27,7 @@ void full_table() {
         m.base_height[t] = 8;
     }
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
 
     g_screen_state.screen = SCREEN_GAME;
     g_screen_state.game_mode = GAME_MODE_MILITARY;

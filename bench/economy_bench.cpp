@@ -54,7 +54,7 @@ void flat_map() {
     }
     g_tile_searcher.clear_region_links();
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
 }
 
 int32_t place(int32_t type, int32_t lord, int32_t x, int32_t y) {

@@ -34,7 +34,7 @@ void flat_full_map() {
     }
     vk::g_tile_searcher.clear_region_links();
     vk::g_tile_searcher.refresh_all_tiles();
-    vk::g_tile_searcher.relabel_regions(1);
+    vk::g_tile_searcher.relabel_regions(vk::RELABEL_NOW);
 }
 
 // 375 pairs of knights of lords 1 and 2 side by side (too strong to fall),

@@ -28,7 +28,7 @@ void flat_full_map() {
     }
     vk::g_tile_searcher.clear_region_links();
     vk::g_tile_searcher.refresh_all_tiles();
-    vk::g_tile_searcher.relabel_regions(1);
+    vk::g_tile_searcher.relabel_regions(vk::RELABEL_NOW);
 }
 
 // An ordered walk to the point mirrored through the map's centre (there and

@@ -32,7 +32,7 @@ void flat_map() {
     }
     g_tile_searcher.clear_region_links();
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     g_screen_state.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     g_structure_table.clear_structure_slots();

@@ -61,7 +61,7 @@ void build_game_in_progress() {
     for (int32_t i = 0; i < 200; ++i) editor_place_rock(at(40, 360), at(40, 360), at(0, 15));
     for (int32_t i = 0; i < 1500; ++i) place_growing_plant(at(40, 360), at(40, 360), i % 5 == 4 ? at(130, 139) : at(40, 43));
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
 
     g_screen_state.screen = SCREEN_GAME;
     g_screen_state.game_mode = GAME_MODE_MILITARY;

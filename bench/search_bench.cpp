@@ -28,7 +28,7 @@ void open_land() {
         m.base_height[t] = 8;
     }
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(vk::RELABEL_NOW);
     ready = true;
 }
 

@@ -26,7 +26,7 @@ void flat_full_map() {
     }
     m.tile_flags[vk::tile_at(10, 200)] |= vk::TILE_WATER;
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(vk::RELABEL_NOW);
 }
 
 // Corner to corner: the straight line fails and a counted flood reaches the
@@ -70,7 +70,7 @@ BENCHMARK(BM_find_path_occupied_target)->Unit(benchmark::kMicrosecond);
 
 void BM_relabel_regions_full_map(benchmark::State& state) {
     flat_full_map();
-    for (auto _ : state) benchmark::DoNotOptimize(g_tile_searcher.relabel_regions(1));
+    for (auto _ : state) benchmark::DoNotOptimize(g_tile_searcher.relabel_regions(vk::RELABEL_NOW));
     state.counters["tiles"] = static_cast<double>(g_tile_searcher.region_sizes[1]);
 }
 BENCHMARK(BM_relabel_regions_full_map)->Unit(benchmark::kMicrosecond);

@@ -74,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (t >= 0) m.brush_raise_lower(t, s.to_y, 7, 3);
     m.request_rotation((m.rotation + 2) % 8);
     m.apply_pending_rotation();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     return 0;
 }

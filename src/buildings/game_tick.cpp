@@ -97,9 +97,9 @@ void map_upkeep() {
     if (map.run_tick_while_paused != 0) force_world_step = 1;
     cycle_build_preview();
     relink_structures_with_searcher();
-    searcher.relabel_regions(0);
+    searcher.relabel_regions(RELABEL_WHEN_DUE);
     run_map_passes(map);
-    searcher.set_changed_rows(0);
+    searcher.set_changed_rows(CHANGED_ROWS_NONE);
     g_structure_table.charge_editor_placements();
     minimap_expire_alerts();
 }

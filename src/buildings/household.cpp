@@ -63,7 +63,7 @@ void keep_personal_person(int32_t lord, int32_t& index, int32_t& serial, int32_t
         index = made;
         serial = people.slots[made].serial;
         people.stop_and_unlink_chimp(made);
-        people.slots[made].ai_status = 2;
+        people.slots[made].ai_status = AI_HOUSEHOLD_IN_KEEP;
     }
     Chimp* c = recorded_person(index, serial);
     if (c == nullptr) {
@@ -243,7 +243,7 @@ void LordsState::send_out_drunkards(int32_t inn) {
         Chimp& c = g_chimp_manager.slots[made];
         c.carried = 0;
         c.anim_sub_state = static_cast<int16_t>(g_random_table.value_a & 1);
-        c.ai_status = 1;
+        c.ai_status = AI_DRUNKARD_WANDERING;
         c.phase = 1;
     }
 }

@@ -162,9 +162,9 @@ void draw_debug_stats_panel(int32_t x, int32_t y) {
 
     item(4, "player ", v.lord);
     next();
-    char goods[25 * 12] = {};
+    char goods[GOOD_SLOTS * 12] = {};
     size_t used = 0;
-    for (int32_t g = 0; g < 25 && used < sizeof goods; ++g)
+    for (int32_t g = 0; g < GOOD_SLOTS && used < sizeof goods; ++g)
         used += static_cast<size_t>(std::snprintf(goods + used, sizeof goods - used, g == 0 ? "%d" : "-%d", v.goods[g]));
     label(4, goods);
     next();

@@ -5,6 +5,8 @@
 // debug statistics page prints these and other counters for the local lord.
 #pragma once
 
+#include "buildings/goods_ids.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -27,7 +29,7 @@ void clear_lord_statistics();
 // The debug page's values for a lord, in the order the page prints them.
 struct DebugStatsValues {
     int32_t lord;
-    int32_t goods[25];
+    int32_t goods[GOOD_SLOTS];
     int32_t organisms, new_organisms, seed_attempts, crc;
     int32_t people_seen, population, weeks_without_food;
     int32_t lightning, power, enemies;

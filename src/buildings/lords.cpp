@@ -191,7 +191,7 @@ void LordsState::reset_lord_tick_counters() {
         l.mothers = l.children = 0;
         l.priests = 0;
         l.inns = 0;
-        l.goods[0] = 1;
+        l.goods[GOOD_NONE] = 1;
         if (l.ale_interval <= 0) l.ale_interval = 30;
     }
     std::memset(game.animal_counts, 0, sizeof game.animal_counts);
@@ -398,14 +398,14 @@ void LordsState::prepare_entry_floods() {
         const EntryPoint& p = game.entry_points[k];
         if (p.x == 0 && p.y == 0) continue;
         if (tile_at(p.x, p.y) < 0) continue;
-        g_tile_searcher.flood_avoiding_units(p.x, p.y, -1, -1, 1000000, 0);
+        g_tile_searcher.flood_avoiding_units(p.x, p.y, -1, -1, 1000000, FLOOD_FRESH);
         g_tile_searcher.pick_spaced_lord_points(k);
     }
 }
 
 void LordsState::flood_fill_from_marked_position(int32_t x, int32_t y) {
     if (g_net_session.networked != 0 || tile_at(x, y) < 0) return;
-    g_tile_searcher.flood_avoiding_units(x, y, -1, -1, 1000000, 0);
+    g_tile_searcher.flood_avoiding_units(x, y, -1, -1, 1000000, FLOOD_FRESH);
     g_tile_searcher.pick_spaced_points_60();
 }
 
@@ -414,7 +414,7 @@ void LordsState::flood_fill_from_local_lord() {
     if (g_net_session.networked != 0 || l == nullptr) return;
     const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
     if (tile_at(camp.x, camp.y) < 0) return;
-    g_tile_searcher.flood_avoiding_units(camp.x, camp.y, -1, -1, 10000, 0);
+    g_tile_searcher.flood_avoiding_units(camp.x, camp.y, -1, -1, 10000, FLOOD_FRESH);
     g_tile_searcher.pick_spaced_points_100();
 }
 

@@ -52,9 +52,10 @@ Group group_of(int32_t code) {
     if (code == BUILD_CODE_SIEGE_PLATFORM) return Group::None;
     if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION) return Group::NoTest;
     if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) return Group::CastleFar;
-    if (in_range(code, 100, 107) || in_range(code, 110, 114) || in_range(code, 140, 147) || code == 312)
+    if (in_range(code, 100, 107) || in_range(code, BUILD_CODE_TOWER_1, BUILD_CODE_TOWER_5) ||
+        in_range(code, BUILD_CODE_GATE_WOOD_FIRST, BUILD_CODE_GATE_MAIN_ALT_LAST) || code == BUILD_CODE_DOG_CAGE)
         return Group::CastleNear;
-    if (in_range(code, 190, 194)) return Group::Siege;
+    if (in_range(code, BUILD_CODE_SIEGE_CATAPULT, BUILD_CODE_SIEGE_SHIELD)) return Group::Siege;
     return Group::Default;
 }
 
@@ -123,11 +124,14 @@ bool enemy_structure_on(const WorldMap& m, int32_t t, int32_t lord) {
 
 bool enemy_castle_part_on(const WorldMap& m, int32_t t, int32_t lord) {
     const Structure* b = live_building_on(m, t);
-    const bool castle = b != nullptr && ((b->type >= 40 && b->type <= 48) || (b->type >= 74 && b->type <= 78));
+    const bool castle = b != nullptr && ((b->type >= BUILDING_KEEP_1 && b->type <= BUILDING_GATE_POSTERN) ||
+                                          (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5));
     return (castle && other_team(b->owner, lord)) || enemy_wall_on(m, t, lord);
 }
 
-bool castle_part_type(int32_t type) { return (type >= 40 && type <= 48) || (type >= 74 && type <= 78); }
+bool castle_part_type(int32_t type) {
+    return (type >= BUILDING_KEEP_1 && type <= BUILDING_GATE_POSTERN) || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
+}
 
 // The own castle parts the own-castle test looks for: a keep, gatehouse or
 // tower, a dug moat or a wall of the lord's team.

@@ -492,7 +492,7 @@ void LordsState::emigrate_one(int32_t lord_no) {
         const Chimp& c = people.slots[s];
         if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != lord_no || c.type != PERSON_PEASANT) continue;
         // An idle peasant: not arriving, fighting, fading or dying.
-        if (c.ai_status >= 100 || c.change_after_fade != 0) continue;
+        if (c.ai_status >= AI_SHARED_BASE || c.change_after_fade != 0) continue;
         send_away(s);
         return;
     }

@@ -363,7 +363,7 @@ int32_t stamp_keep(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type
 
     const KeepLayout& k = keep_layout(type);
     static constexpr int32_t DOOR_TYPES[3] = {BUILDING_KEEP_DOOR_LEFT, BUILDING_KEEP_DOOR, BUILDING_KEEP_DOOR_RIGHT};
-    const int32_t kind = (type == 40 || type == 41) ? 2 : 0;
+    const int32_t kind = (type == BUILDING_KEEP_1 || type == BUILDING_KEEP_2) ? 2 : 0;
     for (int32_t d = 0; d < 3; ++d) {
         const int32_t dx = x + k.doors[d][0], dy = y + k.doors[d][1];
         const int32_t door = create_piece(lord, dx, dy, level, DOOR_TYPES[d], 1, PLACEMENT_NO_VARIANT, link, keep);
@@ -723,7 +723,7 @@ int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t 
         case BUILDING_TOWER_1: return stamp_lookout_tower(lord, x, y, type, size, variant, level);
         default: break;
     }
-    if (type >= 40 && type <= 44) return stamp_keep(st, lord, x, y, type, size, variant, level);
+    if (is_keep_type(type)) return stamp_keep(st, lord, x, y, type, size, variant, level);
     if (is_siege_site_type(type)) {
         const int32_t slot = g_structure_table.create_structure(lord, x, y, level, type, size, lord, variant);
         if (slot == 0) return 0;
@@ -753,7 +753,7 @@ int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t 
 }
 
 int32_t stamp_record_count(int32_t type) {
-    if (type >= 40 && type <= 44) return 9;  // keep, three doors, campground, four piles
+    if (is_keep_type(type)) return 9;  // keep, three doors, campground, four piles
     switch (type) {
         case BUILDING_BARRACKS_WOOD:
         case BUILDING_BARRACKS_STONE: return 4;

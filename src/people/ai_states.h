@@ -31,6 +31,7 @@ enum WalkState : int16_t {
 // Shared `Chimp.ai_status` codes.
 enum AiStatus : int16_t {
     AI_DECIDE = 0,
+    AI_SHARED_BASE = 100,  // the shared codes lie above it, a type's own steps below
     AI_WALK_TO_ORDER = 101,
     AI_WALK_TO_WALL = 103,
     AI_CLIMB_LINK = 104,
@@ -59,6 +60,9 @@ enum AiStatus : int16_t {
     // Steps of single types (below 100), where code outside the type's
     // behaviour reads them.
     AI_HOUSEHOLD_GO_HOME = 1,     // lord, lady, jester: going home to the keep
+    AI_HOUSEHOLD_IN_KEEP = 2,     // lord, lady, jester: inside the keep
+    AI_DRUNKARD_WANDERING = 1,    // out of the inn, wandering between staggers
+    AI_CATAPULT_MOVING_ON = 9,    // no wall found: moving closer to the castle
     AI_LADDERMAN_HOLDING = 3,     // holding the ladder against the wall
     AI_PEASANT_ARRIVING = 4,      // walking to the arrival point
     AI_PEASANT_GREETING = 5,

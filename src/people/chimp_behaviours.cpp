@@ -269,7 +269,7 @@ void behave_shared() {
             }
             return;
         default:
-            if (c.ai_status > 0 && c.ai_status < 100) {
+            if (c.ai_status > AI_DECIDE && c.ai_status < AI_SHARED_BASE) {
                 // A step of the type's own (a ladderman on his raised
                 // ladder, a worker at his bench): the person stays in it
                 // until its own behaviour moves it on, and a fade-in still

@@ -184,7 +184,7 @@ void start_death(Chimp& c, int16_t state) {
     if (const int32_t g = group_of(c)) note_group_member_killed(g);
     c.anim_frame_no = 0;
     c.ai_status = state;
-    c.walk_state = 1;
+    c.walk_state = WALK_STOPPED;
 }
 
 bool is_local(const Chimp& c) { return c.player != 0 && c.player == g_net_session.local_slot; }
@@ -498,7 +498,7 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
             v->dying = 1;
             v->anim_frame_no = 0;
             v->ai_status = AI_DEATH_FLIES;
-            v->walk_state = 1;
+            v->walk_state = WALK_STOPPED;
         }
         return 0;
     }
@@ -605,7 +605,7 @@ int32_t apply_fire_damage(int32_t chimp) {
     if (t == PERSON_LORD) {
         c->dying = 1;
         c->ai_status = AI_DEATH_OTHER;
-        c->walk_state = 1;
+        c->walk_state = WALK_STOPPED;
         return 1;
     }
     // Burnt to death: the person runs on burning (a type change).

@@ -290,7 +290,7 @@ void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     if (t != nullptr && t->status == CHIMP_FREE) t = nullptr;
     if (t == nullptr) {
         scatter_aim_point(shooter, s.aim_x, s.aim_y, s.aim_z);
-    } else if (t->walk_state != 2) {
+    } else if (t->walk_state != WALK_PATH) {
         set_aim(s, t->tile_x * 8, t->tile_y * 8, height_of(*t));
     } else {
         int32_t lead = lead_speed * 133 / 100;
@@ -426,7 +426,7 @@ int32_t aim_engine_at_target(int32_t engine) {
     }
     c.search_turn = static_cast<uint8_t>(c.search_turn + 1);
     if (c.search_turn >= 16 && catapult) {
-        c.ai_status = 9;  // the catapult's own state: it stands and waits
+        c.ai_status = AI_CATAPULT_MOVING_ON;
         c.phase = 1;
     }
     c.engine_target_tile = -50;
@@ -556,7 +556,7 @@ int32_t push_off_ladderman(int32_t spearman, int32_t test_only) {
                 c->dying = 1;
                 c->anim_frame_no = 0;
                 c->ai_status = AI_DEATH_FALL;
-                c->walk_state = 1;
+                c->walk_state = WALK_STOPPED;
                 return 1;
             }
             s = c->next_chimp;

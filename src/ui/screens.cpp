@@ -113,7 +113,7 @@ void resolve_game_page() {
 }
 
 void apply_music_change(const MusicChange& m) {
-    if (m.stop_stream) stop_stream(0);
+    if (m.stop_stream) stop_stream(STREAM_MUSIC);
     if (m.fade) fade_out_music();
     if (m.track_15) select_track_15();
     if (m.to_director) {

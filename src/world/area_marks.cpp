@@ -498,7 +498,7 @@ void TileSearcher::set_fire_around(int32_t tile, int32_t radius) {
     for (int32_t i = 0; i < count; ++i) start_fire_near(0, fires[i][0] * 8, fires[i][1] * 8, fires[i][2], 2);
 }
 
-void TileSearcher::build_castle_zone_layer(int32_t lord, int32_t castle_only, int32_t force) {
+void TileSearcher::build_castle_zone_layer(int32_t lord, CastleZoneReach reach, int32_t force) {
     WorldMap& m = g_world_map;
     const LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr || l->key_buildings[KEY_BUILDING_KEEP].slot <= 0) return;
@@ -538,7 +538,7 @@ void TileSearcher::build_castle_zone_layer(int32_t lord, int32_t castle_only, in
             for (int32_t d = 0; d < 8; ++d) {
                 const int32_t n = neighbour_of(m, t, y, d);
                 if (n < 0 || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
-                if (castle_only == 0 && in_outside(n)) continue;
+                if (reach == CASTLE_ZONE_RINGS && in_outside(n)) continue;
                 const int32_t zn = zone_of(m, n);
                 if (zn >= 1 && zn <= v) continue;
                 const bool open_building = m.building_id[n] != 0 && structure_zone_barrier(m.building_id[n]) == 0;
@@ -547,7 +547,7 @@ void TileSearcher::build_castle_zone_layer(int32_t lord, int32_t castle_only, in
                 if (!push(n, y + DIRECTION_STEPS[d].dy)) return;
             }
         }
-        if (castle_only != 0) return;
+        if (reach == CASTLE_ZONE_CASTLE_ONLY) return;
         // Ring step: one value more outward; walls count more, moats less.
         ++ring;
         const int32_t ring_end = tail;

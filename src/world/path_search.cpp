@@ -94,16 +94,16 @@ int32_t TileSearcher::find_path(int32_t player, int32_t may_enter_walls) {
 
     int32_t reached;
     if (ignore_units != 0) {
-        reached = flood_from(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, 0);
+        reached = flood_from(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, FLOOD_FRESH);
     } else {
         // The unit-avoiding flood never enters an occupied target: when the
         // target holds someone it would only spend its visits in vain.
         reached = m.presence_bits[target] != 0
                       ? 0
-                      : flood_avoiding_units(from_x, from_y, to_x, to_y, (d + 4) * (d + 4) * 10, 0);
+                      : flood_avoiding_units(from_x, from_y, to_x, to_y, (d + 4) * (d + 4) * 10, FLOOD_FRESH);
         if (reached == 0)
-            reached = moat_walk != 0 ? flood_for_assault(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, 0)
-                                     : flood_from(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, 0);
+            reached = moat_walk != 0 ? flood_for_assault(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, FLOOD_FRESH)
+                                     : flood_from(from_x, from_y, to_x, to_y, FLOOD_LIMIT_FULL, FLOOD_FRESH);
     }
     if (reached == 0) return 0;
 
@@ -150,7 +150,7 @@ int32_t TileSearcher::try_straight_line(int32_t fx, int32_t fy, int32_t tx, int3
 
 template <bool AvoidUnits>
 int32_t TileSearcher::flood_counted(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit,
-                                    int32_t resume) {
+                                    FloodStart resume) {
     WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
     const int32_t start = tile_at(x, y);
@@ -160,7 +160,7 @@ int32_t TileSearcher::flood_counted(int32_t x, int32_t y, int32_t tx, int32_t ty
         if (target < 0) limit = std::min(limit, FLOOD_LIMIT_BAD_TARGET);
     }
     // A flood is resumed only from a queue a counted flood left behind.
-    if (resume == 0 || queue_head < 0 || queue_head > queue_tail || queue_tail > MAP_TILES) {
+    if (resume == FLOOD_FRESH || queue_head < 0 || queue_head > queue_tail || queue_tail > MAP_TILES) {
         new_stamp();
         queue_tail = 1;
         queue_head = 0;
@@ -221,17 +221,17 @@ int32_t TileSearcher::flood_counted(int32_t x, int32_t y, int32_t tx, int32_t ty
 }
 
 int32_t TileSearcher::flood_from(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit,
-                                 int32_t resume) {
+                                 FloodStart resume) {
     return flood_counted<false>(x, y, tx, ty, limit, resume);
 }
 
 int32_t TileSearcher::flood_avoiding_units(int32_t x, int32_t y, int32_t tx, int32_t ty,
-                                           int32_t limit, int32_t resume) {
+                                           int32_t limit, FloodStart resume) {
     return flood_counted<true>(x, y, tx, ty, limit, resume);
 }
 
 int32_t TileSearcher::flood_for_assault(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit,
-                                        int32_t resume) {
+                                        FloodStart resume) {
     WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
     const int32_t start = tile_at(x, y);
@@ -241,7 +241,7 @@ int32_t TileSearcher::flood_for_assault(int32_t x, int32_t y, int32_t tx, int32_
         if (target < 0) return 0;
     }
     // A flood is resumed only from a ring queue within its bounds.
-    if (resume == 0 || queue_head < 0 || queue_head >= MAP_TILES || queue_tail < 0 || queue_tail >= MAP_TILES) {
+    if (resume == FLOOD_FRESH || queue_head < 0 || queue_head >= MAP_TILES || queue_tail < 0 || queue_tail >= MAP_TILES) {
         new_stamp();
         queue_head = 0;
         queue_tail = 1;
@@ -394,7 +394,7 @@ void TileSearcher::trace_path(int32_t fx, int32_t fy, int32_t tx, int32_t ty, in
             ++oneways;
             path_steps = 0;
             refresh_all_tiles();
-            relabel_regions(1);
+            relabel_regions(RELABEL_NOW);
             register_all_building_footprints();
             mirror_step_bits(cur, cy);
             return;
@@ -421,7 +421,7 @@ int32_t TileSearcher::build_wander_path(int32_t kind, int32_t round_trip, int32_
     if (start < 0 || m.region_id[start] <= 0) return 0;
     static constexpr int32_t LIMITS[4] = {80, 200, 500, 1000};
     const int32_t limit = kind >= 0 && kind < 4 ? LIMITS[kind] : 2000;
-    flood_avoiding_units(from_x, from_y, -1, -1, limit, 0);
+    flood_avoiding_units(from_x, from_y, -1, -1, limit, FLOOD_FRESH);
     const int16_t s = m.search_stamp[start];
     auto r = static_cast<uint16_t>(g_random_table.value_a);
 

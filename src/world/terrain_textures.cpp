@@ -64,7 +64,7 @@ constexpr int32_t BLOCK4[4][16] = {{15, 14, 12, 9, 13, 11, 8, 5, 10, 7, 4, 2, 6,
 
 }  // namespace
 
-void blend_class_pass(WorldMap& m, uint32_t flag, uint8_t bit, int32_t clear) {
+void blend_class_pass(WorldMap& m, uint32_t flag, uint8_t bit, BlendClear clear) {
     int32_t first, end;
     if (!blend_rows(first, end)) return;
     for (int32_t y = first; y < end; ++y) {
@@ -73,7 +73,7 @@ void blend_class_pass(WorldMap& m, uint32_t flag, uint8_t bit, int32_t clear) {
         for (int32_t t = row.first_tile; t < stop; ++t) {
             if (m.dirty_count[t] == 0) continue;
             const int16_t old = m.blend_code[t];
-            if (clear != 0) m.blend_code[t] = 0;
+            if (clear == BLEND_CLEAR_CODES) m.blend_code[t] = 0;
             const uint32_t f = m.tile_flags[t];
             if (is_edge(m, t, y)) continue;
             const bool takes_part = (flag != 0 && (f & flag) != 0) || (bit != 0 && (m.texture_kind[t] & bit) != 0);
@@ -123,13 +123,15 @@ void group_water_blocks(WorldMap& m) {
 void recompute_terrain_blends(WorldMap& m) {
     if (m.blend_request <= 0) return;
     m.blend_request = 0;
-    blend_class_pass(m, TILE_TEXTURED, 0x01, 0);
-    blend_class_pass(m, TILE_MARSH, 0, 0);
-    blend_class_pass(m, 0, TEXTURE_WORN, 0);
-    blend_class_pass(m, 0, TEXTURE_SAND, 0);
-    blend_class_pass(m, 0, TEXTURE_WATER_GROUND, 0);
-    blend_class_pass(m, 0, TEXTURE_PLATEAU, 0);
-    blend_class_pass(m, 0, TEXTURE_HIGH_PLATEAU, 0);
+    // The plain textured class also takes kind bit 0, which no land brush
+    // sets (on a textured river tile it is the both-sides-drop edge bit).
+    blend_class_pass(m, TILE_TEXTURED, 0x01, BLEND_KEEP_CODES);
+    blend_class_pass(m, TILE_MARSH, 0, BLEND_KEEP_CODES);
+    blend_class_pass(m, 0, TEXTURE_WORN, BLEND_KEEP_CODES);
+    blend_class_pass(m, 0, TEXTURE_SAND, BLEND_KEEP_CODES);
+    blend_class_pass(m, 0, TEXTURE_WATER_GROUND, BLEND_KEEP_CODES);
+    blend_class_pass(m, 0, TEXTURE_PLATEAU, BLEND_KEEP_CODES);
+    blend_class_pass(m, 0, TEXTURE_HIGH_PLATEAU, BLEND_KEEP_CODES);
     group_water_blocks(m);
     m.pass_requests[PASS_APPEARANCE] = 1;
 }

@@ -12,8 +12,11 @@ namespace vk {
 // Blend codes of the changed rows, when a blend request is pending; then
 // requests the appearance pass.
 void recompute_terrain_blends(WorldMap& map);
+// Whether a blend pass first clears the blend code of every dirty tile it
+// visits, or keeps the codes of the tiles outside its class.
+enum BlendClear : int32_t { BLEND_KEEP_CODES = 0, BLEND_CLEAR_CODES = 1 };
 // The blend codes of one texture class over the window.
-void blend_class_pass(WorldMap& map, uint32_t flag, uint8_t texture_bit, int32_t clear);
+void blend_class_pass(WorldMap& map, uint32_t flag, uint8_t texture_bit, BlendClear clear);
 // 4 x 4 blocks of water, then the remaining inner codes.
 void group_water_blocks(WorldMap& map);
 // The ground of the textured tiles of the window that the appearance pass

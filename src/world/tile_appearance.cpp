@@ -217,7 +217,7 @@ private:
             else if ((m.appearance_bits[t] & APPEARANCE_RUIN_2) != 0)
                 m.ground_sprite[t] = frame16(COLL_TILE_RUINS, off + 4 + (r & 7));
         } else if ((f & TILE_WALL) == 0) {
-            if ((f & 0xbf1e0581u) == 0) wall_corner_test(t, y);
+            if ((f & TILE_NOT_PLAIN_GROUND) == 0) wall_corner_test(t, y);
         } else {
             wall_body(t, x, y);
         }
@@ -332,8 +332,8 @@ private:
                 const int32_t n = step(m, t, y, d);
                 if (m.height[n] >= 20) continue;
                 const uint32_t nf = m.tile_flags[n];
-                if ((nf & 0x100031u) == 0) land = static_cast<uint8_t>(land | (0x80 >> d));
-                if ((nf & 0x100001u) == 0 && (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0) textured = static_cast<uint8_t>(textured | (0x80 >> d));
+                if ((nf & (TILE_WATER | TILE_BORDER_MASK | TILE_RIVER)) == 0) land = static_cast<uint8_t>(land | (0x80 >> d));
+                if ((nf & (TILE_WATER | TILE_RIVER)) == 0 && (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0) textured = static_cast<uint8_t>(textured | (0x80 >> d));
             }
             if (land != 0) {
                 set_bits(t, APPEARANCE_CORNER_3);
@@ -391,7 +391,7 @@ private:
             else if (r) k |= RIVER_EDGE_RIGHT_DROP;
             else if (l) k |= RIVER_EDGE_LEFT_DROP;
         } else if (hi > h) {
-            k |= hi > h + 16 ? 0x40 : 0x80;
+            k |= hi > h + 16 ? RIVER_EDGE_FALL : RIVER_EDGE_RISE;
         }
         m.texture_kind[t] = k;
     }
@@ -437,9 +437,9 @@ private:
         if (m.building_id[t] != 0) {
             const Structure* s = building_on(m, t);
             const int32_t type = s != nullptr ? s->type : 0;
-            if (type == 10) m.layer2_sprite[t] = frame16(COLL_TILE_WALLS, wall_body_frame(m, t, x, y) - 1);
+            if (type == BUILDING_GOODS_YARD) m.layer2_sprite[t] = frame16(COLL_TILE_WALLS, wall_body_frame(m, t, x, y) - 1);
             const int32_t c = analyse_cliff(m, t, x, y, cliff_frame);
-            if (type < 80 || type > 84 || c != 0) {
+            if (!is_siege_site_type(type) || c != 0) {
                 m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, cliff_frame - 1);
                 set_bits(t, APPEARANCE_CLIFF);
             } else {
@@ -500,7 +500,7 @@ private:
             if ((m.appearance_bits[t] & APPEARANCE_CORNER_2) != 0) corner_edge(t, x, y);
             return closing_side(t, x, y);
         }
-        if ((f & 0xf000100u) == 0) {
+        if ((f & (TILE_FIELDS | TILE_WALL)) == 0) {
             if ((m.appearance_bits[t] & APPEARANCE_CORNER_2) != 0) {
                 corner_edge(t, x, y);
                 plain_ground(t, x, y);
@@ -558,22 +558,22 @@ private:
         const uint8_t k = m.texture_kind[t];
         const int32_t band = band_of(h) * 32;
         int16_t g;
-        if ((k & 0x20) != 0) {
+        if ((k & TEXTURE_WATER_GROUND) != 0) {
             g = 0;
         } else if (h < 8) {
-            g = (k & 0x02) != 0 ? frame16(COLL_TILE_LAND_MACROS, 180 + (r & 7)) : frame16(COLL_TILE_LAND8, slope * 4 + (r & 3));
-        } else if ((k & 0x80) != 0) {
+            g = (k & TEXTURE_WORN) != 0 ? frame16(COLL_TILE_LAND_MACROS, 180 + (r & 7)) : frame16(COLL_TILE_LAND8, slope * 4 + (r & 3));
+        } else if ((k & TEXTURE_SCORCHED) != 0) {
             g = frame16(COLL_TILE_LAND_AND_STONES, slope * 8 + (r & 7));
         } else if ((m.tile_flags[t] & TILE_TEXTURED) != 0) {
             g = 0;
-        } else if ((k & 0x02) != 0) {
+        } else if ((k & TEXTURE_WORN) != 0) {
             const int32_t s = std::clamp(slope - 2, 0, 4);
             const int32_t bi = h < 31 ? 0 : (h < 111 ? 1 : (h < 141 ? 2 : 3));
             static constexpr int32_t FLAT[4] = {180, 1220, 1372, 1524}, STEEP[4] = {152, 1192, 1344, 1496};
             g = s == 0 ? frame16(COLL_TILE_LAND_MACROS, FLAT[bi] + (r & 7))
                        : frame16(COLL_TILE_LAND_MACROS, STEEP[bi] + (r & 3) + 4 * s);
         } else if (h < 136) {
-            const int32_t coll = ((k & 0x40) != 0 || stony) ? COLL_TILE_LAND_AND_STONES : COLL_TILE_LAND8;
+            const int32_t coll = ((k & TEXTURE_STONY) != 0 || stony) ? COLL_TILE_LAND_AND_STONES : COLL_TILE_LAND8;
             g = frame16(coll, band + slope * 4 + (r & 3));
         } else {
             g = frame16(COLL_TILE_LAND3, r & 15);
@@ -653,12 +653,12 @@ private:
         if (any_orthogonal(t, y, TILE_WATER)) {
             k |= RIVER_EDGE_JOIN;
             if ((k & RIVER_EDGE_DIRECTED) != 0) {
-                k = static_cast<uint8_t>(k & ~0x20);
+                k = static_cast<uint8_t>(k & ~RIVER_EDGE_DIRECTED);
                 m.layer2_sprite[t] = static_cast<int16_t>(r & 7);
             }
         }
         m.texture_kind[t] = k;
-        const uint8_t mk = open_sides(t, y, 0x100031u);
+        const uint8_t mk = open_sides(t, y, TILE_WATER | TILE_BORDER_MASK | TILE_RIVER);
         if (m.texture_kind[t] == 0) {
             // Rise: a higher river neighbour that falls toward this tile.
             const int32_t x = tile_x(t, y);
@@ -666,7 +666,7 @@ private:
                 const int32_t n = step(m, t, y, d);
                 if (!tile_exists(x + DIRECTION_STEPS[d].dx, y + DIRECTION_STEPS[d].dy)) continue;
                 if ((m.tile_flags[n] & TILE_RIVER) != 0 && (m.texture_kind[n] & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0 && m.height[n] >= m.height[t]) {
-                    m.texture_kind[t] = 0x80;
+                    m.texture_kind[t] = RIVER_EDGE_RISE;
                     break;
                 }
             }

@@ -292,7 +292,7 @@ int32_t tile_top_height(const WorldMap& m, int32_t t) {
     const int32_t h = m.height[t];
     const Structure* s = building_on(m, t);
     if (s == nullptr) return h;
-    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) return h + 40;
+    if (is_stone_gate_type(s->type)) return h + 40;
     return h + structure_top_height(m.building_id[t]);
 }
 
@@ -369,7 +369,7 @@ int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player)
         if (is_keep_type(type)) {
             T = h + top + 10;
             standable = type != BUILDING_KEEP_1 && on_rim(m, t);
-        } else if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER) {
+        } else if (is_stone_gate_type(type)) {
             T = h + 50;
             standable = true;
         } else if (is_tower_type(type)) {
@@ -390,7 +390,7 @@ int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player)
         standable = tile_owned = true;
     } else if (s != nullptr) {
         T = h + 50;
-        if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER) {
+        if (is_stone_gate_type(type)) {
             const int32_t d = passage_direction(*s);
             standable = other_building(m, t, d) && other_building(m, t, d + 4);
         }
@@ -413,7 +413,7 @@ int32_t standing_platform_height(const WorldMap& m, int32_t t, int32_t player) {
             if (other_building(m, t, d)) return 0;
         return tile_top_height(m, t);
     }
-    if (s->type == BUILDING_GATE_MAIN || s->type == BUILDING_GATE_INNER) {
+    if (is_stone_gate_type(s->type)) {
         const int32_t d = passage_direction(*s);
         if (other_building(m, t, d) || other_building(m, t, d + 4)) return 0;
         return tile_top_height(m, t);

@@ -54,6 +54,12 @@ constexpr uint32_t IMPASSABLE_MASK = TILE_WATER | TILE_BORDER_OUTER | TILE_BORDE
                                      TILE_RIVER | TILE_WALL_CORNER | TILE_FIELD_HOPS |
                                      TILE_FIELD_CATTLE | TILE_MOAT;
 static_assert(IMPASSABLE_MASK == 0x4a5014b1u);
+// Tiles that are not plain ground: none of these lets the appearance pass
+// look for a corner piece between two walls.
+constexpr uint32_t TILE_NOT_PLAIN_GROUND = TILE_WATER | TILE_ROUGH_BLOCKING | TILE_WALL | TILE_FOOTPRINT_OPEN |
+                                           TILE_STONE | TILE_ROUGH_OPEN | TILE_IRON | TILE_RIVER | TILE_FIELDS |
+                                           TILE_FOOTPRINT_SOLID | TILE_MARSH | TILE_PITCH_GROUND;
+static_assert(TILE_NOT_PLAIN_GROUND == 0xbf1e0581u);
 
 // ---------------------------------------------------------------------------
 // Appearance bits (`WorldMap.appearance_bits`). Some bits mean one thing on

@@ -348,9 +348,9 @@ void TileSearcher::open_siege_tower_passage(int32_t building) {
     open_step(m, x + 3, y + 1, 6);
 }
 
-int32_t TileSearcher::relabel_regions(int32_t force) {
+int32_t TileSearcher::relabel_regions(RelabelWhen when) {
     WorldMap& m = g_world_map;
-    if (force != 0) {
+    if (when == RELABEL_NOW) {
         regions_stale = 1;
         relabel_countdown = RELABEL_INTERVAL;
     } else {
@@ -438,8 +438,8 @@ void TileSearcher::mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y)
     m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 1;
 }
 
-void TileSearcher::set_changed_rows(int32_t all) {
-    if (all == 1) {
+void TileSearcher::set_changed_rows(ChangedRows rows) {
+    if (rows == CHANGED_ROWS_ALL) {
         changed_rows[0] = 0;
         changed_rows[1] = 400;
     } else {

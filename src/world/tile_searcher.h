@@ -28,6 +28,17 @@ constexpr int32_t FLOOD_LIMIT_BAD_TARGET = 500;
 constexpr int32_t ASSAULT_DISTANCE_CAP = 120;
 constexpr int32_t STRAIGHT_LINE_VISITS = 399;
 
+// `relabel_regions`: relabel now, or only when the countdown ends and the
+// regions are stale.
+enum RelabelWhen : int32_t { RELABEL_WHEN_DUE = 0, RELABEL_NOW = 1 };
+// `set_changed_rows`: the window of changed rows empty, or the whole map.
+enum ChangedRows : int32_t { CHANGED_ROWS_NONE = 0, CHANGED_ROWS_ALL = 1 };
+// The floods: start afresh, or go on from the queue the last flood left.
+enum FloodStart : int32_t { FLOOD_FRESH = 0, FLOOD_RESUME = 1 };
+// `build_castle_zone_layer`: ring values outward over the map, or the
+// castle's own level only.
+enum CastleZoneReach : int32_t { CASTLE_ZONE_RINGS = 0, CASTLE_ZONE_CASTLE_ONLY = 1 };
+
 // Modes of `trace_path`.
 constexpr int32_t TRACE_ANY = 0;
 constexpr int32_t TRACE_STEP_MASK = 1;
@@ -109,9 +120,9 @@ public:
     void update_gate_passage(int32_t building);
     void open_door_pair(int32_t building);
     void open_siege_tower_passage(int32_t building);
-    int32_t relabel_regions(int32_t force);
+    int32_t relabel_regions(RelabelWhen when);
     void mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y);
-    void set_changed_rows(int32_t all);
+    void set_changed_rows(ChangedRows rows);
     int32_t changed_rows_nonempty() const;
     void raise_region_area(int32_t x, int32_t y, int32_t radius);
 
@@ -122,11 +133,11 @@ public:
     int32_t trace_last_search_path();
     void trace_path(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, int32_t mode);
     int32_t flood_from(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit,
-                       int32_t resume);
+                       FloodStart resume);
     int32_t flood_avoiding_units(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
-                                 int32_t limit, int32_t resume);
+                                 int32_t limit, FloodStart resume);
     int32_t flood_for_assault(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
-                              int32_t limit, int32_t resume);
+                              int32_t limit, FloodStart resume);
     int32_t flood_through_open_buildings(int32_t x, int32_t y, int32_t target_x,
                                          int32_t target_y, int32_t limit);
     int32_t try_straight_line(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y);
@@ -208,7 +219,7 @@ public:
     int32_t attack_spots_near_enemy_walls(int32_t tile, int32_t n, int32_t region, int32_t player);
     void clear_exclusion_zone(int32_t radius);
     void set_fire_around(int32_t tile, int32_t radius);
-    void build_castle_zone_layer(int32_t lord, int32_t castle_only, int32_t force);
+    void build_castle_zone_layer(int32_t lord, CastleZoneReach reach, int32_t force);
 
     // --- Region links and reachability ---
     void clear_region_links();
@@ -238,7 +249,7 @@ public:
 private:
     template <bool AvoidUnits>
     int32_t flood_counted(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
-                          int32_t limit, int32_t resume);
+                          int32_t limit, FloodStart resume);
     void write_step(int32_t direction);
     void update_gate_link(int32_t side);
     int32_t link_graph_search(int32_t player, int32_t from_region, int32_t to_region,

@@ -210,7 +210,7 @@ void WorldMap::world_map_clear() {
 
 void WorldMap::mark_all_tiles_dirty() {
     std::memset(dirty_count, 3, sizeof(dirty_count));
-    g_tile_searcher.set_changed_rows(1);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_ALL);
 }
 
 void WorldMap::request_relight() {
@@ -271,7 +271,7 @@ void WorldMap::reset_world_for_new_map() {
     blend_request = 1;
 
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     blend_request = 1;
 
     minimap_rebuild_terrain_band(0, 100);
@@ -327,7 +327,7 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
 
     recount_moat_tiles(*this);
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     register_all_building_footprints();
     s.update_region_links();
     reset_production_ticks();
@@ -338,7 +338,7 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     prepare_lords_for_game();
     scenario_sort_events();
     recheck_entrances_after_load(loaded_version, current);
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     register_all_building_footprints();
 
     for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
@@ -354,7 +354,7 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     // first frame; the pause state lets it run and then clears itself.
     game_paused = -1;
     run_game_tick();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
 }

@@ -260,7 +260,7 @@ TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
         for (int32_t x = 207; x <= 213; ++x)
             if (x == 207 || x == 213 || y == 197 || y == 205) water(x, y);
     s.regions_stale = 1;
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     ASSERT_NE(m.region_id[tile(210, 200)], m.region_id[tile(200, 200)]);
     for (int32_t tick = 0; tick < 300; ++tick) {
         move_tick(3);
@@ -309,7 +309,7 @@ TEST_F(WalkTest, WalkThroughAGateIntoAnotherRegion) {
         }
     s.refresh_all_tiles();
     register_all_building_footprints();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     s.create_region_link(LINK_WOODEN_GATE, 1, 0, 0, 0);
     s.update_region_links();
     ASSERT_NE(m.region_id[tile(151, 190)], m.region_id[tile(151, 210)]);
@@ -473,7 +473,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
     }
     s.refresh_all_tiles();
     s.regions_stale = 1;
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
 
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 155);
     ASSERT_EQ(cm.walk_to_tile(3, 200, 245, ROUTE_NEW_SEARCH), 1);

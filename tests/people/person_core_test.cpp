@@ -181,7 +181,7 @@ protected:
         }
         s.refresh_all_tiles();
         s.regions_stale = 1;
-        s.relabel_regions(1);
+        s.relabel_regions(RELABEL_NOW);
         ladderman_ = standing(PERSON_LADDERMAN, 150, 199);
         at(ladderman_).ai_status = 3;  // standing on his raised ladder
         at(ladderman_).facing = 4;

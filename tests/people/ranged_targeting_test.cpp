@@ -146,7 +146,7 @@ TEST_F(Ranged, AWalkingTargetIsLedAlongItsFacing) {
     test::set_height(150, 150, 100);
     ticks(1);
     g_chimp_manager.place_chimp_at_tile(a, 150, 150, 100);
-    at(t).walk_state = 2;
+    at(t).walk_state = WALK_PATH;
     at(t).facing = 3;  // south-east
     at(t).step_delay = 2;
     aim_shot_at_chimp(a, t, 120);  // lead 120 x 133 / 100 / 32 = 4

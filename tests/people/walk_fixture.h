@@ -80,7 +80,7 @@ inline int32_t ladder_world() {
     }
     s.refresh_all_tiles();
     s.regions_stale = 1;
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     Chimp& l = add_person(7, PERSON_LADDERMAN, 150, 199);
     l.ai_status = 3;  // standing on his raised ladder
     l.facing = 4;

@@ -167,7 +167,7 @@ TEST_F(AreaMarksTest, AttackSpotsAroundATileTakeTheRingOfTwoFirst) {
         flag(CX + d, CY - 2, TILE_WATER), flag(CX + d, CY + 2, TILE_WATER), flag(CX - 2, CY + d, TILE_WATER);
     }
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     region = m.region_id[tile(CX, CY)];
     s.attack_spots_around_tile(0, CX, CY, 10, region, 1);
     int32_t i = 0;
@@ -185,7 +185,7 @@ TEST_F(AreaMarksTest, AttackSpotsNearWallsPairTilesWithEnemyWalls) {
         m.owner[tile(CX + 3, y)] = 1;  // lord 2
     }
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     region = m.region_id[tile(CX, CY)];
     const int32_t n = s.attack_spots_near_walls(tile(CX, CY), 5, region, 1, 0, 2);  // E first
     EXPECT_EQ(n, 50);
@@ -229,10 +229,10 @@ TEST_F(AreaMarksTest, CastleZoneFillsTheCastleAndCountsWallsAsSeven) {
         }
     flag(CX - 1, CY - 1, TILE_ROUGH_BLOCKING);
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     g_lords_state.game.entry_points[0].tile = tile(CX + 20, CY);
     std::fill(std::begin(m.ai_zone), std::end(m.ai_zone), uint8_t{0});
-    s.build_castle_zone_layer(1, 0, 0);
+    s.build_castle_zone_layer(1, CASTLE_ZONE_RINGS, 0);
     EXPECT_EQ(m.ai_zone[tile(CX, CY)], 1);
     EXPECT_EQ(m.ai_zone[tile(CX + 2, CY + 2)], 1);   // the castle's walkable inside
     EXPECT_EQ(m.ai_zone[tile(CX - 1, CY - 1)], 2);   // a ring step further
@@ -242,7 +242,7 @@ TEST_F(AreaMarksTest, CastleZoneFillsTheCastleAndCountsWallsAsSeven) {
     for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_LE(m.ai_zone[t], 79);
 
     std::fill(std::begin(m.ai_zone), std::end(m.ai_zone), uint8_t{0});
-    s.build_castle_zone_layer(1, 1, 0);  // the castle only
+    s.build_castle_zone_layer(1, CASTLE_ZONE_CASTLE_ONLY, 0);  // the castle only
     EXPECT_EQ(m.ai_zone[tile(CX + 2, CY + 2)], 1);
     EXPECT_EQ(m.ai_zone[tile(CX - 1, CY - 1)], 0);
     EXPECT_EQ(m.ai_zone[tile(CX + 3, CY)], 0);

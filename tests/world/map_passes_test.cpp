@@ -204,7 +204,7 @@ TEST_F(MapPassesTest, NoRequestNoWorkAndOneTileReworksOnlyItsRows) {
     const int32_t t = tile(200, 200);
     map.ground_sprite[t] = 7;
     map.dirty_count[t] = 2;
-    g_tile_searcher.set_changed_rows(1);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_ALL);
     update_tile_appearance(map);
     EXPECT_EQ(map.ground_sprite[t], 7);
 
@@ -214,14 +214,14 @@ TEST_F(MapPassesTest, NoRequestNoWorkAndOneTileReworksOnlyItsRows) {
     map.ground_sprite[far] = 7;
     map.dirty_count[far] = 2;
     map.dirty_count[t] = 0;
-    g_tile_searcher.set_changed_rows(0);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
     set_height(200, 200, 60);
     g_tile_searcher.mark_tiles_dirty_around(2, 200, 200);
     EXPECT_GE(g_tile_searcher.changed_rows[0], 198);
     EXPECT_LE(g_tile_searcher.changed_rows[1], 202);
     map.pass_requests[0] = map.pass_requests[1] = map.pass_requests[2] = 1;
     run_map_passes(map);
-    g_tile_searcher.set_changed_rows(0);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
     EXPECT_EQ(map.ground_sprite[far], 7);
     EXPECT_EQ(map.dirty_count[far], 2);
     EXPECT_NE(map.ground_sprite[t], 7);

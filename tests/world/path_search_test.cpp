@@ -124,22 +124,22 @@ TEST_F(PathSearchTest, RoutesLongerThan800StepsFail) {
 }
 
 TEST_F(PathSearchTest, FloodLimitsAndResuming) {
-    EXPECT_EQ(s.flood_from(150, 150, -1, -1, 100, 0), 0);
+    EXPECT_EQ(s.flood_from(150, 150, -1, -1, 100, FLOOD_FRESH), 0);
     EXPECT_EQ(s.flood_visits, 100);
     // A target that is not a tile caps the limit at 500.
-    EXPECT_EQ(s.flood_from(150, 150, 500, 500, FLOOD_LIMIT_FULL, 0), 0);
+    EXPECT_EQ(s.flood_from(150, 150, 500, 500, FLOOD_LIMIT_FULL, FLOOD_FRESH), 0);
     EXPECT_EQ(s.flood_visits, 500);
     // Too few visits, then the same flood resumed with more.
-    EXPECT_EQ(s.flood_from(150, 150, 160, 150, 50, 0), 0);
-    EXPECT_EQ(s.flood_from(150, 150, 160, 150, 5000, 1), 1);
+    EXPECT_EQ(s.flood_from(150, 150, 160, 150, 50, FLOOD_FRESH), 0);
+    EXPECT_EQ(s.flood_from(150, 150, 160, 150, 5000, FLOOD_RESUME), 1);
     EXPECT_EQ(m.search_distance[tile(160, 150)], 11);
     EXPECT_EQ(m.search_distance[tile(151, 151)], 3);  // a diagonal step costs 2
     // The whole region, with the queue holding it in flood order.
-    EXPECT_EQ(s.flood_from(150, 150, -1, -1, FLOOD_LIMIT_FULL, 0), 0);
+    EXPECT_EQ(s.flood_from(150, 150, -1, -1, FLOOD_LIMIT_FULL, FLOOD_FRESH), 0);
     EXPECT_EQ(s.search_queue_count(), 78804);
     EXPECT_EQ(s.search_queue_tile(0), tile(150, 150));
     // A start that is not a usable tile floods nothing.
-    EXPECT_EQ(s.flood_from(199, 1, 150, 150, FLOOD_LIMIT_FULL, 0), 0);
+    EXPECT_EQ(s.flood_from(199, 1, 150, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), 0);
 }
 
 TEST_F(PathSearchTest, OccupiedTargetFallsBackToTheFullFlood) {
@@ -147,7 +147,7 @@ TEST_F(PathSearchTest, OccupiedTargetFallsBackToTheFullFlood) {
     s.refresh_all_tiles();
     m.presence_bits[tile(160, 150)] = 1;
     // The unit-avoiding flood cannot reach the occupied tile.
-    EXPECT_EQ(s.flood_avoiding_units(150, 150, 160, 150, FLOOD_LIMIT_FULL, 0), 0);
+    EXPECT_EQ(s.flood_avoiding_units(150, 150, 160, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), 0);
     const int32_t steps = find(150, 150, 160, 150);
     EXPECT_GE(steps, 10);  // around the water: up 3 rows and down again
     EXPECT_EQ(s.hard_paths, 1);
@@ -181,7 +181,7 @@ TEST_F(PathSearchTest, FloodedRouteIsWalkableStepByStep) {
 TEST_F(PathSearchTest, SeparateRegionsFailWithoutFlooding) {
     for (int32_t x = 0; x < 400; ++x) flag(x, 200, TILE_WATER);
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     const int32_t stamp = s.stamp;
     EXPECT_EQ(find(150, 190, 150, 210), 0);
     EXPECT_EQ(s.stamp, stamp);
@@ -195,14 +195,14 @@ TEST_F(PathSearchTest, SeparateRegionsFailWithoutFlooding) {
 TEST_F(PathSearchTest, OneWayStepFailsTheTraceAndCountsIt) {
     clear_steps();
     m.step_mask[tile(150, 150)] = bit(2);  // east, with no way back
-    ASSERT_EQ(s.flood_from(150, 150, 151, 150, FLOOD_LIMIT_FULL, 0), 1);
+    ASSERT_EQ(s.flood_from(150, 150, 151, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), 1);
     s.trace_path(150, 150, 151, 150, TRACE_STEP_MASK);
     EXPECT_EQ(s.path_steps, 0);
     EXPECT_EQ(s.oneways, 1);
     // The rebuild it forces restores the flat map's steps.
     EXPECT_EQ(m.step_mask[tile(151, 150)], 0xFF);
     // The trace of the last search in mode 0 follows distances only.
-    ASSERT_EQ(s.flood_from(150, 150, 153, 150, FLOOD_LIMIT_FULL, 0), 1);
+    ASSERT_EQ(s.flood_from(150, 150, 153, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), 1);
     s.from_x = 150, s.from_y = 150, s.to_x = 153, s.to_y = 150;
     EXPECT_EQ(s.trace_last_search_path(), 3);
     EXPECT_EQ(path[0], 0x22);
@@ -250,7 +250,7 @@ TEST_F(PathSearchTest, WanderRoutesStayNearAndComeBack) {
     // A start without a region gives no route.
     flag(150, 150, TILE_WATER);
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     s.set_path_buffer(path.data());
     EXPECT_EQ(s.build_wander_path(0, 1, 0), 0);
 }

@@ -37,7 +37,7 @@ protected:
             }
         s.refresh_all_tiles();
         register_all_building_footprints();
-        s.relabel_regions(1);
+        s.relabel_regions(RELABEL_NOW);
         link = s.create_region_link(LINK_WOODEN_GATE, 1, 0, 0, 0);
         s.update_region_links();
         north = m.region_id[tile(151, 150)];
@@ -163,7 +163,7 @@ protected:
             set_height(x, 200, 60);
         }
         s.refresh_all_tiles();
-        s.relabel_regions(1);
+        s.relabel_regions(RELABEL_NOW);
         north = m.region_id[tile(150, 150)];
         wall = m.region_id[tile(150, 200)];
         south = m.region_id[tile(150, 250)];

@@ -223,7 +223,7 @@ inline void run_all_passes() {
     m.request_relight();
     m.blend_request = 1;
     run_map_passes(m);
-    g_tile_searcher.set_changed_rows(0);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
 }
 
 // The full-size world with its features around the centre (200, 200).

@@ -76,7 +76,7 @@ TEST_F(SectorMapTest, RecordOfASectorCountsItsTiles) {
     test::set_height(206, 206, 108);  // a pillar: a region of its own
     // The hops field is not walkable: region 0 with the five water tiles.
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     put_building(5, 41, {{200, 200}, {200, 201}});  // a keep
     put_building(6, 52, {{207, 207}});              // a signpost: not a building here
     put_building(7, 46, {{208, 200}});              // a gatehouse
@@ -160,7 +160,7 @@ TEST_F(SectorMapTest, CastleLinksZoneAndStagingMarks) {
     for (int32_t y = 200; y < 210; ++y)
         for (int32_t x = 230; x < 232; ++x) test::flag(x, y, TILE_WATER);  // 20 blocked tiles in sector (23, 20)
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     recount_all();
     map_->derive_sector_marks();
     map_->derive_sector_marks_second();

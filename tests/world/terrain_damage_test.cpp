@@ -352,7 +352,7 @@ TEST_F(TerrainDamageTest, DiggingChangesLowGroundOnly) {
 
     // Height and base 16 or more: unchanged, but the area is marked.
     set_height(160, 150, 20);
-    g_tile_searcher.set_changed_rows(0);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
     m.dirty_count[tile(162, 150)] = 0;
     adjust_tile_height(tile(160, 150), 160, 150, -4);
     EXPECT_EQ(m.height[tile(160, 150)], 20);
@@ -363,7 +363,7 @@ TEST_F(TerrainDamageTest, DiggingChangesLowGroundOnly) {
     wall(170, 150, 0);
     flag(171, 150, TILE_WATER);
     m.building_id[tile(172, 150)] = 3;
-    g_tile_searcher.set_changed_rows(0);
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
     for (int32_t x = 170; x <= 172; ++x) adjust_tile_height(tile(x, 150), x, 150, -2);
     for (int32_t x = 170; x <= 172; ++x) EXPECT_EQ(m.height[tile(x, 150)], 8) << x;
     EXPECT_EQ(g_tile_searcher.changed_rows_nonempty(), 0);

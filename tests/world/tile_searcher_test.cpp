@@ -149,7 +149,7 @@ TEST_F(TileSearcherTest, FlatFullMapIsOneRegion) {
 TEST_F(TileSearcherTest, WaterRowSplitsTheMap) {
     for (int32_t x = 0; x < 400; ++x) flag(x, 200, TILE_WATER);
     s.refresh_all_tiles();
-    EXPECT_EQ(s.relabel_regions(1), 1);
+    EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1);
     EXPECT_EQ(s.region_count, 3);
     EXPECT_EQ(s.region_sizes[1], 39402);
     EXPECT_EQ(s.region_sizes[2], 39006);
@@ -170,7 +170,7 @@ TEST_F(TileSearcherTest, RegionsStopAt999) {
     }
     ASSERT_GT(islands, 1000);
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     EXPECT_EQ(s.region_count, 1000);
     int32_t labelled = 0, unlabelled = 0;
     for (int32_t t = 0; t < MAP_TILES; ++t) {
@@ -187,26 +187,26 @@ TEST_F(TileSearcherTest, RegionsStopAt999) {
 }
 
 TEST_F(TileSearcherTest, RelabellingWaitsFor200CallsAfterTheLastCheck) {
-    EXPECT_EQ(s.relabel_regions(1), 1);  // forced: at once, the count restarts
+    EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1);  // forced: at once, the count restarts
     const int32_t done = s.relabel_count;
     // A change 50 calls after the check is picked up 150 calls later.
-    for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(s.relabel_regions(0), 0);
+    for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
     s.regions_stale = 1;
-    for (int32_t i = 0; i < 149; ++i) ASSERT_EQ(s.relabel_regions(0), 0) << i;
-    EXPECT_EQ(s.relabel_regions(0), 1);
+    for (int32_t i = 0; i < 149; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0) << i;
+    EXPECT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 1);
     EXPECT_EQ(s.relabel_count, done + 1);
     EXPECT_EQ(s.regions_stale, 0);
     // A check that finds nothing stale restarts the count as well.
-    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(0), 0);
-    EXPECT_EQ(s.relabel_regions(0), 0);
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
+    EXPECT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
     s.regions_stale = 1;
-    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(0), 0);
-    EXPECT_EQ(s.relabel_regions(0), 1);
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
+    EXPECT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 1);
 }
 
 TEST_F(TileSearcherTest, DirtyMarksOfRadiusOneAndTwo) {
     std::memset(m.dirty_count, 0, sizeof(m.dirty_count));
-    s.set_changed_rows(0);
+    s.set_changed_rows(CHANGED_ROWS_NONE);
     EXPECT_EQ(s.changed_rows_nonempty(), 0);
     m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 0;
     s.mark_tiles_dirty_around(1, 150, 150);
@@ -242,7 +242,7 @@ TEST_F(TileSearcherTest, StampWrapsAfter32000) {
     EXPECT_EQ(s.new_stamp(), 1);
     EXPECT_EQ(m.search_stamp[tile(150, 150)], 0);
     // A search right after the wrap works as any other.
-    EXPECT_EQ(s.flood_from(150, 150, 160, 150, FLOOD_LIMIT_FULL, 0), 1);
+    EXPECT_EQ(s.flood_from(150, 150, 160, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), 1);
     EXPECT_EQ(s.stamp, 2);
 }
 
@@ -287,7 +287,7 @@ TEST_F(TileSearcherTest, EditorRaiseStaysInTheStartRegion) {
 TEST_F(TileSearcherTest, SmallerMapFloodsTheBandOutside) {
     m.set_playable_size(100);
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     EXPECT_EQ(s.region_count, 2);
     EXPECT_EQ(s.region_sizes[1], 4704);
 }
@@ -305,7 +305,7 @@ TEST_F(TileSearcherTest, OuterRingTilesNeverLeadOffTheMap) {
     EXPECT_EQ(m.step_mask[tile(0, 199)], 0);
     EXPECT_EQ(m.step_mask[tile(1, 200)], 0);
     EXPECT_EQ(m.step_mask[tile(199, 1)], 0);
-    EXPECT_EQ(s.relabel_regions(1), 1);
+    EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1);
     s.mark_tiles_dirty_around(4, 199, 0);
     s.mark_tiles_dirty_around(4, 0, 199);
 }
@@ -339,13 +339,13 @@ TEST(HostileTiles, AnyFlagsAnywhere) {
                 s.find_path(0, mode == 0 ? 0 : 1);
             }
             s.ignore_units = s.moat_walk = 0;
-            s.flood_for_assault(fx, fy, tx, ty, FLOOD_LIMIT_FULL, 0);
+            s.flood_for_assault(fx, fy, tx, ty, FLOOD_LIMIT_FULL, FLOOD_FRESH);
             s.set_path_buffer(path.data());
             s.build_wander_path(4, 1, 0);
             s.mark_tiles_dirty_around(16, fx, fy);
         }
         m.set_rotation(6);
-        EXPECT_EQ(s.relabel_regions(1), 1);
+        EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1);
     }
 }
 

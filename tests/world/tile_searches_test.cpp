@@ -69,7 +69,7 @@ void put_wall(int32_t x, int32_t y, int32_t lord) {
 
 void relabel() {
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
 }
 
 struct Case {
@@ -452,7 +452,7 @@ TEST_F(AreaTests, PersonsOnBuildingsAndWallTops) {
 }
 
 TEST_F(AreaTests, SpacedPointsKeepTheirDistance) {
-    s.flood_avoiding_units(CX, CY, -1, -1, 3000, 0);
+    s.flood_avoiding_units(CX, CY, -1, -1, 3000, FLOOD_FRESH);
     s.pick_spaced_points_60();
     const SpacedPointTables& p = g_spaced_points;
     ASSERT_GT(p.point_count, 1);
@@ -460,7 +460,7 @@ TEST_F(AreaTests, SpacedPointsKeepTheirDistance) {
     EXPECT_EQ(p.points[0].y, CY);
     for (int32_t i = 1; i < p.point_count; ++i)
         EXPECT_GT(std::max(std::abs(p.points[i].x - CX), std::abs(p.points[i].y - CY)), 2);
-    s.flood_avoiding_units(CX, CY, -1, -1, 100000, 0);
+    s.flood_avoiding_units(CX, CY, -1, -1, 100000, FLOOD_FRESH);
     s.pick_spaced_lord_points(3);
     EXPECT_EQ(p.lord_point_count[3], SPACED_LORD_POINTS);
 }

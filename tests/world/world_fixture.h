@@ -25,7 +25,7 @@ inline void flat_world() {
     }
     s.clear_region_links();
     s.refresh_all_tiles();
-    s.relabel_regions(1);
+    s.relabel_regions(RELABEL_NOW);
     s.easy_paths = s.hard_paths = s.oneways = 0;
     s.ignore_units = s.moat_walk = 0;
 }

@@ -120,7 +120,7 @@ void start_up(const char* command_line) {
     g_world_map.set_playable_size(400);
     g_tile_searcher.regions_stale = 1;
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     register_all_building_footprints();
     g_world_map.request_relight();
     minimap_rebuild_terrain_band(0, 100);
@@ -234,8 +234,8 @@ void play_time_reminders() {
         if (reminder_flags[r.flag]) continue;
         if (elapsed <= r.after_ms) continue;
         if (r.first_hour >= 0 && (hour < r.first_hour || hour > r.last_hour)) continue;
-        if (stream_playing(3)) continue;
-        play_on_speech_stream(r.file, 1);
+        if (stream_playing(STREAM_SPEECH)) continue;
+        play_on_speech_stream(r.file, PLAY_ONCE);
         reminder_flags[r.flag] = 1;
     }
 }

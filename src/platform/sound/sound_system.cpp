@@ -291,11 +291,11 @@ void SoundSystem::play_music_file(const char* name) {
 }
 
 void SoundSystem::play_music_file_scaled(const char* name, int32_t percent) {
-    start_music(name, percent, 0);
+    start_music(name, percent, PLAY_ENDLESS);
 }
 
 void SoundSystem::play_music_file_once(const char* name, int32_t percent) {
-    start_music(name, percent, 1);
+    start_music(name, percent, PLAY_ONCE);
 }
 
 // A music file at a percent of its table volume; while a fade-in is due it
@@ -397,13 +397,13 @@ void SoundSystem::restore_ducked_music() {
 void SoundSystem::play_ambience_file(const char* name) {
     Guard guard(music_lock_);
     stream_volume[STREAM_AMBIENCE] = volume_for(name);
-    play_stream(STREAM_AMBIENCE, name, PLAY_PROTECTED | 1);
+    play_stream(STREAM_AMBIENCE, name, PLAY_PROTECTED | PLAY_ONCE);
 }
 
 void SoundSystem::play_ambience_file_second(const char* name) {
     Guard guard(music_lock_);
     stream_volume[STREAM_AMBIENCE_SECOND] = volume_for(name);
-    play_stream(STREAM_AMBIENCE_SECOND, name, 1);
+    play_stream(STREAM_AMBIENCE_SECOND, name, PLAY_ONCE);
 }
 
 void SoundSystem::play_on_ambience_stream(const char* name, PlayFlags flags) {
@@ -427,7 +427,7 @@ void SoundSystem::start_speech(int32_t& index, const char* name, int32_t volume)
     if (index > STREAM_SPEECH_SECOND) index = STREAM_SPEECH;
     if (stream_playing(index)) stop_stream(index);
     stream_volume[STREAM_SPEECH] = stream_volume[STREAM_SPEECH_SECOND] = volume;
-    play_stream(index, name, 1);
+    play_stream(index, name, PLAY_ONCE);
 }
 
 void SoundSystem::play_speech_alternating(const char* name) {
@@ -444,7 +444,7 @@ void SoundSystem::play_ducking_stream(const char* name) {
     Guard guard(music_lock_);
     if (stream_playing(STREAM_SPEECH_SECOND)) stop_stream(STREAM_SPEECH_SECOND);
     stream_volume[STREAM_SPEECH] = stream_volume[STREAM_SPEECH_SECOND] = 100;
-    play_stream(STREAM_SPEECH_SECOND, name, PLAY_DUCK_MUSIC | 1);
+    play_stream(STREAM_SPEECH_SECOND, name, PLAY_DUCK_MUSIC | PLAY_ONCE);
 }
 
 void SoundSystem::play_on_speech_stream(const char* name, PlayFlags flags) {

@@ -39,6 +39,8 @@ class SoundDirector;
 // (0 = endless) and three switches.
 using PlayFlags = uint32_t;
 constexpr PlayFlags PLAY_LOOP_MASK = 0xFFFFu;
+constexpr PlayFlags PLAY_ENDLESS = 0;  // loop count 0: the file repeats until stopped
+constexpr PlayFlags PLAY_ONCE = 1;     // loop count 1
 constexpr PlayFlags PLAY_PROTECTED = 0x80000000u;   // a stop is ignored while it plays
 constexpr PlayFlags PLAY_FORCE = 0x40000000u;       // clears the protection of the file playing
 constexpr PlayFlags PLAY_DUCK_MUSIC = 0x20000000u;  // halves the music while it plays (speech)

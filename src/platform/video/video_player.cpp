@@ -93,7 +93,7 @@ void VideoPlayer::release(int32_t c) {
     ch.sound = false;
 }
 
-void VideoPlayer::video_open(int32_t channel, const char* name, int32_t loop, int32_t target,
+void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target,
                              int32_t x, int32_t y, int32_t owner) {
     if (!valid_channel(channel) || name == nullptr || name[0] == '\0') return;
     const char* opened = name;
@@ -189,7 +189,7 @@ bool VideoPlayer::advance(int32_t c) {
     }
     ++ch.frames_done;
     if (ch.on_last) {
-        if (ch.loop != 0) {
+        if (ch.loop == VIDEO_REPEAT) {
             ch.next_decoded = ch.bink->rewind() && decode(c);
             ch.on_last = !ch.next_decoded;
             if (ch.on_last) {  // a video that cannot start over ends
@@ -309,7 +309,7 @@ bool VideoPlayer::video_channel_open(int32_t channel) const {
 // --- the operations the rest of the game calls ---
 
 void bind_video_sound(SoundSystem* system) { g_video_player.bind_video_sound(system); }
-void video_open(int32_t channel, const char* name, int32_t loop, int32_t target, int32_t x,
+void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x,
                 int32_t y, int32_t owner) {
     g_video_player.video_open(channel, name, loop, target, x, y, owner);
 }

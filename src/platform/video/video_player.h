@@ -26,11 +26,14 @@ class SoundSystem;
 constexpr int32_t VIDEO_CHANNELS = 2;
 constexpr int32_t VIDEO_HOLD_MAX_MS = 20000;
 
+// Whether a video starts over after its last frame.
+enum VideoLoop : int32_t { VIDEO_PLAY_ONCE = 0, VIDEO_REPEAT = 1 };
+
 struct VideoChannel {
     int32_t target = 0;       // 0 the back surface, otherwise the view surface
     int32_t x = 0, y = 0;     // the frame's top-left corner in the target
     int32_t frame_ready = 0;  // a frame is waiting to be copied
-    int32_t loop = 0;         // after the last frame the video starts over
+    VideoLoop loop = VIDEO_PLAY_ONCE;  // VIDEO_REPEAT: after the last frame the video starts over
     int32_t owner = 0;        // the screen element that draws the channel
     int32_t finished = 0;     // the video reached its end and the channel closed
     int32_t hold_stream = 0;  // 0, or the speech stream (3, 4) that keeps the last frame
@@ -65,7 +68,7 @@ public:
     // Clears both channels and takes the sound system whose mixer plays the
     // videos' sound (nullptr: none).
     void bind_video_sound(SoundSystem* system);
-    void video_open(int32_t channel, const char* name, int32_t loop, int32_t target, int32_t x,
+    void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x,
                     int32_t y, int32_t owner);
     // Per frame, by the screens that show videos: steps and draws the
     // channels of this owner.
@@ -97,7 +100,7 @@ extern VideoPlayer g_video_player;
 
 // The operations the rest of the game calls, on the global video player.
 void bind_video_sound(SoundSystem* system);
-void video_open(int32_t channel, const char* name, int32_t loop, int32_t target, int32_t x,
+void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x,
                 int32_t y, int32_t owner);
 void video_close(int32_t channel);
 void video_close_all();

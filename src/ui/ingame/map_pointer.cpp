@@ -118,9 +118,12 @@ int32_t squared_distance(int32_t first, int32_t x, int32_t y) {
 
 // The face's reaction to a placement of the build code.
 void react_to_placement(int32_t code) {
-    const bool two = (code >= 160 && code <= 171) || code == 175 || (code >= 313 && code <= 322) ||
-                     (code >= 324 && code <= 328) || code == 330;
-    const bool three = code == 176 || code == 177 || (code >= 301 && code <= 304) || code == 310 || code == 311;
+    const bool two = (code >= BUILD_CODE_GARDEN_FIRST && code <= BUILD_CODE_GARDEN_LAST) || code == BUILD_CODE_MAYPOLE ||
+                     (code >= BUILD_CODE_STATUE_FIRST && code <= BUILD_CODE_SHRINE_LAST) ||
+                     (code >= BUILD_CODE_DANCING_BEAR && code <= BUILD_CODE_POND_LAST) || code == BUILD_CODE_WELL;
+    const bool three = code == BUILD_CODE_GALLOWS || code == BUILD_CODE_STOCKS ||
+                       (code >= BUILD_CODE_CESS_PIT_FIRST && code <= BUILD_CODE_CESS_PIT_LAST) ||
+                       code == BUILD_CODE_CHOPPING_BLOCK || code == BUILD_CODE_DUNKING_STOOL;
     if (two) start_face_reaction(2);
     else if (three) start_face_reaction(3);
 }
@@ -129,8 +132,8 @@ void react_to_placement(int32_t code) {
 int32_t placement_command_variant(int32_t code) {
     if (code == BUILD_CODE_GATE_MAIN || code == BUILD_CODE_GATE_INNER) return g_world_map.preview_variant;
     if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) return (code - BUILD_CODE_GATE_WOOD_FIRST) * 2;
-    if (code == 144 || code == 146) return 81;
-    if (code == 145 || code == 147) return 80;
+    if (code == BUILD_CODE_GATE_INNER_ALT_FIRST || code == BUILD_CODE_GATE_MAIN_ALT_FIRST) return 81;
+    if (code == BUILD_CODE_GATE_INNER_ALT_LAST || code == BUILD_CODE_GATE_MAIN_ALT_LAST) return 80;
     return g_world_map.placement_variant;
 }
 
@@ -159,7 +162,9 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     }
     if (result == 0) {
         const int32_t cx = x - size / 2, cy = y - size / 2;
-        if (code == 50 || code == 75 || code == 76 || (code >= 82 && code <= 85)) workshop_wall_side(cx, cy);
+        if (code == BUILD_CODE_FLETCHER || code == BUILD_CODE_BAKER || code == BUILD_CODE_BREWER ||
+            (code >= BUILD_CODE_POLETURNER && code <= BUILD_CODE_TANNER))
+            workshop_wall_side(cx, cy);
         if (code == BUILD_CODE_DRAWBRIDGE) {
             find_drawbridge_gatehouse(cx, cy);
             result = g_world_map.placement_result;

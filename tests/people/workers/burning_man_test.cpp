@@ -63,7 +63,7 @@ TEST_F(BurningMan, AShortRouteEndsWhereHeStands) {
         test::set_height(x, y, 120);
     }
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(1);
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     const int32_t man = spawn_at(PERSON_BURNING_MAN, 150, 150, 1);
     ticks(2);
     EXPECT_EQ(at(man).ai_status, AI_DEATH_BURNING);

@@ -116,7 +116,7 @@ TEST_F(FfmpegVideoTest, StandInVideoDrawsFrameByFrameAtItsRateWithItsSoundInBoth
         g_display.pixel_format = format;
         back_.assign(W * H, 0x0841);
         const uint32_t start = host_.clock_ms;
-        player_.video_open(0, "red.bik", 0, 0, 100, 50, OWNER);
+        player_.video_open(0, "red.bik", VIDEO_PLAY_ONCE, 0, 100, 50, OWNER);
         ASSERT_TRUE(player_.video_channel_open(0));
         std::vector<int32_t> bars;     // the bar's column in each new frame
         int64_t last_done = 0;
@@ -178,13 +178,13 @@ TEST_F(FfmpegVideoTest, FilesThatAreNotPlayableVideosLeaveTheChannelFree) {
     put("binks/red.bik", good);
     for (const char* name : {"wide.bik", "garbage.bik", "empty.bik", "sound_only.bik", "list.bik",
                              "absent.bik"}) {
-        player_.video_open(0, name, 0, 0, 0, 0, OWNER);
+        player_.video_open(0, name, VIDEO_PLAY_ONCE, 0, 0, 0, OWNER);
         EXPECT_FALSE(player_.video_channel_open(0)) << name;
     }
     // A video cut off half-way plays what it has and ends.
     put("binks/cut.bik", good.substr(0, good.size() / 2));
     g_display.pixel_format = PIXEL_FORMAT_565;
-    player_.video_open(0, "cut.bik", 0, 0, -40, 200, OWNER);
+    player_.video_open(0, "cut.bik", VIDEO_PLAY_ONCE, 0, -40, 200, OWNER);
     ASSERT_TRUE(player_.video_channel_open(0));
     int64_t frames = 0;
     for (int32_t i = 0; i < 200 && player_.video_channel_open(0); ++i) {

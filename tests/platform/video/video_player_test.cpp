@@ -94,7 +94,7 @@ protected:
         host_.clock_ms += static_cast<uint32_t>(ms);
         player_.video_draw_frames(OWNER);
     }
-    void open(const char* name, int32_t channel = 0, int32_t loop = 0, int32_t x = 2, int32_t y = 3) {
+    void open(const char* name, int32_t channel = 0, VideoLoop loop = VIDEO_PLAY_ONCE, int32_t x = 2, int32_t y = 3) {
         player_.video_open(channel, name, loop, 0, x, y, OWNER);
     }
 };
@@ -136,7 +136,7 @@ TEST_F(VideoPlayerTest, OtherOwnersDoNotDrawAndTicksAdvanceWithoutDrawing) {
 }
 
 TEST_F(VideoPlayerTest, ALoopingVideoNeverFinishes) {
-    open("intro.bik", 0, 1);
+    open("intro.bik", 0, VIDEO_REPEAT);
     draw(0);
     for (int32_t i = 0; i < 120; ++i) draw(10);  // 1.2 s: three times through
     EXPECT_TRUE(player_.video_channel_open(0));
@@ -254,7 +254,7 @@ TEST_F(VideoPlayerTest, FramesAreClippedToTheirSurfaceAndConvertedToItsPixelForm
     } places[] = {{-5, -4}, {30, 25}, {-100, 5}, {39, 29}, {40, 0}, {0, 30}, {-2000000000, 2000000000}};
     for (const auto& p : places) {
         back_.assign(W * H, 0xABCD);
-        open("intro.bik", 0, 0, p.x, p.y);
+        open("intro.bik", 0, VIDEO_PLAY_ONCE, p.x, p.y);
         draw(0);
         for (int32_t y = 0; y < H; ++y) {
             for (int32_t x = 0; x < W; ++x) {
@@ -264,7 +264,7 @@ TEST_F(VideoPlayerTest, FramesAreClippedToTheirSurfaceAndConvertedToItsPixelForm
         }
     }
     // The display changed to 5-5-5 under a playing video: pixels are converted.
-    open("intro.bik", 0, 0, 0, 20);
+    open("intro.bik", 0, VIDEO_PLAY_ONCE, 0, 20);
     draw(0);
     EXPECT_EQ(at(0, 29), 0xF800);
     g_display.pixel_format = PIXEL_FORMAT_555;
@@ -274,7 +274,7 @@ TEST_F(VideoPlayerTest, FramesAreClippedToTheirSurfaceAndConvertedToItsPixelForm
     std::vector<uint16_t> view(static_cast<size_t>(VIEW_PITCH) * VIEW_HEIGHT, 0);
     uint16_t* saved_view = g_display.view_pixels;
     g_display.view_pixels = view.data();
-    player_.video_open(0, "intro.bik", 0, 1, VIEW_WIDTH - 4, VIEW_HEIGHT - 2, OWNER);
+    player_.video_open(0, "intro.bik", VIDEO_PLAY_ONCE, 1, VIEW_WIDTH - 4, VIEW_HEIGHT - 2, OWNER);
     draw(0);
     EXPECT_EQ(decoders_.format, PIXEL_FORMAT_555);
     EXPECT_EQ(view[static_cast<size_t>(VIEW_HEIGHT - 1) * VIEW_PITCH + VIEW_WIDTH - 1], 0xF800);
