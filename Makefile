@@ -6,8 +6,11 @@ CMAKE_ARGS ?=
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_OPT ?= -O1
+FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: deps configure build play test test-sanitize bench bench-smoke fuzz data clean
+.PHONY: deps configure build play test test-sanitize bench bench-smoke fuzz-build fuzz fuzz-smoke data clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,11 +45,28 @@ bench: build
 bench-smoke: build
 	@$(BUILD)/bin/vk-bench --benchmark_min_time=0.001 >/dev/null
 
-# Builds every harness of fuzz/ with clang and runs each for FUZZ_SECONDS.
-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_FUZZ=ON -DVK_HOST=OFF -DVK_TESTS=OFF -DVK_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for f in $(FUZZ_BUILD)/bin/*_fuzz; do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) || exit 1; done
+# The harnesses of fuzz/ (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer): `make fuzz` builds them, writes their seed
+# corpora from the data kit (vk-fuzz-seeds) and runs each for FUZZ_SECONDS,
+# FUZZ_JOBS at a time; `make fuzz-smoke` runs each for FUZZ_SMOKE_SECONDS
+# (CI builds it with FUZZ_OPT=-O0, which compiles a third faster).
+# Every run's log is kept in $(FUZZ_BUILD)/logs; what a harness finds is
+# written to $(FUZZ_BUILD)/found/<harness>/.
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE= -DVK_FUZZ=ON -DVK_HOST=ON -DVK_TESTS=OFF \
+		-DVK_BENCH=OFF -DVK_TOOLS=OFF -DVK_FUZZ_OPT=$(FUZZ_OPT) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-harnesses
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vk-datakit
+	@rm -rf $(FUZZ_BUILD)/kit
+	@$(BUILD)/bin/vk-datakit $(FUZZ_BUILD)/kit >/dev/null
+	@$(FUZZ_BUILD)/bin/vk-fuzz-seeds $(FUZZ_BUILD)/kit $(FUZZ_BUILD)/corpus
+
+fuzz: fuzz-build
+	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -97,7 +97,7 @@ void BM_rle_sprite_64x64(benchmark::State& state) {
     const std::vector<uint8_t> sprite = sprite_64();
     int i = 0;
     for (auto _ : state) {
-        scene.store->blit_rle16(100 + (i & 255) * 4, 100 + (i & 63) * 8, 64, 64, sprite.data());
+        scene.store->blit_rle16(100 + (i & 255) * 4, 100 + (i & 63) * 8, 64, 64, sprite.data(), sprite.size());
         ++i;
         benchmark::ClobberMemory();
     }
@@ -167,7 +167,7 @@ void BM_translucent_image_1024x768(benchmark::State& state) {
     }
     scene.store->draw_target = 0;
     for (auto _ : state) {
-        scene.store->blit_rle16_translucent(0, 0, 1024, 768, image.data(), 16);
+        scene.store->blit_rle16_translucent(0, 0, 1024, 768, image.data(), image.size(), 16);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1024 * 768 * 2);

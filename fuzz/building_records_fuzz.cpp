@@ -12,7 +12,8 @@
 // (u8 each); the record's tile index is its origin's when the origin is on
 // the map. A short tail is ignored.
 //
-// Build and run: `make fuzz`, or build-fuzz/bin/building_records_fuzz -max_total_time=60.
+// Build and run: `make fuzz`. Seeds: eight buildings of several types and
+// owners (vk-fuzz-seeds).
 #include "buildings/building_chunks.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"

@@ -3,8 +3,8 @@
 // the buffer. When the stream decodes, implode's form of the output must
 // decode back to it.
 //
-// Build and run: `make fuzz` (clang, VK_FUZZ=ON; every fuzz/*_fuzz.cpp becomes a
-// program in build-fuzz/bin/), or build-fuzz/bin/explode_fuzz -max_total_time=60 CORPUS.
+// Build and run: `make fuzz`. Seeds: implode's streams of text, a ramp and
+// zeros in both literal modes and every dictionary size (vk-fuzz-seeds).
 #include "platform/savedata/explode.h"
 #include "platform/savedata/implode.h"
 

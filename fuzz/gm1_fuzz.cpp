@@ -1,5 +1,8 @@
 // libFuzzer harness of the gm1 reader: a collection that loads must draw
-// through every blit without leaving its targets or its data.
+// through every draw of the store without leaving its targets or its data,
+// and every image, whatever its type, through every run-length blit (which
+// read no byte past the data they are given, whatever the bytes).
+// Seeds: the data kit's smaller collections without their palettes.
 #include "fuzz_surfaces.h"
 
 #include <cstdint>
@@ -58,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t input_size) {
             s.draw_tile_strip(r);
             r.strip_rows = 40;
             s.draw_tile_strip_alt(r);
-            if (s.collections[1].data_type == GM1_GLYPH)
-                fuzz::draw_everywhere(s, p[0], p[1], h.width, h.height, s.image_data(g), false);
+            for (bool palettised : {false, true})
+                fuzz::draw_everywhere(s, p[0], p[1], h.width, h.height, s.image_data(g), s.image_bytes(g),
+                                      palettised);
         }
     }
     palette_collection = 0;

@@ -1,25 +1,18 @@
 // libFuzzer harness of the picture reader: the input is loaded as a 16-bit
 // picture from "gfx\" and as a palettised one from "gfx8\"; a picture that
 // loads must draw through every blit without leaving its targets or data.
+// Seeds: the data kit's .tgx pictures.
+#include "fuzz_support.h"
 #include "fuzz_surfaces.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
 
 using namespace vk;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SpriteStore* store = [] {
         fuzz::set_up_surfaces();
-        char folder[] = "/tmp/vk-tgx-fuzz-XXXXXX";
-        if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-        std::filesystem::create_directories("gfx");
-        std::filesystem::create_directories("gfx8");
+        fuzz::enter_scratch_data_folder({"gfx", "gfx8"});
         auto* s = new SpriteStore(size_t{1} << 16, size_t{1} << 20);
         s->reset_screen_clip();
         s->set_pool_clip(-10, -10, 5000, 5000);
@@ -27,12 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     SpriteStore& s = *store;
     g_display.pixel_format = (size & 1) ? PIXEL_FORMAT_565 : PIXEL_FORMAT_555;
-    for (const char* path : {"gfx/f.tgx", "gfx8/f.tgx"}) {
-        std::FILE* f = std::fopen(path, "wb");
-        if (f == nullptr) std::abort();
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    for (const char* path : {"gfx/f.tgx", "gfx8/f.tgx"}) fuzz::write_file(path, data, size);
     s.bottom_slot_count = 0;
     s.top_slot = PICTURE_SLOT_COUNT - 1;
     s.picture_slots[s.top_slot].used_from_top = 0;

@@ -11,7 +11,8 @@
 // count), flags (u32); the height and wall damage of a record's tile come
 // from its flag bytes.
 //
-// Build and run: `make fuzz`, or build-fuzz/bin/world_tiles_fuzz -max_total_time=60.
+// Build and run: `make fuzz`. Seeds: tile layers of a few dozen tiles each
+// (vk-fuzz-seeds), longer than libFuzzer's first length limit.
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"

@@ -11,6 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   zlib1g-dev libpng-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -229,7 +229,8 @@ struct Preview {
         const int32_t t = tile_at(x, y);
         if (t < 0) return;
         m.preview_marker[t] = as_sprite(image);
-        if (forced) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_GHOST);
+        // A drawing mark for the next frame, never a saved layer.
+        if (forced) m.frame_marks[t] = static_cast<uint8_t>(m.frame_marks[t] | FRAME_MARK_PLACEMENT);
     }
 
     // Free or blocked markers on a square; cells already holding a building

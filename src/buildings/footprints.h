@@ -62,8 +62,8 @@ void draw_building_footprint(int32_t slot);
 
 // The force flag of the preview: set by the map markers before they show
 // the ghost of a pending placement command; the next preview draws the
-// ghost whatever the placement result, marks its tiles with
-// APPEARANCE_GHOST and clears the flag.
+// ghost whatever the placement result, marks its tiles for the next frame
+// (FRAME_MARK_PLACEMENT, a drawing layer) and clears the flag.
 extern int32_t placement_preview_marker_once;
 // The preview of a building held on the pointer at the footprint corner
 // (x, y), after `check_placement` of the same code and size: the ghost of

@@ -31,14 +31,15 @@
 
 namespace vk {
 
-int32_t tick_counter = 0;
-int32_t load_tick = 0;
-int32_t game_paused = 0;
-int32_t week_flag = 0;
-int32_t force_world_step = 0;
-int32_t editor_halt = 0;
-int32_t time_frozen = 0;
-int32_t ticks_run = 0;
+GameTick g_game_tick;
+int32_t& tick_counter = g_game_tick.tick_counter;
+int32_t& load_tick = g_game_tick.load_tick;
+int32_t& game_paused = g_game_tick.game_paused;
+int32_t& week_flag = g_game_tick.week_flag;
+int32_t& force_world_step = g_game_tick.force_world_step;
+int32_t& editor_halt = g_game_tick.editor_halt;
+int32_t& time_frozen = g_game_tick.time_frozen;
+int32_t& ticks_run = g_game_tick.ticks_run;
 
 namespace {
 
@@ -139,10 +140,13 @@ void LordsState::run_game_tick() {
     if (protocol_step()) return;
     answer_end_vote();
 
-    // Advance: the cursors, the tick counter and the periodic job.
+    // Advance: the cursors, the tick counter and the periodic job. In a
+    // networked game this machine's screen never decides whether its world
+    // advances: the pacing holds a machine back, not its screen.
+    const bool on_game_screen = g_net_session.networked != 0 || is_game_screen() != 0;
     const bool rotation_pending = g_world_map.pending_rotation < 8;
     week_flag = 0;
-    if (is_game_screen() && (game_paused == 0 || rotation_pending) && !is_paused_by_menu()) {
+    if (on_game_screen && (game_paused == 0 || rotation_pending) && !is_paused_by_menu()) {
         g_random_table.next_random_a();
         g_random_table.next_random_b();
         ++tick_counter;
@@ -159,7 +163,7 @@ void LordsState::run_game_tick() {
         else if (is_paused_by_menu()) return;
     }
     if (g_screen_state.game_mode == GAME_MODE_MAP_EDITOR && editor_halt != 0) return;
-    if (!is_game_screen()) return;
+    if (!on_game_screen) return;
     world_updates(*this);
 }
 
@@ -228,7 +232,10 @@ void LordsState::update_cycle_flags(int32_t first_tick_of_week, int32_t phase_no
     GameBlock& g = game;
     g.new_week = g.new_month = g.new_year = g.tick_50_flag = 0;
     if (phase_now % 50 == 1) g.tick_50_flag = 1;
-    if (time_frozen != 0 || overlay_visible(OVERLAY_WARNING) || first_tick_of_week == 0) return;
+    // The warning overlay is this machine's screen: it holds the calendar in
+    // single player only, as it holds the plants' growth.
+    const bool overlay_stops = g_net_session.networked == 0 && overlay_visible(OVERLAY_WARNING);
+    if (time_frozen != 0 || overlay_stops || first_tick_of_week == 0) return;
     g.new_week = 1;
     if (++g.scenario_week < WEEKS_PER_MONTH) return;
     g.scenario_week = 0;

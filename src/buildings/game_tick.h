@@ -19,27 +19,55 @@ constexpr int32_t PHASES_PER_WEEK = 200;
 constexpr int32_t WEEKS_PER_MONTH = 4;
 constexpr int32_t MONTHS_PER_YEAR = 12;
 
-// Ticks the simulation has advanced (chunk 1046); only `run_game_tick`
-// advances it, and commands are scheduled against it.
-extern int32_t tick_counter;
-// The tick counter's value when the current saved game or map was loaded.
-extern int32_t load_tick;
-// 0 running, positive paused, negative: one refresh tick that runs the world
-// updates without advancing, then 0.
-extern int32_t game_paused;
-// Set on the tick on which the 200-tick cycle of the lords' jobs wrapped.
-extern int32_t week_flag;
-// Cleared at the start of every tick; set when a view rotation is pending or
-// the displayed-height animation completed: the tick's world updates run
-// even while paused.
-extern int32_t force_world_step;
-// The map editor's halt: while set the world updates do not run.
-extern int32_t editor_halt;
-// While set the calendar does not advance (chunk 1074).
-extern int32_t time_frozen;
-// Calls of `run_game_tick`, advancing or not (not saved): what the frame
-// loop ran.
-extern int32_t ticks_run;
+// The game tick's own state: the clock of the simulation, the pause and the
+// shared serial counter. One object, `g_game_tick`; the names below are
+// its fields under the names the game uses.
+struct GameTick {
+    // Ticks the simulation has advanced (chunk 1046); only `run_game_tick`
+    // advances it, and commands are scheduled against it.
+    int32_t tick_counter = 0;
+    // The shared serial counter of persons, buildings, missiles and groups
+    // (chunk 1035): each creation takes the current value and increments it.
+    // It starts at 1: 0 is "none" wherever a serial names something (a
+    // multi-piece building's link id is the counter's value).
+    int32_t serial_counter = 1;
+    // While set the calendar does not advance (chunk 1074).
+    int32_t time_frozen = 0;
+    // The tick counter's value when the current saved game or map was loaded.
+    int32_t load_tick = 0;
+    // 0 running, positive paused, negative: one refresh tick that runs the
+    // world updates without advancing, then 0.
+    int32_t game_paused = 0;
+    // Set on the tick on which the 200-tick cycle of the lords' jobs wrapped.
+    int32_t week_flag = 0;
+    // Cleared at the start of every tick; set when a view rotation is pending
+    // or the displayed-height animation completed: the tick's world updates
+    // run even while paused (a single-player pause only).
+    int32_t force_world_step = 0;
+    // The map editor's halt: while set the world updates do not run.
+    int32_t editor_halt = 0;
+    // Calls of `run_game_tick`, advancing or not: what this machine's frame
+    // loop ran. Local, not synchronised.
+    int32_t ticks_run = 0;
+
+    // The state of a new game; the local count of ticks run stays.
+    void reset_state() {
+        const int32_t ran = ticks_run;
+        *this = GameTick{};
+        ticks_run = ran;
+    }
+};
+
+extern GameTick g_game_tick;
+
+extern int32_t& tick_counter;
+extern int32_t& load_tick;
+extern int32_t& game_paused;
+extern int32_t& week_flag;
+extern int32_t& force_world_step;
+extern int32_t& editor_halt;
+extern int32_t& time_frozen;
+extern int32_t& ticks_run;
 
 // The slow jobs of the 200-phase scheduler.
 enum class PeriodicJob : int32_t {

@@ -19,8 +19,8 @@
 
 namespace vk {
 
-int32_t debug_free_build = 0;
-uint32_t no_space_warned_ms[9] = {};
+int32_t& debug_free_build = g_structure_table.debug_free_build;
+uint32_t (&no_space_warned_ms)[9] = g_structure_table.no_space_warned_ms;
 
 namespace {
 

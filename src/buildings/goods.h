@@ -30,10 +30,10 @@ int32_t pile_capacity(int32_t good);
 
 // While set, building and wall costs are neither tested nor charged. The
 // window procedure's debug key toggles it; a networked session clears it.
-extern int32_t debug_free_build;
+extern int32_t& debug_free_build;  // StructureTable.debug_free_build
 
 // Wall-clock stamps of the no-space warning by lord: local to this machine,
 // never part of the synchronised records.
-extern uint32_t no_space_warned_ms[9];
+extern uint32_t (&no_space_warned_ms)[9];  // StructureTable.no_space_warned_ms
 
 }  // namespace vk

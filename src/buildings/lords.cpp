@@ -11,6 +11,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "ui/screens.h"
 #include "world/map_passes.h"
 #include "world/moat_tiles.h"
@@ -25,6 +26,22 @@
 namespace vk {
 
 LordsState g_lords_state;
+
+namespace {
+const PresentationBits LORD_RECORD_PRESENTATION_BITS[] = {
+    {offsetof(LordRecord, panel), sizeof(LordRecord::panel), 0xFF},
+    {offsetof(LordRecord, panel_68), sizeof(LordRecord::panel_68), 0xFF},
+    {offsetof(LordRecord, church_advice), 4, 0xFF},
+    {offsetof(LordRecord, no_space_time), 4, 0xFF},
+};
+static_assert(offsetof(LordRecord, cathedral_advice) == offsetof(LordRecord, church_advice) + 2);
+const PresentationBits GAME_BLOCK_PRESENTATION_BITS[] = {
+    {offsetof(GameBlock, unit_list_values) + 2 * sizeof(GameBlock::unit_list_values[0]),
+     sizeof(GameBlock::unit_list_values[0]), 0xFF},
+};
+}  // namespace
+const PresentationMask LORD_RECORD_PRESENTATION = {sizeof(LordRecord), LORD_RECORD_PRESENTATION_BITS, 4};
+const PresentationMask GAME_BLOCK_PRESENTATION = {sizeof(GameBlock), GAME_BLOCK_PRESENTATION_BITS, 1};
 LordRecord (&g_lord_records)[LORD_RECORDS] = g_lords_state.lords;
 int32_t (&view_bookmarks)[UNIT_LISTS] = g_lords_state.game.unit_list_values[2];
 int32_t (&signpost_list)[ENTRY_SIGNPOSTS] = g_lords_state.game.entry_signposts;
@@ -64,7 +81,9 @@ bool key_type_matches(int32_t kind, int32_t type) {
 
 }  // namespace
 
-LordsState::LordsState() {
+LordsState::LordsState() { reset_to_empty(); }
+
+void LordsState::reset_to_empty() {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
     for (int32_t k = 0; k < LORD_RECORDS; ++k) game.teams[k] = k;
     for (int32_t list = 0; list < UNIT_LISTS; ++list) game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;

@@ -501,6 +501,10 @@ public:
 
     // --- Resets and game start ---
     void clear_lord_records();
+    // Everything as constructed (the state before a new game's preparation):
+    // zero records, every lord its own team, the bookmarks and unit lists
+    // empty.
+    void reset_to_empty();
     void reset_lords_state();
     void reset_lords_for_game();
     void reset_game_counters();
@@ -627,6 +631,16 @@ static_assert(offsetof(LordsState, phase) == 120000 + 53784 + 19752);
 static_assert(sizeof(LordsState) == 120000 + 53784 + 19752 + 4);
 
 extern LordsState g_lords_state;
+
+// The presentation of a lord record: the control panel's report values
+// (bytes 4-63 and 68-73), the church and cathedral advice countdowns
+// (74-77) and the no-space warning's time (80-83), all kept for the local
+// lord's panel and advisor. The presentation of the game block: the local
+// player's ten view bookmarks (bytes 88-127). The sync checksum and the
+// resynchronisation skip them.
+struct PresentationMask;
+extern const PresentationMask LORD_RECORD_PRESENTATION;
+extern const PresentationMask GAME_BLOCK_PRESENTATION;
 // The lords' records under their usual name: g_lord_records[lord].
 extern LordRecord (&g_lord_records)[LORD_RECORDS];
 // The ten view bookmarks (tile indexes, -1 empty), kept with the unit lists'

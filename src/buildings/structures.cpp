@@ -14,20 +14,30 @@
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "platform/sound/sound_system.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace vk {
 
 StructureTable g_structure_table;
-// Serials start at 1: 0 means "no serial" to every reference check.
-int32_t serial_counter = 1;
+int32_t& serial_counter = g_game_tick.serial_counter;
+
+namespace {
+const PresentationBits STRUCTURE_PRESENTATION_BITS[] = {
+    {offsetof(Structure, door_tile_a), 4, 0xFF},
+    {offsetof(Structure, carried_194), 2, 0xFF},
+    {offsetof(Structure, door_tile_b), 4, 0xFF},
+};
+}  // namespace
+const PresentationMask STRUCTURE_PRESENTATION = {sizeof(Structure), STRUCTURE_PRESENTATION_BITS, 3};
 
 namespace {
 
@@ -72,6 +82,20 @@ const Structure* StructureTable::used(int32_t slot) const {
 void StructureTable::clear_structure_slots() {
     std::memset(static_cast<void*>(slots), 0, sizeof(slots));
     high_water = STRUCTURE_SLOTS;
+}
+
+void StructureTable::reset_table() {
+    clear_structure_slots();
+    live_count = 0;
+    relink_flag = 1;
+    relink_count = 0;
+    ring_dx = ring_dy = 0;
+    placement_extra = buildings_changed = quiet_removal = current_slot = 0;
+    fade_step = 1;
+    repair_wood = repair_stone = 0;
+    debug_free_build = 0;
+    std::fill(std::begin(no_space_warned_ms), std::end(no_space_warned_ms), 0u);
+    reset_structure_costs();
 }
 
 // ---------------------------------------------------------------------------
@@ -169,7 +193,9 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
         case BUILDING_FLETCHER: s.product = s.chosen_product = GOOD_BOWS; break;
         case BUILDING_POLETURNER: s.product = s.chosen_product = GOOD_SPEARS; break;
         case BUILDING_BLACKSMITH: {
-            int16_t product = g_panel_selection.blacksmith_choice != 0 ? GOOD_SWORDS : GOOD_MACES;
+            // The game-wide panel option (saved, the same on every machine),
+            // never this machine's panel.
+            int16_t product = panel_option_flags[2] != 0 ? GOOD_SWORDS : GOOD_MACES;
             if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = GOOD_MACES;
             s.product = s.chosen_product = product;
             break;

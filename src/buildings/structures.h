@@ -317,6 +317,14 @@ static_assert(offsetof(Structure, fire_immunity) == 708);
 static_assert(offsetof(Structure, gate_shared) == 710);
 static_assert(sizeof(Structure) == 712);
 
+// The presentation of a building record: the door cells the stamp marks for
+// the view's rotation (bytes 140-143 and 200-203) and the one-shot flash
+// marker (bytes 194-195) that the simulation sets and the renderer clears
+// once drawn. The sync checksum and the resynchronisation skip them; the
+// simulation never reads them.
+struct PresentationMask;
+extern const PresentationMask STRUCTURE_PRESENTATION;
+
 // The order-independent cost of a building type: wood, stone, iron, pitch, gold.
 constexpr int32_t COST_WOOD = 0;
 constexpr int32_t COST_STONE = 1;
@@ -351,12 +359,20 @@ public:
     int32_t repair_wood = 0, repair_stone = 0;  // results of `structure_repair_cost`
     uint32_t construct_time = 0;
     int32_t constructed = 0;
+    // The developer's free building (single player only): nothing is charged.
+    int32_t debug_free_build = 0;
+    // When the no-space warning last spoke, per lord (this machine's clock;
+    // the warning is the local lord's only).
+    uint32_t no_space_warned_ms[9] = {};
 
     // --- Slots ---
     // The record of a slot 1..999, or nullptr.
     Structure* at(int32_t slot);
     const Structure* at(int32_t slot) const;
     void clear_structure_slots();
+    // The state of a new game: empty slots, the cost table, the working
+    // fields at their start.
+    void reset_table();
     // A new building of the type in the first free slot 1..998, or 0 (and
     // nothing changed) when every such slot is used or an argument is out of
     // range (type 1..105, size 1..13, owner 0..8, origin on the map).
@@ -475,7 +491,8 @@ extern StructureTable g_structure_table;
 
 // The shared serial counter of persons, buildings, missiles and groups
 // (chunk 1035): each creation takes the current value and increments it.
-extern int32_t serial_counter;
+// A field of the game tick's state (`GameTick`).
+extern int32_t& serial_counter;
 
 // The building slot as a record of the global table, or nullptr for 0 and
 // slots outside the table.

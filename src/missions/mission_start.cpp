@@ -5,6 +5,7 @@
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "military/selection_standins.h"
+#include "missions/availability.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -141,6 +142,7 @@ int32_t scenario_load_briefing_chunks(const char* file) {
         if (r < 0) return r;
         total += r;
     }
+    scenario_apply_upgrades(g_scenario, g_save_file_reader.loaded_version);
     return total;
 }
 

@@ -14,13 +14,10 @@ namespace vk {
 Scenario g_scenario;
 int32_t panel_option_flags[SCENARIO_PANEL_OPTIONS] = {};
 
-// --- Availability (built with the scenario's availability switches) ---
-void scenario_reset_availability() {}
-int32_t may_build(int32_t) { return 1; }
-
 // --- The scenario runtime, the message queue and the editor ---
 void scenario_tick() {}
 void message_queue_clear() {}
+int32_t message_queue_next() { return 0; }
 int32_t editor_time_frozen = 0;
 int32_t attack_warnings_off = 0;
 int32_t outcome_popup_state = 0;
@@ -185,13 +182,14 @@ bool validate_events(const uint8_t* d, uint32_t n, const StagedChunks& staged) {
         count = i32_at(count_data, 0);
     }
     if (count < 0 || count > SCENARIO_EVENTS) return false;
-    // Older files hold 20 conditions per trigger; their conversion checks
-    // the conditions it makes.
-    const bool conditions_checked = staged.version >= 154;
+    // Older files hold 20 conditions per trigger: the conditions their
+    // conversion will make are the ones checked.
+    const bool old_layout = staged.version <= 153;
     for (int32_t i = 0; i < count; ++i) {
         ScenarioEvent e;
         std::memcpy(&e, d + static_cast<size_t>(i) * sizeof e, sizeof e);
-        if (!scenario_event_valid(e, conditions_checked)) return false;
+        if (old_layout && e.kind == EVENT_TRIGGER) scenario_upgrade_trigger_layout(e);
+        if (!scenario_event_valid(e, true)) return false;
     }
     return true;
 }
@@ -365,6 +363,7 @@ void scenario_clear() {
     for (int16_t& g : s.group_switches) g = 1;
     for (int16_t& f : s.feature_switches) f = 1;
     for (int16_t& p : s.panel_options) p = 1;
+    scenario_reset_availability(s);
 }
 
 void scenario_new() {

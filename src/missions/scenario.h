@@ -5,6 +5,8 @@
 // works through the events and the editor use the same record.
 #pragma once
 
+#include "missions/availability.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +22,7 @@ constexpr int32_t SCENARIO_TROOP_CLASSES = 10;
 constexpr int32_t SCENARIO_SIEGE_UNITS = 6;  // catapults, trebuchets, siege towers, rams, shields, tunnellers
 constexpr int32_t SCENARIO_GROUP_SWITCHES = 100;
 constexpr int32_t SCENARIO_BUILDING_SWITCHES = 350;
-constexpr int32_t SCENARIO_ITEM_SWITCHES = 10;
+constexpr int32_t SCENARIO_ITEM_SWITCHES = 49;  // by build-menu page 0..48
 constexpr int32_t SCENARIO_FEATURE_SWITCHES = 7;
 constexpr int32_t SCENARIO_PANEL_OPTIONS = 3;
 constexpr int32_t SCENARIO_TRADE_SETTINGS = 20;  // 0..19
@@ -185,8 +187,9 @@ struct Scenario {
     int32_t trade_setting;                              // (1060) 0..19
     int32_t start_popularity;                           // (1061) start popularity / 10
     int16_t group_switches[SCENARIO_GROUP_SWITCHES];    // (1073) 1 allowed
-    int16_t building_allowed[SCENARIO_BUILDING_SWITCHES];  // derived from the group switches
-    int16_t item_allowed[SCENARIO_ITEM_SWITCHES];          // derived from the group switches
+    int16_t building_allowed[SCENARIO_BUILDING_SWITCHES];  // by build code, derived from the group switches
+    int16_t item_allowed[SCENARIO_ITEM_SWITCHES];          // by build-menu page, derived from the group switches
+    int32_t group_count;                                   // rows of the group table, stored by the reset
     int16_t feature_switches[SCENARIO_FEATURE_SWITCHES];  // (1085)
     int16_t panel_options[SCENARIO_PANEL_OPTIONS];        // (1086, 1087, 1088)
     int32_t event_count;                                  // (1062) 0..200
@@ -219,20 +222,23 @@ void set_scenario_chunk_checks(SaveChunkTable& table);
 bool scenario_event_valid(const ScenarioEvent& e, bool conditions_checked);
 
 // While set, in single player, the calendar stands still and no plant grows
-// (defined with the game tick, which saves it).
-extern int32_t time_frozen;
+// (a field of the game tick, which saves it).
+extern int32_t& time_frozen;
 // The map editor's own time-freeze switch (toggled with time_frozen).
 extern int32_t editor_time_frozen;
+// The scenario editor screen shows its three extra settings (local).
+extern int16_t scenario_editor_extra_controls;
 // While set, invasions come without their warning video and speech
 // (chunk 1076); a new game clears it.
 extern int32_t attack_warnings_off;
-// The scenario editor screen shows its three extra settings.
-extern int16_t scenario_editor_extra_controls;
 
 // The state of the outcome popup of a won or lost scenario (0 none).
 extern int32_t outcome_popup_state;
 // Empties the speaker message queue.
 void message_queue_clear();
+// The speaker message popup was closed: the next queued message starts;
+// non-zero when one did (built with the speaker queue; until then none).
+int32_t message_queue_next();
 
 // Sorts the dated events by year then month; events of one date keep their
 // order.
@@ -246,10 +252,6 @@ void scenario_tick();
 // Copies the scenario's trade setting, the default market prices and the
 // market switches into the game block.
 void scenario_apply_start_values();
-// Allows all buildings and items, then applies the scenario's switches.
-void scenario_reset_availability();
-// 1 when the running scenario allows the building type or feature number.
-int32_t may_build(int32_t what);
 // The scenario holds an invasion event.
 bool scenario_has_invasion();
 // In the campaigns and custom scenarios, the index of the first defeat

@@ -33,6 +33,11 @@ struct NetSession {
     int32_t slot_dpid[MAX_PLAYER_SLOTS + 1] = {-1, 1, -1, -1, -1, -1, -1, -1, -1};  // -1 empty
     int32_t stop_ticks = 0;   // set by a tick: the frame runs no further ticks
     int32_t sync_state = 0;   // resynchronisation step, 0 none
+    // The sync check: each slot's total of the synchronised state and the
+    // tick it was taken at; while the skip count runs down no check runs.
+    int32_t sync_total[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t sync_tick[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t sync_skip_count = 0;
     int32_t wait_state = 0;   // networked save wait, 0 none
     // The lord (1..8) that owns what the map editor places; kept by the
     // editor's tools on this machine only (the editor is never networked).
@@ -50,6 +55,11 @@ struct NetSession {
     int32_t ticks_ahead = 0;   // own - lowest, when this machine is not the lowest
     int32_t ticks_behind = 0;  // own - highest, when this machine is the lowest (never positive)
     int32_t relative_time = 0;
+    int32_t tick_accumulator = 0;  // ms owed to the simulation (local)
+
+    // A game-setup flag of the lobby: while it is clear a networked game
+    // charges no gold for recruits.
+    int32_t game_setup_flags = 0;
 
     // Players dropped from this game: the reason sent with the next drop,
     // the slots dropped, and those left out of the sync comparison.
@@ -159,7 +169,7 @@ void run_due_chores();
 int32_t ticks_to_run(int32_t slot);
 
 // The time owed to the simulation, in milliseconds; it persists across
-// frames and games.
-extern int32_t tick_accumulator;
+// frames and games (NetSession.tick_accumulator, this machine's pacing).
+extern int32_t& tick_accumulator;
 
 }  // namespace vk

@@ -8,7 +8,7 @@
 
 namespace vk {
 
-int32_t tick_accumulator = 0;
+int32_t& tick_accumulator = g_net_session.tick_accumulator;
 
 void NetSession::peer_lag_status(int32_t slot) {
     low_peer_tick = high_peer_tick = -1;

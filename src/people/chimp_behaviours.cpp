@@ -9,7 +9,7 @@
 
 namespace vk {
 
-int32_t animation_finished = 0;
+int32_t& animation_finished = g_chimp_manager.animation_finished;
 
 namespace {
 

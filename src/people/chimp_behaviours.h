@@ -15,7 +15,7 @@ namespace vk {
 
 // Set to 0 by the update right before each behaviour call; a behaviour sets
 // it to 1 when its frame table has run out.
-extern int32_t animation_finished;
+extern int32_t& animation_finished;  // ChimpManager.animation_finished
 
 // A frame table: frame offsets of at least 1 in playing order; the first
 // entry of 0 or below ends it. A read at or past the stored length counts as

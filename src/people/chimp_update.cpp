@@ -17,7 +17,7 @@
 
 namespace vk {
 
-int32_t current_chimp = 0;
+int32_t& current_chimp = g_chimp_manager.current_chimp;
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace vk {
 
 // The slot being processed by the running pass; every callee finds its
 // person here.
-extern int32_t current_chimp;
+extern int32_t& current_chimp;  // ChimpManager.current_chimp
 
 // The fade curves (1 and up): the fade level at a position, 0 at and after
 // the curve's end and for curve 0.

@@ -10,10 +10,28 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 
 namespace vk {
 
 ChimpManager g_chimp_manager;
+
+namespace {
+const PresentationBits CHIMP_PRESENTATION_BITS[] = {
+    {offsetof(Chimp, gfx_no), 4, 0xFF},        {offsetof(Chimp, screen_rect), 8, 0xFF},
+    {offsetof(Chimp, sprite_dx), 4, 0xFF},     {offsetof(Chimp, selected), 2, 0xFF},
+    {offsetof(Chimp, drop_height), 2, 0xFF},   {offsetof(Chimp, view_facing), 2, 0xFF},
+    {offsetof(Chimp, teleport_lift), 4, 0xFF}, {offsetof(Chimp, vanish), 4, 0xFF},
+    {offsetof(Chimp, order_mark), 4, 0xFF},    {offsetof(Chimp, part2_gfx_no), 8, 0xFF},
+};
+static_assert(offsetof(Chimp, sprite_dy) == offsetof(Chimp, sprite_dx) + 2);
+static_assert(offsetof(Chimp, drop_offset) == offsetof(Chimp, drop_height) + 1);
+static_assert(offsetof(Chimp, order_mark_value) == offsetof(Chimp, order_mark) + 2);
+static_assert(offsetof(Chimp, part3_gfx_no) == offsetof(Chimp, part2_gfx_no) + 4);
+}  // namespace
+
+const PresentationMask CHIMP_PRESENTATION = {sizeof(Chimp), CHIMP_PRESENTATION_BITS,
+                                             static_cast<int32_t>(std::size(CHIMP_PRESENTATION_BITS))};
 
 const ChimpTypeInfo CHIMP_TYPE_TABLE[CHIMP_TYPES] = {
     {"null", 18, 1, 0, 0, 1, 1, 2500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, 42},
@@ -202,6 +220,19 @@ void ChimpManager::clear_all_chimps() {
     std::memset(sync_selection_count, 0, sizeof(sync_selection_count));
     std::memset(slots, 0, sizeof(slots));
     high_water = CHIMP_SLOTS;
+}
+
+void ChimpManager::reset_manager() {
+    clear_all_chimps();
+    watched_chimp = lost_chimps = 0;
+    std::memset(selection_bits, 0, sizeof(selection_bits));
+    box_foreign_owner = single_engine = 0;
+    std::memset(category_counts, 0, sizeof(category_counts));
+    std::memset(category_list, 0, sizeof(category_list));
+    category_flag = push_point_x = push_point_y = 0;
+    recruit_fail_reason = repair_counter = 0;
+    std::memset(presence, 0, sizeof(presence));
+    current_chimp = animation_finished = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -337,6 +337,16 @@ struct Chimp {
 };
 
 static_assert(sizeof(Chimp) == CHIMP_RECORD_SIZE);
+
+// The presentation of a person record: the drawing fields that follow the
+// view's rotation and heights, the renderer's marks and the local
+// selection. The simulation writes some of them but never reads them; the
+// sync checksum and the resynchronisation skip them: `gfx_no`,
+// `screen_rect`, `sprite_dx`/`sprite_dy`, `selected`,
+// `drop_height`/`drop_offset`, `view_facing`, `teleport_lift`, `vanish`,
+// `order_mark`/`order_mark_value`, `part2_gfx_no`/`part3_gfx_no`.
+struct PresentationMask;
+extern const PresentationMask CHIMP_PRESENTATION;
 static_assert(offsetof(Chimp, gfx_no) == 0x004);
 static_assert(offsetof(Chimp, base_frame) == 0x008);
 static_assert(offsetof(Chimp, sprite_set) == 0x00c);
@@ -658,6 +668,10 @@ public:
     int32_t repair_counter = 0;
     // One byte of owner bits per tile (the update's presence map).
     uint8_t presence[80400] = {};
+    // The person the update works on, and the behaviours' note that the
+    // animation they played has ended (scratch of the update).
+    int32_t current_chimp = 0;
+    int32_t animation_finished = 0;
 
     // The saved records, slot 0 first (chunk 1015).
     Chimp slots[CHIMP_SLOTS];
@@ -669,6 +683,9 @@ public:
     // Frees every slot (record zeroed) and resets the counters; the
     // high-water mark becomes 1,500.
     void clear_all_chimps();
+    // The state of a new game: `clear_all_chimps`, every selection, the
+    // repair request and the presence map cleared.
+    void reset_manager();
 
     // --- Tile person lists (kept in ascending slot order) ---
     void link_chimp_to_tile(int32_t chimp);

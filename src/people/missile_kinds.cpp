@@ -554,24 +554,51 @@ int32_t MissileTable::move_missile(int32_t slot) {
 // ---------------------------------------------------------------------------
 // Fires.
 
-int32_t MissileTable::start_fire_near(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t strength) {
+namespace {
+
+// Moves the point by the next of the random fire offsets; the tile it lands
+// on, or -1 off the map.
+int32_t fire_landing_tile(int32_t& x, int32_t& y) {
     RandomTable& random = g_random_table;
     const Offset o = FIRE_OFFSETS[static_cast<size_t>(random.value_a & 63)];
     random.next_random_a();
     x += o.dx;
     y += o.dy;
+    return x >= 0 && y >= 0 ? tile_at(x / 8, y / 8) : -1;
+}
+
+}  // namespace
+
+// A fire already burning on the tile starts its phase again at the larger
+// strength; true when there was one.
+bool MissileTable::rekindle_fire_on_tile(int32_t tile, int32_t strength) {
+    Missile* f = at(find_fire_on_tile(tile));
+    if (f == nullptr) return false;
+    f->fire_phase = 0;
+    f->fire_strength = static_cast<int16_t>(std::max<int32_t>(f->fire_strength, strength));
+    f->anim_frame_no = 0;
+    return true;
+}
+
+// A new fire at the point, with smoke over a strong one on one tile in four;
+// its slot, 0 when the table is full.
+int32_t MissileTable::light_fire(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t tile, int32_t strength) {
+    const int32_t fire = spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_FIRE, 0);
+    if (fire == 0) return 0;
+    if (strength > 2 && (g_world_map.tile_random[tile] & 3) == 0)
+        spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_SMOKE, 0);
+    slots[fire].fire_strength = static_cast<int16_t>(strength);
+    return fire;
+}
+
+int32_t MissileTable::start_fire_near(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t strength) {
+    const int32_t tile = fire_landing_tile(x, y);
     WorldMap& map = g_world_map;
     const int32_t tx = x / 8, ty = y / 8;
-    const int32_t tile = x >= 0 && y >= 0 ? tile_at(tx, ty) : -1;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return 0;
     const Structure* b = building_on(tile);
     if (b != nullptr && (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5))) return 0;
-    if (Missile* f = at(find_fire_on_tile(tile))) {
-        f->fire_phase = 0;
-        f->fire_strength = static_cast<int16_t>(std::max<int32_t>(f->fire_strength, strength));
-        f->anim_frame_no = 0;
-        return 0;
-    }
+    if (rekindle_fire_on_tile(tile, strength)) return 0;
     const uint32_t flags = map.tile_flags[tile];
     if ((flags & MASK_NO_FIRE_SPREAD) == 0) {
         map.texture_kind[tile] = static_cast<uint8_t>(map.texture_kind[tile] | 0x80);
@@ -579,78 +606,44 @@ int32_t MissileTable::start_fire_near(int32_t owner, int32_t x, int32_t y, int32
     }
     if (b != nullptr) g_structure_table.set_structure_on_fire(map.building_id[tile]);
     if ((flags & TILE_PLANT) != 0) plant_destroy_on_tile(tile);
-    const int32_t fire = spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_FIRE, 0);
-    if (fire == 0) return 0;
-    if (strength > 2 && (map.tile_random[tile] & 3) == 0)
-        spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_SMOKE, 0);
-    slots[fire].fire_strength = static_cast<int16_t>(strength);
-    return fire;
+    return light_fire(owner, x, y, z, tile, strength);
 }
 
 int32_t MissileTable::start_oil_fire(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t strength) {
-    RandomTable& random = g_random_table;
-    const Offset o = FIRE_OFFSETS[static_cast<size_t>(random.value_a & 63)];
-    random.next_random_a();
-    x += o.dx;
-    y += o.dy;
+    const int32_t tile = fire_landing_tile(x, y);
     WorldMap& map = g_world_map;
     const int32_t tx = x / 8, ty = y / 8;
-    const int32_t tile = x >= 0 && y >= 0 ? tile_at(tx, ty) : -1;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return 0;
     if (const Structure* b = building_on(tile)) {
         const int32_t t = b->type;
         const bool open = t == 50 || t == 53 || (t >= 55 && t <= 59) || t == 67 || t == 85;
         if (!open) return 0;
     }
-    if (Missile* f = at(find_fire_on_tile(tile))) {
-        f->fire_phase = 0;
-        f->fire_strength = static_cast<int16_t>(std::max<int32_t>(f->fire_strength, strength));
-        f->anim_frame_no = 0;
-        return 0;
-    }
+    if (rekindle_fire_on_tile(tile, strength)) return 0;
     const uint32_t flags = map.tile_flags[tile];
     if ((flags & MASK_NO_FIRE_SPREAD) == 0) {
         map.texture_kind[tile] = static_cast<uint8_t>(map.texture_kind[tile] | 0x80);
         g_tile_searcher.mark_tiles_dirty_around(2, tx, ty);
     }
     if ((flags & TILE_PLANT) != 0) plant_destroy_on_tile(tile);
-    const int32_t fire = spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_FIRE, 0);
-    if (fire == 0) return 0;
-    if (strength > 2 && (map.tile_random[tile] & 3) == 0)
-        spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_SMOKE, 0);
-    slots[fire].fire_strength = static_cast<int16_t>(strength);
-    return fire;
+    return light_fire(owner, x, y, z, tile, strength);
 }
 
 void MissileTable::spread_fire_near(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t strength) {
-    RandomTable& random = g_random_table;
-    const Offset o = FIRE_OFFSETS[static_cast<size_t>(random.value_a & 63)];
-    random.next_random_a();
-    x += o.dx;
-    y += o.dy;
+    const int32_t tile = fire_landing_tile(x, y);
     WorldMap& map = g_world_map;
     const int32_t tx = x / 8, ty = y / 8;
-    const int32_t tile = x >= 0 && y >= 0 ? tile_at(tx, ty) : -1;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return;
     const Structure* b = building_on(tile);
     if (b != nullptr && (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5))) return;
-    if (Missile* f = at(find_fire_on_tile(tile))) {
-        f->fire_phase = 0;
-        f->fire_strength = static_cast<int16_t>(std::max<int32_t>(f->fire_strength, strength));
-        f->anim_frame_no = 0;
-        return;
-    }
+    if (rekindle_fire_on_tile(tile, strength)) return;
     const uint32_t flags = map.tile_flags[tile];
     if ((flags & MASK_NO_FIRE_SPREAD) != 0) return;
     if (b != nullptr && g_structure_table.set_structure_on_fire(map.building_id[tile]) == 0) return;
     if ((flags & TILE_PLANT) != 0 && plant_destroy_on_tile(tile) == 0) return;
     map.texture_kind[tile] = static_cast<uint8_t>(map.texture_kind[tile] | 0x80);
     g_tile_searcher.mark_tiles_dirty_around(2, tx, ty);
-    const int32_t fire = spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_FIRE, 0);
-    if (fire == 0) return;
-    if (strength > 2 && (map.tile_random[tile] & 3) == 0)
-        spawn_missile(0, owner, 0, x, y, z, x, y, z, MISSILE_KIND_SMOKE, 0);
-    slots[fire].fire_strength = static_cast<int16_t>(strength);
+    light_fire(owner, x, y, z, tile, strength);
 }
 
 void MissileTable::apply_fire_to_tile_persons(int32_t tile) {

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace vk {
@@ -58,6 +59,19 @@ int32_t trunc_to_int(float v) {
     if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
+
+namespace {
+const PresentationBits MISSILE_PRESENTATION_BITS[] = {
+    {offsetof(Missile, frame), 4, 0xFF},
+    {offsetof(Missile, screen_dx), 4, 0xFF},
+    {offsetof(Missile, heading), 2, 0xFF},
+    {offsetof(Missile, shadow_frame), 2, 0xFF},
+};
+static_assert(offsetof(Missile, screen_dy) == offsetof(Missile, screen_dx) + 2);
+}  // namespace
+
+const PresentationMask MISSILE_PRESENTATION = {sizeof(Missile), MISSILE_PRESENTATION_BITS,
+                                               static_cast<int32_t>(std::size(MISSILE_PRESENTATION_BITS))};
 
 MissileTable::MissileTable() {
     fire_count = 0;
@@ -201,16 +215,13 @@ int32_t MissileTable::spawn_missile(int32_t shooter, int32_t owner, int32_t extr
     else if (kind == MISSILE_KIND_SHORT_BOLT) m.kind = MISSILE_KIND_BOLT;
     if (variant != 0) m.trail = 1;
 
-    move_missile(slot);
-    subtile_screen_offset(slot);
-    const int32_t before = current_missile_slot;
-    current_missile_slot = slot;
-    run_kind_handler(slot);
-    current_missile_slot = before;
+    run_first_frame(slot);
     return slot;
 }
 
-int32_t MissileTable::spawn_trail_puff(int32_t x, int32_t y, int32_t z, int32_t kind, int32_t piece) {
+// A free slot taken for a trail puff or an afterimage at the point; 0 when
+// the table is full. The caller sets its look, then starts it.
+int32_t MissileTable::claim_piece(int32_t x, int32_t y, int32_t z) {
     const int32_t slot = find_free_slot();
     if (slot == 0) return 0;
     Missile& m = slots[slot];
@@ -221,41 +232,42 @@ int32_t MissileTable::spawn_trail_puff(int32_t x, int32_t y, int32_t z, int32_t 
     m.pos[1] = s16(y);
     m.pos[2] = s16(z);
     m.colour = 0;
-    set_trail_piece(slot, kind, piece);
+    return slot;
+}
+
+// A claimed piece's first frame, from its first picture.
+void MissileTable::start_piece(int32_t slot) {
+    Missile& m = slots[slot];
     m.frame_ticks = 0;
     m.anim_frame_no = 0;
     m.fade = 0;
+    run_first_frame(slot);
+}
+
+// A new missile placed on its tile and run once by its kind.
+void MissileTable::run_first_frame(int32_t slot) {
     move_missile(slot);
     subtile_screen_offset(slot);
     const int32_t before = current_missile_slot;
     current_missile_slot = slot;
     run_kind_handler(slot);
     current_missile_slot = before;
+}
+
+int32_t MissileTable::spawn_trail_puff(int32_t x, int32_t y, int32_t z, int32_t kind, int32_t piece) {
+    const int32_t slot = claim_piece(x, y, z);
+    if (slot == 0) return 0;
+    set_trail_piece(slot, kind, piece);
+    start_piece(slot);
     return slot;
 }
 
 int32_t MissileTable::spawn_afterimage(int32_t x, int32_t y, int32_t z, int32_t kind, int32_t sprite_set,
                                        int32_t frame) {
-    const int32_t slot = find_free_slot();
+    const int32_t slot = claim_piece(x, y, z);
     if (slot == 0) return 0;
-    Missile& m = slots[slot];
-    m.serial = serial_counter++;
-    m.spawn_tick = tick_counter;
-    m.state = MISSILE_NEW_PIECE;
-    m.pos[0] = s16(x);
-    m.pos[1] = s16(y);
-    m.pos[2] = s16(z);
-    m.colour = 0;
     set_afterimage(slot, kind, sprite_set, frame);
-    m.frame_ticks = 0;
-    m.anim_frame_no = 0;
-    m.fade = 0;
-    move_missile(slot);
-    subtile_screen_offset(slot);
-    const int32_t before = current_missile_slot;
-    current_missile_slot = slot;
-    run_kind_handler(slot);
-    current_missile_slot = before;
+    start_piece(slot);
     return slot;
 }
 

@@ -186,6 +186,13 @@ static_assert(offsetof(Missile, grace_steps) == 186);
 static_assert(offsetof(Missile, lifetime) == 188);
 static_assert(offsetof(Missile, reserved_0be) == 190);
 
+// The presentation of a missile record: the frame and shadow frame drawn,
+// the offset inside its tile on screen and the heading, which follow the
+// view's rotation (bytes 0-3, 12-15, 28-29, 32-33). The simulation never
+// reads them; the sync checksum and the resynchronisation skip them.
+struct PresentationMask;
+extern const PresentationMask MISSILE_PRESENTATION;
+
 // The orbit of one circling gull (100 bytes).
 struct BirdOrbit {
     int16_t missile;           // slot of the gull
@@ -361,6 +368,11 @@ public:
     void set_bird_drift_line(int32_t record, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 private:
+    int32_t claim_piece(int32_t x, int32_t y, int32_t z);
+    void start_piece(int32_t slot);
+    void run_first_frame(int32_t slot);
+    bool rekindle_fire_on_tile(int32_t tile, int32_t strength);
+    int32_t light_fire(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t tile, int32_t strength);
     int32_t find_free_slot();
     void link_missile(int32_t slot);
     void fade_out_step(Missile& m);

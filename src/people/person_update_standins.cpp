@@ -1,5 +1,5 @@
 // Do-nothing bodies of services that later work builds: the unit groups and
-// selections and the lobby's setup flag.
+// selections.
 #include "military/tribes.h"
 #include "net/game_sync.h"
 
@@ -10,7 +10,5 @@ int32_t group_serial_matches(int32_t, int32_t) { return 0; }
 void join_standing_group(int32_t, int32_t, int32_t) {}
 void deselect_chimp(int32_t) {}
 void trim_sync_selection(int32_t, int32_t, int32_t) {}
-
-int32_t game_setup_flags = 0;
 
 }  // namespace vk

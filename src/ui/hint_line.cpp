@@ -1,8 +1,267 @@
 #include "ui/hint_line.h"
 
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "net/net_session.h"
+#include "platform/host_interface.h"
+#include "platform/sound/sound_director.h"
+#include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
+#include "ui/ingame/game_views.h"
+#include "ui/popups.h"
+#include "ui/screens.h"
+#include "ui/ui_draw_target.h"
+#include "ui/widgets.h"
+
+#include <algorithm>
+
 namespace vk {
 
-// The hint line's messages, ageing and drawing arrive with the hint line work.
-void hint_line_set(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+HintLine g_hint_line;
+
+namespace {
+
+uint32_t now_ms() { return host() ? host()->millis() : 0; }
+
+constexpr int32_t HINT_FONT = 18;
+constexpr int32_t HINT_WRAPPED_FONT = 17;
+constexpr int32_t HINT_COLOUR = 0x00C2F0EB;
+constexpr int32_t HINT_HIGHLIGHT = 0x00CCFAFF;
+constexpr int32_t HINT_SHADOW = 0x00000000;
+constexpr int32_t ICON_COLLECTION = 46;
+constexpr int32_t ICON_WOOD = 126, ICON_STONE = 123, ICON_IRON = 125, ICON_PITCH = 155, ICON_GOLD = 124;
+constexpr int32_t UNIT_ROW_TEXTS[] = {235, 234, 238, 240, 237, 239, 241, 236, 243,
+                                      256, 242, 293, 294, 295, 296, 297, 298, 299};
+constexpr int32_t RECRUIT_COSTS[] = {12, 20, 8, 20, 20, 40, 40, 1, 1, 1};
+
+const LordRecord* local_lord_record() {
+    const int32_t n = g_net_session.local_slot;
+    return n >= 1 && n < LORD_RECORDS ? &g_lord_records[n] : nullptr;
+}
+
+int32_t stock_of(int32_t good) {
+    const LordRecord* l = local_lord_record();
+    if (l == nullptr || good < 0 || good >= 25) return 0;
+    return g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR ? l->start_goods[good] : l->goods[good];
+}
+
+// The items after the text: each the amount, its icon, and the stock in
+// parentheses.
+struct ItemLine {
+    int32_t x;  // where the next item starts
+    int32_t y;
+    void item(int32_t amount, int32_t icon, int32_t stock) {
+        TextSystem& t = g_text_system;
+        t.draw_number_shadowed(amount, x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        const int32_t after = x + t.number_width(amount, HINT_FONT) + 2;
+        g_sprite_store.draw_image(ICON_COLLECTION, icon, after, y - 4);
+        t.draw_text_shadowed("(", x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        x += 64;
+    }
+};
+
+const char* message_text() {
+    const HintLine& h = g_hint_line;
+    int32_t index = h.text_index;
+    if (h.kind == HINT_TEXT && h.text_group == TEXT_GROUP_BUILDINGS) {
+        if (index == 202) index = h.alt_index_a;
+        else if (index == 291) index = h.alt_index_b;
+    }
+    return get_text(h.text_group, index);
+}
+
+// A tooltip-table entry of the mode whose key matches.
+bool tooltip_text_for_key(int32_t mode, int32_t key, int32_t& group, int32_t& index) {
+    const TooltipEntry* t = g_ui_root.tooltip_table;
+    for (int32_t i = 0; t != nullptr && t[i].mode != -1 && i < 4096; ++i) {
+        if (t[i].mode == mode && t[i].key == key) {
+            group = t[i].group;
+            index = t[i].index;
+            return true;
+        }
+    }
+    return false;
+}
+
+void draw_build_cost(int32_t x, int32_t y) {
+    const HintLine& h = g_hint_line;
+    TextSystem& t = g_text_system;
+    const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    const StructureTable& table = g_structure_table;
+    const int32_t code = h.key;
+    const int32_t type = build_code_to_structure_type(code);
+    if (type < 0 || type >= BUILDING_TYPE_COUNT) return;
+    int32_t cost[5] = {};
+    const int32_t m = g_screen_state.game_mode;
+    if (m == GAME_MODE_SCENARIO_EDITOR) {
+        table.build_code_cost(code, cost[COST_STONE], cost[COST_GOLD]);
+    } else if (m != GAME_MODE_MAP_EDITOR) {
+        for (int32_t k = 0; k < 5; ++k) cost[k] = table.costs[type].amount[k];
+        table.build_code_cost(code, cost[COST_STONE], cost[COST_GOLD]);
+        if (table.woodcutter_shortage(g_net_session.local_slot, type) != 0) cost[COST_WOOD] = 0;
+    }
+    static constexpr int32_t GOODS[5] = {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH, GOOD_GOLD};
+    static constexpr int32_t ICONS[5] = {ICON_WOOD, ICON_STONE, ICON_IRON, ICON_PITCH, ICON_GOLD};
+    ItemLine line{end + 30, y};
+    for (int32_t k = 0; k < 5; ++k)
+        if (cost[k] != 0) line.item(cost[k], ICONS[k], stock_of(GOODS[k]));
+}
+
+void draw_ticker(int32_t x, int32_t y, int32_t width) {
+    const HintLine& h = g_hint_line;
+    const LordRecord* l = local_lord_record();
+    TextSystem& t = g_text_system;
+    if (h.text_index == 4) {
+        int32_t index = 5;
+        if (l != nullptr) index = l->popularity < l->popularity_before_update ? 4 : l->popularity > l->popularity_before_update ? 6 : 5;
+        t.draw_text_shadowed(get_text(h.text_group, index), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        return;
+    }
+    if (h.text_index != 1) return;
+    const int32_t crowding = l != nullptr ? l->crowding : 0;
+    const int32_t k = crowding <= 30 ? 2 : crowding <= 70 ? 1 : 0;
+    // Scrolls left a pixel every 15 ms and starts again 300 pixels past the left edge.
+    const int32_t span = width + 300;
+    const int32_t offset = span > 0 ? ((-h.scroll / 15) % span) : 0;
+    const int32_t tx = x + width - offset;
+    t.draw_text_shadowed(get_text(h.text_group, 1 + k), tx, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+}
+
+}  // namespace
+
+void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int32_t priority, int32_t timeout) {
+    HintLine& h = g_hint_line;
+    if (kind == HINT_NONE) {
+        h.kind = HINT_NONE;
+        return;
+    }
+    if (h.kind != HINT_NONE && priority < h.priority) return;
+    if (h.kind == HINT_NONE || group != h.text_group || index != h.text_index || key != h.key) h.scroll = 0;
+    h.kind = kind;
+    if (group == -1) {
+        int32_t g = 0, i = 0;
+        if (tooltip_text_for_key(kind == HINT_BUILD_COST ? 3 : 0, key, g, i)) {
+            h.text_group = g;
+            h.text_index = i;
+        }
+    } else {
+        h.text_group = group;
+        h.text_index = index;
+        if (kind == HINT_TEXT && group == TEXT_GROUP_REFUSALS && index == 1)
+            g_sound_director.play_speech("placement_warning1.wav");
+    }
+    h.key = key;
+    h.priority = priority;
+    if (timeout == HINT_EVERY_FRAME) {
+        h.timeout = 0;
+    } else {
+        h.timeout = timeout;
+        h.start_time = now_ms();
+    }
+}
+
+void hint_line_age(int32_t) {
+    HintLine& h = g_hint_line;
+    const uint32_t now = now_ms();
+    if (h.kind != HINT_NONE) {
+        if (h.timeout == 0) {
+            h.timeout = -1;
+        } else if (h.timeout == -1 || (h.timeout > 0 && now - h.start_time > static_cast<uint32_t>(h.timeout))) {
+            h.kind = HINT_NONE;
+            h.redraw_countdown = 1;
+        }
+    } else if (h.redraw_countdown > 0) {
+        --h.redraw_countdown;
+    }
+    if (h.last_age_time != 0) h.scroll -= static_cast<int32_t>(std::min<uint32_t>(now - h.last_age_time, 100000));
+    h.last_age_time = now;
+}
+
+void hint_line_widget_draw(int32_t user_id) { hint_line_draw(user_id); }
+
+void hint_line_draw(int32_t user_id) {
+    HintLine& h = g_hint_line;
+    const ScreenState& st = g_screen_state;
+    if (st.screen == SCREEN_GAME_INFO && st.sub_screen == 1 && user_id == 0) return;
+    if (h.kind == HINT_NONE) return;
+    const CurrentControl& cc = current_control;
+    const bool on_view = h.kind != HINT_RECRUIT && h.kind != HINT_WRAPPED && is_game_screen() != 0;
+    UiDrawTarget target(on_view ? 1 : 0);
+    int32_t x = cc.x, y = cc.y;
+    if (st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS) {
+        x += 130;
+        y -= 2;
+    }
+    x += target.dx();
+    y += target.dy();
+    TextSystem& t = g_text_system;
+    switch (h.kind) {
+    case HINT_TEXT:
+        if (h.text_group == TEXT_GROUP_REFUSALS) {
+            // Wrapped in 480 pixels, the last line ending 24 pixels below the widget's y.
+            t.draw_wrapped_text_shadowed(message_text(), x, y, 480, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0);
+        } else {
+            t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        }
+        break;
+    case HINT_BUILD_COST:
+        draw_build_cost(x, y);
+        break;
+    case HINT_TICKER:
+        draw_ticker(x, y, cc.width);
+        break;
+    case HINT_STONE:
+    case HINT_WOOD: {
+        const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        ItemLine line{end + 30, y};
+        const bool stone = h.kind == HINT_STONE;
+        const int32_t icon = stone ? ICON_STONE : ICON_WOOD;
+        const int32_t stock = stock_of(stone ? GOOD_STONE : GOOD_WOOD);
+        g_sprite_store.draw_image(ICON_COLLECTION, icon, line.x, y - 4);
+        t.draw_text_shadowed("(", line.x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        break;
+    }
+    case HINT_PLAIN:
+    case HINT_REPAIR:
+        t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        break;
+    case HINT_RECRUIT:
+        if (h.key >= 0 && h.key <= 9) {
+            t.draw_text_shadowed(message_text(), x + 260, y, -0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            if (g_net_session.networked == 0) {
+                t.draw_text_shadowed(get_text(22, 2), 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+                t.draw_number_shadowed(RECRUIT_COSTS[h.key], 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+            }
+        } else {
+            t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        }
+        break;
+    case HINT_WRAPPED:
+        if (g_popup_main.open_id != POPUP_NONE) {
+            h.kind = HINT_NONE;
+            break;
+        }
+        t.draw_wrapped_text(message_text(), x, y, cc.width, HINT_HIGHLIGHT, HINT_WRAPPED_FONT, 0);
+        break;
+    case HINT_UNIT_ROW:
+        if (h.key >= 0 && h.key < static_cast<int32_t>(std::size(UNIT_ROW_TEXTS)))
+            t.draw_text_shadowed(get_text(h.text_group, UNIT_ROW_TEXTS[h.key]), x, y, 0, HINT_COLOUR, HINT_SHADOW,
+                                 HINT_FONT, 0, 0);
+        break;
+    case HINT_FIXED_GOLD: {
+        const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        ItemLine line{end + 30, y};
+        line.item(h.key == 0 || h.key == 2 ? 30 : h.key == 1 ? 4 : 0, ICON_GOLD, stock_of(GOOD_GOLD));
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 }  // namespace vk

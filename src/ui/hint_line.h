@@ -1,13 +1,62 @@
-// The hint line: the one-line message area of the interface.
+// The hint line: the one-line (sometimes wrapped) message area of the
+// interface. It shows what the widget under the pointer does, what a
+// building costs beside the lord's stock, why a placement was refused, and
+// the front end's menu descriptions. One message at a time: a message of
+// lower priority does not replace one of higher priority while it shows.
 #pragma once
 
 #include <cstdint>
 
 namespace vk {
 
-// Sets the message (kind 0 clears it). Group -1 looks the text up by its key.
-// A time-out of -1 keeps the message for the current frame only.
+// Message kinds.
+enum HintKind : int32_t {
+    HINT_NONE = 0,
+    HINT_TEXT = 1,          // the text; refusals (group 77) word-wrapped
+    HINT_BUILD_COST = 2,    // the build code's costs and the lord's stocks
+    HINT_TICKER = 3,        // index 1 the crowding ticker, 4 the popularity trend
+    HINT_STONE = 4,         // the text and the lord's stone
+    HINT_PLAIN = 5,
+    HINT_RECRUIT = 6,       // recruit and feature hints
+    HINT_WRAPPED = 7,       // wrapped in the widget's width; dropped under a popup
+    HINT_REPAIR = 8,        // the repair cost of the building on the page
+    HINT_WOOD = 9,
+    HINT_UNIT_ROW = 10,     // the troop class of a unit-command row
+    HINT_FIXED_GOLD = 11,   // a fixed gold amount by key
+};
+
+constexpr int32_t HINT_PRIORITY_TOOLTIP = 50;
+constexpr int32_t HINT_PRIORITY_REFUSAL = 100;
+constexpr int32_t HINT_REFUSAL_MS = 6000;
+// A time-out of -1: the message lasts only while it is set every frame.
+constexpr int32_t HINT_EVERY_FRAME = -1;
+
+struct HintLine {
+    int32_t kind = HINT_NONE;
+    int32_t text_group = 0;
+    int32_t text_index = 0;
+    int32_t key = 0;
+    int32_t priority = 0;
+    int32_t timeout = 0;      // ms; 0 and -1: a per-frame message
+    uint32_t start_time = 0;
+    int32_t redraw_countdown = 0;
+    int32_t scroll = 0;       // ms, more negative with time (the ticker)
+    int32_t alt_index_a = 202;  // substitutes of (8, 202) and (8, 291) kept by the unit page
+    int32_t alt_index_b = 291;
+    uint32_t last_age_time = 0;
+};
+
+extern HintLine g_hint_line;
+
+// Sets the message (kind 0 clears it). Group -1 looks the text up in the
+// tooltip table by its key. A time-out of -1 keeps the message for the
+// current frame only.
 void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int32_t priority,
                    int32_t timeout_ms);
+// The per-frame widget callback: ages the message.
+void hint_line_age(int32_t user_id = 0);
+// The widget draw callback, and the drawing at the current widget's place.
+void hint_line_widget_draw(int32_t user_id);
+void hint_line_draw(int32_t user_id);
 
 }  // namespace vk

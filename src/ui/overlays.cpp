@@ -1,39 +1,238 @@
 #include "ui/overlays.h"
 
+#include "buildings/game_tick.h"
+#include "platform/app/frame_ticks.h"
+#include "platform/core/stopwatch.h"
+#include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_director.h"
+#include "platform/text/fonts.h"
+#include "ui/ingame/game_views.h"
+#include "ui/screens.h"
+#include "ui/ui_draw_target.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 
 namespace vk {
 
 ScreenOverlay g_screen_overlays[OVERLAY_SLOTS];
+int32_t warning_sound_armed = 0;
+FrameStatistics g_frame_statistics;
 
 namespace {
 
+uint32_t now_ms() { return host() ? host()->millis() : 0; }
+
 ScreenOverlay* slot(int32_t id) { return id >= 0 && id < OVERLAY_SLOTS ? &g_screen_overlays[id] : nullptr; }
+
+constexpr int32_t TEXT_WHITE = 0x00FFFFFF;
+constexpr int32_t TEXT_SHADOW = 0x00000000;
+constexpr int32_t TEXT_CREAM = 0x00C2F0EB;
+
+void draw_nothing(int32_t, int32_t, int32_t) {}
+
+void draw_status_count(int32_t x, int32_t y, int32_t) { draw_date_overlay(x, y); }
+void draw_status_icons(int32_t x, int32_t y, int32_t) { draw_goods_column_overlay(x, y); }
+
+void draw_info_text(int32_t x, int32_t y, int32_t value) { g_text_system.draw_panel_message(x, y, value, 1); }
+void draw_info_text_high(int32_t x, int32_t y, int32_t value) { g_text_system.draw_panel_message(x, y, value, 2); }
+
+void draw_number(int32_t x, int32_t y, int32_t value) {
+    g_text_system.draw_number_shadowed(value, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 15, 0, 0);
+}
+
+void draw_mission_title(int32_t x, int32_t y, int32_t value) {
+    char text[48];
+    if (value == 1) std::snprintf(text, sizeof text, "Mission : Defaults");
+    else std::snprintf(text, sizeof text, "Mission : %d", value - 1);
+    g_text_system.draw_text_shadowed(text, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 15, 0, 0);
+}
+
+void draw_no_tree_growth(int32_t x, int32_t y, int32_t) {
+    g_text_system.draw_text_shadowed("No tree growth", x, y, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
+}
+
+void draw_mp_notice(int32_t x, int32_t y, int32_t value) {
+    draw_tiled_box24(x - 240, y, 480, 72);
+    g_text_system.draw_text(get_text(5, value == 1 ? 16 : 17), x - 240, y + 28, 480, TEXT_WHITE, 15, 0, 0);
+}
+
+void draw_warning(int32_t x, int32_t y, int32_t value) {
+    const ScreenState& s = g_screen_state;
+    if (is_game_screen() == 0 || s.game_mode == GAME_MODE_TUTORIAL) {
+        show_overlay(OVERLAY_WARNING, 0);
+        return;
+    }
+    // Word-wrapped in 580 pixels, right-aligned so that the text ends at x.
+    g_text_system.draw_wrapped_text_shadowed(get_text(10, value + 9), x - 580, y, 580, TEXT_CREAM, TEXT_SHADOW, 18, 0);
+    if (!warning_sound_armed) {
+        if (value == 1) g_sound_director.play_speech("other_warning1.wav");
+        else if (value == 2) g_sound_director.play_speech("other_warning2.wav");
+        warning_sound_armed = 1;
+    }
+}
+
+void draw_selection_lock(int32_t x, int32_t y, int32_t) {
+    if (game_paused <= 0) {
+        show_overlay(OVERLAY_SELECTION_LOCK, 0);
+        return;
+    }
+    g_text_system.draw_text_shadowed(get_text(10, 22), x, y, 0, TEXT_WHITE, TEXT_SHADOW, 16, 0, 0);
+}
+
+void draw_game_speed(int32_t x, int32_t y, int32_t) {
+    TextSystem& t = g_text_system;
+    t.draw_text_shadowed(get_text(10, 23), x - 3, y, -1, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
+    t.draw_number_shadowed(g_screen_state.game_speed, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
+}
+
+// Registration order (the registry draws newest first, so the reverse).
+// The networked boxes and the scenario's notice and time limit draw from
+// the session and scenario state of their own Parts; until those land they
+// draw nothing.
+const OverlayDef OVERLAYS[] = {
+    {OVERLAY_BLANK, 4, 408, ANCHOR_BOTTOM | ANCHOR_LEFT, 1, draw_nothing},
+    {OVERLAY_STATUS_COUNT, 4, 428, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_status_count},
+    {OVERLAY_SPARE, 200, 4, ANCHOR_TOP | ANCHOR_LEFT, 1, draw_nothing},
+    {OVERLAY_STATUS_ICONS, 4, 4, ANCHOR_TOP | ANCHOR_LEFT, 1, draw_status_icons},
+    {OVERLAY_LINK_MODE, 630, 9, ANCHOR_TOP | ANCHOR_RIGHT, 0, draw_link_mode_overlay},
+    {OVERLAY_CHAT, 4, 367, ANCHOR_BOTTOM | ANCHOR_LEFT, 1, draw_nothing},
+    {OVERLAY_INFO_TEXT, 10, 403, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_info_text},
+    {OVERLAY_INFO_TEXT_HIGH, 10, 367, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_info_text_high},
+    {OVERLAY_FRAME_RATE, 730, 9, ANCHOR_TOP | ANCHOR_RIGHT, 0, draw_frame_rate},
+    {OVERLAY_NUMBER, 700, 9, ANCHOR_TOP | ANCHOR_RIGHT, 0, draw_number},
+    {OVERLAY_MISSION_TITLE, 290, 225, ANCHOR_CENTRED, 0, draw_mission_title},
+    {OVERLAY_NO_TREE_GROWTH, 200, 34, ANCHOR_TOP, 0, draw_no_tree_growth},
+    {OVERLAY_MP_RESULT, 400, 240, ANCHOR_CENTRED, 0, draw_nothing},
+    {OVERLAY_MP_NOTICE, 400, 30, ANCHOR_TOP, 0, draw_mp_notice},
+    {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_WARNING, 725, 447, ANCHOR_BOTTOM, 0, draw_warning},
+    {OVERLAY_MP_OWNER, 400, 430, ANCHOR_BOTTOM, 0, draw_nothing},
+    {OVERLAY_MP_LATENCY, 660, 40, ANCHOR_RIGHT, 0, draw_nothing},
+    {OVERLAY_SELECTION_LOCK, 400, 230, ANCHOR_CENTRED, 0, draw_selection_lock},
+    {OVERLAY_GAME_SPEED, 770, 9, ANCHOR_CENTRED, 0, draw_game_speed},
+    {OVERLAY_MP_PLAYERS, 100, 10, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_NOTICE_BOX, 0, 8, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_TIME_LIMIT, 0, 8, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_LAG_NOTICE, 400, 10, ANCHOR_TOP, 0, draw_nothing},
+};
+
+bool g_overlays_reset = [] {
+    reset_overlays();
+    return true;
+}();
 
 }  // namespace
 
-// The overlays' drawing and expiry arrive with their own work; until then an
-// overlay is a value that its callers set and read.
-bool overlay_visible(int32_t id) {
-    const ScreenOverlay* o = slot(id);
-    return o != nullptr && o->value != 0;
+const OverlayDef* overlay_defs(int32_t& count) {
+    count = static_cast<int32_t>(std::size(OVERLAYS));
+    return OVERLAYS;
 }
 
-void show_overlay(int32_t id, int32_t value) { show_overlay_for(id, value, 0); }
+const OverlayDef* find_overlay(int32_t id) {
+    for (const OverlayDef& d : OVERLAYS)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+void reset_overlays() {
+    for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
+    for (const OverlayDef& d : OVERLAYS) g_screen_overlays[d.id].value = d.start_value;
+    warning_sound_armed = 0;
+}
+
+bool overlay_visible(int32_t id) {
+    const ScreenOverlay* o = slot(id);
+    return o != nullptr && find_overlay(id) != nullptr && o->value != 0;
+}
+
+void show_overlay(int32_t id, int32_t value) {
+    ScreenOverlay* o = slot(id);
+    if (o == nullptr || find_overlay(id) == nullptr) return;
+    if (o->value != value) warning_sound_armed = 0;
+    o->value = value;
+    o->display_ms = -1;
+}
 
 void show_overlay_for(int32_t id, int32_t value, int32_t milliseconds) {
     ScreenOverlay* o = slot(id);
-    if (o == nullptr) return;
+    if (o == nullptr || find_overlay(id) == nullptr) return;
     o->value = value;
     o->display_ms = milliseconds;
-    o->start_time = host() ? host()->millis() : 0;
+    o->start_time = now_ms();
 }
 
 void toggle_overlay(int32_t id, int32_t value) {
     ScreenOverlay* o = slot(id);
-    if (o == nullptr) return;
-    if (o->value != 0) o->value = 0;
-    else show_overlay(id, value);
+    if (o == nullptr || find_overlay(id) == nullptr) return;
+    o->display_ms = -1;
+    o->value = o->value != 0 ? 0 : value;
+}
+
+void overlay_screen_position(const OverlayDef& d, int32_t& x, int32_t& y) {
+    const Display& disp = g_display;
+    const ScreenState& s = g_screen_state;
+    const int32_t vertical = d.anchor & 3, horizontal = d.anchor & 12;
+    if (vertical == ANCHOR_TOP) {
+        y = d.y;
+    } else if (vertical == ANCHOR_BOTTOM) {
+        y = d.y + disp.height - 600;
+        if ((s.screen == SCREEN_EDITOR_VIEW || s.screen == SCREEN_GAME) &&
+            (s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS))
+            y += 128;
+        if (s.screen == SCREEN_GAME_INFO) y -= 20;
+    } else {
+        y = d.y + (disp.height - 600) / 2;
+    }
+    if (horizontal == ANCHOR_LEFT) x = d.x;
+    else if (horizontal == ANCHOR_RIGHT) x = d.x + disp.width - 800;
+    else x = d.x + (disp.width - 800) / 2;
+}
+
+void draw_overlays() {
+    UiDrawTarget target(1);
+    const uint32_t now = now_ms();
+    for (int32_t i = static_cast<int32_t>(std::size(OVERLAYS)) - 1; i >= 0; --i) {
+        const OverlayDef& d = OVERLAYS[i];
+        ScreenOverlay& o = g_screen_overlays[d.id];
+        if (o.value == 0) continue;
+        int32_t x = 0, y = 0;
+        overlay_screen_position(d, x, y);
+        target.set(1);
+        d.draw(x + target.dx(), y + target.dy(), o.value);
+        if (o.display_ms >= 0 && now - o.start_time > static_cast<uint32_t>(o.display_ms)) o.value = 0;
+    }
+}
+
+void note_frame_statistics(int32_t duration_ms, int32_t ticks) {
+    FrameStatistics& f = g_frame_statistics;
+    f.durations[f.next] = std::max(duration_ms, 0);
+    f.ticks[f.next] = std::max(ticks, 0);
+    f.next = (f.next + 1) % 100;
+    f.latest = duration_ms;
+    int64_t duration_sum = 0, tick_sum = 0;
+    for (int32_t k = 0; k < 100; ++k) {
+        duration_sum += f.durations[k];
+        tick_sum += f.ticks[k];
+    }
+    f.frame_ms = static_cast<int32_t>(duration_sum / 100);
+    f.frames_per_second = 1000 / std::max(f.frame_ms, 1);
+    const int64_t per_tick = std::max<int64_t>(duration_sum / std::max<int64_t>(tick_sum, 1), 1);
+    f.ticks_per_second = static_cast<int32_t>(1000 / per_tick);
+}
+
+void draw_frame_rate(int32_t x, int32_t y, int32_t value) {
+    note_frame_statistics(g_frame_timer.elapsed, g_frame_ticks.ticks_last_frame);
+    if (value == -1000) return;
+    const FrameStatistics& f = g_frame_statistics;
+    TextSystem& t = g_text_system;
+    t.draw_number_shadowed(f.latest, x, y + 5, 0, TEXT_WHITE, TEXT_SHADOW, 15, 0, 0);
+    t.draw_number_shadowed(f.frame_ms, x + 48, y, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
+    t.draw_number_shadowed(f.frames_per_second, x + 48, y + 20, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
+    t.draw_number_shadowed(f.ticks_per_second, x + 48, y + 40, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
 }
 
 }  // namespace vk

@@ -28,6 +28,7 @@ enum PopupId : int32_t {
     POPUP_MP_FIND = 21,                         // searching for sessions
     POPUP_HUB_NAME = 22,                        // name entry of the hub screens
     POPUP_SLIDER = 23,                          // slider (second window)
+    POPUP_LIST_MENU = 24,                       // ten-row list (opened by nothing)
     POPUP_HELP_TEXT_EDIT = 25,                  // help editor as a text editor
     POPUP_HELP_BRIEFING = 26,                   // help page of the briefing
     POPUP_CHAT = 27,                            // multiplayer chat

@@ -26,7 +26,7 @@ namespace vk {
 ScreenState g_screen_state;
 Screen* screen_registry = nullptr;
 int32_t screen_entered = 0;
-int32_t scenario_type = 0;
+int32_t& scenario_type = g_screen_state.scenario_type;
 int32_t all_missions_open = 0;
 int32_t scenario_list_tab = 0;
 
@@ -387,7 +387,6 @@ void update_cursor_shape() {
 }
 
 // The overlays and the settings file arrive with their own work.
-void draw_overlays() {}
 void load_settings() {}
 void save_settings() {}
 

@@ -57,6 +57,7 @@ struct ScreenState {
     int32_t requested_screen = 0;
     int32_t requested_sub_screen = 0;
     int32_t game_page = 0;         // page shown when the game view (14) is entered
+    int32_t build_return_page = 0;  // the build page a build button returns to (its block's)
     int32_t return_page = 0;       // page to return to from the unit-command page
     int32_t info_page = 0;         // page shown when screen 16 is entered
     int32_t editor_page = 0;       // page shown when the editor view (12) is entered
@@ -68,6 +69,9 @@ struct ScreenState {
     int32_t campaign_phase = 0;
     int32_t briefing_from_game = 0;
     int32_t game_mode = GAME_MODE_MILITARY;
+    // The scenario type of the map in play (its header): 0 siege, 1 invasion,
+    // 2 economic, 3 free build.
+    int32_t scenario_type = 0;
     int32_t game_in_progress = 0;  // a world is in play: the logic ticks run
     int32_t game_running = 0;      // set every frame on the game views
     int32_t mission_script_flag = 0;
@@ -93,8 +97,8 @@ extern ScreenState g_screen_state;
 // The people switch of the screen state: 0 while the map draws no people.
 int32_t screen_people_shown();
 
-// The scenario type of the map in play: 0 siege, 1 invasion, 2 economic, 3 free build.
-extern int32_t scenario_type;
+// The scenario type of the map in play (ScreenState.scenario_type).
+extern int32_t& scenario_type;
 // While set the mission lists offer every mission.
 extern int32_t all_missions_open;
 // The tab shown by the scenario list (screen 35).

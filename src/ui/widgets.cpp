@@ -166,8 +166,6 @@ void draw_tooltip_box(const WidgetList& list) {
 WidgetList g_empty_widget_list(g_empty_table);
 UiRoot g_ui_root;
 CurrentControl current_control;
-PopupWindow g_popup_main;
-PopupWindow g_popup_slider;
 
 const uint8_t repeat_schedule[100] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0
@@ -604,12 +602,5 @@ void background_centre_redraw() {
     g_ui_root.panel_x = d.game_origin_x;
     g_ui_root.panel_y = d.game_origin_y;
 }
-
-// The popups' templates, input and drawing arrive with the popups work.
-void popup_input(PopupWindow&) {}
-void draw_popup(PopupWindow&) {}
-void reset_popup_lists() {}
-// Until the popups are built, opening one only records its id.
-void open_popup(PopupWindow& popup, int32_t id, int32_t) { popup.open_id = id < 0 ? POPUP_NONE : id; }
 
 }  // namespace vk

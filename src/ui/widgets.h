@@ -1,10 +1,11 @@
 // Widget lists: the static tables of interactive elements (buttons, sprite
 // buttons, sliders, wheel areas, per-frame handlers), run in input, draw,
 // reset and top-layer passes; the interface root with its panel slide; the
-// tooltips; and the two popup windows' records.
+// tooltips. The popup windows are in popups.h.
 #pragma once
 
 #include "ui/popup_ids.h"
+#include "ui/popups.h"
 #include "ui/uc_layout.h"
 
 #include <cstdint>
@@ -228,19 +229,5 @@ void ui_draw_none(int32_t user_id);
 void ui_draw_scroll_bar(int32_t user_id, int32_t knob_position, int32_t value, int32_t knob_length,
                         int32_t dragging);
 void background_centre_redraw();
-
-struct PopupWindow {
-    int32_t open_id = POPUP_NONE;
-    int32_t pointer_over = 0;  // the pointer is over the popup
-};
-
-extern PopupWindow g_popup_main;
-extern PopupWindow g_popup_slider;
-
-void popup_input(PopupWindow& popup);
-void draw_popup(PopupWindow& popup);
-void reset_popup_lists();
-// Opens the popup (its id), or closes the open one (-1).
-void open_popup(PopupWindow& popup, int32_t id, int32_t keep_menu);
 
 }  // namespace vk

@@ -436,9 +436,9 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
             for (int32_t k = 0; k < 2; ++k) {
                 const int32_t image = l.part_frames[k];
                 const Gm1ImageHeader* h = store.image_info(image);
-                const uint8_t* data = store.image_data(image);
-                if (image != 0 && h != nullptr && data != nullptr)
-                    store.blit_indexed_rle(x + SPOTS[k][0], y + SPOTS[k][1], h->width, h->height, data);
+                if (h != nullptr && store.is_indexed_image(image))
+                    store.blit_indexed_rle(x + SPOTS[k][0], y + SPOTS[k][1], h->width, h->height,
+                                           store.image_data(image), store.image_bytes(image));
             }
         } else if (type == BUILDING_IRON_MINE) {
             set_palette(oc.anim_flag_small, l.colour);

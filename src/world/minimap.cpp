@@ -13,6 +13,7 @@
 #include "world/ambient_effects.h"
 #include "ui/ingame/map_pointer.h"
 #include "world/minimap_standins.h"
+#include "ui/sprite_buttons.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"
 #include "world/world_view.h"

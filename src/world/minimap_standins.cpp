@@ -3,7 +3,6 @@
 
 namespace vk {
 
-void draw_current_sprite_button() {}
 int32_t group_leader_tile(int32_t, int32_t*, int32_t*) { return 0; }
 int32_t group_type_of(int32_t) { return 0; }
 int32_t group_attacked(int32_t) { return 0; }

@@ -7,8 +7,6 @@
 
 namespace vk {
 
-// Draws the sprite button of the widget being drawn.
-void draw_current_sprite_button();
 
 // Unit groups: the leader's tile (0 when the group has no live leader), the
 // group's type, its attacked flag (a melee hit on a member sets it) and its

@@ -141,12 +141,13 @@ FlagSpot order_marker_spot(int32_t type) {
 }
 
 // One run-length part of a person: drawn from its offset down, the rows
-// above the image's end that the offset pushes out left off.
+// above the image's end that the offset pushes out left off. People are
+// palettised images; an image of another kind draws nothing.
 void blit_part(SpriteStore& s, int32_t image, int32_t x, int32_t y, int32_t offset) {
     const Gm1ImageHeader* h = s.image_info(image);
-    const uint8_t* data = s.image_data(image);
-    if (h == nullptr || data == nullptr) return;
-    s.blit_indexed_rle(x, y + offset, h->width, h->height - std::max(offset, 0), data);
+    if (h == nullptr || !s.is_indexed_image(image)) return;
+    s.blit_indexed_rle(x, y + offset, h->width, h->height - std::max(offset, 0), s.image_data(image),
+                       s.image_bytes(image));
 }
 
 // Draws a person at (x, y) with the body image and rectangle size; the
@@ -155,14 +156,15 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
     SpriteStore& s = g_sprite_store;
     const ObjectCollections& oc = object_collections();
     const PersonLook look = person_look(c);
-    const uint8_t* data = s.image_data(image);
+    const uint8_t* data = s.is_indexed_image(image) ? s.image_data(image) : nullptr;
+    const size_t size = s.image_bytes(image);
     {
         PixelTest test;
         if (c.fade != 0) {
-            if (data != nullptr) s.draw_rle_tinted(x, y, w, h, data, c.fade);
+            if (data != nullptr) s.draw_rle_tinted(x, y, w, h, data, size, c.fade);
         } else {
             const int32_t o = c.part_offset[0];
-            if (data != nullptr) s.blit_indexed_rle(x, y + o, w, h - std::max(o, 0), data);
+            if (data != nullptr) s.blit_indexed_rle(x, y + o, w, h - std::max(o, 0), data, size);
             if (c.size_class > 1) {
                 palette_lord = c.part_colour;
                 palette_collection = c.part_sprite_set;
@@ -247,8 +249,9 @@ void draw_tile_people(int32_t tile, int32_t x, int32_t y, int32_t drawn_height) 
         const int32_t layer = person_look(*c).draw_layer;
         if (c->vanish != 0) {
             if (c->vanish != 1) {
-                const uint8_t* data = g_sprite_store.image_data(p.image);
-                if (data != nullptr) g_sprite_store.blit_indexed_rle(p.x, p.y, p.w, p.h, data);
+                SpriteStore& s = g_sprite_store;
+                if (s.is_indexed_image(p.image))
+                    s.blit_indexed_rle(p.x, p.y, p.w, p.h, s.image_data(p.image), s.image_bytes(p.image));
                 if (c->vanish > 1) --c->vanish;
             }
         } else {

@@ -15,9 +15,8 @@
 
 namespace vk {
 
-int32_t standing_two_away_x = 0;
-int32_t standing_two_away_y = 0;
-int32_t exclusion_last_radius = -1;
+int32_t& standing_two_away_x = g_tile_searcher.two_away_x;
+int32_t& standing_two_away_y = g_tile_searcher.two_away_y;
 
 namespace {
 
@@ -221,20 +220,24 @@ void reset_exclusion_radius() {
     g_lords_state.game.exclusion_radius = r;
 }
 
+int32_t exclusion_growth_radius() {
+    const int32_t countdown = g_lords_state.game.exclusion_counter;
+    if (countdown < 0 || countdown >= EXCLUSION_GROWTH_TICKS) return -1;
+    return ((EXCLUSION_GROWTH_TICKS - countdown) * g_lords_state.game.exclusion_radius) / EXCLUSION_GROWTH_TICKS;
+}
+
 void exclusion_radius_tick() {
     int32_t& countdown = g_lords_state.game.exclusion_counter;
     if (countdown == 0) return;
     // A countdown outside the growth (a bad file) restarts it.
     if (countdown < 0 || countdown > EXCLUSION_GROWTH_TICKS) countdown = EXCLUSION_GROWTH_TICKS;
-    if (countdown == EXCLUSION_GROWTH_TICKS) exclusion_last_radius = -1;
+    // The radius the growth applied on the tick before comes from the saved
+    // countdown and radius: a load or a second game goes on from the same.
+    const int32_t last = exclusion_growth_radius();
     --countdown;
     reset_exclusion_radius();
-    const int32_t full = g_lords_state.game.exclusion_radius;
-    const int32_t r = ((EXCLUSION_GROWTH_TICKS - countdown) * full) / EXCLUSION_GROWTH_TICKS;
-    if (r != exclusion_last_radius) {
-        exclusion_last_radius = r;
-        g_tile_searcher.clear_exclusion_zone(r);
-    }
+    const int32_t r = exclusion_growth_radius();
+    if (r != last) g_tile_searcher.clear_exclusion_zone(r);
 }
 
 }  // namespace vk

@@ -61,15 +61,16 @@ int32_t step_tiles(int32_t tile, int32_t dx, int32_t dy);
 // A standing tile two steps from (x, y) in the region of (x0, y0): 1 found,
 // 0 none; the pair below holds the tile (or (x, y) when none).
 int32_t find_standing_tile_two_away(int32_t x0, int32_t y0, int32_t x, int32_t y);
-extern int32_t standing_two_away_x;
-extern int32_t standing_two_away_y;
+extern int32_t& standing_two_away_x;  // TileSearcher.two_away_x
+extern int32_t& standing_two_away_y;
 
 // The building exclusion radius: the full radius from the game mode, and
 // its growth over 40 ticks (countdown and full radius in the game block).
 constexpr int32_t EXCLUSION_GROWTH_TICKS = 40;
 void reset_exclusion_radius();
 void exclusion_radius_tick();
-// The radius the growth applied last (-1 none).
-extern int32_t exclusion_last_radius;
+// The radius the growth has reached: from the countdown and the full radius
+// of the game block (-1 before the growth starts and for a bad countdown).
+int32_t exclusion_growth_radius();
 
 }  // namespace vk

@@ -22,12 +22,12 @@ void draw_indexed(int32_t collection, int32_t frame, int32_t palette, int32_t x,
     if (g == 0) return;
     const Gm1ImageHeader* info = s.image_info(g);
     const uint8_t* data = s.image_data(g);
-    if (info == nullptr || data == nullptr) return;
+    if (info == nullptr || data == nullptr || !s.is_indexed_image(g)) return;
     const int32_t was_lord = palette_lord, was_collection = palette_collection, was_direct = s.direct_palette;
     palette_lord = palette;
     palette_collection = collection;
     s.direct_palette = 1;
-    s.blit_indexed_rle(x, y, info->width, info->height, data);
+    s.blit_indexed_rle(x, y, info->width, info->height, data, s.image_bytes(g));
     s.direct_palette = was_direct;
     palette_lord = was_lord;
     palette_collection = was_collection;

@@ -13,7 +13,7 @@
 
 namespace vk {
 
-int32_t current_link_index = 0;
+int32_t& current_link_index = g_tile_searcher.current_link;
 
 namespace {
 

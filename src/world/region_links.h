@@ -81,6 +81,6 @@ static_assert(sizeof(RegionLink) * REGION_LINK_SLOTS == 103200);
 constexpr bool link_is_ladder_kind(int32_t type) { return type == LINK_LADDER || type == LINK_LADDER_2; }
 
 // The link whose updater runs.
-extern int32_t current_link_index;
+extern int32_t& current_link_index;  // TileSearcher.current_link
 
 }  // namespace vk

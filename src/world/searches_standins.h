@@ -22,9 +22,10 @@ int32_t find_tent_point(int32_t tile);
 // 1 when a point of the kind (0x10, 0x40, 0x80) is neither one of the
 // group's own points nor reserved.
 int32_t siege_point_free_for_group(int32_t kind_bit, int32_t point, int32_t group);
-// The siege planner's castle-distance limit and zone histogram.
-extern int32_t siege_castle_distance_limit;
-extern int32_t siege_zone_histogram[80];
+// The siege planner's castle-distance limit and zone histogram (fields of
+// `SiegeAi`).
+extern int32_t& siege_castle_distance_limit;
+extern int32_t (&siege_zone_histogram)[80];
 // The chosen map entry (0..7) of a force, and its reset to 0.
 int32_t siege_force_entry(int32_t force);
 void siege_force_reset_entry(int32_t force);

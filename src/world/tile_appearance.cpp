@@ -19,7 +19,7 @@ namespace vk {
 
 using namespace passes;
 
-int32_t map_fields_changed = 0;
+int32_t& map_fields_changed = g_world_map.fields_changed;
 
 int32_t terrain_frame(int32_t collection, int32_t k) {
     if (collection <= 0 || collection >= GM1_COLLECTION_RECORDS) return 0;

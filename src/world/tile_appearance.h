@@ -45,6 +45,6 @@ uint8_t wall_neighbour_mask(WorldMap& map, int32_t x, int32_t y);
 
 // Set whenever the pass redraws a wheat or hops tile: the farms rewrite
 // their field sprites.
-extern int32_t map_fields_changed;
+extern int32_t& map_fields_changed;  // WorldMap.fields_changed
 
 }  // namespace vk

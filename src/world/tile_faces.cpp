@@ -10,7 +10,7 @@ namespace vk {
 
 using namespace passes;
 
-int32_t map_faces_changed = 0;
+int32_t& map_faces_changed = g_world_map.faces_changed;
 
 namespace {
 

@@ -31,6 +31,6 @@ int32_t tile_top_height_for_player(const WorldMap& map, int32_t tile, int32_t pl
 int32_t standing_platform_height(const WorldMap& map, int32_t tile, int32_t player);
 
 // Set by the side-face pass whenever it runs: the farms re-check their fields.
-extern int32_t map_faces_changed;
+extern int32_t& map_faces_changed;  // WorldMap.faces_changed
 
 }  // namespace vk

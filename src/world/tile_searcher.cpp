@@ -1,5 +1,6 @@
 #include "world/tile_searcher.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -10,7 +11,6 @@
 namespace vk {
 
 TileSearcher g_tile_searcher;
-int32_t relabel_countdown = RELABEL_INTERVAL;
 
 namespace {
 
@@ -34,6 +34,8 @@ TileSearcher::TileSearcher() {
     changed_rows[1] = 400;
     for (int32_t i = 0; i < 3; ++i) result_a[i] = result_b[i] = result_c[i] = threat[i] = 0;
     regions_stale = 0;
+    relabel_countdown = RELABEL_INTERVAL;
+    relabel_tick = 0;
     relabel_count = 0;
     oneways = 0;
     last_path_straight = 0;
@@ -54,6 +56,8 @@ TileSearcher::TileSearcher() {
     std::memset(region_sizes, 0, sizeof(region_sizes));
     std::memset(links, 0, sizeof(links));
     std::memset(attack_spots, 0, sizeof(attack_spots));
+    current_link = 0;
+    two_away_x = two_away_y = 0;
     flood_distance = 0;
     queue_head = queue_head_2 = queue_tail = queue_tail_2 = 0;
     flood_visits = 0;
@@ -63,6 +67,22 @@ TileSearcher::TileSearcher() {
     std::memset(queue_tile, 0, sizeof(queue_tile));
     std::memset(queue_y, 0, sizeof(queue_y));
     std::memset(queue_x, 0, sizeof(queue_x));
+}
+
+void TileSearcher::reset_search_state() {
+    clear_region_links();
+    regions_stale = 0;
+    relabel_countdown = RELABEL_INTERVAL;
+    relabel_tick = 0;
+    region_count = 0;
+    max_link_users = 0;
+    std::memset(region_sizes, 0, sizeof(region_sizes));
+    std::memset(attack_spots, 0, sizeof(attack_spots));
+    relabel_count = oneways = last_path_straight = 0;
+    ignore_units = moat_walk = wall_steps = castle_gain = 0;
+    spreads = mini_spreads = easy_paths = hard_paths = 0;
+    route_needs_ladder = likely_tests = gatehouse_tests = 0;
+    current_link = 0;
 }
 
 int32_t TileSearcher::new_stamp() {
@@ -353,7 +373,13 @@ int32_t TileSearcher::relabel_regions(RelabelWhen when) {
     if (when == RELABEL_NOW) {
         regions_stale = 1;
         relabel_countdown = RELABEL_INTERVAL;
+        relabel_tick = tick_counter;
     } else {
+        // The map upkeep calls this on every tick, paused or not; the count
+        // moves once per simulation tick, so every machine checks at the
+        // same tick whatever its frames, screens and pauses did.
+        if (tick_counter == relabel_tick) return 0;
+        relabel_tick = tick_counter;
         if (--relabel_countdown > 0) return 0;
         relabel_countdown = RELABEL_INTERVAL;
         if (regions_stale == 0) return 0;

@@ -71,6 +71,12 @@ public:
     int32_t result_c[3];
     int32_t threat[3];
     int32_t regions_stale;
+    // Ticks left until the next periodic check of stale regions. It counts
+    // simulation ticks only (a paused tick or a local frame never moves it)
+    // and restarts at every forced relabel, so a new game and a load start it
+    // afresh on every machine.
+    int32_t relabel_countdown;
+    int32_t relabel_tick;  // the tick counter at the countdown's last step
     int32_t relabel_count;
     int32_t oneways;
     int32_t last_path_straight;
@@ -91,6 +97,10 @@ public:
     int32_t region_sizes[REGION_LIMIT];
     RegionLink links[REGION_LINK_SLOTS];
     int32_t attack_spots[ATTACK_SPOTS][3];
+    // The link whose updater runs (the updaters find their link here).
+    int32_t current_link;
+    // The tile `find_standing_tile_two_away` found.
+    int32_t two_away_x, two_away_y;
     int32_t flood_distance;
     int32_t queue_head;
     int32_t queue_head_2;
@@ -103,6 +113,10 @@ public:
     int32_t queue_tile[MAP_TILES];
     int16_t queue_y[MAP_TILES];
     int16_t queue_x[MAP_TILES];
+
+    // The state of a new game: no links, no regions, the counters at 0, the
+    // relabel count restarted.
+    void reset_search_state();
 
     // --- Core: stamps, queue, step masks, regions, dirty marks ---
     // Starts a stamped search: the next stamp (1 after 32,000, which clears
@@ -275,9 +289,6 @@ public:
 private:
     TileSearcher& s_;
 };
-
-// Calls of `relabel_regions` (0) left until the next check.
-extern int32_t relabel_countdown;
 
 // Reads step i of a path buffer.
 inline int32_t path_step(const uint8_t* buffer, int32_t i) {

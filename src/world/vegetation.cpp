@@ -22,6 +22,11 @@ namespace vk {
 
 Vegetation g_vegetation;
 
+namespace {
+const PresentationBits PLANT_PRESENTATION_BITS[] = {{0, PLANT_SYNC_OFFSET, 0xFF}};
+}  // namespace
+const PresentationMask PLANT_PRESENTATION = {sizeof(Plant), PLANT_PRESENTATION_BITS, 1};
+
 // ---------------------------------------------------------------------------
 // Per-type and stage tables.
 
@@ -283,7 +288,7 @@ int32_t plant_shade_height(int32_t slot) {
 Vegetation::Vegetation() {
     vegetation_clear();
     vegetation_clear_counters();
-    lightning_count = spread_limit = burning_trees = 0;
+    burning_trees = 0;
     current_plant = current_rock = plant_clock = 0;
     ripe_access_x = ripe_access_y = 0;
     gust_fast = gust_slow = 0;
@@ -313,6 +318,14 @@ void Vegetation::vegetation_clear() {
 
 void Vegetation::vegetation_clear_counters() {
     wind_level = wind_step = wind_front = wind_divider = wind_reserved = 0;
+    // The seeding count starts afresh with every new map and every load, and
+    // the spread limit follows the plants the map holds, so no machine
+    // carries either from a game before.
+    lightning_count = 0;
+    organism_count = 0;
+    for (int32_t i = 1; i < PLANT_SLOTS; ++i)
+        if (plants[i].status != PLANT_FREE) ++organism_count;
+    vegetation_spread_limit();
 }
 
 void Vegetation::plant_set_stage_values(int32_t slot, int32_t stage) {

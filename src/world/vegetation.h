@@ -135,8 +135,12 @@ static_assert(offsetof(Plant, has_birds) == 148);
 static_assert(offsetof(Plant, birds_wait) == 150);
 static_assert(offsetof(Plant, burning) == 152);
 static_assert(sizeof(Plant) == 156);
-// The per-tick sync check sums bytes 68..155 of each plant.
+// The per-tick sync check sums bytes 68..155 of each plant: bytes 0..67
+// (the frame, the sway and felling animation on the millisecond clock, the
+// frame the flat and schematic views choose) are presentation.
 constexpr size_t PLANT_SYNC_OFFSET = 68;
+struct PresentationMask;
+extern const PresentationMask PLANT_PRESENTATION;
 
 // One rock outcrop (save chunk 1038, 32 bytes).
 struct Rock {
@@ -185,7 +189,9 @@ public:
     int32_t gust_slow;     // 1 in the step where it took a level-1 value
     Rock rocks[ROCK_SLOTS];
 
-    // Counters shown on the debug statistics page.
+    // Counters shown on the debug statistics page. The first two decide
+    // whether a tree seeds or dies: `vegetation_clear_counters` (a new map,
+    // a load) restarts the count and derives the limit from the plants.
     int32_t lightning_count;  // seedings since the last forced death
     int32_t spread_limit;     // "power "
     int32_t new_organisms;    // seedlings of the current tick

@@ -13,6 +13,7 @@
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/game_views.h"
 #include "ui/screens.h"
@@ -32,6 +33,16 @@
 namespace vk {
 
 WorldMap g_world_map;
+
+namespace {
+const PresentationBits TILE_FLAGS_BITS[] = {{1, 1, TILE_TEXTURED >> 8}};
+static_assert(TILE_TEXTURED == 0x8000);
+const PresentationBits OWNER_LAYER_BITS[] = {{0, 1, 0x08}};
+const PresentationBits APPEARANCE_BITS[] = {{0, 1, 0xFF}, {1, 1, 0xEF}};  // all but 0x1000
+}  // namespace
+const PresentationMask TILE_FLAGS_PRESENTATION = {4, TILE_FLAGS_BITS, 1};
+const PresentationMask OWNER_LAYER_PRESENTATION = {1, OWNER_LAYER_BITS, 1};
+const PresentationMask APPEARANCE_PRESENTATION = {2, APPEARANCE_BITS, 2};
 
 // The sprite store gives every collection its first global image; the
 // ground collection "tile_land8" is collection 2.
@@ -111,6 +122,7 @@ WorldMap::WorldMap() {
     zero(appearance_bits), zero(wall_damage), zero(blend_code), zero(region_id);
     zero(step_mask), zero(presence_bits), zero(search_distance), zero(search_stamp);
     zero(ai_zone), zero(ai_marks), zero(death_marks), zero(castle_distance);
+    zero(pitch_bubble_step), zero(frame_marks);
     zero(displayed_height);
     std::memset(&moat_tiles, 0, sizeof(moat_tiles));
     std::memset(&pitch_ditches, 0, sizeof(pitch_ditches));
@@ -165,6 +177,7 @@ WorldMap::WorldMap() {
     footprint_count = footprint_x = footprint_y = footprint_piece = 0;
 
     run_tick_while_paused = 0;
+    fields_changed = faces_changed = 0;
     playable_size = 400;
     loaded_flag_chunk_bytes = static_cast<int32_t>(sizeof(tile_flags));
 }
@@ -197,7 +210,7 @@ void WorldMap::world_map_clear() {
     zero(plant_id), zero(wall_damage), zero(blend_code), zero(height), zero(base_height);
     zero(side_height), zero(appearance_bits), zero(slope_shade), zero(owner);
     zero(building_code), zero(presence_bits), zero(ai_zone), zero(ai_marks);
-    zero(death_marks), zero(castle_distance);
+    zero(death_marks), zero(castle_distance), zero(pitch_bubble_step), zero(frame_marks);
     // The search engine's layers are left alone.
     RandomTable& r = g_random_table;
     for (int32_t t = 0; t < MAP_TILES; ++t) {

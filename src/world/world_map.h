@@ -112,6 +112,10 @@ public:
     uint8_t ai_marks[MAP_TILES];
     uint8_t death_marks[MAP_TILES];
     uint8_t castle_distance[MAP_TILES];
+    // Drawing only, never saved: the step of the pitch's bubbling on pitch
+    // ground, and the marks drawn once at the next frame (FRAME_MARK_*).
+    uint16_t pitch_bubble_step[MAP_TILES];
+    uint8_t frame_marks[MAP_TILES];
 
     MoatTileList moat_tiles;
     PitchDitchList pitch_ditches;
@@ -171,6 +175,11 @@ public:
     int32_t footprint_piece;
     int32_t playable_size;
     int32_t pass_cursor[4];
+
+    // Set by the passes when they redrew a field tile (the farms redraw
+    // their fields) and when the side faces changed: drawing only.
+    int32_t fields_changed;
+    int32_t faces_changed;
 
     // Set when a displayed-height change finished this tick: the game tick
     // runs its simulation step even while paused. The tick clears it.
@@ -237,6 +246,18 @@ public:
 
 extern WorldMap g_world_map;
 
+// The presentation bits of saved layers, which the map passes write for
+// this machine's view: `TILE_TEXTURED` of the tile flags (the side-face
+// pass's choice of a textured ground, which a relight redoes and a map edit
+// may leave standing), bit 3 of `WorldMap.owner` (a corner piece touches a
+// damaged wall) and every appearance bit but 0x1000 (lodged missiles lie on
+// the tile). The sync checksum and the resynchronisation skip them; no
+// simulation decision reads them.
+struct PresentationMask;
+extern const PresentationMask TILE_FLAGS_PRESENTATION;
+extern const PresentationMask OWNER_LAYER_PRESENTATION;
+extern const PresentationMask APPEARANCE_PRESENTATION;
+
 // The tiles of the full map's two outer rings (the first two and the last
 // two tiles of every row): the only tiles some of whose eight neighbours do
 // not exist.
@@ -251,6 +272,12 @@ inline int32_t neighbour_of(const WorldMap& m, int32_t t, int32_t y, int32_t d) 
     if (!on_outer_rings(t, y)) return t + m.neighbour_offsets[y][d];
     return WorldMap::checked_neighbour(t, y, d);
 }
+
+// `WorldMap.frame_marks`: a building tile whose placement marker shows
+// whatever the last check said, and a pitch ditch whose effect is drawn
+// once. The renderer clears each after drawing it.
+constexpr uint8_t FRAME_MARK_PLACEMENT = 0x1;
+constexpr uint8_t FRAME_MARK_DITCH_EFFECT = 0x2;
 
 // Marks of the wander routes in `WorldMap.search_distance`.
 constexpr int32_t SEARCH_MARK_OUT = 1 << 30;

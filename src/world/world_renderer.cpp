@@ -250,8 +250,8 @@ private:
 
     bool has_upright(int32_t image) const {
         const Gm1ImageHeader* h = s.image_info(image);
-        return h != nullptr && h->has_upright != 0 && s.image_data(image) != nullptr &&
-               s.image_size[image] > TILE_DIAMOND_BYTES;
+        return h != nullptr && h->has_upright != 0 && s.image_kind(image) == GM1_TILE &&
+               s.image_bytes(image) > TILE_DIAMOND_BYTES;
     }
 
     // The upright part of a tile image: a run-length picture after the
@@ -260,11 +260,12 @@ private:
         if (!has_upright(image)) return;
         const Gm1ImageHeader* h = s.image_info(image);
         const uint8_t* part = s.image_data(image) + TILE_DIAMOND_BYTES;
+        const size_t size = s.image_bytes(image) - TILE_DIAMOND_BYTES;
         const int32_t px = x + h->upright_x, py = y + rise - h->part_height - elevation;
         if (level > 0)
-            s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, level);
+            s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, size, level);
         else
-            s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part);
+            s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part, size);
     }
 
     // The schematic view's picture of a tile (the building's colour class,
@@ -364,7 +365,7 @@ private:
         translucent = 0;
         const int32_t marker = m.preview_marker[L];
         if (marker != 0) {
-            if (m.placement_result == 0 || (m.appearance_bits[L] & APPEARANCE_GHOST) != 0) return marker;
+            if (m.placement_result == 0 || (m.frame_marks[L] & FRAME_MARK_PLACEMENT) != 0) return marker;
             translucent = marker;
             return 0;
         }
@@ -443,10 +444,12 @@ private:
             strip_rows = m.side_height[L];
             const int32_t k = r & 7;
             const int32_t limit = k <= 1 ? 510 : (k <= 5 && k >= 4 ? 254 : 126);
-            int32_t counter = static_cast<uint16_t>(m.layer2_sprite[L]);
-            if (counter > limit + 1) counter = 0;  // a loaded value out of range
+            // The bubbling's step lives in a drawing layer: the saved second
+            // layer never depends on the frames this machine drew.
+            int32_t counter = m.pitch_bubble_step[L];
+            if (counter > limit + 1) counter = 0;
             if (v.step_flag != 0 && ++counter > limit) counter = 0;
-            m.layer2_sprite[L] = static_cast<int16_t>(counter);
+            m.pitch_bubble_step[L] = static_cast<uint16_t>(counter);
             const int32_t phase = k == 0 ? PITCH_BUBBLE_TABLES.a[counter & 511]
                                          : (k == 1 ? PITCH_BUBBLE_TABLES.b[counter & 511] : PITCH_BUBBLE_TABLES.c[counter & 255]);
             image = ground + phase;
@@ -543,10 +546,11 @@ private:
         if ((bits & APPEARANCE_CORNER_2) != 0) {
             const int32_t image = s.image_index(c, e);
             const Gm1ImageHeader* h = s.image_info(image);
-            const uint8_t* data = s.image_data(image);
+            const uint32_t kind = s.image_kind(image);
             const int32_t height = h != nullptr ? h->height - (H - dH) : 0;
-            if (data != nullptr && height > 0)
-                s.blit_rle16(x, y + rise + 98 - h->height - dH, h->width, height, data);
+            if ((kind == GM1_RLE16 || kind == GM1_RLE16_ALT) && height > 0)
+                s.blit_rle16(x, y + rise + 98 - h->height - dH, h->width, height, s.image_data(image),
+                             s.image_bytes(image));
         }
         if ((bits & APPEARANCE_CORNER_3) != 0) s.draw_image(c, e, x + 16, y + rise - dH);
         if ((bits & APPEARANCE_CORNER_4) != 0) s.draw_image(c, e, x, y + rise - dH - 1);
@@ -571,15 +575,15 @@ private:
             draw_building_tile_sprites(b, L, x, y, rise, elevation);
             end_pixel_test(test, b);
         }
-        if ((f & TILE_PITCH_DITCH) != 0 && (bits & APPEARANCE_DITCH_BLAZE) != 0) {
+        if ((f & TILE_PITCH_DITCH) != 0 && (m.frame_marks[L] & FRAME_MARK_DITCH_EFFECT) != 0) {
             const int32_t M = pointer_marker_frame();
             s.draw_image_masked(collections().floats_new, M, x - 35, y + rise - elevation - 74, collections().floats_new,
                                 M + 16, 0);
-            m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~APPEARANCE_DITCH_BLAZE);
         }
         draw_overlays(L, x, y, overlay_height(L, elevation), 1);
+        // The one-frame marks are cleared where they live, never in a saved layer.
         m.preview_marker[L] = 0;
-        m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~APPEARANCE_GHOST);
+        m.frame_marks[L] = static_cast<uint8_t>(m.frame_marks[L] & ~(FRAME_MARK_PLACEMENT | FRAME_MARK_DITCH_EFFECT));
     }
 
     // A fading building's footprint: its idle look drawn over the working

@@ -20,17 +20,12 @@
 
 namespace vk::test {
 
+// A new game (the synchronised state's list walked) on the flat map, then
+// the local settings these tests assume.
 inline void reset_simulation() {
-    StructureTable& t = g_structure_table;
-    t.clear_structure_slots();
-    t.live_count = 0;
-    t.relink_flag = 0;
-    t.quiet_removal = 0;
-    t.placement_extra = 0;
-    t.buildings_changed = 0;
-    t.current_slot = 0;
-    t.reset_structure_costs();
-
+    flat_world();
+    // The tests build on empty lord records rather than prepared ones.
+    g_structure_table.relink_flag = 0;
     LordsState& l = g_lords_state;
     std::memset(static_cast<void*>(l.lords), 0, sizeof l.lords);
     std::memset(static_cast<void*>(&l.game), 0, sizeof l.game);
@@ -49,18 +44,12 @@ inline void reset_simulation() {
     g_net_session.wait_state = 0;
     scenario_type = 0;
     serial_counter = 1;
-    tick_counter = 0;
-    game_paused = 0;
-    time_frozen = 0;
-    editor_halt = 0;
-    debug_free_build = 0;
     g_world_map.pending_rotation = 8;
     g_world_map.height_view_request = 0;
 }
 
 class SimulationTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { flat_world(); }
     void SetUp() override { reset_simulation(); }
     void TearDown() override { reset_simulation(); }
 

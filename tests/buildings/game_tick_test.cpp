@@ -2,6 +2,7 @@
 // the protocol steps of a networked game.
 #include "buildings/buildings_fixture.h"
 #include "people/chimps.h"
+#include "ui/overlays.h"
 
 #include <vector>
 
@@ -56,6 +57,9 @@ TEST_F(GameTickTest, PauseMenuScreenAndEditorHoldTheSimulation) {
         {"menu open", 0, SCREEN_GAME, GAME_MODE_MILITARY, 0, 1, 0, 8, false, false},
         {"menu open in a networked game", 0, SCREEN_GAME, GAME_MODE_MULTIPLAYER, 0, 1, 1, 8, true, true},
         {"front-end screen", 0, SCREEN_MAIN_MENU, GAME_MODE_MILITARY, 0, 0, 0, 8, false, false},
+        // A networked machine's screen never holds its world back.
+        {"help page in a networked game", 0, SCREEN_HELP, GAME_MODE_MULTIPLAYER, 0, 0, 1, 8, true, true},
+        {"briefing in a networked game", 0, SCREEN_BRIEFING, GAME_MODE_MULTIPLAYER, 0, 1, 1, 8, true, true},
         {"editor halted", 0, SCREEN_EDITOR_VIEW, GAME_MODE_MAP_EDITOR, 1, 0, 0, 8, true, false},
         {"editor running", 0, SCREEN_EDITOR_VIEW, GAME_MODE_MAP_EDITOR, 0, 0, 0, 8, true, true},
         {"building page", 0, SCREEN_GAME_INFO, GAME_MODE_MILITARY, 0, 0, 0, 8, true, true},
@@ -130,6 +134,20 @@ TEST_F(GameTickTest, FrozenTimeAndTheEditorsCountNoWeeks) {
         EXPECT_EQ(lords.game.scenario_month, 0) << c.mode;
         EXPECT_EQ(lords.phase, 0) << "the phase goes on wrapping";
         EXPECT_EQ(lords.game.game_clock, 800) << "the clock counts in the editors too";
+    }
+}
+
+// The warning overlay is this machine's screen: it holds the calendar of a
+// single-player game only, as it holds the plants' growth.
+TEST_F(GameTickTest, TheWarningOverlayHoldsTheCalendarInSinglePlayerOnly) {
+    for (int32_t networked : {0, 1}) {
+        test::reset_simulation();
+        g_net_session.networked = networked;
+        show_overlay(20, 1);
+        for (int32_t t = 0; t < 800; ++t) run_game_tick();
+        EXPECT_EQ(lords.game.scenario_month, networked != 0 ? 1 : 0) << networked;
+        EXPECT_EQ(lords.phase, 0);
+        for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
     }
 }
 

@@ -233,7 +233,7 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_REPORT), c.reason == 0 ? 1 : 0) << c.code;
         // A reported refusal shows its reason for 5 s.
         EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, c.reason) << c.code;
-        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].display_ms, c.reason == 0 ? 0 : 5000) << c.code;
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].display_ms, c.reason == 0 ? -1 : 5000) << c.code;
         g_screen_overlays[OVERLAY_INFO_TEXT] = ScreenOverlay{};
         EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_QUIET), c.reason == 0 ? 1 : 0) << c.code;
         EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, 0) << "unreported";

@@ -71,7 +71,7 @@ TEST_F(PlacementSceneTest, GoldenImageOfPlacedBuildingsAndTheirPreviews) {
     render_fixture::ViewSurface surface;
     placement_scene::put_placed_buildings(CX, CY);
     // The ghost south of the centre, the refused granary's markers east.
-    EXPECT_NE(m.appearance_bits[test::tile(CX + 3, CY + 1)] & APPEARANCE_GHOST, 0);
+    EXPECT_NE(m.frame_marks[test::tile(CX + 3, CY + 1)] & FRAME_MARK_PLACEMENT, 0);
     EXPECT_NE(m.preview_marker[test::tile(CX + 3, CY + 1)], 0);
     EXPECT_EQ(m.preview_marker[test::tile(CX + 7, CY - 1)], PREVIEW_MARKER_BLOCKED);
     EXPECT_EQ(m.preview_marker[test::tile(CX + 6, CY - 2)], PREVIEW_MARKER_FREE);

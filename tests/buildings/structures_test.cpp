@@ -2,6 +2,7 @@
 // table, removal at the next pass with linked pieces, key buildings,
 // signposts, random picks and the slot walks.
 #include "buildings/buildings_fixture.h"
+#include "missions/scenario.h"
 
 namespace vk {
 namespace {
@@ -43,6 +44,27 @@ TEST_F(StructureTest, CreationCopiesTheTypesValues) {
         EXPECT_EQ(s.footprint_size, 3);
         EXPECT_EQ(s.may_work, 1);
     }
+}
+
+// A new blacksmith makes what the game-wide panel option says (the same on
+// every machine), whatever this machine's panel shows; the economic
+// campaign's mission 36 keeps good 21.
+TEST_F(StructureTest, ANewBlacksmithFollowsTheGameWidePanelOption) {
+    struct Case {
+        int32_t option, mode, mission, product;
+    };
+    for (const Case& c : {Case{0, GAME_MODE_CUSTOM, 0, 21}, Case{1, GAME_MODE_CUSTOM, 0, 22},
+                          Case{1, GAME_MODE_ECONOMIC, 36, 21}, Case{1, GAME_MODE_ECONOMIC, 35, 22}}) {
+        test::reset_simulation();
+        panel_option_flags[2] = c.option;
+        g_screen_state.game_mode = c.mode;
+        g_screen_state.mission = c.mission;
+        const int32_t slot = build(BUILDING_BLACKSMITH);
+        ASSERT_NE(slot, 0);
+        EXPECT_EQ(at(slot).product, c.product) << c.option << " " << c.mission;
+        EXPECT_EQ(at(slot).chosen_product, c.product);
+    }
+    panel_option_flags[2] = 0;
 }
 
 TEST_F(StructureTest, VariantTypesTakeTheirFrameOffsetAndSerialsRise) {

@@ -64,9 +64,9 @@ TEST_F(TickPacingTest, OwedTicksFollowFrameTimeSpeedAndTickCost) {
     };
     for (const Case& c : cases) {
         g_screen_state.game_speed = c.speed;
-        tick_accumulator = c.accumulator;
+        s.tick_accumulator = c.accumulator;
         EXPECT_EQ(frame(c.frame_ms, c.cost), c.ticks) << c.speed << " " << c.frame_ms << " " << c.cost;
-        EXPECT_EQ(tick_accumulator, c.after) << c.speed << " " << c.frame_ms << " " << c.cost;
+        EXPECT_EQ(s.tick_accumulator, c.after) << c.speed << " " << c.frame_ms << " " << c.cost;
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(TickPacingTest, NoTicksWithoutAGameOrWhileStopped) {
     g_screen_state.game_in_progress = 1;
     s.stop_ticks = 1;
     EXPECT_EQ(frame(400, 0), 0);
-    EXPECT_EQ(tick_accumulator, 0);
+    EXPECT_EQ(s.tick_accumulator, 0);
 }
 
 TEST_F(TickPacingTest, SinglePlayerHighestPeerTickIsTheTickCounter) {

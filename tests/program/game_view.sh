@@ -26,9 +26,9 @@ run() {
   grep -q '^autotest: capture written$' "$SCRATCH/stderr" || fail "capture not written"
   check_capture "$w" "$h"
   cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/game_view_$w.bmp"
-  # The panel's stone, below the build menu (layout (30, 590)).
+  # The panel's stone, beside the main row's first button (layout (10, 590)).
   local ox=$(((w - 800) / 2)) oy=$((h - 600))
-  [ "$(pixel "$w" "$h" $((ox + 30)) $((oy + 590)))" = "112 96 72" ] || fail "no panel at $w x $h: $(pixel "$w" "$h" $((ox + 30)) $((oy + 590)))"
+  [ "$(pixel "$w" "$h" $((ox + 10)) $((oy + 590)))" = "112 96 72" ] || fail "no panel at $w x $h: $(pixel "$w" "$h" $((ox + 10)) $((oy + 590)))"
   # The lord's crown above the counters (layout (760, 415)), golden.
   read -r r g b <<<"$(pixel "$w" "$h" $((ox + 760)) $((oy + 415)))"
   [ "$r" -gt 150 ] && [ "$g" -gt 120 ] && [ "$b" -lt 100 ] || fail "no face at $w x $h: $r $g $b"

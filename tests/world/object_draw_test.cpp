@@ -8,6 +8,7 @@
 #include "world/world_fixture.h"
 
 #include "buildings/lords.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "platform/input/mouse.h"
 #include "support/scripted_host.h"
@@ -170,6 +171,36 @@ TEST_F(ObjectDrawTest, VanishingPersonIsDrawnPlainlyWhileCountingDown) {
         // The body only (16 x 30), no health bar; nothing once it reached 1.
         EXPECT_EQ(lit, k < 2 ? 16 * 30 : 0) << k;
     }
+}
+
+// What drawing writes into the saved person and building records (the
+// screen rectangle, the vanish count, the order marks, a building's flash)
+// is presentation: their masks keep it out of the synchronised state, so
+// the sync checksum is the same however often a machine drew, in whatever
+// rotation.
+TEST_F(ObjectDrawTest, DrawingLeavesTheSynchronisedStateAsItWas) {
+    render_fixture::ViewSurface surface;
+    build_scene();
+    Chimp& c = g_chimp_manager.slots[1];
+    c.vanish = 15;
+    Chimp& archer = g_chimp_manager.slots[3];
+    archer.order_mark = 2;
+    archer.order_mark_value = 3;
+    set_building_flash(g_structure_table.slots[1], 1);
+    const uint32_t before = sync_state_checksum();
+    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
+    for (int32_t rotation : {0, 2, 4, 6}) {
+        g_world_map.set_rotation(rotation);
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            host_.clock_ms += 200;
+            world_draw();
+        }
+    }
+    g_world_map.set_rotation(0);
+    EXPECT_NE(c.screen_rect[2], 0) << "the person was drawn";
+    EXPECT_EQ(archer.order_mark, 0) << "the marks were drawn once";
+    EXPECT_LT(c.vanish, 15);
+    EXPECT_EQ(sync_state_checksum(), before);
 }
 
 TEST_F(ObjectDrawTest, SelectedLordShowsThePlainHealthBarWhateverTheFear) {

@@ -25,6 +25,12 @@ protected:
         path.fill(0);
         s.set_path_buffer(path.data());
     }
+    // The synchronised state back to a new game's: a gate or a hand-laid
+    // route never reaches the next test.
+    void TearDown() override {
+        s.set_path_buffer(nullptr);
+        flat_world();
+    }
 
     int32_t find(int32_t fx, int32_t fy, int32_t tx, int32_t ty, int32_t may_enter_walls = 1) {
         path.fill(0);

@@ -140,10 +140,11 @@ TEST_F(PitchDitchesTest, ExclusionRadiusGrowsThroughEveryRadius) {
     int32_t quiet_ticks = 0;
     for (int32_t t = 0; t < 45; ++t) {
         const int32_t spreads = g_tile_searcher.spreads;
-        const int32_t before = exclusion_last_radius;
+        const int32_t before = exclusion_growth_radius();
         exclusion_radius_tick();
-        if (exclusion_last_radius != before || (t == 0 && exclusion_last_radius == 0)) {
-            applied.push_back(exclusion_last_radius);
+        const int32_t now = exclusion_growth_radius();
+        if (now != before) {
+            applied.push_back(now);
             EXPECT_EQ(g_tile_searcher.spreads, spreads + 1);
         } else if (t < EXCLUSION_GROWTH_TICKS) {
             ++quiet_ticks;
@@ -154,6 +155,22 @@ TEST_F(PitchDitchesTest, ExclusionRadiusGrowsThroughEveryRadius) {
     for (int32_t r = 0; r <= 30; ++r) expected.push_back(r);
     EXPECT_EQ(applied, expected);
     EXPECT_EQ(quiet_ticks, 40 - 31);
+
+    // A game that goes on mid-growth (a load, a second game) clears exactly
+    // the zones of the one that ran, whatever another game left before:
+    // the last radius comes from the saved countdown and radius.
+    std::vector<int32_t> spreads_of;
+    for (int32_t earlier_counter : {0, 30}) {
+        g_lords_state.game.exclusion_counter = earlier_counter;  // what an earlier game left
+        for (int32_t t = 0; t < 12; ++t) exclusion_radius_tick();
+        g_lords_state.game.exclusion_counter = 20;  // the game loaded
+        g_lords_state.game.exclusion_radius = 30;
+        const int32_t spreads = g_tile_searcher.spreads;
+        for (int32_t t = 0; t < 20; ++t) exclusion_radius_tick();
+        spreads_of.push_back(g_tile_searcher.spreads - spreads);
+    }
+    EXPECT_EQ(spreads_of[0], spreads_of[1]);
+    EXPECT_EQ(spreads_of[0], 15);  // radii 16 to 30
     EXPECT_EQ(g_lords_state.game.exclusion_counter, 0);
     g_screen_state.game_mode = GAME_MODE_MILITARY;
     g_screen_state.mission = 0;

@@ -1,5 +1,6 @@
 // The search engine's core: step masks, gate passages, regions and their
 // relabelling rule, dirty marks, stamps and the stepping check.
+#include "buildings/game_tick.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -186,22 +187,43 @@ TEST_F(TileSearcherTest, RegionsStopAt999) {
     EXPECT_EQ(unlabelled, islands - 999);
 }
 
-TEST_F(TileSearcherTest, RelabellingWaitsFor200CallsAfterTheLastCheck) {
+// The map upkeep's call of every tick, on the next tick.
+int32_t relabel_next_tick(TileSearcher& s) {
+    ++tick_counter;
+    return s.relabel_regions(RELABEL_WHEN_DUE);
+}
+
+TEST_F(TileSearcherTest, RelabellingWaitsFor200TicksAfterTheLastCheck) {
+    tick_counter = 1000;
     EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1);  // forced: at once, the count restarts
     const int32_t done = s.relabel_count;
-    // A change 50 calls after the check is picked up 150 calls later.
-    for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
+    // A change 50 ticks after the check is picked up 150 ticks later.
+    for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(relabel_next_tick(s), 0);
     s.regions_stale = 1;
-    for (int32_t i = 0; i < 149; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0) << i;
-    EXPECT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 1);
+    for (int32_t i = 0; i < 149; ++i) ASSERT_EQ(relabel_next_tick(s), 0) << i;
+    EXPECT_EQ(relabel_next_tick(s), 1);
     EXPECT_EQ(s.relabel_count, done + 1);
     EXPECT_EQ(s.regions_stale, 0);
     // A check that finds nothing stale restarts the count as well.
-    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
-    EXPECT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(relabel_next_tick(s), 0);
+    EXPECT_EQ(relabel_next_tick(s), 0);
     s.regions_stale = 1;
-    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0);
-    EXPECT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 1);
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(relabel_next_tick(s), 0);
+    EXPECT_EQ(relabel_next_tick(s), 1);
+    tick_counter = 0;
+}
+
+// The count moves with the simulation's ticks only: calls while the tick
+// stands (a paused game, a machine whose screen held its ticks back) change
+// nothing, so every machine relabels at the same tick.
+TEST_F(TileSearcherTest, RelabellingCountsTicksNotCalls) {
+    tick_counter = 4000;
+    EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1);
+    s.regions_stale = 1;
+    for (int32_t i = 0; i < 500; ++i) ASSERT_EQ(s.relabel_regions(RELABEL_WHEN_DUE), 0) << i;
+    for (int32_t i = 0; i < 199; ++i) ASSERT_EQ(relabel_next_tick(s), 0) << i;
+    EXPECT_EQ(relabel_next_tick(s), 1);
+    tick_counter = 0;
 }
 
 TEST_F(TileSearcherTest, DirtyMarksOfRadiusOneAndTwo) {

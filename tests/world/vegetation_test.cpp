@@ -84,6 +84,24 @@ protected:
     WorldMap& m = g_world_map;
 };
 
+// The count of seedings and the spread limit decide whether a tree seeds or
+// dies. A new map and a load start the count afresh and take the limit from
+// the plants the map holds, so no game inherits them from the one before.
+TEST_F(VegetationTest, ANewMapOrALoadRestartsTheSeedingCountAndTheSpreadLimit) {
+    for (int32_t i = 0; i < 150; ++i) add(120 + (i % 30) * 3, 120 + (i / 30) * 3, 1 + i % 4, 3);
+    v.lightning_count = 7;
+    v.spread_limit = 0;
+    v.vegetation_clear_counters();  // the load's step
+    EXPECT_EQ(v.lightning_count, 0);
+    EXPECT_EQ(v.organism_count, 150);
+    EXPECT_EQ(v.spread_limit, 10);  // 101 to 200 plants: 10
+    v.lightning_count = 3;
+    reset_synchronised_state();  // a new game
+    EXPECT_EQ(v.lightning_count, 0);
+    EXPECT_EQ(v.organism_count, 0);
+    EXPECT_EQ(v.spread_limit, 20);  // up to 10 plants: 20
+}
+
 TEST_F(VegetationTest, AddedPlantTakesTypeValuesAndWaitsOneTick) {
     const int32_t s = add(200, 200, 2, 3, 0x7ff3);  // tile random: low byte 0xf3, v = 3
     ASSERT_EQ(s, 1);

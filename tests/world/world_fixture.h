@@ -3,6 +3,7 @@
 #pragma once
 
 #include "buildings/structures.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -11,13 +12,14 @@
 
 namespace vk::test {
 
-// A new world of size 400: the full map's rings at height 0, every other
-// tile flat at height 8, no links, fresh counters.
+// A new game on a world of size 400: every entry of the synchronised
+// state's list at its new-game state (so no test inherits another's
+// buildings, persons, plants or counters), the full map's rings at height
+// 0, every other tile flat at height 8.
 inline void flat_world() {
     WorldMap& m = g_world_map;
     TileSearcher& s = g_tile_searcher;
-    m.reset_world_for_new_map();
-    m.set_playable_size(400);
+    reset_synchronised_state();
     for (int32_t t = 0; t < MAP_TILES; ++t) {
         if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
         m.height[t] = 8;

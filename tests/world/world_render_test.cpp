@@ -222,6 +222,46 @@ const ArtPlan& plan_of(int32_t collection) {
     return TERRAIN_ART[0];
 }
 
+// Drawing never writes what a saved game holds: the pitch's bubbling runs
+// in a layer of its own and the one-frame marks are kept apart, so the saved
+// bytes do not depend on how many frames a machine drew.
+TEST_F(WorldRenderTest, DrawingLeavesTheSavedLayersAsTheyWere) {
+    ViewSurface surface;
+    WorldMap& m = g_world_map;
+    constexpr uint32_t PITCH_GROUND_TILE = TILE_PITCH_GROUND | TILE_MARSH | TILE_TEXTURED;
+    std::vector<int32_t> pitch;
+    for (int32_t x = 198; x <= 201; ++x) pitch.push_back(tile_at(x, 197));
+    const int32_t ditch = tile_at(203, 198);
+    std::vector<uint32_t> held_flags;
+    for (int32_t t : pitch) held_flags.push_back(m.tile_flags[t]);
+    const uint32_t held_ditch_flags = m.tile_flags[ditch];
+    for (int32_t t : pitch) m.tile_flags[t] = PITCH_GROUND_TILE;
+    m.tile_flags[ditch] |= TILE_PITCH_DITCH;
+    PlacedBuilding building(7, 10, 200, 199);
+    m.appearance_bits[ditch] |= 0x4000;
+    m.appearance_bits[building.tile()] |= 0x8000;
+    const std::vector<int16_t> layer2(m.layer2_sprite, m.layer2_sprite + MAP_TILES);
+    const std::vector<uint16_t> bits(m.appearance_bits, m.appearance_bits + MAP_TILES);
+    aim_camera(1, 800, 600, 0, 200, 196);
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        host_.clock_ms += 120;
+        world_draw();
+    }
+    EXPECT_TRUE(std::equal(layer2.begin(), layer2.end(), m.layer2_sprite));
+    EXPECT_TRUE(std::equal(bits.begin(), bits.end(), m.appearance_bits));
+    // The one-frame marks live in the drawing layer and last one frame.
+    m.frame_marks[ditch] = FRAME_MARK_DITCH_EFFECT;
+    m.frame_marks[building.tile()] = FRAME_MARK_PLACEMENT;
+    world_draw();
+    EXPECT_EQ(m.frame_marks[ditch], 0);
+    EXPECT_EQ(m.frame_marks[building.tile()], 0);
+    EXPECT_TRUE(std::equal(bits.begin(), bits.end(), m.appearance_bits));
+    for (size_t i = 0; i < pitch.size(); ++i) m.tile_flags[pitch[i]] = held_flags[i];
+    m.tile_flags[ditch] = held_ditch_flags;
+    m.appearance_bits[ditch] = bits[static_cast<size_t>(ditch)] & ~0x4000u;
+    m.appearance_bits[building.tile()] = bits[static_cast<size_t>(building.tile())] & ~0x8000u;
+}
+
 TEST_F(WorldRenderTest, AFadingBuildingShowsItsIdleLookTranslucentOnlyWhileItFades) {
     ViewSurface surface;
     set_rotation_and_relight(0);

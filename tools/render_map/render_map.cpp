@@ -72,12 +72,13 @@ bool load_data_folder_art(const std::string& dir) {
 }
 
 // A map file through the game's saved-data container and its world load
-// step; false when the file cannot be read or is refused.
-bool load_map_file(const std::string& path) {
+// step: SAVE_OK, or the reader's result code when the file cannot be read
+// or is refused.
+int32_t load_map_file(const std::string& path) {
     std::vector<uint8_t> file;
-    if (!read_bytes(path, file)) return false;
+    if (!read_bytes(path, file)) return SAVE_ERR_OPEN;
     install_world_load_step();
-    return g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table) == SAVE_OK;
+    return g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table);
 }
 
 }  // namespace
@@ -121,8 +122,9 @@ int main(int argc, char** argv) {
     if (map_file.empty()) {
         build_fixture_world(size);
     } else {
-        if (!load_map_file(map_file)) {
-            std::fprintf(stderr, "vk-render-map: cannot load the map %s\n", map_file.c_str());
+        if (const int32_t r = load_map_file(map_file); r != SAVE_OK) {
+            std::fprintf(stderr, "vk-render-map: cannot load the map %s: %s (%d)\n", map_file.c_str(),
+                         save_result_text(r), r);
             return 1;
         }
         run_all_passes();

@@ -15,7 +15,10 @@
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
+#include "ui/overlays.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -50,6 +53,11 @@ struct Autotest {
     long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
     std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
     bool game_reported = false;
+    long page = -1;     // a build page opened by its main-row button at frame 3
+    long popup = -1;    // a popup opened at frame 3
+    long overlay = -1;  // an overlay shown at frame 3
+    long point_x = -1;  // the pointer held at a point of the panel's layout
+    long point_y = -1;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -247,6 +255,11 @@ void autotest_begin() {
     a.custom_name = text_of(spec, "custom");
     a.tab = value_of(spec, "tab");
     a.clicks = text_of(spec, "clicks");
+    a.page = value_of(spec, "page");
+    a.popup = value_of(spec, "popup");
+    a.overlay = value_of(spec, "overlay");
+    a.point_x = value_of(spec, "point_x");
+    a.point_y = value_of(spec, "point_y");
     if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
 }
@@ -287,7 +300,26 @@ void autotest_after_frame() {
     report_game(a);
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
+    if (a.point_x >= 0 && a.point_y >= 0) {
+        // A point of the 800 x 600 layout, anchored to the screen's bottom as the panel is.
+        const int32_t x = static_cast<int32_t>(a.point_x) + g_display.game_origin_x;
+        const int32_t y = static_cast<int32_t>(a.point_y) + g_display.height - 600;
+        g_cursor_set.set_mouse_event(x, y, MOUSE_MOVE);
+    }
+    if (a.frames == 3) {
+        if (a.page > 0 && g_screen_state.screen == SCREEN_GAME) {
+            // The lord's start-of-game placement counts as done, so that
+            // the build pages open.
+            g_lords_state.game.start_buildings_placed = 1;
+            panel_button_action(static_cast<int32_t>(a.page));
+        }
+        if (a.overlay >= 0) show_overlay(static_cast<int32_t>(a.overlay), 1);
+        if (a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
+    }
     if (a.frames == a.capture_frame) {
+        if (a.page > 0 || a.popup > 0 || a.overlay >= 0)
+            std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen, g_screen_state.sub_screen,
+                         g_popup_main.open_id);
         bool ok = g_display.save_screen_capture();
         if (a.pointer_mode > 0)
             std::fprintf(stderr, "autotest: pointer at %d,%d over %d,%d placement %d\n", g_pointer_x, g_pointer_y, g_world_view.mouse_tile_x,

@@ -25,6 +25,11 @@
 //   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
 //                F (pressed in F, released in F + 1)
 // When the game view runs, the local lord's start values are reported once.
+//   page=P       at frame 3, press the main-row button of build page P
+//   popup=ID     at frame 3, open the popup in the main window
+//   overlay=ID   at frame 3, show the overlay with value 1
+//   point_x=X, point_y=Y  hold the pointer at that point of the 800 x 600
+//                panel layout (anchored to the screen's bottom)
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

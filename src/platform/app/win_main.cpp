@@ -11,6 +11,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/input/window_procedure.h"
+#include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/game_load_steps.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -115,14 +116,10 @@ void start_up(const char* command_line) {
     install_world_load_step();
     install_music_load_steps();
     install_game_load_steps();
-    g_world_map.reset_world_for_new_map();
-    g_world_map.playable_size = 400;
-    g_world_map.set_playable_size(400);
-    g_tile_searcher.regions_stale = 1;
-    g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.relabel_regions(RELABEL_NOW);
-    register_all_building_footprints();
-    g_world_map.request_relight();
+    // An empty world: every entry of the synchronised state's list to its
+    // new-game state, then the new map, the full size, the regions, the
+    // footprints and the relight (the list's after-reset steps).
+    reset_synchronised_state();
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
     world_view_clamp();

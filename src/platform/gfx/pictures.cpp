@@ -61,12 +61,18 @@ uint32_t read_u32(const uint8_t* p) {
 int32_t SpriteStore::load_picture(int32_t folder, const char* name, bool from_top, bool palettised) {
     if (picture_area == nullptr || name == nullptr) return -1;
     FilePaths& f = g_file_paths;
-    if (!f.make_data_path(folder, name)) return -1;
+    // Every picture that does not load leaves one line naming it and why.
+    auto refuse = [&](const char* reason) {
+        std::fprintf(stderr, "pictures: %s%s refused: %s\n", data_folder_prefix(folder), name, reason);
+        return -1;
+    };
+    if (!f.make_data_path(folder, name)) return refuse("the name does not make a data path");
+    if (!f.file_exists()) return refuse("not found");
     const uint64_t size = static_cast<uint32_t>(f.file_size());
     const uint64_t area = area_size;
     if (top_slot < 0 || top_slot >= PICTURE_SLOT_COUNT || bottom_slot_count < 0 ||
         bottom_slot_count >= PICTURE_SLOT_COUNT)
-        return -1;
+        return refuse("the picture slots are damaged");
     const uint64_t top_used = std::min<uint64_t>(picture_slots[top_slot].used_from_top, area);
     const uint64_t bottom_end = std::min<uint64_t>(picture_slots[bottom_slot_count].offset, area);
 
@@ -75,17 +81,18 @@ int32_t SpriteStore::load_picture(int32_t folder, const char* name, bool from_to
     if (!from_top) {
         // Slots 0 .. n + 1 of the bottom series stay below the top series' slots.
         n = bottom_slot_count;
-        if (n + 1 > top_slot) return -1;
+        if (n + 1 > top_slot) return refuse("no picture slot left");
         start = n == 0 ? 0 : bottom_end;
-        if (start + size > area - top_used) return -1;
+        if (start + size > area - top_used) return refuse("larger than the room left in the picture area");
     } else {
         n = top_slot;
-        if (n <= bottom_slot_count) return -1;
-        if (size > area - top_used || area - top_used - size < bottom_end) return -1;
+        if (n <= bottom_slot_count) return refuse("no picture slot left");
+        if (size > area - top_used || area - top_used - size < bottom_end)
+            return refuse("larger than the room left in the picture area");
         start = area - top_used - size;
     }
     uint8_t* at = picture_area + start;
-    if (!f.read_file(at, static_cast<int32_t>(size))) return -1;
+    if (!f.read_file(at, static_cast<int32_t>(size))) return refuse("cannot be read");
     const uint64_t got = static_cast<uint32_t>(f.bytes_read);
 
     // The picture's header and stream are checked before the slot is taken.
@@ -102,10 +109,7 @@ int32_t SpriteStore::load_picture(int32_t folder, const char* name, bool from_to
                                    : check_rle16(at + TGX_HEADER_BYTES, got - TGX_HEADER_BYTES, w, h);
         if (!ok) reason = "stream does not match its size";
     }
-    if (reason != nullptr) {
-        std::fprintf(stderr, "pictures: %s refused: %s\n", f.current_path(), reason);
-        return -1;
-    }
+    if (reason != nullptr) return refuse(reason);
     if (!palettised && g_display.pixel_format == PIXEL_FORMAT_565)
         convert_rle_565(at + TGX_HEADER_BYTES, got - TGX_HEADER_BYTES);
 
@@ -147,6 +151,10 @@ const uint8_t* SpriteStore::picture_stream(int32_t slot) const {
     const ImagePoolSlot& s = picture_slots[slot];
     if (s.bytes < static_cast<uint32_t>(TGX_HEADER_BYTES) || uint64_t{s.offset} + s.bytes > area_size) return nullptr;
     return picture_area + s.offset + TGX_HEADER_BYTES;
+}
+
+size_t SpriteStore::picture_stream_bytes(int32_t slot) const {
+    return picture_stream(slot) == nullptr ? 0 : picture_slots[slot].bytes - TGX_HEADER_BYTES;
 }
 
 bool SpriteStore::pooled_image_size(int32_t slot, int32_t& width, int32_t& height) const {
@@ -200,7 +208,8 @@ void SpriteStore::draw_pooled_image(int32_t slot, int32_t x, int32_t y) {
     const uint8_t* p = picture_stream(slot);
     if (p == nullptr || picture_slots[slot].palettised) return;
     PictureTarget target(*this);
-    blit_rle16(x, y, static_cast<int32_t>(picture_slots[slot].width), static_cast<int32_t>(picture_slots[slot].height), p);
+    blit_rle16(x, y, static_cast<int32_t>(picture_slots[slot].width),
+               static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) {
@@ -208,7 +217,7 @@ void SpriteStore::draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) 
     if (p == nullptr || picture_slots[slot].palettised) return;
     PictureTarget target(*this);
     blit_rle16_clipped(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                       static_cast<int32_t>(picture_slots[slot].height), p);
+                       static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_indexed(int32_t slot, int32_t x, int32_t y, int32_t palette) {
@@ -218,7 +227,7 @@ void SpriteStore::draw_pooled_image_indexed(int32_t slot, int32_t x, int32_t y, 
     PictureTarget target(*this);
     PaletteOverride chosen(*this, campaign_palettes[palette]);
     blit_indexed_rle(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                     static_cast<int32_t>(picture_slots[slot].height), p);
+                     static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_tinted(int32_t slot, int32_t x, int32_t y, int32_t level) {
@@ -226,7 +235,7 @@ void SpriteStore::draw_pooled_image_tinted(int32_t slot, int32_t x, int32_t y, i
     if (p == nullptr || picture_slots[slot].palettised || level < 0 || level > 31) return;
     PictureTarget target(*this);
     blit_rle16_translucent(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                           static_cast<int32_t>(picture_slots[slot].height), p, level);
+                           static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
 void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32_t y, int32_t palette,
@@ -239,7 +248,7 @@ void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32
     PictureTarget target(*this);
     PaletteOverride chosen(*this, campaign_palettes[chosen_palette]);
     draw_rle_tinted(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                    static_cast<int32_t>(picture_slots[slot].height), p, level);
+                    static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
 void SpriteStore::draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int32_t x, int32_t y,
@@ -250,10 +259,12 @@ void SpriteStore::draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int3
     if (p == nullptr || m == nullptr || picture_slots[slot].palettised || picture_slots[mask_slot].palettised)
         return;
     const ImagePoolSlot& mask = picture_slots[mask_slot];
-    if (!fill_mask(m, static_cast<int32_t>(mask.width), static_cast<int32_t>(mask.height))) return;
+    if (!fill_mask(m, picture_stream_bytes(mask_slot), static_cast<int32_t>(mask.width),
+                   static_cast<int32_t>(mask.height)))
+        return;
     PictureTarget target(*this);
     blit_rle16_masked(x, y, static_cast<int32_t>(picture_slots[slot].width),
-                      static_cast<int32_t>(picture_slots[slot].height), p, level);
+                      static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
 void SpriteStore::set_pool_clip(int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace vk {
 
@@ -51,6 +52,28 @@ bool decode_plain_pcm(const uint8_t* p, size_t size, std::vector<int16_t>& out) 
             return true;
         }
         at = body + length + (length & 1);  // chunks are padded to even sizes
+        if (at > size) return false;
+    }
+    return false;
+}
+
+// SDL's reader reserves the length a chunk claims before it reads the
+// chunk: a chunk that claims more than the file holds is cut, in a copy, to
+// the file's end (where SDL's reader would stop reading it), so that a small
+// file cannot make it reserve gigabytes. False when no chunk needed it.
+bool cut_chunks_to_file(const uint8_t* p, size_t size, std::vector<uint8_t>& copy) {
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
+    size_t at = 12;
+    while (size - at >= 8) {
+        const size_t length = le32(p + at + 4);
+        const size_t body = at + 8;
+        if (length > size - body) {
+            copy.assign(p, p + size);
+            const size_t held = size - body;
+            for (int i = 0; i < 4; ++i) copy[at + 4 + i] = static_cast<uint8_t>(held >> (8 * i));
+            return true;
+        }
+        at = body + length + (length & 1);
         if (at > size) return false;
     }
     return false;
@@ -110,6 +133,8 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
     if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     if (decode_plain_pcm(static_cast<const uint8_t*>(bytes), size, out)) return true;
     out.clear();
+    std::vector<uint8_t> cut;
+    if (cut_chunks_to_file(static_cast<const uint8_t*>(bytes), size, cut)) bytes = cut.data();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (rw == nullptr) return false;
     SDL_AudioSpec spec;
@@ -137,8 +162,10 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
                  static_cast<int64_t>(cvt.len_cvt) <= work;
             out_bytes = cvt.len_cvt;
         }
+        // Whole stereo frames; a sound shorter than one frame decodes to nothing.
+        ok = ok && out_bytes >= 4;
         if (ok) {
-            out.resize(static_cast<size_t>(out_bytes) / 4 * 2);  // whole stereo frames
+            out.resize(static_cast<size_t>(out_bytes) / 4 * 2);
             std::memcpy(out.data(), work_buffer.data(), out.size() * sizeof(int16_t));
         }
     }

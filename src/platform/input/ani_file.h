@@ -24,8 +24,9 @@ struct CursorPicture {
 
 // Decodes the first image of a cursor (type 2) or icon (type 1) file: an
 // uncompressed device-independent bitmap of 1, 4, 8, 24 or 32 bits with its
-// AND mask, at most 128 x 128. False for anything else.
-bool decode_cursor_file(const uint8_t* bytes, size_t size, CursorPicture& out);
+// AND mask, at most 128 x 128. False for anything else, with the reason in
+// *reason when reason is given.
+bool decode_cursor_file(const uint8_t* bytes, size_t size, CursorPicture& out, const char** reason = nullptr);
 
 // The animation of an animated cursor: its frames, in order, and the steps
 // that show them (frame index and duration in sixtieths of a second).
@@ -40,7 +41,8 @@ struct AniAnimation {
 };
 
 // Reads and checks an animated cursor file: the RIFF structure, the header,
-// the tables and every frame (each must decode). False on any fault.
-bool read_ani(const uint8_t* bytes, size_t size, AniAnimation& out);
+// the tables and every frame (each must decode). False on any fault, with
+// the reason in *reason when reason is given.
+bool read_ani(const uint8_t* bytes, size_t size, AniAnimation& out, const char** reason = nullptr);
 
 }  // namespace vk

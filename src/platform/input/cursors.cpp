@@ -100,13 +100,24 @@ int32_t CursorSet::load_ani_slot(int32_t slot, const char* name) {
     image = CursorImage{};
     FilePaths& f = g_file_paths;
     if (!f.make_data_path(0, name)) return 0;
-    const int32_t size = f.file_size();
-    if (size <= 0 || size > MAX_ANI_BYTES) return 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!f.read_file(bytes.data(), size) || f.bytes_read != size) return 0;
+    // Every file that does not load leaves one line; the built-in cursor stands in.
+    const char* reason = nullptr;
+    std::vector<uint8_t> bytes;
     AniAnimation ani;
-    if (!read_ani(bytes.data(), bytes.size(), ani)) {
-        std::fprintf(stderr, "cursors: %s refused; the built-in cursor stands in\n", name);
+    const int32_t size = f.file_size();
+    if (!f.file_exists()) {
+        reason = "not found";
+    } else if (size <= 0) {
+        reason = "empty";
+    } else if (size > MAX_ANI_BYTES) {
+        reason = "larger than 1 MiB";
+    } else {
+        bytes.resize(static_cast<size_t>(size));
+        if (!f.read_file(bytes.data(), size) || f.bytes_read != size) reason = "cannot be read whole";
+        else read_ani(bytes.data(), bytes.size(), ani, &reason);
+    }
+    if (reason != nullptr) {
+        std::fprintf(stderr, "cursors: %s refused: %s; the built-in cursor stands in\n", name, reason);
         return 0;
     }
     if (host() == nullptr) return 0;

@@ -3,6 +3,10 @@
 #include "platform/core/random_table.h"
 #include "buildings/building_chunks.h"
 #include "buildings/game_tick.h"
+#include "buildings/lord_stats.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "military/tribes.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -19,6 +23,8 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace vk {
@@ -70,7 +76,69 @@ bool validate_music_state(const uint8_t* data, uint32_t size, const StagedChunks
            silence >= 0 && silence <= 5;
 }
 
+// ---------------------------------------------------------------------------
+// Resets of the entries whose new-game state is not all zero bytes. Each
+// touches only its owner's state; what is derived from other entries is an
+// after-reset step below.
+
+void reset_random_table() { g_random_table.fill_random_table(); }
+void reset_structures() { g_structure_table.reset_table(); }
+void reset_vegetation() {
+    g_vegetation.vegetation_clear();
+    g_vegetation.vegetation_clear_counters();
+}
+void reset_chimps() { g_chimp_manager.reset_manager(); }
+void reset_missiles() { missile_table_reset(); }
+void reset_lords() { g_lords_state.reset_to_empty(); }
+void reset_lord_statistics() { clear_lord_statistics(); }
+void reset_game_tick() { g_game_tick.reset_state(); }
+void reset_searcher() { g_tile_searcher.reset_search_state(); }
+void reset_sector_map() { g_sector_map.sector_map_clear(); }
+void reset_world_counts() {
+    WorldMap& m = g_world_map;
+    m.moat_tiles.high_water = MOAT_TILE_SLOTS;
+    m.pitch_ditches.high_water = PITCH_DITCH_SLOTS;
+    m.playable_size = 400;
+}
+void reset_siege_ai() { g_siege_ai = SiegeAi{}; }
+// A new scenario's values (no events, a new scenario's date and popularity,
+// everything allowed); the availability derived from them is rederived.
+void reset_scenario() { scenario_clear(); }
+void reset_panel_option_flags() {
+    for (int32_t& f : panel_option_flags) f = 0;
+}
+
+// ---------------------------------------------------------------------------
+// After-reset steps, in order: the new map (which draws the tile random
+// layer from the random table reset above and prepares every owner for a
+// game), the full map size, the regions, the footprints, the relight.
+
+void step_new_map() { g_world_map.reset_world_for_new_map(); }
+void step_full_map_size() {
+    g_world_map.playable_size = 400;
+    g_world_map.set_playable_size(400);
+}
+void step_relabel() {
+    g_tile_searcher.regions_stale = 1;
+    g_tile_searcher.refresh_all_tiles();
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
+}
+void step_footprints() { register_all_building_footprints(); }
+void step_relight() { g_world_map.request_relight(); }
+
+// ---------------------------------------------------------------------------
+// Presentation masks of the records that no owner header describes.
+
+// The music director's state: what plays, on this machine only.
+// The view's scroll, the rotation, the local lord's slot, the lord colours
+// and the attack-warning switch: the local player's view and identity.
+
 }  // namespace
+
+const PresentationBits WHOLLY_PRESENTATION_BITS[] = {{0, 1, 0xFF}};
+const PresentationMask WHOLLY_PRESENTATION = {1, WHOLLY_PRESENTATION_BITS, 1};
+
+void keep_state() {}
 
 SaveChunkTable g_save_chunk_table;
 
@@ -78,98 +146,121 @@ SaveChunkTable SaveChunkTable::empty() { return SaveChunkTable(EmptyTag{}); }
 
 // The entries in the order the game writes them. Twins: 1027 (raw) and 1091
 // (compressed) fill the same target; the second 1095 entry is never reached
-// by a load, the first one takes the chunk.
+// by a load, the first one takes the chunk. Each chunk's size is the file
+// format's; `add_chunk` checks it against the target's at compile time.
 SaveChunkTable::SaveChunkTable() {
-    add(g_world_map.ground_sprite, 1001, 160800, true, 0);  // WorldMap.ground_sprite
-    add(g_world_map.edge_sprite, 1033, 160800, true, 0);  // WorldMap.edge_sprite
-    add(g_world_map.side_sprite, 1002, 160800, true, 0);  // WorldMap.side_sprite
-    add(g_world_map.tile_flags, 1003, 321600, true, 0);  // WorldMap.tile_flags
-    add(g_world_map.texture_kind, 1037, 80400, true, 0);  // WorldMap.texture_kind
-    add(g_world_map.owner, 1043, 80400, true, 0);  // WorldMap.owner
-    add(g_world_map.plant_id, 1004, 160800, true, 0);  // WorldMap.plant_id
-    add(g_world_map.wall_damage, 1020, 80400, true, 0);  // WorldMap.wall_damage
-    add(g_world_map.blend_code, 1036, 160800, true, 0);  // WorldMap.blend_code
-    add(g_world_map.height, 1005, 80400, true, 0);  // WorldMap.height
-    add(g_world_map.base_height, 1045, 80400, true, 0);  // WorldMap.base_height
-    add(g_world_map.side_height, 1006, 80400, true, 0);  // WorldMap.side_height
-    add(g_world_map.appearance_bits, 1007, 160800, true, 0);  // WorldMap.appearance_bits
-    add(g_world_map.tile_random, 1008, 160800, false, 0);  // WorldMap.tile_random
-    add(g_world_map.layer2_sprite, 1009, 160800, true, 0);  // WorldMap.layer2_sprite
-    add(g_world_map.unit_list_head, 1010, 160800, true, 0);  // WorldMap.unit_list_head
-    add(g_world_map.step_mask, 1030, 80400, true, 0);  // WorldMap.step_mask
-    add(g_world_map.missile_list_head, 1026, 160800, true, 0);  // WorldMap.missile_list_head
-    add(g_world_map.building_id, 1012, 160800, true, 0);  // WorldMap.building_id
-    add(g_world_map.region_id, 1021, 160800, true, 0);  // WorldMap.region_id
-    add(g_world_map.building_code, 1049, 80400, true, 0);  // WorldMap.building_code
-    add(g_world_map.ai_zone, 1028, 80400, true, 0);  // WorldMap.ai_zone
-    add(g_world_map.ai_marks, 1029, 80400, true, 0);  // WorldMap.ai_marks
-    add(g_sector_map.sectors, 1034, 256000, true, 0);  // SectorMap
-    add(g_world_map.moat_tiles.entries, 1041, 256000, true, 0);  // WorldMap.moat_tiles
-    add(g_structure_table.slots, 1013, 712000, true, 0);  // the 1000 Structure slots of StructureTable
-    add(g_vegetation.plants, 1014, 312000, true, 0);  // the 2000 Plant records of Vegetation
-    add(g_vegetation.rocks, 1038, 64000, true, 0);  // the 2000 Rock records of Vegetation
-    add(g_chimp_manager.slots, 1015, 1566000, true, 0);  // the 1500 Chimp records of ChimpManager
-    add(g_missile_table.slots, 1025, 392000, true, 0);  // the 2000 Missile records of MissileTable
-    add(g_missile_table.birds, 1077, 10000, true, 0);  // the 100 BirdOrbit records of MissileTable
-    add(g_chunk_1016_placeholder, 1016, 260000, true, 0);  // the 500 Tribe records of TribeTable
-    add(&g_vegetation.wind_level, 1017, 28, false, 0);  // the wind state of Vegetation (seven i32)
-    add(g_chunk_1027_placeholder, 1027, 293136, false, 1);  // SiegeAi
-    add(g_chunk_1027_placeholder, 1091, 293136, true, 0);  // SiegeAi, the same target
-    add(g_lords_state.lords, 1022, 53784, true, 0);  // the nine LordRecord slots
-    add(&g_lords_state.game, 1023, 19752, false, 0);  // the game block that follows them in LordsState
-    add(&g_lords_state.phase, 1024, 4, false, 0);  // the tick within the current scenario week (0..199)
-    add(g_lords_state.unit_lists, 1095, 120000, true, 0);  // the ten saved unit lists at the start of LordsState
-    add(&g_world_view.scroll_x, 1018, 4, false, 0);  // the world view's scroll x
-    add(&g_world_view.scroll_y, 1019, 4, false, 0);  // the world view's scroll y
-    add(&g_world_map.rotation, 1044, 4, false, 0);  // WorldMap.rotation
-    add(g_tile_searcher.links, 1031, 103200, true, 0);  // TileSearcher.links
-    add(&serial_counter, 1035, 4, false, 0);  // the shared serial counter of persons, buildings, missiles and groups
-    add(&tick_counter, 1046, 4, false, 0);  // the tick counter
-    add(&time_frozen, 1074, 4, false, 0);  // time_frozen
-    add(&g_scenario.start_year, 1056, 4, false, 0);  // Scenario.start_year
-    add(&g_scenario.start_month, 1057, 4, false, 0);  // Scenario.start_month
-    add(g_scenario.starting_goods, 1058, 100, false, 0);  // Scenario.starting_goods
-    add(g_scenario.starting_troops, 1059, 40, false, 0);  // Scenario.starting_troops, first part
-    add(g_scenario.starting_siege, 1067, 24, false, 0);  // Scenario.starting_siege, the second troop row
-    add(&g_scenario.trade_setting, 1060, 4, false, 0);  // Scenario.trade_setting
-    add(&g_scenario.start_popularity, 1061, 4, false, 0);  // Scenario.start_popularity
-    add(g_scenario.group_switches, 1073, 200, false, 0);  // Scenario.group_switches
-    add(&g_scenario.event_count, 1062, 4, false, 0);  // Scenario.event_count
-    add(g_scenario.events, 1063, 37600, true, 0);  // Scenario.events
-    add(g_scenario.condition_status, 1064, 32000, false, 0);  // Scenario.condition_status
-    add(g_scenario.market_settings, 1065, 100, false, 0);  // Scenario.market_settings
-    add(&g_random_table, 1040, sizeof(RandomTable), false, 0);  // RandomTable
-    add(&g_world_map.moat_tiles.used_count, 1042, 4, false, 0);  // the used count of WorldMap.moat_tiles
-    add(&g_world_map.playable_size, 1050, 4, false, 0);  // WorldMap.playable_size
-    add(&g_world_map.ambient_emitters.tick_counter, 1052, 4, false, 0);  // the ambient emitters' tick counter
-    add(&g_world_map.ambient_emitters.quiet_time_1, 1053, 4, false, 0);  // the ambient emitters' first quiet time
-    add(&g_world_map.ambient_emitters.quiet_time_2, 1054, 4, false, 0);  // the ambient emitters' second quiet time
-    add(&g_screen_state.mission, 1047, 4, false, 0);  // ScreenState.mission
-    add(&g_screen_state.game_mode, 1048, 4, false, 0);  // ScreenState.game_mode
-    add(g_chunk_1066_placeholder, 1066, 4, false, 0);  // campaign_phase
-    add(&panel_option_flags[0], 1068, 4, false, 0);  // the first game-wide panel option flag
-    add(&panel_option_flags[1], 1071, 4, false, 0);  // the second game-wide panel option flag
-    add(&panel_option_flags[2], 1072, 4, false, 0);  // the third game-wide panel option flag
-    add(g_chunk_1075_placeholder, 1075, 4, false, 0);  // mission_script_flag
-    add(&attack_warnings_off, 1076, 4, false, 0);  // attack_warnings_off
-    add(&g_net_session.local_slot, 1051, 4, false, 0);  // NetSession.local_slot
-    add(g_chunk_1093_placeholder, 1093, 4, false, 0);  // a NetSession word
-    add(g_chunk_1055_placeholder, 1055, 4, false, 0);  // a siege-planner word kept before SiegeAi
-    add(LORD_PALETTE, 1078, 32, false, 0);  // the first eight entries of LORD_PALETTE
-    add(&g_scenario.countdown_left, 1080, 4, false, 0);  // Scenario.countdown_left
-    add(&g_scenario.countdown_running, 1081, 4, false, 0);  // Scenario.countdown_running
-    add(&g_scenario.countdown_start, 1090, 4, false, 0);  // Scenario.countdown_start
-    add(&g_world_map.pitch_ditches.count_word, 1082, 4, false, 0);  // the used count of WorldMap.pitch_ditches
-    add(g_world_map.pitch_ditches.entries, 1083, 80000, true, 0);  // WorldMap.pitch_ditches
-    add(g_chunk_1084_placeholder, 1084, 4, false, 0);  // a NetSession word
-    add(g_chunk_1095_flag_placeholder, 1095, 4, false, 0);  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
-    add(g_scenario.feature_switches, 1085, 14, false, 0);  // Scenario.feature_switches
-    add(&g_scenario.panel_options[0], 1086, 2, false, 0);  // Scenario.panel_options[0]
-    add(&g_scenario.panel_options[1], 1087, 2, false, 0);  // Scenario.panel_options[1]
-    add(&g_scenario.panel_options[2], 1088, 2, false, 0);  // Scenario.panel_options[2]
-    add(g_scenario.map_name, 1089, 128, true, 0);  // Scenario.map_name
-    add(g_chunk_1092_placeholder, 1092, 3084, true, 0);  // a block of 3084 bytes of NetSession
-    add(&g_sound_system.music.state, 1079, 32, false, 0);  // music_mood and the music director's state that follows it
+    WorldMap& m = g_world_map;
+    Scenario& sc = g_scenario;
+    const PresentationMask* whole = &WHOLLY_PRESENTATION;
+    // The world's layers. The sprite layers, the side heights and the
+    // appearance bits are the map passes' drawing of the world for this
+    // machine's view (they follow the rotation and the displayed heights).
+    add_chunk<160800>(m.ground_sprite, 1001, true, nullptr, whole, "WorldMap.ground_sprite");
+    add_chunk<160800>(m.edge_sprite, 1033, true, nullptr, whole, "WorldMap.edge_sprite");
+    add_chunk<160800>(m.side_sprite, 1002, true, nullptr, whole, "WorldMap.side_sprite");
+    add_chunk<321600>(m.tile_flags, 1003, true, nullptr, &TILE_FLAGS_PRESENTATION, "WorldMap.tile_flags");
+    add_chunk<80400>(m.texture_kind, 1037, true, nullptr, nullptr, "WorldMap.texture_kind");
+    add_chunk<80400>(m.owner, 1043, true, nullptr, &OWNER_LAYER_PRESENTATION, "WorldMap.owner");
+    add_chunk<160800>(m.plant_id, 1004, true, nullptr, nullptr, "WorldMap.plant_id");
+    add_chunk<80400>(m.wall_damage, 1020, true, nullptr, nullptr, "WorldMap.wall_damage");
+    add_chunk<160800>(m.blend_code, 1036, true, nullptr, nullptr, "WorldMap.blend_code");
+    add_chunk<80400>(m.height, 1005, true, nullptr, nullptr, "WorldMap.height");
+    add_chunk<80400>(m.base_height, 1045, true, nullptr, nullptr, "WorldMap.base_height");
+    add_chunk<80400>(m.side_height, 1006, true, nullptr, whole, "WorldMap.side_height");
+    add_chunk<160800>(m.appearance_bits, 1007, true, nullptr, &APPEARANCE_PRESENTATION, "WorldMap.appearance_bits");
+    add_chunk<160800>(m.tile_random, 1008, false, nullptr, nullptr, "WorldMap.tile_random");
+    add_chunk<160800>(m.layer2_sprite, 1009, true, nullptr, whole, "WorldMap.layer2_sprite");
+    add_chunk<160800>(m.unit_list_head, 1010, true, nullptr, nullptr, "WorldMap.unit_list_head");
+    add_chunk<80400>(m.step_mask, 1030, true, nullptr, nullptr, "WorldMap.step_mask");
+    add_chunk<160800>(m.missile_list_head, 1026, true, nullptr, nullptr, "WorldMap.missile_list_head");
+    add_chunk<160800>(m.building_id, 1012, true, nullptr, nullptr, "WorldMap.building_id");
+    add_chunk<160800>(m.region_id, 1021, true, nullptr, nullptr, "WorldMap.region_id");
+    add_chunk<80400>(m.building_code, 1049, true, nullptr, nullptr, "WorldMap.building_code");
+    add_chunk<80400>(m.ai_zone, 1028, true, nullptr, nullptr, "WorldMap.ai_zone");
+    add_chunk<80400>(m.ai_marks, 1029, true, nullptr, nullptr, "WorldMap.ai_marks");
+    add_chunk<256000>(g_sector_map.sectors, 1034, true, reset_sector_map, nullptr, "SectorMap");
+    add_chunk<256000>(m.moat_tiles.entries, 1041, true, nullptr, nullptr, "WorldMap.moat_tiles");
+    add_chunk<712000>(g_structure_table.slots, 1013, true, reset_structures, &STRUCTURE_PRESENTATION,
+                      "the 1000 Structure slots of StructureTable");
+    add_chunk<312000>(g_vegetation.plants, 1014, true, reset_vegetation, &PLANT_PRESENTATION,
+                      "the 2000 Plant records of Vegetation");
+    add_chunk<64000>(g_vegetation.rocks, 1038, true, reset_vegetation, nullptr, "the 2000 Rock records of Vegetation");
+    add_chunk<1566000>(g_chimp_manager.slots, 1015, true, reset_chimps, &CHIMP_PRESENTATION,
+                       "the 1500 Chimp records of ChimpManager");
+    add_chunk<392000>(g_missile_table.slots, 1025, true, reset_missiles, &MISSILE_PRESENTATION,
+                      "the 2000 Missile records of MissileTable");
+    add_chunk<10000>(g_missile_table.birds, 1077, true, reset_missiles, nullptr,
+                     "the 100 BirdOrbit records of MissileTable");
+    add_chunk<260000>(g_chunk_1016_placeholder, 1016, true, nullptr, nullptr, "the 500 Tribe records of TribeTable");
+    static_assert(offsetof(Vegetation, gust_slow) - offsetof(Vegetation, wind_level) == 24,
+                  "the wind state is seven int32 back to back");
+    add_chunk_fields<28>(g_vegetation.wind_level, g_vegetation.gust_slow, 1017, false, reset_vegetation, nullptr,
+                         "the wind state of Vegetation");
+    add_chunk<293136>(g_chunk_1027_placeholder, 1027, false, nullptr, nullptr, "SiegeAi", 1);
+    add_chunk<293136>(g_chunk_1027_placeholder, 1091, true, nullptr, nullptr, "SiegeAi, the same target");
+    add_chunk<53784>(g_lords_state.lords, 1022, true, reset_lords, &LORD_RECORD_PRESENTATION, "the nine LordRecord slots");
+    add_chunk<19752>(g_lords_state.game, 1023, false, reset_lords, &GAME_BLOCK_PRESENTATION,
+                     "the game block that follows them in LordsState");
+    add_chunk<4>(g_lords_state.phase, 1024, false, reset_lords, nullptr, "LordsState.phase");
+    add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, nullptr, "the ten saved unit lists of LordsState");
+    add_chunk<4>(g_world_view.scroll_x, 1018, false, keep_state, whole, "the world view's scroll x");
+    add_chunk<4>(g_world_view.scroll_y, 1019, false, keep_state, whole, "the world view's scroll y");
+    add_chunk<4>(m.rotation, 1044, false, keep_state, whole, "WorldMap.rotation");
+    add_chunk<103200>(g_tile_searcher.links, 1031, true, reset_searcher, nullptr, "TileSearcher.links");
+    add_chunk<4>(g_game_tick.serial_counter, 1035, false, reset_game_tick, nullptr, "the shared serial counter");
+    add_chunk<4>(g_game_tick.tick_counter, 1046, false, reset_game_tick, nullptr, "the tick counter");
+    add_chunk<4>(g_game_tick.time_frozen, 1074, false, reset_game_tick, nullptr, "time_frozen");
+    add_chunk<4>(sc.start_year, 1056, false, reset_scenario, nullptr, "Scenario.start_year");
+    add_chunk<4>(sc.start_month, 1057, false, reset_scenario, nullptr, "Scenario.start_month");
+    add_chunk<100>(sc.starting_goods, 1058, false, reset_scenario, nullptr, "Scenario.starting_goods");
+    add_chunk<40>(sc.starting_troops, 1059, false, reset_scenario, nullptr, "Scenario.starting_troops");
+    add_chunk<24>(sc.starting_siege, 1067, false, reset_scenario, nullptr, "Scenario.starting_siege");
+    add_chunk<4>(sc.trade_setting, 1060, false, reset_scenario, nullptr, "Scenario.trade_setting");
+    add_chunk<4>(sc.start_popularity, 1061, false, reset_scenario, nullptr, "Scenario.start_popularity");
+    add_chunk<200>(sc.group_switches, 1073, false, reset_scenario, nullptr, "Scenario.group_switches");
+    add_chunk<4>(sc.event_count, 1062, false, reset_scenario, nullptr, "Scenario.event_count");
+    add_chunk<37600>(sc.events, 1063, true, reset_scenario, nullptr, "Scenario.events");
+    add_chunk<32000>(sc.condition_status, 1064, false, reset_scenario, nullptr, "Scenario.condition_status");
+    add_chunk<100>(sc.market_settings, 1065, false, reset_scenario, nullptr, "Scenario.market_settings");
+    add_chunk<40016>(g_random_table, 1040, false, reset_random_table, nullptr, "RandomTable");
+    add_chunk<4>(m.moat_tiles.used_count, 1042, false, nullptr, nullptr, "the used count of WorldMap.moat_tiles");
+    add_chunk<4>(m.playable_size, 1050, false, reset_world_counts, nullptr, "WorldMap.playable_size");
+    add_chunk<4>(m.ambient_emitters.tick_counter, 1052, false, nullptr, nullptr, "the ambient emitters' tick counter");
+    add_chunk<4>(m.ambient_emitters.quiet_time_1, 1053, false, nullptr, nullptr, "the ambient emitters' first quiet time");
+    add_chunk<4>(m.ambient_emitters.quiet_time_2, 1054, false, nullptr, nullptr, "the ambient emitters' second quiet time");
+    // The mission, the game mode and the campaign's phase are chosen by the
+    // start of a game, before its reset.
+    add_chunk<4>(g_screen_state.mission, 1047, false, keep_state, nullptr, "ScreenState.mission");
+    add_chunk<4>(g_screen_state.game_mode, 1048, false, keep_state, nullptr, "ScreenState.game_mode");
+    add_chunk<4>(g_screen_state.campaign_phase, 1066, false, keep_state, nullptr, "ScreenState.campaign_phase");
+    add_chunk<4>(panel_option_flags[0], 1068, false, reset_panel_option_flags, nullptr, "panel_option_flags[0]");
+    add_chunk<4>(panel_option_flags[1], 1071, false, reset_panel_option_flags, nullptr, "panel_option_flags[1]");
+    add_chunk<4>(panel_option_flags[2], 1072, false, reset_panel_option_flags, nullptr, "panel_option_flags[2]");
+    add_chunk<4>(g_screen_state.mission_script_flag, 1075, false, nullptr, nullptr, "ScreenState.mission_script_flag");
+    // Whether attack warnings are shown: the local player's messages only.
+    add_chunk<4>(attack_warnings_off, 1076, false, nullptr, whole, "attack_warnings_off");
+    add_chunk<4>(g_net_session.local_slot, 1051, false, keep_state, whole, "NetSession.local_slot");
+    add_chunk<4>(g_chunk_1093_placeholder, 1093, false, nullptr, nullptr, "a NetSession word");
+    add_chunk<4>(g_chunk_1055_placeholder, 1055, false, nullptr, nullptr, "a siege-planner word kept before SiegeAi");
+    // The colour each lord is drawn in.
+    add_chunk_prefix<32>(LORD_PALETTE, 1078, false, keep_state, whole, "the first eight entries of LORD_PALETTE");
+    add_chunk<4>(sc.countdown_left, 1080, false, reset_scenario, nullptr, "Scenario.countdown_left");
+    add_chunk<4>(sc.countdown_running, 1081, false, reset_scenario, nullptr, "Scenario.countdown_running");
+    add_chunk<4>(sc.countdown_start, 1090, false, reset_scenario, nullptr, "Scenario.countdown_start");
+    add_chunk<4>(m.pitch_ditches.count_word, 1082, false, nullptr, nullptr, "the used count of WorldMap.pitch_ditches");
+    add_chunk<80000>(m.pitch_ditches.entries, 1083, true, nullptr, nullptr, "WorldMap.pitch_ditches");
+    add_chunk<4>(g_chunk_1084_placeholder, 1084, false, nullptr, nullptr, "a NetSession word");
+    add_chunk<4>(g_chunk_1095_flag_placeholder, 1095, false, nullptr, nullptr,
+                 "a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk");
+    add_chunk<14>(sc.feature_switches, 1085, false, reset_scenario, nullptr, "Scenario.feature_switches");
+    add_chunk<2>(sc.panel_options[0], 1086, false, reset_scenario, nullptr, "Scenario.panel_options[0]");
+    add_chunk<2>(sc.panel_options[1], 1087, false, reset_scenario, nullptr, "Scenario.panel_options[1]");
+    add_chunk<2>(sc.panel_options[2], 1088, false, reset_scenario, nullptr, "Scenario.panel_options[2]");
+    add_chunk<128>(sc.map_name, 1089, true, reset_scenario, nullptr, "Scenario.map_name");
+    add_chunk<3084>(g_chunk_1092_placeholder, 1092, true, nullptr, nullptr, "a block of 3084 bytes of NetSession");
+    // The music this machine plays.
+    add_chunk<32>(g_sound_system.music.state, 1079, false, keep_state, whole,
+                  "music_mood and the music director's state that follows it");
     set_validator(1040, validate_random_table);
     set_validator(1051, validate_local_slot);
     set_validator(1046, validate_tick_counter);
@@ -184,17 +275,140 @@ SaveChunkTable::SaveChunkTable() {
     set_vegetation_chunk_checks(*this);
     set_building_chunk_checks(*this);
     set_scenario_chunk_checks(*this);
+
+    add_unsaved_state();
+
+    add_after_reset_step(step_new_map);
+    add_after_reset_step(step_full_map_size);
+    add_after_reset_step(step_relabel);
+    add_after_reset_step(step_footprints);
+    add_after_reset_step(step_relight);
+}
+
+// The synchronised state that no chunk carries: reset by every new game and
+// every load (then rebuilt by the after-load steps), hashed with the chunks.
+void SaveChunkTable::add_unsaved_state() {
+    WorldMap& m = g_world_map;
+    TileSearcher& s = g_tile_searcher;
+    // The game tick's pause and one-tick flags.
+    add_unsaved(g_game_tick.load_tick, reset_game_tick, "GameTick.load_tick");
+    add_unsaved(g_game_tick.week_flag, reset_game_tick, "GameTick.week_flag");
+    add_unsaved(g_game_tick.game_paused, reset_game_tick, "GameTick.game_paused");
+    add_unsaved(g_game_tick.editor_halt, reset_game_tick, "GameTick.editor_halt");
+    // The world's layers and lists that the simulation rebuilds.
+    add_unsaved(m.presence_bits, nullptr, "WorldMap.presence_bits");
+    add_unsaved(m.death_marks, nullptr, "WorldMap.death_marks");
+    add_unsaved(m.castle_distance, nullptr, "WorldMap.castle_distance");
+    add_unsaved(m.ambient_emitters.tiles, nullptr, "the ambient emitters' tiles");
+    add_unsaved(m.ambient_emitters.kinds, nullptr, "the ambient emitters' kinds");
+    add_unsaved(m.ambient_emitters.count, nullptr, "the ambient emitters' count");
+    add_unsaved(m.moat_tiles.high_water, reset_world_counts, "WorldMap.moat_tiles.high_water");
+    add_unsaved(m.pitch_ditches.high_water, reset_world_counts, "WorldMap.pitch_ditches.high_water");
+    // The search engine's regions and links.
+    add_unsaved(s.regions_stale, reset_searcher, "TileSearcher.regions_stale");
+    add_unsaved(s.relabel_countdown, reset_searcher, "TileSearcher.relabel_countdown");
+    add_unsaved(s.relabel_tick, reset_searcher, "TileSearcher.relabel_tick");
+    add_unsaved(s.region_count, reset_searcher, "TileSearcher.region_count");
+    add_unsaved(s.region_sizes, reset_searcher, "TileSearcher.region_sizes");
+    add_unsaved(s.active_links, reset_searcher, "TileSearcher.active_links");
+    add_unsaved(s.max_link_users, reset_searcher, "TileSearcher.max_link_users");
+    add_unsaved(s.attack_spots, reset_searcher, "TileSearcher.attack_spots");
+    // The buildings' table: its bounds, costs and working flags.
+    StructureTable& t = g_structure_table;
+    add_unsaved(t.high_water, reset_structures, "StructureTable.high_water");
+    add_unsaved(t.live_count, reset_structures, "StructureTable.live_count");
+    add_unsaved(t.costs, reset_structures, "StructureTable.costs");
+    add_unsaved(t.relink_flag, reset_structures, "StructureTable.relink_flag");
+    add_unsaved(t.placement_extra, reset_structures, "StructureTable.placement_extra");
+    add_unsaved(t.buildings_changed, reset_structures, "StructureTable.buildings_changed");
+    add_unsaved(t.quiet_removal, reset_structures, "StructureTable.quiet_removal");
+    add_unsaved(t.debug_free_build, reset_structures, "StructureTable.debug_free_build");
+    // Plants: the scan bound and the counters that decide seeding and dying.
+    Vegetation& v = g_vegetation;
+    add_unsaved(v.organism_count, reset_vegetation, "Vegetation.organism_count");
+    add_unsaved(v.high_water, reset_vegetation, "Vegetation.high_water");
+    add_unsaved(v.lightning_count, reset_vegetation, "Vegetation.lightning_count");
+    add_unsaved(v.spread_limit, reset_vegetation, "Vegetation.spread_limit");
+    // Persons: the scan bound, the synchronised selections' counts, the
+    // tile-list repair and the presence map of the update.
+    ChimpManager& c = g_chimp_manager;
+    add_unsaved(c.high_water, reset_chimps, "ChimpManager.high_water");
+    add_unsaved(c.live_count, reset_chimps, "ChimpManager.live_count");
+    add_unsaved(c.lost_chimps, reset_chimps, "ChimpManager.lost_chimps");
+    add_unsaved(c.sync_selection_count, reset_chimps, "ChimpManager.sync_selection_count");
+    add_unsaved(c.recruit_fail_reason, reset_chimps, "ChimpManager.recruit_fail_reason");
+    add_unsaved(c.repair_counter, reset_chimps, "ChimpManager.repair_counter");
+    add_unsaved(c.presence, reset_chimps, "ChimpManager.presence");
+    // The missile table's header (made anew from the records after a load)
+    // and the siege planner's counters.
+    add_unsaved(g_missile_table.high_water, reset_missiles, "MissileTable.high_water");
+    add_unsaved(g_missile_table.search_start, reset_missiles, "MissileTable.search_start");
+    add_unsaved(g_missile_table.free_slots, reset_missiles, "MissileTable.free_slots");
+    add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count");
+    add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile");
+    add_unsaved(g_siege_ai, reset_siege_ai, "SiegeAi counters");
+    // The lords' game-wide records (highest population, fear, taxes, market
+    // sales, kills): counted alike on every machine, not saved.
+    add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");
+    // The lobby's game-setup flag and the map's scenario type: chosen before
+    // a game starts.
+    add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");
+    add_unsaved(g_screen_state.scenario_type, keep_state, "ScreenState.scenario_type");
 }
 
 bool SaveChunkTable::add(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag) {
-    if (count >= SAVE_CHUNK_TABLE_CAPACITY || target == nullptr) return false;
+    return add_described(target, id, size, compressed, flag, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// A mask is usable when every range lies inside its record.
+bool mask_fits(const PresentationMask* mask, uint32_t size) {
+    if (mask == nullptr) return true;
+    if (mask->record_size == 0 || mask->record_size > SYNC_RECORD_LIMIT || size % mask->record_size != 0) return false;
+    for (int32_t i = 0; i < mask->range_count; ++i) {
+        const PresentationBits& r = mask->ranges[i];
+        if (r.offset > mask->record_size || r.length > mask->record_size - r.offset) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveChunkTable::add_described(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag,
+                                   StateReset reset, const PresentationMask* mask, const char* name) {
+    if (count >= SAVE_CHUNK_TABLE_CAPACITY || target == nullptr || !mask_fits(mask, size)) return false;
     SaveChunkEntry& e = entries[count++];
+    e = SaveChunkEntry{};
     e.target = target;
     e.flag = flag;
     e.size = size;
     e.compressed = compressed ? 1 : 0;
     e.id = id;
+    e.reset = reset;
+    e.mask = mask;
+    e.name = name;
     entries[count] = SaveChunkEntry{};
+    return true;
+}
+
+bool SaveChunkTable::add_unsaved_bytes(void* target, uint32_t size, StateReset reset, const char* name,
+                                       const PresentationMask* mask) {
+    if (unsaved_count >= UNSAVED_STATE_CAPACITY || target == nullptr || size == 0 || !mask_fits(mask, size))
+        return false;
+    SaveChunkEntry& e = unsaved[unsaved_count++];
+    e = SaveChunkEntry{};
+    e.target = target;
+    e.size = size;
+    e.reset = reset;
+    e.mask = mask;
+    e.name = name;
+    return true;
+}
+
+bool SaveChunkTable::add_after_reset_step(AfterResetStep step) {
+    if (step == nullptr || after_reset_count >= AFTER_RESET_STEP_CAPACITY) return false;
+    after_reset[after_reset_count++] = step;
     return true;
 }
 
@@ -216,6 +430,86 @@ bool SaveChunkTable::set_size_rule(uint16_t id, ChunkSizeRule rule) {
     if (i < 0) return false;
     entries[i].size_rule = rule;
     return true;
+}
+
+bool SaveChunkTable::set_reset(uint16_t id, StateReset reset) {
+    const int32_t i = find(id);
+    if (i < 0) return false;
+    entries[i].reset = reset;
+    return true;
+}
+
+bool SaveChunkTable::set_mask(uint16_t id, const PresentationMask* mask) {
+    const int32_t i = find(id);
+    if (i < 0 || !mask_fits(mask, entries[i].size)) return false;
+    entries[i].mask = mask;
+    return true;
+}
+
+namespace {
+
+// Runs the reset of an entry unless a reset of the same walk already ran
+// (entries of one owner share theirs).
+struct ResetWalk {
+    StateReset done[SAVE_CHUNK_TABLE_CAPACITY + UNSAVED_STATE_CAPACITY];
+    int32_t done_count = 0;
+
+    void run(const SaveChunkEntry& e) {
+        if (e.reset == nullptr) {
+            std::memset(e.target, 0, e.size);
+            return;
+        }
+        for (int32_t i = 0; i < done_count; ++i)
+            if (done[i] == e.reset) return;
+        done[done_count++] = e.reset;
+        e.reset();
+    }
+};
+
+}  // namespace
+
+void SaveChunkTable::reset_entries() const {
+    ResetWalk walk;
+    for (int32_t i = 0; i < count && entries[i].target; ++i) walk.run(entries[i]);
+    for (int32_t i = 0; i < unsaved_count; ++i) walk.run(unsaved[i]);
+}
+
+void SaveChunkTable::reset_state() const {
+    reset_entries();
+    for (int32_t i = 0; i < after_reset_count; ++i) after_reset[i]();
+}
+
+void SaveChunkTable::reset_unsaved_state() const {
+    ResetWalk walk;
+    for (int32_t i = 0; i < unsaved_count; ++i) walk.run(unsaved[i]);
+}
+
+void reset_synchronised_state() { g_save_chunk_table.reset_state(); }
+
+void for_each_synchronised_block(const SaveChunkEntry& entry,
+                                 void (*visit)(void* context, const uint8_t* data, uint32_t size), void* context) {
+    const PresentationMask* mask = entry.mask;
+    if (mask == &WHOLLY_PRESENTATION || entry.target == nullptr) return;
+    const auto* bytes = static_cast<const uint8_t*>(entry.target);
+    // Objects: each record of 64 bytes or more alone, smaller records and
+    // unmasked bytes in blocks of 2,512 bytes (the sync check's layer chunks).
+    const uint32_t record = mask != nullptr ? mask->record_size : 1;
+    const uint32_t object = record >= 64 ? record : (SYNC_LAYER_BLOCK / record) * record;
+    static uint8_t scratch[SYNC_RECORD_LIMIT];
+    for (uint32_t at = 0; at < entry.size; at += object) {
+        const uint32_t n = std::min(object, entry.size - at);
+        if (mask == nullptr) {
+            visit(context, bytes + at, n);
+            continue;
+        }
+        std::memcpy(scratch, bytes + at, n);
+        for (uint32_t r = 0; r < n; r += record)
+            for (int32_t k = 0; k < mask->range_count; ++k) {
+                const PresentationBits& p = mask->ranges[k];
+                for (uint32_t b = 0; b < p.length; ++b) scratch[r + p.offset + b] &= static_cast<uint8_t>(~p.bits);
+            }
+        visit(context, scratch, n);
+    }
 }
 
 const uint8_t* StagedChunks::find(uint16_t id, uint32_t* size) const {

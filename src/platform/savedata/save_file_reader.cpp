@@ -15,6 +15,27 @@ namespace vk {
 
 SaveFileReader g_save_file_reader;
 
+const char* save_result_text(int32_t result) {
+    switch (result) {
+        case SAVE_OK: return "loaded";
+        case SAVE_ERR_OPEN: return "the file does not open or read";
+        case SAVE_ERR_NO_MEMORY: return "out of memory";
+        case SAVE_ERR_TRUNCATED: return "the file ends inside a part";
+        case SAVE_ERR_HEADER: return "a header section is too long or its block is bad";
+        case SAVE_ERR_DIRECTORY_LENGTH: return "directory length other than 2032";
+        case SAVE_ERR_BODY_LENGTH: return "body longer than 1,500,000 bytes";
+        case SAVE_ERR_CHUNK_COUNT: return "more than 100 chunks";
+        case SAVE_ERR_CHUNK_OUTSIDE: return "a chunk reaches outside the body";
+        case SAVE_ERR_CHUNK_SIZE: return "a chunk's size differs from its table's";
+        case SAVE_ERR_CHUNK_BLOCK: return "a compressed block fails (stream, size or CRC)";
+        case SAVE_ERR_CHUNK_INVALID: return "a chunk's values are refused";
+        case SAVE_ERR_FILE_TOO_LARGE: return "the file is too large";
+        case SAVE_ERR_WRITE: return "the file could not be written";
+        case SAVE_ERR_LIMIT: return "the game passes the container's limits";
+        default: return "unknown result";
+    }
+}
+
 namespace {
 
 uint32_t get_u32(const uint8_t* p) {
@@ -331,6 +352,17 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         staged.sizes[e] = raw;
     }
 
+    return commit(staged, last_index, *values, dir, first, full, progress);
+}
+
+// Steps 3 and 4 of a load: each owner checks its staged chunks; when all
+// pass, the tables are replaced in the file's order (`file_order[e]`, -1
+// for entries not in the file) and, for a full load, the steps around it run.
+int32_t SaveFileReader::commit(const StagedChunks& staged, const int32_t* file_order,
+                               const SaveHeaderValues& values, const SaveDirectory& dir, int32_t first,
+                               bool full, SaveProgressCallback progress) {
+    const SaveChunkTable& table = *staged.table;
+    const int32_t version = staged.version;
     // 3. Each owner checks its chunks.
     for (int32_t e = 0; e < table.count; ++e) {
         const SaveChunkEntry& entry = table.entries[e];
@@ -339,14 +371,19 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
     }
     report(progress, 50);
 
-    // 4. Everything passed: replace the tables, in the order of the file.
-    if (full)
+    // 4. Everything passed: replace the tables, in the order of the file. A
+    // full load first puts every entry of the list to its new-game state, so
+    // a chunk the file lacks and the state no chunk carries never keep the
+    // last game's values.
+    if (full) {
         for (int32_t k = 0; k < before_commit_count_; ++k) before_commit_[k](own_version, version);
+        table.reset_entries();
+    }
     int32_t order[SAVE_CHUNK_TABLE_CAPACITY];
     int32_t n = 0;
     for (int32_t e = 0; e < table.count; ++e)
         if (staged.data[e]) order[n++] = e;
-    std::sort(order, order + n, [&](int32_t a, int32_t b) { return last_index[a] < last_index[b]; });
+    std::sort(order, order + n, [&](int32_t a, int32_t b) { return file_order[a] < file_order[b]; });
     for (int32_t k = 0; k < n; ++k) {
         const SaveChunkEntry& entry = table.entries[order[k]];
         const uint32_t got = staged.sizes[order[k]];
@@ -360,13 +397,46 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         return n;
     }
 
-    game = *values;
+    game = values;
     directory = dir;
     first_word = first;
     loaded_version = version;
     for (int32_t k = 0; k < after_load_count_; ++k) after_load_[k](own_version, loaded_version);
     if (n == 0) report(progress, 1000);
     return SAVE_OK;
+}
+
+int32_t SaveFileReader::load_unpacked_chunks(const uint8_t* const* chunks, const uint32_t* sizes, int32_t version,
+                                             const SaveChunkTable& table) {
+    progress_callback = nullptr;
+    StagedChunks staged;
+    staged.version = version;
+    staged.table = &table;
+    SaveDirectory dir{};
+    dir.length = SAVE_DIRECTORY_LENGTH;
+    dir.version = static_cast<uint32_t>(version);
+    int32_t file_order[SAVE_CHUNK_TABLE_CAPACITY];
+    std::fill(std::begin(file_order), std::end(file_order), -1);
+    for (int32_t e = 0; e < table.count; ++e) {
+        if (chunks[e] == nullptr) continue;
+        const SaveChunkEntry& entry = table.entries[e];
+        if (table.find(entry.id) != e) continue;  // a later entry of an id is never read
+        const uint32_t raw = sizes[e];
+        const bool size_ok = raw == entry.size ||
+                             (raw < entry.size && entry.size_rule && entry.size_rule(raw, entry.size, version));
+        if (!size_ok) return SAVE_ERR_CHUNK_SIZE;
+        if (dir.chunk_count >= SAVE_MAX_CHUNKS) return SAVE_ERR_CHUNK_COUNT;
+        const uint32_t i = dir.chunk_count++;
+        dir.chunk_id[i] = entry.id;
+        dir.raw_size[i] = raw;
+        dir.compressed[i] = entry.compressed;
+        staged.data[e] = chunks[e];
+        staged.sizes[e] = raw;
+        file_order[e] = static_cast<int32_t>(i);
+    }
+    const std::unique_ptr<SaveHeaderValues> values(new (std::nothrow) SaveHeaderValues());
+    if (!values) return SAVE_ERR_NO_MEMORY;
+    return commit(staged, file_order, *values, dir, static_cast<int32_t>(SAVE_DIRECTORY_LENGTH), true, nullptr);
 }
 
 int32_t SaveFileReader::read_save_header_from(const uint8_t* data, size_t size, bool with_preview) {

@@ -54,6 +54,9 @@ constexpr int32_t SAVE_ERR_FILE_TOO_LARGE = -12;
 constexpr int32_t SAVE_ERR_WRITE = -13;            // the file could not be written (old file kept)
 constexpr int32_t SAVE_ERR_LIMIT = -14;            // a save passes the container's limits
 
+// A few words for a result code ("unknown result" for any other number).
+const char* save_result_text(int32_t result);
+
 // The directory as stored in the file.
 struct SaveDirectory {
     uint32_t length;       // 2032, including this word
@@ -154,12 +157,24 @@ public:
     int32_t read_save_header_from(const uint8_t* data, size_t size, bool with_preview);
     int32_t build_saved_game(const SaveChunkTable& table, std::vector<uint8_t>& out);
 
+    // The checks and the commit of a full load for chunks already read and
+    // unpacked, as if a file held them in table order: `chunks[e]` and
+    // `sizes[e]` per table entry (null: not in the file), of a file of
+    // `version`. Each size is held to its entry's as a file's would be; then
+    // the owners' validators, the steps before the commit, the copy and the
+    // after-load steps run exactly as in load_saved_game. For tests and
+    // fuzzing of the checks that lie behind the container's CRCs.
+    int32_t load_unpacked_chunks(const uint8_t* const* chunks, const uint32_t* sizes, int32_t version,
+                                 const SaveChunkTable& table);
+
     // Registers an owner's step (at most 16 of each); false when full.
     bool add_before_commit_step(SaveLoadStep step);
     bool add_after_load_step(SaveLoadStep step);
 
 private:
     int32_t load_from(const uint8_t* data, size_t size, const SaveChunkTable& table, int32_t only_id);
+    int32_t commit(const StagedChunks& staged, const int32_t* file_order, const SaveHeaderValues& values,
+                   const SaveDirectory& dir, int32_t first, bool full, SaveProgressCallback progress);
 
     SaveLoadStep before_commit_[16] = {};
     SaveLoadStep after_load_[16] = {};

@@ -124,13 +124,20 @@ void SoundDirector::load_volume_table() {
     std::FILE* f = nullptr;
     if (resolve_data_path("fx\\volume.txt", path)) f = std::fopen(path.c_str(), "rb");
     if (f != nullptr) {
+        // Without the table every sound plays at its full volume.
         std::vector<char> text;
         long size = -1;
         if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-        if (size >= 0 && size <= VOLUME_FILE_MAX && std::fseek(f, 0, SEEK_SET) == 0) {
+        if (size > VOLUME_FILE_MAX) {
+            std::fprintf(stderr, "sound: fx\\volume.txt refused: %ld bytes, more than 1 MiB\n", size);
+        } else if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+            std::fprintf(stderr, "sound: fx\\volume.txt refused: its size cannot be read\n");
+        } else {
             text.resize(static_cast<size_t>(size));
             if (std::fread(text.data(), 1, text.size(), f) == text.size())
                 parse_volume_table(text.data(), text.size());
+            else
+                std::fprintf(stderr, "sound: fx\\volume.txt refused: it cannot be read whole\n");
         }
         std::fclose(f);
     }

@@ -72,142 +72,168 @@ inline bool plan_rows(int32_t y, int32_t height, int32_t top, int32_t end, RowPl
     return true;
 }
 
-// Passes over `lines` lines of a stream with bpp bytes per pixel.
-inline const uint8_t* skip_lines(const uint8_t* p, int32_t lines, int32_t bpp) {
+// A stream being read and the end of its image's data. Every token and the
+// pixels it announces are read only while they lie before the end: a stream
+// that runs out stops the draw where it ends.
+struct Stream {
+    const uint8_t* p = nullptr;
+    const uint8_t* end = nullptr;
+    Stream(const uint8_t* data, size_t size) : p(data), end(data + size) {}
+    size_t left() const { return static_cast<size_t>(end - p); }
+};
+
+// Passes over `lines` lines of a stream with bpp bytes per pixel; false when
+// the data ends first.
+inline bool skip_lines(Stream& s, int32_t lines, int32_t bpp) {
     while (lines > 0) {
-        const uint8_t t = *p++;
+        if (s.p == s.end) return false;
+        const uint8_t t = *s.p++;
         const uint8_t kind = t & RUN_KIND_MASK;
+        size_t follow = 0;
         if (kind == RUN_LITERAL) {
-            p += bpp * ((t & RUN_LENGTH_MASK) + 1);
+            follow = static_cast<size_t>(bpp) * ((t & RUN_LENGTH_MASK) + 1);
         } else if (kind == RUN_REPEAT) {
-            p += bpp;
+            follow = static_cast<size_t>(bpp);
         } else if (kind != RUN_SKIP) {
             --lines;
         }
+        if (follow > s.left()) return false;
+        s.p += follow;
     }
-    return p;
+    return true;
 }
 
 // Full size, 16-bit: `rows` lines to rows starting at `row` (column 0 of the
-// first row). With Clip, only columns [left, right) are written.
-template <bool Clip, class Sink>
-const uint8_t* draw_lines16(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t rows, int32_t x,
-                            int32_t left, int32_t right, Sink& sink) {
+// first row), image column 0 at x. Only columns [left, right) are written,
+// where the caller keeps right at most x + the image's width, so a line that
+// runs past its width is cut at it. False when the data ends first.
+template <class Sink>
+bool draw_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t rows, int32_t x, int32_t left,
+                  int32_t right, Sink& sink) {
     for (int32_t r = 0; r < rows; ++r, row += pitch) {
         int32_t c = x;
         for (;;) {
-            const uint8_t t = *p++;
+            if (s.p == s.end) return false;
+            const uint8_t t = *s.p++;
             const int32_t n = (t & RUN_LENGTH_MASK) + 1;
             const uint8_t kind = t & RUN_KIND_MASK;
             if (kind == RUN_LITERAL) {
-                if (!Clip) {
-                    sink.literal(row + c, p, n, c - x);
-                } else {
-                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
-                    if (a < b) sink.literal(row + a, p + 2 * (a - c), b - a, a - x);
-                }
-                p += 2 * n;
+                if (s.left() < 2 * static_cast<size_t>(n)) return false;
+                const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                if (a < b) sink.literal(row + a, s.p + 2 * (a - c), b - a, a - x);
+                s.p += 2 * n;
             } else if (kind == RUN_REPEAT) {
-                const uint16_t px = load16(p);
-                p += 2;
-                if (!Clip) {
-                    sink.repeat(row + c, px, n, c - x);
-                } else {
-                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
-                    if (a < b) sink.repeat(row + a, px, b - a, a - x);
-                }
+                if (s.left() < 2) return false;
+                const uint16_t px = load16(s.p);
+                s.p += 2;
+                const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                if (a < b) sink.repeat(row + a, px, b - a, a - x);
             } else if (kind != RUN_SKIP) {
                 break;
             }
-            c += n;
+            // Past the last column nothing more is written on this line.
+            c = std::min(c + n, right);
         }
         sink.next_line();
     }
-    return p;
+    return true;
 }
 
 // Full-size drawing of a 16-bit stream on a target: rows clipped, a negative
-// x draws nothing, columns past the target's width are not written.
+// x draws nothing, columns past the target's width or the image's width are
+// not written.
 template <class Sink>
 inline void draw16(const Target& t, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-            Sink& sink) {
-    if (!t.usable() || data == nullptr) return;
+                   size_t size, Sink& sink) {
+    if (!t.usable() || data == nullptr || width <= 0) return;
     RowPlan plan;
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
     if (x < 0 || x >= t.width) return;
-    const uint8_t* p = skip_lines(data, plan.skip, 2);
+    Stream s(data, size);
+    if (!skip_lines(s, plan.skip, 2)) return;
     uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
-    if (int64_t{x} + width <= t.width)
-        draw_lines16<false>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
-    else
-        draw_lines16<true>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
+    const int32_t right = static_cast<int32_t>(std::min<int64_t>(t.width, int64_t{x} + width));
+    draw_lines16(s, row, t.pitch, plan.rows, x, x, right, sink);
 }
 
 // Full size, palettised: as draw_lines16 with one index byte per pixel.
-template <bool Clip, class Sink>
-const uint8_t* draw_lines8(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t rows, int32_t x,
-                           int32_t left, int32_t right, Sink& sink) {
+template <class Sink>
+bool draw_lines8(Stream& s, uint16_t* row, int32_t pitch, int32_t rows, int32_t x, int32_t left, int32_t right,
+                 Sink& sink) {
     for (int32_t r = 0; r < rows; ++r, row += pitch) {
         int32_t c = x;
         for (;;) {
-            const uint8_t t = *p++;
+            if (s.p == s.end) return false;
+            const uint8_t t = *s.p++;
             const int32_t n = (t & RUN_LENGTH_MASK) + 1;
             const uint8_t kind = t & RUN_KIND_MASK;
             if (kind == RUN_LITERAL) {
-                if (!Clip) {
-                    sink.literal8(row + c, p, n);
-                } else {
-                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
-                    if (a < b) sink.literal8(row + a, p + (a - c), b - a);
-                }
-                p += n;
+                if (s.left() < static_cast<size_t>(n)) return false;
+                const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                if (a < b) sink.literal8(row + a, s.p + (a - c), b - a);
+                s.p += n;
             } else if (kind == RUN_REPEAT) {
-                const uint8_t index = *p++;
-                if (!Clip) {
-                    sink.repeat8(row + c, index, n);
-                } else {
-                    const int32_t a = std::max(c, left), b = std::min(c + n, right);
-                    if (a < b) sink.repeat8(row + a, index, b - a);
-                }
+                if (s.left() < 1) return false;
+                const uint8_t index = *s.p++;
+                const int32_t a = std::max(c, left), b = std::min(c + n, right);
+                if (a < b) sink.repeat8(row + a, index, b - a);
             } else if (kind != RUN_SKIP) {
                 break;
             }
-            c += n;
+            c = std::min(c + n, right);
         }
     }
-    return p;
+    return true;
+}
+
+// Full-size drawing of a palettised stream on a target, held as draw16.
+template <class Sink>
+inline void draw8(const Target& t, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                  size_t size, Sink& sink) {
+    if (!t.usable() || data == nullptr || width <= 0) return;
+    RowPlan plan;
+    if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
+    if (x < 0 || x >= t.width) return;
+    Stream s(data, size);
+    if (!skip_lines(s, plan.skip, 1)) return;
+    uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
+    const int32_t right = static_cast<int32_t>(std::min<int64_t>(t.width, int64_t{x} + width));
+    draw_lines8(s, row, t.pitch, plan.rows, x, x, right, sink);
 }
 
 // Half size, 16-bit: every other line from the first, to consecutive rows
 // from `row`; pixel k of a line goes to column (x >> 1) + (k >> 1) when k is
-// even. Columns from `right` on are not written.
+// even. Pixels from the image's width on and columns from `right` on are
+// not written.
 template <class Sink>
-void draw_half_lines16(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t lines, int32_t x,
+void draw_half_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, int32_t x, int32_t width,
                        int32_t right, Sink& sink) {
     const int32_t base = x >> 1;
     for (int32_t line = 0; line < lines; ++line) {
         if (line & 1) {
-            p = skip_lines(p, 1, 2);
+            if (!skip_lines(s, 1, 2)) return;
             continue;
         }
         int32_t k = 0;
         for (;;) {
-            const uint8_t t = *p++;
+            if (s.p == s.end) return;
+            const uint8_t t = *s.p++;
             const int32_t n = (t & RUN_LENGTH_MASK) + 1;
             const uint8_t kind = t & RUN_KIND_MASK;
             if (kind == RUN_LITERAL || kind == RUN_REPEAT) {
                 const bool literal = kind == RUN_LITERAL;
-                const uint16_t px = literal ? 0 : load16(p);
-                for (int32_t i = k & 1; i < n; i += 2) {
+                if (s.left() < (literal ? 2 * static_cast<size_t>(n) : 2)) return;
+                const uint16_t px = literal ? 0 : load16(s.p);
+                for (int32_t i = k & 1; i < n && k + i < width; i += 2) {
                     const int32_t col = base + ((k + i) >> 1);
                     if (col >= right) break;
-                    sink.put(row + col, literal ? load16(p + 2 * i) : px, k + i);
+                    sink.put(row + col, literal ? load16(s.p + 2 * i) : px, k + i);
                 }
-                p += literal ? 2 * n : 2;
+                s.p += literal ? 2 * n : 2;
             } else if (kind != RUN_SKIP) {
                 break;
             }
-            k += n;
+            k = std::min(k + n, width);
         }
         row += pitch;
     }
@@ -215,30 +241,33 @@ void draw_half_lines16(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t l
 
 // Half size, palettised: pixel k goes to column (x + k) >> 1 when x + k is even.
 template <class Sink>
-void draw_half_lines8(const uint8_t* p, uint16_t* row, int32_t pitch, int32_t lines, int32_t x,
+void draw_half_lines8(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, int32_t x, int32_t width,
                       int32_t right, Sink& sink) {
     for (int32_t line = 0; line < lines; ++line) {
         if (line & 1) {
-            p = skip_lines(p, 1, 1);
+            if (!skip_lines(s, 1, 1)) return;
             continue;
         }
-        int32_t c = x;  // full-size column of the run's first pixel
+        int32_t k = 0;  // the run's first pixel in the line
         for (;;) {
-            const uint8_t t = *p++;
+            if (s.p == s.end) return;
+            const uint8_t t = *s.p++;
             const int32_t n = (t & RUN_LENGTH_MASK) + 1;
             const uint8_t kind = t & RUN_KIND_MASK;
             if (kind == RUN_LITERAL || kind == RUN_REPEAT) {
                 const bool literal = kind == RUN_LITERAL;
-                for (int32_t i = c & 1; i < n; i += 2) {
+                if (s.left() < (literal ? static_cast<size_t>(n) : 1)) return;
+                const int32_t c = x + k;  // full-size column of the run's first pixel
+                for (int32_t i = c & 1; i < n && k + i < width; i += 2) {
                     const int32_t col = (c + i) >> 1;
                     if (col >= right) break;
-                    sink.put8(row + col, literal ? p[i] : p[0]);
+                    sink.put8(row + col, literal ? s.p[i] : s.p[0]);
                 }
-                p += literal ? n : 1;
+                s.p += literal ? n : 1;
             } else if (kind != RUN_SKIP) {
                 break;
             }
-            c += n;
+            k = std::min(k + n, width);
         }
         row += pitch;
     }

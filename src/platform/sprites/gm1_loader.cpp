@@ -70,7 +70,9 @@ bool check_image(uint32_t type, const Gm1ImageHeader& h, const uint8_t* data, si
         return check_rle16(data + TILE_DIAMOND_BYTES, size - TILE_DIAMOND_BYTES, h.upright_width,
                            int32_t{h.part_height} + 7);
     }
-    return true;  // raw pixels: their users read within the image's size
+    // Raw pixels (types 5 and 7) hold no stream: their users read whole
+    // pixels within the image's size, and no run-length blit takes them.
+    return h.width >= 0 && h.height >= 0 && size % 2 == 0;
 }
 
 void convert_pixels(uint8_t* data, size_t pixels, bool keep_key) {
@@ -221,6 +223,7 @@ bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size
 
     s.collections[c] = h;
     s.collection_first_image[c] = static_cast<uint32_t>(first);
+    for (size_t i = 0; i < count; ++i) s.image_type[first + i] = static_cast<uint8_t>(h.data_type);
     if (g_display.pixel_format == PIXEL_FORMAT_565) {
         if (h.data_type == GM1_INDEXED) s.convert_palettes_565(c);
         for (size_t i = 0; i < count; ++i) {

@@ -152,53 +152,50 @@ struct BlendSink {
 // any other the view surface.
 template <class Sink>
 void draw16_full(const SpriteStore& s, int32_t x, int32_t y, int32_t width, int32_t height,
-                 const uint8_t* data, Sink& sink) {
-    draw16(target_for(s, s.draw_target, false), x, y, width, height, data, sink);
+                 const uint8_t* data, size_t size, Sink& sink) {
+    draw16(target_for(s, s.draw_target, false), x, y, width, height, data, size, sink);
 }
 
 }  // namespace
 
 void SpriteStore::blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height,
-                                         const uint8_t* data, int32_t level) {
+                                         const uint8_t* data, size_t size, int32_t level) {
     if (level < 0 || level > 32 || data == nullptr) return;
     ensure_shade_tables();
     MixSink sink{level, format_565()};
     if (!half_scale) {
-        draw16_full(*this, x, y, width, height, data, sink);
+        draw16_full(*this, x, y, width, height, data, size, sink);
         return;
     }
     const Target t = view_target(*this);
     if (!t.usable() || x < 0) return;
     RowPlan plan;
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
-    const uint8_t* p = skip_lines(data, plan.skip, 2);
-    draw_half_lines16(p, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x,
-                      t.width, sink);
+    Stream stream(data, size);
+    if (!skip_lines(stream, plan.skip, 2)) return;
+    draw_half_lines16(stream, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x,
+                      width, t.width, sink);
 }
 
-void SpriteStore::draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height,
-                                  const uint8_t* data, int32_t level) {
+void SpriteStore::draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                                  size_t size, int32_t level) {
     if (level < 0 || level >= 32 || data == nullptr || x < 0) return;
     const uint16_t* palette = current_palette(true);
     if (palette == nullptr) return;
     ensure_shade_tables();
     MixPaletteSink sink{palette, level, format_565()};
-    const Target t = half_scale ? view_target(*this) : target_for(*this, draw_target, false);
+    if (!half_scale) {
+        draw8(target_for(*this, draw_target, false), x, y, width, height, data, size, sink);
+        return;
+    }
+    const Target t = view_target(*this);
     if (!t.usable()) return;
     RowPlan plan;
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
-    const uint8_t* p = skip_lines(data, plan.skip, 1);
-    if (half_scale) {
-        draw_half_lines8(p, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x,
-                         t.width, sink);
-        return;
-    }
-    if (x >= t.width) return;
-    uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
-    if (int64_t{x} + width <= t.width)
-        draw_lines8<false>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
-    else
-        draw_lines8<true>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
+    Stream stream(data, size);
+    if (!skip_lines(stream, plan.skip, 1)) return;
+    draw_half_lines8(stream, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x,
+                     width, t.width, sink);
 }
 
 void SpriteStore::fade_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t level) {
@@ -220,7 +217,7 @@ void SpriteStore::fade_rect(int32_t left, int32_t top, int32_t right, int32_t bo
     }
 }
 
-bool SpriteStore::fill_mask(const uint8_t* mask, int32_t mask_width, int32_t mask_height) {
+bool SpriteStore::fill_mask(const uint8_t* mask, size_t mask_size, int32_t mask_width, int32_t mask_height) {
     SpriteButtonMask& m = g_sprite_button_mask;
     if (m.pixels == nullptr && !alloc_sprite_button_mask(0, 0)) return false;
     if (mask == nullptr || mask_width <= 0 || mask_height <= 0 || mask_width > m.width ||
@@ -233,66 +230,57 @@ bool SpriteStore::fill_mask(const uint8_t* mask, int32_t mask_width, int32_t mas
     const int32_t held_half = half_scale;
     draw_target = 2;
     half_scale = 0;
-    blit_rle16(0, 0, mask_width, mask_height, mask);
+    blit_rle16(0, 0, mask_width, mask_height, mask, mask_size);
     half_scale = held_half;
     draw_target = held_target;
     return true;
 }
 
-void SpriteStore::blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t height,
-                                    const uint8_t* data, int32_t level) {
+void SpriteStore::blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                                    size_t size, int32_t level) {
     const SpriteButtonMask& m = g_sprite_button_mask;
     if (level < 0 || level > 32 || data == nullptr || m.pixels == nullptr) return;
     // Image pixel (c, r) reads mask pixel r x width + c: the image must lie
     // within the buffer.
     if (width <= 0 || height <= 0 || int64_t{width} * height > m.capacity()) return;
     ensure_shade_tables();
+    MaskSink sink{nullptr, width, level, format_565()};
     const Target t = target_for(*this, draw_target, false);
     if (!t.usable()) return;
     RowPlan plan;
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
-    if (x < 0 || x >= t.width) return;
-    MaskSink sink{m.pixels + static_cast<ptrdiff_t>(plan.skip) * width, width, level, format_565()};
-    const uint8_t* p = skip_lines(data, plan.skip, 2);
-    uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
-    if (int64_t{x} + width <= t.width)
-        draw_lines16<false>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
-    else
-        draw_lines16<true>(p, row, t.pitch, plan.rows, x, 0, t.width, sink);
+    sink.mask = m.pixels + static_cast<ptrdiff_t>(plan.skip) * width;
+    draw16(t, x, y, width, height, data, size, sink);
 }
 
 void SpriteStore::draw_image_masked(int32_t collection, int32_t frame, int32_t x, int32_t y,
                                     int32_t mask_collection, int32_t mask_frame, int32_t level) {
     const int32_t g = image_index(collection, frame);
-    if (g == 0) return;
-    const uint32_t type = collections[collection].data_type;
-    if (type != GM1_RLE16 && type != GM1_RLE16_ALT && type != GM1_GLYPH) return;
+    if (!is_rle16_image(g)) return;
     const Gm1ImageHeader& h = image_header[g];
     const uint8_t* data = pool + image_offset[g];
     if (half_scale) {
-        blit_rle16_translucent(x, y, h.width, h.height, data, level);
+        blit_rle16_translucent(x, y, h.width, h.height, data, image_size[g], level);
         return;
     }
     const int32_t mg = image_index(mask_collection, mask_frame);
-    if (mg == 0) return;
-    const uint32_t mask_type = collections[mask_collection].data_type;
-    if (mask_type != GM1_RLE16 && mask_type != GM1_RLE16_ALT && mask_type != GM1_GLYPH) return;
+    if (!is_rle16_image(mg)) return;
     const Gm1ImageHeader& mh = image_header[mg];
-    if (!fill_mask(pool + image_offset[mg], mh.width, mh.height)) return;
-    blit_rle16_masked(x, y, h.width, h.height, data, level);
+    if (!fill_mask(pool + image_offset[mg], image_size[mg], mh.width, mh.height)) return;
+    blit_rle16_masked(x, y, h.width, h.height, data, image_size[g], level);
 }
 
 void SpriteStore::blit_glyph_solid(int32_t x, int32_t y, int32_t width, int32_t height,
-                                   const uint8_t* data, uint16_t colour) {
+                                   const uint8_t* data, size_t size, uint16_t colour) {
     SolidSink sink{colour};
-    draw16_full(*this, x, y, width, height, data, sink);
+    draw16_full(*this, x, y, width, height, data, size, sink);
 }
 
 void SpriteStore::blit_glyph_blend(int32_t x, int32_t y, int32_t width, int32_t height,
-                                   const uint8_t* data, uint16_t colour, int32_t level) {
+                                   const uint8_t* data, size_t size, uint16_t colour, int32_t level) {
     if (level < 0 || level > 32) return;
     BlendSink sink{colour, level, format_565() ? 6 : 5};
-    draw16_full(*this, x, y, width, height, data, sink);
+    draw16_full(*this, x, y, width, height, data, size, sink);
 }
 
 }  // namespace vk

@@ -214,6 +214,23 @@ const uint8_t* SpriteStore::image_data(int32_t image) const {
     return pool + image_offset[image];
 }
 
+size_t SpriteStore::image_bytes(int32_t image) const {
+    if (image < 1 || image >= next_image || pool == nullptr) return 0;
+    return image_size[image];
+}
+
+uint32_t SpriteStore::image_kind(int32_t image) const {
+    if (image < 1 || image >= next_image || pool == nullptr) return 0;
+    return image_type[image];
+}
+
+bool SpriteStore::is_rle16_image(int32_t image) const {
+    const uint32_t kind = image_kind(image);
+    return kind == GM1_RLE16 || kind == GM1_GLYPH || kind == GM1_RLE16_ALT;
+}
+
+bool SpriteStore::is_indexed_image(int32_t image) const { return image_kind(image) == GM1_INDEXED; }
+
 const uint16_t* SpriteStore::current_palette(bool through_lord_table) const {
     if (palette_override != nullptr) return palette_override;
     if (palette_collection < 0 || palette_collection >= GM1_COLLECTION_RECORDS) return nullptr;
@@ -232,13 +249,13 @@ void SpriteStore::draw_image(int32_t collection, int32_t frame, int32_t x, int32
     if (g == 0) return;
     const Gm1ImageHeader& h = image_header[g];
     const uint8_t* data = pool + image_offset[g];
-    switch (collections[collection].data_type) {
+    switch (image_kind(g)) {
         case GM1_RLE16:
         case GM1_RLE16_ALT:
-            blit_rle16(x, y, h.width, h.height, data);
+            blit_rle16(x, y, h.width, h.height, data, image_size[g]);
             break;
         case GM1_INDEXED:
-            blit_indexed_rle(x, y, h.width, h.height, data);
+            blit_indexed_rle(x, y, h.width, h.height, data, image_size[g]);
             break;
         default:
             break;
@@ -256,13 +273,13 @@ void SpriteStore::draw_image_level(int32_t collection, int32_t frame, int32_t x,
     if (g == 0) return;
     const Gm1ImageHeader& h = image_header[g];
     const uint8_t* data = pool + image_offset[g];
-    switch (collections[collection].data_type) {
+    switch (image_kind(g)) {
         case GM1_RLE16:
         case GM1_RLE16_ALT:
-            blit_rle16_translucent(x, y, h.width, h.height, data, level);
+            blit_rle16_translucent(x, y, h.width, h.height, data, image_size[g], level);
             break;
         case GM1_INDEXED:
-            draw_rle_tinted(x, y, h.width, h.height, data, level);
+            draw_rle_tinted(x, y, h.width, h.height, data, image_size[g], level);
             break;
         default:
             break;
@@ -272,9 +289,10 @@ void SpriteStore::draw_image_level(int32_t collection, int32_t frame, int32_t x,
 void SpriteStore::draw_image_clipped(int32_t collection, int32_t frame, int32_t x, int32_t y) {
     const int32_t g = image_index(collection, frame);
     if (g == 0) return;
-    const uint32_t type = collections[collection].data_type;
+    const uint32_t type = image_kind(g);
     if (type != GM1_RLE16 && type != GM1_RLE16_ALT) return;
-    blit_rle16_clipped(x, y, image_header[g].width, image_header[g].height, pool + image_offset[g]);
+    blit_rle16_clipped(x, y, image_header[g].width, image_header[g].height, pool + image_offset[g],
+                       image_size[g]);
 }
 
 void load_all_gm1() { g_sprite_store.load_all_gm1(GM1_LIST, GM1_LIST_ENTRIES); }

@@ -4,8 +4,11 @@
 //
 // A sprite is addressed as (collection, frame), both from 1; a global image
 // index g is the collection's first image plus frame - 1. Every file is
-// checked once when it is loaded; after that the blits trust the data. A
-// frame or index outside what was loaded draws nothing.
+// checked once when it is loaded, and every image keeps the data type it was
+// checked as: a draw hands a blit only images of the kind that blit reads.
+// The blits themselves still read no byte past the data they are given and
+// write no pixel past the image's width, its rows or the target, whatever
+// the bytes hold. A frame or index outside what was loaded draws nothing.
 //
 // Drawing state is restored by whoever changes it.
 #pragma once
@@ -84,6 +87,7 @@ public:
     uint32_t image_offset[GM1_MAX_IMAGES + 1] = {};
     uint32_t image_size[GM1_MAX_IMAGES + 1] = {};
     Gm1ImageHeader image_header[GM1_MAX_IMAGES + 1] = {};
+    uint8_t image_type[GM1_MAX_IMAGES + 1] = {};  // the Gm1DataType its data was checked as
     uint32_t collection_first_image[GM1_COLLECTION_RECORDS] = {};
 
     // Total of the loading bar: the collections of the list plus 81 steps of
@@ -126,6 +130,14 @@ public:
     int32_t frame_count(int32_t collection) const;
     const Gm1ImageHeader* image_info(int32_t image) const;
     const uint8_t* image_data(int32_t image) const;
+    // The bytes of an image's data (0 when the index is out of range).
+    size_t image_bytes(int32_t image) const;
+    // The data type an image was loaded as (0 when the index is out of range).
+    uint32_t image_kind(int32_t image) const;
+    // The image is a 16-bit run-length stream (types 1, 4 and 6), or a
+    // palettised one (type 2): the kinds the run-length blits read.
+    bool is_rle16_image(int32_t image) const;
+    bool is_indexed_image(int32_t image) const;
 
     // --- clip rows ---
     void set_view_clip(int32_t top, int32_t bottom);
@@ -143,19 +155,24 @@ public:
                            int32_t mask_collection, int32_t mask_frame, int32_t level);
 
     // --- run-length blits ---
-    void blit_rle16(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data);
-    void blit_indexed_rle(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data);
-    void blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data);
-    void blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height,
-                                const uint8_t* data, int32_t level);
-    void draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+    // Each draws the stream of `size` bytes at `data` as an image of width x
+    // height with its top-left corner at (x, y); the stream is read only
+    // within its size, and a line is cut at the image's width.
+    void blit_rle16(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size);
+    void blit_indexed_rle(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                          size_t size);
+    void blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                            size_t size);
+    void blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                                size_t size, int32_t level);
+    void draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
                          int32_t level);
     void blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                           int32_t level);
+                           size_t size, int32_t level);
     void blit_glyph_solid(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                          uint16_t colour);
+                          size_t size, uint16_t colour);
     void blit_glyph_blend(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                          uint16_t colour, int32_t level);
+                          size_t size, uint16_t colour, int32_t level);
     // Scales every non-black pixel of the rectangle (corners included) on
     // picture_target by the level (65 and above: 0; 33 to 64 fold back).
     void fade_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t level);
@@ -194,9 +211,10 @@ public:
 private:
     int32_t load_picture(int32_t folder, const char* name, bool top, bool palettised);
     const uint8_t* picture_stream(int32_t slot) const;
+    size_t picture_stream_bytes(int32_t slot) const;
     // Renders a mask stream into the mask buffer over the key colour; false
     // when the buffer cannot hold it.
-    bool fill_mask(const uint8_t* mask, int32_t mask_width, int32_t mask_height);
+    bool fill_mask(const uint8_t* mask, size_t mask_size, int32_t mask_width, int32_t mask_height);
     void draw_strip(TileDrawRequest& request, bool alternate);
 
     bool last_load_missing_ = false;  // the last load_gm1 found no file

@@ -36,10 +36,11 @@ struct DiamondOffsets {
 };
 constexpr DiamondOffsets DIAMOND;
 
-// The diamond pixels of a tile image, or null.
+// The diamond pixels of a tile image (type 3), or null.
 const uint8_t* tile_pixels(const SpriteStore& s, int32_t image) {
     const uint8_t* data = s.image_data(image);
-    if (data == nullptr || s.image_size[image] < TILE_DIAMOND_BYTES) return nullptr;
+    if (data == nullptr || s.image_kind(image) != GM1_TILE || s.image_bytes(image) < TILE_DIAMOND_BYTES)
+        return nullptr;
     return data;
 }
 
@@ -149,13 +150,16 @@ struct StripImage {
     int32_t usable = 0;    // records its data holds
 };
 
+// The records of a strip image. Records are raw pixels (type 5): an image
+// of another kind keeps its rows but has no record to draw.
 StripImage strip_image(const SpriteStore& s, int32_t image) {
     StripImage out;
     const Gm1ImageHeader* h = s.image_info(image);
     if (h == nullptr) return out;
-    out.data = s.image_data(image);
     out.declared = h->height - 7;
-    const int64_t held = s.image_size[image] / STRIP_RECORD_BYTES;
+    if (s.image_kind(image) != GM1_RAW16) return out;
+    out.data = s.image_data(image);
+    const int64_t held = s.image_bytes(image) / STRIP_RECORD_BYTES;
     out.usable = static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(out.declared, held)));
     return out;
 }

@@ -36,7 +36,9 @@ void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, i
     }
     initial_decoration = 0;
     initial_spacing = 0;
-    if (level >= 32 || h == nullptr || data == nullptr) return;
+    // Glyphs are 16-bit run-length streams; an image of any other kind draws nothing.
+    if (level >= 32 || h == nullptr || data == nullptr || !s.is_rle16_image(image)) return;
+    const size_t size = s.image_bytes(image);
     const int32_t yo = h->part_height;
     if (!glyph_box_off)
         g_shape_painter.fill_rect(x - 1, y - yo - 2, x + h->width + 1, y - yo + h->height + 2,
@@ -44,13 +46,13 @@ void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, i
     if (underline) g_shape_painter.draw_line(x, y + 2, x + h->width, y + 2, colour);
     switch (kind) {
         case 0:
-            s.blit_glyph_solid(x, y - yo, h->width, h->height, data, colour);
+            s.blit_glyph_solid(x, y - yo, h->width, h->height, data, size, colour);
             break;
         case 1:
-            s.blit_glyph_blend(x, y - yo, h->width, h->height, data, colour, level);
+            s.blit_glyph_blend(x, y - yo, h->width, h->height, data, size, colour, level);
             break;
         case 2:
-            s.blit_rle16(x, y - yo, h->width, h->height, data);
+            s.blit_rle16(x, y - yo, h->width, h->height, data, size);
             break;
         default:
             break;

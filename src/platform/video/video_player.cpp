@@ -9,6 +9,7 @@
 #include "ui/screens.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -112,20 +113,32 @@ void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, 
     if (ch.bink) video_close(channel);
     ch.finished = 0;
     ch.hold_stream = 0;
-    if (!resolved) return;
+    // A video that does not play leaves one line naming it and why.
+    auto refuse = [&](const char* reason) {
+        std::fprintf(stderr, "video: %s%s refused: %s\n", data_folder_prefix(FOLDER_BINKS), opened, reason);
+    };
+    if (!resolved) {
+        refuse(have_path ? "not found" : "the name does not make a data path");
+        return;
+    }
 
     Host* h = host();
     VideoDecoderFactory* factory = decoders != nullptr ? decoders : (h ? h->video_decoders() : nullptr);
-    if (factory == nullptr) return;
+    if (factory == nullptr) return;  // no decoder on this machine: no video plays
     const bool with_sound = sound != nullptr && sound->driver_open && sound->enabled && !silent;
     const uint32_t format =
         g_display.pixel_format == PIXEL_FORMAT_555 ? PIXEL_FORMAT_555 : PIXEL_FORMAT_565;
     std::unique_ptr<VideoDecoder> video = factory->open(path.c_str(), format, with_sound);
-    if (!video) return;
-    const int32_t w = video->width(), hgt = video->height();
-    if (w < 1 || w > VIDEO_MAX_WIDTH || hgt < 1 || hgt > VIDEO_MAX_HEIGHT ||
-        video->rate_num() <= 0 || video->rate_den() <= 0)
+    if (!video) {
+        refuse("does not open as a video");
         return;
+    }
+    const int32_t w = video->width(), hgt = video->height();
+    if (w < 1 || w > VIDEO_MAX_WIDTH || hgt < 1 || hgt > VIDEO_MAX_HEIGHT || video->rate_num() <= 0 ||
+        video->rate_den() <= 0) {
+        refuse("picture size or frame rate out of range");
+        return;
+    }
 
     ch.bink = std::move(video);
     ch.width = w;
@@ -149,7 +162,10 @@ void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, 
     ch.on_last = false;
     // A video without a single decodable frame leaves the channel free.
     ch.next_decoded = decode(channel);
-    if (!ch.next_decoded) release(channel);
+    if (!ch.next_decoded) {
+        refuse("no frame decodes");
+        release(channel);
+    }
 }
 
 bool VideoPlayer::decode(int32_t c) {

@@ -1,7 +1,9 @@
 // The screens of the game views and the widget tables of screens 14 and
-// 16: first the per-frame entries in their fixed order, then the controls.
-// The build menu, the hint line, the main row and the pages join these
-// tables with their own work, in the places marked.
+// 16: first the per-frame entries in their fixed order, then the controls:
+// the hint line, the main row and the build menu's pages. The unit-command
+// page and the control panel's pages join in the places marked.
+#include "ui/hint_line.h"
+#include "ui/ingame/build_menu.h"
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
@@ -14,7 +16,6 @@ namespace vk {
 namespace {
 
 constexpr int32_t ALERT_BUTTON_SIZE = 20;
-constexpr int32_t REPORT_BUTTON = 71;
 
 Widget frame_entry(WidgetCallback callback) {
     Widget w;
@@ -58,54 +59,76 @@ Widget radar_button() {
     return control(WIDGET_REPEAT_BUTTON, RADAR_X, RADAR_Y, RADAR_SIZE, RADAR_SIZE, radar_click, 0,
                    update_radar_pointing, WIDGET_STYLE_DRAWN);
 }
-Widget report_button() {
-    return control(WIDGET_BUTTON, FACE_X + 24, FACE_Y + 8, 72, 64, nullptr, REPORT_BUTTON, draw_report_button,
+// The hint line's area; its ageing runs as a per-frame entry.
+Widget hint_area() {
+    return control(WIDGET_FRAME, HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0, hint_line_widget_draw,
                    WIDGET_STYLE_DRAWN);
 }
 
-Widget g_game_view_table[] = {
-    // Per-frame entries.
-    frame_entry(map_pointer_idle),
-    frame_entry(on_map_pointer_frame),
-    frame_entry(map_pointer_dispatch),
-    frame_entry(drag_place),
-    frame_entry(place_under_pointer),
-    frame_entry(mark_target),
-    frame_entry(face_animation_frame),
-    frame_entry(view_cycle_frame),
-    marker(WIDGET_SCROLL_FRAME, 0, arrow_scroll_frame),
-    frame_entry(message_video_watch),
-    // Nothing more while the panel is hidden.
-    marker(WIDGET_STOP_ON_PAGE, PANEL_HIDDEN),
-    marker(WIDGET_STOP_ON_PAGE, PANEL_HIDDEN_FROM_UNITS),
-    // The hint line's timing and area join here.
-    // Controls.
-    alert_button(),
-    radar_button(),
-    // The main row (a group of panel buttons) replaces this report button.
-    report_button(),
-    // The unit-command page and the build-menu pages join here.
-    Widget{},
+constexpr int32_t TABLE_ROOM = 400;
+
+// A table of fixed room filled in order and ended.
+struct TableWriter {
+    Widget* out;
+    int32_t n = 0;
+    void add(const Widget& w) {
+        if (n < TABLE_ROOM - 1) out[n++] = w;
+    }
+    void add_main_row() { n += append_main_row(out + n, TABLE_ROOM - 1 - n); }
+    void add_build_pages() { n += append_build_pages(out + n, TABLE_ROOM - 1 - n); }
+    void end() { out[n] = Widget{}; }
 };
 
-Widget g_info_view_table[] = {
-    frame_entry(hold_page_building),
-    frame_entry(on_map_pointer_frame),
-    frame_entry(map_pointer_idle),
-    frame_entry(map_pointer_dispatch),
-    frame_entry(face_animation_frame),
-    frame_entry(view_cycle_frame),
-    marker(WIDGET_SCROLL_FRAME, 0, arrow_scroll_frame),
-    marker(WIDGET_SET_LEAVE_CALLBACK, 0, stop_panel_video),
-    frame_entry(panel_redraw_frame),
-    frame_entry(message_video_watch),
-    // The hint line's timing and area, and the building status line, join here.
-    alert_button(),
-    radar_button(),
-    report_button(),
+Widget g_game_view_table[TABLE_ROOM];
+Widget g_info_view_table[TABLE_ROOM];
+
+bool g_tables_built = [] {
+    TableWriter game{g_game_view_table};
+    // Per-frame entries.
+    game.add(frame_entry(map_pointer_idle));
+    game.add(frame_entry(on_map_pointer_frame));
+    game.add(frame_entry(map_pointer_dispatch));
+    game.add(frame_entry(drag_place));
+    game.add(frame_entry(place_under_pointer));
+    game.add(frame_entry(mark_target));
+    game.add(frame_entry(face_animation_frame));
+    game.add(frame_entry(view_cycle_frame));
+    game.add(marker(WIDGET_SCROLL_FRAME, 0, arrow_scroll_frame));
+    game.add(frame_entry(message_video_watch));
+    // Nothing more while the panel is hidden.
+    game.add(marker(WIDGET_STOP_ON_PAGE, PANEL_HIDDEN));
+    game.add(marker(WIDGET_STOP_ON_PAGE, PANEL_HIDDEN_FROM_UNITS));
+    game.add(frame_entry(hint_line_age));
+    game.add(hint_area());
+    // Controls: the alert button, the radar, the main row and the pages.
+    game.add(alert_button());
+    game.add(radar_button());
+    game.add_main_row();
+    // The unit-command page joins here.
+    game.add_build_pages();
+    game.end();
+
+    TableWriter info{g_info_view_table};
+    info.add(frame_entry(hold_page_building));
+    info.add(frame_entry(on_map_pointer_frame));
+    info.add(frame_entry(map_pointer_idle));
+    info.add(frame_entry(map_pointer_dispatch));
+    info.add(frame_entry(face_animation_frame));
+    info.add(frame_entry(view_cycle_frame));
+    info.add(marker(WIDGET_SCROLL_FRAME, 0, arrow_scroll_frame));
+    info.add(marker(WIDGET_SET_LEAVE_CALLBACK, 0, stop_panel_video));
+    info.add(frame_entry(panel_redraw_frame));
+    info.add(frame_entry(message_video_watch));
+    info.add(frame_entry(hint_line_age));
+    info.add(hint_area());
+    // The building status line joins here.
+    info.add(alert_button());
+    info.add(radar_button());
+    info.add_main_row();
     // The page-help button and the page blocks join here.
-    Widget{},
-};
+    info.end();
+    return true;
+}();
 
 Screen g_screen_editor_view;
 Screen g_screen_game;

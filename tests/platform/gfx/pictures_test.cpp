@@ -139,6 +139,21 @@ TEST_P(PicturesTest, BadPicturesAreRefusedWithAReason) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(s->load_image8_to_pool("long_line.tgx"), -1);
     testing::internal::GetCapturedStderr();
+
+    // A missing picture, and one larger than the room left: one line each,
+    // naming the file and the reason.
+    small_area(16);
+    put("gfx/big.tgx", tgx(4, 1, Rle().lit({1, 2, 3, 4}).eol()));  // 18 bytes
+    const std::pair<const char*, const char*> lines[] = {{"missing.tgx", "not found"},
+                                                         {"big.tgx", "larger than the room left"}};
+    for (const auto& [name, reason] : lines) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(s->load_image_to_pool(name), -1) << name;
+        EXPECT_EQ(s->load_image_to_pool_top(name), -1) << name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_NE(err.find(std::string("pictures: gfx\\") + name + " refused: " + reason), std::string::npos) << err;
+    }
 }
 
 TEST_P(PicturesTest, SixteenBitPicturesAreConvertedPalettisedOnesNot) {

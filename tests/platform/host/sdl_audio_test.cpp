@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +154,7 @@ TEST(SdlAudio, MalformedFilesAreRefused) {
         wav(1, 2, 0, 16, 4, pcm16({1, 2, 3, 4})),             // no rate
         wav(0x55, 2, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})), // a format SDL does not read
         std::string(200, 'x'),
+        wav(1, 1, 48000, 8, 1, std::string(1, 'x')),          // shorter than one frame at 22,050 Hz
     };
     std::string lying = good;
     lying[40] = static_cast<char>(0xFF);  // the data chunk claims more than the file holds
@@ -170,6 +172,51 @@ TEST(SdlAudio, MalformedFilesAreRefused) {
         EXPECT_LE(out.size(), 200u);
     }
     EXPECT_FALSE(host.decode_wav(nullptr, 10, out));
+}
+
+// Found by wav_fuzz: a file of a few hundred bytes whose data chunk claims
+// 2.5 GB made SDL's reader reserve the claimed length. It decodes as the
+// file holding the same samples with their true length.
+TEST(SdlAudio, DataChunkClaimingGigabytesDecodesWhatTheFileHolds) {
+    SdlHost host;
+    std::string samples;
+    for (int i = 0; i < 350; ++i) samples.push_back(static_cast<char>(128 + (i * 7) % 64));
+    const std::string honest = wav(1, 1, 11025, 8, 1, samples);
+    std::string lying = honest;
+    lying[40] = 0x4F;  // a data length of 0x9700044F
+    lying[41] = 0x04;
+    lying[42] = 0x00;
+    lying[43] = static_cast<char>(0x97);
+    std::vector<int16_t> expected, out;
+    ASSERT_TRUE(host.decode_wav(honest.data(), honest.size(), expected));
+
+    // SDL's allocations during the decode, the largest kept.
+    static SDL_malloc_func malloc_of_sdl;
+    static SDL_calloc_func calloc_of_sdl;
+    static SDL_realloc_func realloc_of_sdl;
+    static SDL_free_func free_of_sdl;
+    static size_t largest;
+    SDL_GetMemoryFunctions(&malloc_of_sdl, &calloc_of_sdl, &realloc_of_sdl, &free_of_sdl);
+    largest = 0;
+    SDL_SetMemoryFunctions(
+        [](size_t n) {
+            largest = std::max(largest, n);
+            return malloc_of_sdl(n);
+        },
+        [](size_t k, size_t n) {
+            largest = std::max(largest, k * n);
+            return calloc_of_sdl(k, n);
+        },
+        [](void* p, size_t n) {
+            largest = std::max(largest, n);
+            return realloc_of_sdl(p, n);
+        },
+        free_of_sdl);
+    const bool decoded = host.decode_wav(lying.data(), lying.size(), out);
+    SDL_SetMemoryFunctions(malloc_of_sdl, calloc_of_sdl, realloc_of_sdl, free_of_sdl);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(out, expected);
+    EXPECT_LT(largest, size_t{1} << 20);
 }
 
 // Counts frames: left = frame number, right = its negation.

@@ -355,6 +355,24 @@ TEST_F(CursorSetFiles, AnimatedGroupWithFallbacks) {
     EXPECT_EQ(host.shown.back(), 3);
 }
 
+// Every animated cursor file that does not load leaves one line naming it
+// and the reason: missing, oversized, or refused by the reader.
+TEST_F(CursorSetFiles, FilesThatDoNotLoadLeaveOneLineEach) {
+    write("sword.ani", two_frames().bytes());
+    write("delete.ani", Bytes(100, 0xAB));
+    write("hand.ani", Bytes((1u << 20) + 1, 0));
+    write("delete_not.ani", Bytes());
+    testing::internal::CaptureStderr();
+    c->load_cursors(104, 105, 114);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
+    EXPECT_NE(err.find("delete.ani refused: not a RIFF ACON file"), std::string::npos) << err;
+    EXPECT_NE(err.find("jester.ani refused: not found"), std::string::npos) << err;
+    EXPECT_NE(err.find("hand.ani refused: larger than 1 MiB"), std::string::npos) << err;
+    EXPECT_NE(err.find("delete_not.ani refused: empty"), std::string::npos) << err;
+    EXPECT_EQ(err.find("sword.ani"), std::string::npos) << err;
+}
+
 TEST_F(CursorSetFiles, HostWithoutCursorsShowsTheSystemArrow) {
     host.cursors_ok = false;
     g_display.static_cursors = 1;

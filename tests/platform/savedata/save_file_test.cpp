@@ -430,6 +430,42 @@ TEST_F(SaveFileTest, SizeRuleAcceptsAnOlderShorterChunk) {
     EXPECT_TRUE(std::all_of(raw_layer.begin() + 2000, raw_layer.end(), [](uint8_t b) { return b == 0; }));
 }
 
+// Chunks handed over already unpacked meet the same checks as a file's: the
+// sizes, the owners' validators, then the commit (with the new-game reset of
+// the whole list) and the after-load steps.
+TEST_F(SaveFileTest, UnpackedChunksMeetTheChecksBehindTheContainer) {
+    static int32_t steps_run;
+    steps_run = 0;
+    reader->add_after_load_step([](int32_t, int32_t) { ++steps_run; });
+    const Bytes before = targets();
+    Bytes new_layer(20000, 0x5A), new_rotation = {6, 0, 0, 0};
+    const uint8_t* chunks[SAVE_CHUNK_TABLE_CAPACITY] = {new_layer.data()};
+    uint32_t sizes[SAVE_CHUNK_TABLE_CAPACITY] = {20000};
+    chunks[6] = new_rotation.data();
+    sizes[6] = 4;
+    // A refused rotation leaves every table as it was and runs no step.
+    new_rotation[0] = 3;
+    EXPECT_EQ(reader->load_unpacked_chunks(chunks, sizes, 156, table), SAVE_ERR_CHUNK_INVALID);
+    EXPECT_EQ(targets(), before);
+    // A size other than the table's is refused as a file's would be.
+    new_rotation[0] = 6;
+    sizes[0] = 19999;
+    EXPECT_EQ(reader->load_unpacked_chunks(chunks, sizes, 156, table), SAVE_ERR_CHUNK_SIZE);
+    EXPECT_EQ(steps_run, 0);
+    sizes[0] = 20000;
+    ASSERT_EQ(reader->load_unpacked_chunks(chunks, sizes, 150, table), SAVE_OK);
+    EXPECT_EQ(layer, new_layer);
+    EXPECT_EQ(rotation, new_rotation);
+    // As in a full load of a file, a chunk not handed over takes its new-game
+    // state (this table's entries have no reset: zero).
+    EXPECT_TRUE(std::all_of(raw_layer.begin(), raw_layer.end(), [](uint8_t b) { return b == 0; }))
+        << "an absent chunk is reset";
+    EXPECT_EQ(steps_run, 1);
+    EXPECT_EQ(reader->loaded_version, 150);
+    EXPECT_EQ(reader->directory.chunk_count, 2u);
+    EXPECT_EQ(reader->directory.chunk_id[1], 1044u);
+}
+
 TEST_F(SaveFileTest, LongBriefingIsLimited) {
     std::mt19937 gen(3);
     for (int i = 0; i < 1000; ++i) reader->game.briefing_text[i] = static_cast<char>(128 + gen() % 128);

@@ -248,6 +248,21 @@ TEST_F(SoundDirectorTest, MissingVolumeFileLeavesEveryVolumeAtAHundred) {
     EXPECT_EQ(director_->ambience_loops[0].volumes[0], 100);
 }
 
+TEST_F(SoundDirectorTest, OversizedVolumeFileIsRefusedWithOneLine) {
+    put_group_two(1);
+    std::string text = "\"fx\\chop1 22k.wav\" 10\n";
+    text.resize((1u << 20) + 1, ' ');  // one byte over 1 MiB
+    put(std::string("fx/volume.txt"), text);
+    testing::internal::CaptureStderr();
+    director_->load_effect_tables();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const size_t at = err.find("sound: fx\\volume.txt refused: 1048577 bytes, more than 1 MiB\n");
+    EXPECT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find("volume.txt", at + 20), std::string::npos) << "one line: " << err;
+    EXPECT_EQ(director_->volume_count, 0);
+    EXPECT_EQ(director_->sample_slots[1].base_volume, 100);
+}
+
 class AmbienceTest : public SoundDirectorTest {
 protected:
     void SetUp() override {

@@ -345,9 +345,16 @@ TEST_P(Gm1LoaderTest, TileAndPalettisedStreamsAreCheckedToo) {
     Gm1File long_line;
     long_line.data_type = GM1_INDEXED;
     long_line.add(2, 1, Rle::palettised().rep(3, 1).eol().bytes);
+    // Raw pixels are whole 16-bit pixels with a width and a height.
+    Gm1File odd_raw;
+    odd_raw.data_type = GM1_RAW16;
+    odd_raw.add(2, 1, std::vector<uint8_t>(3, 0x1F));
+    Gm1File negative_raw;
+    negative_raw.data_type = GM1_RAW16_KEYED;
+    negative_raw.add(-2, 1, std::vector<uint8_t>(4, 0x1F));
     Gm1File pool_full;
     pool_full.add(2, 1, Rle().lit({1, 1}).eol().bytes);
-    for (const Gm1File* f : {&short_tile, &bad_upright, &long_line}) {
+    for (const Gm1File* f : {&short_tile, &bad_upright, &long_line, &odd_raw, &negative_raw}) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(s->load_gm1_bytes(3, f->bytes().data(), f->bytes().size()));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);

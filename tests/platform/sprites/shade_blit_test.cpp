@@ -76,7 +76,7 @@ TEST_P(ShadeTest, TranslucentBlitMixesRunsAndLeavesSkips) {
     const uint16_t w = white();
     const Rle img = Rle().lit({w, w}).skip(1).rep(2, w).eol();
     s.draw_target = 0;
-    s.blit_rle16_translucent(3, 4, 5, 1, img.data(), 16);
+    s.blit_rle16_translucent(3, 4, 5, 1, img.data(), img.size(), 16);
     const uint16_t half = shade_pixel(w, 16, f565());
     EXPECT_EQ(back(3, 4), half);
     EXPECT_EQ(back(4, 4), half);
@@ -84,15 +84,15 @@ TEST_P(ShadeTest, TranslucentBlitMixesRunsAndLeavesSkips) {
     EXPECT_EQ(back(6, 4), half);
     EXPECT_EQ(back(7, 4), half);
     // Level 0 draws the pixels as they are, 32 leaves the target alone.
-    s.blit_rle16_translucent(3, 5, 5, 1, img.data(), 0);
+    s.blit_rle16_translucent(3, 5, 5, 1, img.data(), img.size(), 0);
     EXPECT_EQ(back(7, 5), w);
-    s.blit_rle16_translucent(3, 6, 5, 1, img.data(), 32);
-    s.blit_rle16_translucent(3, 6, 5, 1, img.data(), 33);  // refused
+    s.blit_rle16_translucent(3, 6, 5, 1, img.data(), img.size(), 32);
+    s.blit_rle16_translucent(3, 6, 5, 1, img.data(), img.size(), 33);  // refused
     EXPECT_EQ(back(3, 6), 0);
     // Any target but 0 is the view surface; half size as the plain blit.
     s.draw_target = 2;
     s.half_scale = 1;
-    s.blit_rle16_translucent(10, 10, 5, 1, img.data(), 16);
+    s.blit_rle16_translucent(10, 10, 5, 1, img.data(), img.size(), 16);
     EXPECT_EQ(view(5, 5), half);
     EXPECT_EQ(view(6, 5), 0);  // pixel 2 is a skip
     EXPECT_EQ(view(7, 5), half);
@@ -107,11 +107,11 @@ TEST_P(ShadeTest, TintedPalettisedBlitGoesThroughTheLordTable) {
     s.collections[7].palettes[2][5] = 0x0001;
     Rle img = Rle::palettised();
     img.lit({5}).rep(2, 5).eol();
-    s.draw_rle_tinted(0, 0, 3, 1, img.data(), 16);
+    s.draw_rle_tinted(0, 0, 3, 1, img.data(), img.size(), 16);
     const uint16_t half = shade_pixel(white(), 16, f565());
     EXPECT_EQ(view(0, 0), half);
     EXPECT_EQ(view(2, 0), half);
-    s.draw_rle_tinted(0, 1, 3, 1, img.data(), 32);
+    s.draw_rle_tinted(0, 1, 3, 1, img.data(), img.size(), 32);
     EXPECT_EQ(view(0, 1), 0);
     palette_collection = palette_lord = 0;
 }
@@ -196,7 +196,7 @@ TEST_P(MaskedTest, MaskBlueChannelSetsTheOpacity) {
 TEST_P(ShadeTest, SolidGlyphPaintsEveryCoveredPixel) {
     const Rle glyph = Rle().lit({1, 2}).skip(1).rep(2, 3).eol();
     s.draw_target = 0;
-    s.blit_glyph_solid(0, 0, 5, 1, glyph.data(), 0x4321);
+    s.blit_glyph_solid(0, 0, 5, 1, glyph.data(), glyph.size(), 0x4321);
     EXPECT_EQ(back(0, 0), 0x4321);
     EXPECT_EQ(back(1, 0), 0x4321);
     EXPECT_EQ(back(2, 0), BG);
@@ -211,13 +211,13 @@ TEST_P(ShadeTest, BlendGlyphMovesFieldsTowardTheColour) {
     const Rle glyph = Rle().lit({full, sixteen}).rep(1, sixteen).eol();
     for (int x = 0; x < 3; ++x) back(x, 0) = back(x, 1) = d;
     s.draw_target = 0;
-    s.blit_glyph_blend(0, 0, 3, 1, glyph.data(), colour, 0);
+    s.blit_glyph_blend(0, 0, 3, 1, glyph.data(), glyph.size(), colour, 0);
     EXPECT_EQ(back(0, 0), colour);
     // v = 16: red 20 + floor(16 x -15 / 32) = 12, green 10 + 10, blue 3.
     EXPECT_EQ(back(1, 0), pack(12, 20, 3));
     EXPECT_EQ(back(2, 0), pack(12, 20, 3));
     // Level 32: coverage 0 keeps the three fields and clears the bits outside them.
-    s.blit_glyph_blend(0, 1, 3, 1, glyph.data(), colour, 32);
+    s.blit_glyph_blend(0, 1, 3, 1, glyph.data(), glyph.size(), colour, 32);
     EXPECT_EQ(back(0, 1), pack(20, 10, 3));
 }
 

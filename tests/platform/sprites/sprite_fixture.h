@@ -64,6 +64,7 @@ struct Rle {
         return out;
     }
     const uint8_t* data() const { return bytes.data(); }
+    size_t size() const { return bytes.size(); }
 
 private:
     void put(uint16_t p) {

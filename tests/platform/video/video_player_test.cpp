@@ -215,22 +215,25 @@ TEST_F(VideoPlayerTest, NamesAreReplacedAndTheSoundFollowsTheRequestedNamesVolum
 }
 
 TEST_F(VideoPlayerTest, VideosThatDoNotOpenOrDecodeLeaveTheChannelFree) {
-    open("missing.bik");
-    EXPECT_FALSE(player_.video_channel_open(0));
+    // Each refusal leaves one line naming the file and the reason.
+    auto refused = [&](const char* name, const char* line) {
+        testing::internal::CaptureStderr();
+        open(name);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(player_.video_channel_open(0)) << line;
+        EXPECT_EQ(err, std::string("video: binks\\") + line + "\n");
+    };
+    refused("missing.bik", "missing.bik refused: does not open as a video");
     decoders_.model.fail_at = 1;
-    open("intro.bik");
-    EXPECT_FALSE(player_.video_channel_open(0)) << "no picture decodes";
+    refused("intro.bik", "intro.bik refused: no frame decodes");
     decoders_.model.fail_at = -1;
     decoders_.model.w = VIDEO_MAX_WIDTH + 1;
-    open("intro.bik");
-    EXPECT_FALSE(player_.video_channel_open(0)) << "too wide";
+    refused("intro.bik", "intro.bik refused: picture size or frame rate out of range");
     decoders_.model.w = 8;
     decoders_.model.num = 0;
-    open("intro.bik");
-    EXPECT_FALSE(player_.video_channel_open(0)) << "no frame rate";
+    refused("intro.bik", "intro.bik refused: picture size or frame rate out of range");
     decoders_.model.num = 10;
-    open("..\\secret.bik");
-    EXPECT_FALSE(player_.video_channel_open(0)) << "a name that leaves the data folder";
+    refused("..\\secret.bik", "..\\secret.bik refused: not found");  // it would leave the data folder
     EXPECT_EQ(decoders_.path, "binks/intro.bik");
     // A decode error in the middle ends the video there.
     decoders_.model.fail_at = 3;

@@ -1,0 +1,327 @@
+// vk-fuzz-seeds KIT OUT: writes the seed corpus of every harness into
+// OUT/<harness>/, from the data kit's files in KIT (as vk-datakit writes
+// them) and, for the harnesses that read forms of their own, from the game's
+// tables and writers. Each seed is a small valid case the fuzzer mutates.
+#include "net/chore_types.h"
+#include "platform/input/ani_file.h"
+#include "platform/savedata/implode.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/sprites/gm1_format.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+fs::path g_out;
+int g_written = 0;
+
+void put(const std::string& harness, const std::string& name, const Bytes& bytes) {
+    const fs::path dir = g_out / harness;
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ++g_written;
+}
+
+bool read(const fs::path& path, Bytes& out, size_t limit = SIZE_MAX) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    if (out.size() > limit) out.resize(limit);
+    return true;
+}
+
+void put16(Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(Bytes& b, uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// Files of a kit folder with an extension, smallest first, at most `count`
+// of them and none larger than `limit` bytes.
+std::vector<fs::path> kit_files(const fs::path& folder, const std::string& extension, size_t count,
+                                uintmax_t limit) {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(folder, ignored))
+        if (e.is_regular_file() && e.path().extension() == extension && e.file_size() <= limit)
+            found.push_back(e.path());
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+        return std::make_pair(fs::file_size(a), a) < std::make_pair(fs::file_size(b), b);
+    });
+    if (found.size() > count) found.resize(count);
+    return found;
+}
+
+void copy_kit_files(const std::string& harness, const fs::path& folder, const std::string& extension, size_t count,
+                    uintmax_t limit, size_t keep = SIZE_MAX, uint8_t prefix = 0, bool with_prefix = false) {
+    for (const fs::path& p : kit_files(folder, extension, count, limit)) {
+        Bytes b;
+        if (!read(p, b, keep)) continue;
+        if (with_prefix) b.insert(b.begin(), prefix);
+        put(harness, p.filename().string(), b);
+    }
+}
+
+void gm1_seeds(const fs::path& kit) {
+    copy_kit_files("gm1_file_fuzz", kit / "gm", ".gm1", 12, 32 * 1024);
+    // The in-memory harness takes the file without its ten palettes.
+    constexpr size_t head = offsetof(vk::Gm1Header, palettes);
+    for (const fs::path& p : kit_files(kit / "gm", ".gm1", 12, 32 * 1024)) {
+        Bytes b;
+        if (!read(p, b) || b.size() < vk::GM1_HEADER_BYTES) continue;
+        Bytes cut(b.begin(), b.begin() + head);
+        cut.insert(cut.end(), b.begin() + vk::GM1_HEADER_BYTES, b.end());
+        put("gm1_fuzz", p.filename().string(), cut);
+    }
+}
+
+void cursor_seeds(const fs::path& kit) {
+    copy_kit_files("ani_fuzz", kit, ".ani", 5, 1 << 20);
+    int n = 0;
+    for (const fs::path& p : kit_files(kit, ".ani", 5, 1 << 20)) {
+        Bytes b;
+        vk::AniAnimation ani;
+        if (!read(p, b) || !vk::read_ani(b.data(), b.size(), ani)) continue;
+        for (int32_t i = 0; i < ani.frame_count; ++i) {
+            const auto* at = b.data() + ani.frame_offset[i];
+            put("cursor_fuzz", "frame" + std::to_string(n++) + ".cur", Bytes(at, at + ani.frame_size[i]));
+        }
+    }
+}
+
+void act_seeds(const fs::path& kit) {
+    const std::vector<fs::path> files = kit_files(kit / "gfx8", ".act", 6, 4096);
+    for (size_t i = 0; i < files.size(); ++i) {
+        Bytes b;
+        if (!read(files[i], b)) continue;
+        b.insert(b.begin(), static_cast<uint8_t>(i == 0 ? 0x3F : (1u << i) | 0x80));
+        put("act_fuzz", files[i].filename().string(), b);
+    }
+    put("act_fuzz", "short", Bytes{0x21, 255, 0, 255, 1, 2, 3});
+}
+
+void save_seeds(const fs::path& kit) {
+    for (const char* name : {"empty_100.map", "fixture_castle.map"}) {
+        Bytes b;
+        if (read(kit / "maps" / name, b)) {
+            b.insert(b.begin(), 0x00);
+            put("save_reader_fuzz", name, b);
+        }
+    }
+    // Edits of a few chunks spread over the table (each run of this form
+    // rebuilds the world, so the seeds are kept few): eight bytes of ones at
+    // the chunk's start.
+    const vk::SaveChunkTable& t = vk::g_save_chunk_table;
+    int32_t k = 0;
+    for (int32_t e = 0; e < t.count && e < 256; e += std::max(1, t.count / 10), ++k) {
+        // Every other one commits without the after-load steps.
+        Bytes b = {0x80, static_cast<uint8_t>(k % 2 ? 0x80 : 0x00), static_cast<uint8_t>(e), 0x00};
+        put32(b, 0);
+        b.push_back(8);
+        b.insert(b.end(), 8, 0x01);
+        put("save_reader_fuzz", "chunk" + std::to_string(t.entries[e].id) + "_" + std::to_string(e), b);
+    }
+    put("save_reader_fuzz", "fresh_game", Bytes{0x80, 0x00});
+}
+
+void world_tiles_seeds() {
+    uint32_t r = 12345;
+    auto next = [&] { return r = r * 1103515245u + 12345u; };
+    for (int seed = 0; seed < 6; ++seed) {
+        Bytes b;
+        put16(b, 66);  // version 156
+        b.push_back(static_cast<uint8_t>(2 * (seed % 4)));
+        b.push_back(static_cast<uint8_t>(seed % 7));
+        for (int k = 0; k < 4; ++k) put16(b, 150 + 30 * k + seed);
+        for (int k = 0; k < 64; ++k) {
+            put32(b, 200 * 400 + (next() >> 8) % 40000);
+            put32(b, next() & ((1u << (seed * 5)) | 0x00FF0F0Fu));
+        }
+        put("world_tiles_fuzz", "tiles" + std::to_string(seed), b);
+    }
+}
+
+void building_seeds() {
+    for (int seed = 0; seed < 4; ++seed) {
+        Bytes b;
+        for (int k = 0; k < 8; ++k) {
+            b.push_back(1);                                         // state
+            b.push_back(static_cast<uint8_t>(1 + (seed * 8 + k) * 3 % 100));  // type
+            b.push_back(static_cast<uint8_t>(1 + k % 4));           // owner
+            b.push_back(3);                                         // size
+            put16(b, 120 + 6 * k);
+            put16(b, 150 + 4 * seed);
+            put16(b, 200);  // hit points
+            put16(b, 200);  // maximum
+            put16(b, 0);    // burn counter
+            put16(b, 0);    // fire immunity
+            put16(b, 40);   // production period
+            b.push_back(0);                                 // link id
+            b.push_back(static_cast<uint8_t>(k % 25));      // good
+            b.push_back(static_cast<uint8_t>(5 * k));       // stock
+            b.push_back(0);
+            b.push_back(0);
+            b.push_back(static_cast<uint8_t>(k % 3));  // house level
+        }
+        put("building_records_fuzz", "buildings" + std::to_string(seed), b);
+    }
+}
+
+void explode_seeds() {
+    std::vector<Bytes> samples;
+    const std::string text = "The keep stands on the hill; the walls run down to the river and the river to the sea.";
+    samples.emplace_back(text.begin(), text.end());
+    Bytes ramp(600);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint8_t>(i * 7 % 251);
+    samples.push_back(ramp);
+    samples.push_back(Bytes(2000, 0));
+    int n = 0;
+    for (const Bytes& s : samples)
+        for (int mode : {0, 1})
+            for (int dict : {4, 5, 6}) {
+                Bytes packed;
+                if (vk::implode(s.data(), s.size(), mode, dict, packed) != vk::IMPLODE_OK) continue;
+                const size_t cap = (s.size() + 3) / 4;
+                Bytes b = {static_cast<uint8_t>(cap >> 8), static_cast<uint8_t>(cap)};
+                b.insert(b.end(), packed.begin(), packed.end());
+                put("explode_fuzz", "sample" + std::to_string(n++), b);
+            }
+}
+
+// The chore harness's input: a mode byte, then records of type, sender,
+// tick, length byte (0: the type's own length) and payload.
+void chore_seeds() {
+    for (uint8_t mode : {0, 1, 2}) {
+        Bytes all = {mode};
+        for (int32_t type = 0; type < vk::CHORE_TYPE_COUNT; ++type) {
+            const vk::ChoreTypeInfo* info = vk::chore_type_info(type);
+            Bytes b = {static_cast<uint8_t>(type), 0, 5, 0};
+            b.insert(b.end(), static_cast<size_t>(info->length), 0);
+            Bytes one = {mode};
+            one.insert(one.end(), b.begin(), b.end());
+            put("chore_fuzz", "mode" + std::to_string(mode) + "_type" + std::to_string(type), one);
+            if (info->length <= 64) all.insert(all.end(), b.begin(), b.end());
+        }
+        put("chore_fuzz", "mode" + std::to_string(mode) + "_all_short_types", all);
+    }
+    // Commands naming lord 1's buildings (slot n, serial n): the fletcher 1,
+    // house 2, tower 3, gate 4, drawbridge 5, dog cage 6; sent by lord 1.
+    auto command = [](Bytes& b, int32_t type, std::initializer_list<std::pair<uint32_t, int>> fields) {
+        b.insert(b.end(), {static_cast<uint8_t>(type), 0, 1, 0});
+        for (const auto& [v, n] : fields)
+            for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    Bytes b = {0};
+    command(b, vk::CHORE_SET_PRODUCT, {{1, 2}, {18, 1}, {1, 4}});
+    command(b, vk::CHORE_REPAIR_BUILDING, {{3, 2}, {10, 2}, {10, 2}, {3, 4}});
+    command(b, vk::CHORE_OPEN_CLOSE_GATE, {{4, 2}, {1, 1}, {4, 4}});
+    command(b, vk::CHORE_SET_DRAWBRIDGE, {{5, 2}, {1, 1}, {5, 4}});
+    command(b, vk::CHORE_RELEASE_DOGS, {{6, 2}, {6, 4}});
+    command(b, vk::CHORE_SET_TAX, {{3, 1}});
+    command(b, vk::CHORE_TRADE, {{0, 1}, {2, 1}});
+    command(b, vk::CHORE_RECRUIT, {{22, 1}});
+    command(b, vk::CHORE_PLACE_BUILDING, {{140, 2}, {200, 2}, {51, 2}, {3, 1}, {0, 1}, {0, 2}});
+    command(b, vk::CHORE_BUILD_WALL_LINE, {{140, 2}, {210, 2}, {150, 2}, {210, 2}, {25, 1}, {11, 2}});
+    command(b, vk::CHORE_PLACE_ENGINE, {{155 * 8, 2}, {121 * 8, 2}, {8, 2}, {41, 1}});
+    command(b, vk::CHORE_DEMOLISH, {{2, 2}, {50, 1}, {2, 4}});
+    put("chore_fuzz", "lord1_buildings", b);
+    b[0] = 1;
+    command(b, vk::CHORE_BRUSH_RAISE_LOWER, {{200, 2}, {200, 2}, {3, 1}, {4, 1}});
+    command(b, vk::CHORE_EDITOR_PLANT, {{210, 2}, {200, 2}, {1, 1}, {2, 1}});
+    command(b, vk::CHORE_BRUSH_FILL, {{220, 2}, {200, 2}, {5, 2}});
+    put("chore_fuzz", "editor_lord1_buildings", b);
+}
+
+void video_seeds() {
+    struct Plan {
+        int w, h, num, den, x, y, flags;
+    };
+    const Plan plans[] = {{8, 4, 10, 1, 2, 3, 0}, {16, 12, 25, 2, -4, -3, 1}, {40, 30, 30, 1, 790, 590, 2},
+                          {3, 3, 120, 1, 0, 0, 12}};
+    int n = 0;
+    for (const Plan& p : plans) {
+        Bytes b;
+        for (int v : {p.w, p.h, p.num, p.den, p.x, p.y}) put16(b, static_cast<uint32_t>(v) & 0xFFFF);
+        b.push_back(static_cast<uint8_t>(p.flags));
+        for (int k = 0; k < 40; ++k) {
+            b.push_back(static_cast<uint8_t>(k % 5 == 0 ? 0x06 : 0x00));  // a decode, some with sound
+            put16(b, static_cast<uint32_t>(0x1111 * (k % 7)));
+            b.push_back(static_cast<uint8_t>(30 + k));  // a clock step
+        }
+        put("video_fuzz", "video" + std::to_string(n++), b);
+    }
+}
+
+void file_list_seeds(const fs::path& kit) {
+    std::vector<std::string> names;
+    for (const fs::path& p : kit_files(kit / "maps", ".map", 8, UINTMAX_MAX)) names.push_back(p.stem().string());
+    names.push_back("Castle \xC3\xA9t\xC3\xA9");         // UTF-8 inside the code page
+    names.push_back("bad \xFF\xFE bytes");                // not UTF-8
+    names.push_back("back\\slash");
+    names.push_back("\xE2\x82\xAC euro");                 // in the code page as 0x80
+    names.push_back("\xE4\xB8\xAD outside");              // outside the code page
+    names.push_back(std::string(79, 'm'));
+    names.push_back(std::string(120, 'n'));
+    Bytes b;
+    for (size_t i = 0; i < names.size(); ++i) {
+        b.push_back(static_cast<uint8_t>(i % 3 == 2 ? 1 : 0));  // mostly ".map"
+        b.push_back(static_cast<uint8_t>(i % 2));
+        b.push_back(static_cast<uint8_t>(names[i].size()));
+        b.insert(b.end(), names[i].begin(), names[i].end());
+    }
+    put("file_list_fuzz", "names", b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vk-fuzz-seeds KIT OUT\n");
+        return 2;
+    }
+    const fs::path kit = argv[1];
+    g_out = argv[2];
+    if (!fs::is_directory(kit / "gm")) {
+        std::fprintf(stderr, "vk-fuzz-seeds: %s is not a data kit folder\n", argv[1]);
+        return 1;
+    }
+    gm1_seeds(kit);
+    copy_kit_files("tgx_fuzz", kit / "gfx", ".tgx", 6, 64 * 1024);
+    copy_kit_files("tgx_fuzz", kit / "gfx8", ".tgx", 4, 64 * 1024);
+    cursor_seeds(kit);
+    act_seeds(kit);
+    copy_kit_files("volume_fuzz", kit / "fx", ".txt", 2, 1 << 20);
+    copy_kit_files("music_fuzz", kit / "fx" / "music", ".raw", 4, UINTMAX_MAX, 4096);
+    copy_kit_files("wav_fuzz", kit / "fx", ".wav", 8, 16 * 1024);
+    {
+        Bytes tex;
+        if (read(kit / "vk.tex", tex)) {
+            put("text_fuzz", "vk.tex", tex);
+            put("text_fuzz", "vk_start.tex", Bytes(tex.begin(), tex.begin() + std::min<size_t>(tex.size(), 4000)));
+        }
+    }
+    save_seeds(kit);
+    world_tiles_seeds();
+    building_seeds();
+    explode_seeds();
+    chore_seeds();
+    video_seeds();
+    file_list_seeds(kit);
+    std::printf("vk-fuzz-seeds: %d seeds written to %s\n", g_written, argv[2]);
+    return 0;
+}

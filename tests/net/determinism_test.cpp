@@ -1,0 +1,465 @@
+// Lock-step: the same map and the same commands give the same synchronised
+// state, whatever one machine does locally. One game runs plain; a second
+// runs, after a first game of its own, with every local difference the
+// program allows: drawing every frame, rotations, zoom, the flat and the
+// schematic views, the other pixel format, another clock with jitter,
+// another presentation seed, another local slot, a local screen that stalls
+// the frames and then catches up, overlays shown and panel options set.
+// After a few thousand ticks of people walking and dying, trees growing,
+// seeding, dying and burning, buildings placed and demolished by the lords'
+// commands, keeps with their economy (workers, food, taxes, popularity),
+// archers shooting and spearmen fighting, fires and regions split, the sync
+// checksum of the two must be equal.
+#include "world/object_fixture.h"
+#include "world/render_fixture.h"
+#include "world/world_fixture.h"
+
+#include "buildings/footprints.h"
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/placement.h"
+#include "buildings/structures.h"
+#include "missions/scenario.h"
+#include "net/chore_types.h"
+#include "net/game_sync.h"
+#include "net/net_session.h"
+#include "people/chimp_behaviours.h"
+#include "people/chimps.h"
+#include "people/combat.h"
+#include "people/missiles.h"
+#include "people/ranged_targeting.h"
+#include "platform/core/random_table.h"
+#include "platform/display/display.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "support/scripted_host.h"
+#include "ui/ingame/map_pointer.h"
+#include "ui/overlays.h"
+#include "ui/screens.h"
+#include "world/pitch_ditches.h"
+#include "world/vegetation.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+constexpr int32_t GAME_TICKS = 3000;
+constexpr int32_t CHECK_EVERY = 250;
+constexpr uint32_t GAME_SEED = 20240611u;
+
+// What one machine does locally while the game runs.
+struct LocalPlay {
+    bool draw = false;            // draw the world after every frame
+    bool rotate = false;          // turn the view now and then
+    bool views = false;           // zoom, flat and schematic views
+    bool pixel_565 = false;       // the other pixel format
+    uint32_t clock_start = 1000;  // the millisecond clock at the start
+    bool jitter = false;          // frames of uneven length, stalls and catch-ups
+    uint32_t presentation_seed = 1;
+    int32_t local_slot = 1;
+    bool other_screen = false;    // a non-game screen for a while
+    bool overlays = false;        // the warning overlay and others shown
+    bool panel_options = false;   // the local panel's options set
+};
+
+// The scenario's own chooser (never the game's random table): both runs
+// issue exactly the same commands.
+struct ScriptRandom {
+    uint32_t state;
+    int32_t below(int32_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(n));
+    }
+};
+
+// A command of a lord, as it arrives from that lord's machine: the same
+// bytes, sender and tick on every machine, whichever lord is local.
+class Command {
+public:
+    Command& u8(int32_t v) { return put(v, 1); }
+    Command& u16(int32_t v) { return put(v, 2); }
+    Command& u32(int32_t v) { return put(v, 4); }
+    void send(int32_t type, int32_t lord) {
+        g_net_session.receive_chore(type, lord, tick_counter + 2, bytes_.data(), static_cast<int32_t>(bytes_.size()));
+    }
+
+private:
+    Command& put(int32_t v, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    std::vector<uint8_t> bytes_;
+};
+
+void place_command(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size) {
+    Command().u16(x).u16(y).u16(code).u8(size).u8(PLACEMENT_NO_VARIANT).u16(0).send(CHORE_PLACE_BUILDING, lord);
+}
+void demolish_command(int32_t slot) {
+    const Structure& b = g_structure_table.slots[slot];
+    Command().u16(slot).u8(50).u32(b.serial).send(CHORE_DEMOLISH, b.owner);
+}
+
+// A ring of water around a square: the persons inside get a region of
+// their own at the next relabel.
+void paint_water_ring(int32_t x0, int32_t y0, int32_t side) {
+    for (int32_t i = 0; i <= side; ++i) {
+        const int32_t cells[4][2] = {{x0 + i, y0}, {x0 + i, y0 + side}, {x0, y0 + i}, {x0 + side, y0 + i}};
+        for (const auto& c : cells) {
+            const int32_t t = tile_at(c[0], c[1]);
+            if (t >= 0) g_world_map.brush_paint_land(0, t, c[1], 1, TILE_WATER, 0);
+        }
+    }
+}
+
+// The same new game on every machine: the list's reset, a flat map, the
+// seed of the game's random table, a networked game of two lords.
+void start_game(int32_t local_slot) {
+    // The game mode is chosen before the new game's reset, which prepares
+    // the lords by it (a multiplayer game keeps the market's defaults).
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_random_table.seed = GAME_SEED;
+    test::flat_world();
+    g_random_table.seed = GAME_SEED;
+    g_random_table.fill_random_table();
+    g_net_session.networked = 1;
+    g_net_session.is_host = local_slot == 1 ? 1 : 0;
+    g_net_session.local_slot = local_slot;
+    g_net_session.slot_dpid[1] = 1;
+    g_net_session.slot_dpid[2] = 2;
+    g_net_session.sync_state = 0;
+    g_net_session.wait_state = 0;
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_screen_state.mission = 0;
+    g_screen_state.screen = SCREEN_GAME;
+    g_screen_state.game_in_progress = 1;
+    g_world_map.pending_rotation = 8;
+    for (int32_t lord = 1; lord <= 2; ++lord) g_lords_state.lords[lord].popularity = 5000;
+    for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.game.teams[k] = k;
+    // Buildings cost nothing here: the commands place what they ask for.
+    g_structure_table.debug_free_build = 1;
+    // Both lords' commands arrive as from their machines.
+    NetSession& s = g_net_session;
+    s.reset_chore_ring();
+    s.handlers = chore_handler_table;
+    s.local_dpid = local_slot;
+    s.chore_latency = 0;
+    s.high_peer_tick = 0;
+    s.packet_sink = nullptr;
+}
+
+constexpr int32_t ARCHERS = 10, SPEARMEN = 10;
+
+// The commands of the game: at tick 0 the forest, the people and the first
+// buildings; then orders, deaths, newcomers, fires, buildings made and
+// removed and two water rings that split regions.
+struct Script {
+    ScriptRandom pick{77};
+    std::vector<int32_t> troops;
+    int32_t shots = 0, blows = 0;
+
+    int32_t some_person() {
+        for (int32_t tries = 0; tries < 40; ++tries) {
+            const int32_t s = 1 + pick.below(CHIMP_SLOTS - 1);
+            const Chimp& c = g_chimp_manager.slots[s];
+            if (c.status == CHIMP_ACTIVE && c.dying == 0) return s;
+        }
+        return 0;
+    }
+    void spawn_person(int32_t lord) {
+        const int32_t x = 130 + pick.below(140), y = 130 + pick.below(140);
+        g_chimp_manager.spawn_chimp(lord, 0, x * 8, y * 8, g_world_map.height[tile_at(x, y)], PERSON_PEASANT);
+    }
+
+    void setup() {
+        Vegetation& v = g_vegetation;
+        // A forest of mature trees, each close to its next growth stage, so
+        // that they seed, and die by the spread limit, within the game.
+        for (int32_t i = 0; i < 220; ++i) {
+            const int32_t x = 150 + pick.below(100), y = 120 + pick.below(40);
+            const int32_t type = 1 + pick.below(4);
+            const int32_t t = tile_at(x, y);
+            if (t < 0 || g_world_map.plant_id[t] != 0) continue;
+            const int32_t slot = object_fixture::put_plant(x, y, type, 3);
+            if (slot != 0) v.plants[slot].growth = PLANT_GROWTH[type * PLANT_STAGES + 4] - 1 - pick.below(3);
+        }
+        // Each lord's keep (with its campground and goods yard) and a
+        // granary: the economy runs for both.
+        place_command(1, 160, 176, BUILD_CODE_KEEP_1, footprint_side_of_code(BUILD_CODE_KEEP_1));
+        place_command(2, 226, 176, BUILD_CODE_KEEP_1, footprint_side_of_code(BUILD_CODE_KEEP_1));
+        place_command(1, 150, 200, BUILD_CODE_GRANARY, footprint_side_of_code(BUILD_CODE_GRANARY));
+        place_command(2, 240, 200, BUILD_CODE_GRANARY, footprint_side_of_code(BUILD_CODE_GRANARY));
+        // The building exclusion zone grows over the game's first ticks.
+        g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
+    }
+
+    // The people come once the keeps stand (no keep goes up with enemies near).
+    void people() {
+        for (int32_t i = 0; i < 80; ++i) spawn_person(1 + i % 2);
+        // Archers and spearmen of both lords facing each other.
+        for (int32_t i = 0; i < ARCHERS + SPEARMEN; ++i)
+            for (int32_t lord = 1; lord <= 2; ++lord) {
+                // Archers in rows 238 and 255, the spearmen's lines meet at rows
+                // 246 and 247.
+                const int32_t x = 170 + 2 * (i % 10) + pick.below(2);
+                const int32_t y = i < ARCHERS ? (lord == 1 ? 238 : 255) : (lord == 1 ? 246 : 247);
+                const int32_t type = i < ARCHERS ? PERSON_ARCHER : PERSON_SPEARMAN;
+                troops.push_back(g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8,
+                                                             g_world_map.height[tile_at(x, y)], type));
+            }
+    }
+
+    void run(int32_t tick) {
+        if (tick == 0) setup();
+        if (tick == 3) people();
+        if (tick % 7 == 3) {
+            if (const int32_t s = some_person()) {
+                g_chimp_manager.walk_to_tile(s, 110 + pick.below(180), 110 + pick.below(180), ROUTE_NEW_SEARCH);
+                g_chimp_manager.slots[s].ai_status = AI_WALK_TO_ORDER;
+            }
+        }
+        if (tick % 53 == 20) {
+            if (const int32_t s = some_person()) g_chimp_manager.slots[s].dying = 1;
+        }
+        if (tick % 97 == 40) spawn_person(1 + pick.below(2));
+        if (tick == 300 || tick == 1100 || tick == 2100) {
+            for (int32_t i = 1; i < PLANT_SLOTS; ++i) {
+                const Plant& p = g_vegetation.plants[i];
+                if (p.status == PLANT_LIVE && p.type <= 4 && p.stage >= 3 && pick.below(3) == 0) {
+                    g_vegetation.plant_destroy_on_tile(p.tile);
+                    break;
+                }
+            }
+        }
+        // Buildings placed and demolished by their lords' commands.
+        if (tick % 150 == 60) {
+            const int32_t codes[] = {BUILD_CODE_BLACKSMITH, BUILD_CODE_HOUSE, BUILD_CODE_WOODCUTTERS_HUT,
+                                     BUILD_CODE_APPLE_FARM};
+            const int32_t code = codes[pick.below(4)];
+            place_command(1 + pick.below(2), 140 + pick.below(120), 200 + pick.below(30), code,
+                          footprint_side_of_code(code));
+        }
+        if (tick % 400 == 390) {
+            const int32_t from = 1 + pick.below(STRUCTURE_SLOTS - 1);
+            for (int32_t i = from; i < from + 40 && i < STRUCTURE_SLOTS; ++i) {
+                const Structure& b = g_structure_table.slots[i];
+                if (b.state == STRUCTURE_LIVE && b.link_id == 0 && b.type != BUILDING_GRANARY) {
+                    demolish_command(i);
+                    break;
+                }
+            }
+        }
+        // The lords' economy commands.
+        if (tick % 250 == 120) Command().u8(pick.below(9)).send(CHORE_SET_TAX, 1 + pick.below(2));
+        if (tick % 330 == 200) Command().u8(pick.below(5)).send(CHORE_SET_RATIONS, 1 + pick.below(2));
+        // Archers shoot at what they find; spearmen strike an enemy beside them.
+        if (tick % 5 == 2) {
+            if (tick % 100 == 2)
+                for (int32_t k = 0; k < LORD_RECORDS; ++k) build_enemy_list(k);
+            for (size_t i = 0; i < troops.size(); ++i) {
+                const int32_t s = troops[i];
+                Chimp* c = chimp_at(s);
+                if (c == nullptr || c->status != CHIMP_ACTIVE || c->dying != 0 || pick.below(3) != 0) continue;
+                if (c->type == PERSON_ARCHER) {
+                    if (find_ranged_target(s) == 1 && c->shot_target > 0) {
+                        aim_shot_at_chimp(s, c->shot_target, 0);
+                        shots += launch_missile(s, shooter_missile_kind(c->type), c->aim_x, c->aim_y, c->aim_z) != 0;
+                    }
+                } else {
+                    for (int32_t d = 0; d < 9; ++d) {
+                        const int32_t t = tile_at(c->tile_x + d % 3 - 1, c->tile_y + d / 3 - 1);
+                        const int32_t e = t >= 0 ? first_enemy_on_tile_of_player(c->player, t) : 0;
+                        if (e != 0) {
+                            apply_melee_hit(s, e);
+                            ++blows;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        // Spearmen march on the other lord's line now and then.
+        if (tick % 120 == 30)
+            for (const int32_t s : troops) {
+                const Chimp* c = chimp_at(s);
+                if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_SPEARMAN || pick.below(2) != 0) continue;
+                g_chimp_manager.walk_to_tile(s, c->tile_x + pick.below(5) - 2, c->player == 1 ? 250 : 243, ROUTE_NEW_SEARCH);
+                g_chimp_manager.slots[s].ai_status = AI_WALK_TO_ORDER;
+            }
+        // Fires started among the buildings and the trees.
+        if (tick == 700 || tick == 1900)
+            start_fire_near(0, (150 + pick.below(100)) * 8, (200 + pick.below(30)) * 8, 8, 5);
+        if (tick == 450) paint_water_ring(150, 150, 20);
+        if (tick == 1600) paint_water_ring(200, 230, 16);
+    }
+};
+
+// Frames of this machine: how many ticks each one runs.
+int32_t ticks_of_frame(const LocalPlay& local, int32_t frame, int32_t ticks_left) {
+    int32_t n = 1;
+    if (local.jitter) {
+        static constexpr int32_t PATTERN[] = {1, 0, 2, 1, 3, 0, 1, 5, 1, 0, 0, 2};
+        n = PATTERN[frame % 12];
+        // A stall: no ticks for eighty frames, then the catch-up.
+        if (frame >= 300 && frame < 380) n = 0;
+        if (frame >= 380 && frame < 420) n = 11;
+    }
+    return std::min(n, ticks_left);
+}
+
+// What this machine shows and sets around a frame.
+void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host) {
+    host.clock_ms += local.jitter ? 10 + static_cast<uint32_t>((frame * 37) % 41) : 25;
+    WorldMap& m = g_world_map;
+    if (local.rotate && frame % 230 == 100) m.request_rotation((m.rotation + 2) % 8);
+    if (local.views) {
+        if (frame == 150) g_world_view.zoom = 1;
+        if (frame == 400) m.start_height_view_change(3);  // flat
+        if (frame == 700) m.schematic_view = 1;
+        if (frame == 900) m.schematic_view = 0, m.start_height_view_change(0);
+        if (frame == 1100) g_world_view.zoom = 0;
+    }
+    if (local.other_screen) {
+        if (frame == 500) g_screen_state.screen = SCREEN_HELP;
+        if (frame == 800) g_screen_state.screen = SCREEN_GAME;
+        if (frame == 1300) g_screen_state.screen = SCREEN_BRIEFING;
+        if (frame == 1400) g_screen_state.screen = SCREEN_GAME_INFO;
+    }
+    if (local.overlays) {
+        if (frame == 200) show_overlay(20, 1);
+        if (frame == 1200) show_overlay(20, 0);
+    }
+}
+
+struct GameResult {
+    int32_t shots = 0, blows = 0;   // what the troops did
+    std::vector<uint32_t> totals;  // the sync checksum at every check
+    std::vector<uint32_t> entries;  // every entry's sum at the end
+    std::vector<std::string> names;
+};
+
+GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77) {
+    test::ScriptedHost host;
+    host.clock_ms = local.clock_start;
+    set_host(&host);
+    render_fixture::ViewSurface surface;
+    g_presentation_random.state = local.presentation_seed;
+    g_display.pixel_format = local.pixel_565 ? PIXEL_FORMAT_565 : PIXEL_FORMAT_555;
+    g_panel_selection = PanelSelection{};
+    if (local.panel_options) {
+        g_panel_selection.open_count = 17;
+        g_map_pointer.execution_armed = 1;
+        g_map_pointer.unit_page_sub_mode = 1;
+    }
+    for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
+    g_world_view = WorldView{};
+    world_view_init();
+    start_game(local.local_slot);
+    render_fixture::aim_camera(1, 800, 600, 0, 200, 200);
+
+    Script script;
+    script.pick.state = script_seed;
+    GameResult r;
+    int32_t frame = 0;
+    while (tick_counter < ticks) {
+        local_frame(local, frame, host);
+        const int32_t n = ticks_of_frame(local, frame, ticks - tick_counter);
+        for (int32_t i = 0; i < n; ++i) {
+            // The commands due at this tick, then the tick.
+            script.run(tick_counter);
+            run_due_chores();
+            run_game_tick();
+            if (tick_counter % CHECK_EVERY == 0) r.totals.push_back(sync_state_checksum());
+        }
+        if (local.draw) world_draw();
+        ++frame;
+    }
+    r.shots = script.shots;
+    r.blows = script.blows;
+    const SaveChunkTable& t = g_save_chunk_table;
+    for (int32_t i = 0; i < t.count; ++i) {
+        r.entries.push_back(sync_entry_checksum(t.entries[i]));
+        r.names.push_back(t.entries[i].name);
+    }
+    for (int32_t i = 0; i < t.unsaved_count; ++i) {
+        r.entries.push_back(sync_entry_checksum(t.unsaved[i]));
+        r.names.push_back(t.unsaved[i].name);
+    }
+    set_host(nullptr);
+    return r;
+}
+
+class DeterminismTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(render_fixture::load_terrain_art());
+        ASSERT_TRUE(object_fixture::add_object_art());
+        ASSERT_TRUE(object_fixture::add_plant_art());
+    }
+    static void TearDownTestSuite() {
+        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+        g_world_view = WorldView{};
+        g_net_session.reset_chore_ring();
+        g_net_session = NetSession{};
+        g_screen_state.game_in_progress = 0;
+        g_panel_selection = PanelSelection{};
+        g_map_pointer = MapPointer{};
+        for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
+        g_display.pixel_format = PIXEL_FORMAT_555;
+        test::flat_world();
+    }
+};
+
+TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
+    const GameResult plain = play(LocalPlay{}, GAME_TICKS);
+    ASSERT_EQ(plain.totals.size(), static_cast<size_t>(GAME_TICKS / CHECK_EVERY));
+    // The game did what the scenario asks of it.
+    int32_t people = 0, dead = 0, buildings = 0, plants = 0, burnt = 0;
+    for (const Chimp& c : g_chimp_manager.slots) people += c.status != CHIMP_FREE ? 1 : 0;
+    for (const Structure& s : g_structure_table.slots) buildings += s.state != STRUCTURE_FREE ? 1 : 0;
+    for (const Plant& p : g_vegetation.plants) {
+        plants += p.status != PLANT_FREE ? 1 : 0;
+        burnt += p.burning != 0 || p.stage >= 5 ? 1 : 0;
+    }
+    dead = 80 + 2 * (ARCHERS + SPEARMEN) + (GAME_TICKS - 40) / 97 + 1 - people;
+    EXPECT_GT(people, 25);
+    EXPECT_GT(dead, 10);
+    EXPECT_GT(buildings, 10);
+    EXPECT_GT(plants, 150);
+    EXPECT_GT(burnt, 0);
+    EXPECT_GT(g_tile_searcher.region_count, 2);
+    for (int32_t lord = 1; lord <= 2; ++lord)
+        EXPECT_NE(g_lords_state.lords[lord].key_buildings[KEY_BUILDING_KEEP].slot, 0) << "lord " << lord;
+    EXPECT_GT(plain.shots, 50);
+    EXPECT_GT(plain.blows, 10);
+
+    // A first game of another kind, then the same game with every local
+    // difference.
+    LocalPlay busy;
+    busy.draw = true;
+    busy.rotate = true;
+    busy.views = true;
+    busy.pixel_565 = true;
+    busy.clock_start = 987654;
+    busy.jitter = true;
+    busy.presentation_seed = 4242;
+    busy.local_slot = 2;
+    busy.other_screen = true;
+    busy.overlays = true;
+    busy.panel_options = true;
+    play(busy, 700, 5);
+    const GameResult varied = play(busy, GAME_TICKS);
+
+    ASSERT_EQ(varied.totals.size(), plain.totals.size());
+    for (size_t i = 0; i < plain.totals.size(); ++i)
+        EXPECT_EQ(varied.totals[i], plain.totals[i]) << "the state differs at tick " << (i + 1) * CHECK_EVERY;
+    for (size_t i = 0; i < plain.entries.size(); ++i)
+        EXPECT_EQ(varied.entries[i], plain.entries[i]) << plain.names[i] << " differs at the end";
+}
+
+}  // namespace
+}  // namespace vk
+

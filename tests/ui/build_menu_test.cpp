@@ -1,0 +1,157 @@
+#include "ui/ingame/build_menu.h"
+
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "support/scripted_host.h"
+#include "ui/screens.h"
+#include "ui/sprite_buttons.h"
+#include "ui/widgets.h"
+#include "world/world_map.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vk {
+namespace {
+
+class BuildMenuTest : public ::testing::Test {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        set_host(&host_);
+        g_screen_state = ScreenState{};
+        g_screen_state.screen = SCREEN_GAME;
+        g_screen_state.sub_screen = BUILD_PAGE_CASTLE;
+        g_net_session.local_slot = 1;
+        g_lord_records[1] = LordRecord{};
+        g_world_map.pointer_mode = 0;
+        g_world_map.rotation = 0;
+        game_paused = 0;
+        current_control = CurrentControl{};
+    }
+    void TearDown() override {
+        g_screen_state = ScreenState{};
+        g_lord_records[1] = LordRecord{};
+        g_world_map.pointer_mode = 0;
+        g_world_map.rotation = 0;
+        g_scenario = Scenario{};
+        current_control = CurrentControl{};
+        set_host(nullptr);
+    }
+};
+
+TEST_F(BuildMenuTest, GateButtonsTurnWithTheView) {
+    struct Case {
+        int32_t rotation, code, armed;
+    };
+    const Case cases[] = {{0, 140, 140}, {2, 140, 141}, {4, 140, 142}, {6, 143, 142}, {0, 144, 144},
+                          {2, 144, 145}, {2, 145, 144}, {4, 145, 145}, {2, 146, 147}, {6, 147, 146}};
+    for (const Case& c : cases) {
+        g_world_map.rotation = c.rotation;
+        build_button_action(c.code);
+        EXPECT_EQ(g_world_map.pointer_mode, c.armed) << c.rotation << " " << c.code;
+    }
+}
+
+TEST_F(BuildMenuTest, AWallWithoutStoneLeavesNoPointerModeAndNothingActsWhilePausedOrOut) {
+    g_world_map.pointer_mode = 52;
+    build_button_action(25);
+    EXPECT_EQ(g_world_map.pointer_mode, 0);
+    g_lord_records[1].goods[GOOD_STONE] = 10;
+    build_button_action(25);
+    EXPECT_EQ(g_world_map.pointer_mode, 25);
+    // A building the lord cannot pay for still arms the pointer.
+    build_button_action(52);
+    EXPECT_EQ(g_world_map.pointer_mode, 52);
+    game_paused = 1;
+    build_button_action(51);
+    EXPECT_EQ(g_world_map.pointer_mode, 52);
+    game_paused = 0;
+    g_lord_records[1].outcome = 2;
+    build_button_action(51);
+    EXPECT_EQ(g_world_map.pointer_mode, 52);
+}
+
+TEST_F(BuildMenuTest, ATroopButtonWithNothingSelectedLetsTheClickFallThrough) {
+    current_control.consumed = 1;
+    build_button_action(190);
+    EXPECT_EQ(current_control.consumed, 0);
+    EXPECT_EQ(g_world_map.pointer_mode, 0);
+}
+
+TEST_F(BuildMenuTest, AButtonOfASubPageReturnsToItsBlocksPage) {
+    g_screen_state.sub_screen = BUILD_PAGE_TOWERS;
+    g_screen_state.build_return_page = BUILD_PAGE_TOWERS;
+    build_button_action(110);
+    EXPECT_EQ(g_screen_state.request_delay, -1);  // already there: no request
+    g_screen_state.sub_screen = BUILD_PAGE_WOODEN_GATE;
+    set_build_return_page(BUILD_PAGE_GATEHOUSES);
+    build_button_action(140);
+    // (The screen's entry then picks the keeps page while the lord has no keep.)
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+    EXPECT_NE(g_screen_state.request_delay, -1);
+}
+
+TEST_F(BuildMenuTest, PageButtonsRequestTheirPageUnlessShown) {
+    panel_button_action(BUILD_PAGE_CASTLE);
+    EXPECT_EQ(g_screen_state.request_delay, -1);
+    g_world_map.pointer_mode = 51;
+    panel_button_action(BUILD_PAGE_INDUSTRY);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+    EXPECT_NE(g_screen_state.request_delay, -1);
+    EXPECT_EQ(g_world_map.pointer_mode, 0);
+    panel_button_action(PANEL_BUTTON_REPORTS);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME_INFO);
+    EXPECT_EQ(g_screen_state.info_page, PANEL_BUTTON_REPORTS);
+}
+
+TEST_F(BuildMenuTest, PagesHoldTheirCodesInTableOrder) {
+    int32_t codes[20];
+    const int32_t n = build_page_codes(BUILD_PAGE_INDUSTRY, codes, 20);
+    EXPECT_EQ(std::vector<int32_t>(codes, codes + n), (std::vector<int32_t>{77, 51, 52, 56, 55, 90, 91}));
+    EXPECT_EQ(build_page_codes(BUILD_PAGE_EDITOR_UNITS, codes, 20), 17);
+    EXPECT_EQ(build_page_codes(BUILD_PAGE_NONE, codes, 20), 0);
+}
+
+TEST_F(BuildMenuTest, ButtonsOfAScenarioAreBlockedByItsSwitches) {
+    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_scenario = Scenario{};
+    g_scenario.group_switches[56] = 1;  // woodcutter
+    scenario_reset_availability();
+    current_control.sprite_index = 9;
+    draw_build_button(51);
+    EXPECT_EQ(current_control.blocked, 0);
+    draw_build_button(52);
+    EXPECT_EQ(current_control.blocked, 1);
+    draw_sub_page_button(BUILD_PAGE_TOWERS);
+    EXPECT_EQ(current_control.blocked, 1);
+    draw_sub_page_button(BUILD_PAGE_INDUSTRY);
+    EXPECT_EQ(current_control.blocked, 0);
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    draw_sub_page_button(BUILD_PAGE_TOWERS);
+    EXPECT_EQ(current_control.blocked, 0);
+}
+
+TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    g_screen_state.sub_screen = 1;
+    for (int32_t id : {10, 20, -1, -2, -3, -5}) {
+        current_control.sprite_index = 161;
+        draw_main_row_button(id);
+        EXPECT_EQ(current_control.blocked, 1) << id;
+    }
+    // Before the keep stands the page buttons take no input but show their greyed look.
+    g_screen_state.screen = SCREEN_GAME;
+    g_screen_state.sub_screen = BUILD_PAGE_KEEPS;
+    current_control.sprite_index = 160;
+    current_control.result = 0;
+    draw_main_row_button(20);
+    EXPECT_EQ(current_control.blocked, 1);
+    EXPECT_EQ(current_control.result, 55);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,224 @@
+#include "ui/popups.h"
+
+#include "platform/display/display.h"
+#include "platform/input/mouse.h"
+#include "support/scripted_host.h"
+#include "ui/menu_panels.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+class PopupTest : public ::testing::Test {
+protected:
+    test::ScriptedHost host_;
+    int32_t held_width_ = 0, held_height_ = 0;
+    void SetUp() override {
+        set_host(&host_);
+        host_.clock_ms = 5000;
+        held_width_ = g_display.width;
+        held_height_ = g_display.height;
+        g_screen_state = ScreenState{};
+        g_cursor_set = CursorSet{};
+        g_menu_panel_stack = MenuPanelStack{};
+        popup_window_init(g_popup_main, 0);
+        popup_window_init(g_popup_slider, 1);
+        screen(800, 600, SCREEN_GAME);
+    }
+    void TearDown() override {
+        open_popup(g_popup_main, POPUP_NONE, 0);
+        open_popup(g_popup_slider, POPUP_NONE, 0);
+        g_display.width = held_width_;
+        g_display.height = held_height_;
+        g_screen_state = ScreenState{};
+        g_cursor_set = CursorSet{};
+        g_menu_panel_stack = MenuPanelStack{};
+        set_host(nullptr);
+    }
+    static void screen(int32_t w, int32_t h, int32_t id) {
+        g_display.width = w;
+        g_display.height = h;
+        g_screen_state.screen = id;
+    }
+};
+
+struct Placement {
+    int32_t width, height, screen, id;
+    int32_t x, y, w, h;
+};
+
+TEST_F(PopupTest, PlacesCentredAboveThePanelOnGameViewsAndByTheLayoutElsewhere) {
+    // The confirmation (450 x 150 in a 24-pixel frame) is raised to 456 x 168.
+    const Placement cases[] = {
+        {800, 600, SCREEN_GAME, POPUP_CONFIRM, 172, 152, 456, 168},        // (600 - 128) / 2 - 84
+        {800, 600, SCREEN_GAME_INFO, POPUP_CONFIRM, 172, 152, 456, 168},
+        {800, 600, SCREEN_MAIN_MENU, POPUP_CONFIRM, 172, 216, 456, 168},   // 300 - 84
+        {1024, 768, SCREEN_GAME, POPUP_CONFIRM, 284, 236, 456, 168},       // (768 - 128) / 2 - 84
+        {1024, 768, SCREEN_MAIN_MENU, POPUP_MP_CONNECT, 262, 164, 504, 408},  // (150, 80) + the layout's offset
+        {1024, 768, SCREEN_MAIN_MENU, POPUP_PROGRESS, 308, 164, 408, 120},    // x centred, y 80 + 84
+        {800, 600, SCREEN_GAME, POPUP_TUTORIAL, 100, 20, 600, 150},           // no frame: no rounding
+    };
+    for (const Placement& c : cases) {
+        screen(c.width, c.height, c.screen);
+        open_popup(g_popup_main, c.id, 0);
+        const PopupTemplate& t = g_popup_main.shown;
+        EXPECT_EQ(g_popup_main.open_id, c.id);
+        EXPECT_EQ(t.x, c.x) << c.id << " on " << c.screen;
+        EXPECT_EQ(t.y, c.y) << c.id << " on " << c.screen;
+        EXPECT_EQ(t.width, c.w);
+        EXPECT_EQ(t.height, c.h);
+        EXPECT_EQ(g_popup_main.fade, 32);
+        EXPECT_EQ(g_popup_main.open_time, 5000u);
+    }
+}
+
+TEST_F(PopupTest, UnknownIdsAndMinusOneCloseTheWindow) {
+    open_popup(g_popup_main, POPUP_CONFIRM, 0);
+    for (int32_t id : {16, 20, 106, 107, 9999, -7, -1}) {
+        open_popup(g_popup_main, POPUP_CONFIRM, 0);
+        open_popup(g_popup_main, id, 0);
+        EXPECT_EQ(g_popup_main.open_id, POPUP_NONE) << id;
+        int32_t x, y, w, h;
+        EXPECT_FALSE(popup_client_rect(g_popup_main, x, y, w, h));
+    }
+    EXPECT_EQ(find_popup_template(16), nullptr);
+    EXPECT_NE(find_popup_template(POPUP_DEBUG_TILE), nullptr);
+}
+
+TEST_F(PopupTest, OpeningClosesTheMenuPanelsUnlessKept) {
+    g_menu_panel_stack.open_panel = 5;
+    open_popup(g_popup_main, POPUP_CONFIRM, 1);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 5);
+    open_popup(g_popup_main, POPUP_CONFIRM, 0);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+}
+
+TEST_F(PopupTest, OpenAtKeepsTheWindowInsideTheScreen) {
+    open_popup_at(g_popup_slider, POPUP_SLIDER, 790, 595);
+    EXPECT_EQ(g_popup_slider.shown.x, 800 - 204);
+    EXPECT_EQ(g_popup_slider.shown.y, 600 - 17);
+    open_popup_at(g_popup_slider, POPUP_SLIDER, -30, -4);
+    EXPECT_EQ(g_popup_slider.shown.x, 0);
+    EXPECT_EQ(g_popup_slider.shown.y, 0);
+    open_popup_at(g_popup_slider, POPUP_SLIDER, 100, 200);
+    EXPECT_EQ(g_popup_slider.shown.x, 100);
+    EXPECT_EQ(g_popup_slider.shown.y, 200);
+}
+
+TEST_F(PopupTest, BlocksTheScreenEverywhereOnTheFrontEndButOnlyUnderThePointerInGame) {
+    open_popup(g_popup_main, POPUP_CONFIRM, 0);  // (172, 152) 456 x 168 on the game view
+    g_cursor_set.mouse_x = 20;
+    g_cursor_set.mouse_y = 20;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.pointer_over, 0);
+    g_cursor_set.mouse_x = 300;
+    g_cursor_set.mouse_y = 200;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.pointer_over, 1);
+
+    screen(800, 600, SCREEN_MAIN_MENU);
+    open_popup(g_popup_main, POPUP_CONFIRM, 0);
+    g_cursor_set.mouse_x = 5;
+    g_cursor_set.mouse_y = 5;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.pointer_over, 1);
+
+    // The tutorial box lets clicks through except on its own widgets; the
+    // briefing's help page never holds the pointer.
+    screen(800, 600, SCREEN_GAME);
+    open_popup(g_popup_main, POPUP_TUTORIAL, 0);
+    g_cursor_set.mouse_x = 300;
+    g_cursor_set.mouse_y = 60;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.pointer_over, 0);
+    screen(800, 600, SCREEN_MAIN_MENU);
+    open_popup(g_popup_main, POPUP_HELP_BRIEFING, 0);
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.pointer_over, 0);
+}
+
+TEST_F(PopupTest, DebugWindowsDragByTheirTitleBarAndStayAboveThePanel) {
+    open_popup(g_popup_main, POPUP_DEBUG_TILE, 0);  // (267, 3) 400 x 142
+    g_cursor_set.mouse_x = 300;
+    g_cursor_set.mouse_y = 8;
+    g_cursor_set.left_pressed = g_cursor_set.left_held = 1;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.dragging, 1);
+    g_cursor_set.left_pressed = 0;
+    g_cursor_set.mouse_y = 590;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.shown.y, 600 - 128 - 142);
+    g_cursor_set.left_held = 0;
+    popup_input(g_popup_main);
+    EXPECT_EQ(g_popup_main.dragging, 0);
+}
+
+TEST(SliderScale, NarrowRangesAreLinearWideOnesGiveTheLowestFifthFourPositionsAUnit) {
+    EXPECT_EQ(slider_scale_end(0, 100), 100);
+    EXPECT_EQ(slider_position_of(0, 100, 37), 37);
+    EXPECT_EQ(slider_value_at(0, 100, 37), 37);
+    // 0..1000: the scale runs 0..1600; values 0..200 use positions 0..800.
+    EXPECT_EQ(slider_scale_end(0, 1000), 1600);
+    EXPECT_EQ(slider_position_of(0, 1000, 0), 0);
+    EXPECT_EQ(slider_position_of(0, 1000, 100), 400);
+    EXPECT_EQ(slider_position_of(0, 1000, 200), 800);
+    EXPECT_EQ(slider_position_of(0, 1000, 600), 1200);
+    EXPECT_EQ(slider_position_of(0, 1000, 1000), 1600);
+    EXPECT_EQ(slider_value_at(0, 1000, 400), 100);
+    EXPECT_EQ(slider_value_at(0, 1000, 800), 200);
+    EXPECT_EQ(slider_value_at(0, 1000, 1200), 600);
+    EXPECT_EQ(slider_value_at(0, 1000, 1600), 1000);
+    // With an offset range the values keep their minimum.
+    EXPECT_EQ(slider_position_of(50, 1050, 250), 800);
+    EXPECT_EQ(slider_value_at(50, 1050, 1200), 650);
+}
+
+TEST_F(PopupTest, TheSliderPopupWritesItsTargetOnTheCompressedScaleAndClosesOnAClickOutside) {
+    int32_t target = -1;
+    static int32_t closes = 0;
+    closes = 0;
+    init_slider_popup(g_popup_slider, 0, 1000, 200, &target, [] { ++closes; });
+    open_popup_at(g_popup_slider, POPUP_SLIDER, 100, 100);
+    const PopupTemplate* t = find_popup_template(POPUP_SLIDER);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->list, nullptr);
+    Widget& slider = t->list->table[1];
+    ASSERT_EQ(slider.kind, WIDGET_HSLIDER);
+    int32_t min = -1, max = -1, value = -1;
+    slider.on_slider(0, SLIDER_INIT, &min, &max, &value);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 1600);
+    EXPECT_EQ(value, 800);
+    value = 1200;
+    slider.on_slider(0, SLIDER_DRAGGED, &min, &max, &value);
+    EXPECT_EQ(target, 600);
+    int32_t step = 700;
+    slider.on_slider(0, SLIDER_PAGE_STEP, &min, &max, &step);
+    EXPECT_EQ(step, 4);
+    step = 900;
+    slider.on_slider(0, SLIDER_PAGE_STEP, &min, &max, &step);
+    EXPECT_EQ(step, 1);
+
+    int16_t small = 0;
+    init_slider_popup_short(g_popup_slider, 0, 50, 20, &small, nullptr);
+    value = 33;
+    slider.on_slider(0, SLIDER_DRAGGED, &min, &max, &value);
+    EXPECT_EQ(small, 33);
+    EXPECT_EQ(target, 600);
+
+    init_slider_popup(g_popup_slider, 0, 1000, 200, &target, [] { ++closes; });
+    open_popup_at(g_popup_slider, POPUP_SLIDER, 100, 100);
+    g_cursor_set.mouse_x = 10;
+    g_cursor_set.mouse_y = 10;
+    g_cursor_set.left_pressed = 1;
+    popup_input(g_popup_slider);
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(g_popup_slider.pointer_over, 0);
+}
+
+}  // namespace
+}  // namespace vk
