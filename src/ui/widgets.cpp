@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include "ui/menu_panels.h"
+
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/gfx/shapes.h"
@@ -611,9 +613,14 @@ void background_centre_redraw() {
     g_ui_root.panel_y = d.game_origin_y;
 }
 
-// The popups' templates, input and drawing arrive with the popups work.
-void popup_input(PopupWindow&) {}
-void draw_popup(PopupWindow&) {}
+// The popups' templates, input and drawing arrive with the popups work;
+// until then the main window shows the menu panels.
+void popup_input(PopupWindow& popup) {
+    if (&popup == &g_popup_main) menu_panel_window_input();
+}
+void draw_popup(PopupWindow& popup) {
+    if (&popup == &g_popup_main) menu_panel_window_draw();
+}
 void reset_popup_lists() {}
 // Until the popups are built, opening one only records its id.
 void open_popup(PopupWindow& popup, int32_t id, int32_t) { popup.open_id = id < 0 ? -1 : id; }

@@ -1,6 +1,6 @@
-# The program in a real X window under Xvfb, when the first screen it asks
-# for (the story) has no view of its own yet: the window shows the "No views
-# have been found." box, a 400 x 40 box centred in the black 800 x 600
+# The program in a real X window under Xvfb, when a screen it asks for (the
+# credits, requested at the end of start-up) has no view of its own yet: the
+# window shows the "No views have been found." box, a 400 x 40 box centred in the black 800 x 600
 # window, with the message written inside it. The screen is read from Xvfb's framebuffer file (XWD format) while
 # the program runs; then SIGTERM ends it through the normal shut-down.
 source "$(dirname "$0")/common.inc"
@@ -22,7 +22,7 @@ wait $pid
 INSIDE
 
 set +e
-VALDREMARK_AUTOTEST="ticks=0" timeout 90 \
+VALDREMARK_AUTOTEST="ticks=0,screen=45" timeout 90 \
   xvfb-run -a -s "-screen 0 1024x768x24 -br -fbdir $SCRATCH" \
   bash "$SCRATCH/inside.sh" "$PROGRAM" "$SCRATCH"
 code=$?

@@ -6,12 +6,16 @@
 #include "platform/files/data_paths.h"
 #include "platform/files/file_paths.h"
 #include "platform/input/mouse.h"
+#include "platform/input/text_fields.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "ui/file_lists.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/game_views.h"
+#include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -41,6 +45,10 @@ struct Autotest {
     long tile_x = -1, tile_y = -1;
     long pointer_mode = -1;
     long counters = 0;
+    long screen = -1;
+    std::string name;
+    long act_frame = -1;
+    std::string act;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -157,6 +165,26 @@ void draw_text_sample() {
     d.present_frame(0);
 }
 
+// A menu action as the player's click would run it.
+void run_act(const std::string& act) {
+    if (act == "quit") {
+        main_menu_action(5);
+    } else if (act == "game_menu") {
+        push_menu_panel(POPUP_GAME_MENU);
+    } else if (act == "load_list") {
+        main_menu_action(4);
+        std::fprintf(stderr, "autotest: list shows %d files\n", g_menu_panel_stack.file_count);
+    } else if (act.rfind("save:", 0) == 0 && plain_name(act.substr(5))) {
+        list_saved_games(POPUP_SAVE_GAME);
+        g_edit_fields.set_text_field(FIELD_SAVE_NAME, act.substr(5).c_str());
+        file_panel_action(3);
+        progress_panel_action(0);
+        std::fprintf(stderr, "autotest: save %s\n", g_menu_panel_stack.open_panel == 0 ? "written" : "failed");
+    } else {
+        std::fprintf(stderr, "autotest: unknown act\n");
+    }
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -178,14 +206,26 @@ void autotest_begin() {
     a.tile_y = value_of(spec, "tile_y");
     a.pointer_mode = value_of(spec, "pointer_mode");
     a.counters = value_of(spec, "counters");
-    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
+    a.screen = value_of(spec, "screen");
+    a.name = text_of(spec, "name");
+    a.act_frame = value_of(spec, "act_frame");
+    a.act = text_of(spec, "act");
+    apply_autotest_settings();
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+}
+
+void apply_autotest_settings() {
+    const Autotest& a = g_autotest;
+    if (!a.active) return;
+    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
+    if (!a.name.empty()) g_edit_fields.set_text_field(FIELD_PLAYER_NAME, a.name == "-" ? "" : a.name.c_str());
 }
 
 void autotest_after_start_up() {
     Autotest& a = g_autotest;
     if (!a.active) return;
     if (!a.map_name.empty()) enter_map(a);
+    if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
     if (a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;
     std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));
@@ -203,8 +243,11 @@ void autotest_after_frame() {
         std::fflush(stderr);
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
+    // Frames with ticks keep a world in play whatever screen shows.
+    if (a.ticks == 1) g_screen_state.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
+    if (a.frames == a.act_frame) run_act(a.act);
     if (a.frames == a.capture_frame) {
         bool ok = g_display.save_screen_capture();
         if (a.pointer_mode > 0)

@@ -16,6 +16,12 @@
 //                over it every frame
 //   pointer_mode=C  hold build code C on the pointer (a placement preview)
 //   counters=1   give the local lord gold, people and popularity to show
+//   screen=N     at the end of start-up, request screen N
+//   name=TEXT    the player's name, over the settings file's ("-": none)
+//   act=A, act_frame=N  after frame N, run a menu action: "quit" (the main
+//                menu's quit button), "game_menu" (the in-game menu),
+//                "load_list" (the main menu's load button), "save:NAME"
+//                (the save list's save of the running game as NAME)
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
@@ -23,6 +29,9 @@
 namespace vk {
 
 void autotest_begin();
+// The instructions that override the settings file (mode, name); run again
+// after the file was read.
+void apply_autotest_settings();
 void autotest_after_start_up();
 void autotest_after_frame();
 void autotest_note_shutdown_step(const char* step);
