@@ -2,6 +2,7 @@
 // end: the settings it applied, the screen, panels, text fields and popup.
 #pragma once
 
+#include "platform/display/display.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/sound/sound_system.h"
@@ -19,6 +20,7 @@ inline void reset_front_end_state() {
     g_popup_main.open_id = -1;
     g_popup_main.pointer_over = 0;
     g_world_view.zoom = 0;
+    g_display.screen_mode = 1;
     g_key_scroll.speed = 0;
     g_cursor_set.cursor_group = 0;
     SoundSystem& s = g_sound_system;
