@@ -36,7 +36,7 @@ void flat_full_map() {
 void send_across(int32_t slot) {
     vk::Chimp& c = g_chimp_manager.slots[slot];
     c.ai_status = vk::AI_WALK_TO_ORDER;
-    g_chimp_manager.walk_to_tile(slot, 400 - c.tile_x, 400 - c.tile_y, 0);
+    g_chimp_manager.walk_to_tile(slot, 400 - c.tile_x, 400 - c.tile_y, vk::ROUTE_NEW_SEARCH);
 }
 
 // 1,499 persons of lords 1 to 8 on a block around the centre, each walking

@@ -76,7 +76,7 @@ void build_game_in_progress() {
     for (int32_t i = 0; i < 1200; ++i) {
         const int32_t x = at(80, 320), y = at(80, 320);
         const int32_t slot = g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, i % 4 == 0 ? PERSON_ARCHER : PERSON_PEASANT);
-        if (slot != 0) g_chimp_manager.walk_to_tile(slot, at(80, 320), at(80, 320), 0);
+        if (slot != 0) g_chimp_manager.walk_to_tile(slot, at(80, 320), at(80, 320), ROUTE_NEW_SEARCH);
     }
     for (int32_t i = 0; i < 300; ++i) run_game_tick();
 }

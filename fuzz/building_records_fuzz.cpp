@@ -85,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int32_t good = 0; good < GOOD_SLOTS; ++good) {
         table.store_goods(1, good, 7);
-        table.take_goods_from_stores(1, good, 3, 0);
+        table.take_goods_from_stores(1, good, 3, TAKE_COMMIT);
         table.find_store_with_room(good, 0, 1);
     }
     for (int32_t type = 0; type < BUILDING_TYPE_COUNT; ++type) {
         table.pick_random_structure_of_type(1, type);
-        table.charge_structure_cost(1, type, 1);
+        table.charge_structure_cost(1, type, TAKE_PROBE);
     }
     lords.count_free_horses();
     lords.take_horse_from_stables(1);

@@ -37,6 +37,8 @@ bool structure_valid(const Structure& s) {
         return false;
     for (int16_t w : s.worker_slots)
         if (!person_ref(w)) return false;
+    for (int16_t w : s.worker_entries)
+        if (!person_ref(w)) return false;
     return slot_ref(s.parent_slot);
 }
 
@@ -50,13 +52,15 @@ bool lord_valid(const LordRecord& l) {
         !in_range(l.tunneller_spot_count, 0, 25))
         return false;
     if (!in_range(l.ration_level, 0, 4)) return false;
-    return person_ref(l.lord_chimp) && person_ref(l.lady) && person_ref(l.jester) &&
+    if (!in_range(l.food_cursor, 0, 3) || !in_range(l.last_killer, 0, 8) || !slot_ref(l.last_drunk_inn)) return false;
+    return person_ref(l.lord_chimp) && person_ref(l.lady) && person_ref(l.jester) && person_ref(l.ghost) &&
            person_ref(l.children_game_leader);
 }
 
 bool game_block_valid(const GameBlock& g) {
     if (!in_range(g.scenario_week, 0, 3) || !in_range(g.scenario_month, 0, 11)) return false;
-    if (!in_range(g.trading_lord, 0, 8)) return false;
+    if (!in_range(g.trading_lord, 0, 8) || !in_range(g.trader_state, 0, 2)) return false;
+    if (g.population_months < 0) return false;
     for (int32_t s : g.entry_signposts)
         if (!slot_ref(s)) return false;
     for (const EntryPoint& p : g.entry_points)

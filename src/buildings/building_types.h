@@ -71,6 +71,7 @@ enum BuildingType : int16_t {
     BUILDING_TOWER = 61,
     BUILDING_GALLOWS = 62,
     BUILDING_STOCKS = 63,
+    BUILDING_UNUSED_64 = 64,  // no building of its own; counted among the punishments
     BUILDING_MAYPOLE = 65,
     BUILDING_GARDEN = 66,
     BUILDING_KILLING_PIT = 67,

@@ -33,7 +33,10 @@ constexpr HouseLevelRow HOUSE_LEVELS[] = {
 
 // The fire's blow every 20 ticks: the light wooden buildings burn four times as fast.
 int32_t fire_strength(int32_t type) {
-    return (type == 1 || type == 3 || type == 7 || (type >= 30 && type <= 33)) ? 4 : 1;
+    return (type == BUILDING_HOUSE || type == BUILDING_WOODCUTTERS_HUT || type == BUILDING_HUNTERS_HUT ||
+            (type >= BUILDING_WHEAT_FARM && type <= BUILDING_CATTLE_FARM))
+               ? 4
+               : 1;
 }
 
 }  // namespace
@@ -86,14 +89,14 @@ void StructureTable::update_structures() {
         // The handler may have marked or changed its own record; it stays in its slot.
         if (heights_animating && type_top_frame(s.type) != 0) draw_building_footprint(i);
         if (s.burn_counter != 0) {
-            if (phase % 20 == 5) damage_tile(s.tile, s.tile_x, s.tile_y, fire_strength(s.type), 0, s.owner, 0);
+            if (phase % 20 == 5) damage_tile(s.tile, s.tile_x, s.tile_y, fire_strength(s.type), WALL_TAKES_BLOW, s.owner, BLOW_PLAIN);
             if (s.state != STRUCTURE_FREE) {
                 ++s.burn_counter;
                 drop_burning_debris(i);
             }
         }
         if (s.fire_immunity != 0) --s.fire_immunity;
-        s.tick_flags[0] = s.tick_flags[1] = 0;
+        for (int16_t& e : s.worker_entries) e = 0;
     }
     current_slot = 0;
     buildings_changed = 0;
@@ -127,7 +130,8 @@ int32_t StructureTable::set_structure_work_state(int32_t slot, int32_t state) {
         clear_cycle();
         return 0;
     }
-    if (state != 3) s->production_increment = 1;
+    // Holding (3) keeps the clock running with no step: increment 0.
+    s->production_increment = static_cast<int16_t>(state == 3 ? 0 : 1);
     s->production_switch = static_cast<int16_t>(s->may_work != 0 ? state : 0);
     if (s->production_switch == 0) clear_cycle();
     return s->cycle_complete;
@@ -244,7 +248,7 @@ void StructureTable::drop_burning_debris(int32_t slot) {
     const int32_t h = t >= 0 ? g_world_map.height[t] : 0;
     spawn_missile(0, s->owner, 0, x * 8 + 4, y * 8 + 4, h, x * 8 + 4, y * 8 + 4, h, MISSILE_KIND_BURNING_DEBRIS, 0);
     random.next_random_b();
-    if ((random.value_b & 1) != 0) play_effect_at(x, y, 221);
+    if ((random.value_b & 1) != 0) play_effect_at(x, y, SFX_FIRE_POP);
 }
 
 void StructureTable::extinguish_structure(int32_t slot) {

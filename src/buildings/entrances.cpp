@@ -215,10 +215,12 @@ void recheck_entrances_after_load(int32_t, int32_t) { recheck_all_entrances(); }
 int32_t campground_point(int32_t lord) {
     const LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return 0;
-    const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
-    if (camp.slot == 0) return 0;
-    table().ring_dx = camp.x + 3;
-    table().ring_dy = camp.y + 1;
+    // From the campground's footprint origin (its key entry's point is
+    // already the origin + (3, 0)).
+    const Structure* camp = table().used(l->key_buildings[KEY_BUILDING_CAMPGROUND].slot);
+    if (camp == nullptr) return 0;
+    table().ring_dx = camp->tile_x + 3;
+    table().ring_dy = camp->tile_y + 1;
     return 1;
 }
 

@@ -63,8 +63,8 @@ constexpr CostDefault COST_DEFAULTS[] = {
 }  // namespace
 
 int32_t store_type_for_good(int32_t good) {
-    if (good >= 1 && good <= 9) return BUILDING_GOODS_YARD;
-    if (good >= 10 && good <= 13) return BUILDING_GRANARY;
+    if (good >= GOOD_LOGS && good <= GOOD_WHEAT) return BUILDING_GOODS_YARD;
+    if (good >= GOOD_BREAD && good <= GOOD_APPLES) return BUILDING_GRANARY;
     if (good == GOOD_ALE || good == GOOD_FLOUR) return BUILDING_GOODS_YARD;
     if (good == GOOD_GOLD) return STORE_LORD_RECORD;
     if (good >= GOOD_BOWS && good <= GOOD_METAL_ARMOUR) return BUILDING_ARMOURY;
@@ -92,14 +92,14 @@ void StructureTable::reset_structure_costs() {
 // Stock of one building.
 
 int32_t StructureTable::change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta,
-                                               int32_t capacity, int32_t commit) {
+                                               int32_t capacity, StockChange commit) {
     Structure* s = used(slot);
     if (s == nullptr || s->serial != serial || !valid_good(good)) return 0;
     // A capacity of 0 refuses and changes nothing.
     if (capacity == 0) return 0;
     const int64_t now = static_cast<int64_t>(s->stock[good]) + delta;
     if (now < 0 || now > capacity) return 0;
-    if (commit == 0) return 1;
+    if (commit == STOCK_TEST) return 1;
     s->stock[good] = static_cast<int32_t>(now);
     if (store_type(s->type))
         if (LordRecord* lord = g_lords_state.lord(s->owner)) lord->goods[good] += delta;
@@ -228,11 +228,11 @@ void StructureTable::recount_lord_goods(int32_t lord_no) {
         if (g != GOOD_GOLD) lord->goods[g] = totals[g];
 }
 
-void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32_t amount, int32_t probe) {
+void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32_t amount, GoodsTake probe) {
     LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr || amount <= 0 || !valid_good(good)) return;
     if (scenario_editor() || good == GOOD_GOLD) {
-        if (probe != 0) return;
+        if (probe == TAKE_PROBE) return;
         // A shortfall is not taken: the amount held never goes below 0.
         int32_t& held = scenario_editor() ? lord->start_goods[good] : lord->goods[good];
         held = std::max(0, held - amount);
@@ -243,11 +243,11 @@ void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32
     for (int32_t i = 1; i < high_water && wanted > 0; ++i) {
         Structure& s = slots[i];
         if (s.state != STRUCTURE_LIVE || s.owner != lord_no || s.type != kind) continue;
-        if (probe == 0) s.preview_take = 0;
+        if (probe == TAKE_COMMIT) s.preview_take = 0;
         if (s.stock[good] > 0) {
             const int32_t n = std::min(s.stock[good], wanted);
             wanted -= n;
-            if (probe != 0) {
+            if (probe == TAKE_PROBE) {
                 s.preview_take = static_cast<int16_t>(n);
             } else {
                 s.stock[good] -= n;
@@ -297,7 +297,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
     if (kind == BUILDING_ARMOURY) {
         for (int32_t i = 1; i < high_water; ++i)
             if (slots[i].owner == lord_no && armoury_room(i) >= amount &&
-                change_structure_stock(i, slots[i].serial, good, amount, ARMOURY_CAPACITY, 1) != 0)
+                change_structure_stock(i, slots[i].serial, good, amount, ARMOURY_CAPACITY, STOCK_COMMIT) != 0)
                 return 1;
         return 0;
     }
@@ -311,7 +311,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
                 const bool fits = pass == 0 ? (s.stock[good] > 0 && s.stock[good] < cap) : s.total_held <= 0;
                 if (!fits) continue;
                 const int32_t n = std::min(left, cap - s.stock[good]);
-                if (change_structure_stock(i, s.serial, good, n, cap, 1) != 0) left -= n;
+                if (change_structure_stock(i, s.serial, good, n, cap, STOCK_COMMIT) != 0) left -= n;
             }
         recount_lord_goods(lord_no);
         return left == 0 ? 1 : 0;
@@ -321,7 +321,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
         if (s.state != STRUCTURE_LIVE || s.owner != lord_no || s.type != BUILDING_GRANARY) continue;
         const int32_t n = std::min(left, GRANARY_CAPACITY - s.total_held);
         if (n <= 0) continue;
-        if (change_structure_stock(i, s.serial, good, n, s.stock[good] + n, 1) != 0) left -= n;
+        if (change_structure_stock(i, s.serial, good, n, s.stock[good] + n, STOCK_COMMIT) != 0) left -= n;
     }
     recount_lord_goods(lord_no);
     return 1;
@@ -330,7 +330,7 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
 void StructureTable::take_food_share(int32_t lord_no, int32_t percent) {
     const LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr) return;
-    for (int32_t g = 10; g <= 13; ++g) take_goods_from_stores(lord_no, g, percent_of(lord->goods[g], percent), 0);
+    for (int32_t g = GOOD_BREAD; g <= GOOD_APPLES; ++g) take_goods_from_stores(lord_no, g, percent_of(lord->goods[g], percent), TAKE_COMMIT);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,7 +343,7 @@ int32_t StructureTable::woodcutter_shortage(int32_t lord_no, int32_t type) const
     return lord->goods[GOOD_WOOD] < costs[BUILDING_WOODCUTTERS_HUT].amount[COST_WOOD] ? 1 : 0;
 }
 
-void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, int32_t probe) {
+void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, GoodsTake probe) {
     LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr || type < 0 || type >= BUILDING_TYPE_COUNT) return;
     if (map_editor() || debug_free_build != 0) return;
@@ -353,8 +353,8 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, int32_
         if (scenario_editor()) return;
         if (lord->pitch_ditch_counter <= 0) {
             take_goods_from_stores(lord_no, GOOD_PITCH, 1, probe);
-            if (probe == 0) lord->pitch_ditch_counter = 1;
-        } else if (probe == 0) {
+            if (probe == TAKE_COMMIT) lord->pitch_ditch_counter = 1;
+        } else if (probe == TAKE_COMMIT) {
             lord->pitch_ditch_counter = static_cast<int16_t>(lord->pitch_ditch_counter >= 3 ? 0 : lord->pitch_ditch_counter + 1);
         }
         return;
@@ -371,7 +371,7 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, int32_
 }
 
 void StructureTable::charge_goods_by_halves(int32_t lord_no, int32_t stone_pieces, int32_t wood_pieces,
-                                            int32_t probe) {
+                                            GoodsTake probe) {
     LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr || map_editor() || debug_free_build != 0) return;
     if (scenario_editor()) {
@@ -383,8 +383,8 @@ void StructureTable::charge_goods_by_halves(int32_t lord_no, int32_t stone_piece
         if (pieces % 2 != 0) {
             if (flag == 1) {
                 ++whole;
-                if (probe == 0) flag = 0;
-            } else if (probe == 0) {
+                if (probe == TAKE_COMMIT) flag = 0;
+            } else if (probe == TAKE_COMMIT) {
                 flag = 1;
             }
         }
@@ -394,7 +394,7 @@ void StructureTable::charge_goods_by_halves(int32_t lord_no, int32_t stone_piece
     const int32_t wood = halves(wood_pieces, lord->wood_half_flag);
     take_goods_from_stores(lord_no, GOOD_WOOD, wood, probe);
     take_goods_from_stores(lord_no, GOOD_STONE, stone, probe);
-    if (probe == 0 && lord_no == g_net_session.local_slot) {
+    if (probe == TAKE_COMMIT && lord_no == g_net_session.local_slot) {
         if (stone > 0) undo_note_charge(stone, GOOD_STONE);
         else if (wood > 0) undo_note_charge(wood, GOOD_WOOD);
     }
@@ -585,7 +585,7 @@ int32_t LordsState::refusal_reason(int32_t code, int32_t lord_no) const {
         return 0;
     }
     if (map_editor() || debug_free_build != 0) return 0;
-    if (code >= 60 && code <= 64 && g_net_session.networked == 0) return 0;
+    if (code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5 && g_net_session.networked == 0) return 0;
     const int32_t type = build_code_to_structure_type(code);
     if (table.woodcutter_shortage(lord_no, type) != 0) return 0;
     const StructureCost& cost = table.costs[type];
@@ -602,9 +602,9 @@ int32_t LordsState::refusal_reason(int32_t code, int32_t lord_no) const {
     return 0;
 }
 
-int32_t LordsState::can_afford_building(int32_t code, int32_t lord_no, int32_t report) {
+int32_t LordsState::can_afford_building(int32_t code, int32_t lord_no, AffordReport report) {
     const int32_t reason = refusal_reason(code, lord_no);
-    if (reason != 0 && report != 0) play_cannot_advice(1, reason);
+    if (reason != 0 && report == AFFORD_REPORT) play_cannot_advice(1, reason);
     return reason == 0 ? 1 : 0;
 }
 

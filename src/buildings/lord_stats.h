@@ -1,9 +1,54 @@
-// Lord statistics; built with their issue.
+// Lord statistics: after the persons have run in a tick each lord's
+// population and religion coverage are derived from the counts the person
+// update made, with a monthly population history (in the game block) and
+// the game-wide records; `tally_unit` books every unit a lord loses. The
+// debug statistics page prints these and other counters for the local lord.
 #pragma once
+
+#include <cstdint>
 
 namespace vk {
 
+constexpr int32_t POPULATION_HISTORY_MONTHS = 300;
+
+// Game-wide records per lord 1..8 (index 0 unused), counted on every
+// machine alike; cleared for a new game, not saved.
+struct LordStatistics {
+    int32_t highest_population[9];
+    int32_t fear_high[9];       // highest positive fear factor while the lord lives
+    int32_t fear_low[9];        // lowest negative fear factor while the lord lives
+    int32_t tax_collected[9];
+    int32_t market_gold[9];     // the value of every market sale
+    int32_t kill_matrix[9][9];  // [killer][victim], networked games
+};
+extern LordStatistics g_lord_statistics;
+void clear_lord_statistics();
+
+// The debug page's values for a lord, in the order the page prints them.
+struct DebugStatsValues {
+    int32_t lord;
+    int32_t goods[25];
+    int32_t organisms, new_organisms, seed_attempts, crc;
+    int32_t people_seen, population, weeks_without_food;
+    int32_t lightning, power, enemies;
+    int32_t popularity, crowding, housing;
+    int32_t immigration, lord_person, ale_interval;
+    int32_t group_counter, skipped_isos;
+    int32_t moat_tiles, gate_links, fires;
+    int32_t easy_paths, hard_paths, oneways;
+    int32_t likely_tests, gatehouse_tests;
+    int32_t spreads, mini_spreads;
+    int32_t enemy_hits[8];
+    int32_t troops, chimp_limit, structure_limit, missile_limit;
+    int32_t moat_limit, plant_limit, ditch_limit;
+};
+DebugStatsValues collect_debug_stats(int32_t lord);
+
 // The world update's statistics pass.
 void record_lord_stats();
+// A lord's unit is lost (a troop, worker or engine died or was disbanded).
+void tally_unit(int32_t lord, int32_t person);
+// Draws the debug statistics page of the local lord at (x, y).
+void draw_debug_stats_panel(int32_t x, int32_t y);
 
 }  // namespace vk

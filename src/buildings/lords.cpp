@@ -2,6 +2,7 @@
 
 #include "buildings/entrances.h"
 #include "buildings/game_tick.h"
+#include "buildings/lord_stats.h"
 #include "buildings/popularity.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
@@ -95,6 +96,7 @@ void LordsState::reset_lords_state() {
     std::memset(game.lord_table_a, 0, sizeof game.lord_table_a);
     std::memset(game.lord_table_b, 0, sizeof game.lord_table_b);
     clear_all_unit_lists();
+    clear_lord_statistics();
 }
 
 void LordsState::reset_lords_for_game() {

@@ -32,6 +32,9 @@ constexpr int32_t KEY_BUILDING_CAMPGROUND = 8;
 constexpr int32_t KEY_BUILDING_ENGINEERS = 9;
 constexpr int32_t KEY_BUILDING_TUNNELLERS = 10;
 
+// Whether a refused `can_afford_building` speaks its advice.
+enum AffordReport : int32_t { AFFORD_QUIET = 0, AFFORD_REPORT = 1 };
+
 struct KeyBuilding {
     int32_t slot;   // building slot, 0 none
     int32_t x;
@@ -82,8 +85,8 @@ struct LordRecord {
     uint8_t carried_964[144];           // 964
     int32_t store_transfer_flag;        // 1108 per tick
     uint8_t carried_1112[20];           // 1112
-    int32_t start_goods[25];            // 1132
-    int32_t goods[25];                  // 1232
+    int32_t start_goods[GOOD_SLOTS];    // 1132
+    int32_t goods[GOOD_SLOTS];          // 1232
     int32_t barracks_flags;             // 1332
     int32_t barracks_count;             // 1336 per tick
     int32_t troop_count_1340;           // 1340 per tick
@@ -191,11 +194,16 @@ struct LordRecord {
     int16_t popularity_modifiers[6];    // 5836
     int16_t modifier_terms[6];          // 5848
     int32_t modifier_escalation;        // 5860
-    int32_t carried_5864[2];            // 5864
+    int32_t ghost;                      // 5864: the local lord's ghost at the shrine, 0 none
+    int32_t ghost_serial;               // 5868
     int32_t inns;                       // 5872 per tick
     int32_t carried_5876[2];            // 5876
     int32_t enemy_total;                // 5884
-    uint8_t carried_5888[88];           // 5888
+    int32_t units_lost;                 // 5888: units the lord lost (engines by their crew)
+    int32_t units_lost_value;           // 5892: their troop points
+    int32_t last_killer;                // 5896: the lord that last killed one of its units
+    int32_t killed_by[5];               // 5900: [k - 1] set once lord k (2..5) killed one
+    uint8_t carried_5920[56];           // 5920
 };
 
 static_assert(offsetof(LordRecord, panel) == 4);
@@ -308,8 +316,14 @@ static_assert(offsetof(LordRecord, editor_moat_count) == 5834);
 static_assert(offsetof(LordRecord, popularity_modifiers) == 5836);
 static_assert(offsetof(LordRecord, modifier_terms) == 5848);
 static_assert(offsetof(LordRecord, modifier_escalation) == 5860);
+static_assert(offsetof(LordRecord, ghost) == 5864);
+static_assert(offsetof(LordRecord, ghost_serial) == 5868);
 static_assert(offsetof(LordRecord, inns) == 5872);
 static_assert(offsetof(LordRecord, enemy_total) == 5884);
+static_assert(offsetof(LordRecord, units_lost) == 5888);
+static_assert(offsetof(LordRecord, units_lost_value) == 5892);
+static_assert(offsetof(LordRecord, last_killer) == 5896);
+static_assert(offsetof(LordRecord, killed_by) == 5900);
 static_assert(sizeof(LordRecord) == 5976);
 
 struct EntryPoint {
@@ -343,7 +357,7 @@ struct GameBlock {
     int32_t carried_864;                  // 864
     int32_t tick_50_flag;                 // 868
     uint8_t carried_872[760];             // 872
-    int32_t start_goods[25];              // 1632
+    int32_t start_goods[GOOD_SLOTS];            // 1632
     uint8_t carried_1732[40];             // 1732
     int32_t start_popularity;             // 1772: in tenths
     int32_t carried_1776[3];              // 1776
@@ -370,14 +384,16 @@ struct GameBlock {
     int16_t remembered_entry_points[4][2];  // 3528
     int16_t lady_switch;                  // 3544
     int16_t jester_switch;                // 3546
-    uint8_t carried_3548[5400];           // 3548
-    int32_t value_8948;                   // 8948
+    int16_t population_history[9][300];   // 3548: one population per month and lord (0 unused)
+    int32_t population_months;            // 8948: months recorded (all lords)
     uint8_t carried_8952[820];            // 8952
     int32_t values_9772[32];              // 9772
     int32_t old_unit_list_values[4][10];  // 9900
     int32_t exclusion_counter;            // 10060
     int32_t exclusion_radius;             // 10064
-    uint8_t carried_10068[404];           // 10068
+    uint8_t carried_10068[52];            // 10068
+    int32_t computer_keep_lord;           // 10120: networked: the keep given to the first empty slot
+    uint8_t carried_10124[348];           // 10124
     int32_t entry_signposts[ENTRY_SIGNPOSTS];  // 10472: building slots, 0 none
     uint8_t carried_10504[32];            // 10504
     EntryPoint entry_points[ENTRY_SIGNPOSTS];  // 10536
@@ -417,11 +433,13 @@ static_assert(offsetof(GameBlock, entry_point_cursor) == 3526);
 static_assert(offsetof(GameBlock, remembered_entry_points) == 3528);
 static_assert(offsetof(GameBlock, lady_switch) == 3544);
 static_assert(offsetof(GameBlock, jester_switch) == 3546);
-static_assert(offsetof(GameBlock, value_8948) == 8948);
+static_assert(offsetof(GameBlock, population_history) == 3548);
+static_assert(offsetof(GameBlock, population_months) == 8948);
 static_assert(offsetof(GameBlock, values_9772) == 9772);
 static_assert(offsetof(GameBlock, old_unit_list_values) == 9900);
 static_assert(offsetof(GameBlock, exclusion_counter) == 10060);
 static_assert(offsetof(GameBlock, exclusion_radius) == 10064);
+static_assert(offsetof(GameBlock, computer_keep_lord) == 10120);
 static_assert(offsetof(GameBlock, entry_signposts) == 10472);
 static_assert(offsetof(GameBlock, entry_points) == 10536);
 static_assert(offsetof(GameBlock, edge_points) == 10792);
@@ -505,13 +523,66 @@ public:
     void fill_unit_list_from_tribe(int32_t list, int32_t group);
 
     // --- Goods and horses (goods.cpp) ---
-    int32_t can_afford_building(int32_t code, int32_t lord, int32_t report);
+    int32_t can_afford_building(int32_t code, int32_t lord, AffordReport report);
     // The reason `can_afford_building` refuses (1 iron, 2 pitch, 3 gold,
     // 4 wood and stone, 5 wood, 6 stone), 0 when the lord can pay.
     int32_t refusal_reason(int32_t code, int32_t lord) const;
     int32_t wall_segments_affordable(int32_t lord, int32_t good) const;
     void count_free_horses();
     int32_t take_horse_from_stables(int32_t lord);
+
+    // --- Workers for buildings (workers.cpp) ---
+    // Phase 95: the keep's persons, then idle peasants to the buildings that
+    // need workers, for every lord with keep and campground.
+    void assign_workers();
+
+    // --- Food, popularity, immigration and taxes (popularity.cpp) ---
+    void consume_food();
+    void update_food_variety();
+    void update_popularity();
+    void update_immigration();
+    void emigrate_one(int32_t lord);
+    void update_crowding();
+    void collect_taxes();
+    void set_ale_interval();
+    void update_work_rate();
+    void count_religious_buildings();
+    int32_t lord_needs_church(int32_t lord) const;
+    int32_t lord_needs_cathedral(int32_t lord) const;
+    int32_t ale_coverage_percent(int32_t lord) const;
+    int32_t tax_income_for_level(int32_t lord, int32_t level, int32_t population) const;
+    int32_t tax_payout_for_level(int32_t lord, int32_t level, int32_t population) const;
+
+    // --- Lord statistics (lord_stats.cpp) ---
+    void record_lord_stats();
+    void tally_unit(int32_t lord, int32_t person);
+
+    // --- Household and townsfolk (household.cpp) ---
+    void balance_chickens();
+    void spawn_house_families();
+    void send_out_drunkards(int32_t inn);
+
+    // --- Market and trader (market.cpp) ---
+    int32_t market_good_enabled(int32_t good) const;
+    int32_t market_has_choice() const;
+    int32_t next_market_good(int32_t good) const;
+    int32_t previous_market_good(int32_t good) const;
+    int32_t market_buy_price(int32_t good) const;
+    int32_t market_buy_price_per_unit(int32_t good) const;
+    int32_t market_sell_price_per_unit(int32_t good) const;
+    int32_t market_sell_lot_size(int32_t lord, int32_t good) const;
+    int32_t market_sell_lot_value(int32_t lord, int32_t good) const;
+    // Why the lord may not buy (sell 0) or sell (sell 1) a lot of the good
+    // now: a MARKET_* reason, MARKET_OK when it may.
+    int32_t market_trade_refusal(int32_t lord, int32_t sell, int32_t good) const;
+    // One purchase of 5 units or one sale of a lot, whole or not at all;
+    // the reason as `market_trade_refusal` (MARKET_OK when it happened).
+    int32_t trade_at_market(int32_t lord, int32_t sell, int32_t good);
+    void set_default_market_prices();
+    void update_trader_visits();
+    void mark_trader_arrived();
+    void mark_trader_left();
+    int32_t next_lord_with_tradepost(int32_t after) const;
 };
 
 static_assert(offsetof(LordsState, unit_lists) == 0);

@@ -787,7 +787,7 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
             variant = m.placement_variant;
         }
         const bool ruin = code >= BUILD_CODE_TOWER_RUIN_1 && code <= BUILD_CODE_TOWER_RUIN_5;
-        if (!ruin && g_lords_state.can_afford_building(code, lord, 0) == 0) return PLACE_REFUSED;
+        if (!ruin && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0) return PLACE_REFUSED;
     }
     if (game_mode() == GAME_MODE_TUTORIAL) {
         if (tutorial_allows(2, type) == 0) {
@@ -847,7 +847,7 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
         if (type == BUILDING_PITCH_DITCH) add_undo_pitch_tile(ditch);
         else arm_undo_building(m.last_placed);
     }
-    g_structure_table.charge_structure_cost(lord, type, 0);
+    g_structure_table.charge_structure_cost(lord, type, TAKE_COMMIT);
     if (g_structure_table.woodcutter_shortage(lord, type) != 0)
         if (Structure* s = g_structure_table.used(m.last_placed)) s->wood_shortage = 1;
     minimap_request_redraw(1);

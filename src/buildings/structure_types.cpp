@@ -206,6 +206,7 @@ int32_t type_has_path_penalty(int32_t type) {
 }
 
 int32_t is_gate_type(int32_t type) { return between(type, 45, 47) ? 1 : 0; }
+int32_t is_stone_gate_type(int32_t type) { return between(type, 45, 46) ? 1 : 0; }
 int32_t is_upper_keep_type(int32_t type) { return between(type, 41, 44) ? 1 : 0; }
 int32_t is_keep_type(int32_t type) { return between(type, 40, 44) ? 1 : 0; }
 int32_t is_gate_or_tower_type(int32_t type) { return (between(type, 45, 47) || between(type, 74, 78)) ? 1 : 0; }

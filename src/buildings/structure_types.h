@@ -32,6 +32,7 @@ const BuildingTypeInfo& building_type_info(int32_t type);
 int32_t type_blocks_movement(int32_t type);
 int32_t type_has_path_penalty(int32_t type);
 int32_t is_gate_type(int32_t type);          // 45, 46, 47
+int32_t is_stone_gate_type(int32_t type);    // 45, 46
 int32_t is_upper_keep_type(int32_t type);    // 41 to 44
 int32_t is_keep_type(int32_t type);          // 40 to 44
 int32_t is_gate_or_tower_type(int32_t type); // 45-47, 74-78

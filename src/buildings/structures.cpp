@@ -150,8 +150,8 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
     LordsState& lords = g_lords_state;
     const bool networked = g_net_session.networked != 0;
     switch (type) {
-        case 1:
-        case 2: s.children_wanted = static_cast<uint8_t>(((s.random_value >> 5) % 3) + 1); break;
+        case BUILDING_HOUSE:
+        case BUILDING_HOUSE_2: s.children_wanted = static_cast<uint8_t>(((s.random_value >> 5) % 3) + 1); break;
         case BUILDING_OXEN_BASE: s.work_fields[(88 - 56) / 4] = 50; break;
         case BUILDING_BARRACKS_WOOD:
         case BUILDING_BARRACKS_STONE: lords.register_key_building(slot, owner, KEY_BUILDING_BARRACKS); break;
@@ -165,11 +165,11 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
         case BUILDING_TUNNELLERS_GUILD: lords.register_key_building(slot, owner, KEY_BUILDING_TUNNELLERS); break;
         case BUILDING_TRADEPOST: lords.register_key_building(slot, owner, KEY_BUILDING_TRADEPOST); break;
         case BUILDING_CAMPGROUND: lords.register_key_building(slot, owner, KEY_BUILDING_CAMPGROUND); break;
-        case BUILDING_FLETCHER: s.product = s.chosen_product = 17; break;
-        case BUILDING_POLETURNER: s.product = s.chosen_product = 19; break;
+        case BUILDING_FLETCHER: s.product = s.chosen_product = GOOD_BOWS; break;
+        case BUILDING_POLETURNER: s.product = s.chosen_product = GOOD_SPEARS; break;
         case BUILDING_BLACKSMITH: {
-            int16_t product = g_panel_selection.blacksmith_choice != 0 ? 22 : 21;
-            if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = 21;
+            int16_t product = g_panel_selection.blacksmith_choice != 0 ? GOOD_SWORDS : GOOD_MACES;
+            if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = GOOD_MACES;
             s.product = s.chosen_product = product;
             break;
         }
@@ -196,7 +196,7 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
             const int32_t height = centre >= 0 ? g_world_map.height[centre] : 0;
             spawn_missile(0, owner, 0, cx * 8 + 4, cy * 8 + 4, height, cx * 8 + 4, cy * 8 + 4, height, MISSILE_KIND_FLY_SWARM,
                           0);
-            play_effect_at(cx, cy, 189);
+            play_effect_at(cx, cy, SFX_FLIES);
             break;
         }
         default: break;
@@ -358,8 +358,9 @@ void StructureTable::show_structure_destruction(int32_t slot) {
     const Structure* s = used(slot);
     if (s == nullptr) return;
     const int32_t type = s->type;
-    if ((type >= 49 && type <= 53) || (type >= 55 && type <= 59) || type == 67 || (type >= 80 && type <= 85) ||
-        type == 103)
+    if ((type >= BUILDING_DRAWBRIDGE && type <= BUILDING_PARADE_GROUND_ENGINEERS) ||
+        (type >= BUILDING_CAMPGROUND && type <= BUILDING_PARADE_GROUND_TUNNELLERS) || type == BUILDING_KILLING_PIT ||
+        (type >= BUILDING_SIEGE_SITE_CATAPULT && type <= BUILDING_TUNNEL_CONSTRUCTION) || type == BUILDING_DANCING_BEAR)
         return;
     const WorldMap& m = g_world_map;
     const int32_t height = (s->tile >= 0 && s->tile < MAP_TILES) ? m.base_height[s->tile] : 0;
@@ -453,8 +454,9 @@ int32_t StructureTable::next_defence(int32_t lord, int32_t x, int32_t y, int32_t
         const Structure& s = slots[i];
         if (s.state == STRUCTURE_FREE || s.owner != lord) continue;
         const int32_t t = s.type;
-        const bool kind = shrines ? ((t >= 40 && t <= 46) || (t >= 75 && t <= 78) || t == 101)
-                                  : ((t >= 40 && t <= 46) || (t >= 74 && t <= 78));
+        const bool keep_or_gate = t >= BUILDING_KEEP_1 && t <= BUILDING_GATE_INNER;
+        const bool kind = shrines ? (keep_or_gate || (t >= BUILDING_TOWER_2 && t <= BUILDING_TOWER_5) || t == BUILDING_SHRINE)
+                                  : (keep_or_gate || (t >= BUILDING_TOWER_1 && t <= BUILDING_TOWER_5));
         if (!kind || (s.defence_x == 0 && s.defence_y == 0)) continue;
         const int32_t d = tile_at(s.defence_x, s.defence_y);
         if (d < 0) continue;
@@ -545,11 +547,11 @@ int32_t StructureTable::siege_engine_crew_size(int32_t slot) const {
     const Structure* s = at(slot);
     if (s == nullptr) return 0;
     switch (s->type) {
-        case 80: return 2;
-        case 81: return 3;
-        case 82:
-        case 83: return 4;
-        case 84: return 1;
+        case BUILDING_SIEGE_SITE_CATAPULT: return 2;
+        case BUILDING_SIEGE_SITE_TREBUCHET: return 3;
+        case BUILDING_SIEGE_SITE_TOWER:
+        case BUILDING_SIEGE_SITE_RAM: return 4;
+        case BUILDING_SIEGE_SITE_SHIELD: return 1;
         default: return 0;
     }
 }

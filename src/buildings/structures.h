@@ -28,6 +28,12 @@ constexpr int16_t STRUCTURE_REMOVING = 3;
 
 constexpr uint8_t GATE_SHUT = 2;
 
+// Whether `change_structure_stock` makes the change or only tests that it fits.
+enum StockChange : int32_t { STOCK_TEST = 0, STOCK_COMMIT = 1 };
+// Whether goods are taken from the stores or the take is only previewed (each
+// store's preview take word).
+enum GoodsTake : int32_t { TAKE_COMMIT = 0, TAKE_PROBE = 1 };
+
 // One building, 712 bytes as saved. Fields named `word_N` / `carried_N` are
 // kept unchanged by the table; the per-type handlers name the working fields.
 struct Structure {
@@ -121,7 +127,8 @@ struct Structure {
     int16_t workers_missing;       // 412
     int16_t worker_slots[5];       // 414
     int32_t worker_serials[4];     // 424
-    int32_t tick_flags[2];         // 440: cleared at the end of each building's tick
+    int16_t worker_entries[4];     // 440: per tick, the index of each worker slot's worker at work;
+                                   //      cleared at the end of the building's own tick
     int16_t millstone_user;        // 448
     int16_t carried_450;           // 450
     int16_t field_timer;           // 452
@@ -256,7 +263,7 @@ static_assert(offsetof(Structure, workers_present) == 410);
 static_assert(offsetof(Structure, workers_missing) == 412);
 static_assert(offsetof(Structure, worker_slots) == 414);
 static_assert(offsetof(Structure, worker_serials) == 424);
-static_assert(offsetof(Structure, tick_flags) == 440);
+static_assert(offsetof(Structure, worker_entries) == 440);
 static_assert(offsetof(Structure, millstone_user) == 448);
 static_assert(offsetof(Structure, field_timer) == 452);
 static_assert(offsetof(Structure, tile_list) == 456);
@@ -404,7 +411,7 @@ public:
 
     // --- Goods, stores and costs ---
     int32_t change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta,
-                                   int32_t capacity, int32_t commit);
+                                   int32_t capacity, StockChange commit);
     int32_t structure_stock_of_good(int32_t slot, int32_t serial, int32_t good) const;
     int32_t room_for_single_good(int32_t slot, int32_t good, int32_t capacity) const;
     int32_t structure_free_room(int32_t slot, int32_t unused, int32_t capacity) const;
@@ -415,13 +422,13 @@ public:
     int32_t find_store_with_room(int32_t good, int32_t unused, int32_t lord);
     int32_t find_armoury_with_room(int32_t slot, int32_t unused, int32_t lord, int32_t amount) const;
     int32_t armoury_room(int32_t slot) const;
-    void take_goods_from_stores(int32_t lord, int32_t good, int32_t amount, int32_t probe);
+    void take_goods_from_stores(int32_t lord, int32_t good, int32_t amount, GoodsTake probe);
     int32_t store_goods(int32_t lord, int32_t good, int32_t amount);
     int32_t room_in_player_stores(int32_t lord, int32_t good) const;
     void recount_lord_goods(int32_t lord);
     void take_food_share(int32_t lord, int32_t percent);
-    void charge_structure_cost(int32_t lord, int32_t type, int32_t probe);
-    void charge_goods_by_halves(int32_t lord, int32_t stone_pieces, int32_t wood_pieces, int32_t probe);
+    void charge_structure_cost(int32_t lord, int32_t type, GoodsTake probe);
+    void charge_goods_by_halves(int32_t lord, int32_t stone_pieces, int32_t wood_pieces, GoodsTake probe);
     void refund_structure_cost(int32_t what, int32_t lord, int32_t percent);
     void build_code_cost(int32_t code, int32_t& stone, int32_t& gold) const;
     void chimp_type_cost(int32_t chimp_type, int32_t& gold) const;
@@ -434,6 +441,25 @@ public:
     int32_t editor_gold_covers_code_106(int32_t lord) const;
     void warn_no_space(int32_t lord);
     void reset_structure_costs();
+
+    // --- Workers for buildings (workers.cpp) ---
+    // The buildings of one lord that need workers, in the order they are served.
+    int32_t work_list_count = 0;
+    int16_t work_list[STRUCTURE_SLOTS] = {};
+    void recount_workers(int32_t slot);
+    int32_t worker_slot_valid(int32_t slot, int32_t k) const;
+    void set_worker_slot(int32_t slot, int32_t person, int32_t k);
+    void collect_buildings_needing_workers(int32_t lord);
+    void sort_work_priority_list(int32_t lord);
+    void request_workers_for_buildings(int32_t lord);
+    // The type's position in the serving order (smaller first, 30 unlisted).
+    int32_t work_priority_of_type(int32_t type, int32_t fire) const;
+    int32_t assigned_engineer_of_structure(int32_t slot) const;
+    void reset_structures_of_type(int32_t lord, int32_t type);
+    // The lord's own persons at the keep (household.cpp).
+    void maintain_keep_persons(int32_t lord);
+    // The lords' punishments, amenities and fear factor (popularity.cpp).
+    void count_good_and_bad_things();
 
     // The slot's record when it is used (state not 0), else nullptr.
     Structure* used(int32_t slot);

@@ -5,13 +5,14 @@
 
 namespace vk {
 
-// The siege planner's counters that the music reads (only these so far).
+// The siege planner's counters that the music and the trader read (only these so far).
 struct SiegeAi {
     int32_t beaten = 0;           // the computer's troops are beaten
     int32_t force_replans = 0;    // +1 each time an attacking force re-assigns its tasks
     int32_t forces_prepared = 0;  // +1 each time an attacking force is set up
     int32_t keep_intruders = 0;   // persons of no player counted on another lord's keep
     int32_t wall_hits = 0;        // +1 each time a wall tile is hit
+    int32_t attack_troop_count = 0;  // computer troops standing in the attack groups
 };
 extern SiegeAi g_siege_ai;
 

@@ -11,6 +11,9 @@ namespace vk {
 int32_t tutorial_allows(int32_t kind, int32_t value);
 // Records the time of a tutorial event and returns it (non-zero).
 int32_t tutorial_mark_event();
+// The actions the simulation reports to the tutorial.
+constexpr int32_t TUTORIAL_ACTION_PEASANT_ARRIVED = 9;  // value 1
+
 // Remembers the player's last action (kind 7: a building of the type placed).
 void tutorial_note_action(int32_t kind, int32_t value);
 

@@ -246,7 +246,7 @@ void chore_place_building(NetSession& s) {
     int32_t owner = s.sender_slot;
     if (map_editor(s)) owner = s.editor_owner;
     if (owner < 1 || owner > MAX_PLAYER_SLOTS) return s.reject_chore();
-    if (s.networked != 0 && g_lords_state.can_afford_building(code, owner, 0) == 0) return s.reject_chore();
+    if (s.networked != 0 && g_lords_state.can_afford_building(code, owner, AFFORD_QUIET) == 0) return s.reject_chore();
     // The group travels with the placement (a finished engine site orders
     // it); only a group of the owner's own.
     g_structure_table.placement_extra = (group >= 1 && group < 500 && group_owner(group) == owner) ? group : 0;
@@ -335,10 +335,10 @@ void chore_place_engine(NetSession& s) {
         b->owner != s.sender_slot)
         return s.reject_chore();
     const int32_t code = type == PERSON_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
-    if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, 0) == 0) return s.reject_chore();
+    if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, AFFORD_QUIET) == 0) return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
     if (engine == 0) return;
-    g_structure_table.charge_structure_cost(s.sender_slot, type == PERSON_MANGONEL ? 86 : 87, 0);
+    g_structure_table.charge_structure_cost(s.sender_slot, type == PERSON_MANGONEL ? 86 : 87, TAKE_COMMIT);
     if (s.sender_slot == s.local_slot) arm_undo_unit(engine);
 }
 
@@ -355,7 +355,7 @@ void chore_place_object(NetSession& s) {
     if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == MISSILE_KIND_BRAZIER) {
         int32_t stone = 0, gold = 0;
         g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
-        g_structure_table.take_goods_from_stores(owner, GOOD_GOLD, gold, 0);
+        g_structure_table.take_goods_from_stores(owner, GOOD_GOLD, gold, TAKE_COMMIT);
     }
     if (entry != 0 && s.sender_slot == s.local_slot) arm_undo_object(entry);
 }

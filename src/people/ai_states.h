@@ -55,6 +55,19 @@ enum AiStatus : int16_t {
     AI_FILL_MOAT = 125,
     AI_HUNTING = 207,
     AI_HERD = 209,
+
+    // Steps of single types (below 100), where code outside the type's
+    // behaviour reads them.
+    AI_HOUSEHOLD_GO_HOME = 1,     // lord, lady, jester: going home to the keep
+    AI_LADDERMAN_HOLDING = 3,     // holding the ladder against the wall
+    AI_PEASANT_ARRIVING = 4,      // walking to the arrival point
+    AI_PEASANT_GREETING = 5,
+    AI_PEASANT_TO_CAMPFIRE = 7,   // walking to its campground spot
+    AI_SHOOTER_DRAW = 4,          // archer, crossbowman
+    AI_SHOOTER_AIM = 5,
+    AI_SHOOTER_SHOOT = 6,
+    AI_SIEGE_TOWER_DOCKED = 9,    // at a wall, kept as a building
+    AI_TUNNELER_DIGGING_IN = 9,   // digging in at the tunnel entrance
 };
 
 }  // namespace vk

@@ -136,11 +136,11 @@ void resume_after_fight(int32_t chimp) {
 
 void start_fade_to_type(Chimp& c, int32_t type) {
     c.queued_type = static_cast<int16_t>(type);
-    c.queued_ai_status = 0;
+    c.queued_ai_status = AI_DECIDE;
     c.ai_status = AI_FADE;
     c.fade = 0;
     c.fade_step = 1;
-    c.resume_ai_status = 0;
+    c.resume_ai_status = AI_DECIDE;
     c.change_after_fade = 1;
     // The fade counts its 32 ticks from here, whatever the last state left.
     c.state_ticks = 0;
@@ -181,7 +181,9 @@ void fade_out_tick(Chimp& c) {
     if (c.fade >= 32) c.status = CHIMP_REMOVED;
 }
 
-bool leaves_carcass(int32_t type) { return (type >= 44 && type <= 47) || type == 67; }
+bool leaves_carcass(int32_t type) {
+    return (type >= PERSON_DEER && type <= PERSON_BEAR) || type == PERSON_CAGE_DOG;
+}
 
 void death_tick(Chimp& c) {
     c.facing = 0;
@@ -262,7 +264,7 @@ void behave_shared() {
             c.frame_layout = DEFAULT_WALK_LAYOUT;
             c.base_frame = DEFAULT_WALK_FRAME;
             if (((g_lords_state.game.game_clock ^ c.random) & 127) == 0) {
-                g_chimp_manager.walk_to_tile(slot, c.herd_point[0], c.herd_point[1], 0);
+                g_chimp_manager.walk_to_tile(slot, c.herd_point[0], c.herd_point[1], ROUTE_NEW_SEARCH);
                 c.ai_status = AI_WALK_TO_ORDER;
             }
             return;

@@ -160,7 +160,7 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     if (g_net_session.networked != 0) {
         c.param = c.player;
     } else {
-        c.param = c.queued_type >= 22 && c.queued_type <= 30 ? c.player : 0;
+        c.param = c.queued_type >= PERSON_ARCHER && c.queued_type <= PERSON_ENGINEER ? c.player : 0;
         if (c.param == 0 && c.player > 1) c.param = c.player;
     }
     set_chimp_type(chimp, c.queued_type);
@@ -210,8 +210,8 @@ int32_t ChimpManager::find_idle_peasant(int32_t player, bool for_troop) const {
     for (int32_t s = 1; s < high_water && s < CHIMP_SLOTS; ++s) {
         const Chimp& c = slots[s];
         if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != player || c.type != PERSON_PEASANT) continue;
-        if (c.ai_status == 4 || c.ai_status == 5 || c.ai_status == AI_FIGHTING || c.ai_status == AI_FADE) continue;
-        if (for_troop && c.ai_status == 0 && c.change_after_fade != 0) continue;
+        if (c.ai_status == AI_PEASANT_ARRIVING || c.ai_status == AI_PEASANT_GREETING || c.ai_status == AI_FIGHTING || c.ai_status == AI_FADE) continue;
+        if (for_troop && c.ai_status == AI_DECIDE && c.change_after_fade != 0) continue;
         return s;
     }
     return 0;
@@ -268,7 +268,7 @@ int32_t ChimpManager::recruit_troop(int32_t type, int32_t, int32_t player, int32
     lord->goods[GOOD_GOLD] -= cost;
     for (int32_t which = 0; which < 2; ++which) {
         const int32_t good = chimp_recruit_good(type, which);
-        if (good > 0) g_structure_table.take_goods_from_stores(player, good, 1, 0);
+        if (good > 0) g_structure_table.take_goods_from_stores(player, good, 1, TAKE_COMMIT);
     }
     if (chimp_recruit_needs_horse(type)) {
         const int32_t stables = g_lords_state.take_horse_from_stables(player);
@@ -345,7 +345,7 @@ void ChimpManager::kill_unowned_animals() {
 void ChimpManager::kill_wild_animals() {
     for (int32_t s = 1; s < high_water && s < CHIMP_SLOTS; ++s) {
         Chimp& c = slots[s];
-        if (countable(c) && c.player == 0 && c.type >= 44 && c.type <= 47) kill(c);
+        if (countable(c) && c.player == 0 && c.type >= PERSON_DEER && c.type <= PERSON_BEAR) kill(c);
     }
 }
 

@@ -74,7 +74,7 @@ void move_lord_off_collapse(ChimpManager& m, int32_t slot, Chimp& c) {
         }
     }
     if (found) m.place_chimp_at_tile(slot, x, y, g_world_map.height[tile_at(x, y)]);
-    c.ai_status = 1;
+    c.ai_status = AI_HOUSEHOLD_GO_HOME;
     c.phase = 0;
 }
 
@@ -94,7 +94,7 @@ void pass_housekeeping(ChimpManager& m) {
         c.draw_mode = 0;
         if (c.push_claim > 0) --c.push_claim;
 
-        if (c.ai_status == 0 && c.status == CHIMP_ACTIVE && c.hidden == 0 && m.chimp_in_tile_list(s) == 0) {
+        if (c.ai_status == AI_DECIDE && c.status == CHIMP_ACTIVE && c.hidden == 0 && m.chimp_in_tile_list(s) == 0) {
             ++m.lost_chimps;
             c.status = CHIMP_REMOVED;
         }
@@ -172,7 +172,7 @@ void pass_presence(ChimpManager& m) {
         if (c.large_unit != 0) m.mark_chimp_presence(s);
         if (tile_ok(c.tile)) m.presence[c.tile] |= c.owner_bit;
 
-        if (c.type == PERSON_ARCHER && (c.ai_status == 5 || c.ai_status == 6)) {
+        if (c.type == PERSON_ARCHER && (c.ai_status == AI_SHOOTER_AIM || c.ai_status == AI_SHOOTER_SHOOT)) {
             Chimp* t = live_ref(m, c.shot_target);
             if (t != nullptr && t->serial == c.target_serial) t->incoming_missile = 1;
         }
@@ -201,7 +201,7 @@ void check_workplace(ChimpManager& m, int32_t s, Chimp& c) {
     if (c.sub_step < 8) return;
     c.status = CHIMP_TYPE_CHANGE;
     c.queued_type = PERSON_PEASANT;
-    c.queued_ai_status = 0;
+    c.queued_ai_status = AI_DECIDE;
     c.building = 0;
     m.relink_chimp_to_tile(s);
     if (off) c.fade = 0;

@@ -98,7 +98,7 @@ int32_t trace_first_leg(int32_t target_x, int32_t target_y, int32_t walls_allowe
 // ---------------------------------------------------------------------------
 // Starting a walk.
 
-int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t reuse) {
+int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSearch search) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
@@ -120,7 +120,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
 
     if (here == target) {
         c.path_length = 0;
-        c.walk_state = 0;
+        c.walk_state = WALK_STANDING;
         c.path_step = 0;
         c.leg_start_x = c.leg_end_x = c.tile_x;
         c.leg_start_y = c.leg_end_y = c.tile_y;
@@ -142,7 +142,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     // Another region: the route goes to the entry of a region link first.
     int32_t leg_x = x, leg_y = y;
     const int32_t own = m.region_id[here], goal = m.region_id[target];
-    if (reuse == 0 && own != goal) {
+    if (search == ROUTE_NEW_SEARCH && own != goal) {
         int32_t from = own, joining = 0;
         const int32_t mode = c.can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS;
         if (s.moat_walk != 0) {
@@ -175,7 +175,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     if (leg == here) {
         // Already at the link's entry: the climb starts at the next step.
         c.path_length = 0;
-        c.walk_state = 0;
+        c.walk_state = WALK_STANDING;
         c.path_step = 0;
         c.leg_start_x = c.leg_end_x = c.tile_x;
         c.leg_start_y = c.leg_end_y = c.tile_y;
@@ -192,9 +192,9 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     s.to_x = leg_x;
     s.to_y = leg_y;
     if (c.military == 0 || c.large_unit != 0) s.ignore_units = 1;
-    int32_t steps = reuse != 0 ? s.trace_last_search_path() : s.find_path(c.player, walls);
+    int32_t steps = search == ROUTE_LAST_SEARCH ? s.trace_last_search_path() : s.find_path(c.player, walls);
     bool first_leg = false;
-    if (steps <= 0 && reuse == 0) {
+    if (steps <= 0 && search == ROUTE_NEW_SEARCH) {
         steps = trace_first_leg(leg_x, leg_y, walls, leg_x, leg_y);
         first_leg = steps > 0;
     }
@@ -202,7 +202,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     if (steps <= 0) return fail();
 
     c.path_length = static_cast<int16_t>(std::min(steps, CHIMP_PATH_STEPS));
-    c.walk_state = 2;
+    c.walk_state = WALK_PATH;
     c.path_step = 0;
     c.leg_end_x = static_cast<int16_t>(leg_x);
     c.leg_end_y = static_cast<int16_t>(leg_y);
@@ -216,7 +216,8 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t 
     return 1;
 }
 
-int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict) {
+int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back,
+                                        WanderRule strict) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
@@ -235,7 +236,7 @@ int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, int32_t ou
     s.set_path_buffer(nullptr, 0);
     if (steps <= 0) return 0;
     c.path_length = static_cast<int16_t>(std::min(steps, CHIMP_PATH_STEPS));
-    c.walk_state = 2;
+    c.walk_state = WALK_PATH;
     c.path_step = 0;
     c.leg_start_x = c.tile_x;
     c.leg_start_y = c.tile_y;
@@ -312,17 +313,17 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
     Chimp& c = *cp;
     if (c.dying != 0 && c.type != PERSON_BURNING_MAN) return 0;
 
-    if (c.walk_state == 5) {
+    if (c.walk_state == WALK_SUSPENDED) {
         unlink_chimp_from_tile(chimp);
         link_chimp_to_tile(chimp);
         c.faces_view = 0;
         return 0;
     }
-    if (c.walk_state != 2 && c.walk_state != 4) {
+    if (c.walk_state != WALK_PATH && c.walk_state != WALK_PATH_ALT) {
         c.sub_step = 8;
         update_sprite_offset(chimp);
         if (c.route_link != 0 && start_teleport(chimp) == 0) {
-            walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+            walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
             advance_path_if_pending(chimp);
         }
         return 0;
@@ -352,7 +353,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
             // A tile centre: the next step of the path begins.
             if (c.path_step >= c.path_length && c.walk_hold == 0) {
                 c.fight_cooldown = 0;
-                c.walk_state = 0;
+                c.walk_state = WALK_STANDING;
                 c.sub_step = 8;
                 return 0;
             }
@@ -436,7 +437,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
             return 0;
         }
     }
-    if (walk_to_tile(chimp, goal_x, goal_y, 0) == 0)
+    if (walk_to_tile(chimp, goal_x, goal_y, ROUTE_NEW_SEARCH) == 0)
         c.walk_hold = 40;
     else
         advance_path_if_pending(chimp);
@@ -446,21 +447,21 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
 void ChimpManager::suspend_walk(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr) return;
-    c->walk_state = 5;
+    c->walk_state = WALK_SUSPENDED;
     c->suspended_ai_status = c->ai_status;
 }
 
 void ChimpManager::resume_walk(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr || c->dying != 0 || c->status == CHIMP_REMOVED) return;
-    c->walk_state = 0;
+    c->walk_state = WALK_STANDING;
     if (c->type == PERSON_WOLF || c->type == PERSON_CAGE_DOG) {
         c->ai_status = AI_WALK_TO_ORDER;
         clear_chimp_path(chimp);
         return;
     }
     c->ai_status = c->suspended_ai_status;
-    walk_to_tile(chimp, c->dest_x, c->dest_y, 0);
+    walk_to_tile(chimp, c->dest_x, c->dest_y, ROUTE_NEW_SEARCH);
     advance_path_if_pending(chimp);
 }
 
@@ -490,13 +491,13 @@ int32_t ChimpManager::at_destination(int32_t chimp) const {
 int32_t ChimpManager::chimp_route_finished(int32_t chimp) const {
     const Chimp* c = at(chimp);
     if (c == nullptr) return 1;
-    if (c->walk_state != 0) return 0;
+    if (c->walk_state != WALK_STANDING) return 0;
     return (c->route_link == 0 || at_destination(chimp) != 0) ? 1 : 0;
 }
 
 int32_t ChimpManager::chimp_is_standing(int32_t chimp) const {
     const Chimp* c = at(chimp);
-    return c != nullptr && c->walk_state == 0 ? 1 : 0;
+    return c != nullptr && c->walk_state == WALK_STANDING ? 1 : 0;
 }
 
 int32_t ChimpManager::chimp_on_moat(int32_t chimp) const {
@@ -528,7 +529,7 @@ int32_t ChimpManager::route_via_region_link(int32_t chimp, int32_t flag) {
     {
         SearchModeScope modes(s);
         s.ignore_units = 1;
-        walk_to_tile(chimp, c.order_x, c.order_y, 0);
+        walk_to_tile(chimp, c.order_x, c.order_y, ROUTE_NEW_SEARCH);
     }
     if (c.large_unit != 0) advance_path(chimp, 2);
     c.target_tile = next_target;
@@ -614,7 +615,7 @@ int32_t ChimpManager::unblock_chimp(int32_t chimp) {
         s.find_free_wall_tile(-1, c.tile_x, c.tile_y);
     else
         s.find_free_tile_same_building(-1, c.tile_x, c.tile_y);
-    if (s.result_c[2] == 0 || walk_to_tile(chimp, s.result_c[0], s.result_c[1], 0) == 0) return 0;
+    if (s.result_c[2] == 0 || walk_to_tile(chimp, s.result_c[0], s.result_c[1], ROUTE_NEW_SEARCH) == 0) return 0;
     c.ai_status = AI_WALK_TO_ORDER;
     return 1;
 }

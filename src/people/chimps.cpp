@@ -93,7 +93,8 @@ namespace {
 constexpr int32_t TRIBE_SLOTS = 500;   // the group table (chunk 1016)
 constexpr int32_t PLANT_SLOTS = 2000;  // the plant table (chunk 1014)
 // Tile flags that keep a ladder off a neighbour.
-constexpr uint32_t LADDER_BLOCKING_FLAGS = 0x4a5015b1u;
+constexpr uint32_t LADDER_BLOCKING_FLAGS = IMPASSABLE_MASK | TILE_WALL;
+static_assert(LADDER_BLOCKING_FLAGS == 0x4a5015b1u);
 
 constexpr std::array<int8_t, CHIMP_TYPE_FLAG_ROWS * CHIMP_TYPES> make_type_flags() {
     std::array<int8_t, CHIMP_TYPE_FLAG_ROWS * CHIMP_TYPES> f{};
@@ -259,12 +260,12 @@ void ChimpManager::insert_chimp_in_tile_list(int32_t chimp, int32_t tile) {
     int32_t fastest = 20;
     for (int32_t i = 0; i < n; ++i) {
         const Chimp& e = slots[list[i]];
-        if (e.walk_state == 2 && e.base_step_delay < fastest) fastest = e.base_step_delay;
+        if (e.walk_state == WALK_PATH && e.base_step_delay < fastest) fastest = e.base_step_delay;
     }
     bool free_walker_seen = false;
     for (int32_t i = 0; i < n; ++i) {
         Chimp& e = slots[list[i]];
-        if (e.walk_state != 2 || e.sloth != 0) continue;
+        if (e.walk_state != WALK_PATH || e.sloth != 0) continue;
         if (e.base_step_delay > fastest) {
             e.sloth = static_cast<int16_t>(e.elbowed / 2 + 1);
         } else if (e.base_step_delay == fastest) {
@@ -320,7 +321,7 @@ void ChimpManager::stop_and_unlink_chimp(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr) return;
     c->path_step = 0;
-    c->walk_state = 0;
+    c->walk_state = WALK_STANDING;
     c->sub_step = 8;
     c->hidden = 1;
     c->crossed = 0;
@@ -333,7 +334,7 @@ void ChimpManager::stop_chimp_movement(int32_t chimp) {
     if (c == nullptr) return;
     const bool was_hidden = c->hidden != 0;
     c->path_step = 0;
-    c->walk_state = 0;
+    c->walk_state = WALK_STANDING;
     c->sub_step = 8;
     c->hidden = 0;
     c->crossed = 0;
@@ -362,7 +363,7 @@ void ChimpManager::place_chimp_at_tile(int32_t chimp, int32_t x, int32_t y, int3
     const int32_t tile = tile_at(x, y);
     if (c == nullptr || tile < 0) return;
     c->path_step = 0;
-    c->walk_state = 0;
+    c->walk_state = WALK_STANDING;
     c->sub_step = 8;
     c->crossed = 0;
     unlink_chimp_from_tile(chimp);
@@ -397,7 +398,7 @@ int32_t ChimpManager::tile_has_raised_ladder(int32_t tile) const {
     for (int32_t steps = 0; s != 0 && steps < CHIMP_LIST_LIMIT; ++steps) {
         const Chimp* e = at(s);
         if (e == nullptr) break;
-        if (e->type == PERSON_LADDERMAN && e->ai_status == 3) return 1;
+        if (e->type == PERSON_LADDERMAN && e->ai_status == AI_LADDERMAN_HOLDING) return 1;
         s = e->next_chimp;
     }
     return 0;

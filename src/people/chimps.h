@@ -22,6 +22,14 @@ constexpr int32_t CHIMP_RECORD_SIZE = 1044;
 constexpr int32_t CHIMP_PATH_BYTES = 400;  // 800 steps of 4 bits
 constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
 
+// How `walk_to_tile` finds its route: a new search, or the trace of the
+// searcher's last flood.
+enum RouteSearch : int32_t { ROUTE_NEW_SEARCH = 0, ROUTE_LAST_SEARCH = 1 };
+// The shape of a `walk_wander_route`: out only or out and back, and whether
+// its tiles must be distinct (strict).
+enum WanderTrip : int32_t { WANDER_ONE_WAY = 0, WANDER_ROUND_TRIP = 1 };
+enum WanderRule : int32_t { WANDER_LOOSE = 0, WANDER_STRICT = 1 };
+
 // The sprite set of the girl (a child drawn as a girl).
 constexpr int16_t CHIMP_GIRL_SPRITE_SET = 129;
 
@@ -696,8 +704,8 @@ public:
     // covers the first and `route_link` holds REGION_LINK_GATES_ONLY, the
     // value on which the walker plans again toward its destination at the
     // leg end (as after a route through gates).
-    int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, int32_t reuse);
-    int32_t walk_wander_route(int32_t chimp, int32_t range, int32_t out_and_back, int32_t strict);
+    int32_t walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSearch search);
+    int32_t walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back, WanderRule strict);
     void advance_path(int32_t chimp, int32_t n);
     void advance_path_if_pending(int32_t chimp);
     void path_until_stairs(int32_t chimp);

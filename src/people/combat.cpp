@@ -714,7 +714,7 @@ void walk_back_home(int32_t slot, Chimp& c) {
     c.ai_status = AI_WALK_TO_ORDER;
     const int32_t hx = c.pursuit_home[0], hy = c.pursuit_home[1];
     c.pursuit_home[0] = c.pursuit_home[1] = 0;
-    g_chimp_manager.walk_to_tile(slot, hx, hy, 0);
+    g_chimp_manager.walk_to_tile(slot, hx, hy, ROUTE_NEW_SEARCH);
     c.sloth = 0;
 }
 
@@ -763,7 +763,7 @@ int32_t nearest_enemy_and_target(int32_t slot) {
         } else {
             self.order_x = self.target_x;
             self.order_y = self.target_y;
-            g_chimp_manager.walk_to_tile(slot, self.target_x, self.target_y, 0);
+            g_chimp_manager.walk_to_tile(slot, self.target_x, self.target_y, ROUTE_NEW_SEARCH);
             self.ai_status = AI_WALK_TO_ORDER;
             self.look_4_enemy = s16(std::min(-(self.path_length / 2), -50));
             held = true;
@@ -832,7 +832,7 @@ int32_t nearest_enemy_and_target(int32_t slot) {
                 sx = stand - ROW_TABLE[static_cast<size_t>(TILE_ROW[static_cast<size_t>(stand)])].base;
                 sy = TILE_ROW[static_cast<size_t>(stand)];
             }
-            g_chimp_manager.walk_to_tile(slot, sx, sy, 0);
+            g_chimp_manager.walk_to_tile(slot, sx, sy, ROUTE_NEW_SEARCH);
             self.sloth = 0;
             self.look_4_enemy = s16(std::min(-30 - best_distance, -50));
             if (self.hunt_target != best || self.hunt_target_serial != winner->serial) {

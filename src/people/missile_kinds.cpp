@@ -413,7 +413,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
     // Landing.
     int32_t result = 1;
     int32_t stand = standing_height(map, tile);
-    if (const Structure* b = building_on(tile); b != nullptr && (b->type == 61 || (b->type >= 74 && b->type <= 78)) &&
+    if (const Structure* b = building_on(tile); b != nullptr && (b->type == BUILDING_TOWER || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5)) &&
                                                  (m.random & 4) != 0)
         stand += 20;
     const int32_t z = m.pos[2];
@@ -457,7 +457,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 } else if ((flags & MASK_FIELDS) != 0) {
                     result = 1;
                 } else if (b != nullptr) {
-                    damage_tile(tile, tx, ty, kind == MISSILE_KIND_BALLISTA_BOLT ? 2 : 1, 0, m.owner, 0);
+                    damage_tile(tile, tx, ty, kind == MISSILE_KIND_BALLISTA_BOLT ? 2 : 1, WALL_TAKES_BLOW, m.owner, BLOW_PLAIN);
                     m.lodged = 1;
                 } else {
                     m.lodged = 250;
@@ -472,7 +472,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 const int32_t times = (flags & TILE_WALL_LIGHT) != 0 ? 4 : 1;
                 const int32_t blow = kind == MISSILE_KIND_TREBUCHET_STONE ? 60 : kind == MISSILE_KIND_CATAPULT_STONE ? 20 : 5;
                 const int32_t area = kind == MISSILE_KIND_TREBUCHET_STONE ? 30 : kind == MISSILE_KIND_CATAPULT_STONE ? 10 : 0;
-                damage_tile(tile, tx, ty, blow * times, 0, m.owner, 0);
+                damage_tile(tile, tx, ty, blow * times, WALL_TAKES_BLOW, m.owner, BLOW_PLAIN);
                 damage_area(tile, tx, ty, area * times, m.owner);
                 play_effect_at(tx, ty, SFX_BIG_HIT);
             } else {
@@ -565,7 +565,7 @@ int32_t MissileTable::start_fire_near(int32_t owner, int32_t x, int32_t y, int32
     const int32_t tile = x >= 0 && y >= 0 ? tile_at(tx, ty) : -1;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return 0;
     const Structure* b = building_on(tile);
-    if (b != nullptr && (b->type == 45 || b->type == 46 || (b->type >= 74 && b->type <= 78))) return 0;
+    if (b != nullptr && (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5))) return 0;
     if (Missile* f = at(find_fire_on_tile(tile))) {
         f->fire_phase = 0;
         f->fire_strength = static_cast<int16_t>(std::max<int32_t>(f->fire_strength, strength));
@@ -633,7 +633,7 @@ void MissileTable::spread_fire_near(int32_t owner, int32_t x, int32_t y, int32_t
     const int32_t tile = x >= 0 && y >= 0 ? tile_at(tx, ty) : -1;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return;
     const Structure* b = building_on(tile);
-    if (b != nullptr && (b->type == 45 || b->type == 46 || (b->type >= 74 && b->type <= 78))) return;
+    if (b != nullptr && (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5))) return;
     if (Missile* f = at(find_fire_on_tile(tile))) {
         f->fire_phase = 0;
         f->fire_strength = static_cast<int16_t>(std::max<int32_t>(f->fire_strength, strength));

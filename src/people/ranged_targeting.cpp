@@ -76,7 +76,7 @@ bool walk_back(int32_t slot, Chimp& s) {
     s.ai_status = AI_WALK_TO_ORDER;
     const int32_t hx = s.pursuit_home[0], hy = s.pursuit_home[1];
     s.pursuit_home[0] = s.pursuit_home[1] = 0;
-    g_chimp_manager.walk_to_tile(slot, hx, hy, 0);
+    g_chimp_manager.walk_to_tile(slot, hx, hy, ROUTE_NEW_SEARCH);
     s.sloth = 0;
     s.target_tile = 0;
     return true;
@@ -514,7 +514,7 @@ int32_t find_climbing_ladderman(int32_t spearman) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t e = lord->enemy_list[i];
         const Chimp* c = chimp_at(e);
-        if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_LADDERMAN || c->ai_status != 3) continue;
+        if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_LADDERMAN || c->ai_status != AI_LADDERMAN_HOLDING) continue;
         if (s.link_joins_region(region, c->ladder_link) == 0) continue;
         s.result_x = c->tile_x;
         s.result_y = c->tile_y;
@@ -551,7 +551,7 @@ int32_t push_off_ladderman(int32_t spearman, int32_t test_only) {
             Chimp* c = chimp_at(s);
             if (c == nullptr || c->status == CHIMP_FREE) break;
             // A ladderman in his own state 3 stands on his raised ladder.
-            if (c->type == PERSON_LADDERMAN && c->ai_status == 3 && !same_team(p->player, c->player)) {
+            if (c->type == PERSON_LADDERMAN && c->ai_status == AI_LADDERMAN_HOLDING && !same_team(p->player, c->player)) {
                 if (test_only != 0) return d;
                 c->dying = 1;
                 c->anim_frame_no = 0;

@@ -160,14 +160,14 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
     const Structure* b = building_on_tile(t);
     if (b != nullptr) {
         switch (b->type) {
-            case 45:
-            case 46: gate_curve = 11; break;
-            case 47: gate_curve = 10; break;
+            case BUILDING_GATE_MAIN:
+            case BUILDING_GATE_INNER: gate_curve = 11; break;
+            case BUILDING_GATE_WOOD: gate_curve = 10; break;
             case BUILDING_TOWER_1: cls = 4; break;
-            case 75: tower_curve = 2; break;
-            case 76: tower_curve = 3; break;
-            case 77:
-            case 78: tower_curve = 4; break;
+            case BUILDING_TOWER_2: tower_curve = 2; break;
+            case BUILDING_TOWER_3: tower_curve = 3; break;
+            case BUILDING_TOWER_4:
+            case BUILDING_TOWER_5: tower_curve = 4; break;
             default: break;
         }
     }
@@ -209,7 +209,7 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
 
     // Hidden inside a passage while the tile ahead is not an open one.
     const auto open = [](int32_t tile) {
-        return tile >= 0 && tile < MAP_TILES && (g_world_map.appearance_bits[tile] & 0x10) != 0;
+        return tile >= 0 && tile < MAP_TILES && (g_world_map.appearance_bits[tile] & APPEARANCE_OPEN_TOP) != 0;
     };
     if (c.gate_countdown > 0 && !open(c.next_tile)) {
         if (open(c.previous_tile))
@@ -328,7 +328,7 @@ int32_t ChimpManager::start_teleport(int32_t chimp) {
     c.next_tile_y = c.tile_y;
     c.next_tile = c.tile;
     end_teleport_move(chimp);
-    walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+    walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
     advance_path_if_pending(chimp);
     return 1;
 }
@@ -345,17 +345,17 @@ void ChimpManager::teleport_tick(int32_t chimp) {
                 c.dying = 1;
                 c.ai_status = AI_DEATH_FALL;
             } else {
-                c.ai_status = 0;
+                c.ai_status = AI_DECIDE;
             }
             c.anim_frame_no = 0;
-            c.walk_state = 1;
+            c.walk_state = WALK_STOPPED;
             c.using_teleport = 0;
             c.vanish = 0;
             c.draw_mode = 0;
             return;
         }
         end_teleport_move(chimp);
-        walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+        walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
         advance_path_if_pending(chimp);
         return;
     }
@@ -401,7 +401,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
         if (c.teleport_rung >= LAST_RUNG) {
             end_teleport_move(chimp);
             c.ai_status = c.teleport_saved_ai_status;
-            walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+            walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
             advance_path_if_pending(chimp);
         }
         return;
@@ -414,7 +414,7 @@ void ChimpManager::teleport_tick(int32_t chimp) {
             return;
         }
         end_teleport_move(chimp);
-        walk_to_tile(chimp, c.dest_x, c.dest_y, 0);
+        walk_to_tile(chimp, c.dest_x, c.dest_y, ROUTE_NEW_SEARCH);
         advance_path_if_pending(chimp);
     }
 }
@@ -466,7 +466,7 @@ void ChimpManager::mark_tunnel_path(int32_t chimp) {
         if (t < 0) break;
         if ((m.tile_flags[t] & (TILE_WATER | TILE_ROUGH_BLOCKING | TILE_MARSH)) == 0) {
             if (m.building_id[t] != 0 || (m.height[t] > 15 && m.base_height[t] > 15)) {
-                damage_tile(t, x, y, 5, 0, c->player, 0);
+                damage_tile(t, x, y, 5, WALL_TAKES_BLOW, c->player, BLOW_PLAIN);
             } else {
                 adjust_area_height(t, x, y, -2);
                 m.height[t] = 0;

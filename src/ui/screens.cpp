@@ -216,16 +216,18 @@ MusicChange music_for_screen_change(int32_t from, int32_t to) {
         m.to_director = true;
         return m;
     case SCREEN_GAME_INFO:
-    case 21: case 22: case 23: case 24:
+    case SCREEN_MP_ENTRY_ALT: case SCREEN_HELP: case SCREEN_HUB_MAIN: case SCREEN_HUB_SINGLE_PLAYER:
     case SCREEN_CAMPAIGN_MAP:
-    case 31: case 32: case 33:
-    case 35: case 36: case 37: case 38: case 39:
+    case SCREEN_NEW_MAP_SIZE: case SCREEN_NEW_MAP_OPTIONS: case SCREEN_MP_LAUNCH:
+    case SCREEN_SCENARIO_LIST: case 36: case SCREEN_SCENARIO_TYPE: case SCREEN_MILITARY_MISSIONS:
+    case SCREEN_ECONOMIC_MISSIONS:
     case SCREEN_INTRO:
     case SCREEN_SCENARIO_EDITOR:
         return m;
     case SCREEN_MP_ENTRY:
     case SCREEN_LOBBY:
-    case 40: case 41: case 42: case 43: case 44:
+    case SCREEN_PLAYER_NAME: case SCREEN_MAIN_MENU: case SCREEN_COMBAT_MENU: case SCREEN_ECONOMICS_MENU:
+    case SCREEN_BUILDER_MENU:
         if (sound.requested_track == 3 && sound.music_fade_state == 0) return m;
         return fade_to(3, 100);
     case SCREEN_STORY:

@@ -258,7 +258,7 @@ int32_t widget_list_run(WidgetList& list, int32_t pass) {
             list.x_shift = g_ui_root.slide_shift;
             continue;
         case WIDGET_STOP_IF_POPUP:
-            if (g_popup_main.open_id != -1) return 0;
+            if (g_popup_main.open_id != POPUP_NONE) return 0;
             continue;
         case WIDGET_SET_LEAVE_CALLBACK:
             g_screen_state.on_screen_applied = w.on_input;
@@ -332,7 +332,7 @@ int32_t widget_input(Widget& w) {
     list.hovered = &w;
     const int32_t sound = (w.tooltip >> 16) & 0xFFFF;
     if (&w != list.sounded && !list.sound_played && sound >= 1 && sound <= 7) {
-        play_effect(sound == 1 ? 136 : 127 + sound);
+        play_effect(sound == 1 ? SFX_WOOD_ROLLOVER : SFX_METAL_ROLLOVER_3 + (sound - 2));
         list.sounded = &w;
         list.sound_played = 1;
     }
@@ -569,7 +569,7 @@ void start_panel_slide(int32_t duration_ms) {
     r.slide_direction = r.slide_direction >= 0 ? -1 : 1;
     r.slide_active = 1;
     r.slide_progress = 0;
-    play_effect(103);
+    play_effect(SFX_MENU_SLIDE);
 }
 
 void update_panel_slide() {
@@ -623,6 +623,6 @@ void draw_popup(PopupWindow& popup) {
 }
 void reset_popup_lists() {}
 // Until the popups are built, opening one only records its id.
-void open_popup(PopupWindow& popup, int32_t id, int32_t) { popup.open_id = id < 0 ? -1 : id; }
+void open_popup(PopupWindow& popup, int32_t id, int32_t) { popup.open_id = id < 0 ? POPUP_NONE : id; }
 
 }  // namespace vk

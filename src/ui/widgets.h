@@ -212,7 +212,7 @@ void ui_draw_scroll_bar(int32_t user_id, int32_t knob_position, int32_t value, i
 void background_centre_redraw();
 
 struct PopupWindow {
-    int32_t open_id = -1;      // -1: no popup open
+    int32_t open_id = POPUP_NONE;
     int32_t pointer_over = 0;  // the pointer is over the popup
 };
 

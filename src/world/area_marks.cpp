@@ -110,13 +110,14 @@ int32_t region_flood(int32_t tile, int32_t max_dist, int32_t region, int32_t pla
 
 bool keep_or_goods_yard(const WorldMap& m, int32_t t) {
     const Structure* b = live_building_on(m, t);
-    return b != nullptr && (b->type == 10 || (b->type >= 40 && b->type <= 44));
+    return b != nullptr && (b->type == BUILDING_GOODS_YARD || is_keep_type(b->type) != 0);
 }
 
 // Buildings the exclusion zone leaves standing.
 bool survives_exclusion(int32_t type) {
-    return type == 10 || type == 11 || type == 19 || (type >= 36 && type <= 38) || (type >= 40 && type <= 44) ||
-           type == 52 || type == 55 || (type >= 71 && type <= 73);
+    return type == BUILDING_GOODS_YARD || type == BUILDING_ARMOURY || type == BUILDING_GRANARY ||
+           is_church_type(type) != 0 || is_keep_type(type) != 0 || type == BUILDING_SIGNPOST ||
+           type == BUILDING_CAMPGROUND || (type >= BUILDING_KEEP_DOOR_LEFT && type <= BUILDING_KEEP_DOOR);
 }
 
 constexpr int32_t ZONE_MAX = 79;  // the highest value with a histogram slot
@@ -436,7 +437,7 @@ void TileSearcher::clear_exclusion_zone(int32_t radius) {
             const int32_t slot = m.building_id[n];
             table.quiet_removal = type_removal_flag(b->type) != 0 ? 0 : 1;
             table.mark_structure_removed(slot);
-            play_effect_at(b->tile_x, b->tile_y, 170);
+            play_effect_at(b->tile_x, b->tile_y, SFX_BUILDING_WRECK);
         }
         uint32_t& fl = m.tile_flags[n];
         bool listed = false;

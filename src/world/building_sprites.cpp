@@ -370,7 +370,7 @@ void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t) {
     if (l.draw_enabled != 0 && l.draw_frame != 0 && !hidden_pit) {
         const int32_t held_clip0 = store.view_clip[0], held_clip1 = store.view_clip[1];
         if (s->type == BUILDING_DRAWBRIDGE && l.sprite_hidden == 0) store.set_view_clip(std::max(y - 23, 0), VIEW_VISIBLE_HEIGHT);
-        if (s->type >= 75 && s->type <= 78) {
+        if (s->type >= BUILDING_TOWER_2 && s->type <= BUILDING_TOWER_5) {
             if (l.parts_hidden == 0) {
                 static constexpr int16_t SPOTS[4][4] = {
                     {-36, -120, 32, -113}, {-36, -119, 46, -119}, {-52, -124, 48, -121}, {-51, -128, 49, -122}};
@@ -440,7 +440,7 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
                 if (image != 0 && h != nullptr && data != nullptr)
                     store.blit_indexed_rle(x + SPOTS[k][0], y + SPOTS[k][1], h->width, h->height, data);
             }
-        } else if (type == 5) {
+        } else if (type == BUILDING_IRON_MINE) {
             set_palette(oc.anim_flag_small, l.colour);
             draw_part_frame(oc.anim_flag_small, l.part_frames[19], x - 39, y - 33, 0);
             draw_iron_mine(l, x, y);
@@ -476,18 +476,18 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
     // The health bar of the building whose page is shown.
     const int32_t bh = body_height(type);
     int32_t lift = bh != 0 ? 0 : 16 * s->footprint_size;
-    const bool shown = g_panel_selection.building == building && g_screen_state.screen == 16;
+    const bool shown = g_panel_selection.building == building && g_screen_state.screen == SCREEN_GAME_INFO;
     const bool bar_tile = (type != BUILDING_GRANARY && type != BUILDING_ARMOURY) || i == BAR_TILE[r];
     if (shown && s->max_hit_points != 0 && (type < BUILDING_KEEP_1 || type > BUILDING_KEEP_5) && bar_tile) {
         const int32_t v = std::clamp(s->hit_points * 100 / s->max_hit_points, 0, 100);
         switch (type) {
-            case 45: lift += 20; break;
-            case 46: lift += 30; break;
-            case 75: lift += 80; break;
-            case 76:
-            case 77: lift += 90; break;
-            case 78: lift += 100; break;
-            case 69: lift -= 30; break;
+            case BUILDING_GATE_MAIN: lift += 20; break;
+            case BUILDING_GATE_INNER: lift += 30; break;
+            case BUILDING_TOWER_2: lift += 80; break;
+            case BUILDING_TOWER_3:
+            case BUILDING_TOWER_4: lift += 90; break;
+            case BUILDING_TOWER_5: lift += 100; break;
+            case BUILDING_SIEGE_PLATFORM: lift -= 30; break;
             default: break;
         }
         store.draw_image(oc.floats, v / 10 + 17, x + 4, y - lift - bh - 12);
@@ -503,16 +503,16 @@ void draw_building_tile_sprites(int32_t building, int32_t tile, int32_t x, int32
     const WorldMap& m = g_world_map;
     const int32_t type = s->type;
     if (schematic_view() && schematic_class(type) >= 0) return;
-    const int32_t bits = m.appearance_bits[tile] & 0xc;
+    const int32_t bits = m.appearance_bits[tile] & APPEARANCE_BUILDING_DRAW;
     if (type == BUILDING_DRAWBRIDGE) {
         if (m.full_heights_shown == 0) return;
         if (tile == tile_at(s->tile_x + 2, s->tile_y + 2)) draw_building_base(building, x + 16, y + rise + 24, tile, 1);
-        if (bits == 0xc) draw_building_base(building, x + 16, y + rise + 40, tile, 0);
-        else if (bits == 8) draw_building_parts(building, x, y + rise - elevation, tile);
+        if (bits == APPEARANCE_BUILDING_DRAW) draw_building_base(building, x + 16, y + rise + 40, tile, 0);
+        else if (bits == APPEARANCE_BUILDING_PARTS) draw_building_parts(building, x, y + rise - elevation, tile);
         return;
     }
-    if (bits == 4) draw_building_icons(building, x, y + rise - elevation, tile);
-    else if ((bits & 8) != 0) draw_building_parts(building, x, y + rise - elevation, tile);
+    if (bits == APPEARANCE_BUILDING_ICONS) draw_building_icons(building, x, y + rise - elevation, tile);
+    else if ((bits & APPEARANCE_BUILDING_PARTS) != 0) draw_building_parts(building, x, y + rise - elevation, tile);
 }
 
 }  // namespace vk

@@ -30,8 +30,10 @@ int32_t brush_cells(int32_t s) { return s >= 0 && s < 8 ? BRUSH_CELL_COUNTS[s] :
 
 // Building types the eraser removes from any of their cells.
 bool erasable_from_anywhere(int32_t type) {
-    return (type >= 45 && type <= 49) || type == 51 || type == 53 || (type >= 55 && type <= 59) ||
-           type == 67 || type == 73;
+    return (type >= BUILDING_GATE_MAIN && type <= BUILDING_DRAWBRIDGE) || type == BUILDING_PARADE_GROUND_OIL ||
+           type == BUILDING_PARADE_GROUND_ENGINEERS ||
+           (type >= BUILDING_CAMPGROUND && type <= BUILDING_PARADE_GROUND_TUNNELLERS) || type == BUILDING_KILLING_PIT ||
+           type == BUILDING_KEEP_DOOR;
 }
 
 constexpr RingCell RING_0[] = {{0, 0}};
@@ -245,7 +247,7 @@ void erase_building_on(int32_t tile) {
         // A keep and its stockpile go together.
         if (b == keep && yard != 0 && yard != b && g_structure_table.used(yard) != nullptr)
             delete_quietly(yard);
-        else if (s->type == 10 && keep != 0 && keep != b && g_structure_table.used(keep) != nullptr)
+        else if (s->type == BUILDING_GOODS_YARD && keep != 0 && keep != b && g_structure_table.used(keep) != nullptr)
             delete_quietly(keep);
     }
     if (g_structure_table.used(b) != nullptr) delete_quietly(b);

@@ -69,17 +69,17 @@ void MapMarkerList::draw_map_markers() {
         const int32_t k = m.kind;
         if (k == 0) continue;
         switch (k) {
-            case 120: add_overlay(c.anim_flags, 9, 15, 7, m.x, m.y, FLAGS_LORD_LIFTED); break;
-            case 121: add_overlay(c.anim_flags, 41, 15, -2, m.x, m.y, FLAGS_LORD_LIFTED); break;
-            case 122: add_overlay(c.anim_flags, 73, 6, 6, m.x, m.y, FLAGS_LORD_LIFTED); break;
-            case 123: add_overlay(c.anim_flags, 105, 6, 7, m.x, m.y, FLAGS_LORD_LIFTED); break;
-            case 129: add_overlay(c.anim_heads, m.param + 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED); break;
-            case 148: add_overlay(c.body_brazier, 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED); break;
-            case 190:
-            case 191:
-            case 192:
-            case 193:
-            case 194: {
+            case BUILD_CODE_FLAG_FIRST: add_overlay(c.anim_flags, 9, 15, 7, m.x, m.y, FLAGS_LORD_LIFTED); break;
+            case BUILD_CODE_FLAG_FIRST + 1: add_overlay(c.anim_flags, 41, 15, -2, m.x, m.y, FLAGS_LORD_LIFTED); break;
+            case BUILD_CODE_FLAG_FIRST + 2: add_overlay(c.anim_flags, 73, 6, 6, m.x, m.y, FLAGS_LORD_LIFTED); break;
+            case BUILD_CODE_FLAG_LAST: add_overlay(c.anim_flags, 105, 6, 7, m.x, m.y, FLAGS_LORD_LIFTED); break;
+            case BUILD_CODE_HEADS_ON_STAKES: add_overlay(c.anim_heads, m.param + 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED); break;
+            case BUILD_CODE_BRAZIER: add_overlay(c.body_brazier, 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED); break;
+            case BUILD_CODE_SIEGE_CATAPULT:
+            case BUILD_CODE_SIEGE_TREBUCHET:
+            case BUILD_CODE_SIEGE_TOWER:
+            case BUILD_CODE_SIEGE_RAM:
+            case BUILD_CODE_SIEGE_SHIELD: {
                 // The tent stands on a diagonal neighbour, by the view's rotation.
                 switch (g_world_map.rotation) {
                     case 2: add_overlay(c.body_tent, 1, 45, -14, m.x - 1, m.y + 1, FLAGS_LORD); break;
@@ -89,8 +89,8 @@ void MapMarkerList::draw_map_markers() {
                 }
                 break;
             }
-            case 210: add_overlay(c.body_mangonel, 1, 0, 0, m.x, m.y, FLAGS_LORD); break;
-            case 211: add_overlay(c.body_ballista, 1, 0, 0, m.x, m.y, FLAGS_LORD); break;
+            case BUILD_CODE_MANGONEL: add_overlay(c.body_mangonel, 1, 0, 0, m.x, m.y, FLAGS_LORD); break;
+            case BUILD_CODE_BALLISTA: add_overlay(c.body_ballista, 1, 0, 0, m.x, m.y, FLAGS_LORD); break;
             default:
                 placement_preview_marker_once = 1;
                 show_placement_preview(m.x, m.y, k, m.param);

@@ -79,7 +79,7 @@ inline bool type_value_264(int32_t type) {
 }
 // The keeps, gates and towers that rise over the walls beside them.
 inline bool is_tall_castle_type(int32_t type) {
-    return (type >= 41 && type <= 47) || (type >= 75 && type <= 78);
+    return (type >= BUILDING_KEEP_2 && type <= BUILDING_GATE_WOOD) || (type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5);
 }
 
 }  // namespace vk::passes

@@ -122,13 +122,14 @@ int32_t person_colour_player(const Chimp& c) {
 }
 
 bool is_siege_engine(int32_t type) {
-    return (type >= 39 && type <= 41) || (type >= 58 && type <= 61);
+    return (type >= PERSON_CATAPULT && type <= PERSON_MANGONEL) || (type >= PERSON_SIEGE_TOWER && type <= PERSON_BALLISTA);
 }
 
 uint16_t person_colour(const Chimp& c, int32_t blink) {
     const int32_t type = c.type;
     const int32_t p = person_colour_player(c);
-    if (c.player <= 0 || p <= 0 || p > 8 || type == 51 || type == 52 || type == 62) return pick(NEUTRAL);
+    if (c.player <= 0 || p <= 0 || p > 8 || type == PERSON_COW || type == PERSON_DOG || type == PERSON_CHICKEN)
+        return pick(NEUTRAL);
     const int32_t index = LORD_PALETTE[p];
     if (index < 1 || index > 8) return pick(NEUTRAL);
     return pick(PERSON[index][is_siege_engine(type) ? (blink & 3) : 0]);
@@ -184,11 +185,11 @@ uint16_t Minimap::terrain_colour(int32_t t) const {
     else if (f & TILE_STONE) c = STONE[i];
     else if (f & TILE_ROUGH_BLOCKING) c = ROUGH_BLOCKING[i & 3];
     else if (f & TILE_ROUGH_OPEN) c = ROUGH_OPEN[i & 3];
-    else if (kind & 0x40) c = TEXTURE_40[i & 3];
-    else if (kind & 0x20) c = TEXTURE_20[i & 3];
+    else if (kind & TEXTURE_STONY) c = TEXTURE_40[i & 3];
+    else if (kind & TEXTURE_WATER_GROUND) c = TEXTURE_20[i & 3];
     else if (f & TILE_IRON) c = IRON[i & 3];
     else if (f & (TILE_PITCH_GROUND | TILE_MARSH)) c = PITCH[i & 3];
-    else if (h < 17) c = ((kind & 2) || (f & TILE_PITCH_DITCH)) ? LOW_GROUND[0] : LOW_GROUND[i];
+    else if (h < 17) c = ((kind & TEXTURE_WORN) || (f & TILE_PITCH_DITCH)) ? LOW_GROUND[0] : LOW_GROUND[i];
     else if (h < 192) c = HEIGHTS[h / 8];
     else c = HIGH_GROUND;
     const int32_t slope = m.slope_shade[t];
@@ -204,7 +205,7 @@ uint16_t Minimap::feature_colour(int32_t t, bool* has_feature) const {
     const MinimapColour* c = nullptr;
     if (f & TILE_MOAT) c = &MOAT[i];
     else if (f & (TILE_PLANT | TILE_PLANT_AREA)) c = &PLANT[i];
-    else if (f & TILE_PITCH_DITCH) c = (m.appearance_bits[t] & 0x2000) ? &DITCH : nullptr;
+    else if (f & TILE_PITCH_DITCH) c = (m.appearance_bits[t] & APPEARANCE_DITCH_SHOWN) ? &DITCH : nullptr;
     else if (f & TILE_FOOTPRINT_OPEN) c = &FOOTPRINT_OPEN;
     else if (f & TILE_WALL_FIXED) c = &FOOTPRINT_OPEN;
     else if (f & TILE_FOOTPRINT_SOLID) c = &FOOTPRINT_SOLID;
@@ -479,7 +480,7 @@ void Minimap::minimap_draw_framed(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void Minimap::minimap_click_to_scroll() {
     const ScreenState& s = g_screen_state;
-    if (s.screen == SCREEN_GAME && s.sub_screen == 61) return;
+    if (s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS) return;
     if (col_px <= 0 || row_px <= 0) return;
     WorldView& v = g_world_view;
     const CursorSet& mouse = g_cursor_set;

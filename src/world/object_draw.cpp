@@ -129,13 +129,13 @@ constexpr FlagSpot RAM_FLAG[8] = {{44, -20}, {44, -20}, {49, -17}, {41, -15}, {3
 // The place of order markers 2 and 3 over siege engines.
 FlagSpot order_marker_spot(int32_t type) {
     switch (type) {
-        case 39: return {41, 58};
-        case 40:
-        case 58: return {79, 56};
-        case 41: return {43, 35};
-        case 59: return {36, 61};
-        case 60: return {-3, 60};
-        case 61: return {19, 36};
+        case PERSON_CATAPULT: return {41, 58};
+        case PERSON_TREBUCHET:
+        case PERSON_SIEGE_TOWER: return {79, 56};
+        case PERSON_MANGONEL: return {43, 35};
+        case PERSON_BATTERING_RAM: return {36, 61};
+        case PERSON_PORTABLE_SHIELD: return {-3, 60};
+        case PERSON_BALLISTA: return {19, 36};
         default: return {0, 0};
     }
 }
@@ -255,7 +255,7 @@ void draw_tile_people(int32_t tile, int32_t x, int32_t y, int32_t drawn_height) 
             int32_t delay = -1;  // -1: drawn at once
             if (layer == 1) delay = 1;
             else if (layer == 2) delay = 0;
-            else if ((bits & 0x10) != 0 && layer != -1) delay = 0;
+            else if ((bits & APPEARANCE_OPEN_TOP) != 0 && layer != -1) delay = 0;
             else if ((flags & TILE_FOOTPRINT_OPEN) == 0) delay = -1;
             else if (building != nullptr && building->type == BUILDING_TOWER_2 && (c->view_facing == 2 || c->view_facing == 6))
                 delay = -1;
@@ -283,7 +283,7 @@ void draw_tile_missiles(int32_t tile, int32_t x, int32_t y, int32_t drawn_height
         const int32_t bx = x + mi.screen_dx - mi.anchor_x;
         const int32_t by = y + mi.screen_dy - mi.anchor_y;
         if (shadows) {
-            if (mi.frame != 0 && (mi.kind == 23 || mi.kind == 28 || mi.kind == 29) && mi.shadow_frame != 0) {
+            if (mi.frame != 0 && (mi.kind == MISSILE_KIND_FLUNG_COW || mi.kind == MISSILE_KIND_CROW || mi.kind == MISSILE_KIND_GULL) && mi.shadow_frame != 0) {
                 palette_collection = mi.sprite_set;
                 palette_lord = mi.colour;
                 draw_queue_add(-1, bx, by - object_height, mi.shadow_frame, 20, 0, 0);
@@ -358,7 +358,7 @@ void draw_tile_objects(int32_t tile, int32_t x, int32_t y, int32_t drawn_height)
     // The drawbridge's icons while the full heights are shown.
     if (const Structure* b = structure_at(m.building_id[tile]);
         b != nullptr && b->type == BUILDING_DRAWBRIDGE && m.full_heights_shown != 0 && !schematic_view() &&
-        (m.appearance_bits[tile] & 0xc) == 4)
+        (m.appearance_bits[tile] & APPEARANCE_BUILDING_DRAW) == APPEARANCE_BUILDING_ICONS)
         draw_building_icons(m.building_id[tile], x, y - drawn_height, tile);
 
     if (screen_people_shown() != 0 && g_net_session.sync_state == 0) draw_tile_people(tile, x, y, drawn_height);

@@ -283,7 +283,7 @@ int32_t TileSearcher::flood_for_assault(int32_t x, int32_t y, int32_t tx, int32_
             bool height_ok = std::abs(hn - h) <= 16;
             if (!height_ok) {
                 const Structure* b = structure_at(m.building_id[n]);
-                height_ok = b != nullptr && (b->type == 45 || b->type == 46) && hn - h >= 74 && hn - h <= 106;
+                height_ok = b != nullptr && is_stone_gate_type(b->type) != 0 && hn - h >= 74 && hn - h <= 106;
             }
             if (!height_ok) continue;
             m.search_stamp[n] = s;

@@ -21,7 +21,7 @@ int32_t exclusion_last_radius = -1;
 
 namespace {
 
-constexpr uint16_t DITCH_APPEARANCE_BITS = 0x2000 | 0x4000;
+constexpr uint16_t DITCH_APPEARANCE_BITS = APPEARANCE_DITCH_SHOWN | APPEARANCE_DITCH_BLAZE;
 constexpr int32_t BURN_TICKS = 20;
 constexpr int32_t BURNT_TICKS = 200;
 constexpr int32_t SPREAD_HEIGHT_LIMIT = 25;  // neighbours differing by less are lit

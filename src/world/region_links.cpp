@@ -124,7 +124,7 @@ void TileSearcher::update_region_links() {
 void TileSearcher::update_ladder_link() {
     RegionLink& l = links[current_link_index];
     const Chimp* c = chimp_at(l.chimp);
-    if (c == nullptr || c->serial != l.subject_serial || c->ai_status != 3 || c->dying != 0) {
+    if (c == nullptr || c->serial != l.subject_serial || c->ai_status != AI_LADDERMAN_HOLDING || c->dying != 0) {
         l.active = 0;
         return;
     }

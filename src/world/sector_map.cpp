@@ -179,7 +179,7 @@ void SectorMap::recount_sector_row(int32_t sy) {
                 if (region == 0) ++s.blocked_tiles;
                 const int32_t type = building_type_at(t);
                 if (type != 0 && type != BUILDING_SIGNPOST) ++s.building_tiles;
-                if ((type >= 40 && type <= 44) || type == BUILDING_CAMPGROUND) ++s.keep_tiles;
+                if (is_keep_type(type) != 0 || type == BUILDING_CAMPGROUND) ++s.keep_tiles;
                 if (f & TILE_WALL) ++s.wall_tiles;
                 const int32_t plant = plant_type_of(m.plant_id[t]);  // rocks (2000 up) are none
                 if (plant >= 1 && plant <= 4) ++s.tree_tiles;
@@ -206,7 +206,8 @@ void SectorMap::recount_sector_row(int32_t sy) {
                 if (region != 0)
                     for (int32_t lord = 1; lord <= 8; ++lord)
                         if (camp_region[lord] == region) ++s.camp_region_tiles;
-                if ((f & TILE_WALL) || (type >= 45 && type <= 49) || (type >= 74 && type <= 78))
+                if ((f & TILE_WALL) || (type >= BUILDING_GATE_MAIN && type <= BUILDING_DRAWBRIDGE) ||
+                    (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5))
                     ++s.fortification_tiles;
                 s.height += m.height[t];
             }

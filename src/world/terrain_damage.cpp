@@ -104,7 +104,7 @@ void remove_gate_drawbridges(const Structure& gate) {
 // The person recorded by a building, when it is still that building's.
 Chimp* recorded_chimp(const Structure& s) {
     Chimp* c = chimp_at(s.recorded_person);
-    if (c == nullptr || c->status == 0 || c->serial != s.recorded_serial) return nullptr;
+    if (c == nullptr || c->status == CHIMP_FREE || c->serial != s.recorded_serial) return nullptr;
     return c;
 }
 
@@ -152,7 +152,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
             break;
         case BUILDING_SIEGE_PLATFORM:
             if (Chimp* c = recorded_chimp(*s)) {
-                c->ai_status = 110;
+                c->ai_status = AI_FADE_OUT;
                 c->fade = 0;
                 c->state_ticks = 0;
                 c->building = 0;
@@ -162,29 +162,30 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
         case BUILDING_TOWER_1:
             table.hurt_chimps_on_structure(slot, 25);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, 115, 2, RUIN_VARIANT);
+            place_building(owner, ox, oy, BUILD_CODE_TOWER_RUIN_1, 2, RUIN_VARIANT);
             break;
-        case 75:
-        case 76:
-        case 77:
-        case 78: {
-            static constexpr int32_t RUIN_CODE[4] = {116, 117, 118, 119};
+        case BUILDING_TOWER_2:
+        case BUILDING_TOWER_3:
+        case BUILDING_TOWER_4:
+        case BUILDING_TOWER_5: {
+            static constexpr int32_t RUIN_CODE[4] = {BUILD_CODE_TOWER_RUIN_2, BUILD_CODE_TOWER_RUIN_3,
+                                                     BUILD_CODE_TOWER_RUIN_4, BUILD_CODE_TOWER_RUIN_5};
             static constexpr int32_t RUIN_SIZE[4] = {4, 5, 6, 6};
             table.hurt_chimps_on_structure(slot, 50);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, RUIN_CODE[type - 75], RUIN_SIZE[type - 75], RUIN_VARIANT);
+            place_building(owner, ox, oy, RUIN_CODE[type - BUILDING_TOWER_2], RUIN_SIZE[type - BUILDING_TOWER_2], RUIN_VARIANT);
             if (!area_hit) sound = SFX_TOWER_SMASH;
             break;
         }
         default:
             if (type == BUILDING_TUNNEL_ENTRANCE) {
                 if (Chimp* c = recorded_chimp(*s)) {
-                    if (c->ai_status != 9) {
+                    if (c->ai_status != AI_TUNNELER_DIGGING_IN) {
                         const int32_t chimp = s->recorded_person;
                         c->path_length = c->path_step;
                         g_chimp_manager.mark_tunnel_path(chimp);
                     }
-                    c->ai_status = 110;
+                    c->ai_status = AI_FADE_OUT;
                     c->fade = 32;
                     c->state_ticks = 32;
                 }
@@ -258,8 +259,8 @@ void adjust_area_height(int32_t tile, int32_t x, int32_t y, int32_t delta) {
 // ---------------------------------------------------------------------------
 // Damage.
 
-int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t spare, int32_t player,
-                    int32_t melee) {
+int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, WallSpare spare, int32_t player,
+                    BlowKind melee) {
     if (!playable(tile, x, y)) return 1;
     WorldMap& m = g_world_map;
     const uint32_t flags = m.tile_flags[tile];
@@ -282,10 +283,10 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t 
                 const int32_t n = flagged_straight_neighbours(tile, y, TILE_WALL | TILE_FOOTPRINT_SOLID);
                 d = n <= 1 ? damage + damage / 2 : (n == 2 ? damage : damage / 2);
             }
-            if (spare != 0) d = 0;
+            if (spare == WALL_SPARED) d = 0;
             add_battle_noise(d);
             ++g_siege_ai.wall_hits;
-            if ((flags & TILE_WALL_LIGHT) == 0 && spare == 0 && m.wall_damage[tile] == 0 &&
+            if ((flags & TILE_WALL_LIGHT) == 0 && spare == WALL_TAKES_BLOW && m.wall_damage[tile] == 0 &&
                 m.height[tile] > m.base_height[tile] + 60)
                 m.height[tile] = static_cast<uint8_t>(m.height[tile] - 20);
             result = knock_down_wall(tile, d);
@@ -305,7 +306,7 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t 
     // The building's own rules.
     if (type_blocks_movement(building->type) == 0 || (flags & FIELD_MASK) != 0) return 1;
     take_hit_points(*building, damage);
-    if (melee == 1 && (building->type == BUILDING_GATE_MAIN || building->type == BUILDING_GATE_INNER))
+    if (melee == BLOW_MELEE && (building->type == BUILDING_GATE_MAIN || building->type == BUILDING_GATE_INNER))
         remove_gate_drawbridges(*building);
     if (building->hit_points > 0) {
         if (building->type == BUILDING_SIEGE_PLATFORM && building->max_hit_points != 0) {
@@ -387,12 +388,12 @@ int32_t classify_target_tile(int32_t tile) {
 
 int32_t player_has_lodged_missiles_near(int32_t player, int32_t x, int32_t y) {
     if (tile_at(x, y) < 0) return 0;
-    return g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, 0);
+    return g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, LODGED_FIND);
 }
 
 void clear_lodged_missiles_near(int32_t player, int32_t x, int32_t y) {
     if (tile_at(x, y) < 0) return;
-    g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, 1);
+    g_tile_searcher.find_or_clear_lodged_missiles(player, x, y, 4, LODGED_CLEAR);
 }
 
 }  // namespace vk

@@ -31,10 +31,12 @@ void adjust_area_height(int32_t tile, int32_t x, int32_t y, int32_t delta);
 
 // A blow at a tile. 1 when nothing is left to attack there (no target, a
 // fallen wall, a destroyed or dying building, an open building type), else 0.
-// spare: a non-zero value makes a wall take nothing (still counted as hit);
-// melee 1 on a main or inner gate also brings down its drawbridges.
-int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t spare, int32_t player,
-                    int32_t melee);
+// A spared wall takes nothing (still counted as hit); a melee blow on a main
+// or inner gate also brings down its drawbridges.
+enum WallSpare : int32_t { WALL_TAKES_BLOW = 0, WALL_SPARED = 1 };
+enum BlowKind : int32_t { BLOW_PLAIN = 0, BLOW_MELEE = 1 };
+int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, WallSpare spare, int32_t player,
+                    BlowKind melee);
 // A blow on every wall and building of the 3 x 3 block around the tile.
 void damage_area(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t player);
 // Takes a wall tile back to its base height (tunnellers' collapse).

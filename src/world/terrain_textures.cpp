@@ -25,7 +25,7 @@ bool blend_rows(int32_t& first, int32_t& end) {
 
 bool in_class(const WorldMap& m, int32_t n, uint32_t flag, uint8_t bit) {
     if (flag != 0) return (m.tile_flags[n] & flag) != 0;
-    if (bit == 0x20) return (m.texture_kind[n] & 0x20) != 0 || (m.tile_flags[n] & TILE_WATER) != 0;
+    if (bit == TEXTURE_WATER_GROUND) return (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0 || (m.tile_flags[n] & TILE_WATER) != 0;
     return (m.texture_kind[n] & bit) != 0;
 }
 
@@ -39,16 +39,16 @@ TextureClass class_of(const WorldMap& m, int32_t t) {
     const uint8_t k = m.texture_kind[t];
     const int32_t h = m.height[t];
     if ((m.tile_flags[t] & TILE_MARSH) != 0) return {1, 3, 21, 33, 37, 0, TILE_MARSH, 0};
-    if ((k & 0x02) != 0) {
-        if (h < 61) return {153, 155, 173, 185, 189, 0, 0, 0x02};
-        if (h <= 110) return {1193, 1195, 1213, 1225, 1229, 0, 0, 0x02};
-        if (h <= 140) return {1345, 1347, 1365, 1377, 1381, 0, 0, 0x02};
-        return {1497, 1499, 1517, 1529, 1533, 0, 0, 0x02};
+    if ((k & TEXTURE_WORN) != 0) {
+        if (h < 61) return {153, 155, 173, 185, 189, 0, 0, TEXTURE_WORN};
+        if (h <= 110) return {1193, 1195, 1213, 1225, 1229, 0, 0, TEXTURE_WORN};
+        if (h <= 140) return {1345, 1347, 1365, 1377, 1381, 0, 0, TEXTURE_WORN};
+        return {1497, 1499, 1517, 1529, 1533, 0, 0, TEXTURE_WORN};
     }
-    if ((k & 0x10) != 0) return {457, 459, 477, 489, 493, 0, 0, 0x10};
-    if ((k & 0x04) != 0) return {609, 611, 629, 641, 645, 0, 0, 0x04};
-    if ((k & 0x08) != 0) return {761, 763, 781, 793, 797, 0, 0, 0x08};
-    if ((k & 0x20) != 0) return {913, 915, 933, 945, 949, 0, 0, 0x20};
+    if ((k & TEXTURE_SAND) != 0) return {457, 459, 477, 489, 493, 0, 0, TEXTURE_SAND};
+    if ((k & TEXTURE_PLATEAU) != 0) return {609, 611, 629, 641, 645, 0, 0, TEXTURE_PLATEAU};
+    if ((k & TEXTURE_HIGH_PLATEAU) != 0) return {761, 763, 781, 793, 797, 0, 0, TEXTURE_HIGH_PLATEAU};
+    if ((k & TEXTURE_WATER_GROUND) != 0) return {913, 915, 933, 945, 949, 0, 0, TEXTURE_WATER_GROUND};
     return {305, 307, 325, 337, 341, 2, TILE_TEXTURED, 0};
 }
 
@@ -125,11 +125,11 @@ void recompute_terrain_blends(WorldMap& m) {
     m.blend_request = 0;
     blend_class_pass(m, TILE_TEXTURED, 0x01, 0);
     blend_class_pass(m, TILE_MARSH, 0, 0);
-    blend_class_pass(m, 0, 0x02, 0);
-    blend_class_pass(m, 0, 0x10, 0);
-    blend_class_pass(m, 0, 0x20, 0);
-    blend_class_pass(m, 0, 0x04, 0);
-    blend_class_pass(m, 0, 0x08, 0);
+    blend_class_pass(m, 0, TEXTURE_WORN, 0);
+    blend_class_pass(m, 0, TEXTURE_SAND, 0);
+    blend_class_pass(m, 0, TEXTURE_WATER_GROUND, 0);
+    blend_class_pass(m, 0, TEXTURE_PLATEAU, 0);
+    blend_class_pass(m, 0, TEXTURE_HIGH_PLATEAU, 0);
     group_water_blocks(m);
     m.pass_requests[PASS_APPEARANCE] = 1;
 }
@@ -153,7 +153,7 @@ void update_terrain_textures(WorldMap& m) {
             const int32_t code = static_cast<uint16_t>(m.blend_code[t]);
             const int32_t c = code & 63, k = (code >> 6) & 31, v = (code >> 12) & 3;
             m.side_sprite[t] = static_cast<int16_t>(terrain_frame(COLL_TILE_CLIFFS, 0));
-            if ((m.texture_kind[t] & 0x40) != 0) {
+            if ((m.texture_kind[t] & TEXTURE_STONY) != 0) {
                 m.ground_sprite[t] = static_cast<int16_t>(
                     terrain_frame(COLL_TILE_LAND_AND_STONES, m.slope_shade[t] * 4 + (r & 3)));
                 continue;

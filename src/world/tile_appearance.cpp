@@ -102,7 +102,8 @@ int32_t ruin_offset(int32_t code) {
 }
 
 bool is_ruin(const WorldMap& m, int32_t t) {
-    return (m.tile_flags[t] & 0x10000500u) == 0 && m.building_code[t] != 0 && (m.appearance_bits[t] & 0x10) != 0;
+    return (m.tile_flags[t] & (TILE_FOOTPRINT_SOLID | TILE_FOOTPRINT_OPEN | TILE_WALL)) == 0 && m.building_code[t] != 0 &&
+           (m.appearance_bits[t] & APPEARANCE_OPEN_TOP) != 0;
 }
 
 // The edge table of moat, river and ford: rotated masks of the open sides.
@@ -194,14 +195,14 @@ private:
         }
         compute_slope_shade(m, t, y);
         m.overlay_sprite[t] = 0;
-        clear_bits(t, 0x03c0 | 0x0800);
+        clear_bits(t, APPEARANCE_CORNERS | APPEARANCE_CLIFF);
         const int32_t slope = m.slope_shade[t];
         if ((f & (TILE_RIVER | TILE_FORD)) != 0) {
             m.side_sprite[t] = static_cast<int16_t>(has_lower_neighbour(m, t, x, y) ? 34 + (r & 15) : 32);
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, (f & TILE_RIVER) != 0 ? 532 : 668);
         } else if ((f & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS)) != 0) {
             m.side_sprite[t] = cliff_side(t, x, y);
-            set_bits(t, 0x0800);
+            set_bits(t, APPEARANCE_CLIFF);
             m.ground_sprite[t] = frame16(COLL_TILE_FARMLAND, (f & TILE_FIELD_WHEAT) != 0 ? (r & 3) : 37 + 9 * (r & 1));
             map_fields_changed = 1;
         } else if ((f & TILE_FIELD_APPLES) != 0) {
@@ -211,9 +212,9 @@ private:
         } else if ((f & TILE_FIELD_CATTLE) != 0) {
         } else if (is_ruin(m, t)) {
             const int32_t off = ruin_offset(m.building_code[t]);
-            if ((m.appearance_bits[t] & 0x2000) != 0)
+            if ((m.appearance_bits[t] & APPEARANCE_RUIN_1) != 0)
                 m.ground_sprite[t] = frame16(COLL_TILE_RUINS, off + (r & 7));
-            else if ((m.appearance_bits[t] & 0x4000) != 0)
+            else if ((m.appearance_bits[t] & APPEARANCE_RUIN_2) != 0)
                 m.ground_sprite[t] = frame16(COLL_TILE_RUINS, off + 4 + (r & 7));
         } else if ((f & TILE_WALL) == 0) {
             if ((f & 0xbf1e0581u) == 0) wall_corner_test(t, y);
@@ -304,7 +305,8 @@ private:
         m.layer2_sprite[t] = static_cast<int16_t>(low);
         if (m.wall_damage[a] != 0 || m.wall_damage[b] != 0 || (d_wall && m.wall_damage[d] != 0))
             m.owner[t] = static_cast<uint8_t>(m.owner[t] | 8);
-        static constexpr uint16_t BITS[4] = {0x0040, 0x0200, 0x0080, 0x0100};
+        static constexpr uint16_t BITS[4] = {APPEARANCE_CORNER_1, APPEARANCE_CORNER_4, APPEARANCE_CORNER_2,
+                                              APPEARANCE_CORNER_3};
         static constexpr int16_t EDGES[4] = {47, 46, 49, 48};
         const int32_t k = mod8(corner + 3 - m.rotation / 2) % 4;
         set_bits(t, BITS[k]);
@@ -315,7 +317,7 @@ private:
     void pass_b(int32_t t, int32_t /*x*/, int32_t y) {
         const uint32_t f = m.tile_flags[t];
         if ((f & TILE_WATER) != 0) {
-            clear_bits(t, 0x0003);
+            clear_bits(t, APPEARANCE_SIDE_PART);
             const int32_t b = step(m, t, y, m.rotation);
             int32_t hb = m.height[b];
             if ((m.tile_flags[b] & TILE_WATER) != 0) hb = 0;
@@ -323,7 +325,7 @@ private:
             if (hb > 19) {
                 m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, hb <= 40 ? 1500 : (hb <= 90 ? 1506 : 1518));
                 m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, 0);
-                set_bits(t, 0x0040);
+                set_bits(t, APPEARANCE_CORNER_1);
             }
             uint8_t land = 0, textured = 0;
             for (int32_t d = 0; d < 8; ++d) {
@@ -331,10 +333,10 @@ private:
                 if (m.height[n] >= 20) continue;
                 const uint32_t nf = m.tile_flags[n];
                 if ((nf & 0x100031u) == 0) land = static_cast<uint8_t>(land | (0x80 >> d));
-                if ((nf & 0x100001u) == 0 && (m.texture_kind[n] & 0x20) != 0) textured = static_cast<uint8_t>(textured | (0x80 >> d));
+                if ((nf & 0x100001u) == 0 && (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0) textured = static_cast<uint8_t>(textured | (0x80 >> d));
             }
             if (land != 0) {
-                set_bits(t, 0x0100);
+                set_bits(t, APPEARANCE_CORNER_3);
                 m.search_distance[t] = land + 256 * textured;
             }
             return;
@@ -349,7 +351,7 @@ private:
             auto pair = [&](int32_t d1, int32_t d2) {
                 const int32_t a = step(m, t, y, mod8(d1)), b = step(m, t, y, mod8(d2));
                 auto ok = [&](int32_t n) {
-                    return (m.tile_flags[n] & (TILE_WATER | TILE_RIVER)) == 0 && (m.appearance_bits[n] & 0x03c0) != 0;
+                    return (m.tile_flags[n] & (TILE_WATER | TILE_RIVER)) == 0 && (m.appearance_bits[n] & APPEARANCE_CORNERS) != 0;
                 };
                 return ok(a) && ok(b);
             };
@@ -357,15 +359,15 @@ private:
                 m.ground_sprite[t] = frame16(COLL_TILE_LAND3, (m.slope_shade[t] < 4 ? 96 : 104) + (r & 7));
             if (pair(fd + 1, fd + 3)) {
                 m.ground_sprite[t] = frame16(COLL_TILE_LAND3, (y & 1) == 0 ? 312 : 311);
-                set_bits(t, 0x03c0);
+                set_bits(t, APPEARANCE_CORNERS);
             }
             if (pair(fd + 5, fd + 7)) {
                 m.ground_sprite[t] = frame16(COLL_TILE_LAND3, (y & 1) == 0 ? 314 : 313);
-                set_bits(t, 0x03c0);
+                set_bits(t, APPEARANCE_CORNERS);
             }
             if (pair(fd + 3, fd + 5)) {
                 m.ground_sprite[t] = frame16(COLL_TILE_LAND3, 303 + (y & 7));
-                set_bits(t, 0x03c0);
+                set_bits(t, APPEARANCE_CORNERS);
             }
         }
     }
@@ -382,12 +384,12 @@ private:
             lo = std::min(lo, v[d]);
             hi = std::max(hi, v[d]);
         }
-        uint8_t k = static_cast<uint8_t>(m.texture_kind[t] & 0x38);
+        uint8_t k = static_cast<uint8_t>(m.texture_kind[t] & (RIVER_EDGE_JOIN | RIVER_EDGE_RUN | RIVER_EDGE_DIRECTED));
         if (lo < h) {
             const bool l = v[m.view_side_a] < h, r = v[m.view_side_b] < h;
-            if (l && r) k |= 0x01;
-            else if (r) k |= 0x02;
-            else if (l) k |= 0x04;
+            if (l && r) k |= RIVER_EDGE_BOTH_DROP;
+            else if (r) k |= RIVER_EDGE_RIGHT_DROP;
+            else if (l) k |= RIVER_EDGE_LEFT_DROP;
         } else if (hi > h) {
             k |= hi > h + 16 ? 0x40 : 0x80;
         }
@@ -396,13 +398,13 @@ private:
 
     // --- Pass C ---
     void pass_c(int32_t t, int32_t /*x*/, int32_t y) {
-        if ((m.tile_flags[t] & TILE_WATER) == 0 || (m.appearance_bits[t] & 0x0040) != 0) return;
-        const uint8_t first = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & 0x40) != 0; });
-        const uint8_t second = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & 0x80) != 0; });
+        if ((m.tile_flags[t] & TILE_WATER) == 0 || (m.appearance_bits[t] & APPEARANCE_CORNER_1) != 0) return;
+        const uint8_t first = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_1) != 0; });
+        const uint8_t second = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_2) != 0; });
         if ((first & ~second & 0xe3) != 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, 1488);
             m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, 0);
-            set_bits(t, 0x0080);
+            set_bits(t, APPEARANCE_CORNER_2);
         }
     }
 
@@ -416,17 +418,17 @@ private:
         if ((f & TILE_RIVER) != 0) return river_d(t, y);
         if ((f & TILE_FORD) != 0) return ford_d(t, y);
         if ((f & TILE_PITCH_DITCH) != 0) {
-            clear_bits(t, 0x2000);
+            clear_bits(t, APPEARANCE_DITCH_SHOWN);
             const int32_t e = find_pitch_ditch(m, t);
             const PitchDitch* p = e > 0 ? &m.pitch_ditches.entries[e] : nullptr;
             const bool shown = p != nullptr && (p->stage > 1 || p->player == g_net_session.local_slot ||
                                                 g_screen_state.game_mode == GAME_MODE_MAP_EDITOR);
             if (shown) {
                 m.side_sprite[t] = cliff_side(t, x, y);
-                set_bits(t, 0x0800);
+                set_bits(t, APPEARANCE_CLIFF);
                 m.ground_sprite[t] = frame16(COLL_PITCH_DITCHES, p->seed & 7);
-                set_bits(t, 0x2000);
-                if ((m.appearance_bits[t] & 0x0080) != 0) corner_edge(t, x, y);
+                set_bits(t, APPEARANCE_DITCH_SHOWN);
+                if ((m.appearance_bits[t] & APPEARANCE_CORNER_2) != 0) corner_edge(t, x, y);
                 return;
             }
             plain_ground(t, x, y);
@@ -439,7 +441,7 @@ private:
             const int32_t c = analyse_cliff(m, t, x, y, cliff_frame);
             if (type < 80 || type > 84 || c != 0) {
                 m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, cliff_frame - 1);
-                set_bits(t, 0x0800);
+                set_bits(t, APPEARANCE_CLIFF);
             } else {
                 m.side_sprite[t] = chevron(m.height[t], t);
             }
@@ -463,7 +465,7 @@ private:
         if ((f & TILE_FOOTPRINT_SOLID) != 0) return closing_side(t, x, y);
         if ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0) {
             m.side_sprite[t] = cliff_side(t, x, y);
-            set_bits(t, 0x0800);
+            set_bits(t, APPEARANCE_CLIFF);
             if (m.plant_id[t] >= ROCK_ID_BASE) {
                 // A rock draws its own cells, from its anchor tile.
                 const int32_t slot = m.plant_id[t] - ROCK_ID_BASE;
@@ -477,7 +479,7 @@ private:
         }
         if ((f & (TILE_STONE | TILE_ROUGH_OPEN | TILE_IRON)) != 0) {
             m.side_sprite[t] = cliff_side(t, x, y);
-            set_bits(t, 0x0800);
+            set_bits(t, APPEARANCE_CLIFF);
             int32_t k;
             if ((f & TILE_STONE) != 0) k = (slope < 6 ? 64 : 80) + (r & 15);
             else if ((f & TILE_ROUGH_OPEN) != 0) k = (slope < 6 ? 32 : 48) + (r & 15);
@@ -495,11 +497,11 @@ private:
         }
         if ((f & TILE_MOAT) != 0) {
             moat_d(t, y);
-            if ((m.appearance_bits[t] & 0x0080) != 0) corner_edge(t, x, y);
+            if ((m.appearance_bits[t] & APPEARANCE_CORNER_2) != 0) corner_edge(t, x, y);
             return closing_side(t, x, y);
         }
         if ((f & 0xf000100u) == 0) {
-            if ((m.appearance_bits[t] & 0x0080) != 0) {
+            if ((m.appearance_bits[t] & APPEARANCE_CORNER_2) != 0) {
                 corner_edge(t, x, y);
                 plain_ground(t, x, y);
             } else if (!is_ruin(m, t)) {
@@ -513,11 +515,11 @@ private:
         if ((m.tile_flags[t] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) == 0) return;
         const int32_t B = m.base_height[t];
         const int32_t c = analyse_cliff(m, t, x, y, cliff_frame);
-        if (B < 136 && c == 0 && (m.texture_kind[t] & 0x02) == 0) {
+        if (B < 136 && c == 0 && (m.texture_kind[t] & TEXTURE_WORN) == 0) {
             m.side_sprite[t] = chevron(B, t);
         } else {
             m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, cliff_frame - 1);
-            set_bits(t, 0x0800);
+            set_bits(t, APPEARANCE_CLIFF);
         }
     }
 
@@ -525,8 +527,8 @@ private:
         const int32_t rot = m.rotation;
         const int32_t a = (m.owner[t] & 8) != 0 ? 45 : 0;
         const int32_t p = (x ^ y) & 1;
-        const bool P = (m.appearance_bits[step(m, t, y, mod8(5 - rot))] & 0x80) != 0;
-        const bool Q = (m.appearance_bits[step(m, t, y, mod8(1 - rot))] & 0x80) != 0;
+        const bool P = (m.appearance_bits[step(m, t, y, mod8(5 - rot))] & APPEARANCE_CORNER_2) != 0;
+        const bool Q = (m.appearance_bits[step(m, t, y, mod8(1 - rot))] & APPEARANCE_CORNER_2) != 0;
         int32_t e = m.edge_sprite[t];
         const bool even_pair = rot == 0 || rot == 4;
         if (!P && !Q) e += p;
@@ -550,7 +552,7 @@ private:
             stony = back_neighbour_drops(m, t, y) != 0;
         } else {
             m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, cliff_frame - 1);
-            set_bits(t, 0x0800);
+            set_bits(t, APPEARANCE_CLIFF);
             stony = true;
         }
         const uint8_t k = m.texture_kind[t];
@@ -586,39 +588,39 @@ private:
 
     void water_d(int32_t t, int32_t y) {
         const int32_t r = rnd(m, t);
-        m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] & ~0x08);
+        m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] & ~RIVER_EDGE_JOIN);
         if (any_orthogonal(t, y, TILE_RIVER)) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 764);
-            m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] | 0x08);
+            m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] | RIVER_EDGE_JOIN);
             return;
         }
-        if ((m.appearance_bits[t] & 0x00c0) == 0) {
-            const uint8_t second = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & 0x80) != 0; });
-            const uint8_t first = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & 0x40) != 0; });
+        if ((m.appearance_bits[t] & (APPEARANCE_CORNER_1 | APPEARANCE_CORNER_2)) == 0) {
+            const uint8_t second = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_2) != 0; });
+            const uint8_t first = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_1) != 0; });
             if ((second & ~first & 0xe3) != 0) {
                 m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, 1476);
                 m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, 0);
-                set_bits(t, 0x00c0);
+                set_bits(t, (APPEARANCE_CORNER_1 | APPEARANCE_CORNER_2));
             }
         }
-        if (m.slope_shade[t] > 2) clear_bits(t, 0x00c0);
+        if (m.slope_shade[t] > 2) clear_bits(t, (APPEARANCE_CORNER_1 | APPEARANCE_CORNER_2));
         const int32_t band = std::max(m.slope_shade[t] - 2, 0);
-        if ((m.appearance_bits[t] & 0x00c0) == 0) {
+        if ((m.appearance_bits[t] & (APPEARANCE_CORNER_1 | APPEARANCE_CORNER_2)) == 0) {
             int32_t g = 1, f = 32;
-            if ((m.appearance_bits[t] & 0x0100) != 0) {
+            if ((m.appearance_bits[t] & APPEARANCE_CORNER_3) != 0) {
                 const int32_t lo = m.search_distance[t] & 0xff, hi = (m.search_distance[t] >> 8) & 0xff;
                 shore_shape(to_screen(m, static_cast<uint8_t>(lo)), g, f);
                 m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, f + r % g + (lo == hi ? 0 : 102) + 42 + 246 * band);
             } else {
-                const uint8_t mk = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & 0x100) != 0; });
+                const uint8_t mk = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_3) != 0; });
                 if (mk != 0) {
                     shore_shape(to_screen(m, mk), g, f);
                     m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, f + r % g + 8 + 246 * band);
-                    set_bits(t, 0x0200);
+                    set_bits(t, APPEARANCE_CORNER_4);
                 }
             }
         }
-        if ((m.appearance_bits[t] & 0x03c0) == 0) {
+        if ((m.appearance_bits[t] & APPEARANCE_CORNERS) == 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, (r & 7) + 246 * band);
             m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, 0);
         }
@@ -647,10 +649,10 @@ private:
     void river_d(int32_t t, int32_t y) {
         const int32_t r = rnd(m, t);
         const int32_t slope = m.slope_shade[t];
-        uint8_t k = static_cast<uint8_t>(m.texture_kind[t] & ~0x08);
+        uint8_t k = static_cast<uint8_t>(m.texture_kind[t] & ~RIVER_EDGE_JOIN);
         if (any_orthogonal(t, y, TILE_WATER)) {
-            k |= 0x08;
-            if ((k & 0x20) != 0) {
+            k |= RIVER_EDGE_JOIN;
+            if ((k & RIVER_EDGE_DIRECTED) != 0) {
                 k = static_cast<uint8_t>(k & ~0x20);
                 m.layer2_sprite[t] = static_cast<int16_t>(r & 7);
             }
@@ -663,7 +665,7 @@ private:
             for (int32_t d = 0; d < 8; ++d) {
                 const int32_t n = step(m, t, y, d);
                 if (!tile_exists(x + DIRECTION_STEPS[d].dx, y + DIRECTION_STEPS[d].dy)) continue;
-                if ((m.tile_flags[n] & TILE_RIVER) != 0 && (m.texture_kind[n] & 0x50) != 0 && m.height[n] >= m.height[t]) {
+                if ((m.tile_flags[n] & TILE_RIVER) != 0 && (m.texture_kind[n] & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0 && m.height[n] >= m.height[t]) {
                     m.texture_kind[t] = 0x80;
                     break;
                 }
@@ -677,15 +679,15 @@ private:
             if (i >= 0 && i < 4) m.ground_sprite[t] = frame16(COLL_TILE_SEA8, (ford ? 732 : 564) + slope * 4 + i);
             else if (i >= 4 && !ford) edge_frames(t, mk, 564, 596, 628, 660);
         }
-        if ((kind & 0x20) != 0) {
+        if ((kind & RIVER_EDGE_DIRECTED) != 0) {
             // Read as unsigned; the direction is held to the eight.
             const int32_t l2 = static_cast<uint16_t>(m.layer2_sprite[t]);
             const int32_t d = (l2 >> 5) & 7;
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 908 + 64 * ((l2 >> 3) & 1) + 8 * mod8(d - m.rotation));
         }
-        if ((kind & 0x50) != 0) {
+        if ((kind & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 764);
-        } else if ((kind & 0x88) != 0) {
+        } else if ((kind & (RIVER_EDGE_RISE | RIVER_EDGE_JOIN)) != 0) {
             directed_frame(t, y);
         } else if ((kind & 1) != 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 1036);
@@ -699,7 +701,7 @@ private:
     void directed_frame(int32_t t, int32_t y) {
         const int32_t r = rnd(m, t);
         uint8_t c = neighbour_mask(m, t, y, [&](int32_t n) {
-            return (m.tile_flags[n] & TILE_WATER) != 0 || (m.texture_kind[n] & 0x50) != 0;
+            return (m.tile_flags[n] & TILE_WATER) != 0 || (m.texture_kind[n] & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0;
         });
         const bool higher = c == 0;
         if (higher)
@@ -729,7 +731,7 @@ private:
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 780 + 16 * mod8(u - m.rotation));
         } else {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 532 + m.slope_shade[t] * 4 + (r & 3));
-            m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] & ~0x80);
+            m.texture_kind[t] = static_cast<uint8_t>(m.texture_kind[t] & ~RIVER_EDGE_RISE);
         }
     }
 

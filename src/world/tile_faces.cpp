@@ -27,18 +27,18 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
     const int32_t D = m.displayed_height[h];
     --m.dirty_count[t];
     m.side_height[t] = 0;
-    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~0x10u);
+    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_OPEN_TOP);
 
     // Texture flag: a first guess by height and kind, then the first
     // neighbour that decides.
     const uint8_t kind = m.texture_kind[t];
     bool textured;
     if (h == 0)
-        textured = ((f & TILE_RIVER) == 0 && (kind & 0x20) != 0) || (f & TILE_MOAT) != 0;
+        textured = ((f & TILE_RIVER) == 0 && (kind & TEXTURE_WATER_GROUND) != 0) || (f & TILE_MOAT) != 0;
     else if (h <= 8)
         textured = true;
     else
-        textured = (kind & 0x0e) != 0;
+        textured = (kind & (TEXTURE_WORN | TEXTURE_PLATEAU | TEXTURE_HIGH_PLATEAU)) != 0;
     for (int32_t d = 0; d < 8; ++d) {
         const int32_t n = step(m, t, y, d);
         const int32_t nh = m.height[n];
@@ -47,7 +47,7 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
             break;
         }
         if ((m.tile_flags[n] & TILE_PLANT_AREA) != 0) {
-            if ((m.texture_kind[n] & 0x20) == 0) textured = false;
+            if ((m.texture_kind[n] & TEXTURE_WATER_GROUND) == 0) textured = false;
             break;
         }
     }
@@ -57,7 +57,8 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
         m.tile_flags[t] = f & ~TILE_TEXTURED;
 
     const int32_t own_type = building_type_on(m, t);
-    if (own_type == 49) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | 0x10);
+    if (own_type == BUILDING_DRAWBRIDGE)
+        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_OPEN_TOP);
 
     // Hidden behind higher ground toward the viewer.
     {
@@ -78,19 +79,19 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
     bool blocked = (f & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_PLANT_AREA | TILE_FIELD_WHEAT |
                          TILE_FIELD_HOPS | TILE_WALL_PIECE | TILE_STAIRS)) != 0;
     uint16_t bits = m.appearance_bits[t];
-    if (!blocked) bits |= 0x10;
+    if (!blocked) bits |= APPEARANCE_OPEN_TOP;
     for (int32_t d = 0; d < 8; ++d) {
         const int32_t n = step(m, t, y, d);
         const uint32_t nf = m.tile_flags[n];
         if ((m.height[n] != h && h > 8) || (nf & TILE_PLANT_AREA) != 0) {
             // Something rises over the tile: it stays closed below.
-            bits &= ~0x10;
+            bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
             blocked = true;
             break;
         }
         if ((nf & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS)) != 0) blocked = true;
     }
-    bits &= ~0x3u;
+    bits &= static_cast<uint16_t>(~APPEARANCE_SIDE_PART);
 
     // The front tile and the two front sides.
     const bool wall = (f & TILE_WALL) != 0;
@@ -127,17 +128,17 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
     if (dA > D + 2) side_blocked = true;
     const int32_t at = building_type_on(m, SA);
     if (wall && at == 10) {
-        bits &= ~0x10;
-    } else if ((f & TILE_FOOTPRINT_SOLID) != 0 && own_type == 74) {
-        bits |= 0x10;
+        bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
+    } else if ((f & TILE_FOOTPRINT_SOLID) != 0 && own_type == BUILDING_TOWER_1) {
+        bits |= APPEARANCE_OPEN_TOP;
     } else if (!wall && (f & TILE_FOOTPRINT_SOLID) == 0 && footprint_blocks(m, SA)) {
-        bits &= ~0x10;
+        bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
     } else {
         if (wall && is_tall_castle_type(at)) side_blocked = true;
         if (side_blocked)
-            bits &= ~0x10;
+            bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
         else
-            bits |= 0x10;
+            bits |= APPEARANCE_OPEN_TOP;
     }
 
     if (low < D) {
@@ -145,8 +146,8 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
         // stays the hidden mark.
         m.side_height[t] = static_cast<uint8_t>(std::min(D - low, 254));
         if ((f & TILE_WATER) == 0) {
-            if (sb_not_lower) bits |= 0x1;
-            if (sa_not_lower) bits |= 0x2;
+            if (sb_not_lower) bits |= APPEARANCE_COVERED_SIDE_B;
+            if (sa_not_lower) bits |= APPEARANCE_COVERED_SIDE_A;
         }
     }
     m.appearance_bits[t] = bits;

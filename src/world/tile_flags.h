@@ -66,6 +66,7 @@ constexpr uint16_t APPEARANCE_SIDE_PART = APPEARANCE_COVERED_SIDE_A | APPEARANCE
 constexpr uint16_t APPEARANCE_BUILDING_ICONS = 0x0004;
 constexpr uint16_t APPEARANCE_BUILDING_PARTS = 0x0008;
 constexpr uint16_t APPEARANCE_BUILDING_DRAW = APPEARANCE_BUILDING_ICONS | APPEARANCE_BUILDING_PARTS;
+constexpr uint16_t APPEARANCE_DOOR = 0x0004;  // a keep's middle door: the schematic view draws a door
 constexpr uint16_t APPEARANCE_OPEN_TOP = 0x0010;  // nothing rises over the tile; flat decorations allowed
 constexpr uint16_t APPEARANCE_RISE = 0x0020;      // drawn raised (90, or 64 on a light wall)
 // Corner pieces toward the four screen sides; on water the shore states.

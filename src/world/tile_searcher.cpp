@@ -140,7 +140,7 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
     if ((f & TILE_LADDER) != 0)
         cls = TileClass::None;
     else if ((f & TILE_FOOTPRINT_SOLID) != 0)
-        cls = own != nullptr && (own->type == 74 || own->type == 47) ? TileClass::SolidLow : TileClass::SolidHigh;
+        cls = own != nullptr && (own->type == BUILDING_TOWER_1 || own->type == BUILDING_GATE_WOOD) ? TileClass::SolidLow : TileClass::SolidHigh;
     else if ((f & (TILE_WALL_FIXED | TILE_FORD)) != 0)
         cls = TileClass::Ground;
     else if ((f & TILE_STAIRS) != 0)

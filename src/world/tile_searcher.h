@@ -38,6 +38,10 @@ constexpr int32_t LINKS_NO_LADDERS = 0;
 constexpr int32_t LINKS_ALL = 1;
 constexpr int32_t LINKS_LADDERS_ONLY = 2;
 
+// Whether `find_or_clear_lodged_missiles` only looks for the objects or
+// drops them.
+enum LodgedMissiles : int32_t { LODGED_FIND = 0, LODGED_CLEAR = 1 };
+
 class TileSearcher {
 public:
     // tile_searcher_init: zeroes the counters, frees every region link and
@@ -176,7 +180,7 @@ public:
     // falling first refunds its gold to the local lord in the scenario
     // editor), and 1 when any was found.
     int32_t find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                          int32_t remove);
+                                          LodgedMissiles remove);
     // Spaced points over the queue of the last flood.
     void pick_spaced_lord_points(int32_t player);
     void pick_spaced_points_60();

@@ -55,7 +55,9 @@ bool free_for(const WorldMap& m, int32_t t, int32_t chimp) {
     return (chimp > 0 && first == chimp) || (first == 0 && m.presence_bits[t] == 0);
 }
 
-bool castle_part_type(int32_t type) { return (type >= 40 && type <= 48) || (type >= 74 && type <= 78); }
+bool castle_part_type(int32_t type) {
+    return (type >= BUILDING_KEEP_1 && type <= BUILDING_GATE_POSTERN) || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
+}
 
 // The chimp record of a live person standing on a tile of the map, or nullptr.
 const Chimp* placed_chimp(int32_t chimp) {
@@ -121,7 +123,7 @@ int32_t TileSearcher::first_hostile_structure_near(int32_t player, int32_t radiu
         [&](int32_t, int32_t, int32_t n, int32_t, int32_t, int32_t) {
             if ((m.tile_flags[n] & (STAND_BLOCKING | TILE_PLANT | TILE_MOAT)) != 0) return 0;
             const Structure* b = live_building_on(m, n);
-            return b == nullptr || b->type == 75 || b->type == 76 ? 1 : 0;
+            return b == nullptr || b->type == BUILDING_TOWER_2 || b->type == BUILDING_TOWER_3 ? 1 : 0;
         });
     return result_a[2] != 0 ? 1 : 0;
 }
@@ -520,7 +522,7 @@ int32_t TileSearcher::enemy_structure_within_12(int32_t player, int32_t x, int32
         DIRS_STRAIGHT,
         [&](int32_t t, int32_t, int32_t, int32_t dist) {
             const Structure* b = live_building_on(m, t);
-            if ((b != nullptr && b->type != 67 && b->type != 68 && other_team(b->owner, player)) ||
+            if ((b != nullptr && b->type != BUILDING_KILLING_PIT && b->type != BUILDING_PITCH_DITCH && other_team(b->owner, player)) ||
                 enemy_wall(m, t, player)) {
                 result = 1;
                 return Flow::Stop;
@@ -632,7 +634,7 @@ bool own_castle_part(const WorldMap& m, int32_t t, int32_t player) {
 
 bool own_keep(const WorldMap& m, int32_t t, int32_t player) {
     const Structure* b = live_building_on(m, t);
-    return b != nullptr && b->type >= 40 && b->type <= 44 && !other_team(b->owner, player);
+    return b != nullptr && is_keep_type(b->type) != 0 && !other_team(b->owner, player);
 }
 
 }  // namespace
@@ -719,7 +721,7 @@ int32_t TileSearcher::enemy_structure_within(int32_t player, int32_t x, int32_t 
     const WorldMap& m = g_world_map;
     return any_within(DIRS_ALL, x, y, radius, [&](int32_t t) {
         const Structure* b = live_building_on(m, t);
-        return (b != nullptr && b->type != 67 && other_team(b->owner, player)) || enemy_wall(m, t, player);
+        return (b != nullptr && b->type != BUILDING_KILLING_PIT && other_team(b->owner, player)) || enemy_wall(m, t, player);
     });
 }
 
@@ -727,12 +729,12 @@ int32_t TileSearcher::signpost_within(int32_t x, int32_t y, int32_t radius) {
     const WorldMap& m = g_world_map;
     return any_within(DIRS_ALL, x, y, radius, [&](int32_t t) {
         const Structure* b = live_building_on(m, t);
-        return b != nullptr && b->type == 52;
+        return b != nullptr && b->type == BUILDING_SIGNPOST;
     });
 }
 
 int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                                    int32_t remove) {
+                                                    LodgedMissiles remove) {
     if (!tile_exists(x, y)) return 0;
     ++spreads;
     WorldMap& m = g_world_map;
@@ -754,13 +756,13 @@ int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, i
             for (int32_t i = m.missile_list_head[t]; i > 0 && guard < MISSILE_SLOTS; ++guard) {
                 const Missile* mi = missile_at(i);
                 if (mi == nullptr || mi->state == 0) break;
-                if (mi->owner == player && mi->kind >= 10 && mi->kind <= 15) {
-                    if (remove == 0) {
+                if (mi->owner == player && mi->kind >= MISSILE_KIND_FLAG_1 && mi->kind <= MISSILE_KIND_HEADS_ON_STAKES) {
+                    if (remove == LODGED_FIND) {
                         found = 1;
                         return Flow::Stop;
                     }
                     here = true;
-                    if (mi->kind == 14 && mi->state != 3 && editing_scenario) {
+                    if (mi->kind == MISSILE_KIND_BRAZIER && mi->state != 3 && editing_scenario) {
                         LordRecord* lord = g_lords_state.lord(g_net_session.local_slot);
                         if (lord != nullptr) lord->start_goods[GOOD_GOLD] += refund;
                     }

@@ -65,11 +65,11 @@ void WorldMap::upgrade_map_tile_layers(int32_t loaded, int32_t current) {
     // done so already.
     if (older && loaded < 102) widen_old_tile_flags();
 
-    // Always: appearance bit 0x20 stays only on gates.
+    // Always: the rise bit stays only on gates.
     for (int32_t t = 0; t < MAP_TILES; ++t) {
-        if ((appearance_bits[t] & 0x20) == 0) continue;
+        if ((appearance_bits[t] & APPEARANCE_RISE) == 0) continue;
         const Structure* s = structure_at(building_id[t]);
-        if (s == nullptr || !is_gate_type(s->type)) appearance_bits[t] &= static_cast<uint16_t>(~0x20u);
+        if (s == nullptr || !is_gate_type(s->type)) appearance_bits[t] &= static_cast<uint16_t>(~APPEARANCE_RISE);
     }
     // Knocked-down stairs become ground.
     for (int32_t t = 0; t < MAP_TILES; ++t) {
@@ -109,7 +109,7 @@ void WorldMap::upgrade_map_tile_layers(int32_t loaded, int32_t current) {
     if (loaded < 145) {
         for (int32_t t = 0; t < MAP_TILES; ++t) {
             const uint32_t f = tile_flags[t];
-            if ((f & TILE_WATER) != 0 || ((f & TILE_RIVER) == 0 && (texture_kind[t] & 0x20) != 0)) {
+            if ((f & TILE_WATER) != 0 || ((f & TILE_RIVER) == 0 && (texture_kind[t] & TEXTURE_WATER_GROUND) != 0)) {
                 height[t] = 0;
                 base_height[t] = 0;
             }

@@ -68,7 +68,6 @@ constexpr Offset SEED_OFFSETS[8] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4},
 constexpr int32_t ROCK_BASE_FRAMES[16] = {529, 533, 537, 541, 465, 481, 497, 513,
                                           321, 357, 393, 429, 65,  129, 193, 257};
 
-constexpr int32_t WARNING_OVERLAY = 20;  // the warning overlay stops growth in single player
 
 bool is_tree(int32_t type) { return type >= 1 && type <= 4; }
 
@@ -501,7 +500,7 @@ void Vegetation::vegetation_tick() {
 }
 
 void Vegetation::plant_grow_step(int32_t slot, int32_t phase) {
-    if (g_net_session.networked == 0 && (time_frozen != 0 || overlay_visible(WARNING_OVERLAY))) return;
+    if (g_net_session.networked == 0 && (time_frozen != 0 || overlay_visible(OVERLAY_WARNING))) return;
     Plant& p = plants[slot];
     if ((p.random & 63) != phase) return;
     if (!is_tree(p.type) && p.type != PLANT_TYPE_ORCHARD) return;

@@ -210,7 +210,7 @@ private:
         ChimpManager& c = g_chimp_manager;
         const int32_t people = std::clamp(c.high_water, 0, CHIMP_SLOTS);
         for (int32_t i = 1; i < people; ++i)
-            if (c.slots[i].status != 0) std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
+            if (c.slots[i].status != CHIMP_FREE) std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
         const int32_t buildings = std::clamp(g_structure_table.high_water, 0, STRUCTURE_SLOTS);
         std::fill(v.visible_tiles, v.visible_tiles + buildings, 0);
     }
@@ -276,8 +276,14 @@ private:
         if (b != nullptr && (flags & TILE_MOAT) == 0) {
             const int32_t type = b->type;
             const int32_t c = schematic_class(type);
-            const int32_t door = (m.appearance_bits[L] & 4) != 0 ? 1 : 0;
-            if (c == 3) return f + (type == 3 ? 24 : type == 7 ? 26 : type == 33 ? 28 : 30) + door;
+            const int32_t door = (m.appearance_bits[L] & APPEARANCE_DOOR) != 0 ? 1 : 0;
+            if (c == 3) {
+                const int32_t own = type == BUILDING_WOODCUTTERS_HUT ? 24
+                                    : type == BUILDING_HUNTERS_HUT   ? 26
+                                    : type == BUILDING_CATTLE_FARM   ? 28
+                                                                     : 30;
+                return f + own + door;
+            }
             if (c >= 0) return f + (r & 3) + 4 * (2 * c + (m.building_id[L] & 1));
             return image;
         }
@@ -287,7 +293,7 @@ private:
         };
         const bool damaged = m.wall_damage[L] != 0;
         int32_t out = -1;
-        if ((flags & TILE_WALL) != 0 && (flags & 0x10800u) == 0x10800u) out = land3_frame(300, 302) ? f + 43 : f + 41;
+        if ((flags & TILE_WALL) != 0 && (flags & (TILE_WALL_LIGHT | TILE_STAIRS)) == (TILE_WALL_LIGHT | TILE_STAIRS)) out = land3_frame(300, 302) ? f + 43 : f + 41;
         else if ((flags & TILE_STAIRS) != 0) out = land3_frame(135, 137) ? f + 42 : f + 40;
         else if ((flags & TILE_WALL_LIGHT) != 0) out = f + 32 + (r & 3);
         else if ((flags & TILE_WALL_PIECE) != 0) out = damaged ? f + 44 + (r & 1) : f + 36 + (r & 3);
@@ -322,7 +328,7 @@ private:
                 const int32_t top = tile_top_height(m, L);
                 hh = displayed(top < 0 ? -1 - top : top);
             }
-            if (pass_flag == 2 && (m.appearance_bits[L] & 0x10) != 0) {
+            if (pass_flag == 2 && (m.appearance_bits[L] & APPEARANCE_OPEN_TOP) != 0) {
                 const int32_t held = palette_collection;
                 palette_collection = o.collection;
                 draw_queue_add(0, x + o.dx, y + o.dy - hh, o.frame, o.flags, o.collection, 0);
@@ -358,7 +364,7 @@ private:
         translucent = 0;
         const int32_t marker = m.preview_marker[L];
         if (marker != 0) {
-            if (m.placement_result == 0 || (m.appearance_bits[L] & 0x8000) != 0) return marker;
+            if (m.placement_result == 0 || (m.appearance_bits[L] & APPEARANCE_GHOST) != 0) return marker;
             translucent = marker;
             return 0;
         }
@@ -401,20 +407,20 @@ private:
         if ((f & TILE_WATER) != 0) {
             strip_rows = 8;
             const int32_t sea = terrain_frame(COLL_TILE_SEA_NEW_01, 0);
-            if ((m.texture_kind[L] & 0x08) != 0) {
-                if ((bits & 0x20) != 0) rise = 90;
+            if ((m.texture_kind[L] & RIVER_EDGE_JOIN) != 0) {
+                if ((bits & APPEARANCE_RISE) != 0) rise = 90;
                 int32_t fr = p + v.fast_counter;
                 if (fr >= 16) fr -= 16;
                 image = ground + fr;
-            } else if ((bits & 0x80) != 0) {
+            } else if ((bits & APPEARANCE_CORNER_2) != 0) {
                 image = ground + WATER_CYCLE12[(p / 2 + v.slow_counter) % 12];
-            } else if ((bits & 0x40) != 0 && (ground == sea + 1500 || ground == sea + 1506 || ground == sea + 1518)) {
+            } else if ((bits & APPEARANCE_CORNER_1) != 0 && (ground == sea + 1500 || ground == sea + 1506 || ground == sea + 1518)) {
                 const int32_t t = (v.slow_counter + (r & 127)) % 32;
                 const int32_t mod = ground == sea + 1500 ? 6 : (ground == sea + 1506 ? 12 : 18);
                 image = t < 18 ? ground + t % mod : sea + 1488 + WATER_CYCLE12[t % 12];
-            } else if ((bits & 0x100) != 0) {
+            } else if ((bits & APPEARANCE_CORNER_3) != 0) {
                 image = ground + 34 * RIPPLE_TABLE[std::clamp(v.ripple_counter, 0, 32)];
-            } else if ((bits & 0x200) == 0) {
+            } else if ((bits & APPEARANCE_CORNER_4) == 0) {
                 for (const WaterSparkle& sp : v.sparkles)
                     if (sp.tile == L) sparkle = sp.frame + 8 * (r & 3) + 1;
             }
@@ -425,14 +431,14 @@ private:
             const int32_t l2 = static_cast<uint16_t>(m.layer2_sprite[L]);
             const uint8_t k = m.texture_kind[L];
             bool animated = true;
-            if ((k & 0xc8) != 0) image = ground + (l2 + v.fast_counter) % 16;
-            else if ((k & 7) != 0) image = ground + (l2 + v.fast_counter / 2) % 8;
-            else if ((k & 0x10) != 0) image = ground + (l2 + v.fast_counter) % 16;
-            else if ((k & 0x20) != 0) image = ground + ((l2 >> 10) + v.fast_counter / 2) % 8;
+            if ((k & (RIVER_EDGE_RISE | RIVER_EDGE_FALL | RIVER_EDGE_JOIN)) != 0) image = ground + (l2 + v.fast_counter) % 16;
+            else if ((k & (RIVER_EDGE_BOTH_DROP | RIVER_EDGE_RIGHT_DROP | RIVER_EDGE_LEFT_DROP)) != 0) image = ground + (l2 + v.fast_counter / 2) % 8;
+            else if ((k & RIVER_EDGE_RUN) != 0) image = ground + (l2 + v.fast_counter) % 16;
+            else if ((k & RIVER_EDGE_DIRECTED) != 0) image = ground + ((l2 >> 10) + v.fast_counter / 2) % 8;
             else animated = false;
-            if (animated && (bits & 0x20) != 0) rise = 90;
+            if (animated && (bits & APPEARANCE_RISE) != 0) rise = 90;
             count_ambient_source(7);
-        } else if (f == 0xa0008000u) {
+        } else if (f == (TILE_PITCH_GROUND | TILE_MARSH | TILE_TEXTURED)) {
             elevation = displayed(m.height[L]);
             strip_rows = m.side_height[L];
             const int32_t k = r & 7;
@@ -445,10 +451,10 @@ private:
                                          : (k == 1 ? PITCH_BUBBLE_TABLES.b[counter & 511] : PITCH_BUBBLE_TABLES.c[counter & 255]);
             image = ground + phase;
         } else {
-            const bool lowered = (f & TILE_WALL_PIECE) != 0 && (bits & 0x3c0) != 0;
+            const bool lowered = (f & TILE_WALL_PIECE) != 0 && (bits & APPEARANCE_CORNERS) != 0;
             elevation = displayed(m.height[L] - (lowered ? 8 : 0));
             strip_rows = m.side_height[L];
-            if ((bits & 0x20) != 0) rise = (f & TILE_WALL_LIGHT) != 0 ? 64 : 90;
+            if ((bits & APPEARANCE_RISE) != 0) rise = (f & TILE_WALL_LIGHT) != 0 ? 64 : 90;
         }
         if (schematic) {
             elevation = 8;
@@ -462,7 +468,7 @@ private:
             image = marker;
             if ((f & TILE_WALL) != 0 && !schematic) elevation = displayed(m.base_height[L]);
         }
-        if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x2000) == 0 && !schematic) elevation = displayed(m.height[L] + 4);
+        if ((f & TILE_PITCH_DITCH) != 0 && (bits & APPEARANCE_DITCH_SHOWN) == 0 && !schematic) elevation = displayed(m.height[L] + 4);
 
         const bool building = m.building_id[L] != 0;
         req.rise = rise;
@@ -487,7 +493,7 @@ private:
 
         // Corner pieces at the height of the walls beside the tile.
         const bool moat_mark_on = (f & TILE_MOAT_MARKED) != 0 && v.moat_mark_display != 0;
-        if ((f & (0x201u | TILE_BORDER_MASK)) == 0 && !building && (bits & 0x3c0) != 0 && !schematic &&
+        if ((f & (TILE_WALL_PIECE | TILE_WATER | TILE_BORDER_MASK)) == 0 && !building && (bits & APPEARANCE_CORNERS) != 0 && !schematic &&
             (m.preview_marker[L] == 0 || moat_mark_on))
             draw_corner_pieces(L, x, y, rise, bits);
 
@@ -500,10 +506,10 @@ private:
         // The side strip.
         if (inner && strip_rows > 0 && strip_rows < 255) {
             ++v.strip_count;
-            req.strip_part = bits & 3;
+            req.strip_part = bits & APPEARANCE_SIDE_PART;
             req.strip_rows = strip_rows;
             int32_t strip = m.side_sprite[L];
-            bool alternate = (bits & 0x800) != 0;
+            bool alternate = (bits & APPEARANCE_CLIFF) != 0;
             if ((f & TILE_WALL) != 0) {
                 strip = ((f & TILE_WALL_LIGHT) != 0 || building) ? m.side_sprite[L] : m.layer2_sprite[L];
                 alternate = false;
@@ -533,8 +539,8 @@ private:
         const int32_t e = m.edge_sprite[L];
         const int32_t H = std::clamp<int32_t>(m.layer2_sprite[L], 0, 255);
         const int32_t dH = displayed(H);
-        if ((bits & 0x40) != 0) s.draw_image(c, e, x, y + rise - dH + 7);
-        if ((bits & 0x80) != 0) {
+        if ((bits & APPEARANCE_CORNER_1) != 0) s.draw_image(c, e, x, y + rise - dH + 7);
+        if ((bits & APPEARANCE_CORNER_2) != 0) {
             const int32_t image = s.image_index(c, e);
             const Gm1ImageHeader* h = s.image_info(image);
             const uint8_t* data = s.image_data(image);
@@ -542,8 +548,8 @@ private:
             if (data != nullptr && height > 0)
                 s.blit_rle16(x, y + rise + 98 - h->height - dH, h->width, height, data);
         }
-        if ((bits & 0x100) != 0) s.draw_image(c, e, x + 16, y + rise - dH);
-        if ((bits & 0x200) != 0) s.draw_image(c, e, x, y + rise - dH - 1);
+        if ((bits & APPEARANCE_CORNER_3) != 0) s.draw_image(c, e, x + 16, y + rise - dH);
+        if ((bits & APPEARANCE_CORNER_4) != 0) s.draw_image(c, e, x, y + rise - dH - 1);
     }
 
     void building_tile(int32_t L, int32_t x, int32_t y, bool inner, bool counted) {
@@ -552,7 +558,7 @@ private:
         const int32_t b = m.building_id[L];
         int32_t image = m.preview_marker[L] != 0 ? m.preview_marker[L] : m.ground_sprite[L];
         int32_t elevation = displayed(m.height[L]);
-        int32_t rise = (bits & 0x20) != 0 ? ((f & TILE_WALL_LIGHT) != 0 ? 64 : 90) : 0;
+        int32_t rise = (bits & APPEARANCE_RISE) != 0 ? ((f & TILE_WALL_LIGHT) != 0 ? 64 : 90) : 0;
         if (schematic) {
             image = schematic_image(L, image, static_cast<uint16_t>(m.tile_random[L]), f);
             elevation = 8;
@@ -565,22 +571,22 @@ private:
             draw_building_tile_sprites(b, L, x, y, rise, elevation);
             end_pixel_test(test, b);
         }
-        if ((f & TILE_PITCH_DITCH) != 0 && (bits & 0x4000) != 0) {
+        if ((f & TILE_PITCH_DITCH) != 0 && (bits & APPEARANCE_DITCH_BLAZE) != 0) {
             const int32_t M = pointer_marker_frame();
             s.draw_image_masked(collections().floats_new, M, x - 35, y + rise - elevation - 74, collections().floats_new,
                                 M + 16, 0);
-            m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x4000u);
+            m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~APPEARANCE_DITCH_BLAZE);
         }
         draw_overlays(L, x, y, overlay_height(L, elevation), 1);
         m.preview_marker[L] = 0;
-        m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~0x8000u);
+        m.appearance_bits[L] = static_cast<uint16_t>(m.appearance_bits[L] & ~APPEARANCE_GHOST);
     }
 
     // A fading building's footprint: its idle look drawn over the working
     // one, more transparent as the fade goes on.
     void translucent_tile(int32_t L, int32_t x, int32_t y) {
         const int32_t e = m.edge_sprite[L];
-        if (e == 0 || (m.appearance_bits[L] & 0x3c0) != 0 || (m.tile_flags[L] & TILE_FOOTPRINT_OPEN) == 0) return;
+        if (e == 0 || (m.appearance_bits[L] & APPEARANCE_CORNERS) != 0 || (m.tile_flags[L] & TILE_FOOTPRINT_OPEN) == 0) return;
         const Structure* b = building_of(L);
         if (b == nullptr) return;
         const int32_t stage = fade_stage(*b);
@@ -661,8 +667,8 @@ private:
         s.draw_image(collections().interface_icons2, kind == 1000 ? 123 : 126, X + 28, Y + 4);
         const int32_t lord = std::clamp(g_net_session.local_slot, 1, LORD_RECORDS - 1);
         const LordRecord& rec = g_lord_records[lord];
-        int32_t have = kind == 1000 ? rec.goods[4] : rec.goods[2];
-        if (kind == 1000 && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) have = rec.start_goods[4];
+        int32_t have = kind == 1000 ? rec.goods[GOOD_STONE] : rec.goods[GOOD_WOOD];
+        if (kind == 1000 && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) have = rec.start_goods[GOOD_STONE];
         char text[24];
         std::snprintf(text, sizeof text, "(%d)", have - v.pending_wall_cost);
         TextSystem& t = g_text_system;
@@ -706,8 +712,8 @@ void water_sparkles_update() {
             const uint32_t hi = static_cast<uint32_t>(g_presentation_random.next()) & 0x7fffu;
             const uint32_t lo = static_cast<uint32_t>(g_presentation_random.next()) & 0x7fffu;
             const int32_t t = static_cast<int32_t>(((hi << 15) | lo) % static_cast<uint32_t>(MAP_TILES));
-            if ((m.tile_flags[t] & TILE_WATER) != 0 && (m.appearance_bits[t] & 0x3c0) == 0 &&
-                (m.texture_kind[t] & 0x08) == 0) {
+            if ((m.tile_flags[t] & TILE_WATER) != 0 && (m.appearance_bits[t] & APPEARANCE_CORNERS) == 0 &&
+                (m.texture_kind[t] & RIVER_EDGE_JOIN) == 0) {
                 s.tile = t;
                 s.frame = 0;
             }

@@ -86,7 +86,7 @@ void world_view_init() {
 
 int32_t world_view_panel_hidden() {
     const ScreenState& s = g_screen_state;
-    return (s.screen == SCREEN_GAME || s.screen == SCREEN_EDITOR_VIEW) && (s.sub_screen == 60 || s.sub_screen == 62)
+    return (s.screen == SCREEN_GAME || s.screen == SCREEN_EDITOR_VIEW) && (s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)
                ? 1
                : 0;
 }
@@ -313,7 +313,7 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
         v.hover_time = now_ms();
         // A siege tower standing at a wall is picked as its platform.
         const Chimp& c = g_chimp_manager.slots[v.chimp_under_mouse];
-        if (c.type == 58 && c.ai_status == 9) {
+        if (c.type == PERSON_SIEGE_TOWER && c.ai_status == AI_SIEGE_TOWER_DOCKED) {
             v.building_under_mouse = c.building;
             v.chimp_under_mouse = 0;
         }
@@ -389,7 +389,7 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
     v.target_raw_tile = candidate;
 
     int32_t result = candidate;
-    if (candidate != 0 && (m.region_id[candidate] == 0 || (m.tile_flags[candidate] & 0x10200u) != 0)) {
+    if (candidate != 0 && (m.region_id[candidate] == 0 || (m.tile_flags[candidate] & (TILE_WALL_LIGHT | TILE_WALL_PIECE)) != 0)) {
         const uint32_t f = m.tile_flags[candidate];
         const int32_t y = TILE_ROW[static_cast<size_t>(candidate)];
         const int32_t back = neighbour_of(m, candidate, y, (m.view_direction + 4) & 7);
@@ -401,15 +401,17 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
         } else if ((f & TILE_WALL_PIECE) != 0) {
             result = (m.tile_flags[n] & TILE_WALL) != 0 ? n : 0;
         } else if ((f & TILE_WALL_LIGHT) != 0) {
-            result = (nb != nullptr && (nb->type == 47 || nb->type == 74)) ? n : 0;
+            result = (nb != nullptr && (nb->type == BUILDING_GATE_WOOD || nb->type == BUILDING_TOWER_1)) ? n : 0;
         } else if ((f & TILE_FOOTPRINT_OPEN) != 0 && own != nullptr &&
-                   ((own->type >= 40 && own->type <= 44) || own->type == 61 || (own->type >= 74 && own->type <= 78))) {
+                   (is_keep_type(own->type) != 0 || own->type == BUILDING_TOWER ||
+                    (own->type >= BUILDING_TOWER_1 && own->type <= BUILDING_TOWER_5))) {
             result = (m.tile_flags[n] & TILE_FOOTPRINT_SOLID) != 0 ? n : candidate;
         } else {
             result = 0;
         }
     }
-    v.target_on_wall = (result != 0 && (m.tile_flags[result] & 0x10000300u) != 0 && (m.tile_flags[result] & 0x2u) == 0) ? 1 : 0;
+    v.target_on_wall = (result != 0 && (m.tile_flags[result] & (TILE_FOOTPRINT_SOLID | TILE_WALL | TILE_WALL_PIECE)) != 0 &&
+                         (m.tile_flags[result] & TILE_WALL_FIXED) == 0) ? 1 : 0;
     v.target_tile = result;
     v.target_pitch_ditch = 0;
     if (result == 0) {

@@ -66,7 +66,7 @@ protected:
             l.popularity = 100 * k;
             l.enemy_count = k;
             l.enemy_list[k] = static_cast<int16_t>(k * 3);
-            for (size_t b = 0; b < sizeof l.carried_5888; ++b) l.carried_5888[b] = static_cast<uint8_t>(b + k);
+            for (size_t b = 0; b < sizeof l.carried_5920; ++b) l.carried_5920[b] = static_cast<uint8_t>(b + k);
         }
         lords.game.scenario_year = 1188;
         lords.game.market_prices[GOOD_BREAD][0] = 8;
@@ -144,6 +144,13 @@ TEST_F(BuildingChunksTest, HostileValuesAreRefusedAndTheGameStaysAsItWas) {
         {"enemy person", [&] { lords.lords[0].enemy_list[999] = -5; }},
         {"ration level", [&] { lords.lords[2].ration_level = 5; }},
         {"lord's person", [&] { lords.lords[2].lord_chimp = 1500; }},
+        {"ghost", [&] { lords.lords[1].ghost = -1; }},
+        {"food kind cursor", [&] { lords.lords[4].food_cursor = 4; }},
+        {"last killer", [&] { lords.lords[4].last_killer = 9; }},
+        {"drunkards' inn", [&] { lords.lords[5].last_drunk_inn = 1000; }},
+        {"worker entry", [&] { at(2).worker_entries[3] = -2; }},
+        {"trader state", [&] { lords.game.trader_state = 3; }},
+        {"months of population", [&] { lords.game.population_months = -1; }},
         {"parade spots", [&] { lords.lords[2].parade_spot_count = 73; }},
         {"week", [&] { lords.game.scenario_week = 4; }},
         {"month", [&] { lords.game.scenario_month = -1; }},

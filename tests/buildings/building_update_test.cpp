@@ -15,6 +15,7 @@ TEST_F(BuildingUpdateTest, TheProductionClockStepsByThePeriod) {
     EXPECT_EQ(table.set_structure_work_state(slot, 1), 0);
     std::vector<int32_t> steps;
     for (int32_t t = 1; t <= 12; ++t) {
+        at(slot).worker_entries[0] = 1;  // its worker at work, as every tick
         table.update_structures();
         if (at(slot).production_step) steps.push_back(t);
     }

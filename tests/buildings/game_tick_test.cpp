@@ -1,6 +1,7 @@
 // The game tick: what advances and when, the calendar, the periodic jobs and
 // the protocol steps of a networked game.
 #include "buildings/buildings_fixture.h"
+#include "people/chimps.h"
 
 #include <vector>
 
@@ -170,7 +171,10 @@ TEST_F(GameTickTest, TheHorsesAreCountedAtPhase190AndHousesGrowOnANewMonth) {
     at(stables).horses_out = 1;
     const int32_t house = build_live(BUILDING_HOUSE, 1, 100, 150);
     at(house).creation_month = 0;
-    lord1.population = 40;
+    // 40 people of lord 1: the statistics count them every tick.
+    g_chimp_manager.clear_all_chimps();
+    for (int32_t i = 0; i < 40; ++i)
+        ASSERT_NE(g_chimp_manager.spawn_chimp(1, 0, (120 + i) * 8, 120 * 8, 8, PERSON_PEASANT), 0);
     lords.set_cycle_counters(0, 2);  // 24 months after the house was built
     ticks(190);
     EXPECT_EQ(lord1.free_horses, 0);
@@ -179,7 +183,9 @@ TEST_F(GameTickTest, TheHorsesAreCountedAtPhase190AndHousesGrowOnANewMonth) {
     ticks(800 - 191 - 1);
     EXPECT_EQ(at(house).house_level, 0);
     ticks(1);  // the month ends
+    EXPECT_EQ(lord1.population, 40);
     EXPECT_EQ(at(house).house_level, 1);
+    g_chimp_manager.clear_all_chimps();
 }
 
 TEST_F(GameTickTest, ASaveOrAResynchronisationRunsOnlyItsProtocolStep) {

@@ -60,16 +60,16 @@ TEST_F(GoodsTest, StoringFillsPilesOfTheGoodFirstAndTakingEmptiesInSlotOrder) {
     EXPECT_EQ(table.store_goods(1, GOOD_STONE, 37), 0) << "36 more fit: refused before anything moves";
     EXPECT_EQ(lord1.goods[GOOD_STONE], 60);
 
-    table.take_goods_from_stores(1, GOOD_STONE, 50, 1);
+    table.take_goods_from_stores(1, GOOD_STONE, 50, TAKE_PROBE);
     EXPECT_EQ(at(a).preview_take, 48);
     EXPECT_EQ(at(c).preview_take, 2);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 60) << "a probe takes nothing";
-    table.take_goods_from_stores(1, GOOD_STONE, 50, 0);
+    table.take_goods_from_stores(1, GOOD_STONE, 50, TAKE_COMMIT);
     EXPECT_EQ(at(a).stock[GOOD_STONE], 0);
     EXPECT_EQ(at(c).stock[GOOD_STONE], 10);
     EXPECT_EQ(at(a).preview_take, 0);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 10);
-    table.take_goods_from_stores(1, GOOD_STONE, 30, 0);
+    table.take_goods_from_stores(1, GOOD_STONE, 30, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 0) << "a shortfall is not taken";
     EXPECT_EQ(table.find_structure_holding_good(GOOD_WOOD, 5, 1), b);
 }
@@ -105,15 +105,15 @@ TEST_F(GoodsTest, GranaryAndArmouryRoom) {
 TEST_F(GoodsTest, StockChangesCheckTheSerialAndTheCapacity) {
     const int32_t y = yard();
     const int32_t serial = at(y).serial;
-    EXPECT_EQ(table.change_structure_stock(y, serial + 1, GOOD_WOOD, 1, 48, 1), 0);
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, 0), 1);
+    EXPECT_EQ(table.change_structure_stock(y, serial + 1, GOOD_WOOD, 1, 48, STOCK_COMMIT), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, STOCK_TEST), 1);
     EXPECT_EQ(at(y).stock[GOOD_WOOD], 0) << "a test changes nothing";
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, 1), 1);
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, -6, 48, 1), 0);
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 44, 48, 1), 0);
-    EXPECT_EQ(table.change_structure_stock(y, serial, 25, 1, 48, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 5, 48, STOCK_COMMIT), 1);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, -6, 48, STOCK_COMMIT), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 44, 48, STOCK_COMMIT), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, 25, 1, 48, STOCK_COMMIT), 0);
     // A capacity of 0 refuses and keeps the stock and the lord's totals.
-    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 1, 0, 1), 0);
+    EXPECT_EQ(table.change_structure_stock(y, serial, GOOD_WOOD, 1, 0, STOCK_COMMIT), 0);
     EXPECT_EQ(at(y).stock[GOOD_WOOD], 5);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 5);
     EXPECT_EQ(table.structure_stock_of_good(y, serial, GOOD_WOOD), 5);
@@ -128,10 +128,10 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     yard(124);
     table.store_goods(1, GOOD_WOOD, 40);
     lord1.goods[GOOD_GOLD] = 500;
-    table.charge_structure_cost(1, BUILDING_BLACKSMITH, 0);  // 20 wood, 200 gold
+    table.charge_structure_cost(1, BUILDING_BLACKSMITH, TAKE_COMMIT);  // 20 wood, 200 gold
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 20);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 300);
-    table.charge_structure_cost(1, BUILDING_BLACKSMITH, 1);
+    table.charge_structure_cost(1, BUILDING_BLACKSMITH, TAKE_PROBE);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 20) << "a probe charges nothing";
     const int32_t smithy = build_live(BUILDING_BLACKSMITH, 1, 140, 150);
     table.refund_structure_cost(smithy, 1, 50);
@@ -143,11 +143,11 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 600);
 
     // Gold never goes below 0; a keep is free outside a networked game.
-    table.charge_structure_cost(1, 35, 0);  // stables: 400 gold
-    table.charge_structure_cost(1, 35, 0);
+    table.charge_structure_cost(1, 35, TAKE_COMMIT);  // stables: 400 gold
+    table.charge_structure_cost(1, 35, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 0);
     const int32_t wood = lord1.goods[GOOD_WOOD];
-    table.charge_structure_cost(1, BUILDING_KEEP_1, 0);
+    table.charge_structure_cost(1, BUILDING_KEEP_1, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], wood);
 
     // Stone wall pieces come back in quarter units.
@@ -165,24 +165,24 @@ TEST_F(GoodsTest, WallPiecesCostHalfUnitsAndPitchDitchesEveryFourthTile) {
     table.store_goods(1, GOOD_STONE, 10);
     int32_t stone = 10;
     for (int32_t expected : {0, 1, 0, 1}) {
-        table.charge_goods_by_halves(1, 1, 0, 0);
+        table.charge_goods_by_halves(1, 1, 0, TAKE_COMMIT);
         EXPECT_EQ(stone - lord1.goods[GOOD_STONE], expected);
         stone = lord1.goods[GOOD_STONE];
     }
     EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 16);
-    table.charge_goods_by_halves(1, 1, 0, 0);
+    table.charge_goods_by_halves(1, 1, 0, TAKE_COMMIT);
     EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 15) << "half a unit is owed";
     EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_IRON), 0);
 
     yard(124);
     table.store_goods(1, GOOD_PITCH, 10);
-    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, BUILDING_PITCH_DITCH, 0);
+    for (int32_t tile = 0; tile < 8; ++tile) table.charge_structure_cost(1, BUILDING_PITCH_DITCH, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_PITCH], 8) << "tiles 1 and 5 cost one pitch";
 }
 
 TEST_F(GoodsTest, AFirstWoodcuttersHutIsFreeForALordWithoutWood) {
     EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 1);
-    EXPECT_EQ(lords.can_afford_building(51, 1, 0), 1);
+    EXPECT_EQ(lords.can_afford_building(51, 1, AFFORD_QUIET), 1);
     build_live(BUILDING_WOODCUTTERS_HUT);
     EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 0);
     EXPECT_EQ(lords.refusal_reason(51, 1), 5);
@@ -214,7 +214,7 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         lord1.goods[GOOD_GOLD] = c.gold;
         lord1.pitch_ditch_counter = static_cast<int16_t>(c.ditch_counter);
         EXPECT_EQ(lords.refusal_reason(c.code, 1), c.reason) << c.code << " " << c.wood << " " << c.stone;
-        EXPECT_EQ(lords.can_afford_building(c.code, 1, 1), c.reason == 0 ? 1 : 0) << c.code;
+        EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_REPORT), c.reason == 0 ? 1 : 0) << c.code;
     }
     // Free building and the map editor pass everything.
     lord1 = LordRecord{};

@@ -47,15 +47,15 @@ protected:
 TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
     ASSERT_EQ(chimp_type_info(PERSON_PEASANT)->step_delay, 1);
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.path_length, 10);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.leg_end_tile, tile(210, 200));
     EXPECT_EQ(cm.chimp_route_finished(3), 0);
     // A step falls due every second tick (the clock must pass the delay of
     // 1) and moves an eighth of a tile: 16 ticks per tile.
     int32_t arrived = 0;
-    for (int32_t tick = 1; tick <= 200 && c.walk_state != 0; ++tick) {
+    for (int32_t tick = 1; tick <= 200 && c.walk_state != WALK_STANDING; ++tick) {
         move_tick(3);
         if (tick % 16 == 0 && tick <= 160) {
             EXPECT_EQ(c.fine_x, 200 * 8 + 4 + tick / 2) << tick;
@@ -65,14 +65,14 @@ TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
         EXPECT_EQ(c.step_delay, 1);
     }
     EXPECT_EQ(arrived, 160);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     EXPECT_TRUE(at_centre(c, 210, 200));
     EXPECT_EQ(cm.at_destination(3), 1);
     EXPECT_EQ(cm.chimp_route_finished(3), 1);
     EXPECT_EQ(cm.chimp_in_tile_list(3), 1);
     EXPECT_EQ(m.unit_list_head[tile(200, 200)], 0);
     // The tile changes at the crossing point, not at the centre.
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 206, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 206, ROUTE_NEW_SEARCH), 1);
     for (int32_t tick = 0; tick < 7; ++tick) move_tick(3);  // 3 sub-steps south
     EXPECT_EQ(c.tile_y, 200);
     move_tick(3);  // the fourth: crossed (south crosses at 3)
@@ -83,27 +83,27 @@ TEST_F(WalkTest, PeasantWalksSixteenTicksPerTileOnLevelGround) {
 TEST_F(WalkTest, RequestsThatNeedNoRouteOrAreRefused) {
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
     // The own tile: an empty path, standing.
-    EXPECT_EQ(cm.walk_to_tile(3, 200, 200, 0), 1);
+    EXPECT_EQ(cm.walk_to_tile(3, 200, 200, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.path_length, 0);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     // Off the map, a border tile, and a wall for a type that may not enter walls.
-    EXPECT_EQ(cm.walk_to_tile(3, 400, 200, 0), 0);
-    EXPECT_EQ(cm.walk_to_tile(3, 0, 0, 0), 0);
-    EXPECT_EQ(cm.walk_to_tile(3, 1, 200, 0), 0);
+    EXPECT_EQ(cm.walk_to_tile(3, 400, 200, ROUTE_NEW_SEARCH), 0);
+    EXPECT_EQ(cm.walk_to_tile(3, 0, 0, ROUTE_NEW_SEARCH), 0);
+    EXPECT_EQ(cm.walk_to_tile(3, 1, 200, ROUTE_NEW_SEARCH), 0);
     flag(205, 200, TILE_WALL);
     Chimp& knight = add_person(4, PERSON_KNIGHT, 200, 202);
-    EXPECT_EQ(cm.walk_to_tile(4, 205, 200, 0), 0);
-    EXPECT_EQ(knight.walk_state, 0);
-    EXPECT_EQ(cm.walk_to_tile(3, 205, 200, 0), 1);
+    EXPECT_EQ(cm.walk_to_tile(4, 205, 200, ROUTE_NEW_SEARCH), 0);
+    EXPECT_EQ(knight.walk_state, WALK_STANDING);
+    EXPECT_EQ(cm.walk_to_tile(3, 205, 200, ROUTE_NEW_SEARCH), 1);
     // Cutting more steps than the path has leaves an empty path ending at
     // the leg start.
-    ASSERT_EQ(cm.walk_to_tile(3, 202, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 202, 200, ROUTE_NEW_SEARCH), 1);
     ASSERT_EQ(c.path_length, 2);
     cm.advance_path(3, 3);
     EXPECT_EQ(c.path_length, 0);
     EXPECT_EQ(c.dest_x, 200);
     EXPECT_EQ(c.leg_end_tile, tile(200, 200));
-    ASSERT_EQ(cm.walk_to_tile(3, 206, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 206, 200, ROUTE_NEW_SEARCH), 1);
     cm.advance_path(3, 2);
     EXPECT_EQ(c.path_length, 4);
     EXPECT_EQ(c.dest_x, 204);
@@ -123,12 +123,12 @@ TEST_F(WalkTest, RefusedWalkFromAMoatLeavesNoSearchModeBehind) {
         int32_t chimp, x, y;
     };
     for (const Refusal& r : {Refusal{3, 1, 200}, Refusal{4, 205, 200}}) {
-        EXPECT_EQ(cm.walk_to_tile(r.chimp, r.x, r.y, 0), 0) << r.x;
+        EXPECT_EQ(cm.walk_to_tile(r.chimp, r.x, r.y, ROUTE_NEW_SEARCH), 0) << r.x;
         EXPECT_EQ(s.moat_walk, 0) << r.x;
         EXPECT_EQ(s.ignore_units, 0) << r.x;
     }
     // A planned walk from the moat leaves the modes clear as well.
-    ASSERT_EQ(cm.walk_to_tile(3, 200, 205, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 200, 205, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.started_in_moat, 1);
     EXPECT_EQ(s.moat_walk, 0);
     EXPECT_EQ(s.ignore_units, 0);
@@ -137,7 +137,7 @@ TEST_F(WalkTest, RefusedWalkFromAMoatLeavesNoSearchModeBehind) {
 TEST_F(WalkTest, HoppingGaitMovesOnHalfTheStepCycle) {
     Chimp& c = add_person(3, 46, 200, 200);  // a rabbit
     c.gait = 1;
-    ASSERT_EQ(cm.walk_to_tile(3, 220, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 220, 200, ROUTE_NEW_SEARCH), 1);
     int32_t moved = 0;
     for (int32_t v = 0; v < 16; ++v) {
         c.step16 = static_cast<int16_t>(v);
@@ -152,7 +152,7 @@ TEST_F(WalkTest, DamagedPathIsNeverReadPastItsBuffer) {
     // A record whose path claims more steps than the buffer holds (a bad
     // file): the walker refuses the step past the buffer and plans again.
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 203, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 203, 200, ROUTE_NEW_SEARCH), 1);
     c.path_length = 900;
     c.path_step = 800;
     for (int32_t tick = 0; tick < 200; ++tick) move_tick(3);
@@ -163,7 +163,7 @@ TEST_F(WalkTest, DamagedPathIsNeverReadPastItsBuffer) {
     cm.advance_path(3, 1);
     EXPECT_LE(c.path_length, 800);
     // A step code above 7 is refused the same way.
-    ASSERT_EQ(cm.walk_to_tile(3, 200, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 200, 200, ROUTE_NEW_SEARCH), 1);
     c.path[0] = 0x0b;
     for (int32_t tick = 0; tick < 200; ++tick) move_tick(3);
     EXPECT_TRUE(at_centre(c, 200, 200));
@@ -176,7 +176,7 @@ TEST_F(WalkTest, CrowdingSlowsWalkersByTheirPlaceInTheList) {
     a.base_step_delay = a.step_delay = 2;
     Chimp& b = add_person(5, PERSON_PEASANT, 200, 200);
     Chimp& c = add_person(9, PERSON_PEASANT, 200, 200);
-    for (int32_t slot : {3, 5, 9}) ASSERT_EQ(cm.walk_to_tile(slot, 206, 200, 0), 1);
+    for (int32_t slot : {3, 5, 9}) ASSERT_EQ(cm.walk_to_tile(slot, 206, 200, ROUTE_NEW_SEARCH), 1);
     cm.unlink_chimp_from_tile(9);
     cm.link_chimp_to_tile(9);
     EXPECT_EQ(a.sloth, 1);
@@ -206,7 +206,7 @@ TEST_F(WalkTest, CrowdingSlowsWalkersByTheirPlaceInTheList) {
 
 TEST_F(WalkTest, RefusedStepPlansAgainAroundTheBlock) {
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, ROUTE_NEW_SEARCH), 1);
     for (int32_t tick = 0; tick < 32; ++tick) move_tick(3);
     ASSERT_TRUE(at_centre(c, 202, 200));
     water(204, 200);
@@ -222,7 +222,7 @@ TEST_F(WalkTest, RefusedStepPlansAgainAroundTheBlock) {
 
 TEST_F(WalkTest, FailedPlanWaitsFortyStepsThenTriesAgain) {
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, ROUTE_NEW_SEARCH), 1);
     for (int32_t tick = 0; tick < 32; ++tick) move_tick(3);
     ASSERT_TRUE(at_centre(c, 202, 200));
     // The target walled in by water; the regions are not relabelled yet, so
@@ -231,7 +231,7 @@ TEST_F(WalkTest, FailedPlanWaitsFortyStepsThenTriesAgain) {
     for (int32_t tick = 0; tick < 400 && cm.reroutes == 0; ++tick) move_tick(3);
     EXPECT_EQ(cm.reroutes, 1);
     EXPECT_EQ(c.walk_hold, 40);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.dest_x, 210);
     EXPECT_TRUE(at_centre(c, 208, 200));
     // Each due step counts the hold down without moving.
@@ -253,8 +253,8 @@ TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
     Chimp& peasant = add_person(3, PERSON_PEASANT, 200, 200);
     Chimp& archer = add_person(4, PERSON_ARCHER, 200, 202);
     archer.military = 1;
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
-    ASSERT_EQ(cm.walk_to_tile(4, 210, 202, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, ROUTE_NEW_SEARCH), 1);
+    ASSERT_EQ(cm.walk_to_tile(4, 210, 202, ROUTE_NEW_SEARCH), 1);
     // Both goals lie inside a ring of water that becomes its own region.
     for (int32_t y = 197; y <= 205; ++y)
         for (int32_t x = 207; x <= 213; ++x)
@@ -268,14 +268,14 @@ TEST_F(WalkTest, UnreachableGoalFadesCiviliansOutWhileTroopsStand) {
     }
     EXPECT_EQ(peasant.ai_status, AI_FADE_OUT);
     EXPECT_EQ(archer.ai_status, 0);
-    EXPECT_EQ(archer.walk_state, 2);
+    EXPECT_EQ(archer.walk_state, WALK_PATH);
     EXPECT_EQ(archer.tile_x, 206);  // standing before the water, trying again
     EXPECT_GT(cm.reroutes, 2);
 }
 
 TEST_F(WalkTest, FightPreparedDuringAWalkStartsAtTheNextCentre) {
     Chimp& c = add_person(3, PERSON_ARCHER, 200, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, ROUTE_NEW_SEARCH), 1);
     for (int32_t tick = 0; tick < 6; ++tick) move_tick(3);
     c.fight_pending = 1;
     c.ai_status = AI_WALK_TO_ORDER;
@@ -285,12 +285,12 @@ TEST_F(WalkTest, FightPreparedDuringAWalkStartsAtTheNextCentre) {
         ++ticks;
     }
     EXPECT_TRUE(at_centre(c, 201, 200));
-    EXPECT_EQ(c.walk_state, 5);
+    EXPECT_EQ(c.walk_state, WALK_SUSPENDED);
     EXPECT_EQ(c.suspended_ai_status, AI_WALK_TO_ORDER);
     c.fight_pending = 0;
     cm.resume_walk(3);
     EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.path_length, 9);
 }
 
@@ -315,25 +315,25 @@ TEST_F(WalkTest, WalkThroughAGateIntoAnotherRegion) {
     ASSERT_NE(m.region_id[tile(151, 190)], m.region_id[tile(151, 210)]);
 
     Chimp& c = add_person(3, PERSON_PEASANT, 151, 190);
-    ASSERT_EQ(cm.walk_to_tile(3, 151, 210, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 151, 210, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.route_link, REGION_LINK_GATES_ONLY);
     EXPECT_EQ(c.leg_end_tile, tile(151, 210));
     EXPECT_EQ(cm.chimp_route_finished(3), 0);
-    for (int32_t tick = 0; tick < 1000 && c.walk_state != 0; ++tick) move_tick(3);
+    for (int32_t tick = 0; tick < 1000 && c.walk_state != WALK_STANDING; ++tick) move_tick(3);
     EXPECT_TRUE(at_centre(c, 151, 210));
     EXPECT_EQ(cm.chimp_route_finished(3), 1);
     // The next due step finds nothing left to plan.
     move_tick(3);
     move_tick(3);
     EXPECT_EQ(c.route_link, 0);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     // A lord who may not pass the gate has no route.
     Chimp& foreign = add_person(4, PERSON_PEASANT, 160, 190, 2);
-    EXPECT_EQ(cm.walk_to_tile(4, 160, 210, 0), 0);
-    EXPECT_EQ(foreign.walk_state, 0);
+    EXPECT_EQ(cm.walk_to_tile(4, 160, 210, ROUTE_NEW_SEARCH), 0);
+    EXPECT_EQ(foreign.walk_state, WALK_STANDING);
     EXPECT_EQ(foreign.dest_y, 210);
     // A cut on a gate route that ends at its goal is made at once.
-    ASSERT_EQ(cm.walk_to_tile(3, 151, 190, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 151, 190, ROUTE_NEW_SEARCH), 1);
     const int32_t length = c.path_length;
     cm.advance_path(3, 2);
     EXPECT_EQ(c.path_length, length - 2);
@@ -364,7 +364,7 @@ TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
     ASSERT_NE(ground, wall);
     Chimp& c = add_person(3, PERSON_ARCHER, 150, 190);
     c.ai_status = AI_WALK_TO_ORDER;
-    ASSERT_EQ(cm.walk_to_tile(3, 160, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 160, 200, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.route_link, link);
     EXPECT_EQ(c.route_link_serial, s.links[link].serial);
     EXPECT_EQ(c.leg_end_tile, tile(150, 199));
@@ -396,10 +396,10 @@ TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
     EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
     EXPECT_EQ(c.z, 68);
     EXPECT_EQ(c.route_link, 0);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(cm.chimp_in_tile_list(3), 1);
     // On along the wall top to the destination, settling on the wall height.
-    for (; tick < 3000 && c.walk_state != 0; ++tick) tick_all();
+    for (; tick < 3000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     EXPECT_TRUE(at_centre(c, 160, 200));
     EXPECT_EQ(c.z, 60);
     EXPECT_EQ(c.jump, 4);
@@ -409,7 +409,7 @@ TEST_F(LadderWalkTest, ClimbsTheLadderAndWalksOnAlongTheWallTop) {
 
 TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
     Chimp& c = add_person(3, PERSON_ARCHER, 156, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 150, 190, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 150, 190, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.route_link, link);
     EXPECT_EQ(c.link_direction, 1);
     EXPECT_EQ(c.leg_end_tile, tile(150, 200));
@@ -417,8 +417,8 @@ TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
     for (; tick < 1000 && c.using_teleport == 0; ++tick) tick_all();
     ASSERT_EQ(c.using_teleport, LINK_LADDER);
     EXPECT_EQ(c.teleport_down, 1);
-    for (; tick < 3000 && !(c.walk_state == 0 && c.using_teleport == 0 && c.tile_y != 200); ++tick) tick_all();
-    for (; tick < 3000 && c.walk_state != 0; ++tick) tick_all();
+    for (; tick < 3000 && !(c.walk_state == WALK_STANDING && c.using_teleport == 0 && c.tile_y != 200); ++tick) tick_all();
+    for (; tick < 3000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     EXPECT_TRUE(at_centre(c, 150, 190));
     EXPECT_EQ(c.z, 8);
     EXPECT_EQ(m.region_id[c.tile], ground);
@@ -426,7 +426,7 @@ TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
 
 TEST_F(LadderWalkTest, LadderTakenAwayDuringTheClimb) {
     Chimp& c = add_person(3, PERSON_ARCHER, 150, 196);
-    ASSERT_EQ(cm.walk_to_tile(3, 170, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 170, 200, ROUTE_NEW_SEARCH), 1);
     for (int32_t tick = 0; tick < 1000 && c.using_teleport == 0; ++tick) tick_all();
     ASSERT_EQ(c.using_teleport, LINK_LADDER);
     for (int32_t tick = 0; tick < 100; ++tick) tick_all();
@@ -436,7 +436,7 @@ TEST_F(LadderWalkTest, LadderTakenAwayDuringTheClimb) {
     EXPECT_EQ(s.links[link].active, 0);
     EXPECT_EQ(c.dying, 1);
     EXPECT_EQ(c.ai_status, AI_DEATH_FALL);
-    EXPECT_EQ(c.walk_state, 1);
+    EXPECT_EQ(c.walk_state, WALK_STOPPED);
     EXPECT_EQ(c.using_teleport, 0);
 }
 
@@ -444,8 +444,8 @@ TEST_F(LadderWalkTest, NoClimbWithoutTheLadderman) {
     // The ladderman has left the foot of the ladder: the climb does not
     // start and the walker plans again from where it stands.
     Chimp& c = add_person(3, PERSON_ARCHER, 150, 196);
-    ASSERT_EQ(cm.walk_to_tile(3, 170, 200, 0), 1);
-    for (int32_t tick = 0; tick < 1000 && c.walk_state != 0; ++tick) tick_all();
+    ASSERT_EQ(cm.walk_to_tile(3, 170, 200, ROUTE_NEW_SEARCH), 1);
+    for (int32_t tick = 0; tick < 1000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     ASSERT_TRUE(at_centre(c, 150, 199));
     cm.unlink_chimp_from_tile(7);
     EXPECT_EQ(cm.start_teleport(3), 0);
@@ -453,8 +453,8 @@ TEST_F(LadderWalkTest, NoClimbWithoutTheLadderman) {
     EXPECT_EQ(c.teleport_rung, -1);
     // A peasant may not use the ladder: no route onto the wall.
     Chimp& p = add_person(4, PERSON_PEASANT, 140, 190);
-    EXPECT_EQ(cm.walk_to_tile(4, 170, 200, 0), 0);
-    EXPECT_EQ(p.walk_state, 0);
+    EXPECT_EQ(cm.walk_to_tile(4, 170, 200, ROUTE_NEW_SEARCH), 0);
+    EXPECT_EQ(p.walk_state, WALK_STANDING);
 }
 
 // Water barriers with gaps at alternating ends make the only way from the
@@ -476,7 +476,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
     s.relabel_regions(1);
 
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 155);
-    ASSERT_EQ(cm.walk_to_tile(3, 200, 245, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 200, 245, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(c.route_link, REGION_LINK_GATES_ONLY);
     EXPECT_LE(c.path_length, 800);
     EXPECT_GT(c.path_length, 700);
@@ -486,7 +486,7 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
     EXPECT_EQ(cm.chimp_route_finished(3), 0);
 
     int32_t legs = 1, steps = 0, last_end = c.leg_end_tile;
-    for (int32_t tick = 0; tick < 60000 && !(c.walk_state == 0 && c.route_link == 0); ++tick) {
+    for (int32_t tick = 0; tick < 60000 && !(c.walk_state == WALK_STANDING && c.route_link == 0); ++tick) {
         if (move_tick(3) != 0 && c.sub_step == 0) ++steps;
         ASSERT_LE(c.path_length, 800);
         ASSERT_LE(c.path_step, c.path_length);
@@ -503,14 +503,14 @@ TEST_F(WalkTest, RouteLongerThanAPathIsWalkedInLegs) {
 TEST_F(WalkTest, WanderRouteStartsFromTheOwnTile) {
     Chimp& c = add_person(3, 44, 200, 200);  // a deer
     c.leg_end_x = 5;
-    ASSERT_EQ(cm.walk_wander_route(3, 1, 1, 0), 1);
+    ASSERT_EQ(cm.walk_wander_route(3, 1, WANDER_ROUND_TRIP, WANDER_LOOSE), 1);
     EXPECT_GT(c.path_length, 0);
     EXPECT_LE(c.path_length, 800);
-    EXPECT_EQ(c.walk_state, 2);
+    EXPECT_EQ(c.walk_state, WALK_PATH);
     EXPECT_EQ(c.leg_start_tile, tile(200, 200));
     EXPECT_EQ(c.leg_end_x, 5);  // the leg end stays
-    for (int32_t tick = 0; tick < 20000 && c.walk_state != 0; ++tick) move_tick(3);
-    EXPECT_EQ(c.walk_state, 0);
+    for (int32_t tick = 0; tick < 20000 && c.walk_state != WALK_STANDING; ++tick) move_tick(3);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
 }
 
 TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
@@ -521,7 +521,7 @@ TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
     EXPECT_EQ(cm.check_target_next_to(3), 0);  // a wall is attacked from a side only
     c.target_tile = tile(201, 200);
     flag(201, 200, TILE_WALL);
-    ASSERT_EQ(cm.walk_to_tile(3, 205, 205, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 205, 205, ROUTE_NEW_SEARCH), 1);
     EXPECT_EQ(cm.check_target_next_to(3), 1);
     EXPECT_EQ(c.path_length, 0);
     c.target_tile = tile(204, 200);

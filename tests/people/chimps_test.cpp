@@ -113,7 +113,7 @@ TEST_F(TileListTest, CrowdingSlowsAllButTheFirstFastestWalker) {
     const int16_t delays[] = {2, 1, 1};
     for (int32_t k = 0; k < 3; ++k) {
         Chimp& c = put(4 + k);
-        c.walk_state = 2;
+        c.walk_state = WALK_PATH;
         c.base_step_delay = delays[k];
     }
     m_->slots[7] = m_->slots[6];  // a fourth walker that already has its slowdown

@@ -109,7 +109,7 @@ TEST_F(Combat, AWalkingTroopFightsOnlyFromItsNextTileCentre) {
     activate();
     ticks(1);
     at(enemy).fights = 0;  // it stands still and lets the walker come
-    ASSERT_EQ(g_chimp_manager.walk_to_tile(walker, 150, 160, 0), 1);
+    ASSERT_EQ(g_chimp_manager.walk_to_tile(walker, 150, 160, ROUTE_NEW_SEARCH), 1);
     at(walker).ai_status = AI_WALK_TO_ORDER;
     bool pending_seen = false;
     int32_t n = 0;

@@ -32,7 +32,7 @@ protected:
     // An ordered walk, as the group orders start one.
     static void order_walk(int32_t p, int32_t x, int32_t y) {
         at(p).ai_status = AI_WALK_TO_ORDER;
-        ASSERT_EQ(g_chimp_manager.walk_to_tile(p, x, y, 0), 1);
+        ASSERT_EQ(g_chimp_manager.walk_to_tile(p, x, y, ROUTE_NEW_SEARCH), 1);
     }
     // The game tick's order: the region links, then the persons.
     static void game_ticks(int32_t n) {
@@ -53,7 +53,7 @@ TEST_F(PersonCore, OrderedPeasantWalksSixteenTicksPerTileAndGoesOnAtItsEnd) {
     for (; tick < 400 && c.ai_status == AI_WALK_TO_ORDER; ++tick) {
         ticks(1);
         if (at_centre(c, 201 + static_cast<int32_t>(reached.size()), 200)) reached.push_back(tick + 1);
-        if (c.walk_state == 2) {
+        if (c.walk_state == WALK_PATH) {
             // Walking: the walk layout composes the frame from the step counter.
             ASSERT_EQ(c.frame_layout, 16) << tick;
             ASSERT_EQ(c.gfx_no, 1 + c.view_facing + 8 * c.step16) << tick;
@@ -69,7 +69,7 @@ TEST_F(PersonCore, OrderedPeasantWalksSixteenTicksPerTileAndGoesOnAtItsEnd) {
     EXPECT_EQ(tick, 163);
     EXPECT_EQ(c.ai_status, AI_DECIDE);
     EXPECT_EQ(c.frame_layout, 0);
-    EXPECT_EQ(c.walk_state, 0);
+    EXPECT_EQ(c.walk_state, WALK_STANDING);
     EXPECT_EQ(g_chimp_manager.chimp_in_tile_list(p), 1);
     EXPECT_EQ(g_world_map.unit_list_head[tile(200, 200)], 0);
     // The sprite offset is that of the tile centre again.
@@ -90,7 +90,7 @@ TEST_F(PersonCore, OrderedWalkResumesTheGivenState) {
     // A walk that cannot be planned counts as finished at once.
     at(p).resume_ai_status = 0;
     at(p).ai_status = AI_WALK_TO_ORDER;
-    EXPECT_EQ(g_chimp_manager.walk_to_tile(p, 0, 0, 0), 0);
+    EXPECT_EQ(g_chimp_manager.walk_to_tile(p, 0, 0, ROUTE_NEW_SEARCH), 0);
     ticks(1);
     EXPECT_EQ(at(p).ai_status, AI_DECIDE);
 }
@@ -236,7 +236,7 @@ TEST_F(PersonCore, WalkerKilledOnItsWayStopsFadesOutAndFreesItsSlot) {
     Chimp& c = at(p);
     order_walk(p, 220, 200);
     ticks(40);
-    ASSERT_EQ(c.walk_state, 2);
+    ASSERT_EQ(c.walk_state, WALK_PATH);
     const int32_t fine_x = c.fine_x;
     const int32_t where = c.tile;
     c.dying = 1;

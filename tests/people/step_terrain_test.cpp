@@ -90,12 +90,12 @@ TEST_F(StepTerrainTest, WalkingUpAStepOfTwelve) {
         for (int32_t x = 205; x <= 215; ++x) set_height(x, y, 20);
     s.refresh_all_tiles();
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
-    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, 0), 1);
+    ASSERT_EQ(cm.walk_to_tile(3, 210, 200, ROUTE_NEW_SEARCH), 1);
     struct Seen {
         int32_t z, delay, slowdown;
     } seen[8] = {};
     int32_t n = 0;
-    for (int32_t tick = 0; tick < 400 && c.walk_state != 0; ++tick) {
+    for (int32_t tick = 0; tick < 400 && c.walk_state != WALK_STANDING; ++tick) {
         const int32_t z = c.z;
         move_tick(3);
         if (c.z != z && n < 8) seen[n++] = {c.z, c.step_delay, c.climb_slowdown};

@@ -54,7 +54,8 @@ protected:
             }
         return slot;
     }
-    int32_t hit(int32_t x, int32_t y, int32_t damage, int32_t spare = 0, int32_t player = 2, int32_t melee = 0) {
+    int32_t hit(int32_t x, int32_t y, int32_t damage, WallSpare spare = WALL_TAKES_BLOW, int32_t player = 2,
+                BlowKind melee = BLOW_PLAIN) {
         return damage_tile(tile(x, y), x, y, damage, spare, player, melee);
     }
     // A person of the table in slot n with its serial.
@@ -120,7 +121,7 @@ TEST_F(TerrainDamageTest, HighStoneWallDropsTwentyOnItsFirstHitOnly) {
 
     // A spared blow takes nothing and does not use up the first hit.
     wall(180, 150, 70);
-    EXPECT_EQ(hit(180, 150, 10, 1), 0);
+    EXPECT_EQ(hit(180, 150, 10, WALL_SPARED), 0);
     EXPECT_EQ(over_base(180, 150), 70);
     EXPECT_EQ(m.wall_damage[tile(180, 150)], 0);
     EXPECT_EQ(g_siege_ai.wall_hits, 5);
@@ -166,11 +167,11 @@ TEST_F(TerrainDamageTest, FixedWallsEmptyTilesAndTilesOutsideThePlayableArea) {
     EXPECT_EQ(g_siege_ai.wall_hits, 0);
     EXPECT_EQ(hit(140, 140, 10), 1);
     // A border tile, a tile index that is not (x, y), a position off the map.
-    EXPECT_EQ(damage_tile(tile(199, 0), 199, 0, 10, 0, 2, 0), 1);
+    EXPECT_EQ(damage_tile(tile(199, 0), 199, 0, 10, WALL_TAKES_BLOW, 2, BLOW_PLAIN), 1);
     wall(150, 152, 30);
-    EXPECT_EQ(damage_tile(tile(150, 152), 151, 152, 10, 0, 2, 0), 1);
+    EXPECT_EQ(damage_tile(tile(150, 152), 151, 152, 10, WALL_TAKES_BLOW, 2, BLOW_PLAIN), 1);
     EXPECT_EQ(over_base(150, 152), 30);
-    EXPECT_EQ(damage_tile(5, 5000, -3, 10, 0, 2, 0), 1);
+    EXPECT_EQ(damage_tile(5, 5000, -3, 10, WALL_TAKES_BLOW, 2, BLOW_PLAIN), 1);
 }
 
 TEST_F(TerrainDamageTest, BuildingLosesHitPointsAndFallsAtZero) {
@@ -180,7 +181,7 @@ TEST_F(TerrainDamageTest, BuildingLosesHitPointsAndFallsAtZero) {
     EXPECT_EQ(at(slot).hit_points, 15);
     EXPECT_EQ(g_screen_state.battle_activity, 200);
     EXPECT_EQ(hit(152, 150, 10), 0);
-    EXPECT_EQ(hit(150, 152, 10, 0, 3), 1);
+    EXPECT_EQ(hit(150, 152, 10, WALL_TAKES_BLOW, 3), 1);
     EXPECT_EQ(at(slot).state, STRUCTURE_REMOVING);
     EXPECT_EQ(g_net_session.buildings_destroyed[3], 1);
     EXPECT_EQ(hit(150, 150, 10), 1);  // being removed: nothing to attack
@@ -201,17 +202,17 @@ TEST_F(TerrainDamageTest, BuildingLosesHitPointsAndFallsAtZero) {
 TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     // A stone tower is deleted at once; a ruin takes its place.
     const int32_t tower = stamp(76, 150, 150, 5, 10);
-    EXPECT_EQ(hit(150, 150, 10, 0, 2), 1);
+    EXPECT_EQ(hit(150, 150, 10, WALL_TAKES_BLOW, 2), 1);
     // The ruin (build code 117, type 88) took the tower's freed slot.
     EXPECT_EQ(at(tower).state, STRUCTURE_CREATED);
-    EXPECT_EQ(at(tower).type, 88);
+    EXPECT_EQ(at(tower).type, BUILDING_TOWER_RUIN_3);
     EXPECT_EQ(at(tower).footprint_size, 5);
     EXPECT_EQ(m.building_id[tile(154, 154)], tower);
     EXPECT_EQ(g_net_session.buildings_destroyed[2], 1);
 
     // Ruins are not counted.
     stamp(BUILDING_TOWER_RUIN_5, 160, 150, 2, 5);
-    hit(160, 150, 10, 0, 2);
+    hit(160, 150, 10, WALL_TAKES_BLOW, 2);
     EXPECT_EQ(g_net_session.buildings_destroyed[2], 1);
 
     // The tunneller of a fallen tunnel entrance: its path is cut where it is.
@@ -247,9 +248,9 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
 TEST_F(TerrainDamageTest, MeleeOnAGateBringsDownItsDrawbridgeEvenWhenTheGateStands) {
     const int32_t gate = stamp(BUILDING_GATE_MAIN, 150, 150, 3, 200);
     const int32_t bridge = stamp(BUILDING_DRAWBRIDGE, 150, 153, 3, 50);
-    EXPECT_EQ(hit(151, 151, 10, 0, 2, 0), 0);
+    EXPECT_EQ(hit(151, 151, 10, WALL_TAKES_BLOW, 2, BLOW_PLAIN), 0);
     EXPECT_EQ(at(bridge).state, STRUCTURE_LIVE);
-    EXPECT_EQ(hit(151, 151, 10, 0, 2, 1), 0);
+    EXPECT_EQ(hit(151, 151, 10, WALL_TAKES_BLOW, 2, BLOW_MELEE), 0);
     EXPECT_EQ(at(gate).state, STRUCTURE_LIVE);
     EXPECT_EQ(at(gate).hit_points, 180);
     EXPECT_EQ(at(bridge).state, STRUCTURE_REMOVING);

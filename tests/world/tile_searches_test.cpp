@@ -537,12 +537,12 @@ TEST_F(LodgedMissiles, FindsThePlayersObjectsWithinTheRadius) {
         std::fill(std::begin(m.missile_list_head), std::end(m.missile_list_head), int16_t{0});
         c.setup();
         const int32_t spreads = s.spreads;
-        EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, c.radius, 0), c.found);
+        EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, c.radius, LODGED_FIND), c.found);
         EXPECT_EQ(s.spreads, spreads + 1);
         // Finding removes nothing.
         for (int32_t i = 1; i < 8; ++i) EXPECT_NE(g_missile_table.slots[i].state, 3);
     }
-    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, 0, 0, 4, 0), 0);  // no tile
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, 0, 0, 4, LODGED_FIND), 0);  // no tile
 }
 
 TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenarioEditor) {
@@ -560,7 +560,7 @@ TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenario
     put_missile(7, 1, 12, CX, CY + 3);
     put_missile(8, 2, 12, CX, CY - 3);      // a tile holding only another lord's: stays
     put_missile(9, 1, 14, CX + 6, CY);      // out of reach
-    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, 1), 1);
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, LODGED_CLEAR), 1);
     EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
     for (int32_t i : {4, 5, 6, 7}) EXPECT_EQ(g_missile_table.slots[i].state, 3) << i;
     EXPECT_EQ(g_missile_table.slots[8].state, 2);
@@ -571,10 +571,10 @@ TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenario
     // Outside the scenario editor nothing is refunded.
     g_screen_state.game_mode = GAME_MODE_MILITARY;
     put_missile(10, 1, 14, CX + 1, CY + 1);
-    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, 1), 1);
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, LODGED_CLEAR), 1);
     EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
     EXPECT_EQ(g_missile_table.slots[10].state, 3);
-    EXPECT_EQ(s.find_or_clear_lodged_missiles(2, CX, CY, 2, 1), 0);  // nothing of lord 2 that near
+    EXPECT_EQ(s.find_or_clear_lodged_missiles(2, CX, CY, 2, LODGED_CLEAR), 0);  // nothing of lord 2 that near
     local->start_goods[GOOD_GOLD] = gold_before;
 }
 

@@ -58,7 +58,7 @@ void behave_burning_man() {
         case AI_DECIDE:
             c.frame_layout = 0;
             c.gfx_no = c.view_facing + 1;
-            if (people.walk_wander_route(slot, 0, 0, 0) != 0) {
+            if (people.walk_wander_route(slot, 0, WANDER_ONE_WAY, WANDER_LOOSE) != 0) {
                 c.ai_status = AI_WANDER;
                 people.advance_path(slot, PATH_STEPS_SHORT);
             } else {

@@ -155,11 +155,11 @@ void draw_live_panel_parts() {
     const ScreenState& s = g_screen_state;
     Display& d = g_display;
     const int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
-    if (s.screen == SCREEN_EDITOR_VIEW && s.sub_screen != 60) {
+    if (s.screen == SCREEN_EDITOR_VIEW && s.sub_screen != PANEL_HIDDEN) {
         g_minimap.force_redraw = 1;
         minimap_draw_at(ox + 664, oy + 464, 128, 128);
         d.present_request = 4;
-    } else if ((s.screen == SCREEN_GAME && s.sub_screen != 60 && s.sub_screen != 62) ||
+    } else if ((s.screen == SCREEN_GAME && s.sub_screen != PANEL_HIDDEN && s.sub_screen != PANEL_HIDDEN_FROM_UNITS) ||
                s.screen == SCREEN_GAME_INFO) {
         if (!video_channel_open(0) && !video_channel_open(1) && !s.panel_video) {
             panel_minimap_phase ^= 1;
@@ -188,7 +188,7 @@ void draw_frame() {
     draw_map_markers();
     const bool game_screen = is_game_screen() != 0;
     if (game_screen) {
-        d.view_mode = ((s.sub_screen == 60 || s.sub_screen == 62) && s.screen != SCREEN_GAME_INFO) ? 2 : 1;
+        d.view_mode = ((s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS) && s.screen != SCREEN_GAME_INFO) ? 2 : 1;
         s.game_running = 1;
         world_draw();
         draw_overlays();
@@ -199,18 +199,18 @@ void draw_frame() {
     video_step_frames();
     s.hover_suppressed = 0;
 
-    const bool full_pass = s.game_mode == 4 || s.panel_redraw || redraw_all || !game_screen ||
+    const bool full_pass = s.game_mode == GAME_MODE_TUTORIAL || s.panel_redraw || redraw_all || !game_screen ||
                            g_ui_root.slide_active || week_flag || panel_page_live();
     if (full_pass) {
         if (game_screen) d.present_request = 2;
         screens_run_frame();
         video_draw_frames(1);
-        widget_list_run(*g_ui_root.active_list, 1);
+        widget_list_run(*g_ui_root.active_list, WIDGET_PASS_DRAW);
         widget_list_tooltip(*g_ui_root.active_list);
     } else {
         draw_live_panel_parts();
     }
-    widget_list_run(*g_ui_root.active_list, 3);
+    widget_list_run(*g_ui_root.active_list, WIDGET_PASS_TOP);
     draw_popup(g_popup_main);
     draw_popup(g_popup_slider);
     video_draw_frames(0);

@@ -45,7 +45,7 @@ bool multiplayer() { return g_screen_state.game_mode == GAME_MODE_MULTIPLAYER; }
 bool networked() { return g_net_session.networked != 0; }
 bool chat_open_in_multiplayer() { return multiplayer() && popup_open(POPUP_CHAT); }
 bool map_keys_allowed() { return game_view() && no_popup() && right_drag_free(); }
-void close_popup() { open_popup(g_popup_main, -1, 0); }
+void close_popup() { open_popup(g_popup_main, POPUP_NONE, 0); }
 int32_t local_lord() { return std::clamp(g_net_session.local_slot, 1, 8); }
 
 // The digit of a digit key (the row or the numeric pad), -1 for other keys.

@@ -4,6 +4,7 @@
 // started again while a speech stream still plays.
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
+#include "people/person_types.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
@@ -40,17 +41,17 @@ void remember(char (&last)[SPEECH_PATH_SIZE], const char* name) {
 
 int32_t column_of(int32_t person_type) {
     switch (person_type) {
-        case 5: return SPEECH_TUNNELLER;
-        case 22: return SPEECH_ARCHER;
-        case 23: return SPEECH_CROSSBOWMAN;
-        case 24: return SPEECH_SPEARMAN;
-        case 25: return SPEECH_PIKEMAN;
-        case 26: return SPEECH_MACEMAN;
-        case 27: return SPEECH_SWORDSMAN;
-        case 28: return SPEECH_KNIGHT;
-        case 29: return SPEECH_LADDERMAN;
-        case 30: return SPEECH_ENGINEER;
-        case 37: return SPEECH_MONK;
+        case PERSON_TUNNELER: return SPEECH_TUNNELLER;
+        case PERSON_ARCHER: return SPEECH_ARCHER;
+        case PERSON_CROSSBOWMAN: return SPEECH_CROSSBOWMAN;
+        case PERSON_SPEARMAN: return SPEECH_SPEARMAN;
+        case PERSON_PIKEMAN: return SPEECH_PIKEMAN;
+        case PERSON_MACEMAN: return SPEECH_MACEMAN;
+        case PERSON_SWORDSMAN: return SPEECH_SWORDSMAN;
+        case PERSON_KNIGHT: return SPEECH_KNIGHT;
+        case PERSON_LADDERMAN: return SPEECH_LADDERMAN;
+        case PERSON_ENGINEER: return SPEECH_ENGINEER;
+        case PERSON_MONK: return SPEECH_MONK;
         default: return -1;
     }
 }
@@ -64,13 +65,13 @@ struct SiegeLines {
 };
 
 constexpr SiegeLines SIEGE_LINES[] = {
-    {39, 1, 7, 16},   // catapult
-    {40, 2, -1, 17},  // trebuchet
-    {41, 0, -1, 15},  // mangonel
-    {58, 3, 8, -1},   // siege tower
-    {59, 4, 9, 19},   // battering ram
-    {60, 5, 10, -1},  // portable shield
-    {61, 6, -1, 18},  // ballista
+    {PERSON_CATAPULT, 1, 7, 16},
+    {PERSON_TREBUCHET, 2, -1, 17},
+    {PERSON_MANGONEL, 0, -1, 15},
+    {PERSON_SIEGE_TOWER, 3, 8, -1},
+    {PERSON_BATTERING_RAM, 4, 9, 19},
+    {PERSON_PORTABLE_SHIELD, 5, 10, -1},
+    {PERSON_BALLISTA, 6, -1, 18},
 };
 
 constexpr const char* BUILDING_WRECK = "buildingwreck_01.wav";
@@ -91,7 +92,7 @@ void SoundDirector::speak_path(const char* name) {
 }
 
 void SoundDirector::play_unit_speech(int32_t person_type, int32_t situation) {
-    if (person_type < 5 || person_type > 61) return;
+    if (person_type < PERSON_TUNNELER || person_type > PERSON_BALLISTA) return;
     int32_t column = column_of(person_type);
     for (const SiegeLines& s : SIEGE_LINES) {
         if (s.person_type != person_type) continue;
@@ -137,7 +138,7 @@ void SoundDirector::play_engineer_line(int32_t line) {
 void SoundDirector::play_advisor_line(int32_t id) {
     if (id < 0 || id >= ADVISOR_LINE_COUNT) return;
     // A custom siege keeps the population, food and tax lines quiet.
-    if (id >= 4 && id <= 37 && g_screen_state.game_mode == 2 && scenario_type == 0) return;
+    if (id >= 4 && id <= 37 && g_screen_state.game_mode == GAME_MODE_CUSTOM && scenario_type == 0) return;
     speak_path(advisor_line_file(id));
 }
 
@@ -167,7 +168,7 @@ void SoundDirector::play_speech_if_idle(const char* name) {
 
 void SoundDirector::play_victory_line() {
     const int32_t mode = g_screen_state.game_mode;
-    if (g_net_session.networked || mode == 1 || mode == 6) return;
+    if (g_net_session.networked || mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR) return;
     if (victory_counter < 0 || victory_counter > 2) victory_counter = 0;
     if (victory_counter == 0 || victory_counter == 2) {
         const int32_t lord = g_net_session.local_slot;

@@ -12,6 +12,8 @@
 // runs from 0 (opaque) to 32 (nothing drawn).
 #pragma once
 
+#include "platform/text/text_groups.h"
+
 #include <cstddef>
 #include <cstdint>
 

@@ -62,7 +62,7 @@ void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, i
 // lines is presentation: it comes from the presentation generator, so the
 // random table that every machine shares is never advanced here.
 void TextSystem::play_cannot_advice(int32_t overlay_slot, int32_t reason) {
-    show_overlay_for(overlay_slot + 3, reason, 5000);
+    show_overlay_for(OVERLAY_INFO_TEXT + overlay_slot - 1, reason, 5000);
     if (g_sound_system.speech_busy()) return;
     int32_t v = g_presentation_random.below(10);
     if (v > 3) v = 0;
@@ -83,7 +83,7 @@ void TextSystem::draw_panel_message(int32_t x, int32_t y, int32_t n, int32_t) {
     constexpr int32_t COLOUR = 0x00C2F0EB;  // RGB (235, 240, 194)
     constexpr int32_t SHADOW = 0;
     constexpr int32_t FONT = 17;
-    const char* text = get_text(10, n);
+    const char* text = get_text(TEXT_GROUP_PANEL_MESSAGES, n);
     const ScreenState& s = g_screen_state;
     if (is_panel_hidden()) {
         draw_text_shadowed(text, x, y + 148, 0, COLOUR, SHADOW, FONT, 0, 0);

@@ -19,6 +19,7 @@ enum TextGroup : int32_t {
     TEXT_GROUP_REFUSALS = 77,          // placement and action refusal reasons
     TEXT_GROUP_LOBBY = 79,             // the multiplayer set-up
     TEXT_GROUP_EDITOR_SLOTS = 81,      // labels of the scenario editor's slots
+    TEXT_GROUP_REPORTS = 82,           // the report pages' titles and the church advice
     TEXT_GROUP_FIRST_NAMES = 84,       // `Chimp.first_name`
     TEXT_GROUP_SURNAMES = 85,          // `Chimp.surname`
     TEXT_GROUP_ACTIVITIES = 86,        // what a person does

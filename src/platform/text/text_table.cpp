@@ -120,7 +120,7 @@ int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
     std::memcpy(group_offsets, offsets, sizeof offsets);
     convert_area(units.data());
     loaded = 1;
-    if (equals_ignoring_case(get_text(6, 0), "polish")) {
+    if (equals_ignoring_case(get_text(TEXT_GROUP_LANGUAGE, 0), "polish")) {
         // The Polish table: its letters are kept in the Central European page.
         set_ansi_code_page(1250);
         convert_area(units.data());

@@ -179,7 +179,7 @@ void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     }
     LordsState& lords = g_lords_state;
     const int32_t lord = local_lord();
-    if (lords.can_afford_building(code, lord, 0) == 0) {
+    if (lords.can_afford_building(code, lord, AFFORD_QUIET) == 0) {
         say_placement_refusal(~lords.refusal_reason(code, lord));
         return;
     }
@@ -259,7 +259,7 @@ void place_tool(int32_t mode, int32_t x, int32_t y) {
         const bool fits = b != nullptr && b->state == STRUCTURE_LIVE && b->owner == lord &&
                           is_gate_or_tower_type(b->type) && b->mounted_engine == 0;
         if (!clicked() || !fits) return;
-        if (g_lords_state.can_afford_building(mode, lord, 1) == 0) return;
+        if (g_lords_state.can_afford_building(mode, lord, AFFORD_REPORT) == 0) return;
         queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? PERSON_MANGONEL : PERSON_BALLISTA});
         add_map_marker(x, y, mode, 0);
         return;
@@ -569,7 +569,7 @@ void place_editor_item() {
         int32_t stone = 0, gold = 0;
         g_structure_table.build_code_cost(mode, stone, gold);
         if (r.goods[GOOD_GOLD] < gold) return;
-        g_structure_table.take_goods_from_stores(lord, GOOD_GOLD, gold, 0);
+        g_structure_table.take_goods_from_stores(lord, GOOD_GOLD, gold, TAKE_COMMIT);
     }
     if (item.group_kind == 0) {
         g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, tile_height(x, y), item.type);

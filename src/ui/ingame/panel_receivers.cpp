@@ -32,7 +32,7 @@ void apply_buy_engine_ammunition(int32_t lord, int32_t chimp) {
     LordRecord* r = g_lords_state.lord(lord);
     Chimp* c = chimp_at(chimp);
     if (r == nullptr || c == nullptr || r->goods[GOOD_STONE] <= 9) return;
-    g_structure_table.take_goods_from_stores(lord, GOOD_STONE, 10, 0);
+    g_structure_table.take_goods_from_stores(lord, GOOD_STONE, 10, TAKE_COMMIT);
     c->ammunition = static_cast<int16_t>(c->ammunition + 20);
 }
 

@@ -1,0 +1,109 @@
+// Lord statistics: the population from the per-tick counts, the monthly
+// history, the units lost and the debug page's values.
+#include "buildings/economy_fixture.h"
+#include "buildings/lord_stats.h"
+#include "net/net_session.h"
+#include "world/searches_standins.h"
+
+namespace vk {
+namespace {
+
+class LordStatsTest : public test::EconomyTest {};
+
+TEST_F(LordStatsTest, PopulationAndCoverageFromTheTicksCounts) {
+    const int32_t own = person(1, PERSON_LORD);
+    const int32_t lady = person(1, PERSON_LADY);
+    lord1.lord_chimp = own;
+    lord1.lord_serial = chimp(own).serial;
+    lord1.lady = lady;
+    lord1.lady_serial = chimp(lady).serial + 1;  // the recorded lady is someone else now
+    lord1.people_seen = 50;
+    lord1.barracks_count = 2;
+    lord1.non_citizens = 5;
+    lord1.drunkards = 3;
+    lord1.workers_seen = 30;
+    lord1.peasants_at_campfire = 8;
+    lord1.blessed_count = 3;
+    lord1.unblessed_count = 1;
+    lords.record_lord_stats();
+    EXPECT_EQ(lord1.population, 39);
+    EXPECT_EQ(lord1.may_emigrate, 22);
+    EXPECT_EQ(lord1.religion_coverage, 75);
+    EXPECT_EQ(g_lord_statistics.highest_population[1], 39);
+
+    // A dead lord is no longer taken off; nobody blessed covers nothing.
+    chimp(own).status = CHIMP_FREE;
+    lord1.blessed_count = 0;
+    lords.record_lord_stats();
+    EXPECT_EQ(lord1.population, 40);
+    EXPECT_EQ(lord1.religion_coverage, 0);
+    // Counts that do not add up never make a negative population.
+    lord1.people_seen = 1;
+    lords.record_lord_stats();
+    EXPECT_EQ(lord1.population, 0);
+    EXPECT_EQ(g_lord_statistics.highest_population[1], 40);
+}
+
+TEST_F(LordStatsTest, TheHistoryKeepsTheLast300Months) {
+    lords.game.new_month = 1;
+    for (int32_t month = 0; month < 302; ++month) {
+        lord1.people_seen = month;
+        lords.lords[2].people_seen = 1000 + month;
+        lords.record_lord_stats();
+    }
+    const GameBlock& g = lords.game;
+    EXPECT_EQ(g.population_months, 302);
+    EXPECT_EQ(g.population_history[1][0], 2);
+    EXPECT_EQ(g.population_history[1][299], 301);
+    EXPECT_EQ(g.population_history[2][299], 1301);
+    // Outside a new month nothing is recorded.
+    lords.game.new_month = 0;
+    lord1.people_seen = 7;
+    lords.record_lord_stats();
+    EXPECT_EQ(g.population_months, 302);
+    EXPECT_EQ(g.population_history[1][299], 301);
+}
+
+TEST_F(LordStatsTest, UnitsLostAndWhoKilledThem) {
+    const int32_t catapult = person(1, PERSON_CATAPULT);
+    chimp(catapult).crew = 3;
+    chimp(catapult).last_attacker_player = 3;
+    lords.tally_unit(1, catapult);
+    EXPECT_EQ(lord1.units_lost, 3);
+    EXPECT_EQ(lord1.units_lost_value, 3 * troop_points_of_type(PERSON_ENGINEER));
+    EXPECT_EQ(lord1.last_killer, 3);
+    EXPECT_EQ(lord1.killed_by[2], 1);
+
+    const int32_t archer = person(1, PERSON_ARCHER);
+    chimp(archer).last_attacker_player = 7;
+    lords.tally_unit(1, archer);
+    EXPECT_EQ(lord1.units_lost, 4);
+    EXPECT_EQ(lord1.last_killer, 7);
+    EXPECT_EQ(lord1.killed_by[4], 0) << "only lords 2 to 5 leave a flag";
+    EXPECT_EQ(g_lord_statistics.kill_matrix[7][1], 0) << "single player keeps no matrix";
+
+    g_net_session.networked = 1;
+    lords.tally_unit(1, archer);
+    EXPECT_EQ(g_lord_statistics.kill_matrix[7][1], 1);
+    g_net_session.networked = 0;
+    lords.tally_unit(0, archer);  // no lord 0
+    lords.tally_unit(9, archer);
+    EXPECT_EQ(lord1.units_lost, 5);
+}
+
+TEST_F(LordStatsTest, TheDebugPageShowsTheLocalLordsCounters) {
+    lord1.popularity = 6543;
+    lord1.immigration = 2100;
+    lord1.goods[GOOD_STONE] = 12;
+    lord1.troop_type_counts[2] = 4;
+    const DebugStatsValues v = collect_debug_stats(1);
+    EXPECT_EQ(v.popularity, 6543);
+    EXPECT_EQ(v.immigration, 2100);
+    EXPECT_EQ(v.goods[GOOD_STONE], 12);
+    EXPECT_EQ(v.troops, 4);
+    EXPECT_EQ(v.structure_limit, table.high_water);
+    EXPECT_EQ(collect_debug_stats(0).popularity, 0) << "no lord, no values";
+}
+
+}  // namespace
+}  // namespace vk
