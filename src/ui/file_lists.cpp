@@ -17,6 +17,7 @@
 #include "ui/ingame/game_views.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
+#include "world/minimap.h"
 
 #include <sys/stat.h>
 
@@ -276,16 +277,23 @@ void list_frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t title) {
         g_text_system.draw_wrapped_text(g_file_panel_notice, x + 40, y + 220, 240, 0x006060FF, 18, 0);
 }
 
+bool g_preview_shown = false;  // the selected entry's preview picture is built
+
 void load_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h) {
     list_frame(x, y, w, h, 2);
     MenuPanelStack& m = g_menu_panel_stack;
     const int32_t position = m.selected_row >= 0 ? m.top_row + m.selected_row : -1;
     if (position != m.preview_entry) {
         m.preview_entry = position;
+        g_preview_shown = false;
         std::string name;
-        if (selected_file(name) && make_path(list_folder(), name, list_extension()))
-            g_save_file_reader.read_save_header(true);
+        if (selected_file(name) && make_path(list_folder(), name, list_extension()) &&
+            g_save_file_reader.read_save_header(true) == SAVE_OK && g_save_file_reader.preview.has_picture) {
+            g_minimap.minimap_build_base_image();
+            g_preview_shown = true;
+        }
     }
+    if (g_preview_shown) minimap_blit(x + 55, y + 95);
 }
 
 void save_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h) { list_frame(x, y, w, h, 3); }
