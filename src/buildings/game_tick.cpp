@@ -263,6 +263,4 @@ int32_t structure_type(int32_t slot) {
     return s != nullptr ? s->type : 0;
 }
 
-void remove_referred_person(int32_t) {}
-
 }  // namespace vk

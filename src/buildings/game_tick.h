@@ -74,8 +74,5 @@ int32_t start_placement_state(int32_t lord);
 bool structure_origin(int32_t slot, int32_t& x, int32_t& y);
 // The type of the building in a used slot, 0 for none.
 int32_t structure_type(int32_t slot);
-// The map editor's removal of the person the lord's record refers to (Alt+V);
-// built with the lord's household.
-void remove_referred_person(int32_t lord);
 
 }  // namespace vk

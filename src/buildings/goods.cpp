@@ -10,6 +10,7 @@
 #include "net/net_session.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
+#include "platform/text/fonts.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 
@@ -20,8 +21,6 @@ namespace vk {
 
 int32_t debug_free_build = 0;
 uint32_t no_space_warned_ms[9] = {};
-
-void play_cannot_advice(int32_t, int32_t) {}
 
 namespace {
 
@@ -427,8 +426,10 @@ void StructureTable::refund_structure_cost(int32_t what, int32_t lord_no, int32_
     }
     int32_t amounts[5] = {};
     if (what == -3 || what == -4) {
-        for (int32_t type : {86, 87})
-            for (int32_t k = 0; k < 5; ++k) amounts[k] += percent_of(costs[type].amount[k], percent);
+        // The fixed costs of the engines mounted on towers: -3 the
+        // mangonel's, -4 the ballista's, each its own code's cost entry.
+        const int32_t type = build_code_to_structure_type(what == -3 ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA);
+        for (int32_t k = 0; k < 5; ++k) amounts[k] = percent_of(costs[type].amount[k], percent);
     } else {
         const Structure* s = used(what);
         if (s == nullptr || s->type < 0 || s->type >= BUILDING_TYPE_COUNT) return;
@@ -587,6 +588,9 @@ int32_t LordsState::refusal_reason(int32_t code, int32_t lord_no) const {
     if (map_editor() || debug_free_build != 0) return 0;
     if (code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5 && g_net_session.networked == 0) return 0;
     const int32_t type = build_code_to_structure_type(code);
+    // The killing pit's and the pitch ditch's gold of their codes is the
+    // scenario editor's price; in play they cost what their type costs.
+    if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) gold = table.costs[type].amount[COST_GOLD];
     if (table.woodcutter_shortage(lord_no, type) != 0) return 0;
     const StructureCost& cost = table.costs[type];
     if (l->goods[GOOD_IRON] < cost.amount[COST_IRON]) return 1;

@@ -32,11 +32,6 @@ int32_t pile_capacity(int32_t good);
 // window procedure's debug key toggles it; a networked session clears it.
 extern int32_t debug_free_build;
 
-// Speaks an advisor line for a refused action (kind 1: a building; reason
-// 1 iron, 2 pitch, 3 gold, 4 wood and stone, 5 wood, 6 stone). The advisor
-// lines of refusals are not in the sound tables yet: it speaks nothing.
-void play_cannot_advice(int32_t kind, int32_t reason);
-
 // Wall-clock stamps of the no-space warning by lord: local to this machine,
 // never part of the synchronised records.
 extern uint32_t no_space_warned_ms[9];

@@ -14,6 +14,7 @@
 #include "ui/screens.h"
 #include "world/map_passes.h"
 #include "world/moat_tiles.h"
+#include "world/searches_standins.h"
 #include "world/sector_map.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -89,6 +90,7 @@ void LordsState::reset_lords_state() {
     validate_all_key_buildings();
     scenario_reset_availability();
     time_frozen = 0;
+    attack_warnings_off = 0;
     for (int32_t list = 0; list < UNIT_LISTS; ++list) {
         game.unit_list_values[0][list] = game.unit_list_values[1][list] = 0;
         game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
@@ -136,10 +138,13 @@ void LordsState::reset_game_counters() {
     game.value_860 = 5;
     game.game_clock = 0;
     game.start_buildings_placed = 0;
+    std::memset(game.game_counters, 0, sizeof game.game_counters);
+    game.game_counters[0] = 30;
 }
 
 void LordsState::clear_lord_goods() {
     for (int32_t k = 1; k < LORD_RECORDS; ++k) std::memset(lords[k].goods, 0, sizeof lords[k].goods);
+    game.map_goods_values[0] = game.map_goods_values[1] = 0;
 }
 
 void LordsState::prepare_lords_for_game() {
@@ -148,6 +153,7 @@ void LordsState::prepare_lords_for_game() {
     collect_signposts();
     rebuild_entry_signposts();
     prepare_entry_floods();
+    game.prepared_value = 0;
     if (!multiplayer()) scenario_apply_start_values();
     scenario_reset_availability();
     update_crowding();
@@ -166,6 +172,9 @@ void LordsState::reset_lord_tick_counters() {
         l.workers_seen = l.people_seen = 0;
         l.peasants_at_campfire = l.peasants_total = l.peasants_arriving = 0;
         l.store_transfer_flag = 0;
+        l.barracks_flags = l.barracks_count;
+        l.barracks_count = 0;
+        l.food_months_now = static_cast<int16_t>(std::clamp(l.food_months_left, -32768, 32767));
         l.troop_count_1340 = 0;
         std::memset(l.parade_cursors, 0, sizeof l.parade_cursors);
         l.spot_tick_count = l.spot_cursor = 0;
@@ -185,6 +194,7 @@ void LordsState::reset_lord_tick_counters() {
         l.goods[0] = 1;
         if (l.ale_interval <= 0) l.ale_interval = 30;
     }
+    std::memset(game.animal_counts, 0, sizeof game.animal_counts);
 }
 
 // ---------------------------------------------------------------------------
@@ -436,6 +446,27 @@ int32_t LordsState::camp_shares_region_with_entry(int32_t lord_no) const {
     return (a != 0 && a == b) ? 1 : 0;
 }
 
+int32_t LordsState::camp_shares_region_with_lord_entry(int32_t lord_no, int32_t force) const {
+    const LordRecord* l = lord(lord_no);
+    const int32_t entry = siege_force_entry(force);
+    if (l == nullptr || entry < 0 || entry >= ENTRY_SIGNPOSTS) return 0;
+    const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
+    const int32_t a = region_at(camp.x, camp.y);
+    const int32_t b = region_at(game.entry_points[entry].x, game.entry_points[entry].y);
+    return (a != 0 && a == b) ? 1 : 0;
+}
+
+int32_t LordsState::camp_reaches_lord_entry(int32_t lord_no, int32_t person_kind, int32_t force) const {
+    const LordRecord* l = lord(lord_no);
+    const int32_t entry = siege_force_entry(force);
+    if (l == nullptr || entry < 0 || entry >= ENTRY_SIGNPOSTS) return 0;
+    const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
+    const int32_t a = region_at(camp.x, camp.y);
+    const int32_t b = region_at(game.entry_points[entry].x, game.entry_points[entry].y);
+    if (a <= 0 || b <= 0 || a >= REGION_LIMIT || b >= REGION_LIMIT) return 0;
+    return g_tile_searcher.regions_connected(person_kind, a, b, LINKS_LADDERS_ONLY) != 0 ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Teams and possessions.
 
@@ -496,6 +527,14 @@ int32_t LordsState::start_placement_state(int32_t lord_no) {
     return 1;
 }
 
+void LordsState::remove_referred_person(int32_t lord_no) {
+    LordRecord* l = lord(lord_no);
+    if (l == nullptr) return;
+    Chimp* c = g_chimp_manager.at(l->referred_person);
+    if (c != nullptr && c->status != CHIMP_FREE && c->serial == l->referred_serial) c->status = CHIMP_REMOVED;
+    l->referred_person = l->referred_serial = l->referred_flag = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Unit lists.
 
@@ -533,6 +572,7 @@ void reset_lords_for_game() { g_lords_state.reset_lords_for_game(); }
 void clear_lord_goods() { g_lords_state.clear_lord_goods(); }
 void prepare_lords_for_game() { g_lords_state.prepare_lords_for_game(); }
 void clear_all_unit_lists() { g_lords_state.clear_all_unit_lists(); }
+void remove_referred_person(int32_t lord) { g_lords_state.remove_referred_person(lord); }
 
 void upgrade_old_save(int32_t, int32_t) {
     LordsState& state = g_lords_state;

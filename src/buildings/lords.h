@@ -20,6 +20,13 @@ constexpr int32_t UNIT_LISTS = 10;
 constexpr int32_t UNIT_LIST_ENTRIES = 1500;
 constexpr int32_t ENTRY_SIGNPOSTS = 8;
 
+// The animals' per-tick counters of the game block.
+constexpr int32_t ANIMAL_COUNT_DEER = 0;
+constexpr int32_t ANIMAL_COUNT_WOLVES = 1;
+constexpr int32_t ANIMAL_COUNT_RABBITS = 2;
+constexpr int32_t ANIMAL_COUNT_BEARS = 3;
+constexpr int32_t ANIMAL_COUNT_CAGE_DOGS = 4;
+
 // Key-building kinds.
 constexpr int32_t KEY_BUILDING_KEEP = 0;
 constexpr int32_t KEY_BUILDING_GOODS_YARD = 1;
@@ -87,8 +94,8 @@ struct LordRecord {
     uint8_t carried_1112[20];           // 1112
     int32_t start_goods[GOOD_SLOTS];    // 1132
     int32_t goods[GOOD_SLOTS];          // 1232
-    int32_t barracks_flags;             // 1332
-    int32_t barracks_count;             // 1336 per tick
+    int32_t barracks_flags;             // 1332: the barracks count of the previous tick
+    int32_t barracks_count;             // 1336 per tick (both 1 when a barracks is registered)
     int32_t troop_count_1340;           // 1340 per tick
     int32_t parade_cursors[6];          // 1344 per tick
     SpotXY parade_spots[6][72];         // 1368
@@ -169,7 +176,7 @@ struct LordRecord {
     int32_t religion_coverage;          // 5728
     int32_t outcome;                    // 5732: 0 while the lord plays
     int16_t gold_month_end[2];          // 5736
-    int16_t food_months_now;            // 5740
+    int16_t food_months_now;            // 5740: the months of food of the previous tick
     int16_t food_months_before;         // 5742
     int16_t popularity_announced;       // 5744
     int16_t free_horses;                // 5746
@@ -178,7 +185,11 @@ struct LordRecord {
     int32_t wheat_layout;               // 5756: field layout of the next wheat farm, 0 or 1
     int32_t hops_layout;                // 5760: of the next hops farm, 0 or 1
     int32_t cattle_layout;              // 5764: cow spots of the next cattle farm, 0..3
-    uint8_t carried_5768[12];           // 5768
+    // The lord figure the map editor has pending: a person reference and
+    // the flag that follows it (Alt+V removes the figure and clears them).
+    int32_t referred_person;            // 5768
+    int32_t referred_serial;            // 5772
+    int32_t referred_flag;              // 5776
     int32_t siege_countdown;            // 5780
     int32_t cows;                       // 5784
     int16_t pitch_ditch_counter;        // 5788
@@ -303,6 +314,8 @@ static_assert(offsetof(LordRecord, children) == 5752);
 static_assert(offsetof(LordRecord, wheat_layout) == 5756);
 static_assert(offsetof(LordRecord, hops_layout) == 5760);
 static_assert(offsetof(LordRecord, cattle_layout) == 5764);
+static_assert(offsetof(LordRecord, referred_person) == 5768);
+static_assert(offsetof(LordRecord, referred_flag) == 5776);
 static_assert(offsetof(LordRecord, siege_countdown) == 5780);
 static_assert(offsetof(LordRecord, cows) == 5784);
 static_assert(offsetof(LordRecord, pitch_ditch_counter) == 5788);
@@ -340,7 +353,13 @@ struct GameBlock {
     int32_t unit_list_values[4][10];      // 8: four values per saved unit list; [2] the view bookmarks
     int32_t lord_table_a[9];              // 168
     int32_t lord_table_b[9];              // 204
-    uint8_t carried_240[564];             // 240
+    // Values the lords' resets name without a place of their own, kept in
+    // bytes no other part of the block uses.
+    int32_t game_counters[6];             // 240: cleared for a new game, [0] starts at 30
+    int32_t animal_counts[5];             // 264 per tick: deer, wolves, rabbits, bears, cage dogs
+    int32_t map_goods_values[2];          // 284: cleared with the lords' goods for a new map
+    int32_t prepared_value;               // 292: cleared when a map is prepared for a game
+    uint8_t carried_296[508];             // 296
     int32_t scenario_week;                // 804: 0..3
     int32_t scenario_month;               // 808: 0..11
     int32_t scenario_year;                // 812
@@ -406,6 +425,10 @@ static_assert(offsetof(GameBlock, start_buildings_placed) == 4);
 static_assert(offsetof(GameBlock, unit_list_values) == 8);
 static_assert(offsetof(GameBlock, lord_table_a) == 168);
 static_assert(offsetof(GameBlock, lord_table_b) == 204);
+static_assert(offsetof(GameBlock, game_counters) == 240);
+static_assert(offsetof(GameBlock, animal_counts) == 264);
+static_assert(offsetof(GameBlock, map_goods_values) == 284);
+static_assert(offsetof(GameBlock, prepared_value) == 292);
 static_assert(offsetof(GameBlock, scenario_week) == 804);
 static_assert(offsetof(GameBlock, scenario_month) == 808);
 static_assert(offsetof(GameBlock, scenario_year) == 812);
@@ -504,6 +527,10 @@ public:
     // --- Campground region tests ---
     int32_t camp_region_changed(int32_t lord) const;
     int32_t camp_shares_region_with_entry(int32_t lord) const;
+    // The same against the entry point the siege planner gave the force, and
+    // whether persons of the kind reach it through region links.
+    int32_t camp_shares_region_with_lord_entry(int32_t lord, int32_t force) const;
+    int32_t camp_reaches_lord_entry(int32_t lord, int32_t person_kind, int32_t force) const;
     int32_t lord_has_campground(int32_t lord) const;
 
     // --- Teams and possessions ---
@@ -516,6 +543,10 @@ public:
     int32_t is_computer_lord(int32_t lord) const;
     // 0: the lord still has to place its keep, -1 its granary, 1 done.
     int32_t start_placement_state(int32_t lord);
+    // The map editor's removal of the lord figure the record refers to
+    // (Alt+V): a person still carrying the serial is removed at the next
+    // update; the reference and its flag are cleared.
+    void remove_referred_person(int32_t lord);
 
     // --- Unit lists ---
     void clear_unit_list(int32_t list);
@@ -608,6 +639,7 @@ void reset_lords_for_game();
 void clear_lord_goods();
 void prepare_lords_for_game();
 void clear_all_unit_lists();
+void remove_referred_person(int32_t lord);
 // The lords' fix-ups after loading; the version steps arrive with the load
 // fix-ups.
 void upgrade_old_save(int32_t loaded_version, int32_t current_version);

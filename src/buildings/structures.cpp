@@ -26,7 +26,8 @@
 namespace vk {
 
 StructureTable g_structure_table;
-int32_t serial_counter = 0;
+// Serials start at 1: 0 means "no serial" to every reference check.
+int32_t serial_counter = 1;
 
 namespace {
 

@@ -12,6 +12,7 @@ struct SiegeAi {
     int32_t forces_prepared = 0;  // +1 each time an attacking force is set up
     int32_t keep_intruders = 0;   // persons of no player counted on another lord's keep
     int32_t wall_hits = 0;        // +1 each time a wall tile is hit
+    int32_t current_force = -1;   // the force being processed, -1 none (after every load)
     int32_t attack_troop_count = 0;  // computer troops standing in the attack groups
 };
 extern SiegeAi g_siege_ai;

@@ -8,6 +8,7 @@ void scenario_apply_start_values() {}
 void scenario_reset_availability() {}
 int32_t may_build(int32_t) { return 1; }
 int32_t editor_time_frozen = 0;
+int32_t attack_warnings_off = 0;
 int32_t scenario_deadline_trigger_index = -1;
 int32_t outcome_popup_state = 0;
 void message_queue_clear() {}

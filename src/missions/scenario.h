@@ -11,6 +11,9 @@ namespace vk {
 extern int32_t time_frozen;
 // The map editor's own time-freeze switch (toggled with time_frozen).
 extern int32_t editor_time_frozen;
+// While set, invasions come without their warning video and speech
+// (chunk 1076); a new game clears it.
+extern int32_t attack_warnings_off;
 // The scenario editor screen shows its three extra settings.
 extern int16_t scenario_editor_extra_controls;
 

@@ -5,6 +5,7 @@
 #include "net/net_session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -279,11 +280,22 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             return 0;
         }
         const uint32_t sequence = ring.next_sequence[slot]++;
-        const bool large = info->max_length > CHORE_SLOT_PAYLOAD;
-        if (length != info->length || tick <= 0 ||
-            ring.pending_by_slot[slot] >= CHORE_PEER_PENDING_LIMIT ||
-            (large && ring.large_by_slot[slot] >= CHORE_PEER_LARGE_LIMIT)) {
+        // A leaving player speeds this machine's catch-up from the moment
+        // his quit arrives.
+        if (type == CHORE_PLAYER_QUIT) catch_up_speed += 40;
+        // The sender has run what it sent: a command that cannot be kept as
+        // sent leaves this machine behind the others, so its sender goes.
+        if (length != info->length || tick <= 0) {
             ++ring.dropped_chore_count;
+            disconnect_peer(slot, length != info->length ? "a command of the wrong size" : "a command without a tick");
+            return 0;
+        }
+        const bool large = info->max_length > CHORE_SLOT_PAYLOAD;
+        const bool beyond_share = ring.pending_by_slot[slot] >= CHORE_PEER_PENDING_LIMIT ||
+                                  (large && ring.large_by_slot[slot] >= CHORE_PEER_LARGE_LIMIT);
+        if (beyond_share && !room_beyond_share(slot, large)) {
+            ++ring.dropped_chore_count;
+            disconnect_peer(slot, "more waiting commands than the game can hold");
             return 0;
         }
         if (tick <= tick_counter) {
@@ -304,7 +316,6 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
         uint8_t* destination =
             entry.large_block >= 0 ? ring.large_payloads[entry.large_block] : entry.payload;
         if (length > 0) std::memcpy(destination, payload, static_cast<size_t>(length));
-        if (type == CHORE_PLAYER_QUIT) catch_up_speed += 40;
         return 1;
     }
 
@@ -334,6 +345,31 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
     ring.immediate_entry = Chore{};
     if (nested) outer.restore(*this, sender_slot);
     return 1;
+}
+
+bool NetSession::room_beyond_share(int32_t slot, bool large) const {
+    int32_t pending = 0, large_used = 0, reserved = 0, large_reserved = 0;
+    for (int32_t s = 0; s <= MAX_PLAYER_SLOTS; ++s) {
+        pending += ring.pending_by_slot[s];
+        large_used += ring.large_by_slot[s];
+    }
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
+        if (s == slot || (slot_dpid[s] == -1 && s != local_slot)) continue;
+        const bool local = s == local_slot;
+        const int32_t share = local ? CHORE_LOCAL_PENDING_LIMIT : CHORE_PEER_PENDING_LIMIT;
+        const int32_t large_share = local ? CHORE_LOCAL_LARGE_LIMIT : CHORE_PEER_LARGE_LIMIT;
+        reserved += std::max(0, share - ring.pending_by_slot[s]);
+        large_reserved += std::max(0, large_share - ring.large_by_slot[s]);
+    }
+    if (CHORE_RING_SIZE - pending <= reserved) return false;
+    return !large || CHORE_LARGE_BLOCKS - large_used > large_reserved;
+}
+
+void NetSession::disconnect_peer(int32_t slot, const char* why) {
+    if (slot < 1 || slot > MAX_PLAYER_SLOTS || player_dropped[slot] != 0) return;
+    std::fprintf(stderr, "network: the player of slot %d sent %s and is disconnected\n", static_cast<int>(slot), why);
+    drop_reason = DROP_REASON_LEFT;
+    drop_player(slot);
 }
 
 int32_t NetSession::collect_due_chores() {

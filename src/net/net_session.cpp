@@ -1,5 +1,7 @@
 #include "net/net_session.h"
 
+#include "ui/screens.h"
+
 namespace vk {
 
 NetSession g_net_session;
@@ -16,6 +18,20 @@ void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload,
                              int32_t destination) {
     if (!networked || !packet_sink) return;
     packet_sink(packet_sink_context, type, tick, payload, length, destination);
+}
+
+void NetSession::drop_player(int32_t slot) {
+    if (slot < 1 || slot > MAX_PLAYER_SLOTS) return;
+    player_dropped[slot] = 1;
+    if (is_game_screen() != 0 && slot != local_slot) {
+        ring.chore_params[0] = slot;
+        ring.chore_params[1] = drop_reason;
+        queue_chore(sync_state == 0 && wait_state == 0 ? CHORE_PLAYER_QUIT : CHORE_PLAYER_DROPPED);
+        catch_up_speed += 40;
+        sync_excluded[slot] = 1;
+    } else {
+        slot_dpid[slot] = -1;
+    }
 }
 
 // The network transport, the launch options of an external lobby and the

@@ -13,6 +13,11 @@ namespace vk {
 
 constexpr int32_t MAX_PLAYER_SLOTS = 8;  // lords 1..8; index 0 is "none"
 
+// Why a player was dropped: the text (group 76) the others are shown.
+constexpr int32_t DROP_REASON_LEFT = 61;
+constexpr int32_t DROP_REASON_TIMED_OUT = 62;
+constexpr int32_t DROP_REASON_NO_ANSWER = 63;
+
 // Receives every packet the session sends: the transport in a networked
 // game, a recorder in tests. Destination 0 means all players.
 using PacketSink = void (*)(void* context, int32_t type, int32_t tick, const uint8_t* payload,
@@ -46,6 +51,12 @@ struct NetSession {
     int32_t ticks_behind = 0;  // own - highest, when this machine is the lowest (never positive)
     int32_t relative_time = 0;
 
+    // Players dropped from this game: the reason sent with the next drop,
+    // the slots dropped, and those left out of the sync comparison.
+    int32_t drop_reason = DROP_REASON_LEFT;
+    int32_t player_dropped[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t sync_excluded[MAX_PLAYER_SLOTS + 1] = {};
+
     // Buildings each player has destroyed (the score tally reads them).
     int32_t buildings_destroyed[MAX_PLAYER_SLOTS + 1] = {};
 
@@ -75,6 +86,11 @@ struct NetSession {
     int32_t queue_chore(int32_t type);
     // Stores or runs a command received from a peer. Returns 1 when it was
     // taken, 0 when it was dropped (then ring.dropped_chore_count grew).
+    // A lock-step command of a player in the game is taken even beyond the
+    // sender's share while the ring keeps every other player's share free;
+    // a player whose lock-step command cannot be taken (malformed, or no
+    // room left beyond the others' shares) has broken the protocol and is
+    // disconnected, with a message, instead of being left to diverge.
     int32_t receive_chore(int32_t type, int32_t sender_dpid, int32_t tick, const uint8_t* payload,
                           int32_t length);
     // Fills the due list with the commands due at the current tick, in the
@@ -100,6 +116,13 @@ struct NetSession {
     // A handler's checks failed: the command is dropped and counted.
     void reject_chore() { ++ring.dropped_chore_count; }
 
+    // Removes a player from the game: on a game screen, for another player,
+    // every machine is told (the player's quit command, or the drop command
+    // while a resynchronisation or a save waits) and the catch-up speeds up;
+    // otherwise the slot is emptied at once. The ending of the player's
+    // possessions and the messages join with the session's end-of-game work.
+    void drop_player(int32_t slot);
+
     // --- Logic tick pacing (tick_pacing.cpp) ---
     // Logic ticks this frame owes (0 to 11), from the frame's duration, the
     // tick rate and the time left owed from earlier frames.
@@ -116,6 +139,12 @@ private:
                            uint32_t sequence);
     void run_handler(int32_t type, int32_t mode);
     void release_entry(Chore& entry);
+    // One more pending command of the slot beyond its share fits while every
+    // other player keeps room for its whole share.
+    bool room_beyond_share(int32_t slot, bool large) const;
+    // A player that broke the protocol's bounds: one line on standard error
+    // and the player is dropped (once).
+    void disconnect_peer(int32_t slot, const char* why);
 };
 
 extern NetSession g_net_session;

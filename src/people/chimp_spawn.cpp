@@ -9,12 +9,15 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
+#include "platform/core/math_scratch.h"
 #include "world/tile_searcher.h"
 #include "platform/core/random_table.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace vk {
@@ -157,6 +160,9 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     c.new_job = 1;
     c.previous_type = c.type;
     c.anim_sub_state = -1;
+    // The new type starts empty-handed: a load of the old job is not goods
+    // of the new one.
+    c.carried = 0;
     if (g_net_session.networked != 0) {
         c.param = c.player;
     } else {
@@ -358,6 +364,22 @@ void ChimpManager::kill_player_chimps(int32_t player) {
     }
 }
 
+void ChimpManager::hurt_chimp_by_percent(int32_t chimp, int32_t percent) {
+    Chimp* cp = at(chimp);
+    // A person already dying keeps its death under way.
+    if (cp == nullptr || cp->status == CHIMP_FREE || cp->dying != 0) return;
+    Chimp& c = *cp;
+    const int64_t loss = static_cast<int64_t>(c.max_hps) * percent / 100;
+    c.hps = static_cast<int32_t>(std::clamp<int64_t>(c.hps - loss, INT32_MIN, INT32_MAX));
+    if (c.hps <= 1) {
+        c.hps = 0;
+        kill(c);
+    }
+    const int32_t health = as_percent(c.hps, c.max_hps);
+    c.health_percent = s16(health);
+    c.health_tenths = s16(health / 10);
+}
+
 void ChimpManager::transfer_player_chimps(int32_t from, int32_t to) {
     if (to < 0 || to > 8) return;
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
@@ -387,5 +409,6 @@ void remove_chimp_if_serial(int32_t chimp, int32_t serial) { g_chimp_manager.rem
 void transfer_chimps_of_lord(int32_t from, int32_t to) { g_chimp_manager.transfer_player_chimps(from, to); }
 void kill_player_chimps(int32_t lord) { g_chimp_manager.kill_player_chimps(lord); }
 void kill_unowned_animals() { g_chimp_manager.kill_unowned_animals(); }
+void hurt_chimp_by_percent(int32_t chimp, int32_t percent) { g_chimp_manager.hurt_chimp_by_percent(chimp, percent); }
 
 }  // namespace vk

@@ -552,8 +552,10 @@ int32_t ChimpManager::check_target_next_to(int32_t chimp) {
     if (!next_to) return 0;
     const WorldMap& m = g_world_map;
     if (!tile_has(target, TILE_MOAT | TILE_WALL) && m.building_id[target] == 0) return -1;
-    if (tile_has_raised_ladder(c.tile) != 0 && wall) {
-        route_via_region_link(chimp, 0);
+    // With a raised ladder on its tile a troop climbs toward a wall; any
+    // other target waits until it has stepped off the ladder.
+    if (tile_has_raised_ladder(c.tile) != 0) {
+        if (wall) route_via_region_link(chimp, 0);
         return 0;
     }
     clear_chimp_path(chimp);

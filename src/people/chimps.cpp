@@ -601,6 +601,5 @@ void repair_tile_chimp_lists() { g_chimp_manager.repair_tile_chimp_lists(); }
 void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }
 
 void notify_engine_on_removed_tower(int32_t) {}
-void hurt_chimp_by_percent(int32_t, int32_t) {}
 
 }  // namespace vk

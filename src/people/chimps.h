@@ -758,6 +758,10 @@ public:
     void kill_unowned_animals();
     void kill_wild_animals();
     void kill_player_chimps(int32_t player);
+    // The person loses percent % of its maximum hit points; at 1 or less it
+    // dies (`AI_DEATH_OTHER`). Its health for display follows. A person
+    // already dying is left alone.
+    void hurt_chimp_by_percent(int32_t chimp, int32_t percent);
     // Hands the player's persons to another lord; their owner bits follow.
     void transfer_player_chimps(int32_t from, int32_t to);
 
@@ -791,7 +795,6 @@ bool validate_chimp_chunk(const uint8_t* data, uint32_t size, const StagedChunks
 // The same check on one record.
 bool chimp_record_is_valid(const Chimp& c);
 
-// Built with the persons; until then they do nothing.
 // The per-tick update of every person (the game tick's person pass).
 void update_all_chimps();
 // The per-tick check and repair of the tiles' person lists (global table).
@@ -801,7 +804,8 @@ void repair_tile_chimp_lists();
 void start_tile_list_repair();
 // Removes the person when it still carries the serial.
 void remove_chimp_if_serial(int32_t chimp, int32_t serial);
-// Tells a siege engine standing on a removed tower that its ground is gone.
+// Tells a siege engine standing on a removed tower that its ground is gone;
+// built with the siege engines, until then it does nothing.
 void notify_engine_on_removed_tower(int32_t slot);
 // Hands every person of one lord to another.
 void transfer_chimps_of_lord(int32_t from, int32_t to);

@@ -45,6 +45,8 @@ enum ScreenId : int32_t {
     SCREEN_BLANK = 49,
     SCREEN_SCENARIO_EDITOR = 1002,
 };
+// Screens registered by the program, 0 included.
+constexpr int32_t REGISTERED_SCREEN_COUNT = 37;
 
 enum GameMode : int32_t {
     GAME_MODE_MILITARY = 0,

@@ -28,7 +28,30 @@ Screen g_screen_blank;
 void blank_enter(int32_t) {}
 void blank_draw() {}
 
+// Every screen id of the program but 0. A screen whose own work is not built
+// yet is registered with empty callbacks: it draws nothing of its own.
+constexpr int32_t SCREEN_IDS[] = {
+    SCREEN_EDITOR_PAUSE,      SCREEN_STARTUP,          SCREEN_EDITOR_VIEW,      SCREEN_GAME,
+    SCREEN_GAME_INFO,         SCREEN_EDITOR_MENU,      SCREEN_NEW_MAP_KIND,     SCREEN_MP_ENTRY,
+    SCREEN_LOBBY,             SCREEN_MP_ENTRY_ALT,     SCREEN_HELP,             SCREEN_HUB_MAIN,
+    SCREEN_HUB_SINGLE_PLAYER, SCREEN_HUB_START,        SCREEN_STORY,            SCREEN_CAMPAIGN_MAP,
+    SCREEN_BRIEFING,          SCREEN_VICTORY,          SCREEN_DEFEAT,           SCREEN_NEW_MAP_SIZE,
+    SCREEN_NEW_MAP_OPTIONS,   SCREEN_MP_LAUNCH,        SCREEN_SCENARIO_LIST,    SCREEN_SCENARIO_TYPE,
+    SCREEN_MILITARY_MISSIONS, SCREEN_ECONOMIC_MISSIONS, SCREEN_PLAYER_NAME,     SCREEN_MAIN_MENU,
+    SCREEN_COMBAT_MENU,       SCREEN_ECONOMICS_MENU,   SCREEN_BUILDER_MENU,     SCREEN_CREDITS,
+    SCREEN_EDITOR_LOAD,       SCREEN_INTRO,            SCREEN_BLANK,            SCREEN_SCENARIO_EDITOR,
+};
+constexpr int32_t SCREEN_ID_COUNT = static_cast<int32_t>(sizeof SCREEN_IDS / sizeof SCREEN_IDS[0]);
+static_assert(SCREEN_ID_COUNT + 1 == REGISTERED_SCREEN_COUNT);
+Screen g_unbuilt_screens[SCREEN_ID_COUNT];
+
 }  // namespace
+
+void register_unbuilt_screens() {
+    for (int32_t i = 0; i < SCREEN_ID_COUNT; ++i)
+        if (find_screen(SCREEN_IDS[i]) == nullptr)
+            register_screen(g_unbuilt_screens[i], SCREEN_IDS[i], blank_enter, blank_draw, blank_draw);
+}
 
 // Each screen's widget list joins this table with the screen.
 const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
@@ -51,8 +74,8 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {-1, nullptr},
 };
 
-// Each screen registers here with its callbacks as it is built; a screen id
-// with no record shows the "No views have been found." box.
+// Each screen registers here with its callbacks as it is built; the screens
+// not built yet follow with empty callbacks, so every id has one record.
 void register_all_screens() {
     screen_registry = nullptr;
     screen_register_id(g_screen_none, SCREEN_NONE);
@@ -61,6 +84,7 @@ void register_all_screens() {
     register_story_screen();
     register_startup_screens();
     register_frontend_menu_screens();
+    register_unbuilt_screens();
 }
 
 }  // namespace vk

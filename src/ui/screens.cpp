@@ -1,7 +1,9 @@
 #include "ui/screens.h"
 
 #include "buildings/game_tick.h"
+#include "missions/tutorial.h"
 #include "net/net_session.h"
+#include "people/combat.h"
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/host_interface.h"
@@ -63,14 +65,15 @@ void draw_no_views_box() {
     draw_text("No views have been found.", left, top + 8, 400, LABEL_COLOUR, 17, 0, 0);
 }
 
-// The local lord cannot build at the start of this game.
+// The local lord cannot build at the start of this game: lord 2 of a custom
+// game or the tutorial, lord 1 who commands troops before his keep stands,
+// or any lord of a custom siege.
 bool building_impossible() {
     const ScreenState& s = g_screen_state;
     const int32_t lord = g_net_session.local_slot;
     const bool mode_2_or_4 = s.game_mode == GAME_MODE_CUSTOM || s.game_mode == GAME_MODE_TUTORIAL;
     if (mode_2_or_4 && lord == 2) return true;
-    // A lord 1 without a keep who already commands troops is left to the
-    // people's troop count, which joins with the people.
+    if (lord == 1 && start_placement_state(lord) == 0 && count_player_troops(lord) != 0) return true;
     return s.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
 }
 
@@ -81,6 +84,7 @@ void resolve_game_page() {
     s.requested_sub_screen = page;
     set_music_battle_flag(0);
     if (page == BUILD_PAGE_NONE) return;
+    if (s.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_BUILD_MENU_REQUESTED, 1);
     if (overlay_visible(OVERLAY_MP_NOTICE)) {
         page = BUILD_PAGE_NONE;
     } else if (building_impossible()) {

@@ -43,6 +43,9 @@ void screen_register_id(Screen& screen, int32_t id);
 Screen* find_screen(int32_t id);
 // Registers every screen of the program (the registry starts empty).
 void register_all_screens();
+// Registers, with empty callbacks, every screen id but 0 that has no record
+// yet (the screens whose own work is not built).
+void register_unbuilt_screens();
 
 using ScreenAppliedFn = void (*)(int32_t);
 

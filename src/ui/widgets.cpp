@@ -171,12 +171,6 @@ CurrentControl current_control;
 PopupWindow g_popup_main;
 PopupWindow g_popup_slider;
 
-// One entry, "no tooltip"; the screens' entries join as their tables are built.
-const TooltipEntry TOOLTIP_TABLE[] = {
-    {0, 0, 0, 0},
-    {-1, 0, 0, 0},
-};
-
 const uint8_t repeat_schedule[100] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0
     1, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 10

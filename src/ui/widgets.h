@@ -140,7 +140,25 @@ struct TooltipEntry {
     int32_t key;
 };
 
-extern const TooltipEntry TOOLTIP_TABLE[];
+// Tooltip rows 0..354 (0: none), then the end row.
+constexpr int32_t TOOLTIP_ENTRIES = 355;
+// Tooltip modes: none, the floating box, then the hint line of kind 1, 2,
+// 3, 4, 6, 7, 8, 9, 10 and 11 (what each kind shows is the hint line's).
+constexpr int32_t TOOLTIP_MODE_NONE = 0;
+constexpr int32_t TOOLTIP_MODE_BOX = 1;
+constexpr int32_t TOOLTIP_MODE_TEXT = 2;         // kind 1: the text
+constexpr int32_t TOOLTIP_MODE_BUILD_COST = 3;   // kind 2: a build code's costs (key: the code)
+constexpr int32_t TOOLTIP_MODE_TICKER = 4;       // kind 3
+constexpr int32_t TOOLTIP_MODE_STONE = 5;        // kind 4
+constexpr int32_t TOOLTIP_MODE_RECRUIT = 6;      // kind 6: a troop's cost (key: troop kind), also with tooltips off
+constexpr int32_t TOOLTIP_MODE_WRAPPED = 7;      // kind 7: a wrapped hint box, also with tooltips off
+constexpr int32_t TOOLTIP_MODE_REPAIR_COST = 8;  // kind 8
+constexpr int32_t TOOLTIP_MODE_WOOD = 9;         // kind 9
+constexpr int32_t TOOLTIP_MODE_UNIT_ROW = 10;    // kind 10
+constexpr int32_t TOOLTIP_MODE_FIXED_GOLD = 11;  // kind 11 (key 0, 1 or 2)
+extern const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1];
+// The tooltip row of a build button's code (its building-cost hint), 0 none.
+int32_t tooltip_of_build_code(int32_t code);
 
 // A list that holds nothing; the active list until a screen selects another.
 extern WidgetList g_empty_widget_list;

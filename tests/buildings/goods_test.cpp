@@ -1,6 +1,7 @@
 // Goods, stores and costs: capacities and room, storing and taking, the
 // charges and refunds, the reasons a building is refused, and the stables.
 #include "buildings/buildings_fixture.h"
+#include "ui/overlays.h"
 
 namespace vk {
 namespace {
@@ -150,6 +151,18 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     table.charge_structure_cost(1, BUILDING_KEEP_1, TAKE_COMMIT);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], wood);
 
+    // Undoing a mounted engine refunds that engine's own fixed cost.
+    table.costs[86] = StructureCost{{0, 0, 0, 0, 50}};  // the mangonel's entry
+    table.costs[87] = StructureCost{{0, 0, 0, 0, 70}};  // the ballista's
+    lord1.goods[GOOD_GOLD] = 0;
+    table.refund_structure_cost(-3, 1, 100);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 50);
+    table.refund_structure_cost(-4, 1, 100);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 120);
+    table.refund_structure_cost(-4, 1, 50);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 155);
+    table.reset_structure_costs();
+
     // Stone wall pieces come back in quarter units.
     yard(128);
     table.refund_structure_cost(-1, 1, 100);
@@ -201,8 +214,10 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         {180, 0, 0, 9, 0, 100, 0, 1},  // oil smelter: 10 iron
         {180, 0, 0, 10, 0, 99, 0, 3},  // and 100 gold
         {99, 0, 0, 0, 0, 2, 0, 2},     // a pitch ditch tile without pitch
-        {99, 0, 0, 0, 0, 2, 1, 0},     // passes while the counter is not 0
-        {99, 0, 0, 0, 0, 1, 1, 3},     // code 99 costs 2 gold
+        {99, 0, 0, 0, 0, 0, 1, 0},     // passes while the counter is not 0, without gold
+        {99, 0, 0, 0, 1, 0, 0, 0},     // in play a ditch costs pitch only
+        {98, 6, 0, 0, 0, 0, 0, 0},     // a killing pit costs 6 wood and no gold
+        {98, 5, 0, 0, 0, 5, 0, 5},
         {60, 0, 0, 0, 0, 0, 0, 0},     // the keep codes pass
         {330, 0, 0, 0, 0, 29, 0, 3},   // well: 30 gold
     };
@@ -214,18 +229,29 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         lord1.goods[GOOD_GOLD] = c.gold;
         lord1.pitch_ditch_counter = static_cast<int16_t>(c.ditch_counter);
         EXPECT_EQ(lords.refusal_reason(c.code, 1), c.reason) << c.code << " " << c.wood << " " << c.stone;
+        g_screen_overlays[OVERLAY_INFO_TEXT] = ScreenOverlay{};
         EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_REPORT), c.reason == 0 ? 1 : 0) << c.code;
+        // A reported refusal shows its reason for 5 s.
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, c.reason) << c.code;
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].display_ms, c.reason == 0 ? 0 : 5000) << c.code;
+        g_screen_overlays[OVERLAY_INFO_TEXT] = ScreenOverlay{};
+        EXPECT_EQ(lords.can_afford_building(c.code, 1, AFFORD_QUIET), c.reason == 0 ? 1 : 0) << c.code;
+        EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, 0) << "unreported";
     }
     // Free building and the map editor pass everything.
     lord1 = LordRecord{};
     debug_free_build = 1;
     EXPECT_EQ(lords.refusal_reason(180, 1), 0);
     debug_free_build = 0;
-    // The scenario editor tests the start goods: stone first, then gold.
+    // The scenario editor tests the start goods: stone first, then gold,
+    // with its own gold for the killing pit and the pitch ditch.
     g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
     EXPECT_EQ(lords.refusal_reason(95, 1), 6);  // church: 10 stone, 250 gold
     lord1.start_goods[GOOD_STONE] = 10;
     EXPECT_EQ(lords.refusal_reason(95, 1), 3);
+    lord1.start_goods[GOOD_GOLD] = 4;
+    EXPECT_EQ(lords.refusal_reason(98, 1), 3);  // 5 gold
+    EXPECT_EQ(lords.refusal_reason(99, 1), 0);  // 2 gold
 }
 
 TEST_F(GoodsTest, CodeAndPersonCostsAndRepairs) {

@@ -8,6 +8,10 @@ namespace {
 
 class StructureTest : public test::SimulationTest {};
 
+// The shared serial counter as the program starts, read before any test
+// changes it.
+const int32_t g_serial_at_start = serial_counter;
+
 TEST_F(StructureTest, CreationCopiesTheTypesValues) {
     struct Case {
         int32_t type, hit_points, housing, workers, period, sprite_set, frame, top_frame;
@@ -155,6 +159,17 @@ TEST_F(StructureTest, KeyBuildingsAreRegisteredReplacedAndReRegistered) {
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_GOODS_YARD].slot, yard2);
     EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_BARRACKS].slot, 0) << "not on the map";
     g_world_map.building_id[at(yard2).tile] = 0;
+}
+
+TEST_F(StructureTest, SerialsStartAt1SoTheFirstKeyBuildingKeepsItsEntry) {
+    EXPECT_EQ(g_serial_at_start, 1);
+    serial_counter = g_serial_at_start;
+    const int32_t yard = build_live(BUILDING_GOODS_YARD, 1, 120, 150);
+    EXPECT_EQ(at(yard).serial, 1);
+    g_world_map.building_id[at(yard).tile] = static_cast<int16_t>(yard);
+    lords.validate_all_key_buildings();
+    EXPECT_EQ(lord1.key_buildings[KEY_BUILDING_GOODS_YARD].slot, yard);
+    g_world_map.building_id[at(yard).tile] = 0;
 }
 
 TEST_F(StructureTest, OnlyTheLocalLordsKeepSwitchesTheScreen) {

@@ -4,6 +4,7 @@
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "ui/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -257,11 +258,12 @@ TEST_F(ChoreRingTest, AFullRingNeverOverwritesAPendingCommand) {
     for (int32_t slot = 2; slot <= 8; ++slot)
         for (int32_t i = 0; i < CHORE_PEER_PENDING_LIMIT; ++i)
             ASSERT_EQ(receive(CHORE_PLACE_BUILDING, slot, 500, slot * 1000 + i), 1);
-    EXPECT_EQ(receive(CHORE_PLACE_BUILDING, 4, 500, 1), 0) << "a peer beyond its share is dropped";
-    EXPECT_EQ(s.ring.dropped_chore_count, 1);
+    EXPECT_EQ(receive(CHORE_PLACE_BUILDING, 4, 500, 4999), 1)
+        << "a peer beyond its share is taken while the ring has room beyond every share";
+    EXPECT_EQ(s.ring.dropped_chore_count, 0);
     // Immediate commands come and go without touching the waiting ones.
     for (int32_t i = 0; i < 300; ++i) ASSERT_EQ(queue(CHORE_CHAT, i), 1);
-    const int32_t waiting = CHORE_LOCAL_PENDING_LIMIT + 7 * CHORE_PEER_PENDING_LIMIT;
+    const int32_t waiting = CHORE_LOCAL_PENDING_LIMIT + 7 * CHORE_PEER_PENDING_LIMIT + 1;
     EXPECT_EQ(s.count_pending_chores(), waiting);
 
     // The local commands run; new ones queued from the middle of the waiting
@@ -285,6 +287,59 @@ TEST_F(ChoreRingTest, AFullRingNeverOverwritesAPendingCommand) {
         const int32_t expected_slot = r.p0 >= 100000 ? 1 : r.p0 / 1000;
         EXPECT_EQ(r.slot, expected_slot) << r.p0;
     }
+}
+
+// The sender has run what it sent, so its commands are kept while it is in
+// the game: beyond its share as long as every other player keeps room for
+// his. A player that breaks the bounds is disconnected (every machine is told
+// through his quit command) rather than left to diverge.
+TEST_F(ChoreRingTest, APeerBeyondItsShareIsKeptOrDisconnected) {
+    go_networked();
+    g_screen_state.screen = SCREEN_GAME;
+    tick_counter = 10;
+    s.chore_latency = 40;
+    s.high_peer_tick = 10;
+    for (int32_t slot = 2; slot <= 8; ++slot)
+        for (int32_t i = 0; i < CHORE_PEER_PENDING_LIMIT; ++i)
+            ASSERT_EQ(receive(CHORE_PLACE_BUILDING, slot, 500, slot * 1000 + i), 1);
+    // 1,024 entries, 896 waiting, 64 kept for the local player's share.
+    const int32_t room = CHORE_RING_SIZE - 7 * CHORE_PEER_PENDING_LIMIT - CHORE_LOCAL_PENDING_LIMIT;
+    for (int32_t i = 0; i < room; ++i) ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 4, 500, 40000 + i), 1) << i;
+    EXPECT_EQ(s.ring.dropped_chore_count, 0);
+    EXPECT_EQ(s.player_dropped[4], 0);
+    EXPECT_TRUE(sent_.empty());
+
+    const int32_t speed = s.catch_up_speed;
+    EXPECT_EQ(receive(CHORE_PLAYER_QUIT, 4, 500, 4), 0) << "no room left beyond the shares";
+    EXPECT_EQ(s.catch_up_speed, speed + 40 + 40) << "the quit's catch-up counts from its arrival; the drop adds its own";
+    EXPECT_EQ(s.ring.dropped_chore_count, 1);
+    EXPECT_EQ(s.player_dropped[4], 1);
+    EXPECT_EQ(s.sync_excluded[4], 1);
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(sent_[0].type, CHORE_PLAYER_QUIT) << "every machine is told";
+    EXPECT_EQ(receive(CHORE_PLACE_BUILDING, 4, 500, 1), 0);
+    EXPECT_EQ(sent_.size(), 1u) << "a player is dropped once";
+
+    // The local player still has its whole share (the quit took one entry).
+    for (int32_t i = 1; i < CHORE_LOCAL_PENDING_LIMIT; ++i) ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 90000 + i), 1);
+    EXPECT_EQ(queue(CHORE_PLACE_BUILDING, 99999), 0);
+    // The quit runs with the slot of the dropped player.
+    g_ran.clear();
+    tick_counter = 50;
+    s.run_due_chores();
+    ASSERT_FALSE(g_ran.empty());
+    EXPECT_EQ(g_ran.front(), (Ran{CHORE_PLAYER_QUIT, 1, 4, 50}));
+
+    // A command of the wrong size: its sender is disconnected too; off the
+    // game screens his slot is emptied at once.
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    const size_t sent_before = sent_.size();
+    const std::vector<uint8_t> short_payload(9, 0);
+    EXPECT_EQ(s.receive_chore(CHORE_PLACE_BUILDING, 103, 500, short_payload.data(), 9), 0);
+    EXPECT_EQ(s.player_dropped[3], 1);
+    EXPECT_EQ(s.slot_dpid[3], -1);
+    EXPECT_EQ(sent_.size(), sent_before);
+    g_screen_state = ScreenState{};
 }
 
 TEST_F(ChoreRingTest, ImmediateCommandsLeaveWaitingOnesAlone) {
@@ -381,13 +436,17 @@ TEST_F(ChoreRingTest, MalformedReceivedCommandsAreDroppedAndCounted) {
     EXPECT_EQ(g_ran.size(), 1u);
 }
 
+// Until his quit has run, a dropped player's later commands are still his
+// and numbered as every machine numbers them.
 TEST_F(ChoreRingTest, ADroppedCommandKeepsTheSendersNumbering) {
     go_networked();
+    g_screen_state.screen = SCREEN_GAME;
     tick_counter = 10;
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 20, 1), 1);
     EXPECT_EQ(s.receive_chore(CHORE_PLACE_BUILDING, 102, 20, nullptr, 0), 0);
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 20, 3), 1);
     EXPECT_EQ(s.ring.next_sequence[2], 3u);
+    g_screen_state = ScreenState{};
 }
 
 TEST_F(ChoreRingTest, FieldsPackAndUnpackLittleEndianWithinThePayload) {

@@ -173,8 +173,10 @@ TEST_F(Recruiting, APeasantSentToAJobTakesTheBuildingAndFades) {
     EXPECT_EQ(c.queued_type, 3);
     EXPECT_EQ(c.change_after_fade, 1);
     EXPECT_EQ(g_chimp_manager.send_peasant_to_job(3, b, 1, 1), 0);  // it is fading now
+    at(peasant_).carried = 5;  // a load of the old job
     ticks(34);
     EXPECT_EQ(c.type, 3);  // and its building still stands: it stays a woodcutter
+    EXPECT_EQ(c.carried, 0) << "the new worker starts empty-handed";
     ticks(2);
     EXPECT_EQ(c.type, 3);
 }
@@ -258,6 +260,46 @@ TEST_F(ChimpSpawn, CountsKillsAndTransfers) {
     EXPECT_EQ(at(other).dying, 1);
     EXPECT_EQ(at(other).disbanded, 1);
     EXPECT_EQ(at(p1).dying, 0);
+}
+
+// A fire or a fall on a building takes a share of the maximum hit points of
+// everyone on its footprint; at 1 or less a person dies.
+TEST_F(ChimpSpawn, PersonsOnABuildingAreHurtByAPercentOfTheirMaximum) {
+    const int32_t b = g_structure_table.create_structure(1, 140, 140, 8, 3, 3, 0, 0);
+    ASSERT_GT(b, 0);
+    g_structure_table.slots[b].state = STRUCTURE_LIVE;
+    const int32_t knight = spawn(PERSON_KNIGHT, 140, 140);
+    const int32_t weak = spawn(PERSON_PEASANT, 142, 142);
+    const int32_t dying = spawn(PERSON_PEASANT, 141, 140);
+    const int32_t outside = spawn(PERSON_PEASANT, 143, 140);
+    ticks(1);
+    at(knight).hps = at(knight).max_hps = 20000;
+    at(weak).max_hps = 1000;
+    at(weak).hps = 501;
+    at(dying).hps = 0;
+    at(dying).dying = 1;
+    at(dying).ai_status = AI_DEATH_FIRST;
+    at(dying).anim_frame_no = 6;
+    const int32_t outside_hps = at(outside).hps;
+
+    g_structure_table.hurt_chimps_on_structure(b, 50);
+    EXPECT_EQ(at(knight).hps, 10000);
+    EXPECT_EQ(at(knight).health_percent, 50);
+    EXPECT_EQ(at(knight).health_tenths, 5);
+    EXPECT_EQ(at(knight).dying, 0);
+    EXPECT_EQ(at(weak).hps, 0) << "501 - 500 = 1 is death";
+    EXPECT_EQ(at(weak).dying, 1);
+    EXPECT_EQ(at(weak).ai_status, AI_DEATH_OTHER);
+    EXPECT_EQ(at(weak).anim_frame_no, 0);
+    EXPECT_EQ(at(weak).health_percent, 0);
+    EXPECT_EQ(at(dying).ai_status, AI_DEATH_FIRST) << "a death under way goes on";
+    EXPECT_EQ(at(dying).anim_frame_no, 6);
+    EXPECT_EQ(at(outside).hps, outside_hps);
+
+    g_structure_table.hurt_chimps_on_structure(b, 25);
+    EXPECT_EQ(at(knight).hps, 5000);
+    EXPECT_EQ(at(knight).health_percent, 25);
+    EXPECT_EQ(at(knight).health_tenths, 2);
 }
 
 class FixUps : public PeopleWorld {};

@@ -527,6 +527,23 @@ TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
     c.target_tile = tile(204, 200);
     EXPECT_EQ(cm.check_target_next_to(3), 0);
 
+    // On a raised ladder only a wall target is answered (by the climb); a
+    // building next to the ladder answers 0 and the path stays.
+    Chimp& ladder = add_person(6, PERSON_LADDERMAN, 200, 200);
+    ladder.ai_status = AI_LADDERMAN_HOLDING;
+    m.building_id[tile(199, 199)] = 4;
+    c.target_tile = tile(199, 199);
+    ASSERT_EQ(cm.walk_to_tile(3, 205, 205, ROUTE_NEW_SEARCH), 1);
+    const int32_t steps = c.path_length;
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(cm.check_target_next_to(3), 0);
+    EXPECT_EQ(c.path_length, steps);
+    cm.unlink_chimp_from_tile(6);
+    ladder = Chimp{};
+    EXPECT_EQ(cm.check_target_next_to(3), 1) << "off the ladder the building is reached";
+    EXPECT_EQ(c.path_length, 0);
+    m.building_id[tile(199, 199)] = 0;
+
     Structure& b = g_structure_table.slots[4];
     b.state = STRUCTURE_LIVE, b.type = 20, b.serial = 77, b.entrance_x = 190, b.entrance_y = 191;
     b.tile_x = 189, b.tile_y = 190, b.footprint_size = 1;  // the entrance lies on its ring

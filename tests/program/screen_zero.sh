@@ -1,7 +1,7 @@
-# The program in a real X window under Xvfb, when a screen it asks for (the
-# credits, requested at the end of start-up) has no view of its own yet: the
-# window shows the "No views have been found." box, a 400 x 40 box centred in the black 800 x 600
-# window, with the message written inside it. The screen is read from Xvfb's framebuffer file (XWD format) while
+# The program in a real X window under Xvfb, asked for screen 0 at the end
+# of start-up: the window shows the "No views have been found." box, a
+# 400 x 40 box centred in the black 800 x 600 window, with the message
+# written inside it. The screen is read from Xvfb's framebuffer file (XWD format) while
 # the program runs; then SIGTERM ends it through the normal shut-down.
 source "$(dirname "$0")/common.inc"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
@@ -22,7 +22,7 @@ wait $pid
 INSIDE
 
 set +e
-VALDREMARK_AUTOTEST="ticks=0,screen=45" timeout 90 \
+VALDREMARK_AUTOTEST="ticks=0,screen=0" timeout 90 \
   xvfb-run -a -s "-screen 0 1024x768x24 -br -fbdir $SCRATCH" \
   bash "$SCRATCH/inside.sh" "$PROGRAM" "$SCRATCH"
 code=$?

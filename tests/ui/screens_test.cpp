@@ -1,6 +1,8 @@
 #include "ui/screens.h"
 
 #include "buildings/lords.h"
+#include "missions/tutorial.h"
+#include "people/chimps.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,98 @@ TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
         EXPECT_EQ(g_screen_state.game_page, c.expected);
     }
     g_net_session.local_slot = 1;
+}
+
+// Lord 1 who commands troops before his keep stands cannot build: the panel
+// shows no build page and the music is told of a battle.
+TEST_F(ScreensTest, ALordWithTroopsButNoKeepGetsNoBuildPage) {
+    g_lords_state.game.start_buildings_placed = 0;
+    g_lord_records[1].key_buildings[KEY_BUILDING_KEEP].slot = 0;
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    ChimpManager& people = g_chimp_manager;
+    const int32_t saved_high_water = people.high_water;
+    const Chimp saved = people.slots[5];
+    people.high_water = std::max(people.high_water, 6);
+    Chimp& troop = people.slots[5];
+    troop = Chimp{};
+    troop.status = CHIMP_ACTIVE;
+    troop.player = 1;
+    troop.military = 1;
+
+    g_screen_state.game_page = 20;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_screen_state.requested_sub_screen, BUILD_PAGE_NONE);
+    EXPECT_EQ(g_sound_system.music.state.battle_forced, 1);
+    g_screen_state.game_page = 20;
+    troop.dying = 1;  // no troop left: the keep page comes first
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_screen_state.requested_sub_screen, BUILD_PAGE_KEEPS);
+    EXPECT_EQ(g_sound_system.music.state.battle_forced, 0);
+
+    troop = saved;
+    people.high_water = saved_high_water;
+}
+
+TEST_F(ScreensTest, TheTutorialIsToldOfBuildMenuRequests) {
+    g_screen_state.game_mode = GAME_MODE_TUTORIAL;
+    g_tutorial_state = TutorialState{};
+    g_screen_state.game_page = BUILD_PAGE_NONE;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_tutorial_state.last_action, 0) << "no build page, nothing to tell";
+    g_screen_state.game_page = 20;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_tutorial_state.last_action, TUTORIAL_ACTION_BUILD_MENU_REQUESTED);
+    EXPECT_EQ(g_tutorial_state.last_value, 1);
+    g_tutorial_state.last_action = TUTORIAL_ACTION_BUILDING_PLACED;
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_tutorial_state.last_action, TUTORIAL_ACTION_BUILDING_PLACED) << "a placement is kept";
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_tutorial_state = TutorialState{};
+    set_screen(SCREEN_GAME, 0);
+    EXPECT_EQ(g_tutorial_state.last_action, 0) << "outside the tutorial";
+}
+
+// Every screen id has exactly one record; a screen whose own work is not
+// built has empty callbacks and draws nothing, screen 0 the "No views" box.
+TEST_F(ScreensTest, EveryScreenIdIsRegisteredOnce) {
+    register_all_screens();
+    const int32_t ids[] = {0,  1,  3,  12, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                           30, 31, 32, 33, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 1002};
+    int32_t records = 0;
+    for (const Screen* r = screen_registry; r; r = r->next) ++records;
+    EXPECT_EQ(records, 37);
+    for (int32_t id : ids) {
+        int32_t found = 0;
+        for (const Screen* r = screen_registry; r; r = r->next) found += r->id == id ? 1 : 0;
+        EXPECT_EQ(found, 1) << id;
+        const Screen* r = find_screen(id);
+        ASSERT_NE(r, nullptr) << id;
+        EXPECT_EQ(r->on_enter != nullptr, id != 0) << id;
+        EXPECT_EQ(r->on_frame != nullptr, id != 0) << id;
+    }
+    for (int32_t id : {2, 10, 11, 34, 36, 46, 50, 1001}) EXPECT_EQ(find_screen(id), nullptr) << id;
+
+    // A screen registered by its own work keeps its id: no empty record
+    // joins it.
+    screen_registry = nullptr;
+    Screen own;
+    register_screen(own, SCREEN_CREDITS, log_enter, log_redraw, log_frame);
+    register_unbuilt_screens();
+    records = 0;
+    for (const Screen* r = screen_registry; r; r = r->next) ++records;
+    EXPECT_EQ(records, 36) << "all but screen 0";
+    EXPECT_EQ(find_screen(SCREEN_CREDITS), &own);
+    register_all_screens();  // the program's chain again, without the local record
+
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    std::fill(d.back_pixels, d.back_pixels + d.width * d.height, static_cast<uint16_t>(0x1234));
+    set_screen(SCREEN_STORY, 0);
+    apply_screen_request();
+    screens_run_frame();
+    EXPECT_EQ(d.back_pixels[(d.height / 2) * d.width + d.width / 2], 0x1234) << "an empty screen draws nothing";
+    g_display.shutdown_display();
 }
 
 TEST_F(ScreensTest, HidingAndShowingThePanelReturnsToThePage) {

@@ -479,3 +479,62 @@ TEST_F(WidgetTest, ThePanelSlideOutFadesAndComesBackFromTheOtherSide) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// The game's tooltip rows: 355 of them and the end row; every build button's
+// code has its one building-cost row; the rows whose hint kind carries a
+// key carry the right one.
+TEST(TooltipTable, RowsForEveryNamedWidget) {
+    int32_t rows = 0;
+    while (TOOLTIP_TABLE[rows].mode != -1) ++rows;
+    EXPECT_EQ(rows, 355);
+    EXPECT_EQ(TOOLTIP_TABLE[0].mode, 0) << "index 0 is no tooltip";
+    for (int32_t i = 0; i < rows; ++i) {
+        EXPECT_GE(TOOLTIP_TABLE[i].mode, 0) << i;
+        EXPECT_LE(TOOLTIP_TABLE[i].mode, 11) << i;
+    }
+
+    const int32_t build_codes[] = {
+        80,  25,  26,  27,  46,  81,  87,  86,  110, 111, 112, 113, 114, 106, 107, 105, 148, 98,  99,  312,
+        140, 141, 142, 143, 144, 145, 146, 147, 60,  61,  62,  63,  64,  65,  88,  89,  180, 210, 211, 120,
+        122, 123, 121, 175, 160, 166, 169, 313, 318, 324, 325, 327, 77,  51,  52,  56,  55,  90,  91,  54,
+        93,  95,  96,  97,  330, 177, 176, 301, 305, 306, 307, 308, 310, 311, 129, 78,  70,  72,  71,  73,
+        74,  75,  76,  92,  83,  84,  85,  50,  82};
+    for (int32_t code : build_codes) {
+        const int32_t i = tooltip_of_build_code(code);
+        ASSERT_GT(i, 0) << code;
+        EXPECT_EQ(TOOLTIP_TABLE[i].mode, TOOLTIP_MODE_BUILD_COST) << code;
+        int32_t found = 0;
+        for (int32_t k = 0; k < rows; ++k)
+            found += TOOLTIP_TABLE[k].mode == TOOLTIP_MODE_BUILD_COST && TOOLTIP_TABLE[k].key == code ? 1 : 0;
+        EXPECT_EQ(found, 1) << code;
+    }
+    for (int32_t code = 248; code <= 286; ++code) {
+        if (code <= 260 || code >= 270) {
+            EXPECT_GT(tooltip_of_build_code(code), 0) << code;
+        }
+    }
+    EXPECT_EQ(tooltip_of_build_code(0), 0);
+    EXPECT_EQ(tooltip_of_build_code(287), 0) << "a stance command is no building";
+
+    struct Named {
+        int32_t index, mode, key;
+    };
+    const Named named[] = {
+        {1, 2, 0},    {4, 2, 0},    {127, 2, 0},  {318, 2, 0},  {129, 2, 0},  {131, 2, 0},
+        {78, 6, 0},   {79, 6, 1},   {76, 6, 2},   {77, 6, 3},   {80, 6, 4},   {81, 6, 5},  {82, 6, 6},
+        {85, 2, 0},   {226, 2, 0},  {218, 2, 0},  {225, 2, 0},  {264, 8, 0},
+        {351, 11, 0}, {352, 11, 1}, {353, 11, 2}, {314, 7, 0},  {317, 7, 0},  {344, 7, 0}, {349, 7, 0},
+        {325, 1, 0},  {326, 1, 0},
+    };
+    for (const Named& n : named) {
+        EXPECT_EQ(TOOLTIP_TABLE[n.index].mode, n.mode) << n.index;
+        EXPECT_EQ(TOOLTIP_TABLE[n.index].key, n.key) << n.index;
+        EXPECT_EQ(TOOLTIP_TABLE[n.index].group, 8) << n.index;
+    }
+}
+
+}  // namespace
+}  // namespace vk

@@ -40,12 +40,12 @@ struct Autotest {
     long min_ticks = 0;
     long startup_shot = 0;
     long text_sample_frame = -1;
+    long screen = -1;
     long screen_mode = -1;
     std::string map_name;
     long tile_x = -1, tile_y = -1;
     long pointer_mode = -1;
     long counters = 0;
-    long screen = -1;
     std::string name;
     long act_frame = -1;
     std::string act;
@@ -200,13 +200,13 @@ void autotest_begin() {
     a.min_ticks = value_of(spec, "min_ticks");
     a.startup_shot = value_of(spec, "startup_shot");
     a.text_sample_frame = value_of(spec, "text_sample");
+    a.screen = value_of(spec, "screen");
     a.screen_mode = value_of(spec, "mode");
     a.map_name = text_of(spec, "map");
     a.tile_x = value_of(spec, "tile_x");
     a.tile_y = value_of(spec, "tile_y");
     a.pointer_mode = value_of(spec, "pointer_mode");
     a.counters = value_of(spec, "counters");
-    a.screen = value_of(spec, "screen");
     a.name = text_of(spec, "name");
     a.act_frame = value_of(spec, "act_frame");
     a.act = text_of(spec, "act");
@@ -224,8 +224,8 @@ void apply_autotest_settings() {
 void autotest_after_start_up() {
     Autotest& a = g_autotest;
     if (!a.active) return;
-    if (!a.map_name.empty()) enter_map(a);
     if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
+    if (!a.map_name.empty()) enter_map(a);
     if (a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;
     std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));

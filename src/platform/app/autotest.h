@@ -9,6 +9,8 @@
 //                   (the loading picture and its bar) to "autotest_startup.bmp"
 //   text_sample=N after frame N, draw a sample of every font size over the
 //                screen (before a capture of the same frame) and present it
+//   screen=N     at the end of start-up, request screen N in place of the
+//                first screen
 //   mode=M       the screen mode to start in (1 800x600, 2 1024x768, 3 1280x1024)
 //   map=NAME     at the end of start-up, load maps/NAME.map and enter the
 //                game view on it (names of letters, digits and '_' only)
@@ -16,7 +18,6 @@
 //                over it every frame
 //   pointer_mode=C  hold build code C on the pointer (a placement preview)
 //   counters=1   give the local lord gold, people and popularity to show
-//   screen=N     at the end of start-up, request screen N
 //   name=TEXT    the player's name, over the settings file's ("-": none)
 //   act=A, act_frame=N  after frame N, run a menu action: "quit" (the main
 //                menu's quit button), "game_menu" (the in-game menu),

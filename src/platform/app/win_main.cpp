@@ -10,6 +10,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/input/window_procedure.h"
+#include "platform/savedata/game_load_steps.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
@@ -113,6 +114,7 @@ void start_up(const char* command_line) {
 
     install_world_load_step();
     install_music_load_steps();
+    install_game_load_steps();
     g_world_map.reset_world_for_new_map();
     g_world_map.playable_size = 400;
     g_world_map.set_playable_size(400);

@@ -7,6 +7,7 @@
 // chat keys go through their owners' commands.
 #include "buildings/building_types.h"
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
 #include "net/chat.h"

@@ -21,7 +21,6 @@ alignas(8) uint8_t g_chunk_1068_placeholder[4];
 alignas(8) uint8_t g_chunk_1071_placeholder[4];
 alignas(8) uint8_t g_chunk_1072_placeholder[4];
 alignas(8) uint8_t g_chunk_1075_placeholder[4];
-alignas(8) uint8_t g_chunk_1076_placeholder[4];
 alignas(8) uint8_t g_chunk_1093_placeholder[4];
 alignas(8) uint8_t g_chunk_1055_placeholder[4];
 alignas(8) uint8_t g_chunk_1080_placeholder[4];

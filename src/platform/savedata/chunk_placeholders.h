@@ -30,7 +30,6 @@ extern uint8_t g_chunk_1068_placeholder[4];  // the first game-wide panel option
 extern uint8_t g_chunk_1071_placeholder[4];  // the second game-wide panel option flag
 extern uint8_t g_chunk_1072_placeholder[4];  // the third game-wide panel option flag
 extern uint8_t g_chunk_1075_placeholder[4];  // mission_script_flag
-extern uint8_t g_chunk_1076_placeholder[4];  // attack_warnings_off
 extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
 extern uint8_t g_chunk_1080_placeholder[4];  // the Scenario.countdown value

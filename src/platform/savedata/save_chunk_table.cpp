@@ -3,6 +3,7 @@
 #include "platform/core/random_table.h"
 #include "buildings/building_chunks.h"
 #include "buildings/game_tick.h"
+#include "missions/scenario.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -149,7 +150,7 @@ SaveChunkTable::SaveChunkTable() {
     add(g_chunk_1071_placeholder, 1071, 4, false, 0);  // the second game-wide panel option flag
     add(g_chunk_1072_placeholder, 1072, 4, false, 0);  // the third game-wide panel option flag
     add(g_chunk_1075_placeholder, 1075, 4, false, 0);  // mission_script_flag
-    add(g_chunk_1076_placeholder, 1076, 4, false, 0);  // attack_warnings_off
+    add(&attack_warnings_off, 1076, 4, false, 0);  // attack_warnings_off
     add(&g_net_session.local_slot, 1051, 4, false, 0);  // NetSession.local_slot
     add(g_chunk_1093_placeholder, 1093, 4, false, 0);  // a NetSession word
     add(g_chunk_1055_placeholder, 1055, 4, false, 0);  // a siege-planner word kept before SiegeAi

@@ -354,7 +354,11 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         if (got < entry.size) std::memset(static_cast<uint8_t*>(entry.target) + got, 0, entry.size - got);
         if (full) report(progress, n == 1 ? 1000 : 50 + 950 * k / (n - 1));
     }
-    if (!full) return n;
+    if (!full) {
+        // The owners' upgrades of what was read compare it with this version.
+        loaded_version = version;
+        return n;
+    }
 
     game = *values;
     directory = dir;

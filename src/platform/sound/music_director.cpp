@@ -262,6 +262,15 @@ void MusicDirector::reset_music_state() {
     g_siege_ai.keep_intruders = 0;
 }
 
+void MusicDirector::prepare_for_load() {
+    const auto guard = sound_.lock_music();
+    if (state.music_mood == MUSIC_MOOD_BATTLE) {
+        state.music_mood = 1;
+        fade_out_music();
+    }
+    reset_music_state();
+}
+
 void MusicDirector::music_state_loaded() {
     const auto guard = sound_.lock_music();
     if (state.music_mood == MUSIC_MOOD_BATTLE) state.music_mood = 1;
@@ -458,6 +467,7 @@ void start_battle_music(int32_t kind) { g_sound_system.music.start_battle_music(
 void end_battle_music() { g_sound_system.music.end_battle_music(); }
 void start_glory_music() { g_sound_system.music.start_glory_music(); }
 void reset_music_state() { g_sound_system.music.reset_music_state(); }
+void prepare_music_for_load() { g_sound_system.music.prepare_for_load(); }
 void music_state_loaded() { g_sound_system.music.music_state_loaded(); }
 
 namespace {
@@ -478,8 +488,10 @@ void music_state_after_load(int32_t, int32_t) {
 }  // namespace
 
 void install_music_load_steps() {
-    g_save_file_reader.add_before_commit_step(lock_music_for_load);
-    g_save_file_reader.add_after_load_step(music_state_after_load);
+    static bool installed = false;
+    if (installed) return;
+    installed = g_save_file_reader.add_before_commit_step(lock_music_for_load) &&
+                g_save_file_reader.add_after_load_step(music_state_after_load);
 }
 
 }  // namespace vk

@@ -99,6 +99,9 @@ public:
     void choose_peace_track();
     // A new game or a loaded one.
     void reset_music_state();
+    // Before a saved game replaces the running one: a battle's music fades
+    // out and the director starts anew (`reset_music_state`).
+    void prepare_for_load();
     // After a saved game was loaded: a battle mood becomes 1 and the
     // requested track is cleared.
     void music_state_loaded();
@@ -134,6 +137,7 @@ void start_battle_music(int32_t kind);
 void end_battle_music();
 void start_glory_music();
 void reset_music_state();
+void prepare_music_for_load();
 void music_state_loaded();
 // Registers with the saved-data reader the steps that take up a loaded
 // music state under the music lock; called once at start-up.

@@ -196,5 +196,8 @@ const char* get_text(int32_t group, int32_t index);
 int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
                   int32_t font, int32_t continue_run, int32_t fade);
 int32_t text_width(const char* text, int32_t font);
+// Shows and speaks why a build cannot be afforded (reason 1 iron, 2 pitch,
+// 3 gold, 4 wood and stone, 5 wood, 6 stone).
+void play_cannot_advice(int32_t overlay_slot, int32_t reason);
 
 }  // namespace vk

@@ -177,5 +177,8 @@ int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t
     return g_text_system.draw_text(text, x, y, width, colour, font, continue_run, fade);
 }
 int32_t text_width(const char* text, int32_t font) { return g_text_system.text_width(text, font); }
+void play_cannot_advice(int32_t overlay_slot, int32_t reason) {
+    g_text_system.play_cannot_advice(overlay_slot, reason);
+}
 
 }  // namespace vk

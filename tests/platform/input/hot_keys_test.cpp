@@ -1,9 +1,11 @@
 // Synthetic window messages through the window procedure: the hot keys,
 // typed characters and editing keys, and the mouse messages.
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "missions/scenario.h"
 #include "net/chat.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/core/strings.h"
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -414,6 +417,36 @@ TEST_F(HotKeys, EditorAndViewKeys) {
     EXPECT_EQ(editor_time_frozen, 1);
     alt('H');
     EXPECT_EQ(time_frozen, 0);
+    // Alt+V removes the lord figure the local lord's record refers to, only
+    // while the person still carries the serial; the reference goes either way.
+    {
+        const int32_t lord_no = std::clamp(g_net_session.local_slot, 1, 8);
+        LordRecord& lord = g_lord_records[lord_no];
+        Chimp& figure = g_chimp_manager.slots[7];
+        const Chimp figure_before = figure;
+        const LordRecord lord_before = lord;
+        figure.status = CHIMP_ACTIVE;
+        figure.serial = 4321;
+        lord.referred_person = 7, lord.referred_serial = 4321, lord.referred_flag = 1;
+        g_screen_state.game_mode = GAME_MODE_CUSTOM;
+        alt('V');
+        EXPECT_EQ(figure.status, CHIMP_ACTIVE) << "only in the map editor";
+        EXPECT_EQ(lord.referred_person, 7);
+        g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+        alt('V');
+        EXPECT_EQ(figure.status, CHIMP_REMOVED);
+        EXPECT_EQ(lord.referred_person, 0);
+        EXPECT_EQ(lord.referred_serial, 0);
+        EXPECT_EQ(lord.referred_flag, 0);
+        figure.status = CHIMP_ACTIVE;
+        lord.referred_person = 7, lord.referred_serial = 4320, lord.referred_flag = 1;
+        alt('V');
+        EXPECT_EQ(figure.status, CHIMP_ACTIVE) << "another person now";
+        EXPECT_EQ(lord.referred_person, 0);
+        EXPECT_EQ(lord.referred_flag, 0);
+        figure = figure_before;
+        lord = lord_before;
+    }
     // Alt+comma on the editor menu opens and closes the map options.
     g_screen_state.screen = SCREEN_EDITOR_MENU;
     alt(vkey::OEM_COMMA);

@@ -392,10 +392,12 @@ TEST_F(SaveFileTest, SingleChunkLoadTouchesOnlyThatChunk) {
     scribble();
     const Bytes layer_before = layer;
     reader->loaded_version = 12;
-    EXPECT_EQ(reader->load_save_chunk_from(file.data(), file.size(), table, 1008), 1);
+    Bytes older = file;
+    set_u32(older, directory_at(older) + 12, 150);
+    EXPECT_EQ(reader->load_save_chunk_from(older.data(), older.size(), table, 1008), 1);
     EXPECT_EQ(raw_layer, expect_raw);
     EXPECT_EQ(layer, layer_before);
-    EXPECT_EQ(reader->loaded_version, 12);
+    EXPECT_EQ(reader->loaded_version, 150) << "the upgrades of the chunk read it";
     EXPECT_EQ(reader->load_save_chunk_from(file.data(), file.size(), table, 1500), 0);
     // The whole directory is still checked.
     Bytes bad = file;

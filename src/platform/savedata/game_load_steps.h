@@ -1,0 +1,24 @@
+// The steps of loading a whole saved game that belong to the load itself,
+// around the chunks replacing the running game's tables: the running game
+// is prepared for the new one (its music, the lords' colours, the saved
+// selections), and afterwards the loaded game's tick is remembered.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// Once the file has passed every check, right before its chunks replace the
+// tables: a battle's music fades out and the music starts anew; the lords'
+// colours go back to their defaults and the ten saved unit lists are
+// cleared, so a file without those chunks does not keep the last game's.
+void prepare_for_loaded_game(int32_t own_version, int32_t loaded_version);
+// After the chunks replaced the tables: the siege planner has no current
+// force, the loaded tick becomes the tick of the last load, and a serial
+// counter below 1 starts at 1 (0 means "no serial" to every reference).
+void finish_loaded_game(int32_t own_version, int32_t loaded_version);
+
+// Registers both with the saved-data reader (once; later calls do nothing).
+void install_game_load_steps();
+
+}  // namespace vk
