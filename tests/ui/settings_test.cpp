@@ -24,7 +24,7 @@ protected:
     static void write_bytes(const std::vector<uint8_t>& bytes) {
         std::FILE* f = std::fopen(SETTINGS_FILE_NAME, "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     static std::vector<uint8_t> read_bytes() {
