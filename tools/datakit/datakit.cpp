@@ -11,6 +11,7 @@
 #include "act_writer.h"
 #include "gm1_writer.h"
 #include "fixture_maps_writer.h"
+#include "frontend_art_writer.h"
 #include "plant_writer.h"
 #include "scenario_writer.h"
 #include "tgx_writer.h"
@@ -43,6 +44,7 @@ const Writer WRITERS[] = {
     {"sprite collections", write_sprite_collections},
     {"object art", write_object_art},
     {"panel art", write_panel_art},
+    {"front-end art", write_frontend_art},
     {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},

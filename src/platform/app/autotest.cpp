@@ -7,6 +7,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/input/mouse.h"
 #include "net/net_session.h"
+#include "platform/input/text_fields.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
@@ -14,9 +15,12 @@
 #include "platform/host_interface.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "ui/file_lists.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
+#include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -58,6 +62,9 @@ struct Autotest {
     long overlay = -1;  // an overlay shown at frame 3
     long point_x = -1;  // the pointer held at a point of the panel's layout
     long point_y = -1;
+    std::string name;
+    long act_frame = -1;
+    std::string act;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -230,6 +237,26 @@ void draw_text_sample() {
     d.present_frame(0);
 }
 
+// A menu action as the player's click would run it.
+void run_act(const std::string& act) {
+    if (act == "quit") {
+        main_menu_action(5);
+    } else if (act == "game_menu") {
+        push_menu_panel(POPUP_GAME_MENU);
+    } else if (act == "load_list") {
+        main_menu_action(4);
+        std::fprintf(stderr, "autotest: list shows %d files\n", g_menu_panel_stack.file_count);
+    } else if (act.rfind("save:", 0) == 0 && plain_name(act.substr(5))) {
+        list_saved_games(POPUP_SAVE_GAME);
+        g_edit_fields.set_text_field(FIELD_SAVE_NAME, act.substr(5).c_str());
+        file_panel_action(3);
+        progress_panel_action(0);
+        std::fprintf(stderr, "autotest: save %s\n", g_menu_panel_stack.open_panel == 0 ? "written" : "failed");
+    } else {
+        std::fprintf(stderr, "autotest: unknown act\n");
+    }
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -260,8 +287,18 @@ void autotest_begin() {
     a.overlay = value_of(spec, "overlay");
     a.point_x = value_of(spec, "point_x");
     a.point_y = value_of(spec, "point_y");
-    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
+    a.name = text_of(spec, "name");
+    a.act_frame = value_of(spec, "act_frame");
+    a.act = text_of(spec, "act");
+    apply_autotest_settings();
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+}
+
+void apply_autotest_settings() {
+    const Autotest& a = g_autotest;
+    if (!a.active) return;
+    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
+    if (!a.name.empty()) g_edit_fields.set_text_field(FIELD_PLAYER_NAME, a.name == "-" ? "" : a.name.c_str());
 }
 
 void autotest_after_start_up() {
@@ -298,6 +335,8 @@ void autotest_after_frame() {
     if (a.frames == a.text_sample_frame) draw_text_sample();
     if (!a.clicks.empty()) run_clicks(a);
     report_game(a);
+    // Frames with ticks keep a world in play whatever screen shows.
+    if (a.ticks == 1) g_screen_state.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.point_x >= 0 && a.point_y >= 0) {
@@ -316,6 +355,7 @@ void autotest_after_frame() {
         if (a.overlay >= 0) show_overlay(static_cast<int32_t>(a.overlay), 1);
         if (a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
     }
+    if (a.frames == a.act_frame) run_act(a.act);
     if (a.frames == a.capture_frame) {
         if (a.page > 0 || a.popup > 0 || a.overlay >= 0)
             std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen, g_screen_state.sub_screen,

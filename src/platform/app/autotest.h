@@ -30,6 +30,11 @@
 //   overlay=ID   at frame 3, show the overlay with value 1
 //   point_x=X, point_y=Y  hold the pointer at that point of the 800 x 600
 //                panel layout (anchored to the screen's bottom)
+//   name=TEXT    the player's name, over the settings file's ("-": none)
+//   act=A, act_frame=N  after frame N, run a menu action: "quit" (the main
+//                menu's quit button), "game_menu" (the in-game menu),
+//                "load_list" (the main menu's load button), "save:NAME"
+//                (the save list's save of the running game as NAME)
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
@@ -37,6 +42,9 @@
 namespace vk {
 
 void autotest_begin();
+// The instructions that override the settings file (mode, name); run again
+// after the file was read.
+void apply_autotest_settings();
 void autotest_after_start_up();
 void autotest_after_frame();
 void autotest_note_shutdown_step(const char* step);

@@ -73,6 +73,7 @@ void start_up(const char* command_line) {
     Display& d = g_display;
     h->set_timer_resolution(true);
     load_settings();
+    apply_autotest_settings();
     d.create_display("Valdremark");
     g_cursor_set.busy = 1;
     update_cursor_shape();
