@@ -8,6 +8,7 @@
 #include "platform/input/mouse.h"
 #include "net/net_session.h"
 #include "platform/input/text_fields.h"
+#include "platform/input/window_procedure.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
@@ -63,6 +64,8 @@ struct Autotest {
     long point_x = -1;  // the pointer held at a point of the panel's layout
     long point_y = -1;
     std::string name;
+    std::string typed;     // type=F/TEXT: TEXT typed in frame F, Enter pressed in F + 1
+    long type_frame = -1;
     long act_frame = -1;
     std::string act;
     long frames = 0;
@@ -184,6 +187,27 @@ void report_game(Autotest& a) {
 }
 
 // A left click at a point of the 800 x 600 layout in the frames named.
+// Types the text as the keyboard does (one character message each), then
+// presses and releases Enter in the next frame.
+void run_typing(const Autotest& a) {
+    if (a.frames == a.type_frame) {
+        for (const char c : a.typed) {
+            WindowMessage m;
+            m.kind = Msg::Char;
+            m.key = static_cast<unsigned char>(c);
+            window_procedure(m);
+        }
+        std::fprintf(stderr, "autotest: typed \"%s\" on screen %d\n", a.typed.c_str(), g_screen_state.screen);
+    } else if (a.frames == a.type_frame + 1) {
+        WindowMessage m;
+        m.kind = Msg::KeyDown;
+        m.key = vkey::RETURN;
+        window_procedure(m);
+        m.kind = Msg::KeyUp;
+        window_procedure(m);
+    }
+}
+
 void run_clicks(const Autotest& a) {
     const char* p = a.clicks.c_str();
     while (*p) {
@@ -288,6 +312,12 @@ void autotest_begin() {
     a.point_x = value_of(spec, "point_x");
     a.point_y = value_of(spec, "point_y");
     a.name = text_of(spec, "name");
+    const std::string type = text_of(spec, "type");
+    const size_t slash = type.find('/');
+    if (slash != std::string::npos) {
+        a.type_frame = std::strtol(type.c_str(), nullptr, 10);
+        a.typed = type.substr(slash + 1);
+    }
     a.act_frame = value_of(spec, "act_frame");
     a.act = text_of(spec, "act");
     apply_autotest_settings();
@@ -333,6 +363,7 @@ void autotest_after_frame() {
         std::fflush(stderr);
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
+    if (a.type_frame >= 0) run_typing(a);
     if (!a.clicks.empty()) run_clicks(a);
     report_game(a);
     // Frames with ticks keep a world in play whatever screen shows.

@@ -31,6 +31,7 @@
 //   point_x=X, point_y=Y  hold the pointer at that point of the 800 x 600
 //                panel layout (anchored to the screen's bottom)
 //   name=TEXT    the player's name, over the settings file's ("-": none)
+//   type=F/TEXT  type TEXT on the keyboard in frame F, press Enter in F + 1
 //   act=A, act_frame=N  after frame N, run a menu action: "quit" (the main
 //                menu's quit button), "game_menu" (the in-game menu),
 //                "load_list" (the main menu's load button), "save:NAME"
