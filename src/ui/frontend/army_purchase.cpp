@@ -2,9 +2,12 @@
 
 #include "missions/mission_start.h"
 #include "net/net_session.h"
+#include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
 
@@ -105,14 +108,21 @@ void army_slider_changed() {
     rebalance_siege_army(level_choice);
 }
 
-// The count slider's popup arrives with the popups; until then a left click
-// (held, it repeats) buys one unit and a right click sells one back.
 void army_cell_action(int32_t user_id) {
     if (!army_grid_live() || menu_panel_blocks_list()) return;
-    const bool take = user_id >= ARMY_CELL_TAKE;
-    const int32_t unit = take ? user_id - ARMY_CELL_TAKE : user_id;
-    if (unit < 0 || unit >= ARMY_UNITS) return;
-    army_set_count(unit, g_army.army_values[unit] + (take ? -1 : 1), level_choice);
+    const int32_t unit = user_id;
+    int32_t x = 0, y = 0;
+    if (unit < 0 || unit >= ARMY_UNITS || !army_cell_position(unit, x, y)) return;
+    ArmyPurchase& a = g_army;
+    a.edit_start_gold = a.army_gold;
+    a.edit_start_value = a.army_values[unit];
+    a.edit_unit = unit;
+    PopupWindow& w = g_popup_slider;
+    init_slider_popup(w, 0, army_unit_max(unit), a.army_values[unit], &a.army_values[unit], army_slider_changed);
+    const Display& d = g_display;
+    open_popup_at(w, POPUP_SLIDER, d.game_origin_x + x - 37, d.game_origin_y + y + 25);
+    w.label_group = TEXT_GROUP_EDITOR;
+    w.label_index = ARMY_UNIT_TEXT[unit];
 }
 
 void draw_army_cell(int32_t user_id) {
@@ -123,7 +133,14 @@ void draw_army_cell(int32_t user_id) {
     shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);
     if (user_id == ARMY_GOLD_BOX) {
         g_text_system.draw_text("Gold", c.x + 10, c.y + 5, 0, FRONTEND_TEXT_NORMAL, 17, 0, fade);
-        std::snprintf(text, sizeof text, "%d", g_army.army_gold);
+        // While the count slider is open the gold follows its knob.
+        const ArmyPurchase& a = g_army;
+        int32_t gold = a.army_gold;
+        if (g_popup_slider.open_id == POPUP_SLIDER) {
+            const int32_t u = std::clamp(a.edit_unit, 0, ARMY_UNITS - 1);
+            gold = a.edit_start_gold - (a.army_values[u] - a.edit_start_value) * ARMY_UNIT_COSTS[u];
+        }
+        std::snprintf(text, sizeof text, "%d", gold);
         g_text_system.draw_text(text, c.x + c.width - 10, c.y + 5, -1, FRONTEND_TEXT_NORMAL, 17, 0, fade);
         return;
     }

@@ -15,7 +15,6 @@ constexpr int32_t ARMY_TUNNELLERS = 10;
 constexpr int32_t ARMY_LEVELS = 4;
 constexpr int32_t ARMY_START_GOLD = 2000;  // the purse of a fresh army-purchase map
 constexpr int32_t ARMY_GOLD_BOX = 1000;    // the gold box's user id
-constexpr int32_t ARMY_CELL_TAKE = 100;    // a cell's user id + this: one unit less
 
 // Gold price of each unit.
 extern const int32_t ARMY_UNIT_COSTS[ARMY_UNITS];
@@ -54,8 +53,12 @@ int32_t army_unit_max(int32_t unit);
 // does: the gold follows and the levels are rebuilt from `level`.
 void army_set_count(int32_t unit, int32_t value, int32_t level);
 
-// The army grid and gold box of the custom scenario screen.
+// The army grid and gold box of the custom scenario screen. A cell's click
+// opens the count slider under the cell (0 to the most the gold allows);
+// the gold follows the count, and the levels are rebuilt when it closes.
 void army_cell_action(int32_t user_id);
+// The layout position of the unit's cell; false for no such unit.
+bool army_cell_position(int32_t unit, int32_t& x, int32_t& y);
 void army_slider_changed();
 void draw_army_cell(int32_t user_id);
 // The grid is shown and takes input: the siege tab, the custom army on and

@@ -49,11 +49,24 @@ constexpr Cell ARMY_CELLS[ARMY_UNITS] = {
     {1, 190, 400}, {6, 190, 450}, {9, 340, 350}, {7, 340, 400}, {10, 340, 450},
 };
 
-Widget cell(int32_t i, bool take) {
+Widget cell(int32_t i) {
     const Cell& c = ARMY_CELLS[i];
-    return button(take ? WIDGET_RIGHT_BUTTON : WIDGET_REPEAT_BUTTON, c.x, c.y, 110, 27, army_cell_action,
-                  take ? c.unit + ARMY_CELL_TAKE : c.unit, take ? nullptr : draw_army_cell);
+    return button(WIDGET_BUTTON, c.x, c.y, 110, 27, army_cell_action, c.unit, draw_army_cell);
 }
+
+}  // namespace
+
+bool army_cell_position(int32_t unit, int32_t& x, int32_t& y) {
+    for (const Cell& c : ARMY_CELLS) {
+        if (c.unit != unit) continue;
+        x = c.x;
+        y = c.y;
+        return true;
+    }
+    return false;
+}
+
+namespace {
 
 Widget g_table[] = {
     list_button(10, 489, 120, 36, 2),
@@ -63,10 +76,7 @@ Widget g_table[] = {
     list_button(40, 250, 260, 28, 69),
     list_button(340, 250, 110, 28, 77),
     button(WIDGET_BUTTON, 250, 505, 150, 34, army_cell_action, ARMY_GOLD_BOX, draw_army_cell),
-    cell(0, false), cell(0, true), cell(1, false), cell(1, true), cell(2, false), cell(2, true),
-    cell(3, false), cell(3, true), cell(4, false), cell(4, true), cell(5, false), cell(5, true),
-    cell(6, false), cell(6, true), cell(7, false), cell(7, true), cell(8, false), cell(8, true),
-    cell(9, false), cell(9, true), cell(10, false), cell(10, true),
+    cell(0), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9), cell(10),
     list_button(455, 16, 20, 20, -100),
     list_button(455, 206, 20, 20, -101),
     list_button(761, 253, 20, 20, -10),

@@ -3,9 +3,12 @@
 #include "net/net_session.h"
 #include "ui/frontend/army_purchase.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace vk {
 namespace {
@@ -25,6 +28,7 @@ protected:
         select_army_level(1);
     }
     void TearDown() override {
+        open_popup(g_popup_slider, POPUP_NONE, 0);
         clear_army();
         level_choice = held_level_;
         scenario_list_tab = held_tab_;
@@ -97,21 +101,33 @@ TEST_F(ArmyPurchaseTest, GoldNeverFallsBelowZero) {
     for (int32_t k = 0; k < ARMY_LEVELS; ++k) EXPECT_GE(a.level_gold[k], 0) << k;
 }
 
-TEST_F(ArmyPurchaseTest, TheGridTakesInputOnlyWhenAttackingWithABoughtArmy) {
+TEST_F(ArmyPurchaseTest, ACellOpensTheCountSliderOnlyWhenAttackingWithABoughtArmy) {
     scenario_list_tab = CUSTOM_TAB_SIEGE;
     g_army.custom_army_on = 1;
     g_net_session.local_slot = 2;
     army_cell_action(SWORDSMEN);
-    EXPECT_EQ(g_army.army_values[SWORDSMEN], 1);
-    army_cell_action(SWORDSMEN + ARMY_CELL_TAKE);
-    EXPECT_EQ(g_army.army_values[SWORDSMEN], 0);
-    g_net_session.local_slot = 1;
-    army_cell_action(SWORDSMEN);
-    EXPECT_EQ(g_army.army_values[SWORDSMEN], 0);
+    ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
+    // 0 to the most 2000 gold buys at 30 each.
+    EXPECT_EQ(g_popup_slider.range_min, 0);
+    EXPECT_EQ(g_popup_slider.range_max, 66);
+    // The knob moved to 10 swordsmen; the slider closes: 300 gold spent.
+    *g_popup_slider.target = 10;
+    g_popup_slider.on_close();
+    EXPECT_EQ(g_army.army_values[SWORDSMEN], 10);
+    EXPECT_EQ(g_army.army_gold, 1700);
+    open_popup(g_popup_slider, POPUP_NONE, 0);
+
+    for (const auto& [slot, tab] : {std::pair{1, CUSTOM_TAB_SIEGE}, std::pair{2, CUSTOM_TAB_INVASION}}) {
+        g_net_session.local_slot = slot;
+        scenario_list_tab = tab;
+        army_cell_action(SWORDSMEN);
+        EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE) << slot << " " << tab;
+    }
+    // The gold box opens nothing.
     g_net_session.local_slot = 2;
-    scenario_list_tab = CUSTOM_TAB_INVASION;
-    army_cell_action(SWORDSMEN);
-    EXPECT_EQ(g_army.army_values[SWORDSMEN], 0);
+    scenario_list_tab = CUSTOM_TAB_SIEGE;
+    army_cell_action(ARMY_GOLD_BOX);
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE);
 }
 
 }  // namespace
