@@ -4,41 +4,6 @@
 
 namespace vk {
 
-// Raw-material sites: the woodcutter's hut, oxen base, iron mine, pitch digger, hunter's hut and quarry.
-void tick_woodcutters_hut() {}
-void tick_oxen_base() {}
-void tick_iron_mine() {}
-void tick_pitch_digger() {}
-void tick_hunters_hut() {}
-void tick_quarry() {}
-
-// Food chain: granary, inn, well, farms and mill.
-void tick_granary() {}
-void tick_inn() {}
-void tick_well() {}
-void tick_wheatfarm() {}
-void tick_hopsfarm() {}
-void tick_cattlefarm() {}
-void tick_mill() {}
-
-// Stores, grounds, houses and services.
-void tick_house() {}
-void tick_barracks_wood() {}
-void tick_barracks_stone() {}
-void tick_goods_yard() {}
-void tick_armoury() {}
-void tick_healer() {}
-void tick_tunnellers_guild() {}
-void tick_tradepost() {}
-void tick_oil_smelter() {}
-void tick_stables() {}
-void tick_tunnel_entrance() {}
-void tick_campground() {}
-void tick_paradeground_miss() {}
-void tick_paradeground_lgt() {}
-void tick_paradeground_hvy() {}
-void tick_person_linked_structure() {}
-
 // Keeps, gates, drawbridges and towers.
 void tick_keep1() {}
 void tick_keep2() {}

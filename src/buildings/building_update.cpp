@@ -10,6 +10,7 @@
 #include "platform/core/random_table.h"
 #include "platform/sound/sound_system.h"
 #include "world/map_passes.h"
+#include "world/tile_appearance.h"
 #include "world/world_map.h"
 
 #include <cstdlib>
@@ -100,6 +101,8 @@ void StructureTable::update_structures() {
     }
     current_slot = 0;
     buildings_changed = 0;
+    // The farms have redrawn every field tile after the appearance pass.
+    map_fields_changed = 0;
 }
 
 void StructureTable::fade_working_animation(int32_t slot) {

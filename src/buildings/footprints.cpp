@@ -196,6 +196,14 @@ void draw_building_footprint(int32_t slot) {
         case BUILDING_GATE_INNER:
         case BUILDING_GATE_WOOD: first = gate_first_frame(info.first_frame, type_gate_frame(type), s->variant); break;
         case BUILDING_DRAWBRIDGE: extra = s->bridge_state != 0 ? 1 : 0; break;
+        case BUILDING_OXEN_BASE: extra = std::clamp(s->stock[GOOD_STONE], 0, 8); break;  // the blocks stacked
+        case BUILDING_HOUSE: {
+            // Five looks by level; levels 1 and 2 have a second look for the
+            // views turned by a quarter.
+            const bool turned = m.rotation == 2 || m.rotation == 6;
+            extra = s->house_level <= 0 ? 0 : (s->house_level == 1 ? (turned ? 2 : 1) : (turned ? 4 : 3));
+            break;
+        }
         case BUILDING_KILLING_PIT: extra = s->work_state > 0 ? 1 : 0; break;
         case BUILDING_SIEGE_PLATFORM: extra = std::clamp<int32_t>(s->variant, 0, 7); break;
         default: break;

@@ -26,6 +26,7 @@
 namespace vk {
 
 LordsState g_lords_state;
+int32_t hill_lord = 0;
 
 namespace {
 const PresentationBits LORD_RECORD_PRESENTATION_BITS[] = {

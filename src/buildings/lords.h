@@ -561,6 +561,13 @@ public:
     void clear_all_unit_lists();
     void fill_unit_list_from_tribe(int32_t list, int32_t group);
 
+    // --- Calamities (calamities.cpp) ---
+    // n times a fly plague at a random store, barracks or guild of the lord,
+    // after one at its campground.
+    void release_flies_on_lord(int32_t lord, int32_t n);
+    // 6 to 10 fly swarms near the building, with their sound and an alert.
+    void spawn_flies_near_structure(int32_t slot);
+
     // --- Goods and horses (goods.cpp) ---
     int32_t can_afford_building(int32_t code, int32_t lord, AffordReport report);
     // The reason `can_afford_building` refuses (1 iron, 2 pitch, 3 gold,
@@ -648,6 +655,10 @@ extern LordRecord (&g_lord_records)[LORD_RECORDS];
 extern int32_t (&view_bookmarks)[UNIT_LISTS];
 // The structure slots of the entry signposts (0 none), as the game block keeps them.
 extern int32_t (&signpost_list)[ENTRY_SIGNPOSTS];
+
+// The lord that owns the hill keep in a networked King of the Hill game, 0
+// otherwise; set by the start of such a game (which is not built yet).
+extern int32_t hill_lord;
 
 // Two lords 0..8 of the same team; false for any lord outside 0..8.
 bool lords_allied(int32_t a, int32_t b);

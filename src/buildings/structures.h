@@ -112,7 +112,8 @@ struct Structure {
     int32_t recorded_serial;       // 276
     int16_t work_state;            // 280
     int16_t carried_282;           // 282
-    int32_t word_284;              // 284
+    int16_t work_state_c;          // 284: iron mine, quarry: part C's state; mill: grind state
+    int16_t work_state_d;          // 286: iron mine, quarry: part D's state
     int32_t stock[GOOD_SLOTS];     // 288
     int32_t total_held;            // 388
     int32_t first_good_capacity;   // 392
@@ -138,7 +139,8 @@ struct Structure {
     uint8_t carried_602[6];        // 602
     int16_t defence_x;             // 608
     int16_t defence_y;             // 610
-    int32_t word_612;              // 612
+    int16_t dog_cooldown;          // 612: hunter's hut: ticks before a new dog
+    int16_t carried_614;           // 614
     int32_t ox_serial;             // 616
     int16_t ox_person;             // 620
     int16_t hops_layout;           // 622
@@ -248,7 +250,8 @@ static_assert(offsetof(Structure, max_hit_points) == 270);
 static_assert(offsetof(Structure, recorded_person) == 272);
 static_assert(offsetof(Structure, recorded_serial) == 276);
 static_assert(offsetof(Structure, work_state) == 280);
-static_assert(offsetof(Structure, word_284) == 284);
+static_assert(offsetof(Structure, work_state_c) == 284);
+static_assert(offsetof(Structure, work_state_d) == 286);
 static_assert(offsetof(Structure, stock) == 288);
 static_assert(offsetof(Structure, total_held) == 388);
 static_assert(offsetof(Structure, first_good_capacity) == 392);
@@ -270,7 +273,7 @@ static_assert(offsetof(Structure, tile_list) == 456);
 static_assert(offsetof(Structure, farm_state) == 600);
 static_assert(offsetof(Structure, defence_x) == 608);
 static_assert(offsetof(Structure, defence_y) == 610);
-static_assert(offsetof(Structure, word_612) == 612);
+static_assert(offsetof(Structure, dog_cooldown) == 612);
 static_assert(offsetof(Structure, ox_serial) == 616);
 static_assert(offsetof(Structure, ox_person) == 620);
 static_assert(offsetof(Structure, hops_layout) == 622);
@@ -476,6 +479,33 @@ public:
     void maintain_keep_persons(int32_t lord);
     // The lords' punishments, amenities and fear factor (popularity.cpp).
     void count_good_and_bad_things();
+
+    // --- Farm fields (farm_fields.cpp) ---
+    // The farmers' scratch (not saved): the field tile the last query
+    // found and the step from a hops tile to the neighbour it is worked from.
+    int32_t field_tile = 0;
+    int32_t field_step_dx = 0, field_step_dy = 0;
+    // One growth step of the farm's fields and its new farm state.
+    void grow_wheat_fields(int32_t slot);
+    void grow_hops_fields(int32_t slot);
+    // The field and fence pictures: at most one changed tile per call,
+    // every tile after the map's appearance pass.
+    void draw_wheat_fields(int32_t slot);
+    void draw_hops_fields(int32_t slot);
+    void draw_cattle_fences(int32_t slot);
+    // The wheat farmer's query: 1 and the tile in `field_tile` when a field
+    // tile fits the farm state.
+    int32_t farm_has_field_in_state(int32_t slot);
+    // The hops farmer's query: 1, the tile and the step to a neighbour in
+    // the entrance's region from which it is worked.
+    int32_t field_tile_reachable(int32_t slot);
+
+    // --- Calamities (calamities.cpp) ---
+    void kill_wheat_crops(int32_t lord);
+    void kill_hop_crops(int32_t lord);
+    void kill_apple_crops(int32_t lord);
+    void set_mad_cows(int32_t lord);
+    void set_random_structures_on_fire(int32_t lord, int32_t n);
 
     // The slot's record when it is used (state not 0), else nullptr.
     Structure* used(int32_t slot);

@@ -15,6 +15,7 @@ void launch_ai_troop_waves() {}
 void respawn_deer_herd() {}
 void siege_ai_tick() {}
 void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
+void arrange_campfire_peasants(int32_t, int32_t, int32_t) {}
 void speak_tunneller_line39() {}
 void reassign_group_owner(int32_t, int32_t) {}
 int32_t group_member(int32_t, int32_t) { return 0; }

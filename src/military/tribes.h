@@ -37,6 +37,9 @@ void siege_ai_tick();
 // Gives a group an order naming a building (15 man a siege-engine site,
 // 21 dig a tunnel).
 void do_group_order(int32_t group, int32_t order, int32_t slot, int32_t serial);
+// Among the idle peasants gathered at the campground, one chosen at random
+// by the count stands up to perform and the others sit (mode 1 or 100).
+void arrange_campfire_peasants(int32_t building, int32_t count, int32_t mode);
 // Replaces a lord number in the active groups.
 void reassign_group_owner(int32_t from, int32_t to);
 // The n-th member of a group, 0 when none.

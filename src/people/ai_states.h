@@ -72,6 +72,11 @@ enum AiStatus : int16_t {
     AI_SHOOTER_SHOOT = 6,
     AI_SIEGE_TOWER_DOCKED = 9,    // at a wall, kept as a building
     AI_TUNNELER_DIGGING_IN = 9,   // digging in at the tunnel entrance
+    AI_TUNNELER_DIG_ON = 3,       // released by the tunnel entrance: digs on
+    AI_MILLER_AT_STONE = 5,       // grinding at the millstone
+    AI_INNKEEPER_SERVING = 5,
+    AI_HEALER_INSIDE = 2,         // in the healer's building
+    AI_ENGINEER_AT_SMELTER = 9,   // waiting at the oil smelter for a pot
 };
 
 }  // namespace vk

@@ -1,0 +1,28 @@
+// What the stores share: the interior light of a granary or an armoury that
+// has just taken goods, and the piles drawn inside them.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// Ticks the interior light of a store stays on after it took goods.
+constexpr int16_t STORE_LIGHT_TICKS = 100;
+
+// Frames of one kind of pile: pile frame = kind x STORE_PILE_FRAMES + units.
+constexpr int32_t STORE_PILE_FRAMES = 32;
+
+// The store's light: while its pile timer runs the working flag is set and
+// the timer counts down; then the flag clears; the working fade follows.
+// Every lord's stores keep it alike, so the record stays the same on every
+// machine.
+void light_store_interior(int32_t slot);
+
+// Fills `piles` piles in turn from the undrawn amounts of `kinds` kinds:
+// each pile takes the kind with the most still undrawn (ties to the lower
+// kind), up to that kind's units per pile; the amount drawn leaves the
+// undrawn rest. frames[p] is the pile's frame, 0 for an empty pile.
+void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, int32_t kinds, int32_t* frames,
+                      int32_t piles);
+
+}  // namespace vk
