@@ -19,6 +19,7 @@
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
 #include "world/searches_standins.h"
 #include "world/world_map.h"
@@ -490,15 +491,12 @@ void scenario_list_draw_button(int32_t id) {
     switch (id) {
         case BUTTON_BACK:
         case BUTTON_BACK_ECONOMICS:
-            if ((id == BUTTON_BACK_ECONOMICS) != economics_background()) return;
-            label = "Back";
-            break;
         case BUTTON_START:
         case BUTTON_START_ECONOMICS:
-            if ((id == BUTTON_START_ECONOMICS) != economics_background()) return;
-            label = "Start";
-            if (l.selected < 0) colour = FRONTEND_TEXT_UNAVAILABLE;
-            break;
+            // Sprite buttons of the background's own set, at the fade level.
+            if ((id == BUTTON_BACK_ECONOMICS || id == BUTTON_START_ECONOMICS) != economics_background()) return;
+            draw_sprite_button_frame(fade);
+            return;
         case BUTTON_LEVEL: {
             if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) return;
             shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);

@@ -29,6 +29,16 @@ Widget list_button(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
     return button(WIDGET_BUTTON, x, y, w, h, scenario_list_action, id, scenario_list_draw_button);
 }
 
+// A sprite button of the front end's small-button styles; its size is its
+// image's, taken when it is drawn.
+Widget sprite_button(int32_t x, int32_t y, int32_t style, int32_t id, int32_t tooltip) {
+    Widget b = button(WIDGET_BUTTON, x, y, 140, 36, scenario_list_action, id, scenario_list_draw_button);
+    b.style = WIDGET_STYLE_SPRITE;
+    b.param = style;
+    b.tooltip = tooltip;
+    return b;
+}
+
 Widget page(int32_t n) {
     Widget p;
     p.kind = WIDGET_PAGE;
@@ -69,10 +79,10 @@ bool army_cell_position(int32_t unit, int32_t& x, int32_t& y) {
 namespace {
 
 Widget g_table[] = {
-    list_button(10, 489, 120, 36, 2),
-    list_button(10, 475, 120, 36, -1000),
-    list_button(620, 489, 160, 36, 65),
-    list_button(620, 475, 160, 36, -1100),
+    sprite_button(10, 489, 368, 2, 325),
+    sprite_button(10, 475, 369, -1000, 325),
+    sprite_button(620, 489, 378, 65, 326),
+    sprite_button(620, 475, 379, -1100, 326),
     list_button(40, 250, 260, 28, 69),
     list_button(340, 250, 110, 28, 77),
     button(WIDGET_BUTTON, 250, 505, 150, 34, army_cell_action, ARMY_GOLD_BOX, draw_army_cell),
