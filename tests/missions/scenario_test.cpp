@@ -6,6 +6,7 @@
 #include "missions/scenario.h"
 #include "platform/files/file_paths.h"
 #include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/game_load_steps.h"
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
@@ -270,9 +271,10 @@ protected:
         test::ScratchFolder::TearDown();
     }
 
-    // Writes the running tables as maps/<name>.
-    void write_map(const char* name) {
+    // Writes the running tables as maps/<name>, as a file of that version.
+    void write_map(const char* name, int32_t version = SAVE_OWN_VERSION) {
         auto writer = std::make_unique<SaveFileReader>();
+        writer->own_version = version;
         std::vector<uint8_t> file;
         ASSERT_EQ(writer->build_saved_game(g_save_chunk_table, file), SAVE_OK);
         put(std::string("maps/") + name, std::string(file.begin(), file.end()));
@@ -368,6 +370,59 @@ TEST_F(ScenarioStart, ABadMapIsRefusedBeforeAnythingChanges) {
         EXPECT_EQ(g_scenario.event_count, 1) << c.what;
     }
     EXPECT_LT(scenario_start_map("missing.map"), 0);
+}
+
+// A map of version 152: invasion repeats in years and triggers with 20
+// conditions (20 on-flags from byte 28, 20 records from byte 108). The
+// load's fix-ups bring it to the current layout before anything reads it;
+// a parameter that is bad once converted refuses the file.
+TEST_F(ScenarioStart, AnOldMapIsUpgradedByTheLoad) {
+    install_game_load_steps();
+    auto put32 = [](ScenarioEvent& e, int32_t at, int32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(&e) + at, &v, 4); };
+    auto old_trigger = [&](int32_t good_parameter) {
+        ScenarioEvent t{};
+        t.kind = EVENT_TRIGGER;
+        t.year = 1102;  // after the invasion: the load keeps the events sorted by date
+        t.message = -1;
+        t.trigger.action = TRIGGER_ACTION_VICTORY;
+        put32(t, 28 + 0 * 4, 0x101);  // date: low byte 1, on
+        put32(t, 28 + 5 * 4, 1);      // food: on
+        const uint8_t food[4] = {0x2C, 0x01, static_cast<uint8_t>(good_parameter), 0xEE};  // 300 of the good
+        std::memcpy(reinterpret_cast<uint8_t*>(&t) + 108 + 5 * 4, food, 4);
+        return t;
+    };
+    Scenario& s = g_scenario;
+    s.event_count = 2;
+    s.events[0] = ScenarioEvent{};
+    s.events[0].kind = EVENT_INVASION;
+    s.events[0].year = 1101;
+    s.events[0].invasion.repeat_months = 2;  // years in this version
+    s.events[1] = old_trigger(10);
+    for (int16_t& f : s.feature_switches) f = 0;
+    write_map("old.map", 152);
+
+    scenario_clear();
+    ASSERT_EQ(scenario_start_map("old.map"), SAVE_OK);
+    EXPECT_EQ(s.events[0].invasion.repeat_months, 24);
+    const TriggerCondition& food = s.events[1].trigger.conditions[TRIGGER_COND_FOOD];
+    EXPECT_EQ(food.amount, 300);
+    EXPECT_EQ(food.parameter, 10);
+    EXPECT_EQ(food.on, 1);
+    // The date condition beside another is switched off; the rest stay off.
+    EXPECT_EQ(s.events[1].trigger.conditions[TRIGGER_COND_DATE].on, 0);
+    for (int32_t k = 20; k < TRIGGER_CONDITIONS; ++k) EXPECT_EQ(s.events[1].trigger.conditions[k].on, 0) << k;
+    for (int16_t f : s.feature_switches) EXPECT_EQ(f, 1);
+
+    // Good 30 does not exist: refused, the running scenario kept.
+    s.event_count = 1;
+    s.events[0] = old_trigger(30);
+    write_map("bad_old.map", 152);
+    s.events[0] = old_trigger(10);
+    testing::internal::CaptureStderr();
+    EXPECT_LT(scenario_start_map("bad_old.map"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.events[0].trigger.action, TRIGGER_ACTION_VICTORY);
+    EXPECT_EQ(s.event_count, 1);
 }
 
 TEST(MissionStart, FeatureRowsAndMaps) {
