@@ -15,6 +15,8 @@
 #include "platform/text/text_groups.h"
 #include "ui/editor_menus.h"
 #include "ui/file_lists.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/ingame/game_views.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
@@ -488,6 +490,16 @@ void menu_confirm(int32_t answer) {
         open_popup(g_popup_slider, -1, 1);
         g_sound_system.stop_effects_and_speech();
         close_menu_panels();
+        if (s.game_mode == GAME_MODE_CUSTOM) {
+            // The custom map starts again at once over a black screen.
+            s.screen = SCREEN_BLANK;
+            reset_panel_state();
+            fill_rect(0, 0, g_display.width - 1, g_display.height - 1, g_display.ui_colours[COLOUR_BLACK]);
+            // A map that no longer starts leaves the player on the custom
+            // list, which shows why.
+            if (start_custom_scenario(1) != 0) set_screen(SCREEN_SCENARIO_LIST, 0);
+            break;
+        }
         s.briefing_from_game = 0;
         set_screen(SCREEN_BRIEFING, 0);
         break;

@@ -8,7 +8,9 @@
 #     -> the game view with the map's starting goods. The name is kept in
 #     valdremark.cfg at exit.
 #  2. second run: the greeting knows the name and shows the main menu at
-#     once; the same clicks reach the same game view.
+#     once; the same clicks reach the same game view. Then the game menu
+#     (opened as its key does), Restart (398,275) and Yes (327,266): the
+#     custom map starts again with the same start values.
 source "$(dirname "$0")/common.inc"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
@@ -43,10 +45,11 @@ check_capture 800 600
 # The settings file keeps the suggested name with the typed one after it.
 grep -q 'LordTester' "$VALDREMARK_DATA/valdremark.cfg" || fail "the name was not kept in valdremark.cfg"
 
-run "clicks=10/293/157;20/532/158;35/560/284;45/700/493,capture=60,quit=70,min_ticks=5"
+run "ticks=1,clicks=10/293/157;20/532/158;35/560/284;45/700/493;80/398/275;90/327/266,act=game_menu,act_frame=70,capture=120,quit=130,min_ticks=5"
 clicked 293,157 41
 clicked 532,158 43
 clicked 700,493 35
-grep -q "$expect" "$SCRATCH/stderr" || fail "the second run's road did not reach the game view"
+clicked 398,275 14
+[ "$(grep -c "$expect" "$SCRATCH/stderr")" -eq 2 ] || fail "the second run's road and its restart did not both reach the game view"
 
 echo "new_user_road: ok"

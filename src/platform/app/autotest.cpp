@@ -58,6 +58,7 @@ struct Autotest {
     long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
     std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
     bool game_reported = false;
+    int32_t reported_tick = 0;  // the tick counter at the last frame
     long page = -1;     // a build page opened by its main-row button at frame 3
     long popup = -1;    // a popup opened at frame 3
     long overlay = -1;  // an overlay shown at frame 3
@@ -176,6 +177,10 @@ void start_custom(const Autotest& a) {
 
 // The local lord's start values once the game view runs.
 void report_game(Autotest& a) {
+    // A game started again (a restart loads its map: the tick counter goes
+    // back) is reported again.
+    if (g_screen_state.screen != SCREEN_GAME || tick_counter < a.reported_tick) a.game_reported = false;
+    a.reported_tick = tick_counter;
     if (a.game_reported || g_screen_state.screen != SCREEN_GAME) return;
     a.game_reported = true;
     const LordRecord& r = g_lord_records[g_net_session.local_slot];
@@ -186,7 +191,6 @@ void report_game(Autotest& a) {
                  r.start_goods[GOOD_BREAD], r.start_goods[GOOD_GOLD], r.popularity, g.scenario_month, g.scenario_year);
 }
 
-// A left click at a point of the 800 x 600 layout in the frames named.
 // Types the text as the keyboard does (one character message each), then
 // presses and releases Enter in the next frame.
 void run_typing(const Autotest& a) {
@@ -208,6 +212,7 @@ void run_typing(const Autotest& a) {
     }
 }
 
+// A left click at a point of the 800 x 600 layout in the frames named.
 void run_clicks(const Autotest& a) {
     const char* p = a.clicks.c_str();
     while (*p) {
