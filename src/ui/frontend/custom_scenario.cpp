@@ -16,6 +16,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/army_purchase.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
@@ -301,9 +302,13 @@ int32_t start_custom_scenario(int32_t replay) {
     if (!replay) std::snprintf(last_map_name, sizeof last_map_name, "%s", name);
     game.lady_switch = game.jester_switch = 0;
 
-    // 8.
+    // 8. A siege: no wild animals; the local player's lord shows colour 1.
     const bool attacking = net.local_slot == 2;
-    if (tab == CUSTOM_TAB_SIEGE) g_chimp_manager.kill_wild_animals();
+    if (tab == CUSTOM_TAB_SIEGE) {
+        g_chimp_manager.kill_wild_animals();
+        lord_colours[1] = attacking ? 2 : 1;
+        lord_colours[2] = attacking ? 1 : 2;
+    }
 
     // 9. The attacking army.
     if (tab == CUSTOM_TAB_SIEGE && g_army.custom_army_on) {
