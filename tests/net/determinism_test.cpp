@@ -118,6 +118,9 @@ void paint_water_ring(int32_t x0, int32_t y0, int32_t side) {
 // The same new game on every machine: the list's reset, a flat map, the
 // seed of the game's random table, a networked game of two lords.
 void start_game(int32_t local_slot) {
+    // The game mode is chosen before the new game's reset, which prepares
+    // the lords by it (a multiplayer game keeps the market's defaults).
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
     g_random_table.seed = GAME_SEED;
     test::flat_world();
     g_random_table.seed = GAME_SEED;
