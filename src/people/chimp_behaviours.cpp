@@ -3,6 +3,8 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/household_animal_standins.h"
+#include "people/service/service_folk.h"
+#include "people/traders.h"
 #include "people/workers/burning_man.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
@@ -307,9 +309,9 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_miner1,
-    behave_miner2,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_miner2,          behave_priest,        behave_healer,       behave_drunkard,
+    behave_innkeeper,       behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_trader,       behave_trader_horse,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
