@@ -69,6 +69,11 @@ struct NetSession {
 
     // Buildings each player has destroyed (the score tally reads them).
     int32_t buildings_destroyed[MAX_PLAYER_SLOTS + 1] = {};
+    // Per lord: the last tick his lord person was alive (the end-of-game
+    // tables order the lords by it), the lords he has killed and his score.
+    int32_t survival_tick[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t lords_killed[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t score[MAX_PLAYER_SLOTS + 1] = {};
 
     // Where sent packets go; none: nothing is sent.
     PacketSink packet_sink = nullptr;

@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
+#include "people/household/lord.h"
 #include "people/household_animal_standins.h"
 #include "people/service/service_folk.h"
 #include "people/traders.h"
@@ -314,7 +315,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_trader,       behave_trader_horse,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_lord,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_chicken,      behave_mother,
     behave_child,           behave_shared,        behave_shared,       behave_shared,

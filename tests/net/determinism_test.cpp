@@ -165,7 +165,8 @@ struct Script {
         for (int32_t tries = 0; tries < 40; ++tries) {
             const int32_t s = 1 + pick.below(CHIMP_SLOTS - 1);
             const Chimp& c = g_chimp_manager.slots[s];
-            if (c.status == CHIMP_ACTIVE && c.dying == 0) return s;
+            // The lords themselves stay alive: the game keeps both in play.
+            if (c.status == CHIMP_ACTIVE && c.dying == 0 && c.type != PERSON_LORD) return s;
         }
         return 0;
     }

@@ -1,0 +1,121 @@
+// The lord in a running town: he leaves his keep on his period and, while
+// enemy troops are about, goes up on his keep and keeps watch; his death
+// books who defeated him, and in a networked game rewards his killer's slot
+// once.
+#include "people/workers/economy_town.h"
+
+#include "buildings/goods.h"
+#include "net/net_session.h"
+#include "people/household/lord.h"
+
+namespace vk {
+namespace {
+
+using test::EconomyTown;
+
+void stay_put() {}
+
+class LordTest : public EconomyTown {
+protected:
+    void TearDown() override {
+        chimp_behaviour_override[PERSON_ARCHER] = nullptr;
+        g_net_session.networked = 0;
+        g_net_session.slot_dpid[2] = -1;
+        g_net_session.lords_killed[2] = 0;
+        g_net_session.score[2] = 0;
+        EconomyTown::TearDown();
+    }
+    // The keep's persons come by the periodic worker round; the lord is
+    // made at once here.
+    int32_t the_lord() {
+        if (lord().lord_chimp == 0) g_structure_table.maintain_keep_persons(1);
+        const int32_t s = lord().lord_chimp;
+        return s != 0 && chimp(s).type == PERSON_LORD ? s : 0;
+    }
+    // An archer of lord 2 standing still far off: an enemy troop of lord 1.
+    int32_t enemy_troop() {
+        chimp_behaviour_override[PERSON_ARCHER] = stay_put;
+        const int32_t s = g_chimp_manager.spawn_chimp(2, 2, (CX + 60) * 8, (CY + 60) * 8, 8, PERSON_ARCHER);
+        if (s == 0) return 0;
+        chimp(s).status = CHIMP_ACTIVE;
+        chimp(s).military = 1;
+        return s;
+    }
+};
+
+TEST_F(LordTest, LeavesHisKeepOnHisPeriodAndGoesUpInDanger) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    ASSERT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_IN_KEEP; }, 100), 0);
+    // Each choice comes on an 11th tick inside; without danger never the keep.
+    int32_t inside = 0;
+    while (chimp(lord_slot).ai_status == LORD_IN_KEEP && inside < 2000) {
+        headless_run_ticks(1);
+        ++inside;
+    }
+    ASSERT_EQ(chimp(lord_slot).ai_status, AI_FADE);
+    EXPECT_EQ(inside % (LORD_KEEP_WAIT + 1), 0) << inside;
+    EXPECT_NE(chimp(lord_slot).resume_ai_status, LORD_UP_ON_KEEP);
+
+    // Enemy troops: whatever he does, he ends up watching from his keep and
+    // stays there while they are about.
+    const int32_t enemy = enemy_troop();
+    ASSERT_NE(enemy, 0);
+    ASSERT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_WATCHING; }, 3000), 0);
+    headless_run_ticks(500);
+    EXPECT_EQ(chimp(lord_slot).ai_status, LORD_WATCHING);
+    // Gone: he goes back in.
+    chimp(enemy).status = CHIMP_REMOVED;
+    EXPECT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_IN_KEEP; }, 3000), 0);
+}
+
+TEST_F(LordTest, HisDeathBooksWhoDefeatedHim) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    struct Case {
+        int16_t killer;
+        int32_t defeated_by;
+    };
+    // The local lord (1) is the dead one here; a killer 0 is nobody.
+    for (const Case k : {Case{0, DEFEATED_BY_NONE}, Case{3, 3}}) {
+        lord().defeated_by = 0;
+        g_lords_state.lords[2].other_lord_killed = 0;
+        chimp(lord_slot).last_attacker_player = k.killer;
+        chimp(lord_slot).ai_status = AI_DEATH_SLAIN;
+        chimp(lord_slot).anim_frame_no = 0;
+        headless_run_ticks(1);
+        EXPECT_EQ(lord().defeated_by, k.defeated_by) << k.killer;
+        EXPECT_EQ(g_lords_state.lords[2].other_lord_killed, 1);
+        EXPECT_EQ(lord().other_lord_killed, 0);
+    }
+}
+
+TEST_F(LordTest, InANetworkedGameHisKillerIsRewardedOnce) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    g_net_session.networked = 1;
+    g_net_session.slot_dpid[2] = 7;
+    const int32_t gold = g_lords_state.lords[2].goods[GOOD_GOLD];
+    chimp(lord_slot).last_attacker_player = 2;
+    book_lord_death(lord_slot);
+    book_lord_death(lord_slot);
+    EXPECT_EQ(lord().defeated_by, DEFEATED_IN_NETWORK_GAME);
+    EXPECT_EQ(g_lords_state.lords[2].goods[GOOD_GOLD], gold + LORD_KILL_GOLD);
+    EXPECT_EQ(g_net_session.score[2], LORD_KILL_SCORE);
+    EXPECT_EQ(g_net_session.lords_killed[2], 1);
+}
+
+TEST_F(LordTest, AKillerSlotNotInPlayGetsNothing) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    g_net_session.networked = 1;
+    for (int16_t killer : {int16_t{2}, int16_t{1}, int16_t{9}, int16_t{-1}}) {
+        lord().defeated_by = 0;
+        chimp(lord_slot).last_attacker_player = killer;
+        book_lord_death(lord_slot);
+        EXPECT_EQ(g_net_session.score[2], 0) << killer;
+    }
+}
+
+}  // namespace
+}  // namespace vk
