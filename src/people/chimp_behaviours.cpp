@@ -3,6 +3,12 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/workers/burning_man.h"
+#include "people/workers/farmers.h"
+#include "people/workers/food_processing.h"
+#include "people/workers/iron_miners.h"
+#include "people/workers/peasant.h"
+#include "people/workers/pitchman.h"
+#include "people/workers/quarry_team.h"
 #include "world/world_map.h"
 
 #include <array>
@@ -288,19 +294,29 @@ void behave_shared() {
     }
 }
 
-// Every type has the shared minimum until its own behaviour is built; the
-// burning man (2) runs his own.
+ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES] = {};
+
+// Every type has the shared minimum until its own behaviour is built.
 const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
-    behave_shared, behave_shared, behave_burning_man, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
-    behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared, behave_shared,
+    behave_shared,          behave_peasant,       behave_burning_man,  behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_quarry_mason,
+    behave_quarry_grunt,    behave_quarry_ox,     behave_pitchman,     behave_wheat_farmer,
+    behave_hops_farmer,     behave_apple_farmer,  behave_cattle_farmer, behave_miller,
+    behave_baker,           behave_brewer,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_miner1,
+    behave_miner2,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,
 };
+static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);
 
 }  // namespace vk

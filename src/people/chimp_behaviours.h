@@ -39,6 +39,11 @@ using ChimpBehaviour = void (*)();
 // One behaviour per person type 0..69.
 extern const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES];
 
+// A behaviour run in place of the table's for one type (nullptr: the
+// table's). The game never sets it: the person core's own tests run their
+// peasants on the shared minimum, without a campground to go to.
+extern ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES];
+
 // The animation step: reads the table at `Chimp.anim_frame_no` into
 // `Chimp.anim_offset`; an entry above 0 draws first + entry (facing rows:
 // first + view facing + 8 x entry) and answers 1; the end draws `last`, sets

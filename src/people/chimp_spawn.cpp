@@ -158,6 +158,8 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     c.status = CHIMP_ACTIVE;
     c.ai_status = c.queued_ai_status;
     c.new_job = 1;
+    // A new worker starts empty-handed (a load was handed over before).
+    c.carried = 0;
     c.previous_type = c.type;
     c.anim_sub_state = -1;
     // The new type starts empty-handed: a load of the old job is not goods

@@ -8,6 +8,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/combat.h"
 #include "people/missiles.h"
+#include "people/workers/job_cycle.h"
 #include "platform/sound/sound_system.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
@@ -199,6 +200,8 @@ void check_workplace(ChimpManager& m, int32_t s, Chimp& c) {
     if (!gone && !off) return;
     m.clear_chimp_path(s);
     if (c.sub_step < 8) return;
+    // The load goes to the lord's stores; what finds no room is counted.
+    hand_over_load(c);
     c.status = CHIMP_TYPE_CHANGE;
     c.queued_type = PERSON_PEASANT;
     c.queued_ai_status = AI_DECIDE;
@@ -297,7 +300,8 @@ void update_one(ChimpManager& m, int32_t s) {
 
     c.prev_ai_status = c.ai_status;
     current_chimp = s;
-    chimp_behaviour_table[c.type]();
+    const ChimpBehaviour own = chimp_behaviour_override[c.type];
+    (own != nullptr ? own : chimp_behaviour_table[c.type])();
     const bool was_moat = c.prev_ai_status == AI_DIG_MOAT || c.prev_ai_status == AI_FILL_MOAT;
     if (was_moat && c.ai_status != c.prev_ai_status && c.ai_status != AI_DIG_MOAT && c.ai_status != AI_FILL_MOAT)
         release_moat_share(c);

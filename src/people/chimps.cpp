@@ -631,6 +631,5 @@ void clear_all_chimps() { g_chimp_manager.clear_all_chimps(); }
 void repair_tile_chimp_lists() { g_chimp_manager.repair_tile_chimp_lists(); }
 void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }
 
-void notify_engine_on_removed_tower(int32_t) {}
 
 }  // namespace vk

@@ -3,6 +3,8 @@
 // at their start, and a flat map (built once per test program).
 #pragma once
 
+#include "people/chimp_behaviours.h"
+
 #include "buildings/game_tick.h"
 #include "buildings/goods.h"
 #include "buildings/lords.h"
@@ -50,8 +52,16 @@ inline void reset_simulation() {
 
 class SimulationTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_simulation(); }
-    void TearDown() override { reset_simulation(); }
+    // The economy's tests count peasants as plain persons unless they
+    // run the peasant's own behaviour.
+    void SetUp() override {
+        reset_simulation();
+        chimp_behaviour_override[PERSON_PEASANT] = behave_shared;
+    }
+    void TearDown() override {
+        chimp_behaviour_override[PERSON_PEASANT] = nullptr;
+        reset_simulation();
+    }
 
     StructureTable& table = g_structure_table;
     LordsState& lords = g_lords_state;

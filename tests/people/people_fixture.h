@@ -35,8 +35,12 @@ protected:
         g_siege_ai.keep_intruders = 0;
         g_random_table.fill_random_table();
         serial_counter = 1000;
+        // The core's tests walk peasants about as plain persons, with no
+        // campground to send them to.
+        chimp_behaviour_override[PERSON_PEASANT] = behave_shared;
     }
     void TearDown() override {
+        chimp_behaviour_override[PERSON_PEASANT] = nullptr;
         g_chimp_manager.clear_all_chimps();
         g_structure_table.clear_structure_slots();
         g_lords_state.clear_lord_records();

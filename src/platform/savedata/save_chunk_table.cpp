@@ -1,3 +1,4 @@
+#include "missions/delivery_stats.h"
 #include "platform/savedata/save_chunk_table.h"
 
 #include "platform/core/random_table.h"
@@ -203,6 +204,7 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(g_game_tick.serial_counter, 1035, false, reset_game_tick, nullptr, "the shared serial counter");
     add_chunk<4>(g_game_tick.tick_counter, 1046, false, reset_game_tick, nullptr, "the tick counter");
     add_chunk<4>(g_game_tick.time_frozen, 1074, false, reset_game_tick, nullptr, "time_frozen");
+    add_chunk<216>(g_delivery_stats, DELIVERY_STATS_CHUNK, false, nullptr, nullptr, "the goods each lord's workers stored");
     add_chunk<4>(g_chunk_1056_placeholder, 1056, false, nullptr, nullptr, "Scenario.start_year");
     add_chunk<4>(g_chunk_1057_placeholder, 1057, false, nullptr, nullptr, "Scenario.start_month");
     add_chunk<100>(g_chunk_1058_placeholder, 1058, false, nullptr, nullptr, "Scenario.starting_goods");
@@ -260,6 +262,7 @@ SaveChunkTable::SaveChunkTable() {
     set_validator(1048, validate_game_mode);
     set_validator(1078, validate_lord_palette);
     set_validator(1079, validate_music_state);
+    set_validator(DELIVERY_STATS_CHUNK, validate_delivery_stats_chunk);
     set_validator(1015, validate_chimp_chunk);
     set_validator(1025, validate_missile_chunk);
     set_validator(1077, validate_bird_orbit_chunk);

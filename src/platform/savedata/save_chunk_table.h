@@ -16,7 +16,7 @@
 namespace vk {
 
 constexpr int32_t SAVE_CHUNK_TABLE_CAPACITY = 100;
-constexpr int32_t SAVE_CHUNK_ENTRIES = 90;  // entries of the game's table
+constexpr int32_t SAVE_CHUNK_ENTRIES = 91;  // entries of the game's table
 // Room for the synchronised state that no chunk carries.
 constexpr int32_t UNSAVED_STATE_CAPACITY = 96;
 // Room for the ordered steps after a reset.

@@ -478,7 +478,7 @@ TEST_F(SaveFileTest, LongBriefingIsLimited) {
     EXPECT_EQ(std::strlen(reader->game.briefing_text), 1000u);
 }
 
-// The game's own table: 90 entries, the twins, and a whole game that fits.
+// The game's own table: 91 entries, the twins, and a whole game that fits.
 TEST(SaveChunkTable, GameTableRoundTrips) {
     const SaveChunkTable& t = g_save_chunk_table;
     ASSERT_EQ(t.count, SAVE_CHUNK_ENTRIES);
@@ -489,7 +489,7 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     EXPECT_EQ(t.entries[t.find(1040)].target, static_cast<void*>(&g_random_table));
     uint64_t total = 0;
     for (int i = 0; i < t.count; ++i) total += t.entries[i].size;
-    EXPECT_EQ(total, 7959748u);
+    EXPECT_EQ(total, 7959964u);  // with the 216 bytes of the delivery counters
 
     // Whatever records earlier tests built by hand, the saved game starts
     // from empty tables.
@@ -499,7 +499,7 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     Bytes file;
     ASSERT_EQ(reader->build_saved_game(t, file), SAVE_OK);
     ASSERT_EQ(reader->load_saved_game_from(file.data(), file.size(), t), SAVE_OK);
-    EXPECT_EQ(reader->directory.chunk_count, 88u);
+    EXPECT_EQ(reader->directory.chunk_count, 89u);
 
     // A random table whose cursor points outside the table refuses the file.
     const int slot = chunk_slot(file, 1040);

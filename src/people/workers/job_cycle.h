@@ -1,0 +1,138 @@
+// The job cycle the economy's workers share: the fade-in of a new worker and
+// its first walk to work, the walk home with its offered work pause, the
+// fetch of one unit of raw material, the door fade into and out of the
+// workplace, the search for a store and the delivery one unit at a time,
+// and the shared states (pause, standing, fights, fades and deaths).
+//
+// Every building a worker holds (workplace, store, source) is held by slot
+// and serial and checked before each use. A load never leaves the game
+// unseen: a store that is full or gone on arrival sends the worker to the
+// next store, and with none the worker keeps the load and waits in its
+// carrying state until a store has room; a unit counts as stored only when
+// the store took it.
+#pragma once
+
+#include "missions/delivery_stats.h"
+#include "people/chimps.h"
+
+#include <cstdint>
+
+namespace vk {
+
+// Which store a good goes to.
+enum StoreKind : int32_t {
+    STORE_STOCKPILE = 0,  // the goods yard
+    STORE_FOOD = 1,       // the granary
+    STORE_WEAPONS = 2,    // the armoury
+};
+
+// One kind of delivery.
+struct DeliverySpec {
+    int32_t good;
+    int32_t capacity;   // the pile capacity the worker passes (250 for food)
+    StoreKind store;
+    int32_t warning;    // 10, 11 or 12: the store warning when none is found; 0 silent
+    int32_t sound;      // the effect group played per unit stored
+    int32_t statistic;  // the delivery counter raised per unit (DELIVERY_NONE)
+};
+
+// Wait periods between store searches.
+constexpr int32_t STORE_SEARCH_TICKS = 11;
+constexpr int32_t DELIVERY_SPACING = 5;
+
+// The worker's workplace when its slot still carries the serial and is
+// live, else 0.
+int32_t job_workplace(const Chimp& c);
+// Writes the person's index into its workplace's worker entry k.
+void job_write_entry(int32_t slot, const Chimp& c, int32_t k);
+// The fade-in of state 0 (33 ticks from 32): 1 while it runs.
+bool job_fade_in(Chimp& c);
+// A new worker: clears `Chimp.new_job`, sets `Chimp.phase` 2 and takes the
+// state; 1 when it did.
+bool job_start_new(Chimp& c, int16_t walk_state);
+
+// The walk to the work point: offers a work pause first while
+// `Chimp.phase` is 1 (`pause` false: none is offered); true on arrival, with
+// `Chimp.anim_frame_no` 0. False also on the tick a pause started.
+bool job_walk_home(int32_t slot, Chimp& c, bool pause = true);
+// Home by `chimp_building_entrance` with `Chimp.phase` 1 in the state; the
+// person is removed (status 3) without a usable entrance. 1 when it goes.
+bool job_go_home(int32_t slot, Chimp& c, int16_t walk_state);
+// Removes the person at once, without a death (no usable workplace).
+void job_remove(Chimp& c);
+
+// The store a good of the spec would go to (usable entrance), or 0.
+int32_t job_find_store(const Chimp& c, const DeliverySpec& spec);
+// Looks for a store; when none is found and the worker is the local lord's,
+// with `warn` the spec's warning. Found: it becomes the target and the
+// worker walks to its entrance; 1.
+bool job_seek_store(int32_t slot, Chimp& c, const DeliverySpec& spec, bool warn);
+// The carrying state's wait: counts `Chimp.state_ticks` and every `period`
+// ticks searches (with the warning); 1 on the tick a store was found.
+bool job_carry_wait(int32_t slot, Chimp& c, const DeliverySpec& spec, int32_t period);
+
+// `Chimp.phase` of a worker back in its carrying state with a load it
+// kept for want of a store: the next search sends the load as it is.
+constexpr int16_t PHASE_LOAD_KEPT = 3;
+// The load for a trip: amount plus the work bonus, or the kept load.
+int16_t job_load(int32_t slot, Chimp& c, int32_t amount);
+// After DELIVER_NO_STORE: back to the carrying state with the load.
+void job_keep_load(Chimp& c, int16_t carrying_state);
+
+enum DeliverStep : int32_t {
+    DELIVER_WALKING = 0,  // on the way, between two units, or to another store
+    DELIVER_STORED = 1,   // a unit was stored and more is carried
+    DELIVER_EMPTY = 2,    // the load is stored (the cycle was recorded)
+    DELIVER_NO_STORE = 3, // no store with room: the load is kept
+};
+// One tick of the delivering state: with `spaced` one unit per 5 ticks,
+// else one per tick once arrived.
+DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced);
+
+// The highest-numbered store of the lord holding the good with a usable
+// entrance, or 0.
+int32_t job_find_source(const Chimp& c, int32_t good);
+// Walks to a source of the good and takes the state; 1 when one was found.
+bool job_go_fetch(int32_t slot, Chimp& c, int32_t good, int16_t state);
+enum FetchStep : int32_t {
+    FETCH_WALKING = 0,
+    FETCH_TAKEN = 1,    // one unit taken
+    FETCH_NONE = 2,     // no store holds the good any more
+};
+// The fetching state on its tick: on arrival takes one unit (capacity
+// passed to the store), or walks on to the next store holding the good.
+FetchStep job_fetch_tick(int32_t slot, Chimp& c, int32_t good, int32_t capacity);
+
+// The door fade (state 109) of a worker going in (+2) or coming out (-2).
+void job_start_door_fade(Chimp& c, int32_t step, int16_t resume);
+// Its tick: at the end the resume state; going in takes the person off the
+// map; with rewind the workplace's work animation is rewound.
+void job_door_fade_tick(int32_t slot, Chimp& c, bool rewind);
+
+// Plays a frame run of `length` entries from `first` (views 8: facing rows,
+// 4: four views, 1: one view) ending on `last`; entries are 1, 2, ... 24
+// held. 0 and `animation_finished` at its end.
+int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views);
+
+// A death of the type: one sequence for 111, one for 113 (or the other's
+// when below 0), one for the others.
+struct DeathLook {
+    int32_t length;
+    int32_t delay;
+    int32_t first_111, end_111;
+    int32_t first_113, end_113;
+    int32_t first_other, end_other;
+    bool vanish;  // status 3 at the end instead of the fade-out
+};
+// The shared states 106, 108, 109 (a type-change fade), 110, 111..116 and
+// 121; 1 when the state was one of them.
+bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strike);
+
+// The good a worker's load is of, by its type and state; 0 when
+// `Chimp.carried` counts no good.
+int32_t carried_good(const Chimp& c);
+// A worker that stops being one (its workplace gone) puts its load into
+// its lord's stores; what finds no room is counted as dropped.
+void hand_over_load(Chimp& c);
+
+}  // namespace vk

@@ -1,0 +1,105 @@
+// The peasant: arrival, greeting and his spot at the campfire; a hired
+// peasant fades into his new type and walks to work.
+#include "people/workers/economy_town.h"
+
+#include "buildings/entrances.h"
+#include "people/workers/peasant.h"
+#include "people/workers/pitchman.h"
+
+namespace vk {
+namespace {
+
+using test::EconomyTown;
+
+class Peasant : public EconomyTown {};
+
+TEST_F(Peasant, AnImmigrantFadesInWalksToTheArrivalPointGreetsAndTakesHisSpot) {
+    ASSERT_EQ(headless_add_peasants(1, 1), 1);
+    const int32_t p = first_of_type(PERSON_PEASANT);
+    headless_run_ticks(1);
+    // The arrival fade counts as arriving and at the campfire.
+    EXPECT_EQ(chimp(p).ai_status, AI_FADE);
+    EXPECT_EQ(chimp(p).resume_ai_status, PEASANT_ARRIVING);
+    EXPECT_EQ(lord().peasants_arriving, 1);
+    // 32 ticks of fade, then the walk to the campground's point (3, 1).
+    ASSERT_GT(run_until([&] { return chimp(p).ai_status == PEASANT_ARRIVING; }, 40), 25);
+    ASSERT_EQ(campground_point(1), 1);
+    EXPECT_EQ(chimp(p).dest_x, g_structure_table.ring_dx);
+    EXPECT_EQ(chimp(p).dest_y, g_structure_table.ring_dy);
+    ASSERT_GE(run_until([&] { return chimp(p).ai_status == PEASANT_GREETING; }, 400), 0);
+    // The greeting: 51 entries of 3 ticks.
+    const int32_t greeting = run_until([&] { return chimp(p).ai_status != PEASANT_GREETING; }, 400);
+    EXPECT_GE(greeting, 150);
+    EXPECT_LE(greeting, 156);
+    // To spot 0 (the first peasant of the tick has ordinal 1) and at the fire.
+    ASSERT_GE(run_until([&] { return chimp(p).ai_status == PEASANT_AT_FIRE; }, 400), 0);
+    EXPECT_EQ(chimp(p).campfire_ordinal(), 1);
+    ASSERT_EQ(campground_spot(town.campground, 0), 1);
+    EXPECT_EQ(chimp(p).tile_x, g_structure_table.ring_dx);
+    EXPECT_EQ(chimp(p).tile_y, g_structure_table.ring_dy);
+    EXPECT_EQ(chimp(p).building, town.campground);
+    headless_run_ticks(1);
+    EXPECT_EQ(lord().peasants_total, 1);
+    EXPECT_EQ(lord().peasants_at_campfire, 1);
+    EXPECT_EQ(lord().peasants_arriving, 0);
+}
+
+TEST_F(Peasant, EachPeasantTakesTheSpotOfHisOrdinalAndTheLastOnesShareSpot23) {
+    ASSERT_EQ(headless_add_peasants(1, 26), 26);
+    // Nobody takes a job: every building's workers are off.
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+        if (building(s).state != STRUCTURE_FREE) building(s).workers_off = 1;
+    ASSERT_GE(run_until(
+                  [&] {
+                      for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
+                          if (chimp(s).status != CHIMP_FREE && chimp(s).type == PERSON_PEASANT &&
+                              chimp(s).ai_status != PEASANT_AT_FIRE)
+                              return false;
+                      return true;
+                  },
+                  1600),
+              0);
+    int32_t k = 0;
+    for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+        if (chimp(s).status == CHIMP_FREE || chimp(s).type != PERSON_PEASANT) continue;
+        ASSERT_EQ(campground_spot(town.campground, std::min(k, 23)), 1);
+        EXPECT_EQ(chimp(s).work_point_x, g_structure_table.ring_dx) << "peasant " << k;
+        EXPECT_EQ(chimp(s).work_point_y, g_structure_table.ring_dy) << "peasant " << k;
+        ++k;
+    }
+    EXPECT_EQ(k, 26);
+}
+
+TEST_F(Peasant, WithoutACampgroundAnArrivingPeasantStaysPutAndIsRemoved) {
+    ASSERT_EQ(headless_add_peasants(1, 1), 1);
+    const int32_t p = first_of_type(PERSON_PEASANT);
+    building(town.campground).state = STRUCTURE_REMOVING;
+    // He fades in (32 ticks) where he appeared and is removed at once.
+    ASSERT_GE(run_until([&] { return chimp(p).status == CHIMP_FREE; }, 60), 30);
+}
+
+TEST_F(Peasant, AHiredPeasantFadesIntoAPitchmanAndWalksToTheDigger) {
+    ASSERT_EQ(headless_add_peasants(1, 1), 1);
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+        if (building(s).state != STRUCTURE_FREE && s != town.pitch_digger) building(s).workers_off = 1;
+    const int32_t p = first_of_type(PERSON_PEASANT);
+    // The assignment of phase 95 sends him; the fade out runs 32 ticks.
+    ASSERT_GE(run_until([&] { return chimp(p).ai_status == AI_FADE && chimp(p).fade_step > 0; }, 800), 0);
+    EXPECT_EQ(chimp(p).building, town.pitch_digger);
+    ASSERT_GE(run_until([&] { return chimp(p).type == PERSON_PITCHMAN; }, 40), 30);
+    EXPECT_EQ(chimp(p).new_job, 1);
+    // The fade-in has run its first tick.
+    EXPECT_EQ(chimp(p).fade, 31);
+    // The fade-in (33 ticks), then the walk to the digger's entrance.
+    ASSERT_GE(run_until([&] { return chimp(p).ai_status == PITCHMAN_WALK_HOME; }, 40), 32);
+    EXPECT_EQ(chimp(p).new_job, 0);
+    const Structure& d = building(town.pitch_digger);
+    ASSERT_GE(run_until([&] { return chimp(p).ai_status == PITCHMAN_DIGGING; }, 1500), 0);
+    EXPECT_EQ(chimp(p).tile_x, d.entrance_x);
+    EXPECT_EQ(chimp(p).tile_y, d.entrance_y);
+    // Taken off the map by the door fade.
+    EXPECT_EQ(chimp(p).hidden, 1);
+}
+
+}  // namespace
+}  // namespace vk
