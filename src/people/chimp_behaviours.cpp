@@ -2,13 +2,17 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
+#include "people/farm_animal_standins.h"
 #include "people/workers/burning_man.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
+#include "people/workers/hunter.h"
 #include "people/workers/iron_miners.h"
 #include "people/workers/peasant.h"
 #include "people/workers/pitchman.h"
 #include "people/workers/quarry_team.h"
+#include "people/workers/weapon_workshops.h"
+#include "people/workers/woodcutter.h"
 #include "world/world_map.h"
 
 #include <array>
@@ -298,20 +302,20 @@ ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES] = {};
 
 // Every type has the shared minimum until its own behaviour is built.
 const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
-    behave_shared,          behave_peasant,       behave_burning_man,  behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_quarry_mason,
+    behave_shared,          behave_peasant,       behave_burning_man,  behave_woodcutter,
+    behave_fletcher,        behave_shared,        behave_hunter,       behave_quarry_mason,
     behave_quarry_grunt,    behave_quarry_ox,     behave_pitchman,     behave_wheat_farmer,
     behave_hops_farmer,     behave_apple_farmer,  behave_cattle_farmer, behave_miller,
-    behave_baker,           behave_brewer,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_baker,           behave_brewer,        behave_poleturner,   behave_blacksmith,
+    behave_armourer,        behave_tanner,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_miner1,
     behave_miner2,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_cow,
+    behave_dog,             behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
