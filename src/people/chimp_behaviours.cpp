@@ -3,6 +3,10 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/farm_animal_standins.h"
+#include "people/troops/engineer.h"
+#include "people/troops/foot_troops.h"
+#include "people/troops/ladderman.h"
+#include "people/troops/shooters.h"
 #include "people/workers/burning_man.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
@@ -307,11 +311,11 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_quarry_grunt,    behave_quarry_ox,     behave_pitchman,     behave_wheat_farmer,
     behave_hops_farmer,     behave_apple_farmer,  behave_cattle_farmer, behave_miller,
     behave_baker,           behave_brewer,        behave_poleturner,   behave_blacksmith,
-    behave_armourer,        behave_tanner,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_miner1,
+    behave_armourer,        behave_tanner,        behave_archer,       behave_crossbowman,
+    behave_spearman,        behave_pikeman,       behave_maceman,      behave_swordsman,
+    behave_knight,          behave_ladderman,     behave_engineer,     behave_miner1,
     behave_miner2,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_monk,          behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_cow,

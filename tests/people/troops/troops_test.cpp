@@ -1,0 +1,189 @@
+// The troops: a wall falls by its blows and a gate by its hit points; a
+// raised ladder sets its tile flag and link and loses them when its man
+// leaves it; archers shoot, with burning arrows by a brazier; every troop
+// type fades in, takes unknown states without freezing and ends when killed.
+#include "people/combat_fixture.h"
+
+#include <functional>
+
+#include "people/troops/foot_troops.h"
+#include "people/troops/ladderman.h"
+#include "people/troops/shooters.h"
+#include "world/region_links.h"
+#include "world/tile_flags.h"
+#include "world/tile_searcher.h"
+
+namespace vk {
+namespace {
+
+using test::flag;
+using test::tile;
+
+class Troops : public test::CombatWorld {
+protected:
+    // A troop standing at (x, y), already faded in.
+    static int32_t troop(int32_t type, int32_t x, int32_t y, int32_t player = 1) {
+        const int32_t p = spawn_at(type, x, y, player);
+        at(p).status = CHIMP_ACTIVE;
+        at(p).enemyD = 10000;
+        return p;
+    }
+    static void hack(int32_t p, int32_t x, int32_t y) {
+        Chimp& c = at(p);
+        c.target_tile = tile(x, y);
+        c.target_x = static_cast<int16_t>(x);
+        c.target_y = static_cast<int16_t>(y);
+        c.anim_frame_no = 0;
+        c.ai_status = AI_HACK_STRUCTURE;
+    }
+    // Ticks until the condition holds; the strikes (changes of the strike
+    // parity) counted meanwhile, -1 when it did not hold.
+    static int32_t strikes_until(int32_t p, const std::function<bool()>& done, int32_t limit) {
+        int32_t strikes = 0;
+        for (int32_t t = 0; t < limit; ++t) {
+            const int8_t before = at(p).strike_parity;
+            ticks(1);
+            if (at(p).strike_parity != before) ++strikes;
+            if (done()) return strikes;
+        }
+        return -1;
+    }
+};
+
+TEST_F(Troops, AWallFallsByBlowsOnEverySecondStrike) {
+    const int32_t p = troop(PERSON_SPEARMAN, 150, 150);
+    // A lone stone wall 30 above its base: a spearman's blow of 4 takes 6
+    // off a wall with no straight neighbour, so five blows, on strikes 2, 4,
+    // 6, 8 and 10.
+    flag(151, 150, TILE_WALL);
+    g_world_map.height[tile(151, 150)] = 8 + 30;
+    hack(p, 151, 150);
+    const int32_t strikes =
+        strikes_until(p, [] { return (g_world_map.tile_flags[tile(151, 150)] & TILE_WALL) == 0; }, 5000);
+    EXPECT_EQ(strikes, 10);
+    EXPECT_EQ(g_world_map.height[tile(151, 150)], 8);
+    // Nothing left to hit and no siege task: back to the decision.
+    ticks(1);
+    EXPECT_NE(at(p).ai_status, AI_HACK_STRUCTURE);
+}
+
+TEST_F(Troops, AGateFallsByItsHitPointsOnEveryStrike) {
+    struct Case {
+        int32_t type;
+        int32_t hit_points;
+        int32_t strikes;  // hit points / the type's gate damage, rounded up
+    };
+    for (const Case& k : {Case{PERSON_SPEARMAN, 30, 10}, Case{PERSON_MACEMAN, 30, 8}, Case{PERSON_PIKEMAN, 9, 3}}) {
+        g_structure_table.clear_structure_slots();
+        const int32_t gate = g_structure_table.create_structure(2, 151, 149, 8, BUILDING_GATE_WOOD, 3, 0, 0);
+        ASSERT_GT(gate, 0);
+        Structure& g = g_structure_table.slots[gate];
+        g.state = STRUCTURE_LIVE;
+        g.hit_points = static_cast<int16_t>(k.hit_points);
+        g.max_hit_points = static_cast<int16_t>(k.hit_points);
+        g_world_map.building_id[tile(151, 150)] = static_cast<int16_t>(gate);
+        flag(151, 150, TILE_FOOTPRINT_SOLID);
+        const int32_t p = troop(k.type, 150, 150);
+        hack(p, 151, 150);
+        const int32_t strikes = strikes_until(p, [&] { return g.state != STRUCTURE_LIVE || g.hit_points <= 0; }, 5000);
+        EXPECT_EQ(strikes, k.strikes) << k.type;
+        at(p).status = CHIMP_FREE;
+        g_world_map.building_id[tile(151, 150)] = 0;
+        g_world_map.tile_flags[tile(151, 150)] &= ~TILE_FOOTPRINT_SOLID;
+    }
+}
+
+TEST_F(Troops, ARaisedLadderHoldsItsFlagAndLinkOnlyWhileItsManHoldsIt) {
+    flag(151, 150, TILE_WALL);
+    g_world_map.height[tile(151, 150)] = 8 + 40;
+    const int32_t p = troop(PERSON_LADDERMAN, 150, 150, 2);
+    at(p).ai_status = AI_WALK_TO_WALL;  // arrived: his route has ended
+    ticks(1);
+    ASSERT_EQ(at(p).ai_status, AI_LADDERMAN_HOLDING);
+    EXPECT_EQ(at(p).facing, 2);  // the wall lies east
+    EXPECT_NE(g_world_map.tile_flags[tile(150, 150)] & TILE_LADDER, 0u);
+    EXPECT_EQ(at(p).ladder_placed, 1);
+    const int32_t link = at(p).ladder_link;
+    ASSERT_GT(link, 0);
+    EXPECT_EQ(g_tile_searcher.links[link].type, LINK_LADDER);
+    EXPECT_EQ(g_tile_searcher.links[link].chimp, p);
+    ticks(5);
+    EXPECT_NE(g_world_map.tile_flags[tile(150, 150)] & TILE_LADDER, 0u);
+    // Knocked off: the ladder comes down on his next update.
+    at(p).ai_status = AI_DEATH_FALL;
+    at(p).anim_frame_no = 0;
+    ticks(1);
+    EXPECT_EQ(g_world_map.tile_flags[tile(150, 150)] & TILE_LADDER, 0u);
+    EXPECT_EQ(at(p).ladder_link, 0);
+    EXPECT_EQ(at(p).ladder_placed, 0);
+    // A ladderman with no wall beside him raises nothing and idles.
+    const int32_t q = troop(PERSON_LADDERMAN, 170, 170, 2);
+    at(q).ai_status = AI_WALK_TO_WALL;
+    ticks(1);
+    EXPECT_EQ(at(q).ai_status, LADDERMAN_IDLE);
+    EXPECT_EQ(g_world_map.tile_flags[tile(170, 170)] & TILE_LADDER, 0u);
+}
+
+TEST_F(Troops, ArchersShootArrowsAndBurningArrowsByABrazier) {
+    for (const bool brazier : {false, true}) {
+        clear_missiles();
+        g_chimp_manager.clear_all_chimps();
+        if (brazier) {
+            flag(149, 150, TILE_WALL | TILE_WALL_PIECE);
+            g_missile_table.spawn_missile(0, 1, 0, 149 * 8, 150 * 8, 8, 149 * 8, 150 * 8, 8, MISSILE_KIND_BRAZIER, 0);
+            update_missiles();
+            ASSERT_EQ(kind14_missile_near(150, 150, 8), 1);
+        }
+        const int32_t archer = troop(PERSON_ARCHER, 150, 150, 1);
+        spawn_at(PERSON_SPEARMAN, 150, 170, 2);
+        activate();
+        ASSERT_LE(at(archer).enemyD, 352);
+        // Arrows in flight, plain and burning (an arrow's burning variant).
+        int32_t plain = 0, burning = 0;
+        for (int32_t t = 0; t < 400 && plain + burning == 0; ++t) {
+            world_ticks(1);
+            for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
+                const Missile& m = missile(s);
+                if (m.state == MISSILE_FREE || m.kind != MISSILE_KIND_ARROW) continue;
+                ++(m.lifetime == 1 ? burning : plain);
+            }
+        }
+        EXPECT_EQ(plain, brazier ? 0 : 1) << brazier;
+        EXPECT_EQ(burning, brazier ? 1 : 0) << brazier;
+    }
+    EXPECT_EQ(shooter_shot_kind(PERSON_CROSSBOWMAN, true, true, false), MISSILE_KIND_BOLT);
+    EXPECT_EQ(shooter_shot_kind(PERSON_ARCHER, false, true, true), MISSILE_KIND_DITCH_ARROW);
+    EXPECT_EQ(shooter_shot_kind(PERSON_ARCHER, false, false, false), MISSILE_KIND_SHORT_ARROW);
+}
+
+TEST_F(Troops, EveryTroopTypeFadesInLeavesAnUnknownStateAndEndsWhenKilled) {
+    for (const int32_t type : {PERSON_ARCHER, PERSON_CROSSBOWMAN, PERSON_SPEARMAN, PERSON_PIKEMAN, PERSON_MACEMAN,
+                               PERSON_SWORDSMAN, PERSON_KNIGHT, PERSON_LADDERMAN, PERSON_ENGINEER, PERSON_MONK}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(type, 150, 150);
+        // Just recruited: invisible, fading in.
+        at(p).change_after_fade = 1;
+        at(p).fade = 32;
+        at(p).new_job = 1;
+        ticks(33);
+        EXPECT_EQ(at(p).fade, 0) << type;
+        ticks(1);
+        EXPECT_EQ(at(p).change_after_fade, 0) << type;
+        EXPECT_EQ(at(p).new_job, 0) << type;
+        // A state no troop knows is left at once.
+        at(p).ai_status = 90;
+        ticks(2);
+        EXPECT_NE(at(p).ai_status, 90) << type;
+        EXPECT_EQ(at(p).military, 1) << type;
+        // Killed: the death plays and the person is gone.
+        at(p).ai_status = AI_DEATH_FIRST;
+        at(p).anim_frame_no = 0;
+        const int32_t serial = at(p).serial;
+        int32_t t = 0;
+        for (; t < 2000 && at(p).status != CHIMP_FREE && at(p).serial == serial; ++t) ticks(1);
+        EXPECT_LT(t, 2000) << type;
+    }
+}
+
+}  // namespace
+}  // namespace vk
