@@ -9,6 +9,7 @@
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
 #include "people/troops/shooters.h"
+#include "world/moat_tiles.h"
 #include "world/region_links.h"
 #include "world/tile_flags.h"
 #include "world/tile_searcher.h"
@@ -122,6 +123,68 @@ TEST_F(Troops, ARaisedLadderHoldsItsFlagAndLinkOnlyWhileItsManHoldsIt) {
     ticks(1);
     EXPECT_EQ(at(q).ai_status, LADDERMAN_IDLE);
     EXPECT_EQ(g_world_map.tile_flags[tile(170, 170)] & TILE_LADDER, 0u);
+}
+
+TEST_F(Troops, ASpearmanOnTheWallKnocksTheLaddermanOffAndTheLadderFalls) {
+    for (int32_t y = 148; y <= 152; ++y) {
+        flag(151, y, TILE_WALL);
+        g_world_map.height[tile(151, y)] = 8 + 40;
+    }
+    const int32_t ladderman = troop(PERSON_LADDERMAN, 150, 150, 2);
+    at(ladderman).ai_status = AI_WALK_TO_WALL;
+    ticks(1);
+    ASSERT_EQ(at(ladderman).ai_status, AI_LADDERMAN_HOLDING);
+    // The defender has reached his spot beside the ladder.
+    const int32_t spearman = troop(PERSON_SPEARMAN, 151, 149, 1);
+    at(spearman).ai_status = SPEARMAN_LADDER_PUSH;
+    at(spearman).anim_frame_no = 0;
+    int32_t t = 0;
+    for (; t < 400 && at(ladderman).ai_status == AI_LADDERMAN_HOLDING; ++t) ticks(1);
+    ASSERT_LT(t, 400);
+    EXPECT_EQ(at(ladderman).ai_status, AI_DEATH_FALL);
+    EXPECT_EQ(at(spearman).facing, 5);  // south-west, toward the ladder
+    ticks(1);
+    EXPECT_EQ(g_world_map.tile_flags[tile(150, 150)] & TILE_LADDER, 0u);
+    EXPECT_EQ(at(ladderman).ladder_link, 0);
+    // With nobody on a ladder beside him the push ends on its first tick.
+    at(spearman).ai_status = SPEARMAN_LADDER_PUSH;
+    at(spearman).step_flag() = 0;
+    ticks(1);
+    EXPECT_EQ(at(spearman).ai_status, TROOP_DECIDE);
+}
+
+TEST_F(Troops, TroopsDigTheirLordsMoatAndFillTheEnemysMoat) {
+    WorldMap& m = g_world_map;
+    const int32_t entry = add_moat_tile(m, 1, 155, 150, 0);
+    ASSERT_GT(entry, 0);
+    // Lord 1's pikeman digs the marked tile.
+    const int32_t digger = troop(PERSON_PIKEMAN, 150, 150, 1);
+    at(digger).target_type = ORDER_DIG_MOAT;
+    bool dug = false;
+    int32_t t = 0;
+    for (; t < 3000 && (m.tile_flags[tile(155, 150)] & TILE_MOAT) == 0; ++t) {
+        ticks(1);
+        dug = dug || at(digger).ai_status == AI_DIG_MOAT;
+    }
+    ASSERT_LT(t, 3000);
+    EXPECT_TRUE(dug);
+    EXPECT_NE(at(digger).ai_status, AI_DIG_MOAT);  // the work ends with the moat
+    at(digger).status = CHIMP_FREE;
+    // Lord 2's maceman fills it in again.
+    const int32_t filler = troop(PERSON_MACEMAN, 160, 150, 2);
+    at(filler).target_type = ORDER_FILL_MOAT;
+    bool filled = false;
+    for (t = 0; t < 3000 && (m.tile_flags[tile(155, 150)] & TILE_MOAT) != 0; ++t) {
+        ticks(1);
+        filled = filled || at(filler).ai_status == AI_FILL_MOAT;
+    }
+    ASSERT_LT(t, 3000);
+    EXPECT_TRUE(filled);
+    // A monk does no moat work: the order fails and he idles.
+    const int32_t monk = troop(PERSON_MONK, 170, 150, 1);
+    at(monk).target_type = ORDER_DIG_MOAT;
+    ticks(2);
+    EXPECT_NE(at(monk).ai_status, AI_DIG_MOAT);
 }
 
 TEST_F(Troops, ArchersShootArrowsAndBurningArrowsByABrazier) {
