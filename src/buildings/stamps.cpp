@@ -571,6 +571,9 @@ int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t si
                 create_piece(lord, px, py, pile_level, BUILDING_QUARRY_PILE, 2, variant, link, quarry);
             if (pile == 0) return quarry;
             Structure& p = *structure_at(pile);
+            // The quarry keeps its pile's slot: its handler stacks the
+            // stone there.
+            structure_at(quarry)->parent_slot = static_cast<int16_t>(pile);
             st.each_cell(px, py, 2, [&](int32_t c, int32_t t) {
                 clear_tile_for_building(t);
                 p.tile_list[c] = t;

@@ -3,6 +3,7 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/farm_animal_standins.h"
+#include "people/household_animal_standins.h"
 #include "people/troops/engineer.h"
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
@@ -321,8 +322,8 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_shared,       behave_cow,
     behave_dog,             behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_chicken,      behave_mother,
+    behave_child,           behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,
 };
 static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);

@@ -8,6 +8,7 @@
 #include "people/missiles.h"
 #include "platform/core/math_scratch.h"
 #include "world/tile_flags.h"
+#include "world/tile_searcher.h"
 #include "world/world_map.h"
 
 #include <cstdlib>
@@ -229,6 +230,25 @@ void notify_engine_on_removed_tower(int32_t slot) {
         c.ai_status = 9;
         return;
     }
+}
+
+int32_t search_enemy_from_building_step(int32_t building) {
+    Structure* s = g_structure_table.used(building);
+    if (s == nullptr) return 0;
+    int16_t& step = enemy_search_step(*s);
+    if (step < 0) return 0;
+    if (step > 5) {
+        step = -1;
+        return 0;
+    }
+    const int32_t radius = step <= 1 ? 20 : (step <= 3 ? 40 : 80);
+    const bool odd = (step & 1) != 0;
+    s->defence_x = static_cast<int16_t>(s->tile_x - (odd ? 1 : 0));
+    s->defence_y = static_cast<int16_t>(s->tile_y - (odd ? 0 : 1));
+    ++step;
+    if (g_tile_searcher.first_hostile_structure_near(s->owner, radius, s->defence_x, s->defence_y) == 0) return 0;
+    step = -1;
+    return 1;
 }
 
 }  // namespace vk

@@ -5,6 +5,8 @@
 // considers active persons that are not dying; a tie keeps the lower slot.
 #pragma once
 
+#include "buildings/structures.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -37,5 +39,15 @@ int32_t first_troop_of_player(int32_t player);
 int32_t reachable_tile_beside(int32_t chimp, int32_t tile);
 // Every lord whose player slot nobody holds: its siege countdown 100,000.
 void mark_unused_player_slots();
+
+// One attempt of the tunneller's growing search from his tunnel entrance
+// for a wall or building of another team: attempts 0-1 reach 20 tiles, 2-3
+// 40, 4-5 80; each starts beside the building's origin (north of it on even
+// attempts, west on odd ones), and the start is kept as the building's
+// recorded tile. 1 on a find; 0 otherwise, and always after a find or after
+// the sixth attempt (the counter is then -1).
+int32_t search_enemy_from_building_step(int32_t building);
+// The building's search attempt counter (negative: the search is over).
+inline int16_t& enemy_search_step(Structure& s) { return s.carried_614; }
 
 }  // namespace vk

@@ -61,5 +61,53 @@ TEST_F(PersonQueries, OnlyAStraightWallHasATileBesideIt) {
     for (int32_t x = 148; x <= 152; ++x) g_world_map.tile_flags[tile_at(x, 150)] &= ~TILE_WALL;
 }
 
+// A lord 2 tower 30 tiles north of a lord 1 tunnel entrance at
+// (150, 150): from the tile north of the origin it is 29 steps away, from
+// the tile west of it 31, so the first two attempts (20 tiles) miss and the
+// third (40, from the north again) finds it. (The flood enters a
+// building's tile only on a tower, so a tower is what it meets.)
+TEST_F(PersonQueries, TheTunnelSearchGrowsUntilItFindsAnotherTeamsBuilding) {
+    g_lords_state.reset_teams();
+    StructureTable& t = g_structure_table;
+    const int32_t entrance = t.create_structure(1, 150, 150, 8, BUILDING_TUNNEL_ENTRANCE, 4, 1, 15);
+    const int32_t enemy = t.create_structure(2, 150, 120, 8, BUILDING_TOWER_2, 1, 2, 0);
+    ASSERT_GT(entrance, 0);
+    ASSERT_GT(enemy, 0);
+    g_world_map.building_id[tile_at(150, 120)] = static_cast<int16_t>(enemy);
+    Structure& e = t.slots[entrance];
+    enemy_search_step(e) = 0;
+    EXPECT_EQ(search_enemy_from_building_step(entrance), 0);
+    EXPECT_EQ(e.defence_x, 150);
+    EXPECT_EQ(e.defence_y, 149);
+    EXPECT_EQ(search_enemy_from_building_step(entrance), 0);
+    EXPECT_EQ(e.defence_x, 149);
+    EXPECT_EQ(e.defence_y, 150);
+    EXPECT_EQ(search_enemy_from_building_step(entrance), 1);
+    EXPECT_EQ(e.defence_x, 150);
+    EXPECT_EQ(e.defence_y, 149);
+    EXPECT_EQ(enemy_search_step(e), -1);
+    // Over: no more attempts, nothing found again.
+    EXPECT_EQ(search_enemy_from_building_step(entrance), 0);
+    g_world_map.building_id[tile_at(150, 120)] = 0;
+}
+
+// With nothing to find: six attempts (20, 20, 40, 40, 80, 80), then the
+// counter ends at -1 and the search answers 0 for good.
+TEST_F(PersonQueries, TheTunnelSearchEndsAfterSixAttempts) {
+    g_lords_state.reset_teams();
+    const int32_t entrance = g_structure_table.create_structure(1, 150, 150, 8, BUILDING_TUNNEL_ENTRANCE, 4, 1, 15);
+    ASSERT_GT(entrance, 0);
+    Structure& e = g_structure_table.slots[entrance];
+    enemy_search_step(e) = 0;
+    for (int32_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(search_enemy_from_building_step(entrance), 0);
+        EXPECT_EQ(enemy_search_step(e), k + 1);
+    }
+    EXPECT_EQ(search_enemy_from_building_step(entrance), 0);
+    EXPECT_EQ(enemy_search_step(e), -1);
+    EXPECT_EQ(search_enemy_from_building_step(entrance), 0);
+    EXPECT_EQ(enemy_search_step(e), -1);
+}
+
 }  // namespace
 }  // namespace vk

@@ -268,7 +268,7 @@ bool write_panel_art(const std::string& folder) {
                           Side{"edge_military_1280l.tgx", 240, false, true},
                           Side{"edge_military_1280r.tgx", 240, true, true}})
         if (!save_picture(folder, s.name, side_picture(s.width, s.right, s.military))) return false;
-    return true;
+    return write_panel_page_pictures(folder);
 }
 
 }  // namespace vk::datakit

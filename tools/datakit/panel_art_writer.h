@@ -9,5 +9,7 @@ namespace vk::datakit {
 // gm/interface_icons2 with the panel's art, and writes the side pictures
 // gfx/edge*.tgx.
 bool write_panel_art(const std::string& data_folder);
+// The control panel's page pictures: sketches, portraits, report pictures.
+bool write_panel_page_pictures(const std::string& data_folder);
 
 }  // namespace vk::datakit

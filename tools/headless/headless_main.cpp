@@ -1,7 +1,9 @@
 // vk-headless: runs the simulation with no display and prints each lord's
 // goods, people and the checksum of the synchronised state.
 //
-//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N]
+//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail]
+//
+// --detail ends the report with a line per building and per person.
 //
 // Without --map it builds a flat world with a working town per lord and
 // twelve arriving peasants each.
@@ -14,6 +16,7 @@
 int main(int argc, char** argv) {
     const char* map = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1;
+    bool detail = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--map") == 0 && more) map = argv[++i];
@@ -21,8 +24,9 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--lords") == 0 && more) lords = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--every") == 0 && more) every = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) seed = std::strtol(argv[++i], nullptr, 10);
+        else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else {
-            std::fprintf(stderr, "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail]\n", argv[0]);
             return 2;
         }
     }
@@ -48,5 +52,6 @@ int main(int argc, char** argv) {
         if (every > 0 && done < ticks) vk::headless_print_report(stdout);
     }
     vk::headless_print_report(stdout);
+    if (detail) vk::headless_print_detail(stdout);
     return 0;
 }

@@ -27,6 +27,13 @@ constexpr int32_t HOPS_PER_UNIT = 6;
 constexpr int32_t APPLE_PICKS = 4;
 constexpr int32_t RIPE_TREE_STAGE = 3;
 
+// The field tile being worked. The record's field tile shares its words
+// with the walk's leg end, which every step of a walk rewrites (after a
+// walk that stops beside the field it names the farmer's own tile): the
+// worked tile is read from the target tile, which takes the same index and
+// which walking leaves alone.
+int32_t worked_tile(const Chimp& c) { return c.target_tile; }
+
 // The crop byte of a field tile of the farmer's farm (nullptr when the tile
 // is off the map or no longer the farm's).
 uint8_t* crop_of(const Chimp& c, int32_t tile) {
@@ -137,13 +144,13 @@ void behave_wheat_farmer() {
             c.anim_frame_no = 0;
             animation_finished = 0;
             if (c.ai_status == WHEAT_TO_SHEAF) {
-                if (uint8_t* crop = crop_of(c, c.field_tile())) *crop = CROP_WHEAT_CUT;
+                if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_CUT;
                 c.state_ticks = 0;
                 c.phase = 0;
                 c.ai_status = WHEAT_CARRYING;
                 return;
             }
-            face_tile(c, c.field_tile());
+            face_tile(c, worked_tile(c));
             if (c.ai_status == WHEAT_TO_RIPE) play_effect_at(c.tile_x, c.tile_y, SFX_HARVEST);
             c.ai_status = c.ai_status == WHEAT_TO_PLOUGH ? WHEAT_PLOUGHING : WHEAT_HARVESTING;
             return;
@@ -154,7 +161,7 @@ void behave_wheat_farmer() {
             c.faces_view = 0;
             c.anim_sub_state = 1;
             if (c.anim_frame_no == 8)
-                if (uint8_t* crop = crop_of(c, c.field_tile())) *crop = CROP_WHEAT_SOWN;
+                if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_SOWN;
             if (c.anim_frame_no == 4 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_HOE);
             if (play_run(c, 16, 129, 129 + c.view_facing, 8) != 0) return;
             if (wheat_next(c) == WHEAT_TO_PLOUGH) {
@@ -174,7 +181,7 @@ void behave_wheat_farmer() {
             c.anim_sub_state = 0;
             c.anim_frame_no = 0;
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            if (uint8_t* crop = crop_of(c, c.field_tile())) *crop = CROP_WHEAT_TENDED;
+            if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_TENDED;
             if (wheat_next(c) == WHEAT_TENDING) {
                 const int32_t tile = g_structure_table.field_tile;
                 int32_t x = 0, y = 0;
@@ -194,7 +201,7 @@ void behave_wheat_farmer() {
             c.frame_layout = 0;
             c.faces_view = 0;
             if (c.anim_frame_no == 1 && c.frame_advanced != 0) {
-                uint8_t* crop = crop_of(c, c.field_tile());
+                uint8_t* crop = crop_of(c, worked_tile(c));
                 if (crop != nullptr && *crop < CROP_WHEAT_CUT) {
                     ++c.pick_count;
                     if (c.pick_count < 3) {
@@ -272,7 +279,7 @@ void behave_hops_farmer() {
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
             animation_finished = 0;
             c.anim_frame_no = 0;
-            face_tile(c, c.field_tile());
+            face_tile(c, worked_tile(c));
             c.ai_status = c.ai_status == HOPS_TO_PLANT ? HOPS_PLANTING : HOPS_HARVESTING;
             return;
         case HOPS_PLANTING:
@@ -280,7 +287,7 @@ void behave_hops_farmer() {
             c.frame_layout = 0;
             c.faces_view = 0;
             if (play_run(c, 32, 845, 848 + c.view_facing / 2, 4) != 0) return;
-            if (uint8_t* crop = crop_of(c, c.field_tile())) *crop = CROP_HOPS_PLANTED;
+            if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_HOPS_PLANTED;
             // Tiles harvested before the planting give nothing any more.
             c.carried = 0;
             if (farm_state_of(c) == HOPS_TO_PLANT && hops_field_walk(slot, c, HOPS_TO_PLANT)) return;
@@ -294,7 +301,7 @@ void behave_hops_farmer() {
             if (play_run(c, 32, 780, 784 + c.view_facing / 2, 4) != 0) return;
             c.anim_frame_no = 0;
             ++c.carried;
-            if (uint8_t* crop = crop_of(c, c.field_tile())) *crop = CROP_HOPS_HARVESTED;
+            if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_HOPS_HARVESTED;
             if (c.carried >= HOPS_PER_UNIT) {
                 c.state_ticks = 0;
                 c.ai_status = HOPS_CARRYING;

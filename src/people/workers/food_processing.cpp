@@ -1,7 +1,9 @@
 #include "people/workers/food_processing.h"
 
 #include "buildings/entrances.h"
+#include "buildings/food_chain.h"
 #include "buildings/goods.h"
+#include "buildings/site_parts.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -11,6 +13,9 @@
 #include "platform/sound/sound_system.h"
 
 namespace vk {
+
+// The mill's handler runs its stone while its user is in this state.
+static_assert(int32_t{MILLER_GRINDING} == int32_t{AI_MILLER_AT_STONE});
 
 namespace {
 
@@ -22,9 +27,6 @@ constexpr DeliverySpec ALE = {GOOD_ALE, SMALL_PILE, STORE_STOCKPILE, 11, SFX_STO
 constexpr DeathLook MILLER_DEATH = {83, 2, 396, 420, -1, 0, 420, 444, false};
 constexpr DeathLook BAKER_DEATH = {27, 2, 277, 301, -1, 0, 301, 325, false};
 constexpr DeathLook BREWER_DEATH = {27, 2, 400, 424, -1, 0, 424, 448, false};
-
-// The mill's grinding state, kept in the low half of the word at 284.
-int16_t grind_state_of(const Structure& s) { return s.work_state_c; }
 
 // Walks to the workplace's entrance in the state; removed without one.
 bool walk_back(int32_t slot, Chimp& c, int16_t state) {
@@ -75,11 +77,11 @@ void next_seated(Chimp& c, int16_t last_idle) {
     c.anim_frame_no = 0;
 }
 
-bool mill_free(const Structure& m) { return m.millstone_user == 0 && grind_state_of(m) == MILL_GRIND_IDLE; }
+bool mill_free(Structure& m) { return m.millstone_user == 0 && grind_state(m) == MILL_GRIND_IDLE; }
 
 void take_millstone(int32_t slot, Chimp& c, Structure& m) {
     m.millstone_user = static_cast<int16_t>(slot);
-    m.cattle_timer = MILLER_SAIL_SPEED;  // the mill's sail speed
+    sail_speed(m) = MILL_SAIL_SPEED;
     g_chimp_manager.stop_and_unlink_chimp(slot);
     // The wheat goes into the mill.
     c.carried = 0;
@@ -160,7 +162,7 @@ void behave_miller() {
             {
                 Structure& m = g_structure_table.slots[mill];
                 m.millstone_user = static_cast<int16_t>(slot);
-                if (grind_state_of(m) != MILL_GRIND_DONE) return;
+                if (grind_state(m) != MILL_GRIND_DONE) return;
                 m.millstone_user = 0;
             }
             g_chimp_manager.stop_chimp_movement(slot);

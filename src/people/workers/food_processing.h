@@ -45,11 +45,10 @@ enum BrewerState : int16_t {
     BREWER_DELIVERING = 8,
 };
 
-// The mill's grinding state (0 idle, 3 done) and the sail speed a miller
-// sets when he goes in.
+// The mill's grinding state as the miller reads it (0 idle, 3 the flour is
+// done).
 constexpr int16_t MILL_GRIND_IDLE = 0;
 constexpr int16_t MILL_GRIND_DONE = 3;
-constexpr int16_t MILLER_SAIL_SPEED = 300;
 
 void behave_miller();
 void behave_baker();

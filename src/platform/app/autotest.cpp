@@ -13,6 +13,7 @@
 #include "platform/host_interface.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/control_panel.h"
 #include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -48,6 +49,7 @@ struct Autotest {
     long page = -1;     // a build page opened by its main-row button at frame 3
     long popup = -1;    // a popup opened at frame 3
     long overlay = -1;  // an overlay shown at frame 3
+    long info_page = -1;  // a control-panel page opened at frame 3 (screen 16)
     long point_x = -1;  // the pointer held at a point of the panel's layout
     long point_y = -1;
     long frames = 0;
@@ -191,6 +193,7 @@ void autotest_begin() {
     a.page = value_of(spec, "page");
     a.popup = value_of(spec, "popup");
     a.overlay = value_of(spec, "overlay");
+    a.info_page = value_of(spec, "info_page");
     a.point_x = value_of(spec, "point_x");
     a.point_y = value_of(spec, "point_y");
     if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
@@ -234,11 +237,15 @@ void autotest_after_frame() {
             g_lords_state.game.start_buildings_placed = 1;
             panel_button_action(static_cast<int32_t>(a.page));
         }
+        if (a.info_page > 0 && g_screen_state.screen == SCREEN_GAME) {
+            g_lords_state.game.start_buildings_placed = 1;
+            open_panel_page_on_fixture(static_cast<int32_t>(a.info_page), 198, 198);
+        }
         if (a.overlay >= 0) show_overlay(static_cast<int32_t>(a.overlay), 1);
         if (a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
     }
     if (a.frames == a.capture_frame) {
-        if (a.page > 0 || a.popup > 0 || a.overlay >= 0)
+        if (a.page > 0 || a.popup > 0 || a.overlay >= 0 || a.info_page > 0)
             std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen, g_screen_state.sub_screen,
                          g_popup_main.open_id);
         bool ok = g_display.save_screen_capture();

@@ -86,10 +86,12 @@ void headless_new_world(uint32_t seed) {
     l.phase = 0;
     l.reset_teams();
     l.clear_all_unit_lists();
-    for (int32_t k = 1; k <= 8; ++k) {
-        l.lords[k].work_rate = 100;
-        l.lords[k].popularity = 7000;
-    }
+    // The start of a free-build game: popularity 70 %, no tax, normal
+    // rations and some food for the granary to take in.
+    l.game.start_popularity = 700;
+    l.game.start_goods[GOOD_APPLES] = HEADLESS_START_APPLES;
+    l.reset_lords_for_game();
+    for (int32_t k = 1; k <= 8; ++k) l.lords[k].work_rate = 100;
     reset_delivery_stats();
     reset_store_warnings();
 
@@ -125,12 +127,39 @@ int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* 
     t.mill = place(lord, BUILD_CODE_MILL, cx - 6, cy - 14);
     t.bakery = place(lord, BUILD_CODE_BAKER, cx - 8, cy + 10);
     t.brewery = place(lord, BUILD_CODE_BREWER, cx - 14, cy + 10);
+    t.apple_farm = place(lord, BUILD_CODE_APPLE_FARM, cx + 2, cy - 30);
+    for (int32_t k = 0; k < HEADLESS_HOUSES; ++k) t.houses[k] = place(lord, BUILD_CODE_HOUSE, cx + 2 + 4 * k, cy - 8);
+    // A yard is placed only beside a standing one: the piles placed so far
+    // stand at once, as the first pass of the buildings would make them.
+    auto stand_yards = [lord] {
+        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+            Structure& s = g_structure_table.slots[k];
+            if (s.state == STRUCTURE_CREATED && s.owner == lord && s.type == BUILDING_GOODS_YARD) s.state = STRUCTURE_LIVE;
+        }
+    };
+    for (int32_t k = 0; k < HEADLESS_MORE_YARDS; ++k) {
+        stand_yards();
+        t.more_yards[k] = place(lord, BUILD_CODE_GOODS_YARD, cx + 12 + 5 * k, cy + 2);
+    }
     debug_free_build = held_free;
     if (town != nullptr) *town = t;
     const int32_t* all = &t.keep;
     for (size_t k = 0; k < sizeof t / sizeof(int32_t); ++k)
         if (all[k] == 0) return 0;
     return 1;
+}
+
+int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t mines, int32_t mills) {
+    const int32_t held_free = debug_free_build;
+    debug_free_build = 1;
+    int32_t placed = 0;
+    for (int32_t k = 0; k < mines; ++k)
+        if (place_on(lord, BUILD_CODE_IRON_MINE, x0 + 5 * (k % 6), y0 + 5 * (k / 6), TILE_IRON) != 0) ++placed;
+    const int32_t mill_y = y0 + 5 * ((mines + 5) / 6);
+    for (int32_t k = 0; k < mills; ++k)
+        if (place(lord, BUILD_CODE_MILL, x0 + 4 * (k % 8), mill_y + 4 * (k / 8)) != 0) ++placed;
+    debug_free_build = held_free;
+    return placed;
 }
 
 int32_t headless_add_peasants(int32_t lord, int32_t n) {
@@ -193,9 +222,36 @@ void headless_print_report(std::FILE* out) {
         g_structure_table.recount_lord_goods(k);
         std::fprintf(out, "lord %d:", k);
         for (const auto& s : SHOWN) std::fprintf(out, " %s %d", s.name, l.goods[s.good]);
-        std::fprintf(out, " | people %d workers %d peasants %d\n", l.people_seen, l.workers_seen, l.peasants_total);
+        std::fprintf(out, " | people %d workers %d peasants %d popularity %d\n", l.people_seen, l.workers_seen,
+                     l.peasants_total, l.popularity);
     }
     std::fprintf(out, "checksum %08x\n", headless_state_checksum());
+}
+
+void headless_print_detail(std::FILE* out) {
+    for (int32_t k = 1; k <= 8; ++k) {
+        const LordRecord& l = g_lords_state.lords[k];
+        if (l.key_buildings[KEY_BUILDING_KEEP].slot == 0) continue;
+        std::fprintf(out, "lord %d: population %d housing %d food term %d crowding term %d tax term %d fear term %d\n", k,
+                     l.population, l.housing, l.food_term, l.crowding_term, l.tax_term, l.fear_term);
+    }
+    for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+        const Structure& s = g_structure_table.slots[k];
+        if (s.state == STRUCTURE_FREE) continue;
+        std::fprintf(out, "building %d: type %d lord %d state %d at %d,%d workers %d/%d off %d farm %d work %d/%d/%d pts %d cycles %d held %d", k,
+                     s.type, s.owner, s.state, s.tile_x, s.tile_y, s.workers_present, s.workers_wanted, s.workers_off,
+                     s.farm_state, s.work_state, s.work_state_c, s.work_state_d, s.production_points, s.cycles_done,
+                     s.total_held);
+        for (int32_t g = 0; g < GOOD_SLOTS; ++g)
+            if (s.stock[g] != 0) std::fprintf(out, " g%d=%d", g, s.stock[g]);
+        std::fprintf(out, "\n");
+    }
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (c.status == CHIMP_FREE) continue;
+        std::fprintf(out, "person %d: type %d lord %d status %d ai %d walk %d at %d,%d building %d carried %d\n", k, c.type,
+                     c.player, c.status, c.ai_status, c.walk_state, c.tile_x, c.tile_y, c.building, c.carried);
+    }
 }
 
 }  // namespace vk

@@ -10,6 +10,11 @@
 
 namespace vk {
 
+// Houses of a town: with the keep they give 8 + 8 x 4 = 40 places, more
+// than the twelve workers and the peasants at the campfire need.
+constexpr int32_t HEADLESS_HOUSES = 4;
+constexpr int32_t HEADLESS_MORE_YARDS = 2;
+
 // The buildings of one lord's town (structure slots, 0 when one could not
 // be placed).
 struct HeadlessTown {
@@ -26,15 +31,30 @@ struct HeadlessTown {
     int32_t mill = 0;
     int32_t bakery = 0;
     int32_t brewery = 0;
+    int32_t apple_farm = 0;
+    int32_t houses[HEADLESS_HOUSES] = {};
+    // More stockpiles: each of a yard's four piles holds one good, and the
+    // town makes eight goods for them.
+    int32_t more_yards[HEADLESS_MORE_YARDS] = {};
 };
 
+// The food each lord's granary takes in at the start.
+constexpr int32_t HEADLESS_START_APPLES = 100;
+
 // A new flat world of the full size with every table emptied, the random
-// table filled from the seed and the game view unpaused.
+// table filled from the seed, the lords set up as a free-build game starts
+// them (popularity 70 %, no tax, normal rations, HEADLESS_START_APPLES of
+// start food) and the game view unpaused.
 void headless_new_world(uint32_t seed);
 // The lord's town around (cx, cy), placed through the placement rules
 // (stone, iron and marsh are laid under the sites that need them; costs are
 // not charged); 1 when every building stood.
 int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* town);
+// A block of extra workplaces for the lord with its corner at (x0, y0):
+// `mines` iron mines in rows of six (on a 5-tile grid, ore laid under them),
+// then `mills` mills in rows of eight (on a 4-tile grid) below them. The
+// number of buildings that stood.
+int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t mines, int32_t mills);
 // n peasants arriving at the lord's campground, as immigration brings them.
 int32_t headless_add_peasants(int32_t lord, int32_t n);
 // Loads a map or saved game; 0 and a line naming the file and the reason
@@ -46,5 +66,9 @@ void headless_run_ticks(int32_t n);
 uint32_t headless_state_checksum();
 // One line per lord with people: goods in its stores, population, peasants.
 void headless_print_report(std::FILE* out);
+// One line per used building (type, lord, workers, work states, stock) and
+// per person (type, lord, state, tile, workplace, load): for looking into a
+// run.
+void headless_print_detail(std::FILE* out);
 
 }  // namespace vk

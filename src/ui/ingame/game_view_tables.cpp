@@ -76,6 +76,7 @@ struct TableWriter {
     }
     void add_main_row() { n += append_main_row(out + n, TABLE_ROOM - 1 - n); }
     void add_build_pages() { n += append_build_pages(out + n, TABLE_ROOM - 1 - n); }
+    void add_panel_pages() { n += append_panel_pages(out + n, TABLE_ROOM - 1 - n); }
     void end() { out[n] = Widget{}; }
 };
 
@@ -125,7 +126,8 @@ bool g_tables_built = [] {
     info.add(alert_button());
     info.add(radar_button());
     info.add_main_row();
-    // The page-help button and the page blocks join here.
+    // The page-help button and the page blocks.
+    info.add_panel_pages();
     info.end();
     return true;
 }();

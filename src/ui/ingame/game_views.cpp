@@ -637,6 +637,7 @@ void reset_panel_state() {
     p.video_started = 0;
     p.foreign_structure = 0;
     p.foreign_serial = 0;
+    reset_panel_page_state();
     for (int32_t id : {OVERLAY_WARNING, OVERLAY_MP_OWNER, OVERLAY_MP_NOTICE, OVERLAY_MP_RESULT, OVERLAY_MP_PLAYERS,
                        OVERLAY_MP_WAITING, OVERLAY_NOTICE_BOX, OVERLAY_TIME_LIMIT, OVERLAY_LAG_NOTICE}) show_overlay(id, 0);
     if (g_popup_slider.open_id == POPUP_SPEAKER_MESSAGE) open_popup(g_popup_slider, -1, 0);

@@ -4,12 +4,16 @@
 // itself and gives the same checksum twice.
 #include "people/workers/economy_town.h"
 
+#include "buildings/stamps.h"
 #include "buildings/goods.h"
+#include "buildings/site_parts.h"
 #include "missions/delivery_stats.h"
+#include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
 #include "people/workers/iron_miners.h"
 #include "people/workers/pitchman.h"
 #include "people/workers/quarry_team.h"
+#include "world/world_map.h"
 
 namespace vk {
 namespace {
@@ -42,79 +46,102 @@ protected:
     static int32_t delivered(int32_t kind) { return g_delivery_stats.delivered[kind][1]; }
 };
 
+// The digger's animation is five sequences of 48, 48, 48, 48 and 80 steps
+// (272), one step every 4 ticks while the pitchman is in: 1,088 ticks a
+// cycle, one unit of pitch each. The peasant arrives and walks out within
+// 1,500 ticks, each trip to the stockpile and back within 1,000: two units
+// within 1,500 + 2 x (1,088 + 1,000) = 5,676 ticks.
 TEST_F(Chains, EachDiggingCycleGivesOneUnitOfPitchToTheStockpile) {
     only_staff({town.pitch_digger});
     headless_add_peasants(1, 1);
+    // He comes out of the digger once for each finished cycle.
     int32_t cycles = 0;
+    int16_t before = -1;
     ASSERT_GE(run_until(
                   [&] {
                       const int32_t p = first_of_type(PERSON_PITCHMAN);
-                      // The digger's own animation completes a cycle whenever he digs.
-                      if (p != 0 && chimp(p).ai_status == PITCHMAN_DIGGING && building(town.pitch_digger).cycle_complete == 0) {
-                          building(town.pitch_digger).cycle_complete = 1;
-                          ++cycles;
-                      }
+                      const int16_t now = p != 0 ? chimp(p).ai_status : -1;
+                      if (now == PITCHMAN_OUT && before != PITCHMAN_OUT) ++cycles;
+                      before = now;
                       return goods(GOOD_PITCH) == 2;
                   },
-                  6000),
+                  5676),
               0);
     EXPECT_EQ(cycles, 2);
     EXPECT_EQ(delivered(DELIVERY_PITCH), 2);
 }
 
+// The mine's first unit comes after the miner's first turn: part A's
+// states 0-3 (80 + 464 + 76 + 106 steps), at most 53 steps waiting for the
+// furnace, the furnace (448 + 28) and the pour (82): 1,337 steps, one every
+// second tick, 2,674 ticks; each later unit within 1,752 ticks. Arrival and
+// the walk in take at most 1,000 ticks and the carrier's trip 1,000: two
+// units within 1,000 + 2,674 + 1,752 + 1,000 = 6,426 ticks.
 TEST_F(Chains, TheCarrierTakesTheMinesIronOneUnitPerTripToTheStockpile) {
     only_staff({town.iron_mine});
     headless_add_peasants(1, 2);
-    ASSERT_GE(run_until([&] { return first_of_type(PERSON_MINER_2) != 0 && first_of_type(PERSON_MINER_1) != 0; }, 1500), 0);
-    building(town.iron_mine).stock[GOOD_IRON] = 2;
-    ASSERT_GE(run_until([&] { return goods(GOOD_IRON) == 2; }, 4000), 0);
-    EXPECT_EQ(building(town.iron_mine).stock[GOOD_IRON], 0);
+    ASSERT_GE(run_until([&] { return goods(GOOD_IRON) == 2; }, 6426), 0);
     EXPECT_EQ(delivered(DELIVERY_IRON), 2);
     // The miner inside marks the mine as worked.
     EXPECT_EQ(chimp(first_of_type(PERSON_MINER_1)).hidden, 1);
 }
 
-TEST_F(Chains, TheGruntFillsHisBaseAndTheOxHaulsEightBlocks) {
-    only_staff({town.oxen_base});
-    // The base's ox (the oxen base breeds it).
-    const Structure& base = building(town.oxen_base);
-    const int32_t ox = g_chimp_manager.spawn_chimp(1, 0, base.entrance_x * 8, base.entrance_y * 8, 8, PERSON_QUARRY_OX);
-    ASSERT_GT(ox, 0);
-    chimp(ox).building = static_cast<int16_t>(town.oxen_base);
-    chimp(ox).building_serial = base.serial;
-    chimp(ox).work_point_x = base.entrance_x;
-    chimp(ox).work_point_y = base.entrance_y;
-    building(town.oxen_base).ox_person = static_cast<int16_t>(ox);
-    building(town.oxen_base).ox_serial = chimp(ox).serial;
-    int32_t pile = 0;
-    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
-        if (building(s).state == STRUCTURE_LIVE && building(s).type == BUILDING_QUARRY_PILE) pile = s;
-    ASSERT_GT(pile, 0);
-    building(pile).stock[GOOD_STONE] = 8;
-    headless_add_peasants(1, 1);
-    ASSERT_GE(run_until([&] { return goods(GOOD_STONE) == 8; }, 20000), 0);
-    EXPECT_EQ(building(pile).stock[GOOD_STONE], 0);
-    EXPECT_EQ(building(town.oxen_base).stock[GOOD_STONE], 0);
-    EXPECT_EQ(chimp(ox).carried, 0);
+// The quarry cuts a block in at most about 600 ticks with its three masons
+// (the cutter's longest path of sequences, 108 + 70 + 21 + 63 + 15 + 10
+// steps, every second tick, the dressing of 161 steps running beside it);
+// the grunt carries them one by one to his base until 8 are there, the base
+// breeds its ox after 100 ticks and the ox hauls the 8 to the stockpile.
+// Eight blocks: 8 x 600 = 4,800 ticks, the grunt's last trip, the ox's haul
+// and the arrivals within another 5,200: 8 stone within 10,000 ticks.
+TEST_F(Chains, TheQuarryCutsTheGruntFillsHisBaseAndTheOxHaulsEightBlocks) {
+    only_staff({town.quarry, town.oxen_base});
+    headless_add_peasants(1, 4);
+    ASSERT_GE(run_until([&] { return goods(GOOD_STONE) == 8; }, 10000), 0);
     EXPECT_EQ(delivered(DELIVERY_STONE), 8);
+    const int32_t ox = building(town.oxen_base).ox_person;
+    ASSERT_GT(ox, 0);
+    EXPECT_EQ(chimp(ox).type, PERSON_QUARRY_OX);
+    EXPECT_EQ(chimp(ox).carried, 0);
 }
 
+// One unit of wheat in the stockpile: the miller grinds it at the mill
+// (135 grinding steps) into one unit of flour, the baker bakes that into
+// eight loaves for the granary, and no more come of it.
 TEST_F(Chains, WheatBecomesFlourAndOneUnitOfFlourEightLoaves) {
     only_staff({town.mill, town.bakery});
     stock_yard(GOOD_WHEAT, 1);
     headless_add_peasants(1, 4);
-    ASSERT_GE(run_until(
-                  [&] {
-                      // The mill's own grinding ends as soon as a miller is in.
-                      Structure& m = building(town.mill);
-                      m.work_state_c = m.millstone_user != 0 ? MILL_GRIND_DONE : MILL_GRIND_IDLE;
-                      return goods(GOOD_BREAD) == 8;
-                  },
-                  12000),
-              0);
+    // The people eat from the granary (their start food and the bread):
+    // the loaves are counted as they are delivered.
+    ASSERT_GE(run_until([&] { return delivered(DELIVERY_FOOD) == 8; }, 12000), 0);
     EXPECT_EQ(goods(GOOD_WHEAT), 0);
     EXPECT_EQ(goods(GOOD_FLOUR), 0);
+    headless_run_ticks(2000);
     EXPECT_EQ(delivered(DELIVERY_FOOD), 8);
+}
+
+// The wheat farmer ploughs and sows the farm's 36 field tiles one after the
+// other, each from the tile beside it: a step or two between tiles and 16
+// frames of 3 ticks each, under 150 ticks a tile; with his arrival (1,500)
+// all are sown within 1,500 + 36 x 150 = 6,900 ticks, and the tiles he
+// stands on between them stay as they were.
+TEST_F(Chains, TheWheatFarmerSowsEveryFieldTileOfHisFarm) {
+    only_staff({town.wheat_farm});
+    headless_add_peasants(1, 1);
+    const Structure& farm = building(town.wheat_farm);
+    auto sown = [&] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < WHEAT_FIELD_TILES; ++i)
+            if (g_world_map.wall_damage[farm.tile_list[i]] >= CROP_WHEAT_SOWN) ++n;
+        return n;
+    };
+    ASSERT_GE(run_until([&] { return sown() == WHEAT_FIELD_TILES; }, 6900), 0);
+    // No crop byte outside the farm's list was touched.
+    const WorldMap& m = g_world_map;
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if (m.building_id[t] == town.wheat_farm) continue;
+        ASSERT_EQ(m.wall_damage[t], 0) << "tile " << t;
+    }
 }
 
 TEST_F(Chains, OneUnitOfHopsBecomesOneUnitOfAle) {
@@ -132,8 +159,9 @@ TEST_F(Chains, AStockpileRemovedUnderADeliveryLosesNoGood) {
     headless_add_peasants(1, 2);
     ASSERT_GE(run_until([&] { return first_of_type(PERSON_MINER_2) != 0; }, 1500), 0);
     const int32_t carrier = first_of_type(PERSON_MINER_2);
-    building(town.iron_mine).stock[GOOD_IRON] = 1;
-    ASSERT_GE(run_until([&] { return chimp(carrier).ai_status == CARRIER_DELIVERING; }, 3000), 0);
+    // The mine's first unit (the miner's walk in, at most 1,000 ticks, and
+    // his first turn, at most 2,674) goes out with him.
+    ASSERT_GE(run_until([&] { return chimp(carrier).ai_status == CARRIER_DELIVERING; }, 3674), 0);
     EXPECT_EQ(chimp(carrier).carried, 1);
     // Every stockpile goes while he walks.
     for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
@@ -156,63 +184,86 @@ TEST_F(Chains, AStockpileRemovedUnderADeliveryLosesNoGood) {
 namespace vk {
 namespace {
 
-// Two whole runs from the same start: the seeded raw materials (stone on
-// the pile, iron in the mine, hops in a stockpile) turn into the lord's
-// stone, iron and ale by the workers alone, and the synchronised state ends
-// the same.
-uint32_t long_run(int32_t& stone, int32_t& iron, int32_t& ale) {
+// What one whole run left: the lord's goods and the deliveries counted.
+struct RunResult {
+    uint32_t checksum = 0;
+    int32_t stone = 0, iron = 0, pitch = 0, ale = 0;
+    int32_t flour = 0, bread_made = 0;
+    int32_t chickens = 0;
+};
+
+constexpr int32_t LONG_RUN_TICKS = 16000;
+
+// A town as the headless runner builds it, nothing seeded and nothing
+// driven: the granary's start food, twelve arriving peasants (immigration
+// brings more), the buildings' own handlers and the workers.
+RunResult long_run() {
+    RunResult r;
     headless_new_world(11);
-    HeadlessTown town;
-    if (headless_place_town(1, 110, 170, &town) == 0) return 0;
-    headless_run_ticks(1);
-    StructureTable& t = g_structure_table;
-    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
-        if (t.slots[s].state == STRUCTURE_LIVE && t.slots[s].type == BUILDING_QUARRY_PILE) t.slots[s].stock[GOOD_STONE] = 16;
-    t.slots[town.iron_mine].stock[GOOD_IRON] = 4;
-    const int32_t yard = t.find_store_with_room(GOOD_HOPS, 1, 1);
-    t.change_structure_stock(yard, t.slots[yard].serial, GOOD_HOPS, 3, 16, STOCK_COMMIT);
-    // The keep's four stockpiles hold one good each: stone, iron, hops and
-    // ale; the digger's pitch would take the fourth.
-    t.slots[town.pitch_digger].workers_off = 1;
-    // Food for the people, so that nobody leaves the town.
-    t.change_structure_stock(town.granary, t.slots[town.granary].serial, GOOD_APPLES, 240, GRANARY_CAPACITY, STOCK_COMMIT);
-    // The ox of the base.
-    Structure& base = t.slots[town.oxen_base];
-    const int32_t ox = g_chimp_manager.spawn_chimp(1, 0, base.entrance_x * 8, base.entrance_y * 8, 8, PERSON_QUARRY_OX);
-    Chimp& o = g_chimp_manager.slots[ox];
-    o.building = static_cast<int16_t>(town.oxen_base);
-    o.building_serial = base.serial;
-    o.work_point_x = base.entrance_x;
-    o.work_point_y = base.entrance_y;
-    base.ox_person = static_cast<int16_t>(ox);
-    base.ox_serial = o.serial;
-    headless_add_peasants(1, 20);
-    // The town has no inn, church or market: its people are kept content,
-    // so that nobody leaves it.
-    for (int32_t k = 0; k < 40; ++k) {
-        g_lords_state.lords[1].popularity = 7000;
-        headless_run_ticks(200);
+    if (headless_place_town(1, 110, 170, nullptr) == 0) return r;
+    headless_add_peasants(1, 12);
+    // The people eat the bread as it comes: the loaves are counted as the
+    // granaries' bread grows.
+    const LordRecord& l = g_lords_state.lords[1];
+    int32_t bread = 0;
+    for (int32_t t = 0; t < LONG_RUN_TICKS; ++t) {
+        headless_run_ticks(1);
+        g_structure_table.recount_lord_goods(1);
+        if (l.goods[GOOD_BREAD] > bread) r.bread_made += l.goods[GOOD_BREAD] - bread;
+        bread = l.goods[GOOD_BREAD];
     }
-    t.recount_lord_goods(1);
-    stone = g_lords_state.lords[1].goods[GOOD_STONE];
-    iron = g_lords_state.lords[1].goods[GOOD_IRON];
-    ale = g_lords_state.lords[1].goods[GOOD_ALE];
-    return headless_state_checksum();
+    r.stone = l.goods[GOOD_STONE];
+    r.iron = l.goods[GOOD_IRON];
+    r.pitch = l.goods[GOOD_PITCH];
+    r.ale = l.goods[GOOD_ALE];
+    r.flour = l.goods[GOOD_FLOUR];
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k)
+        if (g_chimp_manager.slots[k].status != CHIMP_FREE && g_chimp_manager.slots[k].type == PERSON_CHICKEN) ++r.chickens;
+    r.checksum = headless_state_checksum();
+    return r;
 }
 
-TEST(EconomyRun, EightThousandTicksGrowStoneIronAndAleAndRepeatExactly) {
+// The least each chain gives in 16,000 ticks, with the arrivals and first
+// walks within 2,500 ticks (see the chain tests above for each cycle):
+// - stone: a block every 600 ticks, 8 a haul: two hauls (16) need 9,600
+//   ticks of cutting plus the grunt's and ox's trips;
+// - iron: the first turn within 2,674 ticks, each later one within 1,752:
+//   (13,500 - 2,674) / 1,752 = 6 more, one of them maybe still on its way:
+//   at least 6;
+// - pitch: a cycle of 1,088 ticks and a trip of at most 1,000: 13,500 /
+//   2,088 = 6;
+// - bread: the wheat farmer ploughs and sows the 36 tiles by tick 6,900
+//   (see above), tends them, and the wheat ripens in 9 growth steps of 150
+//   ticks; the first sheaves reach the stockpile before tick 10,000; the
+//   mill grinds a unit into flour (135 steps), the baker bakes it (392 + 16
+//   steps, 4 ticks each: 1,632 ticks) into 8 loaves: at least 8 loaves and
+//   more wheat waiting as flour;
+// - ale: the hops farmer plants 24 tiles by tick 6,000; hops ripen in 12
+//   growth steps of 400 ticks (4,800) and 6 harvested tiles make a unit: the
+//   first unit reaches the stockpile before tick 11,000; the brewer fetches
+//   it (1,000), brews 668 steps of 4 ticks (2,672) and carries the ale out
+//   (1,000): one unit before tick 15,672 (nobody drinks it: no inn).
+TEST(EconomyRun, SixteenThousandTicksGrowStoneIronPitchBreadAndAleAndRepeatExactly) {
     chimp_behaviour_override[PERSON_PEASANT] = nullptr;
-    int32_t stone1 = 0, iron1 = 0, ale1 = 0, stone2 = 0, iron2 = 0, ale2 = 0;
-    const uint32_t first = long_run(stone1, iron1, ale1);
-    const uint32_t second = long_run(stone2, iron2, ale2);
+    const RunResult first = long_run();
+    const RunResult second = long_run();
     headless_new_world(11);
-    EXPECT_GE(stone1, 8);
-    EXPECT_GE(iron1, 3);
-    EXPECT_GE(ale1, 1);
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(stone1, stone2);
-    EXPECT_EQ(iron1, iron2);
-    EXPECT_EQ(ale1, ale2);
+    EXPECT_GE(first.stone, 16);
+    EXPECT_GE(first.iron, 6);
+    EXPECT_GE(first.pitch, 6);
+    EXPECT_GE(first.bread_made, 8);
+    EXPECT_GE(first.flour, 1);
+    EXPECT_GE(first.ale, 1);
+    EXPECT_NE(first.checksum, 0u);
+    // The chickens count themselves: the granary's food asks for 10 at most.
+    EXPECT_LE(first.chickens, 10);
+    EXPECT_EQ(first.checksum, second.checksum);
+    EXPECT_EQ(first.stone, second.stone);
+    EXPECT_EQ(first.iron, second.iron);
+    EXPECT_EQ(first.pitch, second.pitch);
+    EXPECT_EQ(first.bread_made, second.bread_made);
+    EXPECT_EQ(first.flour, second.flour);
+    EXPECT_EQ(first.ale, second.ale);
 }
 
 }  // namespace

@@ -1,0 +1,520 @@
+// The control panel's pages: the recruit checks, the market's refusal codes,
+// the receivers refusing stale serials, other lords' buildings and values
+// out of range, the page copies that fall back to the world's value when a
+// command is refused, the values the pages' counters show, and the
+// popularity report adding up to the lord's weekly change.
+#include "buildings/economy_fixture.h"
+#include "buildings/market.h"
+#include "buildings/popularity.h"
+#include "net/chore_handlers_build.h"
+#include "net/chore_types.h"
+#include "net/net_session.h"
+#include "ui/ingame/control_panel.h"
+#include "ui/ingame/game_views.h"
+#include "ui/ingame/map_pointer.h"
+#include "ui/ingame/panel_buttons.h"
+#include "ui/ingame/panel_pages.h"
+#include "ui/ingame/panel_receivers.h"
+#include "ui/ingame/reports.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+#include "missions/scenario.h"
+#include "buildings/game_tick.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace vk {
+namespace {
+
+class ControlPanelTest : public test::EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        held_screen_ = g_screen_state;
+        s.reset_chore_ring();
+        s.handlers = chore_handler_table;
+        s.networked = 0;
+        s.local_slot = 1;
+        s.local_dpid = 1;
+        s.sender_slot = 1;
+        s.chore_latency = 0;
+        s.high_peer_tick = 0;
+        s.packet_sink = nullptr;
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_dpid[k] = -1;
+        s.slot_dpid[1] = 1;
+        g_screen_state.game_in_progress = 1;
+        g_screen_state.game_mode = GAME_MODE_ECONOMIC;
+        reset_panel_page_state();
+        g_panel_selection = PanelSelection{};
+    }
+    void TearDown() override {
+        s.reset_chore_ring();
+        s.networked = 0;
+        s.local_slot = 1;
+        s.sender_slot = 1;
+        s.slot_dpid[1] = 1;
+        s.slot_dpid[2] = -1;
+        reset_panel_page_state();
+        g_panel_selection = PanelSelection{};
+        g_screen_state = held_screen_;
+        EconomyTest::TearDown();
+    }
+    // The local lord's page of a building, as if screen 16 had just been entered.
+    void show_page(int32_t page, int32_t building) {
+        g_panel_selection.building = building;
+        g_screen_state.screen = SCREEN_GAME_INFO;
+        g_screen_state.sub_screen = page;
+        g_screen_state.info_page = page;
+        panel_enter(SCREEN_GAME_INFO);
+    }
+    void run_tick() {
+        ++tick_counter;
+        s.run_due_chores();
+    }
+    int32_t waiting() const { return s.ring.pending_by_slot[1]; }
+    int32_t field(LordPanelField f) { return lord_panel_field(lord1, f); }
+
+    NetSession& s = g_net_session;
+    ScreenState held_screen_;
+};
+
+// ---------------------------------------------------------------------------
+// Recruiting.
+
+TEST_F(ControlPanelTest, RecruitChecksGoldGoodsAndHorses) {
+    struct Case {
+        const char* what;
+        int32_t type, gold;
+        std::initializer_list<int32_t> goods;
+        int32_t horses, expected;
+    };
+    const Case cases[] = {
+        {"archer with 11 gold", PERSON_ARCHER, 11, {GOOD_BOWS}, 0, 0},
+        {"archer with 12 gold and no bow", PERSON_ARCHER, 12, {}, 0, 0},
+        {"archer with 12 gold and a bow", PERSON_ARCHER, 12, {GOOD_BOWS}, 0, 1},
+        {"spearman with 8 gold", PERSON_SPEARMAN, 8, {GOOD_SPEARS}, 0, 1},
+        {"crossbowman without leather armour", PERSON_CROSSBOWMAN, 20, {GOOD_CROSSBOWS}, 0, 0},
+        {"crossbowman", PERSON_CROSSBOWMAN, 20, {GOOD_CROSSBOWS, GOOD_LEATHER_ARMOUR}, 0, 1},
+        {"swordsman with 39 gold", PERSON_SWORDSMAN, 39, {GOOD_SWORDS, GOOD_METAL_ARMOUR}, 0, 0},
+        {"knight without a horse", PERSON_KNIGHT, 40, {GOOD_SWORDS, GOOD_METAL_ARMOUR}, 0, 0},
+        {"knight with a horse", PERSON_KNIGHT, 40, {GOOD_SWORDS, GOOD_METAL_ARMOUR}, 1, 1},
+        {"a type the barracks does not train", PERSON_ENGINEER, 1000, {}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(lord1.goods, 0, sizeof lord1.goods);
+        lord1.goods[GOOD_GOLD] = c.gold;
+        for (int32_t g : c.goods) lord1.goods[g] = 1;
+        lord1.free_horses = static_cast<int16_t>(c.horses);
+        EXPECT_EQ(recruit_check(c.type), c.expected);
+    }
+}
+
+TEST_F(ControlPanelTest, ARecruitButtonQueuesOnlyWhatThePersonTableWouldAllow) {
+    const int32_t barracks = building(BUILDING_BARRACKS_WOOD, 1, 130, 110);
+    show_page(PAGE_BARRACKS, barracks);
+    lord1.goods[GOOD_GOLD] = 12;
+    lord1.goods[GOOD_BOWS] = 1;
+    // Gold and a bow, but no peasant to take them up: nothing is sent.
+    recruit_refresh();
+    EXPECT_EQ(g_panel_state.recruit_check[0], 1);
+    recruit_action(PERSON_ARCHER);
+    EXPECT_EQ(waiting(), 0);
+    person(1, PERSON_PEASANT);
+    recruit_action(PERSON_ARCHER);
+    EXPECT_EQ(waiting(), 1);
+    EXPECT_EQ(g_panel_state.last_recruit_type, PERSON_ARCHER);
+}
+
+// ---------------------------------------------------------------------------
+// The market.
+
+TEST_F(ControlPanelTest, MarketRefusalCodes) {
+    lords.set_default_market_prices();
+    for (int32_t g : MARKET_ORDER) lords.game.market_flags[g] = 1;
+    lord1.goods[GOOD_GOLD] = 1000;
+    EXPECT_EQ(market_panel_refusal(1, 0, GOOD_STONE), -1) << "no tradepost: refused without a message";
+    building(BUILDING_TRADEPOST, 1, 130, 110);
+    EXPECT_EQ(market_panel_refusal(1, 0, GOOD_STONE), 6) << "no stockpile";
+    EXPECT_EQ(market_panel_refusal(1, 0, GOOD_BREAD), 5) << "no granary";
+    EXPECT_EQ(market_panel_refusal(1, 0, GOOD_SWORDS), 7) << "no armoury";
+    EXPECT_EQ(market_panel_refusal(1, 1, GOOD_IRON), 2) << "nothing to sell";
+    building(BUILDING_GOODS_YARD, 1, 140, 110);
+    table.store_goods(1, GOOD_WOOD, 1);  // the only pile holds wood
+    EXPECT_EQ(market_panel_refusal(1, 0, GOOD_STONE), 9) << "stockpile full";
+    lord1.goods[GOOD_GOLD] = 19;
+    EXPECT_EQ(market_panel_refusal(1, 0, GOOD_WOOD), 1) << "gold below five units";
+    lord1.goods[GOOD_GOLD] = 20;
+    EXPECT_EQ(market_panel_refusal(1, 1, GOOD_WOOD), 0);
+
+    // The trade page's buttons: a refusal sets the message and sends nothing.
+    show_page(PAGE_MARKET_TRADE, 0);
+    lord_panel_field(lord1, LORD_PANEL_MARKET_GOOD) = GOOD_STONE;
+    buy_sell_action(0);
+    EXPECT_EQ(field(LORD_PANEL_MARKET_MESSAGE), 1);
+    EXPECT_EQ(waiting(), 0);
+    lord_panel_field(lord1, LORD_PANEL_MARKET_GOOD) = GOOD_WOOD;
+    buy_sell_action(1);
+    EXPECT_EQ(field(LORD_PANEL_MARKET_MESSAGE), 0);
+    EXPECT_EQ(waiting(), 1);
+    run_tick();
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 0);
+    EXPECT_EQ(lord1.goods[GOOD_GOLD], 20 + lords.market_sell_price_per_unit(GOOD_WOOD));
+}
+
+// ---------------------------------------------------------------------------
+// The receivers.
+
+TEST_F(ControlPanelTest, ReceiversRefuseStaleSerialsForeignBuildingsAndValuesOutOfRange) {
+    const int32_t fletcher = build_live(BUILDING_FLETCHER, 1, 150, 150);
+    const int32_t theirs = build_live(BUILDING_FLETCHER, 2, 160, 150);
+    const int32_t gate = build_live(BUILDING_GATE_WOOD, 1, 170, 150);
+    const int32_t cage = build_live(BUILDING_DOG_CAGE, 1, 180, 150);
+    const int32_t serial = at(fletcher).serial;
+    lord1.tax_level = 3;
+    lord1.ration_level = 2;
+    const int16_t their_product = at(theirs).chosen_product;
+    const int16_t own_product = at(fletcher).chosen_product;
+    struct Case {
+        const char* what;
+        int32_t result;
+    };
+    const Case refused[] = {
+        {"tax level 10", set_lord_tax_level(1, 10)},
+        {"tax level -1", set_lord_tax_level(1, -1)},
+        {"tax for no lord", set_lord_tax_level(9, 4)},
+        {"ration level 5", set_lord_ration_level(1, 5)},
+        {"a stale serial", apply_building_choice(1, fletcher, 18, serial + 1)},
+        {"another lord's workshop", apply_building_choice(1, theirs, 18, at(theirs).serial)},
+        {"a product the fletcher does not make", apply_building_choice(1, fletcher, 21, serial)},
+        {"a slot past the table", apply_building_choice(1, 5000, 17, serial)},
+        {"a gate state 12", apply_gate_open_close(1, gate, 12, at(gate).serial)},
+        {"a gate with a stale serial", apply_gate_open_close(1, gate, 11, at(gate).serial + 1)},
+        {"a drawbridge setting on a gate", apply_drawbridge_setting(1, gate, 10, at(gate).serial)},
+        {"a good past the table", apply_market_trade(1, 0, 25)},
+        {"a sell flag of 2", apply_market_trade(1, 2, GOOD_WOOD)},
+        {"work switch of type 0", apply_toggle_building_type(1, 0)},
+        {"work switch past the switch bytes", apply_toggle_building_type(1, 100)},
+        {"dogs of a stale cage", apply_release_dogs(1, cage, at(cage).serial + 1)},
+        {"dogs of another lord's cage", apply_release_dogs(2, cage, at(cage).serial)},
+        {"repair of another lord's building", apply_repair_building(2, gate, 0, 0, at(gate).serial)},
+        {"a troop type the barracks does not train", apply_recruit(1, PERSON_MONK)},
+        {"ammunition for no person", apply_buy_engine_ammunition(1, 0)},
+    };
+    for (const Case& c : refused) EXPECT_EQ(c.result, 0) << c.what;
+    EXPECT_EQ(lord1.tax_level, 3);
+    EXPECT_EQ(lord1.ration_level, 2);
+    EXPECT_EQ(at(fletcher).chosen_product, own_product);
+    EXPECT_EQ(at(theirs).chosen_product, their_product);
+    EXPECT_EQ(at(gate).gate_command, 0);
+    EXPECT_EQ(at(cage).type, BUILDING_DOG_CAGE) << "the cage still stands";
+    EXPECT_EQ(lord1.type_options[1], 0);
+
+    // And what they take.
+    EXPECT_EQ(set_lord_tax_level(1, 9), 1);
+    EXPECT_EQ(lord1.tax_level, 9);
+    EXPECT_EQ(apply_building_choice(1, fletcher, 18, serial), 1);
+    EXPECT_EQ(at(fletcher).chosen_product, 18);
+    EXPECT_EQ(apply_gate_open_close(1, gate, 11, at(gate).serial), 1);
+    EXPECT_EQ(at(gate).gate_command, 11);
+    EXPECT_EQ(at(gate).gate_timer, 600);
+    EXPECT_EQ(apply_toggle_building_type(1, BUILDING_FLETCHER), 1);
+    EXPECT_EQ(lord1.type_options[BUILDING_FLETCHER], 1);
+    EXPECT_EQ(at(fletcher).workers_off, 1);
+}
+
+TEST_F(ControlPanelTest, EngineAmmunitionOnlyForTheLordsOwnEngine) {
+    lord1.goods[GOOD_STONE] = 30;
+    const int32_t theirs = person(2, PERSON_CATAPULT);
+    const int32_t archer = person(1, PERSON_ARCHER);
+    const int32_t own = person(1, PERSON_CATAPULT);
+    EXPECT_EQ(apply_buy_engine_ammunition(1, theirs), 0);
+    EXPECT_EQ(apply_buy_engine_ammunition(1, archer), 0);
+    const int16_t before = chimp(own).ammunition;
+    lord1.goods[GOOD_STONE] = 9;
+    EXPECT_EQ(apply_buy_engine_ammunition(1, own), 0) << "ten stone are needed";
+    EXPECT_EQ(chimp(own).ammunition, before);
+}
+
+TEST_F(ControlPanelTest, DogsRepairsAndDrawbridgesAtTheirTick) {
+    const int32_t cage = building(BUILDING_DOG_CAGE, 1, 150, 150);
+    EXPECT_EQ(apply_release_dogs(1, cage, at(cage).serial), 1);
+    EXPECT_EQ(at(cage).state, STRUCTURE_FREE) << "the cage is gone";
+    int32_t dogs = 0;
+    for (const Chimp& c : g_chimp_manager.slots)
+        if (c.status != 0 && c.type == PERSON_CAGE_DOG) {
+            ++dogs;
+            EXPECT_EQ(c.player, 0) << "the dogs belong to no lord";
+        }
+    EXPECT_EQ(dogs, 4);
+
+    const int32_t bridge = building(BUILDING_DRAWBRIDGE, 1, 160, 150);
+    EXPECT_EQ(apply_drawbridge_setting(1, bridge, 11, at(bridge).serial), 1);
+    EXPECT_EQ(at(bridge).bridge_command, 11);
+
+    const int32_t tower = building(BUILDING_TOWER_1, 1, 170, 150);
+    at(tower).hit_points = static_cast<int16_t>(at(tower).max_hit_points / 2);
+    ASSERT_NE(table.structure_repair_cost(tower), 0);
+    const int32_t wood = table.repair_wood, stone = table.repair_stone;
+    lord1.goods[GOOD_WOOD] = wood;
+    lord1.goods[GOOD_STONE] = stone > 0 ? stone - 1 : 0;
+    if (stone > 0) {
+        EXPECT_EQ(apply_repair_building(1, tower, 0, 0, at(tower).serial), 0) << "a stone short";
+        EXPECT_LT(at(tower).hit_points, at(tower).max_hit_points);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The page copies.
+
+TEST_F(ControlPanelTest, ARefusedCommandLeavesThePageShowingTheWorldsValue) {
+    const int32_t fletcher = building(BUILDING_FLETCHER, 1, 150, 150);
+    panel_option_flags[0] = 1;
+    show_page(PAGE_FLETCHER, fletcher);
+    const int16_t chosen = at(fletcher).chosen_product;
+    ASSERT_EQ(chosen, GOOD_BOWS);
+    EXPECT_EQ(field(LORD_PANEL_PRODUCT), chosen);
+    building_choice_action(18);
+    EXPECT_EQ(field(LORD_PANEL_PRODUCT), 18) << "shown at once";
+    panel_follow_world(0);
+    EXPECT_EQ(field(LORD_PANEL_PRODUCT), 18) << "while the command waits";
+    // The workshop is pulled down and another takes its slot before the tick.
+    at(fletcher).serial += 1000;
+    run_tick();
+    EXPECT_EQ(at(fletcher).chosen_product, chosen);
+    EXPECT_EQ(s.ring.dropped_chore_count, 1);
+    panel_follow_world(0);
+    EXPECT_EQ(field(LORD_PANEL_PRODUCT), chosen) << "the world's value again";
+    panel_option_flags[0] = 0;
+}
+
+TEST_F(ControlPanelTest, TheTaxSliderSendsItsLevelOnceAndTheKeepPageFollows) {
+    const int32_t keep = building(BUILDING_KEEP_1, 1, 100, 100);
+    lord1.tax_level = 3;
+    show_page(PAGE_KEEP, keep);
+    EXPECT_EQ(field(LORD_PANEL_TAX_LEVEL), 3);
+    int32_t value = 7;
+    tax_slider(0, SLIDER_DRAGGED, nullptr, nullptr, &value);
+    tax_apply_action();
+    tax_apply_action();
+    EXPECT_EQ(waiting(), 1) << "one command for one change";
+    EXPECT_EQ(field(LORD_PANEL_SENT_TAX_LEVEL), 7);
+    EXPECT_NE(field(LORD_PANEL_CHANGE_TIME), 0);
+    run_tick();
+    EXPECT_EQ(lord1.tax_level, 7);
+    value = 42;
+    tax_slider(0, SLIDER_DRAGGED, nullptr, nullptr, &value);
+    EXPECT_EQ(field(LORD_PANEL_TAX_LEVEL), 9) << "the slider keeps to 0..9";
+    tax_step_action(-2);
+    EXPECT_EQ(field(LORD_PANEL_TAX_LEVEL), 9);
+    // Someone else's command set the level: the page follows when idle.
+    tax_slider(0, SLIDER_DRAGGED, nullptr, nullptr, &(value = 7));
+    lord1.tax_level = 2;
+    panel_follow_world(0);
+    EXPECT_EQ(field(LORD_PANEL_TAX_LEVEL), 2);
+}
+
+// ---------------------------------------------------------------------------
+// What the pages show.
+
+TEST_F(ControlPanelTest, CountersShowTheirValuesScaledByTwentyFive) {
+    struct Case {
+        const char* what;
+        int32_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"tax level 2 without gold", tax_popularity_effect(2, 50, 0), "+1"},
+        {"tax level 2 with gold", tax_popularity_effect(2, 50, 10), "+3"},
+        {"tax level 9", tax_popularity_effect(9, 50, 10), "-16"},
+        {"tax without people", tax_popularity_effect(9, 0, 10), "0"},
+        {"rations 4", ration_popularity_effect(4, 50, 10), "+4"},
+        {"rations 3", ration_popularity_effect(3, 50, 10), "+8"},
+        {"no food", ration_popularity_effect(3, 50, 0), "-8"},
+        {"four kinds of food", food_variety_effect(4), "+3"},
+        {"one kind of food", food_variety_effect(1), "0"},
+        {"ale at 50 %", coverage_band(50), "+2"},
+        {"ale at 24 %", coverage_band(24), "0"},
+        {"ale at 100 %", coverage_band(100), "+4"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(panel_counter_text(c.value, 0).text, c.text) << c.what;
+    EXPECT_EQ(next_coverage_band(50), 75);
+    EXPECT_EQ(next_coverage_band(74), 75);
+    EXPECT_EQ(next_coverage_band(75), 100);
+}
+
+TEST_F(ControlPanelTest, AdviceAndBandsOfThePagesAndReports) {
+    EXPECT_EQ(tax_change_advice_line(0), 30);
+    EXPECT_EQ(tax_change_advice_line(1), 30);
+    EXPECT_EQ(tax_change_advice_line(4), 33);
+    EXPECT_EQ(tax_change_advice_line(5), 33);
+    EXPECT_EQ(tax_change_advice_line(9), 37);
+    EXPECT_EQ(popularity_advice_line(10000), 9);
+    EXPECT_EQ(popularity_advice_line(5999), 12);
+    EXPECT_EQ(popularity_advice_line(99), 16);
+    EXPECT_EQ(popularity_band_text(4000), 7);
+    EXPECT_EQ(popularity_band_text(5900), 7);
+    EXPECT_EQ(popularity_band_text(0), 2);
+    EXPECT_EQ(fear_band_text(3), 18);
+    EXPECT_EQ(fear_band_text(-5), 14);
+    EXPECT_EQ(population_axis_start(320), 1);
+    EXPECT_EQ(population_axis_start(200), 0);
+    EXPECT_EQ(population_graph_scale(51).top, 100);
+}
+
+TEST_F(ControlPanelTest, MillStatusShowsTheLowestWorkerCode) {
+    const int32_t mill = building(BUILDING_MILL, 1, 150, 150);
+    at(mill).workers_wanted = 3;
+    at(mill).workers_present = 3;
+    worker(mill, PERSON_MILLER, 0, 1);
+    worker(mill, PERSON_MILLER, 1, 8);
+    worker(mill, PERSON_MILLER, 2, 3);
+    EXPECT_EQ(mill_status_item(at(mill)), 4);
+    EXPECT_EQ(building_status_item(at(mill)), -1);
+    at(mill).workers_missing = 2;
+    EXPECT_EQ(building_status_item(at(mill)), 6);
+}
+
+TEST_F(ControlPanelTest, ThePopularityReportAddsUpToTheWeeksChange) {
+    give_castle(1);
+    lord1.population = 100;
+    lord1.housing = 100;
+    lord1.popularity = 5000;
+    lord1.food_kinds_available = 2;
+    lord1.food_kinds_eaten = 3;
+    lord1.ration_level = 3;
+    lord1.tax_level = 5;
+    lord1.goods[GOOD_GOLD] = 100;
+    lord1.crowding = 130;
+    lord1.entertainment_present = 1;
+    lord1.religion_coverage = 100;
+    lord1.fear_factor = -2;
+    lord1.popularity_modifiers[1] = 4;
+    lord_panel_field(lord1, LORD_PANEL_TAX_LEVEL) = 5;
+    lords.game.new_week = 1;
+    lords.update_popularity();
+    lords.game.new_week = 0;
+    const PopularityFactors f = popularity_report_factors(1);
+    EXPECT_EQ(f.total, lord1.popularity - lord1.popularity_before_update);
+    EXPECT_EQ(f.food, 250);
+    EXPECT_EQ(f.tax, -100);
+    EXPECT_EQ(f.crowding, -100);
+    EXPECT_EQ(f.fear, -50);
+    EXPECT_EQ(f.extra[0], 400);
+    EXPECT_NE(f.extra[2], 0) << "the second event effect";
+    EXPECT_EQ(f.extra_count, 2);
+
+    // No people: food, tax and crowding count nothing on the report.
+    lord1.population = 0;
+    const PopularityFactors none = popularity_report_factors(1);
+    EXPECT_EQ(none.food, 0);
+    EXPECT_EQ(none.tax, 0);
+    EXPECT_EQ(none.crowding, 0);
+}
+
+TEST_F(ControlPanelTest, TheArmyCountTakesTheLordsPeopleByType) {
+    person(1, PERSON_ARCHER);
+    person(1, PERSON_ARCHER);
+    person(1, PERSON_ENGINEER);
+    person(2, PERSON_ARCHER);
+    count_army_by_type();
+    EXPECT_EQ(g_panel_state.army_counts[PERSON_ARCHER], 2);
+    EXPECT_EQ(g_panel_state.army_counts[PERSON_ENGINEER], 1);
+    EXPECT_EQ(g_panel_state.army_counts[PERSON_SPEARMAN], 0);
+}
+
+TEST_F(ControlPanelTest, TheFoodReportReturnsToTheGranaryItWasOpenedFrom) {
+    const int32_t granary = building(BUILDING_GRANARY, 1, 130, 110);
+    show_page(PAGE_GRANARY, granary);
+    g_panel_state.food_report_origin = PAGE_GRANARY;
+    g_screen_state.sub_screen = PAGE_REPORT_FOOD;
+    switch_report_page(PAGE_REPORT_MENU);
+    EXPECT_EQ(g_screen_state.info_page, PAGE_GRANARY);
+    g_panel_state.food_report_origin = PAGE_REPORT_MENU;
+    switch_report_page(PAGE_REPORT_MENU);
+    EXPECT_EQ(g_screen_state.info_page, PAGE_REPORT_MENU);
+    // In a networked game the food switches do not move.
+    s.networked = 1;
+    toggle_food_switch(0);
+    EXPECT_EQ(lord1.granary_switches[0], 0);
+    s.networked = 0;
+    toggle_food_switch(0);
+    EXPECT_EQ(lord1.granary_switches[0], 1);
+}
+
+TEST_F(ControlPanelTest, PagesOpenWithWhatTheyHave) {
+    // A barracks has neither sketch nor video: no picture, the radar stays.
+    const int32_t barracks = building(BUILDING_BARRACKS_WOOD, 1, 130, 110);
+    show_page(PAGE_BARRACKS, barracks);
+    EXPECT_EQ(g_panel_state.sketch_loaded, 0);
+    EXPECT_EQ(g_panel_selection.video_started, 0);
+    EXPECT_EQ(g_panel_state.recruit_ready, 1);
+
+    // A person page whose person is gone returns to the game view at once.
+    const int32_t p = person(1, PERSON_WOODCUTTER);
+    g_panel_selection.chimp = p;
+    g_screen_state.sub_screen = PAGE_PERSON;
+    g_chimp_manager.slots[p] = Chimp{};
+    g_screen_state.requested_screen = 0;
+    draw_person_page();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+
+    // The dog cage's button hides as soon as it is clicked.
+    const int32_t cage = building(BUILDING_DOG_CAGE, 1, 150, 150);
+    show_page(PAGE_DOG_CAGE, cage);
+    EXPECT_EQ(lord_dogs_released(lord1), 0);
+    release_dogs_action(0);
+    EXPECT_EQ(lord_dogs_released(lord1), 1);
+    EXPECT_EQ(waiting(), 1);
+}
+
+TEST_F(ControlPanelTest, FourExtraFactorsMakeASecondPopularitySubPage) {
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    g_screen_state.sub_screen = PAGE_REPORT_POPULARITY;
+    lord1.entertainment_present = 1;
+    lord1.modifier_terms[0] = -150;
+    draw_report_page(PAGE_REPORT_POPULARITY);
+    EXPECT_EQ(g_panel_state.popularity_subpages, 1) << "two extra factors fit the first page";
+    lord1.modifier_terms[3] = 50;
+    lord1.modifier_terms[5] = -25;
+    g_panel_state.report_subpage = 1;
+    draw_report_page(PAGE_REPORT_POPULARITY);
+    EXPECT_EQ(g_panel_state.popularity_subpages, 2);
+    EXPECT_EQ(g_panel_state.report_subpage, 1);
+    lord1.modifier_terms[3] = lord1.modifier_terms[5] = 0;
+    draw_report_page(PAGE_REPORT_POPULARITY);
+    EXPECT_EQ(g_panel_state.report_subpage, 0) << "a sub-page that went away";
+}
+
+TEST_F(ControlPanelTest, FileNamesOfPagesAndPortraits) {
+    EXPECT_STREQ(building_help_stem(BUILDING_WOODCUTTERS_HUT), "st03_woodcutters_hut");
+    EXPECT_STREQ(building_help_stem(9), "st08_barracks");
+    EXPECT_STREQ(building_help_stem(27), "");
+    EXPECT_STREQ(building_sketch_name(8), "") << "a barracks has no sketch";
+    EXPECT_STREQ(building_sketch_name(72), "keep_sketch.tgx");
+    char name[48];
+    person_portrait_name(3, name, sizeof name);
+    EXPECT_STREQ(name, "chimp03_woodcutter.tgx");
+    person_portrait_name(38, name, sizeof name);
+    EXPECT_STREQ(name, "chimp00_null.tgx");
+    EXPECT_STREQ(person_sketch_name(PERSON_PEASANT), "null_chimp_sketch.tgx");
+    struct Speech {
+        int32_t thought;
+        bool female;
+        const char* name;
+    };
+    for (const Speech& c : {Speech{1, false, "Peasant_Male1.wav"}, Speech{59, false, "Null.wav"},
+                            Speech{60, false, "Peasant_Male59.wav"}, Speech{73, true, "Peasant_Female71.wav"},
+                            Speech{98, false, "Peasant_Male95.wav"}, Speech{103, false, "Peasant_Male99.wav"},
+                            Speech{124, true, "Peasant_Female120.wav"}, Speech{125, false, "Null.wav"},
+                            Speech{0, false, "Null.wav"}}) {
+        person_speech_name(c.thought, c.female, name, sizeof name);
+        EXPECT_STREQ(name, c.name) << c.thought;
+    }
+}
+
+}  // namespace
+}  // namespace vk
