@@ -524,11 +524,9 @@ void death(Chimp& c, const TroopProfile& p) {
     c.ai_status = AI_FADE_OUT;
 }
 
-void run_troop(const TroopProfile& p) {
-    const int32_t slot = current_chimp;
-    Chimp* cp = chimp_at(slot);
-    if (cp == nullptr) return;
-    Chimp& c = *cp;
+// Every tick before the state: the lord's troop counts, the troop flag,
+// the group of a computer lord's troop and the drawing colour.
+void bookkeeping(int32_t slot, Chimp& c, const TroopProfile& p) {
     if (LordRecord* l = lord_of_troop(c)) {
         ++l->troop_count_1340;
         if (p.kind >= 0) ++l->troop_type_counts[p.kind];
@@ -537,6 +535,15 @@ void run_troop(const TroopProfile& p) {
     c.moat_worker = p.moat_work ? 1 : 0;
     ensure_chimp_group(slot);
     if (p.colour == COLOUR_LORD || (p.colour == COLOUR_LORD_BUT_8 && c.player != 8)) c.param = c.player;
+}
+
+// The state's step; the caller did the bookkeeping when `counted`.
+void run_troop(const TroopProfile& p, bool counted) {
+    const int32_t slot = current_chimp;
+    Chimp* cp = chimp_at(slot);
+    if (cp == nullptr) return;
+    Chimp& c = *cp;
+    if (!counted) bookkeeping(slot, c, p);
     switch (c.ai_status) {
         case TROOP_DECIDE: decide(slot, c, p); return;
         case TROOP_IDLE: idle(slot, c, p, false); return;
@@ -611,17 +618,23 @@ bool troop_moat_order(int32_t slot) {
     return p != nullptr && start_moat_order(slot, *c, *p);
 }
 
+void troop_bookkeeping(int32_t slot) {
+    Chimp* c = chimp_at(slot);
+    const TroopProfile* p = c != nullptr ? profile_of(c->type) : nullptr;
+    if (p != nullptr) bookkeeping(slot, *c, *p);
+}
+
 void foot_troop_tick() {
     const Chimp* c = chimp_at(current_chimp);
     if (c == nullptr) return;
-    if (const TroopProfile* p = profile_of(c->type)) run_troop(*p);
+    if (const TroopProfile* p = profile_of(c->type)) run_troop(*p, true);
 }
 
-void behave_spearman() { run_troop(SPEARMAN); }
-void behave_pikeman() { run_troop(PIKEMAN); }
-void behave_maceman() { run_troop(MACEMAN); }
-void behave_swordsman() { run_troop(SWORDSMAN); }
-void behave_knight() { run_troop(KNIGHT); }
-void behave_monk() { run_troop(MONK); }
+void behave_spearman() { run_troop(SPEARMAN, false); }
+void behave_pikeman() { run_troop(PIKEMAN, false); }
+void behave_maceman() { run_troop(MACEMAN, false); }
+void behave_swordsman() { run_troop(SWORDSMAN, false); }
+void behave_knight() { run_troop(KNIGHT, false); }
+void behave_monk() { run_troop(MONK, false); }
 
 }  // namespace vk

@@ -49,8 +49,12 @@ int32_t troop_parade_class(int32_t type);
 bool troop_fade_in_and_arrival(int32_t slot);
 bool troop_moat_order(int32_t slot);
 
-// The skeleton's tick for the person in `current_chimp`; the shooters, the
-// ladderman and the engineer call it for every state they do not handle.
+// The per-tick bookkeeping of a troop (the lord's troop counts, the troop
+// flag, its group, its colour), before its state is handled.
+void troop_bookkeeping(int32_t slot);
+// The skeleton's step of the state for the person in `current_chimp`
+// (without the bookkeeping); the shooters, the ladderman and the engineer
+// call it for every state they do not handle.
 void foot_troop_tick();
 
 void behave_spearman();

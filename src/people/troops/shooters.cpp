@@ -196,6 +196,7 @@ void behave_shooter() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    troop_bookkeeping(slot);
     // The archer's burning ditch: nothing left to ignite.
     if (archer(c) && c.target_type == TARGET_PITCH_DITCH) {
         const PitchDitch* d = c.target_building > 0 && c.target_building < PITCH_DITCH_SLOTS

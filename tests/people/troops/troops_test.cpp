@@ -238,6 +238,11 @@ TEST_F(Troops, EveryTroopTypeFadesInLeavesAnUnknownStateAndEndsWhenKilled) {
         ticks(2);
         EXPECT_NE(at(p).ai_status, 90) << type;
         EXPECT_EQ(at(p).military, 1) << type;
+        // Counted once a tick as a troop of its lord.
+        LordRecord& l = *g_lords_state.lord(1);
+        l.troop_count_1340 = 0;
+        ticks(1);
+        EXPECT_EQ(l.troop_count_1340, 1) << type;
         // Killed: the death plays and the person is gone.
         at(p).ai_status = AI_DEATH_FIRST;
         at(p).anim_frame_no = 0;
