@@ -1,7 +1,8 @@
 // The troops: a wall falls by its blows and a gate by its hit points; a
 // raised ladder sets its tile flag and link and loses them when its man
-// leaves it; archers shoot, with burning arrows by a brazier; every troop
-// type fades in, takes unknown states without freezing and ends when killed.
+// leaves it; archers shoot (from a tower's side facing the target), with
+// burning arrows by a brazier; every troop type fades in, takes unknown
+// states without freezing and ends when killed.
 #include "people/combat_fixture.h"
 
 #include <functional>
@@ -217,6 +218,28 @@ TEST_F(Troops, ArchersShootArrowsAndBurningArrowsByABrazier) {
     EXPECT_EQ(shooter_shot_kind(PERSON_CROSSBOWMAN, true, true, false), MISSILE_KIND_BOLT);
     EXPECT_EQ(shooter_shot_kind(PERSON_ARCHER, false, true, true), MISSILE_KIND_DITCH_ARROW);
     EXPECT_EQ(shooter_shot_kind(PERSON_ARCHER, false, false, false), MISSILE_KIND_SHORT_ARROW);
+}
+
+TEST_F(Troops, AnArcherOnATowerMovesToTheSideFacingHisTargetAndShoots) {
+    const int32_t tower = g_structure_table.create_structure(1, 150, 150, 8, BUILDING_TOWER_1, 4, 0, 0);
+    ASSERT_GT(tower, 0);
+    g_structure_table.slots[tower].state = STRUCTURE_LIVE;
+    for (int32_t y = 150; y < 154; ++y)
+        for (int32_t x = 150; x < 154; ++x) g_world_map.building_id[tile(x, y)] = static_cast<int16_t>(tower);
+    const int32_t archer = troop(PERSON_ARCHER, 150, 151, 1);
+    spawn_at(PERSON_SPEARMAN, 168, 151, 2);
+    activate();
+    bool moved = false;
+    int32_t arrows = 0;
+    for (int32_t t = 0; t < 600 && arrows == 0; ++t) {
+        world_ticks(1);
+        moved = moved || at(archer).ai_status == AI_REPOSITION;
+        arrows = count_kind(MISSILE_KIND_ARROW);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(at(archer).tile_x, 153);  // the tower's east edge
+    EXPECT_EQ(at(archer).tile_y, 151);
+    EXPECT_EQ(arrows, 1);
 }
 
 TEST_F(Troops, EveryTroopTypeFadesInLeavesAnUnknownStateAndEndsWhenKilled) {
