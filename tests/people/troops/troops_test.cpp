@@ -10,6 +10,7 @@
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
 #include "people/troops/shooters.h"
+#include "net/game_sync.h"
 #include "world/moat_tiles.h"
 #include "world/region_links.h"
 #include "world/tile_flags.h"
@@ -51,6 +52,34 @@ protected:
         return -1;
     }
 };
+
+// A battle at a wall: macemen hack it, archers shoot across it, spearmen
+// and archers hold the other side. The synchronised state after the run.
+uint32_t battle_checksum(int32_t ticks) {
+    for (int32_t y = 145; y < 165; ++y) {
+        test::flag(150, y, TILE_WALL);
+        g_world_map.height[tile(150, y)] = 8 + 30;
+    }
+    for (int32_t k = 0; k < 20; ++k) {
+        const int32_t y = 145 + k;
+        const int32_t mace = g_chimp_manager.spawn_chimp(1, 1, 149 * 8, y * 8, 8, PERSON_MACEMAN);
+        Chimp& m = g_chimp_manager.slots[mace];
+        m.target_tile = tile(150, y);
+        m.target_x = 150;
+        m.target_y = static_cast<int16_t>(y);
+        m.ai_status = AI_HACK_STRUCTURE;
+        g_chimp_manager.spawn_chimp(1, 1, 145 * 8, y * 8, 8, PERSON_ARCHER);
+        g_chimp_manager.spawn_chimp(2, 2, 153 * 8, y * 8, 8, k % 2 == 0 ? PERSON_ARCHER : PERSON_SPEARMAN);
+    }
+    for (int32_t t = 0; t < ticks; ++t) {
+        if (t % 64 == 0)
+            for (int32_t k = 0; k < LORD_RECORDS; ++k) build_enemy_list(k);
+        update_all_chimps();
+        update_missiles();
+    }
+    return sync_state_checksum();
+}
+
 
 TEST_F(Troops, AWallFallsByBlowsOnEverySecondStrike) {
     const int32_t p = troop(PERSON_SPEARMAN, 150, 150);
@@ -240,6 +269,19 @@ TEST_F(Troops, AnArcherOnATowerMovesToTheSideFacingHisTargetAndShoots) {
     EXPECT_EQ(at(archer).tile_x, 153);  // the tower's east edge
     EXPECT_EQ(at(archer).tile_y, 151);
     EXPECT_EQ(arrows, 1);
+}
+
+TEST_F(Troops, TheSameBattleTwiceEndsInTheSameSynchronisedState) {
+    // Both runs start from the fixture's reset world.
+    TearDown();
+    SetUp();
+    const uint32_t first = battle_checksum(600);
+    int32_t missiles = 0;
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s) missiles += missile(s).state != MISSILE_FREE ? 1 : 0;
+    TearDown();
+    SetUp();
+    EXPECT_EQ(battle_checksum(600), first);
+    EXPECT_GT(missiles, 0);  // the battle was fought
 }
 
 TEST_F(Troops, EveryTroopTypeFadesInLeavesAnUnknownStateAndEndsWhenKilled) {
