@@ -1,4 +1,9 @@
-// The undo of the last building placement.
+// The build undo: the local player may take back his last build action (a
+// building, a wall line, pitch ditches, a map object or a tower engine) for
+// 400 ticks, provided nothing has happened to it since. It remembers the
+// local lord's last action only, is never armed in a networked game or the
+// scenario editor, and is not saved; carrying it out queues an ordinary
+// command, so every machine removes the same thing at the same tick.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +48,7 @@ struct BuildUndo {
     int32_t index = 0;       // kinds 0-2: the slot
     int32_t serial = 0;      // kinds 0-2: its serial when armed
     int32_t count = 0;       // kinds 3-4: entries recorded
-    int32_t refund_amount = 0;
+    int32_t refund_amount = 0;  // walls: units charged; pitch: units of pitch charged
     int32_t refund_is_wood = 0;
     // Kinds 3-4: the recorded tiles (kind 4: `tile` is the pitch-ditch entry).
     BuildUndoTile tiles[UNDO_TILE_ENTRIES] = {};
@@ -59,15 +64,19 @@ void arm_undo_building(int32_t slot);
 // Records a pitch-ditch entry the local lord placed (arming the undo when
 // it was not armed), up to 100 entries.
 void add_undo_pitch_tile(int32_t entry);
-// The world update's undo pass; built with the build undo.
+// The game tick's undo pass: counts down and re-validates.
 void undo_tick();
-// Remembers what the local lord's last wall charge took (amount of the
-// good), for the undo's refund; built with the build undo.
+// Remembers what a charge of the local lord took for the armed line: a wall
+// line's whole charge (stone or wood), or one more unit of pitch of a ditch
+// line.
 void undo_note_charge(int32_t amount, int32_t good);
+// A wall line of the local lord begins; each tile it changes is recorded
+// before the change (up to 100: a longer line cannot be undone).
+void arm_undo_walls();
+void add_undo_wall_tile(int32_t tile);
 
 // Arming the undo for the local lord's last action, carrying it out as a
-// command, and the undo-line command's receiving side. Built with the build
-// undo; until then they do nothing.
+// command, and the undo-line command's receiving side.
 void arm_undo_unit(int32_t chimp);
 void arm_undo_object(int32_t missile);
 void arm_undo_pitch();

@@ -1,11 +1,21 @@
 #include "buildings/building_chunks.h"
 
+#include "buildings/build_undo.h"
+#include "buildings/entrances.h"
+#include "buildings/footprints.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
+#include "buildings/removal.h"
+#include "buildings/stamps.h"
 #include "buildings/structures.h"
+#include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/savedata/save_chunk_table.h"
+#include "world/pitch_ditches.h"
 #include "world/screen_order.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
 
 #include <cstring>
 
@@ -141,6 +151,155 @@ bool validate_building_tables() {
            validate_unit_lists_chunk(bytes(l.unit_lists), sizeof l.unit_lists, none) &&
            validate_serial_counter_chunk(bytes(&serial_counter), 4, none) &&
            validate_time_frozen_chunk(bytes(&time_frozen), 4, none);
+}
+
+// ---------------------------------------------------------------------------
+// The building records' fix-ups after a load.
+
+namespace {
+
+// The per-type values every load takes from the current tables; a damaged
+// building keeps its hit points.
+void refresh_type_values(Structure& s, int32_t loaded_version) {
+    const int32_t type = s.type;
+    const BuildingTypeInfo& info = building_type_info(type);
+    s.sprite_set = info.sprite_set;
+    const bool keeps_frame = is_variant_type(type) || (type == BUILDING_HOUSE && loaded_version >= 140);
+    if (!keeps_frame) s.frame = info.first_frame;
+    s.frame_base = type_frame_base(type);
+    s.top_frame = type_top_frame(type);
+    s.gate_frame_a = s.gate_frame_b = type_gate_frame(type);
+    s.defensive = static_cast<uint8_t>(type_defensive_flag(type));
+    s.anchor_x = static_cast<int16_t>(type_anchor_x(type));
+    s.anchor_y = static_cast<int16_t>(type_anchor_y(type));
+    s.production_period = info.period;
+    s.panel_value = static_cast<int16_t>(type_panel_value(type));
+    if (s.hit_points == s.max_hit_points) s.hit_points = s.max_hit_points = info.hit_points;
+}
+
+void refresh_lighting(Structure& s) {
+    s.lighting_264 = static_cast<int16_t>(type_lighting_264(s.type));
+    s.shadow_flag = static_cast<int16_t>(type_shadow_flag(s.type));
+}
+
+// Gates and upper keeps: what their cells of the map say of them.
+void refresh_gate_and_keep_cells(const Structure& s) {
+    WorldMap& m = g_world_map;
+    const int32_t n = s.footprint_size;
+    const bool gate = is_gate_type(s.type);
+    if (!gate && !is_upper_keep_type(s.type)) return;
+    for (int32_t i = 0; i < n * n; ++i) {
+        const FootprintCell cell = footprint_table_cell(i, n);
+        const int32_t t = tile_at(s.tile_x + cell.x, s.tile_y + cell.y);
+        if (t < 0) continue;
+        uint32_t& f = m.tile_flags[t];
+        if (s.type == BUILDING_GATE_WOOD) {
+            f = (f & ~(TILE_WALL | TILE_WALL_LIGHT)) | TILE_FOOTPRINT_SOLID;
+            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_RISE);
+            m.height[t] = static_cast<uint8_t>(s.base_height);
+        } else if (gate) {
+            f |= TILE_WALL;
+            if (s.owner >= 1) m.owner[t] = static_cast<uint8_t>((m.owner[t] & ~7u) | static_cast<uint32_t>(s.owner - 1));
+        } else {
+            f |= TILE_FOOTPRINT_SOLID;
+        }
+        f &= ~TILE_FOOTPRINT_OPEN;
+    }
+}
+
+// A drawbridge of an old file is built again over its moat, as the player
+// placed it, but without a second charge and without arming the undo.
+void rebuild_drawbridge(int32_t slot) {
+    StructureTable& table = g_structure_table;
+    Structure& s = table.slots[slot];
+    const int32_t owner = s.owner, x = s.tile_x, y = s.tile_y, variant = s.variant;
+    remove_drawbridge_footprint(x, y);
+    clear_footprint_marks(slot, 1);
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    WorldMap& m = g_world_map;
+    m.skip_next_check = 1;
+    m.placement_result = 0;
+    const int32_t free_build = table.debug_free_build;
+    const int32_t undo_ticks = g_build_undo.ticks_left;
+    table.debug_free_build = 1;
+    place_building(owner, x, y, BUILD_CODE_DRAWBRIDGE, 5, variant);
+    table.debug_free_build = free_build;
+    g_build_undo.ticks_left = undo_ticks;
+}
+
+// A pitch-ditch building of an old file becomes a pitch-ditch tile.
+void ditch_building_to_tile(int32_t slot) {
+    Structure& s = g_structure_table.slots[slot];
+    WorldMap& m = g_world_map;
+    const int32_t x = s.tile_x, y = s.tile_y, owner = s.owner;
+    const int32_t t = tile_at(x, y);
+    if (t >= 0) {
+        m.building_id[t] = 0;
+        m.tile_flags[t] &= ~TILE_FOOTPRINT_OPEN;
+        m.building_code[t] = 0;
+        m.height[t] = m.base_height[t];
+    }
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    if (t >= 0 && owner >= 1) add_pitch_ditch(owner, x, y);
+    g_tile_searcher.mark_tiles_dirty_around(4, x, y);
+}
+
+}  // namespace
+
+void upgrade_structures_after_load(int32_t v, int32_t p) {
+    StructureTable& table = g_structure_table;
+    auto each = [&table](auto step) {
+        for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+            if (table.slots[i].state != STRUCTURE_FREE) step(i, table.slots[i]);
+    };
+    // Always: what is derived from the tables and the records.
+    each([v](int32_t, Structure& s) { refresh_type_values(s, v); });
+    for (int32_t lord = 1; lord <= 8; ++lord) build_parade_spot_lists(lord);
+    each([](int32_t, Structure& s) {
+        if (s.type == BUILDING_KILLING_PIT) s.work_state_c = 0;
+        refresh_gate_and_keep_cells(s);
+    });
+    table.relink_flag = 1;
+    relink_structures_with_searcher();
+    if (v == p) return;
+
+    // The version steps, in this order.
+    if (v < 103) each([](int32_t, Structure& s) { refresh_lighting(s); });
+    if (v < 116) table.refresh_structure_sprites();
+    if (v < 119) each([](int32_t, Structure& s) { refresh_lighting(s); });
+    if (v <= 120) each([](int32_t, Structure& s) { s.link_id = s.word_398; });
+    if (v < 130)
+        each([](int32_t, Structure& s) {
+            if (s.type == BUILDING_CATTLE_FARM) s.ale_held = 0;  // the disease timer
+        });
+    if (v < 133)
+        each([](int32_t i, Structure& s) {
+            if (s.type >= BUILDING_TOWER_2 && s.type <= BUILDING_TOWER_5) remark_building_footprint(i);
+        });
+    if (v < 140) {
+        int32_t number = 0;
+        each([&number](int32_t, Structure& s) {
+            if (s.type != BUILDING_HOUSE) return;
+            s.creation_month = static_cast<int16_t>(number++);
+            s.house_level = s.word_646 = 0;
+        });
+    }
+    if (v < 143) each([](int32_t, Structure& s) { s.workers_wanted = building_type_info(s.type).workers; });
+    if (v < 146) each([](int32_t, Structure& s) { s.dog_cooldown = s.wood_shortage = 0; });
+    if (v < 149 && g_net_session.networked == 0) each([](int32_t, Structure& s) { s.owner_extra = 0; });
+    if (v < 150)
+        each([](int32_t, Structure& s) {
+            if (s.type == BUILDING_CATTLE_FARM) mark_footprint_reserved(s.tile_x, s.tile_y, 10);
+        });
+    if (v <= 150)
+        each([](int32_t i, Structure& s) {
+            if (s.type == BUILDING_DRAWBRIDGE) rebuild_drawbridge(i);
+        });
+    if (v < 152)
+        each([](int32_t i, Structure& s) {
+            if (s.type == BUILDING_PITCH_DITCH) ditch_building_to_tile(i);
+        });
+    if (v < 156) each([](int32_t, Structure& s) { s.gate_shared = 0; });
 }
 
 }  // namespace vk

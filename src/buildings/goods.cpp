@@ -353,6 +353,8 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, GoodsT
         if (lord->pitch_ditch_counter <= 0) {
             take_goods_from_stores(lord_no, GOOD_PITCH, 1, probe);
             if (probe == TAKE_COMMIT) lord->pitch_ditch_counter = 1;
+            // The undo of the local lord's ditches refunds the pitch taken.
+            if (probe == TAKE_COMMIT && lord_no == g_net_session.local_slot) undo_note_charge(1, GOOD_PITCH);
         } else if (probe == TAKE_COMMIT) {
             lord->pitch_ditch_counter = static_cast<int16_t>(lord->pitch_ditch_counter >= 3 ? 0 : lord->pitch_ditch_counter + 1);
         }

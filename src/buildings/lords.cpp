@@ -5,7 +5,9 @@
 #include "buildings/lord_stats.h"
 #include "buildings/popularity.h"
 #include "buildings/structures.h"
+#include "buildings/wall_lines.h"
 #include "military/tribes.h"
+#include "missions/availability.h"
 #include "missions/scenario.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
@@ -515,7 +517,7 @@ void LordsState::transfer_lord_possessions(int32_t from, int32_t to) {
     transfer_chimps_of_lord(from, to);
     g_structure_table.transfer_structures_of_lord(from, to);
     reassign_group_owner(from, to);
-    reassign_wall_owner(from, to);
+    recolour_player_walls(from, to);
     reassign_moat_tiles(from, to);
 }
 
@@ -528,7 +530,7 @@ void LordsState::remove_lord_possessions(int32_t lord_no) {
     if (lord(lord_no) == nullptr) return;
     kill_player_chimps(lord_no);
     g_structure_table.remove_all_structures_of_lord(lord_no);
-    remove_lord_walls(lord_no);
+    remove_player_walls(lord_no);
 }
 
 int32_t LordsState::is_computer_lord(int32_t lord_no) const { return player_slot_used(lord_no) != 0 ? 0 : 1; }
@@ -594,8 +596,10 @@ void prepare_lords_for_game() { g_lords_state.prepare_lords_for_game(); }
 void clear_all_unit_lists() { g_lords_state.clear_all_unit_lists(); }
 void remove_referred_person(int32_t lord) { g_lords_state.remove_referred_person(lord); }
 
-void upgrade_old_save(int32_t, int32_t) {
+void upgrade_old_save(int32_t v, int32_t p) {
     LordsState& state = g_lords_state;
+    GameBlock& game = state.game;
+    ChimpManager& people = g_chimp_manager;
     // A stale lady or jester reference (the slot now holds another person)
     // is dropped.
     for (int32_t k = 1; k <= 8; ++k) {
@@ -604,13 +608,81 @@ void upgrade_old_save(int32_t, int32_t) {
             int32_t& chimp;
             int32_t& serial;
         };
-        for (Pair p : {Pair{l.lady, l.lady_serial}, Pair{l.jester, l.jester_serial}}) {
-            if (p.chimp == 0) continue;
-            const Chimp* c = chimp_at(p.chimp);
-            if (c == nullptr || c->serial != p.serial) p.chimp = p.serial = 0;
+        for (Pair pair : {Pair{l.lady, l.lady_serial}, Pair{l.jester, l.jester_serial}}) {
+            if (pair.chimp == 0) continue;
+            const Chimp* c = chimp_at(pair.chimp);
+            if (c == nullptr || c->serial != pair.serial) pair.chimp = pair.serial = 0;
         }
     }
     state.count_free_horses();
+    if (v >= 154) scenario_upgrade_date_condition(g_scenario);
+    if (v == p) return;
+
+    auto persons = [&people](auto step) {
+        for (int32_t i = 1; i < CHIMP_SLOTS; ++i) {
+            Chimp& c = people.slots[i];
+            if (c.status != CHIMP_FREE && c.type != 0) step(i, c);
+        }
+    };
+    // The version steps, in this order.
+    if (v < 144) g_tile_searcher.drop_old_region_links();
+    if (v < 122) {
+        for (int32_t k = 1; k <= 8; ++k)
+            state.lords[k].popularity_announced = static_cast<int16_t>(state.lords[k].popularity_before_update);
+        for (int32_t& f : game.map_option_flags) f = 1;
+        for (int32_t& f : game.derived_flags) f = 1;
+    }
+    if (v < 123) state.reset_teams();
+    if (v < 127)
+        for (int16_t& g : g_scenario.group_switches) g = 1;
+    if (v < 130) {
+        game.population_months = 0;
+        game.entry_point_cursor = 0;
+        std::memset(game.remembered_entry_points, 0, sizeof game.remembered_entry_points);
+        game.lady_switch = game.jester_switch = 0;
+    }
+    if (v < 133) {
+        persons([&people](int32_t i, Chimp&) { people.pick_chimp_name(i); });
+        std::memset(game.values_9772, 0, sizeof game.values_9772);
+    }
+    if (v < 134) g_screen_state.mission_script_flag = 0;
+    if (v < 135)
+        for (int32_t list = 0; list < 10; ++list) {
+            game.unit_list_values[0][list] = game.unit_list_values[1][list] = 0;
+            game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
+        }
+    if (v < 136) {
+        game.exclusion_counter = 0;
+        game.exclusion_radius = 30;
+    }
+    if (v < 138)
+        for (int32_t k = 1; k <= 8; ++k) state.lords[k].siege_countdown = -1000;
+    if (v < 139)
+        for (int32_t k = 1; k <= 8; ++k) {
+            LordRecord& l = state.lords[k];
+            const bool keep = l.key_buildings[KEY_BUILDING_KEEP].slot != 0;
+            int32_t cows = 0;
+            persons([&](int32_t, Chimp& c) {
+                if (c.player != k) return;
+                if (keep ? c.type == PERSON_COW : (c.type == PERSON_CATAPULT || c.type == PERSON_TREBUCHET)) ++cows;
+            });
+            l.cows = cows;
+        }
+    if (v <= 140) std::memcpy(game.unit_list_values, game.old_unit_list_values, sizeof game.unit_list_values);
+    if (v < 143 && g_screen_state.game_mode == GAME_MODE_MILITARY)
+        persons([&game](int32_t, Chimp& c) {
+            if ((c.type == PERSON_JESTER && game.jester_switch == 0) || (c.type == PERSON_LADY && game.lady_switch == 0))
+                c.status = CHIMP_REMOVED;
+        });
+    if (v < 148)
+        for (int32_t k = 1; k <= 8; ++k)
+            for (int16_t& sw : state.lords[k].granary_switches) sw = 0;
+    if (v < 153) scenario_upgrade_repeat_months(g_scenario);
+    if (v < 154) scenario_upgrade_conditions(g_scenario);
+    if (v <= 155) {
+        for (int32_t k = 0; k <= 8; ++k) state.lords[k].enemy_total = state.lords[k].enemy_count;
+        game.mp_option_836 = game.mp_option_840 = 0;
+    }
 }
 
 }  // namespace vk

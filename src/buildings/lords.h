@@ -376,10 +376,11 @@ struct GameBlock {
     int32_t carried_864;                  // 864
     int32_t tick_50_flag;                 // 868
     uint8_t carried_872[760];             // 872
-    int32_t start_goods[GOOD_SLOTS];            // 1632
-    uint8_t carried_1732[40];             // 1732
+    int32_t start_goods[GOOD_SLOTS];       // 1632
+    int32_t start_army[10];               // 1732: the pending starting troops by class (the troop waves spawn them)
     int32_t start_popularity;             // 1772: in tenths
-    int32_t carried_1776[3];              // 1776
+    int32_t trade_setting;                // 1776: the scenario's trade setting 0..19
+    int32_t trade_words[2];               // 1780: cleared when a map starts
     int32_t trader_return_delay;          // 1788
     int32_t trader_arrival_delay;         // 1792
     int32_t trader_week_counter;          // 1796
@@ -387,7 +388,7 @@ struct GameBlock {
     int32_t trading_lord;                 // 1804
     uint8_t carried_1808[272];            // 1808
     int32_t market_prices[25][2];         // 2080: buy, sell
-    uint8_t carried_2280[200];            // 2280
+    int32_t default_market_prices[25][2];  // 2280: buy, sell; the prices a map starts with
     int32_t market_flags[25];             // 2480
     uint8_t carried_2580[832];            // 2580
     int32_t map_option_flags[7];          // 3412
@@ -440,7 +441,10 @@ static_assert(offsetof(GameBlock, game_clock) == 848);
 static_assert(offsetof(GameBlock, value_860) == 860);
 static_assert(offsetof(GameBlock, tick_50_flag) == 868);
 static_assert(offsetof(GameBlock, start_goods) == 1632);
+static_assert(offsetof(GameBlock, start_army) == 1732);
 static_assert(offsetof(GameBlock, start_popularity) == 1772);
+static_assert(offsetof(GameBlock, trade_setting) == 1776);
+static_assert(offsetof(GameBlock, default_market_prices) == 2280);
 static_assert(offsetof(GameBlock, trader_return_delay) == 1788);
 static_assert(offsetof(GameBlock, trading_lord) == 1804);
 static_assert(offsetof(GameBlock, market_prices) == 2080);

@@ -3,6 +3,7 @@
 #include "buildings/entrances.h"
 #include "buildings/footprints.h"
 #include "buildings/removal.h"
+#include "buildings/siege_sites.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/popularity.h"
@@ -572,15 +573,8 @@ int32_t StructureTable::structure_value_264(int32_t slot) const {
 
 int32_t StructureTable::siege_engine_crew_size(int32_t slot) const {
     const Structure* s = at(slot);
-    if (s == nullptr) return 0;
-    switch (s->type) {
-        case BUILDING_SIEGE_SITE_CATAPULT: return 2;
-        case BUILDING_SIEGE_SITE_TREBUCHET: return 3;
-        case BUILDING_SIEGE_SITE_TOWER:
-        case BUILDING_SIEGE_SITE_RAM: return 4;
-        case BUILDING_SIEGE_SITE_SHIELD: return 1;
-        default: return 0;
-    }
+    const SiegeSiteKind* kind = s != nullptr ? siege_site_kind(s->type) : nullptr;
+    return kind != nullptr ? kind->crew_size : 0;
 }
 
 int32_t StructureTable::feature_unlocked_for_mission(int32_t feature) const {
@@ -680,9 +674,5 @@ void relink_structures_with_searcher() {
     }
 }
 
-void upgrade_structures_after_load(int32_t, int32_t) {
-    g_structure_table.relink_flag = 1;
-    relink_structures_with_searcher();
-}
 
 }  // namespace vk

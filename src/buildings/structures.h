@@ -549,8 +549,10 @@ void register_all_building_footprints();
 // When the re-link flag is set: clears it and re-opens the doors and
 // passages of every used building that is not marked.
 void relink_structures_with_searcher();
-// The building records' fix-ups after loading: the re-link of the doors and
-// passages. The version steps arrive with the load fix-ups.
+// The building records' fix-ups after loading (building_chunks.cpp): what is
+// always derived (the per-type values, parade spots, gate and keep cells,
+// the re-link of doors and passages), then, for a file older than this
+// program, the version steps in ascending order.
 void upgrade_structures_after_load(int32_t loaded_version, int32_t current_version);
 
 }  // namespace vk

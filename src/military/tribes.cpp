@@ -15,6 +15,9 @@ void launch_ai_troop_waves() {}
 void respawn_deer_herd() {}
 void siege_ai_tick() {}
 void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
+void make_force_group(int32_t, int32_t, int32_t) {}
+// No force is planned yet, so none has gone.
+int32_t siege_force_activity(int32_t) { return 1; }
 void arrange_campfire_peasants(int32_t, int32_t, int32_t) {}
 void speak_tunneller_line39() {}
 void reassign_group_owner(int32_t, int32_t) {}

@@ -40,6 +40,13 @@ void do_group_order(int32_t group, int32_t order, int32_t slot, int32_t serial);
 // Among the idle peasants gathered at the campground, one chosen at random
 // by the count stands up to perform and the others sit (mode 1 or 100).
 void arrange_campfire_peasants(int32_t building, int32_t count, int32_t mode);
+// A new group of the type (19 ram, 20 siege tower, 21 shield, 22 catapult,
+// 23 trebuchet) for an engine finished at a site, joined to the attacking
+// force that ordered the site (0 for a human player's site).
+void make_force_group(int32_t engine, int32_t force, int32_t group_type);
+// The siege planner's activity byte of an attacking force: 0 or below once
+// the force is gone.
+int32_t siege_force_activity(int32_t force);
 // Replaces a lord number in the active groups.
 void reassign_group_owner(int32_t from, int32_t to);
 // The n-th member of a group, 0 when none.

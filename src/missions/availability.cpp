@@ -81,50 +81,33 @@ int32_t campaign_engine_mission(int32_t code) {
     }
 }
 
-// Event fields by offset (the stored layout).
-constexpr int32_t EVENT_KIND = 8;
-constexpr int32_t EVENT_REPEAT_MONTHS = 96;
-constexpr int32_t EVENT_CONDITIONS = 28;
+// The trigger layout of files of version 153 and older: 20 condition
+// flags (int32) from offset 28, then 20 condition records of four bytes
+// from offset 108.
 constexpr int32_t OLD_CONDITION_FLAGS = 28;
 constexpr int32_t OLD_CONDITION_RECORDS = 108;
-constexpr int32_t CONDITION_SLOTS = 40;
 constexpr int32_t OLD_CONDITION_SLOTS = 20;
-constexpr int32_t CONDITION_BYTES = 4;
-constexpr int32_t CONDITION_ON = 3;  // byte of the on flag within a condition
-constexpr int32_t EVENT_INVASION = 1;
-constexpr int32_t EVENT_TRIGGER = 3;
 
-int32_t read32(const ScenarioEvent& e, int32_t at) {
-    int32_t v;
-    std::memcpy(&v, e.bytes + at, sizeof v);
-    return v;
-}
-void write32(ScenarioEvent& e, int32_t at, int32_t v) { std::memcpy(e.bytes + at, &v, sizeof v); }
-
-int32_t events_in_use(const Scenario& s) { return std::clamp(s.event_count, 0, SCENARIO_EVENT_SLOTS); }
-
-uint8_t& condition_on(ScenarioEvent& e, int32_t slot) {
-    return e.bytes[EVENT_CONDITIONS + slot * CONDITION_BYTES + CONDITION_ON];
-}
+int32_t events_in_use(const Scenario& s) { return std::clamp(s.event_count, 0, SCENARIO_EVENTS); }
 
 }  // namespace
 
 void scenario_reset_availability(Scenario& s) {
     std::fill(std::begin(s.building_allowed), std::end(s.building_allowed), int16_t{1});
-    for (int32_t p = 0; p < SCENARIO_ITEMS; ++p) s.item_allowed[p] = p < 10 ? 1 : 0;
+    for (int32_t p = 0; p < SCENARIO_ITEM_SWITCHES; ++p) s.item_allowed[p] = p < 10 ? 1 : 0;
     int32_t row = 0;
     for (; row < AVAILABILITY_GROUP_ROWS && AVAILABILITY_GROUP_TABLE[row][0] != -1; ++row) {
         const int16_t on = row < SCENARIO_GROUP_SWITCHES && s.group_switches[row] != 0 ? 1 : 0;
         for (int32_t k = 1; k < AVAILABILITY_ROW_VALUES && AVAILABILITY_GROUP_TABLE[row][k] != 0; ++k) {
             const int32_t v = AVAILABILITY_GROUP_TABLE[row][k];
             if (v > 0) {
-                if (v < SCENARIO_BUILD_CODES) s.building_allowed[v] = on;
+                if (v < SCENARIO_BUILDING_SWITCHES) s.building_allowed[v] = on;
             } else if (on) {
                 const int32_t page = -v;
                 // The keep rows' page lies past the page flags: a keep row
                 // that is on switches the first feature on instead.
                 if (page == KEEP_PAGE) s.feature_switches[0] = 1;
-                else if (page < SCENARIO_ITEMS) s.item_allowed[page] = 1;
+                else if (page < SCENARIO_ITEM_SWITCHES) s.item_allowed[page] = 1;
             }
         }
     }
@@ -145,7 +128,7 @@ int32_t may_build(const Scenario& s, int32_t code) {
         return 1;
     case GAME_MODE_CUSTOM:
     case GAME_MODE_TUTORIAL:
-        return code >= 0 && code < SCENARIO_BUILD_CODES && s.building_allowed[code] != 0 ? 1 : 0;
+        return code >= 0 && code < SCENARIO_BUILDING_SWITCHES && s.building_allowed[code] != 0 ? 1 : 0;
     case GAME_MODE_MULTIPLAYER:
         return code == 78 ? 0 : 1;
     default:
@@ -158,7 +141,7 @@ int32_t may_build(int32_t code) { return may_build(g_scenario, code); }
 int32_t may_use_item(const Scenario& s, int32_t page) {
     const int32_t m = g_screen_state.game_mode;
     if ((m == GAME_MODE_CUSTOM || m == GAME_MODE_TUTORIAL) && g_screen_state.screen == SCREEN_GAME)
-        return page >= 0 && page < SCENARIO_ITEMS && s.item_allowed[page] != 0 ? 1 : 0;
+        return page >= 0 && page < SCENARIO_ITEM_SWITCHES && s.item_allowed[page] != 0 ? 1 : 0;
     return 1;
 }
 
@@ -167,39 +150,39 @@ int32_t may_use_item(int32_t page) { return may_use_item(g_scenario, page); }
 void scenario_upgrade_repeat_months(Scenario& s) {
     for (int32_t i = 0; i < events_in_use(s); ++i) {
         ScenarioEvent& e = s.events[i];
-        if (read32(e, EVENT_KIND) != EVENT_INVASION) continue;
-        const int32_t years = read32(e, EVENT_REPEAT_MONTHS);
-        if (years != 0) write32(e, EVENT_REPEAT_MONTHS, years * 12);
+        if (e.kind != EVENT_INVASION) continue;
+        if (e.invasion.repeat_months != 0) e.invasion.repeat_months *= 12;
     }
     std::fill(std::begin(s.panel_options), std::end(s.panel_options), int16_t{1});
     std::fill(std::begin(s.feature_switches), std::end(s.feature_switches), int16_t{1});
 }
 
-void scenario_upgrade_conditions(Scenario& s) {
-    for (int32_t i = 0; i < events_in_use(s); ++i) {
-        ScenarioEvent& e = s.events[i];
-        if (read32(e, EVENT_KIND) != EVENT_TRIGGER) continue;
-        const ScenarioEvent old = e;
-        std::memset(e.bytes + EVENT_CONDITIONS, 0, CONDITION_SLOTS * CONDITION_BYTES);
-        for (int32_t k = 0; k < OLD_CONDITION_SLOTS; ++k) {
-            uint8_t* slot = e.bytes + EVENT_CONDITIONS + k * CONDITION_BYTES;
-            const uint8_t* record = old.bytes + OLD_CONDITION_RECORDS + k * CONDITION_BYTES;
-            slot[0] = record[0];  // amount (int16)
-            slot[1] = record[1];
-            slot[2] = record[2];  // parameter
-            slot[CONDITION_ON] = old.bytes[OLD_CONDITION_FLAGS + k * 4];  // the flag's low byte
-        }
+void scenario_upgrade_trigger_layout(ScenarioEvent& e) {
+    uint8_t old[sizeof(ScenarioEvent)];
+    std::memcpy(old, &e, sizeof old);
+    for (TriggerCondition& c : e.trigger.conditions) c = TriggerCondition{};
+    for (int32_t k = 0; k < OLD_CONDITION_SLOTS; ++k) {
+        const uint8_t* record = old + OLD_CONDITION_RECORDS + k * 4;
+        TriggerCondition& c = e.trigger.conditions[k];
+        std::memcpy(&c.amount, record, sizeof c.amount);
+        c.parameter = record[2];
+        c.on = old[OLD_CONDITION_FLAGS + k * 4];  // the flag's low byte
     }
+}
+
+void scenario_upgrade_conditions(Scenario& s) {
+    for (int32_t i = 0; i < events_in_use(s); ++i)
+        if (s.events[i].kind == EVENT_TRIGGER) scenario_upgrade_trigger_layout(s.events[i]);
     scenario_upgrade_date_condition(s);
 }
 
 void scenario_upgrade_date_condition(Scenario& s) {
     for (int32_t i = 0; i < events_in_use(s); ++i) {
         ScenarioEvent& e = s.events[i];
-        if (read32(e, EVENT_KIND) != EVENT_TRIGGER || condition_on(e, 0) == 0) continue;
-        for (int32_t k = 1; k < CONDITION_SLOTS; ++k) {
-            if (condition_on(e, k) != 0) {
-                condition_on(e, 0) = 0;
+        if (e.kind != EVENT_TRIGGER || e.trigger.conditions[TRIGGER_COND_DATE].on == 0) continue;
+        for (int32_t k = 1; k < TRIGGER_CONDITIONS; ++k) {
+            if (e.trigger.conditions[k].on != 0) {
+                e.trigger.conditions[TRIGGER_COND_DATE].on = 0;
                 break;
             }
         }

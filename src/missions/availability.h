@@ -37,6 +37,10 @@ int32_t may_use_item(int32_t page);
 void scenario_upgrade_repeat_months(Scenario& scenario);
 void scenario_upgrade_conditions(Scenario& scenario);
 void scenario_upgrade_date_condition(Scenario& scenario);
+// One trigger of the 20-slot layout rebuilt in the 40-slot one (the part of
+// `scenario_upgrade_conditions` that touches one event; no date rule).
+struct ScenarioEvent;
+void scenario_upgrade_trigger_layout(ScenarioEvent& event);
 // The fix-up pass for a file of the version, in the order the current
 // version (156) needs.
 constexpr int32_t SCENARIO_CURRENT_VERSION = 156;

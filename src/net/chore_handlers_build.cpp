@@ -7,7 +7,7 @@
 #include "buildings/placement.h"
 #include "buildings/removal.h"
 #include "buildings/structures.h"
-#include "buildings/wall_line_standins.h"
+#include "buildings/wall_lines.h"
 #include "military/tribes.h"
 #include "net/net_session.h"
 #include "people/chimps.h"

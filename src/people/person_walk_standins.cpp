@@ -3,7 +3,6 @@
 
 namespace vk {
 
-void spring_killing_pit(int32_t) {}
 void note_castle_danger_tile(int32_t) {}
 int32_t group_march_delay(int32_t) { return -1; }
 

@@ -23,6 +23,7 @@ constexpr int16_t TARGET_CANCELLED = 3;
 constexpr int16_t TARGET_PERSON = 4;
 constexpr int16_t TARGET_TILE = 5;
 constexpr int16_t TARGET_BUILDING = 9;
+constexpr int16_t TARGET_CREW_ENGINE = 16;  // go to crew the engine `order_target`
 constexpr int16_t TARGET_COW_TILE = 22;
 constexpr int16_t TARGET_WALL_TILE = 23;
 constexpr int16_t TARGET_PITCH_DITCH = 34;

@@ -1,6 +1,11 @@
 #include "ui/screen_table.h"
 
+#include "missions/storyboard.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/frontend_menus.h"
+#include "ui/frontend/startup_screens.h"
 #include "ui/ingame/game_views.h"
+#include "ui/menu_panels.h"
 #include "ui/screens.h"
 
 namespace vk {
@@ -11,13 +16,11 @@ namespace {
 Widget g_shared_empty_table[] = {{}};
 Widget g_editor_view_table[] = {{}};
 Widget g_story_table[] = {{}};
-Widget g_player_name_table[] = {{}};
 Widget g_credits_table[] = {{}};
 Widget g_intro_table[] = {{}};
 WidgetList g_shared_empty_list(g_shared_empty_table);
 WidgetList g_editor_view_list(g_editor_view_table);
 WidgetList g_story_list(g_story_table);
-WidgetList g_player_name_list(g_player_name_table);
 WidgetList g_credits_list(g_credits_table);  // also serves the side help popup
 WidgetList g_intro_list(g_intro_table);
 
@@ -61,7 +64,13 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_MP_ENTRY_ALT, &g_shared_empty_list},
     {SCREEN_STORY, &g_story_list},
     {SCREEN_MP_LAUNCH, &g_shared_empty_list},
-    {SCREEN_PLAYER_NAME, &g_player_name_list},
+    {SCREEN_SCENARIO_LIST, &g_scenario_list_widgets},
+    {SCREEN_STARTUP, &g_startup_list},
+    {SCREEN_PLAYER_NAME, &g_shared_empty_list},
+    {SCREEN_MAIN_MENU, &g_main_menu_list},
+    {SCREEN_COMBAT_MENU, &g_combat_menu_list},
+    {SCREEN_ECONOMICS_MENU, &g_economics_menu_list},
+    {SCREEN_BUILDER_MENU, &g_builder_menu_list},
     {SCREEN_CREDITS, &g_credits_list},
     {SCREEN_INTRO, &g_intro_list},
     {SCREEN_BLANK, &g_shared_empty_list},
@@ -75,7 +84,13 @@ void register_all_screens() {
     screen_register_id(g_screen_none, SCREEN_NONE);
     register_screen(g_screen_blank, SCREEN_BLANK, blank_enter, blank_draw, blank_draw);
     register_game_view_screens();
+    register_custom_scenario_screen();
+    register_story_screen();
+    register_startup_screens();
+    register_frontend_menu_screens();
     register_unbuilt_screens();
+    // The menu panels and file lists show in the main popup window.
+    register_menu_panel_popups();
 }
 
 }  // namespace vk

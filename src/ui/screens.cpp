@@ -386,9 +386,6 @@ void update_cursor_shape() {
     set_cursor_kind(kind);
 }
 
-// The overlays and the settings file arrive with their own work.
-void load_settings() {}
-void save_settings() {}
 
 int32_t screen_people_shown() { return g_screen_state.people_shown; }
 

@@ -15,6 +15,10 @@ constexpr int32_t BUILD_PAGE_CASTLE = 10;
 constexpr int32_t BUILD_PAGE_KEEPS = 13;
 constexpr int32_t BUILD_PAGE_NONE = 48;
 constexpr int32_t BUILD_PAGE_GRANARY_FIRST = 49;
+// The building pages whose open page lets the building's sounds be heard.
+constexpr int32_t PANEL_PAGE_STOCKS = 48;
+constexpr int32_t PANEL_PAGE_BURNING_STAKE = 81;
+constexpr int32_t PANEL_PAGE_DUNKING_STOOL = 87;
 constexpr int32_t PANEL_HIDDEN = 60;
 constexpr int32_t PANEL_UNIT_COMMANDS = 61;
 constexpr int32_t PANEL_HIDDEN_FROM_UNITS = 62;

@@ -339,7 +339,7 @@ void draw_main_row_button(int32_t id) {
                 look = ROW_DISABLED;
             break;
         case -1:
-            if (editor || (g_popup_main.open_id == POPUP_CONFIRM_WIDE && g_menu_panel_stack.pending_question == 47))
+            if (editor || (g_popup_main.open_id == POPUP_CONFIRM_WIDE && g_menu_panel_stack.question == MENU_QUESTION_SCENARIO_WON))
                 look = ROW_DISABLED;
             break;
         case -6:

@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include "ui/menu_panels.h"
+
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/gfx/shapes.h"

@@ -15,7 +15,4 @@ void run_map_passes(WorldMap& map) {
     update_terrain_textures(map);
 }
 
-void reassign_wall_owner(int32_t, int32_t) {}
-void remove_lord_walls(int32_t) {}
-
 }  // namespace vk

@@ -19,8 +19,5 @@ void run_map_passes(WorldMap& map);
 
 // Grows the building exclusion radius over 40 ticks.
 void exclusion_radius_tick();
-// Hands a lord's walls to another lord / removes a lord's walls.
-void reassign_wall_owner(int32_t from, int32_t to);
-void remove_lord_walls(int32_t lord);
 
 }  // namespace vk

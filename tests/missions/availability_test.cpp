@@ -101,11 +101,12 @@ TEST_F(AvailabilityTest, FixedRulesOfTheOtherModes) {
     }
 }
 
-// Event bytes by offset.
-void put32(ScenarioEvent& e, int32_t at, int32_t v) { std::memcpy(e.bytes + at, &v, 4); }
-int32_t get32(const ScenarioEvent& e, int32_t at) {
+// Event bytes by offset (the stored layout).
+uint8_t* raw(ScenarioEvent& e) { return reinterpret_cast<uint8_t*>(&e); }
+void put32(ScenarioEvent& e, int32_t at, int32_t v) { std::memcpy(raw(e) + at, &v, 4); }
+int32_t get32(ScenarioEvent& e, int32_t at) {
     int32_t v;
-    std::memcpy(&v, e.bytes + at, 4);
+    std::memcpy(&v, raw(e) + at, 4);
     return v;
 }
 
@@ -118,9 +119,9 @@ TEST_F(AvailabilityTest, OldFilesGetMonthsTheFortySlotTriggersAndTheSwitchesOn) 
     put32(s->events[1], 28 + 4 * 4, 0x100);  // flag 4: low byte 0 -> off
     put32(s->events[1], 28 + 19 * 4, 1);     // flag 19 on
     const uint8_t record4[4] = {0x10, 0x27, 9, 0xEE};  // amount 10000, parameter 9
-    std::memcpy(s->events[1].bytes + 108 + 4 * 4, record4, 4);
+    std::memcpy(raw(s->events[1]) + 108 + 4 * 4, record4, 4);
     const uint8_t record19[4] = {5, 0, 2, 0xEE};
-    std::memcpy(s->events[1].bytes + 108 + 19 * 4, record19, 4);
+    std::memcpy(raw(s->events[1]) + 108 + 19 * 4, record19, 4);
     put32(s->events[2], 8, 1);   // invasion without a repeat
     scenario_apply_upgrades(*s, 152);
 
@@ -128,7 +129,7 @@ TEST_F(AvailabilityTest, OldFilesGetMonthsTheFortySlotTriggersAndTheSwitchesOn) 
     EXPECT_EQ(get32(s->events[2], 96), 0);
     for (int16_t v : s->panel_options) EXPECT_EQ(v, 1);
     for (int16_t v : s->feature_switches) EXPECT_EQ(v, 1);
-    const uint8_t* c = s->events[1].bytes + 28;
+    const uint8_t* c = raw(s->events[1]) + 28;
     // Slot 4: the amount and parameter carried, off; slot 19 on; the date
     // slot 0 was on beside slot 19, so it is switched off.
     EXPECT_EQ(c[4 * 4 + 0], 0x10);
@@ -145,21 +146,21 @@ TEST_F(AvailabilityTest, OldFilesGetMonthsTheFortySlotTriggersAndTheSwitchesOn) 
 TEST_F(AvailabilityTest, CurrentFilesOnlyLoseTheDateConditionBesideAnother) {
     s->event_count = 2;
     for (ScenarioEvent& e : s->events) put32(e, 8, 3);
-    s->events[0].bytes[28 + 3] = 1;           // date on
-    s->events[0].bytes[28 + 4 * 4 + 3] = 1;   // gold on
-    s->events[1].bytes[28 + 3] = 1;           // date alone
-    s->events[2].bytes[28 + 3] = 1;           // past the event count: untouched
-    s->events[2].bytes[28 + 4 * 4 + 3] = 1;
+    raw(s->events[0])[28 + 3] = 1;           // date on
+    raw(s->events[0])[28 + 4 * 4 + 3] = 1;   // gold on
+    raw(s->events[1])[28 + 3] = 1;           // date alone
+    raw(s->events[2])[28 + 3] = 1;           // past the event count: untouched
+    raw(s->events[2])[28 + 4 * 4 + 3] = 1;
     put32(s->events[1], 96, 7);
     scenario_apply_upgrades(*s, 156);
-    EXPECT_EQ(s->events[0].bytes[28 + 3], 0);
-    EXPECT_EQ(s->events[1].bytes[28 + 3], 1);
-    EXPECT_EQ(s->events[2].bytes[28 + 3], 1);
+    EXPECT_EQ(raw(s->events[0])[28 + 3], 0);
+    EXPECT_EQ(raw(s->events[1])[28 + 3], 1);
+    EXPECT_EQ(raw(s->events[2])[28 + 3], 1);
     EXPECT_EQ(s->feature_switches[0], 0);
     // A bad count from a file is bounded.
     s->event_count = 100000;
     scenario_apply_upgrades(*s, 154);
-    EXPECT_EQ(s->events[2].bytes[28 + 3], 0);
+    EXPECT_EQ(raw(s->events[2])[28 + 3], 0);
 }
 
 }  // namespace

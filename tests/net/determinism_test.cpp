@@ -118,6 +118,9 @@ void paint_water_ring(int32_t x0, int32_t y0, int32_t side) {
 // The same new game on every machine: the list's reset, a flat map, the
 // seed of the game's random table, a networked game of two lords.
 void start_game(int32_t local_slot) {
+    // The game mode is chosen before the new game's reset, which prepares
+    // the lords by it (a multiplayer game keeps the market's defaults).
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
     g_random_table.seed = GAME_SEED;
     test::flat_world();
     g_random_table.seed = GAME_SEED;
@@ -189,6 +192,15 @@ struct Script {
         place_command(2, 226, 176, BUILD_CODE_KEEP_1, footprint_side_of_code(BUILD_CODE_KEEP_1));
         place_command(1, 150, 200, BUILD_CODE_GRANARY, footprint_side_of_code(BUILD_CODE_GRANARY));
         place_command(2, 240, 200, BUILD_CODE_GRANARY, footprint_side_of_code(BUILD_CODE_GRANARY));
+        // Lord 1's gatehouse and killing pit in front of lord 2's troops (the
+        // gate closes when they come, the pit waits for them) and a wall line
+        // of each lord, stone and wood.
+        place_command(1, 172, 190, BUILD_CODE_GATE_MAIN, footprint_side_of_code(BUILD_CODE_GATE_MAIN));
+        place_command(1, 168, 200, BUILD_CODE_KILLING_PIT, footprint_side_of_code(BUILD_CODE_KILLING_PIT));
+        Command().u16(150).u16(214).u16(170).u16(214).u8(BUILD_CODE_WALL_STONE).u16(250).u8(0).send(
+            CHORE_BUILD_WALL_LINE, 1);
+        Command().u16(230).u16(214).u16(250).u16(214).u8(BUILD_CODE_WALL_WOOD).u16(250).u8(0).send(
+            CHORE_BUILD_WALL_LINE, 2);
         // The building exclusion zone grows over the game's first ticks.
         g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
     }
@@ -247,6 +259,14 @@ struct Script {
                     demolish_command(i);
                     break;
                 }
+            }
+        }
+        // Lord 1 shuts his gate and opens it again.
+        if (tick == 500 || tick == 1500) {
+            for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
+                const Structure& b = g_structure_table.slots[i];
+                if (b.state == STRUCTURE_LIVE && b.type == BUILDING_GATE_MAIN)
+                    Command().u16(i).u8(tick == 500 ? 10 : 11).u32(b.serial).send(CHORE_OPEN_CLOSE_GATE, b.owner);
             }
         }
         // The lords' economy commands.

@@ -11,7 +11,9 @@
 #include "act_writer.h"
 #include "gm1_writer.h"
 #include "fixture_maps_writer.h"
+#include "frontend_art_writer.h"
 #include "plant_writer.h"
+#include "scenario_writer.h"
 #include "tgx_writer.h"
 
 #include <cstdio>
@@ -42,11 +44,13 @@ const Writer WRITERS[] = {
     {"sprite collections", write_sprite_collections},
     {"object art", write_object_art},
     {"panel art", write_panel_art},
+    {"front-end art", write_frontend_art},
     {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
     {"maps", write_stand_in_maps},
     {"terrain art and fixture maps", write_terrain_kit},
+    {"message library and custom maps", write_mission_data},
     {"sounds", write_sound_files},
     {"music", write_music_files},
     {"videos", write_video_files},

@@ -6,14 +6,23 @@
 #include "platform/files/data_paths.h"
 #include "platform/files/file_paths.h"
 #include "platform/input/mouse.h"
+#include "net/net_session.h"
+#include "platform/input/text_fields.h"
+#include "platform/input/window_procedure.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "ui/file_lists.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/control_panel.h"
+#include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -46,12 +55,22 @@ struct Autotest {
     long tile_x = -1, tile_y = -1;
     long pointer_mode = -1;
     long counters = 0;
+    std::string custom_name;  // custom=NAME: start that custom map of the tab
+    long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
+    std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
+    bool game_reported = false;
+    int32_t reported_tick = 0;  // the tick counter at the last frame
     long page = -1;     // a build page opened by its main-row button at frame 3
     long popup = -1;    // a popup opened at frame 3
     long overlay = -1;  // an overlay shown at frame 3
     long info_page = -1;  // a control-panel page opened at frame 3 (screen 16)
     long point_x = -1;  // the pointer held at a point of the panel's layout
     long point_y = -1;
+    std::string name;
+    std::string typed;     // type=F/TEXT: TEXT typed in frame F, Enter pressed in F + 1
+    long type_frame = -1;
+    long act_frame = -1;
+    std::string act;
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -138,6 +157,87 @@ void enter_map(const Autotest& a) {
     }
 }
 
+// Starts the custom map as the list's Start button does.
+void start_custom(const Autotest& a) {
+    scenario_list_tab = static_cast<int32_t>(a.tab >= 0 && a.tab <= 3 ? a.tab : 0);
+    last_map_name[0] = '\0';
+    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    level_choice = 1;
+    build_scenario_list();
+    int32_t found = -1;
+    for (int32_t i = 0; i < g_scenario_list.count; ++i)
+        if (a.custom_name == scenario_list_name(i)) found = i;
+    if (found < 0) {
+        std::fprintf(stderr, "autotest: custom map %s not listed\n", a.custom_name.c_str());
+        return;
+    }
+    g_scenario_list.top = found;
+    select_scenario_row(0);
+    const int32_t r = start_custom_scenario(0);
+    std::fprintf(stderr, "autotest: custom start %s\n", r == 0 ? "done" : "refused");
+}
+
+// The local lord's start values once the game view runs.
+void report_game(Autotest& a) {
+    // A game started again (a restart loads its map: the tick counter goes
+    // back) is reported again.
+    if (g_screen_state.screen != SCREEN_GAME || tick_counter < a.reported_tick) a.game_reported = false;
+    a.reported_tick = tick_counter;
+    if (a.game_reported || g_screen_state.screen != SCREEN_GAME) return;
+    a.game_reported = true;
+    const LordRecord& r = g_lord_records[g_net_session.local_slot];
+    const GameBlock& g = g_lords_state.game;
+    std::fprintf(stderr,
+                 "autotest: game view map=%s mode=%d wood=%d stone=%d bread=%d gold=%d popularity=%d date=%d/%d\n",
+                 g_scenario.map_name, g_screen_state.game_mode, r.start_goods[GOOD_WOOD], r.start_goods[GOOD_STONE],
+                 r.start_goods[GOOD_BREAD], r.start_goods[GOOD_GOLD], r.popularity, g.scenario_month, g.scenario_year);
+}
+
+// Types the text as the keyboard does (one character message each), then
+// presses and releases Enter in the next frame.
+void run_typing(const Autotest& a) {
+    if (a.frames == a.type_frame) {
+        for (const char c : a.typed) {
+            WindowMessage m;
+            m.kind = Msg::Char;
+            m.key = static_cast<unsigned char>(c);
+            window_procedure(m);
+        }
+        std::fprintf(stderr, "autotest: typed \"%s\" on screen %d\n", a.typed.c_str(), g_screen_state.screen);
+    } else if (a.frames == a.type_frame + 1) {
+        WindowMessage m;
+        m.kind = Msg::KeyDown;
+        m.key = vkey::RETURN;
+        window_procedure(m);
+        m.kind = Msg::KeyUp;
+        window_procedure(m);
+    }
+}
+
+// A left click at a point of the 800 x 600 layout in the frames named.
+void run_clicks(const Autotest& a) {
+    const char* p = a.clicks.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const long frame = std::strtol(p, &end, 10);
+        if (*end != '/') return;
+        const long x = std::strtol(end + 1, &end, 10);
+        if (*end != '/') return;
+        const long y = std::strtol(end + 1, &end, 10);
+        const int32_t sx = g_display.game_origin_x + static_cast<int32_t>(x);
+        const int32_t sy = g_display.game_origin_y + static_cast<int32_t>(y);
+        if (frame == a.frames) {
+            g_cursor_set.set_mouse_event(sx, sy, MOUSE_MOVE);
+            g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_DOWN);
+        } else if (frame + 1 == a.frames) {
+            g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_UP);
+            std::fprintf(stderr, "autotest: click %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
+        }
+        if (*end != ';') return;
+        p = end + 1;
+    }
+}
+
 // Every font size in white on black, one band of 90 rows per font from the
 // top: a line of letters and digits, then a shadowed, centred line. It is
 // drawn into the back surface (the screen shows it) and into the view
@@ -168,6 +268,26 @@ void draw_text_sample() {
     d.present_frame(0);
 }
 
+// A menu action as the player's click would run it.
+void run_act(const std::string& act) {
+    if (act == "quit") {
+        main_menu_action(5);
+    } else if (act == "game_menu") {
+        push_menu_panel(POPUP_GAME_MENU);
+    } else if (act == "load_list") {
+        main_menu_action(4);
+        std::fprintf(stderr, "autotest: list shows %d files\n", g_menu_panel_stack.file_count);
+    } else if (act.rfind("save:", 0) == 0 && plain_name(act.substr(5))) {
+        list_saved_games(POPUP_SAVE_GAME);
+        g_edit_fields.set_text_field(FIELD_SAVE_NAME, act.substr(5).c_str());
+        file_panel_action(3);
+        progress_panel_action(0);
+        std::fprintf(stderr, "autotest: save %s\n", g_menu_panel_stack.open_panel == 0 ? "written" : "failed");
+    } else {
+        std::fprintf(stderr, "autotest: unknown act\n");
+    }
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -190,21 +310,50 @@ void autotest_begin() {
     a.tile_y = value_of(spec, "tile_y");
     a.pointer_mode = value_of(spec, "pointer_mode");
     a.counters = value_of(spec, "counters");
+    a.custom_name = text_of(spec, "custom");
+    a.tab = value_of(spec, "tab");
+    a.clicks = text_of(spec, "clicks");
     a.page = value_of(spec, "page");
     a.popup = value_of(spec, "popup");
     a.overlay = value_of(spec, "overlay");
     a.info_page = value_of(spec, "info_page");
     a.point_x = value_of(spec, "point_x");
     a.point_y = value_of(spec, "point_y");
-    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
+    a.name = text_of(spec, "name");
+    const std::string type = text_of(spec, "type");
+    const size_t slash = type.find('/');
+    if (slash != std::string::npos) {
+        a.type_frame = std::strtol(type.c_str(), nullptr, 10);
+        a.typed = type.substr(slash + 1);
+    }
+    a.act_frame = value_of(spec, "act_frame");
+    a.act = text_of(spec, "act");
+    apply_autotest_settings();
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+}
+
+void apply_autotest_settings() {
+    const Autotest& a = g_autotest;
+    if (!a.active) return;
+    if (a.screen_mode >= 1 && a.screen_mode <= 3) g_display.screen_mode = static_cast<int32_t>(a.screen_mode);
+    if (!a.name.empty()) g_edit_fields.set_text_field(FIELD_PLAYER_NAME, a.name == "-" ? "" : a.name.c_str());
 }
 
 void autotest_after_start_up() {
     Autotest& a = g_autotest;
     if (!a.active) return;
+    if (a.screen == SCREEN_SCENARIO_LIST && a.tab >= 0 && a.tab <= 3) {
+        // The custom scenario list opened afresh on the tab, as the menus open it.
+        scenario_list_tab = static_cast<int32_t>(a.tab);
+        g_screen_state.game_mode = GAME_MODE_CUSTOM;
+        scenario_list_fresh = 1;
+    }
     if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
     if (!a.map_name.empty()) enter_map(a);
+    if (!a.custom_name.empty()) {
+        if (plain_name(a.custom_name)) start_custom(a);
+        else std::fprintf(stderr, "autotest: custom name refused\n");
+    }
     if (a.startup_shot != 1 || !g_display.ready) return;
     const Display& d = g_display;
     std::vector<uint8_t> file(54 + static_cast<size_t>(d.capture_bytes));
@@ -222,6 +371,11 @@ void autotest_after_frame() {
         std::fflush(stderr);
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
+    if (a.type_frame >= 0) run_typing(a);
+    if (!a.clicks.empty()) run_clicks(a);
+    report_game(a);
+    // Frames with ticks keep a world in play whatever screen shows.
+    if (a.ticks == 1) g_screen_state.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.point_x >= 0 && a.point_y >= 0) {
@@ -244,6 +398,7 @@ void autotest_after_frame() {
         if (a.overlay >= 0) show_overlay(static_cast<int32_t>(a.overlay), 1);
         if (a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
     }
+    if (a.frames == a.act_frame) run_act(a.act);
     if (a.frames == a.capture_frame) {
         if (a.page > 0 || a.popup > 0 || a.overlay >= 0 || a.info_page > 0)
             std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen, g_screen_state.sub_screen,

@@ -18,11 +18,24 @@
 //                over it every frame
 //   pointer_mode=C  hold build code C on the pointer (a placement preview)
 //   counters=1   give the local lord gold, people and popularity to show
+//   custom=NAME  at the end of start-up, start the custom map maps/NAME.map of
+//                the tab (tab=T: 0 free build, 1 economic, 2 siege, 3 invasion)
+//                as the list's Start button does
+//   screen=35,tab=T  the custom scenario list opened afresh on that tab
+//   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
+//                F (pressed in F, released in F + 1)
+// When the game view runs, the local lord's start values are reported once.
 //   page=P       at frame 3, press the main-row button of build page P
 //   popup=ID     at frame 3, open the popup in the main window
 //   overlay=ID   at frame 3, show the overlay with value 1
 //   point_x=X, point_y=Y  hold the pointer at that point of the 800 x 600
 //                panel layout (anchored to the screen's bottom)
+//   name=TEXT    the player's name, over the settings file's ("-": none)
+//   type=F/TEXT  type TEXT on the keyboard in frame F, press Enter in F + 1
+//   act=A, act_frame=N  after frame N, run a menu action: "quit" (the main
+//                menu's quit button), "game_menu" (the in-game menu),
+//                "load_list" (the main menu's load button), "save:NAME"
+//                (the save list's save of the running game as NAME)
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
@@ -30,6 +43,9 @@
 namespace vk {
 
 void autotest_begin();
+// The instructions that override the settings file (mode, name); run again
+// after the file was read.
+void apply_autotest_settings();
 void autotest_after_start_up();
 void autotest_after_frame();
 void autotest_note_shutdown_step(const char* step);

@@ -1,6 +1,7 @@
 #include "platform/app/win_main.h"
 
 #include "buildings/game_tick.h"
+#include "missions/message_library.h"
 #include "net/net_session.h"
 #include "platform/app/autotest.h"
 #include "platform/app/frame_ticks.h"
@@ -72,6 +73,7 @@ void start_up(const char* command_line) {
     Display& d = g_display;
     h->set_timer_resolution(true);
     load_settings();
+    apply_autotest_settings();
     d.create_display("Valdremark");
     g_cursor_set.busy = 1;
     update_cursor_shape();
@@ -285,6 +287,7 @@ int win_main(const char* command_line) {
     // The text table is read from the data folder, which the program has
     // entered by now, before anything else can ask for a text.
     g_text_system.load_text_table();
+    g_message_library.load();
     break_frame_chain();
     start_up(command_line ? command_line : "");
     autotest_after_start_up();

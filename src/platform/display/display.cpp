@@ -221,6 +221,7 @@ void Display::present_frame(int32_t reset_skips) {
         return;
     }
     last_present_time = now;
+    last_view_mode = view_mode;
 
     const int32_t left = screen_rect.left, top = screen_rect.top;
     if (view_mode == 0) {
@@ -357,7 +358,9 @@ void encode_capture_bmp(const uint16_t* pixels, int32_t w, int32_t h, uint32_t f
 
 bool Display::save_screen_capture() {
     if (!surfaces_exist_) return false;
-    copy_view_to_back_buffer();
+    // The screen shows the view surface only after a game view's present;
+    // the front end's screens are all in the back surface.
+    if (last_view_mode != 0) copy_view_to_back_buffer();
     std::vector<uint8_t> file(54 + static_cast<size_t>(capture_bytes));
     encode_capture_bmp(back_, width, height, pixel_format, file.data());
     return write_file_atomic("screen_capture.bmp", file.data(), file.size());

@@ -81,6 +81,7 @@ public:
     int32_t app_active = 0;
     uint32_t last_present_time = 0;
     int32_t view_mode = 0;
+    int32_t last_view_mode = 0;  // view_mode of the last present (the capture follows it)
     uint16_t* back_pixels = nullptr;
     uint16_t* view_pixels = nullptr;
     int32_t mode_changed = 0;

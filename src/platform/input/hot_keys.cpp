@@ -398,7 +398,7 @@ void alt_key_down(int32_t key) {
 void escape_key() {
     ScreenState& s = g_screen_state;
     const int32_t screen = s.screen;
-    if (popup_open(POPUP_CONFIRM_WIDE) && g_menu_panel_stack.pending_question == 47) return;
+    if (popup_open(POPUP_CONFIRM_WIDE) && g_menu_panel_stack.question == MENU_QUESTION_SCENARIO_WON) return;
     if (popup_open(POPUP_MP_END_VOTE)) {
         g_net_session.ring.chore_params[0] = 1;
         g_net_session.queue_chore(CHORE_ANSWER_END);

@@ -28,7 +28,9 @@ constexpr int32_t KEY_CODE_PAGE_DOWN = 251;
 
 // Fields with a use of their own.
 constexpr int32_t FIELD_PLAYER_NAME = 0;
+constexpr int32_t FIELD_SAVE_NAME = 2;  // the save list's name
 constexpr int32_t FIELD_CHAT = 4;
+constexpr int32_t FIELD_IDLE = 9;  // edited while no field is in use
 
 class EditFieldSet {
 public:

@@ -4,6 +4,8 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
+#include "missions/availability.h"
+#include "missions/scenario.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
 #include "platform/sprites/sprite_store.h"
@@ -18,7 +20,12 @@ void prepare_for_loaded_game(int32_t, int32_t) {
     g_lords_state.clear_all_unit_lists();
 }
 
-void finish_loaded_game(int32_t, int32_t) {
+void finish_loaded_game(int32_t, int32_t loaded_version) {
+    // The scenario of an older file is brought up to the current layout
+    // before anything reads it; the allowed buildings and pages follow its
+    // switches.
+    scenario_apply_upgrades(g_scenario, loaded_version);
+    scenario_reset_availability();
     g_siege_ai.current_force = -1;
     load_tick = tick_counter;
     if (serial_counter < 1) serial_counter = 1;

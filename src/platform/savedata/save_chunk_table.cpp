@@ -12,6 +12,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "missions/scenario.h"
 #include "platform/savedata/chunk_placeholders.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
@@ -101,7 +102,12 @@ void reset_world_counts() {
     m.playable_size = 400;
 }
 void reset_siege_ai() { g_siege_ai = SiegeAi{}; }
-void reset_scenario() { g_scenario.panel_option_flags[0] = g_scenario.panel_option_flags[1] = g_scenario.panel_option_flags[2] = 0; }
+// A new scenario's values (no events, a new scenario's date and popularity,
+// everything allowed); the availability derived from them is rederived.
+void reset_scenario() { scenario_clear(); }
+void reset_panel_option_flags() {
+    for (int32_t& f : panel_option_flags) f = 0;
+}
 
 // ---------------------------------------------------------------------------
 // After-reset steps, in order: the new map (which draws the tile random
@@ -145,6 +151,7 @@ SaveChunkTable SaveChunkTable::empty() { return SaveChunkTable(EmptyTag{}); }
 // format's; `add_chunk` checks it against the target's at compile time.
 SaveChunkTable::SaveChunkTable() {
     WorldMap& m = g_world_map;
+    Scenario& sc = g_scenario;
     const PresentationMask* whole = &WHOLLY_PRESENTATION;
     // The world's layers. The sprite layers, the side heights and the
     // appearance bits are the map passes' drawing of the world for this
@@ -205,18 +212,18 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(g_game_tick.tick_counter, 1046, false, reset_game_tick, nullptr, "the tick counter");
     add_chunk<4>(g_game_tick.time_frozen, 1074, false, reset_game_tick, nullptr, "time_frozen");
     add_chunk<216>(g_delivery_stats, DELIVERY_STATS_CHUNK, false, nullptr, nullptr, "the goods each lord's workers stored");
-    add_chunk<4>(g_chunk_1056_placeholder, 1056, false, nullptr, nullptr, "Scenario.start_year");
-    add_chunk<4>(g_chunk_1057_placeholder, 1057, false, nullptr, nullptr, "Scenario.start_month");
-    add_chunk<100>(g_chunk_1058_placeholder, 1058, false, nullptr, nullptr, "Scenario.starting_goods");
-    add_chunk<40>(g_chunk_1059_placeholder, 1059, false, nullptr, nullptr, "Scenario.starting_troops, first part");
-    add_chunk<24>(g_chunk_1067_placeholder, 1067, false, nullptr, nullptr, "Scenario.starting_troops, second part");
-    add_chunk<4>(g_chunk_1060_placeholder, 1060, false, nullptr, nullptr, "a Scenario word");
-    add_chunk<4>(g_chunk_1061_placeholder, 1061, false, nullptr, nullptr, "Scenario.start_popularity");
-    add_chunk<200>(g_chunk_1073_placeholder, 1073, false, nullptr, nullptr, "Scenario.group_switches");
-    add_chunk<4>(g_chunk_1062_placeholder, 1062, false, nullptr, nullptr, "Scenario.event_count");
-    add_chunk<37600>(g_chunk_1063_placeholder, 1063, true, nullptr, nullptr, "Scenario.events");
-    add_chunk<32000>(g_chunk_1064_placeholder, 1064, false, nullptr, nullptr, "Scenario.condition_status");
-    add_chunk<100>(g_chunk_1065_placeholder, 1065, false, nullptr, nullptr, "Scenario.market_settings");
+    add_chunk<4>(sc.start_year, 1056, false, reset_scenario, nullptr, "Scenario.start_year");
+    add_chunk<4>(sc.start_month, 1057, false, reset_scenario, nullptr, "Scenario.start_month");
+    add_chunk<100>(sc.starting_goods, 1058, false, reset_scenario, nullptr, "Scenario.starting_goods");
+    add_chunk<40>(sc.starting_troops, 1059, false, reset_scenario, nullptr, "Scenario.starting_troops");
+    add_chunk<24>(sc.starting_siege, 1067, false, reset_scenario, nullptr, "Scenario.starting_siege");
+    add_chunk<4>(sc.trade_setting, 1060, false, reset_scenario, nullptr, "Scenario.trade_setting");
+    add_chunk<4>(sc.start_popularity, 1061, false, reset_scenario, nullptr, "Scenario.start_popularity");
+    add_chunk<200>(sc.group_switches, 1073, false, reset_scenario, nullptr, "Scenario.group_switches");
+    add_chunk<4>(sc.event_count, 1062, false, reset_scenario, nullptr, "Scenario.event_count");
+    add_chunk<37600>(sc.events, 1063, true, reset_scenario, nullptr, "Scenario.events");
+    add_chunk<32000>(sc.condition_status, 1064, false, reset_scenario, nullptr, "Scenario.condition_status");
+    add_chunk<100>(sc.market_settings, 1065, false, reset_scenario, nullptr, "Scenario.market_settings");
     add_chunk<40016>(g_random_table, 1040, false, reset_random_table, nullptr, "RandomTable");
     add_chunk<4>(m.moat_tiles.used_count, 1042, false, nullptr, nullptr, "the used count of WorldMap.moat_tiles");
     add_chunk<4>(m.playable_size, 1050, false, reset_world_counts, nullptr, "WorldMap.playable_size");
@@ -228,9 +235,9 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(g_screen_state.mission, 1047, false, keep_state, nullptr, "ScreenState.mission");
     add_chunk<4>(g_screen_state.game_mode, 1048, false, keep_state, nullptr, "ScreenState.game_mode");
     add_chunk<4>(g_screen_state.campaign_phase, 1066, false, keep_state, nullptr, "ScreenState.campaign_phase");
-    add_chunk<4>(g_scenario.panel_option_flags[0], 1068, false, reset_scenario, nullptr, "panel_option_flags[0]");
-    add_chunk<4>(g_scenario.panel_option_flags[1], 1071, false, reset_scenario, nullptr, "panel_option_flags[1]");
-    add_chunk<4>(g_scenario.panel_option_flags[2], 1072, false, reset_scenario, nullptr, "panel_option_flags[2]");
+    add_chunk<4>(panel_option_flags[0], 1068, false, reset_panel_option_flags, nullptr, "panel_option_flags[0]");
+    add_chunk<4>(panel_option_flags[1], 1071, false, reset_panel_option_flags, nullptr, "panel_option_flags[1]");
+    add_chunk<4>(panel_option_flags[2], 1072, false, reset_panel_option_flags, nullptr, "panel_option_flags[2]");
     add_chunk<4>(g_screen_state.mission_script_flag, 1075, false, nullptr, nullptr, "ScreenState.mission_script_flag");
     // Whether attack warnings are shown: the local player's messages only.
     add_chunk<4>(attack_warnings_off, 1076, false, nullptr, whole, "attack_warnings_off");
@@ -239,19 +246,19 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(g_chunk_1055_placeholder, 1055, false, nullptr, nullptr, "a siege-planner word kept before SiegeAi");
     // The colour each lord is drawn in.
     add_chunk_prefix<32>(LORD_PALETTE, 1078, false, keep_state, whole, "the first eight entries of LORD_PALETTE");
-    add_chunk<4>(g_chunk_1080_placeholder, 1080, false, nullptr, nullptr, "the Scenario.countdown value");
-    add_chunk<4>(g_chunk_1081_placeholder, 1081, false, nullptr, nullptr, "the Scenario.countdown running flag");
-    add_chunk<4>(g_chunk_1090_placeholder, 1090, false, nullptr, nullptr, "the Scenario.countdown start value");
+    add_chunk<4>(sc.countdown_left, 1080, false, reset_scenario, nullptr, "Scenario.countdown_left");
+    add_chunk<4>(sc.countdown_running, 1081, false, reset_scenario, nullptr, "Scenario.countdown_running");
+    add_chunk<4>(sc.countdown_start, 1090, false, reset_scenario, nullptr, "Scenario.countdown_start");
     add_chunk<4>(m.pitch_ditches.count_word, 1082, false, nullptr, nullptr, "the used count of WorldMap.pitch_ditches");
     add_chunk<80000>(m.pitch_ditches.entries, 1083, true, nullptr, nullptr, "WorldMap.pitch_ditches");
     add_chunk<4>(g_chunk_1084_placeholder, 1084, false, nullptr, nullptr, "a NetSession word");
     add_chunk<4>(g_chunk_1095_flag_placeholder, 1095, false, nullptr, nullptr,
                  "a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk");
-    add_chunk<14>(g_chunk_1085_placeholder, 1085, false, nullptr, nullptr, "seven int16 values of Scenario.panel_options");
-    add_chunk<2>(g_chunk_1086_placeholder, 1086, false, nullptr, nullptr, "the first flag of Scenario.panel_options");
-    add_chunk<2>(g_chunk_1087_placeholder, 1087, false, nullptr, nullptr, "the second flag");
-    add_chunk<2>(g_chunk_1088_placeholder, 1088, false, nullptr, nullptr, "the third flag");
-    add_chunk<128>(g_chunk_1089_placeholder, 1089, true, nullptr, nullptr, "Scenario.map_name");
+    add_chunk<14>(sc.feature_switches, 1085, false, reset_scenario, nullptr, "Scenario.feature_switches");
+    add_chunk<2>(sc.panel_options[0], 1086, false, reset_scenario, nullptr, "Scenario.panel_options[0]");
+    add_chunk<2>(sc.panel_options[1], 1087, false, reset_scenario, nullptr, "Scenario.panel_options[1]");
+    add_chunk<2>(sc.panel_options[2], 1088, false, reset_scenario, nullptr, "Scenario.panel_options[2]");
+    add_chunk<128>(sc.map_name, 1089, true, reset_scenario, nullptr, "Scenario.map_name");
     add_chunk<3084>(g_chunk_1092_placeholder, 1092, true, nullptr, nullptr, "a block of 3084 bytes of NetSession");
     // The music this machine plays.
     add_chunk<32>(g_sound_system.music.state, 1079, false, keep_state, whole,
@@ -270,6 +277,7 @@ SaveChunkTable::SaveChunkTable() {
     set_world_chunk_checks(*this);
     set_vegetation_chunk_checks(*this);
     set_building_chunk_checks(*this);
+    set_scenario_chunk_checks(*this);
 
     add_unsaved_state();
 

@@ -304,7 +304,7 @@ void game_view_enter(int32_t) {
     }
     show_overlay(OVERLAY_WARNING, 0);
     g_game_view.edges_dirty = 1;
-    if (scenario_deadline_trigger_index >= 0) show_overlay(OVERLAY_TIME_LIMIT, 1);
+    if (scenario_deadline_trigger_index() >= 0) show_overlay(OVERLAY_TIME_LIMIT, 1);
     if (g_net_session.networked != 0) show_overlay(OVERLAY_MP_OWNER, 1);
 }
 

@@ -7,7 +7,7 @@
 #include "buildings/placement.h"
 #include "buildings/removal.h"
 #include "buildings/structures.h"
-#include "buildings/wall_line_standins.h"
+#include "buildings/wall_lines.h"
 #include "military/selection_standins.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"

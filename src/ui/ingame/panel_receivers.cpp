@@ -1,6 +1,6 @@
 #include "ui/ingame/panel_receivers.h"
 
-#include "buildings/gate_controls.h"
+#include "buildings/gates.h"
 #include "buildings/lords.h"
 #include "buildings/market.h"
 #include "buildings/structure_types.h"
@@ -85,7 +85,7 @@ int32_t apply_drawbridge_setting(int32_t lord, int32_t structure, int32_t settin
     Structure* s = lords_building(lord, structure, serial);
     if (s == nullptr || s->type != BUILDING_DRAWBRIDGE || (setting != 10 && setting != 11)) return 0;
     s->bridge_command = static_cast<uint8_t>(setting);
-    set_drawbridge_of_gate(structure, setting != 10 ? 1 : 0, 1);
+    set_drawbridge_of_gate(structure, setting != 10 ? BRIDGE_OPEN : BRIDGE_CLOSE, BRIDGE_WITH_TIMER);
     return 1;
 }
 
@@ -96,10 +96,10 @@ int32_t apply_gate_open_close(int32_t lord, int32_t structure, int32_t state, in
     s->gate_hold = 0;
     if (state == 10) {
         s->gate_timer = -1;
-        set_drawbridge_of_gate(structure, 0, 0);
+        set_drawbridge_of_gate(structure, BRIDGE_CLOSE, BRIDGE_NO_TIMER);
     } else {
         s->gate_timer = 600;
-        set_drawbridge_of_gate(structure, 1, 0);
+        set_drawbridge_of_gate(structure, BRIDGE_OPEN, BRIDGE_NO_TIMER);
     }
     return 1;
 }
@@ -126,7 +126,7 @@ int32_t apply_release_dogs(int32_t lord, int32_t structure, int32_t serial) {
     const int32_t x = s->tile_x, y = s->tile_y, z = s->base_height;
     g_structure_table.delete_structure(structure);
     for (int32_t i = 0; i < 4; ++i) g_chimp_manager.spawn_chimp(0, 0, x * 8, y * 8, z, PERSON_CAGE_DOG);
-    play_effect_at(x, y, 193);
+    play_effect_at(x, y, SFX_DOG_CAGE);
     return 1;
 }
 

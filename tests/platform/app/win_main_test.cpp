@@ -6,6 +6,8 @@
 #include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
 #include "platform/sprites/sprite_store.h"
+#include "platform/files/scratch_folder.h"
+#include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
 
@@ -19,10 +21,13 @@ namespace {
 
 void* refuse(size_t) { return nullptr; }
 
-class WinMainTest : public ::testing::Test {
+// Runs in a scratch folder: the program reads and writes its settings file
+// in the working folder.
+class WinMainTest : public test::ScratchFolder {
 protected:
     test::ScriptedHost host_;
     void SetUp() override {
+        test::ScratchFolder::SetUp();
         set_host(&host_);
         unsetenv("VALDREMARK_AUTOTEST");
         // Every test starts from the state the program starts in.
@@ -43,6 +48,8 @@ protected:
         unsetenv("VALDREMARK_AUTOTEST");
         g_display.shutdown_display();
         set_host(nullptr);
+        test::reset_front_end_state();
+        test::ScratchFolder::TearDown();
     }
     size_t log_index(const std::string& entry) const {
         auto it = std::find(host_.log.begin(), host_.log.end(), entry);

@@ -364,7 +364,7 @@ TEST_F(HotKeys, EscapeNavigatesBack) {
     EXPECT_EQ(g_sent.answer, 1);
     EXPECT_EQ(g_popup_main.open_id, -1);
     g_popup_main.open_id = POPUP_CONFIRM_WIDE;
-    g_menu_panel_stack.pending_question = 47;
+    g_menu_panel_stack.question = 47;
     key(vkey::ESCAPE);
     EXPECT_EQ(g_popup_main.open_id, POPUP_CONFIRM_WIDE);
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);

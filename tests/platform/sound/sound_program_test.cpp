@@ -2,7 +2,9 @@
 #include "platform/app/frame_ticks.h"
 #include "platform/app/win_main.h"
 #include "platform/core/stopwatch.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/sound/sound_test_support.h"
+#include "support/front_end_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +12,11 @@
 namespace vk {
 namespace {
 
-TEST(SoundInTheProgram, DeviceOpensAtStartUpAndTimerAndDeviceEndAtShutDown) {
+// In a scratch folder: the program reads and writes its settings file in
+// the working folder.
+class SoundInTheProgram : public test::ScratchFolder {};
+
+TEST_F(SoundInTheProgram, DeviceOpensAtStartUpAndTimerAndDeviceEndAtShutDown) {
     test::ScriptedHost host;
     host.audio_ok = true;
     set_host(&host);
@@ -45,6 +51,7 @@ TEST(SoundInTheProgram, DeviceOpensAtStartUpAndTimerAndDeviceEndAtShutDown) {
     g_display.shutdown_display();
     g_display = Display{};
     set_host(nullptr);
+    test::reset_front_end_state();
 }
 
 }  // namespace

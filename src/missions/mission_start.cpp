@@ -1,0 +1,254 @@
+#include "missions/mission_start.h"
+
+#include "buildings/building_types.h"
+#include "buildings/goods_ids.h"
+#include "buildings/lords.h"
+#include "buildings/placement.h"
+#include "military/selection_standins.h"
+#include "missions/availability.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "platform/files/file_paths.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "platform/sound/music_director.h"
+#include "ui/screens.h"
+#include "world/pitch_ditches.h"
+#include "world/world_map.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <strings.h>
+
+namespace vk {
+
+int32_t level_choice = 1;
+int32_t army_purchase_map = 0;
+int32_t start_tunnellers = 0;
+
+namespace {
+
+// Missions whose map is "missionN.map": 1-21 and 23-39.
+bool mission_has_map(int32_t mission) { return mission >= 1 && mission <= 39 && mission != 22; }
+
+char g_mission_file[32];
+
+// The prelude: mission 6 is first played on "mission0.map".
+const char* mission_file_to_start(int32_t mission) {
+    if (mission == 6 && g_screen_state.mission_script_flag == 0) return "mission0.map";
+    return mission_map_file(mission);
+}
+
+// The resets of a new map, run by the reader only once the file has passed
+// every check (so a refused file leaves the running game as it was).
+bool g_start_resets_armed = false;
+
+void start_resets_before_commit(int32_t, int32_t) {
+    if (!g_start_resets_armed) return;
+    g_start_resets_armed = false;
+    g_lords_state.reset_teams();
+    g_world_map.reset_world_for_new_map();
+    // A file without scenario chunks starts from a new scenario's values.
+    scenario_clear();
+}
+
+void install_start_step() {
+    static bool installed = false;
+    if (!installed) installed = g_save_file_reader.add_before_commit_step(start_resets_before_commit);
+}
+
+struct SignpostSpot {
+    const char* file;
+    int32_t x, y;
+};
+
+// The built-in free-build maps get their signposts when the file has none.
+constexpr SignpostSpot BUILTIN_SIGNPOSTS[] = {
+    {"Fernhaven.map", 187, 34},        {"Fernhaven.map", 303, 120},         {"Fernhaven.map", 141, 324},
+    {"Grasslands.map", 91, 149},       {"Waterfall Valley.map", 186, 90},  {"Fork in the River.map", 171, 106},
+    {"Fork in the River.map", 306, 188},
+};
+constexpr int32_t SIGNPOST_VARIANT = 15;
+
+void place_builtin_signposts(const char* file) {
+    LordsState& lords = g_lords_state;
+    lords.collect_signposts();
+    if (lords.any_entry_signpost()) return;
+    for (const SignpostSpot& spot : BUILTIN_SIGNPOSTS)
+        if (strcasecmp(spot.file, file) == 0)
+            place_building(0, spot.x, spot.y, BUILD_CODE_SIGNPOST, 2, SIGNPOST_VARIANT);
+}
+
+}  // namespace
+
+void derive_feature_flags(const int32_t words[7], int32_t flags[9]) {
+    for (int32_t k = 0; k < 9; ++k) flags[k] = 0;
+    if (words[0]) flags[0] = 1;
+    if (words[1]) flags[1] = flags[6] = 1;
+    if (words[2]) flags[2] = 1;
+    if (words[3]) flags[3] = flags[7] = 1;
+    if (words[4]) flags[4] = flags[6] = 1;
+    if (words[5]) flags[5] = flags[7] = 1;
+    if (words[6]) flags[5] = flags[7] = flags[8] = 1;
+}
+
+void mission_feature_rows(int32_t mission, int32_t words[7], int32_t flags[9]) {
+    for (int32_t k = 0; k < 7; ++k) words[k] = 0;
+    auto set = [&](std::initializer_list<int32_t> list) {
+        for (int32_t k : list) words[k] = 1;
+    };
+    switch (mission) {
+        case 3: case 4: case 5: case 6: case 34: case 33: case 37: set({0}); break;
+        case 7: case 8: case 9: case 10: case 35: case 39: set({0, 2}); break;
+        case 29: set({0, 2, 4}); break;
+        case 11: case 12: case 13: case 14: case 15: case 16: case 36: set({0, 1, 2, 4}); break;
+        case 17: case 18: set({0, 1, 2, 3, 4}); break;
+        case 19: set({0, 1, 2, 3, 4, 5}); break;
+        default:
+            if (mission >= 20 && mission <= 28) set({0, 1, 2, 3, 4, 5, 6});
+            break;
+    }
+    derive_feature_flags(words, flags);
+    // Missions 33 and 37 turn on the first word without its flag.
+    if (mission == 33 || mission == 37) flags[0] = 0;
+}
+
+const char* mission_map_file(int32_t mission) {
+    if (!mission_has_map(mission)) return nullptr;
+    std::snprintf(g_mission_file, sizeof g_mission_file, "mission%d.map", mission);
+    return g_mission_file;
+}
+
+int32_t mission_exists(int32_t mission) { return mission_has_map(mission) ? 1 : 0; }
+
+int32_t mission_start(int32_t mission) {
+    const char* file = mission_file_to_start(mission);
+    return file ? scenario_start_map(file) : SAVE_ERR_OPEN;
+}
+
+int32_t mission_preload(int32_t mission) {
+    const char* file = mission_file_to_start(mission);
+    return file ? scenario_load_briefing_chunks(file) : SAVE_ERR_OPEN;
+}
+
+int32_t scenario_load_briefing_chunks(const char* file) {
+    if (!g_file_paths.make_data_path(FOLDER_MAPS, file)) return SAVE_ERR_OPEN;
+    // The count first: the events' check reads the count of the same file.
+    int32_t total = 0;
+    for (uint16_t id : {uint16_t{1062}, uint16_t{1063}, uint16_t{1064}, uint16_t{1056}, uint16_t{1057}}) {
+        const int32_t r = g_save_file_reader.load_save_chunk(g_save_chunk_table, id);
+        if (r < 0) return r;
+        total += r;
+    }
+    scenario_apply_upgrades(g_scenario, g_save_file_reader.loaded_version);
+    return total;
+}
+
+int32_t scenario_start_map(const char* file) {
+    ScreenState& s = g_screen_state;
+    NetSession& net = g_net_session;
+    GameBlock& game = g_lords_state.game;
+    Scenario& sc = g_scenario;
+
+    // 1. What the load must not change.
+    int32_t flags[SCENARIO_PANEL_OPTIONS];
+    std::memcpy(flags, panel_option_flags, sizeof flags);
+    const int32_t script_flag = s.mission_script_flag;
+    const int16_t lady = game.lady_switch, jester = game.jester_switch;
+    const int32_t mission = s.mission, level = level_choice, local_slot = net.local_slot, mode = s.game_mode;
+
+    // 2. The whole file is read and checked; only then are the teams and the
+    // world reset (before the chunks replace the tables).
+    if (file == nullptr || !g_file_paths.make_data_path(FOLDER_MAPS, file)) {
+        std::fprintf(stderr, "%s: refused (no such map name)\n", file ? file : "(none)");
+        return SAVE_ERR_OPEN;
+    }
+    install_start_step();
+    g_start_resets_armed = true;
+    const int32_t r = g_save_file_reader.load_saved_game(g_save_chunk_table);
+    g_start_resets_armed = false;
+    if (r != SAVE_OK) {
+        std::fprintf(stderr, "%s: refused (saved-data error %d)\n", file, r);
+        return r;
+    }
+    reset_music_state();
+    // The header's scenario type and bought-army flag of the map in play.
+    const SaveHeaderValues& header = g_save_file_reader.game;
+    scenario_type = header.scenario_type <= 3 ? static_cast<int32_t>(header.scenario_type) : 0;
+    army_purchase_map = header.settings_word != 0 ? 1 : 0;
+    start_tunnellers = g_scenario.starting_siege[5];
+
+    // 3. The values kept across the load; a single-player game.
+    std::memcpy(panel_option_flags, flags, sizeof flags);
+    s.mission_script_flag = script_flag;
+    game.lady_switch = lady;
+    game.jester_switch = jester;
+    s.mission = mission;
+    level_choice = level;
+    net.local_slot = local_slot;
+    s.game_mode = mode;
+    for (int32_t& id : net.slot_dpid) id = -1;
+    net.slot_dpid[local_slot] = 1;
+    time_frozen = 0;
+    outcome_popup_state = 0;
+    std::snprintf(sc.map_name, sizeof sc.map_name, "%s", file);
+
+    // 4.
+    if (mode == GAME_MODE_MILITARY && mission == 15) unflag_pitch_ditches();
+
+    // 5. The calendar starts at the scenario's date.
+    std::memset(sc.condition_status, 0, sizeof sc.condition_status);
+    g_lords_state.set_cycle_counters(sc.start_month, sc.start_year);
+
+    // 6. Starting values. The market's own pitch (good 8) is started as pitch.
+    std::memcpy(game.start_goods, sc.starting_goods, sizeof game.start_goods);
+    game.start_goods[GOOD_PITCH] = sc.starting_goods[GOOD_PITCH_MARKET];
+    game.start_goods[GOOD_PITCH_MARKET] = 0;
+    std::memcpy(game.start_army, sc.starting_troops, sizeof game.start_army);
+    game.start_popularity = sc.start_popularity * 10;
+
+    // 7. The military campaign's own adjustments.
+    if (mode == GAME_MODE_MILITARY && mission == 6) game.start_goods[GOOD_BOWS] = 8;
+
+    // 8.
+    sc.countdown_left = 0;
+    sc.countdown_running = 0;
+
+    // 9. The built-in free-build maps' signposts.
+    if (mode == GAME_MODE_CUSTOM && scenario_type == 3) place_builtin_signposts(file);
+
+    // 10.
+    g_world_map.rebuild_world_after_load(SAVE_OWN_VERSION);
+    g_lords_state.reset_lords_state();
+    s.mission_script_flag = script_flag;
+    g_chimp_manager.watched_chimp = 0;
+    deselect_all_chimps();
+
+    // 11. The feature rows of the mission (a custom launch sets its own
+    // afterwards) and the market.
+    mission_feature_rows(mission >= 0 && mission < 40 ? mission : 0, game.map_option_flags, game.derived_flags);
+    scenario_apply_start_values();
+
+    // 13.
+    reset_exclusion_radius();
+    message_queue_clear();
+    return SAVE_OK;
+}
+
+void scenario_apply_start_values() {
+    GameBlock& g = g_lords_state.game;
+    const Scenario& sc = g_scenario;
+    g.trade_setting = sc.trade_setting;
+    g.trade_words[0] = g.trade_words[1] = 0;
+    g.trader_return_delay = 10;
+    g.trader_arrival_delay = 6;
+    g.trader_week_counter = 0;
+    g.trader_state = 0;
+    g_lords_state.set_default_market_prices();
+    std::memcpy(g.default_market_prices, g.market_prices, sizeof g.default_market_prices);
+    for (int32_t good = 0; good < 25; ++good) g.market_flags[good] = sc.market_settings[good];
+}
+
+}  // namespace vk

@@ -1,0 +1,536 @@
+#include "ui/frontend/custom_scenario.h"
+
+#include "buildings/lords.h"
+#include "missions/message_library.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
+#include "platform/display/display.h"
+#include "platform/files/file_paths.h"
+#include "platform/gfx/shapes.h"
+#include "platform/host_interface.h"
+#include "platform/input/mouse.h"
+#include "platform/savedata/save_file_reader.h"
+#include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
+#include "ui/frontend/army_purchase.h"
+#include "ui/frontend/frontend_menus.h"
+#include "ui/ingame/game_views.h"
+#include "ui/menu_panels.h"
+#include "ui/screens.h"
+#include "ui/sprite_buttons.h"
+#include "ui/widgets.h"
+#include "world/searches_standins.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace vk {
+
+int32_t scenario_list_fresh = 0;
+char last_map_name[LAST_MAP_NAME_SIZE] = {};
+int32_t menu_fade_level = 0;
+int32_t menu_fade_direction = 0;
+uint32_t menu_fade_start = 0;
+ScenarioList g_scenario_list;
+
+namespace {
+
+// Button ids of the screen.
+constexpr int32_t BUTTON_BACK = 2;
+constexpr int32_t BUTTON_BACK_ECONOMICS = -1000;
+constexpr int32_t BUTTON_START = 65;
+constexpr int32_t BUTTON_START_ECONOMICS = -1100;
+constexpr int32_t BUTTON_LEVEL = 69;
+constexpr int32_t BUTTON_SIDE = 77;
+constexpr int32_t BUTTON_LIST_UP = -10;
+constexpr int32_t BUTTON_LIST_DOWN = -11;
+constexpr int32_t BUTTON_TEXT_UP = -100;
+constexpr int32_t BUTTON_TEXT_DOWN = -101;
+constexpr int32_t LIST_TOP_Y = 274;
+constexpr int32_t ROW_HEIGHT = 20;
+constexpr int32_t FADE_STEADY_DELAY = 10000;
+
+const char* const LEVEL_NAMES[4] = {"Very easy", "Normal", "Hard", "Very hard"};
+
+bool economics_background() { return scenario_list_tab == CUSTOM_TAB_FREE_BUILD || scenario_list_tab == CUSTOM_TAB_ECONOMIC; }
+bool siege_tab() { return scenario_list_tab == CUSTOM_TAB_SIEGE; }
+int32_t list_x() { return siege_tab() ? 500 : 360; }
+int32_t ox() { return g_display.game_origin_x; }
+int32_t oy() { return g_display.game_origin_y; }
+
+int32_t g_background = -1;      // the pooled background picture, -1 none
+char g_description[1024] = {};  // the chosen map's description (UTF-8 / ASCII)
+std::u16string g_description_wide;
+
+// Reads the header of a map in the maps folder into the reader's preview.
+bool read_map_header(const char* name, bool with_picture) {
+    const std::string file = std::string(name) + ".map";
+    return g_file_paths.make_data_path(FOLDER_MAPS, file.c_str()) &&
+           g_save_file_reader.read_save_header(with_picture) == SAVE_OK;
+}
+
+// The siege tab's attacking army from the map's troops (or a bought one).
+void prepare_siege_army(const char* name) {
+    ArmyPurchase& a = g_army;
+    // Only the two troop chunks of the map are read, into a scratch copy.
+    const Scenario held_troops = g_scenario;
+    const std::string file = std::string(name) + ".map";
+    int32_t troops[SCENARIO_TROOP_CLASSES] = {}, siege[SCENARIO_SIEGE_UNITS] = {};
+    if (g_file_paths.make_data_path(FOLDER_MAPS, file.c_str()) &&
+        g_save_file_reader.load_save_chunk(g_save_chunk_table, 1059) >= 0 &&
+        g_save_file_reader.load_save_chunk(g_save_chunk_table, 1067) >= 0) {
+        std::memcpy(troops, g_scenario.starting_troops, sizeof troops);
+        std::memcpy(siege, g_scenario.starting_siege, sizeof siege);
+    }
+    std::memcpy(g_scenario.starting_troops, held_troops.starting_troops, sizeof troops);
+    std::memcpy(g_scenario.starting_siege, held_troops.starting_siege, sizeof siege);
+    if (g_scenario_list.army_purchase) {
+        bool any = false;
+        for (int32_t v : a.army_values) any |= v > 0;
+        if (!any) reset_army_purse();
+        a.custom_army_on = 1;
+        g_net_session.local_slot = 2;
+        level_choice = 1;
+    } else {
+        for (int32_t v : a.army_values)
+            if (v > 0) return;  // the army chosen before is kept
+        for (int32_t u = 0; u < SCENARIO_TROOP_CLASSES; ++u) a.army_values[u] = troops[u] * 8 / 10;
+        a.army_values[ARMY_TUNNELLERS] = siege[5] * 8 / 10;
+        a.army_gold = 0;
+    }
+    rebalance_siege_army(1);
+    select_army_level(level_choice);
+}
+
+// Removes every third (step 3) or so of the local player's troops until
+// `amount` troop points are gone: up to three passes in index order, the
+// counter kept across passes.
+void thin_local_troops(int32_t step, int32_t amount) {
+    ChimpManager& people = g_chimp_manager;
+    const int32_t lord = g_net_session.local_slot;
+    int32_t counter = 0;
+    for (int32_t pass = 0; pass < 3 && amount > 0; ++pass)
+        for (int32_t c = 1; c < CHIMP_SLOTS && amount > 0; ++c) {
+            const Chimp& p = people.slots[c];
+            if (p.status != CHIMP_ACTIVE || p.player != lord || p.dying != 0) continue;
+            const int32_t points = troop_points_of_type(p.type);
+            if (points <= 0) continue;
+            if (++counter < step) continue;
+            counter = 0;
+            amount -= points;
+            people.delete_chimp(c);
+        }
+}
+
+void thin_invasion_troops() {
+    const ChimpManager& people = g_chimp_manager;
+    const int32_t lord = g_net_session.local_slot;
+    int32_t points = 0;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+        const Chimp& p = people.slots[c];
+        if (p.status == CHIMP_ACTIVE && p.player == lord && p.dying == 0) points += troop_points_of_type(p.type);
+    }
+    switch (level_choice) {
+        case 1: thin_local_troops(4, points - 3 * points / 4); break;
+        case 2: thin_local_troops(3, points - 2 * points / 3); break;
+        case 3: thin_local_troops(2, points - points / 2); break;
+        default: break;
+    }
+}
+
+void remove_personal_person(int32_t& slot, int32_t& serial) {
+    ChimpManager& people = g_chimp_manager;
+    if (slot > 0 && slot < CHIMP_SLOTS && people.slots[slot].status != CHIMP_FREE && people.slots[slot].serial == serial)
+        people.slots[slot].status = CHIMP_REMOVED;
+    slot = serial = 0;
+}
+
+void centre_view_on_keep(int32_t lord) {
+    const LordRecord* r = g_lords_state.lord(lord);
+    if (r != nullptr && r->key_buildings[KEY_BUILDING_KEEP].slot > 0)
+        world_view_centre_on_xy(r->key_buildings[KEY_BUILDING_KEEP].x + 2, r->key_buildings[KEY_BUILDING_KEEP].y + 2);
+    world_view_clamp();
+}
+
+void set_list_message(const char* file, int32_t code) {
+    std::snprintf(g_scenario_list.message, sizeof g_scenario_list.message, "%s could not be started (error %d)",
+                  file, code);
+}
+
+}  // namespace
+
+int32_t custom_tab_of_scenario_type(uint32_t type) {
+    switch (type) {
+        case 0: return CUSTOM_TAB_SIEGE;
+        case 1: return CUSTOM_TAB_INVASION;
+        case 2: return CUSTOM_TAB_ECONOMIC;
+        case 3: return CUSTOM_TAB_FREE_BUILD;
+        default: return -1;
+    }
+}
+
+int32_t custom_level_index(int32_t tab) {
+    switch (tab) {
+        case CUSTOM_TAB_FREE_BUILD: return 5;
+        case CUSTOM_TAB_ECONOMIC: return 4;
+        case CUSTOM_TAB_SIEGE: return 2;
+        default: return 3;
+    }
+}
+
+bool menu_panel_blocks_list() { return g_menu_panel_stack.open_panel != 0; }
+
+const char* scenario_list_name(int32_t entry) {
+    const ScenarioList& l = g_scenario_list;
+    if (entry < 0 || entry >= l.count) return nullptr;
+    return g_file_paths.file_list_item(l.index[entry]);
+}
+
+void build_scenario_list() {
+    ScenarioList& l = g_scenario_list;
+    l.rebuild = 0;
+    g_cursor_set.busy = 1;
+    update_cursor_shape();
+    const int32_t files = std::min(g_file_paths.list_files("maps\\*.map"), SCENARIO_LIST_MAX);
+    int32_t kept = 0, remembered = -1;
+    for (int32_t i = 0; i < files; ++i) {
+        const char* name = g_file_paths.file_list_item(i);
+        // A map whose header does not read is left out.
+        if (name == nullptr || !read_map_header(name, false)) continue;
+        const SaveHeaderValues& v = g_save_file_reader.preview.values;
+        if (v.multiplayer != 0 || v.map_kind >= 2) continue;
+        if (custom_tab_of_scenario_type(v.scenario_type) != scenario_list_tab) continue;
+        if (last_map_name[0] && strcasecmp(name, last_map_name) == 0) remembered = kept;
+        l.index[kept++] = i;
+    }
+    g_cursor_set.busy = 0;
+    l.count = kept;
+    l.top = 0;
+    l.selected = -1;
+    l.chosen_map_flag = 0;
+    if (kept > 0) {
+        int32_t row = 0;
+        if (remembered >= SCENARIO_LIST_ROWS) {
+            l.top = remembered - (SCENARIO_LIST_ROWS - 1);
+            row = SCENARIO_LIST_ROWS - 1;
+        } else if (remembered >= 0) {
+            row = remembered;
+        }
+        select_scenario_row(row);
+        l.chosen_map_flag = 1;
+        last_map_name[0] = '\0';
+    }
+    menu_fade_start = host() ? host()->millis() : 0;
+}
+
+void select_scenario_row(int32_t row) {
+    ScenarioList& l = g_scenario_list;
+    const char* name = scenario_list_name(l.top + row);
+    if (row < 0 || name == nullptr) return;
+    l.selected = row;
+    g_description[0] = '\0';
+    g_description_wide.clear();
+    l.army_purchase = 0;
+    if (read_map_header(name, true)) {
+        const SaveHeaderValues& v = g_save_file_reader.preview.values;
+        l.army_purchase = v.settings_word != 0 ? 1 : 0;
+        if (v.briefing_from_library) {
+            if (v.briefing_message != 0) g_description_wide = g_message_library.message_text(static_cast<int32_t>(v.briefing_message));
+        } else {
+            std::snprintf(g_description, sizeof g_description, "%s", v.briefing_text);
+        }
+    }
+    l.description_height = 0;
+    l.description_scroll = 0;
+    if (siege_tab()) prepare_siege_army(name);
+}
+
+int32_t start_custom_scenario(int32_t replay) {
+    ScreenState& s = g_screen_state;
+    NetSession& net = g_net_session;
+    ScenarioList& l = g_scenario_list;
+    const int32_t tab = scenario_list_tab;
+    char name[LAST_MAP_NAME_SIZE];
+    if (replay) {
+        std::snprintf(name, sizeof name, "%s", last_map_name);
+    } else {
+        const char* entry = l.selected >= 0 ? scenario_list_name(l.top + l.selected) : nullptr;
+        if (entry == nullptr) return SAVE_ERR_OPEN;
+        std::snprintf(name, sizeof name, "%s", entry);
+    }
+    const std::string file = std::string(name) + ".map";
+
+    // 1-3. The map is loaded as the running scenario; a refused file
+    // changes nothing and the player stays on the list.
+    const int32_t held_phase = s.campaign_phase;
+    s.campaign_phase = 1;
+    s.game_mode = GAME_MODE_CUSTOM;
+    for (int16_t& f : g_scenario.feature_switches) f = 1;
+    for (int16_t& p : g_scenario.panel_options) p = 1;
+    const int32_t r = scenario_start_map(file.c_str());
+    if (r != SAVE_OK) {
+        s.campaign_phase = held_phase;
+        set_list_message(file.c_str(), r);
+        return r;
+    }
+    l.message[0] = '\0';
+    net.queue_chore(CHORE_JOIN);
+
+    // 4. The level is remembered for the tab; the map's panel options.
+    s.levels[custom_level_index(tab)] = level_choice;
+    panel_option_flags[0] = g_scenario.panel_options[0];
+    panel_option_flags[1] = g_scenario.panel_options[2];
+    panel_option_flags[2] = g_scenario.panel_options[1];
+
+    // 5.
+    if (tab == CUSTOM_TAB_SIEGE) scenario_add_siege_outcome_triggers(net.local_slot);
+
+    // 6. The feature rows of the map.
+    GameBlock& game = g_lords_state.game;
+    for (int32_t k = 0; k < SCENARIO_FEATURE_SWITCHES; ++k) game.map_option_flags[k] = g_scenario.feature_switches[k];
+    derive_feature_flags(game.map_option_flags, game.derived_flags);
+
+    // 7.
+    if (!replay) std::snprintf(last_map_name, sizeof last_map_name, "%s", name);
+    game.lady_switch = game.jester_switch = 0;
+
+    // 8. A siege: no wild animals; the local player's lord shows colour 1.
+    const bool attacking = net.local_slot == 2;
+    if (tab == CUSTOM_TAB_SIEGE) {
+        g_chimp_manager.kill_wild_animals();
+        lord_colours[1] = attacking ? 2 : 1;
+        lord_colours[2] = attacking ? 1 : 2;
+    }
+
+    // 9. The attacking army.
+    if (tab == CUSTOM_TAB_SIEGE && g_army.custom_army_on) {
+        std::copy(g_army.army_values, g_army.army_values + 10, game.start_army);
+        start_tunnellers = g_scenario.starting_siege[5] = g_army.army_values[ARMY_TUNNELLERS];
+    } else if (tab == CUSTOM_TAB_SIEGE && attacking) {
+        for (int32_t u = 0; u < 10; ++u) game.start_army[u] = g_scenario.starting_troops[u] * 8 / 10;
+        start_tunnellers = g_scenario.starting_siege[5] = g_scenario.starting_siege[5] * 8 / 10;
+    } else if (tab != CUSTOM_TAB_SIEGE) {
+        std::fill(game.start_army, game.start_army + 10, 0);
+        start_tunnellers = g_scenario.starting_siege[5] = 0;
+    }
+    if (tab == CUSTOM_TAB_INVASION && level_choice != 0 && !scenario_has_invasion()) thin_invasion_troops();
+
+    // 10. A siege has no peasants.
+    if (tab == CUSTOM_TAB_SIEGE)
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c)
+            if (g_chimp_manager.slots[c].status != CHIMP_FREE && g_chimp_manager.slots[c].type == PERSON_PEASANT)
+                g_chimp_manager.delete_chimp(c);
+
+    // 11. No jester or lady in a free-build game.
+    LordRecord* local = g_lords_state.lord(net.local_slot);
+    if (tab == CUSTOM_TAB_FREE_BUILD && local != nullptr) {
+        remove_personal_person(local->jester, local->jester_serial);
+        remove_personal_person(local->lady, local->lady_serial);
+    }
+
+    // 12. The attacker has no keep to pay out its start gold.
+    if (attacking) {
+        LordRecord& attacker = g_lord_records[2];
+        attacker.goods[GOOD_GOLD] += attacker.start_goods[GOOD_GOLD];
+        attacker.start_goods[GOOD_GOLD] = 0;
+        const int32_t gold = std::clamp(attacker.goods[GOOD_GOLD], -32768, 32767);
+        attacker.gold_month_end[0] = attacker.gold_month_end[1] = static_cast<int16_t>(gold);
+    }
+
+    // 13.
+    if (army_purchase_map && local != nullptr) {
+        local->goods[GOOD_GOLD] = 600;
+        local->start_goods[GOOD_GOLD] = 0;
+    }
+
+    // 14. The view on the defender's keep.
+    if (!attacking) centre_view_on_keep(net.local_slot);
+    else world_view_clamp();
+
+    // 16-17. The briefing screen goes straight on to the game.
+    s.briefing_from_game = 0;
+    enter_game_view();
+    redraw_all = 1;
+    g_display.present_request = 1;
+    menu_fade_direction = 1;
+    menu_fade_start = host() ? host()->millis() : 0;
+    return SAVE_OK;
+}
+
+// ---------------------------------------------------------------------------
+// The screen.
+
+void scenario_list_enter(int32_t) {
+    ScenarioList& l = g_scenario_list;
+    NetSession& net = g_net_session;
+    if (scenario_list_fresh) {
+        net.is_host = 1;
+        net.local_slot = 1;
+        l.chosen_map_flag = -1;
+        l.selected = -1;
+        l.message[0] = '\0';
+        g_description[0] = '\0';
+        g_description_wide.clear();
+        l.rebuild = 1;
+        clear_army();
+    } else {
+        if (l.selected >= 0) select_scenario_row(l.selected);
+        l.chosen_map_flag = 1;
+    }
+    menu_fade_level = 32;
+    menu_fade_direction = -3;
+    menu_fade_start = host() ? host()->millis() : 0;
+    g_sprite_store.bottom_slot_count = 0;
+    g_background = g_sprite_store.load_image_to_pool(economics_background() ? "frontend_economics2.tgx"
+                                                                            : "frontend_combat2.tgx");
+    g_ui_root.panel_x = ox();
+    g_ui_root.panel_y = oy();
+    g_scenario_list_widgets.origin_x = ox();
+    g_scenario_list_widgets.origin_y = oy();
+    g_world_map.reset_world_for_new_map();
+    scenario_list_fresh = 0;
+    g_screen_state.sub_screen = siege_tab() ? 1 : 0;
+}
+
+void scenario_list_redraw() {}
+
+void scenario_list_frame() {
+    Display& d = g_display;
+    ScenarioList& l = g_scenario_list;
+    // The background, or a dark ground where the picture is missing.
+    int32_t w = 0, h = 0;
+    if (g_background >= 0 && g_sprite_store.pooled_image_size(g_background, w, h)) {
+        g_sprite_store.set_pool_clip_full();
+        g_sprite_store.draw_pooled_image_clipped(g_background, (d.width - w) / 2, (d.height - h) / 2);
+    } else {
+        fill_rect(0, 0, d.width - 1, d.height - 1, d.pixel_from_rgb(40, 36, 28));
+    }
+    const uint32_t now = host() ? host()->millis() : 0;
+    const int32_t elapsed = static_cast<int32_t>((now - menu_fade_start) / 40);
+    if (menu_fade_direction < 0) {
+        menu_fade_level = std::max(0, menu_fade_level - elapsed);
+        if (menu_fade_level == 0) menu_fade_direction = 0;
+    } else if (menu_fade_direction > 0) {
+        menu_fade_level = std::min(32, menu_fade_level + elapsed);
+        if (menu_fade_level == 32) g_screen_state.request_delay = 0;
+    }
+    if (l.rebuild) build_scenario_list();
+    const int32_t x = ox() + list_x(), y = oy() + 253;
+    shade_rect(x, y, ox() + 760, oy() + 534, 32 - (32 - menu_fade_level) / 2);
+    if (menu_fade_direction == 0) draw_rect_outline(x - 1, y - 1, ox() + 781, oy() + 535, d.pixel_from_rgb(0, 0, 0));
+    g_text_system.draw_text(siege_tab() ? "Siege" : scenario_list_tab == CUSTOM_TAB_INVASION ? "Invasion"
+                            : scenario_list_tab == CUSTOM_TAB_ECONOMIC ? "Economic" : "Free build",
+                            x + 8, y + 3, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, menu_fade_level);
+    // The description of the chosen map.
+    shade_rect(ox() + 130, oy() + 12, ox() + 452, oy() + 206, 20);
+    if (!g_description_wide.empty())
+        g_text_system.draw_wrapped_wide_text(g_description_wide.c_str(), ox() + 136, oy() + 16, 310, FRONTEND_TEXT_NORMAL,
+                                             18, menu_fade_level);
+    else if (g_description[0])
+        g_text_system.draw_wrapped_text(g_description, ox() + 136, oy() + 16, 310, FRONTEND_TEXT_NORMAL, 18,
+                                        menu_fade_level);
+    if (l.message[0])
+        g_text_system.draw_text(l.message, ox() + 40, oy() + 225, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, 0);
+}
+
+void scenario_list_action(int32_t id) {
+    if (menu_panel_blocks_list()) return;
+    ScenarioList& l = g_scenario_list;
+    const uint32_t now = host() ? host()->millis() : 0;
+    switch (id) {
+        case BUTTON_BACK:
+        case BUTTON_BACK_ECONOMICS:
+            set_screen(economics_background() ? SCREEN_ECONOMICS_MENU : SCREEN_COMBAT_MENU, FADE_STEADY_DELAY);
+            menu_fade_direction = 1;
+            menu_fade_start = now;
+            break;
+        case BUTTON_START:
+        case BUTTON_START_ECONOMICS:
+            if (l.selected < 0) break;
+            if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD) level_choice = 1;
+            start_custom_scenario(0);
+            break;
+        case BUTTON_LEVEL:
+            if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) break;
+            level_choice = (level_choice + 1) % 4;
+            select_army_level(level_choice);
+            break;
+        case BUTTON_SIDE:
+            if (!siege_tab() || l.army_purchase) break;
+            g_net_session.local_slot = g_net_session.local_slot == 1 ? 2 : 1;
+            if (g_net_session.local_slot == 1) g_army.custom_army_on = 0;
+            break;
+        case BUTTON_LIST_UP:
+            if (l.top > 0) --l.top;
+            select_scenario_row(l.selected);
+            break;
+        case BUTTON_LIST_DOWN:
+            if (l.top < l.count - SCENARIO_LIST_ROWS) ++l.top;
+            select_scenario_row(l.selected);
+            break;
+        case BUTTON_TEXT_UP:
+        case BUTTON_TEXT_DOWN:
+            l.description_scroll = std::clamp(l.description_scroll + (id == BUTTON_TEXT_UP ? -14 : 14), 0,
+                                              std::max(0, l.description_height - 204));
+            break;
+        default:
+            if (id >= 0 && id < SCENARIO_LIST_ROWS) select_scenario_row(id);
+            break;
+    }
+}
+
+void scenario_list_draw_button(int32_t id) {
+    const CurrentControl& c = current_control;
+    const ScenarioList& l = g_scenario_list;
+    const int32_t fade = menu_fade_level;
+    const char* label = nullptr;
+    int32_t colour = c.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
+    switch (id) {
+        case BUTTON_BACK:
+        case BUTTON_BACK_ECONOMICS:
+        case BUTTON_START:
+        case BUTTON_START_ECONOMICS:
+            // Sprite buttons of the background's own set, at the fade level.
+            if ((id == BUTTON_BACK_ECONOMICS || id == BUTTON_START_ECONOMICS) != economics_background()) return;
+            draw_sprite_button_frame(fade);
+            return;
+        case BUTTON_LEVEL: {
+            if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) return;
+            shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);
+            g_text_system.draw_text("Level", c.x + 10, c.y + 8, 0, colour, 18, 0, fade);
+            g_text_system.draw_text(LEVEL_NAMES[std::clamp(level_choice, 0, 3)], c.x + c.width - 10, c.y + 8, -1,
+                                    0x0000FF00, 18, 0, fade);
+            return;
+        }
+        case BUTTON_SIDE:
+            if (!siege_tab() || l.army_purchase) return;
+            label = g_net_session.local_slot == 2 ? "Attack" : "Defend";
+            break;
+        case BUTTON_LIST_UP: label = "^"; break;
+        case BUTTON_LIST_DOWN: label = "v"; break;
+        default: return;
+    }
+    shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);
+    g_text_system.draw_text(label, c.x, c.y + (c.height - 14) / 2, c.width, colour, 18, 0, fade);
+}
+
+void draw_scenario_row(int32_t row) {
+    const CurrentControl& c = current_control;
+    const ScenarioList& l = g_scenario_list;
+    const bool selected = row == l.selected;
+    if (selected) shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 8);
+    const char* name = scenario_list_name(l.top + row);
+    if (name == nullptr) return;
+    const int32_t colour = selected || c.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
+    g_text_system.draw_text(builtin_map_title(name), c.x + 24, c.y + 3, 0, colour, 18, 0, menu_fade_level);
+}
+
+}  // namespace vk

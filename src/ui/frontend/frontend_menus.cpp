@@ -1,0 +1,456 @@
+#include "ui/frontend/frontend_menus.h"
+
+#include "buildings/lords.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "platform/display/display.h"
+#include "platform/files/file_paths.h"
+#include "platform/gfx/shapes.h"
+#include "platform/host_interface.h"
+#include "platform/input/text_fields.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "platform/sound/sound_ids.h"
+#include "platform/sound/sound_system.h"
+#include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
+#include "ui/file_lists.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/menu_panels.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+#include "world/world_map.h"
+
+namespace vk {
+
+int32_t lord_colours[9] = {0, 1, 3, 4, 2, 6, 5, 7, 8};
+FrontendMenus g_frontend_menus;
+
+void reset_lord_colours() {
+    for (int32_t i = 0; i < 9; ++i) lord_colours[i] = LORD_COLOURS_DEFAULT[i];
+}
+
+int32_t menu_idle_frame(uint32_t now, uint32_t start) {
+    const int32_t k = static_cast<int32_t>(((now - start) / 100) % 64);
+    return k >= 16 ? 0 : k;
+}
+
+namespace {
+
+uint32_t now_ms() { return host() ? host()->millis() : 0; }
+
+// One menu button: its place in the 800 x 600 layout and its art. A large
+// button has 16 idle frames from `first` and its hovered look at first + 16;
+// a small one its look at rest at `first` and hovered at first + 1.
+struct MenuButton {
+    int32_t user_id;
+    int32_t x, y;
+    int32_t collection, first;
+    bool large;
+    const char* fallback;  // label of the plain box drawn when the art is missing
+};
+
+constexpr MenuButton MAIN_BUTTONS[] = {
+    {1, 74, 128, 148, 1, true, "Combat"},       {2, 233, 127, 148, 18, true, "Economics"},
+    {3, 391, 127, 148, 35, true, "Map Editor"}, {4, 551, 127, 148, 52, true, "Load Game"},
+    {5, 10, 430, 148, 69, false, "Quit"},       {6, 595, 443, 148, 73, false, "Tutorial"},
+    {7, 322, 509, 45, 78, false, "Credits"},    {10, -18, 265, 190, 1, false, "Custom Scenarios"},
+    {11, 550, 265, 190, 3, false, "Multiplayer"},
+};
+constexpr MenuButton COMBAT_BUTTONS[] = {
+    {1, 74, 128, 150, 1, true, "Campaign"},  {2, 233, 127, 150, 18, true, "Siege"},
+    {3, 391, 127, 150, 35, true, "Invasion"}, {4, 551, 127, 150, 52, true, "Multiplayer"},
+    {5, 10, 430, 150, 69, false, "Back"},
+};
+constexpr MenuButton ECONOMICS_BUTTONS[] = {
+    {1, 155, 128, 151, 1, true, "Campaign"},   {2, 314, 128, 151, 18, true, "Scenario"},
+    {3, 472, 128, 151, 35, true, "Free Build"}, {5, 10, 430, 151, 52, false, "Back"},
+};
+constexpr MenuButton BUILDER_BUTTONS[] = {
+    {1, 74, 128, 152, 1, true, "Load Map"},       {2, 233, 127, 152, 18, true, "New Landscape"},
+    {3, 391, 127, 152, 35, true, "Edit Mission"}, {4, 551, 127, 152, 52, true, "New Scenario"},
+    {5, 10, 430, 152, 71, false, "Back"},
+};
+
+struct MenuSpec {
+    int32_t screen;
+    const char* picture;
+    const char* picture_dimmed;
+    const MenuButton* buttons;
+    int32_t count;
+};
+
+constexpr MenuSpec MENUS[] = {
+    {SCREEN_MAIN_MENU, "frontend_main.tgx", "frontend_main2.tgx", MAIN_BUTTONS, 9},
+    {SCREEN_COMBAT_MENU, "frontend_combat.tgx", "frontend_combat2.tgx", COMBAT_BUTTONS, 5},
+    {SCREEN_ECONOMICS_MENU, "frontend_economics.tgx", "frontend_economics2.tgx", ECONOMICS_BUTTONS, 4},
+    {SCREEN_BUILDER_MENU, "frontend_builder.tgx", "frontend_builder2.tgx", BUILDER_BUTTONS, 5},
+};
+
+const MenuSpec* menu_of(int32_t screen) {
+    for (const MenuSpec& m : MENUS)
+        if (m.screen == screen) return &m;
+    return nullptr;
+}
+
+const MenuButton* button_of(const MenuSpec& m, int32_t user_id) {
+    for (int32_t i = 0; i < m.count; ++i)
+        if (m.buttons[i].user_id == user_id) return &m.buttons[i];
+    return nullptr;
+}
+
+int32_t g_picture_slot[2] = {-1, -1};
+
+// Widgets: the group header, then one member per button (sized at entry
+// from the button's art).
+constexpr int32_t MEMBER = WIDGET_BUTTON | WIDGET_GROUP_MEMBER;
+
+void menu_button_draw(int32_t user_id);
+
+#define VK_MENU_MEMBER(b) {MEMBER, (b).x, (b).y, 120, 60, nullptr, (b).user_id, nullptr, 0, WIDGET_STYLE_DRAWN}
+
+Widget g_main_table[] = {
+    {WIDGET_GROUP_HEADER, 0, 0, 0, 0, main_menu_action, 0, menu_button_draw},
+    VK_MENU_MEMBER(MAIN_BUTTONS[0]), VK_MENU_MEMBER(MAIN_BUTTONS[1]), VK_MENU_MEMBER(MAIN_BUTTONS[2]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[3]), VK_MENU_MEMBER(MAIN_BUTTONS[4]), VK_MENU_MEMBER(MAIN_BUTTONS[5]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[6]), VK_MENU_MEMBER(MAIN_BUTTONS[7]), VK_MENU_MEMBER(MAIN_BUTTONS[8]),
+    {},
+};
+Widget g_combat_table[] = {
+    {WIDGET_GROUP_HEADER, 0, 0, 0, 0, combat_menu_action, 0, menu_button_draw},
+    VK_MENU_MEMBER(COMBAT_BUTTONS[0]), VK_MENU_MEMBER(COMBAT_BUTTONS[1]), VK_MENU_MEMBER(COMBAT_BUTTONS[2]),
+    VK_MENU_MEMBER(COMBAT_BUTTONS[3]), VK_MENU_MEMBER(COMBAT_BUTTONS[4]),
+    {},
+};
+Widget g_economics_table[] = {
+    {WIDGET_GROUP_HEADER, 0, 0, 0, 0, economics_menu_action, 0, menu_button_draw},
+    VK_MENU_MEMBER(ECONOMICS_BUTTONS[0]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[1]),
+    VK_MENU_MEMBER(ECONOMICS_BUTTONS[2]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[3]),
+    {},
+};
+Widget g_builder_table[] = {
+    {WIDGET_GROUP_HEADER, 0, 0, 0, 0, builder_menu_action, 0, menu_button_draw},
+    VK_MENU_MEMBER(BUILDER_BUTTONS[0]), VK_MENU_MEMBER(BUILDER_BUTTONS[1]), VK_MENU_MEMBER(BUILDER_BUTTONS[2]),
+    VK_MENU_MEMBER(BUILDER_BUTTONS[3]), VK_MENU_MEMBER(BUILDER_BUTTONS[4]),
+    {},
+};
+
+#undef VK_MENU_MEMBER
+
+Screen g_main_screen, g_combat_screen, g_economics_screen, g_builder_screen;
+
+// Draws a frame of a collection into the back surface.
+bool draw_frame_at(int32_t collection, int32_t frame, int32_t x, int32_t y) {
+    SpriteStore& s = g_sprite_store;
+    if (s.image_index(collection, frame) == 0) return false;
+    const int32_t held = s.draw_target;
+    s.draw_target = 0;
+    s.draw_image_clipped(collection, frame, x, y);
+    s.draw_target = held;
+    return true;
+}
+
+// Sizes each member widget from its button's art (the frame at rest).
+void size_buttons(Widget* table, const MenuSpec& m) {
+    for (int32_t i = 1; table[i].kind != WIDGET_END; ++i) {
+        const MenuButton* b = button_of(m, table[i].user_id);
+        if (!b) continue;
+        const int32_t g = g_sprite_store.image_index(b->collection, b->first);
+        if (const Gm1ImageHeader* h = g ? g_sprite_store.image_info(g) : nullptr) {
+            table[i].width = h->width;
+            table[i].height = h->height;
+        } else {
+            table[i].width = 150;
+            table[i].height = 40;
+        }
+    }
+}
+
+Widget* table_of(int32_t screen) {
+    switch (screen) {
+    case SCREEN_MAIN_MENU: return g_main_table;
+    case SCREEN_COMBAT_MENU: return g_combat_table;
+    case SCREEN_ECONOMICS_MENU: return g_economics_table;
+    case SCREEN_BUILDER_MENU: return g_builder_table;
+    default: return nullptr;
+    }
+}
+
+void load_menu_pictures(const MenuSpec& m) {
+    SpriteStore& s = g_sprite_store;
+    s.bottom_slot_count = 0;
+    g_picture_slot[0] = s.load_image_to_pool(m.picture);
+    g_picture_slot[1] = s.load_image_to_pool(m.picture_dimmed);
+}
+
+void menu_enter_common(int32_t screen) {
+    const MenuSpec* m = menu_of(screen);
+    if (!m) return;
+    load_menu_pictures(*m);
+    FrontendMenus& f = g_frontend_menus;
+    const uint32_t now = now_ms();
+    f.idle_start[0] = now - 4800;
+    f.idle_start[1] = now - 3200;
+    f.idle_start[2] = now - 1600;
+    f.idle_start[3] = now;
+    f.last_hovered = -1;
+    f.popup_dimmed = 0;
+    if (Widget* t = table_of(screen)) size_buttons(t, *m);
+}
+
+void draw_menu_picture(int32_t which) {
+    const Display& d = g_display;
+    const int32_t slot = g_picture_slot[which];
+    int32_t w = 0, h = 0;
+    if (slot >= 0 && pooled_image_size(slot, w, h)) {
+        g_sprite_store.set_pool_clip_full();
+        draw_pooled_image_clipped(slot, (d.width - w) / 2, (d.height - h) / 2);
+    } else {
+        fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
+    }
+    g_ui_root.active_list->origin_x = d.game_origin_x;
+    g_ui_root.active_list->origin_y = d.game_origin_y;
+    g_ui_root.panel_x = d.game_origin_x;
+    g_ui_root.panel_y = d.game_origin_y;
+}
+
+void draw_fallback_button(const MenuButton& b, int32_t hover) {
+    const CurrentControl& cc = current_control;
+    const Display& d = g_display;
+    fill_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1,
+              d.ui_colours[hover ? COLOUR_GOLD : COLOUR_PARCHMENT]);
+    draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, d.ui_colours[COLOUR_BLACK]);
+    draw_text(b.fallback, cc.x, cc.y + 12, cc.width, 0, 18, 0, 0);
+}
+
+// The group's draw callback, once per member button.
+void menu_button_draw(int32_t user_id) {
+    FrontendMenus& f = g_frontend_menus;
+    if (f.popup_dimmed) return;
+    const int32_t screen = g_screen_state.screen;
+    const MenuSpec* m = menu_of(screen);
+    const MenuButton* b = m ? button_of(*m, user_id) : nullptr;
+    if (!b) return;
+    const CurrentControl& cc = current_control;
+    const bool small = !b->large;
+    if (small || cc.hover) {
+        int32_t frame = b->first;
+        if (cc.hover) frame += b->large ? 16 : 1;
+        int32_t dx = 0, dy = 0;
+        if (screen == SCREEN_MAIN_MENU && cc.hover) {
+            if (user_id == 1) dx = 1, dy = -1;
+            else if (user_id == 2) dx = -1;
+            else if (user_id == 4) dy = 2;
+        }
+        if (!draw_frame_at(b->collection, frame, cc.x + dx, cc.y + dy)) draw_fallback_button(*b, cc.hover);
+        if (b->large && cc.hover && user_id >= 1 && user_id <= 4 && user_id != f.last_hovered) {
+            play_effect(SFX_SHIELD_ROLLOVER);
+            f.last_hovered = user_id;
+        }
+        return;
+    }
+    if (user_id == f.last_hovered) f.last_hovered = -1;
+    // The economics menu's three large buttons take the first three times.
+    const int32_t slot = std::min(std::max(user_id - 1, 0), 3);
+    const int32_t k = menu_idle_frame(now_ms(), f.idle_start[slot]);
+    if (!draw_frame_at(b->collection, b->first + k, cc.x, cc.y)) draw_fallback_button(*b, 0);
+}
+
+void menu_frame() {
+    FrontendMenus& f = g_frontend_menus;
+    f.popup_dimmed = g_popup_main.open_id != -1 ? 1 : 0;
+    draw_menu_picture(g_screen_state.screen == SCREEN_ECONOMICS_MENU ? 0 : f.popup_dimmed);
+}
+
+void set_menu_panel_options(int32_t a, int32_t b, int32_t c) {
+    int32_t* p = panel_option_flags;
+    p[0] = a;
+    p[1] = b;
+    p[2] = c;
+}
+
+void mark_local_slot_present() {
+    NetSession& n = g_net_session;
+    if (n.local_slot == 0) n.local_slot = 1;
+    n.slot_dpid[n.local_slot] = n.local_dpid;
+}
+
+// A custom scenario of tab t: the list opens afresh on the tab with the
+// tab's remembered level.
+void custom_scenario_start(int32_t tab) {
+    ScreenState& s = g_screen_state;
+    s.mission = 0;
+    s.game_mode = GAME_MODE_CUSTOM;
+    set_menu_panel_options(1, 1, 1);
+    g_lords_state.reset_teams();
+    scenario_list_tab = tab & 3;
+    scenario_list_fresh = 1;
+    last_map_name[0] = '\0';
+    level_choice = s.levels[custom_level_index(scenario_list_tab)];
+    set_screen(SCREEN_SCENARIO_LIST, 0);
+    reset_lord_colours();
+}
+
+void multiplayer_start() {
+    EditFieldSet& t = g_edit_fields;
+    t.clear_text_field(5);
+    t.clear_text_field(6);
+    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    set_menu_panel_options(1, 1, 1);
+    set_screen(SCREEN_MP_ENTRY, 0);
+    reset_lord_colours();
+}
+
+void builder_enter(int32_t screen) {
+    menu_enter_common(screen);
+    ScreenState& s = g_screen_state;
+    map_list_result = 0;
+    s.mission = 0;
+    s.game_mode = GAME_MODE_MAP_EDITOR;
+    mark_local_slot_present();
+    g_lords_state.reset_teams();
+    s.game_page = BUILD_PAGE_CASTLE;
+}
+
+void builder_frame() {
+    menu_frame();
+    if (map_list_result == 1) {
+        set_screen(SCREEN_EDITOR_MENU, 0);
+    } else if (map_list_result == -1) {
+        builder_enter(SCREEN_BUILDER_MENU);
+    }
+}
+
+void main_enter(int32_t screen) {
+    menu_enter_common(screen);
+    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_screen_state.game_in_progress = 0;
+}
+
+void economics_enter(int32_t screen) {
+    menu_enter_common(screen);
+    g_menu_panel_stack.editor_exit_question = 0;
+}
+
+}  // namespace
+
+WidgetList g_main_menu_list(g_main_table);
+WidgetList g_combat_menu_list(g_combat_table);
+WidgetList g_economics_menu_list(g_economics_table);
+WidgetList g_builder_menu_list(g_builder_table);
+
+void main_menu_enter(int32_t screen) { main_enter(screen); }
+void menu_redraw() { menu_frame(); }
+
+void main_menu_action(int32_t user_id) {
+    ScreenState& s = g_screen_state;
+    switch (user_id) {
+    case 1: set_screen(SCREEN_COMBAT_MENU, 0); break;
+    case 2: set_screen(SCREEN_ECONOMICS_MENU, 0); break;
+    case 3: set_screen(SCREEN_BUILDER_MENU, 0); break;
+    case 4:
+        // The main menu's fourth button opens the load list of saved games.
+        g_world_map.reset_world_for_new_map();
+        g_menu_panel_stack.redraw_on_close = 1;
+        list_saved_games(POPUP_LOAD_GAME);
+        break;
+    case 5:
+        g_menu_panel_stack.question = MENU_QUESTION_QUIT;
+        g_menu_panel_stack.redraw_on_close = 1;
+        push_menu_panel(POPUP_CONFIRM);
+        break;
+    case 6:
+        s.mission = 30;
+        s.game_mode = GAME_MODE_TUTORIAL;
+        set_menu_panel_options(0, 0, 0);
+        g_lords_state.reset_teams();
+        g_net_session.local_slot = 1;
+        mark_local_slot_present();
+        s.game_page = BUILD_PAGE_CASTLE;
+        set_screen(SCREEN_GAME, 0);
+        clear_menu_panel_history();
+        open_popup(g_popup_main, POPUP_TUTORIAL, 0);
+        break;
+    case 7:
+        g_frontend_menus.end_credits = 0;
+        set_screen(SCREEN_CREDITS, 0);
+        break;
+    case 10: custom_scenario_start(2); break;
+    case 11: multiplayer_start(); break;
+    default: break;
+    }
+}
+
+void combat_menu_action(int32_t user_id) {
+    ScreenState& s = g_screen_state;
+    switch (user_id) {
+    case 1:
+        level_choice = s.levels[0];
+        s.briefing_from_game = 0;
+        s.mission_script_flag = 0;
+        set_screen(SCREEN_MILITARY_MISSIONS, 0);
+        break;
+    case 2: custom_scenario_start(2); break;
+    case 3: custom_scenario_start(3); break;
+    case 4: multiplayer_start(); break;
+    case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
+    default: break;
+    }
+}
+
+void economics_menu_action(int32_t user_id) {
+    ScreenState& s = g_screen_state;
+    switch (user_id) {
+    case 1:
+        level_choice = s.levels[1];
+        s.briefing_from_game = 0;
+        set_screen(SCREEN_ECONOMIC_MISSIONS, 0);
+        break;
+    case 2: custom_scenario_start(1); break;
+    case 3: custom_scenario_start(0); break;
+    case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
+    default: break;
+    }
+}
+
+void builder_menu_action(int32_t user_id) {
+    ScreenState& s = g_screen_state;
+    switch (user_id) {
+    case 1:
+        map_list_result = 0;
+        g_menu_panel_stack.redraw_on_close = 1;
+        list_maps(POPUP_LOAD_GAME);
+        break;
+    case 2:
+    case 4:
+        // An empty map of the remembered size; the new-map screens go on.
+        g_world_map.reset_world_for_new_map();
+        g_world_map.set_playable_size(g_world_map.playable_size);
+        set_screen(SCREEN_NEW_MAP_SIZE, 0);
+        reset_lord_colours();
+        break;
+    case 3: {
+        mark_local_slot_present();
+        g_world_map.reset_world_for_new_map();
+        // A refused or missing map leaves the builder menu as it was.
+        if (!g_file_paths.make_data_path(FOLDER_MAPS, "mission22.map") ||
+            g_save_file_reader.load_saved_game(g_save_chunk_table) != SAVE_OK)
+            break;
+        s.game_mode = GAME_MODE_SCENARIO_EDITOR;
+        set_screen(SCREEN_EDITOR_LOAD, 0);
+        break;
+    }
+    case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
+    default: break;
+    }
+}
+
+void register_frontend_menu_screens() {
+    register_screen(g_main_screen, SCREEN_MAIN_MENU, main_enter, menu_frame, menu_frame);
+    register_screen(g_combat_screen, SCREEN_COMBAT_MENU, menu_enter_common, menu_frame, menu_frame);
+    register_screen(g_economics_screen, SCREEN_ECONOMICS_MENU, economics_enter, menu_frame, menu_frame);
+    register_screen(g_builder_screen, SCREEN_BUILDER_MENU, builder_enter, menu_frame, builder_frame);
+}
+
+}  // namespace vk

@@ -1,0 +1,32 @@
+# Starting a custom game under Xvfb as a new user does: the free-build map
+# of the data kit started from the custom scenario list reaches the game
+# view with the lord's starting goods, popularity and the map's date.
+#  1. start_custom_scenario on the free-build map (the list's Start);
+#  2. the list (screen 35, free-build tab) opened afresh, its Start button
+#     clicked (the only free-build map is chosen when the list is built).
+source "$(dirname "$0")/common.inc"
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+unset SDL_VIDEODRIVER
+
+run() {
+  set +e
+  VALDREMARK_AUTOTEST="$1" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+  local code=$?
+  set -e
+  check_run $code
+}
+
+# The kit's free-build map: wood 120, stone 60, bread 40, gold 1500,
+# popularity 75 (7500 of 10,000), April (month 3) of 1100.
+expect='^autotest: game view map=Meadowlands.map mode=2 wood=120 stone=60 bread=40 gold=1500 popularity=7500 date=3/1100$'
+
+run "custom=Meadowlands,tab=0,capture=20,quit=30,min_ticks=5"
+grep -q '^autotest: custom start done$' "$SCRATCH/stderr" || fail "the custom map did not start"
+grep -q "$expect" "$SCRATCH/stderr" || fail "the game view's start values"
+check_capture 800 600
+
+run "screen=35,tab=0,clicks=15/700/493,capture=40,quit=50,min_ticks=5"
+grep -q '^autotest: click 700,493 on screen 35$' "$SCRATCH/stderr" || fail "the Start click did not reach the list"
+grep -q "$expect" "$SCRATCH/stderr" || fail "the list's Start did not reach the game view"
+
+echo "custom_start: ok"

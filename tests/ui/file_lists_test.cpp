@@ -1,0 +1,292 @@
+#include "ui/file_lists.h"
+
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "people/chimps.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "support/front_end_state.h"
+#include "support/scripted_host.h"
+#include "world/world_map.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+class FileListsTest : public test::ScratchFolder {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        set_host(&host_);
+        host_.clock_ms = 10000;
+        test::reset_front_end_state();
+        g_screen_state.screen = SCREEN_GAME;
+        std::filesystem::create_directories("saves");
+    }
+    void TearDown() override {
+        test::reset_front_end_state();
+        g_file_panel_notice[0] = '\0';
+        g_save_file_reader.progress_callback = nullptr;
+        set_host(nullptr);
+        test::ScratchFolder::TearDown();
+    }
+
+    // A list of n entries named "f0".. with the given packed dates, shown
+    // as the load list would be before its first sort.
+    static void fake_list(const std::vector<uint32_t>& dates) {
+        FilePaths& p = g_file_paths;
+        p.file_count = static_cast<int32_t>(dates.size());
+        MenuPanelStack& m = g_menu_panel_stack;
+        m.file_count = p.file_count;
+        for (size_t i = 0; i < dates.size(); ++i) {
+            std::snprintf(p.file_list[i], FILE_PATH_SIZE, "f%zu", i);
+            p.file_tags[i] = static_cast<int32_t>(dates[i]);
+            m.list_index[i] = static_cast<int32_t>(i);
+        }
+        m.sort_state = 0;
+        m.top_row = 0;
+        m.selected_row = 0;
+        m.last_click_entry = -1;
+    }
+    static std::vector<int32_t> order() {
+        const MenuPanelStack& m = g_menu_panel_stack;
+        return std::vector<int32_t>(m.list_index, m.list_index + m.file_count);
+    }
+};
+
+TEST_F(FileListsTest, DatesPackAndShowAsTheListWritesThem) {
+    const uint32_t d = pack_file_date(2026, 12, 14, 23, 5);
+    EXPECT_EQ(d >> 25, 46u);
+    EXPECT_EQ(format_file_date(d), "14/12/26 23:05");
+    EXPECT_EQ(format_file_date(pack_file_date(1999, 3, 7, 8, 9)), "07/03/-1 08:09");
+}
+
+TEST_F(FileListsTest, SortingByNameAndByDate) {
+    const uint32_t a = pack_file_date(2020, 1, 1, 0, 0), b = pack_file_date(2021, 1, 1, 0, 0),
+                   c = pack_file_date(2022, 1, 1, 0, 0);
+    fake_list({b, c, a, b});
+    // The date column: newest first, entries of equal dates keep their order.
+    file_list_sort(1);
+    EXPECT_EQ(order(), (std::vector<int32_t>{1, 0, 3, 2}));
+    EXPECT_EQ(g_menu_panel_stack.sort_state, 2);
+    file_list_sort(1);
+    EXPECT_EQ(order(), (std::vector<int32_t>{2, 0, 3, 1}));
+    EXPECT_EQ(g_menu_panel_stack.sort_state, 3);
+    // The name column: folder order, then reversed.
+    file_list_sort(0);
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3}));
+    file_list_sort(0);
+    EXPECT_EQ(order(), (std::vector<int32_t>{3, 2, 1, 0}));
+}
+
+TEST_F(FileListsTest, NameColumnAlternatesFromAnyDateOrder) {
+    fake_list({5, 4, 3});
+    file_list_sort(1);
+    file_list_sort(0);  // from a date order: folder order
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(g_menu_panel_stack.sort_state, 0);
+    file_list_sort(0);  // again: reversed
+    EXPECT_EQ(order(), (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(g_menu_panel_stack.sort_state, 1);
+    EXPECT_EQ(g_menu_panel_stack.preview_entry, -1);
+}
+
+TEST_F(FileListsTest, ScrollRangeIsEmptyForSixteenFilesOrFewer) {
+    int32_t lo = -1, hi = -1, value = -1;
+    fake_list(std::vector<uint32_t>(16, 0));
+    file_list_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(hi, 0);
+    fake_list(std::vector<uint32_t>(20, 0));
+    file_list_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(hi, 4);
+    value = 9;
+    file_list_scroll(0, SLIDER_DRAGGED, &lo, &hi, &value);
+    EXPECT_EQ(g_menu_panel_stack.top_row, 4);
+}
+
+TEST_F(FileListsTest, TwoClicksWithinHalfASecondLoadOthersOnlySelect) {
+    // Two saved games on disk; the list shows the newest first.
+    g_file_paths.make_data_path(FOLDER_SAVES, "one.sav");
+    ASSERT_EQ(g_save_file_reader.write_saved_game(SaveChunkTable::empty()), SAVE_OK);
+    g_file_paths.make_data_path(FOLDER_SAVES, "two.sav");
+    ASSERT_EQ(g_save_file_reader.write_saved_game(SaveChunkTable::empty()), SAVE_OK);
+    list_saved_games(POPUP_LOAD_GAME);
+    MenuPanelStack& m = g_menu_panel_stack;
+    ASSERT_EQ(m.file_count, 2);
+    EXPECT_EQ(m.open_panel, POPUP_LOAD_GAME);
+    EXPECT_EQ(m.sort_state, 2);
+
+    file_row_click(1);
+    host_.clock_ms += 500;
+    file_row_click(1);  // 500 ms apart: a new first click
+    EXPECT_EQ(m.open_panel, POPUP_LOAD_GAME);
+    EXPECT_EQ(m.selected_row, 1);
+    file_row_click(0);  // another row: a first click there
+    host_.clock_ms += 499;
+    file_row_click(0);
+    EXPECT_EQ(m.open_panel, POPUP_PROGRESS);
+    EXPECT_EQ(m.question, MENU_PROGRESS_LOAD);
+    EXPECT_EQ(m.back_stack[0], POPUP_LOAD_GAME);
+    // A click past the end of the list does nothing.
+    m.open_panel = POPUP_LOAD_GAME;
+    file_row_click(5);
+    EXPECT_EQ(m.selected_row, 0);
+}
+
+TEST_F(FileListsTest, RefusedSaveNamesNeverLeaveTheSavesFolder) {
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"castle", true},       {"my castle 2", true}, {"../outside", false}, {"a/b", false},
+        {"a\\b", false},        {"c:x", false},        {".hidden", false},    {"tab\there", false},
+        {"", false},            {"..", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(save_name_acceptable(c.name, nullptr), c.ok) << c.name;
+
+    // Through the save list: nothing is written, the list says why.
+    list_saved_games(POPUP_SAVE_GAME);
+    g_edit_fields.set_text_field(FIELD_SAVE_NAME, "..\\escape");
+    file_panel_action(3);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
+    EXPECT_NE(std::string(g_file_panel_notice), "");
+    EXPECT_FALSE(std::filesystem::exists("escape.sav"));
+    EXPECT_TRUE(std::filesystem::is_empty("saves"));
+}
+
+TEST_F(FileListsTest, SavingOverAFileAsksFirstAndAFailedSaveKeepsIt) {
+    std::filesystem::create_directories("saves");
+    {
+        std::ofstream("saves/keep.sav") << "old contents";
+    }
+    list_saved_games(POPUP_SAVE_GAME);
+    g_edit_fields.set_text_field(FIELD_SAVE_NAME, "keep");
+    file_panel_action(3);
+    MenuPanelStack& m = g_menu_panel_stack;
+    EXPECT_EQ(m.open_panel, POPUP_CONFIRM);
+    EXPECT_EQ(m.question, MENU_QUESTION_OVERWRITE);
+    // The answer no goes back to the list; the file is as it was.
+    menu_confirm(MENU_ANSWER_NO);
+    EXPECT_EQ(m.open_panel, POPUP_SAVE_GAME);
+    std::ifstream in("saves/keep.sav");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old contents");
+
+    // A save that cannot be written (the saves folder is a file) keeps
+    // nothing half-written and says so.
+    std::filesystem::remove_all("saves");
+    { std::ofstream("saves") << "not a folder"; }
+    g_edit_fields.set_text_field(FIELD_SAVE_NAME, "new");
+    m.question = MENU_PROGRESS_SAVE;
+    push_menu_panel(POPUP_PROGRESS);
+    progress_panel_action(0);
+    EXPECT_EQ(m.open_panel, POPUP_SAVE_GAME);
+    EXPECT_NE(std::string(g_file_panel_notice), "");
+}
+
+// A save of the running game and its load through the lists give back
+// every chunk of the game's table: the values set before the save come
+// back, and two loads of the file leave every chunk byte for byte the same
+// (the after-load steps rebuild what other tests' worlds left behind).
+TEST_F(FileListsTest, SaveAndLoadRoundTripEveryChunk) {
+    // What the loads replace is put back for the tests that follow.
+    struct Restore {
+        std::vector<std::vector<uint8_t>> chunks;
+        WorldView view = g_world_view;
+        ScreenState screen = g_screen_state;
+        Restore() {
+            const SaveChunkTable& t = g_save_chunk_table;
+            for (int32_t i = 0; i < t.count; ++i) {
+                const auto* p = static_cast<const uint8_t*>(t.entries[i].target);
+                chunks.emplace_back(p, p + t.entries[i].size);
+            }
+        }
+        ~Restore() {
+            const SaveChunkTable& t = g_save_chunk_table;
+            for (int32_t i = 0; i < t.count; ++i)
+                std::memcpy(t.entries[i].target, chunks[static_cast<size_t>(i)].data(), t.entries[i].size);
+            g_world_view = view;
+            g_screen_state = screen;
+        }
+    } restore;
+    clear_structure_slots();
+    clear_all_chimps();
+    g_lord_records[1].goods[GOOD_GOLD] = 4321;
+    g_lord_records[2].popularity = 777;
+    world_view_clamp();
+
+    list_saved_games(POPUP_SAVE_GAME);
+    g_edit_fields.set_text_field(FIELD_SAVE_NAME, "round trip");
+    file_panel_action(3);
+    ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_PROGRESS);
+    progress_panel_action(0);
+    ASSERT_EQ(g_menu_panel_stack.open_panel, 0) << g_file_panel_notice;
+    ASSERT_TRUE(std::filesystem::exists("saves/round trip.sav"));
+    EXPECT_EQ(map_saved, 1);
+
+    auto load_from_list = [] {
+        list_saved_games(POPUP_LOAD_GAME);
+        ASSERT_EQ(g_menu_panel_stack.file_count, 1);
+        file_panel_action(2);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_PROGRESS);
+        progress_panel_action(0);
+        EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << g_file_panel_notice;
+    };
+    g_lord_records[1].goods[GOOD_GOLD] = 1;
+    g_lord_records[2].popularity = 2;
+    load_from_list();
+    EXPECT_EQ(g_lord_records[1].goods[GOOD_GOLD], 4321);
+    EXPECT_EQ(g_lord_records[2].popularity, 777);
+    EXPECT_EQ(map_list_result, 1);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+
+    const SaveChunkTable& t = g_save_chunk_table;
+    std::vector<std::vector<uint8_t>> loaded(static_cast<size_t>(t.count));
+    for (int32_t i = 0; i < t.count; ++i) {
+        auto* p = static_cast<uint8_t*>(t.entries[i].target);
+        loaded[static_cast<size_t>(i)].assign(p, p + t.entries[i].size);
+    }
+    // Every byte of every chunk the file holds changed, then the file
+    // loaded again.
+    const SaveDirectory& dir = g_save_file_reader.directory;
+    ASSERT_GT(dir.chunk_count, 80u);
+    for (uint32_t c = 0; c < dir.chunk_count; ++c) {
+        const int32_t i = t.find(static_cast<uint16_t>(dir.chunk_id[c]));
+        ASSERT_GE(i, 0);
+        std::memset(t.entries[i].target, 0x5A, t.entries[i].size);
+    }
+    load_from_list();
+    for (int32_t i = 0; i < t.count; ++i) {
+        const auto* p = static_cast<const uint8_t*>(t.entries[i].target);
+        EXPECT_EQ(std::memcmp(p, loaded[static_cast<size_t>(i)].data(), t.entries[i].size), 0)
+            << "chunk " << t.entries[i].id;
+    }
+}
+
+TEST_F(FileListsTest, AFailedLoadLeavesTheGameAndSaysWhy) {
+    { std::ofstream("saves/broken.sav") << "this is not a saved game"; }
+    g_lord_records[1].goods[GOOD_GOLD] = 99;
+    list_saved_games(POPUP_LOAD_GAME);
+    file_panel_action(2);
+    progress_panel_action(0);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_LOAD_GAME);
+    EXPECT_NE(std::string(g_file_panel_notice), "");
+    EXPECT_EQ(g_lord_records[1].goods[GOOD_GOLD], 99);
+    EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,134 @@
+// The bought siege army: the purse shared by four levels and its scaling.
+#include "missions/mission_start.h"
+#include "net/net_session.h"
+#include "ui/frontend/army_purchase.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/popups.h"
+#include "ui/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace vk {
+namespace {
+
+constexpr int32_t SWORDSMEN = 5, ARCHERS = 0;
+
+class ArmyPurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        held_level_ = level_choice;
+        held_tab_ = scenario_list_tab;
+        held_slot_ = g_net_session.local_slot;
+        clear_army();
+        reset_army_purse();
+        rebalance_siege_army(1);
+        level_choice = 1;
+        select_army_level(1);
+    }
+    void TearDown() override {
+        open_popup(g_popup_slider, POPUP_NONE, 0);
+        clear_army();
+        level_choice = held_level_;
+        scenario_list_tab = held_tab_;
+        g_net_session.local_slot = held_slot_;
+    }
+    int32_t held_level_ = 1, held_tab_ = 0, held_slot_ = 1;
+};
+
+TEST_F(ArmyPurchaseTest, AFreshPurseGivesEachLevelItsBudget) {
+    const ArmyPurchase& a = g_army;
+    EXPECT_EQ(a.level_gold[0], 3340);  // 2000 x 167 / 100
+    EXPECT_EQ(a.level_gold[1], 2000);
+    EXPECT_EQ(a.level_gold[2], 1500);
+    EXPECT_EQ(a.level_gold[3], 1000);
+    for (int32_t k = 0; k < ARMY_LEVELS; ++k)
+        for (int32_t u = 0; u < ARMY_UNITS; ++u) EXPECT_EQ(a.level_armies[k][u], 0);
+    EXPECT_EQ(a.army_gold, 2000);
+}
+
+TEST_F(ArmyPurchaseTest, BuyingAtLevelOneScalesTheOtherLevels) {
+    army_set_count(SWORDSMEN, 10, 1);  // 300 gold
+    const ArmyPurchase& a = g_army;
+    EXPECT_EQ(a.army_gold, 1700);
+    EXPECT_EQ(a.level_armies[0][SWORDSMEN], 16);  // 10 x 167 / 100
+    EXPECT_EQ(a.level_gold[0], 3340 - 480);
+    EXPECT_EQ(a.level_armies[2][SWORDSMEN], 7);  // 10 x 75 / 100
+    EXPECT_EQ(a.level_gold[2], 1500 - 210);
+    EXPECT_EQ(a.level_armies[3][SWORDSMEN], 5);
+    EXPECT_EQ(a.level_gold[3], 1000 - 150);
+    select_army_level(0);
+    EXPECT_EQ(a.army_values[SWORDSMEN], 16);
+    EXPECT_EQ(a.army_gold, 2860);
+}
+
+TEST_F(ArmyPurchaseTest, EditingAnotherLevelRebuildsTheReference) {
+    level_choice = 0;
+    select_army_level(0);
+    army_set_count(ARCHERS, 1, 0);  // 7 gold at level 0
+    const ArmyPurchase& a = g_army;
+    EXPECT_EQ(a.level_armies[0][ARCHERS], 1);
+    EXPECT_EQ(a.level_gold[0], 3333);
+    EXPECT_EQ(a.level_armies[1][ARCHERS], 0);  // 1 x 100 / 167
+    EXPECT_EQ(a.level_gold[1], 2000);
+    army_set_count(ARCHERS, 100, 0);  // 700 gold
+    EXPECT_EQ(a.level_armies[1][ARCHERS], 59);  // 100 x 100 / 167
+    EXPECT_EQ(a.level_gold[1], 2000 - 59 * 7);
+    EXPECT_EQ(a.level_armies[3][ARCHERS], 29);  // 59 x 50 / 100
+    EXPECT_EQ(a.level_gold[3], 1000 - 29 * 7);
+}
+
+TEST_F(ArmyPurchaseTest, GoldNeverFallsBelowZero) {
+    // The most the purse buys, and more asked for.
+    EXPECT_EQ(army_unit_max(SWORDSMEN), 66);
+    army_set_count(SWORDSMEN, 500, 1);
+    const ArmyPurchase& a = g_army;
+    EXPECT_EQ(a.army_values[SWORDSMEN], 66);
+    EXPECT_EQ(a.army_gold, 20);
+    // Level 0 scales to 110 swordsmen (3300 gold of its 3340): 40 left;
+    // level 2's 49 cost 1470 of 1500.
+    EXPECT_EQ(a.level_gold[0], 40);
+    EXPECT_EQ(a.level_gold[2], 30);
+    army_set_count(SWORDSMEN, -5, 1);
+    EXPECT_EQ(a.army_values[SWORDSMEN], 0);
+    EXPECT_EQ(a.army_gold, 2000);
+    // Edited at level 3 beyond what the reference's budget can scale to.
+    level_choice = 3;
+    select_army_level(3);
+    army_set_count(SWORDSMEN, army_unit_max(SWORDSMEN), 3);
+    EXPECT_EQ(a.army_values[SWORDSMEN], 33);
+    for (int32_t k = 0; k < ARMY_LEVELS; ++k) EXPECT_GE(a.level_gold[k], 0) << k;
+}
+
+TEST_F(ArmyPurchaseTest, ACellOpensTheCountSliderOnlyWhenAttackingWithABoughtArmy) {
+    scenario_list_tab = CUSTOM_TAB_SIEGE;
+    g_army.custom_army_on = 1;
+    g_net_session.local_slot = 2;
+    army_cell_action(SWORDSMEN);
+    ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
+    // 0 to the most 2000 gold buys at 30 each.
+    EXPECT_EQ(g_popup_slider.range_min, 0);
+    EXPECT_EQ(g_popup_slider.range_max, 66);
+    // The knob moved to 10 swordsmen; the slider closes: 300 gold spent.
+    *g_popup_slider.target = 10;
+    g_popup_slider.on_close();
+    EXPECT_EQ(g_army.army_values[SWORDSMEN], 10);
+    EXPECT_EQ(g_army.army_gold, 1700);
+    open_popup(g_popup_slider, POPUP_NONE, 0);
+
+    for (const auto& [slot, tab] : {std::pair{1, CUSTOM_TAB_SIEGE}, std::pair{2, CUSTOM_TAB_INVASION}}) {
+        g_net_session.local_slot = slot;
+        scenario_list_tab = tab;
+        army_cell_action(SWORDSMEN);
+        EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE) << slot << " " << tab;
+    }
+    // The gold box opens nothing.
+    g_net_session.local_slot = 2;
+    scenario_list_tab = CUSTOM_TAB_SIEGE;
+    army_cell_action(ARMY_GOLD_BOX);
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE);
+}
+
+}  // namespace
+}  // namespace vk

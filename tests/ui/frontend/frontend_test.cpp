@@ -1,0 +1,117 @@
+#include "ui/frontend/frontend_menus.h"
+
+#include "missions/mission_start.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/startup_screens.h"
+
+#include "platform/files/scratch_folder.h"
+#include "support/front_end_state.h"
+#include "support/scripted_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vk {
+namespace {
+
+TEST(Greeting, NamesMatchAsWholeWords) {
+    struct Case {
+        const char* name;
+        int32_t record;
+    };
+    const Case cases[] = {
+        {"Edmund", 4},       {"edmund", 4},     {"Sir Edmund", 4}, {"Edmund2", 4},
+        {"Edmund.", 4},      {"Edmundson", -1}, {"Edmunds Keep", -1}, {"", -1},
+        {"Lord Alaric 9", 0},
+        // One character more than the entry: the shared name test takes
+        // any name that starts with it.
+        {"Edmundo", 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(find_greeting(c.name), c.record) << c.name;
+}
+
+TEST(Greeting, DatedGreetings) {
+    EXPECT_EQ(dated_greeting(12, 14), 1);
+    EXPECT_EQ(dated_greeting(12, 25), 2);
+    EXPECT_EQ(dated_greeting(12, 24), 0);
+    EXPECT_EQ(dated_greeting(1, 14), 0);
+}
+
+TEST(FrontendMenus, LargeButtonsPlayTheirSixteenFramesOnceEverySixPointFourSeconds) {
+    EXPECT_EQ(menu_idle_frame(10000, 10000), 0);
+    EXPECT_EQ(menu_idle_frame(10150, 10000), 1);
+    EXPECT_EQ(menu_idle_frame(11599, 10000), 15);
+    EXPECT_EQ(menu_idle_frame(11600, 10000), 0);
+    EXPECT_EQ(menu_idle_frame(16399, 10000), 0);
+    EXPECT_EQ(menu_idle_frame(16400 + 300, 10000), 3);
+    // The first button starts 4.8 s earlier (the clock wraps correctly).
+    EXPECT_EQ(menu_idle_frame(100, 100u - 4800u), 0);
+}
+
+class FrontendActions : public test::ScratchFolder {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        set_host(&host_);
+        test::reset_front_end_state();
+    }
+    void TearDown() override {
+        test::reset_front_end_state();
+        set_host(nullptr);
+        test::ScratchFolder::TearDown();
+    }
+};
+
+TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
+    struct Case {
+        void (*action)(int32_t);
+        int32_t id;
+        int32_t screen;
+    };
+    const Case cases[] = {
+        {main_menu_action, 1, SCREEN_COMBAT_MENU},     {main_menu_action, 2, SCREEN_ECONOMICS_MENU},
+        {main_menu_action, 3, SCREEN_BUILDER_MENU},    {main_menu_action, 7, SCREEN_CREDITS},
+        {main_menu_action, 10, SCREEN_SCENARIO_LIST},  {main_menu_action, 11, SCREEN_MP_ENTRY},
+        {combat_menu_action, 1, SCREEN_MILITARY_MISSIONS}, {combat_menu_action, 3, SCREEN_SCENARIO_LIST},
+        {combat_menu_action, 5, SCREEN_MAIN_MENU},     {economics_menu_action, 1, SCREEN_ECONOMIC_MISSIONS},
+        {economics_menu_action, 3, SCREEN_SCENARIO_LIST}, {builder_menu_action, 5, SCREEN_MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        g_screen_state.requested_screen = 0;
+        c.action(c.id);
+        EXPECT_EQ(g_screen_state.requested_screen, c.screen) << c.id;
+    }
+    // The custom-scenario starts: the tab and the game mode.
+    economics_menu_action(3);
+    EXPECT_EQ(scenario_list_tab, 0);
+    EXPECT_EQ(g_screen_state.game_mode, GAME_MODE_CUSTOM);
+    g_screen_state.levels[3] = 2;
+    combat_menu_action(3);
+    EXPECT_EQ(scenario_list_tab, 3);
+    EXPECT_EQ(level_choice, 2);
+    EXPECT_EQ(scenario_list_fresh, 1);
+    lord_colours[4] = 7;
+    main_menu_action(11);
+    EXPECT_EQ(lord_colours[4], LORD_COLOURS_DEFAULT[4]);
+    EXPECT_EQ(g_screen_state.game_mode, GAME_MODE_MULTIPLAYER);
+}
+
+TEST_F(FrontendActions, QuitAsksAndTheFourthButtonOpensTheLoadList) {
+    main_menu_action(5);
+    EXPECT_EQ(g_menu_panel_stack.question, MENU_QUESTION_QUIT);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_CONFIRM);
+    EXPECT_EQ(g_menu_panel_stack.redraw_on_close, 1);
+    menu_confirm(MENU_ANSWER_NO);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+
+    std::filesystem::create_directories("saves");
+    main_menu_action(4);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_LOAD_GAME);
+    EXPECT_EQ(g_menu_panel_stack.file_count, 0);
+    EXPECT_EQ(g_menu_panel_stack.selected_row, -1);
+}
+
+}  // namespace
+}  // namespace vk

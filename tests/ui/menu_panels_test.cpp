@@ -1,0 +1,163 @@
+#include "ui/menu_panels.h"
+
+#include "net/net_session.h"
+#include "platform/display/display.h"
+#include "support/front_end_state.h"
+#include "support/scripted_host.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+class MenuPanelsTest : public ::testing::Test {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        set_host(&host_);
+        test::reset_front_end_state();
+        g_net_session = NetSession{};
+    }
+    void TearDown() override {
+        test::reset_front_end_state();
+        g_display.quit_state = 0;
+        g_net_session = NetSession{};
+        set_host(nullptr);
+    }
+};
+
+TEST_F(MenuPanelsTest, TheStackKeepsFiveEarlierPanelsNewestFirst) {
+    MenuPanelStack& m = g_menu_panel_stack;
+    push_menu_panel(POPUP_GAME_MENU);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_GAME_MENU);
+    push_menu_panel(POPUP_GAME_MENU);  // already open: nothing changes
+    EXPECT_EQ(m.back_stack[0], 0);
+    for (int32_t p : {POPUP_OPTIONS, POPUP_VIDEO_OPTIONS, POPUP_SOUND_OPTIONS, POPUP_GAME_OPTIONS, POPUP_INFO_PANEL})
+        push_menu_panel(p);
+    // The sixth push dropped the empty entry below the game menu.
+    EXPECT_EQ(m.open_panel, POPUP_INFO_PANEL);
+    const int32_t expect[5] = {POPUP_GAME_OPTIONS, POPUP_SOUND_OPTIONS, POPUP_VIDEO_OPTIONS, POPUP_OPTIONS, POPUP_GAME_MENU};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m.back_stack[i], expect[i]) << i;
+    push_menu_panel(POPUP_CONFIRM);
+    EXPECT_EQ(m.back_stack[4], POPUP_OPTIONS);  // the game menu fell off
+    pop_menu_panel();
+    EXPECT_EQ(m.open_panel, POPUP_INFO_PANEL);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_INFO_PANEL);
+}
+
+TEST_F(MenuPanelsTest, PoppingTheLastPanelClosesAllAndRestoresTheEditedField) {
+    EditFieldSet& f = g_edit_fields;
+    // A field other than the name comes back empty.
+    f.begin_text_field_edit(4);
+    f.set_current_text_field("chat line");
+    push_menu_panel(POPUP_GAME_MENU);
+    EXPECT_EQ(f.field_locked, 1);
+    pop_menu_panel();
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    EXPECT_EQ(g_popup_main.open_id, -1);
+    EXPECT_EQ(f.current_field, 4);
+    EXPECT_EQ(f.field_locked, 0);
+    EXPECT_STREQ(f.text_field_text(4), "");
+    // The player's name is kept.
+    f.begin_text_field_edit(FIELD_PLAYER_NAME);
+    f.set_current_text_field("Hilda");
+    push_menu_panel(POPUP_OPTIONS);
+    close_menu_panels();
+    EXPECT_STREQ(f.text_field_text(FIELD_PLAYER_NAME), "Hilda");
+}
+
+TEST_F(MenuPanelsTest, ResolutionCyclesBetweenTheTwoOfferedModesAndAppliesOnlyOnApply) {
+    MenuPanelStack& m = g_menu_panel_stack;
+    g_display.screen_mode = 3;
+    options_menu_action(4);
+    EXPECT_EQ(m.open_panel, POPUP_VIDEO_OPTIONS);
+    EXPECT_EQ(m.pending_screen_mode, 3);
+    video_options_action(11);
+    EXPECT_EQ(m.pending_screen_mode, 1);
+    video_options_action(11);
+    EXPECT_EQ(m.pending_screen_mode, 2);
+    video_options_action(11);
+    EXPECT_EQ(m.pending_screen_mode, 1);
+    video_options_action(16);
+    video_options_action(16);
+    video_options_action(16);
+    EXPECT_EQ(m.pending_key_scroll, 0);
+    video_options_action(PANEL_BUTTON_BACK);  // back applies nothing
+    EXPECT_EQ(g_display.screen_mode, 3);
+    g_display.screen_mode = 1;
+}
+
+TEST_F(MenuPanelsTest, SoundVolumesApplyWhileTheSliderMovesAndTheBackKeepsThem) {
+    options_menu_action(5);
+    int32_t lo = 0, hi = 0, value = 0;
+    volume_slider(1, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(hi, 100);
+    EXPECT_EQ(value, 100);
+    value = 40;
+    volume_slider(1, SLIDER_DRAGGED, &lo, &hi, &value);
+    EXPECT_EQ(g_sound_system.stream_percent[1], 40);
+    EXPECT_EQ(g_sound_system.stream_percent[2], 40);
+    EXPECT_EQ(g_sound_system.effects_volume, 40);
+    sound_options_action(-4);  // the speech default
+    EXPECT_EQ(g_sound_system.stream_percent[3], 85);
+    sound_options_action(PANEL_BUTTON_BACK);
+    EXPECT_EQ(g_sound_system.stream_percent[1], 40);
+}
+
+TEST_F(MenuPanelsTest, NetworkedSpeedSliderShowsTheSessionsSpeed) {
+    g_net_session.networked = 1;
+    g_net_session.session_speed = 55;
+    int32_t lo = 0, hi = 0, value = 20;
+    speed_slider(0, SLIDER_DRAGGED, &lo, &hi, &value);
+    EXPECT_EQ(value, 55);
+    g_net_session.networked = 0;
+    g_menu_panel_stack.pending_speed = 40;
+    speed_slider(0, SLIDER_WHEEL_TOWARD, &lo, &hi, &value);
+    EXPECT_EQ(g_menu_panel_stack.pending_speed, 41);
+}
+
+TEST_F(MenuPanelsTest, QuitQuestionEndsTheProgramOnYesAndReturnsOnNo) {
+    MenuPanelStack& m = g_menu_panel_stack;
+    push_menu_panel(POPUP_GAME_MENU);
+    game_menu_action(9);
+    EXPECT_EQ(m.open_panel, POPUP_CONFIRM);
+    EXPECT_EQ(m.question, MENU_QUESTION_QUIT);
+    menu_confirm(MENU_ANSWER_NO);
+    EXPECT_EQ(m.open_panel, POPUP_GAME_MENU);
+    EXPECT_EQ(g_display.quit_state, 0);
+    game_menu_action(9);
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(g_display.quit_state, 1);
+    EXPECT_EQ(m.open_panel, 0);
+    EXPECT_EQ(g_popup_main.open_id, -1);
+}
+
+TEST_F(MenuPanelsTest, RestartOnlyInTheCampaignsAndCustomScenarios) {
+    struct Case {
+        int32_t mode;
+        bool offered;
+    };
+    for (const Case& c : {Case{GAME_MODE_MILITARY, true}, Case{GAME_MODE_ECONOMIC, true}, Case{GAME_MODE_CUSTOM, true},
+                          Case{GAME_MODE_MAP_EDITOR, false}, Case{GAME_MODE_MULTIPLAYER, false},
+                          Case{GAME_MODE_TUTORIAL, false}, Case{GAME_MODE_SCENARIO_EDITOR, false}}) {
+        test::reset_front_end_state();
+        g_screen_state.game_mode = c.mode;
+        push_menu_panel(POPUP_GAME_MENU);
+        game_menu_action(44);
+        EXPECT_EQ(g_menu_panel_stack.open_panel == POPUP_CONFIRM, c.offered) << c.mode;
+    }
+}
+
+TEST_F(MenuPanelsTest, LeavingASinglePlayerGameGoesToTheMainMenu) {
+    g_screen_state.game_in_progress = 1;
+    push_menu_panel(POPUP_GAME_MENU);
+    game_menu_action(7);
+    EXPECT_EQ(g_menu_panel_stack.question, MENU_QUESTION_LEAVE);
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(g_screen_state.game_in_progress, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,195 @@
+#include "ui/settings.h"
+
+#include "platform/files/scratch_folder.h"
+#include "support/front_end_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace vk {
+namespace {
+
+class SettingsTest : public test::ScratchFolder {
+protected:
+    void TearDown() override {
+        test::reset_front_end_state();
+        test::ScratchFolder::TearDown();
+    }
+
+    static void write_bytes(const std::vector<uint8_t>& bytes) {
+        std::FILE* f = std::fopen(SETTINGS_FILE_NAME, "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    static std::vector<uint8_t> read_bytes() {
+        std::ifstream in(SETTINGS_FILE_NAME, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void put_i32(std::vector<uint8_t>& b, size_t offset, int32_t v) {
+        for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    }
+};
+
+// A value of every field different from its default.
+SettingsValues sample() {
+    SettingsValues v;
+    std::strcpy(v.address, "192.168.100.200");  // all 15 bytes: not terminated in the file
+    std::strcpy(v.port, "2300");
+    std::strcpy(v.phone, "0123 456-789");
+    std::strcpy(v.player_name, "Edmund 2");
+    v.game_speed = 65;
+    v.show_tooltips = 0;
+    v.screen_mode = 2;
+    v.zoom = 1;
+    v.key_scroll_speed = 2;
+    v.sound_enabled = 0;
+    v.music_volume = 11;
+    v.effects_volume = 22;
+    v.speech_volume = 33;
+    v.highest_military_mission = 14;
+    v.highest_economic_mission = 37;
+    v.best_score = 123456;
+    v.autosave_minutes = 20;
+    for (int i = 0; i < 6; ++i) v.levels[i] = i % 4;
+    v.cursor_group = 2;
+    std::strcpy(v.address_history[0], "10.0.0.1");
+    std::strcpy(v.address_history[3], "172.16.254.1");
+    return v;
+}
+
+void expect_same(const SettingsValues& a, const SettingsValues& b) {
+    EXPECT_STREQ(a.address, b.address);
+    EXPECT_STREQ(a.port, b.port);
+    EXPECT_STREQ(a.phone, b.phone);
+    EXPECT_STREQ(a.player_name, b.player_name);
+    EXPECT_EQ(a.game_speed, b.game_speed);
+    EXPECT_EQ(a.show_tooltips, b.show_tooltips);
+    EXPECT_EQ(a.screen_mode, b.screen_mode);
+    EXPECT_EQ(a.zoom, b.zoom);
+    EXPECT_EQ(a.key_scroll_speed, b.key_scroll_speed);
+    EXPECT_EQ(a.sound_enabled, b.sound_enabled);
+    EXPECT_EQ(a.music_volume, b.music_volume);
+    EXPECT_EQ(a.effects_volume, b.effects_volume);
+    EXPECT_EQ(a.speech_volume, b.speech_volume);
+    EXPECT_EQ(a.highest_military_mission, b.highest_military_mission);
+    EXPECT_EQ(a.highest_economic_mission, b.highest_economic_mission);
+    EXPECT_EQ(a.best_score, b.best_score);
+    EXPECT_EQ(a.autosave_minutes, b.autosave_minutes);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(a.levels[i], b.levels[i]) << i;
+    EXPECT_EQ(a.cursor_group, b.cursor_group);
+    for (int i = 0; i < SETTINGS_HISTORY_ENTRIES; ++i) EXPECT_STREQ(a.address_history[i], b.address_history[i]) << i;
+}
+
+TEST_F(SettingsTest, SavedFileReadsBackEveryFieldThroughTheirOwners) {
+    const SettingsValues v = sample();
+    apply_settings(v);
+    save_settings();
+    const std::vector<uint8_t> bytes = read_bytes();
+    ASSERT_EQ(bytes.size(), SETTINGS_FILE_BYTES);
+    // The address fills its 15 bytes; the port follows at once.
+    EXPECT_EQ(std::memcmp(bytes.data(), "192.168.100.2002300", 19), 0);
+    EXPECT_EQ(bytes[299], 2);  // the display mode at its offset
+
+    test::reset_front_end_state();
+    load_settings();
+    expect_same(gather_settings(), v);
+    // Streams 2 and 4 take the volumes of streams 1 and 3.
+    EXPECT_EQ(g_sound_system.stream_percent[2], 22);
+    EXPECT_EQ(g_sound_system.stream_percent[4], 33);
+}
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
+    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "left over");
+    load_settings();
+    const SettingsValues v = gather_settings();
+    EXPECT_STREQ(v.player_name, "");
+    EXPECT_STREQ(v.address, "");
+    EXPECT_EQ(v.music_volume, 80);
+    EXPECT_EQ(v.effects_volume, 80);
+    EXPECT_EQ(v.speech_volume, 85);
+    EXPECT_EQ(g_sound_system.stream_percent[4], 85);
+    EXPECT_EQ(v.autosave_minutes, 10);
+    EXPECT_EQ(v.cursor_group, 0);
+    EXPECT_EQ(v.game_speed, 40);
+    EXPECT_EQ(v.highest_military_mission, 1);
+    EXPECT_EQ(v.highest_economic_mission, 33);
+    for (int l : v.levels) EXPECT_EQ(l, 1);
+    EXPECT_EQ(g_edit_fields.current_field, FIELD_IDLE);
+}
+
+TEST_F(SettingsTest, HostileFieldsFallBackOneByOne) {
+    std::vector<uint8_t> bytes = settings_to_bytes(sample());
+    // Out of range or of the wrong kind: each of these keeps its default.
+    put_i32(bytes, offsetof(SettingsRecord, screen_mode), 7);
+    put_i32(bytes, offsetof(SettingsRecord, music_volume), -5);
+    put_i32(bytes, offsetof(SettingsRecord, speech_volume), 1000);
+    put_i32(bytes, offsetof(SettingsRecord, game_speed), INT32_MIN);
+    put_i32(bytes, offsetof(SettingsRecord, highest_military_mission), 99);
+    put_i32(bytes, offsetof(SettingsRecord, highest_economic_mission), 5);
+    put_i32(bytes, offsetof(SettingsRecord, autosave_minutes), 7);
+    put_i32(bytes, offsetof(SettingsRecord, levels) + 8, 4);
+    put_i32(bytes, offsetof(SettingsRecord, cursor_group), 3);
+    bytes[offsetof(SettingsRecord, player_name) + 2] = 0x07;  // a control character
+    bytes[offsetof(SettingsRecord, port) + 1] = 'x';
+    // A name without its terminator reads as 255 characters, never more.
+    SettingsValues v;
+    EXPECT_EQ(read_settings_bytes(bytes.data(), bytes.size(), v), 11);
+    EXPECT_EQ(v.screen_mode, 1);
+    EXPECT_EQ(v.music_volume, 80);
+    EXPECT_EQ(v.speech_volume, 85);
+    EXPECT_EQ(v.game_speed, 40);
+    EXPECT_EQ(v.highest_military_mission, 1);
+    EXPECT_EQ(v.highest_economic_mission, 33);
+    EXPECT_EQ(v.autosave_minutes, 10);
+    EXPECT_EQ(v.levels[2], 1);
+    EXPECT_EQ(v.cursor_group, 0);
+    EXPECT_STREQ(v.player_name, "");
+    EXPECT_STREQ(v.port, "");
+    // The sound fields around them are kept.
+    EXPECT_EQ(v.effects_volume, 22);
+    EXPECT_EQ(v.zoom, 1);
+    EXPECT_EQ(v.levels[3], 3);
+    EXPECT_STREQ(v.address, "192.168.100.200");
+
+    std::vector<uint8_t> long_name = settings_to_bytes(sample());
+    std::memset(long_name.data() + offsetof(SettingsRecord, player_name), 'A', 256);
+    SettingsValues w;
+    read_settings_bytes(long_name.data(), long_name.size(), w);
+    EXPECT_EQ(std::strlen(w.player_name), 255u);
+}
+
+TEST_F(SettingsTest, ShortAndEmptyFilesKeepTheValuesPastTheirEnd) {
+    const std::vector<uint8_t> whole = settings_to_bytes(sample());
+    // Cut inside the player's name: the name is what was read, every number
+    // keeps its default.
+    write_bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + 40));
+    load_settings();
+    SettingsValues v = gather_settings();
+    EXPECT_STREQ(v.player_name, "Edmun");
+    EXPECT_STREQ(v.address, "192.168.100.200");
+    EXPECT_EQ(v.game_speed, 40);
+    EXPECT_EQ(v.music_volume, 80);
+    // Cut inside the speed's four bytes: the speed keeps its value.
+    write_bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + 293));
+    load_settings();
+    EXPECT_EQ(gather_settings().game_speed, 40);
+    EXPECT_STREQ(gather_settings().player_name, "Edmund 2");
+    // An empty file and one with trailing bytes.
+    write_bytes({});
+    load_settings();
+    EXPECT_EQ(gather_settings().speech_volume, 85);
+    std::vector<uint8_t> longer = whole;
+    longer.resize(2000, 0xFF);
+    write_bytes(longer);
+    load_settings();
+    expect_same(gather_settings(), sample());
+}
+
+}  // namespace
+}  // namespace vk

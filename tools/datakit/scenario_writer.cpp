@@ -1,0 +1,186 @@
+#include "scenario_writer.h"
+
+#include "datakit.h"
+#include "fixture_maps_writer.h"
+#include "buildings/goods_ids.h"
+#include "missions/scenario.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/world_map.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace vk::datakit {
+
+const CustomMap CUSTOM_MAPS[5] = {
+    {"Meadowlands", 3, 0},
+    {"Tradewater", 2, 0},
+    {"Northmarch", 1, 0},
+    {"Stonewatch", 0, 0},
+    {"Ravenhold", 0, 1},
+};
+
+namespace {
+
+struct Message {
+    int32_t kind;
+    int32_t speech;
+    const char* text;
+};
+
+// Message 0 is left empty; the descriptions of the custom maps are 1..5.
+const Message MESSAGES[] = {
+    {0, 0, nullptr},
+    {3, 1, "Open meadows by a quiet river. Build your town at your own pace: no enemy will come."},
+    {3, 2, "A river town with a busy market. Gather 2000 gold before the winter of 1070."},
+    {3, 3, "The northern border. Raiders will cross the hills in the spring: be ready for them."},
+    {3, 4, "A walled keep on a rise. Defend it, or take the other side and storm it."},
+    {3, 5, "Buy an army with the gold you are given and take the castle of Ravenhold."},
+    {4, 1, "My lord, the people are hungry."},
+    {5, 1, "Your walls will not hold, little lord!"},
+    {22, 1, "The granary is running low, sire."},
+};
+
+void put_i32(std::vector<uint8_t>& out, int32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+}
+
+void set_start_values(const CustomMap& map) {
+    Scenario& s = g_scenario;
+    scenario_clear();
+    s.start_year = 1066;
+    s.start_popularity = 100;
+    s.trade_setting = 5;
+    for (int32_t& m : s.market_settings) m = 1;
+    s.market_settings[GOOD_NONE] = s.market_settings[GOOD_LOGS] = s.market_settings[GOOD_CARRIED] = 0;
+    s.market_settings[GOOD_GOLD] = 0;
+    switch (map.scenario_type) {
+        case 3:
+            s.start_year = FREEBUILD_START_YEAR;
+            s.start_month = FREEBUILD_START_MONTH;
+            s.start_popularity = FREEBUILD_START_POPULARITY;
+            s.starting_goods[GOOD_WOOD] = FREEBUILD_START_WOOD;
+            s.starting_goods[GOOD_STONE] = FREEBUILD_START_STONE;
+            s.starting_goods[GOOD_BREAD] = FREEBUILD_START_BREAD;
+            s.starting_goods[GOOD_GOLD] = FREEBUILD_START_GOLD;
+            break;
+        case 2: {
+            s.starting_goods[GOOD_WOOD] = 80;
+            s.starting_goods[GOOD_GOLD] = 800;
+            s.starting_goods[GOOD_PITCH_MARKET] = 10;  // started as pitch
+            ScenarioEvent win{};
+            win.kind = EVENT_TRIGGER;
+            win.year = 1066;
+            win.message = -1;
+            win.trigger.action = TRIGGER_ACTION_VICTORY;
+            win.trigger.conditions[TRIGGER_COND_GOLD] = {2000, 0, 1};
+            scenario_add_event(win);
+            ScenarioEvent lose = win;
+            lose.year = 1070;
+            lose.month = 10;
+            lose.trigger.action = TRIGGER_ACTION_DEFEAT;
+            lose.trigger.conditions[TRIGGER_COND_GOLD] = {};
+            lose.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+            scenario_add_event(lose);
+            break;
+        }
+        case 1: {
+            s.starting_goods[GOOD_WOOD] = 100;
+            s.starting_goods[GOOD_GOLD] = 1000;
+            s.starting_troops[0] = 10;  // archers of the player
+            ScenarioEvent raid{};
+            raid.kind = EVENT_INVASION;
+            raid.year = 1067;
+            raid.month = 3;
+            raid.invasion.troops[0] = 8;
+            raid.invasion.troops[2] = 12;
+            raid.invasion.lord = 1;
+            raid.message = 20;
+            scenario_add_event(raid);
+            ScenarioEvent warn{};
+            warn.kind = EVENT_MESSAGE;
+            warn.year = 1067;
+            warn.month = 1;
+            warn.message = 7;
+            scenario_add_event(warn);
+            break;
+        }
+        default:
+            s.starting_goods[GOOD_GOLD] = 500;
+            if (!map.army_purchase) {
+                s.starting_troops[0] = 20;  // archers
+                s.starting_troops[2] = 30;  // spearmen
+                s.starting_troops[5] = 5;   // swordsmen
+                s.starting_siege[0] = 2;    // catapults
+                s.starting_siege[5] = 10;   // tunnellers
+            }
+            break;
+    }
+    s.scenario_class = map.scenario_type == 3 ? 0 : 1;
+}
+
+}  // namespace
+
+std::vector<uint8_t> build_message_library() {
+    std::vector<uint8_t> out;
+    const int32_t n = static_cast<int32_t>(sizeof MESSAGES / sizeof MESSAGES[0]);
+    put_i32(out, n);
+    for (const Message& m : MESSAGES) {
+        put_i32(out, m.kind);
+        if (m.kind == 0) continue;
+        const int32_t length = static_cast<int32_t>(std::strlen(m.text));
+        put_i32(out, m.speech);
+        put_i32(out, 0);
+        put_i32(out, length);
+        for (int32_t k = 0; k <= length; ++k) {  // ASCII texts; the terminator too
+            const uint16_t c = static_cast<uint8_t>(m.text[k]);
+            out.push_back(static_cast<uint8_t>(c));
+            out.push_back(static_cast<uint8_t>(c >> 8));
+        }
+    }
+    return out;
+}
+
+bool write_message_library(const std::string& folder) {
+    const std::vector<uint8_t> bytes = build_message_library();
+    return write_file(folder, "valdremark.mlb", bytes.data(), bytes.size());
+}
+
+bool write_custom_maps(const std::string& folder) {
+    const SaveChunkTable& table = g_save_chunk_table;
+    const int32_t size_entry = table.find(1050);
+    if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
+    auto writer = std::make_unique<SaveFileReader>();
+    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
+    std::vector<uint8_t> file;
+    int32_t message = 1;
+    for (const CustomMap& map : CUSTOM_MAPS) {
+        // The coast for the towns, the walled rise for the sieges, the hills
+        // for the border.
+        build_fixture_map(map.scenario_type >= 2 ? 2 : (map.scenario_type == 1 ? 0 : 1));
+        const int32_t size = g_world_map.playable_size;
+        std::memcpy(table.entries[size_entry].target, &size, 4);
+        set_start_values(map);
+        std::snprintf(g_scenario.map_name, sizeof g_scenario.map_name, "%s.map", map.name);
+        writer->game = SaveHeaderValues{};
+        writer->game.map_kind = 1;  // playable
+        writer->game.scenario_type = static_cast<uint32_t>(map.scenario_type);
+        writer->game.settings_word = static_cast<uint32_t>(map.army_purchase);
+        writer->game.briefing_from_library = 1;
+        writer->game.briefing_message = static_cast<uint32_t>(message++);
+        std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
+        const int32_t r = writer->build_saved_game(table, file);
+        scenario_clear();
+        if (r != SAVE_OK) return false;
+        if (!write_file(folder, std::string("maps/") + map.name + ".map", file.data(), file.size())) return false;
+    }
+    return true;
+}
+
+bool write_mission_data(const std::string& folder) {
+    return write_message_library(folder) && write_custom_maps(folder);
+}
+
+}  // namespace vk::datakit

@@ -1,0 +1,35 @@
+// The data kit's mission data: the message library "valdremark.mlb" and one
+// custom map of each scenario class in maps/, with their scenario chunks,
+// so a new user can start each kind of custom game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vk::datakit {
+
+// The custom maps the kit writes, by scenario type (0 siege, 1 invasion,
+// 2 economic, 3 free build); the last one is a siege with a bought army.
+struct CustomMap {
+    const char* name;  // file name under maps/ without ".map"
+    int32_t scenario_type;
+    int32_t army_purchase;
+};
+extern const CustomMap CUSTOM_MAPS[5];
+// The free-build map's start values that the program's tests look for.
+constexpr int32_t FREEBUILD_START_WOOD = 120;
+constexpr int32_t FREEBUILD_START_STONE = 60;
+constexpr int32_t FREEBUILD_START_BREAD = 40;
+constexpr int32_t FREEBUILD_START_GOLD = 1500;
+constexpr int32_t FREEBUILD_START_POPULARITY = 75;  // tenths of the lord's 0..1000 scale
+constexpr int32_t FREEBUILD_START_YEAR = 1100;
+constexpr int32_t FREEBUILD_START_MONTH = 3;
+
+// The bytes of the kit's message library.
+std::vector<uint8_t> build_message_library();
+bool write_message_library(const std::string& data_folder);
+bool write_custom_maps(const std::string& data_folder);
+bool write_mission_data(const std::string& data_folder);
+
+}  // namespace vk::datakit
