@@ -28,7 +28,7 @@ constexpr DeathLook BLACKSMITH_DEATH = {27, 2, 528, 552, 552, 576, 688, 712, fal
 constexpr DeathLook ARMOURER_DEATH = {116, 2, 400, 424, -1, 0, 424, 448, true};
 constexpr DeathLook TANNER_DEATH = {83, 2, 368, 392, 392, 416, 416, 440, true};
 
-DeliverySpec armoury_spec(int32_t good) {
+DeliverySpec armoury_delivery(int32_t good) {
     return {good, ARMOURY_CAPACITY, STORE_WEAPONS, 12, SFX_STOCK_WEAPONS, DELIVERY_NONE};
 }
 
@@ -88,7 +88,7 @@ void come_out(int32_t slot, Chimp& c) {
 // search; true when one was found and he walks there.
 bool wait_for_armoury(int32_t slot, Chimp& c, int32_t good) {
     c.frame_layout = 16;
-    if (!job_carry_wait(slot, c, armoury_spec(good), ARMOURY_SEARCH_PERIOD)) return false;
+    if (!job_carry_wait(slot, c, armoury_delivery(good), ARMOURY_SEARCH_PERIOD)) return false;
     c.faces_view = 0;
     c.carried = job_load(slot, c, 1);
     return true;
@@ -97,7 +97,7 @@ bool wait_for_armoury(int32_t slot, Chimp& c, int32_t good) {
 enum class Delivered { WALKING, KEPT, DONE, PAUSED };
 // The delivery; at its end the work pause that resumes `resume`.
 Delivered deliver(int32_t slot, Chimp& c, int32_t good, int16_t carrying_state, int16_t resume) {
-    switch (job_deliver_tick(slot, c, armoury_spec(good), true)) {
+    switch (job_deliver_tick(slot, c, armoury_delivery(good), true)) {
         case DELIVER_EMPTY:
             c.phase = 1;
             if (start_work_pause(slot, resume) != 0) return Delivered::PAUSED;
