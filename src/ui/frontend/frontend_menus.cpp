@@ -16,6 +16,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/file_lists.h"
+#include "ui/hint_line.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
@@ -110,9 +111,16 @@ constexpr int32_t MEMBER = WIDGET_BUTTON | WIDGET_GROUP_MEMBER;
 
 void menu_button_draw(int32_t user_id);
 
+// The hint line of the front end: its ageing every frame and its place at
+// the foot of the layout.
+#define VK_MENU_HINT_LINE \
+    {WIDGET_FRAME, 0, 0, 0, 0, hint_line_age, 0, nullptr}, \
+    {WIDGET_FRAME, 160, 572, 480, 20, nullptr, 0, hint_line_widget_draw, 0, WIDGET_STYLE_DRAWN}
+
 #define VK_MENU_MEMBER(b) {MEMBER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE}
 
 Widget g_main_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, main_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(MAIN_BUTTONS[0]), VK_MENU_MEMBER(MAIN_BUTTONS[1]), VK_MENU_MEMBER(MAIN_BUTTONS[2]),
     VK_MENU_MEMBER(MAIN_BUTTONS[3]), VK_MENU_MEMBER(MAIN_BUTTONS[4]), VK_MENU_MEMBER(MAIN_BUTTONS[5]),
@@ -120,18 +128,21 @@ Widget g_main_table[] = {
     {},
 };
 Widget g_combat_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, combat_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(COMBAT_BUTTONS[0]), VK_MENU_MEMBER(COMBAT_BUTTONS[1]), VK_MENU_MEMBER(COMBAT_BUTTONS[2]),
     VK_MENU_MEMBER(COMBAT_BUTTONS[3]), VK_MENU_MEMBER(COMBAT_BUTTONS[4]),
     {},
 };
 Widget g_economics_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, economics_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(ECONOMICS_BUTTONS[0]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[1]),
     VK_MENU_MEMBER(ECONOMICS_BUTTONS[2]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[3]),
     {},
 };
 Widget g_builder_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, builder_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(BUILDER_BUTTONS[0]), VK_MENU_MEMBER(BUILDER_BUTTONS[1]), VK_MENU_MEMBER(BUILDER_BUTTONS[2]),
     VK_MENU_MEMBER(BUILDER_BUTTONS[3]), VK_MENU_MEMBER(BUILDER_BUTTONS[4]),
@@ -139,6 +150,7 @@ Widget g_builder_table[] = {
 };
 
 #undef VK_MENU_MEMBER
+#undef VK_MENU_HINT_LINE
 
 Screen g_main_screen, g_combat_screen, g_economics_screen, g_builder_screen;
 

@@ -122,7 +122,9 @@ TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
     main_menu_enter(SCREEN_MAIN_MENU);
     const int32_t main_entries[][2] = {{1, 350}, {2, 351}, {3, 352}, {4, 353}, {5, 354},
                                        {6, 359}, {7, 420}, {10, 538}, {11, 539}};
-    const Widget* t = g_main_menu_list.table;
+    // The hint line's two entries lead the table, then the button group.
+    const Widget* t = g_main_menu_list.table + 2;
+    EXPECT_EQ(t[0].kind, WIDGET_GROUP_HEADER);
     for (int32_t i = 0; i < 9; ++i) {
         EXPECT_EQ(t[i + 1].user_id, main_entries[i][0]);
         EXPECT_EQ(t[i + 1].style, WIDGET_STYLE_SPRITE);
