@@ -3,6 +3,7 @@
 #include "buildings/entrances.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "buildings/wall_lines.h"
 #include "military/troop_order_standins.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -21,21 +22,6 @@ namespace {
 
 constexpr int32_t HOLD_FRAME = 161;
 constexpr int32_t LADDERMAN_KIND = 7;
-
-// The first direction (0, 4, 2, 6, 1, 7, 3, 5) whose neighbour is a plain
-// wall (no corner, no fixed wall); 15 none. The wall tests' own
-// first_wall_direction answers the same once they are in.
-int32_t wall_beside(int32_t x, int32_t y) {
-    const WorldMap& m = g_world_map;
-    if (tile_at(x, y) < 0) return 15;
-    for (const int32_t d : {0, 4, 2, 6, 1, 7, 3, 5}) {
-        const int32_t n = tile_at(x + DIRECTION_STEPS[d].dx, y + DIRECTION_STEPS[d].dy);
-        if (n < 0) continue;
-        const uint32_t f = m.tile_flags[n];
-        if ((f & TILE_WALL) != 0 && (f & (TILE_WALL_CORNER | TILE_WALL_FIXED)) == 0) return d;
-    }
-    return 15;
-}
 
 void set_gait(Chimp& c, bool order) {
     c.frame_layout = 16;
@@ -90,7 +76,7 @@ void walk_to_wall(int32_t slot, Chimp& c) {
     c.speed_bonus = 0;
     c.anim_frame_no = 0;
     c.ai_status = AI_LADDERMAN_HOLDING;
-    const int32_t d = wall_beside(c.tile_x, c.tile_y);
+    const int32_t d = first_wall_direction(g_world_map, c.tile_x, c.tile_y);
     if (d == 15) {
         c.ai_status = LADDERMAN_IDLE;
         return;
