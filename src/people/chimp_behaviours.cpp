@@ -2,7 +2,8 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
-#include "people/household_animal_standins.h"
+#include "people/animals/farm_animals.h"
+#include "people/townsfolk/townsfolk.h"
 #include "people/workers/burning_man.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
@@ -311,12 +312,12 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_cow,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_chicken,      behave_mother,
     behave_child,           behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,
+    behave_burning_animal_big, behave_burning_animal_small,
 };
 static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);
 

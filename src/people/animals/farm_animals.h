@@ -1,0 +1,39 @@
+// The owned animals of a lord's economy and the burning animals: the cow of
+// a cattle farm, the hunter's dog, the chicken around the food buildings,
+// and the short flaming end of an animal that burned to death.
+//
+// The cow, the dog and the chicken are not population: each adds 1 per tick
+// to its lord's count of persons outside the population.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// Ai states of the cow.
+enum CowState : int16_t {
+    COW_PASTURE = 0,
+    COW_IN_BARN = 3,
+    COW_LED = 4,
+    COW_AT_TANNERY = 5,
+    COW_SLAUGHTERED = 6,
+};
+
+// Ai states of the chicken.
+enum ChickenState : int16_t {
+    CHICKEN_DECIDE = 0,
+    CHICKEN_PECKING = 1,
+    CHICKEN_FLAPPING = 2,
+};
+
+void behave_cow();
+void behave_chicken();
+void behave_burning_animal_big();
+void behave_burning_animal_small();
+
+// The mad-cow countdowns: every active, not dying cow of the lord, in slot
+// order, takes the current value of random cursor a modulo 300 and advances
+// the cursor once. A cow that drew 0 is spared.
+void randomize_cow_timers(int32_t lord);
+
+}  // namespace vk
