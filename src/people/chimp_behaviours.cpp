@@ -313,7 +313,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_cow,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_dog,             behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_chicken,      behave_mother,
     behave_child,           behave_shared,        behave_shared,       behave_shared,

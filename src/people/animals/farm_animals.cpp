@@ -84,6 +84,31 @@ constexpr std::array<int32_t, 8> CHICKEN_LOOK = {0, 1, 7, 2, 6, 3, 5, 4};
 constexpr int32_t BURNING_BIG_FRAMES = 21;
 constexpr int32_t BURNING_SMALL_FRAMES = 17;
 
+// --- The hunter's dog's tables ---
+constexpr auto DOG_SIT_0 = [] { Table<219> t; t.cycle(1, 12, 3); return t.e; }();
+constexpr auto DOG_SIT_1 = [] { Table<96> t; t.cycle(1, 12, 2); return t.e; }();
+constexpr auto DOG_SIT_2 = [] { Table<91> t; t.cycle(12, 1, 2); return t.e; }();
+constexpr auto DOG_SIT_3 = [] { Table<96> t; t.cycle(1, 12, 2); return t.e; }();
+constexpr auto DOG_SIT_4 = [] { Table<162> t; t.cycle(1, 12, 3); return t.e; }();
+constexpr auto DOG_ALERT_FRAMES = [] { Table<5> t; t.run(1, 5); return t.e; }();
+constexpr auto DOG_HEEL_40 = [] { Table<40> t; t.cycle(1, 8, 1); return t.e; }();
+constexpr auto DOG_HEEL_64 = [] { Table<64> t; t.cycle(1, 8, 2); return t.e; }();
+constexpr auto DOG_HEEL_47 = [] { Table<47> t; t.cycle(1, 8, 1); return t.e; }();
+constexpr auto DOG_FIGHT = [] { Table<17> t; t.cycle(1, 8, 1); return t.e; }();
+constexpr auto DOG_BEG = [] { Table<48> t; t.cycle(1, 1, 1); return t.e; }();
+constexpr auto DOG_DEATH = [] { Table<63> t; t.run(1, 21, 3); return t.e; }();
+constexpr auto DOG_FALL = [] { Table<52> t; t.run(1, 4, 13); return t.e; }();
+constexpr int32_t DOG_SIT_FIRST = 408;
+constexpr int32_t DOG_ALERT_FIRST = 369 - 8;
+constexpr int32_t DOG_HEEL_FIRST = 241 - 8;
+constexpr int32_t DOG_BEG_FIRST = 461;
+constexpr int32_t DOG_DEATH_FIRST = 432;
+constexpr int32_t DOG_DEATH_LAST = 456;
+constexpr int32_t DOG_FALL_FIRST = 457;
+constexpr int32_t DOG_FALL_LAST = 461;
+constexpr int32_t DOG_RUN_FRAME = 129;
+constexpr int32_t DOG_LONG_WALK = 8;
+
 Chimp* current() { return chimp_at(current_chimp); }
 
 LordRecord* lord_of(const Chimp& c) { return g_lords_state.lord(c.player); }
@@ -426,6 +451,248 @@ void behave_chicken() {
             c.fade = static_cast<uint8_t>(c.fade + 2 > 32 ? 32 : c.fade + 2);
             c.state_ticks = static_cast<int16_t>(c.state_ticks + 2);
             if (c.state_ticks > 32) c.status = CHIMP_REMOVED;
+            return;
+        default: behave_shared(); return;
+    }
+}
+
+namespace {
+
+// The hunter's states the dog follows.
+constexpr int16_t HUNTER_STALKING = 1;
+constexpr int16_t HUNTER_AIMING = 9;
+constexpr int16_t HUNTER_SHOOTING = 10;
+constexpr int16_t HUNTER_TO_DEER = 11;
+
+void dog_run_pose(Chimp& c, int32_t speed, int32_t delay) {
+    c.base_step_delay = static_cast<int16_t>(delay);
+    c.speed_bonus = static_cast<int16_t>(speed);
+    c.base_frame = DOG_RUN_FRAME;
+    c.frame_layout = 14;
+}
+
+bool arrived(int32_t slot) { return g_chimp_manager.chimp_route_finished(slot) != 0; }
+
+void dog_walk_to(int32_t slot, int32_t x, int32_t y, int32_t short_by) {
+    g_chimp_manager.walk_to_tile(slot, x, y, ROUTE_NEW_SEARCH);
+    if (short_by > 0) g_chimp_manager.advance_path(slot, short_by);
+}
+
+void dog_go_home(int32_t slot, Chimp& c) {
+    dog_walk_to(slot, c.work_point_x, c.work_point_y, 0);
+    c.ai_status = DOG_GOING_HOME;
+}
+
+// The dog follows its hunter: a long way at a run (with a bark), else at
+// a walk.
+void dog_follow(int32_t slot, Chimp& c, const Chimp& hunter, bool may_run) {
+    dog_walk_to(slot, hunter.tile_x, hunter.tile_y, 1);
+    if (may_run && c.path_length > DOG_LONG_WALK) {
+        c.ai_status = DOG_RUNNING_AFTER;
+        play_effect_at(c.tile_x, c.tile_y, SFX_DOG_BARK);
+    } else {
+        c.ai_status = DOG_FOLLOWING;
+    }
+}
+
+// The hunter's deer fell: to the kill; else home.
+void dog_to_kill(int32_t slot, Chimp& c, const Chimp& hunter) {
+    const Chimp* deer = chimp_at(hunter.shot_target);
+    if (deer != nullptr && deer->status != CHIMP_FREE && deer->serial == hunter.order_serial && is_dying(*deer)) {
+        dog_walk_to(slot, deer->tile_x, deer->tile_y, 0);
+        c.ai_status = DOG_TO_KILL;
+        return;
+    }
+    dog_go_home(slot, c);
+}
+
+const FrameTable& dog_sit_table(int32_t sub) {
+    static const FrameTable tables[5] = {table_of(DOG_SIT_0), table_of(DOG_SIT_1), table_of(DOG_SIT_2),
+                                         table_of(DOG_SIT_3), table_of(DOG_SIT_4)};
+    return tables[sub >= 0 && sub <= 4 ? sub : 0];
+}
+
+const FrameTable& dog_heel_table(int32_t sub) {
+    static const FrameTable heel_40 = table_of(DOG_HEEL_40), heel_64 = table_of(DOG_HEEL_64),
+                            heel_47 = table_of(DOG_HEEL_47);
+    if (sub == 1 || sub == 3) return heel_64;
+    if (sub == 2) return heel_47;
+    return heel_40;
+}
+
+void next_sub_state(Chimp& c) {
+    c.anim_frame_no = 0;
+    c.anim_sub_state = static_cast<int16_t>(c.anim_sub_state >= 4 || c.anim_sub_state < 0 ? 0 : c.anim_sub_state + 1);
+}
+
+}  // namespace
+
+void behave_dog() {
+    const int32_t slot = current_chimp;
+    Chimp* cp = current();
+    if (cp == nullptr) return;
+    Chimp& c = *cp;
+    if (LordRecord* l = lord_of(c)) ++l->non_citizens;
+    if (c.walk_hold > 1 && c.ai_status != AI_FADE_OUT) {
+        // A fire stopped its walk: it fades away, and the hut sends another.
+        c.ai_status = AI_FADE_OUT;
+        c.state_ticks = 0;
+    }
+    Structure* hut = own_building(c);
+    if (hut == nullptr || hut->workers_off != 0 || hut->worker_slots[0] == 0) {
+        c.status = CHIMP_REMOVED;
+        return;
+    }
+    if (companion_count(*hut) < 255) ++companion_count(*hut);
+    if (!is_same_person(hut->worker_slots[0], hut->worker_serials[0])) {
+        c.status = CHIMP_REMOVED;
+        return;
+    }
+    const Chimp& hunter = *chimp_at(hut->worker_slots[0]);
+    const int16_t hs = hunter.ai_status;
+    c.speed_bonus = 0;
+    if (c.fade > 0) --c.fade;
+    switch (c.ai_status) {
+        case DOG_DECIDE:
+            c.frame_layout = 0;
+            if ((g_random_table.value_a & 3) == 0) {
+                if (g_chimp_manager.walk_wander_route(slot, 3, WANDER_ROUND_TRIP, WANDER_STRICT) != 0)
+                    c.ai_status = AI_WANDER;
+                return;
+            }
+            c.ai_status = c.enemyD >= 1 && c.enemyD <= 200 ? DOG_ALERT : DOG_SITTING;
+            return;
+        case AI_WANDER:
+            dog_run_pose(c, 1, 2);
+            if (hs == HUNTER_STALKING || hs == HUNTER_AIMING || hs == HUNTER_SHOOTING || hs == HUNTER_TO_DEER) {
+                g_chimp_manager.clear_chimp_path(slot);
+                if (g_chimp_manager.chimp_is_standing(slot) != 0) {
+                    c.anim_frame_no = 0;
+                    c.phase = 1;
+                    c.ai_status = DOG_AT_HEEL;
+                }
+                return;
+            }
+            if (g_chimp_manager.chimp_is_standing(slot) != 0) {
+                c.anim_frame_no = 0;
+                c.anim_sub_state = 0;
+                c.ai_status = DOG_DECIDE;
+            }
+            return;
+        case DOG_SITTING:
+            c.frame_layout = 0;
+            c.frame_delay = 2;
+            if (hs == HUNTER_STALKING) {
+                c.anim_frame_no = 0;
+                dog_walk_to(slot, hunter.tile_x, hunter.tile_y, 1);
+                c.ai_status = DOG_FOLLOWING;
+                return;
+            }
+            if (play_frames(c, dog_sit_table(c.anim_sub_state), DOG_SIT_FIRST, DOG_SIT_FIRST + 1, false) != 0) return;
+            next_sub_state(c);
+            c.ai_status = DOG_DECIDE;
+            return;
+        case DOG_ALERT:
+        case DOG_WATCHING:
+            c.frame_delay = 2;
+            if (play_frames(c, table_of(DOG_ALERT_FRAMES), DOG_ALERT_FIRST, DOG_ALERT_FIRST + 8 + c.view_facing, true) != 0)
+                return;
+            c.anim_frame_no = 0;
+            if (c.ai_status == DOG_ALERT) {
+                c.ai_status = DOG_DECIDE;
+            } else if (hs == HUNTER_AIMING || hs == HUNTER_SHOOTING) {
+                c.ai_status = DOG_WATCHING;
+            } else if (hs == HUNTER_TO_DEER) {
+                dog_to_kill(slot, c, hunter);
+            } else {
+                c.ai_status = DOG_DECIDE;
+            }
+            return;
+        case DOG_AT_HEEL:
+            c.frame_delay = 2;
+            if (play_frames(c, dog_heel_table(c.anim_sub_state), DOG_HEEL_FIRST, DOG_HEEL_FIRST + 8 + c.view_facing, true) != 0)
+                return;
+            next_sub_state(c);
+            if (hs == HUNTER_STALKING) dog_follow(slot, c, hunter, true);
+            else if (hs == HUNTER_AIMING || hs == HUNTER_SHOOTING) c.ai_status = DOG_WATCHING;
+            else if (hs == HUNTER_TO_DEER) dog_to_kill(slot, c, hunter);
+            else c.ai_status = DOG_DECIDE;
+            return;
+        case DOG_FOLLOWING:
+            c.base_step_delay = 2;
+            c.base_frame = 1;
+            c.frame_layout = 8;
+            if (arrived(slot)) {
+                c.anim_frame_no = 0;
+                c.ai_status = DOG_AT_HEEL;
+            }
+            return;
+        case DOG_RUNNING_AFTER:
+            dog_run_pose(c, 1, 1);
+            if (arrived(slot)) {
+                c.anim_frame_no = 0;
+                c.ai_status = DOG_AT_HEEL;
+            }
+            return;
+        case DOG_TO_KILL:
+            dog_run_pose(c, 3, 1);
+            if (!arrived(slot)) return;
+            c.anim_frame_no = 0;
+            if (g_chimp_manager.walk_wander_route(slot, 2, WANDER_ROUND_TRIP, WANDER_LOOSE) != 0) {
+                c.ai_status = DOG_ROMPING;
+                play_effect_at(c.tile_x, c.tile_y, SFX_DOG_BARK);
+            } else {
+                c.ai_status = DOG_DECIDE;
+            }
+            return;
+        case DOG_ROMPING:
+            dog_run_pose(c, 1, 2);
+            if (g_chimp_manager.chimp_is_standing(slot) == 0) return;
+            c.anim_frame_no = 0;
+            if (++c.carried > 1) {
+                // Every second romp ends in begging at the kill.
+                c.carried = 0;
+                c.ai_status = DOG_BEGGING;
+                play_effect_at(c.tile_x, c.tile_y, SFX_DOG_TALK);
+            } else {
+                dog_go_home(slot, c);
+            }
+            return;
+        case DOG_BEGGING:
+            c.frame_delay = 2;
+            if (play_frames(c, table_of(DOG_BEG), DOG_BEG_FIRST, DOG_BEG_FIRST + 1, false) != 0) return;
+            c.anim_frame_no = 0;
+            dog_go_home(slot, c);
+            return;
+        case DOG_GOING_HOME:
+            dog_run_pose(c, 1, 2);
+            if (!arrived(slot)) return;
+            play_effect_at(c.tile_x, c.tile_y, SFX_DOG_PANT);
+            c.anim_frame_no = 0;
+            c.ai_status = DOG_DECIDE;
+            return;
+        case AI_FIGHTING:
+            c.frame_delay = 2;
+            if (play_frames(c, table_of(DOG_FIGHT), DOG_HEEL_FIRST, DOG_HEEL_FIRST + 8 + c.view_facing, true) != 0) return;
+            c.anim_frame_no = 0;
+            resume_after_fight(slot);
+            return;
+        case AI_DEATH_FIRST:
+            c.facing = 0;
+            c.frame_delay = 1;
+            if (c.anim_frame_no == 1 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_DOG_DIES);
+            if (play_frames(c, table_of(DOG_DEATH), DOG_DEATH_FIRST, DOG_DEATH_LAST, false) == 0) c.status = CHIMP_REMOVED;
+            return;
+        case AI_DEATH_FALL:
+        case AI_DEATH_SLAIN:
+        case AI_DEATH_OTHER:
+        case AI_DEATH_FLIES:
+        case AI_DEATH_BURNING:
+            if (play_frames(c, table_of(DOG_FALL), DOG_FALL_FIRST, DOG_FALL_LAST, false) == 0) c.status = CHIMP_REMOVED;
+            return;
+        case AI_FADE_OUT:
+            if (c.fade < 32) ++c.fade;
+            if (++c.state_ticks > 32) c.status = CHIMP_REMOVED;
             return;
         default: behave_shared(); return;
     }

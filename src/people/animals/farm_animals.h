@@ -26,7 +26,23 @@ enum ChickenState : int16_t {
     CHICKEN_FLAPPING = 2,
 };
 
+// Ai states of the hunter's dog.
+enum DogState : int16_t {
+    DOG_DECIDE = 0,
+    DOG_SITTING = 1,
+    DOG_ALERT = 2,
+    DOG_AT_HEEL = 3,
+    DOG_FOLLOWING = 4,
+    DOG_RUNNING_AFTER = 5,
+    DOG_WATCHING = 6,
+    DOG_TO_KILL = 7,
+    DOG_ROMPING = 8,
+    DOG_GOING_HOME = 9,
+    DOG_BEGGING = 10,
+};
+
 void behave_cow();
+void behave_dog();
 void behave_chicken();
 void behave_burning_animal_big();
 void behave_burning_animal_small();

@@ -187,6 +187,43 @@ TEST_F(FarmAnimals, ChickensAreCountedEveryTick) {
     EXPECT_EQ(l.non_citizens, 4);
 }
 
+TEST_F(FarmAnimals, AHuntersDogCountsAtItsHutAndLeavesWithItsHunter) {
+    // The farm's slot stands in for the hut: the dog needs only a live
+    // building with its master in the first entry.
+    Structure& hut = farm();
+    hut.worker_serials[0] = at(farmer_).serial;
+    const int32_t d = spawn(PERSON_DOG, 150, 150);
+    at(d).building = FARM;
+    at(d).building_serial = FARM_SERIAL;
+    at(d).ai_status = AI_STAND;
+    hut.horses_held = 0;
+    run(d, behave_dog, 2);
+    EXPECT_EQ(companion_count(hut), 2);
+    EXPECT_EQ(at(d).status, CHIMP_NEW);
+    at(farmer_).serial += 1;  // another person took the hunter's slot
+    run(d, behave_dog);
+    EXPECT_EQ(at(d).status, CHIMP_REMOVED);
+}
+
+TEST_F(FarmAnimals, ADogStoppedByFireFadesAndEverySecondRompEndsInBegging) {
+    Structure& hut = farm();
+    hut.worker_serials[0] = at(farmer_).serial;
+    const int32_t d = spawn(PERSON_DOG, 150, 150);
+    at(d).building = FARM;
+    at(d).building_serial = FARM_SERIAL;
+    at(d).ai_status = DOG_ROMPING;  // standing: the romp is over
+    run(d, behave_dog);
+    EXPECT_EQ(at(d).ai_status, DOG_GOING_HOME);
+    EXPECT_EQ(at(d).carried, 1);
+    at(d).ai_status = DOG_ROMPING;
+    run(d, behave_dog);
+    EXPECT_EQ(at(d).ai_status, DOG_BEGGING);
+    EXPECT_EQ(at(d).carried, 0);
+    at(d).walk_hold = 2;
+    run(d, behave_dog);
+    EXPECT_EQ(at(d).ai_status, AI_FADE_OUT);
+}
+
 TEST_F(FarmAnimals, ABurningAnimalBurnsThroughItsFramesThenGoes) {
     struct Case {
         int32_t type;
