@@ -8,6 +8,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/chimps.h"
+#include "people/workers/weapon_workshops.h"
 #include "platform/core/random_table.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
@@ -280,7 +281,7 @@ void behave_cow() {
         c.status = CHIMP_REMOVED;
         return;
     }
-    const bool leaving = c.ai_status == COW_LED || c.ai_status == COW_AT_TANNERY || c.ai_status == COW_SLAUGHTERED ||
+    const bool leaving = c.ai_status == COW_LED_BY_TANNER || c.ai_status == COW_AT_TANNERY || c.ai_status == COW_SLAUGHTERED ||
                          c.ai_status == AI_FADE_OUT;
     if (leaving) {
         // Only its own entry: a calf born since may hold the place already.
@@ -323,7 +324,7 @@ void behave_cow() {
             c.fade_step = -1;
             c.ai_status = AI_FADE;
             return;
-        case COW_LED: {
+        case COW_LED_BY_TANNER: {
             c.base_frame = 1;
             c.frame_layout = 8;
             const Chimp* tanner = chimp_at(c.order_target);

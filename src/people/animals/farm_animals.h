@@ -10,13 +10,11 @@
 
 namespace vk {
 
-// Ai states of the cow.
+// Ai states of the cow (the tanner sets the three of his walk: 4, 5, 6 in
+// people/workers/weapon_workshops.h).
 enum CowState : int16_t {
     COW_PASTURE = 0,
     COW_IN_BARN = 3,
-    COW_LED = 4,
-    COW_AT_TANNERY = 5,
-    COW_SLAUGHTERED = 6,
 };
 
 // Ai states of the chicken.

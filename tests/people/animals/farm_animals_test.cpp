@@ -2,6 +2,8 @@
 // time on the flat test world.
 #include "people/animals/farm_animals.h"
 
+#include "people/workers/weapon_workshops.h"
+
 #include "buildings/site_parts.h"
 #include "../people_fixture.h"
 
@@ -125,13 +127,13 @@ TEST_F(FarmAnimals, ACowInTheBarnComesBackOnlyAfterTheMilking) {
 TEST_F(FarmAnimals, ACowLedByATannerWaitsAtTheTanneryOrFadesWhenHeDies) {
     const int32_t c = cow(1);
     const int32_t tanner = spawn(PERSON_PEASANT, 152, 152);
-    at(c).ai_status = COW_LED;
+    at(c).ai_status = COW_LED_BY_TANNER;
     at(c).order_target = static_cast<int16_t>(tanner);
     at(c).order_serial = at(tanner).serial;
     run(c, behave_cow);
     EXPECT_EQ(at(c).ai_status, COW_AT_TANNERY) << "no walk left: it has arrived";
     EXPECT_EQ(g_lords_state.lord(1)->cows, 1);
-    at(c).ai_status = COW_LED;
+    at(c).ai_status = COW_LED_BY_TANNER;
     at(tanner).dying = 1;
     run(c, behave_cow);
     EXPECT_EQ(at(c).ai_status, AI_FADE_OUT);
