@@ -14,6 +14,7 @@ enum Good : int32_t {
     GOOD_HOPS = 3,
     GOOD_STONE = 4,
     GOOD_CARRIED = 5,
+    GOOD_HIDES = 5,           // the tannery keeps its hides in this slot
     GOOD_IRON = 6,
     GOOD_PITCH = 7,
     GOOD_PITCH_MARKET = 8,  // pitch as the market names it

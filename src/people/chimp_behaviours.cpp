@@ -2,14 +2,22 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
+#include "people/farm_animal_standins.h"
 #include "people/household_animal_standins.h"
+#include "people/troops/engineer.h"
+#include "people/troops/foot_troops.h"
+#include "people/troops/ladderman.h"
+#include "people/troops/shooters.h"
 #include "people/workers/burning_man.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
+#include "people/workers/hunter.h"
 #include "people/workers/iron_miners.h"
 #include "people/workers/peasant.h"
 #include "people/workers/pitchman.h"
 #include "people/workers/quarry_team.h"
+#include "people/workers/weapon_workshops.h"
+#include "people/workers/woodcutter.h"
 #include "world/world_map.h"
 
 #include <array>
@@ -299,20 +307,20 @@ ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES] = {};
 
 // Every type has the shared minimum until its own behaviour is built.
 const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
-    behave_shared,          behave_peasant,       behave_burning_man,  behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_quarry_mason,
+    behave_shared,          behave_peasant,       behave_burning_man,  behave_woodcutter,
+    behave_fletcher,        behave_shared,        behave_hunter,       behave_quarry_mason,
     behave_quarry_grunt,    behave_quarry_ox,     behave_pitchman,     behave_wheat_farmer,
     behave_hops_farmer,     behave_apple_farmer,  behave_cattle_farmer, behave_miller,
-    behave_baker,           behave_brewer,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_miner1,
+    behave_baker,           behave_brewer,        behave_poleturner,   behave_blacksmith,
+    behave_armourer,        behave_tanner,        behave_archer,       behave_crossbowman,
+    behave_spearman,        behave_pikeman,       behave_maceman,      behave_swordsman,
+    behave_knight,          behave_ladderman,     behave_engineer,     behave_miner1,
     behave_miner2,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_monk,          behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
+    behave_shared,          behave_shared,        behave_shared,       behave_cow,
+    behave_dog,             behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_chicken,      behave_mother,
     behave_child,           behave_shared,        behave_shared,       behave_shared,

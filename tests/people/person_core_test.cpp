@@ -304,7 +304,8 @@ TEST_F(PersonCore, RecruitFadesOutIn32TicksChangesTypeAndFadesInOver33) {
     order_walk(p, 152, 150);
     ticks(40);
     EXPECT_TRUE(at_centre(at(p), 152, 150));
-    EXPECT_EQ(at(p).ai_status, AI_DECIDE);
+    // The walk is over: the archer's own behaviour decides from there.
+    EXPECT_NE(at(p).ai_status, AI_WALK_TO_ORDER);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/work_cycles.h"
+#include "people/workers/weapon_workshops.h"
 #include "platform/sound/sound_system.h"
 
 #include <algorithm>
@@ -325,8 +326,8 @@ bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strik
 
 namespace {
 // The good a type delivers.
-int32_t delivered_good(int32_t type) {
-    switch (type) {
+int32_t delivered_good(const Chimp& c) {
+    switch (c.type) {
         case PERSON_PITCHMAN: return GOOD_PITCH;
         case PERSON_QUARRY_GRUNT:
         case PERSON_QUARRY_OX: return GOOD_STONE;
@@ -338,14 +339,16 @@ int32_t delivered_good(int32_t type) {
         case PERSON_BAKER: return GOOD_BREAD;
         case PERSON_BREWER: return GOOD_ALE;
         case PERSON_MINER_2: return GOOD_IRON;
-        default: return 0;
+        case PERSON_WOODCUTTER: return GOOD_WOOD;
+        case PERSON_HUNTER: return GOOD_MEAT;
+        default: return workshop_product_carried(c);
     }
 }
 }  // namespace
 
 int32_t carried_good(const Chimp& c) {
     // A load kept for want of a store waits in the carrying state.
-    if (c.phase == PHASE_LOAD_KEPT) return delivered_good(c.type);
+    if (c.phase == PHASE_LOAD_KEPT) return delivered_good(c);
     const int32_t state = (c.ai_status == AI_FADE || c.ai_status == AI_WORK_PAUSE) ? c.resume_ai_status : c.ai_status;
     switch (c.type) {
         case PERSON_PITCHMAN: return (state == 2 || state == 3) ? GOOD_PITCH : 0;
@@ -359,6 +362,13 @@ int32_t carried_good(const Chimp& c) {
         case PERSON_BAKER: return state == 8 ? GOOD_FLOUR : ((state == 5 || state == 6) ? GOOD_BREAD : 0);
         case PERSON_BREWER: return state == 3 ? GOOD_HOPS : ((state == 7 || state == 8) ? GOOD_ALE : 0);
         case PERSON_MINER_2: return state == 4 ? GOOD_IRON : 0;
+        case PERSON_WOODCUTTER: return (state == 7 || state == 8) ? GOOD_WOOD : 0;
+        case PERSON_HUNTER: return (state == 4 || state == 5) ? GOOD_MEAT : 0;
+        case PERSON_FLETCHER: return (state == 6 || state == 7) ? workshop_product_carried(c) : 0;
+        case PERSON_POLETURNER:
+        case PERSON_BLACKSMITH:
+        case PERSON_ARMOURER:
+        case PERSON_TANNER: return (state == 7 || state == 8) ? workshop_product_carried(c) : 0;
         default: return 0;
     }
 }

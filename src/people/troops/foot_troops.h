@@ -1,0 +1,67 @@
+// The foot troops: one behaviour skeleton for the spearman (24), pikeman
+// (25), maceman (26), swordsman (27), knight (28) and monk (37), each with
+// its own profile (parade class, strike damage, moat work, animations), and
+// the same skeleton under the archer (22), crossbowman (23), ladderman (29)
+// and engineer (30) for everything that is not their own work.
+//
+// A new troop fades in, walks to a parade spot and idles or stands alert by
+// the distance of the nearest enemy. Orders put it into a walk (101), a
+// fight (106, from the enemy scan), the hacking of a wall or building (107,
+// on reaching its target) or moat work (124 dig, 125 fill); each returns to
+// the decision state 0 when done. Every target is held by tile or by slot
+// and serial and checked when it is used.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+enum FootTroopState : int16_t {
+    TROOP_DECIDE = 0,
+    TROOP_IDLE = 1,
+    TROOP_ALERT = 2,
+    TROOP_CELEBRATE = 3,        // pikeman, maceman (the spearman's is 6)
+    SPEARMAN_LADDER_PUSH = 3,
+    TROOP_DIG_ALIAS = 4,        // switches to AI_DIG_MOAT
+    TROOP_FILL_ALIAS = 5,       // switches to AI_FILL_MOAT
+    SPEARMAN_CELEBRATE = 6,
+};
+
+// The order kinds a troop's group writes into `Chimp.target_type`.
+constexpr int16_t ORDER_DIG_MOAT = 6;
+constexpr int16_t ORDER_FILL_MOAT = 7;
+constexpr int16_t ORDER_MOAT_FAILED = 3;
+
+// What one strike takes off: a wall, a gate or tower, another building.
+struct StrikeDamage {
+    int16_t wall;
+    int16_t gate_or_tower;
+    int16_t building;
+};
+// The strike damage of a troop type (zero for a type that does not hack).
+StrikeDamage troop_strike_damage(int32_t type);
+// The troop's parade class (-1 none).
+int32_t troop_parade_class(int32_t type);
+
+// The steps of the decision the other troops share: the fade-in of a new
+// troop and its walk to a parade spot, and the group's moat orders; true
+// when the step took the tick.
+bool troop_fade_in_and_arrival(int32_t slot);
+bool troop_moat_order(int32_t slot);
+
+// The per-tick bookkeeping of a troop (the lord's troop counts, the troop
+// flag, its group, its colour), before its state is handled.
+void troop_bookkeeping(int32_t slot);
+// The skeleton's step of the state for the person in `current_chimp`
+// (without the bookkeeping); the shooters, the ladderman and the engineer
+// call it for every state they do not handle.
+void foot_troop_tick();
+
+void behave_spearman();
+void behave_pikeman();
+void behave_maceman();
+void behave_swordsman();
+void behave_knight();
+void behave_monk();
+
+}  // namespace vk

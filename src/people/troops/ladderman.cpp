@@ -1,0 +1,195 @@
+#include "people/troops/ladderman.h"
+
+#include "buildings/entrances.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "buildings/wall_lines.h"
+#include "military/troop_order_standins.h"
+#include "people/chimp_behaviours.h"
+#include "people/chimp_update.h"
+#include "people/troops/foot_troops.h"
+#include "people/workers/job_cycle.h"
+#include "platform/sound/sound_ids.h"
+#include "platform/sound/sound_system.h"
+#include "world/region_links.h"
+#include "world/tile_flags.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
+
+namespace vk {
+
+namespace {
+
+constexpr int32_t HOLD_FRAME = 161;
+constexpr int32_t LADDERMAN_KIND = 7;
+
+void set_gait(Chimp& c, bool order) {
+    c.frame_layout = 16;
+    c.base_frame = 1;
+    c.speed_bonus = 0;
+    if (c.march_delay > 70) {
+        c.speed_bonus = -1;
+        c.frame_layout = 0;
+    } else if (c.march_delay == 0 && c.climb_slowdown == 0 && !(order && c.group_paced != 0)) {
+        c.speed_bonus = 1;
+    }
+}
+
+void decide(int32_t slot, Chimp& c) {
+    c.anim_sub_state = -1;
+    c.speed_bonus = 0;
+    if (c.change_after_fade != 0) {
+        if (c.fade == 0) c.change_after_fade = 0;
+        else --c.fade;
+        return;
+    }
+    if (c.new_job != 0) {
+        c.new_job = 0;
+        c.ai_status = AI_GO_TO_SPOT;
+        if (next_free_lord_spot_for_person(c.player, slot) != 0)
+            g_chimp_manager.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
+        if (LordRecord* l = g_lords_state.lord(c.player)) ++l->spot_cursor;
+        return;
+    }
+    c.anim_frame_no = 0;
+    c.ai_status = (c.enemyD > 400 || c.enemyD <= 80) ? LADDERMAN_IDLE : LADDERMAN_ALERT;
+    if (c.task == TASK_GO_HOME) {
+        c.state_ticks = 0;
+        c.ai_status = AI_FADE_OUT;
+    }
+}
+
+void idle(int32_t slot, Chimp& c, bool alert) {
+    c.frame_delay = 5;
+    c.frame_layout = 0;
+    const bool even = (slot & 1) == 0;
+    const int32_t length = alert ? (even ? 16 : 32) : (even ? 62 : 72);
+    if (play_run(c, length, alert ? 144 : 128, alert ? 145 : 129, 1) != 0) return;
+    c.anim_frame_no = 0;
+    c.ai_status = LADDERMAN_DECIDE;
+    g_chimp_manager.unblock_chimp(slot);
+}
+
+void walk_to_wall(int32_t slot, Chimp& c) {
+    set_gait(c, false);
+    if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
+    c.speed_bonus = 0;
+    c.anim_frame_no = 0;
+    c.ai_status = AI_LADDERMAN_HOLDING;
+    const int32_t d = first_wall_direction(g_world_map, c.tile_x, c.tile_y);
+    if (d == 15) {
+        c.ai_status = LADDERMAN_IDLE;
+        return;
+    }
+    c.facing = static_cast<int16_t>(d);
+    mark_ladder_tile(slot);
+    play_effect_at(c.tile_x, c.tile_y, SFX_LADDER);
+}
+
+void walk_to_order(int32_t slot, Chimp& c) {
+    set_gait(c, true);
+    if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
+    c.speed_bonus = 0;
+    c.anim_frame_no = 0;
+    c.ai_status = LADDERMAN_DECIDE;
+    if (c.task == TASK_GO_HOME) {
+        c.fade = 4;
+        c.state_ticks = 0;
+        c.ai_status = AI_FADE_OUT;
+    }
+}
+
+void fade_out(Chimp& c) {
+    if (c.fade < 32) ++c.fade;
+    if (++c.state_ticks > 32) c.status = CHIMP_REMOVED;  // never tallied as a loss
+}
+
+void death(Chimp& c) {
+    c.facing = 0;
+    c.frame_delay = 2;
+    c.frame_layout = 0;
+    int32_t running = 0;
+    if (c.ai_status == AI_DEATH_FALL) {
+        running = play_run(c, 30, 169 - 8, 169 + 8 * 6 + c.view_facing, 8);
+        if (running != 0 && c.anim_frame_no == 1 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_LADDER_BREAK);
+    } else {
+        running = play_run(c, 83, 224, 248, 1);
+    }
+    if (running != 0) return;
+    c.state_ticks = 0;
+    c.fade = 0;
+    c.ai_status = AI_FADE_OUT;
+}
+
+}  // namespace
+
+void mark_ladder_tile(int32_t person) {
+    Chimp* c = chimp_at(person);
+    if (c == nullptr || c->tile < 0 || c->tile >= MAP_TILES) return;
+    g_world_map.tile_flags[c->tile] |= TILE_LADDER;
+    g_tile_searcher.create_region_link(LINK_LADDER, 0, person, 0, 0);
+    c->ladder_placed = 1;
+}
+
+void unmark_ladder_tile(int32_t person) {
+    Chimp* c = chimp_at(person);
+    if (c == nullptr) return;
+    WorldMap& m = g_world_map;
+    TileSearcher& ts = g_tile_searcher;
+    // The ladder's foot: the tile of its link while the link is his, else
+    // the tile he stands on.
+    int32_t foot = c->tile;
+    const int32_t link = c->ladder_link;
+    if (link > 0 && link < REGION_LINK_SLOTS && ts.links[link].active != 0 && ts.links[link].chimp == person &&
+        ts.links[link].subject_serial == c->serial)
+        foot = ts.links[link].entry_a_tile;
+    c->ladder_link = 0;
+    for (const int32_t t : {foot, static_cast<int32_t>(c->tile)}) {
+        if (t < 0 || t >= MAP_TILES || (m.tile_flags[t] & TILE_LADDER) == 0) continue;
+        m.tile_flags[t] &= ~TILE_LADDER;
+        ts.refresh_tile(TILE_ROW[static_cast<size_t>(t)], t);
+    }
+    c->ladder_placed = 0;
+}
+
+void behave_ladderman() {
+    const int32_t slot = current_chimp;
+    Chimp* cp = chimp_at(slot);
+    if (cp == nullptr) return;
+    Chimp& c = *cp;
+    c.param = c.player;
+    if (LordRecord* l = g_lords_state.lord(c.player)) {
+        ++l->troop_count_1340;
+        ++l->troop_type_counts[LADDERMAN_KIND];
+    }
+    c.military = 1;
+    ensure_chimp_group(slot);
+    if (c.ladder_placed != 0 && c.ai_status != AI_LADDERMAN_HOLDING) unmark_ladder_tile(slot);
+    switch (c.ai_status) {
+        case LADDERMAN_DECIDE: decide(slot, c); return;
+        case LADDERMAN_IDLE: idle(slot, c, false); return;
+        case LADDERMAN_ALERT: idle(slot, c, true); return;
+        case AI_LADDERMAN_HOLDING:
+            c.seated = 0;
+            c.frame_layout = 0;
+            c.draw_mode = -1;
+            c.gfx_no = c.view_facing + HOLD_FRAME;
+            return;
+        case AI_WALK_TO_WALL: walk_to_wall(slot, c); return;
+        case AI_WALK_TO_ORDER: walk_to_order(slot, c); return;
+        case AI_FADE_OUT: fade_out(c); return;
+        case AI_DEATH_FIRST:
+        case AI_DEATH_FALL:
+        case AI_DEATH_SLAIN:
+        case AI_DEATH_OTHER:
+        case AI_DEATH_FLIES:
+        case AI_DEATH_BURNING: death(c); return;
+        case AI_FIGHTING:
+            // He never fights: back to what he was doing.
+            resume_after_fight(slot);
+            return;
+        default: foot_troop_tick(); return;
+    }
+}
+
+}  // namespace vk

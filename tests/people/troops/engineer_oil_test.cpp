@@ -1,0 +1,84 @@
+// The engineers at an oil smelter: the tender fetches pitch from the
+// stockpile and adds it to the cauldron, the cauldron fills a pot for the
+// engineer waiting, and he pours it on the tile his group names.
+#include "people/workers/economy_town.h"
+
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
+#include "buildings/placement.h"
+#include "people/missiles.h"
+#include "people/troops/engineer.h"
+#include "world/world_map.h"
+
+namespace vk {
+namespace {
+
+class EngineerOil : public test::EconomyTown {
+protected:
+    static int32_t place(int32_t code, int32_t x, int32_t y) {
+        WorldMap& m = g_world_map;
+        const int32_t held = debug_free_build;
+        debug_free_build = 1;
+        m.last_placed = 0;
+        place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+        debug_free_build = held;
+        return g_structure_table.used(m.last_placed) != nullptr ? m.last_placed : 0;
+    }
+    static int32_t live_missiles(int32_t kind) {
+        int32_t n = 0;
+        for (int32_t s = 1; s < MISSILE_SLOTS; ++s)
+            if (g_missile_table.slots[s].state != MISSILE_FREE && g_missile_table.slots[s].kind == kind) ++n;
+        return n;
+    }
+};
+
+TEST_F(EngineerOil, TheTenderKeepsTheCauldronInPitchAndTheBearerPoursAPot) {
+    const int32_t smelter = place(BUILD_CODE_OIL_SMELTER, CX + 4, CY + 26);
+    ASSERT_GT(smelter, 0);
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+        if (building(s).state != STRUCTURE_FREE && s != smelter) building(s).workers_off = 1;
+    const int32_t yard = g_structure_table.find_store_with_room(GOOD_PITCH, 1, 1);
+    ASSERT_GT(yard, 0);
+    ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_PITCH, 2, pile_capacity(GOOD_PITCH),
+                                                       STOCK_COMMIT),
+              1);
+    headless_run_ticks(1);  // the smelter stands
+    ASSERT_EQ(building(smelter).state, STRUCTURE_LIVE);
+    Structure& sm = building(smelter);
+    // The work spots on open ground along the smelter's door row (those on
+    // its own tiles are reached over the building, which this flat town
+    // does not model).
+    for (int32_t i = 0; i < 16; ++i) sm.tile_list[i] = tile_at(sm.entrance_x - 4 + i, sm.entrance_y + 2);
+    int32_t engineers[2];
+    for (int32_t k = 0; k < 2; ++k) {
+        engineers[k] = g_chimp_manager.spawn_chimp(1, 1, (sm.entrance_x + k) * 8, sm.entrance_y * 8, 8, PERSON_ENGINEER);
+        ASSERT_GT(engineers[k], 0);
+        Chimp& e = chimp(engineers[k]);
+        e.target_building = static_cast<int16_t>(smelter);
+        e.target_serial = sm.serial;
+        e.building = static_cast<int16_t>(smelter);
+        e.building_serial = sm.serial;
+        e.ai_status = AI_ENGINEER_AT_SMELTER;
+    }
+    int32_t bearer = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      for (const int32_t e : engineers)
+                          if (chimp(e).ai_status == ENGINEER_HOLDING_OIL && chimp(e).carried == 1) bearer = e;
+                      return bearer != 0;
+                  },
+                  20000),
+              0);
+    // The pitch came from the stockpile, one unit per trip.
+    EXPECT_LT(building(yard).stock[GOOD_PITCH], 2);
+    // His group names a tile: he pours the pot there.
+    Chimp& b = chimp(bearer);
+    b.target_type = OIL_TARGET_CHOSEN;
+    b.target_x = static_cast<int16_t>(b.tile_x + 1);
+    b.target_y = b.tile_y;
+    ASSERT_GE(run_until([&] { return live_missiles(MISSILE_KIND_BOILING_OIL) > 0; }, 400), 0);
+    EXPECT_EQ(b.carried, 0);
+}
+
+}  // namespace
+}  // namespace vk

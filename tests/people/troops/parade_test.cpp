@@ -1,0 +1,66 @@
+// New troops in a town with barracks: a recruit fades in for 33 ticks, then
+// walks to its parade spot; two spearmen arriving on one tick take
+// consecutive spots of their class.
+#include "people/workers/economy_town.h"
+
+#include "buildings/entrances.h"
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
+#include "buildings/placement.h"
+#include "people/troops/foot_troops.h"
+#include "world/world_map.h"
+
+namespace vk {
+namespace {
+
+class Parade : public test::EconomyTown {
+protected:
+    static int32_t place(int32_t code, int32_t x, int32_t y) {
+        WorldMap& m = g_world_map;
+        const int32_t held = debug_free_build;
+        debug_free_build = 1;
+        m.last_placed = 0;
+        place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+        debug_free_build = held;
+        return g_structure_table.used(m.last_placed) != nullptr ? m.last_placed : 0;
+    }
+    // A troop just made by a type change, at the campground.
+    static int32_t recruit(int32_t type) {
+        const Structure* camp = g_structure_table.used(lord().key_buildings[KEY_BUILDING_CAMPGROUND].slot);
+        if (camp == nullptr) return 0;
+        const int32_t p = g_chimp_manager.spawn_chimp(1, 1, camp->entrance_x * 8, camp->entrance_y * 8, 8, type);
+        Chimp& c = chimp(p);
+        c.change_after_fade = 1;
+        c.fade = 32;
+        c.new_job = 1;
+        return p;
+    }
+};
+
+TEST_F(Parade, RecruitsFadeInThenTakeConsecutiveParadeSpotsOfTheirClass) {
+    ASSERT_GT(place(BUILD_CODE_BARRACKS_WOOD, CX + 6, CY + 26), 0);
+    headless_run_ticks(1);
+    ASSERT_EQ(lord().parade_spot_count, PARADE_SPOTS);
+    const int32_t a = recruit(PERSON_SPEARMAN);
+    const int32_t b = recruit(PERSON_SPEARMAN);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const int32_t spear_class = troop_parade_class(PERSON_SPEARMAN);
+    const SpotXY first = lord().parade_spots[spear_class][0];
+    const SpotXY second = lord().parade_spots[spear_class][1];
+    // The fade-in: 33 ticks in the decision state and nothing else.
+    headless_run_ticks(33);
+    EXPECT_EQ(chimp(a).ai_status, TROOP_DECIDE);
+    EXPECT_EQ(chimp(a).fade, 0);
+    headless_run_ticks(1);
+    EXPECT_EQ(chimp(a).ai_status, AI_GO_TO_SPOT);
+    EXPECT_EQ(chimp(b).ai_status, AI_GO_TO_SPOT);
+    ASSERT_GE(run_until([&] { return chimp(a).ai_status != AI_GO_TO_SPOT && chimp(b).ai_status != AI_GO_TO_SPOT; }, 3000), 0);
+    EXPECT_EQ(chimp(a).tile_x, first.x);
+    EXPECT_EQ(chimp(a).tile_y, first.y);
+    EXPECT_EQ(chimp(b).tile_x, second.x);
+    EXPECT_EQ(chimp(b).tile_y, second.y);
+}
+
+}  // namespace
+}  // namespace vk

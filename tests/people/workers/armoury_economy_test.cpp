@@ -1,0 +1,199 @@
+// The wood and the armoury's goods: the woodcutter fells, cuts and saws his
+// logs into wood for the stockpile; the hunter's deer becomes meat in the
+// granary; each weapon and armour workshop turns its material into its
+// product for the armoury.
+#include "people/workers/economy_town.h"
+
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
+#include "buildings/placement.h"
+#include "missions/delivery_stats.h"
+#include "people/workers/hunter.h"
+#include "people/workers/job_cycle.h"
+#include "people/workers/weapon_workshops.h"
+#include "people/workers/woodcutter.h"
+#include "world/vegetation.h"
+#include "world/world_map.h"
+
+namespace vk {
+namespace {
+
+using test::EconomyTown;
+
+class ArmouryEconomy : public EconomyTown {
+protected:
+    void only_staff(std::initializer_list<int32_t> staffed) {
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+            if (building(s).state == STRUCTURE_FREE) continue;
+            bool keep = false;
+            for (int32_t k : staffed) keep = keep || k == s;
+            building(s).workers_off = keep ? 0 : 1;
+        }
+    }
+    // Places a building of the lord through the placement rules (free).
+    static int32_t place(int32_t code, int32_t x, int32_t y) {
+        WorldMap& m = g_world_map;
+        const int32_t held = debug_free_build;
+        debug_free_build = 1;
+        m.last_placed = 0;
+        place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+        debug_free_build = held;
+        return g_structure_table.used(m.last_placed) != nullptr ? m.last_placed : 0;
+    }
+    static int32_t goods(int32_t good) {
+        g_structure_table.recount_lord_goods(1);
+        return lord().goods[good];
+    }
+    static void stock_yard(int32_t good, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t yard = g_structure_table.find_store_with_room(good, 1, 1);
+            ASSERT_GT(yard, 0);
+            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1, pile_capacity(good), STOCK_COMMIT), 1);
+        }
+    }
+    static int32_t armoury_holds(int32_t armoury, int32_t good) { return building(armoury).stock[good]; }
+    // A grown tree at (x, y).
+    static int32_t tree(int32_t x, int32_t y) {
+        Vegetation& v = g_vegetation;
+        const int32_t s = v.plant_add(x, y, 1, plant_size(1, 3), 0, 0, 3);
+        if (s == 0) return 0;
+        v.mark_new_plant_tile(s);
+        v.plants[s].status = PLANT_LIVE;
+        return s;
+    }
+};
+
+TEST_F(ArmouryEconomy, TheWoodcutterBringsOneLogPerTripAndDeliversTwelveWoodPerThreeLogs) {
+    const int32_t hut = place(BUILD_CODE_WOODCUTTERS_HUT, CX + 4, CY + 26);
+    ASSERT_GT(hut, 0);
+    int32_t wood_in_trees = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+        const int32_t t = tree(CX + 6 + 3 * k, CY + 34);
+        ASSERT_GT(t, 0);
+        wood_in_trees += g_vegetation.plants[t].wood_left;
+    }
+    ASSERT_GE(wood_in_trees, 3);
+    only_staff({hut});
+    const int32_t before = goods(GOOD_WOOD);
+    headless_add_peasants(1, 1);
+    // The logs in the hut only ever grow one at a time.
+    int32_t logs = 0, most_per_step = 0, carried_log = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      const int32_t now = building(hut).stock[GOOD_LOGS];
+                      if (now > logs) most_per_step = std::max(most_per_step, now - logs);
+                      logs = now;
+                      const int32_t w = first_of_type(PERSON_WOODCUTTER);
+                      if (w != 0 && chimp(w).ai_status == WOODCUTTER_CARRYING_LOG) carried_log = 1;
+                      return goods(GOOD_WOOD) >= before + WOODCUTTER_WOOD_PER_LOAD;
+                  },
+                  40000),
+              0);
+    EXPECT_EQ(carried_log, 1);
+    EXPECT_EQ(most_per_step, 1);
+    EXPECT_EQ(goods(GOOD_WOOD), before + WOODCUTTER_WOOD_PER_LOAD);
+    EXPECT_EQ(g_delivery_stats.delivered[DELIVERY_WOOD][1], WOODCUTTER_WOOD_PER_LOAD);
+    // Three logs went into the load: the hut is empty again.
+    EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
+    EXPECT_EQ(building(hut).stock[GOOD_WOOD], 0);
+    int32_t left = 0;
+    for (int32_t s = 1; s < PLANT_SLOTS; ++s)
+        if (g_vegetation.plants[s].status == PLANT_LIVE) left += g_vegetation.plants[s].wood_left;
+    EXPECT_EQ(left, wood_in_trees - 3);
+}
+
+TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
+    const int32_t hut = place(BUILD_CODE_WOODCUTTERS_HUT, CX + 4, CY + 26);
+    ASSERT_GT(hut, 0);
+    building(hut).stock[GOOD_LOGS] = 3;
+    only_staff({hut});
+    const int32_t before = goods(GOOD_WOOD);
+    headless_add_peasants(1, 1);
+    // No tree on the map: the wood can only come from the hut's logs.
+    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + WOODCUTTER_WOOD_PER_LOAD; }, 20000), 0);
+    EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
+}
+
+TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
+    const int32_t hut = place(BUILD_CODE_HUNTERS_HUT, CX + 4, CY + 26);
+    ASSERT_GT(hut, 0);
+    const int32_t deer = g_chimp_manager.spawn_chimp(0, 0, (CX + 6) * 8, (CY + 52) * 8, 8, PERSON_DEER);
+    ASSERT_GT(deer, 0);
+    const int32_t deer_serial = chimp(deer).serial;
+    only_staff({hut});
+    const int32_t before = goods(GOOD_MEAT);
+    headless_add_peasants(1, 1);
+    int32_t shots = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      const int32_t h = first_of_type(PERSON_HUNTER);
+                      if (h != 0 && chimp(h).ai_status == HUNTER_SHOOTING && chimp(h).anim_frame_no == 22 &&
+                          chimp(h).frame_advanced != 0)
+                          ++shots;
+                      return goods(GOOD_MEAT) >= before + HUNTER_MEAT_PER_LOAD;
+                  },
+                  40000),
+              0);
+    EXPECT_GE(shots, 1);
+    // The hut keeps one dog: it reports itself every tick.
+    int32_t dogs = 0;
+    for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
+        if (chimp(s).status != CHIMP_FREE && chimp(s).type == PERSON_DOG) ++dogs;
+    EXPECT_EQ(dogs, 1);
+    EXPECT_EQ(goods(GOOD_MEAT), before + HUNTER_MEAT_PER_LOAD);
+    EXPECT_EQ(building(hut).stock[GOOD_MEAT], 0);
+    // The carcass was carried off.
+    EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial || chimp(deer).ai_status == AI_FADE_OUT);
+}
+
+// One workshop: its material in a stockpile (or the hides in the tannery),
+// an armoury, and the product it must deliver.
+struct WorkshopCase {
+    const char* name;
+    int32_t code;
+    int32_t person;
+    int32_t chosen;       // the product chosen, 0 leaves the workshop's own
+    int32_t material;     // in the stockpile, 0: hides in the tannery
+    int32_t per_product;  // units of material used
+    int32_t product;
+};
+
+class EachWorkshop : public ArmouryEconomy, public ::testing::WithParamInterface<WorkshopCase> {};
+
+TEST_P(EachWorkshop, UsesItsMaterialAndDeliversItsProductToTheArmoury) {
+    const WorkshopCase& w = GetParam();
+    const int32_t shop = place(w.code, CX + 4, CY + 26);
+    const int32_t armoury = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26);
+    ASSERT_GT(shop, 0);
+    ASSERT_GT(armoury, 0);
+    if (w.chosen != 0) building(shop).chosen_product = static_cast<int16_t>(w.chosen);
+    // The material of exactly one product.
+    if (w.material != 0) stock_yard(w.material, w.per_product);
+    else building(shop).stock[GOOD_HIDES] = 1;
+    const int32_t material = w.material != 0 ? w.material : static_cast<int32_t>(GOOD_HIDES);
+    only_staff({shop});
+    headless_add_peasants(1, 1);
+    ASSERT_GE(run_until([&] { return armoury_holds(armoury, w.product) >= 1; }, 30000), 0) << w.name;
+    EXPECT_GT(first_of_type(w.person), 0) << w.name;
+    // All of it went into the one product, and nothing more comes of nothing.
+    headless_run_ticks(3000);
+    EXPECT_EQ(armoury_holds(armoury, w.product), 1) << w.name;
+    EXPECT_EQ(goods(material), 0) << w.name;
+    EXPECT_EQ(building(shop).stock[material], 0) << w.name;
+    EXPECT_EQ(g_delivery_stats.dropped[1], 0) << w.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workshops, EachWorkshop,
+    ::testing::Values(WorkshopCase{"bows", BUILD_CODE_FLETCHER, PERSON_FLETCHER, GOOD_BOWS, GOOD_WOOD, 2, GOOD_BOWS},
+                      WorkshopCase{"crossbows", BUILD_CODE_FLETCHER, PERSON_FLETCHER, GOOD_CROSSBOWS, GOOD_WOOD, 3, GOOD_CROSSBOWS},
+                      WorkshopCase{"spears", BUILD_CODE_POLETURNER, PERSON_POLETURNER, GOOD_SPEARS, GOOD_WOOD, 1, GOOD_SPEARS},
+                      WorkshopCase{"pikes", BUILD_CODE_POLETURNER, PERSON_POLETURNER, GOOD_PIKES, GOOD_WOOD, 2, GOOD_PIKES},
+                      WorkshopCase{"maces", BUILD_CODE_BLACKSMITH, PERSON_BLACKSMITH, GOOD_MACES, GOOD_IRON, 1, GOOD_MACES},
+                      WorkshopCase{"swords", BUILD_CODE_BLACKSMITH, PERSON_BLACKSMITH, GOOD_SWORDS, GOOD_IRON, 1, GOOD_SWORDS},
+                      WorkshopCase{"armour", BUILD_CODE_ARMOURER, PERSON_ARMOURER, 0, GOOD_IRON, 1, GOOD_METAL_ARMOUR},
+                      WorkshopCase{"leather", BUILD_CODE_TANNER, PERSON_TANNER, 0, 0, 1, GOOD_LEATHER_ARMOUR}),
+    [](const ::testing::TestParamInfo<WorkshopCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vk
