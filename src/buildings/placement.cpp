@@ -777,7 +777,12 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
     TileSearcher& searcher = g_tile_searcher;
     const bool forced = m.skip_next_check != 0;
     m.skip_next_check = 0;
-    if (lord < 1 || lord > 8 || placement_payload_valid(code, size, variant, x, y) == 0) return PLACE_REFUSED;
+    // Nobody (lord 0) places only the entry signposts the mission start puts
+    // on the built-in free-build maps: free of cost, never undone, and no
+    // lord's record is touched.
+    const bool nobody = lord == 0 && code == BUILD_CODE_SIGNPOST;
+    if ((lord < 1 && !nobody) || lord > 8 || placement_payload_valid(code, size, variant, x, y) == 0)
+        return PLACE_REFUSED;
     const int32_t type = build_code_to_structure_type(code);
 
     if (!forced) {
@@ -791,7 +796,8 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
             variant = m.placement_variant;
         }
         const bool ruin = code >= BUILD_CODE_TOWER_RUIN_1 && code <= BUILD_CODE_TOWER_RUIN_5;
-        if (!ruin && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0) return PLACE_REFUSED;
+        if (!ruin && !nobody && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0)
+            return PLACE_REFUSED;
     }
     if (game_mode() == GAME_MODE_TUTORIAL) {
         if (tutorial_allows(2, type) == 0) {
@@ -818,7 +824,7 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
         const FootprintCell c = footprint_table_cell(i, size);
         const int32_t t = tile_at(x + c.x, y + c.y);
         if (t < 0) continue;
-        if (scenario_editor() && (m.tile_flags[t] & TILE_WALL) != 0)
+        if (scenario_editor() && !nobody && (m.tile_flags[t] & TILE_WALL) != 0)
             if (LordRecord* l = g_lords_state.lord(lord)) ++l->start_goods[GOOD_STONE];
         if ((m.tile_flags[t] & TILE_PITCH_DITCH) != 0)
             if (const int32_t ditch = find_pitch_ditch(t); ditch != 0) remove_pitch_ditch(ditch);
@@ -847,13 +853,15 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
         return 0;
     }
 
-    if (lord == g_net_session.local_slot) {
-        if (type == BUILDING_PITCH_DITCH) add_undo_pitch_tile(ditch);
-        else arm_undo_building(m.last_placed);
+    if (!nobody) {
+        if (lord == g_net_session.local_slot) {
+            if (type == BUILDING_PITCH_DITCH) add_undo_pitch_tile(ditch);
+            else arm_undo_building(m.last_placed);
+        }
+        g_structure_table.charge_structure_cost(lord, type, TAKE_COMMIT);
+        if (g_structure_table.woodcutter_shortage(lord, type) != 0)
+            if (Structure* s = g_structure_table.used(m.last_placed)) s->wood_shortage = 1;
     }
-    g_structure_table.charge_structure_cost(lord, type, TAKE_COMMIT);
-    if (g_structure_table.woodcutter_shortage(lord, type) != 0)
-        if (Structure* s = g_structure_table.used(m.last_placed)) s->wood_shortage = 1;
     minimap_request_redraw(1);
     searcher.mark_tiles_dirty_around(size > 5 ? size + 5 : 9, x, y);
     searcher.regions_stale = 1;

@@ -121,7 +121,8 @@ void check_removal_target(int32_t owner, int32_t x, int32_t y);
 // structure table is full, the payload is not a placement the code allows
 // or the tutorial refuses; otherwise 0 (the building is placed, or a stamp
 // of its own refused without changing anything). Nothing changes on a
-// refusal: no stamp, no charge, no undo.
+// refusal: no stamp, no charge, no undo. The lord is 1..8; nobody (0) may
+// place only the signpost code, free and without undo.
 int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size, int32_t variant);
 constexpr int32_t PLACE_REFUSED = 3;
 

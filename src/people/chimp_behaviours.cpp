@@ -2,10 +2,10 @@
 
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
-#include "people/farm_animal_standins.h"
+#include "people/animals/farm_animals.h"
 #include "people/household/lord.h"
-#include "people/household_animal_standins.h"
 #include "people/service/service_folk.h"
+#include "people/townsfolk/townsfolk.h"
 #include "people/traders.h"
 #include "people/troops/engineer.h"
 #include "people/troops/foot_troops.h"
@@ -327,7 +327,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,          behave_shared,        behave_shared,       behave_shared,
     behave_shared,          behave_shared,        behave_chicken,      behave_mother,
     behave_child,           behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,
+    behave_burning_animal_big, behave_burning_animal_small,
 };
 static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);
 

@@ -9,6 +9,7 @@
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/map_pointer.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
@@ -62,6 +63,34 @@ struct ItemLine {
         x += 64;
     }
 };
+
+}  // namespace
+
+bool hint_feature_on(int32_t key) {
+    // The seven start feature words run on into the nine feature flags
+    // after them: a troop kind past the seventh word reads those.
+    const GameBlock& g = g_lords_state.game;
+    const int32_t word = key >= 10 ? key - 10 : key;
+    if (word < 0) return true;
+    if (word < 7) return g.map_option_flags[word] != 0;
+    if (word < 16) return g.derived_flags[word - 7] != 0;
+    return false;
+}
+
+namespace {
+
+// The repair cost of the building on the panel page, as the repair button
+// reckons it; false when it needs no repair.
+bool hint_repair_cost(int32_t& wood, int32_t& stone) {
+    StructureTable& t = g_structure_table;
+    const int32_t held_wood = t.repair_wood, held_stone = t.repair_stone;
+    const bool needed = t.structure_repair_cost(g_panel_selection.building) != 0;
+    wood = t.repair_wood;
+    stone = t.repair_stone;
+    t.repair_wood = held_wood;
+    t.repair_stone = held_stone;
+    return needed;
+}
 
 const char* message_text() {
     const HintLine& h = g_hint_line;
@@ -227,10 +256,20 @@ void hint_line_draw(int32_t user_id) {
         break;
     }
     case HINT_PLAIN:
-    case HINT_REPAIR:
         t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
         break;
+    case HINT_REPAIR: {
+        const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+        int32_t wood = 0, stone = 0;
+        if (hint_repair_cost(wood, stone)) {
+            ItemLine line{end + 30, y};
+            line.item(wood, ICON_WOOD, stock_of(GOOD_WOOD));
+            line.item(stone, ICON_STONE, stock_of(GOOD_STONE));
+        }
+        break;
+    }
     case HINT_RECRUIT:
+        if (!hint_feature_on(h.key)) break;
         if (h.key >= 0 && h.key <= 9) {
             t.draw_text_shadowed(message_text(), x + 260, y, -0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
             if (g_net_session.networked == 0) {

@@ -53,6 +53,10 @@ extern HintLine g_hint_line;
 // current frame only.
 void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int32_t priority,
                    int32_t timeout_ms);
+// Whether a recruit or feature hint (kind 6) of the key shows: keys 0 to 9
+// (troop kinds) need the start feature word of the kind, keys from 10 the
+// word key - 10.
+bool hint_feature_on(int32_t key);
 // The per-frame widget callback: ages the message.
 void hint_line_age(int32_t user_id = 0);
 // The widget draw callback, and the drawing at the current widget's place.

@@ -1,6 +1,9 @@
 #include "ui/sprite_buttons.h"
 
 #include "buildings/build_undo.h"
+#include "buildings/building_types.h"
+#include "buildings/entrances.h"
+#include "buildings/lords.h"
 #include "buildings/game_tick.h"
 #include "buildings/structures.h"
 #include "missions/availability.h"
@@ -14,6 +17,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "ui/editor_menus.h"
 #include "ui/help.h"
+#include "ui/ingame/control_panel.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
@@ -530,6 +534,38 @@ bool remembered_when_foreign(int32_t t) {
            t == 67 || t == 69 || (t >= 74 && t <= 78) || (t >= 91 && t <= 105);
 }
 
+// Networked games: the page of a gatehouse another lord's people took, or
+// of a drawbridge whose gatehouse they took, does not open.
+bool gate_taken_over(const Structure& s) {
+    if (s.type >= BUILDING_GATE_MAIN && s.type <= BUILDING_GATE_WOOD) return s.gate_shared != 0;
+    if (s.type != BUILDING_DRAWBRIDGE) return false;
+    int32_t gate = find_adjacent_structure_of_type(s.owner, s.tile_x, s.tile_y, s.footprint_size,
+                                                   BUILDING_GATE_MAIN, 0);
+    if (gate == 0)
+        gate = find_adjacent_structure_of_type(s.owner, s.tile_x, s.tile_y, s.footprint_size,
+                                               BUILDING_GATE_INNER, 0);
+    const Structure* g = live_structure(gate);
+    return g != nullptr && g->gate_shared != 0;
+}
+
+// The page's own copies of the lord's levels, shown at once.
+void copy_page_fields(const Structure& s) {
+    const int32_t n = local_lord();
+    if (n < 1 || n >= LORD_RECORDS) return;
+    LordRecord& l = g_lord_records[n];
+    const int32_t t = s.type;
+    if (t == BUILDING_GRANARY) {
+        lord_panel_field(l, LORD_PANEL_RATION_LEVEL) = l.ration_level;
+    } else if ((t >= BUILDING_KEEP_1 && t <= BUILDING_KEEP_5) ||
+               (t >= BUILDING_KEEP_DOOR_LEFT && t <= BUILDING_KEEP_DOOR)) {
+        lord_panel_field(l, LORD_PANEL_TAX_LEVEL) = l.tax_level;
+        lord_panel_field(l, LORD_PANEL_SENT_TAX_LEVEL) = l.tax_level;
+    } else if (t == BUILDING_DOG_CAGE) {
+        // A cage goes when its dogs are let out: one still standing is shut.
+        lord_dogs_released(l) = 0;
+    }
+}
+
 }  // namespace
 
 void mark_hovered_building_type(int32_t b) {
@@ -558,6 +594,8 @@ int32_t open_building_page(int32_t b) {
     }
     const int32_t page = building_page_of_type(type);
     if (page == 0) return 0;
+    if (g_net_session.networked != 0 && gate_taken_over(*s)) return 0;
+    copy_page_fields(*s);
     close_help();
     g_screen_state.info_page = page;
     set_screen(SCREEN_GAME_INFO, 0);

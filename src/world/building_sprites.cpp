@@ -11,6 +11,7 @@
 #include "world/world_map.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace vk {
@@ -41,6 +42,68 @@ BuildingLook building_look(const Structure& s) {
     l.type_state = s.work_state;
     l.type_substate = s.carried_282;
     l.part_level = s.carried_602[1];
+    return l;
+}
+
+// The gates' leaf and crack slots of each axis, and the towers' join slots.
+constexpr int32_t LEAF_SLOT_AXIS_80 = 9;
+constexpr int32_t LEAF_SLOT_AXIS_81 = 10;
+constexpr int32_t CRACK_SLOTS_AXIS_80 = 13;
+constexpr int32_t CRACK_SLOTS_AXIS_81 = 17;
+constexpr int32_t GATE_CRACK_SLOTS = 4;
+constexpr int32_t TOWER_JOIN_SLOTS_A = 1;
+constexpr int32_t TOWER_JOIN_SLOTS_B = 3;
+
+BuildingLook building_look_in_view(const Structure& s, int32_t rotation) {
+    BuildingLook l = building_look(s);
+    const int32_t turn = (rotation / 2) & 3;  // quarter turns of the view
+    if (turn == 0) return l;
+    int32_t* f = l.part_frames;
+    switch (s.type) {
+    case BUILDING_GATE_MAIN:
+    case BUILDING_GATE_INNER:
+    case BUILDING_GATE_WOOD: {
+        // A quarter turn shows the gate across the other axis: each axis'
+        // leaf and cracks move to the other axis' slots, the leaf in the
+        // other axis' numbering (stone gates: entry + 6 on axis 80, the
+        // entry on axis 81; the wooden gate's closed leaf: 6 or 8).
+        if ((turn & 1) == 0) break;
+        const int32_t shift = s.type == BUILDING_GATE_WOOD ? -2 : 6;
+        const int32_t leaf_80 = f[LEAF_SLOT_AXIS_80], leaf_81 = f[LEAF_SLOT_AXIS_81];
+        f[LEAF_SLOT_AXIS_80] = leaf_81 != 0 ? leaf_81 + shift : 0;
+        f[LEAF_SLOT_AXIS_81] = leaf_80 != 0 ? leaf_80 - shift : 0;
+        if (s.type == BUILDING_GATE_WOOD) break;
+        for (int32_t k = 0; k < GATE_CRACK_SLOTS; ++k)
+            std::swap(f[CRACK_SLOTS_AXIS_80 + k], f[CRACK_SLOTS_AXIS_81 + k]);
+        break;
+    }
+    case BUILDING_DRAWBRIDGE: {
+        // The record holds the frames of the bridge's own facing; the view
+        // sees facing (variant - rotation) mod 8: the same step of the other
+        // facing's run of eight frames, and its chain.
+        const int32_t own = (s.variant & 7) / 2;
+        const int32_t seen = (((s.variant & 7) - rotation) % 8 + 8) % 8 / 2;
+        l.draw_frame += (seen - own) * 8;
+        int32_t chains[4];
+        for (int32_t k = 0; k < 4; ++k) chains[k] = f[k];
+        for (int32_t k = 0; k < 4; ++k) f[(k + seen - own + 4) % 4] = chains[k];
+        break;
+    }
+    case BUILDING_TOWER_2:
+    case BUILDING_TOWER_3:
+    case BUILDING_TOWER_4:
+    case BUILDING_TOWER_5: {
+        // The joins the record holds are the unturned view's (sides 1 and
+        // 2); a turned view shows the pieces of the sides now facing it.
+        const int32_t a = s.wall_sides[(1 + turn) % 4] != 0 ? 1 : 0;
+        const int32_t b = s.wall_sides[(2 + turn) % 4] != 0 ? 1 : 0;
+        f[TOWER_JOIN_SLOTS_A] = f[TOWER_JOIN_SLOTS_A + 1] = a;
+        f[TOWER_JOIN_SLOTS_B] = f[TOWER_JOIN_SLOTS_B + 1] = b;
+        l.draw_frame = a != 0 || b != 0 ? 1 : 0;
+        break;
+    }
+    default: break;
+    }
     return l;
 }
 
@@ -355,7 +418,7 @@ void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t) {
     if (s == nullptr) return;
     SpriteStore& store = g_sprite_store;
     const ObjectCollections& oc = object_collections();
-    const BuildingLook l = building_look(*s);
+    const BuildingLook l = building_look_in_view(*s, g_world_map.rotation);
     const int32_t held_lord = palette_lord, held_coll = palette_collection;
     const int32_t bh = body_height(s->type);
     if (s->footprint_size <= 2) {
@@ -393,7 +456,7 @@ void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t) {
 void draw_building_base(int32_t building, int32_t x, int32_t y, int32_t, int32_t clipped) {
     const Structure* s = structure_at(building);
     if (s == nullptr) return;
-    const BuildingLook l = building_look(*s);
+    const BuildingLook l = building_look_in_view(*s, g_world_map.rotation);
     if (l.draw_enabled == 0 || l.draw_frame == 0 || l.sprite_hidden != 0) return;
     SpriteStore& store = g_sprite_store;
     const int32_t held_lord = palette_lord, held_coll = palette_collection;
@@ -412,7 +475,7 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
     if (s == nullptr) return;
     SpriteStore& store = g_sprite_store;
     const ObjectCollections& oc = object_collections();
-    const BuildingLook l = building_look(*s);
+    const BuildingLook l = building_look_in_view(*s, g_world_map.rotation);
     const int32_t held_lord = palette_lord, held_coll = palette_collection;
     const int32_t type = s->type;
     const int32_t m = l.fade_stage >= 1 && l.fade_stage <= 4 ? 32 - 32 * l.fade_stage / 5 : 0;

@@ -40,6 +40,13 @@ struct BuildingLook {
     int32_t part_level;
 };
 BuildingLook building_look(const Structure& s);
+// The look as a view turned by the rotation (0..7) shows it: the record
+// keeps the gates' leaf and cracks on their own axis and the drawbridge's
+// and towers' frames as the unturned view sees them (the tick never reads
+// the view), so the gates swap axes at quarter turns, the drawbridge shows
+// the frames of its facing in the view and the towers the joins of the
+// sides facing the viewer.
+BuildingLook building_look_in_view(const Structure& s, int32_t rotation);
 // The one-shot marker request (1 or 2), cleared once drawn.
 void set_building_flash(Structure& s, int32_t value);
 void set_building_icons(Structure& s, int32_t busy, int32_t alert);

@@ -464,6 +464,33 @@ TEST_F(PlaceBuildingTest, ScenarioEditorRefundsStoneForOwnWallsCovered) {
     EXPECT_EQ(m.tile_flags[test::tile(150, 150)] & TILE_WALL, 0u);
 }
 
+TEST_F(PlaceBuildingTest, NobodyPlacesOnlyTheFreeSignpost) {
+    // The mission start's entry signposts belong to nobody (lord 0): placed
+    // without cost or undo, and no lord's record changes.
+    const std::vector<uint8_t> lords_before(reinterpret_cast<const uint8_t*>(&lords.lords[0]),
+                                            reinterpret_cast<const uint8_t*>(&lords.lords[0]) + sizeof lords.lords);
+    g_net_session.local_slot = 0;
+    const int32_t post = place(BUILD_CODE_SIGNPOST, 150, 150, 0, PLACEMENT_NO_VARIANT);
+    g_net_session.local_slot = 1;
+    ASSERT_GT(post, 0);
+    EXPECT_EQ(table.slots[post].type, BUILDING_SIGNPOST);
+    EXPECT_EQ(table.slots[post].owner, 0);
+    EXPECT_EQ(g_build_undo.ticks_left, 0);
+    const std::vector<uint8_t> lords_after(reinterpret_cast<const uint8_t*>(&lords.lords[0]),
+                                           reinterpret_cast<const uint8_t*>(&lords.lords[0]) + sizeof lords.lords);
+    EXPECT_TRUE(lords_after == lords_before);
+    // Every other code is refused for nobody, even a free one with the check skipped.
+    debug_free_build = 1;
+    const std::vector<uint8_t> before = world_bytes();
+    for (const int32_t code : {51, 330, int32_t{BUILD_CODE_PITCH_DITCH}}) {
+        m.skip_next_check = 1;
+        EXPECT_EQ(place_building(0, 170, 170, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT),
+                  PLACE_REFUSED)
+            << code;
+    }
+    EXPECT_TRUE(world_bytes() == before);
+}
+
 TEST_F(PlaceBuildingTest, PayloadsTheHandlerMayPass) {
     EXPECT_EQ(placement_payload_valid(51, 3, PLACEMENT_NO_VARIANT, 150, 150), 1);
     EXPECT_EQ(placement_payload_valid(BUILD_CODE_DRAWBRIDGE, 5, 4, 150, 150), 1);

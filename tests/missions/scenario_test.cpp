@@ -9,6 +9,7 @@
 #include "platform/savedata/game_load_steps.h"
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"
+#include "world/world_chunks.h"
 #include "world/world_map.h"
 #include "../platform/files/scratch_folder.h"
 
@@ -377,6 +378,8 @@ TEST_F(ScenarioStart, ABadMapIsRefusedBeforeAnythingChanges) {
 // load's fix-ups bring it to the current layout before anything reads it;
 // a parameter that is bad once converted refuses the file.
 TEST_F(ScenarioStart, AnOldMapIsUpgradedByTheLoad) {
+    // The program's load steps in its order: the world's fix-up pass, then the game's.
+    install_world_load_step();
     install_game_load_steps();
     auto put32 = [](ScenarioEvent& e, int32_t at, int32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(&e) + at, &v, 4); };
     auto old_trigger = [&](int32_t good_parameter) {

@@ -96,8 +96,16 @@ protected:
         g_ran.clear();
         g_undo_seen.clear();
         tick_counter = 0;
+        // A player dropped while a game screen shows queues his quit: the
+        // tests start outside the game unless they enter it.
+        held_screen_ = g_screen_state;
+        g_screen_state = ScreenState{};
     }
-    void TearDown() override { tick_counter = 0; }
+    void TearDown() override {
+        tick_counter = 0;
+        g_screen_state = held_screen_;
+    }
+    ScreenState held_screen_{};
 
     // Eight players with ids 101..108; this machine is slot 1.
     void go_networked() {

@@ -38,9 +38,12 @@ protected:
         // The core's tests walk peasants about as plain persons, with no
         // campground to send them to.
         chimp_behaviour_override[PERSON_PEASANT] = behave_shared;
+        // Their cows stand alone, with no cattle farm that would keep them.
+        chimp_behaviour_override[PERSON_COW] = behave_shared;
     }
     void TearDown() override {
         chimp_behaviour_override[PERSON_PEASANT] = nullptr;
+        chimp_behaviour_override[PERSON_COW] = nullptr;
         g_chimp_manager.clear_all_chimps();
         g_structure_table.clear_structure_slots();
         g_lords_state.clear_lord_records();

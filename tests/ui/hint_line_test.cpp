@@ -1,5 +1,6 @@
 #include "ui/hint_line.h"
 
+#include "buildings/lords.h"
 #include "platform/display/display.h"
 #include "support/scripted_host.h"
 #include "ui/overlays.h"
@@ -7,6 +8,9 @@
 #include "ui/widgets.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace vk {
 namespace {
@@ -161,6 +165,29 @@ TEST_F(OverlayTest, AnchorsFollowTheScreenAndThePanel) {
     }
     g_display.width = held_width;
     g_display.height = held_height;
+}
+
+TEST(HintLineFeatures, RecruitAndFeatureHintsFollowTheStartFeatureWords) {
+    GameBlock& g = g_lords_state.game;
+    int32_t held_words[7], held_flags[9];
+    std::copy(std::begin(g.map_option_flags), std::end(g.map_option_flags), held_words);
+    std::copy(std::begin(g.derived_flags), std::end(g.derived_flags), held_flags);
+    std::fill(std::begin(g.map_option_flags), std::end(g.map_option_flags), 0);
+    std::fill(std::begin(g.derived_flags), std::end(g.derived_flags), 0);
+    g.map_option_flags[2] = 1;
+    g.derived_flags[1] = 1;
+    struct Case {
+        int32_t key;
+        bool shown;
+    };
+    const Case cases[] = {
+        {2, true},  {3, false}, {12, true}, {13, false},  // troop kind 2 and feature word 2
+        {8, true},  {18, true}, {7, false},               // past the seventh word: the flags after it
+        {26, false}, {-1, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hint_feature_on(c.key), c.shown) << c.key;
+    std::copy(std::begin(held_words), std::end(held_words), g.map_option_flags);
+    std::copy(std::begin(held_flags), std::end(held_flags), g.derived_flags);
 }
 
 TEST(FrameStatistics, AveragesOverTheLastHundredFrames) {

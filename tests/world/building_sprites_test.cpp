@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace vk {
 namespace {
 
@@ -201,6 +204,101 @@ TEST_F(BuildingSpritesTest, BuildingPassChoosesByTheAppearanceBits) {
     draw_building_tile_sprites(1, front, X, Y, 0, 0);
     g_world_map.schematic_view = g_world_map.full_height_lock = 0;
     EXPECT_EQ(lit_all(), 0);
+}
+
+// The frames a turned view shows, from records as the tick leaves them
+// (leaf and cracks on the gate's own axis, the drawbridge's own facing, the
+// towers' joins of sides 1 and 2).
+TEST(BuildingLookInView, GatesBridgesAndTowersTurnWithTheView) {
+    auto record = [](int32_t type, int32_t variant) {
+        Structure s{};
+        s.type = static_cast<int16_t>(type);
+        s.variant = static_cast<int16_t>(variant);
+        return s;
+    };
+    auto parts = [](const BuildingLook& l, int32_t first, int32_t count) {
+        std::vector<int32_t> v;
+        for (int32_t k = first; k < first + count; ++k) v.push_back(l.part_frames[k]);
+        return v;
+    };
+    // Part slot k is the record's word at 56 + 4k.
+    auto set_part = [](Structure& s, int32_t k, int32_t v) {
+        std::memcpy(reinterpret_cast<uint8_t*>(&s) + 56 + 4 * k, &v, sizeof v);
+    };
+    using V = std::vector<int32_t>;
+
+    // A main gate on axis 80 closing at entry 3 (leaf 3 + 6), cracks in two places.
+    Structure gate = record(45, 80);
+    set_part(gate, 9, 9);
+    set_part(gate, 13, 5);
+    set_part(gate, 15, 2);
+    for (const int32_t rotation : {0, 4}) {
+        const BuildingLook l = building_look_in_view(gate, rotation);
+        EXPECT_EQ(parts(l, 9, 2), (V{9, 0})) << rotation;
+        EXPECT_EQ(parts(l, 13, 8), (V{5, 0, 2, 0, 0, 0, 0, 0})) << rotation;
+    }
+    for (const int32_t rotation : {2, 6}) {
+        const BuildingLook l = building_look_in_view(gate, rotation);
+        EXPECT_EQ(parts(l, 9, 2), (V{0, 3})) << rotation;
+        EXPECT_EQ(parts(l, 13, 8), (V{0, 0, 0, 0, 5, 0, 2, 0})) << rotation;
+    }
+    // An inner gate on axis 81, closed (leaf 6): axis 80's closed leaf 12 when turned.
+    Structure inner = record(46, 81);
+    set_part(inner, 10, 6);
+    set_part(inner, 18, 7);
+    EXPECT_EQ(parts(building_look_in_view(inner, 2), 9, 2), (V{12, 0}));
+    EXPECT_EQ(parts(building_look_in_view(inner, 2), 13, 8), (V{0, 7, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(parts(building_look_in_view(inner, 4), 9, 2), (V{0, 6}));
+    // The wooden gate's closed leaf: 6 on axis 80, 8 on axis 81.
+    Structure wood = record(47, 80);
+    set_part(wood, 9, 6);
+    EXPECT_EQ(parts(building_look_in_view(wood, 2), 9, 2), (V{0, 8}));
+    EXPECT_EQ(parts(building_look_in_view(wood, 4), 9, 2), (V{6, 0}));
+    wood.variant = 81;
+    set_part(wood, 9, 0);
+    set_part(wood, 10, 8);
+    EXPECT_EQ(parts(building_look_in_view(wood, 6), 9, 2), (V{6, 0}));
+
+    // A drawbridge facing 2 (frames 8..15) rising at step 3; the view sees
+    // facing (2 - rotation) mod 8: 2, 0, 6, 4 for rotations 0, 2, 4, 6.
+    Structure bridge = record(49, 2);
+    bridge.work_frame = 11;
+    const int32_t rising[4] = {11, 3, 27, 19};
+    for (int32_t r = 0; r < 4; ++r) EXPECT_EQ(building_look_in_view(bridge, 2 * r).draw_frame, rising[r]) << r;
+    // Down: the facing's base frame and its chain.
+    bridge.work_frame = 8;
+    set_part(bridge, 1, 1);
+    const V chains[4] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0}};
+    for (int32_t r = 0; r < 4; ++r) {
+        const BuildingLook l = building_look_in_view(bridge, 2 * r);
+        EXPECT_EQ(l.draw_frame, (rising[r] / 8) * 8) << r;
+        EXPECT_EQ(parts(l, 0, 4), chains[r]) << r;
+    }
+
+    // A tower with walls on sides 1 and 3: the record joins side 1 (A);
+    // turned views join sides (1 + turn) and (2 + turn).
+    Structure tower = record(76, 0);
+    tower.wall_sides[1] = tower.wall_sides[3] = 1;
+    set_part(tower, 0, 1);
+    set_part(tower, 1, 1);
+    set_part(tower, 2, 1);
+    tower.work_frame = 1;
+    const V joins[4] = {{1, 1, 0, 0}, {0, 0, 1, 1}, {1, 1, 0, 0}, {0, 0, 1, 1}};
+    for (int32_t r = 0; r < 4; ++r) {
+        const BuildingLook l = building_look_in_view(tower, 2 * r);
+        EXPECT_EQ(parts(l, 0, 1), (V{1})) << r;
+        EXPECT_EQ(parts(l, 1, 4), joins[r]) << r;
+        EXPECT_EQ(l.draw_frame, 1) << r;
+    }
+    // A wall on side 0 only: no join at rotations 0 and 2, join B at 4, A at 6.
+    Structure lone = record(75, 0);
+    lone.wall_sides[0] = 1;
+    const V lone_joins[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 1}, {1, 1, 0, 0}};
+    for (int32_t r = 0; r < 4; ++r) {
+        const BuildingLook l = building_look_in_view(lone, 2 * r);
+        EXPECT_EQ(parts(l, 1, 4), lone_joins[r]) << r;
+        EXPECT_EQ(l.draw_frame, r >= 2 ? 1 : 0) << r;
+    }
 }
 
 }  // namespace

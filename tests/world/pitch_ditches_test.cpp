@@ -57,13 +57,15 @@ TEST_F(PitchDitchesTest, AddingLowersTheTileAndReusesTheEntry) {
 
 TEST_F(PitchDitchesTest, ADitchBurnsTwentyTicksAndLightsReadyNeighbours) {
     // A row of ditches: west 24 lower, east 25 higher, north new this tick.
-    set_height(CX - 1, CY, 60), set_height(CX, CY, 84), set_height(CX + 1, CY, 109), set_height(CX, CY + 1, 84);
+    // The fire the burnt-out ditch lights beside the west one lands up to a
+    // tile away, at random: no other ready ditch stands within its reach
+    // (the north one is new then), so the test holds for every draw.
+    set_height(CX - 1, CY, 60), set_height(CX, CY, 84), set_height(CX + 1, CY, 109);
     const int32_t w = add_pitch_ditch(1, CX - 1, CY);
     const int32_t c = add_pitch_ditch(1, CX, CY);
     const int32_t e = add_pitch_ditch(1, CX + 1, CY);
-    const int32_t s = add_pitch_ditch(1, CX, CY + 1);
     tick();
-    for (int32_t i : {w, c, e, s}) EXPECT_EQ(ditch(i).stage, 1);
+    for (int32_t i : {w, c, e}) EXPECT_EQ(ditch(i).stage, 1);
     ditch(c).stage = 2;  // a fire landed
     const int32_t n = add_pitch_ditch(1, CX, CY - 1);
     m.height[tile(CX, CY - 1)] = m.height[tile(CX, CY)];
@@ -79,7 +81,6 @@ TEST_F(PitchDitchesTest, ADitchBurnsTwentyTicksAndLightsReadyNeighbours) {
     EXPECT_EQ(ditch(c).stage, 3);
     EXPECT_EQ(ditch(w).stage, 2);  // differs by 24
     EXPECT_EQ(ditch(e).stage, 1);  // differs by 25
-    EXPECT_EQ(ditch(s).stage, 2);
     EXPECT_EQ(ditch(n).stage, 1);  // was new, became ready instead
     // 200 ticks later the tile is scorched ground and the entry goes.
     tick(199);

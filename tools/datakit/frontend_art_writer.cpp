@@ -26,7 +26,6 @@ constexpr uint16_t GOLD = rgb555(214, 176, 64);
 constexpr uint16_t PARCHMENT = rgb555(222, 206, 164);
 constexpr int LARGE_W = 150, LARGE_H = 250;
 constexpr int SMALL_W = 140, SMALL_H = 56;
-constexpr int COLLECTION_FRAMES = 200;  // as the plain catalogue
 
 Gm1ImageHeader header(int w, int h) {
     Gm1ImageHeader hd{};
@@ -137,9 +136,11 @@ struct Collection {
 };
 
 bool write_collection(const std::string& folder, const Collection& col) {
+    // As many frames as the catalogue gives the collection.
+    const int count = catalogue_frames(col.name);
     std::vector<Canvas> frames;
-    frames.reserve(COLLECTION_FRAMES);
-    for (int f = 1; f <= COLLECTION_FRAMES; ++f) frames.push_back(box(f));
+    frames.reserve(count);
+    for (int f = 1; f <= count; ++f) frames.push_back(box(f));
     for (const Button& b : col.buttons) {
         if (b.large) {
             for (int k = 0; k < 16; ++k) frames[b.first - 1 + k] = large_button(b.label, col.r, col.g, col.b, k, false);

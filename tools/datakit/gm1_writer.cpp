@@ -102,12 +102,17 @@ constexpr Count BODIES[] = {{"body_archer", 1000},    {"body_spearman", 1000},  
 // images counted here are those of the finished kit.
 constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},   {"tree_chestnut", 148}, {"tree_oak", 148},
                            {"tree_shrub1", 25}, {"tree_shrub2", 25}, {"tree_apple", 100}};
+// The interface collections trade frames so that every terrain collection
+// keeps its image numbers: the buttons' collection (no code names a frame
+// past 90) gives the icons that follow it the 27 they need to reach frame
+// 447, and the combat menu's icons (named up to frame 72) give the
+// interface pieces after the ruins' tiles the 65 they need to reach 185.
 constexpr Count OTHERS[] = {{"floats", 260},          {"floats_new", 300},
-                            {"interface_buttons", 400}, {"interface_icons2", 420},
+                            {"interface_buttons", 373}, {"interface_icons2", 447},
                             {"icons_placeholders", 230}, {"mapedit_buttons", 250},
-                            {"icons_front_end", 200},  {"icons_front_end_combat", 200},
+                            {"icons_front_end", 200},  {"icons_front_end_combat", 135},
                             {"icons_front_end_economics", 200}, {"icons_front_end_builder", 200},
-                            {"interface_icons3", 120}, {"interface_slider_bar", 32},
+                            {"interface_icons3", 185}, {"interface_slider_bar", 32},
                             {"army_units", 100},       {"enemy_faces", 40},
                             {"interface_army", 100},   {"interface_ruins", 50},
                             {"face800-blank", 16},     {"scribe", 100},
@@ -387,6 +392,8 @@ void fill_base_palettes(Gm1Writer& g) {
         pal[IX_GREY] = rgb555(140, 140, 140);
     }
 }
+
+int catalogue_frames(std::string_view name) { return plan_for(name).frames; }
 
 bool write_sprite_collections(const std::string& folder) {
     std::set<std::string> written;

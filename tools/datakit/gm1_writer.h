@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk::datakit {
@@ -41,6 +42,9 @@ private:
 // Indexes from 14 on are the collection's own.
 void fill_base_palettes(Gm1Writer& g);
 
+// The frames the catalogue gives a collection: a writer that rewrites one
+// keeps its count, so that later collections keep their image numbers.
+int catalogue_frames(std::string_view name);
 // Writes gm/<name>.gm1 for every name of the built-in list.
 bool write_sprite_collections(const std::string& data_folder);
 

@@ -244,12 +244,14 @@ bool write_panel_art(const std::string& folder) {
     }
     {
         Gm1Writer g(GM1_RLE16);
-        for (int f = 1; f <= 400; ++f) add(g, f == 7 ? build_backdrop() : box(40, 30, STONE_LIGHT, f));
+        const int frames = catalogue_frames("interface_buttons");
+        for (int f = 1; f <= frames; ++f) add(g, f == 7 ? build_backdrop() : box(40, 30, STONE_LIGHT, f));
         if (!save(folder, "interface_buttons", g)) return false;
     }
     {
         Gm1Writer g(GM1_RLE16);
-        for (int f = 1; f <= 420; ++f) {
+        const int frames = catalogue_frames("interface_icons2");
+        for (int f = 1; f <= frames; ++f) {
             if (f >= 128 && f <= 133) add(g, face_icon(f));
             else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_icon((f - 141) / 2));
             else add(g, box(32, 32, rgb555(120, 150, 110), f));

@@ -20,11 +20,12 @@ void prepare_for_loaded_game(int32_t, int32_t) {
     g_lords_state.clear_all_unit_lists();
 }
 
-void finish_loaded_game(int32_t, int32_t loaded_version) {
-    // The scenario of an older file is brought up to the current layout
-    // before anything reads it; the allowed buildings and pages follow its
-    // switches.
-    scenario_apply_upgrades(g_scenario, loaded_version);
+void finish_loaded_game(int32_t, int32_t) {
+    // The allowed buildings and pages follow the scenario's switches. The
+    // scenario of an older file was already brought up to the current layout
+    // by the world's fix-up pass (the lords' version steps), which runs
+    // before this step; converting it here again would scale an invasion's
+    // repeat twice and rebuild the trigger conditions from the new layout.
     scenario_reset_availability();
     g_siege_ai.current_force = -1;
     load_tick = tick_counter;

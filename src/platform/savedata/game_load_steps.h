@@ -13,8 +13,9 @@ namespace vk {
 // colours go back to their defaults and the ten saved unit lists are
 // cleared, so a file without those chunks does not keep the last game's.
 void prepare_for_loaded_game(int32_t own_version, int32_t loaded_version);
-// After the chunks replaced the tables: the scenario's fix-ups for the
-// file's version and its availability rederived; the siege planner has no current
+// After the chunks replaced the tables and the world's fix-up pass (which
+// converts an older file's scenario): the scenario's availability
+// rederived; the siege planner has no current
 // force, the loaded tick becomes the tick of the last load, and a serial
 // counter below 1 starts at 1 (0 means "no serial" to every reference).
 void finish_loaded_game(int32_t own_version, int32_t loaded_version);

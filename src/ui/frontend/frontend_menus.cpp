@@ -16,9 +16,12 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/file_lists.h"
+#include "ui/hint_line.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
 
@@ -40,37 +43,37 @@ namespace {
 
 uint32_t now_ms() { return host() ? host()->millis() : 0; }
 
-// One menu button: its place in the 800 x 600 layout and its art. A large
-// button has 16 idle frames from `first` and its hovered look at first + 16;
-// a small one its look at rest at `first` and hovered at first + 1.
+// One menu button: its place in the 800 x 600 layout and its entry of the
+// sprite-button table. A large button has 16 idle frames from its base frame
+// and its hovered look at base + 16; a small one its hovered look at base + 1.
 struct MenuButton {
     int32_t user_id;
     int32_t x, y;
-    int32_t collection, first;
+    int32_t entry;  // SpriteButtonTable entry
     bool large;
     const char* fallback;  // label of the plain box drawn when the art is missing
 };
 
 constexpr MenuButton MAIN_BUTTONS[] = {
-    {1, 74, 128, 148, 1, true, "Combat"},       {2, 233, 127, 148, 18, true, "Economics"},
-    {3, 391, 127, 148, 35, true, "Map Editor"}, {4, 551, 127, 148, 52, true, "Load Game"},
-    {5, 10, 430, 148, 69, false, "Quit"},       {6, 595, 443, 148, 73, false, "Tutorial"},
-    {7, 322, 509, 45, 78, false, "Credits"},    {10, -18, 265, 190, 1, false, "Custom Scenarios"},
-    {11, 550, 265, 190, 3, false, "Multiplayer"},
+    {1, 74, 128, 350, true, "Combat"},       {2, 233, 127, 351, true, "Economics"},
+    {3, 391, 127, 352, true, "Map Editor"},  {4, 551, 127, 353, true, "Load Game"},
+    {5, 10, 430, 354, false, "Quit"},        {6, 595, 443, 359, false, "Tutorial"},
+    {7, 322, 509, 420, false, "Credits"},    {10, -18, 265, 538, false, "Custom Scenarios"},
+    {11, 550, 265, 539, false, "Multiplayer"},
 };
 constexpr MenuButton COMBAT_BUTTONS[] = {
-    {1, 74, 128, 150, 1, true, "Campaign"},  {2, 233, 127, 150, 18, true, "Siege"},
-    {3, 391, 127, 150, 35, true, "Invasion"}, {4, 551, 127, 150, 52, true, "Multiplayer"},
-    {5, 10, 430, 150, 69, false, "Back"},
+    {1, 74, 128, 355, true, "Campaign"},  {2, 233, 127, 356, true, "Siege"},
+    {3, 391, 127, 357, true, "Invasion"}, {4, 551, 127, 358, true, "Multiplayer"},
+    {5, 10, 430, 368, false, "Back"},
 };
 constexpr MenuButton ECONOMICS_BUTTONS[] = {
-    {1, 155, 128, 151, 1, true, "Campaign"},   {2, 314, 128, 151, 18, true, "Scenario"},
-    {3, 472, 128, 151, 35, true, "Free Build"}, {5, 10, 430, 151, 52, false, "Back"},
+    {1, 155, 128, 360, true, "Campaign"},   {2, 314, 128, 361, true, "Scenario"},
+    {3, 472, 128, 362, true, "Free Build"}, {5, 10, 430, 369, false, "Back"},
 };
 constexpr MenuButton BUILDER_BUTTONS[] = {
-    {1, 74, 128, 152, 1, true, "Load Map"},       {2, 233, 127, 152, 18, true, "New Landscape"},
-    {3, 391, 127, 152, 35, true, "Edit Mission"}, {4, 551, 127, 152, 52, true, "New Scenario"},
-    {5, 10, 430, 152, 71, false, "Back"},
+    {1, 74, 128, 364, true, "Load Map"},       {2, 233, 127, 365, true, "New Landscape"},
+    {3, 391, 127, 366, true, "Edit Mission"}, {4, 551, 127, 367, true, "New Scenario"},
+    {5, 10, 430, 349, false, "Back"},
 };
 
 struct MenuSpec {
@@ -108,9 +111,16 @@ constexpr int32_t MEMBER = WIDGET_BUTTON | WIDGET_GROUP_MEMBER;
 
 void menu_button_draw(int32_t user_id);
 
-#define VK_MENU_MEMBER(b) {MEMBER, (b).x, (b).y, 120, 60, nullptr, (b).user_id, nullptr, 0, WIDGET_STYLE_DRAWN}
+// The hint line of the front end: its ageing every frame and its place at
+// the foot of the layout.
+#define VK_MENU_HINT_LINE \
+    {WIDGET_FRAME, 0, 0, 0, 0, hint_line_age, 0, nullptr}, \
+    {WIDGET_FRAME, 160, 572, 480, 20, nullptr, 0, hint_line_widget_draw, 0, WIDGET_STYLE_DRAWN}
+
+#define VK_MENU_MEMBER(b) {MEMBER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE}
 
 Widget g_main_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, main_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(MAIN_BUTTONS[0]), VK_MENU_MEMBER(MAIN_BUTTONS[1]), VK_MENU_MEMBER(MAIN_BUTTONS[2]),
     VK_MENU_MEMBER(MAIN_BUTTONS[3]), VK_MENU_MEMBER(MAIN_BUTTONS[4]), VK_MENU_MEMBER(MAIN_BUTTONS[5]),
@@ -118,18 +128,21 @@ Widget g_main_table[] = {
     {},
 };
 Widget g_combat_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, combat_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(COMBAT_BUTTONS[0]), VK_MENU_MEMBER(COMBAT_BUTTONS[1]), VK_MENU_MEMBER(COMBAT_BUTTONS[2]),
     VK_MENU_MEMBER(COMBAT_BUTTONS[3]), VK_MENU_MEMBER(COMBAT_BUTTONS[4]),
     {},
 };
 Widget g_economics_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, economics_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(ECONOMICS_BUTTONS[0]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[1]),
     VK_MENU_MEMBER(ECONOMICS_BUTTONS[2]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[3]),
     {},
 };
 Widget g_builder_table[] = {
+    VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, builder_menu_action, 0, menu_button_draw},
     VK_MENU_MEMBER(BUILDER_BUTTONS[0]), VK_MENU_MEMBER(BUILDER_BUTTONS[1]), VK_MENU_MEMBER(BUILDER_BUTTONS[2]),
     VK_MENU_MEMBER(BUILDER_BUTTONS[3]), VK_MENU_MEMBER(BUILDER_BUTTONS[4]),
@@ -137,33 +150,24 @@ Widget g_builder_table[] = {
 };
 
 #undef VK_MENU_MEMBER
+#undef VK_MENU_HINT_LINE
 
 Screen g_main_screen, g_combat_screen, g_economics_screen, g_builder_screen;
 
-// Draws a frame of a collection into the back surface.
-bool draw_frame_at(int32_t collection, int32_t frame, int32_t x, int32_t y) {
-    SpriteStore& s = g_sprite_store;
-    if (s.image_index(collection, frame) == 0) return false;
-    const int32_t held = s.draw_target;
-    s.draw_target = 0;
-    s.draw_image_clipped(collection, frame, x, y);
-    s.draw_target = held;
-    return true;
+// Whether the button's art is there (the widget draw then sizes the widget
+// from it).
+bool has_art(const MenuButton& b) {
+    const SpriteButtonEntry* e = sprite_button_entry(b.entry);
+    return e != nullptr && g_sprite_store.image_index(e->collection, e->base_frame) != 0;
 }
 
-// Sizes each member widget from its button's art (the frame at rest).
+// A button without its art keeps a plain box's size.
 void size_buttons(Widget* table, const MenuSpec& m) {
     for (int32_t i = 1; table[i].kind != WIDGET_END; ++i) {
         const MenuButton* b = button_of(m, table[i].user_id);
-        if (!b) continue;
-        const int32_t g = g_sprite_store.image_index(b->collection, b->first);
-        if (const Gm1ImageHeader* h = g ? g_sprite_store.image_info(g) : nullptr) {
-            table[i].width = h->width;
-            table[i].height = h->height;
-        } else {
-            table[i].width = 150;
-            table[i].height = 40;
-        }
+        if (!b || has_art(*b)) continue;
+        table[i].width = 150;
+        table[i].height = 40;
     }
 }
 
@@ -189,11 +193,13 @@ void menu_enter_common(int32_t screen) {
     if (!m) return;
     load_menu_pictures(*m);
     FrontendMenus& f = g_frontend_menus;
+    // The large buttons start their idle animations 1.6 seconds apart.
     const uint32_t now = now_ms();
-    f.idle_start[0] = now - 4800;
-    f.idle_start[1] = now - 3200;
-    f.idle_start[2] = now - 1600;
-    f.idle_start[3] = now;
+    const uint32_t lead[4] = {4800, 3200, 1600, 0};
+    for (int32_t i = 0, n = 0; i < m->count && n < 4; ++i) {
+        if (!m->buttons[i].large) continue;
+        g_sprite_button_table[m->buttons[i].entry].animation_start = static_cast<int32_t>(now - lead[n++]);
+    }
     f.last_hovered = -1;
     f.popup_dimmed = 0;
     if (Widget* t = table_of(screen)) size_buttons(t, *m);
@@ -232,29 +238,36 @@ void menu_button_draw(int32_t user_id) {
     const MenuSpec* m = menu_of(screen);
     const MenuButton* b = m ? button_of(*m, user_id) : nullptr;
     if (!b) return;
-    const CurrentControl& cc = current_control;
-    const bool small = !b->large;
-    if (small || cc.hover) {
-        int32_t frame = b->first;
-        if (cc.hover) frame += b->large ? 16 : 1;
+    CurrentControl& cc = current_control;
+    if (!has_art(*b)) {
+        draw_fallback_button(*b, cc.hover);
+        return;
+    }
+    if (!b->large || cc.hover) {
         int32_t dx = 0, dy = 0;
         if (screen == SCREEN_MAIN_MENU && cc.hover) {
             if (user_id == 1) dx = 1, dy = -1;
             else if (user_id == 2) dx = -1;
             else if (user_id == 4) dy = 2;
         }
-        if (!draw_frame_at(b->collection, frame, cc.x + dx, cc.y + dy)) draw_fallback_button(*b, cc.hover);
-        if (b->large && cc.hover && user_id >= 1 && user_id <= 4 && user_id != f.last_hovered) {
+        cc.x += dx;
+        cc.y += dy;
+        if (user_id < 10) draw_current_sprite_button();
+        else draw_sprite_button_state();
+        cc.x -= dx;
+        cc.y -= dy;
+        if (b->large && cc.hover && user_id != f.last_hovered) {
             play_effect(SFX_SHIELD_ROLLOVER);
             f.last_hovered = user_id;
         }
         return;
     }
     if (user_id == f.last_hovered) f.last_hovered = -1;
-    // The economics menu's three large buttons take the first three times.
-    const int32_t slot = std::min(std::max(user_id - 1, 0), 3);
-    const int32_t k = menu_idle_frame(now_ms(), f.idle_start[slot]);
-    if (!draw_frame_at(b->collection, b->first + k, cc.x, cc.y)) draw_fallback_button(*b, 0);
+    const SpriteButtonEntry& e = g_sprite_button_table[b->entry];
+    const int32_t k = menu_idle_frame(now_ms(), static_cast<uint32_t>(e.animation_start));
+    UiDrawTarget back(0);
+    g_sprite_store.draw_image(e.collection, e.base_frame + k, cc.x, cc.y);
+    cc.result = e.base_frame;
 }
 
 void menu_frame() {

@@ -377,6 +377,7 @@ TEST_F(HotKeys, EscapeNavigatesBack) {
 }
 
 TEST_F(HotKeys, DeveloperKeysNeedTheirSwitch) {
+    g_lord_records[1] = LordRecord{};  // the cheat's effects are measured from a clear record
     g_screen_state.screen = SCREEN_MAIN_MENU;
     alt('K');
     alt('C');

@@ -491,10 +491,9 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     for (int i = 0; i < t.count; ++i) total += t.entries[i].size;
     EXPECT_EQ(total, 7959964u);  // with the 216 bytes of the delivery counters
 
-    // Whatever records earlier tests built by hand, the saved game starts
-    // from empty tables.
-    clear_structure_slots();
-    clear_all_chimps();
+    // Whatever records earlier tests built by hand (some a validator would
+    // refuse), the saved game is a new game's state.
+    t.reset_state();
     auto reader = std::make_unique<SaveFileReader>();
     Bytes file;
     ASSERT_EQ(reader->build_saved_game(t, file), SAVE_OK);

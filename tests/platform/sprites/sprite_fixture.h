@@ -7,6 +7,7 @@
 #include "platform/sprites/sprite_button_mask.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/scripted_host.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -160,12 +161,21 @@ public:
         g_display = Display{};
         g_display.create_display("Valdremark");
         g_display.app_active = 1;
+        // The loading bar sits on the 800x600 layout, placed as the program
+        // places it at start from the new display (not where an earlier
+        // test left the panel).
+        held_panel_x_ = g_ui_root.panel_x;
+        held_panel_y_ = g_ui_root.panel_y;
+        g_ui_root.panel_x = g_display.game_origin_x;
+        g_ui_root.panel_y = g_display.game_origin_y;
         store = std::make_unique<SpriteStore>(size_t{1} << 22, PICTURE_AREA_BYTES);
         store->reset_screen_clip();
         store->reset_view_clip();
         clear(BACKGROUND);
     }
     ~SpriteFixture() {
+        g_ui_root.panel_x = held_panel_x_;
+        g_ui_root.panel_y = held_panel_y_;
         g_display.shutdown_display();
         set_host(nullptr);
     }
@@ -191,6 +201,9 @@ public:
 
     ScriptedHost host_;
     std::unique_ptr<SpriteStore> store;
+
+private:
+    int32_t held_panel_x_ = 0, held_panel_y_ = 0;
 };
 
 // Tests run in both pixel formats.

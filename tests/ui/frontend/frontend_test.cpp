@@ -1,6 +1,8 @@
 #include "ui/frontend/frontend_menus.h"
 
 #include "missions/mission_start.h"
+#include "ui/sprite_buttons.h"
+#include "ui/widgets.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/startup_screens.h"
 
@@ -111,6 +113,38 @@ TEST_F(FrontendActions, QuitAsksAndTheFourthButtonOpensTheLoadList) {
     EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_LOAD_GAME);
     EXPECT_EQ(g_menu_panel_stack.file_count, 0);
     EXPECT_EQ(g_menu_panel_stack.selected_row, -1);
+}
+
+// The menu buttons are sprite buttons of the sprite-button table; entering a
+// menu starts the large buttons' idle animations 1.6 seconds apart.
+TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
+    host_.clock_ms = 100000;
+    main_menu_enter(SCREEN_MAIN_MENU);
+    const int32_t main_entries[][2] = {{1, 350}, {2, 351}, {3, 352}, {4, 353}, {5, 354},
+                                       {6, 359}, {7, 420}, {10, 538}, {11, 539}};
+    // The hint line's two entries lead the table, then the button group.
+    const Widget* t = g_main_menu_list.table + 2;
+    EXPECT_EQ(t[0].kind, WIDGET_GROUP_HEADER);
+    for (int32_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(t[i + 1].user_id, main_entries[i][0]);
+        EXPECT_EQ(t[i + 1].style, WIDGET_STYLE_SPRITE);
+        EXPECT_EQ(t[i + 1].param, main_entries[i][1]) << main_entries[i][0];
+    }
+    // The first three large buttons lead the fourth by 4.8, 3.2 and 1.6 s.
+    EXPECT_EQ(g_sprite_button_table[350].animation_start, 100000 - 4800);
+    EXPECT_EQ(g_sprite_button_table[351].animation_start, 100000 - 3200);
+    EXPECT_EQ(g_sprite_button_table[352].animation_start, 100000 - 1600);
+    EXPECT_EQ(g_sprite_button_table[353].animation_start, 100000);
+    EXPECT_EQ(g_sprite_button_table[354].animation_start, 0);
+    // The large buttons' hovered looks are their 17th frames, the small ones' the next frame.
+    EXPECT_EQ(sprite_button_frame(350, 1), 17);
+    EXPECT_EQ(sprite_button_frame(354, 1), 70);
+    // At entry the first button is at frame 0 of its run, not started again before 6.4 s.
+    EXPECT_EQ(menu_idle_frame(100000, static_cast<uint32_t>(g_sprite_button_table[350].animation_start)), 0);
+    EXPECT_EQ(menu_idle_frame(100000 + 1600, static_cast<uint32_t>(g_sprite_button_table[350].animation_start)), 0);
+    EXPECT_EQ(menu_idle_frame(101650, static_cast<uint32_t>(g_sprite_button_table[353].animation_start)), 0);
+    EXPECT_EQ(menu_idle_frame(100150, static_cast<uint32_t>(g_sprite_button_table[353].animation_start)), 1);
+    for (int32_t e = 350; e <= 353; ++e) g_sprite_button_table[e].animation_start = 0;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "people/household_animal_standins.h"
+#include "people/townsfolk/townsfolk.h"
 
 #include "buildings/lords.h"
 #include "people/chimp_behaviours.h"
@@ -16,14 +16,9 @@ LordRecord* lord_of_current() {
 
 }  // namespace
 
-void behave_chicken() {
-    if (LordRecord* l = lord_of_current()) {
-        ++l->non_citizens;
-        ++l->chickens;
-    }
-    behave_shared();
-}
-
+// Until the families get their own walks: the per-tick counts the lord's
+// records need (neither is population; the families are balanced against
+// these counts), then the shared minimum.
 void behave_mother() {
     if (LordRecord* l = lord_of_current()) {
         ++l->non_citizens;

@@ -1,0 +1,140 @@
+// The person page's lines: activity, thought, portrait and the church's
+// chatting couple.
+#include "people/person_panel_texts.h"
+
+#include "people_fixture.h"
+
+namespace vk::test {
+
+namespace {
+
+class PersonTexts : public PeopleWorld {
+protected:
+    void SetUp() override {
+        PeopleWorld::SetUp();
+        g_person_panel_texts.reset();
+        g_net_session.local_slot = 1;
+        LordRecord& l = *g_lords_state.lord(1);
+        l.ration_level = 2;
+        l.tax_level = 5;
+        l.work_rate = 100;
+        l.enemy_troops = 0;
+    }
+    void TearDown() override {
+        g_person_panel_texts.reset();
+        PeopleWorld::TearDown();
+    }
+};
+
+TEST_F(PersonTexts, PausedFightingAndDyingPersonsShowTheSharedLines) {
+    const int32_t a = spawn(PERSON_WOODCUTTER, 150, 150), b = spawn(PERSON_BAKER, 151, 150);
+    int32_t good = -1;
+    for (const int32_t random : {0, 1, 6, 11}) {
+        at(a).random = random;
+        at(a).ai_status = AI_WORK_PAUSE;
+        EXPECT_EQ(chimp_activity_line(a, good), 95 + random % 4);
+        EXPECT_EQ(chimp_activity_line(a, good), 95 + random % 4) << "the same line every time";
+    }
+    for (const int32_t p : {a, b}) {
+        at(p).ai_status = AI_FIGHTING;
+        EXPECT_EQ(chimp_activity_line(p, good), 115);
+        at(p).dying = 1;
+        EXPECT_EQ(chimp_activity_line(p, good), 12);
+    }
+    EXPECT_EQ(chimp_activity_line(0, good), 0);
+    EXPECT_EQ(chimp_activity_line(CHIMP_SLOTS, good), 0);
+    EXPECT_EQ(good, 0);
+}
+
+TEST_F(PersonTexts, ActivityLinesFollowTheTypeAndState) {
+    struct Case {
+        int32_t type;
+        int16_t state;
+        int32_t line;
+        int32_t good;
+    };
+    const Case cases[] = {
+        {PERSON_WOODCUTTER, 0, 1, GOOD_WOOD},  {PERSON_WOODCUTTER, 3, 109, GOOD_WOOD},
+        {PERSON_WOODCUTTER, 6, 7, GOOD_WOOD},  {PERSON_WOODCUTTER, 11, 0, 0},
+        {PERSON_PEASANT, 5, 38, 0},            {PERSON_PEASANT, 2, 29, 0},
+        {PERSON_CHICKEN, 2, 76, 0},            {PERSON_CHICKEN, 1, 75, 0},
+        {PERSON_MOTHER, 12, 86, 0},            {PERSON_MOTHER, 9, 85, 0},
+        {PERSON_MOTHER, 3, 83, 0},             {PERSON_MOTHER, 7, 87, 0},
+        {PERSON_FLETCHER, 7, 10, GOOD_BOWS},   {PERSON_BREWER, 8, 1, GOOD_ALE},
+        {PERSON_SWORDSMAN, 0, 0, 0},           {PERSON_WOLF, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = spawn(k.type, 150, 150);
+        ASSERT_GT(p, 0);
+        at(p).ai_status = k.state;
+        int32_t good = -1;
+        EXPECT_EQ(chimp_activity_line(p, good), k.line) << "type " << k.type << " state " << k.state;
+        EXPECT_EQ(good, k.good) << "type " << k.type << " state " << k.state;
+    }
+}
+
+TEST_F(PersonTexts, AContentPeasantThinksThePlainLine) {
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    EXPECT_EQ(chimp_thought(p), 1);
+    EXPECT_EQ(chimp_thought(0), 0);
+}
+
+TEST_F(PersonTexts, TheHeaviestWorryWinsWithTheRotatingWeights) {
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    at(p).random = 2;
+    LordRecord& l = *g_lords_state.lord(1);
+    l.ration_level = 0;  // 10 + weight
+    l.tax_level = 0;     // 20 + weight
+    // A new person turns the weights to (0, 25, 10): taxes 45 beat rations 10.
+    EXPECT_EQ(chimp_thought(p), 73 + 2);
+    // Another person turns them to (10, 0, 25): rations 20 and taxes 20 tie,
+    // and the first offered (rations) wins a tie.
+    const int32_t q = spawn(PERSON_PEASANT, 151, 150);
+    at(q).random = 1;
+    EXPECT_EQ(chimp_thought(q), 60 + 1);
+    // War outweighs everything for the first two thoughts in a row.
+    l.enemy_troops = 10;
+    EXPECT_EQ(chimp_thought(q), 98 + 1);
+}
+
+TEST_F(PersonTexts, AWorkersJobWorryComesFirst) {
+    const int32_t w = spawn(PERSON_WOODCUTTER, 150, 150);
+    at(w).ai_status = 7;
+    EXPECT_EQ(job_thought(w), 47);
+    EXPECT_EQ(chimp_thought(w), 47);
+    at(w).dying = 1;
+    EXPECT_EQ(job_thought(w), 0);
+}
+
+TEST_F(PersonTexts, PortraitsByTypeWithTheDefault) {
+    EXPECT_EQ(chimp_portrait(PERSON_FARMER_WHEAT), 33);
+    EXPECT_EQ(chimp_portrait(PERSON_FARMER_CATTLE), 33);
+    EXPECT_EQ(chimp_portrait(PERSON_COW), 63);
+    EXPECT_EQ(chimp_portrait(PERSON_BURNING_ANIMAL_SMALL), 186);
+    EXPECT_EQ(chimp_portrait(PERSON_SWORDSMAN), 17);
+    EXPECT_EQ(chimp_portrait(-1), 17);
+    EXPECT_EQ(chimp_portrait(5000), 17);
+}
+
+TEST_F(PersonTexts, AChattingCoupleIsAManAndAWomanAndNeverTheLastPairAgain) {
+    int32_t man = -1, woman = -1;
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0);
+    const int32_t m = spawn(PERSON_WOODCUTTER, 150, 150);
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0) << "no woman";
+    const int32_t w = spawn(PERSON_BREWER, 152, 150);
+    spawn(PERSON_SWORDSMAN, 153, 150);  // neither
+    ASSERT_EQ(pick_chatting_pair(1, man, woman), 1);
+    EXPECT_EQ(man, m);
+    EXPECT_EQ(woman, w);
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0) << "the last pair is left out";
+    const int32_t m2 = spawn(PERSON_BAKER, 154, 150);
+    const int32_t w2 = spawn(PERSON_MOTHER, 155, 150);
+    ASSERT_EQ(pick_chatting_pair(1, man, woman), 1);
+    EXPECT_EQ(man, m2);
+    EXPECT_EQ(woman, w2);
+}
+
+}  // namespace
+
+}  // namespace vk::test
