@@ -9,6 +9,7 @@
 #include "world/vegetation.h"
 #include "world/world_fixture.h"
 #include "world/world_view.h"
+#include "ui/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,17 @@ using test::tile;
 
 class EditorPlantsTest : public ::testing::Test {
 protected:
+    // The brushes of the map editor: in a game the moat brush also looks
+    // for enemies and signposts, so the mode is the editor's whatever the
+    // tests before left.
     void SetUp() override {
         flat_world();
         m.rotation = 0;
         m.preview_direction = 0;
+        g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
     }
+    void TearDown() override { g_screen_state.game_mode = held_mode_; }
+    const int32_t held_mode_ = g_screen_state.game_mode;  // taken once, before the first SetUp
     Vegetation& v = g_vegetation;
     WorldMap& m = g_world_map;
 };
