@@ -37,8 +37,8 @@ void full_table() {
     table.clear_structure_slots();
     // Types that are neither keeps nor signposts nor key buildings, so the
     // creations keep each other.
-    static constexpr int32_t TYPES[] = {1, 2, 3, 5, 7, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23,
-                                        27, 30, 31, 32, 33, 34, 36, 62, 65, 66, 74, 91, 100};
+    static constexpr int32_t TYPES[] = {1,  2,  3,  5,  7,  12, 13, 14, 15, 16, 17, 18, 20, 22,
+                                        23, 27, 30, 31, 32, 33, 34, 36, 62, 65, 66, 74, 91, 100};
     constexpr int32_t KINDS = sizeof TYPES / sizeof TYPES[0];
     for (int32_t i = 0; i < STRUCTURE_LAST_CREATABLE; ++i) {
         const int32_t x = 120 + (i % 40) * 4, y = 110 + (i / 40) * 4;

@@ -47,7 +47,8 @@ void fill_persons() {
     for (int32_t i = 0; i < 375; ++i) {
         const int32_t x = 150 + 3 * (i % 25), y = 150 + 2 * (i / 25);
         for (int32_t side = 0; side < 2; ++side) {
-            const int32_t s = g_chimp_manager.spawn_chimp(1 + side, 1 + side, (x + side) * 8, y * 8, 8, vk::PERSON_KNIGHT);
+            const int32_t s =
+                g_chimp_manager.spawn_chimp(1 + side, 1 + side, (x + side) * 8, y * 8, 8, vk::PERSON_KNIGHT);
             if (s != 0) g_chimp_manager.slots[s].hps = g_chimp_manager.slots[s].max_hps = 1000000000;
         }
     }
@@ -65,7 +66,8 @@ int32_t arm_arrows() {
         if (m.state == vk::MISSILE_LIVE && m.lodged == 0 && m.kind == vk::MISSILE_KIND_ARROW) continue;
         if (m.state != vk::MISSILE_FREE) g_missile_table.free_missile(s);
         const int32_t y = 140 + s % 60;
-        if (vk::spawn_missile(0, 1, 0, 60 * 8 + s % 8, y * 8, 40, 260 * 8, (y + s % 5) * 8, 8, vk::MISSILE_KIND_ARROW, 0) != 0)
+        if (vk::spawn_missile(0, 1, 0, 60 * 8 + s % 8, y * 8, 40, 260 * 8, (y + s % 5) * 8, 8, vk::MISSILE_KIND_ARROW,
+                              0) != 0)
             ++armed;
     }
     return armed;
@@ -124,4 +126,3 @@ void BM_battle_tick_1999_missiles_1499_persons(benchmark::State& state) {
 BENCHMARK(BM_battle_tick_1999_missiles_1499_persons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

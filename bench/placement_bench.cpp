@@ -43,7 +43,8 @@ void flat_map() {
 void wall_ring(int32_t lord, int32_t x0, int32_t y0, int32_t side) {
     WorldMap& m = g_world_map;
     for (int32_t k = 0; k < side; ++k)
-        for (const auto& [x, y] : {std::pair{x0 + k, y0}, {x0 + k, y0 + side - 1}, {x0, y0 + k}, {x0 + side - 1, y0 + k}}) {
+        for (const auto& [x, y] :
+             {std::pair{x0 + k, y0}, {x0 + k, y0 + side - 1}, {x0, y0 + k}, {x0 + side - 1, y0 + k}}) {
             const int32_t t = tile_at(x, y);
             m.tile_flags[t] |= TILE_WALL;
             m.owner[t] = static_cast<uint8_t>(lord - 1);

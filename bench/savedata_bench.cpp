@@ -39,7 +39,9 @@ void build_game_in_progress() {
     m.reset_world_for_new_map();
     m.set_playable_size(400);
     std::mt19937 gen(2024);
-    auto at = [&](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(gen() % static_cast<uint32_t>(hi - lo + 1)); };
+    auto at = [&](int32_t lo, int32_t hi) {
+        return lo + static_cast<int32_t>(gen() % static_cast<uint32_t>(hi - lo + 1));
+    };
     auto centre = [&](int32_t x, int32_t y, int32_t& tile) {
         tile = tile_at(x, y);
         return tile >= 0;
@@ -59,7 +61,8 @@ void build_game_in_progress() {
         if (centre(x, y, t)) m.brush_paint_land(1, t, y, at(2, 6), lands[i % 5], 0);
     }
     for (int32_t i = 0; i < 200; ++i) editor_place_rock(at(40, 360), at(40, 360), at(0, 15));
-    for (int32_t i = 0; i < 1500; ++i) place_growing_plant(at(40, 360), at(40, 360), i % 5 == 4 ? at(130, 139) : at(40, 43));
+    for (int32_t i = 0; i < 1500; ++i)
+        place_growing_plant(at(40, 360), at(40, 360), i % 5 == 4 ? at(130, 139) : at(40, 43));
     g_tile_searcher.refresh_all_tiles();
     g_tile_searcher.relabel_regions(RELABEL_NOW);
 
@@ -75,7 +78,8 @@ void build_game_in_progress() {
     }
     for (int32_t i = 0; i < 1200; ++i) {
         const int32_t x = at(80, 320), y = at(80, 320);
-        const int32_t slot = g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, i % 4 == 0 ? PERSON_ARCHER : PERSON_PEASANT);
+        const int32_t slot =
+            g_chimp_manager.spawn_chimp(1 + i % 8, 1, x * 8, y * 8, 8, i % 4 == 0 ? PERSON_ARCHER : PERSON_PEASANT);
         if (slot != 0) g_chimp_manager.walk_to_tile(slot, at(80, 320), at(80, 320), ROUTE_NEW_SEARCH);
     }
     for (int32_t i = 0; i < 300; ++i) run_game_tick();

@@ -70,7 +70,9 @@ ChildRun run_child(const std::vector<std::string>& args, const std::vector<std::
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     run.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -107,9 +109,9 @@ void BM_start_up_to_first_screen(benchmark::State& state) {
         return;
     }
     const std::string log = (data.folder / "program.log").string();
-    const std::vector<std::string> env = {
-        "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "VALDREMARK_DATA=" + (data.folder / "data").string(),
-        "VALDREMARK_AUTOTEST=quit=1", "VALDREMARK_PIXEL_FORMAT=565"};
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                          "VALDREMARK_DATA=" + (data.folder / "data").string(),
+                                          "VALDREMARK_AUTOTEST=quit=1", "VALDREMARK_PIXEL_FORMAT=565"};
     double wall = 0;
     for (auto _ : state) {
         const ChildRun run = run_child({VK_PROGRAM_PATH}, env, log);

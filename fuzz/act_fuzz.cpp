@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::set_up_surfaces();
         fuzz::enter_scratch_data_folder({"gfx8"});
         // A 16 x 2 palettised picture using every colour index range.
-        const uint8_t picture[] = {16, 0, 0, 0, 2, 0, 0, 0,
-                                   0x0F, 0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255, 0x80,
-                                   0x4F, 0x7F, 0x80};
+        const uint8_t picture[] = {16,  0,   0,   0,   2,   0,   0,   0,   0x0F, 0,   17,   34,   51,   68,  85,
+                                   102, 119, 136, 153, 170, 187, 204, 221, 238,  255, 0x80, 0x4F, 0x7F, 0x80};
         fuzz::write_file("gfx8/p.tgx", picture, sizeof picture);
         auto* s = new SpriteStore(size_t{1} << 16, size_t{1} << 16);
         s->reset_screen_clip();
@@ -32,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t present = size > 0 ? data[0] : 0;
     for (int32_t p = 0; p < CAMPAIGN_PALETTE_COUNT; ++p) {
         const std::string path = std::string("gfx8/") + CAMPAIGN_PALETTE_FILES[p];
-        if (present & (1u << p))
-            fuzz::write_file(path.c_str(), data + 1, size > 0 ? size - 1 : 0);
-        else
-            std::remove(path.c_str());
+        if (present & (1u << p)) fuzz::write_file(path.c_str(), data + 1, size > 0 ? size - 1 : 0);
+        else std::remove(path.c_str());
     }
     g_display.pixel_format = (present & 0x80) ? PIXEL_FORMAT_565 : PIXEL_FORMAT_555;
     s.load_campaign_palettes();

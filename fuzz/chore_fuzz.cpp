@@ -51,9 +51,9 @@ namespace {
 
 // The buildings every lord holds, in the order they take table slots.
 constexpr int32_t LORD_BUILDINGS[] = {
-    BUILDING_FLETCHER, BUILDING_HOUSE,          BUILDING_TOWER_3,  BUILDING_GATE_WOOD,
-    BUILDING_DRAWBRIDGE, BUILDING_DOG_CAGE,     BUILDING_TRADEPOST, BUILDING_BARRACKS_WOOD,
-    BUILDING_ENGINEERS_GUILD, BUILDING_KEEP_1,  BUILDING_GOODS_YARD, BUILDING_GRANARY,
+    BUILDING_FLETCHER,        BUILDING_HOUSE,    BUILDING_TOWER_3,    BUILDING_GATE_WOOD,
+    BUILDING_DRAWBRIDGE,      BUILDING_DOG_CAGE, BUILDING_TRADEPOST,  BUILDING_BARRACKS_WOOD,
+    BUILDING_ENGINEERS_GUILD, BUILDING_KEEP_1,   BUILDING_GOODS_YARD, BUILDING_GRANARY,
 };
 constexpr int32_t LORD_PERSONS[] = {PERSON_PEASANT, PERSON_ARCHER, PERSON_SPEARMAN, PERSON_DOG, PERSON_MANGONEL};
 
@@ -182,8 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t sender = SENDERS[in.u8() % 8];
         const int32_t tick = tick_counter + static_cast<int8_t>(in.u8());
         const uint8_t length_byte = in.u8();
-        const size_t wanted = length_byte < 0xC0 ? static_cast<size_t>(chore_type_table[type].length)
-                                                 : in.u16() % 2048;
+        const size_t wanted = length_byte < 0xC0 ? static_cast<size_t>(chore_type_table[type].length) : in.u16() % 2048;
         const uint8_t* payload = nullptr;
         const size_t length = in.take(wanted, payload);
         const int32_t dropped = s.ring.dropped_chore_count;

@@ -49,10 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t junk[] = {kind, 1, 2};
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) continue;  // a name this file system refuses
-        if (kind & 1)
-            std::fwrite(editable, 1, sizeof editable, f);
-        else
-            std::fwrite(junk, 1, sizeof junk, f);
+        if (kind & 1) std::fwrite(editable, 1, sizeof editable, f);
+        else std::fwrite(junk, 1, sizeof junk, f);
         std::fclose(f);
     }
 

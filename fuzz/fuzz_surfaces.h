@@ -60,7 +60,7 @@ inline void set_up_surfaces() {
 
 // The places every draw is tried at: inside, across each edge, and outside.
 inline const int32_t (&places())[7][2] {
-    static const int32_t p[7][2] = {{10, 10},   {-5, -5},   {790, 590},  {VIEW_WIDTH - 3, 1050},
+    static const int32_t p[7][2] = {{10, 10},   {-5, -5},   {790, 590}, {VIEW_WIDTH - 3, 1050},
                                     {400, -40}, {-40, 300}, {100000, 5}};
     return p;
 }

@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t input_size) {
             r.strip_rows = 40;
             s.draw_tile_strip_alt(r);
             for (bool palettised : {false, true})
-                fuzz::draw_everywhere(s, p[0], p[1], h.width, h.height, s.image_data(g), s.image_bytes(g),
-                                      palettised);
+                fuzz::draw_everywhere(s, p[0], p[1], h.width, h.height, s.image_data(g), s.image_bytes(g), palettised);
         }
     }
     palette_collection = 0;

@@ -146,9 +146,7 @@ void unpacked_chunks(fuzz::Input in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     baseline();
     if (size == 0) return 0;
-    if (data[0] < 0x80)
-        whole_file(data + 1, size - 1);
-    else
-        unpacked_chunks(fuzz::Input{data + 1, size - 1});
+    if (data[0] < 0x80) whole_file(data + 1, size - 1);
+    else unpacked_chunks(fuzz::Input{data + 1, size - 1});
     return 0;
 }

@@ -53,8 +53,7 @@ void put32(Bytes& b, uint32_t v) {
 
 // Files of a kit folder with an extension, smallest first, at most `count`
 // of them and none larger than `limit` bytes.
-std::vector<fs::path> kit_files(const fs::path& folder, const std::string& extension, size_t count,
-                                uintmax_t limit) {
+std::vector<fs::path> kit_files(const fs::path& folder, const std::string& extension, size_t count, uintmax_t limit) {
     std::vector<fs::path> found;
     std::error_code ignored;
     for (const auto& e : fs::directory_iterator(folder, ignored))
@@ -160,20 +159,20 @@ void building_seeds() {
     for (int seed = 0; seed < 4; ++seed) {
         Bytes b;
         for (int k = 0; k < 8; ++k) {
-            b.push_back(1);                                         // state
+            b.push_back(1);                                                   // state
             b.push_back(static_cast<uint8_t>(1 + (seed * 8 + k) * 3 % 100));  // type
-            b.push_back(static_cast<uint8_t>(1 + k % 4));           // owner
-            b.push_back(3);                                         // size
+            b.push_back(static_cast<uint8_t>(1 + k % 4));                     // owner
+            b.push_back(3);                                                   // size
             put16(b, 120 + 6 * k);
             put16(b, 150 + 4 * seed);
-            put16(b, 200);  // hit points
-            put16(b, 200);  // maximum
-            put16(b, 0);    // burn counter
-            put16(b, 0);    // fire immunity
-            put16(b, 40);   // production period
-            b.push_back(0);                                 // link id
-            b.push_back(static_cast<uint8_t>(k % 25));      // good
-            b.push_back(static_cast<uint8_t>(5 * k));       // stock
+            put16(b, 200);                              // hit points
+            put16(b, 200);                              // maximum
+            put16(b, 0);                                // burn counter
+            put16(b, 0);                                // fire immunity
+            put16(b, 40);                               // production period
+            b.push_back(0);                             // link id
+            b.push_back(static_cast<uint8_t>(k % 25));  // good
+            b.push_back(static_cast<uint8_t>(5 * k));   // stock
             b.push_back(0);
             b.push_back(0);
             b.push_back(static_cast<uint8_t>(k % 3));  // house level
@@ -251,8 +250,8 @@ void video_seeds() {
     struct Plan {
         int w, h, num, den, x, y, flags;
     };
-    const Plan plans[] = {{8, 4, 10, 1, 2, 3, 0}, {16, 12, 25, 2, -4, -3, 1}, {40, 30, 30, 1, 790, 590, 2},
-                          {3, 3, 120, 1, 0, 0, 12}};
+    const Plan plans[] = {
+        {8, 4, 10, 1, 2, 3, 0}, {16, 12, 25, 2, -4, -3, 1}, {40, 30, 30, 1, 790, 590, 2}, {3, 3, 120, 1, 0, 0, 12}};
     int n = 0;
     for (const Plan& p : plans) {
         Bytes b;
@@ -270,11 +269,11 @@ void video_seeds() {
 void file_list_seeds(const fs::path& kit) {
     std::vector<std::string> names;
     for (const fs::path& p : kit_files(kit / "maps", ".map", 8, UINTMAX_MAX)) names.push_back(p.stem().string());
-    names.push_back("Castle \xC3\xA9t\xC3\xA9");         // UTF-8 inside the code page
-    names.push_back("bad \xFF\xFE bytes");                // not UTF-8
+    names.push_back("Castle \xC3\xA9t\xC3\xA9");  // UTF-8 inside the code page
+    names.push_back("bad \xFF\xFE bytes");        // not UTF-8
     names.push_back("back\\slash");
-    names.push_back("\xE2\x82\xAC euro");                 // in the code page as 0x80
-    names.push_back("\xE4\xB8\xAD outside");              // outside the code page
+    names.push_back("\xE2\x82\xAC euro");     // in the code page as 0x80
+    names.push_back("\xE4\xB8\xAD outside");  // outside the code page
     names.push_back(std::string(79, 'm'));
     names.push_back(std::string(120, 'n'));
     Bytes b;

@@ -41,7 +41,7 @@ struct PunishmentKind {
     int16_t threshold;
     bool works_above;  // amenities: at work from the threshold up
     int16_t loop_steps;
-    int16_t page;      // the page on which its sounds are heard, 0 none
+    int16_t page;  // the page on which its sounds are heard, 0 none
     SoundCue cues[4];
 };
 
@@ -54,7 +54,11 @@ constexpr PunishmentKind PUNISHMENTS[] = {
     {BUILDING_DUNGEON, 2000, false, 63, 0, {}},
     {BUILDING_RACK_STRETCHING, 2500, false, 141, 0, {}},
     {BUILDING_CHOPPING_BLOCK, 1000, false, 186, 0, {}},
-    {BUILDING_DUNKING_STOOL, 1200, false, 157, PANEL_PAGE_DUNKING_STOOL,
+    {BUILDING_DUNKING_STOOL,
+     1200,
+     false,
+     157,
+     PANEL_PAGE_DUNKING_STOOL,
      {{4, SFX_CHAIR_DUNK}, {34, SFX_QUICK_BREATH}, {72, SFX_QUICK_BREATH_2}, {104, SFX_CHAIR_LIFT}}},
     {BUILDING_DANCING_BEAR, 5000, true, 348, 0, {}},
 };
@@ -105,10 +109,8 @@ void tick_popularity_family() {
     if (kind == nullptr) return;
     const int32_t d = popularity_offset(s);
     const int32_t pop = owner_popularity(s);
-    if (s.type == BUILDING_GIBBET || s.type == BUILDING_MAYPOLE)
-        s.owner_extra = static_cast<int32_t>(random_of(s) % 9);
-    else if (s.type != BUILDING_GALLOWS)
-        s.owner_extra = 0;
+    if (s.type == BUILDING_GIBBET || s.type == BUILDING_MAYPOLE) s.owner_extra = static_cast<int32_t>(random_of(s) % 9);
+    else if (s.type != BUILDING_GALLOWS) s.owner_extra = 0;
     s.parts_shown = 0;
     s.overlay_fade = 0;
     table.set_structure_work_state(slot, 1);
@@ -123,12 +125,12 @@ void tick_popularity_family() {
     }
     s.production_switch = at_work ? 1 : 0;
     switch (s.type) {
-    case BUILDING_GALLOWS:
-        s.working = (pop >= GALLOWS_WORKING_FROM + d && pop < GALLOWS_WORKING_BELOW + d) ? 1 : 0;
-        break;
-    case BUILDING_DUNGEON: s.working = pop < DUNGEON_WORKING_BELOW + d ? 1 : 0; break;
-    case BUILDING_DUNKING_STOOL: s.working = at_work ? 1 : 0; break;
-    default: break;
+        case BUILDING_GALLOWS:
+            s.working = (pop >= GALLOWS_WORKING_FROM + d && pop < GALLOWS_WORKING_BELOW + d) ? 1 : 0;
+            break;
+        case BUILDING_DUNGEON: s.working = pop < DUNGEON_WORKING_BELOW + d ? 1 : 0; break;
+        case BUILDING_DUNKING_STOOL: s.working = at_work ? 1 : 0; break;
+        default: break;
     }
     if (s.type == BUILDING_MAYPOLE) {
         if (pop >= MAYPOLE_FAST_DANCE + d) {
@@ -228,61 +230,60 @@ void tick_killing_pit() {
     int16_t& counter = s.carried_282;
     int16_t& redraw = s.work_state_c;
     switch (s.work_state) {
-    case PIT_NEW:
-        s.frame = v + 1;
-        s.work_state = PIT_DIGGING;
-        counter = 0;
-        s.production_points = 0;
-        s.work_frame = 4 * v + 4;
-        s.production_switch = 1;
-        redraw = 1;
-        break;
-    case PIT_DIGGING: {
-        s.frame = v + 1;
-        s.production_switch = 1;
-        const int32_t p = s.production_points;
-        if (p >= PIT_DIG_STEPS) {
-            s.work_state = PIT_ARMED;
-            s.production_points = 0;
-            redraw = 1;
-            break;
-        }
-        const int32_t entry = PIT_DIG_ENTRIES[p < 0 ? 0 : p];
-        s.work_frame = entry != 0 ? entry + 4 * v : 0;
-        break;
-    }
-    case PIT_ARMED:
-        s.frame = v + 9;
-        counter = 0;
-        s.production_points = 0;
-        break;
-    case PIT_SPRUNG: {
-        s.frame = v + 1;
-        if (counter == 0) {
-            m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
-            counter = 1;
-        }
-        s.production_switch = 1;
-        const int32_t p = s.production_points;
-        if (p >= PIT_SPRING_STEPS) {
-            s.work_state = PIT_SPENT;
+        case PIT_NEW:
+            s.frame = v + 1;
+            s.work_state = PIT_DIGGING;
             counter = 0;
             s.production_points = 0;
+            s.work_frame = 4 * v + 4;
+            s.production_switch = 1;
             redraw = 1;
             break;
+        case PIT_DIGGING: {
+            s.frame = v + 1;
+            s.production_switch = 1;
+            const int32_t p = s.production_points;
+            if (p >= PIT_DIG_STEPS) {
+                s.work_state = PIT_ARMED;
+                s.production_points = 0;
+                redraw = 1;
+                break;
+            }
+            const int32_t entry = PIT_DIG_ENTRIES[p < 0 ? 0 : p];
+            s.work_frame = entry != 0 ? entry + 4 * v : 0;
+            break;
         }
-        s.work_frame = (p < 4 ? p : 4) + 4 * v;
-        break;
-    }
-    case PIT_SPENT:
-        s.production_switch = 1;
-        if (++counter >= PIT_SPENT_TICKS) {
-            remove_pit_quietly(slot);
-            return;
+        case PIT_ARMED:
+            s.frame = v + 9;
+            counter = 0;
+            s.production_points = 0;
+            break;
+        case PIT_SPRUNG: {
+            s.frame = v + 1;
+            if (counter == 0) {
+                m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
+                counter = 1;
+            }
+            s.production_switch = 1;
+            const int32_t p = s.production_points;
+            if (p >= PIT_SPRING_STEPS) {
+                s.work_state = PIT_SPENT;
+                counter = 0;
+                s.production_points = 0;
+                redraw = 1;
+                break;
+            }
+            s.work_frame = (p < 4 ? p : 4) + 4 * v;
+            break;
         }
-        break;
-    default:
-        break;
+        case PIT_SPENT:
+            s.production_switch = 1;
+            if (++counter >= PIT_SPENT_TICKS) {
+                remove_pit_quietly(slot);
+                return;
+            }
+            break;
+        default: break;
     }
     if (redraw != 0) {
         redraw = 0;

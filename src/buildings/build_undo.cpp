@@ -77,12 +77,12 @@ bool ditches_unchanged(const BuildUndo& u) {
 
 bool still_valid(const BuildUndo& u) {
     switch (u.kind) {
-    case UNDO_KIND_BUILDING: return building_unchanged(u);
-    case UNDO_KIND_MAP_OBJECT: return true;
-    case UNDO_KIND_TOWER_ENGINE: return engine_unchanged(u);
-    case UNDO_KIND_WALLS: return walls_unchanged(u);
-    case UNDO_KIND_PITCH: return ditches_unchanged(u);
-    default: return false;
+        case UNDO_KIND_BUILDING: return building_unchanged(u);
+        case UNDO_KIND_MAP_OBJECT: return true;
+        case UNDO_KIND_TOWER_ENGINE: return engine_unchanged(u);
+        case UNDO_KIND_WALLS: return walls_unchanged(u);
+        case UNDO_KIND_PITCH: return ditches_unchanged(u);
+        default: return false;
     }
 }
 
@@ -213,12 +213,12 @@ void perform_undo() {
     undo_tick();
     if (u.ticks_left <= 0) return;
     switch (u.kind) {
-    case UNDO_KIND_BUILDING: queue_with(CHORE_DEMOLISH, {u.index, UNDO_REFUND_PERCENT, u.serial}); break;
-    case UNDO_KIND_MAP_OBJECT: queue_with(CHORE_UNDO_OBJECT, {1, u.index}); break;
-    case UNDO_KIND_TOWER_ENGINE: queue_with(CHORE_UNDO_OBJECT, {2, u.index}); break;
-    case UNDO_KIND_WALLS:
-    case UNDO_KIND_PITCH: queue_with(CHORE_UNDO_LINE, {u.count, u.refund_amount, u.refund_is_wood, u.kind}); break;
-    default: break;
+        case UNDO_KIND_BUILDING: queue_with(CHORE_DEMOLISH, {u.index, UNDO_REFUND_PERCENT, u.serial}); break;
+        case UNDO_KIND_MAP_OBJECT: queue_with(CHORE_UNDO_OBJECT, {1, u.index}); break;
+        case UNDO_KIND_TOWER_ENGINE: queue_with(CHORE_UNDO_OBJECT, {2, u.index}); break;
+        case UNDO_KIND_WALLS:
+        case UNDO_KIND_PITCH: queue_with(CHORE_UNDO_LINE, {u.count, u.refund_amount, u.refund_is_wood, u.kind}); break;
+        default: break;
     }
     set_ticks(0);
 }

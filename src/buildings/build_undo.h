@@ -43,11 +43,11 @@ constexpr int32_t UNDO_KIND_WALLS = 3;
 constexpr int32_t UNDO_KIND_PITCH = 4;
 
 struct BuildUndo {
-    int32_t ticks_left = 0;  // 0: disarmed
-    int32_t kind = 0;        // 0 building, 1 map object, 2 tower engine, 3 wall tiles, 4 pitch ditches
-    int32_t index = 0;       // kinds 0-2: the slot
-    int32_t serial = 0;      // kinds 0-2: its serial when armed
-    int32_t count = 0;       // kinds 3-4: entries recorded
+    int32_t ticks_left = 0;     // 0: disarmed
+    int32_t kind = 0;           // 0 building, 1 map object, 2 tower engine, 3 wall tiles, 4 pitch ditches
+    int32_t index = 0;          // kinds 0-2: the slot
+    int32_t serial = 0;         // kinds 0-2: its serial when armed
+    int32_t count = 0;          // kinds 3-4: entries recorded
     int32_t refund_amount = 0;  // walls: units charged; pitch: units of pitch charged
     int32_t refund_is_wood = 0;
     // Kinds 3-4: the recorded tiles (kind 4: `tile` is the pitch-ditch entry).

@@ -199,7 +199,8 @@ void refresh_gate_and_keep_cells(const Structure& s) {
             m.height[t] = static_cast<uint8_t>(s.base_height);
         } else if (gate) {
             f |= TILE_WALL;
-            if (s.owner >= 1) m.owner[t] = static_cast<uint8_t>((m.owner[t] & ~7u) | static_cast<uint32_t>(s.owner - 1));
+            if (s.owner >= 1)
+                m.owner[t] = static_cast<uint8_t>((m.owner[t] & ~7u) | static_cast<uint32_t>(s.owner - 1));
         } else {
             f |= TILE_FOOTPRINT_SOLID;
         }

@@ -17,13 +17,13 @@ class StagedChunks;
 
 // Each refuses a chunk of the wrong size and every value that is used as an
 // index, a state or a count outside its range.
-bool validate_structure_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1013
-bool validate_lord_records_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1022
-bool validate_game_block_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1023
-bool validate_phase_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);         // 1024
-bool validate_unit_lists_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1095
-bool validate_serial_counter_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);// 1035
-bool validate_time_frozen_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);   // 1074
+bool validate_structure_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);       // 1013
+bool validate_lord_records_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1022
+bool validate_game_block_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1023
+bool validate_phase_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);           // 1024
+bool validate_unit_lists_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1095
+bool validate_serial_counter_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1035
+bool validate_time_frozen_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1074
 
 // Hooks the checks above on the buildings' entries of a chunk table.
 void set_building_chunk_checks(SaveChunkTable& table);

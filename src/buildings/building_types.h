@@ -127,8 +127,8 @@ enum BuildCode : int32_t {
     BUILD_CODE_STAIRS = 27,
     BUILD_CODE_TOWER = 28,
     BUILD_CODE_DEMOLISH = 39,
-    BUILD_CODE_MOAT_REMOVE = 44,   // map editor: takes a moat away
-    BUILD_CODE_MOAT_DUG = 45,      // map editor: a dug moat at once
+    BUILD_CODE_MOAT_REMOVE = 44,  // map editor: takes a moat away
+    BUILD_CODE_MOAT_DUG = 45,     // map editor: a dug moat at once
     BUILD_CODE_WALL_WOOD = 46,
     BUILD_CODE_FLETCHER = 50,
     BUILD_CODE_WOODCUTTERS_HUT = 51,
@@ -179,7 +179,7 @@ enum BuildCode : int32_t {
     BUILD_CODE_GATE_INNER = 102,
     BUILD_CODE_GATE_POSTERN = 104,
     BUILD_CODE_DRAWBRIDGE = 105,
-    BUILD_CODE_MOAT_MARK = 106,    // marks tiles for digging
+    BUILD_CODE_MOAT_MARK = 106,  // marks tiles for digging
     BUILD_CODE_MOAT_UNMARK = 107,
     BUILD_CODE_TOWER_1 = 110,
     BUILD_CODE_TOWER_2 = 111,
@@ -191,14 +191,14 @@ enum BuildCode : int32_t {
     BUILD_CODE_TOWER_RUIN_3 = 117,
     BUILD_CODE_TOWER_RUIN_4 = 118,
     BUILD_CODE_TOWER_RUIN_5 = 119,
-    BUILD_CODE_FLAG_FIRST = 120,   // 120..123: the four flags (missile kinds 10..13)
+    BUILD_CODE_FLAG_FIRST = 120,  // 120..123: the four flags (missile kinds 10..13)
     BUILD_CODE_FLAG_LAST = 123,
     BUILD_CODE_HEADS_ON_STAKES = 129,
     BUILD_CODE_GATE_WOOD_FIRST = 140,  // 140..143
     BUILD_CODE_GATE_WOOD_LAST = 143,
     BUILD_CODE_GATE_INNER_ALT_FIRST = 144,  // 144, 145
     BUILD_CODE_GATE_INNER_ALT_LAST = 145,
-    BUILD_CODE_GATE_MAIN_ALT_FIRST = 146,   // 146, 147
+    BUILD_CODE_GATE_MAIN_ALT_FIRST = 146,  // 146, 147
     BUILD_CODE_GATE_MAIN_ALT_LAST = 147,
     BUILD_CODE_BRAZIER = 148,
     BUILD_CODE_GARDEN_FIRST = 160,  // 160..171
@@ -212,8 +212,8 @@ enum BuildCode : int32_t {
     BUILD_CODE_SIEGE_TOWER = 192,
     BUILD_CODE_SIEGE_RAM = 193,
     BUILD_CODE_SIEGE_SHIELD = 194,
-    BUILD_CODE_MANGONEL = 210,   // on a tower; costs as type 86
-    BUILD_CODE_BALLISTA = 211,   // on a tower; costs as type 87
+    BUILD_CODE_MANGONEL = 210,     // on a tower; costs as type 86
+    BUILD_CODE_BALLISTA = 211,     // on a tower; costs as type 87
     BUILD_CODE_RUINS_FIRST = 248,  // 248..260
     BUILD_CODE_RUINS_LAST = 260,
     BUILD_CODE_EDITOR_ITEM_FIRST = 270,  // 270..286: troops and engines placed by the editor
@@ -234,7 +234,7 @@ enum BuildCode : int32_t {
     BUILD_CODE_SHRINE_LAST = 322,
     BUILD_CODE_BEE_HIVE = 323,
     BUILD_CODE_DANCING_BEAR = 324,
-    BUILD_CODE_POND_FIRST = 325,    // 325..328
+    BUILD_CODE_POND_FIRST = 325,  // 325..328
     BUILD_CODE_POND_LAST = 328,
     BUILD_CODE_BEAR_CAVE = 329,
     BUILD_CODE_WELL = 330,

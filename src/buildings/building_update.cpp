@@ -90,7 +90,8 @@ void StructureTable::update_structures() {
         // The handler may have marked or changed its own record; it stays in its slot.
         if (heights_animating && type_top_frame(s.type) != 0) draw_building_footprint(i);
         if (s.burn_counter != 0) {
-            if (phase % 20 == 5) damage_tile(s.tile, s.tile_x, s.tile_y, fire_strength(s.type), WALL_TAKES_BLOW, s.owner, BLOW_PLAIN);
+            if (phase % 20 == 5)
+                damage_tile(s.tile, s.tile_x, s.tile_y, fire_strength(s.type), WALL_TAKES_BLOW, s.owner, BLOW_PLAIN);
             if (s.state != STRUCTURE_FREE) {
                 ++s.burn_counter;
                 drop_burning_debris(i);
@@ -209,9 +210,37 @@ int32_t StructureTable::structure_fire_weight(int32_t slot) const {
         case 17:
         case 22:
         case 28: return 5;
-        case 1: case 3: case 5: case 7: case 8: case 9: case 11: case 12: case 14: case 15: case 16:
-        case 18: case 19: case 20: case 23: case 24: case 25: case 26: case 30: case 31: case 32:
-        case 33: case 34: case 35: case 36: case 37: case 38: case 62: case 63: case 93: case 95:
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+        case 11:
+        case 12:
+        case 14:
+        case 15:
+        case 16:
+        case 18:
+        case 19:
+        case 20:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 62:
+        case 63:
+        case 93:
+        case 95:
         case 97: return 1;
         default: return 0;
     }

@@ -26,8 +26,8 @@ constexpr int16_t HOPS_FAILED_TIMER = -1800;
 constexpr int16_t MAD_COW_TICKS = 1600;
 // The buildings flies come to: barracks, goods yard, armoury, granary and
 // the two guilds.
-constexpr int32_t FLY_TARGETS[] = {BUILDING_BARRACKS_WOOD, BUILDING_BARRACKS_STONE, BUILDING_GOODS_YARD,
-                                   BUILDING_ARMOURY,       BUILDING_GRANARY,        BUILDING_ENGINEERS_GUILD,
+constexpr int32_t FLY_TARGETS[] = {BUILDING_BARRACKS_WOOD,   BUILDING_BARRACKS_STONE, BUILDING_GOODS_YARD,
+                                   BUILDING_ARMOURY,         BUILDING_GRANARY,        BUILDING_ENGINEERS_GUILD,
                                    BUILDING_TUNNELLERS_GUILD};
 constexpr int32_t FLY_TRIES = 20;
 constexpr int32_t FLY_SPREAD = 30;

@@ -138,10 +138,8 @@ int32_t closing_entry(int32_t points) { return points <= 0 ? 1 : (points - 1) / 
 bool axis_81(const Structure& s) { return s.variant == 81; }
 
 void set_leaves(Structure& s, int32_t entry) {
-    if (axis_81(s))
-        part_word(s, LEAF_PART_AXIS_81) = entry;
-    else
-        part_word(s, LEAF_PART_AXIS_80) = entry + 6;
+    if (axis_81(s)) part_word(s, LEAF_PART_AXIS_81) = entry;
+    else part_word(s, LEAF_PART_AXIS_80) = entry + 6;
 }
 
 void tick_stone_gate(int32_t defence_dx, int32_t defence_dy) {
@@ -161,42 +159,41 @@ void tick_stone_gate(int32_t defence_dx, int32_t defence_dy) {
     s.production_switch = 1;
     s.production_increment = 1;
     switch (s.gate_state) {
-    case GATE_OPEN:
-        if (s.gate_command == GATE_COMMAND_CLOSE) {
-            s.gate_state = GATE_CLOSING;
-            s.gate_command = GATE_COMMAND_NONE;
-            start_sequence(s);
-        }
-        break;
-    case GATE_CLOSING:
-        if (s.production_step != 0 && s.production_points == 1) sound_at(s, SFX_PORTCULLIS_DROP_2);
-        if (s.production_step != 0 && s.production_points == 20) sound_at(s, SFX_PORTCULLIS_DROP_3);
-        set_leaves(s, closing_entry(s.production_points));
-        if (s.production_points >= GATE_MOVE_STEPS) {
-            s.gate_state = GATE_CLOSED;
-            s.production_points = 0;
-            g_tile_searcher.update_gate_passage(slot);
-        }
-        break;
-    case GATE_CLOSED:
-        set_leaves(s, 6);
-        if (s.gate_command == GATE_COMMAND_OPEN) {
-            s.gate_state = GATE_OPENING;
-            s.gate_command = GATE_COMMAND_NONE;
-            start_sequence(s);
-        }
-        break;
-    case GATE_OPENING:
-        if (s.production_step != 0 && s.production_points == 1) sound_at(s, SFX_PORTCULLIS_LIFT_2);
-        set_leaves(s, 7 - closing_entry(s.production_points));
-        if (s.production_points >= GATE_MOVE_STEPS) {
-            s.gate_state = GATE_OPEN;
-            s.production_points = 0;
-            g_tile_searcher.update_gate_passage(slot);
-        }
-        break;
-    default:
-        break;
+        case GATE_OPEN:
+            if (s.gate_command == GATE_COMMAND_CLOSE) {
+                s.gate_state = GATE_CLOSING;
+                s.gate_command = GATE_COMMAND_NONE;
+                start_sequence(s);
+            }
+            break;
+        case GATE_CLOSING:
+            if (s.production_step != 0 && s.production_points == 1) sound_at(s, SFX_PORTCULLIS_DROP_2);
+            if (s.production_step != 0 && s.production_points == 20) sound_at(s, SFX_PORTCULLIS_DROP_3);
+            set_leaves(s, closing_entry(s.production_points));
+            if (s.production_points >= GATE_MOVE_STEPS) {
+                s.gate_state = GATE_CLOSED;
+                s.production_points = 0;
+                g_tile_searcher.update_gate_passage(slot);
+            }
+            break;
+        case GATE_CLOSED:
+            set_leaves(s, 6);
+            if (s.gate_command == GATE_COMMAND_OPEN) {
+                s.gate_state = GATE_OPENING;
+                s.gate_command = GATE_COMMAND_NONE;
+                start_sequence(s);
+            }
+            break;
+        case GATE_OPENING:
+            if (s.production_step != 0 && s.production_points == 1) sound_at(s, SFX_PORTCULLIS_LIFT_2);
+            set_leaves(s, 7 - closing_entry(s.production_points));
+            if (s.production_points >= GATE_MOVE_STEPS) {
+                s.gate_state = GATE_OPEN;
+                s.production_points = 0;
+                g_tile_searcher.update_gate_passage(slot);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -269,7 +266,8 @@ void show_cracks(Structure& s, int32_t first_part, int32_t places) {
     const int32_t d = crack_count(s, places);
     const uint32_t r = static_cast<uint32_t>(s.random_value);
     for (int32_t j = 0; j < d; ++j)
-        part_word(s, first_part + static_cast<int32_t>(((r >> 8) + j) % places)) = static_cast<int32_t>((r + j) % 16) + 1;
+        part_word(s, first_part + static_cast<int32_t>(((r >> 8) + j) % places)) =
+            static_cast<int32_t>((r + j) % 16) + 1;
 }
 
 int32_t keep_gold_step(int32_t start_gold) { return start_gold > 1000 ? 100 : start_gold > 100 ? 10 : 1; }
@@ -277,11 +275,11 @@ int32_t keep_gold_step(int32_t start_gold) { return start_gold > 1000 ? 100 : st
 int32_t tower_top_edge_cells(int32_t type, int32_t rotation, const int8_t** cells) {
     const int32_t r = (rotation >= 0 && rotation <= 7) ? rotation / 2 : 0;
     switch (type) {
-    case BUILDING_TOWER_2: *cells = TOWER_EDGES_4[r]; return 4;
-    case BUILDING_TOWER_3: *cells = TOWER_EDGES_5[r]; return 6;
-    case BUILDING_TOWER_4:
-    case BUILDING_TOWER_5: *cells = TOWER_EDGES_6[r]; return 8;
-    default: *cells = nullptr; return 0;
+        case BUILDING_TOWER_2: *cells = TOWER_EDGES_4[r]; return 4;
+        case BUILDING_TOWER_3: *cells = TOWER_EDGES_5[r]; return 6;
+        case BUILDING_TOWER_4:
+        case BUILDING_TOWER_5: *cells = TOWER_EDGES_6[r]; return 8;
+        default: *cells = nullptr; return 0;
     }
 }
 
@@ -326,10 +324,8 @@ void tick_gate_wood() {
     if (s.gate_state != GATE_CLOSED) return;
     s.production_switch = 1;
     s.work_frame = 1;
-    if (axis_81(s))
-        part_word(s, LEAF_PART_AXIS_81) = 8;
-    else
-        part_word(s, LEAF_PART_AXIS_80) = 6;
+    if (axis_81(s)) part_word(s, LEAF_PART_AXIS_81) = 8;
+    else part_word(s, LEAF_PART_AXIS_80) = 6;
 }
 
 void tick_drawbridge() {
@@ -346,46 +342,45 @@ void tick_drawbridge() {
     s.production_switch = 1;
     const int32_t p = s.production_points;
     switch (s.bridge_state) {
-    case GATE_OPEN:
-        s.work_frame = base;
-        part_word(s, facing / 2) = 1;  // the chain of the facing
-        if (s.bridge_command == GATE_COMMAND_CLOSE && drawbridge_blocked(slot) == 0) {
-            s.bridge_state = GATE_CLOSING;
-            start_sequence(s);
-            raise_drawbridge(slot);
-            s.bridge_command = GATE_COMMAND_NONE;
-        }
-        break;
-    case GATE_CLOSING:
-        if (s.production_step != 0 && p == 1) sound_at(s, SFX_DRAWBRIDGE_RAISING);
-        if (s.production_step != 0 && p == 24) sound_at(s, SFX_DRAWBRIDGE_RAISED);
-        s.work_frame = base + (p * 7) / BRIDGE_RAISE_STEPS;
-        if (p >= BRIDGE_RAISE_STEPS) {
-            s.bridge_state = GATE_CLOSED;
-            s.production_points = 0;
-        }
-        break;
-    case GATE_CLOSED:
-        s.work_frame = base + 7;
-        if (s.bridge_command == GATE_COMMAND_OPEN) {
-            s.bridge_state = GATE_OPENING;
-            start_sequence(s);
-            s.bridge_command = GATE_COMMAND_NONE;
-        }
-        break;
-    case GATE_OPENING:
-        if (s.production_step != 0 && p == 1) sound_at(s, SFX_DRAWBRIDGE_CONTROL);
-        if (s.production_step != 0 && p == 5) sound_at(s, SFX_DRAWBRIDGE_LOWERING);
-        if (s.production_step != 0 && p == 28) sound_at(s, SFX_DRAWBRIDGE_LOWERED);
-        s.work_frame = base + 7 - (p * 7) / BRIDGE_LOWER_STEPS;
-        if (p >= BRIDGE_LOWER_STEPS) {
-            s.production_points = 0;
-            s.bridge_state = GATE_OPEN;
-            lower_drawbridge(slot);
-        }
-        break;
-    default:
-        break;
+        case GATE_OPEN:
+            s.work_frame = base;
+            part_word(s, facing / 2) = 1;  // the chain of the facing
+            if (s.bridge_command == GATE_COMMAND_CLOSE && drawbridge_blocked(slot) == 0) {
+                s.bridge_state = GATE_CLOSING;
+                start_sequence(s);
+                raise_drawbridge(slot);
+                s.bridge_command = GATE_COMMAND_NONE;
+            }
+            break;
+        case GATE_CLOSING:
+            if (s.production_step != 0 && p == 1) sound_at(s, SFX_DRAWBRIDGE_RAISING);
+            if (s.production_step != 0 && p == 24) sound_at(s, SFX_DRAWBRIDGE_RAISED);
+            s.work_frame = base + (p * 7) / BRIDGE_RAISE_STEPS;
+            if (p >= BRIDGE_RAISE_STEPS) {
+                s.bridge_state = GATE_CLOSED;
+                s.production_points = 0;
+            }
+            break;
+        case GATE_CLOSED:
+            s.work_frame = base + 7;
+            if (s.bridge_command == GATE_COMMAND_OPEN) {
+                s.bridge_state = GATE_OPENING;
+                start_sequence(s);
+                s.bridge_command = GATE_COMMAND_NONE;
+            }
+            break;
+        case GATE_OPENING:
+            if (s.production_step != 0 && p == 1) sound_at(s, SFX_DRAWBRIDGE_CONTROL);
+            if (s.production_step != 0 && p == 5) sound_at(s, SFX_DRAWBRIDGE_LOWERING);
+            if (s.production_step != 0 && p == 28) sound_at(s, SFX_DRAWBRIDGE_LOWERED);
+            s.work_frame = base + 7 - (p * 7) / BRIDGE_LOWER_STEPS;
+            if (p >= BRIDGE_LOWER_STEPS) {
+                s.production_points = 0;
+                s.bridge_state = GATE_OPEN;
+                lower_drawbridge(slot);
+            }
+            break;
+        default: break;
     }
 }
 

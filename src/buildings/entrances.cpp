@@ -45,13 +45,13 @@ RingOffset corner_ring(int32_t s, int32_t k) {
     const int32_t x1 = std::max(1, (s - 1) / 2);
     if (k <= s - x1) return {x1 + k, -1};  // north edge x1..s
     k -= s - x1 + 1;
-    if (k <= s) return {s, k};             // east edge y 0..s
+    if (k <= s) return {s, k};  // east edge y 0..s
     k -= s + 1;
-    if (k <= s) return {s - 1 - k, s};     // south edge x s-1..-1
+    if (k <= s) return {s - 1 - k, s};  // south edge x s-1..-1
     k -= s + 1;
-    if (k <= s) return {-1, s - 1 - k};    // west edge y s-1..-1
+    if (k <= s) return {-1, s - 1 - k};  // west edge y s-1..-1
     k -= s + 1;
-    return {k, -1};                        // north edge 0..x1-1
+    return {k, -1};  // north edge 0..x1-1
 }
 
 // Shift along the quarter and the move out by the distance.
@@ -303,7 +303,8 @@ int32_t structure_blocks_person_at(int32_t slot, int32_t tile, int32_t lord) {
     const Structure* s = used_structure(slot);
     if (s == nullptr) return 0;
     const int32_t type = s->type;
-    if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5)) {
+    if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER ||
+        (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5)) {
         const WorldMap& m = g_world_map;
         const int32_t inside = tile_at(s->tile_x + 1, s->tile_y + 1);
         if (inside < 0 || tile < 0 || tile >= MAP_TILES) return 1;
@@ -367,9 +368,8 @@ constexpr int32_t PARADE_ORDER[PARADE_CLASSES][3] = {{56, 57, 58}, {56, 57, 58},
 constexpr int8_t ENGINEER_SPOTS[LORD_SPOTS][2] = {
     {2, 2}, {3, 2}, {1, 2}, {2, 3}, {2, 1}, {1, 3}, {3, 3}, {1, 1}, {3, 1}, {0, 2}, {4, 2}, {2, 4}, {2, 0},
     {1, 4}, {3, 4}, {0, 3}, {4, 3}, {0, 2}, {4, 2}, {1, 0}, {3, 0}, {0, 4}, {4, 4}, {0, 0}, {0, 4}};
-constexpr int8_t WORK_SPOT_OFFSETS[WORK_SPOTS][2] = {{1, 0}, {1, 1}, {0, 1}, {2, 1}, {0, 0}, {2, 0},
-                                                     {0, 2}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2},
-                                                     {1, 3}, {2, 3}, {0, 3}, {3, 3}};
+constexpr int8_t WORK_SPOT_OFFSETS[WORK_SPOTS][2] = {{1, 0}, {1, 1}, {0, 1}, {2, 1}, {0, 0}, {2, 0}, {0, 2}, {1, 2},
+                                                     {2, 2}, {3, 0}, {3, 1}, {3, 2}, {1, 3}, {2, 3}, {0, 3}, {3, 3}};
 
 // The last used building of the lord and type in slot order, 0 none.
 int32_t last_of_type(int32_t lord, int32_t type) {
@@ -463,8 +463,8 @@ bool tunneller_spots_made = [] {
 void build_engineer_spot_list(int32_t lord) {
     LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return;
-    build_lord_spots(lord, KEY_BUILDING_ENGINEERS, BUILDING_PARADE_GROUND_ENGINEERS, l->engineer_spots, l->engineer_spot_count,
-                     ENGINEER_SPOTS);
+    build_lord_spots(lord, KEY_BUILDING_ENGINEERS, BUILDING_PARADE_GROUND_ENGINEERS, l->engineer_spots,
+                     l->engineer_spot_count, ENGINEER_SPOTS);
 }
 
 void build_tunneller_spot_list(int32_t lord) {
@@ -549,7 +549,8 @@ int32_t send_person_to_campground(int32_t person, int32_t spot_number) {
     if (l == nullptr) return -1;
     const int32_t slot = l->key_buildings[KEY_BUILDING_CAMPGROUND].slot;
     const Structure* camp = table().used(slot);
-    if (camp == nullptr || camp->state != STRUCTURE_LIVE || camp->type != BUILDING_CAMPGROUND || camp->owner != c->player)
+    if (camp == nullptr || camp->state != STRUCTURE_LIVE || camp->type != BUILDING_CAMPGROUND ||
+        camp->owner != c->player)
         return -1;
     c->building = static_cast<int16_t>(slot);
     c->building_serial = camp->serial;

@@ -63,8 +63,8 @@ int32_t adjoins_structure_of_lord(int32_t lord, int32_t x, int32_t y, int32_t si
 // out (moved by the shift) from its quarter point onwards until one is
 // refused; 1 when every cell passed, 0 when one was refused (the refusal
 // stays in the placement result).
-int32_t test_ring_placement(int32_t code, int32_t x, int32_t y, int32_t size, int32_t distance,
-                            int32_t shift, int32_t variant);
+int32_t test_ring_placement(int32_t code, int32_t x, int32_t y, int32_t size, int32_t distance, int32_t shift,
+                            int32_t variant);
 // 1 when a person of a lord played by a human stands on the footprint.
 int32_t footprint_has_human_players_unit(int32_t slot);
 // Whether the building blocks a person of the lord at the tile: gates and
@@ -96,8 +96,7 @@ void build_work_spots(int32_t slot);
 // the first-spot flag, 15 - index for one with the mirror flag. The flags
 // are the person's; its record does not name them yet, so the caller passes
 // them.
-int32_t structure_work_spot(int32_t slot, int32_t person, int32_t index, int32_t first_spot = 0,
-                            int32_t mirror = 0);
+int32_t structure_work_spot(int32_t slot, int32_t person, int32_t index, int32_t first_spot = 0, int32_t mirror = 0);
 // Spot `index` (capped at 23) of a campground's tile list, with the
 // direction toward its centre in the scratch.
 int32_t campground_spot(int32_t slot, int32_t index);

@@ -14,8 +14,8 @@
 
 namespace vk {
 
-const int8_t WHEAT_DRAW_ORDER[36] = {5,  23, 6,  18, 15, 7,  32, 9,  20, 16, 22, 13, 24, 27, 0,  8,  28, 29,
-                                     21, 30, 34, 35, 1,  25, 26, 2,  4,  31, 11, 14, 33, 3,  12, 17, 19, 10};
+const int8_t WHEAT_DRAW_ORDER[36] = {5,  23, 6,  18, 15, 7,  32, 9, 20, 16, 22, 13, 24, 27, 0,  8,  28, 29,
+                                     21, 30, 34, 35, 1,  25, 26, 2, 4,  31, 11, 14, 33, 3,  12, 17, 19, 10};
 
 int32_t wheat_field_picture(int32_t stage, int32_t tile_random) {
     if (stage == WHEAT_SHEAF) return 36;

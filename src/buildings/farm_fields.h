@@ -18,10 +18,10 @@ namespace vk {
 
 // Farm states: what the farmer does next.
 constexpr int16_t FARM_WAIT = 2;
-constexpr int16_t FARM_PREPARE = 3;     // wheat: plough and sow; hops: plant
-constexpr int16_t FARM_TEND = 5;        // wheat: tend the sown tiles; hops: harvest
-constexpr int16_t FARM_HARVEST = 6;     // wheat
-constexpr int16_t FARM_COLLECT = 8;     // wheat: collect the sheaves
+constexpr int16_t FARM_PREPARE = 3;  // wheat: plough and sow; hops: plant
+constexpr int16_t FARM_TEND = 5;     // wheat: tend the sown tiles; hops: harvest
+constexpr int16_t FARM_HARVEST = 6;  // wheat
+constexpr int16_t FARM_COLLECT = 8;  // wheat: collect the sheaves
 
 // Wheat stages.
 constexpr uint8_t WHEAT_BARE = 0;

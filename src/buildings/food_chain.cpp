@@ -126,7 +126,8 @@ bool run_cattle(int32_t slot, Structure& s, bool step_now) {
                     s.cattle_state = CATTLE_CALF_APPEARS;
                 }
             } else if (s.stock[GOOD_CHEESE] == 0 && ++s.cattle_timer > CATTLE_WAIT_TICKS) {
-                s.cow_cursor = static_cast<uint8_t>(s.cow_cursor >= CATTLE_HERD || s.cow_cursor < 1 ? 1 : s.cow_cursor + 1);
+                s.cow_cursor =
+                    static_cast<uint8_t>(s.cow_cursor >= CATTLE_HERD || s.cow_cursor < 1 ? 1 : s.cow_cursor + 1);
                 const int32_t k = s.cow_cursor;
                 Chimp* cow = chimp_at(s.worker_slots[k]);
                 if (!live_with_serial(s.worker_slots[k], s.worker_serials[k])) return false;
@@ -253,7 +254,8 @@ bool sails_turn(int32_t speed, int32_t run) {
 void run_mill(int32_t slot, Structure& s) {
     const bool millers = workers_at_work(s, 3) > 0;
     const Chimp* user = chimp_at(s.millstone_user);
-    if (user == nullptr || user->status != CHIMP_ACTIVE || user->type != PERSON_MILLER || user->ai_status != AI_MILLER_AT_STONE) {
+    if (user == nullptr || user->status != CHIMP_ACTIVE || user->type != PERSON_MILLER ||
+        user->ai_status != AI_MILLER_AT_STONE) {
         s.millstone_user = 0;
         grind_state(s) = GRIND_IDLE;
     }

@@ -84,23 +84,17 @@ struct SideRun {
     int8_t side;
 };
 constexpr SideRun SIDE_RUNS[] = {
-    {120, 123, 0}, {129, 129, 0}, {148, 148, 0}, {210, 211, 0}, {270, 286, 0},
-    {58, 58, 1},   {98, 99, 1},   {248, 251, 1}, {322, 322, 1},
-    {44, 45, 2},   {55, 55, 2},   {59, 59, 2},   {104, 104, 2}, {106, 107, 2}, {110, 110, 2},
-    {160, 165, 2}, {176, 176, 2}, {252, 257, 2}, {306, 306, 2}, {313, 321, 2},
-    {51, 51, 3},   {74, 74, 3},   {78, 78, 3},   {140, 143, 3}, {166, 168, 3}, {175, 175, 3},
-    {177, 177, 3}, {190, 194, 3}, {305, 305, 3}, {308, 308, 3}, {310, 310, 3}, {312, 312, 3},
-    {330, 330, 3},
-    {50, 50, 4},   {54, 54, 4},   {57, 57, 4},   {66, 66, 4},   {75, 76, 4},   {80, 85, 4},
-    {90, 91, 4},   {111, 111, 4}, {169, 171, 4}, {180, 180, 4}, {258, 260, 4},
-    {52, 52, 5},   {77, 77, 5},   {86, 89, 5},   {92, 92, 5},   {102, 102, 5}, {105, 105, 5},
-    {112, 112, 5}, {144, 145, 5}, {301, 304, 5}, {307, 307, 5}, {311, 311, 5}, {324, 326, 5},
-    {56, 56, 6},   {65, 65, 6},   {93, 93, 6},   {95, 95, 6},   {113, 114, 6}, {327, 328, 6},
-    {60, 62, 7},   {101, 101, 7}, {146, 147, 7},
-    {63, 63, 9},   {70, 71, 9},   {96, 96, 9},
-    {73, 73, 10},
-    {64, 64, 11},  {72, 72, 11},
-    {97, 97, 13},
+    {120, 123, 0}, {129, 129, 0}, {148, 148, 0}, {210, 211, 0}, {270, 286, 0}, {58, 58, 1},   {98, 99, 1},
+    {248, 251, 1}, {322, 322, 1}, {44, 45, 2},   {55, 55, 2},   {59, 59, 2},   {104, 104, 2}, {106, 107, 2},
+    {110, 110, 2}, {160, 165, 2}, {176, 176, 2}, {252, 257, 2}, {306, 306, 2}, {313, 321, 2}, {51, 51, 3},
+    {74, 74, 3},   {78, 78, 3},   {140, 143, 3}, {166, 168, 3}, {175, 175, 3}, {177, 177, 3}, {190, 194, 3},
+    {305, 305, 3}, {308, 308, 3}, {310, 310, 3}, {312, 312, 3}, {330, 330, 3}, {50, 50, 4},   {54, 54, 4},
+    {57, 57, 4},   {66, 66, 4},   {75, 76, 4},   {80, 85, 4},   {90, 91, 4},   {111, 111, 4}, {169, 171, 4},
+    {180, 180, 4}, {258, 260, 4}, {52, 52, 5},   {77, 77, 5},   {86, 89, 5},   {92, 92, 5},   {102, 102, 5},
+    {105, 105, 5}, {112, 112, 5}, {144, 145, 5}, {301, 304, 5}, {307, 307, 5}, {311, 311, 5}, {324, 326, 5},
+    {56, 56, 6},   {65, 65, 6},   {93, 93, 6},   {95, 95, 6},   {113, 114, 6}, {327, 328, 6}, {60, 62, 7},
+    {101, 101, 7}, {146, 147, 7}, {63, 63, 9},   {70, 71, 9},   {96, 96, 9},   {73, 73, 10},  {64, 64, 11},
+    {72, 72, 11},  {97, 97, 13},
 };
 
 }  // namespace
@@ -112,7 +106,8 @@ int32_t footprint_side_of_code(int32_t code) {
 }
 
 int32_t rotate_sprite_direction(int32_t direction) {
-    static constexpr int32_t TABLE[4][6] = {{1, 0, 2, 3, 4, 5}, {0, 1, 5, 2, 3, 4}, {1, 0, 4, 5, 2, 3}, {0, 1, 3, 4, 5, 2}};
+    static constexpr int32_t TABLE[4][6] = {
+        {1, 0, 2, 3, 4, 5}, {0, 1, 5, 2, 3, 4}, {1, 0, 4, 5, 2, 3}, {0, 1, 3, 4, 5, 2}};
     const int32_t r = g_world_map.rotation;
     if (r != 0 && r != 2 && r != 4 && r != 6) return 0;
     int32_t column = -1;
@@ -249,7 +244,8 @@ struct Preview {
             const int32_t t = tile_at(x + c.x, y + c.y);
             if (t < 0) continue;
             if (!always && (m.tile_flags[t] & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_WALL)) != 0) continue;
-            m.preview_marker[t] = check_placement_tile(t, lord, code) != 0 ? PREVIEW_MARKER_BLOCKED : PREVIEW_MARKER_FREE;
+            m.preview_marker[t] =
+                check_placement_tile(t, lord, code) != 0 ? PREVIEW_MARKER_BLOCKED : PREVIEW_MARKER_FREE;
         }
     }
 
@@ -342,10 +338,8 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
     if (code == BUILD_CODE_TOWER_1) stair_ghost(p, x, y, stairs);
     if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) {
         // Two lookout towers with their staircases and six wing walls.
-        static constexpr int8_t TOWERS[4][2][3] = {{{-2, 1, 0}, {3, 1, 1}},
-                                                   {{0, -2, 3}, {0, 3, 2}},
-                                                   {{-2, 0, 5}, {3, 0, 4}},
-                                                   {{1, -2, 7}, {1, 3, 6}}};
+        static constexpr int8_t TOWERS[4][2][3] = {
+            {{-2, 1, 0}, {3, 1, 1}}, {{0, -2, 3}, {0, 3, 2}}, {{-2, 0, 5}, {3, 0, 4}}, {{1, -2, 7}, {1, 3, 6}}};
         const int32_t g = code - BUILD_CODE_GATE_WOOD_FIRST;
         const BuildingTypeInfo& tower = building_type_info(BUILDING_TOWER_1);
         for (const auto& t : TOWERS[g]) {
@@ -366,13 +360,13 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
         PlacementArea areas[PLACEMENT_AREAS_MAX];
         const int32_t count = placement_extra_areas(code, areas);
         for (int32_t k = 0; k < count; ++k) {
-            const BuildingTypeInfo& ground = building_type_info(k == 0 && count == 3   ? BUILDING_PARADE_GROUND_LIGHT
-                                                                 : k == 1 && count == 3 ? BUILDING_PARADE_GROUND_HEAVY
-                                                                 : count == 3           ? BUILDING_PARADE_GROUND_MISSILE
-                                                                 : code == BUILD_CODE_ENGINEERS_GUILD
-                                                                     ? BUILDING_PARADE_GROUND_ENGINEERS
-                                                                 : code == BUILD_CODE_TUNNELLERS_GUILD ? BUILDING_PARADE_GROUND_TUNNELLERS
-                                                                                                 : BUILDING_PARADE_GROUND_OIL);
+            const BuildingTypeInfo& ground =
+                building_type_info(k == 0 && count == 3                  ? BUILDING_PARADE_GROUND_LIGHT
+                                   : k == 1 && count == 3                ? BUILDING_PARADE_GROUND_HEAVY
+                                   : count == 3                          ? BUILDING_PARADE_GROUND_MISSILE
+                                   : code == BUILD_CODE_ENGINEERS_GUILD  ? BUILDING_PARADE_GROUND_ENGINEERS
+                                   : code == BUILD_CODE_TUNNELLERS_GUILD ? BUILDING_PARADE_GROUND_TUNNELLERS
+                                                                         : BUILDING_PARADE_GROUND_OIL);
             p.square(x + areas[k].dx, y + areas[k].dy, areas[k].side,
                      ground.sprite_set != 0 ? ground.sprite_set : COLL_TILE_BUILDINGS1, ground.first_frame);
         }

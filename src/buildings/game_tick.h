@@ -72,12 +72,12 @@ extern int32_t& ticks_run;
 // The slow jobs of the 200-phase scheduler.
 enum class PeriodicJob : int32_t {
     None,
-    BuildEnemyList,       // argument: the lord 0..8
+    BuildEnemyList,  // argument: the lord 0..8
     VegetationSpreadLimit,
     DecayMoatLoads,
     SpawnHouseFamilies,
     AssignWorkers,
-    RecountSectorRow,     // argument: the row 0..39
+    RecountSectorRow,  // argument: the row 0..39
     DeriveSectorMarks,
     DeriveSectorMarksSecond,
     ComputeForcePoints,

@@ -45,10 +45,8 @@ bool gate_taken(int32_t slot, Structure& g) {
             if (c == nullptr) break;
             if (c->military != 0 && c->player >= 0 && c->player < LORD_RECORDS) {
                 strength[c->player] += troop_points_of_type(c->type);
-                if (lords_allied(c->player, lord))
-                    defended = true;
-                else if (lord != 0)
-                    attacker = c->player;
+                if (lords_allied(c->player, lord)) defended = true;
+                else if (lord != 0) attacker = c->player;
             }
             p = c->next_chimp;
         }
@@ -132,10 +130,8 @@ void update_gate_control() {
         set_drawbridge_of_gate(slot, BRIDGE_OPEN, BRIDGE_NO_TIMER);
     }
     // The drawbridges follow the gate.
-    if (g.gate_state == GATE_OPEN)
-        set_drawbridge_of_gate(slot, BRIDGE_OPEN, BRIDGE_NO_TIMER);
-    else if (g.gate_state == GATE_CLOSED)
-        set_drawbridge_of_gate(slot, BRIDGE_CLOSE, BRIDGE_NO_TIMER);
+    if (g.gate_state == GATE_OPEN) set_drawbridge_of_gate(slot, BRIDGE_OPEN, BRIDGE_NO_TIMER);
+    else if (g.gate_state == GATE_CLOSED) set_drawbridge_of_gate(slot, BRIDGE_CLOSE, BRIDGE_NO_TIMER);
 }
 
 int32_t set_drawbridge_of_gate(int32_t slot, BridgeCoupling open, BridgeTimer timer) {
@@ -143,7 +139,8 @@ int32_t set_drawbridge_of_gate(int32_t slot, BridgeCoupling open, BridgeTimer ti
     Structure* s = table.used(slot);
     if (s == nullptr) return 0;
     if (s->type == BUILDING_DRAWBRIDGE) {
-        int32_t gate = find_adjacent_structure_of_type(0, s->tile_x, s->tile_y, s->footprint_size, BUILDING_GATE_MAIN, 0);
+        int32_t gate =
+            find_adjacent_structure_of_type(0, s->tile_x, s->tile_y, s->footprint_size, BUILDING_GATE_MAIN, 0);
         if (gate == 0)
             gate = find_adjacent_structure_of_type(0, s->tile_x, s->tile_y, s->footprint_size, BUILDING_GATE_INNER, 0);
         Structure* g = table.used(gate);
@@ -161,7 +158,8 @@ int32_t set_drawbridge_of_gate(int32_t slot, BridgeCoupling open, BridgeTimer ti
     }
     int32_t bridge = 0;
     for (int32_t k = 0; k < 2; ++k) {
-        bridge = find_adjacent_structure_of_type(0, s->tile_x, s->tile_y, s->footprint_size, BUILDING_DRAWBRIDGE, bridge);
+        bridge =
+            find_adjacent_structure_of_type(0, s->tile_x, s->tile_y, s->footprint_size, BUILDING_DRAWBRIDGE, bridge);
         Structure* b = table.used(bridge);
         if (b == nullptr) break;
         if (open == BRIDGE_OPEN && b->bridge_state == GATE_CLOSED) b->bridge_command = GATE_COMMAND_OPEN;
@@ -215,7 +213,8 @@ void spring_killing_pit(int32_t chimp) {
     if (pit == nullptr || p->type == PERSON_TRADER || p->type == PERSON_TRADER_HORSE) return;
     // One machine only outside a networked game: the local lord's pit or person.
     const NetSession& net = g_net_session;
-    if (g_screen_state.game_mode != GAME_MODE_MULTIPLAYER && pit->owner != net.local_slot && p->player != net.local_slot)
+    if (g_screen_state.game_mode != GAME_MODE_MULTIPLAYER && pit->owner != net.local_slot &&
+        p->player != net.local_slot)
         return;
     if (pit->type != BUILDING_KILLING_PIT || pit->work_state != 0 || p->animal != 0 || p->dying != 0) return;
     if (lords_allied(pit->owner, p->player)) return;

@@ -28,7 +28,9 @@ int32_t game_mode() { return g_screen_state.game_mode; }
 bool scenario_editor() { return game_mode() == GAME_MODE_SCENARIO_EDITOR; }
 bool map_editor() { return game_mode() == GAME_MODE_MAP_EDITOR; }
 bool valid_good(int32_t good) { return good >= 0 && good < GOOD_SLOTS; }
-bool store_type(int32_t type) { return type == BUILDING_GOODS_YARD || type == BUILDING_ARMOURY || type == BUILDING_GRANARY; }
+bool store_type(int32_t type) {
+    return type == BUILDING_GOODS_YARD || type == BUILDING_ARMOURY || type == BUILDING_GRANARY;
+}
 int32_t percent_of(int32_t a, int32_t percent) { return static_cast<int32_t>(static_cast<int64_t>(a) * percent / 100); }
 
 // The goods of a cost entry in its order: wood, stone, iron, pitch, gold.
@@ -40,22 +42,22 @@ struct CostDefault {
     int32_t amount[5];
 };
 constexpr CostDefault COST_DEFAULTS[] = {
-    {1, 2, {6, 0, 0, 0, 0}},      {3, 3, {3, 0, 0, 0, 0}},       {4, 4, {10, 0, 0, 0, 0}},
-    {5, 6, {20, 0, 0, 0, 0}},     {7, 7, {5, 0, 0, 0, 0}},       {8, 8, {15, 0, 0, 0, 0}},
-    {9, 9, {0, 15, 0, 0, 0}},     {11, 11, {10, 0, 0, 0, 0}},    {12, 12, {20, 0, 0, 0, 100}},
-    {15, 15, {20, 0, 0, 0, 100}}, {13, 13, {20, 0, 0, 0, 200}},  {14, 14, {10, 0, 0, 0, 100}},
-    {16, 16, {10, 0, 0, 0, 100}}, {24, 25, {10, 0, 0, 0, 100}},  {17, 19, {10, 0, 0, 0, 0}},
-    {20, 20, {20, 0, 0, 0, 0}},   {22, 22, {50, 0, 0, 0, 25}},   {23, 23, {10, 0, 0, 0, 50}},
-    {26, 26, {15, 0, 0, 0, 0}},   {27, 27, {0, 0, 0, 0, 30}},    {28, 28, {0, 0, 10, 0, 100}},
-    {29, 29, {10, 0, 0, 0, 0}},   {30, 31, {15, 0, 0, 0, 0}},    {32, 32, {5, 0, 0, 0, 0}},
-    {33, 33, {10, 0, 0, 0, 0}},   {34, 34, {20, 0, 0, 0, 0}},    {35, 35, {20, 0, 0, 0, 400}},
-    {36, 36, {0, 10, 0, 0, 250}}, {37, 37, {0, 20, 0, 0, 350}},  {38, 38, {0, 40, 0, 0, 500}},
-    {45, 45, {0, 20, 0, 0, 0}},   {46, 46, {0, 10, 0, 0, 0}},    {47, 47, {10, 0, 0, 0, 0}},
-    {49, 49, {10, 0, 0, 0, 0}},   {74, 74, {10, 0, 0, 0, 0}},    {54, 54, {8, 0, 0, 0, 0}},
-    {62, 64, {0, 0, 0, 0, 50}},   {86, 87, {0, 0, 0, 0, 50}},    {91, 98, {0, 0, 0, 0, 50}},
-    {65, 66, {0, 0, 0, 0, 30}},   {100, 105, {0, 0, 0, 0, 30}},  {67, 67, {6, 0, 0, 0, 0}},
-    {68, 68, {0, 0, 0, 1, 0}},    {75, 75, {0, 10, 0, 0, 0}},    {76, 76, {0, 15, 0, 0, 0}},
-    {77, 77, {0, 35, 0, 0, 0}},   {78, 78, {0, 40, 0, 0, 0}},    {80, 83, {0, 0, 0, 0, 150}},
+    {1, 2, {6, 0, 0, 0, 0}},      {3, 3, {3, 0, 0, 0, 0}},      {4, 4, {10, 0, 0, 0, 0}},
+    {5, 6, {20, 0, 0, 0, 0}},     {7, 7, {5, 0, 0, 0, 0}},      {8, 8, {15, 0, 0, 0, 0}},
+    {9, 9, {0, 15, 0, 0, 0}},     {11, 11, {10, 0, 0, 0, 0}},   {12, 12, {20, 0, 0, 0, 100}},
+    {15, 15, {20, 0, 0, 0, 100}}, {13, 13, {20, 0, 0, 0, 200}}, {14, 14, {10, 0, 0, 0, 100}},
+    {16, 16, {10, 0, 0, 0, 100}}, {24, 25, {10, 0, 0, 0, 100}}, {17, 19, {10, 0, 0, 0, 0}},
+    {20, 20, {20, 0, 0, 0, 0}},   {22, 22, {50, 0, 0, 0, 25}},  {23, 23, {10, 0, 0, 0, 50}},
+    {26, 26, {15, 0, 0, 0, 0}},   {27, 27, {0, 0, 0, 0, 30}},   {28, 28, {0, 0, 10, 0, 100}},
+    {29, 29, {10, 0, 0, 0, 0}},   {30, 31, {15, 0, 0, 0, 0}},   {32, 32, {5, 0, 0, 0, 0}},
+    {33, 33, {10, 0, 0, 0, 0}},   {34, 34, {20, 0, 0, 0, 0}},   {35, 35, {20, 0, 0, 0, 400}},
+    {36, 36, {0, 10, 0, 0, 250}}, {37, 37, {0, 20, 0, 0, 350}}, {38, 38, {0, 40, 0, 0, 500}},
+    {45, 45, {0, 20, 0, 0, 0}},   {46, 46, {0, 10, 0, 0, 0}},   {47, 47, {10, 0, 0, 0, 0}},
+    {49, 49, {10, 0, 0, 0, 0}},   {74, 74, {10, 0, 0, 0, 0}},   {54, 54, {8, 0, 0, 0, 0}},
+    {62, 64, {0, 0, 0, 0, 50}},   {86, 87, {0, 0, 0, 0, 50}},   {91, 98, {0, 0, 0, 0, 50}},
+    {65, 66, {0, 0, 0, 0, 30}},   {100, 105, {0, 0, 0, 0, 30}}, {67, 67, {6, 0, 0, 0, 0}},
+    {68, 68, {0, 0, 0, 1, 0}},    {75, 75, {0, 10, 0, 0, 0}},   {76, 76, {0, 15, 0, 0, 0}},
+    {77, 77, {0, 35, 0, 0, 0}},   {78, 78, {0, 40, 0, 0, 0}},   {80, 83, {0, 0, 0, 0, 150}},
     {84, 84, {0, 0, 0, 0, 5}},    {99, 99, {10, 0, 0, 0, 100}},
 };
 
@@ -72,10 +74,21 @@ int32_t store_type_for_good(int32_t good) {
 
 int32_t pile_capacity(int32_t good) {
     switch (good) {
-        case 1: case 2: case 4: case 5: case 6: return 48;
-        case 3: case 7: case 8: case 14: return 16;
-        case 9: case 16: return 32;
-        case 10: case 11: case 12: case 13: return GRANARY_CAPACITY;
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 6: return 48;
+        case 3:
+        case 7:
+        case 8:
+        case 14: return 16;
+        case 9:
+        case 16: return 32;
+        case 10:
+        case 11:
+        case 12:
+        case 13: return GRANARY_CAPACITY;
         default: return (good >= GOOD_BOWS && good <= GOOD_METAL_ARMOUR) ? ARMOURY_CAPACITY : 0;
     }
 }
@@ -152,7 +165,8 @@ void StructureTable::recount_structure_load(int32_t slot) {
 void StructureTable::raise_type_timer(int32_t type, int32_t value) {
     for (int32_t i = 1; i < high_water; ++i) {
         Structure& s = slots[i];
-        if (s.state == STRUCTURE_LIVE && s.type == type && s.pile_timer <= value) s.pile_timer = static_cast<int16_t>(value);
+        if (s.state == STRUCTURE_LIVE && s.type == type && s.pile_timer <= value)
+            s.pile_timer = static_cast<int16_t>(value);
     }
 }
 
@@ -329,7 +343,8 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
 void StructureTable::take_food_share(int32_t lord_no, int32_t percent) {
     const LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr) return;
-    for (int32_t g = GOOD_BREAD; g <= GOOD_APPLES; ++g) take_goods_from_stores(lord_no, g, percent_of(lord->goods[g], percent), TAKE_COMMIT);
+    for (int32_t g = GOOD_BREAD; g <= GOOD_APPLES; ++g)
+        take_goods_from_stores(lord_no, g, percent_of(lord->goods[g], percent), TAKE_COMMIT);
 }
 
 // ---------------------------------------------------------------------------
@@ -356,7 +371,8 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, GoodsT
             // The undo of the local lord's ditches refunds the pitch taken.
             if (probe == TAKE_COMMIT && lord_no == g_net_session.local_slot) undo_note_charge(1, GOOD_PITCH);
         } else if (probe == TAKE_COMMIT) {
-            lord->pitch_ditch_counter = static_cast<int16_t>(lord->pitch_ditch_counter >= 3 ? 0 : lord->pitch_ditch_counter + 1);
+            lord->pitch_ditch_counter =
+                static_cast<int16_t>(lord->pitch_ditch_counter >= 3 ? 0 : lord->pitch_ditch_counter + 1);
         }
         return;
     }
@@ -454,15 +470,21 @@ void StructureTable::build_code_cost(int32_t code, int32_t& stone, int32_t& gold
     gold = costs[type].amount[COST_GOLD];
     auto gold_of = [this](int32_t t) { return costs[t].amount[COST_GOLD]; };
     switch (code) {
-        case 98: case 148: gold = 5; break;
+        case 98:
+        case 148: gold = 5; break;
         case 99: gold = 2; break;
-        case 106: case 277: gold = 1; break;
+        case 106:
+        case 277: gold = 1; break;
         case 210: gold = gold_of(86); break;
         case 211: gold = gold_of(87); break;
         case 270: gold = 12; break;
         case 271: gold = 8; break;
-        case 272: case 273: case 274: case 286: gold = 20; break;
-        case 275: case 276: gold = 40; break;
+        case 272:
+        case 273:
+        case 274:
+        case 286: gold = 20; break;
+        case 275:
+        case 276: gold = 40; break;
         case 278: gold = 30; break;
         case 280: gold = 10; break;
         case 281: gold = gold_of(80); break;
@@ -477,10 +499,14 @@ void StructureTable::build_code_cost(int32_t code, int32_t& stone, int32_t& gold
 void StructureTable::chimp_type_cost(int32_t chimp_type, int32_t& gold) const {
     auto gold_of = [this](int32_t t) { return costs[t].amount[COST_GOLD]; };
     switch (chimp_type) {
-        case 5: case 23: case 25: case 26: gold = 20; break;
+        case 5:
+        case 23:
+        case 25:
+        case 26: gold = 20; break;
         case 22: gold = 12; break;
         case 24: gold = 8; break;
-        case 27: case 28: gold = 40; break;
+        case 27:
+        case 28: gold = 40; break;
         case 29: gold = 1; break;
         case 30: gold = 30; break;
         case 37: gold = 10; break;
@@ -551,8 +577,8 @@ void StructureTable::charge_editor_placements() {
     int32_t stone = 0, moat_gold = 0, ditch_gold = 0;
     build_code_cost(106, stone, moat_gold);
     build_code_cost(99, stone, ditch_gold);
-    lord->start_goods[GOOD_GOLD] -= (moats - lord->editor_moat_count) * moat_gold +
-                                    (ditches - lord->editor_ditch_count) * ditch_gold;
+    lord->start_goods[GOOD_GOLD] -=
+        (moats - lord->editor_moat_count) * moat_gold + (ditches - lord->editor_ditch_count) * ditch_gold;
     lord->editor_moat_count = static_cast<int16_t>(moats);
     lord->editor_ditch_count = static_cast<int16_t>(ditches);
 }
@@ -633,7 +659,8 @@ void LordsState::count_free_horses() {
     for (int32_t i = 1; i < table.high_water; ++i) {
         const Structure& s = table.slots[i];
         if (s.state == STRUCTURE_FREE || s.type != BUILDING_STABLES) continue;
-        if (LordRecord* l = lord(s.owner)) l->free_horses = static_cast<int16_t>(l->free_horses + s.horses_held - s.horses_out);
+        if (LordRecord* l = lord(s.owner))
+            l->free_horses = static_cast<int16_t>(l->free_horses + s.horses_held - s.horses_out);
     }
 }
 

@@ -53,8 +53,8 @@ int32_t spawn_at_entrance(const Structure& s, int32_t lord, int32_t type) {
 // Keeps one of the lord's personal persons at the keep: made when none is
 // recorded (and its switch allows it), forgotten when the record's person
 // is gone, else told its home.
-void keep_personal_person(int32_t lord, int32_t& index, int32_t& serial, int32_t type, bool allowed,
-                          int32_t keep_slot, int32_t x, int32_t y, int32_t height) {
+void keep_personal_person(int32_t lord, int32_t& index, int32_t& serial, int32_t type, bool allowed, int32_t keep_slot,
+                          int32_t x, int32_t y, int32_t height) {
     ChimpManager& people = g_chimp_manager;
     if (index == 0) {
         if (!allowed) return;

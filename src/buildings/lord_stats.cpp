@@ -62,7 +62,8 @@ void LordsState::record_lord_stats() {
                       still_recorded(l.jester, l.jester_serial);
         l.population = std::max(0, population);
         l.may_emigrate = std::max(0, l.workers_seen - l.peasants_at_campfire);
-        l.religion_coverage = l.blessed_count > 0 ? as_percent(l.blessed_count, l.blessed_count + l.unblessed_count) : 0;
+        l.religion_coverage =
+            l.blessed_count > 0 ? as_percent(l.blessed_count, l.blessed_count + l.unblessed_count) : 0;
         if (month) {
             int16_t* history = g.population_history[k];
             const int16_t value = static_cast<int16_t>(std::min(l.population, int32_t{INT16_MAX}));
@@ -165,7 +166,8 @@ void draw_debug_stats_panel(int32_t x, int32_t y) {
     char goods[GOOD_SLOTS * 12] = {};
     size_t used = 0;
     for (int32_t g = 0; g < GOOD_SLOTS && used < sizeof goods; ++g)
-        used += static_cast<size_t>(std::snprintf(goods + used, sizeof goods - used, g == 0 ? "%d" : "-%d", v.goods[g]));
+        used +=
+            static_cast<size_t>(std::snprintf(goods + used, sizeof goods - used, g == 0 ? "%d" : "-%d", v.goods[g]));
     label(4, goods);
     next();
     item(4, "Total organisms ", v.organisms);
@@ -208,7 +210,8 @@ void draw_debug_stats_panel(int32_t x, int32_t y) {
     item(152, "Mini spreads: ", v.mini_spreads);
     next();
     draw_text("Enemy hit: ", x + 4, line, 0, 33023, FONT, 0, 0);
-    for (int32_t i = 0; i < 8; ++i) g_text_system.draw_number(v.enemy_hits[i], x + 14 + 20 * i, line, 0, 33023, FONT, 0, 0);
+    for (int32_t i = 0; i < 8; ++i)
+        g_text_system.draw_number(v.enemy_hits[i], x + 14 + 20 * i, line, 0, 33023, FONT, 0, 0);
     next();
     item(4, "Troops: ", v.troops);
     item(152, "ChLim: ", v.chimp_limit);

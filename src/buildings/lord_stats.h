@@ -17,8 +17,8 @@ constexpr int32_t POPULATION_HISTORY_MONTHS = 300;
 // machine alike; cleared for a new game, not saved.
 struct LordStatistics {
     int32_t highest_population[9];
-    int32_t fear_high[9];       // highest positive fear factor while the lord lives
-    int32_t fear_low[9];        // lowest negative fear factor while the lord lives
+    int32_t fear_high[9];  // highest positive fear factor while the lord lives
+    int32_t fear_low[9];   // lowest negative fear factor while the lord lives
     int32_t tax_collected[9];
     int32_t market_gold[9];     // the value of every market sale
     int32_t kill_matrix[9][9];  // [killer][victim], networked games

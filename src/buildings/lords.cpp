@@ -89,7 +89,8 @@ LordsState::LordsState() { reset_to_empty(); }
 void LordsState::reset_to_empty() {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
     for (int32_t k = 0; k < LORD_RECORDS; ++k) game.teams[k] = k;
-    for (int32_t list = 0; list < UNIT_LISTS; ++list) game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
+    for (int32_t list = 0; list < UNIT_LISTS; ++list)
+        game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
     clear_all_unit_lists();
 }
 
@@ -447,7 +448,8 @@ int32_t LordsState::lord_has_campground(int32_t lord_no) const {
     const LordRecord* l = lord(lord_no);
     if (l == nullptr) return 0;
     const Structure* s = g_structure_table.at(l->key_buildings[KEY_BUILDING_CAMPGROUND].slot);
-    return (s != nullptr && s->state == STRUCTURE_LIVE && s->type == BUILDING_CAMPGROUND && s->owner == lord_no) ? 1 : 0;
+    return (s != nullptr && s->state == STRUCTURE_LIVE && s->type == BUILDING_CAMPGROUND && s->owner == lord_no) ? 1
+                                                                                                                 : 0;
 }
 
 int32_t LordsState::camp_region_changed(int32_t lord_no) const {
@@ -671,7 +673,8 @@ void upgrade_old_save(int32_t v, int32_t p) {
     if (v <= 140) std::memcpy(game.unit_list_values, game.old_unit_list_values, sizeof game.unit_list_values);
     if (v < 143 && g_screen_state.game_mode == GAME_MODE_MILITARY)
         persons([&game](int32_t, Chimp& c) {
-            if ((c.type == PERSON_JESTER && game.jester_switch == 0) || (c.type == PERSON_LADY && game.lady_switch == 0))
+            if ((c.type == PERSON_JESTER && game.jester_switch == 0) ||
+                (c.type == PERSON_LADY && game.lady_switch == 0))
                 c.status = CHIMP_REMOVED;
         });
     if (v < 148)

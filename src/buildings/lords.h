@@ -43,7 +43,7 @@ constexpr int32_t KEY_BUILDING_TUNNELLERS = 10;
 enum AffordReport : int32_t { AFFORD_QUIET = 0, AFFORD_REPORT = 1 };
 
 struct KeyBuilding {
-    int32_t slot;   // building slot, 0 none
+    int32_t slot;  // building slot, 0 none
     int32_t x;
     int32_t y;
     int32_t tile;
@@ -60,161 +60,161 @@ struct SpotXY {
 // One lord, 5,976 bytes as saved. Per-tick fields are cleared by
 // `reset_lord_tick_counters` at the start of every tick's world updates.
 struct LordRecord {
-    int32_t word_0;                     // 0
-    int32_t panel[15];                  // 4..60: the control panel's report values
-    int16_t popularity_fall_announced;  // 64
-    int16_t people_leaving_announced;   // 66
-    int16_t panel_68[3];                // 68
-    int16_t church_advice;              // 74
-    int16_t cathedral_advice;           // 76
-    int16_t carried_78;                 // 78
-    int32_t no_space_time;              // 80: not written by this program (kept outside the record)
-    int32_t trade_income;               // 84
-    int32_t carried_88[2];              // 88
-    int32_t popularity;                 // 96: 0..10,000
-    int32_t carried_100;                // 100
-    int32_t workers_missing;            // 104 per tick
-    int32_t immigration;                // 108: 0..4,000
-    int32_t immigration_step;           // 112
-    int32_t housing;                    // 116 per tick
-    int32_t workers_seen;               // 120 per tick
-    int32_t carried_124;                // 124
-    int32_t crowding;                   // 128
-    int32_t people_seen;                // 132 per tick
-    int32_t peasants_at_campfire;       // 136 per tick
-    int32_t peasants_total;             // 140 per tick
-    int32_t peasants_arriving;          // 144 per tick
+    int32_t word_0;                                 // 0
+    int32_t panel[15];                              // 4..60: the control panel's report values
+    int16_t popularity_fall_announced;              // 64
+    int16_t people_leaving_announced;               // 66
+    int16_t panel_68[3];                            // 68
+    int16_t church_advice;                          // 74
+    int16_t cathedral_advice;                       // 76
+    int16_t carried_78;                             // 78
+    int32_t no_space_time;                          // 80: not written by this program (kept outside the record)
+    int32_t trade_income;                           // 84
+    int32_t carried_88[2];                          // 88
+    int32_t popularity;                             // 96: 0..10,000
+    int32_t carried_100;                            // 100
+    int32_t workers_missing;                        // 104 per tick
+    int32_t immigration;                            // 108: 0..4,000
+    int32_t immigration_step;                       // 112
+    int32_t housing;                                // 116 per tick
+    int32_t workers_seen;                           // 120 per tick
+    int32_t carried_124;                            // 124
+    int32_t crowding;                               // 128
+    int32_t people_seen;                            // 132 per tick
+    int32_t peasants_at_campfire;                   // 136 per tick
+    int32_t peasants_total;                         // 140 per tick
+    int32_t peasants_arriving;                      // 144 per tick
     KeyBuilding key_buildings[KEY_BUILDING_KINDS];  // 148
-    int32_t popularity_before_update;   // 948
-    int32_t troops_previous;            // 952
-    int32_t engines_this_tick;          // 956 per tick
-    int32_t engines_previous;           // 960
-    uint8_t carried_964[144];           // 964
-    int32_t store_transfer_flag;        // 1108 per tick
-    uint8_t carried_1112[20];           // 1112
-    int32_t start_goods[GOOD_SLOTS];    // 1132
-    int32_t goods[GOOD_SLOTS];          // 1232
-    int32_t barracks_flags;             // 1332: the barracks count of the previous tick
-    int32_t barracks_count;             // 1336 per tick (both 1 when a barracks is registered)
-    int32_t troop_count_1340;           // 1340 per tick
-    int32_t parade_cursors[6];          // 1344 per tick
-    SpotXY parade_spots[6][72];         // 1368
-    int32_t parade_spot_count;          // 3096
-    int32_t carried_3100;               // 3100
-    SpotXY engineer_spots[25];          // 3104
-    int32_t engineer_spot_count;        // 3204
-    int32_t carried_3208;               // 3208
-    int32_t spot_tick_count;            // 3212 per tick
-    SpotXY tunneller_spots[25];         // 3216
-    int32_t tunneller_spot_count;       // 3316
-    int32_t carried_3320;               // 3320
-    int32_t spot_cursor;                // 3324 per tick
-    int16_t enemy_list[1000];           // 3328
-    int32_t enemy_count;                // 5328
-    int32_t granary_food[4];            // 5332 per tick: goods 10..13
-    int32_t granary_food_total;         // 5348 per tick
-    int32_t food_kinds_available;       // 5352 per tick
-    int32_t weeks_without_food;         // 5356
-    int32_t food_kinds_eaten;           // 5360
-    int32_t food_cursor;                // 5364
-    int32_t food_per_tick;              // 5368
-    int32_t food_accumulator;           // 5372
-    int32_t troop_type_counts[10];      // 5376 per tick
-    int32_t carried_5416[2];            // 5416
-    int32_t ale_term;                   // 5424
-    int32_t religion_term;              // 5428
-    int32_t fear_term;                  // 5432
-    int32_t work_rate;                  // 5436
-    int32_t carried_5440;               // 5440
-    int32_t inns_serving;               // 5444 per tick
-    int32_t ale_interval;               // 5448
-    int32_t punishments;                // 5452
-    int32_t amenities;                  // 5456
-    int32_t fear_factor;                // 5460: -5..+5
-    int32_t fear_remainder;             // 5464
-    int32_t carried_5468;               // 5468
-    int32_t last_payout;                // 5472
-    int32_t payout_accumulator;         // 5476
-    int32_t enemy_troops;               // 5480
-    int32_t wood_half_flag;             // 5484
-    int32_t stone_half_flag;            // 5488
-    int32_t last_tax_income;            // 5492
-    int32_t tax_accumulator;            // 5496
-    int32_t tax_term;                   // 5500
-    int32_t food_term;                  // 5504
-    int32_t crowding_term;              // 5508
-    int32_t zero_term;                  // 5512
-    int32_t worst_factor;               // 5516
-    int32_t carried_5520;               // 5520
-    int32_t drunkards;                  // 5524 per tick
-    int32_t last_drunk_inn;             // 5528
-    int32_t non_citizens;               // 5532 per tick
-    int32_t population;                 // 5536
-    int32_t may_emigrate;               // 5540
-    int32_t tax_level;                  // 5544
-    int32_t ration_level;               // 5548
-    int32_t food_months_left;           // 5552
-    uint8_t type_options[100];          // 5556
-    int32_t lord_chimp;                 // 5656: the lord himself, 0 when dead
-    int32_t lord_serial;                // 5660
-    int32_t lady;                       // 5664
-    int32_t lady_serial;                // 5668
-    int32_t jester;                     // 5672
-    int32_t jester_serial;              // 5676
-    int32_t defeated_by;                // 5680
-    int32_t other_lord_killed;          // 5684
-    int16_t stone_refund_quarters;      // 5688
-    int16_t wood_refund_quarters;       // 5690
-    int32_t chickens;                   // 5692 per tick
-    int32_t children_game_leader;       // 5696
-    int32_t children_game_serial;       // 5700
-    int32_t entertainment_present;      // 5704 per tick
-    int32_t entertainment_term;         // 5708
-    int32_t carried_5712[2];            // 5712
-    int32_t blessed_count;              // 5720 per tick
-    int32_t unblessed_count;            // 5724 per tick
-    int32_t religion_coverage;          // 5728
-    int32_t outcome;                    // 5732: 0 while the lord plays
-    int16_t gold_month_end[2];          // 5736
-    int16_t food_months_now;            // 5740: the months of food of the previous tick
-    int16_t food_months_before;         // 5742
-    int16_t popularity_announced;       // 5744
-    int16_t free_horses;                // 5746
-    int32_t mothers;                    // 5748 per tick
-    int32_t children;                   // 5752 per tick
-    int32_t wheat_layout;               // 5756: field layout of the next wheat farm, 0 or 1
-    int32_t hops_layout;                // 5760: of the next hops farm, 0 or 1
-    int32_t cattle_layout;              // 5764: cow spots of the next cattle farm, 0..3
+    int32_t popularity_before_update;               // 948
+    int32_t troops_previous;                        // 952
+    int32_t engines_this_tick;                      // 956 per tick
+    int32_t engines_previous;                       // 960
+    uint8_t carried_964[144];                       // 964
+    int32_t store_transfer_flag;                    // 1108 per tick
+    uint8_t carried_1112[20];                       // 1112
+    int32_t start_goods[GOOD_SLOTS];                // 1132
+    int32_t goods[GOOD_SLOTS];                      // 1232
+    int32_t barracks_flags;                         // 1332: the barracks count of the previous tick
+    int32_t barracks_count;                         // 1336 per tick (both 1 when a barracks is registered)
+    int32_t troop_count_1340;                       // 1340 per tick
+    int32_t parade_cursors[6];                      // 1344 per tick
+    SpotXY parade_spots[6][72];                     // 1368
+    int32_t parade_spot_count;                      // 3096
+    int32_t carried_3100;                           // 3100
+    SpotXY engineer_spots[25];                      // 3104
+    int32_t engineer_spot_count;                    // 3204
+    int32_t carried_3208;                           // 3208
+    int32_t spot_tick_count;                        // 3212 per tick
+    SpotXY tunneller_spots[25];                     // 3216
+    int32_t tunneller_spot_count;                   // 3316
+    int32_t carried_3320;                           // 3320
+    int32_t spot_cursor;                            // 3324 per tick
+    int16_t enemy_list[1000];                       // 3328
+    int32_t enemy_count;                            // 5328
+    int32_t granary_food[4];                        // 5332 per tick: goods 10..13
+    int32_t granary_food_total;                     // 5348 per tick
+    int32_t food_kinds_available;                   // 5352 per tick
+    int32_t weeks_without_food;                     // 5356
+    int32_t food_kinds_eaten;                       // 5360
+    int32_t food_cursor;                            // 5364
+    int32_t food_per_tick;                          // 5368
+    int32_t food_accumulator;                       // 5372
+    int32_t troop_type_counts[10];                  // 5376 per tick
+    int32_t carried_5416[2];                        // 5416
+    int32_t ale_term;                               // 5424
+    int32_t religion_term;                          // 5428
+    int32_t fear_term;                              // 5432
+    int32_t work_rate;                              // 5436
+    int32_t carried_5440;                           // 5440
+    int32_t inns_serving;                           // 5444 per tick
+    int32_t ale_interval;                           // 5448
+    int32_t punishments;                            // 5452
+    int32_t amenities;                              // 5456
+    int32_t fear_factor;                            // 5460: -5..+5
+    int32_t fear_remainder;                         // 5464
+    int32_t carried_5468;                           // 5468
+    int32_t last_payout;                            // 5472
+    int32_t payout_accumulator;                     // 5476
+    int32_t enemy_troops;                           // 5480
+    int32_t wood_half_flag;                         // 5484
+    int32_t stone_half_flag;                        // 5488
+    int32_t last_tax_income;                        // 5492
+    int32_t tax_accumulator;                        // 5496
+    int32_t tax_term;                               // 5500
+    int32_t food_term;                              // 5504
+    int32_t crowding_term;                          // 5508
+    int32_t zero_term;                              // 5512
+    int32_t worst_factor;                           // 5516
+    int32_t carried_5520;                           // 5520
+    int32_t drunkards;                              // 5524 per tick
+    int32_t last_drunk_inn;                         // 5528
+    int32_t non_citizens;                           // 5532 per tick
+    int32_t population;                             // 5536
+    int32_t may_emigrate;                           // 5540
+    int32_t tax_level;                              // 5544
+    int32_t ration_level;                           // 5548
+    int32_t food_months_left;                       // 5552
+    uint8_t type_options[100];                      // 5556
+    int32_t lord_chimp;                             // 5656: the lord himself, 0 when dead
+    int32_t lord_serial;                            // 5660
+    int32_t lady;                                   // 5664
+    int32_t lady_serial;                            // 5668
+    int32_t jester;                                 // 5672
+    int32_t jester_serial;                          // 5676
+    int32_t defeated_by;                            // 5680
+    int32_t other_lord_killed;                      // 5684
+    int16_t stone_refund_quarters;                  // 5688
+    int16_t wood_refund_quarters;                   // 5690
+    int32_t chickens;                               // 5692 per tick
+    int32_t children_game_leader;                   // 5696
+    int32_t children_game_serial;                   // 5700
+    int32_t entertainment_present;                  // 5704 per tick
+    int32_t entertainment_term;                     // 5708
+    int32_t carried_5712[2];                        // 5712
+    int32_t blessed_count;                          // 5720 per tick
+    int32_t unblessed_count;                        // 5724 per tick
+    int32_t religion_coverage;                      // 5728
+    int32_t outcome;                                // 5732: 0 while the lord plays
+    int16_t gold_month_end[2];                      // 5736
+    int16_t food_months_now;                        // 5740: the months of food of the previous tick
+    int16_t food_months_before;                     // 5742
+    int16_t popularity_announced;                   // 5744
+    int16_t free_horses;                            // 5746
+    int32_t mothers;                                // 5748 per tick
+    int32_t children;                               // 5752 per tick
+    int32_t wheat_layout;                           // 5756: field layout of the next wheat farm, 0 or 1
+    int32_t hops_layout;                            // 5760: of the next hops farm, 0 or 1
+    int32_t cattle_layout;                          // 5764: cow spots of the next cattle farm, 0..3
     // The lord figure the map editor has pending: a person reference and
     // the flag that follows it (Alt+V removes the figure and clears them).
-    int32_t referred_person;            // 5768
-    int32_t referred_serial;            // 5772
-    int32_t referred_flag;              // 5776
-    int32_t siege_countdown;            // 5780
-    int32_t cows;                       // 5784
-    int16_t pitch_ditch_counter;        // 5788
-    int16_t carried_5790;               // 5790
-    int16_t granary_switches[4];        // 5792
-    int32_t churches[3];                // 5800: types 36, 37, 38
-    int32_t religion_points;            // 5812
-    int32_t priests;                    // 5816 per tick
-    int32_t hill_countdown;             // 5820
-    int32_t carried_5824[2];            // 5824
-    int16_t editor_ditch_count;         // 5832
-    int16_t editor_moat_count;          // 5834
-    int16_t popularity_modifiers[6];    // 5836
-    int16_t modifier_terms[6];          // 5848
-    int32_t modifier_escalation;        // 5860
-    int32_t ghost;                      // 5864: the local lord's ghost at the shrine, 0 none
-    int32_t ghost_serial;               // 5868
-    int32_t inns;                       // 5872 per tick
-    int32_t carried_5876[2];            // 5876
-    int32_t enemy_total;                // 5884
-    int32_t units_lost;                 // 5888: units the lord lost (engines by their crew)
-    int32_t units_lost_value;           // 5892: their troop points
-    int32_t last_killer;                // 5896: the lord that last killed one of its units
-    int32_t killed_by[5];               // 5900: [k - 1] set once lord k (2..5) killed one
-    uint8_t carried_5920[56];           // 5920
+    int32_t referred_person;          // 5768
+    int32_t referred_serial;          // 5772
+    int32_t referred_flag;            // 5776
+    int32_t siege_countdown;          // 5780
+    int32_t cows;                     // 5784
+    int16_t pitch_ditch_counter;      // 5788
+    int16_t carried_5790;             // 5790
+    int16_t granary_switches[4];      // 5792
+    int32_t churches[3];              // 5800: types 36, 37, 38
+    int32_t religion_points;          // 5812
+    int32_t priests;                  // 5816 per tick
+    int32_t hill_countdown;           // 5820
+    int32_t carried_5824[2];          // 5824
+    int16_t editor_ditch_count;       // 5832
+    int16_t editor_moat_count;        // 5834
+    int16_t popularity_modifiers[6];  // 5836
+    int16_t modifier_terms[6];        // 5848
+    int32_t modifier_escalation;      // 5860
+    int32_t ghost;                    // 5864: the local lord's ghost at the shrine, 0 none
+    int32_t ghost_serial;             // 5868
+    int32_t inns;                     // 5872 per tick
+    int32_t carried_5876[2];          // 5876
+    int32_t enemy_total;              // 5884
+    int32_t units_lost;               // 5888: units the lord lost (engines by their crew)
+    int32_t units_lost_value;         // 5892: their troop points
+    int32_t last_killer;              // 5896: the lord that last killed one of its units
+    int32_t killed_by[5];             // 5900: [k - 1] set once lord k (2..5) killed one
+    uint8_t carried_5920[56];         // 5920
 };
 
 static_assert(offsetof(LordRecord, panel) == 4);
@@ -348,78 +348,78 @@ struct EntryPoint {
 
 // The game block, 19,752 bytes as saved.
 struct GameBlock {
-    int32_t word_0;                       // 0
-    int32_t start_buildings_placed;       // 4: the local lord has placed keep and granary
-    int32_t unit_list_values[4][10];      // 8: four values per saved unit list; [2] the view bookmarks
-    int32_t lord_table_a[9];              // 168
-    int32_t lord_table_b[9];              // 204
+    int32_t word_0;                   // 0
+    int32_t start_buildings_placed;   // 4: the local lord has placed keep and granary
+    int32_t unit_list_values[4][10];  // 8: four values per saved unit list; [2] the view bookmarks
+    int32_t lord_table_a[9];          // 168
+    int32_t lord_table_b[9];          // 204
     // Values the lords' resets name without a place of their own, kept in
     // bytes no other part of the block uses.
-    int32_t game_counters[6];             // 240: cleared for a new game, [0] starts at 30
-    int32_t animal_counts[5];             // 264 per tick: deer, wolves, rabbits, bears, cage dogs
-    int32_t map_goods_values[2];          // 284: cleared with the lords' goods for a new map
-    int32_t prepared_value;               // 292: cleared when a map is prepared for a game
-    uint8_t carried_296[508];             // 296
-    int32_t scenario_week;                // 804: 0..3
-    int32_t scenario_month;               // 808: 0..11
-    int32_t scenario_year;                // 812
-    int32_t carried_816[2];               // 816
-    int32_t new_month;                    // 824
-    int32_t new_year;                     // 828
-    int32_t new_week;                     // 832
-    int32_t mp_option_836;                // 836
-    int32_t mp_option_840;                // 840
-    int32_t carried_844;                  // 844
-    int32_t game_clock;                   // 848
-    int32_t carried_852[2];               // 852
-    int32_t value_860;                    // 860: starts as 5
-    int32_t carried_864;                  // 864
-    int32_t tick_50_flag;                 // 868
-    uint8_t carried_872[760];             // 872
-    int32_t start_goods[GOOD_SLOTS];       // 1632
-    int32_t start_army[10];               // 1732: the pending starting troops by class (the troop waves spawn them)
-    int32_t start_popularity;             // 1772: in tenths
-    int32_t trade_setting;                // 1776: the scenario's trade setting 0..19
-    int32_t trade_words[2];               // 1780: cleared when a map starts
-    int32_t trader_return_delay;          // 1788
-    int32_t trader_arrival_delay;         // 1792
-    int32_t trader_week_counter;          // 1796
-    int32_t trader_state;                 // 1800
-    int32_t trading_lord;                 // 1804
-    uint8_t carried_1808[272];            // 1808
-    int32_t market_prices[25][2];         // 2080: buy, sell
-    int32_t default_market_prices[25][2];  // 2280: buy, sell; the prices a map starts with
-    int32_t market_flags[25];             // 2480
-    uint8_t carried_2580[832];            // 2580
-    int32_t map_option_flags[7];          // 3412
-    int32_t derived_flags[9];             // 3440
-    int32_t teams[9];                     // 3476: the team of lords 0..8
-    int32_t carried_3512;                 // 3512
-    int16_t custom_rations;               // 3516
-    int16_t custom_tax;                   // 3518
-    int16_t custom_gold;                  // 3520
-    int16_t custom_enabled;               // 3522
-    int16_t carried_3524;                 // 3524
-    int16_t entry_point_cursor;           // 3526
+    int32_t game_counters[6];               // 240: cleared for a new game, [0] starts at 30
+    int32_t animal_counts[5];               // 264 per tick: deer, wolves, rabbits, bears, cage dogs
+    int32_t map_goods_values[2];            // 284: cleared with the lords' goods for a new map
+    int32_t prepared_value;                 // 292: cleared when a map is prepared for a game
+    uint8_t carried_296[508];               // 296
+    int32_t scenario_week;                  // 804: 0..3
+    int32_t scenario_month;                 // 808: 0..11
+    int32_t scenario_year;                  // 812
+    int32_t carried_816[2];                 // 816
+    int32_t new_month;                      // 824
+    int32_t new_year;                       // 828
+    int32_t new_week;                       // 832
+    int32_t mp_option_836;                  // 836
+    int32_t mp_option_840;                  // 840
+    int32_t carried_844;                    // 844
+    int32_t game_clock;                     // 848
+    int32_t carried_852[2];                 // 852
+    int32_t value_860;                      // 860: starts as 5
+    int32_t carried_864;                    // 864
+    int32_t tick_50_flag;                   // 868
+    uint8_t carried_872[760];               // 872
+    int32_t start_goods[GOOD_SLOTS];        // 1632
+    int32_t start_army[10];                 // 1732: the pending starting troops by class (the troop waves spawn them)
+    int32_t start_popularity;               // 1772: in tenths
+    int32_t trade_setting;                  // 1776: the scenario's trade setting 0..19
+    int32_t trade_words[2];                 // 1780: cleared when a map starts
+    int32_t trader_return_delay;            // 1788
+    int32_t trader_arrival_delay;           // 1792
+    int32_t trader_week_counter;            // 1796
+    int32_t trader_state;                   // 1800
+    int32_t trading_lord;                   // 1804
+    uint8_t carried_1808[272];              // 1808
+    int32_t market_prices[25][2];           // 2080: buy, sell
+    int32_t default_market_prices[25][2];   // 2280: buy, sell; the prices a map starts with
+    int32_t market_flags[25];               // 2480
+    uint8_t carried_2580[832];              // 2580
+    int32_t map_option_flags[7];            // 3412
+    int32_t derived_flags[9];               // 3440
+    int32_t teams[9];                       // 3476: the team of lords 0..8
+    int32_t carried_3512;                   // 3512
+    int16_t custom_rations;                 // 3516
+    int16_t custom_tax;                     // 3518
+    int16_t custom_gold;                    // 3520
+    int16_t custom_enabled;                 // 3522
+    int16_t carried_3524;                   // 3524
+    int16_t entry_point_cursor;             // 3526
     int16_t remembered_entry_points[4][2];  // 3528
-    int16_t lady_switch;                  // 3544
-    int16_t jester_switch;                // 3546
-    int16_t population_history[9][300];   // 3548: one population per month and lord (0 unused)
-    int32_t population_months;            // 8948: months recorded (all lords)
-    uint8_t carried_8952[820];            // 8952
-    int32_t values_9772[32];              // 9772
-    int32_t old_unit_list_values[4][10];  // 9900
-    int32_t exclusion_counter;            // 10060
-    int32_t exclusion_radius;             // 10064
-    uint8_t carried_10068[52];            // 10068
-    int32_t computer_keep_lord;           // 10120: networked: the keep given to the first empty slot
-    uint8_t carried_10124[348];           // 10124
+    int16_t lady_switch;                    // 3544
+    int16_t jester_switch;                  // 3546
+    int16_t population_history[9][300];     // 3548: one population per month and lord (0 unused)
+    int32_t population_months;              // 8948: months recorded (all lords)
+    uint8_t carried_8952[820];              // 8952
+    int32_t values_9772[32];                // 9772
+    int32_t old_unit_list_values[4][10];    // 9900
+    int32_t exclusion_counter;              // 10060
+    int32_t exclusion_radius;               // 10064
+    uint8_t carried_10068[52];              // 10068
+    int32_t computer_keep_lord;             // 10120: networked: the keep given to the first empty slot
+    uint8_t carried_10124[348];             // 10124
     int32_t entry_signposts[ENTRY_SIGNPOSTS];  // 10472: building slots, 0 none
-    uint8_t carried_10504[32];            // 10504
+    uint8_t carried_10504[32];                 // 10504
     EntryPoint entry_points[ENTRY_SIGNPOSTS];  // 10536
-    uint8_t carried_10664[128];           // 10664
-    uint8_t edge_points[6400];            // 10792: the first point is where traders appear
-    uint8_t table_17192[2560];            // 17192: cleared with the entry tables
+    uint8_t carried_10664[128];                // 10664
+    uint8_t edge_points[6400];                 // 10792: the first point is where traders appear
+    uint8_t table_17192[2560];                 // 17192: cleared with the entry tables
 };
 
 static_assert(offsetof(GameBlock, start_buildings_placed) == 4);
@@ -485,9 +485,9 @@ public:
     LordsState();
 
     UnitListEntry unit_lists[UNIT_LISTS][UNIT_LIST_ENTRIES];  // chunk 1095
-    LordRecord lords[LORD_RECORDS];                            // chunk 1022
-    GameBlock game;                                            // chunk 1023
-    int32_t phase;                                             // chunk 1024: 0..199
+    LordRecord lords[LORD_RECORDS];                           // chunk 1022
+    GameBlock game;                                           // chunk 1023
+    int32_t phase;                                            // chunk 1024: 0..199
 
     // The record of lord 1..8, or nullptr.
     LordRecord* lord(int32_t lord);

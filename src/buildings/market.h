@@ -17,12 +17,12 @@ constexpr int32_t MARKET_BUY_LOT = 5;
 // Why a trade is refused (MARKET_OK: it may happen).
 enum MarketRefusal : int32_t {
     MARKET_OK = 0,
-    MARKET_NO_GOLD = 1,        // the gold does not cover 5 units
-    MARKET_NO_STOCK = 2,       // nothing of the good to sell
-    MARKET_NO_STORE = 3,       // no store building for the good
-    MARKET_STORE_FULL = 4,     // the stores cannot take 5 units
-    MARKET_NO_TRADEPOST = 5,   // the lord has no tradepost
-    MARKET_NOT_TRADED = 6,     // the good is not traded (or has no price)
+    MARKET_NO_GOLD = 1,       // the gold does not cover 5 units
+    MARKET_NO_STOCK = 2,      // nothing of the good to sell
+    MARKET_NO_STORE = 3,      // no store building for the good
+    MARKET_STORE_FULL = 4,    // the stores cannot take 5 units
+    MARKET_NO_TRADEPOST = 5,  // the lord has no tradepost
+    MARKET_NOT_TRADED = 6,    // the good is not traded (or has no price)
 };
 // The market panel's message for a refusal of the good (1 no gold, 2 no
 // stock, 5-7 no granary / stockpile / armoury, 8-10 that store full), 0

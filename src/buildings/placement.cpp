@@ -125,12 +125,13 @@ bool enemy_structure_on(const WorldMap& m, int32_t t, int32_t lord) {
 bool enemy_castle_part_on(const WorldMap& m, int32_t t, int32_t lord) {
     const Structure* b = live_building_on(m, t);
     const bool castle = b != nullptr && ((b->type >= BUILDING_KEEP_1 && b->type <= BUILDING_GATE_POSTERN) ||
-                                          (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5));
+                                         (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5));
     return (castle && other_team(b->owner, lord)) || enemy_wall_on(m, t, lord);
 }
 
 bool castle_part_type(int32_t type) {
-    return (type >= BUILDING_KEEP_1 && type <= BUILDING_GATE_POSTERN) || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
+    return (type >= BUILDING_KEEP_1 && type <= BUILDING_GATE_POSTERN) ||
+           (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
 }
 
 // The own castle parts the own-castle test looks for: a keep, gatehouse or
@@ -273,7 +274,8 @@ void enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, const Cells& 
                 if (missing) m.placement_reason = PLACEMENT_REASON_CASTLE_RULE;
                 if (!near) {
                     const WorldMap& w = g_world_map;
-                    near = any_cell_within(cells, DIRS_ALL, 30, [&](int32_t t) { return own_keep_on(w, t, lord); }) != 0;
+                    near =
+                        any_cell_within(cells, DIRS_ALL, 30, [&](int32_t t) { return own_keep_on(w, t, lord); }) != 0;
                 }
             }
             if (s.signpost_within(x, y, exclusion) != 0) {
@@ -396,7 +398,8 @@ int32_t check_placement_tile(int32_t tile, int32_t lord, int32_t code) {
         if (h < -p.max_height) return 1;
     } else if (h > p.max_height) {
         WorldMap& w = g_world_map;
-        if (in_range(code, BUILD_CODE_WHEAT_FARM, BUILD_CODE_CATTLE_FARM)) w.height_reason = BUILD_CODE_CATTLE_FARM + 1 - code;
+        if (in_range(code, BUILD_CODE_WHEAT_FARM, BUILD_CODE_CATTLE_FARM))
+            w.height_reason = BUILD_CODE_CATTLE_FARM + 1 - code;
         return 1;
     }
     if (h > p.lowest + p.slope_tolerance) return 1;
@@ -419,8 +422,8 @@ int32_t check_placement_tile(int32_t tile, int32_t lord, int32_t code) {
         if (kind < 5 || kind > 14) return 1;
     }
     if ((f & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS | TILE_FIELD_APPLES | TILE_FIELD_CATTLE | TILE_FORD)) != 0) return 1;
-    const bool stony = (f & (TILE_STONE | TILE_ROUGH_OPEN)) != 0 ||
-                       ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0);
+    const bool stony =
+        (f & (TILE_STONE | TILE_ROUGH_OPEN)) != 0 || ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0);
     if (stony && p.stone_land == 0) return 1;
     if ((f & TILE_IRON) != 0 && p.iron_land == 0) return 1;
     if ((f & TILE_MOAT) != 0 && p.moat == 0) return 1;
@@ -513,10 +516,8 @@ int32_t choose_stair_orientation(int32_t lord, int32_t code, int32_t x, int32_t 
     struct Try {
         int32_t dx, dy, orientation;
     };
-    static constexpr Try TRIES[4][2] = {{{-1, 0, 0}, {0, 0, 1}},
-                                        {{-1, 0, 2}, {-1, -1, 3}},
-                                        {{0, -1, 4}, {-1, -1, 5}},
-                                        {{0, 0, 6}, {0, -1, 7}}};
+    static constexpr Try TRIES[4][2] = {
+        {{-1, 0, 0}, {0, 0, 1}}, {{-1, 0, 2}, {-1, -1, 3}}, {{0, -1, 4}, {-1, -1, 5}}, {{0, 0, 6}, {0, -1, 7}}};
     for (const Try& t : TRIES[side / 2]) {
         check_placement(lord, x + t.dx, y + t.dy, code, 3);
         if (m.placement_result == PLACEMENT_OK) return t.orientation;
@@ -725,8 +726,8 @@ bool pitch_ditch_room() {
 // The cell preparation of a placement, without the plant and ditch
 // removal: what the lookout tower's staircase test sees.
 void prepare_layers(WorldMap& m, int32_t t) {
-    m.tile_flags[t] &= ~(TILE_PITCH_DITCH | TILE_WALL | TILE_WALL_PIECE | TILE_STAIRS | TILE_WALL_LIGHT |
-                         TILE_WALL_CORNER);
+    m.tile_flags[t] &=
+        ~(TILE_PITCH_DITCH | TILE_WALL | TILE_WALL_PIECE | TILE_STAIRS | TILE_WALL_LIGHT | TILE_WALL_CORNER);
     m.height[t] = m.base_height[t];
     m.wall_damage[t] = 0;
     m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_CORNERS);
@@ -796,8 +797,7 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
             variant = m.placement_variant;
         }
         const bool ruin = code >= BUILD_CODE_TOWER_RUIN_1 && code <= BUILD_CODE_TOWER_RUIN_5;
-        if (!ruin && !nobody && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0)
-            return PLACE_REFUSED;
+        if (!ruin && !nobody && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0) return PLACE_REFUSED;
     }
     if (game_mode() == GAME_MODE_TUTORIAL) {
         if (tutorial_allows(2, type) == 0) {

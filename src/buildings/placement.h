@@ -48,7 +48,6 @@ constexpr int32_t PLACEMENT_NO_VARIANT = 15;
 constexpr int32_t GATE_AXIS_80 = 80;
 constexpr int32_t GATE_AXIS_81 = 81;
 
-
 // The per-type values a check fetches through the build code, and the
 // lowest and highest ground under the footprint.
 struct PlacementScratch {
@@ -56,8 +55,8 @@ struct PlacementScratch {
     int32_t slope_tolerance;  // above the lowest footprint height
     int32_t stone_land;       // stone, rough or blocking land allowed
     int32_t iron_land;
-    int32_t pitch_rule;       // 0 pitch sites refused, 1 required, 2 either
-    int32_t moat;             // moat tiles allowed
+    int32_t pitch_rule;  // 0 pitch sites refused, 1 required, 2 either
+    int32_t moat;        // moat tiles allowed
     int32_t lowest;
     int32_t highest;
     int32_t type;

@@ -29,12 +29,10 @@ namespace {
 // Population above which the step table for large towns applies.
 constexpr int32_t SMALL_TOWN = 100;
 
-constexpr int8_t STEP_SMALL_TOWN[21] = {-20, -15, -12, -10, -9, -8, -7, -6, -5, -5, 5,
-                                        5,   6,   6,   7,   7,  8,  8,  9,  9,  10};
+constexpr int8_t STEP_SMALL_TOWN[21] = {-20, -15, -12, -10, -9, -8, -7, -6, -5, -5, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10};
 constexpr int8_t STEP_LARGE_TOWN[21] = {-20, -15, -12, -10, -9, -8, -7, -6, -5, -5, 5,
                                         6,   7,   8,   10,  12, 14, 16, 18, 20, 20};
-constexpr int8_t STEP_NETWORKED[21] = {-8, -6, -5, -4, -3, -3, -2, -2, -1, -1, 5,
-                                       6,  7,  8,  10, 12, 14, 16, 18, 20, 20};
+constexpr int8_t STEP_NETWORKED[21] = {-8, -6, -5, -4, -3, -3, -2, -2, -1, -1, 5, 6, 7, 8, 10, 12, 14, 16, 18, 20, 20};
 
 constexpr int16_t RATION_TERMS[RATION_LEVELS] = {-200, -100, 0, 200, 100};
 constexpr int16_t TAX_TERMS[TAX_LEVELS] = {175, 125, 75, 25, -50, -100, -150, -200, -300, -400};
@@ -115,8 +113,13 @@ int32_t timed_modifier_terms(LordRecord& l) {
         --countdown[0];
         if (countdown[0] != 0) ++l.modifier_escalation;
         const int32_t e = l.modifier_escalation;
-        l.modifier_terms[0] = static_cast<int16_t>(e <= 0 ? -150 : e <= 5 ? -125 : e <= 10 ? -100 : e <= 15 ? -75
-                                                  : e <= 20 ? -50 : e <= 25 ? -25 : 0);
+        l.modifier_terms[0] = static_cast<int16_t>(e <= 0    ? -150
+                                                   : e <= 5  ? -125
+                                                   : e <= 10 ? -100
+                                                   : e <= 15 ? -75
+                                                   : e <= 20 ? -50
+                                                   : e <= 25 ? -25
+                                                             : 0);
     } else {
         l.modifier_terms[0] = 0;
         l.modifier_escalation = 0;
@@ -374,7 +377,8 @@ void LordsState::update_popularity() {
         if (fear < lowest) worst = WORST_FACTOR_FEAR, lowest = fear;
         l.worst_factor = worst;
 
-        const int64_t sum = int64_t{l.popularity} + food + crowding + tax + entertainment + religion + ale + fear + modifiers;
+        const int64_t sum =
+            int64_t{l.popularity} + food + crowding + tax + entertainment + religion + ale + fear + modifiers;
         l.popularity = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, POPULARITY_MAX));
         announce_popularity(k, l);
     }
@@ -401,12 +405,23 @@ void StructureTable::count_good_and_bad_things() {
         LordRecord* l = lords.lord(s.owner);
         if (l == nullptr) continue;
         switch (s.type) {
-            case BUILDING_GALLOWS: case BUILDING_STOCKS: case BUILDING_UNUSED_64: case BUILDING_CESS_PIT:
-            case BUILDING_BURNING_STAKE: case BUILDING_GIBBET: case BUILDING_DUNGEON:
-            case BUILDING_RACK_STRETCHING: case BUILDING_RACK_FLOGGING: case BUILDING_CHOPPING_BLOCK:
+            case BUILDING_GALLOWS:
+            case BUILDING_STOCKS:
+            case BUILDING_UNUSED_64:
+            case BUILDING_CESS_PIT:
+            case BUILDING_BURNING_STAKE:
+            case BUILDING_GIBBET:
+            case BUILDING_DUNGEON:
+            case BUILDING_RACK_STRETCHING:
+            case BUILDING_RACK_FLOGGING:
+            case BUILDING_CHOPPING_BLOCK:
             case BUILDING_DUNKING_STOOL: ++l->punishments; break;
-            case BUILDING_MAYPOLE: case BUILDING_GARDEN: case BUILDING_STATUE: case BUILDING_SHRINE:
-            case BUILDING_DANCING_BEAR: case BUILDING_POND: ++l->amenities; break;
+            case BUILDING_MAYPOLE:
+            case BUILDING_GARDEN:
+            case BUILDING_STATUE:
+            case BUILDING_SHRINE:
+            case BUILDING_DANCING_BEAR:
+            case BUILDING_POND: ++l->amenities; break;
             default: break;
         }
     }

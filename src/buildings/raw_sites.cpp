@@ -250,7 +250,8 @@ void run_iron_mine(int32_t slot, Structure& s) {
             if (d.index == 0) sound_at(s, SFX_IRON_POUR);
             if (run(d, MINE_D)) {
                 d.go(0);
-                g_structure_table.change_structure_stock(slot, s.serial, GOOD_IRON, 1, IRON_MINE_CAPACITY, STOCK_COMMIT);
+                g_structure_table.change_structure_stock(slot, s.serial, GOOD_IRON, 1, IRON_MINE_CAPACITY,
+                                                         STOCK_COMMIT);
             }
             break;
         default: d.go(0); break;
@@ -361,7 +362,8 @@ void tick_hunters_hut() {
         const int32_t before = s.work_state;
         step_work_animation(s, BUTCHER);
         if (before != s.work_state && before >= 1 && before <= 6)
-            g_structure_table.change_structure_stock(slot, s.serial, GOOD_MEAT, 1, HUNTERS_HUT_MEAT_CAPACITY, STOCK_COMMIT);
+            g_structure_table.change_structure_stock(slot, s.serial, GOOD_MEAT, 1, HUNTERS_HUT_MEAT_CAPACITY,
+                                                     STOCK_COMMIT);
         const int32_t step = s.production_points;
         s.work_frame = work_animation_frame(BUTCHER, s.work_state, step);
         for (int32_t k = 1; k <= 6; ++k)

@@ -319,8 +319,8 @@ int32_t drawbridge_blocked(int32_t slot) {
     for (int32_t i = 0; i < 25; ++i) {
         const int32_t dx = i % 5, dy = i / 5;
         // The side cells the bridge's axis leaves out.
-        const bool side = rows ? (dy >= 1 && dy <= 3 && (dx == 0 || dx == 4))
-                               : ((dy == 0 || dy == 4) && dx >= 1 && dx <= 3);
+        const bool side =
+            rows ? (dy >= 1 && dy <= 3 && (dx == 0 || dx == 4)) : ((dy == 0 || dy == 4) && dx >= 1 && dx <= 3);
         if (side) continue;
         const int32_t t = tile_at(s->tile_x + dx, s->tile_y + dy);
         if (t >= 0 && m.unit_list_head[t] != 0) return 1;
@@ -368,7 +368,8 @@ void mark_door_cells(int32_t slot) {
     const bool no_a = type == BUILDING_GALLOWS || type == BUILDING_GIBBET;
     const int32_t origin = tile_at(s->tile_x, s->tile_y);
     if (n <= 2 && !no_a) {
-        if (origin >= 0) m.appearance_bits[origin] = static_cast<uint16_t>(m.appearance_bits[origin] | APPEARANCE_BUILDING_ICONS);
+        if (origin >= 0)
+            m.appearance_bits[origin] = static_cast<uint16_t>(m.appearance_bits[origin] | APPEARANCE_BUILDING_ICONS);
         return;
     }
     const int32_t r = (m.rotation == 2 || m.rotation == 4 || m.rotation == 6) ? m.rotation / 2 : 0;
@@ -395,10 +396,12 @@ void mark_door_cells(int32_t slot) {
         }
     auto cell = [&](int32_t i) { return tile_at(s->tile_x + i % n, s->tile_y + i / n); };
     for (int32_t i = 0; i < n * n; ++i)
-        if (const int32_t t = cell(i); t >= 0) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_BUILDING_DRAW);
+        if (const int32_t t = cell(i); t >= 0)
+            m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_BUILDING_DRAW);
     if (type == BUILDING_GRANARY || type == BUILDING_ARMOURY) {
         for (int32_t i = 0; i < n * n; ++i)
-            if (const int32_t t = cell(i); t >= 0) m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_PARTS);
+            if (const int32_t t = cell(i); t >= 0)
+                m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_PARTS);
     } else if (!no_a) {
         if (const int32_t t = cell(a); t >= 0) {
             m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] | APPEARANCE_BUILDING_PARTS);

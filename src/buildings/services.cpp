@@ -260,7 +260,8 @@ void next_oil_state(Structure& s, int16_t state) {
 // The engineer waiting at the smelter gets the pot that was just filled.
 void hand_out_pot(const Structure& s) {
     Chimp* c = chimp_at(s.oil_waiting);
-    if (c != nullptr && c->status == CHIMP_ACTIVE && c->type == PERSON_ENGINEER && c->ai_status == AI_ENGINEER_AT_SMELTER)
+    if (c != nullptr && c->status == CHIMP_ACTIVE && c->type == PERSON_ENGINEER &&
+        c->ai_status == AI_ENGINEER_AT_SMELTER)
         c->carried = 1;
 }
 
@@ -320,7 +321,8 @@ void tick_oil_smelter() {
             if (points >= CAULDRON_STEPS) {
                 // The pot is filled from the smelter's pitch; without pitch
                 // nobody gets oil.
-                if (table.change_structure_stock(slot, s.serial, GOOD_PITCH, -1, OIL_SMELTER_PITCH_CAPACITY, STOCK_COMMIT) != 0)
+                if (table.change_structure_stock(slot, s.serial, GOOD_PITCH, -1, OIL_SMELTER_PITCH_CAPACITY,
+                                                 STOCK_COMMIT) != 0)
                     hand_out_pot(s);
                 next_oil_state(s, 8);
             }
@@ -402,7 +404,8 @@ void tick_tunnel_entrance() {
     if (sp == nullptr) return;
     Structure& s = *sp;
     Chimp* t = chimp_at(s.recorded_person);
-    if (t == nullptr || t->status != CHIMP_ACTIVE || t->type != PERSON_TUNNELER || t->ai_status != AI_TUNNELER_DIGGING_IN) {
+    if (t == nullptr || t->status != CHIMP_ACTIVE || t->type != PERSON_TUNNELER ||
+        t->ai_status != AI_TUNNELER_DIGGING_IN) {
         s.production_switch = 0;
         s.production_points = 0;
         return;
@@ -546,7 +549,8 @@ void tick_person_linked_structure() {
     if (s == nullptr) return;
     // The platform goes when the siege tower that placed it is gone.
     const Chimp* tower = chimp_at(s->recorded_person);
-    if (s->recorded_person == 0 || tower == nullptr || tower->status == CHIMP_FREE || tower->serial != s->recorded_serial)
+    if (s->recorded_person == 0 || tower == nullptr || tower->status == CHIMP_FREE ||
+        tower->serial != s->recorded_serial)
         s->state = STRUCTURE_REMOVING;
 }
 

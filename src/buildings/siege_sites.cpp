@@ -30,8 +30,8 @@ constexpr SiegeSiteKind SIEGE_SITES[] = {
 };
 
 // Where a crew that is not full is set down, from a random start.
-constexpr int8_t SET_DOWN[16][2] = {{0, -2}, {2, -1}, {-2, 2}, {2, 1},  {-2, -1}, {2, 0},  {-2, 1}, {2, 2},
-                                    {-2, -2}, {1, -2}, {0, 2}, {-1, -2}, {2, -2}, {-1, 2}, {1, 2}, {-2, 0}};
+constexpr int8_t SET_DOWN[16][2] = {{0, -2},  {2, -1}, {-2, 2}, {2, 1},   {-2, -1}, {2, 0},  {-2, 1}, {2, 2},
+                                    {-2, -2}, {1, -2}, {0, 2},  {-1, -2}, {2, -2},  {-1, 2}, {1, 2},  {-2, 0}};
 
 // Work frame of the site's look.
 constexpr int32_t SITE_LOOK_FRAME = 2;
@@ -56,7 +56,8 @@ void send_out_member(int32_t member, int32_t engine, const Structure& site, bool
     if (set_down) {
         TileSearcher& search = g_tile_searcher;
         int32_t x = site.tile_x, y = site.tile_y;
-        if (search.find_free_standing_tile(member, site.tile_x + SET_DOWN[offset][0], site.tile_y + SET_DOWN[offset][1]) != 0) {
+        if (search.find_free_standing_tile(member, site.tile_x + SET_DOWN[offset][0],
+                                           site.tile_y + SET_DOWN[offset][1]) != 0) {
             x = search.result_c[0];
             y = search.result_c[1];
         }
@@ -105,7 +106,8 @@ void tick_siege_site() {
     s.work_632 += crew;
     if (s.work_632 <= kind->threshold) return;
     ChimpManager& people = g_chimp_manager;
-    const int32_t engine = people.spawn_chimp(s.owner, s.owner, s.tile_x * 8, s.tile_y * 8, s.base_height, kind->engine);
+    const int32_t engine =
+        people.spawn_chimp(s.owner, s.owner, s.tile_x * 8, s.tile_y * 8, s.base_height, kind->engine);
     if (engine == 0) {
         s.work_632 -= crew;
         return;

@@ -10,11 +10,11 @@ namespace vk {
 // The constants of a site type; nullptr for any other building type.
 struct SiegeSiteKind {
     int16_t type;
-    int16_t threshold;    // the progress must exceed it
-    int16_t engine;       // person type of the engine
+    int16_t threshold;  // the progress must exceed it
+    int16_t engine;     // person type of the engine
     int16_t crew_size;
     int16_t group_type;
-    bool crew_stays;      // a crew that is not full stays where it stands
+    bool crew_stays;  // a crew that is not full stays where it stands
 };
 const SiegeSiteKind* siege_site_kind(int32_t type);
 

@@ -63,19 +63,19 @@ int32_t workers_at_work(const Structure& s, int32_t slots);
 bool simulation_outside_editors();
 
 // The names the types give to shared fields.
-inline uint8_t& companion_count(Structure& s) { return s.horses_held; }  // hunter's hut, cattle farm
-inline int16_t& ox_cooldown(Structure& s) { return s.cattle_timer; }     // oxen base
-inline int16_t& horse_timer(Structure& s) { return s.cattle_timer; }     // stables
-inline int16_t& sail_speed(Structure& s) { return s.cattle_timer; }      // mill
-inline int16_t& disease_timer(Structure& s) { return s.ale_held; }       // cattle farm
-inline int16_t& grind_state(Structure& s) { return s.work_state_c; }     // mill
-inline int16_t& oil_state(Structure& s) { return s.work_state; }         // oil smelter
-inline int16_t& pour_running(Structure& s) { return s.carried_282; }     // oil smelter
-inline int16_t& drunkard_countdown(Structure& s) { return s.carried_650; }  // inn
-inline int32_t& fire_counter(Structure& s) { return s.work_136; }        // campground
+inline uint8_t& companion_count(Structure& s) { return s.horses_held; }         // hunter's hut, cattle farm
+inline int16_t& ox_cooldown(Structure& s) { return s.cattle_timer; }            // oxen base
+inline int16_t& horse_timer(Structure& s) { return s.cattle_timer; }            // stables
+inline int16_t& sail_speed(Structure& s) { return s.cattle_timer; }             // mill
+inline int16_t& disease_timer(Structure& s) { return s.ale_held; }              // cattle farm
+inline int16_t& grind_state(Structure& s) { return s.work_state_c; }            // mill
+inline int16_t& oil_state(Structure& s) { return s.work_state; }                // oil smelter
+inline int16_t& pour_running(Structure& s) { return s.carried_282; }            // oil smelter
+inline int16_t& drunkard_countdown(Structure& s) { return s.carried_650; }      // inn
+inline int32_t& fire_counter(Structure& s) { return s.work_136; }               // campground
 inline int16_t& previous_campfire_mode(Structure& s) { return s.carried_630; }  // campground
-inline int32_t& campfire_turns(Structure& s) { return s.work_632; }      // campground
-inline int32_t& tick_divider(Structure& s) { return part_word(s, 8); }   // iron mine, quarry, mill, cattle farm
+inline int32_t& campfire_turns(Structure& s) { return s.work_632; }             // campground
+inline int32_t& tick_divider(Structure& s) { return part_word(s, 8); }          // iron mine, quarry, mill, cattle farm
 
 // The oil smelter's cauldron states.
 constexpr int16_t OIL_NEW = 0;

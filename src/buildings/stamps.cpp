@@ -23,16 +23,16 @@ namespace vk {
 
 namespace {
 
-constexpr int32_t WORN_GROUND = 2;          // the ground kind of the worn-ground brush
+constexpr int32_t WORN_GROUND = 2;  // the ground kind of the worn-ground brush
 constexpr int32_t BRUSH_DEFAULT = 4;
 constexpr int32_t BRUSH_KEEP = 6;
 constexpr int32_t BRUSH_FENCE = 3;
 constexpr int32_t TILE_LIST_ENTRIES = 36;
 
 constexpr KeepLayout KEEP_LAYOUTS[3] = {
-    {{{2, 7}, {3, 7}, {4, 7}}, {0, 8}, {7, 2}},      // keeps 40, 41, 42 (7x7)
-    {{{3, 9}, {4, 9}, {5, 9}}, {1, 10}, {9, 4}},     // keep 43 (9x9)
-    {{{4, 11}, {5, 11}, {6, 11}}, {2, 12}, {11, 6}}, // keep 44 (11x11)
+    {{{2, 7}, {3, 7}, {4, 7}}, {0, 8}, {7, 2}},       // keeps 40, 41, 42 (7x7)
+    {{{3, 9}, {4, 9}, {5, 9}}, {1, 10}, {9, 4}},      // keep 43 (9x9)
+    {{{4, 11}, {5, 11}, {6, 11}}, {2, 12}, {11, 6}},  // keep 44 (11x11)
 };
 
 }  // namespace
@@ -44,10 +44,10 @@ const KeepLayout& keep_layout(int32_t keep_type) {
 }
 
 const int8_t LOOKOUT_STAIRS[8][5][2] = {
-    {{-1, 0}, {-1, 1}, {-1, 2}, {0, 2}, {1, 2}},   {{2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}},
-    {{1, 2}, {0, 2}, {-1, 2}, {-1, 1}, {-1, 0}},   {{1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}},
-    {{2, 1}, {2, 0}, {2, -1}, {1, -1}, {0, -1}},   {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}},
-    {{0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}},      {{0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 1}},
+    {{-1, 0}, {-1, 1}, {-1, 2}, {0, 2}, {1, 2}}, {{2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}},
+    {{1, 2}, {0, 2}, {-1, 2}, {-1, 1}, {-1, 0}}, {{1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}},
+    {{2, 1}, {2, 0}, {2, -1}, {1, -1}, {0, -1}}, {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}},
+    {{0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}},    {{0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 1}},
 };
 
 const FenceTile CATTLE_FENCE[23] = {
@@ -189,8 +189,8 @@ int32_t create_piece(int32_t lord, int32_t x, int32_t y, int32_t level, int32_t 
 // A parade ground (or the engineers', tunnellers' or oil ground) of a
 // barracks, guild or smelter: cleared cells with height, id, code and worn
 // ground; a footprint flag on the centre cell only when asked.
-int32_t stamp_parade_ground(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t level, int32_t type,
-                            int32_t n, int32_t link, int32_t parent, bool open_centre, bool worn) {
+int32_t stamp_parade_ground(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t level, int32_t type, int32_t n,
+                            int32_t link, int32_t parent, bool open_centre, bool worn) {
     const int32_t slot = create_piece(lord, x, y, level, type, n, PLACEMENT_NO_VARIANT, link, parent);
     if (slot == 0) return 0;
     st.each_cell(x, y, n, [&](int32_t i, int32_t t) {
@@ -372,8 +372,7 @@ int32_t stamp_keep(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type
         structure_at(door)->door_kind = DOOR_TYPES[d] == BUILDING_KEEP_DOOR ? kind / 2 : kind;
         if (DOOR_TYPES[d] == BUILDING_KEEP_DOOR)
             st.m.appearance_bits[t] = static_cast<uint16_t>(st.m.appearance_bits[t] | APPEARANCE_BUILDING_ICONS);
-        else
-            st.m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
+        else st.m.tile_flags[t] |= TILE_FOOTPRINT_OPEN;
         st.m.building_id[t] = static_cast<int16_t>(door);
         st.m.dirty_count[t] = 2;
         st.refresh(t);
@@ -408,8 +407,8 @@ int32_t stamp_keep(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type
     return keep;
 }
 
-int32_t stamp_lookout(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant,
-                      int32_t level, int32_t link, int32_t* gate_slot) {
+int32_t stamp_lookout(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant, int32_t level,
+                      int32_t link, int32_t* gate_slot) {
     // A given stair row (the wooden gate's towers) is taken as it is;
     // otherwise the tower chooses, and without a fitting staircase it
     // creates nothing.
@@ -422,8 +421,8 @@ int32_t stamp_lookout(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t s
         }
         st.m.placement_result = PLACEMENT_OK;
     }
-    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, BUILDING_TOWER_1, size, lord,
-                                                            PLACEMENT_NO_VARIANT);
+    const int32_t slot =
+        g_structure_table.create_structure(lord, x, y, level, BUILDING_TOWER_1, size, lord, PLACEMENT_NO_VARIANT);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
     Structure& s = *structure_at(slot);
@@ -485,10 +484,8 @@ int32_t stamp_gate_wood(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t
         st.refresh(t);
     }
 
-    static constexpr int8_t TOWERS[4][2][3] = {{{-2, 1, 0}, {3, 1, 1}},
-                                               {{0, -2, 3}, {0, 3, 2}},
-                                               {{-2, 0, 5}, {3, 0, 4}},
-                                               {{1, -2, 7}, {1, 3, 6}}};
+    static constexpr int8_t TOWERS[4][2][3] = {
+        {{-2, 1, 0}, {3, 1, 1}}, {{0, -2, 3}, {0, 3, 2}}, {{-2, 0, 5}, {3, 0, 4}}, {{1, -2, 7}, {1, 3, 6}}};
     for (const auto& tw : TOWERS[v / 2]) {
         const int32_t tx = x + tw[0], ty = y + tw[1];
         st.each_cell(tx, ty, 2, [&](int32_t, int32_t t) {
@@ -507,7 +504,8 @@ int32_t stamp_gate_wood(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t
 
 int32_t stamp_drawbridge(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant,
                          int32_t level) {
-    const int32_t slot = g_structure_table.create_structure(lord, x, y, level, BUILDING_DRAWBRIDGE, size, lord, variant);
+    const int32_t slot =
+        g_structure_table.create_structure(lord, x, y, level, BUILDING_DRAWBRIDGE, size, lord, variant);
     if (slot == 0) return 0;
     st.m.last_placed = slot;
     Structure& s = *structure_at(slot);
@@ -533,8 +531,7 @@ int32_t stamp_drawbridge(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_
     return slot;
 }
 
-int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant,
-                     int32_t level) {
+int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t size, int32_t variant, int32_t level) {
     const int32_t link = link_id_now();
     const int32_t quarry = g_structure_table.create_structure(lord, x, y, level, BUILDING_QUARRY, size, lord, variant);
     if (quarry == 0) return 0;
@@ -567,8 +564,7 @@ int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t si
             }
             if (!free) continue;
             const int32_t pile_level = low + (high - low) / 2;
-            const int32_t pile =
-                create_piece(lord, px, py, pile_level, BUILDING_QUARRY_PILE, 2, variant, link, quarry);
+            const int32_t pile = create_piece(lord, px, py, pile_level, BUILDING_QUARRY_PILE, 2, variant, link, quarry);
             if (pile == 0) return quarry;
             Structure& p = *structure_at(pile);
             // The quarry keeps its pile's slot: its handler stacks the
@@ -592,8 +588,8 @@ int32_t stamp_quarry(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t si
 }
 
 // The barracks, guilds and oil smelter with their grounds.
-int32_t stamp_with_grounds(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size,
-                           int32_t variant, int32_t level) {
+int32_t stamp_with_grounds(Stamper& st, int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant,
+                           int32_t level) {
     const int32_t link = link_id_now();
     const int32_t slot = g_structure_table.create_structure(lord, x, y, level, type, size, lord, variant);
     if (slot == 0) return 0;
@@ -610,8 +606,9 @@ int32_t stamp_with_grounds(Stamper& st, int32_t lord, int32_t x, int32_t y, int3
     } else if (type == BUILDING_ENGINEERS_GUILD || type == BUILDING_TUNNELLERS_GUILD) {
         st.finish(slot);
         const bool engineers = type == BUILDING_ENGINEERS_GUILD;
-        stamp_parade_ground(st, lord, x, y + 5, level, engineers ? BUILDING_PARADE_GROUND_ENGINEERS : BUILDING_PARADE_GROUND_TUNNELLERS,
-                            5, link, slot, false, true);
+        stamp_parade_ground(st, lord, x, y + 5, level,
+                            engineers ? BUILDING_PARADE_GROUND_ENGINEERS : BUILDING_PARADE_GROUND_TUNNELLERS, 5, link,
+                            slot, false, true);
         if (engineers) build_engineer_spot_list(lord);
         else build_tunneller_spot_list(lord);
     } else {  // the oil smelter
@@ -624,8 +621,7 @@ int32_t stamp_with_grounds(Stamper& st, int32_t lord, int32_t x, int32_t y, int3
 
 }  // namespace
 
-int32_t stamp_building(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant,
-                       int32_t level) {
+int32_t stamp_building(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant, int32_t level) {
     Stamper st;
     const int32_t slot = g_structure_table.create_structure(lord, x, y, level, type, size, lord, variant);
     if (slot == 0) return 0;
@@ -638,8 +634,7 @@ int32_t stamp_building(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t
     return slot;
 }
 
-int32_t stamp_lookout_tower(int32_t lord, int32_t x, int32_t y, int32_t, int32_t size, int32_t variant,
-                            int32_t level) {
+int32_t stamp_lookout_tower(int32_t lord, int32_t x, int32_t y, int32_t, int32_t size, int32_t variant, int32_t level) {
     Stamper st;
     return stamp_lookout(st, lord, x, y, size, variant, level, link_id_now(), nullptr);
 }
@@ -649,8 +644,7 @@ int32_t stamp_goods_yard(int32_t lord, int32_t x, int32_t y, int32_t, int32_t, i
     return stamp_goods_yard_linked(st, lord, x, y, variant, level, link_id_now());
 }
 
-int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant,
-                      int32_t level) {
+int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant, int32_t level) {
     Stamper st;
     switch (type) {
         case BUILDING_BARRACKS_WOOD:
@@ -774,8 +768,8 @@ int32_t stamp_record_count(int32_t type) {
 void clear_tile_for_building(int32_t t) {
     if (t < 0 || t >= MAP_TILES) return;
     WorldMap& m = g_world_map;
-    m.tile_flags[t] &= ~(TILE_PITCH_DITCH | TILE_WALL | TILE_WALL_PIECE | TILE_STAIRS | TILE_WALL_LIGHT |
-                         TILE_WALL_CORNER);
+    m.tile_flags[t] &=
+        ~(TILE_PITCH_DITCH | TILE_WALL | TILE_WALL_PIECE | TILE_STAIRS | TILE_WALL_LIGHT | TILE_WALL_CORNER);
     m.height[t] = m.base_height[t];
     m.wall_damage[t] = 0;
     const int32_t plant = m.plant_id[t];

@@ -42,12 +42,10 @@ extern const int8_t GOODS_YARD_PILES[4][2];
 // Stamps the building of the type by its rule (the default stamp for most
 // types). Returns the main building's slot, 0 when the stamp created
 // nothing (`WorldMap.last_placed` is written as each stamp says).
-int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant,
-                      int32_t level);
+int32_t stamp_by_type(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant, int32_t level);
 
 // The default stamp.
-int32_t stamp_building(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant,
-                       int32_t level);
+int32_t stamp_building(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant, int32_t level);
 // The lookout tower (2x2) with its five-step staircase by orientation.
 int32_t stamp_lookout_tower(int32_t lord, int32_t x, int32_t y, int32_t type, int32_t size, int32_t variant,
                             int32_t level);

@@ -19,8 +19,7 @@ void light_store_interior(int32_t slot) {
     g_structure_table.fade_working_animation(slot);
 }
 
-void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, int32_t kinds, int32_t* frames,
-                      int32_t piles) {
+void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, int32_t kinds, int32_t* frames, int32_t piles) {
     for (int32_t p = 0; p < piles; ++p) {
         int32_t best = -1;
         for (int32_t k = 0; k < kinds; ++k)

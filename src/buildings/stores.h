@@ -22,7 +22,6 @@ void light_store_interior(int32_t slot);
 // each pile takes the kind with the most still undrawn (ties to the lower
 // kind), up to that kind's units per pile; the amount drawn leaves the
 // undrawn rest. frames[p] is the pile's frame, 0 for an empty pile.
-void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, int32_t kinds, int32_t* frames,
-                      int32_t piles);
+void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, int32_t kinds, int32_t* frames, int32_t piles);
 
 }  // namespace vk

@@ -23,7 +23,7 @@ struct BuildingTypeInfo {
     int16_t period;       // production_period
     int16_t sprite_set;
     int16_t first_frame;
-    int16_t height;       // body height of the renderer and the height queries
+    int16_t height;  // body height of the renderer and the height queries
 };
 
 // The row of a type; the all-zero row (period 4) for a type outside 0..109.
@@ -31,17 +31,17 @@ const BuildingTypeInfo& building_type_info(int32_t type);
 
 int32_t type_blocks_movement(int32_t type);
 int32_t type_has_path_penalty(int32_t type);
-int32_t is_gate_type(int32_t type);          // 45, 46, 47
-int32_t is_stone_gate_type(int32_t type);    // 45, 46
-int32_t is_upper_keep_type(int32_t type);    // 41 to 44
-int32_t is_keep_type(int32_t type);          // 40 to 44
-int32_t is_gate_or_tower_type(int32_t type); // 45-47, 74-78
-int32_t is_siege_site_type(int32_t type);    // 80 to 84
-int32_t is_variant_type(int32_t type);       // 39, 66, 91, 100, 101, 104
+int32_t is_gate_type(int32_t type);           // 45, 46, 47
+int32_t is_stone_gate_type(int32_t type);     // 45, 46
+int32_t is_upper_keep_type(int32_t type);     // 41 to 44
+int32_t is_keep_type(int32_t type);           // 40 to 44
+int32_t is_gate_or_tower_type(int32_t type);  // 45-47, 74-78
+int32_t is_siege_site_type(int32_t type);     // 80 to 84
+int32_t is_variant_type(int32_t type);        // 39, 66, 91, 100, 101, 104
 int32_t type_removal_flag(int32_t type);
 int32_t type_exempt_from_home_region(int32_t type);
 int32_t is_amenity_or_punishment_type(int32_t type);
-int32_t is_church_type(int32_t type);        // 36, 37, 38
+int32_t is_church_type(int32_t type);  // 36, 37, 38
 int32_t type_defensive_flag(int32_t type);
 int32_t type_shadow_flag(int32_t type);
 int32_t type_lighting_154(int32_t type);

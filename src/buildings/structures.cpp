@@ -102,8 +102,8 @@ void StructureTable::reset_table() {
 // ---------------------------------------------------------------------------
 // Creation.
 
-int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, int32_t base_height,
-                                         int32_t type, int32_t size, int32_t flags, int32_t variant) {
+int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, int32_t base_height, int32_t type,
+                                         int32_t size, int32_t flags, int32_t variant) {
     // Values a command carries are checked before anything changes.
     if (type < 1 || type > BUILDING_TYPE_LAST || size < 1 || size > 13 || owner < 0 || owner > 8) return 0;
     const int32_t origin = tile_at(x, y);
@@ -222,8 +222,8 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
             const int32_t cx = x + size / 2, cy = y + size / 2;
             const int32_t centre = tile_at(cx, cy);
             const int32_t height = centre >= 0 ? g_world_map.height[centre] : 0;
-            spawn_missile(0, owner, 0, cx * 8 + 4, cy * 8 + 4, height, cx * 8 + 4, cy * 8 + 4, height, MISSILE_KIND_FLY_SWARM,
-                          0);
+            spawn_missile(0, owner, 0, cx * 8 + 4, cy * 8 + 4, height, cx * 8 + 4, cy * 8 + 4, height,
+                          MISSILE_KIND_FLY_SWARM, 0);
             play_effect_at(cx, cy, SFX_FLIES);
             break;
         }
@@ -483,8 +483,9 @@ int32_t StructureTable::next_defence(int32_t lord, int32_t x, int32_t y, int32_t
         if (s.state == STRUCTURE_FREE || s.owner != lord) continue;
         const int32_t t = s.type;
         const bool keep_or_gate = t >= BUILDING_KEEP_1 && t <= BUILDING_GATE_INNER;
-        const bool kind = shrines ? (keep_or_gate || (t >= BUILDING_TOWER_2 && t <= BUILDING_TOWER_5) || t == BUILDING_SHRINE)
-                                  : (keep_or_gate || (t >= BUILDING_TOWER_1 && t <= BUILDING_TOWER_5));
+        const bool kind =
+            shrines ? (keep_or_gate || (t >= BUILDING_TOWER_2 && t <= BUILDING_TOWER_5) || t == BUILDING_SHRINE)
+                    : (keep_or_gate || (t >= BUILDING_TOWER_1 && t <= BUILDING_TOWER_5));
         if (!kind || (s.defence_x == 0 && s.defence_y == 0)) continue;
         const int32_t d = tile_at(s.defence_x, s.defence_y);
         if (d < 0) continue;
@@ -618,12 +619,9 @@ namespace {
 void open_doors(int32_t slot) {
     const Structure* s = structure_at(slot);
     if (s == nullptr) return;
-    if (is_upper_keep_type(s->type))
-        g_tile_searcher.open_door_pair(slot);
-    else if (is_gate_type(s->type))
-        g_tile_searcher.update_gate_passage(slot);
-    else if (s->type == BUILDING_SIEGE_PLATFORM)
-        g_tile_searcher.open_siege_tower_passage(slot);
+    if (is_upper_keep_type(s->type)) g_tile_searcher.open_door_pair(slot);
+    else if (is_gate_type(s->type)) g_tile_searcher.update_gate_passage(slot);
+    else if (s->type == BUILDING_SIEGE_PLATFORM) g_tile_searcher.open_siege_tower_passage(slot);
 }
 
 }  // namespace
@@ -673,6 +671,5 @@ void relink_structures_with_searcher() {
         if (state != STRUCTURE_FREE && state != STRUCTURE_REMOVING) open_doors(i);
     }
 }
-
 
 }  // namespace vk

@@ -18,7 +18,7 @@ namespace vk {
 
 static_assert(std::endian::native == std::endian::little, "saved records are little-endian");
 
-constexpr int32_t STRUCTURE_SLOTS = 1000;  // slot 0 is never used
+constexpr int32_t STRUCTURE_SLOTS = 1000;          // slot 0 is never used
 constexpr int32_t STRUCTURE_LAST_CREATABLE = 998;  // slot 999 is never handed out
 
 constexpr int16_t STRUCTURE_FREE = 0;
@@ -37,158 +37,158 @@ enum GoodsTake : int32_t { TAKE_COMMIT = 0, TAKE_PROBE = 1 };
 // One building, 712 bytes as saved. Fields named `word_N` / `carried_N` are
 // kept unchanged by the table; the per-type handlers name the working fields.
 struct Structure {
-    int32_t frame;                 // 0: type's first frame + variant frame offset
-    int16_t sprite_set;            // 4
-    int16_t carried_6;             // 6
-    int32_t owner_extra;           // 8: siege sites: the owning lord; else the networked flags
-    int16_t anchor_x;              // 12
-    int16_t anchor_y;              // 14
-    int32_t production_period;     // 16
-    int32_t last_production_tick;  // 20
-    int32_t production_clock;      // 24
-    int32_t work_frame;            // 28
-    int16_t production_points;     // 32
-    int16_t panel_value;           // 34
-    int16_t may_work;              // 36
-    int16_t production_switch;     // 38: the work state, 0 off
-    int32_t cycles_done;           // 40
-    int16_t cycle_complete;        // 44
-    int16_t production_increment;  // 46
-    int16_t production_step;       // 48: 1 on a tick with a production step
-    int16_t carried_50;            // 50
-    int32_t parts_shown;           // 52
-    int32_t work_fields[18];       // 56..127: handler working fields
-    int32_t flag_step;             // 128
-    int32_t flag_frame;            // 132
-    int32_t work_136;              // 136
-    int32_t door_tile_a;           // 140
-    int32_t work_144[2];           // 144
-    int16_t carried_152;           // 152
-    int16_t lighting_154;          // 154
-    int16_t preview_take;          // 156
-    int16_t working;               // 158
-    int32_t frame_base;            // 160
-    int16_t pile_timer;            // 164
-    int16_t carried_166;           // 166
-    int32_t door_kind;             // 168
-    int32_t top_frame;             // 172
-    int32_t top_drawn;             // 176
-    int32_t gate_frame_a;          // 180
-    int32_t gate_frame_b;          // 184
-    int16_t working_fade;          // 188: 0..5
-    int16_t overlay_fade;          // 190
-    int16_t cycle_100;             // 192
-    int16_t carried_194;           // 194
-    int16_t destruction_wanted;    // 196
-    int16_t carried_198;           // 198
-    int32_t door_tile_b;           // 200
-    int16_t locked_gate_state;     // 204: the state `lock_all_gates` (1) saved
-    int16_t carried_206;           // 206
-    int16_t state;                 // 208
-    int16_t type;                  // 210
-    int16_t carried_212;           // 212
-    int16_t owner;                 // 214: lord 1..8
-    int32_t serial;                // 216
-    uint8_t carried_220[12];       // 220
-    int16_t fine_x;                // 232
-    int16_t fine_y;                // 234
-    int16_t base_height;           // 236
-    int16_t tile_x;                // 238: footprint origin
-    int16_t tile_y;                // 240
-    int16_t carried_242;           // 242
-    int32_t tile;                  // 244
-    int32_t footprint_size;        // 248: 1..13
-    int16_t entrance_search_start; // 252
-    int16_t entrance_x;            // 254
-    int16_t entrance_y;            // 256
-    int16_t variant;               // 258
-    int32_t random_value;          // 260
-    int16_t lighting_264;          // 264
-    int16_t carried_266;           // 266
-    int16_t hit_points;            // 268
-    int16_t max_hit_points;        // 270
-    int16_t recorded_person;       // 272
-    int16_t carried_274;           // 274
-    int32_t recorded_serial;       // 276
-    int16_t work_state;            // 280
-    int16_t carried_282;           // 282
-    int16_t work_state_c;          // 284: iron mine, quarry: part C's state; mill: grind state
-    int16_t work_state_d;          // 286: iron mine, quarry: part D's state
-    int32_t stock[GOOD_SLOTS];     // 288
-    int32_t total_held;            // 388
-    int32_t first_good_capacity;   // 392
-    int16_t first_good;            // 396
-    int16_t word_398;              // 398: the link id of old files
-    int16_t pile_number;           // 400
-    int16_t parent_slot;           // 402
-    int16_t countdown;             // 404
-    int16_t housing;               // 406
-    int16_t workers_wanted;        // 408
-    int16_t workers_present;       // 410: siege sites: the crew; houses: children
-    int16_t workers_missing;       // 412
-    int16_t worker_slots[5];       // 414
-    int32_t worker_serials[4];     // 424
-    int16_t worker_entries[4];     // 440: per tick, the index of each worker slot's worker at work;
-                                   //      cleared at the end of the building's own tick
-    int16_t millstone_user;        // 448
-    int16_t carried_450;           // 450
-    int16_t field_timer;           // 452
-    int16_t carried_454;           // 454
-    int32_t tile_list[36];         // 456
-    int16_t farm_state;            // 600
-    uint8_t carried_602[6];        // 602
-    int16_t defence_x;             // 608
-    int16_t defence_y;             // 610
-    int16_t dog_cooldown;          // 612: hunter's hut: ticks before a new dog
-    int16_t carried_614;           // 614
-    int32_t ox_serial;             // 616
-    int16_t ox_person;             // 620
-    int16_t hops_layout;           // 622
-    int16_t campfire_seated;       // 624
-    int16_t campfire_walking;      // 626
-    int16_t campfire_mode;         // 628
-    int16_t carried_630;           // 630
-    int32_t work_632;              // 632
-    int32_t age;                   // 636
-    uint8_t wall_sides[4];         // 640
-    int16_t house_level;           // 644
-    int16_t word_646;              // 646
-    int16_t wood_shortage;         // 648
-    int16_t carried_650;           // 650
-    int16_t shadow_flag;           // 652
-    int16_t product;               // 654
-    int16_t chosen_product;        // 656
-    uint8_t carried_658;           // 658
-    uint8_t bridge_command;        // 659
-    uint8_t bridge_state;          // 660
-    uint8_t mounted_engine;        // 661
-    uint8_t workers_off;           // 662
-    uint8_t horses_held;           // 663: hunter's hut, cattle farm: companion count
-    uint8_t cattle_state;          // 664
-    uint8_t cow_cursor;            // 665
-    int16_t cattle_timer;          // 666
-    int32_t variant_frame_offset;  // 668
-    int16_t oil_waiting;           // 672
-    uint8_t gate_state;            // 674: 0 open, 1 closing, 2 closed, 3 opening
-    uint8_t gate_command;          // 675
-    uint8_t defensive;             // 676
-    uint8_t children_wanted;       // 677
-    int8_t child_countdown;        // 678
-    int8_t horses_out;             // 679
-    int32_t link_id;               // 680: buildings sharing a non-zero id are removed together
-    int32_t link;                  // 684: the siege-engine link value
-    int16_t ale_held;              // 688: cattle farm: disease timer
-    int16_t ale_idle_ticks;        // 690
-    int16_t carried_692;           // 692
-    int16_t auto_closed;           // 694
-    int16_t gate_timer;            // 696
-    int16_t creation_month;        // 698: scenario_year x 12 + scenario_month
-    int16_t entrance_usable;       // 700
-    int16_t burn_counter;          // 702
-    int16_t gate_hold;             // 704
-    int16_t hill_flag;             // 706
-    int16_t fire_immunity;         // 708
-    int16_t gate_shared;           // 710: taken flag of a gate in networked games
+    int32_t frame;                  // 0: type's first frame + variant frame offset
+    int16_t sprite_set;             // 4
+    int16_t carried_6;              // 6
+    int32_t owner_extra;            // 8: siege sites: the owning lord; else the networked flags
+    int16_t anchor_x;               // 12
+    int16_t anchor_y;               // 14
+    int32_t production_period;      // 16
+    int32_t last_production_tick;   // 20
+    int32_t production_clock;       // 24
+    int32_t work_frame;             // 28
+    int16_t production_points;      // 32
+    int16_t panel_value;            // 34
+    int16_t may_work;               // 36
+    int16_t production_switch;      // 38: the work state, 0 off
+    int32_t cycles_done;            // 40
+    int16_t cycle_complete;         // 44
+    int16_t production_increment;   // 46
+    int16_t production_step;        // 48: 1 on a tick with a production step
+    int16_t carried_50;             // 50
+    int32_t parts_shown;            // 52
+    int32_t work_fields[18];        // 56..127: handler working fields
+    int32_t flag_step;              // 128
+    int32_t flag_frame;             // 132
+    int32_t work_136;               // 136
+    int32_t door_tile_a;            // 140
+    int32_t work_144[2];            // 144
+    int16_t carried_152;            // 152
+    int16_t lighting_154;           // 154
+    int16_t preview_take;           // 156
+    int16_t working;                // 158
+    int32_t frame_base;             // 160
+    int16_t pile_timer;             // 164
+    int16_t carried_166;            // 166
+    int32_t door_kind;              // 168
+    int32_t top_frame;              // 172
+    int32_t top_drawn;              // 176
+    int32_t gate_frame_a;           // 180
+    int32_t gate_frame_b;           // 184
+    int16_t working_fade;           // 188: 0..5
+    int16_t overlay_fade;           // 190
+    int16_t cycle_100;              // 192
+    int16_t carried_194;            // 194
+    int16_t destruction_wanted;     // 196
+    int16_t carried_198;            // 198
+    int32_t door_tile_b;            // 200
+    int16_t locked_gate_state;      // 204: the state `lock_all_gates` (1) saved
+    int16_t carried_206;            // 206
+    int16_t state;                  // 208
+    int16_t type;                   // 210
+    int16_t carried_212;            // 212
+    int16_t owner;                  // 214: lord 1..8
+    int32_t serial;                 // 216
+    uint8_t carried_220[12];        // 220
+    int16_t fine_x;                 // 232
+    int16_t fine_y;                 // 234
+    int16_t base_height;            // 236
+    int16_t tile_x;                 // 238: footprint origin
+    int16_t tile_y;                 // 240
+    int16_t carried_242;            // 242
+    int32_t tile;                   // 244
+    int32_t footprint_size;         // 248: 1..13
+    int16_t entrance_search_start;  // 252
+    int16_t entrance_x;             // 254
+    int16_t entrance_y;             // 256
+    int16_t variant;                // 258
+    int32_t random_value;           // 260
+    int16_t lighting_264;           // 264
+    int16_t carried_266;            // 266
+    int16_t hit_points;             // 268
+    int16_t max_hit_points;         // 270
+    int16_t recorded_person;        // 272
+    int16_t carried_274;            // 274
+    int32_t recorded_serial;        // 276
+    int16_t work_state;             // 280
+    int16_t carried_282;            // 282
+    int16_t work_state_c;           // 284: iron mine, quarry: part C's state; mill: grind state
+    int16_t work_state_d;           // 286: iron mine, quarry: part D's state
+    int32_t stock[GOOD_SLOTS];      // 288
+    int32_t total_held;             // 388
+    int32_t first_good_capacity;    // 392
+    int16_t first_good;             // 396
+    int16_t word_398;               // 398: the link id of old files
+    int16_t pile_number;            // 400
+    int16_t parent_slot;            // 402
+    int16_t countdown;              // 404
+    int16_t housing;                // 406
+    int16_t workers_wanted;         // 408
+    int16_t workers_present;        // 410: siege sites: the crew; houses: children
+    int16_t workers_missing;        // 412
+    int16_t worker_slots[5];        // 414
+    int32_t worker_serials[4];      // 424
+    int16_t worker_entries[4];      // 440: per tick, the index of each worker slot's worker at work;
+                                    //      cleared at the end of the building's own tick
+    int16_t millstone_user;         // 448
+    int16_t carried_450;            // 450
+    int16_t field_timer;            // 452
+    int16_t carried_454;            // 454
+    int32_t tile_list[36];          // 456
+    int16_t farm_state;             // 600
+    uint8_t carried_602[6];         // 602
+    int16_t defence_x;              // 608
+    int16_t defence_y;              // 610
+    int16_t dog_cooldown;           // 612: hunter's hut: ticks before a new dog
+    int16_t carried_614;            // 614
+    int32_t ox_serial;              // 616
+    int16_t ox_person;              // 620
+    int16_t hops_layout;            // 622
+    int16_t campfire_seated;        // 624
+    int16_t campfire_walking;       // 626
+    int16_t campfire_mode;          // 628
+    int16_t carried_630;            // 630
+    int32_t work_632;               // 632
+    int32_t age;                    // 636
+    uint8_t wall_sides[4];          // 640
+    int16_t house_level;            // 644
+    int16_t word_646;               // 646
+    int16_t wood_shortage;          // 648
+    int16_t carried_650;            // 650
+    int16_t shadow_flag;            // 652
+    int16_t product;                // 654
+    int16_t chosen_product;         // 656
+    uint8_t carried_658;            // 658
+    uint8_t bridge_command;         // 659
+    uint8_t bridge_state;           // 660
+    uint8_t mounted_engine;         // 661
+    uint8_t workers_off;            // 662
+    uint8_t horses_held;            // 663: hunter's hut, cattle farm: companion count
+    uint8_t cattle_state;           // 664
+    uint8_t cow_cursor;             // 665
+    int16_t cattle_timer;           // 666
+    int32_t variant_frame_offset;   // 668
+    int16_t oil_waiting;            // 672
+    uint8_t gate_state;             // 674: 0 open, 1 closing, 2 closed, 3 opening
+    uint8_t gate_command;           // 675
+    uint8_t defensive;              // 676
+    uint8_t children_wanted;        // 677
+    int8_t child_countdown;         // 678
+    int8_t horses_out;              // 679
+    int32_t link_id;                // 680: buildings sharing a non-zero id are removed together
+    int32_t link;                   // 684: the siege-engine link value
+    int16_t ale_held;               // 688: cattle farm: disease timer
+    int16_t ale_idle_ticks;         // 690
+    int16_t carried_692;            // 692
+    int16_t auto_closed;            // 694
+    int16_t gate_timer;             // 696
+    int16_t creation_month;         // 698: scenario_year x 12 + scenario_month
+    int16_t entrance_usable;        // 700
+    int16_t burn_counter;           // 702
+    int16_t gate_hold;              // 704
+    int16_t hill_flag;              // 706
+    int16_t fire_immunity;          // 708
+    int16_t gate_shared;            // 710: taken flag of a gate in networked games
 };
 
 static_assert(offsetof(Structure, sprite_set) == 4);
@@ -352,13 +352,13 @@ public:
     // `relink_structures_with_searcher`.
     int32_t relink_flag = 1;
     int32_t relink_count = 0;
-    int32_t ring_dx = 0, ring_dy = 0;     // the scratch cell of the ring walks and spot lists
-    int32_t ring_direction = 0;           // with a campground spot: the direction to its centre
-    int32_t placement_extra = 0;          // the last build command's extra parameter
-    int32_t buildings_changed = 0;        // buildings changed in this tick
-    int32_t quiet_removal = 0;            // removals show no destruction
-    int32_t current_slot = 0;             // the building whose handler runs
-    int32_t fade_step = 1;                // step of `fade_working_animation`
+    int32_t ring_dx = 0, ring_dy = 0;           // the scratch cell of the ring walks and spot lists
+    int32_t ring_direction = 0;                 // with a campground spot: the direction to its centre
+    int32_t placement_extra = 0;                // the last build command's extra parameter
+    int32_t buildings_changed = 0;              // buildings changed in this tick
+    int32_t quiet_removal = 0;                  // removals show no destruction
+    int32_t current_slot = 0;                   // the building whose handler runs
+    int32_t fade_step = 1;                      // step of `fade_working_animation`
     int32_t repair_wood = 0, repair_stone = 0;  // results of `structure_repair_cost`
     uint32_t construct_time = 0;
     int32_t constructed = 0;
@@ -379,8 +379,8 @@ public:
     // A new building of the type in the first free slot 1..998, or 0 (and
     // nothing changed) when every such slot is used or an argument is out of
     // range (type 1..105, size 1..13, owner 0..8, origin on the map).
-    int32_t create_structure(int32_t owner, int32_t x, int32_t y, int32_t base_height, int32_t type,
-                             int32_t size, int32_t flags, int32_t variant);
+    int32_t create_structure(int32_t owner, int32_t x, int32_t y, int32_t base_height, int32_t type, int32_t size,
+                             int32_t flags, int32_t variant);
     // 1 when `create_structure` would find a slot: placement asks before it
     // stamps or charges anything.
     int32_t has_free_slot() const;
@@ -429,8 +429,8 @@ public:
     void hurt_chimps_on_structure(int32_t slot, int32_t percent);
 
     // --- Goods, stores and costs ---
-    int32_t change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta,
-                                   int32_t capacity, StockChange commit);
+    int32_t change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta, int32_t capacity,
+                                   StockChange commit);
     int32_t structure_stock_of_good(int32_t slot, int32_t serial, int32_t good) const;
     int32_t room_for_single_good(int32_t slot, int32_t good, int32_t capacity) const;
     int32_t structure_free_room(int32_t slot, int32_t unused, int32_t capacity) const;

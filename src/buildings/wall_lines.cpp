@@ -30,8 +30,8 @@ constexpr int32_t WALL_LINE_MAX_TILES = 2 * 400;
 // Flags that refuse a wall tile: water, an open footprint cell, stone
 // ground, a solid footprint cell, marsh and moat; then river, ford and the
 // blocking rough land.
-constexpr uint32_t WALL_REFUSING_GROUND = TILE_WATER | TILE_FOOTPRINT_OPEN | TILE_STONE | TILE_FOOTPRINT_SOLID |
-                                          TILE_MARSH | TILE_MOAT;
+constexpr uint32_t WALL_REFUSING_GROUND =
+    TILE_WATER | TILE_FOOTPRINT_OPEN | TILE_STONE | TILE_FOOTPRINT_SOLID | TILE_MARSH | TILE_MOAT;
 static_assert(WALL_REFUSING_GROUND == 0x70020401u);
 constexpr uint32_t WALL_REFUSING_WATERWAYS = TILE_RIVER | TILE_FORD | TILE_ROUGH_BLOCKING;
 // Plants a wall may be built over (they die).
@@ -109,10 +109,8 @@ int32_t wall_line_tiles(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t 
         const int32_t dx = x1 - x, dy = y1 - y;
         if (dx == 0 && dy == 0) break;
         if (stairs) {
-            if (std::abs(dx) > std::abs(dy))
-                x += dx > 0 ? 1 : -1;
-            else
-                y += dy > 0 ? 1 : -1;
+            if (std::abs(dx) > std::abs(dy)) x += dx > 0 ? 1 : -1;
+            else y += dy > 0 ? 1 : -1;
         } else {
             if (dx != 0) x += dx > 0 ? 1 : -1;
             if (dy != 0) y += dy > 0 ? 1 : -1;
@@ -204,15 +202,15 @@ void preview_wall_line(int32_t, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
             marker = build_code == BUILD_CODE_WALL_CRENELLATED ? MARK_REFUSED_CRENELLATED : MARK_REFUSED;
         } else {
             switch (build_code) {
-            case BUILD_CODE_WALL_STONE: marker = static_cast<int16_t>(random); break;
-            case BUILD_CODE_WALL_CRENELLATED: marker = static_cast<int16_t>(4 + random); break;
-            case BUILD_CODE_WALL_WOOD: marker = static_cast<int16_t>(312 + random); break;
-            default: {
-                const int32_t step = std::min((budget - m.height[t]) / 8 - 1, 10);
-                if (step <= 0) counted = marked = false;
-                marker = static_cast<int16_t>(8 + step);
-                break;
-            }
+                case BUILD_CODE_WALL_STONE: marker = static_cast<int16_t>(random); break;
+                case BUILD_CODE_WALL_CRENELLATED: marker = static_cast<int16_t>(4 + random); break;
+                case BUILD_CODE_WALL_WOOD: marker = static_cast<int16_t>(312 + random); break;
+                default: {
+                    const int32_t step = std::min((budget - m.height[t]) / 8 - 1, 10);
+                    if (step <= 0) counted = marked = false;
+                    marker = static_cast<int16_t>(8 + step);
+                    break;
+                }
             }
         }
         if (marked) m.preview_marker[t] = marker;
@@ -264,27 +262,27 @@ void build_wall_line(int32_t lord, int32_t x0, int32_t y0, int32_t x1, int32_t y
         const auto raise = [&m, t](int32_t by) { m.height[t] = static_cast<uint8_t>(std::min(m.height[t] + by, 255)); };
         bool counted = !replace;
         switch (build_code) {
-        case BUILD_CODE_WALL_STONE:
-            raise(WALL_STONE_HEIGHT);
-            f |= TILE_WALL;
-            break;
-        case BUILD_CODE_WALL_CRENELLATED:
-            raise(WALL_CRENELLATED_HEIGHT);
-            f |= TILE_WALL | TILE_WALL_PIECE;
-            if ((x + y) % 2 != 0) f |= TILE_WALL_CORNER;
-            break;
-        case BUILD_CODE_WALL_WOOD:
-            raise(WALL_WOOD_HEIGHT);
-            f |= TILE_WALL | TILE_WALL_CORNER | TILE_WALL_LIGHT;
-            break;
-        default:
-            if (stair_budget - m.height[t] - STAIR_STEP > 0) {
-                f |= TILE_STAIRS;
-                m.height[t] = static_cast<uint8_t>(std::min(stair_budget - STAIR_STEP, 255));
-            } else {
-                counted = false;
-            }
-            break;
+            case BUILD_CODE_WALL_STONE:
+                raise(WALL_STONE_HEIGHT);
+                f |= TILE_WALL;
+                break;
+            case BUILD_CODE_WALL_CRENELLATED:
+                raise(WALL_CRENELLATED_HEIGHT);
+                f |= TILE_WALL | TILE_WALL_PIECE;
+                if ((x + y) % 2 != 0) f |= TILE_WALL_CORNER;
+                break;
+            case BUILD_CODE_WALL_WOOD:
+                raise(WALL_WOOD_HEIGHT);
+                f |= TILE_WALL | TILE_WALL_CORNER | TILE_WALL_LIGHT;
+                break;
+            default:
+                if (stair_budget - m.height[t] - STAIR_STEP > 0) {
+                    f |= TILE_STAIRS;
+                    m.height[t] = static_cast<uint8_t>(std::min(stair_budget - STAIR_STEP, 255));
+                } else {
+                    counted = false;
+                }
+                break;
         }
         if (counted) {
             ++placed;
@@ -306,10 +304,8 @@ void build_wall_line(int32_t lord, int32_t x0, int32_t y0, int32_t x1, int32_t y
         search.mark_tiles_dirty_around(9, x, y);
     }
     StructureTable& table = g_structure_table;
-    if (wooden)
-        table.charge_goods_by_halves(lord, 0, placed, TAKE_COMMIT);
-    else
-        table.charge_goods_by_halves(lord, placed, 0, TAKE_COMMIT);
+    if (wooden) table.charge_goods_by_halves(lord, 0, placed, TAKE_COMMIT);
+    else table.charge_goods_by_halves(lord, placed, 0, TAKE_COMMIT);
     search.regions_stale = 1;
     minimap_request_redraw(2);
 }

@@ -18,7 +18,7 @@ namespace {
 
 // The order in which buildings get their workers; the first listed first.
 constexpr int16_t WORK_ORDER[] = {
-    BUILDING_APPLE_FARM, BUILDING_HUNTERS_HUT, BUILDING_CATTLE_FARM, BUILDING_WHEAT_FARM,
+    BUILDING_APPLE_FARM, BUILDING_HUNTERS_HUT, BUILDING_CATTLE_FARM,     BUILDING_WHEAT_FARM,
     BUILDING_BAKER,      BUILDING_MILL,        BUILDING_WOODCUTTERS_HUT, BUILDING_QUARRY,
     BUILDING_OXEN_BASE,  BUILDING_IRON_MINE,   BUILDING_PITCH_DIGGER,    BUILDING_FLETCHER,
     BUILDING_BLACKSMITH, BUILDING_POLETURNER,  BUILDING_ARMOURER,        BUILDING_TANNER,
@@ -27,11 +27,10 @@ constexpr int16_t WORK_ORDER[] = {
 // While the lord has a burning building the well, whose worker fights
 // fires, comes first; the rest keep their order.
 constexpr int16_t WORK_ORDER_FIRE[] = {
-    BUILDING_WELL,       BUILDING_APPLE_FARM, BUILDING_HUNTERS_HUT, BUILDING_CATTLE_FARM,
-    BUILDING_WHEAT_FARM, BUILDING_BAKER,      BUILDING_MILL,        BUILDING_WOODCUTTERS_HUT,
-    BUILDING_QUARRY,     BUILDING_OXEN_BASE,  BUILDING_IRON_MINE,   BUILDING_PITCH_DIGGER,
-    BUILDING_FLETCHER,   BUILDING_BLACKSMITH, BUILDING_POLETURNER,  BUILDING_ARMOURER,
-    BUILDING_TANNER,     BUILDING_HOPS_FARM,  BUILDING_BREWER,      BUILDING_INN,
+    BUILDING_WELL,      BUILDING_APPLE_FARM,   BUILDING_HUNTERS_HUT,     BUILDING_CATTLE_FARM, BUILDING_WHEAT_FARM,
+    BUILDING_BAKER,     BUILDING_MILL,         BUILDING_WOODCUTTERS_HUT, BUILDING_QUARRY,      BUILDING_OXEN_BASE,
+    BUILDING_IRON_MINE, BUILDING_PITCH_DIGGER, BUILDING_FLETCHER,        BUILDING_BLACKSMITH,  BUILDING_POLETURNER,
+    BUILDING_ARMOURER,  BUILDING_TANNER,       BUILDING_HOPS_FARM,       BUILDING_BREWER,      BUILDING_INN,
 };
 
 bool is_barracks(int32_t type) { return type == BUILDING_BARRACKS_WOOD || type == BUILDING_BARRACKS_STONE; }
@@ -138,7 +137,8 @@ void StructureTable::recount_workers(int32_t slot) {
 
 int32_t StructureTable::work_priority_of_type(int32_t type, int32_t fire) const {
     const int16_t* order = fire != 0 ? WORK_ORDER_FIRE : WORK_ORDER;
-    const int32_t n = fire != 0 ? static_cast<int32_t>(std::size(WORK_ORDER_FIRE)) : static_cast<int32_t>(std::size(WORK_ORDER));
+    const int32_t n =
+        fire != 0 ? static_cast<int32_t>(std::size(WORK_ORDER_FIRE)) : static_cast<int32_t>(std::size(WORK_ORDER));
     for (int32_t i = 0; i < n; ++i)
         if (order[i] == type) return i;
     return WORK_PRIORITY_UNLISTED;
@@ -202,7 +202,8 @@ void StructureTable::reset_structures_of_type(int32_t lord_no, int32_t type) {
     const uint8_t option = type < static_cast<int32_t>(sizeof lord->type_options) ? lord->type_options[type] : 0;
     for (int32_t i = 1; i < high_water && i < STRUCTURE_SLOTS; ++i) {
         Structure& s = slots[i];
-        if (s.state == STRUCTURE_FREE || s.state == STRUCTURE_REMOVING || s.owner != lord_no || s.type != type) continue;
+        if (s.state == STRUCTURE_FREE || s.state == STRUCTURE_REMOVING || s.owner != lord_no || s.type != type)
+            continue;
         s.workers_off = option;
         s.production_switch = 0;
         s.production_clock = 0;
@@ -227,7 +228,8 @@ void LordsState::assign_workers() {
         // Every lord: a lord whose keep is gone sends its household away here.
         table.maintain_keep_persons(k);
         const LordRecord& l = lords[k];
-        if (l.key_buildings[KEY_BUILDING_KEEP].slot == 0 || l.key_buildings[KEY_BUILDING_CAMPGROUND].slot == 0) continue;
+        if (l.key_buildings[KEY_BUILDING_KEEP].slot == 0 || l.key_buildings[KEY_BUILDING_CAMPGROUND].slot == 0)
+            continue;
         if (mode == GAME_MODE_MAP_EDITOR) continue;
         if (l.workers_missing <= 0 || l.peasants_at_campfire <= 0) continue;
         table.collect_buildings_needing_workers(k);

@@ -14,9 +14,13 @@ namespace vk {
 namespace {
 
 template <size_t N>
-constexpr int16_t count_of(const int16_t (&)[N]) { return static_cast<int16_t>(N); }
+constexpr int16_t count_of(const int16_t (&)[N]) {
+    return static_cast<int16_t>(N);
+}
 template <size_t N>
-constexpr int16_t count_of(const WorkCue (&)[N]) { return static_cast<int16_t>(N); }
+constexpr int16_t count_of(const WorkCue (&)[N]) {
+    return static_cast<int16_t>(N);
+}
 
 constexpr uint16_t bit(int32_t k) { return static_cast<uint16_t>(1u << k); }
 
@@ -28,8 +32,8 @@ constexpr WorkCue FLETCHER_BOWS_CUES[] = {{0, 8, SFX_FLETCH}, {0, 58, SFX_FLETCH
 // --- Blacksmith: swords (22) and maces (21).
 constexpr int16_t SMITH_SWORDS[] = {84, 61, 42, 61, 8, 61, 61, 55};
 constexpr WorkCue SMITH_SWORDS_CUES[] = {
-    {1, 24, SFX_ANVIL}, {1, 34, SFX_ANVIL}, {1, 44, SFX_ANVIL}, {3, 24, SFX_ANVIL}, {3, 34, SFX_ANVIL},
-    {3, 44, SFX_ANVIL}, {5, 24, SFX_ANVIL}, {5, 34, SFX_ANVIL}, {5, 44, SFX_ANVIL}, {6, 24, SFX_ANVIL},
+    {1, 24, SFX_ANVIL}, {1, 34, SFX_ANVIL}, {1, 44, SFX_ANVIL},         {3, 24, SFX_ANVIL}, {3, 34, SFX_ANVIL},
+    {3, 44, SFX_ANVIL}, {5, 24, SFX_ANVIL}, {5, 34, SFX_ANVIL},         {5, 44, SFX_ANVIL}, {6, 24, SFX_ANVIL},
     {6, 34, SFX_ANVIL}, {6, 44, SFX_ANVIL}, {7, 30, SFX_SMITH_COOLING},
 };
 constexpr int16_t SMITH_MACES[] = {70, 74, 241};
@@ -65,15 +69,20 @@ constexpr WorkCue ARMOURER_CUES[] = {
 constexpr int16_t TANNER[] = {40, 52, 26, 52, 26, 52, 28, 90, 32, 150, 32};
 constexpr WorkCue tanner_brush(int16_t sequence, int16_t step, int16_t sound) { return {sequence, step, sound}; }
 constexpr WorkCue TANNER_CUES[] = {
-#define TANNER_BRUSHES(k)                                                                                    \
-    tanner_brush(k, 14, SFX_TANNER_BRUSH_UP), tanner_brush(k, 26, SFX_TANNER_BRUSH_UP),                      \
-        tanner_brush(k, 41, SFX_TANNER_BRUSH_UP), tanner_brush(k, 7, SFX_TANNER_BRUSH_DOWN),                 \
-        tanner_brush(k, 21, SFX_TANNER_BRUSH_DOWN), tanner_brush(k, 33, SFX_TANNER_BRUSH_DOWN),              \
+#define TANNER_BRUSHES(k)                                                                       \
+    tanner_brush(k, 14, SFX_TANNER_BRUSH_UP), tanner_brush(k, 26, SFX_TANNER_BRUSH_UP),         \
+        tanner_brush(k, 41, SFX_TANNER_BRUSH_UP), tanner_brush(k, 7, SFX_TANNER_BRUSH_DOWN),    \
+        tanner_brush(k, 21, SFX_TANNER_BRUSH_DOWN), tanner_brush(k, 33, SFX_TANNER_BRUSH_DOWN), \
         tanner_brush(k, 47, SFX_TANNER_BRUSH_DOWN)
-    TANNER_BRUSHES(1), TANNER_BRUSHES(3), TANNER_BRUSHES(5),
+    TANNER_BRUSHES(1),
+    TANNER_BRUSHES(3),
+    TANNER_BRUSHES(5),
 #undef TANNER_BRUSHES
-    tanner_brush(7, 15, SFX_TANNER_CUT), tanner_brush(7, 24, SFX_TANNER_CUT), tanner_brush(7, 30, SFX_TANNER_CUT),
-    tanner_brush(7, 40, SFX_TANNER_CUT), tanner_brush(7, 46, SFX_TANNER_CUT),
+    tanner_brush(7, 15, SFX_TANNER_CUT),
+    tanner_brush(7, 24, SFX_TANNER_CUT),
+    tanner_brush(7, 30, SFX_TANNER_CUT),
+    tanner_brush(7, 40, SFX_TANNER_CUT),
+    tanner_brush(7, 46, SFX_TANNER_CUT),
 };
 
 // --- Baker.
@@ -87,41 +96,46 @@ constexpr WorkCue BAKER_CUES[] = {
 // --- Brewer.
 constexpr int16_t BREWER[] = {416, 32, 40, 32, 40, 32, 32, 44};
 constexpr WorkCue BREWER_CUES[] = {
-    {0, 5, SFX_STIR},   {0, 52, SFX_STIR},  {0, 100, SFX_STIR}, {0, 150, SFX_STIR}, {0, 200, SFX_STIR},
-    {0, 250, SFX_STIR}, {0, 300, SFX_STIR}, {0, 350, SFX_STIR}, {0, 400, SFX_STIR}, {2, 5, SFX_STIR},
-    {4, 5, SFX_STIR},   {7, 5, SFX_STIR},
+    {0, 5, SFX_STIR},   {0, 52, SFX_STIR},  {0, 100, SFX_STIR}, {0, 150, SFX_STIR},
+    {0, 200, SFX_STIR}, {0, 250, SFX_STIR}, {0, 300, SFX_STIR}, {0, 350, SFX_STIR},
+    {0, 400, SFX_STIR}, {2, 5, SFX_STIR},   {4, 5, SFX_STIR},   {7, 5, SFX_STIR},
 };
 
 // The frames of a product's animation start at its base in the sprite set.
 constexpr int32_t SECOND_PRODUCT_FRAMES = 400;
 
-constexpr WorkAnimation ANIM_BOWS = {FLETCHER_BOWS, count_of(FLETCHER_BOWS), FLETCHER_BOWS_CUES,
-                                     count_of(FLETCHER_BOWS_CUES), bit(0), bit(1), 0};
-constexpr WorkAnimation ANIM_CROSSBOWS = {FLETCHER_CROSSBOWS, count_of(FLETCHER_CROSSBOWS), nullptr, 0, bit(0), bit(1),
-                                          SECOND_PRODUCT_FRAMES};
-constexpr WorkAnimation ANIM_MACES = {SMITH_MACES, count_of(SMITH_MACES), SMITH_MACES_CUES, count_of(SMITH_MACES_CUES),
-                                      0, 0, 0};
-constexpr WorkAnimation ANIM_SWORDS = {SMITH_SWORDS, count_of(SMITH_SWORDS), SMITH_SWORDS_CUES,
-                                       count_of(SMITH_SWORDS_CUES), 0, 0, SECOND_PRODUCT_FRAMES};
-constexpr WorkAnimation ANIM_SPEARS = {POLE_SPEARS, count_of(POLE_SPEARS), POLE_SPEARS_CUES, count_of(POLE_SPEARS_CUES),
-                                       bit(0), bit(1), 0};
-constexpr WorkAnimation ANIM_PIKES = {POLE_PIKES, count_of(POLE_PIKES), POLE_PIKES_CUES, count_of(POLE_PIKES_CUES),
-                                      bit(0), bit(3), SECOND_PRODUCT_FRAMES};
-constexpr WorkAnimation ANIM_ARMOUR = {ARMOURER, count_of(ARMOURER), ARMOURER_CUES, count_of(ARMOURER_CUES), bit(0),
-                                       bit(1), 0};
-constexpr WorkAnimation ANIM_TANNER = {TANNER, count_of(TANNER), TANNER_CUES, count_of(TANNER_CUES),
+constexpr WorkAnimation ANIM_BOWS = {
+    FLETCHER_BOWS, count_of(FLETCHER_BOWS), FLETCHER_BOWS_CUES, count_of(FLETCHER_BOWS_CUES), bit(0), bit(1), 0};
+constexpr WorkAnimation ANIM_CROSSBOWS = {
+    FLETCHER_CROSSBOWS, count_of(FLETCHER_CROSSBOWS), nullptr, 0, bit(0), bit(1), SECOND_PRODUCT_FRAMES};
+constexpr WorkAnimation ANIM_MACES = {
+    SMITH_MACES, count_of(SMITH_MACES), SMITH_MACES_CUES, count_of(SMITH_MACES_CUES), 0, 0, 0};
+constexpr WorkAnimation ANIM_SWORDS = {
+    SMITH_SWORDS, count_of(SMITH_SWORDS), SMITH_SWORDS_CUES, count_of(SMITH_SWORDS_CUES), 0, 0, SECOND_PRODUCT_FRAMES};
+constexpr WorkAnimation ANIM_SPEARS = {
+    POLE_SPEARS, count_of(POLE_SPEARS), POLE_SPEARS_CUES, count_of(POLE_SPEARS_CUES), bit(0), bit(1), 0};
+constexpr WorkAnimation ANIM_PIKES = {
+    POLE_PIKES, count_of(POLE_PIKES), POLE_PIKES_CUES, count_of(POLE_PIKES_CUES), bit(0),
+    bit(3),     SECOND_PRODUCT_FRAMES};
+constexpr WorkAnimation ANIM_ARMOUR = {
+    ARMOURER, count_of(ARMOURER), ARMOURER_CUES, count_of(ARMOURER_CUES), bit(0), bit(1), 0};
+constexpr WorkAnimation ANIM_TANNER = {TANNER,
+                                       count_of(TANNER),
+                                       TANNER_CUES,
+                                       count_of(TANNER_CUES),
                                        static_cast<uint16_t>(bit(0) | bit(7) | bit(9)),
-                                       static_cast<uint16_t>(bit(6) | bit(8) | bit(10)), 0};
+                                       static_cast<uint16_t>(bit(6) | bit(8) | bit(10)),
+                                       0};
 constexpr WorkAnimation ANIM_BAKER = {BAKER, count_of(BAKER), BAKER_CUES, count_of(BAKER_CUES), bit(0), bit(1), 0};
 constexpr WorkAnimation ANIM_BREWER = {BREWER, count_of(BREWER), BREWER_CUES, count_of(BREWER_CUES), 0, 0, 0};
 
 // How each workshop runs its animation.
 struct WorkshopRules {
     int16_t type;
-    int16_t statuses[3];      // the worker's states that count as at work
-    int8_t fade_in_rate;      // overlay steps per tick while fading in
-    int16_t opaque_from;      // the step from which a fade-in is complete (0: none)
-    int8_t fade_out_scale;    // the overlay level per step while fading out
+    int16_t statuses[3];    // the worker's states that count as at work
+    int8_t fade_in_rate;    // overlay steps per tick while fading in
+    int16_t opaque_from;    // the step from which a fade-in is complete (0: none)
+    int8_t fade_out_scale;  // the overlay level per step while fading out
     int8_t parts_shown;
     bool switch_needs_working;  // the brewer works only while his worker does
 };
@@ -171,7 +185,8 @@ void run_sequence(Structure& s, const WorkAnimation& anim) {
     const int32_t k = s.work_state, step = s.production_points;
     if (s.production_step != 0)
         for (int32_t i = 0; i < anim.cue_count; ++i)
-            if (anim.cues[i].sequence == k && anim.cues[i].step == step) play_effect_at(s.tile_x, s.tile_y, anim.cues[i].sound);
+            if (anim.cues[i].sequence == k && anim.cues[i].step == step)
+                play_effect_at(s.tile_x, s.tile_y, anim.cues[i].sound);
     if (step < anim.steps[k]) {
         s.work_frame = anim.frame_base + step_frame(k, step);
         return;

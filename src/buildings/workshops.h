@@ -25,13 +25,13 @@ struct WorkCue {
 };
 
 struct WorkAnimation {
-    const int16_t* steps;     // production steps of each sequence
+    const int16_t* steps;  // production steps of each sequence
     int16_t sequences;
     const WorkCue* cues;
     int16_t cue_count;
-    uint16_t fade_in;         // bit k: sequence k fades the work overlay in
-    uint16_t fade_out;        // bit k: sequence k fades it out
-    int32_t frame_base;       // the product's first frame in the sprite set
+    uint16_t fade_in;    // bit k: sequence k fades the work overlay in
+    uint16_t fade_out;   // bit k: sequence k fades it out
+    int32_t frame_base;  // the product's first frame in the sprite set
 };
 
 // The animation of a workshop type for its product (the fletcher,

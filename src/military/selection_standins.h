@@ -47,8 +47,7 @@ void send_deselect_person(int32_t chimp);
 void draw_selected_group(int32_t group);
 // A group of `count` persons of the type at the tile for the lord (the
 // editor's troops): the group, 0 none.
-int32_t spawn_troop_group(int32_t lord, int32_t group_kind, int32_t person_type, int32_t x, int32_t y,
-                          int32_t count);
+int32_t spawn_troop_group(int32_t lord, int32_t group_kind, int32_t person_type, int32_t x, int32_t y, int32_t count);
 
 // --- Order acknowledgements ---
 void speak_order_ack(int32_t kind);

@@ -15,7 +15,7 @@ struct SiegeAi {
     // The castle-distance limit of the zone layer and its histogram.
     int32_t castle_distance_limit = 0;
     int32_t zone_histogram[80] = {};
-    int32_t current_force = -1;   // the force being processed, -1 none (after every load)
+    int32_t current_force = -1;      // the force being processed, -1 none (after every load)
     int32_t attack_troop_count = 0;  // computer troops standing in the attack groups
 };
 extern SiegeAi g_siege_ai;

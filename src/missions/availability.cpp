@@ -11,56 +11,70 @@
 namespace vk {
 
 const int32_t AVAILABILITY_GROUP_TABLE[AVAILABILITY_GROUP_ROWS + 1][AVAILABILITY_ROW_VALUES] = {
-    {32, 60, -49}, {33, 61, -49}, {34, 62, -49}, {35, 63, -49}, {36, 64, -49},  // keeps
-    {21, 110, -11}, {22, 111, -11}, {23, 112, -11}, {24, 113, -11}, {25, 114, -11},  // towers
-    {12, 25, 26, 27},                // stone walls and stairs
-    {15, 46},                        // wooden wall
-    {10, 86},                        // barracks
+    {32, 60, -49},
+    {33, 61, -49},
+    {34, 62, -49},
+    {35, 63, -49},
+    {36, 64, -49},  // keeps
+    {21, 110, -11},
+    {22, 111, -11},
+    {23, 112, -11},
+    {24, 113, -11},
+    {25, 114, -11},    // towers
+    {12, 25, 26, 27},  // stone walls and stairs
+    {15, 46},          // wooden wall
+    {10, 86},          // barracks
     {9, 87},
-    {8, 81},                         // armoury
+    {8, 81},                             // armoury
     {27, 140, 141, 142, 143, -17, -12},  // wooden gate
     {29, 102, -12},
     {91, 101, -12},
-    {31, 106, 107, -12},             // moat
-    {30, 105, -12},                  // drawbridge
-    {16, 148, -12},                  // brazier
-    {17, 98, -12},                   // killing pit
-    {204, 99, -12},                  // pitch ditch
-    {279, 312, -12},                 // dog cage
-    {11, 65, -14},                   // stables
-    {66, 88, -14},                   // engineers' guild
-    {67, 89, -14},                   // tunnellers' guild
-    {139, 180, -14},                 // oil smelter
-    {47, 330},                       // well
-    {134, 190}, {135, 191}, {136, 192}, {137, 193}, {138, 194},  // siege engines
+    {31, 106, 107, -12},  // moat
+    {30, 105, -12},       // drawbridge
+    {16, 148, -12},       // brazier
+    {17, 98, -12},        // killing pit
+    {204, 99, -12},       // pitch ditch
+    {279, 312, -12},      // dog cage
+    {11, 65, -14},        // stables
+    {66, 88, -14},        // engineers' guild
+    {67, 89, -14},        // tunnellers' guild
+    {139, 180, -14},      // oil smelter
+    {47, 330},            // well
+    {134, 190},
+    {135, 191},
+    {136, 192},
+    {137, 193},
+    {138, 194},  // siege engines
     {133, 210, -14},
     {197, 211, -14},
-    {45, 52},                        // stockpile
-    {41, 56, 55},                    // quarry, ox tether
-    {43, 90},                        // iron mine
-    {44, 91},                        // pitch digger
-    {49, 77},                        // trading post
-    {51, 83},                        // blacksmith
-    {52, 84},                        // armourer
-    {53, 85},                        // tanner
-    {54, 50},                        // fletcher
-    {55, 82},                        // pole turner
-    {62, 78},                        // hunter's hut
-    {58, 70},                        // wheat farm
-    {59, 72},                        // apple farm
-    {60, 71},                        // hops farm
-    {61, 73},                        // cattle farm
-    {46, 80},                        // granary
-    {48, 74},                        // mill
-    {56, 75},                        // bakery
-    {57, 76},                        // brewery
-    {64, 92},                        // inn
-    {42, 51},                        // woodcutter
+    {45, 52},      // stockpile
+    {41, 56, 55},  // quarry, ox tether
+    {43, 90},      // iron mine
+    {44, 91},      // pitch digger
+    {49, 77},      // trading post
+    {51, 83},      // blacksmith
+    {52, 84},      // armourer
+    {53, 85},      // tanner
+    {54, 50},      // fletcher
+    {55, 82},      // pole turner
+    {62, 78},      // hunter's hut
+    {58, 70},      // wheat farm
+    {59, 72},      // apple farm
+    {60, 71},      // hops farm
+    {61, 73},      // cattle farm
+    {46, 80},      // granary
+    {48, 74},      // mill
+    {56, 75},      // bakery
+    {57, 76},      // brewery
+    {64, 92},      // inn
+    {42, 51},      // woodcutter
     {39, 54},
-    {65, 93},                        // healer
-    {101, 95}, {102, 96}, {103, 97},  // churches
+    {65, 93},  // healer
+    {101, 95},
+    {102, 96},
+    {103, 97},                                          // churches
     {93, 120, 122, 123, 121, 160, 166, 169, 175, -15},  // decorations
-    {125, 177, 176, -33},            // punishments
+    {125, 177, 176, -33},                               // punishments
     {-1},
 };
 
@@ -72,12 +86,12 @@ constexpr int32_t ALWAYS_OPEN_PAGES[] = {10, 20, 25, 28, 30, 40};
 // Military campaign: the siege engines open up with the missions.
 int32_t campaign_engine_mission(int32_t code) {
     switch (code) {
-    case 190:
-    case 194: return 13;
-    case 193: return 15;
-    case 192: return 18;
-    case 191: return 21;
-    default: return 0;
+        case 190:
+        case 194: return 13;
+        case 193: return 15;
+        case 192: return 18;
+        case 191: return 21;
+        default: return 0;
     }
 }
 
@@ -119,20 +133,18 @@ void scenario_reset_availability() { scenario_reset_availability(g_scenario); }
 
 int32_t may_build(const Scenario& s, int32_t code) {
     switch (g_screen_state.game_mode) {
-    case GAME_MODE_MILITARY: {
-        const int32_t needed = campaign_engine_mission(code);
-        return needed == 0 || g_screen_state.mission >= needed ? 1 : 0;
-    }
-    case GAME_MODE_MAP_EDITOR:
-        if (editor_scenario_map != 0 && code >= 60 && code <= 64) return code == 62 ? 1 : 0;
-        return 1;
-    case GAME_MODE_CUSTOM:
-    case GAME_MODE_TUTORIAL:
-        return code >= 0 && code < SCENARIO_BUILDING_SWITCHES && s.building_allowed[code] != 0 ? 1 : 0;
-    case GAME_MODE_MULTIPLAYER:
-        return code == 78 ? 0 : 1;
-    default:
-        return 1;
+        case GAME_MODE_MILITARY: {
+            const int32_t needed = campaign_engine_mission(code);
+            return needed == 0 || g_screen_state.mission >= needed ? 1 : 0;
+        }
+        case GAME_MODE_MAP_EDITOR:
+            if (editor_scenario_map != 0 && code >= 60 && code <= 64) return code == 62 ? 1 : 0;
+            return 1;
+        case GAME_MODE_CUSTOM:
+        case GAME_MODE_TUTORIAL:
+            return code >= 0 && code < SCENARIO_BUILDING_SWITCHES && s.building_allowed[code] != 0 ? 1 : 0;
+        case GAME_MODE_MULTIPLAYER: return code == 78 ? 0 : 1;
+        default: return 1;
     }
 }
 

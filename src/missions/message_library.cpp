@@ -64,8 +64,7 @@ bool MessageLibrary::load_from(const uint8_t* data, size_t size, const char* nam
     auto refuse = [&](const char* reason, int64_t entry) {
         if (entry >= 0)
             std::fprintf(stderr, "%s: refused (%s at entry %lld)\n", name, reason, static_cast<long long>(entry));
-        else
-            std::fprintf(stderr, "%s: refused (%s)\n", name, reason);
+        else std::fprintf(stderr, "%s: refused (%s)\n", name, reason);
         clear();
         return false;
     };
@@ -127,9 +126,7 @@ const char16_t* MessageLibrary::message_text(int32_t n) const {
 }
 
 int32_t MessageLibrary::speaker_kind(int32_t n) const { return n >= 0 && n < MESSAGE_SLOTS ? speaker_kind_[n] : 0; }
-int32_t MessageLibrary::speech_number(int32_t n) const {
-    return n >= 0 && n < MESSAGE_SLOTS ? speech_number_[n] : 0;
-}
+int32_t MessageLibrary::speech_number(int32_t n) const { return n >= 0 && n < MESSAGE_SLOTS ? speech_number_[n] : 0; }
 int32_t MessageLibrary::video_number(int32_t n) const { return n >= 0 && n < MESSAGE_SLOTS ? video_number_[n] : 0; }
 
 const char* MessageLibrary::message_speech_name(int32_t n) {

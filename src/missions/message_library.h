@@ -66,7 +66,7 @@ public:
     int32_t entry_count() const { return entries_; }
 
 private:
-    std::vector<char16_t> pool_;  // every text with its terminator, in file order
+    std::vector<char16_t> pool_;          // every text with its terminator, in file order
     int32_t text_offset_[MESSAGE_SLOTS];  // into the pool, -1 none
     int32_t speaker_kind_[MESSAGE_SLOTS];
     int32_t speech_number_[MESSAGE_SLOTS];

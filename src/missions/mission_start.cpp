@@ -66,8 +66,8 @@ struct SignpostSpot {
 
 // The built-in free-build maps get their signposts when the file has none.
 constexpr SignpostSpot BUILTIN_SIGNPOSTS[] = {
-    {"Fernhaven.map", 187, 34},        {"Fernhaven.map", 303, 120},         {"Fernhaven.map", 141, 324},
-    {"Grasslands.map", 91, 149},       {"Waterfall Valley.map", 186, 90},  {"Fork in the River.map", 171, 106},
+    {"Fernhaven.map", 187, 34},          {"Fernhaven.map", 303, 120},       {"Fernhaven.map", 141, 324},
+    {"Grasslands.map", 91, 149},         {"Waterfall Valley.map", 186, 90}, {"Fork in the River.map", 171, 106},
     {"Fork in the River.map", 306, 188},
 };
 constexpr int32_t SIGNPOST_VARIANT = 15;
@@ -100,11 +100,29 @@ void mission_feature_rows(int32_t mission, int32_t words[7], int32_t flags[9]) {
         for (int32_t k : list) words[k] = 1;
     };
     switch (mission) {
-        case 3: case 4: case 5: case 6: case 34: case 33: case 37: set({0}); break;
-        case 7: case 8: case 9: case 10: case 35: case 39: set({0, 2}); break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 34:
+        case 33:
+        case 37: set({0}); break;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 35:
+        case 39: set({0, 2}); break;
         case 29: set({0, 2, 4}); break;
-        case 11: case 12: case 13: case 14: case 15: case 16: case 36: set({0, 1, 2, 4}); break;
-        case 17: case 18: set({0, 1, 2, 3, 4}); break;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 36: set({0, 1, 2, 4}); break;
+        case 17:
+        case 18: set({0, 1, 2, 3, 4}); break;
         case 19: set({0, 1, 2, 3, 4, 5}); break;
         default:
             if (mission >= 20 && mission <= 28) set({0, 1, 2, 3, 4, 5, 6});

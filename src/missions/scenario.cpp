@@ -77,10 +77,8 @@ bool trigger_action_takes_count(int32_t action) {
         case TRIGGER_ACTION_BANDITS:
         case TRIGGER_ACTION_ARCHERS:
         case TRIGGER_ACTION_BREAD_STOLEN:
-        case TRIGGER_ACTION_FIRE:
-            return true;
-        default:
-            return false;
+        case TRIGGER_ACTION_FIRE: return true;
+        default: return false;
     }
 }
 
@@ -161,9 +159,7 @@ bool validate_siege_units(const uint8_t* d, uint32_t n, const StagedChunks&) {
 bool validate_trade_setting(const uint8_t* d, uint32_t n, const StagedChunks&) {
     return one_i32_in(d, n, 0, SCENARIO_TRADE_SETTINGS - 1);
 }
-bool validate_start_popularity(const uint8_t* d, uint32_t n, const StagedChunks&) {
-    return one_i32_in(d, n, 0, 1000);
-}
+bool validate_start_popularity(const uint8_t* d, uint32_t n, const StagedChunks&) { return one_i32_in(d, n, 0, 1000); }
 bool validate_event_count(const uint8_t* d, uint32_t n, const StagedChunks&) {
     return one_i32_in(d, n, 0, SCENARIO_EVENTS);
 }
@@ -204,8 +200,7 @@ bool validate_map_name(const uint8_t* d, uint32_t n, const StagedChunks&) {
 bool scenario_event_valid(const ScenarioEvent& e, bool conditions_checked) {
     if (e.month < 0 || e.month > 11 || e.year < 0 || e.year > SCENARIO_YEAR_MAX) return false;
     switch (e.kind) {
-        case EVENT_MESSAGE:
-            return e.message >= 0 && e.message < MESSAGE_SLOTS;
+        case EVENT_MESSAGE: return e.message >= 0 && e.message < MESSAGE_SLOTS;
         case EVENT_INVASION: {
             const InvasionBody& v = e.invasion;
             for (int32_t t : v.troops)
@@ -231,8 +226,7 @@ bool scenario_event_valid(const ScenarioEvent& e, bool conditions_checked) {
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -294,7 +288,8 @@ int32_t scenario_deadline_trigger_index() {
     for (int32_t i = 0; i < std::clamp(s.event_count, 0, SCENARIO_EVENTS); ++i) {
         const ScenarioEvent& e = s.events[i];
         if (e.kind != EVENT_TRIGGER) continue;
-        if (e.trigger.action != TRIGGER_ACTION_DEFEAT && e.trigger.action != TRIGGER_ACTION_MESSAGE_THEN_DEFEAT) continue;
+        if (e.trigger.action != TRIGGER_ACTION_DEFEAT && e.trigger.action != TRIGGER_ACTION_MESSAGE_THEN_DEFEAT)
+            continue;
         if (e.trigger.conditions[TRIGGER_COND_DATE].on) return i;
     }
     return -1;

@@ -132,10 +132,10 @@ static_assert(sizeof(TriggerCondition) == 4);
 
 // The bytes from offset 20 of a trigger.
 struct TriggerBody {
-    int32_t action;          // 20: TriggerAction
-    int16_t all_conditions;  // 24: 1 every enabled condition, 0 any one
-    uint8_t repeat_delay;    // 26: months until a repeating action comes again, 0 once
-    uint8_t repeats_left;    // 27: 10 endless
+    int32_t action;                                   // 20: TriggerAction
+    int16_t all_conditions;                           // 24: 1 every enabled condition, 0 any one
+    uint8_t repeat_delay;                             // 26: months until a repeating action comes again, 0 once
+    uint8_t repeats_left;                             // 27: 10 endless
     TriggerCondition conditions[TRIGGER_CONDITIONS];  // 28
 };
 static_assert(sizeof(TriggerBody) == 168);
@@ -178,31 +178,31 @@ static_assert(offsetof(ScenarioEvent, invasion) + offsetof(InvasionBody, lord) =
 // The scenario of the map in play. Each field saved as a chunk is a file
 // format (its chunk in brackets).
 struct Scenario {
-    char map_name[SCENARIO_MAP_NAME_SIZE];              // (1089) the running map's file name
-    int32_t start_year;                                 // (1056)
-    int32_t start_month;                                // (1057) 0..11
-    int32_t starting_goods[SCENARIO_GOODS];             // (1058) by good
-    int32_t starting_troops[SCENARIO_TROOP_CLASSES];    // (1059) by troop class
-    int32_t starting_siege[SCENARIO_SIEGE_UNITS];       // (1067) the second troop row
-    int32_t trade_setting;                              // (1060) 0..19
-    int32_t start_popularity;                           // (1061) start popularity / 10
-    int16_t group_switches[SCENARIO_GROUP_SWITCHES];    // (1073) 1 allowed
+    char map_name[SCENARIO_MAP_NAME_SIZE];                 // (1089) the running map's file name
+    int32_t start_year;                                    // (1056)
+    int32_t start_month;                                   // (1057) 0..11
+    int32_t starting_goods[SCENARIO_GOODS];                // (1058) by good
+    int32_t starting_troops[SCENARIO_TROOP_CLASSES];       // (1059) by troop class
+    int32_t starting_siege[SCENARIO_SIEGE_UNITS];          // (1067) the second troop row
+    int32_t trade_setting;                                 // (1060) 0..19
+    int32_t start_popularity;                              // (1061) start popularity / 10
+    int16_t group_switches[SCENARIO_GROUP_SWITCHES];       // (1073) 1 allowed
     int16_t building_allowed[SCENARIO_BUILDING_SWITCHES];  // by build code, derived from the group switches
     int16_t item_allowed[SCENARIO_ITEM_SWITCHES];          // by build-menu page, derived from the group switches
     int32_t group_count;                                   // rows of the group table, stored by the reset
-    int16_t feature_switches[SCENARIO_FEATURE_SWITCHES];  // (1085)
-    int16_t panel_options[SCENARIO_PANEL_OPTIONS];        // (1086, 1087, 1088)
-    int32_t event_count;                                  // (1062) 0..200
-    ScenarioEvent events[SCENARIO_EVENTS];                // (1063) sorted by date
+    int16_t feature_switches[SCENARIO_FEATURE_SWITCHES];   // (1085)
+    int16_t panel_options[SCENARIO_PANEL_OPTIONS];         // (1086, 1087, 1088)
+    int32_t event_count;                                   // (1062) 0..200
+    ScenarioEvent events[SCENARIO_EVENTS];                 // (1063) sorted by date
     int32_t condition_status[SCENARIO_EVENTS][TRIGGER_CONDITIONS];  // (1064)
-    int32_t market_settings[SCENARIO_GOODS];              // (1065) 1 traded
-    int32_t scenario_class;   // 0 no outcome, 1 an outcome trigger, 2 forces on a siege map, 3 forces elsewhere
-    int32_t countdown_start;  // (1090) ticks
-    int32_t countdown_left;   // (1080)
+    int32_t market_settings[SCENARIO_GOODS];                        // (1065) 1 traded
+    int32_t scenario_class;     // 0 no outcome, 1 an outcome trigger, 2 forces on a siege map, 3 forces elsewhere
+    int32_t countdown_start;    // (1090) ticks
+    int32_t countdown_left;     // (1080)
     int32_t countdown_running;  // (1081)
-    int32_t victory_kind;     // 1 population, 2 gold, 3 goods goal met
+    int32_t victory_kind;       // 1 population, 2 gold, 3 goods goal met
     // The editor's working fields.
-    int32_t editor_event;     // the event being edited, -1 none
+    int32_t editor_event;  // the event being edited, -1 none
     int32_t editor_page;
 };
 

@@ -6,8 +6,8 @@
 namespace vk {
 
 struct ChatState {
-    int32_t chat_taunt = 0;             // taunt 1..20 of the next message, 0 for text
-    int32_t chat_recipients[9] = {};    // slots 1..8 that receive it
+    int32_t chat_taunt = 0;           // taunt 1..20 of the next message, 0 for text
+    int32_t chat_recipients[9] = {};  // slots 1..8 that receive it
 };
 
 extern ChatState g_chat;

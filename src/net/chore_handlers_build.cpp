@@ -286,10 +286,10 @@ void chore_demolish(NetSession& s) {
     t.refund_structure_cost(index, s.sender_slot, percent);
     if (b->owner == s.local_slot) {
         const int32_t type = b->type;
-        if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER || (type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5))
+        if (type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER ||
+            (type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5))
             play_effect_at(b->tile_x, b->tile_y, SFX_TOWER_SMASH);
-        else
-            g_sound_director.play_speech("buildingwreck_01.wav");
+        else g_sound_director.play_speech("buildingwreck_01.wav");
     }
     t.mark_structure_removed(index);
 }
@@ -335,7 +335,8 @@ void chore_place_engine(NetSession& s) {
         b->owner != s.sender_slot)
         return s.reject_chore();
     const int32_t code = type == PERSON_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
-    if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, AFFORD_QUIET) == 0) return s.reject_chore();
+    if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, AFFORD_QUIET) == 0)
+        return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
     if (engine == 0) return;
     g_structure_table.charge_structure_cost(s.sender_slot, type == PERSON_MANGONEL ? 86 : 87, TAKE_COMMIT);
@@ -346,12 +347,13 @@ void chore_place_object(NetSession& s) {
     Fields f(s);
     const int32_t owner = f.i8(), x = f.i16(), y = f.i16(), height = f.i16(), kind = f.i8(), variant = f.i8();
     if (!f.executing()) return;
-    if (kind < MISSILE_KIND_FLAG_1 || kind > MISSILE_KIND_HEADS_ON_STAKES || !in_map(x, y) || height < 0 || height > 255 || variant < 0 || variant > 6)
+    if (kind < MISSILE_KIND_FLAG_1 || kind > MISSILE_KIND_HEADS_ON_STAKES || !in_map(x, y) || height < 0 ||
+        height > 255 || variant < 0 || variant > 6)
         return s.reject_chore();
     // The owner comes from the sender; the editor places for its owner lord.
     if (owner < 1 || owner > MAX_PLAYER_SLOTS || !acts_for(s, owner)) return s.reject_chore();
-    const int32_t entry = spawn_missile(0, owner, variant, x * 8 + 4, y * 8 + 4, height, x * 8 + 4, y * 8 + 4,
-                                        height, kind, 0);
+    const int32_t entry =
+        spawn_missile(0, owner, variant, x * 8 + 4, y * 8 + 4, height, x * 8 + 4, y * 8 + 4, height, kind, 0);
     if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == MISSILE_KIND_BRAZIER) {
         int32_t stone = 0, gold = 0;
         g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
@@ -368,7 +370,8 @@ void chore_undo_object(NetSession& s) {
     if (s.networked != 0) return s.reject_chore();
     if (kind == 1) {
         Missile* e = missile_at(index);
-        if (e == nullptr || e->state == 0 || e->kind < MISSILE_KIND_FLAG_1 || e->kind > MISSILE_KIND_HEADS_ON_STAKES || !acts_for(s, e->owner))
+        if (e == nullptr || e->state == 0 || e->kind < MISSILE_KIND_FLAG_1 || e->kind > MISSILE_KIND_HEADS_ON_STAKES ||
+            !acts_for(s, e->owner))
             return s.reject_chore();
         e->state = 3;
         return;

@@ -55,14 +55,11 @@ struct ChoreContext {
 void NetSession::release_entry(Chore& entry) {
     if (is_pending(entry)) {
         const int32_t slot = entry.sender_slot;
-        if (slot >= 0 && slot <= MAX_PLAYER_SLOTS && ring.pending_by_slot[slot] > 0)
-            --ring.pending_by_slot[slot];
-        if (entry.large_block >= 0 && slot >= 0 && slot <= MAX_PLAYER_SLOTS &&
-            ring.large_by_slot[slot] > 0)
+        if (slot >= 0 && slot <= MAX_PLAYER_SLOTS && ring.pending_by_slot[slot] > 0) --ring.pending_by_slot[slot];
+        if (entry.large_block >= 0 && slot >= 0 && slot <= MAX_PLAYER_SLOTS && ring.large_by_slot[slot] > 0)
             --ring.large_by_slot[slot];
     }
-    if (entry.large_block >= 0 && entry.large_block < CHORE_LARGE_BLOCKS)
-        ring.large_in_use[entry.large_block] = 0;
+    if (entry.large_block >= 0 && entry.large_block < CHORE_LARGE_BLOCKS) ring.large_in_use[entry.large_block] = 0;
     entry.large_block = -1;
 }
 
@@ -92,7 +89,7 @@ void NetSession::chore_io(void* pointer, int32_t length, int32_t to_slot, int32_
     int32_t capacity = 0;
     if (to_slot) {
         const int32_t current = ring.chore_current_slot;
-        Chore* entry = current == CHORE_IMMEDIATE_ENTRY ? &ring.immediate_entry
+        Chore* entry = current == CHORE_IMMEDIATE_ENTRY              ? &ring.immediate_entry
                        : (current >= 0 && current < CHORE_RING_SIZE) ? &ring.entries[current]
                                                                      : nullptr;
         if (entry && entry->large_block >= 0 && entry->large_block < CHORE_LARGE_BLOCKS) {
@@ -147,8 +144,7 @@ void NetSession::run_handler(int32_t type, int32_t mode) {
     ring.chore_cursor = 0;
 }
 
-int32_t NetSession::store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick,
-                                   uint32_t sequence) {
+int32_t NetSession::store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick, uint32_t sequence) {
     const ChoreTypeInfo& info = chore_type_table[type];
     int16_t block = -1;
     if (info.max_length > CHORE_SLOT_PAYLOAD) {
@@ -203,13 +199,10 @@ int32_t NetSession::queue_chore(int32_t type) {
     if (info->flow == CHORE_FLOW_LOCKSTEP) {
         const int32_t slot = local_slot;
         const bool large = info->max_length > CHORE_SLOT_PAYLOAD;
-        if (slot >= 1 && slot <= MAX_PLAYER_SLOTS &&
-            ring.pending_by_slot[slot] < CHORE_LOCAL_PENDING_LIMIT &&
+        if (slot >= 1 && slot <= MAX_PLAYER_SLOTS && ring.pending_by_slot[slot] < CHORE_LOCAL_PENDING_LIMIT &&
             (!large || ring.large_by_slot[slot] < CHORE_LOCAL_LARGE_LIMIT)) {
-            const int32_t tick = std::max(tick_counter, high_peer_tick) + chore_latency +
-                                 info->extra_ticks;
-            const int32_t index =
-                store_lockstep(type, local_dpid, slot, tick, ring.next_sequence[slot]);
+            const int32_t tick = std::max(tick_counter, high_peer_tick) + chore_latency + info->extra_ticks;
+            const int32_t index = store_lockstep(type, local_dpid, slot, tick, ring.next_sequence[slot]);
             if (index >= 0) {
                 ++ring.next_sequence[slot];
                 ring.chore_current_slot = index;
@@ -217,11 +210,9 @@ int32_t NetSession::queue_chore(int32_t type) {
                 ring.chore_payload_length = info->length;
                 run_handler(type, CHORE_PACK);
                 Chore& entry = ring.entries[index];
-                const uint8_t* payload = entry.large_block >= 0
-                                             ? ring.large_payloads[entry.large_block]
-                                             : entry.payload;
-                send_packet(type, entry.execute_tick, payload, info->length,
-                            ring.chore_destination);
+                const uint8_t* payload =
+                    entry.large_block >= 0 ? ring.large_payloads[entry.large_block] : entry.payload;
+                send_packet(type, entry.execute_tick, payload, info->length, ring.chore_destination);
                 result = 1;
             }
         }
@@ -231,16 +222,14 @@ int32_t NetSession::queue_chore(int32_t type) {
         entry.sender_dpid = local_dpid;
         entry.type = static_cast<uint8_t>(type);
         entry.state = CHORE_PENDING;
-        entry.sender_slot = static_cast<uint8_t>(
-            (local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS) ? local_slot : 0);
+        entry.sender_slot = static_cast<uint8_t>((local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS) ? local_slot : 0);
         ring.chore_current_slot = CHORE_IMMEDIATE_ENTRY;
         ring.chore_destination = 0;
         ring.chore_payload_length = info->length;
         std::memset(ring.chore_scratch, 0, static_cast<size_t>(info->max_length));
         run_handler(type, CHORE_PACK);
         ring.chore_payload_length = std::clamp(ring.chore_payload_length, 0, info->max_length);
-        send_packet(type, 0, ring.chore_scratch, ring.chore_payload_length,
-                    ring.chore_destination);
+        send_packet(type, 0, ring.chore_scratch, ring.chore_payload_length, ring.chore_destination);
         if (info->flow == CHORE_FLOW_BOTH) {
             std::memset(ring.chore_params, 0, sizeof ring.chore_params);
             ring.received_from = local_dpid;
@@ -261,8 +250,8 @@ int32_t NetSession::queue_chore(int32_t type) {
     return result;
 }
 
-int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tick,
-                                  const uint8_t* payload, int32_t length) {
+int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tick, const uint8_t* payload,
+                                  int32_t length) {
     const ChoreTypeInfo* info = chore_type_info(type);
     if (!info || info->flow == CHORE_FLOW_NONE || length < 0 || (length > 0 && !payload) ||
         ring.handler_depth >= CHORE_MAX_NESTING) {
@@ -302,9 +291,7 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             ring.late_chore_count += 2;
         } else {
             const int32_t margin = tick - tick_counter;
-            int16_t& own = ring.arrival_margin[local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS
-                                                   ? local_slot
-                                                   : 0];
+            int16_t& own = ring.arrival_margin[local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS ? local_slot : 0];
             if (margin < own) own = static_cast<int16_t>(margin);
         }
         const int32_t index = store_lockstep(type, sender_dpid, slot, tick, sequence);
@@ -313,8 +300,7 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             return 0;
         }
         Chore& entry = ring.entries[index];
-        uint8_t* destination =
-            entry.large_block >= 0 ? ring.large_payloads[entry.large_block] : entry.payload;
+        uint8_t* destination = entry.large_block >= 0 ? ring.large_payloads[entry.large_block] : entry.payload;
         if (length > 0) std::memcpy(destination, payload, static_cast<size_t>(length));
         return 1;
     }
@@ -393,8 +379,7 @@ int32_t NetSession::collect_due_chores() {
     };
     const int32_t take = std::min(n, CHORE_DUE_LIMIT);
     std::partial_sort(due, due + take, due + n, earlier);
-    for (int32_t i = 0; i < take; ++i)
-        ring.due_list[i] = ChoreDue{due[i], ring.entries[due[i]].sender_slot};
+    for (int32_t i = 0; i < take; ++i) ring.due_list[i] = ChoreDue{due[i], ring.entries[due[i]].sender_slot};
     ring.due_count = take;
     return 1;
 }

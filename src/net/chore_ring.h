@@ -25,10 +25,10 @@
 
 namespace vk {
 
-constexpr int32_t CHORE_SLOT_PAYLOAD = 246;       // payload bytes kept in a ring entry
-constexpr int32_t CHORE_SCRATCH_BYTES = 45000;    // payload buffer of immediate commands
-constexpr int32_t CHORE_LARGE_PAYLOAD = 1216;     // side block for a lock-step payload above a slot
-constexpr int32_t CHORE_DUE_LIMIT = 100;          // commands run at one tick at most
+constexpr int32_t CHORE_SLOT_PAYLOAD = 246;     // payload bytes kept in a ring entry
+constexpr int32_t CHORE_SCRATCH_BYTES = 45000;  // payload buffer of immediate commands
+constexpr int32_t CHORE_LARGE_PAYLOAD = 1216;   // side block for a lock-step payload above a slot
+constexpr int32_t CHORE_DUE_LIMIT = 100;        // commands run at one tick at most
 
 // Commands one sender may have waiting. The local player is refused beyond
 // the first limit; a peer's commands are taken up to twice that, since a peer
@@ -44,7 +44,7 @@ constexpr int32_t CHORE_LARGE_BLOCKS = 8 * CHORE_PEER_LARGE_LIMIT;
 
 // Entry states.
 constexpr uint8_t CHORE_FREE = 0;
-constexpr uint8_t CHORE_PENDING = 1;    // 1..9 count as pending
+constexpr uint8_t CHORE_PENDING = 1;  // 1..9 count as pending
 constexpr uint8_t CHORE_EXECUTED = 10;
 
 // Handler modes (ChoreRing::chore_mode).
@@ -60,7 +60,7 @@ struct Chore {
     int32_t sender_dpid = 0;
     uint8_t type = 0;
     uint8_t state = CHORE_FREE;
-    uint8_t sender_slot = 0;   // the sender's lord, fixed when the command was stored
+    uint8_t sender_slot = 0;  // the sender's lord, fixed when the command was stored
     uint8_t reserved = 0;
     uint32_t sequence = 0;     // the sender's own count of its lock-step commands
     int16_t large_block = -1;  // side block holding the payload, -1 none
@@ -78,25 +78,25 @@ struct ChoreRing {
     int32_t chore_params[6] = {};  // p0..p5
     int32_t chore_current_slot = 0;
     int32_t chore_mode = CHORE_EXECUTE;
-    int32_t chore_destination = 0;     // player id the packet goes to, 0 all
+    int32_t chore_destination = 0;  // player id the packet goes to, 0 all
     int32_t chore_payload_length = 0;
     int32_t chore_cursor = 0;
-    int32_t chore_io_overrun = 0;      // a field went past the payload length
-    int32_t received_from = 0;         // player id of the command being handled
-    Chore immediate_entry;             // the entry of the immediate command being handled
+    int32_t chore_io_overrun = 0;  // a field went past the payload length
+    int32_t received_from = 0;     // player id of the command being handled
+    Chore immediate_entry;         // the entry of the immediate command being handled
     uint8_t chore_scratch[CHORE_SCRATCH_BYTES] = {};
     uint8_t large_payloads[CHORE_LARGE_BLOCKS][CHORE_LARGE_PAYLOAD] = {};
     uint8_t large_in_use[CHORE_LARGE_BLOCKS] = {};
 
     int16_t arrival_margin[9] = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
-    int32_t late_chore_count = 0;      // grows by 2 for each late lock-step arrival
-    int32_t dropped_chore_count = 0;   // received commands that failed their checks
+    int32_t late_chore_count = 0;     // grows by 2 for each late lock-step arrival
+    int32_t dropped_chore_count = 0;  // received commands that failed their checks
     int32_t pending_by_slot[9] = {};
     int32_t large_by_slot[9] = {};
-    uint32_t next_sequence[9] = {};    // per sender slot
+    uint32_t next_sequence[9] = {};  // per sender slot
     ChoreDue due_list[CHORE_DUE_LIMIT] = {};
     int32_t due_count = 0;
-    int32_t handler_depth = 0;         // handlers running, nested through queue_chore
+    int32_t handler_depth = 0;  // handlers running, nested through queue_chore
 };
 
 }  // namespace vk

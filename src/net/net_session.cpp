@@ -14,8 +14,7 @@ int32_t NetSession::slot_of_dpid(int32_t dpid) const {
     return 0;
 }
 
-void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
-                             int32_t destination) {
+void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t destination) {
     if (!networked || !packet_sink) return;
     packet_sink(packet_sink_context, type, tick, payload, length, destination);
 }

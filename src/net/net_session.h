@@ -20,8 +20,8 @@ constexpr int32_t DROP_REASON_NO_ANSWER = 63;
 
 // Receives every packet the session sends: the transport in a networked
 // game, a recorder in tests. Destination 0 means all players.
-using PacketSink = void (*)(void* context, int32_t type, int32_t tick, const uint8_t* payload,
-                            int32_t length, int32_t destination);
+using PacketSink = void (*)(void* context, int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
+                            int32_t destination);
 
 struct NetSession {
     // Identity. In single player slot 1 holds player id 1.
@@ -31,14 +31,14 @@ struct NetSession {
     int32_t local_dpid = 1;   // the local player's id
     int32_t sender_slot = 1;  // the acting lord while a command runs
     int32_t slot_dpid[MAX_PLAYER_SLOTS + 1] = {-1, 1, -1, -1, -1, -1, -1, -1, -1};  // -1 empty
-    int32_t stop_ticks = 0;   // set by a tick: the frame runs no further ticks
-    int32_t sync_state = 0;   // resynchronisation step, 0 none
+    int32_t stop_ticks = 0;  // set by a tick: the frame runs no further ticks
+    int32_t sync_state = 0;  // resynchronisation step, 0 none
     // The sync check: each slot's total of the synchronised state and the
     // tick it was taken at; while the skip count runs down no check runs.
     int32_t sync_total[MAX_PLAYER_SLOTS + 1] = {};
     int32_t sync_tick[MAX_PLAYER_SLOTS + 1] = {};
     int32_t sync_skip_count = 0;
-    int32_t wait_state = 0;   // networked save wait, 0 none
+    int32_t wait_state = 0;  // networked save wait, 0 none
     // The lord (1..8) that owns what the map editor places; kept by the
     // editor's tools on this machine only (the editor is never networked).
     int32_t editor_owner = 1;
@@ -89,8 +89,7 @@ struct NetSession {
     // (all players) and -1 (empty) never name a slot.
     int32_t slot_of_dpid(int32_t dpid) const;
     // Hands a packet to the sink when networked; otherwise nothing is sent.
-    void send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
-                     int32_t destination);
+    void send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t destination);
 
     // --- The command ring (chore_ring.cpp) ---
     // Packs a command of the type from ring.chore_params, stamps and sends it;
@@ -106,8 +105,7 @@ struct NetSession {
     // a player whose lock-step command cannot be taken (malformed, or no
     // room left beyond the others' shares) has broken the protocol and is
     // disconnected, with a message, instead of being left to diverge.
-    int32_t receive_chore(int32_t type, int32_t sender_dpid, int32_t tick, const uint8_t* payload,
-                          int32_t length);
+    int32_t receive_chore(int32_t type, int32_t sender_dpid, int32_t tick, const uint8_t* payload, int32_t length);
     // Fills the due list with the commands due at the current tick, in the
     // order (execute tick, sender slot, sender's sequence), at most
     // CHORE_DUE_LIMIT of them. 1 when any is due.
@@ -150,8 +148,7 @@ struct NetSession {
     void net_frame_duties();
 
 private:
-    int32_t store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick,
-                           uint32_t sequence);
+    int32_t store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick, uint32_t sequence);
     void run_handler(int32_t type, int32_t mode);
     void release_entry(Chore& entry);
     // One more pending command of the slot beyond its share fits while every

@@ -27,10 +27,8 @@ void NetSession::peer_lag_status(int32_t slot) {
     peer_tick_spread = high_peer_tick - low_peer_tick;
     own_peer_tick = (slot >= 0 && slot <= MAX_PLAYER_SLOTS) ? peer_tick[slot] : -1;
     ticks_ahead = ticks_behind = 0;
-    if (own_peer_tick == low_peer_tick)
-        ticks_behind = own_peer_tick - high_peer_tick;
-    else
-        ticks_ahead = own_peer_tick - low_peer_tick;
+    if (own_peer_tick == low_peer_tick) ticks_behind = own_peer_tick - high_peer_tick;
+    else ticks_ahead = own_peer_tick - low_peer_tick;
 }
 
 int32_t NetSession::tick_rate(int32_t slot) {
@@ -45,8 +43,7 @@ int32_t NetSession::tick_rate(int32_t slot) {
         relative_time = ticks_behind;
     } else if (ticks_ahead > 0) {
         relative_time = ticks_ahead;
-        if ((low_peer_tick - load_tick < 5 && ticks_ahead > 5) ||
-            ticks_ahead > chore_latency + 75) {
+        if ((low_peer_tick - load_tick < 5 && ticks_ahead > 5) || ticks_ahead > chore_latency + 75) {
             if (catch_up_speed < 1) catch_up_speed = 1;
             rate = std::min(catch_up_speed, 40);
         } else if (ticks_ahead > 5) {

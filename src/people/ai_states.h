@@ -22,10 +22,10 @@ constexpr int16_t CHIMP_STATUS_LAST = CHIMP_DEFERRED;
 // `Chimp.walk_state`.
 enum WalkState : int16_t {
     WALK_STANDING = 0,
-    WALK_STOPPED = 1,     // by a death or a fall
-    WALK_PATH = 2,        // walking the stored path
-    WALK_PATH_ALT = 4,    // stepped like WALK_PATH
-    WALK_SUSPENDED = 5,   // suspended for a fight
+    WALK_STOPPED = 1,    // by a death or a fall
+    WALK_PATH = 2,       // walking the stored path
+    WALK_PATH_ALT = 4,   // stepped like WALK_PATH
+    WALK_SUSPENDED = 5,  // suspended for a fight
 };
 
 // Shared `Chimp.ai_status` codes.
@@ -59,24 +59,24 @@ enum AiStatus : int16_t {
 
     // Steps of single types (below 100), where code outside the type's
     // behaviour reads them.
-    AI_HOUSEHOLD_GO_HOME = 1,     // lord, lady, jester: going home to the keep
-    AI_HOUSEHOLD_IN_KEEP = 2,     // lord, lady, jester: inside the keep
-    AI_DRUNKARD_WANDERING = 1,    // out of the inn, wandering between staggers
-    AI_CATAPULT_MOVING_ON = 9,    // no wall found: moving closer to the castle
-    AI_LADDERMAN_HOLDING = 3,     // holding the ladder against the wall
-    AI_PEASANT_ARRIVING = 4,      // walking to the arrival point
+    AI_HOUSEHOLD_GO_HOME = 1,   // lord, lady, jester: going home to the keep
+    AI_HOUSEHOLD_IN_KEEP = 2,   // lord, lady, jester: inside the keep
+    AI_DRUNKARD_WANDERING = 1,  // out of the inn, wandering between staggers
+    AI_CATAPULT_MOVING_ON = 9,  // no wall found: moving closer to the castle
+    AI_LADDERMAN_HOLDING = 3,   // holding the ladder against the wall
+    AI_PEASANT_ARRIVING = 4,    // walking to the arrival point
     AI_PEASANT_GREETING = 5,
-    AI_PEASANT_TO_CAMPFIRE = 7,   // walking to its campground spot
-    AI_SHOOTER_DRAW = 4,          // archer, crossbowman
+    AI_PEASANT_TO_CAMPFIRE = 7,  // walking to its campground spot
+    AI_SHOOTER_DRAW = 4,         // archer, crossbowman
     AI_SHOOTER_AIM = 5,
     AI_SHOOTER_SHOOT = 6,
-    AI_SIEGE_TOWER_DOCKED = 9,    // at a wall, kept as a building
-    AI_TUNNELER_DIGGING_IN = 9,   // digging in at the tunnel entrance
-    AI_TUNNELER_DIG_ON = 3,       // released by the tunnel entrance: digs on
-    AI_MILLER_AT_STONE = 5,       // grinding at the millstone
+    AI_SIEGE_TOWER_DOCKED = 9,   // at a wall, kept as a building
+    AI_TUNNELER_DIGGING_IN = 9,  // digging in at the tunnel entrance
+    AI_TUNNELER_DIG_ON = 3,      // released by the tunnel entrance: digs on
+    AI_MILLER_AT_STONE = 5,      // grinding at the millstone
     AI_INNKEEPER_SERVING = 5,
-    AI_HEALER_INSIDE = 2,         // in the healer's building
-    AI_ENGINEER_AT_SMELTER = 9,   // waiting at the oil smelter for a pot
+    AI_HEALER_INSIDE = 2,        // in the healer's building
+    AI_ENGINEER_AT_SMELTER = 9,  // waiting at the oil smelter for a pot
 };
 
 }  // namespace vk

@@ -199,9 +199,7 @@ void fade_out_tick(Chimp& c) {
     if (c.fade >= 32) c.status = CHIMP_REMOVED;
 }
 
-bool leaves_carcass(int32_t type) {
-    return (type >= PERSON_DEER && type <= PERSON_BEAR) || type == PERSON_CAGE_DOG;
-}
+bool leaves_carcass(int32_t type) { return (type >= PERSON_DEER && type <= PERSON_BEAR) || type == PERSON_CAGE_DOG; }
 
 void death_tick(Chimp& c) {
     c.facing = 0;
@@ -227,7 +225,8 @@ void behave_shared() {
     if (cp == nullptr) return;
     Chimp& c = *cp;
     // Types that run their own end (the burning ones) still end here.
-    if (c.dying != 0 && c.ai_status != AI_FADE_OUT && !(c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_ANIMAL_CARCASS)) {
+    if (c.dying != 0 && c.ai_status != AI_FADE_OUT &&
+        !(c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_ANIMAL_CARCASS)) {
         c.ai_status = AI_DEATH_FIRST;
         c.anim_frame_no = 0;
     }
@@ -241,9 +240,7 @@ void behave_shared() {
         case AI_GO_TO_SPOT:
         case AI_WANDER:
         case AI_LEAVE_LINK:
-        case AI_REPOSITION:
-            walk_state_tick(slot, c);
-            return;
+        case AI_REPOSITION: walk_state_tick(slot, c); return;
         case AI_CLIMB_LINK:
             // The climb moves it and sets the climbing frame; the state
             // before is restored at the end.
@@ -258,26 +255,16 @@ void behave_shared() {
                 resume_after_fight(slot);
             }
             return;
-        case AI_STAND:
-            stand(c);
-            return;
-        case AI_FADE:
-            fade_tick(c);
-            return;
-        case AI_FADE_OUT:
-            fade_out_tick(c);
-            return;
+        case AI_STAND: stand(c); return;
+        case AI_FADE: fade_tick(c); return;
+        case AI_FADE_OUT: fade_out_tick(c); return;
         case AI_DEATH_FIRST:
         case AI_DEATH_FALL:
         case AI_DEATH_SLAIN:
         case AI_DEATH_OTHER:
         case AI_DEATH_FLIES:
-        case AI_DEATH_BURNING:
-            death_tick(c);
-            return;
-        case AI_ANIMAL_CARCASS:
-            carcass_tick(c);
-            return;
+        case AI_DEATH_BURNING: death_tick(c); return;
+        case AI_ANIMAL_CARCASS: carcass_tick(c); return;
         case AI_HERD:
             c.frame_layout = DEFAULT_WALK_LAYOUT;
             c.base_frame = DEFAULT_WALK_FRAME;
@@ -310,24 +297,76 @@ ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES] = {};
 
 // Every type has the shared minimum until its own behaviour is built.
 const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
-    behave_shared,          behave_peasant,       behave_burning_man,  behave_woodcutter,
-    behave_fletcher,        behave_shared,        behave_hunter,       behave_quarry_mason,
-    behave_quarry_grunt,    behave_quarry_ox,     behave_pitchman,     behave_wheat_farmer,
-    behave_hops_farmer,     behave_apple_farmer,  behave_cattle_farmer, behave_miller,
-    behave_baker,           behave_brewer,        behave_poleturner,   behave_blacksmith,
-    behave_armourer,        behave_tanner,        behave_archer,       behave_crossbowman,
-    behave_spearman,        behave_pikeman,       behave_maceman,      behave_swordsman,
-    behave_knight,          behave_ladderman,     behave_engineer,     behave_miner1,
-    behave_miner2,          behave_priest,        behave_healer,       behave_drunkard,
-    behave_innkeeper,       behave_monk,          behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_trader,       behave_trader_horse,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_shared,       behave_cow,
-    behave_dog,             behave_shared,        behave_shared,       behave_lord,
-    behave_shared,          behave_shared,        behave_shared,       behave_shared,
-    behave_shared,          behave_shared,        behave_chicken,      behave_mother,
-    behave_child,           behave_shared,        behave_shared,       behave_shared,
-    behave_burning_animal_big, behave_burning_animal_small,
+    behave_shared,
+    behave_peasant,
+    behave_burning_man,
+    behave_woodcutter,
+    behave_fletcher,
+    behave_shared,
+    behave_hunter,
+    behave_quarry_mason,
+    behave_quarry_grunt,
+    behave_quarry_ox,
+    behave_pitchman,
+    behave_wheat_farmer,
+    behave_hops_farmer,
+    behave_apple_farmer,
+    behave_cattle_farmer,
+    behave_miller,
+    behave_baker,
+    behave_brewer,
+    behave_poleturner,
+    behave_blacksmith,
+    behave_armourer,
+    behave_tanner,
+    behave_archer,
+    behave_crossbowman,
+    behave_spearman,
+    behave_pikeman,
+    behave_maceman,
+    behave_swordsman,
+    behave_knight,
+    behave_ladderman,
+    behave_engineer,
+    behave_miner1,
+    behave_miner2,
+    behave_priest,
+    behave_healer,
+    behave_drunkard,
+    behave_innkeeper,
+    behave_monk,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_trader,
+    behave_trader_horse,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_cow,
+    behave_dog,
+    behave_shared,
+    behave_shared,
+    behave_lord,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_chicken,
+    behave_mother,
+    behave_child,
+    behave_shared,
+    behave_shared,
+    behave_shared,
+    behave_burning_animal_big,
+    behave_burning_animal_small,
 };
 static_assert(sizeof chimp_behaviour_table / sizeof chimp_behaviour_table[0] == CHIMP_TYPES);
 

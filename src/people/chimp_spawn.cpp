@@ -218,7 +218,9 @@ int32_t ChimpManager::find_idle_peasant(int32_t player, bool for_troop) const {
     for (int32_t s = 1; s < high_water && s < CHIMP_SLOTS; ++s) {
         const Chimp& c = slots[s];
         if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != player || c.type != PERSON_PEASANT) continue;
-        if (c.ai_status == AI_PEASANT_ARRIVING || c.ai_status == AI_PEASANT_GREETING || c.ai_status == AI_FIGHTING || c.ai_status == AI_FADE) continue;
+        if (c.ai_status == AI_PEASANT_ARRIVING || c.ai_status == AI_PEASANT_GREETING || c.ai_status == AI_FIGHTING ||
+            c.ai_status == AI_FADE)
+            continue;
         if (for_troop && c.ai_status == AI_DECIDE && c.change_after_fade != 0) continue;
         return s;
     }

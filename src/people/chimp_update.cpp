@@ -317,7 +317,9 @@ void update_one(ChimpManager& m, int32_t s) {
 
 int32_t fade_curve_value(int32_t curve, int32_t position) {
     if (curve <= 0 || position < 0) return 0;
-    const uint8_t* v = curve <= 2 ? FADE_CURVE_SHORT.data() : curve == 3 ? FADE_CURVE_MEDIUM.data() : FADE_CURVE_LONG.data();
+    const uint8_t* v = curve <= 2   ? FADE_CURVE_SHORT.data()
+                       : curve == 3 ? FADE_CURVE_MEDIUM.data()
+                                    : FADE_CURVE_LONG.data();
     const int32_t n = curve <= 2 ? 35 : curve == 3 ? 43 : 51;
     return position < n ? v[position] : 0;
 }

@@ -60,8 +60,7 @@ bool walk_path_from_leg_start(const Chimp& c, int32_t steps, int32_t& x, int32_t
 // flood's distances are followed back from the target to the first tile
 // from which the trace fits into the path buffer, and the route to that tile
 // is traced. Its place goes to (leg_x, leg_y); the steps traced, 0 none.
-int32_t trace_first_leg(int32_t target_x, int32_t target_y, int32_t walls_allowed, int32_t& leg_x,
-                        int32_t& leg_y) {
+int32_t trace_first_leg(int32_t target_x, int32_t target_y, int32_t walls_allowed, int32_t& leg_x, int32_t& leg_y) {
     WorldMap& m = g_world_map;
     TileSearcher& s = g_tile_searcher;
     const int32_t target = tile_at(target_x, target_y);
@@ -216,8 +215,7 @@ int32_t ChimpManager::walk_to_tile(int32_t chimp, int32_t x, int32_t y, RouteSea
     return 1;
 }
 
-int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back,
-                                        WanderRule strict) {
+int32_t ChimpManager::walk_wander_route(int32_t chimp, int32_t range, WanderTrip out_and_back, WanderRule strict) {
     Chimp* cp = at(chimp);
     if (cp == nullptr) return 0;
     Chimp& c = *cp;
@@ -378,11 +376,9 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
             if (next < 0) {
                 refused = true;
             } else if (c.underground != 1) {
-                if (c.walk_hold != 0 ||
-                    g_tile_searcher.can_step(chimp, t, row, dir, 0, c.started_in_moat) == 0)
+                if (c.walk_hold != 0 || g_tile_searcher.can_step(chimp, t, row, dir, 0, c.started_in_moat) == 0)
                     refused = true;
-                else
-                    plants_around_person(chimp);
+                else plants_around_person(chimp);
             }
             if (refused) {
                 // A refused step does not use up its path step.
@@ -437,10 +433,8 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
             return 0;
         }
     }
-    if (walk_to_tile(chimp, goal_x, goal_y, ROUTE_NEW_SEARCH) == 0)
-        c.walk_hold = 40;
-    else
-        advance_path_if_pending(chimp);
+    if (walk_to_tile(chimp, goal_x, goal_y, ROUTE_NEW_SEARCH) == 0) c.walk_hold = 40;
+    else advance_path_if_pending(chimp);
     return 0;
 }
 
@@ -613,10 +607,8 @@ int32_t ChimpManager::unblock_chimp(int32_t chimp) {
         return 0;
     }
     if (m.unit_list_head[c.tile] == chimp) return 0;
-    if (tile_has(c.tile, TILE_WALL))
-        s.find_free_wall_tile(-1, c.tile_x, c.tile_y);
-    else
-        s.find_free_tile_same_building(-1, c.tile_x, c.tile_y);
+    if (tile_has(c.tile, TILE_WALL)) s.find_free_wall_tile(-1, c.tile_x, c.tile_y);
+    else s.find_free_tile_same_building(-1, c.tile_x, c.tile_y);
     if (s.result_c[2] == 0 || walk_to_tile(chimp, s.result_c[0], s.result_c[1], ROUTE_NEW_SEARCH) == 0) return 0;
     c.ai_status = AI_WALK_TO_ORDER;
     return 1;

@@ -136,7 +136,7 @@ constexpr std::array<int8_t, CHIMP_TYPE_FLAG_ROWS * CHIMP_TYPES> make_type_flags
     return f;
 }
 
-constexpr std::array<int8_t, CHIMP_TYPE_FLAG_ROWS * CHIMP_TYPES> CHIMP_TYPE_FLAGS = make_type_flags();
+constexpr std::array<int8_t, CHIMP_TYPE_FLAG_ROWS* CHIMP_TYPES> CHIMP_TYPE_FLAGS = make_type_flags();
 
 struct RecruitCost {
     int16_t type;
@@ -145,10 +145,9 @@ struct RecruitCost {
     bool horse;
 };
 constexpr RecruitCost RECRUIT_COSTS[] = {
-    {22, 12, {17, 0}, false},  {23, 20, {18, 23}, false}, {24, 8, {19, 0}, false},
-    {25, 20, {20, 24}, false}, {26, 20, {21, 23}, false}, {27, 40, {22, 24}, false},
-    {28, 40, {22, 24}, true},  {5, 30, {0, 0}, false},    {30, 30, {0, 0}, false},
-    {29, 4, {0, 0}, false},
+    {22, 12, {17, 0}, false},  {23, 20, {18, 23}, false}, {24, 8, {19, 0}, false},  {25, 20, {20, 24}, false},
+    {26, 20, {21, 23}, false}, {27, 40, {22, 24}, false}, {28, 40, {22, 24}, true}, {5, 30, {0, 0}, false},
+    {30, 30, {0, 0}, false},   {29, 4, {0, 0}, false},
 };
 
 const RecruitCost* recruit_cost(int32_t type) {
@@ -448,8 +447,7 @@ int32_t ChimpManager::neighbour_has_working_ladderman(int32_t tile, int32_t row)
 }
 
 void ChimpManager::check_tile_chimp_list(int32_t tile) {
-    if (g_net_session.networked != 0 && (g_net_session.sync_state != 0 || g_net_session.wait_state != 0))
-        return;
+    if (g_net_session.networked != 0 && (g_net_session.sync_state != 0 || g_net_session.wait_state != 0)) return;
     if (repair_counter != 0 || tile < 0 || tile >= MAP_TILES) return;
     bool damaged = false;
     int32_t s = g_world_map.unit_list_head[tile];
@@ -582,20 +580,18 @@ bool chimp_record_is_valid(const Chimp& c) {
     if (!in_range(c.previous_type, 0, CHIMP_TYPES - 1)) return false;
     if (!in_range(c.player, 0, 8)) return false;
     if (tile_at(c.tile_x, c.tile_y) < 0 || !in_range(c.tile, 0, MAP_TILES - 1)) return false;
-    if (tile_at(c.next_tile_x, c.next_tile_y) < 0 || !in_range(c.next_tile, 0, MAP_TILES - 1))
-        return false;
+    if (tile_at(c.next_tile_x, c.next_tile_y) < 0 || !in_range(c.next_tile, 0, MAP_TILES - 1)) return false;
     if (!in_range(c.path_step, 0, 2 * CHIMP_PATH_BYTES) || !in_range(c.path_length, 0, 2 * CHIMP_PATH_BYTES))
         return false;
     // References to other persons.
-    for (int32_t s : {int32_t{c.next_chimp}, int32_t{c.tribe_link}, int32_t{c.melee_target},
-                      int32_t{c.hunt_target}, int32_t{c.leader_chimp}, int32_t{c.aim_claim},
-                      int32_t{c.crew_members[0]}, int32_t{c.crew_members[1]},
-                      int32_t{c.crew_members[2]}, int32_t{c.crew_members[3]}})
+    for (int32_t s : {int32_t{c.next_chimp}, int32_t{c.tribe_link}, int32_t{c.melee_target}, int32_t{c.hunt_target},
+                      int32_t{c.leader_chimp}, int32_t{c.aim_claim}, int32_t{c.crew_members[0]},
+                      int32_t{c.crew_members[1]}, int32_t{c.crew_members[2]}, int32_t{c.crew_members[3]}})
         if (!in_range(s, 0, CHIMP_SLOTS - 1)) return false;
     if (!in_range(c.shot_target, -2, CHIMP_SLOTS - 1)) return false;  // -1 searching, -2 none
     // References to buildings, links, groups and plants.
-    for (int32_t b : {int32_t{c.building}, int32_t{c.target_building}, int32_t{c.supply_building},
-                      int32_t{c.crew_building}})
+    for (int32_t b :
+         {int32_t{c.building}, int32_t{c.target_building}, int32_t{c.supply_building}, int32_t{c.crew_building}})
         if (!in_range(b, 0, STRUCTURE_SLOTS - 1)) return false;
     if (!in_range(c.route_link, 0, REGION_LINK_GATES_ONLY)) return false;  // 200: a route planned again at its leg end
     if (!in_range(c.ladder_link, 0, REGION_LINK_SLOTS - 1)) return false;
@@ -630,6 +626,5 @@ void clear_all_chimps() { g_chimp_manager.clear_all_chimps(); }
 
 void repair_tile_chimp_lists() { g_chimp_manager.repair_tile_chimp_lists(); }
 void start_tile_list_repair() { g_chimp_manager.repair_counter = 100; }
-
 
 }  // namespace vk

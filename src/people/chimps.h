@@ -19,7 +19,7 @@ namespace vk {
 constexpr int32_t CHIMP_SLOTS = 1500;  // slot 0 is never a live person
 constexpr int32_t CHIMP_TYPES = 70;
 constexpr int32_t CHIMP_RECORD_SIZE = 1044;
-constexpr int32_t CHIMP_PATH_BYTES = 400;  // 800 steps of 4 bits
+constexpr int32_t CHIMP_PATH_BYTES = 400;   // 800 steps of 4 bits
 constexpr int32_t CHIMP_LIST_LIMIT = 2000;  // longest tile list a walk follows
 
 // How `walk_to_tile` finds its route: a new search, or the trace of the
@@ -596,24 +596,24 @@ static_assert(offsetof(Chimp, search_turn) == 0x40f);
 
 // One row of the per-type table, read at spawn and type change.
 struct ChimpTypeInfo {
-    const char* word;       // the word of the type's image file ("" for 38)
-    int16_t sprite_set;     // CHIMP_SPRITE_SET
-    int16_t size_class;     // CHIMP_SIZE_CLASS: sprite parts 1..3
-    int8_t has_workplace;   // CHIMP_HAS_WORKPLACE
-    int8_t counts_as_worker;// CHIMP_COUNTS_AS_WORKER
-    int16_t step_delay;     // CHIMP_STEP_DELAY: ticks per walking step
-    int8_t may_enter_walls; // CHIMP_MAY_ENTER_WALLS
-    int32_t hit_points;     // CHIMP_HIT_POINTS
-    int32_t arrow_damage;   // CHIMP_ARROW_DAMAGE
-    int32_t missile_damage; // CHIMP_MISSILE_DAMAGE
+    const char* word;          // the word of the type's image file ("" for 38)
+    int16_t sprite_set;        // CHIMP_SPRITE_SET
+    int16_t size_class;        // CHIMP_SIZE_CLASS: sprite parts 1..3
+    int8_t has_workplace;      // CHIMP_HAS_WORKPLACE
+    int8_t counts_as_worker;   // CHIMP_COUNTS_AS_WORKER
+    int16_t step_delay;        // CHIMP_STEP_DELAY: ticks per walking step
+    int8_t may_enter_walls;    // CHIMP_MAY_ENTER_WALLS
+    int32_t hit_points;        // CHIMP_HIT_POINTS
+    int32_t arrow_damage;      // CHIMP_ARROW_DAMAGE
+    int32_t missile_damage;    // CHIMP_MISSILE_DAMAGE
     int8_t can_climb_ladders;  // CHIMP_CAN_CLIMB_LADDERS
-    int8_t moat_worker;     // CHIMP_MOAT_WORKER
-    int8_t large_unit;      // CHIMP_LARGE_UNIT
-    int8_t animal;          // CHIMP_ANIMAL
-    int8_t not_visited;     // CHIMP_NOT_VISITED
-    int8_t bless_exempt;    // CHIMP_BLESS_EXEMPT
-    int8_t fights;          // CHIMP_FIGHTS
-    int16_t pick_box_w;     // CHIMP_PICK_BOX
+    int8_t moat_worker;        // CHIMP_MOAT_WORKER
+    int8_t large_unit;         // CHIMP_LARGE_UNIT
+    int8_t animal;             // CHIMP_ANIMAL
+    int8_t not_visited;        // CHIMP_NOT_VISITED
+    int8_t bless_exempt;       // CHIMP_BLESS_EXEMPT
+    int8_t fights;             // CHIMP_FIGHTS
+    int16_t pick_box_w;        // CHIMP_PICK_BOX
     int16_t pick_box_h;
 };
 
@@ -714,7 +714,6 @@ public:
     void face_chimp_toward_chimp(int32_t chimp, int32_t other);
     int32_t start_stand_up(int32_t chimp);
     int32_t start_sit_down(int32_t chimp);
-
 
     // --- Walking and routes (chimp_walk.cpp) ---
     // A route longer than a path (800 steps) is walked in legs: the path

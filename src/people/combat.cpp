@@ -194,9 +194,7 @@ void warn_if_local(const Chimp& victim) {
 }
 
 // The tile-top height of the tile at (dx, dy) from a tile, or -1 off the map.
-int32_t tile_at_offset(const Chimp& c, int32_t dx, int32_t dy) {
-    return tile_at(c.tile_x + dx, c.tile_y + dy);
-}
+int32_t tile_at_offset(const Chimp& c, int32_t dx, int32_t dy) { return tile_at(c.tile_x + dx, c.tile_y + dy); }
 
 }  // namespace
 
@@ -220,24 +218,33 @@ int32_t fight_refused(int32_t a, int32_t b) {
     const Chimp* cb = chimp_at(b);
     if (ca == nullptr || cb == nullptr) return 1;
     const int32_t ta = ca->type, tb = cb->type;
-    auto trader_or_ghost = [](int32_t t) { return t == PERSON_TRADER || t == PERSON_TRADER_HORSE || t == PERSON_GHOST; };
+    auto trader_or_ghost = [](int32_t t) {
+        return t == PERSON_TRADER || t == PERSON_TRADER_HORSE || t == PERSON_GHOST;
+    };
     if (trader_or_ghost(ta) || trader_or_ghost(tb)) return 1;
     if (ca->animal != 0) {
-        if (cb->animal == 0) return ta == PERSON_WOLF || ta == PERSON_CAGE_DOG || ta == PERSON_BEAR || ta == PERSON_DOG ? 0 : 1;
+        if (cb->animal == 0)
+            return ta == PERSON_WOLF || ta == PERSON_CAGE_DOG || ta == PERSON_BEAR || ta == PERSON_DOG ? 0 : 1;
         switch (ta) {
             case PERSON_WOLF:
             case PERSON_CAGE_DOG:
-                return tb == PERSON_DEER || tb == PERSON_COW || tb == PERSON_BEAR || tb == PERSON_RABBIT || tb == PERSON_DOG ? 0 : 1;
+                return tb == PERSON_DEER || tb == PERSON_COW || tb == PERSON_BEAR || tb == PERSON_RABBIT ||
+                               tb == PERSON_DOG
+                           ? 0
+                           : 1;
             case PERSON_BEAR:
-                return tb == PERSON_DEER || tb == PERSON_COW || tb == PERSON_WOLF || tb == PERSON_CAGE_DOG || tb == PERSON_DOG ? 0 : 1;
+                return tb == PERSON_DEER || tb == PERSON_COW || tb == PERSON_WOLF || tb == PERSON_CAGE_DOG ||
+                               tb == PERSON_DOG
+                           ? 0
+                           : 1;
             case PERSON_DOG:
                 return tb == PERSON_BEAR || tb == PERSON_RABBIT || tb == PERSON_WOLF || tb == PERSON_CAGE_DOG ? 0 : 1;
             default: return 1;
         }
     }
     if (cb->animal == 0) return 0;
-    return tb == PERSON_WOLF || tb == PERSON_CAGE_DOG || tb == PERSON_BEAR || tb == PERSON_RABBIT || tb == PERSON_QUARRY_OX ||
-                   tb == PERSON_DOG
+    return tb == PERSON_WOLF || tb == PERSON_CAGE_DOG || tb == PERSON_BEAR || tb == PERSON_RABBIT ||
+                   tb == PERSON_QUARRY_OX || tb == PERSON_DOG
                ? 0
                : 1;
 }
@@ -323,8 +330,7 @@ void scan_for_enemy(int32_t chimp) {
         for (int32_t s = map.unit_list_head[self.tile]; s != 0 && guard < LIST_LIMIT; ++guard) {
             const Chimp* c = chimp_at(s);
             if (c == nullptr || c->status == CHIMP_FREE) break;
-            if (s != chimp &&
-                (self.player != 0 ? !same_team(self.player, c->player) : c->type != self.type)) {
+            if (s != chimp && (self.player != 0 ? !same_team(self.player, c->player) : c->type != self.type)) {
                 own_tile = any = true;
                 break;
             }
@@ -432,8 +438,8 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
     if (v->hps > 0) return 0;
 
     const int32_t at = a->type;
-    const bool slain = at == PERSON_ARCHER || at == PERSON_CROSSBOWMAN || at == PERSON_SPEARMAN || at == PERSON_PIKEMAN ||
-                       at == PERSON_SWORDSMAN || at == PERSON_KNIGHT;
+    const bool slain = at == PERSON_ARCHER || at == PERSON_CROSSBOWMAN || at == PERSON_SPEARMAN ||
+                       at == PERSON_PIKEMAN || at == PERSON_SWORDSMAN || at == PERSON_KNIGHT;
     start_death(*v, slain ? AI_DEATH_SLAIN : AI_DEATH_OTHER);
 
     if (v->animal != 0) return 1;
@@ -458,9 +464,7 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
             if (g_net_session.networked == 0) fade_out_music();
         } else {
             const int32_t mission = g_screen_state.mission;
-            play_effect_at(x, y,
-                           mission == 13 ? SFX_SNAKE_DIES
-                                         : mission == 21 ? SFX_WOLF_DIES_2 : SFX_PIG_DIES);
+            play_effect_at(x, y, mission == 13 ? SFX_SNAKE_DIES : mission == 21 ? SFX_WOLF_DIES_2 : SFX_PIG_DIES);
         }
         voiced = true;
     } else if (vt == PERSON_JESTER) {
@@ -469,11 +473,19 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
     }
     const bool first = (v->random & 1) == 0;
     switch (at) {
-        case PERSON_SPEARMAN: play_effect_at(x, y, voiced ? SFX_SPEAR_BASIC : first ? SFX_SPEAR_DEATH : SFX_SPEAR_DEATH_2); break;
-        case PERSON_PIKEMAN: play_effect_at(x, y, voiced ? SFX_PIKE_BASIC : first ? SFX_SPEAR_DEATH : SFX_SPEAR_DEATH_2); break;
-        case PERSON_MACEMAN: play_effect_at(x, y, voiced ? SFX_MACE_BASIC : first ? SFX_CLUB_DEATH : SFX_CLUB_DEATH_2); break;
+        case PERSON_SPEARMAN:
+            play_effect_at(x, y, voiced ? SFX_SPEAR_BASIC : first ? SFX_SPEAR_DEATH : SFX_SPEAR_DEATH_2);
+            break;
+        case PERSON_PIKEMAN:
+            play_effect_at(x, y, voiced ? SFX_PIKE_BASIC : first ? SFX_SPEAR_DEATH : SFX_SPEAR_DEATH_2);
+            break;
+        case PERSON_MACEMAN:
+            play_effect_at(x, y, voiced ? SFX_MACE_BASIC : first ? SFX_CLUB_DEATH : SFX_CLUB_DEATH_2);
+            break;
         case PERSON_SWORDSMAN:
-        case PERSON_KNIGHT: play_effect_at(x, y, voiced ? SFX_SWORD_BASIC : first ? SFX_SWORD_DEATH : SFX_SWORD_DEATH_2); break;
+        case PERSON_KNIGHT:
+            play_effect_at(x, y, voiced ? SFX_SWORD_BASIC : first ? SFX_SWORD_DEATH : SFX_SWORD_DEATH_2);
+            break;
         default:
             if (!voiced) play_effect_at(x, y, first ? SFX_HIT : SFX_HIT_2);
             break;
@@ -542,13 +554,21 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
         if (v->animal == 0) screen.battle_activity += 50;
     } else {
         if (kind == MISSILE_KIND_MANGONEL_SHOT) {
-            d = vt == PERSON_LORD ? 50 : vt == PERSON_PORTABLE_SHIELD ? 1500 : vt == PERSON_BALLISTA ? 1000
-                : vt == PERSON_MANGONEL ? 500 : (vt == PERSON_CATAPULT || vt == PERSON_TREBUCHET) ? 5000
-                : (vt == PERSON_BATTERING_RAM || vt == PERSON_SIEGE_TOWER) ? 10000 : 30000;
+            d = vt == PERSON_LORD                                          ? 50
+                : vt == PERSON_PORTABLE_SHIELD                             ? 1500
+                : vt == PERSON_BALLISTA                                    ? 1000
+                : vt == PERSON_MANGONEL                                    ? 500
+                : (vt == PERSON_CATAPULT || vt == PERSON_TREBUCHET)        ? 5000
+                : (vt == PERSON_BATTERING_RAM || vt == PERSON_SIEGE_TOWER) ? 10000
+                                                                           : 30000;
         } else if (kind == MISSILE_KIND_BALLISTA_BOLT) {
-            d = vt == PERSON_LORD ? 50 : vt == PERSON_PORTABLE_SHIELD ? 500
-                : (vt == PERSON_BALLISTA || vt == PERSON_MANGONEL) ? 2000 : vt == PERSON_CATAPULT ? 2500
-                : vt == PERSON_TREBUCHET ? 4000 : (vt == PERSON_BATTERING_RAM || vt == PERSON_SIEGE_TOWER) ? 20000 : 10000;
+            d = vt == PERSON_LORD                                          ? 50
+                : vt == PERSON_PORTABLE_SHIELD                             ? 500
+                : (vt == PERSON_BALLISTA || vt == PERSON_MANGONEL)         ? 2000
+                : vt == PERSON_CATAPULT                                    ? 2500
+                : vt == PERSON_TREBUCHET                                   ? 4000
+                : (vt == PERSON_BATTERING_RAM || vt == PERSON_SIEGE_TOWER) ? 20000
+                                                                           : 10000;
         } else {
             d = vt == PERSON_LORD ? 50 : 30000;
         }
@@ -616,7 +636,9 @@ int32_t apply_fire_damage(int32_t chimp) {
         case PERSON_BEAR:
         case PERSON_COW:
         case PERSON_CAGE_DOG: burning = PERSON_BURNING_ANIMAL_BIG, first_state = 1; break;
-        case PERSON_DEER: burning = c->variant == 2 ? PERSON_BURNING_ANIMAL_SMALL : PERSON_BURNING_ANIMAL_BIG, first_state = 1; break;
+        case PERSON_DEER:
+            burning = c->variant == 2 ? PERSON_BURNING_ANIMAL_SMALL : PERSON_BURNING_ANIMAL_BIG, first_state = 1;
+            break;
         case PERSON_RABBIT:
         case PERSON_DOG:
         case PERSON_CHICKEN: burning = PERSON_BURNING_ANIMAL_SMALL, first_state = 1; break;
@@ -745,8 +767,8 @@ int32_t nearest_enemy_and_target(int32_t slot) {
 
     bool held = false;
     if (self.target_type == 4) {
-        const bool keeps = type == PERSON_TUNNELER || chimp_is_foot_troop_type(type) || type == PERSON_MONK ||
-                           type == PERSON_LORD;
+        const bool keeps =
+            type == PERSON_TUNNELER || chimp_is_foot_troop_type(type) || type == PERSON_MONK || type == PERSON_LORD;
         if (!keeps) {
             held = true;
         } else if (const Chimp* t = live_person(self.order_target, self.order_serial);
@@ -816,8 +838,8 @@ int32_t nearest_enemy_and_target(int32_t slot) {
         bool reachable = false;
         if (winner != nullptr && tile_ok(self.tile) && tile_ok(winner->tile)) {
             const int32_t from = map.region_id[self.tile], to = map.region_id[winner->tile];
-            reachable = from == to ||
-                        g_tile_searcher.regions_connected(self.player, from, to, self.can_climb_ladders != 0 ? 2 : 0) != 0;
+            reachable = from == to || g_tile_searcher.regions_connected(self.player, from, to,
+                                                                        self.can_climb_ladders != 0 ? 2 : 0) != 0;
         }
         if (reachable) {
             self.ai_status = AI_WALK_TO_ORDER;

@@ -32,39 +32,39 @@ namespace vk {
 // sprite set, base frame, frame delay, flight class, speed or angle, time
 // step, range, trail.
 const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KIND_COUNT] = {
-    {34, 1, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},           // 0
-    {34, 1, 1, FLIGHT_AIMED, 125, 0.18f, 300, 3},        // 1 arrow
-    {34, 169, 1, FLIGHT_LOBBED_RETRY, 10, 0.08f, 350, 3},// 2 catapult stone
-    {34, 177, 1, FLIGHT_LOBBED, 30, 0.14f, 480, 3},      // 3 trebuchet stone
-    {34, 161, 1, FLIGHT_LOBBED, 15, 0.1f, 480, 3},       // 4 mangonel shot
-    {34, 0, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},           // 5 trail puff
-    {34, 1, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},           // 6 afterimage
-    {34, 1, 1, FLIGHT_AIMED, 125, 0.2f, 300, 3},         // 7 crossbow bolt
-    {116, 1, 1, FLIGHT_POURED, 100, 0.2f, 0, 3},         // 8 boiling oil
-    {118, 1, 6, FLIGHT_AIMED, 100, 0.2f, 0, 0},          // 9 fire
-    {76, 1, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},            // 10 flags
-    {76, 33, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},           // 11
-    {76, 65, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},           // 12
-    {76, 97, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},           // 13
-    {138, 1, 5, FLIGHT_STATIC, 0, 0.0f, 0, 0},           // 14 brazier
-    {187, 1, 1, FLIGHT_STATIC, 0, 0.0f, 0, 0},           // 15 heads on stakes
-    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},             // 16
-    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},             // 17
-    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},             // 18
-    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},             // 19
-    {122, 1, 1, FLIGHT_AIMED, 170, 0.18f, 500, 3},       // 20 ballista bolt
-    {125, 1, 1, FLIGHT_STEAM, 0, 0.0f, 0, 0},            // 21 steam
-    {134, 1, 4, FLIGHT_SWARM, 0, 0.0f, 0, 0},            // 22 fly swarm
-    {135, 1, 4, FLIGHT_LOBBED, 30, 0.14f, 350, 3},       // 23 flung cow
-    {34, 1, 1, FLIGHT_SHORT_SHOT, 81, 0.14f, 250, 3},    // 24 short arrow
-    {34, 1, 1, FLIGHT_SHORT_SHOT, 81, 0.16f, 250, 3},    // 25 short bolt
-    {141, 1, 1, FLIGHT_AIMED, 0, 0.0f, 0, 0},            // 26 smoke
-    {158, 1, 1, FLIGHT_CHIPS, 0, 0.18f, 0, 0},           // 27 stone chips
-    {168, 1, 2, FLIGHT_BIRD, 20, 0.2f, 0, 0},            // 28 crow
-    {167, 1, 4, FLIGHT_BIRD, 10, 0.2f, 0, 0},            // 29 gull
-    {169, 1, 3, FLIGHT_RISING, 0, 0.0f, 0, 0},           // 30 dust cloud
-    {170, 1, 4, FLIGHT_STATIC, 0, 0.0f, 0, 0},           // 31 splash
-    {158, 25, 1, FLIGHT_CHIPS, 0, 0.18f, 0, 0},          // 32 burning debris
+    {34, 1, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},             // 0
+    {34, 1, 1, FLIGHT_AIMED, 125, 0.18f, 300, 3},          // 1 arrow
+    {34, 169, 1, FLIGHT_LOBBED_RETRY, 10, 0.08f, 350, 3},  // 2 catapult stone
+    {34, 177, 1, FLIGHT_LOBBED, 30, 0.14f, 480, 3},        // 3 trebuchet stone
+    {34, 161, 1, FLIGHT_LOBBED, 15, 0.1f, 480, 3},         // 4 mangonel shot
+    {34, 0, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},             // 5 trail puff
+    {34, 1, 1, FLIGHT_AIMED, 100, 0.2f, 0, 0},             // 6 afterimage
+    {34, 1, 1, FLIGHT_AIMED, 125, 0.2f, 300, 3},           // 7 crossbow bolt
+    {116, 1, 1, FLIGHT_POURED, 100, 0.2f, 0, 3},           // 8 boiling oil
+    {118, 1, 6, FLIGHT_AIMED, 100, 0.2f, 0, 0},            // 9 fire
+    {76, 1, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},              // 10 flags
+    {76, 33, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},             // 11
+    {76, 65, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},             // 12
+    {76, 97, 3, FLIGHT_STATIC, 0, 0.0f, 0, 0},             // 13
+    {138, 1, 5, FLIGHT_STATIC, 0, 0.0f, 0, 0},             // 14 brazier
+    {187, 1, 1, FLIGHT_STATIC, 0, 0.0f, 0, 0},             // 15 heads on stakes
+    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},               // 16
+    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},               // 17
+    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},               // 18
+    {76, 1, 0, FLIGHT_AIMED, 0, 0.0f, 0, 0},               // 19
+    {122, 1, 1, FLIGHT_AIMED, 170, 0.18f, 500, 3},         // 20 ballista bolt
+    {125, 1, 1, FLIGHT_STEAM, 0, 0.0f, 0, 0},              // 21 steam
+    {134, 1, 4, FLIGHT_SWARM, 0, 0.0f, 0, 0},              // 22 fly swarm
+    {135, 1, 4, FLIGHT_LOBBED, 30, 0.14f, 350, 3},         // 23 flung cow
+    {34, 1, 1, FLIGHT_SHORT_SHOT, 81, 0.14f, 250, 3},      // 24 short arrow
+    {34, 1, 1, FLIGHT_SHORT_SHOT, 81, 0.16f, 250, 3},      // 25 short bolt
+    {141, 1, 1, FLIGHT_AIMED, 0, 0.0f, 0, 0},              // 26 smoke
+    {158, 1, 1, FLIGHT_CHIPS, 0, 0.18f, 0, 0},             // 27 stone chips
+    {168, 1, 2, FLIGHT_BIRD, 20, 0.2f, 0, 0},              // 28 crow
+    {167, 1, 4, FLIGHT_BIRD, 10, 0.2f, 0, 0},              // 29 gull
+    {169, 1, 3, FLIGHT_RISING, 0, 0.0f, 0, 0},             // 30 dust cloud
+    {170, 1, 4, FLIGHT_STATIC, 0, 0.0f, 0, 0},             // 31 splash
+    {158, 25, 1, FLIGHT_CHIPS, 0, 0.18f, 0, 0},            // 32 burning debris
 };
 
 int32_t flight_class_of(int32_t kind) {
@@ -75,17 +75,16 @@ int32_t flight_class_of(int32_t kind) {
 namespace {
 
 // Tile-flag masks of the hit test and the fires.
-constexpr uint32_t MASK_BORDER = TILE_BORDER_MASK;                                       // 0x30
-constexpr uint32_t MASK_WALL_OR_SOLID = TILE_WALL | TILE_FOOTPRINT_SOLID;                // 0x10000100
-constexpr uint32_t MASK_WALL_SOLID_OPEN = MASK_WALL_OR_SOLID | TILE_FOOTPRINT_OPEN;     // 0x10000500
-constexpr uint32_t MASK_WATER = TILE_WATER | TILE_RIVER | TILE_MOAT;                     // 0x40100001
+constexpr uint32_t MASK_BORDER = TILE_BORDER_MASK;                                   // 0x30
+constexpr uint32_t MASK_WALL_OR_SOLID = TILE_WALL | TILE_FOOTPRINT_SOLID;            // 0x10000100
+constexpr uint32_t MASK_WALL_SOLID_OPEN = MASK_WALL_OR_SOLID | TILE_FOOTPRINT_OPEN;  // 0x10000500
+constexpr uint32_t MASK_WATER = TILE_WATER | TILE_RIVER | TILE_MOAT;                 // 0x40100001
 constexpr uint32_t MASK_FIELDS = 0x0f000000;  // arrows pass over the buildings of fields
 constexpr uint32_t MASK_NO_FIRE_START = 0x10300131;
 constexpr uint32_t MASK_NO_FIRE_SPREAD = 0x1a7001b1;  // also no ground mark and no burning of persons
 constexpr uint32_t MASK_NOT_OPEN_GROUND = 0x4a5014b1;
 constexpr uint32_t MASK_COW_LANDS_SHORT = 0x401000b1;
-static_assert(MASK_WALL_OR_SOLID == 0x10000100u && MASK_WALL_SOLID_OPEN == 0x10000500u &&
-              MASK_WATER == 0x40100001u);
+static_assert(MASK_WALL_OR_SOLID == 0x10000100u && MASK_WALL_SOLID_OPEN == 0x10000500u && MASK_WATER == 0x40100001u);
 
 constexpr int32_t PERSON_LIST_LIMIT = CHIMP_SLOTS;
 
@@ -113,7 +112,7 @@ static_assert(FIRE_OFFSETS[15].dx == -8 && FIRE_OFFSETS[63].dx == 8 && FIRE_OFFS
 
 // The 16 tiles at Chebyshev distance 2.
 constexpr Offset FLY_RING[16] = {{-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {-2, -1}, {2, -1}, {-2, 0},
-                                 {2, 0},   {-2, 1},  {2, 1},  {-2, 2}, {-1, 2}, {0, 2},  {1, 2},  {2, 2}};
+                                 {2, 0},   {-2, 1},  {2, 1},  {-2, 2}, {-1, 2}, {0, 2},   {1, 2},  {2, 2}};
 
 // A frame table written as runs; the first entry of 0 ends it.
 template <size_t N>
@@ -235,8 +234,7 @@ void MissileTable::set_missile_kind(int32_t slot, int32_t kind) {
     m->frame_delay = k.frame_delay;
     if (k.flight_class == FLIGHT_AIMED || k.flight_class == FLIGHT_SHORT_SHOT || k.flight_class == FLIGHT_BIRD)
         m->speed = k.speed_or_angle;
-    else
-        m->angle = k.speed_or_angle;
+    else m->angle = k.speed_or_angle;
     m->time_step = k.time_step;
     m->range = k.range;
     m->trail = k.trail;
@@ -341,7 +339,8 @@ int32_t MissileTable::move_missile(int32_t slot) {
             if (m.kind == MISSILE_KIND_BRAZIER && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) {
                 int32_t stone = 0, gold = 0;
                 g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
-                if (LordRecord* lord = g_lords_state.lord(g_net_session.local_slot)) lord->start_goods[GOOD_GOLD] += gold;
+                if (LordRecord* lord = g_lords_state.lord(g_net_session.local_slot))
+                    lord->start_goods[GOOD_GOLD] += gold;
             }
             release_missile(slot);
             return 0;
@@ -413,8 +412,9 @@ int32_t MissileTable::move_missile(int32_t slot) {
     // Landing.
     int32_t result = 1;
     int32_t stand = standing_height(map, tile);
-    if (const Structure* b = building_on(tile); b != nullptr && (b->type == BUILDING_TOWER || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5)) &&
-                                                 (m.random & 4) != 0)
+    if (const Structure* b = building_on(tile);
+        b != nullptr && (b->type == BUILDING_TOWER || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5)) &&
+        (m.random & 4) != 0)
         stand += 20;
     const int32_t z = m.pos[2];
     if (z < stand || landed_cow) {
@@ -457,7 +457,8 @@ int32_t MissileTable::move_missile(int32_t slot) {
                 } else if ((flags & MASK_FIELDS) != 0) {
                     result = 1;
                 } else if (b != nullptr) {
-                    damage_tile(tile, tx, ty, kind == MISSILE_KIND_BALLISTA_BOLT ? 2 : 1, WALL_TAKES_BLOW, m.owner, BLOW_PLAIN);
+                    damage_tile(tile, tx, ty, kind == MISSILE_KIND_BALLISTA_BOLT ? 2 : 1, WALL_TAKES_BLOW, m.owner,
+                                BLOW_PLAIN);
                     m.lodged = 1;
                 } else {
                     m.lodged = 250;
@@ -470,8 +471,12 @@ int32_t MissileTable::move_missile(int32_t slot) {
             if ((flags & MASK_WALL_SOLID_OPEN) != 0 || building_on(tile) != nullptr) {
                 shatter_stone(slot);
                 const int32_t times = (flags & TILE_WALL_LIGHT) != 0 ? 4 : 1;
-                const int32_t blow = kind == MISSILE_KIND_TREBUCHET_STONE ? 60 : kind == MISSILE_KIND_CATAPULT_STONE ? 20 : 5;
-                const int32_t area = kind == MISSILE_KIND_TREBUCHET_STONE ? 30 : kind == MISSILE_KIND_CATAPULT_STONE ? 10 : 0;
+                const int32_t blow = kind == MISSILE_KIND_TREBUCHET_STONE  ? 60
+                                     : kind == MISSILE_KIND_CATAPULT_STONE ? 20
+                                                                           : 5;
+                const int32_t area = kind == MISSILE_KIND_TREBUCHET_STONE  ? 30
+                                     : kind == MISSILE_KIND_CATAPULT_STONE ? 10
+                                                                           : 0;
                 damage_tile(tile, tx, ty, blow * times, WALL_TAKES_BLOW, m.owner, BLOW_PLAIN);
                 damage_area(tile, tx, ty, area * times, m.owner);
                 play_effect_at(tx, ty, SFX_BIG_HIT);
@@ -597,7 +602,9 @@ int32_t MissileTable::start_fire_near(int32_t owner, int32_t x, int32_t y, int32
     const int32_t tx = x / 8, ty = y / 8;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return 0;
     const Structure* b = building_on(tile);
-    if (b != nullptr && (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5))) return 0;
+    if (b != nullptr &&
+        (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5)))
+        return 0;
     if (rekindle_fire_on_tile(tile, strength)) return 0;
     const uint32_t flags = map.tile_flags[tile];
     if ((flags & MASK_NO_FIRE_SPREAD) == 0) {
@@ -635,7 +642,9 @@ void MissileTable::spread_fire_near(int32_t owner, int32_t x, int32_t y, int32_t
     const int32_t tx = x / 8, ty = y / 8;
     if (tile <= 0 || (map.tile_flags[tile] & MASK_NO_FIRE_START) != 0) return;
     const Structure* b = building_on(tile);
-    if (b != nullptr && (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5))) return;
+    if (b != nullptr &&
+        (is_stone_gate_type(b->type) != 0 || (b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5)))
+        return;
     if (rekindle_fire_on_tile(tile, strength)) return;
     const uint32_t flags = map.tile_flags[tile];
     if ((flags & MASK_NO_FIRE_SPREAD) != 0) return;
@@ -674,8 +683,7 @@ int32_t MissileTable::find_nearest_fly_swarm(int32_t chimp) const {
         if (!tile_ok(m.tile_index)) continue;
         const int32_t r = map.region_id[m.tile_index];
         if (r != region && g_tile_searcher.regions_connected(c->player, region, r, 0) == 0) continue;
-        if (home != nullptr &&
-            std::max(std::abs(m.tile_x - home->tile_x), std::abs(m.tile_y - home->tile_y)) > 30)
+        if (home != nullptr && std::max(std::abs(m.tile_x - home->tile_x), std::abs(m.tile_y - home->tile_y)) > 30)
             continue;
         const int32_t d = std::max(std::abs(m.tile_x - c->tile_x), std::abs(m.tile_y - c->tile_y));
         if (d < best_d) {
@@ -825,7 +833,11 @@ void MissileTable::run_kind_handler(int32_t slot) {
         }
         case MISSILE_KIND_FIRE: {
             const int32_t strength = m.fire_strength;
-            m.fade = static_cast<int16_t>(strength == 5 ? 8 : strength == 4 ? 9 : strength == 3 ? 12 : strength == 2 ? 14 : 16);
+            m.fade = static_cast<int16_t>(strength == 5   ? 8
+                                          : strength == 4 ? 9
+                                          : strength == 3 ? 12
+                                          : strength == 2 ? 14
+                                                          : 16);
             m.sprite_set = 118;
             if (m.fire_phase < 0) {
                 m.fade = 32;

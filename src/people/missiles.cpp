@@ -136,8 +136,8 @@ int32_t MissileTable::live_target(int32_t slot) const {
 }
 
 int32_t MissileTable::spawn_missile(int32_t shooter, int32_t owner, int32_t extra, int32_t start_x, int32_t start_y,
-                                    int32_t start_z, int32_t target_x, int32_t target_y, int32_t target_z,
-                                    int32_t kind, int32_t param) {
+                                    int32_t start_z, int32_t target_x, int32_t target_y, int32_t target_z, int32_t kind,
+                                    int32_t param) {
     int32_t variant = 0;
     switch (kind) {
         case MISSILE_KIND_BURNING_ARROW: kind = MISSILE_KIND_ARROW, variant = 1; break;
@@ -343,7 +343,8 @@ void MissileTable::rebuild_prev_links() {
     std::memset(prev_on_tile, 0, sizeof prev_on_tile);
     for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
         const int32_t next = slots[s].next_on_tile;
-        if (slots[s].state != MISSILE_FREE && next > 0 && next < MISSILE_SLOTS) prev_on_tile[next] = static_cast<int16_t>(s);
+        if (slots[s].state != MISSILE_FREE && next > 0 && next < MISSILE_SLOTS)
+            prev_on_tile[next] = static_cast<int16_t>(s);
     }
 }
 
@@ -400,8 +401,7 @@ void MissileTable::update_missiles() {
                 if (m.flight_time != 0.0f && m.trail != 0 && m.lodged == 0) {
                     if (m.trail == 3)
                         spawn_afterimage(m.pos[0], m.pos[1], m.pos[2], MISSILE_KIND_AFTERIMAGE, m.sprite_set, m.frame);
-                    else
-                        spawn_trail_puff(m.pos[0], m.pos[1], m.pos[2], MISSILE_KIND_TRAIL_PUFF, m.trail);
+                    else spawn_trail_puff(m.pos[0], m.pos[1], m.pos[2], MISSILE_KIND_TRAIL_PUFF, m.trail);
                 }
                 if (m.lodged == 0) flight_step(s);
             }
@@ -471,7 +471,8 @@ void MissileTable::drop_missiles_at_tile(int32_t tile) {
             m.tile_index == tile)
             m.state = MISSILE_RELEASED;
     }
-    map.appearance_bits[tile] = static_cast<uint16_t>(map.appearance_bits[tile] & ~static_cast<uint32_t>(APPEARANCE_MAP_OBJECTS));
+    map.appearance_bits[tile] =
+        static_cast<uint16_t>(map.appearance_bits[tile] & ~static_cast<uint32_t>(APPEARANCE_MAP_OBJECTS));
 }
 
 void MissileTable::fix_missiles_after_load(int32_t saved_version, int32_t current_version) {
@@ -593,11 +594,10 @@ void fix_missiles_after_load(int32_t loaded_version, int32_t current_version) {
     g_missile_table.fix_missiles_after_load(loaded_version, current_version);
 }
 void update_missiles() { g_missile_table.update_missiles(); }
-int32_t spawn_missile(int32_t shooter, int32_t owner, int32_t extra, int32_t start_x, int32_t start_y,
-                      int32_t start_z, int32_t target_x, int32_t target_y, int32_t target_z, int32_t kind,
-                      int32_t param) {
-    return g_missile_table.spawn_missile(shooter, owner, extra, start_x, start_y, start_z, target_x, target_y,
-                                         target_z, kind, param);
+int32_t spawn_missile(int32_t shooter, int32_t owner, int32_t extra, int32_t start_x, int32_t start_y, int32_t start_z,
+                      int32_t target_x, int32_t target_y, int32_t target_z, int32_t kind, int32_t param) {
+    return g_missile_table.spawn_missile(shooter, owner, extra, start_x, start_y, start_z, target_x, target_y, target_z,
+                                         kind, param);
 }
 int32_t find_fire_on_tile(int32_t tile) { return g_missile_table.find_fire_on_tile(tile); }
 int32_t start_fire_near(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t strength) {

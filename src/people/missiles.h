@@ -21,7 +21,7 @@
 
 namespace vk {
 
-constexpr int32_t MISSILE_SLOTS = 2000;  // slot 0 is never used
+constexpr int32_t MISSILE_SLOTS = 2000;    // slot 0 is never used
 constexpr int32_t BIRD_ORBIT_SLOTS = 100;  // record 0 is never used
 constexpr int32_t MISSILE_RECORD_SIZE = 196;
 constexpr int32_t BIRD_ORBIT_RECORD_SIZE = 100;
@@ -39,11 +39,11 @@ constexpr int16_t MISSILE_FADING_ANIMATED = 8;
 // One missile (196 bytes). Fields used differently by some kinds are named
 // after their main use; the kind-specific meanings are noted.
 struct Missile {
-    int32_t frame;          // sprite frame drawn this tick; 0 draws nothing
-    int16_t base_frame;     // first frame of the kind in its sprite set
-    int16_t sprite_set;     // sprite collection
-    int32_t colour;         // the owner for flags (10-13), else 0
-    int16_t screen_dx;      // screen offset of the position inside its tile
+    int32_t frame;       // sprite frame drawn this tick; 0 draws nothing
+    int16_t base_frame;  // first frame of the kind in its sprite set
+    int16_t sprite_set;  // sprite collection
+    int32_t colour;      // the owner for flags (10-13), else 0
+    int16_t screen_dx;   // screen offset of the position inside its tile
     int16_t screen_dy;
     int16_t frame_delay;    // ticks per animation frame
     int16_t frame_ticks;    // ticks spent in the current frame
@@ -51,67 +51,67 @@ struct Missile {
     int16_t frame_count;    // frames of a trail piece or afterimage
     int16_t anchor_x;       // sprite anchor of the set
     int16_t anchor_y;
-    int16_t heading;        // direction 0-15 relative to the view rotation
-    int16_t next_on_tile;   // next missile of the same tile's list, 0 ends it
-    int16_t shadow_frame;   // second frame drawn with the first (0 none)
+    int16_t heading;       // direction 0-15 relative to the view rotation
+    int16_t next_on_tile;  // next missile of the same tile's list, 0 ends it
+    int16_t shadow_frame;  // second frame drawn with the first (0 none)
     uint8_t reserved_022[6];
     int16_t state;
     int16_t kind;
-    int16_t owner;          // lord 1-8, 0 none
+    int16_t owner;  // lord 1-8, 0 none
     uint8_t reserved_02e[2];
     int32_t serial;
     int32_t spawn_tick;
-    int16_t pos[3];         // x, y in eighths of a tile, z in height units
+    int16_t pos[3];  // x, y in eighths of a tile, z in height units
     int16_t target[3];
-    int16_t tile_x;         // tile of `pos`
+    int16_t tile_x;  // tile of `pos`
     int16_t tile_y;
     int32_t target_serial;  // serial of `target_chimp` (0 none)
     int32_t tile_index;     // the tile whose list holds the missile, 0 none
     int16_t start[3];
-    int16_t last_z;         // height after the last flight step
-    int16_t base_z;         // height the flight's rise is added to
-    int16_t range;          // range of the kind
-    int16_t line_end_x;     // the ground line
+    int16_t last_z;      // height after the last flight step
+    int16_t base_z;      // height the flight's rise is added to
+    int16_t range;       // range of the kind
+    int16_t line_end_x;  // the ground line
     int16_t line_dx;
     int16_t step_x;
     int16_t line_end_y;
     int16_t line_dy;
     int16_t step_y;
     int16_t line_dz;
-    int16_t pitch_row;      // sprite row 0-8 of the current pitch
-    int16_t lodged;         // countdown once stopped; fire: burn counter; dust: 1 while delayed
+    int16_t pitch_row;  // sprite row 0-8 of the current pitch
+    int16_t lodged;     // countdown once stopped; fire: burn counter; dust: 1 while delayed
     int16_t line_inc_straight;
     int16_t line_inc_diagonal;
     int16_t line_error;
-    int16_t line_class;     // 0 none, 1 y only, 2 x only, 3 y-major, 4 x-major
+    int16_t line_class;  // 0 none, 1 y only, 2 x only, 3 y-major, 4 x-major
     uint8_t reserved_076[2];
     float flight_time;
     float velocity_h;
     float velocity_v;
     int16_t steps_flown;
     uint8_t reserved_086[2];
-    int32_t direction;      // 16-way code 60-75 from start to target, 76 none
+    int32_t direction;  // 16-way code 60-75 from start to target, 76 none
     int16_t planned_steps;
     uint8_t reserved_08e[2];
-    int32_t rise;           // target z - start z
+    int32_t rise;  // target z - start z
     int16_t planned_steps_copy;
-    int16_t speed;          // steam: y drift period; fly swarm: drift tick counter
+    int16_t speed;  // steam: y drift period; fly swarm: drift tick counter
     float time_step;
-    int16_t angle;          // launch angle; steam: x drift period; fly swarm: drift direction
-    int16_t pitch;          // current flight angle; fly swarm: ticks to its next turn
-    int16_t target_chimp;   // person aimed at; steam: variant; dust cloud: negative start delay
-    int16_t shooter;        // launching person; chips and splashes: variant; gull: its BirdOrbit
+    int16_t angle;         // launch angle; steam: x drift period; fly swarm: drift direction
+    int16_t pitch;         // current flight angle; fly swarm: ticks to its next turn
+    int16_t target_chimp;  // person aimed at; steam: variant; dust cloud: negative start delay
+    int16_t shooter;       // launching person; chips and splashes: variant; gull: its BirdOrbit
     int16_t zero_0a4;
-    int16_t trail;          // 3 afterimages, 1 smoke puffs, 0 none; pieces: their piece
-    int32_t shooter_serial; // serial of the launching person (0 none)
-    int32_t random;         // random value taken at spawn
-    int16_t fade;           // 0 opaque .. 32 invisible; -1-v: a glow of level v
-    int16_t high_arc;       // steep shot over walls; cow: has landed
-    int16_t fire_phase;     // fire: phase (below 0 delayed start); flags: wind phase
-    int16_t fire_strength;  // fire: 1-5
-    int16_t spread_step;    // fire: spread attempts made (0-4)
-    int16_t grace_steps;    // steps during which walls are not hit
-    int16_t lifetime;       // arrows: burning variant; crow/gull/swarm/chips timers; flags: next phase
+    int16_t trail;           // 3 afterimages, 1 smoke puffs, 0 none; pieces: their piece
+    int32_t shooter_serial;  // serial of the launching person (0 none)
+    int32_t random;          // random value taken at spawn
+    int16_t fade;            // 0 opaque .. 32 invisible; -1-v: a glow of level v
+    int16_t high_arc;        // steep shot over walls; cow: has landed
+    int16_t fire_phase;      // fire: phase (below 0 delayed start); flags: wind phase
+    int16_t fire_strength;   // fire: 1-5
+    int16_t spread_step;     // fire: spread attempts made (0-4)
+    int16_t grace_steps;     // steps during which walls are not hit
+    int16_t lifetime;        // arrows: burning variant; crow/gull/swarm/chips timers; flags: next phase
     uint8_t reserved_0be[6];
 };
 
@@ -195,30 +195,30 @@ extern const PresentationMask MISSILE_PRESENTATION;
 
 // The orbit of one circling gull (100 bytes).
 struct BirdOrbit {
-    int16_t missile;           // slot of the gull
-    int16_t random;            // random value at creation
-    int32_t missile_serial;    // the gull's serial; a mismatch marks the record stale
-    int16_t in_use;            // 2 while used, 0 free
+    int16_t missile;         // slot of the gull
+    int16_t random;          // random value at creation
+    int32_t missile_serial;  // the gull's serial; a mismatch marks the record stale
+    int16_t in_use;          // 2 while used, 0 free
     int16_t zero_00a;
-    int16_t centre[2];         // the slowly wandering centre
-    int16_t orbit_centre[2];   // the point the gull circles
-    int16_t angle;             // circling angle 0-359 degrees
-    int16_t radius;            // circling radius 24-80
-    int16_t turn;              // +1 or -1
-    int16_t radius_drift;      // -20..19: below 0 the radius grows, above 0 it shrinks
-    int16_t orbit_angle;       // angle of the orbit centre around the centre
-    int16_t orbit_radius;      // 60-99
-    int16_t orbit_turn;        // +1 or -1
-    int16_t wander_timer;      // ticks before a new wander target
+    int16_t centre[2];        // the slowly wandering centre
+    int16_t orbit_centre[2];  // the point the gull circles
+    int16_t angle;            // circling angle 0-359 degrees
+    int16_t radius;           // circling radius 24-80
+    int16_t turn;             // +1 or -1
+    int16_t radius_drift;     // -20..19: below 0 the radius grows, above 0 it shrinks
+    int16_t orbit_angle;      // angle of the orbit centre around the centre
+    int16_t orbit_radius;     // 60-99
+    int16_t orbit_turn;       // +1 or -1
+    int16_t wander_timer;     // ticks before a new wander target
     int16_t wander_target[2];
     int16_t drift_inc_straight;
     int16_t drift_inc_diagonal;
     int16_t drift_error;
-    int16_t drift_class;       // 0-4 as `Missile.line_class`
-    int16_t drift_step[2];     // step signs
-    int16_t drift_timer;       // ticks to the next centre step
-    int16_t dive_timer;        // ticks left of a dive on the water
-    int16_t drift_steps;       // centre steps left
+    int16_t drift_class;    // 0-4 as `Missile.line_class`
+    int16_t drift_step[2];  // step signs
+    int16_t drift_timer;    // ticks to the next centre step
+    int16_t dive_timer;     // ticks left of a dive on the water
+    int16_t drift_steps;    // centre steps left
     uint8_t reserved_03a[42];
 };
 
@@ -253,7 +253,7 @@ struct MissileKindInfo {
     int16_t flight_class;
     int16_t speed_or_angle;  // the speed of flight classes 0, 6 and 9, else the angle
     float time_step;
-    int16_t range;           // also the shooters' range
+    int16_t range;  // also the shooters' range
     int16_t trail;
 };
 extern const MissileKindInfo MISSILE_KIND_TABLE[MISSILE_KIND_COUNT];
@@ -281,11 +281,11 @@ public:
     MissileTable& operator=(const MissileTable&) = delete;
 
     // Header (not saved).
-    int32_t live_count = 0;   // live missiles of the last pass ("Total flies")
+    int32_t live_count = 0;              // live missiles of the last pass ("Total flies")
     int32_t high_water = MISSILE_SLOTS;  // one past the highest live slot
-    int32_t search_start = 1; // where the next free-slot search begins
-    int32_t grace_result = 0; // grace steps left by the last line walk
-    int32_t fire_count = 0;   // live fires counted by `mark_fire_presence`
+    int32_t search_start = 1;            // where the next free-slot search begins
+    int32_t grace_result = 0;            // grace steps left by the last line walk
+    int32_t fire_count = 0;              // live fires counted by `mark_fire_presence`
     // Free slots 1..1999: a spawn into a full table fails at once instead of
     // searching every slot (the answer is the same).
     int32_t free_slots = MISSILE_SLOTS - 1;
@@ -403,9 +403,8 @@ Missile* missile_at(int32_t slot);
 void missile_table_reset();
 void fix_missiles_after_load(int32_t loaded_version, int32_t current_version);
 void update_missiles();
-int32_t spawn_missile(int32_t shooter, int32_t owner, int32_t extra, int32_t start_x, int32_t start_y,
-                      int32_t start_z, int32_t target_x, int32_t target_y, int32_t target_z, int32_t kind,
-                      int32_t param);
+int32_t spawn_missile(int32_t shooter, int32_t owner, int32_t extra, int32_t start_x, int32_t start_y, int32_t start_z,
+                      int32_t target_x, int32_t target_y, int32_t target_z, int32_t kind, int32_t param);
 // The fire burning on the tile, 0 when none.
 int32_t find_fire_on_tile(int32_t tile);
 // A fire of the strength near the point (eighths of a tile) for the owner;

@@ -28,7 +28,9 @@ constexpr int32_t LINE_IDLE_FIRST = 95;
 constexpr int32_t LINE_FIGHTING = 115;
 constexpr int32_t LINE_GHOST_FIRST = 153;
 
-bool is_dying(const Chimp& c) { return c.dying != 0 || (c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_DEATH_BURNING); }
+bool is_dying(const Chimp& c) {
+    return c.dying != 0 || (c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_DEATH_BURNING);
+}
 
 // The types with an activity line.
 bool has_activity_line(int32_t t) {

@@ -16,10 +16,10 @@ struct PersonPanelTextState {
     static constexpr int32_t GROUP_LIMIT = 100;  // men or women considered for a couple
     static constexpr std::size_t PAIR_HISTORY = 4;
 
-    int32_t last_shown = 0;                      // the person whose thought was shown last
-    std::array<int32_t, 3> weights{25, 10, 0};   // rotating weights: ration, tax, work rate
-    int32_t war_count = 0;                       // war thoughts in a row
-    std::array<int32_t, 2> last_pair{};          // the last couple (man, woman)
+    int32_t last_shown = 0;                     // the person whose thought was shown last
+    std::array<int32_t, 3> weights{25, 10, 0};  // rotating weights: ration, tax, work rate
+    int32_t war_count = 0;                      // war thoughts in a row
+    std::array<int32_t, 2> last_pair{};         // the last couple (man, woman)
     std::array<std::array<int32_t, 2>, PAIR_HISTORY> earlier_pairs{};
 
     void reset();

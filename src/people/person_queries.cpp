@@ -32,8 +32,8 @@ int32_t deer_pass(const Chimp& h, int32_t minimum) {
         if (!searchable(d) || d.type != PERSON_DEER || d.player != 0) continue;
         const int32_t dist = distance(d, h.tile_x, h.tile_y);
         if (dist <= minimum || dist >= best) continue;
-        if (dist < 44 && line_of_flight_clear(h.fine_x, h.fine_y, h.z + h.jump + 30, d.fine_x, d.fine_y,
-                                              d.z + d.jump + 26) <= 0)
+        if (dist < 44 &&
+            line_of_flight_clear(h.fine_x, h.fine_y, h.z + h.jump + 30, d.fine_x, d.fine_y, d.z + d.jump + 26) <= 0)
             continue;
         best = dist;
         found = s;
@@ -148,7 +148,8 @@ int32_t pick_longest_waiting_chimp(int32_t excluded, int32_t player, int32_t x, 
     for (int32_t s = 1; s < scan_end(); ++s) {
         const Chimp& c = g_chimp_manager.slots[s];
         const ChimpTypeInfo* info = chimp_type_info(c.type);
-        if (!searchable(c) || s == excluded || c.player != player || info == nullptr || info->not_visited != 0) continue;
+        if (!searchable(c) || s == excluded || c.player != player || info == nullptr || info->not_visited != 0)
+            continue;
         if ((kind == 1 || kind == 10) && c.visit_kind != kind) continue;
         int32_t score = (now - c.last_visit_tick) / 32;
         if (by_distance != 0) score -= distance(c, x, y) / 4;

@@ -84,8 +84,8 @@ bool walk_back(int32_t slot, Chimp& s) {
 
 bool is_engine_or_engineer(int32_t t) {
     return t == PERSON_ENGINEER || t == PERSON_CATAPULT || t == PERSON_TREBUCHET || t == PERSON_MANGONEL ||
-           t == PERSON_SIEGE_TENT || t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM || t == PERSON_PORTABLE_SHIELD ||
-           t == PERSON_BALLISTA;
+           t == PERSON_SIEGE_TENT || t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM ||
+           t == PERSON_PORTABLE_SHIELD || t == PERSON_BALLISTA;
 }
 
 // A building's footprint centre in fine units and its height.
@@ -181,7 +181,8 @@ int32_t find_ranged_target(int32_t shooter) {
         case TARGET_WALL_TILE: {
             const int32_t t = tile_at(s.target_x, s.target_y);
             if (t >= 0 && (map.tile_flags[t] & TILE_WALL) != 0) {
-                set_aim(s, s.target_x * 8, s.target_y * 8, map.base_height[t] + (map.height[t] - map.base_height[t]) / 2);
+                set_aim(s, s.target_x * 8, s.target_y * 8,
+                        map.base_height[t] + (map.height[t] - map.base_height[t]) / 2);
                 s.shot_target = SHOT_AT_AIM_POINT;
                 return 1;
             }
@@ -217,7 +218,8 @@ int32_t find_ranged_target(int32_t shooter) {
         const int32_t et = c->type;
         if (et == PERSON_TRADER || et == PERSON_TRADER_HORSE || et == PERSON_GHOST || same_team(s.player, c->player))
             continue;
-        if (et == PERSON_RABBIT && (s.type == PERSON_HUNTER || group == 0 || group_allows_rabbits(group) == 0)) continue;
+        if (et == PERSON_RABBIT && (s.type == PERSON_HUNTER || group == 0 || group_allows_rabbits(group) == 0))
+            continue;
         if (et == PERSON_WOLF && group_herd_released(group_of(*c)) == 0) continue;
         const int32_t bonus = std::max(0, (height_of(s) - height_of(*c)) / 2);
         const int32_t d = fine_distance(s, *c);
@@ -232,10 +234,8 @@ int32_t find_ranged_target(int32_t shooter) {
                 et == PERSON_LADDERMAN)
                 score = 5 * score + 200;
             else if (et == PERSON_PIKEMAN || et == PERSON_SWORDSMAN || et == PERSON_KNIGHT) {
-            } else if (is_engine_or_engineer(et))
-                score = 2 * score + 100;
-            else
-                score = 2 * (5 * score + 200);
+            } else if (is_engine_or_engineer(et)) score = 2 * score + 100;
+            else score = 2 * (5 * score + 200);
         } else {
             if (c->in_keep != 0 && player_slot_used(c->player) == 0) score /= 3;
             if (et == PERSON_ARCHER || et == PERSON_CROSSBOWMAN) score += 75;
@@ -244,8 +244,7 @@ int32_t find_ranged_target(int32_t shooter) {
             else if (et == PERSON_ENGINEER || et == PERSON_CATAPULT || et == PERSON_TREBUCHET || et == PERSON_LORD)
                 score = 2 * score + 100;
             else if (et == PERSON_MANGONEL || et == PERSON_BALLISTA) {
-            } else
-                score = 2 * (5 * score + 200);
+            } else score = 2 * (5 * score + 200);
         }
         const bool better = best == 0 || score < best_score;
         const bool calmer = c->incoming_missile == 0 && (calm == 0 || score < calm_score);
@@ -303,13 +302,17 @@ void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     const int32_t type = s.type;
     int32_t e = 0;
     if (height_of(s) > s.aim_z) {
-        e = type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20 : type == PERSON_TREBUCHET ? 50
-            : type == PERSON_MANGONEL ? 60 : 0;
+        e = type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20
+            : type == PERSON_TREBUCHET                         ? 50
+            : type == PERSON_MANGONEL                          ? 60
+                                                               : 0;
     } else {
         e = s.aim_z - height_of(s);
         if (e > 75) e += e / 2;
-        e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40 : type == PERSON_TREBUCHET ? 60
-             : type == PERSON_MANGONEL ? 70 : 0;
+        e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40
+             : type == PERSON_TREBUCHET                         ? 60
+             : type == PERSON_MANGONEL                          ? 70
+                                                                : 0;
         if (e <= 0) e = 0;
         e = std::min(e, 280);
     }
@@ -384,7 +387,8 @@ void scatter_aim_point(int32_t engine, int32_t x, int32_t y, int32_t z) {
         along = along * 3 / 4;
         across = across * 3 / 4;
     }
-    set_aim(c, x - along * FACING_DX[f] + across * ACROSS_DX[f], y - along * FACING_DY[f] + across * ACROSS_DY[f], aim_z);
+    set_aim(c, x - along * FACING_DX[f] + across * ACROSS_DX[f], y - along * FACING_DY[f] + across * ACROSS_DY[f],
+            aim_z);
 }
 
 int32_t aim_engine_at_target(int32_t engine) {
@@ -514,7 +518,9 @@ int32_t find_climbing_ladderman(int32_t spearman) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t e = lord->enemy_list[i];
         const Chimp* c = chimp_at(e);
-        if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_LADDERMAN || c->ai_status != AI_LADDERMAN_HOLDING) continue;
+        if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_LADDERMAN ||
+            c->ai_status != AI_LADDERMAN_HOLDING)
+            continue;
         if (s.link_joins_region(region, c->ladder_link) == 0) continue;
         s.result_x = c->tile_x;
         s.result_y = c->tile_y;
@@ -551,7 +557,8 @@ int32_t push_off_ladderman(int32_t spearman, int32_t test_only) {
             Chimp* c = chimp_at(s);
             if (c == nullptr || c->status == CHIMP_FREE) break;
             // A ladderman in his own state 3 stands on his raised ladder.
-            if (c->type == PERSON_LADDERMAN && c->ai_status == AI_LADDERMAN_HOLDING && !same_team(p->player, c->player)) {
+            if (c->type == PERSON_LADDERMAN && c->ai_status == AI_LADDERMAN_HOLDING &&
+                !same_team(p->player, c->player)) {
                 if (test_only != 0) return d;
                 c->dying = 1;
                 c->anim_frame_no = 0;

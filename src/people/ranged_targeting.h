@@ -14,8 +14,8 @@
 namespace vk {
 
 // `Chimp.shot_target` codes besides a person's slot.
-constexpr int16_t SHOT_AT_AIM_POINT = -1;       // the stored aim point
-constexpr int16_t SHOT_AT_PERSON_PLACE = -2;    // an engine's aim point taken from a person
+constexpr int16_t SHOT_AT_AIM_POINT = -1;     // the stored aim point
+constexpr int16_t SHOT_AT_PERSON_PLACE = -2;  // an engine's aim point taken from a person
 
 // `Chimp.target_type` orders a shooter reads.
 constexpr int16_t TARGET_NONE = 0;

@@ -101,16 +101,11 @@ void ChimpManager::apply_step_terrain(int32_t chimp) {
             z += 1;
         } else if (d < 0) {
             const int32_t e = -d;
-            if (e > 16)
-                z = h;
-            else if (e >= 12)
-                z -= 4;
-            else if (e >= 8)
-                z -= 3;
-            else if (e >= 4)
-                z -= 2;
-            else
-                z -= 1;
+            if (e > 16) z = h;
+            else if (e >= 12) z -= 4;
+            else if (e >= 8) z -= 3;
+            else if (e >= 4) z -= 2;
+            else z -= 1;
         } else if (c.military != 0 && c.tribe > 0) {
             // Level ground: a group member keeps the group's pace.
             const int32_t pace = group_march_delay(c.tribe);
@@ -172,12 +167,9 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
         }
     }
     const bool on_wall = b == nullptr && wall_tile(t);
-    if (on_wall)
-        cls = 1;
-    else if (tower_curve != 0)
-        cls = 2;
-    else if (gate_curve != 0)
-        cls = 3;
+    if (on_wall) cls = 1;
+    else if (tower_curve != 0) cls = 2;
+    else if (gate_curve != 0) cls = 3;
 
     // The leg end: a wall tile, or a gate or tower.
     const int32_t end = c.leg_end_tile;
@@ -187,12 +179,9 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
 
     int32_t curve = 0;
     const int32_t previous = c.terrain_class;
-    if (previous == 2 && on_wall)
-        curve = 1;
-    else if (previous == 1 && tower_curve != 0)
-        curve = tower_curve;
-    else if (previous == 0 && gate_curve != 0 && (end_wall || end_gate_or_tower))
-        curve = gate_curve;
+    if (previous == 2 && on_wall) curve = 1;
+    else if (previous == 1 && tower_curve != 0) curve = tower_curve;
+    else if (previous == 0 && gate_curve != 0 && (end_wall || end_gate_or_tower)) curve = gate_curve;
     if (curve != 0) {
         c.fade_curve = static_cast<uint8_t>(curve);
         c.fade_curve_pos = 0;
@@ -200,10 +189,8 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
 
     if (gate_curve != 0) {
         const bool plain_wall_end = end_wall && (g_world_map.tile_flags[end] & TILE_WALL_FIXED) == 0;
-        if (!plain_wall_end)
-            c.gate_countdown = end_gate_or_tower ? 0 : 10;
-        else
-            c.gate_countdown = 0;
+        if (!plain_wall_end) c.gate_countdown = end_gate_or_tower ? 0 : 10;
+        else c.gate_countdown = 0;
     }
     c.terrain_class = static_cast<int16_t>(cls);
 
@@ -212,10 +199,8 @@ void ChimpManager::update_terrain_state(int32_t chimp) {
         return tile >= 0 && tile < MAP_TILES && (g_world_map.appearance_bits[tile] & APPEARANCE_OPEN_TOP) != 0;
     };
     if (c.gate_countdown > 0 && !open(c.next_tile)) {
-        if (open(c.previous_tile))
-            c.vanish = 15;
-        else if (c.vanish < 1)
-            c.vanish = 1;
+        if (open(c.previous_tile)) c.vanish = 15;
+        else if (c.vanish < 1) c.vanish = 1;
     } else {
         c.vanish = 0;
     }

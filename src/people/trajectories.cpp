@@ -31,7 +31,6 @@ constexpr float GRAVITY = 9.812f;
 constexpr float HALF_GRAVITY = 4.906f;
 constexpr float PI = 3.1415926535f;
 
-
 float radians(float degrees) { return degrees * PI * (1.0f / 180.0f); }
 float degrees(float radians) { return radians * 180.0f * (1.0f / PI); }
 
@@ -167,8 +166,7 @@ int32_t speed_for_angle(int32_t, int32_t angle, int32_t steps, int32_t rise) {
 // ---------------------------------------------------------------------------
 // Setting up a flight.
 
-void MissileTable::setup_flight(int32_t slot, int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1,
-                                int32_t z1) {
+void MissileTable::setup_flight(int32_t slot, int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1) {
     Missile* mp = at(slot);
     if (mp == nullptr) return;
     Missile& m = *mp;
@@ -256,8 +254,7 @@ void MissileTable::setup_flight(int32_t slot, int32_t x0, int32_t y0, int32_t z0
     set_velocities(m);
 }
 
-void MissileTable::retarget_missile(int32_t slot, int32_t x, int32_t y, int32_t z, int32_t tx, int32_t ty,
-                                   int32_t tz) {
+void MissileTable::retarget_missile(int32_t slot, int32_t x, int32_t y, int32_t z, int32_t tx, int32_t ty, int32_t tz) {
     Missile* m = at(slot);
     if (m == nullptr) return;
     m->pos[0] = m->start[0] = s16(x);
@@ -369,8 +366,7 @@ void MissileTable::ground_step(int32_t slot) {
     Missile* mp = at(slot);
     if (mp == nullptr) return;
     Missile& m = *mp;
-    if (m.kind == MISSILE_KIND_GULL && m.target[2] == 0 && m.pos[0] == m.target[0] && m.pos[1] == m.target[1])
-        return;
+    if (m.kind == MISSILE_KIND_GULL && m.target[2] == 0 && m.pos[0] == m.target[0] && m.pos[1] == m.target[1]) return;
     Line l;
     l.cls = m.line_class;
     l.step_x = m.step_x;

@@ -32,14 +32,14 @@ constexpr uint32_t PIXEL_FORMAT_565 = 0x565;  // 1381
 // Window message kinds, in the vocabulary of the window procedure.
 enum class Msg : uint16_t {
     None = 0,
-    Create,         // the window was created
-    Destroy,        // the window is being destroyed
-    Close,          // close request (window close button, SIGINT, SIGTERM, the loop's own request)
-    Quit,           // the quit message: ends the message loop
-    Move,           // x, y: new client position on the desktop
-    Size,           // x, y: new client width and height
-    Paint,          // the window needs repainting
-    ActivateApp,    // key: 1 the program became active, 0 it lost activation
+    Create,       // the window was created
+    Destroy,      // the window is being destroyed
+    Close,        // close request (window close button, SIGINT, SIGTERM, the loop's own request)
+    Quit,         // the quit message: ends the message loop
+    Move,         // x, y: new client position on the desktop
+    Size,         // x, y: new client width and height
+    Paint,        // the window needs repainting
+    ActivateApp,  // key: 1 the program became active, 0 it lost activation
     SetFocus,
     KillFocus,
     DisplayChange,  // x, y: new desktop size; key: bits per pixel
@@ -47,9 +47,9 @@ enum class Msg : uint16_t {
     KeyUp,          // key: virtual key code
     SysKeyDown,     // a key pressed while Alt is held (key, repeat as KeyDown)
     SysKeyUp,
-    Char,           // key: the typed character as a Unicode code point; the window
-                    // procedure turns it into the game's one-byte code page
-    MouseMove,      // x, y: client position in drawing pixels; buttons
+    Char,       // key: the typed character as a Unicode code point; the window
+                // procedure turns it into the game's one-byte code page
+    MouseMove,  // x, y: client position in drawing pixels; buttons
     LButtonDown,
     LButtonUp,
     LButtonDblClk,
@@ -58,7 +58,7 @@ enum class Msg : uint16_t {
     RButtonDblClk,
     MButtonDown,
     MButtonUp,
-    MouseWheel,     // wheel: +120 per notch away from the user, -120 towards
+    MouseWheel,  // wheel: +120 per notch away from the user, -120 towards
 };
 
 // Mouse button and modifier bits of `WindowMessage::buttons`.
@@ -82,18 +82,14 @@ struct WindowMessage {
 // Virtual key codes. Letters and digits are their upper-case ASCII codes
 // ('A' = 0x41, '0' = 0x30).
 namespace vkey {
-constexpr int32_t BACK = 0x08, TAB = 0x09, RETURN = 0x0D, SHIFT = 0x10, CONTROL = 0x11,
-                  MENU = 0x12 /* Alt */, PAUSE = 0x13, CAPITAL = 0x14, ESCAPE = 0x1B,
-                  SPACE = 0x20, PRIOR = 0x21, NEXT = 0x22, END = 0x23, HOME = 0x24,
-                  LEFT = 0x25, UP = 0x26, RIGHT = 0x27, DOWN = 0x28, SNAPSHOT = 0x2C,
-                  INSERT = 0x2D, DELETE_ = 0x2E,
-                  NUMPAD0 = 0x60 /* to NUMPAD9 = 0x69 */, MULTIPLY = 0x6A, ADD = 0x6B,
-                  SUBTRACT = 0x6D, DECIMAL = 0x6E, DIVIDE = 0x6F,
-                  F1 = 0x70 /* to F12 = 0x7B */,
-                  OEM_1 = 0xBA /* ; */, OEM_PLUS = 0xBB /* = */, OEM_COMMA = 0xBC,
-                  OEM_MINUS = 0xBD, OEM_PERIOD = 0xBE, OEM_2 = 0xBF /* / */,
-                  OEM_3 = 0xC0 /* ` */, OEM_4 = 0xDB /* [ */, OEM_5 = 0xDC /* \ */,
-                  OEM_6 = 0xDD /* ] */, OEM_7 = 0xDE /* ' */;
+constexpr int32_t BACK = 0x08, TAB = 0x09, RETURN = 0x0D, SHIFT = 0x10, CONTROL = 0x11, MENU = 0x12 /* Alt */,
+                  PAUSE = 0x13, CAPITAL = 0x14, ESCAPE = 0x1B, SPACE = 0x20, PRIOR = 0x21, NEXT = 0x22, END = 0x23,
+                  HOME = 0x24, LEFT = 0x25, UP = 0x26, RIGHT = 0x27, DOWN = 0x28, SNAPSHOT = 0x2C, INSERT = 0x2D,
+                  DELETE_ = 0x2E, NUMPAD0 = 0x60 /* to NUMPAD9 = 0x69 */, MULTIPLY = 0x6A, ADD = 0x6B, SUBTRACT = 0x6D,
+                  DECIMAL = 0x6E, DIVIDE = 0x6F, F1 = 0x70 /* to F12 = 0x7B */, OEM_1 = 0xBA /* ; */,
+                  OEM_PLUS = 0xBB /* = */, OEM_COMMA = 0xBC, OEM_MINUS = 0xBD, OEM_PERIOD = 0xBE, OEM_2 = 0xBF /* / */,
+                  OEM_3 = 0xC0 /* ` */, OEM_4 = 0xDB /* [ */, OEM_5 = 0xDC /* \ */, OEM_6 = 0xDD /* ] */,
+                  OEM_7 = 0xDE /* ' */;
 }  // namespace vkey
 
 // --- audio ---
@@ -126,9 +122,9 @@ public:
     virtual ~Host() = default;
 
     // --- clocks ---
-    virtual uint32_t millis() = 0;           // 32-bit millisecond clock, wraps
-    virtual uint64_t perf_counter() = 0;     // high-resolution counter
-    virtual uint64_t perf_frequency() = 0;   // its counts per second; 0 when there is none
+    virtual uint32_t millis() = 0;                     // 32-bit millisecond clock, wraps
+    virtual uint64_t perf_counter() = 0;               // high-resolution counter
+    virtual uint64_t perf_frequency() = 0;             // its counts per second; 0 when there is none
     virtual void set_timer_resolution(bool fine) = 0;  // 1 ms timers on (true) or off
 
     // --- desktop and window ---
@@ -138,8 +134,7 @@ public:
     // Places the window: full screen covers the desktop and scales the
     // drawing size to it; otherwise a framed window whose client area of
     // client_w x client_h stands at (x, y) on the desktop.
-    virtual void place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w,
-                              int32_t client_h) = 0;
+    virtual void place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w, int32_t client_h) = 0;
     virtual Rect client_rect_on_desktop() = 0;
     virtual bool is_foreground() = 0;  // the window exists and is the active one
     virtual void focus_window() = 0;
@@ -157,21 +152,21 @@ public:
     virtual void show_screen(const uint16_t* pixels, int32_t width, int32_t height) = 0;
 
     // --- messages ---
-    virtual bool peek_message() = 0;                  // a message waits
-    virtual bool get_message(WindowMessage& out) = 0; // takes one (blocking); false for Quit
-    virtual void wait_message() = 0;                  // blocks until a message waits
-    virtual void post_message(Msg kind) = 0;          // queues Close or Quit for the window
+    virtual bool peek_message() = 0;                   // a message waits
+    virtual bool get_message(WindowMessage& out) = 0;  // takes one (blocking); false for Quit
+    virtual void wait_message() = 0;                   // blocks until a message waits
+    virtual void post_message(Msg kind) = 0;           // queues Close or Quit for the window
 
     // --- asynchronous input state ---
-    virtual bool key_down(int32_t virtual_key) = 0;   // the key is held now
+    virtual bool key_down(int32_t virtual_key) = 0;         // the key is held now
     virtual void global_mouse(int32_t& x, int32_t& y) = 0;  // pointer on the desktop
 
     // --- the pointer's image (a host without cursors keeps these defaults) ---
     // Makes a cursor of width x height pixels 0xAARRGGBB, rows top to bottom,
     // with its hot spot at (hot_x, hot_y). Returns a handle above 0, or 0 when
     // the host cannot make it. Handles live as long as the host.
-    virtual int32_t create_cursor(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/,
-                                  int32_t /*hot_x*/, int32_t /*hot_y*/) {
+    virtual int32_t create_cursor(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/, int32_t /*hot_x*/,
+                                  int32_t /*hot_y*/) {
         return 0;
     }
     // Shows a cursor made by create_cursor, or the system's own:

@@ -70,7 +70,8 @@ void stamp_file_dates(int32_t folder, const char* extension) {
         std::tm t{};
         const std::time_t when = st.st_mtime;
         localtime_r(&when, &t);
-        p.file_tags[i] = static_cast<int32_t>(pack_file_date(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min));
+        p.file_tags[i] =
+            static_cast<int32_t>(pack_file_date(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min));
     }
 }
 
@@ -139,13 +140,13 @@ bool make_path(int32_t folder, const std::string& name, const char* extension) {
 
 const char* load_error_text(int32_t code) {
     switch (code) {
-    case SAVE_ERR_OPEN: return "the file could not be read";
-    case SAVE_ERR_TRUNCATED: return "the file is cut short";
-    case SAVE_ERR_CHUNK_BLOCK: return "the file is damaged";
-    case SAVE_ERR_CHUNK_INVALID: return "the file holds values out of range";
-    case SAVE_ERR_FILE_TOO_LARGE: return "the file is too large";
-    case SAVE_ERR_NO_MEMORY: return "there is not enough memory";
-    default: return "the file is not a saved game of this version";
+        case SAVE_ERR_OPEN: return "the file could not be read";
+        case SAVE_ERR_TRUNCATED: return "the file is cut short";
+        case SAVE_ERR_CHUNK_BLOCK: return "the file is damaged";
+        case SAVE_ERR_CHUNK_INVALID: return "the file holds values out of range";
+        case SAVE_ERR_FILE_TOO_LARGE: return "the file is too large";
+        case SAVE_ERR_NO_MEMORY: return "there is not enough memory";
+        default: return "the file is not a saved game of this version";
     }
 }
 
@@ -158,22 +159,38 @@ void load_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h);
 void save_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h);
 void progress_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h);
 
-#define VK_ROW(r, click) {WIDGET_BUTTON, 310, 55 + 20 * (r), 340, 20, click, r, row_draw, 0, WIDGET_STYLE_DRAWN}
-#define VK_LIST_COMMON                                                                                   \
-    {WIDGET_VSLIDER, 651, 55, 20, 300, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, file_list_scroll, scroll_draw}, \
-    {WIDGET_REPEAT_BUTTON, 651, 34, 20, 20, file_panel_action, -1, label_draw, 0, WIDGET_STYLE_DRAWN},   \
-    {WIDGET_REPEAT_BUTTON, 651, 357, 20, 20, file_panel_action, -2, label_draw, 0, WIDGET_STYLE_DRAWN},  \
-    {WIDGET_BUTTON, 310, 34, 200, 20, file_list_sort, 0, header_draw, 0, WIDGET_STYLE_DRAWN},            \
-    {WIDGET_BUTTON, 510, 34, 140, 20, file_list_sort, 1, header_draw, 0, WIDGET_STYLE_DRAWN},            \
-    {WIDGET_BUTTON, 50, 350, 210, 27, file_panel_action, PANEL_BUTTON_BACK, label_draw, 0, WIDGET_STYLE_DRAWN}
+#define VK_ROW(r, click) \
+    { WIDGET_BUTTON, 310, 55 + 20 * (r), 340, 20, click, r, row_draw, 0, WIDGET_STYLE_DRAWN }
+#define VK_LIST_COMMON                                                                                           \
+    {                                                                                                            \
+        WIDGET_VSLIDER,   651,        55, 20, 300, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0,              \
+        file_list_scroll, scroll_draw},                                                                          \
+        {WIDGET_REPEAT_BUTTON, 651, 34, 20, 20, file_panel_action, -1, label_draw, 0, WIDGET_STYLE_DRAWN},       \
+        {WIDGET_REPEAT_BUTTON, 651, 357, 20, 20, file_panel_action, -2, label_draw, 0, WIDGET_STYLE_DRAWN},      \
+        {WIDGET_BUTTON, 310, 34, 200, 20, file_list_sort, 0, header_draw, 0, WIDGET_STYLE_DRAWN},                \
+        {WIDGET_BUTTON, 510, 34, 140, 20, file_list_sort, 1, header_draw, 0, WIDGET_STYLE_DRAWN}, {              \
+        WIDGET_BUTTON, 50, 350, 210, 27, file_panel_action, PANEL_BUTTON_BACK, label_draw, 0, WIDGET_STYLE_DRAWN \
+    }
 
 Widget g_load_table[] = {
     VK_LIST_COMMON,
     {WIDGET_BUTTON, 50, 310, 210, 27, file_panel_action, 2, label_draw, 0, WIDGET_STYLE_DRAWN},
-    VK_ROW(0, file_row_click), VK_ROW(1, file_row_click), VK_ROW(2, file_row_click), VK_ROW(3, file_row_click),
-    VK_ROW(4, file_row_click), VK_ROW(5, file_row_click), VK_ROW(6, file_row_click), VK_ROW(7, file_row_click),
-    VK_ROW(8, file_row_click), VK_ROW(9, file_row_click), VK_ROW(10, file_row_click), VK_ROW(11, file_row_click),
-    VK_ROW(12, file_row_click), VK_ROW(13, file_row_click), VK_ROW(14, file_row_click), VK_ROW(15, file_row_click),
+    VK_ROW(0, file_row_click),
+    VK_ROW(1, file_row_click),
+    VK_ROW(2, file_row_click),
+    VK_ROW(3, file_row_click),
+    VK_ROW(4, file_row_click),
+    VK_ROW(5, file_row_click),
+    VK_ROW(6, file_row_click),
+    VK_ROW(7, file_row_click),
+    VK_ROW(8, file_row_click),
+    VK_ROW(9, file_row_click),
+    VK_ROW(10, file_row_click),
+    VK_ROW(11, file_row_click),
+    VK_ROW(12, file_row_click),
+    VK_ROW(13, file_row_click),
+    VK_ROW(14, file_row_click),
+    VK_ROW(15, file_row_click),
     {},
 };
 Widget g_save_table[] = {
@@ -181,10 +198,22 @@ Widget g_save_table[] = {
     VK_LIST_COMMON,
     {WIDGET_BUTTON, 50, 310, 210, 27, file_panel_action, 3, label_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 55, 170, 200, 27, nullptr, 0, save_name_draw, 0, WIDGET_STYLE_DRAWN},
-    VK_ROW(0, save_row_click), VK_ROW(1, save_row_click), VK_ROW(2, save_row_click), VK_ROW(3, save_row_click),
-    VK_ROW(4, save_row_click), VK_ROW(5, save_row_click), VK_ROW(6, save_row_click), VK_ROW(7, save_row_click),
-    VK_ROW(8, save_row_click), VK_ROW(9, save_row_click), VK_ROW(10, save_row_click), VK_ROW(11, save_row_click),
-    VK_ROW(12, save_row_click), VK_ROW(13, save_row_click), VK_ROW(14, save_row_click), VK_ROW(15, save_row_click),
+    VK_ROW(0, save_row_click),
+    VK_ROW(1, save_row_click),
+    VK_ROW(2, save_row_click),
+    VK_ROW(3, save_row_click),
+    VK_ROW(4, save_row_click),
+    VK_ROW(5, save_row_click),
+    VK_ROW(6, save_row_click),
+    VK_ROW(7, save_row_click),
+    VK_ROW(8, save_row_click),
+    VK_ROW(9, save_row_click),
+    VK_ROW(10, save_row_click),
+    VK_ROW(11, save_row_click),
+    VK_ROW(12, save_row_click),
+    VK_ROW(13, save_row_click),
+    VK_ROW(14, save_row_click),
+    VK_ROW(15, save_row_click),
     {},
 };
 Widget g_progress_table[] = {
@@ -209,7 +238,11 @@ void text_box(const char* text, bool available, bool hover_allowed) {
     const CurrentControl& cc = current_control;
     const bool hover = hover_allowed && available && cc.hover;
     text_button_face(hover);
-    draw_text(text, cc.x, cc.y + 7, cc.width, !available ? COLOUR_UNAVAILABLE : hover ? COLOUR_HOVERED : COLOUR_NORMAL, 18, 0, 0);
+    draw_text(text, cc.x, cc.y + 7, cc.width,
+              !available ? COLOUR_UNAVAILABLE
+              : hover    ? COLOUR_HOVERED
+                         : COLOUR_NORMAL,
+              18, 0, 0);
 }
 
 void label_draw(int32_t id) {
@@ -255,7 +288,8 @@ void save_name_draw(int32_t) {
     draw_bevel_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 5);
     const int32_t caret = cc.x + f.text_field_caret_x() + 6;
     fill_rect(caret, cc.y + 2, caret, cc.y + cc.height - 4, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
-    g_text_system.draw_text_shadowed(f.text_field_text(FIELD_SAVE_NAME), cc.x + 8, cc.y + 7, 0, 0x00FFFFFF, 0, 18, 0, 0);
+    g_text_system.draw_text_shadowed(f.text_field_text(FIELD_SAVE_NAME), cc.x + 8, cc.y + 7, 0, 0x00FFFFFF, 0, 18, 0,
+                                     0);
 }
 
 void scroll_draw(int32_t, int32_t pos, int32_t, int32_t knob, int32_t) {
@@ -303,7 +337,8 @@ void progress_panel_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     g_text_system.draw_text(get_text(LABEL_GROUP, g_menu_panel_stack.question), x, y + 25, w, COLOUR_NORMAL, 16, 0, 0);
     g_bar_x = x + (w - 300) / 2;
     g_bar_y = y + 65;
-    if (g_net_session.wait_state != 0) fill_rect(g_bar_x, g_bar_y, g_bar_x + 299, g_bar_y + 14, g_display.ui_colours[COLOUR_PARCHMENT]);
+    if (g_net_session.wait_state != 0)
+        fill_rect(g_bar_x, g_bar_y, g_bar_x + 299, g_bar_y + 14, g_display.ui_colours[COLOUR_PARCHMENT]);
     else darken_rect(g_bar_x, g_bar_y, g_bar_x + 299, g_bar_y + 14);
 }
 
@@ -507,74 +542,74 @@ void save_row_click(int32_t row) {
 void file_list_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
     MenuPanelStack& m = g_menu_panel_stack;
     switch (sub_command) {
-    case SLIDER_INIT:
-        *min = 0;
-        *max = scroll_max();
-        *value = m.top_row;
-        break;
-    case SLIDER_PAGED:
-    case SLIDER_DRAGGED: m.top_row = std::clamp(*value, 0, scroll_max()); break;
-    case SLIDER_REFRESH:
-        *max = scroll_max();
-        *value = m.top_row;
-        break;
-    case SLIDER_WHEEL_AWAY: *value = m.top_row = std::max(0, m.top_row - 1); break;
-    case SLIDER_WHEEL_TOWARD: *value = m.top_row = std::min(scroll_max(), m.top_row + 1); break;
-    case SLIDER_PAGE_STEP: *value = MENU_LIST_ROWS - 1; break;
-    default: break;
+        case SLIDER_INIT:
+            *min = 0;
+            *max = scroll_max();
+            *value = m.top_row;
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED: m.top_row = std::clamp(*value, 0, scroll_max()); break;
+        case SLIDER_REFRESH:
+            *max = scroll_max();
+            *value = m.top_row;
+            break;
+        case SLIDER_WHEEL_AWAY: *value = m.top_row = std::max(0, m.top_row - 1); break;
+        case SLIDER_WHEEL_TOWARD: *value = m.top_row = std::min(scroll_max(), m.top_row + 1); break;
+        case SLIDER_PAGE_STEP: *value = MENU_LIST_ROWS - 1; break;
+        default: break;
     }
 }
 
 void file_panel_action(int32_t id) {
     MenuPanelStack& m = g_menu_panel_stack;
     switch (id) {
-    case 2: {
-        std::string name;
-        if (!selected_file(name)) break;
-        const int32_t entry = file_list_entry(m.top_row + m.selected_row);
-        if (networked() && m.list_aux[entry] == 0) break;
-        if (!make_path(list_folder(), name, list_extension()) || !g_file_paths.file_exists()) break;
-        m.question = MENU_PROGRESS_LOAD;
-        push_menu_panel(POPUP_PROGRESS);
-        break;
-    }
-    case 3: {
-        const char* text = g_edit_fields.text_field_text(FIELD_SAVE_NAME);
-        if (!text[0]) break;
-        const char* reason = nullptr;
-        if (!save_name_acceptable(text, &reason)) {
-            set_notice(reason);
-            break;
-        }
-        set_notice("");
-        const int32_t folder = m.map_list ? FOLDER_MAPS : FOLDER_SAVES;
-        const char* extension = m.temp_list ? ".tmp" : m.map_list ? ".map" : (networked() ? ".msv" : ".sav");
-        if (!make_path(folder, text, extension)) {
-            set_notice("Not saved: the name is too long.");
-            break;
-        }
-        if (g_file_paths.file_exists()) {
-            m.question = MENU_QUESTION_OVERWRITE;
-            push_menu_panel(POPUP_CONFIRM);
-        } else if (networked()) {
-            close_menu_panels();
-            NetSession& n = g_net_session;
-            n.ring.chore_params[0] = 0;
-            n.ring.chore_params[2] = 0;
-            n.queue_chore(CHORE_SAVE_GAME);
-        } else {
-            m.question = MENU_PROGRESS_SAVE;
+        case 2: {
+            std::string name;
+            if (!selected_file(name)) break;
+            const int32_t entry = file_list_entry(m.top_row + m.selected_row);
+            if (networked() && m.list_aux[entry] == 0) break;
+            if (!make_path(list_folder(), name, list_extension()) || !g_file_paths.file_exists()) break;
+            m.question = MENU_PROGRESS_LOAD;
             push_menu_panel(POPUP_PROGRESS);
+            break;
         }
-        break;
-    }
-    case PANEL_BUTTON_BACK:
-        pop_menu_panel();
-        map_list_result = -1;
-        break;
-    case -1: m.top_row = std::max(0, m.top_row - 1); break;
-    case -2: m.top_row = std::min(scroll_max(), m.top_row + 1); break;
-    default: break;
+        case 3: {
+            const char* text = g_edit_fields.text_field_text(FIELD_SAVE_NAME);
+            if (!text[0]) break;
+            const char* reason = nullptr;
+            if (!save_name_acceptable(text, &reason)) {
+                set_notice(reason);
+                break;
+            }
+            set_notice("");
+            const int32_t folder = m.map_list ? FOLDER_MAPS : FOLDER_SAVES;
+            const char* extension = m.temp_list ? ".tmp" : m.map_list ? ".map" : (networked() ? ".msv" : ".sav");
+            if (!make_path(folder, text, extension)) {
+                set_notice("Not saved: the name is too long.");
+                break;
+            }
+            if (g_file_paths.file_exists()) {
+                m.question = MENU_QUESTION_OVERWRITE;
+                push_menu_panel(POPUP_CONFIRM);
+            } else if (networked()) {
+                close_menu_panels();
+                NetSession& n = g_net_session;
+                n.ring.chore_params[0] = 0;
+                n.ring.chore_params[2] = 0;
+                n.queue_chore(CHORE_SAVE_GAME);
+            } else {
+                m.question = MENU_PROGRESS_SAVE;
+                push_menu_panel(POPUP_PROGRESS);
+            }
+            break;
+        }
+        case PANEL_BUTTON_BACK:
+            pop_menu_panel();
+            map_list_result = -1;
+            break;
+        case -1: m.top_row = std::max(0, m.top_row - 1); break;
+        case -2: m.top_row = std::min(scroll_max(), m.top_row + 1); break;
+        default: break;
     }
     reset_mouse_clicks();
 }

@@ -145,7 +145,10 @@ void draw_ticker(int32_t x, int32_t y, int32_t width) {
     TextSystem& t = g_text_system;
     if (h.text_index == 4) {
         int32_t index = 5;
-        if (l != nullptr) index = l->popularity < l->popularity_before_update ? 4 : l->popularity > l->popularity_before_update ? 6 : 5;
+        if (l != nullptr)
+            index = l->popularity < l->popularity_before_update   ? 4
+                    : l->popularity > l->popularity_before_update ? 6
+                                                                  : 5;
         t.draw_text_shadowed(get_text(h.text_group, index), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
         return;
     }
@@ -228,78 +231,76 @@ void hint_line_draw(int32_t user_id) {
     y += target.dy();
     TextSystem& t = g_text_system;
     switch (h.kind) {
-    case HINT_TEXT:
-        if (h.text_group == TEXT_GROUP_REFUSALS) {
-            // Wrapped in 480 pixels, the last line ending 24 pixels below the widget's y.
-            t.draw_wrapped_text_shadowed(message_text(), x, y, 480, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0);
-        } else {
-            t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        }
-        break;
-    case HINT_BUILD_COST:
-        draw_build_cost(x, y);
-        break;
-    case HINT_TICKER:
-        draw_ticker(x, y, cc.width);
-        break;
-    case HINT_STONE:
-    case HINT_WOOD: {
-        const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        ItemLine line{end + 30, y};
-        const bool stone = h.kind == HINT_STONE;
-        const int32_t icon = stone ? ICON_STONE : ICON_WOOD;
-        const int32_t stock = stock_of(stone ? GOOD_STONE : GOOD_WOOD);
-        g_sprite_store.draw_image(ICON_COLLECTION, icon, line.x, y - 4);
-        t.draw_text_shadowed("(", line.x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-        t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-        break;
-    }
-    case HINT_PLAIN:
-        t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        break;
-    case HINT_REPAIR: {
-        const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        int32_t wood = 0, stone = 0;
-        if (hint_repair_cost(wood, stone)) {
-            ItemLine line{end + 30, y};
-            line.item(wood, ICON_WOOD, stock_of(GOOD_WOOD));
-            line.item(stone, ICON_STONE, stock_of(GOOD_STONE));
-        }
-        break;
-    }
-    case HINT_RECRUIT:
-        if (!hint_feature_on(h.key)) break;
-        if (h.key >= 0 && h.key <= 9) {
-            t.draw_text_shadowed(message_text(), x + 260, y, -0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-            if (g_net_session.networked == 0) {
-                t.draw_text_shadowed(get_text(22, 2), 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-                t.draw_number_shadowed(RECRUIT_COSTS[h.key], 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        case HINT_TEXT:
+            if (h.text_group == TEXT_GROUP_REFUSALS) {
+                // Wrapped in 480 pixels, the last line ending 24 pixels below the widget's y.
+                t.draw_wrapped_text_shadowed(message_text(), x, y, 480, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0);
+            } else {
+                t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
             }
-        } else {
-            t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        }
-        break;
-    case HINT_WRAPPED:
-        if (g_popup_main.open_id != POPUP_NONE) {
-            h.kind = HINT_NONE;
+            break;
+        case HINT_BUILD_COST: draw_build_cost(x, y); break;
+        case HINT_TICKER: draw_ticker(x, y, cc.width); break;
+        case HINT_STONE:
+        case HINT_WOOD: {
+            const int32_t end =
+                t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            ItemLine line{end + 30, y};
+            const bool stone = h.kind == HINT_STONE;
+            const int32_t icon = stone ? ICON_STONE : ICON_WOOD;
+            const int32_t stock = stock_of(stone ? GOOD_STONE : GOOD_WOOD);
+            g_sprite_store.draw_image(ICON_COLLECTION, icon, line.x, y - 4);
+            t.draw_text_shadowed("(", line.x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+            t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
             break;
         }
-        t.draw_wrapped_text(message_text(), x, y, cc.width, HINT_HIGHLIGHT, HINT_WRAPPED_FONT, 0);
-        break;
-    case HINT_UNIT_ROW:
-        if (h.key >= 0 && h.key < static_cast<int32_t>(std::size(UNIT_ROW_TEXTS)))
-            t.draw_text_shadowed(get_text(h.text_group, UNIT_ROW_TEXTS[h.key]), x, y, 0, HINT_COLOUR, HINT_SHADOW,
-                                 HINT_FONT, 0, 0);
-        break;
-    case HINT_FIXED_GOLD: {
-        const int32_t end = t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        ItemLine line{end + 30, y};
-        line.item(h.key == 0 || h.key == 2 ? 30 : h.key == 1 ? 4 : 0, ICON_GOLD, stock_of(GOOD_GOLD));
-        break;
-    }
-    default:
-        break;
+        case HINT_PLAIN:
+            t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            break;
+        case HINT_REPAIR: {
+            const int32_t end =
+                t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            int32_t wood = 0, stone = 0;
+            if (hint_repair_cost(wood, stone)) {
+                ItemLine line{end + 30, y};
+                line.item(wood, ICON_WOOD, stock_of(GOOD_WOOD));
+                line.item(stone, ICON_STONE, stock_of(GOOD_STONE));
+            }
+            break;
+        }
+        case HINT_RECRUIT:
+            if (!hint_feature_on(h.key)) break;
+            if (h.key >= 0 && h.key <= 9) {
+                t.draw_text_shadowed(message_text(), x + 260, y, -0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                if (g_net_session.networked == 0) {
+                    t.draw_text_shadowed(get_text(22, 2), 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+                    t.draw_number_shadowed(RECRUIT_COSTS[h.key], 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+                }
+            } else {
+                t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            }
+            break;
+        case HINT_WRAPPED:
+            if (g_popup_main.open_id != POPUP_NONE) {
+                h.kind = HINT_NONE;
+                break;
+            }
+            t.draw_wrapped_text(message_text(), x, y, cc.width, HINT_HIGHLIGHT, HINT_WRAPPED_FONT, 0);
+            break;
+        case HINT_UNIT_ROW:
+            if (h.key >= 0 && h.key < static_cast<int32_t>(std::size(UNIT_ROW_TEXTS)))
+                t.draw_text_shadowed(get_text(h.text_group, UNIT_ROW_TEXTS[h.key]), x, y, 0, HINT_COLOUR, HINT_SHADOW,
+                                     HINT_FONT, 0, 0);
+            break;
+        case HINT_FIXED_GOLD: {
+            const int32_t end =
+                t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+            ItemLine line{end + 30, y};
+            line.item(h.key == 0 || h.key == 2 ? 30 : h.key == 1 ? 4 : 0, ICON_GOLD, stock_of(GOOD_GOLD));
+            break;
+        }
+        default: break;
     }
 }
 

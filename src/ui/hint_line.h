@@ -12,17 +12,17 @@ namespace vk {
 // Message kinds.
 enum HintKind : int32_t {
     HINT_NONE = 0,
-    HINT_TEXT = 1,          // the text; refusals (group 77) word-wrapped
-    HINT_BUILD_COST = 2,    // the build code's costs and the lord's stocks
-    HINT_TICKER = 3,        // index 1 the crowding ticker, 4 the popularity trend
-    HINT_STONE = 4,         // the text and the lord's stone
+    HINT_TEXT = 1,        // the text; refusals (group 77) word-wrapped
+    HINT_BUILD_COST = 2,  // the build code's costs and the lord's stocks
+    HINT_TICKER = 3,      // index 1 the crowding ticker, 4 the popularity trend
+    HINT_STONE = 4,       // the text and the lord's stone
     HINT_PLAIN = 5,
-    HINT_RECRUIT = 6,       // recruit and feature hints
-    HINT_WRAPPED = 7,       // wrapped in the widget's width; dropped under a popup
-    HINT_REPAIR = 8,        // the repair cost of the building on the page
+    HINT_RECRUIT = 6,  // recruit and feature hints
+    HINT_WRAPPED = 7,  // wrapped in the widget's width; dropped under a popup
+    HINT_REPAIR = 8,   // the repair cost of the building on the page
     HINT_WOOD = 9,
-    HINT_UNIT_ROW = 10,     // the troop class of a unit-command row
-    HINT_FIXED_GOLD = 11,   // a fixed gold amount by key
+    HINT_UNIT_ROW = 10,    // the troop class of a unit-command row
+    HINT_FIXED_GOLD = 11,  // a fixed gold amount by key
 };
 
 constexpr int32_t HINT_PRIORITY_TOOLTIP = 50;
@@ -37,10 +37,10 @@ struct HintLine {
     int32_t text_index = 0;
     int32_t key = 0;
     int32_t priority = 0;
-    int32_t timeout = 0;      // ms; 0 and -1: a per-frame message
+    int32_t timeout = 0;  // ms; 0 and -1: a per-frame message
     uint32_t start_time = 0;
     int32_t redraw_countdown = 0;
-    int32_t scroll = 0;       // ms, more negative with time (the ticker)
+    int32_t scroll = 0;         // ms, more negative with time (the ticker)
     int32_t alt_index_a = 202;  // substitutes of (8, 202) and (8, 291) kept by the unit page
     int32_t alt_index_b = 291;
     uint32_t last_age_time = 0;
@@ -51,8 +51,7 @@ extern HintLine g_hint_line;
 // Sets the message (kind 0 clears it). Group -1 looks the text up in the
 // tooltip table by its key. A time-out of -1 keeps the message for the
 // current frame only.
-void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int32_t priority,
-                   int32_t timeout_ms);
+void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int32_t priority, int32_t timeout_ms);
 // Whether a recruit or feature hint (kind 6) of the key shows: keys 0 to 9
 // (troop kinds) need the start feature word of the kind, keys from 10 the
 // word key - 10.

@@ -109,9 +109,12 @@ Widget g_video_table[] = {
     {},
 };
 Widget g_sound_table[] = {
-    {WIDGET_HSLIDER, 270, 145, 180, 27, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, volume_slider, volume_slider_draw},
-    {WIDGET_HSLIDER, 270, 180, 180, 27, nullptr, 1, nullptr, 20, WIDGET_STYLE_SLIDER, 0, volume_slider, volume_slider_draw},
-    {WIDGET_HSLIDER, 270, 215, 180, 27, nullptr, 2, nullptr, 20, WIDGET_STYLE_SLIDER, 0, volume_slider, volume_slider_draw},
+    {WIDGET_HSLIDER, 270, 145, 180, 27, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, volume_slider,
+     volume_slider_draw},
+    {WIDGET_HSLIDER, 270, 180, 180, 27, nullptr, 1, nullptr, 20, WIDGET_STYLE_SLIDER, 0, volume_slider,
+     volume_slider_draw},
+    {WIDGET_HSLIDER, 270, 215, 180, 27, nullptr, 2, nullptr, 20, WIDGET_STYLE_SLIDER, 0, volume_slider,
+     volume_slider_draw},
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, sound_options_action, 0, sound_options_draw},
     {MEMBER, 40, 145, 200, 27, nullptr, 35, nullptr, 0, WIDGET_STYLE_DRAWN},
     {MEMBER, 40, 180, 200, 27, nullptr, 36, nullptr, 0, WIDGET_STYLE_DRAWN},
@@ -125,7 +128,8 @@ Widget g_sound_table[] = {
     {},
 };
 Widget g_game_options_table[] = {
-    {WIDGET_HSLIDER, 260, 130, 200, 27, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, speed_slider, speed_slider_draw},
+    {WIDGET_HSLIDER, 260, 130, 200, 27, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, speed_slider,
+     speed_slider_draw},
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, game_options_action, 0, game_options_draw},
     {MEMBER, 40, 130, 200, 27, nullptr, 15, nullptr, 0, WIDGET_STYLE_DRAWN},
     {MEMBER, 40, 165, 200, 27, nullptr, 33, nullptr, 0, WIDGET_STYLE_DRAWN},
@@ -195,7 +199,6 @@ WidgetList g_enter_name_list(g_enter_name_table);
 // The placed panel's corner, as the last draw left it.
 int32_t g_panel_x = 0, g_panel_y = 0, g_panel_w = 0, g_panel_h = 0;
 
-
 void draw_label_button(const char* text, bool available, bool value_button) {
     CurrentControl& cc = current_control;
     const bool hover = cc.hover && available && !value_button;
@@ -218,11 +221,11 @@ void options_label_draw(int32_t id) { label_of(id); }
 
 const char* mode_name(int32_t mode) {
     switch (mode) {
-    case 1: return "800x600";
-    case 2: return "1024x768";
-    case 3: return "1280x1024";
-    case 4: return "640x480";
-    default: return "";
+        case 1: return "800x600";
+        case 2: return "1024x768";
+        case 3: return "1280x1024";
+        case 4: return "640x480";
+        default: return "";
     }
 }
 
@@ -230,22 +233,22 @@ void video_options_draw(int32_t id) {
     const MenuPanelStack& m = g_menu_panel_stack;
     const CurrentControl& cc = current_control;
     switch (id) {
-    case -1: value_of(mode_name(m.pending_screen_mode)); break;
-    case -2: value_of(get_text(LABEL_GROUP, m.pending_zoom ? 13 : 14)); break;
-    case -3: {
-        static constexpr int32_t SPEED_LABEL[3] = {20, 21, 19};
-        value_of(get_text(LABEL_GROUP, SPEED_LABEL[std::clamp(m.pending_key_scroll, 0, 2)]));
-        break;
-    }
-    case -10:
-    case -20: {
-        const bool chosen = (id == -10) == (m.pending_cursor_group == 2);
-        const Display& d = g_display;
-        draw_bevel_box(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1,
-                       d.ui_colours[chosen ? COLOUR_GOLD : COLOUR_DARK_GREY], 3);
-        break;
-    }
-    default: label_of(id); break;
+        case -1: value_of(mode_name(m.pending_screen_mode)); break;
+        case -2: value_of(get_text(LABEL_GROUP, m.pending_zoom ? 13 : 14)); break;
+        case -3: {
+            static constexpr int32_t SPEED_LABEL[3] = {20, 21, 19};
+            value_of(get_text(LABEL_GROUP, SPEED_LABEL[std::clamp(m.pending_key_scroll, 0, 2)]));
+            break;
+        }
+        case -10:
+        case -20: {
+            const bool chosen = (id == -10) == (m.pending_cursor_group == 2);
+            const Display& d = g_display;
+            draw_bevel_box(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1,
+                           d.ui_colours[chosen ? COLOUR_GOLD : COLOUR_DARK_GREY], 3);
+            break;
+        }
+        default: label_of(id); break;
     }
 }
 
@@ -267,12 +270,12 @@ void menu_label_draw(int32_t id) { label_of(id); }
 
 void mp_menu_draw(int32_t id) {
     switch (id) {
-    case 1: label_of(8); break;
-    case 2: draw_label_button(get_text(76, 59), true, false); break;
-    case 3: draw_label_button(get_text(76, 3), true, false); break;
-    case 4: draw_label_button(get_text(76, 59), true, false); break;
-    case 5: draw_label_button(get_text(76, 3), true, false); break;
-    default: break;
+        case 1: label_of(8); break;
+        case 2: draw_label_button(get_text(76, 59), true, false); break;
+        case 3: draw_label_button(get_text(76, 3), true, false); break;
+        case 4: draw_label_button(get_text(76, 59), true, false); break;
+        case 5: draw_label_button(get_text(76, 3), true, false); break;
+        default: break;
     }
 }
 
@@ -283,7 +286,8 @@ void slider_draw(int32_t pos, int32_t value, int32_t knob, int32_t dragging, boo
     text_button_face(false, -1);
     const uint16_t knob_colour = dragging ? d.pixel_from_rgb(0x29, 0x75, 0x20) : d.pixel_from_rgb(0xD7, 0xD2, 0xA4);
     fill_rect(cc.x + pos + 1, cc.y + 2, cc.x + pos + knob - 2, cc.y + cc.height - 4, knob_colour);
-    if (shadowed) g_text_system.draw_number_shadowed(value, cc.x + cc.width + 20, cc.y + 7, 0, COLOUR_HOVERED, 0, 18, 0, 0);
+    if (shadowed)
+        g_text_system.draw_number_shadowed(value, cc.x + cc.width + 20, cc.y + 7, 0, COLOUR_HOVERED, 0, 18, 0, 0);
     else g_text_system.draw_number(value, cc.x + cc.width + 20, cc.y + 7, 0, COLOUR_HOVERED, 18, 0, 0);
 }
 
@@ -446,70 +450,68 @@ void menu_confirm(int32_t answer) {
     }
     if (answer != MENU_ANSWER_YES) return;
     switch (q) {
-    case MENU_QUESTION_QUIT:
-        close_session();
-        open_popup(g_popup_main, -1, 1);
-        open_popup(g_popup_slider, -1, 1);
-        s.game_in_progress = 0;
-        g_display.quit_state = 1;
-        drop_menu_panels();
-        break;
-    case MENU_QUESTION_LEAVE: {
-        if (g_net_session.networked == 1) break;
-        const bool left_network = g_net_session.networked == 2;
-        close_session();
-        open_popup(g_popup_main, -1, 1);
-        open_popup(g_popup_slider, -1, 1);
-        g_sound_system.stop_effects_and_speech();
-        s.game_in_progress = 0;
-        if (editor_test_run) {
-            close_menu_panels();
-            set_screen(SCREEN_EDITOR_MENU, 0);
-            editor_test_run = 0;
-        } else if (left_network) {
-            g_net_session.networked = 0;
-            s.game_mode = GAME_MODE_MULTIPLAYER;
-            set_screen(SCREEN_MP_ENTRY, 0);
-        } else {
-            set_screen(SCREEN_MAIN_MENU, 0);
-        }
-        if (m.open_panel != 0) close_menu_panels();
-        else drop_menu_panels();
-        break;
-    }
-    case MENU_QUESTION_OVERWRITE:
-        m.question = MENU_PROGRESS_SAVE;
-        push_menu_panel(POPUP_PROGRESS);
-        break;
-    case MENU_QUESTION_LEAVE_EDITOR:
-        set_screen(SCREEN_BUILDER_MENU, 0);
-        close_menu_panels();
-        break;
-    case MENU_QUESTION_RESTART:
-        open_popup(g_popup_main, -1, 1);
-        open_popup(g_popup_slider, -1, 1);
-        g_sound_system.stop_effects_and_speech();
-        close_menu_panels();
-        if (s.game_mode == GAME_MODE_CUSTOM) {
-            // The custom map starts again at once over a black screen.
-            s.screen = SCREEN_BLANK;
-            reset_panel_state();
-            fill_rect(0, 0, g_display.width - 1, g_display.height - 1, g_display.ui_colours[COLOUR_BLACK]);
-            // A map that no longer starts leaves the player on the custom
-            // list, which shows why.
-            if (start_custom_scenario(1) != 0) set_screen(SCREEN_SCENARIO_LIST, 0);
+        case MENU_QUESTION_QUIT:
+            close_session();
+            open_popup(g_popup_main, -1, 1);
+            open_popup(g_popup_slider, -1, 1);
+            s.game_in_progress = 0;
+            g_display.quit_state = 1;
+            drop_menu_panels();
+            break;
+        case MENU_QUESTION_LEAVE: {
+            if (g_net_session.networked == 1) break;
+            const bool left_network = g_net_session.networked == 2;
+            close_session();
+            open_popup(g_popup_main, -1, 1);
+            open_popup(g_popup_slider, -1, 1);
+            g_sound_system.stop_effects_and_speech();
+            s.game_in_progress = 0;
+            if (editor_test_run) {
+                close_menu_panels();
+                set_screen(SCREEN_EDITOR_MENU, 0);
+                editor_test_run = 0;
+            } else if (left_network) {
+                g_net_session.networked = 0;
+                s.game_mode = GAME_MODE_MULTIPLAYER;
+                set_screen(SCREEN_MP_ENTRY, 0);
+            } else {
+                set_screen(SCREEN_MAIN_MENU, 0);
+            }
+            if (m.open_panel != 0) close_menu_panels();
+            else drop_menu_panels();
             break;
         }
-        s.briefing_from_game = 0;
-        set_screen(SCREEN_BRIEFING, 0);
-        break;
-    case MENU_QUESTION_SCENARIO_WON:
-        set_screen(SCREEN_VICTORY, 0);
-        close_menu_panels();
-        break;
-    default:
-        pop_menu_panel();
-        break;
+        case MENU_QUESTION_OVERWRITE:
+            m.question = MENU_PROGRESS_SAVE;
+            push_menu_panel(POPUP_PROGRESS);
+            break;
+        case MENU_QUESTION_LEAVE_EDITOR:
+            set_screen(SCREEN_BUILDER_MENU, 0);
+            close_menu_panels();
+            break;
+        case MENU_QUESTION_RESTART:
+            open_popup(g_popup_main, -1, 1);
+            open_popup(g_popup_slider, -1, 1);
+            g_sound_system.stop_effects_and_speech();
+            close_menu_panels();
+            if (s.game_mode == GAME_MODE_CUSTOM) {
+                // The custom map starts again at once over a black screen.
+                s.screen = SCREEN_BLANK;
+                reset_panel_state();
+                fill_rect(0, 0, g_display.width - 1, g_display.height - 1, g_display.ui_colours[COLOUR_BLACK]);
+                // A map that no longer starts leaves the player on the custom
+                // list, which shows why.
+                if (start_custom_scenario(1) != 0) set_screen(SCREEN_SCENARIO_LIST, 0);
+                break;
+            }
+            s.briefing_from_game = 0;
+            set_screen(SCREEN_BRIEFING, 0);
+            break;
+        case MENU_QUESTION_SCENARIO_WON:
+            set_screen(SCREEN_VICTORY, 0);
+            close_menu_panels();
+            break;
+        default: pop_menu_panel(); break;
     }
     reset_mouse_clicks();
 }
@@ -519,37 +521,37 @@ void menu_confirm(int32_t answer) {
 void game_menu_action(int32_t id) {
     MenuPanelStack& m = g_menu_panel_stack;
     switch (id) {
-    case 3:
-        if (!networked()) list_saved_games(POPUP_SAVE_GAME);
-        break;
-    case 2:
-        if (!networked()) list_saved_games(POPUP_LOAD_GAME);
-        break;
-    case 24: push_menu_panel(POPUP_OPTIONS); break;
-    case 26: close_menu_panels(); break;
-    case 44:
-        if (restart_available() && !editor_test_run) {
-            m.question = MENU_QUESTION_RESTART;
-            push_menu_panel(POPUP_CONFIRM);
-        }
-        break;
-    case 7:
-        if (networked()) {
-            close_menu_panels();
-            open_popup(g_popup_main, POPUP_MP_GAME_MENU, 0);
-        } else {
+        case 3:
+            if (!networked()) list_saved_games(POPUP_SAVE_GAME);
+            break;
+        case 2:
+            if (!networked()) list_saved_games(POPUP_LOAD_GAME);
+            break;
+        case 24: push_menu_panel(POPUP_OPTIONS); break;
+        case 26: close_menu_panels(); break;
+        case 44:
+            if (restart_available() && !editor_test_run) {
+                m.question = MENU_QUESTION_RESTART;
+                push_menu_panel(POPUP_CONFIRM);
+            }
+            break;
+        case 7:
+            if (networked()) {
+                close_menu_panels();
+                open_popup(g_popup_main, POPUP_MP_GAME_MENU, 0);
+            } else {
+                play_advisor(1);
+                m.question = MENU_QUESTION_LEAVE;
+                push_menu_panel(POPUP_CONFIRM);
+            }
+            break;
+        case 9:
             play_advisor(1);
-            m.question = MENU_QUESTION_LEAVE;
+            m.question = MENU_QUESTION_QUIT;
             push_menu_panel(POPUP_CONFIRM);
-        }
-        break;
-    case 9:
-        play_advisor(1);
-        m.question = MENU_QUESTION_QUIT;
-        push_menu_panel(POPUP_CONFIRM);
-        break;
-    case 10: close_menu_panels(); break;
-    default: break;
+            break;
+        case 10: close_menu_panels(); break;
+        default: break;
     }
     reset_mouse_clicks();
 }
@@ -557,32 +559,32 @@ void game_menu_action(int32_t id) {
 void options_menu_action(int32_t id) {
     MenuPanelStack& m = g_menu_panel_stack;
     switch (id) {
-    case 4:
-        m.pending_screen_mode = g_display.screen_mode;
-        m.pending_zoom = g_world_view.zoom;
-        m.pending_key_scroll = g_key_scroll.speed;
-        m.pending_cursor_group = g_cursor_set.cursor_group;
-        push_menu_panel(POPUP_VIDEO_OPTIONS);
-        break;
-    case 5:
-        m.pending_sound_on = g_sound_system.enabled;
-        m.pending_music_volume = g_sound_system.stream_percent[0];
-        m.pending_effects_volume = g_sound_system.stream_percent[1];
-        m.pending_speech_volume = g_sound_system.stream_percent[3];
-        push_menu_panel(POPUP_SOUND_OPTIONS);
-        break;
-    case 25:
-        m.pending_speed = g_screen_state.game_speed;
-        m.pending_tooltips = g_screen_state.show_tooltips;
-        push_menu_panel(POPUP_GAME_OPTIONS);
-        break;
-    case 45:
-        edit_field_unlocked(FIELD_PLAYER_NAME, true);
-        push_menu_panel(POPUP_CHANGE_NAME);
-        break;
-    case 6: push_menu_panel(POPUP_INFO_PANEL); break;
-    case 17: pop_menu_panel(); break;
-    default: break;
+        case 4:
+            m.pending_screen_mode = g_display.screen_mode;
+            m.pending_zoom = g_world_view.zoom;
+            m.pending_key_scroll = g_key_scroll.speed;
+            m.pending_cursor_group = g_cursor_set.cursor_group;
+            push_menu_panel(POPUP_VIDEO_OPTIONS);
+            break;
+        case 5:
+            m.pending_sound_on = g_sound_system.enabled;
+            m.pending_music_volume = g_sound_system.stream_percent[0];
+            m.pending_effects_volume = g_sound_system.stream_percent[1];
+            m.pending_speech_volume = g_sound_system.stream_percent[3];
+            push_menu_panel(POPUP_SOUND_OPTIONS);
+            break;
+        case 25:
+            m.pending_speed = g_screen_state.game_speed;
+            m.pending_tooltips = g_screen_state.show_tooltips;
+            push_menu_panel(POPUP_GAME_OPTIONS);
+            break;
+        case 45:
+            edit_field_unlocked(FIELD_PLAYER_NAME, true);
+            push_menu_panel(POPUP_CHANGE_NAME);
+            break;
+        case 6: push_menu_panel(POPUP_INFO_PANEL); break;
+        case 17: pop_menu_panel(); break;
+        default: break;
     }
     reset_mouse_clicks();
 }
@@ -591,38 +593,38 @@ void video_options_action(int32_t id) {
     MenuPanelStack& m = g_menu_panel_stack;
     Display& d = g_display;
     switch (id) {
-    case 11:
-        // The panel offers 800 x 600 and 1024 x 768.
-        ++m.pending_screen_mode;
-        if (m.pending_screen_mode >= 3) m.pending_screen_mode = 1;
-        break;
-    case 12: m.pending_zoom = m.pending_zoom ? 0 : 1; break;
-    case 16:
-        ++m.pending_key_scroll;
-        if (m.pending_key_scroll > 2) m.pending_key_scroll = 0;
-        break;
-    case -10: m.pending_cursor_group = 2; break;
-    case -20: m.pending_cursor_group = 1; break;
-    case 18:
-        if (m.pending_screen_mode != d.screen_mode) {
-            d.change_display_mode(d.full_screen, m.pending_screen_mode);
-            world_view_reapply_zoom();
-            redraw_all = 1;
-        }
-        if (m.pending_zoom != g_world_view.zoom) {
-            world_view_set_zoom(m.pending_zoom);
-            d.present_request = 2;
-            redraw_all = 1;
-        }
-        if (m.pending_cursor_group != g_cursor_set.cursor_group) {
-            g_cursor_set.cursor_group = m.pending_cursor_group;
-            apply_cursor_group();
-        }
-        g_key_scroll.speed = m.pending_key_scroll;
-        pop_menu_panel();
-        break;
-    case 17: pop_menu_panel(); break;
-    default: break;
+        case 11:
+            // The panel offers 800 x 600 and 1024 x 768.
+            ++m.pending_screen_mode;
+            if (m.pending_screen_mode >= 3) m.pending_screen_mode = 1;
+            break;
+        case 12: m.pending_zoom = m.pending_zoom ? 0 : 1; break;
+        case 16:
+            ++m.pending_key_scroll;
+            if (m.pending_key_scroll > 2) m.pending_key_scroll = 0;
+            break;
+        case -10: m.pending_cursor_group = 2; break;
+        case -20: m.pending_cursor_group = 1; break;
+        case 18:
+            if (m.pending_screen_mode != d.screen_mode) {
+                d.change_display_mode(d.full_screen, m.pending_screen_mode);
+                world_view_reapply_zoom();
+                redraw_all = 1;
+            }
+            if (m.pending_zoom != g_world_view.zoom) {
+                world_view_set_zoom(m.pending_zoom);
+                d.present_request = 2;
+                redraw_all = 1;
+            }
+            if (m.pending_cursor_group != g_cursor_set.cursor_group) {
+                g_cursor_set.cursor_group = m.pending_cursor_group;
+                apply_cursor_group();
+            }
+            g_key_scroll.speed = m.pending_key_scroll;
+            pop_menu_panel();
+            break;
+        case 17: pop_menu_panel(); break;
+        default: break;
     }
     reset_mouse_clicks();
 }
@@ -632,7 +634,9 @@ namespace {
 void set_volume_of_slider(int32_t slider, int32_t value) {
     MenuPanelStack& m = g_menu_panel_stack;
     SoundSystem& snd = g_sound_system;
-    int32_t* pending = slider == 0 ? &m.pending_music_volume : slider == 1 ? &m.pending_effects_volume : &m.pending_speech_volume;
+    int32_t* pending = slider == 0   ? &m.pending_music_volume
+                       : slider == 1 ? &m.pending_effects_volume
+                                     : &m.pending_speech_volume;
     if (value == *pending) return;
     if (slider == 0) {
         snd.set_sound_volume(0, value);
@@ -652,37 +656,48 @@ void set_volume_of_slider(int32_t slider, int32_t value) {
 void sound_options_action(int32_t id) {
     MenuPanelStack& m = g_menu_panel_stack;
     switch (id) {
-    case 34:
-        if (g_sound_system.enabled) {
-            m.pending_sound_on = 0;
-            g_sound_system.disable_sound();
-        } else {
-            m.pending_sound_on = 1;
-            g_sound_system.enable_sound();
-        }
-        break;
-    case -2: set_volume_of_slider(0, 80); g_sound_list.needs_init = 1; break;
-    case -3: set_volume_of_slider(1, 80); g_sound_list.needs_init = 1; break;
-    case -4: set_volume_of_slider(2, 85); g_sound_list.needs_init = 1; break;
-    case 17: pop_menu_panel(); break;
-    default: break;
+        case 34:
+            if (g_sound_system.enabled) {
+                m.pending_sound_on = 0;
+                g_sound_system.disable_sound();
+            } else {
+                m.pending_sound_on = 1;
+                g_sound_system.enable_sound();
+            }
+            break;
+        case -2:
+            set_volume_of_slider(0, 80);
+            g_sound_list.needs_init = 1;
+            break;
+        case -3:
+            set_volume_of_slider(1, 80);
+            g_sound_list.needs_init = 1;
+            break;
+        case -4:
+            set_volume_of_slider(2, 85);
+            g_sound_list.needs_init = 1;
+            break;
+        case 17: pop_menu_panel(); break;
+        default: break;
     }
     reset_mouse_clicks();
 }
 
 void volume_slider(int32_t slider, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
     const MenuPanelStack& m = g_menu_panel_stack;
-    const int32_t pending = slider == 0 ? m.pending_music_volume : slider == 1 ? m.pending_effects_volume : m.pending_speech_volume;
+    const int32_t pending = slider == 0   ? m.pending_music_volume
+                            : slider == 1 ? m.pending_effects_volume
+                                          : m.pending_speech_volume;
     switch (sub_command) {
-    case SLIDER_INIT:
-        *min = 0;
-        *max = 100;
-        *value = pending;
-        break;
-    case SLIDER_REFRESH: *value = pending; break;
-    case SLIDER_PAGED:
-    case SLIDER_DRAGGED: set_volume_of_slider(slider, std::clamp(*value, 0, 100)); break;
-    default: break;
+        case SLIDER_INIT:
+            *min = 0;
+            *max = 100;
+            *value = pending;
+            break;
+        case SLIDER_REFRESH: *value = pending; break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED: set_volume_of_slider(slider, std::clamp(*value, 0, 100)); break;
+        default: break;
     }
 }
 
@@ -695,30 +710,30 @@ void speed_slider(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int3
         return;
     }
     switch (sub_command) {
-    case SLIDER_INIT:
-        *min = 10;
-        *max = 90;
-        *value = m.pending_speed;
-        break;
-    case SLIDER_PAGED:
-    case SLIDER_DRAGGED: m.pending_speed = *value; break;
-    case SLIDER_WHEEL_AWAY: *value = m.pending_speed = std::max(10, m.pending_speed - 1); break;
-    case SLIDER_WHEEL_TOWARD: *value = m.pending_speed = std::min(90, m.pending_speed + 1); break;
-    default: break;
+        case SLIDER_INIT:
+            *min = 10;
+            *max = 90;
+            *value = m.pending_speed;
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED: m.pending_speed = *value; break;
+        case SLIDER_WHEEL_AWAY: *value = m.pending_speed = std::max(10, m.pending_speed - 1); break;
+        case SLIDER_WHEEL_TOWARD: *value = m.pending_speed = std::min(90, m.pending_speed + 1); break;
+        default: break;
     }
 }
 
 void game_options_action(int32_t id) {
     MenuPanelStack& m = g_menu_panel_stack;
     switch (id) {
-    case 33: m.pending_tooltips = m.pending_tooltips ? 0 : 1; break;
-    case 18:
-        g_screen_state.show_tooltips = m.pending_tooltips;
-        g_screen_state.game_speed = std::clamp(m.pending_speed, 10, 90);
-        pop_menu_panel();
-        break;
-    case 17: pop_menu_panel(); break;
-    default: break;
+        case 33: m.pending_tooltips = m.pending_tooltips ? 0 : 1; break;
+        case 18:
+            g_screen_state.show_tooltips = m.pending_tooltips;
+            g_screen_state.game_speed = std::clamp(m.pending_speed, 10, 90);
+            pop_menu_panel();
+            break;
+        case 17: pop_menu_panel(); break;
+        default: break;
     }
     reset_mouse_clicks();
 }
@@ -731,25 +746,25 @@ void info_panel_action(int32_t id) {
 void mp_menu_action(int32_t id) {
     NetSession& n = g_net_session;
     switch (id) {
-    case 1:
-        n.networked = 2;
-        g_menu_panel_stack.question = MENU_QUESTION_LEAVE;
-        menu_confirm(MENU_ANSWER_YES);
-        break;
-    case 2:
-        open_popup(g_popup_main, -1, 0);
-        // The proposal's tally (every empty slot and this one agreeing)
-        // is the session's, kept by the command's handler.
-        n.queue_chore(CHORE_PROPOSE_END);
-        break;
-    case 3: open_popup(g_popup_main, -1, 0); break;
-    case 4:
-    case 5:
-        n.ring.chore_params[0] = id == 4 ? 0 : 1;
-        n.queue_chore(CHORE_ANSWER_END);
-        open_popup(g_popup_main, -1, 0);
-        break;
-    default: break;
+        case 1:
+            n.networked = 2;
+            g_menu_panel_stack.question = MENU_QUESTION_LEAVE;
+            menu_confirm(MENU_ANSWER_YES);
+            break;
+        case 2:
+            open_popup(g_popup_main, -1, 0);
+            // The proposal's tally (every empty slot and this one agreeing)
+            // is the session's, kept by the command's handler.
+            n.queue_chore(CHORE_PROPOSE_END);
+            break;
+        case 3: open_popup(g_popup_main, -1, 0); break;
+        case 4:
+        case 5:
+            n.ring.chore_params[0] = id == 4 ? 0 : 1;
+            n.queue_chore(CHORE_ANSWER_END);
+            open_popup(g_popup_main, -1, 0);
+            break;
+        default: break;
     }
     reset_mouse_clicks();
 }

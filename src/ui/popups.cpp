@@ -172,8 +172,7 @@ void place_from_template(PopupWindow& window) {
     t.x = t.x == POPUP_CENTRED ? d.width / 2 - t.width / 2 : t.x + (d.width - 800) / 2;
     if (t.y == POPUP_CENTRED)
         t.y = on_game_view() ? (d.height - POPUP_PANEL_ROWS) / 2 - t.height / 2 : d.height / 2 - t.height / 2;
-    else
-        t.y = t.y + (d.height - 600) / 2;
+    else t.y = t.y + (d.height - 600) / 2;
 }
 
 void keep_inside_screen(int32_t& x, int32_t& y, int32_t width, int32_t height, int32_t bottom) {
@@ -208,22 +207,21 @@ void slider_popup_callback(int32_t, int32_t sub_command, int32_t* min, int32_t* 
     PopupWindow& w = slider_window();
     const int32_t r = w.range_max - w.range_min;
     switch (sub_command) {
-    case SLIDER_INIT:
-        *min = r <= SLIDER_NARROW_RANGE ? w.range_min : 0;
-        *max = r <= SLIDER_NARROW_RANGE ? w.range_max : slider_scale_end(w.range_min, w.range_max);
-        *value = w.shown_value;
-        break;
-    case SLIDER_PAGED:
-    case SLIDER_DRAGGED:
-        w.shown_value = *value;
-        write_slider_target(w, slider_value_at(w.range_min, w.range_max, *value));
-        break;
-    case SLIDER_PAGE_STEP:
-        if (r <= SLIDER_NARROW_RANGE) *value = 1;
-        else *value = *value <= slider_scale_end(w.range_min, w.range_max) / 2 ? 4 : 1;
-        break;
-    default:
-        break;
+        case SLIDER_INIT:
+            *min = r <= SLIDER_NARROW_RANGE ? w.range_min : 0;
+            *max = r <= SLIDER_NARROW_RANGE ? w.range_max : slider_scale_end(w.range_min, w.range_max);
+            *value = w.shown_value;
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED:
+            w.shown_value = *value;
+            write_slider_target(w, slider_value_at(w.range_min, w.range_max, *value));
+            break;
+        case SLIDER_PAGE_STEP:
+            if (r <= SLIDER_NARROW_RANGE) *value = 1;
+            else *value = *value <= slider_scale_end(w.range_min, w.range_max) / 2 ? 4 : 1;
+            break;
+        default: break;
     }
 }
 
@@ -238,8 +236,7 @@ void slider_popup_frame(int32_t) {
     const CursorSet& c = g_cursor_set;
     if (w.open_id == POPUP_NONE) return;
     const PopupTemplate& t = w.shown;
-    const bool inside = c.mouse_x >= t.x && c.mouse_x < t.x + t.width && c.mouse_y >= t.y &&
-                        c.mouse_y < t.y + t.height;
+    const bool inside = c.mouse_x >= t.x && c.mouse_x < t.x + t.width && c.mouse_y >= t.y && c.mouse_y < t.y + t.height;
     if (c.right_pressed || (c.left_pressed && !inside)) close_slider(w);
 }
 
@@ -372,8 +369,7 @@ void popup_input(PopupWindow& window) {
         if (window.dragging && c.left_held) {
             t.x = c.mouse_x - window.drag_dx;
             t.y = c.mouse_y - window.drag_dy;
-            keep_inside_screen(t.x, t.y, t.width, t.height,
-                               on_game_view() ? d.height - POPUP_PANEL_ROWS : d.height);
+            keep_inside_screen(t.x, t.y, t.width, t.height, on_game_view() ? d.height - POPUP_PANEL_ROWS : d.height);
         } else {
             window.dragging = 0;
         }
@@ -386,8 +382,8 @@ void popup_input(PopupWindow& window) {
     if (window.pointer_over == -1) {
         window.pointer_over = 0;
     } else {
-        const bool inside = c.mouse_x >= t.x && c.mouse_x < t.x + t.width && c.mouse_y >= t.y &&
-                            c.mouse_y < t.y + t.height;
+        const bool inside =
+            c.mouse_x >= t.x && c.mouse_x < t.x + t.width && c.mouse_y >= t.y && c.mouse_y < t.y + t.height;
         const int32_t s = g_screen_state.screen;
         window.pointer_over = (inside || window.dragging || (!on_game_view() && s != SCREEN_BRIEFING) ||
                                (is_main(window) && is_paused_by_menu() != 0))

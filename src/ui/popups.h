@@ -57,7 +57,7 @@ struct PopupWindow {
     int32_t range_max = 0;
     int32_t label_group = -1;  // -1: no label
     int32_t label_index = -1;
-    int32_t shown_value = 0;   // on the compressed scale for wide ranges
+    int32_t shown_value = 0;  // on the compressed scale for wide ranges
     int32_t* target = nullptr;
     int16_t* target_short = nullptr;
     PopupCloseFn on_close = nullptr;
@@ -72,8 +72,8 @@ extern PopupWindow g_popup_slider;
 // The registry: every id of the game has its template from the start; the
 // Parts that own a popup's content attach its draw callback and widget list
 // (set_popup_content). register_popup_template adds or replaces a template.
-void register_popup_template(PopupTemplate& t, int32_t id, int32_t x, int32_t y, int32_t width,
-                             int32_t height, int32_t flags, PopupDrawFn draw, WidgetList* list);
+void register_popup_template(PopupTemplate& t, int32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t flags, PopupDrawFn draw, WidgetList* list);
 PopupTemplate* find_popup_template(int32_t id);
 // Attaches the content of a registered popup; false for an unknown id.
 bool set_popup_content(int32_t id, PopupDrawFn draw, WidgetList* list);
@@ -94,16 +94,15 @@ void popup_input(PopupWindow& window);
 void draw_popup(PopupWindow& window);
 // The content rectangle of the open popup (below its title bar), in drawing
 // coordinates; false with no popup open.
-bool popup_client_rect(const PopupWindow& window, int32_t& x, int32_t& y, int32_t& width,
-                       int32_t& height);
+bool popup_client_rect(const PopupWindow& window, int32_t& x, int32_t& y, int32_t& width, int32_t& height);
 
 // The slider popup: call before open_popup_at (g_popup_slider, POPUP_SLIDER,
 // x, y); the caller sets the label afterwards. The chosen value is written to
 // the target as the slider moves; on_close runs when the slider closes.
 void init_slider_popup(PopupWindow& window, int32_t min, int32_t max, int32_t value, int32_t* target,
                        PopupCloseFn on_close);
-void init_slider_popup_short(PopupWindow& window, int32_t min, int32_t max, int32_t value,
-                             int16_t* target, PopupCloseFn on_close);
+void init_slider_popup_short(PopupWindow& window, int32_t min, int32_t max, int32_t value, int16_t* target,
+                             PopupCloseFn on_close);
 // The slider's scale: a range wider than 200 gives its lowest fifth four
 // positions per unit. The scale's end, the position of a value and the
 // value of a position.

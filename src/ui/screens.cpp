@@ -150,8 +150,7 @@ MusicChange story_music(int32_t from) {
     }
     if (s.mission == 1000) {
         // The loading music (track 7) goes on into the intro story.
-        if (g_sound_system.requested_track != 7 && g_sound_system.current_track != 7)
-            m = fade_to(7, 100);
+        if (g_sound_system.requested_track != 7 && g_sound_system.current_track != 7) m = fade_to(7, 100);
         return m;
     }
     const bool keep = g_sound_system.requested_track == 4 || s.mission == 20 ||
@@ -163,8 +162,7 @@ MusicChange story_music(int32_t from) {
 
 }  // namespace
 
-void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw,
-                     ScreenFn on_frame) {
+void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw, ScreenFn on_frame) {
     screen.id = id;
     screen.on_enter = on_enter;
     screen.on_redraw = on_redraw;
@@ -173,9 +171,7 @@ void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenF
     screen_registry = &screen;
 }
 
-void screen_register_id(Screen& screen, int32_t id) {
-    register_screen(screen, id, nullptr, nullptr, nullptr);
-}
+void screen_register_id(Screen& screen, int32_t id) { register_screen(screen, id, nullptr, nullptr, nullptr); }
 
 Screen* find_screen(int32_t id) {
     for (Screen* s = screen_registry; s; s = s->next)
@@ -204,48 +200,52 @@ MusicChange music_for_screen_change(int32_t from, int32_t to) {
     MusicChange m;
     if (from == to) return m;
     switch (to) {
-    case SCREEN_EDITOR_VIEW:
-    case SCREEN_EDITOR_MENU:
-        m.track_15 = true;
-        return m;
-    case SCREEN_GAME:
-        if (from == SCREEN_EDITOR_VIEW || from == SCREEN_GAME_INFO ||
-            (from == SCREEN_BRIEFING && s.briefing_from_game))
+        case SCREEN_EDITOR_VIEW:
+        case SCREEN_EDITOR_MENU: m.track_15 = true; return m;
+        case SCREEN_GAME:
+            if (from == SCREEN_EDITOR_VIEW || from == SCREEN_GAME_INFO ||
+                (from == SCREEN_BRIEFING && s.briefing_from_game))
+                return m;
+            if (s.game_mode == GAME_MODE_TUTORIAL) {
+                if (sound.requested_track != 9) m = fade_to(9, 50);
+                return m;
+            }
+            m.fade = true;
+            m.to_director = true;
             return m;
-        if (s.game_mode == GAME_MODE_TUTORIAL) {
-            if (sound.requested_track != 9) m = fade_to(9, 50);
-            return m;
-        }
-        m.fade = true;
-        m.to_director = true;
-        return m;
-    case SCREEN_GAME_INFO:
-    case SCREEN_MP_ENTRY_ALT: case SCREEN_HELP: case SCREEN_HUB_MAIN: case SCREEN_HUB_SINGLE_PLAYER:
-    case SCREEN_CAMPAIGN_MAP:
-    case SCREEN_NEW_MAP_SIZE: case SCREEN_NEW_MAP_OPTIONS: case SCREEN_MP_LAUNCH:
-    case SCREEN_SCENARIO_LIST: case 36: case SCREEN_SCENARIO_TYPE: case SCREEN_MILITARY_MISSIONS:
-    case SCREEN_ECONOMIC_MISSIONS:
-    case SCREEN_INTRO:
-    case SCREEN_SCENARIO_EDITOR:
-        return m;
-    case SCREEN_MP_ENTRY:
-    case SCREEN_LOBBY:
-    case SCREEN_PLAYER_NAME: case SCREEN_MAIN_MENU: case SCREEN_COMBAT_MENU: case SCREEN_ECONOMICS_MENU:
-    case SCREEN_BUILDER_MENU:
-        if (sound.requested_track == 3 && sound.music_fade_state == 0) return m;
-        return fade_to(3, 100);
-    case SCREEN_STORY:
-        return story_music(from);
-    case SCREEN_BRIEFING:
-        if (s.briefing_from_game || s.mission == 20 || s.mission == 21) return m;
-        return fade_to(0, 100);
-    case SCREEN_VICTORY:
-    case SCREEN_DEFEAT:
-        return fade_to(0, 100);
-    case SCREEN_CREDITS:
-        return fade_to(15, 100);
-    default:
-        return fade_to(3, 100);
+        case SCREEN_GAME_INFO:
+        case SCREEN_MP_ENTRY_ALT:
+        case SCREEN_HELP:
+        case SCREEN_HUB_MAIN:
+        case SCREEN_HUB_SINGLE_PLAYER:
+        case SCREEN_CAMPAIGN_MAP:
+        case SCREEN_NEW_MAP_SIZE:
+        case SCREEN_NEW_MAP_OPTIONS:
+        case SCREEN_MP_LAUNCH:
+        case SCREEN_SCENARIO_LIST:
+        case 36:
+        case SCREEN_SCENARIO_TYPE:
+        case SCREEN_MILITARY_MISSIONS:
+        case SCREEN_ECONOMIC_MISSIONS:
+        case SCREEN_INTRO:
+        case SCREEN_SCENARIO_EDITOR: return m;
+        case SCREEN_MP_ENTRY:
+        case SCREEN_LOBBY:
+        case SCREEN_PLAYER_NAME:
+        case SCREEN_MAIN_MENU:
+        case SCREEN_COMBAT_MENU:
+        case SCREEN_ECONOMICS_MENU:
+        case SCREEN_BUILDER_MENU:
+            if (sound.requested_track == 3 && sound.music_fade_state == 0) return m;
+            return fade_to(3, 100);
+        case SCREEN_STORY: return story_music(from);
+        case SCREEN_BRIEFING:
+            if (s.briefing_from_game || s.mission == 20 || s.mission == 21) return m;
+            return fade_to(0, 100);
+        case SCREEN_VICTORY:
+        case SCREEN_DEFEAT: return fade_to(0, 100);
+        case SCREEN_CREDITS: return fade_to(15, 100);
+        default: return fade_to(3, 100);
     }
 }
 
@@ -256,8 +256,7 @@ void set_screen(int32_t screen, int32_t delay_ms) {
     s.request_time = now_ms();
     if (screen == SCREEN_EDITOR_VIEW) {
         s.requested_sub_screen = s.editor_page;
-        if (s.editor_page != PANEL_HIDDEN && s.sub_screen != PANEL_HIDDEN)
-            g_world_map.pointer_mode = 0;
+        if (s.editor_page != PANEL_HIDDEN && s.sub_screen != PANEL_HIDDEN) g_world_map.pointer_mode = 0;
     } else if (screen == SCREEN_GAME_INFO) {
         s.requested_sub_screen = s.info_page;
     } else if (screen == SCREEN_GAME) {
@@ -274,9 +273,7 @@ void set_screen(int32_t screen, int32_t delay_ms) {
 void apply_screen_request() {
     ScreenState& s = g_screen_state;
     if (s.request_delay == -1) return;
-    if (s.request_delay != 0 &&
-        now_ms() - s.request_time < static_cast<uint32_t>(std::max(s.request_delay, 0)))
-        return;
+    if (s.request_delay != 0 && now_ms() - s.request_time < static_cast<uint32_t>(std::max(s.request_delay, 0))) return;
     if (s.requested_screen == s.screen && s.requested_sub_screen == s.sub_screen) {
         redraw_all = 1;
         screen_entered = 1;
@@ -385,7 +382,6 @@ void update_cursor_shape() {
     else if (s.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
     set_cursor_kind(kind);
 }
-
 
 int32_t screen_people_shown() { return g_screen_state.people_shown; }
 

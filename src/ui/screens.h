@@ -40,8 +40,7 @@ struct Screen {
 extern Screen* screen_registry;
 extern int32_t screen_entered;
 
-void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw,
-                     ScreenFn on_frame);
+void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw, ScreenFn on_frame);
 void screen_register_id(Screen& screen, int32_t id);
 // The record registered under the id, or nullptr.
 Screen* find_screen(int32_t id);
@@ -60,13 +59,13 @@ struct ScreenState {
     int32_t sub_screen = BUILD_PAGE_CASTLE;
     int32_t requested_screen = 0;
     int32_t requested_sub_screen = 0;
-    int32_t game_page = 0;         // page shown when the game view (14) is entered
+    int32_t game_page = 0;          // page shown when the game view (14) is entered
     int32_t build_return_page = 0;  // the build page a build button returns to (its block's)
-    int32_t return_page = 0;       // page to return to from the unit-command page
-    int32_t info_page = 0;         // page shown when screen 16 is entered
-    int32_t editor_page = 0;       // page shown when the editor view (12) is entered
-    int32_t hidden_from_page = 0;  // page kept while the panel is hidden
-    int32_t mission = 0;           // 1000: the intro story
+    int32_t return_page = 0;        // page to return to from the unit-command page
+    int32_t info_page = 0;          // page shown when screen 16 is entered
+    int32_t editor_page = 0;        // page shown when the editor view (12) is entered
+    int32_t hidden_from_page = 0;   // page kept while the panel is hidden
+    int32_t mission = 0;            // 1000: the intro story
     int32_t highest_military_mission = 1;
     int32_t highest_economic_mission = 33;
     int32_t best_score = 0;
@@ -79,21 +78,21 @@ struct ScreenState {
     int32_t game_in_progress = 0;  // a world is in play: the logic ticks run
     int32_t game_running = 0;      // set every frame on the game views
     int32_t mission_script_flag = 0;
-    int32_t hit_hint_given = 0;    // the adviser's hint on the first missile hit (mission 6) was played
-    int32_t story_has_music = 0;   // the story scene brings its own music
+    int32_t hit_hint_given = 0;   // the adviser's hint on the first missile hit (mission 6) was played
+    int32_t story_has_music = 0;  // the story scene brings its own music
     int32_t panel_redraw = 1;
     int32_t panel_video = 0;
-    int32_t game_speed = 40;       // ticks per second in single player
+    int32_t game_speed = 40;  // ticks per second in single player
     int32_t show_tooltips = 1;
-    int32_t people_shown = 1;      // the people switch: while 0 the map draws no people
+    int32_t people_shown = 1;  // the people switch: while 0 the map draws no people
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
     int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
     // Combat and tile damage add to the battle activity; the music moves it
     // to the last window's value every 4,000 ms.
     int32_t battle_activity = 0;
     int32_t last_battle_activity = 0;
-    int32_t battle_activity_start = 0;  // millisecond clock at the window's start
-    int32_t jester_views = 0;           // the jester's panel page opened, counted up to 3
+    int32_t battle_activity_start = 0;            // millisecond clock at the window's start
+    int32_t jester_views = 0;                     // the jester's panel page opened, counted up to 3
     ScreenAppliedFn on_screen_applied = nullptr;  // one-shot, run at the next screen change
 };
 

@@ -39,16 +39,16 @@ bool text_acceptable(const char* text, TextKind kind) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c == 0x7F) return false;
         switch (kind) {
-        case TextKind::Address:
-            if (!((c >= '0' && c <= '9') || c == '.')) return false;
-            break;
-        case TextKind::Digits:
-            if (!(c >= '0' && c <= '9')) return false;
-            break;
-        case TextKind::Phone:
-            if (!((c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '(' || c == ')')) return false;
-            break;
-        case TextKind::Name: break;
+            case TextKind::Address:
+                if (!((c >= '0' && c <= '9') || c == '.')) return false;
+                break;
+            case TextKind::Digits:
+                if (!(c >= '0' && c <= '9')) return false;
+                break;
+            case TextKind::Phone:
+                if (!((c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '(' || c == ')')) return false;
+                break;
+            case TextKind::Name: break;
         }
     }
     return true;
@@ -106,8 +106,7 @@ int32_t read_settings_bytes(const uint8_t* bytes, size_t size, SettingsValues& v
         if (f.offset + 4 > size) continue;
         const int32_t value = read_i32(bytes + f.offset);
         bool ok = in(value, f.lo, f.hi);
-        if (f.field == &SettingsValues::autosave_minutes)
-            ok = value == 0 || value == 5 || value == 10 || value == 20;
+        if (f.field == &SettingsValues::autosave_minutes) ok = value == 0 || value == 5 || value == 10 || value == 20;
         if (ok) v.*f.field = value;
         else ++refused;
     }
@@ -119,7 +118,8 @@ int32_t read_settings_bytes(const uint8_t* bytes, size_t size, SettingsValues& v
         else ++refused;
     }
     for (int32_t i = 0; i < SETTINGS_HISTORY_ENTRIES; ++i) {
-        const size_t offset = offsetof(SettingsRecord, address_history) + SETTINGS_HISTORY_CHARS * static_cast<size_t>(i);
+        const size_t offset =
+            offsetof(SettingsRecord, address_history) + SETTINGS_HISTORY_CHARS * static_cast<size_t>(i);
         char entry[SETTINGS_HISTORY_CHARS + 1];
         refused += read_text(bytes, size, offset, SETTINGS_HISTORY_CHARS, entry, TextKind::Address);
         // An entry keeps room for its terminator.
@@ -140,7 +140,8 @@ std::vector<uint8_t> settings_to_bytes(const SettingsValues& v) {
     put_text(offsetof(SettingsRecord, phone), 15, v.phone);
     put_text(offsetof(SettingsRecord, player_name), 255, v.player_name);
     for (const IntField& f : INT_FIELDS) write_i32(out.data() + f.offset, v.*f.field);
-    for (int32_t i = 0; i < 6; ++i) write_i32(out.data() + offsetof(SettingsRecord, levels) + 4 * static_cast<size_t>(i), v.levels[i]);
+    for (int32_t i = 0; i < 6; ++i)
+        write_i32(out.data() + offsetof(SettingsRecord, levels) + 4 * static_cast<size_t>(i), v.levels[i]);
     for (int32_t i = 0; i < SETTINGS_HISTORY_ENTRIES; ++i)
         put_text(offsetof(SettingsRecord, address_history) + SETTINGS_HISTORY_CHARS * static_cast<size_t>(i),
                  SETTINGS_HISTORY_CHARS - 1, v.address_history[i]);

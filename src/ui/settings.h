@@ -26,9 +26,9 @@ constexpr int32_t SETTINGS_HISTORY_CHARS = 20;
 // The file's layout (little-endian, no padding).
 #pragma pack(push, 1)
 struct SettingsRecord {
-    char address[15];  // text field 5; not terminated when all 15 are used
-    char port[5];      // text field 6
-    char phone[15];    // text field 7
+    char address[15];       // text field 5; not terminated when all 15 are used
+    char port[5];           // text field 6
+    char phone[15];         // text field 7
     char player_name[256];  // text field 0, terminated
     int32_t game_speed;
     int32_t show_tooltips;

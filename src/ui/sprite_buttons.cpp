@@ -74,8 +74,9 @@ void fill_span(SpriteButtonEntry* t, int32_t first, int32_t collection, int32_t 
 
 bool build_table(SpriteButtonEntry* t) {
     fill(t, 1, 79, 1, true, {61, 37, 39, 25, 101, 99, 97});
-    fill(t, 9, 79, 1, true, {13, 125, 117, 123, 121, 119, 29, 31, 11, 111, 113, 109, 115, 23, 27, 41, 43, 47, 49, 45,
-                             81, 35, 103, 15, 33, 155, 105, 107, 83, 87, 85, 141, 139, 161, 163, 173, 63, 145, 147, 153});
+    fill(t, 9, 79, 1, true,
+         {13, 125, 117, 123, 121, 119, 29,  31,  11, 111, 113, 109, 115, 23,  27,  41,  43, 47,  49,  45,
+          81, 35,  103, 15,  33,  155, 105, 107, 83, 87,  85,  141, 139, 161, 163, 173, 63, 145, 147, 153});
     fill(t, 49, 45, 1, true, {32});
     fill(t, 50, 79, 1, true, {17, 19, 13, 15, 167, 171, 157});
     fill(t, 60, 79, 1, true, {3, 21, 61, 63, 65, 143, 191, 9, 7, 17, 5, 81, 99, 95, 159, 161, 91, 163});
@@ -87,26 +88,26 @@ bool build_table(SpriteButtonEntry* t) {
     fill(t, 116, 45, -1, false, {77});
     fill(t, 117, 45, 0, false, {88, 60, 61});
     fill(t, 120, 46, 0, false, {29, 31, 33, 35, 37, 39, 41, 43, 41, 43});
-    fill(t, 130, 46, 1, false, {92, 94, 96, 98, 46, 48, 50, 54, 58, 60, 62, 64, 66, 68, 70, 76, 78, 80, 82, 84, 86, 88,
-                                90, 74});
+    fill(t, 130, 46, 1, false,
+         {92, 94, 96, 98, 46, 48, 50, 54, 58, 60, 62, 64, 66, 68, 70, 76, 78, 80, 82, 84, 86, 88, 90, 74});
     fill(t, 158, 45, 1, false, {85, 81, 11, 8, 14, 17, 26, 20, 69, 30});
     fill(t, 168, 46, 1, false, {289});
     fill(t, 169, 45, 1, false, {23});
-    fill(t, 170, 79, 1, true, {69, 71, 73, 75, 77, 67, 133, 135, 137, 137, 137, 151, 153, 165, 155, 157, 133, 133,
-                               133, 135, 133, 133, 133});
+    fill(t, 170, 79, 1, true,
+         {69, 71, 73, 75, 77, 67, 133, 135, 137, 137, 137, 151, 153, 165, 155, 157, 133, 133, 133, 135, 133, 133, 133});
     fill(t, 196, 46, 1, false, {392});
     fill(t, 197, 45, 1, false, {28});
     fill(t, 198, 46, 1, false, {282});
     fill(t, 199, 79, 1, true, {67});
-    fill(t, 200, 46, 1, false, {136, 138, 140, 142, 134, 202, 260, 262, 236, 238, 319, 327, 329, 331, 333, 335, 301,
-                                303, 321, 317, 305, 145, 147, 149, 153, 155, 159, 161, 163, 165, 167, 169, 175, 177,
-                                179, 181, 183, 185, 187, 189});
+    fill(t, 200, 46, 1, false,
+         {136, 138, 140, 142, 134, 202, 260, 262, 236, 238, 319, 327, 329, 331, 333, 335, 301, 303, 321, 317,
+          305, 145, 147, 149, 153, 155, 159, 161, 163, 165, 167, 169, 175, 177, 179, 181, 183, 185, 187, 189});
     fill(t, 240, 108, 2, false, {4, 10, 16, 7, 13, 19, 1});
     fill(t, 247, 108, 20, false, {22});
     fill(t, 248, 108, 8, false, {43});
-    fill(t, 249, 108, 2, false, {52, 178, 181, 169, 172, 175, 166, 163, 184, 187, 109, 106, 97, 91, 100, 112, 103,
-                                 94, 121, 118, 115, 124, 127, 130, 82, 88, 76, 85, 79, 73, 133, 136, 139, 157, 160,
-                                 148, 151, 154, 145, 64, 61, 58, 67, 70, 55, 142, 190, 193, 196, 199, 202});
+    fill(t, 249, 108, 2, false, {52,  178, 181, 169, 172, 175, 166, 163, 184, 187, 109, 106, 97,  91,  100, 112, 103,
+                                 94,  121, 118, 115, 124, 127, 130, 82,  88,  76,  85,  79,  73,  133, 136, 139, 157,
+                                 160, 148, 151, 154, 145, 64,  61,  58,  67,  70,  55,  142, 190, 193, 196, 199, 202});
     fill(t, 300, 46, 1, false, {240, 242, 244, 246, 248, 250, 252, 254, 256, 258, 258, 258, 258, 258, 258, 258});
     fill(t, 317, 46, 1, false, {264, 266, 268});
     fill(t, 320, 108, 2, false, {205, 208, 211, 214, 217, 220, 223, 226});
@@ -182,13 +183,13 @@ void draw_entry_image(const SpriteButtonEntry& e, int32_t frame, int32_t level, 
 // The not-available looks of the main row's page buttons.
 int32_t greyed_page_frame(int32_t id) {
     switch (id) {
-    case 10: return 54;
-    case 20: return 55;
-    case 40: return 56;
-    case 30: return 57;
-    case 28: return 58;
-    case 25: return 59;
-    default: return 1;
+        case 10: return 54;
+        case 20: return 55;
+        case 40: return 56;
+        case 30: return 57;
+        case 28: return 58;
+        case 25: return 59;
+        default: return 1;
     }
 }
 
@@ -331,39 +332,40 @@ void draw_main_row_button(int32_t id) {
     }
     if (look == ROW_DRAW) {
         switch (id) {
-        case 71:
-            if (editor) look = ROW_HIDDEN;
-            break;
-        case -4:
-            if (!editor) look = ROW_HIDDEN;
-            break;
-        case -5:
-            if (g_net_session.networked != 0 || (m == GAME_MODE_MILITARY && editor_test_run != 0) ||
-                (m != GAME_MODE_MILITARY && m != GAME_MODE_CUSTOM && m != GAME_MODE_ECONOMIC))
-                look = ROW_DISABLED;
-            break;
-        case -1:
-            if (editor || (g_popup_main.open_id == POPUP_CONFIRM_WIDE && g_menu_panel_stack.question == MENU_QUESTION_SCENARIO_WON))
-                look = ROW_DISABLED;
-            break;
-        case -6:
-            if (!editor) look = ROW_DISABLED;
-            break;
-        case 26:
-        case 27:
-            if (!editor) look = ROW_HIDDEN;
-            break;
-        default:
-            if (id <= -10) {
-                if (m != GAME_MODE_MAP_EDITOR) {
-                    look = ROW_HIDDEN;
-                } else if (id >= -17) {
-                    const int32_t lord = -9 - id;
-                    if (map_multiplayer == 0 && lord > (scenario_type == 1 ? 5 : 1)) look = ROW_HIDDEN;
-                    if (lord == local_lord()) e = 8;
+            case 71:
+                if (editor) look = ROW_HIDDEN;
+                break;
+            case -4:
+                if (!editor) look = ROW_HIDDEN;
+                break;
+            case -5:
+                if (g_net_session.networked != 0 || (m == GAME_MODE_MILITARY && editor_test_run != 0) ||
+                    (m != GAME_MODE_MILITARY && m != GAME_MODE_CUSTOM && m != GAME_MODE_ECONOMIC))
+                    look = ROW_DISABLED;
+                break;
+            case -1:
+                if (editor || (g_popup_main.open_id == POPUP_CONFIRM_WIDE &&
+                               g_menu_panel_stack.question == MENU_QUESTION_SCENARIO_WON))
+                    look = ROW_DISABLED;
+                break;
+            case -6:
+                if (!editor) look = ROW_DISABLED;
+                break;
+            case 26:
+            case 27:
+                if (!editor) look = ROW_HIDDEN;
+                break;
+            default:
+                if (id <= -10) {
+                    if (m != GAME_MODE_MAP_EDITOR) {
+                        look = ROW_HIDDEN;
+                    } else if (id >= -17) {
+                        const int32_t lord = -9 - id;
+                        if (map_multiplayer == 0 && lord > (scenario_type == 1 ? 5 : 1)) look = ROW_HIDDEN;
+                        if (lord == local_lord()) e = 8;
+                    }
                 }
-            }
-            break;
+                break;
         }
     }
     if (look == ROW_DRAW && (id == -1 || id == -2 || id == -3 || id == -5 || id == -6) && s == SCREEN_GAME &&
@@ -373,7 +375,8 @@ void draw_main_row_button(int32_t id) {
     if (look != ROW_HIDDEN && id >= 10 && id <= 49) {
         if (s == SCREEN_GAME && p == PANEL_UNIT_COMMANDS) {
             look = ROW_HIDDEN;
-        } else if (!editor && (start_placement_state(local_lord()) <= 0 || (s == SCREEN_GAME && p == BUILD_PAGE_NONE))) {
+        } else if (!editor &&
+                   (start_placement_state(local_lord()) <= 0 || (s == SCREEN_GAME && p == BUILD_PAGE_NONE))) {
             cc.blocked = 1;
             cc.hover = 0;
             if (entry == nullptr) return;
@@ -484,7 +487,8 @@ void draw_text_button(int32_t tint, int32_t target) {
     for (int32_t i = 0; i < layout.count; ++i) {
         const TextButtonPiece& p = layout.pieces[i];
         const int32_t x = cc.x + p.x, y = cc.y + p.y;
-        if (p.mask != 0) s.draw_image_masked(TEXT_BUTTON_COLLECTION, p.frame, x, y, TEXT_BUTTON_COLLECTION, p.mask, p.level);
+        if (p.mask != 0)
+            s.draw_image_masked(TEXT_BUTTON_COLLECTION, p.frame, x, y, TEXT_BUTTON_COLLECTION, p.mask, p.level);
         else s.draw_image_level(TEXT_BUTTON_COLLECTION, p.frame, x, y, p.level);
     }
     g_sprite_store.draw_target = held;
@@ -530,8 +534,8 @@ const Structure* live_structure(int32_t b) {
 }
 
 bool remembered_when_foreign(int32_t t) {
-    return (t >= 1 && t <= 38) || (t >= 45 && t <= 53) || (t >= 55 && t <= 59) || (t >= 62 && t <= 65) ||
-           t == 67 || t == 69 || (t >= 74 && t <= 78) || (t >= 91 && t <= 105);
+    return (t >= 1 && t <= 38) || (t >= 45 && t <= 53) || (t >= 55 && t <= 59) || (t >= 62 && t <= 65) || t == 67 ||
+           t == 69 || (t >= 74 && t <= 78) || (t >= 91 && t <= 105);
 }
 
 // Networked games: the page of a gatehouse another lord's people took, or
@@ -539,11 +543,10 @@ bool remembered_when_foreign(int32_t t) {
 bool gate_taken_over(const Structure& s) {
     if (s.type >= BUILDING_GATE_MAIN && s.type <= BUILDING_GATE_WOOD) return s.gate_shared != 0;
     if (s.type != BUILDING_DRAWBRIDGE) return false;
-    int32_t gate = find_adjacent_structure_of_type(s.owner, s.tile_x, s.tile_y, s.footprint_size,
-                                                   BUILDING_GATE_MAIN, 0);
+    int32_t gate =
+        find_adjacent_structure_of_type(s.owner, s.tile_x, s.tile_y, s.footprint_size, BUILDING_GATE_MAIN, 0);
     if (gate == 0)
-        gate = find_adjacent_structure_of_type(s.owner, s.tile_x, s.tile_y, s.footprint_size,
-                                               BUILDING_GATE_INNER, 0);
+        gate = find_adjacent_structure_of_type(s.owner, s.tile_x, s.tile_y, s.footprint_size, BUILDING_GATE_INNER, 0);
     const Structure* g = live_structure(gate);
     return g != nullptr && g->gate_shared != 0;
 }

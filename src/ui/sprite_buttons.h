@@ -16,9 +16,9 @@ constexpr int32_t SPRITE_BUTTON_ENTRIES = 600;
 constexpr int32_t TEXT_BUTTON_COLLECTION = 156;
 
 struct SpriteButtonEntry {
-    int32_t collection = 0;  // 0: entry not used
-    int32_t base_frame = 0;  // counted from 1; the hit test's frame
-    int32_t hover_offset = 0;  // added for the hovered look; -1 the frame before
+    int32_t collection = 0;       // 0: entry not used
+    int32_t base_frame = 0;       // counted from 1; the hit test's frame
+    int32_t hover_offset = 0;     // added for the hovered look; -1 the frame before
     int32_t fade_collection = 0;  // non-zero: drawn at the current tint level
     int32_t fade_frame = 0;
     int32_t reserved = 0;
@@ -71,7 +71,7 @@ struct TextButtonPiece {
 };
 struct TextButtonLayout {
     int32_t count = 0;
-    int32_t whole = 0;  // 1: a whole-sprite form (drawn on the screen's own target)
+    int32_t whole = 0;                            // 1: a whole-sprite form (drawn on the screen's own target)
     TextButtonPiece pieces[2 * (1280 / 10 + 2)];  // up to the widest screen, with glows
 };
 // The face (hovered adds the glow); count 0 when nothing is drawn.

@@ -344,8 +344,8 @@ const UcLayoutRecord UC_LAYOUT_TABLE[] = {
     uc_row(0, nullptr, -1, -1),
 };
 
-void find_uc_entry(const UcLayoutRecord* table, int32_t id, int32_t& x, int32_t& y,
-                   int32_t& disabled, int32_t mission) {
+void find_uc_entry(const UcLayoutRecord* table, int32_t id, int32_t& x, int32_t& y, int32_t& disabled,
+                   int32_t mission) {
     x = y = disabled = 0;
     if (!table) return;
     for (const UcLayoutRecord* r = table; r->default_x != -1; ++r) {

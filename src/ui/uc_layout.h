@@ -308,7 +308,6 @@ extern const UcLayoutRecord UC_LAYOUT_TABLE[];
 // number outside 1..40) gives the default position, enabled; a mission with
 // an override gives its position and its enabled flag; an id the table does
 // not hold gives (0, 0), enabled.
-void find_uc_entry(const UcLayoutRecord* table, int32_t id, int32_t& x, int32_t& y,
-                   int32_t& disabled, int32_t mission);
+void find_uc_entry(const UcLayoutRecord* table, int32_t id, int32_t& x, int32_t& y, int32_t& disabled, int32_t mission);
 
 }  // namespace vk

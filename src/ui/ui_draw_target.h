@@ -18,7 +18,8 @@ class UiDrawTarget {
 public:
     // view: 1 the view surface, 0 the back surface.
     explicit UiDrawTarget(int32_t view)
-        : held_text_(g_text_system.text_target), held_shapes_(g_shape_painter.draw_to_view),
+        : held_text_(g_text_system.text_target),
+          held_shapes_(g_shape_painter.draw_to_view),
           held_half_(g_sprite_store.half_scale) {
         g_sprite_store.half_scale = 0;
         set(view);

@@ -57,7 +57,7 @@ struct SliderGeometry {
     int32_t range;
     int32_t knob;
     int32_t position;
-    int32_t room;    // length - knob: how far the knob can move
+    int32_t room;  // length - knob: how far the knob can move
 };
 
 SliderGeometry slider_geometry(const Widget& w, const WidgetList& list) {
@@ -71,8 +71,8 @@ SliderGeometry slider_geometry(const Widget& w, const WidgetList& list) {
     g.position = 0;
     if (g.range > 0) {
         g.knob = std::max(g.length / (g.range + 1), w.param);
-        g.position = static_cast<int32_t>(static_cast<int64_t>(w.slider_value - w.slider_min) *
-                                          (g.length - g.knob) / g.range);
+        g.position =
+            static_cast<int32_t>(static_cast<int64_t>(w.slider_value - w.slider_min) * (g.length - g.knob) / g.range);
     }
     g.room = g.length - g.knob;
     return g;
@@ -95,8 +95,7 @@ void slider_input(Widget& w, WidgetList& list) {
     }
     const SliderGeometry g = slider_geometry(w, list);
     const bool horizontal = kind_of(w) == WIDGET_HSLIDER;
-    const int32_t across = horizontal ? c.mouse_y - (list.origin_y + w.y)
-                                      : c.mouse_x - (list.origin_x + w.x);
+    const int32_t across = horizontal ? c.mouse_y - (list.origin_y + w.y) : c.mouse_x - (list.origin_x + w.x);
     const int32_t across_size = horizontal ? w.height : w.width;
     const bool inside_across = across >= 0 && across < across_size;
     const int32_t along = g.mouse - g.start;
@@ -112,13 +111,10 @@ void slider_input(Widget& w, WidgetList& list) {
                 call_slider(w, SLIDER_DRAGGED, &w.slider_value);
             } else if (g.room > 0) {
                 // A page click; a knob that fills the slider has no room to move.
-                int32_t step = std::max(
-                    static_cast<int32_t>(static_cast<int64_t>(g.range) * g.knob / g.room), 1);
+                int32_t step = std::max(static_cast<int32_t>(static_cast<int64_t>(g.range) * g.knob / g.room), 1);
                 call_slider(w, SLIDER_PAGE_STEP, &step);
-                if (along < g.position)
-                    w.slider_value = std::max(w.slider_value - step, w.slider_min);
-                else
-                    w.slider_value = std::min(w.slider_value + step, w.slider_max);
+                if (along < g.position) w.slider_value = std::max(w.slider_value - step, w.slider_min);
+                else w.slider_value = std::min(w.slider_value + step, w.slider_max);
                 call_slider(w, SLIDER_PAGED, &w.slider_value);
             }
         }
@@ -152,8 +148,7 @@ void draw_tooltip_box(const WidgetList& list) {
     const char* text = get_text(list.tooltip_group, list.tooltip_index);
     const int32_t w = text_width(text, 17);
     int32_t x = c.mouse_x - w / 2 + 8;
-    const bool outcome_screen = g_screen_state.screen == SCREEN_VICTORY ||
-                                g_screen_state.screen == SCREEN_DEFEAT;
+    const bool outcome_screen = g_screen_state.screen == SCREEN_VICTORY || g_screen_state.screen == SCREEN_DEFEAT;
     int32_t y = outcome_screen ? c.mouse_y + 16 : c.mouse_y - 68;
     if (y + 23 > d.height) y = c.mouse_y - 23;
     if (x + w + 20 > d.width) x = d.width - w - 20;
@@ -213,8 +208,7 @@ void widget_list_bind(WidgetList& list, Widget* table) {
             w.param = n;
         } else if (w.kind == WIDGET_GROUP_HEADER) {
             int32_t n = 0;
-            for (int32_t j = at + 1;
-                 kind_of(table[j]) != WIDGET_END && (table[j].kind & WIDGET_GROUP_MEMBER); ++j) {
+            for (int32_t j = at + 1; kind_of(table[j]) != WIDGET_END && (table[j].kind & WIDGET_GROUP_MEMBER); ++j) {
                 Widget& m = table[j];
                 if (!m.on_input) m.on_input = w.on_input;
                 if (!m.on_draw) m.on_draw = w.on_draw;
@@ -237,43 +231,36 @@ int32_t widget_list_run(WidgetList& list, int32_t pass) {
         if (k == WIDGET_END) return 0;
         if (w.kind < 0) continue;
         switch (k) {
-        case WIDGET_PAGE:
-            if (page != w.user_id && pass != WIDGET_PASS_RESET) i += std::max(w.param, 0);
-            continue;
-        case WIDGET_STOP_ON_PAGE:
-            if (page == w.user_id && pass != WIDGET_PASS_RESET) return 0;
-            continue;
-        case WIDGET_STOP:
-            return 0;
-        case WIDGET_SLIDE_MARKER:
-            if (g_ui_root.slide_active && pass == WIDGET_PASS_INPUT) return 0;
-            list.x_shift = g_ui_root.slide_shift;
-            continue;
-        case WIDGET_STOP_IF_POPUP:
-            if (g_popup_main.open_id != POPUP_NONE) return 0;
-            continue;
-        case WIDGET_SET_LEAVE_CALLBACK:
-            g_screen_state.on_screen_applied = w.on_input;
-            continue;
-        default:
-            break;
+            case WIDGET_PAGE:
+                if (page != w.user_id && pass != WIDGET_PASS_RESET) i += std::max(w.param, 0);
+                continue;
+            case WIDGET_STOP_ON_PAGE:
+                if (page == w.user_id && pass != WIDGET_PASS_RESET) return 0;
+                continue;
+            case WIDGET_STOP: return 0;
+            case WIDGET_SLIDE_MARKER:
+                if (g_ui_root.slide_active && pass == WIDGET_PASS_INPUT) return 0;
+                list.x_shift = g_ui_root.slide_shift;
+                continue;
+            case WIDGET_STOP_IF_POPUP:
+                if (g_popup_main.open_id != POPUP_NONE) return 0;
+                continue;
+            case WIDGET_SET_LEAVE_CALLBACK: g_screen_state.on_screen_applied = w.on_input; continue;
+            default: break;
         }
         if (w.kind == WIDGET_GROUP_HEADER) continue;
         switch (pass) {
-        case WIDGET_PASS_INPUT:
-            if (const int32_t r = widget_input(w)) return r;
-            break;
-        case WIDGET_PASS_DRAW:
-            if (!(w.kind & WIDGET_TOP_LAYER)) widget_draw(w);
-            break;
-        case WIDGET_PASS_TOP:
-            if (w.kind & WIDGET_TOP_LAYER) widget_draw(w);
-            break;
-        case WIDGET_PASS_RESET:
-            widget_reset(w);
-            break;
-        default:
-            return 0;
+            case WIDGET_PASS_INPUT:
+                if (const int32_t r = widget_input(w)) return r;
+                break;
+            case WIDGET_PASS_DRAW:
+                if (!(w.kind & WIDGET_TOP_LAYER)) widget_draw(w);
+                break;
+            case WIDGET_PASS_TOP:
+                if (w.kind & WIDGET_TOP_LAYER) widget_draw(w);
+                break;
+            case WIDGET_PASS_RESET: widget_reset(w); break;
+            default: return 0;
         }
     }
 }
@@ -301,8 +288,7 @@ int32_t widget_input(Widget& w) {
         return 0;
     }
     const uint32_t now = now_ms();
-    if (w.pressed && now - as_clock(w.slider_max) > static_cast<uint32_t>(list.press_timeout))
-        w.pressed = 0;
+    if (w.pressed && now - as_clock(w.slider_max) > static_cast<uint32_t>(list.press_timeout)) w.pressed = 0;
     if (k == WIDGET_HSLIDER || k == WIDGET_VSLIDER) {
         slider_input(w, list);
         return 0;
@@ -397,29 +383,26 @@ void widget_draw(Widget& w) {
     if (list.x_shift != 0) {
         const int32_t p = root.slide_progress;
         const int32_t left = w.x - list.x_shift;
-        if (left < root.clip_left || left + w.width > root.clip_right || (p >= 46 && p <= 54))
-            return;
+        if (left < root.clip_left || left + w.width > root.clip_right || (p >= 46 && p <= 54)) return;
         cc.tint = p < 50 ? p * 32 / 45 : (p >= 55 ? (100 - p) * 32 / 45 : 0);
     }
 
     switch (w.style) {
-    case WIDGET_STYLE_SLIDER: {
-        if (list.needs_init) init_slider(w);
-        const SliderGeometry g = slider_geometry(w, list);
-        if (w.on_slider_draw)
-            w.on_slider_draw(w.user_id, g.position, w.slider_value, g.knob,
-                             w.slider_drag > -1000 ? 1 : 0);
-        break;
-    }
-    case WIDGET_STYLE_DRAWN:
-        if (w.on_draw) w.on_draw(w.user_id);
-        break;
-    case WIDGET_STYLE_SPRITE:
-        if (w.on_draw) w.on_draw(w.user_id);
-        w.slider_drag = cc.result;
-        break;
-    default:
-        break;
+        case WIDGET_STYLE_SLIDER: {
+            if (list.needs_init) init_slider(w);
+            const SliderGeometry g = slider_geometry(w, list);
+            if (w.on_slider_draw)
+                w.on_slider_draw(w.user_id, g.position, w.slider_value, g.knob, w.slider_drag > -1000 ? 1 : 0);
+            break;
+        }
+        case WIDGET_STYLE_DRAWN:
+            if (w.on_draw) w.on_draw(w.user_id);
+            break;
+        case WIDGET_STYLE_SPRITE:
+            if (w.on_draw) w.on_draw(w.user_id);
+            w.slider_drag = cc.result;
+            break;
+        default: break;
     }
     if (&w == list.hovered && cc.hover != hover_before) list.tooltip_state = 0;
     w.blocked = static_cast<int16_t>(cc.blocked);
@@ -474,34 +457,32 @@ void widget_list_tooltip(WidgetList& list) {
     }
     const uint32_t now = now_ms();
     switch (list.tooltip_state) {
-    case 0:
-        list.tooltip_state = 1;
-        list.hover_time = now;
-        list.hover_x = c.mouse_x;
-        list.hover_y = c.mouse_y;
-        break;
-    case 1:
-        if (c.mouse_x != list.hover_x || c.mouse_y != list.hover_y) {
-            list.tooltip_state = 0;
-        } else if (now - list.hover_time > static_cast<uint32_t>(TOOLTIP_DELAY_MS)) {
-            list.tooltip_state = 2;
-            list.tooltip_group = e->group;
-            list.tooltip_index = e->index;
-            if (s.briefing_from_game && e->group == 8 && e->index == 302) {
-                list.tooltip_group = 74;
-                list.tooltip_index = 10;
+        case 0:
+            list.tooltip_state = 1;
+            list.hover_time = now;
+            list.hover_x = c.mouse_x;
+            list.hover_y = c.mouse_y;
+            break;
+        case 1:
+            if (c.mouse_x != list.hover_x || c.mouse_y != list.hover_y) {
+                list.tooltip_state = 0;
+            } else if (now - list.hover_time > static_cast<uint32_t>(TOOLTIP_DELAY_MS)) {
+                list.tooltip_state = 2;
+                list.tooltip_group = e->group;
+                list.tooltip_index = e->index;
+                if (s.briefing_from_game && e->group == 8 && e->index == 302) {
+                    list.tooltip_group = 74;
+                    list.tooltip_index = 10;
+                }
+                list.tooltip_x = c.mouse_x;
+                list.tooltip_y = c.mouse_y;
+                list.sounded = w;
             }
-            list.tooltip_x = c.mouse_x;
-            list.tooltip_y = c.mouse_y;
-            list.sounded = w;
-        }
-        break;
-    default:
-        if (w == list.sounded)
-            draw_tooltip_box(list);
-        else
-            list.tooltip_state = 0;
-        break;
+            break;
+        default:
+            if (w == list.sounded) draw_tooltip_box(list);
+            else list.tooltip_state = 0;
+            break;
     }
 }
 
@@ -574,7 +555,8 @@ void update_panel_slide() {
     const uint32_t elapsed = now_ms() - r.slide_start;
     int32_t p = 100;
     if (r.slide_duration > 0)
-        p = static_cast<int32_t>(std::min<uint64_t>(uint64_t{elapsed} * 100 / static_cast<uint32_t>(r.slide_duration), 100));
+        p = static_cast<int32_t>(
+            std::min<uint64_t>(uint64_t{elapsed} * 100 / static_cast<uint32_t>(r.slide_duration), 100));
     p = std::clamp(p, 1, 100);
     r.slide_progress = p;
     const int32_t d = p * 376 / 100;
@@ -589,8 +571,7 @@ void update_panel_slide() {
 
 void ui_draw_none(int32_t) { current_control.consumed = 0; }
 
-void ui_draw_scroll_bar(int32_t, int32_t knob_position, int32_t, int32_t knob_length,
-                        int32_t dragging) {
+void ui_draw_scroll_bar(int32_t, int32_t knob_position, int32_t, int32_t knob_length, int32_t dragging) {
     const CurrentControl& cc = current_control;
     draw_scroll_bar(cc.x, cc.y, cc.height, knob_position, dragging, knob_length, 0);
 }

@@ -13,17 +13,17 @@
 namespace vk {
 
 // Widget kinds (the low 23 bits of Widget::kind).
-constexpr int32_t WIDGET_FRAME = 0;               // calls on_input every input pass
-constexpr int32_t WIDGET_SCROLL_FRAME = 1;        // as 0 while the view scrolls, else a button
-constexpr int32_t WIDGET_REPEAT_BUTTON = 2;       // repeats while the left button is held
+constexpr int32_t WIDGET_FRAME = 0;          // calls on_input every input pass
+constexpr int32_t WIDGET_SCROLL_FRAME = 1;   // as 0 while the view scrolls, else a button
+constexpr int32_t WIDGET_REPEAT_BUTTON = 2;  // repeats while the left button is held
 constexpr int32_t WIDGET_BUTTON = 3;
-constexpr int32_t WIDGET_RIGHT_BUTTON = 4;        // pressed with the right button
+constexpr int32_t WIDGET_RIGHT_BUTTON = 4;  // pressed with the right button
 constexpr int32_t WIDGET_HSLIDER = 5;
 constexpr int32_t WIDGET_VSLIDER = 6;
 constexpr int32_t WIDGET_SET_LEAVE_CALLBACK = 7;  // on_input runs when the screen changes next
 constexpr int32_t WIDGET_SLIDE_MARKER = 8;        // the sliding build-menu content follows
 constexpr int32_t WIDGET_STOP_IF_POPUP = 9;
-constexpr int32_t WIDGET_PAGE = 100;              // a block shown only for page user_id
+constexpr int32_t WIDGET_PAGE = 100;  // a block shown only for page user_id
 constexpr int32_t WIDGET_STOP_ON_PAGE = 101;
 constexpr int32_t WIDGET_END = 102;
 constexpr int32_t WIDGET_STOP = 103;
@@ -51,13 +51,13 @@ constexpr int32_t WIDGET_PASS_RESET = 2;
 constexpr int32_t WIDGET_PASS_TOP = 3;
 
 // Slider callback sub-commands.
-constexpr int32_t SLIDER_INIT = 1;        // set min, max and value
-constexpr int32_t SLIDER_PAGED = 2;       // a page click before or after the knob changed the value
-constexpr int32_t SLIDER_DRAGGED = 3;     // dragging (or clicking) the knob changed the value
-constexpr int32_t SLIDER_REFRESH = 4;     // every input pass
+constexpr int32_t SLIDER_INIT = 1;     // set min, max and value
+constexpr int32_t SLIDER_PAGED = 2;    // a page click before or after the knob changed the value
+constexpr int32_t SLIDER_DRAGGED = 3;  // dragging (or clicking) the knob changed the value
+constexpr int32_t SLIDER_REFRESH = 4;  // every input pass
 constexpr int32_t SLIDER_WHEEL_AWAY = 5;
 constexpr int32_t SLIDER_WHEEL_TOWARD = 6;
-constexpr int32_t SLIDER_PAGE_STEP = 7;   // the value pointer points to the page step
+constexpr int32_t SLIDER_PAGE_STEP = 7;  // the value pointer points to the page step
 
 // Wheel-area directions.
 constexpr int32_t WHEEL_AWAY = 1;
@@ -66,10 +66,9 @@ constexpr int32_t WHEEL_TOWARD = 2;
 // A button's, wheel area's or frame's input callback (user id, or the wheel
 // direction) and a drawn widget's draw callback (user id).
 using WidgetCallback = void (*)(int32_t);
-using SliderCallback = void (*)(int32_t user_id, int32_t sub_command, int32_t* min, int32_t* max,
-                                int32_t* value);
-using SliderDrawCallback = void (*)(int32_t user_id, int32_t knob_position, int32_t value,
-                                    int32_t knob_length, int32_t dragging);
+using SliderCallback = void (*)(int32_t user_id, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value);
+using SliderDrawCallback = void (*)(int32_t user_id, int32_t knob_position, int32_t value, int32_t knob_length,
+                                    int32_t dragging);
 
 struct WidgetList;
 
@@ -172,7 +171,7 @@ struct UiRoot {
     int32_t panel_x = 0;  // screen position of the 800x600 layout of the game views
     int32_t panel_y = 0;
     int32_t slide_active = 0;
-    int32_t clip_left = 17;      // layout x range in which shifted widgets are drawn
+    int32_t clip_left = 17;  // layout x range in which shifted widgets are drawn
     int32_t clip_right = 516;
     int32_t slide_offset = 0;
     int32_t slide_shift = 0;
@@ -226,8 +225,7 @@ void update_panel_slide();
 
 // Shared callbacks.
 void ui_draw_none(int32_t user_id);
-void ui_draw_scroll_bar(int32_t user_id, int32_t knob_position, int32_t value, int32_t knob_length,
-                        int32_t dragging);
+void ui_draw_scroll_bar(int32_t user_id, int32_t knob_position, int32_t value, int32_t knob_length, int32_t dragging);
 void background_centre_redraw();
 
 }  // namespace vk

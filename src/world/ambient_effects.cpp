@@ -92,9 +92,7 @@ void AmbientEffects::ambient_effects_tick(WorldMap& m, RandomTable& r) {
 
 void collect_ambient_emitters() { g_ambient_effects.collect_ambient_emitters(g_world_map); }
 
-void ambient_effects_tick() {
-    g_ambient_effects.ambient_effects_tick(g_world_map, g_random_table);
-}
+void ambient_effects_tick() { g_ambient_effects.ambient_effects_tick(g_world_map, g_random_table); }
 
 void request_ambient_emitter_collect() { g_ambient_effects.request_collect(); }
 

@@ -211,8 +211,7 @@ int32_t TileSearcher::find_ai_mark(int32_t radius, int32_t x, int32_t y, int32_t
 
 namespace {
 
-int32_t find_free_point(int32_t radius, int32_t x, int32_t y, int32_t group, int32_t kind,
-                        int32_t (*lookup)(int32_t)) {
+int32_t find_free_point(int32_t radius, int32_t x, int32_t y, int32_t group, int32_t kind, int32_t (*lookup)(int32_t)) {
     WorldMap& m = g_world_map;
     const int32_t start = start_tile(x, y);
     if (start < 0) return 0;
@@ -344,9 +343,7 @@ int32_t TileSearcher::attack_spots_around_tile(int32_t, int32_t x, int32_t y, in
     if (start < 0) return list.finish();
     const int32_t reached = region_flood(start, 10, region, player);
     const int32_t target_top = top_height(m, start);
-    auto chebyshev = [&](int32_t i) {
-        return std::max(std::abs(queue_x[i] - x), std::abs(queue_y[i] - y));
-    };
+    auto chebyshev = [&](int32_t i) { return std::max(std::abs(queue_x[i] - x), std::abs(queue_y[i] - y)); };
     int32_t near = 0;
     for (int32_t ring : {2, 1}) {
         if (ring == 1 && near >= 5) break;
@@ -561,12 +558,9 @@ void TileSearcher::build_castle_zone_layer(int32_t lord, CastleZoneReach reach, 
                 if ((fn & (TILE_WATER | TILE_BORDER_MASK)) != 0 || in_outside(n)) continue;
                 if (m.building_id[n] != 0 && structure_zone_barrier(m.building_id[n]) != 0) continue;
                 int32_t value = v + 1;
-                if ((fn & TILE_WALL_LIGHT) != 0)
-                    value += 1;
-                else if ((fn & TILE_WALL) != 0)
-                    value += 6;
-                else if ((fn & TILE_MOAT) != 0 && (ring & 1) == 0)
-                    value -= 1;
+                if ((fn & TILE_WALL_LIGHT) != 0) value += 1;
+                else if ((fn & TILE_WALL) != 0) value += 6;
+                else if ((fn & TILE_MOAT) != 0 && (ring & 1) == 0) value -= 1;
                 set_zone(n, value);
                 if (!push(n, y + DIRECTION_STEPS[d].dy)) return;
             }

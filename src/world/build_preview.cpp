@@ -35,7 +35,8 @@ void cycle_build_preview(WorldMap& map, uint32_t now_ms) {
     if (now_ms - static_cast<uint32_t>(map.preview_cycle_time) < PREVIEW_CYCLE_MS) return;
     map.preview_cycle_time = static_cast<int32_t>(now_ms);
     map.preview_variant = map.preview_variant == 80 ? 81 : 80;
-    if (map.preview_turn_mode == PREVIEW_TURN_EACH_SECOND) map.preview_direction = next_direction(map.preview_direction);
+    if (map.preview_turn_mode == PREVIEW_TURN_EACH_SECOND)
+        map.preview_direction = next_direction(map.preview_direction);
     map.pointer_mode = next_variant_build_code(map.pointer_mode);
 }
 

@@ -60,49 +60,49 @@ BuildingLook building_look_in_view(const Structure& s, int32_t rotation) {
     if (turn == 0) return l;
     int32_t* f = l.part_frames;
     switch (s.type) {
-    case BUILDING_GATE_MAIN:
-    case BUILDING_GATE_INNER:
-    case BUILDING_GATE_WOOD: {
-        // A quarter turn shows the gate across the other axis: each axis'
-        // leaf and cracks move to the other axis' slots, the leaf in the
-        // other axis' numbering (stone gates: entry + 6 on axis 80, the
-        // entry on axis 81; the wooden gate's closed leaf: 6 or 8).
-        if ((turn & 1) == 0) break;
-        const int32_t shift = s.type == BUILDING_GATE_WOOD ? -2 : 6;
-        const int32_t leaf_80 = f[LEAF_SLOT_AXIS_80], leaf_81 = f[LEAF_SLOT_AXIS_81];
-        f[LEAF_SLOT_AXIS_80] = leaf_81 != 0 ? leaf_81 + shift : 0;
-        f[LEAF_SLOT_AXIS_81] = leaf_80 != 0 ? leaf_80 - shift : 0;
-        if (s.type == BUILDING_GATE_WOOD) break;
-        for (int32_t k = 0; k < GATE_CRACK_SLOTS; ++k)
-            std::swap(f[CRACK_SLOTS_AXIS_80 + k], f[CRACK_SLOTS_AXIS_81 + k]);
-        break;
-    }
-    case BUILDING_DRAWBRIDGE: {
-        // The record holds the frames of the bridge's own facing; the view
-        // sees facing (variant - rotation) mod 8: the same step of the other
-        // facing's run of eight frames, and its chain.
-        const int32_t own = (s.variant & 7) / 2;
-        const int32_t seen = (((s.variant & 7) - rotation) % 8 + 8) % 8 / 2;
-        l.draw_frame += (seen - own) * 8;
-        int32_t chains[4];
-        for (int32_t k = 0; k < 4; ++k) chains[k] = f[k];
-        for (int32_t k = 0; k < 4; ++k) f[(k + seen - own + 4) % 4] = chains[k];
-        break;
-    }
-    case BUILDING_TOWER_2:
-    case BUILDING_TOWER_3:
-    case BUILDING_TOWER_4:
-    case BUILDING_TOWER_5: {
-        // The joins the record holds are the unturned view's (sides 1 and
-        // 2); a turned view shows the pieces of the sides now facing it.
-        const int32_t a = s.wall_sides[(1 + turn) % 4] != 0 ? 1 : 0;
-        const int32_t b = s.wall_sides[(2 + turn) % 4] != 0 ? 1 : 0;
-        f[TOWER_JOIN_SLOTS_A] = f[TOWER_JOIN_SLOTS_A + 1] = a;
-        f[TOWER_JOIN_SLOTS_B] = f[TOWER_JOIN_SLOTS_B + 1] = b;
-        l.draw_frame = a != 0 || b != 0 ? 1 : 0;
-        break;
-    }
-    default: break;
+        case BUILDING_GATE_MAIN:
+        case BUILDING_GATE_INNER:
+        case BUILDING_GATE_WOOD: {
+            // A quarter turn shows the gate across the other axis: each axis'
+            // leaf and cracks move to the other axis' slots, the leaf in the
+            // other axis' numbering (stone gates: entry + 6 on axis 80, the
+            // entry on axis 81; the wooden gate's closed leaf: 6 or 8).
+            if ((turn & 1) == 0) break;
+            const int32_t shift = s.type == BUILDING_GATE_WOOD ? -2 : 6;
+            const int32_t leaf_80 = f[LEAF_SLOT_AXIS_80], leaf_81 = f[LEAF_SLOT_AXIS_81];
+            f[LEAF_SLOT_AXIS_80] = leaf_81 != 0 ? leaf_81 + shift : 0;
+            f[LEAF_SLOT_AXIS_81] = leaf_80 != 0 ? leaf_80 - shift : 0;
+            if (s.type == BUILDING_GATE_WOOD) break;
+            for (int32_t k = 0; k < GATE_CRACK_SLOTS; ++k)
+                std::swap(f[CRACK_SLOTS_AXIS_80 + k], f[CRACK_SLOTS_AXIS_81 + k]);
+            break;
+        }
+        case BUILDING_DRAWBRIDGE: {
+            // The record holds the frames of the bridge's own facing; the view
+            // sees facing (variant - rotation) mod 8: the same step of the other
+            // facing's run of eight frames, and its chain.
+            const int32_t own = (s.variant & 7) / 2;
+            const int32_t seen = (((s.variant & 7) - rotation) % 8 + 8) % 8 / 2;
+            l.draw_frame += (seen - own) * 8;
+            int32_t chains[4];
+            for (int32_t k = 0; k < 4; ++k) chains[k] = f[k];
+            for (int32_t k = 0; k < 4; ++k) f[(k + seen - own + 4) % 4] = chains[k];
+            break;
+        }
+        case BUILDING_TOWER_2:
+        case BUILDING_TOWER_3:
+        case BUILDING_TOWER_4:
+        case BUILDING_TOWER_5: {
+            // The joins the record holds are the unturned view's (sides 1 and
+            // 2); a turned view shows the pieces of the sides now facing it.
+            const int32_t a = s.wall_sides[(1 + turn) % 4] != 0 ? 1 : 0;
+            const int32_t b = s.wall_sides[(2 + turn) % 4] != 0 ? 1 : 0;
+            f[TOWER_JOIN_SLOTS_A] = f[TOWER_JOIN_SLOTS_A + 1] = a;
+            f[TOWER_JOIN_SLOTS_B] = f[TOWER_JOIN_SLOTS_B + 1] = b;
+            l.draw_frame = a != 0 || b != 0 ? 1 : 0;
+            break;
+        }
+        default: break;
     }
     return l;
 }
@@ -124,12 +124,12 @@ namespace {
 using Coll = int32_t ObjectCollections::*;
 
 enum class Op : uint8_t {
-    Flag,         // slot 19 of anim_flag_small in the building's colour
-    Part,         // a slot of a collection, opaque (or at a fixed level)
-    PartFade,     // at the fading level m
-    PartLevel,    // at the body's level when that is not 0
-    Colour,       // palette lord for the parts after it
-    UnlessHidden, // the rest is drawn only while the parts are not hidden
+    Flag,          // slot 19 of anim_flag_small in the building's colour
+    Part,          // a slot of a collection, opaque (or at a fixed level)
+    PartFade,      // at the fading level m
+    PartLevel,     // at the body's level when that is not 0
+    Colour,        // palette lord for the parts after it
+    UnlessHidden,  // the rest is drawn only while the parts are not hidden
 };
 
 struct PartStep {
@@ -144,8 +144,12 @@ constexpr PartStep flag(int dx, int dy) { return {Op::Flag, 19, nullptr, int16_t
 constexpr PartStep part(Coll c, int slot, int dx, int dy, int level = 0) {
     return {Op::Part, int8_t(slot), c, int16_t(dx), int16_t(dy), int8_t(level)};
 }
-constexpr PartStep fade_part(Coll c, int slot, int dx, int dy) { return {Op::PartFade, int8_t(slot), c, int16_t(dx), int16_t(dy), 0}; }
-constexpr PartStep level_part(Coll c, int slot, int dx, int dy) { return {Op::PartLevel, int8_t(slot), c, int16_t(dx), int16_t(dy), 0}; }
+constexpr PartStep fade_part(Coll c, int slot, int dx, int dy) {
+    return {Op::PartFade, int8_t(slot), c, int16_t(dx), int16_t(dy), 0};
+}
+constexpr PartStep level_part(Coll c, int slot, int dx, int dy) {
+    return {Op::PartLevel, int8_t(slot), c, int16_t(dx), int16_t(dy), 0};
+}
 constexpr PartStep colour(int n) { return {Op::Colour, int8_t(n), nullptr, 0, 0, 0}; }
 constexpr PartStep unless_hidden() { return {Op::UnlessHidden, 0, nullptr, 0, 0, 0}; }
 
@@ -160,8 +164,8 @@ struct TypeParts {
     int16_t count;
 };
 
-#define PARTS(type, ...)                                               \
-    constexpr PartStep PARTS_##type[] = {__VA_ARGS__};                 \
+#define PARTS(type, ...)                               \
+    constexpr PartStep PARTS_##type[] = {__VA_ARGS__}; \
     constexpr TypeParts TYPE_##type = {type, PARTS_##type, int16_t(sizeof PARTS_##type / sizeof(PartStep))};
 
 PARTS(6, flag(12, -80))
@@ -241,11 +245,11 @@ const TypeParts* parts_of_type(int32_t type) {
 
 // The view's colour classes by building type in the schematic view: -1
 // keeps the normal images, 0 and above draw the building as a colour.
-constexpr int8_t SCHEMATIC_CLASS[106] = {
-    0,  2,  2,  3,  2,  2,  2,  3,  2,  1,  1,  1,  2,  2,  2,  2,  2,  2,  2,  2,  2,  1,  2,  2,  1,  1,  2,
-    -1, 2,  2,  3,  3,  3,  3,  2,  2,  1,  1,  1,  1,  0,  0,  0,  0,  0,  0,  0,  2,  2,  1,  2,  -1, 2,  -1,
-    -1, -1, -1, -1, -1, -1, 1,  1,  2,  2,  2,  2,  -1, -1, -1, -1, 0,  0,  0,  0,  2,  0,  0,  0,  0,  0,  2,
-    2,  2,  2,  2,  2,  0,  0,  0,  0,  -1, -1, 2,  2,  1,  2,  2,  2,  2,  1,  1,  1,  2,  2,  -1, 1};
+constexpr int8_t SCHEMATIC_CLASS[106] = {0,  2,  2,  3,  2, 2,  2, 3,  2, 1,  1,  1,  2,  2,  2,  2,  2,  2, 2, 2, 2, 1,
+                                         2,  2,  1,  1,  2, -1, 2, 2,  3, 3,  3,  3,  2,  2,  1,  1,  1,  1, 0, 0, 0, 0,
+                                         0,  0,  0,  2,  2, 1,  2, -1, 2, -1, -1, -1, -1, -1, -1, -1, 1,  1, 2, 2, 2, 2,
+                                         -1, -1, -1, -1, 0, 0,  0, 0,  2, 0,  0,  0,  0,  0,  2,  2,  2,  2, 2, 2, 0, 0,
+                                         0,  0,  -1, -1, 2, 2,  1, 2,  2, 2,  2,  1,  1,  1,  2,  2,  -1, 1};
 
 bool schematic_view() { return g_world_map.schematic_view != 0 && g_world_map.full_height_lock != 0; }
 
@@ -290,10 +294,8 @@ void draw_status_icons(Structure& s, const BuildingLook& l, int32_t x, int32_t y
 
 void draw_part_frame(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t level) {
     if (frame == 0) return;
-    if (level != 0)
-        g_sprite_store.draw_image_level(collection, frame, x, y, level);
-    else
-        g_sprite_store.draw_image(collection, frame, x, y);
+    if (level != 0) g_sprite_store.draw_image_level(collection, frame, x, y, level);
+    else g_sprite_store.draw_image(collection, frame, x, y);
 }
 
 // A part centred over a footprint tile.
@@ -362,7 +364,8 @@ void draw_stables(const BuildingLook& l, int32_t x, int32_t y) {
     struct Spot {
         int16_t near_x, near_y, far_x, far_y;
     };
-    static constexpr Spot SPOTS[4] = {{-14, -74, -33, -63}, {-36, -85, -55, -74}, {-58, -96, -81, -83}, {-80, -107, -103, -100}};
+    static constexpr Spot SPOTS[4] = {
+        {-14, -74, -33, -63}, {-36, -85, -55, -74}, {-58, -96, -81, -83}, {-80, -107, -103, -100}};
     for (int32_t slot = 3; slot >= 0; --slot) {
         const int32_t f = l.part_frames[slot];
         if (f == 0) continue;
@@ -432,7 +435,8 @@ void draw_building_icons(int32_t building, int32_t x, int32_t y, int32_t) {
     const bool hidden_pit = s->type == BUILDING_KILLING_PIT && s->owner != g_net_session.local_slot && l.type_state < 1;
     if (l.draw_enabled != 0 && l.draw_frame != 0 && !hidden_pit) {
         const int32_t held_clip0 = store.view_clip[0], held_clip1 = store.view_clip[1];
-        if (s->type == BUILDING_DRAWBRIDGE && l.sprite_hidden == 0) store.set_view_clip(std::max(y - 23, 0), VIEW_VISIBLE_HEIGHT);
+        if (s->type == BUILDING_DRAWBRIDGE && l.sprite_hidden == 0)
+            store.set_view_clip(std::max(y - 23, 0), VIEW_VISIBLE_HEIGHT);
         if (s->type >= BUILDING_TOWER_2 && s->type <= BUILDING_TOWER_5) {
             if (l.parts_hidden == 0) {
                 static constexpr int16_t SPOTS[4][4] = {

@@ -65,7 +65,6 @@ int32_t schematic_class(int32_t type);
 // The building pass's call at a building tile (inside its pixel test): the
 // drawbridge's base and the icons or parts chosen by the tile's appearance
 // bits, unless the schematic view shows the building as a colour.
-void draw_building_tile_sprites(int32_t building, int32_t tile, int32_t x, int32_t y, int32_t rise,
-                                int32_t elevation);
+void draw_building_tile_sprites(int32_t building, int32_t tile, int32_t x, int32_t y, int32_t rise, int32_t elevation);
 
 }  // namespace vk

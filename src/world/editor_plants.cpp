@@ -42,24 +42,20 @@ constexpr RingCell RING_2[] = {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3},
                                {4, 1}, {4, 2}, {4, 3}, {1, 4}, {2, 4}, {3, 4}};
 constexpr RingCell RING_3[] = {{2, 0}, {3, 0}, {4, 0}, {1, 1}, {5, 1}, {0, 2}, {0, 3}, {0, 4},
                                {1, 5}, {6, 2}, {6, 3}, {6, 4}, {5, 5}, {2, 6}, {3, 6}, {4, 6}};
-constexpr RingCell RING_4[] = {{3, 0}, {4, 0}, {5, 0}, {2, 1}, {6, 1}, {1, 2}, {7, 2},
-                               {0, 3}, {0, 4}, {0, 5}, {8, 3}, {8, 4}, {8, 5}, {1, 6},
-                               {7, 6}, {2, 7}, {6, 7}, {3, 8}, {4, 8}, {5, 8}};
-constexpr RingCell RING_5[] = {{3, 0},  {4, 0},  {5, 0},  {6, 0},  {7, 0},  {2, 1},  {1, 2},
-                               {8, 1},  {9, 2},  {0, 3},  {0, 4},  {0, 5},  {0, 6},  {0, 7},
-                               {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {1, 8},  {2, 9},
-                               {9, 8},  {8, 9},  {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}};
-constexpr RingCell RING_6[] = {{4, 0},   {5, 0},  {6, 0},  {7, 0},   {8, 0},   {3, 1},  {2, 2},
-                               {9, 1},   {10, 2}, {11, 3}, {12, 4},  {12, 5},  {12, 6}, {12, 7},
-                               {12, 8},  {11, 9}, {10, 10}, {0, 4},  {0, 5},   {0, 6},  {0, 7},
-                               {0, 8},   {1, 3},  {1, 9},  {2, 10},  {3, 11},  {4, 12}, {5, 12},
-                               {6, 12},  {7, 12}, {8, 12}, {9, 11}};
-constexpr RingCell RING_7[] = {{5, 0},   {6, 0},   {7, 0},   {8, 0},   {9, 0},   {3, 1},   {4, 1},
-                               {2, 2},   {10, 1},  {11, 1},  {12, 2},  {13, 3},  {13, 4},  {14, 5},
-                               {14, 6},  {14, 7},  {14, 8},  {14, 9},  {13, 10}, {13, 11}, {12, 12},
-                               {0, 5},   {0, 6},   {0, 7},   {0, 8},   {0, 9},   {1, 3},   {1, 4},
-                               {1, 10},  {1, 11},  {2, 12},  {3, 13},  {4, 13},  {5, 14},  {6, 14},
-                               {7, 14},  {8, 14},  {9, 14},  {10, 13}, {11, 13}};
+constexpr RingCell RING_4[] = {{3, 0}, {4, 0}, {5, 0}, {2, 1}, {6, 1}, {1, 2}, {7, 2}, {0, 3}, {0, 4}, {0, 5},
+                               {8, 3}, {8, 4}, {8, 5}, {1, 6}, {7, 6}, {2, 7}, {6, 7}, {3, 8}, {4, 8}, {5, 8}};
+constexpr RingCell RING_5[] = {{3, 0}, {4, 0}, {5, 0}, {6, 0},  {7, 0},  {2, 1},  {1, 2},  {8, 1},  {9, 2},  {0, 3},
+                               {0, 4}, {0, 5}, {0, 6}, {0, 7},  {10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {1, 8},
+                               {2, 9}, {9, 8}, {8, 9}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}};
+constexpr RingCell RING_6[] = {{4, 0},   {5, 0},  {6, 0},  {7, 0},  {8, 0},  {3, 1},  {2, 2},  {9, 1},
+                               {10, 2},  {11, 3}, {12, 4}, {12, 5}, {12, 6}, {12, 7}, {12, 8}, {11, 9},
+                               {10, 10}, {0, 4},  {0, 5},  {0, 6},  {0, 7},  {0, 8},  {1, 3},  {1, 9},
+                               {2, 10},  {3, 11}, {4, 12}, {5, 12}, {6, 12}, {7, 12}, {8, 12}, {9, 11}};
+constexpr RingCell RING_7[] = {{5, 0},  {6, 0},  {7, 0},   {8, 0},   {9, 0},   {3, 1},  {4, 1},   {2, 2},
+                               {10, 1}, {11, 1}, {12, 2},  {13, 3},  {13, 4},  {14, 5}, {14, 6},  {14, 7},
+                               {14, 8}, {14, 9}, {13, 10}, {13, 11}, {12, 12}, {0, 5},  {0, 6},   {0, 7},
+                               {0, 8},  {0, 9},  {1, 3},   {1, 4},   {1, 10},  {1, 11}, {2, 12},  {3, 13},
+                               {4, 13}, {5, 14}, {6, 14},  {7, 14},  {8, 14},  {9, 14}, {10, 13}, {11, 13}};
 struct RingTable {
     const RingCell* cells;
     int32_t count;
@@ -245,8 +241,7 @@ void erase_building_on(int32_t tile) {
         const int32_t keep = lord->key_buildings[KEY_BUILDING_KEEP].slot;
         const int32_t yard = lord->key_buildings[KEY_BUILDING_GOODS_YARD].slot;
         // A keep and its stockpile go together.
-        if (b == keep && yard != 0 && yard != b && g_structure_table.used(yard) != nullptr)
-            delete_quietly(yard);
+        if (b == keep && yard != 0 && yard != b && g_structure_table.used(yard) != nullptr) delete_quietly(yard);
         else if (s->type == BUILDING_GOODS_YARD && keep != 0 && keep != b && g_structure_table.used(keep) != nullptr)
             delete_quietly(keep);
     }
@@ -301,12 +296,28 @@ void editor_brush_preview(int32_t x, int32_t y, int32_t mode) {
     int32_t marker = 56;
     bool centre_only = false;
     switch (mode) {
-        case 2: case 3: case 23: case 36: case 37: case 39: marker = 62; break;
-        case 4: case 9: case 14: case 17: case 45: case 106: marker = 57; break;
-        case 8: case 15: marker = 58; break;
-        case 10: case 11: case 12: case 13: case 16: marker = 59; break;
+        case 2:
+        case 3:
+        case 23:
+        case 36:
+        case 37:
+        case 39: marker = 62; break;
+        case 4:
+        case 9:
+        case 14:
+        case 17:
+        case 45:
+        case 106: marker = 57; break;
+        case 8:
+        case 15: marker = 58; break;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 16: marker = 59; break;
         case 18: marker = 60; break;
-        case 44: case 49: marker = 61; break;
+        case 44:
+        case 49: marker = 61; break;
         default:
             if ((mode >= 40 && mode <= 43) || (mode >= 130 && mode <= 139) || (mode >= 220 && mode <= 225)) {
                 marker = 62;

@@ -73,7 +73,9 @@ void MapMarkerList::draw_map_markers() {
             case BUILD_CODE_FLAG_FIRST + 1: add_overlay(c.anim_flags, 41, 15, -2, m.x, m.y, FLAGS_LORD_LIFTED); break;
             case BUILD_CODE_FLAG_FIRST + 2: add_overlay(c.anim_flags, 73, 6, 6, m.x, m.y, FLAGS_LORD_LIFTED); break;
             case BUILD_CODE_FLAG_LAST: add_overlay(c.anim_flags, 105, 6, 7, m.x, m.y, FLAGS_LORD_LIFTED); break;
-            case BUILD_CODE_HEADS_ON_STAKES: add_overlay(c.anim_heads, m.param + 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED); break;
+            case BUILD_CODE_HEADS_ON_STAKES:
+                add_overlay(c.anim_heads, m.param + 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED);
+                break;
             case BUILD_CODE_BRAZIER: add_overlay(c.body_brazier, 1, 15, 7, m.x, m.y, FLAGS_PLAIN_LIFTED); break;
             case BUILD_CODE_SIEGE_CATAPULT:
             case BUILD_CODE_SIEGE_TREBUCHET:
@@ -100,7 +102,9 @@ void MapMarkerList::draw_map_markers() {
 }
 
 void map_markers_clear() { g_map_markers.map_markers_clear(); }
-void add_map_marker(int32_t x, int32_t y, int32_t kind, int32_t param) { g_map_markers.add_map_marker(x, y, kind, param); }
+void add_map_marker(int32_t x, int32_t y, int32_t kind, int32_t param) {
+    g_map_markers.add_map_marker(x, y, kind, param);
+}
 void expire_map_markers() { g_map_markers.expire_map_markers(); }
 void draw_map_markers() { g_map_markers.draw_map_markers(); }
 

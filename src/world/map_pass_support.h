@@ -64,22 +64,51 @@ inline int32_t building_type_on(const WorldMap& m, int32_t t) {
 // Per-type building facts the passes test (the buildings' per-type words).
 inline bool type_value_154(int32_t type) {
     switch (type) {
-        case 4: case 6: case 10: case 20: case 34: case 39: case 51: case 52: case 55: case 56:
-        case 66: case 67: case 68: case 80: case 81: case 82: case 83: case 84: case 85: case 91:
-        case 94: case 98: case 103: case 104: return true;
+        case 4:
+        case 6:
+        case 10:
+        case 20:
+        case 34:
+        case 39:
+        case 51:
+        case 52:
+        case 55:
+        case 56:
+        case 66:
+        case 67:
+        case 68:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 85:
+        case 91:
+        case 94:
+        case 98:
+        case 103:
+        case 104: return true;
         default: return false;
     }
 }
 inline bool type_value_264(int32_t type) {
     if (type <= 0) return false;
     switch (type) {
-        case 6: case 20: case 51: case 55: case 56: case 66: case 67: case 68: return false;
+        case 6:
+        case 20:
+        case 51:
+        case 55:
+        case 56:
+        case 66:
+        case 67:
+        case 68: return false;
         default: return true;
     }
 }
 // The keeps, gates and towers that rise over the walls beside them.
 inline bool is_tall_castle_type(int32_t type) {
-    return (type >= BUILDING_KEEP_2 && type <= BUILDING_GATE_WOOD) || (type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5);
+    return (type >= BUILDING_KEEP_2 && type <= BUILDING_GATE_WOOD) ||
+           (type >= BUILDING_TOWER_2 && type <= BUILDING_TOWER_5);
 }
 
 }  // namespace vk::passes

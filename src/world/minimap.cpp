@@ -50,8 +50,8 @@ constexpr MinimapColour ROUGH_BLOCKING[4] = {C(25, 25, 24, 25, 50, 24), C(19, 18
                                              C(12, 10, 8, 12, 20, 8), C(22, 21, 18, 22, 42, 18)};
 constexpr MinimapColour ROUGH_OPEN[4] = {C(15, 15, 15, 15, 30, 15), C(20, 18, 16, 20, 36, 16),
                                          C(25, 21, 18, 25, 42, 18), C(22, 19, 17, 22, 38, 17)};
-constexpr MinimapColour TEXTURE_40[4] = {C(10, 9, 7, 10, 18, 7), C(16, 14, 10, 16, 28, 10),
-                                         C(19, 18, 11, 19, 36, 11), C(12, 11, 10, 12, 22, 10)};
+constexpr MinimapColour TEXTURE_40[4] = {C(10, 9, 7, 10, 18, 7), C(16, 14, 10, 16, 28, 10), C(19, 18, 11, 19, 36, 11),
+                                         C(12, 11, 10, 12, 22, 10)};
 constexpr MinimapColour TEXTURE_20[4] = {C(22, 19, 13, 22, 39, 13), C(18, 15, 10, 18, 30, 10),
                                          C(27, 25, 19, 27, 50, 19), C(24, 21, 15, 24, 43, 15)};
 constexpr MinimapColour IRON[4] = {C(15, 7, 4, 15, 15, 4), C(20, 13, 5, 20, 26, 5), C(19, 10, 6, 19, 20, 6),
@@ -123,7 +123,8 @@ int32_t person_colour_player(const Chimp& c) {
 }
 
 bool is_siege_engine(int32_t type) {
-    return (type >= PERSON_CATAPULT && type <= PERSON_MANGONEL) || (type >= PERSON_SIEGE_TOWER && type <= PERSON_BALLISTA);
+    return (type >= PERSON_CATAPULT && type <= PERSON_MANGONEL) ||
+           (type >= PERSON_SIEGE_TOWER && type <= PERSON_BALLISTA);
 }
 
 uint16_t person_colour(const Chimp& c, int32_t blink) {
@@ -568,9 +569,7 @@ void Minimap::minimap_expire_alerts() {
         }
 }
 
-int32_t Minimap::alert_button_visible() const {
-    return alert_count > 0 && g_screen_state.panel_video == 0 ? 1 : 0;
-}
+int32_t Minimap::alert_button_visible() const { return alert_count > 0 && g_screen_state.panel_video == 0 ? 1 : 0; }
 
 void Minimap::draw_alert_button() {
     if (alert_button_visible() == 0) return;

@@ -18,11 +18,11 @@
 
 namespace vk {
 
-constexpr int32_t MINIMAP_IMAGE_SIZE = 200;     // the images' used width and height
-constexpr int32_t MINIMAP_IMAGE_ROWS = 400;     // rows allocated in the two map images
+constexpr int32_t MINIMAP_IMAGE_SIZE = 200;  // the images' used width and height
+constexpr int32_t MINIMAP_IMAGE_ROWS = 400;  // rows allocated in the two map images
 constexpr int32_t MINIMAP_ALERT_SLOTS = 20;
-constexpr int32_t MINIMAP_ALERT_MS = 20000;     // an alert older than this expires
-constexpr int32_t MINIMAP_PANEL_X = 571;        // the panel minimap in the 800x600 layout
+constexpr int32_t MINIMAP_ALERT_MS = 20000;  // an alert older than this expires
+constexpr int32_t MINIMAP_PANEL_X = 571;     // the panel minimap in the 800x600 layout
 constexpr int32_t MINIMAP_PANEL_Y = 465;
 constexpr int32_t MINIMAP_PANEL_SIZE = 126;
 constexpr int32_t MINIMAP_ALERT_BUTTON_X = 561;  // the alert button (sprite button 522)
@@ -76,8 +76,8 @@ public:
     void minimap_draw_at(int32_t x, int32_t y, int32_t w, int32_t h);
     void minimap_draw_framed(int32_t x, int32_t y, int32_t w, int32_t h);
     // target 0 or -1: the back surface; a positive target: preview_image.
-    void minimap_render(int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags, int32_t col,
-                        int32_t row, int32_t grid_col_px, int32_t grid_row_px, int32_t target);
+    void minimap_render(int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags, int32_t col, int32_t row,
+                        int32_t grid_col_px, int32_t grid_row_px, int32_t target);
 
     // --- Pointer ---
     void minimap_click_to_scroll();

@@ -7,7 +7,6 @@
 
 namespace vk {
 
-
 // Unit groups: the leader's tile (0 when the group has no live leader), the
 // group's type, its attacked flag (a melee hit on a member sets it) and its
 // waypoints (replaced whole, count 0 clears them).

@@ -108,8 +108,7 @@ int32_t choose_moat_tile(WorldMap& map, int32_t player, int32_t person, int32_t 
     const int32_t px = c->tile_x, py = c->tile_y;
     const int32_t region = map.region_id[c->tile];
     const int32_t qx = c->moat_x(), qy = c->moat_y;
-    const bool networked_lord =
-        player >= 1 && player <= MAX_PLAYER_SLOTS && g_net_session.slot_dpid[player] != -1;
+    const bool networked_lord = player >= 1 && player <= MAX_PLAYER_SLOTS && g_net_session.slot_dpid[player] != -1;
     int32_t best = 1000, result = -1;
     const int32_t end = scan_end(list);
     for (int32_t i = 0; i < end; ++i) {

@@ -123,8 +123,10 @@ private:
 struct FlagSpot {
     int16_t dx, dy;
 };
-constexpr FlagSpot SIEGE_TOWER_FLAG[8] = {{34, 0}, {47, -12}, {75, -19}, {101, -10}, {112, 2}, {100, 20}, {70, 19}, {44, 23}};
-constexpr FlagSpot RAM_FLAG[8] = {{44, -20}, {44, -20}, {49, -17}, {41, -15}, {34, -17}, {32, -20}, {32, -20}, {40, -23}};
+constexpr FlagSpot SIEGE_TOWER_FLAG[8] = {{34, 0},  {47, -12}, {75, -19}, {101, -10},
+                                          {112, 2}, {100, 20}, {70, 19},  {44, 23}};
+constexpr FlagSpot RAM_FLAG[8] = {{44, -20}, {44, -20}, {49, -17}, {41, -15},
+                                  {34, -17}, {32, -20}, {32, -20}, {40, -23}};
 
 // The place of order markers 2 and 3 over siege engines.
 FlagSpot order_marker_spot(int32_t type) {
@@ -168,14 +170,16 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
             if (c.size_class > 1) {
                 palette_lord = c.part_colour;
                 palette_collection = c.part_sprite_set;
-                if (c.part2_gfx_no > 0) blit_part(s, s.image_index(c.part_sprite_set, c.part2_gfx_no), x, y, c.part_offset[1]);
+                if (c.part2_gfx_no > 0)
+                    blit_part(s, s.image_index(c.part_sprite_set, c.part2_gfx_no), x, y, c.part_offset[1]);
                 if (c.size_class > 2) {
                     if (c.part3_gfx_no > 0)
                         blit_part(s, s.image_index(c.part_sprite_set, c.part3_gfx_no), x, y, c.part_offset[2]);
                     if (g_net_session.networked != 0 && c.dying == 0 &&
                         (c.type == PERSON_SIEGE_TOWER || c.type == PERSON_BATTERING_RAM)) {
                         const int32_t turn = ((c.random + tick_counter) % 64 + 64) % 64;
-                        const FlagSpot spot = (c.type == PERSON_SIEGE_TOWER ? SIEGE_TOWER_FLAG : RAM_FLAG)[c.view_facing & 7];
+                        const FlagSpot spot =
+                            (c.type == PERSON_SIEGE_TOWER ? SIEGE_TOWER_FLAG : RAM_FLAG)[c.view_facing & 7];
                         palette_lord = c.player;
                         palette_collection = oc.anim_flag_small;
                         s.draw_image(oc.anim_flag_small, turn / 2 + 1, x + spot.dx, y + spot.dy);
@@ -194,10 +198,8 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
         const int32_t B = std::clamp(g_lords_state.lords[lord].fear_factor, -5, 5);
         const int32_t tenths = std::clamp<int32_t>(c.health_tenths, 0, 10);
         const int32_t bx = x + (w - 22) / 2;
-        if (B == 0 || c.type == PERSON_LORD)
-            s.draw_image(oc.floats, tenths + 17, bx, y + look.bar_offset - 6);
-        else
-            s.draw_image(oc.floats, (B < 1 ? 173 - 11 * B : 118 + 11 * B) + tenths, bx, y + look.bar_offset - 8);
+        if (B == 0 || c.type == PERSON_LORD) s.draw_image(oc.floats, tenths + 17, bx, y + look.bar_offset - 6);
+        else s.draw_image(oc.floats, (B < 1 ? 173 - 11 * B : 118 + 11 * B) + tenths, bx, y + look.bar_offset - 8);
     }
     if (c.order_mark_value != 0) {
         const int32_t v = c.order_mark_value;
@@ -219,12 +221,9 @@ void draw_person(int32_t slot, Chimp& c, int32_t x, int32_t y, int32_t w, int32_
 }
 
 void draw_missile_at_once(SpriteStore& s, const Missile& mi, int32_t x, int32_t y) {
-    if (mi.fade < 0)
-        s.draw_image_masked(mi.sprite_set, mi.frame, x, y, mi.sprite_set, mi.shadow_frame, -1 - mi.fade);
-    else if (mi.fade > 0)
-        s.draw_image_level(mi.sprite_set, mi.frame, x, y, mi.fade);
-    else
-        s.draw_image(mi.sprite_set, mi.frame, x, y);
+    if (mi.fade < 0) s.draw_image_masked(mi.sprite_set, mi.frame, x, y, mi.sprite_set, mi.shadow_frame, -1 - mi.fade);
+    else if (mi.fade > 0) s.draw_image_level(mi.sprite_set, mi.frame, x, y, mi.fade);
+    else s.draw_image(mi.sprite_set, mi.frame, x, y);
 }
 
 void draw_tile_people(int32_t tile, int32_t x, int32_t y, int32_t drawn_height) {
@@ -260,13 +259,12 @@ void draw_tile_people(int32_t tile, int32_t x, int32_t y, int32_t drawn_height) 
             else if (layer == 2) delay = 0;
             else if ((bits & APPEARANCE_OPEN_TOP) != 0 && layer != -1) delay = 0;
             else if ((flags & TILE_FOOTPRINT_OPEN) == 0) delay = -1;
-            else if (building != nullptr && building->type == BUILDING_TOWER_2 && (c->view_facing == 2 || c->view_facing == 6))
+            else if (building != nullptr && building->type == BUILDING_TOWER_2 &&
+                     (c->view_facing == 2 || c->view_facing == 6))
                 delay = -1;
             else delay = 1;
-            if (delay < 0)
-                draw_person(slot, *c, p.x, p.y, p.w, p.h, p.image, false);
-            else
-                draw_queue_add(slot, p.x, p.y, p.w, p.h, p.image, delay);
+            if (delay < 0) draw_person(slot, *c, p.x, p.y, p.w, p.h, p.image, false);
+            else draw_queue_add(slot, p.x, p.y, p.w, p.h, p.image, delay);
         }
         if (g_net_session.sync_state != 0) break;
         slot = c->next_chimp;
@@ -286,7 +284,9 @@ void draw_tile_missiles(int32_t tile, int32_t x, int32_t y, int32_t drawn_height
         const int32_t bx = x + mi.screen_dx - mi.anchor_x;
         const int32_t by = y + mi.screen_dy - mi.anchor_y;
         if (shadows) {
-            if (mi.frame != 0 && (mi.kind == MISSILE_KIND_FLUNG_COW || mi.kind == MISSILE_KIND_CROW || mi.kind == MISSILE_KIND_GULL) && mi.shadow_frame != 0) {
+            if (mi.frame != 0 &&
+                (mi.kind == MISSILE_KIND_FLUNG_COW || mi.kind == MISSILE_KIND_CROW || mi.kind == MISSILE_KIND_GULL) &&
+                mi.shadow_frame != 0) {
                 palette_collection = mi.sprite_set;
                 palette_lord = mi.colour;
                 draw_queue_add(-1, bx, by - object_height, mi.shadow_frame, 20, 0, 0);

@@ -34,7 +34,7 @@ struct PersonLook {
     int32_t height_bonus;  // height of a building top under the person
     int32_t draw_layer;    // 1 queue four rows, 2 queue five rows, -1 never queued by the tile rule
     int32_t sprite_offset_x, sprite_offset_y;
-    int32_t bar_offset;    // top of the click box inside the sprite
+    int32_t bar_offset;  // top of the click box inside the sprite
 };
 PersonLook person_look(const Chimp& c);
 

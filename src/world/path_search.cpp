@@ -24,7 +24,6 @@ bool gate_on(const WorldMap& m, int32_t t) {
     return s != nullptr && is_gate_type(s->type) != 0;
 }
 
-
 // Ground height of a tile plus the top of a building on a solid cell.
 int32_t standing_height(const WorldMap& m, int32_t t) {
     int32_t h = m.height[t];
@@ -44,10 +43,8 @@ void TileSearcher::set_path_buffer(uint8_t* buffer, int32_t capacity) {
 void TileSearcher::write_step(int32_t direction) {
     const int32_t i = path_steps;
     uint8_t& b = path_buffer[i / 2];
-    if ((i & 1) == 0)
-        b = static_cast<uint8_t>(direction & 0x0F);
-    else
-        b = static_cast<uint8_t>((b & 0x0F) | ((direction & 0x0F) << 4));
+    if ((i & 1) == 0) b = static_cast<uint8_t>(direction & 0x0F);
+    else b = static_cast<uint8_t>((b & 0x0F) | ((direction & 0x0F) << 4));
     ++path_steps;
 }
 
@@ -59,10 +56,8 @@ void TileSearcher::reverse_path_buffer() {
         const int32_t a = path_step(path_buffer, i), b = path_step(path_buffer, j);
         auto put = [this](int32_t k, int32_t v) {
             uint8_t& byte = path_buffer[k / 2];
-            if ((k & 1) == 0)
-                byte = static_cast<uint8_t>((byte & 0xF0) | v);
-            else
-                byte = static_cast<uint8_t>((byte & 0x0F) | (v << 4));
+            if ((k & 1) == 0) byte = static_cast<uint8_t>((byte & 0xF0) | v);
+            else byte = static_cast<uint8_t>((byte & 0x0F) | (v << 4));
         };
         put(i, b);
         put(j, a);
@@ -149,8 +144,7 @@ int32_t TileSearcher::try_straight_line(int32_t fx, int32_t fy, int32_t tx, int3
 }
 
 template <bool AvoidUnits>
-int32_t TileSearcher::flood_counted(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit,
-                                    FloodStart resume) {
+int32_t TileSearcher::flood_counted(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit, FloodStart resume) {
     WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
     const int32_t start = tile_at(x, y);
@@ -220,13 +214,12 @@ int32_t TileSearcher::flood_counted(int32_t x, int32_t y, int32_t tx, int32_t ty
     return found;
 }
 
-int32_t TileSearcher::flood_from(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit,
-                                 FloodStart resume) {
+int32_t TileSearcher::flood_from(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit, FloodStart resume) {
     return flood_counted<false>(x, y, tx, ty, limit, resume);
 }
 
-int32_t TileSearcher::flood_avoiding_units(int32_t x, int32_t y, int32_t tx, int32_t ty,
-                                           int32_t limit, FloodStart resume) {
+int32_t TileSearcher::flood_avoiding_units(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit,
+                                           FloodStart resume) {
     return flood_counted<true>(x, y, tx, ty, limit, resume);
 }
 
@@ -241,7 +234,8 @@ int32_t TileSearcher::flood_for_assault(int32_t x, int32_t y, int32_t tx, int32_
         if (target < 0) return 0;
     }
     // A flood is resumed only from a ring queue within its bounds.
-    if (resume == FLOOD_FRESH || queue_head < 0 || queue_head >= MAP_TILES || queue_tail < 0 || queue_tail >= MAP_TILES) {
+    if (resume == FLOOD_FRESH || queue_head < 0 || queue_head >= MAP_TILES || queue_tail < 0 ||
+        queue_tail >= MAP_TILES) {
         new_stamp();
         queue_head = 0;
         queue_tail = 1;
@@ -275,8 +269,7 @@ int32_t TileSearcher::flood_for_assault(int32_t x, int32_t y, int32_t tx, int32_
             if (!allowed && (f & TILE_WALL) == 0) {
                 if ((f & TILE_MOAT) != 0)
                     allowed = (fn & (TILE_MOAT | TILE_STAIRS)) != 0 || (fn & (IMPASSABLE_MASK | TILE_WALL)) == 0;
-                else
-                    allowed = (fn & TILE_MOAT) != 0;
+                else allowed = (fn & TILE_MOAT) != 0;
             }
             if (!allowed) continue;
             const int32_t hn = standing_height(m, n);
@@ -300,8 +293,7 @@ int32_t TileSearcher::flood_for_assault(int32_t x, int32_t y, int32_t tx, int32_
     return found;
 }
 
-int32_t TileSearcher::flood_through_open_buildings(int32_t x, int32_t y, int32_t tx, int32_t ty,
-                                                   int32_t limit) {
+int32_t TileSearcher::flood_through_open_buildings(int32_t x, int32_t y, int32_t tx, int32_t ty, int32_t limit) {
     WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
     const int32_t start = tile_at(x, y);
@@ -375,10 +367,9 @@ void TileSearcher::trace_path(int32_t fx, int32_t fy, int32_t tx, int32_t ty, in
                 if (!allowed) {
                     const uint32_t fn = m.tile_flags[n];
                     if ((f & TILE_MOAT) != 0)
-                        allowed = (fn & (IMPASSABLE_MASK & ~TILE_MOAT)) == 0 &&
-                                  std::abs(standing_height(m, n) - hc) <= 16;
-                    else
-                        allowed = (fn & TILE_MOAT) != 0;
+                        allowed =
+                            (fn & (IMPASSABLE_MASK & ~TILE_MOAT)) == 0 && std::abs(standing_height(m, n) - hc) <= 16;
+                    else allowed = (fn & TILE_MOAT) != 0;
                 }
             }
             if (!allowed || m.search_stamp[n] != s) continue;
@@ -404,8 +395,7 @@ void TileSearcher::trace_path(int32_t fx, int32_t fy, int32_t tx, int32_t ty, in
             path_steps = 0;
             return;
         }
-        if ((m.tile_flags[best_tile] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0 && !gate_on(m, best_tile))
-            ++wall_steps;
+        if ((m.tile_flags[best_tile] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0 && !gate_on(m, best_tile)) ++wall_steps;
         write_step((best + 4) & 7);
         cur = best_tile;
         cy += DIRECTION_STEPS[best].dy;

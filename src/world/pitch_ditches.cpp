@@ -206,12 +206,9 @@ void reset_exclusion_radius() {
     const ScreenState& st = g_screen_state;
     int32_t r = 30;
     if (st.game_mode == GAME_MODE_MILITARY) {
-        if (st.mission < 3)
-            r = 0;
-        else if (st.mission == 3 || st.mission == 4)
-            r = 15;
-        else if (st.mission == 6)
-            r = 37;
+        if (st.mission < 3) r = 0;
+        else if (st.mission == 3 || st.mission == 4) r = 15;
+        else if (st.mission == 6) r = 37;
     } else if (st.game_mode == GAME_MODE_ECONOMIC) {
         r = 7;
     } else if (st.game_mode == GAME_MODE_CUSTOM && (scenario_type == 2 || scenario_type == 3)) {

@@ -162,8 +162,8 @@ void Vegetation::plants_around_person(int32_t person) {
             ty = c->tile_y + (a >> 8) % 100 - 50;
             g_random_table.next_random_a();
         }
-        spawn_missile(person, c->player, 0, 8 * p.tile_x, 8 * p.tile_y, m.height[p.tile] + 30, 8 * tx,
-                      8 * ty, 250, MISSILE_KIND_CROW, 0);
+        spawn_missile(person, c->player, 0, 8 * p.tile_x, 8 * p.tile_y, m.height[p.tile] + 30, 8 * tx, 8 * ty, 250,
+                      MISSILE_KIND_CROW, 0);
         p.birds_wait = static_cast<int16_t>(g_random_table.value_a % 100 + 200);
         if (!sounded) {
             play_effect_at(p.tile_x, p.tile_y, SFX_CROWS);
@@ -175,18 +175,14 @@ void Vegetation::plants_around_person(int32_t person) {
 int32_t woodcutter_find_tree(int32_t player, int32_t x, int32_t y) {
     return g_vegetation.woodcutter_find_tree(player, x, y);
 }
-bool plant_still_standing(int32_t slot, int32_t serial) {
-    return g_vegetation.plant_still_standing(slot, serial);
-}
+bool plant_still_standing(int32_t slot, int32_t serial) { return g_vegetation.plant_still_standing(slot, serial); }
 bool plant_has_wood(int32_t slot, int32_t serial) { return g_vegetation.plant_has_wood(slot, serial); }
 int32_t plant_chop(int32_t slot, int32_t amount, int32_t serial) {
     return g_vegetation.plant_chop(slot, amount, serial);
 }
 void plant_take_wood(int32_t slot, int32_t serial) { g_vegetation.plant_take_wood(slot, serial); }
 void farm_crop_add(int32_t building, int32_t x, int32_t y) { g_vegetation.farm_crop_add(building, x, y); }
-int32_t farm_find_ripe_crop(int32_t x, int32_t y, int32_t side) {
-    return g_vegetation.farm_find_ripe_crop(x, y, side);
-}
+int32_t farm_find_ripe_crop(int32_t x, int32_t y, int32_t side) { return g_vegetation.farm_find_ripe_crop(x, y, side); }
 void settle_birds_near(int32_t x, int32_t y) { g_vegetation.settle_birds_near(x, y); }
 void plants_around_person(int32_t person) { g_vegetation.plants_around_person(person); }
 

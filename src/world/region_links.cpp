@@ -47,8 +47,7 @@ void TileSearcher::free_region_link(int32_t i) {
     links[i] = RegionLink{};
 }
 
-int32_t TileSearcher::create_region_link(int32_t type, int32_t building, int32_t chimp, int32_t value,
-                                         int32_t value2) {
+int32_t TileSearcher::create_region_link(int32_t type, int32_t building, int32_t chimp, int32_t value, int32_t value2) {
     int32_t slot = 1;
     while (slot < REGION_LINK_SLOTS && links[slot].active != 0) ++slot;
     if (slot == REGION_LINK_SLOTS) return 0;
@@ -241,12 +240,9 @@ int32_t TileSearcher::choose_region_link(int32_t chimp, int32_t from, int32_t to
         if (l.active == 0 || l.enabled == 0 || !link_is_ladder_kind(l.type)) continue;
         if (chimp_type_flag(chimp, l.type) == 0) continue;
         int32_t x, y, s;
-        if (l.region_a == from && l.region_b == to)
-            x = l.entry_a_x, y = l.entry_a_y, s = 0;
-        else if (l.region_a == to && l.region_b == from)
-            x = l.entry_b_x, y = l.entry_b_y, s = 1;
-        else
-            continue;
+        if (l.region_a == from && l.region_b == to) x = l.entry_a_x, y = l.entry_a_y, s = 0;
+        else if (l.region_a == to && l.region_b == from) x = l.entry_b_x, y = l.entry_b_y, s = 1;
+        else continue;
         const int32_t cost = chebyshev(c->tile_x, c->tile_y, x, y) + 8 * l.user_count;
         if (cost < best_cost) best = i, best_cost = cost, side = s, ex = x, ey = y;
     }
@@ -272,8 +268,7 @@ int32_t TileSearcher::choose_region_link(int32_t chimp, int32_t from, int32_t to
     return 0;
 }
 
-int32_t TileSearcher::link_graph_search(int32_t player, int32_t from, int32_t to, int32_t mode,
-                                        bool gates_only) {
+int32_t TileSearcher::link_graph_search(int32_t player, int32_t from, int32_t to, int32_t mode, bool gates_only) {
     // Candidates: live, enabled links the player may use.
     int32_t cand[REGION_LINK_SLOTS];
     bool used[REGION_LINK_SLOTS];
@@ -314,14 +309,10 @@ int32_t TileSearcher::link_graph_search(int32_t player, int32_t from, int32_t to
                 const RegionLink& l = links[cand[k]];
                 if (!ladders && link_is_ladder_kind(l.type)) continue;
                 int32_t o1, o2;
-                if (r == l.region_a)
-                    o1 = l.region_b, o2 = l.mid_region;
-                else if (r == l.region_b)
-                    o1 = l.region_a, o2 = l.mid_region;
-                else if (r == l.mid_region)
-                    o1 = l.region_a, o2 = l.region_b;
-                else
-                    continue;
+                if (r == l.region_a) o1 = l.region_b, o2 = l.mid_region;
+                else if (r == l.region_b) o1 = l.region_a, o2 = l.mid_region;
+                else if (r == l.mid_region) o1 = l.region_a, o2 = l.region_b;
+                else continue;
                 if (o1 == from || o2 == from) return r;
                 push(o1);
                 if (o2 > 0) push(o2);

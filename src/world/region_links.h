@@ -14,13 +14,13 @@ constexpr int32_t REGION_LINK_USERS = 50;
 constexpr int32_t REGION_LINK_GATES_ONLY = 200;
 
 // Link types.
-constexpr int32_t LINK_LADDER = 1;      // a ladderman's ladder
-constexpr int32_t LINK_LADDER_2 = 2;    // a second ladder kind, not created now
-constexpr int32_t LINK_MAIN_GATE = 3;   // building type 45, footprint 7
-constexpr int32_t LINK_INNER_GATE = 4;  // building type 46, footprint 5
-constexpr int32_t LINK_WOODEN_GATE = 5; // building type 47, footprint 3
-constexpr int32_t LINK_OLD_6 = 6;       // only in older saved games
-constexpr int32_t LINK_OLD_7 = 7;       // only in older saved games
+constexpr int32_t LINK_LADDER = 1;       // a ladderman's ladder
+constexpr int32_t LINK_LADDER_2 = 2;     // a second ladder kind, not created now
+constexpr int32_t LINK_MAIN_GATE = 3;    // building type 45, footprint 7
+constexpr int32_t LINK_INNER_GATE = 4;   // building type 46, footprint 5
+constexpr int32_t LINK_WOODEN_GATE = 5;  // building type 47, footprint 3
+constexpr int32_t LINK_OLD_6 = 6;        // only in older saved games
+constexpr int32_t LINK_OLD_7 = 7;        // only in older saved games
 constexpr int32_t LINK_TYPE_LAST = 7;
 
 struct RegionLink {

@@ -70,29 +70,25 @@ void world_view_build_tables() {
 
     // Rotation 0: screen rows x + y = 199 .. 599, increasing x.
     fill_order_table(
-        order,
-        [](int32_t k, int32_t j, int32_t& x, int32_t& y) { x = k + j, y = 199 + k - j; },
+        order, [](int32_t k, int32_t j, int32_t& x, int32_t& y) { x = k + j, y = 199 + k - j; },
         [](int32_t k, int32_t j, int32_t& x, int32_t& y) { x = k + j, y = 200 + k - j; },
         [](int32_t j, int32_t& x, int32_t& y) { x = 200 + j, y = 399 - j; });
     order += MAP_TILES;
     // Rotation 6: x - y = -200 .. 200, decreasing x.
     fill_order_table(
-        order,
-        [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 199 + m - j, y = 399 - m - j; },
+        order, [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 199 + m - j, y = 399 - m - j; },
         [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 200 + m - j, y = 399 - m - j; },
         [](int32_t j, int32_t& x, int32_t& y) { x = 399 - j, y = 199 - j; });
     order += MAP_TILES;
     // Rotation 4: x + y = 599 .. 199, decreasing x.
     fill_order_table(
-        order,
-        [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 399 - m - j, y = 200 - m + j; },
+        order, [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 399 - m - j, y = 200 - m + j; },
         [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 399 - m - j, y = 199 - m + j; },
         [](int32_t j, int32_t& x, int32_t& y) { x = 199 - j, y = j; });
     order += MAP_TILES;
     // Rotation 2: x - y = 200 .. -200, increasing x.
     fill_order_table(
-        order,
-        [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 200 - m + j, y = m + j; },
+        order, [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 200 - m + j, y = m + j; },
         [](int32_t m, int32_t j, int32_t& x, int32_t& y) { x = 199 - m + j, y = m + j; },
         [](int32_t j, int32_t& x, int32_t& y) { x = j, y = 200 + j; });
 

@@ -12,7 +12,6 @@ namespace vk {
 // Troop value of a person type.
 int32_t troop_points_of_type(int32_t type);
 
-
 // --- Unit groups and the siege planner ---
 void add_group_member(int32_t chimp, int32_t group);
 // The siege planner's point at a tile carrying the mark bit, or 0.

@@ -201,7 +201,8 @@ void SectorMap::recount_sector_row(int32_t sy) {
                     }
                 }
                 if (f & TILE_MARSH) ++s.marsh_tiles;
-                s.rough_count += ((f & TILE_STONE) != 0) + ((f & TILE_ROUGH_BLOCKING) != 0) + ((f & TILE_ROUGH_OPEN) != 0);
+                s.rough_count +=
+                    ((f & TILE_STONE) != 0) + ((f & TILE_ROUGH_BLOCKING) != 0) + ((f & TILE_ROUGH_OPEN) != 0);
                 s.field_tiles += ((f & TILE_FIELD_WHEAT) != 0) + ((f & TILE_FIELD_HOPS) != 0);
                 if (region != 0)
                     for (int32_t lord = 1; lord <= 8; ++lord)
@@ -510,9 +511,9 @@ int32_t SectorMap::route_group_by_sectors(int32_t group, int32_t level) {
 // The debug window.
 
 void SectorMap::draw_sector_map_debug(int32_t x, int32_t y) {
-    static const char* const LABELS[SECTOR_DEBUG_LAYERS] = {"Connect ", "Chimps  ", "Farmland   ", "Humans  ",
-                                                           "Mankind  ", "Deer  ",  "Route  ",   "Panic  ",
-                                                           "Siege  ",   "Slink  "};
+    static const char* const LABELS[SECTOR_DEBUG_LAYERS] = {"Connect ",  "Chimps  ", "Farmland   ", "Humans  ",
+                                                            "Mankind  ", "Deer  ",   "Route  ",     "Panic  ",
+                                                            "Siege  ",   "Slink  "};
     const int32_t l = layer >= 0 && layer < SECTOR_DEBUG_LAYERS ? layer : 8;
     const uint16_t* ui = g_display.ui_colours;
     draw_text(LABELS[l], x + 422, y + 4, 0, 0xFFFFFF, 17, 0, 0);
@@ -523,8 +524,8 @@ void SectorMap::draw_sector_map_debug(int32_t x, int32_t y) {
         painter.draw_line(x + 2, y + 10 * k, x + 402, y + 10 * k, ui[COLOUR_WHITE]);
         painter.draw_line(x + 2 + 10 * k, y, x + 2 + 10 * k, y + 400, ui[COLOUR_WHITE]);
     }
-    static constexpr UiColour REGION_COLOURS[8] = {COLOUR_DARK_GREY, COLOUR_RED,   COLOUR_GOLD,  COLOUR_MOSS,
-                                                   COLOUR_WHITE,     COLOUR_GREY,  COLOUR_GREEN, COLOUR_LIGHT_BLUE};
+    static constexpr UiColour REGION_COLOURS[8] = {COLOUR_DARK_GREY, COLOUR_RED,  COLOUR_GOLD,  COLOUR_MOSS,
+                                                   COLOUR_WHITE,     COLOUR_GREY, COLOUR_GREEN, COLOUR_LIGHT_BLUE};
     for (int32_t sy = 0; sy < SECTOR_SIDE; ++sy)
         for (int32_t sx = 0; sx < SECTOR_SIDE; ++sx) {
             const Sector& s = at(sx, sy);
@@ -535,7 +536,7 @@ void SectorMap::draw_sector_map_debug(int32_t x, int32_t y) {
                 case 0: c = water ? COLOUR_BLUE : REGION_COLOURS[s.main_region & 7]; break;
                 case 1: c = water ? COLOUR_BLUE : s.camp_region_tiles ? COLOUR_RED : COLOUR_GREEN; break;
                 case 2:
-                    c = water ? COLOUR_BLUE
+                    c = water            ? COLOUR_BLUE
                         : s.field_tiles  ? COLOUR_DARK_GREEN
                         : s.rabbit_tiles ? COLOUR_RED
                         : s.route_mark   ? COLOUR_WHITE
@@ -544,13 +545,13 @@ void SectorMap::draw_sector_map_debug(int32_t x, int32_t y) {
                     break;
                 case 3: c = water ? COLOUR_BLUE : s.human_tiles ? COLOUR_RED : COLOUR_GREEN; break;
                 case 4:
-                    c = water ? COLOUR_BLUE
+                    c = water                                 ? COLOUR_BLUE
                         : (s.human_tiles || s.building_tiles) ? COLOUR_RED
                         : s.danger                            ? COLOUR_GOLD
                                                               : COLOUR_GREEN;
                     break;
                 case 5:
-                    c = water ? COLOUR_BLUE
+                    c = water                                 ? COLOUR_BLUE
                         : (s.human_tiles || s.building_tiles) ? COLOUR_RED
                         : (s.wolf_tiles || s.bear_tiles)      ? COLOUR_BLACK
                         : s.deer_tiles                        ? COLOUR_MOSS
@@ -558,7 +559,7 @@ void SectorMap::draw_sector_map_debug(int32_t x, int32_t y) {
                                                               : COLOUR_GREEN;
                     break;
                 case 6:
-                    c = water ? COLOUR_BLUE
+                    c = water            ? COLOUR_BLUE
                         : s.deer_tiles   ? COLOUR_RED
                         : s.wolf_tiles   ? COLOUR_LIGHT_BLUE
                         : s.route_mark   ? COLOUR_WHITE
@@ -567,7 +568,7 @@ void SectorMap::draw_sector_map_debug(int32_t x, int32_t y) {
                                          : COLOUR_GREEN;
                     break;
                 case 7:
-                    c = water ? COLOUR_BLUE
+                    c = water           ? COLOUR_BLUE
                         : s.panic_tiles ? COLOUR_WHITE
                         : s.deer_tiles  ? COLOUR_RED
                         : s.danger      ? COLOUR_BLACK
@@ -605,9 +606,9 @@ bool validate_sector_chunk(const uint8_t* data, uint32_t size, const StagedChunk
         std::memcpy(&s, data + sizeof(Sector) * static_cast<size_t>(i), sizeof s);
         // Per-tile counts of at most 100 tiles (two or three per tile where
         // flags are summed, one per lord for the campground regions).
-        const int32_t per_tile[] = {s.tile_count,  s.blocked_tiles, s.building_tiles, s.keep_tiles,
-                                    s.wall_tiles,  s.tree_tiles,    s.person_tiles,   s.animal_tiles,
-                                    s.bear_tiles,  s.wolf_tiles,    s.deer_tiles,     s.human_tiles,
+        const int32_t per_tile[] = {s.tile_count,  s.blocked_tiles, s.building_tiles,     s.keep_tiles,
+                                    s.wall_tiles,  s.tree_tiles,    s.person_tiles,       s.animal_tiles,
+                                    s.bear_tiles,  s.wolf_tiles,    s.deer_tiles,         s.human_tiles,
                                     s.marsh_tiles, s.rabbit_tiles,  s.fortification_tiles};
         for (int32_t v : per_tile)
             if (v < 0 || v > 100) return false;

@@ -29,22 +29,22 @@ constexpr int32_t SECTOR_DEBUG_LAYERS = 10;
 // One sector (160 bytes, forty little-endian int32; the 1600 records are
 // saved whole, ordered by sector column: record sx x 40 + sy).
 struct Sector {
-    int32_t tile_count;           // 0: every search and spread skips the sector
-    int32_t main_region;          // the most frequent region of its tiles (first of equal counts)
-    int32_t blocked_tiles;        // tiles of region 0
-    int32_t building_tiles;       // tiles with a building other than a signpost
-    int32_t keep_tiles;           // keeps (40-44) and campgrounds (55)
+    int32_t tile_count;      // 0: every search and spread skips the sector
+    int32_t main_region;     // the most frequent region of its tiles (first of equal counts)
+    int32_t blocked_tiles;   // tiles of region 0
+    int32_t building_tiles;  // tiles with a building other than a signpost
+    int32_t keep_tiles;      // keeps (40-44) and campgrounds (55)
     int32_t wall_tiles;
     int32_t tree_tiles;
     int32_t person_tiles;
-    int32_t animal_tiles;         // first person an animal
+    int32_t animal_tiles;  // first person an animal
     int32_t bear_tiles;
     int32_t wolf_tiles;
     int32_t deer_tiles;
-    int32_t human_tiles;          // first person not an animal
+    int32_t human_tiles;  // first person not an animal
     int32_t danger;
-    int32_t search_value;         // scratch of the searches
-    int32_t route_mark;           // 1 on the sectors of the last route walked
+    int32_t search_value;  // scratch of the searches
+    int32_t route_mark;    // 1 on the sectors of the last route walked
     int32_t marsh_tiles;
     int32_t rough_count;
     int32_t panic_tiles;
@@ -53,13 +53,13 @@ struct Sector {
     int32_t rabbit_tiles;
     int32_t camp_region_tiles;
     int32_t fortification_tiles;
-    int32_t castle_mark;          // 0-2
+    int32_t castle_mark;  // 0-2
     int32_t castle_link;
     int32_t castle_zone;
     int32_t staging_mark;
-    int32_t height;               // the sum while counting, then the sum / 100
+    int32_t height;  // the sum while counting, then the sum / 100
     int32_t force_reach;
-    int32_t reserved[10];         // always 0
+    int32_t reserved[10];  // always 0
 };
 static_assert(sizeof(Sector) == 160);
 static_assert(offsetof(Sector, tile_count) == 0);
@@ -153,8 +153,7 @@ public:
     // The herd search: writes a route of sector waypoints into the group.
     void search_sectors(int32_t group, int32_t depth, int32_t mode);
     // The same from the leader's tile (x, y) for a group of the given type.
-    void search_sectors_from(int32_t x, int32_t y, int32_t group_type, int32_t depth, int32_t mode,
-                             SectorRoute& route);
+    void search_sectors_from(int32_t x, int32_t y, int32_t group_type, int32_t depth, int32_t mode, SectorRoute& route);
     // 1 with a route toward farmland written into the group's waypoints,
     // 0 when the group is not on farmland.
     int32_t route_group_by_sectors(int32_t group, int32_t level);
@@ -187,6 +186,5 @@ int32_t sector_distance_to_castle();
 void search_sectors(int32_t group, int32_t depth, int32_t mode);
 int32_t route_group_by_sectors(int32_t group, int32_t level);
 void draw_sector_map_debug(int32_t x, int32_t y);
-
 
 }  // namespace vk

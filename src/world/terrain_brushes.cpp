@@ -28,9 +28,7 @@ bool has_plant_or_rock(const WorldMap& m, int32_t t) {
 bool river(const WorldMap& m, int32_t t) { return (m.tile_flags[t] & TILE_RIVER) != 0; }
 
 // The height a brush works with: a river tile lies RIVER_DEPTH deeper.
-int32_t working_height(const WorldMap& m, int32_t t) {
-    return m.height[t] + (river(m, t) ? RIVER_DEPTH : 0);
-}
+int32_t working_height(const WorldMap& m, int32_t t) { return m.height[t] + (river(m, t) ? RIVER_DEPTH : 0); }
 
 // Stores a worked height: the base takes it, a river tile lies deeper.
 void store_working_height(WorldMap& m, int32_t t, int32_t h) {
@@ -63,10 +61,8 @@ bool has_border(const WorldMap& m, int32_t t) { return (m.tile_flags[t] & TILE_B
 
 // Heights of the rough-land rows: water becomes ground at 0, low ground 8.
 void rough_heights(WorldMap& m, int32_t t) {
-    if ((m.tile_flags[t] & TILE_WATER) != 0)
-        set_height_and_base(m, t, 0);
-    else if (m.height[t] < BRUSH_LAND_FLOOR)
-        set_height_and_base(m, t, BRUSH_LAND_FLOOR);
+    if ((m.tile_flags[t] & TILE_WATER) != 0) set_height_and_base(m, t, 0);
+    else if (m.height[t] < BRUSH_LAND_FLOOR) set_height_and_base(m, t, BRUSH_LAND_FLOOR);
 }
 
 // A texture kind with bit 0x20 on the tile or one of its eight neighbours.
@@ -129,8 +125,8 @@ void WorldMap::brush_set_height(int32_t tile, int32_t y, int32_t size, int32_t m
         highest = std::max(highest, h);
     }
     const int32_t mid = (lowest + highest) / 2;
-    constexpr uint32_t SKIP = TILE_BORDER_MASK | TILE_WATER | TILE_WALL | TILE_FOOTPRINT_OPEN |
-                              TILE_FOOTPRINT_SOLID | TILE_MARSH | TILE_MOAT;
+    constexpr uint32_t SKIP =
+        TILE_BORDER_MASK | TILE_WATER | TILE_WALL | TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_MARSH | TILE_MOAT;
     for (int32_t i = 0; i < cells; ++i) {
         int32_t t = tile, ty = y;
         area_cell(AREA_FLOOD_ORDER, i, t, ty, tile, y);
@@ -164,8 +160,8 @@ void WorldMap::brush_set_height(int32_t tile, int32_t y, int32_t size, int32_t m
 void WorldMap::brush_ground_kind(int32_t tile, int32_t y, int32_t size, int32_t kind) {
     if (!is_tile_of_row(tile, y)) return;
     const int32_t cells = brush_cells(size);
-    constexpr uint32_t SKIP = TILE_WATER | TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_MARSH | TILE_MOAT |
-                              TILE_WALL | TILE_MOAT_MARKED;
+    constexpr uint32_t SKIP =
+        TILE_WATER | TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_MARSH | TILE_MOAT | TILE_WALL | TILE_MOAT_MARKED;
     for (int32_t i = 0; i < cells; ++i) {
         int32_t t = tile, ty = y;
         area_cell(AREA_FLOOD_ORDER, i, t, ty, tile, y);
@@ -190,8 +186,8 @@ void WorldMap::brush_clear(int32_t tile, int32_t y, int32_t size) {
     constexpr uint32_t SKIP = TILE_FOOTPRINT_SOLID | TILE_FOOTPRINT_OPEN | TILE_WALL | TILE_PLANT;
     constexpr uint32_t CLEARED = TILE_WATER | TILE_PITCH_DITCH | TILE_WATER_MARK | TILE_ROUGH_BLOCKING | TILE_WALL |
                                  TILE_WALL_PIECE | TILE_STAIRS | TILE_PLANT | TILE_PLANT_AREA | TILE_STONE |
-                                 TILE_ROUGH_OPEN | TILE_IRON | TILE_RIVER | TILE_FORD | TILE_WALL_CORNER |
-                                 TILE_MARSH | TILE_PITCH_GROUND;
+                                 TILE_ROUGH_OPEN | TILE_IRON | TILE_RIVER | TILE_FORD | TILE_WALL_CORNER | TILE_MARSH |
+                                 TILE_PITCH_GROUND;
     for (int32_t i = 0; i < cells; ++i) {
         int32_t t = tile, ty = y;
         area_cell(AREA_FLOOD_ORDER, i, t, ty, tile, y);
@@ -235,8 +231,8 @@ constexpr uint32_t ROUGH_OPEN_CLEARS = TILE_WATER | TILE_WATER_MARK | TILE_RIVER
                                        TILE_PITCH_DITCH;
 constexpr uint32_t MARSH_CLEARS = TILE_WATER | TILE_WATER_MARK | TILE_RIVER | TILE_FORD | TILE_ROUGH_BLOCKING |
                                   TILE_STONE | TILE_IRON | TILE_PITCH_GROUND | TILE_MOAT | TILE_PITCH_DITCH;
-constexpr uint32_t PITCH_GROUND_CLEARS = TILE_WATER | TILE_WATER_MARK | TILE_RIVER | TILE_FORD |
-                                         TILE_ROUGH_BLOCKING | TILE_STONE | TILE_IRON | TILE_PITCH_DITCH;
+constexpr uint32_t PITCH_GROUND_CLEARS = TILE_WATER | TILE_WATER_MARK | TILE_RIVER | TILE_FORD | TILE_ROUGH_BLOCKING |
+                                         TILE_STONE | TILE_IRON | TILE_PITCH_DITCH;
 constexpr uint32_t TEXTURE_CLEARS = TILE_WATER | TILE_WATER_MARK | TILE_RIVER | TILE_FORD | TILE_ROUGH_BLOCKING |
                                     TILE_STONE | TILE_IRON | TILE_MARSH | TILE_PITCH_GROUND | TILE_MOAT;
 constexpr uint32_t STONE_CLEARS = TILE_WATER | TILE_WATER_MARK | TILE_RIVER | TILE_FORD | TILE_ROUGH_BLOCKING |
@@ -260,7 +256,8 @@ bool paint_moat(WorldMap& m, int32_t player, int32_t t, int32_t x, int32_t y, in
     if (mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_SCENARIO_EDITOR &&
         g_tile_searcher.enemy_unit_within(player, x, y, networked ? 15 : 30) != 0)
         return false;
-    if (mode == GAME_MODE_MULTIPLAYER && g_tile_searcher.breaks_castle_distance_rule(player, x, y, networked ? 7 : 30, 10, 30) != 0)
+    if (mode == GAME_MODE_MULTIPLAYER &&
+        g_tile_searcher.breaks_castle_distance_rule(player, x, y, networked ? 7 : 30, 10, 30) != 0)
         return false;
     if ((f & TILE_MOAT) != 0 && variant != MOAT_BRUSH_REMOVE) return false;
     if (m.height[t] > MOAT_BRUSH_MAX_HEIGHT) return false;

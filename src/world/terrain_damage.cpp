@@ -116,8 +116,8 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
     Structure* s = table.used(slot);
     if (s == nullptr) return;
     const int32_t type = s->type;
-    if (type != BUILDING_TOWER_RUIN_5 && !(type >= BUILDING_TOWER_RUIN_1 && type <= BUILDING_TOWER_RUIN_4) && player >= 0 &&
-        player <= MAX_PLAYER_SLOTS)
+    if (type != BUILDING_TOWER_RUIN_5 && !(type >= BUILDING_TOWER_RUIN_1 && type <= BUILDING_TOWER_RUIN_4) &&
+        player >= 0 && player <= MAX_PLAYER_SLOTS)
         ++g_net_session.buildings_destroyed[player];
 
     // Everything the rules read is taken before a deletion clears the record.
@@ -173,7 +173,8 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
             static constexpr int32_t RUIN_SIZE[4] = {4, 5, 6, 6};
             table.hurt_chimps_on_structure(slot, 50);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, RUIN_CODE[type - BUILDING_TOWER_2], RUIN_SIZE[type - BUILDING_TOWER_2], RUIN_VARIANT);
+            place_building(owner, ox, oy, RUIN_CODE[type - BUILDING_TOWER_2], RUIN_SIZE[type - BUILDING_TOWER_2],
+                           RUIN_VARIANT);
             if (!area_hit) sound = SFX_TOWER_SMASH;
             break;
         }
@@ -374,11 +375,25 @@ int32_t classify_target_tile(int32_t tile) {
         const Structure* s = standing_building(slot);
         if (s == nullptr) return 0;
         switch (s->type) {
-            case 9: case 10: case 11: case 24: case 25: case 36: case 37: case 38: case 42: case 43:
-            case 44: case 45: case 46: case 60: case 75: case 76: case 77: case 78:
-                return 2;
-            default:
-                return 1;
+            case 9:
+            case 10:
+            case 11:
+            case 24:
+            case 25:
+            case 36:
+            case 37:
+            case 38:
+            case 42:
+            case 43:
+            case 44:
+            case 45:
+            case 46:
+            case 60:
+            case 75:
+            case 76:
+            case 77:
+            case 78: return 2;
+            default: return 1;
         }
     }
     const uint32_t flags = m.tile_flags[tile];

@@ -25,7 +25,8 @@ bool blend_rows(int32_t& first, int32_t& end) {
 
 bool in_class(const WorldMap& m, int32_t n, uint32_t flag, uint8_t bit) {
     if (flag != 0) return (m.tile_flags[n] & flag) != 0;
-    if (bit == TEXTURE_WATER_GROUND) return (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0 || (m.tile_flags[n] & TILE_WATER) != 0;
+    if (bit == TEXTURE_WATER_GROUND)
+        return (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0 || (m.tile_flags[n] & TILE_WATER) != 0;
     return (m.texture_kind[n] & bit) != 0;
 }
 
@@ -53,10 +54,8 @@ TextureClass class_of(const WorldMap& m, int32_t t) {
 }
 
 constexpr int32_t BLOCK2[4][4] = {{3, 2, 1, 0}, {1, 3, 0, 2}, {0, 1, 2, 3}, {2, 0, 3, 1}};
-constexpr int32_t BLOCK3[4][9] = {{8, 7, 5, 6, 4, 2, 3, 1, 0},
-                                  {3, 6, 8, 1, 4, 7, 0, 2, 5},
-                                  {0, 1, 3, 2, 4, 6, 5, 7, 8},
-                                  {5, 2, 0, 7, 4, 1, 8, 6, 3}};
+constexpr int32_t BLOCK3[4][9] = {
+    {8, 7, 5, 6, 4, 2, 3, 1, 0}, {3, 6, 8, 1, 4, 7, 0, 2, 5}, {0, 1, 3, 2, 4, 6, 5, 7, 8}, {5, 2, 0, 7, 4, 1, 8, 6, 3}};
 constexpr int32_t BLOCK4[4][16] = {{15, 14, 12, 9, 13, 11, 8, 5, 10, 7, 4, 2, 6, 3, 1, 0},
                                    {6, 10, 13, 15, 3, 7, 11, 14, 1, 4, 8, 12, 0, 2, 5, 9},
                                    {0, 1, 3, 6, 2, 4, 7, 10, 5, 8, 11, 13, 9, 12, 14, 15},
@@ -79,9 +78,8 @@ void blend_class_pass(WorldMap& m, uint32_t flag, uint8_t bit, BlendClear clear)
             const bool takes_part = (flag != 0 && (f & flag) != 0) || (bit != 0 && (m.texture_kind[t] & bit) != 0);
             if (!takes_part) continue;
             if (flag == TILE_MARSH && (f & TILE_PITCH_GROUND) != 0) continue;
-            const uint8_t mk = neighbour_mask(m, t, y, [&](int32_t n) {
-                return flag != 0 ? (m.tile_flags[n] & flag) != 0 : in_class(m, n, 0, bit);
-            });
+            const uint8_t mk = neighbour_mask(
+                m, t, y, [&](int32_t n) { return flag != 0 ? (m.tile_flags[n] & flag) != 0 : in_class(m, n, 0, bit); });
             int16_t code = 1;
             if (mk == 0xff) code = (m.tile_random[t] & 15) == 0 ? 2 : CODE_PENDING;
             m.blend_code[t] = code;
@@ -156,21 +154,19 @@ void update_terrain_textures(WorldMap& m) {
             const int32_t c = code & 63, k = (code >> 6) & 31, v = (code >> 12) & 3;
             m.side_sprite[t] = static_cast<int16_t>(terrain_frame(COLL_TILE_CLIFFS, 0));
             if ((m.texture_kind[t] & TEXTURE_STONY) != 0) {
-                m.ground_sprite[t] = static_cast<int16_t>(
-                    terrain_frame(COLL_TILE_LAND_AND_STONES, m.slope_shade[t] * 4 + (r & 3)));
+                m.ground_sprite[t] =
+                    static_cast<int16_t>(terrain_frame(COLL_TILE_LAND_AND_STONES, m.slope_shade[t] * 4 + (r & 3)));
                 continue;
             }
             const TextureClass tc = class_of(m, t);
             int32_t frame = -1;
             if (c == 1) {
-                const uint8_t open = to_screen(m, static_cast<uint8_t>(
-                    ~orthogonal_mask(m, t, y, [&](int32_t n) { return in_class(m, n, tc.flag, tc.bit); }) & 0xaa));
-                if (s2 == 2)
-                    frame = (open == 0 ? tc.d : tc.c) - 1 + (r & 7);
-                else if (tc.k == 2)
-                    frame = tc.a - 1 + 4 * (s2 - 3) + (r & 3);
-                else
-                    frame = (open == 0 ? tc.b : tc.a) - 1 + 4 * (s2 - 3) + (r & 1);
+                const uint8_t open = to_screen(m, static_cast<uint8_t>(~orthogonal_mask(m, t, y, [&](int32_t n) {
+                                                   return in_class(m, n, tc.flag, tc.bit);
+                                               }) & 0xaa));
+                if (s2 == 2) frame = (open == 0 ? tc.d : tc.c) - 1 + (r & 7);
+                else if (tc.k == 2) frame = tc.a - 1 + 4 * (s2 - 3) + (r & 3);
+                else frame = (open == 0 ? tc.b : tc.a) - 1 + 4 * (s2 - 3) + (r & 1);
             } else if (s2 == 2) {
                 if (c == 2) frame = tc.d - 1 + (tc.k == 0 ? (r & 7) : (r & 3));
                 else if (c == 4 && k < 4) frame = tc.e - 1 + 4 * v + BLOCK2[rot][k];

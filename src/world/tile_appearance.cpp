@@ -53,8 +53,10 @@ bool piece(const WorldMap& m, int32_t t, int32_t y, int32_t d) {
     return (m.tile_flags[step(m, t, y, d)] & TILE_WALL_PIECE) != 0;
 }
 bool wall_top_test_even(const WorldMap& m, int32_t t, int32_t y, int32_t type) {
-    if (type == 0 || type == 4) return piece(m, t, y, 0) && piece(m, t, y, 4) && !piece(m, t, y, 2) && !piece(m, t, y, 6);
-    if (type == 2 || type == 6) return piece(m, t, y, 2) && piece(m, t, y, 6) && !piece(m, t, y, 0) && !piece(m, t, y, 4);
+    if (type == 0 || type == 4)
+        return piece(m, t, y, 0) && piece(m, t, y, 4) && !piece(m, t, y, 2) && !piece(m, t, y, 6);
+    if (type == 2 || type == 6)
+        return piece(m, t, y, 2) && piece(m, t, y, 6) && !piece(m, t, y, 0) && !piece(m, t, y, 4);
     return false;
 }
 bool wall_top_test_odd(const WorldMap& m, int32_t t, int32_t y, int32_t d) {
@@ -94,16 +96,36 @@ int32_t find_pitch_ditch(const WorldMap& m, int32_t t) {
 
 int32_t ruin_offset(int32_t code) {
     switch (code) {
-        case 9: case 10: case 11: case 24: case 25: case 36: case 37: case 38: case 40: case 41: case 42:
-        case 43: case 44: case 45: case 46: case 48: case 52: case 74: case 75: case 76: case 77: case 78:
+        case 9:
+        case 10:
+        case 11:
+        case 24:
+        case 25:
+        case 36:
+        case 37:
+        case 38:
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+        case 48:
+        case 52:
+        case 74:
+        case 75:
+        case 76:
+        case 77:
+        case 78:
         case 90: return 12;
         default: return 0;
     }
 }
 
 bool is_ruin(const WorldMap& m, int32_t t) {
-    return (m.tile_flags[t] & (TILE_FOOTPRINT_SOLID | TILE_FOOTPRINT_OPEN | TILE_WALL)) == 0 && m.building_code[t] != 0 &&
-           (m.appearance_bits[t] & APPEARANCE_OPEN_TOP) != 0;
+    return (m.tile_flags[t] & (TILE_FOOTPRINT_SOLID | TILE_FOOTPRINT_OPEN | TILE_WALL)) == 0 &&
+           m.building_code[t] != 0 && (m.appearance_bits[t] & APPEARANCE_OPEN_TOP) != 0;
 }
 
 // The edge table of moat, river and ford: rotated masks of the open sides.
@@ -166,7 +188,8 @@ private:
             const int32_t end = r.first_tile + map_row_length(y);
             for (int32_t t = r.first_tile; t < end; ++t) {
                 if (is_edge(m, t, y) || m.dirty_count[t] == 0) continue;
-                if (skip_buildings && ((m.tile_flags[t] & TILE_FOOTPRINT_SOLID) != 0 || m.building_id[t] != 0)) continue;
+                if (skip_buildings && ((m.tile_flags[t] & TILE_FOOTPRINT_SOLID) != 0 || m.building_id[t] != 0))
+                    continue;
                 m.pass_cursor[0] = t - r.first_tile;
                 m.pass_cursor[1] = y;
                 m.pass_cursor[2] = t;
@@ -207,8 +230,8 @@ private:
             map_fields_changed = 1;
         } else if ((f & TILE_FIELD_APPLES) != 0) {
             m.side_sprite[t] = chevron(m.height[t], t);
-            m.ground_sprite[t] = m.height[t] < 136 ? frame16(COLL_TILE_LAND8, slope * 4 + (r & 3))
-                                                   : frame16(COLL_TILE_LAND3, r & 15);
+            m.ground_sprite[t] =
+                m.height[t] < 136 ? frame16(COLL_TILE_LAND8, slope * 4 + (r & 3)) : frame16(COLL_TILE_LAND3, r & 15);
         } else if ((f & TILE_FIELD_CATTLE) != 0) {
         } else if (is_ruin(m, t)) {
             const int32_t off = ruin_offset(m.building_code[t]);
@@ -227,8 +250,8 @@ private:
         const uint32_t f = m.tile_flags[t];
         const int32_t r = rnd(m, t);
         const bool light = (f & TILE_WALL_LIGHT) != 0;
-        m.layer2_sprite[t] = light ? frame16(COLL_TILE_WALLS, 63 + (r & 7))
-                                   : frame16(COLL_TILE_WALLS, wall_body_frame(m, t, x, y) - 1);
+        m.layer2_sprite[t] =
+            light ? frame16(COLL_TILE_WALLS, 63 + (r & 7)) : frame16(COLL_TILE_WALLS, wall_body_frame(m, t, x, y) - 1);
         if (m.wall_damage[t] != 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_LAND3, (light ? 290 : 138) + (r & 7));
             return;
@@ -236,10 +259,8 @@ private:
         const int32_t rot = m.rotation;
         if ((f & TILE_WALL_PIECE) != 0) {
             int32_t base = -1;
-            if (wall_top_test_even(m, t, y, 0))
-                base = (rot == 0 || rot == 4) ? 116 : 112;
-            else if (wall_top_test_even(m, t, y, 2))
-                base = (rot == 0 || rot == 4) ? 112 : 116;
+            if (wall_top_test_even(m, t, y, 0)) base = (rot == 0 || rot == 4) ? 116 : 112;
+            else if (wall_top_test_even(m, t, y, 2)) base = (rot == 0 || rot == 4) ? 112 : 116;
             if (base >= 0) {
                 m.ground_sprite[t] = frame16(COLL_TILE_LAND3, base + (r & 3) + ((f & TILE_WALL_CORNER) != 0 ? 8 : 0));
                 return;
@@ -273,17 +294,15 @@ private:
                 }
             return;
         }
-        if (light)
-            m.ground_sprite[t] = frame16(COLL_TILE_LAND3, 290 + (r & 7));
-        else
-            m.ground_sprite[t] = frame16(COLL_TILE_LAND3, (m.slope_shade[t] < 4 ? 96 : 104) + (r & 7));
+        if (light) m.ground_sprite[t] = frame16(COLL_TILE_LAND3, 290 + (r & 7));
+        else m.ground_sprite[t] = frame16(COLL_TILE_LAND3, (m.slope_shade[t] < 4 ? 96 : 104) + (r & 7));
     }
 
     void wall_corner_test(int32_t t, int32_t y) {
         m.owner[t] = static_cast<uint8_t>(m.owner[t] & ~8u);
         const uint8_t walls = flag_mask(m, t, y, TILE_WALL);
-        const uint8_t mk = static_cast<uint8_t>(walls & ~flag_mask(m, t, y, TILE_WALL_LIGHT) &
-                                                ~flag_mask(m, t, y, TILE_WALL_FIXED));
+        const uint8_t mk =
+            static_cast<uint8_t>(walls & ~flag_mask(m, t, y, TILE_WALL_LIGHT) & ~flag_mask(m, t, y, TILE_WALL_FIXED));
         int32_t corner = 0;
         switch (mk & 0xaa) {
             case 0x0a: corner = (mk & 0x15) == 0x15 ? 0 : 2; break;
@@ -306,7 +325,7 @@ private:
         if (m.wall_damage[a] != 0 || m.wall_damage[b] != 0 || (d_wall && m.wall_damage[d] != 0))
             m.owner[t] = static_cast<uint8_t>(m.owner[t] | 8);
         static constexpr uint16_t BITS[4] = {APPEARANCE_CORNER_1, APPEARANCE_CORNER_4, APPEARANCE_CORNER_2,
-                                              APPEARANCE_CORNER_3};
+                                             APPEARANCE_CORNER_3};
         static constexpr int16_t EDGES[4] = {47, 46, 49, 48};
         const int32_t k = mod8(corner + 3 - m.rotation / 2) % 4;
         set_bits(t, BITS[k]);
@@ -332,8 +351,10 @@ private:
                 const int32_t n = step(m, t, y, d);
                 if (m.height[n] >= 20) continue;
                 const uint32_t nf = m.tile_flags[n];
-                if ((nf & (TILE_WATER | TILE_BORDER_MASK | TILE_RIVER)) == 0) land = static_cast<uint8_t>(land | (0x80 >> d));
-                if ((nf & (TILE_WATER | TILE_RIVER)) == 0 && (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0) textured = static_cast<uint8_t>(textured | (0x80 >> d));
+                if ((nf & (TILE_WATER | TILE_BORDER_MASK | TILE_RIVER)) == 0)
+                    land = static_cast<uint8_t>(land | (0x80 >> d));
+                if ((nf & (TILE_WATER | TILE_RIVER)) == 0 && (m.texture_kind[n] & TEXTURE_WATER_GROUND) != 0)
+                    textured = static_cast<uint8_t>(textured | (0x80 >> d));
             }
             if (land != 0) {
                 set_bits(t, APPEARANCE_CORNER_3);
@@ -351,7 +372,8 @@ private:
             auto pair = [&](int32_t d1, int32_t d2) {
                 const int32_t a = step(m, t, y, mod8(d1)), b = step(m, t, y, mod8(d2));
                 auto ok = [&](int32_t n) {
-                    return (m.tile_flags[n] & (TILE_WATER | TILE_RIVER)) == 0 && (m.appearance_bits[n] & APPEARANCE_CORNERS) != 0;
+                    return (m.tile_flags[n] & (TILE_WATER | TILE_RIVER)) == 0 &&
+                           (m.appearance_bits[n] & APPEARANCE_CORNERS) != 0;
                 };
                 return ok(a) && ok(b);
             };
@@ -399,8 +421,10 @@ private:
     // --- Pass C ---
     void pass_c(int32_t t, int32_t /*x*/, int32_t y) {
         if ((m.tile_flags[t] & TILE_WATER) == 0 || (m.appearance_bits[t] & APPEARANCE_CORNER_1) != 0) return;
-        const uint8_t first = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_1) != 0; });
-        const uint8_t second = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_2) != 0; });
+        const uint8_t first =
+            neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_1) != 0; });
+        const uint8_t second =
+            neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_2) != 0; });
         if ((first & ~second & 0xe3) != 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, 1488);
             m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, 0);
@@ -437,7 +461,8 @@ private:
         if (m.building_id[t] != 0) {
             const Structure* s = building_on(m, t);
             const int32_t type = s != nullptr ? s->type : 0;
-            if (type == BUILDING_GOODS_YARD) m.layer2_sprite[t] = frame16(COLL_TILE_WALLS, wall_body_frame(m, t, x, y) - 1);
+            if (type == BUILDING_GOODS_YARD)
+                m.layer2_sprite[t] = frame16(COLL_TILE_WALLS, wall_body_frame(m, t, x, y) - 1);
             const int32_t c = analyse_cliff(m, t, x, y, cliff_frame);
             if (!is_siege_site_type(type) || c != 0) {
                 m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, cliff_frame - 1);
@@ -561,7 +586,8 @@ private:
         if ((k & TEXTURE_WATER_GROUND) != 0) {
             g = 0;
         } else if (h < 8) {
-            g = (k & TEXTURE_WORN) != 0 ? frame16(COLL_TILE_LAND_MACROS, 180 + (r & 7)) : frame16(COLL_TILE_LAND8, slope * 4 + (r & 3));
+            g = (k & TEXTURE_WORN) != 0 ? frame16(COLL_TILE_LAND_MACROS, 180 + (r & 7))
+                                        : frame16(COLL_TILE_LAND8, slope * 4 + (r & 3));
         } else if ((k & TEXTURE_SCORCHED) != 0) {
             g = frame16(COLL_TILE_LAND_AND_STONES, slope * 8 + (r & 7));
         } else if ((m.tile_flags[t] & TILE_TEXTURED) != 0) {
@@ -595,8 +621,10 @@ private:
             return;
         }
         if ((m.appearance_bits[t] & (APPEARANCE_CORNER_1 | APPEARANCE_CORNER_2)) == 0) {
-            const uint8_t second = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_2) != 0; });
-            const uint8_t first = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_1) != 0; });
+            const uint8_t second =
+                neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_2) != 0; });
+            const uint8_t first =
+                neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_1) != 0; });
             if ((second & ~first & 0xe3) != 0) {
                 m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, 1476);
                 m.side_sprite[t] = frame16(COLL_TILE_CLIFFS, 0);
@@ -612,7 +640,8 @@ private:
                 shore_shape(to_screen(m, static_cast<uint8_t>(lo)), g, f);
                 m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, f + r % g + (lo == hi ? 0 : 102) + 42 + 246 * band);
             } else {
-                const uint8_t mk = neighbour_mask(m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_3) != 0; });
+                const uint8_t mk = neighbour_mask(
+                    m, t, y, [&](int32_t n) { return (m.appearance_bits[n] & APPEARANCE_CORNER_3) != 0; });
                 if (mk != 0) {
                     shore_shape(to_screen(m, mk), g, f);
                     m.ground_sprite[t] = frame16(COLL_TILE_SEA_NEW_01, f + r % g + 8 + 246 * band);
@@ -665,7 +694,8 @@ private:
             for (int32_t d = 0; d < 8; ++d) {
                 const int32_t n = step(m, t, y, d);
                 if (!tile_exists(x + DIRECTION_STEPS[d].dx, y + DIRECTION_STEPS[d].dy)) continue;
-                if ((m.tile_flags[n] & TILE_RIVER) != 0 && (m.texture_kind[n] & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0 && m.height[n] >= m.height[t]) {
+                if ((m.tile_flags[n] & TILE_RIVER) != 0 &&
+                    (m.texture_kind[n] & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0 && m.height[n] >= m.height[t]) {
                     m.texture_kind[t] = RIVER_EDGE_RISE;
                     break;
                 }
@@ -705,8 +735,10 @@ private:
         });
         const bool higher = c == 0;
         if (higher)
-            c = neighbour_mask(m, t, y, [&](int32_t n) { return (m.tile_flags[n] & TILE_RIVER) != 0 && m.height[n] > m.height[t]; });
-        const bool N = c & 0x80, NE = c & 0x40, E = c & 0x20, SE = c & 0x10, S = c & 0x08, SW = c & 0x04, W = c & 0x02, NW = c & 0x01;
+            c = neighbour_mask(
+                m, t, y, [&](int32_t n) { return (m.tile_flags[n] & TILE_RIVER) != 0 && m.height[n] > m.height[t]; });
+        const bool N = c & 0x80, NE = c & 0x40, E = c & 0x20, SE = c & 0x10, S = c & 0x08, SW = c & 0x04, W = c & 0x02,
+                   NW = c & 0x01;
         int32_t u = -1;
         if (N) u = E ? 5 : (W ? 3 : 4);
         else if (E) u = S ? 7 : 6;
@@ -775,7 +807,8 @@ int32_t has_lower_neighbour(const WorldMap& m, int32_t t, int32_t x, int32_t y) 
 
 int32_t analyse_cliff(const WorldMap& m, int32_t t, int32_t x, int32_t y, int32_t& cliff_frame) {
     const int32_t T = cliff_top(m, t);
-    const int32_t R = step(m, t, y, m.view_side_b), L = step(m, t, y, m.view_side_a), F = step(m, t, y, m.view_direction);
+    const int32_t R = step(m, t, y, m.view_side_b), L = step(m, t, y, m.view_side_a),
+                  F = step(m, t, y, m.view_direction);
     auto low = [&](int32_t n) { return cliff_top(m, n) + 20 < T && cliff_top(m, n) < 136; };
     int32_t c;
     if (low(R)) c = (low(L) && !low(F)) ? 3 : 1;

@@ -11,9 +11,7 @@ namespace vk {
 
 namespace {
 
-uint32_t flags_of(int32_t tile) {
-    return tile >= 0 && tile < MAP_TILES ? g_world_map.tile_flags[tile] : 0;
-}
+uint32_t flags_of(int32_t tile) { return tile >= 0 && tile < MAP_TILES ? g_world_map.tile_flags[tile] : 0; }
 
 // The texture kind as the signed byte it is, printed in hex.
 uint32_t texture_of(int32_t tile) {

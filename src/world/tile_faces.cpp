@@ -33,12 +33,9 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
     // neighbour that decides.
     const uint8_t kind = m.texture_kind[t];
     bool textured;
-    if (h == 0)
-        textured = ((f & TILE_RIVER) == 0 && (kind & TEXTURE_WATER_GROUND) != 0) || (f & TILE_MOAT) != 0;
-    else if (h <= 8)
-        textured = true;
-    else
-        textured = (kind & (TEXTURE_WORN | TEXTURE_PLATEAU | TEXTURE_HIGH_PLATEAU)) != 0;
+    if (h == 0) textured = ((f & TILE_RIVER) == 0 && (kind & TEXTURE_WATER_GROUND) != 0) || (f & TILE_MOAT) != 0;
+    else if (h <= 8) textured = true;
+    else textured = (kind & (TEXTURE_WORN | TEXTURE_PLATEAU | TEXTURE_HIGH_PLATEAU)) != 0;
     for (int32_t d = 0; d < 8; ++d) {
         const int32_t n = step(m, t, y, d);
         const int32_t nh = m.height[n];
@@ -51,10 +48,8 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
             break;
         }
     }
-    if (textured)
-        m.tile_flags[t] = f | TILE_TEXTURED;
-    else
-        m.tile_flags[t] = f & ~TILE_TEXTURED;
+    if (textured) m.tile_flags[t] = f | TILE_TEXTURED;
+    else m.tile_flags[t] = f & ~TILE_TEXTURED;
 
     const int32_t own_type = building_type_on(m, t);
     if (own_type == BUILDING_DRAWBRIDGE)
@@ -135,10 +130,8 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
         bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
     } else {
         if (wall && is_tall_castle_type(at)) side_blocked = true;
-        if (side_blocked)
-            bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
-        else
-            bits |= APPEARANCE_OPEN_TOP;
+        if (side_blocked) bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
+        else bits |= APPEARANCE_OPEN_TOP;
     }
 
     if (low < D) {
@@ -187,19 +180,15 @@ struct RaisedHeight {
         int32_t v;
         if ((f & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID)) != 0) {
             const Structure* s = building_on(m, u);
-            if (s != nullptr && type_value_154(s->type))
-                v = last;
-            else
-                v = effective_height(m, u) + std::max(16, s != nullptr ? structure_top_height(m.building_id[u]) : 0);
+            if (s != nullptr && type_value_154(s->type)) v = last;
+            else v = effective_height(m, u) + std::max(16, s != nullptr ? structure_top_height(m.building_id[u]) : 0);
         } else {
             v = effective_height(m, u);
         }
         last = v;
         if (plants) {
-            if ((f & TILE_PLANT) != 0)
-                v += 7 * plant_shade_height(m.plant_id[u]);
-            else if ((f & TILE_PLANT_AREA) != 0)
-                v += 40;
+            if ((f & TILE_PLANT) != 0) v += 7 * plant_shade_height(m.plant_id[u]);
+            else if ((f & TILE_PLANT_AREA) != 0) v += 40;
         }
         return v;
     }
@@ -404,8 +393,7 @@ int32_t tile_top_height_for_player(const WorldMap& m, int32_t t, int32_t player)
 
 int32_t standing_platform_height(const WorldMap& m, int32_t t, int32_t player) {
     if (m.region_id[t] == 0 || (m.appearance_bits[t] & APPEARANCE_MAP_OBJECTS) != 0) return 0;
-    if ((m.tile_flags[t] & TILE_WALL) != 0)
-        return player == 0 || (m.owner[t] & 7) + 1 == player ? m.height[t] : 0;
+    if ((m.tile_flags[t] & TILE_WALL) != 0) return player == 0 || (m.owner[t] & 7) + 1 == player ? m.height[t] : 0;
     const Structure* s = building_on(m, t);
     if (s == nullptr || (player != 0 && s->owner != player)) return 0;
     if (is_upper_keep_type(s->type) || (s->type >= BUILDING_TOWER_2 && s->type <= BUILDING_TOWER_5)) {

@@ -49,10 +49,9 @@ constexpr uint32_t TILE_BORDER_MASK = TILE_BORDER_OUTER | TILE_BORDER_INNER;
 // The four farm fields.
 constexpr uint32_t TILE_FIELDS = TILE_FIELD_WHEAT | TILE_FIELD_HOPS | TILE_FIELD_APPLES | TILE_FIELD_CATTLE;
 // Tiles no unit enters on foot.
-constexpr uint32_t IMPASSABLE_MASK = TILE_WATER | TILE_BORDER_OUTER | TILE_BORDER_INNER |
-                                     TILE_ROUGH_BLOCKING | TILE_FOOTPRINT_OPEN | TILE_PLANT |
-                                     TILE_RIVER | TILE_WALL_CORNER | TILE_FIELD_HOPS |
-                                     TILE_FIELD_CATTLE | TILE_MOAT;
+constexpr uint32_t IMPASSABLE_MASK = TILE_WATER | TILE_BORDER_OUTER | TILE_BORDER_INNER | TILE_ROUGH_BLOCKING |
+                                     TILE_FOOTPRINT_OPEN | TILE_PLANT | TILE_RIVER | TILE_WALL_CORNER |
+                                     TILE_FIELD_HOPS | TILE_FIELD_CATTLE | TILE_MOAT;
 static_assert(IMPASSABLE_MASK == 0x4a5014b1u);
 // Tiles that are not plain ground: none of these lets the appearance pass
 // look for a corner piece between two walls.
@@ -72,7 +71,7 @@ constexpr uint16_t APPEARANCE_SIDE_PART = APPEARANCE_COVERED_SIDE_A | APPEARANCE
 constexpr uint16_t APPEARANCE_BUILDING_ICONS = 0x0004;
 constexpr uint16_t APPEARANCE_BUILDING_PARTS = 0x0008;
 constexpr uint16_t APPEARANCE_BUILDING_DRAW = APPEARANCE_BUILDING_ICONS | APPEARANCE_BUILDING_PARTS;
-constexpr uint16_t APPEARANCE_DOOR = 0x0004;  // a keep's middle door: the schematic view draws a door
+constexpr uint16_t APPEARANCE_DOOR = 0x0004;      // a keep's middle door: the schematic view draws a door
 constexpr uint16_t APPEARANCE_OPEN_TOP = 0x0010;  // nothing rises over the tile; flat decorations allowed
 constexpr uint16_t APPEARANCE_RISE = 0x0020;      // drawn raised (90, or 64 on a light wall)
 // Corner pieces toward the four screen sides; on water the shore states.
@@ -102,15 +101,15 @@ constexpr uint8_t TEXTURE_SCORCHED = 0x80;  // burnt pitch ditch
 
 // The edge bits the water pass keeps in `WorldMap.texture_kind` of river
 // tiles (and the join bit of water tiles).
-constexpr uint8_t RIVER_EDGE_BOTH_DROP = 0x01;   // both front sides drop
+constexpr uint8_t RIVER_EDGE_BOTH_DROP = 0x01;  // both front sides drop
 constexpr uint8_t RIVER_EDGE_RIGHT_DROP = 0x02;
 constexpr uint8_t RIVER_EDGE_LEFT_DROP = 0x04;
 // Where river meets water: on a river tile an orthogonal neighbour is water,
 // on a water tile one is river.
 constexpr uint8_t RIVER_EDGE_JOIN = 0x08;
 constexpr uint8_t RIVER_EDGE_RUN = 0x10;
-constexpr uint8_t RIVER_EDGE_DIRECTED = 0x20;      // a directed overlay in the second layer
-constexpr uint8_t RIVER_EDGE_FALL = 0x40;          // a river neighbour more than 16 higher
-constexpr uint8_t RIVER_EDGE_RISE = 0x80;          // a river neighbour higher by up to 16
+constexpr uint8_t RIVER_EDGE_DIRECTED = 0x20;  // a directed overlay in the second layer
+constexpr uint8_t RIVER_EDGE_FALL = 0x40;      // a river neighbour more than 16 higher
+constexpr uint8_t RIVER_EDGE_RISE = 0x80;      // a river neighbour higher by up to 16
 
 }  // namespace vk

@@ -20,7 +20,6 @@ enum class TileClass { None, SolidLow, SolidHigh, Ground, Stairs, Wall };
 
 bool is_solid(TileClass c) { return c == TileClass::SolidLow || c == TileClass::SolidHigh; }
 
-
 const Structure* building_on(const WorldMap& m, int32_t t) { return structure_at(m.building_id[t]); }
 
 }  // namespace
@@ -106,8 +105,7 @@ int32_t TileSearcher::search_queue_tile(int32_t i) const {
     return queue_tile[i];
 }
 
-int32_t TileSearcher::can_step(int32_t chimp, int32_t tile, int32_t y, int32_t d, int32_t mode,
-                               int32_t moat_ok) {
+int32_t TileSearcher::can_step(int32_t chimp, int32_t tile, int32_t y, int32_t d, int32_t mode, int32_t moat_ok) {
     WorldMap& m = g_world_map;
     if (tile < 0 || tile >= MAP_TILES || d < 0 || d > 7) return 0;
     const int32_t n = neighbour_of(m, tile, y, d);
@@ -157,24 +155,18 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
     auto in_window = [low, high](int32_t v) { return v >= low && v <= high; };
 
     TileClass cls;
-    if ((f & TILE_LADDER) != 0)
-        cls = TileClass::None;
+    if ((f & TILE_LADDER) != 0) cls = TileClass::None;
     else if ((f & TILE_FOOTPRINT_SOLID) != 0)
-        cls = own != nullptr && (own->type == BUILDING_TOWER_1 || own->type == BUILDING_GATE_WOOD) ? TileClass::SolidLow : TileClass::SolidHigh;
-    else if ((f & (TILE_WALL_FIXED | TILE_FORD)) != 0)
-        cls = TileClass::Ground;
-    else if ((f & TILE_STAIRS) != 0)
-        cls = TileClass::Stairs;
-    else if ((f & TILE_WALL_CORNER) != 0)
-        return result;
-    else if ((f & TILE_WALL_LIGHT) != 0)
-        cls = TileClass::None;
-    else if ((f & TILE_WALL) != 0)
-        cls = TileClass::Wall;
-    else if ((f & IMPASSABLE_MASK) != 0)
-        return result;
-    else
-        cls = TileClass::Ground;
+        cls = own != nullptr && (own->type == BUILDING_TOWER_1 || own->type == BUILDING_GATE_WOOD)
+                  ? TileClass::SolidLow
+                  : TileClass::SolidHigh;
+    else if ((f & (TILE_WALL_FIXED | TILE_FORD)) != 0) cls = TileClass::Ground;
+    else if ((f & TILE_STAIRS) != 0) cls = TileClass::Stairs;
+    else if ((f & TILE_WALL_CORNER) != 0) return result;
+    else if ((f & TILE_WALL_LIGHT) != 0) cls = TileClass::None;
+    else if ((f & TILE_WALL) != 0) cls = TileClass::Wall;
+    else if ((f & IMPASSABLE_MASK) != 0) return result;
+    else cls = TileClass::Ground;
     const bool marked = (f & TILE_WALL_LIGHT) != 0;
 
     int32_t nb[8];
@@ -216,16 +208,11 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
         if ((fn & TILE_FOOTPRINT_SOLID) != 0)
             step = is_solid(cls) || (cls == TileClass::Wall && m.wall_damage[t] <= 20) ||
                    (cls == TileClass::Stairs && marked && in_window(hn + 66));
-        else if ((fn & TILE_WALL) != 0 && cls == TileClass::SolidHigh)
-            step = m.wall_damage[n] <= 20;
-        else if ((fn & TILE_WALL_LIGHT) != 0 && (fn & TILE_STAIRS) == 0 && cls == TileClass::SolidLow)
-            step = false;
-        else if ((fn & TILE_WALL) != 0 && (fn & TILE_STAIRS) == 0 && cls == TileClass::SolidLow)
-            step = true;
-        else if ((fn & TILE_WALL_LIGHT) != 0)
-            step = (fn & TILE_STAIRS) != 0 && in_window(hn);
-        else
-            step = in_window(hn);
+        else if ((fn & TILE_WALL) != 0 && cls == TileClass::SolidHigh) step = m.wall_damage[n] <= 20;
+        else if ((fn & TILE_WALL_LIGHT) != 0 && (fn & TILE_STAIRS) == 0 && cls == TileClass::SolidLow) step = false;
+        else if ((fn & TILE_WALL) != 0 && (fn & TILE_STAIRS) == 0 && cls == TileClass::SolidLow) step = true;
+        else if ((fn & TILE_WALL_LIGHT) != 0) step = (fn & TILE_STAIRS) != 0 && in_window(hn);
+        else step = in_window(hn);
         if (step) mask |= bit(d);
     }
 
@@ -281,10 +268,8 @@ void TileSearcher::mirror_step_bits(int32_t tile, int32_t y) {
         const int32_t n = neighbour_of(m, tile, y, d);
         if (n < 0 || (m.tile_flags[n] & (TILE_BORDER_MASK | IMPASSABLE_MASK)) != 0) continue;
         const uint8_t back = bit((d + 4) & 7);
-        if ((m.step_mask[tile] & bit(d)) != 0)
-            m.step_mask[n] |= back;
-        else
-            m.step_mask[n] &= static_cast<uint8_t>(~back);
+        if ((m.step_mask[tile] & bit(d)) != 0) m.step_mask[n] |= back;
+        else m.step_mask[n] &= static_cast<uint8_t>(~back);
     }
 }
 

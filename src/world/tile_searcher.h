@@ -125,8 +125,7 @@ public:
     void clear_search_layers();
     int32_t search_queue_count() const { return queue_tail; }
     int32_t search_queue_tile(int32_t i) const;
-    int32_t can_step(int32_t chimp, int32_t tile, int32_t y, int32_t direction, int32_t mode,
-                     int32_t moat_ok);
+    int32_t can_step(int32_t chimp, int32_t tile, int32_t y, int32_t direction, int32_t mode, int32_t moat_ok);
     int32_t compute_step_mask(int32_t y, int32_t tile);
     void refresh_tile(int32_t y, int32_t tile);
     void refresh_all_tiles();
@@ -146,14 +145,12 @@ public:
     int32_t find_path(int32_t player, int32_t may_enter_walls);
     int32_t trace_last_search_path();
     void trace_path(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, int32_t mode);
-    int32_t flood_from(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit,
-                       FloodStart resume);
-    int32_t flood_avoiding_units(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
-                                 int32_t limit, FloodStart resume);
-    int32_t flood_for_assault(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
-                              int32_t limit, FloodStart resume);
-    int32_t flood_through_open_buildings(int32_t x, int32_t y, int32_t target_x,
-                                         int32_t target_y, int32_t limit);
+    int32_t flood_from(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit, FloodStart resume);
+    int32_t flood_avoiding_units(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit,
+                                 FloodStart resume);
+    int32_t flood_for_assault(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit,
+                              FloodStart resume);
+    int32_t flood_through_open_buildings(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit);
     int32_t try_straight_line(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y);
     void reverse_path_buffer();
     int32_t build_wander_path(int32_t kind, int32_t round_trip, int32_t distinct);
@@ -169,8 +166,7 @@ public:
     // Starts outside the playable area find nothing (results 0, tests 0).
     void find_tile_of_region_near(int32_t region, int32_t x, int32_t y);
     int32_t first_hostile_structure_near(int32_t player, int32_t radius, int32_t x, int32_t y);
-    int32_t find_engine_wall_target(int32_t range, int32_t x, int32_t y, int32_t facing, int32_t climb,
-                                    int32_t mode);
+    int32_t find_engine_wall_target(int32_t range, int32_t x, int32_t y, int32_t facing, int32_t climb, int32_t mode);
     int32_t collect_edge_points(int32_t entry, int32_t radius, int32_t x, int32_t y);
     int32_t find_water_tile_at_distance(int32_t n, int32_t x, int32_t y);
     // The neighbour of the tile, in the person's region and standing within
@@ -179,8 +175,7 @@ public:
     int32_t find_adjacent_standing_tile(int32_t chimp, int32_t tile) const;
     int32_t no_tree_near_seed_tile(int32_t limit, int32_t x, int32_t y);
     int32_t no_tree_within(int32_t limit, int32_t x, int32_t y);
-    void sum_unit_threat_in_reach(int32_t player, int32_t side, int32_t use_mask, int32_t tile,
-                                  int32_t radius);
+    void sum_unit_threat_in_reach(int32_t player, int32_t side, int32_t use_mask, int32_t tile, int32_t radius);
     int32_t find_free_standing_tile(int32_t chimp, int32_t x, int32_t y);
     int32_t free_neighbour_tile(int32_t x, int32_t y);
     int32_t find_free_tile_same_building(int32_t chimp, int32_t x, int32_t y);
@@ -188,13 +183,13 @@ public:
     int32_t find_tile_at_unit_height(int32_t chimp, int32_t x, int32_t y, int32_t need_free);
     int32_t unit_is_on_structure_top(int32_t chimp);
     int32_t find_region_exit_toward(int32_t chimp, int32_t tx, int32_t ty);
-    int32_t nearest_spot_on_building_toward(int32_t building, int32_t chimp, int32_t tx, int32_t ty,
-                                            int32_t& out_x, int32_t& out_y);
+    int32_t nearest_spot_on_building_toward(int32_t building, int32_t chimp, int32_t tx, int32_t ty, int32_t& out_x,
+                                            int32_t& out_y);
     int32_t enemy_structure_within_12(int32_t player, int32_t x, int32_t y);
     int32_t find_land_beyond_moat(int32_t player, int32_t region, int32_t x, int32_t y);
     int32_t enemy_unit_within(int32_t player, int32_t x, int32_t y, int32_t radius);
-    int32_t breaks_castle_distance_rule(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                        int32_t radius2, int32_t radius3);
+    int32_t breaks_castle_distance_rule(int32_t player, int32_t x, int32_t y, int32_t radius, int32_t radius2,
+                                        int32_t radius3);
     int32_t no_own_castle_within(int32_t player, int32_t x, int32_t y, int32_t radius);
     int32_t no_own_keep_within(int32_t player, int32_t x, int32_t y, int32_t radius);
     int32_t enemy_structure_within(int32_t player, int32_t x, int32_t y, int32_t radius);
@@ -204,14 +199,12 @@ public:
     // tile holding one has its objects dropped (a kind-14 object not yet
     // falling first refunds its gold to the local lord in the scenario
     // editor), and 1 when any was found.
-    int32_t find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                          LodgedMissiles remove);
+    int32_t find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius, LodgedMissiles remove);
     // Spaced points over the queue of the last flood.
     void pick_spaced_lord_points(int32_t player);
     void pick_spaced_points_60();
     void pick_spaced_points_100();
-    int32_t spawn_wave_at_spaced_points(int32_t player, int32_t param, int32_t n, int32_t type,
-                                        int32_t group);
+    int32_t spawn_wave_at_spaced_points(int32_t player, int32_t param, int32_t n, int32_t type, int32_t group);
     void mark_spacing_area(int32_t x, int32_t y, int32_t value, int32_t count);
 
     // --- Area marks, attack spots and castle zones (area_marks.cpp) ---
@@ -226,10 +219,9 @@ public:
     int32_t step_toward_castle(int32_t radius, int32_t x, int32_t y);
     // Attack-spot lists in `attack_spots`; each returns the records written.
     int32_t attack_spots_around_building(int32_t building, int32_t n, int32_t region, int32_t player);
-    int32_t attack_spots_around_tile(int32_t unused, int32_t x, int32_t y, int32_t n, int32_t region,
-                                     int32_t player);
-    int32_t attack_spots_near_walls(int32_t tile, int32_t n, int32_t region, int32_t player,
-                                    int32_t mode, int32_t order);
+    int32_t attack_spots_around_tile(int32_t unused, int32_t x, int32_t y, int32_t n, int32_t region, int32_t player);
+    int32_t attack_spots_near_walls(int32_t tile, int32_t n, int32_t region, int32_t player, int32_t mode,
+                                    int32_t order);
     int32_t attack_spots_near_enemy_walls(int32_t tile, int32_t n, int32_t region, int32_t player);
     void clear_exclusion_zone(int32_t radius);
     void set_fire_around(int32_t tile, int32_t radius);
@@ -238,15 +230,13 @@ public:
     // --- Region links and reachability ---
     void clear_region_links();
     void free_region_link(int32_t i);
-    int32_t create_region_link(int32_t type, int32_t building, int32_t chimp, int32_t value,
-                               int32_t value2);
+    int32_t create_region_link(int32_t type, int32_t building, int32_t chimp, int32_t value, int32_t value2);
     void update_region_links();
     void prune_link_users(int32_t i);
     int32_t add_link_user(int32_t i, int32_t chimp);
     int32_t link_joins_region(int32_t region, int32_t i) const;
     int32_t choose_region_link(int32_t chimp, int32_t from_region, int32_t to_region);
-    int32_t regions_connected(int32_t player, int32_t from_region, int32_t to_region,
-                              int32_t mode);
+    int32_t regions_connected(int32_t player, int32_t from_region, int32_t to_region, int32_t mode);
     int32_t regions_joined_by_gates(int32_t player, int32_t from_region, int32_t to_region);
     int32_t best_access_tile_linked(int32_t ux, int32_t uy, int32_t tx, int32_t ty);
     int32_t best_access_tile_same_region(int32_t ux, int32_t uy, int32_t tx, int32_t ty);
@@ -262,12 +252,10 @@ public:
 
 private:
     template <bool AvoidUnits>
-    int32_t flood_counted(int32_t x, int32_t y, int32_t target_x, int32_t target_y,
-                          int32_t limit, FloodStart resume);
+    int32_t flood_counted(int32_t x, int32_t y, int32_t target_x, int32_t target_y, int32_t limit, FloodStart resume);
     void write_step(int32_t direction);
     void update_gate_link(int32_t side);
-    int32_t link_graph_search(int32_t player, int32_t from_region, int32_t to_region,
-                              int32_t mode, bool gates_only);
+    int32_t link_graph_search(int32_t player, int32_t from_region, int32_t to_region, int32_t mode, bool gates_only);
 };
 
 extern TileSearcher g_tile_searcher;

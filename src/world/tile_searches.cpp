@@ -56,7 +56,8 @@ bool free_for(const WorldMap& m, int32_t t, int32_t chimp) {
 }
 
 bool castle_part_type(int32_t type) {
-    return (type >= BUILDING_KEEP_1 && type <= BUILDING_GATE_POSTERN) || (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
+    return (type >= BUILDING_KEEP_1 && type <= BUILDING_GATE_POSTERN) ||
+           (type >= BUILDING_TOWER_1 && type <= BUILDING_TOWER_5);
 }
 
 // The chimp record of a live person standing on a tile of the map, or nullptr.
@@ -167,10 +168,8 @@ int32_t TileSearcher::find_engine_wall_target(int32_t range, int32_t x, int32_t 
                 }
             }
         }
-        if ((dist & 1) != 0)
-            f.expand(t, tx, ty, dist, FANS[facing], 3, enter);
-        else
-            f.expand(t, tx, ty, dist, FANS[facing], 1, enter);
+        if ((dist & 1) != 0) f.expand(t, tx, ty, dist, FANS[facing], 3, enter);
+        else f.expand(t, tx, ty, dist, FANS[facing], 1, enter);
     }
     return result_a[2] != 0 ? 1 : 0;
 }
@@ -347,8 +346,8 @@ int32_t TileSearcher::free_neighbour_tile(int32_t x, int32_t y) {
     clear3(result_c);
     if (!tile_exists(x, y)) return 0;
     const WorldMap& m = g_world_map;
-    constexpr uint32_t blocked = STAND_BLOCKING | TILE_MOAT | TILE_FOOTPRINT_SOLID | TILE_RIVER | TILE_PLANT |
-                                 TILE_FOOTPRINT_OPEN;
+    constexpr uint32_t blocked =
+        STAND_BLOCKING | TILE_MOAT | TILE_FOOTPRINT_SOLID | TILE_RIVER | TILE_PLANT | TILE_FOOTPRINT_OPEN;
     for (int32_t d = 0; d < 8; ++d) {
         const int32_t nx = x + DIRECTION_STEPS[d].dx, ny = y + DIRECTION_STEPS[d].dy;
         const int32_t n = tile_at(nx, ny);
@@ -522,7 +521,8 @@ int32_t TileSearcher::enemy_structure_within_12(int32_t player, int32_t x, int32
         DIRS_STRAIGHT,
         [&](int32_t t, int32_t, int32_t, int32_t dist) {
             const Structure* b = live_building_on(m, t);
-            if ((b != nullptr && b->type != BUILDING_KILLING_PIT && b->type != BUILDING_PITCH_DITCH && other_team(b->owner, player)) ||
+            if ((b != nullptr && b->type != BUILDING_KILLING_PIT && b->type != BUILDING_PITCH_DITCH &&
+                 other_team(b->owner, player)) ||
                 enemy_wall(m, t, player)) {
                 result = 1;
                 return Flow::Stop;
@@ -639,8 +639,8 @@ bool own_keep(const WorldMap& m, int32_t t, int32_t player) {
 
 }  // namespace
 
-int32_t TileSearcher::breaks_castle_distance_rule(int32_t player, int32_t x, int32_t y, int32_t radius,
-                                                  int32_t radius2, int32_t radius3) {
+int32_t TileSearcher::breaks_castle_distance_rule(int32_t player, int32_t x, int32_t y, int32_t radius, int32_t radius2,
+                                                  int32_t radius3) {
     const WorldMap& m = g_world_map;
     if (!tile_exists(x, y)) return 0;
     if (radius2 == -1)
@@ -673,10 +673,8 @@ int32_t TileSearcher::breaks_castle_distance_rule(int32_t player, int32_t x, int
                     return Flow::Stop;
                 }
                 if (own_open) {
-                    if (dist <= radius2 && own_castle_part(m, t, player))
-                        castle = 1;
-                    else if (dist <= radius3 && own_keep(m, t, player))
-                        keep = 1;
+                    if (dist <= radius2 && own_castle_part(m, t, player)) castle = 1;
+                    else if (dist <= radius3 && own_keep(m, t, player)) keep = 1;
                 }
                 return Flow::Expand;
             },
@@ -721,7 +719,8 @@ int32_t TileSearcher::enemy_structure_within(int32_t player, int32_t x, int32_t 
     const WorldMap& m = g_world_map;
     return any_within(DIRS_ALL, x, y, radius, [&](int32_t t) {
         const Structure* b = live_building_on(m, t);
-        return (b != nullptr && b->type != BUILDING_KILLING_PIT && other_team(b->owner, player)) || enemy_wall(m, t, player);
+        return (b != nullptr && b->type != BUILDING_KILLING_PIT && other_team(b->owner, player)) ||
+               enemy_wall(m, t, player);
     });
 }
 
@@ -756,7 +755,8 @@ int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, i
             for (int32_t i = m.missile_list_head[t]; i > 0 && guard < MISSILE_SLOTS; ++guard) {
                 const Missile* mi = missile_at(i);
                 if (mi == nullptr || mi->state == 0) break;
-                if (mi->owner == player && mi->kind >= MISSILE_KIND_FLAG_1 && mi->kind <= MISSILE_KIND_HEADS_ON_STAKES) {
+                if (mi->owner == player && mi->kind >= MISSILE_KIND_FLAG_1 &&
+                    mi->kind <= MISSILE_KIND_HEADS_ON_STAKES) {
                     if (remove == LODGED_FIND) {
                         found = 1;
                         return Flow::Stop;

@@ -17,8 +17,8 @@
 namespace vk {
 
 // Direction orders.
-inline constexpr int8_t DIRS_STRAIGHT[4] = {0, 2, 4, 6};          // N, E, S, W
-inline constexpr int8_t DIRS_ALL[8] = {0, 1, 2, 3, 4, 5, 6, 7};    // N ... NW
+inline constexpr int8_t DIRS_STRAIGHT[4] = {0, 2, 4, 6};         // N, E, S, W
+inline constexpr int8_t DIRS_ALL[8] = {0, 1, 2, 3, 4, 5, 6, 7};  // N ... NW
 
 // Flag sets the searches test.
 constexpr uint32_t STAND_BLOCKING = TILE_WATER | TILE_BORDER_MASK | TILE_ROUGH_BLOCKING;  // 0xb1
@@ -62,7 +62,7 @@ struct WidePoint {
 };
 
 struct SpacedPointTables {
-    int32_t edge_point_count = 0;  // shared by all entries, reset by every collection
+    int32_t edge_point_count = 0;                     // shared by all entries, reset by every collection
     PointXY lord_points[9][SPACED_LORD_POINTS] = {};  // per lord 1..8 (entry 0 unused)
     int32_t lord_point_count[9] = {};
     PointXY points[SPACED_POINTS] = {};
@@ -76,8 +76,6 @@ extern SpacedPointTables g_spaced_points;
 // Reads / writes edge point i of an entry slot 0..7 in the game block.
 EdgePoint edge_point(int32_t entry, int32_t i);
 void set_edge_point(int32_t entry, int32_t i, const EdgePoint& p);
-
-
 
 // ---------------------------------------------------------------------------
 // The ring flood.
@@ -146,8 +144,7 @@ public:
     }
 
     template <class Enter>
-    void expand(int32_t t, int32_t x, int32_t y, int32_t dist, const int8_t* dirs, int32_t count,
-                Enter&& enter) {
+    void expand(int32_t t, int32_t x, int32_t y, int32_t dist, const int8_t* dirs, int32_t count, Enter&& enter) {
         // Inside the full map's outer rings every neighbour is one offset away.
         const bool rings = on_outer_rings(t, y);
         const int32_t* const off = m_.neighbour_offsets[y];

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t WALL_BITS = TILE_WALL | TILE_WALL_LIGHT | TILE_WALL_PIECE | TILE_WALL_CORNER | TILE_STAIRS;
 
-
 // The base height of a tile by the rules of version 120, without stairs.
 int32_t derived_base(const WorldMap& m, int32_t t) {
     const uint32_t f = m.tile_flags[t];

@@ -30,23 +30,38 @@ const PresentationMask PLANT_PRESENTATION = {sizeof(Plant), PLANT_PRESENTATION_B
 // ---------------------------------------------------------------------------
 // Per-type and stage tables.
 
-const int32_t PLANT_COLLECTIONS[PLANT_TYPE_TABLE] = {
-    0,  COLLECTION_TREE_CHESTNUT, COLLECTION_TREE_OAK, COLLECTION_TREE_PINE, COLLECTION_TREE_BIRCH,
-    71, 71, 71, 71, 71, 72, 72, 72, 72, 72, COLLECTION_TREE_APPLE, 0, 0, 0, 0};
+const int32_t PLANT_COLLECTIONS[PLANT_TYPE_TABLE] = {0,
+                                                     COLLECTION_TREE_CHESTNUT,
+                                                     COLLECTION_TREE_OAK,
+                                                     COLLECTION_TREE_PINE,
+                                                     COLLECTION_TREE_BIRCH,
+                                                     71,
+                                                     71,
+                                                     71,
+                                                     71,
+                                                     71,
+                                                     72,
+                                                     72,
+                                                     72,
+                                                     72,
+                                                     72,
+                                                     COLLECTION_TREE_APPLE,
+                                                     0,
+                                                     0,
+                                                     0,
+                                                     0};
 
-const int32_t PLANT_ANIM_INTERVALS[PLANT_TYPE_TABLE] = {0,   50,  50,  100, 100, 100, 100,
-                                                        100, 100, 100, 100, 100, 100, 100,
-                                                        100, 100, 0,   0,   0,   0};
+const int32_t PLANT_ANIM_INTERVALS[PLANT_TYPE_TABLE] = {0,   50,  50,  100, 100, 100, 100, 100, 100, 100,
+                                                        100, 100, 100, 100, 100, 100, 0,   0,   0,   0};
 
 namespace {
 
 constexpr int32_t row(int32_t type) { return type * PLANT_STAGES; }
 
 // Animation sequences, each ended by a 0.
-constexpr int32_t SWAY_SLOW[60] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                   16, 17, 18, 19, 20, 21, 22, 22, 23, 23, 24, 24, 24, 25, 25,
-                                   25, 25, 23, 23, 22, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                                   12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  3,  2,  2,  1,  0};
+constexpr int32_t SWAY_SLOW[60] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                   21, 22, 22, 23, 23, 24, 24, 24, 25, 25, 25, 25, 23, 23, 22, 22, 21, 20, 19, 18,
+                                   17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  3,  2,  2,  1,  0};
 constexpr int32_t SWAY_FAST[26] = {1,  3,  5,  7,  9,  11, 13, 15, 17, 19, 21, 23, 25,
                                    23, 21, 19, 17, 15, 13, 11, 9,  7,  5,  3,  1,  0};
 constexpr int32_t FELL_LONG[17] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 0};
@@ -66,13 +81,11 @@ constexpr Sequence SHORT_FALL{FELL_SHORT, 13};
 struct Offset {
     int32_t dx, dy;
 };
-constexpr Offset SEED_OFFSETS[8] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4},
-                                    {-6, -6}, {-6, 6}, {6, -6}, {6, 6}};
+constexpr Offset SEED_OFFSETS[8] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4}, {-6, -6}, {-6, 6}, {6, -6}, {6, 6}};
 
 // Rock types 1..16: base frames (sizes 1x1, 2x2, 3x3, 4x4 by fours).
 constexpr int32_t ROCK_BASE_FRAMES[16] = {529, 533, 537, 541, 465, 481, 497, 513,
                                           321, 357, 393, 429, 65,  129, 193, 257};
-
 
 bool is_tree(int32_t type) { return type >= 1 && type <= 4; }
 
@@ -89,9 +102,7 @@ int32_t collection_anchor_y(int32_t c) {
 }
 
 // The view shows flat markers instead of trees.
-bool flat_markers_shown() {
-    return g_world_map.full_heights_shown == 0 || g_world_map.schematic_view != 0;
-}
+bool flat_markers_shown() { return g_world_map.full_heights_shown == 0 || g_world_map.schematic_view != 0; }
 
 int32_t chebyshev(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     return std::max(std::abs(ax - bx), std::abs(ay - by));
@@ -194,10 +205,10 @@ void orchard_setter(Plant& p) {
 
 using FrameSetter = void (*)(Plant&);
 constexpr FrameSetter PLANT_UPDATERS[PLANT_TYPE_TABLE] = {
-    nullptr,           large_tree_setter, large_tree_setter, large_tree_setter, small_tree_setter,
-    shrub_setter,      shrub_setter,      shrub_setter,      shrub_setter,      shrub_setter,
-    shrub_setter,      nullptr,           nullptr,           nullptr,           nullptr,
-    orchard_setter,    nullptr,           nullptr,           nullptr,           nullptr};
+    nullptr,        large_tree_setter, large_tree_setter, large_tree_setter, small_tree_setter,
+    shrub_setter,   shrub_setter,      shrub_setter,      shrub_setter,      shrub_setter,
+    shrub_setter,   nullptr,           nullptr,           nullptr,           nullptr,
+    orchard_setter, nullptr,           nullptr,           nullptr,           nullptr};
 
 int32_t stage_value(const int32_t* table, int32_t type, int32_t stage) {
     if (type < 0 || type >= PLANT_TYPE_TABLE || stage < 0 || stage >= PLANT_STAGES) return 0;
@@ -242,10 +253,8 @@ const int32_t PLANT_GROWTH[PLANT_TYPE_TABLE * PLANT_STAGES] = {
 const int32_t ORCHARD_STAGE_TICKS[6] = {500, 300, 200, 1000, 40, 40};
 const int32_t PLANT_SWAY[40] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2,
                                 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 1, 1, 1, 0, 0, 0};
-const int32_t SPREAD_LIMITS[13][2] = {{10, 20},  {100, 15},  {200, 10},  {300, 9},  {400, 8},
-                                      {600, 7},  {800, 6},   {1000, 5},  {1200, 4}, {1400, 3},
-                                      {1600, 2}, {1800, 1},  {INT32_MAX, 0}};
-
+const int32_t SPREAD_LIMITS[13][2] = {{10, 20},  {100, 15}, {200, 10}, {300, 9},  {400, 8},  {600, 7},      {800, 6},
+                                      {1000, 5}, {1200, 4}, {1400, 3}, {1600, 2}, {1800, 1}, {INT32_MAX, 0}};
 
 // ---------------------------------------------------------------------------
 // Pure answers.
@@ -272,7 +281,16 @@ int32_t plant_shade_height_of(const Plant& p) {
         case 2: return p.stage <= 1 ? 3 : p.stage == 2 ? 5 : 7;
         case 3: return p.stage <= 1 ? 3 : 5;
         case 4: return p.stage <= 1 ? 2 : 3;
-        case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: return 1;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14: return 1;
         default: return 0;
     }
 }
@@ -342,8 +360,8 @@ void Vegetation::run_frame_setter(int32_t slot) {
     if (f != nullptr) f(p);
 }
 
-int32_t Vegetation::plant_add(int32_t x, int32_t y, int32_t type, int32_t size, int32_t palette,
-                              int32_t extra, int32_t stage) {
+int32_t Vegetation::plant_add(int32_t x, int32_t y, int32_t type, int32_t size, int32_t palette, int32_t extra,
+                              int32_t stage) {
     const int32_t t = tile_at(x, y);
     if (t < 0 || type < 1 || type > PLANT_TYPE_ORCHARD || stage < 0 || stage >= PLANT_STAGES) return 0;
     int32_t slot = 1;
@@ -762,10 +780,9 @@ bool validate_rock_chunk(const uint8_t* data, uint32_t size, const StagedChunks&
 
 bool validate_wind_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {
     if (data == nullptr || size != 28) return false;
-    const int32_t level = i32_at(data, 0), step = i32_at(data, 1), front = i32_at(data, 2),
-                  divider = i32_at(data, 3);
-    return level >= 0 && level <= 2 && step >= 0 && step <= 39 && front >= -1 && front <= 32 &&
-           divider >= 0 && divider <= 2;
+    const int32_t level = i32_at(data, 0), step = i32_at(data, 1), front = i32_at(data, 2), divider = i32_at(data, 3);
+    return level >= 0 && level <= 2 && step >= 0 && step <= 39 && front >= -1 && front <= 32 && divider >= 0 &&
+           divider <= 2;
 }
 
 void set_vegetation_chunk_checks(SaveChunkTable& t) {

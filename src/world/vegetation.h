@@ -14,9 +14,9 @@
 
 namespace vk {
 
-constexpr int32_t PLANT_SLOTS = 2000;  // slot 0 is never used
-constexpr int32_t ROCK_SLOTS = 2000;   // slot 0 is never used
-constexpr int32_t ROCK_ID_BASE = 2000;  // plant id of rock slot n: 2000 + n
+constexpr int32_t PLANT_SLOTS = 2000;     // slot 0 is never used
+constexpr int32_t ROCK_SLOTS = 2000;      // slot 0 is never used
+constexpr int32_t ROCK_ID_BASE = 2000;    // plant id of rock slot n: 2000 + n
 constexpr int32_t PLANT_TYPE_TABLE = 20;  // per-type tables; types 1..15 used
 constexpr int32_t PLANT_STAGES = 7;
 constexpr int32_t PLANT_TYPE_ORCHARD = 15;
@@ -55,50 +55,50 @@ extern const int32_t SPREAD_LIMITS[13][2];  // (organisms up to, limit)
 
 // One growing plant (save chunk 1014, 156 bytes).
 struct Plant {
-    int32_t frame;           // 0: frame in the collection from 1; 0 nothing drawn
-    int16_t collection;      // 4
+    int32_t frame;       // 0: frame in the collection from 1; 0 nothing drawn
+    int16_t collection;  // 4
     int16_t pad6;
-    int32_t palette;         // 8
-    int16_t anchor_x;        // 12
-    int16_t anchor_y;        // 14
-    int32_t anim_interval;   // 16: ms between animation steps
-    int32_t anim_time;       // 20: clock of the last step
+    int32_t palette;        // 8
+    int16_t anchor_x;       // 12
+    int16_t anchor_y;       // 14
+    int32_t anim_interval;  // 16: ms between animation steps
+    int32_t anim_time;      // 20: clock of the last step
     int32_t pad24;
-    int16_t anim_step;       // 28
+    int16_t anim_step;  // 28
     uint8_t pad30[26];
-    int32_t fast_sway;       // 56
+    int32_t fast_sway;  // 56
     uint8_t pad60[8];
-    int16_t status;          // 68: 0 free, 1 new, 2 live, 3 removed next tick
-    int16_t type;            // 70: 1..15
+    int16_t status;  // 68: 0 free, 1 new, 2 live, 3 removed next tick
+    int16_t type;    // 70: 1..15
     int32_t pad72;
-    int32_t serial;          // 76
+    int32_t serial;  // 76
     uint8_t pad80[12];
-    int16_t fine_x;          // 92
-    int16_t fine_y;          // 94
+    int16_t fine_x;  // 92
+    int16_t fine_y;  // 94
     int16_t pad96;
-    int16_t tile_x;          // 98
-    int16_t tile_y;          // 100
+    int16_t tile_x;  // 98
+    int16_t tile_y;  // 100
     int16_t pad102;
-    int32_t tile;            // 104
-    int16_t size;            // 108
-    int16_t extra;           // 110
+    int32_t tile;   // 104
+    int16_t size;   // 108
+    int16_t extra;  // 110
     int16_t pad112;
-    int16_t chops_left;      // 114
-    int16_t chops_full;      // 116
-    int16_t fell_state;      // 118: 0 standing, 1 falling, 2 lying
-    int16_t wood_left;       // 120
-    int16_t wood_full;       // 122
-    int16_t sway_level;      // 124: 0 still, 1 slow, 2 fast
+    int16_t chops_left;  // 114
+    int16_t chops_full;  // 116
+    int16_t fell_state;  // 118: 0 standing, 1 falling, 2 lying
+    int16_t wood_left;   // 120
+    int16_t wood_full;   // 122
+    int16_t sway_level;  // 124: 0 still, 1 slow, 2 fast
     int16_t pad126;
-    int32_t stage;           // 128: 0..6
-    int32_t growth;          // 132
-    int32_t random;          // 136: the tile's random value AND 2047
-    int16_t farm;            // 140: orchard building slot
+    int32_t stage;   // 128: 0..6
+    int32_t growth;  // 132
+    int32_t random;  // 136: the tile's random value AND 2047
+    int16_t farm;    // 140: orchard building slot
     int16_t pad142;
-    int32_t farm_serial;     // 144
-    int16_t has_birds;       // 148
-    int16_t birds_wait;      // 150
-    int16_t burning;         // 152: 20 when fire takes it, down to 1
+    int32_t farm_serial;  // 144
+    int16_t has_birds;    // 148
+    int16_t birds_wait;   // 150
+    int16_t burning;      // 152: 20 when fire takes it, down to 1
     int16_t pad154;
 };
 static_assert(offsetof(Plant, frame) == 0);
@@ -185,8 +185,8 @@ public:
     int32_t wind_front;    // row band position 32 down to 0
     int32_t wind_divider;  // 0..1
     int32_t wind_reserved;
-    int32_t gust_fast;     // 1 in the step where the wind took a level-2 value
-    int32_t gust_slow;     // 1 in the step where it took a level-1 value
+    int32_t gust_fast;  // 1 in the step where the wind took a level-2 value
+    int32_t gust_slow;  // 1 in the step where it took a level-1 value
     Rock rocks[ROCK_SLOTS];
 
     // Counters shown on the debug statistics page. The first two decide
@@ -196,7 +196,7 @@ public:
     int32_t spread_limit;     // "power "
     int32_t new_organisms;    // seedlings of the current tick
     int32_t seed_attempts;
-    int32_t burning_trees;    // trees counted burning in the current tick
+    int32_t burning_trees;  // trees counted burning in the current tick
     // The plant (and rock) the frame setters work on, and the millisecond
     // clock read at the start of each tick.
     int32_t current_plant;
@@ -212,8 +212,7 @@ public:
     void vegetation_clear_counters();
     // (x, y, type, size, palette, extra, stage) -> slot or 0; the caller
     // marks the map.
-    int32_t plant_add(int32_t x, int32_t y, int32_t type, int32_t size, int32_t palette,
-                      int32_t extra, int32_t stage);
+    int32_t plant_add(int32_t x, int32_t y, int32_t type, int32_t size, int32_t palette, int32_t extra, int32_t stage);
     void plant_set_stage_values(int32_t slot, int32_t stage);
     void plant_remove(int32_t slot);
     int32_t rock_add(int32_t x, int32_t y, int32_t type, int32_t size, int32_t direction);

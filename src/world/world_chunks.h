@@ -26,20 +26,20 @@ class StagedChunks;
 // Checks of single chunks (the container's validator signature). Each
 // refuses a chunk of the wrong size and every value that is later used as
 // an index outside its table.
-bool validate_sprite_layer_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1001, 1033, 1002
-bool validate_plant_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1004
-bool validate_building_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);   // 1012
-bool validate_unit_list_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1010
-bool validate_missile_list_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1026
-bool validate_region_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1021
-bool validate_rotation_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1044
-bool validate_playable_size_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged); // 1050
+bool validate_sprite_layer_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);   // 1001, 1033, 1002
+bool validate_plant_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);       // 1004
+bool validate_building_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1012
+bool validate_unit_list_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1010
+bool validate_missile_list_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);   // 1026
+bool validate_region_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);      // 1021
+bool validate_rotation_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);       // 1044
+bool validate_playable_size_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1050
 // A scroll position of the view beyond this many pixels either way is refused.
 constexpr int32_t SCROLL_LIMIT = 100000;
 bool validate_scroll_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);         // 1018, 1019
-bool validate_moat_tiles_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);    // 1041
-bool validate_pitch_ditches_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged); // 1083
-bool validate_region_links_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1031
+bool validate_moat_tiles_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);     // 1041
+bool validate_pitch_ditches_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);  // 1083
+bool validate_region_links_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);   // 1031
 // Chunk 1003 of a file before version 102 holds 16-bit flags: half the size.
 bool flag_chunk_size_rule(uint32_t raw_size, uint32_t table_size, int32_t file_version);
 

@@ -46,9 +46,7 @@ const PresentationMask APPEARANCE_PRESENTATION = {2, APPEARANCE_BITS, 2};
 
 // The sprite store gives every collection its first global image; the
 // ground collection "tile_land8" is collection 2.
-int32_t tile_land8_first_image() {
-    return static_cast<int32_t>(g_sprite_store.collection_first_image[2]);
-}
+int32_t tile_land8_first_image() { return static_cast<int32_t>(g_sprite_store.collection_first_image[2]); }
 
 namespace {
 
@@ -461,8 +459,7 @@ void WorldMap::start_height_view_change(int32_t mode) {
         for (int32_t i = 1; i < CHIMP_SLOTS; ++i) {
             Chimp& c = g_chimp_manager.slots[i];
             if (c.status == CHIMP_FREE) continue;
-            if (std::find(std::begin(DROP_TYPES), std::end(DROP_TYPES), c.type) == std::end(DROP_TYPES))
-                continue;
+            if (std::find(std::begin(DROP_TYPES), std::end(DROP_TYPES), c.type) == std::end(DROP_TYPES)) continue;
             c.drop_height = static_cast<uint8_t>(std::min(14, (c.z + c.jump) / 10));
             c.drop_offset = 0;
         }
@@ -500,10 +497,8 @@ void WorldMap::step_height_view() {
         apply_height_view();
         return;
     }
-    if (mode == 2 || mode == 4)
-        full_heights_shown = 1;
-    else
-        height_view_state = 2;
+    if (mode == 2 || mode == 4) full_heights_shown = 1;
+    else height_view_state = 2;
     height_view_request = 0;
     pass_requests[PASS_SIDE_FACES] = 1;
     mark_all_tiles_dirty();
@@ -533,10 +528,8 @@ void WorldMap::init_terrain_heights(int32_t) {
         if ((tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
         const int32_t y = TILE_ROW[static_cast<size_t>(t)];
         const int32_t low = tile_random[t] & 0xFF;
-        if (low == 128)
-            brush_raise_lower(t, y, 3, 2);
-        else if (low == 0 || low == 1)
-            brush_raise_lower(t, y, 1, 1);
+        if (low == 128) brush_raise_lower(t, y, 3, 2);
+        else if (low == 0 || low == 1) brush_raise_lower(t, y, 1, 1);
     }
 }
 
@@ -556,10 +549,8 @@ void WorldMap::brush_raise_lower(int32_t tile, int32_t y, int32_t size, int32_t 
         if (building_id[t] != 0) continue;
 
         int32_t floor = 8, ceiling = 128;
-        if ((f & TILE_WATER) != 0)
-            floor = 0, ceiling = 0;
-        else if ((f & TILE_MARSH) != 0)
-            floor = 0, ceiling = 20;
+        if ((f & TILE_WATER) != 0) floor = 0, ceiling = 0;
+        else if ((f & TILE_MARSH) != 0) floor = 0, ceiling = 20;
         // A river tile is stored 8 below the height the brushes work with.
         const bool river = (f & TILE_RIVER) != 0;
         int32_t h = height[t] + (river ? 8 : 0);
@@ -579,8 +570,7 @@ void WorldMap::brush_raise_lower(int32_t tile, int32_t y, int32_t size, int32_t 
     pass_requests[PASS_SIDE_FACES] = 1;
 }
 
-void WorldMap::area_cell(int32_t mode, int32_t i, int32_t& tile, int32_t& y, int32_t centre_tile,
-                         int32_t centre_y) {
+void WorldMap::area_cell(int32_t mode, int32_t i, int32_t& tile, int32_t& y, int32_t centre_tile, int32_t centre_y) {
     const int32_t cx = tile_x(centre_tile, centre_y);
     if (mode == AREA_FLOOD_ORDER) {
         TileSearcher& s = g_tile_searcher;

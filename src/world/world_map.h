@@ -28,7 +28,7 @@ struct DirectionStep {
     int32_t dy;
 };
 inline constexpr DirectionStep DIRECTION_STEPS[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                                                      {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+                                                     {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 // Playable sizes, ended by -1.
 inline constexpr int32_t MAP_SIZES[6] = {400, 300, 200, 160, 100, -1};
@@ -44,9 +44,8 @@ constexpr int32_t AREA_FLOOD_ORDER = 1;
 // Tiles of the brush areas of size index 0..7.
 inline constexpr int32_t BRUSH_CELL_COUNTS[8] = {0, 1, 5, 13, 25, 41, 85, 145};
 // The walk of `area_cell` in step order.
-inline constexpr int32_t AREA_STEPS[37] = {15, 0,  3,  5,  7,  0,  22, 24, 26, 7,  21, 23, 25,
-                                           6,  7,  20, 1,  22, 3,  24, 5,  5,  47, 41, 43, 4,
-                                           5,  5,  26, 7,  7,  20, 1,  1,  22, 3,  3};
+inline constexpr int32_t AREA_STEPS[37] = {15, 0, 3, 5,  7,  0,  22, 24, 26, 7,  21, 23, 25, 6, 7, 20, 1, 22, 3,
+                                           24, 5, 5, 47, 41, 43, 4,  5,  5,  26, 7,  7,  20, 1, 1, 22, 3, 3};
 
 // The file version this program writes.
 constexpr int32_t CURRENT_FILE_VERSION = 156;
@@ -222,13 +221,11 @@ public:
     void brush_set_height(int32_t tile, int32_t y, int32_t size, int32_t mode);
     void brush_ground_kind(int32_t tile, int32_t y, int32_t size, int32_t kind);
     void brush_clear(int32_t tile, int32_t y, int32_t size);
-    void brush_paint_land(int32_t player, int32_t tile, int32_t y, int32_t size, uint32_t land_class,
-                          int32_t variant);
+    void brush_paint_land(int32_t player, int32_t tile, int32_t y, int32_t size, uint32_t land_class, int32_t variant);
     // Moves the cell pointer (tile, y) to cell i of the area around the
     // centre: flood order (AREA_FLOOD_ORDER) or step order
     // (AREA_STEP_ORDER, where cells must be visited in order from 0).
-    void area_cell(int32_t mode, int32_t i, int32_t& tile, int32_t& y, int32_t centre_tile,
-                   int32_t centre_y);
+    void area_cell(int32_t mode, int32_t i, int32_t& tile, int32_t& y, int32_t centre_tile, int32_t centre_y);
 
     // --- Upgrade of older files ---
     void upgrade_map_tile_layers(int32_t loaded_version, int32_t current_version);

@@ -52,7 +52,8 @@ constexpr int32_t RIPPLE_TABLE[33] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 1, 1, 1, 0, 0, 
 struct PitchBubbles {
     uint8_t a[512], b[512], c[256];
     constexpr PitchBubbles() : a(), b(), c() {
-        constexpr uint8_t A_RUN[29] = {1, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15};
+        constexpr uint8_t A_RUN[29] = {1, 2,  3,  4,  5,  6,  6,  7,  7,  8,  8,  8,  9,  9, 9,
+                                       9, 10, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15};
         for (int32_t i = 0; i < 29; ++i) a[33 + i] = A_RUN[i];
         for (int32_t i = 0; i < 15; ++i) b[33 + i] = c[33 + i] = static_cast<uint8_t>(i + 1);
     }
@@ -120,7 +121,8 @@ public:
         view = g_display.view_pixels;
         {
             const int32_t px = v.view_origin_x + g_cursor_set.mouse_x, py = v.view_origin_y + g_cursor_set.mouse_y;
-            v.mouse_pixel = (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT) ? py * VIEW_PITCH + px : -1;
+            v.mouse_pixel =
+                (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT) ? py * VIEW_PITCH + px : -1;
         }
         clear_object_marks();
 
@@ -186,9 +188,7 @@ private:
 
     int32_t displayed(int32_t h) const { return m.displayed_height[std::clamp(h, 0, 255)]; }
 
-    const Structure* building_of(int32_t L) const {
-        return g_structure_table.at(m.building_id[L]);
-    }
+    const Structure* building_of(int32_t L) const { return g_structure_table.at(m.building_id[L]); }
 
     void find_centre_tile(int32_t entry) {
         const int32_t t = tile_of(entry);
@@ -210,7 +210,8 @@ private:
         ChimpManager& c = g_chimp_manager;
         const int32_t people = std::clamp(c.high_water, 0, CHIMP_SLOTS);
         for (int32_t i = 1; i < people; ++i)
-            if (c.slots[i].status != CHIMP_FREE) std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
+            if (c.slots[i].status != CHIMP_FREE)
+                std::fill(std::begin(c.slots[i].screen_rect), std::end(c.slots[i].screen_rect), 0);
         const int32_t buildings = std::clamp(g_structure_table.high_water, 0, STRUCTURE_SLOTS);
         std::fill(v.visible_tiles, v.visible_tiles + buildings, 0);
     }
@@ -262,10 +263,8 @@ private:
         const uint8_t* part = s.image_data(image) + TILE_DIAMOND_BYTES;
         const size_t size = s.image_bytes(image) - TILE_DIAMOND_BYTES;
         const int32_t px = x + h->upright_x, py = y + rise - h->part_height - elevation;
-        if (level > 0)
-            s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, size, level);
-        else
-            s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part, size);
+        if (level > 0) s.blit_rle16_translucent(px, py, h->upright_width, h->part_height + 7, part, size, level);
+        else s.blit_rle16(px, py, h->upright_width, h->part_height + 7, part, size);
     }
 
     // The schematic view's picture of a tile (the building's colour class,
@@ -294,7 +293,8 @@ private:
         };
         const bool damaged = m.wall_damage[L] != 0;
         int32_t out = -1;
-        if ((flags & TILE_WALL) != 0 && (flags & (TILE_WALL_LIGHT | TILE_STAIRS)) == (TILE_WALL_LIGHT | TILE_STAIRS)) out = land3_frame(300, 302) ? f + 43 : f + 41;
+        if ((flags & TILE_WALL) != 0 && (flags & (TILE_WALL_LIGHT | TILE_STAIRS)) == (TILE_WALL_LIGHT | TILE_STAIRS))
+            out = land3_frame(300, 302) ? f + 43 : f + 41;
         else if ((flags & TILE_STAIRS) != 0) out = land3_frame(135, 137) ? f + 42 : f + 40;
         else if ((flags & TILE_WALL_LIGHT) != 0) out = f + 32 + (r & 3);
         else if ((flags & TILE_WALL_PIECE) != 0) out = damaged ? f + 44 + (r & 1) : f + 36 + (r & 3);
@@ -319,7 +319,8 @@ private:
 
     void draw_overlays(int32_t L, int32_t x, int32_t y, int32_t h, int32_t pass_flag) {
         int32_t guard = 0;
-        for (int32_t e = m.overlay_sprite[L]; e > 0 && e < v.overlay_next && e < TILE_OVERLAY_ENTRIES && guard < TILE_OVERLAY_ENTRIES;
+        for (int32_t e = m.overlay_sprite[L];
+             e > 0 && e < v.overlay_next && e < TILE_OVERLAY_ENTRIES && guard < TILE_OVERLAY_ENTRIES;
              e = v.overlays[e].next, ++guard) {
             const TileOverlay& o = v.overlays[e];
             if ((o.flags & pass_flag) == 0) continue;
@@ -347,12 +348,9 @@ public:
             palette_collection = collection;
             palette_lord = (flags & 0x10) != 0 ? 0 : g_net_session.local_slot;
         }
-        if ((flags & 0x20) != 0)
-            s.draw_image_masked(collection, frame, x, y, collection, frame + (flags >> 16), 0);
-        else if ((flags >> 16) != 0)
-            s.draw_image_level(collection, frame, x, y, (flags >> 16) & 0xffff);
-        else
-            s.draw_image(collection, frame, x, y);
+        if ((flags & 0x20) != 0) s.draw_image_masked(collection, frame, x, y, collection, frame + (flags >> 16), 0);
+        else if ((flags >> 16) != 0) s.draw_image_level(collection, frame, x, y, (flags >> 16) & 0xffff);
+        else s.draw_image(collection, frame, x, y);
         palette_lord = held_lord;
         palette_collection = held_coll;
     }
@@ -415,7 +413,8 @@ private:
                 image = ground + fr;
             } else if ((bits & APPEARANCE_CORNER_2) != 0) {
                 image = ground + WATER_CYCLE12[(p / 2 + v.slow_counter) % 12];
-            } else if ((bits & APPEARANCE_CORNER_1) != 0 && (ground == sea + 1500 || ground == sea + 1506 || ground == sea + 1518)) {
+            } else if ((bits & APPEARANCE_CORNER_1) != 0 &&
+                       (ground == sea + 1500 || ground == sea + 1506 || ground == sea + 1518)) {
                 const int32_t t = (v.slow_counter + (r & 127)) % 32;
                 const int32_t mod = ground == sea + 1500 ? 6 : (ground == sea + 1506 ? 12 : 18);
                 image = t < 18 ? ground + t % mod : sea + 1488 + WATER_CYCLE12[t % 12];
@@ -432,8 +431,10 @@ private:
             const int32_t l2 = static_cast<uint16_t>(m.layer2_sprite[L]);
             const uint8_t k = m.texture_kind[L];
             bool animated = true;
-            if ((k & (RIVER_EDGE_RISE | RIVER_EDGE_FALL | RIVER_EDGE_JOIN)) != 0) image = ground + (l2 + v.fast_counter) % 16;
-            else if ((k & (RIVER_EDGE_BOTH_DROP | RIVER_EDGE_RIGHT_DROP | RIVER_EDGE_LEFT_DROP)) != 0) image = ground + (l2 + v.fast_counter / 2) % 8;
+            if ((k & (RIVER_EDGE_RISE | RIVER_EDGE_FALL | RIVER_EDGE_JOIN)) != 0)
+                image = ground + (l2 + v.fast_counter) % 16;
+            else if ((k & (RIVER_EDGE_BOTH_DROP | RIVER_EDGE_RIGHT_DROP | RIVER_EDGE_LEFT_DROP)) != 0)
+                image = ground + (l2 + v.fast_counter / 2) % 8;
             else if ((k & RIVER_EDGE_RUN) != 0) image = ground + (l2 + v.fast_counter) % 16;
             else if ((k & RIVER_EDGE_DIRECTED) != 0) image = ground + ((l2 >> 10) + v.fast_counter / 2) % 8;
             else animated = false;
@@ -450,8 +451,9 @@ private:
             if (counter > limit + 1) counter = 0;
             if (v.step_flag != 0 && ++counter > limit) counter = 0;
             m.pitch_bubble_step[L] = static_cast<uint16_t>(counter);
-            const int32_t phase = k == 0 ? PITCH_BUBBLE_TABLES.a[counter & 511]
-                                         : (k == 1 ? PITCH_BUBBLE_TABLES.b[counter & 511] : PITCH_BUBBLE_TABLES.c[counter & 255]);
+            const int32_t phase =
+                k == 0 ? PITCH_BUBBLE_TABLES.a[counter & 511]
+                       : (k == 1 ? PITCH_BUBBLE_TABLES.b[counter & 511] : PITCH_BUBBLE_TABLES.c[counter & 255]);
             image = ground + phase;
         } else {
             const bool lowered = (f & TILE_WALL_PIECE) != 0 && (bits & APPEARANCE_CORNERS) != 0;
@@ -471,7 +473,8 @@ private:
             image = marker;
             if ((f & TILE_WALL) != 0 && !schematic) elevation = displayed(m.base_height[L]);
         }
-        if ((f & TILE_PITCH_DITCH) != 0 && (bits & APPEARANCE_DITCH_SHOWN) == 0 && !schematic) elevation = displayed(m.height[L] + 4);
+        if ((f & TILE_PITCH_DITCH) != 0 && (bits & APPEARANCE_DITCH_SHOWN) == 0 && !schematic)
+            elevation = displayed(m.height[L] + 4);
 
         const bool building = m.building_id[L] != 0;
         req.rise = rise;
@@ -496,8 +499,8 @@ private:
 
         // Corner pieces at the height of the walls beside the tile.
         const bool moat_mark_on = (f & TILE_MOAT_MARKED) != 0 && v.moat_mark_display != 0;
-        if ((f & (TILE_WALL_PIECE | TILE_WATER | TILE_BORDER_MASK)) == 0 && !building && (bits & APPEARANCE_CORNERS) != 0 && !schematic &&
-            (m.preview_marker[L] == 0 || moat_mark_on))
+        if ((f & (TILE_WALL_PIECE | TILE_WATER | TILE_BORDER_MASK)) == 0 && !building &&
+            (bits & APPEARANCE_CORNERS) != 0 && !schematic && (m.preview_marker[L] == 0 || moat_mark_on))
             draw_corner_pieces(L, x, y, rise, bits);
 
         draw_overlays(L, x, y, overlay_height(L, elevation), 2);
@@ -525,10 +528,8 @@ private:
             }
             req.image = strip;
             req.strip_image = strip;
-            if (alternate)
-                s.draw_tile_strip_alt(req);
-            else
-                s.draw_tile_strip(req);
+            if (alternate) s.draw_tile_strip_alt(req);
+            else s.draw_tile_strip(req);
             if (translucent != 0 && (f & (TILE_WALL | TILE_RIVER)) == 0)
                 s.draw_image_level(COLL_FLOATS, translucent + 8, x, y + rise - elevation + 9, 24);
         }
@@ -577,8 +578,8 @@ private:
         }
         if ((f & TILE_PITCH_DITCH) != 0 && (m.frame_marks[L] & FRAME_MARK_DITCH_EFFECT) != 0) {
             const int32_t M = pointer_marker_frame();
-            s.draw_image_masked(collections().floats_new, M, x - 35, y + rise - elevation - 74, collections().floats_new,
-                                M + 16, 0);
+            s.draw_image_masked(collections().floats_new, M, x - 35, y + rise - elevation - 74,
+                                collections().floats_new, M + 16, 0);
         }
         draw_overlays(L, x, y, overlay_height(L, elevation), 1);
         // The one-frame marks are cleared where they live, never in a saved layer.
@@ -590,7 +591,8 @@ private:
     // one, more transparent as the fade goes on.
     void translucent_tile(int32_t L, int32_t x, int32_t y) {
         const int32_t e = m.edge_sprite[L];
-        if (e == 0 || (m.appearance_bits[L] & APPEARANCE_CORNERS) != 0 || (m.tile_flags[L] & TILE_FOOTPRINT_OPEN) == 0) return;
+        if (e == 0 || (m.appearance_bits[L] & APPEARANCE_CORNERS) != 0 || (m.tile_flags[L] & TILE_FOOTPRINT_OPEN) == 0)
+            return;
         const Structure* b = building_of(L);
         if (b == nullptr) return;
         const int32_t stage = fade_stage(*b);
@@ -618,8 +620,8 @@ private:
         s.picture_target = held;
         const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
         for (int32_t row = 720; row <= 785 && row < VIEW_HEIGHT; ++row)
-            std::fill(view + static_cast<ptrdiff_t>(row) * VIEW_PITCH, view + static_cast<ptrdiff_t>(row) * VIEW_PITCH + 1400,
-                      black);
+            std::fill(view + static_cast<ptrdiff_t>(row) * VIEW_PITCH,
+                      view + static_cast<ptrdiff_t>(row) * VIEW_PITCH + 1400, black);
     }
 
     int32_t anchor_x(int32_t collection) const {
@@ -648,9 +650,7 @@ private:
                 s.draw_image(cur, 81, X - anchor_x(cur), Y - anchor_y(cur) + 45);
                 break;
             }
-            case 3:
-                s.draw_image_level(c, v.ghost_frame + 16, X - ax, Y - ay, 21);
-                [[fallthrough]];
+            case 3: s.draw_image_level(c, v.ghost_frame + 16, X - ax, Y - ay, 21); [[fallthrough]];
             case 2: s.draw_image(c, v.ghost_frame + pointer_marker_frame(), X - ax, Y - ay); break;
             case 4: s.draw_image(c, v.ghost_frame, X - 8, Y - 8); break;
             case 5: {
@@ -753,12 +753,9 @@ void draw_queue_flush() {
         palette_lord = e.palette_lord;
         palette_collection = e.palette_collection;
         if (e.owner == -1) {
-            if (e.b < 0)
-                s.draw_image_masked(e.palette_collection, e.a, e.x, e.y, e.palette_collection, e.c, -1 - e.b);
-            else if (e.b > 0)
-                s.draw_image_level(e.palette_collection, e.a, e.x, e.y, e.b);
-            else
-                s.draw_image(e.palette_collection, e.a, e.x, e.y);
+            if (e.b < 0) s.draw_image_masked(e.palette_collection, e.a, e.x, e.y, e.palette_collection, e.c, -1 - e.b);
+            else if (e.b > 0) s.draw_image_level(e.palette_collection, e.a, e.x, e.y, e.b);
+            else s.draw_image(e.palette_collection, e.a, e.x, e.y);
         } else if (e.owner == 0) {
             FrameRenderer().draw_overlay_entry(e.c, e.a, e.b, e.x, e.y);
         } else {

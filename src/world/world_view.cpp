@@ -86,7 +86,8 @@ void world_view_init() {
 
 int32_t world_view_panel_hidden() {
     const ScreenState& s = g_screen_state;
-    return (s.screen == SCREEN_GAME || s.screen == SCREEN_EDITOR_VIEW) && (s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)
+    return (s.screen == SCREEN_GAME || s.screen == SCREEN_EDITOR_VIEW) &&
+                   (s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)
                ? 1
                : 0;
 }
@@ -328,10 +329,8 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
     // the mouse.
     int32_t best_wall = -1, best_building = -1, last_building = -1;
     if (m.building_id[t] == 0) {
-        if ((m.tile_flags[t] & TILE_WALL) != 0)
-            best_wall = t;
-        else
-            v.mouse_building_code = m.building_code[t];
+        if ((m.tile_flags[t] & TILE_WALL) != 0) best_wall = t;
+        else v.mouse_building_code = m.building_code[t];
     }
     const int32_t scan = m.full_height_lock != 0 ? 0 : PICK_SCAN_PIXELS;
     for (int32_t k = 0; k <= scan; ++k) {
@@ -341,10 +340,8 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
         if (bu == 0) {
             if (displayed(m, u) >= k - 8 || m.full_height_lock != 0) {
                 best_building = -1;
-                if ((m.tile_flags[u] & TILE_WALL) != 0)
-                    best_wall = u;
-                else
-                    v.mouse_building_code = m.building_code[u];
+                if ((m.tile_flags[u] & TILE_WALL) != 0) best_wall = u;
+                else v.mouse_building_code = m.building_code[u];
             }
         } else if (bu != m.building_id[t] && bu != best_building && bu != last_building) {
             if (upright_height(m.ground_sprite[u]) + displayed(m, u) >= k - 8) {
@@ -389,7 +386,8 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
     v.target_raw_tile = candidate;
 
     int32_t result = candidate;
-    if (candidate != 0 && (m.region_id[candidate] == 0 || (m.tile_flags[candidate] & (TILE_WALL_LIGHT | TILE_WALL_PIECE)) != 0)) {
+    if (candidate != 0 &&
+        (m.region_id[candidate] == 0 || (m.tile_flags[candidate] & (TILE_WALL_LIGHT | TILE_WALL_PIECE)) != 0)) {
         const uint32_t f = m.tile_flags[candidate];
         const int32_t y = TILE_ROW[static_cast<size_t>(candidate)];
         const int32_t back = neighbour_of(m, candidate, y, (m.view_direction + 4) & 7);
@@ -410,8 +408,11 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
             result = 0;
         }
     }
-    v.target_on_wall = (result != 0 && (m.tile_flags[result] & (TILE_FOOTPRINT_SOLID | TILE_WALL | TILE_WALL_PIECE)) != 0 &&
-                         (m.tile_flags[result] & TILE_WALL_FIXED) == 0) ? 1 : 0;
+    v.target_on_wall =
+        (result != 0 && (m.tile_flags[result] & (TILE_FOOTPRINT_SOLID | TILE_WALL | TILE_WALL_PIECE)) != 0 &&
+         (m.tile_flags[result] & TILE_WALL_FIXED) == 0)
+            ? 1
+            : 0;
     v.target_tile = result;
     v.target_pitch_ditch = 0;
     if (result == 0) {

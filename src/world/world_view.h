@@ -57,11 +57,11 @@ struct WorldView {
     int32_t view_origin_y = 0;
     int32_t scroll_x = 32;  // map pixels at normal zoom: 32 a column, 8 a screen row
     int32_t scroll_y = 8;
-    int32_t zoom = 0;       // 0 normal, 1 zoomed out
+    int32_t zoom = 0;  // 0 normal, 1 zoomed out
     int32_t viewport_left = 0, viewport_top = 0, viewport_width = 800, viewport_height = 472;
     int32_t draw_columns = 30, draw_rows = 63;
-    int32_t centre_columns = 12, centre_rows = 40;     // centre offset
-    int32_t centre_tile_dx = 30, centre_tile_dy = 7;   // centre-tile offset in tiles
+    int32_t centre_columns = 12, centre_rows = 40;    // centre offset
+    int32_t centre_tile_dx = 30, centre_tile_dy = 7;  // centre-tile offset in tiles
     // Key scrolling of this layout: step, milliseconds a step, cap.
     int32_t key_base_step = 1, key_step_ms = 20, key_step_cap = 40;
     int32_t remembered_centre = 0;
@@ -71,7 +71,7 @@ struct WorldView {
     int32_t centre_tile_y = 0;
 
     // --- Renderer ---
-    AnimClock anim_clocks[4];  // 160, 180, 80, 100 ms
+    AnimClock anim_clocks[4];    // 160, 180, 80, 100 ms
     int32_t slow_counter = 0;    // 0..35
     int32_t step_flag = 0;       // 1 in a frame where the 180 ms clock stepped
     int32_t fast_counter = 0;    // 0..15

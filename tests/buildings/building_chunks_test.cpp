@@ -25,9 +25,12 @@ struct Chunk {
 std::vector<Chunk> building_chunks() {
     LordsState& l = g_lords_state;
     return {
-        {1013, g_structure_table.slots, 712000, true}, {1022, l.lords, 53784, true},
-        {1023, &l.game, 19752, false},                 {1024, &l.phase, 4, false},
-        {1095, l.unit_lists, 120000, true},            {1035, &serial_counter, 4, false},
+        {1013, g_structure_table.slots, 712000, true},
+        {1022, l.lords, 53784, true},
+        {1023, &l.game, 19752, false},
+        {1024, &l.phase, 4, false},
+        {1095, l.unit_lists, 120000, true},
+        {1035, &serial_counter, 4, false},
         {1074, &time_frozen, 4, false},
     };
 }
@@ -70,7 +73,8 @@ protected:
         }
         lords.game.scenario_year = 1188;
         lords.game.market_prices[GOOD_BREAD][0] = 8;
-        for (size_t b = 0; b < sizeof lords.game.edge_points; ++b) lords.game.edge_points[b] = static_cast<uint8_t>(b * 13);
+        for (size_t b = 0; b < sizeof lords.game.edge_points; ++b)
+            lords.game.edge_points[b] = static_cast<uint8_t>(b * 13);
         lords.phase = 123;
         lords.unit_lists[4][17] = UnitListEntry{321, 99887};
         time_frozen = 1;

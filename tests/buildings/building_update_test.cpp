@@ -39,7 +39,7 @@ TEST_F(BuildingUpdateTest, TheProductionClockStepsByThePeriod) {
 TEST_F(BuildingUpdateTest, HousingIsSummedPerLordEveryTick) {
     build(BUILDING_HOUSE, 1, 120, 150);
     build(BUILDING_HOUSE, 1, 125, 150);
-    build(2, 1, 130, 150);  // the second house type houses nobody
+    build(2, 1, 130, 150);   // the second house type houses nobody
     build(43, 1, 140, 150);  // keep4 houses 14
     build(BUILDING_HOUSE, 2, 160, 150);
     ticks(1);

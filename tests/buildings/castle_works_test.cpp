@@ -320,9 +320,9 @@ TEST_F(CastleTest, TwoLordsOnTheHillBothLoseHillTimeAndTheFlagShowsNobody) {
 
 TEST_F(CastleTest, ATowerMarksTheSidesThatTouchAStoneWall) {
     const int32_t tower = building(BUILDING_TOWER_2, 1, 150, 150, 4);
-    wall(152, 149, 1);                    // north
-    wall(154, 151, 1, TILE_WALL_LIGHT);   // east: a wooden wall does not count
-    wall(149, 153, 1);                    // west
+    wall(152, 149, 1);                   // north
+    wall(154, 151, 1, TILE_WALL_LIGHT);  // east: a wooden wall does not count
+    wall(149, 153, 1);                   // west
     mark_tower_wall_sides(tower);
     EXPECT_EQ(at(tower).wall_sides[0], 1);
     EXPECT_EQ(at(tower).wall_sides[1], 0);
@@ -400,15 +400,15 @@ TEST_F(CastleTest, PunishmentsAndAmenitiesWorkByTheOwnersPopularity) {
         bool at_work;
     };
     const Case cases[] = {
-        {BUILDING_GALLOWS, 10, 3009, true},    {BUILDING_GALLOWS, 10, 3010, false},
-        {BUILDING_GALLOWS, 200, 3199, true},   {BUILDING_GALLOWS, 200, 3200, false},
-        {BUILDING_STOCKS, 0, 4499, true},      {BUILDING_STOCKS, 0, 4500, false},
-        {BUILDING_MAYPOLE, 0, 2999, false},    {BUILDING_MAYPOLE, 0, 3000, true},
+        {BUILDING_GALLOWS, 10, 3009, true},        {BUILDING_GALLOWS, 10, 3010, false},
+        {BUILDING_GALLOWS, 200, 3199, true},       {BUILDING_GALLOWS, 200, 3200, false},
+        {BUILDING_STOCKS, 0, 4499, true},          {BUILDING_STOCKS, 0, 4500, false},
+        {BUILDING_MAYPOLE, 0, 2999, false},        {BUILDING_MAYPOLE, 0, 3000, true},
         {BUILDING_BURNING_STAKE, 255, 2754, true}, {BUILDING_BURNING_STAKE, 255, 2755, false},
-        {BUILDING_DUNGEON, 0, 1999, true},     {BUILDING_DUNGEON, 0, 2000, false},
-        {BUILDING_CHOPPING_BLOCK, 0, 999, true}, {BUILDING_CHOPPING_BLOCK, 0, 1000, false},
-        {BUILDING_DUNKING_STOOL, 0, 1199, true}, {BUILDING_DUNKING_STOOL, 0, 1200, false},
-        {BUILDING_DANCING_BEAR, 0, 5000, false}, {BUILDING_DANCING_BEAR, 0, 5001, true},
+        {BUILDING_DUNGEON, 0, 1999, true},         {BUILDING_DUNGEON, 0, 2000, false},
+        {BUILDING_CHOPPING_BLOCK, 0, 999, true},   {BUILDING_CHOPPING_BLOCK, 0, 1000, false},
+        {BUILDING_DUNKING_STOOL, 0, 1199, true},   {BUILDING_DUNKING_STOOL, 0, 1200, false},
+        {BUILDING_DANCING_BEAR, 0, 5000, false},   {BUILDING_DANCING_BEAR, 0, 5001, true},
     };
     for (const Case& c : cases) {
         Structure s{};

@@ -76,8 +76,8 @@ TEST(Footprints, BorderCells) {
 
 TEST(Footprints, SideOfTheBuildCodes) {
     const std::pair<int32_t, int32_t> cases[] = {
-        {120, 0}, {286, 0}, {58, 1},  {98, 1},  {99, 1},  {44, 2},  {110, 2}, {51, 3},  {140, 3}, {190, 3},
-        {50, 4},  {111, 4}, {180, 4}, {52, 5},  {105, 5}, {144, 5}, {56, 6},  {113, 6}, {60, 7},  {146, 7},
+        {120, 0}, {286, 0}, {58, 1},  {98, 1},  {99, 1},  {44, 2},  {110, 2},  {51, 3},  {140, 3},  {190, 3},
+        {50, 4},  {111, 4}, {180, 4}, {52, 5},  {105, 5}, {144, 5}, {56, 6},   {113, 6}, {60, 7},   {146, 7},
         {63, 9},  {70, 9},  {73, 10}, {64, 11}, {72, 11}, {97, 13}, {115, -1}, {0, -1},  {329, -1},
     };
     for (const auto& [code, side] : cases) EXPECT_EQ(footprint_side_of_code(code), side) << code;
@@ -113,8 +113,9 @@ using Cells = std::vector<std::pair<int32_t, int32_t>>;
 TEST(Rings, ClockwiseFromTheNorthMiddle) {
     EXPECT_EQ(ring(1, false), (Cells{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
     EXPECT_EQ(ring(2, false), (Cells{{1, -1}, {2, 0}, {2, 1}, {1, 2}, {0, 2}, {-1, 1}, {-1, 0}, {0, -1}}));
-    EXPECT_EQ(ring(3, false), (Cells{{1, -1}, {2, -1}, {3, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 3}, {-1, 2},
-                                     {-1, 1}, {-1, 0}, {0, -1}}));
+    EXPECT_EQ(
+        ring(3, false),
+        (Cells{{1, -1}, {2, -1}, {3, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 3}, {-1, 2}, {-1, 1}, {-1, 0}, {0, -1}}));
     // Side 7 follows the same rule: from (3, -1), the east edge from cell 4.
     const Cells seven = ring(7, false);
     ASSERT_EQ(seven.size(), 28u);

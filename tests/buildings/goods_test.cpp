@@ -18,10 +18,25 @@ TEST_F(GoodsTest, EachGoodHasItsStoreAndPileCapacity) {
         int32_t good, store, capacity;
     };
     const Case cases[] = {
-        {0, 0, 0},       {GOOD_LOGS, 10, 48}, {GOOD_WOOD, 10, 48}, {GOOD_HOPS, 10, 16}, {GOOD_STONE, 10, 48},
-        {5, 10, 48},     {GOOD_IRON, 10, 48}, {GOOD_PITCH, 10, 16}, {8, 10, 16},      {GOOD_WHEAT, 10, 32},
-        {GOOD_BREAD, 19, 250}, {GOOD_APPLES, 19, 250}, {GOOD_ALE, 10, 16}, {GOOD_GOLD, 40, 0},
-        {GOOD_FLOUR, 10, 32}, {17, 11, 50}, {24, 11, 50}, {25, 0, 0}, {-1, 0, 0},
+        {0, 0, 0},
+        {GOOD_LOGS, 10, 48},
+        {GOOD_WOOD, 10, 48},
+        {GOOD_HOPS, 10, 16},
+        {GOOD_STONE, 10, 48},
+        {5, 10, 48},
+        {GOOD_IRON, 10, 48},
+        {GOOD_PITCH, 10, 16},
+        {8, 10, 16},
+        {GOOD_WHEAT, 10, 32},
+        {GOOD_BREAD, 19, 250},
+        {GOOD_APPLES, 19, 250},
+        {GOOD_ALE, 10, 16},
+        {GOOD_GOLD, 40, 0},
+        {GOOD_FLOUR, 10, 32},
+        {17, 11, 50},
+        {24, 11, 50},
+        {25, 0, 0},
+        {-1, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store_type_for_good(c.good), c.store) << c.good;
@@ -207,19 +222,18 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         int32_t code, wood, stone, iron, pitch, gold, ditch_counter, reason;
     };
     const Case cases[] = {
-        {54, 5, 5, 0, 0, 0, 0, 0},     // house: enough
-        {54, 4, 4, 0, 0, 0, 0, 4},     // wood and stone
-        {54, 4, 5, 0, 0, 0, 0, 5},     // wood
-        {54, 5, 4, 0, 0, 0, 0, 6},     // stone
-        {180, 0, 0, 9, 0, 100, 0, 1},  // oil smelter: 10 iron
-        {180, 0, 0, 10, 0, 99, 0, 3},  // and 100 gold
-        {99, 0, 0, 0, 0, 2, 0, 2},     // a pitch ditch tile without pitch
-        {99, 0, 0, 0, 0, 0, 1, 0},     // passes while the counter is not 0, without gold
-        {99, 0, 0, 0, 1, 0, 0, 0},     // in play a ditch costs pitch only
-        {98, 6, 0, 0, 0, 0, 0, 0},     // a killing pit costs 6 wood and no gold
-        {98, 5, 0, 0, 0, 5, 0, 5},
-        {60, 0, 0, 0, 0, 0, 0, 0},     // the keep codes pass
-        {330, 0, 0, 0, 0, 29, 0, 3},   // well: 30 gold
+        {54, 5, 5, 0, 0, 0, 0, 0},                                // house: enough
+        {54, 4, 4, 0, 0, 0, 0, 4},                                // wood and stone
+        {54, 4, 5, 0, 0, 0, 0, 5},                                // wood
+        {54, 5, 4, 0, 0, 0, 0, 6},                                // stone
+        {180, 0, 0, 9, 0, 100, 0, 1},                             // oil smelter: 10 iron
+        {180, 0, 0, 10, 0, 99, 0, 3},                             // and 100 gold
+        {99, 0, 0, 0, 0, 2, 0, 2},                                // a pitch ditch tile without pitch
+        {99, 0, 0, 0, 0, 0, 1, 0},                                // passes while the counter is not 0, without gold
+        {99, 0, 0, 0, 1, 0, 0, 0},                                // in play a ditch costs pitch only
+        {98, 6, 0, 0, 0, 0, 0, 0},                                // a killing pit costs 6 wood and no gold
+        {98, 5, 0, 0, 0, 5, 0, 5},    {60, 0, 0, 0, 0, 0, 0, 0},  // the keep codes pass
+        {330, 0, 0, 0, 0, 29, 0, 3},                              // well: 30 gold
     };
     for (const Case& c : cases) {
         lord1.goods[GOOD_WOOD] = c.wood;
@@ -325,9 +339,10 @@ TEST_F(GoodsTest, HorsesAreCountedAndTakenFromStables) {
 }
 
 TEST_F(GoodsTest, TheBestQuarryPileWeighsDistanceAndStone) {
-    const int32_t near = build_live(BUILDING_QUARRY_PILE, 1, 110, 150), far = build_live(BUILDING_QUARRY_PILE, 1, 120, 150);
-    at(near).stock[GOOD_STONE] = 1;   // 400 - 10
-    at(far).stock[GOOD_STONE] = 8;    // 400 - 20 + 32
+    const int32_t near = build_live(BUILDING_QUARRY_PILE, 1, 110, 150),
+                  far = build_live(BUILDING_QUARRY_PILE, 1, 120, 150);
+    at(near).stock[GOOD_STONE] = 1;  // 400 - 10
+    at(far).stock[GOOD_STONE] = 8;   // 400 - 20 + 32
     EXPECT_EQ(table.best_quarry_pile(1, 100, 150), far);
     at(far).stock[GOOD_STONE] = 0;
     EXPECT_EQ(table.best_quarry_pile(1, 100, 150), near);

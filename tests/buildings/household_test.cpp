@@ -22,9 +22,10 @@ TEST_F(HouseholdTest, ChickensWantedByFoodAndPopulation) {
     struct Case {
         int32_t food, population, wanted;
     };
-    const Case cases[] = {{0, 5, 0},   {-3, 5, 0},  {1, 5, 1},  {9, 5, 1},   {10, 5, 2},
-                          {29, 5, 3},  {30, 5, 6},  {200, 1, 10}, {200, 0, 10}, {30, 100, 3}};
-    for (const Case& c : cases) EXPECT_EQ(chickens_wanted(c.food, c.population), c.wanted) << c.food << " " << c.population;
+    const Case cases[] = {{0, 5, 0},  {-3, 5, 0}, {1, 5, 1},    {9, 5, 1},    {10, 5, 2},
+                          {29, 5, 3}, {30, 5, 6}, {200, 1, 10}, {200, 0, 10}, {30, 100, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(chickens_wanted(c.food, c.population), c.wanted) << c.food << " " << c.population;
 }
 
 TEST_F(HouseholdTest, OneChickenComesOrGoesPerRound) {

@@ -72,8 +72,8 @@ protected:
         ASSERT_EQ(writer->build_saved_game(chunks_, file), SAVE_OK);
         table.clear_structure_slots();
         auto reader = std::make_unique<SaveFileReader>();
-        ASSERT_TRUE(reader->add_after_load_step(
-            [](int32_t, int32_t loaded) { g_world_map.rebuild_world_after_load(loaded); }));
+        ASSERT_TRUE(
+            reader->add_after_load_step([](int32_t, int32_t loaded) { g_world_map.rebuild_world_after_load(loaded); }));
         ASSERT_EQ(reader->load_saved_game_from(file.data(), file.size(), chunks_), SAVE_OK);
         EXPECT_EQ(reader->loaded_version, version);
     }

@@ -149,7 +149,7 @@ TEST_F(CheckPlacementTest, SlopeWaterWallsAndPlants) {
     // Own walls take gatehouses and towers, at the wall's base height.
     for (int32_t i = 0; i < 16; ++i) wall(170 + i % 4, 150 + i / 4, 1);
     EXPECT_EQ(check(111, 170, 150).first, PLACEMENT_OK);
-    EXPECT_EQ(check(75, 170, 150).first, PLACEMENT_BLOCKED);  // a workshop does not
+    EXPECT_EQ(check(75, 170, 150).first, PLACEMENT_BLOCKED);      // a workshop does not
     EXPECT_EQ(check(111, 170, 150, 2).first, PLACEMENT_BLOCKED);  // nor another lord's tower
     // The drawbridge refuses ground above 12.
     EXPECT_EQ(check(BUILD_CODE_DRAWBRIDGE, 190, 150).first, PLACEMENT_OK);
@@ -459,7 +459,7 @@ TEST_F(PlaceBuildingTest, ScenarioEditorRefundsStoneForOwnWallsCovered) {
     wall(150, 150, 1);
     wall(151, 150, 1);
     lords.lords[1].start_goods[GOOD_STONE] = 10;  // the tower's stone
-    ASSERT_GT(place(111, 150, 150), 0);             // a tower over two own wall tiles
+    ASSERT_GT(place(111, 150, 150), 0);           // a tower over two own wall tiles
     EXPECT_EQ(lords.lords[1].start_goods[GOOD_STONE], 12);
     EXPECT_EQ(m.tile_flags[test::tile(150, 150)] & TILE_WALL, 0u);
 }
@@ -484,8 +484,7 @@ TEST_F(PlaceBuildingTest, NobodyPlacesOnlyTheFreeSignpost) {
     const std::vector<uint8_t> before = world_bytes();
     for (const int32_t code : {51, 330, int32_t{BUILD_CODE_PITCH_DITCH}}) {
         m.skip_next_check = 1;
-        EXPECT_EQ(place_building(0, 170, 170, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT),
-                  PLACE_REFUSED)
+        EXPECT_EQ(place_building(0, 170, 170, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT), PLACE_REFUSED)
             << code;
     }
     EXPECT_TRUE(world_bytes() == before);

@@ -121,14 +121,14 @@ TEST_F(PopularityTest, WeeklyTermsFromTheTables) {
         {"plain", [](LordRecord&) {}, 0, 0, 25, 0, 0, 0, 0, 0, 5025},
         {"no rations", [](LordRecord& l) { l.ration_level = 0; }, -200, 0, 25, 0, 0, 0, 0, 1, 4825},
         {"no food", [](LordRecord& l) { l.food_kinds_available = 0; }, -200, 0, 25, 0, 0, 0, 0, 1, 4825},
-        {"double rations, three kinds", [](LordRecord& l) { l.ration_level = 3, l.food_kinds_eaten = 3; }, 250, 0,
-         25, 0, 0, 0, 0, 0, 5275},
+        {"double rations, three kinds", [](LordRecord& l) { l.ration_level = 3, l.food_kinds_eaten = 3; }, 250, 0, 25,
+         0, 0, 0, 0, 0, 5275},
         {"crowded", [](LordRecord& l) { l.crowding = 130; }, 0, -100, 25, 0, 0, 0, 0, 2, 4925},
-        {"crowded and hungry", [](LordRecord& l) { l.crowding = 200, l.ration_level = 1; }, -100, -250, 25, 0, 0,
-         0, 0, 2, 4675},
+        {"crowded and hungry", [](LordRecord& l) { l.crowding = 200, l.ration_level = 1; }, -100, -250, 25, 0, 0, 0, 0,
+         2, 4675},
         {"tax 9", [](LordRecord& l) { l.tax_level = 9; }, 0, 0, -400, 0, 0, 0, 0, 4, 4600},
-        {"tax 9 and no food", [](LordRecord& l) { l.tax_level = 9, l.food_kinds_available = 0; }, -200, 0, -400, 0,
-         0, 0, 0, 4, 4400},
+        {"tax 9 and no food", [](LordRecord& l) { l.tax_level = 9, l.food_kinds_available = 0; }, -200, 0, -400, 0, 0,
+         0, 0, 4, 4400},
         {"tax 1, no gold", [](LordRecord& l) { l.tax_level = 1, l.goods[GOOD_GOLD] = 0; }, 0, 0, 25, 0, 0, 0, 0, 0,
          5025},
         {"tax 0", [](LordRecord& l) { l.tax_level = 0; }, 0, 0, 175, 0, 0, 0, 0, 0, 5175},
@@ -138,8 +138,8 @@ TEST_F(PopularityTest, WeeklyTermsFromTheTables) {
         {"two inns", [](LordRecord& l) { l.inns_serving = 2; }, 0, 0, 25, 0, 0, 50, 0, 0, 5075},
         {"fear -3", [](LordRecord& l) { l.fear_factor = -3; }, 0, 0, 25, 0, 0, 0, -75, 8, 4950},
         {"fear +2", [](LordRecord& l) { l.fear_factor = 2; }, 0, 0, 25, 0, 0, 0, 50, 0, 5075},
-        {"near the top", [](LordRecord& l) { l.popularity = 9990, l.entertainment_present = 1; }, 0, 0, 25, 400, 0,
-         0, 0, 0, 10000},
+        {"near the top", [](LordRecord& l) { l.popularity = 9990, l.entertainment_present = 1; }, 0, 0, 25, 400, 0, 0,
+         0, 0, 10000},
     };
     for (const Case& c : cases) {
         plain_town();
@@ -229,11 +229,12 @@ TEST_F(PopularityTest, TheImmigrationSteps) {
         int32_t step;
     };
     const Case cases[] = {
-        {4999, 50, false, -5}, {5000, 50, false, 5},   {10000, 50, false, 10}, {10000, 150, false, 20},
-        {7500, 150, false, 12}, {0, 150, false, -20},  {0, 50, true, -8},      {30000, 50, false, 10},
-        {-5, 50, false, -20},
+        {4999, 50, false, -5},   {5000, 50, false, 5},   {10000, 50, false, 10},
+        {10000, 150, false, 20}, {7500, 150, false, 12}, {0, 150, false, -20},
+        {0, 50, true, -8},       {30000, 50, false, 10}, {-5, 50, false, -20},
     };
-    for (const Case& c : cases) EXPECT_EQ(immigration_step(c.popularity, c.population, c.networked), c.step) << c.popularity;
+    for (const Case& c : cases)
+        EXPECT_EQ(immigration_step(c.popularity, c.population, c.networked), c.step) << c.popularity;
 }
 
 TEST_F(PopularityTest, PeasantsArriveWhileThereIsRoomAndLeaveWhenUnhappy) {

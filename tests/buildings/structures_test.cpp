@@ -18,9 +18,12 @@ TEST_F(StructureTest, CreationCopiesTheTypesValues) {
         int32_t type, hit_points, housing, workers, period, sprite_set, frame, top_frame;
     };
     const Case cases[] = {
-        {BUILDING_HOUSE, 100, 8, 0, 6, 7, 765, 0},       {BUILDING_QUARRY, 300, 0, 3, 4, 7, 174, 0},
-        {BUILDING_GATE_MAIN, 2000, 0, 0, 4, 52, 420, 420}, {44, 0, 16, 0, 4, 52, 1072, 1193},
-        {38, 1200, 0, 1, 4, 49, 1, 0},               {105, 100, 0, 0, 4, 7, 1, 0},
+        {BUILDING_HOUSE, 100, 8, 0, 6, 7, 765, 0},
+        {BUILDING_QUARRY, 300, 0, 3, 4, 7, 174, 0},
+        {BUILDING_GATE_MAIN, 2000, 0, 0, 4, 52, 420, 420},
+        {44, 0, 16, 0, 4, 52, 1072, 1193},
+        {38, 1200, 0, 1, 4, 49, 1, 0},
+        {105, 100, 0, 0, 4, 7, 1, 0},
     };
     for (const Case& c : cases) {
         test::reset_simulation();

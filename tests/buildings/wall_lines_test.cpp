@@ -271,7 +271,8 @@ TEST_F(WallLineTest, TheUndoOfDitchesRefundsThePitchTheyCost) {
     stores(0);
     table.store_goods(1, GOOD_PITCH, 10);
     arm_undo_pitch();
-    for (int32_t i = 0; i < 7; ++i) ASSERT_EQ(place_building(1, 150 + i, 150, BUILD_CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0) << i;
+    for (int32_t i = 0; i < 7; ++i)
+        ASSERT_EQ(place_building(1, 150 + i, 150, BUILD_CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0) << i;
     // Tiles 1 and 5 took a unit each.
     EXPECT_EQ(lord1.goods[GOOD_PITCH], 8);
     EXPECT_EQ(g_build_undo.count, 7);

@@ -66,7 +66,7 @@ TEST_F(WorkersTest, TheTwoOrdersAsTheirPositions) {
         int32_t type, normal, fire;
     };
     const Case cases[] = {
-        {BUILDING_APPLE_FARM, 0, 1}, {BUILDING_WELL, 16, 0}, {BUILDING_INN, 19, 19},
+        {BUILDING_APPLE_FARM, 0, 1},  {BUILDING_WELL, 16, 0},    {BUILDING_INN, 19, 19},
         {BUILDING_HOPS_FARM, 17, 17}, {BUILDING_BREWER, 18, 18}, {BUILDING_HEALER, 30, 30},
         {BUILDING_CHURCH_1, 30, 30},
     };
@@ -95,7 +95,9 @@ TEST_F(WorkersTest, AQuarryAsksOnlyForItsEmptySlots) {
     EXPECT_EQ(types[0], PERSON_MINER_1);
     EXPECT_EQ(types[1], PERSON_MINER_2);
     // A church wants one priest in the type table: one slot is asked for.
-    EXPECT_EQ(worker_types_for_slots(BUILDING_CHURCH_2, at(building(BUILDING_CHURCH_2, 1, 160, 110)).workers_wanted, types), 1);
+    EXPECT_EQ(
+        worker_types_for_slots(BUILDING_CHURCH_2, at(building(BUILDING_CHURCH_2, 1, 160, 110)).workers_wanted, types),
+        1);
 }
 
 TEST_F(WorkersTest, TheRecountKeepsOnlyWorkersStillThere) {
@@ -104,8 +106,8 @@ TEST_F(WorkersTest, TheRecountKeepsOnlyWorkersStillThere) {
     const int32_t a = worker(mill, PERSON_MILLER, 0);
     const int32_t b = worker(mill, PERSON_MILLER, 1);
     const int32_t c = worker(mill, PERSON_MILLER, 2);
-    chimp(b).status = CHIMP_REMOVED;                // going away
-    chimp(c).serial += 1000;                         // the slot holds someone else now
+    chimp(b).status = CHIMP_REMOVED;  // going away
+    chimp(c).serial += 1000;          // the slot holds someone else now
     lords.reset_lord_tick_counters();
     table.update_structures();
     EXPECT_EQ(at(mill).workers_present, 1);

@@ -65,11 +65,16 @@ TEST_F(WorkshopTest, EveryWorkshopCycleHasItsNumberOfSteps) {
         int32_t type, product, steps, sequences;
     };
     const Case cases[] = {
-        {BUILDING_FLETCHER, GOOD_BOWS, 330, 2},     {BUILDING_FLETCHER, GOOD_CROSSBOWS, 415, 2},
-        {BUILDING_BLACKSMITH, GOOD_SWORDS, 433, 8}, {BUILDING_BLACKSMITH, GOOD_MACES, 385, 3},
-        {BUILDING_POLETURNER, GOOD_SPEARS, 163, 2}, {BUILDING_POLETURNER, GOOD_PIKES, 511, 4},
-        {BUILDING_ARMOURER, 0, 463, 2},             {BUILDING_TANNER, 0, 580, 11},
-        {BUILDING_BAKER, 0, 408, 2},                {BUILDING_BREWER, 0, 668, 8},
+        {BUILDING_FLETCHER, GOOD_BOWS, 330, 2},
+        {BUILDING_FLETCHER, GOOD_CROSSBOWS, 415, 2},
+        {BUILDING_BLACKSMITH, GOOD_SWORDS, 433, 8},
+        {BUILDING_BLACKSMITH, GOOD_MACES, 385, 3},
+        {BUILDING_POLETURNER, GOOD_SPEARS, 163, 2},
+        {BUILDING_POLETURNER, GOOD_PIKES, 511, 4},
+        {BUILDING_ARMOURER, 0, 463, 2},
+        {BUILDING_TANNER, 0, 580, 11},
+        {BUILDING_BAKER, 0, 408, 2},
+        {BUILDING_BREWER, 0, 668, 8},
     };
     for (const Case& c : cases) {
         const WorkAnimation* a = workshop_animation(c.type, c.product);
@@ -154,8 +159,8 @@ TEST_F(WorkshopTest, TheBakersLoavesAndSmokeFollowHisWork) {
         int16_t sequence, step;
         int32_t loaves;
     };
-    for (const Case c : {Case{0, 99, 0}, Case{0, 100, 1}, Case{0, 194, 2}, Case{0, 288, 3}, Case{0, 382, 4},
-                         Case{1, 3, 5}}) {
+    for (const Case c :
+         {Case{0, 99, 0}, Case{0, 100, 1}, Case{0, 194, 2}, Case{0, 288, 3}, Case{0, 382, 4}, Case{1, 3, 5}}) {
         at(shop).work_state = c.sequence;
         at(shop).production_points = c.step;
         at(shop).worker_entries[0] = static_cast<int16_t>(man);

@@ -112,17 +112,17 @@ int32_t get32(ScenarioEvent& e, int32_t at) {
 
 TEST_F(AvailabilityTest, OldFilesGetMonthsTheFortySlotTriggersAndTheSwitchesOn) {
     s->event_count = 3;
-    put32(s->events[0], 8, 1);   // invasion repeating every 2 (years)
+    put32(s->events[0], 8, 1);  // invasion repeating every 2 (years)
     put32(s->events[0], 96, 2);
-    put32(s->events[1], 8, 3);   // trigger in the old layout
-    put32(s->events[1], 28 + 0 * 4, 0x101);  // flag 0: low byte 1 -> on
-    put32(s->events[1], 28 + 4 * 4, 0x100);  // flag 4: low byte 0 -> off
-    put32(s->events[1], 28 + 19 * 4, 1);     // flag 19 on
+    put32(s->events[1], 8, 3);                         // trigger in the old layout
+    put32(s->events[1], 28 + 0 * 4, 0x101);            // flag 0: low byte 1 -> on
+    put32(s->events[1], 28 + 4 * 4, 0x100);            // flag 4: low byte 0 -> off
+    put32(s->events[1], 28 + 19 * 4, 1);               // flag 19 on
     const uint8_t record4[4] = {0x10, 0x27, 9, 0xEE};  // amount 10000, parameter 9
     std::memcpy(raw(s->events[1]) + 108 + 4 * 4, record4, 4);
     const uint8_t record19[4] = {5, 0, 2, 0xEE};
     std::memcpy(raw(s->events[1]) + 108 + 19 * 4, record19, 4);
-    put32(s->events[2], 8, 1);   // invasion without a repeat
+    put32(s->events[2], 8, 1);  // invasion without a repeat
     scenario_apply_upgrades(*s, 152);
 
     EXPECT_EQ(get32(s->events[0], 96), 24);
@@ -146,10 +146,10 @@ TEST_F(AvailabilityTest, OldFilesGetMonthsTheFortySlotTriggersAndTheSwitchesOn) 
 TEST_F(AvailabilityTest, CurrentFilesOnlyLoseTheDateConditionBesideAnother) {
     s->event_count = 2;
     for (ScenarioEvent& e : s->events) put32(e, 8, 3);
-    raw(s->events[0])[28 + 3] = 1;           // date on
-    raw(s->events[0])[28 + 4 * 4 + 3] = 1;   // gold on
-    raw(s->events[1])[28 + 3] = 1;           // date alone
-    raw(s->events[2])[28 + 3] = 1;           // past the event count: untouched
+    raw(s->events[0])[28 + 3] = 1;          // date on
+    raw(s->events[0])[28 + 4 * 4 + 3] = 1;  // gold on
+    raw(s->events[1])[28 + 3] = 1;          // date alone
+    raw(s->events[2])[28 + 3] = 1;          // past the event count: untouched
     raw(s->events[2])[28 + 4 * 4 + 3] = 1;
     put32(s->events[1], 96, 7);
     scenario_apply_upgrades(*s, 156);

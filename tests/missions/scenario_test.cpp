@@ -49,7 +49,7 @@ TEST(MessageLibrary, EntriesFillTheirNumbersEmptyOnesIncluded) {
     std::vector<uint8_t> f;
     put_i32(f, 4);
     put_entry(f, SPEAKER_ADVISER, 7, 3, u"Sire");
-    put_i32(f, 0);  // an empty entry: four bytes only
+    put_i32(f, 0);                 // an empty entry: four bytes only
     put_entry(f, 10, 12, 0, u"");  // an empty text still keeps its terminator
     put_entry(f, SPEAKER_CIVIL, 1, 0, u"Grain");
     auto lib = std::make_unique<MessageLibrary>();
@@ -288,9 +288,9 @@ TEST_F(ScenarioStart, StartValuesBecomeGameState) {
     Scenario& s = g_scenario;
     s.start_year = 1123;
     s.start_month = 7;
-    s.starting_goods[2] = 100;  // wood
+    s.starting_goods[2] = 100;    // wood
     s.starting_goods[15] = 2500;  // gold
-    s.starting_goods[8] = 30;  // pitch as the market names it
+    s.starting_goods[8] = 30;     // pitch as the market names it
     s.starting_troops[1] = 6;
     s.start_popularity = 64;
     s.trade_setting = 4;
@@ -331,7 +331,7 @@ TEST_F(ScenarioStart, StartValuesBecomeGameState) {
         EXPECT_EQ(r.popularity, 6400) << lord;
     }
     EXPECT_EQ(g_scenario.event_count, 1);
-    EXPECT_EQ(g_scenario.condition_status[0][1], 0);  // cleared at the start
+    EXPECT_EQ(g_scenario.condition_status[0][1], 0);        // cleared at the start
     EXPECT_EQ(g_screen_state.game_mode, GAME_MODE_CUSTOM);  // kept across the load
 }
 
@@ -381,15 +381,17 @@ TEST_F(ScenarioStart, AnOldMapIsUpgradedByTheLoad) {
     // The program's load steps in its order: the world's fix-up pass, then the game's.
     install_world_load_step();
     install_game_load_steps();
-    auto put32 = [](ScenarioEvent& e, int32_t at, int32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(&e) + at, &v, 4); };
+    auto put32 = [](ScenarioEvent& e, int32_t at, int32_t v) {
+        std::memcpy(reinterpret_cast<uint8_t*>(&e) + at, &v, 4);
+    };
     auto old_trigger = [&](int32_t good_parameter) {
         ScenarioEvent t{};
         t.kind = EVENT_TRIGGER;
         t.year = 1102;  // after the invasion: the load keeps the events sorted by date
         t.message = -1;
         t.trigger.action = TRIGGER_ACTION_VICTORY;
-        put32(t, 28 + 0 * 4, 0x101);  // date: low byte 1, on
-        put32(t, 28 + 5 * 4, 1);      // food: on
+        put32(t, 28 + 0 * 4, 0x101);                                                       // date: low byte 1, on
+        put32(t, 28 + 5 * 4, 1);                                                           // food: on
         const uint8_t food[4] = {0x2C, 0x01, static_cast<uint8_t>(good_parameter), 0xEE};  // 300 of the good
         std::memcpy(reinterpret_cast<uint8_t*>(&t) + 108 + 5 * 4, food, 4);
         return t;

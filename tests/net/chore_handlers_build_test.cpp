@@ -87,8 +87,8 @@ protected:
     // A command arriving from lord `slot`'s machine with this payload; runs
     // at the next tick. False when the ring dropped it on arrival.
     bool deliver(int32_t type, int32_t slot, const Payload& p) {
-        const bool taken = s.receive_chore(type, slot, tick_counter + 1, p.bytes.data(),
-                                           static_cast<int32_t>(p.bytes.size())) == 1;
+        const bool taken =
+            s.receive_chore(type, slot, tick_counter + 1, p.bytes.data(), static_cast<int32_t>(p.bytes.size())) == 1;
         run_tick();
         return taken;
     }
@@ -122,9 +122,12 @@ TEST_F(BuildCommandsTest, PayloadsFollowTheWireLayouts) {
         Payload expected;
     };
     const Case cases[] = {
-        {CHORE_PLACE_BUILDING, {0x0102, 0x0304, 0x0506, 7, 8, 0x090a},
+        {CHORE_PLACE_BUILDING,
+         {0x0102, 0x0304, 0x0506, 7, 8, 0x090a},
          Payload().u16(0x0102).u16(0x0304).u16(0x0506).u8(7).u8(8).u16(0x090a)},
-        {CHORE_BUILD_WALL_LINE, {10, 11, 12, 13, 25, -3}, Payload().u16(10).u16(11).u16(12).u16(13).u8(25).u16(-3).u8(0)},
+        {CHORE_BUILD_WALL_LINE,
+         {10, 11, 12, 13, 25, -3},
+         Payload().u16(10).u16(11).u16(12).u16(13).u8(25).u16(-3).u8(0)},
         {CHORE_DEMOLISH, {-7, 50, 0x11223344}, Payload().u16(-7).u8(50).u32(0x11223344)},
         {CHORE_DEMOLISH_MOAT, {80399, -1}, Payload().u32(80399).u8(-1)},
         {CHORE_PAINT_LAND, {200, 201, 2, 0x40000000, 3}, Payload().u16(200).u16(201).u8(2).u32(0x40000000).u8(3)},
@@ -298,11 +301,10 @@ TEST_F(BuildCommandsTest, ForgedPlacementsAreRefused) {
     };
     // 32 is a wall code's neighbour with no building; 999 is no code; the
     // top corner of the square lies outside the diamond.
-    for (const Forged& f : {Forged{"a code out of range", 150, 150, 999, 3},
-                            Forged{"a code without a building", 150, 150, 32, 3},
-                            Forged{"a size that is not the code's", 150, 150, 51, 4},
-                            Forged{"a tile off the map", 0, 0, 51, 3},
-                            Forged{"a footprint running off the map", 398, 200, 51, 3}}) {
+    for (const Forged& f :
+         {Forged{"a code out of range", 150, 150, 999, 3}, Forged{"a code without a building", 150, 150, 32, 3},
+          Forged{"a size that is not the code's", 150, 150, 51, 4}, Forged{"a tile off the map", 0, 0, 51, 3},
+          Forged{"a footprint running off the map", 398, 200, 51, 3}}) {
         SCOPED_TRACE(f.what);
         const int32_t counted = dropped();
         EXPECT_TRUE(deliver(CHORE_PLACE_BUILDING, 2, Payload().u16(f.x).u16(f.y).u16(f.code).u8(f.size).u8(0).u16(0)));
@@ -319,10 +321,10 @@ TEST_F(BuildCommandsTest, EnginesOnlyMangonelOrBallistaOnAnOwnTower) {
         const char* what;
         int32_t x8, y8, type;
     };
-    for (const Forged& f : {Forged{"a catapult for free", x8, y8, PERSON_CATAPULT},
-                            Forged{"a knight for free", x8, y8, PERSON_KNIGHT},
-                            Forged{"a tile off the map", 0, 0, PERSON_MANGONEL},
-                            Forged{"open ground", 170 * 8, 170 * 8, PERSON_MANGONEL}}) {
+    for (const Forged& f :
+         {Forged{"a catapult for free", x8, y8, PERSON_CATAPULT}, Forged{"a knight for free", x8, y8, PERSON_KNIGHT},
+          Forged{"a tile off the map", 0, 0, PERSON_MANGONEL},
+          Forged{"open ground", 170 * 8, 170 * 8, PERSON_MANGONEL}}) {
         SCOPED_TRACE(f.what);
         const int32_t counted = dropped();
         EXPECT_TRUE(deliver(CHORE_PLACE_ENGINE, 2, Payload().u16(f.x8).u16(f.y8).u16(8).u8(f.type)));

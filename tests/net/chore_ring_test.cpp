@@ -29,9 +29,7 @@ const Chore& current_entry(const NetSession& s) {
     return at == CHORE_IMMEDIATE_ENTRY ? s.ring.immediate_entry : s.ring.entries[at];
 }
 
-int32_t to_slot_of(int32_t type) {
-    return chore_type_table[type].flow == CHORE_FLOW_LOCKSTEP ? 1 : 0;
-}
+int32_t to_slot_of(int32_t type) { return chore_type_table[type].flow == CHORE_FLOW_LOCKSTEP ? 1 : 0; }
 
 // Packs p0 as the first four bytes; on execution reads them back and notes
 // what ran, for whom and at which tick.
@@ -55,8 +53,7 @@ std::vector<uint8_t> g_undo_seen;
 void undo_line_handler(NetSession& s) {
     uint8_t bytes[1213];
     if (s.ring.chore_mode == CHORE_PACK) {
-        for (int32_t i = 0; i < 1213; ++i)
-            bytes[i] = static_cast<uint8_t>(i * 7 + s.ring.chore_params[0]);
+        for (int32_t i = 0; i < 1213; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + s.ring.chore_params[0]);
         s.chore_io(bytes, 1213, 1, 0);
         return;
     }
@@ -68,8 +65,7 @@ struct Sent {
     int32_t type, tick, length, destination;
 };
 
-void record_sent(void* context, int32_t type, int32_t tick, const uint8_t*, int32_t length,
-                 int32_t destination) {
+void record_sent(void* context, int32_t type, int32_t tick, const uint8_t*, int32_t length, int32_t destination) {
     static_cast<std::vector<Sent>*>(context)->push_back({type, tick, length, destination});
 }
 
@@ -120,8 +116,7 @@ protected:
     }
     int32_t receive(int32_t type, int32_t slot, int32_t tick, int32_t p0) {
         const std::vector<uint8_t> bytes = payload_of(type, p0);
-        return s.receive_chore(type, 100 + slot, tick, bytes.data(),
-                               static_cast<int32_t>(bytes.size()));
+        return s.receive_chore(type, 100 + slot, tick, bytes.data(), static_cast<int32_t>(bytes.size()));
     }
 };
 
@@ -185,7 +180,7 @@ TEST_F(ChoreRingTest, ExecuteTickIsTheLaterOfOwnAndPeerTickPlusLatency) {
         {10, 10, 0, CHORE_PLACE_BUILDING, 10},  // single player: runs at the next tick
         {10, 30, 20, CHORE_PLACE_BUILDING, 50},
         {10, 5, 35, CHORE_PLACE_BUILDING, 45},
-        {10, 5, 35, CHORE_SPLINTER, 75},         // 30 ticks after an ordinary command
+        {10, 5, 35, CHORE_SPLINTER, 75},  // 30 ticks after an ordinary command
     };
     for (const Case& c : cases) {
         s.reset_chore_ring();
@@ -222,7 +217,7 @@ TEST_F(ChoreRingTest, DueCommandsRunByTickSenderAndSequenceWhateverTheArrival) {
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3, 120, 32), 1);
     s.high_peer_tick = 90;
     s.chore_latency = 30;
-    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 11), 1);  // local slot 1, tick 130
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 11), 1);           // local slot 1, tick 130
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 99, 21), 1);  // late: ran elsewhere at 99
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 1 + 1, 120, 22), 1);
     EXPECT_EQ(s.ring.late_chore_count, 2);
@@ -230,9 +225,8 @@ TEST_F(ChoreRingTest, DueCommandsRunByTickSenderAndSequenceWhateverTheArrival) {
     tick_counter = 130;
     s.run_due_chores();
     const std::vector<Ran> expected = {
-        {CHORE_PLACE_BUILDING, 2, 21, 99},  {CHORE_PLACE_BUILDING, 2, 22, 120},
-        {CHORE_PLACE_BUILDING, 3, 31, 120}, {CHORE_PLACE_BUILDING, 3, 32, 120},
-        {CHORE_PLACE_BUILDING, 5, 51, 120}, {CHORE_PLACE_BUILDING, 1, 11, 130},
+        {CHORE_PLACE_BUILDING, 2, 21, 99},  {CHORE_PLACE_BUILDING, 2, 22, 120}, {CHORE_PLACE_BUILDING, 3, 31, 120},
+        {CHORE_PLACE_BUILDING, 3, 32, 120}, {CHORE_PLACE_BUILDING, 5, 51, 120}, {CHORE_PLACE_BUILDING, 1, 11, 130},
     };
     EXPECT_EQ(g_ran, expected);
 }
@@ -258,8 +252,7 @@ TEST_F(ChoreRingTest, AFullRingNeverOverwritesAPendingCommand) {
     s.chore_latency = 40;
     s.high_peer_tick = 10;
     // Every sender at its share, far in the future.
-    for (int32_t i = 0; i < CHORE_LOCAL_PENDING_LIMIT; ++i)
-        ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 1000 + i), 1);
+    for (int32_t i = 0; i < CHORE_LOCAL_PENDING_LIMIT; ++i) ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 1000 + i), 1);
     const size_t sent_before = sent_.size();
     EXPECT_EQ(queue(CHORE_PLACE_BUILDING, 9999), 0) << "the local player is refused";
     EXPECT_EQ(sent_.size(), sent_before) << "a refused command is not sent";
@@ -281,8 +274,7 @@ TEST_F(ChoreRingTest, AFullRingNeverOverwritesAPendingCommand) {
     s.run_due_chores();
     ASSERT_EQ(g_ran.size(), static_cast<size_t>(CHORE_LOCAL_PENDING_LIMIT));
     s.ring.ring_write_index = 100;
-    for (int32_t i = 0; i < CHORE_LOCAL_PENDING_LIMIT; ++i)
-        ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 100000 + i), 1);
+    for (int32_t i = 0; i < CHORE_LOCAL_PENDING_LIMIT; ++i) ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 100000 + i), 1);
     EXPECT_EQ(s.count_pending_chores(), waiting);
 
     g_ran.clear();
@@ -319,7 +311,8 @@ TEST_F(ChoreRingTest, APeerBeyondItsShareIsKeptOrDisconnected) {
 
     const int32_t speed = s.catch_up_speed;
     EXPECT_EQ(receive(CHORE_PLAYER_QUIT, 4, 500, 4), 0) << "no room left beyond the shares";
-    EXPECT_EQ(s.catch_up_speed, speed + 40 + 40) << "the quit's catch-up counts from its arrival; the drop adds its own";
+    EXPECT_EQ(s.catch_up_speed, speed + 40 + 40)
+        << "the quit's catch-up counts from its arrival; the drop adds its own";
     EXPECT_EQ(s.ring.dropped_chore_count, 1);
     EXPECT_EQ(s.player_dropped[4], 1);
     EXPECT_EQ(s.sync_excluded[4], 1);
@@ -358,8 +351,8 @@ TEST_F(ChoreRingTest, ImmediateCommandsLeaveWaitingOnesAlone) {
     const int32_t write_index = s.chore_write_index();
     const Chore before = s.ring.entries[0];
 
-    ASSERT_EQ(queue(CHORE_CHAT, 5), 1);          // runs here too
-    ASSERT_EQ(queue(CHORE_ASSIGN_SLOT, 6), 1);   // runs only on the receiver
+    ASSERT_EQ(queue(CHORE_CHAT, 5), 1);         // runs here too
+    ASSERT_EQ(queue(CHORE_ASSIGN_SLOT, 6), 1);  // runs only on the receiver
     ASSERT_EQ(receive(CHORE_LOBBY_SLOTS, 2, 0, 8), 1);
     EXPECT_EQ(g_ran, (std::vector<Ran>{{CHORE_CHAT, 1, 5, 0}, {CHORE_LOBBY_SLOTS, 2, 8, 0}}));
     ASSERT_EQ(sent_.size(), 3u);
@@ -521,8 +514,10 @@ TEST_F(ChoreRingTest, ParametersNeverTravelFromOneCommandToTheNext) {
     ASSERT_EQ(s.queue_chore(CHORE_PLACE_BUILDING), 1);
     s.run_due_chores();
     const std::vector<std::vector<int32_t>> expected = {
-        {10, 11, 12, 13, 14, 15}, {99, 0, 0, 0, 0, 0},  // as packed
-        {0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0},   // zeroed before each execution
+        {10, 11, 12, 13, 14, 15},
+        {99, 0, 0, 0, 0, 0},  // as packed
+        {0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0},  // zeroed before each execution
     };
     EXPECT_EQ(g_params_seen, expected);
 }

@@ -61,9 +61,9 @@ struct LocalPlay {
     bool jitter = false;          // frames of uneven length, stalls and catch-ups
     uint32_t presentation_seed = 1;
     int32_t local_slot = 1;
-    bool other_screen = false;    // a non-game screen for a while
-    bool overlays = false;        // the warning overlay and others shown
-    bool panel_options = false;   // the local panel's options set
+    bool other_screen = false;   // a non-game screen for a while
+    bool overlays = false;       // the warning overlay and others shown
+    bool panel_options = false;  // the local panel's options set
 };
 
 // The scenario's own chooser (never the game's random table): both runs
@@ -198,10 +198,24 @@ struct Script {
         // of each lord, stone and wood.
         place_command(1, 172, 190, BUILD_CODE_GATE_MAIN, footprint_side_of_code(BUILD_CODE_GATE_MAIN));
         place_command(1, 168, 200, BUILD_CODE_KILLING_PIT, footprint_side_of_code(BUILD_CODE_KILLING_PIT));
-        Command().u16(150).u16(214).u16(170).u16(214).u8(BUILD_CODE_WALL_STONE).u16(250).u8(0).send(
-            CHORE_BUILD_WALL_LINE, 1);
-        Command().u16(230).u16(214).u16(250).u16(214).u8(BUILD_CODE_WALL_WOOD).u16(250).u8(0).send(
-            CHORE_BUILD_WALL_LINE, 2);
+        Command()
+            .u16(150)
+            .u16(214)
+            .u16(170)
+            .u16(214)
+            .u8(BUILD_CODE_WALL_STONE)
+            .u16(250)
+            .u8(0)
+            .send(CHORE_BUILD_WALL_LINE, 1);
+        Command()
+            .u16(230)
+            .u16(214)
+            .u16(250)
+            .u16(214)
+            .u8(BUILD_CODE_WALL_WOOD)
+            .u16(250)
+            .u8(0)
+            .send(CHORE_BUILD_WALL_LINE, 2);
         // The building exclusion zone grows over the game's first ticks.
         g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
     }
@@ -217,8 +231,8 @@ struct Script {
                 const int32_t x = 170 + 2 * (i % 10) + pick.below(2);
                 const int32_t y = i < ARCHERS ? (lord == 1 ? 238 : 255) : (lord == 1 ? 246 : 247);
                 const int32_t type = i < ARCHERS ? PERSON_ARCHER : PERSON_SPEARMAN;
-                troops.push_back(g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8,
-                                                             g_world_map.height[tile_at(x, y)], type));
+                troops.push_back(
+                    g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, g_world_map.height[tile_at(x, y)], type));
             }
     }
 
@@ -303,8 +317,10 @@ struct Script {
         if (tick % 120 == 30)
             for (const int32_t s : troops) {
                 const Chimp* c = chimp_at(s);
-                if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_SPEARMAN || pick.below(2) != 0) continue;
-                g_chimp_manager.walk_to_tile(s, c->tile_x + pick.below(5) - 2, c->player == 1 ? 250 : 243, ROUTE_NEW_SEARCH);
+                if (c == nullptr || c->status != CHIMP_ACTIVE || c->type != PERSON_SPEARMAN || pick.below(2) != 0)
+                    continue;
+                g_chimp_manager.walk_to_tile(s, c->tile_x + pick.below(5) - 2, c->player == 1 ? 250 : 243,
+                                             ROUTE_NEW_SEARCH);
                 g_chimp_manager.slots[s].ai_status = AI_WALK_TO_ORDER;
             }
         // Fires started among the buildings and the trees.
@@ -354,7 +370,7 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
 
 struct GameResult {
     int32_t shots = 0, blows = 0;   // what the troops did
-    std::vector<uint32_t> totals;  // the sync checksum at every check
+    std::vector<uint32_t> totals;   // the sync checksum at every check
     std::vector<uint32_t> entries;  // every entry's sum at the end
     std::vector<std::string> names;
 };
@@ -480,4 +496,3 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
 
 }  // namespace
 }  // namespace vk
-

@@ -45,22 +45,21 @@ TEST_F(TickPacingTest, OwedTicksFollowFrameTimeSpeedAndTickCost) {
         int32_t speed, accumulator, frame_ms, cost, ticks, after;
     };
     const Case cases[] = {
-        {40, 0, 10, 0, 0, 10},     // less than an interval: none, the time stays owed
-        {40, 0, 25, 0, 1, 0},      // one interval
-        {40, 0, 50, 0, 1, 25},     // exactly one interval owed after it: still one
-        {40, 0, 60, 0, 2, 10},     // 35 owed: 35 / 25 + 1, 10 kept
-        {40, 20, 40, 0, 2, 10},    // the earlier remainder counts
-        {40, 0, 400, 17, 11, 0},   // more than ten intervals: 11 and the rest dropped
-        {40, 0, 400, 18, 3, 0},    // ticks above 70 % of the interval: three
-        {40, 0, 400, 25, 3, 0},
-        {40, 0, 400, 26, 2, 0},    // ticks slower than their interval: two
-        {40, 60, 25, 30, 2, 0},    // slow ticks with 60 owed
-        {40, 0, 75, 26, 2, 0},     // just two intervals owed
-        {40, 0, 74, 26, 2, 24},    // not quite: the ordinary count
-        {20, 0, 120, 0, 2, 20},    // 50 ms a tick
-        {90, 0, 11, 0, 1, 0},      // 11 ms a tick
-        {0, 0, 5000, 0, 5, 0},     // a speed of 0 runs one tick a second, never divides by 0
-        {5000, 0, 3, 0, 3, 0},     // above 1,000 a second: one tick a millisecond
+        {40, 0, 10, 0, 0, 10},                            // less than an interval: none, the time stays owed
+        {40, 0, 25, 0, 1, 0},                             // one interval
+        {40, 0, 50, 0, 1, 25},                            // exactly one interval owed after it: still one
+        {40, 0, 60, 0, 2, 10},                            // 35 owed: 35 / 25 + 1, 10 kept
+        {40, 20, 40, 0, 2, 10},                           // the earlier remainder counts
+        {40, 0, 400, 17, 11, 0},                          // more than ten intervals: 11 and the rest dropped
+        {40, 0, 400, 18, 3, 0},                           // ticks above 70 % of the interval: three
+        {40, 0, 400, 25, 3, 0},  {40, 0, 400, 26, 2, 0},  // ticks slower than their interval: two
+        {40, 60, 25, 30, 2, 0},                           // slow ticks with 60 owed
+        {40, 0, 75, 26, 2, 0},                            // just two intervals owed
+        {40, 0, 74, 26, 2, 24},                           // not quite: the ordinary count
+        {20, 0, 120, 0, 2, 20},                           // 50 ms a tick
+        {90, 0, 11, 0, 1, 0},                             // 11 ms a tick
+        {0, 0, 5000, 0, 5, 0},                            // a speed of 0 runs one tick a second, never divides by 0
+        {5000, 0, 3, 0, 3, 0},                            // above 1,000 a second: one tick a millisecond
     };
     for (const Case& c : cases) {
         g_screen_state.game_speed = c.speed;
@@ -100,25 +99,26 @@ TEST_F(TickPacingTest, ANetworkedMachineAheadOfTheSlowestSlowsDown) {
     struct Case {
         int32_t own, others, latency, load, catch_up, session, rate, relative;
     };
-    const Case cases[] = {
-        {1000, 1000, 30, 0, 1, 40, 40, 0},
-        {1005, 1000, 30, 0, 1, 40, 40, 5},    // up to 5 ahead: the session speed
-        {1006, 1000, 30, 0, 1, 40, 40, 6},
-        {1007, 1000, 30, 0, 1, 40, 39, 7},
-        {1008, 1000, 30, 0, 1, 40, 38, 8},
-        {1009, 1000, 30, 0, 1, 40, 38, 9},
-        {1041, 1000, 30, 0, 1, 40, 16, 41},
-        {1042, 1000, 30, 0, 1, 40, 16, 42},
-        {1043, 1000, 30, 0, 1, 40, 15, 43},
-        {1105, 1000, 30, 0, 1, 40, 15, 105},  // latency + 75 is still slowed, not held
-        {1106, 1000, 30, 0, 1, 40, 1, 106},   // held back to the catch-up speed
-        {1110, 1000, 30, 0, 81, 40, 40, 110}, // a quit in flight: at most 40
-        {1110, 1000, 30, 0, 0, 40, 1, 110},   // the catch-up speed is at least 1
-        {10, 4, 30, 0, 1, 40, 1, 6},          // just after a load, 6 ahead is held back
-        {12, 5, 30, 0, 1, 40, 39, 7},         // 5 ticks after the load: slowed as usual
-        {1000, 1020, 30, 0, 1, 60, 60, -20},  // the slowest runs at the session speed
-        {1003, 1000, 30, 0, 1, 60, 60, 3},
-    };
+    const Case cases[] =
+        {
+            {1000, 1000, 30, 0, 1, 40, 40, 0},
+            {1005, 1000, 30, 0, 1, 40, 40, 5},  // up to 5 ahead: the session speed
+            {1006, 1000, 30, 0, 1, 40, 40, 6},
+            {1007, 1000, 30, 0, 1, 40, 39, 7},
+            {1008, 1000, 30, 0, 1, 40, 38, 8},
+            {1009, 1000, 30, 0, 1, 40, 38, 9},
+            {1041, 1000, 30, 0, 1, 40, 16, 41},
+            {1042, 1000, 30, 0, 1, 40, 16, 42},
+            {1043, 1000, 30, 0, 1, 40, 15, 43},
+            {1105, 1000, 30, 0, 1, 40, 15, 105},   // latency + 75 is still slowed, not held
+            {1106, 1000, 30, 0, 1, 40, 1, 106},    // held back to the catch-up speed
+            {1110, 1000, 30, 0, 81, 40, 40, 110},  // a quit in flight: at most 40
+            {1110, 1000, 30, 0, 0, 40, 1, 110},    // the catch-up speed is at least 1
+            {10, 4, 30, 0, 1, 40, 1, 6},           // just after a load, 6 ahead is held back
+            {12, 5, 30, 0, 1, 40, 39, 7},          // 5 ticks after the load: slowed as usual
+            {1000, 1020, 30, 0, 1, 60, 60, -20},   // the slowest runs at the session speed
+            {1003, 1000, 30, 0, 1, 60, 60, 3},
+        };
     for (const Case& c : cases) {
         s.peer_tick[1] = c.own;
         s.peer_tick[2] = c.others;
@@ -140,7 +140,7 @@ TEST_F(TickPacingTest, PeerLagFiguresCoverTheUsedSlotsOnly) {
     s.peer_tick[1] = 50;
     s.peer_tick[4] = -1;  // not heard yet: counts as this machine's tick
     s.peer_tick[6] = 80;
-    s.peer_tick[2] = 5;   // a slot nobody holds
+    s.peer_tick[2] = 5;  // a slot nobody holds
     tick_counter = 60;
     s.peer_lag_status(1);
     EXPECT_EQ(s.peer_tick[4], 60);

@@ -53,8 +53,8 @@ TEST_F(ChimpSpawn, ANewPersonStandsAtTheTileCentreWithItsTypeValues) {
     const int32_t deer = spawn(44, 151, 160, 0);
     EXPECT_EQ(at(deer).owner_bit, 255);
     EXPECT_EQ(at(deer).owner_mask, 255);
-    EXPECT_EQ(spawn(PERSON_PEASANT, 0, 0, 9), 0);        // no such lord
-    EXPECT_EQ(spawn(70, 150, 150), 0);                  // no such type
+    EXPECT_EQ(spawn(PERSON_PEASANT, 0, 0, 9), 0);                  // no such lord
+    EXPECT_EQ(spawn(70, 150, 150), 0);                             // no such type
     EXPECT_EQ(g_chimp_manager.spawn_chimp(1, 1, -8, 5, 0, 1), 0);  // off the map
 }
 
@@ -173,7 +173,7 @@ TEST_F(Recruiting, APeasantSentToAJobTakesTheBuildingAndFades) {
     EXPECT_EQ(c.queued_type, 3);
     EXPECT_EQ(c.change_after_fade, 1);
     EXPECT_EQ(g_chimp_manager.send_peasant_to_job(3, b, 1, 1), 0);  // it is fading now
-    at(peasant_).carried = 5;  // a load of the old job
+    at(peasant_).carried = 5;                                       // a load of the old job
     ticks(34);
     EXPECT_EQ(c.type, 3);  // and its building still stands: it stays a woodcutter
     EXPECT_EQ(c.carried, 0) << "the new worker starts empty-handed";
@@ -329,7 +329,7 @@ TEST_F(FixUps, EveryLoadRefreshesTheTypeValues) {
     EXPECT_EQ(at(whole).base_step_delay, 1);
     EXPECT_EQ(at(whole).fights, 1);
     EXPECT_EQ(at(whole).fight_cooldown, 0);
-    EXPECT_EQ(at(whole).param, 7);      // the version steps do not run
+    EXPECT_EQ(at(whole).param, 7);  // the version steps do not run
     EXPECT_EQ(at(whole).disbanded, 1);
 }
 
@@ -353,7 +353,8 @@ TEST_F(FixUps, OlderFilesAreBroughtUpStepByStep) {
 
     struct Step {
         int32_t version;
-        bool relinked, crew_copied, param_cleared, target_copied, cow_cleared, reload_cleared, ammo_set, disband_cleared;
+        bool relinked, crew_copied, param_cleared, target_copied, cow_cleared, reload_cleared, ammo_set,
+            disband_cleared;
     };
     const Step steps[] = {
         {100, true, true, true, true, true, true, true, true},

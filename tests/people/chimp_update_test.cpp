@@ -49,9 +49,9 @@ TEST_F(ChimpUpdate, SlotStatesTakeEffectAtTheirTick) {
     at(b).status = CHIMP_DEFERRED;
     at(c).status = CHIMP_REMOVED;
     ticks(1);
-    EXPECT_EQ(at(b).status, CHIMP_NEW);            // held back one update
-    EXPECT_EQ(at(c).status, CHIMP_FREE);           // deleted in the main pass ...
-    EXPECT_EQ(g_chimp_manager.live_count, 3);      // ... but counted in this tick
+    EXPECT_EQ(at(b).status, CHIMP_NEW);        // held back one update
+    EXPECT_EQ(at(c).status, CHIMP_FREE);       // deleted in the main pass ...
+    EXPECT_EQ(g_chimp_manager.live_count, 3);  // ... but counted in this tick
     EXPECT_EQ(g_world_map.unit_list_head[test::tile(152, 150)], 0);
     ticks(1);
     EXPECT_EQ(at(b).status, CHIMP_ACTIVE);
@@ -83,9 +83,9 @@ TEST_F(ChimpUpdate, FightCountsCheckEveryReferenceBeforeWriting) {
     fight(a, b, at(b).serial);
     fight(b, a, at(a).serial);
     fight(c, b, at(b).serial);
-    fight(d, 0, 0);                    // a cleared target
-    fight(e, b, at(b).serial + 7);     // a stale reference
-    at(f).hunt_target = 900;           // a free slot
+    fight(d, 0, 0);                 // a cleared target
+    fight(e, b, at(b).serial + 7);  // a stale reference
+    at(f).hunt_target = 900;        // a free slot
     at(f).aim_claim = static_cast<int16_t>(a);
     at(f).target_serial = at(a).serial;
     ticks(1);
@@ -170,11 +170,19 @@ TEST(ChimpFrames, CompositionFollowsTheLayout) {
     };
     // base 100, view facing 3, step8 6, step12 5, step7 4, step16 9, step18 11.
     const Case cases[] = {
-        {8, 1, 100 + 3 + 48, 0, 0},  {9, 1, 100 + 3 + 24, 0, 0},   {12, 1, 100 + 3 + 40, 0, 0},
-        {14, 1, 100 + 3 + 32, 0, 0}, {16, 1, 100 + 3 + 72, 0, 0},  {16, 28, 175, 175, 0},
-        {17, 1, 100 + 48 + 9, 0, 0}, {18, 1, 100 + 3 + 88, 0, 0},  {19, 1, 7, 100 + 3 + 24, 0},
-        {20, 1, 7, 127, 0},          {21, 1, 175, 100 + 3 + 128 + 72, 0},
-        {99, 1, 7, 0, 127},          {0, 1, 7, 0, 0},
+        {8, 1, 100 + 3 + 48, 0, 0},
+        {9, 1, 100 + 3 + 24, 0, 0},
+        {12, 1, 100 + 3 + 40, 0, 0},
+        {14, 1, 100 + 3 + 32, 0, 0},
+        {16, 1, 100 + 3 + 72, 0, 0},
+        {16, 28, 175, 175, 0},
+        {17, 1, 100 + 48 + 9, 0, 0},
+        {18, 1, 100 + 3 + 88, 0, 0},
+        {19, 1, 7, 100 + 3 + 24, 0},
+        {20, 1, 7, 127, 0},
+        {21, 1, 175, 100 + 3 + 128 + 72, 0},
+        {99, 1, 7, 0, 127},
+        {0, 1, 7, 0, 0},
     };
     for (const Case& k : cases) {
         Chimp c{};
@@ -336,7 +344,7 @@ TEST_F(ChimpUpdate, ACyclicTileListEndsEveryWalk) {
     at(a).next_chimp = static_cast<int16_t>(b);
     at(b).next_chimp = static_cast<int16_t>(a);
     at(c).next_chimp = 0;
-    ticks(1);  // returns: the walks are bounded
+    ticks(1);                             // returns: the walks are bounded
     EXPECT_EQ(at(c).status, CHIMP_FREE);  // found missing and removed
     EXPECT_EQ(g_chimp_manager.lost_chimps, 1);
     EXPECT_EQ(at(a).status, CHIMP_ACTIVE);

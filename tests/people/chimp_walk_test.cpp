@@ -417,7 +417,8 @@ TEST_F(LadderWalkTest, ClimbsDownFromTheWallTop) {
     for (; tick < 1000 && c.using_teleport == 0; ++tick) tick_all();
     ASSERT_EQ(c.using_teleport, LINK_LADDER);
     EXPECT_EQ(c.teleport_down, 1);
-    for (; tick < 3000 && !(c.walk_state == WALK_STANDING && c.using_teleport == 0 && c.tile_y != 200); ++tick) tick_all();
+    for (; tick < 3000 && !(c.walk_state == WALK_STANDING && c.using_teleport == 0 && c.tile_y != 200); ++tick)
+        tick_all();
     for (; tick < 3000 && c.walk_state != WALK_STANDING; ++tick) tick_all();
     EXPECT_TRUE(at_centre(c, 150, 190));
     EXPECT_EQ(c.z, 8);

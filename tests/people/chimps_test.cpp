@@ -36,9 +36,8 @@ TEST(ChimpTypes, TablesHoldTheirRows) {
     struct Flag {
         int32_t type, row, expect;
     };
-    const Flag flags[] = {{1, 0, 1},  {2, 0, 0},  {9, 0, 0},  {34, 0, 0}, {66, 0, 1}, {22, 1, 1},
-                          {23, 1, 0}, {23, 2, 1}, {0, 3, 0},  {69, 5, 1}, {44, 6, 0}, {50, 6, 1},
-                          {0, 6, 0},  {22, 7, 0}, {70, 3, 0}};
+    const Flag flags[] = {{1, 0, 1}, {2, 0, 0},  {9, 0, 0},  {34, 0, 0}, {66, 0, 1}, {22, 1, 1}, {23, 1, 0}, {23, 2, 1},
+                          {0, 3, 0}, {69, 5, 1}, {44, 6, 0}, {50, 6, 1}, {0, 6, 0},  {22, 7, 0}, {70, 3, 0}};
     for (const Flag& f : flags) EXPECT_EQ(chimp_type_flag_of(f.type, f.row), f.expect) << f.type << "/" << f.row;
 
     EXPECT_EQ(chimp_recruit_gold(23), 20);
@@ -184,11 +183,11 @@ TEST_F(TileListTest, TurningGoesOneEighthTheShorterWay) {
         int32_t result, facing_after;
     };
     const Case cases[] = {
-        {0, X + 5, Y, 1, 1},      // toward east: clockwise
-        {0, X - 5, Y, 1, 7},      // toward west: counter-clockwise
-        {0, X, Y + 5, 1, 1},      // straight behind: clockwise
-        {2, X + 5, Y, 0, 2},      // already facing it
-        {3, X, Y, 0, 3},          // no direction
+        {0, X + 5, Y, 1, 1},  // toward east: clockwise
+        {0, X - 5, Y, 1, 7},  // toward west: counter-clockwise
+        {0, X, Y + 5, 1, 1},  // straight behind: clockwise
+        {2, X + 5, Y, 0, 2},  // already facing it
+        {3, X, Y, 0, 3},      // no direction
     };
     const int32_t rotation = g_world_map.rotation;
     for (const Case& k : cases) {
@@ -320,8 +319,7 @@ TEST_F(ChimpChunkTest, HostileRecordsRefuseTheFile) {
         const Bytes file = save();
         g_chimp_manager.slots[11] = keep;
         const Bytes good = records();
-        EXPECT_EQ(reader_->load_saved_game_from(file.data(), file.size(), table_), SAVE_ERR_CHUNK_INVALID)
-            << k.what;
+        EXPECT_EQ(reader_->load_saved_game_from(file.data(), file.size(), table_), SAVE_ERR_CHUNK_INVALID) << k.what;
         EXPECT_TRUE(records() == good) << k.what;
     }
     EXPECT_TRUE(records() == before);

@@ -49,14 +49,24 @@ TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
         int32_t attacker, victim, damage;
     };
     const Case cases[] = {
-        {PERSON_KNIGHT, PERSON_PEASANT, 80},     {PERSON_MACEMAN, PERSON_SWORDSMAN, 25}, {PERSON_MACEMAN, PERSON_PEASANT, 75},
-        {PERSON_SWORDSMAN, PERSON_KNIGHT, 50},   {PERSON_SWORDSMAN, 0, 20},            {PERSON_PIKEMAN, PERSON_LADDERMAN, 100},
-        {PERSON_PIKEMAN, PERSON_TREBUCHET, 12},  {PERSON_HUNTER, PERSON_WOLF, 20},      {PERSON_HUNTER, PERSON_GHOST, 1},
-        {PERSON_DOG, PERSON_RABBIT, 50},         {PERSON_BEAR, PERSON_GHOST, 10},       {PERSON_PEASANT, PERSON_KNIGHT, 2},
-        {PERSON_LORD, PERSON_SIEGE_TENT, 0},     {PERSON_BURNING_ANIMAL_BIG, PERSON_PEASANT, 0},
+        {PERSON_KNIGHT, PERSON_PEASANT, 80},
+        {PERSON_MACEMAN, PERSON_SWORDSMAN, 25},
+        {PERSON_MACEMAN, PERSON_PEASANT, 75},
+        {PERSON_SWORDSMAN, PERSON_KNIGHT, 50},
+        {PERSON_SWORDSMAN, 0, 20},
+        {PERSON_PIKEMAN, PERSON_LADDERMAN, 100},
+        {PERSON_PIKEMAN, PERSON_TREBUCHET, 12},
+        {PERSON_HUNTER, PERSON_WOLF, 20},
+        {PERSON_HUNTER, PERSON_GHOST, 1},
+        {PERSON_DOG, PERSON_RABBIT, 50},
+        {PERSON_BEAR, PERSON_GHOST, 10},
+        {PERSON_PEASANT, PERSON_KNIGHT, 2},
+        {PERSON_LORD, PERSON_SIEGE_TENT, 0},
+        {PERSON_BURNING_ANIMAL_BIG, PERSON_PEASANT, 0},
         {PERSON_WOLF, PERSON_BURNING_ANIMAL_SMALL, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(melee_damage(c.attacker, c.victim), c.damage) << c.attacker << " " << c.victim;
+    for (const Case& c : cases)
+        EXPECT_EQ(melee_damage(c.attacker, c.victim), c.damage) << c.attacker << " " << c.victim;
     EXPECT_EQ(melee_damage(70, 1), 0);
 
     // Fear factor -5..+5 scales the blow to 75..125 %; the lord is never scaled.
@@ -82,7 +92,7 @@ TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
     ticks(1);
     EXPECT_EQ(at(peasant).dying, 1);
     EXPECT_EQ(at(peasant).ai_status, AI_DEATH_SLAIN);  // a knight's kill
-    EXPECT_EQ(at(knight).hps, 20000);  // peasants do not fight back
+    EXPECT_EQ(at(knight).hps, 20000);                  // peasants do not fight back
 }
 
 TEST_F(Combat, NoFightAcrossAWallOrWithinATeam) {
@@ -131,11 +141,14 @@ TEST_F(Combat, WhoMayFightWhom) {
         int32_t a, b, refused;
     };
     const Case cases[] = {
-        {PERSON_SPEARMAN, PERSON_PEASANT, 0}, {PERSON_SPEARMAN, PERSON_TRADER, 1}, {PERSON_GHOST, PERSON_PEASANT, 1},
-        {PERSON_SPEARMAN, PERSON_WOLF, 0},    {PERSON_SPEARMAN, PERSON_DEER, 1},   {PERSON_SPEARMAN, PERSON_QUARRY_OX, 0},
-        {PERSON_WOLF, PERSON_DEER, 0},        {PERSON_WOLF, PERSON_WOLF, 1},       {PERSON_WOLF, PERSON_PEASANT, 0},
-        {PERSON_BEAR, PERSON_WOLF, 0},        {PERSON_BEAR, PERSON_RABBIT, 1},     {PERSON_DOG, PERSON_RABBIT, 0},
-        {PERSON_DOG, PERSON_DEER, 1},         {PERSON_DEER, PERSON_PEASANT, 1},    {PERSON_CHICKEN, PERSON_PEASANT, 1},
+        {PERSON_SPEARMAN, PERSON_PEASANT, 0}, {PERSON_SPEARMAN, PERSON_TRADER, 1},
+        {PERSON_GHOST, PERSON_PEASANT, 1},    {PERSON_SPEARMAN, PERSON_WOLF, 0},
+        {PERSON_SPEARMAN, PERSON_DEER, 1},    {PERSON_SPEARMAN, PERSON_QUARRY_OX, 0},
+        {PERSON_WOLF, PERSON_DEER, 0},        {PERSON_WOLF, PERSON_WOLF, 1},
+        {PERSON_WOLF, PERSON_PEASANT, 0},     {PERSON_BEAR, PERSON_WOLF, 0},
+        {PERSON_BEAR, PERSON_RABBIT, 1},      {PERSON_DOG, PERSON_RABBIT, 0},
+        {PERSON_DOG, PERSON_DEER, 1},         {PERSON_DEER, PERSON_PEASANT, 1},
+        {PERSON_CHICKEN, PERSON_PEASANT, 1},
     };
     for (const Case& c : cases) {
         const int32_t a = spawn_at(c.a, 170, 170, 1);
@@ -199,8 +212,9 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
     // A heavy stone of more than 20,000 kills a siege tower (240,000 points) at once.
     const int32_t enemy_tower = spawn_at(PERSON_SIEGE_TOWER, 180, 150, 2);
     ticks(1);
-    EXPECT_EQ(apply_missile_hit(enemy_tower, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, enemy_tower, ground + 10), 0),
-              1);
+    EXPECT_EQ(
+        apply_missile_hit(enemy_tower, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, enemy_tower, ground + 10), 0),
+        1);
     EXPECT_EQ(at(enemy_tower).hps, 0);
     EXPECT_EQ(at(enemy_tower).ai_status, AI_DEATH_OTHER);
 }
@@ -237,9 +251,9 @@ TEST_F(Combat, FireBurnsPersonsIntoBurningTypes) {
         int32_t type, variant, becomes, first_state;
     };
     const Case cases[] = {
-        {PERSON_PEASANT, 0, PERSON_BURNING_MAN, 0},        {PERSON_SPEARMAN, 0, PERSON_BURNING_MAN, 0},
-        {PERSON_COW, 0, PERSON_BURNING_ANIMAL_BIG, 1},     {PERSON_DEER, 0, PERSON_BURNING_ANIMAL_BIG, 1},
-        {PERSON_DEER, 2, PERSON_BURNING_ANIMAL_SMALL, 1},  {PERSON_CHICKEN, 0, PERSON_BURNING_ANIMAL_SMALL, 1},
+        {PERSON_PEASANT, 0, PERSON_BURNING_MAN, 0},       {PERSON_SPEARMAN, 0, PERSON_BURNING_MAN, 0},
+        {PERSON_COW, 0, PERSON_BURNING_ANIMAL_BIG, 1},    {PERSON_DEER, 0, PERSON_BURNING_ANIMAL_BIG, 1},
+        {PERSON_DEER, 2, PERSON_BURNING_ANIMAL_SMALL, 1}, {PERSON_CHICKEN, 0, PERSON_BURNING_ANIMAL_SMALL, 1},
     };
     for (const Case& k : cases) {
         const int32_t c = spawn_at(k.type, 170, 170, 1);
@@ -269,19 +283,20 @@ TEST_F(Combat, FireBurnsPersonsIntoBurningTypes) {
 }
 
 TEST_F(Combat, EnemyListsCountTroopsAndLeaveOutWhomTheyShould) {
-    spawn_at(PERSON_SPEARMAN, 150, 150, 2);            // a troop
-    spawn_at(PERSON_PEASANT, 151, 150, 2);             // listed, not counted
-    spawn_at(PERSON_LORD, 152, 150, 2);                // an enemy lord counts as a troop
-    spawn_at(PERSON_CATAPULT, 153, 150, 2);            // no crew: not listed
-    spawn_at(PERSON_TRADER, 154, 150, 2);              // never listed
-    spawn_at(PERSON_DEER, 155, 150, 0);                // unowned deer: never
-    spawn_at(PERSON_RABBIT, 156, 150, 0);              // listed without counting
-    spawn_at(PERSON_WOLF, 157, 150, 0);                // counted among the others
+    spawn_at(PERSON_SPEARMAN, 150, 150, 2);                      // a troop
+    spawn_at(PERSON_PEASANT, 151, 150, 2);                       // listed, not counted
+    spawn_at(PERSON_LORD, 152, 150, 2);                          // an enemy lord counts as a troop
+    spawn_at(PERSON_CATAPULT, 153, 150, 2);                      // no crew: not listed
+    spawn_at(PERSON_TRADER, 154, 150, 2);                        // never listed
+    spawn_at(PERSON_DEER, 155, 150, 0);                          // unowned deer: never
+    spawn_at(PERSON_RABBIT, 156, 150, 0);                        // listed without counting
+    spawn_at(PERSON_WOLF, 157, 150, 0);                          // counted among the others
     const int32_t own = spawn_at(PERSON_SPEARMAN, 158, 150, 1);  // own side
     const int32_t dying = spawn_at(PERSON_SPEARMAN, 159, 150, 2);
     ticks(1);
     for (int32_t s = 1; s <= 10; ++s)
-        if (chimp_is_foot_troop_type(at(s).type) || at(s).type == PERSON_LORD) at(s).military = at(s).type != PERSON_LORD;
+        if (chimp_is_foot_troop_type(at(s).type) || at(s).type == PERSON_LORD)
+            at(s).military = at(s).type != PERSON_LORD;
     at(dying).dying = 1;
     build_enemy_list(1);
     const LordRecord& l = g_lords_state.lords[1];

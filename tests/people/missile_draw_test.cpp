@@ -104,13 +104,14 @@ int32_t fine(int32_t t) { return t * 8 + 4; }
 TEST_F(MissileDrawTest, GoldenImageOfMissilesInFlightWithTheirShadows) {
     render_fixture::ViewSurface surface;
     MissileTable& t = g_missile_table;
-    const int32_t arrow = spawn_missile(0, 1, 0, fine(CX - 6), fine(CY), 40, fine(CX + 8), fine(CY), 8, MISSILE_KIND_ARROW, 0);
+    const int32_t arrow =
+        spawn_missile(0, 1, 0, fine(CX - 6), fine(CY), 40, fine(CX + 8), fine(CY), 8, MISSILE_KIND_ARROW, 0);
     const int32_t stone = spawn_missile(0, 2, 0, fine(CX - 6), fine(CY + 3), 60, fine(CX + 8), fine(CY + 3), 8,
                                         MISSILE_KIND_CATAPULT_STONE, 0);
     const int32_t cow = spawn_missile(0, 2, 0, fine(CX + 4), fine(CY - 4), 70, fine(CX - 10), fine(CY - 4), 8,
                                       MISSILE_KIND_FLUNG_COW, 0);
-    const int32_t crow = spawn_missile(0, 0, 0, fine(CX), fine(CY + 5), 30, fine(CX + 60), fine(CY - 40), 250,
-                                       MISSILE_KIND_CROW, 0);
+    const int32_t crow =
+        spawn_missile(0, 0, 0, fine(CX), fine(CY + 5), 30, fine(CX + 60), fine(CY - 40), 250, MISSILE_KIND_CROW, 0);
     const int32_t bird = spawn_circling_bird(fine(CX - 3), fine(CY - 2));
     ASSERT_GT(bird, 0);
     for (int32_t i = 0; i < 6; ++i) update_missiles();

@@ -54,7 +54,8 @@ TEST_F(Missiles, TheUpdatePassReachesNewSlotsAndCountsReleasedOnes) {
     // Heads on stakes whose timer runs out raise a crow in the next slot,
     // above the high-water mark: the same pass makes it live.
     g_world_map.tile_flags[tile(150, 150)] |= TILE_WALL;  // something to stand on
-    const int32_t heads = t.spawn_missile(0, 1, 2, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_HEADS_ON_STAKES, 0);
+    const int32_t heads =
+        t.spawn_missile(0, 1, 2, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_HEADS_ON_STAKES, 0);
     t.update_missiles();
     EXPECT_EQ(t.high_water, heads + 1);
     t.slots[heads].lifetime = 1;
@@ -76,15 +77,15 @@ TEST_F(Missiles, SpawnsTakeTheirKindAndOneRandomValue) {
     MissileTable& t = g_missile_table;
     const int32_t cursor = g_random_table.cursor_a;
     const int32_t v = g_random_table.value_a;
-    const int32_t arrow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 8,
-                                          MISSILE_KIND_SHORT_ARROW, 0);
+    const int32_t arrow =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 8, MISSILE_KIND_SHORT_ARROW, 0);
     EXPECT_EQ(t.slots[arrow].kind, MISSILE_KIND_ARROW);
     EXPECT_EQ(t.slots[arrow].speed, 125);  // beyond 150 steps a short shot flies at full speed
     EXPECT_FLOAT_EQ(t.slots[arrow].time_step, 0.14f);
     EXPECT_EQ(t.slots[arrow].random, v);
     EXPECT_EQ(g_random_table.cursor_a, (cursor + 1) % RANDOM_TABLE_SIZE);
-    const int32_t bolt = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(155), fine(150), 8,
-                                         MISSILE_KIND_SHORT_BOLT, 0);
+    const int32_t bolt =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(155), fine(150), 8, MISSILE_KIND_SHORT_BOLT, 0);
     EXPECT_EQ(t.slots[bolt].kind, MISSILE_KIND_BOLT);
     EXPECT_EQ(t.slots[bolt].speed, 81);
     EXPECT_FLOAT_EQ(t.slots[bolt].time_step, 0.16f);
@@ -99,13 +100,13 @@ TEST_F(Missiles, SpawnsTakeTheirKindAndOneRandomValue) {
     // Boiling oil takes its shooter's value and draws nothing.
     const int32_t shooter = spawn_at(PERSON_ENGINEER, 150, 150, 1);
     const int32_t c3 = g_random_table.cursor_a;
-    const int32_t oil = t.spawn_missile(shooter, 1, 0, fine(150), fine(150), 40, fine(151), fine(150), 8,
-                                        MISSILE_KIND_BOILING_OIL, 0);
+    const int32_t oil =
+        t.spawn_missile(shooter, 1, 0, fine(150), fine(150), 40, fine(151), fine(150), 8, MISSILE_KIND_BOILING_OIL, 0);
     EXPECT_EQ(t.slots[oil].random, at(shooter).random);
     EXPECT_EQ(g_random_table.cursor_a, c3);
     // A burning arrow draws from the burning set and leaves smoke puffs.
-    const int32_t fire_arrow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(160), fine(150), 8,
-                                               MISSILE_KIND_BURNING_ARROW, 0);
+    const int32_t fire_arrow =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(160), fine(150), 8, MISSILE_KIND_BURNING_ARROW, 0);
     EXPECT_EQ(t.slots[fire_arrow].sprite_set, 145);
     EXPECT_EQ(t.slots[fire_arrow].trail, 1);
     EXPECT_EQ(t.slots[fire_arrow].lifetime, 1);
@@ -113,10 +114,12 @@ TEST_F(Missiles, SpawnsTakeTheirKindAndOneRandomValue) {
 
 TEST_F(Missiles, AShotAtItsOwnStartEndsAtOnce) {
     MissileTable& t = g_missile_table;
-    const int32_t s = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_ARROW, 0);
+    const int32_t s =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_ARROW, 0);
     EXPECT_EQ(t.slots[s].direction, 60);
     EXPECT_EQ(t.slots[s].state, MISSILE_FADING);
-    const int32_t oil = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_BOILING_OIL, 0);
+    const int32_t oil =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(150), fine(150), 30, MISSILE_KIND_BOILING_OIL, 0);
     EXPECT_EQ(t.slots[oil].state, MISSILE_RELEASED);
 }
 
@@ -132,7 +135,8 @@ TEST_F(Missiles, TileListsHoldEveryMissileOnceAndFollowIt) {
     EXPECT_EQ(g_world_map.missile_list_head[here], a);
     EXPECT_EQ(t.slots[b].serial, 0);  // the whole record is zero
     // An arrow in flight moves from list to list.
-    const int32_t arrow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 8, MISSILE_KIND_ARROW, 0);
+    const int32_t arrow =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 8, MISSILE_KIND_ARROW, 0);
     for (int32_t i = 0; i < 3; ++i) t.update_missiles();
     const int32_t now = t.slots[arrow].tile_index;
     EXPECT_NE(now, here);
@@ -152,7 +156,8 @@ TEST_F(Missiles, ALaunchedArrowFliesHitsAndKills) {
     ASSERT_EQ(find_ranged_target(archer), 1);
     EXPECT_EQ(at(archer).shot_target, peasant);
     aim_shot_at_chimp(archer, peasant, 0);
-    const int32_t arrow = launch_missile(archer, MISSILE_KIND_ARROW, at(archer).aim_x, at(archer).aim_y, at(archer).aim_z);
+    const int32_t arrow =
+        launch_missile(archer, MISSILE_KIND_ARROW, at(archer).aim_x, at(archer).aim_y, at(archer).aim_z);
     ASSERT_GT(arrow, 0);
     EXPECT_EQ(missile(arrow).target_chimp, peasant);
     EXPECT_EQ(missile(arrow).pos[2], 48 + 30);
@@ -163,7 +168,7 @@ TEST_F(Missiles, ALaunchedArrowFliesHitsAndKills) {
     EXPECT_EQ(at(peasant).dying, 1);
     EXPECT_EQ(at(peasant).ai_status, AI_DEATH_FIRST);
     EXPECT_EQ(at(peasant).last_attacker_player, 1);
-    EXPECT_GT(n, 5);  // it took its flight time
+    EXPECT_GT(n, 5);                                    // it took its flight time
     EXPECT_EQ(missile(arrow).state, MISSILE_RELEASED);  // freed at the next pass
     world_ticks(1);
     EXPECT_EQ(missile(arrow).state, MISSILE_FREE);
@@ -188,11 +193,12 @@ TEST_F(Missiles, AnArrowRicochetsOffAWallBackTowardWhereItCameFrom) {
         test::set_height(165, y, 60);
     }
     MissileTable& t = g_missile_table;
-    const int32_t arrow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 10, MISSILE_KIND_ARROW, 0);
+    const int32_t arrow =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 10, MISSILE_KIND_ARROW, 0);
     const int32_t speed = t.slots[arrow].speed;
     int32_t n = 0;
     for (; n < 60 && t.slots[arrow].step_x != -1 && t.slots[arrow].state != MISSILE_FREE; ++n) t.update_missiles();
-    ASSERT_EQ(t.slots[arrow].step_x, -1);  // heading back west
+    ASSERT_EQ(t.slots[arrow].step_x, -1);             // heading back west
     EXPECT_EQ(t.slots[arrow].line_end_x, fine(150));  // straight back (an axis shot)
     EXPECT_EQ(t.slots[arrow].speed, speed / 8);
     EXPECT_EQ(t.slots[arrow].trail, 0);
@@ -206,13 +212,13 @@ TEST_F(Missiles, ReflectionsMirrorTheStartInTheWallStruck) {
     // The missile stands at fine (1600 + fx, 1600 + fy) on tile (200, 200)
     // and came from (1500, 1550).
     const Case cases[] = {
-        {64, 3, 3, 0, 0, 1500, 1550},        // an axis: straight back
-        {62, 1, 2, 0, 0, 1500, 2 * 1602 - 1550},  // fx + fy < 7: mirrored in x
-        {62, 6, 5, 0, 0, 2 * 1606 - 1500, 1550},  // > 7: mirrored in y
-        {62, 3, 4, -1, 0, 2 * 1603 - 1500, 1550}, // = 7 with the west wall only: y
-        {65, 2, 5, 0, 0, 1500, 2 * 1605 - 1550},  // fx < fy: x
-        {70, 1, 1, 0, 0, 2 * 1601 - 1500, 1550},  // fx + fy < 7 going south-west: y
-        {73, 5, 2, 0, 0, 1500, 2 * 1602 - 1550},  // fx > fy: x
+        {64, 3, 3, 0, 0, 1500, 1550},              // an axis: straight back
+        {62, 1, 2, 0, 0, 1500, 2 * 1602 - 1550},   // fx + fy < 7: mirrored in x
+        {62, 6, 5, 0, 0, 2 * 1606 - 1500, 1550},   // > 7: mirrored in y
+        {62, 3, 4, -1, 0, 2 * 1603 - 1500, 1550},  // = 7 with the west wall only: y
+        {65, 2, 5, 0, 0, 1500, 2 * 1605 - 1550},   // fx < fy: x
+        {70, 1, 1, 0, 0, 2 * 1601 - 1500, 1550},   // fx + fy < 7 going south-west: y
+        {73, 5, 2, 0, 0, 1500, 2 * 1602 - 1550},   // fx > fy: x
     };
     MissileTable& t = g_missile_table;
     for (const Case& c : cases) {
@@ -235,8 +241,7 @@ TEST_F(Missiles, ReflectionsMirrorTheStartInTheWallStruck) {
         EXPECT_EQ(m.line_end_y, c.end_y);
         EXPECT_EQ(m.angle, -80);  // the pitch it had, not below -80
         EXPECT_EQ(m.speed, 15);
-        if (c.mask_x != 0 || c.mask_y != 0)
-            g_world_map.tile_flags[tile(200 + c.mask_x, 200 + c.mask_y)] &= ~TILE_WALL;
+        if (c.mask_x != 0 || c.mask_y != 0) g_world_map.tile_flags[tile(200 + c.mask_x, 200 + c.mask_y)] &= ~TILE_WALL;
     }
 }
 
@@ -248,8 +253,8 @@ TEST_F(Missiles, AStoneOnAWallDamagesItAndShattersBackward) {
     }
     constant_random(10280);  // chips fly to the mirrored point itself
     MissileTable& t = g_missile_table;
-    const int32_t stone = t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, 160 * 8 + 2, fine(150), 30,
-                                          MISSILE_KIND_CATAPULT_STONE, 0);
+    const int32_t stone =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, 160 * 8 + 2, fine(150), 30, MISSILE_KIND_CATAPULT_STONE, 0);
     for (int32_t n = 0; n < 100 && t.slots[stone].state <= MISSILE_LIVE; ++n) t.update_missiles();
     EXPECT_EQ(t.slots[stone].state, MISSILE_FADING);  // it stopped on the wall (lodged 1, counted out)
     EXPECT_EQ(t.slots[stone].tile_x, 160);
@@ -287,8 +292,8 @@ TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
     g_chimp_manager.delete_chimp(catapult);
     const int32_t other = spawn_at(PERSON_CATAPULT, 140, 140, 1);
     ASSERT_EQ(other, catapult);
-    const int32_t second = t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, fine(165), fine(152), 8,
-                                           MISSILE_KIND_CATAPULT_STONE, 0);
+    const int32_t second =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, fine(165), fine(152), 8, MISSILE_KIND_CATAPULT_STONE, 0);
     t.slots[second].shooter = static_cast<int16_t>(catapult);
     t.slots[second].shooter_serial = 1;  // the earlier catapult's
     for (int32_t n = 0; n < 200 && t.slots[second].lodged == 0; ++n) t.update_missiles();
@@ -298,7 +303,8 @@ TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
 TEST_F(Missiles, AFlungCowReleasesFlySwarms) {
     MissileTable& t = g_missile_table;
     const int32_t noise = g_screen_state.battle_activity;
-    const int32_t cow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 64, fine(165), fine(150), 8, MISSILE_KIND_FLUNG_COW, 0);
+    const int32_t cow =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 64, fine(165), fine(150), 8, MISSILE_KIND_FLUNG_COW, 0);
     EXPECT_NE(t.slots[cow].shadow_frame, 0);  // a cow in flight has its shadow
     int32_t swarms_expected = 0;
     for (int32_t n = 0; n < 200 && t.slots[cow].high_arc == 0; ++n) {
@@ -324,9 +330,9 @@ TEST_F(Missiles, AFlySwarmHoversStingsAndFadesAtItsAge) {
     const int32_t peasant = spawn_at(PERSON_PEASANT, 151, 150, 1);
     ticks(1);
     MissileTable& t = g_missile_table;
-    const int32_t swarm = t.spawn_missile(0, 0, 0, fine(150), fine(150), 28, fine(150), fine(150), 28,
-                                          MISSILE_KIND_FLY_SWARM, 0);
-    EXPECT_EQ(at(peasant).hps, 2500 - 200);  // stung from the neighbouring tile at its spawn
+    const int32_t swarm =
+        t.spawn_missile(0, 0, 0, fine(150), fine(150), 28, fine(150), fine(150), 28, MISSILE_KIND_FLY_SWARM, 0);
+    EXPECT_EQ(at(peasant).hps, 2500 - 200);           // stung from the neighbouring tile at its spawn
     at(peasant).hps = at(peasant).max_hps = 1000000;  // he stays for the rest
     EXPECT_EQ(t.slots[swarm].fade, -1);
     for (int32_t n = 0; n < 900 && t.slots[swarm].anim_frame_no < 1016; ++n) t.update_missiles();
@@ -338,8 +344,8 @@ TEST_F(Missiles, AFlySwarmHoversStingsAndFadesAtItsAge) {
     // 1024 at pass 829, where it is released; pass 830 frees it.
     EXPECT_EQ(n, 31);
     // The healer's dispersal starts the fade at once.
-    const int32_t second = t.spawn_missile(0, 0, 0, fine(150), fine(150), 28, fine(150), fine(150), 28,
-                                           MISSILE_KIND_FLY_SWARM, 0);
+    const int32_t second =
+        t.spawn_missile(0, 0, 0, fine(150), fine(150), 28, fine(150), fine(150), 28, MISSILE_KIND_FLY_SWARM, 0);
     for (int32_t i = 0; i < 40; ++i) t.update_missiles();
     EXPECT_EQ(find_nearest_fly_swarm(peasant), second);
     disperse_fly_swarms_near(peasant);
@@ -348,7 +354,7 @@ TEST_F(Missiles, AFlySwarmHoversStingsAndFadesAtItsAge) {
 }
 
 TEST_F(Missiles, FiresBurnSpreadOnLevelGroundAndShareNoTile) {
-    constant_random(10240);  // no offset from the point a fire is started at
+    constant_random(10240);          // no offset from the point a fire is started at
     test::set_height(151, 150, 40);  // east: too high to spread to
     MissileTable& t = g_missile_table;
     const int32_t fire = t.start_fire_near(2, fine(150), fine(150), 8, 3);
@@ -375,7 +381,8 @@ TEST_F(Missiles, FiresBurnSpreadOnLevelGroundAndShareNoTile) {
     EXPECT_EQ(g_world_map.presence_bits[tile(150, 150)], 0x02);
     EXPECT_EQ(g_world_map.presence_bits[tile(160, 160)], 0);
     int32_t fires = 0;
-    for (int32_t s = 1; s < MISSILE_SLOTS; ++s) fires += t.slots[s].state == MISSILE_LIVE && t.slots[s].kind == MISSILE_KIND_FIRE;
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s)
+        fires += t.slots[s].state == MISSILE_LIVE && t.slots[s].kind == MISSILE_KIND_FIRE;
     EXPECT_GE(fires, 5);
     EXPECT_EQ(t.fire_count, fires);
     // Put out: the fires die down and are gone.
@@ -413,10 +420,11 @@ TEST_F(Missiles, MapObjectsStandOnWallsAndFallWithThem) {
     drop_missiles_at_tile(here);
     EXPECT_EQ(t.slots[flag].state, MISSILE_RELEASED);
     // A brazier off a wall or building is removed at once.
-    const int32_t brazier = t.spawn_missile(0, 3, 0, fine(170), fine(170), 8, fine(170), fine(170), 8,
-                                            MISSILE_KIND_BRAZIER, 0);
+    const int32_t brazier =
+        t.spawn_missile(0, 3, 0, fine(170), fine(170), 8, fine(170), fine(170), 8, MISSILE_KIND_BRAZIER, 0);
     EXPECT_EQ(t.slots[brazier].state, MISSILE_RELEASED);
-    const int32_t lit = t.spawn_missile(0, 3, 0, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_BRAZIER, 0);
+    const int32_t lit =
+        t.spawn_missile(0, 3, 0, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_BRAZIER, 0);
     t.update_missiles();
     EXPECT_EQ(kind14_missile_near(152, 151, 45), 1);
     EXPECT_EQ(kind14_missile_near(153, 150, 45), 0);
@@ -428,8 +436,8 @@ TEST_F(Missiles, IncomingMissilesAreFlaggedOnlyForTheirOwnTarget) {
     const int32_t target = spawn_at(PERSON_PEASANT, 160, 150, 2);
     ticks(1);
     MissileTable& t = g_missile_table;
-    const int32_t arrow = t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(160), fine(150), 8, MISSILE_KIND_ARROW,
-                                          target);
+    const int32_t arrow =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(160), fine(150), 8, MISSILE_KIND_ARROW, target);
     t.update_missiles();
     t.flag_missile_persons();
     EXPECT_EQ(at(target).incoming_missile, 1);
@@ -530,7 +538,8 @@ TEST_F(MissileChunkTest, HostileRecordsRefuseTheFile) {
     const Bytes before = records();
     int32_t live = 0;
     for (int32_t s = 1; s < MISSILE_SLOTS && live == 0; ++s)
-        if (g_missile_table.slots[s].kind == MISSILE_KIND_FIRE && g_missile_table.slots[s].state != MISSILE_FREE) live = s;
+        if (g_missile_table.slots[s].kind == MISSILE_KIND_FIRE && g_missile_table.slots[s].state != MISSILE_FREE)
+            live = s;
     ASSERT_NE(live, 0);
     struct Case {
         const char* what;

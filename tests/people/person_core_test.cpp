@@ -114,9 +114,9 @@ TEST_F(PersonCore, CrowdingSlowsWalkersByTheirPlaceInTheList) {
             // After the first tick all three are listed walking: the slower
             // walker and the one after the free walker are slowed.
             checked = true;
-            EXPECT_EQ(at(a).sloth, 1);     // base above the fastest: 0 / 2 + 1
-            EXPECT_EQ(at(b).sloth, 0);     // the first of the fastest walks free
-            EXPECT_EQ(at(c).sloth, 2);     // after it: 2 / 2 + 1
+            EXPECT_EQ(at(a).sloth, 1);  // base above the fastest: 0 / 2 + 1
+            EXPECT_EQ(at(b).sloth, 0);  // the first of the fastest walks free
+            EXPECT_EQ(at(c).sloth, 2);  // after it: 2 / 2 + 1
             EXPECT_EQ(at(c).elbowed, 2);
         }
         for (int32_t i = 0; i < 3; ++i) {

@@ -54,14 +54,22 @@ TEST_F(PersonTexts, ActivityLinesFollowTheTypeAndState) {
         int32_t good;
     };
     const Case cases[] = {
-        {PERSON_WOODCUTTER, 0, 1, GOOD_WOOD},  {PERSON_WOODCUTTER, 3, 109, GOOD_WOOD},
-        {PERSON_WOODCUTTER, 6, 7, GOOD_WOOD},  {PERSON_WOODCUTTER, 11, 0, 0},
-        {PERSON_PEASANT, 5, 38, 0},            {PERSON_PEASANT, 2, 29, 0},
-        {PERSON_CHICKEN, 2, 76, 0},            {PERSON_CHICKEN, 1, 75, 0},
-        {PERSON_MOTHER, 12, 86, 0},            {PERSON_MOTHER, 9, 85, 0},
-        {PERSON_MOTHER, 3, 83, 0},             {PERSON_MOTHER, 7, 87, 0},
-        {PERSON_FLETCHER, 7, 10, GOOD_BOWS},   {PERSON_BREWER, 8, 1, GOOD_ALE},
-        {PERSON_SWORDSMAN, 0, 0, 0},           {PERSON_WOLF, 0, 0, 0},
+        {PERSON_WOODCUTTER, 0, 1, GOOD_WOOD},
+        {PERSON_WOODCUTTER, 3, 109, GOOD_WOOD},
+        {PERSON_WOODCUTTER, 6, 7, GOOD_WOOD},
+        {PERSON_WOODCUTTER, 11, 0, 0},
+        {PERSON_PEASANT, 5, 38, 0},
+        {PERSON_PEASANT, 2, 29, 0},
+        {PERSON_CHICKEN, 2, 76, 0},
+        {PERSON_CHICKEN, 1, 75, 0},
+        {PERSON_MOTHER, 12, 86, 0},
+        {PERSON_MOTHER, 9, 85, 0},
+        {PERSON_MOTHER, 3, 83, 0},
+        {PERSON_MOTHER, 7, 87, 0},
+        {PERSON_FLETCHER, 7, 10, GOOD_BOWS},
+        {PERSON_BREWER, 8, 1, GOOD_ALE},
+        {PERSON_SWORDSMAN, 0, 0, 0},
+        {PERSON_WOLF, 0, 0, 0},
     };
     for (const Case& k : cases) {
         g_chimp_manager.clear_all_chimps();

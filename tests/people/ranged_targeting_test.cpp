@@ -217,7 +217,8 @@ TEST_F(Ranged, LaunchesStartAtTheEngineAndTakeTheCow) {
     EXPECT_EQ(missile(stone).start[2], 8 + 56);
     EXPECT_EQ(missile(stone).owner, 1);
     at(cat).cow_loaded = 1;
-    EXPECT_EQ(missile(launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8)).kind, MISSILE_KIND_FLUNG_COW);
+    EXPECT_EQ(missile(launch_missile(cat, MISSILE_KIND_CATAPULT_STONE, 170 * 8, 150 * 8, 8)).kind,
+              MISSILE_KIND_FLUNG_COW);
     at(treb).cow_loaded = 1;
     const int32_t cow = launch_missile(treb, MISSILE_KIND_TREBUCHET_STONE, 170 * 8, 150 * 8, 8);
     EXPECT_EQ(missile(cow).kind, MISSILE_KIND_FLUNG_COW);
@@ -233,7 +234,7 @@ TEST_F(Ranged, CrewsAndFiring) {
     struct Case {
         int32_t type, crew, missing;
     };
-    const Case cases[] = {{PERSON_TREBUCHET, 1, 2}, {PERSON_CATAPULT, 0, 2}, {PERSON_MANGONEL, 2, 0},
+    const Case cases[] = {{PERSON_TREBUCHET, 1, 2},   {PERSON_CATAPULT, 0, 2},        {PERSON_MANGONEL, 2, 0},
                           {PERSON_SIEGE_TOWER, 1, 3}, {PERSON_PORTABLE_SHIELD, 0, 1}, {PERSON_ARCHER, 0, 0}};
     for (const Case& k : cases) {
         const int32_t e = spawn_at(k.type, 150, 150, 1);

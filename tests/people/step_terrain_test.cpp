@@ -53,11 +53,10 @@ TEST_F(StepTerrainTest, HeightChangeAndDelayOfAStep) {
     };
     // Base step delay 1 (a peasant).
     const Case cases[] = {
-        {8, 20, 12, 6, 12},  {8, 24, 12, 6, 12}, {8, 17, 12, 5, 8}, {8, 19, 12, 5, 8},
-        {8, 13, 11, 4, 0},   {8, 15, 11, 4, 0},  {8, 11, 10, 2, 0}, {8, 10, 10, 2, 0},
-        {8, 9, 9, 1, 0},     {8, 8, 8, 1, 0},    {8, 25, 25, 1, 0}, {8, 120, 120, 1, 0},
-        {30, 8, 8, 1, 0},    {24, 8, 20, 1, 0},  {20, 8, 16, 1, 0}, {19, 8, 16, 1, 0},
-        {16, 8, 13, 1, 0},   {13, 8, 11, 1, 0},  {12, 8, 10, 1, 0}, {11, 8, 10, 1, 0},
+        {8, 20, 12, 6, 12}, {8, 24, 12, 6, 12},  {8, 17, 12, 5, 8}, {8, 19, 12, 5, 8}, {8, 13, 11, 4, 0},
+        {8, 15, 11, 4, 0},  {8, 11, 10, 2, 0},   {8, 10, 10, 2, 0}, {8, 9, 9, 1, 0},   {8, 8, 8, 1, 0},
+        {8, 25, 25, 1, 0},  {8, 120, 120, 1, 0}, {30, 8, 8, 1, 0},  {24, 8, 20, 1, 0}, {20, 8, 16, 1, 0},
+        {19, 8, 16, 1, 0},  {16, 8, 13, 1, 0},   {13, 8, 11, 1, 0}, {12, 8, 10, 1, 0}, {11, 8, 10, 1, 0},
         {9, 8, 8, 1, 0},
     };
     Chimp& c = add_person(3, PERSON_PEASANT, 200, 200);
@@ -358,7 +357,7 @@ TEST_F(StepTerrainTest, TunnelPathLowersTheGroundUnderIt) {
     EXPECT_EQ(m.height[tile(202, 200)], 20);  // a tall tile is struck instead
     EXPECT_EQ(m.height[tile(203, 200)], 8);   // water is left alone
     EXPECT_EQ(m.height[tile(204, 200)], 0);
-    EXPECT_EQ(m.height[tile(205, 200)], 6);   // not marked: only lowered with the area around 204
+    EXPECT_EQ(m.height[tile(205, 200)], 6);  // not marked: only lowered with the area around 204
     // A damaged path length never walks past the buffer.
     c.path_length = 30000;
     cm.mark_tunnel_path(3);

@@ -20,7 +20,8 @@ TEST(FlightArithmetic, PitchRowsAndLaunchSolutions) {
     struct Row {
         int32_t pitch, row;
     };
-    const Row rows[] = {{-90, 0}, {-50, 1}, {-36, 1}, {-35, 2}, {-6, 3}, {0, 4}, {5, 5}, {49, 7}, {50, 8}, {89, 8}, {90, 4}};
+    const Row rows[] = {{-90, 0}, {-50, 1}, {-36, 1}, {-35, 2}, {-6, 3}, {0, 4},
+                        {5, 5},   {49, 7},  {50, 8},  {89, 8},  {90, 4}};
     for (const Row& r : rows) EXPECT_EQ(pitch_row_of(r.pitch), r.row) << r.pitch;
 
     // v 125, 200 steps, level: tan = 1.99055 -/+ 1.72113, the lower 15.08 degrees.
@@ -39,17 +40,17 @@ TEST(FlightArithmetic, PitchRowsAndLaunchSolutions) {
 TEST_F(Flight, CatapultStonesTryALowAngleThenFifteenDegrees) {
     MissileTable& t = g_missile_table;
     // Level: the table's 10 degrees.
-    const int32_t level = t.spawn_missile(0, 1, 0, fine(150), fine(150), 40, fine(170), fine(150), 40,
-                                          MISSILE_KIND_CATAPULT_STONE, 0);
+    const int32_t level =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 40, fine(170), fine(150), 40, MISSILE_KIND_CATAPULT_STONE, 0);
     EXPECT_EQ(t.slots[level].angle, 10);
     EXPECT_GT(t.slots[level].speed, 0);
     // Lower: 3 degrees.
-    const int32_t lower = t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, fine(170), fine(150), 8,
-                                          MISSILE_KIND_CATAPULT_STONE, 0);
+    const int32_t lower =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, fine(170), fine(150), 8, MISSILE_KIND_CATAPULT_STONE, 0);
     EXPECT_EQ(t.slots[lower].angle, 3);
     // Far above: 10 degrees cannot reach (N tan 10 = 27.9 below 122 / 4), 15 is tried.
-    const int32_t upper = t.spawn_missile(0, 1, 0, fine(150), fine(150), 8, fine(160), fine(150), 130,
-                                          MISSILE_KIND_CATAPULT_STONE, 0);
+    const int32_t upper =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 8, fine(160), fine(150), 130, MISSILE_KIND_CATAPULT_STONE, 0);
     EXPECT_EQ(t.slots[upper].angle, 15);
 }
 
@@ -85,7 +86,8 @@ TEST_F(Flight, TheScreenOffsetTurnsWithTheView) {
         int32_t rotation, dx, dy;
     };
     // Entry 8r + c = (14 + 2(c - r), c + r).
-    const Case cases[] = {{0, 14 + 2 * (2 - 5), 7}, {2, 14 + 2 * (5 - 5), 10}, {4, 14 + 2 * (5 - 2), 7}, {6, 14 + 2 * (2 - 2), 4}};
+    const Case cases[] = {
+        {0, 14 + 2 * (2 - 5), 7}, {2, 14 + 2 * (5 - 5), 10}, {4, 14 + 2 * (5 - 2), 7}, {6, 14 + 2 * (2 - 2), 4}};
     for (const Case& c : cases) {
         g_world_map.rotation = c.rotation;
         t.subtile_screen_offset(s);
@@ -102,7 +104,8 @@ TEST_F(Flight, AnArrowComingDownNearItsArcherFliesOn) {
     test::set_height(151, 150, 48);
     test::flag(151, 150, TILE_WALL);
     MissileTable& t = g_missile_table;
-    const int32_t a = t.spawn_missile(0, 1, 0, fine(150), fine(150), 38, fine(170), fine(150), 8, MISSILE_KIND_ARROW, 0);
+    const int32_t a =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 38, fine(170), fine(150), 8, MISSILE_KIND_ARROW, 0);
     for (int32_t i = 0; i < 5; ++i) t.update_missiles();
     EXPECT_GT(t.slots[a].tile_x, 152);
     EXPECT_EQ(t.slots[a].lodged, 0);
@@ -204,7 +207,8 @@ std::vector<uint8_t> run_battle(uint32_t seed) {
         update_all_chimps();
         update_missiles();
     }
-    std::vector<uint8_t> out(sizeof g_missile_table.slots + sizeof g_missile_table.birds + sizeof g_world_map.missile_list_head);
+    std::vector<uint8_t> out(sizeof g_missile_table.slots + sizeof g_missile_table.birds +
+                             sizeof g_world_map.missile_list_head);
     uint8_t* p = out.data();
     std::memcpy(p, g_missile_table.slots, sizeof g_missile_table.slots);
     p += sizeof g_missile_table.slots;

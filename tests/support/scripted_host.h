@@ -17,8 +17,8 @@ public:
     uint32_t clock_ms = 1000;
     uint64_t counter = 0;
     uint64_t frequency = 1000000;
-    uint32_t millis_step = 0;  // added to the clock at every read, so busy waits end
-    uint64_t counter_step = 0; // added to the counter at every read, likewise
+    uint32_t millis_step = 0;   // added to the clock at every read, so busy waits end
+    uint64_t counter_step = 0;  // added to the counter at every read, likewise
     DesktopInfo desk{1024, 768, 16};
     uint32_t pixel_format = PIXEL_FORMAT_565;
     bool window_ok = true;
@@ -127,8 +127,7 @@ public:
                                          (static_cast<uint32_t>(p[at + 3]) << 24));
         };
         auto u16 = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
-        if (p == nullptr || size < 12 || std::memcmp(p, "RIFF", 4) != 0 ||
-            std::memcmp(p + 8, "WAVE", 4) != 0)
+        if (p == nullptr || size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
             return false;
         uint32_t channels = 0;
         bool format_ok = false;
@@ -140,8 +139,8 @@ public:
             if (std::memcmp(p + at, "fmt ", 4) == 0) {
                 if (length < 16) return false;
                 channels = u16(body + 2);
-                format_ok = u16(body) == 1 && (channels == 1 || channels == 2) &&
-                            u32(body + 4) == AUDIO_RATE && u16(body + 14) == 16;
+                format_ok = u16(body) == 1 && (channels == 1 || channels == 2) && u32(body + 4) == AUDIO_RATE &&
+                            u16(body + 14) == 16;
             } else if (std::memcmp(p + at, "data", 4) == 0) {
                 if (!format_ok) return false;
                 const size_t frames = length / (2 * channels);

@@ -506,11 +506,11 @@ TEST_F(ControlPanelTest, FileNamesOfPagesAndPortraits) {
         bool female;
         const char* name;
     };
-    for (const Speech& c : {Speech{1, false, "Peasant_Male1.wav"}, Speech{59, false, "Null.wav"},
-                            Speech{60, false, "Peasant_Male59.wav"}, Speech{73, true, "Peasant_Female71.wav"},
-                            Speech{98, false, "Peasant_Male95.wav"}, Speech{103, false, "Peasant_Male99.wav"},
-                            Speech{124, true, "Peasant_Female120.wav"}, Speech{125, false, "Null.wav"},
-                            Speech{0, false, "Null.wav"}}) {
+    for (const Speech& c :
+         {Speech{1, false, "Peasant_Male1.wav"}, Speech{59, false, "Null.wav"}, Speech{60, false, "Peasant_Male59.wav"},
+          Speech{73, true, "Peasant_Female71.wav"}, Speech{98, false, "Peasant_Male95.wav"},
+          Speech{103, false, "Peasant_Male99.wav"}, Speech{124, true, "Peasant_Female120.wav"},
+          Speech{125, false, "Null.wav"}, Speech{0, false, "Null.wav"}}) {
         person_speech_name(c.thought, c.female, name, sizeof name);
         EXPECT_STREQ(name, c.name) << c.thought;
     }

@@ -152,9 +152,8 @@ TEST_F(FileListsTest, RefusedSaveNamesNeverLeaveTheSavesFolder) {
         bool ok;
     };
     const Case cases[] = {
-        {"castle", true},       {"my castle 2", true}, {"../outside", false}, {"a/b", false},
-        {"a\\b", false},        {"c:x", false},        {".hidden", false},    {"tab\there", false},
-        {"", false},            {"..", false},
+        {"castle", true}, {"my castle 2", true}, {"../outside", false}, {"a/b", false}, {"a\\b", false},
+        {"c:x", false},   {".hidden", false},    {"tab\there", false},  {"", false},    {"..", false},
     };
     for (const Case& c : cases) EXPECT_EQ(save_name_acceptable(c.name, nullptr), c.ok) << c.name;
 
@@ -170,9 +169,7 @@ TEST_F(FileListsTest, RefusedSaveNamesNeverLeaveTheSavesFolder) {
 
 TEST_F(FileListsTest, SavingOverAFileAsksFirstAndAFailedSaveKeepsIt) {
     std::filesystem::create_directories("saves");
-    {
-        std::ofstream("saves/keep.sav") << "old contents";
-    }
+    { std::ofstream("saves/keep.sav") << "old contents"; }
     list_saved_games(POPUP_SAVE_GAME);
     g_edit_fields.set_text_field(FIELD_SAVE_NAME, "keep");
     file_panel_action(3);

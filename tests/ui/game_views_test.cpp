@@ -79,9 +79,12 @@ TEST_F(GameViewsTest, TheLayoutIsAnchoredToTheBottomOfEveryMode) {
         int32_t mode, width, height, screen, x, y;
     };
     const Case cases[] = {
-        {1, 800, 600, SCREEN_GAME, 0, 0},        {2, 1024, 768, SCREEN_GAME, 112, 168},
-        {3, 1280, 1024, SCREEN_GAME_INFO, 240, 424}, {4, 640, 480, SCREEN_GAME, 0, -120},
-        {4, 640, 480, SCREEN_EDITOR_VIEW, 0, -120},  {4, 640, 480, SCREEN_GAME_INFO, -698, -120},
+        {1, 800, 600, SCREEN_GAME, 0, 0},
+        {2, 1024, 768, SCREEN_GAME, 112, 168},
+        {3, 1280, 1024, SCREEN_GAME_INFO, 240, 424},
+        {4, 640, 480, SCREEN_GAME, 0, -120},
+        {4, 640, 480, SCREEN_EDITOR_VIEW, 0, -120},
+        {4, 640, 480, SCREEN_GAME_INFO, -698, -120},
     };
     WidgetList list;
     g_ui_root.active_list = &list;
@@ -133,8 +136,8 @@ TEST_F(GameViewsTest, AReactionPlaysFromItsSecondEntryOneFramePerSixtyMillisecon
         face_animation_frame(0);
         shown.push_back(g_game_view.face_frame);
     }
-    const std::vector<int32_t> expected = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 22, 22, 22, 22,
-                                           22, 22, 22, 22, 19, 16, 13, 6, 6};
+    const std::vector<int32_t> expected = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 22, 22,
+                                           22, 22, 22, 22, 22, 22, 19, 16, 13, 6,  6};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(g_game_view.face_mode, 0);
 }

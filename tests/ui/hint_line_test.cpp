@@ -181,8 +181,8 @@ TEST(HintLineFeatures, RecruitAndFeatureHintsFollowTheStartFeatureWords) {
         bool shown;
     };
     const Case cases[] = {
-        {2, true},  {3, false}, {12, true}, {13, false},  // troop kind 2 and feature word 2
-        {8, true},  {18, true}, {7, false},               // past the seventh word: the flags after it
+        {2, true},   {3, false}, {12, true}, {13, false},  // troop kind 2 and feature word 2
+        {8, true},   {18, true}, {7, false},               // past the seventh word: the flags after it
         {26, false}, {-1, true},
     };
     for (const Case& c : cases) EXPECT_EQ(hint_feature_on(c.key), c.shown) << c.key;

@@ -90,7 +90,8 @@ protected:
         std::vector<const Chore*> pending;
         for (const Chore& c : s.ring.entries)
             if (c.state == CHORE_PENDING) pending.push_back(&c);
-        std::sort(pending.begin(), pending.end(), [](const Chore* a, const Chore* b) { return a->sequence < b->sequence; });
+        std::sort(pending.begin(), pending.end(),
+                  [](const Chore* a, const Chore* b) { return a->sequence < b->sequence; });
         for (const Chore* c : pending) {
             const int32_t n = chore_type_table[c->type].length;
             const uint8_t* p = c->large_block >= 0 ? s.ring.large_payloads[c->large_block] : c->payload;
@@ -116,9 +117,9 @@ TEST_F(MapPointerTest, FootprintsOfThePlacementClasses) {
     struct Case {
         int32_t mode, size;
     };
-    for (const Case& c : {Case{120, 0}, Case{286, 0}, Case{99, 1}, Case{106, 2}, Case{51, 3}, Case{80, 4},
-                          Case{105, 5}, Case{56, 6}, Case{60, 7}, Case{63, 9}, Case{73, 10}, Case{64, 11},
-                          Case{97, 13}, Case{25, -1}, Case{39, -1}, Case{300, -1}}) {
+    for (const Case& c : {Case{120, 0}, Case{286, 0}, Case{99, 1}, Case{106, 2}, Case{51, 3}, Case{80, 4}, Case{105, 5},
+                          Case{56, 6}, Case{60, 7}, Case{63, 9}, Case{73, 10}, Case{64, 11}, Case{97, 13}, Case{25, -1},
+                          Case{39, -1}, Case{300, -1}}) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(pointer_mode_footprint(c.mode), c.size);
     }

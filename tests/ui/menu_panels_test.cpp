@@ -36,7 +36,8 @@ TEST_F(MenuPanelsTest, TheStackKeepsFiveEarlierPanelsNewestFirst) {
         push_menu_panel(p);
     // The sixth push dropped the empty entry below the game menu.
     EXPECT_EQ(m.open_panel, POPUP_INFO_PANEL);
-    const int32_t expect[5] = {POPUP_GAME_OPTIONS, POPUP_SOUND_OPTIONS, POPUP_VIDEO_OPTIONS, POPUP_OPTIONS, POPUP_GAME_MENU};
+    const int32_t expect[5] = {POPUP_GAME_OPTIONS, POPUP_SOUND_OPTIONS, POPUP_VIDEO_OPTIONS, POPUP_OPTIONS,
+                               POPUP_GAME_MENU};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(m.back_stack[i], expect[i]) << i;
     push_menu_panel(POPUP_CONFIRM);
     EXPECT_EQ(m.back_stack[4], POPUP_OPTIONS);  // the game menu fell off

@@ -69,8 +69,7 @@ TEST_F(PageOpenerTest, ATakenGatehouseAndItsDrawbridgeOpenOnlyOutsideNetworkedGa
     const int32_t bridge = building(BUILDING_DRAWBRIDGE, 1, 100, 110);
     const Structure& b = at(bridge);
     // The gatehouse stands on the row above the drawbridge.
-    for (int32_t x = b.tile_x - 1; x <= b.tile_x + b.footprint_size; ++x)
-        stamp(tile_at(x, b.tile_y - 1), gate);
+    for (int32_t x = b.tile_x - 1; x <= b.tile_x + b.footprint_size; ++x) stamp(tile_at(x, b.tile_y - 1), gate);
     at(gate).gate_shared = 1;
 
     g_net_session.networked = 1;

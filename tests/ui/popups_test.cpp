@@ -53,10 +53,10 @@ struct Placement {
 TEST_F(PopupTest, PlacesCentredAboveThePanelOnGameViewsAndByTheLayoutElsewhere) {
     // The confirmation (450 x 150 in a 24-pixel frame) is raised to 456 x 168.
     const Placement cases[] = {
-        {800, 600, SCREEN_GAME, POPUP_CONFIRM, 172, 152, 456, 168},        // (600 - 128) / 2 - 84
+        {800, 600, SCREEN_GAME, POPUP_CONFIRM, 172, 152, 456, 168},  // (600 - 128) / 2 - 84
         {800, 600, SCREEN_GAME_INFO, POPUP_CONFIRM, 172, 152, 456, 168},
-        {800, 600, SCREEN_MAIN_MENU, POPUP_CONFIRM, 172, 216, 456, 168},   // 300 - 84
-        {1024, 768, SCREEN_GAME, POPUP_CONFIRM, 284, 236, 456, 168},       // (768 - 128) / 2 - 84
+        {800, 600, SCREEN_MAIN_MENU, POPUP_CONFIRM, 172, 216, 456, 168},      // 300 - 84
+        {1024, 768, SCREEN_GAME, POPUP_CONFIRM, 284, 236, 456, 168},          // (768 - 128) / 2 - 84
         {1024, 768, SCREEN_MAIN_MENU, POPUP_MP_CONNECT, 262, 164, 504, 408},  // (150, 80) + the layout's offset
         {1024, 768, SCREEN_MAIN_MENU, POPUP_PROGRESS, 308, 164, 408, 120},    // x centred, y 80 + 84
         {800, 600, SCREEN_GAME, POPUP_TUTORIAL, 100, 20, 600, 150},           // no frame: no rounding

@@ -110,8 +110,8 @@ TEST_F(ScreensTest, EnterThenRedrawThenFrameAndTheLeaveCallbackOnce) {
     screens_run_frame();
     redraw_all = 1;
     screens_run_frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"applied 0", "enter 41", "redraw", "frame", "frame",
-                                               "redraw", "frame"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"applied 0", "enter 41", "redraw", "frame", "frame", "redraw", "frame"}));
     EXPECT_EQ(redraw_all, 0);
     EXPECT_EQ(screen_entered, 0);
 }
@@ -202,9 +202,9 @@ TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
         int32_t game_mode, lord, scenario, page, expected;
     };
     const Case cases[] = {
-        {GAME_MODE_CUSTOM, 2, 1, 20, BUILD_PAGE_NONE},     // lord 2 of a custom game
+        {GAME_MODE_CUSTOM, 2, 1, 20, BUILD_PAGE_NONE},  // lord 2 of a custom game
         {GAME_MODE_TUTORIAL, 2, 1, 20, BUILD_PAGE_NONE},
-        {GAME_MODE_CUSTOM, 1, 0, 20, BUILD_PAGE_NONE},     // a siege scenario
+        {GAME_MODE_CUSTOM, 1, 0, 20, BUILD_PAGE_NONE},  // a siege scenario
         {GAME_MODE_CUSTOM, 1, 0, PANEL_HIDDEN, PANEL_HIDDEN},
         {GAME_MODE_CUSTOM, 1, 1, 20, 20},
         {GAME_MODE_MILITARY, 2, 0, 20, 20},
@@ -275,7 +275,7 @@ TEST_F(ScreensTest, TheTutorialIsToldOfBuildMenuRequests) {
 // built has empty callbacks and draws nothing, screen 0 the "No views" box.
 TEST_F(ScreensTest, EveryScreenIdIsRegisteredOnce) {
     register_all_screens();
-    const int32_t ids[] = {0,  1,  3,  12, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+    const int32_t ids[] = {0,  1,  3,  12, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,  29,
                            30, 31, 32, 33, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 1002};
     int32_t records = 0;
     for (const Screen* r = screen_registry; r; r = r->next) ++records;

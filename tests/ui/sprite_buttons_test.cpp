@@ -139,7 +139,8 @@ TEST(SpriteButtonHit, OnlyTheImagesOpaquePixelsHit) {
     struct Case {
         int32_t dx, dy, hit;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {3, 0, 1}, {2, 1, 0}, {3, 2, 1}, {0, 2, 0}, {4, 0, 0}, {1, 3, 0}, {-1, 0, 0}};
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {3, 0, 1}, {2, 1, 0}, {3, 2, 1},
+                          {0, 2, 0}, {4, 0, 0}, {1, 3, 0}, {-1, 0, 0}};
     for (const Case& c : cases) {
         g_cursor_set.mouse_x = 100 + c.dx;
         g_cursor_set.mouse_y = 50 + c.dy;

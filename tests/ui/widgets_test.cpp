@@ -74,7 +74,7 @@ TEST_F(WidgetTest, AClickGoesToTheFirstWidgetThatTakesIt) {
     Widget table[] = {
         {WIDGET_BUTTON, 0, 0, 100, 100, passes_on, 1},  // lets the pass go on
         {WIDGET_BUTTON, 10, 10, 50, 50, on_click, 2},
-        {WIDGET_BUTTON, 10, 10, 50, 50, on_click, 3},   // under the second: never reached
+        {WIDGET_BUTTON, 10, 10, 50, 50, on_click, 3},  // under the second: never reached
         {WIDGET_BUTTON, 200, 0, 50, 50, on_click, 4},
         {},
     };
@@ -178,9 +178,7 @@ TEST_F(WidgetTest, AWheelNotchCallsAWheelAreaTenTimes) {
 }
 
 TEST_F(WidgetTest, SliderStepsAndDrags) {
-    Widget table[] = {{WIDGET_HSLIDER, 0, 0, 100, 10, nullptr, 1, nullptr, 0, WIDGET_STYLE_SLIDER,
-                       0, on_slider},
-                      {}};
+    Widget table[] = {{WIDGET_HSLIDER, 0, 0, 100, 10, nullptr, 1, nullptr, 0, WIDGET_STYLE_SLIDER, 0, on_slider}, {}};
     WidgetList list(table);
     Widget& w = table[0];
     g_slider_min = 0, g_slider_max = 9, g_slider_value = 0;
@@ -230,9 +228,7 @@ TEST_F(WidgetTest, SliderStepsAndDrags) {
 }
 
 TEST_F(WidgetTest, ASliderWithNoRoomForItsKnobKeepsItsValue) {
-    Widget table[] = {{WIDGET_VSLIDER, 0, 0, 10, 50, nullptr, 1, nullptr, 60, WIDGET_STYLE_SLIDER,
-                       0, on_slider},
-                      {}};
+    Widget table[] = {{WIDGET_VSLIDER, 0, 0, 10, 50, nullptr, 1, nullptr, 60, WIDGET_STYLE_SLIDER, 0, on_slider}, {}};
     WidgetList list(table);
     g_slider_min = 0, g_slider_max = 9, g_slider_value = 4;
     list.needs_init = 1;
@@ -247,8 +243,8 @@ TEST_F(WidgetTest, ASliderWithNoRoomForItsKnobKeepsItsValue) {
 
 const TooltipEntry TEST_TOOLTIPS[] = {
     {0, 0, 0, 0},
-    {1, 8, 302, 0},   // a floating box
-    {2, 77, 3, 0},    // a hint-line text
+    {1, 8, 302, 0},  // a floating box
+    {2, 77, 3, 0},   // a hint-line text
     {-1, 0, 0, 0},
 };
 
@@ -387,13 +383,13 @@ TEST(UcLayout, PositionsAndStatesByMission) {
         int32_t id, mission, x, y, disabled;
     };
     const Case cases[] = {
-        {UC_KEEPS, 0, 467, 527, 0},     {UC_KEEPS, 1, 51, 503, 0},
-        {UC_KEEPS, 2, 118, 506, 1},     {UC_KEEPS, 29, 467, 527, 1},
-        {UC_KEEPS, 7, 467, 527, 0},     {UC_KEEPS, 1000, 467, 527, 0},
-        {UC_KEEPS, 41, 467, 527, 0},    {UC_KEEPS, -1, 467, 527, 0},
-        {UC_BLD_STABLES, 15, 299, 498, 1}, {UC_BLD_STABLES, 24, 299, 498, 0},
+        {UC_KEEPS, 0, 467, 527, 0},         {UC_KEEPS, 1, 51, 503, 0},
+        {UC_KEEPS, 2, 118, 506, 1},         {UC_KEEPS, 29, 467, 527, 1},
+        {UC_KEEPS, 7, 467, 527, 0},         {UC_KEEPS, 1000, 467, 527, 0},
+        {UC_KEEPS, 41, 467, 527, 0},        {UC_KEEPS, -1, 467, 527, 0},
+        {UC_BLD_STABLES, 15, 299, 498, 1},  {UC_BLD_STABLES, 24, 299, 498, 0},
         {UC_SIEGE_TENT_1, 12, 592, 476, 0}, {UC_BACK, 21, 88, 558, 0},
-        {UC_BACK, 20, 87, 558, 0},      {139, 3, 0, 0, 0},  // no such id
+        {UC_BACK, 20, 87, 558, 0},          {139, 3, 0, 0, 0},  // no such id
     };
     for (const Case& c : cases) {
         int32_t x = -5, y = -5, disabled = -5;
@@ -409,8 +405,7 @@ TEST(UcLayout, PositionsAndStatesByMission) {
 
 TEST_F(WidgetTest, LayoutWidgetsMoveAndDisappearByMission) {
     g_ui_root.uc_layout = UC_LAYOUT_TABLE;
-    Widget table[] = {{WIDGET_BUTTON, WIDGET_FROM_LAYOUT, UC_KEEPS, 30, 20, on_click, 1, on_draw, 0, 1},
-                      {}};
+    Widget table[] = {{WIDGET_BUTTON, WIDGET_FROM_LAYOUT, UC_KEEPS, 30, 20, on_click, 1, on_draw, 0, 1}, {}};
     WidgetList list(table);
     EXPECT_EQ(table[0].uc_id, UC_KEEPS);
     apply_uc_layout(list, 1);
@@ -435,8 +430,8 @@ TEST_F(WidgetTest, ThePanelSlideOutFadesAndComesBackFromTheOtherSide) {
         uint32_t at;
         int32_t progress, shift;
     };
-    const Step steps[] = {{0, 1, 3}, {60, 20, 75}, {147, 49, 184}, {150, 50, 188 - 376},
-                          {240, 80, 300 - 376}, {300, 100, 0}, {600, 100, 0}};
+    const Step steps[] = {{0, 1, 3},     {60, 20, 75}, {147, 49, 184}, {150, 50, 188 - 376}, {240, 80, 300 - 376},
+                          {300, 100, 0}, {600, 100, 0}};
     const uint32_t start = host_.clock_ms;
     for (const Step& s : steps) {
         host_.clock_ms = start + s.at;
@@ -497,11 +492,10 @@ TEST(TooltipTable, RowsForEveryNamedWidget) {
     }
 
     const int32_t build_codes[] = {
-        80,  25,  26,  27,  46,  81,  87,  86,  110, 111, 112, 113, 114, 106, 107, 105, 148, 98,  99,  312,
-        140, 141, 142, 143, 144, 145, 146, 147, 60,  61,  62,  63,  64,  65,  88,  89,  180, 210, 211, 120,
-        122, 123, 121, 175, 160, 166, 169, 313, 318, 324, 325, 327, 77,  51,  52,  56,  55,  90,  91,  54,
-        93,  95,  96,  97,  330, 177, 176, 301, 305, 306, 307, 308, 310, 311, 129, 78,  70,  72,  71,  73,
-        74,  75,  76,  92,  83,  84,  85,  50,  82};
+        80,  25,  26,  27,  46,  81,  87, 86, 110, 111, 112, 113, 114, 106, 107, 105, 148, 98,  99,  312, 140, 141, 142,
+        143, 144, 145, 146, 147, 60,  61, 62, 63,  64,  65,  88,  89,  180, 210, 211, 120, 122, 123, 121, 175, 160, 166,
+        169, 313, 318, 324, 325, 327, 77, 51, 52,  56,  55,  90,  91,  54,  93,  95,  96,  97,  330, 177, 176, 301, 305,
+        306, 307, 308, 310, 311, 129, 78, 70, 72,  71,  73,  74,  75,  76,  92,  83,  84,  85,  50,  82};
     for (int32_t code : build_codes) {
         const int32_t i = tooltip_of_build_code(code);
         ASSERT_GT(i, 0) << code;
@@ -523,11 +517,10 @@ TEST(TooltipTable, RowsForEveryNamedWidget) {
         int32_t index, mode, key;
     };
     const Named named[] = {
-        {1, 2, 0},    {4, 2, 0},    {127, 2, 0},  {318, 2, 0},  {129, 2, 0},  {131, 2, 0},
-        {78, 6, 0},   {79, 6, 1},   {76, 6, 2},   {77, 6, 3},   {80, 6, 4},   {81, 6, 5},  {82, 6, 6},
-        {85, 2, 0},   {226, 2, 0},  {218, 2, 0},  {225, 2, 0},  {264, 8, 0},
-        {351, 11, 0}, {352, 11, 1}, {353, 11, 2}, {314, 7, 0},  {317, 7, 0},  {344, 7, 0}, {349, 7, 0},
-        {325, 1, 0},  {326, 1, 0},
+        {1, 2, 0},   {4, 2, 0},   {127, 2, 0}, {318, 2, 0}, {129, 2, 0},  {131, 2, 0},  {78, 6, 0},
+        {79, 6, 1},  {76, 6, 2},  {77, 6, 3},  {80, 6, 4},  {81, 6, 5},   {82, 6, 6},   {85, 2, 0},
+        {226, 2, 0}, {218, 2, 0}, {225, 2, 0}, {264, 8, 0}, {351, 11, 0}, {352, 11, 1}, {353, 11, 2},
+        {314, 7, 0}, {317, 7, 0}, {344, 7, 0}, {349, 7, 0}, {325, 1, 0},  {326, 1, 0},
     };
     for (const Named& n : named) {
         EXPECT_EQ(TOOLTIP_TABLE[n.index].mode, n.mode) << n.index;

@@ -44,12 +44,12 @@ protected:
 };
 
 TEST_F(AmbientEffectsTest, CollectsTheThreeRulesInTileOrder) {
-    mark(200, 100, TILE_RIVER, 0x40, 10);        // kind 0: a river tile above it is 90 higher
-    mark(200, 99, TILE_RIVER, 0, 100);           // the fall's top (not itself listed)
-    mark(150, 150, TILE_RIVER, 0x40 | 0x10);     // listed twice: kinds 1 and 1
-    mark(210, 210, TILE_WATER, 0x08);            // kind 1
-    mark(220, 230, TILE_PITCH_GROUND, 0);        // kind 2
-    mark(230, 240, TILE_WATER, 0x40);            // not an emitter
+    mark(200, 100, TILE_RIVER, 0x40, 10);     // kind 0: a river tile above it is 90 higher
+    mark(200, 99, TILE_RIVER, 0, 100);        // the fall's top (not itself listed)
+    mark(150, 150, TILE_RIVER, 0x40 | 0x10);  // listed twice: kinds 1 and 1
+    mark(210, 210, TILE_WATER, 0x08);         // kind 1
+    mark(220, 230, TILE_PITCH_GROUND, 0);     // kind 2
+    mark(230, 240, TILE_WATER, 0x40);         // not an emitter
     effects_.collect_ambient_emitters(g_world_map);
     const AmbientEmitters& e = g_world_map.ambient_emitters;
     ASSERT_EQ(e.count, 5);

@@ -234,11 +234,11 @@ TEST_F(AreaMarksTest, CastleZoneFillsTheCastleAndCountsWallsAsSeven) {
     std::fill(std::begin(m.ai_zone), std::end(m.ai_zone), uint8_t{0});
     s.build_castle_zone_layer(1, CASTLE_ZONE_RINGS, 0);
     EXPECT_EQ(m.ai_zone[tile(CX, CY)], 1);
-    EXPECT_EQ(m.ai_zone[tile(CX + 2, CY + 2)], 1);   // the castle's walkable inside
-    EXPECT_EQ(m.ai_zone[tile(CX - 1, CY - 1)], 2);   // a ring step further
+    EXPECT_EQ(m.ai_zone[tile(CX + 2, CY + 2)], 1);      // the castle's walkable inside
+    EXPECT_EQ(m.ai_zone[tile(CX - 1, CY - 1)], 2);      // a ring step further
     EXPECT_EQ(m.ai_zone[tile(CX + 3, CY)], 1 + 1 + 6);  // the wall
-    EXPECT_EQ(m.ai_zone[tile(CX + 3, CY + 3)], 8);   // spread along the wall tops
-    EXPECT_EQ(m.ai_zone[tile(CX + 4, CY)], 0);       // the entry's region is left out
+    EXPECT_EQ(m.ai_zone[tile(CX + 3, CY + 3)], 8);      // spread along the wall tops
+    EXPECT_EQ(m.ai_zone[tile(CX + 4, CY)], 0);          // the entry's region is left out
     for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_LE(m.ai_zone[t], 79);
 
     std::fill(std::begin(m.ai_zone), std::end(m.ai_zone), uint8_t{0});

@@ -25,8 +25,8 @@ std::vector<uint8_t> damaged_gm1(uint32_t type, int32_t images, size_t bytes) {
     hd.image_count = static_cast<uint32_t>(images);
     hd.data_type = type;
     hd.data_size = static_cast<uint32_t>(bytes);
-    std::vector<uint32_t> offsets(static_cast<size_t>(images), 0), sizes(static_cast<size_t>(images),
-                                                                          static_cast<uint32_t>(bytes));
+    std::vector<uint32_t> offsets(static_cast<size_t>(images), 0),
+        sizes(static_cast<size_t>(images), static_cast<uint32_t>(bytes));
     std::vector<Gm1ImageHeader> headers(static_cast<size_t>(images));
     for (size_t i = 0; i < headers.size(); ++i) {
         Gm1ImageHeader& h = headers[i];
@@ -44,9 +44,9 @@ std::vector<uint8_t> damaged_gm1(uint32_t type, int32_t images, size_t bytes) {
 }
 
 // The collections the scene draws from, apart from the terrain's.
-constexpr const char* SCENE_COLLECTIONS[] = {"body_peasant", "body_archer", "body_missile", "body_fire",
-                                             "anim_buildings2", "anim_flag_small", "tree_oak", "tree_chestnut",
-                                             "tree_pine", "tree_birch", "tree_shrub1", "tile_buildings1"};
+constexpr const char* SCENE_COLLECTIONS[] = {"body_peasant",    "body_archer",     "body_missile", "body_fire",
+                                             "anim_buildings2", "anim_flag_small", "tree_oak",     "tree_chestnut",
+                                             "tree_pine",       "tree_birch",      "tree_shrub1",  "tile_buildings1"};
 
 class HostileArtTest : public ::testing::Test {
 protected:

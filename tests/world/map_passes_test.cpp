@@ -91,7 +91,8 @@ TEST_F(MapPassesTest, PlainGroundSpritesAndChevronSides) {
     set_height(100, 230, 20);
     passes();
     EXPECT_FALSE(m().appearance_bits[u] & 0x0800);
-    EXPECT_EQ(m().side_sprite[u], terrain_frame(COLL_TILE_CHEVRONS, (20 / 8 - 1) * 32 + m().slope_shade[u] * 4 + (r(u) & 3)));
+    EXPECT_EQ(m().side_sprite[u],
+              terrain_frame(COLL_TILE_CHEVRONS, (20 / 8 - 1) * 32 + m().slope_shade[u] * 4 + (r(u) & 3)));
 }
 
 TEST_F(MapPassesTest, BlendCodesInnerAndEdge) {
@@ -125,7 +126,8 @@ TEST_F(MapPassesTest, WaterBlocksOfFourGetBlockCodes) {
     passes();
     const int32_t v = m().tile_random[tile(100, 200)] & 15;
     for (int32_t k = 0; k < 16; ++k)
-        EXPECT_EQ(m().blend_code[tile(100 + (k & 3), 200 + (k >> 2))], static_cast<int16_t>(16 + 64 * k + 4096 * v)) << k;
+        EXPECT_EQ(m().blend_code[tile(100 + (k & 3), 200 + (k >> 2))], static_cast<int16_t>(16 + 64 * k + 4096 * v))
+            << k;
     for (int32_t y = 220; y < 230; ++y) EXPECT_EQ(m().blend_code[tile(101, y)], 2) << y;
 }
 
@@ -194,7 +196,8 @@ TEST_F(MapPassesTest, WallCornerAndBattlements) {
     }
     passes();
     const int32_t w = tile(162, 170);
-    EXPECT_EQ(m().ground_sprite[w], terrain_frame(COLL_TILE_LAND3, 112 + (r(w) & 3) + ((m().tile_flags[w] & TILE_WALL_CORNER) ? 8 : 0)));
+    EXPECT_EQ(m().ground_sprite[w],
+              terrain_frame(COLL_TILE_LAND3, 112 + (r(w) & 3) + ((m().tile_flags[w] & TILE_WALL_CORNER) ? 8 : 0)));
 }
 
 TEST_F(MapPassesTest, NoRequestNoWorkAndOneTileReworksOnlyItsRows) {
@@ -276,9 +279,9 @@ TEST_F(MapPassesTest, EnemyKillingPitIsHiddenOnlyUntilItHasSprung) {
         bool plain;
     };
     const Case cases[] = {
-        {2, -1, true},  {2, 0, true},   // another lord's, new or armed
-        {2, 1, false},  {2, 2, false},  // sprung, spent
-        {1, 0, false},                  // the local lord's
+        {2, -1, true}, {2, 0, true},   // another lord's, new or armed
+        {2, 1, false}, {2, 2, false},  // sprung, spent
+        {1, 0, false},                 // the local lord's
     };
     const int32_t held_slot = g_net_session.local_slot, held_mode = g_screen_state.game_mode;
     g_net_session.local_slot = 1;
@@ -294,10 +297,8 @@ TEST_F(MapPassesTest, EnemyKillingPitIsHiddenOnlyUntilItHasSprung) {
         constexpr int16_t MARK = 12345;  // what the footprint drawing left
         m().ground_sprite[t] = MARK;
         passes();
-        if (c.plain)
-            EXPECT_NE(m().ground_sprite[t], MARK) << c.owner << " " << c.state;
-        else
-            EXPECT_EQ(m().ground_sprite[t], MARK) << c.owner << " " << c.state;
+        if (c.plain) EXPECT_NE(m().ground_sprite[t], MARK) << c.owner << " " << c.state;
+        else EXPECT_EQ(m().ground_sprite[t], MARK) << c.owner << " " << c.state;
     }
     m().building_id[t] = 0;
     st.clear_structure_slots();

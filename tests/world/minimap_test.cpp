@@ -73,7 +73,8 @@ void build_minimap_world(int32_t size = 400) {
         else if (x > 225 && y > 225) m.tile_flags[t] |= TILE_FIELD_WHEAT;
     });
     // Slope shades 0..7 in bands.
-    box(120, 250, 199, 265, [&](int32_t t, int32_t x, int32_t) { m.slope_shade[t] = static_cast<uint8_t>((x / 10) & 7); });
+    box(120, 250, 199, 265,
+        [&](int32_t t, int32_t x, int32_t) { m.slope_shade[t] = static_cast<uint8_t>((x / 10) & 7); });
     box(250, 250, 270, 270, [&](int32_t t, int32_t, int32_t) { m.texture_kind[t] = 0x40; });
 }
 
@@ -199,14 +200,15 @@ TEST_F(MinimapTest, GoldenImagesOfTheWholeMapAndThePanel) {
                   200);
     BackSurface back(800, 600);
     put_person(1, 200, 196, PERSON_ARCHER, 2);
-    put_person(2, 204, 196, 51, 3);                    // a cow: neutral
-    put_person(3, 196, 204, PERSON_ARCHER, 1, 1, 4);    // military: colour player 4
+    put_person(2, 204, 196, 51, 3);                   // a cow: neutral
+    put_person(3, 196, 204, PERSON_ARCHER, 1, 1, 4);  // military: colour player 4
     world_view_centre_on_xy(200, 200);
     mini_->force_redraw = 1;
     mini_->minimap_draw_at(MINIMAP_PANEL_X, MINIMAP_PANEL_Y, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE);
     std::vector<uint16_t> panel;
     for (int32_t y = 0; y < MINIMAP_PANEL_SIZE; ++y)
-        for (int32_t x = 0; x < MINIMAP_PANEL_SIZE; ++x) panel.push_back(back.at(MINIMAP_PANEL_X + x, MINIMAP_PANEL_Y + y));
+        for (int32_t x = 0; x < MINIMAP_PANEL_SIZE; ++x)
+            panel.push_back(back.at(MINIMAP_PANEL_X + x, MINIMAP_PANEL_Y + y));
     expect_golden("minimap_panel.png", to_rgb(panel.data(), MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE),
                   MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE);
 }
@@ -432,7 +434,8 @@ TEST_F(MinimapTest, PreviewPictureFromPaletteAndIndices) {
     mini_->minimap_blit(150, 150);
     EXPECT_EQ(back.at(150, 150), BackSurface::GUARD);
     EXPECT_EQ(back.at(151, 150), static_cast<uint16_t>(31 << 11));
-    EXPECT_EQ(back.at(299, 299), mini_->preview_image[149][149] == 0 ? BackSurface::GUARD : mini_->preview_image[149][149]);
+    EXPECT_EQ(back.at(299, 299),
+              mini_->preview_image[149][149] == 0 ? BackSurface::GUARD : mini_->preview_image[149][149]);
 }
 
 TEST_F(MinimapTest, AlertsAreKeptTwentySecondsAndTheButtonGoesToTheOldest) {

@@ -35,18 +35,12 @@ struct ArtPlan {
 // Masks are the blue of their frames (full blue: opaque).
 // Persons stand on their anchor at the bottom centre of the image.
 inline const ArtPlan OBJECT_ART[] = {
-    {"floats", 260, 22, 4, false, 40, 220, 40},
-    {"body_peasant", 8, 16, 30, true, 0, 0, 0, 8, 28},
-    {"body_archer", 8, 20, 34, true, 0, 0, 0, 10, 32},
-    {"anim_buildings2", 4, 60, 50, false, 170, 150, 120},
-    {"body_missile", 4, 12, 3, false, 250, 250, 250},
-    {"float_pop_circ", 230, 12, 12, false, 250, 60, 255},
-    {"body_fire", 4, 12, 16, false, 250, 140, 20},
-    {"cracks", 24, 6, 6, false, 20, 20, 20},
-    {"floats_new", 320, 10, 10, false, 250, 200, 255},
-    {"anim_goods", 40, 14, 10, false, 150, 100, 40},
-    {"anim_flag_small", 40, 8, 10, true, 0, 0, 0},
-    {"anim_windmill", 8, 10, 10, false, 240, 240, 240},
+    {"floats", 260, 22, 4, false, 40, 220, 40},        {"body_peasant", 8, 16, 30, true, 0, 0, 0, 8, 28},
+    {"body_archer", 8, 20, 34, true, 0, 0, 0, 10, 32}, {"anim_buildings2", 4, 60, 50, false, 170, 150, 120},
+    {"body_missile", 4, 12, 3, false, 250, 250, 250},  {"float_pop_circ", 230, 12, 12, false, 250, 60, 255},
+    {"body_fire", 4, 12, 16, false, 250, 140, 20},     {"cracks", 24, 6, 6, false, 20, 20, 20},
+    {"floats_new", 320, 10, 10, false, 250, 200, 255}, {"anim_goods", 40, 14, 10, false, 150, 100, 40},
+    {"anim_flag_small", 40, 8, 10, true, 0, 0, 0},     {"anim_windmill", 8, 10, 10, false, 240, 240, 240},
 };
 
 // The colour index of a palettised image, and the colours of the lords.
@@ -137,15 +131,15 @@ struct PlantArt {
 };
 
 inline const PlantArt PLANT_ART[] = {
-    {"tree_chestnut", 148, Crown::Round, 0}, {"tree_oak", 148, Crown::Round, 0}, {"tree_pine", 148, Crown::Cone, 0},
+    {"tree_chestnut", 148, Crown::Round, 0}, {"tree_oak", 148, Crown::Round, 0},  {"tree_pine", 148, Crown::Cone, 0},
     {"tree_birch", 73, Crown::Slim, 1},      {"tree_shrub1", 25, Crown::Bush, 2}, {"tree_shrub2", 25, Crown::Bush, 2},
     {"tree_apple", 100, Crown::Apple, 3},
 };
 
 // Palette indexes of the plant art.
 enum : uint8_t { PX_CLEAR = 0, PX_TRUNK = 3, PX_LEAF = 4, PX_DARK_LEAF = 5, PX_LOG = 6, PX_GREY = 7, PX_FRUIT = 8 };
-constexpr int PLANT_LEAF[10][3] = {{60, 150, 50},  {90, 160, 40},  {50, 130, 80},  {120, 150, 40}, {150, 140, 40},
-                                   {40, 110, 40},  {170, 110, 40}, {80, 140, 110}, {110, 170, 70}, {180, 70, 40}};
+constexpr int PLANT_LEAF[10][3] = {{60, 150, 50}, {90, 160, 40},  {50, 130, 80},  {120, 150, 40}, {150, 140, 40},
+                                   {40, 110, 40}, {170, 110, 40}, {80, 140, 110}, {110, 170, 70}, {180, 70, 40}};
 constexpr int32_t PLANT_W = 48, PLANT_H = 72, PLANT_FOOT_X = 24, PLANT_FOOT_Y = 68;
 
 // What frame f (from 1) of a plant collection shows: -1 standing of size
@@ -191,12 +185,15 @@ inline std::vector<uint8_t> plant_gm1_bytes(const PlantArt& a) {
                     if (a.crown == Crown::Cone) in = dy <= r / 2 && std::abs(dx) * 3 <= (dy + 2 * r);
                     else if (a.crown == Crown::Slim) in = std::abs(dx) * 2 <= r && dy >= -2 * r;
                     else in = dx * dx + dy * dy <= r * r + r;
-                    if (in) put(cx + dx, cy + dy, (dx + dy) % 5 == 0 || dx * dx + dy * dy > (r - 2) * (r - 2) + 6 ? PX_DARK_LEAF : PX_LEAF);
+                    if (in)
+                        put(cx + dx, cy + dy,
+                            (dx + dy) % 5 == 0 || dx * dx + dy * dy > (r - 2) * (r - 2) + 6 ? PX_DARK_LEAF : PX_LEAF);
                 }
             if (a.crown == Crown::Apple)
                 for (int32_t k = 0; k < 5; ++k) box(cx - r / 2 + k * r / 4, cy - r / 3 + (k % 2) * 3, 2, 2, PX_FRUIT);
         } else if (look == 1) {
-            for (int32_t k = 0; k < 5; ++k) box(PLANT_FOOT_X - 8 + (k % 3) * 6, PLANT_FOOT_Y - 3 - (k / 3) * 3, 5, 2, PX_LOG);
+            for (int32_t k = 0; k < 5; ++k)
+                box(PLANT_FOOT_X - 8 + (k % 3) * 6, PLANT_FOOT_Y - 3 - (k / 3) * 3, 5, 2, PX_LOG);
         } else if (look == 2) {
             box(PLANT_FOOT_X - 1, PLANT_FOOT_Y - 20, 3, 20, PX_GREY);
             box(PLANT_FOOT_X - 6, PLANT_FOOT_Y - 16, 12, 1, PX_GREY);

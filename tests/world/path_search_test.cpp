@@ -266,8 +266,8 @@ TEST_F(PathSearchTest, ReversingSwapsNibbles) {
     for (uint8_t d : steps) {
         // Written through a straight-line walk would need a map; set directly.
         const int32_t i = s.path_steps;
-        path[static_cast<size_t>(i / 2)] = static_cast<uint8_t>(
-            (i & 1) != 0 ? (path[static_cast<size_t>(i / 2)] & 0x0F) | (d << 4) : d);
+        path[static_cast<size_t>(i / 2)] =
+            static_cast<uint8_t>((i & 1) != 0 ? (path[static_cast<size_t>(i / 2)] & 0x0F) | (d << 4) : d);
         ++s.path_steps;
     }
     s.reverse_path_buffer();

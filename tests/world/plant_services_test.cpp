@@ -58,9 +58,9 @@ protected:
 TEST_F(PlantServicesTest, WoodcutterTakesTheNearestReachableTreeWithWood) {
     const int32_t near = plant(206, 200, 2, 3);
     const int32_t farther = plant(190, 200, 1, 2);
-    plant(203, 200, 5, 4);                     // shrubs carry no wood
-    plant(200, 203, 2, 5);                     // dying
-    plant(198, 198, PLANT_TYPE_ORCHARD, 3);   // orchard trees carry none either
+    plant(203, 200, 5, 4);                   // shrubs carry no wood
+    plant(200, 203, 2, 5);                   // dying
+    plant(198, 198, PLANT_TYPE_ORCHARD, 3);  // orchard trees carry none either
     EXPECT_EQ(woodcutter_find_tree(1, 200, 200), near);
 
     // A tree on a pillar: every neighbour more than 16 below it.

@@ -16,7 +16,6 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -67,21 +66,21 @@ constexpr int32_t FIXTURE_BOX_W = 16, FIXTURE_BOX_H = 12;
 
 // Frame counts cover every frame the passes and the renderer name.
 inline constexpr ArtPlan TERRAIN_ART[] = {
-    {2, 520, false, 90, 150, 60},      // tile_land8: grass
-    {3, 520, true, 150, 110, 70},      // tile_chevrons: earth faces
-    {5, 1100, false, 40, 90, 190},     // tile_sea8: river, ford, moat
-    {9, 64, true, 120, 110, 100, 200}, // tile_cliffs: rock faces
-    {10, 80, true, 170, 170, 160, 60}, // tile_walls: wall bodies
-    {12, 400, false, 150, 150, 140},   // tile_land3: stone, walls, high ground
-    {14, 64, false, 200, 180, 60},     // tile_farmland
-    {55, 1700, false, 110, 170, 70},   // tile_land_macros: textured ground
+    {2, 520, false, 90, 150, 60},                     // tile_land8: grass
+    {3, 520, true, 150, 110, 70},                     // tile_chevrons: earth faces
+    {5, 1100, false, 40, 90, 190},                    // tile_sea8: river, ford, moat
+    {9, 64, true, 120, 110, 100, 200},                // tile_cliffs: rock faces
+    {10, 80, true, 170, 170, 160, 60},                // tile_walls: wall bodies
+    {12, 400, false, 150, 150, 140},                  // tile_land3: stone, walls, high ground
+    {14, 64, false, 200, 180, 60},                    // tile_farmland
+    {55, 1700, false, 110, 170, 70},                  // tile_land_macros: textured ground
     {56, 544, false, 110, 100, 90, 40, false, true},  // tile_rocks8: rough land, rocks
-    {60, 520, false, 140, 140, 90},    // tile_land_and_stones
-    {107, 90, false, 250, 230, 40, 40, true},  // cursors
-    {140, 16, false, 40, 30, 20},      // pitch_ditches
-    {149, 32, false, 120, 80, 60},     // tile_ruins
-    {157, 64, false, 240, 60, 200},    // tile_flatties: schematic colours
-    {166, 1600, false, 30, 70, 170},   // tile_sea_new_01: water and shores
+    {60, 520, false, 140, 140, 90},                   // tile_land_and_stones
+    {107, 90, false, 250, 230, 40, 40, true},         // cursors
+    {140, 16, false, 40, 30, 20},                     // pitch_ditches
+    {149, 32, false, 120, 80, 60},                    // tile_ruins
+    {157, 64, false, 240, 60, 200},                   // tile_flatties: schematic colours
+    {166, 1600, false, 30, 70, 170},                  // tile_sea_new_01: water and shores
 };
 
 // The rock type 1..16, its size and turn of frame f (from 1) of the rock

@@ -16,8 +16,8 @@ TEST(ScreenOrder, TileIndexAtTheCornersAndTheWideRows) {
         int32_t x, y, tile;
     };
     const Case cases[] = {
-        {199, 0, 0}, {200, 0, 1}, {200, 399, 80399}, {0, 199, 39800},
-        {199, 199, 39999}, {399, 199, 40199}, {0, 200, 40200}, {399, 200, 40599},
+        {199, 0, 0},       {200, 0, 1},       {200, 399, 80399}, {0, 199, 39800},
+        {199, 199, 39999}, {399, 199, 40199}, {0, 200, 40200},   {399, 200, 40599},
     };
     for (const Case& c : cases) EXPECT_EQ(tile_at(c.x, c.y), c.tile) << c.x << "," << c.y;
     // Outside the diamond or the square.

@@ -95,15 +95,24 @@ TEST_F(SectorMapTest, RecordOfASectorCountsItsTiles) {
         int32_t value, expected;
     };
     const Field fields[] = {
-        {"tile_count", s.tile_count, 100},     {"main_region", s.main_region, land},
-        {"blocked_tiles", s.blocked_tiles, 6}, {"building_tiles", s.building_tiles, 3},
-        {"keep_tiles", s.keep_tiles, 2},       {"wall_tiles", s.wall_tiles, 2},
-        {"person_tiles", s.person_tiles, 5},   {"animal_tiles", s.animal_tiles, 4},
-        {"bear_tiles", s.bear_tiles, 1},       {"wolf_tiles", s.wolf_tiles, 1},
-        {"deer_tiles", s.deer_tiles, 1},       {"rabbit_tiles", s.rabbit_tiles, 1},
-        {"human_tiles", s.human_tiles, 1},     {"panic_tiles", s.panic_tiles, 1},
-        {"marsh_tiles", s.marsh_tiles, 1},     {"rough_count", s.rough_count, 2},
-        {"field_tiles", s.field_tiles, 2},     {"camp_region_tiles", s.camp_region_tiles, 93},
+        {"tile_count", s.tile_count, 100},
+        {"main_region", s.main_region, land},
+        {"blocked_tiles", s.blocked_tiles, 6},
+        {"building_tiles", s.building_tiles, 3},
+        {"keep_tiles", s.keep_tiles, 2},
+        {"wall_tiles", s.wall_tiles, 2},
+        {"person_tiles", s.person_tiles, 5},
+        {"animal_tiles", s.animal_tiles, 4},
+        {"bear_tiles", s.bear_tiles, 1},
+        {"wolf_tiles", s.wolf_tiles, 1},
+        {"deer_tiles", s.deer_tiles, 1},
+        {"rabbit_tiles", s.rabbit_tiles, 1},
+        {"human_tiles", s.human_tiles, 1},
+        {"panic_tiles", s.panic_tiles, 1},
+        {"marsh_tiles", s.marsh_tiles, 1},
+        {"rough_count", s.rough_count, 2},
+        {"field_tiles", s.field_tiles, 2},
+        {"camp_region_tiles", s.camp_region_tiles, 93},
         {"fortification_tiles", s.fortification_tiles, 3},
     };
     for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;

@@ -435,7 +435,7 @@ TEST_F(TerrainDamageTest, LodgedMissilesNearATileAreFoundAndCleared) {
     EXPECT_EQ(player_has_lodged_missiles_near(2, 150, 150), 0);
     EXPECT_EQ(player_has_lodged_missiles_near(1, 149, 150), 0);  // 4 steps away
     EXPECT_EQ(player_has_lodged_missiles_near(1, 150, 150), 1);
-    EXPECT_EQ(player_has_lodged_missiles_near(1, 0, 0), 0);      // no tile
+    EXPECT_EQ(player_has_lodged_missiles_near(1, 0, 0), 0);  // no tile
     clear_lodged_missiles_near(1, 150, 150);
     EXPECT_EQ(mi.state, 3);
     EXPECT_EQ(m.appearance_bits[t] & 0x1000, 0);

@@ -351,8 +351,8 @@ TEST(HostileTiles, AnyFlagsAnywhere) {
         }
         m.rebuild_world_after_load(CURRENT_FILE_VERSION);
         std::array<uint8_t, PATH_BYTES> path{};
-        for (const auto& [fx, fy, tx, ty] : {std::array{2, 199, 397, 200}, std::array{199, 2, 200, 397},
-                                             std::array{150, 150, 160, 300}}) {
+        for (const auto& [fx, fy, tx, ty] :
+             {std::array{2, 199, 397, 200}, std::array{199, 2, 200, 397}, std::array{150, 150, 160, 300}}) {
             for (int32_t mode = 0; mode < 3; ++mode) {
                 s.set_path_buffer(path.data());
                 s.from_x = fx, s.from_y = fy, s.to_x = tx, s.to_y = ty;

@@ -89,32 +89,50 @@ std::vector<Case> cases() {
     WorldMap& m = g_world_map;
     return {
         // The nearest tile to stand on.
-        {"standing: alone on its tile", [] { put_chimp(5, 1, CX, CY); },
-         [&] { return s.find_free_standing_tile(5, CX, CY); }, result_c, {CX, CY}},
-        {"standing: taken start, north first", [] { put_chimp(7, 1, CX, CY); },
-         [&] { return s.find_free_standing_tile(5, CX, CY); }, result_c, {CX, CY - 1}},
+        {"standing: alone on its tile",
+         [] { put_chimp(5, 1, CX, CY); },
+         [&] { return s.find_free_standing_tile(5, CX, CY); },
+         result_c,
+         {CX, CY}},
+        {"standing: taken start, north first",
+         [] { put_chimp(7, 1, CX, CY); },
+         [&] { return s.find_free_standing_tile(5, CX, CY); },
+         result_c,
+         {CX, CY - 1}},
         {"standing: north water, then east",
          [] {
              put_chimp(7, 1, CX, CY);
              flag(CX, CY - 1, TILE_WATER);
          },
-         [&] { return s.find_free_standing_tile(5, CX, CY); }, result_c, {CX + 1, CY}},
+         [&] { return s.find_free_standing_tile(5, CX, CY); },
+         result_c,
+         {CX + 1, CY}},
         {"standing: presence counts as taken",
          [&] {
              put_chimp(7, 1, CX, CY);
              m.presence_bits[tile(CX, CY - 1)] = 1;
          },
-         [&] { return s.find_free_standing_tile(5, CX, CY); }, result_c, {CX + 1, CY}},
+         [&] { return s.find_free_standing_tile(5, CX, CY); },
+         result_c,
+         {CX + 1, CY}},
         {"standing: walled in by plants",
          [] {
              put_chimp(7, 1, CX, CY);
              for (int32_t d : {0, 2, 4, 6}) flag(CX + DIRECTION_STEPS[d].dx, CY + DIRECTION_STEPS[d].dy, TILE_PLANT);
          },
-         [&] { return s.find_free_standing_tile(5, CX, CY); }, result_c, {NONE, NONE}},
-        {"standing: start outside the map", [] {}, [&] { return s.find_free_standing_tile(5, 0, 0); }, result_c,
+         [&] { return s.find_free_standing_tile(5, CX, CY); },
+         result_c,
          {NONE, NONE}},
-        {"standing: start on the border ring", [] {}, [&] { return s.find_free_standing_tile(5, 0, 200); },
-         result_c, {NONE, NONE}},
+        {"standing: start outside the map",
+         [] {},
+         [&] { return s.find_free_standing_tile(5, 0, 0); },
+         result_c,
+         {NONE, NONE}},
+        {"standing: start on the border ring",
+         [] {},
+         [&] { return s.find_free_standing_tile(5, 0, 200); },
+         result_c,
+         {NONE, NONE}},
 
         // The first free neighbour, in direction order.
         {"neighbour: north", [] {}, [&] { return s.free_neighbour_tile(CX, CY); }, result_c, {CX, CY - 1}},
@@ -123,8 +141,13 @@ std::vector<Case> cases() {
              flag(CX, CY - 1, TILE_MOAT);
              flag(CX + 1, CY - 1, TILE_ROUGH_BLOCKING);
          },
-         [&] { return s.free_neighbour_tile(CX, CY); }, result_c, {CX + 1, CY}},
-        {"neighbour: the row's end is no tile", [] {}, [&] { return s.free_neighbour_tile(2, 200); }, result_c,
+         [&] { return s.free_neighbour_tile(CX, CY); },
+         result_c,
+         {CX + 1, CY}},
+        {"neighbour: the row's end is no tile",
+         [] {},
+         [&] { return s.free_neighbour_tile(2, 200); },
+         result_c,
          {2, 199}},
 
         // A free tile of the same building.
@@ -133,7 +156,9 @@ std::vector<Case> cases() {
              put_building(3, 20, 1, {{CX, CY}, {CX + 1, CY}});
              put_chimp(7, 1, CX, CY);
          },
-         [&] { return s.find_free_tile_same_building(5, CX, CY); }, result_c, {CX + 1, CY}},
+         [&] { return s.find_free_tile_same_building(5, CX, CY); },
+         result_c,
+         {CX + 1, CY}},
 
         // A free wall tile along the wall.
         {"wall: two taken, the third free",
@@ -142,13 +167,17 @@ std::vector<Case> cases() {
              put_chimp(7, 1, CX, CY);
              put_chimp(8, 1, CX + 1, CY);
          },
-         [&] { return s.find_free_wall_tile(5, CX, CY); }, result_c, {CX + 2, CY}},
+         [&] { return s.find_free_wall_tile(5, CX, CY); },
+         result_c,
+         {CX + 2, CY}},
         {"wall: the chimp's own tile",
          [] {
              put_wall(CX, CY, 1);
              put_chimp(5, 1, CX, CY);
          },
-         [&] { return s.find_free_wall_tile(5, CX, CY); }, result_c, {CX, CY}},
+         [&] { return s.find_free_wall_tile(5, CX, CY); },
+         result_c,
+         {CX, CY}},
 
         // A tile at the person's height in its region.
         {"unit height: north too high, east",
@@ -156,13 +185,17 @@ std::vector<Case> cases() {
              put_chimp(9, 1, CX, CY, 8);
              set_height(CX, CY - 1, 30);
          },
-         [&] { return s.find_tile_at_unit_height(9, CX, CY, 0); }, result_c, {CX + 1, CY}},
+         [&] { return s.find_tile_at_unit_height(9, CX, CY, 0); },
+         result_c,
+         {CX + 1, CY}},
         {"unit height: need free skips a person",
          [] {
              put_chimp(9, 1, CX, CY, 8);
              put_chimp(4, 1, CX, CY - 1, 8);
          },
-         [&] { return s.find_tile_at_unit_height(9, CX, CY, 1); }, result_c, {CX + 1, CY}},
+         [&] { return s.find_tile_at_unit_height(9, CX, CY, 1); },
+         result_c,
+         {CX + 1, CY}},
 
         // The nearest tile of a region.
         {"region: from water to land",
@@ -174,30 +207,47 @@ std::vector<Case> cases() {
              s.find_tile_of_region_near(m.region_id[tile(CX + 3, CY)], CX, CY);
              return 1;
          },
-         result_xy, {CX, CY - 1}},
-        {"region: none near gives the start", [] {},
+         result_xy,
+         {CX, CY - 1}},
+        {"region: none near gives the start",
+         [] {},
          [&] {
              s.find_tile_of_region_near(998, CX, CY);
              return 1;
          },
-         result_xy, {CX, CY}},
+         result_xy,
+         {CX, CY}},
 
         // The first hostile structure.
         {"hostile: an enemy wall",
          [] { put_wall(CX + 5, CY, 2); },
-         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); }, result_a, {CX + 5, CY}},
+         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); },
+         result_a,
+         {CX + 5, CY}},
         {"hostile: out of reach",
          [] { put_wall(CX + 5, CY, 2); },
-         [&] { return s.first_hostile_structure_near(1, 3, CX, CY); }, result_a, {NONE, NONE}},
+         [&] { return s.first_hostile_structure_near(1, 3, CX, CY); },
+         result_a,
+         {NONE, NONE}},
         {"hostile: an allied wall is no target",
          [] { put_wall(CX + 2, CY, 1); },
-         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); }, result_a, {NONE, NONE}},
+         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); },
+         result_a,
+         {NONE, NONE}},
         {"hostile: an enemy house is not entered",
-         [] { put_building(3, 20, 2, {{CX + 2, CY}}); },
-         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); }, result_a, {NONE, NONE}},
+         [] {
+             put_building(3, 20, 2, {{CX + 2, CY}});
+         },
+         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); },
+         result_a,
+         {NONE, NONE}},
         {"hostile: an enemy tower is",
-         [] { put_building(3, 75, 2, {{CX + 2, CY}}); },
-         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); }, result_a, {CX + 2, CY}},
+         [] {
+             put_building(3, 75, 2, {{CX + 2, CY}});
+         },
+         [&] { return s.first_hostile_structure_near(1, 10, CX, CY); },
+         result_a,
+         {CX + 2, CY}},
 
         // The engine's wall target: a wall 15 steps away beats one 5 away.
         {"engine: the farther wall",
@@ -207,28 +257,38 @@ std::vector<Case> cases() {
                  m.castle_distance[tile(x, CY)] = 1;
              }
          },
-         [&] { return s.find_engine_wall_target(20, CX, CY, 2, 10, 0); }, result_a, {CX + 14, CY}},
+         [&] { return s.find_engine_wall_target(20, CX, CY, 2, 10, 0); },
+         result_a,
+         {CX + 14, CY}},
         {"engine: no castle distance, no target",
          [] { put_wall(CX + 4, CY, 2); },
-         [&] { return s.find_engine_wall_target(20, CX, CY, 2, 10, 0); }, result_a, {NONE, NONE}},
+         [&] { return s.find_engine_wall_target(20, CX, CY, 2, 10, 0); },
+         result_a,
+         {NONE, NONE}},
         {"engine: behind the cone",
          [&] {
              put_wall(CX - 4, CY, 2);
              m.castle_distance[tile(CX - 4, CY)] = 1;
          },
-         [&] { return s.find_engine_wall_target(20, CX, CY, 2, 10, 0); }, result_a, {NONE, NONE}},
+         [&] { return s.find_engine_wall_target(20, CX, CY, 2, 10, 0); },
+         result_a,
+         {NONE, NONE}},
 
         // Water at a distance along a river.
         {"water: the fourth tile",
          [] {
              for (int32_t x = CX; x <= CX + 10; ++x) flag(x, CY, TILE_WATER);
          },
-         [&] { return s.find_water_tile_at_distance(3, CX, CY); }, result_c, {CX + 3, CY}},
+         [&] { return s.find_water_tile_at_distance(3, CX, CY); },
+         result_c,
+         {CX + 3, CY}},
         {"water: runs out, the last tile taken",
          [] {
              for (int32_t x = CX; x <= CX + 10; ++x) flag(x, CY, TILE_WATER);
          },
-         [&] { return s.find_water_tile_at_distance(100, CX, CY); }, result_c, {CX + 10, CY}},
+         [&] { return s.find_water_tile_at_distance(100, CX, CY); },
+         result_c,
+         {CX + 10, CY}},
 
         // Land beyond a moat, joined to the region.
         {"beyond moat: the far bank",
@@ -240,7 +300,8 @@ std::vector<Case> cases() {
              const int32_t r = s.find_land_beyond_moat(1, g_world_map.region_id[tile(CX + 5, CY)], CX + 1, CY);
              return r != 0 ? 1 : 0;
          },
-         result_xy, {CX + 2, CY - 1}},
+         result_xy,
+         {CX + 2, CY - 1}},
     };
 }
 
@@ -279,16 +340,16 @@ protected:
 
 TEST_F(AreaTests, TreeTestsStopAtTreesAndCountRocksAsNone) {
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 1);  // open land: the limit is reached
-    m.plant_id[tile(CX + 2, CY)] = 2001;                 // a rock
+    m.plant_id[tile(CX + 2, CY)] = 2001;                // a rock
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 1);
     EXPECT_EQ(s.no_tree_within(5, CX, CY), 1);
     m.plant_id[tile(CX + 3, CY)] = 7;
     g_vegetation.plants[7].status = 2;
-    g_vegetation.plants[7].type = 2;                     // a tree
+    g_vegetation.plants[7].type = 2;  // a tree
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 0);
     EXPECT_EQ(s.no_tree_within(5, CX, CY), 0);
-    EXPECT_EQ(s.no_tree_within(2, CX, CY), 1);           // out of the limit
-    g_vegetation.plants[7].type = 5;                     // a shrub is no tree
+    EXPECT_EQ(s.no_tree_within(2, CX, CY), 1);  // out of the limit
+    g_vegetation.plants[7].type = 5;            // a shrub is no tree
     EXPECT_EQ(s.no_tree_near_seed_tile(5, CX, CY), 1);
 }
 
@@ -311,8 +372,8 @@ TEST_F(AreaTests, StructureTestsTellTeamsAndTypes) {
     EXPECT_EQ(s.enemy_structure_within_12(2, CX, CY), 0);  // its own
     EXPECT_EQ(s.signpost_within(CX, CY, 10), 0);
     put_building(6, 52, 1, {{CX - 4, CY - 4}});
-    EXPECT_EQ(s.signpost_within(CX, CY, 6), 1);   // diagonal steps: 4 away
-    EXPECT_EQ(s.signpost_within(CX, CY, 4), 0);   // a limit of r reaches r - 1 steps
+    EXPECT_EQ(s.signpost_within(CX, CY, 6), 1);  // diagonal steps: 4 away
+    EXPECT_EQ(s.signpost_within(CX, CY, 4), 0);  // a limit of r reaches r - 1 steps
 }
 
 TEST_F(AreaTests, CastleDistanceRules) {
@@ -554,12 +615,12 @@ TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenario
     int32_t stone = 0, gold = 0;
     g_structure_table.build_code_cost(148, stone, gold);
 
-    put_missile(4, 1, 14, CX + 1, CY);      // refunded
-    put_missile(5, 1, 14, CX - 2, CY, 3);   // already falling: no refund
-    put_missile(6, 2, 14, CX - 2, CY);      // another lord's: falls with the tile, no refund
+    put_missile(4, 1, 14, CX + 1, CY);     // refunded
+    put_missile(5, 1, 14, CX - 2, CY, 3);  // already falling: no refund
+    put_missile(6, 2, 14, CX - 2, CY);     // another lord's: falls with the tile, no refund
     put_missile(7, 1, 12, CX, CY + 3);
-    put_missile(8, 2, 12, CX, CY - 3);      // a tile holding only another lord's: stays
-    put_missile(9, 1, 14, CX + 6, CY);      // out of reach
+    put_missile(8, 2, 12, CX, CY - 3);  // a tile holding only another lord's: stays
+    put_missile(9, 1, 14, CX + 6, CY);  // out of reach
     EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, LODGED_CLEAR), 1);
     EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);
     for (int32_t i : {4, 5, 6, 7}) EXPECT_EQ(g_missile_table.slots[i].state, 3) << i;

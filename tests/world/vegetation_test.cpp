@@ -132,8 +132,8 @@ TEST_F(VegetationTest, ColoursAndShrubStagesByType) {
         int32_t type, random, palette, stage;
     };
     // Tile random values give v = random AND 15.
-    const Case cases[] = {{1, 8, 8, 3}, {1, 10, 0, 3}, {1, 12, 1, 3}, {4, 14, 6, 3}, {4, 15, 4, 3},
-                          {2, 13, 8, 3}, {5, 0, 0, 4}, {6, 0, 3, 4},  {9, 0, 8, 4},  {12, 0, 0, 3}};
+    const Case cases[] = {{1, 8, 8, 3},  {1, 10, 0, 3}, {1, 12, 1, 3}, {4, 14, 6, 3}, {4, 15, 4, 3},
+                          {2, 13, 8, 3}, {5, 0, 0, 4},  {6, 0, 3, 4},  {9, 0, 8, 4},  {12, 0, 0, 3}};
     int32_t x = 120;
     for (const Case& c : cases) {
         const int32_t s = add(x, 200, c.type, 3, c.random);
@@ -219,7 +219,8 @@ TEST_F(VegetationTest, SeedTileAvoidsTreesSlopesPeopleAndBlockedGround) {
         {"steep", [] { test::set_height(196, 200, 8 + 65); }},
         {"person", [] { g_world_map.unit_list_head[tile(196, 200)] = 7; }},
         {"building", [] { g_world_map.building_id[tile(196, 200)] = 3; }},
-        {"tree near", [] {
+        {"tree near",
+         [] {
              g_world_map.tile_random[tile(193, 200)] = 0;
              const int32_t t = g_vegetation.plant_add(193, 200, 1, 1, 0, 0, 0);
              g_vegetation.mark_new_plant_tile(t);
@@ -276,8 +277,8 @@ TEST_F(VegetationTest, ForestOverManyTicksFromAFixedRandomTable) {
 }
 
 TEST_F(VegetationTest, SpreadLimitFollowsThePopulation) {
-    const int32_t cases[][2] = {{0, 20},   {10, 20},  {11, 15},  {100, 15}, {101, 10},
-                                {600, 7},  {1000, 5}, {1600, 2}, {1800, 1}, {1801, 0}};
+    const int32_t cases[][2] = {{0, 20},  {10, 20},  {11, 15},  {100, 15}, {101, 10},
+                                {600, 7}, {1000, 5}, {1600, 2}, {1800, 1}, {1801, 0}};
     for (const auto& c : cases) {
         v.organism_count = c[0];
         v.vegetation_spread_limit();
@@ -388,7 +389,8 @@ TEST_F(VegetationTest, OrchardTreesNeitherSeedNorDie) {
     ticks(20000, true);
     EXPECT_EQ(p.status, PLANT_LIVE);
     int32_t apples = 0;
-    for (int32_t i = 1; i < PLANT_SLOTS; ++i) apples += v.plants[i].status != 0 && v.plants[i].type == PLANT_TYPE_ORCHARD;
+    for (int32_t i = 1; i < PLANT_SLOTS; ++i)
+        apples += v.plants[i].status != 0 && v.plants[i].type == PLANT_TYPE_ORCHARD;
     EXPECT_EQ(apples, 1);
 }
 
@@ -398,8 +400,7 @@ TEST_F(VegetationTest, TreesDieEventSparesOneInFive) {
     const int32_t seedling = add(150, 220, 1, 1, 0);
     g_random_table.value_a = 0;
     v.trees_die_event();
-    for (int32_t i = 0; i < 10; ++i)
-        EXPECT_EQ(v.plants[slots[i]].stage, i % 5 == 0 ? 2 + i % 3 : 5) << i;
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(v.plants[slots[i]].stage, i % 5 == 0 ? 2 + i % 3 : 5) << i;
     EXPECT_EQ(v.plants[seedling].stage, 1);
 }
 
@@ -413,8 +414,8 @@ TEST_F(VegetationTest, WindWaveCarriesEachValueFor66Ticks) {
     }
     // Values 0, 0, 1, 1, ... of the sway table, one every 66 ticks from tick 2;
     // a gust flag lasts for the pair of ticks that took the value.
-    EXPECT_EQ(slow_ticks, (std::vector<int32_t>{134, 135, 200, 201, 266, 267, 332, 333, 398, 399, 464,
-                                                 465, 530, 531, 596, 597}));
+    EXPECT_EQ(slow_ticks,
+              (std::vector<int32_t>{134, 135, 200, 201, 266, 267, 332, 333, 398, 399, 464, 465, 530, 531, 596, 597}));
     EXPECT_EQ(fast_ticks, (std::vector<int32_t>{662}));
     EXPECT_EQ(v.wind_step, 11);
     EXPECT_EQ(v.wind_level, 2);
@@ -476,8 +477,8 @@ TEST_F(VegetationTest, LoadKeepsTheHigherOfTwoCloseTreesAndDropsOrphanRocks) {
 }
 
 TEST_F(VegetationTest, ShadeHeightsAndBuildCodes) {
-    const int32_t a = add(200, 200, 1, 1), b = add(210, 200, 1, 3), c = add(220, 200, 4, 3),
-                  d = add(230, 200, 7, 4), e = add(240, 200, PLANT_TYPE_ORCHARD, 3);
+    const int32_t a = add(200, 200, 1, 1), b = add(210, 200, 1, 3), c = add(220, 200, 4, 3), d = add(230, 200, 7, 4),
+                  e = add(240, 200, PLANT_TYPE_ORCHARD, 3);
     EXPECT_EQ(plant_shade_height(a), 3);
     EXPECT_EQ(plant_shade_height(b), 7);
     EXPECT_EQ(plant_shade_height(c), 3);
@@ -623,7 +624,8 @@ TEST_F(VegetationChunkTest, BadRecordsRefuseTheFile) {
         {"rock size of another type", [](Vegetation& g) { g.rocks[1].size = 2; }},
         {"rock frame", [](Vegetation& g) { g.rocks[1].frame = 1; }},
         {"rock collection", [](Vegetation& g) { g.rocks[1].collection = 57; }},
-        {"rock past the row end", [](Vegetation& g) {
+        {"rock past the row end",
+         [](Vegetation& g) {
              // Row 100 runs from x 99 to 300: a 4x4 rock at 298 leaves it.
              Rock& r = g.rocks[1];
              r.type = 13, r.size = 4, r.frame = 65;
@@ -644,8 +646,7 @@ TEST_F(VegetationChunkTest, BadRecordsRefuseTheFile) {
         v.vegetation_clear();
         v.vegetation_clear_counters();
         v.plants[5].status = PLANT_LIVE;  // the running game's state
-        EXPECT_EQ(reader->load_saved_game_from(file.data(), file.size(), table), SAVE_ERR_CHUNK_INVALID)
-            << c.what;
+        EXPECT_EQ(reader->load_saved_game_from(file.data(), file.size(), table), SAVE_ERR_CHUNK_INVALID) << c.what;
         EXPECT_EQ(v.plants[5].status, PLANT_LIVE) << c.what;
         EXPECT_EQ(v.plants[1].status, 0) << c.what;
     }

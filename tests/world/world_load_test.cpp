@@ -43,11 +43,19 @@ TEST_F(WorldLoadTest, ChunkTableTakesTheWorldsTables) {
         uint32_t size;
     };
     const Entry world[] = {
-        {1001, m.ground_sprite, 160800}, {1003, m.tile_flags, 321600}, {1004, m.plant_id, 160800},
-        {1008, m.tile_random, 160800}, {1021, m.region_id, 160800}, {1030, m.step_mask, 80400},
-        {1041, m.moat_tiles.entries, 256000}, {1042, &m.moat_tiles.used_count, 4},
-        {1044, &m.rotation, 4}, {1050, &m.playable_size, 4}, {1052, &m.ambient_emitters.tick_counter, 4},
-        {1082, &m.pitch_ditches.count_word, 4}, {1083, m.pitch_ditches.entries, 80000},
+        {1001, m.ground_sprite, 160800},
+        {1003, m.tile_flags, 321600},
+        {1004, m.plant_id, 160800},
+        {1008, m.tile_random, 160800},
+        {1021, m.region_id, 160800},
+        {1030, m.step_mask, 80400},
+        {1041, m.moat_tiles.entries, 256000},
+        {1042, &m.moat_tiles.used_count, 4},
+        {1044, &m.rotation, 4},
+        {1050, &m.playable_size, 4},
+        {1052, &m.ambient_emitters.tick_counter, 4},
+        {1082, &m.pitch_ditches.count_word, 4},
+        {1083, m.pitch_ditches.entries, 80000},
         {1031, s.links, 103200},
     };
     for (const Entry& e : world) {
@@ -89,12 +97,27 @@ TEST_F(WorldLoadTest, CorruptTablesAreRefused) {
         {"rotation", [&] { m.rotation = 3; }, [&] { m.rotation = 0; }},
         {"playable size", [&] { m.playable_size = 250; }, [&] { m.playable_size = 400; }},
         {"moat tile index",
-         [&] { moat = MoatTile{tile(10, 199) + 1, 10, 199, 2, {0, 0}, 1, 0, MOAT_MODE_DIG, 0}; },
+         [&] {
+             moat = MoatTile{tile(10, 199) + 1, 10, 199, 2, {0, 0}, 1, 0, MOAT_MODE_DIG, 0};
+         },
          [&] { moat = MoatTile{}; }},
-        {"moat player", [&] { moat = MoatTile{tile(10, 199), 10, 199, 2, {0, 0}, 9, 0, 1, 0}; }, [&] { moat = MoatTile{}; }},
-        {"moat mode", [&] { moat = MoatTile{tile(10, 199), 10, 199, 2, {0, 0}, 1, 0, 3, 0}; }, [&] { moat = MoatTile{}; }},
-        {"moat off the map", [&] { moat = MoatTile{5, 600, 199, 2, {0, 0}, 1, 0, 1, 0}; }, [&] { moat = MoatTile{}; }},
-        {"ditch stage", [&] { ditch = PitchDitch{tile(20, 199), 1, 2, 20, 199, 0, 7, 0}; }, [&] { ditch = PitchDitch{}; }},
+        {"moat player",
+         [&] {
+             moat = MoatTile{tile(10, 199), 10, 199, 2, {0, 0}, 9, 0, 1, 0};
+         },
+         [&] { moat = MoatTile{}; }},
+        {"moat mode",
+         [&] {
+             moat = MoatTile{tile(10, 199), 10, 199, 2, {0, 0}, 1, 0, 3, 0};
+         },
+         [&] { moat = MoatTile{}; }},
+        {"moat off the map",
+         [&] {
+             moat = MoatTile{5, 600, 199, 2, {0, 0}, 1, 0, 1, 0};
+         },
+         [&] { moat = MoatTile{}; }},
+        {"ditch stage", [&] { ditch = PitchDitch{tile(20, 199), 1, 2, 20, 199, 0, 7, 0}; },
+         [&] { ditch = PitchDitch{}; }},
         {"link type", [&] { link.active = 1, link.type = 8; }, [&] { link = RegionLink{}; }},
         {"link type 0", [&] { link.active = 1, link.type = 0; }, [&] { link = RegionLink{}; }},
         {"link building", [&] { link.active = 1, link.type = 3, link.building = 1000; }, [&] { link = RegionLink{}; }},
@@ -397,7 +420,10 @@ TEST_F(WorldFileTest, CorruptWorldChunksRefuseTheFile) {
         {"rotation", [&] { m.rotation = 5; }},
         {"playable size", [&] { m.playable_size = 123; }},
         {"link type", [&] { s.links[3].active = 1, s.links[3].type = 12; }},
-        {"moat tile", [&] { m.moat_tiles.entries[9] = MoatTile{77, 0, 0, 2, {0, 0}, 1, 0, 1, 0}; }},
+        {"moat tile",
+         [&] {
+             m.moat_tiles.entries[9] = MoatTile{77, 0, 0, 2, {0, 0}, 1, 0, 1, 0};
+         }},
     };
     for (const Case& c : cases) {
         flat_world();

@@ -119,10 +119,8 @@ TEST(WorldMapSize, EveryMapSizeHasItsRings) {
             const int32_t x = tile_x(t, y);
             const uint32_t bits = m.tile_flags[t] & TILE_BORDER_MASK;
             ASSERT_EQ(bits, expected_rings(x, y, n)) << "size " << n << " at " << x << "," << y;
-            if (bits != 0)
-                ASSERT_EQ(m.height[t], 0);
-            else
-                ++inside;
+            if (bits != 0) ASSERT_EQ(m.height[t], 0);
+            else ++inside;
         }
         // Inside: rows of L - 2m tiles less their four ring tiles.
         const int32_t margin = (400 - n) / 2;
@@ -326,7 +324,7 @@ TEST(WorldMapBrush, BrushAreasAreDiamondsOfTheFourStraightSteps) {
 TEST(WorldMapBrush, StepOrderCellsCoverTheBlocks) {
     WorldMap& m = g_world_map;
     const int32_t cx = 150, cy = 150, centre = tile_at(cx, cy);
-    const std::pair<int32_t, int32_t> first_nine[] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0},
+    const std::pair<int32_t, int32_t> first_nine[] = {{0, 0},   {0, -1}, {1, 0}, {0, 1}, {-1, 0},
                                                       {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     std::set<std::pair<int32_t, int32_t>> seen;
     int32_t t = centre, y = cy;

@@ -168,7 +168,6 @@ TEST_F(WorldRenderTest, AnimationRunsOnTheMillisecondClockOnly) {
     EXPECT_EQ(g_random_table.cursor_a, random_cursor);
 }
 
-
 // A building placed by hand on the fixture's flat ground near the view
 // centre, taken away again at the end of the test.
 class PlacedBuilding {
@@ -330,7 +329,8 @@ TEST_F(WorldRenderTest, TheCursorGhostIsDrawnAtTheMouseForOneFrameOnly) {
         EXPECT_EQ(v.ghost_kind, -1);
         // Kind 4 puts the frame's corner 8 pixels up and left of the mouse
         // (zoomed out the blits halve the doubled position).
-        const int32_t x = c.zoom != 0 ? (v.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2 : v.view_origin_x + c.mouse_x - 8;
+        const int32_t x =
+            c.zoom != 0 ? (v.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2 : v.view_origin_x + c.mouse_x - 8;
         const int32_t y = c.zoom != 0 ? (v.view_origin_y + 2 * c.mouse_y - 8) / 2 : v.view_origin_y + c.mouse_y - 8;
         if (c.drawn) {
             EXPECT_EQ(surface.pixels[static_cast<size_t>(y + 2) * VIEW_PITCH + x + 2], box)

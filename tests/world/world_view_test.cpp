@@ -57,12 +57,9 @@ TEST_F(WorldViewTest, ClampsFor400And160MapsAt800By600) {
     };
     // Panel shown at 800 x 600: 30 x 63 normal, 60 x 126 zoomed out.
     const Case cases[] = {
-        {400, 0, 0, 32, 16, 5568, 2704},
-        {400, 1, 0, -128, 16, 4608, 2200},
-        {160, 0, 0, 1952, 976, 3648, 1744},
-        {160, 1, 0, 1792, 976, 2688, 1240},
-        {400, 0, 6, 32, 16, 5536, 2704},     // never the last 32 units on the right
-        {400, 0, 4, 32, 24, 5568, 2696},     // 8 units kept at top and bottom
+        {400, 0, 0, 32, 16, 5568, 2704},    {400, 1, 0, -128, 16, 4608, 2200}, {160, 0, 0, 1952, 976, 3648, 1744},
+        {160, 1, 0, 1792, 976, 2688, 1240}, {400, 0, 6, 32, 16, 5536, 2704},  // never the last 32 units on the right
+        {400, 0, 4, 32, 24, 5568, 2696},                                      // 8 units kept at top and bottom
         {400, 0, 2, 48, 16, 5568, 2696},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,8 @@ namespace vk::datakit {
 bool write_campaign_palettes(const std::string& folder) {
     // A colour cube and a grey ramp; each palette but the basic one has a
     // ramp of its colour in entries 200 to 215; entry 255 is the magenta key.
-    static constexpr int TINT[CAMPAIGN_PALETTE_COUNT][3] = {
-        {0, 0, 0}, {40, 80, 220}, {210, 40, 40}, {230, 130, 30}, {230, 210, 50}, {40, 40, 40}};
+    static constexpr int TINT[CAMPAIGN_PALETTE_COUNT][3] = {{0, 0, 0},      {40, 80, 220},  {210, 40, 40},
+                                                            {230, 130, 30}, {230, 210, 50}, {40, 40, 40}};
     for (int p = 0; p < CAMPAIGN_PALETTE_COUNT; ++p) {
         std::vector<uint8_t> rgb(ACT_FILE_BYTES);
         for (int i = 0; i < 256; ++i) {
@@ -32,8 +32,7 @@ bool write_campaign_palettes(const std::string& folder) {
             }
         }
         rgb[765] = 255, rgb[766] = 0, rgb[767] = 255;
-        if (!write_file(folder, std::string("gfx8/") + CAMPAIGN_PALETTE_FILES[p], rgb.data(), rgb.size()))
-            return false;
+        if (!write_file(folder, std::string("gfx8/") + CAMPAIGN_PALETTE_FILES[p], rgb.data(), rgb.size())) return false;
     }
     return true;
 }

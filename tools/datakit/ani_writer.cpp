@@ -69,9 +69,9 @@ Picture sword(int frame) {
     p.line(1, 1, 18, 18, 2, STEEL);
     const int g = 3 + frame * 4;
     p.line(g, g, g + 2, g + 2, 2, SHINE);
-    p.line(13, 22, 22, 13, 3, GOLD);       // cross guard
-    p.line(19, 19, 26, 26, 3, LEATHER);    // grip
-    p.box(26, 26, 28, 28, GOLD);           // pommel
+    p.line(13, 22, 22, 13, 3, GOLD);     // cross guard
+    p.line(19, 19, 26, 26, 3, LEATHER);  // grip
+    p.box(26, 26, 28, 28, GOLD);         // pommel
     return p;
 }
 
@@ -131,8 +131,7 @@ std::vector<uint8_t> animation(Draw draw, int frames, int hot_x, int hot_y, std:
 
 }  // namespace
 
-std::vector<uint8_t> make_cursor_file(const std::vector<uint32_t>& argb, int width, int height, int hot_x,
-                                      int hot_y) {
+std::vector<uint8_t> make_cursor_file(const std::vector<uint32_t>& argb, int width, int height, int hot_x, int hot_y) {
     const uint32_t and_stride = static_cast<uint32_t>((width + 31) / 32 * 4);
     const uint32_t image_bytes = 40 + 4u * width * height + and_stride * height;
     std::vector<uint8_t> out;
@@ -165,7 +164,8 @@ std::vector<uint8_t> make_cursor_file(const std::vector<uint32_t>& argb, int wid
     for (int y = height - 1; y >= 0; --y) {
         std::vector<uint8_t> row(and_stride, 0);
         for (int x = 0; x < width; ++x)
-            if ((argb[static_cast<size_t>(y * width + x)] >> 24) == 0) row[static_cast<size_t>(x / 8)] |= 0x80 >> (x % 8);
+            if ((argb[static_cast<size_t>(y * width + x)] >> 24) == 0)
+                row[static_cast<size_t>(x / 8)] |= 0x80 >> (x % 8);
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;

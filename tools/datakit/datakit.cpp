@@ -21,13 +21,11 @@
 
 namespace vk::datakit {
 
-const char* const DATA_FOLDERS[] = {"saves", "castles", "scenarios", "gm",       "gfx",
-                                     "help",  "binks",   "fx",        "fx/music", "fx/speech",
-                                     "maps",  "scores",  "gfx8"};
+const char* const DATA_FOLDERS[] = {"saves", "castles",  "scenarios", "gm",   "gfx",    "help", "binks",
+                                    "fx",    "fx/music", "fx/speech", "maps", "scores", "gfx8"};
 const size_t DATA_FOLDER_COUNT = sizeof(DATA_FOLDERS) / sizeof(DATA_FOLDERS[0]);
 
-bool write_file(const std::string& data_folder, const std::string& name, const void* bytes,
-                size_t size) {
+bool write_file(const std::string& data_folder, const std::string& name, const void* bytes, size_t size) {
     const std::filesystem::path path = std::filesystem::path(data_folder) / name;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

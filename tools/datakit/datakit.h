@@ -12,8 +12,7 @@ extern const char* const DATA_FOLDERS[];
 extern const size_t DATA_FOLDER_COUNT;
 
 // Writes one file, its name relative to the data folder with `/` separators.
-bool write_file(const std::string& data_folder, const std::string& name, const void* bytes,
-                size_t size);
+bool write_file(const std::string& data_folder, const std::string& name, const void* bytes, size_t size);
 
 // One writer per kind of data file; each returns false when it failed.
 struct Writer {

@@ -45,8 +45,9 @@ void hill(int32_t cx, int32_t cy, int32_t radius, int32_t top) {
             const int32_t t = tile_at(cx + dx, cy + dy);
             if (t < 0) continue;
             const int32_t h = 8 + (top - 8) * (r2 - d2) / r2;
-            if (h > g_world_map.height[t]) set_tile(cx + dx, cy + dy, h, g_world_map.tile_flags[t] & ~TILE_BORDER_MASK,
-                                                    g_world_map.texture_kind[t]);
+            if (h > g_world_map.height[t])
+                set_tile(cx + dx, cy + dy, h, g_world_map.tile_flags[t] & ~TILE_BORDER_MASK,
+                         g_world_map.texture_kind[t]);
         }
 }
 

@@ -185,18 +185,44 @@ bool save_picture(const std::string& folder, const std::string& name, const Canv
 
 bool write_frontend_art(const std::string& folder) {
     const Collection collections[] = {
-        {"icons_front_end", 150, 40, 30,
-         {{1, true, "Combat"}, {18, true, "Economics"}, {35, true, "Map Editor"}, {52, true, "Load Game"},
-          {69, false, "Quit"}, {73, false, "Tutorial"}}},
-        {"icons_front_end_combat", 160, 30, 30,
-         {{1, true, "Military Campaign"}, {18, true, "Siege"}, {35, true, "Invasion"}, {52, true, "Multiplayer"},
-          {69, false, "Back"}, {71, false, "Start"}}},
-        {"icons_front_end_economics", 40, 110, 50,
-         {{1, true, "Economic Campaign"}, {18, true, "Economic Scenario"}, {35, true, "Free Build"},
-          {52, false, "Back"}, {54, false, "Start"}}},
-        {"icons_front_end_builder", 50, 70, 150,
-         {{1, true, "Load Map"}, {18, true, "New Landscape"}, {35, true, "Edit Mission"},
-          {52, true, "New Scenario"}, {71, false, "Back"}}},
+        {"icons_front_end",
+         150,
+         40,
+         30,
+         {{1, true, "Combat"},
+          {18, true, "Economics"},
+          {35, true, "Map Editor"},
+          {52, true, "Load Game"},
+          {69, false, "Quit"},
+          {73, false, "Tutorial"}}},
+        {"icons_front_end_combat",
+         160,
+         30,
+         30,
+         {{1, true, "Military Campaign"},
+          {18, true, "Siege"},
+          {35, true, "Invasion"},
+          {52, true, "Multiplayer"},
+          {69, false, "Back"},
+          {71, false, "Start"}}},
+        {"icons_front_end_economics",
+         40,
+         110,
+         50,
+         {{1, true, "Economic Campaign"},
+          {18, true, "Economic Scenario"},
+          {35, true, "Free Build"},
+          {52, false, "Back"},
+          {54, false, "Start"}}},
+        {"icons_front_end_builder",
+         50,
+         70,
+         150,
+         {{1, true, "Load Map"},
+          {18, true, "New Landscape"},
+          {35, true, "Edit Mission"},
+          {52, true, "New Scenario"},
+          {71, false, "Back"}}},
     };
     for (const Collection& c : collections)
         if (!write_collection(folder, c)) return false;
@@ -206,9 +232,9 @@ bool write_frontend_art(const std::string& folder) {
         const char* title;
         int r, g, b;
     };
-    for (const Menu& m : {Menu{"frontend_main", "Main Menu", 150, 40, 30}, Menu{"frontend_combat", "Combat", 160, 30, 30},
-                          Menu{"frontend_economics", "Economics", 40, 110, 50},
-                          Menu{"frontend_builder", "Map Editor", 50, 70, 150}}) {
+    for (const Menu& m :
+         {Menu{"frontend_main", "Main Menu", 150, 40, 30}, Menu{"frontend_combat", "Combat", 160, 30, 30},
+          Menu{"frontend_economics", "Economics", 40, 110, 50}, Menu{"frontend_builder", "Map Editor", 50, 70, 150}}) {
         if (!save_picture(folder, std::string(m.file) + ".tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 100)))
             return false;
         if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 50)))
@@ -217,8 +243,8 @@ bool write_frontend_art(const std::string& folder) {
     Canvas startup = menu_picture(800, 600, "Click to begin", 214, 176, 64, 100);
     Canvas startup640 = menu_picture(640, 480, "Click to begin", 214, 176, 64, 100);
     Canvas id = menu_picture(800, 600, "Who goes there?", 214, 176, 64, 100);
-    return save_picture(folder, "startup screen.tgx", startup) && save_picture(folder, "startup screen640.tgx", startup640) &&
-           save_picture(folder, "frontend_id.tgx", id) &&
+    return save_picture(folder, "startup screen.tgx", startup) &&
+           save_picture(folder, "startup screen640.tgx", startup640) && save_picture(folder, "frontend_id.tgx", id) &&
            save_picture(folder, "multi_background.tgx", menu_picture(800, 600, "", 90, 90, 90, 100));
 }
 

@@ -85,40 +85,52 @@ struct Count {
 // their frames (rough land 1-64, the outcrops' cells 65-544); the rock
 // strips, which no code names by frame, keep the 62 that leave every later
 // terrain collection at its image numbers, tile_sea_new_01 ending at 32,767.
-constexpr Count STRIPS[] = {{"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 80},
-                            {"tile_rocks_chevrons", 62}};
-constexpr Count GROUND[] = {{"tile_land8", 520},        {"tile_sea8", 1100},       {"tile_land3", 400},
-                            {"tile_farmland", 64},      {"tile_data", 330},       {"tile_burnt", 64},
-                            {"tile_land_macros", 1700}, {"tile_rocks8", 544},     {"tile_land_and_stones", 520},
-                            {"pitch_ditches", 64},      {"tile_flatties", 330},   {"tile_sea_new_01", 1600}};
+constexpr Count STRIPS[] = {
+    {"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 80}, {"tile_rocks_chevrons", 62}};
+constexpr Count GROUND[] = {{"tile_land8", 520},        {"tile_sea8", 1100},    {"tile_land3", 400},
+                            {"tile_farmland", 64},      {"tile_data", 330},     {"tile_burnt", 64},
+                            {"tile_land_macros", 1700}, {"tile_rocks8", 544},   {"tile_land_and_stones", 520},
+                            {"pitch_ditches", 64},      {"tile_flatties", 330}, {"tile_sea_new_01", 1600}};
 constexpr Count BUILDINGS[] = {{"tile_buildings1", 400}, {"tile_buildings2", 400}, {"tile_workshops", 300},
                                {"tile_churches", 150},   {"tile_castle", 600},     {"tile_ruins", 150}};
-constexpr Count BODIES[] = {{"body_archer", 1000},    {"body_spearman", 1000},  {"body_pikeman", 1000},
+constexpr Count BODIES[] = {{"body_archer", 1000},      {"body_spearman", 1000},  {"body_pikeman", 1000},
                             {"body_crossbowman", 1000}, {"body_swordsman", 1000}, {"body_maceman", 1000},
-                            {"body_knight", 1000},    {"body_lord", 1000},      {"body_woodcutter", 1000},
-                            {"body_peasant", 450},    {"body_farmer", 300},     {"body_hunter", 300},
-                            {"body_stonemason", 300}, {"body_tunnelor", 300}};
+                            {"body_knight", 1000},      {"body_lord", 1000},      {"body_woodcutter", 1000},
+                            {"body_peasant", 450},      {"body_farmer", 300},     {"body_hunter", 300},
+                            {"body_stonemason", 300},   {"body_tunnelor", 300}};
 // The plant collections as the plant writer rewrites them, so that the
 // images counted here are those of the finished kit.
-constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},   {"tree_chestnut", 148}, {"tree_oak", 148},
+constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},  {"tree_chestnut", 148}, {"tree_oak", 148},
                            {"tree_shrub1", 25}, {"tree_shrub2", 25}, {"tree_apple", 100}};
 // The interface collections trade frames so that every terrain collection
 // keeps its image numbers: the buttons' collection (no code names a frame
 // past 90) gives the icons that follow it the 27 they need to reach frame
 // 447, and the combat menu's icons (named up to frame 72) give the
 // interface pieces after the ruins' tiles the 65 they need to reach 185.
-constexpr Count OTHERS[] = {{"floats", 260},          {"floats_new", 300},
-                            {"interface_buttons", 373}, {"interface_icons2", 447},
-                            {"icons_placeholders", 230}, {"mapedit_buttons", 250},
-                            {"icons_front_end", 200},  {"icons_front_end_combat", 135},
-                            {"icons_front_end_economics", 200}, {"icons_front_end_builder", 200},
-                            {"interface_icons3", 185}, {"interface_slider_bar", 32},
-                            {"army_units", 100},       {"enemy_faces", 40},
-                            {"interface_army", 100},   {"interface_ruins", 50},
-                            {"face800-blank", 16},     {"scribe", 100},
-                            {"anim_campaign_map_flags", 64}, {"tile_goods", 64},
-                            {"anim_whitecaps", 64},    {"anim_castle", 100},
-                            {"cursors", 120},          {"mini_cursors", 64}};
+constexpr Count OTHERS[] = {{"floats", 260},
+                            {"floats_new", 300},
+                            {"interface_buttons", 373},
+                            {"interface_icons2", 447},
+                            {"icons_placeholders", 230},
+                            {"mapedit_buttons", 250},
+                            {"icons_front_end", 200},
+                            {"icons_front_end_combat", 135},
+                            {"icons_front_end_economics", 200},
+                            {"icons_front_end_builder", 200},
+                            {"interface_icons3", 185},
+                            {"interface_slider_bar", 32},
+                            {"army_units", 100},
+                            {"enemy_faces", 40},
+                            {"interface_army", 100},
+                            {"interface_ruins", 50},
+                            {"face800-blank", 16},
+                            {"scribe", 100},
+                            {"anim_campaign_map_flags", 64},
+                            {"tile_goods", 64},
+                            {"anim_whitecaps", 64},
+                            {"anim_castle", 100},
+                            {"cursors", 120},
+                            {"mini_cursors", 64}};
 
 constexpr int GLYPHS_PER_SIZE = 180;
 constexpr int FONT_SCALE[5] = {4, 3, 2, 2, 1};
@@ -154,8 +166,8 @@ Plan plan_for(std::string_view name) {
 
 // A colour per collection, and darker or lighter forms of a colour.
 uint16_t hue(int collection, int lighten = 0) {
-    static constexpr int BASE[12][3] = {{200, 80, 60},  {70, 150, 200}, {200, 170, 60}, {90, 170, 90},
-                                        {160, 90, 180}, {80, 170, 160}, {210, 120, 40}, {120, 120, 200},
+    static constexpr int BASE[12][3] = {{200, 80, 60},  {70, 150, 200}, {200, 170, 60},  {90, 170, 90},
+                                        {160, 90, 180}, {80, 170, 160}, {210, 120, 40},  {120, 120, 200},
                                         {170, 60, 110}, {130, 160, 60}, {100, 110, 130}, {190, 140, 110}};
     const int* b = BASE[collection % 12];
     auto ch = [&](int v) { return std::clamp(v + lighten, 0, 255); };
@@ -168,8 +180,7 @@ uint16_t ground_colour(std::string_view name, int frame) {
     if (name.find("rocks") != std::string_view::npos) return rgb555(110 + shade, 110 + shade, 105 + shade);
     if (name == "tile_burnt" || name == "pitch_ditches") return rgb555(50 + shade, 42 + shade, 35 + shade);
     if (name == "tile_farmland") return rgb555(170 + shade, 150 + shade, 60);
-    if (name == "tile_data" || name == "tile_flatties")
-        return hue(frame, shade - 20);
+    if (name == "tile_data" || name == "tile_flatties") return hue(frame, shade - 20);
     return rgb555(90 + shade, 130 + shade, 55 + shade / 2);
 }
 
@@ -254,7 +265,17 @@ void add_strip(Gm1Writer& g, std::string_view name, int collection, int frame) {
 }
 
 // Palette indexes of the palettised collections.
-enum : int32_t { IX_WHITE = 1, IX_LORD = 2, IX_OUTLINE = 10, IX_SKIN, IX_BROWN, IX_GREY, IX_LEAF, IX_DARK_LEAF, IX_TRUNK };
+enum : int32_t {
+    IX_WHITE = 1,
+    IX_LORD = 2,
+    IX_OUTLINE = 10,
+    IX_SKIN,
+    IX_BROWN,
+    IX_GREY,
+    IX_LEAF,
+    IX_DARK_LEAF,
+    IX_TRUNK
+};
 
 void fill_palettes(Gm1Writer& g) {
     fill_base_palettes(g);
@@ -342,8 +363,7 @@ std::vector<uint8_t> glyph_image(int ch, int scale, int slant, int& w, int& h) {
             for (int j = 0; j < scale; ++j)
                 for (int i = 0; i < scale; ++i) {
                     const int x = col * scale + i + shift, y = row * scale + j;
-                    if (c.at(std::min(x + 1, w - 1), std::min(y + 1, h - 1)) == CLEAR)
-                        c.set(x + 1, y + 1, faint);
+                    if (c.at(std::min(x + 1, w - 1), std::min(y + 1, h - 1)) == CLEAR) c.set(x + 1, y + 1, faint);
                     c.set(x, y, solid);
                 }
         }
@@ -375,9 +395,9 @@ void add_digit(Gm1Writer& g, int frame) {
 }  // namespace
 
 void fill_base_palettes(Gm1Writer& g) {
-    static constexpr int LORD[10][3] = {{200, 30, 30},  {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
+    static constexpr int LORD[10][3] = {{200, 30, 30},   {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
                                         {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
-                                        {150, 100, 50}, {220, 220, 200}};
+                                        {150, 100, 50},  {220, 220, 200}};
     for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
         uint16_t* pal = g.palettes[p];
         for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);
@@ -425,8 +445,8 @@ bool write_sprite_collections(const std::string& folder) {
         const bool terrain = plan.art == Art::Ground || plan.art == Art::Building || plan.art == Art::Strip;
         next_image += plan.frames;
         if (terrain && next_image - 1 > 32767) {
-            std::fprintf(stderr, "vk-datakit: %s reaches image %lld, past the tile layers' range\n",
-                         name.c_str(), static_cast<long long>(next_image - 1));
+            std::fprintf(stderr, "vk-datakit: %s reaches image %lld, past the tile layers' range\n", name.c_str(),
+                         static_cast<long long>(next_image - 1));
             return false;
         }
         if (!written.insert(name).second) continue;

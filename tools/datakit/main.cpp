@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(folder) / DATA_FOLDERS[i], ec);
         if (ec) {
-            std::fprintf(stderr, "vk-datakit: cannot create %s/%s: %s\n", folder.c_str(),
-                         DATA_FOLDERS[i], ec.message().c_str());
+            std::fprintf(stderr, "vk-datakit: cannot create %s/%s: %s\n", folder.c_str(), DATA_FOLDERS[i],
+                         ec.message().c_str());
             return 1;
         }
     }

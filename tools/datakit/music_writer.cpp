@@ -66,8 +66,7 @@ std::vector<uint8_t> encode_music(const std::vector<int16_t>& samples) {
     std::vector<uint8_t> out;
     int32_t step_index = 0;
     for (size_t at = 0; at < samples.size(); at += IMA_BLOCK_SAMPLES) {
-        const auto count = static_cast<int32_t>(
-            std::min<size_t>(IMA_BLOCK_SAMPLES, samples.size() - at));
+        const auto count = static_cast<int32_t>(std::min<size_t>(IMA_BLOCK_SAMPLES, samples.size() - at));
         uint8_t block[IMA_BLOCK_BYTES];
         const int32_t bytes = ima_encode_block(samples.data() + at, count, step_index, block);
         out.insert(out.end(), block, block + bytes);

@@ -263,12 +263,11 @@ bool write_panel_art(const std::string& folder) {
         int width;
         bool right, military;
     };
-    for (const Side& s : {Side{"edge1024l.tgx", 112, false, false}, Side{"edge1024r.tgx", 112, true, false},
-                          Side{"edge1280l.tgx", 240, false, false}, Side{"edge1280r.tgx", 240, true, false},
-                          Side{"edge_military_1024l.tgx", 128, false, true},
-                          Side{"edge_military_1024r.tgx", 112, true, true},
-                          Side{"edge_military_1280l.tgx", 240, false, true},
-                          Side{"edge_military_1280r.tgx", 240, true, true}})
+    for (const Side& s :
+         {Side{"edge1024l.tgx", 112, false, false}, Side{"edge1024r.tgx", 112, true, false},
+          Side{"edge1280l.tgx", 240, false, false}, Side{"edge1280r.tgx", 240, true, false},
+          Side{"edge_military_1024l.tgx", 128, false, true}, Side{"edge_military_1024r.tgx", 112, true, true},
+          Side{"edge_military_1280l.tgx", 240, false, true}, Side{"edge_military_1280r.tgx", 240, true, true}})
         if (!save_picture(folder, s.name, side_picture(s.width, s.right, s.military))) return false;
     return write_panel_page_pictures(folder);
 }

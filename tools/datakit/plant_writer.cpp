@@ -24,8 +24,8 @@ namespace {
 enum : int32_t { P_WHITE = 1, P_INK, P_TRUNK, P_LEAF, P_DARK_LEAF, P_LIGHT_LEAF, P_RED, P_PINK, P_GREY, P_LOG };
 
 // Ten leaf colours, one per palette: the colour variants of the plants.
-constexpr int LEAF[10][3] = {{60, 150, 50},  {90, 160, 40},  {50, 130, 80},  {120, 150, 40}, {150, 140, 40},
-                             {40, 110, 40},  {170, 110, 40}, {80, 140, 110}, {110, 170, 70}, {180, 70, 40}};
+constexpr int LEAF[10][3] = {{60, 150, 50}, {90, 160, 40},  {50, 130, 80},  {120, 150, 40}, {150, 140, 40},
+                             {40, 110, 40}, {170, 110, 40}, {80, 140, 110}, {110, 170, 70}, {180, 70, 40}};
 
 void fill_plant_palettes(Gm1Writer& g) {
     for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
@@ -91,7 +91,8 @@ void draw_crown(Canvas& c, Crown crown, int cx, int cy, int r, int32_t fruit) {
             break;
     }
     if (fruit != 0)
-        for (int k = 0; k < 6; ++k) c.fill(cx - r / 2 + (k * 5) % std::max(1, r), cy - r / 2 + (k * 3) % std::max(1, r), 2, 2, fruit);
+        for (int k = 0; k < 6; ++k)
+            c.fill(cx - r / 2 + (k * 5) % std::max(1, r), cy - r / 2 + (k * 3) % std::max(1, r), 2, 2, fruit);
 }
 
 // Draws a plant: crown radius and trunk height by the size class, the crown
@@ -114,8 +115,10 @@ std::vector<uint8_t> plant_frame(const char* kind, Crown crown, const Look& look
         case Look::Falling: {
             // The tree leans further with each step; the crown drops.
             const int lean = look.step * 2;
-            for (int k = 0; k < trunk; ++k) c.fill(FOOT_X + k * lean / 16, FOOT_Y - k * (16 - look.step) / 16, 2, 1, P_TRUNK);
-            draw_crown(c, crown, FOOT_X + trunk * lean / 16 + r / 2, FOOT_Y - trunk * (16 - look.step) / 16 - r / 2, r * 3 / 4, fruit);
+            for (int k = 0; k < trunk; ++k)
+                c.fill(FOOT_X + k * lean / 16, FOOT_Y - k * (16 - look.step) / 16, 2, 1, P_TRUNK);
+            draw_crown(c, crown, FOOT_X + trunk * lean / 16 + r / 2, FOOT_Y - trunk * (16 - look.step) / 16 - r / 2,
+                       r * 3 / 4, fruit);
             c.number(FOOT_X - 10, FOOT_Y - 6, look.step, P_INK);
             break;
         }

@@ -15,11 +15,7 @@
 namespace vk::datakit {
 
 const CustomMap CUSTOM_MAPS[5] = {
-    {"Meadowlands", 3, 0},
-    {"Tradewater", 2, 0},
-    {"Northmarch", 1, 0},
-    {"Stonewatch", 0, 0},
-    {"Ravenhold", 0, 1},
+    {"Meadowlands", 3, 0}, {"Tradewater", 2, 0}, {"Northmarch", 1, 0}, {"Stonewatch", 0, 0}, {"Ravenhold", 0, 1},
 };
 
 namespace {

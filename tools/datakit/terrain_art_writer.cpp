@@ -93,43 +93,82 @@ bool terrain_role(std::string_view name, int32_t k, TerrainRole& t) {
         return true;
     }
     if (name == "tile_land3") {
-        if (k < 16) t = role(190, 190, 170);                 // high ground
+        if (k < 16) t = role(190, 190, 170);  // high ground
         else if (k < 32) t = role(170, 170, 160);
-        else if (k < 64) { t = role(170, 140, 100), t.dots = true; }  // rough land
-        else if (k < 96) { t = role(150, 150, 155), t.dots = true; }  // stone
-        else if (k < 112) t = role(120, 100, 70);            // dark earth by walls
-        else if (k < 290) t = role(180, 90, 70);             // wall tops and stairs
-        else if (k < 300) t = role(160, 110, 60);            // light walls
-        else t = role(200, 110, 90);                         // wall ends and stair heads
+        else if (k < 64) {
+            t = role(170, 140, 100), t.dots = true;
+        }  // rough land
+        else if (k < 96) {
+            t = role(150, 150, 155), t.dots = true;
+        }  // stone
+        else if (k < 112)
+            t = role(120, 100, 70);                // dark earth by walls
+        else if (k < 290) t = role(180, 90, 70);   // wall tops and stairs
+        else if (k < 300) t = role(160, 110, 60);  // light walls
+        else t = role(200, 110, 90);               // wall ends and stair heads
         if (k >= 96 && k < 112) t.shade = k < 104 ? 110 : 70;
         return true;
     }
     if (name == "tile_sea8") {
         if (k < 204) t = role(60, 120, 170);
-        else if (k < 532) { t = sloped(90, 130, 110, k - 204, 4); }   // marsh
-        else if (k < 564) t = sloped(50, 100, 200, k - 532, 4);       // river
-        else if (k < 668) { t = sloped(80, 130, 170, k - 564, 4), t.arrow = (k - 564) % 4 * 2; }  // river banks
-        else if (k < 732) t = sloped(40, 70, 120, k - 668, 8);        // moat
-        else if (k < 764) { t = sloped(140, 160, 190, k - 732, 4), t.arrow = (k - 732) % 4 * 2; }  // ford edges
-        else if (k < 780) t = role(60, 90, 150);
-        else if (k < 908) { t = role(70, 120, 200), t.arrow = ((k - 780) / 16) % 8; }   // shore edges
-        else if (k < 1036) { t = role(50, 110, 210), t.arrow = ((k - 908) % 64) / 8; }  // river flow
-        else t = role(100, 150, 210);
+        else if (k < 532) {
+            t = sloped(90, 130, 110, k - 204, 4);
+        }  // marsh
+        else if (k < 564)
+            t = sloped(50, 100, 200, k - 532, 4);  // river
+        else if (k < 668) {
+            t = sloped(80, 130, 170, k - 564, 4), t.arrow = (k - 564) % 4 * 2;
+        }  // river banks
+        else if (k < 732)
+            t = sloped(40, 70, 120, k - 668, 8);  // moat
+        else if (k < 764) {
+            t = sloped(140, 160, 190, k - 732, 4), t.arrow = (k - 732) % 4 * 2;
+        }  // ford edges
+        else if (k < 780)
+            t = role(60, 90, 150);
+        else if (k < 908) {
+            t = role(70, 120, 200), t.arrow = ((k - 780) / 16) % 8;
+        }  // shore edges
+        else if (k < 1036) {
+            t = role(50, 110, 210), t.arrow = ((k - 908) % 64) / 8;
+        }  // river flow
+        else
+            t = role(100, 150, 210);
         return true;
     }
     if (name == "tile_sea_new_01") {
-        if (k >= 1500) { t = role(200, 220, 250); return true; }   // water falling from cliffs
-        if (k >= 1476) { t = role(20, 50, 140); return true; }     // deep water
+        if (k >= 1500) {
+            t = role(200, 220, 250);
+            return true;
+        }  // water falling from cliffs
+        if (k >= 1476) {
+            t = role(20, 50, 140);
+            return true;
+        }  // deep water
         const int band = std::min(k / 246, 5), in = k % 246;
-        t = in < 8 ? role(30, 70, 170) : role(150, 150, 110);      // open sea, shore
+        t = in < 8 ? role(30, 70, 170) : role(150, 150, 110);  // open sea, shore
         t.shade = SHADE[std::min(band + 2, 7)];
         if (in >= 8) t.arrow = (in - 8) / 30 % 8;
         return true;
     }
-    if (name == "tile_farmland") { t = k < 37 ? role(210, 190, 70) : role(120, 170, 60); return true; }
-    if (name == "tile_burnt") { t = role(60, 50, 45); return true; }
-    if (name == "pitch_ditches") { t = role(30, 25, 20); t.dots = true; return true; }
-    if (name == "tile_rocks8") { t = sloped(130, 120, 110, k, 8); t.dots = true; return true; }
+    if (name == "tile_farmland") {
+        t = k < 37 ? role(210, 190, 70) : role(120, 170, 60);
+        return true;
+    }
+    if (name == "tile_burnt") {
+        t = role(60, 50, 45);
+        return true;
+    }
+    if (name == "pitch_ditches") {
+        t = role(30, 25, 20);
+        t.dots = true;
+        return true;
+    }
+    if (name == "tile_rocks8") {
+        t = sloped(130, 120, 110, k, 8);
+        t.dots = true;
+        return true;
+    }
     if (name == "tile_land_macros") {
         // Textured ground: a hue per block of 64 frames, with stripes.
         static constexpr int H[6][3] = {{110, 170, 70}, {150, 160, 80}, {90, 150, 110},
@@ -224,8 +263,8 @@ std::vector<uint8_t> strip_frame(std::string_view name, int32_t k, int records) 
 
 // tile_rocks8 is drawn by the plant writer: its rough-land frames by the
 // role below, its rock frames as the outcrops' cells.
-constexpr const char* GROUND_NAMES[] = {"tile_land8",       "tile_sea8",        "tile_land3",
-                                        "tile_farmland",    "tile_burnt",       "tile_land_macros",
+constexpr const char* GROUND_NAMES[] = {"tile_land8",           "tile_sea8",     "tile_land3",
+                                        "tile_farmland",        "tile_burnt",    "tile_land_macros",
                                         "tile_land_and_stones", "pitch_ditches", "tile_sea_new_01"};
 constexpr const char* STRIP_NAMES[] = {"tile_chevrons", "tile_cliffs", "tile_walls", "tile_rocks_chevrons"};
 

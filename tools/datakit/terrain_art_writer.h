@@ -11,11 +11,11 @@ namespace vk::datakit {
 
 // What a terrain frame stands for, as the kit draws it.
 struct TerrainRole {
-    int r, g, b;         // the ground kind's colour (before the slope shade)
-    int shade = 100;     // percent: the slope's brightness class
-    int arrow = -1;      // a direction 0 (N) .. 7 (NW) drawn as an arrow, -1 none
-    int slope_mark = 0;  // -1 the slope falls away from the light, 1 faces it
-    bool dots = false;   // stones or rough ground: speckled
+    int r, g, b;           // the ground kind's colour (before the slope shade)
+    int shade = 100;       // percent: the slope's brightness class
+    int arrow = -1;        // a direction 0 (N) .. 7 (NW) drawn as an arrow, -1 none
+    int slope_mark = 0;    // -1 the slope falls away from the light, 1 faces it
+    bool dots = false;     // stones or rough ground: speckled
     bool stripes = false;  // textured ground: diagonal stripes
 };
 

@@ -88,9 +88,7 @@ inline void yuv(const StandInVideo& v, int r, int g, int b, uint8_t& y, uint8_t&
 inline bool encode_stand_in_video(const StandInVideo& v, std::vector<uint8_t>& file) {
     using namespace video_detail;
     file.clear();
-    if (v.width < 16 || v.height < 16 || (v.width & 1) || (v.height & 1) || v.fps < 1 ||
-        v.frames < 1)
-        return false;
+    if (v.width < 16 || v.height < 16 || (v.width & 1) || (v.height & 1) || v.fps < 1 || v.frames < 1) return false;
     AVFormatContext* out = nullptr;
     if (avformat_alloc_output_context2(&out, nullptr, "nut", nullptr) < 0) return false;
     bool ok = avio_open_dyn_buf(&out->pb) >= 0;

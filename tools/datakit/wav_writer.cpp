@@ -23,9 +23,8 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-std::vector<uint8_t> riff(uint32_t format, uint32_t channels, uint32_t rate, uint32_t bits,
-                          uint32_t block_align, uint32_t byte_rate, const std::vector<uint8_t>& extra,
-                          const std::vector<uint8_t>& data) {
+std::vector<uint8_t> riff(uint32_t format, uint32_t channels, uint32_t rate, uint32_t bits, uint32_t block_align,
+                          uint32_t byte_rate, const std::vector<uint8_t>& extra, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
     const auto fmt_size = static_cast<uint32_t>(16 + extra.size());
     put32(out, static_cast<uint32_t>(4 + 8 + fmt_size + 8 + data.size() + (data.size() & 1)));
@@ -95,12 +94,13 @@ std::vector<int16_t> ambience_sound(int32_t loop, int32_t variant) {
         lower += (low - lower) * 0.05;
         double v = 0;
         switch (loop) {
-            case 0: case 1: v = 3.0 * lower * swell; break;                    // wind, gust
-            case 2: v = 2.0 * low * swell; break;                              // sea
-            case 3: v = low + (noise.next() > 0.995 ? noise.next() : 0); break; // fire
-            case 4: v = 1.5 * low; break;                                      // waterfall
-            case 5: v = low * (0.8 + 0.2 * std::sin(2 * PI * 7 * t)); break;  // stream
-            default: {                                                          // birds
+            case 0:
+            case 1: v = 3.0 * lower * swell; break;                              // wind, gust
+            case 2: v = 2.0 * low * swell; break;                                // sea
+            case 3: v = low + (noise.next() > 0.995 ? noise.next() : 0); break;  // fire
+            case 4: v = 1.5 * low; break;                                        // waterfall
+            case 5: v = low * (0.8 + 0.2 * std::sin(2 * PI * 7 * t)); break;     // stream
+            default: {                                                           // birds
                 const double chirp = std::fmod(t * 3.0, 1.0);
                 v = chirp < 0.15 ? std::sin(2 * PI * (2500 + 6000 * chirp) * t) : 0;
                 break;
@@ -135,8 +135,8 @@ std::string file_path(const char* game_name) {
     return path;
 }
 
-bool write_wav(const std::string& folder, const std::string& path,
-               const std::vector<int16_t>& samples, WavFormat format) {
+bool write_wav(const std::string& folder, const std::string& path, const std::vector<int16_t>& samples,
+               WavFormat format) {
     const std::vector<uint8_t> bytes = make_wav(samples, format);
     return write_file(folder, path, bytes.data(), bytes.size());
 }
@@ -185,8 +185,7 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat for
             for (size_t at = 0; at < samples.size(); at += IMA_BLOCK_SAMPLES) {
                 // Every block of the file is whole: the last is padded with silence.
                 std::vector<int16_t> part(IMA_BLOCK_SAMPLES, 0);
-                for (size_t i = 0; i < part.size() && at + i < samples.size(); ++i)
-                    part[i] = samples[at + i];
+                for (size_t i = 0; i < part.size() && at + i < samples.size(); ++i) part[i] = samples[at + i];
                 uint8_t block[IMA_BLOCK_BYTES];
                 ima_encode_block(part.data(), IMA_BLOCK_SAMPLES, index, block);
                 data.insert(data.end(), block, block + IMA_BLOCK_BYTES);
@@ -194,17 +193,15 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat for
             std::vector<uint8_t> extra;
             put16(extra, 2);
             put16(extra, IMA_BLOCK_SAMPLES);
-            return riff(0x11, 1, RATE, 4, IMA_BLOCK_BYTES, RATE * IMA_BLOCK_BYTES / IMA_BLOCK_SAMPLES,
-                        extra, data);
+            return riff(0x11, 1, RATE, 4, IMA_BLOCK_BYTES, RATE * IMA_BLOCK_BYTES / IMA_BLOCK_SAMPLES, extra, data);
         }
     }
     return {};
 }
 
 bool write_sound_files(const std::string& folder) {
-    static constexpr WavFormat FORMATS[] = {WavFormat::Pcm16Mono22k, WavFormat::Pcm8Mono11k,
-                                            WavFormat::ImaMono22k, WavFormat::Pcm16Mono22k,
-                                            WavFormat::Pcm8Mono11k, WavFormat::ImaMono22k,
+    static constexpr WavFormat FORMATS[] = {WavFormat::Pcm16Mono22k, WavFormat::Pcm8Mono11k,   WavFormat::ImaMono22k,
+                                            WavFormat::Pcm16Mono22k, WavFormat::Pcm8Mono11k,   WavFormat::ImaMono22k,
                                             WavFormat::Pcm16Mono22k, WavFormat::Pcm16Stereo44k};
     std::set<std::string> written;
     for (int32_t g = 1; g < EFFECT_GROUP_COUNT; ++g) {
@@ -218,13 +215,11 @@ bool write_sound_files(const std::string& folder) {
         for (int32_t v = 0; v < EFFECT_VARIANTS_MAX; ++v) {
             const char* name = AMBIENCE_LOOP_FILES[loop].files[v];
             if (name == nullptr) break;
-            if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k))
-                return false;
+            if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k)) return false;
         }
     }
     for (const std::string& name : all_speech_files()) {
-        if (!write_wav(folder, "fx/speech/" + name, speech_sound(name), WavFormat::Pcm8Mono11k))
-            return false;
+        if (!write_wav(folder, "fx/speech/" + name, speech_sound(name), WavFormat::Pcm8Mono11k)) return false;
     }
     const std::string text = VOLUME_TEXT;
     return write_file(folder, "fx/volume.txt", text.data(), text.size());

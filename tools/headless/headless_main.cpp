@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--seed") == 0 && more) seed = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else {
-            std::fprintf(stderr, "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail]\n",
+                         argv[0]);
             return 2;
         }
     }

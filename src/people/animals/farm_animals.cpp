@@ -47,13 +47,37 @@ constexpr FrameTable table_of(const std::array<int8_t, N>& a) {
 }
 
 // --- The cow's tables (frames 129 + facing + 8 x (entry - 1)) ---
-constexpr auto COW_LIE_DOWN = [] { Table<16> t; t.run(1, 16); return t.e; }();
-constexpr auto COW_LYING = [] { Table<120> t; t.held(16, 120); return t.e; }();
-constexpr auto COW_STAND_UP = [] { Table<16> t; t.run(16, 1); return t.e; }();
-constexpr auto COW_GRAZE_A = [] { Table<100> t; t.cycle(1, 4, 5); return t.e; }();
-constexpr auto COW_GRAZE_B = [] { Table<152> t; t.cycle(1, 4, 4); return t.e; }();
+constexpr auto COW_LIE_DOWN = [] {
+    Table<16> t;
+    t.run(1, 16);
+    return t.e;
+}();
+constexpr auto COW_LYING = [] {
+    Table<120> t;
+    t.held(16, 120);
+    return t.e;
+}();
+constexpr auto COW_STAND_UP = [] {
+    Table<16> t;
+    t.run(16, 1);
+    return t.e;
+}();
+constexpr auto COW_GRAZE_A = [] {
+    Table<100> t;
+    t.cycle(1, 4, 5);
+    return t.e;
+}();
+constexpr auto COW_GRAZE_B = [] {
+    Table<152> t;
+    t.cycle(1, 4, 4);
+    return t.e;
+}();
 // Frames 384 + entry.
-constexpr auto COW_DEATH = [] { Table<57> t; t.run(1, 19, 3); return t.e; }();
+constexpr auto COW_DEATH = [] {
+    Table<57> t;
+    t.run(1, 19, 3);
+    return t.e;
+}();
 static_assert(COW_STAND_UP[7] == 9 && COW_STAND_UP[15] == 1 && COW_STAND_UP[16] == 0);
 static_assert(COW_DEATH[56] == 19 && COW_DEATH[57] == 0);
 
@@ -68,9 +92,21 @@ constexpr int32_t COW_MOO_POSITION = 8;
 constexpr int32_t MAD_COW_DRAW = 300;
 
 // --- The chicken's tables ---
-constexpr auto CHICKEN_PECK = [] { Table<84> t; t.cycle(1, 6, 2); return t.e; }();
-constexpr auto CHICKEN_FLAP = [] { Table<30> t; t.cycle(1, 10, 1); return t.e; }();
-constexpr auto CHICKEN_DEATH = [] { Table<63> t; t.run(1, 21, 3); return t.e; }();
+constexpr auto CHICKEN_PECK = [] {
+    Table<84> t;
+    t.cycle(1, 6, 2);
+    return t.e;
+}();
+constexpr auto CHICKEN_FLAP = [] {
+    Table<30> t;
+    t.cycle(1, 10, 1);
+    return t.e;
+}();
+constexpr auto CHICKEN_DEATH = [] {
+    Table<63> t;
+    t.run(1, 21, 3);
+    return t.e;
+}();
 constexpr int32_t CHICKEN_PECK_FIRST = 121;
 constexpr int32_t CHICKEN_FLAP_FIRST = 256;
 constexpr int32_t CHICKEN_DEATH_FIRST = 310;
@@ -86,19 +122,71 @@ constexpr int32_t BURNING_BIG_FRAMES = 21;
 constexpr int32_t BURNING_SMALL_FRAMES = 17;
 
 // --- The hunter's dog's tables ---
-constexpr auto DOG_SIT_0 = [] { Table<219> t; t.cycle(1, 12, 3); return t.e; }();
-constexpr auto DOG_SIT_1 = [] { Table<96> t; t.cycle(1, 12, 2); return t.e; }();
-constexpr auto DOG_SIT_2 = [] { Table<91> t; t.cycle(12, 1, 2); return t.e; }();
-constexpr auto DOG_SIT_3 = [] { Table<96> t; t.cycle(1, 12, 2); return t.e; }();
-constexpr auto DOG_SIT_4 = [] { Table<162> t; t.cycle(1, 12, 3); return t.e; }();
-constexpr auto DOG_ALERT_FRAMES = [] { Table<5> t; t.run(1, 5); return t.e; }();
-constexpr auto DOG_HEEL_40 = [] { Table<40> t; t.cycle(1, 8, 1); return t.e; }();
-constexpr auto DOG_HEEL_64 = [] { Table<64> t; t.cycle(1, 8, 2); return t.e; }();
-constexpr auto DOG_HEEL_47 = [] { Table<47> t; t.cycle(1, 8, 1); return t.e; }();
-constexpr auto DOG_FIGHT = [] { Table<17> t; t.cycle(1, 8, 1); return t.e; }();
-constexpr auto DOG_BEG = [] { Table<48> t; t.cycle(1, 1, 1); return t.e; }();
-constexpr auto DOG_DEATH = [] { Table<63> t; t.run(1, 21, 3); return t.e; }();
-constexpr auto DOG_FALL = [] { Table<52> t; t.run(1, 4, 13); return t.e; }();
+constexpr auto DOG_SIT_0 = [] {
+    Table<219> t;
+    t.cycle(1, 12, 3);
+    return t.e;
+}();
+constexpr auto DOG_SIT_1 = [] {
+    Table<96> t;
+    t.cycle(1, 12, 2);
+    return t.e;
+}();
+constexpr auto DOG_SIT_2 = [] {
+    Table<91> t;
+    t.cycle(12, 1, 2);
+    return t.e;
+}();
+constexpr auto DOG_SIT_3 = [] {
+    Table<96> t;
+    t.cycle(1, 12, 2);
+    return t.e;
+}();
+constexpr auto DOG_SIT_4 = [] {
+    Table<162> t;
+    t.cycle(1, 12, 3);
+    return t.e;
+}();
+constexpr auto DOG_ALERT_FRAMES = [] {
+    Table<5> t;
+    t.run(1, 5);
+    return t.e;
+}();
+constexpr auto DOG_HEEL_40 = [] {
+    Table<40> t;
+    t.cycle(1, 8, 1);
+    return t.e;
+}();
+constexpr auto DOG_HEEL_64 = [] {
+    Table<64> t;
+    t.cycle(1, 8, 2);
+    return t.e;
+}();
+constexpr auto DOG_HEEL_47 = [] {
+    Table<47> t;
+    t.cycle(1, 8, 1);
+    return t.e;
+}();
+constexpr auto DOG_FIGHT = [] {
+    Table<17> t;
+    t.cycle(1, 8, 1);
+    return t.e;
+}();
+constexpr auto DOG_BEG = [] {
+    Table<48> t;
+    t.cycle(1, 1, 1);
+    return t.e;
+}();
+constexpr auto DOG_DEATH = [] {
+    Table<63> t;
+    t.run(1, 21, 3);
+    return t.e;
+}();
+constexpr auto DOG_FALL = [] {
+    Table<52> t;
+    t.run(1, 4, 13);
+    return t.e;
+}();
 constexpr int32_t DOG_SIT_FIRST = 408;
 constexpr int32_t DOG_ALERT_FIRST = 369 - 8;
 constexpr int32_t DOG_HEEL_FIRST = 241 - 8;
@@ -125,7 +213,9 @@ bool is_same_person(int32_t slot, int32_t serial) {
     return p != nullptr && p->status != CHIMP_FREE && p->serial == serial;
 }
 
-bool is_dying(const Chimp& c) { return c.dying != 0 || (c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_DEATH_BURNING); }
+bool is_dying(const Chimp& c) {
+    return c.dying != 0 || (c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_DEATH_BURNING);
+}
 
 void lose_cow(const Chimp& c) {
     if (LordRecord* l = lord_of(c)) --l->cows;
@@ -148,16 +238,28 @@ void cow_pasture(int32_t slot, Chimp& c) {
     FrameTable table{};
     int32_t next = COW_SUB_LIE_DOWN;
     switch (c.anim_sub_state) {
-        case COW_SUB_LIE_DOWN: small = &COW_LIE_DOWN; next = COW_SUB_LYING; break;
-        case COW_SUB_LYING: table = table_of(COW_LYING); next = COW_SUB_STAND_UP; break;
+        case COW_SUB_LIE_DOWN:
+            small = &COW_LIE_DOWN;
+            next = COW_SUB_LYING;
+            break;
+        case COW_SUB_LYING:
+            table = table_of(COW_LYING);
+            next = COW_SUB_STAND_UP;
+            break;
         case COW_SUB_STAND_UP:
             small = &COW_STAND_UP;
             next = COW_SUB_GRAZE_A;
             if (c.anim_frame_no == COW_MOO_POSITION && c.frame_advanced != 0)
                 play_effect_at(c.tile_x, c.tile_y, SFX_COW_MOO);
             break;
-        case COW_SUB_GRAZE_A: table = table_of(COW_GRAZE_A); next = COW_SUB_GRAZE_B; break;
-        case COW_SUB_GRAZE_B: table = table_of(COW_GRAZE_B); next = COW_SUB_LIE_DOWN; break;
+        case COW_SUB_GRAZE_A:
+            table = table_of(COW_GRAZE_A);
+            next = COW_SUB_GRAZE_B;
+            break;
+        case COW_SUB_GRAZE_B:
+            table = table_of(COW_GRAZE_B);
+            next = COW_SUB_LIE_DOWN;
+            break;
         default:
             // A sub-state from another life (a type change, a load): the
             // loop starts again at lying down.
@@ -281,8 +383,8 @@ void behave_cow() {
         c.status = CHIMP_REMOVED;
         return;
     }
-    const bool leaving = c.ai_status == COW_LED_BY_TANNER || c.ai_status == COW_AT_TANNERY || c.ai_status == COW_SLAUGHTERED ||
-                         c.ai_status == AI_FADE_OUT;
+    const bool leaving = c.ai_status == COW_LED_BY_TANNER || c.ai_status == COW_AT_TANNERY ||
+                         c.ai_status == COW_SLAUGHTERED || c.ai_status == AI_FADE_OUT;
     if (leaving) {
         // Only its own entry: a calf born since may hold the place already.
         if (c.crew_slot >= 1 && c.crew_slot <= 3 && farm->worker_slots[c.crew_slot] == slot) {
@@ -358,7 +460,8 @@ void behave_cow() {
             c.frame_delay = 4;
             c.frame_layout = 0;
             c.speed_bonus = 0;
-            if (play_frames(c, table_of(COW_DEATH), COW_DEATH_FIRST_FRAME, COW_DEATH_FIRST_FRAME + COW_DEATH[56], false) != 0)
+            if (play_frames(c, table_of(COW_DEATH), COW_DEATH_FIRST_FRAME, COW_DEATH_FIRST_FRAME + COW_DEATH[56],
+                            false) != 0)
                 return;
             lose_cow(c);
             cow_start_fade_out(c);
@@ -401,7 +504,8 @@ void behave_chicken() {
         case CHICKEN_PECKING:
             c.frame_layout = 0;
             c.frame_delay = 3;
-            if (play_frames(c, table_of(CHICKEN_PECK), CHICKEN_PECK_FIRST, CHICKEN_PECK_FIRST + c.view_facing, true) == 0) {
+            if (play_frames(c, table_of(CHICKEN_PECK), CHICKEN_PECK_FIRST, CHICKEN_PECK_FIRST + c.view_facing, true) ==
+                0) {
                 c.anim_frame_no = 0;
                 c.ai_status = CHICKEN_DECIDE;
                 return;
@@ -596,7 +700,8 @@ void behave_dog() {
         case DOG_ALERT:
         case DOG_WATCHING:
             c.frame_delay = 2;
-            if (play_frames(c, table_of(DOG_ALERT_FRAMES), DOG_ALERT_FIRST, DOG_ALERT_FIRST + 8 + c.view_facing, true) != 0)
+            if (play_frames(c, table_of(DOG_ALERT_FRAMES), DOG_ALERT_FIRST, DOG_ALERT_FIRST + 8 + c.view_facing,
+                            true) != 0)
                 return;
             c.anim_frame_no = 0;
             if (c.ai_status == DOG_ALERT) {
@@ -611,7 +716,8 @@ void behave_dog() {
             return;
         case DOG_AT_HEEL:
             c.frame_delay = 2;
-            if (play_frames(c, dog_heel_table(c.anim_sub_state), DOG_HEEL_FIRST, DOG_HEEL_FIRST + 8 + c.view_facing, true) != 0)
+            if (play_frames(c, dog_heel_table(c.anim_sub_state), DOG_HEEL_FIRST, DOG_HEEL_FIRST + 8 + c.view_facing,
+                            true) != 0)
                 return;
             next_sub_state(c);
             if (hs == HUNTER_STALKING) dog_follow(slot, c, hunter, true);
@@ -674,7 +780,8 @@ void behave_dog() {
             return;
         case AI_FIGHTING:
             c.frame_delay = 2;
-            if (play_frames(c, table_of(DOG_FIGHT), DOG_HEEL_FIRST, DOG_HEEL_FIRST + 8 + c.view_facing, true) != 0) return;
+            if (play_frames(c, table_of(DOG_FIGHT), DOG_HEEL_FIRST, DOG_HEEL_FIRST + 8 + c.view_facing, true) != 0)
+                return;
             c.anim_frame_no = 0;
             resume_after_fight(slot);
             return;
@@ -682,7 +789,8 @@ void behave_dog() {
             c.facing = 0;
             c.frame_delay = 1;
             if (c.anim_frame_no == 1 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_DOG_DIES);
-            if (play_frames(c, table_of(DOG_DEATH), DOG_DEATH_FIRST, DOG_DEATH_LAST, false) == 0) c.status = CHIMP_REMOVED;
+            if (play_frames(c, table_of(DOG_DEATH), DOG_DEATH_FIRST, DOG_DEATH_LAST, false) == 0)
+                c.status = CHIMP_REMOVED;
             return;
         case AI_DEATH_FALL:
         case AI_DEATH_SLAIN:

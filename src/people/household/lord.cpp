@@ -123,7 +123,8 @@ void go_home(int32_t slot, Chimp& c) {
         if (g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH) == 0) {
             // Set down on his home tile when it cannot be reached.
             const int32_t t = tile_at(c.work_point_x, c.work_point_y);
-            if (t >= 0) g_chimp_manager.place_chimp_at_tile(slot, c.work_point_x, c.work_point_y, g_world_map.height[t]);
+            if (t >= 0)
+                g_chimp_manager.place_chimp_at_tile(slot, c.work_point_x, c.work_point_y, g_world_map.height[t]);
             c.phase = 1;
             return;
         }
@@ -266,7 +267,8 @@ void up_on_keep(int32_t slot, Chimp& c) {
     c.base_frame = 1;
     if (c.phase != 0) {
         const LordRecord* l = g_lords_state.lord(c.player);
-        const Structure* keep = l != nullptr ? g_structure_table.used(l->key_buildings[KEY_BUILDING_KEEP].slot) : nullptr;
+        const Structure* keep =
+            l != nullptr ? g_structure_table.used(l->key_buildings[KEY_BUILDING_KEEP].slot) : nullptr;
         if (keep == nullptr) {
             c.anim_frame_no = 0;
             c.state_ticks = 0;

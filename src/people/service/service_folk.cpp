@@ -655,8 +655,9 @@ void behave_drunkard() {
             static constexpr FrameTable S1 = table_of(DRUNK_STAGGER_1);
             static constexpr FrameTable S2 = table_of(DRUNK_STAGGER_2);
             const int32_t sub = std::clamp<int32_t>(c.anim_sub_state, 0, 2);
-            const int32_t playing = sub == 0 ? play_frames(c, S0, PLAIN_BASE, PLAIN_END, false)
-                                    : play_frames(c, sub == 1 ? S1 : S2, EIGHT_WAY_BASE, c.view_facing + 129, true);
+            const int32_t playing = sub == 0
+                                        ? play_frames(c, S0, PLAIN_BASE, PLAIN_END, false)
+                                        : play_frames(c, sub == 1 ? S1 : S2, EIGHT_WAY_BASE, c.view_facing + 129, true);
             if (playing != 0) return;
             c.anim_frame_no = 0;
             c.anim_sub_state = static_cast<int16_t>(sub == 2 ? 0 : sub + 1);

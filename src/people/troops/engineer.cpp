@@ -281,8 +281,7 @@ void carry_pitch(int32_t slot, Chimp& c) {
         // His work spot; a smelter without spots is worked from its door.
         if (structure_work_spot(c.target_building, slot, smelter->workers_present) != 0)
             g_chimp_manager.walk_to_tile(slot, t.ring_dx, t.ring_dy, ROUTE_NEW_SEARCH);
-        else
-            g_chimp_manager.walk_to_tile(slot, smelter->entrance_x, smelter->entrance_y, ROUTE_NEW_SEARCH);
+        else g_chimp_manager.walk_to_tile(slot, smelter->entrance_x, smelter->entrance_y, ROUTE_NEW_SEARCH);
     }
     c.base_frame = PITCH_FRAME;
     c.frame_layout = 16;
@@ -455,7 +454,10 @@ void behave_engineer() {
             return;
         case AI_FIGHTING: resume_after_fight(slot); return;
         case AI_DIG_MOAT:
-        case AI_FILL_MOAT: g_chimp_manager.relink_chimp_to_tile(slot); foot_troop_tick(); return;
+        case AI_FILL_MOAT:
+            g_chimp_manager.relink_chimp_to_tile(slot);
+            foot_troop_tick();
+            return;
         default: foot_troop_tick(); return;
     }
 }

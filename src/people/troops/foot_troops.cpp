@@ -41,16 +41,16 @@ enum ColourMode : int8_t { COLOUR_KEPT, COLOUR_LORD, COLOUR_LORD_BUT_8 };
 
 struct TroopProfile {
     int16_t type;
-    int8_t kind;           // index of the lord's per-kind count, -1 none
+    int8_t kind;  // index of the lord's per-kind count, -1 none
     ColourMode colour;
     int8_t parade_class;
     bool moat_work;
     bool alert_by_distance_only;  // the spearman: no look at the enemy troop count
     bool contact_every_tick;
     StrikeDamage damage;
-    int8_t strike_sound_entry;    // 0: at the end of the table
-    int8_t melee_cry_entry;       // 0: no hurt cry
-    int16_t climb_frame;          // 0: nothing in the climb
+    int8_t strike_sound_entry;  // 0: at the end of the table
+    int8_t melee_cry_entry;     // 0: no hurt cry
+    int16_t climb_frame;        // 0: nothing in the climb
     Run idle, alert, melee, strike, dig, fill;
     Run death_111, death_113, death_other;
     int8_t death_delay;
@@ -59,41 +59,221 @@ struct TroopProfile {
 constexpr int16_t D83 = 83;
 constexpr int16_t D76 = 76;
 
-constexpr TroopProfile SPEARMAN = {PERSON_SPEARMAN, 2, COLOUR_KEPT, 2, true, true, false, {4, 3, 8}, 6, 6, 385,
-                                   {561, 44, 1}, {545, 62, 1}, {649, 12, 8}, {649, 12, 8}, {257, 16, 8}, {257, 16, 8},
-                                   {625, D83, 1}, {577, D76, 1}, {601, D76, 1}, 2};
-constexpr TroopProfile PIKEMAN = {PERSON_PIKEMAN, 3, COLOUR_LORD, 4, true, false, true, {6, 4, 20}, 0, 3, 0,
-                                  {201, 18, 1}, {193, 30, 1}, {355, 15, 8}, {355, 7, 8}, {483, 15, 8}, {483, 15, 8},
-                                  {243, D83, 1}, {267, D83, 1}, {219, D83, 1}, 2};
-constexpr TroopProfile MACEMAN = {PERSON_MACEMAN, 4, COLOUR_LORD_BUT_8, 3, true, false, true, {6, 4, 35}, 7, 7, 257,
-                                  {433, 16, 1}, {417, 19, 1}, {521, 12, 8}, {521, 12, 8}, {825, 16, 8}, {825, 16, 8},
-                                  {449, D83, 1}, {473, D83, 1}, {497, D83, 1}, 2};
+constexpr TroopProfile SPEARMAN = {PERSON_SPEARMAN,
+                                   2,
+                                   COLOUR_KEPT,
+                                   2,
+                                   true,
+                                   true,
+                                   false,
+                                   {4, 3, 8},
+                                   6,
+                                   6,
+                                   385,
+                                   {561, 44, 1},
+                                   {545, 62, 1},
+                                   {649, 12, 8},
+                                   {649, 12, 8},
+                                   {257, 16, 8},
+                                   {257, 16, 8},
+                                   {625, D83, 1},
+                                   {577, D76, 1},
+                                   {601, D76, 1},
+                                   2};
+constexpr TroopProfile PIKEMAN = {PERSON_PIKEMAN,
+                                  3,
+                                  COLOUR_LORD,
+                                  4,
+                                  true,
+                                  false,
+                                  true,
+                                  {6, 4, 20},
+                                  0,
+                                  3,
+                                  0,
+                                  {201, 18, 1},
+                                  {193, 30, 1},
+                                  {355, 15, 8},
+                                  {355, 7, 8},
+                                  {483, 15, 8},
+                                  {483, 15, 8},
+                                  {243, D83, 1},
+                                  {267, D83, 1},
+                                  {219, D83, 1},
+                                  2};
+constexpr TroopProfile MACEMAN = {PERSON_MACEMAN,
+                                  4,
+                                  COLOUR_LORD_BUT_8,
+                                  3,
+                                  true,
+                                  false,
+                                  true,
+                                  {6, 4, 35},
+                                  7,
+                                  7,
+                                  257,
+                                  {433, 16, 1},
+                                  {417, 19, 1},
+                                  {521, 12, 8},
+                                  {521, 12, 8},
+                                  {825, 16, 8},
+                                  {825, 16, 8},
+                                  {449, D83, 1},
+                                  {473, D83, 1},
+                                  {497, D83, 1},
+                                  2};
 // The swordsman and the knight are recruited like the others but have no
 // animations of their own in the type's data: they use the maceman's frames
 // and strike as hard as he does, which keeps them visible, fighting and
 // ending like every other troop.
-constexpr TroopProfile SWORDSMAN = {PERSON_SWORDSMAN, 5, COLOUR_KEPT, 5, false, false, true, {6, 4, 35}, 7, 7, 257,
-                                    {433, 16, 1}, {417, 19, 1}, {521, 12, 8}, {521, 12, 8}, {825, 16, 8}, {825, 16, 8},
-                                    {449, D83, 1}, {473, D83, 1}, {497, D83, 1}, 2};
-constexpr TroopProfile KNIGHT = {PERSON_KNIGHT, 6, COLOUR_KEPT, 5, false, false, true, {6, 4, 35}, 7, 7, 257,
-                                 {433, 16, 1}, {417, 19, 1}, {521, 12, 8}, {521, 12, 8}, {825, 16, 8}, {825, 16, 8},
-                                 {449, D83, 1}, {473, D83, 1}, {497, D83, 1}, 2};
-constexpr TroopProfile MONK = {PERSON_MONK, -1, COLOUR_KEPT, 3, false, false, true, {4, 3, 20}, 0, 0, 257,
-                               {401, 16, 1}, {385, 16, 1}, {257, 6, 8}, {257, 6, 8}, {0, 0, 0}, {0, 0, 0},
-                               {417, D83, 1}, {441, D83, 1}, {465, D83, 1}, 2};
+constexpr TroopProfile SWORDSMAN = {PERSON_SWORDSMAN,
+                                    5,
+                                    COLOUR_KEPT,
+                                    5,
+                                    false,
+                                    false,
+                                    true,
+                                    {6, 4, 35},
+                                    7,
+                                    7,
+                                    257,
+                                    {433, 16, 1},
+                                    {417, 19, 1},
+                                    {521, 12, 8},
+                                    {521, 12, 8},
+                                    {825, 16, 8},
+                                    {825, 16, 8},
+                                    {449, D83, 1},
+                                    {473, D83, 1},
+                                    {497, D83, 1},
+                                    2};
+constexpr TroopProfile KNIGHT = {PERSON_KNIGHT,
+                                 6,
+                                 COLOUR_KEPT,
+                                 5,
+                                 false,
+                                 false,
+                                 true,
+                                 {6, 4, 35},
+                                 7,
+                                 7,
+                                 257,
+                                 {433, 16, 1},
+                                 {417, 19, 1},
+                                 {521, 12, 8},
+                                 {521, 12, 8},
+                                 {825, 16, 8},
+                                 {825, 16, 8},
+                                 {449, D83, 1},
+                                 {473, D83, 1},
+                                 {497, D83, 1},
+                                 2};
+constexpr TroopProfile MONK = {PERSON_MONK,
+                               -1,
+                               COLOUR_KEPT,
+                               3,
+                               false,
+                               false,
+                               true,
+                               {4, 3, 20},
+                               0,
+                               0,
+                               257,
+                               {401, 16, 1},
+                               {385, 16, 1},
+                               {257, 6, 8},
+                               {257, 6, 8},
+                               {0, 0, 0},
+                               {0, 0, 0},
+                               {417, D83, 1},
+                               {441, D83, 1},
+                               {465, D83, 1},
+                               2};
 // The shooters, the ladderman and the engineer outside their own work.
-constexpr TroopProfile ARCHER = {PERSON_ARCHER, 0, COLOUR_KEPT, 0, true, false, true, {2, 1, 4}, 0, 0, 257,
-                                 {433, 16, 1}, {417, 16, 1}, {521, 12, 8}, {521, 12, 8}, {825, 16, 8}, {825, 16, 8},
-                                 {449, D83, 1}, {473, D83, 1}, {497, D83, 1}, 2};
-constexpr TroopProfile CROSSBOWMAN = {PERSON_CROSSBOWMAN, 1, COLOUR_KEPT, 1, false, false, true, {2, 1, 4}, 0, 0, 257,
-                                      {433, 16, 1}, {417, 16, 1}, {521, 12, 8}, {521, 12, 8}, {0, 0, 0}, {0, 0, 0},
-                                      {449, D83, 1}, {473, D83, 1}, {497, D83, 1}, 2};
-constexpr TroopProfile LADDERMAN = {PERSON_LADDERMAN, 7, COLOUR_KEPT, -1, false, false, true, {0, 0, 0}, 0, 0, 257,
-                                    {433, 16, 1}, {417, 16, 1}, {521, 12, 8}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                                    {449, D83, 1}, {473, D83, 1}, {497, D83, 1}, 2};
-constexpr TroopProfile ENGINEER = {PERSON_ENGINEER, 8, COLOUR_LORD, -1, true, false, true, {0, 0, 0}, 0, 0, 385,
-                                   {393, 14, 1}, {377, 70, 1}, {0, 0, 0}, {0, 0, 0}, {257, 16, 8}, {257, 16, 8},
-                                   {429, 27, 1}, {477, D76, 1}, {453, D76, 1}, 1};
+constexpr TroopProfile ARCHER = {PERSON_ARCHER,
+                                 0,
+                                 COLOUR_KEPT,
+                                 0,
+                                 true,
+                                 false,
+                                 true,
+                                 {2, 1, 4},
+                                 0,
+                                 0,
+                                 257,
+                                 {433, 16, 1},
+                                 {417, 16, 1},
+                                 {521, 12, 8},
+                                 {521, 12, 8},
+                                 {825, 16, 8},
+                                 {825, 16, 8},
+                                 {449, D83, 1},
+                                 {473, D83, 1},
+                                 {497, D83, 1},
+                                 2};
+constexpr TroopProfile CROSSBOWMAN = {PERSON_CROSSBOWMAN,
+                                      1,
+                                      COLOUR_KEPT,
+                                      1,
+                                      false,
+                                      false,
+                                      true,
+                                      {2, 1, 4},
+                                      0,
+                                      0,
+                                      257,
+                                      {433, 16, 1},
+                                      {417, 16, 1},
+                                      {521, 12, 8},
+                                      {521, 12, 8},
+                                      {0, 0, 0},
+                                      {0, 0, 0},
+                                      {449, D83, 1},
+                                      {473, D83, 1},
+                                      {497, D83, 1},
+                                      2};
+constexpr TroopProfile LADDERMAN = {PERSON_LADDERMAN,
+                                    7,
+                                    COLOUR_KEPT,
+                                    -1,
+                                    false,
+                                    false,
+                                    true,
+                                    {0, 0, 0},
+                                    0,
+                                    0,
+                                    257,
+                                    {433, 16, 1},
+                                    {417, 16, 1},
+                                    {521, 12, 8},
+                                    {0, 0, 0},
+                                    {0, 0, 0},
+                                    {0, 0, 0},
+                                    {449, D83, 1},
+                                    {473, D83, 1},
+                                    {497, D83, 1},
+                                    2};
+constexpr TroopProfile ENGINEER = {PERSON_ENGINEER,
+                                   8,
+                                   COLOUR_LORD,
+                                   -1,
+                                   true,
+                                   false,
+                                   true,
+                                   {0, 0, 0},
+                                   0,
+                                   0,
+                                   385,
+                                   {393, 14, 1},
+                                   {377, 70, 1},
+                                   {0, 0, 0},
+                                   {0, 0, 0},
+                                   {257, 16, 8},
+                                   {257, 16, 8},
+                                   {429, 27, 1},
+                                   {477, D76, 1},
+                                   {453, D76, 1},
+                                   1};
 
 const TroopProfile* profile_of(int32_t type) {
     switch (type) {
@@ -141,7 +321,8 @@ bool start_moat_order(int32_t slot, Chimp& c, const TroopProfile& p) {
                 walking = g_chimp_manager.walk_to_tile(slot, mx, my, ROUTE_NEW_SEARCH) != 0;
                 if (walking) g_chimp_manager.advance_path(slot, 1);
             } else if (moat_work_position(m, entry, 2, c.tile_x, c.tile_y) != 0) {
-                walking = g_chimp_manager.walk_to_tile(slot, m.moat_tiles.work_x, m.moat_tiles.work_y, ROUTE_NEW_SEARCH) != 0;
+                walking =
+                    g_chimp_manager.walk_to_tile(slot, m.moat_tiles.work_x, m.moat_tiles.work_y, ROUTE_NEW_SEARCH) != 0;
             }
             if (walking) {
                 c.moat_x() = static_cast<int16_t>(mx);
@@ -196,7 +377,8 @@ void decide(int32_t slot, Chimp& c, const TroopProfile& p) {
     if (p.type == PERSON_SPEARMAN && c.enemyD <= 80) {
         ChimpManager& m = g_chimp_manager;
         c.ai_status = TROOP_ALERT;
-        if (find_climbing_ladderman(slot) != 0 && m.walk_to_tile(slot, m.push_point_x, m.push_point_y, ROUTE_NEW_SEARCH) != 0) {
+        if (find_climbing_ladderman(slot) != 0 &&
+            m.walk_to_tile(slot, m.push_point_x, m.push_point_y, ROUTE_NEW_SEARCH) != 0) {
             c.anim_frame_no = 0;
             c.step_flag() = 0;
             c.ai_status = SPEARMAN_LADDER_PUSH;
@@ -377,11 +559,14 @@ void melee(int32_t slot, Chimp& c, const TroopProfile& p) {
     c.frame_layout = 0;
     c.frame_delay = p.type == PERSON_SPEARMAN ? 3 : 2;
     if (play(c, p.melee) != 0) {
-        if (p.melee_cry_entry != 0 && c.frame_advanced != 0 && c.anim_frame_no == p.melee_cry_entry && c.melee_target != 0)
+        if (p.melee_cry_entry != 0 && c.frame_advanced != 0 && c.anim_frame_no == p.melee_cry_entry &&
+            c.melee_target != 0)
             play_chimp_hurt_cry(c.melee_target);
         return;
     }
-    if (p.type != PERSON_SPEARMAN) c.anim_sub_state = static_cast<int16_t>(c.anim_sub_state >= 3 || c.anim_sub_state < 0 ? 0 : c.anim_sub_state + 1);
+    if (p.type != PERSON_SPEARMAN)
+        c.anim_sub_state =
+            static_cast<int16_t>(c.anim_sub_state >= 3 || c.anim_sub_state < 0 ? 0 : c.anim_sub_state + 1);
     c.anim_frame_no = 0;
     resume_after_fight(slot);
 }
@@ -416,7 +601,8 @@ void hack(int32_t slot, Chimp& c, const TroopProfile& p) {
     }
     g_chimp_manager.turn_chimp_toward_tile(slot, c.target_x, c.target_y);
     if (play(c, p.strike) != 0) {
-        if (p.strike_sound_entry != 0 && c.frame_advanced != 0 && c.anim_frame_no == p.strike_sound_entry) strike_sound(c);
+        if (p.strike_sound_entry != 0 && c.frame_advanced != 0 && c.anim_frame_no == p.strike_sound_entry)
+            strike_sound(c);
         return;
     }
     if (p.strike_sound_entry == 0) strike_sound(c);
@@ -510,7 +696,9 @@ void death(Chimp& c, const TroopProfile& p) {
     c.facing = 0;
     c.frame_layout = 0;
     c.frame_delay = p.death_delay;
-    const Run& r = c.ai_status == AI_DEATH_FIRST ? p.death_111 : c.ai_status == AI_DEATH_SLAIN ? p.death_113 : p.death_other;
+    const Run& r = c.ai_status == AI_DEATH_FIRST   ? p.death_111
+                   : c.ai_status == AI_DEATH_SLAIN ? p.death_113
+                                                   : p.death_other;
     if (play(c, r) != 0) {
         // A fall from a ladder brings the body down to the ground.
         if (c.ai_status == AI_DEATH_FALL && c.anim_frame_no >= 4 && c.tile >= 0 && c.tile < MAP_TILES) {

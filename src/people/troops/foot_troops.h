@@ -20,10 +20,10 @@ enum FootTroopState : int16_t {
     TROOP_DECIDE = 0,
     TROOP_IDLE = 1,
     TROOP_ALERT = 2,
-    TROOP_CELEBRATE = 3,        // pikeman, maceman (the spearman's is 6)
+    TROOP_CELEBRATE = 3,  // pikeman, maceman (the spearman's is 6)
     SPEARMAN_LADDER_PUSH = 3,
-    TROOP_DIG_ALIAS = 4,        // switches to AI_DIG_MOAT
-    TROOP_FILL_ALIAS = 5,       // switches to AI_FILL_MOAT
+    TROOP_DIG_ALIAS = 4,   // switches to AI_DIG_MOAT
+    TROOP_FILL_ALIAS = 5,  // switches to AI_FILL_MOAT
     SPEARMAN_CELEBRATE = 6,
 };
 

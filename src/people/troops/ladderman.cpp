@@ -111,7 +111,8 @@ void death(Chimp& c) {
     int32_t running = 0;
     if (c.ai_status == AI_DEATH_FALL) {
         running = play_run(c, 30, 169 - 8, 169 + 8 * 6 + c.view_facing, 8);
-        if (running != 0 && c.anim_frame_no == 1 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_LADDER_BREAK);
+        if (running != 0 && c.anim_frame_no == 1 && c.frame_advanced != 0)
+            play_effect_at(c.tile_x, c.tile_y, SFX_LADDER_BREAK);
     } else {
         running = play_run(c, 83, 224, 248, 1);
     }

@@ -77,9 +77,11 @@ void idle(int32_t slot, Chimp& c, bool alert) {
     if (!alert && c.enemyD < 400 && (archer(c) || enemies)) cut = true;
     int32_t running = 0;
     if (!cut) {
-        if (archer(c)) running = alert ? play_run(c, (slot & 1) != 0 ? 42 : 34, 688, 689, 1) : play_run(c, 32, 704, 705, 1);
-        else running = alert ? play_run(c, (c.random & 1) != 0 ? 31 : 26, 128, 129, 1)
-                             : play_run(c, (c.random & 1) != 0 ? 53 : 82, 144, 145, 1);
+        if (archer(c))
+            running = alert ? play_run(c, (slot & 1) != 0 ? 42 : 34, 688, 689, 1) : play_run(c, 32, 704, 705, 1);
+        else
+            running = alert ? play_run(c, (c.random & 1) != 0 ? 31 : 26, 128, 129, 1)
+                            : play_run(c, (c.random & 1) != 0 ? 53 : 82, 144, 145, 1);
     }
     if (running != 0) return;
     c.anim_frame_no = 0;
@@ -91,9 +93,11 @@ void draw(Chimp& c) {
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 0;
-    const int32_t running = archer(c) ? play_run(c, 19, 257 - 8, 257 + c.view_facing, 8) : play_run(c, 46, 401 - 8, 401 + c.view_facing, 8);
+    const int32_t running =
+        archer(c) ? play_run(c, 19, 257 - 8, 257 + c.view_facing, 8) : play_run(c, 46, 401 - 8, 401 + c.view_facing, 8);
     if (running != 0) {
-        if (!archer(c) && c.frame_advanced != 0 && c.anim_frame_no == 6) play_effect_at(c.tile_x, c.tile_y, SFX_CROSSBOW_WIND);
+        if (!archer(c) && c.frame_advanced != 0 && c.anim_frame_no == 6)
+            play_effect_at(c.tile_x, c.tile_y, SFX_CROSSBOW_WIND);
         return;
     }
     c.anim_frame_no = 0;
@@ -113,7 +117,8 @@ int32_t shoot_first(const Chimp& c) {
 void turn_to_target(int32_t slot, Chimp& c) {
     ChimpManager& m = g_chimp_manager;
     if (c.target_type == TARGET_BUILDING) {
-        if (const Structure* s = g_structure_table.used(c.target_building)) m.turn_chimp_toward_tile(slot, s->tile_x, s->tile_y);
+        if (const Structure* s = g_structure_table.used(c.target_building))
+            m.turn_chimp_toward_tile(slot, s->tile_x, s->tile_y);
     } else if (c.target_type == TARGET_TILE || c.shot_target == SHOT_AT_PERSON_PLACE || c.shot_target < 0) {
         m.turn_chimp_toward_tile(slot, c.aim_x / 8, c.aim_y / 8);
     } else {
@@ -149,7 +154,8 @@ void release(int32_t slot, Chimp& c) {
         const Chimp* t = live_target(c);
         int32_t clear = 0;
         if (t != nullptr)
-            clear = line_of_flight_clear(c.fine_x, c.fine_y, c.z + c.jump + 30, t->fine_x, t->fine_y, t->z + t->jump + 26);
+            clear =
+                line_of_flight_clear(c.fine_x, c.fine_y, c.z + c.jump + 30, t->fine_x, t->fine_y, t->z + t->jump + 26);
         if (clear <= 0) {
             if (find_ranged_target(slot) == 0) c.ai_status = SHOOTER_DECIDE;
             else if (c.ai_status != AI_WALK_TO_ORDER) c.ai_status = SHOOTER_AIM;

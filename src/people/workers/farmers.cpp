@@ -93,7 +93,8 @@ bool hops_field_walk(int32_t slot, Chimp& c, int16_t state) {
     c.field_tile() = tile;
     c.target_tile = tile;
     c.ai_status = state;
-    g_chimp_manager.walk_to_tile(slot, x + g_structure_table.field_step_dx, y + g_structure_table.field_step_dy, ROUTE_NEW_SEARCH);
+    g_chimp_manager.walk_to_tile(slot, x + g_structure_table.field_step_dx, y + g_structure_table.field_step_dy,
+                                 ROUTE_NEW_SEARCH);
     return true;
 }
 
@@ -139,7 +140,9 @@ void behave_wheat_farmer() {
             c.frame_layout = 16;
             c.faces_view = 0;
             const bool last = c.path_length - c.path_step <= 1;
-            c.base_frame = c.ai_status == WHEAT_TO_PLOUGH ? (last ? 129 : 1) : c.ai_status == WHEAT_TO_RIPE ? (last ? 513 : 385) : 1;
+            c.base_frame = c.ai_status == WHEAT_TO_PLOUGH ? (last ? 129 : 1)
+                           : c.ai_status == WHEAT_TO_RIPE ? (last ? 513 : 385)
+                                                          : 1;
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
             c.anim_frame_no = 0;
             animation_finished = 0;
@@ -264,7 +267,8 @@ void behave_hops_farmer() {
             return;
         case FARMER_IDLE:
             if (!farm_idle(slot, c, 144, 52, 769)) return;
-            if (farm_state_of(c) == HOPS_TO_PLANT || farm_state_of(c) == HOPS_TO_RIPE) hops_field_walk(slot, c, farm_state_of(c));
+            if (farm_state_of(c) == HOPS_TO_PLANT || farm_state_of(c) == HOPS_TO_RIPE)
+                hops_field_walk(slot, c, farm_state_of(c));
             return;
         case HOPS_TO_PLANT:
         case HOPS_TO_RIPE:
@@ -491,8 +495,8 @@ void behave_cattle_farmer() {
             c.frame_layout = 16;
             c.anim_frame_no = 0;
             job_write_entry(slot, c, c.crew_slot);
-            if (farm != 0 && (g_structure_table.slots[farm].cattle_state == 3 ||
-                              g_structure_table.slots[farm].cattle_state == 4))
+            if (farm != 0 &&
+                (g_structure_table.slots[farm].cattle_state == 3 || g_structure_table.slots[farm].cattle_state == 4))
                 return;
             if (c.hidden != 0) g_chimp_manager.stop_chimp_movement(slot);
             if (c.fade > 0) --c.fade;

@@ -152,7 +152,8 @@ void behave_miller() {
             c.base_frame = 129;
             c.frame_layout = 16;
             if (c.ai_status == MILLER_CARRYING_WHEAT && g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            if (mill != 0 && mill_free(g_structure_table.slots[mill])) take_millstone(slot, c, g_structure_table.slots[mill]);
+            if (mill != 0 && mill_free(g_structure_table.slots[mill]))
+                take_millstone(slot, c, g_structure_table.slots[mill]);
             else c.ai_status = MILLER_WAITING;
             return;
         case MILLER_GRINDING:
@@ -332,7 +333,10 @@ void behave_brewer() {
             c.frame_layout = 0;
             c.faces_view = 1;
             c.carried = 0;
-            const int32_t length = c.anim_sub_state == 102 ? 60 : c.anim_sub_state == 103 ? 47 : c.anim_sub_state == 104 ? 85 : 150;
+            const int32_t length = c.anim_sub_state == 102   ? 60
+                                   : c.anim_sub_state == 103 ? 47
+                                   : c.anim_sub_state == 104 ? 85
+                                                             : 150;
             play_run(c, length, 384, 400, 1);
             if (c.anim_offset == 2 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_BROOM);
             if (is_in_pause_animation(slot) != 0) {
@@ -340,7 +344,8 @@ void behave_brewer() {
                 return;
             }
             if (animation_finished == 0) return;
-            c.anim_sub_state = static_cast<int16_t>(c.anim_sub_state >= 102 && c.anim_sub_state < 105 ? c.anim_sub_state + 1 : 102);
+            c.anim_sub_state =
+                static_cast<int16_t>(c.anim_sub_state >= 102 && c.anim_sub_state < 105 ? c.anim_sub_state + 1 : 102);
             c.anim_frame_no = 0;
             job_go_fetch(slot, c, GOOD_HOPS, BREWER_FETCHING);
             return;
@@ -363,10 +368,10 @@ void behave_brewer() {
             c.base_frame = 257;
             c.frame_layout = 16;
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            if (brewery != 0 && t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, 1, SMALL_PILE, STOCK_COMMIT) != 0)
+            if (brewery != 0 &&
+                t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, 1, SMALL_PILE, STOCK_COMMIT) != 0)
                 c.carried = 0;
-            else
-                hand_over_load(c);
+            else hand_over_load(c);
             c.anim_frame_no = 0;
             job_start_door_fade(c, 2, BREWER_BETWEEN_BREWS);
             return;

@@ -27,9 +27,9 @@ constexpr int32_t STILL_FRAME = 657;
 constexpr int32_t SHOOT_LENGTH = 46;
 constexpr int32_t SHOOT_RELEASE_ENTRY = 22;
 constexpr int32_t STORE_SEARCH_PERIOD = 21;
-constexpr int32_t NEAR_DEER = 20;        // eighths of a tile: too close to shoot
+constexpr int32_t NEAR_DEER = 20;  // eighths of a tile: too close to shoot
 constexpr int32_t ENEMY_NEAR = 400;
-constexpr int32_t HOME_DOG_ENTRY = 1;    // the hut's worker entry of its dog
+constexpr int32_t HOME_DOG_ENTRY = 1;  // the hut's worker entry of its dog
 constexpr DeliverySpec MEAT = {GOOD_MEAT, GRANARY_CAPACITY, STORE_FOOD, 10, SFX_STOCK_FOOD, DELIVERY_FOOD};
 constexpr DeathLook HUNTER_DEATH = {83, 3, 704, 728, 728, 752, 752, 776, false};
 constexpr int32_t IDLE_LENGTHS[4] = {127, 103, 167, 250};
@@ -69,8 +69,8 @@ bool take_deer(int32_t slot, Chimp& c, int32_t deer) {
     c.order_serial = d->serial;
     c.plant_serial = d->serial;
     c.target_type = TARGET_PERSON;
-    c.ai_status = g_chimp_manager.walk_to_tile(slot, d->tile_x, d->tile_y, ROUTE_NEW_SEARCH) != 0 ? HUNTER_STALKING
-                                                                                                   : HUNTER_IDLE;
+    c.ai_status =
+        g_chimp_manager.walk_to_tile(slot, d->tile_x, d->tile_y, ROUTE_NEW_SEARCH) != 0 ? HUNTER_STALKING : HUNTER_IDLE;
     return true;
 }
 
@@ -92,7 +92,8 @@ void start_aim(int32_t slot, Chimp& c) {
 void decide(int32_t slot, Chimp& c, int32_t hut) {
     StructureTable& t = g_structure_table;
     if (hut != 0 && t.slots[hut].stock[GOOD_MEAT] > 0) {
-        t.change_structure_stock(hut, c.building_serial, GOOD_MEAT, -t.slots[hut].stock[GOOD_MEAT], HUNTERS_HUT_MEAT_CAPACITY, STOCK_COMMIT);
+        t.change_structure_stock(hut, c.building_serial, GOOD_MEAT, -t.slots[hut].stock[GOOD_MEAT],
+                                 HUNTERS_HUT_MEAT_CAPACITY, STOCK_COMMIT);
         c.state_ticks = 0;
         c.ai_status = HUNTER_CARRYING_MEAT;
         return;
@@ -159,7 +160,8 @@ void shoot(int32_t slot, Chimp& c) {
         const Chimp* t = chimp_at(c.shot_target);
         int32_t clear = 0;
         if (c.shot_target > 0 && t != nullptr && t->serial == c.target_serial && t->status == CHIMP_ACTIVE)
-            clear = line_of_flight_clear(c.fine_x, c.fine_y, c.z + c.jump + 30, t->fine_x, t->fine_y, t->z + t->jump + 26);
+            clear =
+                line_of_flight_clear(c.fine_x, c.fine_y, c.z + c.jump + 30, t->fine_x, t->fine_y, t->z + t->jump + 26);
         if (clear > 0) {
             aim_shot_at_chimp(slot, c.shot_target, clear);
             launch_missile(slot, MISSILE_KIND_ARROW, c.aim_x, c.aim_y, c.aim_z + 30);

@@ -68,7 +68,9 @@ bool store_one_unit(int32_t lord, int32_t good) {
 
 }  // namespace
 
-int32_t job_workplace(const Chimp& c) { return live_with_serial(c.building, c.building_serial) != nullptr ? c.building : 0; }
+int32_t job_workplace(const Chimp& c) {
+    return live_with_serial(c.building, c.building_serial) != nullptr ? c.building : 0;
+}
 
 void job_write_entry(int32_t slot, const Chimp& c, int32_t k) {
     if (k < 0 || k > 3 || job_workplace(c) == 0) return;
@@ -136,16 +138,18 @@ bool job_go_home(int32_t slot, Chimp& c, int16_t walk_state) {
 
 int32_t job_find_store(const Chimp& c, const DeliverySpec& spec) {
     StructureTable& t = g_structure_table;
-    const int32_t store = spec.store == STORE_WEAPONS ? t.find_armoury_with_room(0, 0, c.player, std::max<int32_t>(1, c.carried))
-                                                      : t.find_store_with_room(spec.good, 1, c.player);
+    const int32_t store = spec.store == STORE_WEAPONS
+                              ? t.find_armoury_with_room(0, 0, c.player, std::max<int32_t>(1, c.carried))
+                              : t.find_store_with_room(spec.good, 1, c.player);
     if (store == 0 || check_structure_entrance(store, 1) == 0) return 0;
     return store;
 }
 
 bool job_seek_store(int32_t slot, Chimp& c, const DeliverySpec& spec, bool warn) {
     StructureTable& t = g_structure_table;
-    const int32_t found = spec.store == STORE_WEAPONS ? t.find_armoury_with_room(0, 0, c.player, std::max<int32_t>(1, c.carried))
-                                                      : t.find_store_with_room(spec.good, 1, c.player);
+    const int32_t found = spec.store == STORE_WEAPONS
+                              ? t.find_armoury_with_room(0, 0, c.player, std::max<int32_t>(1, c.carried))
+                              : t.find_store_with_room(spec.good, 1, c.player);
     if (found == 0) {
         if (warn && c.player == g_net_session.local_slot) speak_store_warning(spec.warning);
         return false;

@@ -29,7 +29,7 @@ enum StoreKind : int32_t {
 // One kind of delivery.
 struct DeliverySpec {
     int32_t good;
-    int32_t capacity;   // the pile capacity the worker passes (250 for food)
+    int32_t capacity;  // the pile capacity the worker passes (250 for food)
     StoreKind store;
     int32_t warning;    // 10, 11 or 12: the store warning when none is found; 0 silent
     int32_t sound;      // the effect group played per unit stored
@@ -80,10 +80,10 @@ int16_t job_load(int32_t slot, Chimp& c, int32_t amount);
 void job_keep_load(Chimp& c, int16_t carrying_state);
 
 enum DeliverStep : int32_t {
-    DELIVER_WALKING = 0,  // on the way, between two units, or to another store
-    DELIVER_STORED = 1,   // a unit was stored and more is carried
-    DELIVER_EMPTY = 2,    // the load is stored (the cycle was recorded)
-    DELIVER_NO_STORE = 3, // no store with room: the load is kept
+    DELIVER_WALKING = 0,   // on the way, between two units, or to another store
+    DELIVER_STORED = 1,    // a unit was stored and more is carried
+    DELIVER_EMPTY = 2,     // the load is stored (the cycle was recorded)
+    DELIVER_NO_STORE = 3,  // no store with room: the load is kept
 };
 // One tick of the delivering state: with `spaced` one unit per 5 ticks,
 // else one per tick once arrived.
@@ -96,8 +96,8 @@ int32_t job_find_source(const Chimp& c, int32_t good);
 bool job_go_fetch(int32_t slot, Chimp& c, int32_t good, int16_t state);
 enum FetchStep : int32_t {
     FETCH_WALKING = 0,
-    FETCH_TAKEN = 1,    // one unit taken
-    FETCH_NONE = 2,     // no store holds the good any more
+    FETCH_TAKEN = 1,  // one unit taken
+    FETCH_NONE = 2,   // no store holds the good any more
 };
 // The fetching state on its tick: on arrival takes one unit (capacity
 // passed to the store), or walks on to the next store holding the good.

@@ -207,8 +207,9 @@ int16_t next_campfire_animation(int16_t mode, bool seated, bool chosen, int16_t 
         case 6:
             if (chosen) {
                 if (seated) return CAMPFIRE_STAND_UP;
-                return ended >= CAMPFIRE_PERFORM_A && ended < CAMPFIRE_PERFORM_D ? static_cast<int16_t>(ended + 1)
-                                                                                 : static_cast<int16_t>(CAMPFIRE_PERFORM_A);
+                return ended >= CAMPFIRE_PERFORM_A && ended < CAMPFIRE_PERFORM_D
+                           ? static_cast<int16_t>(ended + 1)
+                           : static_cast<int16_t>(CAMPFIRE_PERFORM_A);
             }
             if (!seated) return CAMPFIRE_SIT_DOWN;
             if (ended == CAMPFIRE_SIT_IDLE_A) return CAMPFIRE_SIT_IDLE_C;

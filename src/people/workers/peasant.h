@@ -12,9 +12,9 @@ namespace vk {
 // The peasant's own states (`Chimp.ai_status`).
 enum PeasantState : int16_t {
     PEASANT_AT_CAMPGROUND = 0,
-    PEASANT_ARRIVING = 4,   // walking to the arrival point
+    PEASANT_ARRIVING = 4,  // walking to the arrival point
     PEASANT_GREETING = 5,
-    PEASANT_TO_SPOT = 7,    // walking to his spot at the fire
+    PEASANT_TO_SPOT = 7,  // walking to his spot at the fire
     PEASANT_AT_FIRE = 8,
 };
 

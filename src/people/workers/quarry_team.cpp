@@ -105,8 +105,8 @@ void grunt_carrying(int32_t slot, Chimp& c) {
     }
     c.ai_status = GRUNT_AT_BASE;
     const int32_t base = job_workplace(c);
-    if (base != 0 &&
-        g_structure_table.change_structure_stock(base, c.building_serial, GOOD_STONE, 1, STONE_CAPACITY, STOCK_COMMIT) != 0) {
+    if (base != 0 && g_structure_table.change_structure_stock(base, c.building_serial, GOOD_STONE, 1, STONE_CAPACITY,
+                                                              STOCK_COMMIT) != 0) {
         c.carried = 0;
         return;
     }
@@ -133,7 +133,8 @@ void grunt_at_pile(int32_t slot, Chimp& c) {
     c.anim_frame_no = 0;
     const int32_t base = job_workplace(c);
     if (base == 0 || check_structure_entrance(base, 1) == 0) return;
-    if (t.change_structure_stock(c.target_building, c.target_serial, GOOD_STONE, -1, STONE_CAPACITY, STOCK_COMMIT) == 0) return;
+    if (t.change_structure_stock(c.target_building, c.target_serial, GOOD_STONE, -1, STONE_CAPACITY, STOCK_COMMIT) == 0)
+        return;
     c.target_building = static_cast<int16_t>(base);
     c.target_serial = t.slots[base].serial;
     g_chimp_manager.walk_to_tile(slot, t.slots[base].entrance_x, t.slots[base].entrance_y, ROUTE_NEW_SEARCH);
@@ -272,7 +273,8 @@ void behave_quarry_ox() {
     Chimp* cp = current(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
-    const bool ending = c.ai_status == AI_FADE_OUT || (c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_DEATH_BURNING);
+    const bool ending =
+        c.ai_status == AI_FADE_OUT || (c.ai_status >= AI_DEATH_FIRST && c.ai_status <= AI_DEATH_BURNING);
     if (!ending && job_workplace(c) == 0) {
         // Its base is gone: the load goes to the stores, the ox fades away.
         hand_over_load(c);

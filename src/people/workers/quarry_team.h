@@ -18,7 +18,7 @@ enum QuarryGruntState : int16_t {
     GRUNT_START = 0,
     GRUNT_AT_BASE = 1,
     GRUNT_AT_PILE = 2,
-    GRUNT_BESIDE_OX = 3,   // walking along the ox's road
+    GRUNT_BESIDE_OX = 3,  // walking along the ox's road
     GRUNT_WALK_HOME = 4,
     GRUNT_IDLE = 7,
     GRUNT_CARRYING = 101,  // between pile and base

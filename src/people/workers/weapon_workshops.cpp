@@ -18,7 +18,7 @@ namespace vk {
 
 namespace {
 
-constexpr int32_t MATERIAL_PILE = 48;   // the capacity passed for wood, iron and the armour shown
+constexpr int32_t MATERIAL_PILE = 48;  // the capacity passed for wood, iron and the armour shown
 constexpr int32_t ARMOURY_SEARCH_PERIOD = 11;
 constexpr int32_t ARMOURER_ASK_TICKS = 19;
 
@@ -52,7 +52,8 @@ int32_t stock_of(int32_t shop, int32_t good) {
     return s != nullptr ? s->stock[good] : 0;
 }
 bool add_stock(int32_t shop, const Chimp& c, int32_t good, int32_t delta, int32_t capacity) {
-    return shop != 0 && g_structure_table.change_structure_stock(shop, c.building_serial, good, delta, capacity, STOCK_COMMIT) != 0;
+    return shop != 0 &&
+           g_structure_table.change_structure_stock(shop, c.building_serial, good, delta, capacity, STOCK_COMMIT) != 0;
 }
 void clear_stock(int32_t shop, const Chimp& c, int32_t good) {
     const int32_t n = stock_of(shop, good);
@@ -266,7 +267,10 @@ void behave_fletcher() {
             c.frame_delay = 5;
             c.frame_layout = 0;
             const int32_t sub = c.anim_sub_state;
-            const int32_t length = sub == 0 ? 14 : (sub == 1 || sub == 4 || sub == 6) ? 23 : (sub == 2 || sub == 5) ? 21 : 39;
+            const int32_t length = sub == 0                             ? 14
+                                   : (sub == 1 || sub == 4 || sub == 6) ? 23
+                                   : (sub == 2 || sub == 5)             ? 21
+                                                                        : 39;
             play_run(c, length, 512, 513, 1);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 8);
@@ -582,8 +586,9 @@ namespace {
 
 Chimp* his_cow(const Chimp& c) {
     Chimp* cow = chimp_at(c.order_target);
-    return cow != nullptr && cow->status != CHIMP_FREE && cow->serial == c.order_serial && cow->type == PERSON_COW ? cow
-                                                                                                                 : nullptr;
+    return cow != nullptr && cow->status != CHIMP_FREE && cow->serial == c.order_serial && cow->type == PERSON_COW
+               ? cow
+               : nullptr;
 }
 
 // Takes the nearest idle cow of his lord as his target; false without one.
@@ -622,14 +627,19 @@ void behave_tanner() {
             c.carried = 0;
             const int32_t sub = c.anim_sub_state;
             const int32_t length = sub == 102 ? 16 : sub == 103 ? 32 : sub == 104 ? 22 : sub == 105 ? 32 : 48;
-            if (play_run(c, length, 352, 368, 1) != 0 && c.frame_advanced != 0 && (c.anim_frame_no == 3 || c.anim_frame_no == 11))
+            if (play_run(c, length, 352, 368, 1) != 0 && c.frame_advanced != 0 &&
+                (c.anim_frame_no == 3 || c.anim_frame_no == 11))
                 play_effect_at(c.tile_x, c.tile_y, SFX_SHARPEN);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
                 return;
             }
             if (animation_finished == 0) return;
-            c.anim_sub_state = static_cast<int16_t>(sub == 102 ? 103 : sub == 103 ? 104 : sub == 104 ? 105 : sub == 105 ? 122 : 102);
+            c.anim_sub_state = static_cast<int16_t>(sub == 102   ? 103
+                                                    : sub == 103 ? 104
+                                                    : sub == 104 ? 105
+                                                    : sub == 105 ? 122
+                                                                 : 102);
             c.anim_frame_no = 0;
             c.faces_view = 0;
             if (stock_of(shop, GOOD_HIDES) > 0) job_start_door_fade(c, 2, TANNER_PREPARING);

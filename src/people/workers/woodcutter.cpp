@@ -126,7 +126,8 @@ void fell_step(Chimp& c) {
     c.frame_layout = 0;
     face_tree(c, 2);
     if (play_run(c, CHOP_LENGTH, CHOP_FIRST, CHOP_END + c.view_facing, 8) != 0) {
-        if (c.anim_frame_no == CHOP_SOUND_ENTRY && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_WOOD_CHOP);
+        if (c.anim_frame_no == CHOP_SOUND_ENTRY && c.frame_advanced != 0)
+            play_effect_at(c.tile_x, c.tile_y, SFX_WOOD_CHOP);
         return;
     }
     c.anim_frame_no = 0;
@@ -147,7 +148,8 @@ void cut_step(int32_t slot, Chimp& c) {
     face_tree(c, 0);
     const int32_t length = c.chop_count == 0 ? FIRST_CUT_LENGTH : NEXT_CUT_LENGTH;
     if (play_run(c, length, CUT_FIRST, CUT_END + c.view_facing, 8) != 0) {
-        if (c.anim_frame_no == CUT_SOUND_ENTRY && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_WOOD_CHOP);
+        if (c.anim_frame_no == CUT_SOUND_ENTRY && c.frame_advanced != 0)
+            play_effect_at(c.tile_x, c.tile_y, SFX_WOOD_CHOP);
         return;
     }
     c.anim_frame_no = 0;
@@ -207,8 +209,8 @@ void behave_woodcutter() {
             c.anim_frame_no = 10;  // state 0 decides on the next tick
             c.ai_status = WOODCUTTER_AT_HUT;
             c.carried = 0;
-            if (hut != 0 &&
-                t.change_structure_stock(hut, c.building_serial, GOOD_LOGS, 1, WOODCUTTER_HUT_CAPACITY, STOCK_COMMIT) != 0)
+            if (hut != 0 && t.change_structure_stock(hut, c.building_serial, GOOD_LOGS, 1, WOODCUTTER_HUT_CAPACITY,
+                                                     STOCK_COMMIT) != 0)
                 play_effect_at(c.tile_x, c.tile_y, SFX_LOG_DROP);
             return;
         case WOODCUTTER_INSIDE:
@@ -220,7 +222,8 @@ void behave_woodcutter() {
                 return;
             }
             c.state_ticks = 0;
-            if (t.change_structure_stock(hut, c.building_serial, GOOD_LOGS, -1, WOODCUTTER_HUT_CAPACITY, STOCK_COMMIT) != 0) {
+            if (t.change_structure_stock(hut, c.building_serial, GOOD_LOGS, -1, WOODCUTTER_HUT_CAPACITY,
+                                         STOCK_COMMIT) != 0) {
                 t.set_structure_work_state(hut, 2);
                 c.ai_status = WOODCUTTER_SAWING;
                 return;

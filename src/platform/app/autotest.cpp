@@ -60,14 +60,14 @@ struct Autotest {
     std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
     bool game_reported = false;
     int32_t reported_tick = 0;  // the tick counter at the last frame
-    long page = -1;     // a build page opened by its main-row button at frame 3
-    long popup = -1;    // a popup opened at frame 3
-    long overlay = -1;  // an overlay shown at frame 3
-    long info_page = -1;  // a control-panel page opened at frame 3 (screen 16)
-    long point_x = -1;  // the pointer held at a point of the panel's layout
+    long page = -1;             // a build page opened by its main-row button at frame 3
+    long popup = -1;            // a popup opened at frame 3
+    long overlay = -1;          // an overlay shown at frame 3
+    long info_page = -1;        // a control-panel page opened at frame 3 (screen 16)
+    long point_x = -1;          // the pointer held at a point of the panel's layout
     long point_y = -1;
     std::string name;
-    std::string typed;     // type=F/TEXT: TEXT typed in frame F, Enter pressed in F + 1
+    std::string typed;  // type=F/TEXT: TEXT typed in frame F, Enter pressed in F + 1
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
@@ -376,7 +376,8 @@ void autotest_after_frame() {
     report_game(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_screen_state.game_in_progress = 1;
-    if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME) g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
+    if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)
+        g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.point_x >= 0 && a.point_y >= 0) {
         // A point of the 800 x 600 layout, anchored to the screen's bottom as the panel is.
@@ -401,12 +402,12 @@ void autotest_after_frame() {
     if (a.frames == a.act_frame) run_act(a.act);
     if (a.frames == a.capture_frame) {
         if (a.page > 0 || a.popup > 0 || a.overlay >= 0 || a.info_page > 0)
-            std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen, g_screen_state.sub_screen,
-                         g_popup_main.open_id);
+            std::fprintf(stderr, "autotest: screen %d page %d popup %d\n", g_screen_state.screen,
+                         g_screen_state.sub_screen, g_popup_main.open_id);
         bool ok = g_display.save_screen_capture();
         if (a.pointer_mode > 0)
-            std::fprintf(stderr, "autotest: pointer at %d,%d over %d,%d placement %d\n", g_pointer_x, g_pointer_y, g_world_view.mouse_tile_x,
-                         g_world_view.mouse_tile_y, g_world_map.placement_result);
+            std::fprintf(stderr, "autotest: pointer at %d,%d over %d,%d placement %d\n", g_pointer_x, g_pointer_y,
+                         g_world_view.mouse_tile_x, g_world_view.mouse_tile_y, g_world_map.placement_result);
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
     }
     if (a.ended || ticks_run < a.min_ticks) return;
@@ -430,8 +431,8 @@ void autotest_note_shutdown_step(const char* step) {
 void autotest_end() {
     Autotest& a = g_autotest;
     if (!a.active) return;
-    std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames,
-                 static_cast<int>(ticks_run), a.shutdown_steps.c_str());
+    std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames, static_cast<int>(ticks_run),
+                 a.shutdown_steps.c_str());
     std::fflush(stderr);
 }
 

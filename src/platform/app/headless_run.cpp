@@ -134,7 +134,8 @@ int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* 
     auto stand_yards = [lord] {
         for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
             Structure& s = g_structure_table.slots[k];
-            if (s.state == STRUCTURE_CREATED && s.owner == lord && s.type == BUILDING_GOODS_YARD) s.state = STRUCTURE_LIVE;
+            if (s.state == STRUCTURE_CREATED && s.owner == lord && s.type == BUILDING_GOODS_YARD)
+                s.state = STRUCTURE_LIVE;
         }
     };
     for (int32_t k = 0; k < HEADLESS_MORE_YARDS; ++k) {
@@ -170,8 +171,8 @@ int32_t headless_add_peasants(int32_t lord, int32_t n) {
     const int32_t x = g_structure_table.ring_dx, y = g_structure_table.ring_dy;
     int32_t made = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const int32_t p = g_chimp_manager.spawn_chimp(lord, lord > 1 ? lord : 0, x * 8, y * 8, camp->base_height,
-                                                      PERSON_PEASANT);
+        const int32_t p =
+            g_chimp_manager.spawn_chimp(lord, lord > 1 ? lord : 0, x * 8, y * 8, camp->base_height, PERSON_PEASANT);
         if (p == 0) break;
         Chimp& c = g_chimp_manager.slots[p];
         c.anim_frame_no = ((c.random % 16) + 16) % 16;
@@ -212,9 +213,9 @@ void headless_print_report(std::FILE* out) {
     static constexpr struct {
         int32_t good;
         const char* name;
-    } SHOWN[] = {{GOOD_WOOD, "wood"},     {GOOD_STONE, "stone"},  {GOOD_IRON, "iron"},   {GOOD_PITCH, "pitch"},
-                 {GOOD_WHEAT, "wheat"},   {GOOD_FLOUR, "flour"},  {GOOD_HOPS, "hops"},   {GOOD_ALE, "ale"},
-                 {GOOD_BREAD, "bread"},   {GOOD_CHEESE, "cheese"}, {GOOD_MEAT, "meat"},   {GOOD_APPLES, "apples"}};
+    } SHOWN[] = {{GOOD_WOOD, "wood"},   {GOOD_STONE, "stone"},   {GOOD_IRON, "iron"}, {GOOD_PITCH, "pitch"},
+                 {GOOD_WHEAT, "wheat"}, {GOOD_FLOUR, "flour"},   {GOOD_HOPS, "hops"}, {GOOD_ALE, "ale"},
+                 {GOOD_BREAD, "bread"}, {GOOD_CHEESE, "cheese"}, {GOOD_MEAT, "meat"}, {GOOD_APPLES, "apples"}};
     std::fprintf(out, "tick %d\n", tick_counter);
     for (int32_t k = 1; k <= 8; ++k) {
         LordRecord& l = g_lords_state.lords[k];
@@ -232,16 +233,18 @@ void headless_print_detail(std::FILE* out) {
     for (int32_t k = 1; k <= 8; ++k) {
         const LordRecord& l = g_lords_state.lords[k];
         if (l.key_buildings[KEY_BUILDING_KEEP].slot == 0) continue;
-        std::fprintf(out, "lord %d: population %d housing %d food term %d crowding term %d tax term %d fear term %d\n", k,
-                     l.population, l.housing, l.food_term, l.crowding_term, l.tax_term, l.fear_term);
+        std::fprintf(out, "lord %d: population %d housing %d food term %d crowding term %d tax term %d fear term %d\n",
+                     k, l.population, l.housing, l.food_term, l.crowding_term, l.tax_term, l.fear_term);
     }
     for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
         const Structure& s = g_structure_table.slots[k];
         if (s.state == STRUCTURE_FREE) continue;
-        std::fprintf(out, "building %d: type %d lord %d state %d at %d,%d workers %d/%d off %d farm %d work %d/%d/%d pts %d cycles %d held %d", k,
-                     s.type, s.owner, s.state, s.tile_x, s.tile_y, s.workers_present, s.workers_wanted, s.workers_off,
-                     s.farm_state, s.work_state, s.work_state_c, s.work_state_d, s.production_points, s.cycles_done,
-                     s.total_held);
+        std::fprintf(out,
+                     "building %d: type %d lord %d state %d at %d,%d workers %d/%d off %d farm %d work %d/%d/%d pts %d "
+                     "cycles %d held %d",
+                     k, s.type, s.owner, s.state, s.tile_x, s.tile_y, s.workers_present, s.workers_wanted,
+                     s.workers_off, s.farm_state, s.work_state, s.work_state_c, s.work_state_d, s.production_points,
+                     s.cycles_done, s.total_held);
         for (int32_t g = 0; g < GOOD_SLOTS; ++g)
             if (s.stock[g] != 0) std::fprintf(out, " g%d=%d", g, s.stock[g]);
         std::fprintf(out, "\n");
@@ -249,8 +252,8 @@ void headless_print_detail(std::FILE* out) {
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
         const Chimp& c = g_chimp_manager.slots[k];
         if (c.status == CHIMP_FREE) continue;
-        std::fprintf(out, "person %d: type %d lord %d status %d ai %d walk %d at %d,%d building %d carried %d\n", k, c.type,
-                     c.player, c.status, c.ai_status, c.walk_state, c.tile_x, c.tile_y, c.building, c.carried);
+        std::fprintf(out, "person %d: type %d lord %d status %d ai %d walk %d at %d,%d building %d carried %d\n", k,
+                     c.type, c.player, c.status, c.ai_status, c.walk_state, c.tile_x, c.tile_y, c.building, c.carried);
     }
 }
 

@@ -183,12 +183,14 @@ void draw_frame() {
     popup_input(g_popup_slider);
     if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
     const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
-    if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended())
-        widget_list_input(*g_ui_root.active_list);
+    if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended()) widget_list_input(*g_ui_root.active_list);
     draw_map_markers();
     const bool game_screen = is_game_screen() != 0;
     if (game_screen) {
-        d.view_mode = ((s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS) && s.screen != SCREEN_GAME_INFO) ? 2 : 1;
+        d.view_mode =
+            ((s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS) && s.screen != SCREEN_GAME_INFO)
+                ? 2
+                : 1;
         s.game_running = 1;
         world_draw();
         draw_overlays();

@@ -17,8 +17,8 @@ int32_t abs_diff(int32_t a, int32_t b) {
 }
 
 uint32_t read_le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint32_t rotl1(uint32_t v) { return (v << 1) | (v >> 31); }
@@ -55,12 +55,9 @@ bool tile_to_xy(int32_t tile, int32_t& x, int32_t& y) {
 }
 
 void MathScratch::direction8_by_sign(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (y1 < y0)
-        direction = x1 < x0 ? 7 : (x1 > x0 ? 1 : 0);
-    else if (y1 > y0)
-        direction = x1 < x0 ? 5 : (x1 > x0 ? 3 : 4);
-    else
-        direction = x1 < x0 ? 6 : (x1 > x0 ? 2 : DIRECTION_NONE);
+    if (y1 < y0) direction = x1 < x0 ? 7 : (x1 > x0 ? 1 : 0);
+    else if (y1 > y0) direction = x1 < x0 ? 5 : (x1 > x0 ? 3 : 4);
+    else direction = x1 < x0 ? 6 : (x1 > x0 ? 2 : DIRECTION_NONE);
 }
 
 void MathScratch::direction8_between_tiles(int32_t tile0, int32_t tile1) {
@@ -76,16 +73,11 @@ void MathScratch::direction8_from_delta(int32_t x0, int32_t y0, int32_t x1, int3
     dx = abs_diff(x0, x1);
     dy = abs_diff(y0, y1);
     const int64_t dx64 = dx, dy64 = dy;
-    if (dx64 > 2 * dy64)
-        direction = x0 > x1 ? 6 : 2;
-    else if (dy64 > 2 * dx64)
-        direction = y0 > y1 ? 0 : 4;
-    else if (y0 > y1)
-        direction = x0 > x1 ? 7 : 1;
-    else if (y0 < y1)
-        direction = x0 > x1 ? 5 : 3;
-    else
-        direction = DIRECTION_NONE;
+    if (dx64 > 2 * dy64) direction = x0 > x1 ? 6 : 2;
+    else if (dy64 > 2 * dx64) direction = y0 > y1 ? 0 : 4;
+    else if (y0 > y1) direction = x0 > x1 ? 7 : 1;
+    else if (y0 < y1) direction = x0 > x1 ? 5 : 3;
+    else direction = DIRECTION_NONE;
 }
 
 int32_t MathScratch::direction16_from_delta(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -106,12 +98,9 @@ int32_t MathScratch::direction16_from_delta(int32_t x0, int32_t y0, int32_t x1, 
         {{72, 73, 74}, {72, 71, 70}},  // west: north, south
         {{64, 63, 62}, {64, 65, 66}},  // east: north, south
     };
-    if (static_cast<int64_t>(dx) + dy == 0)
-        direction = DIRECTION16_NONE;
-    else if (dx < dy)
-        direction = STEEP[south][east][step];
-    else
-        direction = FLAT[east][south][step];
+    if (static_cast<int64_t>(dx) + dy == 0) direction = DIRECTION16_NONE;
+    else if (dx < dy) direction = STEEP[south][east][step];
+    else direction = FLAT[east][south][step];
     return ratio;
 }
 
@@ -133,9 +122,7 @@ int32_t MathScratch::axis_travel(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
     }
 }
 
-int32_t percent_of(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<int64_t>(a) * b / 100);
-}
+int32_t percent_of(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) * b / 100); }
 
 int32_t as_percent(int32_t a, int32_t b) {
     if (b == 0) return 100;
@@ -150,8 +137,6 @@ uint8_t rotate_byte_left(uint32_t value, int32_t n) {
 
 uint32_t checksum_blocks(int32_t n, const void* data) { return checksum<false>(n, data, 0); }
 
-uint32_t checksum_words_masked(int32_t n, const void* data, uint32_t mask) {
-    return checksum<true>(n, data, mask);
-}
+uint32_t checksum_words_masked(int32_t n, const void* data, uint32_t mask) { return checksum<true>(n, data, mask); }
 
 }  // namespace vk

@@ -44,12 +44,8 @@ void fill_words(int32_t n, uint32_t value, void* destination) {
     fill_pattern(n, w | (w << 16), destination);
 }
 
-void fill_dwords(int32_t n, uint32_t value, void* destination) {
-    fill_pattern(n, value, destination);
-}
+void fill_dwords(int32_t n, uint32_t value, void* destination) { fill_pattern(n, value, destination); }
 
-void copy_triplet(const void* source, void* destination) {
-    std::memcpy(destination, source, 3);
-}
+void copy_triplet(const void* source, void* destination) { std::memcpy(destination, source, 3); }
 
 }  // namespace vk

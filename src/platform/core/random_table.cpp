@@ -15,9 +15,7 @@ void RandomTable::seed_random_table() {
     fill_random_table();
 }
 
-void RandomTable::take_random_seed() {
-    seed = static_cast<uint32_t>(std::time(nullptr));
-}
+void RandomTable::take_random_seed() { seed = static_cast<uint32_t>(std::time(nullptr)); }
 
 void RandomTable::fill_random_table() {
     TableGenerator gen{seed};
@@ -51,10 +49,9 @@ bool random_table_valid(const RandomTable& t) {
 
 PresentationRandom::PresentationRandom() {
     // Mix the calendar clock with the steady clock so two quick starts differ.
-    const auto ticks = static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    state = static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(ticks) ^
-            static_cast<uint32_t>(ticks >> 32);
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    state =
+        static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
 }
 
 int32_t PresentationRandom::next() {

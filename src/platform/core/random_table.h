@@ -76,8 +76,8 @@ public:
 
     uint32_t state;
 
-    int32_t next();                 // 0..32767
-    int32_t below(int32_t n);       // 0..n-1; 0 when n <= 1
+    int32_t next();            // 0..32767
+    int32_t below(int32_t n);  // 0..n-1; 0 when n <= 1
 };
 
 extern PresentationRandom g_presentation_random;

@@ -61,10 +61,8 @@ int32_t FramePacer::wait_frame_pacing() {
     while (now - frame_mark < frame_interval) now = read_clock();
     pacing_factor = static_cast<float>(frame_interval) / static_cast<float>(now - frame_mark);
     frame_mark = now;
-    if (pacing_factor > 0.95f)
-        pacing_factor = 1.0f;
-    else if (pacing_factor < 0.2f)
-        pacing_factor = 0.2f;
+    if (pacing_factor > 0.95f) pacing_factor = 1.0f;
+    else if (pacing_factor < 0.2f) pacing_factor = 0.2f;
     pacing_scale = 1.0f / pacing_factor;
     return 1;
 }

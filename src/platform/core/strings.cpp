@@ -73,8 +73,7 @@ bool equal_no_case(const char* a, const char* b, size_t n) {
 
 }  // namespace
 
-bool replace_extension(const char* source, char* destination, size_t dest_size,
-                       const char* extension) {
+bool replace_extension(const char* source, char* destination, size_t dest_size, const char* extension) {
     if (destination == nullptr || dest_size == 0) return false;
     if (source == nullptr || extension == nullptr) {
         destination[0] = '\0';

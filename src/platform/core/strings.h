@@ -17,8 +17,7 @@ namespace vk {
 // dropped (nothing when it has none), then "." and extension are appended.
 // source and destination may be the same buffer. Returns false, leaving an
 // empty destination, when the result does not fit in dest_size bytes.
-bool replace_extension(const char* source, char* destination, size_t dest_size,
-                       const char* extension);
+bool replace_extension(const char* source, char* destination, size_t dest_size, const char* extension);
 
 // True when name occurs in text, without regard to (ASCII) case; neither
 // string is modified. With d = length(text) - length(name): d < 0 never

@@ -29,9 +29,8 @@ constexpr int32_t PANEL_ROWS = 128;
 // pixels per row) to dst of a target surface, both clipped to their
 // surfaces. The rectangles have the same size; clipping one side moves the
 // other by the same amount.
-void copy_rect(const uint16_t* source, int32_t source_pitch, int32_t source_w, int32_t source_h,
-               Rect src, uint16_t* target, int32_t target_pitch, int32_t target_w,
-               int32_t target_h, Rect dst) {
+void copy_rect(const uint16_t* source, int32_t source_pitch, int32_t source_w, int32_t source_h, Rect src,
+               uint16_t* target, int32_t target_pitch, int32_t target_w, int32_t target_h, Rect dst) {
     if (!source || !target) return;
     int32_t w = std::min(src.width(), dst.width());
     int32_t h = std::min(src.height(), dst.height());
@@ -114,8 +113,7 @@ void Display::run_mode_loop() {
         window_y = (desktop_height - height) / 2 - 20;
         frame_width = 0;  // the window manager draws the frame outside the client area
         frame_height = 0;
-        screen_rect = full_screen ? Rect{0, 0, desktop_width, desktop_height}
-                                  : Rect{0, 0, width, height};
+        screen_rect = full_screen ? Rect{0, 0, desktop_width, desktop_height} : Rect{0, 0, width, height};
         h->place_window(full_screen != 0, window_x, window_y, width, height);
         h->focus_window();
 
@@ -161,8 +159,7 @@ void Display::change_display_mode(int32_t new_full_screen, int32_t new_screen_mo
         std::fill(back_, back_ + static_cast<size_t>(width) * height, uint16_t{0});
         int32_t held_view_mode = view_mode;
         view_mode = 0;
-        copy_to_primary(back_, width, width, height, Rect{0, 0, width, height},
-                        Rect{0, 0, width, height});
+        copy_to_primary(back_, width, width, height, Rect{0, 0, width, height}, Rect{0, 0, width, height});
         show_primary();
         view_mode = held_view_mode;
     }
@@ -186,8 +183,8 @@ void Display::shutdown_display() {
     window = 0;
 }
 
-void Display::copy_to_primary(const uint16_t* source, int32_t source_pitch, int32_t source_w,
-                              int32_t source_h, Rect src, Rect dst) {
+void Display::copy_to_primary(const uint16_t* source, int32_t source_pitch, int32_t source_w, int32_t source_h,
+                              Rect src, Rect dst) {
     // Destinations are in desktop coordinates; the primary image starts at
     // the client area's top-left corner.
     if (!full_screen) clip_to_screen(dst, src);
@@ -230,8 +227,7 @@ void Display::present_frame(int32_t reset_skips) {
     } else if (view_mode == 1 || view_mode == 2) {
         int32_t strip = view_mode == 1 ? PANEL_ROWS : 0;
         int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
-        copy_to_primary(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT,
-                        Rect{vx, vy, vx + width, vy + height - strip},
+        copy_to_primary(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, Rect{vx, vy, vx + width, vy + height - strip},
                         Rect{left, top, left + width, top + height - strip});
         Rect part{0, 0, 0, 0};
         int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
@@ -244,8 +240,7 @@ void Display::present_frame(int32_t reset_skips) {
         }
         if (part.width() > 0) {
             copy_to_primary(back_, width, width, height, part,
-                            Rect{left + part.left, top + part.top, left + part.right,
-                                 top + part.bottom});
+                            Rect{left + part.left, top + part.top, left + part.right, top + part.bottom});
         }
     }
     view_mode = 0;
@@ -268,8 +263,8 @@ void Display::present_game_region(int32_t l, int32_t t, int32_t r, int32_t b) {
     if (!ready || !h || !h->is_foreground()) return;
     int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
     Rect src{l - 32, t - 8, r + 32, b + 8};
-    Rect dst{src.left + screen_rect.left - vx, src.top + screen_rect.top - vy,
-             src.right + screen_rect.left - vx, src.bottom + screen_rect.top - vy};
+    Rect dst{src.left + screen_rect.left - vx, src.top + screen_rect.top - vy, src.right + screen_rect.left - vx,
+             src.bottom + screen_rect.top - vy};
     copy_to_primary(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, src, dst);
     show_primary();
 }
@@ -277,15 +272,13 @@ void Display::present_game_region(int32_t l, int32_t t, int32_t r, int32_t b) {
 void Display::copy_view_to_back_buffer() {
     if (!surfaces_exist_) return;
     int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
-    copy_rect(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT,
-              Rect{vx, vy, vx + width, vy + height - PANEL_ROWS}, back_, width, width, height,
-              Rect{0, 0, width, height - PANEL_ROWS});
+    copy_rect(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, Rect{vx, vy, vx + width, vy + height - PANEL_ROWS}, back_,
+              width, width, height, Rect{0, 0, width, height - PANEL_ROWS});
 }
 
 void Display::blit_region(const Rect& source, const Rect& destination) {
     if (!surfaces_exist_) return;
-    copy_rect(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, source, back_, width, width, height,
-              destination);
+    copy_rect(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, source, back_, width, width, height, destination);
 }
 
 void Display::clip_to_screen(Rect& destination, Rect& source) const {
@@ -323,8 +316,7 @@ void Display::restore_display() {
     h->focus_window();
 }
 
-void encode_capture_bmp(const uint16_t* pixels, int32_t w, int32_t h, uint32_t format,
-                        uint8_t* out) {
+void encode_capture_bmp(const uint16_t* pixels, int32_t w, int32_t h, uint32_t format, uint8_t* out) {
     const uint32_t image = 3u * static_cast<uint32_t>(w) * static_cast<uint32_t>(h);
     std::memset(out, 0, 54);
     out[0] = 'B';
@@ -367,8 +359,7 @@ bool Display::save_screen_capture() {
 }
 
 uint16_t Display::pixel_from_rgb(int32_t r, int32_t g, int32_t b) const {
-    if (pixel_format == PIXEL_FORMAT_565)
-        return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    if (pixel_format == PIXEL_FORMAT_565) return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
     return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
 }
 

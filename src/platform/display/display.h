@@ -11,15 +11,14 @@ namespace vk {
 // The least time between two presents of frames (and of the loading bar).
 constexpr uint32_t PRESENT_SPACING_MS = 10;
 
-
 // The view surface holds the rendered world of the game views. It is sized so
 // that no supported mode reads or writes outside it: at 1280 x 1024 the view
 // origin reaches about (181, 31) and the drawn area about 1461 x 1055 pixels.
 // Every blitter takes the view surface's row pitch from VIEW_PITCH.
 constexpr int32_t VIEW_WIDTH = 1472;
-constexpr int32_t VIEW_PITCH = VIEW_WIDTH;              // pixels per row
-constexpr int32_t VIEW_VISIBLE_HEIGHT = 1056;           // rows blits may write by default
-constexpr int32_t VIEW_GUARD_ROWS = 16;                 // tile diamonds may overhang the clip end
+constexpr int32_t VIEW_PITCH = VIEW_WIDTH;     // pixels per row
+constexpr int32_t VIEW_VISIBLE_HEIGHT = 1056;  // rows blits may write by default
+constexpr int32_t VIEW_GUARD_ROWS = 16;        // tile diamonds may overhang the clip end
 constexpr int32_t VIEW_HEIGHT = VIEW_VISIBLE_HEIGHT + VIEW_GUARD_ROWS;
 
 constexpr int32_t MAX_SCREEN_WIDTH = 1280;
@@ -114,8 +113,8 @@ private:
     void run_mode_loop();
     int32_t create_surfaces();
     void release_surfaces();
-    void copy_to_primary(const uint16_t* source, int32_t source_pitch, int32_t source_w,
-                         int32_t source_h, Rect src, Rect dst);
+    void copy_to_primary(const uint16_t* source, int32_t source_pitch, int32_t source_w, int32_t source_h, Rect src,
+                         Rect dst);
     void show_primary();
 
     bool surfaces_exist_ = false;
@@ -129,7 +128,6 @@ extern int32_t redraw_all;
 
 // The screen capture of the back surface as a 24-bit bottom-up BMP:
 // a 54-byte header and 3 x width x height bytes of pixels. Exposed for tests.
-void encode_capture_bmp(const uint16_t* pixels, int32_t width, int32_t height,
-                        uint32_t pixel_format, uint8_t* out);
+void encode_capture_bmp(const uint16_t* pixels, int32_t width, int32_t height, uint32_t pixel_format, uint8_t* out);
 
 }  // namespace vk

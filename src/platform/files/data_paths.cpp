@@ -149,10 +149,8 @@ bool resolve_data_path(const char* name, std::string& out) {
         std::string candidate = path.empty() ? component : path + "/" + component;
         if (folder_listed && !exists(candidate)) {
             std::string found;
-            if (find_no_case(folder, component, found))
-                candidate = folder.empty() ? found : folder + "/" + found;
-            else
-                folder_listed = false;
+            if (find_no_case(folder, component, found)) candidate = folder.empty() ? found : folder + "/" + found;
+            else folder_listed = false;
         }
         path = std::move(candidate);
     }

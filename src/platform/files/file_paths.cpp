@@ -21,9 +21,8 @@ FilePaths g_file_paths;
 namespace {
 
 constexpr const char* FOLDER_PREFIXES[DATA_FOLDER_COUNT] = {
-    "",           "saves\\", "castles\\", "",    "",      "",       "scenarios\\",
-    "",           "",        "",          "gm\\", "gfx\\", "help\\", "binks\\",
-    "fx\\",       "maps\\",  "scores\\",  "gfx8\\", "fx\\speech\\",
+    "",       "saves\\", "castles\\", "",       "",         "",       "scenarios\\",  "", "", "", "gm\\", "gfx\\",
+    "help\\", "binks\\", "fx\\",      "maps\\", "scores\\", "gfx8\\", "fx\\speech\\",
 };
 
 char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -203,12 +202,10 @@ int32_t FilePaths::list_files(const char* pattern) {
         const std::string host_name = e->d_name;
         if (!ends_with_no_case(host_name, suffix) || host_name.size() == suffix.size()) continue;
         std::string stem;
-        if (!host_name_to_ansi(host_name.substr(0, host_name.size() - suffix.size()).c_str(), stem))
-            continue;
+        if (!host_name_to_ansi(host_name.substr(0, host_name.size() - suffix.size()).c_str(), stem)) continue;
         // Names that could not be built back into a path are left out.
         if (stem.find_first_of("\\/:") != std::string::npos) continue;
-        if (folder.size() + stem.size() + 1 + extension.size() >= static_cast<size_t>(FILE_PATH_SIZE))
-            continue;
+        if (folder.size() + stem.size() + 1 + extension.size() >= static_cast<size_t>(FILE_PATH_SIZE)) continue;
         struct stat st;
         const std::string full = host_folder.empty() ? host_name : host_folder + "/" + host_name;
         if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

@@ -13,7 +13,7 @@
 
 namespace vk {
 
-constexpr int32_t FILE_PATH_SIZE = 81;   // 80 characters and the terminator
+constexpr int32_t FILE_PATH_SIZE = 81;  // 80 characters and the terminator
 constexpr int32_t FILE_LIST_SIZE = 500;
 constexpr int32_t DATA_FOLDER_COUNT = 19;
 
@@ -36,15 +36,15 @@ const char* data_folder_prefix(int32_t folder);
 
 class FilePaths {
 public:
-    int32_t file_count = 0;  // names in the file list
-    int32_t bytes_read = 0;  // the last whole read, or the running total of piecewise reads
+    int32_t file_count = 0;                 // names in the file list
+    int32_t bytes_read = 0;                 // the last whole read, or the running total of piecewise reads
     char chosen_path[FILE_PATH_SIZE] = {};  // the developer file dialogs' choice (unused here)
     char chosen_name[FILE_PATH_SIZE] = {};
-    int32_t current_folder = 0;  // folder of the path last built
+    int32_t current_folder = 0;                           // folder of the path last built
     char file_list[FILE_LIST_SIZE][FILE_PATH_SIZE] = {};  // names without folder and extension
     char paths[DATA_FOLDER_COUNT][FILE_PATH_SIZE] = {};   // slot 0 is also the scratch slot
-    int32_t file_tags[FILE_LIST_SIZE] = {};  // a value per list entry, moved with its name
-    int32_t file_handle = -1;  // descriptor of the file being read, -1 between calls
+    int32_t file_tags[FILE_LIST_SIZE] = {};               // a value per list entry, moved with its name
+    int32_t file_handle = -1;                             // descriptor of the file being read, -1 between calls
 
     // paths[folder] = prefix + name and current_folder = folder. A folder
     // outside 0..18, a null name or a path longer than 80 characters is

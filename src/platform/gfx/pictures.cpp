@@ -18,32 +18,69 @@
 namespace vk {
 
 const char* const CAMPAIGN_PALETTE_FILES[CAMPAIGN_PALETTE_COUNT] = {
-    "campaign_map_england_basic.act",  "campaign_map_england_blue.act",
-    "campaign_map_england_red.act",    "campaign_map_england_orange.act",
-    "campaign_map_england_yellow.act", "campaign_map_england_black.act",
+    "campaign_map_england_basic.act",  "campaign_map_england_blue.act",   "campaign_map_england_red.act",
+    "campaign_map_england_orange.act", "campaign_map_england_yellow.act", "campaign_map_england_black.act",
 };
 
 const SavedRect SAVED_RECT_SETS[SAVED_RECT_SET_COUNT][SAVED_RECTS_PER_SET] = {
-    {{0, 457, 15, 15}, {547, 456, 164, 16}, {728, 407, 72, 65}, {519, 469, 30, 3}, {513, 464, 33, 8},
-     {-2, 0, 0, 0}, {800, 417, 22, 55}, {-1, 0, 0, 0}},
-    {{0, 431, 16, 15}, {0, 446, 562, 26}, {518, 430, 44, 16}, {547, 456, 164, 16}, {728, 407, 72, 65},
-     {519, 469, 30, 3}, {-2, 0, 0, 0}, {800, 417, 22, 55}, {-1, 0, 0, 0}},
-    {{0, 440, 13, 32}, {13, 452, 62, 20}, {75, 443, 161, 29}, {236, 451, 407, 21}, {643, 434, 14, 38},
-     {657, 455, 143, 17}, {656, 437, 144, 18}, {706, 410, 94, 27}, {-1, 0, 0, 0}},
-    {{0, 405, 562, 67}, {562, 456, 149, 16}, {728, 407, 72, 65}, {-2, 0, 0, 0}, {800, 417, 22, 55},
-     {-49, 464, 57, 8}, {869, 461, 36, 11}, {-1, 0, 0, 0}},
-    {{0, 445, 800, 27}, {728, 407, 72, 65}, {-2, 0, 0, 0}, {800, 417, 22, 55}, {-49, 464, 57, 8},
-     {869, 461, 36, 11}, {-1, 0, 0, 0}},
-    {{0, 457, 15, 15}, {547, 456, 164, 16}, {706, 410, 94, 62}, {519, 469, 30, 3}, {513, 464, 33, 8},
+    {{0, 457, 15, 15},
+     {547, 456, 164, 16},
+     {728, 407, 72, 65},
+     {519, 469, 30, 3},
+     {513, 464, 33, 8},
+     {-2, 0, 0, 0},
+     {800, 417, 22, 55},
      {-1, 0, 0, 0}},
-    {{0, 431, 16, 15}, {0, 446, 562, 26}, {518, 430, 44, 16}, {547, 456, 164, 16}, {706, 410, 94, 62},
-     {519, 469, 30, 3}, {-1, 0, 0, 0}},
-    {{0, 405, 562, 67}, {562, 456, 149, 16}, {706, 410, 94, 62}, {-2, 0, 0, 0}, {-49, 464, 57, 8},
-     {869, 461, 36, 11}, {-1, 0, 0, 0}},
-    {{0, 445, 800, 27}, {706, 410, 94, 62}, {-2, 0, 0, 0}, {-49, 464, 57, 8}, {869, 461, 36, 11},
+    {{0, 431, 16, 15},
+     {0, 446, 562, 26},
+     {518, 430, 44, 16},
+     {547, 456, 164, 16},
+     {728, 407, 72, 65},
+     {519, 469, 30, 3},
+     {-2, 0, 0, 0},
+     {800, 417, 22, 55},
      {-1, 0, 0, 0}},
-    {{0, 457, 15, 15}, {547, 456, 164, 16}, {706, 456, 94, 16}, {519, 469, 30, 3}, {513, 464, 33, 8},
+    {{0, 440, 13, 32},
+     {13, 452, 62, 20},
+     {75, 443, 161, 29},
+     {236, 451, 407, 21},
+     {643, 434, 14, 38},
+     {657, 455, 143, 17},
+     {656, 437, 144, 18},
+     {706, 410, 94, 27},
      {-1, 0, 0, 0}},
+    {{0, 405, 562, 67},
+     {562, 456, 149, 16},
+     {728, 407, 72, 65},
+     {-2, 0, 0, 0},
+     {800, 417, 22, 55},
+     {-49, 464, 57, 8},
+     {869, 461, 36, 11},
+     {-1, 0, 0, 0}},
+    {{0, 445, 800, 27},
+     {728, 407, 72, 65},
+     {-2, 0, 0, 0},
+     {800, 417, 22, 55},
+     {-49, 464, 57, 8},
+     {869, 461, 36, 11},
+     {-1, 0, 0, 0}},
+    {{0, 457, 15, 15}, {547, 456, 164, 16}, {706, 410, 94, 62}, {519, 469, 30, 3}, {513, 464, 33, 8}, {-1, 0, 0, 0}},
+    {{0, 431, 16, 15},
+     {0, 446, 562, 26},
+     {518, 430, 44, 16},
+     {547, 456, 164, 16},
+     {706, 410, 94, 62},
+     {519, 469, 30, 3},
+     {-1, 0, 0, 0}},
+    {{0, 405, 562, 67},
+     {562, 456, 149, 16},
+     {706, 410, 94, 62},
+     {-2, 0, 0, 0},
+     {-49, 464, 57, 8},
+     {869, 461, 36, 11},
+     {-1, 0, 0, 0}},
+    {{0, 445, 800, 27}, {706, 410, 94, 62}, {-2, 0, 0, 0}, {-49, 464, 57, 8}, {869, 461, 36, 11}, {-1, 0, 0, 0}},
+    {{0, 457, 15, 15}, {547, 456, 164, 16}, {706, 456, 94, 16}, {519, 469, 30, 3}, {513, 464, 33, 8}, {-1, 0, 0, 0}},
 };
 
 namespace {
@@ -208,8 +245,8 @@ void SpriteStore::draw_pooled_image(int32_t slot, int32_t x, int32_t y) {
     const uint8_t* p = picture_stream(slot);
     if (p == nullptr || picture_slots[slot].palettised) return;
     PictureTarget target(*this);
-    blit_rle16(x, y, static_cast<int32_t>(picture_slots[slot].width),
-               static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot));
+    blit_rle16(x, y, static_cast<int32_t>(picture_slots[slot].width), static_cast<int32_t>(picture_slots[slot].height),
+               p, picture_stream_bytes(slot));
 }
 
 void SpriteStore::draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) {
@@ -222,8 +259,7 @@ void SpriteStore::draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y) 
 
 void SpriteStore::draw_pooled_image_indexed(int32_t slot, int32_t x, int32_t y, int32_t palette) {
     const uint8_t* p = picture_stream(slot);
-    if (p == nullptr || !picture_slots[slot].palettised || palette < 0 || palette >= CAMPAIGN_PALETTE_COUNT)
-        return;
+    if (p == nullptr || !picture_slots[slot].palettised || palette < 0 || palette >= CAMPAIGN_PALETTE_COUNT) return;
     PictureTarget target(*this);
     PaletteOverride chosen(*this, campaign_palettes[palette]);
     blit_indexed_rle(x, y, static_cast<int32_t>(picture_slots[slot].width),
@@ -238,12 +274,11 @@ void SpriteStore::draw_pooled_image_tinted(int32_t slot, int32_t x, int32_t y, i
                            static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
-void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32_t y, int32_t palette,
-                                                  int32_t level) {
+void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32_t y, int32_t palette, int32_t level) {
     const uint8_t* p = picture_stream(slot);
     const int32_t chosen_palette = palette & 0xFFFFFF;
-    if (p == nullptr || !picture_slots[slot].palettised || chosen_palette >= CAMPAIGN_PALETTE_COUNT ||
-        level < 0 || level > 31)
+    if (p == nullptr || !picture_slots[slot].palettised || chosen_palette >= CAMPAIGN_PALETTE_COUNT || level < 0 ||
+        level > 31)
         return;
     PictureTarget target(*this);
     PaletteOverride chosen(*this, campaign_palettes[chosen_palette]);
@@ -251,13 +286,11 @@ void SpriteStore::draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32
                     static_cast<int32_t>(picture_slots[slot].height), p, picture_stream_bytes(slot), level);
 }
 
-void SpriteStore::draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int32_t x, int32_t y,
-                                           int32_t level) {
+void SpriteStore::draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int32_t x, int32_t y, int32_t level) {
     if (level < 0 || level > 31) return;
     const uint8_t* p = picture_stream(slot);
     const uint8_t* m = picture_stream(mask_slot);
-    if (p == nullptr || m == nullptr || picture_slots[slot].palettised || picture_slots[mask_slot].palettised)
-        return;
+    if (p == nullptr || m == nullptr || picture_slots[slot].palettised || picture_slots[mask_slot].palettised) return;
     const ImagePoolSlot& mask = picture_slots[mask_slot];
     if (!fill_mask(m, picture_stream_bytes(mask_slot), static_cast<int32_t>(mask.width),
                    static_cast<int32_t>(mask.height)))

@@ -16,8 +16,7 @@ namespace {
 
 // Insets of the bevelled corners, per row from the outer edge.
 constexpr int32_t BEVEL_5[5] = {5, 3, 2, 1, 1};
-constexpr int32_t BEVEL_22[22] = {22, 19, 16, 14, 13, 11, 10, 9, 8, 7, 6,
-                                  5,  5,  4,  3,  3,  2,  2,  2, 1, 1, 1};
+constexpr int32_t BEVEL_22[22] = {22, 19, 16, 14, 13, 11, 10, 9, 8, 7, 6, 5, 5, 4, 3, 3, 2, 2, 2, 1, 1, 1};
 
 // The dither cell, rows top to bottom; the same values in both formats.
 constexpr uint16_t DITHER_CELL[4][4] = {{0x7BCF, 0xFFFF, 0x0000, 0x39C7},
@@ -38,20 +37,15 @@ struct Piece {
     int32_t frame;
     int32_t mask;
 };
-constexpr Piece FRAME_PIECES[3][3] = {{{48, 51}, {49, 52}, {50, 53}},
-                                      {{54, 57}, {55, 58}, {56, 59}},
-                                      {{60, 63}, {61, 64}, {62, 65}}};
+constexpr Piece FRAME_PIECES[3][3] = {
+    {{48, 51}, {49, 52}, {50, 53}}, {{54, 57}, {55, 58}, {56, 59}}, {{60, 63}, {61, 64}, {62, 65}}};
 constexpr Piece FRAME_DECORATION{91, 92};
-constexpr Piece BOX24_PIECES[3][3] = {{{1, 4}, {2, 5}, {3, 6}},
-                                      {{7, 10}, {0, 0}, {9, 12}},
-                                      {{13, 16}, {14, 17}, {15, 18}}};
+constexpr Piece BOX24_PIECES[3][3] = {
+    {{1, 4}, {2, 5}, {3, 6}}, {{7, 10}, {0, 0}, {9, 12}}, {{13, 16}, {14, 17}, {15, 18}}};
 constexpr Piece TRACK{79, 80}, TRACK_END{95, 96};
-constexpr Piece THUMB_SHORT{89, 90}, THUMB_TOP{100, 103}, THUMB_MIDDLE{101, 104},
-    THUMB_BOTTOM{102, 105};
-constexpr Piece TOGGLE_ON{81, 83}, TOGGLE_ON_HOVER{82, 84}, TOGGLE_OFF{85, 87},
-    TOGGLE_OFF_HOVER{86, 88};
-constexpr Piece ROW_EVEN{69, 70}, ROW_ODD{71, 72}, ROW_LEFT{73, 76}, ROW_MIDDLE{74, 77},
-    ROW_RIGHT{75, 77};
+constexpr Piece THUMB_SHORT{89, 90}, THUMB_TOP{100, 103}, THUMB_MIDDLE{101, 104}, THUMB_BOTTOM{102, 105};
+constexpr Piece TOGGLE_ON{81, 83}, TOGGLE_ON_HOVER{82, 84}, TOGGLE_OFF{85, 87}, TOGGLE_OFF_HOVER{86, 88};
+constexpr Piece ROW_EVEN{69, 70}, ROW_ODD{71, 72}, ROW_LEFT{73, 76}, ROW_MIDDLE{74, 77}, ROW_RIGHT{75, 77};
 
 }  // namespace
 
@@ -61,9 +55,7 @@ SpriteStore& ShapePainter::store() const { return *sprites; }
 
 int32_t ShapePainter::target_width() const { return draw_to_view ? VIEW_WIDTH : g_display.width; }
 
-int32_t ShapePainter::target_height() const {
-    return draw_to_view ? VIEW_HEIGHT : g_display.height;
-}
+int32_t ShapePainter::target_height() const { return draw_to_view ? VIEW_HEIGHT : g_display.height; }
 
 void ShapePainter::select_paint_target() {
     if (draw_to_view) {
@@ -75,9 +67,7 @@ void ShapePainter::select_paint_target() {
     }
 }
 
-uint16_t* ShapePainter::row(int32_t y) const {
-    return pixels + static_cast<ptrdiff_t>(y) * (pitch / 2);
-}
+uint16_t* ShapePainter::row(int32_t y) const { return pixels + static_cast<ptrdiff_t>(y) * (pitch / 2); }
 
 // Clipping to the target's width W and the clip rows [f, e) of the store:
 // an end point outside is moved to the edge unless both lie beyond the same
@@ -203,14 +193,12 @@ void ShapePainter::bevel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t
     }
 }
 
-void ShapePainter::draw_bevel_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t c,
-                                  int32_t corner) {
+void ShapePainter::draw_bevel_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t c, int32_t corner) {
     colour = c;
     bevel(x0, y0, x1, y1, corner, true);
 }
 
-void ShapePainter::draw_bevel_outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                                      int32_t corner) {
+void ShapePainter::draw_bevel_outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t corner) {
     bevel(x0, y0, x1, y1, corner, false);
 }
 
@@ -255,15 +243,14 @@ void ShapePainter::draw_box_frame(int32_t x, int32_t y, int32_t width, int32_t) 
     piece(FRAME_DECORATION.frame, FRAME_DECORATION.mask, x + width - d - 11, y + 17, 0);
 }
 
-void ShapePainter::draw_titled_box_frame(int32_t group, int32_t index, int32_t x, int32_t y,
-                                         int32_t width) {
+void ShapePainter::draw_titled_box_frame(int32_t group, int32_t index, int32_t x, int32_t y, int32_t width) {
     draw_box_frame(x, y, width, 0);
-    g_text_system.draw_text(g_text_system.get_text(group, index), x + 8, y + 22, width - 16,
-                            FRAME_TITLE_COLOUR, 15, 0, 0);
+    g_text_system.draw_text(g_text_system.get_text(group, index), x + 8, y + 22, width - 16, FRAME_TITLE_COLOUR, 15, 0,
+                            0);
 }
 
-void ShapePainter::draw_scroll_bar(int32_t x, int32_t top_y, int32_t length, int32_t thumb_offset,
-                                   int32_t plain, int32_t thumb_length, int32_t level) {
+void ShapePainter::draw_scroll_bar(int32_t x, int32_t top_y, int32_t length, int32_t thumb_offset, int32_t plain,
+                                   int32_t thumb_length, int32_t level) {
     int32_t y = top_y;
     for (; y <= top_y + length - 20; y += 20) piece(TRACK.frame, TRACK.mask, x, y, level);
     for (; y < top_y + length; ++y) piece(TRACK_END.frame, TRACK_END.mask, x, y, level);
@@ -284,8 +271,7 @@ void ShapePainter::draw_scroll_bar(int32_t x, int32_t top_y, int32_t length, int
 
 void ShapePainter::draw_small_toggle(int32_t on, int32_t level) {
     const CurrentControl& cc = current_control;
-    const Piece& p = on ? (cc.hover ? TOGGLE_ON_HOVER : TOGGLE_ON)
-                        : (cc.hover ? TOGGLE_OFF_HOVER : TOGGLE_OFF);
+    const Piece& p = on ? (cc.hover ? TOGGLE_ON_HOVER : TOGGLE_ON) : (cc.hover ? TOGGLE_OFF_HOVER : TOGGLE_OFF);
     piece(p.frame, p.mask, cc.x, cc.y, level);
 }
 
@@ -308,8 +294,7 @@ void ShapePainter::draw_list_row(int32_t selected, int32_t index, int32_t level)
     for (int32_t x = x0; x < x0 + cc.width; x += 20) piece(p.frame, p.mask, x, y, level);
 }
 
-void ShapePainter::tiled_box24(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level,
-                               int32_t shade) {
+void ShapePainter::tiled_box24(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level, int32_t shade) {
     auto round_up = [](int32_t v) { return v <= 0 ? 24 : ((v - 1) / 24 + 1) * 24; };
     const int32_t w = round_up(width), h = round_up(height);
     for (int32_t r = 0; r <= h - 24; r += 24) {
@@ -328,8 +313,7 @@ void ShapePainter::draw_tiled_box24(int32_t x, int32_t y, int32_t width, int32_t
     tiled_box24(x, y, width, height, 0, 16);
 }
 
-void ShapePainter::draw_tiled_box24_tinted(int32_t x, int32_t y, int32_t width, int32_t height,
-                                           int32_t level) {
+void ShapePainter::draw_tiled_box24_tinted(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level) {
     // 16 at level 0, 24 at level 16, 32 (unchanged) at level 32.
     tiled_box24(x, y, width, height, level, 32 + (level - 32) * 16 / 32);
 }
@@ -364,8 +348,8 @@ void draw_box_frame(int32_t x, int32_t y, int32_t width, int32_t unused) {
 void draw_titled_box_frame(int32_t group, int32_t index, int32_t x, int32_t y, int32_t width) {
     g_shape_painter.draw_titled_box_frame(group, index, x, y, width);
 }
-void draw_scroll_bar(int32_t x, int32_t top, int32_t length, int32_t thumb_offset, int32_t plain,
-                     int32_t thumb_length, int32_t level) {
+void draw_scroll_bar(int32_t x, int32_t top, int32_t length, int32_t thumb_offset, int32_t plain, int32_t thumb_length,
+                     int32_t level) {
     g_shape_painter.draw_scroll_bar(x, top, length, thumb_offset, plain, thumb_length, level);
 }
 void draw_small_toggle(int32_t on, int32_t level) { g_shape_painter.draw_small_toggle(on, level); }

@@ -43,8 +43,7 @@ public:
     void draw_rect_outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
     // A filled box with bevelled corners of size 5 or 22 (any other size,
     // or a box lower than two corners, draws nothing).
-    void draw_bevel_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour,
-                        int32_t corner);
+    void draw_bevel_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, int32_t corner);
     // The same box shape, darkened (each pixel halved) instead of filled.
     void draw_bevel_outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t corner);
     // Fades the rectangle with the sprite store's fade_rect, level 0 to 64.
@@ -93,8 +92,8 @@ void draw_bevel_outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t 
 void cover_screen_pattern();
 void draw_box_frame(int32_t x, int32_t y, int32_t width, int32_t unused);
 void draw_titled_box_frame(int32_t group, int32_t index, int32_t x, int32_t y, int32_t width);
-void draw_scroll_bar(int32_t x, int32_t top, int32_t length, int32_t thumb_offset, int32_t plain,
-                     int32_t thumb_length, int32_t level);
+void draw_scroll_bar(int32_t x, int32_t top, int32_t length, int32_t thumb_offset, int32_t plain, int32_t thumb_length,
+                     int32_t level);
 void draw_small_toggle(int32_t on, int32_t level);
 void draw_list_row(int32_t selected, int32_t index, int32_t level);
 void draw_tiled_box24(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -52,21 +52,22 @@ void* allocate_store_memory(size_t bytes) {
 int main(int argc, char** argv) {
     const std::string folder = data_folder();
     if (folder.empty()) {
-        std::fprintf(stderr, "valdremark: cannot find the program's folder; "
-                             "set VALDREMARK_DATA to the folder holding the game's data\n");
+        std::fprintf(stderr,
+                     "valdremark: cannot find the program's folder; "
+                     "set VALDREMARK_DATA to the folder holding the game's data\n");
         return 1;
     }
     // Every file the game opens is named relative to the data folder.
     if (chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "valdremark: cannot enter the data folder \"%s\": %s\n",
-                     folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "valdremark: cannot enter the data folder \"%s\": %s\n", folder.c_str(),
+                     std::strerror(errno));
         return 1;
     }
 
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");             // the game paces its own presents
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0"); // the close button sends one close
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // a click that activates also counts
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");               // the game paces its own presents
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the close button sends one close
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // a click that activates also counts
     SDL_SetHint(SDL_HINT_APP_NAME, "Valdremark");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "valdremark: cannot start SDL: %s\n", SDL_GetError());

@@ -10,7 +10,7 @@ namespace vk {
 
 namespace {
 
-constexpr int AUDIO_DEVICE_FRAMES = 1024;             // about 46 ms per callback
+constexpr int AUDIO_DEVICE_FRAMES = 1024;  // about 46 ms per callback
 // A sound whose conversion needs more memory than this is refused.
 constexpr int64_t CONVERT_BYTES_MAX = 512LL * 1024 * 1024;
 
@@ -32,8 +32,7 @@ bool decode_plain_pcm(const uint8_t* p, size_t size, std::vector<int16_t>& out) 
         const size_t body = at + 8;
         if (length > size - body) return false;
         if (std::memcmp(p + at, "fmt ", 4) == 0) {
-            if (length < 16 || le16(p + body) != 1 || le32(p + body + 4) != AUDIO_RATE ||
-                le16(p + body + 14) != 16)
+            if (length < 16 || le16(p + body) != 1 || le32(p + body + 4) != AUDIO_RATE || le16(p + body + 14) != 16)
                 return false;
             channels = le16(p + body + 2);
             if ((channels != 1 && channels != 2) || le16(p + body + 12) != 2 * channels) return false;
@@ -145,8 +144,8 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
     const Uint32 frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     if (frame_bytes > 0) length -= length % frame_bytes;
     SDL_AudioCVT cvt;
-    const int built = frame_bytes > 0 ? SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
-                                                          AUDIO_S16SYS, AUDIO_CHANNELS, AUDIO_RATE)
+    const int built = frame_bytes > 0 ? SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                                          AUDIO_CHANNELS, AUDIO_RATE)
                                       : -1;
     const int64_t work = static_cast<int64_t>(length) * (built == 1 ? cvt.len_mult : 1);
     bool ok = built >= 0 && length > 0 && work <= CONVERT_BYTES_MAX;
@@ -158,8 +157,7 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
         if (built == 1) {
             cvt.len = static_cast<int>(length);
             cvt.buf = work_buffer.data();
-            ok = SDL_ConvertAudio(&cvt) == 0 && cvt.len_cvt >= 0 &&
-                 static_cast<int64_t>(cvt.len_cvt) <= work;
+            ok = SDL_ConvertAudio(&cvt) == 0 && cvt.len_cvt >= 0 && static_cast<int64_t>(cvt.len_cvt) <= work;
             out_bytes = cvt.len_cvt;
         }
         // Whole stereo frames; a sound shorter than one frame decodes to nothing.

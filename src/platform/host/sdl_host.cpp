@@ -23,11 +23,10 @@ SDL_Surface* make_icon() {
         SDL_FreeSurface(icon);
         return nullptr;
     }
-    constexpr uint32_t CLEAR = 0x00000000u, STONE = 0xFF9A9484u, EDGE = 0xFF4A4538u,
-                       GATE = 0xFF2A1E12u, FLAG = 0xFFC02020u;
+    constexpr uint32_t CLEAR = 0x00000000u, STONE = 0xFF9A9484u, EDGE = 0xFF4A4538u, GATE = 0xFF2A1E12u,
+                       FLAG = 0xFFC02020u;
     for (int y = 0; y < 32; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) +
-                                                y * icon->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
         for (int x = 0; x < 32; ++x) {
             uint32_t c = CLEAR;
             const bool body = x >= 6 && x <= 25 && y >= 10;
@@ -37,7 +36,7 @@ SDL_Surface* make_icon() {
                 if (body && (y - 10) % 5 == 4) c = EDGE;  // courses of stone
             }
             if (x >= 13 && x <= 18 && y >= 22) c = GATE;
-            if (x == 15 && y < 5) c = EDGE;                     // flag pole
+            if (x == 15 && y < 5) c = EDGE;  // flag pole
             if (x >= 16 && x <= 21 && y >= 0 && y < 3) c = FLAG;
             row[x] = c;
         }
@@ -58,8 +57,7 @@ uint32_t mouse_bits_from_sdl(uint32_t state) {
 
 SdlHost::SdlHost() {
     const char* format = std::getenv("VALDREMARK_PIXEL_FORMAT");
-    pixel_format_ = (format != nullptr && std::strcmp(format, "555") == 0) ? PIXEL_FORMAT_555
-                                                                            : PIXEL_FORMAT_565;
+    pixel_format_ = (format != nullptr && std::strcmp(format, "555") == 0) ? PIXEL_FORMAT_555 : PIXEL_FORMAT_565;
 }
 
 SdlHost::~SdlHost() {
@@ -104,16 +102,15 @@ bool SdlHost::create_window(const char* caption) {
         return true;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    headless_ = driver != nullptr &&
-                (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    headless_ = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     // Headless, the window's pixels stay in memory: no graphics driver is
     // loaded to hold them.
     if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const DesktopInfo desk = desktop();
     SDL_Rect bounds{0, 0, desk.width, desk.height};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = SDL_Rect{0, 0, desk.width, desk.height};
-    window_ = SDL_CreateWindow(caption, bounds.x, bounds.y, bounds.w, bounds.h,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    window_ =
+        SDL_CreateWindow(caption, bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
     if (window_ == nullptr) return false;
     if (SDL_Surface* icon = make_icon(); icon != nullptr) {
         SDL_SetWindowIcon(window_, icon);
@@ -131,8 +128,7 @@ bool SdlHost::create_window(const char* caption) {
     return true;
 }
 
-void SdlHost::place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w,
-                           int32_t client_h) {
+void SdlHost::place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w, int32_t client_h) {
     placement_ = Placement{true, full_screen, x, y, client_w, client_h};
     apply_placement();
 }
@@ -288,10 +284,8 @@ uint32_t screen_texture_format(SDL_Window* window) {
         case SDL_PIXELFORMAT_ARGB8888:
         case SDL_PIXELFORMAT_RGB888:
         case SDL_PIXELFORMAT_ABGR8888:
-        case SDL_PIXELFORMAT_BGR888:
-            return w;
-        default:
-            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888: return w;
+        default: return SDL_PIXELFORMAT_ARGB8888;
     }
 }
 
@@ -401,115 +395,97 @@ uint32_t SdlHost::modifier_bits() const {
 
 void SdlHost::translate_event(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:  // also SIGINT and SIGTERM
-        for (const WindowMessage& m : messages_) {
-            if (m.kind == Msg::Close) return;  // one close request is enough
+        case SDL_QUIT:  // also SIGINT and SIGTERM
+            for (const WindowMessage& m : messages_) {
+                if (m.kind == Msg::Close) return;  // one close request is enough
+            }
+            queue(Msg::Close);
+            break;
+        case SDL_WINDOWEVENT: translate_window_event(event.window); break;
+        case SDL_DISPLAYEVENT: {
+            const DesktopInfo desk = desktop();
+            queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);
+            break;
         }
-        queue(Msg::Close);
-        break;
-    case SDL_WINDOWEVENT:
-        translate_window_event(event.window);
-        break;
-    case SDL_DISPLAYEVENT: {
-        const DesktopInfo desk = desktop();
-        queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translate_key(event.key);
-        break;
-    case SDL_TEXTINPUT:
-        translate_text(event.text.text);
-        break;
-    case SDL_MOUSEMOTION:
-        mouse_buttons_ = mouse_bits_from_sdl(event.motion.state);
-        queue_mouse(Msg::MouseMove, event.motion.x, event.motion.y);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        const bool double_click = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
-        Msg kind;
-        uint32_t bit;
-        switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-            bit = MK_LBUTTON;
-            kind = !down ? Msg::LButtonUp : double_click ? Msg::LButtonDblClk : Msg::LButtonDown;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: translate_key(event.key); break;
+        case SDL_TEXTINPUT: translate_text(event.text.text); break;
+        case SDL_MOUSEMOTION:
+            mouse_buttons_ = mouse_bits_from_sdl(event.motion.state);
+            queue_mouse(Msg::MouseMove, event.motion.x, event.motion.y);
             break;
-        case SDL_BUTTON_RIGHT:
-            bit = MK_RBUTTON;
-            kind = !down ? Msg::RButtonUp : double_click ? Msg::RButtonDblClk : Msg::RButtonDown;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const bool double_click = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
+            Msg kind;
+            uint32_t bit;
+            switch (event.button.button) {
+                case SDL_BUTTON_LEFT:
+                    bit = MK_LBUTTON;
+                    kind = !down ? Msg::LButtonUp : double_click ? Msg::LButtonDblClk : Msg::LButtonDown;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    bit = MK_RBUTTON;
+                    kind = !down ? Msg::RButtonUp : double_click ? Msg::RButtonDblClk : Msg::RButtonDown;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    bit = MK_MBUTTON;
+                    kind = down ? Msg::MButtonDown : Msg::MButtonUp;
+                    break;
+                default: return;  // side buttons mean nothing to the game
+            }
+            mouse_buttons_ = down ? (mouse_buttons_ | bit) : (mouse_buttons_ & ~bit);
+            queue_mouse(kind, event.button.x, event.button.y);
             break;
-        case SDL_BUTTON_MIDDLE:
-            bit = MK_MBUTTON;
-            kind = down ? Msg::MButtonDown : Msg::MButtonUp;
-            break;
-        default:
-            return;  // side buttons mean nothing to the game
         }
-        mouse_buttons_ = down ? (mouse_buttons_ | bit) : (mouse_buttons_ & ~bit);
-        queue_mouse(kind, event.button.x, event.button.y);
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        int32_t notches = event.wheel.y;
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        if (notches != 0) queue_mouse(Msg::MouseWheel, mouse_x_, mouse_y_, notches * WHEEL_NOTCH);
-        break;
-    }
-    case SDL_RENDER_DEVICE_RESET:
-        // The texture went with the device: make it anew; the next frame fills it.
-        if (renderer_ != nullptr && !create_texture()) close_screen();
-        queue(Msg::Paint);
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        queue(Msg::Paint);
-        break;
-    default:
-        break;
+        case SDL_MOUSEWHEEL: {
+            int32_t notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches != 0) queue_mouse(Msg::MouseWheel, mouse_x_, mouse_y_, notches * WHEEL_NOTCH);
+            break;
+        }
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture went with the device: make it anew; the next frame fills it.
+            if (renderer_ != nullptr && !create_texture()) close_screen();
+            queue(Msg::Paint);
+            break;
+        case SDL_RENDER_TARGETS_RESET: queue(Msg::Paint); break;
+        default: break;
     }
 }
 
 void SdlHost::translate_window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        for (const WindowMessage& m : messages_) {
-            if (m.kind == Msg::Close) return;
+        case SDL_WINDOWEVENT_CLOSE:
+            for (const WindowMessage& m : messages_) {
+                if (m.kind == Msg::Close) return;
+            }
+            queue(Msg::Close);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            queue(Msg::ActivateApp, 1);
+            queue(Msg::SetFocus);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            queue(Msg::ActivateApp, 0);
+            queue(Msg::KillFocus);
+            break;
+        case SDL_WINDOWEVENT_MOVED: queue(Msg::Move, 0, e.data1, e.data2); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: queue(Msg::Size, 0, e.data1, e.data2); break;
+        case SDL_WINDOWEVENT_EXPOSED: queue(Msg::Paint); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+            const DesktopInfo desk = desktop();
+            queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);
+            break;
         }
-        queue(Msg::Close);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        queue(Msg::ActivateApp, 1);
-        queue(Msg::SetFocus);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        queue(Msg::ActivateApp, 0);
-        queue(Msg::KillFocus);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        queue(Msg::Move, 0, e.data1, e.data2);
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        queue(Msg::Size, 0, e.data1, e.data2);
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        queue(Msg::Paint);
-        break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
-        const DesktopInfo desk = desktop();
-        queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 
 void SdlHost::translate_key(const SDL_KeyboardEvent& e) {
     const SDL_Keymod mod = static_cast<SDL_Keymod>(e.keysym.mod);
-    const int32_t key =
-        virtual_key_from_sdl(e.keysym.sym, e.keysym.scancode, (mod & KMOD_NUM) != 0);
+    const int32_t key = virtual_key_from_sdl(e.keysym.sym, e.keysym.scancode, (mod & KMOD_NUM) != 0);
     if (key == 0) return;
     // As on the system the game was made for: a key with Alt (but not with
     // Ctrl, which makes Ctrl+Alt plain keys) and F10 are system keys.
@@ -517,8 +493,7 @@ void SdlHost::translate_key(const SDL_KeyboardEvent& e) {
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool sys = !ctrl && (alt || key == vkey::F1 + 9);
     const bool down = e.type == SDL_KEYDOWN;
-    const Msg kind = down ? (sys ? Msg::SysKeyDown : Msg::KeyDown)
-                          : (sys ? Msg::SysKeyUp : Msg::KeyUp);
+    const Msg kind = down ? (sys ? Msg::SysKeyDown : Msg::KeyDown) : (sys ? Msg::SysKeyUp : Msg::KeyUp);
     queue(kind, key);
     messages_.back().repeat = (down && e.repeat != 0) ? 1 : 0;
 }
@@ -539,14 +514,10 @@ bool SdlHost::key_down(int32_t virtual_key) {
         return sc > SDL_SCANCODE_UNKNOWN && static_cast<int>(sc) < count && state[sc] != 0;
     };
     switch (virtual_key) {
-    case vkey::SHIFT:
-        return held(SDL_SCANCODE_LSHIFT) || held(SDL_SCANCODE_RSHIFT);
-    case vkey::CONTROL:
-        return held(SDL_SCANCODE_LCTRL) || held(SDL_SCANCODE_RCTRL);
-    case vkey::MENU:
-        return held(SDL_SCANCODE_LALT) || held(SDL_SCANCODE_RALT);
-    default:
-        break;
+        case vkey::SHIFT: return held(SDL_SCANCODE_LSHIFT) || held(SDL_SCANCODE_RSHIFT);
+        case vkey::CONTROL: return held(SDL_SCANCODE_LCTRL) || held(SDL_SCANCODE_RCTRL);
+        case vkey::MENU: return held(SDL_SCANCODE_LALT) || held(SDL_SCANCODE_RALT);
+        default: break;
     }
     // Digits are the digit row on every layout; other keys are found where
     // the current layout puts them.
@@ -569,13 +540,12 @@ void SdlHost::global_mouse(int32_t& x, int32_t& y) {
 VideoDecoderFactory* SdlHost::video_decoders() { return ffmpeg_video_decoders(); }
 // --- cursors ---
 
-int32_t SdlHost::create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x,
-                               int32_t hot_y) {
+int32_t SdlHost::create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) {
     if (argb == nullptr || width <= 0 || height <= 0 || width > 256 || height > 256) return 0;
     if (hot_x < 0 || hot_x >= width || hot_y < 0 || hot_y >= height) hot_x = hot_y = 0;
     // SDL copies the pixels into the cursor; the surface only borrows them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return 0;
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hot_x, hot_y);
     SDL_FreeSurface(surface);

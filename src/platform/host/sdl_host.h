@@ -30,8 +30,7 @@ public:
 
     DesktopInfo desktop() override;
     bool create_window(const char* caption) override;
-    void place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w,
-                      int32_t client_h) override;
+    void place_window(bool full_screen, int32_t x, int32_t y, int32_t client_w, int32_t client_h) override;
     Rect client_rect_on_desktop() override;
     bool is_foreground() override;
     void focus_window() override;
@@ -52,8 +51,7 @@ public:
 
     // Cursors: SDL colour cursors made from the game's images; the system
     // arrow and wait cursors come from SDL's own set.
-    int32_t create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x,
-                          int32_t hot_y) override;
+    int32_t create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) override;
     void show_cursor(int32_t handle) override;
 
     // Audio (sdl_audio.cpp): the default output device at 22,050 Hz, 16-bit
@@ -94,7 +92,7 @@ private:
     };
 
     SDL_Window* window_ = nullptr;
-    Placement placement_;        // the last place asked for
+    Placement placement_;  // the last place asked for
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     // The screen texture holds 32-bit pixels of the renderer's own kind, so
@@ -106,11 +104,11 @@ private:
     std::vector<uint16_t> shown_;
     std::vector<uint32_t> shown_wide_;
     uint32_t pixel_format_ = PIXEL_FORMAT_565;
-    bool headless_ = false;      // a driver without focus ("offscreen", "dummy")
-    int32_t screen_w_ = 0;       // the drawing size of the open screen
+    bool headless_ = false;  // a driver without focus ("offscreen", "dummy")
+    int32_t screen_w_ = 0;   // the drawing size of the open screen
     int32_t screen_h_ = 0;
-    uint32_t mouse_buttons_ = 0; // MK_LBUTTON / MK_RBUTTON / MK_MBUTTON held
-    int32_t mouse_x_ = 0;        // last pointer position in drawing pixels
+    uint32_t mouse_buttons_ = 0;  // MK_LBUTTON / MK_RBUTTON / MK_MBUTTON held
+    int32_t mouse_x_ = 0;         // last pointer position in drawing pixels
     int32_t mouse_y_ = 0;
     std::deque<WindowMessage> messages_;
     std::vector<SDL_Cursor*> cursors_;  // handle n is entry n - 1

@@ -18,8 +18,7 @@ namespace vk {
 
 namespace {
 
-constexpr const char* ANI_FILES[5] = {"sword.ani", "delete.ani", "jester.ani", "hand.ani",
-                                      "delete_not.ani"};
+constexpr const char* ANI_FILES[5] = {"sword.ani", "delete.ani", "jester.ani", "hand.ani", "delete_not.ani"};
 constexpr int32_t MAX_ANI_BYTES = 1 << 20;
 
 // Slots of the cursor images.
@@ -31,10 +30,9 @@ constexpr int32_t RESOURCE_WAIT = -1;
 
 // An arrow: 'X' outline, '#' fill.
 constexpr const char* ARROW[19] = {
-    "X...........", "XX..........", "X#X.........", "X##X........", "X###X.......",
-    "X####X......", "X#####X.....", "X######X....", "X#######X...", "X########X..",
-    "X#####XXXXX.", "X##X##X.....", "X#X.X##X....", "XX..X##X....", "X....X##X...",
-    ".....X##X...", "......X##X..", "......X##X..", ".......XX...",
+    "X...........", "XX..........", "X#X.........", "X##X........", "X###X.......", "X####X......", "X#####X.....",
+    "X######X....", "X#######X...", "X########X..", "X#####XXXXX.", "X##X##X.....", "X#X.X##X....", "XX..X##X....",
+    "X....X##X...", ".....X##X...", "......X##X..", "......X##X..", ".......XX...",
 };
 
 uint32_t now_ms() { return host() != nullptr ? host()->millis() : 0; }
@@ -124,8 +122,8 @@ int32_t CursorSet::load_ani_slot(int32_t slot, const char* name) {
     auto picture = std::make_unique<CursorPicture>();
     for (int32_t i = 0; i < ani.frame_count; ++i) {
         if (!decode_cursor_file(bytes.data() + ani.frame_offset[i], ani.frame_size[i], *picture)) return 0;
-        const int32_t handle = host()->create_cursor(picture->pixels, picture->width, picture->height,
-                                                     picture->hot_x, picture->hot_y);
+        const int32_t handle =
+            host()->create_cursor(picture->pixels, picture->width, picture->height, picture->hot_x, picture->hot_y);
         if (handle <= 0) return 0;
         image.frames[i] = handle;
     }

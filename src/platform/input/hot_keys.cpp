@@ -206,21 +206,16 @@ void hot_key_down(int32_t key, bool fresh) {
         case vkey::TAB:
             if (fresh) toggle_panel_hidden();
             return;
-        case vkey::RETURN:
-            enter_key();
-            return;
+        case vkey::RETURN: enter_key(); return;
         case vkey::ESCAPE:
             if (fresh) escape_key();
             return;
         case vkey::SPACE:
-            if (fresh && game_view() && no_popup()) g_world_map.set_full_height_lock(g_world_map.schematic_view ? 0 : 1);
+            if (fresh && game_view() && no_popup())
+                g_world_map.set_full_height_lock(g_world_map.schematic_view ? 0 : 1);
             return;
-        case vkey::PRIOR:
-            f.push_key(KEY_CODE_PAGE_UP);
-            return;
-        case vkey::NEXT:
-            f.push_key(KEY_CODE_PAGE_DOWN);
-            return;
+        case vkey::PRIOR: f.push_key(KEY_CODE_PAGE_UP); return;
+        case vkey::NEXT: f.push_key(KEY_CODE_PAGE_DOWN); return;
         case vkey::END:
             f.text_field_caret_to_end();
             f.push_key(KEY_CODE_END);
@@ -255,9 +250,7 @@ void hot_key_down(int32_t key, bool fresh) {
             }
             f.push_key(KEY_CODE_DOWN);
             return;
-        case vkey::INSERT:
-            text_insert_mode = text_insert_mode ? 0 : 1;
-            return;
+        case vkey::INSERT: text_insert_mode = text_insert_mode ? 0 : 1; return;
         case vkey::DELETE_:
             f.text_field_delete();
             f.push_key(KEY_CODE_DELETE);
@@ -278,8 +271,7 @@ void hot_key_down(int32_t key, bool fresh) {
         case 'P':
             if (fresh && game_view() && no_popup()) {
                 const int32_t mode = g_screen_state.game_mode;
-                if (mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_MULTIPLAYER &&
-                    mode != GAME_MODE_SCENARIO_EDITOR)
+                if (mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_MULTIPLAYER && mode != GAME_MODE_SCENARIO_EDITOR)
                     pause_key();
             }
             return;
@@ -302,8 +294,7 @@ void hot_key_down(int32_t key, bool fresh) {
         case vkey::SUBTRACT:
             if (fresh && game_view() && no_popup() && !networked()) game_speed_key(key == vkey::ADD ? 5 : -5);
             return;
-        default:
-            break;
+        default: break;
     }
     if (key >= vkey::F1 && key <= vkey::F1 + 9) {
         const int32_t number = key - vkey::F1 + 1;
@@ -383,13 +374,11 @@ void alt_key_down(int32_t key) {
             return;
         case vkey::OEM_3:
         case vkey::OEM_7:
-            if (s.screen == SCREEN_SCENARIO_EDITOR) scenario_editor_extra_controls = scenario_editor_extra_controls ? 0 : 1;
+            if (s.screen == SCREEN_SCENARIO_EDITOR)
+                scenario_editor_extra_controls = scenario_editor_extra_controls ? 0 : 1;
             return;
-        case vkey::F1 + 9:
-            function_key(10);
-            return;
-        default:
-            return;
+        case vkey::F1 + 9: function_key(10); return;
+        default: return;
     }
 }
 
@@ -443,8 +432,8 @@ void escape_key() {
         } else if (s.game_mode == GAME_MODE_SCENARIO_EDITOR) {
             set_screen(SCREEN_EDITOR_LOAD, 0);
         } else {
-            const bool elsewhere_pending = s.request_delay != -1 && s.requested_screen != SCREEN_GAME &&
-                                           s.requested_screen != SCREEN_GAME_INFO;
+            const bool elsewhere_pending =
+                s.request_delay != -1 && s.requested_screen != SCREEN_GAME && s.requested_screen != SCREEN_GAME_INFO;
             if (!elsewhere_pending) push_menu_panel(5);
         }
         return;
@@ -478,9 +467,7 @@ void escape_key() {
             close_popup();
             set_screen(SCREEN_HUB_MAIN, 0);
             return;
-        case SCREEN_EDITOR_MENU:
-            close_popup();
-            return;
+        case SCREEN_EDITOR_MENU: close_popup(); return;
         case SCREEN_MILITARY_MISSIONS:
             close_popup();
             set_screen(SCREEN_COMBAT_MENU, 0);
@@ -493,18 +480,13 @@ void escape_key() {
             close_popup();
             set_screen(SCREEN_EDITOR_MENU, 0);
             return;
-        case SCREEN_NEW_MAP_SIZE:
-            set_screen(SCREEN_BUILDER_MENU, 0);
-            return;
+        case SCREEN_NEW_MAP_SIZE: set_screen(SCREEN_BUILDER_MENU, 0); return;
         case SCREEN_NEW_MAP_OPTIONS:
             close_popup();
             set_screen(SCREEN_NEW_MAP_SIZE, 0);
             return;
-        case SCREEN_SCENARIO_TYPE:
-            set_screen(SCREEN_NEW_MAP_SIZE, 0);
-            return;
-        default:
-            return;  // screens 25 to 30, 1002 and those no row names
+        case SCREEN_SCENARIO_TYPE: set_screen(SCREEN_NEW_MAP_SIZE, 0); return;
+        default: return;  // screens 25 to 30, 1002 and those no row names
     }
 }
 

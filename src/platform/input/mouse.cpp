@@ -48,14 +48,11 @@ void CursorSet::set_mouse_event(int32_t x, int32_t y, int32_t event) {
     }
 }
 
-void CursorSet::set_wheel_delta(int32_t delta) {
-    raw_wheel = static_cast<int16_t>(std::clamp(delta, -32768, 32767));
-}
+void CursorSet::set_wheel_delta(int32_t delta) { raw_wheel = static_cast<int16_t>(std::clamp(delta, -32768, 32767)); }
 
 // --- per frame ---
 
-void CursorSet::edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pressed,
-                     int32_t& released) {
+void CursorSet::edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pressed, int32_t& released) {
     prev = held;
     pressed = released = 0;
     if (now_held != held) {
@@ -99,9 +96,8 @@ void CursorSet::update_mouse_state() {
     } else if (left_now) {
         if (raw_x != press_x || raw_y != press_y) click_state = CLICK_MOVED_WHILE_HELD;
     } else {
-        click_state = (raw_x == press_x && raw_y == press_y && click_state != CLICK_MOVED_WHILE_HELD)
-                          ? CLICK_IN_PLACE
-                          : CLICK_ELSEWHERE;
+        click_state = (raw_x == press_x && raw_y == press_y && click_state != CLICK_MOVED_WHILE_HELD) ? CLICK_IN_PLACE
+                                                                                                      : CLICK_ELSEWHERE;
     }
     edge(left_now, left_held, prev_left_held, left_pressed, left_released);
 
@@ -297,8 +293,7 @@ void CursorSet::draw_gesture_marks() {
     if (!block_up) mark(38 + ROTATION_FRAME[g_world_map.rotation & 7], 0, -50);
     if (!block_down) mark(gesture_event == GESTURE_PULL_DOWN_FULL ? 37 : 36, 0, 50);
     if (!block_right) mark(46 + (g_world_view.zoom ? 0 : 1) + (gesture_state == 3 ? 2 : 0), 80, 0);
-    if (!block_left)
-        mark(125 + (gesture_state == 4 ? (hidden ? 3 : 2) : (hidden ? 1 : 0)), -80, 0);
+    if (!block_left) mark(125 + (gesture_state == 4 ? (hidden ? 3 : 2) : (hidden ? 1 : 0)), -80, 0);
     s.draw_target = held_target;
 }
 
@@ -343,9 +338,7 @@ int32_t point_in_rect(int32_t x, int32_t y, int32_t width, int32_t height) {
     return g_cursor_set.point_in_rect(x, y, width, height);
 }
 void clear_drag_box() { g_cursor_set.clear_drag_box(); }
-void load_cursors(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    g_cursor_set.load_cursors(a, b, c, d, e);
-}
+void load_cursors(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) { g_cursor_set.load_cursors(a, b, c, d, e); }
 void apply_cursor_group() { g_cursor_set.apply_cursor_group(); }
 void set_cursor_kind(int32_t kind) { g_cursor_set.set_cursor_kind(kind); }
 void set_mouse_event(int32_t x, int32_t y, int32_t event) { g_cursor_set.set_mouse_event(x, y, event); }

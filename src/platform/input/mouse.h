@@ -50,10 +50,10 @@ constexpr int32_t CURSOR_MAX_FRAMES = 32;
 constexpr int32_t CURSOR_MAX_STEPS = 128;
 
 struct CursorImage {
-    int32_t system = 0;        // with no frames: the host's own cursor (arrow or wait)
-    int32_t frame_count = 0;   // host cursor handles
+    int32_t system = 0;       // with no frames: the host's own cursor (arrow or wait)
+    int32_t frame_count = 0;  // host cursor handles
     int32_t frames[CURSOR_MAX_FRAMES] = {};
-    int32_t step_count = 0;    // the animation: frame and duration (1/60 s) per step
+    int32_t step_count = 0;  // the animation: frame and duration (1/60 s) per step
     uint8_t step_frame[CURSOR_MAX_STEPS] = {};
     uint16_t step_jiffies[CURSOR_MAX_STEPS] = {};
     int32_t total_jiffies = 0;
@@ -105,10 +105,10 @@ struct CursorSet {
     int32_t kind1_cursor = 0;
     int32_t spare_cursors[2] = {};
     CursorImage cursor_images[CURSOR_SLOTS];
-    int32_t shown_kind = 0;       // the kind last set
-    int32_t shown_slot = -1;      // the slot on the pointer, -1 none yet
-    int32_t shown_frame = -1;     // its host frame shown
-    uint32_t shown_since = 0;     // clock when the slot was put on
+    int32_t shown_kind = 0;    // the kind last set
+    int32_t shown_slot = -1;   // the slot on the pointer, -1 none yet
+    int32_t shown_frame = -1;  // its host frame shown
+    uint32_t shown_since = 0;  // clock when the slot was put on
     // The raw state from the window procedure.
     int16_t raw_x = 0, raw_y = 0;
     int16_t raw_wheel = 0;
@@ -157,8 +157,8 @@ extern CursorSet g_cursor_set;
 
 // Arrow-key and screen-edge scrolling.
 struct KeyScroll {
-    int32_t scrolling = 0;            // a direction is active
-    int32_t scroll_direction = 15;    // 0..7 (N .. NW), 15 none
+    int32_t scrolling = 0;                                          // a direction is active
+    int32_t scroll_direction = 15;                                  // 0..7 (N .. NW), 15 none
     int32_t right = 0, left = 0, down = 0, up = 0;                  // this frame's requests
     int32_t right_key = 0, left_key = 0, down_key = 0, up_key = 0;  // arrow keys held
     int32_t base_step = 1;

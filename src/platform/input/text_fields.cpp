@@ -18,22 +18,22 @@ struct FieldSetup {
 };
 
 constexpr FieldSetup FIELD_SETUP[TEXT_FIELD_COUNT] = {
-    {17, 256, 315, ""},                      // 0 player name
-    {18, 32, 200, "Campaign name string"},   // 1 campaign name
-    {18, 32, 180, ""},                       // 2 save name
-    {18, 32, 180, "Game load string"},       // 3 load name
-    {19, 249, 400, "   "},                   // 4 chat line
-    {17, 15, 200, ""},                       // 5 network address
-    {17, 5, 200, ""},                        // 6 network port
-    {17, 15, 200, ""},                       // 7 digits only
-    {0, 0, 0, ""},                           // 8 not configured
-    {17, 2, 20, ""},                         // 9 short field
-    {18, 4, 60, "1066"},                     // 10 year
-    {18, 4, 60, "1066"},                     // 11 year
-    {18, 4, 60, ""},                         // 12 number
-    {18, 4, 60, ""},                         // 13 number
-    {18, 99, 385, ""},                       // 14 long text
-    {18, 32, 180, ""},                       // 15 text
+    {17, 256, 315, ""},                     // 0 player name
+    {18, 32, 200, "Campaign name string"},  // 1 campaign name
+    {18, 32, 180, ""},                      // 2 save name
+    {18, 32, 180, "Game load string"},      // 3 load name
+    {19, 249, 400, "   "},                  // 4 chat line
+    {17, 15, 200, ""},                      // 5 network address
+    {17, 5, 200, ""},                       // 6 network port
+    {17, 15, 200, ""},                      // 7 digits only
+    {0, 0, 0, ""},                          // 8 not configured
+    {17, 2, 20, ""},                        // 9 short field
+    {18, 4, 60, "1066"},                    // 10 year
+    {18, 4, 60, "1066"},                    // 11 year
+    {18, 4, 60, ""},                        // 12 number
+    {18, 4, 60, ""},                        // 13 number
+    {18, 99, 385, ""},                      // 14 long text
+    {18, 32, 180, ""},                      // 15 text
 };
 
 bool in(int32_t c, int32_t a, int32_t b) { return c >= a && c <= b; }
@@ -41,14 +41,13 @@ bool in(int32_t c, int32_t a, int32_t b) { return c >= a && c <= b; }
 }  // namespace
 
 bool default_char_allowed(int32_t c) {
-    return in(c, 0x20, 0x5A) || c == 0x5C || in(c, 0x5F, 0x7A) || in(c, 0x80, 0x9A) ||
-           in(c, 0xA0, 0xA7) || c == 0xE1;
+    return in(c, 0x20, 0x5A) || c == 0x5C || in(c, 0x5F, 0x7A) || in(c, 0x80, 0x9A) || in(c, 0xA0, 0xA7) || c == 0xE1;
 }
 
 bool file_name_char_allowed(int32_t c) {
-    return c == 0x20 || c == 0x21 || in(c, 0x23, 0x29) || in(c, 0x2B, 0x2D) || in(c, 0x30, 0x39) ||
-           c == 0x3B || c == 0x3D || in(c, 0x40, 0x5A) || in(c, 0x5F, 0x7A) || in(c, 0x80, 0x9A) ||
-           in(c, 0xA0, 0xA2) || in(c, 0xA4, 0xA7) || c == 0xE1;
+    return c == 0x20 || c == 0x21 || in(c, 0x23, 0x29) || in(c, 0x2B, 0x2D) || in(c, 0x30, 0x39) || c == 0x3B ||
+           c == 0x3D || in(c, 0x40, 0x5A) || in(c, 0x5F, 0x7A) || in(c, 0x80, 0x9A) || in(c, 0xA0, 0xA2) ||
+           in(c, 0xA4, 0xA7) || c == 0xE1;
 }
 
 EditFieldSet::EditFieldSet() {
@@ -61,9 +60,7 @@ EditFieldSet::EditFieldSet() {
 }
 
 // The slot holds 249 characters and the NUL, whatever the field's maximum.
-int32_t EditFieldSet::limit(int32_t n) const {
-    return std::clamp(max_lengths[n], 0, TEXT_FIELD_MAX_CHARS);
-}
+int32_t EditFieldSet::limit(int32_t n) const { return std::clamp(max_lengths[n], 0, TEXT_FIELD_MAX_CHARS); }
 
 void EditFieldSet::begin_text_field_edit(int32_t n) {
     if (field_locked || !valid(n)) return;
@@ -108,9 +105,7 @@ void EditFieldSet::set_text_field(int32_t n, const char* text) {
     carets[n] = lengths[n];
 }
 
-int32_t EditFieldSet::current_text_field_font() const {
-    return valid(current_field) ? fonts[current_field] : 0;
-}
+int32_t EditFieldSet::current_text_field_font() const { return valid(current_field) ? fonts[current_field] : 0; }
 
 int32_t EditFieldSet::text_field_caret_x() const {
     if (!valid(current_field)) return 0;

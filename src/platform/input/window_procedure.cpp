@@ -110,9 +110,7 @@ void window_procedure(const WindowMessage& m) {
             // the host then sends the Destroy message.
             if (m.kind == Msg::Close && d.window) d.shutdown_display();
             break;
-        case Msg::ActivateApp:
-            on_activate_app(m.key != 0);
-            break;
+        case Msg::ActivateApp: on_activate_app(m.key != 0); break;
         case Msg::DisplayChange:
             d.desktop_width = m.x;
             d.desktop_height = m.y;
@@ -128,42 +126,21 @@ void window_procedure(const WindowMessage& m) {
         case Msg::KeyUp:
         // A key released while Alt is held arrives as a system key; an arrow
         // released so must still end its scrolling.
-        case Msg::SysKeyUp:
-            on_key_up(m.key);
-            break;
-        case Msg::Char:
-            on_char(m.key);
-            break;
-        case Msg::MouseMove:
-            set_mouse_event(m.x, m.y, MOUSE_MOVE);
-            break;
+        case Msg::SysKeyUp: on_key_up(m.key); break;
+        case Msg::Char: on_char(m.key); break;
+        case Msg::MouseMove: set_mouse_event(m.x, m.y, MOUSE_MOVE); break;
         // The window asks for no double-click messages: a second click is
         // an ordinary press.
         case Msg::LButtonDown:
-        case Msg::LButtonDblClk:
-            set_mouse_event(m.x, m.y, MOUSE_LEFT_DOWN);
-            break;
-        case Msg::LButtonUp:
-            set_mouse_event(m.x, m.y, MOUSE_LEFT_UP);
-            break;
+        case Msg::LButtonDblClk: set_mouse_event(m.x, m.y, MOUSE_LEFT_DOWN); break;
+        case Msg::LButtonUp: set_mouse_event(m.x, m.y, MOUSE_LEFT_UP); break;
         case Msg::RButtonDown:
-        case Msg::RButtonDblClk:
-            set_mouse_event(m.x, m.y, MOUSE_RIGHT_DOWN);
-            break;
-        case Msg::RButtonUp:
-            set_mouse_event(m.x, m.y, MOUSE_RIGHT_UP);
-            break;
-        case Msg::MButtonDown:
-            set_mouse_event(m.x, m.y, MOUSE_MIDDLE_DOWN);
-            break;
-        case Msg::MButtonUp:
-            set_mouse_event(m.x, m.y, MOUSE_MIDDLE_UP);
-            break;
-        case Msg::MouseWheel:
-            set_wheel_delta(m.wheel);
-            break;
-        default:
-            break;
+        case Msg::RButtonDblClk: set_mouse_event(m.x, m.y, MOUSE_RIGHT_DOWN); break;
+        case Msg::RButtonUp: set_mouse_event(m.x, m.y, MOUSE_RIGHT_UP); break;
+        case Msg::MButtonDown: set_mouse_event(m.x, m.y, MOUSE_MIDDLE_DOWN); break;
+        case Msg::MButtonUp: set_mouse_event(m.x, m.y, MOUSE_MIDDLE_UP); break;
+        case Msg::MouseWheel: set_wheel_delta(m.wheel); break;
+        default: break;
     }
 }
 

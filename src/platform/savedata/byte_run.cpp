@@ -13,14 +13,12 @@ void put_u32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t get_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 // True when three equal bytes start at i (bytes past the end count as different).
-bool run_starts(const uint8_t* s, size_t n, size_t i) {
-    return i + 2 < n && s[i] == s[i + 1] && s[i] == s[i + 2];
-}
+bool run_starts(const uint8_t* s, size_t n, size_t i) { return i + 2 < n && s[i] == s[i + 1] && s[i] == s[i + 2]; }
 
 }  // namespace
 
@@ -39,8 +37,7 @@ uint32_t rle_pack(const uint8_t* source, uint8_t* output, size_t length, size_t 
             i += run;
         } else {
             size_t count = 1;
-            while (count < RLE_MAX_STRETCH && i + count < length && !run_starts(source, length, i + count))
-                ++count;
+            while (count < RLE_MAX_STRETCH && i + count < length && !run_starts(source, length, i + count)) ++count;
             if (output_cap - o < 2 + count) return 0;
             put_u16(output + o, static_cast<uint32_t>((count - 1) | 0x8000));
             std::memcpy(output + o + 2, source + i, count);

@@ -15,10 +15,10 @@ namespace vk {
 constexpr uint32_t RLE_HEAD_SIZE = 8;
 constexpr uint32_t RLE_MAX_STRETCH = 32767;
 
-constexpr int64_t RLE_BAD_HEAD = -1;       // input shorter than the head, or head's length != input length
-constexpr int64_t RLE_OUTPUT_SMALL = -2;   // the raw length is larger than the output capacity
-constexpr int64_t RLE_INPUT_ENDED = -3;    // a packet runs past the input
-constexpr int64_t RLE_PAST_RAW = -4;       // a packet runs past the raw length
+constexpr int64_t RLE_BAD_HEAD = -1;      // input shorter than the head, or head's length != input length
+constexpr int64_t RLE_OUTPUT_SMALL = -2;  // the raw length is larger than the output capacity
+constexpr int64_t RLE_INPUT_ENDED = -3;   // a packet runs past the input
+constexpr int64_t RLE_PAST_RAW = -4;      // a packet runs past the raw length
 
 // The most bytes rle_pack can write for `length` input bytes (a run of 3 and
 // a single literal, repeated, cost 6 bytes for 4).

@@ -11,8 +11,8 @@ ChunkDecompressor g_chunk_decompressor;
 namespace {
 
 uint32_t get_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 void set_u32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -20,8 +20,7 @@ void set_u32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-int64_t ChunkDecompressor::unpack_block(const uint8_t* block, size_t block_len, uint8_t* target,
-                                        size_t target_size) {
+int64_t ChunkDecompressor::unpack_block(const uint8_t* block, size_t block_len, uint8_t* target, size_t target_size) {
     crc = 0;
     raw_size = packed_size = 0;
     if (block_len < BLOCK_HEAD_SIZE) return BLOCK_TRUNCATED;
@@ -39,8 +38,7 @@ int64_t ChunkDecompressor::unpack_block(const uint8_t* block, size_t block_len, 
     return raw_size;
 }
 
-bool pack_block(const uint8_t* raw, size_t raw_size, std::vector<uint8_t>& out, int literal_mode,
-                int dict_bits) {
+bool pack_block(const uint8_t* raw, size_t raw_size, std::vector<uint8_t>& out, int literal_mode, int dict_bits) {
     if (raw_size > 0xFFFFFFFFu) return false;
     const size_t start = out.size();
     out.resize(start + BLOCK_HEAD_SIZE);

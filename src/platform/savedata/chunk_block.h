@@ -10,11 +10,11 @@ namespace vk {
 
 constexpr uint32_t BLOCK_HEAD_SIZE = 12;
 
-constexpr int64_t BLOCK_TRUNCATED = -1;     // head or packed bytes run past the block's bytes
-constexpr int64_t BLOCK_TOO_LARGE = -2;     // raw size larger than the target
-constexpr int64_t BLOCK_BAD_STREAM = -3;    // explode refused the packed bytes
-constexpr int64_t BLOCK_SIZE_MISMATCH = -4; // the stream produced another count than the raw size
-constexpr int64_t BLOCK_BAD_CRC = -5;       // the CRC-32 of the output differs from the stored one
+constexpr int64_t BLOCK_TRUNCATED = -1;      // head or packed bytes run past the block's bytes
+constexpr int64_t BLOCK_TOO_LARGE = -2;      // raw size larger than the target
+constexpr int64_t BLOCK_BAD_STREAM = -3;     // explode refused the packed bytes
+constexpr int64_t BLOCK_SIZE_MISMATCH = -4;  // the stream produced another count than the raw size
+constexpr int64_t BLOCK_BAD_CRC = -5;        // the CRC-32 of the output differs from the stored one
 
 // Checks and expands compressed blocks; keeps the figures of the last one.
 class ChunkDecompressor {

@@ -38,8 +38,8 @@ struct BitWriter {
 };
 
 uint32_t hash3(const uint8_t* p) {
-    const uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                       static_cast<uint32_t>(p[2]) << 16;
+    const uint32_t v =
+        static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
     return (v * 2654435761u) >> (32 - HASH_BITS);
 }
 
@@ -47,8 +47,7 @@ uint32_t hash3(const uint8_t* p) {
 
 size_t implode_bound(size_t in_len) { return 2 + (in_len * 14 + 7) / 8 + 4; }
 
-int32_t implode(const uint8_t* in, size_t in_len, int literal_mode, int dict_bits,
-                std::vector<uint8_t>& out) {
+int32_t implode(const uint8_t* in, size_t in_len, int literal_mode, int dict_bits, std::vector<uint8_t>& out) {
     if (literal_mode != 0 && literal_mode != 1) return IMPLODE_BAD_LITERAL_MODE;
     if (dict_bits < 4 || dict_bits > 6) return IMPLODE_BAD_DICTIONARY;
 

@@ -20,8 +20,7 @@ constexpr int32_t IMPLODE_BAD_DICTIONARY = -2;
 // Appends the imploded form of `in_len` bytes to `out` (what `out` held
 // before stays in front). Returns IMPLODE_OK, or an error code for a literal
 // mode other than 0/1 or dictionary bits other than 4..6 (nothing appended).
-int32_t implode(const uint8_t* in, size_t in_len, int literal_mode, int dict_bits,
-                std::vector<uint8_t>& out);
+int32_t implode(const uint8_t* in, size_t in_len, int literal_mode, int dict_bits, std::vector<uint8_t>& out);
 
 // The most bytes implode can produce for `in_len` input bytes (raw
 // literals: 9 bits per byte; coded literals at most 14 bits per byte).

@@ -25,10 +25,8 @@ constexpr int MIN_MATCH = 2;
 constexpr int MAX_MATCH = 518;
 
 // Length symbol -> base length and number of extra bits.
-constexpr uint16_t LENGTH_BASE[LENGTH_SYMBOLS] = {3,  2,  4,  5,  6,  7,   8,   9,
-                                                  10, 12, 16, 24, 40, 72, 136, 264};
-constexpr uint8_t LENGTH_EXTRA[LENGTH_SYMBOLS] = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                  1, 2, 3, 4, 5, 6, 7, 8};
+constexpr uint16_t LENGTH_BASE[LENGTH_SYMBOLS] = {3, 2, 4, 5, 6, 7, 8, 9, 10, 12, 16, 24, 40, 72, 136, 264};
+constexpr uint8_t LENGTH_EXTRA[LENGTH_SYMBOLS] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
 
 // One prefix code: for each symbol its length in bits and the bit pattern as
 // it appears in the stream (first bit in bit 0, already inverted).

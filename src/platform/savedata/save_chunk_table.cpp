@@ -73,8 +73,8 @@ bool validate_lord_palette(const uint8_t* data, uint32_t size, const StagedChunk
 bool validate_music_state(const uint8_t* data, uint32_t size, const StagedChunks&) {
     if (size != 32) return false;
     const int32_t mood = i32_at(data, 0), cycle = i32_at(data, 1), silence = i32_at(data, 2);
-    return (mood == 0 || mood == 1 || mood == 2 || mood == 5) && cycle >= 0 && cycle <= 3 &&
-           silence >= 0 && silence <= 5;
+    return (mood == 0 || mood == 1 || mood == 2 || mood == 5) && cycle >= 0 && cycle <= 3 && silence >= 0 &&
+           silence <= 5;
 }
 
 // ---------------------------------------------------------------------------
@@ -199,11 +199,13 @@ SaveChunkTable::SaveChunkTable() {
                          "the wind state of Vegetation");
     add_chunk<293136>(g_chunk_1027_placeholder, 1027, false, nullptr, nullptr, "SiegeAi", 1);
     add_chunk<293136>(g_chunk_1027_placeholder, 1091, true, nullptr, nullptr, "SiegeAi, the same target");
-    add_chunk<53784>(g_lords_state.lords, 1022, true, reset_lords, &LORD_RECORD_PRESENTATION, "the nine LordRecord slots");
+    add_chunk<53784>(g_lords_state.lords, 1022, true, reset_lords, &LORD_RECORD_PRESENTATION,
+                     "the nine LordRecord slots");
     add_chunk<19752>(g_lords_state.game, 1023, false, reset_lords, &GAME_BLOCK_PRESENTATION,
                      "the game block that follows them in LordsState");
     add_chunk<4>(g_lords_state.phase, 1024, false, reset_lords, nullptr, "LordsState.phase");
-    add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, nullptr, "the ten saved unit lists of LordsState");
+    add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, nullptr,
+                      "the ten saved unit lists of LordsState");
     add_chunk<4>(g_world_view.scroll_x, 1018, false, keep_state, whole, "the world view's scroll x");
     add_chunk<4>(g_world_view.scroll_y, 1019, false, keep_state, whole, "the world view's scroll y");
     add_chunk<4>(m.rotation, 1044, false, keep_state, whole, "WorldMap.rotation");
@@ -211,7 +213,8 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(g_game_tick.serial_counter, 1035, false, reset_game_tick, nullptr, "the shared serial counter");
     add_chunk<4>(g_game_tick.tick_counter, 1046, false, reset_game_tick, nullptr, "the tick counter");
     add_chunk<4>(g_game_tick.time_frozen, 1074, false, reset_game_tick, nullptr, "time_frozen");
-    add_chunk<216>(g_delivery_stats, DELIVERY_STATS_CHUNK, false, nullptr, nullptr, "the goods each lord's workers stored");
+    add_chunk<216>(g_delivery_stats, DELIVERY_STATS_CHUNK, false, nullptr, nullptr,
+                   "the goods each lord's workers stored");
     add_chunk<4>(sc.start_year, 1056, false, reset_scenario, nullptr, "Scenario.start_year");
     add_chunk<4>(sc.start_month, 1057, false, reset_scenario, nullptr, "Scenario.start_month");
     add_chunk<100>(sc.starting_goods, 1058, false, reset_scenario, nullptr, "Scenario.starting_goods");
@@ -228,8 +231,10 @@ SaveChunkTable::SaveChunkTable() {
     add_chunk<4>(m.moat_tiles.used_count, 1042, false, nullptr, nullptr, "the used count of WorldMap.moat_tiles");
     add_chunk<4>(m.playable_size, 1050, false, reset_world_counts, nullptr, "WorldMap.playable_size");
     add_chunk<4>(m.ambient_emitters.tick_counter, 1052, false, nullptr, nullptr, "the ambient emitters' tick counter");
-    add_chunk<4>(m.ambient_emitters.quiet_time_1, 1053, false, nullptr, nullptr, "the ambient emitters' first quiet time");
-    add_chunk<4>(m.ambient_emitters.quiet_time_2, 1054, false, nullptr, nullptr, "the ambient emitters' second quiet time");
+    add_chunk<4>(m.ambient_emitters.quiet_time_1, 1053, false, nullptr, nullptr,
+                 "the ambient emitters' first quiet time");
+    add_chunk<4>(m.ambient_emitters.quiet_time_2, 1054, false, nullptr, nullptr,
+                 "the ambient emitters' second quiet time");
     // The mission, the game mode and the campaign's phase are chosen by the
     // start of a game, before its reset.
     add_chunk<4>(g_screen_state.mission, 1047, false, keep_state, nullptr, "ScreenState.mission");

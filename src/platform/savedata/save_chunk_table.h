@@ -67,16 +67,16 @@ struct PresentationMask {
 extern const PresentationMask WHOLLY_PRESENTATION;
 
 struct SaveChunkEntry {
-    void* target = nullptr;    // the owner's table (nullptr ends the table)
-    uint32_t flag = 0;         // 1 on the raw twin of a target also saved compressed
-    uint32_t size = 0;         // target size in bytes
-    uint16_t compressed = 0;   // 1: written as a compressed block
-    uint16_t id = 0;           // chunk id; 0 on the entries of unsaved state
+    void* target = nullptr;   // the owner's table (nullptr ends the table)
+    uint32_t flag = 0;        // 1 on the raw twin of a target also saved compressed
+    uint32_t size = 0;        // target size in bytes
+    uint16_t compressed = 0;  // 1: written as a compressed block
+    uint16_t id = 0;          // chunk id; 0 on the entries of unsaved state
     ChunkValidator validate = nullptr;
     ChunkSizeRule size_rule = nullptr;
-    StateReset reset = nullptr;               // nullptr: the target is zeroed
-    const PresentationMask* mask = nullptr;   // nullptr: every byte is simulation
-    const char* name = nullptr;               // the target's name, for reports
+    StateReset reset = nullptr;              // nullptr: the target is zeroed
+    const PresentationMask* mask = nullptr;  // nullptr: every byte is simulation
+    const char* name = nullptr;              // the target's name, for reports
 };
 
 // An ordered step of a new game after the entries' resets (the rebuild of
@@ -161,8 +161,8 @@ private:
     struct EmptyTag {};
     explicit SaveChunkTable(EmptyTag) {}
     void add_unsaved_state();
-    bool add_described(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag,
-                       StateReset reset, const PresentationMask* mask, const char* name);
+    bool add_described(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag, StateReset reset,
+                       const PresentationMask* mask, const char* name);
 };
 
 extern SaveChunkTable g_save_chunk_table;
@@ -173,9 +173,8 @@ void reset_synchronised_state();
 // Calls `visit` for every byte range of the entry's target that the
 // simulation owns, record by record, with the presentation bits of each
 // byte cleared in a scratch copy: what the sync checksum hashes.
-void for_each_synchronised_block(const SaveChunkEntry& entry, void (*visit)(void* context, const uint8_t* data,
-                                                                             uint32_t size),
-                                 void* context);
+void for_each_synchronised_block(const SaveChunkEntry& entry,
+                                 void (*visit)(void* context, const uint8_t* data, uint32_t size), void* context);
 
 // The chunks of one load after they were read and checked, before anything
 // of the running game is replaced.

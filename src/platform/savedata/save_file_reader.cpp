@@ -39,8 +39,8 @@ const char* save_result_text(int32_t result) {
 namespace {
 
 uint32_t get_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
@@ -144,8 +144,8 @@ int32_t parse_header(ByteCursor& c, SaveHeaderValues& v, const HeaderWork& work,
 
 // The first word, the header and the directory. On success the cursor
 // stands at the start of the body.
-int32_t parse_front(ByteCursor& c, SaveHeaderValues& v, const HeaderWork& work, bool* has_picture,
-                    int32_t& first_word, SaveDirectory& dir) {
+int32_t parse_front(ByteCursor& c, SaveHeaderValues& v, const HeaderWork& work, bool* has_picture, int32_t& first_word,
+                    SaveDirectory& dir) {
     uint32_t w = 0;
     if (!c.u32(w)) return SAVE_ERR_TRUNCATED;
     first_word = static_cast<int32_t>(w);
@@ -316,8 +316,8 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         if (e < 0) continue;  // no table entry names it: skipped
         const SaveChunkEntry& entry = table.entries[e];
         const uint32_t raw = dir.raw_size[i];
-        const bool size_ok = raw == entry.size ||
-                             (raw < entry.size && entry.size_rule && entry.size_rule(raw, entry.size, version));
+        const bool size_ok =
+            raw == entry.size || (raw < entry.size && entry.size_rule && entry.size_rule(raw, entry.size, version));
         if (!size_ok) return SAVE_ERR_CHUNK_SIZE;
         last_index[e] = static_cast<int32_t>(i);
     }
@@ -358,9 +358,8 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
 // Steps 3 and 4 of a load: each owner checks its staged chunks; when all
 // pass, the tables are replaced in the file's order (`file_order[e]`, -1
 // for entries not in the file) and, for a full load, the steps around it run.
-int32_t SaveFileReader::commit(const StagedChunks& staged, const int32_t* file_order,
-                               const SaveHeaderValues& values, const SaveDirectory& dir, int32_t first,
-                               bool full, SaveProgressCallback progress) {
+int32_t SaveFileReader::commit(const StagedChunks& staged, const int32_t* file_order, const SaveHeaderValues& values,
+                               const SaveDirectory& dir, int32_t first, bool full, SaveProgressCallback progress) {
     const SaveChunkTable& table = *staged.table;
     const int32_t version = staged.version;
     // 3. Each owner checks its chunks.
@@ -422,8 +421,8 @@ int32_t SaveFileReader::load_unpacked_chunks(const uint8_t* const* chunks, const
         const SaveChunkEntry& entry = table.entries[e];
         if (table.find(entry.id) != e) continue;  // a later entry of an id is never read
         const uint32_t raw = sizes[e];
-        const bool size_ok = raw == entry.size ||
-                             (raw < entry.size && entry.size_rule && entry.size_rule(raw, entry.size, version));
+        const bool size_ok =
+            raw == entry.size || (raw < entry.size && entry.size_rule && entry.size_rule(raw, entry.size, version));
         if (!size_ok) return SAVE_ERR_CHUNK_SIZE;
         if (dir.chunk_count >= SAVE_MAX_CHUNKS) return SAVE_ERR_CHUNK_COUNT;
         const uint32_t i = dir.chunk_count++;

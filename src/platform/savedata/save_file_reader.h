@@ -30,8 +30,8 @@ constexpr uint32_t SAVE_DIRECTORY_LENGTH = 2032;
 constexpr uint32_t SAVE_MAX_CHUNKS = 100;
 constexpr uint32_t SAVE_MAX_BODY = 1500000;
 constexpr uint32_t SAVE_MAX_PREVIEW_SECTION = 100000;
-constexpr uint32_t SAVE_MAX_BRIEFING_BLOCK = 1100;  // section 2 less its two words
-constexpr uint32_t SAVE_BRIEFING_TEXT_MAX = 1000;   // raw briefing bytes
+constexpr uint32_t SAVE_MAX_BRIEFING_BLOCK = 1100;               // section 2 less its two words
+constexpr uint32_t SAVE_BRIEFING_TEXT_MAX = 1000;                // raw briefing bytes
 constexpr uint32_t SAVE_PREVIEW_RAW_SIZE = 256 * 2 + 200 * 200;  // 256 colours, 200 x 200 indexes
 constexpr uint32_t SAVE_PREVIEW_AREA_SIZE = 80000;
 constexpr uint32_t SAVE_SCENARIO_NAME_SIZE = 81;
@@ -39,7 +39,7 @@ constexpr size_t SAVE_FILE_MAX = 4u << 20;  // larger files are refused unread
 
 // Results (0 = success).
 constexpr int32_t SAVE_OK = 0;
-constexpr int32_t SAVE_ERR_OPEN = -1;              // the file does not open or read
+constexpr int32_t SAVE_ERR_OPEN = -1;  // the file does not open or read
 constexpr int32_t SAVE_ERR_NO_MEMORY = -2;
 constexpr int32_t SAVE_ERR_TRUNCATED = -3;         // the file ends inside a part
 constexpr int32_t SAVE_ERR_HEADER = -4;            // a header section is too long or its block is bad
@@ -51,8 +51,8 @@ constexpr int32_t SAVE_ERR_CHUNK_SIZE = -9;        // raw size other than the ta
 constexpr int32_t SAVE_ERR_CHUNK_BLOCK = -10;      // a compressed block fails (stream, size or CRC)
 constexpr int32_t SAVE_ERR_CHUNK_INVALID = -11;    // an owner refused a chunk's values
 constexpr int32_t SAVE_ERR_FILE_TOO_LARGE = -12;
-constexpr int32_t SAVE_ERR_WRITE = -13;            // the file could not be written (old file kept)
-constexpr int32_t SAVE_ERR_LIMIT = -14;            // a save passes the container's limits
+constexpr int32_t SAVE_ERR_WRITE = -13;  // the file could not be written (old file kept)
+constexpr int32_t SAVE_ERR_LIMIT = -14;  // a save passes the container's limits
 
 // A few words for a result code ("unknown result" for any other number).
 const char* save_result_text(int32_t result);
@@ -124,11 +124,11 @@ using SaveLoadStep = void (*)(int32_t own_version, int32_t loaded_version);
 class SaveFileReader {
 public:
     int32_t own_version = SAVE_OWN_VERSION;
-    int32_t loaded_version = 0;  // version of the last file loaded
-    int32_t chunk_index = 0;     // chunk being loaded
-    int32_t first_word = 0;      // the last file's first i32
+    int32_t loaded_version = 0;                        // version of the last file loaded
+    int32_t chunk_index = 0;                           // chunk being loaded
+    int32_t first_word = 0;                            // the last file's first i32
     SaveProgressCallback progress_callback = nullptr;  // taken and cleared by every load and save
-    SaveDirectory directory{};   // of the last file loaded
+    SaveDirectory directory{};                         // of the last file loaded
 
     // The running game's header values: a full load fills them, a save
     // writes them (until their owners hold copies of their own).

@@ -37,7 +37,6 @@ int64_t ima_decode(const uint8_t* data, int64_t bytes, int16_t* out);
 // block; a block of fewer samples is written short. `step_index` carries the
 // encoder's step index from block to block (start with 0). Returns the bytes
 // written: 4 + ceil((count - 1) / 2).
-int32_t ima_encode_block(const int16_t* samples, int32_t count, int32_t& step_index,
-                         uint8_t* block);
+int32_t ima_encode_block(const int16_t* samples, int32_t count, int32_t& step_index, uint8_t* block);
 
 }  // namespace vk

@@ -23,8 +23,7 @@ void mix_gains(int32_t volume, int32_t pan, int32_t& left, int32_t& right) {
     volume = clamp_to(volume, 0, MIX_VOLUME_MAX);
     pan = clamp_to(pan, 0, MIX_PAN_MAX);
     // Pan gains in 1/32768 steps, then scaled by the volume.
-    const int64_t pan_left = pan <= MIX_PAN_CENTRE ? MIX_UNITY
-                                                   : int64_t{MIX_PAN_MAX - pan} * MIX_UNITY / 63;
+    const int64_t pan_left = pan <= MIX_PAN_CENTRE ? MIX_UNITY : int64_t{MIX_PAN_MAX - pan} * MIX_UNITY / 63;
     const int64_t pan_right = pan >= MIX_PAN_CENTRE ? MIX_UNITY : int64_t{pan} * MIX_UNITY / 64;
     left = static_cast<int32_t>(pan_left * volume / MIX_VOLUME_MAX);
     right = static_cast<int32_t>(pan_right * volume / MIX_VOLUME_MAX);
@@ -183,8 +182,7 @@ bool Mixer::voice_playing(int32_t voice) const {
 
 // --- streams ---
 
-void Mixer::stream_start(int32_t stream, std::vector<int16_t>&& frames, int32_t volume,
-                         int32_t loops) {
+void Mixer::stream_start(int32_t stream, std::vector<int16_t>&& frames, int32_t volume, int32_t loops) {
     if (!valid_stream(stream)) return;
     std::vector<int16_t> old;  // freed after the lock is released
     std::lock_guard<std::mutex> guard(lock_);

@@ -37,8 +37,8 @@
 
 namespace vk {
 
-constexpr int32_t MIX_VOICES = 32;   // voice 0 is never used
-constexpr int32_t MIX_STREAMS = 5;   // stream 0 is the music sample; 1..4 disk streams
+constexpr int32_t MIX_VOICES = 32;  // voice 0 is never used
+constexpr int32_t MIX_STREAMS = 5;  // stream 0 is the music sample; 1..4 disk streams
 constexpr int32_t MIX_VOLUME_MAX = 127;
 constexpr int32_t MIX_PAN_CENTRE = 64;
 constexpr int32_t MIX_PAN_MAX = 127;
@@ -127,7 +127,7 @@ private:
         std::vector<int16_t> samples;  // decoded mono samples, capacity for a whole buffer
         int32_t count = 0;
         int32_t position = 0;
-        bool queued = false;           // loaded and not yet played out
+        bool queued = false;  // loaded and not yet played out
     };
 
     struct VideoSound {
@@ -149,8 +149,8 @@ private:
     Source streams_[MIX_STREAMS];
     std::vector<int16_t> stream_sounds_[MIX_STREAMS];
     MusicBuffer music_[2];
-    int32_t music_play_ = 0;       // buffer that plays next
-    int32_t music_load_ = 0;       // buffer that is loaded next
+    int32_t music_play_ = 0;  // buffer that plays next
+    int32_t music_load_ = 0;  // buffer that is loaded next
     int32_t music_gain_ = MIX_UNITY;
     bool music_active_ = false;
     bool music_paused_ = false;

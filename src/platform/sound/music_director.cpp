@@ -32,11 +32,7 @@ constexpr int32_t NETWORK_BATTLE_START = 400;  // activity of one window that st
 constexpr int32_t NETWORK_BATTLE_END = 200;    // below it the battle music ends
 
 constexpr int32_t PEACE_PIECES[5][4] = {
-    {10, 11, 18, 19},
-    {12, 13, 20, 12},
-    {14, 15, 14, 15},
-    {16, 16, 16, 16},
-    {17, 17, 18, 18},
+    {10, 11, 18, 19}, {12, 13, 20, 12}, {14, 15, 14, 15}, {16, 16, 16, 16}, {17, 17, 18, 18},
 };
 
 // Milliseconds from `then` to `now` on the wrapping 32-bit clock.
@@ -72,11 +68,23 @@ const MusicTrack MUSIC_TRACKS[MUSIC_TRACK_COUNT] = {
     {DEMO, false},
     {"fx\\music\\vldmrk2_22k.raw", false},
     {"fx\\music\\chantloop1.raw", false},
-    {MANDOLIN, false}, {MANDOLIN, false}, {MANDOLIN, false},
-    {MANDOLIN, true}, {MANDOLIN, true},
+    {MANDOLIN, false},
+    {MANDOLIN, false},
+    {MANDOLIN, false},
+    {MANDOLIN, true},
+    {MANDOLIN, true},
     {DEMO, false},
-    {DEMO, true}, {DEMO, true}, {DEMO, true}, {DEMO, true}, {DEMO, true}, {DEMO, true},
-    {DEMO, true}, {DEMO, true}, {DEMO, true}, {DEMO, true}, {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
+    {DEMO, true},
     {"fx\\music\\german_easter1.raw", true},
     {"fx\\music\\suspense1a.raw", true},
     {"fx\\music\\suspense1b.raw", true},
@@ -85,18 +93,24 @@ const MusicTrack MUSIC_TRACKS[MUSIC_TRACK_COUNT] = {
     {"fx\\music\\suspense2c.raw", true},
     {"fx\\music\\drumloop1c.raw", true},
     {"fx\\music\\percloop1.raw", true},
-    {"fx\\music\\honor_03.raw", true}, {"fx\\music\\honor_03.raw", true},
+    {"fx\\music\\honor_03.raw", true},
+    {"fx\\music\\honor_03.raw", true},
     {"fx\\music\\honor_04.raw", true},
     {"fx\\music\\honor_05.raw", true},
-    {"fx\\music\\glory_01.raw", true}, {"fx\\music\\glory_02.raw", true},
-    {"fx\\music\\glory_03.raw", true}, {"fx\\music\\glory_04.raw", true},
-    {"fx\\music\\glory_05.raw", true}, {"fx\\music\\glory_06.raw", true},
+    {"fx\\music\\glory_01.raw", true},
+    {"fx\\music\\glory_02.raw", true},
+    {"fx\\music\\glory_03.raw", true},
+    {"fx\\music\\glory_04.raw", true},
+    {"fx\\music\\glory_05.raw", true},
+    {"fx\\music\\glory_06.raw", true},
     {"fx\\music\\percloop1.raw", true},
     {"fx\\music\\drumloop1a.raw", true},
     {"fx\\music\\drumloop1b.raw", true},
-    {"fx\\music\\bigwin1.raw", true}, {"fx\\music\\bigwin2.raw", true},
+    {"fx\\music\\bigwin1.raw", true},
+    {"fx\\music\\bigwin2.raw", true},
     {"fx\\music\\bigwin3.raw", true},
-    {"fx\\music\\bigloss1.raw", true}, {"fx\\music\\bigloss2.raw", true},
+    {"fx\\music\\bigloss1.raw", true},
+    {"fx\\music\\bigloss2.raw", true},
 };
 
 int32_t peace_piece(int32_t level, int32_t step) {
@@ -284,8 +298,7 @@ void MusicDirector::siege_warnings(int32_t t) {
     if (g_net_session.networked || !is_game_screen() || s.screen == SCREEN_EDITOR_VIEW) return;
     SiegeAi& siege = g_siege_ai;
     const LordRecord* lord = local_lord();
-    if (lord == nullptr || lord->key_buildings[KEY_BUILDING_CAMPGROUND].slot <= 0 ||
-        lord->lord_chimp < 1) {
+    if (lord == nullptr || lord->key_buildings[KEY_BUILDING_CAMPGROUND].slot <= 0 || lord->lord_chimp < 1) {
         siege.keep_intruders = 0;
         return;
     }
@@ -456,9 +469,7 @@ void MusicDirector::music_file_ended() {
 
 void set_music_track(int32_t track) { g_sound_system.music.set_music_track(track); }
 void update_music() { g_sound_system.music.update_music(); }
-void select_music_track(int32_t track, int32_t volume) {
-    g_sound_system.music.select_music_track(track, volume);
-}
+void select_music_track(int32_t track, int32_t volume) { g_sound_system.music.select_music_track(track, volume); }
 void select_track_15() { g_sound_system.music.select_track_15(); }
 void fade_out_music() { g_sound_system.music.fade_out_music(); }
 void fade_in_next_track() { g_sound_system.music.fade_in_next_track(); }

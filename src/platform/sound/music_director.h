@@ -34,8 +34,8 @@ class SoundSystem;
 constexpr int32_t MUSIC_TRACK_COUNT = 47;
 constexpr int32_t MUSIC_MOOD_BATTLE = 5;
 constexpr int32_t MUSIC_SILENCE_COUNT = 6;
-constexpr int32_t MUSIC_FADE_IN_MS = 20000;   // 100 steps of 200 ms
-constexpr int32_t MUSIC_FADE_OUT_MS = 1000;   // 100 steps of 10 ms
+constexpr int32_t MUSIC_FADE_IN_MS = 20000;  // 100 steps of 200 ms
+constexpr int32_t MUSIC_FADE_OUT_MS = 1000;  // 100 steps of 10 ms
 constexpr int32_t BATTLE_WINDOW_MS = 4000;
 constexpr int32_t SIEGE_WARNING_GAP_MS = 90000;
 
@@ -51,9 +51,9 @@ extern const MusicTrack MUSIC_TRACKS[MUSIC_TRACK_COUNT];
 
 // The director's own state, saved with a game (32 bytes, little-endian).
 struct MusicDirectorState {
-    int32_t music_mood = 1;          // 0..2 the peace level last chosen; 5 battle
-    int32_t peace_cycle = 0;         // 0..3
-    int32_t silence_index = 0;       // 0..5, into MUSIC_SILENCES_MS
+    int32_t music_mood = 1;     // 0..2 the peace level last chosen; 5 battle
+    int32_t peace_cycle = 0;    // 0..3
+    int32_t silence_index = 0;  // 0..5, into MUSIC_SILENCES_MS
     int32_t battle_step = 0;
     int32_t battle_over = 0;         // 1 once the battle's closing piece was requested
     int32_t battle_forced = 0;       // set through set_music_battle_flag

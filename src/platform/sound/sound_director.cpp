@@ -23,15 +23,14 @@ static_assert(SOUND_SAMPLE_SLOTS == SAMPLE_SLOT_COUNT, "one sample slot per bank
 namespace {
 
 constexpr long VOLUME_FILE_MAX = 1024L * 1024;  // a larger volume file is not read
-constexpr int64_t NUMBER_MAX = 1000000;          // digit runs saturate here
-constexpr int32_t FADE_LOOP_COUNT = 50;          // plays of a faded ambience loop
+constexpr int64_t NUMBER_MAX = 1000000;         // digit runs saturate here
+constexpr int32_t FADE_LOOP_COUNT = 50;         // plays of a faded ambience loop
 
 // Loops of the ambience table.
-constexpr int32_t LOOP_WIND = 0, LOOP_GUST = 1, LOOP_SEA = 2, LOOP_FIRE = 3, LOOP_WATERFALL = 4,
-                  LOOP_STREAM = 5, LOOP_BIRDS = 6;
+constexpr int32_t LOOP_WIND = 0, LOOP_GUST = 1, LOOP_SEA = 2, LOOP_FIRE = 3, LOOP_WATERFALL = 4, LOOP_STREAM = 5,
+                  LOOP_BIRDS = 6;
 // Loop kinds of the channels: the ambient source that chose them.
-constexpr int32_t KIND_SEA = 2, KIND_WIND = 4, KIND_FIRE = 5, KIND_WATERFALL = 6,
-                  KIND_STREAM = 7, KIND_BIRDS = 8;
+constexpr int32_t KIND_SEA = 2, KIND_WIND = 4, KIND_FIRE = 5, KIND_WATERFALL = 6, KIND_STREAM = 7, KIND_BIRDS = 8;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -56,9 +55,7 @@ int64_t read_number(const char* text, size_t size, size_t& i) {
     return v > NUMBER_MAX ? NUMBER_MAX : v;
 }
 
-int32_t clamp_to(int64_t v, int32_t lo, int32_t hi) {
-    return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v));
-}
+int32_t clamp_to(int64_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : static_cast<int32_t>(v)); }
 
 int32_t floor_half(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
@@ -134,10 +131,8 @@ void SoundDirector::load_volume_table() {
             std::fprintf(stderr, "sound: fx\\volume.txt refused: its size cannot be read\n");
         } else {
             text.resize(static_cast<size_t>(size));
-            if (std::fread(text.data(), 1, text.size(), f) == text.size())
-                parse_volume_table(text.data(), text.size());
-            else
-                std::fprintf(stderr, "sound: fx\\volume.txt refused: it cannot be read whole\n");
+            if (std::fread(text.data(), 1, text.size(), f) == text.size()) parse_volume_table(text.data(), text.size());
+            else std::fprintf(stderr, "sound: fx\\volume.txt refused: it cannot be read whole\n");
         }
         std::fclose(f);
     }
@@ -246,10 +241,22 @@ void turned_offset(int32_t tile_x, int32_t tile_y, int32_t& a, int32_t& c) {
     const int32_t u = tile_x - g_world_view.centre_tile_x;
     const int32_t v = tile_y - g_world_view.centre_tile_y;
     switch (g_world_map.rotation) {
-        case 2: a = v; c = -u; break;
-        case 4: a = -u; c = -v; break;
-        case 6: a = -v; c = u; break;
-        default: a = u; c = v; break;
+        case 2:
+            a = v;
+            c = -u;
+            break;
+        case 4:
+            a = -u;
+            c = -v;
+            break;
+        case 6:
+            a = -v;
+            c = u;
+            break;
+        default:
+            a = u;
+            c = v;
+            break;
     }
 }
 
@@ -309,12 +316,10 @@ void SoundDirector::count_ambient_source(int32_t index) {
 }
 
 void SoundDirector::apply_fade(AmbienceChannel& channel, int32_t stream) {
-    const bool faded = stream == STREAM_AMBIENCE
-                           ? (channel.kind == KIND_FIRE || channel.kind == KIND_WATERFALL)
-                           : (channel.kind == KIND_STREAM || channel.kind == KIND_BIRDS);
+    const bool faded = stream == STREAM_AMBIENCE ? (channel.kind == KIND_FIRE || channel.kind == KIND_WATERFALL)
+                                                 : (channel.kind == KIND_STREAM || channel.kind == KIND_BIRDS);
     if (faded)
-        system->set_stream_volume(
-            stream, static_cast<int32_t>(channel.loop_volume * channel.fade_volume * 0.01f));
+        system->set_stream_volume(stream, static_cast<int32_t>(channel.loop_volume * channel.fade_volume * 0.01f));
 }
 
 void SoundDirector::fade_out_first(int32_t after) {
@@ -428,15 +433,13 @@ void SoundDirector::update_ambience() {
             // A close second may take the choice: a draw of the presentation
             // generator, never the game's random table.
             for (int32_t k = 1; k < n; ++k) {
-                if (highest - levels[order[k]] < 20 && (g_presentation_random.next() & 1) != 0)
-                    u = order[k];
+                if (highest - levels[order[k]] < 20 && (g_presentation_random.next() & 1) != 0) u = order[k];
             }
         }
     }
     if (u == ch.kind) return;
     if (u == KIND_WIND && g_vegetation.gust_fast == 0 && g_vegetation.gust_slow == 0) return;
-    if (ch.silence < 300.0f && u != KIND_FIRE && u != KIND_WATERFALL &&
-        !(u == KIND_WIND && ch.silence >= 150.0f))
+    if (ch.silence < 300.0f && u != KIND_FIRE && u != KIND_WATERFALL && !(u == KIND_WIND && ch.silence >= 150.0f))
         return;
     if (ch.kind == KIND_FIRE || ch.kind == KIND_WATERFALL) {
         fade_out_first(u);
@@ -459,8 +462,7 @@ void SoundDirector::update_ambience() {
             ch.fade_volume = 1.0f;
             apply_fade(ch, STREAM_AMBIENCE);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -503,8 +505,8 @@ void SoundDirector::update_ambience_second(int32_t wanted, float t, int32_t /*fi
         // A loop plays: the birds give way to the stream, and the stream
         // fades when it is no longer wanted. A new loop starts once the
         // channel is silent.
-        const bool leave = (ch.kind == KIND_BIRDS && wanted == KIND_STREAM) ||
-                           (ch.kind == KIND_STREAM && wanted != KIND_STREAM);
+        const bool leave =
+            (ch.kind == KIND_BIRDS && wanted == KIND_STREAM) || (ch.kind == KIND_STREAM && wanted != KIND_STREAM);
         if (leave && ch.fade_state != 2) {
             ch.fade_state = 2;
             ch.fade_volume = 100.0f;
@@ -542,8 +544,7 @@ void SoundDirector::start_ambience_loop(int32_t loop) {
 }
 
 void SoundDirector::start_ambience_loop_second(int32_t loop) {
-    if (loop < 0 || loop >= AMBIENCE_LOOP_COUNT || system->stream_playing(STREAM_AMBIENCE_SECOND))
-        return;
+    if (loop < 0 || loop >= AMBIENCE_LOOP_COUNT || system->stream_playing(STREAM_AMBIENCE_SECOND)) return;
     AmbienceLoop& l = ambience_loops[loop];
     const int32_t v = (l.next_variant >= 0 && l.next_variant < EFFECT_VARIANTS_MAX) ? l.next_variant : 0;
     const char* name = l.files[v];

@@ -23,8 +23,8 @@ constexpr int32_t SPEECH_PATH_SIZE = 64;
 constexpr int32_t SOUND_SAMPLE_SLOTS = 700;
 
 // Ambient sources counted by the world renderer.
-constexpr int32_t AMBIENT_WATER = 2, AMBIENT_PLANTS = 4, AMBIENT_FIRE = 5,
-                  AMBIENT_WATERFALL = 6, AMBIENT_STREAM = 7, AMBIENT_BIRDS = 8;
+constexpr int32_t AMBIENT_WATER = 2, AMBIENT_PLANTS = 4, AMBIENT_FIRE = 5, AMBIENT_WATERFALL = 6, AMBIENT_STREAM = 7,
+                  AMBIENT_BIRDS = 8;
 
 struct SampleSlot {
     int32_t volume = 100;       // this frame's request, 0..127
@@ -52,11 +52,11 @@ struct AmbienceLoop {
 // time it has been silent (in units of 16 ms).
 struct AmbienceChannel {
     int32_t kind = -1;
-    int32_t fade_state = 0;    // 0 steady, 1 fading in, 2 fading out
+    int32_t fade_state = 0;  // 0 steady, 1 fading in, 2 fading out
     float fade_volume = 100.0f;
     float silence = 0.0f;
-    int32_t after_fade = -1;   // channel 1: the kind to prefer after a fade-out
-    int32_t loop_volume = 100; // table volume of the variant playing
+    int32_t after_fade = -1;    // channel 1: the kind to prefer after a fade-out
+    int32_t loop_volume = 100;  // table volume of the variant playing
 };
 
 class SoundDirector {
@@ -65,7 +65,7 @@ public:
 
     int32_t request_count = 0;
     int32_t request_peak = 0;
-    std::vector<char> volume_text;  // the volume file, NUL-terminated; names point into it
+    std::vector<char> volume_text;                     // the volume file, NUL-terminated; names point into it
     const char* volume_names[VOLUME_TABLE_SIZE] = {};  // nullptr: a name left open
     int32_t volume_values[VOLUME_TABLE_SIZE] = {};
     int32_t volume_count = 0;

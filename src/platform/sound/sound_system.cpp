@@ -19,8 +19,8 @@ SoundSystem g_sound_system;
 namespace {
 
 constexpr int32_t MUSIC_BUFFER_MIN = Mixer::MUSIC_BUFFER_BYTES;  // 65,536 bytes
-constexpr long SOUND_FILE_MAX = 64L * 1024 * 1024;  // larger WAV files are refused
-constexpr size_t REPORTED_MAX = 512;                 // names remembered for reporting once
+constexpr long SOUND_FILE_MAX = 64L * 1024 * 1024;               // larger WAV files are refused
+constexpr size_t REPORTED_MAX = 512;                             // names remembered for reporting once
 constexpr const char* CREDITS_MUSIC = "fx\\music\\demopiece 22k.raw";
 
 bool valid_stream(int32_t n) { return n >= 0 && n < SOUND_STREAMS; }
@@ -123,8 +123,7 @@ void SoundSystem::stop_sound_system() {
 void SoundSystem::timer_loop() {
     std::unique_lock<std::mutex> lock(timer_wait_);
     while (!timer_stop_) {
-        timer_wake_.wait_for(lock, std::chrono::milliseconds(MUSIC_TIMER_MS),
-                             [this] { return timer_stop_; });
+        timer_wake_.wait_for(lock, std::chrono::milliseconds(MUSIC_TIMER_MS), [this] { return timer_stop_; });
         if (timer_stop_) break;
         lock.unlock();
         music_timer_callback();
@@ -201,8 +200,7 @@ void SoundSystem::play_stream(int32_t n, const char* name, PlayFlags flags) {
     Guard guard(music_lock_);
     if (flags & PLAY_FORCE) stream_flags[n] = 1;
     stop_stream(n);
-    if (!driver_open || !enabled || !window_active() || stream_playing(n))
-        return;
+    if (!driver_open || !enabled || !window_active() || stream_playing(n)) return;
     if (n == STREAM_MUSIC) {
         mixer.music_init(stream_percent[0] * stream_volume[0] / 100);
         stream_applied_volume[0] = stream_volume[0];
@@ -286,17 +284,13 @@ void SoundSystem::remember_music_name(const char* name) {
     if (name != music_file_name) std::snprintf(music_file_name, sizeof music_file_name, "%s", name);
 }
 
-void SoundSystem::play_music_file(const char* name) {
-    play_music_file_scaled(name, 100);
-}
+void SoundSystem::play_music_file(const char* name) { play_music_file_scaled(name, 100); }
 
 void SoundSystem::play_music_file_scaled(const char* name, int32_t percent) {
     start_music(name, percent, PLAY_ENDLESS);
 }
 
-void SoundSystem::play_music_file_once(const char* name, int32_t percent) {
-    start_music(name, percent, PLAY_ONCE);
-}
+void SoundSystem::play_music_file_once(const char* name, int32_t percent) { start_music(name, percent, PLAY_ONCE); }
 
 // A music file at a percent of its table volume; while a fade-in is due it
 // starts silent, and its stream volume is the fade's target.
@@ -369,8 +363,7 @@ void SoundSystem::refill_music_buffer() {
             // count (a file played once too) loads an empty buffer: the
             // other buffer, which holds the file's last bytes, plays out, and
             // the next timer run finds the music dry and stops stream 0.
-            if (loop_count(stream_flags[0]) == 0 && music_file != nullptr &&
-                std::fseek(music_file, 0, SEEK_SET) == 0) {
+            if (loop_count(stream_flags[0]) == 0 && music_file != nullptr && std::fseek(music_file, 0, SEEK_SET) == 0) {
                 got = std::fread(music_buffer.data(), 1, size, music_file);
             }
         }
@@ -384,8 +377,7 @@ void SoundSystem::restore_ducked_music() {
     Guard guard(music_lock_);
     if (!driver_open) return;
     for (int32_t n = STREAM_SPEECH; n <= STREAM_SPEECH_SECOND; ++n) {
-        if (!(stream_flags[n] & PLAY_DUCK_MUSIC) || !stream_started[n] || mixer.stream_playing(n))
-            continue;
+        if (!(stream_flags[n] & PLAY_DUCK_MUSIC) || !stream_started[n] || mixer.stream_playing(n)) continue;
         stream_flags[n] &= ~PLAY_DUCK_MUSIC;
         mixer.music_set_volume(stream_percent[0] * stream_volume[0] / 100);
         stream_applied_volume[0] = stream_volume[0];
@@ -516,8 +508,7 @@ void SoundSystem::set_sound_volume(int32_t index, int32_t percent) {
     if (index == SETTING_EFFECTS) {
         effects_volume = percent;
         if (!driver_open) return;
-        for (int32_t v = 1; v < SOUND_VOICES; ++v)
-            mixer.voice_set_volume(v, percent * voice_volume[v] / 100);
+        for (int32_t v = 1; v < SOUND_VOICES; ++v) mixer.voice_set_volume(v, percent * voice_volume[v] / 100);
         return;
     }
     if (!valid_stream(index)) return;
@@ -537,8 +528,7 @@ void SoundSystem::end_all_voices() {
         voice_owner[v] = 0;
         voice_paused[v] = 0;
     }
-    for (int32_t slot = 1; slot < bank_count && slot < SAMPLE_SLOT_COUNT; ++slot)
-        voice_of_slot[slot] = -1;
+    for (int32_t slot = 1; slot < bank_count && slot < SAMPLE_SLOT_COUNT; ++slot) voice_of_slot[slot] = -1;
 }
 
 void SoundSystem::disable_sound() {

@@ -39,8 +39,8 @@ class SoundDirector;
 // (0 = endless) and three switches.
 using PlayFlags = uint32_t;
 constexpr PlayFlags PLAY_LOOP_MASK = 0xFFFFu;
-constexpr PlayFlags PLAY_ENDLESS = 0;  // loop count 0: the file repeats until stopped
-constexpr PlayFlags PLAY_ONCE = 1;     // loop count 1
+constexpr PlayFlags PLAY_ENDLESS = 0;               // loop count 0: the file repeats until stopped
+constexpr PlayFlags PLAY_ONCE = 1;                  // loop count 1
 constexpr PlayFlags PLAY_PROTECTED = 0x80000000u;   // a stop is ignored while it plays
 constexpr PlayFlags PLAY_FORCE = 0x40000000u;       // clears the protection of the file playing
 constexpr PlayFlags PLAY_DUCK_MUSIC = 0x20000000u;  // halves the music while it plays (speech)
@@ -55,7 +55,7 @@ constexpr int32_t SOUND_VOICES = MIX_VOICES;  // voices 1..31
 constexpr int32_t SAMPLE_SLOT_COUNT = 700;    // bank entries and sample slots 1..699
 constexpr int32_t MUSIC_NAME_SIZE = 200;
 constexpr int32_t MUSIC_TIMER_MS = 50;
-constexpr int32_t SETTING_EFFECTS = -1;       // set_sound_volume index of the effects percent
+constexpr int32_t SETTING_EFFECTS = -1;  // set_sound_volume index of the effects percent
 
 class SoundSystem {
 public:
@@ -65,11 +65,11 @@ public:
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
-    int32_t enabled = 0;      // sound switched on; 1 after start-up
-    int32_t driver_open = 0;  // 1 while the sound device is open
+    int32_t enabled = 0;                         // sound switched on; 1 after start-up
+    int32_t driver_open = 0;                     // 1 while the sound device is open
     int32_t stream_started[SOUND_STREAMS] = {};  // started and not stopped
     PlayFlags stream_flags[SOUND_STREAMS] = {};
-    int32_t stream_volume[SOUND_STREAMS] = {};   // base volume 0..127 of the current file
+    int32_t stream_volume[SOUND_STREAMS] = {};  // base volume 0..127 of the current file
     int32_t stream_applied_volume[SOUND_STREAMS] = {};
     int32_t stream_percent[SOUND_STREAMS] = {100, 100, 100, 100, 100};  // the player's settings
     char music_file_name[MUSIC_NAME_SIZE] = {};
@@ -94,16 +94,16 @@ public:
     int32_t voice_paused[SOUND_VOICES] = {};
 
     // The music director's part (the track playing and the one requested).
-    int32_t current_track = 0;     // track playing, 0 none
-    int32_t requested_track = 0;   // track to start, 0 or less none
+    int32_t current_track = 0;    // track playing, 0 none
+    int32_t requested_track = 0;  // track to start, 0 or less none
     int32_t requested_volume = 100;
-    int32_t fade_in_next = 0;      // 1: the next requested track fades in
-    int32_t silence_start = 0;     // clock at which the music went silent, 0 unset
-    int32_t music_screen = 0;      // the screen as the main thread last saw it, for the timer
+    int32_t fade_in_next = 0;   // 1: the next requested track fades in
+    int32_t silence_start = 0;  // clock at which the music went silent, 0 unset
+    int32_t music_screen = 0;   // the screen as the main thread last saw it, for the timer
 
     Mixer mixer;
     MusicDirector music{*this};
-    SoundDirector* director;   // for the per-sound volume table; the global director by default
+    SoundDirector* director;      // for the per-sound volume table; the global director by default
     bool use_music_timer = true;  // tests drive music_timer_callback themselves
 
     // --- start and stop ---

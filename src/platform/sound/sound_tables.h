@@ -10,8 +10,8 @@ namespace vk {
 
 constexpr int32_t EFFECT_GROUP_COUNT = 225;
 constexpr int32_t EFFECT_VARIANTS_MAX = 8;
-constexpr int32_t SOUND_NAME_SIZE = 80;       // effect and ambience names, with the terminator
-extern const char* const NULL_SOUND_NAME;     // "Null.wav": ends a list, or stands for no line
+constexpr int32_t SOUND_NAME_SIZE = 80;    // effect and ambience names, with the terminator
+extern const char* const NULL_SOUND_NAME;  // "Null.wav": ends a list, or stands for no line
 
 // File of variant v (0..7) of an effect group, "Null.wav" past the group's
 // variants and for groups outside 1..224 or without files.
@@ -29,7 +29,7 @@ int32_t effect_group_variants(int32_t group);
 // The ambience loops.
 constexpr int32_t AMBIENCE_LOOP_COUNT = 10;
 struct AmbienceLoopFiles {
-    int32_t count;                          // variants in turn; 0 always plays the first name
+    int32_t count;                           // variants in turn; 0 always plays the first name
     const char* files[EFFECT_VARIANTS_MAX];  // nullptr past the names
 };
 extern const AmbienceLoopFiles AMBIENCE_LOOP_FILES[AMBIENCE_LOOP_COUNT];
@@ -41,9 +41,8 @@ constexpr int32_t ENGINEER_LINE_COUNT = 40;
 constexpr int32_t ADVISOR_LINE_COUNT = 65;
 
 // Troop columns.
-constexpr int32_t SPEECH_ARCHER = 0, SPEECH_CROSSBOWMAN = 1, SPEECH_SPEARMAN = 2,
-                  SPEECH_MACEMAN = 3, SPEECH_PIKEMAN = 4, SPEECH_SWORDSMAN = 5,
-                  SPEECH_KNIGHT = 6, SPEECH_MONK = 7, SPEECH_TUNNELLER = 8,
+constexpr int32_t SPEECH_ARCHER = 0, SPEECH_CROSSBOWMAN = 1, SPEECH_SPEARMAN = 2, SPEECH_MACEMAN = 3,
+                  SPEECH_PIKEMAN = 4, SPEECH_SWORDSMAN = 5, SPEECH_KNIGHT = 6, SPEECH_MONK = 7, SPEECH_TUNNELLER = 8,
                   SPEECH_LADDERMAN = 9, SPEECH_ENGINEER = 10;
 
 // Variants of the situation whose first row is `row` (0 inside a group).

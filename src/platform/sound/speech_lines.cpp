@@ -35,9 +35,7 @@ bool speech_path(const char* name, char (&path)[SPEECH_PATH_SIZE]) {
     return n > 0 && n < static_cast<int>(sizeof path);
 }
 
-void remember(char (&last)[SPEECH_PATH_SIZE], const char* name) {
-    std::snprintf(last, sizeof last, "%s", name);
-}
+void remember(char (&last)[SPEECH_PATH_SIZE], const char* name) { std::snprintf(last, sizeof last, "%s", name); }
 
 int32_t column_of(int32_t person_type) {
     switch (person_type) {
@@ -59,18 +57,14 @@ int32_t column_of(int32_t person_type) {
 // Siege engines speak engineer lines for some situations.
 struct SiegeLines {
     int32_t person_type;
-    int32_t selected;          // engineer line for situation 0
-    int32_t moving;            // engineer line for situation 6, -1 nothing
-    int32_t special_situation; // one more situation with a line of its own, -1 none
+    int32_t selected;           // engineer line for situation 0
+    int32_t moving;             // engineer line for situation 6, -1 nothing
+    int32_t special_situation;  // one more situation with a line of its own, -1 none
 };
 
 constexpr SiegeLines SIEGE_LINES[] = {
-    {PERSON_CATAPULT, 1, 7, 16},
-    {PERSON_TREBUCHET, 2, -1, 17},
-    {PERSON_MANGONEL, 0, -1, 15},
-    {PERSON_SIEGE_TOWER, 3, 8, -1},
-    {PERSON_BATTERING_RAM, 4, 9, 19},
-    {PERSON_PORTABLE_SHIELD, 5, 10, -1},
+    {PERSON_CATAPULT, 1, 7, 16},    {PERSON_TREBUCHET, 2, -1, 17},    {PERSON_MANGONEL, 0, -1, 15},
+    {PERSON_SIEGE_TOWER, 3, 8, -1}, {PERSON_BATTERING_RAM, 4, 9, 19}, {PERSON_PORTABLE_SHIELD, 5, 10, -1},
     {PERSON_BALLISTA, 6, -1, 18},
 };
 
@@ -145,8 +139,7 @@ void SoundDirector::play_advisor_line(int32_t id) {
 void SoundDirector::play_named(const char* name, bool table_volume) {
     char path[SPEECH_PATH_SIZE];
     if (!speech_path(name, path)) return;
-    if (same_name(name, last_speech_name) && speech_playing() && !same_name(name, BUILDING_WRECK))
-        return;
+    if (same_name(name, last_speech_name) && speech_playing() && !same_name(name, BUILDING_WRECK)) return;
     remember(last_speech_name, name);
     if (table_volume) {
         system->play_speech_alternating_table(path);
@@ -173,16 +166,13 @@ void SoundDirector::play_victory_line() {
     if (victory_counter == 0 || victory_counter == 2) {
         const int32_t lord = g_net_session.local_slot;
         const bool lord_known = lord >= 1 && lord <= 8;
-        const bool campground =
-            lord_known && g_lord_records[lord].key_buildings[KEY_BUILDING_CAMPGROUND].slot > 0;
+        const bool campground = lord_known && g_lord_records[lord].key_buildings[KEY_BUILDING_CAMPGROUND].slot > 0;
         const bool lord_lives = lord_known && g_lord_records[lord].lord_chimp > 0;
         const int32_t mission = g_screen_state.mission;
-        const bool quiet_mission =
-            mission == 10 || mission == 12 || mission == 15 || mission == 18 || mission == 21;
+        const bool quiet_mission = mission == 10 || mission == 12 || mission == 15 || mission == 18 || mission == 21;
         if (!campground || !lord_lives || quiet_mission) victory_counter = 1;
     }
-    static constexpr const char* LINES[3] = {"general_victory6.wav", "general_victory7.wav",
-                                             "general_victory8.wav"};
+    static constexpr const char* LINES[3] = {"general_victory6.wav", "general_victory7.wav", "general_victory8.wav"};
     play_speech(LINES[victory_counter]);
     victory_counter = victory_counter >= 2 ? 0 : victory_counter + 1;
 }

@@ -108,8 +108,8 @@ inline bool skip_lines(Stream& s, int32_t lines, int32_t bpp) {
 // where the caller keeps right at most x + the image's width, so a line that
 // runs past its width is cut at it. False when the data ends first.
 template <class Sink>
-bool draw_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t rows, int32_t x, int32_t left,
-                  int32_t right, Sink& sink) {
+bool draw_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t rows, int32_t x, int32_t left, int32_t right,
+                  Sink& sink) {
     for (int32_t r = 0; r < rows; ++r, row += pitch) {
         int32_t c = x;
         for (;;) {
@@ -206,8 +206,8 @@ inline void draw8(const Target& t, int32_t x, int32_t y, int32_t width, int32_t 
 // even. Pixels from the image's width on and columns from `right` on are
 // not written.
 template <class Sink>
-void draw_half_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, int32_t x, int32_t width,
-                       int32_t right, Sink& sink) {
+void draw_half_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, int32_t x, int32_t width, int32_t right,
+                       Sink& sink) {
     const int32_t base = x >> 1;
     for (int32_t line = 0; line < lines; ++line) {
         if (line & 1) {
@@ -241,8 +241,8 @@ void draw_half_lines16(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, i
 
 // Half size, palettised: pixel k goes to column (x + k) >> 1 when x + k is even.
 template <class Sink>
-void draw_half_lines8(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, int32_t x, int32_t width,
-                      int32_t right, Sink& sink) {
+void draw_half_lines8(Stream& s, uint16_t* row, int32_t pitch, int32_t lines, int32_t x, int32_t width, int32_t right,
+                      Sink& sink) {
     for (int32_t line = 0; line < lines; ++line) {
         if (line & 1) {
             if (!skip_lines(s, 1, 1)) return;

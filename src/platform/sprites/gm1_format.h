@@ -8,18 +8,17 @@
 
 namespace vk {
 
-static_assert(std::endian::native == std::endian::little,
-              "file records are read straight into little-endian memory");
+static_assert(std::endian::native == std::endian::little, "file records are read straight into little-endian memory");
 
 // gm1 data types.
 enum Gm1DataType : uint32_t {
-    GM1_RLE16 = 1,       // 16-bit run-length image
-    GM1_INDEXED = 2,     // palettised run-length image, drawn through one of 10 palettes
-    GM1_TILE = 3,        // terrain tile: 256-pixel diamond, then an optional upright part
-    GM1_GLYPH = 4,       // 16-bit run-length glyph
-    GM1_RAW16 = 5,       // raw 16-bit pixels, read directly by their users
-    GM1_RLE16_ALT = 6,   // 16-bit run-length image, as type 1
-    GM1_RAW16_KEYED = 7, // raw 16-bit pixels with 0xF81F as key value; never drawn
+    GM1_RLE16 = 1,        // 16-bit run-length image
+    GM1_INDEXED = 2,      // palettised run-length image, drawn through one of 10 palettes
+    GM1_TILE = 3,         // terrain tile: 256-pixel diamond, then an optional upright part
+    GM1_GLYPH = 4,        // 16-bit run-length glyph
+    GM1_RAW16 = 5,        // raw 16-bit pixels, read directly by their users
+    GM1_RLE16_ALT = 6,    // 16-bit run-length image, as type 1
+    GM1_RAW16_KEYED = 7,  // raw 16-bit pixels with 0xF81F as key value; never drawn
 };
 
 constexpr int32_t GM1_PALETTE_COUNT = 10;

@@ -56,9 +56,7 @@ private:
     size_t at_ = 0;
 };
 
-bool is_rle16_type(uint32_t type) {
-    return type == GM1_RLE16 || type == GM1_GLYPH || type == GM1_RLE16_ALT;
-}
+bool is_rle16_type(uint32_t type) { return type == GM1_RLE16 || type == GM1_GLYPH || type == GM1_RLE16_ALT; }
 
 // The stream of one image keeps to its type's format within its size.
 bool check_image(uint32_t type, const Gm1ImageHeader& h, const uint8_t* data, size_t size) {
@@ -121,22 +119,15 @@ void SpriteStore::convert_image_565(int32_t collection, int32_t image) {
     switch (collections[collection].data_type) {
         case GM1_RLE16:
         case GM1_GLYPH:
-        case GM1_RLE16_ALT:
-            convert_rle_565(data, size);
-            break;
+        case GM1_RLE16_ALT: convert_rle_565(data, size); break;
         case GM1_TILE:
             convert_pixels(data, TILE_DIAMOND_PIXELS, false);
             if (image_header[image].has_upright != 0)
                 convert_rle_565(data + TILE_DIAMOND_BYTES, size - TILE_DIAMOND_BYTES);
             break;
-        case GM1_RAW16:
-            convert_pixels(data, size / 2, false);
-            break;
-        case GM1_RAW16_KEYED:
-            convert_pixels(data, size / 2, true);
-            break;
-        default:
-            break;
+        case GM1_RAW16: convert_pixels(data, size / 2, false); break;
+        case GM1_RAW16_KEYED: convert_pixels(data, size / 2, true); break;
+        default: break;
     }
 }
 
@@ -228,8 +219,7 @@ bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size
         if (h.data_type == GM1_INDEXED) s.convert_palettes_565(c);
         for (size_t i = 0; i < count; ++i) {
             const size_t g = first + i;
-            if ((s.image_header[g].flags & GM1_SHARED_DATA) == 0)
-                s.convert_image_565(c, static_cast<int32_t>(g));
+            if ((s.image_header[g].flags & GM1_SHARED_DATA) == 0) s.convert_image_565(c, static_cast<int32_t>(g));
         }
     }
     s.pool_used = static_cast<uint32_t>(end);

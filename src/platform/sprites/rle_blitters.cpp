@@ -28,8 +28,7 @@ void draw16_half(const SpriteStore& s, int32_t x, int32_t y, int32_t width, int3
 
 }  // namespace
 
-void SpriteStore::blit_rle16(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                             size_t size) {
+void SpriteStore::blit_rle16(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size) {
     CopySink sink;
     if (half_scale) {
         draw16_half(*this, x, y, width, height, data, size, sink);
@@ -65,8 +64,8 @@ void SpriteStore::blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_
     const Target surface = whole_surface(picture_target);
     if (surface.pixels == nullptr) return;
     const int32_t left = std::max({picture_clip[0], 0, x}), top = std::max(picture_clip[1], 0);
-    const int32_t right = static_cast<int32_t>(
-        std::min<int64_t>({int64_t{picture_clip[2]}, int64_t{surface.width}, int64_t{x} + width}));
+    const int32_t right =
+        static_cast<int32_t>(std::min<int64_t>({int64_t{picture_clip[2]}, int64_t{surface.width}, int64_t{x} + width}));
     const int32_t bottom = std::min(picture_clip[3], surface.clip_end);
     if (left >= right) return;
     RowPlan plan;
@@ -74,8 +73,8 @@ void SpriteStore::blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_
     Stream stream(data, size);
     if (!skip_lines(stream, plan.skip, 2)) return;
     CopySink sink;
-    draw_lines16(stream, surface.pixels + static_cast<ptrdiff_t>(plan.y) * surface.pitch, surface.pitch,
-                 plan.rows, x, left, right, sink);
+    draw_lines16(stream, surface.pixels + static_cast<ptrdiff_t>(plan.y) * surface.pitch, surface.pitch, plan.rows, x,
+                 left, right, sink);
 }
 
 }  // namespace vk

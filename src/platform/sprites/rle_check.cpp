@@ -6,8 +6,7 @@ namespace {
 
 // Walks `height` lines of bytes_per_pixel-wide runs. exact: every line adds
 // up to exactly `width`; otherwise at most `width`.
-bool check_stream(const uint8_t* data, size_t size, int32_t width, int32_t height,
-                  size_t bytes_per_pixel, bool exact) {
+bool check_stream(const uint8_t* data, size_t size, int32_t width, int32_t height, size_t bytes_per_pixel, bool exact) {
     if (width < 0 || height < 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return false;
     if (data == nullptr && height > 0) return false;
     size_t at = 0;

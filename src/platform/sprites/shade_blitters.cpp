@@ -151,15 +151,15 @@ struct BlendSink {
 // Full-size drawing for the blits of this file: target 0 the back surface,
 // any other the view surface.
 template <class Sink>
-void draw16_full(const SpriteStore& s, int32_t x, int32_t y, int32_t width, int32_t height,
-                 const uint8_t* data, size_t size, Sink& sink) {
+void draw16_full(const SpriteStore& s, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                 size_t size, Sink& sink) {
     draw16(target_for(s, s.draw_target, false), x, y, width, height, data, size, sink);
 }
 
 }  // namespace
 
-void SpriteStore::blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height,
-                                         const uint8_t* data, size_t size, int32_t level) {
+void SpriteStore::blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                                         size_t size, int32_t level) {
     if (level < 0 || level > 32 || data == nullptr) return;
     ensure_shade_tables();
     MixSink sink{level, format_565()};
@@ -173,12 +173,12 @@ void SpriteStore::blit_rle16_translucent(int32_t x, int32_t y, int32_t width, in
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
     Stream stream(data, size);
     if (!skip_lines(stream, plan.skip, 2)) return;
-    draw_half_lines16(stream, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x,
-                      width, t.width, sink);
+    draw_half_lines16(stream, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x, width,
+                      t.width, sink);
 }
 
-void SpriteStore::draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                                  size_t size, int32_t level) {
+void SpriteStore::draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
+                                  int32_t level) {
     if (level < 0 || level >= 32 || data == nullptr || x < 0) return;
     const uint16_t* palette = current_palette(true);
     if (palette == nullptr) return;
@@ -194,8 +194,8 @@ void SpriteStore::draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t h
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
     Stream stream(data, size);
     if (!skip_lines(stream, plan.skip, 1)) return;
-    draw_half_lines8(stream, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x,
-                     width, t.width, sink);
+    draw_half_lines8(stream, t.pixels + static_cast<ptrdiff_t>(plan.y >> 1) * t.pitch, t.pitch, plan.rows, x, width,
+                     t.width, sink);
 }
 
 void SpriteStore::fade_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t level) {
@@ -220,11 +220,9 @@ void SpriteStore::fade_rect(int32_t left, int32_t top, int32_t right, int32_t bo
 bool SpriteStore::fill_mask(const uint8_t* mask, size_t mask_size, int32_t mask_width, int32_t mask_height) {
     SpriteButtonMask& m = g_sprite_button_mask;
     if (m.pixels == nullptr && !alloc_sprite_button_mask(0, 0)) return false;
-    if (mask == nullptr || mask_width <= 0 || mask_height <= 0 || mask_width > m.width ||
-        mask_height > m.height)
+    if (mask == nullptr || mask_width <= 0 || mask_height <= 0 || mask_width > m.width || mask_height > m.height)
         return false;
-    std::fill_n(m.pixels, static_cast<size_t>(mask_width) * mask_height,
-                g_display.ui_colours[COLOUR_KEY]);
+    std::fill_n(m.pixels, static_cast<size_t>(mask_width) * mask_height, g_display.ui_colours[COLOUR_KEY]);
     m.row_width = mask_width;
     const int32_t held_target = draw_target;
     const int32_t held_half = half_scale;
@@ -253,8 +251,8 @@ void SpriteStore::blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t
     draw16(t, x, y, width, height, data, size, sink);
 }
 
-void SpriteStore::draw_image_masked(int32_t collection, int32_t frame, int32_t x, int32_t y,
-                                    int32_t mask_collection, int32_t mask_frame, int32_t level) {
+void SpriteStore::draw_image_masked(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t mask_collection,
+                                    int32_t mask_frame, int32_t level) {
     const int32_t g = image_index(collection, frame);
     if (!is_rle16_image(g)) return;
     const Gm1ImageHeader& h = image_header[g];
@@ -270,14 +268,14 @@ void SpriteStore::draw_image_masked(int32_t collection, int32_t frame, int32_t x
     blit_rle16_masked(x, y, h.width, h.height, data, image_size[g], level);
 }
 
-void SpriteStore::blit_glyph_solid(int32_t x, int32_t y, int32_t width, int32_t height,
-                                   const uint8_t* data, size_t size, uint16_t colour) {
+void SpriteStore::blit_glyph_solid(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                                   size_t size, uint16_t colour) {
     SolidSink sink{colour};
     draw16_full(*this, x, y, width, height, data, size, sink);
 }
 
-void SpriteStore::blit_glyph_blend(int32_t x, int32_t y, int32_t width, int32_t height,
-                                   const uint8_t* data, size_t size, uint16_t colour, int32_t level) {
+void SpriteStore::blit_glyph_blend(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                                   size_t size, uint16_t colour, int32_t level) {
     if (level < 0 || level > 32) return;
     BlendSink sink{colour, level, format_565() ? 6 : 5};
     draw16_full(*this, x, y, width, height, data, size, sink);

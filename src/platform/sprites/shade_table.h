@@ -23,7 +23,7 @@ void clear_shade_tables();
 // S(p, k): the pixel with each channel scaled by k/32 (k 0 to 32); in 5-5-5
 // bit 15 is cleared.
 inline uint16_t shade_pixel(uint16_t p, int32_t k, bool f565) {
-    const uint16_t (*t)[4] = SHADE_TABLE[k];
+    const uint16_t(*t)[4] = SHADE_TABLE[k];
     if (f565) return static_cast<uint16_t>(t[p & 31][0] + t[(p >> 5) & 63][1] + t[(p >> 11) & 31][2]);
     return static_cast<uint16_t>(t[p & 31][0] + t[(p >> 5) & 31][1] + t[(p >> 10) & 31][2]);
 }

@@ -13,43 +13,196 @@
 namespace vk {
 
 const char GM1_LIST[GM1_LIST_ENTRIES][GM1_NAME_SIZE] = {
-    "tile_null", "tile_land8", "tile_chevrons", "tile_null", "tile_sea8", "tile_buildings1",
-    "tile_buildings2", "tile_workshops", "tile_cliffs", "tile_walls", "tile_null", "tile_land3",
-    "tile_null", "tile_farmland", "tile_goods", "floats", "body_peasant", "body_archer",
-    "body_woodcutter", "body_fletcher", "body_ox", "anim_buildings2", "smoke-30x30", "tile_null",
-    "anim_quarry", "anim_windmill", "anim_fletcher", "anim_goods", "tree_birch", "tree_pine",
-    "tree_chestnut", "body_stonemason", "body_farmer", "body_missile", "body_ladder_bearer",
-    "body_baker", "body_miller", "tile_data", "body_spearman", "body_pikeman",
-    "body_crossbowman", "body_swordsman", "body_maceman", "body_knight", "interface_buttons",
-    "interface_icons2", "anim_iron_miner", "tile_burnt", "tile_churches", "face800-blank",
-    "anim_brewer", "tile_castle", "body_brewer", "anim_castle", "tile_land_macros",
-    "tile_rocks8", "tile_rocks_chevrons", "anim_blacksmith", "body_blacksmith",
-    "tile_land_and_stones", "body_iron_miner", "body_catapult", "body_cow", "anim_poleturner",
-    "anim_pitch_dugout", "anim_baker", "anim_woodcutter", "anim_drawbridge", "anim_tanner",
-    "tree_oak", "tree_shrub1", "tree_shrub2", "body_pitch_worker", "body_poleturner",
-    "body_tanner", "anim_flags", "body_horse_trader", "body_trader", "icons_placeholders",
-    "tile_null", "body_drunkard", "body_tent", "body_mangonel", "body_trebutchet",
-    "float_pop_circ", "body_siege_engineer", "font_valdremark_aa", "anim_farmer", "body_hunter",
-    "anim_hunter", "body_deer", "body_wolf", "body_rabbit", "body_bear", "body_dog",
-    "body_priest", "tree_apple", "anim_stables", "body_lady", "body_lord", "body_jester",
-    "body_armourer", "anim_armourer", "anim_shields", "anim_tunnelors_guild", "body_tunnelor",
-    "cursors", "mapedit_buttons", "body_fighting_monk", "body_knight_top", "tile_null",
-    "tile_null", "anim_boiled_oil", "anim_gallows", "anim_maypole", "oil_dropped", "tile_null",
-    "body_fire", "body_man_burning", "body_ballista", "body_shield", "body_missile_2",
-    "body_battering_ram", "body_siege_tower", "body_steam", "body_chicken", "body_mother",
-    "body_boy", "body_girl", "anim_tunnels", "body_juggler", "body_fire_eater", "body_healer",
-    "body_disease", "body_missile_cow", "cracks", "body_gate", "body_brazier", "killing_pits",
-    "pitch_ditches", "blast3", "scribe", "tile_null", "body_fire2", "body_missile_fire",
-    "font_slanted", "body_innkeeper", "icons_front_end", "tile_ruins", "icons_front_end_combat",
-    "icons_front_end_economics", "icons_front_end_builder", "mini_cursors", "body_chicken_brown",
-    "anim_market", "interface_icons3", "tile_flatties", "rock_chips", "anim_ducking_stool",
-    "anim_dungeon", "anim_gibbet", "anim_healer", "anim_stocks", "interface_slider_bar",
-    "anim_campaign_map_flags", "tile_sea_new_01", "body_seagull", "body_crow", "puff of smoke",
-    "body_splash", "anim_inn", "floats_new", "anim_whitecaps", "army_units", "anim_stake",
-    "anim_killing_pits", "enemy_faces", "anim_rack", "anim_dog_cage", "anim_dancing_bear",
-    "anim_chopping_block", "body_fireman", "interface_army", "interface_ruins",
-    "body_animal_burning_big", "body_animal_burning_small", "anim_heads", "body_ghost",
-    "anim_flag_small", "null",
+    "tile_null",
+    "tile_land8",
+    "tile_chevrons",
+    "tile_null",
+    "tile_sea8",
+    "tile_buildings1",
+    "tile_buildings2",
+    "tile_workshops",
+    "tile_cliffs",
+    "tile_walls",
+    "tile_null",
+    "tile_land3",
+    "tile_null",
+    "tile_farmland",
+    "tile_goods",
+    "floats",
+    "body_peasant",
+    "body_archer",
+    "body_woodcutter",
+    "body_fletcher",
+    "body_ox",
+    "anim_buildings2",
+    "smoke-30x30",
+    "tile_null",
+    "anim_quarry",
+    "anim_windmill",
+    "anim_fletcher",
+    "anim_goods",
+    "tree_birch",
+    "tree_pine",
+    "tree_chestnut",
+    "body_stonemason",
+    "body_farmer",
+    "body_missile",
+    "body_ladder_bearer",
+    "body_baker",
+    "body_miller",
+    "tile_data",
+    "body_spearman",
+    "body_pikeman",
+    "body_crossbowman",
+    "body_swordsman",
+    "body_maceman",
+    "body_knight",
+    "interface_buttons",
+    "interface_icons2",
+    "anim_iron_miner",
+    "tile_burnt",
+    "tile_churches",
+    "face800-blank",
+    "anim_brewer",
+    "tile_castle",
+    "body_brewer",
+    "anim_castle",
+    "tile_land_macros",
+    "tile_rocks8",
+    "tile_rocks_chevrons",
+    "anim_blacksmith",
+    "body_blacksmith",
+    "tile_land_and_stones",
+    "body_iron_miner",
+    "body_catapult",
+    "body_cow",
+    "anim_poleturner",
+    "anim_pitch_dugout",
+    "anim_baker",
+    "anim_woodcutter",
+    "anim_drawbridge",
+    "anim_tanner",
+    "tree_oak",
+    "tree_shrub1",
+    "tree_shrub2",
+    "body_pitch_worker",
+    "body_poleturner",
+    "body_tanner",
+    "anim_flags",
+    "body_horse_trader",
+    "body_trader",
+    "icons_placeholders",
+    "tile_null",
+    "body_drunkard",
+    "body_tent",
+    "body_mangonel",
+    "body_trebutchet",
+    "float_pop_circ",
+    "body_siege_engineer",
+    "font_valdremark_aa",
+    "anim_farmer",
+    "body_hunter",
+    "anim_hunter",
+    "body_deer",
+    "body_wolf",
+    "body_rabbit",
+    "body_bear",
+    "body_dog",
+    "body_priest",
+    "tree_apple",
+    "anim_stables",
+    "body_lady",
+    "body_lord",
+    "body_jester",
+    "body_armourer",
+    "anim_armourer",
+    "anim_shields",
+    "anim_tunnelors_guild",
+    "body_tunnelor",
+    "cursors",
+    "mapedit_buttons",
+    "body_fighting_monk",
+    "body_knight_top",
+    "tile_null",
+    "tile_null",
+    "anim_boiled_oil",
+    "anim_gallows",
+    "anim_maypole",
+    "oil_dropped",
+    "tile_null",
+    "body_fire",
+    "body_man_burning",
+    "body_ballista",
+    "body_shield",
+    "body_missile_2",
+    "body_battering_ram",
+    "body_siege_tower",
+    "body_steam",
+    "body_chicken",
+    "body_mother",
+    "body_boy",
+    "body_girl",
+    "anim_tunnels",
+    "body_juggler",
+    "body_fire_eater",
+    "body_healer",
+    "body_disease",
+    "body_missile_cow",
+    "cracks",
+    "body_gate",
+    "body_brazier",
+    "killing_pits",
+    "pitch_ditches",
+    "blast3",
+    "scribe",
+    "tile_null",
+    "body_fire2",
+    "body_missile_fire",
+    "font_slanted",
+    "body_innkeeper",
+    "icons_front_end",
+    "tile_ruins",
+    "icons_front_end_combat",
+    "icons_front_end_economics",
+    "icons_front_end_builder",
+    "mini_cursors",
+    "body_chicken_brown",
+    "anim_market",
+    "interface_icons3",
+    "tile_flatties",
+    "rock_chips",
+    "anim_ducking_stool",
+    "anim_dungeon",
+    "anim_gibbet",
+    "anim_healer",
+    "anim_stocks",
+    "interface_slider_bar",
+    "anim_campaign_map_flags",
+    "tile_sea_new_01",
+    "body_seagull",
+    "body_crow",
+    "puff of smoke",
+    "body_splash",
+    "anim_inn",
+    "floats_new",
+    "anim_whitecaps",
+    "army_units",
+    "anim_stake",
+    "anim_killing_pits",
+    "enemy_faces",
+    "anim_rack",
+    "anim_dog_cage",
+    "anim_dancing_bear",
+    "anim_chopping_block",
+    "body_fireman",
+    "interface_army",
+    "interface_ruins",
+    "body_animal_burning_big",
+    "body_animal_burning_small",
+    "anim_heads",
+    "body_ghost",
+    "anim_flag_small",
+    "null",
 };
 
 int32_t LORD_PALETTE[LORD_SLOTS] = {0, 1, 3, 4, 2, 6, 5, 7, 8};
@@ -62,17 +215,13 @@ void* default_allocate(size_t bytes) { return std::calloc(bytes, 1); }
 StoreAllocator g_allocator = default_allocate;
 }  // namespace
 
-void set_sprite_store_allocator(StoreAllocator allocator) {
-    g_allocator = allocator ? allocator : default_allocate;
-}
+void set_sprite_store_allocator(StoreAllocator allocator) { g_allocator = allocator ? allocator : default_allocate; }
 
 SpriteStore g_sprite_store;
 
 SpriteStore::SpriteStore() { init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES); }
 
-SpriteStore::SpriteStore(size_t pool_bytes, size_t area_bytes) {
-    init_sprite_store(pool_bytes, area_bytes);
-}
+SpriteStore::SpriteStore(size_t pool_bytes, size_t area_bytes) { init_sprite_store(pool_bytes, area_bytes); }
 
 SpriteStore::~SpriteStore() { free_sprite_store(); }
 
@@ -251,19 +400,13 @@ void SpriteStore::draw_image(int32_t collection, int32_t frame, int32_t x, int32
     const uint8_t* data = pool + image_offset[g];
     switch (image_kind(g)) {
         case GM1_RLE16:
-        case GM1_RLE16_ALT:
-            blit_rle16(x, y, h.width, h.height, data, image_size[g]);
-            break;
-        case GM1_INDEXED:
-            blit_indexed_rle(x, y, h.width, h.height, data, image_size[g]);
-            break;
-        default:
-            break;
+        case GM1_RLE16_ALT: blit_rle16(x, y, h.width, h.height, data, image_size[g]); break;
+        case GM1_INDEXED: blit_indexed_rle(x, y, h.width, h.height, data, image_size[g]); break;
+        default: break;
     }
 }
 
-void SpriteStore::draw_image_level(int32_t collection, int32_t frame, int32_t x, int32_t y,
-                                   int32_t level) {
+void SpriteStore::draw_image_level(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t level) {
     if (level <= 0) {
         if (level == 0) draw_image(collection, frame, x, y);
         return;
@@ -275,14 +418,9 @@ void SpriteStore::draw_image_level(int32_t collection, int32_t frame, int32_t x,
     const uint8_t* data = pool + image_offset[g];
     switch (image_kind(g)) {
         case GM1_RLE16:
-        case GM1_RLE16_ALT:
-            blit_rle16_translucent(x, y, h.width, h.height, data, image_size[g], level);
-            break;
-        case GM1_INDEXED:
-            draw_rle_tinted(x, y, h.width, h.height, data, image_size[g], level);
-            break;
-        default:
-            break;
+        case GM1_RLE16_ALT: blit_rle16_translucent(x, y, h.width, h.height, data, image_size[g], level); break;
+        case GM1_INDEXED: draw_rle_tinted(x, y, h.width, h.height, data, image_size[g], level); break;
+        default: break;
     }
 }
 
@@ -291,8 +429,7 @@ void SpriteStore::draw_image_clipped(int32_t collection, int32_t frame, int32_t 
     if (g == 0) return;
     const uint32_t type = image_kind(g);
     if (type != GM1_RLE16 && type != GM1_RLE16_ALT) return;
-    blit_rle16_clipped(x, y, image_header[g].width, image_header[g].height, pool + image_offset[g],
-                       image_size[g]);
+    blit_rle16_clipped(x, y, image_header[g].width, image_header[g].height, pool + image_offset[g], image_size[g]);
 }
 
 void load_all_gm1() { g_sprite_store.load_all_gm1(GM1_LIST, GM1_LIST_ENTRIES); }

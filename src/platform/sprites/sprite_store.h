@@ -63,10 +63,10 @@ public:
     uint32_t pool_used = 0;
     int32_t next_image = 1;
     int32_t next_collection = 1;
-    int32_t half_scale = 0;           // blits draw at half size into the view surface
-    int32_t view_clip[2] = {0, 0};    // first row, end row (exclusive)
+    int32_t half_scale = 0;         // blits draw at half size into the view surface
+    int32_t view_clip[2] = {0, 0};  // first row, end row (exclusive)
     int32_t screen_clip[2] = {0, 0};
-    int32_t saved_rect_set = 0;       // selected set + 1, 0 none
+    int32_t saved_rect_set = 0;  // selected set + 1, 0 none
     int32_t glyph_extra_advance = 0;
     const uint16_t* palette_override = nullptr;
     size_t pool_size = 0;
@@ -114,8 +114,7 @@ public:
     bool load_gm1(int32_t collection, const char* name);
     // Loads a collection from a whole gm1 file in memory (the file loader's
     // checks and copy, without the file); for tests and fuzzing.
-    bool load_gm1_bytes(int32_t collection, const uint8_t* bytes, size_t size,
-                        const char* what = "gm1 data");
+    bool load_gm1_bytes(int32_t collection, const uint8_t* bytes, size_t size, const char* what = "gm1 data");
     void convert_palettes_565(int32_t collection);
     void convert_image_565(int32_t collection, int32_t image);
     // Converts a 16-bit run-length stream of `length` bytes in place.
@@ -151,28 +150,26 @@ public:
     void draw_image(int32_t collection, int32_t frame, int32_t x, int32_t y);
     void draw_image_level(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t level);
     void draw_image_clipped(int32_t collection, int32_t frame, int32_t x, int32_t y);
-    void draw_image_masked(int32_t collection, int32_t frame, int32_t x, int32_t y,
-                           int32_t mask_collection, int32_t mask_frame, int32_t level);
+    void draw_image_masked(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t mask_collection,
+                           int32_t mask_frame, int32_t level);
 
     // --- run-length blits ---
     // Each draws the stream of `size` bytes at `data` as an image of width x
     // height with its top-left corner at (x, y); the stream is read only
     // within its size, and a line is cut at the image's width.
     void blit_rle16(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size);
-    void blit_indexed_rle(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                          size_t size);
-    void blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                            size_t size);
-    void blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                                size_t size, int32_t level);
+    void blit_indexed_rle(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size);
+    void blit_rle16_clipped(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size);
+    void blit_rle16_translucent(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
+                                int32_t level);
     void draw_rle_tinted(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
                          int32_t level);
-    void blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                           size_t size, int32_t level);
-    void blit_glyph_solid(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                          size_t size, uint16_t colour);
-    void blit_glyph_blend(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
-                          size_t size, uint16_t colour, int32_t level);
+    void blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
+                           int32_t level);
+    void blit_glyph_solid(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
+                          uint16_t colour);
+    void blit_glyph_blend(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data, size_t size,
+                          uint16_t colour, int32_t level);
     // Scales every non-black pixel of the rectangle (corners included) on
     // picture_target by the level (65 and above: 0; 33 to 64 fold back).
     void fade_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t level);
@@ -193,10 +190,8 @@ public:
     void draw_pooled_image_clipped(int32_t slot, int32_t x, int32_t y);
     void draw_pooled_image_indexed(int32_t slot, int32_t x, int32_t y, int32_t palette);
     void draw_pooled_image_tinted(int32_t slot, int32_t x, int32_t y, int32_t level);
-    void draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32_t y, int32_t palette,
-                                         int32_t level);
-    void draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int32_t x, int32_t y,
-                                  int32_t level);
+    void draw_pooled_image_indexed_level(int32_t slot, int32_t x, int32_t y, int32_t palette, int32_t level);
+    void draw_pooled_image_masked(int32_t slot, int32_t mask_slot, int32_t x, int32_t y, int32_t level);
     void set_pool_clip(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void set_pool_clip_full();
     bool pooled_image_starts_with_skip(int32_t slot) const;

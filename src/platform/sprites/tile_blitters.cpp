@@ -39,13 +39,11 @@ constexpr DiamondOffsets DIAMOND;
 // The diamond pixels of a tile image (type 3), or null.
 const uint8_t* tile_pixels(const SpriteStore& s, int32_t image) {
     const uint8_t* data = s.image_data(image);
-    if (data == nullptr || s.image_kind(image) != GM1_TILE || s.image_bytes(image) < TILE_DIAMOND_BYTES)
-        return nullptr;
+    if (data == nullptr || s.image_kind(image) != GM1_TILE || s.image_bytes(image) < TILE_DIAMOND_BYTES) return nullptr;
     return data;
 }
 
-#define VK_TILE_ROW(r)                                                                       \
-    std::memcpy(dst + (r) * VIEW_PITCH + ROW_START[r], src + 2 * ROW_SRC[r], 2 * ROW_LEN[r])
+#define VK_TILE_ROW(r) std::memcpy(dst + (r)*VIEW_PITCH + ROW_START[r], src + 2 * ROW_SRC[r], 2 * ROW_LEN[r])
 
 // The whole diamond at a top-left corner whose 30 columns lie inside the surface.
 inline void copy_diamond(uint16_t* dst, const uint8_t* src) {
@@ -115,8 +113,7 @@ void SpriteStore::draw_tile_top(const TileDrawRequest& request) {
         copy_diamond(t.pixels + static_cast<ptrdiff_t>(top) * t.pitch + x, src);
         return;
     }
-    place_diamond(t, half_scale != 0, x, static_cast<int32_t>(top), src,
-                  [](uint16_t* dst, uint16_t px) { *dst = px; });
+    place_diamond(t, half_scale != 0, x, static_cast<int32_t>(top), src, [](uint16_t* dst, uint16_t px) { *dst = px; });
 }
 
 void SpriteStore::draw_tile_top_tinted(int32_t level, const TileDrawRequest& request) {

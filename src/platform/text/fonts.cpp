@@ -15,13 +15,9 @@ namespace vk {
 
 namespace {
 
-bool glyph_type(uint32_t type) {
-    return type == GM1_GLYPH || type == GM1_RLE16 || type == GM1_RLE16_ALT;
-}
+bool glyph_type(uint32_t type) { return type == GM1_GLYPH || type == GM1_RLE16 || type == GM1_RLE16_ALT; }
 
-int32_t length_of(const char* text) {
-    return text ? static_cast<int32_t>(std::strlen(text)) : 0;
-}
+int32_t length_of(const char* text) { return text ? static_cast<int32_t>(std::strlen(text)) : 0; }
 
 // A UTF-16 text in the game's code page, at most TEXT_WIDE_BUFFER - 1
 // characters (a longer text is cut there).
@@ -51,8 +47,7 @@ int32_t TextSystem::glyph_image(int32_t font, int32_t g) {
     FontRecord& f = fonts[font];
     if (f.glyph_collection <= 0) return 0;
     const SpriteStore& s = store();
-    if (f.glyph_collection > GM1_MAX_COLLECTION || !glyph_type(s.collections[f.glyph_collection].data_type))
-        return 0;
+    if (f.glyph_collection > GM1_MAX_COLLECTION || !glyph_type(s.collections[f.glyph_collection].data_type)) return 0;
     const int32_t first = s.image_index(f.glyph_collection, 1);
     if (first == 0) return 0;
     if (f.glyph_base < 0) f.glyph_base = first + f.first_frame_offset - 1;
@@ -67,8 +62,8 @@ int32_t TextSystem::advance_of(const FontRecord& f, int32_t image) const {
 
 // --- one font ---
 
-int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y,
-                                    int32_t colour, int32_t fade) {
+int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y, int32_t colour,
+                                    int32_t fade) {
     const FontRecord* f = font_record(font);
     if (f == nullptr || text == nullptr) return x;
     SpriteStore& s = store();
@@ -90,8 +85,7 @@ int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, i
         const bool visible = x + 5 * f->blank_width > clip_left && x < clip_right;
         if (image == 0) {
             if (visible && underline)
-                g_shape_painter.draw_line(x, y + f->baseline + 2, x + f->blank_width, y + f->baseline + 2,
-                                          pixel);
+                g_shape_painter.draw_line(x, y + f->baseline + 2, x + f->blank_width, y + f->baseline + 2, pixel);
             x += f->blank_width;
             continue;
         }
@@ -146,19 +140,17 @@ int32_t TextSystem::font_glyph_width_wide(int32_t font, char16_t c) {
     return font_glyph_width(font, static_cast<uint8_t>(wide_char_to_ansi(c)));
 }
 
-int32_t TextSystem::font_draw_char(int32_t font, uint8_t c, int32_t x, int32_t y, int32_t colour,
-                                   int32_t fade) {
+int32_t TextSystem::font_draw_char(int32_t font, uint8_t c, int32_t x, int32_t y, int32_t colour, int32_t fade) {
     const char one[2] = {static_cast<char>(c), '\0'};
     return font_draw_chars(font, one, 1, x, y, colour, fade);
 }
 
-int32_t TextSystem::font_draw_wide_char(int32_t font, char16_t c, int32_t x, int32_t y,
-                                        int32_t colour, int32_t fade) {
+int32_t TextSystem::font_draw_wide_char(int32_t font, char16_t c, int32_t x, int32_t y, int32_t colour, int32_t fade) {
     return font_draw_char(font, static_cast<uint8_t>(wide_char_to_ansi(c)), x, y, colour, fade);
 }
 
-int32_t TextSystem::font_draw_wide_chars(int32_t font, const char16_t* text, int32_t n, int32_t x,
-                                         int32_t y, int32_t colour, int32_t fade) {
+int32_t TextSystem::font_draw_wide_chars(int32_t font, const char16_t* text, int32_t n, int32_t x, int32_t y,
+                                         int32_t colour, int32_t fade) {
     const NarrowText t(text, n);
     return font_draw_chars(font, t.bytes, t.n, x, y, colour, fade);
 }
@@ -168,8 +160,7 @@ int32_t TextSystem::measure_wide_text(int32_t font, const char16_t* text, int32_
     return font_measure_chars(font, t.bytes, t.n);
 }
 
-int32_t TextSystem::next_word(const char* text, int32_t position, char* out, int32_t max,
-                              int32_t& skipped) const {
+int32_t TextSystem::next_word(const char* text, int32_t position, char* out, int32_t max, int32_t& skipped) const {
     skipped = 0;
     out[0] = '\0';
     if (text == nullptr || max <= 0) return 0;
@@ -193,8 +184,8 @@ int32_t TextSystem::next_word(const char* text, int32_t position, char* out, int
 // fit; a word wider than the whole width is split with "-" at the end of each
 // full line. In single-line mode every character is a word, words have no
 // gap, and layout ends at the first line break.
-int32_t TextSystem::draw_wrapped_text_lines(int32_t font, const char* text, int32_t x, int32_t y,
-                                            int32_t width, int32_t colour, int32_t fade, int32_t mode) {
+int32_t TextSystem::draw_wrapped_text_lines(int32_t font, const char* text, int32_t x, int32_t y, int32_t width,
+                                            int32_t colour, int32_t fade, int32_t mode) {
     const FontRecord* f = font_record(font);
     last_text_height = 0;
     if (f == nullptr || text == nullptr || text[0] == '\0') return 0;
@@ -279,8 +270,8 @@ int32_t TextSystem::draw_wrapped_text_lines(int32_t font, const char* text, int3
     return widest;
 }
 
-int32_t TextSystem::font_draw_wrapped_wide(int32_t font, const char16_t* text, int32_t x, int32_t y,
-                                           int32_t width, int32_t colour, int32_t fade, int32_t mode) {
+int32_t TextSystem::font_draw_wrapped_wide(int32_t font, const char16_t* text, int32_t x, int32_t y, int32_t width,
+                                           int32_t colour, int32_t fade, int32_t mode) {
     const NarrowText t(text, WIDE_ALL);
     return draw_wrapped_text_lines(font, t.bytes, x, y, width, colour, fade, mode);
 }
@@ -299,8 +290,8 @@ int32_t TextSystem::glyph_width(uint8_t c, int32_t font) { return font_glyph_wid
 
 int32_t TextSystem::glyph_width_wide(char16_t c, int32_t font) { return font_glyph_width_wide(font, c); }
 
-int32_t TextSystem::draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                              int32_t font, int32_t continue_run, int32_t fade) {
+int32_t TextSystem::draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                              int32_t continue_run, int32_t fade) {
     if (!continue_run) running_width = 0;
     if (text == nullptr) return x;
     const int32_t w = text_width(text, font);
@@ -311,9 +302,8 @@ int32_t TextSystem::draw_text(const char* text, int32_t x, int32_t y, int32_t wi
     return font_draw_chars(font, text, length_of(text), x, y, colour, fade);
 }
 
-int32_t TextSystem::draw_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width,
-                                       int32_t colour, int32_t shadow_colour, int32_t font,
-                                       int32_t continue_run, int32_t fade) {
+int32_t TextSystem::draw_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                       int32_t shadow_colour, int32_t font, int32_t continue_run, int32_t fade) {
     if (!continue_run) running_width = 0;
     if (text == nullptr) return x;
     const int32_t run = running_width;
@@ -327,29 +317,29 @@ int32_t TextSystem::draw_text_shadowed(const char* text, int32_t x, int32_t y, i
     return end;
 }
 
-int32_t TextSystem::draw_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width,
-                                   int32_t colour, int32_t font, int32_t continue_run, int32_t fade) {
+int32_t TextSystem::draw_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                   int32_t font, int32_t continue_run, int32_t fade) {
     if (text == nullptr) return draw_text(nullptr, x, y, width, colour, font, continue_run, fade);
     const NarrowText t(text, WIDE_ALL);
     return draw_text(t.bytes, x, y, width, colour, font, continue_run, fade);
 }
 
-int32_t TextSystem::draw_wrapped_text(const char* text, int32_t x, int32_t y, int32_t width,
-                                      int32_t colour, int32_t font, int32_t fade) {
+int32_t TextSystem::draw_wrapped_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                      int32_t font, int32_t fade) {
     const int32_t widest = draw_wrapped_text_lines(font, text, x, y, width, colour, fade, WRAP_DRAW);
     single_line = 0;
     return widest;
 }
 
-int32_t TextSystem::draw_wrapped_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width,
-                                           int32_t colour, int32_t font, int32_t fade) {
+int32_t TextSystem::draw_wrapped_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                           int32_t font, int32_t fade) {
     const int32_t widest = font_draw_wrapped_wide(font, text, x, y, width, colour, fade, WRAP_DRAW);
     single_line = 0;
     return widest;
 }
 
-int32_t TextSystem::wrapped_shadowed(const char* text, int32_t x, int32_t y, int32_t width,
-                                     int32_t colour, int32_t shadow_colour, int32_t font, int32_t fade) {
+int32_t TextSystem::wrapped_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                     int32_t shadow_colour, int32_t font, int32_t fade) {
     const int32_t decoration = initial_decoration;
     shadow_pass = 1;
     draw_wrapped_text_lines(font, text, x, y, width, shadow_colour, fade, WRAP_DRAW);
@@ -360,15 +350,13 @@ int32_t TextSystem::wrapped_shadowed(const char* text, int32_t x, int32_t y, int
     return widest;
 }
 
-int32_t TextSystem::draw_wrapped_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width,
-                                               int32_t colour, int32_t shadow_colour, int32_t font,
-                                               int32_t fade) {
+int32_t TextSystem::draw_wrapped_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                               int32_t shadow_colour, int32_t font, int32_t fade) {
     return wrapped_shadowed(text, x, y, width, colour, shadow_colour, font, fade);
 }
 
-int32_t TextSystem::draw_wrapped_wide_text_shadowed(const char16_t* text, int32_t x, int32_t y,
-                                                    int32_t width, int32_t colour,
-                                                    int32_t shadow_colour, int32_t font, int32_t fade) {
+int32_t TextSystem::draw_wrapped_wide_text_shadowed(const char16_t* text, int32_t x, int32_t y, int32_t width,
+                                                    int32_t colour, int32_t shadow_colour, int32_t font, int32_t fade) {
     const NarrowText t(text, WIDE_ALL);
     return wrapped_shadowed(t.bytes, x, y, width, colour, shadow_colour, font, fade);
 }
@@ -405,15 +393,14 @@ int32_t TextSystem::number_width(int32_t n, int32_t font) {
     return text_width(number_text, font);
 }
 
-int32_t TextSystem::draw_number(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour,
-                                int32_t font, int32_t continue_run, int32_t fade) {
+int32_t TextSystem::draw_number(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                                int32_t continue_run, int32_t fade) {
     format_number(n);
     return draw_text(number_text, x, y, width, colour, font, continue_run, fade);
 }
 
-int32_t TextSystem::draw_number_shadowed(int32_t n, int32_t x, int32_t y, int32_t width,
-                                         int32_t colour, int32_t shadow_colour, int32_t font,
-                                         int32_t continue_run, int32_t fade) {
+int32_t TextSystem::draw_number_shadowed(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                         int32_t shadow_colour, int32_t font, int32_t continue_run, int32_t fade) {
     format_number(n);
     if (!continue_run) running_width = 0;
     const int32_t run = running_width;
@@ -424,8 +411,8 @@ int32_t TextSystem::draw_number_shadowed(int32_t n, int32_t x, int32_t y, int32_
 
 // Digit d of kind k is frame d + 11k + 1 of the slanted digits; the sign is
 // frame 11k + 11.
-int32_t TextSystem::draw_digit_sprite(int32_t n, int32_t x, int32_t y, int32_t position,
-                                      int32_t colour, int32_t kind, int32_t continue_run) {
+int32_t TextSystem::draw_digit_sprite(int32_t n, int32_t x, int32_t y, int32_t position, int32_t colour, int32_t kind,
+                                      int32_t continue_run) {
     if (!continue_run) running_width = 0;
     if (kind < 1 || kind > 3) kind = 0;
     const int64_t v = std::llabs(static_cast<int64_t>(n));
@@ -451,8 +438,7 @@ int32_t TextSystem::draw_digit_sprite(int32_t n, int32_t x, int32_t y, int32_t p
     const int32_t size = (kind == 0 || kind == 2) ? 17 : 12;
     const int32_t held_target = s.draw_target;
     s.draw_target = text_target;
-    draw_glyph(x + running_width + shift, y + size, image, 1, size, s.rgb_to_pixel(static_cast<uint32_t>(colour)),
-               0);
+    draw_glyph(x + running_width + shift, y + size, image, 1, size, s.rgb_to_pixel(static_cast<uint32_t>(colour)), 0);
     s.draw_target = held_target;
     running_width += s.image_info(image)->width - 2;
     return running_width;

@@ -22,14 +22,14 @@ namespace vk {
 class SpriteStore;
 
 constexpr int32_t TEXT_GROUPS = 250;
-constexpr int32_t TEXT_AREA_CHARS = 301000;      // characters of the string area read
+constexpr int32_t TEXT_AREA_CHARS = 301000;  // characters of the string area read
 constexpr int32_t TEXT_FILE_OFFSETS_BYTES = 1000;
-constexpr int32_t TEXT_WORD_MAX = 63;            // characters of one word of the wrapper
-constexpr int32_t TEXT_WIDE_BUFFER = 3000;       // bytes of a converted UTF-16 text
+constexpr int32_t TEXT_WORD_MAX = 63;       // characters of one word of the wrapper
+constexpr int32_t TEXT_WIDE_BUFFER = 3000;  // bytes of a converted UTF-16 text
 constexpr int32_t FONT_COUNT = 20;
 
-constexpr int32_t FONT_COLLECTION_AA = 87;   // font_valdremark_aa
-constexpr int32_t DIGIT_COLLECTION = 146;    // font_slanted
+constexpr int32_t FONT_COLLECTION_AA = 87;      // font_valdremark_aa
+constexpr int32_t DIGIT_COLLECTION = 146;       // font_slanted
 constexpr int32_t DECORATION_COLLECTION = 156;  // interface_icons3
 
 struct FontRecord {
@@ -44,9 +44,9 @@ struct FontRecord {
 };
 
 // Wrapping engine modes.
-constexpr int32_t WRAP_DRAW = 0;         // draw; returns the widest line
-constexpr int32_t WRAP_HEIGHT = 1;       // returns the height
-constexpr int32_t WRAP_MEASURE = 2;      // returns the widest line, draws nothing
+constexpr int32_t WRAP_DRAW = 0;     // draw; returns the widest line
+constexpr int32_t WRAP_HEIGHT = 1;   // returns the height
+constexpr int32_t WRAP_MEASURE = 2;  // returns the widest line, draws nothing
 
 class TextSystem {
 public:
@@ -61,11 +61,11 @@ public:
     int32_t initial_decoration = 0;  // one-shot: the next glyph is a decorated initial
     int32_t initial_spacing = 0;     // one-shot: placed as one, decoration not drawn
     int32_t shadow_pass = 0;
-    int32_t single_line = 0;         // one-shot for the next wrapped draw
+    int32_t single_line = 0;  // one-shot for the next wrapped draw
     int32_t line_height_override = 0;
-    int32_t scratch_colour = 0;      // kept for the button painters; never read here
+    int32_t scratch_colour = 0;  // kept for the button painters; never read here
     int32_t glyphs_per_size = 0;
-    int32_t glyph_map_index = 0;     // 0 standard map, 1 the second (Polish) map
+    int32_t glyph_map_index = 0;  // 0 standard map, 1 the second (Polish) map
     FontRecord fonts[FONT_COUNT] = {};
     char number_text[20] = {};
     int32_t loaded = 0;
@@ -101,25 +101,22 @@ public:
     // --- strings ---
     // width > 0 centres the string in width from x; < 0 ends it at x; 0
     // starts it at x plus the running width. Returns the pen x after it.
-    int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                      int32_t font, int32_t continue_run, int32_t fade);
+    int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                      int32_t continue_run, int32_t fade);
     // The string in the shadow colour at (x, y), then in the colour at (x - 2, y - 1).
     int32_t draw_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                               int32_t shadow_colour, int32_t font, int32_t continue_run,
-                               int32_t fade);
-    int32_t draw_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                           int32_t font, int32_t continue_run, int32_t fade);
+                               int32_t shadow_colour, int32_t font, int32_t continue_run, int32_t fade);
+    int32_t draw_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                           int32_t continue_run, int32_t fade);
     // Word-wrapped in width; returns the widest line.
-    int32_t draw_wrapped_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                              int32_t font, int32_t fade);
-    int32_t draw_wrapped_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width,
-                                   int32_t colour, int32_t font, int32_t fade);
-    int32_t draw_wrapped_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width,
-                                       int32_t colour, int32_t shadow_colour, int32_t font,
-                                       int32_t fade);
-    int32_t draw_wrapped_wide_text_shadowed(const char16_t* text, int32_t x, int32_t y, int32_t width,
-                                            int32_t colour, int32_t shadow_colour, int32_t font,
-                                            int32_t fade);
+    int32_t draw_wrapped_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                              int32_t fade);
+    int32_t draw_wrapped_wide_text(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                   int32_t font, int32_t fade);
+    int32_t draw_wrapped_text_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                       int32_t shadow_colour, int32_t font, int32_t fade);
+    int32_t draw_wrapped_wide_text_shadowed(const char16_t* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                            int32_t shadow_colour, int32_t font, int32_t fade);
     // Widest line in pixels; 0 for a null text.
     int32_t text_width(const char* text, int32_t font);
     int32_t text_width_n(const char* text, int32_t n, int32_t font);
@@ -129,15 +126,14 @@ public:
     int32_t number_width(int32_t n, int32_t font);
     int32_t draw_number(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
                         int32_t continue_run, int32_t fade);
-    int32_t draw_number_shadowed(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour,
-                                 int32_t shadow_colour, int32_t font, int32_t continue_run,
-                                 int32_t fade);
+    int32_t draw_number_shadowed(int32_t n, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t shadow_colour,
+                                 int32_t font, int32_t continue_run, int32_t fade);
     int32_t glyph_width(uint8_t c, int32_t font);
     int32_t glyph_width_wide(char16_t c, int32_t font);
     // One digit (position 0 units .. 4 ten-thousands, -1 the sign) of the
     // slanted digit sprites; returns the running width.
-    int32_t draw_digit_sprite(int32_t n, int32_t x, int32_t y, int32_t position, int32_t colour,
-                              int32_t kind, int32_t continue_run);
+    int32_t draw_digit_sprite(int32_t n, int32_t x, int32_t y, int32_t position, int32_t colour, int32_t kind,
+                              int32_t continue_run);
     int32_t digit_sprites_width(int32_t n, int32_t kind);
 
     // --- messages ---
@@ -147,31 +143,28 @@ public:
     void draw_panel_message(int32_t x, int32_t y, int32_t n, int32_t variant);
 
     // --- one font's operations (also used by the help viewer's layout) ---
-    int32_t font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y,
-                            int32_t colour, int32_t fade);
+    int32_t font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y, int32_t colour,
+                            int32_t fade);
     int32_t font_measure_chars(int32_t font, const char* text, int32_t n);
-    int32_t draw_wrapped_text_lines(int32_t font, const char* text, int32_t x, int32_t y,
-                                    int32_t width, int32_t colour, int32_t fade, int32_t mode);
-    int32_t font_draw_wrapped_wide(int32_t font, const char16_t* text, int32_t x, int32_t y,
-                                   int32_t width, int32_t colour, int32_t fade, int32_t mode);
-    int32_t font_draw_wide_chars(int32_t font, const char16_t* text, int32_t n, int32_t x, int32_t y,
-                                 int32_t colour, int32_t fade);
+    int32_t draw_wrapped_text_lines(int32_t font, const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
+                                    int32_t fade, int32_t mode);
+    int32_t font_draw_wrapped_wide(int32_t font, const char16_t* text, int32_t x, int32_t y, int32_t width,
+                                   int32_t colour, int32_t fade, int32_t mode);
+    int32_t font_draw_wide_chars(int32_t font, const char16_t* text, int32_t n, int32_t x, int32_t y, int32_t colour,
+                                 int32_t fade);
     int32_t measure_wide_text(int32_t font, const char16_t* text, int32_t n);
     int32_t font_glyph_width(int32_t font, uint8_t c);
     int32_t font_glyph_width_wide(int32_t font, char16_t c);
-    int32_t font_draw_char(int32_t font, uint8_t c, int32_t x, int32_t y, int32_t colour,
-                           int32_t fade);
-    int32_t font_draw_wide_char(int32_t font, char16_t c, int32_t x, int32_t y, int32_t colour,
-                                int32_t fade);
+    int32_t font_draw_char(int32_t font, uint8_t c, int32_t x, int32_t y, int32_t colour, int32_t fade);
+    int32_t font_draw_wide_char(int32_t font, char16_t c, int32_t x, int32_t y, int32_t colour, int32_t fade);
     // The next word of the wrapper from position: its length (0 at the end),
     // copied into out (max characters and a NUL); skipped = the spaces passed.
-    int32_t next_word(const char* text, int32_t position, char* out, int32_t max,
-                      int32_t& skipped) const;
+    int32_t next_word(const char* text, int32_t position, char* out, int32_t max, int32_t& skipped) const;
 
     // The glyph draw of the sprite store: one glyph (global image) at the
     // baseline (x, y), with the decorated initial, backdrop and underline.
-    void draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, int32_t font_size,
-                    uint16_t colour, int32_t level);
+    void draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, int32_t font_size, uint16_t colour,
+                    int32_t level);
 
     // The glyph number of a character in the current map, -1 for none.
     int32_t glyph_of(uint8_t c) const;
@@ -193,8 +186,8 @@ extern TextSystem g_text_system;
 // The operations on the one text system, as the rest of the game calls them.
 void set_up_fonts();
 const char* get_text(int32_t group, int32_t index);
-int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                  int32_t font, int32_t continue_run, int32_t fade);
+int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                  int32_t continue_run, int32_t fade);
 int32_t text_width(const char* text, int32_t font);
 // Shows and speaks why a build cannot be afforded (reason 1 iron, 2 pitch,
 // 3 gold, 4 wood and stone, 5 wood, 6 stone).

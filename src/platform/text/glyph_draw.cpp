@@ -17,8 +17,8 @@ namespace vk {
 // centred in the decoration's width (drawn only for initial_decoration) and
 // followed by the decoration's extra advance. Both flags are cleared by any
 // glyph.
-void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, int32_t font_size,
-                            uint16_t colour, int32_t level) {
+void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, int32_t font_size, uint16_t colour,
+                            int32_t level) {
     SpriteStore& s = store();
     s.glyph_extra_advance = 0;
     const Gm1ImageHeader* h = s.image_info(image);
@@ -29,8 +29,7 @@ void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, i
         const int32_t w = h->width;
         const int32_t dw = d != nullptr ? d->width : w;
         if (initial_decoration && level != 32 && d != nullptr)
-            s.draw_image_level(DECORATION_COLLECTION, frame, x, font_size == 27 ? y + 3 - 27 : y + 2 - 20,
-                               level);
+            s.draw_image_level(DECORATION_COLLECTION, frame, x, font_size == 27 ? y + 3 - 27 : y + 2 - 20, level);
         x += (dw - w) / 2 + (shadow_pass ? 2 : 0);
         s.glyph_extra_advance = dw - w + 3;
     }
@@ -45,17 +44,10 @@ void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, i
                                   g_display.ui_colours[COLOUR_WHITE]);
     if (underline) g_shape_painter.draw_line(x, y + 2, x + h->width, y + 2, colour);
     switch (kind) {
-        case 0:
-            s.blit_glyph_solid(x, y - yo, h->width, h->height, data, size, colour);
-            break;
-        case 1:
-            s.blit_glyph_blend(x, y - yo, h->width, h->height, data, size, colour, level);
-            break;
-        case 2:
-            s.blit_rle16(x, y - yo, h->width, h->height, data, size);
-            break;
-        default:
-            break;
+        case 0: s.blit_glyph_solid(x, y - yo, h->width, h->height, data, size, colour); break;
+        case 1: s.blit_glyph_blend(x, y - yo, h->width, h->height, data, size, colour, level); break;
+        case 2: s.blit_rle16(x, y - yo, h->width, h->height, data, size); break;
+        default: break;
     }
 }
 

@@ -36,10 +36,9 @@ struct GlyphMaps {
         maps[0][191] = 160;
         for (int c = 192; c <= 255; ++c) maps[0][c] = static_cast<int16_t>(c - 96);
         // The second (Central European) map: the Polish letters.
-        constexpr int16_t polish[][2] = {{140, 167}, {143, 168}, {156, 175}, {159, 176}, {163, 165},
-                                         {165, 162}, {175, 169}, {179, 173}, {185, 170}, {191, 177},
-                                         {198, 163}, {202, 164}, {209, 166}, {211, 115}, {230, 171},
-                                         {234, 172}, {241, 174}, {243, 147}};
+        constexpr int16_t polish[][2] = {{140, 167}, {143, 168}, {156, 175}, {159, 176}, {163, 165}, {165, 162},
+                                         {175, 169}, {179, 173}, {185, 170}, {191, 177}, {198, 163}, {202, 164},
+                                         {209, 166}, {211, 115}, {230, 171}, {234, 172}, {241, 174}, {243, 147}};
         for (const auto& e : polish) maps[1][e[0]] = e[1];
     }
 };
@@ -68,9 +67,7 @@ TextSystem::TextSystem() : sprites(&g_sprite_store) {}
 
 SpriteStore& TextSystem::store() const { return *sprites; }
 
-int32_t TextSystem::glyph_of(uint8_t c) const {
-    return GLYPH_MAP_TABLE.maps[glyph_map_index == 1 ? 1 : 0][c];
-}
+int32_t TextSystem::glyph_of(uint8_t c) const { return GLYPH_MAP_TABLE.maps[glyph_map_index == 1 ? 1 : 0][c]; }
 
 int32_t TextSystem::load_text_table() {
     std::vector<uint8_t> bytes(TEXT_FILE_BYTES);
@@ -78,14 +75,11 @@ int32_t TextSystem::load_text_table() {
     size_t got = 0;
     if (f.make_data_path(0, "vk.tex") && f.read_file(bytes.data(), static_cast<int32_t>(bytes.size())))
         got = static_cast<size_t>(std::max(f.bytes_read, 0));
-    else
-        std::fprintf(stderr, "text: vk.tex not found; every text is empty\n");
+    else std::fprintf(stderr, "text: vk.tex not found; every text is empty\n");
     return load_text_table_bytes(bytes.data(), got);
 }
 
-void TextSystem::convert_area(const char16_t* units) {
-    wide_to_ansi_n(text_area, units, TEXT_AREA_CHARS);
-}
+void TextSystem::convert_area(const char16_t* units) { wide_to_ansi_n(text_area, units, TEXT_AREA_CHARS); }
 
 int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
     glyph_box_off = 1;
@@ -172,8 +166,8 @@ void TextSystem::reset_text_clip_columns() {
 
 void set_up_fonts() { g_text_system.set_up_fonts(); }
 const char* get_text(int32_t group, int32_t index) { return g_text_system.get_text(group, index); }
-int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
-                  int32_t font, int32_t continue_run, int32_t fade) {
+int32_t draw_text(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font,
+                  int32_t continue_run, int32_t fade) {
     return g_text_system.draw_text(text, x, y, width, colour, font, continue_run, fade);
 }
 int32_t text_width(const char* text, int32_t font) { return g_text_system.text_width(text, font); }

@@ -49,8 +49,7 @@ public:
     // pixel_format (PIXEL_FORMAT_555 or PIXEL_FORMAT_565) and, with_sound,
     // its first sound track. nullptr when the file does not open, holds no
     // picture track, or its size is out of range.
-    virtual std::unique_ptr<VideoDecoder> open(const char* path, uint32_t pixel_format,
-                                               bool with_sound) = 0;
+    virtual std::unique_ptr<VideoDecoder> open(const char* path, uint32_t pixel_format, bool with_sound) = 0;
 };
 
 }  // namespace vk

@@ -94,8 +94,8 @@ void VideoPlayer::release(int32_t c) {
     ch.sound = false;
 }
 
-void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target,
-                             int32_t x, int32_t y, int32_t owner) {
+void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x, int32_t y,
+                             int32_t owner) {
     if (!valid_channel(channel) || name == nullptr || name[0] == '\0') return;
     const char* opened = name;
     bool silent = false;
@@ -126,8 +126,7 @@ void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, 
     VideoDecoderFactory* factory = decoders != nullptr ? decoders : (h ? h->video_decoders() : nullptr);
     if (factory == nullptr) return;  // no decoder on this machine: no video plays
     const bool with_sound = sound != nullptr && sound->driver_open && sound->enabled && !silent;
-    const uint32_t format =
-        g_display.pixel_format == PIXEL_FORMAT_555 ? PIXEL_FORMAT_555 : PIXEL_FORMAT_565;
+    const uint32_t format = g_display.pixel_format == PIXEL_FORMAT_555 ? PIXEL_FORMAT_555 : PIXEL_FORMAT_565;
     std::unique_ptr<VideoDecoder> video = factory->open(path.c_str(), format, with_sound);
     if (!video) {
         refuse("does not open as a video");
@@ -174,8 +173,7 @@ bool VideoPlayer::decode(int32_t c) {
     sound_scratch_.clear();
     ch.bink->take_sound(sound_scratch_);
     if (ch.sound && sound != nullptr && sound->driver_open && sound->enabled && !sound_scratch_.empty()) {
-        sound->mixer.video_sound_push(c, sound_scratch_.data(),
-                                      static_cast<int32_t>(sound_scratch_.size() / 2));
+        sound->mixer.video_sound_push(c, sound_scratch_.data(), static_cast<int32_t>(sound_scratch_.size() / 2));
     }
     return ok;
 }
@@ -312,8 +310,8 @@ void VideoPlayer::video_pause(int32_t channel, bool paused) {
         ch.pause_start = t;
     } else {
         ch.paused = 0;
-        ch.start_ms = static_cast<int32_t>(static_cast<uint32_t>(ch.start_ms) +
-                                           static_cast<uint32_t>(since(t, ch.pause_start)));
+        ch.start_ms =
+            static_cast<int32_t>(static_cast<uint32_t>(ch.start_ms) + static_cast<uint32_t>(since(t, ch.pause_start)));
     }
     if (ch.sound && sound != nullptr) sound->mixer.video_sound_pause(channel, paused);
 }
@@ -325,8 +323,8 @@ bool VideoPlayer::video_channel_open(int32_t channel) const {
 // --- the operations the rest of the game calls ---
 
 void bind_video_sound(SoundSystem* system) { g_video_player.bind_video_sound(system); }
-void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x,
-                int32_t y, int32_t owner) {
+void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x, int32_t y,
+                int32_t owner) {
     g_video_player.video_open(channel, name, loop, target, x, y, owner);
 }
 void video_close(int32_t channel) { g_video_player.video_close(channel); }
@@ -334,9 +332,7 @@ void video_close_all() { g_video_player.video_close_all(); }
 void video_pause(int32_t channel, bool paused) { g_video_player.video_pause(channel, paused); }
 void video_step_frames() { g_video_player.video_step_frames(); }
 void video_draw_frames(int32_t owner) { g_video_player.video_draw_frames(owner); }
-void video_hold_channel(int32_t channel, int32_t stream) {
-    g_video_player.video_hold_channel(channel, stream);
-}
+void video_hold_channel(int32_t channel, int32_t stream) { g_video_player.video_hold_channel(channel, stream); }
 bool video_channel_open(int32_t channel) { return g_video_player.video_channel_open(channel); }
 bool video_channel1_just_ended() { return g_video_player.channels[1].finished != 0; }
 

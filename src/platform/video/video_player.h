@@ -30,27 +30,27 @@ constexpr int32_t VIDEO_HOLD_MAX_MS = 20000;
 enum VideoLoop : int32_t { VIDEO_PLAY_ONCE = 0, VIDEO_REPEAT = 1 };
 
 struct VideoChannel {
-    int32_t target = 0;       // 0 the back surface, otherwise the view surface
-    int32_t x = 0, y = 0;     // the frame's top-left corner in the target
-    int32_t frame_ready = 0;  // a frame is waiting to be copied
-    VideoLoop loop = VIDEO_PLAY_ONCE;  // VIDEO_REPEAT: after the last frame the video starts over
-    int32_t owner = 0;        // the screen element that draws the channel
-    int32_t finished = 0;     // the video reached its end and the channel closed
-    int32_t hold_stream = 0;  // 0, or the speech stream (3, 4) that keeps the last frame
-    int32_t hold_start = 0;   // clock when the hold began
+    int32_t target = 0;                  // 0 the back surface, otherwise the view surface
+    int32_t x = 0, y = 0;                // the frame's top-left corner in the target
+    int32_t frame_ready = 0;             // a frame is waiting to be copied
+    VideoLoop loop = VIDEO_PLAY_ONCE;    // VIDEO_REPEAT: after the last frame the video starts over
+    int32_t owner = 0;                   // the screen element that draws the channel
+    int32_t finished = 0;                // the video reached its end and the channel closed
+    int32_t hold_stream = 0;             // 0, or the speech stream (3, 4) that keeps the last frame
+    int32_t hold_start = 0;              // clock when the hold began
     std::unique_ptr<VideoDecoder> bink;  // the open video, null when the channel is free
 
     // Frame stepping and pacing.
     std::vector<uint16_t> shown;  // the current frame, width x height
     int32_t width = 0, height = 0;
-    uint32_t pixel_format = 0;    // of the decoded frames
-    bool next_decoded = false;    // the decoder holds the frame after the current one
-    bool on_last = false;         // the current frame is the video's last
-    int64_t frames_done = 0;      // frames made current since the start
-    int32_t start_ms = 0;         // clock of the first frame (moved on by pauses)
+    uint32_t pixel_format = 0;  // of the decoded frames
+    bool next_decoded = false;  // the decoder holds the frame after the current one
+    bool on_last = false;       // the current frame is the video's last
+    int64_t frames_done = 0;    // frames made current since the start
+    int32_t start_ms = 0;       // clock of the first frame (moved on by pauses)
     int32_t paused = 0;
     int32_t pause_start = 0;
-    bool sound = false;           // the video's sound goes to the mixer
+    bool sound = false;  // the video's sound goes to the mixer
 };
 
 class VideoPlayer {
@@ -68,8 +68,8 @@ public:
     // Clears both channels and takes the sound system whose mixer plays the
     // videos' sound (nullptr: none).
     void bind_video_sound(SoundSystem* system);
-    void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x,
-                    int32_t y, int32_t owner);
+    void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x, int32_t y,
+                    int32_t owner);
     // Per frame, by the screens that show videos: steps and draws the
     // channels of this owner.
     void video_draw_frames(int32_t owner);
@@ -100,8 +100,7 @@ extern VideoPlayer g_video_player;
 
 // The operations the rest of the game calls, on the global video player.
 void bind_video_sound(SoundSystem* system);
-void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x,
-                int32_t y, int32_t owner);
+void video_open(int32_t channel, const char* name, VideoLoop loop, int32_t target, int32_t x, int32_t y, int32_t owner);
 void video_close(int32_t channel);
 void video_close_all();
 void video_pause(int32_t channel, bool paused);

@@ -26,9 +26,9 @@ ArmyPurchase g_army;
 namespace {
 
 // The units' names where the text table has none to show.
-constexpr const char* ARMY_UNIT_NAMES[ARMY_UNITS] = {"Archers", "Crossbowmen", "Spearmen", "Pikemen",
-                                                     "Macemen", "Swordsmen",   "Knights",  "Laddermen",
-                                                     "Engineers", "Monks",     "Tunnellers"};
+constexpr const char* ARMY_UNIT_NAMES[ARMY_UNITS] = {"Archers",   "Crossbowmen", "Spearmen",  "Pikemen",
+                                                     "Macemen",   "Swordsmen",   "Knights",   "Laddermen",
+                                                     "Engineers", "Monks",       "Tunnellers"};
 
 int32_t army_cost(const int32_t army[ARMY_UNITS]) {
     int32_t cost = 0;

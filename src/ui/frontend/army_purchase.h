@@ -10,7 +10,7 @@
 
 namespace vk {
 
-constexpr int32_t ARMY_UNITS = 11;       // 0..9 troop classes, 10 tunnellers
+constexpr int32_t ARMY_UNITS = 11;  // 0..9 troop classes, 10 tunnellers
 constexpr int32_t ARMY_TUNNELLERS = 10;
 constexpr int32_t ARMY_LEVELS = 4;
 constexpr int32_t ARMY_START_GOLD = 2000;  // the purse of a fresh army-purchase map

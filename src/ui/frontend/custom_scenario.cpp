@@ -60,7 +60,9 @@ constexpr int32_t FADE_STEADY_DELAY = 10000;
 
 const char* const LEVEL_NAMES[4] = {"Very easy", "Normal", "Hard", "Very hard"};
 
-bool economics_background() { return scenario_list_tab == CUSTOM_TAB_FREE_BUILD || scenario_list_tab == CUSTOM_TAB_ECONOMIC; }
+bool economics_background() {
+    return scenario_list_tab == CUSTOM_TAB_FREE_BUILD || scenario_list_tab == CUSTOM_TAB_ECONOMIC;
+}
 bool siege_tab() { return scenario_list_tab == CUSTOM_TAB_SIEGE; }
 int32_t list_x() { return siege_tab() ? 500 : 360; }
 int32_t ox() { return g_display.game_origin_x; }
@@ -148,7 +150,8 @@ void thin_invasion_troops() {
 
 void remove_personal_person(int32_t& slot, int32_t& serial) {
     ChimpManager& people = g_chimp_manager;
-    if (slot > 0 && slot < CHIMP_SLOTS && people.slots[slot].status != CHIMP_FREE && people.slots[slot].serial == serial)
+    if (slot > 0 && slot < CHIMP_SLOTS && people.slots[slot].status != CHIMP_FREE &&
+        people.slots[slot].serial == serial)
         people.slots[slot].status = CHIMP_REMOVED;
     slot = serial = 0;
 }
@@ -161,8 +164,8 @@ void centre_view_on_keep(int32_t lord) {
 }
 
 void set_list_message(const char* file, int32_t code) {
-    std::snprintf(g_scenario_list.message, sizeof g_scenario_list.message, "%s could not be started (error %d)",
-                  file, code);
+    std::snprintf(g_scenario_list.message, sizeof g_scenario_list.message, "%s could not be started (error %d)", file,
+                  code);
 }
 
 }  // namespace
@@ -243,7 +246,8 @@ void select_scenario_row(int32_t row) {
         const SaveHeaderValues& v = g_save_file_reader.preview.values;
         l.army_purchase = v.settings_word != 0 ? 1 : 0;
         if (v.briefing_from_library) {
-            if (v.briefing_message != 0) g_description_wide = g_message_library.message_text(static_cast<int32_t>(v.briefing_message));
+            if (v.briefing_message != 0)
+                g_description_wide = g_message_library.message_text(static_cast<int32_t>(v.briefing_message));
         } else {
             std::snprintf(g_description, sizeof g_description, "%s", v.briefing_text);
         }
@@ -389,8 +393,8 @@ void scenario_list_enter(int32_t) {
     menu_fade_direction = -3;
     menu_fade_start = host() ? host()->millis() : 0;
     g_sprite_store.bottom_slot_count = 0;
-    g_background = g_sprite_store.load_image_to_pool(economics_background() ? "frontend_economics2.tgx"
-                                                                            : "frontend_combat2.tgx");
+    g_background =
+        g_sprite_store.load_image_to_pool(economics_background() ? "frontend_economics2.tgx" : "frontend_combat2.tgx");
     g_ui_root.panel_x = ox();
     g_ui_root.panel_y = oy();
     g_scenario_list_widgets.origin_x = ox();
@@ -426,19 +430,20 @@ void scenario_list_frame() {
     const int32_t x = ox() + list_x(), y = oy() + 253;
     shade_rect(x, y, ox() + 760, oy() + 534, 32 - (32 - menu_fade_level) / 2);
     if (menu_fade_direction == 0) draw_rect_outline(x - 1, y - 1, ox() + 781, oy() + 535, d.pixel_from_rgb(0, 0, 0));
-    g_text_system.draw_text(siege_tab() ? "Siege" : scenario_list_tab == CUSTOM_TAB_INVASION ? "Invasion"
-                            : scenario_list_tab == CUSTOM_TAB_ECONOMIC ? "Economic" : "Free build",
+    g_text_system.draw_text(siege_tab()                                ? "Siege"
+                            : scenario_list_tab == CUSTOM_TAB_INVASION ? "Invasion"
+                            : scenario_list_tab == CUSTOM_TAB_ECONOMIC ? "Economic"
+                                                                       : "Free build",
                             x + 8, y + 3, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, menu_fade_level);
     // The description of the chosen map.
     shade_rect(ox() + 130, oy() + 12, ox() + 452, oy() + 206, 20);
     if (!g_description_wide.empty())
-        g_text_system.draw_wrapped_wide_text(g_description_wide.c_str(), ox() + 136, oy() + 16, 310, FRONTEND_TEXT_NORMAL,
-                                             18, menu_fade_level);
+        g_text_system.draw_wrapped_wide_text(g_description_wide.c_str(), ox() + 136, oy() + 16, 310,
+                                             FRONTEND_TEXT_NORMAL, 18, menu_fade_level);
     else if (g_description[0])
         g_text_system.draw_wrapped_text(g_description, ox() + 136, oy() + 16, 310, FRONTEND_TEXT_NORMAL, 18,
                                         menu_fade_level);
-    if (l.message[0])
-        g_text_system.draw_text(l.message, ox() + 40, oy() + 225, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, 0);
+    if (l.message[0]) g_text_system.draw_text(l.message, ox() + 40, oy() + 225, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, 0);
 }
 
 void scenario_list_action(int32_t id) {

@@ -45,10 +45,10 @@ int32_t custom_level_index(int32_t tab);
 // The list of maps shown.
 struct ScenarioList {
     int32_t count = 0;
-    int32_t top = 0;        // first visible entry
-    int32_t selected = -1;  // visible row 0..12, -1 none
-    int32_t rebuild = 0;    // build the list at the next frame
-    int32_t chosen_map_flag = -1;  // -1 none, 0 the list is empty, 1 a map is chosen
+    int32_t top = 0;                        // first visible entry
+    int32_t selected = -1;                  // visible row 0..12, -1 none
+    int32_t rebuild = 0;                    // build the list at the next frame
+    int32_t chosen_map_flag = -1;           // -1 none, 0 the list is empty, 1 a map is chosen
     int32_t index[SCENARIO_LIST_MAX] = {};  // list position -> file-list entry
     int32_t description_height = 0;
     int32_t description_scroll = 0;

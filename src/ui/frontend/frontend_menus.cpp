@@ -55,23 +55,24 @@ struct MenuButton {
 };
 
 constexpr MenuButton MAIN_BUTTONS[] = {
-    {1, 74, 128, 350, true, "Combat"},       {2, 233, 127, 351, true, "Economics"},
-    {3, 391, 127, 352, true, "Map Editor"},  {4, 551, 127, 353, true, "Load Game"},
-    {5, 10, 430, 354, false, "Quit"},        {6, 595, 443, 359, false, "Tutorial"},
-    {7, 322, 509, 420, false, "Credits"},    {10, -18, 265, 538, false, "Custom Scenarios"},
+    {1, 74, 128, 350, true, "Combat"},         {2, 233, 127, 351, true, "Economics"},
+    {3, 391, 127, 352, true, "Map Editor"},    {4, 551, 127, 353, true, "Load Game"},
+    {5, 10, 430, 354, false, "Quit"},          {6, 595, 443, 359, false, "Tutorial"},
+    {7, 322, 509, 420, false, "Credits"},      {10, -18, 265, 538, false, "Custom Scenarios"},
     {11, 550, 265, 539, false, "Multiplayer"},
 };
 constexpr MenuButton COMBAT_BUTTONS[] = {
-    {1, 74, 128, 355, true, "Campaign"},  {2, 233, 127, 356, true, "Siege"},
-    {3, 391, 127, 357, true, "Invasion"}, {4, 551, 127, 358, true, "Multiplayer"},
-    {5, 10, 430, 368, false, "Back"},
+    {1, 74, 128, 355, true, "Campaign"},     {2, 233, 127, 356, true, "Siege"}, {3, 391, 127, 357, true, "Invasion"},
+    {4, 551, 127, 358, true, "Multiplayer"}, {5, 10, 430, 368, false, "Back"},
 };
 constexpr MenuButton ECONOMICS_BUTTONS[] = {
-    {1, 155, 128, 360, true, "Campaign"},   {2, 314, 128, 361, true, "Scenario"},
-    {3, 472, 128, 362, true, "Free Build"}, {5, 10, 430, 369, false, "Back"},
+    {1, 155, 128, 360, true, "Campaign"},
+    {2, 314, 128, 361, true, "Scenario"},
+    {3, 472, 128, 362, true, "Free Build"},
+    {5, 10, 430, 369, false, "Back"},
 };
 constexpr MenuButton BUILDER_BUTTONS[] = {
-    {1, 74, 128, 364, true, "Load Map"},       {2, 233, 127, 365, true, "New Landscape"},
+    {1, 74, 128, 364, true, "Load Map"},      {2, 233, 127, 365, true, "New Landscape"},
     {3, 391, 127, 366, true, "Edit Mission"}, {4, 551, 127, 367, true, "New Scenario"},
     {5, 10, 430, 349, false, "Back"},
 };
@@ -113,39 +114,55 @@ void menu_button_draw(int32_t user_id);
 
 // The hint line of the front end: its ageing every frame and its place at
 // the foot of the layout.
-#define VK_MENU_HINT_LINE \
-    {WIDGET_FRAME, 0, 0, 0, 0, hint_line_age, 0, nullptr}, \
-    {WIDGET_FRAME, 160, 572, 480, 20, nullptr, 0, hint_line_widget_draw, 0, WIDGET_STYLE_DRAWN}
+#define VK_MENU_HINT_LINE                                                                         \
+    {WIDGET_FRAME, 0, 0, 0, 0, hint_line_age, 0, nullptr}, {                                      \
+        WIDGET_FRAME, 160, 572, 480, 20, nullptr, 0, hint_line_widget_draw, 0, WIDGET_STYLE_DRAWN \
+    }
 
-#define VK_MENU_MEMBER(b) {MEMBER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE}
+#define VK_MENU_MEMBER(b) \
+    { MEMBER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE }
 
 Widget g_main_table[] = {
     VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, main_menu_action, 0, menu_button_draw},
-    VK_MENU_MEMBER(MAIN_BUTTONS[0]), VK_MENU_MEMBER(MAIN_BUTTONS[1]), VK_MENU_MEMBER(MAIN_BUTTONS[2]),
-    VK_MENU_MEMBER(MAIN_BUTTONS[3]), VK_MENU_MEMBER(MAIN_BUTTONS[4]), VK_MENU_MEMBER(MAIN_BUTTONS[5]),
-    VK_MENU_MEMBER(MAIN_BUTTONS[6]), VK_MENU_MEMBER(MAIN_BUTTONS[7]), VK_MENU_MEMBER(MAIN_BUTTONS[8]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[0]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[1]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[2]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[3]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[4]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[5]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[6]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[7]),
+    VK_MENU_MEMBER(MAIN_BUTTONS[8]),
     {},
 };
 Widget g_combat_table[] = {
     VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, combat_menu_action, 0, menu_button_draw},
-    VK_MENU_MEMBER(COMBAT_BUTTONS[0]), VK_MENU_MEMBER(COMBAT_BUTTONS[1]), VK_MENU_MEMBER(COMBAT_BUTTONS[2]),
-    VK_MENU_MEMBER(COMBAT_BUTTONS[3]), VK_MENU_MEMBER(COMBAT_BUTTONS[4]),
+    VK_MENU_MEMBER(COMBAT_BUTTONS[0]),
+    VK_MENU_MEMBER(COMBAT_BUTTONS[1]),
+    VK_MENU_MEMBER(COMBAT_BUTTONS[2]),
+    VK_MENU_MEMBER(COMBAT_BUTTONS[3]),
+    VK_MENU_MEMBER(COMBAT_BUTTONS[4]),
     {},
 };
 Widget g_economics_table[] = {
     VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, economics_menu_action, 0, menu_button_draw},
-    VK_MENU_MEMBER(ECONOMICS_BUTTONS[0]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[1]),
-    VK_MENU_MEMBER(ECONOMICS_BUTTONS[2]), VK_MENU_MEMBER(ECONOMICS_BUTTONS[3]),
+    VK_MENU_MEMBER(ECONOMICS_BUTTONS[0]),
+    VK_MENU_MEMBER(ECONOMICS_BUTTONS[1]),
+    VK_MENU_MEMBER(ECONOMICS_BUTTONS[2]),
+    VK_MENU_MEMBER(ECONOMICS_BUTTONS[3]),
     {},
 };
 Widget g_builder_table[] = {
     VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, builder_menu_action, 0, menu_button_draw},
-    VK_MENU_MEMBER(BUILDER_BUTTONS[0]), VK_MENU_MEMBER(BUILDER_BUTTONS[1]), VK_MENU_MEMBER(BUILDER_BUTTONS[2]),
-    VK_MENU_MEMBER(BUILDER_BUTTONS[3]), VK_MENU_MEMBER(BUILDER_BUTTONS[4]),
+    VK_MENU_MEMBER(BUILDER_BUTTONS[0]),
+    VK_MENU_MEMBER(BUILDER_BUTTONS[1]),
+    VK_MENU_MEMBER(BUILDER_BUTTONS[2]),
+    VK_MENU_MEMBER(BUILDER_BUTTONS[3]),
+    VK_MENU_MEMBER(BUILDER_BUTTONS[4]),
     {},
 };
 
@@ -173,11 +190,11 @@ void size_buttons(Widget* table, const MenuSpec& m) {
 
 Widget* table_of(int32_t screen) {
     switch (screen) {
-    case SCREEN_MAIN_MENU: return g_main_table;
-    case SCREEN_COMBAT_MENU: return g_combat_table;
-    case SCREEN_ECONOMICS_MENU: return g_economics_table;
-    case SCREEN_BUILDER_MENU: return g_builder_table;
-    default: return nullptr;
+        case SCREEN_MAIN_MENU: return g_main_table;
+        case SCREEN_COMBAT_MENU: return g_combat_table;
+        case SCREEN_ECONOMICS_MENU: return g_economics_table;
+        case SCREEN_BUILDER_MENU: return g_builder_table;
+        default: return nullptr;
     }
 }
 
@@ -359,103 +376,103 @@ void menu_redraw() { menu_frame(); }
 void main_menu_action(int32_t user_id) {
     ScreenState& s = g_screen_state;
     switch (user_id) {
-    case 1: set_screen(SCREEN_COMBAT_MENU, 0); break;
-    case 2: set_screen(SCREEN_ECONOMICS_MENU, 0); break;
-    case 3: set_screen(SCREEN_BUILDER_MENU, 0); break;
-    case 4:
-        // The main menu's fourth button opens the load list of saved games.
-        g_world_map.reset_world_for_new_map();
-        g_menu_panel_stack.redraw_on_close = 1;
-        list_saved_games(POPUP_LOAD_GAME);
-        break;
-    case 5:
-        g_menu_panel_stack.question = MENU_QUESTION_QUIT;
-        g_menu_panel_stack.redraw_on_close = 1;
-        push_menu_panel(POPUP_CONFIRM);
-        break;
-    case 6:
-        s.mission = 30;
-        s.game_mode = GAME_MODE_TUTORIAL;
-        set_menu_panel_options(0, 0, 0);
-        g_lords_state.reset_teams();
-        g_net_session.local_slot = 1;
-        mark_local_slot_present();
-        s.game_page = BUILD_PAGE_CASTLE;
-        set_screen(SCREEN_GAME, 0);
-        clear_menu_panel_history();
-        open_popup(g_popup_main, POPUP_TUTORIAL, 0);
-        break;
-    case 7:
-        g_frontend_menus.end_credits = 0;
-        set_screen(SCREEN_CREDITS, 0);
-        break;
-    case 10: custom_scenario_start(2); break;
-    case 11: multiplayer_start(); break;
-    default: break;
+        case 1: set_screen(SCREEN_COMBAT_MENU, 0); break;
+        case 2: set_screen(SCREEN_ECONOMICS_MENU, 0); break;
+        case 3: set_screen(SCREEN_BUILDER_MENU, 0); break;
+        case 4:
+            // The main menu's fourth button opens the load list of saved games.
+            g_world_map.reset_world_for_new_map();
+            g_menu_panel_stack.redraw_on_close = 1;
+            list_saved_games(POPUP_LOAD_GAME);
+            break;
+        case 5:
+            g_menu_panel_stack.question = MENU_QUESTION_QUIT;
+            g_menu_panel_stack.redraw_on_close = 1;
+            push_menu_panel(POPUP_CONFIRM);
+            break;
+        case 6:
+            s.mission = 30;
+            s.game_mode = GAME_MODE_TUTORIAL;
+            set_menu_panel_options(0, 0, 0);
+            g_lords_state.reset_teams();
+            g_net_session.local_slot = 1;
+            mark_local_slot_present();
+            s.game_page = BUILD_PAGE_CASTLE;
+            set_screen(SCREEN_GAME, 0);
+            clear_menu_panel_history();
+            open_popup(g_popup_main, POPUP_TUTORIAL, 0);
+            break;
+        case 7:
+            g_frontend_menus.end_credits = 0;
+            set_screen(SCREEN_CREDITS, 0);
+            break;
+        case 10: custom_scenario_start(2); break;
+        case 11: multiplayer_start(); break;
+        default: break;
     }
 }
 
 void combat_menu_action(int32_t user_id) {
     ScreenState& s = g_screen_state;
     switch (user_id) {
-    case 1:
-        level_choice = s.levels[0];
-        s.briefing_from_game = 0;
-        s.mission_script_flag = 0;
-        set_screen(SCREEN_MILITARY_MISSIONS, 0);
-        break;
-    case 2: custom_scenario_start(2); break;
-    case 3: custom_scenario_start(3); break;
-    case 4: multiplayer_start(); break;
-    case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
-    default: break;
+        case 1:
+            level_choice = s.levels[0];
+            s.briefing_from_game = 0;
+            s.mission_script_flag = 0;
+            set_screen(SCREEN_MILITARY_MISSIONS, 0);
+            break;
+        case 2: custom_scenario_start(2); break;
+        case 3: custom_scenario_start(3); break;
+        case 4: multiplayer_start(); break;
+        case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
+        default: break;
     }
 }
 
 void economics_menu_action(int32_t user_id) {
     ScreenState& s = g_screen_state;
     switch (user_id) {
-    case 1:
-        level_choice = s.levels[1];
-        s.briefing_from_game = 0;
-        set_screen(SCREEN_ECONOMIC_MISSIONS, 0);
-        break;
-    case 2: custom_scenario_start(1); break;
-    case 3: custom_scenario_start(0); break;
-    case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
-    default: break;
+        case 1:
+            level_choice = s.levels[1];
+            s.briefing_from_game = 0;
+            set_screen(SCREEN_ECONOMIC_MISSIONS, 0);
+            break;
+        case 2: custom_scenario_start(1); break;
+        case 3: custom_scenario_start(0); break;
+        case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
+        default: break;
     }
 }
 
 void builder_menu_action(int32_t user_id) {
     ScreenState& s = g_screen_state;
     switch (user_id) {
-    case 1:
-        map_list_result = 0;
-        g_menu_panel_stack.redraw_on_close = 1;
-        list_maps(POPUP_LOAD_GAME);
-        break;
-    case 2:
-    case 4:
-        // An empty map of the remembered size; the new-map screens go on.
-        g_world_map.reset_world_for_new_map();
-        g_world_map.set_playable_size(g_world_map.playable_size);
-        set_screen(SCREEN_NEW_MAP_SIZE, 0);
-        reset_lord_colours();
-        break;
-    case 3: {
-        mark_local_slot_present();
-        g_world_map.reset_world_for_new_map();
-        // A refused or missing map leaves the builder menu as it was.
-        if (!g_file_paths.make_data_path(FOLDER_MAPS, "mission22.map") ||
-            g_save_file_reader.load_saved_game(g_save_chunk_table) != SAVE_OK)
+        case 1:
+            map_list_result = 0;
+            g_menu_panel_stack.redraw_on_close = 1;
+            list_maps(POPUP_LOAD_GAME);
             break;
-        s.game_mode = GAME_MODE_SCENARIO_EDITOR;
-        set_screen(SCREEN_EDITOR_LOAD, 0);
-        break;
-    }
-    case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
-    default: break;
+        case 2:
+        case 4:
+            // An empty map of the remembered size; the new-map screens go on.
+            g_world_map.reset_world_for_new_map();
+            g_world_map.set_playable_size(g_world_map.playable_size);
+            set_screen(SCREEN_NEW_MAP_SIZE, 0);
+            reset_lord_colours();
+            break;
+        case 3: {
+            mark_local_slot_present();
+            g_world_map.reset_world_for_new_map();
+            // A refused or missing map leaves the builder menu as it was.
+            if (!g_file_paths.make_data_path(FOLDER_MAPS, "mission22.map") ||
+                g_save_file_reader.load_saved_game(g_save_chunk_table) != SAVE_OK)
+                break;
+            s.game_mode = GAME_MODE_SCENARIO_EDITOR;
+            set_screen(SCREEN_EDITOR_LOAD, 0);
+            break;
+        }
+        case 5: set_screen(SCREEN_MAIN_MENU, 0); break;
+        default: break;
     }
 }
 

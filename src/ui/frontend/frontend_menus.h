@@ -17,7 +17,7 @@ void reset_lord_colours();
 struct FrontendMenus {
     int32_t popup_dimmed = 0;   // a popup is open over the menu: second picture, no large buttons
     int32_t last_hovered = -1;  // user id of the large button the pointer rested on last
-    int32_t end_credits = 0;      // the credits screen runs the closing credits
+    int32_t end_credits = 0;    // the credits screen runs the closing credits
 };
 
 extern FrontendMenus g_frontend_menus;

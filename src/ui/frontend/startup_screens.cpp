@@ -32,10 +32,9 @@ uint32_t now_ms() { return host() ? host()->millis() : 0; }
 // The names the game greets by their own speech; the first entry whose name
 // stands in the player's name wins.
 const GreetingRecord GREETING_TABLE[] = {
-    {"Alaric", "fx\\speech\\Name1.wav"},   {"Bertram", "fx\\speech\\Name2.wav"},
-    {"Cedric", "fx\\speech\\Name3.wav"},   {"Dagmar", "fx\\speech\\Name4.wav"},
-    {"Edmund", "fx\\speech\\Name5.wav"},   {"Freya", "fx\\speech\\Name6.wav"},
-    {"Godfrey", "fx\\speech\\Name7.wav"},  {"Hilda", "fx\\speech\\Name8.wav"},
+    {"Alaric", "fx\\speech\\Name1.wav"},  {"Bertram", "fx\\speech\\Name2.wav"}, {"Cedric", "fx\\speech\\Name3.wav"},
+    {"Dagmar", "fx\\speech\\Name4.wav"},  {"Edmund", "fx\\speech\\Name5.wav"},  {"Freya", "fx\\speech\\Name6.wav"},
+    {"Godfrey", "fx\\speech\\Name7.wav"}, {"Hilda", "fx\\speech\\Name8.wav"},
 };
 
 void local_date(int32_t& month, int32_t& day) {

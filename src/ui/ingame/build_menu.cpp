@@ -54,64 +54,182 @@ constexpr int32_t BACK_STYLE = 110;
 const PageSpec PAGES[] = {
     {BUILD_PAGE_NONE, BUILD_PAGE_NONE, 0, {}},
     {BUILD_PAGE_GRANARY_FIRST, BUILD_PAGE_GRANARY_FIRST, 0, {{UC_BLD_GRANARY_KEEPS_ONLY, 80}}},
-    {BUILD_PAGE_CASTLE, BUILD_PAGE_CASTLE, 0,
-     {{UC_WALL_SINGLE, 25}, {UC_WALL_CRENAL, 26}, {UC_WALL_STAIRS, 27}, {UC_WALL_WOODEN, 46},
-      {UC_BLD_ARMOURY, 81}, {UC_BLD_BARRACKS_STONE, 87}, {UC_BLD_BARRACKS_WOOD, 86},
-      {UC_TOWERS, BUILD_PAGE_TOWERS, SUB_PAGE}, {UC_GATEHOUSES, BUILD_PAGE_GATEHOUSES, SUB_PAGE},
-      {UC_KEEPS, BUILD_PAGE_KEEPS, EDITOR_SUB_PAGE}, {UC_MILITARY_BUILDINGS, BUILD_PAGE_MILITARY, SUB_PAGE}}},
-    {BUILD_PAGE_TOWERS, BUILD_PAGE_TOWERS, BUILD_PAGE_CASTLE,
-     {{UC_TOWER_A, 110}, {UC_TOWER_B, 111}, {UC_TOWER_C, 112}, {UC_TOWER_D, 113}, {UC_TOWER_E, 114},
+    {BUILD_PAGE_CASTLE,
+     BUILD_PAGE_CASTLE,
+     0,
+     {{UC_WALL_SINGLE, 25},
+      {UC_WALL_CRENAL, 26},
+      {UC_WALL_STAIRS, 27},
+      {UC_WALL_WOODEN, 46},
+      {UC_BLD_ARMOURY, 81},
+      {UC_BLD_BARRACKS_STONE, 87},
+      {UC_BLD_BARRACKS_WOOD, 86},
+      {UC_TOWERS, BUILD_PAGE_TOWERS, SUB_PAGE},
+      {UC_GATEHOUSES, BUILD_PAGE_GATEHOUSES, SUB_PAGE},
+      {UC_KEEPS, BUILD_PAGE_KEEPS, EDITOR_SUB_PAGE},
+      {UC_MILITARY_BUILDINGS, BUILD_PAGE_MILITARY, SUB_PAGE}}},
+    {BUILD_PAGE_TOWERS,
+     BUILD_PAGE_TOWERS,
+     BUILD_PAGE_CASTLE,
+     {{UC_TOWER_A, 110},
+      {UC_TOWER_B, 111},
+      {UC_TOWER_C, 112},
+      {UC_TOWER_D, 113},
+      {UC_TOWER_E, 114},
       {UC_SUB_TOWERS, BUILD_PAGE_CASTLE, BACK}}},
-    {BUILD_PAGE_GATEHOUSES, BUILD_PAGE_GATEHOUSES, BUILD_PAGE_CASTLE,
-     {{UC_GATEDIRC1, BUILD_PAGE_WOODEN_GATE, SUB_PAGE}, {UC_GATE_SMALL_STONE, BUILD_PAGE_SMALL_GATEHOUSE, SUB_PAGE},
-      {UC_GATE_LARGE_STONE, BUILD_PAGE_LARGE_GATEHOUSE, SUB_PAGE}, {UC_DIG_MOATS, 106}, {UC_ANTIMOAT, 107},
-      {UC_DRAWBRIDGE, 105}, {UC_BRAZIER, 148}, {UC_KILLING_PITS, 98}, {UC_PITCH_DITCH, 99}, {UC_DOG_CAGE, 312},
+    {BUILD_PAGE_GATEHOUSES,
+     BUILD_PAGE_GATEHOUSES,
+     BUILD_PAGE_CASTLE,
+     {{UC_GATEDIRC1, BUILD_PAGE_WOODEN_GATE, SUB_PAGE},
+      {UC_GATE_SMALL_STONE, BUILD_PAGE_SMALL_GATEHOUSE, SUB_PAGE},
+      {UC_GATE_LARGE_STONE, BUILD_PAGE_LARGE_GATEHOUSE, SUB_PAGE},
+      {UC_DIG_MOATS, 106},
+      {UC_ANTIMOAT, 107},
+      {UC_DRAWBRIDGE, 105},
+      {UC_BRAZIER, 148},
+      {UC_KILLING_PITS, 98},
+      {UC_PITCH_DITCH, 99},
+      {UC_DOG_CAGE, 312},
       {UC_SUB_GATEHOUSES, BUILD_PAGE_CASTLE, BACK}}},
-    {BUILD_PAGE_WOODEN_GATE, BUILD_PAGE_GATEHOUSES, BUILD_PAGE_GATEHOUSES,
+    {BUILD_PAGE_WOODEN_GATE,
+     BUILD_PAGE_GATEHOUSES,
+     BUILD_PAGE_GATEHOUSES,
      {{UC_WOODGATE_NORTH, 140}, {UC_WOODGATE_EAST, 141}, {UC_WOODGATE_SOUTH, 142}, {UC_WOODGATE_WEST, 143}}},
-    {BUILD_PAGE_SMALL_GATEHOUSE, BUILD_PAGE_GATEHOUSES, BUILD_PAGE_GATEHOUSES,
+    {BUILD_PAGE_SMALL_GATEHOUSE,
+     BUILD_PAGE_GATEHOUSES,
+     BUILD_PAGE_GATEHOUSES,
      {{0, 144, BUILD, 73, 50, 496}, {0, 145, BUILD, 529, 168, 496}}},
-    {BUILD_PAGE_LARGE_GATEHOUSE, BUILD_PAGE_GATEHOUSES, BUILD_PAGE_GATEHOUSES,
+    {BUILD_PAGE_LARGE_GATEHOUSE,
+     BUILD_PAGE_GATEHOUSES,
+     BUILD_PAGE_GATEHOUSES,
      {{0, 146, BUILD, 76, 50, 492}, {0, 147, BUILD, 528, 168, 492}}},
-    {BUILD_PAGE_KEEPS, BUILD_PAGE_KEEPS, BUILD_PAGE_CASTLE,
-     {{UC_KEEPS_A, 60}, {UC_KEEPS_B, 61}, {UC_KEEPS_C, 62}, {UC_KEEPS_D, 63}, {UC_KEEPS_E, 64},
+    {BUILD_PAGE_KEEPS,
+     BUILD_PAGE_KEEPS,
+     BUILD_PAGE_CASTLE,
+     {{UC_KEEPS_A, 60},
+      {UC_KEEPS_B, 61},
+      {UC_KEEPS_C, 62},
+      {UC_KEEPS_D, 63},
+      {UC_KEEPS_E, 64},
       {UC_SUB_KEEPS, BUILD_PAGE_CASTLE, BACK}}},
-    {BUILD_PAGE_MILITARY, BUILD_PAGE_MILITARY, BUILD_PAGE_CASTLE,
-     {{UC_BLD_STABLES, 65}, {UC_BLD_ENGINEER, 88}, {UC_BLD_TUNNELER, 89}, {UC_BLD_OIL_SMELTER, 180},
-      {UC_BLD_MANGONEL, 210}, {UC_BLD_BALLISTA, 211}, {UC_SUB_MILITARY, BUILD_PAGE_CASTLE, BACK}}},
-    {BUILD_PAGE_DECORATIONS, BUILD_PAGE_DECORATIONS, BUILD_PAGE_TOWN,
-     {{UC_FLAG_3, 120}, {UC_FLAG_1, 122}, {UC_FLAG_2, 123}, {UC_BANNER, 121}, {UC_BLD_MAYPOLE, 175},
-      {UC_BLD_GARDEN_1, 160}, {UC_BLD_GARDEN_7, 166}, {UC_BLD_GARDEN_10, 169}, {UC_STATUE, 313}, {UC_SHRINE, 318},
-      {UC_DANCING_BEAR, 324}, {UC_POND, 325}, {UC_POND_LARGE, 327}, {UC_SUB_DECORATION, BUILD_PAGE_TOWN, BACK}}},
-    {BUILD_PAGE_INDUSTRY, BUILD_PAGE_INDUSTRY, 0,
-     {{UC_BLD_TRADEPOST, 77}, {UC_BLD_WOODCUTTER, 51}, {UC_BLD_STOCKPILE, 52}, {UC_BLD_QUARRY, 56},
-      {UC_BLD_OX_TETHER, 55}, {UC_BLD_IRONMINE, 90}, {UC_BLD_PITCH_DUGOUT, 91}}},
-    {BUILD_PAGE_TOWN, BUILD_PAGE_TOWN, 0,
-     {{UC_PUNISHMENTS, BUILD_PAGE_PUNISHMENTS, SUB_PAGE}, {UC_CASTLE_DECORATIONS, BUILD_PAGE_DECORATIONS, SUB_PAGE},
-      {UC_BLD_HOVEL, 54}, {UC_BLD_HEALER, 93}, {UC_BLD_CHURCH_1, 95}, {UC_BLD_CHURCH_2, 96}, {UC_BLD_CHURCH_3, 97},
+    {BUILD_PAGE_MILITARY,
+     BUILD_PAGE_MILITARY,
+     BUILD_PAGE_CASTLE,
+     {{UC_BLD_STABLES, 65},
+      {UC_BLD_ENGINEER, 88},
+      {UC_BLD_TUNNELER, 89},
+      {UC_BLD_OIL_SMELTER, 180},
+      {UC_BLD_MANGONEL, 210},
+      {UC_BLD_BALLISTA, 211},
+      {UC_SUB_MILITARY, BUILD_PAGE_CASTLE, BACK}}},
+    {BUILD_PAGE_DECORATIONS,
+     BUILD_PAGE_DECORATIONS,
+     BUILD_PAGE_TOWN,
+     {{UC_FLAG_3, 120},
+      {UC_FLAG_1, 122},
+      {UC_FLAG_2, 123},
+      {UC_BANNER, 121},
+      {UC_BLD_MAYPOLE, 175},
+      {UC_BLD_GARDEN_1, 160},
+      {UC_BLD_GARDEN_7, 166},
+      {UC_BLD_GARDEN_10, 169},
+      {UC_STATUE, 313},
+      {UC_SHRINE, 318},
+      {UC_DANCING_BEAR, 324},
+      {UC_POND, 325},
+      {UC_POND_LARGE, 327},
+      {UC_SUB_DECORATION, BUILD_PAGE_TOWN, BACK}}},
+    {BUILD_PAGE_INDUSTRY,
+     BUILD_PAGE_INDUSTRY,
+     0,
+     {{UC_BLD_TRADEPOST, 77},
+      {UC_BLD_WOODCUTTER, 51},
+      {UC_BLD_STOCKPILE, 52},
+      {UC_BLD_QUARRY, 56},
+      {UC_BLD_OX_TETHER, 55},
+      {UC_BLD_IRONMINE, 90},
+      {UC_BLD_PITCH_DUGOUT, 91}}},
+    {BUILD_PAGE_TOWN,
+     BUILD_PAGE_TOWN,
+     0,
+     {{UC_PUNISHMENTS, BUILD_PAGE_PUNISHMENTS, SUB_PAGE},
+      {UC_CASTLE_DECORATIONS, BUILD_PAGE_DECORATIONS, SUB_PAGE},
+      {UC_BLD_HOVEL, 54},
+      {UC_BLD_HEALER, 93},
+      {UC_BLD_CHURCH_1, 95},
+      {UC_BLD_CHURCH_2, 96},
+      {UC_BLD_CHURCH_3, 97},
       {UC_BLD_WELL, 330}}},
-    {BUILD_PAGE_PUNISHMENTS, BUILD_PAGE_PUNISHMENTS, BUILD_PAGE_TOWN,
-     {{UC_BLD_STOCKS, 177}, {UC_BLD_GALLOWS, 176}, {UC_CESS_PIT, 301}, {UC_BURNING_STAKE, 305}, {UC_GIBBET, 306},
-      {UC_DUNGEON, 307}, {UC_RACK_STRETCHING, 308}, {UC_CHOPPING_BLOCK, 310}, {UC_BLD_DUNKINGSTOOL, 311},
-      {UC_HEADS_ON_SPIKES, 129}, {UC_SUB_PUNISHMENTS, BUILD_PAGE_TOWN, BACK}}},
-    {BUILD_PAGE_FARMS, BUILD_PAGE_FARMS, 0,
-     {{UC_BLD_FARM_HUNTER, 78}, {UC_BLD_FARM_WHEAT, 70}, {UC_BLD_FARM_APPLE, 72}, {UC_BLD_FARM_HOPS, 71},
+    {BUILD_PAGE_PUNISHMENTS,
+     BUILD_PAGE_PUNISHMENTS,
+     BUILD_PAGE_TOWN,
+     {{UC_BLD_STOCKS, 177},
+      {UC_BLD_GALLOWS, 176},
+      {UC_CESS_PIT, 301},
+      {UC_BURNING_STAKE, 305},
+      {UC_GIBBET, 306},
+      {UC_DUNGEON, 307},
+      {UC_RACK_STRETCHING, 308},
+      {UC_CHOPPING_BLOCK, 310},
+      {UC_BLD_DUNKINGSTOOL, 311},
+      {UC_HEADS_ON_SPIKES, 129},
+      {UC_SUB_PUNISHMENTS, BUILD_PAGE_TOWN, BACK}}},
+    {BUILD_PAGE_FARMS,
+     BUILD_PAGE_FARMS,
+     0,
+     {{UC_BLD_FARM_HUNTER, 78},
+      {UC_BLD_FARM_WHEAT, 70},
+      {UC_BLD_FARM_APPLE, 72},
+      {UC_BLD_FARM_HOPS, 71},
       {UC_BLD_FARM_COWS, 73}}},
-    {BUILD_PAGE_FOOD, BUILD_PAGE_FOOD, 0,
+    {BUILD_PAGE_FOOD,
+     BUILD_PAGE_FOOD,
+     0,
      {{UC_BLD_GRANARY, 80}, {UC_BLD_MILL, 74}, {UC_BLD_BAKER, 75}, {UC_BLD_BREWER, 76}, {UC_BLD_INN, 92}}},
-    {BUILD_PAGE_WEAPONS, BUILD_PAGE_WEAPONS, 0,
-     {{UC_BLD_BLACKSMITH, 83}, {UC_BLD_ARMOURER, 84}, {UC_BLD_TANNER, 85}, {UC_BLD_FLETCHER, 50},
+    {BUILD_PAGE_WEAPONS,
+     BUILD_PAGE_WEAPONS,
+     0,
+     {{UC_BLD_BLACKSMITH, 83},
+      {UC_BLD_ARMOURER, 84},
+      {UC_BLD_TANNER, 85},
+      {UC_BLD_FLETCHER, 50},
       {UC_BLD_POLETURNER, 82}}},
-    {BUILD_PAGE_EDITOR_UNITS, BUILD_PAGE_EDITOR_UNITS, 0,
-     {{UC_PLP_ARCHERS, 270}, {UC_PLP_SPEARMEN, 271}, {UC_PLP_PIKEMEN, 272}, {UC_PLP_MACEMEN, 273},
-      {UC_PLP_XBOWMEN, 274}, {UC_PLP_SWORDSMEN, 275}, {UC_PLP_KNIGHTS, 276}, {UC_PLP_LADDERMEN, 277},
-      {UC_PLP_ENGINEERS, 278}, {UC_PLP_ENGINEERS_POTS, 279}, {UC_PLP_MONKS, 280}, {UC_PLP_CATAPULTS, 281},
-      {UC_PLP_TREBUCHETS, 282}, {UC_PLP_BATTERING_RAM, 283}, {UC_PLP_SIEGE_TOWERS, 284},
-      {UC_PLP_PORTABLE_SHIELDS, 285}, {UC_PLP_TUNNELERS, 286}}},
-    {BUILD_PAGE_EDITOR_RUINS, BUILD_PAGE_EDITOR_RUINS, 0,
-     {{UC_BLD_RUINS1, 248}, {UC_BLD_RUINS2, 249}, {UC_BLD_RUINS3, 250}, {UC_BLD_RUINS4, 251}, {UC_BLD_RUINS5, 252},
-      {UC_BLD_RUINS6, 253}, {UC_BLD_RUINS7, 254}, {UC_BLD_RUINS8, 255}, {UC_BLD_RUINS9, 256},
-      {UC_BLD_RUINS10, 257}, {UC_BLD_RUINS11, 258}, {UC_BLD_RUINS12, 259}, {UC_BLD_RUINS13, 260}}},
+    {BUILD_PAGE_EDITOR_UNITS,
+     BUILD_PAGE_EDITOR_UNITS,
+     0,
+     {{UC_PLP_ARCHERS, 270},
+      {UC_PLP_SPEARMEN, 271},
+      {UC_PLP_PIKEMEN, 272},
+      {UC_PLP_MACEMEN, 273},
+      {UC_PLP_XBOWMEN, 274},
+      {UC_PLP_SWORDSMEN, 275},
+      {UC_PLP_KNIGHTS, 276},
+      {UC_PLP_LADDERMEN, 277},
+      {UC_PLP_ENGINEERS, 278},
+      {UC_PLP_ENGINEERS_POTS, 279},
+      {UC_PLP_MONKS, 280},
+      {UC_PLP_CATAPULTS, 281},
+      {UC_PLP_TREBUCHETS, 282},
+      {UC_PLP_BATTERING_RAM, 283},
+      {UC_PLP_SIEGE_TOWERS, 284},
+      {UC_PLP_PORTABLE_SHIELDS, 285},
+      {UC_PLP_TUNNELERS, 286}}},
+    {BUILD_PAGE_EDITOR_RUINS,
+     BUILD_PAGE_EDITOR_RUINS,
+     0,
+     {{UC_BLD_RUINS1, 248},
+      {UC_BLD_RUINS2, 249},
+      {UC_BLD_RUINS3, 250},
+      {UC_BLD_RUINS4, 251},
+      {UC_BLD_RUINS5, 252},
+      {UC_BLD_RUINS6, 253},
+      {UC_BLD_RUINS7, 254},
+      {UC_BLD_RUINS8, 255},
+      {UC_BLD_RUINS9, 256},
+      {UC_BLD_RUINS10, 257},
+      {UC_BLD_RUINS11, 258},
+      {UC_BLD_RUINS12, 259},
+      {UC_BLD_RUINS13, 260}}},
 };
 
 // The images of the build buttons whose look the layout does not name:
@@ -139,14 +257,14 @@ struct MainRowSpec {
 };
 
 const MainRowSpec MAIN_ROW[] = {
-    {10, 22, 565, 161, 1, 2},       {20, 58, 565, 160, 2, 3},      {40, 94, 565, 162, 127, 5},
-    {30, 130, 565, 163, 3, 4},      {28, 166, 565, 165, 216, 7},   {25, 203, 565, 169, 215, 6},
-    {26, 240, 565, 158, 234, 6},    {27, 277, 565, 159, 235, 7},   {-1, 513, 472, 164, 128, 1},
-    {-6, 513, 472, 164, 144, 1},    {-5, 513, 510, 197, 318, 1},   {-3, 513, 542, 167, 147, 1},
-    {-2, 513, 568, 166, 198, 1},    {71, 686, 503, 49, 4, 0, true}, {-4, 706, 456, 342, 0, 0},
-    {-10, 719, 462, 440, 0, 0},     {-11, 757, 462, 441, 0, 0},    {-12, 719, 495, 442, 0, 0},
-    {-13, 757, 495, 443, 0, 0},     {-14, 719, 528, 444, 0, 0},    {-15, 757, 528, 445, 0, 0},
-    {-16, 719, 561, 446, 0, 0},     {-17, 757, 561, 447, 0, 0},    {-100, 706, 410, 345, 0, 0},
+    {10, 22, 565, 161, 1, 2},    {20, 58, 565, 160, 2, 3},       {40, 94, 565, 162, 127, 5},
+    {30, 130, 565, 163, 3, 4},   {28, 166, 565, 165, 216, 7},    {25, 203, 565, 169, 215, 6},
+    {26, 240, 565, 158, 234, 6}, {27, 277, 565, 159, 235, 7},    {-1, 513, 472, 164, 128, 1},
+    {-6, 513, 472, 164, 144, 1}, {-5, 513, 510, 197, 318, 1},    {-3, 513, 542, 167, 147, 1},
+    {-2, 513, 568, 166, 198, 1}, {71, 686, 503, 49, 4, 0, true}, {-4, 706, 456, 342, 0, 0},
+    {-10, 719, 462, 440, 0, 0},  {-11, 757, 462, 441, 0, 0},     {-12, 719, 495, 442, 0, 0},
+    {-13, 757, 495, 443, 0, 0},  {-14, 719, 528, 444, 0, 0},     {-15, 757, 528, 445, 0, 0},
+    {-16, 719, 561, 446, 0, 0},  {-17, 757, 561, 447, 0, 0},     {-100, 706, 410, 345, 0, 0},
     {-102, 752, 410, 348, 0, 0},
 };
 
@@ -171,21 +289,29 @@ bool local_lord_may_act() {
 
 bool is_key_building_code(int32_t code) {
     switch (code) {
-    case 52: case 77: case 80: case 81: case 86: case 87: case 88: case 89: return true;
-    default: return false;
+        case 52:
+        case 77:
+        case 80:
+        case 81:
+        case 86:
+        case 87:
+        case 88:
+        case 89: return true;
+        default: return false;
     }
 }
 
 int32_t key_kind_of_code(int32_t code) {
     switch (code) {
-    case 52: return 1;
-    case 80: return 2;
-    case 81: return 3;
-    case 86: case 87: return 5;
-    case 77: return 7;
-    case 88: return 9;
-    case 89: return 10;
-    default: return 0;
+        case 52: return 1;
+        case 80: return 2;
+        case 81: return 3;
+        case 86:
+        case 87: return 5;
+        case 77: return 7;
+        case 88: return 9;
+        case 89: return 10;
+        default: return 0;
     }
 }
 
@@ -198,13 +324,13 @@ void drop_selection() {
 
 void page_sound(int32_t page) {
     switch (page) {
-    case 10: play_effect(123); break;
-    case 20: play_effect(124); break;
-    case 30: play_effect(125); break;
-    case 40: play_effect(126); break;
-    case 25: play_effect(127); break;
-    case 28: play_effect(128); break;
-    default: break;
+        case 10: play_effect(123); break;
+        case 20: play_effect(124); break;
+        case 30: play_effect(125); break;
+        case 40: play_effect(126); break;
+        case 25: play_effect(127); break;
+        case 28: play_effect(128); break;
+        default: break;
     }
 }
 
@@ -249,73 +375,58 @@ void build_button_action(int32_t code) {
     const int32_t lord = g_net_session.local_slot;
     LordsState& lords = g_lords_state;
     switch (code) {
-    case 25:
-    case 26:
-    case 27:
-    case 46: {
-        const bool stone = code != 46;
-        if (lords.wall_segments_affordable(lord, stone ? GOOD_STONE : GOOD_WOOD) == 0) {
-            g_text_system.play_cannot_advice(1, stone ? 6 : 5);
-            m.pointer_mode = 0;
-            return;
+        case 25:
+        case 26:
+        case 27:
+        case 46: {
+            const bool stone = code != 46;
+            if (lords.wall_segments_affordable(lord, stone ? GOOD_STONE : GOOD_WOOD) == 0) {
+                g_text_system.play_cannot_advice(1, stone ? 6 : 5);
+                m.pointer_mode = 0;
+                return;
+            }
+            break;
         }
-        break;
-    }
-    case 33:
-        set_screen(SCREEN_EDITOR_VIEW, 0);
-        return;
-    case 34:   // patrol, tunnels, siege engines, stances and the engine menu
-    case 66:   // act on a selection of troops: with none of the kind selected
-    case 190:  // the click falls through
-    case 191:
-    case 192:
-    case 193:
-    case 194:
-    case 291:
-        current_control.consumed = 0;
-        return;
-    case 287:
-    case 288:
-    case 289:
-    case 292:
-        return;
-    case 39:
-        m.demolish_target = 0;
-        break;
-    case 106:
-    case 107:
-        if (editor_mode()) code = code == 106 ? 45 : 44;
-        break;
-    case 129:
-        // The variant of the heads on spikes is a local choice carried by
-        // the placement: it draws from the presentation's generator, never
-        // from the simulation's table.
-        m.placement_variant = g_presentation_random.below(7);
-        break;
-    case 140:
-    case 141:
-    case 142:
-    case 143:
-        code = 140 + ((code - 140 + m.rotation / 2) & 3);
-        break;
-    case 144:
-    case 145:
-        code = 144 + ((code + m.rotation / 2) & 1);
-        break;
-    case 146:
-    case 147:
-        code = 146 + ((code + m.rotation / 2) & 1);
-        break;
-    default:
-        break;
+        case 33: set_screen(SCREEN_EDITOR_VIEW, 0); return;
+        case 34:   // patrol, tunnels, siege engines, stances and the engine menu
+        case 66:   // act on a selection of troops: with none of the kind selected
+        case 190:  // the click falls through
+        case 191:
+        case 192:
+        case 193:
+        case 194:
+        case 291: current_control.consumed = 0; return;
+        case 287:
+        case 288:
+        case 289:
+        case 292: return;
+        case 39: m.demolish_target = 0; break;
+        case 106:
+        case 107:
+            if (editor_mode()) code = code == 106 ? 45 : 44;
+            break;
+        case 129:
+            // The variant of the heads on spikes is a local choice carried by
+            // the placement: it draws from the presentation's generator, never
+            // from the simulation's table.
+            m.placement_variant = g_presentation_random.below(7);
+            break;
+        case 140:
+        case 141:
+        case 142:
+        case 143: code = 140 + ((code - 140 + m.rotation / 2) & 3); break;
+        case 144:
+        case 145: code = 144 + ((code + m.rotation / 2) & 1); break;
+        case 146:
+        case 147: code = 146 + ((code + m.rotation / 2) & 1); break;
+        default: break;
     }
     if (is_key_building_code(code)) lords.validate_key_building(lord, key_kind_of_code(code));
     if (type > 0) lords.can_afford_building(code, lord, AFFORD_REPORT);
     m.pointer_mode = code;
     play_effect(135);
     const int32_t shown = s.sub_screen;
-    if (s.screen == SCREEN_GAME && shown != BUILD_PAGE_NONE && s.build_return_page != 0 &&
-        s.build_return_page != shown)
+    if (s.screen == SCREEN_GAME && shown != BUILD_PAGE_NONE && s.build_return_page != 0 && s.build_return_page != shown)
         request_page(s.build_return_page);
 }
 
@@ -416,7 +527,8 @@ int32_t append_build_pages(Widget* out, int32_t room) {
         block.user_id = p.page;
         put(block);
         put(make(WIDGET_FRAME, 0, 0, 0, 0, set_build_return_page, p.return_page, nullptr, 0, 0));
-        if (p.page == BUILD_PAGE_GRANARY_FIRST) put(make(WIDGET_FRAME, 0, 0, 0, 0, leave_granary_page, 0, nullptr, 0, 0));
+        if (p.page == BUILD_PAGE_GRANARY_FIRST)
+            put(make(WIDGET_FRAME, 0, 0, 0, 0, leave_granary_page, 0, nullptr, 0, 0));
         int32_t slot = 0;
         for (const ButtonSpec& b : p.buttons) {
             int32_t x = b.x, y = b.y, lx = 0, ly = 0, disabled = 0;
@@ -431,25 +543,25 @@ int32_t append_build_pages(Widget* out, int32_t room) {
             WidgetCallback action = build_button_action, draw = nullptr;
             int32_t user = b.value;
             switch (b.kind) {
-            case BUILD:
-                if (style == 0) style = next_pool_style(pool);
-                draw = draw_build_button;
-                break;
-            case SUB_PAGE:
-                if (style == 0) style = next_pool_style(pool);
-                action = panel_button_action;
-                draw = draw_sub_page_button;
-                break;
-            case EDITOR_SUB_PAGE:
-                if (style == 0) style = next_pool_style(pool);
-                action = panel_button_action;
-                draw = draw_editor_only_button;
-                break;
-            case BACK:
-                style = BACK_STYLE;
-                action = panel_button_action;
-                draw = p.page == BUILD_PAGE_KEEPS ? draw_editor_only_button : draw_sprite_button_widget;
-                break;
+                case BUILD:
+                    if (style == 0) style = next_pool_style(pool);
+                    draw = draw_build_button;
+                    break;
+                case SUB_PAGE:
+                    if (style == 0) style = next_pool_style(pool);
+                    action = panel_button_action;
+                    draw = draw_sub_page_button;
+                    break;
+                case EDITOR_SUB_PAGE:
+                    if (style == 0) style = next_pool_style(pool);
+                    action = panel_button_action;
+                    draw = draw_editor_only_button;
+                    break;
+                case BACK:
+                    style = BACK_STYLE;
+                    action = panel_button_action;
+                    draw = p.page == BUILD_PAGE_KEEPS ? draw_editor_only_button : draw_sprite_button_widget;
+                    break;
             }
             Widget w = make(WIDGET_BUTTON, from_layout ? WIDGET_FROM_LAYOUT : x, from_layout ? b.layout : y, 30, 30,
                             action, user, draw, WIDGET_STYLE_SPRITE, style);

@@ -60,64 +60,179 @@ struct TypeName {
     const char* name;
 };
 constexpr TypeName HELP_STEMS[] = {
-    {1, "st02_house"}, {2, "st02_house"}, {3, "st03_woodcutters_hut"}, {4, "st04_oxen_base"},
-    {5, "st05_iron_mine"}, {6, "st06_pitch_digger"}, {7, "st07_hunters_hut"}, {8, "st08_barracks"},
-    {9, "st08_barracks"}, {10, "st10_goods_yard"}, {11, "st11_armoury"}, {12, "st12_fletchers_workshop"},
-    {13, "st13_blacksmiths_workshop"}, {14, "st14_poleturners_workshop"}, {15, "st15_armourers_workshop"},
-    {16, "st16_tanners_workshop"}, {17, "st17_bakers_workshop"}, {18, "st18_brewers_workshop"},
-    {19, "st19_granary"}, {20, "st20_quarry"}, {21, "st21_quarrypile"}, {22, "st22_inn"}, {23, "st23_healer"},
-    {24, "st24_engineers_guild"}, {25, "st25_tunnellers_guild"}, {26, "st26_tradepost"},
-    {28, "st28_oil_smelter"}, {30, "st30_wheatfarm"}, {31, "st31_hopsfarm"}, {32, "st32_applefarm"},
-    {33, "st33_cattlefarm"}, {34, "st34_mill"}, {35, "st35_stables"}, {36, "st36_church1"},
-    {37, "st37_church2"}, {38, "st38_church3"}, {40, "st40_keep1"}, {41, "st41_keep2"}, {42, "st42_keep3"},
-    {43, "st43_keep4"}, {44, "st44_keep5"}, {45, "st45_gate_main"}, {46, "st46_gate_inner"},
-    {47, "st47_gate_wood"}, {48, "st48_gate_postern"}, {49, "st49_drawbridge"}, {50, "st50_tunnel_entrance"},
-    {51, "st51_paradeground_oil"}, {52, "st52_signpost"}, {53, "st53_paradeground_eng"},
-    {55, "st55_campground"}, {56, "st56_paradeground_miss"}, {57, "st57_paradeground_lgt"},
-    {58, "st58_paradeground_hvy"}, {59, "st59_paradeground_tun"}, {60, "st60_gatehouse"}, {61, "st61_tower"},
-    {62, "st62_gallows"}, {63, "st63_stocks"}, {65, "st65_maypole"}, {66, "st66_garden"},
-    {67, "st67_killing_pit"}, {68, "st68_pitch_ditch"}, {71, "st71_keepdoor_left"},
-    {72, "st72_keepdoor_right"}, {73, "st73_keepdoor"}, {74, "st74_tower1"}, {75, "st75_tower2"},
-    {76, "st76_tower3"}, {77, "st77_tower4"}, {78, "st78_tower5"}, {80, "st80_catapult"},
-    {81, "st81_trebuchet"}, {82, "st82_siege_tower"}, {83, "st83_battering_ram"},
-    {84, "st84_portable_shield"}, {85, "st85_tunnel_construction"}, {91, "st91_cess_pit"},
-    {92, "st92_burning_stake"}, {93, "st93_gibbet"}, {94, "st94_dungeon"}, {95, "st95_rack_stretching"},
-    {96, "st96_rack_flogging"}, {97, "st97_chopping_block"}, {98, "st98_dunking_stool"}, {99, "st99_dog_cage"},
-    {100, "st100_statue"}, {101, "st101_shrine"}, {102, "st102_bee_hive"}, {103, "st103_dancing_bear"},
-    {104, "st104_pond"}, {105, "st105_bear_cave"},
+    {1, "st02_house"},
+    {2, "st02_house"},
+    {3, "st03_woodcutters_hut"},
+    {4, "st04_oxen_base"},
+    {5, "st05_iron_mine"},
+    {6, "st06_pitch_digger"},
+    {7, "st07_hunters_hut"},
+    {8, "st08_barracks"},
+    {9, "st08_barracks"},
+    {10, "st10_goods_yard"},
+    {11, "st11_armoury"},
+    {12, "st12_fletchers_workshop"},
+    {13, "st13_blacksmiths_workshop"},
+    {14, "st14_poleturners_workshop"},
+    {15, "st15_armourers_workshop"},
+    {16, "st16_tanners_workshop"},
+    {17, "st17_bakers_workshop"},
+    {18, "st18_brewers_workshop"},
+    {19, "st19_granary"},
+    {20, "st20_quarry"},
+    {21, "st21_quarrypile"},
+    {22, "st22_inn"},
+    {23, "st23_healer"},
+    {24, "st24_engineers_guild"},
+    {25, "st25_tunnellers_guild"},
+    {26, "st26_tradepost"},
+    {28, "st28_oil_smelter"},
+    {30, "st30_wheatfarm"},
+    {31, "st31_hopsfarm"},
+    {32, "st32_applefarm"},
+    {33, "st33_cattlefarm"},
+    {34, "st34_mill"},
+    {35, "st35_stables"},
+    {36, "st36_church1"},
+    {37, "st37_church2"},
+    {38, "st38_church3"},
+    {40, "st40_keep1"},
+    {41, "st41_keep2"},
+    {42, "st42_keep3"},
+    {43, "st43_keep4"},
+    {44, "st44_keep5"},
+    {45, "st45_gate_main"},
+    {46, "st46_gate_inner"},
+    {47, "st47_gate_wood"},
+    {48, "st48_gate_postern"},
+    {49, "st49_drawbridge"},
+    {50, "st50_tunnel_entrance"},
+    {51, "st51_paradeground_oil"},
+    {52, "st52_signpost"},
+    {53, "st53_paradeground_eng"},
+    {55, "st55_campground"},
+    {56, "st56_paradeground_miss"},
+    {57, "st57_paradeground_lgt"},
+    {58, "st58_paradeground_hvy"},
+    {59, "st59_paradeground_tun"},
+    {60, "st60_gatehouse"},
+    {61, "st61_tower"},
+    {62, "st62_gallows"},
+    {63, "st63_stocks"},
+    {65, "st65_maypole"},
+    {66, "st66_garden"},
+    {67, "st67_killing_pit"},
+    {68, "st68_pitch_ditch"},
+    {71, "st71_keepdoor_left"},
+    {72, "st72_keepdoor_right"},
+    {73, "st73_keepdoor"},
+    {74, "st74_tower1"},
+    {75, "st75_tower2"},
+    {76, "st76_tower3"},
+    {77, "st77_tower4"},
+    {78, "st78_tower5"},
+    {80, "st80_catapult"},
+    {81, "st81_trebuchet"},
+    {82, "st82_siege_tower"},
+    {83, "st83_battering_ram"},
+    {84, "st84_portable_shield"},
+    {85, "st85_tunnel_construction"},
+    {91, "st91_cess_pit"},
+    {92, "st92_burning_stake"},
+    {93, "st93_gibbet"},
+    {94, "st94_dungeon"},
+    {95, "st95_rack_stretching"},
+    {96, "st96_rack_flogging"},
+    {97, "st97_chopping_block"},
+    {98, "st98_dunking_stool"},
+    {99, "st99_dog_cage"},
+    {100, "st100_statue"},
+    {101, "st101_shrine"},
+    {102, "st102_bee_hive"},
+    {103, "st103_dancing_bear"},
+    {104, "st104_pond"},
+    {105, "st105_bear_cave"},
 };
 
 constexpr TypeName BUILDING_SKETCHES[] = {
-    {1, "house_sketch.tgx"}, {2, "house_sketch.tgx"}, {3, "woodcutter_sketch.tgx"}, {4, "ox_tether_sketch.tgx"},
-    {5, "iron_sketch.tgx"}, {6, "pitch_sketch.tgx"}, {7, "hunter_hut_sketch.tgx"}, {12, "fletcher_sketch.tgx"},
-    {13, "bsmith_sketch.tgx"}, {14, "pole_sketch.tgx"}, {15, "armourer_sketch.tgx"}, {16, "tanner_sketch.tgx"},
-    {17, "bakery_sketch.tgx"}, {18, "brewer_sketch.tgx"}, {20, "quarry_sketch.tgx"}, {21, "quarry_sketch.tgx"},
-    {22, "inn_sketch.tgx"}, {23, "healers_sketch.tgx"}, {27, "well_sketch.tgx"}, {28, "oil_smelter_sketch.tgx"},
-    {30, "wheat_sketch.tgx"}, {31, "hop_sketch.tgx"}, {32, "fruit_sketch.tgx"}, {33, "dairy_sketch.tgx"},
-    {34, "mill_sketch.tgx"}, {35, "stables_sketch.tgx"}, {36, "church_sketch.tgx"}, {37, "church_sketch.tgx"},
-    {38, "church_sketch.tgx"}, {40, "keep_sketch.tgx"}, {41, "keep_sketch.tgx"}, {42, "keep_sketch.tgx"},
-    {43, "keep_sketch.tgx"}, {44, "keep_sketch.tgx"}, {71, "keep_sketch.tgx"}, {72, "keep_sketch.tgx"},
-    {73, "keep_sketch.tgx"}, {55, "campfire_sketch.tgx"}, {61, "tower_sketch.tgx"}, {74, "tower_sketch.tgx"},
-    {75, "tower_sketch.tgx"}, {76, "tower_sketch.tgx"}, {77, "tower_sketch.tgx"}, {78, "tower_sketch.tgx"},
-    {79, "tower_sketch.tgx"}, {86, "tower_sketch.tgx"}, {87, "tower_sketch.tgx"}, {88, "tower_sketch.tgx"},
-    {89, "tower_sketch.tgx"}, {62, "gallows_sketch.tgx"}, {63, "stocks_sketch.tgx"}, {65, "maypole_sketch.tgx"},
-    {66, "gardens_sketch.tgx"}, {67, "killing_pits_sketch.tgx"}, {91, "cess_pit_sketch.tgx"},
-    {92, "stake_sketch.tgx"}, {93, "gibbet_sketch.tgx"}, {94, "dungeon_sketch.tgx"},
-    {95, "stretching_rack_sketch.tgx"}, {97, "chopping_block_sketch.tgx"}, {98, "ducking_stool_sketch.tgx"},
-    {99, "dog_cage_sketch.tgx"}, {100, "statue_sketch.tgx"}, {103, "dancing_bear_sketch.tgx"},
+    {1, "house_sketch.tgx"},
+    {2, "house_sketch.tgx"},
+    {3, "woodcutter_sketch.tgx"},
+    {4, "ox_tether_sketch.tgx"},
+    {5, "iron_sketch.tgx"},
+    {6, "pitch_sketch.tgx"},
+    {7, "hunter_hut_sketch.tgx"},
+    {12, "fletcher_sketch.tgx"},
+    {13, "bsmith_sketch.tgx"},
+    {14, "pole_sketch.tgx"},
+    {15, "armourer_sketch.tgx"},
+    {16, "tanner_sketch.tgx"},
+    {17, "bakery_sketch.tgx"},
+    {18, "brewer_sketch.tgx"},
+    {20, "quarry_sketch.tgx"},
+    {21, "quarry_sketch.tgx"},
+    {22, "inn_sketch.tgx"},
+    {23, "healers_sketch.tgx"},
+    {27, "well_sketch.tgx"},
+    {28, "oil_smelter_sketch.tgx"},
+    {30, "wheat_sketch.tgx"},
+    {31, "hop_sketch.tgx"},
+    {32, "fruit_sketch.tgx"},
+    {33, "dairy_sketch.tgx"},
+    {34, "mill_sketch.tgx"},
+    {35, "stables_sketch.tgx"},
+    {36, "church_sketch.tgx"},
+    {37, "church_sketch.tgx"},
+    {38, "church_sketch.tgx"},
+    {40, "keep_sketch.tgx"},
+    {41, "keep_sketch.tgx"},
+    {42, "keep_sketch.tgx"},
+    {43, "keep_sketch.tgx"},
+    {44, "keep_sketch.tgx"},
+    {71, "keep_sketch.tgx"},
+    {72, "keep_sketch.tgx"},
+    {73, "keep_sketch.tgx"},
+    {55, "campfire_sketch.tgx"},
+    {61, "tower_sketch.tgx"},
+    {74, "tower_sketch.tgx"},
+    {75, "tower_sketch.tgx"},
+    {76, "tower_sketch.tgx"},
+    {77, "tower_sketch.tgx"},
+    {78, "tower_sketch.tgx"},
+    {79, "tower_sketch.tgx"},
+    {86, "tower_sketch.tgx"},
+    {87, "tower_sketch.tgx"},
+    {88, "tower_sketch.tgx"},
+    {89, "tower_sketch.tgx"},
+    {62, "gallows_sketch.tgx"},
+    {63, "stocks_sketch.tgx"},
+    {65, "maypole_sketch.tgx"},
+    {66, "gardens_sketch.tgx"},
+    {67, "killing_pits_sketch.tgx"},
+    {91, "cess_pit_sketch.tgx"},
+    {92, "stake_sketch.tgx"},
+    {93, "gibbet_sketch.tgx"},
+    {94, "dungeon_sketch.tgx"},
+    {95, "stretching_rack_sketch.tgx"},
+    {97, "chopping_block_sketch.tgx"},
+    {98, "ducking_stool_sketch.tgx"},
+    {99, "dog_cage_sketch.tgx"},
+    {100, "statue_sketch.tgx"},
+    {103, "dancing_bear_sketch.tgx"},
     {104, "ponds_sketch.tgx"},
 };
 
 constexpr TypeName PERSON_SKETCHES[] = {
-    {3, "woodcutter_sketch.tgx"}, {4, "fletcher_sketch.tgx"}, {5, "tunnelor_sketch.tgx"},
-    {6, "hunter_sketch.tgx"}, {7, "stonemason_sketch.tgx"}, {10, "pitchworker_sketch.tgx"},
-    {11, "farmer_sketch.tgx"}, {12, "farmer_sketch.tgx"}, {13, "farmer_sketch.tgx"}, {14, "farmer_sketch.tgx"},
-    {15, "child_sketch.tgx"}, {64, "child_sketch.tgx"}, {16, "baker_sketch.tgx"}, {17, "brewer_sketch.tgx"},
-    {18, "poleturner_sketch.tgx"}, {19, "blacksmith_sketch.tgx"}, {20, "armourer_sketch.tgx"},
-    {21, "tanner_sketch.tgx"}, {31, "iron_miner_sketch.tgx"}, {32, "iron_miner_sketch.tgx"},
-    {33, "priest_sketch.tgx"}, {34, "healer_sketch.tgx"}, {35, "drunk_sketch.tgx"},
-    {36, "innkeeper_sketch.tgx"}, {53, "firewatch_sketch.tgx"}, {54, "ghost_sketch.tgx"},
-    {57, "jester_sketch.tgx"}, {62, "chicken_sketch.tgx"}, {63, "mother_sketch.tgx"},
+    {3, "woodcutter_sketch.tgx"},  {4, "fletcher_sketch.tgx"},    {5, "tunnelor_sketch.tgx"},
+    {6, "hunter_sketch.tgx"},      {7, "stonemason_sketch.tgx"},  {10, "pitchworker_sketch.tgx"},
+    {11, "farmer_sketch.tgx"},     {12, "farmer_sketch.tgx"},     {13, "farmer_sketch.tgx"},
+    {14, "farmer_sketch.tgx"},     {15, "child_sketch.tgx"},      {64, "child_sketch.tgx"},
+    {16, "baker_sketch.tgx"},      {17, "brewer_sketch.tgx"},     {18, "poleturner_sketch.tgx"},
+    {19, "blacksmith_sketch.tgx"}, {20, "armourer_sketch.tgx"},   {21, "tanner_sketch.tgx"},
+    {31, "iron_miner_sketch.tgx"}, {32, "iron_miner_sketch.tgx"}, {33, "priest_sketch.tgx"},
+    {34, "healer_sketch.tgx"},     {35, "drunk_sketch.tgx"},      {36, "innkeeper_sketch.tgx"},
+    {53, "firewatch_sketch.tgx"},  {54, "ghost_sketch.tgx"},      {57, "jester_sketch.tgx"},
+    {62, "chicken_sketch.tgx"},    {63, "mother_sketch.tgx"},
 };
 
 template <size_t N>
@@ -131,7 +246,8 @@ const char* find_name(const TypeName (&table)[N], int32_t type) {
 int32_t load_page_picture(const char* name) {
     PanelState& p = g_panel_state;
     const int32_t slot = g_sprite_store.load_image_to_pool(name);
-    if (p.pictures_loaded < static_cast<int32_t>(std::size(p.picture_slots))) p.picture_slots[p.pictures_loaded++] = slot;
+    if (p.pictures_loaded < static_cast<int32_t>(std::size(p.picture_slots)))
+        p.picture_slots[p.pictures_loaded++] = slot;
     return slot;
 }
 
@@ -165,10 +281,9 @@ void granary_page_advice(const LordRecord& l) {
     else if (l.food_months_now < l.food_months_before) advisor_line(18);
 }
 
-constexpr const char* FEAR_SPEECH[] = {"general_fear1.wav", "general_fear2.wav", "general_fear3.wav",
-                                       "general_fear4.wav", "general_fear5.wav", "",
-                                       "general_fear6.wav", "general_fear7.wav", "general_fear9.wav",
-                                       "general_fear8.wav", "general_fear10.wav"};
+constexpr const char* FEAR_SPEECH[] = {
+    "general_fear1.wav", "general_fear2.wav", "general_fear3.wav", "general_fear4.wav", "general_fear5.wav", "",
+    "general_fear6.wav", "general_fear7.wav", "general_fear9.wav", "general_fear8.wav", "general_fear10.wav"};
 
 void enter_person_page() {
     PanelState& p = g_panel_state;
@@ -184,7 +299,8 @@ void enter_person_page() {
     load_page_picture(person_sketch_name(t));
     // The person's help shares the portrait's name.
     if (std::strcmp(portrait, "chimp00_null.tgx") != 0) {
-        std::snprintf(p.help_name, sizeof p.help_name, "%.*s.hlp", static_cast<int>(std::strlen(portrait) - 4), portrait);
+        std::snprintf(p.help_name, sizeof p.help_name, "%.*s.hlp", static_cast<int>(std::strlen(portrait) - 4),
+                      portrait);
         p.help_name_set = help_section_exists(p.help_name) != 0 ? 1 : 0;
         if (p.help_name_set != 0) p.help_handle = intern_help_file(p.help_name);
         char video[48];
@@ -264,11 +380,14 @@ void panel_enter(int32_t screen) {
                 granary_page_advice(*l);
             }
             break;
-        case PAGE_FLETCHER: case PAGE_BLACKSMITH: case PAGE_POLETURNER:
+        case PAGE_FLETCHER:
+        case PAGE_BLACKSMITH:
+        case PAGE_POLETURNER:
             if (const Structure* s = panel_structure(); s != nullptr && l != nullptr)
                 lord_panel_field(*l, LORD_PANEL_PRODUCT) = s->chosen_product;
             break;
-        case PAGE_ENGINEERS_GUILD: case PAGE_TUNNELLERS_GUILD: guild_refresh(page); break;
+        case PAGE_ENGINEERS_GUILD:
+        case PAGE_TUNNELLERS_GUILD: guild_refresh(page); break;
         case 27: play_effect(61); break;
         case 32: play_effect(76); break;
         case 33: play_effect(11); break;

@@ -72,17 +72,17 @@ enum PanelPage : int32_t {
 // used; they are the page's own copy, shown at once, of what a command
 // will set at its tick.
 enum LordPanelField : int32_t {
-    LORD_PANEL_GATE = 0,               // 10 open, 11 closed
-    LORD_PANEL_PRODUCT = 1,            // product chosen on the last workshop page
-    LORD_PANEL_TAX_LEVEL = 2,          // the keep page's slider, 0..9
-    LORD_PANEL_DRAWBRIDGE = 3,         // 10 down, 11 up
-    LORD_PANEL_SENT_TAX_LEVEL = 4,     // tax level last sent
-    LORD_PANEL_RATION_LEVEL = 5,       // the granary page's level, 0..4
-    LORD_PANEL_MARKET_GOOD = 6,        // the trade page's good
-    LORD_PANEL_MARKET_MESSAGE = 7,     // last trade refusal code (market_refusal_message)
-    LORD_PANEL_RATION_COPY = 8,        // the second copy of the ration level
+    LORD_PANEL_GATE = 0,                 // 10 open, 11 closed
+    LORD_PANEL_PRODUCT = 1,              // product chosen on the last workshop page
+    LORD_PANEL_TAX_LEVEL = 2,            // the keep page's slider, 0..9
+    LORD_PANEL_DRAWBRIDGE = 3,           // 10 down, 11 up
+    LORD_PANEL_SENT_TAX_LEVEL = 4,       // tax level last sent
+    LORD_PANEL_RATION_LEVEL = 5,         // the granary page's level, 0..4
+    LORD_PANEL_MARKET_GOOD = 6,          // the trade page's good
+    LORD_PANEL_MARKET_MESSAGE = 7,       // last trade refusal code (market_refusal_message)
+    LORD_PANEL_RATION_COPY = 8,          // the second copy of the ration level
     LORD_PANEL_MARKET_MESSAGE_TIME = 9,  // millisecond clock when the code was set
-    LORD_PANEL_CHANGE_TIME = 10,       // clock of the last tax or ration change, 0 none
+    LORD_PANEL_CHANGE_TIME = 10,         // clock of the last tax or ration change, 0 none
 };
 int32_t& lord_panel_field(LordRecord& lord, LordPanelField field);
 // The lord's dog cage has been opened (LordRecord.panel_68[0]).
@@ -90,16 +90,16 @@ int16_t& lord_dogs_released(LordRecord& lord);
 
 // Page state besides the selection (local, never saved).
 struct PanelState {
-    int32_t sketch_loaded = 0;      // the page's sketch is picture slot 0, drawn at (14, 489)
-    int32_t army_report_mode = 0;   // 0 troops, 1 engines and specialists
-    int32_t person_shown = 0;       // person of the last person-page frame
-    int32_t person_thought = -1;    // thought line of the shown person, -1 to be chosen
-    int32_t greeting_counter = 0;   // 0..31, raised by every person page
-    int32_t jester_visits = 0;      // 0..3
-    int32_t help_name_set = 0;      // the page has a help file
+    int32_t sketch_loaded = 0;     // the page's sketch is picture slot 0, drawn at (14, 489)
+    int32_t army_report_mode = 0;  // 0 troops, 1 engines and specialists
+    int32_t person_shown = 0;      // person of the last person-page frame
+    int32_t person_thought = -1;   // thought line of the shown person, -1 to be chosen
+    int32_t greeting_counter = 0;  // 0..31, raised by every person page
+    int32_t jester_visits = 0;     // 0..3
+    int32_t help_name_set = 0;     // the page has a help file
     int32_t help_handle = 0;
     char help_name[48] = {};
-    int32_t pictures_loaded = 0;    // picture slots filled by the page
+    int32_t pictures_loaded = 0;  // picture slots filled by the page
     int32_t picture_slots[24] = {};
     // Buttons.
     int32_t recruit_ready = 0;
@@ -111,10 +111,10 @@ struct PanelState {
     uint32_t tunneller_last_time = 0;
     // The church page's couple: chosen once a scenario month.
     int32_t church_month = -1;
-    int32_t couple[2] = {};        // man, woman (0 none)
-    int32_t couple_types[2] = {};  // their types when chosen
+    int32_t couple[2] = {};           // man, woman (0 none)
+    int32_t couple_types[2] = {};     // their types when chosen
     int32_t couple_counters[3] = {};  // brewer, tanner, any other woman
-    int32_t couple_line = 0;       // the line of group 87
+    int32_t couple_line = 0;          // the line of group 87
     // Reports.
     int32_t report_subpage = 0;
     int32_t popularity_subpages = 1;

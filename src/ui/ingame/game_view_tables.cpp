@@ -145,8 +145,7 @@ WidgetList& game_view_widget_list() { return g_game_view_list; }
 WidgetList& info_view_widget_list() { return g_info_view_list; }
 
 void register_game_view_screens() {
-    register_screen(g_screen_editor_view, SCREEN_EDITOR_VIEW, editor_view_enter, editor_view_redraw,
-                    editor_view_frame);
+    register_screen(g_screen_editor_view, SCREEN_EDITOR_VIEW, editor_view_enter, editor_view_redraw, editor_view_frame);
     register_screen(g_screen_game, SCREEN_GAME, game_view_enter, game_view_redraw, game_view_frame);
     register_screen(g_screen_game_info, SCREEN_GAME_INFO, panel_enter, panel_draw_background, panel_draw_page);
 }

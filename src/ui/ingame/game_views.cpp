@@ -40,7 +40,7 @@ uint32_t now_ms() { return host() ? host()->millis() : 0; }
 // Colours of the counters, 0x00BBGGRR.
 constexpr int32_t COUNTER_GREEN = 0x00007D3E;  // (62, 125, 0)
 constexpr int32_t COUNTER_RED = 0x000000FF;
-constexpr int32_t TEXT_CREAM = 0x00B8EEFB;     // (251, 238, 184)
+constexpr int32_t TEXT_CREAM = 0x00B8EEFB;  // (251, 238, 184)
 constexpr int32_t TEXT_GREEN = 0x0000FF00;
 constexpr int32_t TEXT_BLACK = 0x00000000;
 
@@ -408,13 +408,14 @@ void draw_status_counters() {
     const int32_t held = g_text_system.text_target;
     g_text_system.text_target = 0;
     // Gold, right-aligned at 743.
-    draw_digits_at(c.gold.value, ox() + 743 - digits_width(c.gold.value, c.gold.digit_set), oy() + 537,
-                   c.gold.colour, c.gold.digit_set);
+    draw_digits_at(c.gold.value, ox() + 743 - digits_width(c.gold.value, c.gold.digit_set), oy() + 537, c.gold.colour,
+                   c.gold.digit_set);
     // People right-aligned at 729, the slash at 729, the housing after it.
     const StatusCounter& p = c.people;
     draw_digits_at(p.value, ox() + 729 - digits_width(p.value, p.digit_set), oy() + 552, p.colour, p.digit_set);
     if (c.housing_shown) {
-        const int32_t slash = g_text_system.draw_text("/", ox() + 729, oy() + 552, 0, p.colour, 16, 0, 0) - (ox() + 729);
+        const int32_t slash =
+            g_text_system.draw_text("/", ox() + 729, oy() + 552, 0, p.colour, 16, 0, 0) - (ox() + 729);
         const StatusCounter& h = c.housing;
         draw_digits_at(h.value, ox() + (h.digit_set == 3 ? 729 : 727) + slash, oy() + 552, h.colour, h.digit_set);
     }
@@ -565,8 +566,7 @@ void message_video_watch(int32_t) {
 }
 
 void hold_page_building(int32_t) {
-    if (const Structure* b = structure_at(g_panel_selection.building))
-        g_structure_table.raise_type_timer(b->type, 1);
+    if (const Structure* b = structure_at(g_panel_selection.building)) g_structure_table.raise_type_timer(b->type, 1);
     const CursorSet& c = g_cursor_set;
     if (c.right_pressed) set_screen(SCREEN_GAME, 0);
     else if (c.left_pressed && g_world_view.pointer_over_map != 0) set_screen(SCREEN_GAME, 100);
@@ -639,7 +639,8 @@ void reset_panel_state() {
     p.foreign_serial = 0;
     reset_panel_page_state();
     for (int32_t id : {OVERLAY_WARNING, OVERLAY_MP_OWNER, OVERLAY_MP_NOTICE, OVERLAY_MP_RESULT, OVERLAY_MP_PLAYERS,
-                       OVERLAY_MP_WAITING, OVERLAY_NOTICE_BOX, OVERLAY_TIME_LIMIT, OVERLAY_LAG_NOTICE}) show_overlay(id, 0);
+                       OVERLAY_MP_WAITING, OVERLAY_NOTICE_BOX, OVERLAY_TIME_LIMIT, OVERLAY_LAG_NOTICE})
+        show_overlay(id, 0);
     if (g_popup_slider.open_id == POPUP_SPEAKER_MESSAGE) open_popup(g_popup_slider, -1, 0);
     message_queue_clear();
     game_paused = 0;

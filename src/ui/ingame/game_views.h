@@ -30,28 +30,28 @@ constexpr int32_t HINT_AREA_X = 20;
 constexpr int32_t HINT_AREA_Y = 452;
 
 // Sprite collections of the panel.
-constexpr int32_t PANEL_COLLECTION = 50;          // the panel faces ("face800-blank")
+constexpr int32_t PANEL_COLLECTION = 50;           // the panel faces ("face800-blank")
 constexpr int32_t BUILD_BACKDROP_COLLECTION = 45;  // "interface_buttons", frame 7
 constexpr int32_t PANEL_ICON_COLLECTION = 46;      // "interface_icons2"
 constexpr int32_t LORD_FACE_COLLECTION = 142;      // "scribe": 44 faces
 constexpr int32_t LORD_FACE_FRAMES = 44;
 
 // Frames of the panel collection.
-constexpr int32_t PANEL_FACE_GAME = 1;      // at (0, 456)
-constexpr int32_t PANEL_FACE_SMALL = 2;     // the 640 x 480 mode, at (0, 472)
-constexpr int32_t PANEL_FACE_EDITOR = 3;    // at (0, 434)
-constexpr int32_t PANEL_FACE_UNITS = 5;     // the unit-command page, at (0, 445)
+constexpr int32_t PANEL_FACE_GAME = 1;    // at (0, 456)
+constexpr int32_t PANEL_FACE_SMALL = 2;   // the 640 x 480 mode, at (0, 472)
+constexpr int32_t PANEL_FACE_EDITOR = 3;  // at (0, 434)
+constexpr int32_t PANEL_FACE_UNITS = 5;   // the unit-command page, at (0, 445)
 constexpr int32_t BUILD_BACKDROP_FRAME = 7;
 
 // What the views keep between frames (local to this machine).
 struct GameViewState {
-    int32_t edges_dirty = 1;       // the band and the side pictures must be drawn again
-    int32_t drawn_width = 0;       // the display size they were drawn for
+    int32_t edges_dirty = 1;  // the band and the side pictures must be drawn again
+    int32_t drawn_width = 0;  // the display size they were drawn for
     int32_t drawn_height = 0;
-    int32_t face_mode = 0;         // 0 the face follows popularity; 1..3 a reaction plays
+    int32_t face_mode = 0;  // 0 the face follows popularity; 1..3 a reaction plays
     int32_t face_step = 0;
     uint32_t face_step_time = 0;
-    int32_t face_frame = 1;        // 1..44
+    int32_t face_frame = 1;  // 1..44
     int32_t face_drawn_frame = 0;
     int32_t message_video_on = 0;  // a speaker's portrait video covers the radar
     int32_t view_cycle_index = 0;

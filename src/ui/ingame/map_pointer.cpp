@@ -94,9 +94,11 @@ int32_t order_reach(int32_t first, int32_t target_tile) {
     const Chimp* c = chimp_at(first);
     if (c == nullptr) return -1;
     switch (c->type) {
-        case PERSON_ARCHER: case PERSON_CROSSBOWMAN: return 3600;
+        case PERSON_ARCHER:
+        case PERSON_CROSSBOWMAN: return 3600;
         case PERSON_CATAPULT: return 5625;
-        case PERSON_TREBUCHET: case PERSON_BALLISTA: return 7225;
+        case PERSON_TREBUCHET:
+        case PERSON_BALLISTA: return 7225;
         case PERSON_MANGONEL: return 4900;
         default: break;
     }
@@ -118,7 +120,8 @@ int32_t squared_distance(int32_t first, int32_t x, int32_t y) {
 
 // The face's reaction to a placement of the build code.
 void react_to_placement(int32_t code) {
-    const bool two = (code >= BUILD_CODE_GARDEN_FIRST && code <= BUILD_CODE_GARDEN_LAST) || code == BUILD_CODE_MAYPOLE ||
+    const bool two = (code >= BUILD_CODE_GARDEN_FIRST && code <= BUILD_CODE_GARDEN_LAST) ||
+                     code == BUILD_CODE_MAYPOLE ||
                      (code >= BUILD_CODE_STATUE_FIRST && code <= BUILD_CODE_SHRINE_LAST) ||
                      (code >= BUILD_CODE_DANCING_BEAR && code <= BUILD_CODE_POND_LAST) || code == BUILD_CODE_WELL;
     const bool three = code == BUILD_CODE_GALLOWS || code == BUILD_CODE_STOCKS ||
@@ -131,7 +134,8 @@ void react_to_placement(int32_t code) {
 // The variant a placement command carries for the code.
 int32_t placement_command_variant(int32_t code) {
     if (code == BUILD_CODE_GATE_MAIN || code == BUILD_CODE_GATE_INNER) return g_world_map.preview_variant;
-    if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST) return (code - BUILD_CODE_GATE_WOOD_FIRST) * 2;
+    if (code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST)
+        return (code - BUILD_CODE_GATE_WOOD_FIRST) * 2;
     if (code == BUILD_CODE_GATE_INNER_ALT_FIRST || code == BUILD_CODE_GATE_MAIN_ALT_FIRST) return 81;
     if (code == BUILD_CODE_GATE_INNER_ALT_LAST || code == BUILD_CODE_GATE_MAIN_ALT_LAST) return 80;
     return g_world_map.placement_variant;
@@ -179,7 +183,8 @@ void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     const int32_t result = check_footprint(x, y, code, size);
     if (result != 0) {
         show_refusal_hint(g_world_map.placement_reason);
-        say_placement_refusal(g_world_map.placement_reason != 0 ? g_world_map.placement_reason : g_world_map.height_reason);
+        say_placement_refusal(g_world_map.placement_reason != 0 ? g_world_map.placement_reason
+                                                                : g_world_map.height_reason);
         return;
     }
     LordsState& lords = g_lords_state;
@@ -265,12 +270,14 @@ void place_tool(int32_t mode, int32_t x, int32_t y) {
                           is_gate_or_tower_type(b->type) && b->mounted_engine == 0;
         if (!clicked() || !fits) return;
         if (g_lords_state.can_afford_building(mode, lord, AFFORD_REPORT) == 0) return;
-        queue(CHORE_PLACE_ENGINE, {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? PERSON_MANGONEL : PERSON_BALLISTA});
+        queue(CHORE_PLACE_ENGINE,
+              {x * 8, y * 8, tile_height(x, y), mode == BUILD_CODE_MANGONEL ? PERSON_MANGONEL : PERSON_BALLISTA});
         add_map_marker(x, y, mode, 0);
         return;
     }
     int32_t kind = 0, variant = 0;
-    if (mode >= BUILD_CODE_FLAG_FIRST && mode <= BUILD_CODE_FLAG_LAST) kind = MISSILE_KIND_FLAG_1 + (mode - BUILD_CODE_FLAG_FIRST);
+    if (mode >= BUILD_CODE_FLAG_FIRST && mode <= BUILD_CODE_FLAG_LAST)
+        kind = MISSILE_KIND_FLAG_1 + (mode - BUILD_CODE_FLAG_FIRST);
     else if (mode == BUILD_CODE_HEADS_ON_STAKES) kind = MISSILE_KIND_HEADS_ON_STAKES, variant = mp.object_variant;
     else if (mode == BUILD_CODE_BRAZIER) kind = MISSILE_KIND_BRAZIER;
     else return;
@@ -353,8 +360,8 @@ void map_pointer_idle(int32_t) {
     mp.view_action = 0;
     c.gesture_event = 0;
     if (g_world_view.pointer_over_map == 0) return;
-    const bool unit_page = s.screen == SCREEN_GAME &&
-                           (s.sub_screen == PANEL_UNIT_COMMANDS || s.sub_screen == PANEL_HIDDEN_FROM_UNITS);
+    const bool unit_page =
+        s.screen == SCREEN_GAME && (s.sub_screen == PANEL_UNIT_COMMANDS || s.sub_screen == PANEL_HIDDEN_FROM_UNITS);
     if (c.right_pressed && !unit_page && g_world_map.pointer_mode == 0) {
         c.reset_mouse_tracker();
         mp.gesture_started = 1;
@@ -495,7 +502,8 @@ void drag_place(int32_t) {
         mp.wall_dragging = 0;
     }
     const int32_t lord = local_lord();
-    const int32_t limit = g_lords_state.wall_segments_affordable(lord, mode == BUILD_CODE_WALL_WOOD ? GOOD_WOOD : GOOD_STONE);
+    const int32_t limit =
+        g_lords_state.wall_segments_affordable(lord, mode == BUILD_CODE_WALL_WOOD ? GOOD_WOOD : GOOD_STONE);
     WallLineState& w = g_wall_line;
     w.limit = limit;
     check_wall_line(lord, mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode);
@@ -506,8 +514,7 @@ void drag_place(int32_t) {
     mp.wall_dragging = 0;
     if (w.blocked == 0)
         queue(CHORE_BUILD_WALL_LINE, {mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode, limit});
-    else
-        show_refusal_hint(w.placement_reason);
+    else show_refusal_hint(w.placement_reason);
 }
 
 // ---------------------------------------------------------------------------
@@ -549,11 +556,11 @@ void place_editor_item() {
         bool heavy;
     };
     static constexpr Item ITEMS[17] = {
-        {3, PERSON_ARCHER, false},      {5, PERSON_SPEARMAN, false},     {6, PERSON_PIKEMAN, false},
-        {9, PERSON_MACEMAN, false},     {7, PERSON_CROSSBOWMAN, false},  {8, PERSON_SWORDSMAN, false},
-        {10, PERSON_KNIGHT, true},      {4, PERSON_LADDERMAN, false},    {11, PERSON_ENGINEER, false},
-        {11, PERSON_ENGINEER, false},   {12, PERSON_MONK, false},        {0, PERSON_CATAPULT, true},
-        {0, PERSON_TREBUCHET, true},    {0, PERSON_BATTERING_RAM, true}, {0, PERSON_SIEGE_TOWER, true},
+        {3, PERSON_ARCHER, false},         {5, PERSON_SPEARMAN, false},     {6, PERSON_PIKEMAN, false},
+        {9, PERSON_MACEMAN, false},        {7, PERSON_CROSSBOWMAN, false},  {8, PERSON_SWORDSMAN, false},
+        {10, PERSON_KNIGHT, true},         {4, PERSON_LADDERMAN, false},    {11, PERSON_ENGINEER, false},
+        {11, PERSON_ENGINEER, false},      {12, PERSON_MONK, false},        {0, PERSON_CATAPULT, true},
+        {0, PERSON_TREBUCHET, true},       {0, PERSON_BATTERING_RAM, true}, {0, PERSON_SIEGE_TOWER, true},
         {0, PERSON_PORTABLE_SHIELD, true}, {2, PERSON_TUNNELER, false},
     };
     const int32_t mode = g_world_map.pointer_mode;
@@ -759,9 +766,7 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
             speak_order_ack(4);
             mp.order_kind = ORDER_NORMAL;
             break;
-        case ORDER_POUR_OIL:
-            send_group_order(20, x, y, 0);
-            break;
+        case ORDER_POUR_OIL: send_group_order(20, x, y, 0); break;
         case ORDER_LAUNCH_COW:
             send_group_order(22, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
             mp.order_kind = ORDER_NORMAL;
@@ -1006,9 +1011,7 @@ void on_map_pointer_frame(int32_t) {
             hover.action = 10;
             hover.cls = 2;
             break;
-        default:
-            hover = evaluate_normal(x, y);
-            break;
+        default: hover = evaluate_normal(x, y); break;
     }
     mp.hover_action = hover.action;
     if (c.left_pressed) {

@@ -61,7 +61,7 @@ int32_t troop_cost(int32_t type) {
     return chimp_recruit_gold(type);
 }
 
-constexpr const char* RECRUIT_SPEECH[7] = {"arch_s2.wav",  "cross_s1.wav", "spear_s1.wav", "pike_s1.wav",
+constexpr const char* RECRUIT_SPEECH[7] = {"arch_s2.wav", "cross_s1.wav", "spear_s1.wav", "pike_s1.wav",
                                            "mace_s2.wav", "sword_s2.wav", "knight_s4.wav"};
 
 // The goods a troop type needs (0 none), for the weapon stock highlight.
@@ -288,8 +288,7 @@ void draw_product_button(int32_t product) {
     const SpriteButtonEntry* e = sprite_button_entry(cc.sprite_index);
     if (l != nullptr && e != nullptr && l->panel[LORD_PANEL_PRODUCT] == product)
         g_sprite_store.draw_image(e->collection, e->base_frame + 1, cc.x, cc.y);
-    else
-        draw_current_sprite_button();
+    else draw_current_sprite_button();
 }
 
 // ---------------------------------------------------------------------------
@@ -477,9 +476,17 @@ void buy_sell_action(int32_t id) {
     const int32_t refusal = market_panel_refusal(g_net_session.local_slot, id, good);
     if (refusal < 0) return;
     if (refusal != 0) {
-        static constexpr const char* SPEECH[11] = {"", "space_warning8.wav", "space_warning7.wav", "", "",
-                                                   "space_warning1.wav", "space_warning2.wav", "space_warning3.wav",
-                                                   "space_warning4.wav", "space_warning5.wav", "space_warning6.wav"};
+        static constexpr const char* SPEECH[11] = {"",
+                                                   "space_warning8.wav",
+                                                   "space_warning7.wav",
+                                                   "",
+                                                   "",
+                                                   "space_warning1.wav",
+                                                   "space_warning2.wav",
+                                                   "space_warning3.wav",
+                                                   "space_warning4.wav",
+                                                   "space_warning5.wav",
+                                                   "space_warning6.wav"};
         message = refusal;
         lord_panel_field(*l, LORD_PANEL_MARKET_MESSAGE_TIME) = static_cast<int32_t>(panel_clock());
         if (refusal >= 1 && refusal <= 10) speak(SPEECH[refusal]);
@@ -597,7 +604,8 @@ void panel_follow_world(int32_t) {
     if (slot < 0 || slot > 8 || s.ring.pending_by_slot[slot] > 0) return;
     // Nothing of this player waits: the page shows the world's values.
     const int32_t page = current_panel_page();
-    if (page == PAGE_KEEP && lord_panel_field(*l, LORD_PANEL_TAX_LEVEL) == lord_panel_field(*l, LORD_PANEL_SENT_TAX_LEVEL)) {
+    if (page == PAGE_KEEP &&
+        lord_panel_field(*l, LORD_PANEL_TAX_LEVEL) == lord_panel_field(*l, LORD_PANEL_SENT_TAX_LEVEL)) {
         lord_panel_field(*l, LORD_PANEL_TAX_LEVEL) = l->tax_level;
         lord_panel_field(*l, LORD_PANEL_SENT_TAX_LEVEL) = l->tax_level;
     }
@@ -607,7 +615,8 @@ void panel_follow_world(int32_t) {
     if (page == PAGE_FLETCHER || page == PAGE_BLACKSMITH || page == PAGE_POLETURNER)
         lord_panel_field(*l, LORD_PANEL_PRODUCT) = b->chosen_product;
     if (page == PAGE_GATEHOUSE && b->gate_command != 0) lord_panel_field(*l, LORD_PANEL_GATE) = b->gate_command;
-    if (page == PAGE_DRAWBRIDGE && b->bridge_command != 0) lord_panel_field(*l, LORD_PANEL_DRAWBRIDGE) = b->bridge_command;
+    if (page == PAGE_DRAWBRIDGE && b->bridge_command != 0)
+        lord_panel_field(*l, LORD_PANEL_DRAWBRIDGE) = b->bridge_command;
 }
 
 }  // namespace vk

@@ -241,7 +241,8 @@ void draw_hit_points_bar() {
         p.fill_rect(panel_x(471), panel_y(468), panel_x(470 + percent / 2), panel_y(477), d.ui_colours[COLOUR_GREEN]);
     char text[24];
     std::snprintf(text, sizeof text, "%d/%d", h, m);
-    g_text_system.draw_text(text, panel_x(495) - g_text_system.text_width(text, 18) / 2, panel_y(482), 0, INK, 18, 0, 0);
+    g_text_system.draw_text(text, panel_x(495) - g_text_system.text_width(text, 18) / 2, panel_y(482), 0, INK, 18, 0,
+                            0);
 }
 
 void draw_peasant_count(int32_t) {
@@ -376,8 +377,10 @@ void draw_granary_page() {
     PanelLine u{24, 528, 18};
     u.number(units);
     u.item(23, units == 1 ? 2 : 1, 4);
-    panel_text(23, level == 4 ? 12 : level + 3, 540 - g_text_system.text_width(get_text(23, level == 4 ? 12 : level + 3), 18), 465, 18);
-    draw_panel_counter(panel_x(520), panel_y(483), ration_popularity_effect(level, l.population, l.granary_food_total), 0);
+    panel_text(23, level == 4 ? 12 : level + 3,
+               540 - g_text_system.text_width(get_text(23, level == 4 ? 12 : level + 3), 18), 465, 18);
+    draw_panel_counter(panel_x(520), panel_y(483), ration_popularity_effect(level, l.population, l.granary_food_total),
+                       0);
     if (l.food_months_left != -1) {
         if (l.food_months_left > 0) {
             PanelLine t{24, 548, 18};
@@ -424,7 +427,8 @@ void draw_stock_row(const StockIcon (&icons)[8], int32_t x0, int32_t step, int32
         const StockIcon& e = icons[i];
         const int32_t x = x0 + step * i;
         const int32_t total = lord_stock(e.good);
-        if (dim && total <= 0) g_sprite_store.draw_image_level(ICONS, e.frame, panel_x(x + e.dx), panel_y(icon_y + e.dy), 16);
+        if (dim && total <= 0)
+            g_sprite_store.draw_image_level(ICONS, e.frame, panel_x(x + e.dx), panel_y(icon_y + e.dy), 16);
         else icon(e.frame, x + e.dx, icon_y + e.dy);
         panel_number(total, x + 12, number_y, 17);
     }
@@ -497,7 +501,8 @@ void draw_market_stock(int32_t page) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", lord_stock(goods[k]));
         const int32_t x = x0 + step * k;
-        g_text_system.draw_text(text, panel_x(x) - g_text_system.text_width(text, 17) / 2, panel_y(562), 0, INK, 17, 0, 0);
+        g_text_system.draw_text(text, panel_x(x) - g_text_system.text_width(text, 17) / 2, panel_y(562), 0, INK, 17, 0,
+                                0);
     }
 }
 
@@ -505,10 +510,10 @@ void draw_market_trade() {
     const LordRecord* l = panel_lord();
     if (l == nullptr) return;
     const int32_t g = std::clamp(l->panel[LORD_PANEL_MARKET_GOOD], 0, GOOD_SLOTS - 1);
-    static constexpr int8_t OFFSETS[25][2] = {{0, 0},   {20, 5},  {5, 10},  {4, 2},   {0, 0},  {15, 10}, {10, 0},
-                                              {0, 0},   {20, -5}, {5, 10},  {20, 15}, {20, 15}, {20, 12}, {15, 5},
-                                              {0, 0},   {10, 0},  {10, 7},  {15, 10}, {20, 0}, {15, 0},  {15, 0},
-                                              {15, 0},  {15, 0},  {15, 0},  {10, 3}};
+    static constexpr int8_t OFFSETS[25][2] = {{0, 0},  {20, 5},  {5, 10}, {4, 2},   {0, 0},   {15, 10}, {10, 0},
+                                              {0, 0},  {20, -5}, {5, 10}, {20, 15}, {20, 15}, {20, 12}, {15, 5},
+                                              {0, 0},  {10, 0},  {10, 7}, {15, 10}, {20, 0},  {15, 0},  {15, 0},
+                                              {15, 0}, {15, 0},  {15, 0}, {10, 3}};
     const int32_t shown = g == GOOD_PITCH ? 8 : g;
     icon(98 + shown, 85 + OFFSETS[shown][0], 522 + OFFSETS[shown][1]);
     panel_number(lord_stock(g), 152, 510, 17);
@@ -629,8 +634,8 @@ void draw_person_page() {
 }
 
 void person_speech_name(int32_t thought, bool female, char* out, int32_t size) {
-    const bool null_entry = thought <= 0 || thought >= 125 || thought == 59 || thought == 72 || thought == 97 ||
-                            thought == 102;
+    const bool null_entry =
+        thought <= 0 || thought >= 125 || thought == 59 || thought == 72 || thought == 97 || thought == 102;
     if (null_entry) {
         std::snprintf(out, static_cast<size_t>(size), "Null.wav");
         return;
@@ -650,16 +655,25 @@ void draw_panel_page_content(int32_t page) {
         case PAGE_GRANARY: draw_granary_page(); break;
         case PAGE_STOCKPILE: draw_stockpile_page(); break;
         case PAGE_ARMOURY: draw_armoury_page(); break;
-        case PAGE_FLETCHER: case PAGE_BLACKSMITH: case PAGE_POLETURNER: draw_workshop_page(); break;
-        case PAGE_ENGINEERS_GUILD: case PAGE_TUNNELLERS_GUILD: draw_guild_page(page); break;
+        case PAGE_FLETCHER:
+        case PAGE_BLACKSMITH:
+        case PAGE_POLETURNER: draw_workshop_page(); break;
+        case PAGE_ENGINEERS_GUILD:
+        case PAGE_TUNNELLERS_GUILD: draw_guild_page(page); break;
         case PAGE_MARKET: draw_market_page(); break;
         case PAGE_MARKET_PRICES: draw_market_prices(); break;
-        case PAGE_MARKET_FOOD: case PAGE_MARKET_MATERIALS: case PAGE_MARKET_WEAPONS: draw_market_stock(page); break;
+        case PAGE_MARKET_FOOD:
+        case PAGE_MARKET_MATERIALS:
+        case PAGE_MARKET_WEAPONS: draw_market_stock(page); break;
         case PAGE_MARKET_TRADE: draw_market_trade(); break;
         case PAGE_STABLES: draw_stables_page(); break;
         case PAGE_CHURCH: draw_church_page(); break;
         case PAGE_PERSON: draw_person_page(); break;
-        case 28: case 40: case 44: case 45: case 51: break;
+        case 28:
+        case 40:
+        case 44:
+        case 45:
+        case 51: break;
         default:
             if (page >= PAGE_SIEGE_SITE_FIRST && page <= PAGE_SIEGE_SITE_LAST) draw_siege_site_page(page);
             else if (page >= PAGE_REPORT_MENU && page <= PAGE_REPORT_RELIGION) draw_report_page(page);

@@ -10,8 +10,8 @@
 
 namespace vk {
 
-int32_t set_lord_tax_level(int32_t lord, int32_t level);      // 0..9
-int32_t set_lord_ration_level(int32_t lord, int32_t level);   // 0..4
+int32_t set_lord_tax_level(int32_t lord, int32_t level);     // 0..9
+int32_t set_lord_ration_level(int32_t lord, int32_t level);  // 0..4
 // The workshop's chosen product: one of the workshop's own two goods.
 int32_t apply_building_choice(int32_t lord, int32_t structure, int32_t product, int32_t serial);
 // A troop from the barracks, or a tunneller, ladderman or engineer from the

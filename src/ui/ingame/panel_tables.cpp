@@ -144,8 +144,8 @@ int32_t append_panel_pages(Widget* out, int32_t room) {
 
     // The granary.
     t.page(PAGE_GRANARY);
-    static constexpr int32_t RATIONS[5][4] = {{0, 312, 564, 200}, {1, 280, 513, 201}, {2, 340, 482, 202},
-                                              {4, 400, 511, 198}, {3, 375, 560, 203}};
+    static constexpr int32_t RATIONS[5][4] = {
+        {0, 312, 564, 200}, {1, 280, 513, 201}, {2, 340, 482, 202}, {4, 400, 511, 198}, {3, 375, 560, 203}};
     for (const auto& r : RATIONS) t.sprite(r[1], r[2], rations_action, r[0], draw_ration_button, r[3]);
     t.sprite(471, 560, switch_report_page, PAGE_REPORT_FOOD, nullptr, 204);
 
@@ -193,7 +193,8 @@ int32_t append_panel_pages(Widget* out, int32_t room) {
     struct GoodAt {
         int32_t good, x;
     };
-    static constexpr GoodAt FOOD[8] = {{12, 100}, {11, 154}, {13, 204}, {3, 258}, {14, 312}, {9, 370}, {16, 412}, {10, 464}};
+    static constexpr GoodAt FOOD[8] = {{12, 100}, {11, 154}, {13, 204}, {3, 258},
+                                       {14, 312}, {9, 370},  {16, 412}, {10, 464}};
     static constexpr GoodAt MATERIALS[4] = {{2, 126}, {4, 230}, {6, 334}, {7, 438}};
     static constexpr GoodAt WEAPONS[8] = {{19, 100}, {17, 150}, {21, 204}, {23, 260},
                                           {18, 308}, {20, 358}, {22, 410}, {24, 464}};
@@ -224,8 +225,8 @@ int32_t append_panel_pages(Widget* out, int32_t room) {
     t.page(PAGE_REPORT_POPULARITY);
     t.sprite(512, 466, toggle_popularity_subpage, 0, draw_popularity_subpage_button, 114);
     t.back(22, 564, switch_report_page, PAGE_REPORT_MENU);
-    for (int32_t p : {PAGE_REPORT_FEAR, PAGE_REPORT_POPULATION, PAGE_REPORT_RESOURCES, PAGE_REPORT_WEAPONS,
-                      PAGE_REPORT_RELIGION}) {
+    for (int32_t p :
+         {PAGE_REPORT_FEAR, PAGE_REPORT_POPULATION, PAGE_REPORT_RESOURCES, PAGE_REPORT_WEAPONS, PAGE_REPORT_RELIGION}) {
         t.page(p);
         t.back(22, 564, switch_report_page, PAGE_REPORT_MENU);
     }

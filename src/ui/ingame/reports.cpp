@@ -43,11 +43,13 @@ void title(int32_t page) {
 }
 
 void centred(const char* text, int32_t x, int32_t y, int32_t font) {
-    g_text_system.draw_text(text, panel_x(x) - g_text_system.text_width(text, font) / 2, panel_y(y), 0, INK, font, 0, 0);
+    g_text_system.draw_text(text, panel_x(x) - g_text_system.text_width(text, font) / 2, panel_y(y), 0, INK, font, 0,
+                            0);
 }
 
 // The text's width, then the counter after it.
-void text_and_counter(int32_t group, int32_t item, int32_t x, int32_t y, int32_t counter_dx, int32_t value, int32_t style) {
+void text_and_counter(int32_t group, int32_t item, int32_t x, int32_t y, int32_t counter_dx, int32_t value,
+                      int32_t style) {
     panel_text(group, item, x, y, 18);
     const int32_t w = g_text_system.text_width(get_text(group, item), 18);
     draw_panel_counter(panel_x(x + counter_dx + w), panel_y(y), value, style);
@@ -55,8 +57,8 @@ void text_and_counter(int32_t group, int32_t item, int32_t x, int32_t y, int32_t
 
 constexpr int32_t EXTRA_LABELS[POPULARITY_EXTRA_FACTORS][2] = {{14, 9},    {199, 149}, {199, 150}, {199, 139},
                                                                {199, 145}, {199, 146}, {199, 179}};
-constexpr int32_t EXTRA_SLOTS[POPULARITY_EXTRA_FACTORS][3] = {{0, 355, 523}, {0, 355, 547}, {1, 193, 475}, {1, 193, 499},
-                                                              {1, 193, 523}, {1, 193, 547}, {1, 355, 475}};
+constexpr int32_t EXTRA_SLOTS[POPULARITY_EXTRA_FACTORS][3] = {
+    {0, 355, 523}, {0, 355, 547}, {1, 193, 475}, {1, 193, 499}, {1, 193, 523}, {1, 193, 547}, {1, 355, 475}};
 
 void draw_popularity_report() {
     PanelState& p = g_panel_state;
@@ -67,8 +69,8 @@ void draw_popularity_report() {
     if (p.report_subpage == 0) {
         const struct {
             int32_t item, x, y, value;
-        } rows[6] = {{5, 193, 475, f.food},   {6, 193, 499, f.tax},       {7, 193, 523, f.crowding},
-                     {12, 193, 547, f.fear},  {10, 355, 475, f.religion}, {11, 355, 499, f.ale}};
+        } rows[6] = {{5, 193, 475, f.food},  {6, 193, 499, f.tax},       {7, 193, 523, f.crowding},
+                     {12, 193, 547, f.fear}, {10, 355, 475, f.religion}, {11, 355, 499, f.ale}};
         for (const auto& r : rows) {
             panel_text(14, r.item, r.x, r.y, 18);
             draw_panel_counter(panel_x(r.x - 22), panel_y(r.y - 1), r.value, 0);
@@ -100,7 +102,10 @@ void draw_fear_report() {
         const int32_t next = std::abs(l.punishments - l.amenities);
         g_text_system.draw_number(next, panel_x(285), panel_y(492), 0, PALE_YELLOW, 18, 1, 0);
     }
-    g_text_system.draw_wrapped_text(get_text(82, f == 0 ? 10 : f > 0 ? 11 : 12), panel_x(280), panel_y(522), 250, INK, 18, 0);
+    g_text_system.draw_wrapped_text(get_text(82, f == 0  ? 10
+                                                 : f > 0 ? 11
+                                                         : 12),
+                                    panel_x(280), panel_y(522), 250, INK, 18, 0);
     panel_text(82, 19, 280, 572, 18);
     g_text_system.draw_number(l.work_rate, panel_x(285), panel_y(572), 0, PALE_YELLOW, 18, 1, 0);
 }
@@ -208,7 +213,8 @@ void draw_religion_report() {
     }
     const int32_t church = ls.lord_needs_church(lord) != 0 ? 1 : 0;
     const int32_t cathedral = ls.lord_needs_cathedral(lord) != 0 ? 1 : 0;
-    if (church != 0 || cathedral != 0) text_and_counter(82, church != 0 ? 20 : 21, 220, 572, 20, -50 * (church + cathedral), 1);
+    if (church != 0 || cathedral != 0)
+        text_and_counter(82, church != 0 ? 20 : 21, 220, 572, 20, -50 * (church + cathedral), 1);
 }
 
 void draw_report_menu() {
@@ -289,8 +295,7 @@ int32_t fear_band_text(int32_t f) {
 }
 
 int32_t economy_state_text(const LordRecord& l) {
-    const int32_t g = l.goods[GOOD_GOLD], r = l.religion_coverage, i = l.inns, t = l.troops_previous,
-                  n = l.population;
+    const int32_t g = l.goods[GOOD_GOLD], r = l.religion_coverage, i = l.inns, t = l.troops_previous, n = l.population;
     if (g == 0) return 29;
     if (g > 999) return 32;
     if (r > 79) return 23;
@@ -319,7 +324,8 @@ int32_t population_axis_start(int32_t samples) { return samples > 300 ? (samples
 
 void switch_report_page(int32_t page) {
     ScreenState& s = g_screen_state;
-    if (page == PAGE_REPORT_MENU && s.sub_screen == PAGE_REPORT_FOOD && g_panel_state.food_report_origin == PAGE_GRANARY)
+    if (page == PAGE_REPORT_MENU && s.sub_screen == PAGE_REPORT_FOOD &&
+        g_panel_state.food_report_origin == PAGE_GRANARY)
         page = PAGE_GRANARY;
     s.info_page = page;
     set_screen(SCREEN_GAME_INFO, 0);

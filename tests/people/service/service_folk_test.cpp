@@ -61,7 +61,9 @@ protected:
         for (int32_t k = 0; k < n; ++k) {
             const int32_t yard = g_structure_table.find_store_with_room(GOOD_ALE, 1, 1);
             ASSERT_GT(yard, 0);
-            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_ALE, 1, 16, STOCK_COMMIT), 1);
+            ASSERT_EQ(
+                g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_ALE, 1, 16, STOCK_COMMIT),
+                1);
         }
     }
     int32_t ale_in_stores() {

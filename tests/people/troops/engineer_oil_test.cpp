@@ -39,8 +39,8 @@ TEST_F(EngineerOil, TheTenderKeepsTheCauldronInPitchAndTheBearerPoursAPot) {
         if (building(s).state != STRUCTURE_FREE && s != smelter) building(s).workers_off = 1;
     const int32_t yard = g_structure_table.find_store_with_room(GOOD_PITCH, 1, 1);
     ASSERT_GT(yard, 0);
-    ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_PITCH, 2, pile_capacity(GOOD_PITCH),
-                                                       STOCK_COMMIT),
+    ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_PITCH, 2,
+                                                       pile_capacity(GOOD_PITCH), STOCK_COMMIT),
               1);
     headless_run_ticks(1);  // the smelter stands
     ASSERT_EQ(building(smelter).state, STRUCTURE_LIVE);
@@ -51,7 +51,8 @@ TEST_F(EngineerOil, TheTenderKeepsTheCauldronInPitchAndTheBearerPoursAPot) {
     for (int32_t i = 0; i < 16; ++i) sm.tile_list[i] = tile_at(sm.entrance_x - 4 + i, sm.entrance_y + 2);
     int32_t engineers[2];
     for (int32_t k = 0; k < 2; ++k) {
-        engineers[k] = g_chimp_manager.spawn_chimp(1, 1, (sm.entrance_x + k) * 8, sm.entrance_y * 8, 8, PERSON_ENGINEER);
+        engineers[k] =
+            g_chimp_manager.spawn_chimp(1, 1, (sm.entrance_x + k) * 8, sm.entrance_y * 8, 8, PERSON_ENGINEER);
         ASSERT_GT(engineers[k], 0);
         Chimp& e = chimp(engineers[k]);
         e.target_building = static_cast<int16_t>(smelter);

@@ -55,7 +55,8 @@ TEST_F(Parade, RecruitsFadeInThenTakeConsecutiveParadeSpotsOfTheirClass) {
     headless_run_ticks(1);
     EXPECT_EQ(chimp(a).ai_status, AI_GO_TO_SPOT);
     EXPECT_EQ(chimp(b).ai_status, AI_GO_TO_SPOT);
-    ASSERT_GE(run_until([&] { return chimp(a).ai_status != AI_GO_TO_SPOT && chimp(b).ai_status != AI_GO_TO_SPOT; }, 3000), 0);
+    ASSERT_GE(
+        run_until([&] { return chimp(a).ai_status != AI_GO_TO_SPOT && chimp(b).ai_status != AI_GO_TO_SPOT; }, 3000), 0);
     EXPECT_EQ(chimp(a).tile_x, first.x);
     EXPECT_EQ(chimp(a).tile_y, first.y);
     EXPECT_EQ(chimp(b).tile_x, second.x);

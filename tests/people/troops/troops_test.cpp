@@ -80,7 +80,6 @@ uint32_t battle_checksum(int32_t ticks) {
     return sync_state_checksum();
 }
 
-
 TEST_F(Troops, AWallFallsByBlowsOnEverySecondStrike) {
     const int32_t p = troop(PERSON_SPEARMAN, 150, 150);
     // A lone stone wall 30 above its base: a spearman's blow of 4 takes 6
@@ -89,8 +88,8 @@ TEST_F(Troops, AWallFallsByBlowsOnEverySecondStrike) {
     flag(151, 150, TILE_WALL);
     g_world_map.height[tile(151, 150)] = 8 + 30;
     hack(p, 151, 150);
-    const int32_t strikes =
-        strikes_until(p, [] { return (g_world_map.tile_flags[tile(151, 150)] & TILE_WALL) == 0; }, 5000);
+    const int32_t strikes = strikes_until(
+        p, [] { return (g_world_map.tile_flags[tile(151, 150)] & TILE_WALL) == 0; }, 5000);
     EXPECT_EQ(strikes, 10);
     EXPECT_EQ(g_world_map.height[tile(151, 150)], 8);
     // Nothing left to hit and no siege task: back to the decision.
@@ -116,7 +115,8 @@ TEST_F(Troops, AGateFallsByItsHitPointsOnEveryStrike) {
         flag(151, 150, TILE_FOOTPRINT_SOLID);
         const int32_t p = troop(k.type, 150, 150);
         hack(p, 151, 150);
-        const int32_t strikes = strikes_until(p, [&] { return g.state != STRUCTURE_LIVE || g.hit_points <= 0; }, 5000);
+        const int32_t strikes = strikes_until(
+            p, [&] { return g.state != STRUCTURE_LIVE || g.hit_points <= 0; }, 5000);
         EXPECT_EQ(strikes, k.strikes) << k.type;
         at(p).status = CHIMP_FREE;
         g_world_map.building_id[tile(151, 150)] = 0;

@@ -48,7 +48,9 @@ protected:
         for (int32_t k = 0; k < n; ++k) {
             const int32_t yard = g_structure_table.find_store_with_room(good, 1, 1);
             ASSERT_GT(yard, 0);
-            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1, pile_capacity(good), STOCK_COMMIT), 1);
+            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1,
+                                                               pile_capacity(good), STOCK_COMMIT),
+                      1);
         }
     }
     static int32_t armoury_holds(int32_t armoury, int32_t good) { return building(armoury).stock[good]; }
@@ -143,7 +145,8 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     EXPECT_EQ(goods(GOOD_MEAT), before + HUNTER_MEAT_PER_LOAD);
     EXPECT_EQ(building(hut).stock[GOOD_MEAT], 0);
     // The carcass was carried off.
-    EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial || chimp(deer).ai_status == AI_FADE_OUT);
+    EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial ||
+                chimp(deer).ai_status == AI_FADE_OUT);
 }
 
 // One workshop: its material in a stockpile (or the hides in the tannery),
@@ -185,14 +188,15 @@ TEST_P(EachWorkshop, UsesItsMaterialAndDeliversItsProductToTheArmoury) {
 
 INSTANTIATE_TEST_SUITE_P(
     Workshops, EachWorkshop,
-    ::testing::Values(WorkshopCase{"bows", BUILD_CODE_FLETCHER, PERSON_FLETCHER, GOOD_BOWS, GOOD_WOOD, 2, GOOD_BOWS},
-                      WorkshopCase{"crossbows", BUILD_CODE_FLETCHER, PERSON_FLETCHER, GOOD_CROSSBOWS, GOOD_WOOD, 3, GOOD_CROSSBOWS},
-                      WorkshopCase{"spears", BUILD_CODE_POLETURNER, PERSON_POLETURNER, GOOD_SPEARS, GOOD_WOOD, 1, GOOD_SPEARS},
-                      WorkshopCase{"pikes", BUILD_CODE_POLETURNER, PERSON_POLETURNER, GOOD_PIKES, GOOD_WOOD, 2, GOOD_PIKES},
-                      WorkshopCase{"maces", BUILD_CODE_BLACKSMITH, PERSON_BLACKSMITH, GOOD_MACES, GOOD_IRON, 1, GOOD_MACES},
-                      WorkshopCase{"swords", BUILD_CODE_BLACKSMITH, PERSON_BLACKSMITH, GOOD_SWORDS, GOOD_IRON, 1, GOOD_SWORDS},
-                      WorkshopCase{"armour", BUILD_CODE_ARMOURER, PERSON_ARMOURER, 0, GOOD_IRON, 1, GOOD_METAL_ARMOUR},
-                      WorkshopCase{"leather", BUILD_CODE_TANNER, PERSON_TANNER, 0, 0, 1, GOOD_LEATHER_ARMOUR}),
+    ::testing::Values(
+        WorkshopCase{"bows", BUILD_CODE_FLETCHER, PERSON_FLETCHER, GOOD_BOWS, GOOD_WOOD, 2, GOOD_BOWS},
+        WorkshopCase{"crossbows", BUILD_CODE_FLETCHER, PERSON_FLETCHER, GOOD_CROSSBOWS, GOOD_WOOD, 3, GOOD_CROSSBOWS},
+        WorkshopCase{"spears", BUILD_CODE_POLETURNER, PERSON_POLETURNER, GOOD_SPEARS, GOOD_WOOD, 1, GOOD_SPEARS},
+        WorkshopCase{"pikes", BUILD_CODE_POLETURNER, PERSON_POLETURNER, GOOD_PIKES, GOOD_WOOD, 2, GOOD_PIKES},
+        WorkshopCase{"maces", BUILD_CODE_BLACKSMITH, PERSON_BLACKSMITH, GOOD_MACES, GOOD_IRON, 1, GOOD_MACES},
+        WorkshopCase{"swords", BUILD_CODE_BLACKSMITH, PERSON_BLACKSMITH, GOOD_SWORDS, GOOD_IRON, 1, GOOD_SWORDS},
+        WorkshopCase{"armour", BUILD_CODE_ARMOURER, PERSON_ARMOURER, 0, GOOD_IRON, 1, GOOD_METAL_ARMOUR},
+        WorkshopCase{"leather", BUILD_CODE_TANNER, PERSON_TANNER, 0, 0, 1, GOOD_LEATHER_ARMOUR}),
     [](const ::testing::TestParamInfo<WorkshopCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

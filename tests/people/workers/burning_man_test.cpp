@@ -16,8 +16,8 @@ TEST_F(BurningMan, AFireKillsAPeasantWhoRunsBurningAndIsRemovedAfterHisRun) {
     ticks(1);
     // A fire of nobody on his tile (the random offset kept out: the fire is
     // spawned where he stands).
-    const int32_t fire = g_missile_table.spawn_missile(0, 0, 0, 150 * 8 + 4, 150 * 8 + 4, 8, 150 * 8 + 4, 150 * 8 + 4, 8,
-                                                       MISSILE_KIND_FIRE, 0);
+    const int32_t fire = g_missile_table.spawn_missile(0, 0, 0, 150 * 8 + 4, 150 * 8 + 4, 8, 150 * 8 + 4, 150 * 8 + 4,
+                                                       8, MISSILE_KIND_FIRE, 0);
     ASSERT_GT(fire, 0);
     g_missile_table.slots[fire].fire_strength = 3;
     // 100 a tick: the spawn's first burn and 24 more leave him at 0.

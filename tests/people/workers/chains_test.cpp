@@ -40,7 +40,9 @@ protected:
         for (int32_t k = 0; k < n; ++k) {
             const int32_t yard = g_structure_table.find_store_with_room(good, 1, 1);
             ASSERT_GT(yard, 0);
-            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1, pile_capacity(good), STOCK_COMMIT), 1);
+            ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, good, 1,
+                                                               pile_capacity(good), STOCK_COMMIT),
+                      1);
         }
     }
     static int32_t delivered(int32_t kind) { return g_delivery_stats.delivered[kind][1]; }
@@ -218,7 +220,8 @@ RunResult long_run() {
     r.ale = l.goods[GOOD_ALE];
     r.flour = l.goods[GOOD_FLOUR];
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k)
-        if (g_chimp_manager.slots[k].status != CHIMP_FREE && g_chimp_manager.slots[k].type == PERSON_CHICKEN) ++r.chickens;
+        if (g_chimp_manager.slots[k].status != CHIMP_FREE && g_chimp_manager.slots[k].type == PERSON_CHICKEN)
+            ++r.chickens;
     r.checksum = headless_state_checksum();
     return r;
 }

@@ -130,7 +130,7 @@ protected:
 
 TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
     g_frame_timer.elapsed = 100;  // the last frame took 100 ms: four intervals owed
-    host_.millis_step = 20;  // the ticks take 20 ms between the two clock reads
+    host_.millis_step = 20;       // the ticks take 20 ms between the two clock reads
     run_frame();
     EXPECT_EQ(g_frame_ticks.ticks_this_frame, 4);
     EXPECT_EQ(g_frame_ticks.tick_index, 4);
@@ -174,12 +174,12 @@ TEST(TickPacing, OwedTicksFollowTheAccumulator) {
         int32_t accumulator, frame_ms, cost, ticks, accumulator_after;
     };
     const Case cases[] = {
-        {0, 10, 0, 0, 10},    // less than an interval owed: nothing, the frame's time stays owed
-        {0, 25, 0, 1, 0},     // exactly one interval
-        {0, 60, 0, 2, 10},    // 35 owed after the interval: 2 ticks, 10 kept
-        {0, 400, 0, 11, 0},   // more than ten intervals: 11 and the rest dropped
-        {0, 100, 30, 2, 0},   // ticks slower than their interval: only two
-        {0, 100, 20, 3, 0},   // slower than 70 %: three
+        {0, 10, 0, 0, 10},   // less than an interval owed: nothing, the frame's time stays owed
+        {0, 25, 0, 1, 0},    // exactly one interval
+        {0, 60, 0, 2, 10},   // 35 owed after the interval: 2 ticks, 10 kept
+        {0, 400, 0, 11, 0},  // more than ten intervals: 11 and the rest dropped
+        {0, 100, 30, 2, 0},  // ticks slower than their interval: only two
+        {0, 100, 20, 3, 0},  // slower than 70 %: three
     };
     for (const Case& c : cases) {
         tick_accumulator = c.accumulator;

@@ -14,8 +14,8 @@ struct Points {
 
 TEST(MathScratch, Direction8BySign) {
     const Points cases[] = {
-        {5, 5, 4, 4, 7}, {5, 5, 5, 4, 0}, {5, 5, 9, 0, 1}, {5, 5, 6, 5, 2},
-        {5, 5, 6, 6, 3}, {5, 5, 5, 9, 4}, {5, 5, 0, 6, 5}, {5, 5, 1, 5, 6}, {5, 5, 5, 5, 15},
+        {5, 5, 4, 4, 7}, {5, 5, 5, 4, 0}, {5, 5, 9, 0, 1}, {5, 5, 6, 5, 2},  {5, 5, 6, 6, 3},
+        {5, 5, 5, 9, 4}, {5, 5, 0, 6, 5}, {5, 5, 1, 5, 6}, {5, 5, 5, 5, 15},
     };
     vk::MathScratch m;
     for (const Points& c : cases) {
@@ -26,12 +26,10 @@ TEST(MathScratch, Direction8BySign) {
 
 TEST(MathScratch, Direction8FromDeltaUsesTheTwoToOneRule) {
     const Points cases[] = {
-        {0, 0, 2, 1, 3},    // 2 is not more than 2 x 1: diagonal
-        {0, 0, 3, 1, 2},    // 3 > 2: east
-        {0, 0, -3, 1, 6},   {0, 0, 1, -3, 0}, {0, 0, 1, 3, 4},
-        {0, 0, -2, -2, 7},  {0, 0, 2, -2, 1}, {0, 0, -2, 2, 5},
-        {0, 0, 0, 0, 15},
-        {10, 10, 10, 7, 0}, {10, 10, 13, 10, 2},
+        {0, 0, 2, 1, 3},  // 2 is not more than 2 x 1: diagonal
+        {0, 0, 3, 1, 2},  // 3 > 2: east
+        {0, 0, -3, 1, 6}, {0, 0, 1, -3, 0}, {0, 0, 1, 3, 4},    {0, 0, -2, -2, 7},   {0, 0, 2, -2, 1},
+        {0, 0, -2, 2, 5}, {0, 0, 0, 0, 15}, {10, 10, 10, 7, 0}, {10, 10, 13, 10, 2},
     };
     vk::MathScratch m;
     for (const Points& c : cases) {
@@ -48,13 +46,12 @@ TEST(MathScratch, Direction16FromDeltaAndItsThresholds) {
         int32_t direction;
         int32_t ratio;
     } cases[] = {
-        {4, 4, 66, 100},   {-4, 4, 70, 100},  {4, -4, 62, 100},  {-4, -4, 74, 100},
-        {4, 1, 64, 25},    {4, 3, 66, 75},    {4, 2, 65, 50},     // flat east-south
-        {1, -4, 60, 25},   {3, -4, 62, 75},   {2, -4, 61, 50},    // steep north-east
-        {-2, -4, 75, 50},  {-2, 4, 69, 50},   {2, 4, 67, 50},     // steep others
-        {-4, -2, 73, 50},  {-4, 2, 71, 50},   {4, -2, 63, 50},    // flat others
-        {0, 9, 68, 0},     {-9, 0, 72, 0},    {0, -1, 60, 0},     {1, 0, 64, 0},
-        {0, 0, 76, 100},
+        {4, 4, 66, 100},  {-4, 4, 70, 100}, {4, -4, 62, 100}, {-4, -4, 74, 100}, {4, 1, 64, 25},
+        {4, 3, 66, 75},   {4, 2, 65, 50},                     // flat east-south
+        {1, -4, 60, 25},  {3, -4, 62, 75},  {2, -4, 61, 50},  // steep north-east
+        {-2, -4, 75, 50}, {-2, 4, 69, 50},  {2, 4, 67, 50},   // steep others
+        {-4, -2, 73, 50}, {-4, 2, 71, 50},  {4, -2, 63, 50},  // flat others
+        {0, 9, 68, 0},    {-9, 0, 72, 0},   {0, -1, 60, 0},   {1, 0, 64, 0},     {0, 0, 76, 100},
     };
     vk::MathScratch m;
     for (const Case& c : cases) {
@@ -74,22 +71,20 @@ TEST(MathScratch, DeltaSumAndAxisTravel) {
     struct Case {
         int32_t x1, y1, dir, expected;
     } cases[] = {
-        {5, 2, 0, 3}, {5, 8, 0, 0}, {5, 8, 4, 3}, {5, 2, 4, 0},
-        {1, 5, 6, 4}, {9, 5, 6, 0}, {9, 5, 2, 4}, {1, 5, 2, 0},
-        {9, 9, 1, 0}, {9, 9, 15, 0},
+        {5, 2, 0, 3}, {5, 8, 0, 0}, {5, 8, 4, 3}, {5, 2, 4, 0}, {1, 5, 6, 4},
+        {9, 5, 6, 0}, {9, 5, 2, 4}, {1, 5, 2, 0}, {9, 9, 1, 0}, {9, 9, 15, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(m.axis_travel(5, 5, c.x1, c.y1, c.dir), c.expected) << c.dir;
+    for (const Case& c : cases) EXPECT_EQ(m.axis_travel(5, 5, c.x1, c.y1, c.dir), c.expected) << c.dir;
 }
 
 TEST(MathScratch, TilesTurnIntoDiamondPositions) {
     struct Case {
         int32_t tile, x, y;
     } cases[] = {
-        {0, 199, 0}, {1, 200, 0}, {2, 198, 1}, {5, 201, 1},
-        {40199, 399, 199},     // the last tile of the widest upper row
-        {40200, 0, 200},       // the first tile of the widest lower row
-        {80399, 200, 399},     // the last tile
+        {0, 199, 0},       {1, 200, 0},       {2, 198, 1},
+        {5, 201, 1},       {40199, 399, 199},  // the last tile of the widest upper row
+        {40200, 0, 200},                       // the first tile of the widest lower row
+        {80399, 200, 399},                     // the last tile
     };
     for (const Case& c : cases) {
         int32_t x = -1, y = -1;
@@ -155,10 +150,8 @@ TEST(MathScratch, Checksums) {
     const std::vector<uint8_t> body(data.begin() + 1, data.end());
     const auto n = static_cast<int32_t>(body.size());
     EXPECT_EQ(vk::checksum_blocks(n, data.data() + 1), reference_checksum(body, 0xFFFFFFFFu));
-    EXPECT_EQ(vk::checksum_words_masked(n, data.data() + 1, 0x00FF00FFu),
-              reference_checksum(body, 0x00FF00FFu));
-    EXPECT_NE(vk::checksum_words_masked(n, data.data() + 1, 0x00FF00FFu),
-              vk::checksum_blocks(n, data.data() + 1));
+    EXPECT_EQ(vk::checksum_words_masked(n, data.data() + 1, 0x00FF00FFu), reference_checksum(body, 0x00FF00FFu));
+    EXPECT_NE(vk::checksum_words_masked(n, data.data() + 1, 0x00FF00FFu), vk::checksum_blocks(n, data.data() + 1));
     const uint8_t high[] = {0, 0, 0, 0x80};
     EXPECT_EQ(vk::checksum_blocks(4, high), 1u);  // the rotation carries bit 31 round
 }

@@ -39,7 +39,7 @@ TEST_F(ClockTest, StopwatchMeasuresOnceAndSurvivesAWrap) {
 }
 
 TEST_F(ClockTest, PacerOnTheCounterMeasuresLateFrames) {
-    host.frequency = 6000000;  // 100,000 counts per 1/60 s
+    host.frequency = 6000000;                 // 100,000 counts per 1/60 s
     host.counter = 0x1'0000'0000ull - 30000;  // the low 32 bits wrap inside the first frame
     vk::FramePacer p;
     p.start_frame_pacing();

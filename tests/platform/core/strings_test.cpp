@@ -48,20 +48,14 @@ TEST(NameMatches, FollowsTheWordRules) {
         const char* name;
         bool expected;
     } cases[] = {
-        {"hello bob2", "Bob", true},
-        {"hello bob0", "Bob", false},  // 0 does not count as a following digit
-        {"bobby", "bob", false},       // d = 2, followed by a letter
-        {"bobs", "bob", true},         // d = 1: a prefix is enough
-        {"BOB", "bob", true},
-        {"bo", "bob", false},
-        {"bob the builder", "BOB", true},
-        {"hello bob", "bob", true},
-        {"hello bob.", "bob", true},
-        {"hellobob x", "bob", false},  // not after a space
-        {"x bobby bob9", "bob", true}, // a later occurrence counts
+        {"hello bob2", "Bob", true},   {"hello bob0", "Bob", false},  // 0 does not count as a following digit
+        {"bobby", "bob", false},                                      // d = 2, followed by a letter
+        {"bobs", "bob", true},                                        // d = 1: a prefix is enough
+        {"BOB", "bob", true},          {"bo", "bob", false},         {"bob the builder", "BOB", true},
+        {"hello bob", "bob", true},    {"hello bob.", "bob", true},  {"hellobob x", "bob", false},  // not after a space
+        {"x bobby bob9", "bob", true},  // a later occurrence counts
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(vk::name_matches(c.text, c.name), c.expected) << c.text << " / " << c.name;
+    for (const Case& c : cases) EXPECT_EQ(vk::name_matches(c.text, c.name), c.expected) << c.text << " / " << c.name;
 }
 
 TEST(NameMatches, LeavesBothStringsAlone) {
@@ -99,14 +93,11 @@ TEST_F(CodePage, KnownCharactersOfEachPage) {
         {1252, 0x80, u'\u20AC'},  // euro
         {1252, 0x92, u'\u2019'},  // right quote
         {1252, 0x9F, u'\u0178'},  // Y diaeresis
-        {1252, 0xE9, u'\u00E9'},
-        {1250, 0x80, u'\u20AC'},
-        {1250, 0x8C, u'\u015A'}, {1250, 0x8F, u'\u0179'}, {1250, 0x9C, u'\u015B'},
-        {1250, 0x9F, u'\u017A'}, {1250, 0xA3, u'\u0141'}, {1250, 0xA5, u'\u0104'},
-        {1250, 0xAF, u'\u017B'}, {1250, 0xB3, u'\u0142'}, {1250, 0xB9, u'\u0105'},
-        {1250, 0xBF, u'\u017C'}, {1250, 0xC6, u'\u0106'}, {1250, 0xCA, u'\u0118'},
-        {1250, 0xD1, u'\u0143'}, {1250, 0xD3, u'\u00D3'}, {1250, 0xE6, u'\u0107'},
-        {1250, 0xEA, u'\u0119'}, {1250, 0xF1, u'\u0144'}, {1250, 0xF3, u'\u00F3'},
+        {1252, 0xE9, u'\u00E9'}, {1250, 0x80, u'\u20AC'}, {1250, 0x8C, u'\u015A'}, {1250, 0x8F, u'\u0179'},
+        {1250, 0x9C, u'\u015B'}, {1250, 0x9F, u'\u017A'}, {1250, 0xA3, u'\u0141'}, {1250, 0xA5, u'\u0104'},
+        {1250, 0xAF, u'\u017B'}, {1250, 0xB3, u'\u0142'}, {1250, 0xB9, u'\u0105'}, {1250, 0xBF, u'\u017C'},
+        {1250, 0xC6, u'\u0106'}, {1250, 0xCA, u'\u0118'}, {1250, 0xD1, u'\u0143'}, {1250, 0xD3, u'\u00D3'},
+        {1250, 0xE6, u'\u0107'}, {1250, 0xEA, u'\u0119'}, {1250, 0xF1, u'\u0144'}, {1250, 0xF3, u'\u00F3'},
         {1250, 0xFF, u'\u02D9'},
     };
     for (const Case& c : cases) {
@@ -134,7 +125,9 @@ TEST_F(CodePage, StringConversionsKeepOneBytePerUnit) {
     char out[32];
     ASSERT_TRUE(vk::wide_to_ansi(out, sizeof out, polish));
     // The emoji is a surrogate pair: two units, two question marks.
-    EXPECT_STREQ(out, "Za\xBF\xF3\xB3\xE6 ?" "?!");
+    EXPECT_STREQ(out,
+                 "Za\xBF\xF3\xB3\xE6 ?"
+                 "?!");
 
     char16_t back[32];
     ASSERT_TRUE(vk::ansi_to_wide(back, 32, "Za\xBF\xF3\xB3\xE6"));

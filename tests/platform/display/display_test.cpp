@@ -37,9 +37,7 @@ protected:
         d.create_display("Valdremark");
         d.app_active = 1;
     }
-    void fill_back(uint16_t v) {
-        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, v);
-    }
+    void fill_back(uint16_t v) { std::fill(d.back_pixels, d.back_pixels + d.width * d.height, v); }
     uint16_t shown_at(int x, int y) const { return host_.shown[static_cast<size_t>(y) * d.width + x]; }
 };
 
@@ -47,8 +45,7 @@ TEST_F(DisplayTest, ModesGiveSizesOriginsAndFallBack) {
     struct Case {
         int32_t mode, width, height, origin_x, origin_y;
     };
-    const Case cases[] = {{1, 800, 600, 0, 0},   {2, 1024, 768, 112, 84},
-                          {4, 640, 480, -80, -60}, {7, 800, 600, 0, 0}};
+    const Case cases[] = {{1, 800, 600, 0, 0}, {2, 1024, 768, 112, 84}, {4, 640, 480, -80, -60}, {7, 800, 600, 0, 0}};
     create();
     for (const Case& c : cases) {
         host_.desk = {1280, 1024, 16};
@@ -225,9 +222,8 @@ TEST(CaptureBmp, HeaderAndPixelsAreExact) {
                                 0x7C00, 0x03E0};  // bottom row: red, green
     uint8_t out[54 + 12];
     encode_capture_bmp(pixels, 2, 2, PIXEL_FORMAT_555, out);
-    const uint8_t header[54] = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                                40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
-                                0, 0, 0, 0, 12, 0, 0, 0};
+    const uint8_t header[54] = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0,  54, 0, 0, 0, 40, 0,  0, 0, 2,
+                                0,   0,   0,  2, 0, 0, 0, 1, 0, 24, 0,  0, 0, 0, 0,  12, 0, 0, 0};
     EXPECT_EQ(0, std::memcmp(out, header, 54));
     // Bottom-up rows of blue, green, red bytes.
     const uint8_t body[12] = {0, 0, 248, 0, 248, 0, 248, 248, 248, 248, 0, 0};

@@ -24,8 +24,8 @@ TEST_F(DataPaths, ResolvesBackslashesAndCase) {
         {"gm\\body_lord.gm1", "gm/Body_Lord.gm1"},
         {"GM/BODY_LORD.GM1", "gm/Body_Lord.gm1"},
         {"FX\\SPEECH\\general_Message16.WAV", "fx/speech/General_message16.wav"},
-        {"maps\\EXACT.map", "maps/EXACT.map"},   // an exact name wins
-        {"maps\\Exact.map", "maps/EXACT.map"},   // otherwise the smallest match
+        {"maps\\EXACT.map", "maps/EXACT.map"},  // an exact name wins
+        {"maps\\Exact.map", "maps/EXACT.map"},  // otherwise the smallest match
         {"maps\\.\\exact.map", "maps/exact.map"},
         {"saves\\new game.sav", "saves/new game.sav"},  // not there: kept as written
         {"GM\\missing\\Deep.gm1", "gm/missing/Deep.gm1"},
@@ -38,8 +38,8 @@ TEST_F(DataPaths, ResolvesBackslashesAndCase) {
 }
 
 TEST_F(DataPaths, RefusesNamesOutsideTheDataFolder) {
-    const char* refused[] = {"", "\\etc\\passwd", "/etc/passwd", "..\\secret", "maps\\..\\..\\x",
-                             "maps/../x", "C:\\game\\x", "c:x", "\\", "."};
+    const char* refused[] = {"",          "\\etc\\passwd", "/etc/passwd", "..\\secret", "maps\\..\\..\\x",
+                             "maps/../x", "C:\\game\\x",   "c:x",         "\\",         "."};
     for (const char* name : refused) {
         std::string out = "unchanged";
         EXPECT_FALSE(vk::resolve_data_path(name, out)) << name;
@@ -60,8 +60,8 @@ TEST_F(DataPaths, CodePageNamesBecomeUtf8) {
     EXPECT_EQ(back, "Zam\xB3k");
     vk::set_ansi_code_page(1252);
     EXPECT_FALSE(vk::host_name_to_ansi("Zam\xC5\x82k", back));  // not a Western letter
-    EXPECT_FALSE(vk::host_name_to_ansi("bad\xC5", back));        // cut UTF-8
-    EXPECT_FALSE(vk::host_name_to_ansi("\xC0\xAF", back));       // overlong '/'
+    EXPECT_FALSE(vk::host_name_to_ansi("bad\xC5", back));       // cut UTF-8
+    EXPECT_FALSE(vk::host_name_to_ansi("\xC0\xAF", back));      // overlong '/'
 }
 
 TEST_F(DataPaths, AtomicWriteReplacesWholeFiles) {

@@ -21,8 +21,13 @@ TEST_F(FilePathsTest, BuildsPathsFromFolderNumbers) {
         int32_t folder;
         const char* expected;
     } cases[] = {
-        {15, "maps\\hill.map"}, {0, "hill.map"}, {3, "hill.map"}, {1, "saves\\hill.map"},
-        {18, "fx\\speech\\hill.map"}, {17, "gfx8\\hill.map"}, {6, "scenarios\\hill.map"},
+        {15, "maps\\hill.map"},
+        {0, "hill.map"},
+        {3, "hill.map"},
+        {1, "saves\\hill.map"},
+        {18, "fx\\speech\\hill.map"},
+        {17, "gfx8\\hill.map"},
+        {6, "scenarios\\hill.map"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(fp->make_data_path(c.folder, "hill.map"));

@@ -36,9 +36,8 @@ int piece_height(int f) {
     return piece_width(f);
 }
 bool is_mask(int f) {
-    static const std::set<int> masks = {4,  5,  6,  10, 12, 16, 17, 18, 51, 52, 53, 57, 58, 59, 63,
-                                        64, 65, 92, 80, 96, 90, 103, 104, 105, 83, 84, 87, 88, 70, 72,
-                                        76, 77};
+    static const std::set<int> masks = {4,  5,  6,  10, 12, 16,  17,  18,  51, 52, 53, 57, 58, 59, 63, 64,
+                                        65, 92, 80, 96, 90, 103, 104, 105, 83, 84, 87, 88, 70, 72, 76, 77};
     return masks.count(f) != 0;
 }
 
@@ -96,7 +95,7 @@ TEST_F(Shapes, LineFollowsTheStepRule) {
 TEST_F(Shapes, LinesAreClippedEndByEnd) {
     p.draw_line(-5, 10, -1, 20, INK);  // wholly left of the surface
     EXPECT_EQ(count_drawn(), 0);
-    p.draw_line(-5, 10, 5, 20, INK);   // its start moves to (0, 10)
+    p.draw_line(-5, 10, 5, 20, INK);  // its start moves to (0, 10)
     EXPECT_EQ(back(0, 10), INK);
     EXPECT_EQ(back(5, 20), INK);
     EXPECT_EQ(count_drawn(), 11);
@@ -269,15 +268,15 @@ TEST_F(Shapes, ListRows) {
 
 TEST_F(Shapes, ScrollBar) {
     p.draw_scroll_bar(10, 100, 45, 5, 0, 30, 0);
-    EXPECT_EQ(back(10, 101), piece(79));   // track tiles at 100 and 120
+    EXPECT_EQ(back(10, 101), piece(79));  // track tiles at 100 and 120
     EXPECT_EQ(back(10, 136), piece(79));
-    EXPECT_EQ(back(10, 144), piece(95));   // then one-row ends up to 144
+    EXPECT_EQ(back(10, 144), piece(95));  // then one-row ends up to 144
     EXPECT_EQ(back(10, 145), 0);
     EXPECT_EQ(back(10, 105), piece(100));  // thumb: top at 105, middle 115 .. 124, bottom at 125
     EXPECT_EQ(back(10, 120), piece(101));
     EXPECT_EQ(back(10, 125), piece(102));
     p.draw_scroll_bar(40, 100, 45, 0, 1, 20, 0);
-    EXPECT_EQ(back(40, 100), piece(89));   // a short thumb, drawn plain
+    EXPECT_EQ(back(40, 100), piece(89));  // a short thumb, drawn plain
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(FfmpegVideoTest, StandInVideoDrawsFrameByFrameAtItsRateWithItsSoundInBoth
         const uint32_t start = host_.clock_ms;
         player_.video_open(0, "red.bik", VIDEO_PLAY_ONCE, 0, 100, 50, OWNER);
         ASSERT_TRUE(player_.video_channel_open(0));
-        std::vector<int32_t> bars;     // the bar's column in each new frame
+        std::vector<int32_t> bars;  // the bar's column in each new frame
         int64_t last_done = 0;
         double level = 0;
         int32_t slices = 0;
@@ -176,8 +176,7 @@ TEST_F(FfmpegVideoTest, FilesThatAreNotPlayableVideosLeaveTheChannelFree) {
     put("binks/sound_only.bik", test::wav_constant(2000, 100));
     put("binks/list.bik", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nred.bik\n#EXT-X-ENDLIST\n");
     put("binks/red.bik", good);
-    for (const char* name : {"wide.bik", "garbage.bik", "empty.bik", "sound_only.bik", "list.bik",
-                             "absent.bik"}) {
+    for (const char* name : {"wide.bik", "garbage.bik", "empty.bik", "sound_only.bik", "list.bik", "absent.bik"}) {
         player_.video_open(0, name, VIDEO_PLAY_ONCE, 0, 0, 0, OWNER);
         EXPECT_FALSE(player_.video_channel_open(0)) << name;
     }

@@ -28,8 +28,8 @@ void put_u32(std::string& s, uint32_t v) {
 }
 
 // A WAV file: fmt chunk fields and the data bytes.
-std::string wav(uint32_t format, uint32_t channels, uint32_t rate, uint32_t bits,
-                uint32_t block_align, const std::string& data, const std::string& extra = "") {
+std::string wav(uint32_t format, uint32_t channels, uint32_t rate, uint32_t bits, uint32_t block_align,
+                const std::string& data, const std::string& extra = "") {
     std::string fmt;
     put_u16(fmt, format);
     put_u16(fmt, channels);
@@ -129,8 +129,7 @@ TEST(SdlAudio, ImaAdpcmWavDecodesAsTheMusicDecoderDoes) {
     const std::string file = wav(0x11, 1, AUDIO_RATE, 4, IMA_BLOCK_BYTES, data, extra);
 
     std::vector<int16_t> ours(tone.size());
-    ASSERT_EQ(ima_decode(reinterpret_cast<const uint8_t*>(data.data()),
-                         static_cast<int64_t>(data.size()), ours.data()),
+    ASSERT_EQ(ima_decode(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int64_t>(data.size()), ours.data()),
               static_cast<int64_t>(tone.size()));
     SdlHost host;
     std::vector<int16_t> sdl;
@@ -148,13 +147,13 @@ TEST(SdlAudio, MalformedFilesAreRefused) {
     std::vector<std::string> bad = {
         "",
         "RIFF",
-        good.substr(0, 30),                                   // cut inside the format
-        wav(1, 0, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})),    // no channels
-        wav(1, 2, AUDIO_RATE, 13, 4, pcm16({1, 2, 3, 4})),    // 13-bit samples
-        wav(1, 2, 0, 16, 4, pcm16({1, 2, 3, 4})),             // no rate
-        wav(0x55, 2, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})), // a format SDL does not read
+        good.substr(0, 30),                                    // cut inside the format
+        wav(1, 0, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})),     // no channels
+        wav(1, 2, AUDIO_RATE, 13, 4, pcm16({1, 2, 3, 4})),     // 13-bit samples
+        wav(1, 2, 0, 16, 4, pcm16({1, 2, 3, 4})),              // no rate
+        wav(0x55, 2, AUDIO_RATE, 16, 4, pcm16({1, 2, 3, 4})),  // a format SDL does not read
         std::string(200, 'x'),
-        wav(1, 1, 48000, 8, 1, std::string(1, 'x')),          // shorter than one frame at 22,050 Hz
+        wav(1, 1, 48000, 8, 1, std::string(1, 'x')),  // shorter than one frame at 22,050 Hz
     };
     std::string lying = good;
     lying[40] = static_cast<char>(0xFF);  // the data chunk claims more than the file holds

@@ -25,8 +25,8 @@ TEST(KeyMap, SdlKeysGiveTheirVirtualKeys) {
     const KeyCase cases[] = {
         {SDLK_a, SDL_SCANCODE_A, true, 'A'},
         {SDLK_z, SDL_SCANCODE_Z, true, 'Z'},
-        {SDLK_q, SDL_SCANCODE_A, true, 'Q'},        // layouts move letters: the key decides
-        {0x0444, SDL_SCANCODE_A, true, 'A'},        // a Cyrillic letter: its place decides
+        {SDLK_q, SDL_SCANCODE_A, true, 'Q'},  // layouts move letters: the key decides
+        {0x0444, SDL_SCANCODE_A, true, 'A'},  // a Cyrillic letter: its place decides
         {SDLK_1, SDL_SCANCODE_1, true, '1'},
         {SDLK_0, SDL_SCANCODE_0, true, '0'},
         {SDLK_AMPERSAND, SDL_SCANCODE_1, true, '1'},  // French digit row
@@ -79,8 +79,7 @@ TEST(KeyMap, SdlKeysGiveTheirVirtualKeys) {
         {SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, true, 0},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(virtual_key_from_sdl(c.key, c.scancode, c.num_lock), c.expected)
-            << "SDL key 0x" << std::hex << c.key;
+        EXPECT_EQ(virtual_key_from_sdl(c.key, c.scancode, c.num_lock), c.expected) << "SDL key 0x" << std::hex << c.key;
     }
 }
 
@@ -88,13 +87,12 @@ TEST(KeyMap, SdlKeysGiveTheirVirtualKeys) {
 // must lead back to a key that gives it, and nothing else may lead anywhere.
 TEST(KeyMap, EveryVirtualKeyLeadsBackToItsKey) {
     std::vector<int32_t> named = {
-        vkey::BACK, vkey::TAB, vkey::RETURN, vkey::SHIFT, vkey::CONTROL, vkey::MENU,
-        vkey::PAUSE, vkey::CAPITAL, vkey::ESCAPE, vkey::SPACE, vkey::PRIOR, vkey::NEXT,
-        vkey::END, vkey::HOME, vkey::LEFT, vkey::UP, vkey::RIGHT, vkey::DOWN, vkey::SNAPSHOT,
-        vkey::INSERT, vkey::DELETE_, vkey::MULTIPLY, vkey::ADD, vkey::SUBTRACT, vkey::DECIMAL,
-        vkey::DIVIDE, vkey::OEM_1, vkey::OEM_PLUS, vkey::OEM_COMMA, vkey::OEM_MINUS,
-        vkey::OEM_PERIOD, vkey::OEM_2, vkey::OEM_3, vkey::OEM_4, vkey::OEM_5, vkey::OEM_6,
-        vkey::OEM_7};
+        vkey::BACK,      vkey::TAB,       vkey::RETURN,     vkey::SHIFT,   vkey::CONTROL,  vkey::MENU,   vkey::PAUSE,
+        vkey::CAPITAL,   vkey::ESCAPE,    vkey::SPACE,      vkey::PRIOR,   vkey::NEXT,     vkey::END,    vkey::HOME,
+        vkey::LEFT,      vkey::UP,        vkey::RIGHT,      vkey::DOWN,    vkey::SNAPSHOT, vkey::INSERT, vkey::DELETE_,
+        vkey::MULTIPLY,  vkey::ADD,       vkey::SUBTRACT,   vkey::DECIMAL, vkey::DIVIDE,   vkey::OEM_1,  vkey::OEM_PLUS,
+        vkey::OEM_COMMA, vkey::OEM_MINUS, vkey::OEM_PERIOD, vkey::OEM_2,   vkey::OEM_3,    vkey::OEM_4,  vkey::OEM_5,
+        vkey::OEM_6,     vkey::OEM_7};
     for (int32_t i = 0; i < 26; ++i) named.push_back('A' + i);
     for (int32_t i = 0; i < 10; ++i) named.push_back('0' + i);
     for (int32_t i = 0; i < 10; ++i) named.push_back(vkey::NUMPAD0 + i);
@@ -125,16 +123,20 @@ TEST(Utf8, DecodesCodePointsAndSkipsInvalidBytes) {
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
         {"a\xC5\x82\xC3\xB3z", {0x61, 0x142, 0xF3, 0x7A}},
-        {"a\x80" "b", {0x61, 0x62}},                // stray continuation byte
-        {"\xC0\xAF", {}},                           // overlong '/'
-        {"\xE0\x80\xAF", {}},                       // overlong, three bytes
-        {"\xED\xA0\x80", {}},                       // a surrogate
-        {"\xF4\x90\x80\x80", {}},                   // above U+10FFFF
-        {"\xF5\x80\x80\x80", {}},                   // a lead byte never valid
-        {"\xFF" "A", {0x41}},
-        {"\xE2\x82", {}},                           // cut short at the end
-        {"\xE2\x82x", {0x78}},                      // cut short before a character
-        {"\xC3\xC3\xA9", {0xE9}},                   // a lead without its byte, then a whole one
+        {"a\x80"
+         "b",
+         {0x61, 0x62}},            // stray continuation byte
+        {"\xC0\xAF", {}},          // overlong '/'
+        {"\xE0\x80\xAF", {}},      // overlong, three bytes
+        {"\xED\xA0\x80", {}},      // a surrogate
+        {"\xF4\x90\x80\x80", {}},  // above U+10FFFF
+        {"\xF5\x80\x80\x80", {}},  // a lead byte never valid
+        {"\xFF"
+         "A",
+         {0x41}},
+        {"\xE2\x82", {}},          // cut short at the end
+        {"\xE2\x82x", {0x78}},     // cut short before a character
+        {"\xC3\xC3\xA9", {0xE9}},  // a lead without its byte, then a whole one
     };
     for (const Utf8Case& c : cases) {
         uint32_t out[16] = {};
@@ -177,8 +179,7 @@ protected:
         return out;
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static SDL_Event key_event(Uint32 type, SDL_Keycode key, SDL_Scancode sc, Uint16 mod,
-                               Uint8 repeat = 0) {
+    static SDL_Event key_event(Uint32 type, SDL_Keycode key, SDL_Scancode sc, Uint16 mod, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = type;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -201,8 +202,8 @@ protected:
             const int got = static_cast<int>((pixel >> shift) & 0xFFu);
             const int want = static_cast<int>((rgb >> shift) & 0xFFu);
             if (got - want > 8 || want - got > 8) {
-                ADD_FAILURE() << "at (" << x << ", " << y << ") shown 0x" << std::hex
-                              << (pixel & 0xFFFFFFu) << ", expected about 0x" << rgb;
+                ADD_FAILURE() << "at (" << x << ", " << y << ") shown 0x" << std::hex << (pixel & 0xFFFFFFu)
+                              << ", expected about 0x" << rgb;
                 return false;
             }
         }
@@ -376,10 +377,8 @@ TEST_F(SdlHostTest, KeysBecomeKeyOrSystemKeyMessages) {
         int32_t repeat;
     };
     const Expect expected[] = {
-        {Msg::KeyDown, 'Q', 0},          {Msg::KeyDown, vkey::LEFT, 1},
-        {Msg::SysKeyDown, 'Q', 0},       {Msg::SysKeyUp, 'Q', 0},
-        {Msg::KeyDown, '5', 0},          {Msg::SysKeyDown, 0x79, 0},
-        {Msg::KeyDown, 0x63, 0},         {Msg::KeyUp, vkey::LEFT, 0},
+        {Msg::KeyDown, 'Q', 0}, {Msg::KeyDown, vkey::LEFT, 1}, {Msg::SysKeyDown, 'Q', 0}, {Msg::SysKeyUp, 'Q', 0},
+        {Msg::KeyDown, '5', 0}, {Msg::SysKeyDown, 0x79, 0},    {Msg::KeyDown, 0x63, 0},   {Msg::KeyUp, vkey::LEFT, 0},
     };
     ASSERT_EQ(msgs.size(), std::size(expected));
     for (size_t i = 0; i < msgs.size(); ++i) {

@@ -57,9 +57,11 @@ struct CursorFile {
             for (int x = 0; x < w; ++x) {
                 const uint32_t c = colour(x, y);
                 if (bits == 32) {
-                    for (int i = 0; i < 4; ++i) row[static_cast<size_t>(4 * x + i)] = static_cast<uint8_t>(c >> (8 * i));
+                    for (int i = 0; i < 4; ++i)
+                        row[static_cast<size_t>(4 * x + i)] = static_cast<uint8_t>(c >> (8 * i));
                 } else if (bits == 24) {
-                    for (int i = 0; i < 3; ++i) row[static_cast<size_t>(3 * x + i)] = static_cast<uint8_t>(c >> (8 * i));
+                    for (int i = 0; i < 3; ++i)
+                        row[static_cast<size_t>(3 * x + i)] = static_cast<uint8_t>(c >> (8 * i));
                 } else {
                     const int bit = x * bits;
                     row[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(c << (8 - bits - bit % 8));
@@ -101,7 +103,7 @@ void chunk(Bytes& out, const char* tag, const Bytes& body) {
 struct AniFile {
     std::vector<Bytes> frames;
     std::vector<uint32_t> rates, sequence;
-    uint32_t steps = 0;  // 0: the sequence's (or the frames') count
+    uint32_t steps = 0;          // 0: the sequence's (or the frames') count
     uint32_t header_frames = 0;  // 0: the frames' count
     uint32_t flags = 3;
     uint32_t display_rate = 7;
@@ -176,7 +178,7 @@ TEST(CursorFiles, DecodesEveryDepthTopDown) {
         EXPECT_EQ(p->width, 9);
         const uint32_t opaque = bits <= 8 ? 0xFF102030u : 0xFFABCDEFu;  // palette entry 0 is 0x102030
         EXPECT_EQ(p->pixels[0], opaque) << bits;
-        EXPECT_EQ(p->pixels[8] >> 24, 0u) << bits;   // masked
+        EXPECT_EQ(p->pixels[8] >> 24, 0u) << bits;  // masked
         EXPECT_EQ(p->pixels[9 + 8] >> 24, 0xFFu) << bits;
     }
 }
@@ -204,8 +206,16 @@ TEST(CursorFiles, FaultsAreRefused) {
         {"two planes", [](Bytes& b) { b[34] = 2; }},
         {"16 bits", [](Bytes& b) { b[36] = 16; }},
         {"compressed", [](Bytes& b) { b[38] = 1; }},
-        {"more colours than the depth", [](Bytes& b) { b[36] = 1; set32(b, 54, 3); }},
-        {"mask cut short", [](Bytes& b) { b.resize(b.size() - 1); set32(b, 14, static_cast<uint32_t>(b.size() - 22)); }},
+        {"more colours than the depth",
+         [](Bytes& b) {
+             b[36] = 1;
+             set32(b, 54, 3);
+         }},
+        {"mask cut short",
+         [](Bytes& b) {
+             b.resize(b.size() - 1);
+             set32(b, 14, static_cast<uint32_t>(b.size() - 22));
+         }},
     };
     for (const Fault& f : faults) {
         Bytes b = good;
@@ -246,12 +256,18 @@ TEST(AniFiles, FaultsAreRefused) {
     const Fault faults[] = {
         {"sequence names a missing frame", [](AniFile& a) { a.sequence[2] = 2; }},
         {"rate table shorter than the steps", [](AniFile& a) { a.rates.pop_back(); }},
-        {"more steps than frames without a sequence", [](AniFile& a) { a.sequence.clear(); a.rates.clear(); a.steps = 3; }},
+        {"more steps than frames without a sequence",
+         [](AniFile& a) {
+             a.sequence.clear();
+             a.rates.clear();
+             a.steps = 3;
+         }},
         {"header counts other frames", [](AniFile& a) { a.header_frames = 3; }},
         {"raw bitmap frames", [](AniFile& a) { a.flags = 2; }},
         {"a frame that does not decode", [](AniFile& a) { a.frames[1][2] = 7; }},
         {"too many frames", [](AniFile& a) { a.frames.resize(ANI_MAX_FRAMES + 1, a.frames[0]); }},
-        {"too many steps", [](AniFile& a) {
+        {"too many steps",
+         [](AniFile& a) {
              a.sequence.assign(ANI_MAX_STEPS + 1, 0);
              a.rates.assign(ANI_MAX_STEPS + 1, 1);
          }},
@@ -302,8 +318,8 @@ protected:
         ScratchFolder::TearDown();
     }
     static void write(const char* name, const Bytes& bytes) {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     CursorHost host;
     std::unique_ptr<CursorSet> c = std::make_unique<CursorSet>();

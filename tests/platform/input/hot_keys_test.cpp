@@ -339,8 +339,7 @@ TEST_F(HotKeys, EscapeNavigatesBack) {
         g_screen_state.screen = c.screen;
         g_popup_main.open_id = c.popup;
         key(vkey::ESCAPE);
-        EXPECT_EQ(g_screen_state.request_delay == -1 ? -1 : g_screen_state.requested_screen, c.requested)
-            << c.what;
+        EXPECT_EQ(g_screen_state.request_delay == -1 ? -1 : g_screen_state.requested_screen, c.requested) << c.what;
         EXPECT_EQ(g_popup_main.open_id, c.popup_after) << c.what;
     }
     // The game views: the in-game menu, unless a change elsewhere is pending.
@@ -529,10 +528,15 @@ TEST_F(HotKeys, MouseMessagesSetTheRawState) {
     m.x = 10;
     m.y = 20;
     const std::pair<Msg, uint8_t> steps[] = {
-        {Msg::LButtonDown, 0x01}, {Msg::RButtonDown, 0x11}, {Msg::MButtonDown, 0x51},
-        {Msg::LButtonUp, 0x50},   {Msg::RButtonUp, 0x40},   {Msg::MButtonUp, 0x00},
+        {Msg::LButtonDown, 0x01},
+        {Msg::RButtonDown, 0x11},
+        {Msg::MButtonDown, 0x51},
+        {Msg::LButtonUp, 0x50},
+        {Msg::RButtonUp, 0x40},
+        {Msg::MButtonUp, 0x00},
         // No double-click messages are asked for: a second click is a press.
-        {Msg::LButtonDblClk, 0x01}, {Msg::RButtonDblClk, 0x11},
+        {Msg::LButtonDblClk, 0x01},
+        {Msg::RButtonDblClk, 0x11},
     };
     for (const auto& [kind, bits] : steps) {
         m.kind = kind;

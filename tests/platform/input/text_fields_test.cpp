@@ -172,7 +172,7 @@ TEST_F(TextFields, KeyQueueKeepsTheLastThirty) {
     EXPECT_EQ(f->pop_key(), 'B');  // the first was dropped
     f->push_key('[');              // outside the default set
     f->push_key(0x10);
-    f->push_key(KEY_CODE_ENTER);   // the editing keys pass
+    f->push_key(KEY_CODE_ENTER);  // the editing keys pass
     f->push_key(300);
     EXPECT_EQ(f->key_count, 30);
     int32_t last = -1;

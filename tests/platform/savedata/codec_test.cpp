@@ -270,8 +270,8 @@ TEST(ByteRun, UnpackGivesTheInputBack) {
     Bytes worst;
     for (int i = 0; i < 1000; ++i) worst.insert(worst.end(), {7, 7, 7, static_cast<uint8_t>(10 + i % 200)});
     Bytes long_literal = random_bytes(70000, 11);
-    const Bytes inputs[] = {bytes_of("aaab"), bytes_of("ab"), Bytes(40000, 'z'), Bytes{},
-                            worst, long_literal, random_bytes(5000, 2, 2), bytes_of("aab")};
+    const Bytes inputs[] = {bytes_of("aaab"), bytes_of("ab"),           Bytes(40000, 'z'), Bytes{}, worst,
+                            long_literal,     random_bytes(5000, 2, 2), bytes_of("aab")};
     for (const Bytes& in : inputs) {
         const Bytes packed = pack(in);
         ASSERT_FALSE(packed.empty());
@@ -308,7 +308,13 @@ TEST(ByteRun, HostileStreamsAreRefused) {
         {"cut input, head unchanged", Bytes(good.begin(), good.end() - 1), 100, RLE_BAD_HEAD},
         {"raw larger than output", good, 3, RLE_OUTPUT_SMALL},
         {"run past raw length", with(8, 0x05), 100, RLE_PAST_RAW},
-        {"literal past input", [&] { Bytes b = with(11, 0x03); b[12] = 0x80; return b; }(), 100, RLE_PAST_RAW},
+        {"literal past input",
+         [&] {
+             Bytes b = with(11, 0x03);
+             b[12] = 0x80;
+             return b;
+         }(),
+         100, RLE_PAST_RAW},
         {"raw longer than packets", with(4, 9), 100, RLE_INPUT_ENDED},
         {"bytes after the raw length", trailing, 100, RLE_BAD_HEAD},
     };
@@ -318,8 +324,8 @@ TEST(ByteRun, HostileStreamsAreRefused) {
     }
     // A literal packet that claims more bytes than the input holds.
     Bytes lit = pack(bytes_of("ab"));
-    lit[4] = 40;     // raw 40
-    lit[8] = 0x20;   // literal of 33
+    lit[4] = 40;    // raw 40
+    lit[8] = 0x20;  // literal of 33
     Bytes out(64);
     EXPECT_EQ(rle_unpack(lit.data(), lit.size(), out.data(), out.size()), RLE_INPUT_ENDED);
 }

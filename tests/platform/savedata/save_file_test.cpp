@@ -308,10 +308,10 @@ TEST_F(SaveFileTest, HostileFilesAreRefusedWithTheGameUntouched) {
         {"truncated stream", edit([&](Bytes& b) { set_u32(b, layer_block + 4, 30); }), SAVE_ERR_CHUNK_BLOCK},
         {"block raw size differs from the directory", edit([&](Bytes& b) { set_u32(b, layer_block, 19999); }),
          SAVE_ERR_CHUNK_SIZE},
-        {"raw size other than the table's",
-         edit([&](Bytes& b) { set_u32(b, d + DIR_RAW + 4 * raw_slot, 2999); }), SAVE_ERR_CHUNK_SIZE},
-        {"owner refuses a value",
-         edit([&](Bytes& b) { b[body + get_u32(b, d + DIR_OFFSET + 4 * rot_slot)] = 3; }), SAVE_ERR_CHUNK_INVALID},
+        {"raw size other than the table's", edit([&](Bytes& b) { set_u32(b, d + DIR_RAW + 4 * raw_slot, 2999); }),
+         SAVE_ERR_CHUNK_SIZE},
+        {"owner refuses a value", edit([&](Bytes& b) { b[body + get_u32(b, d + DIR_OFFSET + 4 * rot_slot)] = 3; }),
+         SAVE_ERR_CHUNK_INVALID},
         {"preview section over 100,000", edit([&](Bytes& b) {
              b.insert(b.begin() + 8, 100001 - get_u32(b, 4), 0);
              set_u32(b, 4, 100001);
@@ -336,8 +336,8 @@ TEST_F(SaveFileTest, HostileFilesAreRefusedWithTheGameUntouched) {
          SAVE_ERR_TRUNCATED},
     };
     for (size_t cut : {size_t{0}, size_t{3}, size_t{4}, size_t{100}, d, d + 100, body, good.size() - 1})
-        cases.push_back({"truncated file", Bytes(good.begin(), good.begin() + static_cast<long>(cut)),
-                         SAVE_ERR_TRUNCATED});
+        cases.push_back(
+            {"truncated file", Bytes(good.begin(), good.begin() + static_cast<long>(cut)), SAVE_ERR_TRUNCATED});
 
     static int steps_run;
     steps_run = 0;
@@ -365,7 +365,8 @@ TEST_F(SaveFileTest, HundredChunksInAnyOrderFindTheirEntries) {
     std::vector<Bytes> data(100);
     for (uint16_t i = 0; i < 100; ++i) {
         data[i].assign(16 + i, static_cast<uint8_t>(i));
-        ASSERT_TRUE(many.add(data[i].data(), static_cast<uint16_t>(1001 + i), static_cast<uint32_t>(data[i].size()), i % 2));
+        ASSERT_TRUE(
+            many.add(data[i].data(), static_cast<uint16_t>(1001 + i), static_cast<uint32_t>(data[i].size()), i % 2));
     }
     Bytes file;
     ASSERT_EQ(reader->build_saved_game(many, file), SAVE_OK);
@@ -517,21 +518,20 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
         uint32_t value;
     };
     const Case cases[] = {
-        {1051, 0, 0},   // local slot 0
-        {1051, 0, 9},   // local slot 9
-        {1048, 0, 7},   // game mode 7
+        {1051, 0, 0},            // local slot 0
+        {1051, 0, 9},            // local slot 9
+        {1048, 0, 7},            // game mode 7
         {1046, 0, 0x80000000u},  // negative tick counter
-        {1078, 12, 10}, // palette 10 of lord 3
-        {1079, 0, 3},   // music mood 3
-        {1079, 4, 4},   // peace cycle 4
-        {1079, 8, 6},   // silence index 6
+        {1078, 12, 10},          // palette 10 of lord 3
+        {1079, 0, 3},            // music mood 3
+        {1079, 4, 4},            // peace cycle 4
+        {1079, 8, 6},            // silence index 6
     };
     for (const Case& c : cases) {
         const int s = chunk_slot(file, c.id);
         ASSERT_GE(s, 0) << c.id;
         Bytes hostile = file;
-        set_u32(hostile, d + SAVE_DIRECTORY_LENGTH + get_u32(hostile, d + DIR_OFFSET + 4 * s) + c.offset,
-                c.value);
+        set_u32(hostile, d + SAVE_DIRECTORY_LENGTH + get_u32(hostile, d + DIR_OFFSET + 4 * s) + c.offset, c.value);
         EXPECT_EQ(reader->load_saved_game_from(hostile.data(), hostile.size(), t), SAVE_ERR_CHUNK_INVALID)
             << c.id << "+" << c.offset;
     }

@@ -135,8 +135,8 @@ TEST(StateList, TheChecksumIsTheRotatingSumOfTheObjects) {
 // Presentation bytes and bits change nothing; any other byte does.
 TEST(StateList, PresentationNeverReachesTheChecksum) {
     struct Record {
-        uint8_t drawn[8];   // presentation
-        uint8_t flags[4];   // bit 0x08 of each byte presentation
+        uint8_t drawn[8];  // presentation
+        uint8_t flags[4];  // bit 0x08 of each byte presentation
         uint8_t state[52];
     };
     static_assert(sizeof(Record) == 64);

@@ -29,8 +29,8 @@ TEST(ImaAdpcm, DecodesAHandMadeBlock) {
 TEST(ImaAdpcm, SampleCountsOfWholeAndShortBlocks) {
     const struct {
         int64_t bytes, samples;
-    } cases[] = {{0, 0}, {3, 0}, {4, 1}, {5, 3}, {512, 1017}, {513, 1017}, {516, 1018},
-                 {1024, 2034}, {65536, 128 * 1017}};
+    } cases[] = {
+        {0, 0}, {3, 0}, {4, 1}, {5, 3}, {512, 1017}, {513, 1017}, {516, 1018}, {1024, 2034}, {65536, 128 * 1017}};
     for (const auto& c : cases) EXPECT_EQ(ima_samples_for_bytes(c.bytes), c.samples) << c.bytes;
 }
 
@@ -41,8 +41,7 @@ TEST(ImaAdpcm, EncodedToneDecodesCloseToTheOriginal) {
     std::vector<uint8_t> file;
     int32_t index = 0;
     for (size_t at = 0; at < tone.size(); at += IMA_BLOCK_SAMPLES) {
-        const int32_t count =
-            static_cast<int32_t>(std::min<size_t>(IMA_BLOCK_SAMPLES, tone.size() - at));
+        const int32_t count = static_cast<int32_t>(std::min<size_t>(IMA_BLOCK_SAMPLES, tone.size() - at));
         uint8_t block[IMA_BLOCK_BYTES];
         const int32_t bytes = ima_encode_block(tone.data() + at, count, index, block);
         EXPECT_EQ(bytes, count == IMA_BLOCK_SAMPLES ? IMA_BLOCK_BYTES : 4 + count / 2);

@@ -31,14 +31,13 @@ struct GainCase {
 
 TEST(MixGains, LinearVolumeAndBalancePan) {
     const GainCase cases[] = {
-        {127, 64, 1.0, 1.0},              // full volume, centre: as recorded
-        {127, 0, 1.0, 0.0},               // hard left
-        {127, 127, 0.0, 1.0},             // hard right
-        {127, 72, 55.0 / 63, 1.0},        // right of centre: the left side is turned down
-        {127, 32, 1.0, 0.5},              // left of centre
-        {30, 127, 0.0, 30.0 / 127},       // quiet and hard right
-        {0, 64, 0.0, 0.0},
-        {500, -9, 1.0, 0.0},              // out of range values are clamped
+        {127, 64, 1.0, 1.0},                              // full volume, centre: as recorded
+        {127, 0, 1.0, 0.0},                               // hard left
+        {127, 127, 0.0, 1.0},                             // hard right
+        {127, 72, 55.0 / 63, 1.0},                        // right of centre: the left side is turned down
+        {127, 32, 1.0, 0.5},                              // left of centre
+        {30, 127, 0.0, 30.0 / 127},                       // quiet and hard right
+        {0, 64, 0.0, 0.0},          {500, -9, 1.0, 0.0},  // out of range values are clamped
     };
     for (const GainCase& c : cases) {
         int32_t l = -1, r = -1;
@@ -55,7 +54,7 @@ TEST(Mixer, VoicePlaysItsFramesScaledAndThenStops) {
     m.voice_start(3, sound.data(), 100, 1);
     EXPECT_TRUE(m.voice_playing(3));
     std::vector<int16_t> out = render(m, 150);
-    EXPECT_EQ(out[0], 0);           // hard right: nothing on the left
+    EXPECT_EQ(out[0], 0);  // hard right: nothing on the left
     EXPECT_EQ(out[1], -10000);
     EXPECT_EQ(out[2 * 99 + 1], -10000);
     EXPECT_EQ(out[2 * 100 + 1], 0);  // the sound has ended: silence follows
@@ -130,7 +129,7 @@ TEST(Mixer, MusicBuffersPlayInTurnAndRunDry) {
     std::vector<int16_t> out = render(m, IMA_BLOCK_SAMPLES);
     EXPECT_NEAR(out[2 * 1000], 1000, 40);
     EXPECT_EQ(out[2 * 1000], out[2 * 1000 + 1]);  // mono on both sides
-    EXPECT_EQ(m.music_buffer_ready(), 0);        // the first buffer played out
+    EXPECT_EQ(m.music_buffer_ready(), 0);         // the first buffer played out
     out = render(m, IMA_BLOCK_SAMPLES);
     EXPECT_NEAR(out[2 * 1000], -1000, 40);
     EXPECT_TRUE(m.music_playing());

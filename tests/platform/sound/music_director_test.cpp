@@ -37,8 +37,7 @@ protected:
 
     // A music file of `blocks` ADPCM blocks that all hold `level`.
     static void put_music(const char* name, int32_t blocks, int16_t level) {
-        put_data(name, music_file(std::vector<int16_t>(
-                           static_cast<size_t>(blocks) * IMA_BLOCK_SAMPLES, level)));
+        put_data(name, music_file(std::vector<int16_t>(static_cast<size_t>(blocks) * IMA_BLOCK_SAMPLES, level)));
     }
 
     // One frame of `ms` milliseconds: the clock moves on and the director

@@ -32,8 +32,7 @@ TEST(MusicLoad, SavedStateComesBackAndTheLockIsFreeAfterwards) {
     std::vector<uint8_t> file;
     ASSERT_EQ(g_save_file_reader.build_saved_game(g_save_chunk_table, file), SAVE_OK);
     state = MusicDirectorState{};
-    ASSERT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table),
-              SAVE_OK);
+    ASSERT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
     EXPECT_EQ(state.music_mood, 2);
     EXPECT_EQ(state.peace_cycle, 3);
     EXPECT_EQ(state.silence_index, 4);

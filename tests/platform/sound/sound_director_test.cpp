@@ -22,14 +22,22 @@ TEST(EffectTable, GroupsNameTheirVariantsBySiblingRule) {
         int32_t group, variant;
         const char* name;
     } cases[] = {
-        {1, 0, "fx\\button4 22k.wav"},   {1, 1, "Null.wav"},
-        {2, 1, "fx\\chop2 22k.wav"},     {2, 3, "fx\\chop4 22k.wav"},
-        {5, 3, "fx\\bowtwang4 22k.wav"}, {8, 1, "fx\\ilplop_02.wav"},
-        {44, 4, "fx\\bs_anvil8.wav"},    {59, 2, "fx\\fletch25.wav"},
-        {146, 1, "fx\\shieldrollover2.wav"}, {181, 1, "fx\\metpush16.wav"},
-        {224, 1, "fx\\screamwitch3.wav"}, {0, 0, "Null.wav"},
-        {7, 0, "Null.wav"},              {225, 0, "Null.wav"},
-        {52, 7, "fx\\mudbub8.wav"},      {52, 8, "Null.wav"},
+        {1, 0, "fx\\button4 22k.wav"},
+        {1, 1, "Null.wav"},
+        {2, 1, "fx\\chop2 22k.wav"},
+        {2, 3, "fx\\chop4 22k.wav"},
+        {5, 3, "fx\\bowtwang4 22k.wav"},
+        {8, 1, "fx\\ilplop_02.wav"},
+        {44, 4, "fx\\bs_anvil8.wav"},
+        {59, 2, "fx\\fletch25.wav"},
+        {146, 1, "fx\\shieldrollover2.wav"},
+        {181, 1, "fx\\metpush16.wav"},
+        {224, 1, "fx\\screamwitch3.wav"},
+        {0, 0, "Null.wav"},
+        {7, 0, "Null.wav"},
+        {225, 0, "Null.wav"},
+        {52, 7, "fx\\mudbub8.wav"},
+        {52, 8, "Null.wav"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(effect_file_name(c.group, c.variant), c.name) << c.group << "/" << c.variant;
@@ -75,17 +83,15 @@ TEST_F(SoundDirectorTest, PlacedRequestsTakeDistanceAndPanFromTheTurnedOffset) {
         bool plays;
         int32_t volume, pan;
     } cases[] = {
-        {0, 0, 0, true, 100, 62},      // at the view centre: the base volume
-        {0, 45, 0, true, 30, 127},     // the far right edge
-        {0, 46, 0, false, 0, 0},       // past it
-        {0, 10, 5, true, 78, 72},
-        {0, -45, 0, true, 30, 0},
-        {0, 0, -45, true, 30, 127},
-        {0, 36, 37, true, 30, 60},     // the lower edge
-        {0, 37, 37, false, 0, 0},      // past it
-        {2, 0, -45, true, 30, 0},      // turned: (v, -u)
-        {4, 45, 0, true, 30, 0},       // (-u, -v)
-        {6, 0, 45, true, 30, 0},       // (-v, u)
+        {0, 0, 0, true, 100, 62},   // at the view centre: the base volume
+        {0, 45, 0, true, 30, 127},  // the far right edge
+        {0, 46, 0, false, 0, 0},    // past it
+        {0, 10, 5, true, 78, 72},   {0, -45, 0, true, 30, 0},
+        {0, 0, -45, true, 30, 127}, {0, 36, 37, true, 30, 60},  // the lower edge
+        {0, 37, 37, false, 0, 0},                               // past it
+        {2, 0, -45, true, 30, 0},                               // turned: (v, -u)
+        {4, 45, 0, true, 30, 0},                                // (-u, -v)
+        {6, 0, 45, true, 30, 0},                                // (-v, u)
     };
     for (const auto& c : cases) {
         g_world_map.rotation = c.rotation;
@@ -183,21 +189,21 @@ struct VolumeCase {
 TEST(VolumeTable, EntriesOffsetsAndDamagedLines) {
     const VolumeCase cases[] = {
         {"\"fx\\a.wav\" 90\n", "fx\\a.wav", 90},
-        {"\"fx\\a.wav\" 90\n", "fx\\b.wav", 100},                   // not listed
-        {"-0 -20\n\"fx\\a.wav\" 10\n", "fx\\a.wav", 0},             // offset -20, clamped
+        {"\"fx\\a.wav\" 90\n", "fx\\b.wav", 100},                     // not listed
+        {"-0 -20\n\"fx\\a.wav\" 10\n", "fx\\a.wav", 0},               // offset -20, clamped
         {"quieter - 1 -20 rest\n\"fx\\a.wav\" 50", "fx\\a.wav", 30},  // ends after its number
-        {"- 1\n 15\n\"fx\\a.wav\" 120\n", "fx\\a.wav", 127},        // numbers across lines
+        {"- 1\n 15\n\"fx\\a.wav\" 120\n", "fx\\a.wav", 127},          // numbers across lines
         {"-0 -20\n\"fx\\a.wav\" 50\n-0 0\n\"fx\\b.wav\" 50\n", "fx\\b.wav", 50},
         {"\"fx\\a.wav\" 70\r\n\"fx\\a.wav\" 20\r\n", "fx\\a.wav", 70},  // the first counts
-        {"\"FX\\A.WAV\"\t 70\n", "fx\\a.wav", 70},                 // case does not matter
-        {"\"fx\\a.wav\"\n", "fx\\a.wav", 0},                        // no number
-        {"\"fx\\a.wav 80\n\"fx\\b.wav\" 60\n", "fx\\a.wav", 100},   // open name: no file
+        {"\"FX\\A.WAV\"\t 70\n", "fx\\a.wav", 70},                      // case does not matter
+        {"\"fx\\a.wav\"\n", "fx\\a.wav", 0},                            // no number
+        {"\"fx\\a.wav 80\n\"fx\\b.wav\" 60\n", "fx\\a.wav", 100},       // open name: no file
         {"\"fx\\a.wav 80\n\"fx\\b.wav\" 60\n", "fx\\b.wav", 60},
         {"\"fx\\a.wav\" 99999999999999999999999\n", "fx\\a.wav", 127},
         {"-0 99999999999999999999\n\"fx\\a.wav\" 1\n", "fx\\a.wav", 127},
         {"\"NARRATIVE_VOLUME\" 64\n", "NARRATIVE_VOLUME", 64},
-        {"a note\n\"fx\\a.wav\" 9 - 5 -5\n", "fx\\a.wav", 9},        // a dash after an entry
-        {"\"fx\\a.wav", "fx\\a.wav", 100},                          // the file ends in a name
+        {"a note\n\"fx\\a.wav\" 9 - 5 -5\n", "fx\\a.wav", 9},  // a dash after an entry
+        {"\"fx\\a.wav", "fx\\a.wav", 100},                     // the file ends in a name
     };
     for (const VolumeCase& c : cases) {
         SoundDirector d;

@@ -142,9 +142,7 @@ protected:
         put_data("fx\\music\\up.raw", music_file(std::vector<int16_t>(IMA_BLOCK_SAMPLES, 1000)));
         put_data("fx\\music\\down.raw", music_file(std::vector<int16_t>(IMA_BLOCK_SAMPLES, -1000)));
     }
-    std::vector<int16_t> blocks(int32_t n) {
-        return play_blocks(this, *sound_, n, &MusicStreamTest::render);
-    }
+    std::vector<int16_t> blocks(int32_t n) { return play_blocks(this, *sound_, n, &MusicStreamTest::render); }
 };
 
 TEST_F(MusicStreamTest, EndlessFileStartsAgainAndQueuedFileFollowsWithoutAGap) {
@@ -161,7 +159,7 @@ TEST_F(MusicStreamTest, EndlessFileStartsAgainAndQueuedFileFollowsWithoutAGap) {
     }
     EXPECT_GT(first_down, 0u);
     EXPECT_EQ(first_down % IMA_BLOCK_SAMPLES, 0u);  // the switch falls on a buffer's end
-    EXPECT_LT(out[out.size() - 2], 0);             // and the new file goes on
+    EXPECT_LT(out[out.size() - 2], 0);              // and the new file goes on
     EXPECT_TRUE(sound_->stream_playing(0));
 }
 

@@ -37,8 +37,7 @@ inline void put_u32(std::string& s, uint32_t v) {
 }
 
 // A 16-bit PCM WAV file of interleaved samples.
-inline std::string wav_pcm16(const std::vector<int16_t>& samples, uint32_t channels,
-                             uint32_t rate = AUDIO_RATE) {
+inline std::string wav_pcm16(const std::vector<int16_t>& samples, uint32_t channels, uint32_t rate = AUDIO_RATE) {
     std::string s = "RIFF";
     const auto data_bytes = static_cast<uint32_t>(samples.size() * 2);
     put_u32(s, 36 + data_bytes);
@@ -66,8 +65,7 @@ inline std::string music_file(const std::vector<int16_t>& samples) {
     std::string out;
     int32_t index = 0;
     for (size_t at = 0; at < samples.size(); at += IMA_BLOCK_SAMPLES) {
-        const auto count = static_cast<int32_t>(
-            std::min<size_t>(IMA_BLOCK_SAMPLES, samples.size() - at));
+        const auto count = static_cast<int32_t>(std::min<size_t>(IMA_BLOCK_SAMPLES, samples.size() - at));
         uint8_t block[IMA_BLOCK_BYTES];
         const int32_t bytes = ima_encode_block(samples.data() + at, count, index, block);
         out.append(reinterpret_cast<const char*>(block), static_cast<size_t>(bytes));

@@ -59,15 +59,15 @@ TEST_F(SpeechLinesTest, TroopsAndSiegeEnginesSpeakTheirTablesLines) {
         {39, 6, "engineer_mcatplt.wav"},
         {39, 16, "engineer_catplt1.wav"},
         {61, 18, "engineer_balis1.wav"},
-        {39, 17, "engineer_atks1.wav"},   // any other situation: the engineer's own
-        {25, 33, "spear_ladder1.wav"},    // pikemen use the spearmen's ladder lines
-        {22, 17, "Null.wav"},             // archers have no such line
+        {39, 17, "engineer_atks1.wav"},  // any other situation: the engineer's own
+        {25, 33, "spear_ladder1.wav"},   // pikemen use the spearmen's ladder lines
+        {22, 17, "Null.wav"},            // archers have no such line
         {5, 39, "tunnel_digtunnel1.wav"},
-        {31, 0, ""},                      // not a speaking type
+        {31, 0, ""},  // not a speaking type
         {4, 0, ""},
         {62, 0, ""},
-        {22, 42, ""},                     // no such situation
-        {22, 12, ""},                     // a row inside a group
+        {22, 42, ""},  // no such situation
+        {22, 12, ""},  // a row inside a group
     };
     for (const auto& c : cases) {
         director_->last_speech_name[0] = '\0';
@@ -79,8 +79,7 @@ TEST_F(SpeechLinesTest, TroopsAndSiegeEnginesSpeakTheirTablesLines) {
 
 TEST_F(SpeechLinesTest, MoatLinesRepeatTheFirstTwoExceptForTheSpearman) {
     const char* mace[] = {"mace_moat1", "mace_moat2", "mace_moat3", "mace_moat1", "mace_moat2"};
-    const char* spear[] = {"spear_moat1", "spear_moat2", "spear_moat3", "spear_moat4",
-                           "spear_moat5"};
+    const char* spear[] = {"spear_moat1", "spear_moat2", "spear_moat3", "spear_moat4", "spear_moat5"};
     for (int i = 0; i < 5; ++i) {
         director_->play_unit_speech(26, 11);
         EXPECT_EQ(last(), std::string("fx\\speech\\") + mace[i] + ".wav");

@@ -40,7 +40,9 @@ protected:
         fx.reset();
         ScratchFolder::TearDown();
     }
-    static void write_gm1(const std::string& name, const Gm1File& f) { put("gm/" + name + ".gm1", as_string(f.bytes())); }
+    static void write_gm1(const std::string& name, const Gm1File& f) {
+        put("gm/" + name + ".gm1", as_string(f.bytes()));
+    }
     uint16_t pixel(int image, int i) const {
         uint16_t v;
         std::memcpy(&v, s->image_data(image) + 2 * i, 2);
@@ -237,7 +239,7 @@ TEST_P(Gm1LoaderTest, DrawingChoosesTheBlitByDataType) {
         fx->clear(BG);
         s->draw_image_level(c, 1, 10, 10, 32);
         s->draw_image_level(c, 1, 10, 10, -1);
-        s->draw_image(c, 2, 10, 10);   // past the collection
+        s->draw_image(c, 2, 10, 10);  // past the collection
         s->draw_image(c, 0, 10, 10);
         EXPECT_EQ(SpriteFixture::changed_view(), 0) << c;
         s->draw_image_level(c, 1, 10, 10, 16);
@@ -270,9 +272,7 @@ TEST_P(Gm1LoaderTest, HostileFilesLoadAsEmpty) {
     auto image_flags = [&](int image, uint8_t v) {
         return [=](std::vector<uint8_t>& b) { b[headers + 16 * image + 15] = v; };
     };
-    auto data_byte = [&](size_t at, uint8_t v) {
-        return [=](std::vector<uint8_t>& b) { b[headers + 48 + at] = v; };
-    };
+    auto data_byte = [&](size_t at, uint8_t v) { return [=](std::vector<uint8_t>& b) { b[headers + 48 + at] = v; }; };
     struct Case {
         const char* what;
         Edit edit;
@@ -285,19 +285,22 @@ TEST_P(Gm1LoaderTest, HostileFilesLoadAsEmpty) {
         {"huge image count", header_u32(12, 0xFFFFFFF0u)},
         {"image count past the tables", header_u32(12, 56001)},
         {"data size past the file", header_u32(80, 1000)},
-        {"data larger than the read buffer", [](std::vector<uint8_t>& b) {
+        {"data larger than the read buffer",
+         [](std::vector<uint8_t>& b) {
              const uint32_t big = PICTURE_AREA_BYTES + 1;
              std::memcpy(b.data() + 80, &big, 4);
              b.resize(b.size() + big);
          }},
         {"offset past the data", header_u32(tables + 8, 16)},
         {"size past the data", header_u32(tables + 12 + 8, 11)},
-        {"offset and size wrapping", [=](std::vector<uint8_t>& b) {
+        {"offset and size wrapping",
+         [=](std::vector<uint8_t>& b) {
              header_u32(tables + 4, 2)(b);
              header_u32(tables + 12 + 4, 0xFFFFFFFFu)(b);
          }},
         {"first image shared", image_flags(0, GM1_SHARED_DATA)},
-        {"shared owner outside", [=](std::vector<uint8_t>& b) {
+        {"shared owner outside",
+         [=](std::vector<uint8_t>& b) {
              image_flags(2, GM1_SHARED_DATA)(b);
              image_field(2, 8, 1)(b);
          }},

@@ -46,26 +46,38 @@ struct Blit {
 
 std::vector<Blit> blits() {
     return {
-        {"blit_rle16", true, [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d,
-                                size_t n) { s.blit_rle16(x, y, w, h, d, n); }},
-        {"blit_indexed_rle", true, [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d,
-                                      size_t n) { s.blit_indexed_rle(x, y, w, h, d, n); }},
-        {"blit_rle16_clipped", false, [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h,
-                                         const uint8_t* d, size_t n) { s.blit_rle16_clipped(x, y, w, h, d, n); }},
+        {"blit_rle16", true,
+         [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
+             s.blit_rle16(x, y, w, h, d, n);
+         }},
+        {"blit_indexed_rle", true,
+         [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
+             s.blit_indexed_rle(x, y, w, h, d, n);
+         }},
+        {"blit_rle16_clipped", false,
+         [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
+             s.blit_rle16_clipped(x, y, w, h, d, n);
+         }},
         {"blit_rle16_translucent", true,
          [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
              s.blit_rle16_translucent(x, y, w, h, d, n, 10);
          }},
-        {"draw_rle_tinted", true, [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d,
-                                     size_t n) { s.draw_rle_tinted(x, y, w, h, d, n, 10); }},
+        {"draw_rle_tinted", true,
+         [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
+             s.draw_rle_tinted(x, y, w, h, d, n, 10);
+         }},
         {"blit_rle16_masked", false,
          [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
              s.blit_rle16_masked(x, y, w, h, d, n, 0);
          }},
-        {"blit_glyph_solid", false, [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d,
-                                       size_t n) { s.blit_glyph_solid(x, y, w, h, d, n, 0x1234); }},
-        {"blit_glyph_blend", false, [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d,
-                                       size_t n) { s.blit_glyph_blend(x, y, w, h, d, n, 0x1234, 4); }},
+        {"blit_glyph_solid", false,
+         [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
+             s.blit_glyph_solid(x, y, w, h, d, n, 0x1234);
+         }},
+        {"blit_glyph_blend", false,
+         [](SpriteStore& s, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* d, size_t n) {
+             s.blit_glyph_blend(x, y, w, h, d, n, 0x1234, 4);
+         }},
     };
 }
 

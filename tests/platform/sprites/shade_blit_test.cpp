@@ -101,7 +101,7 @@ TEST_P(ShadeTest, TranslucentBlitMixesRunsAndLeavesSkips) {
 TEST_P(ShadeTest, TintedPalettisedBlitGoesThroughTheLordTable) {
     fx.clear(0);
     palette_collection = 7;
-    palette_lord = 2;  // LORD_PALETTE[2] = 3
+    palette_lord = 2;      // LORD_PALETTE[2] = 3
     s.direct_palette = 1;  // not consulted by the tinted blit
     s.collections[7].palettes[3][5] = white();
     s.collections[7].palettes[2][5] = 0x0001;
@@ -221,10 +221,8 @@ TEST_P(ShadeTest, BlendGlyphMovesFieldsTowardTheColour) {
     EXPECT_EQ(back(0, 1), pack(20, 10, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(PIXEL_FORMAT_555, PIXEL_FORMAT_565),
-                         test::format_name);
-INSTANTIATE_TEST_SUITE_P(Formats, MaskedTest, ::testing::Values(PIXEL_FORMAT_555, PIXEL_FORMAT_565),
-                         test::format_name);
+INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(PIXEL_FORMAT_555, PIXEL_FORMAT_565), test::format_name);
+INSTANTIATE_TEST_SUITE_P(Formats, MaskedTest, ::testing::Values(PIXEL_FORMAT_555, PIXEL_FORMAT_565), test::format_name);
 
 }  // namespace
 }  // namespace vk

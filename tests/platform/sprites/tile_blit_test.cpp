@@ -93,7 +93,7 @@ TEST_P(TileTest, FullSizeTopWritesTheDiamond) {
     EXPECT_EQ(row_counts(100, 40, false), std::vector<int>(std::begin(ROW_LEN), std::end(ROW_LEN)));
     EXPECT_EQ(view(40 + 14, 100), loaded(1));
     EXPECT_EQ(view(40 + 15, 100), loaded(2));
-    EXPECT_EQ(view(40, 107), loaded(99));   // row 7 starts at pixel 98
+    EXPECT_EQ(view(40, 107), loaded(99));  // row 7 starts at pixel 98
     EXPECT_EQ(view(40 + 15, 115), loaded(256));
 }
 
@@ -265,8 +265,7 @@ TEST_P(TileTest, HalfSizeStripTakesLeftPixelsOnEvenRows) {
     EXPECT_EQ(view(52, 26), loaded(strip_value(0, 0, 2, 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TileTest, ::testing::Values(PIXEL_FORMAT_555, PIXEL_FORMAT_565),
-                         test::format_name);
+INSTANTIATE_TEST_SUITE_P(Formats, TileTest, ::testing::Values(PIXEL_FORMAT_555, PIXEL_FORMAT_565), test::format_name);
 
 }  // namespace
 }  // namespace vk

@@ -62,7 +62,7 @@ TEST_F(TextDraw, ShadowInPixels) {
     const int32_t red = 0x000000FF;
     t.draw_text_shadowed("A", 100, 50, 0, WHITE, red, 19, 0, 0);
     const uint16_t r565 = 0xF800, w565 = TextFixture::WHITE;
-    EXPECT_EQ(TextFixture::back(98, 55), w565);   // text: columns 98-99, rows 55-58
+    EXPECT_EQ(TextFixture::back(98, 55), w565);  // text: columns 98-99, rows 55-58
     EXPECT_EQ(TextFixture::back(99, 58), w565);
     EXPECT_EQ(TextFixture::back(100, 56), r565);  // shadow: columns 100-101, rows 56-59
     EXPECT_EQ(TextFixture::back(101, 59), r565);

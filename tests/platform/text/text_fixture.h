@@ -37,10 +37,10 @@ inline std::vector<uint8_t> text_table_bytes(const std::vector<std::vector<std::
 
 class TextFixture {
 public:
-    static constexpr int32_t GLYPHS = 180;        // glyphs per font size
+    static constexpr int32_t GLYPHS = 180;  // glyphs per font size
     static constexpr int32_t HYPHEN_GLYPH = '-' - 32;
     static constexpr int32_t DECORATION_WIDTH = 20;
-    static constexpr uint16_t WHITE = 0xFFFF;     // 0x00FFFFFF on 5-6-5
+    static constexpr uint16_t WHITE = 0xFFFF;  // 0x00FFFFFF on 5-6-5
 
     // Glyph sizes of font 15 + block: letters, and the hyphen of width 1.
     static int32_t glyph_width(int32_t block) { return 6 - block; }

@@ -27,7 +27,7 @@ TEST_F(TextTable, LookupSkipsRunsOfEmptyStrings) {
     EXPECT_STREQ(t->get_text(3, 0), "A");
     EXPECT_STREQ(t->get_text(3, 1), "B");  // the empty string joins the separators
     EXPECT_STREQ(t->get_text(3, 2), "C");
-    EXPECT_STREQ(t->get_text(4, 0), "");   // empty: reachable only as entry 0
+    EXPECT_STREQ(t->get_text(4, 0), "");  // empty: reachable only as entry 0
     EXPECT_STREQ(t->get_text(4, 1), "next");
     EXPECT_EQ(t->glyph_map_index, 0);
     EXPECT_EQ(ansi_code_page(), 1252);
@@ -105,7 +105,9 @@ TEST_F(TextTable, PolishTableTakesTheSecondMap) {
     ASSERT_EQ(t->load_text_table_bytes(file.data(), file.size()), 1);
     EXPECT_EQ(t->glyph_map_index, 1);
     EXPECT_EQ(ansi_code_page(), 1250);
-    EXPECT_STREQ(t->get_text(2, 0), "\xA3\xF3" "d\x9F");  // Ł ó d ź in 1250
+    EXPECT_STREQ(t->get_text(2, 0),
+                 "\xA3\xF3"
+                 "d\x9F");  // Ł ó d ź in 1250
     EXPECT_EQ(t->glyph_of(211), 115);
     EXPECT_EQ(t->glyph_of(0xA3), 165);
     EXPECT_EQ(t->glyph_of(192), -1);  // a Western letter has no glyph in the second map
@@ -129,8 +131,12 @@ TEST_F(TextTable, FormatNumber) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, "0"},           {-45, 0, "-45"},         {45, 1, "+45"},     {0, 1, "0"},
-        {99999999, 0, "99999999"}, {100000000, 0, "100000000"},
+        {0, 0, "0"},
+        {-45, 0, "-45"},
+        {45, 1, "+45"},
+        {0, 1, "0"},
+        {99999999, 0, "99999999"},
+        {100000000, 0, "100000000"},
         {1234567890, 0, "234567890"},  // ten digits show their last nine
         {INT_MIN, 0, "-147483648"},    // the magnitude is taken without overflow
     };

@@ -72,7 +72,7 @@ TEST_F(ArmyPurchaseTest, EditingAnotherLevelRebuildsTheReference) {
     EXPECT_EQ(a.level_gold[0], 3333);
     EXPECT_EQ(a.level_armies[1][ARCHERS], 0);  // 1 x 100 / 167
     EXPECT_EQ(a.level_gold[1], 2000);
-    army_set_count(ARCHERS, 100, 0);  // 700 gold
+    army_set_count(ARCHERS, 100, 0);            // 700 gold
     EXPECT_EQ(a.level_armies[1][ARCHERS], 59);  // 100 x 100 / 167
     EXPECT_EQ(a.level_gold[1], 2000 - 59 * 7);
     EXPECT_EQ(a.level_armies[3][ARCHERS], 29);  // 59 x 50 / 100

@@ -23,8 +23,14 @@ TEST(Greeting, NamesMatchAsWholeWords) {
         int32_t record;
     };
     const Case cases[] = {
-        {"Edmund", 4},       {"edmund", 4},     {"Sir Edmund", 4}, {"Edmund2", 4},
-        {"Edmund.", 4},      {"Edmundson", -1}, {"Edmunds Keep", -1}, {"", -1},
+        {"Edmund", 4},
+        {"edmund", 4},
+        {"Sir Edmund", 4},
+        {"Edmund2", 4},
+        {"Edmund.", 4},
+        {"Edmundson", -1},
+        {"Edmunds Keep", -1},
+        {"", -1},
         {"Lord Alaric 9", 0},
         // One character more than the entry: the shared name test takes
         // any name that starts with it.
@@ -73,12 +79,12 @@ TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
         int32_t screen;
     };
     const Case cases[] = {
-        {main_menu_action, 1, SCREEN_COMBAT_MENU},     {main_menu_action, 2, SCREEN_ECONOMICS_MENU},
-        {main_menu_action, 3, SCREEN_BUILDER_MENU},    {main_menu_action, 7, SCREEN_CREDITS},
-        {main_menu_action, 10, SCREEN_SCENARIO_LIST},  {main_menu_action, 11, SCREEN_MP_ENTRY},
+        {main_menu_action, 1, SCREEN_COMBAT_MENU},         {main_menu_action, 2, SCREEN_ECONOMICS_MENU},
+        {main_menu_action, 3, SCREEN_BUILDER_MENU},        {main_menu_action, 7, SCREEN_CREDITS},
+        {main_menu_action, 10, SCREEN_SCENARIO_LIST},      {main_menu_action, 11, SCREEN_MP_ENTRY},
         {combat_menu_action, 1, SCREEN_MILITARY_MISSIONS}, {combat_menu_action, 3, SCREEN_SCENARIO_LIST},
-        {combat_menu_action, 5, SCREEN_MAIN_MENU},     {economics_menu_action, 1, SCREEN_ECONOMIC_MISSIONS},
-        {economics_menu_action, 3, SCREEN_SCENARIO_LIST}, {builder_menu_action, 5, SCREEN_MAIN_MENU},
+        {combat_menu_action, 5, SCREEN_MAIN_MENU},         {economics_menu_action, 1, SCREEN_ECONOMIC_MISSIONS},
+        {economics_menu_action, 3, SCREEN_SCENARIO_LIST},  {builder_menu_action, 5, SCREEN_MAIN_MENU},
     };
     for (const Case& c : cases) {
         g_screen_state.requested_screen = 0;
@@ -120,7 +126,7 @@ TEST_F(FrontendActions, QuitAsksAndTheFourthButtonOpensTheLoadList) {
 TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
     host_.clock_ms = 100000;
     main_menu_enter(SCREEN_MAIN_MENU);
-    const int32_t main_entries[][2] = {{1, 350}, {2, 351}, {3, 352}, {4, 353}, {5, 354},
+    const int32_t main_entries[][2] = {{1, 350}, {2, 351}, {3, 352},  {4, 353}, {5, 354},
                                        {6, 359}, {7, 420}, {10, 538}, {11, 539}};
     // The hint line's two entries lead the table, then the button group.
     const Widget* t = g_main_menu_list.table + 2;

@@ -85,9 +85,7 @@ private:
     std::vector<int16_t> sound_;
 };
 
-bool size_in_range(int w, int h) {
-    return w >= 1 && h >= 1 && w <= VIDEO_MAX_WIDTH && h <= VIDEO_MAX_HEIGHT;
-}
+bool size_in_range(int w, int h) { return w >= 1 && h >= 1 && w <= VIDEO_MAX_WIDTH && h <= VIDEO_MAX_HEIGHT; }
 
 bool FfmpegVideo::open_decoder(int32_t index, AVCodecContext*& context) {
     const AVCodecParameters* par = format_->streams[index]->codecpar;
@@ -149,9 +147,8 @@ bool FfmpegVideo::open(const char* path, uint32_t pixel_format, bool with_sound)
 bool FfmpegVideo::convert_picture(const AVFrame* f) {
     if (!size_in_range(f->width, f->height) || f->format < 0) return false;
     // Pictures of another size than the video's are scaled to it.
-    sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                width_, height_, out_format_, SWS_BILINEAR, nullptr, nullptr,
-                                nullptr);
+    sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_, height_,
+                                out_format_, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (sws_ == nullptr) return false;
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
     int pitches[4] = {width_ * 2, 0, 0, 0};
@@ -164,8 +161,8 @@ void FfmpegVideo::drop_sound() {
 }
 
 bool FfmpegVideo::prepare_resampler(const AVFrame* f) {
-    if (f->sample_rate < 1 || f->sample_rate > SOUND_RATE_MAX || f->format < 0 ||
-        f->ch_layout.nb_channels < 1 || f->ch_layout.nb_channels > SOUND_CHANNELS_MAX)
+    if (f->sample_rate < 1 || f->sample_rate > SOUND_RATE_MAX || f->format < 0 || f->ch_layout.nb_channels < 1 ||
+        f->ch_layout.nb_channels > SOUND_CHANNELS_MAX)
         return false;
     AVChannelLayout in{};
     if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
@@ -182,8 +179,7 @@ bool FfmpegVideo::prepare_resampler(const AVFrame* f) {
     AVChannelLayout stereo{};
     av_channel_layout_default(&stereo, 2);
     bool ok = swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, AUDIO_RATE, &in,
-                                  static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
-                                  nullptr) >= 0;
+                                  static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr) >= 0;
     // A mono track plays on both sides as recorded, as the music does.
     if (ok && in.nb_channels == 1) {
         const double both_sides[2] = {1.0, 1.0};
@@ -208,8 +204,7 @@ void FfmpegVideo::drain_sound() {
                 const size_t at = sound_.size();
                 sound_.resize(at + 2 * static_cast<size_t>(room));
                 uint8_t* out = reinterpret_cast<uint8_t*>(sound_.data() + at);
-                const int got = swr_convert(swr_, &out, room,
-                                            const_cast<const uint8_t**>(sound_frame_->extended_data),
+                const int got = swr_convert(swr_, &out, room, const_cast<const uint8_t**>(sound_frame_->extended_data),
                                             sound_frame_->nb_samples);
                 sound_.resize(at + 2 * static_cast<size_t>(got > 0 ? got : 0));
             }
@@ -271,8 +266,7 @@ class FfmpegVideoDecoders : public VideoDecoderFactory {
 public:
     FfmpegVideoDecoders() { av_log_set_level(AV_LOG_FATAL); }
 
-    std::unique_ptr<VideoDecoder> open(const char* path, uint32_t pixel_format,
-                                       bool with_sound) override {
+    std::unique_ptr<VideoDecoder> open(const char* path, uint32_t pixel_format, bool with_sound) override {
         if (path == nullptr || path[0] == '\0') return nullptr;
         auto video = std::make_unique<FfmpegVideo>();
         if (!video->open(path, pixel_format, with_sound)) return nullptr;
