@@ -249,7 +249,7 @@ void ditch_building_to_tile(int32_t slot) {
 
 void upgrade_structures_after_load(int32_t v, int32_t p) {
     StructureTable& table = g_structure_table;
-    auto each = [&table](auto step) {
+    auto each = [&](auto step) {
         for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
             if (table.slots[i].state != STRUCTURE_FREE) step(i, table.slots[i]);
     };

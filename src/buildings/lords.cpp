@@ -620,7 +620,7 @@ void upgrade_old_save(int32_t v, int32_t p) {
     if (v >= 154) scenario_upgrade_date_condition(g_scenario);
     if (v == p) return;
 
-    auto persons = [&people](auto step) {
+    auto persons = [&](auto step) {
         for (int32_t i = 1; i < CHIMP_SLOTS; ++i) {
             Chimp& c = people.slots[i];
             if (c.status != CHIMP_FREE && c.type != 0) step(i, c);
@@ -644,7 +644,7 @@ void upgrade_old_save(int32_t v, int32_t p) {
         game.lady_switch = game.jester_switch = 0;
     }
     if (v < 133) {
-        persons([&people](int32_t i, Chimp&) { people.pick_chimp_name(i); });
+        persons([&](int32_t i, Chimp&) { people.pick_chimp_name(i); });
         std::memset(game.values_9772, 0, sizeof game.values_9772);
     }
     if (v < 134) g_screen_state.mission_script_flag = 0;
@@ -672,7 +672,7 @@ void upgrade_old_save(int32_t v, int32_t p) {
         }
     if (v <= 140) std::memcpy(game.unit_list_values, game.old_unit_list_values, sizeof game.unit_list_values);
     if (v < 143 && g_screen_state.game_mode == GAME_MODE_MILITARY)
-        persons([&game](int32_t, Chimp& c) {
+        persons([&](int32_t, Chimp& c) {
             if ((c.type == PERSON_JESTER && game.jester_switch == 0) ||
                 (c.type == PERSON_LADY && game.lady_switch == 0))
                 c.status = CHIMP_REMOVED;

@@ -151,7 +151,7 @@ void check_wall_line(int32_t lord, int32_t x0, int32_t y0, int32_t x1, int32_t y
         const int32_t t = tile_at(x, y);
         if (t < 0 || !tile_takes_wall(m, t)) return;
         const int32_t gm = mode();
-        auto refuse = [&w](int32_t reason) { w.placement_reason = reason; };
+        auto refuse = [&](int32_t reason) { w.placement_reason = reason; };
         if (gm != GAME_MODE_MAP_EDITOR && gm != GAME_MODE_SCENARIO_EDITOR &&
             search.enemy_unit_within(lord, x, y, enemy_radius) != 0)
             return refuse(WALL_REFUSED_ENEMY_NEAR);
@@ -259,7 +259,7 @@ void build_wall_line(int32_t lord, int32_t x0, int32_t y0, int32_t x1, int32_t y
             m.height[t] = m.base_height[t];
             if (replace) f = TILE_WALL;
         }
-        const auto raise = [&m, t](int32_t by) { m.height[t] = static_cast<uint8_t>(std::min(m.height[t] + by, 255)); };
+        const auto raise = [&](int32_t by) { m.height[t] = static_cast<uint8_t>(std::min(m.height[t] + by, 255)); };
         bool counted = !replace;
         switch (build_code) {
             case BUILD_CODE_WALL_STONE:

@@ -12,7 +12,7 @@
 
 namespace vk {
 
-struct WorldMap;
+class WorldMap;
 
 // The state of the last wall-line test and preview (placement fields of the
 // world map; the preview's are the local player's only).

@@ -54,8 +54,6 @@ constexpr int32_t BUTTON_LIST_UP = -10;
 constexpr int32_t BUTTON_LIST_DOWN = -11;
 constexpr int32_t BUTTON_TEXT_UP = -100;
 constexpr int32_t BUTTON_TEXT_DOWN = -101;
-constexpr int32_t LIST_TOP_Y = 274;
-constexpr int32_t ROW_HEIGHT = 20;
 constexpr int32_t FADE_STEADY_DELAY = 10000;
 
 const char* const LEVEL_NAMES[4] = {"Very easy", "Normal", "Hard", "Very hard"};

@@ -147,8 +147,6 @@ void draw_population_report() {
     ss.picture_target = held;
 }
 
-constexpr int32_t FOOD_SWITCH_X[4] = {334, 258, 180, 414};  // by index: bread, cheese, meat, apples
-
 void draw_food_report() {
     title(PAGE_REPORT_FOOD);
     if (g_net_session.networked == 0) centred(get_text(82, 23), 316, 582, 18);
