@@ -165,6 +165,19 @@ void carrying_look(Chimp& c, int32_t frame) {
     c.frame_layout = 16;
 }
 
+// The product's way to the armoury, in the worker's two states: out of the
+// workshop waiting for an armoury with room, then walking there and handing it
+// over. True on the tick the delivery is done.
+bool carry_to_armoury(int32_t slot, Chimp& c, int32_t product, int32_t look, int16_t out, int16_t delivering,
+                      int16_t walk_home) {
+    carrying_look(c, look);
+    if (c.ai_status == out) {
+        if (wait_for_armoury(slot, c, product)) c.ai_status = delivering;
+        return false;
+    }
+    return deliver(slot, c, product, out, walk_home) == Delivered::DONE;
+}
+
 }  // namespace
 
 int32_t wood_per_product(int32_t good) {
@@ -254,12 +267,10 @@ void behave_fletcher() {
             c.ai_status = FLETCHER_OUT;
             return;
         case FLETCHER_OUT:
-            carrying_look(c, product == GOOD_CROSSBOWS ? 385 : 257);
-            if (wait_for_armoury(slot, c, product)) c.ai_status = FLETCHER_DELIVERING;
-            return;
         case FLETCHER_DELIVERING:
-            carrying_look(c, product == GOOD_CROSSBOWS ? 385 : 257);
-            if (deliver(slot, c, product, FLETCHER_OUT, FLETCHER_WALK_HOME) != Delivered::DONE) return;
+            if (!carry_to_armoury(slot, c, product, product == GOOD_CROSSBOWS ? 385 : 257, FLETCHER_OUT,
+                                  FLETCHER_DELIVERING, FLETCHER_WALK_HOME))
+                return;
             c.material_needed = static_cast<uint8_t>(wood_per_product(chosen_of(shop, GOOD_BOWS, GOOD_CROSSBOWS)));
             next_trip(slot, c, GOOD_WOOD, FLETCHER_FETCHING, FLETCHER_WALK_HOME);
             return;
@@ -373,12 +384,10 @@ void behave_poleturner() {
             carrying_look(c, 257);
             return;
         case POLETURNER_OUT:
-            carrying_look(c, product == GOOD_PIKES ? 257 : 129);
-            if (wait_for_armoury(slot, c, product)) c.ai_status = POLETURNER_DELIVERING;
-            return;
         case POLETURNER_DELIVERING:
-            carrying_look(c, product == GOOD_PIKES ? 257 : 129);
-            if (deliver(slot, c, product, POLETURNER_OUT, POLETURNER_WALK_HOME) != Delivered::DONE) return;
+            if (!carry_to_armoury(slot, c, product, product == GOOD_PIKES ? 257 : 129, POLETURNER_OUT,
+                                  POLETURNER_DELIVERING, POLETURNER_WALK_HOME))
+                return;
             c.material_needed = static_cast<uint8_t>(wood_per_product(chosen_of(shop, GOOD_SPEARS, GOOD_PIKES)));
             next_trip(slot, c, GOOD_WOOD, POLETURNER_FETCHING, POLETURNER_WALK_HOME);
             return;
@@ -453,12 +462,10 @@ void behave_blacksmith() {
             c.ai_status = SMITH_OUT;
             return;
         case SMITH_OUT:
-            carrying_look(c, product == GOOD_SWORDS ? 129 : 257);
-            if (wait_for_armoury(slot, c, product)) c.ai_status = SMITH_DELIVERING;
-            return;
         case SMITH_DELIVERING:
-            carrying_look(c, product == GOOD_SWORDS ? 129 : 257);
-            if (deliver(slot, c, product, SMITH_OUT, SMITH_WALK_HOME) != Delivered::DONE) return;
+            if (!carry_to_armoury(slot, c, product, product == GOOD_SWORDS ? 129 : 257, SMITH_OUT, SMITH_DELIVERING,
+                                  SMITH_WALK_HOME))
+                return;
             next_trip(slot, c, GOOD_IRON, SMITH_FETCHING, SMITH_WALK_HOME);
             return;
         case SMITH_IDLE:
@@ -552,12 +559,9 @@ void behave_armourer() {
             }
             return;
         case SMITH_OUT:
-            carrying_look(c, 129);
-            if (wait_for_armoury(slot, c, GOOD_METAL_ARMOUR)) c.ai_status = SMITH_DELIVERING;
-            return;
         case SMITH_DELIVERING:
-            carrying_look(c, 129);
-            if (deliver(slot, c, GOOD_METAL_ARMOUR, SMITH_OUT, SMITH_WALK_HOME) != Delivered::DONE) return;
+            if (!carry_to_armoury(slot, c, GOOD_METAL_ARMOUR, 129, SMITH_OUT, SMITH_DELIVERING, SMITH_WALK_HOME))
+                return;
             next_trip(slot, c, GOOD_IRON, SMITH_FETCHING, SMITH_WALK_HOME);
             return;
         case SMITH_IDLE:
@@ -732,12 +736,9 @@ void behave_tanner() {
             job_start_door_fade(c, -2, TANNER_OUT);
             return;
         case TANNER_OUT:
-            carrying_look(c, 225);
-            if (wait_for_armoury(slot, c, GOOD_LEATHER_ARMOUR)) c.ai_status = TANNER_DELIVERING;
-            return;
         case TANNER_DELIVERING:
-            carrying_look(c, 225);
-            if (deliver(slot, c, GOOD_LEATHER_ARMOUR, TANNER_OUT, TANNER_WALK_HOME) != Delivered::DONE) return;
+            if (!carry_to_armoury(slot, c, GOOD_LEATHER_ARMOUR, 225, TANNER_OUT, TANNER_DELIVERING, TANNER_WALK_HOME))
+                return;
             job_go_home(slot, c, TANNER_WALK_HOME);
             return;
         case AI_FADE: door_fade(slot, c, false); return;
