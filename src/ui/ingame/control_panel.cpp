@@ -419,7 +419,7 @@ void panel_enter(int32_t screen) {
         case PAGE_REPORT_ARMY: {
             for (const char* n : {"armysbar.tgx", "armybar.tgx", "armylbd.tgx", "armyrbd.tgx"}) load_page_picture(n);
             for (int32_t i = 1; i <= 18; ++i) {
-                char name[16];
+                char name[24];
                 std::snprintf(name, sizeof name, "armys%d.tgx", i);
                 load_page_picture(name);
             }
