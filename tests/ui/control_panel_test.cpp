@@ -393,6 +393,15 @@ TEST_F(ControlPanelTest, CountersShowTheirValuesScaledByTwentyFive) {
     EXPECT_EQ(next_coverage_band(75), 100);
 }
 
+TEST_F(ControlPanelTest, TheGranarysFoodBarIsCutAtItsValuesColumn) {
+    // x < 39 + value x 162 / 12,000: the bar's first eight columns (31..38)
+    // always show, the whole 162 more at 12,000.
+    const struct {
+        int32_t value, clip_x;
+    } cases[] = {{0, 39}, {74, 39}, {75, 40}, {6000, 120}, {11999, 200}, {12000, 201}, {50000, 201}, {-300, 39}};
+    for (const auto& c : cases) EXPECT_EQ(food_bar_clip_x(c.value), c.clip_x) << c.value;
+}
+
 TEST_F(ControlPanelTest, AdviceAndBandsOfThePagesAndReports) {
     EXPECT_EQ(tax_change_advice_line(0), 30);
     EXPECT_EQ(tax_change_advice_line(1), 30);
