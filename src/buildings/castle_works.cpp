@@ -333,9 +333,11 @@ void tick_drawbridge() {
     Structure* sp = current_building();
     if (sp == nullptr) return;
     Structure& s = *sp;
-    // The unrotated facing; the drawing turns it with the view.
+    // The unrotated facing; the drawing turns it with the view. Each facing
+    // has a run of eight frames, down first; frames count from 1 (0 draws
+    // nothing).
     const int32_t facing = s.variant & 7;
-    const int32_t base = (facing / 2) * 8;
+    const int32_t base = (facing / 2) * 8 + 1;
     for (int32_t k = 0; k < 4; ++k) part_word(s, k) = 0;
     s.parts_shown = 0;
     s.production_increment = 1;

@@ -502,10 +502,15 @@ int32_t next_free_lord_spot(int32_t lord, int32_t person) {
 }
 
 void build_work_spots(int32_t slot) {
+    const Structure* s = table().used(slot);
+    if (s != nullptr) build_work_spots_at(slot, s->tile_x, s->tile_y);
+}
+
+void build_work_spots_at(int32_t slot, int32_t origin_x, int32_t origin_y) {
     Structure* s = table().used(slot);
     if (s == nullptr) return;
     for (int32_t i = 0; i < WORK_SPOTS; ++i) {
-        const int32_t t = tile_at(s->tile_x + WORK_SPOT_OFFSETS[i][0], s->tile_y + WORK_SPOT_OFFSETS[i][1]);
+        const int32_t t = tile_at(origin_x + WORK_SPOT_OFFSETS[i][0], origin_y + WORK_SPOT_OFFSETS[i][1]);
         s->tile_list[i] = t > 0 ? t : 0;
     }
 }

@@ -92,6 +92,9 @@ int32_t next_free_lord_spot_for_person(int32_t lord, int32_t person);
 int32_t next_free_lord_spot(int32_t lord, int32_t person);
 // The 16 work spots of a siege-engine site into its tile list.
 void build_work_spots(int32_t slot);
+// The same spots from another origin: the oil smelter's lie on its 4x4
+// ground in front of it, the open tiles its engineers can walk to.
+void build_work_spots_at(int32_t slot, int32_t origin_x, int32_t origin_y);
 // Work spot `index` (0..15) of the site: the first spot for a person with
 // the first-spot flag, 15 - index for one with the mirror flag. The flags
 // are the person's; its record does not name them yet, so the caller passes

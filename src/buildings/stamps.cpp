@@ -613,7 +613,9 @@ int32_t stamp_with_grounds(Stamper& st, int32_t lord, int32_t x, int32_t y, int3
         else build_tunneller_spot_list(lord);
     } else {  // the oil smelter
         stamp_parade_ground(st, lord, x, y + 4, level, BUILDING_PARADE_GROUND_OIL, 4, link, slot, false, true);
-        build_work_spots(slot);
+        // The engineers stand on the ground: the smelter's own tiles are
+        // footprint no one walks onto.
+        build_work_spots_at(slot, x, y + 4);
         st.finish(slot);
     }
     return slot;

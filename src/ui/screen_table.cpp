@@ -5,6 +5,7 @@
 #include "ui/frontend/frontend_menus.h"
 #include "ui/frontend/startup_screens.h"
 #include "ui/ingame/game_views.h"
+#include "ui/debug_windows.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 
@@ -118,6 +119,7 @@ void register_all_screens() {
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.
     register_menu_panel_popups();
+    register_debug_popups();
 }
 
 }  // namespace vk

@@ -19,6 +19,8 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/popup_ids.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 #include "world/building_sprites.h"
 #include "world/moat_tiles.h"
@@ -472,6 +474,14 @@ private:
         if (const int32_t marker = tile_marker(L, f, translucent); marker != 0) {
             image = marker;
             if ((f & TILE_WALL) != 0 && !schematic) elevation = displayed(m.base_height[L]);
+        }
+        // While the person debug window is open, the tile whose list the
+        // watched person heads shows a debug colour of its sloth.
+        if (g_popup_main.open_id == POPUP_DEBUG_PERSONS) {
+            const int32_t watched = g_chimp_manager.watched_chimp;
+            const Chimp* w = g_chimp_manager.at(watched);
+            if (w != nullptr && m.unit_list_head[L] == watched)
+                image = s.image_index(collections().tile_data, (w->sloth & 63) + 1);
         }
         if ((f & TILE_PITCH_DITCH) != 0 && (bits & APPEARANCE_DITCH_SHOWN) == 0 && !schematic)
             elevation = displayed(m.height[L] + 4);

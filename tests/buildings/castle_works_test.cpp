@@ -217,6 +217,24 @@ TEST_F(CastleTest, TheDrawbridgeFollowsItsGateAndWaitsForItsBridgeToClear) {
     EXPECT_EQ(at(g).gate_command, GATE_COMMAND_NONE);
 }
 
+TEST_F(CastleTest, EveryFacingOfTheDrawbridgeHasItsOwnEightFramesFromOne) {
+    int32_t g = 0, bridge = 0;
+    gate_with_bridge(g, bridge);
+    // Frame 0 draws nothing: facing f's run of eight is 8 (f / 2) + 1 (down)
+    // to 8 (f / 2) + 8 (up).
+    for (int32_t facing : {0, 2, 4, 6}) {
+        Structure& b = at(bridge);
+        b.variant = static_cast<int16_t>(facing);
+        b.bridge_command = GATE_COMMAND_NONE;
+        b.bridge_state = GATE_OPEN;
+        pass();
+        EXPECT_EQ(at(bridge).work_frame, 8 * (facing / 2) + 1) << "down, facing " << facing;
+        at(bridge).bridge_state = GATE_CLOSED;
+        pass();
+        EXPECT_EQ(at(bridge).work_frame, 8 * (facing / 2) + 8) << "up, facing " << facing;
+    }
+}
+
 TEST_F(CastleTest, AGateShutThroughItsDrawbridgeStaysShutWhileTheControlIsOff) {
     int32_t g = 0, bridge = 0;
     gate_with_bridge(g, bridge);

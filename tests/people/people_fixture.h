@@ -21,7 +21,12 @@ namespace vk::test {
 
 class PeopleWorld : public ::testing::Test {
 protected:
+    static constexpr uint32_t WORLD_SEED = 31337;
     void SetUp() override {
+        // The map's reset draws its tile values from the random table: seed
+        // it first, so that the world does not depend on the table the
+        // process started with or an earlier test left.
+        g_random_table.seed = WORLD_SEED;
         flat_world();
         g_chimp_manager.clear_all_chimps();
         g_chimp_manager.lost_chimps = 0;

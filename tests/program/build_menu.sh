@@ -1,7 +1,7 @@
 # The build menu and the interface drawn over the game view, under Xvfb at
 # 800 x 600: three build pages opened in turn by their main-row buttons, a
-# tooltip over a main-row button, the game-speed overlay, and a
-# confirmation popup over the game view.
+# tooltip over a main-row button and one over a build button, the
+# game-speed overlay, and a confirmation popup over the game view.
 source "$(dirname "$0")/common.inc"
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
@@ -65,6 +65,16 @@ a=$(build_area page_20) b=$(build_area page_30) c=$(build_area page_40)
 # with the pointer over the map the area shows nothing of it.
 has '^232 240 192$' "$SCRATCH/page_20.bmp" 20 440 400 470 || fail "no tooltip in the hint line"
 has '^232 240 192$' "$SCRATCH/page_40.bmp" 20 440 400 470 && fail "a tooltip without hovering" || true
+
+# A build button's tooltip: on the castle page the pointer rests on the
+# first build button, the stone wall (30, 500)-(60, 530): the hint line
+# shows its building-cost row in the cream colour, another text than the
+# page button's.
+run build_button ",page=10,point_x=45,point_y=515"
+grep -q "^autotest: screen 14 page 10 popup " "$SCRATCH/build_button.err" || fail "the castle page is not shown"
+has '^232 240 192$' "$SCRATCH/build_button.bmp" 20 440 400 470 || fail "no tooltip of the build button"
+p=$(region "$SCRATCH/page_20.bmp" 800 600 20 440 400 470 | md5sum) q=$(region "$SCRATCH/build_button.bmp" 800 600 20 440 400 470 | md5sum)
+[ "$p" != "$q" ] || fail "the build button shows the page button's tooltip"
 
 # The game-speed overlay at the top right: white text that the view without it lacks.
 WHITE='^(24[89]|25[0-5]) (24[89]|25[0-5]) (24[89]|25[0-5])$'

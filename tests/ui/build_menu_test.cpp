@@ -116,6 +116,30 @@ TEST_F(BuildMenuTest, PagesHoldTheirCodesInTableOrder) {
     EXPECT_EQ(build_page_codes(BUILD_PAGE_NONE, codes, 20), 0);
 }
 
+TEST_F(BuildMenuTest, EveryBuildButtonWithACostRowShowsItAsItsTooltip) {
+    static Widget widgets[1200];
+    const int32_t n = append_build_pages(widgets, 1200);
+    int32_t build_buttons = 0, with_row = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const Widget& w = widgets[i];
+        if (w.kind != WIDGET_BUTTON || w.on_draw != draw_build_button) continue;
+        ++build_buttons;
+        const int32_t row = w.tooltip & 0xFFFF;
+        EXPECT_EQ(row, tooltip_of_build_code(w.user_id)) << "code " << w.user_id;
+        EXPECT_EQ(w.tooltip >> 16, 1) << "code " << w.user_id;  // the hover sound stays
+        if (row == 0) continue;
+        ++with_row;
+        EXPECT_EQ(TOOLTIP_TABLE[row].mode, TOOLTIP_MODE_BUILD_COST);
+        EXPECT_EQ(TOOLTIP_TABLE[row].key, w.user_id);
+    }
+    // The table has a cost row for 120 build codes, and the pages carry
+    // every one of them (a code on two pages counts twice).
+    EXPECT_GE(with_row, 120);
+    EXPECT_GT(build_buttons, 0);
+    // The castle page's stone wall: row 6.
+    EXPECT_EQ(tooltip_of_build_code(BUILD_CODE_WALL_STONE), 6);
+}
+
 TEST_F(BuildMenuTest, ButtonsOfAScenarioAreBlockedByItsSwitches) {
     g_screen_state.game_mode = GAME_MODE_CUSTOM;
     g_scenario = Scenario{};

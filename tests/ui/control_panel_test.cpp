@@ -18,6 +18,7 @@
 #include "ui/ingame/reports.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "buildings/game_tick.h"
 
@@ -49,8 +50,17 @@ protected:
         g_screen_state.game_mode = GAME_MODE_ECONOMIC;
         reset_panel_page_state();
         g_panel_selection = PanelSelection{};
+        // A scenario that allows every troop type and good.
+        GameBlock& g = g_lords_state.game;
+        std::memcpy(held_words_, g.map_option_flags, sizeof held_words_);
+        std::memcpy(held_flags_, g.derived_flags, sizeof held_flags_);
+        for (int32_t& w : g.map_option_flags) w = 1;
+        for (int32_t& f : g.derived_flags) f = 1;
     }
     void TearDown() override {
+        GameBlock& g = g_lords_state.game;
+        std::memcpy(g.map_option_flags, held_words_, sizeof held_words_);
+        std::memcpy(g.derived_flags, held_flags_, sizeof held_flags_);
         s.reset_chore_ring();
         s.networked = 0;
         s.local_slot = 1;
@@ -79,6 +89,8 @@ protected:
 
     NetSession& s = g_net_session;
     ScreenState held_screen_;
+    int32_t held_words_[7] = {};
+    int32_t held_flags_[9] = {};
 };
 
 // ---------------------------------------------------------------------------
@@ -111,6 +123,41 @@ TEST_F(ControlPanelTest, RecruitChecksGoldGoodsAndHorses) {
         lord1.free_horses = static_cast<int16_t>(c.horses);
         EXPECT_EQ(recruit_check(c.type), c.expected);
     }
+}
+
+TEST_F(ControlPanelTest, TheScenarioDecidesWhichTroopsAndGoodsTheBarracksOffers) {
+    // Mission 29 allows archers, spearmen and macemen: their weapons and the
+    // macemen's leather armour follow; crossbows, pikes, swords, metal armour
+    // and horses do not.
+    GameBlock& g = g_lords_state.game;
+    mission_feature_rows(29, g.map_option_flags, g.derived_flags);
+    lord1.goods[GOOD_GOLD] = 1000;
+    for (int32_t good = GOOD_BOWS; good <= GOOD_METAL_ARMOUR; ++good) lord1.goods[good] = 5;
+    lord1.free_horses = 3;
+    const struct {
+        int32_t type, expected;
+    } troops[] = {{PERSON_ARCHER, 1},  {PERSON_CROSSBOWMAN, 2}, {PERSON_SPEARMAN, 1}, {PERSON_PIKEMAN, 2},
+                  {PERSON_MACEMAN, 1}, {PERSON_SWORDSMAN, 2},   {PERSON_KNIGHT, 2}};
+    for (const auto& t : troops) EXPECT_EQ(recruit_check(t.type), t.expected) << "type " << t.type;
+    const struct {
+        int32_t good;
+        bool allowed;
+    } stocks[] = {{GOOD_BOWS, true},           {GOOD_CROSSBOWS, false},    {GOOD_SPEARS, true},
+                  {GOOD_PIKES, false},         {GOOD_MACES, true},         {GOOD_SWORDS, false},
+                  {GOOD_LEATHER_ARMOUR, true}, {GOOD_METAL_ARMOUR, false}, {-1, false}};
+    for (const auto& st : stocks) EXPECT_EQ(scenario_allows_stock(st.good), st.allowed) << "good " << st.good;
+    // Goods outside the armoury's buttons are not the scenario's to refuse.
+    EXPECT_TRUE(scenario_allows_stock(GOOD_GOLD));
+    // A refused type stays refused whatever the lord holds, and the page's
+    // copy of the checks says so.
+    const int32_t barracks = building(BUILDING_BARRACKS_WOOD, 1, 130, 110);
+    show_page(PAGE_BARRACKS, barracks);
+    recruit_refresh();
+    EXPECT_EQ(g_panel_state.recruit_check[PERSON_KNIGHT - PERSON_ARCHER], 2);
+    EXPECT_EQ(g_panel_state.recruit_check[PERSON_ARCHER - PERSON_ARCHER], 1);
+    person(1, PERSON_PEASANT);
+    recruit_action(PERSON_KNIGHT);
+    EXPECT_EQ(waiting(), 0);
 }
 
 TEST_F(ControlPanelTest, ARecruitButtonQueuesOnlyWhatThePersonTableWouldAllow) {
@@ -344,6 +391,15 @@ TEST_F(ControlPanelTest, CountersShowTheirValuesScaledByTwentyFive) {
     EXPECT_EQ(next_coverage_band(50), 75);
     EXPECT_EQ(next_coverage_band(74), 75);
     EXPECT_EQ(next_coverage_band(75), 100);
+}
+
+TEST_F(ControlPanelTest, TheGranarysFoodBarIsCutAtItsValuesColumn) {
+    // x < 39 + value x 162 / 12,000: the bar's first eight columns (31..38)
+    // always show, the whole 162 more at 12,000.
+    const struct {
+        int32_t value, clip_x;
+    } cases[] = {{0, 39}, {74, 39}, {75, 40}, {6000, 120}, {11999, 200}, {12000, 201}, {50000, 201}, {-300, 39}};
+    for (const auto& c : cases) EXPECT_EQ(food_bar_clip_x(c.value), c.clip_x) << c.value;
 }
 
 TEST_F(ControlPanelTest, AdviceAndBandsOfThePagesAndReports) {

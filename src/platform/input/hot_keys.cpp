@@ -17,6 +17,7 @@
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/input/window_procedure.h"
+#include "ui/debug_windows.h"
 #include "ui/help.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
@@ -345,6 +346,10 @@ void alt_key_down(int32_t key) {
         case 'K':
             if (developer_keys && !networked()) debug_free_build = debug_free_build ? 0 : 1;
             return;
+        case 'P':
+            // The person debug window, opened over a game view.
+            if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_PERSONS);
+            return;
         case 'Q':
             if (game_view()) g_display.save_screen_capture();
             return;
@@ -358,6 +363,10 @@ void alt_key_down(int32_t key) {
             return;
         case 'V':
             if (s.game_mode == GAME_MODE_MAP_EDITOR) remove_referred_person(local_lord());
+            return;
+        case 'W':
+            // The person under the pointer becomes the watched one.
+            if (developer_keys && game_view()) watch_person_under_pointer();
             return;
         case 'X':
             if (developer_keys && !networked()) {

@@ -565,7 +565,12 @@ int32_t append_build_pages(Widget* out, int32_t room) {
             }
             Widget w = make(WIDGET_BUTTON, from_layout ? WIDGET_FROM_LAYOUT : x, from_layout ? b.layout : y, 30, 30,
                             action, user, draw, WIDGET_STYLE_SPRITE, style);
-            w.tooltip = (b.kind == BACK ? (p.return_page == BUILD_PAGE_TOWN ? 131 : 129) : 0) | (1 << 16);
+            // A build button's tooltip is its building-cost row, found by its
+            // build code; the back buttons name their page's row.
+            int32_t tooltip = 0;
+            if (b.kind == BACK) tooltip = p.return_page == BUILD_PAGE_TOWN ? 131 : 129;
+            else if (b.kind == BUILD) tooltip = tooltip_of_build_code(b.value);
+            w.tooltip = tooltip | (1 << 16);
             put(w);
         }
         if (p.right_click != 0)

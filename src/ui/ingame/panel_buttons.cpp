@@ -79,8 +79,20 @@ void speak(const char* name) { g_sound_director.play_speech(name); }
 
 int32_t free_peasants(const LordRecord& l) { return std::max(0, l.peasants_total - l.peasants_arriving); }
 
+bool scenario_allows_troop(int32_t type) {
+    if (type < PERSON_ARCHER || type > PERSON_KNIGHT) return true;
+    return g_lords_state.game.map_option_flags[type - PERSON_ARCHER] != 0;
+}
+
+bool scenario_allows_stock(int32_t good) {
+    const GameBlock& g = g_lords_state.game;
+    if (good == -1) return g.derived_flags[8] != 0;
+    if (good < GOOD_BOWS || good > GOOD_METAL_ARMOUR) return true;
+    return g.derived_flags[good - GOOD_BOWS] != 0;
+}
+
 int32_t recruit_check_for(const LordRecord& l, int32_t type) {
-    if (type < PERSON_ARCHER || type > PERSON_KNIGHT) return 2;
+    if (type < PERSON_ARCHER || type > PERSON_KNIGHT || !scenario_allows_troop(type)) return 2;
     if (gold_of(l) < troop_cost(type)) return 0;
     for (int32_t which = 0; which < 2; ++which) {
         const int32_t good = chimp_recruit_good(type, which);
@@ -155,7 +167,7 @@ void draw_weapon_stock_button(int32_t good) {
     CurrentControl& cc = current_control;
     const LordRecord* l = panel_lord();
     cc.blocked = 1;
-    if (g_panel_state.recruit_ready == 0 || l == nullptr) return;
+    if (g_panel_state.recruit_ready == 0 || l == nullptr || !scenario_allows_stock(good)) return;
     const SpriteButtonEntry* e = sprite_button_entry(cc.sprite_index);
     if (e == nullptr) return;
     const int32_t amount = good == -1 ? l->free_horses : good >= 0 && good < GOOD_SLOTS ? l->goods[good] : 0;

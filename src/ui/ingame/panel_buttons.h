@@ -19,6 +19,13 @@ void recruit_refresh();
 void recruit_action(int32_t type);
 void draw_recruit_button(int32_t type);
 void draw_weapon_stock_button(int32_t good);
+// What the scenario lets the barracks offer, from the game block's start
+// feature words (one per troop type 22..28) and the flags derived from them
+// (one per weapon and armour good 17..24, then the horses): a troop type,
+// and a good of the armoury's stock buttons (-1 the horses). Types and
+// goods outside those ranges count as allowed.
+bool scenario_allows_troop(int32_t type);
+bool scenario_allows_stock(int32_t good);
 // The guilds (pages 23 and 24): the affordability into recruit_ready.
 void guild_refresh(int32_t page);
 void recruit_engineer_action(int32_t type);

@@ -347,6 +347,8 @@ void draw_inn_page() {
     }
 }
 
+int32_t food_bar_clip_x(int32_t value) { return 39 + std::clamp(value, 0, 12000) * 162 / 12000; }
+
 void draw_granary_page() {
     LordRecord* lp = panel_lord();
     if (lp == nullptr) return;
@@ -367,11 +369,16 @@ void draw_granary_page() {
     panel_text(23, 0, 25, 467, 16);
     static constexpr int32_t PICTURE[5][3] = {{287, -1, -5}, {288, -1, 1}, {284, 10, -10}, {286, 9, -5}, {285, 0, 0}};
     icon(PICTURE[level][0], 345 + PICTURE[level][1], 527 + PICTURE[level][2]);
-    // The food bar: the stores against twelve thousand points; the full
-    // bar is drawn while any food is kept.
+    // The food bar: the empty bar, the filled bar cut at the column of the
+    // stores against twelve thousand points, the frame over both.
     SpriteStore& ss = g_sprite_store;
     ss.draw_image(164, 6, panel_x(31), panel_y(498));
-    if (std::clamp(l.food_accumulator, 0, 12000) > 0) ss.draw_image(164, 8, panel_x(31), panel_y(498));
+    const int32_t held_target = ss.picture_target;
+    ss.picture_target = 0;
+    ss.set_pool_clip(0, 0, panel_x(food_bar_clip_x(l.food_accumulator)), g_display.height);
+    ss.draw_image_clipped(164, 8, panel_x(31), panel_y(498));
+    ss.set_pool_clip_full();
+    ss.picture_target = held_target;
     ss.draw_image(164, 5, panel_x(23), panel_y(493));
     const int32_t units = l.granary_food_total;
     PanelLine u{24, 528, 18};

@@ -30,6 +30,10 @@ int32_t tax_popularity_effect(int32_t level, int32_t population, int32_t gold);
 int32_t ration_popularity_effect(int32_t level, int32_t population, int32_t food_total);
 // The variety bonus of the kinds of food eaten: 0, 0, +25, +50, +75.
 int32_t food_variety_effect(int32_t kinds);
+// The granary's food bar: the first column of the panel layout left out of
+// the filled bar for the lord's food bar value (the bar starts at x 31 and
+// is full at 12,000; values outside 0..12,000 count as the nearer end).
+int32_t food_bar_clip_x(int32_t value);
 // The coverage band of the inn and the church pages (0, 25, 50, 75, 100)
 // and the next band a player aims for.
 int32_t coverage_band(int32_t percent);

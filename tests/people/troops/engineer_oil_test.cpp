@@ -45,10 +45,16 @@ TEST_F(EngineerOil, TheTenderKeepsTheCauldronInPitchAndTheBearerPoursAPot) {
     headless_run_ticks(1);  // the smelter stands
     ASSERT_EQ(building(smelter).state, STRUCTURE_LIVE);
     Structure& sm = building(smelter);
-    // The work spots on open ground along the smelter's door row (those on
-    // its own tiles are reached over the building, which this flat town
-    // does not model).
-    for (int32_t i = 0; i < 16; ++i) sm.tile_list[i] = tile_at(sm.entrance_x - 4 + i, sm.entrance_y + 2);
+    // The sixteen work spots are the tiles of the smelter's 4x4 ground in
+    // front of it, open ground, none on the smelter's own footprint.
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t t = sm.tile_list[i];
+        ASSERT_GT(t, 0) << i;
+        const Structure* ground = g_structure_table.used(g_world_map.building_id[t]);
+        ASSERT_NE(ground, nullptr) << i;
+        EXPECT_EQ(ground->type, BUILDING_PARADE_GROUND_OIL) << i;
+        EXPECT_EQ(g_world_map.tile_flags[t] & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID), 0u) << i;
+    }
     int32_t engineers[2];
     for (int32_t k = 0; k < 2; ++k) {
         engineers[k] =

@@ -138,10 +138,11 @@ TEST_F(Chains, TheWheatFarmerSowsEveryFieldTileOfHisFarm) {
         return n;
     };
     ASSERT_GE(run_until([&] { return sown() == WHEAT_FIELD_TILES; }, 6900), 0);
-    // No crop byte outside the farm's list was touched.
+    // No crop byte outside the farm's list was touched. The layer also holds
+    // the fence shape of a cattle farm's fence tiles, stamped with the farm.
     const WorldMap& m = g_world_map;
     for (int32_t t = 0; t < MAP_TILES; ++t) {
-        if (m.building_id[t] == town.wheat_farm) continue;
+        if (m.building_id[t] == town.wheat_farm || (m.tile_flags[t] & TILE_FIELD_CATTLE) != 0) continue;
         ASSERT_EQ(m.wall_damage[t], 0) << "tile " << t;
     }
 }

@@ -13,6 +13,8 @@
 #include "platform/input/window_procedure.h"
 #include "support/scripted_host.h"
 #include "ui/help.h"
+#include "ui/debug_windows.h"
+#include "ui/popup_ids.h"
 #include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
@@ -408,6 +410,47 @@ TEST_F(HotKeys, DeveloperKeysNeedTheirSwitch) {
     alt('D');
     alt('D');
     EXPECT_EQ(g_world_view.debug_tile_colouring, 0);
+}
+
+TEST_F(HotKeys, DeveloperKeysOpenThePersonDebugWindowAndPickItsPerson) {
+    g_chimp_manager.watched_chimp = 0;
+    g_world_view.chimp_under_mouse = 12;
+    alt('P');  // without the developer switch: nothing
+    alt('W');
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+    EXPECT_EQ(g_chimp_manager.watched_chimp, 0);
+    developer_keys = 1;
+    alt('P');
+    EXPECT_EQ(g_popup_main.open_id, POPUP_DEBUG_PERSONS);
+    alt('W');
+    EXPECT_EQ(g_chimp_manager.watched_chimp, 12);
+    // Nobody under the pointer: the page goes back to the totals.
+    g_world_view.chimp_under_mouse = 0;
+    alt('W');
+    EXPECT_EQ(g_chimp_manager.watched_chimp, 0);
+    alt('P');
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+    // Another popup is left alone.
+    open_popup(g_popup_main, POPUP_CONFIRM, 0);
+    alt('P');
+    EXPECT_EQ(g_popup_main.open_id, POPUP_CONFIRM);
+    // Only over a game view.
+    g_popup_main = PopupWindow{};
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    g_world_view.chimp_under_mouse = 12;
+    alt('P');
+    alt('W');
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+    EXPECT_EQ(g_chimp_manager.watched_chimp, 0);
+}
+
+TEST_F(HotKeys, DebugWindowsHaveTheirContent) {
+    register_debug_popups();
+    for (int32_t id : {POPUP_DEBUG_PERSONS, POPUP_DEBUG_SECTORS, POPUP_DEBUG_TILE}) {
+        const PopupTemplate* t = find_popup_template(id);
+        ASSERT_NE(t, nullptr) << id;
+        EXPECT_NE(t->draw, nullptr) << id;
+    }
 }
 
 TEST_F(HotKeys, EditorAndViewKeys) {

@@ -1,0 +1,49 @@
+# The person debug window under Xvfb at 800 x 600 on the fixture castle,
+# opened at frame 3 with nobody watched: its first row is the title alone
+# in white, the rows below carry white labels each followed by its number
+# in the value colour.
+source "$(dirname "$0")/common.inc"
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
+unset SDL_VIDEODRIVER
+
+# The capture's pixels of a rectangle of the screen as "R G B" lines.
+region() {
+  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5 y
+  for ((y = y0; y < y1; ++y)); do
+    od -An -tu1 -v -j $((54 + 3 * ((599 - y) * 800 + x0))) -N $((3 * (x1 - x0))) "$file"
+  done | tr -s ' \n' ' ' | awk '{for (i = 1; i + 2 <= NF; i += 3) print $(i + 2), $(i + 1), $i}' >"$SCRATCH/region"
+}
+# count PATTERN X0 Y0 X1 Y1: pixels of the colour in the rectangle.
+count() {
+  local pattern=$1
+  shift
+  region "$SCRATCH/debug.bmp" "$@"
+  grep -Ec "$pattern" "$SCRATCH/region" || true
+}
+
+rm -f "$VALDREMARK_DATA/screen_capture.bmp"
+set +e
+VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,popup=2,capture=60,quit=80,min_ticks=10" \
+  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+code=$?
+set -e
+check_run $code
+grep -q 'popup 2$' "$SCRATCH/stderr" || fail "the person debug window did not open"
+grep -q '^autotest: capture written$' "$SCRATCH/stderr" || fail "capture not written"
+check_capture 800 600
+cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/debug.bmp"
+
+# The window's content starts under its 12-row title bar at (267, 15);
+# rows are 14 pixels apart. Labels are white, numbers orange (colour value 0x80ff: red 0xff, green 0x80).
+WHITE='^248 (248|252) 248$'
+VALUE='^248 128 0$'
+[ "$(count "$WHITE" 267 15 667 29)" -gt 20 ] || fail "no title in the first row"
+[ "$(count "$VALUE" 267 15 667 27)" -eq 0 ] || fail "a number in the title row"
+for row in 1 2 3 6; do
+  y=$((15 + 14 * row))
+  [ "$(count "$WHITE" 267 $y 667 $((y + 14)))" -gt 20 ] || fail "no label in row $row"
+  [ "$(count "$VALUE" 267 $y 667 $((y + 14)))" -gt 0 ] || fail "no number in row $row"
+done
+# Outside the window nothing is drawn in the value colour.
+[ "$(count "$VALUE" 0 160 800 440)" -eq 0 ] || fail "the value colour outside the window"
+echo "debug_windows: ok"
