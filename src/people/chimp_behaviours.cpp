@@ -3,6 +3,7 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/animals/farm_animals.h"
+#include "people/household/lady_jester.h"
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
 #include "people/townsfolk/townsfolk.h"
@@ -353,8 +354,8 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_fireman,
     behave_ghost,
     behave_lord,
-    behave_shared,
-    behave_shared,
+    behave_lady,
+    behave_jester,
     behave_shared,
     behave_shared,
     behave_shared,
