@@ -1,10 +1,16 @@
 // The lady and the jester in a running town: each comes out of the keep on
 // its own period (the jester always, the lady only with somewhere to go);
 // a fire that stops their walk sends them out of the world and the keep
-// makes new ones; the jester's outing of capers ends after eleven jigs.
+// makes new ones; the jester's outing of capers ends after eleven jigs; the
+// lord deciding while the lady walks her gardens joins her.
 #include "people/workers/economy_town.h"
 
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
+#include "buildings/placement.h"
 #include "people/chimp_update.h"
+#include "people/household/lord.h"
+#include "world/world_map.h"
 #include "people/household/lady_jester.h"
 
 namespace vk {
@@ -97,4 +103,30 @@ TEST_F(LadyJester, TheJestersCapersEndAfterElevenJigs) {
 }
 
 }  // namespace
+TEST_F(LadyJester, TheLordJoinsTheLadysGardenTour) {
+    const int32_t held = debug_free_build;
+    debug_free_build = 1;
+    g_world_map.last_placed = 0;
+    place_building(1, CX + 26, CY + 8, BUILD_CODE_GARDEN_FIRST, footprint_side_of_code(BUILD_CODE_GARDEN_FIRST),
+                   PLACEMENT_NO_VARIANT);
+    debug_free_build = held;
+    const int32_t garden = g_world_map.last_placed;
+    headless_run_ticks(1);
+    ASSERT_NE(g_structure_table.used(garden), nullptr);
+    const int32_t lord_slot = lord().lord_chimp;
+    ASSERT_NE(lord_slot, 0);
+    ASSERT_EQ(chimp(lord_slot).ai_status, AI_HOUSEHOLD_IN_KEEP);
+    // The lady out on her tour; the lord decides on his next tick.
+    Chimp& l = chimp(lady());
+    g_chimp_manager.stop_chimp_movement(lady());
+    l.target_building = static_cast<int16_t>(garden);
+    l.ai_status = LADY_GARDENS;
+    l.phase = 1;
+    chimp(lord_slot).state_ticks = LORD_KEEP_WAIT;
+    headless_run_ticks(1);
+    EXPECT_EQ(l.ai_status, LADY_GARDENS);
+    EXPECT_EQ(chimp(lord_slot).ai_status, AI_FADE);
+    EXPECT_EQ(chimp(lord_slot).resume_ai_status, LORD_WITH_LADY);
+}
+
 }  // namespace vk
