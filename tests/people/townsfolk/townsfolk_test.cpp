@@ -13,6 +13,7 @@
 #include "people/townsfolk/townsfolk.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -284,4 +285,24 @@ TEST_F(Townsfolk, AGhostFadesInShimmersWhileItHauntsAndVanishesWhenAttacked) {
 }
 
 }  // namespace
+TEST_F(Townsfolk, BeyondSeventyFiveFamilyPersonsOfALordTheLaterOnesFadeOut) {
+    ASSERT_TRUE(members().empty());
+    const Structure& h = building(town.houses[0]);
+    std::vector<int32_t> made;
+    for (int32_t k = 0; k < FAMILY_PERSON_LIMIT + 5; ++k) {
+        const int32_t s = person(k % 2 == 0 ? PERSON_MOTHER : PERSON_CHILD, h.entrance_x, h.entrance_y + 2);
+        ASSERT_NE(s, 0);
+        chimp(s).building = static_cast<int16_t>(town.houses[0]);
+        chimp(s).building_serial = h.serial;
+        chimp(s).ai_status = MOTHER_IDLE;
+        made.push_back(s);
+    }
+    headless_run_ticks(1);
+    EXPECT_EQ(lord().mothers + lord().children, FAMILY_PERSON_LIMIT + 5);
+    // The persons run in slot order: the 76th and later leave.
+    std::sort(made.begin(), made.end());
+    for (size_t k = 0; k < made.size(); ++k)
+        EXPECT_EQ(chimp(made[k]).ai_status == AI_FADE_OUT, k >= static_cast<size_t>(FAMILY_PERSON_LIMIT)) << k;
+}
+
 }  // namespace vk
