@@ -305,4 +305,39 @@ TEST_F(Townsfolk, BeyondSeventyFiveFamilyPersonsOfALordTheLaterOnesFadeOut) {
         EXPECT_EQ(chimp(made[k]).ai_status == AI_FADE_OUT, k >= static_cast<size_t>(FAMILY_PERSON_LIMIT)) << k;
 }
 
+TEST_F(Townsfolk, AGameLeaderTakesFourToElevenFollowersAndLetsThemGoWhenTheGameEnds) {
+    const Structure& h = building(town.houses[0]);
+    std::vector<int32_t> kids;
+    for (int32_t k = 0; k < 6; ++k) {
+        const int32_t s = person(PERSON_CHILD, h.entrance_x + k % 3, h.entrance_y + 2 + k / 3);
+        ASSERT_NE(s, 0);
+        chimp(s).building = static_cast<int16_t>(town.houses[0]);
+        chimp(s).building_serial = h.serial;
+        chimp(s).ai_status = CHILD_IDLE;
+        kids.push_back(s);
+    }
+    std::sort(kids.begin(), kids.end());
+    // The first in slot order leads: it runs before the others in a tick.
+    const int32_t leader = kids[0];
+    chimp(leader).ai_status = CHILD_LEADING;
+    chimp(leader).phase = 1;
+    headless_run_ticks(1);
+    EXPECT_EQ(lord().children_game_leader, leader);
+    EXPECT_EQ(lord().children_game_serial, chimp(leader).serial);
+    int32_t followers = 0;
+    for (size_t k = 1; k < kids.size(); ++k) {
+        const Chimp& c = chimp(kids[k]);
+        if (c.ai_status != CHILD_FOLLOWING) continue;
+        ++followers;
+        EXPECT_EQ(c.order_target, leader);
+    }
+    // At least four are asked for; five are there.
+    EXPECT_GE(followers, 4);
+    // 300 ticks of gathering, then three to seven runs; the record is
+    // cleared when the game ends.
+    ASSERT_GE(run_until([&] { return chimp(leader).ai_status == CHILD_LEADER_RUNS; }, 302), 0);
+    EXPECT_GE(run_until([&] { return lord().children_game_leader == 0; }, 20000), 0);
+    EXPECT_NE(chimp(leader).ai_status, CHILD_LEADER_RUNS);
+}
+
 }  // namespace vk
