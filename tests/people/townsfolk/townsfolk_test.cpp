@@ -340,4 +340,46 @@ TEST_F(Townsfolk, AGameLeaderTakesFourToElevenFollowersAndLetsThemGoWhenTheGameE
     EXPECT_NE(chimp(leader).ai_status, CHILD_LEADER_RUNS);
 }
 
+TEST_F(Townsfolk, TwoGirlsPlayTheirGameAndGoBackToDeciding) {
+    const Structure& h = building(town.houses[0]);
+    int32_t x = h.entrance_x + 2, y = h.entrance_y + 3;
+    open_tile_near(x, y);
+    int32_t girls[2] = {};
+    for (int32_t k = 0; k < 2; ++k) {
+        girls[k] = person(PERSON_CHILD, x + 3 * k, y);
+        ASSERT_NE(girls[k], 0);
+        Chimp& c = chimp(girls[k]);
+        c.sprite_set = CHIMP_GIRL_SPRITE_SET;
+        c.building = static_cast<int16_t>(town.houses[0]);
+        c.building_serial = h.serial;
+        // Her approach starts at the last of the four spots and wraps.
+        c.random = 3;
+        c.ai_status = CHILD_IDLE;
+    }
+    Chimp& seeker = chimp(girls[0]);
+    Chimp& partner = chimp(girls[1]);
+    seeker.ai_status = CHILD_GIRLS_SEEKING;
+    seeker.phase = 1;
+    headless_run_ticks(1);
+    EXPECT_EQ(partner.ai_status, CHILD_GIRLS_APPROACH);
+    EXPECT_EQ(partner.order_target, girls[0]);
+    EXPECT_EQ(seeker.order_target, girls[1]);
+    const int32_t rounds = seeker.state_ticks;
+    EXPECT_GE(rounds, 1);
+    EXPECT_LE(rounds, 5);
+    bool played_together = false;
+    ASSERT_GE(run_until(
+                  [&] {
+                      if (seeker.ai_status == CHILD_GIRLS_PLAY_A && partner.ai_status == CHILD_GIRLS_PLAY_B)
+                          played_together = true;
+                      return played_together && seeker.ai_status != CHILD_GIRLS_PLAY_A &&
+                             seeker.ai_status != CHILD_GIRLS_PLAY_B;
+                  },
+                  3000),
+              0);
+    EXPECT_TRUE(played_together);
+    // The partner stands on a tile beside the seeker.
+    EXPECT_EQ(std::abs(seeker.tile_x - partner.tile_x) + std::abs(seeker.tile_y - partner.tile_y), 1);
+}
+
 }  // namespace vk
