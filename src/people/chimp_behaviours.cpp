@@ -3,6 +3,7 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/animals/farm_animals.h"
+#include "people/household/lady_jester.h"
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
 #include "people/townsfolk/townsfolk.h"
@@ -350,11 +351,11 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,
     behave_cow,
     behave_dog,
-    behave_shared,
-    behave_shared,
+    behave_fireman,
+    behave_ghost,
     behave_lord,
-    behave_shared,
-    behave_shared,
+    behave_lady,
+    behave_jester,
     behave_shared,
     behave_shared,
     behave_shared,
@@ -362,8 +363,8 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_chicken,
     behave_mother,
     behave_child,
-    behave_shared,
-    behave_shared,
+    behave_juggler,
+    behave_fire_eater,
     behave_shared,
     behave_burning_animal_big,
     behave_burning_animal_small,

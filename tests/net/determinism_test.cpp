@@ -216,6 +216,12 @@ struct Script {
             .u16(250)
             .u8(0)
             .send(CHORE_BUILD_WALL_LINE, 2);
+        // A house and a well of each lord: families of the houses, and a
+        // fireman at the well for the fires.
+        place_command(1, 142, 176, BUILD_CODE_HOUSE, footprint_side_of_code(BUILD_CODE_HOUSE));
+        place_command(2, 250, 176, BUILD_CODE_HOUSE, footprint_side_of_code(BUILD_CODE_HOUSE));
+        place_command(1, 142, 186, BUILD_CODE_WELL, footprint_side_of_code(BUILD_CODE_WELL));
+        place_command(2, 250, 186, BUILD_CODE_WELL, footprint_side_of_code(BUILD_CODE_WELL));
         // The building exclusion zone grows over the game's first ticks.
         g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
     }
@@ -223,6 +229,29 @@ struct Script {
     // The people come once the keeps stand (no keep goes up with enemies near).
     void people() {
         for (int32_t i = 0; i < 80; ++i) spawn_person(1 + i % 2);
+        // Entertainers and a ghost of each lord.
+        for (int32_t lord = 1; lord <= 2; ++lord)
+            for (const int32_t type : {PERSON_JUGGLER, PERSON_FIRE_EATER, PERSON_GHOST}) {
+                const int32_t x = 140 + 100 * (lord - 1) + pick.below(20), y = 205 + pick.below(10);
+                const int32_t s =
+                    g_chimp_manager.spawn_chimp(lord, 0, x * 8, y * 8, g_world_map.height[tile_at(x, y)], type);
+                if (s != 0) g_chimp_manager.slots[s].change_after_fade = type == PERSON_GHOST ? 0 : 1;
+            }
+        // A mother and a child at each house; with enemies about they run
+        // home.
+        for (int32_t i = 1; i < g_structure_table.high_water; ++i) {
+            const Structure& h = g_structure_table.slots[i];
+            if (h.state == STRUCTURE_FREE || h.type != BUILDING_HOUSE) continue;
+            for (const int32_t type : {PERSON_MOTHER, PERSON_CHILD}) {
+                const int32_t x = h.entrance_x, y = h.entrance_y + 1 + pick.below(3);
+                const int32_t s =
+                    g_chimp_manager.spawn_chimp(h.owner, 0, x * 8, y * 8, g_world_map.height[tile_at(x, y)], type);
+                if (s == 0) continue;
+                g_chimp_manager.slots[s].building = static_cast<int16_t>(i);
+                g_chimp_manager.slots[s].building_serial = h.serial;
+                g_chimp_manager.slots[s].change_after_fade = 1;
+            }
+        }
         // Archers and spearmen of both lords facing each other.
         for (int32_t i = 0; i < ARCHERS + SPEARMEN; ++i)
             for (int32_t lord = 1; lord <= 2; ++lord) {

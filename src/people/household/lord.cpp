@@ -1,7 +1,9 @@
 #include "people/household/lord.h"
 
 #include "buildings/lords.h"
+#include "buildings/structure_types.h"
 #include "buildings/structures.h"
+#include "military/troop_order_standins.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
@@ -9,7 +11,12 @@
 #include "people/person_queries.h"
 #include "people/workers/job_cycle.h"
 #include "platform/core/random_table.h"
+#include "platform/host_interface.h"
+#include "platform/sound/sound_director.h"
+#include "platform/sound/sound_ids.h"
+#include "platform/sound/sound_system.h"
 #include "ui/screens.h"
+#include "world/terrain_damage.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -34,6 +41,16 @@ constexpr int32_t DEATH_FIRST = 736;
 constexpr int32_t DEATH_LAST = 764;
 // The head turns of the watch on the keep, by entry 1..5.
 constexpr int32_t WATCH_TURN[5] = {0, 1, 2, -1, -2};
+// His strikes, by sub-state 0..3, hacking and fighting alike.
+constexpr int32_t STRIKE_LENGTHS[4] = {17, 14, 12, 14};
+constexpr int32_t STRIKE_FIRST = 441;
+constexpr int32_t STRIKE_SWISH_POSITION = 1;
+constexpr int32_t HACK_WALL = 10;
+constexpr int32_t HACK_GATE_OR_TOWER = 6;
+constexpr int32_t HACK_BUILDING = 70;
+// The death speech comes on the frame advance to this position.
+constexpr int32_t DEATH_SPEECH_POSITION = 16;
+constexpr uint32_t FIGHT_WARNING_GAP_MS = 120000;
 
 bool networked() { return g_net_session.networked != 0; }
 
@@ -312,6 +329,105 @@ void watching(int32_t slot, Chimp& c) {
     }
 }
 
+// After a hack that found nothing (more) to strike: home in a game that is
+// not networked; in a networked game he stands where he is.
+void hack_ended(Chimp& c) {
+    c.anim_frame_no = 0;
+    if (networked()) {
+        c.ai_status = LORD_START;
+        return;
+    }
+    c.ai_status = LORD_GO_HOME;
+    c.phase = 1;
+}
+
+// One strike of his table: 1 while it plays, 0 at its end (the sub-state
+// has moved on).
+int32_t strike(Chimp& c) {
+    const int32_t sub = std::clamp<int32_t>(c.anim_sub_state, 0, 3);
+    if (play_run(c, STRIKE_LENGTHS[sub], STRIKE_FIRST, STRIKE_FIRST + 8 + c.view_facing, 8) != 0) return 1;
+    c.anim_sub_state = static_cast<int16_t>(sub >= 3 ? 0 : sub + 1);
+    c.anim_frame_no = 0;
+    return 0;
+}
+
+// 107: hacking the wall or building of his target tile.
+void hacking(int32_t slot, Chimp& c) {
+    c.frame_delay = 3;
+    c.frame_layout = 0;
+    const WorldMap& m = g_world_map;
+    const int32_t tile = c.target_tile;
+    const bool wall = tile > 0 && tile < MAP_TILES && (m.tile_flags[tile] & TILE_WALL) != 0;
+    if (tile <= 0 || tile >= MAP_TILES || (!wall && find_building_at_tile(tile) == 0)) {
+        hack_ended(c);
+        return;
+    }
+    g_chimp_manager.turn_chimp_toward_tile(slot, c.target_x, c.target_y);
+    if (strike(c) != 0) return;
+    if (++c.strike_parity > 1) c.strike_parity = 0;
+    int32_t damage = HACK_WALL;
+    if (!wall) {
+        const Structure* b = g_structure_table.used(find_building_at_tile(tile));
+        if (b == nullptr) {
+            hack_ended(c);
+            return;
+        }
+        damage = is_gate_or_tower_type(b->type) != 0 ? HACK_GATE_OR_TOWER : HACK_BUILDING;
+    }
+    const int32_t gone = damage_tile(tile, c.target_x, c.target_y, damage,
+                                     c.strike_parity == 0 ? WALL_TAKES_BLOW : WALL_SPARED, c.player, BLOW_MELEE);
+    if (gone == 0) return;
+    if (wall && g_chimp_manager.route_via_region_link(slot, 1) != 0) return;
+    c.target_tile = 0;
+    if (give_chimp_task_target(slot, c.task) == 0) hack_ended(c);
+}
+
+// The local lord's warning when he is drawn into a fight, at most once in
+// two minutes of wall-clock time (it changes only what is heard).
+bool g_fight_warning_primed = false;
+uint32_t g_fight_warning_ms = 0;
+
+void fight_warning(const Chimp& c) {
+    if (c.player != g_net_session.local_slot) return;
+    const Chimp* t = chimp_at(c.melee_target);
+    if (c.melee_target == 0 || t == nullptr || t->status == CHIMP_FREE || t->animal != 0 || t->ai_status != AI_FIGHTING)
+        return;
+    Host* h = host();
+    const uint32_t now = h != nullptr ? h->millis() : 0;
+    if (g_fight_warning_primed && now - g_fight_warning_ms <= FIGHT_WARNING_GAP_MS) return;
+    g_fight_warning_primed = true;
+    g_fight_warning_ms = now;
+    g_sound_director.play_speech("General_Warning12.wav");
+}
+
+// 106: his strikes in a melee.
+void fighting(int32_t slot, Chimp& c) {
+    c.frame_delay = 2;
+    c.frame_layout = 0;
+    if (c.frame_advanced != 0 && c.anim_frame_no == STRIKE_SWISH_POSITION) {
+        play_effect_at(c.tile_x, c.tile_y, SFX_SWISH);
+        fight_warning(c);
+    }
+    if (strike(c) != 0) return;
+    resume_after_fight(slot);
+}
+
+// The speech when he falls: the local lord's own warning, or, when the
+// local lord killed him, one of three victory speeches by random cursor b
+// (read, not advanced).
+void death_speech(const Chimp& c) {
+    const int32_t local = g_net_session.local_slot;
+    if (c.player == local) {
+        g_sound_director.play_speech("general_warning1.wav");
+        return;
+    }
+    if (c.last_attacker_player != local) return;
+    static constexpr const char* VICTORY[3] = {"general_victory3.wav", "general_victory4.wav", "general_victory5.wav"};
+    int32_t k = g_random_table.value_b % 3;
+    if (k < 0) k += 3;
+    g_sound_director.play_speech(VICTORY[k]);
+}
+
 // While he dies in a single-player game, the other lords learn of it and
 // his defeat is booked against his killer (10: nobody's).
 void mark_defeat(const Chimp& c) {
@@ -328,6 +444,7 @@ void mark_defeat(const Chimp& c) {
 
 void dying(Chimp& c) {
     mark_defeat(c);
+    if (c.frame_advanced != 0 && c.anim_frame_no == DEATH_SPEECH_POSITION) death_speech(c);
     c.facing = 0;
     c.frame_delay = 2;
     c.frame_layout = 0;
@@ -406,6 +523,12 @@ void behave_lord() {
         case LORD_WATCHING: watching(slot, c); return;
         case AI_WALK_TO_ORDER:
         case AI_WANDER:
+            // A wall or building of his target beside him: he hacks it.
+            if (g_chimp_manager.check_target_next_to(slot) > 0) {
+                c.ai_status = AI_HACK_STRUCTURE;
+                c.anim_frame_no = 0;
+                return;
+            }
             walking(c, 2);
             c.base_frame = 1;
             if (!route_finished(slot)) return;
@@ -425,16 +548,14 @@ void behave_lord() {
             c.status = CHIMP_REMOVED;
             book_lord_death(slot);
             return;
-        case AI_FIGHTING:
-            c.frame_layout = 0;
-            resume_after_fight(slot);
-            return;
+        case AI_FIGHTING: fighting(slot, c); return;
+        case AI_HACK_STRUCTURE: hacking(slot, c); return;
         default:
             if (is_death(c.ai_status)) {
                 dying(c);
                 return;
             }
-            // Hacking and the other shared steps: back home.
+            // The other shared steps: back home.
             c.ai_status = LORD_GO_HOME;
             c.phase = 1;
             return;

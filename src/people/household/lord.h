@@ -2,8 +2,10 @@
 // period to walk his town, to look at his defences and to talk to his
 // troops at their posts; in danger (enemy troops, or more than two wolves
 // and cage dogs about), and always in a networked game, he goes up on his
-// keep and keeps watch. His death is his lord's defeat: it is booked once,
-// on the tick he leaves the world.
+// keep and keeps watch. Ordered out, he fights like a troop and hacks the
+// wall or building of his order beside him (10 a strike on a wall, 6 on a
+// gate or tower, 70 on any other building). His death is his lord's defeat:
+// it is booked once, on the tick he leaves the world.
 #pragma once
 
 #include <cstdint>

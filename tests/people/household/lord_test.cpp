@@ -7,6 +7,7 @@
 #include "buildings/goods.h"
 #include "net/net_session.h"
 #include "people/household/lord.h"
+#include "world/world_map.h"
 
 namespace vk {
 namespace {
@@ -118,4 +119,30 @@ TEST_F(LordTest, AKillerSlotNotInPlayGetsNothing) {
 }
 
 }  // namespace
+TEST_F(LordTest, BesideTheBuildingOfHisOrderHeHacksItSeventyAStrike) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    const Structure& h = building(town.houses[0]);
+    const int32_t hp = h.hit_points;
+    ASSERT_GT(hp, 70);
+    // On the tile west of the house's corner, ordered at the corner tile.
+    const int32_t x = h.tile_x - 1, y = h.tile_y;
+    const int32_t t = tile_at(x, y);
+    ASSERT_GE(t, 0);
+    ASSERT_EQ(g_world_map.building_id[t], 0);
+    g_chimp_manager.place_chimp_at_tile(lord_slot, x, y, g_world_map.height[t]);
+    Chimp& c = chimp(lord_slot);
+    c.target_tile = tile_at(h.tile_x, h.tile_y);
+    c.target_x = h.tile_x;
+    c.target_y = h.tile_y;
+    c.anim_sub_state = 0;
+    g_chimp_manager.walk_to_tile(lord_slot, x, y, ROUTE_NEW_SEARCH);
+    c.ai_status = AI_WALK_TO_ORDER;
+    ASSERT_GE(run_until([&] { return c.ai_status == AI_HACK_STRUCTURE; }, 20), 0);
+    // The first strike's table has 17 entries.
+    ASSERT_GE(run_until([&] { return building(town.houses[0]).hit_points != hp; }, 17 * 8), 0);
+    EXPECT_EQ(building(town.houses[0]).hit_points, hp - 70);
+    EXPECT_EQ(c.anim_sub_state, 1);
+}
+
 }  // namespace vk
