@@ -52,7 +52,10 @@ struct Tribe {
     uint16_t members[TRIBE_MEMBER_WORDS];
     uint8_t bytes_100[180];
     int16_t is_herd;
-    uint8_t bytes_1b6[12];
+    int16_t herd_wait;
+    int16_t herd_min;  // a herd regrows while it has fewer members
+    int16_t herd_max;  // and never beyond this
+    uint8_t bytes_1bc[6];
     int16_t herd_held;      // the scenario keeps the herd waiting
     int16_t herd_released;  // the scenario let it loose
     uint8_t bytes_1c6[62];
@@ -71,6 +74,8 @@ static_assert(offsetof(Tribe, leader) == 0x032);
 static_assert(offsetof(Tribe, member_count) == 0x034);
 static_assert(offsetof(Tribe, members) == 0x038);
 static_assert(offsetof(Tribe, is_herd) == 0x1b4);
+static_assert(offsetof(Tribe, herd_min) == 0x1b8);
+static_assert(offsetof(Tribe, herd_max) == 0x1ba);
 static_assert(offsetof(Tribe, herd_held) == 0x1c2);
 static_assert(offsetof(Tribe, herd_released) == 0x1c4);
 static_assert(offsetof(Tribe, first_member_word) == 0x204);

@@ -86,9 +86,21 @@ void deselect_chimp(int32_t chimp);
 void trim_sync_selection(int32_t lord, int32_t chimp, int32_t flag);
 // The lord owning an active group 1..499, 0 for none (or any other value).
 int32_t group_owner(int32_t group);
-// A herd of wild animals of the kind (220 deer, 221 wolves, 222 rabbits,
-// 223 bear; 224 birds settle in the trees, 225 a circling bird) at the tile
-// and height: the group, or 0.
+// The kinds of animal group the editor and the scenarios place.
+enum AnimalGroupKind : int32_t {
+    ANIMAL_GROUP_DEER = 220,
+    ANIMAL_GROUP_WOLVES = 221,
+    ANIMAL_GROUP_RABBITS = 222,
+    ANIMAL_GROUP_BEAR = 223,
+    ANIMAL_GROUP_PERCHED_BIRDS = 224,  // birds settle in the trees
+    ANIMAL_GROUP_CIRCLING_BIRD = 225,
+};
+// A herd of wild animals of the kind at the tile centre and height, owned
+// by no lord: 9-12 deer, 3-4 wolves, 14-21 rabbits or one bear (the counts
+// drawn from random cursor a), each fading in; its regrowth limits half and
+// twice the count (a wolf pack: the count). The group, or 0 on a tile that
+// carries water, walls or buildings (`IMPASSABLE_MASK`), for the birds (not
+// a herd) or when the group table is full.
 int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height);
 
 // What combat and the shooters read and write of a group (built with the

@@ -97,6 +97,39 @@ TEST_F(WildAnimals, GroupsKeepMembersLeaderAndHeldOrReleasedState) {
     EXPECT_EQ(group(g2).herd_released, 0);
 }
 
+TEST_F(WildAnimals, HerdsArePlacedWithTheirCountsOnOpenGroundOnly) {
+    struct Case {
+        int32_t kind;
+        int32_t type;
+        int32_t fewest, most;
+    };
+    const Case cases[] = {{ANIMAL_GROUP_DEER, PERSON_DEER, 9, 12},
+                          {ANIMAL_GROUP_WOLVES, PERSON_WOLF, 3, 4},
+                          {ANIMAL_GROUP_RABBITS, PERSON_RABBIT, 14, 21},
+                          {ANIMAL_GROUP_BEAR, PERSON_BEAR, 1, 1}};
+    for (const Case& k : cases) {
+        const int32_t g = spawn_animal_group(k.kind, 200, 200, 8);
+        ASSERT_NE(g, 0) << k.kind;
+        const Tribe& t = group(g);
+        EXPECT_GE(t.member_count, k.fewest) << k.kind;
+        EXPECT_LE(t.member_count, k.most) << k.kind;
+        EXPECT_EQ(t.owner, 0);
+        EXPECT_EQ(t.herd_max, k.type == PERSON_WOLF ? t.member_count : 2 * t.member_count);
+        const Chimp& leader = at(t.leader);
+        EXPECT_EQ(leader.type, k.type);
+        EXPECT_EQ(leader.player, 0);
+        EXPECT_EQ(leader.fade, 32) << "it fades in";
+        if (k.type == PERSON_DEER) {
+            EXPECT_EQ(at(group_member(g, 0)).variant, 0) << "the first deer is grown";
+            EXPECT_EQ(at(group_member(g, 2)).variant, 1);
+        }
+        ticks(1);
+    }
+    g_world_map.tile_flags[tile_at(150, 150)] |= TILE_WATER;
+    EXPECT_EQ(spawn_animal_group(ANIMAL_GROUP_DEER, 150, 150, 8), 0);
+    EXPECT_EQ(spawn_animal_group(ANIMAL_GROUP_CIRCLING_BIRD, 160, 160, 8), 0);
+}
+
 // --- Deer ---
 
 TEST_F(WildAnimals, ACalmDeerGrazesThenDecidesAgainWithItsHeadDown) {
