@@ -7,10 +7,12 @@
 #include "military/tribes.h"
 #include "people/combat.h"
 #include "people/person_queries.h"
+#include "platform/sound/sound_director.h"
+#include "support/scripted_host.h"
 #include "world/tile_flags.h"
 #include "../people_fixture.h"
 
-#include <cstring>
+#include <string>
 
 namespace vk::test {
 
@@ -322,6 +324,35 @@ TEST_F(WildAnimals, ABiteCycleEndsWithThePauseOfItsKindAndAFedPack) {
         EXPECT_EQ(group(g).pack_hunger, 0) << k.type;
         EXPECT_NE(at(a).ai_status, AI_FIGHTING) << "nobody left to bite: it walks on";
     }
+}
+
+TEST_F(WildAnimals, TheBiteWarningIsForTheLocalLordAndAtMostOnceIn90Seconds) {
+    ScriptedHost scripted;
+    Host* before = vk::host();
+    set_host(&scripted);
+    // Far from any stamp an earlier game left.
+    scripted.clock_ms = 0x40000000u;
+    const int32_t w = animal(PERSON_WOLF, 150, 150);
+    const int32_t mine = spawn(PERSON_PEASANT, 151, 150, g_net_session.local_slot);
+    const int32_t other = spawn(PERSON_PEASANT, 151, 151, 2);
+    auto bite = [&](int32_t victim) {
+        g_sound_director.last_speech_name[0] = '\0';
+        Chimp& c = at(w);
+        c.ai_status = AI_FIGHTING;
+        c.anim_sub_state = 0;
+        c.anim_frame_no = -1;
+        c.melee_target = static_cast<int16_t>(victim);
+        c.melee_target_serial = at(victim).serial;
+        step(w, behave_wolf, 4);
+        return std::string(g_sound_director.last_speech_name);
+    };
+    EXPECT_EQ(bite(other), "") << "not the local lord's man";
+    EXPECT_EQ(bite(mine), "General_Warning8.wav");
+    scripted.clock_ms += 60000;
+    EXPECT_EQ(bite(mine), "") << "within 90 s of the last";
+    scripted.clock_ms += 30001;
+    EXPECT_EQ(bite(mine), "General_Warning8.wav");
+    set_host(before);
 }
 
 // --- Cage dogs ---
