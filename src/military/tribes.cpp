@@ -154,7 +154,7 @@ int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height) {
     const int32_t tile = tile_at(x, y);
     if (tile < 0 || (g_world_map.tile_flags[tile] & IMPASSABLE_MASK) != 0) return 0;
     RandomTable& r = g_random_table;
-    auto draw = [&r](int32_t n) {
+    auto draw = [&](int32_t n) {
         const int32_t v = r.value_a % n;
         r.next_random_a();
         return v;

@@ -665,7 +665,7 @@ void eat_crops(const Chimp& c) {
     WorldMap& m = g_world_map;
     if (c.tile <= 0 || c.tile >= MAP_TILES || c.tile_y < 0 || c.tile_y >= MAP_ROWS) return;
     constexpr int32_t SIDES[4] = {0, 2, 4, 6};
-    auto eat = [&m](int32_t t) {
+    auto eat = [&](int32_t t) {
         if (t > 0 && t < MAP_TILES && (m.tile_flags[t] & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS)) != 0)
             m.wall_damage[t] = 0;
     };
