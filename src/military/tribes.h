@@ -49,12 +49,32 @@ void make_force_group(int32_t engine, int32_t force, int32_t group_type);
 int32_t siege_force_activity(int32_t force);
 // Replaces a lord number in the active groups.
 void reassign_group_owner(int32_t from, int32_t to);
-// The n-th member of a group, 0 when none.
+// The n-th member of a group (0 the first, in slot order), 0 when none.
 int32_t group_member(int32_t group, int32_t n);
-// Group membership and selections as the person table uses them.
+// A new group of the owner in the first free record 1..499 (active, a new
+// serial from the shared counter, no members); 0 when the table is full.
+int32_t create_group(int32_t owner, int32_t unused);
+// The person joins the group: its bit, the count, the leader when the group
+// has none, and the person's group link, serial and member number.
+void add_group_member(int32_t chimp, int32_t group);
+// The person leaves the group; a leader that leaves hands over to the first
+// member left.
 void remove_group_member(int32_t chimp, int32_t group);
-// 1 when the serial is not 0 and equals the group's serial.
+// 1 when the serial is not 0 and equals the serial of the group in use.
 int32_t group_serial_matches(int32_t group, int32_t serial);
+
+// The herds of wild animals.
+// Every used group of the kind waits: `Tribe.herd_held` 1.
+void hold_herds_of_type(int32_t kind);
+// Up to n held groups of the kind, lowest first, are let loose: held 0,
+// released 1.
+void release_herds_of_type(int32_t kind, int32_t n);
+// Floods from the leader's tile around other persons (5,000 tiles at most):
+// 0 when fewer than 16 tiles per member and 200 more were reached.
+// Otherwise every living member takes the flood's tile at a growing
+// position (from 100, each member its own random value mod 16 plus 1 on)
+// as its herd point and the herd state 209; 1.
+int32_t spread_group_around_leader(int32_t group);
 // The recruit joins the lord's standing group of its kind.
 void join_standing_group(int32_t lord, int32_t type, int32_t chimp);
 // Plays voice line 39 of the tunneller type (a tunnel entrance of the
@@ -66,9 +86,21 @@ void deselect_chimp(int32_t chimp);
 void trim_sync_selection(int32_t lord, int32_t chimp, int32_t flag);
 // The lord owning an active group 1..499, 0 for none (or any other value).
 int32_t group_owner(int32_t group);
-// A herd of wild animals of the kind (220 deer, 221 wolves, 222 rabbits,
-// 223 bear; 224 birds settle in the trees, 225 a circling bird) at the tile
-// and height: the group, or 0.
+// The kinds of animal group the editor and the scenarios place.
+enum AnimalGroupKind : int32_t {
+    ANIMAL_GROUP_DEER = 220,
+    ANIMAL_GROUP_WOLVES = 221,
+    ANIMAL_GROUP_RABBITS = 222,
+    ANIMAL_GROUP_BEAR = 223,
+    ANIMAL_GROUP_PERCHED_BIRDS = 224,  // birds settle in the trees
+    ANIMAL_GROUP_CIRCLING_BIRD = 225,
+};
+// A herd of wild animals of the kind at the tile centre and height, owned
+// by no lord: 9-12 deer, 3-4 wolves, 14-21 rabbits or one bear (the counts
+// drawn from random cursor a), each fading in; its regrowth limits half and
+// twice the count (a wolf pack: the count). The group, or 0 on a tile that
+// carries water, walls or buildings (`IMPASSABLE_MASK`), for the birds (not
+// a herd) or when the group table is full.
 int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height);
 
 // What combat and the shooters read and write of a group (built with the

@@ -54,6 +54,10 @@ enum AiStatus : int16_t {
     AI_REPOSITION = 123,
     AI_DIG_MOAT = 124,
     AI_FILL_MOAT = 125,
+    AI_ANIMAL_GRAZE = 203,  // deer grazing, rabbit nibbling
+    AI_ANIMAL_WATCH = 204,  // deer watching, rabbit sitting up
+    AI_ANIMAL_REST = 205,   // lying down and resting
+    AI_ANIMAL_SIT = 206,    // wolf and cage dog sitting (howling)
     AI_HUNTING = 207,
     AI_HERD = 209,
 

@@ -3,6 +3,7 @@
 #include "buildings/lords.h"
 #include "people/chimp_update.h"
 #include "people/animals/farm_animals.h"
+#include "people/animals/wild_animals.h"
 #include "people/household/lady_jester.h"
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
@@ -342,12 +343,12 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,
     behave_trader,
     behave_trader_horse,
-    behave_shared,
-    behave_shared,
-    behave_shared,
-    behave_shared,
-    behave_shared,
-    behave_shared,
+    behave_deer,
+    behave_wolf,
+    behave_rabbit,
+    behave_bear,
+    behave_crow,
+    behave_seagull,
     behave_shared,
     behave_cow,
     behave_dog,
@@ -365,7 +366,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_child,
     behave_juggler,
     behave_fire_eater,
-    behave_shared,
+    behave_cage_dog,
     behave_burning_animal_big,
     behave_burning_animal_small,
 };

@@ -5,8 +5,6 @@
 
 namespace vk {
 
-void remove_group_member(int32_t, int32_t) {}
-int32_t group_serial_matches(int32_t, int32_t) { return 0; }
 void join_standing_group(int32_t, int32_t, int32_t) {}
 void deselect_chimp(int32_t) {}
 void trim_sync_selection(int32_t, int32_t, int32_t) {}

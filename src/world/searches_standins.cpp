@@ -9,7 +9,6 @@ namespace vk {
 
 int32_t troop_points_of_type(int32_t) { return 0; }
 
-void add_group_member(int32_t, int32_t) {}
 int32_t find_archer_point(int32_t) { return 0; }
 int32_t find_support_point(int32_t) { return 0; }
 int32_t find_tent_point(int32_t) { return 0; }

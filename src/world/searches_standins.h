@@ -13,7 +13,6 @@ namespace vk {
 int32_t troop_points_of_type(int32_t type);
 
 // --- Unit groups and the siege planner ---
-void add_group_member(int32_t chimp, int32_t group);
 // The siege planner's point at a tile carrying the mark bit, or 0.
 int32_t find_archer_point(int32_t tile);
 int32_t find_support_point(int32_t tile);

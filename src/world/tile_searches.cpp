@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/tribes.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/combat.h"

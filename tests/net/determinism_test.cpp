@@ -19,6 +19,8 @@
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
+#include "military/tribe_table.h"
+#include "military/tribes.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
 #include "net/game_sync.h"
@@ -263,6 +265,28 @@ struct Script {
                 troops.push_back(
                     g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, g_world_map.height[tile_at(x, y)], type));
             }
+        // Wild animals away from the keeps: a deer herd, a hungry wolf pack
+        // that the scenario releases later, a warren in a field, a bear and
+        // two dogs out of a cage.
+        animals(TRIBE_KIND_DEER, PERSON_DEER, 280, 140, 6);
+        wolves = animals(TRIBE_KIND_WOLVES, PERSON_WOLF, 196, 366, 3);
+        g_tribe_table.records[wolves].pack_hunger = 2990;
+        hold_herds_of_type(TRIBE_KIND_WOLVES);
+        for (int32_t x = 118; x < 124; ++x)
+            for (int32_t y = 290; y < 296; ++y) g_world_map.tile_flags[tile_at(x, y)] |= TILE_FIELD_WHEAT;
+        animals(TRIBE_KIND_RABBITS, PERSON_RABBIT, 120, 292, 5);
+        animals(TRIBE_KIND_BEARS, PERSON_BEAR, 110, 110, 1);
+        for (int32_t i = 0; i < 2; ++i) spawn_animal(PERSON_CAGE_DOG, 204 + i, 372);
+    }
+    int32_t wolves = 0;
+    int32_t spawn_animal(int32_t type, int32_t x, int32_t y) {
+        return g_chimp_manager.spawn_chimp(0, 0, x * 8, y * 8, g_world_map.height[tile_at(x, y)], type);
+    }
+    int32_t animals(int32_t kind, int32_t type, int32_t x, int32_t y, int32_t n) {
+        const int32_t g = create_group(0, 0);
+        g_tribe_table.records[g].group_type = static_cast<int16_t>(kind);
+        for (int32_t i = 0; i < n; ++i) add_group_member(spawn_animal(type, x + 2 * i, y + pick.below(3)), g);
+        return g;
     }
 
     void run(int32_t tick) {
@@ -278,6 +302,7 @@ struct Script {
             if (const int32_t s = some_person()) g_chimp_manager.slots[s].dying = 1;
         }
         if (tick % 97 == 40) spawn_person(1 + pick.below(2));
+        if (tick == 1500) release_herds_of_type(TRIBE_KIND_WOLVES, 1);
         if (tick == 300 || tick == 1100 || tick == 2100) {
             for (int32_t i = 1; i < PLANT_SLOTS; ++i) {
                 const Plant& p = g_vegetation.plants[i];

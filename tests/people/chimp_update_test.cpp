@@ -35,9 +35,9 @@ TEST_F(ChimpUpdate, DyingPersonPlaysItsDeathFadesOutAndItsSlotIsFreed) {
     const int32_t w = spawn(45, 160, 160, 0);
     ticks(1);
     at(w).dying = 1;
-    for (n = 0; n < 200 && at(w).ai_status != AI_ANIMAL_CARCASS; ++n) ticks(1);
+    for (n = 0; n < 400 && at(w).ai_status != AI_ANIMAL_CARCASS; ++n) ticks(1);
     EXPECT_EQ(at(w).ai_status, AI_ANIMAL_CARCASS);
-    ticks(501);
+    ticks(51);
     EXPECT_EQ(at(w).ai_status, AI_FADE_OUT);
 }
 

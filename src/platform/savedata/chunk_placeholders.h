@@ -11,7 +11,6 @@
 
 namespace vk {
 
-extern uint8_t g_chunk_1016_placeholder[260000];  // the 500 Tribe records of TribeTable
 extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
 extern uint8_t g_chunk_1093_placeholder[4];       // a NetSession word
 extern uint8_t g_chunk_1055_placeholder[4];       // a siege-planner word kept before SiegeAi

@@ -7,6 +7,7 @@
 #include "buildings/lord_stats.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
@@ -192,7 +193,7 @@ SaveChunkTable::SaveChunkTable() {
                       "the 2000 Missile records of MissileTable");
     add_chunk<10000>(g_missile_table.birds, 1077, true, reset_missiles, nullptr,
                      "the 100 BirdOrbit records of MissileTable");
-    add_chunk<260000>(g_chunk_1016_placeholder, 1016, true, nullptr, nullptr, "the 500 Tribe records of TribeTable");
+    add_chunk<260000>(g_tribe_table.records, 1016, true, nullptr, nullptr, "the 500 Tribe records of TribeTable");
     static_assert(offsetof(Vegetation, gust_slow) - offsetof(Vegetation, wind_level) == 24,
                   "the wind state is seven int32 back to back");
     add_chunk_fields<28>(g_vegetation.wind_level, g_vegetation.gust_slow, 1017, false, reset_vegetation, nullptr,
