@@ -5,6 +5,8 @@
 #include "people/animals/farm_animals.h"
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
+#include "people/siege/engines.h"
+#include "people/siege/siege_tents.h"
 #include "people/townsfolk/townsfolk.h"
 #include "people/traders.h"
 #include "people/troops/engineer.h"
@@ -336,9 +338,9 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_innkeeper,
     behave_monk,
     behave_shared,
-    behave_shared,
-    behave_shared,
-    behave_shared,
+    behave_catapult,
+    behave_trebuchet,
+    behave_mangonel,
     behave_trader,
     behave_trader_horse,
     behave_shared,
@@ -347,7 +349,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,
     behave_shared,
     behave_shared,
-    behave_shared,
+    behave_siege_tent,
     behave_cow,
     behave_dog,
     behave_shared,
@@ -358,7 +360,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,
     behave_shared,
     behave_shared,
-    behave_shared,
+    behave_ballista,
     behave_chicken,
     behave_mother,
     behave_child,
