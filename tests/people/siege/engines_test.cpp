@@ -314,5 +314,91 @@ TEST_F(Engines, AWreckTakesItsCrewAndGoesAfterItsTime) {
     }
 }
 
+TEST_F(Engines, APersonsEngineWaitsForNearEnemiesAndGivesUpOnWhatItCannotHit) {
+    const int32_t ballista = crewed(PERSON_BALLISTA, 150, 150, 1);
+    ticks(1);
+    Chimp& b = at(ballista);
+    auto decide_once = [&] {
+        b.ai_status = ENGINE_DECIDE;
+        b.engine_target_tile = 0;
+        ticks(1);
+    };
+    // No enemy within 640 and no order to a place: it waits 20 ticks.
+    b.enemyD = 700;
+    decide_once();
+    EXPECT_EQ(b.ai_status, ENGINE_DECIDE);
+    EXPECT_EQ(b.engine_target_tile, -20);
+    // An order to a place where nothing can be hit: ten more tries, then a
+    // wait of 80.
+    b.target_type = TARGET_TILE;
+    b.target_x = 170;
+    b.target_y = 150;
+    b.fire_patience = 2;
+    decide_once();
+    EXPECT_EQ(b.ai_status, ENGINE_TURN);
+    EXPECT_EQ(b.fire_patience, 1);
+    decide_once();
+    EXPECT_EQ(b.fire_patience, 0);
+    decide_once();
+    EXPECT_EQ(b.ai_status, ENGINE_DECIDE);
+    EXPECT_EQ(b.engine_target_tile, -80);
+    // Enemy troops about: it can fire, and its patience is full again.
+    g_lords_state.lords[1].enemy_troops = 1;
+    decide_once();
+    EXPECT_EQ(b.ai_status, ENGINE_TURN);
+    EXPECT_EQ(b.fire_patience, 10);
+    g_lords_state.lords[1].enemy_troops = 0;
+}
+
+TEST_F(Engines, AComputersCatapultWhoseStonesFallShortMovesOn) {
+    const int32_t cat = crewed(PERSON_CATAPULT, 150, 150, 2);
+    ticks(1);
+    Chimp& c = at(cat);
+    wall_target(cat, 150, 170);
+    c.missed_shots = 6;
+    ASSERT_GT(run_until([&] { return c.ai_status == AI_CATAPULT_MOVING_ON; }, 400), 0);
+    EXPECT_EQ(c.phase, 1);
+    EXPECT_EQ(c.missed_shots, 0);
+    EXPECT_EQ(c.ammunition, 39);
+    // No castle to go nearer to on this map: it stays and decides again.
+    world_ticks(1);
+    EXPECT_EQ(c.phase, 0);
+    EXPECT_EQ(c.ai_status, ENGINE_DECIDE);
+    EXPECT_EQ(c.engine_target_tile, 0);
+}
+
+TEST_F(Engines, AMountedEngineLeavesItsTowerWhenEitherGoes) {
+    StructureTable& t = g_structure_table;
+    const int32_t tower = t.create_structure(1, 150, 150, 8, BUILDING_TOWER_2, 1, 0, 0);
+    ASSERT_GT(tower, 0);
+    g_world_map.building_id[tile(150, 150)] = static_cast<int16_t>(tower);
+    const int32_t mangonel = crewed(PERSON_MANGONEL, 150, 150, 1);
+    ticks(1);
+    EXPECT_EQ(t.slots[tower].mounted_engine, 1);
+    // The tower is removed: the mangonel and its crew go with it.
+    const int32_t member = at(mangonel).crew_members[1];
+    notify_engine_on_removed_tower(tower);
+    ticks(1);
+    EXPECT_EQ(at(mangonel).status, CHIMP_REMOVED);
+    // (removed, and freed already when its slot came later in the pass)
+    EXPECT_TRUE(at(member).status == CHIMP_REMOVED || at(member).status == CHIMP_FREE);
+    ticks(1);
+
+    // A ballista that fades out frees its tower and books its crew as lost.
+    const int32_t ballista = crewed(PERSON_BALLISTA, 150, 150, 1);
+    ticks(1);
+    EXPECT_EQ(t.slots[tower].mounted_engine, 2);
+    const int32_t lost = g_lords_state.lords[1].units_lost;
+    at(ballista).ai_status = AI_FADE_OUT;
+    at(ballista).state_ticks = 0;
+    ticks(32);
+    EXPECT_EQ(at(ballista).status, CHIMP_ACTIVE);
+    ticks(1);
+    EXPECT_EQ(at(ballista).status, CHIMP_REMOVED);
+    EXPECT_EQ(t.slots[tower].mounted_engine, 0);
+    EXPECT_EQ(g_lords_state.lords[1].units_lost, lost + 2);
+    g_world_map.building_id[tile(150, 150)] = 0;
+}
+
 }  // namespace
 }  // namespace vk
