@@ -400,5 +400,36 @@ TEST_F(Engines, AMountedEngineLeavesItsTowerWhenEitherGoes) {
     g_world_map.building_id[tile(150, 150)] = 0;
 }
 
+TEST_F(Engines, ACatapultBuiltAtItsSiteFiresWithTheCrewThatBuiltIt) {
+    // A computer lord's catapult site about to finish, its two engineers inside.
+    StructureTable& t = g_structure_table;
+    const int32_t site = t.create_structure(2, 150, 150, 8, BUILDING_SIEGE_SITE_CATAPULT, 3, 0, 0);
+    ASSERT_GT(site, 0);
+    t.slots[site].state = STRUCTURE_LIVE;
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t e = spawn_at(PERSON_ENGINEER, 149, 150 + k, 2);
+        at(e).ai_status = ENGINEER_IN_SITE;
+        g_chimp_manager.stop_and_unlink_chimp(e);
+        t.slots[site].worker_slots[k] = static_cast<int16_t>(e);
+        t.slots[site].worker_serials[k] = at(e).serial;
+    }
+    t.slots[site].workers_present = 2;
+    t.slots[site].work_632 = 318;
+    int32_t cat = 0;
+    for (int32_t i = 0; i < 3 && cat == 0; ++i) {
+        t.update_structures();
+        world_ticks(1);
+        for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
+            if (at(s).status != CHIMP_FREE && at(s).type == PERSON_CATAPULT) cat = s;
+    }
+    ASSERT_GT(cat, 0);
+    EXPECT_EQ(at(cat).crew, 2);
+    EXPECT_EQ(at(cat).ammunition, 40);
+    wall_target(cat, 150, 175);
+    ASSERT_GT(run_until([&] { return shots_of(cat, MISSILE_KIND_CATAPULT_STONE) > 0; }, 600), 0);
+    // The crew stays inside the engine.
+    EXPECT_EQ(at(at(cat).crew_members[0]).hidden, 1);
+}
+
 }  // namespace
 }  // namespace vk
