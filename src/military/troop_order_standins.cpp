@@ -1,4 +1,4 @@
-// Until the unit groups land (see troop_order_standins.h): no group is made
+// Until the unit groups land (see troop_order_standins.h): no group is made,
 // no siege target is given and no oil target is chosen.
 #include "military/troop_order_standins.h"
 

@@ -7,6 +7,8 @@
 #include "people/household/lady_jester.h"
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
+#include "people/siege/engines.h"
+#include "people/siege/siege_tents.h"
 #include "people/townsfolk/townsfolk.h"
 #include "people/traders.h"
 #include "people/troops/engineer.h"
@@ -338,9 +340,9 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_innkeeper,
     behave_monk,
     behave_shared,
-    behave_shared,
-    behave_shared,
-    behave_shared,
+    behave_catapult,
+    behave_trebuchet,
+    behave_mangonel,
     behave_trader,
     behave_trader_horse,
     behave_deer,
@@ -349,7 +351,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_bear,
     behave_crow,
     behave_seagull,
-    behave_shared,
+    behave_siege_tent,
     behave_cow,
     behave_dog,
     behave_fireman,
@@ -360,7 +362,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_shared,
     behave_shared,
     behave_shared,
-    behave_shared,
+    behave_ballista,
     behave_chicken,
     behave_mother,
     behave_child,

@@ -820,8 +820,8 @@ void repair_tile_chimp_lists();
 void start_tile_list_repair();
 // Removes the person when it still carries the serial.
 void remove_chimp_if_serial(int32_t chimp, int32_t serial);
-// Tells a siege engine standing on a removed tower that its ground is gone;
-// built with the siege engines, until then it does nothing.
+// Tells the mangonel or ballista standing on a removed tower that its ground
+// is gone: it is dismantled with its crew.
 void notify_engine_on_removed_tower(int32_t slot);
 // Hands every person of one lord to another.
 void transfer_chimps_of_lord(int32_t from, int32_t to);

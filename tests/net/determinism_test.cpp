@@ -8,7 +8,9 @@
 // After a few thousand ticks of people walking and dying, trees growing,
 // seeding, dying and burning, buildings placed and demolished by the lords'
 // commands, keeps with their economy (workers, food, taxes, popularity),
-// archers shooting and spearmen fighting, fires and regions split, the sync
+// archers shooting and spearmen fighting, siege engines taking in their
+// crews and throwing stones and bolts, a tent becoming its engine, fires
+// and regions split, the sync
 // checksum of the two must be equal.
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
@@ -30,6 +32,8 @@
 #include "people/combat.h"
 #include "people/missiles.h"
 #include "people/ranged_targeting.h"
+#include "people/siege/engines.h"
+#include "people/troops/engineer.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/savedata/save_chunk_table.h"
@@ -162,6 +166,8 @@ struct Script {
     ScriptRandom pick{77};
     std::vector<int32_t> troops;
     int32_t shots = 0, blows = 0;
+    int32_t siege_people = 0;     // engines, tents and engineers spawned
+    int32_t engine_missiles = 0;  // stones, volleys and bolts in the air, summed over the ticks
 
     int32_t some_person() {
         for (int32_t tries = 0; tries < 40; ++tries) {
@@ -289,9 +295,62 @@ struct Script {
         return g;
     }
 
+    // An engine of the lord with its crew inside; a tent's engineers wait
+    // beside it for the engine it becomes.
+    int32_t engine(int32_t lord, int32_t type, int32_t x, int32_t y, int32_t crew) {
+        ChimpManager& m = g_chimp_manager;
+        const int32_t z = g_world_map.height[tile_at(x, y)];
+        const int32_t e = m.spawn_chimp(lord, lord, x * 8, y * 8, z, type);
+        if (e == 0) return 0;
+        ++siege_people;
+        Chimp& c = m.slots[e];
+        for (int32_t i = 0; i < crew; ++i) {
+            const int32_t k = m.spawn_chimp(lord, lord, x * 8, y * 8, z, PERSON_ENGINEER);
+            if (k == 0) continue;
+            ++siege_people;
+            Chimp& member = m.slots[k];
+            if (type == PERSON_SIEGE_TENT) {
+                member.target_type = TARGET_CREW_ENGINE;
+                member.order_target = static_cast<int16_t>(e);
+                continue;
+            }
+            member.ai_status = ENGINEER_IN_ENGINE;
+            m.stop_and_unlink_chimp(k);
+            c.crew_members[c.crew] = static_cast<int16_t>(k);
+            c.crew_serials[c.crew] = member.serial;
+            ++c.crew;
+        }
+        return e;
+    }
+    // Each lord's catapult throws at the other's wall line; ballistas and a
+    // mangonel shoot at what comes in range; each lord has a tent.
+    void siege() {
+        for (int32_t lord = 1; lord <= 2; ++lord) {
+            if (const int32_t cat = engine(lord, PERSON_CATAPULT, 205, lord == 1 ? 234 : 259, 2)) {
+                Chimp& c = g_chimp_manager.slots[cat];
+                c.saved_target_type = TARGET_TILE;
+                c.target_x = static_cast<int16_t>(lord == 1 ? 240 : 160);
+                c.target_y = 214;
+                c.fire_patience = 10;
+            }
+            engine(lord, PERSON_BALLISTA, 196, lord == 1 ? 236 : 257, 2);
+            if (const int32_t tent = engine(lord, PERSON_SIEGE_TENT, 212, lord == 1 ? 230 : 263, 2))
+                g_chimp_manager.slots[tent].random = lord == 1 ? 0 : 1;
+        }
+        engine(2, PERSON_MANGONEL, 200, 260, 2);
+    }
+
     void run(int32_t tick) {
         if (tick == 0) setup();
         if (tick == 3) people();
+        if (tick == 4) siege();
+        for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
+            const Missile& m = g_missile_table.slots[s];
+            if (m.state != MISSILE_FREE &&
+                (m.kind == MISSILE_KIND_CATAPULT_STONE || m.kind == MISSILE_KIND_MANGONEL_SHOT ||
+                 m.kind == MISSILE_KIND_BALLISTA_BOLT))
+                ++engine_missiles;
+        }
         if (tick % 7 == 3) {
             if (const int32_t s = some_person()) {
                 g_chimp_manager.walk_to_tile(s, 110 + pick.below(180), 110 + pick.below(180), ROUTE_NEW_SEARCH);
@@ -423,7 +482,8 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
 }
 
 struct GameResult {
-    int32_t shots = 0, blows = 0;   // what the troops did
+    int32_t shots = 0, blows = 0;  // what the troops did
+    int32_t siege_people = 0, engine_missiles = 0;
     std::vector<uint32_t> totals;   // the sync checksum at every check
     std::vector<uint32_t> entries;  // every entry's sum at the end
     std::vector<std::string> names;
@@ -466,6 +526,8 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
         ++frame;
     }
     r.shots = script.shots;
+    r.siege_people = script.siege_people;
+    r.engine_missiles = script.engine_missiles;
     r.blows = script.blows;
     const SaveChunkTable& t = g_save_chunk_table;
     for (int32_t i = 0; i < t.count; ++i) {
@@ -512,7 +574,7 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
         plants += p.status != PLANT_FREE ? 1 : 0;
         burnt += p.burning != 0 || p.stage >= 5 ? 1 : 0;
     }
-    dead = 80 + 2 * (ARCHERS + SPEARMEN) + (GAME_TICKS - 40) / 97 + 1 - people;
+    dead = 80 + 2 * (ARCHERS + SPEARMEN) + plain.siege_people + (GAME_TICKS - 40) / 97 + 1 - people;
     EXPECT_GT(people, 25);
     EXPECT_GT(dead, 10);
     EXPECT_GT(buildings, 10);
@@ -523,6 +585,7 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
         EXPECT_NE(g_lords_state.lords[lord].key_buildings[KEY_BUILDING_KEEP].slot, 0) << "lord " << lord;
     EXPECT_GT(plain.shots, 50);
     EXPECT_GT(plain.blows, 10);
+    EXPECT_GT(plain.engine_missiles, 0);
 
     // A first game of another kind, then the same game with every local
     // difference.

@@ -304,7 +304,8 @@ TEST_F(Combat, EnemyListsCountTroopsAndLeaveOutWhomTheyShould) {
     EXPECT_EQ(l.enemy_troops, 2);
     EXPECT_EQ(l.enemy_total, 3);
     for (int32_t i = 0; i < l.enemy_count; ++i) EXPECT_NE(l.enemy_list[i], own);
-    EXPECT_EQ(count_player_troops(2), 1);
+    // The spearman and the catapult: an engine is military, crewed or not.
+    EXPECT_EQ(count_player_troops(2), 2);
 
     // The nearest enemy of an owned person in fine units.
     g_lords_state.lords[1].enemy_count = 1;

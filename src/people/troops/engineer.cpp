@@ -437,6 +437,7 @@ void behave_engineer() {
         case ENGINEER_FILL_ALIAS: c.ai_status = AI_FILL_MOAT; return;
         case ENGINEER_BACK_TO_DECIDE: c.ai_status = ENGINEER_DECIDE; return;
         case ENGINEER_IN_SITE: return;  // the site has him
+        case ENGINEER_IN_ENGINE: return;
         case ENGINEER_TO_SITE: to_site(slot, c); return;
         case AI_ENGINEER_AT_SMELTER: at_smelter(slot, c); return;
         case ENGINEER_POURING: pour(slot, c); return;

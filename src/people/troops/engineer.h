@@ -14,6 +14,7 @@ enum EngineerState : int16_t {
     ENGINEER_ALERT = 2,
     ENGINEER_DIG_ALIAS = 3,
     ENGINEER_FILL_ALIAS = 4,
+    ENGINEER_IN_ENGINE = 5,  // inside a siege engine as its crew: the engine has him
     ENGINEER_BACK_TO_DECIDE = 6,
     ENGINEER_IN_SITE = 7,
     ENGINEER_TO_SITE = 8,
