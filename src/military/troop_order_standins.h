@@ -12,6 +12,12 @@ namespace vk {
 void ensure_chimp_group(int32_t person);
 // Sets the next target of the troop's siege task; 1 when one was set.
 int32_t give_chimp_task_target(int32_t person, int32_t task);
+// A new group of the lord of the kind (0: the own group of a single siege
+// engine); the group, 0 when none was made.
+int32_t create_group(int32_t lord, int32_t kind);
+// The facing (0..7) the group was last moved with (`Tribe.move_facing`);
+// -1 for no group.
+int32_t group_move_facing(int32_t group);
 
 // An engineer holding boiling oil: chooses an enemy's tile to pour it on
 // (`Chimp.target_type` 20 and the target tile); 1 when one was chosen.

@@ -5,6 +5,9 @@
 #include "people/animals/farm_animals.h"
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
+#include "people/siege/ram.h"
+#include "people/siege/shield.h"
+#include "people/siege/siege_tower.h"
 #include "people/townsfolk/townsfolk.h"
 #include "people/traders.h"
 #include "people/troops/engineer.h"
@@ -355,9 +358,9 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_lord,
     behave_shared,
     behave_shared,
-    behave_shared,
-    behave_shared,
-    behave_shared,
+    behave_siege_tower,
+    behave_battering_ram,
+    behave_portable_shield,
     behave_shared,
     behave_chicken,
     behave_mother,
