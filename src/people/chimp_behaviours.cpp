@@ -10,6 +10,7 @@
 #include "people/siege/siege_tower.h"
 #include "people/townsfolk/townsfolk.h"
 #include "people/traders.h"
+#include "people/tunneller.h"
 #include "people/troops/engineer.h"
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
@@ -305,7 +306,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_burning_man,
     behave_woodcutter,
     behave_fletcher,
-    behave_shared,
+    behave_tunneler,
     behave_hunter,
     behave_quarry_mason,
     behave_quarry_grunt,

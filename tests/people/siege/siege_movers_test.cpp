@@ -106,6 +106,7 @@ TEST_F(SiegeMovers, ATowerDrivenToAWallDocksAndBecomesItsBuilding) {
         EXPECT_EQ(at(m).ai_status, AI_FADE);
         EXPECT_EQ(at(m).fade_step, -2);
         EXPECT_LE(std::max(std::abs(at(m).tile_x - t.tile_x), std::abs(at(m).tile_y - t.tile_y)), 2);
+        EXPECT_EQ(at(m).hidden, 0);
         EXPECT_EQ(g_chimp_manager.chimp_in_tile_list(m), 1);
     }
     // Docked, it is no troop.
