@@ -1,8 +1,8 @@
 // A siege drawn: a siege tower docked against a wall with its ramp lowered,
-// standing in its platform building, and a battering ram swinging at a gate,
-// both brought there by their behaviours (a golden image, compared exactly;
-// VK_UPDATE_GOLDEN=1 rewrites it, a mismatch leaves the drawn image in
-// VK_TEST_TMP).
+// standing in its platform building, a battering ram swinging at a gate and a
+// portable shield beside it, brought there by their behaviours (a golden
+// image, compared exactly; VK_UPDATE_GOLDEN=1 rewrites it, a mismatch leaves
+// the drawn image in VK_TEST_TMP).
 #include "people/chimp_update.h"
 #include "people/missiles.h"
 #include "people/siege/siege_crew.h"
@@ -36,6 +36,8 @@ constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
 const ArtPlan SIEGE_ART[] = {
     {"body_siege_tower", 90, 26, 48, true, 0, 0, 0, 13, 46},
     {"body_battering_ram", 210, 30, 14, true, 0, 0, 0, 15, 12},
+    {"body_shield", 140, 12, 20, true, 0, 0, 0, 6, 18},
+    {"anim_castle", 12, 36, 40, false, 150, 110, 60},
 };
 
 std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
@@ -107,7 +109,7 @@ protected:
     test::ScriptedHost host_;
 };
 
-TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerAndARamAtAGate) {
+TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerARamAtAGateAndAShield) {
     render_fixture::ViewSurface surface;
     WorldMap& m = g_world_map;
     // Lord 2's stone wall, running north-south east of the centre.
@@ -116,13 +118,11 @@ TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerAndARamAtAGate) {
         m.tile_flags[t] |= TILE_WALL;
         m.height[t] = static_cast<uint8_t>(m.base_height[t] + 30);
     }
-    // Lord 2's wooden gate south of it, drawn with the building art.
-    Structure& gate = put_building(1, BUILDING_GATE_WOOD, CX + 1, CY + 4, 3, 4);
+    // Lord 2's wooden gate south of it: its posts and leaves.
+    Structure& gate = put_building(1, BUILDING_GATE_WOOD, CX + 1, CY + 4, 3, APPEARANCE_BUILDING_PARTS);
     gate.owner = gate.owner_extra = 2;
-    gate.sprite_set = static_cast<int16_t>(collection_number("anim_buildings2"));
-    gate.work_frame = 1;
-    gate.anchor_x = -15;
-    gate.anchor_y = -50;
+    gate.parts_shown = 1;
+    for (const int32_t k : {0, 1, 2, 3, 9, 10}) gate.work_fields[k] = 1 + k % 4;
     gate.hit_points = gate.max_hit_points = 1000;
     m.tile_flags[tile_at(CX + 1, CY + 5)] |= TILE_FOOTPRINT_SOLID;
     g_structure_table.high_water = 2;
@@ -149,6 +149,11 @@ TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerAndARamAtAGate) {
     r.target_x = static_cast<int16_t>(CX + 1);
     r.target_y = static_cast<int16_t>(CY + 5);
     r.ai_status = AI_HACK_STRUCTURE;
+    // A shield covering the ram's flank.
+    const int32_t shield =
+        people.spawn_chimp(1, 1, (CX - 1) * 8, (CY + 7) * 8, m.height[tile_at(CX - 1, CY + 7)], PERSON_PORTABLE_SHIELD);
+    people.slots[shield].status = CHIMP_ACTIVE;
+    people.slots[shield].crew = 1;
     for (int32_t i = 0; i < 60; ++i) update_all_chimps();
 
     ASSERT_EQ(t.ai_status, AI_SIEGE_TOWER_DOCKED);
@@ -161,7 +166,7 @@ TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerAndARamAtAGate) {
     int32_t w = 0, h = 0;
     WorldView& v = g_world_view;
     const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    v.view_origin_x += 250;
+    v.view_origin_x += 200;
     v.view_origin_y += 150;
     const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 300, 300, 1, w, h);
     v.view_origin_x = held_x;
