@@ -44,12 +44,15 @@ void fade_out(int32_t slot, Chimp& c) {
 
 void destroyed(Chimp& c) {
     // The wreck counts its own ticks: on its first one the animation clock
-    // may still have stepped with the delay of the state before.
-    if (c.frame_delay != WRECK_DELAY) c.anim_frame_no = 0;
+    // may still have stepped with the delay of the state before. The crash
+    // sounds once, on that first tick.
+    if (c.frame_delay != WRECK_DELAY) {
+        c.anim_frame_no = 0;
+        play_effect_at(c.tile_x, c.tile_y, SFX_SHIELD_DIES);
+    }
     c.frame_delay = WRECK_DELAY;
     c.frame_layout = 0;
     c.gfx_no = WRECK_FRAME;
-    if (c.frame_advanced != 0 && c.anim_frame_no == 1) play_effect_at(c.tile_x, c.tile_y, SFX_SHIELD_DIES);
     if (c.anim_frame_no == 0 && c.disbanded == 0) siege_mover_crew_dies(c);
     if (++c.anim_frame_no > WRECK_TICKS) c.status = CHIMP_REMOVED;
 }
