@@ -250,5 +250,48 @@ TEST_F(SiegeMovers, ACrewlessMoverWaitsAndAnotherLordsEngineersCaptureIt) {
     EXPECT_NE(r.status, CHIMP_ACTIVE);
 }
 
+TEST_F(SiegeMovers, ARemovalBooksTheCrewOnceAndAnEngineWithoutItsCrewBooksNothing) {
+    struct Case {
+        int32_t type;
+        int32_t crew;
+        int32_t ticks;  // until the mover is gone
+        int32_t lost;   // the lord's units lost: the crew, when it was full
+    };
+    for (const Case& k : {Case{PERSON_SIEGE_TOWER, 4, 1, 4}, Case{PERSON_BATTERING_RAM, 4, 33, 4},
+                          Case{PERSON_PORTABLE_SHIELD, 1, 33, 1}, Case{PERSON_BATTERING_RAM, 3, 33, 0},
+                          Case{PERSON_SIEGE_TOWER, 3, 1, 0}}) {
+        g_chimp_manager.clear_all_chimps();
+        g_lords_state.clear_lord_records();
+        const int32_t p = mover(k.type, 150, 150);
+        at(p).crew = static_cast<int16_t>(k.crew);
+        at(p).ai_status = AI_FADE_OUT;
+        at(p).state_ticks = 0;
+        world_ticks(k.ticks - 1);
+        EXPECT_EQ(at(p).status, CHIMP_ACTIVE) << k.type;
+        world_ticks(1);
+        EXPECT_EQ(at(p).status, CHIMP_REMOVED) << k.type;
+        world_ticks(3);
+        EXPECT_EQ(g_lords_state.lords[1].units_lost, k.lost) << k.type << " crew " << k.crew;
+    }
+}
+
+TEST_F(SiegeMovers, AMoverShortOfItsCrewWaitsAndDoesNotMove) {
+    for (const int32_t type : {PERSON_SIEGE_TOWER, PERSON_BATTERING_RAM, PERSON_PORTABLE_SHIELD}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = mover(type, 150, 150);
+        at(p).crew = static_cast<int16_t>(siege_mover_full_crew(type) - 1);
+        clock_ticks(1);
+        EXPECT_EQ(at(p).ai_status, MOVER_CREW_WAIT) << type;
+        clock_ticks(200);
+        EXPECT_EQ(at(p).ai_status, MOVER_CREW_WAIT) << type;
+        EXPECT_EQ(at(p).tile_x, 150);
+        // With the full crew it decides and stays put until ordered.
+        at(p).crew = static_cast<int16_t>(siege_mover_full_crew(type));
+        at(p).ai_status = MOVER_DECIDE;
+        clock_ticks(50);
+        EXPECT_EQ(at(p).ai_status, MOVER_DECIDE) << type;
+    }
+}
+
 }  // namespace
 }  // namespace vk
