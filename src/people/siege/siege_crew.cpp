@@ -20,7 +20,7 @@ constexpr int32_t CREW_REACH_HEIGHT = 16;
 
 bool within_reach(const Chimp& engine, const Chimp& man) {
     const int32_t d = std::max(std::abs(man.fine_x - engine.fine_x), std::abs(man.fine_y - engine.fine_y));
-    return d < CREW_REACH_FINE && std::abs(man.z - engine.z) <= CREW_REACH_HEIGHT;
+    return d < CREW_REACH_FINE && std::abs((man.z + man.jump) - (engine.z + engine.jump)) <= CREW_REACH_HEIGHT;
 }
 
 // The engineer walks in: a fade into the engine, ending inside it.
