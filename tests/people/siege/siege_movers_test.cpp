@@ -127,6 +127,45 @@ TEST_F(SiegeMovers, ATowerDrivenToAWallDocksAndBecomesItsBuilding) {
     EXPECT_EQ(t.status, CHIMP_REMOVED);
 }
 
+TEST_F(SiegeMovers, AComputerLordsCrewStaysInsideAndATowerWithoutAPlatformStaysUndocked) {
+    for (const bool blocked : {false, true}) {
+        g_chimp_manager.clear_all_chimps();
+        g_structure_table.clear_structure_slots();
+        g_structure_table.high_water = 1;
+        test::flat_world();
+        wall(160, 140, 160);
+        const int32_t tower = mover(PERSON_SIEGE_TOWER, 158, 150);
+        Chimp& t = at(tower);
+        const int32_t man = spawn_at(PERSON_ENGINEER, 158, 150, 1);
+        at(man).status = CHIMP_ACTIVE;
+        g_chimp_manager.stop_and_unlink_chimp(man);
+        t.crew_members[0] = static_cast<int16_t>(man);
+        t.crew_serials[0] = at(man).serial;
+        t.target_tile = tile(160, 150);
+        t.target_x = 160;
+        t.target_y = 150;
+        t.target_type = TOWER_ORDER_DOCK;
+        t.ai_status = TOWER_TURN_TO_WALL;
+        // A full building table: no platform can be made.
+        if (blocked)
+            for (Structure& b : g_structure_table.slots)
+                if (&b != &g_structure_table.slots[0] && b.state == STRUCTURE_FREE) b.state = STRUCTURE_LIVE;
+        ASSERT_GT(ticks_until([&] { return t.ai_status != TOWER_TURN_TO_WALL; }, 200), 0) << blocked;
+        // The crew stays inside.
+        EXPECT_EQ(t.crew, 4) << blocked;
+        EXPECT_NE(at(man).ai_status, AI_FADE) << blocked;
+        if (blocked) {
+            EXPECT_EQ(t.ai_status, MOVER_DECIDE);
+            EXPECT_EQ(t.building, 0);
+        } else {
+            EXPECT_EQ(t.ai_status, AI_SIEGE_TOWER_DOCKED);
+            const Structure* b = g_structure_table.used(t.building);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->type, BUILDING_SIEGE_PLATFORM);
+        }
+    }
+}
+
 TEST_F(SiegeMovers, ATowerWhoseDockTileIsGoneDropsItsOrder) {
     const int32_t tower = mover(PERSON_SIEGE_TOWER, 150, 150);
     Chimp& t = at(tower);
