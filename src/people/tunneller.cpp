@@ -118,11 +118,14 @@ void decide(int32_t slot, Chimp& c) {
 void to_spot(int32_t slot, Chimp& c) {
     c.base_frame = 1;
     c.frame_layout = 16;
+    // Asked with the cursor as it stands, then moved on for the next
+    // tunneller, on every tick of this state.
+    if (g_chimp_manager.chimp_route_finished(slot) == 1) {
+        if (next_free_lord_spot(c.player, slot) != 0)
+            g_chimp_manager.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
+        else c.facing = 4;  // south
+    }
     if (LordRecord* l = g_lords_state.lord(c.player)) ++l->spot_cursor;
-    if (g_chimp_manager.chimp_route_finished(slot) != 1) return;
-    if (next_free_lord_spot(c.player, slot) != 0)
-        g_chimp_manager.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
-    else c.facing = 4;  // south
 }
 
 void idle(int32_t slot, Chimp& c, bool alert) {

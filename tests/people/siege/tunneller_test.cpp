@@ -135,6 +135,36 @@ TEST_F(Tunneller, DigsInWalksUnderTheWallAndBringsItDown) {
     EXPECT_EQ(c.status, CHIMP_FREE);
 }
 
+TEST_F(Tunneller, NewTunnellersTakeConsecutiveSpotsOfTheirGroundAndFaceSouthThere) {
+    LordRecord& l = g_lords_state.lords[1];
+    for (int32_t i = 0; i < 25; ++i) {
+        l.tunneller_spots[i].x = static_cast<int16_t>(170 + i % 5);
+        l.tunneller_spots[i].y = static_cast<int16_t>(150 + i / 5);
+    }
+    l.tunneller_spot_count = 25;
+    l.spot_cursor = 0;
+    const int32_t a = tunneller(150, 150), b = tunneller(150, 152);
+    at(a).new_job = at(b).new_job = 1;
+    // Both arrive in one tick: each takes the spot after the other's.
+    update_all_chimps();
+    EXPECT_EQ(at(a).ai_status, AI_GO_TO_SPOT);
+    EXPECT_EQ(at(b).ai_status, AI_GO_TO_SPOT);
+    EXPECT_EQ(at(a).dest_x, 170);
+    EXPECT_EQ(at(a).dest_y, 150);
+    EXPECT_EQ(at(b).dest_x, 171);
+    EXPECT_EQ(at(b).dest_y, 150);
+    // There they stand facing south, until an order moves them.
+    for (int32_t t = 0; t < 400; ++t) {
+        l.spot_cursor = 0;  // cleared every tick by the lords' pass
+        update_all_chimps();
+    }
+    EXPECT_EQ(at(a).tile_x, 170);
+    EXPECT_EQ(at(b).tile_x, 171);
+    EXPECT_EQ(at(a).facing, 4);
+    EXPECT_EQ(at(b).facing, 4);
+    EXPECT_EQ(at(a).ai_status, AI_GO_TO_SPOT);
+}
+
 TEST_F(Tunneller, AnEntranceThatFindsNothingEndsTheDigQuietly) {
     const int32_t p = tunneller(158, 150);
     Chimp& c = at(p);
