@@ -87,6 +87,18 @@ protected:
         }
         host_.clock_ms = 5000;
         set_host(&host_);
+        // A new flat map of plain ground, whatever an earlier world left
+        // (the tiles' own random values come from the random table).
+        g_random_table.seed = 31;
+        g_random_table.fill_random_table();
+        WorldMap& m = g_world_map;
+        render_fixture::show_full_heights();
+        m.reset_world_for_new_map();
+        m.set_playable_size(400);
+        test::flat_world();
+        for (int32_t t = 0; t < MAP_TILES; ++t)
+            if ((m.tile_flags[t] & TILE_BORDER_MASK) == 0) m.texture_kind[t] = 0;
+        m.set_rotation(0);
         g_world_view = WorldView{};
         world_view_init();
         clear_objects();
@@ -126,6 +138,9 @@ TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerARamAtAGateAndAShield) {
     gate.hit_points = gate.max_hit_points = 1000;
     m.tile_flags[tile_at(CX + 1, CY + 5)] |= TILE_FOOTPRINT_SOLID;
     g_structure_table.high_water = 2;
+    // The map's light and blends for this ground.
+    g_tile_searcher.refresh_all_tiles();
+    render_fixture::run_all_passes();
 
     ChimpManager& people = g_chimp_manager;
     // Lord 1's crewed tower beside the wall, turning to it and docking.
