@@ -4,6 +4,7 @@
 #include "military/tribe_table.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
+#include "people/tunneller.h"
 #include "platform/core/random_table.h"
 #include "world/world_map.h"
 #include "world/screen_order.h"
@@ -76,7 +77,14 @@ void tribe_table_tick() {}
 void launch_ai_troop_waves() {}
 void respawn_deer_herd() {}
 void siege_ai_tick() {}
-void do_group_order(int32_t, int32_t, int32_t, int32_t) {}
+// Until the groups land, a dig order (21) sends the site owner's first free
+// tunneller that can reach it; other orders do nothing.
+void do_group_order(int32_t, int32_t order, int32_t slot, int32_t serial) {
+    if (order != 21) return;
+    const Structure* site = g_structure_table.used(slot);
+    if (site == nullptr || site->serial != serial) return;
+    if (const int32_t tunneller = free_tunneller_for_site(site->owner, slot)) send_tunneller_to_site(tunneller, slot);
+}
 void make_force_group(int32_t, int32_t, int32_t) {}
 // No force is planned yet, so none has gone.
 int32_t siege_force_activity(int32_t) { return 1; }

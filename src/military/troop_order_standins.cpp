@@ -6,8 +6,12 @@ namespace vk {
 
 void ensure_chimp_group(int32_t) {}
 
+int32_t group_move_facing(int32_t) { return -1; }
+
 int32_t give_chimp_task_target(int32_t, int32_t) { return 0; }
 
 int32_t engineer_pick_oil_target(int32_t) { return 0; }
+
+int32_t create_group(int32_t, int32_t) { return 0; }
 
 }  // namespace vk

@@ -8,9 +8,13 @@
 #include "people/household/lord.h"
 #include "people/service/service_folk.h"
 #include "people/siege/engines.h"
+#include "people/siege/ram.h"
+#include "people/siege/shield.h"
 #include "people/siege/siege_tents.h"
+#include "people/siege/siege_tower.h"
 #include "people/townsfolk/townsfolk.h"
 #include "people/traders.h"
+#include "people/tunneller.h"
 #include "people/troops/engineer.h"
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
@@ -306,7 +310,7 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_burning_man,
     behave_woodcutter,
     behave_fletcher,
-    behave_shared,
+    behave_tunneler,
     behave_hunter,
     behave_quarry_mason,
     behave_quarry_grunt,
@@ -359,9 +363,9 @@ const ChimpBehaviour chimp_behaviour_table[CHIMP_TYPES] = {
     behave_lord,
     behave_lady,
     behave_jester,
-    behave_shared,
-    behave_shared,
-    behave_shared,
+    behave_siege_tower,
+    behave_battering_ram,
+    behave_portable_shield,
     behave_ballista,
     behave_chicken,
     behave_mother,

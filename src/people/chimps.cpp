@@ -17,12 +17,15 @@ namespace vk {
 ChimpManager g_chimp_manager;
 
 namespace {
+// The frame layout and the parts' offsets are presentation too: the siege
+// tower stacks its sprite parts by the view's facing.
 const PresentationBits CHIMP_PRESENTATION_BITS[] = {
     {offsetof(Chimp, gfx_no), 4, 0xFF},        {offsetof(Chimp, screen_rect), 8, 0xFF},
     {offsetof(Chimp, sprite_dx), 4, 0xFF},     {offsetof(Chimp, selected), 2, 0xFF},
     {offsetof(Chimp, drop_height), 2, 0xFF},   {offsetof(Chimp, view_facing), 2, 0xFF},
     {offsetof(Chimp, teleport_lift), 4, 0xFF}, {offsetof(Chimp, vanish), 4, 0xFF},
     {offsetof(Chimp, order_mark), 4, 0xFF},    {offsetof(Chimp, part2_gfx_no), 8, 0xFF},
+    {offsetof(Chimp, frame_layout), 4, 0xFF},  {offsetof(Chimp, part_offset), 6, 0xFF},
 };
 static_assert(offsetof(Chimp, sprite_dy) == offsetof(Chimp, sprite_dx) + 2);
 static_assert(offsetof(Chimp, drop_offset) == offsetof(Chimp, drop_height) + 1);

@@ -9,8 +9,9 @@
 // seeding, dying and burning, buildings placed and demolished by the lords'
 // commands, keeps with their economy (workers, food, taxes, popularity),
 // archers shooting and spearmen fighting, siege engines taking in their
-// crews and throwing stones and bolts, a tent becoming its engine, fires
-// and regions split, the sync
+// crews and throwing stones and bolts, a tent becoming its engine, a
+// siege (a tower docking, a ram battering, a tunneller under the wall),
+// fires and regions split, the sync
 // checksum of the two must be equal.
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
@@ -31,6 +32,7 @@
 #include "people/chimps.h"
 #include "people/combat.h"
 #include "people/missiles.h"
+#include "people/person_queries.h"
 #include "people/ranged_targeting.h"
 #include "people/siege/engines.h"
 #include "people/troops/engineer.h"
@@ -168,13 +170,18 @@ struct Script {
     int32_t shots = 0, blows = 0;
     int32_t siege_people = 0;     // engines, tents and engineers spawned
     int32_t engine_missiles = 0;  // stones, volleys and bolts in the air, summed over the ticks
+    int32_t siege_tower = 0, siege_tunneller = 0;
+    bool docked = false, dug = false;
 
     int32_t some_person() {
         for (int32_t tries = 0; tries < 40; ++tries) {
             const int32_t s = 1 + pick.below(CHIMP_SLOTS - 1);
             const Chimp& c = g_chimp_manager.slots[s];
-            // The lords themselves stay alive: the game keeps both in play.
-            if (c.status == CHIMP_ACTIVE && c.dying == 0 && c.type != PERSON_LORD) return s;
+            // The lords themselves stay alive: the game keeps both in play;
+            // the siege keeps to its own orders.
+            if (c.status == CHIMP_ACTIVE && c.dying == 0 && c.type != PERSON_LORD && c.type != PERSON_TUNNELER &&
+                (c.type < PERSON_SIEGE_TOWER || c.type > PERSON_PORTABLE_SHIELD))
+                return s;
         }
         return 0;
     }
@@ -340,6 +347,59 @@ struct Script {
         engine(2, PERSON_MANGONEL, 200, 260, 2);
     }
 
+    // A siege by lord 1 of a stone wall of lord 2's away from the battle: a
+    // crewed siege tower sent to dock at it, a ram battering it, a shield on
+    // the move and a tunneller that a construction site placed later sends
+    // under the wall.
+    static constexpr int32_t SIEGE_WALL_X = 280;
+    int32_t mover(int32_t type, int32_t x, int32_t y, int32_t crew) {
+        const int32_t s = g_chimp_manager.spawn_chimp(1, 1, x * 8, y * 8, g_world_map.height[tile_at(x, y)], type);
+        if (Chimp* c = chimp_at(s)) c->crew = static_cast<int16_t>(crew);
+        return s;
+    }
+    void siege_movers() {
+        for (int32_t y = 255; y <= 285; ++y) {
+            const int32_t t = tile_at(SIEGE_WALL_X, y);
+            g_world_map.tile_flags[t] |= TILE_WALL;
+            g_world_map.height[t] = static_cast<uint8_t>(g_world_map.base_height[t] + 30);
+            g_world_map.owner[t] = 1;  // lord 2
+        }
+        const int32_t tower = mover(PERSON_SIEGE_TOWER, 268, 270, 4);
+        siege_tower = tower;
+        if (Chimp* t = chimp_at(tower)) {
+            t->status = CHIMP_ACTIVE;
+            t->target_tile = tile_at(SIEGE_WALL_X, 270);
+            t->target_x = SIEGE_WALL_X;
+            t->target_y = 270;
+            t->target_type = 23;
+            t->dock_tile() = reachable_tile_beside(tower, t->target_tile);
+            const int32_t dock = t->dock_tile();
+            if (dock > 0)
+                g_chimp_manager.walk_to_tile(tower, tile_x(dock, TILE_ROW[dock]), TILE_ROW[dock], ROUTE_NEW_SEARCH);
+            t->ai_status = AI_WALK_TO_ORDER;
+        }
+        const int32_t ram = mover(PERSON_BATTERING_RAM, SIEGE_WALL_X - 2, 260, 4);
+        if (Chimp* r = chimp_at(ram)) {
+            r->target_tile = tile_at(SIEGE_WALL_X, 260);
+            r->target_x = SIEGE_WALL_X;
+            r->target_y = 260;
+            r->ai_status = AI_HACK_STRUCTURE;
+        }
+        const int32_t shield = mover(PERSON_PORTABLE_SHIELD, 265, 262, 1);
+        g_chimp_manager.walk_to_tile(shield, 270, 262, ROUTE_NEW_SEARCH);
+        g_chimp_manager.slots[shield].ai_status = AI_WALK_TO_ORDER;
+        const int32_t tunneller = mover(PERSON_TUNNELER, 262, 280, 0);
+        g_chimp_manager.slots[tunneller].new_job = 0;
+        siege_tunneller = tunneller;
+    }
+    // What the siege came to: the tower docked, the tunneller went under ground.
+    void watch_siege() {
+        Chimp* t = chimp_at(siege_tower);
+        if (t != nullptr && t->type == PERSON_SIEGE_TOWER && t->ai_status == 9) docked = true;
+        const Chimp* u = chimp_at(siege_tunneller);
+        if (u != nullptr && u->type == PERSON_TUNNELER && u->underground != 0) dug = true;
+    }
+
     void run(int32_t tick) {
         if (tick == 0) setup();
         if (tick == 3) people();
@@ -351,6 +411,9 @@ struct Script {
                  m.kind == MISSILE_KIND_BALLISTA_BOLT))
                 ++engine_missiles;
         }
+        if (tick == 400) siege_movers();
+        if (tick > 400) watch_siege();
+        if (tick == 420) place_command(1, 266, 276, BUILD_CODE_TUNNEL_CONSTRUCTION, 4);
         if (tick % 7 == 3) {
             if (const int32_t s = some_person()) {
                 g_chimp_manager.walk_to_tile(s, 110 + pick.below(180), 110 + pick.below(180), ROUTE_NEW_SEARCH);
@@ -482,10 +545,11 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
 }
 
 struct GameResult {
-    int32_t shots = 0, blows = 0;  // what the troops did
+    int32_t shots = 0, blows = 0;      // what the troops did
     int32_t siege_people = 0, engine_missiles = 0;
-    std::vector<uint32_t> totals;   // the sync checksum at every check
-    std::vector<uint32_t> entries;  // every entry's sum at the end
+    bool docked = false, dug = false;  // the siege tower docked, the tunneller dug in
+    std::vector<uint32_t> totals;      // the sync checksum at every check
+    std::vector<uint32_t> entries;     // every entry's sum at the end
     std::vector<std::string> names;
 };
 
@@ -529,6 +593,8 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
     r.siege_people = script.siege_people;
     r.engine_missiles = script.engine_missiles;
     r.blows = script.blows;
+    r.docked = script.docked;
+    r.dug = script.dug;
     const SaveChunkTable& t = g_save_chunk_table;
     for (int32_t i = 0; i < t.count; ++i) {
         r.entries.push_back(sync_entry_checksum(t.entries[i]));
@@ -586,6 +652,8 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     EXPECT_GT(plain.shots, 50);
     EXPECT_GT(plain.blows, 10);
     EXPECT_GT(plain.engine_missiles, 0);
+    EXPECT_TRUE(plain.docked);
+    EXPECT_TRUE(plain.dug);
 
     // A first game of another kind, then the same game with every local
     // difference.

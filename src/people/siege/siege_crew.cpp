@@ -1,0 +1,148 @@
+#include "people/siege/siege_crew.h"
+
+#include "buildings/lord_stats.h"
+#include "buildings/lords.h"
+#include "military/selection_standins.h"
+#include "military/tribes.h"
+#include "military/troop_order_standins.h"
+#include "net/game_sync.h"
+#include "world/searches_standins.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vk {
+
+namespace {
+
+constexpr int32_t CREW_REACH_FINE = 30;  // Chebyshev distance in fine units
+constexpr int32_t CREW_REACH_HEIGHT = 16;
+
+bool within_reach(const Chimp& engine, const Chimp& man) {
+    const int32_t d = std::max(std::abs(man.fine_x - engine.fine_x), std::abs(man.fine_y - engine.fine_y));
+    return d < CREW_REACH_FINE && std::abs((man.z + man.jump) - (engine.z + engine.jump)) <= CREW_REACH_HEIGHT;
+}
+
+// The engineer walks in: a fade into the engine, ending inside it.
+void fade_into_engine(Chimp& man) {
+    man.ai_status = AI_FADE;
+    man.fade = 0;
+    man.fade_step = 2;
+    man.resume_ai_status = ENGINEER_INSIDE_ENGINE;
+    man.state_ticks = 0;
+    man.anim_frame_no = 0;
+}
+
+// A computer lord's mover whose members were handed over by its site:
+// once every one of them has arrived beside it, they all go in.
+void take_in_handed_crew(Chimp& c, int32_t full) {
+    ChimpManager& people = g_chimp_manager;
+    for (int32_t k = 0; k < full; ++k) {
+        const Chimp* man = chimp_at(c.crew_members[k]);
+        if (man == nullptr || man->serial != c.crew_serials[k]) return;
+        if (people.chimp_route_finished(c.crew_members[k]) != 1) return;
+        if (!within_reach(c, *man)) return;
+    }
+    for (int32_t k = 0; k < full; ++k) fade_into_engine(people.slots[c.crew_members[k]]);
+    c.ai_status = MOVER_DECIDE;
+}
+
+void capture(int32_t slot, Chimp& c, int32_t lord) {
+    deselect_chimp(slot);
+    trim_sync_selection(c.player, slot, 0);
+    c.player = static_cast<int16_t>(lord);
+    if (c.param != 0) c.param = lord;
+    if (c.part_colour != 0) c.part_colour = static_cast<int16_t>(lord);
+    add_group_member(slot, create_group(lord, 0));
+}
+
+}  // namespace
+
+int32_t siege_mover_full_crew(int32_t type) {
+    switch (type) {
+        case PERSON_SIEGE_TOWER:
+        case PERSON_BATTERING_RAM: return 4;
+        case PERSON_PORTABLE_SHIELD: return 1;
+        default: return 0;
+    }
+}
+
+bool siege_mover_human_played(const Chimp& c) { return player_slot_used(c.player) != 0; }
+
+void siege_mover_bookkeeping(Chimp& c) {
+    if (LordRecord* l = g_lords_state.lord(c.player)) {
+        ++l->troop_count_1340;
+        ++l->engines_this_tick;
+    }
+    c.military = 1;
+}
+
+void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
+    const int32_t full = siege_mover_full_crew(c.type);
+    if (full == 0) return;
+    if (!siege_mover_human_played(c) && c.crew >= full) take_in_handed_crew(c, full);
+    if (c.ai_status != MOVER_CREW_WAIT) return;
+    if (((g_lords_state.game.game_clock ^ c.random) & 15) != 8) return;
+
+    // The engineers sent to this mover, per lord in slot order, up to a crew each.
+    int16_t found[LORD_RECORDS][4] = {};
+    int32_t count[LORD_RECORDS] = {};
+    ChimpManager& people = g_chimp_manager;
+    const int32_t last = std::min<int32_t>(people.high_water, CHIMP_SLOTS - 1);
+    for (int32_t s = 1; s <= last; ++s) {
+        const Chimp& man = people.slots[s];
+        if (man.status != CHIMP_ACTIVE || man.dying != 0 || man.type != PERSON_ENGINEER) continue;
+        if (man.target_type != ENGINEER_ORDER_CREW_ENGINE || man.order_target != slot) continue;
+        if (!within_reach(c, man)) continue;
+        if (man.player < 1 || man.player >= LORD_RECORDS) continue;
+        int32_t& n = count[man.player];
+        if (n < full) found[man.player][n++] = static_cast<int16_t>(s);
+    }
+    int32_t lord = 0;
+    if (c.player >= 1 && c.player < LORD_RECORDS && count[c.player] >= full) {
+        lord = c.player;
+    } else {
+        for (int32_t k = 1; k < LORD_RECORDS && k <= 8; ++k)
+            if (count[k] >= full) {
+                lord = k;
+                break;
+            }
+        if (lord == 0) return;
+        capture(slot, c, lord);
+    }
+    for (int32_t k = 0; k < full; ++k) {
+        const int32_t s = found[lord][k];
+        Chimp& man = people.slots[s];
+        c.crew_members[k] = static_cast<int16_t>(s);
+        c.crew_serials[k] = man.serial;
+        fade_into_engine(man);
+        man.target_type = ENGINEER_ORDER_DONE;
+        deselect_chimp(s);
+        trim_sync_selection(man.player, s, 0);
+    }
+    c.crew = static_cast<int16_t>(full);
+    c.ai_status = MOVER_DECIDE;
+}
+
+void siege_mover_crew_dies(Chimp& c) {
+    const int32_t n = std::clamp<int32_t>(c.crew, 0, 4);
+    for (int32_t k = 0; k < n; ++k) {
+        Chimp* man = chimp_at(c.crew_members[k]);
+        if (man == nullptr || man->status == CHIMP_FREE || man->serial != c.crew_serials[k]) continue;
+        man->status = CHIMP_REMOVED;
+        tally_unit(man->player, c.crew_members[k]);
+    }
+}
+
+void siege_mover_gait(Chimp& c) {
+    if (c.march_delay == 0) {
+        c.speed_bonus = 1;
+    } else if (c.march_delay <= 70) {
+        c.speed_bonus = 0;
+    } else {
+        c.speed_bonus = -1;
+        c.frame_layout = 0;
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,55 @@
+// What the three siege movers (siege tower, battering ram, portable shield)
+// share: the per-tick bookkeeping, the wait for their crew of engineers
+// (state 6) with the capture of a crewless mover by another lord's
+// engineers, and the crew dying with the mover.
+//
+// A mover acts only with its full crew inside it: four engineers for the
+// tower and the ram, one for the shield. The crew is held in
+// `Chimp.crew_members` with the serial each had when it entered, and every
+// use checks that serial first.
+#pragma once
+
+#include "people/chimps.h"
+
+#include <cstdint>
+
+namespace vk {
+
+enum SiegeMoverState : int16_t {
+    MOVER_DECIDE = 0,
+    MOVER_MOVING = 1,     // a group move, handled as the ordered walk (101)
+    MOVER_CREW_WAIT = 6,  // waiting for the engineers to come in
+    TOWER_TURN_TO_WALL = 8,
+    // AI_SIEGE_TOWER_DOCKED (9): the tower stands against the wall as a building.
+};
+
+// `Chimp.target_type` of an engineer walking to crew an engine (its
+// `Chimp.order_target` names the engine) and of one taken into it.
+constexpr int16_t ENGINEER_ORDER_CREW_ENGINE = 16;
+constexpr int16_t ENGINEER_ORDER_DONE = 3;
+// The engineer's state inside an engine, reached when his fade in ends.
+constexpr int16_t ENGINEER_INSIDE_ENGINE = 5;
+
+// The full crew of a mover type: 4 tower and ram, 1 shield, 0 other types.
+int32_t siege_mover_full_crew(int32_t type);
+// 1 when the mover's lord is played by a person on some machine.
+bool siege_mover_human_played(const Chimp& c);
+
+// The lord's per-tick troop and siege-engine counts, and the troop flag.
+void siege_mover_bookkeeping(Chimp& c);
+
+// State 6: a computer lord's mover whose crew is all there takes it in; on
+// one tick in 16 the engineers sent to it are looked for, and the mover's
+// own lord with a full crew waiting takes them, or else the first lord that
+// has one captures the mover. Leaves the mover in 0 once crewed.
+void siege_mover_wait_for_crew(int32_t slot, Chimp& c);
+
+// A destroyed mover's crew dies with it: the first `Chimp.crew` members
+// whose serials still match are removed and booked as losses of their lord.
+void siege_mover_crew_dies(Chimp& c);
+
+// The gait of a mover held back by its group (tower and shield): free
+// +1, held 1..70 steady, held longer -1 with the standing layout.
+void siege_mover_gait(Chimp& c);
+
+}  // namespace vk
