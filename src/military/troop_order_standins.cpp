@@ -12,6 +12,4 @@ int32_t give_chimp_task_target(int32_t, int32_t) { return 0; }
 
 int32_t engineer_pick_oil_target(int32_t) { return 0; }
 
-int32_t create_group(int32_t, int32_t) { return 0; }
-
 }  // namespace vk

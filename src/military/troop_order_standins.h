@@ -20,10 +20,6 @@ int32_t give_chimp_task_target(int32_t person, int32_t task);
 // (`Chimp.target_type` 20 and the target tile); 1 when one was chosen.
 int32_t engineer_pick_oil_target(int32_t person);
 
-// A new group of the kind for the lord (0: the kind of its first member);
-// the group, 0 when none could be made.
-int32_t create_group(int32_t lord, int32_t kind);
-
 // The group task that sends a troop home (it fades out of the game).
 constexpr int16_t TASK_GO_HOME = 1024;
 // The siege task of moat filling.
