@@ -10,6 +10,8 @@
 #pragma once
 
 #include "people/chimps.h"
+#include "people/ranged_targeting.h"
+#include "people/troops/engineer.h"
 
 #include <cstdint>
 
@@ -24,11 +26,33 @@ enum SiegeMoverState : int16_t {
 };
 
 // `Chimp.target_type` of an engineer walking to crew an engine (its
-// `Chimp.order_target` names the engine) and of one taken into it.
-constexpr int16_t ENGINEER_ORDER_CREW_ENGINE = 16;
-constexpr int16_t ENGINEER_ORDER_DONE = 3;
-// The engineer's state inside an engine, reached when his fade in ends.
-constexpr int16_t ENGINEER_INSIDE_ENGINE = 5;
+// `Chimp.order_target` names the engine) and of one taken into it: the
+// ranged-targeting orders under the movers' names.
+constexpr int16_t ENGINEER_ORDER_CREW_ENGINE = TARGET_CREW_ENGINE;
+constexpr int16_t ENGINEER_ORDER_DONE = TARGET_CANCELLED;
+// Inside the engine the engineer is in `ENGINEER_IN_ENGINE` (engineer.h).
+
+// The crew service shared by every engine that engineers man (the throwing
+// engines and the siege movers).
+
+// Who may crew an engine found waiting.
+struct CrewRule {
+    int32_t need;         // engineers it takes (at most 4)
+    int32_t first_lord;   // engineers of lords below this are not counted
+    bool others_capture;  // another lord's full crew takes the engine over
+};
+
+// The members already handed to the engine (`Chimp.crew_members`, serials
+// checked) walk up to it: when the first `need` have all arrived beside it,
+// they fade in and 1 is returned.
+bool siege_crew_take_in(Chimp& c, int32_t need);
+
+// The engineers sent to the engine `slot` standing beside it, per lord in
+// slot order: the engine's own lord with a full crew takes them, or else
+// (when the rule allows) the lowest lord 1..8 that has one captures the
+// engine first. The crew fades in, the engine returns to 0 and 1 is
+// returned; 0 when no crew went in.
+bool siege_crew_search(int32_t slot, Chimp& c, const CrewRule& rule);
 
 // The full crew of a mover type: 4 tower and ram, 1 shield, 0 other types.
 int32_t siege_mover_full_crew(int32_t type);
