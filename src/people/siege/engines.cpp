@@ -95,22 +95,15 @@ constexpr EngineKind CATAPULT = {PERSON_CATAPULT,
 // The trebuchet works the catapult's cycle with a crew of three, its own
 // heavier stone and a longer reach (100 tiles); it draws with the
 // catapult's frame numbers in its own sprite set.
-constexpr EngineKind TREBUCHET = {PERSON_TREBUCHET,
-                                  3,
-                                  MISSILE_KIND_TREBUCHET_STONE,
-                                  10000,
-                                  5,
-                                  false,
-                                  225,
-                                  false,
-                                  0,
-                                  705,
-                                  STILL,
-                                  200,
-                                  true,
-                                  {5, {1, 13, 0}, {29, 13, 0}, SFX_CATAPULT_LOAD, 1},
-                                  {2, {14, 15, 0}, {42, 15, 0}, SFX_CATAPULT_FIRE, 2},
-                                  23};
+constexpr EngineKind catapult_like(int16_t type, int16_t crew, int16_t missile, int32_t turn_range_sq) {
+    EngineKind k = CATAPULT;
+    k.type = type;
+    k.crew = crew;
+    k.missile = missile;
+    k.turn_range_sq = turn_range_sq;
+    return k;
+}
+constexpr EngineKind TREBUCHET = catapult_like(PERSON_TREBUCHET, 3, MISSILE_KIND_TREBUCHET_STONE, 10000);
 constexpr EngineKind MANGONEL = {PERSON_MANGONEL,
                                  2,
                                  MISSILE_KIND_MANGONEL_SHOT,
@@ -461,11 +454,7 @@ void move_on(int32_t slot, Chimp& c) {
 // --- The end ---------------------------------------------------------------
 
 void fade_away(int32_t slot, Chimp& c, const EngineKind& k) {
-    if (c.fade < 32) ++c.fade;
-    if (++c.state_ticks <= 32) return;
-    c.status = CHIMP_REMOVED;
-    clear_mount(c, k);
-    if (c.disbanded == 0 && c.crew == k.crew) tally_unit(c.player, slot);
+    if (siege_crew_fade_out(slot, c, k.crew)) clear_mount(c, k);
 }
 
 void wreck(Chimp& c, const EngineKind& k) {

@@ -136,6 +136,25 @@ void siege_mover_crew_dies(Chimp& c) {
     }
 }
 
+bool siege_crew_fade_out(int32_t slot, Chimp& c, int32_t full) {
+    if (c.fade < 32) ++c.fade;
+    if (++c.state_ticks <= 32) return false;
+    c.status = CHIMP_REMOVED;
+    if (c.disbanded == 0 && c.crew == full) tally_unit(c.player, slot);
+    return true;
+}
+
+bool siege_mover_wreck(Chimp& c, int32_t frame, int32_t ticks) {
+    if (c.frame_delay != MOVER_WRECK_DELAY) c.anim_frame_no = 0;
+    c.frame_delay = MOVER_WRECK_DELAY;
+    c.frame_layout = 0;
+    c.gfx_no = frame;
+    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_mover_crew_dies(c);
+    if (++c.anim_frame_no <= ticks) return false;
+    c.status = CHIMP_REMOVED;
+    return true;
+}
+
 void siege_mover_gait(Chimp& c) {
     if (c.march_delay == 0) {
         c.speed_bonus = 1;

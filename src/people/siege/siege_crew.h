@@ -72,6 +72,20 @@ void siege_mover_wait_for_crew(int32_t slot, Chimp& c);
 // whose serials still match are removed and booked as losses of their lord.
 void siege_mover_crew_dies(Chimp& c);
 
+// A fade out (AI_FADE_OUT) of an engine that was taken off the field: 32
+// ticks of fading, then it is removed and, with its full crew `full` in it
+// and not disbanded, booked as a loss of its lord. Returns 1 once removed.
+bool siege_crew_fade_out(int32_t slot, Chimp& c, int32_t full);
+
+// The delay of a mover's wreck: the animation clock does not advance with it.
+constexpr int16_t MOVER_WRECK_DELAY = 10000;
+
+// A tick of a destroyed mover's wreck shown as `frame`: the wreck counts its
+// own ticks (on its first one the animation clock may still have stepped with
+// the delay of the state before), the crew dies with it on that first tick,
+// and after `ticks` it is removed. Returns 1 once removed.
+bool siege_mover_wreck(Chimp& c, int32_t frame, int32_t ticks);
+
 // The gait of a mover held back by its group (tower and shield): free
 // +1, held 1..70 steady, held longer -1 with the standing layout.
 void siege_mover_gait(Chimp& c);
