@@ -5,9 +5,14 @@
 #include "people/workers/economy_town.h"
 
 #include "buildings/goods.h"
+#include "net/chat.h"
 #include "net/net_session.h"
 #include "people/household/lord.h"
+#include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
 #include "world/world_map.h"
+
+#include <string>
 
 namespace vk {
 namespace {
@@ -98,12 +103,19 @@ TEST_F(LordTest, InANetworkedGameHisKillerIsRewardedOnce) {
     g_net_session.slot_dpid[2] = 7;
     const int32_t gold = g_lords_state.lords[2].goods[GOOD_GOLD];
     chimp(lord_slot).last_attacker_player = 2;
+    g_chat = ChatState{};
     book_lord_death(lord_slot);
     book_lord_death(lord_slot);
     EXPECT_EQ(lord().defeated_by, DEFEATED_IN_NETWORK_GAME);
     EXPECT_EQ(g_lords_state.lords[2].goods[GOOD_GOLD], gold + LORD_KILL_GOLD);
     EXPECT_EQ(g_net_session.score[2], LORD_KILL_SCORE);
     EXPECT_EQ(g_net_session.lords_killed[2], 1);
+    // The last message posted is the reward's: item 41, the gold, item 42.
+    const char* before = get_text(TEXT_GROUP_MESSAGES, 41);
+    const char* after = get_text(TEXT_GROUP_MESSAGES, 42);
+    EXPECT_EQ(std::string(g_chat.message_text),
+              std::string(before ? before : "") + " 1000 " + std::string(after ? after : ""));
+    g_chat = ChatState{};
 }
 
 TEST_F(LordTest, AKillerSlotNotInPlayGetsNothing) {
