@@ -484,7 +484,25 @@ void book_lord_death(int32_t person) {
     // Booked once: a second removal finds the defeat already set.
     if (l->defeated_by == DEFEATED_IN_NETWORK_GAME) return;
     l->defeated_by = DEFEATED_IN_NETWORK_GAME;
+    // He leaves his team: his team becomes the lowest number 1..8 that no
+    // player in the game has (it stays when all eight are taken).
+    if (team_player_count(lord) > 1) {
+        int32_t* teams = g_lords_state.game.teams;
+        for (int32_t team = 1; team <= MAX_PLAYER_SLOTS; ++team) {
+            bool taken = false;
+            for (int32_t k = 1; k <= MAX_PLAYER_SLOTS && !taken; ++k) taken = player_slot_used(k) && teams[k] == team;
+            if (!taken) {
+                teams[lord] = team;
+                break;
+            }
+        }
+    }
     g_lords_state.remove_lord_possessions(lord);
+    // The local lord's game view shows its defeat page.
+    if (lord == g_net_session.local_slot) {
+        g_screen_state.game_page = 10;  // the defeat page
+        set_screen(SCREEN_GAME, 0);
+    }
     const int32_t killer = c->last_attacker_player;
     // The reward goes to the killer's own slot, and only to a lord in play
     // other than the dead one.
