@@ -156,11 +156,6 @@ int32_t facing_term(const Chimp& c, const EngineKind& k) { return k.facing_rever
 
 void wait_ticks(Chimp& c, int32_t n) { c.engine_target_tile = -n; }
 
-Chimp* live_member(int32_t slot, int32_t serial) {
-    Chimp* m = chimp_at(slot);
-    return m != nullptr && m->status != CHIMP_FREE && m->serial == serial ? m : nullptr;
-}
-
 void stand_frames(Chimp& c, const EngineKind& k) {
     const int32_t f = facing_term(c, k);
     c.gfx_no = f + 1;
@@ -171,13 +166,6 @@ void stand_frames(Chimp& c, const EngineKind& k) {
 void clear_mount(const Chimp& c, const EngineKind& k) {
     if (k.field || c.tile < 0 || c.tile >= MAP_TILES) return;
     if (Structure* b = g_structure_table.used(g_world_map.building_id[c.tile])) b->mounted_engine = 0;
-}
-
-// The crew members still in the engine (serial unchanged) are removed.
-void remove_crew(Chimp& c) {
-    const int32_t n = std::clamp<int32_t>(c.crew, 0, 4);
-    for (int32_t i = 0; i < n; ++i)
-        if (Chimp* m = live_member(c.crew_members[i], c.crew_serials[i])) m->status = CHIMP_REMOVED;
 }
 
 // --- Decide (0) ------------------------------------------------------------
@@ -466,7 +454,7 @@ void wreck(Chimp& c, const EngineKind& k) {
     // The crew dies with its engine. Checked on every tick of the wreck: the
     // animation clock may already have moved the counter past 0 on the
     // first, and a member once removed no longer carries his serial.
-    if (c.disbanded == 0) remove_crew(c);
+    if (c.disbanded == 0) siege_crew_dies(c, false);
     if (++c.anim_frame_no <= k.wreck_ticks) return;
     c.status = CHIMP_REMOVED;
     clear_mount(c, k);
@@ -503,7 +491,7 @@ void behave_engine(const EngineKind& k) {
             if (k.field) {
                 move_on(slot, c);
             } else {
-                remove_crew(c);
+                siege_crew_dies(c, false);
                 c.status = CHIMP_REMOVED;
             }
             return;

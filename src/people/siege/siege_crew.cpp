@@ -126,13 +126,13 @@ void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
     siege_crew_search(slot, c, CrewRule{full, 1, true});
 }
 
-void siege_mover_crew_dies(Chimp& c) {
+void siege_crew_dies(Chimp& c, bool book_losses) {
     const int32_t n = std::clamp<int32_t>(c.crew, 0, 4);
     for (int32_t k = 0; k < n; ++k) {
         Chimp* man = chimp_at(c.crew_members[k]);
         if (man == nullptr || man->status == CHIMP_FREE || man->serial != c.crew_serials[k]) continue;
         man->status = CHIMP_REMOVED;
-        tally_unit(man->player, c.crew_members[k]);
+        if (book_losses) tally_unit(man->player, c.crew_members[k]);
     }
 }
 
@@ -149,7 +149,7 @@ bool siege_mover_wreck(Chimp& c, int32_t frame, int32_t ticks) {
     c.frame_delay = MOVER_WRECK_DELAY;
     c.frame_layout = 0;
     c.gfx_no = frame;
-    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_mover_crew_dies(c);
+    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_crew_dies(c, true);
     if (++c.anim_frame_no <= ticks) return false;
     c.status = CHIMP_REMOVED;
     return true;

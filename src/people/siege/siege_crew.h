@@ -68,9 +68,10 @@ void siege_mover_bookkeeping(Chimp& c);
 // has one captures the mover. Leaves the mover in 0 once crewed.
 void siege_mover_wait_for_crew(int32_t slot, Chimp& c);
 
-// A destroyed mover's crew dies with it: the first `Chimp.crew` members
-// whose serials still match are removed and booked as losses of their lord.
-void siege_mover_crew_dies(Chimp& c);
+// An engine's crew dies with it: the first `Chimp.crew` members whose
+// serials still match are removed and, when `book_losses`, booked as losses
+// of their lord (the movers book them, the throwing engines do not).
+void siege_crew_dies(Chimp& c, bool book_losses);
 
 // A fade out (AI_FADE_OUT) of an engine that was taken off the field: 32
 // ticks of fading, then it is removed and, with its full crew `full` in it
