@@ -1,7 +1,9 @@
 // What the three siege movers (siege tower, battering ram, portable shield)
 // share: the per-tick bookkeeping, the wait for their crew of engineers
 // (state 6) with the capture of a crewless mover by another lord's
-// engineers, and the crew dying with the mover.
+// engineers, and the crew dying with the mover. The crew service (take-in,
+// search and capture, fade out, the crew's death) serves the throwing
+// engines (engines.h) as well.
 //
 // A mover acts only with its full crew inside it: four engineers for the
 // tower and the ram, one for the shield. The crew is held in
