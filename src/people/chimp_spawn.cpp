@@ -41,16 +41,6 @@ void take_anchor(Chimp& c) {
     c.anchor_y = s16(h.anchor_y);
 }
 
-void set_owner_bits(Chimp& c) {
-    if (c.player >= 1 && c.player <= 8) {
-        c.owner_bit = static_cast<uint8_t>(1u << (c.player - 1));
-        c.owner_mask = static_cast<uint8_t>(~c.owner_bit);
-    } else {
-        c.owner_bit = 255;
-        c.owner_mask = 255;
-    }
-}
-
 bool countable(const Chimp& c) { return c.status == CHIMP_ACTIVE && c.dying == 0; }
 
 void kill(Chimp& c) {
@@ -60,6 +50,16 @@ void kill(Chimp& c) {
 }
 
 }  // namespace
+
+void set_owner_bits(Chimp& c) {
+    if (c.player >= 1 && c.player <= 8) {
+        c.owner_bit = static_cast<uint8_t>(1u << (c.player - 1));
+        c.owner_mask = static_cast<uint8_t>(~c.owner_bit);
+    } else {
+        c.owner_bit = 255;
+        c.owner_mask = 255;
+    }
+}
 
 int32_t ChimpManager::spawn_chimp(int32_t player, int32_t param, int32_t x8, int32_t y8, int32_t z, int32_t type) {
     if (player < 0 || player > 8 || chimp_type_info(type) == nullptr) return 0;

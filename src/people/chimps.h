@@ -628,6 +628,10 @@ constexpr int32_t CHIMP_TYPE_FLAG_ROWS = 7;
 // The flag of (row, type); 0 outside the table.
 int32_t chimp_type_flag_of(int32_t type, int32_t row);
 
+// The person's owner bits from its lord (1..8; any other: 255, nobody's):
+// the presence map and the target searches go by them.
+void set_owner_bits(Chimp& c);
+
 // Recruiting: gold per type (troops 22..28 and the special units 5, 29,
 // 30; 0 for every other type) and up to two goods (0 none), the knight
 // also needs a horse.

@@ -339,14 +339,9 @@ void throw_cycle(int32_t slot, Chimp& c, const EngineKind& k) {
 
 // --- Waiting for a crew (6) ------------------------------------------------
 
-// The engine changes hands when another lord's engineers crew it: the
-// presence map and the target searches go by the owner bits.
+// The field engines go to any lord whose engineers crew them.
 void search_engineers(int32_t slot, Chimp& c, const EngineKind& k) {
-    // The field engines go to any lord whose engineers crew them.
-    const int16_t lord = c.player;
-    if (!siege_crew_search(slot, c, CrewRule{k.crew, 0, k.field}) || c.player == lord) return;
-    c.owner_bit = static_cast<uint8_t>(1u << (c.player - 1));
-    c.owner_mask = static_cast<uint8_t>(~c.owner_bit);
+    siege_crew_search(slot, c, CrewRule{k.crew, 0, k.field});
 }
 
 void wait_for_crew(int32_t slot, Chimp& c, const EngineKind& k) {

@@ -33,11 +33,13 @@ void fade_into_engine(Chimp& man) {
     man.anim_frame_no = 0;
 }
 
-// The engine changes hands: the engineers of another lord crew it.
+// The engine changes hands: the engineers of another lord crew it (its
+// owner bits follow, for the presence map and the target searches).
 void capture(int32_t slot, Chimp& c, int32_t lord) {
     deselect_chimp(slot);
     trim_sync_selection(c.player, slot, 0);
     c.player = static_cast<int16_t>(lord);
+    set_owner_bits(c);
     if (c.param != 0) c.param = lord;
     if (c.part_colour != 0) c.part_colour = static_cast<int16_t>(lord);
     add_group_member(slot, create_group(lord, 0));
