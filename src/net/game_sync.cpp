@@ -1,6 +1,7 @@
 #include "net/game_sync.h"
 
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "net/net_session.h"
 #include "platform/core/math_scratch.h"
 #include "platform/savedata/save_chunk_table.h"
@@ -15,6 +16,15 @@ int32_t& game_setup_flags = g_net_session.game_setup_flags;
 int32_t player_slot_used(int32_t slot) {
     if (slot < 0 || slot > MAX_PLAYER_SLOTS) return 0;
     return g_net_session.slot_dpid[slot] != -1 ? 1 : 0;
+}
+
+int32_t team_player_count(int32_t slot) {
+    if (slot < 1 || slot > MAX_PLAYER_SLOTS) return 0;
+    const int32_t* teams = g_lords_state.game.teams;
+    int32_t count = 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        count += player_slot_used(k) != 0 && teams[k] == teams[slot] ? 1 : 0;
+    return count;
 }
 
 namespace {

@@ -18,6 +18,9 @@ extern EndVote g_end_vote;
 // 1 when the player slot 0..8 holds a player (its network player id is not
 // -1): the lord is played by a person. 0 for any slot outside 0..8.
 int32_t player_slot_used(int32_t slot);
+// The used player slots 1..8 whose team is the slot's team (the slot itself
+// included when used); 0 for a slot outside 1..8.
+int32_t team_player_count(int32_t slot);
 
 // A game-setup flag of the networked game's lobby: while it is clear a
 // networked game charges no gold for recruits.

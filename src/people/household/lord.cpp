@@ -4,6 +4,7 @@
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "military/troop_order_standins.h"
+#include "net/chat.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
@@ -15,11 +16,14 @@
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
+#include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
 #include "ui/screens.h"
 #include "world/terrain_damage.h"
 #include "world/world_map.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vk {
@@ -480,7 +484,25 @@ void book_lord_death(int32_t person) {
     // Booked once: a second removal finds the defeat already set.
     if (l->defeated_by == DEFEATED_IN_NETWORK_GAME) return;
     l->defeated_by = DEFEATED_IN_NETWORK_GAME;
+    // He leaves his team: his team becomes the lowest number 1..8 that no
+    // player in the game has (it stays when all eight are taken).
+    if (team_player_count(lord) > 1) {
+        int32_t* teams = g_lords_state.game.teams;
+        for (int32_t team = 1; team <= MAX_PLAYER_SLOTS; ++team) {
+            bool taken = false;
+            for (int32_t k = 1; k <= MAX_PLAYER_SLOTS && !taken; ++k) taken = player_slot_used(k) && teams[k] == team;
+            if (!taken) {
+                teams[lord] = team;
+                break;
+            }
+        }
+    }
     g_lords_state.remove_lord_possessions(lord);
+    // The local lord's game view shows its defeat page.
+    if (lord == g_net_session.local_slot) {
+        g_screen_state.game_page = 10;  // the defeat page
+        set_screen(SCREEN_GAME, 0);
+    }
     const int32_t killer = c->last_attacker_player;
     // The reward goes to the killer's own slot, and only to a lord in play
     // other than the dead one.
@@ -492,6 +514,16 @@ void book_lord_death(int32_t person) {
     g_net_session.score[killer] += LORD_KILL_SCORE;
     k->goods[GOOD_GOLD] += LORD_KILL_GOLD;
     g_screen_state.panel_redraw = 1;
+    // The message line tells everyone who killed whom, then the reward.
+    char* text = g_chat.message_text;
+    const char* killed = get_text(TEXT_GROUP_MESSAGES, 40);
+    std::snprintf(text, sizeof g_chat.message_text, "%s", killed ? killed : "");
+    post_message(killer, lord);
+    const char* before = get_text(TEXT_GROUP_MESSAGES, 41);
+    const char* after = get_text(TEXT_GROUP_MESSAGES, 42);
+    std::snprintf(text, sizeof g_chat.message_text, "%s %d %s", before ? before : "", LORD_KILL_GOLD,
+                  after ? after : "");
+    post_message(killer, 0);
 }
 
 void behave_lord() {

@@ -5,9 +5,16 @@
 #include "people/workers/economy_town.h"
 
 #include "buildings/goods.h"
+#include "net/chat.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/household/lord.h"
+#include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
+#include "ui/screens.h"
 #include "world/world_map.h"
+
+#include <string>
 
 namespace vk {
 namespace {
@@ -18,7 +25,11 @@ void stay_put() {}
 
 class LordTest : public EconomyTown {
 protected:
+    // A dead local lord asks for his defeat page: put the screens back.
+    ScreenState screens = g_screen_state;
     void TearDown() override {
+        g_screen_state = screens;
+        g_lords_state.reset_teams();
         chimp_behaviour_override[PERSON_ARCHER] = nullptr;
         g_net_session.networked = 0;
         g_net_session.slot_dpid[2] = -1;
@@ -98,12 +109,35 @@ TEST_F(LordTest, InANetworkedGameHisKillerIsRewardedOnce) {
     g_net_session.slot_dpid[2] = 7;
     const int32_t gold = g_lords_state.lords[2].goods[GOOD_GOLD];
     chimp(lord_slot).last_attacker_player = 2;
+    g_chat = ChatState{};
     book_lord_death(lord_slot);
     book_lord_death(lord_slot);
     EXPECT_EQ(lord().defeated_by, DEFEATED_IN_NETWORK_GAME);
     EXPECT_EQ(g_lords_state.lords[2].goods[GOOD_GOLD], gold + LORD_KILL_GOLD);
     EXPECT_EQ(g_net_session.score[2], LORD_KILL_SCORE);
     EXPECT_EQ(g_net_session.lords_killed[2], 1);
+    // The last message posted is the reward's: item 41, the gold, item 42.
+    const char* before = get_text(TEXT_GROUP_MESSAGES, 41);
+    const char* after = get_text(TEXT_GROUP_MESSAGES, 42);
+    EXPECT_EQ(std::string(g_chat.message_text),
+              std::string(before ? before : "") + " 1000 " + std::string(after ? after : ""));
+    g_chat = ChatState{};
+}
+
+TEST_F(LordTest, InANetworkedGameTheDeadLocalLordLeavesHisTeamAndSeesHisDefeat) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    g_net_session.networked = 1;
+    g_net_session.slot_dpid[2] = 7;
+    int32_t* teams = g_lords_state.game.teams;
+    teams[1] = teams[2] = 1;  // lords 1 and 2 allied
+    ASSERT_EQ(team_player_count(1), 2);
+    book_lord_death(lord_slot);
+    // Teams 1 is held (by lord 2), team 2 by nobody in the game: he takes it.
+    EXPECT_EQ(teams[1], 2);
+    EXPECT_EQ(team_player_count(2), 1);
+    EXPECT_EQ(g_screen_state.game_page, 10);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
 }
 
 TEST_F(LordTest, AKillerSlotNotInPlayGetsNothing) {
