@@ -23,15 +23,17 @@ namespace vk::golden_scene {
 
 // A source file's path as the compiler saw it may be relative to the build
 // directory (the compiler cache rewrites it so). Such a path is looked up
-// from the working directory, then from the test binary's directory and
-// each one above it, so the pictures are found wherever the tests run.
+// from the test binary's directory and each one above it (the build
+// directory among them), then from the working directory, so the pictures
+// are found wherever the tests run.
 inline std::filesystem::path resolve_source_dir(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
+    if (dir.is_absolute()) return dir;
     std::error_code ec;
-    if (dir.is_absolute() || fs::is_directory(dir, ec)) return dir;
     fs::path base = fs::read_symlink("/proc/self/exe", ec).parent_path();
     for (; !ec && !base.empty(); base = base.parent_path()) {
-        if (fs::is_directory(base / dir, ec)) return (base / dir).lexically_normal();
+        std::error_code missing;
+        if (fs::is_directory(base / dir, missing)) return (base / dir).lexically_normal();
         if (base == base.parent_path()) break;
     }
     return dir;
