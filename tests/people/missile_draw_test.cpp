@@ -35,27 +35,18 @@ const ArtPlan FLIGHT_ART[] = {
     {"body_seagull", 180, 10, 5, false, 230, 230, 250},
 };
 
-class MissileDrawTest : public ::testing::Test {
+class MissileDrawTest : public golden_scene::FlatScene {
 protected:
-    static void SetUpTestSuite() {
-        render_fixture::show_full_heights();
-        test::flat_world();
-        g_world_map.set_rotation(0);
-    }
     static void TearDownTestSuite() {
-        clear_objects();
+        FlatScene::TearDownTestSuite();
         std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
-        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
-        g_world_view = WorldView{};
     }
     void SetUp() override {
         ASSERT_TRUE(load_object_art());
         ASSERT_TRUE(golden_scene::load_art(FLIGHT_ART));
         golden_scene::start_view(host_);
         clear_objects();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
         g_random_table.seed = 31;
         g_random_table.fill_random_table();
         serial_counter = 100;
@@ -64,9 +55,8 @@ protected:
     void TearDown() override {
         missile_table_reset();
         std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
-        set_host(nullptr);
+        golden_scene::end_view();
     }
-    test::ScriptedHost host_;
 };
 
 int32_t fine(int32_t t) { return t * 8 + 4; }

@@ -4,10 +4,12 @@
 // rewrites it, a mismatch leaves the drawn picture in VK_TEST_TMP).
 #pragma once
 
+#include "net/net_session.h"
 #include "support/scripted_host.h"
 #include "world/object_fixture.h"
 #include "world/png_file.h"
 #include "world/render_fixture.h"
+#include "world/world_fixture.h"
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
@@ -122,5 +124,30 @@ inline void start_view(test::ScriptedHost& host) {
     world_view_init();
 }
 inline void end_view() { set_host(nullptr); }
+
+// Drawing as in a game on one machine: no network, no resynchronisation,
+// the display's colour key set.
+inline void draw_offline() {
+    g_net_session.networked = 0;
+    g_net_session.sync_state = 0;
+    g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+}
+
+// Scenes on the flat test world, seen from rotation 0 with every height
+// shown; the suite leaves no objects, art or view behind.
+class FlatScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        render_fixture::show_full_heights();
+        test::flat_world();
+        g_world_map.set_rotation(0);
+    }
+    static void TearDownTestSuite() {
+        object_fixture::clear_objects();
+        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+        g_world_view = WorldView{};
+    }
+    test::ScriptedHost host_;
+};
 
 }  // namespace vk::golden_scene

@@ -27,31 +27,17 @@ using namespace object_fixture;
 
 constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
 
-class ObjectDrawTest : public ::testing::Test {
+class ObjectDrawTest : public golden_scene::FlatScene {
 protected:
-    static void SetUpTestSuite() {
-        render_fixture::show_full_heights();
-        test::flat_world();
-        g_world_map.set_rotation(0);
-    }
-    static void TearDownTestSuite() {
-        clear_objects();
-        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
-        g_world_view = WorldView{};
-    }
     void SetUp() override {
         ASSERT_TRUE(load_object_art());
         golden_scene::start_view(host_);
         clear_objects();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
     }
-    void TearDown() override { set_host(nullptr); }
+    void TearDown() override { golden_scene::end_view(); }
 
     void build_scene() { put_building_people_and_missiles(CX, CY); }
-
-    test::ScriptedHost host_;
 };
 
 TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
@@ -240,9 +226,7 @@ protected:
         put_building_people_and_missiles(SX, SY);
         g_world_view = WorldView{};
         world_view_init();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
     }
     void TearDown() override { set_host(nullptr); }
     test::ScriptedHost host_;

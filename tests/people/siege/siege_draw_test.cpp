@@ -44,17 +44,10 @@ const ArtPlan SIEGE_ART[] = {
     {"body_missile", 200, 6, 6, false, 60, 60, 60},          {"anim_castle", 12, 36, 40, false, 150, 110, 60},
 };
 
-class SiegeDrawTest : public ::testing::Test {
+class SiegeDrawTest : public golden_scene::FlatScene {
 protected:
-    static void SetUpTestSuite() {
-        render_fixture::show_full_heights();
-        test::flat_world();
-        g_world_map.set_rotation(0);
-    }
     static void TearDownTestSuite() {
-        clear_objects();
-        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
-        g_world_view = WorldView{};
+        FlatScene::TearDownTestSuite();
         test::flat_world();
     }
     void SetUp() override {
@@ -80,10 +73,8 @@ protected:
         world_view_init();
         clear_objects();
         g_lords_state.clear_lord_records();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
+        golden_scene::draw_offline();
         for (int32_t& d : g_net_session.slot_dpid) d = -1;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
         g_random_table.seed = 31;
         g_random_table.fill_random_table();
         serial_counter = 100;
@@ -95,9 +86,8 @@ protected:
         std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
         clear_objects();
         g_lords_state.clear_lord_records();
-        set_host(nullptr);
+        golden_scene::end_view();
     }
-    test::ScriptedHost host_;
 };
 
 TEST_F(SiegeDrawTest, GoldenImageOfACatapultADockedTowerARamAtAGateAndAShield) {

@@ -58,9 +58,7 @@ protected:
         g_random_table.fill_random_table();
         g_world_view = WorldView{};
         world_view_init();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
     }
     void TearDown() override {
         set_host(nullptr);
