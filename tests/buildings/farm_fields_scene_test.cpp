@@ -13,9 +13,6 @@
 #include "world/tile_appearance.h"
 #include "world/world_view.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vk {
 namespace {
 

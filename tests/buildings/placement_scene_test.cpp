@@ -10,9 +10,6 @@
 #include "support/scripted_host.h"
 #include "world/world_view.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vk {
 namespace {
 

@@ -16,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vk {
 namespace {
 

@@ -17,9 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vk {
 namespace {
 

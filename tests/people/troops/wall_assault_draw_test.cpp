@@ -18,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vk {
 namespace {
 
