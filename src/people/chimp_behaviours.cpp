@@ -133,7 +133,10 @@ int32_t frame_entry(const FrameTable& table, int32_t index) {
 }
 
 int32_t play_frames(Chimp& c, const FrameTable& table, int32_t first, int32_t last, bool facing_rows) {
-    const int32_t entry = frame_entry(table, c.anim_frame_no);
+    return show_frame_entry(c, frame_entry(table, c.anim_frame_no), first, last, facing_rows);
+}
+
+int32_t show_frame_entry(Chimp& c, int32_t entry, int32_t first, int32_t last, bool facing_rows) {
     c.anim_offset = entry;
     if (entry > 0) {
         c.gfx_no = first + (facing_rows ? c.view_facing + 8 * entry : entry);

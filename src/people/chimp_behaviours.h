@@ -49,6 +49,8 @@ extern ChimpBehaviour chimp_behaviour_override[CHIMP_TYPES];
 // first + view facing + 8 x entry) and answers 1; the end draws `last`, sets
 // `animation_finished` and answers 0.
 int32_t play_frames(Chimp& c, const FrameTable& table, int32_t first, int32_t last, bool facing_rows);
+// The same step from an entry already read (0 or below: the end).
+int32_t show_frame_entry(Chimp& c, int32_t entry, int32_t first, int32_t last, bool facing_rows);
 
 // 1 when the person's state is one of the death animations 111..116.
 int32_t in_death_animation(int32_t chimp);

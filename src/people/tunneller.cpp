@@ -11,6 +11,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/person_queries.h"
+#include "people/troops/foot_troops.h"
 #include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
@@ -48,23 +49,23 @@ int32_t idle_entry(int32_t table, int32_t i) {
     }
 }
 
-// A frame from a table entry, or the end of the table (0).
-int32_t show(Chimp& c, int32_t entry, int32_t first, int32_t last, bool facing_rows) {
-    c.anim_offset = entry;
-    if (entry > 0) {
-        c.gfx_no = first + (facing_rows ? c.view_facing + 8 * entry : entry);
-        return 1;
-    }
-    c.gfx_no = last;
-    animation_finished = 1;
-    return 0;
-}
-
 // The site or entrance named by the tunneller, while its serial still holds.
 Structure* held_building(int32_t slot, int32_t serial, int32_t type) {
     Structure* s = g_structure_table.used(slot);
     if (s == nullptr || s->type != type || s->serial != serial || s->state == STRUCTURE_REMOVING) return nullptr;
     return s;
+}
+
+// The tunnel site he works on; when it went (while he walked or dug) he has
+// nothing to dig and decides again.
+const Structure* held_site(Chimp& c) {
+    const Structure* site = held_building(c.building, c.target_serial, BUILDING_TUNNEL_CONSTRUCTION);
+    if (site == nullptr) {
+        c.building = 0;
+        c.target_serial = 0;
+        c.ai_status = TUNNELLER_DECIDE;
+    }
+    return site;
 }
 
 void quietly_remove(int32_t slot) {
@@ -98,19 +99,7 @@ void set_gait(Chimp& c, bool leaving_link) {
 }
 
 void decide(int32_t slot, Chimp& c) {
-    if (c.change_after_fade != 0) {
-        if (c.fade == 0) c.change_after_fade = 0;
-        else --c.fade;
-        return;
-    }
-    if (c.new_job != 0) {
-        c.new_job = 0;
-        c.ai_status = AI_GO_TO_SPOT;
-        if (next_free_lord_spot(c.player, slot) != 0)
-            g_chimp_manager.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
-        if (LordRecord* l = g_lords_state.lord(c.player)) ++l->spot_cursor;
-        return;
-    }
+    if (siege_worker_fade_in_and_arrival(slot, c, next_free_lord_spot)) return;
     c.anim_frame_no = 0;
     c.ai_status = c.enemyD > 80 && c.enemyD <= 400 ? TUNNELLER_ALERT : TUNNELLER_IDLE;
 }
@@ -138,10 +127,10 @@ void idle(int32_t slot, Chimp& c, bool alert) {
         const bool even = (slot & 1) == 0;
         entry = even ? (i < 16 ? i + 1 : 0) : (i < 32 ? i / 2 + 1 : 0);
         if (i < 0) entry = 0;
-        if (show(c, entry, 384, 385, false) != 0) return;
+        if (show_frame_entry(c, entry, 384, 385, false) != 0) return;
     } else {
         entry = i < 0 ? 0 : idle_entry(c.anim_sub_state, i);
-        if (show(c, entry, 400, 401, false) != 0) return;
+        if (show_frame_entry(c, entry, 400, 401, false) != 0) return;
         c.anim_sub_state = static_cast<int16_t>(g_random_table.value_a & 3);
     }
     c.anim_frame_no = 0;
@@ -165,14 +154,8 @@ void to_site(int32_t slot, Chimp& c) {
     if (g_chimp_manager.chimp_route_finished(slot) != 1) return;
     c.speed_bonus = 0;
     c.anim_frame_no = 0;
-    const Structure* site = held_building(c.building, c.target_serial, BUILDING_TUNNEL_CONSTRUCTION);
-    if (site == nullptr) {
-        // The site went while he walked: nothing to dig.
-        c.building = 0;
-        c.target_serial = 0;
-        c.ai_status = TUNNELLER_DECIDE;
-        return;
-    }
+    const Structure* site = held_site(c);
+    if (site == nullptr) return;
     c.ai_status = TUNNELLER_DIGGING;
     g_math.direction8_from_delta(site->entrance_x, site->entrance_y, site->tile_x + 1, site->tile_y + 1);
     if (g_math.direction >= 0 && g_math.direction <= 7) c.facing = static_cast<int16_t>(g_math.direction);
@@ -183,18 +166,13 @@ void digging(int32_t slot, Chimp& c) {
     c.frame_layout = 0;
     const int32_t i = c.anim_frame_no;
     const int32_t entry = i >= 0 && i < DIG_ENTRIES ? i % 16 + 1 : 0;
-    if (show(c, entry, 249, 257 + c.view_facing, true) != 0) {
+    if (show_frame_entry(c, entry, 249, 257 + c.view_facing, true) != 0) {
         if (c.frame_advanced != 0 && entry == DIG_SOUND_ENTRY) play_effect_at(c.tile_x, c.tile_y, SFX_TUNNEL_DIG);
         return;
     }
     c.anim_frame_no = 0;
-    const Structure* site = held_building(c.building, c.target_serial, BUILDING_TUNNEL_CONSTRUCTION);
-    if (site == nullptr) {
-        c.building = 0;
-        c.target_serial = 0;
-        c.ai_status = TUNNELLER_DECIDE;
-        return;
-    }
+    const Structure* site = held_site(c);
+    if (site == nullptr) return;
     c.ai_status = AI_FADE;
     c.fade = 0;
     c.fade_step = 1;
@@ -378,7 +356,7 @@ void hack(int32_t slot, Chimp& c) {
     }
     g_chimp_manager.turn_chimp_toward_tile(slot, c.target_x, c.target_y);
     const int32_t i = c.anim_frame_no;
-    if (show(c, i >= 0 && i < STRIKE_ENTRIES ? i + 1 : 0, 481, 489 + c.view_facing, true) != 0) return;
+    if (show_frame_entry(c, i >= 0 && i < STRIKE_ENTRIES ? i + 1 : 0, 481, 489 + c.view_facing, true) != 0) return;
     c.anim_frame_no = 0;
     if (++c.strike_parity > 1) c.strike_parity = 0;
     const bool wall = (g_world_map.tile_flags[tile] & TILE_WALL) != 0;
@@ -403,7 +381,7 @@ void melee(int32_t slot, Chimp& c) {
     c.frame_delay = 3;
     c.frame_layout = 0;
     const int32_t i = c.anim_frame_no;
-    if (show(c, i >= 0 && i < STRIKE_ENTRIES ? i + 1 : 0, 481, 489 + c.view_facing, true) != 0) return;
+    if (show_frame_entry(c, i >= 0 && i < STRIKE_ENTRIES ? i + 1 : 0, 481, 489 + c.view_facing, true) != 0) return;
     c.anim_frame_no = 0;
     resume_after_fight(slot);
 }
@@ -425,7 +403,7 @@ void death(Chimp& c) {
     const int32_t i = c.anim_frame_no;
     const int32_t entry = i < 0 ? 0 : i < 24 ? i + 1 : i < 83 ? 24 : 0;
     const int32_t first = c.ai_status == AI_DEATH_FIRST ? 416 : c.ai_status == AI_DEATH_SLAIN ? 440 : 464;
-    if (show(c, entry, first, first + 24, false) != 0) return;
+    if (show_frame_entry(c, entry, first, first + 24, false) != 0) return;
     c.ai_status = AI_FADE_OUT;
     c.state_ticks = 0;
 }

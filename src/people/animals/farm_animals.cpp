@@ -8,6 +8,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/chimps.h"
+#include "people/frame_runs.h"
 #include "people/workers/weapon_workshops.h"
 #include "platform/core/random_table.h"
 #include "platform/sound/sound_ids.h"
@@ -20,61 +21,35 @@ namespace vk {
 
 namespace {
 
-// A frame table of N entries and its closing 0.
-template <size_t N>
-struct Table {
-    std::array<int8_t, N + 1> e{};
-    size_t n = 0;
-    constexpr void run(int32_t first, int32_t last, int32_t times = 1) {
-        const int32_t step = first <= last ? 1 : -1;
-        for (int32_t v = first;; v += step) {
-            for (int32_t k = 0; k < times && n < N; ++k) e[n++] = static_cast<int8_t>(v);
-            if (v == last) break;
-        }
-    }
-    constexpr void held(int32_t v, int32_t times) {
-        for (int32_t k = 0; k < times && n < N; ++k) e[n++] = static_cast<int8_t>(v);
-    }
-    // Repeats first..last until the table is full.
-    constexpr void cycle(int32_t first, int32_t last, int32_t times) {
-        while (n < N) run(first, last, times);
-    }
-};
-
-template <size_t N>
-constexpr FrameTable table_of(const std::array<int8_t, N>& a) {
-    return {a.data(), static_cast<int32_t>(N)};
-}
-
 // --- The cow's tables (frames 129 + facing + 8 x (entry - 1)) ---
 constexpr auto COW_LIE_DOWN = [] {
-    Table<16> t;
+    FrameRuns<16> t;
     t.run(1, 16);
     return t.e;
 }();
 constexpr auto COW_LYING = [] {
-    Table<120> t;
+    FrameRuns<120> t;
     t.held(16, 120);
     return t.e;
 }();
 constexpr auto COW_STAND_UP = [] {
-    Table<16> t;
+    FrameRuns<16> t;
     t.run(16, 1);
     return t.e;
 }();
 constexpr auto COW_GRAZE_A = [] {
-    Table<100> t;
+    FrameRuns<100> t;
     t.cycle(1, 4, 5);
     return t.e;
 }();
 constexpr auto COW_GRAZE_B = [] {
-    Table<152> t;
+    FrameRuns<152> t;
     t.cycle(1, 4, 4);
     return t.e;
 }();
 // Frames 384 + entry.
 constexpr auto COW_DEATH = [] {
-    Table<57> t;
+    FrameRuns<57> t;
     t.run(1, 19, 3);
     return t.e;
 }();
@@ -93,17 +68,17 @@ constexpr int32_t MAD_COW_DRAW = 300;
 
 // --- The chicken's tables ---
 constexpr auto CHICKEN_PECK = [] {
-    Table<84> t;
+    FrameRuns<84> t;
     t.cycle(1, 6, 2);
     return t.e;
 }();
 constexpr auto CHICKEN_FLAP = [] {
-    Table<30> t;
+    FrameRuns<30> t;
     t.cycle(1, 10, 1);
     return t.e;
 }();
 constexpr auto CHICKEN_DEATH = [] {
-    Table<63> t;
+    FrameRuns<63> t;
     t.run(1, 21, 3);
     return t.e;
 }();
@@ -123,67 +98,67 @@ constexpr int32_t BURNING_SMALL_FRAMES = 17;
 
 // --- The hunter's dog's tables ---
 constexpr auto DOG_SIT_0 = [] {
-    Table<219> t;
+    FrameRuns<219> t;
     t.cycle(1, 12, 3);
     return t.e;
 }();
 constexpr auto DOG_SIT_1 = [] {
-    Table<96> t;
+    FrameRuns<96> t;
     t.cycle(1, 12, 2);
     return t.e;
 }();
 constexpr auto DOG_SIT_2 = [] {
-    Table<91> t;
+    FrameRuns<91> t;
     t.cycle(12, 1, 2);
     return t.e;
 }();
 constexpr auto DOG_SIT_3 = [] {
-    Table<96> t;
+    FrameRuns<96> t;
     t.cycle(1, 12, 2);
     return t.e;
 }();
 constexpr auto DOG_SIT_4 = [] {
-    Table<162> t;
+    FrameRuns<162> t;
     t.cycle(1, 12, 3);
     return t.e;
 }();
 constexpr auto DOG_ALERT_FRAMES = [] {
-    Table<5> t;
+    FrameRuns<5> t;
     t.run(1, 5);
     return t.e;
 }();
 constexpr auto DOG_HEEL_40 = [] {
-    Table<40> t;
+    FrameRuns<40> t;
     t.cycle(1, 8, 1);
     return t.e;
 }();
 constexpr auto DOG_HEEL_64 = [] {
-    Table<64> t;
+    FrameRuns<64> t;
     t.cycle(1, 8, 2);
     return t.e;
 }();
 constexpr auto DOG_HEEL_47 = [] {
-    Table<47> t;
+    FrameRuns<47> t;
     t.cycle(1, 8, 1);
     return t.e;
 }();
 constexpr auto DOG_FIGHT = [] {
-    Table<17> t;
+    FrameRuns<17> t;
     t.cycle(1, 8, 1);
     return t.e;
 }();
 constexpr auto DOG_BEG = [] {
-    Table<48> t;
+    FrameRuns<48> t;
     t.cycle(1, 1, 1);
     return t.e;
 }();
 constexpr auto DOG_DEATH = [] {
-    Table<63> t;
+    FrameRuns<63> t;
     t.run(1, 21, 3);
     return t.e;
 }();
 constexpr auto DOG_FALL = [] {
-    Table<52> t;
+    FrameRuns<52> t;
     t.run(1, 4, 13);
     return t.e;
 }();

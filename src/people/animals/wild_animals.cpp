@@ -7,6 +7,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/chimps.h"
+#include "people/frame_runs.h"
 #include "people/person_queries.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
@@ -22,31 +23,6 @@ namespace vk {
 
 namespace {
 
-// A frame table of N entries and its closing 0.
-template <size_t N>
-struct Table {
-    std::array<int8_t, N + 1> e{};
-    size_t n = 0;
-    constexpr void run(int32_t first, int32_t last, int32_t times = 1) {
-        const int32_t step = first <= last ? 1 : -1;
-        for (int32_t v = first;; v += step) {
-            for (int32_t k = 0; k < times && n < N; ++k) e[n++] = static_cast<int8_t>(v);
-            if (v == last) break;
-        }
-    }
-    constexpr void held(int32_t v, int32_t times) {
-        for (int32_t k = 0; k < times && n < N; ++k) e[n++] = static_cast<int8_t>(v);
-    }
-    // Repeats first..last until the table is full.
-    constexpr void cycle(int32_t first, int32_t last, int32_t times) {
-        while (n < N) run(first, last, times);
-    }
-};
-
-template <size_t N>
-constexpr FrameTable table_of(const std::array<int8_t, N>& a) {
-    return {a.data(), static_cast<int32_t>(N)};
-}
 // The last entry of a table before its closing 0.
 template <size_t N>
 constexpr int32_t last_entry(const std::array<int8_t, N>& a) {
@@ -55,13 +31,13 @@ constexpr int32_t last_entry(const std::array<int8_t, N>& a) {
 
 template <size_t N>
 constexpr std::array<int8_t, N + 1> cycled(int32_t first, int32_t last, int32_t times) {
-    Table<N> t;
+    FrameRuns<N> t;
     t.cycle(first, last, times);
     return t.e;
 }
 template <size_t N>
 constexpr std::array<int8_t, N + 1> held_after_run(int32_t first, int32_t last, int32_t times) {
-    Table<N> t;
+    FrameRuns<N> t;
     t.run(first, last, times);
     t.held(last, N);
     return t.e;
@@ -71,7 +47,7 @@ constexpr std::array<int8_t, N + 1> held_after_run(int32_t first, int32_t last, 
 // Grazing: the head goes down (1-4), then the deer chews (5-8).
 template <size_t N>
 constexpr std::array<int8_t, N + 1> deer_graze() {
-    Table<N> t;
+    FrameRuns<N> t;
     t.run(1, 4, 2);
     t.cycle(5, 8, 2);
     return t.e;
@@ -83,7 +59,7 @@ constexpr auto DEER_WATCH_58 = cycled<58>(1, 4, 3);
 constexpr auto DEER_WATCH_120 = cycled<120>(1, 4, 5);
 constexpr auto DEER_LIE_DOWN = cycled<12>(1, 12, 1);
 constexpr auto DEER_RESTING = [] {
-    Table<109> t;
+    FrameRuns<109> t;
     t.held(12, 50);
     t.held(13, 9);
     t.held(12, 50);
@@ -106,7 +82,7 @@ constexpr auto WOLF_BITE_17 = cycled<17>(1, 8, 2);
 constexpr auto WOLF_BITE_8 = cycled<8>(1, 8, 1);
 constexpr auto WOLF_BITE_6 = cycled<6>(3, 8, 1);
 constexpr auto WOLF_LIE_DOWN = [] {
-    Table<9> t;
+    FrameRuns<9> t;
     t.run(1, 4, 2);
     t.held(5, 1);
     return t.e;
@@ -114,7 +90,7 @@ constexpr auto WOLF_LIE_DOWN = [] {
 constexpr auto WOLF_REST_72 = cycled<72>(5, 5, 1);
 constexpr auto WOLF_REST_116 = cycled<116>(5, 5, 1);
 constexpr auto WOLF_SIT_DOWN = [] {
-    Table<7> t;
+    FrameRuns<7> t;
     t.run(1, 3, 2);
     t.held(4, 1);
     return t.e;

@@ -12,7 +12,7 @@
 #include "people/missile_kinds.h"
 #include "people/person_queries.h"
 #include "people/ranged_targeting.h"
-#include "people/troops/engineer.h"
+#include "people/siege/siege_crew.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
 #include "world/screen_order.h"
@@ -95,22 +95,15 @@ constexpr EngineKind CATAPULT = {PERSON_CATAPULT,
 // The trebuchet works the catapult's cycle with a crew of three, its own
 // heavier stone and a longer reach (100 tiles); it draws with the
 // catapult's frame numbers in its own sprite set.
-constexpr EngineKind TREBUCHET = {PERSON_TREBUCHET,
-                                  3,
-                                  MISSILE_KIND_TREBUCHET_STONE,
-                                  10000,
-                                  5,
-                                  false,
-                                  225,
-                                  false,
-                                  0,
-                                  705,
-                                  STILL,
-                                  200,
-                                  true,
-                                  {5, {1, 13, 0}, {29, 13, 0}, SFX_CATAPULT_LOAD, 1},
-                                  {2, {14, 15, 0}, {42, 15, 0}, SFX_CATAPULT_FIRE, 2},
-                                  23};
+constexpr EngineKind catapult_like(int16_t type, int16_t crew, int16_t missile, int32_t turn_range_sq) {
+    EngineKind k = CATAPULT;
+    k.type = type;
+    k.crew = crew;
+    k.missile = missile;
+    k.turn_range_sq = turn_range_sq;
+    return k;
+}
+constexpr EngineKind TREBUCHET = catapult_like(PERSON_TREBUCHET, 3, MISSILE_KIND_TREBUCHET_STONE, 10000);
 constexpr EngineKind MANGONEL = {PERSON_MANGONEL,
                                  2,
                                  MISSILE_KIND_MANGONEL_SHOT,
@@ -151,24 +144,17 @@ constexpr int32_t WAIT_NO_PATIENCE = 80;
 constexpr int32_t WAIT_TARGET_CHECK = 200;
 constexpr int16_t PATIENCE = 10;
 constexpr int32_t FAR_ENEMY = 640;
-constexpr int32_t CREW_REACH = 30;  // fine units, Chebyshev
-constexpr int32_t CREW_HEIGHT_REACH = 16;
 constexpr int32_t MISSES_BEFORE_MOVING_ON = 6;
 constexpr int32_t MARCH_LAYOUT = 21;
 constexpr int32_t MARCH_FRAME = 449;
-constexpr int16_t FADE_INTO_ENGINE_STEP = 2;
+// The crew service leaves an engine crewed in the movers' decide step.
+static_assert(int{ENGINE_DECIDE} == int{MOVER_DECIDE});
 
-bool human_played(const Chimp& c) { return player_slot_used(c.player) != 0; }
-int32_t height_of(const Chimp& c) { return c.z + c.jump; }
+bool human_played(const Chimp& c) { return siege_mover_human_played(c); }
 int32_t reversed(const Chimp& c) { return (c.view_facing + 4) & 7; }
 int32_t facing_term(const Chimp& c, const EngineKind& k) { return k.facing_reversed ? reversed(c) : c.view_facing; }
 
 void wait_ticks(Chimp& c, int32_t n) { c.engine_target_tile = -n; }
-
-Chimp* live_member(int32_t slot, int32_t serial) {
-    Chimp* m = chimp_at(slot);
-    return m != nullptr && m->status != CHIMP_FREE && m->serial == serial ? m : nullptr;
-}
 
 void stand_frames(Chimp& c, const EngineKind& k) {
     const int32_t f = facing_term(c, k);
@@ -180,23 +166,6 @@ void stand_frames(Chimp& c, const EngineKind& k) {
 void clear_mount(const Chimp& c, const EngineKind& k) {
     if (k.field || c.tile < 0 || c.tile >= MAP_TILES) return;
     if (Structure* b = g_structure_table.used(g_world_map.building_id[c.tile])) b->mounted_engine = 0;
-}
-
-// The crew members still in the engine (serial unchanged) are removed.
-void remove_crew(Chimp& c) {
-    const int32_t n = std::clamp<int32_t>(c.crew, 0, 4);
-    for (int32_t i = 0; i < n; ++i)
-        if (Chimp* m = live_member(c.crew_members[i], c.crew_serials[i])) m->status = CHIMP_REMOVED;
-}
-
-// A crew member fades into the engine and stays inside it.
-void fade_into_engine(Chimp& m) {
-    m.anim_frame_no = 0;
-    m.ai_status = AI_FADE;
-    m.fade = 0;
-    m.fade_step = FADE_INTO_ENGINE_STEP;
-    m.resume_ai_status = ENGINEER_IN_ENGINE;
-    m.state_ticks = 0;
 }
 
 // --- Decide (0) ------------------------------------------------------------
@@ -370,88 +339,14 @@ void throw_cycle(int32_t slot, Chimp& c, const EngineKind& k) {
 
 // --- Waiting for a crew (6) ------------------------------------------------
 
-// The crew members already given to the engine walk up to it: when all
-// stand close, they go inside.
-bool crew_enters(Chimp& c, const EngineKind& k) {
-    const int32_t n = std::min<int32_t>(k.crew, 4);
-    for (int32_t i = 0; i < n; ++i) {
-        const Chimp* m = live_member(c.crew_members[i], c.crew_serials[i]);
-        if (m == nullptr || g_chimp_manager.chimp_route_finished(c.crew_members[i]) != 1 ||
-            std::abs(height_of(*m) - height_of(c)) > CREW_HEIGHT_REACH)
-            return false;
-        if (std::max(std::abs(m->fine_x - c.fine_x), std::abs(m->fine_y - c.fine_y)) >= CREW_REACH) return false;
-    }
-    for (int32_t i = 0; i < n; ++i) fade_into_engine(*chimp_at(c.crew_members[i]));
-    return true;
-}
-
-// An engineer sent to this engine who stands close enough to go in.
-bool assigned_and_near(const Chimp& e, int32_t engine, const Chimp& c) {
-    return e.status == CHIMP_ACTIVE && e.dying == 0 && e.type == PERSON_ENGINEER &&
-           e.target_type == TARGET_CREW_ENGINE && e.order_target == engine &&
-           std::abs(height_of(e) - height_of(c)) <= CREW_HEIGHT_REACH &&
-           std::max(std::abs(e.fine_x - c.fine_x), std::abs(e.fine_y - c.fine_y)) < CREW_REACH;
-}
-
-// The engine changes hands: the engineers of another lord crew it.
-void capture(int32_t slot, Chimp& c, int32_t lord) {
-    deselect_chimp(slot);
-    trim_sync_selection(c.player, slot, 0);
-    c.player = static_cast<int16_t>(lord);
-    if (c.param != 0) c.param = lord;
-    if (c.part_colour != 0) c.part_colour = static_cast<int16_t>(lord);
-    // The presence map and the target searches go by the owner bits.
-    c.owner_bit = static_cast<uint8_t>(1u << (lord - 1));
-    c.owner_mask = static_cast<uint8_t>(~c.owner_bit);
-    if (const int32_t group = create_group(lord, 0)) add_group_member(slot, group);
-}
-
-void take_crew(int32_t slot, Chimp& c, const EngineKind& k, const int32_t* found) {
-    const int32_t n = std::min<int32_t>(k.crew, 4);
-    for (int32_t i = 0; i < n; ++i) {
-        Chimp& m = *chimp_at(found[i]);
-        c.crew_members[i] = static_cast<int16_t>(found[i]);
-        c.crew_serials[i] = m.serial;
-        fade_into_engine(m);
-        m.target_type = TARGET_CANCELLED;
-        deselect_chimp(found[i]);
-        trim_sync_selection(m.player, found[i], 0);
-    }
-    c.crew = k.crew;
-    c.ai_status = ENGINE_DECIDE;
-    (void)slot;
-}
-
+// The engine changes hands when another lord's engineers crew it: the
+// presence map and the target searches go by the owner bits.
 void search_engineers(int32_t slot, Chimp& c, const EngineKind& k) {
-    const int32_t need = std::min<int32_t>(k.crew, 4);
-    ChimpManager& people = g_chimp_manager;
-    const int32_t end = std::min(people.high_water, CHIMP_SLOTS);
-    if (!k.field) {
-        int32_t found[4] = {}, n = 0;
-        for (int32_t s = 1; s < end && n < need; ++s) {
-            const Chimp& e = people.slots[s];
-            if (e.player == c.player && assigned_and_near(e, slot, c)) found[n++] = s;
-        }
-        if (n == need) take_crew(slot, c, k, found);
-        return;
-    }
     // The field engines go to any lord whose engineers crew them.
-    int32_t found[LORD_RECORDS][4] = {}, count[LORD_RECORDS] = {};
-    for (int32_t s = 1; s < end; ++s) {
-        const Chimp& e = people.slots[s];
-        if (e.player < 0 || e.player >= LORD_RECORDS || count[e.player] >= need) continue;
-        if (assigned_and_near(e, slot, c)) found[e.player][count[e.player]++] = s;
-    }
-    int32_t lord = -1;
-    if (c.player >= 0 && c.player < LORD_RECORDS && count[c.player] == need) {
-        lord = c.player;
-    } else {
-        for (int32_t l = 1; l <= 8 && lord < 0; ++l)
-            if (count[l] == need) lord = l;
-        if (lord < 0) return;
-        capture(slot, c, lord);
-    }
-    take_crew(slot, c, k, found[lord]);
+    const int16_t lord = c.player;
+    if (!siege_crew_search(slot, c, CrewRule{k.crew, 0, k.field}) || c.player == lord) return;
+    c.owner_bit = static_cast<uint8_t>(1u << (c.player - 1));
+    c.owner_mask = static_cast<uint8_t>(~c.owner_bit);
 }
 
 void wait_for_crew(int32_t slot, Chimp& c, const EngineKind& k) {
@@ -463,7 +358,7 @@ void wait_for_crew(int32_t slot, Chimp& c, const EngineKind& k) {
     c.part2_gfx_no = 0;
     if (k.type == PERSON_MANGONEL) c.part3_gfx_no = 0;
     c.anim_frame_no = 0;
-    if (!human_played(c) && c.crew == k.crew && crew_enters(c, k)) {
+    if (!human_played(c) && c.crew == k.crew && siege_crew_take_in(c, k.crew)) {
         c.ai_status = ENGINE_DECIDE;
         return;
     }
@@ -516,14 +411,7 @@ void walk_ends(Chimp& c) {
 void field_march(int32_t slot, Chimp& c) {
     c.frame_layout = MARCH_LAYOUT;
     c.base_frame = MARCH_FRAME;
-    if (c.march_delay == 0) {
-        c.speed_bonus = 1;
-    } else if (c.march_delay <= 70) {
-        c.speed_bonus = 0;
-    } else {
-        c.speed_bonus = -1;
-        c.frame_layout = 0;
-    }
+    siege_mover_gait(c);
     if (g_chimp_manager.chimp_route_finished(slot) != 0) walk_ends(c);
 }
 
@@ -554,11 +442,7 @@ void move_on(int32_t slot, Chimp& c) {
 // --- The end ---------------------------------------------------------------
 
 void fade_away(int32_t slot, Chimp& c, const EngineKind& k) {
-    if (c.fade < 32) ++c.fade;
-    if (++c.state_ticks <= 32) return;
-    c.status = CHIMP_REMOVED;
-    clear_mount(c, k);
-    if (c.disbanded == 0 && c.crew == k.crew) tally_unit(c.player, slot);
+    if (siege_crew_fade_out(slot, c, k.crew)) clear_mount(c, k);
 }
 
 void wreck(Chimp& c, const EngineKind& k) {
@@ -570,7 +454,7 @@ void wreck(Chimp& c, const EngineKind& k) {
     // The crew dies with its engine. Checked on every tick of the wreck: the
     // animation clock may already have moved the counter past 0 on the
     // first, and a member once removed no longer carries his serial.
-    if (c.disbanded == 0) remove_crew(c);
+    if (c.disbanded == 0) siege_crew_dies(c, false);
     if (++c.anim_frame_no <= k.wreck_ticks) return;
     c.status = CHIMP_REMOVED;
     clear_mount(c, k);
@@ -581,12 +465,8 @@ void behave_engine(const EngineKind& k) {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
-    c.military = 1;
+    siege_mover_bookkeeping(c);
     c.param = c.player;
-    if (LordRecord* lord = g_lords_state.lord(c.player)) {
-        ++lord->troop_count_1340;
-        ++lord->engines_this_tick;
-    }
     switch (c.ai_status) {
         case ENGINE_DECIDE: decide(slot, c, k); return;
         case ENGINE_TURN: turn_to_target(slot, c, k); return;
@@ -611,7 +491,7 @@ void behave_engine(const EngineKind& k) {
             if (k.field) {
                 move_on(slot, c);
             } else {
-                remove_crew(c);
+                siege_crew_dies(c, false);
                 c.status = CHIMP_REMOVED;
             }
             return;

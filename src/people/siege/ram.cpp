@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t BODY_FRAME = 145;
 constexpr int32_t SWING_FRAME = 9;
 constexpr int32_t WRECK_FRAME = 209;
-constexpr int16_t WRECK_DELAY = 10000;
 constexpr int32_t WRECK_TICKS = 200;
 constexpr int32_t SWING_SOUND_ENTRY = 2;
 
@@ -111,24 +110,10 @@ void battering(int32_t slot, Chimp& c) {
     if (e == RAM_BLOW_ENTRY) blow(slot, c);
 }
 
-void fade_out(int32_t slot, Chimp& c) {
-    if (c.fade < 32) ++c.fade;
-    if (++c.state_ticks <= 32) return;
-    c.status = CHIMP_REMOVED;
-    if (c.disbanded == 0 && c.crew == 4) tally_unit(c.player, slot);
-}
-
 void destroyed(Chimp& c) {
-    // The wreck counts its own ticks: on its first one the animation clock
-    // may still have stepped with the delay of the state before.
-    if (c.frame_delay != WRECK_DELAY) c.anim_frame_no = 0;
-    c.frame_delay = WRECK_DELAY;
-    c.frame_layout = 0;
-    c.gfx_no = WRECK_FRAME;
     c.part2_gfx_no = 0;
     c.part3_gfx_no = 0;
-    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_mover_crew_dies(c);
-    if (++c.anim_frame_no > WRECK_TICKS) c.status = CHIMP_REMOVED;
+    siege_mover_wreck(c, WRECK_FRAME, WRECK_TICKS);
 }
 
 }  // namespace
@@ -161,7 +146,7 @@ void behave_battering_ram() {
             c.speed_bonus = 0;
             standing_frames(c);
             return;
-        case AI_FADE_OUT: fade_out(slot, c); return;
+        case AI_FADE_OUT: siege_crew_fade_out(slot, c, 4); return;
         case AI_DEATH_FIRST:
         case AI_DEATH_SLAIN:
         case AI_DEATH_OTHER: destroyed(c); return;

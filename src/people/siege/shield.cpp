@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t STANDING_FRAME = 9;
 constexpr int32_t WAITING_FRAME = 1;
 constexpr int32_t WRECK_FRAME = 137;
-constexpr int16_t WRECK_DELAY = 10000;
 constexpr int32_t WRECK_TICKS = 200;
 
 void moving(int32_t slot, Chimp& c) {
@@ -35,26 +34,10 @@ void moving(int32_t slot, Chimp& c) {
     }
 }
 
-void fade_out(int32_t slot, Chimp& c) {
-    if (c.fade < 32) ++c.fade;
-    if (++c.state_ticks <= 32) return;
-    c.status = CHIMP_REMOVED;
-    if (c.disbanded == 0 && c.crew == 1) tally_unit(c.player, slot);
-}
-
 void destroyed(Chimp& c) {
-    // The wreck counts its own ticks: on its first one the animation clock
-    // may still have stepped with the delay of the state before. The crash
-    // sounds once, on that first tick.
-    if (c.frame_delay != WRECK_DELAY) {
-        c.anim_frame_no = 0;
-        play_effect_at(c.tile_x, c.tile_y, SFX_SHIELD_DIES);
-    }
-    c.frame_delay = WRECK_DELAY;
-    c.frame_layout = 0;
-    c.gfx_no = WRECK_FRAME;
-    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_mover_crew_dies(c);
-    if (++c.anim_frame_no > WRECK_TICKS) c.status = CHIMP_REMOVED;
+    // The crash sounds once, on the wreck's first tick.
+    if (c.frame_delay != MOVER_WRECK_DELAY) play_effect_at(c.tile_x, c.tile_y, SFX_SHIELD_DIES);
+    siege_mover_wreck(c, WRECK_FRAME, WRECK_TICKS);
 }
 
 }  // namespace
@@ -88,7 +71,7 @@ void behave_portable_shield() {
             c.frame_layout = 0;
             c.gfx_no = c.view_facing + STANDING_FRAME;
             return;
-        case AI_FADE_OUT: fade_out(slot, c); return;
+        case AI_FADE_OUT: siege_crew_fade_out(slot, c, 1); return;
         case AI_DEATH_FIRST:
         case AI_DEATH_SLAIN:
         case AI_DEATH_OTHER: destroyed(c); return;

@@ -28,25 +28,12 @@ void fade_into_engine(Chimp& man) {
     man.ai_status = AI_FADE;
     man.fade = 0;
     man.fade_step = 2;
-    man.resume_ai_status = ENGINEER_INSIDE_ENGINE;
+    man.resume_ai_status = ENGINEER_IN_ENGINE;
     man.state_ticks = 0;
     man.anim_frame_no = 0;
 }
 
-// A computer lord's mover whose members were handed over by its site:
-// once every one of them has arrived beside it, they all go in.
-void take_in_handed_crew(Chimp& c, int32_t full) {
-    ChimpManager& people = g_chimp_manager;
-    for (int32_t k = 0; k < full; ++k) {
-        const Chimp* man = chimp_at(c.crew_members[k]);
-        if (man == nullptr || man->serial != c.crew_serials[k]) return;
-        if (people.chimp_route_finished(c.crew_members[k]) != 1) return;
-        if (!within_reach(c, *man)) return;
-    }
-    for (int32_t k = 0; k < full; ++k) fade_into_engine(people.slots[c.crew_members[k]]);
-    c.ai_status = MOVER_DECIDE;
-}
-
+// The engine changes hands: the engineers of another lord crew it.
 void capture(int32_t slot, Chimp& c, int32_t lord) {
     deselect_chimp(slot);
     trim_sync_selection(c.player, slot, 0);
@@ -77,37 +64,42 @@ void siege_mover_bookkeeping(Chimp& c) {
     c.military = 1;
 }
 
-void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
-    const int32_t full = siege_mover_full_crew(c.type);
-    if (full == 0) return;
-    if (!siege_mover_human_played(c) && c.crew >= full) take_in_handed_crew(c, full);
-    if (c.ai_status != MOVER_CREW_WAIT) return;
-    if (((g_lords_state.game.game_clock ^ c.random) & 15) != 8) return;
+bool siege_crew_take_in(Chimp& c, int32_t need) {
+    ChimpManager& people = g_chimp_manager;
+    const int32_t n = std::min<int32_t>(need, 4);
+    for (int32_t k = 0; k < n; ++k) {
+        const Chimp* man = chimp_at(c.crew_members[k]);
+        if (man == nullptr || man->status == CHIMP_FREE || man->serial != c.crew_serials[k]) return false;
+        if (people.chimp_route_finished(c.crew_members[k]) != 1) return false;
+        if (!within_reach(c, *man)) return false;
+    }
+    for (int32_t k = 0; k < n; ++k) fade_into_engine(people.slots[c.crew_members[k]]);
+    return true;
+}
 
-    // The engineers sent to this mover, per lord in slot order, up to a crew each.
+bool siege_crew_search(int32_t slot, Chimp& c, const CrewRule& rule) {
+    const int32_t full = std::min<int32_t>(rule.need, 4);
     int16_t found[LORD_RECORDS][4] = {};
     int32_t count[LORD_RECORDS] = {};
     ChimpManager& people = g_chimp_manager;
-    const int32_t last = std::min<int32_t>(people.high_water, CHIMP_SLOTS - 1);
-    for (int32_t s = 1; s <= last; ++s) {
+    const int32_t end = std::min(people.high_water, CHIMP_SLOTS);
+    for (int32_t s = 1; s < end; ++s) {
         const Chimp& man = people.slots[s];
         if (man.status != CHIMP_ACTIVE || man.dying != 0 || man.type != PERSON_ENGINEER) continue;
-        if (man.target_type != ENGINEER_ORDER_CREW_ENGINE || man.order_target != slot) continue;
+        if (man.target_type != TARGET_CREW_ENGINE || man.order_target != slot) continue;
         if (!within_reach(c, man)) continue;
-        if (man.player < 1 || man.player >= LORD_RECORDS) continue;
+        if (man.player < rule.first_lord || man.player >= LORD_RECORDS) continue;
         int32_t& n = count[man.player];
         if (n < full) found[man.player][n++] = static_cast<int16_t>(s);
     }
-    int32_t lord = 0;
-    if (c.player >= 1 && c.player < LORD_RECORDS && count[c.player] >= full) {
+    int32_t lord = -1;
+    if (c.player >= rule.first_lord && c.player < LORD_RECORDS && count[c.player] >= full) {
         lord = c.player;
     } else {
-        for (int32_t k = 1; k < LORD_RECORDS && k <= 8; ++k)
-            if (count[k] >= full) {
-                lord = k;
-                break;
-            }
-        if (lord == 0) return;
+        if (!rule.others_capture) return false;
+        for (int32_t k = 1; k < LORD_RECORDS && k <= 8 && lord < 0; ++k)
+            if (count[k] >= full) lord = k;
+        if (lord < 0) return false;
         capture(slot, c, lord);
     }
     for (int32_t k = 0; k < full; ++k) {
@@ -116,22 +108,51 @@ void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
         c.crew_members[k] = static_cast<int16_t>(s);
         c.crew_serials[k] = man.serial;
         fade_into_engine(man);
-        man.target_type = ENGINEER_ORDER_DONE;
+        man.target_type = TARGET_CANCELLED;
         deselect_chimp(s);
         trim_sync_selection(man.player, s, 0);
     }
     c.crew = static_cast<int16_t>(full);
     c.ai_status = MOVER_DECIDE;
+    return true;
 }
 
-void siege_mover_crew_dies(Chimp& c) {
+void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
+    const int32_t full = siege_mover_full_crew(c.type);
+    if (full == 0) return;
+    if (!siege_mover_human_played(c) && c.crew >= full && siege_crew_take_in(c, full)) c.ai_status = MOVER_DECIDE;
+    if (c.ai_status != MOVER_CREW_WAIT) return;
+    if (((g_lords_state.game.game_clock ^ c.random) & 15) != 8) return;
+    siege_crew_search(slot, c, CrewRule{full, 1, true});
+}
+
+void siege_crew_dies(Chimp& c, bool book_losses) {
     const int32_t n = std::clamp<int32_t>(c.crew, 0, 4);
     for (int32_t k = 0; k < n; ++k) {
         Chimp* man = chimp_at(c.crew_members[k]);
         if (man == nullptr || man->status == CHIMP_FREE || man->serial != c.crew_serials[k]) continue;
         man->status = CHIMP_REMOVED;
-        tally_unit(man->player, c.crew_members[k]);
+        if (book_losses) tally_unit(man->player, c.crew_members[k]);
     }
+}
+
+bool siege_crew_fade_out(int32_t slot, Chimp& c, int32_t full) {
+    if (c.fade < 32) ++c.fade;
+    if (++c.state_ticks <= 32) return false;
+    c.status = CHIMP_REMOVED;
+    if (c.disbanded == 0 && c.crew == full) tally_unit(c.player, slot);
+    return true;
+}
+
+bool siege_mover_wreck(Chimp& c, int32_t frame, int32_t ticks) {
+    if (c.frame_delay != MOVER_WRECK_DELAY) c.anim_frame_no = 0;
+    c.frame_delay = MOVER_WRECK_DELAY;
+    c.frame_layout = 0;
+    c.gfx_no = frame;
+    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_crew_dies(c, true);
+    if (++c.anim_frame_no <= ticks) return false;
+    c.status = CHIMP_REMOVED;
+    return true;
 }
 
 void siege_mover_gait(Chimp& c) {

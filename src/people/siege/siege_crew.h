@@ -1,7 +1,9 @@
 // What the three siege movers (siege tower, battering ram, portable shield)
 // share: the per-tick bookkeeping, the wait for their crew of engineers
 // (state 6) with the capture of a crewless mover by another lord's
-// engineers, and the crew dying with the mover.
+// engineers, and the crew dying with the mover. The crew service (take-in,
+// search and capture, fade out, the crew's death) serves the throwing
+// engines (engines.h) as well.
 //
 // A mover acts only with its full crew inside it: four engineers for the
 // tower and the ram, one for the shield. The crew is held in
@@ -10,6 +12,8 @@
 #pragma once
 
 #include "people/chimps.h"
+#include "people/ranged_targeting.h"
+#include "people/troops/engineer.h"
 
 #include <cstdint>
 
@@ -24,11 +28,33 @@ enum SiegeMoverState : int16_t {
 };
 
 // `Chimp.target_type` of an engineer walking to crew an engine (its
-// `Chimp.order_target` names the engine) and of one taken into it.
-constexpr int16_t ENGINEER_ORDER_CREW_ENGINE = 16;
-constexpr int16_t ENGINEER_ORDER_DONE = 3;
-// The engineer's state inside an engine, reached when his fade in ends.
-constexpr int16_t ENGINEER_INSIDE_ENGINE = 5;
+// `Chimp.order_target` names the engine) and of one taken into it: the
+// ranged-targeting orders under the movers' names.
+constexpr int16_t ENGINEER_ORDER_CREW_ENGINE = TARGET_CREW_ENGINE;
+constexpr int16_t ENGINEER_ORDER_DONE = TARGET_CANCELLED;
+// Inside the engine the engineer is in `ENGINEER_IN_ENGINE` (engineer.h).
+
+// The crew service shared by every engine that engineers man (the throwing
+// engines and the siege movers).
+
+// Who may crew an engine found waiting.
+struct CrewRule {
+    int32_t need;         // engineers it takes (at most 4)
+    int32_t first_lord;   // engineers of lords below this are not counted
+    bool others_capture;  // another lord's full crew takes the engine over
+};
+
+// The members already handed to the engine (`Chimp.crew_members`, serials
+// checked) walk up to it: when the first `need` have all arrived beside it,
+// they fade in and 1 is returned.
+bool siege_crew_take_in(Chimp& c, int32_t need);
+
+// The engineers sent to the engine `slot` standing beside it, per lord in
+// slot order: the engine's own lord with a full crew takes them, or else
+// (when the rule allows) the lowest lord 1..8 that has one captures the
+// engine first. The crew fades in, the engine returns to 0 and 1 is
+// returned; 0 when no crew went in.
+bool siege_crew_search(int32_t slot, Chimp& c, const CrewRule& rule);
 
 // The full crew of a mover type: 4 tower and ram, 1 shield, 0 other types.
 int32_t siege_mover_full_crew(int32_t type);
@@ -44,9 +70,24 @@ void siege_mover_bookkeeping(Chimp& c);
 // has one captures the mover. Leaves the mover in 0 once crewed.
 void siege_mover_wait_for_crew(int32_t slot, Chimp& c);
 
-// A destroyed mover's crew dies with it: the first `Chimp.crew` members
-// whose serials still match are removed and booked as losses of their lord.
-void siege_mover_crew_dies(Chimp& c);
+// An engine's crew dies with it: the first `Chimp.crew` members whose
+// serials still match are removed and, when `book_losses`, booked as losses
+// of their lord (the movers book them, the throwing engines do not).
+void siege_crew_dies(Chimp& c, bool book_losses);
+
+// A fade out (AI_FADE_OUT) of an engine that was taken off the field: 32
+// ticks of fading, then it is removed and, with its full crew `full` in it
+// and not disbanded, booked as a loss of its lord. Returns 1 once removed.
+bool siege_crew_fade_out(int32_t slot, Chimp& c, int32_t full);
+
+// The delay of a mover's wreck: the animation clock does not advance with it.
+constexpr int16_t MOVER_WRECK_DELAY = 10000;
+
+// A tick of a destroyed mover's wreck shown as `frame`: the wreck counts its
+// own ticks (on its first one the animation clock may still have stepped with
+// the delay of the state before), the crew dies with it on that first tick,
+// and after `ticks` it is removed. Returns 1 once removed.
+bool siege_mover_wreck(Chimp& c, int32_t frame, int32_t ticks);
 
 // The gait of a mover held back by its group (tower and shield): free
 // +1, held 1..70 steady, held longer -1 with the standing layout.

@@ -28,7 +28,6 @@ constexpr int32_t RAMP_LOWERED_FRAME = 81;
 constexpr int16_t RAMP_LOWERED_OFFSET = -51;
 constexpr int16_t BODY_OFFSET = 71;
 constexpr int32_t WRECK_FRAME = 85;
-constexpr int16_t WRECK_DELAY = 10000;
 constexpr int32_t WRECK_TICKS = 20;
 constexpr int32_t PLATFORM_SIZE = 3;
 constexpr int32_t PLATFORM_VARIANT = 15;
@@ -254,21 +253,12 @@ void removed(int32_t slot, Chimp& c) {
 }
 
 void destroyed(int32_t slot, Chimp& c) {
-    // The wreck counts its own ticks: on its first one the animation clock
-    // may still have stepped with the delay of the state before.
-    if (c.frame_delay != WRECK_DELAY) c.anim_frame_no = 0;
-    c.frame_delay = WRECK_DELAY;
-    c.frame_layout = 0;
-    c.gfx_no = WRECK_FRAME;
     c.part2_gfx_no = 0;
     c.part3_gfx_no = 0;
     c.part_offset[0] = 16;
     c.part_offset[1] = 0;
     c.part_offset[2] = 0;
-    if (c.anim_frame_no == 0 && c.disbanded == 0) siege_mover_crew_dies(c);
-    if (++c.anim_frame_no <= WRECK_TICKS) return;
-    c.status = CHIMP_REMOVED;
-    remove_platform(slot, c);
+    if (siege_mover_wreck(c, WRECK_FRAME, WRECK_TICKS)) remove_platform(slot, c);
 }
 
 }  // namespace

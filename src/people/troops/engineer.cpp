@@ -56,19 +56,7 @@ void go_idle(Chimp& c) {
 void decide(int32_t slot, Chimp& c) {
     c.anim_sub_state = -1;
     c.speed_bonus = 0;
-    if (c.change_after_fade != 0) {
-        if (c.fade == 0) c.change_after_fade = 0;
-        else --c.fade;
-        return;
-    }
-    if (c.new_job != 0) {
-        c.new_job = 0;
-        c.ai_status = AI_GO_TO_SPOT;
-        if (next_free_lord_spot_for_person(c.player, slot) != 0)
-            g_chimp_manager.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
-        if (LordRecord* l = g_lords_state.lord(c.player)) ++l->spot_cursor;
-        return;
-    }
+    if (siege_worker_fade_in_and_arrival(slot, c, next_free_lord_spot_for_person)) return;
     if (c.target_type == ORDER_DIG_MOAT || c.target_type == ORDER_FILL_MOAT) {
         // A failed order waits in the decision until the next tick.
         troop_moat_order(slot);

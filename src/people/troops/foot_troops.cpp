@@ -800,6 +800,21 @@ bool troop_fade_in_and_arrival(int32_t slot) {
     return p != nullptr && fade_in_and_arrival(slot, *c, *p);
 }
 
+bool siege_worker_fade_in_and_arrival(int32_t slot, Chimp& c, int32_t (*next_spot)(int32_t lord, int32_t person)) {
+    if (c.change_after_fade != 0) {
+        if (c.fade == 0) c.change_after_fade = 0;
+        else --c.fade;
+        return true;
+    }
+    if (c.new_job == 0) return false;
+    c.new_job = 0;
+    c.ai_status = AI_GO_TO_SPOT;
+    if (next_spot(c.player, slot) != 0)
+        g_chimp_manager.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH);
+    if (LordRecord* l = g_lords_state.lord(c.player)) ++l->spot_cursor;
+    return true;
+}
+
 bool troop_moat_order(int32_t slot) {
     Chimp* c = chimp_at(slot);
     const TroopProfile* p = c != nullptr ? profile_of(c->type) : nullptr;

@@ -16,6 +16,8 @@
 
 namespace vk {
 
+struct Chimp;
+
 enum FootTroopState : int16_t {
     TROOP_DECIDE = 0,
     TROOP_IDLE = 1,
@@ -48,6 +50,11 @@ int32_t troop_parade_class(int32_t type);
 // when the step took the tick.
 bool troop_fade_in_and_arrival(int32_t slot);
 bool troop_moat_order(int32_t slot);
+// The same first steps for the siege workers (engineer, ladderman,
+// tunneller): the fade-in of a new one, then his walk to the next free spot
+// of his lord's list that `next_spot` hands out (the cursor moves on either
+// way); true when the step took the tick.
+bool siege_worker_fade_in_and_arrival(int32_t slot, Chimp& c, int32_t (*next_spot)(int32_t lord, int32_t person));
 
 // The per-tick bookkeeping of a troop (the lord's troop counts, the troop
 // flag, its group, its colour), before its state is handled.
