@@ -9,40 +9,14 @@
 
 #include "platform/core/random_table.h"
 #include "support/scripted_host.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/tile_appearance.h"
 #include "world/world_view.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace vk {
 namespace {
 
 constexpr int32_t CX = 200, CY = 196;
-
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> golden_file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
-    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
-}
 
 class FarmSceneTest : public test::PlacementTest {
 protected:
@@ -52,10 +26,7 @@ protected:
         g_random_table.fill_random_table();
         fresh_world();
         g_world_map.set_rotation(0);
-        host_.clock_ms = 5000;
-        set_host(&host_);
-        g_world_view = WorldView{};
-        world_view_init();
+        golden_scene::start_view(host_);
     }
     void TearDown() override {
         set_host(nullptr);
@@ -114,11 +85,7 @@ TEST_F(FarmSceneTest, GoldenImageOfFarmsWithFieldsInSeveralStages) {
         EXPECT_EQ(m.ground_sprite[t],
                   terrain_frame(COLL_TILE_FARMLAND, wheat_field_picture(m.wall_damage[t], m.tile_random[t])));
     }
-    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
-    world_draw();
-    int32_t pw = 0, ph = 0;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 800, 472, 1, pw, ph);
-    expect_golden("farm_fields_scene.png", rgb, pw, ph);
+    golden_scene::expect_scene(surface, {CX, CY, 0, 0, 800, 472}, "farm_fields_scene.png");
 }
 
 }  // namespace

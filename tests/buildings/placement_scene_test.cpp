@@ -6,40 +6,14 @@
 #include "buildings/placement_scene.h"
 
 #include "platform/core/random_table.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "support/scripted_host.h"
 #include "world/world_view.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace vk {
 namespace {
 
 constexpr int32_t CX = 200, CY = 196;
-
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> golden_file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
-    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
-}
 
 class PlacementSceneTest : public test::PlacementTest {
 protected:
@@ -50,10 +24,7 @@ protected:
         g_random_table.fill_random_table();
         fresh_world();
         g_world_map.set_rotation(0);
-        host_.clock_ms = 5000;
-        set_host(&host_);
-        g_world_view = WorldView{};
-        world_view_init();
+        golden_scene::start_view(host_);
     }
     void TearDown() override {
         set_host(nullptr);
@@ -80,11 +51,7 @@ TEST_F(PlacementSceneTest, GoldenImageOfPlacedBuildingsAndTheirPreviews) {
     const int32_t keep_piece = m.ground_sprite[test::tile(CX - 10, CY - 10)];
     EXPECT_GE(keep_piece, g_sprite_store.image_index(52, 518));
     EXPECT_LT(keep_piece, g_sprite_store.image_index(52, 518 + 49));
-    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
-    world_draw();
-    int32_t w = 0, h = 0;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 800, 472, 1, w, h);
-    expect_golden("placement_scene.png", rgb, w, h);
+    golden_scene::expect_scene(surface, {CX, CY, 0, 0, 800, 472}, "placement_scene.png");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // VK_TEST_TMP).
 #include "people/missiles.h"
 #include "world/object_fixture.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 
@@ -15,9 +15,6 @@
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace vk {
 namespace {
@@ -35,57 +32,18 @@ const ArtPlan FLIGHT_ART[] = {
     {"body_seagull", 180, 10, 5, false, 230, 230, 250},
 };
 
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(golden_dir());
-        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> golden_file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
-    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
-}
-
-class MissileDrawTest : public ::testing::Test {
+class MissileDrawTest : public golden_scene::FlatScene {
 protected:
-    static void SetUpTestSuite() {
-        render_fixture::show_full_heights();
-        test::flat_world();
-        g_world_map.set_rotation(0);
-    }
     static void TearDownTestSuite() {
-        clear_objects();
+        FlatScene::TearDownTestSuite();
         std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
-        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
-        g_world_view = WorldView{};
     }
     void SetUp() override {
         ASSERT_TRUE(load_object_art());
-        for (const ArtPlan& p : FLIGHT_ART) {
-            const std::vector<uint8_t> bytes = gm1_bytes(p);
-            ASSERT_TRUE(g_sprite_store.load_gm1_bytes(collection_number(p.name), bytes.data(), bytes.size(), p.name));
-        }
-        host_.clock_ms = 5000;
-        set_host(&host_);
-        g_world_view = WorldView{};
-        world_view_init();
+        ASSERT_TRUE(golden_scene::load_art(FLIGHT_ART));
+        golden_scene::start_view(host_);
         clear_objects();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
         g_random_table.seed = 31;
         g_random_table.fill_random_table();
         serial_counter = 100;
@@ -94,9 +52,8 @@ protected:
     void TearDown() override {
         missile_table_reset();
         std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
-        set_host(nullptr);
+        golden_scene::end_view();
     }
-    test::ScriptedHost host_;
 };
 
 int32_t fine(int32_t t) { return t * 8 + 4; }
@@ -126,17 +83,7 @@ TEST_F(MissileDrawTest, GoldenImageOfMissilesInFlightWithTheirShadows) {
     EXPECT_NE(t.slots[crow].shadow_frame, 0);
     EXPECT_NE(t.slots[t.birds[bird].missile].shadow_frame, 0);
 
-    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
-    world_draw();
-    int32_t w = 0, h = 0;
-    WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    v.view_origin_x += 250;
-    v.view_origin_y += 150;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 300, 300, 1, w, h);
-    v.view_origin_x = held_x;
-    v.view_origin_y = held_y;
-    expect_golden("missiles_in_flight.png", rgb, w, h);
+    golden_scene::expect_scene(surface, {CX, CY, 250, 150, 300, 300}, "missiles_in_flight.png");
 }
 
 }  // namespace

@@ -13,15 +13,13 @@
 #include "platform/sprites/sprite_store.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -78,8 +76,6 @@ void build_minimap_world(int32_t size = 400) {
     box(250, 250, 270, 270, [&](int32_t t, int32_t, int32_t) { m.texture_kind[t] = 0x40; });
 }
 
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
 std::vector<uint8_t> to_rgb(const uint16_t* pixels, int32_t pitch, int32_t w, int32_t h) {
     std::vector<uint8_t> rgb;
     rgb.reserve(static_cast<size_t>(w) * h * 3);
@@ -91,27 +87,6 @@ std::vector<uint8_t> to_rgb(const uint16_t* pixels, int32_t pitch, int32_t w, in
             rgb.push_back(static_cast<uint8_t>((p & 31) << 3));
         }
     return rgb;
-}
-
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(read_bytes((golden_dir() / name).string(), file)) << name;
-    ASSERT_TRUE(decode_png(file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        const std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
 }
 
 // A back surface of the display for the test's lifetime, filled with a
@@ -196,8 +171,8 @@ protected:
 
 TEST_F(MinimapTest, GoldenImagesOfTheWholeMapAndThePanel) {
     rebuild();
-    expect_golden("minimap_fixture_map.png", to_rgb(&mini_->display_image[0][0], MINIMAP_IMAGE_SIZE, 200, 200), 200,
-                  200);
+    golden_scene::expect_golden(golden_scene::golden_dir(), "minimap_fixture_map.png",
+                                to_rgb(&mini_->display_image[0][0], MINIMAP_IMAGE_SIZE, 200, 200), 200, 200);
     BackSurface back(800, 600);
     put_person(1, 200, 196, PERSON_ARCHER, 2);
     put_person(2, 204, 196, 51, 3);                   // a cow: neutral
@@ -209,8 +184,9 @@ TEST_F(MinimapTest, GoldenImagesOfTheWholeMapAndThePanel) {
     for (int32_t y = 0; y < MINIMAP_PANEL_SIZE; ++y)
         for (int32_t x = 0; x < MINIMAP_PANEL_SIZE; ++x)
             panel.push_back(back.at(MINIMAP_PANEL_X + x, MINIMAP_PANEL_Y + y));
-    expect_golden("minimap_panel.png", to_rgb(panel.data(), MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE),
-                  MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE);
+    golden_scene::expect_golden(golden_scene::golden_dir(), "minimap_panel.png",
+                                to_rgb(panel.data(), MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE),
+                                MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE);
 }
 
 TEST_F(MinimapTest, TileColoursFollowTheFirstRuleThatApplies) {

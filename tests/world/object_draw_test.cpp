@@ -3,7 +3,7 @@
 // mismatch leaves the drawn image in VK_TEST_TMP), the pixel pick of a
 // person in front of a building, and the per-person drawing rules.
 #include "world/object_fixture.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 
@@ -17,9 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vk {
 namespace {
 
@@ -27,76 +24,23 @@ using namespace object_fixture;
 
 constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
 
-class ObjectDrawTest : public ::testing::Test {
+class ObjectDrawTest : public golden_scene::FlatScene {
 protected:
-    static void SetUpTestSuite() {
-        render_fixture::show_full_heights();
-        test::flat_world();
-        g_world_map.set_rotation(0);
-    }
-    static void TearDownTestSuite() {
-        clear_objects();
-        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
-        g_world_view = WorldView{};
-    }
     void SetUp() override {
         ASSERT_TRUE(load_object_art());
-        host_.clock_ms = 5000;
-        set_host(&host_);
-        g_world_view = WorldView{};
-        world_view_init();
+        golden_scene::start_view(host_);
         clear_objects();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
     }
-    void TearDown() override { set_host(nullptr); }
+    void TearDown() override { golden_scene::end_view(); }
 
     void build_scene() { put_building_people_and_missiles(CX, CY); }
-
-    test::ScriptedHost host_;
 };
-
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
-// Compares an image with its golden (VK_UPDATE_GOLDEN=1 rewrites it; a
-// mismatch leaves the drawn image in VK_TEST_TMP).
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> golden_file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
-    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
-}
 
 TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
     render_fixture::ViewSurface surface;
     build_scene();
-    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
-    world_draw();
-    // The scene's quarter of the screen, every pixel.
-    int32_t w = 0, h = 0;
-    const WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    g_world_view.view_origin_x += 300;
-    g_world_view.view_origin_y += 210;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 200, 150, 1, w, h);
-    g_world_view.view_origin_x = held_x;
-    g_world_view.view_origin_y = held_y;
-    expect_golden("objects_scene.png", rgb, w, h);
+    golden_scene::expect_scene(surface, {CX, CY, 300, 210, 200, 150}, "objects_scene.png");
 }
 
 // The view-surface pixel at the middle of a person's drawn rectangle, as a
@@ -279,9 +223,7 @@ protected:
         put_building_people_and_missiles(SX, SY);
         g_world_view = WorldView{};
         world_view_init();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
     }
     void TearDown() override { set_host(nullptr); }
     test::ScriptedHost host_;
@@ -299,17 +241,7 @@ TEST_F(ObjectSceneTest, GoldenImageOfTreesRocksBuildingPeopleAndMissiles) {
     const int32_t first = static_cast<int32_t>(g_sprite_store.collection_first_image[ROCK_COLLECTION]);
     EXPECT_GE(g_world_map.ground_sprite[big.tile], first + big.frame - 1);
     EXPECT_LT(g_world_map.ground_sprite[big.tile], first + big.frame - 1 + 4 * 9);
-    render_fixture::aim_camera(1, 800, 600, 0, SX, SY);
-    world_draw();
-    int32_t w = 0, h = 0;
-    const WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    g_world_view.view_origin_x += 200;
-    g_world_view.view_origin_y += 110;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 380, 300, 1, w, h);
-    g_world_view.view_origin_x = held_x;
-    g_world_view.view_origin_y = held_y;
-    expect_golden("objects_trees.png", rgb, w, h);
+    golden_scene::expect_scene(surface, {SX, SY, 200, 110, 380, 300}, "objects_trees.png");
     // The pixel pick in the same scene: the peasant's upper half over the
     // building's body picks the peasant.
     const Chimp& front = g_chimp_manager.slots[1];

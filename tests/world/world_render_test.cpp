@@ -3,7 +3,7 @@
 // VK_TEST_TMP; VK_UPDATE_GOLDEN=1 rewrites the goldens), the frame's
 // statistics, drawing only inside the view surface, and picking on drawn
 // ground.
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/render_fixture.h"
 
 #include "buildings/lords.h"
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 namespace vk {
@@ -44,8 +43,6 @@ protected:
     test::ScriptedHost host_;
 };
 
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
 void set_rotation_and_relight(int32_t rotation) {
     if (g_world_map.rotation != rotation) {
         g_world_map.set_rotation(rotation);
@@ -55,7 +52,6 @@ void set_rotation_and_relight(int32_t rotation) {
 
 TEST_F(WorldRenderTest, GoldenImagesOfFourRotationsAndBothZooms) {
     ViewSurface surface;
-    const bool update = std::getenv("VK_UPDATE_GOLDEN") != nullptr;
     for (int32_t rotation : {0, 2, 4, 6}) {
         set_rotation_and_relight(rotation);
         for (int32_t zoom : {0, 1}) {
@@ -65,24 +61,7 @@ TEST_F(WorldRenderTest, GoldenImagesOfFourRotationsAndBothZooms) {
             int32_t w = 0, h = 0;
             const std::vector<uint8_t> rgb = screen_rgb(surface.pixels.data(), 800, 472, 2, w, h);
             const std::string name = "render_r" + std::to_string(rotation) + "_z" + std::to_string(zoom) + ".png";
-            std::vector<uint8_t> png;
-            ASSERT_TRUE(encode_png(rgb, w, h, png));
-            if (update) {
-                ASSERT_TRUE(write_bytes((golden_dir() / name).string(), png));
-                continue;
-            }
-            std::vector<uint8_t> golden_file, golden;
-            int32_t gw = 0, gh = 0;
-            ASSERT_TRUE(read_bytes((golden_dir() / name).string(), golden_file)) << name;
-            ASSERT_TRUE(decode_png(golden_file, golden, gw, gh)) << name;
-            const bool same = gw == w && gh == h && golden == rgb;
-            if (!same) {
-                const char* tmp = std::getenv("VK_TEST_TMP");
-                std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-                std::filesystem::create_directories(out);
-                write_bytes((out / ("actual_" + name)).string(), png);
-            }
-            EXPECT_TRUE(same) << name << " differs from its golden image";
+            golden_scene::expect_golden(golden_scene::golden_dir(), name, rgb, w, h);
         }
     }
     set_rotation_and_relight(0);

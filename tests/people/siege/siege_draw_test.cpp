@@ -1,14 +1,18 @@
 // A siege drawn: a siege tower docked against a wall with its ramp lowered,
-// standing in its platform building, a battering ram swinging at a gate and a
-// portable shield beside it, brought there by their behaviours (a golden
+// standing in its platform building, a battering ram swinging at a gate, a
+// portable shield beside it and a crewed catapult whose stone is in the air
+// toward the gate, brought there by their behaviours (a golden
 // image, compared exactly; VK_UPDATE_GOLDEN=1 rewrites it, a mismatch leaves
 // the drawn image in VK_TEST_TMP).
 #include "people/chimp_update.h"
 #include "people/missiles.h"
 #include "people/siege/siege_crew.h"
+#include "people/ranged_targeting.h"
+#include "people/siege/engines.h"
 #include "people/siege/siege_tower.h"
+#include "people/troops/engineer.h"
 #include "world/object_fixture.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 
@@ -22,8 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstring>
 
 namespace vk {
 namespace {
@@ -34,57 +37,22 @@ constexpr int32_t CX = 200, CY = 196;  // the scene's centre tile
 
 // The engines' art: palettised blocks (tower parts tall, ram parts long).
 const ArtPlan SIEGE_ART[] = {
-    {"body_siege_tower", 90, 26, 48, true, 0, 0, 0, 13, 46},
-    {"body_battering_ram", 210, 30, 14, true, 0, 0, 0, 15, 12},
-    {"body_shield", 140, 12, 20, true, 0, 0, 0, 6, 18},
-    {"anim_castle", 12, 36, 40, false, 150, 110, 60},
+    {"body_siege_tower", 90, 26, 48, true, 0, 0, 0, 13, 46}, {"body_battering_ram", 210, 30, 14, true, 0, 0, 0, 15, 12},
+    {"body_shield", 140, 12, 20, true, 0, 0, 0, 6, 18},      {"body_catapult", 720, 28, 22, true, 0, 0, 0, 14, 20},
+    {"body_missile", 200, 6, 6, false, 60, 60, 60},          {"anim_castle", 12, 36, 40, false, 150, 110, 60},
 };
 
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "golden"; }
-
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(golden_dir());
-        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> golden_file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
-    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
-}
-
-class SiegeDrawTest : public ::testing::Test {
+class SiegeDrawTest : public golden_scene::FlatScene {
 protected:
-    static void SetUpTestSuite() {
-        render_fixture::show_full_heights();
-        test::flat_world();
-        g_world_map.set_rotation(0);
-    }
     static void TearDownTestSuite() {
-        clear_objects();
-        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
-        g_world_view = WorldView{};
+        FlatScene::TearDownTestSuite();
         test::flat_world();
     }
     void SetUp() override {
         g_display.pixel_format = PIXEL_FORMAT_555;
         ASSERT_TRUE(render_fixture::load_terrain_art());
         ASSERT_TRUE(add_object_art());
-        for (const ArtPlan& p : SIEGE_ART) {
-            const std::vector<uint8_t> bytes = gm1_bytes(p);
-            ASSERT_TRUE(g_sprite_store.load_gm1_bytes(collection_number(p.name), bytes.data(), bytes.size(), p.name));
-        }
+        ASSERT_TRUE(golden_scene::load_art(SIEGE_ART));
         host_.clock_ms = 5000;
         set_host(&host_);
         // A new flat map of plain ground, whatever an earlier world left
@@ -103,10 +71,8 @@ protected:
         world_view_init();
         clear_objects();
         g_lords_state.clear_lord_records();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
+        golden_scene::draw_offline();
         for (int32_t& d : g_net_session.slot_dpid) d = -1;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
         g_random_table.seed = 31;
         g_random_table.fill_random_table();
         serial_counter = 100;
@@ -114,14 +80,15 @@ protected:
         for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.game.teams[k] = k;
     }
     void TearDown() override {
+        missile_table_reset();
+        std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
         clear_objects();
         g_lords_state.clear_lord_records();
-        set_host(nullptr);
+        golden_scene::end_view();
     }
-    test::ScriptedHost host_;
 };
 
-TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerARamAtAGateAndAShield) {
+TEST_F(SiegeDrawTest, GoldenImageOfACatapultADockedTowerARamAtAGateAndAShield) {
     render_fixture::ViewSurface surface;
     WorldMap& m = g_world_map;
     // Lord 2's stone wall, running north-south east of the centre.
@@ -169,24 +136,54 @@ TEST_F(SiegeDrawTest, GoldenImageOfADockedTowerARamAtAGateAndAShield) {
         people.spawn_chimp(1, 1, (CX - 1) * 8, (CY + 7) * 8, m.height[tile_at(CX - 1, CY + 7)], PERSON_PORTABLE_SHIELD);
     people.slots[shield].status = CHIMP_ACTIVE;
     people.slots[shield].crew = 1;
-    for (int32_t i = 0; i < 60; ++i) update_all_chimps();
+    // Lord 1's catapult west of the gate, facing east, its two engineers
+    // inside, throwing at the gate.
+    const int32_t cat =
+        people.spawn_chimp(1, 1, (CX - 5) * 8, (CY + 5) * 8, m.height[tile_at(CX - 5, CY + 5)], PERSON_CATAPULT);
+    Chimp& c = people.slots[cat];
+    c.status = CHIMP_ACTIVE;
+    c.facing = c.view_facing = 2;
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t e =
+            people.spawn_chimp(1, 1, (CX - 5) * 8, (CY + 5) * 8, m.height[tile_at(CX - 5, CY + 5)], PERSON_ENGINEER);
+        people.slots[e].status = CHIMP_ACTIVE;
+        people.slots[e].ai_status = ENGINEER_IN_ENGINE;
+        people.stop_and_unlink_chimp(e);
+        c.crew_members[i] = static_cast<int16_t>(e);
+        c.crew_serials[i] = people.slots[e].serial;
+    }
+    c.crew = 2;
+    c.target_type = TARGET_BUILDING;
+    c.target_building = 1;
+    c.order_serial = gate.serial;
+    for (int32_t i = 0; i < 106; ++i) {
+        update_all_chimps();
+        update_missiles();
+    }
 
     ASSERT_EQ(t.ai_status, AI_SIEGE_TOWER_DOCKED);
     ASSERT_NE(t.building, 0);
     ASSERT_EQ(r.ai_status, AI_HACK_STRUCTURE);
     EXPECT_LT(gate.hit_points, gate.max_hit_points);
+    // The catapult aimed at the gate on its first tick and wound up: at a
+    // frame delay of 5 its clock steps every 6th tick, so the wind-up's 13
+    // frames end on tick 74. The release steps every 3rd tick (delay 2),
+    // its frame 9 (entry 23, tick 101) threw the stone, and on tick 106 it
+    // shows frame 10: entry 24, picture 2 + 1 + 8 * 23 facing east, the
+    // second part's entry 42 + 10 at 2 + 1 + 8 * 51. The stone came out of
+    // a computer lord's load of 40.
+    EXPECT_EQ(c.ai_status, ENGINE_RELEASE);
+    EXPECT_EQ(c.anim_frame_no, 10);
+    EXPECT_EQ(c.anim_offset, 24);
+    EXPECT_EQ(c.gfx_no, 187);
+    EXPECT_EQ(c.part2_gfx_no, 411);
+    EXPECT_EQ(c.ammunition, 39);
+    int32_t stones = 0;
+    for (const Missile& s : g_missile_table.slots)
+        stones += s.state == MISSILE_LIVE && s.kind == MISSILE_KIND_CATAPULT_STONE && s.shooter == cat ? 1 : 0;
+    EXPECT_EQ(stones, 1) << "the stone is in the air";
 
-    render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
-    world_draw();
-    int32_t w = 0, h = 0;
-    WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    v.view_origin_x += 200;
-    v.view_origin_y += 150;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 300, 300, 1, w, h);
-    v.view_origin_x = held_x;
-    v.view_origin_y = held_y;
-    expect_golden("siege_tower_and_ram.png", rgb, w, h);
+    golden_scene::expect_scene(surface, {CX, CY, 200, 150, 300, 300}, "siege_tower_and_ram.png");
 }
 
 }  // namespace

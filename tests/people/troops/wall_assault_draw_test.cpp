@@ -6,7 +6,7 @@
 // image in VK_TEST_TMP).
 #include "people/combat_fixture.h"
 #include "world/object_fixture.h"
-#include "world/png_file.h"
+#include "world/golden_scene.h"
 #include "world/render_fixture.h"
 
 #include "net/net_session.h"
@@ -17,9 +17,6 @@
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace vk {
 namespace {
@@ -39,29 +36,6 @@ const ArtPlan TROOP_ART[] = {
     {"body_maceman", 1000, 12, 26, true, 0, 0, 0, 6, 24},
 };
 
-std::filesystem::path golden_dir() { return std::filesystem::path(__FILE__).parent_path() / "../golden"; }
-
-void expect_golden(const std::string& name, const std::vector<uint8_t>& rgb, int32_t w, int32_t h) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(render_fixture::encode_png(rgb, w, h, png));
-    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(render_fixture::write_bytes((golden_dir() / name).string(), png));
-        return;
-    }
-    std::vector<uint8_t> golden_file, golden;
-    int32_t gw = 0, gh = 0;
-    ASSERT_TRUE(render_fixture::read_bytes((golden_dir() / name).string(), golden_file)) << name;
-    ASSERT_TRUE(render_fixture::decode_png(golden_file, golden, gw, gh)) << name;
-    const bool same = gw == w && gh == h && golden == rgb;
-    if (!same) {
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        std::filesystem::path out = tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(out);
-        render_fixture::write_bytes((out / ("actual_" + name)).string(), png);
-    }
-    EXPECT_TRUE(same) << name << " differs from its golden image";
-}
-
 class WallAssaultDraw : public test::CombatWorld {
 protected:
     void SetUp() override {
@@ -72,10 +46,7 @@ protected:
         held_display_[3] = g_display.pixel_format;
         ASSERT_TRUE(render_fixture::load_terrain_art());
         ASSERT_TRUE(object_fixture::add_object_art());
-        for (const ArtPlan& p : TROOP_ART) {
-            const std::vector<uint8_t> bytes = object_fixture::gm1_bytes(p);
-            ASSERT_TRUE(g_sprite_store.load_gm1_bytes(collection_number(p.name), bytes.data(), bytes.size(), p.name));
-        }
+        ASSERT_TRUE(golden_scene::load_art(TROOP_ART));
         host_.clock_ms = 5000;
         set_host(&host_);
         render_fixture::build_fixture_world();
@@ -84,9 +55,7 @@ protected:
         g_random_table.fill_random_table();
         g_world_view = WorldView{};
         world_view_init();
-        g_net_session.networked = 0;
-        g_net_session.sync_state = 0;
-        g_display.ui_colours[COLOUR_KEY] = 0x7c1f;
+        golden_scene::draw_offline();
     }
     void TearDown() override {
         set_host(nullptr);
@@ -168,17 +137,7 @@ TEST_F(WallAssaultDraw, GoldenImageOfTroopsClimbingRaisedLaddersAtAWall) {
     }
 
     render_fixture::ViewSurface surface;
-    render_fixture::aim_camera(1, 800, 600, 0, 207, FOOT_Y);
-    world_draw();
-    int32_t w = 0, h = 0;
-    WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    v.view_origin_x += 250;
-    v.view_origin_y += 130;
-    const std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 300, 220, 1, w, h);
-    v.view_origin_x = held_x;
-    v.view_origin_y = held_y;
-    expect_golden("wall_assault_ladders.png", rgb, w, h);
+    golden_scene::expect_scene(surface, {207, FOOT_Y, 250, 130, 300, 220}, "wall_assault_ladders.png", "../golden");
 }
 
 }  // namespace
