@@ -271,6 +271,8 @@ TEST_F(SiegeMovers, ACrewlessMoverWaitsAndAnotherLordsEngineersCaptureIt) {
     ASSERT_GT(ticks_until([&] { return r.ai_status != MOVER_CREW_WAIT; }, 40), 0);
     EXPECT_EQ(r.player, 2);
     EXPECT_EQ(r.param, 2);
+    EXPECT_EQ(r.owner_bit, 0x02);  // lord 2's bit: the searches see the ram as his
+    EXPECT_EQ(r.owner_mask, 0xFD);
     EXPECT_EQ(r.crew, 4);
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(r.crew_members[k], men[k]);
