@@ -30,17 +30,7 @@ protected:
         const int32_t point[2] = {CX + 30, CY + 30};
         std::memcpy(g.edge_points, point, sizeof point);
     }
-    int32_t place_tradepost() {
-        const int32_t held = debug_free_build;
-        debug_free_build = 1;
-        g_world_map.last_placed = 0;
-        place_building(1, CX + 30, CY, BUILD_CODE_TRADEPOST, footprint_side_of_code(BUILD_CODE_TRADEPOST),
-                       PLACEMENT_NO_VARIANT);
-        debug_free_build = held;
-        const int32_t slot = g_world_map.last_placed;
-        headless_run_ticks(1);
-        return g_structure_table.used(slot) != nullptr ? slot : 0;
-    }
+    int32_t place_tradepost() { return place_free(BUILD_CODE_TRADEPOST, CX + 30, CY); }
     static int32_t live_of_type(int32_t type) {
         for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
             const Chimp& c = g_chimp_manager.slots[s];

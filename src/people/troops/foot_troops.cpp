@@ -126,48 +126,17 @@ constexpr TroopProfile MACEMAN = {PERSON_MACEMAN,
 // animations of their own in the type's data: they use the maceman's frames
 // and strike as hard as he does, which keeps them visible, fighting and
 // ending like every other troop.
-constexpr TroopProfile SWORDSMAN = {PERSON_SWORDSMAN,
-                                    5,
-                                    COLOUR_KEPT,
-                                    5,
-                                    false,
-                                    false,
-                                    true,
-                                    {6, 4, 35},
-                                    7,
-                                    7,
-                                    257,
-                                    {433, 16, 1},
-                                    {417, 19, 1},
-                                    {521, 12, 8},
-                                    {521, 12, 8},
-                                    {825, 16, 8},
-                                    {825, 16, 8},
-                                    {449, D83, 1},
-                                    {473, D83, 1},
-                                    {497, D83, 1},
-                                    2};
-constexpr TroopProfile KNIGHT = {PERSON_KNIGHT,
-                                 6,
-                                 COLOUR_KEPT,
-                                 5,
-                                 false,
-                                 false,
-                                 true,
-                                 {6, 4, 35},
-                                 7,
-                                 7,
-                                 257,
-                                 {433, 16, 1},
-                                 {417, 19, 1},
-                                 {521, 12, 8},
-                                 {521, 12, 8},
-                                 {825, 16, 8},
-                                 {825, 16, 8},
-                                 {449, D83, 1},
-                                 {473, D83, 1},
-                                 {497, D83, 1},
-                                 2};
+constexpr TroopProfile on_macemans_frames(int16_t type, int8_t kind) {
+    TroopProfile p = MACEMAN;
+    p.type = type;
+    p.kind = kind;
+    p.colour = COLOUR_KEPT;
+    p.parade_class = 5;
+    p.moat_work = false;
+    return p;
+}
+constexpr TroopProfile SWORDSMAN = on_macemans_frames(PERSON_SWORDSMAN, 5);
+constexpr TroopProfile KNIGHT = on_macemans_frames(PERSON_KNIGHT, 6);
 constexpr TroopProfile MONK = {PERSON_MONK,
                                -1,
                                COLOUR_KEPT,

@@ -104,15 +104,8 @@ TEST_F(LadyJester, TheJestersCapersEndAfterElevenJigs) {
 
 }  // namespace
 TEST_F(LadyJester, TheLordJoinsTheLadysGardenTour) {
-    const int32_t held = debug_free_build;
-    debug_free_build = 1;
-    g_world_map.last_placed = 0;
-    place_building(1, CX + 26, CY + 8, BUILD_CODE_GARDEN_FIRST, footprint_side_of_code(BUILD_CODE_GARDEN_FIRST),
-                   PLACEMENT_NO_VARIANT);
-    debug_free_build = held;
-    const int32_t garden = g_world_map.last_placed;
-    headless_run_ticks(1);
-    ASSERT_NE(g_structure_table.used(garden), nullptr);
+    const int32_t garden = place_free(BUILD_CODE_GARDEN_FIRST, CX + 26, CY + 8);
+    ASSERT_NE(garden, 0);
     const int32_t lord_slot = lord().lord_chimp;
     ASSERT_NE(lord_slot, 0);
     ASSERT_EQ(chimp(lord_slot).ai_status, AI_HOUSEHOLD_IN_KEEP);

@@ -26,18 +26,6 @@ protected:
         EconomyTown::TearDown();
     }
 
-    // A building of the lord placed through the placement rules, costs
-    // not charged, live after one tick.
-    int32_t place(int32_t code, int32_t x, int32_t y) {
-        const int32_t held = debug_free_build;
-        debug_free_build = 1;
-        g_world_map.last_placed = 0;
-        place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
-        debug_free_build = held;
-        const int32_t slot = g_world_map.last_placed;
-        headless_run_ticks(1);
-        return g_structure_table.used(slot) != nullptr ? slot : 0;
-    }
     // A worker of the building, arriving on his first tick with his job.
     int32_t hire(int32_t workplace, int32_t type) {
         const Structure& b = building(workplace);
@@ -73,7 +61,7 @@ protected:
 };
 
 TEST_F(ServiceFolk, InnkeeperAddsAlePerDeliveryAndStaysInsideWhileTheInnIsFull) {
-    const int32_t inn = place(BUILD_CODE_INN, CX + 30, CY);
+    const int32_t inn = place_free(BUILD_CODE_INN, CX + 30, CY);
     ASSERT_NE(inn, 0);
     stock_ale(3);
     const int32_t keeper = hire(inn, PERSON_INNKEEPER);
@@ -108,7 +96,7 @@ TEST_F(ServiceFolk, InnkeeperAddsAlePerDeliveryAndStaysInsideWhileTheInnIsFull) 
 }
 
 TEST_F(ServiceFolk, PriestBlessesAtMostFourPeopleAnOutingAfterHisTimeInside) {
-    const int32_t church = place(BUILD_CODE_CHURCH_1, CX + 30, CY);
+    const int32_t church = place_free(BUILD_CODE_CHURCH_1, CX + 30, CY);
     ASSERT_NE(church, 0);
     // Six people to bless who stand where they are.
     chimp_behaviour_override[PERSON_PEASANT] = stay_put;
@@ -150,7 +138,7 @@ TEST_F(ServiceFolk, PriestBlessesAtMostFourPeopleAnOutingAfterHisTimeInside) {
 }
 
 TEST_F(ServiceFolk, DrunkardStaggersSixTimesThenFadesOut) {
-    const int32_t inn = place(BUILD_CODE_INN, CX + 30, CY);
+    const int32_t inn = place_free(BUILD_CODE_INN, CX + 30, CY);
     ASSERT_NE(inn, 0);
     const Structure& b = building(inn);
     const int32_t d = person(PERSON_DRUNKARD, b.entrance_x, b.entrance_y);

@@ -31,16 +31,6 @@ protected:
         EconomyTown::TearDown();
     }
 
-    int32_t place(int32_t code, int32_t x, int32_t y) {
-        const int32_t held = debug_free_build;
-        debug_free_build = 1;
-        g_world_map.last_placed = 0;
-        place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
-        debug_free_build = held;
-        const int32_t slot = g_world_map.last_placed;
-        headless_run_ticks(1);
-        return g_structure_table.used(slot) != nullptr ? slot : 0;
-    }
     static int32_t person(int32_t type, int32_t x, int32_t y, int32_t lord = 1) {
         const int32_t slot = g_chimp_manager.spawn_chimp(lord, 0, x * 8, y * 8, 8, type);
         if (slot == 0) return 0;
@@ -96,7 +86,7 @@ protected:
 };
 
 TEST_F(Townsfolk, AFiremanPutsOutHisLordsBurningBuilding) {
-    const int32_t well = place(BUILD_CODE_WELL, CX + 24, CY + 4);
+    const int32_t well = place_free(BUILD_CODE_WELL, CX + 24, CY + 4);
     ASSERT_NE(well, 0);
     const Structure& w = building(well);
     const int32_t man = person(PERSON_FIREMAN, w.entrance_x, w.entrance_y + 2);

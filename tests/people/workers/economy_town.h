@@ -3,11 +3,15 @@
 // empty one behind.
 #pragma once
 
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
 #include "platform/app/headless_run.h"
+#include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,18 @@ protected:
             headless_run_ticks(1);
         }
         return done() ? limit : -1;
+    }
+    // A building of lord 1 placed through the placement rules, its cost not
+    // charged, live after one tick; its slot, 0 when it was not placed.
+    static int32_t place_free(int32_t code, int32_t x, int32_t y) {
+        const int32_t held = debug_free_build;
+        debug_free_build = 1;
+        g_world_map.last_placed = 0;
+        place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+        debug_free_build = held;
+        const int32_t slot = g_world_map.last_placed;
+        headless_run_ticks(1);
+        return g_structure_table.used(slot) != nullptr ? slot : 0;
     }
     // The first person of the type, 0 none.
     static int32_t first_of_type(int32_t type) {
