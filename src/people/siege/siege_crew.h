@@ -27,11 +27,9 @@ enum SiegeMoverState : int16_t {
     // AI_SIEGE_TOWER_DOCKED (9): the tower stands against the wall as a building.
 };
 
-// `Chimp.target_type` of an engineer walking to crew an engine (its
-// `Chimp.order_target` names the engine) and of one taken into it: the
-// ranged-targeting orders under the movers' names.
-constexpr int16_t ENGINEER_ORDER_CREW_ENGINE = TARGET_CREW_ENGINE;
-constexpr int16_t ENGINEER_ORDER_DONE = TARGET_CANCELLED;
+// An engineer walking to crew an engine has `Chimp.target_type`
+// `TARGET_CREW_ENGINE` (its `Chimp.order_target` names the engine); one
+// taken into it has `TARGET_CANCELLED`.
 // Inside the engine the engineer is in `ENGINEER_IN_ENGINE` (engineer.h).
 
 // The crew service shared by every engine that engineers man (the throwing

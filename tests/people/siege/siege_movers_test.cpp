@@ -259,7 +259,7 @@ TEST_F(SiegeMovers, ACrewlessMoverWaitsAndAnotherLordsEngineersCaptureIt) {
         men[k] = spawn_at(PERSON_ENGINEER, 150, 150, 2);
         Chimp& e = at(men[k]);
         e.status = CHIMP_ACTIVE;
-        e.target_type = ENGINEER_ORDER_CREW_ENGINE;
+        e.target_type = TARGET_CREW_ENGINE;
         e.order_target = static_cast<int16_t>(ram);
         e.ai_status = AI_STAND;
         if (k == 2) {
@@ -277,7 +277,7 @@ TEST_F(SiegeMovers, ACrewlessMoverWaitsAndAnotherLordsEngineersCaptureIt) {
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(r.crew_members[k], men[k]);
         EXPECT_EQ(r.crew_serials[k], at(men[k]).serial);
-        EXPECT_EQ(at(men[k]).target_type, ENGINEER_ORDER_DONE);
+        EXPECT_EQ(at(men[k]).target_type, TARGET_CANCELLED);
     }
     // Destroyed, the ram takes its crew with it and is gone after 201 ticks.
     r.dying = 1;
