@@ -30,7 +30,8 @@ void full_table() {
     g_tile_searcher.relabel_regions(RELABEL_NOW);
 
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    publish_game_facts();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     game_paused = 0;
     StructureTable& table = g_structure_table;

@@ -81,7 +81,8 @@ bool is_workshop(int32_t type) { return type >= BUILDING_FLETCHER && type <= BUI
 void build_economy(benchmark::State& state) {
     flat_map();
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    publish_game_facts();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     g_net_session.local_slot = 1;
     game_paused = 0;

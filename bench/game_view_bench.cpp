@@ -101,9 +101,11 @@ void BM_GameViewFrame1024(benchmark::State& state) {
 
     ScreenState& s = g_screen_state;
     const ScreenState held_screen = s;
+    const GameFacts held_facts = g_game_facts;
     s.screen = SCREEN_GAME;
+    publish_game_facts();
     s.sub_screen = BUILD_PAGE_CASTLE;
-    s.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     g_ui_root.active_list = &g_game_view_list;
     set_layout_origin(SCREEN_GAME);
     LordRecord& lord = g_lord_records[1];
@@ -140,6 +142,7 @@ void BM_GameViewFrame1024(benchmark::State& state) {
     g_game_view = GameViewState{};
     lord = LordRecord{};
     s = held_screen;
+    g_game_facts = held_facts;
     back.give_back();
 }
 BENCHMARK(BM_GameViewFrame1024)->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,7 @@ void flat_map() {
     g_tile_searcher.clear_region_links();
     g_tile_searcher.refresh_all_tiles();
     g_tile_searcher.relabel_regions(RELABEL_NOW);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     g_structure_table.clear_structure_slots();
     g_lords_state.reset_teams();
@@ -101,7 +101,7 @@ BENCHMARK(BM_check_and_preview_13x13_beside_enemy_castle)->Unit(benchmark::kMicr
 
 void BM_check_placement_gatehouse_multiplayer(benchmark::State& state) {
     enemy_castle();
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     wall_ring(1, 150, 160, 20);  // an own castle south of the gatehouse
     for (auto _ : state) {
         g_world_map.placement_reason = 0;
@@ -109,7 +109,7 @@ void BM_check_placement_gatehouse_multiplayer(benchmark::State& state) {
         benchmark::DoNotOptimize(g_world_map.placement_result);
     }
     if (g_world_map.placement_result != PLACEMENT_OK) state.SkipWithError("the placement was refused");
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
 }
 BENCHMARK(BM_check_placement_gatehouse_multiplayer)->Unit(benchmark::kMicrosecond);
 

@@ -38,7 +38,8 @@ void build_sites(benchmark::State& state) {
     m.reset_world_for_new_map();
     m.set_playable_size(400);
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    publish_game_facts();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     StructureTable& table = g_structure_table;
     table.clear_structure_slots();

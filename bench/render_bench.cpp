@@ -37,6 +37,7 @@ void BM_WorldDraw1024PanelHidden(benchmark::State& state) {
     vk::ScreenState& screen = vk::g_screen_state;
     const vk::ScreenState held = screen;
     screen.screen = vk::SCREEN_GAME;
+    vk::publish_game_facts();
     screen.sub_screen = 60;
     aim_camera(2, 1024, 768, 0, 200, 196);
     vk::world_view_set_zoom(static_cast<int32_t>(state.range(0)));

@@ -67,7 +67,8 @@ void build_game_in_progress() {
     g_tile_searcher.relabel_regions(RELABEL_NOW);
 
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    publish_game_facts();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     game_paused = 0;
     static constexpr int32_t TYPES[] = {1, 3, 7, 12, 13, 14, 20, 22, 30, 31, 32, 33};

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         g_world_map.reset_world_for_new_map();
         g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
         return true;
     }();
     (void)ready;

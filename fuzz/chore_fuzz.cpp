@@ -134,7 +134,9 @@ const Snapshot& world() {
     static const Snapshot* snapshot = [] {
         flat_world();
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
         populate();
         auto* s = new Snapshot();
         s->take();
@@ -170,8 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t slot = 0; slot <= MAX_PLAYER_SLOTS; ++slot)
         s.slot_dpid[slot] = slot >= 1 && slot <= (one_machine ? 1 : 4) ? slot : -1;
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_in_progress = mode == 3 ? 0 : 1;
-    g_screen_state.game_mode = mode == 0   ? GAME_MODE_MULTIPLAYER
+    publish_game_facts();
+    g_game_facts.game_in_progress = mode == 3 ? 0 : 1;
+    g_game_facts.game_mode = mode == 0   ? GAME_MODE_MULTIPLAYER
                                : mode == 1 ? GAME_MODE_MAP_EDITOR
                                            : GAME_MODE_MILITARY;
     tick_counter = 1000;
@@ -197,6 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.run_due_chores();
     }
     s.networked = 0;
-    g_screen_state.game_in_progress = 0;
+    g_game_facts.game_in_progress = 0;
     return 0;
 }

@@ -9,8 +9,7 @@
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
 #include "platform/sound/sound_system.h"
-#include "ui/ingame/map_pointer.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/screen_order.h"
 #include "world/tile_flags.h"
 #include "world/world_map.h"
@@ -95,8 +94,7 @@ int32_t run_loop(Structure& s, int32_t steps) {
 }
 
 bool own_page_open(int32_t slot, int32_t page) {
-    return page != 0 && g_screen_state.screen == SCREEN_GAME_INFO && g_screen_state.sub_screen == page &&
-           g_panel_selection.building == slot;
+    return page != 0 && g_game_facts.info_page == page && g_game_facts.info_building == slot;
 }
 
 void tick_popularity_family() {

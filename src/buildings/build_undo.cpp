@@ -9,7 +9,7 @@
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "platform/display/display.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/minimap.h"
 #include "world/pitch_ditches.h"
 #include "world/screen_order.h"
@@ -23,7 +23,7 @@ BuildUndo g_build_undo;
 namespace {
 
 bool undo_off() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     return mode == GAME_MODE_MULTIPLAYER || mode == GAME_MODE_SCENARIO_EDITOR;
 }
 

@@ -15,7 +15,8 @@
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
+#include "net/game_notices.h"
 #include "world/screen_order.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -98,7 +99,7 @@ void pay_start_gold(Structure& s) {
     l->start_goods[GOOD_GOLD] -= step;
     l->goods[GOOD_GOLD] += step;
     s.pile_timer = 100;
-    g_screen_state.panel_redraw = 1;
+    post_game_notice(NOTICE_REDRAW_PANEL);
     l->gold_month_end[0] = l->gold_month_end[1] = static_cast<int16_t>(l->goods[GOOD_GOLD]);
 }
 

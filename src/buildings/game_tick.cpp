@@ -16,8 +16,7 @@
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
-#include "ui/overlays.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"
 #include "world/map_passes.h"
@@ -143,10 +142,10 @@ void LordsState::run_game_tick() {
     // Advance: the cursors, the tick counter and the periodic job. In a
     // networked game this machine's screen never decides whether its world
     // advances: the pacing holds a machine back, not its screen.
-    const bool on_game_screen = g_net_session.networked != 0 || is_game_screen() != 0;
+    const bool on_game_screen = g_net_session.networked != 0 || g_game_facts.game_view_shown != 0;
     const bool rotation_pending = g_world_map.pending_rotation < 8;
     week_flag = 0;
-    if (on_game_screen && (game_paused == 0 || rotation_pending) && !is_paused_by_menu()) {
+    if (on_game_screen && (game_paused == 0 || rotation_pending) && g_game_facts.paused_by_menu == 0) {
         g_random_table.next_random_a();
         g_random_table.next_random_b();
         ++tick_counter;
@@ -160,9 +159,9 @@ void LordsState::run_game_tick() {
     if (force_world_step == 0) {
         if (game_paused > 0) return;
         if (game_paused < 0) game_paused = 0;
-        else if (is_paused_by_menu()) return;
+        else if (g_game_facts.paused_by_menu != 0) return;
     }
-    if (g_screen_state.game_mode == GAME_MODE_MAP_EDITOR && editor_halt != 0) return;
+    if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR && editor_halt != 0) return;
     if (!on_game_screen) return;
     world_updates(*this);
 }
@@ -212,7 +211,7 @@ void LordsState::run_periodic_phase() {
         if (networked) compute_sync_checksums(0);
     }
     ++game.game_clock;
-    if (in_editor(g_screen_state.game_mode)) return;
+    if (in_editor(g_game_facts.game_mode)) return;
 
     update_cycle_flags(phase == 0 ? 1 : 0, phase);
     if (game.new_week != 0) {
@@ -234,7 +233,7 @@ void LordsState::update_cycle_flags(int32_t first_tick_of_week, int32_t phase_no
     if (phase_now % 50 == 1) g.tick_50_flag = 1;
     // The warning overlay is this machine's screen: it holds the calendar in
     // single player only, as it holds the plants' growth.
-    const bool overlay_stops = g_net_session.networked == 0 && overlay_visible(OVERLAY_WARNING);
+    const bool overlay_stops = g_net_session.networked == 0 && g_game_facts.warning_shown != 0;
     if (time_frozen != 0 || overlay_stops || first_tick_of_week == 0) return;
     g.new_week = 1;
     if (++g.scenario_week < WEEKS_PER_MONTH) return;

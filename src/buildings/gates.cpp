@@ -10,7 +10,7 @@
 #include "people/chimps.h"
 #include "people/missile_kinds.h"
 #include "people/missiles.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/screen_order.h"
 #include "world/searches_standins.h"
 #include "world/tile_faces.h"
@@ -213,7 +213,7 @@ void spring_killing_pit(int32_t chimp) {
     if (pit == nullptr || p->type == PERSON_TRADER || p->type == PERSON_TRADER_HORSE) return;
     // One machine only outside a networked game: the local lord's pit or person.
     const NetSession& net = g_net_session;
-    if (g_screen_state.game_mode != GAME_MODE_MULTIPLAYER && pit->owner != net.local_slot &&
+    if (g_game_facts.game_mode != GAME_MODE_MULTIPLAYER && pit->owner != net.local_slot &&
         p->player != net.local_slot)
         return;
     if (pit->type != BUILDING_KILLING_PIT || pit->work_state != 0 || p->animal != 0 || p->dying != 0) return;

@@ -11,7 +11,7 @@
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ uint32_t (&no_space_warned_ms)[9] = g_structure_table.no_space_warned_ms;
 
 namespace {
 
-int32_t game_mode() { return g_screen_state.game_mode; }
+int32_t game_mode() { return g_game_facts.game_mode; }
 bool scenario_editor() { return game_mode() == GAME_MODE_SCENARIO_EDITOR; }
 bool map_editor() { return game_mode() == GAME_MODE_MAP_EDITOR; }
 bool valid_good(int32_t good) { return good >= 0 && good < GOOD_SLOTS; }

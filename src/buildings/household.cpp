@@ -8,7 +8,7 @@
 #include "platform/core/random_table.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"
 
@@ -149,7 +149,7 @@ void StructureTable::maintain_keep_persons(int32_t lord_no) {
 }
 
 void LordsState::balance_chickens() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR) return;
     StructureTable& table = g_structure_table;
     ChimpManager& people = g_chimp_manager;
@@ -179,7 +179,7 @@ void LordsState::balance_chickens() {
 }
 
 void LordsState::spawn_house_families() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR) return;
     StructureTable& table = g_structure_table;
     ChimpManager& people = g_chimp_manager;

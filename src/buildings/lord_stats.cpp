@@ -7,7 +7,7 @@
 #include "people/missiles.h"
 #include "platform/core/math_scratch.h"
 #include "platform/text/fonts.h"
-#include "ui/screens.h"
+#include "net/game_notices.h"
 #include "world/searches_standins.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
@@ -99,7 +99,7 @@ void LordsState::tally_unit(int32_t lord_no, int32_t person) {
         if (killer >= 2 && killer <= 5) l->killed_by[killer - 1] = 1;
     }
     if (g_net_session.networked != 0 && killer >= 0 && killer <= 8) ++g_lord_statistics.kill_matrix[killer][lord_no];
-    if (c->selected != 0) g_screen_state.panel_redraw = 1;
+    if (c->selected != 0) post_game_notice(NOTICE_REDRAW_PANEL);
 }
 
 DebugStatsValues collect_debug_stats(int32_t lord_no) {

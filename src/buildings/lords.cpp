@@ -14,7 +14,7 @@
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
 #include "platform/savedata/save_chunk_table.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/map_passes.h"
 #include "world/moat_tiles.h"
 #include "world/searches_standins.h"
@@ -54,7 +54,7 @@ namespace {
 constexpr int32_t LARGE_REGION = 10000;
 constexpr int32_t EDGE_FLOOD_LIMIT = 80400;
 
-bool multiplayer() { return g_screen_state.game_mode == GAME_MODE_MULTIPLAYER; }
+bool multiplayer() { return g_game_facts.game_mode == GAME_MODE_MULTIPLAYER; }
 
 // The region of a map point, 0 off the map.
 int32_t region_at(int32_t x, int32_t y) {
@@ -239,7 +239,7 @@ void LordsState::register_key_building(int32_t slot, int32_t lord_no, int32_t ki
     switch (kind) {
         case KEY_BUILDING_KEEP:
             replace_previous(entry.slot);
-            if (g_screen_state.screen == SCREEN_EDITOR_VIEW)
+            if (g_game_facts.editor_view_shown != 0)
                 replace_previous(l->key_buildings[KEY_BUILDING_GOODS_YARD].slot);
             break;
         case KEY_BUILDING_GOODS_YARD:
@@ -538,7 +538,7 @@ void LordsState::remove_lord_possessions(int32_t lord_no) {
 int32_t LordsState::is_computer_lord(int32_t lord_no) const { return player_slot_used(lord_no) != 0 ? 0 : 1; }
 
 int32_t LordsState::start_placement_state(int32_t lord_no) {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR || mode == GAME_MODE_MULTIPLAYER ||
         game.start_buildings_placed != 0)
         return 1;
@@ -647,7 +647,7 @@ void upgrade_old_save(int32_t v, int32_t p) {
         persons([&](int32_t i, Chimp&) { people.pick_chimp_name(i); });
         std::memset(game.values_9772, 0, sizeof game.values_9772);
     }
-    if (v < 134) g_screen_state.mission_script_flag = 0;
+    if (v < 134) g_game_facts.mission_script_flag = 0;
     if (v < 135)
         for (int32_t list = 0; list < 10; ++list) {
             game.unit_list_values[0][list] = game.unit_list_values[1][list] = 0;
@@ -671,7 +671,7 @@ void upgrade_old_save(int32_t v, int32_t p) {
             l.cows = cows;
         }
     if (v <= 140) std::memcpy(game.unit_list_values, game.old_unit_list_values, sizeof game.unit_list_values);
-    if (v < 143 && g_screen_state.game_mode == GAME_MODE_MILITARY)
+    if (v < 143 && g_game_facts.game_mode == GAME_MODE_MILITARY)
         persons([&](int32_t, Chimp& c) {
             if ((c.type == PERSON_JESTER && game.jester_switch == 0) ||
                 (c.type == PERSON_LADY && game.lady_switch == 0))

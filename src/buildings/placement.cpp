@@ -22,7 +22,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/combat.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/minimap.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
@@ -41,7 +41,7 @@ namespace {
 
 bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
-int32_t game_mode() { return g_screen_state.game_mode; }
+int32_t game_mode() { return g_game_facts.game_mode; }
 bool map_editor() { return game_mode() == GAME_MODE_MAP_EDITOR; }
 bool scenario_editor() { return game_mode() == GAME_MODE_SCENARIO_EDITOR; }
 bool in_editor() { return map_editor() || scenario_editor(); }

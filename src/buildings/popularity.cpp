@@ -15,7 +15,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"
 
@@ -45,7 +45,7 @@ struct FoodWarnings {
 };
 FoodWarnings food_warnings;
 
-int32_t game_mode() { return g_screen_state.game_mode; }
+int32_t game_mode() { return g_game_facts.game_mode; }
 bool networked() { return g_net_session.networked != 0; }
 bool local_lord(int32_t lord) { return lord == g_net_session.local_slot; }
 bool speech_free() { return !g_sound_system.speech_busy(); }

@@ -11,7 +11,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 #include <algorithm>
 
@@ -203,7 +203,7 @@ void tick_tradepost() {
     s.production_switch = 0;
     s.production_increment = 1;
     s.parts_shown = 0;
-    if (g_screen_state.game_mode == GAME_MODE_MULTIPLAYER) {
+    if (g_game_facts.game_mode == GAME_MODE_MULTIPLAYER) {
         // The post is always busy.
         s.working = 1;
         s.production_switch = 1;

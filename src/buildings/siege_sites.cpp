@@ -14,8 +14,8 @@
 #include "people/ranged_targeting.h"
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
-#include "ui/ingame/map_pointer.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
+#include "net/game_notices.h"
 #include "world/tile_searcher.h"
 
 namespace vk {
@@ -145,9 +145,9 @@ void tick_siege_site() {
         e->crew = static_cast<int16_t>(handed);
     }
     // The page of the site, when shown here, follows its engine.
-    if (g_screen_state.screen == SCREEN_GAME_INFO && g_panel_selection.building == slot) {
-        g_panel_selection.building = 0;
-        g_panel_selection.chimp = engine;
+    if (g_game_facts.info_building == slot) {
+        post_game_notice(NOTICE_PAGE_TO_PERSON, slot, engine);
+        g_game_facts.info_building = 0;
     }
     table.quiet_removal = 1;
     table.mark_structure_removed(slot);

@@ -3,7 +3,7 @@
 #include "buildings/building_handlers.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 namespace vk {
 
@@ -88,7 +88,7 @@ int32_t workers_at_work(const Structure& s, int32_t slots) {
 }
 
 bool simulation_outside_editors() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     return mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_SCENARIO_EDITOR;
 }
 

@@ -11,7 +11,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
-#include "ui/hint_line.h"
+#include "net/game_notices.h"
 #include "world/moat_tiles.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
@@ -140,7 +140,7 @@ struct Stamper {
         if (s == nullptr || l == nullptr) return;
         if (s->workers_wanted <= l->peasants_at_campfire) return;
         if (l->housing <= l->population || l->popularity < 5000)
-            hint_line_set(1, TEXT_GROUP_REFUSALS, PLACEMENT_REASON_WORKERS, 0, 100, 6000);
+            post_game_notice(NOTICE_HINT, 1, TEXT_GROUP_REFUSALS, PLACEMENT_REASON_WORKERS, 0, 100, 6000);
     }
 
     void finish(int32_t slot) {

@@ -17,8 +17,8 @@
 #include "platform/host_interface.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sound/sound_system.h"
-#include "ui/ingame/map_pointer.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
+#include "net/game_notices.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -43,7 +43,7 @@ const PresentationMask STRUCTURE_PRESENTATION = {sizeof(Structure), STRUCTURE_PR
 namespace {
 
 bool in_editor() {
-    const int32_t m = g_screen_state.game_mode;
+    const int32_t m = g_game_facts.game_mode;
     return m == GAME_MODE_MAP_EDITOR || m == GAME_MODE_SCENARIO_EDITOR;
 }
 
@@ -197,7 +197,7 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
             // The game-wide panel option (saved, the same on every machine),
             // never this machine's panel.
             int16_t product = panel_option_flags[2] != 0 ? GOOD_SWORDS : GOOD_MACES;
-            if (g_screen_state.game_mode == GAME_MODE_ECONOMIC && g_screen_state.mission == 36) product = GOOD_MACES;
+            if (g_game_facts.game_mode == GAME_MODE_ECONOMIC && g_game_facts.mission == 36) product = GOOD_MACES;
             s.product = s.chosen_product = product;
             break;
         }
@@ -233,8 +233,8 @@ int32_t StructureTable::create_structure(int32_t owner, int32_t x, int32_t y, in
         lords.register_key_building(slot, owner, KEY_BUILDING_KEEP);
         // Only the local player's screen follows its own new keep.
         if (!in_editor() && owner == g_net_session.local_slot) {
-            g_screen_state.game_page = BUILD_PAGE_CASTLE;
-            set_screen(SCREEN_GAME, 0);
+            g_game_facts.game_page = BUILD_PAGE_CASTLE;
+            post_game_notice(NOTICE_GAME_VIEW);
             g_world_map.pointer_mode = 0;
         }
     }
@@ -261,7 +261,7 @@ int32_t StructureTable::has_free_slot() const {
 void StructureTable::delete_structure(int32_t slot) {
     Structure* s = used(slot);
     if (s == nullptr) return;
-    if (g_screen_state.screen == SCREEN_GAME_INFO && g_panel_selection.building == slot) set_screen(SCREEN_GAME, 0);
+    if (g_game_facts.info_building == slot) post_game_notice(NOTICE_BUILDING_GONE, slot);
 
     const int32_t type = s->type;
     if (type == BUILDING_GOODS_YARD || type == BUILDING_ARMOURY || type == BUILDING_GRANARY) {
@@ -580,8 +580,8 @@ int32_t StructureTable::siege_engine_crew_size(int32_t slot) const {
 
 int32_t StructureTable::feature_unlocked_for_mission(int32_t feature) const {
     if (feature != 0 && feature != 1) return 1;
-    const int32_t mission = g_screen_state.mission;
-    switch (g_screen_state.game_mode) {
+    const int32_t mission = g_game_facts.mission;
+    switch (g_game_facts.game_mode) {
         case GAME_MODE_MILITARY: return mission >= (feature == 0 ? 15 : 17) ? 1 : 0;
         case GAME_MODE_MULTIPLAYER: return mission >= (feature == 0 ? 24 : 25) ? 1 : 0;
         case GAME_MODE_ECONOMIC: return mission >= 36 ? 1 : 0;

@@ -6,7 +6,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/missiles.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/minimap.h"
 #include "world/moat_tiles.h"
 #include "world/screen_order.h"
@@ -47,7 +47,7 @@ constexpr int32_t STAIR_STEP = 16;
 constexpr int32_t STAIR_MIN_BUDGET = 24;
 
 bool networked_game() { return g_net_session.networked != 0; }
-int32_t mode() { return g_screen_state.game_mode; }
+int32_t mode() { return g_game_facts.game_mode; }
 
 bool is_wall(const WorldMap& m, int32_t t) { return (m.tile_flags[t] & TILE_WALL) != 0; }
 bool intact_wall(const WorldMap& m, int32_t t) { return is_wall(m, t) && m.wall_damage[t] == 0; }

@@ -5,7 +5,7 @@
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/screen_order.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -221,7 +221,7 @@ void StructureTable::reset_structures_of_type(int32_t lord_no, int32_t type) {
 }
 
 void LordsState::assign_workers() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (mode == GAME_MODE_SCENARIO_EDITOR) return;
     StructureTable& table = g_structure_table;
     for (int32_t k = 1; k < LORD_RECORDS; ++k) {

@@ -1,8 +1,7 @@
 #include "missions/availability.h"
 
 #include "missions/scenario.h"
-#include "ui/editor_menus.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,13 +131,13 @@ void scenario_reset_availability(Scenario& s) {
 void scenario_reset_availability() { scenario_reset_availability(g_scenario); }
 
 int32_t may_build(const Scenario& s, int32_t code) {
-    switch (g_screen_state.game_mode) {
+    switch (g_game_facts.game_mode) {
         case GAME_MODE_MILITARY: {
             const int32_t needed = campaign_engine_mission(code);
-            return needed == 0 || g_screen_state.mission >= needed ? 1 : 0;
+            return needed == 0 || g_game_facts.mission >= needed ? 1 : 0;
         }
         case GAME_MODE_MAP_EDITOR:
-            if (editor_scenario_map != 0 && code >= 60 && code <= 64) return code == 62 ? 1 : 0;
+            if (g_game_facts.editor_scenario_map != 0 && code >= 60 && code <= 64) return code == 62 ? 1 : 0;
             return 1;
         case GAME_MODE_CUSTOM:
         case GAME_MODE_TUTORIAL:
@@ -151,8 +150,8 @@ int32_t may_build(const Scenario& s, int32_t code) {
 int32_t may_build(int32_t code) { return may_build(g_scenario, code); }
 
 int32_t may_use_item(const Scenario& s, int32_t page) {
-    const int32_t m = g_screen_state.game_mode;
-    if ((m == GAME_MODE_CUSTOM || m == GAME_MODE_TUTORIAL) && g_screen_state.screen == SCREEN_GAME)
+    const int32_t m = g_game_facts.game_mode;
+    if ((m == GAME_MODE_CUSTOM || m == GAME_MODE_TUTORIAL) && g_game_facts.game_screen_shown != 0)
         return page >= 0 && page < SCENARIO_ITEM_SWITCHES && s.item_allowed[page] != 0 ? 1 : 0;
     return 1;
 }

@@ -1,7 +1,7 @@
 #include "missions/message_library.h"
 
 #include "platform/files/file_paths.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -139,7 +139,7 @@ int32_t MessageLibrary::speaker_class(int32_t n) const {
     const int32_t kind = speaker_kind(n);
     if (kind >= SPEAKER_ENEMY_FIRST && kind <= SPEAKER_ENEMY_LAST) return (kind - SPEAKER_ENEMY_FIRST) / 4;
     if (kind != SPEAKER_CIVIL) return -1;
-    const int32_t mission = g_screen_state.mission;
+    const int32_t mission = g_game_facts.mission;
     if (mission == 9 || mission == 16 || mission == 17 || mission == 18) return 5;
     return mission == 11 ? 6 : 4;
 }

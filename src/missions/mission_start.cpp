@@ -13,7 +13,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/pitch_ditches.h"
 #include "world/world_map.h"
 
@@ -37,7 +37,7 @@ char g_mission_file[32];
 
 // The prelude: mission 6 is first played on "mission0.map".
 const char* mission_file_to_start(int32_t mission) {
-    if (mission == 6 && g_screen_state.mission_script_flag == 0) return "mission0.map";
+    if (mission == 6 && g_game_facts.mission_script_flag == 0) return "mission0.map";
     return mission_map_file(mission);
 }
 
@@ -165,7 +165,6 @@ int32_t scenario_load_briefing_chunks(const char* file) {
 }
 
 int32_t scenario_start_map(const char* file) {
-    ScreenState& s = g_screen_state;
     NetSession& net = g_net_session;
     GameBlock& game = g_lords_state.game;
     Scenario& sc = g_scenario;
@@ -173,9 +172,9 @@ int32_t scenario_start_map(const char* file) {
     // 1. What the load must not change.
     int32_t flags[SCENARIO_PANEL_OPTIONS];
     std::memcpy(flags, panel_option_flags, sizeof flags);
-    const int32_t script_flag = s.mission_script_flag;
+    const int32_t script_flag = g_game_facts.mission_script_flag;
     const int16_t lady = game.lady_switch, jester = game.jester_switch;
-    const int32_t mission = s.mission, level = level_choice, local_slot = net.local_slot, mode = s.game_mode;
+    const int32_t mission = g_game_facts.mission, level = level_choice, local_slot = net.local_slot, mode = g_game_facts.game_mode;
 
     // 2. The whole file is read and checked; only then are the teams and the
     // world reset (before the chunks replace the tables).
@@ -200,13 +199,13 @@ int32_t scenario_start_map(const char* file) {
 
     // 3. The values kept across the load; a single-player game.
     std::memcpy(panel_option_flags, flags, sizeof flags);
-    s.mission_script_flag = script_flag;
+    g_game_facts.mission_script_flag = script_flag;
     game.lady_switch = lady;
     game.jester_switch = jester;
-    s.mission = mission;
+    g_game_facts.mission = mission;
     level_choice = level;
     net.local_slot = local_slot;
-    s.game_mode = mode;
+    g_game_facts.game_mode = mode;
     for (int32_t& id : net.slot_dpid) id = -1;
     net.slot_dpid[local_slot] = 1;
     time_frozen = 0;
@@ -240,7 +239,7 @@ int32_t scenario_start_map(const char* file) {
     // 10.
     g_world_map.rebuild_world_after_load(SAVE_OWN_VERSION);
     g_lords_state.reset_lords_state();
-    s.mission_script_flag = script_flag;
+    g_game_facts.mission_script_flag = script_flag;
     g_chimp_manager.watched_chimp = 0;
     deselect_all_chimps();
 

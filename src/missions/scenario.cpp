@@ -4,7 +4,7 @@
 #include "missions/message_library.h"
 #include "people/chimps.h"
 #include "platform/savedata/save_chunk_table.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -282,7 +282,7 @@ bool scenario_has_invasion() {
 }
 
 int32_t scenario_deadline_trigger_index() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (mode != GAME_MODE_MILITARY && mode != GAME_MODE_CUSTOM && mode != GAME_MODE_ECONOMIC) return -1;
     const Scenario& s = g_scenario;
     for (int32_t i = 0; i < std::clamp(s.event_count, 0, SCENARIO_EVENTS); ++i) {

@@ -8,7 +8,7 @@ namespace {
 
 Screen g_story_screen;
 
-void story_enter(int32_t) { set_screen(g_screen_state.mission == 1000 ? SCREEN_PLAYER_NAME : SCREEN_MAIN_MENU, 0); }
+void story_enter(int32_t) { set_screen(g_game_facts.mission == 1000 ? SCREEN_PLAYER_NAME : SCREEN_MAIN_MENU, 0); }
 
 void story_draw() {}
 

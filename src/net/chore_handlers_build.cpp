@@ -14,9 +14,8 @@
 #include "people/missiles.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
-#include "ui/ingame/map_pointer.h"
 #include "ui/ingame/panel_receivers.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/editor_plants.h"
 #include "world/minimap.h"
 #include "world/moat_tiles.h"
@@ -60,7 +59,7 @@ public:
     // the game ended) is refused here: these commands act on the world only.
     bool executing() const {
         if (s_.ring.chore_mode != CHORE_EXECUTE) return false;
-        if (g_screen_state.game_in_progress != 0) return true;
+        if (g_game_facts.game_in_progress != 0) return true;
         s_.reject_chore();
         return false;
     }
@@ -78,7 +77,7 @@ private:
     int32_t next_ = 0;
 };
 
-int32_t game_mode() { return g_screen_state.game_mode; }
+int32_t game_mode() { return g_game_facts.game_mode; }
 
 // The map editor: one player places for every lord. Never networked.
 bool map_editor(const NetSession& s) { return s.networked == 0 && game_mode() == GAME_MODE_MAP_EDITOR; }

@@ -1,6 +1,6 @@
 #include "net/net_session.h"
 
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 namespace vk {
 
@@ -22,7 +22,7 @@ void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload,
 void NetSession::drop_player(int32_t slot) {
     if (slot < 1 || slot > MAX_PLAYER_SLOTS) return;
     player_dropped[slot] = 1;
-    if (is_game_screen() != 0 && slot != local_slot) {
+    if (g_game_facts.game_view_shown != 0 && slot != local_slot) {
         ring.chore_params[0] = slot;
         ring.chore_params[1] = drop_reason;
         queue_chore(sync_state == 0 && wait_state == 0 ? CHORE_PLAYER_QUIT : CHORE_PLAYER_DROPPED);

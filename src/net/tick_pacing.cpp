@@ -1,12 +1,14 @@
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
-#include "platform/app/frame_ticks.h"
+#include "net/tick_pacing.h"
 #include "platform/core/stopwatch.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 
 #include <algorithm>
 
 namespace vk {
+
+FrameTicks g_frame_ticks;
 
 int32_t& tick_accumulator = g_net_session.tick_accumulator;
 
@@ -34,7 +36,7 @@ void NetSession::peer_lag_status(int32_t slot) {
 int32_t NetSession::tick_rate(int32_t slot) {
     if (!networked) {
         high_peer_tick = tick_counter;
-        return std::max(g_screen_state.game_speed, 1);
+        return std::max(g_game_facts.game_speed, 1);
     }
     int32_t rate = session_speed;
     relative_time = 0;
@@ -55,7 +57,7 @@ int32_t NetSession::tick_rate(int32_t slot) {
 }
 
 int32_t NetSession::ticks_to_run(int32_t slot) {
-    if (g_screen_state.game_in_progress != 1) return 0;
+    if (g_game_facts.game_in_progress != 1) return 0;
     if (stop_ticks) return 0;
     const int32_t rate = tick_rate(slot);
     // Above 1,000 ticks a second the interval would be 0 ms.

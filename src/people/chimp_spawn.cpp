@@ -13,7 +13,7 @@
 #include "world/tile_searcher.h"
 #include "platform/core/random_table.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -314,7 +314,7 @@ void ChimpManager::disband_troop(int32_t chimp) {
         Structure* b = g_structure_table.used(c.supply_building);
         if (b != nullptr && b->serial == c.supply_serial && b->horses_out > 0) --b->horses_out;
     }
-    if (g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) {
+    if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) {
         c.status = CHIMP_REMOVED;
         int32_t gold = 0;
         g_structure_table.chimp_type_cost(c.type, gold);

@@ -10,7 +10,7 @@
 #include "people/missiles.h"
 #include "people/workers/job_cycle.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/world_map.h"
 
 #include <array>
@@ -151,7 +151,7 @@ void pass_fight_counts(ChimpManager& m) {
             if (t != nullptr && t->serial == c.melee_target_serial) {
                 ++t->attacked_by;
                 if (t->melee_target != s) ++c.attacked_by;
-                if (t->attacked_by == 1 && t->animal == 0) ++g_screen_state.battle_activity;
+                if (t->attacked_by == 1 && t->animal == 0) ++g_game_facts.battle_activity;
             }
         }
         // A hunt or aim whose person no longer carries the serial is gone.

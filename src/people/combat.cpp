@@ -11,7 +11,7 @@
 #include "platform/sound/music_director.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/screen_order.h"
 #include "world/tile_faces.h"
 #include "world/tile_searcher.h"
@@ -463,7 +463,7 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
             play_effect(SFX_LORD_DIES);
             if (g_net_session.networked == 0) fade_out_music();
         } else {
-            const int32_t mission = g_screen_state.mission;
+            const int32_t mission = g_game_facts.mission;
             play_effect_at(x, y, mission == 13 ? SFX_SNAKE_DIES : mission == 21 ? SFX_WOLF_DIES_2 : SFX_PIG_DIES);
         }
         voiced = true;
@@ -537,11 +537,10 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
     if (v->dying != 0 || vh > mz || mz - vh > window) return 0;
 
     if (m->owner != 0 && m->owner != v->player) v->last_attacker_player = m->owner;
-    ScreenState& screen = g_screen_state;
-    if (screen.game_mode == GAME_MODE_MILITARY && screen.mission == 6 && screen.mission_script_flag == 0 &&
-        screen.hit_hint_given == 0 && is_local(*v) && g_net_session.networked == 0) {
+    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 0 &&
+        g_game_facts.hit_hint_given == 0 && is_local(*v) && g_net_session.networked == 0) {
         g_sound_director.play_speech("ap_milit_07.wav");
-        screen.hit_hint_given = 1;
+        g_game_facts.hit_hint_given = 1;
     }
     warn_if_local(*v);
 
@@ -551,7 +550,7 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
         d = info == nullptr ? 0 : kind == MISSILE_KIND_ARROW ? info->arrow_damage : info->missile_damage;
         d = scale_by_fear_factor(d, m->owner);
         if (engine) d /= 2;
-        if (v->animal == 0) screen.battle_activity += 50;
+        if (v->animal == 0) g_game_facts.battle_activity += 50;
     } else {
         if (kind == MISSILE_KIND_MANGONEL_SHOT) {
             d = vt == PERSON_LORD                                          ? 50
@@ -572,7 +571,7 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
         } else {
             d = vt == PERSON_LORD ? 50 : 30000;
         }
-        screen.battle_activity += 50;
+        g_game_facts.battle_activity += 50;
         if (d > 20000) {
             start_death(*v, AI_DEATH_OTHER);
             play_effect_at(v->tile_x, v->tile_y, SFX_SPLAT_DEATH);

@@ -14,7 +14,7 @@
 #include "platform/core/random_table.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/pitch_ditches.h"
 #include "world/screen_order.h"
 #include "world/terrain_damage.h"
@@ -336,7 +336,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
             keep = b != nullptr;
         }
         if (!keep) {
-            if (m.kind == MISSILE_KIND_BRAZIER && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) {
+            if (m.kind == MISSILE_KIND_BRAZIER && g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) {
                 int32_t stone = 0, gold = 0;
                 g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
                 if (LordRecord* lord = g_lords_state.lord(g_net_session.local_slot))
@@ -513,7 +513,7 @@ int32_t MissileTable::move_missile(int32_t slot) {
                     m.lodged = 1;
                 } else {
                     m.lodged = 250;
-                    g_screen_state.battle_activity += 500;
+                    g_game_facts.battle_activity += 500;
                     const int32_t swarms = 10 - g_random_table.value_a % 5;
                     for (int32_t i = 0; i < swarms; ++i)
                         spawn_missile(0, m.owner, 0, x, y, z, x, y, z, MISSILE_KIND_FLY_SWARM, 0);

@@ -8,8 +8,7 @@
 #include "people/person_queries.h"
 #include "people/work_cycles.h"
 #include "platform/core/random_table.h"
-#include "ui/ingame/map_pointer.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/plant_services.h"
 
 #include <array>
@@ -208,7 +207,7 @@ int32_t chimp_activity_line(int32_t chimp, int32_t& good) {
                 return s == 9 ? 112 : 113;
             }
             return LINE_PLAIN;
-        case PERSON_GHOST: return LINE_GHOST_FIRST + (g_panel_selection.open_count & 3);
+        case PERSON_GHOST: return LINE_GHOST_FIRST + (g_game_facts.panel_open_count & 3);
         case PERSON_CHICKEN: return s == 2 ? 76 : 75;
         case PERSON_MOTHER: return mother_line(s);
         default: return LINE_PLAIN;
@@ -368,7 +367,7 @@ int32_t chimp_thought(int32_t chimp) {
         last_line = k.line;
         if (k.score > best.score) best = k;
     };
-    if (lord->enemy_troops >= 10 && g_screen_state.game_mode != 3) {
+    if (lord->enemy_troops >= 10 && g_game_facts.game_mode != 3) {
         offer({98 + r4, st.war_count < 2 ? 80 : 20});
         ++st.war_count;
         ++offered;  // a war thought never stands alone

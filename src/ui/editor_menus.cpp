@@ -4,6 +4,5 @@ namespace vk {
 
 int32_t map_multiplayer = 0;
 int32_t editor_test_run = 0;
-int32_t editor_scenario_map = 0;
 
 }  // namespace vk

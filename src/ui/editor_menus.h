@@ -11,7 +11,6 @@ namespace vk {
 extern int32_t map_multiplayer;
 // The editor is running a test of its map as a game (game mode 0).
 extern int32_t editor_test_run;
-// The map being edited is a scenario map (the builder menu's new-scenario choice).
-extern int32_t editor_scenario_map;
+// Whether the map being edited is a scenario map: GameFacts.editor_scenario_map.
 
 }  // namespace vk

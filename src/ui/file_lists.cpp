@@ -362,7 +362,7 @@ void after_load() {
     if (screen == SCREEN_BUILDER_MENU) {
         set_screen(SCREEN_EDITOR_MENU, 0);
         reset_slots();
-        s.game_mode = GAME_MODE_MAP_EDITOR;
+        g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
         for (int32_t lord = 1; lord <= 8; ++lord) g_lord_records[lord].outcome = 0;
         return;
     }

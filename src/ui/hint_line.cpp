@@ -9,6 +9,7 @@
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/ingame/game_views.h"
+#include "ui/notice_receiver.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -44,7 +45,7 @@ const LordRecord* local_lord_record() {
 int32_t stock_of(int32_t good) {
     const LordRecord* l = local_lord_record();
     if (l == nullptr || good < 0 || good >= 25) return 0;
-    return g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR ? l->start_goods[good] : l->goods[good];
+    return g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR ? l->start_goods[good] : l->goods[good];
 }
 
 // The items after the text: each the amount, its icon, and the stock in
@@ -124,7 +125,7 @@ void draw_build_cost(int32_t x, int32_t y) {
     const int32_t type = build_code_to_structure_type(code);
     if (type < 0 || type >= BUILDING_TYPE_COUNT) return;
     int32_t cost[5] = {};
-    const int32_t m = g_screen_state.game_mode;
+    const int32_t m = g_game_facts.game_mode;
     if (m == GAME_MODE_SCENARIO_EDITOR) {
         table.build_code_cost(code, cost[COST_STONE], cost[COST_GOLD]);
     } else if (m != GAME_MODE_MAP_EDITOR) {
@@ -165,6 +166,7 @@ void draw_ticker(int32_t x, int32_t y, int32_t width) {
 }  // namespace
 
 void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int32_t priority, int32_t timeout) {
+    drain_game_notices();
     HintLine& h = g_hint_line;
     if (kind == HINT_NONE) {
         h.kind = HINT_NONE;

@@ -51,7 +51,7 @@ bool networked() { return g_net_session.networked != 0; }
 
 // Restart applies in the campaigns and in custom scenarios.
 bool restart_available() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     return mode == GAME_MODE_MILITARY || mode == GAME_MODE_ECONOMIC || mode == GAME_MODE_CUSTOM;
 }
 
@@ -454,7 +454,7 @@ void menu_confirm(int32_t answer) {
             close_session();
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
-            s.game_in_progress = 0;
+            g_game_facts.game_in_progress = 0;
             g_display.quit_state = 1;
             drop_menu_panels();
             break;
@@ -465,14 +465,14 @@ void menu_confirm(int32_t answer) {
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
             g_sound_system.stop_effects_and_speech();
-            s.game_in_progress = 0;
+            g_game_facts.game_in_progress = 0;
             if (editor_test_run) {
                 close_menu_panels();
                 set_screen(SCREEN_EDITOR_MENU, 0);
                 editor_test_run = 0;
             } else if (left_network) {
                 g_net_session.networked = 0;
-                s.game_mode = GAME_MODE_MULTIPLAYER;
+                g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
                 set_screen(SCREEN_MP_ENTRY, 0);
             } else {
                 set_screen(SCREEN_MAIN_MENU, 0);
@@ -494,7 +494,7 @@ void menu_confirm(int32_t answer) {
             open_popup(g_popup_slider, -1, 1);
             g_sound_system.stop_effects_and_speech();
             close_menu_panels();
-            if (s.game_mode == GAME_MODE_CUSTOM) {
+            if (g_game_facts.game_mode == GAME_MODE_CUSTOM) {
                 // The custom map starts again at once over a black screen.
                 s.screen = SCREEN_BLANK;
                 reset_panel_state();
@@ -574,7 +574,7 @@ void options_menu_action(int32_t id) {
             push_menu_panel(POPUP_SOUND_OPTIONS);
             break;
         case 25:
-            m.pending_speed = g_screen_state.game_speed;
+            m.pending_speed = g_game_facts.game_speed;
             m.pending_tooltips = g_screen_state.show_tooltips;
             push_menu_panel(POPUP_GAME_OPTIONS);
             break;
@@ -729,7 +729,7 @@ void game_options_action(int32_t id) {
         case 33: m.pending_tooltips = m.pending_tooltips ? 0 : 1; break;
         case 18:
             g_screen_state.show_tooltips = m.pending_tooltips;
-            g_screen_state.game_speed = std::clamp(m.pending_speed, 10, 90);
+            g_game_facts.game_speed = std::clamp(m.pending_speed, 10, 90);
             pop_menu_panel();
             break;
         case 17: pop_menu_panel(); break;

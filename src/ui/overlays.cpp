@@ -1,7 +1,7 @@
 #include "ui/overlays.h"
 
 #include "buildings/game_tick.h"
-#include "platform/app/frame_ticks.h"
+#include "net/tick_pacing.h"
 #include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
@@ -61,8 +61,7 @@ void draw_mp_notice(int32_t x, int32_t y, int32_t value) {
 }
 
 void draw_warning(int32_t x, int32_t y, int32_t value) {
-    const ScreenState& s = g_screen_state;
-    if (is_game_screen() == 0 || s.game_mode == GAME_MODE_TUTORIAL) {
+    if (is_game_screen() == 0 || g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
         show_overlay(OVERLAY_WARNING, 0);
         return;
     }
@@ -86,7 +85,7 @@ void draw_selection_lock(int32_t x, int32_t y, int32_t) {
 void draw_game_speed(int32_t x, int32_t y, int32_t) {
     TextSystem& t = g_text_system;
     t.draw_text_shadowed(get_text(10, 23), x - 3, y, -1, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
-    t.draw_number_shadowed(g_screen_state.game_speed, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
+    t.draw_number_shadowed(g_game_facts.game_speed, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
 }
 
 // Registration order (the registry draws newest first, so the reverse).

@@ -2,6 +2,8 @@
 // the game modes (`ScreenState.game_mode`).
 #pragma once
 
+#include "net/game_facts.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -48,14 +50,6 @@ enum ScreenId : int32_t {
 // Screens registered by the program, 0 included.
 constexpr int32_t REGISTERED_SCREEN_COUNT = 37;
 
-enum GameMode : int32_t {
-    GAME_MODE_MILITARY = 0,
-    GAME_MODE_MAP_EDITOR = 1,
-    GAME_MODE_CUSTOM = 2,
-    GAME_MODE_MULTIPLAYER = 3,
-    GAME_MODE_TUTORIAL = 4,
-    GAME_MODE_ECONOMIC = 5,
-    GAME_MODE_SCENARIO_EDITOR = 6,
-};
+// The game modes (GAME_MODE_): net/game_facts.h.
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "missions/tutorial.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/combat.h"
 #include "platform/display/display.h"
@@ -14,6 +15,7 @@
 #include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
+#include "ui/notice_receiver.h"
 #include "ui/overlays.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
@@ -26,7 +28,6 @@ namespace vk {
 ScreenState g_screen_state;
 Screen* screen_registry = nullptr;
 int32_t screen_entered = 0;
-int32_t& scenario_type = g_screen_state.scenario_type;
 int32_t all_missions_open = 0;
 int32_t scenario_list_tab = 0;
 
@@ -69,22 +70,21 @@ void draw_no_views_box() {
 // game or the tutorial, lord 1 who commands troops before his keep stands,
 // or any lord of a custom siege.
 bool building_impossible() {
-    const ScreenState& s = g_screen_state;
     const int32_t lord = g_net_session.local_slot;
-    const bool mode_2_or_4 = s.game_mode == GAME_MODE_CUSTOM || s.game_mode == GAME_MODE_TUTORIAL;
+    const bool mode_2_or_4 = g_game_facts.game_mode == GAME_MODE_CUSTOM || g_game_facts.game_mode == GAME_MODE_TUTORIAL;
     if (mode_2_or_4 && lord == 2) return true;
     if (lord == 1 && start_placement_state(lord) == 0 && count_player_troops(lord) != 0) return true;
-    return s.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
+    return g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
 }
 
 // The page of the game view (14) for a request; may delay the request.
 void resolve_game_page() {
     ScreenState& s = g_screen_state;
-    int32_t page = s.game_page;
+    int32_t page = g_game_facts.game_page;
     s.requested_sub_screen = page;
     set_music_battle_flag(0);
     if (page == BUILD_PAGE_NONE) return;
-    if (s.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_BUILD_MENU_REQUESTED, 1);
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_BUILD_MENU_REQUESTED, 1);
     if (overlay_visible(OVERLAY_MP_NOTICE)) {
         page = BUILD_PAGE_NONE;
     } else if (building_impossible()) {
@@ -108,7 +108,7 @@ void resolve_game_page() {
             }
         }
     }
-    s.game_page = page;
+    g_game_facts.game_page = page;
     s.requested_sub_screen = page;
 }
 
@@ -143,19 +143,19 @@ MusicChange story_music(int32_t from) {
         m.volume = narrative;
         return m;
     }
-    if (s.mission == 22) {
+    if (g_game_facts.mission == 22) {
         m.stop_stream = true;
         if (!s.story_has_music) m.track = 0;
         return m;
     }
-    if (s.mission == 1000) {
+    if (g_game_facts.mission == 1000) {
         // The loading music (track 7) goes on into the intro story.
         if (g_sound_system.requested_track != 7 && g_sound_system.current_track != 7) m = fade_to(7, 100);
         return m;
     }
-    const bool keep = g_sound_system.requested_track == 4 || s.mission == 20 ||
-                      (s.mission == 21 && s.campaign_phase == 0) || s.briefing_from_game ||
-                      (s.game_in_progress && !(s.mission == 6 && s.mission_script_flag == 1));
+    const bool keep = g_sound_system.requested_track == 4 || g_game_facts.mission == 20 ||
+                      (g_game_facts.mission == 21 && g_game_facts.campaign_phase == 0) || s.briefing_from_game ||
+                      (g_game_facts.game_in_progress && !(g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 1));
     if (keep) return m;
     return fade_to(4, narrative);
 }
@@ -206,7 +206,7 @@ MusicChange music_for_screen_change(int32_t from, int32_t to) {
             if (from == SCREEN_EDITOR_VIEW || from == SCREEN_GAME_INFO ||
                 (from == SCREEN_BRIEFING && s.briefing_from_game))
                 return m;
-            if (s.game_mode == GAME_MODE_TUTORIAL) {
+            if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
                 if (sound.requested_track != 9) m = fade_to(9, 50);
                 return m;
             }
@@ -240,7 +240,7 @@ MusicChange music_for_screen_change(int32_t from, int32_t to) {
             return fade_to(3, 100);
         case SCREEN_STORY: return story_music(from);
         case SCREEN_BRIEFING:
-            if (s.briefing_from_game || s.mission == 20 || s.mission == 21) return m;
+            if (s.briefing_from_game || g_game_facts.mission == 20 || g_game_facts.mission == 21) return m;
             return fade_to(0, 100);
         case SCREEN_VICTORY:
         case SCREEN_DEFEAT: return fade_to(0, 100);
@@ -250,6 +250,7 @@ MusicChange music_for_screen_change(int32_t from, int32_t to) {
 }
 
 void set_screen(int32_t screen, int32_t delay_ms) {
+    drain_game_notices();
     ScreenState& s = g_screen_state;
     s.requested_screen = screen;
     s.request_delay = delay_ms;
@@ -299,7 +300,7 @@ void apply_screen_request() {
     hint_line_set(0, 0, 0, 0, 0, 0);
     clear_saved_rect_set();
     s.request_delay = -1;
-    if (s.screen == SCREEN_EDITOR_VIEW) s.game_in_progress = 1;
+    if (s.screen == SCREEN_EDITOR_VIEW) g_game_facts.game_in_progress = 1;
 }
 
 int32_t is_game_screen() {
@@ -320,13 +321,13 @@ int32_t is_panel_hidden() {
 
 void save_panel_page() {
     ScreenState& s = g_screen_state;
-    if (s.screen == SCREEN_GAME) s.hidden_from_page = s.game_page;
+    if (s.screen == SCREEN_GAME) s.hidden_from_page = g_game_facts.game_page;
     else if (s.screen == SCREEN_EDITOR_VIEW) s.hidden_from_page = s.editor_page;
 }
 
 void restore_panel_page() {
     ScreenState& s = g_screen_state;
-    s.game_page = s.game_page == PANEL_HIDDEN_FROM_UNITS ? PANEL_UNIT_COMMANDS : s.hidden_from_page;
+    g_game_facts.game_page = g_game_facts.game_page == PANEL_HIDDEN_FROM_UNITS ? PANEL_UNIT_COMMANDS : s.hidden_from_page;
 }
 
 void toggle_panel_hidden() {
@@ -335,20 +336,20 @@ void toggle_panel_hidden() {
     if (g_cursor_set.drag_state == 1) return;
     if (!is_panel_hidden()) {
         if (s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS) {
-            s.game_page = PANEL_HIDDEN_FROM_UNITS;
+            g_game_facts.game_page = PANEL_HIDDEN_FROM_UNITS;
         } else if (s.screen == SCREEN_GAME) {
             save_panel_page();
-            s.game_page = PANEL_HIDDEN;
+            g_game_facts.game_page = PANEL_HIDDEN;
         } else {
             save_panel_page();
             s.editor_page = PANEL_HIDDEN;
         }
     } else {
         if (s.screen == SCREEN_GAME && s.sub_screen == PANEL_HIDDEN_FROM_UNITS) {
-            s.game_page = PANEL_UNIT_COMMANDS;
+            g_game_facts.game_page = PANEL_UNIT_COMMANDS;
         } else if (s.screen == SCREEN_GAME) {
             restore_panel_page();
-            if (s.game_page == PANEL_HIDDEN) s.game_page = BUILD_PAGE_CASTLE;
+            if (g_game_facts.game_page == PANEL_HIDDEN) g_game_facts.game_page = BUILD_PAGE_CASTLE;
         } else {
             s.editor_page = s.hidden_from_page;
             if (s.editor_page == PANEL_HIDDEN) s.editor_page = EDITOR_PAGE_DEFAULT;
@@ -360,6 +361,19 @@ void toggle_panel_hidden() {
 int32_t is_paused_by_menu() {
     if (g_net_session.networked) return 0;
     return (g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id == POPUP_HELP_LARGE) ? 1 : 0;
+}
+
+void publish_game_facts() {
+    GameFacts& f = g_game_facts;
+    const ScreenState& s = g_screen_state;
+    const bool info = s.screen == SCREEN_GAME_INFO;
+    f.game_view_shown = is_game_screen();
+    f.editor_view_shown = s.screen == SCREEN_EDITOR_VIEW ? 1 : 0;
+    f.game_screen_shown = s.screen == SCREEN_GAME ? 1 : 0;
+    f.info_page = info ? s.sub_screen : 0;
+    f.info_building = info ? g_panel_selection.building : 0;
+    f.paused_by_menu = is_paused_by_menu();
+    f.warning_shown = overlay_visible(OVERLAY_WARNING) ? 1 : 0;
 }
 
 void update_panel_redraw_flag() {
@@ -379,7 +393,7 @@ void update_cursor_shape() {
     else if (g_world_map.pointer_mode == BUILD_CODE_DEMOLISH && g_world_view.pointer_over_map != 0)
         kind = g_map_pointer.hover_blocked != 0 ? CURSOR_KIND_REFUSED : CURSOR_KIND_DEMOLISH;
     else if ((c.hover_kind >= 0 && c.hover_kind <= 999) || s.screen == SCREEN_STARTUP) kind = CURSOR_KIND_OBJECT;
-    else if (s.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
+    else if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
     set_cursor_kind(kind);
 }
 

@@ -4,6 +4,7 @@
 // the frame loop applies (apply_screen_request).
 #pragma once
 
+#include "net/game_facts.h"
 #include "ui/screen_ids.h"
 
 #include <cstdint>
@@ -11,14 +12,9 @@
 namespace vk {
 
 // Panel pages of the game views that the screen flow knows.
-constexpr int32_t BUILD_PAGE_CASTLE = 10;
 constexpr int32_t BUILD_PAGE_KEEPS = 13;
 constexpr int32_t BUILD_PAGE_NONE = 48;
 constexpr int32_t BUILD_PAGE_GRANARY_FIRST = 49;
-// The building pages whose open page lets the building's sounds be heard.
-constexpr int32_t PANEL_PAGE_STOCKS = 48;
-constexpr int32_t PANEL_PAGE_BURNING_STAKE = 81;
-constexpr int32_t PANEL_PAGE_DUNKING_STOOL = 87;
 constexpr int32_t PANEL_HIDDEN = 60;
 constexpr int32_t PANEL_UNIT_COMMANDS = 61;
 constexpr int32_t PANEL_HIDDEN_FROM_UNITS = 62;
@@ -59,39 +55,22 @@ struct ScreenState {
     int32_t sub_screen = BUILD_PAGE_CASTLE;
     int32_t requested_screen = 0;
     int32_t requested_sub_screen = 0;
-    int32_t game_page = 0;          // page shown when the game view (14) is entered
     int32_t build_return_page = 0;  // the build page a build button returns to (its block's)
     int32_t return_page = 0;        // page to return to from the unit-command page
     int32_t info_page = 0;          // page shown when screen 16 is entered
     int32_t editor_page = 0;        // page shown when the editor view (12) is entered
     int32_t hidden_from_page = 0;   // page kept while the panel is hidden
-    int32_t mission = 0;            // 1000: the intro story
     int32_t highest_military_mission = 1;
     int32_t highest_economic_mission = 33;
     int32_t best_score = 0;
-    int32_t campaign_phase = 0;
     int32_t briefing_from_game = 0;
-    int32_t game_mode = GAME_MODE_MILITARY;
-    // The scenario type of the map in play (its header): 0 siege, 1 invasion,
-    // 2 economic, 3 free build.
-    int32_t scenario_type = 0;
-    int32_t game_in_progress = 0;  // a world is in play: the logic ticks run
-    int32_t game_running = 0;      // set every frame on the game views
-    int32_t mission_script_flag = 0;
-    int32_t hit_hint_given = 0;   // the adviser's hint on the first missile hit (mission 6) was played
     int32_t story_has_music = 0;  // the story scene brings its own music
     int32_t panel_redraw = 1;
     int32_t panel_video = 0;
-    int32_t game_speed = 40;  // ticks per second in single player
     int32_t show_tooltips = 1;
     int32_t people_shown = 1;  // the people switch: while 0 the map draws no people
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
     int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
-    // Combat and tile damage add to the battle activity; the music moves it
-    // to the last window's value every 4,000 ms.
-    int32_t battle_activity = 0;
-    int32_t last_battle_activity = 0;
-    int32_t battle_activity_start = 0;            // millisecond clock at the window's start
     int32_t jester_views = 0;                     // the jester's panel page opened, counted up to 3
     ScreenAppliedFn on_screen_applied = nullptr;  // one-shot, run at the next screen change
 };
@@ -100,8 +79,6 @@ extern ScreenState g_screen_state;
 // The people switch of the screen state: 0 while the map draws no people.
 int32_t screen_people_shown();
 
-// The scenario type of the map in play (ScreenState.scenario_type).
-extern int32_t& scenario_type;
 // While set the mission lists offer every mission.
 extern int32_t all_missions_open;
 // The tab shown by the scenario list (screen 35).
@@ -117,6 +94,11 @@ int32_t is_panel_hidden();
 void save_panel_page();
 void restore_panel_page();
 int32_t is_paused_by_menu();
+// Publishes this machine's screen facts the simulation and the drawing read
+// (GameFacts: the game views shown, the info page and its building, a menu
+// that pauses, the warning overlay). The frame runs it before its ticks and
+// again before it draws the world.
+void publish_game_facts();
 void update_panel_redraw_flag();
 void draw_overlays();
 void update_cursor_shape();

@@ -156,7 +156,7 @@ SettingsValues gather_settings() {
     std::snprintf(v.phone, sizeof v.phone, "%s", f.text_field_text(FIELD_PHONE));
     std::snprintf(v.player_name, sizeof v.player_name, "%s", f.text_field_text(FIELD_PLAYER_NAME));
     const ScreenState& s = g_screen_state;
-    v.game_speed = s.game_speed;
+    v.game_speed = g_game_facts.game_speed;
     v.show_tooltips = s.show_tooltips;
     v.screen_mode = g_display.screen_mode;
     v.zoom = g_world_view.zoom;
@@ -183,7 +183,7 @@ void apply_settings(const SettingsValues& v) {
     f.set_text_field(FIELD_PHONE, v.phone);
     f.set_text_field(FIELD_PLAYER_NAME, v.player_name);
     ScreenState& s = g_screen_state;
-    s.game_speed = v.game_speed;
+    g_game_facts.game_speed = v.game_speed;
     s.show_tooltips = v.show_tooltips;
     g_display.screen_mode = v.screen_mode;
     g_world_view.zoom = v.zoom;

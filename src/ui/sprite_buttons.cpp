@@ -307,7 +307,7 @@ void draw_sub_page_button(int32_t page) {
 }
 
 void draw_editor_only_button(int32_t) {
-    if (editor_mode(g_screen_state.game_mode)) {
+    if (editor_mode(g_game_facts.game_mode)) {
         draw_current_sprite_button();
         current_control.blocked = 0;
     } else {
@@ -320,7 +320,7 @@ void draw_sprite_button_widget(int32_t) { draw_current_sprite_button(); }
 void draw_main_row_button(int32_t id) {
     CurrentControl& cc = current_control;
     const ScreenState& st = g_screen_state;
-    const int32_t m = st.game_mode, s = st.screen, p = st.sub_screen;
+    const int32_t m = g_game_facts.game_mode, s = st.screen, p = st.sub_screen;
     const bool editor = editor_mode(m);
     cc.blocked = 0;
     int32_t e = 0;
@@ -604,7 +604,7 @@ int32_t open_building_page(int32_t b) {
     set_screen(SCREEN_GAME_INFO, 0);
     sel.building = b;
     sel.chimp = 0;
-    if (g_screen_state.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(8, type);
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(8, type);
     sel.foreign_structure = sel.foreign_serial = 0;
     return 1;
 }
@@ -612,7 +612,7 @@ int32_t open_building_page(int32_t b) {
 int32_t open_person_page(int32_t p) {
     if (p <= 0 || p >= CHIMP_SLOTS) return 0;
     const Chimp& c = g_chimp_manager.slots[p];
-    const int32_t m = g_screen_state.game_mode;
+    const int32_t m = g_game_facts.game_mode;
     if (c.status == 0 || c.player != local_lord() || c.military != 0 || editor_mode(m) || game_paused > 0 ||
         c.type == PERSON_SIEGE_TOWER)
         return 0;

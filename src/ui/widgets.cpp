@@ -504,7 +504,7 @@ void install_widget_registry(const ScreenWidgetEntry* screen_table, const UcLayo
     g_ui_root.screen_widget_table = screen_table;
     g_ui_root.uc_layout = layout;
     for (const ScreenWidgetEntry* e = screen_table; e && e->screen != -1; ++e)
-        if (e->list) apply_uc_layout(*e->list, g_screen_state.mission);
+        if (e->list) apply_uc_layout(*e->list, g_game_facts.mission);
     alloc_sprite_button_mask();
     reset_popup_lists();
 }
@@ -522,7 +522,7 @@ void select_widget_list(int32_t screen) {
     widget_list_run(*list, WIDGET_PASS_RESET);
     list->tooltip_state = 0;
     list->needs_init = 1;
-    apply_uc_layout(*list, g_screen_state.mission);
+    apply_uc_layout(*list, g_game_facts.mission);
 }
 
 void init_panel_slide(int32_t clip_left, int32_t clip_right) {

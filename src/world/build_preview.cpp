@@ -1,6 +1,6 @@
 #include "world/build_preview.h"
 
-#include "platform/app/frame_ticks.h"
+#include "net/tick_pacing.h"
 #include "world/world_map.h"
 
 namespace vk {

@@ -6,6 +6,7 @@
 #include "platform/display/display.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/map_pointer.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "world/object_draw.h"
 #include "world/world_map.h"
@@ -274,7 +275,7 @@ void draw_status_icons(Structure& s, const BuildingLook& l, int32_t x, int32_t y
     const ObjectCollections& oc = object_collections();
     const int32_t M = pointer_marker_frame();
     const int32_t bh = body_height(s.type);
-    const bool siege_scenario = g_screen_state.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
+    const bool siege_scenario = g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
     if (!siege_scenario) {
         const int32_t ix = x - 35, iy = y - t - bh - 42;
         if (l.alert_icon != 0) {

@@ -5,6 +5,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/sprites/sprite_store.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
@@ -327,7 +328,7 @@ void editor_brush_preview(int32_t x, int32_t y, int32_t mode) {
     }
     const bool moat = mode == 44 || mode == 45 || mode == 106 || mode == 107;
     if (moat) {
-        const int32_t game_mode = g_screen_state.game_mode;
+        const int32_t game_mode = g_game_facts.game_mode;
         if (game_mode != GAME_MODE_MAP_EDITOR && game_mode != GAME_MODE_SCENARIO_EDITOR) {
             const bool networked = g_net_session.networked != 0;
             const int32_t player = g_net_session.local_slot;

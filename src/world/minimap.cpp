@@ -7,6 +7,7 @@
 #include "platform/input/mouse.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sprites/sprite_store.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/ambient_effects.h"

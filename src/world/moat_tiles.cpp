@@ -4,7 +4,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/minimap.h"
 #include "world/searches_standins.h"
 #include "world/tile_searcher.h"
@@ -43,7 +43,7 @@ int32_t add_moat_tile(WorldMap& map, int32_t player, int32_t x, int32_t y, int32
     if (player < 1 || player > 8 || !tile_exists(x, y)) return 0;
     const int32_t tile = tile_at(x, y);
     if (const int32_t old = find_moat_tile(map, tile); old != 0) return old;
-    if (g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR &&
+    if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR &&
         g_structure_table.editor_gold_covers_code_106(g_net_session.local_slot) == 0)
         return 0;
     MoatTileList& list = map.moat_tiles;

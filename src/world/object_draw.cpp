@@ -10,6 +10,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/map_pointer.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "world/building_sprites.h"
 #include "world/vegetation.h"

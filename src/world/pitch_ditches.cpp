@@ -3,7 +3,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "platform/core/random_table.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "people/missiles.h"
 #include "world/searches_standins.h"
 #include "world/tile_searcher.h"
@@ -203,15 +203,14 @@ int32_t find_standing_tile_two_away(int32_t x0, int32_t y0, int32_t x, int32_t y
 }
 
 void reset_exclusion_radius() {
-    const ScreenState& st = g_screen_state;
     int32_t r = 30;
-    if (st.game_mode == GAME_MODE_MILITARY) {
-        if (st.mission < 3) r = 0;
-        else if (st.mission == 3 || st.mission == 4) r = 15;
-        else if (st.mission == 6) r = 37;
-    } else if (st.game_mode == GAME_MODE_ECONOMIC) {
+    if (g_game_facts.game_mode == GAME_MODE_MILITARY) {
+        if (g_game_facts.mission < 3) r = 0;
+        else if (g_game_facts.mission == 3 || g_game_facts.mission == 4) r = 15;
+        else if (g_game_facts.mission == 6) r = 37;
+    } else if (g_game_facts.game_mode == GAME_MODE_ECONOMIC) {
         r = 7;
-    } else if (st.game_mode == GAME_MODE_CUSTOM && (scenario_type == 2 || scenario_type == 3)) {
+    } else if (g_game_facts.game_mode == GAME_MODE_CUSTOM && (scenario_type == 2 || scenario_type == 3)) {
         r = 7;
     }
     g_lords_state.game.exclusion_radius = r;

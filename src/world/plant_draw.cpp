@@ -1,6 +1,7 @@
 // The growing plant of a tile in the renderer's terrain pass.
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
@@ -42,7 +43,7 @@ void draw_tile_plant(int32_t tile, int32_t x, int32_t y, int32_t tile_height) {
     const Plant* p = g_vegetation.plant(id);
     if (p != nullptr && p->collection > 0 && p->frame != 0) {
         draw_indexed(p->collection, p->frame, p->palette, x - p->anchor_x + 14, y - p->anchor_y - tile_height + 6);
-        if (g_screen_state.game_mode == GAME_MODE_MAP_EDITOR && p->has_birds != 0)
+        if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR && p->has_birds != 0)
             draw_indexed(COLLECTION_BODY_CROW, g_world_view.slow_counter % 12 + 73, p->palette, x - 30,
                          y - tile_height - 220);
     }

@@ -2,7 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/moat_tiles.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -251,7 +251,7 @@ bool texture_variant(int32_t variant) {
 bool paint_moat(WorldMap& m, int32_t player, int32_t t, int32_t x, int32_t y, int32_t variant) {
     const uint32_t f = m.tile_flags[t];
     if (has_plant_or_rock(m, t) || (f & MOAT_BRUSH_SKIP) != 0 || m.building_id[t] != 0) return false;
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     const bool networked = g_net_session.networked != 0;
     if (mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_SCENARIO_EDITOR &&
         g_tile_searcher.enemy_unit_within(player, x, y, networked ? 15 : 30) != 0)

@@ -10,7 +10,7 @@
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -48,7 +48,7 @@ Structure* standing_building(int32_t slot) {
 }
 
 void add_battle_noise(int32_t damage) {
-    int32_t& activity = g_screen_state.battle_activity;
+    int32_t& activity = g_game_facts.battle_activity;
     const int64_t sum = static_cast<int64_t>(activity) + 20 * static_cast<int64_t>(damage);
     activity = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }

@@ -5,7 +5,7 @@
 #include "buildings/structure_types.h"
 #include "net/net_session.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/editor_plants.h"
 #include "world/map_pass_support.h"
 #include "world/moat_tiles.h"
@@ -446,7 +446,7 @@ private:
             const int32_t e = find_pitch_ditch(m, t);
             const PitchDitch* p = e > 0 ? &m.pitch_ditches.entries[e] : nullptr;
             const bool shown = p != nullptr && (p->stage > 1 || p->player == g_net_session.local_slot ||
-                                                g_screen_state.game_mode == GAME_MODE_MAP_EDITOR);
+                                                g_game_facts.game_mode == GAME_MODE_MAP_EDITOR);
             if (shown) {
                 m.side_sprite[t] = cliff_side(t, x, y);
                 set_bits(t, APPEARANCE_CLIFF);
@@ -474,7 +474,7 @@ private:
             // (its state 1 sprung, 2 spent).
             const bool hidden_pit = type == BUILDING_KILLING_PIT && s != nullptr && s->work_state < 1 &&
                                     s->owner != g_net_session.local_slot &&
-                                    g_screen_state.game_mode != GAME_MODE_MAP_EDITOR;
+                                    g_game_facts.game_mode != GAME_MODE_MAP_EDITOR;
             if (hidden_pit || type == BUILDING_SIEGE_PLATFORM) {
                 plain_ground(t, x, y);
                 return closing_side(t, x, y);

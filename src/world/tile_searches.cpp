@@ -7,7 +7,7 @@
 #include "people/chimps.h"
 #include "people/combat.h"
 #include "people/missiles.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/searches_standins.h"
 #include "world/tile_faces.h"
 #include "world/vegetation.h"
@@ -741,7 +741,7 @@ int32_t TileSearcher::find_or_clear_lodged_missiles(int32_t player, int32_t x, i
     // The refund of a placed kind-14 object, the second cost of its build code.
     int32_t stone = 0, refund = 0;
     g_structure_table.build_code_cost(148, stone, refund);
-    const bool editing_scenario = g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR;
+    const bool editing_scenario = g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR;
     int32_t found = 0;
     RingFlood f;
     f.seed(tile_at(x, y), x, y, 1);

@@ -8,8 +8,7 @@
 #include "platform/host_interface.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/overlays.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
 #include "world/editor_plants.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -531,12 +530,12 @@ void Vegetation::vegetation_tick() {
 }
 
 void Vegetation::plant_grow_step(int32_t slot, int32_t phase) {
-    if (g_net_session.networked == 0 && (time_frozen != 0 || overlay_visible(OVERLAY_WARNING))) return;
+    if (g_net_session.networked == 0 && (time_frozen != 0 || g_game_facts.warning_shown != 0)) return;
     Plant& p = plants[slot];
     if ((p.random & 63) != phase) return;
     if (!is_tree(p.type) && p.type != PLANT_TYPE_ORCHARD) return;
     if (p.fell_state != 0 || p.chops_left < p.chops_full) return;
-    if (g_screen_state.screen == SCREEN_EDITOR_VIEW) return;
+    if (g_game_facts.editor_view_shown != 0) return;
     if (p.stage < 0 || p.stage >= PLANT_STAGES - 1) return;  // no stage follows
 
     ++p.growth;

@@ -16,6 +16,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/game_views.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"
@@ -288,7 +289,7 @@ void WorldMap::reset_world_for_new_map() {
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
     // The screen switch's flag of a world in view goes with the old world.
-    g_screen_state.game_running = 0;
+    g_game_facts.game_running = 0;
     reset_panel_state();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/ingame/map_pointer.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "world/building_sprites.h"
 #include "world/moat_tiles.h"
@@ -682,7 +683,7 @@ private:
         const int32_t lord = std::clamp(g_net_session.local_slot, 1, LORD_RECORDS - 1);
         const LordRecord& rec = g_lord_records[lord];
         int32_t have = kind == 1000 ? rec.goods[GOOD_STONE] : rec.goods[GOOD_WOOD];
-        if (kind == 1000 && g_screen_state.game_mode == GAME_MODE_SCENARIO_EDITOR) have = rec.start_goods[GOOD_STONE];
+        if (kind == 1000 && g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) have = rec.start_goods[GOOD_STONE];
         char text[24];
         std::snprintf(text, sizeof text, "(%d)", have - v.pending_wall_cost);
         TextSystem& t = g_text_system;

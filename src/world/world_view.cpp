@@ -10,6 +10,7 @@
 #include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/hint_line.h"
+#include "net/game_facts.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/moat_tiles.h"

@@ -9,6 +9,7 @@
 #include "buildings/goods.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/game_notices.h"
 #include "net/net_session.h"
 #include "platform/core/random_table.h"
 #include "ui/ingame/map_pointer.h"
@@ -36,6 +37,7 @@ inline void reset_simulation() {
     l.clear_all_unit_lists();
 
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     g_screen_state.screen = SCREEN_GAME;
     g_menu_panel_stack = MenuPanelStack{};
     g_panel_selection = PanelSelection{};
@@ -48,6 +50,8 @@ inline void reset_simulation() {
     serial_counter = 1;
     g_world_map.pending_rotation = 8;
     g_world_map.height_view_request = 0;
+    g_game_notices.clear();
+    publish_game_facts();
 }
 
 class SimulationTest : public ::testing::Test {

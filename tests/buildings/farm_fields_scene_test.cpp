@@ -48,7 +48,7 @@ TEST_F(FarmSceneTest, GoldenImageOfFarmsWithFieldsInSeveralStages) {
     ASSERT_TRUE(object_fixture::add_object_art());
     ASSERT_TRUE(placement_scene::add_building_art());
     render_fixture::ViewSurface surface;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     const int32_t held_free = debug_free_build;
     debug_free_build = 1;
     const int32_t wheat = place(BUILD_CODE_WHEAT_FARM, CX - 12, CY - 6);

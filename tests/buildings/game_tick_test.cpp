@@ -69,12 +69,13 @@ TEST_F(GameTickTest, PauseMenuScreenAndEditorHoldTheSimulation) {
         add_probe();
         game_paused = c.paused;
         g_screen_state.screen = c.screen;
-        g_screen_state.game_mode = c.mode;
+        g_game_facts.game_mode = c.mode;
         editor_halt = c.halt;
         g_menu_panel_stack.open_panel = c.menu;
         g_net_session.networked = c.networked;
         g_world_map.pending_rotation = c.rotation;
         table.relink_flag = 1;
+        publish_game_facts();
         const Snapshot before = snap();
         run_game_tick();
         const Snapshot after = snap();
@@ -123,8 +124,9 @@ TEST_F(GameTickTest, FrozenTimeAndTheEditorsCountNoWeeks) {
     for (const Case& c : {Case{GAME_MODE_MILITARY, 1, SCREEN_GAME}, Case{GAME_MODE_MAP_EDITOR, 0, SCREEN_EDITOR_VIEW},
                           Case{GAME_MODE_SCENARIO_EDITOR, 0, SCREEN_GAME}}) {
         test::reset_simulation();
-        g_screen_state.game_mode = c.mode;
+        g_game_facts.game_mode = c.mode;
         g_screen_state.screen = c.screen;
+        publish_game_facts();
         time_frozen = c.frozen;
         for (int32_t t = 0; t < 800; ++t) {
             run_game_tick();
@@ -144,6 +146,7 @@ TEST_F(GameTickTest, TheWarningOverlayHoldsTheCalendarInSinglePlayerOnly) {
         test::reset_simulation();
         g_net_session.networked = networked;
         show_overlay(20, 1);
+        publish_game_facts();
         for (int32_t t = 0; t < 800; ++t) run_game_tick();
         EXPECT_EQ(lords.game.scenario_month, networked != 0 ? 1 : 0) << networked;
         EXPECT_EQ(lords.phase, 0);

@@ -259,7 +259,7 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
     debug_free_build = 0;
     // The scenario editor tests the start goods: stone first, then gold,
     // with its own gold for the killing pit and the pitch ditch.
-    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
     EXPECT_EQ(lords.refusal_reason(95, 1), 6);  // church: 10 stone, 250 gold
     lord1.start_goods[GOOD_STONE] = 10;
     EXPECT_EQ(lords.refusal_reason(95, 1), 3);
@@ -308,7 +308,7 @@ TEST_F(GoodsTest, TheScenarioEditorChargesMoatAndDitchTilesFromTheStartGold) {
     m.pitch_ditches.entries[9].tile = 1240;
     table.charge_editor_placements();
     EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 100) << "only in the scenario editor";
-    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
     table.charge_editor_placements();
     EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 100 - 3 * 1 - 2 * 2);
     table.charge_editor_placements();

@@ -49,7 +49,7 @@ inline bool add_building_art() {
 // and a refused granary (water under one cell) east of it.
 inline void put_placed_buildings(int32_t cx, int32_t cy) {
     WorldMap& m = g_world_map;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     g_net_session.local_slot = 1;
     const int32_t held_free = debug_free_build;

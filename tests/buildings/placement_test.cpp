@@ -105,9 +105,9 @@ TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
     g_net_session.networked = 0;
     EXPECT_EQ(check(51, 150, 150, 2), (Answer{PLACEMENT_OK, 0}));
     // The editors run no unit test.
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_OK, 0}));
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
 
     // A signpost within the exclusion radius + 5 of the corner: reason 21,
     // also with the enemy near.
@@ -158,7 +158,7 @@ TEST_F(CheckPlacementTest, SlopeWaterWallsAndPlants) {
 }
 
 TEST_F(CheckPlacementTest, CastleBuildingsInMultiplayerStayNearTheOwnCastle) {
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_CASTLE_RULE}));
     wall(150, 160, 1);  // seven steps from the cell (150, 153)
     // Accepted; the cells too far from it (those of column 153) still wrote
@@ -166,20 +166,20 @@ TEST_F(CheckPlacementTest, CastleBuildingsInMultiplayerStayNearTheOwnCastle) {
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, PLACEMENT_REASON_CASTLE_RULE}));
     EXPECT_EQ(check(111, 150, 154), (Answer{PLACEMENT_OK, 0}));  // every cell near it
     // Outside multiplayer every cell counts as near.
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     EXPECT_EQ(check(111, 190, 190), (Answer{PLACEMENT_OK, 0}));
     // An enemy castle part 29 steps away ends the multiplayer loop with 17.
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     wall(153, 182, 2);
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
     // The map editor tests only enemy castle parts within 7.
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
     wall(150, 159, 2);  // six steps from the cell (150, 153)
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
     // The scenario editor tests none; enemy buildings and walls right beside
     // the footprint still refuse.
-    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
     wall(149, 150, 2);
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
@@ -194,7 +194,7 @@ Answer literal_enemy_tests(int32_t lord, int32_t x, int32_t y, int32_t code, int
     TileSearcher& s = g_tile_searcher;
     m.placement_result = 0;
     m.placement_reason = 0;
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     const bool editor = mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
     const bool networked = g_net_session.networked != 0;
     const int32_t r1 = networked ? 15 : 30, r2 = networked ? 7 : 30;
@@ -318,7 +318,7 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
         lords.game.exclusion_radius = next(2) * 4;
         for (const int32_t mode : modes) {
             for (int32_t networked = 0; networked < 2; ++networked) {
-                g_screen_state.game_mode = mode;
+                g_game_facts.game_mode = mode;
                 g_net_session.networked = networked;
                 SCOPED_TRACE(testing::Message() << "round " << round << " code " << code << " mode " << mode
                                                 << " networked " << networked);
@@ -328,7 +328,7 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
             }
         }
     }
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     // The worlds gave both answers often.
     EXPECT_GT(refused, 40);
@@ -338,7 +338,7 @@ TEST_F(CheckPlacementTest, EnemyTestsAnswerAsTheCellByCellRules) {
 // Own castle parts at every distance around the radii of the own-castle
 // tests (10 and 25 for castle parts, 30 for keeps), in every direction.
 TEST_F(CheckPlacementTest, OwnCastleRadiiAnswerAsTheCellByCellRules) {
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     const int32_t x = 190, y = 190;
     int32_t refused = 0, accepted = 0;
     auto compare = [&](int32_t code) {
@@ -368,7 +368,7 @@ TEST_F(CheckPlacementTest, OwnCastleRadiiAnswerAsTheCellByCellRules) {
             }
         }
     }
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     EXPECT_GT(refused, 30);
     EXPECT_GT(accepted, 30);
 }
@@ -454,7 +454,7 @@ TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
 }
 
 TEST_F(PlaceBuildingTest, ScenarioEditorRefundsStoneForOwnWallsCovered) {
-    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
     debug_free_build = 1;
     wall(150, 150, 1);
     wall(151, 150, 1);

@@ -430,7 +430,7 @@ TEST_F(SitesTest, StartGoodsMoveIntoTheStoresOverTicks) {
     EXPECT_EQ(at(armoury).stock[GOOD_PIKES], 2);
     EXPECT_EQ(lord1.goods[GOOD_BOWS], 3);
     // Nothing moves in the map editor.
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     lord1.start_goods[GOOD_BOWS] = 3;
     for (int32_t t = 0; t < 12; ++t) pass();
     EXPECT_EQ(at(armoury).stock[GOOD_BOWS], 3);

@@ -3,6 +3,7 @@
 // signposts, random picks and the slot walks.
 #include "buildings/buildings_fixture.h"
 #include "missions/scenario.h"
+#include "ui/notice_receiver.h"
 
 namespace vk {
 namespace {
@@ -60,8 +61,8 @@ TEST_F(StructureTest, ANewBlacksmithFollowsTheGameWidePanelOption) {
                           Case{1, GAME_MODE_ECONOMIC, 36, 21}, Case{1, GAME_MODE_ECONOMIC, 35, 22}}) {
         test::reset_simulation();
         panel_option_flags[2] = c.option;
-        g_screen_state.game_mode = c.mode;
-        g_screen_state.mission = c.mission;
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
         const int32_t slot = build(BUILDING_BLACKSMITH);
         ASSERT_NE(slot, 0);
         EXPECT_EQ(at(slot).product, c.product) << c.option << " " << c.mission;
@@ -199,11 +200,14 @@ TEST_F(StructureTest, SerialsStartAt1SoTheFirstKeyBuildingKeepsItsEntry) {
 
 TEST_F(StructureTest, OnlyTheLocalLordsKeepSwitchesTheScreen) {
     g_screen_state.screen = SCREEN_GAME_INFO;
+    publish_game_facts();
     build(BUILDING_KEEP_1, 2, 150, 150);
+    drain_game_notices();
     EXPECT_EQ(g_screen_state.requested_screen, 0) << "another lord's keep";
     build(BUILDING_KEEP_1, 1, 200, 150);
+    drain_game_notices();
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
-    EXPECT_EQ(g_screen_state.game_page, BUILD_PAGE_GRANARY_FIRST) << "the keep is placed, the granary next";
+    EXPECT_EQ(g_game_facts.game_page, BUILD_PAGE_GRANARY_FIRST) << "the keep is placed, the granary next";
 }
 
 TEST_F(StructureTest, RandomPicksDrawOnlyWhenThereIsSomethingToPick) {
@@ -257,7 +261,7 @@ TEST_F(StructureTest, TeamsOutsideMultiplayerShareTheComputerLords) {
     EXPECT_EQ(lords.lords_are_enemies(0, 2), 0);
     EXPECT_EQ(lords.lords_are_enemies(1, 0), 0);
     EXPECT_EQ(lords.lords_are_enemies(1, 12), 0);
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     lords.reset_teams();
     EXPECT_EQ(lords.lords_are_enemies(2, 5), 1);
 }

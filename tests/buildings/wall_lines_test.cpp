@@ -22,7 +22,7 @@ protected:
         s.handlers = chore_handler_table;
         s.chore_latency = 0;
         s.packet_sink = nullptr;
-        g_screen_state.game_in_progress = 1;
+        g_game_facts.game_in_progress = 1;
         tick_counter = 0;
     }
     void TearDown() override {
@@ -260,11 +260,11 @@ TEST_F(WallLineTest, AKeepDisarmsTheUndoAndANetworkedGameNeverArmsIt) {
     const int32_t keep = building(BUILDING_KEEP_1, 1, 170, 170, 9);
     arm_undo_building(keep);
     EXPECT_EQ(g_build_undo.ticks_left, 0);
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     build_wall_line(1, 150, 152, 153, 152, BUILD_CODE_WALL_STONE, 250);
     EXPECT_TRUE(walled(150, 152));
     EXPECT_EQ(g_build_undo.ticks_left, 0);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
 }
 
 TEST_F(WallLineTest, TheUndoOfDitchesRefundsThePitchTheyCost) {

@@ -18,11 +18,13 @@ protected:
     void SetUp() override { g_screen_state = ScreenState{}; }
     void TearDown() override {
         g_screen_state = ScreenState{};
-        editor_scenario_map = 0;
+        g_game_facts = GameFacts{};
+        g_game_facts.editor_scenario_map = 0;
     }
     void mode(int32_t m, int32_t screen = SCREEN_GAME) {
-        g_screen_state.game_mode = m;
+        g_game_facts.game_mode = m;
         g_screen_state.screen = screen;
+        publish_game_facts();
     }
 };
 
@@ -81,7 +83,7 @@ TEST_F(AvailabilityTest, FixedRulesOfTheOtherModes) {
     const Case campaign[] = {{14, 190, 1}, {14, 194, 1}, {14, 193, 0}, {15, 193, 1}, {12, 190, 0},
                              {17, 192, 0}, {18, 192, 1}, {20, 191, 0}, {21, 191, 1}, {1, 52, 1}};
     for (const Case& c : campaign) {
-        g_screen_state.mission = c.mission;
+        g_game_facts.mission = c.mission;
         EXPECT_EQ(may_build(*s, c.code), c.allowed) << c.mission << " " << c.code;
     }
     mode(GAME_MODE_MULTIPLAYER);
@@ -89,7 +91,7 @@ TEST_F(AvailabilityTest, FixedRulesOfTheOtherModes) {
     EXPECT_EQ(may_build(*s, 190), 1);
     mode(GAME_MODE_MAP_EDITOR);
     EXPECT_EQ(may_build(*s, 60), 1);
-    editor_scenario_map = 1;
+    g_game_facts.editor_scenario_map = 1;
     EXPECT_EQ(may_build(*s, 60), 0);
     EXPECT_EQ(may_build(*s, 62), 1);
     EXPECT_EQ(may_build(*s, 64), 0);

@@ -78,16 +78,16 @@ TEST(MessageLibrary, SpeakerClassesByKindAndMission) {
     put_entry(f, SPEAKER_CIVIL, 1, 0, u"c");
     auto lib = std::make_unique<MessageLibrary>();
     ASSERT_TRUE(lib->load_from(f.data(), f.size(), "test.mlb"));
-    const int32_t held = g_screen_state.mission;
+    const int32_t held = g_game_facts.mission;
     EXPECT_EQ(lib->speaker_class(0), 0);
     EXPECT_EQ(lib->speaker_class(1), 3);
-    g_screen_state.mission = 16;
+    g_game_facts.mission = 16;
     EXPECT_EQ(lib->speaker_class(2), 5);
-    g_screen_state.mission = 15;
+    g_game_facts.mission = 15;
     EXPECT_EQ(lib->speaker_class(2), 4);
-    g_screen_state.mission = 11;
+    g_game_facts.mission = 11;
     EXPECT_EQ(lib->speaker_class(2), 6);
-    g_screen_state.mission = held;
+    g_game_facts.mission = held;
     EXPECT_EQ(lib->speaker_class(999), -1);
 }
 
@@ -241,14 +241,14 @@ TEST_F(ScenarioEvents, OutcomeTriggersOfASiegeAndTheDeadline) {
     scenario_add_siege_outcome_triggers(3);
     EXPECT_EQ(g_scenario.event_count, 2);
 
-    const int32_t mode = g_screen_state.game_mode;
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    const int32_t mode = g_game_facts.game_mode;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     EXPECT_EQ(scenario_deadline_trigger_index(), -1);
     g_scenario.events[0].trigger.conditions[TRIGGER_COND_DATE].on = 1;
     EXPECT_EQ(scenario_deadline_trigger_index(), 0);
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     EXPECT_EQ(scenario_deadline_trigger_index(), -1);
-    g_screen_state.game_mode = mode;
+    g_game_facts.game_mode = mode;
     g_lords_state.set_cycle_counters(0, 0);
 }
 
@@ -257,7 +257,7 @@ class ScenarioStart : public test::ScratchFolder {
 protected:
     void SetUp() override {
         test::ScratchFolder::SetUp();
-        held_mode_ = g_screen_state.game_mode;
+        held_mode_ = g_game_facts.game_mode;
         held_type_ = scenario_type;
         g_world_map.reset_world_for_new_map();
         g_world_map.set_playable_size(160);
@@ -267,7 +267,7 @@ protected:
         scenario_clear();
         g_lords_state.clear_lord_records();
         g_world_map.reset_world_for_new_map();
-        g_screen_state.game_mode = held_mode_;
+        g_game_facts.game_mode = held_mode_;
         scenario_type = held_type_;
         test::ScratchFolder::TearDown();
     }
@@ -304,7 +304,7 @@ TEST_F(ScenarioStart, StartValuesBecomeGameState) {
     write_map("start.map");
 
     scenario_clear();
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     ASSERT_EQ(scenario_start_map("start.map"), SAVE_OK);
     const GameBlock& g = g_lords_state.game;
     EXPECT_STREQ(g_scenario.map_name, "start.map");
@@ -332,7 +332,7 @@ TEST_F(ScenarioStart, StartValuesBecomeGameState) {
     }
     EXPECT_EQ(g_scenario.event_count, 1);
     EXPECT_EQ(g_scenario.condition_status[0][1], 0);        // cleared at the start
-    EXPECT_EQ(g_screen_state.game_mode, GAME_MODE_CUSTOM);  // kept across the load
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_CUSTOM);  // kept across the load
 }
 
 TEST_F(ScenarioStart, ABadMapIsRefusedBeforeAnythingChanges) {

@@ -50,7 +50,7 @@ protected:
         s.local_dpid = 1;
         s.sender_slot = 1;
         s.editor_owner = 1;
-        g_screen_state.game_in_progress = 1;
+        g_game_facts.game_in_progress = 1;
         s.chore_latency = 0;
         s.high_peer_tick = 0;
         s.packet_sink = nullptr;
@@ -348,7 +348,7 @@ TEST_F(BuildCommandsTest, MapObjectsBelongToTheSender) {
 
 TEST_F(BuildCommandsTest, EditorBrushesChangeTheMapOutsideNetworkedGames) {
     WorldMap& m = g_world_map;
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     const int32_t centre = test::tile(200, 200);
     const int32_t before = m.height[centre];
     issue(CHORE_BRUSH_RAISE_LOWER, {200, 200, 1, 4});
@@ -357,13 +357,13 @@ TEST_F(BuildCommandsTest, EditorBrushesChangeTheMapOutsideNetworkedGames) {
     m.height[centre] = static_cast<uint8_t>(before);
 
     two_players();
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     EXPECT_TRUE(deliver(CHORE_BRUSH_RAISE_LOWER, 2, Payload().u16(200).u16(200).u8(1).u8(4)));
     EXPECT_EQ(m.height[centre], before);
     // Brush size and tile are checked as well.
     s.networked = 0;
     s.slot_dpid[2] = -1;
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     issue(CHORE_BRUSH_CLEAR, {200, 200, 9});
     issue(CHORE_BRUSH_SMOOTH, {400, 200, 1});
     issue(CHORE_SPAWN_ANIMALS, {200, 200, 7});
@@ -437,7 +437,7 @@ TEST_F(BuildCommandsTest, UndoCommandsAreLocalAndChecked) {
 
 TEST_F(BuildCommandsTest, NothingActsWhileNoWorldIsInPlay) {
     two_players();
-    g_screen_state.game_in_progress = 0;
+    g_game_facts.game_in_progress = 0;
     EXPECT_TRUE(deliver(CHORE_SET_TAX, 2, Payload().u8(3)));
     EXPECT_TRUE(deliver(CHORE_TOGGLE_LORD_FLAG, 2, Payload()));
     EXPECT_EQ(lords.lords[2].tax_level, 0);

@@ -95,13 +95,17 @@ protected:
         // A player dropped while a game screen shows queues his quit: the
         // tests start outside the game unless they enter it.
         held_screen_ = g_screen_state;
+        held_facts_ = g_game_facts;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
     }
     void TearDown() override {
         tick_counter = 0;
         g_screen_state = held_screen_;
+        g_game_facts = held_facts_;
     }
     ScreenState held_screen_{};
+    GameFacts held_facts_{};
 
     // Eight players with ids 101..108; this machine is slot 1.
     void go_networked() {
@@ -296,6 +300,7 @@ TEST_F(ChoreRingTest, AFullRingNeverOverwritesAPendingCommand) {
 TEST_F(ChoreRingTest, APeerBeyondItsShareIsKeptOrDisconnected) {
     go_networked();
     g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
     tick_counter = 10;
     s.chore_latency = 40;
     s.high_peer_tick = 10;
@@ -334,6 +339,7 @@ TEST_F(ChoreRingTest, APeerBeyondItsShareIsKeptOrDisconnected) {
     // A command of the wrong size: its sender is disconnected too; off the
     // game screens his slot is emptied at once.
     g_screen_state.screen = SCREEN_MAIN_MENU;
+    publish_game_facts();
     const size_t sent_before = sent_.size();
     const std::vector<uint8_t> short_payload(9, 0);
     EXPECT_EQ(s.receive_chore(CHORE_PLACE_BUILDING, 103, 500, short_payload.data(), 9), 0);
@@ -341,6 +347,7 @@ TEST_F(ChoreRingTest, APeerBeyondItsShareIsKeptOrDisconnected) {
     EXPECT_EQ(s.slot_dpid[3], -1);
     EXPECT_EQ(sent_.size(), sent_before);
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
 }
 
 TEST_F(ChoreRingTest, ImmediateCommandsLeaveWaitingOnesAlone) {
@@ -442,12 +449,14 @@ TEST_F(ChoreRingTest, MalformedReceivedCommandsAreDroppedAndCounted) {
 TEST_F(ChoreRingTest, ADroppedCommandKeepsTheSendersNumbering) {
     go_networked();
     g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
     tick_counter = 10;
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 20, 1), 1);
     EXPECT_EQ(s.receive_chore(CHORE_PLACE_BUILDING, 102, 20, nullptr, 0), 0);
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 20, 3), 1);
     EXPECT_EQ(s.ring.next_sequence[2], 3u);
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
 }
 
 TEST_F(ChoreRingTest, FieldsPackAndUnpackLittleEndianWithinThePayload) {

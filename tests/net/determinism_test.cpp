@@ -42,6 +42,7 @@
 #include "support/scripted_host.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/overlays.h"
+#include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "world/pitch_ditches.h"
 #include "world/vegetation.h"
@@ -128,7 +129,7 @@ void paint_water_ring(int32_t x0, int32_t y0, int32_t side) {
 void start_game(int32_t local_slot) {
     // The game mode is chosen before the new game's reset, which prepares
     // the lords by it (a multiplayer game keeps the market's defaults).
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     g_random_table.seed = GAME_SEED;
     test::flat_world();
     g_random_table.seed = GAME_SEED;
@@ -140,10 +141,11 @@ void start_game(int32_t local_slot) {
     g_net_session.slot_dpid[2] = 2;
     g_net_session.sync_state = 0;
     g_net_session.wait_state = 0;
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
-    g_screen_state.mission = 0;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.mission = 0;
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_in_progress = 1;
+    publish_game_facts();
+    g_game_facts.game_in_progress = 1;
     g_world_map.pending_rotation = 8;
     for (int32_t lord = 1; lord <= 2; ++lord) g_lords_state.lords[lord].popularity = 5000;
     for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.game.teams[k] = k;
@@ -542,6 +544,8 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
         if (frame == 200) show_overlay(20, 1);
         if (frame == 1200) show_overlay(20, 0);
     }
+    // As the frame does before its ticks.
+    publish_game_facts();
 }
 
 struct GameResult {
@@ -562,7 +566,7 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
     g_display.pixel_format = local.pixel_565 ? PIXEL_FORMAT_565 : PIXEL_FORMAT_555;
     g_panel_selection = PanelSelection{};
     if (local.panel_options) {
-        g_panel_selection.open_count = 17;
+        g_game_facts.panel_open_count = 17;
         g_map_pointer.execution_armed = 1;
         g_map_pointer.unit_page_sub_mode = 1;
     }
@@ -586,6 +590,7 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
             run_game_tick();
             if (tick_counter % CHECK_EVERY == 0) r.totals.push_back(sync_state_checksum());
         }
+        drain_game_notices();
         if (local.draw) world_draw();
         ++frame;
     }
@@ -620,7 +625,7 @@ protected:
         g_world_view = WorldView{};
         g_net_session.reset_chore_ring();
         g_net_session = NetSession{};
-        g_screen_state.game_in_progress = 0;
+        g_game_facts.game_in_progress = 0;
         g_panel_selection = PanelSelection{};
         g_map_pointer = MapPointer{};
         for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};

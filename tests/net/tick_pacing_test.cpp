@@ -18,7 +18,8 @@ protected:
 
     void SetUp() override {
         g_screen_state = ScreenState{};
-        g_screen_state.game_in_progress = 1;
+        g_game_facts = GameFacts{};
+        g_game_facts.game_in_progress = 1;
         tick_accumulator = 0;
         tick_counter = 0;
         load_tick = 0;
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override {
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         tick_accumulator = 0;
         tick_counter = 0;
         load_tick = 0;
@@ -62,7 +64,7 @@ TEST_F(TickPacingTest, OwedTicksFollowFrameTimeSpeedAndTickCost) {
         {5000, 0, 3, 0, 3, 0},                            // above 1,000 a second: one tick a millisecond
     };
     for (const Case& c : cases) {
-        g_screen_state.game_speed = c.speed;
+        g_game_facts.game_speed = c.speed;
         s.tick_accumulator = c.accumulator;
         EXPECT_EQ(frame(c.frame_ms, c.cost), c.ticks) << c.speed << " " << c.frame_ms << " " << c.cost;
         EXPECT_EQ(s.tick_accumulator, c.after) << c.speed << " " << c.frame_ms << " " << c.cost;
@@ -77,9 +79,9 @@ TEST_F(TickPacingTest, ShortFramesCarryTheirTimeOver) {
 }
 
 TEST_F(TickPacingTest, NoTicksWithoutAGameOrWhileStopped) {
-    g_screen_state.game_in_progress = 0;
+    g_game_facts.game_in_progress = 0;
     EXPECT_EQ(frame(400, 0), 0);
-    g_screen_state.game_in_progress = 1;
+    g_game_facts.game_in_progress = 1;
     s.stop_ticks = 1;
     EXPECT_EQ(frame(400, 0), 0);
     EXPECT_EQ(s.tick_accumulator, 0);

@@ -198,7 +198,7 @@ TEST_F(Recruiting, DisbandingGoesHomeOrLeaves) {
     EXPECT_EQ(at(u).ai_status, AI_FADE);
     EXPECT_EQ(at(u).queued_type, PERSON_PEASANT);
 
-    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
     const int32_t v = spawn(24, 154, 150);
     ticks(1);
     const int32_t before = lord_->start_goods[GOOD_GOLD];

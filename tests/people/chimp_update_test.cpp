@@ -93,7 +93,7 @@ TEST_F(ChimpUpdate, FightCountsCheckEveryReferenceBeforeWriting) {
     EXPECT_EQ(at(b).attacked_by, 2);
     EXPECT_EQ(at(c).attacked_by, 1);  // its target fights someone else
     EXPECT_EQ(at(e).attacked_by, 0);  // its reference is stale: nothing is counted
-    EXPECT_EQ(g_screen_state.battle_activity, 2);
+    EXPECT_EQ(g_game_facts.battle_activity, 2);
     EXPECT_EQ(at(a).aim_claims, 1);
     EXPECT_EQ(g_chimp_manager.slots[0].attacked_by, 0);
     EXPECT_EQ(g_chimp_manager.slots[900].hunted_by, 0);

@@ -22,8 +22,8 @@ protected:
         clear_missiles();
         for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.game.teams[k] = k;
         g_lords_state.phase = 1;
-        g_screen_state.mission = 0;
-        g_screen_state.hit_hint_given = 0;
+        g_game_facts.mission = 0;
+        g_game_facts.hit_hint_given = 0;
         g_world_map.rotation = 0;
     }
     void TearDown() override {

@@ -200,11 +200,11 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
     EXPECT_EQ(at(foe).hps, 10000);
 
     // An arrow wounds a spearman by its arrow damage (3,500) and names the lord.
-    const int32_t noise = g_screen_state.battle_activity;
+    const int32_t noise = g_game_facts.battle_activity;
     EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_ARROW, 1, archer, foe, ground + 42), 0), 1);
     EXPECT_EQ(at(foe).hps, 10000 - 3500);
     EXPECT_EQ(at(foe).last_attacker_player, 1);
-    EXPECT_EQ(g_screen_state.battle_activity, noise + 50);
+    EXPECT_EQ(g_game_facts.battle_activity, noise + 50);
     // A bolt uses the missile damage (15,000 on a spearman): dead.
     EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_BOLT, 1, archer, foe, ground + 5), 0), 1);
     EXPECT_EQ(at(foe).ai_status, AI_DEATH_FIRST);

@@ -302,7 +302,7 @@ TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
 
 TEST_F(Missiles, AFlungCowReleasesFlySwarms) {
     MissileTable& t = g_missile_table;
-    const int32_t noise = g_screen_state.battle_activity;
+    const int32_t noise = g_game_facts.battle_activity;
     const int32_t cow =
         t.spawn_missile(0, 1, 0, fine(150), fine(150), 64, fine(165), fine(150), 8, MISSILE_KIND_FLUNG_COW, 0);
     EXPECT_NE(t.slots[cow].shadow_frame, 0);  // a cow in flight has its shadow
@@ -313,7 +313,7 @@ TEST_F(Missiles, AFlungCowReleasesFlySwarms) {
     }
     ASSERT_EQ(t.slots[cow].high_arc, 1);
     EXPECT_EQ(t.slots[cow].lodged, 249);
-    EXPECT_EQ(g_screen_state.battle_activity, noise + 500);
+    EXPECT_EQ(g_game_facts.battle_activity, noise + 500);
     const int32_t swarms = count_kind(MISSILE_KIND_FLY_SWARM);
     EXPECT_GE(swarms, 6);
     EXPECT_LE(swarms, 10);

@@ -35,8 +35,8 @@ protected:
         g_lords_state.clear_lord_records();
         g_net_session.networked = 0;
         game_setup_flags = 0;
-        g_screen_state.game_mode = GAME_MODE_MILITARY;
-        g_screen_state.battle_activity = 0;
+        g_game_facts.game_mode = GAME_MODE_MILITARY;
+        g_game_facts.battle_activity = 0;
         g_siege_ai.keep_intruders = 0;
         g_random_table.fill_random_table();
         serial_counter = 1000;

@@ -15,6 +15,7 @@ namespace vk::test {
 
 inline void reset_front_end_state() {
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     g_menu_panel_stack = MenuPanelStack{};
     g_edit_fields = EditFieldSet{};
     g_popup_main.open_id = -1;

@@ -23,7 +23,9 @@ protected:
     void SetUp() override {
         set_host(&host_);
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
         g_screen_state.sub_screen = BUILD_PAGE_CASTLE;
         g_net_session.local_slot = 1;
         g_lord_records[1] = LordRecord{};
@@ -34,6 +36,7 @@ protected:
     }
     void TearDown() override {
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_lord_records[1] = LordRecord{};
         g_world_map.pointer_mode = 0;
         g_world_map.rotation = 0;
@@ -141,7 +144,7 @@ TEST_F(BuildMenuTest, EveryBuildButtonWithACostRowShowsItAsItsTooltip) {
 }
 
 TEST_F(BuildMenuTest, ButtonsOfAScenarioAreBlockedByItsSwitches) {
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     g_scenario = Scenario{};
     g_scenario.group_switches[56] = 1;  // woodcutter
     scenario_reset_availability();
@@ -154,13 +157,14 @@ TEST_F(BuildMenuTest, ButtonsOfAScenarioAreBlockedByItsSwitches) {
     EXPECT_EQ(current_control.blocked, 1);
     draw_sub_page_button(BUILD_PAGE_INDUSTRY);
     EXPECT_EQ(current_control.blocked, 0);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     draw_sub_page_button(BUILD_PAGE_TOWERS);
     EXPECT_EQ(current_control.blocked, 0);
 }
 
 TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {
     g_screen_state.screen = SCREEN_GAME_INFO;
+    publish_game_facts();
     g_screen_state.sub_screen = 1;
     for (int32_t id : {10, 20, -1, -2, -3, -5}) {
         current_control.sprite_index = 161;
@@ -169,6 +173,7 @@ TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {
     }
     // Before the keep stands the page buttons take no input but show their greyed look.
     g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
     g_screen_state.sub_screen = BUILD_PAGE_KEEPS;
     current_control.sprite_index = 160;
     current_control.result = 0;

@@ -35,6 +35,7 @@ protected:
     void SetUp() override {
         EconomyTest::SetUp();
         held_screen_ = g_screen_state;
+        held_facts_ = g_game_facts;
         s.reset_chore_ring();
         s.handlers = chore_handler_table;
         s.networked = 0;
@@ -46,8 +47,8 @@ protected:
         s.packet_sink = nullptr;
         for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_dpid[k] = -1;
         s.slot_dpid[1] = 1;
-        g_screen_state.game_in_progress = 1;
-        g_screen_state.game_mode = GAME_MODE_ECONOMIC;
+        g_game_facts.game_in_progress = 1;
+        g_game_facts.game_mode = GAME_MODE_ECONOMIC;
         reset_panel_page_state();
         g_panel_selection = PanelSelection{};
         // A scenario that allows every troop type and good.
@@ -70,12 +71,14 @@ protected:
         reset_panel_page_state();
         g_panel_selection = PanelSelection{};
         g_screen_state = held_screen_;
+        g_game_facts = held_facts_;
         EconomyTest::TearDown();
     }
     // The local lord's page of a building, as if screen 16 had just been entered.
     void show_page(int32_t page, int32_t building) {
         g_panel_selection.building = building;
         g_screen_state.screen = SCREEN_GAME_INFO;
+        publish_game_facts();
         g_screen_state.sub_screen = page;
         g_screen_state.info_page = page;
         panel_enter(SCREEN_GAME_INFO);
@@ -89,6 +92,7 @@ protected:
 
     NetSession& s = g_net_session;
     ScreenState held_screen_;
+    GameFacts held_facts_{};
     int32_t held_words_[7] = {};
     int32_t held_flags_[9] = {};
 };
@@ -529,6 +533,7 @@ TEST_F(ControlPanelTest, PagesOpenWithWhatTheyHave) {
 
 TEST_F(ControlPanelTest, FourExtraFactorsMakeASecondPopularitySubPage) {
     g_screen_state.screen = SCREEN_GAME_INFO;
+    publish_game_facts();
     g_screen_state.sub_screen = PAGE_REPORT_POPULARITY;
     lord1.entertainment_present = 1;
     lord1.modifier_terms[0] = -150;

@@ -34,6 +34,7 @@ protected:
         host_.clock_ms = 10000;
         test::reset_front_end_state();
         g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
         std::filesystem::create_directories("saves");
     }
     void TearDown() override {
@@ -204,6 +205,7 @@ TEST_F(FileListsTest, SaveAndLoadRoundTripEveryChunk) {
         std::vector<std::vector<uint8_t>> chunks;
         WorldView view = g_world_view;
         ScreenState screen = g_screen_state;
+        GameFacts facts = g_game_facts;
         Restore() {
             const SaveChunkTable& t = g_save_chunk_table;
             for (int32_t i = 0; i < t.count; ++i) {
@@ -217,6 +219,7 @@ TEST_F(FileListsTest, SaveAndLoadRoundTripEveryChunk) {
                 std::memcpy(t.entries[i].target, chunks[static_cast<size_t>(i)].data(), t.entries[i].size);
             g_world_view = view;
             g_screen_state = screen;
+            g_game_facts = facts;
         }
     } restore;
     clear_structure_slots();

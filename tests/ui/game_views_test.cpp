@@ -39,6 +39,7 @@ protected:
         held_height_ = g_display.height;
         held_origin_x_ = g_display.game_origin_x;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_ui_root = UiRoot{};
         g_game_view = GameViewState{};
         g_cursor_set = CursorSet{};
@@ -51,6 +52,7 @@ protected:
         display(held_mode_, held_width_, held_height_);
         g_display.game_origin_x = held_origin_x_;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_ui_root = UiRoot{};
         g_game_view = GameViewState{};
         g_cursor_set = CursorSet{};
@@ -250,7 +252,7 @@ TEST_F(GameViewsTest, EnteringTheGameViewIsOneCall) {
     g_lords_state.game.start_buildings_placed = 1;
     enter_game_view();
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
-    EXPECT_EQ(g_screen_state.game_in_progress, 1);
+    EXPECT_EQ(g_game_facts.game_in_progress, 1);
     apply_screen_request();
     EXPECT_EQ(g_screen_state.screen, SCREEN_GAME);
     EXPECT_EQ(g_screen_state.sub_screen, BUILD_PAGE_CASTLE);

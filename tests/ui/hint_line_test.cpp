@@ -108,10 +108,12 @@ protected:
         host_.clock_ms = 1000;
         reset_overlays();
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
     }
     void TearDown() override {
         reset_overlays();
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         set_host(nullptr);
     }
 };

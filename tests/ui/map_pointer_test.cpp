@@ -39,7 +39,7 @@ protected:
         test::flat_world();
         g_random_table.seed = 1;
         g_random_table.fill_random_table();
-        g_screen_state.game_in_progress = 1;
+        g_game_facts.game_in_progress = 1;
         set_host(&host_);
         host_.clock_ms = 10000;
         g_net_session.reset_chore_ring();
@@ -245,7 +245,7 @@ TEST_F(MapPointerTest, PlacementThroughThePointerEndsAsADirectCommand) {
         g_random_table.seed = 1;
         g_random_table.fill_random_table();
         g_net_session.reset_chore_ring();
-        g_screen_state.game_in_progress = 1;
+        g_game_facts.game_in_progress = 1;
         lord1.goods[GOOD_WOOD] = 100;
     };
     fresh();
@@ -318,6 +318,7 @@ TEST_F(MapPointerTest, RefusalLinesByCode) {
 
 TEST_F(MapPointerTest, TheMarkerAnimationStepsEverySeventyMilliseconds) {
     g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
     const int32_t first = pointer_marker_frame();
     host_.clock_ms += 71;
     on_map_pointer_frame(0);

@@ -142,7 +142,7 @@ TEST_F(MenuPanelsTest, RestartOnlyInTheCampaignsAndCustomScenarios) {
                           Case{GAME_MODE_MAP_EDITOR, false}, Case{GAME_MODE_MULTIPLAYER, false},
                           Case{GAME_MODE_TUTORIAL, false}, Case{GAME_MODE_SCENARIO_EDITOR, false}}) {
         test::reset_front_end_state();
-        g_screen_state.game_mode = c.mode;
+        g_game_facts.game_mode = c.mode;
         push_menu_panel(POPUP_GAME_MENU);
         game_menu_action(44);
         EXPECT_EQ(g_menu_panel_stack.open_panel == POPUP_CONFIRM, c.offered) << c.mode;
@@ -150,12 +150,12 @@ TEST_F(MenuPanelsTest, RestartOnlyInTheCampaignsAndCustomScenarios) {
 }
 
 TEST_F(MenuPanelsTest, LeavingASinglePlayerGameGoesToTheMainMenu) {
-    g_screen_state.game_in_progress = 1;
+    g_game_facts.game_in_progress = 1;
     push_menu_panel(POPUP_GAME_MENU);
     game_menu_action(7);
     EXPECT_EQ(g_menu_panel_stack.question, MENU_QUESTION_LEAVE);
     menu_confirm(MENU_ANSWER_YES);
-    EXPECT_EQ(g_screen_state.game_in_progress, 0);
+    EXPECT_EQ(g_game_facts.game_in_progress, 0);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
 }

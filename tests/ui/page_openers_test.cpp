@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         EconomyTest::SetUp();
         held_screen_ = g_screen_state;
+        held_facts_ = g_game_facts;
         held_session_local_ = g_net_session.local_slot;
         g_net_session.local_slot = 1;
         g_net_session.networked = 0;
@@ -27,10 +28,12 @@ protected:
         g_net_session.local_slot = held_session_local_;
         g_panel_selection = PanelSelection{};
         g_screen_state = held_screen_;
+        g_game_facts = held_facts_;
         EconomyTest::TearDown();
     }
     int32_t field(LordPanelField f) { return lord_panel_field(lord1, f); }
     ScreenState held_screen_;
+    GameFacts held_facts_{};
     int32_t held_session_local_ = 0;
 };
 

@@ -22,6 +22,7 @@ protected:
         held_width_ = g_display.width;
         held_height_ = g_display.height;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_cursor_set = CursorSet{};
         g_menu_panel_stack = MenuPanelStack{};
         popup_window_init(g_popup_main, 0);
@@ -34,6 +35,7 @@ protected:
         g_display.width = held_width_;
         g_display.height = held_height_;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_cursor_set = CursorSet{};
         g_menu_panel_stack = MenuPanelStack{};
         set_host(nullptr);

@@ -52,6 +52,7 @@ protected:
         register_screen(menu_, SCREEN_MAIN_MENU, log_enter, log_redraw, log_frame);
         register_screen(credits_, SCREEN_CREDITS, log_enter, log_redraw, log_frame);
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_ui_root = UiRoot{};
         g_ui_root.screen_widget_table = TEST_SCREEN_TABLE;
         g_sound_system.current_track = 0;  // the sound system holds a device: reset its music state
@@ -70,6 +71,7 @@ protected:
         g_lords_state.game.start_buildings_placed = 0;
         screen_registry = saved_registry_;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_ui_root = UiRoot{};
         scenario_type = 0;
         redraw_all = 0;
@@ -144,10 +146,10 @@ TEST_F(ScreensTest, AScreenChangeResetsTheInterfaceState) {
     // A screen without a list keeps the one that was active.
     go_to(SCREEN_PLAYER_NAME);
     EXPECT_EQ(g_ui_root.active_list, &g_menu_list);
-    EXPECT_EQ(g_screen_state.game_in_progress, 0);
+    EXPECT_EQ(g_game_facts.game_in_progress, 0);
     g_screen_state.editor_page = 231;
     go_to(SCREEN_EDITOR_VIEW);
-    EXPECT_EQ(g_screen_state.game_in_progress, 1);
+    EXPECT_EQ(g_game_facts.game_in_progress, 1);
     EXPECT_EQ(g_screen_state.sub_screen, 231);
 }
 
@@ -175,13 +177,13 @@ TEST_F(ScreensTest, AScreenWithoutItsOwnViewShowsTheNoViewsBox) {
 }
 
 TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
-    g_screen_state.game_page = 20;
+    g_game_facts.game_page = 20;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_screen_state.request_delay, 0) << "entering from another screen is immediate";
     apply_screen_request();
     EXPECT_EQ(g_screen_state.sub_screen, 20);
 
-    g_screen_state.game_page = 22;
+    g_game_facts.game_page = 22;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_screen_state.request_delay, 150);
     EXPECT_EQ(g_ui_root.slide_active, 1);
@@ -193,7 +195,7 @@ TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
     EXPECT_EQ(g_screen_state.sub_screen, 22);
 
     g_ui_root.slide_active = 0;
-    g_screen_state.game_page = PANEL_UNIT_COMMANDS;
+    g_game_facts.game_page = PANEL_UNIT_COMMANDS;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_screen_state.request_delay, 0) << "only build pages slide";
     EXPECT_EQ(g_ui_root.slide_active, 0);
@@ -211,13 +213,13 @@ TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
     };
     for (const Case& c : cases) {
         g_screen_state.screen = SCREEN_MAIN_MENU;
-        g_screen_state.game_mode = c.game_mode;
+        g_game_facts.game_mode = c.game_mode;
         g_net_session.local_slot = c.lord;
         scenario_type = c.scenario;
-        g_screen_state.game_page = c.page;
+        g_game_facts.game_page = c.page;
         set_screen(SCREEN_GAME, 0);
         EXPECT_EQ(g_screen_state.requested_sub_screen, c.expected) << c.game_mode << "/" << c.lord;
-        EXPECT_EQ(g_screen_state.game_page, c.expected);
+        EXPECT_EQ(g_game_facts.game_page, c.expected);
     }
     g_net_session.local_slot = 1;
 }
@@ -227,7 +229,7 @@ TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
 TEST_F(ScreensTest, ALordWithTroopsButNoKeepGetsNoBuildPage) {
     g_lords_state.game.start_buildings_placed = 0;
     g_lord_records[1].key_buildings[KEY_BUILDING_KEEP].slot = 0;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     ChimpManager& people = g_chimp_manager;
     const int32_t saved_high_water = people.high_water;
     const Chimp saved = people.slots[5];
@@ -238,11 +240,11 @@ TEST_F(ScreensTest, ALordWithTroopsButNoKeepGetsNoBuildPage) {
     troop.player = 1;
     troop.military = 1;
 
-    g_screen_state.game_page = 20;
+    g_game_facts.game_page = 20;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_screen_state.requested_sub_screen, BUILD_PAGE_NONE);
     EXPECT_EQ(g_sound_system.music.state.battle_forced, 1);
-    g_screen_state.game_page = 20;
+    g_game_facts.game_page = 20;
     troop.dying = 1;  // no troop left: the keep page comes first
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_screen_state.requested_sub_screen, BUILD_PAGE_KEEPS);
@@ -253,19 +255,19 @@ TEST_F(ScreensTest, ALordWithTroopsButNoKeepGetsNoBuildPage) {
 }
 
 TEST_F(ScreensTest, TheTutorialIsToldOfBuildMenuRequests) {
-    g_screen_state.game_mode = GAME_MODE_TUTORIAL;
+    g_game_facts.game_mode = GAME_MODE_TUTORIAL;
     g_tutorial_state = TutorialState{};
-    g_screen_state.game_page = BUILD_PAGE_NONE;
+    g_game_facts.game_page = BUILD_PAGE_NONE;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_tutorial_state.last_action, 0) << "no build page, nothing to tell";
-    g_screen_state.game_page = 20;
+    g_game_facts.game_page = 20;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_tutorial_state.last_action, TUTORIAL_ACTION_BUILD_MENU_REQUESTED);
     EXPECT_EQ(g_tutorial_state.last_value, 1);
     g_tutorial_state.last_action = TUTORIAL_ACTION_BUILDING_PLACED;
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_tutorial_state.last_action, TUTORIAL_ACTION_BUILDING_PLACED) << "a placement is kept";
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_tutorial_state = TutorialState{};
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_tutorial_state.last_action, 0) << "outside the tutorial";
@@ -325,7 +327,7 @@ TEST_F(ScreensTest, HidingAndShowingThePanelReturnsToThePage) {
     };
     for (const Case& c : cases) {
         go_to(SCREEN_MAIN_MENU);
-        if (c.screen == SCREEN_GAME) g_screen_state.game_page = c.page;
+        if (c.screen == SCREEN_GAME) g_game_facts.game_page = c.page;
         else g_screen_state.editor_page = c.page;
         go_to(c.screen);
         ASSERT_EQ(g_screen_state.sub_screen, c.page);
@@ -340,7 +342,7 @@ TEST_F(ScreensTest, HidingAndShowingThePanelReturnsToThePage) {
     }
     // Hidden with nothing to return to: the castle page, the editor's first page.
     g_screen_state.hidden_from_page = PANEL_HIDDEN;
-    g_screen_state.game_page = PANEL_HIDDEN;
+    g_game_facts.game_page = PANEL_HIDDEN;
     go_to(SCREEN_MAIN_MENU);
     go_to(SCREEN_GAME);
     toggle_panel_hidden();
@@ -418,21 +420,21 @@ TEST_F(ScreensTest, MusicFollowsTheScreen) {
         {"story", 27, 26, 0, 5, 3, 0, 0, 0, fade_to(4, 100)},
     };
     for (const Case& c : cases) {
-        g_screen_state.game_mode = c.mode;
-        g_screen_state.mission = c.mission;
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
         g_screen_state.briefing_from_game = c.from_game;
-        g_screen_state.game_in_progress = c.in_progress;
+        g_game_facts.game_in_progress = c.in_progress;
         g_sound_system.requested_track = c.requested;
         g_sound_system.music_fade_state = c.fading;
         EXPECT_EQ(music_for_screen_change(c.from, c.to), c.expected) << c.what;
     }
     // Mission 6 with its story flag set gets the narration even in a game.
-    g_screen_state.mission = 6;
-    g_screen_state.game_in_progress = 1;
-    g_screen_state.mission_script_flag = 1;
+    g_game_facts.mission = 6;
+    g_game_facts.game_in_progress = 1;
+    g_game_facts.mission_script_flag = 1;
     g_sound_system.requested_track = 8;
     EXPECT_EQ(music_for_screen_change(14, 26), fade_to(4, 100));
-    g_screen_state.mission = 22;
+    g_game_facts.mission = 22;
     g_screen_state.story_has_music = 1;
     MusicChange stop_only;
     stop_only.stop_stream = true;

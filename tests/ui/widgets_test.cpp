@@ -45,12 +45,14 @@ protected:
         g_cursor_set = CursorSet{};
         g_key_scroll = KeyScroll{};
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_ui_root = UiRoot{};
         g_popup_main = PopupWindow{};
         current_control = CurrentControl{};
     }
     void TearDown() override {
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_ui_root = UiRoot{};
         g_cursor_set = CursorSet{};
         set_host(nullptr);

@@ -40,13 +40,15 @@ protected:
         g_sprite_store.set_view_clip(0, VIEW_VISIBLE_HEIGHT);
         g_world_view.mouse_pixel = -1;
         g_net_session.local_slot = 1;
-        g_screen_state.game_mode = GAME_MODE_MILITARY;
+        g_game_facts.game_mode = GAME_MODE_MILITARY;
         g_screen_state.screen = 0;
+        publish_game_facts();
         g_panel_selection.building = 0;
         g_world_map.rotation = 0;
     }
     void TearDown() override {
         g_screen_state.screen = 0;
+        publish_game_facts();
         g_panel_selection.building = 0;
     }
     // Lit pixels of the view surface inside a rectangle.
@@ -80,6 +82,7 @@ TEST_F(BuildingSpritesTest, PartsOffStillShowTheHealthBarAndIcons) {
     set_building_icons(s, 1, 0);
     g_panel_selection.building = 1;
     g_screen_state.screen = 16;
+    publish_game_facts();
     draw_building_parts(1, X, Y, s.tile);
     // Lift 16 x 6 = 96: the bar at (x + 4, y - 96 - 12), frame 27 (full).
     EXPECT_EQ(lit(X + 4, Y - 108, 22, 4), 22 * 4);
@@ -90,12 +93,13 @@ TEST_F(BuildingSpritesTest, PartsOffStillShowTheHealthBarAndIcons) {
     // Not the shown page: no bar.
     clear();
     g_screen_state.screen = 14;
+    publish_game_facts();
     draw_building_parts(1, X, Y, s.tile);
     EXPECT_EQ(lit_all(), 100);
     // A custom siege scenario shows no status icons but still the flash,
     // which is then cleared.
     clear();
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     scenario_type = 0;
     set_building_flash(s, 2);
     draw_building_parts(1, X, Y, s.tile);

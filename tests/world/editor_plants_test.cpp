@@ -33,10 +33,10 @@ protected:
         flat_world();
         m.rotation = 0;
         m.preview_direction = 0;
-        g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+        g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     }
-    void TearDown() override { g_screen_state.game_mode = held_mode_; }
-    const int32_t held_mode_ = g_screen_state.game_mode;  // taken once, before the first SetUp
+    void TearDown() override { g_game_facts.game_mode = held_mode_; }
+    const int32_t held_mode_ = g_game_facts.game_mode;  // taken once, before the first SetUp
     Vegetation& v = g_vegetation;
     WorldMap& m = g_world_map;
 };

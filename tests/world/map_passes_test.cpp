@@ -283,9 +283,9 @@ TEST_F(MapPassesTest, EnemyKillingPitIsHiddenOnlyUntilItHasSprung) {
         {2, 1, false}, {2, 2, false},  // sprung, spent
         {1, 0, false},                 // the local lord's
     };
-    const int32_t held_slot = g_net_session.local_slot, held_mode = g_screen_state.game_mode;
+    const int32_t held_slot = g_net_session.local_slot, held_mode = g_game_facts.game_mode;
     g_net_session.local_slot = 1;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     StructureTable& st = g_structure_table;
     const int32_t t = tile(160, 160);
     for (const Case& c : cases) {
@@ -303,7 +303,7 @@ TEST_F(MapPassesTest, EnemyKillingPitIsHiddenOnlyUntilItHasSprung) {
     m().building_id[t] = 0;
     st.clear_structure_slots();
     g_net_session.local_slot = held_slot;
-    g_screen_state.game_mode = held_mode;
+    g_game_facts.game_mode = held_mode;
 }
 
 }  // namespace

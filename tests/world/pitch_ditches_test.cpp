@@ -120,22 +120,22 @@ TEST_F(PitchDitchesTest, StepsAndStandingTiles) {
 }
 
 TEST_F(PitchDitchesTest, ExclusionRadiusGrowsThroughEveryRadius) {
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     scenario_type = 0;
     reset_exclusion_radius();
     EXPECT_EQ(g_lords_state.game.exclusion_radius, 30);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
-    g_screen_state.mission = 6;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 6;
     reset_exclusion_radius();
     EXPECT_EQ(g_lords_state.game.exclusion_radius, 37);
-    g_screen_state.mission = 1;
+    g_game_facts.mission = 1;
     reset_exclusion_radius();
     EXPECT_EQ(g_lords_state.game.exclusion_radius, 0);
-    g_screen_state.game_mode = GAME_MODE_ECONOMIC;
+    g_game_facts.game_mode = GAME_MODE_ECONOMIC;
     reset_exclusion_radius();
     EXPECT_EQ(g_lords_state.game.exclusion_radius, 7);
 
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
     std::vector<int32_t> applied;
     int32_t quiet_ticks = 0;
@@ -173,8 +173,8 @@ TEST_F(PitchDitchesTest, ExclusionRadiusGrowsThroughEveryRadius) {
     EXPECT_EQ(spreads_of[0], spreads_of[1]);
     EXPECT_EQ(spreads_of[0], 15);  // radii 16 to 30
     EXPECT_EQ(g_lords_state.game.exclusion_counter, 0);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
-    g_screen_state.mission = 0;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 0;
 }
 
 }  // namespace

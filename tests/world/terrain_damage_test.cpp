@@ -90,12 +90,12 @@ TEST_F(TerrainDamageTest, StoneWallDamageFollowsStraightNeighbours) {
             if (kinds[k] == 2) flag(x + d.dx, y + d.dy, TILE_FOOTPRINT_SOLID);
         }
         const int32_t hits_before = g_siege_ai.wall_hits;
-        const int32_t noise_before = g_screen_state.battle_activity;
+        const int32_t noise_before = g_game_facts.battle_activity;
         EXPECT_EQ(hit(x, y, 10), 0);
         EXPECT_EQ(over_base(x, y), 30 - c.loss) << "x " << x;
         EXPECT_EQ(m.wall_damage[tile(x, y)], c.loss);
         EXPECT_EQ(g_siege_ai.wall_hits, hits_before + 1);
-        EXPECT_EQ(g_screen_state.battle_activity, noise_before + 20 * c.loss);
+        EXPECT_EQ(g_game_facts.battle_activity, noise_before + 20 * c.loss);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(TerrainDamageTest, BuildingLosesHitPointsAndFallsAtZero) {
     ASSERT_NE(slot, 0);
     EXPECT_EQ(hit(151, 151, 10), 0);
     EXPECT_EQ(at(slot).hit_points, 15);
-    EXPECT_EQ(g_screen_state.battle_activity, 200);
+    EXPECT_EQ(g_game_facts.battle_activity, 200);
     EXPECT_EQ(hit(152, 150, 10), 0);
     EXPECT_EQ(hit(150, 152, 10, WALL_TAKES_BLOW, 3), 1);
     EXPECT_EQ(at(slot).state, STRUCTURE_REMOVING);
@@ -263,7 +263,7 @@ TEST_F(TerrainDamageTest, LightWallOfAWoodenGateHitsTheGate) {
     EXPECT_EQ(hit(148, 150, 10), 0);
     EXPECT_EQ(at(gate).hit_points, 90);
     EXPECT_EQ(over_base(148, 150), 20);
-    EXPECT_EQ(g_screen_state.battle_activity, 0);  // the gate's blow makes no noise
+    EXPECT_EQ(g_game_facts.battle_activity, 0);  // the gate's blow makes no noise
     EXPECT_EQ(g_siege_ai.wall_hits, 0);
 }
 
@@ -289,7 +289,7 @@ TEST_F(TerrainDamageTest, AreaDamageHitsEveryWallAndBuildingCellOfTheBlock) {
     const int32_t slot = stamp(13, 150, 150, 3, 100);
     damage_area(tile(151, 151), 151, 151, 5, 2);
     EXPECT_EQ(at(slot).hit_points, 55);
-    EXPECT_EQ(g_screen_state.battle_activity, 9 * 100);
+    EXPECT_EQ(g_game_facts.battle_activity, 9 * 100);
 
     // Walls lose the plain damage: no neighbour factor, no first-hit drop,
     // no wall-hit count. A fixed wall is spared.

@@ -545,12 +545,12 @@ protected:
     void SetUp() override {
         AreaTests::SetUp();
         missile_table_reset();
-        mode_before = g_screen_state.game_mode;
+        mode_before = g_game_facts.game_mode;
     }
     void TearDown() override {
         missile_table_reset();
         std::fill(std::begin(m.missile_list_head), std::end(m.missile_list_head), int16_t{0});
-        g_screen_state.game_mode = mode_before;
+        g_game_facts.game_mode = mode_before;
         AreaTests::TearDown();
     }
     int32_t mode_before = 0;
@@ -607,7 +607,7 @@ TEST_F(LodgedMissiles, FindsThePlayersObjectsWithinTheRadius) {
 }
 
 TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenarioEditor) {
-    g_screen_state.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
     LordRecord* local = g_lords_state.lord(g_net_session.local_slot);
     ASSERT_NE(local, nullptr);
     const int32_t gold_before = local->start_goods[GOOD_GOLD];
@@ -630,7 +630,7 @@ TEST_F(LodgedMissiles, ClearingDropsEachTileAndRefundsPlacedObjectsInTheScenario
     EXPECT_NE(m.appearance_bits[tile(CX, CY - 3)] & 0x1000, 0);
 
     // Outside the scenario editor nothing is refunded.
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     put_missile(10, 1, 14, CX + 1, CY + 1);
     EXPECT_EQ(s.find_or_clear_lodged_missiles(1, CX, CY, 4, LODGED_CLEAR), 1);
     EXPECT_EQ(local->start_goods[GOOD_GOLD], 100 + gold);

@@ -44,6 +44,7 @@ protected:
         m.schematic_view = 0;
         g_lords_state.phase = 0;
         g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
         time_frozen = 0;
         g_random_table.seed = 1234;
         g_random_table.fill_random_table();

@@ -86,9 +86,9 @@ TEST(WorldMapTiles, NewMapIsFlatWithSmallBumps) {
 
 // The new map clears the screen state's flag of a world on the game views.
 TEST(WorldMapTiles, NewMapClearsTheGameViewFlag) {
-    g_screen_state.game_running = 1;
+    g_game_facts.game_running = 1;
     g_world_map.reset_world_for_new_map();
-    EXPECT_EQ(g_screen_state.game_running, 0);
+    EXPECT_EQ(g_game_facts.game_running, 0);
 }
 
 // The expected ring bits of a tile for a playable size n.

@@ -345,6 +345,7 @@ TEST_F(WorldRenderTest, TheSmallMapAt1024ZoomedOutEndsInADarkRampAndBlack) {
     ScreenState& screen = g_screen_state;
     const ScreenState held = screen;
     screen.screen = SCREEN_GAME;
+    publish_game_facts();
     screen.sub_screen = 60;  // the panel hidden
     g_display.screen_mode = 2;
     g_display.width = 1024;

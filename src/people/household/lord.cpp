@@ -18,7 +18,8 @@
 #include "platform/sound/sound_system.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
-#include "ui/screens.h"
+#include "net/game_facts.h"
+#include "net/game_notices.h"
 #include "world/terrain_damage.h"
 #include "world/world_map.h"
 
@@ -435,7 +436,7 @@ void death_speech(const Chimp& c) {
 // While he dies in a single-player game, the other lords learn of it and
 // his defeat is booked against his killer (10: nobody's).
 void mark_defeat(const Chimp& c) {
-    if (networked() || g_screen_state.game_mode == GAME_MODE_MAP_EDITOR) return;
+    if (networked() || g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) return;
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
         LordRecord* other = g_lords_state.lord(k);
         if (k != c.player && other != nullptr && other->other_lord_killed == 0) other->other_lord_killed = 1;
@@ -500,8 +501,8 @@ void book_lord_death(int32_t person) {
     g_lords_state.remove_lord_possessions(lord);
     // The local lord's game view shows its defeat page.
     if (lord == g_net_session.local_slot) {
-        g_screen_state.game_page = 10;  // the defeat page
-        set_screen(SCREEN_GAME, 0);
+        g_game_facts.game_page = 10;  // the defeat page
+        post_game_notice(NOTICE_GAME_VIEW);
     }
     const int32_t killer = c->last_attacker_player;
     // The reward goes to the killer's own slot, and only to a lord in play
@@ -513,7 +514,7 @@ void book_lord_death(int32_t person) {
     ++g_net_session.lords_killed[killer];
     g_net_session.score[killer] += LORD_KILL_SCORE;
     k->goods[GOOD_GOLD] += LORD_KILL_GOLD;
-    g_screen_state.panel_redraw = 1;
+    post_game_notice(NOTICE_REDRAW_PANEL);
     // The message line tells everyone who killed whom, then the reward.
     char* text = g_chat.message_text;
     const char* killed = get_text(TEXT_GROUP_MESSAGES, 40);

@@ -161,7 +161,7 @@ void enter_map(const Autotest& a) {
 void start_custom(const Autotest& a) {
     scenario_list_tab = static_cast<int32_t>(a.tab >= 0 && a.tab <= 3 ? a.tab : 0);
     last_map_name[0] = '\0';
-    g_screen_state.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     level_choice = 1;
     build_scenario_list();
     int32_t found = -1;
@@ -189,7 +189,7 @@ void report_game(Autotest& a) {
     const GameBlock& g = g_lords_state.game;
     std::fprintf(stderr,
                  "autotest: game view map=%s mode=%d wood=%d stone=%d bread=%d gold=%d popularity=%d date=%d/%d\n",
-                 g_scenario.map_name, g_screen_state.game_mode, r.start_goods[GOOD_WOOD], r.start_goods[GOOD_STONE],
+                 g_scenario.map_name, g_game_facts.game_mode, r.start_goods[GOOD_WOOD], r.start_goods[GOOD_STONE],
                  r.start_goods[GOOD_BREAD], r.start_goods[GOOD_GOLD], r.popularity, g.scenario_month, g.scenario_year);
 }
 
@@ -329,7 +329,7 @@ void autotest_begin() {
     a.act_frame = value_of(spec, "act_frame");
     a.act = text_of(spec, "act");
     apply_autotest_settings();
-    if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+    if (a.ticks == 1) g_game_facts.game_in_progress = 1;
 }
 
 void apply_autotest_settings() {
@@ -345,7 +345,7 @@ void autotest_after_start_up() {
     if (a.screen == SCREEN_SCENARIO_LIST && a.tab >= 0 && a.tab <= 3) {
         // The custom scenario list opened afresh on the tab, as the menus open it.
         scenario_list_tab = static_cast<int32_t>(a.tab);
-        g_screen_state.game_mode = GAME_MODE_CUSTOM;
+        g_game_facts.game_mode = GAME_MODE_CUSTOM;
         scenario_list_fresh = 1;
     }
     if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
@@ -375,7 +375,7 @@ void autotest_after_frame() {
     if (!a.clicks.empty()) run_clicks(a);
     report_game(a);
     // Frames with ticks keep a world in play whatever screen shows.
-    if (a.ticks == 1) g_screen_state.game_in_progress = 1;
+    if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)
         g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();

@@ -1,19 +1,12 @@
-// The main loop's per-frame tick counters and the play-time reminders.
+// The main loop's play-time reminders and frame; the per-frame tick
+// counters are the tick pacing's (net/tick_pacing.h).
 #pragma once
+
+#include "net/tick_pacing.h"
 
 #include <cstdint>
 
 namespace vk {
-
-struct FrameTicks {
-    int32_t ticks_this_frame = 0;  // logic ticks owed this frame (0 to 11)
-    int32_t ticks_last_frame = 0;
-    int32_t tick_index = 0;         // index of the tick being run within the frame
-    uint32_t tick_batch_start = 0;  // millisecond clock before the frame's first tick
-    uint32_t tick_cost_ms = 0;      // average milliseconds of one tick in the last frame that ran ticks
-};
-
-extern FrameTicks g_frame_ticks;
 
 // Play-time reminders: the clock at the end of start-up and six flags
 // (0, 1, 4 and 5 are the reminders'; 2 and 3 belong to the dated greetings).

@@ -8,6 +8,7 @@
 #include "buildings/placement.h"
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
+#include "net/game_notices.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -96,8 +97,12 @@ void headless_new_world(uint32_t seed) {
     reset_store_warnings();
 
     g_screen_state = ScreenState{};
+
+    g_game_facts = GameFacts{};
+    g_game_notices.clear();
     g_screen_state.screen = SCREEN_GAME;
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    publish_game_facts();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_net_session.networked = 0;
     g_net_session.local_slot = 1;
     serial_counter = 1;
@@ -199,6 +204,7 @@ int32_t headless_load_map(const char* path) {
         return 0;
     }
     g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
     game_paused = 0;
     return 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/notice_receiver.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
@@ -30,7 +31,6 @@
 
 namespace vk {
 
-FrameTicks g_frame_ticks;
 uint32_t play_start_time = 0;
 int32_t reminder_flags[6] = {};
 int32_t panel_minimap_phase = 0;
@@ -109,7 +109,7 @@ void start_up(const char* command_line) {
     update_music();
     load_all_gm1();
     set_up_fonts();
-    g_screen_state.mission = 1000;
+    g_game_facts.mission = 1000;
     set_screen(SCREEN_STORY, 0);
     parse_launch_args(command_line);
     load_effect_tables();
@@ -185,13 +185,14 @@ void draw_frame() {
     const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
     if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended()) widget_list_input(*g_ui_root.active_list);
     draw_map_markers();
+    publish_game_facts();
     const bool game_screen = is_game_screen() != 0;
     if (game_screen) {
         d.view_mode =
             ((s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS) && s.screen != SCREEN_GAME_INFO)
                 ? 2
                 : 1;
-        s.game_running = 1;
+        g_game_facts.game_running = 1;
         world_draw();
         draw_overlays();
         world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
@@ -201,7 +202,7 @@ void draw_frame() {
     video_step_frames();
     s.hover_suppressed = 0;
 
-    const bool full_pass = s.game_mode == GAME_MODE_TUTORIAL || s.panel_redraw || redraw_all || !game_screen ||
+    const bool full_pass = g_game_facts.game_mode == GAME_MODE_TUTORIAL || s.panel_redraw || redraw_all || !game_screen ||
                            g_ui_root.slide_active || week_flag || panel_page_live();
     if (full_pass) {
         if (game_screen) d.present_request = 2;
@@ -252,6 +253,9 @@ void run_frame() {
     g_previous_frame_start = g_frame_timer.start_time;
     g_frames_chained = true;
     refresh_key_state();
+    // What the simulation asked while the last frame drew and the messages
+    // ran (a load, an editor's tool) comes before the screen change.
+    drain_game_notices();
     apply_screen_request();
     update_music();
     receive_packets();
@@ -263,6 +267,7 @@ void run_frame() {
     ft.ticks_this_frame = ticks_to_run(g_net_session.local_slot);
     autosave_tick();
     update_panel_redraw_flag();
+    publish_game_facts();
     if (ft.ticks_this_frame != 0) ft.tick_batch_start = h->millis();
     ft.tick_index = 0;
     while (ft.tick_index < ft.ticks_this_frame) {
@@ -275,6 +280,7 @@ void run_frame() {
     }
     if (ft.ticks_this_frame != 0)
         ft.tick_cost_ms = (h->millis() - ft.tick_batch_start) / static_cast<uint32_t>(ft.ticks_this_frame);
+    drain_game_notices();
     if (is_game_screen() && ft.ticks_this_frame > 0) net_frame_duties();
     if (drawing) draw_frame();
     g_frame_timer.stopwatch_stop();

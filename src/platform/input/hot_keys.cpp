@@ -43,7 +43,7 @@ bool game_view() { return is_game_screen() != 0; }
 bool no_popup() { return g_popup_main.open_id < 0; }
 bool popup_open(int32_t id) { return g_popup_main.open_id == id; }
 bool right_drag_free() { return !g_cursor_set.right_held; }
-bool multiplayer() { return g_screen_state.game_mode == GAME_MODE_MULTIPLAYER; }
+bool multiplayer() { return g_game_facts.game_mode == GAME_MODE_MULTIPLAYER; }
 bool networked() { return g_net_session.networked != 0; }
 bool chat_open_in_multiplayer() { return multiplayer() && popup_open(POPUP_CHAT); }
 bool map_keys_allowed() { return game_view() && no_popup() && right_drag_free(); }
@@ -103,8 +103,8 @@ void digit_key(int32_t n) {
     recall_saved_selection(n);
     if (g_chimp_manager.selected_count <= 0) return;
     ScreenState& s = g_screen_state;
-    if (s.game_page != PANEL_UNIT_COMMANDS) s.return_page = s.game_page;
-    s.game_page = PANEL_UNIT_COMMANDS;
+    if (g_game_facts.game_page != PANEL_UNIT_COMMANDS) s.return_page = g_game_facts.game_page;
+    g_game_facts.game_page = PANEL_UNIT_COMMANDS;
     set_screen(SCREEN_GAME, 0);
     g_map_pointer.pointer_state = 1;
     g_map_pointer.unit_page_sub_mode = 0;
@@ -142,7 +142,7 @@ void function_key(int32_t number) {
         send_taunt(number);
         return;
     }
-    if (number == 1 && g_screen_state.game_mode == GAME_MODE_CUSTOM && scenario_type == 3 && game_view() &&
+    if (number == 1 && g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 3 && game_view() &&
         !g_key_state.shift)
         freebuild_open_invasion_panel(0);
 }
@@ -175,10 +175,9 @@ void enter_key() {
 }
 
 void game_speed_key(int32_t step) {
-    ScreenState& s = g_screen_state;
-    if (step > 0 && s.game_speed >= 90) return;
-    if (step < 0 && s.game_speed <= 10) return;
-    s.game_speed = std::clamp(s.game_speed + step, 10, 90);
+    if (step > 0 && g_game_facts.game_speed >= 90) return;
+    if (step < 0 && g_game_facts.game_speed <= 10) return;
+    g_game_facts.game_speed = std::clamp(g_game_facts.game_speed + step, 10, 90);
     show_overlay_for(OVERLAY_GAME_SPEED, 1, 5000);
 }
 
@@ -271,7 +270,7 @@ void hot_key_down(int32_t key, bool fresh) {
             return;
         case 'P':
             if (fresh && game_view() && no_popup()) {
-                const int32_t mode = g_screen_state.game_mode;
+                const int32_t mode = g_game_facts.game_mode;
                 if (mode != GAME_MODE_MAP_EDITOR && mode != GAME_MODE_MULTIPLAYER && mode != GAME_MODE_SCENARIO_EDITOR)
                     pause_key();
             }
@@ -337,7 +336,7 @@ void alt_key_down(int32_t key) {
             if (s.screen == SCREEN_EDITOR_MENU) kill_unowned_animals();
             return;
         case 'H':
-            if (s.game_mode == GAME_MODE_MAP_EDITOR) {
+            if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) {
                 const int32_t frozen = editor_time_frozen ? 0 : 1;
                 editor_time_frozen = frozen;
                 time_frozen = frozen;
@@ -362,7 +361,7 @@ void alt_key_down(int32_t key) {
                 g_map_pointer.execution_armed = 1;
             return;
         case 'V':
-            if (s.game_mode == GAME_MODE_MAP_EDITOR) remove_referred_person(local_lord());
+            if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) remove_referred_person(local_lord());
             return;
         case 'W':
             // The person under the pointer becomes the watched one.
@@ -436,9 +435,9 @@ void escape_key() {
         return;
     }
     if (game_view()) {
-        if (s.game_mode == GAME_MODE_MAP_EDITOR) {
+        if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) {
             set_screen(SCREEN_EDITOR_MENU, 0);
-        } else if (s.game_mode == GAME_MODE_SCENARIO_EDITOR) {
+        } else if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) {
             set_screen(SCREEN_EDITOR_LOAD, 0);
         } else {
             const bool elsewhere_pending =

@@ -238,13 +238,13 @@ SaveChunkTable::SaveChunkTable() {
                  "the ambient emitters' second quiet time");
     // The mission, the game mode and the campaign's phase are chosen by the
     // start of a game, before its reset.
-    add_chunk<4>(g_screen_state.mission, 1047, false, keep_state, nullptr, "ScreenState.mission");
-    add_chunk<4>(g_screen_state.game_mode, 1048, false, keep_state, nullptr, "ScreenState.game_mode");
-    add_chunk<4>(g_screen_state.campaign_phase, 1066, false, keep_state, nullptr, "ScreenState.campaign_phase");
+    add_chunk<4>(g_game_facts.mission, 1047, false, keep_state, nullptr, "ScreenState.mission");
+    add_chunk<4>(g_game_facts.game_mode, 1048, false, keep_state, nullptr, "ScreenState.game_mode");
+    add_chunk<4>(g_game_facts.campaign_phase, 1066, false, keep_state, nullptr, "ScreenState.campaign_phase");
     add_chunk<4>(panel_option_flags[0], 1068, false, reset_panel_option_flags, nullptr, "panel_option_flags[0]");
     add_chunk<4>(panel_option_flags[1], 1071, false, reset_panel_option_flags, nullptr, "panel_option_flags[1]");
     add_chunk<4>(panel_option_flags[2], 1072, false, reset_panel_option_flags, nullptr, "panel_option_flags[2]");
-    add_chunk<4>(g_screen_state.mission_script_flag, 1075, false, nullptr, nullptr, "ScreenState.mission_script_flag");
+    add_chunk<4>(g_game_facts.mission_script_flag, 1075, false, nullptr, nullptr, "ScreenState.mission_script_flag");
     // Whether attack warnings are shown: the local player's messages only.
     add_chunk<4>(attack_warnings_off, 1076, false, nullptr, whole, "attack_warnings_off");
     add_chunk<4>(g_net_session.local_slot, 1051, false, keep_state, whole, "NetSession.local_slot");
@@ -362,7 +362,7 @@ void SaveChunkTable::add_unsaved_state() {
     // The lobby's game-setup flag and the map's scenario type: chosen before
     // a game starts.
     add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");
-    add_unsaved(g_screen_state.scenario_type, keep_state, "ScreenState.scenario_type");
+    add_unsaved(g_game_facts.scenario_type, keep_state, "ScreenState.scenario_type");
 }
 
 bool SaveChunkTable::add(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag) {

@@ -55,7 +55,7 @@ bool file_opens(const char* name) {
 }
 
 bool editor_mode() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     return mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
 }
 
@@ -144,7 +144,7 @@ void MusicDirector::select_music_track(int32_t track, int32_t volume) {
     if (track < 0 || track >= MUSIC_TRACK_COUNT) return;
     const auto guard = sound_.lock_music();
     if (track == TRACK_NARRATION) {
-        const int32_t mission = g_screen_state.mission;
+        const int32_t mission = g_game_facts.mission;
         const bool odd_story = mission >= 1 && mission <= 21 && (mission & 1) != 0;
         if (odd_story || (g_presentation_random.next() & 1) != 0) track = TRACK_NARRATION_ODD;
     }
@@ -267,10 +267,10 @@ void MusicDirector::reset_music_state() {
     state.music_mood = 1;
     state.peace_cycle = g_presentation_random.below(4);
     ScreenState& s = g_screen_state;
-    s.battle_activity = 0;
-    s.last_battle_activity = 0;
+    g_game_facts.battle_activity = 0;
+    g_game_facts.last_battle_activity = 0;
     s.jester_views = 0;
-    s.battle_activity_start = now();
+    g_game_facts.battle_activity_start = now();
     g_siege_ai.wall_hits = 0;
     g_siege_ai.force_replans = 0;
     g_siege_ai.keep_intruders = 0;
@@ -317,11 +317,10 @@ void MusicDirector::siege_warnings(int32_t t) {
 }
 
 void MusicDirector::battle_window(int32_t t) {
-    ScreenState& s = g_screen_state;
-    if (since(t, s.battle_activity_start) <= BATTLE_WINDOW_MS) return;
-    s.last_battle_activity = s.battle_activity;
-    s.battle_activity = 0;
-    s.battle_activity_start = t;
+    if (since(t, g_game_facts.battle_activity_start) <= BATTLE_WINDOW_MS) return;
+    g_game_facts.last_battle_activity = g_game_facts.battle_activity;
+    g_game_facts.battle_activity = 0;
+    g_game_facts.battle_activity_start = t;
 }
 
 // True when no fade is under way (any longer).
@@ -403,7 +402,7 @@ void MusicDirector::single_player_music(int32_t t) {
 }
 
 void MusicDirector::networked_music() {
-    const int32_t activity = g_screen_state.last_battle_activity;
+    const int32_t activity = g_game_facts.last_battle_activity;
     if (state.music_mood != MUSIC_MOOD_BATTLE && activity >= NETWORK_BATTLE_START) {
         start_battle_music(0);
     } else if (state.music_mood == MUSIC_MOOD_BATTLE && activity < NETWORK_BATTLE_END) {
@@ -425,7 +424,7 @@ void MusicDirector::update_music() {
     if (!run_fades(t)) return;
     start_request(t);
     if (!g_net_session.networked) {
-        if (in_game_ && s.game_mode != GAME_MODE_TUTORIAL) single_player_music(t);
+        if (in_game_ && g_game_facts.game_mode != GAME_MODE_TUTORIAL) single_player_music(t);
     } else if (game_screens) {
         networked_music();
         if (state.music_mood != MUSIC_MOOD_BATTLE) peace_music(t);

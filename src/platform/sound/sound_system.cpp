@@ -414,7 +414,7 @@ void SoundSystem::play_on_ambience_stream_second(const char* name, PlayFlags fla
 
 void SoundSystem::start_speech(int32_t& index, const char* name, int32_t volume) {
     if ((stream_flags[STREAM_SPEECH] & PLAY_PROTECTED) && stream_playing(STREAM_SPEECH)) return;
-    if (g_screen_state.game_mode == GAME_MODE_TUTORIAL) return;  // the tutorial speaks its own lines
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) return;  // the tutorial speaks its own lines
     index += 1;
     if (index > STREAM_SPEECH_SECOND) index = STREAM_SPEECH;
     if (stream_playing(index)) stop_stream(index);

@@ -132,7 +132,7 @@ void SoundDirector::play_engineer_line(int32_t line) {
 void SoundDirector::play_advisor_line(int32_t id) {
     if (id < 0 || id >= ADVISOR_LINE_COUNT) return;
     // A custom siege keeps the population, food and tax lines quiet.
-    if (id >= 4 && id <= 37 && g_screen_state.game_mode == GAME_MODE_CUSTOM && scenario_type == 0) return;
+    if (id >= 4 && id <= 37 && g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0) return;
     speak_path(advisor_line_file(id));
 }
 
@@ -160,7 +160,7 @@ void SoundDirector::play_speech_if_idle(const char* name) {
 }
 
 void SoundDirector::play_victory_line() {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (g_net_session.networked || mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR) return;
     if (victory_counter < 0 || victory_counter > 2) victory_counter = 0;
     if (victory_counter == 0 || victory_counter == 2) {
@@ -168,7 +168,7 @@ void SoundDirector::play_victory_line() {
         const bool lord_known = lord >= 1 && lord <= 8;
         const bool campground = lord_known && g_lord_records[lord].key_buildings[KEY_BUILDING_CAMPGROUND].slot > 0;
         const bool lord_lives = lord_known && g_lord_records[lord].lord_chimp > 0;
-        const int32_t mission = g_screen_state.mission;
+        const int32_t mission = g_game_facts.mission;
         const bool quiet_mission = mission == 10 || mission == 12 || mission == 15 || mission == 18 || mission == 21;
         if (!campground || !lord_lives || quiet_mission) victory_counter = 1;
     }

@@ -272,14 +272,14 @@ int32_t start_custom_scenario(int32_t replay) {
 
     // 1-3. The map is loaded as the running scenario; a refused file
     // changes nothing and the player stays on the list.
-    const int32_t held_phase = s.campaign_phase;
-    s.campaign_phase = 1;
-    s.game_mode = GAME_MODE_CUSTOM;
+    const int32_t held_phase = g_game_facts.campaign_phase;
+    g_game_facts.campaign_phase = 1;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     for (int16_t& f : g_scenario.feature_switches) f = 1;
     for (int16_t& p : g_scenario.panel_options) p = 1;
     const int32_t r = scenario_start_map(file.c_str());
     if (r != SAVE_OK) {
-        s.campaign_phase = held_phase;
+        g_game_facts.campaign_phase = held_phase;
         set_list_message(file.c_str(), r);
         return r;
     }

@@ -310,8 +310,8 @@ void mark_local_slot_present() {
 // tab's remembered level.
 void custom_scenario_start(int32_t tab) {
     ScreenState& s = g_screen_state;
-    s.mission = 0;
-    s.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.mission = 0;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
     set_menu_panel_options(1, 1, 1);
     g_lords_state.reset_teams();
     scenario_list_tab = tab & 3;
@@ -326,7 +326,7 @@ void multiplayer_start() {
     EditFieldSet& t = g_edit_fields;
     t.clear_text_field(5);
     t.clear_text_field(6);
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     set_menu_panel_options(1, 1, 1);
     set_screen(SCREEN_MP_ENTRY, 0);
     reset_lord_colours();
@@ -334,13 +334,12 @@ void multiplayer_start() {
 
 void builder_enter(int32_t screen) {
     menu_enter_common(screen);
-    ScreenState& s = g_screen_state;
     map_list_result = 0;
-    s.mission = 0;
-    s.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.mission = 0;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     mark_local_slot_present();
     g_lords_state.reset_teams();
-    s.game_page = BUILD_PAGE_CASTLE;
+    g_game_facts.game_page = BUILD_PAGE_CASTLE;
 }
 
 void builder_frame() {
@@ -354,8 +353,8 @@ void builder_frame() {
 
 void main_enter(int32_t screen) {
     menu_enter_common(screen);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
-    g_screen_state.game_in_progress = 0;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_in_progress = 0;
 }
 
 void economics_enter(int32_t screen) {
@@ -374,7 +373,6 @@ void main_menu_enter(int32_t screen) { main_enter(screen); }
 void menu_redraw() { menu_frame(); }
 
 void main_menu_action(int32_t user_id) {
-    ScreenState& s = g_screen_state;
     switch (user_id) {
         case 1: set_screen(SCREEN_COMBAT_MENU, 0); break;
         case 2: set_screen(SCREEN_ECONOMICS_MENU, 0); break;
@@ -391,13 +389,13 @@ void main_menu_action(int32_t user_id) {
             push_menu_panel(POPUP_CONFIRM);
             break;
         case 6:
-            s.mission = 30;
-            s.game_mode = GAME_MODE_TUTORIAL;
+            g_game_facts.mission = 30;
+            g_game_facts.game_mode = GAME_MODE_TUTORIAL;
             set_menu_panel_options(0, 0, 0);
             g_lords_state.reset_teams();
             g_net_session.local_slot = 1;
             mark_local_slot_present();
-            s.game_page = BUILD_PAGE_CASTLE;
+            g_game_facts.game_page = BUILD_PAGE_CASTLE;
             set_screen(SCREEN_GAME, 0);
             clear_menu_panel_history();
             open_popup(g_popup_main, POPUP_TUTORIAL, 0);
@@ -418,7 +416,7 @@ void combat_menu_action(int32_t user_id) {
         case 1:
             level_choice = s.levels[0];
             s.briefing_from_game = 0;
-            s.mission_script_flag = 0;
+            g_game_facts.mission_script_flag = 0;
             set_screen(SCREEN_MILITARY_MISSIONS, 0);
             break;
         case 2: custom_scenario_start(2); break;
@@ -445,7 +443,6 @@ void economics_menu_action(int32_t user_id) {
 }
 
 void builder_menu_action(int32_t user_id) {
-    ScreenState& s = g_screen_state;
     switch (user_id) {
         case 1:
             map_list_result = 0;
@@ -467,7 +464,7 @@ void builder_menu_action(int32_t user_id) {
             if (!g_file_paths.make_data_path(FOLDER_MAPS, "mission22.map") ||
                 g_save_file_reader.load_saved_game(g_save_chunk_table) != SAVE_OK)
                 break;
-            s.game_mode = GAME_MODE_SCENARIO_EDITOR;
+            g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
             set_screen(SCREEN_EDITOR_LOAD, 0);
             break;
         }

@@ -64,7 +64,7 @@ int32_t g_startup_slot = -1;
 
 void startup_enter(int32_t) {
     serial_counter = 1;
-    g_screen_state.game_in_progress = 0;
+    g_game_facts.game_in_progress = 0;
     SpriteStore& s = g_sprite_store;
     s.bottom_slot_count = 0;
     g_startup_slot = -1;

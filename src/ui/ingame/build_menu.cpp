@@ -274,7 +274,7 @@ const LordRecord* local_lord_record() {
 }
 
 bool editor_mode() {
-    const int32_t m = g_screen_state.game_mode;
+    const int32_t m = g_game_facts.game_mode;
     return m == GAME_MODE_MAP_EDITOR || m == GAME_MODE_SCENARIO_EDITOR;
 }
 
@@ -336,7 +336,7 @@ void page_sound(int32_t page) {
 
 void request_page(int32_t page) {
     ScreenState& s = g_screen_state;
-    s.game_page = page;
+    g_game_facts.game_page = page;
     set_screen(SCREEN_GAME, 0);
     s.panel_redraw = 1;
     g_display.present_request = 1;
@@ -365,7 +365,7 @@ void build_button_action(int32_t code) {
     WorldMap& m = g_world_map;
     if (!local_lord_may_act()) return;
     const int32_t type = build_code_to_structure_type(code);
-    if (s.game_mode == GAME_MODE_TUTORIAL) {
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
         if (tutorial_allows(1, type) == 0) {
             tutorial_mark_event();
             return;
@@ -432,7 +432,7 @@ void build_button_action(int32_t code) {
 
 void panel_button_action(int32_t id) {
     ScreenState& s = g_screen_state;
-    const int32_t m = s.game_mode;
+    const int32_t m = g_game_facts.game_mode;
     const bool recruit_page = s.screen == SCREEN_GAME_INFO && s.sub_screen == 1;
     if (id == PANEL_BUTTON_OPTIONS || id == PANEL_BUTTON_EDITOR_MENU) {
         if (m == GAME_MODE_MAP_EDITOR || m == GAME_MODE_SCENARIO_EDITOR) {

@@ -116,7 +116,7 @@ void draw_band_and_edges(bool military) {
     v.edges_dirty = 0;
     const Display& d = g_display;
     fill_screen(0, oy() + PANEL_BAND_TOP, d.width - 1, oy() + PANEL_BAND_BOTTOM, panel_colour());
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     const bool editor = mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
     const SidePictures p = side_pictures_for(d.screen_mode, military, editor);
     if (p.left == nullptr) return;
@@ -313,7 +313,7 @@ void game_view_redraw() {
     set_layout_origin(SCREEN_GAME);
     if (panel_hidden_page(s.sub_screen)) return;
     SpriteStore& store = g_sprite_store;
-    const int32_t mode = s.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (s.sub_screen == PANEL_UNIT_COMMANDS) store.select_saved_rect_set(mode == GAME_MODE_MAP_EDITOR ? 8 : 4);
     else store.select_saved_rect_set(mode == GAME_MODE_SCENARIO_EDITOR ? 9 : mode == GAME_MODE_MAP_EDITOR ? 5 : 0);
     draw_band_and_edges(s.sub_screen == PANEL_UNIT_COMMANDS);
@@ -335,7 +335,7 @@ void game_view_frame() {
 void panel_draw_background() {
     const ScreenState& s = g_screen_state;
     set_layout_origin(SCREEN_GAME_INFO);
-    const bool editor = s.game_mode == GAME_MODE_MAP_EDITOR;
+    const bool editor = g_game_facts.game_mode == GAME_MODE_MAP_EDITOR;
     const bool barracks = s.sub_screen == 1;
     g_sprite_store.select_saved_rect_set(barracks ? (editor ? 7 : 3) : (editor ? 6 : 1));
     draw_band_and_edges(barracks);
@@ -345,10 +345,9 @@ void panel_draw_background() {
 // Entering a game.
 
 void enter_game_view() {
-    ScreenState& s = g_screen_state;
     reset_panel_state();
-    s.game_in_progress = 1;
-    s.game_page = BUILD_PAGE_CASTLE;
+    g_game_facts.game_in_progress = 1;
+    g_game_facts.game_page = BUILD_PAGE_CASTLE;
     g_game_view.edges_dirty = 1;
     world_view_clamp();
     minimap_request_redraw(1);
@@ -379,10 +378,9 @@ void draw_lord_face() {
 }
 
 StatusCounters status_counters_of(const LordRecord& r) {
-    const ScreenState& s = g_screen_state;
     StatusCounters c{};
     int32_t gold = std::clamp(r.goods[GOOD_GOLD], -99999, 99999);
-    if (s.game_mode == GAME_MODE_MILITARY && s.mission == 12 &&
+    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 12 &&
         g_lord_records[3].key_buildings[KEY_BUILDING_KEEP].slot > 0)
         gold = 0;
     c.gold = {gold, gold >= 1000 || gold <= -1000 ? 3 : 1, gold < 0 ? COUNTER_RED : COUNTER_GREEN};
@@ -473,7 +471,7 @@ int32_t reaction_frame(int32_t kind, int32_t step) {
 }  // namespace
 
 void face_animation_frame(int32_t) {
-    const int32_t mode = g_screen_state.game_mode;
+    const int32_t mode = g_game_facts.game_mode;
     if (mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR) return;
     GameViewState& v = g_game_view;
     const int32_t rest = face_rest_frame(local_record().popularity);
@@ -593,11 +591,11 @@ void draw_date_overlay(int32_t x, int32_t y) {
 
 void draw_goods_column_overlay(int32_t x, int32_t y) {
     const ScreenState& s = g_screen_state;
-    if (s.screen == SCREEN_EDITOR_VIEW || s.game_mode == GAME_MODE_MAP_EDITOR) return;
-    if (s.game_mode == GAME_MODE_CUSTOM && scenario_type == 0 && g_net_session.local_slot == 2) return;
+    if (s.screen == SCREEN_EDITOR_VIEW || g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) return;
+    if (g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0 && g_net_session.local_slot == 2) return;
     GameViewState& v = g_game_view;
     if (overlay_visible(OVERLAY_NOTICE_BOX) || overlay_visible(OVERLAY_TIME_LIMIT)) y += 50;
-    if (s.game_mode == GAME_MODE_SCENARIO_EDITOR) v.goods_column_slide = 30;
+    if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) v.goods_column_slide = 30;
     if (v.goods_column_slide > 0) --v.goods_column_slide;
     y += v.goods_column_slide;
     LordRecord& r = g_lord_records[local_lord()];
@@ -614,7 +612,7 @@ void draw_goods_column_overlay(int32_t x, int32_t y) {
         g_text_system.draw_text(text, x + 30, y + row + 6, 0, TEXT_CREAM, 17, 0, 0);
         row += 30;
     }
-    if (s.game_mode == GAME_MODE_TUTORIAL)
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL)
         for (int32_t& g : r.start_goods) g = 0;
 }
 

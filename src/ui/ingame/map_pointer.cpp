@@ -51,7 +51,7 @@ uint32_t now_ms() { return host() ? host()->millis() : 0; }
 
 int32_t local_lord() { return std::clamp(g_net_session.local_slot, 1, LORD_RECORDS - 1); }
 bool networked() { return g_net_session.networked != 0; }
-int32_t game_mode() { return g_screen_state.game_mode; }
+int32_t game_mode() { return g_game_facts.game_mode; }
 bool editor_modes() { return game_mode() == GAME_MODE_MAP_EDITOR || game_mode() == GAME_MODE_SCENARIO_EDITOR; }
 
 bool is_wall_mode(int32_t mode) { return is_wall_build_code(mode); }
@@ -393,7 +393,7 @@ void map_pointer_dispatch(int32_t) {
                 // Once the keep stands the castle page comes back.
                 value = start_placement_state(local_lord()) == 0 ? 1 : 0;
                 if (value == 0) {
-                    s.game_page = BUILD_PAGE_CASTLE;
+                    g_game_facts.game_page = BUILD_PAGE_CASTLE;
                     set_screen(SCREEN_GAME, 0);
                 }
             } else {
@@ -814,7 +814,7 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
 void leave_unit_page() {
     ScreenState& s = g_screen_state;
     if (s.screen == SCREEN_GAME && (s.sub_screen == PANEL_UNIT_COMMANDS || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)) {
-        s.game_page = s.return_page != 0 ? s.return_page : BUILD_PAGE_CASTLE;
+        g_game_facts.game_page = s.return_page != 0 ? s.return_page : BUILD_PAGE_CASTLE;
         set_screen(SCREEN_GAME, 0);
     }
 }
@@ -823,7 +823,7 @@ void show_unit_page() {
     ScreenState& s = g_screen_state;
     if (s.screen != SCREEN_GAME) return;
     if (s.sub_screen != PANEL_UNIT_COMMANDS && s.sub_screen != PANEL_HIDDEN_FROM_UNITS) s.return_page = s.sub_screen;
-    s.game_page = s.sub_screen == PANEL_HIDDEN ? PANEL_HIDDEN_FROM_UNITS : PANEL_UNIT_COMMANDS;
+    g_game_facts.game_page = s.sub_screen == PANEL_HIDDEN ? PANEL_HIDDEN_FROM_UNITS : PANEL_UNIT_COMMANDS;
     set_screen(SCREEN_GAME, 0);
 }
 
@@ -841,7 +841,6 @@ void clear_selection_everywhere() {
 void on_map_pointer_frame(int32_t) {
     MapPointer& mp = g_map_pointer;
     CursorSet& c = g_cursor_set;
-    const ScreenState& s = g_screen_state;
     const NetSession& n = g_net_session;
     const WorldView& v = g_world_view;
     update_radar_pointing(0);
@@ -849,7 +848,7 @@ void on_map_pointer_frame(int32_t) {
     // 1. Nothing while the outcome is shown, before the scripted start of
     // military mission 6, or under the start-of-game hint.
     if (outcome_popup_state != 0) return;
-    if (s.game_mode == GAME_MODE_MILITARY && s.mission == 6 && s.mission_script_flag == 0) return;
+    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 0) return;
     if (overlay_visible(OVERLAY_WARNING)) return;
     if (n.sync_state != 0) {
         if (c.drag_state == 2) {

@@ -94,7 +94,6 @@ extern MapPointer g_map_pointer;
 struct PanelSelection {
     int32_t building = 0;           // the building whose page is shown, 0 none
     int32_t chimp = 0;              // the person whose page is shown, 0 none
-    int32_t open_count = 0;         // 0-31, advanced each time the person page opens
     int32_t video_started = 0;      // the page's own video covers the radar
     int32_t foreign_structure = 0;  // another lord's building under the pointer
     int32_t foreign_serial = 0;

@@ -49,7 +49,7 @@ int32_t test_recruit(int32_t type) {
     return ok;
 }
 
-bool tutorial() { return g_screen_state.game_mode == GAME_MODE_TUTORIAL; }
+bool tutorial() { return g_game_facts.game_mode == GAME_MODE_TUTORIAL; }
 
 int32_t gold_of(const LordRecord& l) { return l.goods[GOOD_GOLD]; }
 

@@ -11,6 +11,7 @@
 #include "people/household/lord.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
+#include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 
@@ -27,8 +28,10 @@ class LordTest : public EconomyTown {
 protected:
     // A dead local lord asks for his defeat page: put the screens back.
     ScreenState screens = g_screen_state;
+    GameFacts facts = g_game_facts;
     void TearDown() override {
         g_screen_state = screens;
+        g_game_facts = facts;
         g_lords_state.reset_teams();
         chimp_behaviour_override[PERSON_ARCHER] = nullptr;
         g_net_session.networked = 0;
@@ -133,10 +136,11 @@ TEST_F(LordTest, InANetworkedGameTheDeadLocalLordLeavesHisTeamAndSeesHisDefeat) 
     teams[1] = teams[2] = 1;  // lords 1 and 2 allied
     ASSERT_EQ(team_player_count(1), 2);
     book_lord_death(lord_slot);
+    drain_game_notices();
     // Teams 1 is held (by lord 2), team 2 by nobody in the game: he takes it.
     EXPECT_EQ(teams[1], 2);
     EXPECT_EQ(team_player_count(2), 1);
-    EXPECT_EQ(g_screen_state.game_page, 10);
+    EXPECT_EQ(g_game_facts.game_page, 10);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
 }
 

@@ -35,6 +35,7 @@ protected:
         g_display = Display{};
         redraw_all = 0;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_net_session = NetSession{};
         g_frame_ticks = FrameTicks{};
         g_frame_timer = Stopwatch{};
@@ -123,8 +124,8 @@ protected:
         WinMainTest::SetUp();
         g_display.create_display("Valdremark");
         g_display.app_active = 1;
-        g_screen_state.game_in_progress = 1;
-        g_screen_state.game_speed = 40;  // 25 ms a tick
+        g_game_facts.game_in_progress = 1;
+        g_game_facts.game_speed = 40;  // 25 ms a tick
     }
 };
 
@@ -167,8 +168,8 @@ TEST_F(FrameTest, StopTicksLetsNoTickRun) {
 }
 
 TEST(TickPacing, OwedTicksFollowTheAccumulator) {
-    g_screen_state.game_in_progress = 1;
-    g_screen_state.game_speed = 40;  // interval 25 ms
+    g_game_facts.game_in_progress = 1;
+    g_game_facts.game_speed = 40;  // interval 25 ms
     g_net_session = NetSession{};
     struct Case {
         int32_t accumulator, frame_ms, cost, ticks, accumulator_after;
@@ -188,7 +189,7 @@ TEST(TickPacing, OwedTicksFollowTheAccumulator) {
         EXPECT_EQ(ticks_to_run(1), c.ticks) << c.frame_ms << "/" << c.cost;
         EXPECT_EQ(tick_accumulator, c.accumulator_after) << c.frame_ms << "/" << c.cost;
     }
-    g_screen_state.game_in_progress = 0;
+    g_game_facts.game_in_progress = 0;
     EXPECT_EQ(ticks_to_run(1), 0);
 }
 

@@ -63,6 +63,7 @@ protected:
     void SetUp() override {
         set_host(&host);
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_screen_state.screen = SCREEN_GAME;
         g_popup_main = PopupWindow{};
         g_edit_fields = EditFieldSet{};
@@ -95,6 +96,7 @@ protected:
     void TearDown() override {
         g_net_session.handlers = chore_handler_table;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_popup_main = PopupWindow{};
         g_edit_fields = EditFieldSet{};
         g_key_scroll = KeyScroll{};
@@ -165,11 +167,11 @@ TEST_F(HotKeys, PauseTogglesOnFreshPressesOnly) {
     EXPECT_EQ(game_paused, 0);
     // Not in the editors or a multiplayer game, nor off the game views or with a popup.
     for (int32_t mode : {GAME_MODE_MAP_EDITOR, GAME_MODE_MULTIPLAYER, GAME_MODE_SCENARIO_EDITOR}) {
-        g_screen_state.game_mode = mode;
+        g_game_facts.game_mode = mode;
         key('P');
         EXPECT_EQ(game_paused, 0) << mode;
     }
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_popup_main.open_id = 5;
     key('P');
     g_popup_main.open_id = -1;
@@ -179,29 +181,29 @@ TEST_F(HotKeys, PauseTogglesOnFreshPressesOnly) {
 }
 
 TEST_F(HotKeys, GameSpeedStepsAndLimits) {
-    g_screen_state.game_speed = 40;
+    g_game_facts.game_speed = 40;
     key(vkey::ADD);
-    EXPECT_EQ(g_screen_state.game_speed, 45);
+    EXPECT_EQ(g_game_facts.game_speed, 45);
     EXPECT_EQ(g_screen_overlays[OVERLAY_GAME_SPEED].value, 1);
     EXPECT_EQ(g_screen_overlays[OVERLAY_GAME_SPEED].display_ms, 5000);
-    g_screen_state.game_speed = 88;
+    g_game_facts.game_speed = 88;
     key(vkey::ADD);
-    EXPECT_EQ(g_screen_state.game_speed, 90);
+    EXPECT_EQ(g_game_facts.game_speed, 90);
     g_screen_overlays[OVERLAY_GAME_SPEED] = ScreenOverlay{};
     key(vkey::ADD);  // at 90: nothing, and no overlay
-    EXPECT_EQ(g_screen_state.game_speed, 90);
+    EXPECT_EQ(g_game_facts.game_speed, 90);
     EXPECT_EQ(g_screen_overlays[OVERLAY_GAME_SPEED].value, 0);
-    g_screen_state.game_speed = 12;
+    g_game_facts.game_speed = 12;
     key(vkey::SUBTRACT);
-    EXPECT_EQ(g_screen_state.game_speed, 10);
+    EXPECT_EQ(g_game_facts.game_speed, 10);
     key(vkey::SUBTRACT);
-    EXPECT_EQ(g_screen_state.game_speed, 10);
+    EXPECT_EQ(g_game_facts.game_speed, 10);
     // Networked games keep their speed; repeats do nothing.
     g_net_session.networked = 1;
     key(vkey::ADD);
     g_net_session.networked = 0;
     key(vkey::ADD, true);
-    EXPECT_EQ(g_screen_state.game_speed, 10);
+    EXPECT_EQ(g_game_facts.game_speed, 10);
 }
 
 TEST_F(HotKeys, ArrowsScrollAndRotateWithCtrl) {
@@ -236,7 +238,7 @@ TEST_F(HotKeys, ArrowsScrollAndRotateWithCtrl) {
     g_cursor_set.right_held = 0;
     hold(false);
     // The chat window of a multiplayer game takes the arrows for itself.
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     g_popup_main.open_id = POPUP_CHAT;
     key(vkey::DOWN);
     EXPECT_EQ(g_key_scroll.down_key, 0);
@@ -285,7 +287,7 @@ TEST_F(HotKeys, CharactersAndEditingKeysReachTheEditedField) {
 // Enter in the multiplayer chat sends only a text with something other
 // than blanks; taunts go to all eight players.
 TEST_F(HotKeys, ChatAndTaunts) {
-    g_screen_state.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     key(vkey::RETURN);  // opens the chat window on the field
     EXPECT_EQ(g_popup_main.open_id, POPUP_CHAT);
     EXPECT_EQ(g_edit_fields.current_field, FIELD_CHAT);
@@ -312,7 +314,7 @@ TEST_F(HotKeys, ChatAndTaunts) {
     hold(false);
     alt(vkey::F1 + 9);  // F10 arrives as a system key
     EXPECT_EQ(g_sent.taunt, 10);
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     key(vkey::F1 + 4);
     EXPECT_EQ(g_sent.chats, 3);
 }
@@ -338,6 +340,7 @@ TEST_F(HotKeys, EscapeNavigatesBack) {
     };
     for (const Case& c : cases) {
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_screen_state.screen = c.screen;
         g_popup_main.open_id = c.popup;
         key(vkey::ESCAPE);
@@ -346,6 +349,7 @@ TEST_F(HotKeys, EscapeNavigatesBack) {
     }
     // The game views: the in-game menu, unless a change elsewhere is pending.
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     g_screen_state.screen = SCREEN_GAME;
     key(vkey::ESCAPE, true);  // repeats do nothing
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
@@ -358,6 +362,7 @@ TEST_F(HotKeys, EscapeNavigatesBack) {
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
     // The end vote declines; question 47 keeps Esc from doing anything.
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     g_screen_state.screen = SCREEN_GAME;
     g_popup_main.open_id = POPUP_MP_END_VOTE;
     key(vkey::ESCAPE);
@@ -454,7 +459,7 @@ TEST_F(HotKeys, DebugWindowsHaveTheirContent) {
 }
 
 TEST_F(HotKeys, EditorAndViewKeys) {
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     alt('H');
     EXPECT_EQ(time_frozen, 1);
     EXPECT_EQ(editor_time_frozen, 1);
@@ -471,11 +476,11 @@ TEST_F(HotKeys, EditorAndViewKeys) {
         figure.status = CHIMP_ACTIVE;
         figure.serial = 4321;
         lord.referred_person = 7, lord.referred_serial = 4321, lord.referred_flag = 1;
-        g_screen_state.game_mode = GAME_MODE_CUSTOM;
+        g_game_facts.game_mode = GAME_MODE_CUSTOM;
         alt('V');
         EXPECT_EQ(figure.status, CHIMP_ACTIVE) << "only in the map editor";
         EXPECT_EQ(lord.referred_person, 7);
-        g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+        g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
         alt('V');
         EXPECT_EQ(figure.status, CHIMP_REMOVED);
         EXPECT_EQ(lord.referred_person, 0);
@@ -544,6 +549,7 @@ TEST_F(HotKeyCapture, AltQWritesTheCapture) {
     g_display = Display{};
     g_display.create_display("Valdremark");
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     g_screen_state.screen = SCREEN_MAIN_MENU;
     WindowMessage m;
     m.kind = Msg::SysKeyDown;
@@ -555,6 +561,7 @@ TEST_F(HotKeyCapture, AltQWritesTheCapture) {
     EXPECT_TRUE(std::filesystem::exists("screen_capture.bmp"));
     g_display.shutdown_display();
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     set_host(nullptr);
 }
 

@@ -32,6 +32,7 @@ protected:
     int32_t current_track_ = 0, fade_state_ = 0, fade_start_ = 0, requested_ = 0;
     SiegeAi siege_;
     ScreenState screen_;
+    GameFacts facts_;
 
     void save() {
         tick_ = tick_counter, load_tick_ = load_tick, serial_ = serial_counter;
@@ -42,6 +43,7 @@ protected:
         fade_start_ = g_sound_system.music_fade_start, requested_ = g_sound_system.requested_track;
         siege_ = g_siege_ai;
         screen_ = g_screen_state;
+        facts_ = g_game_facts;
     }
     void restore() {
         tick_counter = tick_, load_tick = load_tick_, serial_counter = serial_;
@@ -52,6 +54,7 @@ protected:
         g_sound_system.music_fade_start = fade_start_, g_sound_system.requested_track = requested_;
         g_siege_ai = siege_;
         g_screen_state = screen_;
+        g_game_facts = facts_;
     }
 };
 

@@ -24,7 +24,7 @@ protected:
         g_net_session.local_slot = 1;
         g_siege_ai = SiegeAi{};
         host_.clock_ms = 100000;
-        g_screen_state.battle_activity_start = static_cast<int32_t>(host_.clock_ms);
+        g_game_facts.battle_activity_start = static_cast<int32_t>(host_.clock_ms);
     }
     void TearDown() override {
         g_siege_ai = SiegeAi{};
@@ -144,10 +144,10 @@ TEST_F(MusicDirectorTest, ChanceDrawsFromThePresentationGeneratorNeverTheRandomT
         EXPECT_EQ(sound_->requested_track, odd ? 18 : 14) << seed;
     }
     // Narration: odd missions 1 to 21 always take track 5, the others by chance.
-    g_screen_state.mission = 3;
+    g_game_facts.mission = 3;
     music().select_music_track(4, 100);
     EXPECT_EQ(sound_->requested_track, 5);
-    g_screen_state.mission = 1000;
+    g_game_facts.mission = 1000;
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         g_presentation_random.state = seed;
         PresentationRandom copy(seed);
@@ -233,10 +233,10 @@ TEST_F(MusicDirectorTest, BattleStartsOnlyOnceAndNotWhenTheEnemyIsBeatenOrInTheE
     frame(10);
     EXPECT_EQ(music().state.battle_over, 0);
     music().set_music_battle_flag(0);
-    g_screen_state.game_mode = GAME_MODE_MAP_EDITOR;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     frame(10);
     EXPECT_EQ(music().state.battle_over, 0) << "no battle end in the editor";
-    g_screen_state.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
     frame(10);
     EXPECT_EQ(music().state.battle_over, 1);
     // A battle piece ending off the game screens ends the battle mood.
@@ -248,14 +248,14 @@ TEST_F(MusicDirectorTest, BattleStartsOnlyOnceAndNotWhenTheEnemyIsBeatenOrInTheE
 
 TEST_F(MusicDirectorTest, NetworkedBattleFollowsTheActivityOfFourSecondWindows) {
     g_net_session.networked = 1;
-    g_screen_state.battle_activity = 400;
+    g_game_facts.battle_activity = 400;
     frame(4000);
     EXPECT_NE(music().state.music_mood, MUSIC_MOOD_BATTLE) << "the window is not over";
     frame(10);
-    EXPECT_EQ(g_screen_state.last_battle_activity, 400);
-    EXPECT_EQ(g_screen_state.battle_activity, 0);
+    EXPECT_EQ(g_game_facts.last_battle_activity, 400);
+    EXPECT_EQ(g_game_facts.battle_activity, 0);
     EXPECT_EQ(music().state.music_mood, MUSIC_MOOD_BATTLE);
-    g_screen_state.battle_activity = 199;
+    g_game_facts.battle_activity = 199;
     frame(4010);
     EXPECT_EQ(music().state.battle_over, 1);
     EXPECT_EQ(sound_->requested_track, 32);

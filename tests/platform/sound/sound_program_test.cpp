@@ -24,6 +24,7 @@ TEST_F(SoundInTheProgram, DeviceOpensAtStartUpAndTimerAndDeviceEndAtShutDown) {
     g_display.shutdown_display();
     g_display = Display{};
     g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
     g_net_session = NetSession{};
     g_frame_ticks = FrameTicks{};
     g_frame_timer = Stopwatch{};

@@ -291,7 +291,7 @@ TEST_F(SoundSystemTest, SpeechAlternatesStreamsAndKeepsQuietInTheTutorial) {
     EXPECT_FALSE(sound_->speech_busy());
     g_lord_records[1].outcome = 0;
     sound_->stop_effects_and_speech();
-    g_screen_state.game_mode = 4;
+    g_game_facts.game_mode = 4;
     sound_->play_speech_alternating("fx\\speech\\a.wav");
     EXPECT_FALSE(sound_->speech_busy());
 }

@@ -93,6 +93,7 @@ protected:
         g_display.app_active = 1;
         g_display.restore_pending = 0;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         g_world_view = WorldView{};
         g_world_map.rotation = 0;
         g_net_session = NetSession{};
@@ -116,6 +117,7 @@ protected:
         set_host(nullptr);
         g_display.app_active = 0;
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         ScratchFolder::TearDown();
     }
 

@@ -16,7 +16,7 @@ protected:
     }
     void TearDown() override {
         g_net_session.networked = 0;
-        g_screen_state.game_mode = 0;
+        g_game_facts.game_mode = 0;
         SoundFixture::TearDown();
     }
     // Writes a speech file that plays for `frames` frames.
@@ -105,7 +105,7 @@ TEST_F(SpeechLinesTest, EngineerLinesWithVariantsTakeThemInTurn) {
 }
 
 TEST_F(SpeechLinesTest, CustomSiegeKeepsTheEconomyAdvisorQuiet) {
-    g_screen_state.game_mode = 2;
+    g_game_facts.game_mode = 2;
     scenario_type = 0;
     director_->play_advisor_line(4);
     director_->play_advisor_line(37);
@@ -150,7 +150,7 @@ TEST_F(SpeechLinesTest, NamesTooLongForThePathAreRefused) {
 TEST_F(SpeechLinesTest, VictoryLinesRunInTurnOrOnlyTheSeventh) {
     g_lord_records[1].key_buildings[KEY_BUILDING_CAMPGROUND].slot = 4;
     g_lord_records[1].lord_chimp = 12;
-    g_screen_state.mission = 3;
+    g_game_facts.mission = 3;
     const char* with_camp[] = {"6", "7", "8", "6"};
     for (const char* n : with_camp) {
         director_->play_victory_line();
@@ -163,9 +163,9 @@ TEST_F(SpeechLinesTest, VictoryLinesRunInTurnOrOnlyTheSeventh) {
         director_->play_victory_line();  // the counter moved on to 8: taken back to 7
     }
     director_->last_speech_name[0] = '\0';
-    g_screen_state.game_mode = 6;  // the editor
+    g_game_facts.game_mode = 6;  // the editor
     director_->play_victory_line();
-    g_screen_state.game_mode = 0;
+    g_game_facts.game_mode = 0;
     g_net_session.networked = 1;
     director_->play_victory_line();
     EXPECT_EQ(last(), "");

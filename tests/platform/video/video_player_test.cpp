@@ -85,6 +85,7 @@ protected:
         player_.bind_video_sound(nullptr);
         surface_.give_back();
         g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
         SoundFixture::TearDown();
     }
 

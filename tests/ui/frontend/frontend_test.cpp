@@ -94,7 +94,7 @@ TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
     // The custom-scenario starts: the tab and the game mode.
     economics_menu_action(3);
     EXPECT_EQ(scenario_list_tab, 0);
-    EXPECT_EQ(g_screen_state.game_mode, GAME_MODE_CUSTOM);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_CUSTOM);
     g_screen_state.levels[3] = 2;
     combat_menu_action(3);
     EXPECT_EQ(scenario_list_tab, 3);
@@ -103,7 +103,7 @@ TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
     lord_colours[4] = 7;
     main_menu_action(11);
     EXPECT_EQ(lord_colours[4], LORD_COLOURS_DEFAULT[4]);
-    EXPECT_EQ(g_screen_state.game_mode, GAME_MODE_MULTIPLAYER);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
 }
 
 TEST_F(FrontendActions, QuitAsksAndTheFourthButtonOpensTheLoadList) {
