@@ -295,8 +295,8 @@ void apply_screen_request() {
     select_widget_list(s.screen);
     g_ui_root.active_list->origin_x = 0;
     g_ui_root.active_list->origin_y = 0;
-    g_ui_root.panel_x = 0;
-    g_ui_root.panel_y = 0;
+    g_display.layout_x = 0;
+    g_display.layout_y = 0;
     hint_line_set(0, 0, 0, 0, 0, 0);
     clear_saved_rect_set();
     s.request_delay = -1;

@@ -5,6 +5,7 @@
 // draw target at 1 (the view), as the sprite services expect.
 #pragma once
 
+#include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
@@ -40,8 +41,8 @@ public:
         g_sprite_store.draw_target = view_;
     }
     // The offset from screen to target coordinates.
-    int32_t dx() const { return view_ ? g_world_view.view_origin_x : 0; }
-    int32_t dy() const { return view_ ? g_world_view.view_origin_y : 0; }
+    int32_t dx() const { return view_ ? g_display.view_origin_x : 0; }
+    int32_t dy() const { return view_ ? g_display.view_origin_y : 0; }
     int32_t view() const { return view_; }
 
 private:

@@ -582,8 +582,8 @@ void background_centre_redraw() {
     if (pooled_image_size(0, w, h)) draw_pooled_image_clipped(0, (d.width - w) / 2, (d.height - h) / 2);
     g_ui_root.active_list->origin_x = d.game_origin_x;
     g_ui_root.active_list->origin_y = d.game_origin_y;
-    g_ui_root.panel_x = d.game_origin_x;
-    g_ui_root.panel_y = d.game_origin_y;
+    g_display.layout_x = d.game_origin_x;
+    g_display.layout_y = d.game_origin_y;
 }
 
 }  // namespace vk

@@ -168,8 +168,6 @@ struct UiRoot {
     WidgetList* active_list = &g_empty_widget_list;
     const UcLayoutRecord* uc_layout = nullptr;
     const TooltipEntry* tooltip_table = TOOLTIP_TABLE;
-    int32_t panel_x = 0;  // screen position of the 800x600 layout of the game views
-    int32_t panel_y = 0;
     int32_t slide_active = 0;
     int32_t clip_left = 17;  // layout x range in which shifted widgets are drawn
     int32_t clip_right = 516;

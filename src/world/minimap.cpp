@@ -457,7 +457,7 @@ void Minimap::draw_common(int32_t x, int32_t y, int32_t w, int32_t h, int32_t fl
 }
 
 void Minimap::minimap_draw_panel() {
-    const int32_t x = g_ui_root.panel_x + MINIMAP_PANEL_X, y = g_ui_root.panel_y + MINIMAP_PANEL_Y;
+    const int32_t x = g_display.layout_x + MINIMAP_PANEL_X, y = g_display.layout_y + MINIMAP_PANEL_Y;
     blink = (blink + 1) & 3;
     draw_common(x, y, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE, MINIMAP_CENTRE | MINIMAP_OUTLINE | MINIMAP_HALF);
     const int32_t frame = map_pointer_order_cursor_frame();

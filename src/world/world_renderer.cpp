@@ -123,7 +123,7 @@ public:
         v.hidden_tile_count = v.strip_count = 0;
         view = g_display.view_pixels;
         {
-            const int32_t px = v.view_origin_x + g_cursor_set.mouse_x, py = v.view_origin_y + g_cursor_set.mouse_y;
+            const int32_t px = g_display.view_origin_x + g_cursor_set.mouse_x, py = g_display.view_origin_y + g_cursor_set.mouse_y;
             v.mouse_pixel =
                 (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT) ? py * VIEW_PITCH + px : -1;
         }
@@ -648,11 +648,11 @@ private:
         if (kind < 0 || v.mouse_in_view == 0) return;
         const int32_t mx = g_cursor_set.mouse_x, my = g_cursor_set.mouse_y;
         if (kind == 1000 || kind == 1001) {
-            draw_wall_cost(kind, v.view_origin_x + mx, v.view_origin_y + my);
+            draw_wall_cost(kind, g_display.view_origin_x + mx, g_display.view_origin_y + my);
             return;
         }
-        const int32_t X = v.zoom != 0 ? v.view_origin_x + 160 + 2 * mx : v.view_origin_x + mx;
-        const int32_t Y = v.zoom != 0 ? v.view_origin_y + 2 * my : v.view_origin_y + my;
+        const int32_t X = v.zoom != 0 ? g_display.view_origin_x + 160 + 2 * mx : g_display.view_origin_x + mx;
+        const int32_t Y = v.zoom != 0 ? g_display.view_origin_y + 2 * my : g_display.view_origin_y + my;
         const int32_t c = v.ghost_collection;
         const int32_t ax = anchor_x(c), ay = anchor_y(c);
         switch (kind) {

@@ -166,11 +166,11 @@ void world_view_clamp() {
     if (min_y > max_y) v.scroll_y = max_y + (min_y - max_y) / 2;
 
     if (!out) {
-        v.view_origin_x = 150 + (v.scroll_x & 31);
-        v.view_origin_y = 16 + (v.scroll_y & 15);
+        g_display.view_origin_x = 150 + (v.scroll_x & 31);
+        g_display.view_origin_y = 16 + (v.scroll_y & 15);
     } else {
-        v.view_origin_x = 150 + ((v.scroll_x >> 1) & 15);
-        v.view_origin_y = 16 + ((v.scroll_y >> 1) & 7);
+        g_display.view_origin_x = 150 + ((v.scroll_x >> 1) & 15);
+        g_display.view_origin_y = 16 + ((v.scroll_y >> 1) & 7);
     }
 }
 
@@ -270,7 +270,7 @@ int32_t upright_height(int32_t image) {
 bool over_interface(int32_t px, int32_t py) {
     const int32_t set = g_sprite_store.saved_rect_set;
     if (set <= 0 || set > SAVED_RECT_SET_COUNT) return false;
-    const int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
+    const int32_t ox = g_display.layout_x, oy = g_display.layout_y;
     for (const SavedRect& r : SAVED_RECT_SETS[set - 1]) {
         if (r.x == -1) break;
         if (r.x == -2) {

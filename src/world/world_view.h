@@ -52,9 +52,6 @@ struct WorldView {
     WorldView();
 
     // --- Camera ---
-    // Where the screen's top-left pixel lies inside the view surface.
-    int32_t view_origin_x = 0;
-    int32_t view_origin_y = 0;
     int32_t scroll_x = 32;  // map pixels at normal zoom: 32 a column, 8 a screen row
     int32_t scroll_y = 8;
     int32_t zoom = 0;  // 0 normal, 1 zoomed out

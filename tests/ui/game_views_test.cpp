@@ -94,8 +94,8 @@ TEST_F(GameViewsTest, TheLayoutIsAnchoredToTheBottomOfEveryMode) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " screen " << c.screen);
         display(c.mode, c.width, c.height);
         set_layout_origin(c.screen);
-        EXPECT_EQ(g_ui_root.panel_x, c.x);
-        EXPECT_EQ(g_ui_root.panel_y, c.y);
+        EXPECT_EQ(g_display.layout_x, c.x);
+        EXPECT_EQ(g_display.layout_y, c.y);
         EXPECT_EQ(list.origin_x, c.x);
         EXPECT_EQ(list.origin_y, c.y);
     }

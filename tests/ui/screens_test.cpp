@@ -135,12 +135,12 @@ TEST_F(ScreensTest, RequestingTheCurrentScreenOnlyRedraws) {
 }
 
 TEST_F(ScreensTest, AScreenChangeResetsTheInterfaceState) {
-    g_ui_root.panel_x = 112;
-    g_ui_root.panel_y = 84;
+    g_display.layout_x = 112;
+    g_display.layout_y = 84;
     g_menu_list.origin_x = 112;
     go_to(SCREEN_MAIN_MENU);
-    EXPECT_EQ(g_ui_root.panel_x, 0);
-    EXPECT_EQ(g_ui_root.panel_y, 0);
+    EXPECT_EQ(g_display.layout_x, 0);
+    EXPECT_EQ(g_display.layout_y, 0);
     EXPECT_EQ(g_menu_list.origin_x, 0);
     EXPECT_EQ(g_menu_list.needs_init, 1);
     // A screen without a list keeps the one that was active.

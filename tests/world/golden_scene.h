@@ -86,13 +86,12 @@ inline std::vector<uint8_t> draw_window(const render_fixture::ViewSurface& surfa
                                         int32_t& h) {
     render_fixture::aim_camera(1, 800, 600, 0, win.x, win.y);
     world_draw();
-    WorldView& v = g_world_view;
-    const int32_t held_x = v.view_origin_x, held_y = v.view_origin_y;
-    v.view_origin_x += win.dx;
-    v.view_origin_y += win.dy;
+    const int32_t held_x = g_display.view_origin_x, held_y = g_display.view_origin_y;
+    g_display.view_origin_x += win.dx;
+    g_display.view_origin_y += win.dy;
     std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), win.w, win.h, 1, w, h);
-    v.view_origin_x = held_x;
-    v.view_origin_y = held_y;
+    g_display.view_origin_x = held_x;
+    g_display.view_origin_y = held_y;
     return rgb;
 }
 

@@ -46,9 +46,8 @@ TEST_F(ObjectDrawTest, GoldenImageOfTheSceneInDepthOrder) {
 // The view-surface pixel at the middle of a person's drawn rectangle, as a
 // mouse position of the screen.
 void aim_mouse_at(const Chimp& c, int32_t dy = 0) {
-    const WorldView& v = g_world_view;
-    g_cursor_set.mouse_x = c.screen_rect[0] + c.screen_rect[2] / 2 - v.view_origin_x;
-    g_cursor_set.mouse_y = c.screen_rect[1] + c.screen_rect[3] / 2 + dy - v.view_origin_y;
+    g_cursor_set.mouse_x = c.screen_rect[0] + c.screen_rect[2] / 2 - g_display.view_origin_x;
+    g_cursor_set.mouse_y = c.screen_rect[1] + c.screen_rect[3] / 2 + dy - g_display.view_origin_y;
 }
 
 TEST_F(ObjectDrawTest, PixelPickFindsThePersonInFrontOfTheBuilding) {

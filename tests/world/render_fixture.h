@@ -292,15 +292,14 @@ inline void aim_camera(int32_t screen_mode, int32_t width, int32_t height, int32
 // The screen part of the view surface as 8-bit RGB, every `step`-th pixel.
 inline std::vector<uint8_t> screen_rgb(const uint16_t* view, int32_t width, int32_t height, int32_t step,
                                        int32_t& out_w, int32_t& out_h) {
-    const WorldView& v = g_world_view;
     out_w = width / step;
     out_h = height / step;
     std::vector<uint8_t> rgb(static_cast<size_t>(out_w) * out_h * 3);
     size_t i = 0;
     for (int32_t y = 0; y < out_h; ++y)
         for (int32_t x = 0; x < out_w; ++x) {
-            const int32_t vx = std::min(v.view_origin_x + x * step, VIEW_WIDTH - 1);
-            const int32_t vy = std::min(v.view_origin_y + y * step, VIEW_HEIGHT - 1);
+            const int32_t vx = std::min(g_display.view_origin_x + x * step, VIEW_WIDTH - 1);
+            const int32_t vy = std::min(g_display.view_origin_y + y * step, VIEW_HEIGHT - 1);
             const uint16_t p = view[static_cast<size_t>(vy) * VIEW_PITCH + vx];
             rgb[i++] = static_cast<uint8_t>(((p >> 10) & 31) << 3);
             rgb[i++] = static_cast<uint8_t>(((p >> 5) & 31) << 3);

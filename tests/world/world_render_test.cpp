@@ -309,8 +309,8 @@ TEST_F(WorldRenderTest, TheCursorGhostIsDrawnAtTheMouseForOneFrameOnly) {
         // Kind 4 puts the frame's corner 8 pixels up and left of the mouse
         // (zoomed out the blits halve the doubled position).
         const int32_t x =
-            c.zoom != 0 ? (v.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2 : v.view_origin_x + c.mouse_x - 8;
-        const int32_t y = c.zoom != 0 ? (v.view_origin_y + 2 * c.mouse_y - 8) / 2 : v.view_origin_y + c.mouse_y - 8;
+            c.zoom != 0 ? (g_display.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2 : g_display.view_origin_x + c.mouse_x - 8;
+        const int32_t y = c.zoom != 0 ? (g_display.view_origin_y + 2 * c.mouse_y - 8) / 2 : g_display.view_origin_y + c.mouse_y - 8;
         if (c.drawn) {
             EXPECT_EQ(surface.pixels[static_cast<size_t>(y + 2) * VIEW_PITCH + x + 2], box)
                 << "zoom " << c.zoom << " at " << c.mouse_x << "," << c.mouse_y;

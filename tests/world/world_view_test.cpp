@@ -78,14 +78,14 @@ TEST_F(WorldViewTest, ClampsFor400And160MapsAt800By600) {
 
 TEST_F(WorldViewTest, ViewOriginTakesTheScrollFraction) {
     clamp_at(32 * 50 + 7, 16 * 50 + 5);
-    EXPECT_EQ(g_world_view.view_origin_x, 157);
-    EXPECT_EQ(g_world_view.view_origin_y, 21);
+    EXPECT_EQ(g_display.view_origin_x, 157);
+    EXPECT_EQ(g_display.view_origin_y, 21);
     g_world_view.zoom = 1;
     world_view_set_viewport(800, 472);
     clamp_at(-96, 16 * 50 + 6);  // a negative scroll zoomed out
     EXPECT_EQ(g_world_view.scroll_x, -96);
-    EXPECT_EQ(g_world_view.view_origin_x, 150 + ((-96 >> 1) & 15));
-    EXPECT_EQ(g_world_view.view_origin_y, 16 + 3);
+    EXPECT_EQ(g_display.view_origin_x, 150 + ((-96 >> 1) & 15));
+    EXPECT_EQ(g_display.view_origin_y, 16 + 3);
 }
 
 TEST_F(WorldViewTest, ANarrowMapSitsMidwayBetweenItsBounds) {

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> rgb, png;
     int32_t w = 0, h = 0;
     if (full) {
-        g_world_view.view_origin_x = g_world_view.view_origin_y = 0;
+        g_display.view_origin_x = g_display.view_origin_y = 0;
         rgb = screen_rgb(surface.pixels.data(), VIEW_WIDTH, VIEW_VISIBLE_HEIGHT, 1, w, h);
     } else {
         rgb = screen_rgb(surface.pixels.data(), WIDTHS[mode], HEIGHTS[mode] - 128, 1, w, h);

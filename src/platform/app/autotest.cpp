@@ -250,8 +250,8 @@ void draw_text_sample() {
     ShapePainter& p = g_shape_painter;
     const int32_t held_text = t.text_target, held_shapes = p.draw_to_view;
     for (int32_t target = 0; target <= 1; ++target) {
-        const int32_t ox = target ? g_world_view.view_origin_x : 0;
-        const int32_t oy = target ? g_world_view.view_origin_y : 0;
+        const int32_t ox = target ? g_display.view_origin_x : 0;
+        const int32_t oy = target ? g_display.view_origin_y : 0;
         t.text_target = p.draw_to_view = target;
         p.fill_rect(ox, oy, ox + d.width - 1, oy + d.height - 1, d.ui_colours[COLOUR_BLACK]);
         for (int32_t font = 15; font <= 19; ++font) {

@@ -90,8 +90,8 @@ void start_up(const char* command_line) {
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
     g_ui_root.active_list->origin_x = ox;
     g_ui_root.active_list->origin_y = oy;
-    g_ui_root.panel_x = ox;
-    g_ui_root.panel_y = oy;
+    g_display.layout_x = ox;
+    g_display.layout_y = oy;
     int32_t pw = 0, ph = 0;
     // A missing loading picture is simply not drawn. The clipped draw keeps
     // it inside the whole screen.
@@ -154,7 +154,7 @@ bool drawing_allowed() { return !g_display.restore_pending && g_display.app_acti
 void draw_live_panel_parts() {
     const ScreenState& s = g_screen_state;
     Display& d = g_display;
-    const int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
+    const int32_t ox = g_display.layout_x, oy = g_display.layout_y;
     if (s.screen == SCREEN_EDITOR_VIEW && s.sub_screen != PANEL_HIDDEN) {
         g_minimap.force_redraw = 1;
         minimap_draw_at(ox + 664, oy + 464, 128, 128);

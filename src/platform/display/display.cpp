@@ -226,11 +226,11 @@ void Display::present_frame(int32_t reset_skips) {
                         Rect{left, top, left + mode_width, top + mode_height});
     } else if (view_mode == 1 || view_mode == 2) {
         int32_t strip = view_mode == 1 ? PANEL_ROWS : 0;
-        int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
+        int32_t vx = g_display.view_origin_x, vy = g_display.view_origin_y;
         copy_to_primary(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, Rect{vx, vy, vx + width, vy + height - strip},
                         Rect{left, top, left + width, top + height - strip});
         Rect part{0, 0, 0, 0};
-        int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
+        int32_t ox = g_display.layout_x, oy = g_display.layout_y;
         if (present_request == 2 && view_mode == 1) {
             part = Rect{0, height - PANEL_ROWS, width, height};
         } else if (present_request == 3) {
@@ -261,7 +261,7 @@ void Display::present_region(int32_t l, int32_t t, int32_t r, int32_t b) {
 void Display::present_game_region(int32_t l, int32_t t, int32_t r, int32_t b) {
     Host* h = host();
     if (!ready || !h || !h->is_foreground()) return;
-    int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
+    int32_t vx = g_display.view_origin_x, vy = g_display.view_origin_y;
     Rect src{l - 32, t - 8, r + 32, b + 8};
     Rect dst{src.left + screen_rect.left - vx, src.top + screen_rect.top - vy, src.right + screen_rect.left - vx,
              src.bottom + screen_rect.top - vy};
@@ -271,7 +271,7 @@ void Display::present_game_region(int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void Display::copy_view_to_back_buffer() {
     if (!surfaces_exist_) return;
-    int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
+    int32_t vx = g_display.view_origin_x, vy = g_display.view_origin_y;
     copy_rect(view_, VIEW_PITCH, VIEW_WIDTH, VIEW_HEIGHT, Rect{vx, vy, vx + width, vy + height - PANEL_ROWS}, back_,
               width, width, height, Rect{0, 0, width, height - PANEL_ROWS});
 }

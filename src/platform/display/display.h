@@ -61,6 +61,12 @@ public:
     int32_t desktop_width = 0, desktop_height = 0;
     int32_t mode_width = 0, mode_height = 0;
     int32_t game_origin_x = 0, game_origin_y = 0;
+    // Screen position of the 800x600 layout drawn now (the game views' panel,
+    // a menu); set by the screens.
+    int32_t layout_x = 0, layout_y = 0;
+    // Where the screen's top-left pixel lies inside the view surface; set by
+    // the world view.
+    int32_t view_origin_x = 0, view_origin_y = 0;
     int32_t window_x = 0, window_y = 0;
     int32_t frame_width = 0, frame_height = 0;
     int32_t width = 0, height = 0;

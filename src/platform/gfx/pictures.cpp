@@ -351,8 +351,8 @@ void SpriteStore::copy_rect_set_to_view_buffer() {
     const Display& d = g_display;
     if (d.back_pixels == nullptr || d.view_pixels == nullptr) return;
     const uint16_t key = d.ui_colours[COLOUR_KEY];
-    const int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
-    const int32_t vx = g_world_view.view_origin_x, vy = g_world_view.view_origin_y;
+    const int32_t ox = g_display.layout_x, oy = g_display.layout_y;
+    const int32_t vx = g_display.view_origin_x, vy = g_display.view_origin_y;
     for (const SavedRect& r : SAVED_RECT_SETS[saved_rect_set - 1]) {
         if (r.x == -1) break;
         if (r.x == -2) {

@@ -130,7 +130,7 @@ void CursorSet::reset_mouse_clicks() {
 
 void CursorSet::begin_drag_box() {
     const WorldView& v = g_world_view;
-    const int32_t vx = v.view_origin_x + mouse_x, vy = v.view_origin_y + mouse_y;
+    const int32_t vx = g_display.view_origin_x + mouse_x, vy = g_display.view_origin_y + mouse_y;
     view_box[0] = vx - 1;
     view_box[1] = vy - 1;
     view_box[2] = vx + 1;
@@ -149,7 +149,7 @@ void CursorSet::begin_drag_box() {
 
 void CursorSet::end_drag_box() {
     const WorldView& v = g_world_view;
-    const int32_t vx = v.view_origin_x + mouse_x, vy = v.view_origin_y + mouse_y;
+    const int32_t vx = g_display.view_origin_x + mouse_x, vy = g_display.view_origin_y + mouse_y;
     view_box[2] = vx;
     view_box[3] = vy;
     if (v.zoom) {
@@ -166,8 +166,8 @@ void CursorSet::end_drag_box() {
 
 void CursorSet::set_drag_box_around(int32_t w, int32_t h) {
     const WorldView& v = g_world_view;
-    const int32_t box[4] = {mouse_x - w / 2 + v.view_origin_x, mouse_y - h / 2 + v.view_origin_y,
-                            mouse_x + w / 2 + v.view_origin_x, mouse_y + h / 2 + v.view_origin_y};
+    const int32_t box[4] = {mouse_x - w / 2 + g_display.view_origin_x, mouse_y - h / 2 + g_display.view_origin_y,
+                            mouse_x + w / 2 + g_display.view_origin_x, mouse_y + h / 2 + g_display.view_origin_y};
     for (int32_t i = 0; i < 4; ++i) fixed_box[i] = v.zoom ? 2 * box[i] : box[i];
 }
 
@@ -279,8 +279,8 @@ void CursorSet::draw_gesture_marks() {
     if (!gesture_active || !right_held || !g_world_view.mouse_in_view) return;
     if (screen != SCREEN_EDITOR_VIEW && screen != SCREEN_GAME) return;
     SpriteStore& s = g_sprite_store;
-    const int32_t sx = g_world_view.view_origin_x + gesture_x;
-    const int32_t sy = g_world_view.view_origin_y + gesture_y;
+    const int32_t sx = g_display.view_origin_x + gesture_x;
+    const int32_t sy = g_display.view_origin_y + gesture_y;
     const int32_t held_target = s.draw_target;
     s.draw_target = 1;
     auto mark = [&](int32_t frame, int32_t ox, int32_t oy) {

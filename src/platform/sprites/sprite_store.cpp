@@ -316,7 +316,7 @@ uint16_t SpriteStore::rgb_to_pixel(uint32_t c) const {
 
 void SpriteStore::draw_load_progress(int32_t step, int32_t total) {
     if (total <= 0) return;
-    const int32_t ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
+    const int32_t ox = g_display.layout_x, oy = g_display.layout_y;
     const int32_t left = ox + 237, top = oy + 492, bottom = oy + 508;
     const int32_t right = left + static_cast<int32_t>(int64_t{step} * 326 / total);
     // The bar's rectangle, both corners included, held inside the back surface.

@@ -393,8 +393,8 @@ void scenario_list_enter(int32_t) {
     g_sprite_store.bottom_slot_count = 0;
     g_background =
         g_sprite_store.load_image_to_pool(economics_background() ? "frontend_economics2.tgx" : "frontend_combat2.tgx");
-    g_ui_root.panel_x = ox();
-    g_ui_root.panel_y = oy();
+    g_display.layout_x = ox();
+    g_display.layout_y = oy();
     g_scenario_list_widgets.origin_x = ox();
     g_scenario_list_widgets.origin_y = oy();
     g_world_map.reset_world_for_new_map();

@@ -234,8 +234,8 @@ void draw_menu_picture(int32_t which) {
     }
     g_ui_root.active_list->origin_x = d.game_origin_x;
     g_ui_root.active_list->origin_y = d.game_origin_y;
-    g_ui_root.panel_x = d.game_origin_x;
-    g_ui_root.panel_y = d.game_origin_y;
+    g_display.layout_x = d.game_origin_x;
+    g_display.layout_y = d.game_origin_y;
 }
 
 void draw_fallback_button(const MenuButton& b, int32_t hover) {

@@ -65,8 +65,8 @@ private:
 
 uint16_t panel_colour() { return g_display.ui_colours[COLOUR_SAGE]; }
 
-int32_t ox() { return g_ui_root.panel_x; }
-int32_t oy() { return g_ui_root.panel_y; }
+int32_t ox() { return g_display.layout_x; }
+int32_t oy() { return g_display.layout_y; }
 
 // A filled rectangle of the back surface in screen pixels, both corners included.
 void fill_screen(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
@@ -241,8 +241,8 @@ void set_layout_origin(int32_t screen) {
     int32_t x = d.game_origin_x;
     if (d.screen_mode == 4) x = screen == SCREEN_GAME_INFO ? -698 : 0;
     const int32_t y = d.height - 600;
-    g_ui_root.panel_x = x;
-    g_ui_root.panel_y = y;
+    g_display.layout_x = x;
+    g_display.layout_y = y;
     if (WidgetList* list = g_ui_root.active_list) {
         list->origin_x = x;
         list->origin_y = y;

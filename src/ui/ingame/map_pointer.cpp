@@ -320,7 +320,7 @@ bool pointer_tile(int32_t& x, int32_t& y) {
 void update_radar_pointing(int32_t) {
     const ScreenState& s = g_screen_state;
     const bool unit_page = s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS;
-    const int32_t x = g_ui_root.panel_x + RADAR_X, y = g_ui_root.panel_y + RADAR_Y;
+    const int32_t x = g_display.layout_x + RADAR_X, y = g_display.layout_y + RADAR_Y;
     g_map_pointer.radar_pointing = unit_page && point_in_rect(x, y, RADAR_SIZE, RADAR_SIZE) ? 1 : 0;
 }
 

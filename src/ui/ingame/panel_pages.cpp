@@ -92,8 +92,8 @@ Title page_title(int32_t page, int32_t type) {
 
 }  // namespace
 
-int32_t panel_x(int32_t x) { return g_ui_root.panel_x + x; }
-int32_t panel_y(int32_t y) { return g_ui_root.panel_y + y; }
+int32_t panel_x(int32_t x) { return g_display.layout_x + x; }
+int32_t panel_y(int32_t y) { return g_display.layout_y + y; }
 
 int32_t panel_text(int32_t group, int32_t item, int32_t x, int32_t y, int32_t font, int32_t continue_run) {
     return g_text_system.draw_text(get_text(group, item), panel_x(x), panel_y(y), 0, INK, font, continue_run, 0);

@@ -134,8 +134,8 @@ TEST_F(DisplayTest, PresentsAreSpacedTenMilliseconds) {
 
 TEST_F(DisplayTest, ViewModesCopyTheViewAndThePanelStrip) {
     create();
-    g_world_view.view_origin_x = 150;
-    g_world_view.view_origin_y = 16;
+    g_display.view_origin_x = 150;
+    g_display.view_origin_y = 16;
     fill_back(0x00AA);
     std::fill(d.view_pixels, d.view_pixels + VIEW_PITCH * VIEW_HEIGHT, uint16_t{0x0BBB});
     d.view_pixels[16 * VIEW_PITCH + 150] = 0x0CCC;  // the screen's top-left pixel
@@ -165,8 +165,8 @@ TEST_F(DisplayTest, LargestModeStaysInsideTheViewSurface) {
     d.change_display_mode(1, 3);
     ASSERT_EQ(d.width, 1280);
     // The farthest view origin the camera uses at this size.
-    g_world_view.view_origin_x = 181;
-    g_world_view.view_origin_y = 31;
+    g_display.view_origin_x = 181;
+    g_display.view_origin_y = 31;
     EXPECT_LE(181 + d.width, VIEW_WIDTH);
     EXPECT_LE(31 + d.height, VIEW_VISIBLE_HEIGHT);
     host_.clock_ms += 20;

@@ -259,8 +259,8 @@ TEST_P(PicturesTest, PanelRectangleSets) {
         s->copy_rect_set_to_view_buffer();
     };
     // 800x600: set 1 stops at its -2 marker.
-    g_world_view.view_origin_x = 150;
-    g_world_view.view_origin_y = 20;
+    g_display.view_origin_x = 150;
+    g_display.view_origin_y = 20;
     run(0);
     EXPECT_EQ(view(150 + 0, 20 + 457), 0x0101);
     EXPECT_EQ(view(150 + 14, 20 + 471), 0x0101);
@@ -284,20 +284,20 @@ TEST_P(PicturesTest, PanelRectangleSets) {
     // 1024x768: the part after the marker too.
     fx->host_.desk = {1280, 1024, 16};
     g_display.change_display_mode(0, 2);
-    g_ui_root.panel_x = g_display.game_origin_x;
-    g_ui_root.panel_y = g_display.game_origin_y;
+    g_display.layout_x = g_display.game_origin_x;
+    g_display.layout_y = g_display.game_origin_y;
     run(0);
-    const int ox = g_ui_root.panel_x, oy = g_ui_root.panel_y;
+    const int ox = g_display.layout_x, oy = g_display.layout_y;
     EXPECT_EQ(view(150 + ox + 800, 20 + oy + 417), 0x0101);
     EXPECT_EQ(view(150 + ox + 821, 20 + oy + 471), 0x0101);
 
     // 640x480 with the front-end origin (-80, -60): rectangles at x = -49 and
     // 869 are cut at the surfaces' edges.
     g_display.change_display_mode(0, 4);
-    g_ui_root.panel_x = -80;
-    g_ui_root.panel_y = -60;
-    g_world_view.view_origin_x = 0;
-    g_world_view.view_origin_y = 0;
+    g_display.layout_x = -80;
+    g_display.layout_y = -60;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 0;
     run(3);
     // Set 4's first two rectangles end at back columns 481 and 630; the third
     // (x = 728, back column 648) lies past the 640 columns and is dropped.

@@ -184,8 +184,8 @@ TEST_F(Mouse, KeyScrollDirectionsAndSteps) {
 }
 
 TEST_F(Mouse, DragBoxSizes) {
-    g_world_view.view_origin_x = 150;
-    g_world_view.view_origin_y = 16;
+    g_display.view_origin_x = 150;
+    g_display.view_origin_y = 16;
     c->set_mouse_event(100, 100, MOUSE_MOVE);
     frame();
     c->begin_drag_box();

@@ -164,18 +164,18 @@ public:
         // The loading bar sits on the 800x600 layout, placed as the program
         // places it at start from the new display (not where an earlier
         // test left the panel).
-        held_panel_x_ = g_ui_root.panel_x;
-        held_panel_y_ = g_ui_root.panel_y;
-        g_ui_root.panel_x = g_display.game_origin_x;
-        g_ui_root.panel_y = g_display.game_origin_y;
+        held_panel_x_ = g_display.layout_x;
+        held_panel_y_ = g_display.layout_y;
+        g_display.layout_x = g_display.game_origin_x;
+        g_display.layout_y = g_display.game_origin_y;
         store = std::make_unique<SpriteStore>(size_t{1} << 22, PICTURE_AREA_BYTES);
         store->reset_screen_clip();
         store->reset_view_clip();
         clear(BACKGROUND);
     }
     ~SpriteFixture() {
-        g_ui_root.panel_x = held_panel_x_;
-        g_ui_root.panel_y = held_panel_y_;
+        g_display.layout_x = held_panel_x_;
+        g_display.layout_y = held_panel_y_;
         g_display.shutdown_display();
         set_host(nullptr);
     }
