@@ -41,6 +41,6 @@ END {
         }
         close(f)
     }
-    if (bad > 0) { printf "check-floors: %d include(s) run up a floor\n", bad > "/dev/stderr"; exit 1 }
+    if (bad > 0) { printf "check-floors: %d include(s) run up a floor\n", bad; exit 1 }
     print "check-floors: every include stays on its floor or below"
 }'
