@@ -8,7 +8,7 @@
 #include "platform/core/random_table.h"
 #include "platform/savedata/explode.h"
 #include "platform/savedata/implode.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"
 #include "world/editor_plants.h"

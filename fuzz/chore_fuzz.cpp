@@ -35,6 +35,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"

@@ -27,7 +27,8 @@
 #include "fuzz_support.h"
 
 #include "platform/core/random_table.h"
-#include "platform/savedata/game_load_steps.h"
+#include "net/game_load_steps.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"

@@ -5,6 +5,7 @@
 #include "net/chore_types.h"
 #include "platform/input/ani_file.h"
 #include "platform/savedata/implode.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/gm1_format.h"
 

@@ -10,7 +10,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/files/file_paths.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
 #include "net/game_facts.h"

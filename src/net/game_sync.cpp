@@ -4,6 +4,7 @@
 #include "buildings/lords.h"
 #include "net/net_session.h"
 #include "platform/core/math_scratch.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"

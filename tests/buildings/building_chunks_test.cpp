@@ -3,6 +3,7 @@
 // refused before anything of the running game changes.
 #include "buildings/building_chunks.h"
 #include "buildings/buildings_fixture.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 

@@ -6,6 +6,7 @@
 #include "buildings/build_undo.h"
 #include "buildings/building_chunks.h"
 #include "buildings/placement_fixture.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/moat_tiles.h"

@@ -7,6 +7,7 @@
 #include "buildings/placement_fixture.h"
 #include "buildings/removal.h"
 #include "buildings/stamps.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/moat_tiles.h"

@@ -38,6 +38,7 @@
 #include "people/troops/engineer.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "support/scripted_host.h"
 #include "ui/ingame/map_pointer.h"

@@ -2,6 +2,7 @@
 // crowding and repair, turning, and the saved records of chunk 1015.
 #include "people/chimps.h"
 
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_map.h"

@@ -2,6 +2,7 @@
 // and ends, fires, fly swarms and map objects, and the saved records of
 // chunks 1025 and 1077 with their load checks.
 #include "people/combat_fixture.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/pitch_ditches.h"

@@ -5,6 +5,7 @@
 #include "people/chimps.h"
 #include "platform/files/file_paths.h"
 #include "platform/files/scratch_folder.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/front_end_state.h"

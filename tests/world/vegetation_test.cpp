@@ -7,6 +7,7 @@
 #include "platform/display/display.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sprites/sprite_store.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "buildings/structures.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

@@ -4,6 +4,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_chunks.h"

@@ -2,6 +2,7 @@
 
 #include "datakit.h"
 #include "platform/core/random_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_map.h"

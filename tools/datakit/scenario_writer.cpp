@@ -4,6 +4,7 @@
 #include "fixture_maps_writer.h"
 #include "buildings/goods_ids.h"
 #include "missions/scenario.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_map.h"

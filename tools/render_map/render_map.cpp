@@ -27,7 +27,7 @@
 #include "../../tests/world/png_file.h"
 #include "../../tests/world/render_fixture.h"
 
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_chunks.h"
 

@@ -9,7 +9,7 @@
 #include "net/net_session.h"
 #include "platform/input/text_fields.h"
 #include "platform/input/window_procedure.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"

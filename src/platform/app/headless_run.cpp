@@ -16,7 +16,7 @@
 #include "people/work_cycles.h"
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"

@@ -1,13 +1,15 @@
-// The chunk table of the saved-data container, and with it the one list of
-// the game's synchronised state.
+// The chunk table of the saved-data container: the list of the program's
+// tables that a saved game carries, and with it the list of the synchronised
+// state.
 //
 // Each entry names a table or variable of the program: the chunk it fills in
 // a saved game (or none, for state that is not saved), its size, its reset
 // (the value a new game starts from) and its presentation mask (the bytes
 // the simulation never reads, which the sync checksum and the
 // resynchronisation skip). A new game, a load, the test fixtures and the sync
-// checksum all walk this list; whatever is not on it is presentation or
-// scratch, and no simulation decision may read it.
+// checksum all walk such a list. The game's own list is built by the
+// simulation (`g_save_chunk_table`, net/state_list.h); whatever is not on it
+// is presentation or scratch, and no simulation decision may read it.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +18,6 @@
 namespace vk {
 
 constexpr int32_t SAVE_CHUNK_TABLE_CAPACITY = 100;
-constexpr int32_t SAVE_CHUNK_ENTRIES = 91;  // entries of the game's table
 // Room for the synchronised state that no chunk carries.
 constexpr int32_t UNSAVED_STATE_CAPACITY = 96;
 // Room for the ordered steps after a reset.
@@ -85,10 +86,9 @@ using AfterResetStep = void (*)();
 
 class SaveChunkTable {
 public:
-    // The game's table: the 90 chunks, each at its owner's table, and the
-    // synchronised state that no chunk carries.
-    SaveChunkTable();
-    // A table with no entries (tests, tools).
+    // A table with no entries: its owner adds them.
+    SaveChunkTable() = default;
+    // The same, by name (tests, tools).
     static SaveChunkTable empty();
 
     SaveChunkEntry entries[SAVE_CHUNK_TABLE_CAPACITY + 1];
@@ -158,17 +158,9 @@ public:
     void reset_unsaved_state() const;
 
 private:
-    struct EmptyTag {};
-    explicit SaveChunkTable(EmptyTag) {}
-    void add_unsaved_state();
     bool add_described(void* target, uint16_t id, uint32_t size, bool compressed, uint32_t flag, StateReset reset,
                        const PresentationMask* mask, const char* name);
 };
-
-extern SaveChunkTable g_save_chunk_table;
-
-// The walk of the game's list for a new game (`g_save_chunk_table.reset_state`).
-void reset_synchronised_state();
 
 // Calls `visit` for every byte range of the entry's target that the
 // simulation owns, record by record, with the presentation bits of each

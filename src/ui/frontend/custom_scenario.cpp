@@ -25,6 +25,7 @@
 #include "world/searches_standins.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
+#include "net/state_list.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/host_interface.h"
 #include "platform/input/text_fields.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"

@@ -1,6 +1,7 @@
 // The saved-data container: round trips, the header-only read, hostile
 // files refused with the game untouched, the file list of maps.
 #include "buildings/structures.h"
+#include "net/state_list.h"
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
 #include "platform/files/file_paths.h"

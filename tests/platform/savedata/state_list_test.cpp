@@ -5,6 +5,7 @@
 #include "buildings/structures.h"
 #include "net/game_sync.h"
 #include "people/chimps.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/vegetation.h"

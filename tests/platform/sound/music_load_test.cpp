@@ -1,6 +1,6 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
-#include "platform/savedata/save_chunk_table.h"
+#include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
 

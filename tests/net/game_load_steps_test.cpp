@@ -5,7 +5,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
-#include "platform/savedata/game_load_steps.h"
+#include "net/game_load_steps.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"

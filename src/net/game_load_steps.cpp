@@ -1,4 +1,4 @@
-#include "platform/savedata/game_load_steps.h"
+#include "net/game_load_steps.h"
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
