@@ -37,8 +37,15 @@ void draw_nothing(int32_t, int32_t, int32_t) {}
 void draw_status_count(int32_t x, int32_t y, int32_t) { draw_date_overlay(x, y); }
 void draw_status_icons(int32_t x, int32_t y, int32_t) { draw_goods_column_overlay(x, y); }
 
-void draw_info_text(int32_t x, int32_t y, int32_t value) { g_text_system.draw_panel_message(x, y, value, 1); }
-void draw_info_text_high(int32_t x, int32_t y, int32_t value) { g_text_system.draw_panel_message(x, y, value, 2); }
+// A panel message sits higher over the info view's pages; with the panel
+// hidden the text system draws it lower.
+void draw_info_text(int32_t x, int32_t y, int32_t value) {
+    const ScreenState& s = g_screen_state;
+    const bool hidden = is_panel_hidden() != 0;
+    if (!hidden && s.screen == SCREEN_GAME_INFO) y -= s.sub_screen == 1 ? 20 : 10;
+    g_text_system.draw_panel_message(x, y, value, hidden);
+}
+void draw_info_text_high(int32_t x, int32_t y, int32_t value) { draw_info_text(x, y, value); }
 
 void draw_number(int32_t x, int32_t y, int32_t value) {
     g_text_system.draw_number_shadowed(value, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 15, 0, 0);

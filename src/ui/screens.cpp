@@ -17,6 +17,7 @@
 #include "ui/menu_panels.h"
 #include "ui/notice_receiver.h"
 #include "ui/overlays.h"
+#include "ui/platform_hooks.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -378,6 +379,7 @@ void publish_game_facts() {
 
 void update_panel_redraw_flag() {
     ScreenState& s = g_screen_state;
+    note_panel_video_end(g_video_player);  // an earlier close is part of what this decides anew
     s.panel_redraw = 0;
     if (!g_world_view.pointer_over_map && !g_key_scroll.scrolling) s.panel_redraw = 1;
 }

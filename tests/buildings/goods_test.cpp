@@ -2,6 +2,7 @@
 // charges and refunds, the reasons a building is refused, and the stables.
 #include "buildings/buildings_fixture.h"
 #include "ui/overlays.h"
+#include "ui/platform_hooks.h"
 
 namespace vk {
 namespace {
@@ -235,6 +236,7 @@ TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
         {98, 5, 0, 0, 0, 5, 0, 5},    {60, 0, 0, 0, 0, 0, 0, 0},  // the keep codes pass
         {330, 0, 0, 0, 0, 29, 0, 3},                              // well: 30 gold
     };
+    install_platform_hooks();  // the interface shows a refusal's reason
     for (const Case& c : cases) {
         lord1.goods[GOOD_WOOD] = c.wood;
         lord1.goods[GOOD_STONE] = c.stone;

@@ -9,6 +9,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
+#include "ui/platform_hooks.h"
 #include "ui/screens.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@ namespace {
 
 class GameLoadSteps : public ::testing::Test {
 protected:
-    void SetUp() override { save(); }
+    void SetUp() override {
+        save();
+        install_platform_hooks();  // the music resets the game's counters through them
+    }
     void TearDown() override { restore(); }
 
     // Everything the steps touch, kept to be put back.

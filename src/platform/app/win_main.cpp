@@ -18,6 +18,7 @@
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
 #include "ui/notice_receiver.h"
+#include "ui/platform_hooks.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
@@ -103,7 +104,9 @@ void start_up(const char* command_line) {
     draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, d.ui_colours[COLOUR_BLACK]);
     d.present_frame(0);
 
-    // The sound system opens the sound device before the first music plays.
+    // The sound system opens the sound device before the first music plays;
+    // what it follows of the game is handed down first.
+    install_platform_hooks();
     start_sound_system();
     set_music_track(7);
     update_music();
@@ -202,6 +205,7 @@ void draw_frame() {
     video_step_frames();
     s.hover_suppressed = 0;
 
+    note_panel_video_end(g_video_player);
     const bool full_pass = g_game_facts.game_mode == GAME_MODE_TUTORIAL || s.panel_redraw || redraw_all || !game_screen ||
                            g_ui_root.slide_active || week_flag || panel_page_live();
     if (full_pass) {

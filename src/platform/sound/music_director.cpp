@@ -1,14 +1,12 @@
 #include "platform/sound/music_director.h"
 
-#include "buildings/game_tick.h"
-#include "net/net_session.h"
 #include "platform/core/random_table.h"
 #include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
+#include "platform/sound/sound_game_hooks.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
 
 #include <cstdio>
 #include <string>
@@ -40,11 +38,6 @@ int32_t since(int32_t now, int32_t then) {
     return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
 }
 
-LordRecord* local_lord() {
-    const int32_t slot = g_net_session.local_slot;
-    return slot >= 1 && slot <= 8 ? &g_lord_records[slot] : nullptr;
-}
-
 bool file_opens(const char* name) {
     std::string path;
     if (!resolve_data_path(name, path)) return false;
@@ -52,11 +45,6 @@ bool file_opens(const char* name) {
     if (f == nullptr) return false;
     std::fclose(f);
     return true;
-}
-
-bool editor_mode() {
-    const int32_t mode = g_game_facts.game_mode;
-    return mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR;
 }
 
 }  // namespace
@@ -144,7 +132,7 @@ void MusicDirector::select_music_track(int32_t track, int32_t volume) {
     if (track < 0 || track >= MUSIC_TRACK_COUNT) return;
     const auto guard = sound_.lock_music();
     if (track == TRACK_NARRATION) {
-        const int32_t mission = g_game_facts.mission;
+        const int32_t mission = g_sound_game_hooks.facts().mission;
         const bool odd_story = mission >= 1 && mission <= 21 && (mission & 1) != 0;
         if (odd_story || (g_presentation_random.next() & 1) != 0) track = TRACK_NARRATION_ODD;
     }
@@ -203,7 +191,7 @@ void MusicDirector::start_battle_music(int32_t /*kind*/) {
 
 void MusicDirector::end_battle_music() {
     const auto guard = sound_.lock_music();
-    if (editor_mode() || state.music_mood != MUSIC_MOOD_BATTLE || state.battle_over != 0) return;
+    if (g_sound_game_hooks.facts().editor || state.music_mood != MUSIC_MOOD_BATTLE || state.battle_over != 0) return;
     state.battle_over = 1;
     sound_.stop_stream(STREAM_MUSIC);
     sound_.music_fade_state = 0;
@@ -219,12 +207,12 @@ void MusicDirector::start_glory_music() {}
 
 void MusicDirector::choose_peace_track() {
     const auto guard = sound_.lock_music();
-    const LordRecord* lord = local_lord();
-    int32_t p = lord != nullptr ? lord->popularity / 100 : 0;
+    const SoundGameFacts lord = g_sound_game_hooks.facts();
+    int32_t p = lord.popularity / 100;
     if (p < 0) p = 0;
     if (p > 100) p = 100;
-    const int32_t n = lord != nullptr ? lord->population : 0;
-    const int32_t work_rate = lord != nullptr ? lord->work_rate : 0;
+    const int32_t n = lord.population;
+    const int32_t work_rate = lord.work_rate;
     int32_t level = 0;
     if (p >= 75 && n >= 13) {
         level = 2;
@@ -266,14 +254,7 @@ void MusicDirector::reset_music_state() {
     const auto guard = sound_.lock_music();
     state.music_mood = 1;
     state.peace_cycle = g_presentation_random.below(4);
-    ScreenState& s = g_screen_state;
-    g_game_facts.battle_activity = 0;
-    g_game_facts.last_battle_activity = 0;
-    s.jester_views = 0;
-    g_game_facts.battle_activity_start = now();
-    g_siege_ai.wall_hits = 0;
-    g_siege_ai.force_replans = 0;
-    g_siege_ai.keep_intruders = 0;
+    g_sound_game_hooks.reset_music_facts(now());
 }
 
 void MusicDirector::prepare_for_load() {
@@ -294,33 +275,13 @@ void MusicDirector::music_state_loaded() {
 // --- per frame ---
 
 void MusicDirector::siege_warnings(int32_t t) {
-    const ScreenState& s = g_screen_state;
-    if (g_net_session.networked || !is_game_screen() || s.screen == SCREEN_EDITOR_VIEW) return;
-    SiegeAi& siege = g_siege_ai;
-    const LordRecord* lord = local_lord();
-    if (lord == nullptr || lord->key_buildings[KEY_BUILDING_CAMPGROUND].slot <= 0 || lord->lord_chimp < 1) {
-        siege.keep_intruders = 0;
-        return;
-    }
+    const int32_t news = g_sound_game_hooks.take_siege_news();
     SoundDirector* speech = sound_.director;
-    if (siege.wall_hits > 0 && siege.force_replans == 1) {
-        if (speech != nullptr) speech->play_speech("General_Warning15.wav");
-        siege.force_replans = 2;
+    if ((news & SIEGE_NEWS_WALLS) != 0 && speech != nullptr) speech->play_speech("General_Warning15.wav");
+    if ((news & SIEGE_NEWS_INTRUDERS) != 0 && since(t, state.last_siege_warning) > SIEGE_WARNING_GAP_MS) {
+        if (speech != nullptr) speech->play_speech("General_Warning4.wav");
+        state.last_siege_warning = t;
     }
-    if (siege.keep_intruders != 0) {
-        siege.keep_intruders = 0;
-        if (since(t, state.last_siege_warning) > SIEGE_WARNING_GAP_MS) {
-            if (speech != nullptr) speech->play_speech("General_Warning4.wav");
-            state.last_siege_warning = t;
-        }
-    }
-}
-
-void MusicDirector::battle_window(int32_t t) {
-    if (since(t, g_game_facts.battle_activity_start) <= BATTLE_WINDOW_MS) return;
-    g_game_facts.last_battle_activity = g_game_facts.battle_activity;
-    g_game_facts.battle_activity = 0;
-    g_game_facts.battle_activity_start = t;
 }
 
 // True when no fade is under way (any longer).
@@ -372,37 +333,28 @@ void MusicDirector::start_request(int32_t t) {
     if (entry.once) s.requested_track = 0;
 }
 
-void MusicDirector::single_player_music(int32_t t) {
-    ScreenState& s = g_screen_state;
-    SiegeAi& siege = g_siege_ai;
-    const LordRecord* lord = local_lord();
-    const int32_t enemies = lord != nullptr ? lord->enemy_troops : 0;
-
-    if (s.jester_views == 3) {
-        s.jester_views = 4;
+void MusicDirector::single_player_music(int32_t t, int32_t enemies) {
+    const MusicNews news = g_sound_game_hooks.take_music_news();
+    if (news.hidden_piece) {
         if (state.music_mood != MUSIC_MOOD_BATTLE && file_opens(MUSIC_TRACKS[TRACK_HIDDEN].file)) {
             state.music_mood = 1;
             fade_out_music();
             select_music_track(TRACK_HIDDEN, 100);
         }
     }
-    if (siege.forces_prepared != 0 && enemies > 0) {
-        start_battle_music(0);
-        siege.forces_prepared = 0;
-    }
+    if (news.attack_prepared) start_battle_music(0);
     if (state.music_mood == MUSIC_MOOD_BATTLE) {
         if (enemies <= 0 && state.battle_forced == 0) end_battle_music();
     } else if (state.battle_forced != 0) {
         start_battle_music(0);
-    } else if (enemies > 0 && siege.beaten == 0) {
+    } else if (enemies > 0 && !news.enemy_beaten) {
         start_battle_music(0);
         start_glory_music();
     }
     if (state.music_mood != MUSIC_MOOD_BATTLE) peace_music(t);
 }
 
-void MusicDirector::networked_music() {
-    const int32_t activity = g_game_facts.last_battle_activity;
+void MusicDirector::networked_music(int32_t activity) {
     if (state.music_mood != MUSIC_MOOD_BATTLE && activity >= NETWORK_BATTLE_START) {
         start_battle_music(0);
     } else if (state.music_mood == MUSIC_MOOD_BATTLE && activity < NETWORK_BATTLE_END) {
@@ -412,21 +364,20 @@ void MusicDirector::networked_music() {
 
 void MusicDirector::update_music() {
     const auto guard = sound_.lock_music();
-    const ScreenState& s = g_screen_state;
-    const bool game_screens = is_game_screen() != 0;
+    const SoundGameFacts game = g_sound_game_hooks.facts();
     // What the timer's thread reads of the screens.
-    sound_.music_screen = s.screen;
-    in_game_ = game_screens || (s.screen == SCREEN_BRIEFING && s.briefing_from_game != 0);
+    sound_.credits_shown = game.credits ? 1 : 0;
+    in_game_ = game.in_game;
 
     const int32_t t = now();
     siege_warnings(t);
-    battle_window(t);
+    const int32_t activity = g_sound_game_hooks.battle_window(t);
     if (!run_fades(t)) return;
     start_request(t);
-    if (!g_net_session.networked) {
-        if (in_game_ && g_game_facts.game_mode != GAME_MODE_TUTORIAL) single_player_music(t);
-    } else if (game_screens) {
-        networked_music();
+    if (!game.networked) {
+        if (in_game_ && !game.tutorial) single_player_music(t, game.enemy_troops);
+    } else if (game.game_view) {
+        networked_music(activity);
         if (state.music_mood != MUSIC_MOOD_BATTLE) peace_music(t);
     }
 }

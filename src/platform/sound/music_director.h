@@ -6,14 +6,16 @@
 // counted against the local lord (in a networked game: while the fighting is
 // intense), and ends a battle with a closing piece and a spoken victory line.
 // Music fades in over 20 seconds and out over one second; two spoken siege
-// warnings belong to it too.
+// warnings belong to it too. What it follows of the game (the screens, the
+// mission, the local lord, the siege planner's and the battle's counters) it
+// reads, takes and resets through the game's hooks (sound_game_hooks.h).
 //
 // update_music runs once per frame on the main thread; music_file_ended runs
 // on the music timer's thread when a file has played to its end. Both, and
 // every other operation, hold the sound system's music lock, which guards
 // the director's state and the sound system's music fields alike. What the
 // timer's thread needs to know of the screens is copied under the lock by
-// update_music, so that thread never reads the screen state itself.
+// update_music, so that thread never calls the game's hooks.
 //
 // A track request waits while the sound system would start no stream (the
 // window inactive or its surfaces being restored): it starts as soon as the
@@ -112,11 +114,10 @@ public:
 private:
     int32_t now() const;
     void siege_warnings(int32_t now_ms);
-    void battle_window(int32_t now_ms);
     bool run_fades(int32_t now_ms);
     void start_request(int32_t now_ms);
-    void single_player_music(int32_t now_ms);
-    void networked_music();
+    void single_player_music(int32_t now_ms, int32_t enemy_troops);
+    void networked_music(int32_t battle_activity);
     void peace_music(int32_t now_ms);
     int32_t requested_volume_for(int32_t track, int32_t volume) const;
 

@@ -1,15 +1,11 @@
 #include "platform/sound/sound_director.h"
 
-#include "buildings/game_tick.h"
 #include "platform/core/random_table.h"
 #include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_game_hooks.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/screens.h"
-#include "world/vegetation.h"
-#include "world/world_map.h"
-#include "world/world_view.h"
 
 #include <cstdio>
 #include <cstring>
@@ -238,9 +234,10 @@ namespace {
 
 // The offset of a tile from the view centre, turned by the map's rotation.
 void turned_offset(int32_t tile_x, int32_t tile_y, int32_t& a, int32_t& c) {
-    const int32_t u = tile_x - g_world_view.centre_tile_x;
-    const int32_t v = tile_y - g_world_view.centre_tile_y;
-    switch (g_world_map.rotation) {
+    const SoundListener listener = g_sound_game_hooks.listener();
+    const int32_t u = tile_x - listener.tile_x;
+    const int32_t v = tile_y - listener.tile_y;
+    switch (listener.rotation) {
         case 2:
             a = v;
             c = -u;
@@ -311,7 +308,7 @@ void SoundDirector::reset_sound_slots() {
 // --- ambience ---
 
 void SoundDirector::count_ambient_source(int32_t index) {
-    if (game_paused > 0 || index < 0 || index >= AMBIENT_SOURCE_COUNT) return;
+    if (g_sound_game_hooks.game_paused() || index < 0 || index >= AMBIENT_SOURCE_COUNT) return;
     ++ambient_counters[index];
 }
 
@@ -345,7 +342,7 @@ void SoundDirector::update_ambience() {
         ch.silence = 0.0f;
     }
 
-    if (!is_game_screen()) {
+    if (!g_sound_game_hooks.facts().game_view) {
         for (int32_t i = 0; i < AMBIENT_SOURCE_COUNT; ++i) levels[i] = ambient_counters[i] = 0;
         system->stop_stream(STREAM_AMBIENCE);  // a protected sea or wind loop runs to its end
         ch.fade_state = 0;
@@ -438,7 +435,8 @@ void SoundDirector::update_ambience() {
         }
     }
     if (u == ch.kind) return;
-    if (u == KIND_WIND && g_vegetation.gust_fast == 0 && g_vegetation.gust_slow == 0) return;
+    const int32_t wind = g_sound_game_hooks.wind();
+    if (u == KIND_WIND && wind == WIND_CALM) return;
     if (ch.silence < 300.0f && u != KIND_FIRE && u != KIND_WATERFALL && !(u == KIND_WIND && ch.silence >= 150.0f))
         return;
     if (ch.kind == KIND_FIRE || ch.kind == KIND_WATERFALL) {
@@ -451,7 +449,7 @@ void SoundDirector::update_ambience() {
             ch.kind = KIND_SEA;
             break;
         case KIND_WIND:
-            start_ambience_loop(g_vegetation.gust_fast != 0 ? LOOP_GUST : LOOP_WIND);
+            start_ambience_loop(wind == WIND_GUST_FAST ? LOOP_GUST : LOOP_WIND);
             ch.kind = KIND_WIND;
             break;
         case KIND_FIRE:
@@ -470,7 +468,7 @@ void SoundDirector::update_ambience() {
 // took into account.
 void SoundDirector::update_ambience_second(int32_t wanted, float t, int32_t /*first_kind*/) {
     AmbienceChannel& ch = channel_two;
-    if (!is_game_screen()) {
+    if (!g_sound_game_hooks.facts().game_view) {
         system->stop_stream(STREAM_AMBIENCE_SECOND);
         ch.fade_state = 0;
         ch.kind = -1;

@@ -1,7 +1,8 @@
 // The sound director: turns the game's requests for effects into voices,
 // plays the two channels of ambience loops from what the world renderer
 // drew, owns the per-sound volume table "fx\volume.txt", and speaks the
-// speech lines.
+// speech lines. Where the view looks, the wind, the screens and the kind of
+// game it asks through the game's hooks (sound_game_hooks.h).
 //
 // Main thread only (volume_for_sample is also read by the music timer's
 // thread, after the table has been loaded at start-up).

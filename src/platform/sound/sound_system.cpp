@@ -1,13 +1,11 @@
 #include "platform/sound/sound_system.h"
 
-#include "buildings/game_tick.h"
-#include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
+#include "platform/sound/sound_game_hooks.h"
 #include "platform/video/video_player.h"
-#include "ui/screens.h"
 
 #include <chrono>
 #include <cstring>
@@ -271,8 +269,7 @@ void SoundSystem::set_stream_volume(int32_t n, int32_t volume) {
 }
 
 bool SoundSystem::speech_busy() {
-    const int32_t lord = g_net_session.local_slot;
-    if (lord >= 1 && lord <= 8 && g_lord_records[lord].outcome != 0) return false;
+    if (g_sound_game_hooks.facts().decided) return false;
     return stream_playing(STREAM_SPEECH) || stream_playing(STREAM_SPEECH_SECOND);
 }
 
@@ -350,7 +347,7 @@ void SoundSystem::refill_music_buffer() {
     size_t got = music_file != nullptr ? std::fread(music_buffer.data(), 1, size, music_file) : 0;
     if (got == 0) {
         music.music_file_ended();
-        if (music_screen == SCREEN_CREDITS) queue_music_file(CREDITS_MUSIC);
+        if (credits_shown) queue_music_file(CREDITS_MUSIC);
         if (queued_music_file != nullptr) {
             music_file_switch = 1;
             if (music_file != nullptr) std::fclose(music_file);
@@ -414,7 +411,7 @@ void SoundSystem::play_on_ambience_stream_second(const char* name, PlayFlags fla
 
 void SoundSystem::start_speech(int32_t& index, const char* name, int32_t volume) {
     if ((stream_flags[STREAM_SPEECH] & PLAY_PROTECTED) && stream_playing(STREAM_SPEECH)) return;
-    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) return;  // the tutorial speaks its own lines
+    if (g_sound_game_hooks.facts().tutorial) return;  // the tutorial speaks its own lines
     index += 1;
     if (index > STREAM_SPEECH_SECOND) index = STREAM_SPEECH;
     if (stream_playing(index)) stop_stream(index);

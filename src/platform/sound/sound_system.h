@@ -99,7 +99,7 @@ public:
     int32_t requested_volume = 100;
     int32_t fade_in_next = 0;   // 1: the next requested track fades in
     int32_t silence_start = 0;  // clock at which the music went silent, 0 unset
-    int32_t music_screen = 0;   // the screen as the main thread last saw it, for the timer
+    int32_t credits_shown = 0;  // the credits show, as the main thread last saw it: for the timer
 
     Mixer mixer;
     MusicDirector music{*this};

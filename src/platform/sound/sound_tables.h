@@ -45,6 +45,14 @@ constexpr int32_t SPEECH_ARCHER = 0, SPEECH_CROSSBOWMAN = 1, SPEECH_SPEARMAN = 2
                   SPEECH_PIKEMAN = 4, SPEECH_SWORDSMAN = 5, SPEECH_KNIGHT = 6, SPEECH_MONK = 7, SPEECH_TUNNELLER = 8,
                   SPEECH_LADDERMAN = 9, SPEECH_ENGINEER = 10;
 
+// The speakers of the troops' lines: the game's person types (the numbers of
+// the people's type table) as SoundDirector::play_unit_speech takes them.
+constexpr int32_t SPEAKER_TUNNELER = 5, SPEAKER_ARCHER = 22, SPEAKER_CROSSBOWMAN = 23, SPEAKER_SPEARMAN = 24,
+                  SPEAKER_PIKEMAN = 25, SPEAKER_MACEMAN = 26, SPEAKER_SWORDSMAN = 27, SPEAKER_KNIGHT = 28,
+                  SPEAKER_LADDERMAN = 29, SPEAKER_ENGINEER = 30, SPEAKER_MONK = 37, SPEAKER_CATAPULT = 39,
+                  SPEAKER_TREBUCHET = 40, SPEAKER_MANGONEL = 41, SPEAKER_SIEGE_TOWER = 58, SPEAKER_BATTERING_RAM = 59,
+                  SPEAKER_PORTABLE_SHIELD = 60, SPEAKER_BALLISTA = 61;
+
 // Variants of the situation whose first row is `row` (0 inside a group).
 int32_t unit_speech_count(int32_t row);
 // File of a row and troop column; "Null.wav" where the troop has no line.

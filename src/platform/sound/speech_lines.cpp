@@ -2,13 +2,10 @@
 // named speech files, the victory lines and the networked game's warning.
 // Every line passes one rule against stutter: the line started last is not
 // started again while a speech stream still plays.
-#include "buildings/game_tick.h"
-#include "net/net_session.h"
-#include "people/person_types.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
+#include "platform/sound/sound_game_hooks.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,17 +36,17 @@ void remember(char (&last)[SPEECH_PATH_SIZE], const char* name) { std::snprintf(
 
 int32_t column_of(int32_t person_type) {
     switch (person_type) {
-        case PERSON_TUNNELER: return SPEECH_TUNNELLER;
-        case PERSON_ARCHER: return SPEECH_ARCHER;
-        case PERSON_CROSSBOWMAN: return SPEECH_CROSSBOWMAN;
-        case PERSON_SPEARMAN: return SPEECH_SPEARMAN;
-        case PERSON_PIKEMAN: return SPEECH_PIKEMAN;
-        case PERSON_MACEMAN: return SPEECH_MACEMAN;
-        case PERSON_SWORDSMAN: return SPEECH_SWORDSMAN;
-        case PERSON_KNIGHT: return SPEECH_KNIGHT;
-        case PERSON_LADDERMAN: return SPEECH_LADDERMAN;
-        case PERSON_ENGINEER: return SPEECH_ENGINEER;
-        case PERSON_MONK: return SPEECH_MONK;
+        case SPEAKER_TUNNELER: return SPEECH_TUNNELLER;
+        case SPEAKER_ARCHER: return SPEECH_ARCHER;
+        case SPEAKER_CROSSBOWMAN: return SPEECH_CROSSBOWMAN;
+        case SPEAKER_SPEARMAN: return SPEECH_SPEARMAN;
+        case SPEAKER_PIKEMAN: return SPEECH_PIKEMAN;
+        case SPEAKER_MACEMAN: return SPEECH_MACEMAN;
+        case SPEAKER_SWORDSMAN: return SPEECH_SWORDSMAN;
+        case SPEAKER_KNIGHT: return SPEECH_KNIGHT;
+        case SPEAKER_LADDERMAN: return SPEECH_LADDERMAN;
+        case SPEAKER_ENGINEER: return SPEECH_ENGINEER;
+        case SPEAKER_MONK: return SPEECH_MONK;
         default: return -1;
     }
 }
@@ -63,9 +60,9 @@ struct SiegeLines {
 };
 
 constexpr SiegeLines SIEGE_LINES[] = {
-    {PERSON_CATAPULT, 1, 7, 16},    {PERSON_TREBUCHET, 2, -1, 17},    {PERSON_MANGONEL, 0, -1, 15},
-    {PERSON_SIEGE_TOWER, 3, 8, -1}, {PERSON_BATTERING_RAM, 4, 9, 19}, {PERSON_PORTABLE_SHIELD, 5, 10, -1},
-    {PERSON_BALLISTA, 6, -1, 18},
+    {SPEAKER_CATAPULT, 1, 7, 16},    {SPEAKER_TREBUCHET, 2, -1, 17},    {SPEAKER_MANGONEL, 0, -1, 15},
+    {SPEAKER_SIEGE_TOWER, 3, 8, -1}, {SPEAKER_BATTERING_RAM, 4, 9, 19}, {SPEAKER_PORTABLE_SHIELD, 5, 10, -1},
+    {SPEAKER_BALLISTA, 6, -1, 18},
 };
 
 constexpr const char* BUILDING_WRECK = "buildingwreck_01.wav";
@@ -86,7 +83,7 @@ void SoundDirector::speak_path(const char* name) {
 }
 
 void SoundDirector::play_unit_speech(int32_t person_type, int32_t situation) {
-    if (person_type < PERSON_TUNNELER || person_type > PERSON_BALLISTA) return;
+    if (person_type < SPEAKER_TUNNELER || person_type > SPEAKER_BALLISTA) return;
     int32_t column = column_of(person_type);
     for (const SiegeLines& s : SIEGE_LINES) {
         if (s.person_type != person_type) continue;
@@ -132,7 +129,7 @@ void SoundDirector::play_engineer_line(int32_t line) {
 void SoundDirector::play_advisor_line(int32_t id) {
     if (id < 0 || id >= ADVISOR_LINE_COUNT) return;
     // A custom siege keeps the population, food and tax lines quiet.
-    if (id >= 4 && id <= 37 && g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0) return;
+    if (id >= 4 && id <= 37 && g_sound_game_hooks.facts().custom_siege) return;
     speak_path(advisor_line_file(id));
 }
 
@@ -160,17 +157,13 @@ void SoundDirector::play_speech_if_idle(const char* name) {
 }
 
 void SoundDirector::play_victory_line() {
-    const int32_t mode = g_game_facts.game_mode;
-    if (g_net_session.networked || mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR) return;
+    const SoundGameFacts game = g_sound_game_hooks.facts();
+    if (game.networked || game.editor) return;
     if (victory_counter < 0 || victory_counter > 2) victory_counter = 0;
     if (victory_counter == 0 || victory_counter == 2) {
-        const int32_t lord = g_net_session.local_slot;
-        const bool lord_known = lord >= 1 && lord <= 8;
-        const bool campground = lord_known && g_lord_records[lord].key_buildings[KEY_BUILDING_CAMPGROUND].slot > 0;
-        const bool lord_lives = lord_known && g_lord_records[lord].lord_chimp > 0;
-        const int32_t mission = g_game_facts.mission;
+        const int32_t mission = game.mission;
         const bool quiet_mission = mission == 10 || mission == 12 || mission == 15 || mission == 18 || mission == 21;
-        if (!campground || !lord_lives || quiet_mission) victory_counter = 1;
+        if (!game.campground || !game.lord_lives || quiet_mission) victory_counter = 1;
     }
     static constexpr const char* LINES[3] = {"general_victory6.wav", "general_victory7.wav", "general_victory8.wav"};
     play_speech(LINES[victory_counter]);
@@ -178,7 +171,7 @@ void SoundDirector::play_victory_line() {
 }
 
 void SoundDirector::warn_at_most_every_minute() {
-    if (!g_net_session.networked) return;
+    if (!g_sound_game_hooks.facts().networked) return;
     Host* h = host();
     const uint32_t now = h != nullptr ? h->millis() : 0;
     if (now - network_warning_time >= WARNING_INTERVAL_MS) play_speech("General_Warning10.wav");

@@ -139,8 +139,9 @@ public:
     // --- messages ---
     // The hint and spoken advice for a build the lord cannot afford.
     void play_cannot_advice(int32_t overlay_slot, int32_t reason);
-    // The panel message overlay: message n of group 10.
-    void draw_panel_message(int32_t x, int32_t y, int32_t n, int32_t variant);
+    // The panel message overlay: message n of group 10, wrapped upward from
+    // its bottom at y; with the panel hidden, one line 148 pixels lower.
+    void draw_panel_message(int32_t x, int32_t y, int32_t n, bool panel_hidden);
 
     // --- one font's operations (also used by the help viewer's layout) ---
     int32_t font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y, int32_t colour,
@@ -182,6 +183,12 @@ private:
 };
 
 extern TextSystem g_text_system;
+
+// Shows panel message `message` (group 10) in the interface's message
+// overlay `slot` (1 or 2) for `ms` milliseconds. The interface sets it at
+// start-up (install_platform_hooks, src/ui/platform_hooks.*); without it the
+// advice of play_cannot_advice is only spoken.
+extern void (*g_show_panel_message)(int32_t slot, int32_t message, int32_t ms);
 
 // The operations on the one text system, as the rest of the game calls them.
 void set_up_fonts();

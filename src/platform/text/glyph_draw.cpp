@@ -7,10 +7,10 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
-#include "ui/overlays.h"
-#include "ui/screens.h"
 
 namespace vk {
+
+void (*g_show_panel_message)(int32_t slot, int32_t message, int32_t ms) = nullptr;
 
 // One glyph at the baseline (x, y). The first glyph after initial_decoration
 // or initial_spacing, in the fonts of size 27 and 20, is a decorated initial:
@@ -56,7 +56,7 @@ void TextSystem::draw_glyph(int32_t x, int32_t y, int32_t image, int32_t kind, i
 // lines is presentation: it comes from the presentation generator, so the
 // random table that every machine shares is never advanced here.
 void TextSystem::play_cannot_advice(int32_t overlay_slot, int32_t reason) {
-    show_overlay_for(OVERLAY_INFO_TEXT + overlay_slot - 1, reason, 5000);
+    if (g_show_panel_message != nullptr) g_show_panel_message(overlay_slot, reason, 5000);
     if (g_sound_system.speech_busy()) return;
     int32_t v = g_presentation_random.below(10);
     if (v > 3) v = 0;
@@ -73,17 +73,15 @@ void TextSystem::play_cannot_advice(int32_t overlay_slot, int32_t reason) {
     if (line >= 0) g_sound_director.play_advisor_line(line);
 }
 
-void TextSystem::draw_panel_message(int32_t x, int32_t y, int32_t n, int32_t) {
+void TextSystem::draw_panel_message(int32_t x, int32_t y, int32_t n, bool panel_hidden) {
     constexpr int32_t COLOUR = 0x00C2F0EB;  // RGB (235, 240, 194)
     constexpr int32_t SHADOW = 0;
     constexpr int32_t FONT = 17;
     const char* text = get_text(TEXT_GROUP_PANEL_MESSAGES, n);
-    const ScreenState& s = g_screen_state;
-    if (is_panel_hidden()) {
+    if (panel_hidden) {
         draw_text_shadowed(text, x, y + 148, 0, COLOUR, SHADOW, FONT, 0, 0);
         return;
     }
-    if (s.screen == SCREEN_GAME_INFO) y -= s.sub_screen == 1 ? 20 : 10;
     // The message grows upward from a fixed bottom.
     const int32_t height = draw_wrapped_text_lines(FONT, text, x, y, 520, COLOUR, 0, WRAP_HEIGHT);
     draw_wrapped_text_shadowed(text, x, y - height + 32, 520, COLOUR, SHADOW, FONT, 0);

@@ -6,7 +6,6 @@
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
-#include "ui/screens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -290,10 +289,7 @@ void VideoPlayer::video_hold_channel(int32_t channel, int32_t stream) {
 void VideoPlayer::video_close(int32_t channel) {
     if (!valid_channel(channel)) return;
     release(channel);
-    if (channel == 1) {
-        g_screen_state.panel_video = 0;
-        g_screen_state.panel_redraw = 1;
-    }
+    if (channel == 1) panel_closed = 1;
 }
 
 void VideoPlayer::video_close_all() {

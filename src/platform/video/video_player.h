@@ -64,6 +64,10 @@ public:
     VideoChannel channels[VIDEO_CHANNELS];
     SoundSystem* sound = nullptr;             // bound by the sound system's start-up
     VideoDecoderFactory* decoders = nullptr;  // nullptr: the host's
+    // Set whenever channel 1 closes (its video ended or was closed); the
+    // interface takes it to redraw the panel (note_panel_video_end,
+    // src/ui/platform_hooks.*).
+    int32_t panel_closed = 0;
 
     // Clears both channels and takes the sound system whose mixer plays the
     // videos' sound (nullptr: none).

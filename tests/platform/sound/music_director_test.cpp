@@ -246,6 +246,24 @@ TEST_F(MusicDirectorTest, BattleStartsOnlyOnceAndNotWhenTheEnemyIsBeatenOrInTheE
     EXPECT_EQ(music().state.music_mood, 1);
 }
 
+// The briefing opened from a game counts as the game for the battle's
+// pieces; any other briefing ends the battle mood when a piece ends.
+TEST_F(MusicDirectorTest, BattlePiecesGoOnUnderTheBriefingOfTheGame) {
+    music().set_music_battle_flag(1);
+    frame(10);
+    ASSERT_EQ(music().state.music_mood, MUSIC_MOOD_BATTLE);
+    g_screen_state.screen = SCREEN_BRIEFING;
+    g_screen_state.briefing_from_game = 1;
+    music().update_music();
+    music().music_file_ended();
+    EXPECT_EQ(music().state.music_mood, MUSIC_MOOD_BATTLE);
+    EXPECT_EQ(music().state.battle_step, 2) << "the loop follows the opening";
+    g_screen_state.briefing_from_game = 0;
+    music().update_music();
+    music().music_file_ended();
+    EXPECT_EQ(music().state.music_mood, 1);
+}
+
 TEST_F(MusicDirectorTest, NetworkedBattleFollowsTheActivityOfFourSecondWindows) {
     g_net_session.networked = 1;
     g_game_facts.battle_activity = 400;

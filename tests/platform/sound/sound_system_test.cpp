@@ -186,6 +186,28 @@ TEST_F(MusicStreamTest, MissingMusicFileLeavesTheStreamSilentAndAQueuedFileStart
     EXPECT_TRUE(sound_->stream_playing(0));
 }
 
+// While the credits show, the timer follows the end of every music file
+// with the credits' piece; elsewhere a file played once just ends.
+TEST_F(MusicStreamTest, OnTheCreditsTheirPieceFollowsAFileThatEnds) {
+    put_data("fx\\music\\demopiece 22k.raw", music_file(std::vector<int16_t>(IMA_BLOCK_SAMPLES, -1000)));
+    g_screen_state.screen = SCREEN_CREDITS;
+    sound_->music.update_music();  // what the timer knows of the screens
+    sound_->play_music_file_once("fx\\music\\up.raw", 100);
+    std::vector<int16_t> out = blocks(2);
+    EXPECT_GT(out[2 * 10], 0);
+    EXPECT_LT(out[2 * (IMA_BLOCK_SAMPLES + 10)], 0) << "the credits' piece follows";
+    EXPECT_STREQ(sound_->music_file_name, "fx\\music\\demopiece 22k.raw");
+    EXPECT_TRUE(sound_->stream_playing(0));
+
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    sound_->music.update_music();
+    sound_->play_music_file_once("fx\\music\\up.raw", 100);
+    out = blocks(2);
+    EXPECT_GT(out[2 * 10], 0);
+    EXPECT_EQ(out[2 * (IMA_BLOCK_SAMPLES + 10)], 0);
+    EXPECT_FALSE(sound_->stream_playing(0));
+}
+
 TEST_F(MusicStreamTest, TimerThreadRefillsAndStopsWithTheSystem) {
     sound_->stop_sound_system();
     sound_->use_music_timer = true;

@@ -11,6 +11,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "support/scripted_host.h"
+#include "ui/platform_hooks.h"
 #include "ui/screens.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
@@ -101,6 +102,7 @@ protected:
         g_vegetation = Vegetation{};
         scenario_type = 0;
         game_paused = 0;
+        install_platform_hooks();  // the sound follows the game as in the program
         sound_ = std::make_unique<SoundSystem>();
         director_ = std::make_unique<SoundDirector>();
         sound_->director = director_.get();

@@ -5,6 +5,7 @@
 #include "platform/core/random_table.h"
 #include "text_fixture.h"
 #include "ui/overlays.h"
+#include "ui/platform_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,7 @@ TEST_F(TextDraw, NumbersDrawTheirText) {
 // The advice's choice of line is presentation: the shared random table is
 // never advanced by it.
 TEST_F(TextDraw, CannotAdviceShowsTheReasonAndLeavesTheRandomTable) {
+    install_platform_hooks();  // the interface shows the advice
     const int32_t a = g_random_table.cursor_a, b = g_random_table.cursor_b;
     t.play_cannot_advice(1, 3);
     EXPECT_EQ(g_screen_overlays[OVERLAY_INFO_TEXT].value, 3);

@@ -5,6 +5,7 @@
 
 #include "platform/sound/sound_test_support.h"
 #include "support/borrowed_back_surface.h"
+#include "ui/platform_hooks.h"
 
 #include <string>
 #include <vector>
@@ -171,6 +172,7 @@ TEST_F(VideoPlayerTest, HeldLastFrameStaysWhileItsSpeechPlaysAtMostTwentySeconds
     draw(10);  // 20 s: the hold ends and the due frame closes the channel
     EXPECT_FALSE(player_.video_channel_open(1));
     // Closing channel 1 asks for the panel to be redrawn.
+    note_panel_video_end(player_);
     EXPECT_EQ(g_screen_state.panel_redraw, 1);
     EXPECT_EQ(g_screen_state.panel_video, 0);
 }
