@@ -10,6 +10,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/files/file_paths.h"
+#include "platform/host_interface.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
@@ -191,6 +192,7 @@ int32_t scenario_start_map(const char* file) {
         return r;
     }
     reset_music_state();
+    reset_battle_news(host() != nullptr ? static_cast<int32_t>(host()->millis()) : 0);
     // The header's scenario type and bought-army flag of the map in play.
     const SaveHeaderValues& header = g_save_file_reader.game;
     scenario_type = header.scenario_type <= 3 ? static_cast<int32_t>(header.scenario_type) : 0;

@@ -63,6 +63,11 @@ struct GameFacts {
 
 extern GameFacts g_game_facts;
 
+// A new game or a loaded one starts with no battle news: the battle activity
+// and its window (from the millisecond clock now_ms), and the siege planner's
+// wall hits, replans and keep intruders that the music's warnings read.
+void reset_battle_news(int32_t now_ms);
+
 // The castle's build page, the page the game view opens with once the
 // local lord's keep stands (GameFacts.game_page).
 constexpr int32_t BUILD_PAGE_CASTLE = 10;

@@ -6,6 +6,8 @@
 #include "military/tribes.h"
 #include "missions/availability.h"
 #include "missions/scenario.h"
+#include "net/game_facts.h"
+#include "platform/host_interface.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
 #include "platform/sprites/sprite_store.h"
@@ -16,6 +18,7 @@ namespace vk {
 
 void prepare_for_loaded_game(int32_t, int32_t) {
     prepare_music_for_load();
+    reset_battle_news(host() != nullptr ? static_cast<int32_t>(host()->millis()) : 0);
     std::copy(std::begin(LORD_PALETTE_DEFAULT), std::end(LORD_PALETTE_DEFAULT), LORD_PALETTE);
     g_lords_state.clear_all_unit_lists();
 }

@@ -128,16 +128,10 @@ int32_t battle_window(int32_t now_ms) {
     return g.last_battle_activity;
 }
 
-void reset_music_facts(int32_t now_ms) {
-    GameFacts& g = g_game_facts;
-    g.battle_activity = 0;
-    g.last_battle_activity = 0;
-    g_screen_state.jester_views = 0;
-    g.battle_activity_start = now_ms;
-    g_siege_ai.wall_hits = 0;
-    g_siege_ai.force_replans = 0;
-    g_siege_ai.keep_intruders = 0;
-}
+// The game's own news (battle activity, the siege planner's warnings) is
+// reset by the start of a game and a load (reset_battle_news): only this
+// machine's count of jester pages goes with the music.
+void reset_music_facts(int32_t) { g_screen_state.jester_views = 0; }
 
 void show_panel_message(int32_t slot, int32_t message, int32_t ms) {
     show_overlay_for(OVERLAY_INFO_TEXT + slot - 1, message, ms);

@@ -18,6 +18,7 @@
 #include "platform/core/random_table.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
+#include "ui/platform_hooks.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
@@ -59,6 +60,8 @@ int32_t place_on(int32_t lord, int32_t code, int32_t x, int32_t y, uint32_t grou
 }  // namespace
 
 void headless_new_world(uint32_t seed) {
+    // The sound reads the game as the program's do.
+    install_platform_hooks();
     // The new map draws its tile values from the table: fill it first.
     g_random_table.seed = seed;
     g_random_table.fill_random_table();
