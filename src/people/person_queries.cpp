@@ -8,6 +8,7 @@
 #include "people/missiles.h"
 #include "platform/core/math_scratch.h"
 #include "world/tile_flags.h"
+#include "world/tile_positions.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

@@ -162,7 +162,6 @@ void draw_tooltip_box(const WidgetList& list) {
 
 WidgetList g_empty_widget_list(g_empty_table);
 UiRoot g_ui_root;
-CurrentControl current_control;
 
 const uint8_t repeat_schedule[100] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0

@@ -4,6 +4,7 @@
 // tooltips. The popup windows are in popups.h.
 #pragma once
 
+#include "platform/gfx/current_control.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
 #include "ui/uc_layout.h"
@@ -181,24 +182,6 @@ struct UiRoot {
 };
 
 extern UiRoot g_ui_root;
-
-// The widget being handled, published to its callbacks.
-struct CurrentControl {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t hover = 0;
-    int32_t sprite_index = 0;
-    int32_t result = 0;
-    int32_t tint = 0;
-    int32_t consumed = 0;  // input: 1 when the activation ends the pass
-    int32_t blocked = 0;
-    int32_t repeat_count = 0;
-    int32_t pressed = 0;
-};
-
-extern CurrentControl current_control;
 
 // A repeat button fires when the byte at its repeat count is 1.
 extern const uint8_t repeat_schedule[100];

@@ -2,6 +2,7 @@
 // order of the four rotations.
 #include "platform/core/math_scratch.h"
 #include "world/screen_order.h"
+#include "world/tile_positions.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "world/moat_tiles.h"
 #include "world/terrain_damage.h"
 #include "world/tile_flags.h"
+#include "world/tile_positions.h"
 #include "world/world_map.h"
 
 #include <algorithm>

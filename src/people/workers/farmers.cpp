@@ -11,6 +11,7 @@
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
 #include "world/plant_services.h"
+#include "world/tile_positions.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
 
@@ -43,7 +44,7 @@ uint8_t* crop_of(const Chimp& c, int32_t tile) {
 }
 
 void face_tile(Chimp& c, int32_t tile) {
-    g_math.direction8_between_tiles(c.tile, tile);
+    direction8_between_tiles(g_math, c.tile, tile);
     if (g_math.direction != DIRECTION_NONE) c.facing = static_cast<int16_t>(g_math.direction);
 }
 

@@ -17,6 +17,9 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/hot_key_actions.h"
+#include "ui/ingame/map_pointer.h"
+#include "ui/menu_panels.h"
 #include "ui/notice_receiver.h"
 #include "ui/platform_hooks.h"
 #include "ui/screen_table.h"
@@ -72,6 +75,11 @@ constexpr Reminder REMINDERS[] = {
 void start_up(const char* command_line) {
     Host* h = host();
     Display& d = g_display;
+    // What the window's input needs of the game: its hot keys, whether a
+    // game view is shown, the map's rotation for the gestures.
+    register_hot_key_actions();
+    set_game_view_query(is_game_screen);
+    g_cursor_set.map_rotation = &g_world_map.rotation;
     h->set_timer_resolution(true);
     load_settings();
     apply_autotest_settings();
@@ -182,7 +190,7 @@ void draw_live_panel_parts() {
 void draw_frame() {
     Display& d = g_display;
     ScreenState& s = g_screen_state;
-    key_scroll_update();
+    key_scroll_update(g_menu_panel_stack.open_panel == 0);
     popup_input(g_popup_slider);
     if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
     const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;

@@ -1,7 +1,5 @@
 #include "platform/core/math_scratch.h"
 
-#include "world/screen_order.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -47,26 +45,10 @@ uint32_t checksum(int32_t n, const void* data, uint32_t mask) {
 
 }  // namespace
 
-bool tile_to_xy(int32_t tile, int32_t& x, int32_t& y) {
-    if (tile < 0 || tile >= MAP_TILES) return false;
-    y = TILE_ROW[static_cast<size_t>(tile)];
-    x = tile - ROW_TABLE[static_cast<size_t>(y)].base;
-    return true;
-}
-
 void MathScratch::direction8_by_sign(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (y1 < y0) direction = x1 < x0 ? 7 : (x1 > x0 ? 1 : 0);
     else if (y1 > y0) direction = x1 < x0 ? 5 : (x1 > x0 ? 3 : 4);
     else direction = x1 < x0 ? 6 : (x1 > x0 ? 2 : DIRECTION_NONE);
-}
-
-void MathScratch::direction8_between_tiles(int32_t tile0, int32_t tile1) {
-    int32_t x0, y0, x1, y1;
-    if (!tile_to_xy(tile0, x0, y0) || !tile_to_xy(tile1, x1, y1)) {
-        direction = DIRECTION_NONE;
-        return;
-    }
-    direction8_by_sign(x0, y0, x1, y1);
 }
 
 void MathScratch::direction8_from_delta(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

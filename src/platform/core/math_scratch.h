@@ -26,11 +26,9 @@ public:
     int32_t max_delta = 0;
     int32_t direction = 0;  // the code of the last direction call
 
-    // Sets direction from the signs of the differences only.
+    // Sets direction from the signs of the differences only (between two
+    // tiles: direction8_between_tiles in world/tile_positions.h).
     void direction8_by_sign(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    // The same between two tile indexes of the world diamond. A tile outside
-    // 0..80399 gives no direction (15).
-    void direction8_between_tiles(int32_t tile0, int32_t tile1);
     // Sets dx, dy and direction with the 2:1 rule.
     void direction8_from_delta(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     // Sets dx, dy and direction (60..76); returns the smaller difference as
@@ -44,9 +42,6 @@ public:
 };
 
 extern MathScratch g_math;
-
-// The world diamond's (x, y) of a tile index 0..80399; false outside.
-bool tile_to_xy(int32_t tile, int32_t& x, int32_t& y);
 
 // a * b / 100, truncating.
 int32_t percent_of(int32_t a, int32_t b);

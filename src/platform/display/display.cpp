@@ -3,8 +3,6 @@
 #include "platform/files/data_paths.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/video/video_player.h"
-#include "ui/widgets.h"
-#include "world/world_view.h"
 
 #include <algorithm>
 #include <cstring>

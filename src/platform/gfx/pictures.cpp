@@ -8,8 +8,6 @@
 #include "platform/files/file_paths.h"
 #include "platform/sprites/gm1_format.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/widgets.h"
-#include "world/world_view.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "platform/gfx/shapes.h"
 
 #include "platform/display/display.h"
+#include "platform/gfx/current_control.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
-#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 namespace vk {
 
 ShapePainter g_shape_painter;
+CurrentControl current_control;
 
 namespace {
 

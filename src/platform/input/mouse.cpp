@@ -4,11 +4,6 @@
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/host_interface.h"
-#include "platform/sprites/sprite_store.h"
-#include "ui/menu_panels.h"
-#include "ui/screens.h"
-#include "world/world_map.h"
-#include "world/world_view.h"
 
 #include <algorithm>
 
@@ -20,9 +15,6 @@ KeyScroll g_key_scroll;
 namespace {
 
 uint32_t now_ms() { return host() != nullptr ? host()->millis() : 0; }
-
-// Sprite collection of the gesture marks.
-constexpr int32_t FLOATS = 16;
 
 }  // namespace
 
@@ -128,14 +120,13 @@ void CursorSet::reset_mouse_clicks() {
 // In view-surface pixels: (vx, vy) = the view origin plus the pointer. The
 // world copy is the same unzoomed and doubled while zoomed out.
 
-void CursorSet::begin_drag_box() {
-    const WorldView& v = g_world_view;
+void CursorSet::begin_drag_box(int32_t zoomed) {
     const int32_t vx = g_display.view_origin_x + mouse_x, vy = g_display.view_origin_y + mouse_y;
     view_box[0] = vx - 1;
     view_box[1] = vy - 1;
     view_box[2] = vx + 1;
     view_box[3] = vy + 1;
-    if (v.zoom) {
+    if (zoomed) {
         world_box[0] = 2 * vx - 2;
         world_box[1] = 2 * vy - 2;
         world_box[2] = 2 * vx + 2;
@@ -147,12 +138,11 @@ void CursorSet::begin_drag_box() {
     drag_state = 1;
 }
 
-void CursorSet::end_drag_box() {
-    const WorldView& v = g_world_view;
+void CursorSet::end_drag_box(int32_t zoomed) {
     const int32_t vx = g_display.view_origin_x + mouse_x, vy = g_display.view_origin_y + mouse_y;
     view_box[2] = vx;
     view_box[3] = vy;
-    if (v.zoom) {
+    if (zoomed) {
         world_box[2] = 2 * vx + 2;
         world_box[3] = 2 * vy + 2;
     } else {
@@ -164,11 +154,10 @@ void CursorSet::end_drag_box() {
     drag_large = g_math.max_delta > 16 ? 1 : 0;
 }
 
-void CursorSet::set_drag_box_around(int32_t w, int32_t h) {
-    const WorldView& v = g_world_view;
+void CursorSet::set_drag_box_around(int32_t w, int32_t h, int32_t zoomed) {
     const int32_t box[4] = {mouse_x - w / 2 + g_display.view_origin_x, mouse_y - h / 2 + g_display.view_origin_y,
                             mouse_x + w / 2 + g_display.view_origin_x, mouse_y + h / 2 + g_display.view_origin_y};
-    for (int32_t i = 0; i < 4; ++i) fixed_box[i] = v.zoom ? 2 * box[i] : box[i];
+    for (int32_t i = 0; i < 4; ++i) fixed_box[i] = zoomed ? 2 * box[i] : box[i];
 }
 
 void CursorSet::clear_drag_box() {
@@ -198,7 +187,7 @@ void CursorSet::draw_drag_box() {
 void CursorSet::reset_mouse_tracker() {
     gesture_x = mouse_x;
     gesture_y = mouse_y;
-    gesture_rotation = last_rotation = g_world_map.rotation;
+    gesture_rotation = last_rotation = map_rotation != nullptr ? *map_rotation : 0;
     rotation_fired = right_fired = left_fired = 0;
     gesture_event = gesture_state = gesture_strength = 0;
     gesture_frames = 0;
@@ -274,34 +263,11 @@ void CursorSet::track_mouse_gesture() {
     }
 }
 
-void CursorSet::draw_gesture_marks() {
-    const int32_t screen = g_screen_state.screen;
-    if (!gesture_active || !right_held || !g_world_view.mouse_in_view) return;
-    if (screen != SCREEN_EDITOR_VIEW && screen != SCREEN_GAME) return;
-    SpriteStore& s = g_sprite_store;
-    const int32_t sx = g_display.view_origin_x + gesture_x;
-    const int32_t sy = g_display.view_origin_y + gesture_y;
-    const int32_t held_target = s.draw_target;
-    s.draw_target = 1;
-    auto mark = [&](int32_t frame, int32_t ox, int32_t oy) {
-        const Gm1ImageHeader* h = s.image_info(s.image_index(FLOATS, frame));
-        if (h == nullptr) return;
-        s.draw_image(FLOATS, frame, sx + ox - h->width / 2, sy + oy - h->height / 2);
-    };
-    static constexpr int32_t ROTATION_FRAME[8] = {0, 0, 3, 0, 2, 0, 1, 0};
-    const int32_t hidden = is_panel_hidden();
-    if (!block_up) mark(38 + ROTATION_FRAME[g_world_map.rotation & 7], 0, -50);
-    if (!block_down) mark(gesture_event == GESTURE_PULL_DOWN_FULL ? 37 : 36, 0, 50);
-    if (!block_right) mark(46 + (g_world_view.zoom ? 0 : 1) + (gesture_state == 3 ? 2 : 0), 80, 0);
-    if (!block_left) mark(125 + (gesture_state == 4 ? (hidden ? 3 : 2) : (hidden ? 1 : 0)), -80, 0);
-    s.draw_target = held_target;
-}
-
 // --- key scrolling ---
 
-void KeyScroll::key_scroll_update() {
+void KeyScroll::key_scroll_update(bool arrow_keys) {
     const uint32_t now = now_ms();
-    if (g_menu_panel_stack.open_panel == 0) {
+    if (arrow_keys) {
         if (right_key) right = 1;
         if (left_key) left = 1;
         if (down_key) down = 1;
@@ -347,12 +313,11 @@ void update_mouse_state() { g_cursor_set.update_mouse_state(); }
 void reset_mouse_clicks() { g_cursor_set.reset_mouse_clicks(); }
 void reset_mouse_tracker() { g_cursor_set.reset_mouse_tracker(); }
 void track_mouse_gesture() { g_cursor_set.track_mouse_gesture(); }
-void begin_drag_box() { g_cursor_set.begin_drag_box(); }
-void end_drag_box() { g_cursor_set.end_drag_box(); }
-void set_drag_box_around(int32_t w, int32_t h) { g_cursor_set.set_drag_box_around(w, h); }
-void key_scroll_update() { g_key_scroll.key_scroll_update(); }
+void begin_drag_box(int32_t zoomed) { g_cursor_set.begin_drag_box(zoomed); }
+void end_drag_box(int32_t zoomed) { g_cursor_set.end_drag_box(zoomed); }
+void set_drag_box_around(int32_t w, int32_t h, int32_t zoomed) { g_cursor_set.set_drag_box_around(w, h, zoomed); }
+void key_scroll_update(bool arrow_keys) { g_key_scroll.key_scroll_update(arrow_keys); }
 int32_t key_scroll_step() { return g_key_scroll.key_scroll_step(); }
 void draw_drag_box() { g_cursor_set.draw_drag_box(); }
-void draw_gesture_marks() { g_cursor_set.draw_gesture_marks(); }
 
 }  // namespace vk

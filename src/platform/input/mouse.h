@@ -2,7 +2,9 @@
 // and the stable per-frame picture made from it (position, held buttons,
 // press and release edges, the click tracker, the idle time, the wheel); the
 // pointer's cursors; the drag box of the game views; the right-button
-// gestures; and the scrolling by arrow keys and screen edges.
+// gestures; and the scrolling by arrow keys and screen edges. The game's
+// views tell what the mouse needs of them: their zoom to the drag box, the
+// map's rotation to the gestures, an open menu to the key scrolling.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +93,10 @@ struct CursorSet {
     int32_t rotation_fired = 0, right_fired = 0, left_fired = 0;
     int32_t gesture_rotation = 0, last_rotation = 0;
     int32_t gesture_frames = 0;
+    // The map's rotation, which a push up turns on from: read at each reset
+    // of the tracker. Pointed at by the interface at start-up; with nothing
+    // to point at the gestures turn from rotation 0.
+    const int32_t* map_rotation = nullptr;
     // The click tracker.
     int32_t click_state = 0;
     int32_t press_x = 0, press_y = 0;
@@ -135,16 +141,16 @@ struct CursorSet {
     void animate_cursor();
 
     // --- the drag box ---
-    void begin_drag_box();
-    void end_drag_box();
-    void set_drag_box_around(int32_t w, int32_t h);
+    // `zoomed`: the view is zoomed out (1), its pixels twice the world's.
+    void begin_drag_box(int32_t zoomed);
+    void end_drag_box(int32_t zoomed);
+    void set_drag_box_around(int32_t w, int32_t h, int32_t zoomed);
     void clear_drag_box();
     void draw_drag_box();
 
     // --- gestures ---
     void reset_mouse_tracker();
     void track_mouse_gesture();
-    void draw_gesture_marks();
 
 private:
     void edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pressed, int32_t& released);
@@ -169,7 +175,9 @@ struct KeyScroll {
     uint32_t scroll_start = 0;
     int32_t scroll_elapsed = 0;
 
-    void key_scroll_update();
+    // `arrow_keys`: the held arrow keys scroll (false while a menu panel
+    // takes them).
+    void key_scroll_update(bool arrow_keys);
     int32_t key_scroll_step() const { return step; }
 };
 
@@ -188,12 +196,11 @@ void update_mouse_state();
 void reset_mouse_clicks();
 void reset_mouse_tracker();
 void track_mouse_gesture();
-void begin_drag_box();
-void end_drag_box();
-void set_drag_box_around(int32_t w, int32_t h);
-void key_scroll_update();
+void begin_drag_box(int32_t zoomed);
+void end_drag_box(int32_t zoomed);
+void set_drag_box_around(int32_t w, int32_t h, int32_t zoomed);
+void key_scroll_update(bool arrow_keys);
 int32_t key_scroll_step();
 void draw_drag_box();
-void draw_gesture_marks();
 
 }  // namespace vk

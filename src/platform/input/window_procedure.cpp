@@ -2,17 +2,21 @@
 
 #include "platform/core/strings.h"
 #include "platform/display/display.h"
+#include "platform/input/hot_keys.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/sound/sound_system.h"
 #include "platform/video/video_player.h"
-#include "ui/screens.h"
 
 namespace vk {
 
 KeyState g_key_state;
 
 namespace {
+
+GameViewQuery g_game_view_query = nullptr;
+
+bool game_view_shown() { return g_game_view_query != nullptr && g_game_view_query() != 0; }
 
 void on_activate_app(bool active) {
     Display& d = g_display;
@@ -59,6 +63,8 @@ void on_char(int32_t code_point) {
 
 }  // namespace
 
+void set_game_view_query(GameViewQuery query) { g_game_view_query = query; }
+
 void window_procedure(const WindowMessage& m) {
     Display& d = g_display;
     Host* h = host();
@@ -96,7 +102,7 @@ void window_procedure(const WindowMessage& m) {
             video_pause(1, true);
             break;
         case Msg::Paint:
-            if (!is_game_screen()) {
+            if (!game_view_shown()) {
                 d.present_request = 2;
                 d.present_frame(1);
             }
@@ -121,7 +127,7 @@ void window_procedure(const WindowMessage& m) {
             break;
         case Msg::SysKeyDown:
             g_key_state.key_pressed = 1;
-            alt_key_down(m.key);
+            alt_key_down(m.key, m.repeat == 0);
             break;
         case Msg::KeyUp:
         // A key released while Alt is held arrives as a system key; an arrow

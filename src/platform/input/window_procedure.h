@@ -1,7 +1,8 @@
 // The window procedure: every message of the game's window, turned into
 // display, sound and video actions, the raw mouse state, typed characters
-// and editing keys for the text fields, and the hot keys; and the modifier
-// keys refreshed once per frame.
+// and editing keys for the text fields, and the hot keys
+// (platform/input/hot_keys.h); and the modifier keys refreshed once per
+// frame.
 #pragma once
 
 #include "platform/host_interface.h"
@@ -21,19 +22,13 @@ struct KeyState {
 
 extern KeyState g_key_state;
 
-// Developer switch: Alt+Shift+A outside the game views turns it on; it
-// enables the developer hot keys.
-extern int32_t developer_keys;
-// The signpost tour's current entry (S key).
-extern int32_t signpost_tour_index;
+// Whether one of the game views (the game, its information pages, the
+// editor's view) is on the screen: the interface's answer, registered at
+// start-up. With none registered, no game view is on the screen.
+using GameViewQuery = int32_t (*)();
+void set_game_view_query(GameViewQuery query);
 
 void window_procedure(const WindowMessage& message);
 void refresh_key_state();
-
-// The key tables, for the window procedure: plain keys, keys with Alt, and
-// the Esc back-navigation.
-void hot_key_down(int32_t key, bool fresh);
-void alt_key_down(int32_t key);
-void escape_key();
 
 }  // namespace vk

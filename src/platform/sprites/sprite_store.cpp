@@ -4,7 +4,6 @@
 #include "platform/sprites/blit_internals.h"
 #include "platform/sprites/shade_table.h"
 #include "platform/sprites/sprite_button_mask.h"
-#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -22,6 +22,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sound/sound_tables.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/text/text_groups.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
@@ -372,6 +373,33 @@ void map_pointer_idle(int32_t) {
     } else {
         mp.gesture_started = 0;
     }
+}
+
+// Sprite collection of the gesture marks.
+constexpr int32_t GESTURE_MARKS = 16;
+
+void draw_gesture_marks() {
+    const CursorSet& c = g_cursor_set;
+    const int32_t screen = g_screen_state.screen;
+    if (!c.gesture_active || !c.right_held || !g_world_view.mouse_in_view) return;
+    if (screen != SCREEN_EDITOR_VIEW && screen != SCREEN_GAME) return;
+    SpriteStore& s = g_sprite_store;
+    const int32_t sx = g_display.view_origin_x + c.gesture_x;
+    const int32_t sy = g_display.view_origin_y + c.gesture_y;
+    const int32_t held_target = s.draw_target;
+    s.draw_target = 1;
+    auto mark = [&](int32_t frame, int32_t ox, int32_t oy) {
+        const Gm1ImageHeader* h = s.image_info(s.image_index(GESTURE_MARKS, frame));
+        if (h == nullptr) return;
+        s.draw_image(GESTURE_MARKS, frame, sx + ox - h->width / 2, sy + oy - h->height / 2);
+    };
+    static constexpr int32_t ROTATION_FRAME[8] = {0, 0, 3, 0, 2, 0, 1, 0};
+    const int32_t hidden = is_panel_hidden();
+    if (!c.block_up) mark(38 + ROTATION_FRAME[g_world_map.rotation & 7], 0, -50);
+    if (!c.block_down) mark(c.gesture_event == GESTURE_PULL_DOWN_FULL ? 37 : 36, 0, 50);
+    if (!c.block_right) mark(46 + (g_world_view.zoom ? 0 : 1) + (c.gesture_state == 3 ? 2 : 0), 80, 0);
+    if (!c.block_left) mark(125 + (c.gesture_state == 4 ? (hidden ? 3 : 2) : (hidden ? 1 : 0)), -80, 0);
+    s.draw_target = held_target;
 }
 
 void map_pointer_dispatch(int32_t) {
@@ -960,13 +988,13 @@ void on_map_pointer_frame(int32_t) {
             mp.pointer_value = 0;
             if (mp.pointer_state == POINTER_BOX_FOUND_NOTHING) clear_selection_everywhere();
             if (g_chimp_manager.selected_count <= 0) {
-                c.begin_drag_box();
+                c.begin_drag_box(g_world_view.zoom);
                 if (g_key_state.shift != 0) mp.pointer_state = POINTER_BOX_ADDING;
                 const int32_t picked = box_select_first_any();
                 mp.hovered_person = chimp_at_cursor(0);
                 if (picked != 0) {
                     mp.double_click_person = 0;
-                    c.end_drag_box();
+                    c.end_drag_box(g_world_view.zoom);
                     c.drag_large = 1;
                     mp.box_started = 1;
                     mp.last_click_select_time = now;
@@ -974,10 +1002,10 @@ void on_map_pointer_frame(int32_t) {
             }
         } else if (!c.left_held) {
             g_chimp_manager.selected_count = std::max(g_chimp_manager.selected_count, 0);
-            c.set_drag_box_around(4, 4);
+            c.set_drag_box_around(4, 4, g_world_view.zoom);
             chimp_at_cursor(4);
         } else if (c.drag_state == 1) {
-            c.end_drag_box();
+            c.end_drag_box(g_world_view.zoom);
             c.drag_state = 1;
             if (c.drag_large != 0 && now - mp.last_click_select_time > 200) {
                 if (mp.pointer_state == POINTER_BOX_ADDING) box_select_add();

@@ -114,6 +114,11 @@ void mark_target(int32_t user_id);
 // The radar widget's draw callback: whether the pointer gives orders on the radar.
 void update_radar_pointing(int32_t user_id);
 
+// The marks of the right-button gestures around the point the gesture
+// started from, on the view surface; the frame draws them over the game
+// views.
+void draw_gesture_marks();
+
 void set_pointer_value(int32_t value);
 // Speaks the refusal line of a placement error code.
 void say_placement_refusal(int32_t code);

@@ -77,36 +77,6 @@ TEST(MathScratch, DeltaSumAndAxisTravel) {
     for (const Case& c : cases) EXPECT_EQ(m.axis_travel(5, 5, c.x1, c.y1, c.dir), c.expected) << c.dir;
 }
 
-TEST(MathScratch, TilesTurnIntoDiamondPositions) {
-    struct Case {
-        int32_t tile, x, y;
-    } cases[] = {
-        {0, 199, 0},       {1, 200, 0},       {2, 198, 1},
-        {5, 201, 1},       {40199, 399, 199},  // the last tile of the widest upper row
-        {40200, 0, 200},                       // the first tile of the widest lower row
-        {80399, 200, 399},                     // the last tile
-    };
-    for (const Case& c : cases) {
-        int32_t x = -1, y = -1;
-        ASSERT_TRUE(vk::tile_to_xy(c.tile, x, y)) << c.tile;
-        EXPECT_EQ(x, c.x) << c.tile;
-        EXPECT_EQ(y, c.y) << c.tile;
-    }
-    int32_t x, y;
-    EXPECT_FALSE(vk::tile_to_xy(-1, x, y));
-    EXPECT_FALSE(vk::tile_to_xy(80400, x, y));
-
-    vk::MathScratch m;
-    m.direction8_between_tiles(0, 2);  // (199,0) to (198,1): south-west
-    EXPECT_EQ(m.direction, 5);
-    m.direction8_between_tiles(40200, 40199);  // (0,200) to (399,199): north-east
-    EXPECT_EQ(m.direction, 1);
-    m.direction8_between_tiles(7, 7);
-    EXPECT_EQ(m.direction, 15);
-    m.direction8_between_tiles(0, 80400);
-    EXPECT_EQ(m.direction, 15);
-}
-
 TEST(MathScratch, Percentages) {
     EXPECT_EQ(vk::as_percent(5, 0), 100);
     EXPECT_EQ(vk::as_percent(1, 3), 33);

@@ -1,6 +1,6 @@
 #include "platform/gfx/shapes.h"
+#include "platform/gfx/current_control.h"
 #include "platform/sprites/shade_table.h"
-#include "ui/widgets.h"
 #include "../sprites/sprite_fixture.h"
 
 #include <gtest/gtest.h>

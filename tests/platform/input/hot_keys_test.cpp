@@ -8,12 +8,14 @@
 #include "people/chimps.h"
 #include "platform/core/strings.h"
 #include "platform/display/display.h"
+#include "platform/input/hot_keys.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/input/window_procedure.h"
 #include "support/scripted_host.h"
 #include "ui/help.h"
 #include "ui/debug_windows.h"
+#include "ui/hot_key_actions.h"
 #include "ui/popup_ids.h"
 #include "ui/menu_panels.h"
 #include "ui/overlays.h"
@@ -62,6 +64,7 @@ class HotKeys : public ::testing::Test {
 protected:
     void SetUp() override {
         set_host(&host);
+        register_hot_key_actions();
         g_screen_state = ScreenState{};
         g_game_facts = GameFacts{};
         g_screen_state.screen = SCREEN_GAME;
@@ -545,6 +548,7 @@ class HotKeyCapture : public test::ScratchFolder {};
 TEST_F(HotKeyCapture, AltQWritesTheCapture) {
     test::ScriptedHost host;
     set_host(&host);
+    register_hot_key_actions();
     g_display.shutdown_display();
     g_display = Display{};
     g_display.create_display("Valdremark");
@@ -563,6 +567,76 @@ TEST_F(HotKeyCapture, AltQWritesTheCapture) {
     g_screen_state = ScreenState{};
     g_game_facts = GameFacts{};
     set_host(nullptr);
+}
+
+// What a registered action saw of the text field when it ran.
+struct Seen {
+    int calls = 0;
+    int32_t key = 0;
+    bool fresh = false;
+    int32_t queued = 0;  // key codes queued by then
+    int32_t caret = 0;
+    int32_t enter = 0;
+};
+Seen g_seen;
+
+void record_key(int32_t key, bool fresh) {
+    const EditFieldSet& f = g_edit_fields;
+    g_seen = Seen{g_seen.calls + 1, key, fresh, f.key_count, f.carets[15], f.enter_pressed};
+}
+
+// The platform's side of the tables: an action runs after the text field's
+// own editing of its key; Enter's code is queued before the action, an
+// arrow's after it; keys of neither table only edit.
+TEST(HotKeyTables, ActionsRunBetweenTheTextFieldsEditing) {
+    g_edit_fields = EditFieldSet{};
+    g_edit_fields.set_text_field(15, "ab");
+    g_edit_fields.begin_text_field_edit(15);
+    const HotKeyBinding plain[] = {
+        {vkey::LEFT, record_key}, {vkey::RETURN, record_key}, {'Q', record_key}, {HOT_KEY_CODES, record_key}};
+    const HotKeyBinding alt[] = {{'Q', record_key}};
+    g_hot_keys.register_tables(plain, 4, alt, 1);
+    g_seen = Seen{};
+    auto send = [](Msg kind, int32_t key, int32_t repeat) {
+        WindowMessage m;
+        m.kind = kind;
+        m.key = key;
+        m.repeat = repeat;
+        window_procedure(m);
+    };
+
+    send(Msg::KeyDown, vkey::END, 0);  // no action: caret to 2, END queued
+    EXPECT_EQ(g_seen.calls, 0);
+    send(Msg::KeyDown, vkey::LEFT, 0);
+    EXPECT_EQ(g_seen.calls, 1);
+    EXPECT_EQ(g_seen.key, vkey::LEFT);
+    EXPECT_TRUE(g_seen.fresh);
+    EXPECT_EQ(g_seen.caret, 1);   // the caret has moved
+    EXPECT_EQ(g_seen.queued, 1);  // only END yet
+    send(Msg::KeyDown, vkey::RETURN, 0);
+    EXPECT_EQ(g_seen.enter, 1);
+    EXPECT_EQ(g_seen.queued, 3);  // END, LEFT, ENTER
+    send(Msg::KeyDown, 'Q', 1);   // an auto-repeat
+    EXPECT_EQ(g_seen.calls, 3);
+    EXPECT_FALSE(g_seen.fresh);
+    const int32_t queue[] = {KEY_CODE_END, KEY_CODE_LEFT, KEY_CODE_ENTER};
+    for (int32_t code : queue) EXPECT_EQ(g_edit_fields.pop_key(), code);
+    EXPECT_EQ(g_edit_fields.pop_key(), -1);
+
+    // Keys of no table, and codes beyond the tables, do nothing.
+    send(Msg::KeyDown, 'W', 0);
+    send(Msg::KeyDown, HOT_KEY_CODES, 0);
+    send(Msg::KeyDown, -1, 0);
+    send(Msg::SysKeyDown, vkey::LEFT, 0);
+    EXPECT_EQ(g_seen.calls, 3);
+    // The Alt table is its own.
+    send(Msg::SysKeyDown, 'Q', 0);
+    EXPECT_EQ(g_seen.calls, 4);
+    EXPECT_EQ(g_seen.key, 'Q');
+    EXPECT_TRUE(g_seen.fresh);
+
+    g_hot_keys.register_tables(nullptr, 0, nullptr, 0);
+    g_edit_fields = EditFieldSet{};
 }
 
 TEST_F(HotKeys, MouseMessagesSetTheRawState) {

@@ -3,9 +3,6 @@
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
 #include "support/scripted_host.h"
-#include "ui/menu_panels.h"
-#include "world/world_map.h"
-#include "world/world_view.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +20,11 @@ protected:
         g_display.desktop_width = 1024;
         g_display.desktop_height = 768;
         g_key_scroll = KeyScroll{};
-        g_world_view = WorldView{};
-        // The world map is too large to copy: reset what the keys touch.
-        g_world_map.rotation = 0;
-        g_world_map.pending_rotation = 8;
-        g_world_map.schematic_view = 0;
-        g_world_map.full_height_lock = 0;
-        g_world_map.height_view_request = 2;
-        g_world_map.pointer_mode = 0;
-        g_menu_panel_stack = MenuPanelStack{};
         c = std::make_unique<CursorSet>();
+        c->map_rotation = &map_rotation;
     }
     void TearDown() override {
         g_key_scroll = KeyScroll{};
-        g_world_view = WorldView{};
         g_display.desktop_width = g_display.desktop_height = 0;
         set_host(nullptr);
     }
@@ -48,6 +36,7 @@ protected:
 
     test::ScriptedHost host;
     std::unique_ptr<CursorSet> c;
+    int32_t map_rotation = 0;  // the map's rotation the gestures read
 };
 
 TEST_F(Mouse, EdgesAreFrameStates) {
@@ -134,7 +123,7 @@ TEST_F(Mouse, EdgeScrollingAtTheDesktopEdges) {
         host.mouse_x = e.x;
         host.mouse_y = e.y;
         frame();
-        g_key_scroll.key_scroll_update();
+        g_key_scroll.key_scroll_update(true);
         EXPECT_EQ(g_key_scroll.scroll_direction, e.direction) << e.x << "," << e.y;
     }
 }
@@ -149,38 +138,36 @@ TEST_F(Mouse, KeyScrollDirectionsAndSteps) {
                           {0, 1, 1, 0, 5}, {0, 1, 0, 1, 3}, {0, 1, 0, 0, 4}, {0, 0, 0, 0, 15}};
     for (const Case& e : cases) {
         k.up_key = e.up, k.down_key = e.down, k.left_key = e.left, k.right_key = e.right;
-        k.key_scroll_update();
+        k.key_scroll_update(true);
         EXPECT_EQ(k.scroll_direction, e.direction);
         EXPECT_EQ(k.scrolling, e.direction != 15 ? 1 : 0);
         EXPECT_EQ(k.up + k.down + k.left + k.right, 0);  // requests last one frame
     }
     // 20 ms per step, cap field 40: step 0 on the first frame, 26 from 520 ms.
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.step, k.base_step);
     k.up_key = 1;
     host.clock_ms += 10;
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.step, 0);
     host.clock_ms += 300;
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.step, 15);
     host.clock_ms += 210;
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.step, 26);
     host.clock_ms += 1000;
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.key_scroll_step(), 26);
     k.speed = 1;  // faster: 14 ms per step, cap 34
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.step, 34);
     k.speed = 2;  // slower: 30 ms per step, cap 13
-    k.key_scroll_update();
+    k.key_scroll_update(true);
     EXPECT_EQ(k.step, 13);
     // An open in-game menu keeps the keys from scrolling.
-    g_menu_panel_stack.open_panel = 5;
-    k.key_scroll_update();
+    k.key_scroll_update(false);
     EXPECT_EQ(k.scrolling, 0);
-    g_menu_panel_stack.open_panel = 0;
 }
 
 TEST_F(Mouse, DragBoxSizes) {
@@ -188,33 +175,32 @@ TEST_F(Mouse, DragBoxSizes) {
     g_display.view_origin_y = 16;
     c->set_mouse_event(100, 100, MOUSE_MOVE);
     frame();
-    c->begin_drag_box();
+    c->begin_drag_box(0);
     EXPECT_EQ(c->drag_state, 1);
     EXPECT_EQ(c->view_box[0], 249);
     EXPECT_EQ(c->view_box[3], 117);
     // 17 x 3 world pixels: large. 16 x 16: not.
     c->set_mouse_event(116, 101, MOUSE_MOVE);
     frame();
-    c->end_drag_box();
+    c->end_drag_box(0);
     EXPECT_EQ(c->drag_state, 2);
     EXPECT_EQ(c->drag_large, 1);
-    c->begin_drag_box();
+    c->begin_drag_box(0);
     c->set_mouse_event(115, 115, MOUSE_MOVE);
     frame();
-    c->end_drag_box();
+    c->end_drag_box(0);
     EXPECT_EQ(c->drag_large, 0);
     // Zoomed out, the world box is doubled.
-    g_world_view.zoom = 1;
     c->set_mouse_event(100, 100, MOUSE_MOVE);
     frame();
-    c->begin_drag_box();
+    c->begin_drag_box(1);
     EXPECT_EQ(c->world_box[0], 2 * 250 - 2);
     c->set_mouse_event(110, 100, MOUSE_MOVE);
     frame();
-    c->end_drag_box();
+    c->end_drag_box(1);
     EXPECT_EQ(c->world_box[2], 2 * 260 + 2);
     EXPECT_EQ(c->drag_large, 1);
-    c->set_drag_box_around(10, 6);
+    c->set_drag_box_around(10, 6, 1);
     EXPECT_EQ(c->fixed_box[0], 2 * (110 - 5 + 150));
     EXPECT_EQ(c->fixed_box[3], 2 * (100 + 3 + 16));
     c->clear_drag_box();
@@ -278,7 +264,7 @@ TEST_F(Gestures, PullDown) {
 }
 
 TEST_F(Gestures, PushUpRotatesOncePerWindow) {
-    g_world_map.rotation = 2;
+    map_rotation = 2;
     start(300, 200);
     drag_to(300, 178);
     EXPECT_EQ(c->gesture_event, GESTURE_ROTATION_CHANGED);
