@@ -17,6 +17,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/hint_line.h"
 #include "ui/notice_receiver.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
@@ -196,6 +197,7 @@ void draw_frame() {
         world_draw();
         draw_overlays();
         world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
+        hint_map_object_under_pointer();
         draw_drag_box();
         draw_gesture_marks();
     }
