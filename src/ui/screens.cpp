@@ -408,5 +408,4 @@ void update_cursor_shape() {
     set_cursor_kind(kind);
 }
 
-
 }  // namespace vk

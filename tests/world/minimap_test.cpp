@@ -303,6 +303,32 @@ TEST_F(MinimapTest, TurningTheViewRebuildsAndARedrawTakesTenRenders) {
     g_ambient_effects.collect_requested = 0;
 }
 
+// A new map marks the images for a whole rebuild, which the next render
+// takes at once (not a tenth at a time) and clears; a render with no mark
+// and the same rotation leaves the images alone.
+TEST_F(MinimapTest, ANewMapIsRebuiltWholeByTheNextRender) {
+    BackSurface back(800, 600);
+    mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
+    ASSERT_EQ(mini_->rendered_rotation, 0);
+    ASSERT_EQ(g_minimap_marks.rebuild_all, 0);
+    build_minimap_world();  // a new map
+    EXPECT_EQ(g_minimap_marks.rebuild_all, 1);
+    // Screen row 398 (image row 199) and row 200 (image row 100): the last
+    // and the sixth tenth of the rows.
+    const int32_t last = world_view_screen_order_tile(0, 401 * 199 + 100);
+    const int32_t middle = world_view_screen_order_tile(0, 401 * 100 + 100);
+    g_world_map.tile_flags[last] |= TILE_WALL;
+    g_world_map.tile_flags[middle] |= TILE_WALL;
+    mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
+    EXPECT_EQ(mini_->display_image[199][100], C555(25, 25, 25));
+    EXPECT_EQ(mini_->display_image[100][100], C555(25, 25, 25));
+    EXPECT_EQ(g_minimap_marks.rebuild_all, 0);
+    EXPECT_EQ(g_minimap_marks.redraw_pending, 0);
+    g_world_map.tile_flags[last] &= ~TILE_WALL;
+    mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
+    EXPECT_EQ(mini_->display_image[199][100], C555(25, 25, 25));  // nothing asked for a redraw
+}
+
 TEST_F(MinimapTest, PersonsShowInTheirColourPlayersShades) {
     BackSurface back(400, 300);
     rebuild();

@@ -558,9 +558,7 @@ void radar_click(int32_t) {
     minimap_click_to_scroll();
 }
 
-int32_t alert_button_visible() {
-    return g_minimap_marks.alert_count > 0 && g_screen_state.panel_video == 0 ? 1 : 0;
-}
+int32_t alert_button_visible() { return g_minimap_marks.alert_count > 0 && g_screen_state.panel_video == 0 ? 1 : 0; }
 
 void draw_alert_button(int32_t) {
     if (alert_button_visible() == 0) return;
