@@ -10,7 +10,7 @@
 #include "people/missiles.h"
 #include "platform/display/display.h"
 #include "net/game_facts.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/pitch_ditches.h"
 #include "world/screen_order.h"
 #include "world/tile_searcher.h"

@@ -9,7 +9,7 @@
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
 #include "platform/sound/sound_system.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/screen_order.h"
 #include "world/tile_flags.h"
 #include "world/vegetation.h"

@@ -20,7 +20,7 @@
 #include "world/ambient_effects.h"
 #include "world/map_markers.h"
 #include "world/map_passes.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 #include "world/sector_map.h"

@@ -23,7 +23,7 @@
 #include "people/chimps.h"
 #include "people/combat.h"
 #include "net/game_facts.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 #include "world/searches_standins.h"

@@ -8,7 +8,7 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"

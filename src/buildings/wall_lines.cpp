@@ -7,7 +7,7 @@
 #include "net/net_session.h"
 #include "people/missiles.h"
 #include "net/game_facts.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/screen_order.h"
 #include "world/tile_flags.h"

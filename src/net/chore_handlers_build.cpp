@@ -17,7 +17,7 @@
 #include "ui/ingame/panel_receivers.h"
 #include "net/game_facts.h"
 #include "world/editor_plants.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 #include "world/terrain_damage.h"

@@ -9,9 +9,11 @@
 //   view opens with, ...), written where they change: the start of a game,
 //   the menus, the tick;
 // - facts of this machine's screens (the current screen, the open page and
-//   its building, a menu that pauses the game, the warning overlay),
-//   published by the interface before every frame's ticks
-//   (`publish_game_facts`, src/ui/screens.*).
+//   its building, a menu that pauses the game, the warning overlay, the
+//   hidden panel, the person debug window), published by the interface
+//   before every frame's ticks and before it draws the world
+//   (`publish_game_facts`, src/ui/screens.*). The camera and the drawing
+//   read them too.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,10 @@ struct GameFacts {
     int32_t panel_open_count = 0;   // 0-31, advanced each time the person page opens (the ghost turns its line)
     int32_t paused_by_menu = 0;     // a menu or the large help pauses a single-player game
     int32_t warning_shown = 0;      // the warning overlay is up
+    // The game or editor view shows no bottom panel: the camera takes the
+    // taller window. Published again by every screen change.
+    int32_t panel_hidden = 0;
+    int32_t person_debug_shown = 0;  // the person debug window is open (the renderer marks the watched person's tile)
 };
 
 extern GameFacts g_game_facts;

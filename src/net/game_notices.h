@@ -30,7 +30,8 @@ enum GameNoticeKind : int32_t {
     NOTICE_PAGE_TO_PERSON = 5,
     // Show overlay args[0] with value args[1] for args[2] ms (0: until hidden).
     NOTICE_OVERLAY = 6,
-    // The view's camera follows a new or loaded world.
+    // A new or loaded world: the game views drop what their panel showed of
+    // the last one (pages, overlays, the map pointer, the drag box).
     NOTICE_VIEW_RESET = 7,
 };
 

@@ -27,7 +27,7 @@
 #include "world/vegetation.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
-#include "world/world_view.h"
+#include "world/camera.h"
 
 #include <cstddef>
 #include <cstring>

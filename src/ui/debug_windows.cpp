@@ -6,6 +6,7 @@
 #include "ui/popups.h"
 #include "world/map_markers.h"
 #include "world/sector_map.h"
+#include "world/tile_debug.h"
 #include "world/world_view.h"
 
 namespace vk {

@@ -15,6 +15,7 @@
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
+#include "world/world_view.h"
 
 #include <algorithm>
 
@@ -195,6 +196,15 @@ void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int3
         h.timeout = timeout;
         h.start_time = now_ms();
     }
+}
+
+void hint_map_object_under_pointer() {
+    const WorldView& v = g_world_view;
+    if (v.mouse_in_view == 0 || v.mouse_building_code == 0) return;
+    int32_t item = v.mouse_building_code;
+    if (item == 79) item = 78;
+    if (item >= 86 && item <= 89) item -= 12;
+    hint_line_set(5, 78, item, 0, 40, 0);
 }
 
 void hint_line_age(int32_t) {

@@ -56,6 +56,9 @@ void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int3
 // (troop kinds) need the start feature word of the kind, keys from 10 the
 // word key - 10.
 bool hint_feature_on(int32_t key);
+// After the frame's pick of the map: the name of the map object under the
+// mouse (the building code the picking found where no building stands).
+void hint_map_object_under_pointer();
 // The per-frame widget callback: ages the message.
 void hint_line_age(int32_t user_id = 0);
 // The widget draw callback, and the drawing at the current widget's place.

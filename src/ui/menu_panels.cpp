@@ -497,6 +497,7 @@ void menu_confirm(int32_t answer) {
             if (g_game_facts.game_mode == GAME_MODE_CUSTOM) {
                 // The custom map starts again at once over a black screen.
                 s.screen = SCREEN_BLANK;
+                publish_panel_hidden();
                 reset_panel_state();
                 fill_rect(0, 0, g_display.width - 1, g_display.height - 1, g_display.ui_colours[COLOUR_BLACK]);
                 // A map that no longer starts leaves the player on the custom

@@ -3,6 +3,7 @@
 #include "net/game_facts.h"
 #include "net/game_notices.h"
 #include "ui/hint_line.h"
+#include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
@@ -41,6 +42,7 @@ void drain_game_notices() {
                     show_overlay(a[0], a[1]);
                 }
                 break;
+            case NOTICE_VIEW_RESET: reset_panel_view(); break;
             default: break;
         }
     }

@@ -288,6 +288,7 @@ void apply_screen_request() {
     }
     s.screen = s.requested_screen;
     s.sub_screen = s.requested_sub_screen;
+    publish_panel_hidden();
     world_view_reapply_zoom();
     redraw_all = 1;
     screen_entered = 1;
@@ -364,6 +365,14 @@ int32_t is_paused_by_menu() {
     return (g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id == POPUP_HELP_LARGE) ? 1 : 0;
 }
 
+void publish_panel_hidden() {
+    const ScreenState& s = g_screen_state;
+    g_game_facts.panel_hidden = (s.screen == SCREEN_GAME || s.screen == SCREEN_EDITOR_VIEW) &&
+                                        (s.sub_screen == PANEL_HIDDEN || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)
+                                    ? 1
+                                    : 0;
+}
+
 void publish_game_facts() {
     GameFacts& f = g_game_facts;
     const ScreenState& s = g_screen_state;
@@ -375,6 +384,8 @@ void publish_game_facts() {
     f.info_building = info ? g_panel_selection.building : 0;
     f.paused_by_menu = is_paused_by_menu();
     f.warning_shown = overlay_visible(OVERLAY_WARNING) ? 1 : 0;
+    f.person_debug_shown = g_popup_main.open_id == POPUP_DEBUG_PERSONS ? 1 : 0;
+    publish_panel_hidden();
 }
 
 void update_panel_redraw_flag() {
@@ -398,7 +409,5 @@ void update_cursor_shape() {
     else if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
     set_cursor_kind(kind);
 }
-
-int32_t screen_people_shown() { return g_screen_state.people_shown; }
 
 }  // namespace vk

@@ -68,7 +68,6 @@ struct ScreenState {
     int32_t panel_redraw = 1;
     int32_t panel_video = 0;
     int32_t show_tooltips = 1;
-    int32_t people_shown = 1;  // the people switch: while 0 the map draws no people
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
     int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
     int32_t jester_views = 0;                     // the jester's panel page opened, counted up to 3
@@ -76,8 +75,6 @@ struct ScreenState {
 };
 
 extern ScreenState g_screen_state;
-// The people switch of the screen state: 0 while the map draws no people.
-int32_t screen_people_shown();
 
 // While set the mission lists offer every mission.
 extern int32_t all_missions_open;
@@ -96,9 +93,13 @@ void restore_panel_page();
 int32_t is_paused_by_menu();
 // Publishes this machine's screen facts the simulation and the drawing read
 // (GameFacts: the game views shown, the info page and its building, a menu
-// that pauses, the warning overlay). The frame runs it before its ticks and
-// again before it draws the world.
+// that pauses, the warning overlay, the hidden panel, the person debug
+// window). The frame runs it before its ticks and again before it draws the
+// world.
 void publish_game_facts();
+// Publishes GameFacts.panel_hidden alone: every change of the current screen
+// runs it at once, before the camera takes its window again.
+void publish_panel_hidden();
 void update_panel_redraw_flag();
 void draw_overlays();
 void update_cursor_shape();

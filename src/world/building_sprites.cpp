@@ -5,11 +5,10 @@
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/ingame/map_pointer.h"
 #include "net/game_facts.h"
-#include "ui/screens.h"
 #include "world/object_draw.h"
 #include "world/world_map.h"
+#include "world/world_view.h"
 
 #include <algorithm>
 #include <utility>
@@ -544,7 +543,7 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
     // The health bar of the building whose page is shown.
     const int32_t bh = body_height(type);
     int32_t lift = bh != 0 ? 0 : 16 * s->footprint_size;
-    const bool shown = g_panel_selection.building == building && g_screen_state.screen == SCREEN_GAME_INFO;
+    const bool shown = g_game_facts.info_building == building;  // its page is shown
     const bool bar_tile = (type != BUILDING_GRANARY && type != BUILDING_ARMOURY) || i == BAR_TILE[r];
     if (shown && s->max_hit_points != 0 && (type < BUILDING_KEEP_1 || type > BUILDING_KEEP_5) && bar_tile) {
         const int32_t v = std::clamp(s->hit_points * 100 / s->max_hit_points, 0, 100);

@@ -6,12 +6,9 @@
 #include "people/chimps.h"
 #include "platform/sprites/sprite_store.h"
 #include "net/game_facts.h"
-#include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
-#include "ui/ingame/map_pointer.h"
 #include "world/world_map.h"
-#include "world/world_view.h"
 
 #include <algorithm>
 
@@ -25,7 +22,6 @@ constexpr uint32_t ROCK_CANCEL_MASK = TILE_BORDER_OUTER | TILE_BORDER_INNER | TI
 // What a rock cell keeps of its flags: water, ditches, ores, rivers, marsh
 // and moats go.
 constexpr uint32_t ROCK_KEEP_MASK = 0x1FC1FFB6u;
-constexpr uint32_t NO_RING_MARK = TILE_WALL | TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID;
 
 int32_t brush_cells(int32_t s) { return s >= 0 && s < 8 ? BRUSH_CELL_COUNTS[s] : 0; }
 
@@ -349,21 +345,6 @@ void editor_brush_preview(int32_t x, int32_t y, int32_t mode) {
     for (int32_t i = 0; i < n; ++i) {
         m.area_cell(order, i, t, ty, centre, y);
         if (t > 0) m.preview_marker[t] = static_cast<int16_t>(marker);
-    }
-}
-
-void draw_waypoint_ring(int32_t x, int32_t y, int32_t size) {
-    const WorldMap& m = g_world_map;
-    const int32_t r = std::clamp(size, 0, 15) / 2;
-    const RingCell* cells = nullptr;
-    const int32_t count = ring_outline(r, &cells);
-    for (int32_t k = 1; k < count; k += 2) {
-        const int32_t cx = x - r + cells[k].dx, cy = y - r + cells[k].dy;
-        const int32_t t = tile_at(cx, cy);
-        if (t < 0 || (m.tile_flags[t] & NO_RING_MARK) != 0) continue;
-        int32_t f = (pointer_marker_frame() + cells[k].dy + cells[k].dx + k + (x - r) - 1 + (y - r)) % 16;
-        if (f < 0) f += 16;
-        tile_overlay_add(172, 229 + f, 0, -2, t, 0x100021);
     }
 }
 

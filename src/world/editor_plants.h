@@ -1,7 +1,7 @@
 // The map's plant and rock marks and the editor's plant, rock and eraser
 // tools: putting vegetation and rocks onto the tile layers of the global
-// world map and taking them off again, the brush preview and the ring of
-// markers the selection display draws around a target tile.
+// world map and taking them off again, the brush preview and the outline of
+// the ring of markers the selection display draws around a target tile.
 //
 // The records belong to the vegetation; these operations write the world
 // map's flags, plant ids, heights, textures, ground sprites and preview
@@ -43,12 +43,8 @@ void editor_place_rock(int32_t x, int32_t y, int32_t kind);
 void editor_erase(int32_t x, int32_t y, int32_t size);
 // Preview markers under the pointer for the pointer mode.
 void editor_brush_preview(int32_t x, int32_t y, int32_t mode);
-// Ring of animated markers around a tile (size 0..15; larger sizes are
-// drawn as 15).
-void draw_waypoint_ring(int32_t x, int32_t y, int32_t size);
-
 // The outline cells of a ring of radius 0..7, as (dx, dy) from the corner
-// of its (2r + 1) square.
+// of its (2r + 1) square (the waypoint ring of world/world_view.h).
 struct RingCell {
     int8_t dx;
     int8_t dy;

@@ -1,10 +1,11 @@
-// Map markers and the tile debug window.
+// Map markers.
 //
 // In a networked game a placement runs only when its command's tick comes,
 // some ticks after the click. The map pointer records each placement it
 // sends here, and every frame the list is drawn over the map (as tile
-// overlays, in depth order) until the command has run on every machine.
-// Outside networked games the list stays empty.
+// overlays, in depth order: draw_map_markers in world/world_view.h) until
+// the command has run on every machine. Outside networked games the list
+// stays empty.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,6 @@ public:
     void add_map_marker(int32_t x, int32_t y, int32_t kind, int32_t param);
     // Networked games only: frees every marker whose expiry has come.
     void expire_map_markers();
-    // Networked games only: every marker as tile overlays of this frame.
-    void draw_map_markers();
     int32_t used_count() const;
 };
 
@@ -44,10 +43,5 @@ extern MapMarkerList g_map_markers;
 void map_markers_clear();
 void add_map_marker(int32_t x, int32_t y, int32_t kind, int32_t param);
 void expire_map_markers();
-void draw_map_markers();
-
-// The draw routine of the tile-under-pointer debug window: six lines of
-// numbers about the tile and the objects under the mouse.
-void debug_overlay_draw(int32_t x, int32_t y, int32_t width, int32_t height);
 
 }  // namespace vk

@@ -3,18 +3,10 @@
 #include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
-#include "platform/host_interface.h"
 #include "platform/input/mouse.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sprites/sprite_store.h"
-#include "net/game_facts.h"
-#include "ui/screens.h"
-#include "ui/widgets.h"
-#include "world/ambient_effects.h"
-#include "world/ambient_effects.h"
-#include "ui/ingame/map_pointer.h"
 #include "world/minimap_standins.h"
-#include "ui/sprite_buttons.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -164,10 +156,6 @@ Minimap::Minimap() {
     std::memset(display_image, 0, sizeof display_image);
     std::memset(terrain_image, 0, sizeof terrain_image);
     std::memset(preview_image, 0, sizeof preview_image);
-    std::memset(alert_x, 0, sizeof alert_x);
-    std::memset(alert_y, 0, sizeof alert_y);
-    std::memset(alert_time, 0, sizeof alert_time);
-    redraw_pending = 0;
     blink = 0;
 }
 
@@ -275,14 +263,6 @@ void Minimap::minimap_rebuild_feature_band(int32_t start_percent, int32_t count_
     rebuild_band(start_percent, count_percent, true);
 }
 
-void Minimap::minimap_request_redraw(int32_t flag) {
-    redraw_progress = 0;
-    redraw_pending = flag;
-    // The changes that ask for a redraw come from the synchronised
-    // simulation; the emitter list follows them at the next tick.
-    if (flag != 0) request_ambient_emitter_collect();
-}
-
 // ---------------------------------------------------------------------------
 // Render.
 
@@ -299,20 +279,22 @@ void Minimap::minimap_render(int32_t x, int32_t y, int32_t w, int32_t h, int32_t
     const int32_t end_col = narrow ? (400 - H) / 2 - 2 : (400 - H) / 2;
     const int32_t lo_row = narrow ? H + 2 : H;
     const int32_t end_row = 400 - H;
-    // 2. A turned view rebuilds everything.
-    if (m.rotation != rendered_rotation) {
+    // 2. A turned view, a new map or a load rebuilds everything.
+    MinimapMarks& marks = g_minimap_marks;
+    if (m.rotation != rendered_rotation || marks.rebuild_all != 0) {
         minimap_rebuild_terrain_band(0, 100);
         minimap_rebuild_feature_band(0, 100);
         rendered_rotation = m.rotation;
+        marks.rebuild_all = 0;
     }
     // 3. A tenth of a progressive redraw.
-    if (redraw_pending != 0) {
-        minimap_rebuild_terrain_band(redraw_progress, 10);
-        minimap_rebuild_feature_band(redraw_progress, 10);
-        redraw_progress += 10;
-        if (redraw_progress >= 100) {
-            redraw_pending = 0;
-            redraw_progress = 0;
+    if (marks.redraw_pending != 0) {
+        minimap_rebuild_terrain_band(marks.redraw_progress, 10);
+        minimap_rebuild_feature_band(marks.redraw_progress, 10);
+        marks.redraw_progress += 10;
+        if (marks.redraw_progress >= 100) {
+            marks.redraw_pending = 0;
+            marks.redraw_progress = 0;
         }
     }
     // 4. The geometry.
@@ -460,7 +442,8 @@ void Minimap::minimap_draw_panel() {
     const int32_t x = g_display.layout_x + MINIMAP_PANEL_X, y = g_display.layout_y + MINIMAP_PANEL_Y;
     blink = (blink + 1) & 3;
     draw_common(x, y, MINIMAP_PANEL_SIZE, MINIMAP_PANEL_SIZE, MINIMAP_CENTRE | MINIMAP_OUTLINE | MINIMAP_HALF);
-    const int32_t frame = map_pointer_order_cursor_frame();
+    // The map pointer's order cursor over the radar.
+    const int32_t frame = g_world_view.order_cursor[0];
     const CursorSet& mouse = g_cursor_set;
     if (frame != 0 && pointer_over != 0 && mouse.mouse_x >= x && mouse.mouse_x < x + MINIMAP_PANEL_SIZE &&
         mouse.mouse_y >= y && mouse.mouse_y < y + MINIMAP_PANEL_SIZE)
@@ -482,8 +465,6 @@ void Minimap::minimap_draw_framed(int32_t x, int32_t y, int32_t w, int32_t h) {
 // Pointer.
 
 void Minimap::minimap_click_to_scroll() {
-    const ScreenState& s = g_screen_state;
-    if (s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS) return;
     if (col_px <= 0 || row_px <= 0) return;
     WorldView& v = g_world_view;
     const CursorSet& mouse = g_cursor_set;
@@ -541,49 +522,6 @@ void Minimap::minimap_blit(int32_t x, int32_t y) const {
 }
 
 // ---------------------------------------------------------------------------
-// Alerts.
-
-void Minimap::minimap_add_alert(int32_t x, int32_t y) {
-    if (alert_count < 0 || alert_count >= MINIMAP_ALERT_SLOTS) return;
-    alert_x[alert_count] = x;
-    alert_y[alert_count] = y;
-    alert_time[alert_count] = static_cast<int32_t>(host()->millis());
-    ++alert_count;
-}
-
-void Minimap::remove_alert(int32_t index) {
-    for (int32_t k = index; k + 1 < alert_count; ++k) {
-        alert_x[k] = alert_x[k + 1];
-        alert_y[k] = alert_y[k + 1];
-        alert_time[k] = alert_time[k + 1];
-    }
-    --alert_count;
-}
-
-void Minimap::minimap_expire_alerts() {
-    if (alert_count <= 0) return;
-    const uint32_t now = host()->millis();
-    for (int32_t k = 0; k < alert_count && k < MINIMAP_ALERT_SLOTS; ++k)
-        if (static_cast<int32_t>(now - static_cast<uint32_t>(alert_time[k])) > MINIMAP_ALERT_MS) {
-            remove_alert(k);
-            return;
-        }
-}
-
-int32_t Minimap::alert_button_visible() const { return alert_count > 0 && g_screen_state.panel_video == 0 ? 1 : 0; }
-
-void Minimap::draw_alert_button() {
-    if (alert_button_visible() == 0) return;
-    draw_current_sprite_button();
-}
-
-void Minimap::goto_oldest_alert() {
-    if (alert_count <= 0) return;
-    world_view_centre_on_xy(alert_x[0], alert_y[0]);
-    remove_alert(0);
-}
-
-// ---------------------------------------------------------------------------
 // The global minimap under the usual names.
 
 void minimap_rebuild_terrain_band(int32_t a, int32_t b) { g_minimap.minimap_rebuild_terrain_band(a, b); }
@@ -591,14 +529,9 @@ void minimap_rebuild_feature_band(int32_t a, int32_t b) { g_minimap.minimap_rebu
 void minimap_draw_at(int32_t x, int32_t y, int32_t w, int32_t h) { g_minimap.minimap_draw_at(x, y, w, h); }
 void minimap_draw_panel() { g_minimap.minimap_draw_panel(); }
 void minimap_draw_framed(int32_t x, int32_t y, int32_t w, int32_t h) { g_minimap.minimap_draw_framed(x, y, w, h); }
-void minimap_request_redraw(int32_t flag) { g_minimap.minimap_request_redraw(flag); }
 void minimap_click_to_scroll() { g_minimap.minimap_click_to_scroll(); }
 void minimap_mouse_to_tile(int32_t& x, int32_t& y) { g_minimap.minimap_mouse_to_tile(x, y); }
 void minimap_build_base_image() { g_minimap.minimap_build_base_image(); }
 void minimap_blit(int32_t x, int32_t y) { g_minimap.minimap_blit(x, y); }
-void minimap_add_alert(int32_t x, int32_t y) { g_minimap.minimap_add_alert(x, y); }
-void minimap_expire_alerts() { g_minimap.minimap_expire_alerts(); }
-void draw_alert_button(int32_t) { g_minimap.draw_alert_button(); }
-void goto_oldest_alert(int32_t) { g_minimap.goto_oldest_alert(); }
 
 }  // namespace vk

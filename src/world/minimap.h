@@ -1,18 +1,21 @@
 // The minimap: the small overview map of the game view's panel, the same map
-// drawn into other screens' rectangles, the load window's preview picture,
-// and the timed map alerts behind the panel's alert button.
+// drawn into other screens' rectangles and the load window's preview
+// picture.
 //
 // Two 16-bit images of the whole map as the view sees it (the current
 // rotation's screen order) are rebuilt from the tile layers in bands of
 // screen rows: all at once after a load, a new map or a rotation, a tenth per
-// render after a terrain change. A render copies the part around the camera
-// into the back surface (or the preview picture), paints the tiles that hold
-// a person and outlines the camera's view.
+// render after a terrain change. The simulation marks the redraws, the whole
+// rebuilds and the map alerts in world/minimap_marks.h; a render takes them
+// from there. A render copies the part around the camera into the back
+// surface (or the preview picture), paints the tiles that hold a person and
+// outlines the camera's view.
 //
-// Presentation only: nothing here is read by the simulation. The alerts run
-// on the millisecond clock; the images are rebuilt from the tile layers and
-// never written back.
+// Presentation only: nothing here is read by the simulation; the images are
+// rebuilt from the tile layers and never written back.
 #pragma once
+
+#include "world/minimap_marks.h"
 
 #include <cstdint>
 
@@ -20,8 +23,6 @@ namespace vk {
 
 constexpr int32_t MINIMAP_IMAGE_SIZE = 200;  // the images' used width and height
 constexpr int32_t MINIMAP_IMAGE_ROWS = 400;  // rows allocated in the two map images
-constexpr int32_t MINIMAP_ALERT_SLOTS = 20;
-constexpr int32_t MINIMAP_ALERT_MS = 20000;  // an alert older than this expires
 constexpr int32_t MINIMAP_PANEL_X = 571;     // the panel minimap in the 800x600 layout
 constexpr int32_t MINIMAP_PANEL_Y = 465;
 constexpr int32_t MINIMAP_PANEL_SIZE = 126;
@@ -55,20 +56,14 @@ public:
     int32_t col_px = 2, row_px = 1;
     int32_t screen_x = 0, screen_y = 0;
     int32_t scale = 2;
-    int32_t redraw_progress = 0;
-    int32_t redraw_pending = 0;
     int32_t pointer_over = 0;
     int32_t blink = 0;
     uint16_t display_image[MINIMAP_IMAGE_ROWS][MINIMAP_IMAGE_SIZE];
     uint16_t terrain_image[MINIMAP_IMAGE_ROWS][MINIMAP_IMAGE_SIZE];
     uint16_t preview_image[MINIMAP_IMAGE_SIZE][MINIMAP_IMAGE_SIZE];
-    int32_t alert_x[MINIMAP_ALERT_SLOTS];
-    int32_t alert_y[MINIMAP_ALERT_SLOTS];
-    int32_t alert_time[MINIMAP_ALERT_SLOTS];
-    int32_t alert_count = 0;
 
     // The rotation of the last render, -1 before the first (which then
-    // rebuilds everything).
+    // rebuilds everything, as does a render after a rebuild mark).
     int32_t rendered_rotation = -1;
 
     // --- Drawing ---
@@ -76,6 +71,7 @@ public:
     void minimap_draw_at(int32_t x, int32_t y, int32_t w, int32_t h);
     void minimap_draw_framed(int32_t x, int32_t y, int32_t w, int32_t h);
     // target 0 or -1: the back surface; a positive target: preview_image.
+    // Takes the redraw and rebuild marks of g_minimap_marks first.
     void minimap_render(int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags, int32_t col, int32_t row,
                         int32_t grid_col_px, int32_t grid_row_px, int32_t target);
 
@@ -85,7 +81,6 @@ public:
     void minimap_mouse_to_tile(int32_t& out_x, int32_t& out_y) const;
 
     // --- Bands ---
-    void minimap_request_redraw(int32_t flag);
     void minimap_rebuild_terrain_band(int32_t start_percent, int32_t count_percent);
     void minimap_rebuild_feature_band(int32_t start_percent, int32_t count_percent);
 
@@ -95,15 +90,6 @@ public:
     // Copies preview_image to (x, y) of the back surface, colour 0 transparent.
     void minimap_blit(int32_t x, int32_t y) const;
 
-    // --- Alerts ---
-    void minimap_add_alert(int32_t x, int32_t y);
-    void minimap_expire_alerts();
-    // 1 when the alert button shows: an alert is stored and no video plays
-    // in the panel.
-    int32_t alert_button_visible() const;
-    void draw_alert_button();
-    void goto_oldest_alert();
-
     // The terrain and feature colour of a tile in the display's format
     // (feature: 0 with *has_feature cleared when none); slope shade applied.
     uint16_t terrain_colour(int32_t tile) const;
@@ -112,7 +98,6 @@ public:
 private:
     void rebuild_band(int32_t start_percent, int32_t count_percent, bool features);
     void draw_common(int32_t x, int32_t y, int32_t w, int32_t h, int32_t flags);
-    void remove_alert(int32_t index);
 };
 
 extern Minimap g_minimap;
@@ -127,16 +112,9 @@ void minimap_rebuild_feature_band(int32_t start_percent, int32_t count_percent);
 void minimap_draw_at(int32_t x, int32_t y, int32_t width, int32_t height);
 void minimap_draw_panel();
 void minimap_draw_framed(int32_t x, int32_t y, int32_t width, int32_t height);
-void minimap_request_redraw(int32_t flag);
 void minimap_click_to_scroll();
 void minimap_mouse_to_tile(int32_t& out_x, int32_t& out_y);
 void minimap_build_base_image();
 void minimap_blit(int32_t x, int32_t y);
-void minimap_add_alert(int32_t x, int32_t y);
-// Drops the oldest alert older than 20,000 ms (one per tick).
-void minimap_expire_alerts();
-// The panel widget's callbacks (the argument is the widget's user id).
-void draw_alert_button(int32_t user_id);
-void goto_oldest_alert(int32_t user_id);
 
 }  // namespace vk

@@ -5,7 +5,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "net/game_facts.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/searches_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"

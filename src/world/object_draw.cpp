@@ -9,9 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/ingame/map_pointer.h"
 #include "net/game_facts.h"
-#include "ui/screens.h"
 #include "world/building_sprites.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
@@ -365,7 +363,7 @@ void draw_tile_objects(int32_t tile, int32_t x, int32_t y, int32_t drawn_height)
         (m.appearance_bits[tile] & APPEARANCE_BUILDING_DRAW) == APPEARANCE_BUILDING_ICONS)
         draw_building_icons(m.building_id[tile], x, y - drawn_height, tile);
 
-    if (screen_people_shown() != 0 && g_net_session.sync_state == 0) draw_tile_people(tile, x, y, drawn_height);
+    if (g_world_view.people_shown != 0 && g_net_session.sync_state == 0) draw_tile_people(tile, x, y, drawn_height);
     if (m.missile_list_head[tile] != 0 && g_net_session.sync_state == 0)
         draw_tile_missiles(tile, x, y, drawn_height, object_height, false);
 

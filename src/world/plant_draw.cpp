@@ -2,7 +2,6 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "net/game_facts.h"
-#include "ui/screens.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
 #include "world/world_view.h"

@@ -1,7 +1,6 @@
 #include "world/tile_debug.h"
 
 #include "platform/text/fonts.h"
-#include "world/map_markers.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 

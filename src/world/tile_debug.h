@@ -15,6 +15,8 @@ struct TileDebugLines {
 };
 TileDebugLines tile_debug_lines();
 
-// debug_overlay_draw (x, y, width, height) is declared with the map markers.
+// The draw routine of the tile-under-pointer debug window: the six lines at
+// (x, y).
+void debug_overlay_draw(int32_t x, int32_t y, int32_t width, int32_t height);
 
 }  // namespace vk

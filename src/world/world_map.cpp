@@ -15,17 +15,16 @@
 #include "platform/host_interface.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/sprite_store.h"
-#include "ui/ingame/game_views.h"
 #include "net/game_facts.h"
-#include "ui/screens.h"
+#include "net/game_notices.h"
 #include "world/ambient_effects.h"
+#include "world/camera.h"
 #include "world/map_markers.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/sector_map.h"
 #include "world/terrain_brushes.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
-#include "world/world_view.h"
 
 #include <algorithm>
 #include <array>
@@ -44,6 +43,13 @@ const PresentationBits APPEARANCE_BITS[] = {{0, 1, 0xFF}, {1, 1, 0xEF}};  // all
 const PresentationMask TILE_FLAGS_PRESENTATION = {4, TILE_FLAGS_BITS, 1};
 const PresentationMask OWNER_LAYER_PRESENTATION = {1, OWNER_LAYER_BITS, 1};
 const PresentationMask APPEARANCE_PRESENTATION = {2, APPEARANCE_BITS, 2};
+
+void reset_play_for_new_world() {
+    message_queue_clear();
+    game_paused = 0;
+    g_world_map.pointer_mode = 0;
+    outcome_popup_state = 0;
+}
 
 // The sprite store gives every collection its first global image; the
 // ground collection "tile_land8" is collection 2.
@@ -286,11 +292,11 @@ void WorldMap::reset_world_for_new_map() {
     g_tile_searcher.relabel_regions(RELABEL_NOW);
     blend_request = 1;
 
-    minimap_rebuild_terrain_band(0, 100);
-    minimap_rebuild_feature_band(0, 100);
+    minimap_request_rebuild();
     // The screen switch's flag of a world in view goes with the old world.
     g_game_facts.game_running = 0;
-    reset_panel_state();
+    reset_play_for_new_world();
+    post_game_notice(NOTICE_VIEW_RESET);
 }
 
 void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
@@ -358,7 +364,8 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     derive_sector_marks_second();
     compute_force_points();
 
-    reset_panel_state();
+    reset_play_for_new_world();
+    post_game_notice(NOTICE_VIEW_RESET);
     g_build_undo.ticks_left = 0;
     map_markers_clear();
 
@@ -367,8 +374,7 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     game_paused = -1;
     run_game_tick();
     s.relabel_regions(RELABEL_NOW);
-    minimap_rebuild_terrain_band(0, 100);
-    minimap_rebuild_feature_band(0, 100);
+    minimap_request_rebuild();
 }
 
 // ---------------------------------------------------------------------------

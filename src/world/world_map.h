@@ -284,4 +284,9 @@ constexpr int32_t SEARCH_DISTANCE_MASK = SEARCH_MARK_IN - 1;
 // The first global image of the ground collection "tile_land8".
 int32_t tile_land8_first_image();
 
+// What a new or loaded world keeps of the last one's play: nothing. The game
+// runs unpaused, no pointer mode is chosen, no outcome popup is due and no
+// message waits. The interface's panel reset (reset_panel_state) runs it too.
+void reset_play_for_new_world();
+
 }  // namespace vk

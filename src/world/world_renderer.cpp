@@ -18,11 +18,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
-#include "ui/ingame/map_pointer.h"
-#include "ui/popup_ids.h"
-#include "ui/popups.h"
 #include "net/game_facts.h"
-#include "ui/screens.h"
 #include "world/building_sprites.h"
 #include "world/moat_tiles.h"
 #include "world/object_draw.h"
@@ -161,7 +157,7 @@ public:
         }
         for (int32_t k = 0; k < DRAW_BUCKETS; ++k) draw_queue_flush();
 
-        if (m.playable_size == 160 && mode == 2 && v.zoom != 0 && world_view_panel_hidden() != 0) darken_bottom_edge();
+        if (m.playable_size == 160 && mode == 2 && v.zoom != 0 && g_game_facts.panel_hidden != 0) darken_bottom_edge();
         draw_cursor_ghost();
         v.ghost_kind = -1;
         tile_overlays_clear();
@@ -478,7 +474,7 @@ private:
         }
         // While the person debug window is open, the tile whose list the
         // watched person heads shows a debug colour of its sloth.
-        if (g_popup_main.open_id == POPUP_DEBUG_PERSONS) {
+        if (g_game_facts.person_debug_shown != 0) {
             const int32_t watched = g_chimp_manager.watched_chimp;
             const Chimp* w = g_chimp_manager.at(watched);
             if (w != nullptr && m.unit_list_head[L] == watched)

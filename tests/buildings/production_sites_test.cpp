@@ -12,7 +12,7 @@
 #include "buildings/stamps.h"
 #include "people/missiles.h"
 #include "support/scripted_host.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/tile_appearance.h"
 #include "world/tile_faces.h"
 
@@ -39,7 +39,7 @@ protected:
         map_fields_changed = 0;
         g_missile_table.missile_table_reset();
         std::memset(g_world_map.missile_list_head, 0, sizeof g_world_map.missile_list_head);
-        g_minimap.alert_count = 0;
+        g_minimap_marks.alert_count = 0;
         set_host(nullptr);
         EconomyTest::TearDown();
     }

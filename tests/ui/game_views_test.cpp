@@ -5,11 +5,13 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/game_notices.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
 #include "support/scripted_host.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/notice_receiver.h"
 #include "ui/overlays.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
@@ -237,6 +239,27 @@ TEST_F(GameViewsTest, ResettingThePanelClearsPauseModeAndOverlays) {
     EXPECT_EQ(game_paused, 0);
     EXPECT_FALSE(overlay_visible(OVERLAY_WARNING));
     EXPECT_FALSE(overlay_visible(OVERLAY_MP_OWNER));
+    EXPECT_EQ(g_game_view.message_video_on, 0);
+    EXPECT_EQ(g_map_pointer.execution_armed, 0);
+}
+
+// A new world clears the play's state at once (no pause, no pointer mode);
+// what the game views showed of the old world goes when the interface
+// carries out the world's notices.
+TEST_F(GameViewsTest, ANewWorldResetsThePanelThroughItsNotice) {
+    g_game_notices.clear();
+    g_world_map.pointer_mode = 51;
+    game_paused = 1;
+    show_overlay(OVERLAY_WARNING, 1);
+    g_game_view.message_video_on = 1;
+    g_map_pointer.execution_armed = 1;
+    g_world_map.reset_world_for_new_map();
+    EXPECT_EQ(g_world_map.pointer_mode, 0);
+    EXPECT_EQ(game_paused, 0);
+    EXPECT_TRUE(overlay_visible(OVERLAY_WARNING));
+    EXPECT_EQ(g_game_view.message_video_on, 1);
+    drain_game_notices();
+    EXPECT_FALSE(overlay_visible(OVERLAY_WARNING));
     EXPECT_EQ(g_game_view.message_video_on, 0);
     EXPECT_EQ(g_map_pointer.execution_armed, 0);
 }

@@ -8,6 +8,7 @@
 #include "support/scripted_host.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
+#include "ui/screens.h"
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
         object_fixture::clear_objects();
         g_chimp_manager.watched_chimp = 0;
         g_popup_main = PopupWindow{};
+        publish_game_facts();
         g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
         g_world_view = WorldView{};
         set_host(nullptr);
@@ -41,6 +43,8 @@ protected:
     static std::vector<uint8_t> view_pixels() {
         render_fixture::ViewSurface surface;
         render_fixture::aim_camera(1, 800, 600, 0, CX, CY);
+        // As the frame does: the screens' facts, then the world.
+        publish_game_facts();
         world_draw();
         int32_t w = 0, h = 0;
         std::vector<uint8_t> rgb = render_fixture::screen_rgb(surface.pixels.data(), 800, 472, 1, w, h);

@@ -10,6 +10,7 @@
 #include "support/scripted_host.h"
 #include "ui/menu_panels.h"
 #include "ui/widgets.h"
+#include "world/world_view.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,53 @@ TEST_F(ScreensTest, HidingAndShowingThePanelReturnsToThePage) {
     go_to(SCREEN_MAIN_MENU);
     toggle_panel_hidden();
     EXPECT_EQ(g_screen_state.request_delay, -1);
+}
+
+// The camera takes its window from the published fact of a hidden panel,
+// which the screen change publishes before it applies the zoom again: at
+// 800 x 600 the 128-pixel panel is 16 more screen rows of 8 pixels.
+TEST_F(ScreensTest, HidingThePanelGivesTheCameraTheWholeHeightAtOnce) {
+    Display& d = g_display;
+    const int32_t held_mode = d.screen_mode, held_w = d.width, held_h = d.height;
+    d.screen_mode = 1;
+    d.width = 800;
+    d.height = 600;
+    g_world_view = WorldView{};
+    const WorldView& v = g_world_view;
+    struct Case {
+        int32_t screen;
+        bool editor;
+    };
+    for (const Case& c : {Case{SCREEN_GAME, false}, Case{SCREEN_EDITOR_VIEW, true}}) {
+        if (c.editor) g_screen_state.editor_page = 237;
+        else g_game_facts.game_page = 21;
+        go_to(SCREEN_MAIN_MENU);
+        go_to(c.screen);
+        EXPECT_EQ(g_game_facts.panel_hidden, 0);
+        EXPECT_EQ(v.viewport_height, 600 - 128);
+        EXPECT_EQ(v.draw_rows, 63);
+        toggle_panel_hidden();
+        apply_screen_request();
+        EXPECT_EQ(g_game_facts.panel_hidden, 1) << c.screen;
+        EXPECT_EQ(v.viewport_height, 600) << c.screen;
+        EXPECT_EQ(v.draw_rows, 63 + 128 / 8) << c.screen;
+        toggle_panel_hidden();
+        apply_screen_request();
+        EXPECT_EQ(g_game_facts.panel_hidden, 0) << c.screen;
+        EXPECT_EQ(v.viewport_height, 600 - 128) << c.screen;
+        EXPECT_EQ(v.draw_rows, 63) << c.screen;
+    }
+    // Leaving the game view for another screen shows no hidden panel.
+    toggle_panel_hidden();
+    apply_screen_request();
+    ASSERT_EQ(g_game_facts.panel_hidden, 1);
+    go_to(SCREEN_MAIN_MENU);
+    EXPECT_EQ(g_game_facts.panel_hidden, 0);
+    EXPECT_EQ(v.viewport_height, 600 - 128);
+    g_world_view = WorldView{};
+    d.screen_mode = held_mode;
+    d.width = held_w;
+    d.height = held_h;
 }
 
 MusicChange fade_to(int32_t track, int32_t volume) {

@@ -41,7 +41,7 @@ TEST_F(MapMarkersTest, SinglePlayerKeepsAndDrawsNothing) {
     list_.add_map_marker(200, 200, 120, 0);
     EXPECT_EQ(list_.used_count(), 0);
     list_.slots[0] = MapMarker{200, 200, 120, 0, 1000};  // as if left from a networked game
-    list_.draw_map_markers();
+    draw_map_markers(list_);
     EXPECT_EQ(g_world_view.overlay_next, 1);
     tick_counter = 5000;
     list_.expire_map_markers();
@@ -90,7 +90,7 @@ TEST_F(MapMarkersTest, DrawnAsOverlaysOnceEachInDepthOrder) {
     list_.add_map_marker(200, 200, 120, 0);  // the same code on the same tile
     list_.add_map_marker(201, 201, 129, 4);
     list_.add_map_marker(202, 202, 191, 0);
-    list_.draw_map_markers();
+    draw_map_markers(list_);
     ASSERT_EQ(g_world_view.overlay_next, 4);  // three entries
     const TileOverlay& flag = g_world_view.overlays[1];
     EXPECT_EQ(flag.tile, tile_at(200, 200));
@@ -108,7 +108,7 @@ TEST_F(MapMarkersTest, DrawnAsOverlaysOnceEachInDepthOrder) {
     EXPECT_EQ(tent.flags, 5);
     tile_overlays_clear();
     g_world_map.rotation = 4;
-    list_.draw_map_markers();
+    draw_map_markers(list_);
     EXPECT_EQ(g_world_view.overlays[3].tile, tile_at(201, 201));
 }
 

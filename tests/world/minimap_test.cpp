@@ -12,6 +12,7 @@
 #include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/scripted_host.h"
+#include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 #include "world/golden_scene.h"
 #include "world/render_fixture.h"
@@ -150,6 +151,7 @@ protected:
         g_world_map.set_rotation(0);
         build_minimap_world();
         mini_ = std::make_unique<Minimap>();
+        g_minimap_marks = MinimapMarks{};
     }
     void TearDown() override {
         g_chimp_manager.clear_all_chimps();
@@ -157,6 +159,7 @@ protected:
         g_cursor_set.mouse_x = g_cursor_set.mouse_y = 0;
         g_world_map.set_rotation(0);
         g_display.pixel_format = held_format_;
+        g_minimap_marks = MinimapMarks{};
         set_host(nullptr);
     }
     void rebuild() {
@@ -286,18 +289,44 @@ TEST_F(MinimapTest, TurningTheViewRebuildsAndARedrawTakesTenRenders) {
     const int32_t last = world_view_screen_order_tile(0, 401 * 199 + 100);  // screen row 398, image row 199
     g_world_map.tile_flags[last] |= TILE_WALL;
     g_ambient_effects.collect_requested = 0;
-    mini_->minimap_request_redraw(1);
+    minimap_request_redraw(1);
     EXPECT_EQ(g_ambient_effects.collect_requested, 1);  // the next tick rebuilds the emitters
     for (int32_t k = 0; k < 9; ++k) {
         mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
-        EXPECT_EQ(mini_->redraw_pending, 1);
+        EXPECT_EQ(g_minimap_marks.redraw_pending, 1);
     }
     EXPECT_NE(mini_->display_image[199][100], C555(25, 25, 25));
     mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
-    EXPECT_EQ(mini_->redraw_pending, 0);
+    EXPECT_EQ(g_minimap_marks.redraw_pending, 0);
     EXPECT_EQ(mini_->display_image[199][100], C555(25, 25, 25));
     EXPECT_EQ(g_ambient_effects.collect_requested, 1);  // drawing never rebuilds them
     g_ambient_effects.collect_requested = 0;
+}
+
+// A new map marks the images for a whole rebuild, which the next render
+// takes at once (not a tenth at a time) and clears; a render with no mark
+// and the same rotation leaves the images alone.
+TEST_F(MinimapTest, ANewMapIsRebuiltWholeByTheNextRender) {
+    BackSurface back(800, 600);
+    mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
+    ASSERT_EQ(mini_->rendered_rotation, 0);
+    ASSERT_EQ(g_minimap_marks.rebuild_all, 0);
+    build_minimap_world();  // a new map
+    EXPECT_EQ(g_minimap_marks.rebuild_all, 1);
+    // Screen row 398 (image row 199) and row 200 (image row 100): the last
+    // and the sixth tenth of the rows.
+    const int32_t last = world_view_screen_order_tile(0, 401 * 199 + 100);
+    const int32_t middle = world_view_screen_order_tile(0, 401 * 100 + 100);
+    g_world_map.tile_flags[last] |= TILE_WALL;
+    g_world_map.tile_flags[middle] |= TILE_WALL;
+    mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
+    EXPECT_EQ(mini_->display_image[199][100], C555(25, 25, 25));
+    EXPECT_EQ(mini_->display_image[100][100], C555(25, 25, 25));
+    EXPECT_EQ(g_minimap_marks.rebuild_all, 0);
+    EXPECT_EQ(g_minimap_marks.redraw_pending, 0);
+    g_world_map.tile_flags[last] &= ~TILE_WALL;
+    mini_->minimap_render(10, 10, 126, 126, 7, 100, 200, 2, 1, 0);
+    EXPECT_EQ(mini_->display_image[199][100], C555(25, 25, 25));  // nothing asked for a redraw
 }
 
 TEST_F(MinimapTest, PersonsShowInTheirColourPlayersShades) {
@@ -415,46 +444,46 @@ TEST_F(MinimapTest, PreviewPictureFromPaletteAndIndices) {
 }
 
 TEST_F(MinimapTest, AlertsAreKeptTwentySecondsAndTheButtonGoesToTheOldest) {
-    Minimap& mm = *mini_;
+    MinimapMarks& mm = g_minimap_marks;
     for (int32_t k = 0; k < 21; ++k) {
-        mm.minimap_add_alert(150 + k, 160 + k);
+        minimap_add_alert(150 + k, 160 + k);
         host_.clock_ms += 100;
     }
     EXPECT_EQ(mm.alert_count, 20);  // the 21st is dropped
     EXPECT_EQ(mm.alert_x[19], 169);
-    EXPECT_EQ(mm.alert_button_visible(), 1);
+    EXPECT_EQ(alert_button_visible(), 1);
     g_screen_state.panel_video = 1;
-    EXPECT_EQ(mm.alert_button_visible(), 0);
+    EXPECT_EQ(alert_button_visible(), 0);
     g_screen_state.panel_video = 0;
     // Not yet 20,000 ms old: nothing expires.
     host_.clock_ms = 100000 + 20000;
-    mm.minimap_expire_alerts();
+    minimap_expire_alerts();
     EXPECT_EQ(mm.alert_count, 20);
     // Older: one goes per tick, oldest first.
     host_.clock_ms = 100000 + 20001;
-    mm.minimap_expire_alerts();
+    minimap_expire_alerts();
     EXPECT_EQ(mm.alert_count, 19);
     EXPECT_EQ(mm.alert_x[0], 151);
     host_.clock_ms = 200000;
     for (int32_t k = 19; k > 0; --k) {
-        mm.minimap_expire_alerts();
+        minimap_expire_alerts();
         EXPECT_EQ(mm.alert_count, k - 1);
     }
-    mm.minimap_expire_alerts();
+    minimap_expire_alerts();
     EXPECT_EQ(mm.alert_count, 0);
     // The button centres the view on the oldest alert and drops it.
-    mm.minimap_add_alert(120, 230);
-    mm.minimap_add_alert(250, 180);
+    minimap_add_alert(120, 230);
+    minimap_add_alert(250, 180);
     world_view_centre_on_xy(120, 230);
     const int32_t want_x = g_world_view.scroll_x, want_y = g_world_view.scroll_y;
     world_view_centre_on_xy(300, 200);
-    mm.goto_oldest_alert();
+    goto_oldest_alert(0);
     EXPECT_EQ(g_world_view.scroll_x, want_x);
     EXPECT_EQ(g_world_view.scroll_y, want_y);
     EXPECT_EQ(mm.alert_count, 1);
     EXPECT_EQ(mm.alert_x[0], 250);
-    mm.goto_oldest_alert();
-    mm.goto_oldest_alert();  // none left: nothing happens
+    goto_oldest_alert(0);
+    goto_oldest_alert(0);  // none left: nothing happens
     EXPECT_EQ(mm.alert_count, 0);
 }
 

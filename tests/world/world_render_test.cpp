@@ -345,8 +345,8 @@ TEST_F(WorldRenderTest, TheSmallMapAt1024ZoomedOutEndsInADarkRampAndBlack) {
     ScreenState& screen = g_screen_state;
     const ScreenState held = screen;
     screen.screen = SCREEN_GAME;
-    publish_game_facts();
     screen.sub_screen = 60;  // the panel hidden
+    publish_game_facts();
     g_display.screen_mode = 2;
     g_display.width = 1024;
     g_display.height = 768;
@@ -366,6 +366,7 @@ TEST_F(WorldRenderTest, TheSmallMapAt1024ZoomedOutEndsInADarkRampAndBlack) {
     for (int32_t y = 716; y < 719; ++y) EXPECT_GT(brightness(y), brightness(y + 1)) << "row " << y;
     EXPECT_GT(brightness(715), brightness(716));
     screen = held;
+    publish_game_facts();
     g_world_view.zoom = 0;
     build_fixture_world();
 }

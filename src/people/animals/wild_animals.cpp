@@ -13,7 +13,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
-#include "world/minimap.h"
+#include "world/minimap_marks.h"
 #include "world/tile_flags.h"
 #include "world/world_map.h"
 

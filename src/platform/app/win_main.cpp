@@ -17,6 +17,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/hint_line.h"
 #include "ui/hot_key_actions.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
@@ -207,6 +208,7 @@ void draw_frame() {
         world_draw();
         draw_overlays();
         world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
+        hint_map_object_under_pointer();
         draw_drag_box();
         draw_gesture_marks();
     }

@@ -20,6 +20,7 @@
 #include "ui/ingame/map_pointer.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
 #include "world/minimap.h"
 #include "world/world_map.h"
@@ -131,7 +132,7 @@ int32_t local_lord() { return std::clamp(g_net_session.local_slot, 1, LORD_RECOR
 const LordRecord& local_record() { return g_lord_records[local_lord()]; }
 
 // The radar picture is being rebuilt: the panel strip must be presented.
-bool radar_not_ready() { return g_minimap.redraw_pending != 0 || g_minimap.rendered_rotation < 0; }
+bool radar_not_ready() { return g_minimap_marks.redraw_pending != 0 || g_minimap.rendered_rotation < 0; }
 
 // A number with the digit sprites, from its highest non-zero position down
 // to the units, starting at x. Negative numbers get the sign first.
@@ -557,6 +558,20 @@ void radar_click(int32_t) {
     minimap_click_to_scroll();
 }
 
+int32_t alert_button_visible() { return g_minimap_marks.alert_count > 0 && g_screen_state.panel_video == 0 ? 1 : 0; }
+
+void draw_alert_button(int32_t) {
+    if (alert_button_visible() == 0) return;
+    draw_current_sprite_button();
+}
+
+void goto_oldest_alert(int32_t) {
+    MinimapMarks& m = g_minimap_marks;
+    if (m.alert_count <= 0) return;
+    world_view_centre_on_xy(m.alert_x[0], m.alert_y[0]);
+    m.remove_alert(0);
+}
+
 void message_video_watch(int32_t) {
     GameViewState& v = g_game_view;
     if (v.message_video_on != 0 && !video_channel_open(1)) v.message_video_on = 0;
@@ -625,6 +640,11 @@ void draw_link_mode_overlay(int32_t x, int32_t y, int32_t value) {
 // Reset.
 
 void reset_panel_state() {
+    reset_panel_view();
+    reset_play_for_new_world();
+}
+
+void reset_panel_view() {
     GameViewState& v = g_game_view;
     v.message_video_on = 0;
     v.view_cycle_index = 0;
@@ -640,12 +660,8 @@ void reset_panel_state() {
                        OVERLAY_MP_WAITING, OVERLAY_NOTICE_BOX, OVERLAY_TIME_LIMIT, OVERLAY_LAG_NOTICE})
         show_overlay(id, 0);
     if (g_popup_slider.open_id == POPUP_SPEAKER_MESSAGE) open_popup(g_popup_slider, -1, 0);
-    message_queue_clear();
-    game_paused = 0;
-    g_world_map.pointer_mode = 0;
     g_cursor_set.clear_drag_box();
     reset_map_pointer();
-    outcome_popup_state = 0;
 }
 
 }  // namespace vk

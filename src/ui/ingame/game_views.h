@@ -146,12 +146,22 @@ void panel_redraw_frame(int32_t user_id);
 void stop_panel_video(int32_t user_id);
 void radar_click(int32_t user_id);
 
+// The alert button over the radar: 1 when it shows (an alert is kept and no
+// video plays in the panel); its draw callback, and its click, which centres
+// the view on the oldest alert and drops it.
+int32_t alert_button_visible();
+void draw_alert_button(int32_t user_id);
+void goto_oldest_alert(int32_t user_id);
+
 // Draw callbacks of overlays 1, 12 and 2.
 void draw_date_overlay(int32_t x, int32_t y);
 void draw_goods_column_overlay(int32_t x, int32_t y);
 void draw_link_mode_overlay(int32_t x, int32_t y, int32_t value);
 
-// Clears the panel state when a game is started, loaded or left.
+// Clears the panel state when a game is started, loaded or left: the
+// interface's part (reset_panel_view: pages, overlays, the map pointer, the
+// drag box) and the play's (reset_play_for_new_world in world/world_map.h).
 void reset_panel_state();
+void reset_panel_view();
 
 }  // namespace vk

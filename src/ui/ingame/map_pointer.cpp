@@ -325,10 +325,6 @@ void update_radar_pointing(int32_t) {
     g_map_pointer.radar_pointing = unit_page && point_in_rect(x, y, RADAR_SIZE, RADAR_SIZE) ? 1 : 0;
 }
 
-int32_t pointer_marker_frame() { return std::clamp(g_map_pointer.anim_frame, 1, 16); }
-
-int32_t map_pointer_order_cursor_frame() { return g_map_pointer.order_cursor[0]; }
-
 void set_pointer_value(int32_t value) { g_map_pointer.pointer_value = value; }
 
 // ---------------------------------------------------------------------------
@@ -701,11 +697,11 @@ struct Hover {
 };
 
 void set_order_cursor(int32_t frame, int32_t collection, int32_t count, int32_t rate) {
-    MapPointer& mp = g_map_pointer;
-    mp.order_cursor[0] = frame;
-    mp.order_cursor[1] = collection;
-    mp.order_cursor[2] = count;
-    mp.order_cursor[3] = rate;
+    int32_t* cursor = g_world_view.order_cursor;
+    cursor[0] = frame;
+    cursor[1] = collection;
+    cursor[2] = count;
+    cursor[3] = rate;
 }
 
 void no_pointer(Hover& h) {
@@ -891,22 +887,24 @@ void on_map_pointer_frame(int32_t) {
     mp.cursor_class = -1;
     const int32_t large_before = mp.large_box_before;
     mp.large_box_before = c.drag_large;
-    mp.order_cursor[3] = 0;
+    int32_t* cursor = g_world_view.order_cursor;
+    cursor[3] = 0;
     const uint32_t now = now_ms();
     if (now - mp.anim_time > 70) {
         mp.anim_time = now;
-        mp.anim_frame = mp.anim_frame >= 16 ? 1 : mp.anim_frame + 1;
+        int32_t& frame = g_world_view.marker_frame;
+        frame = frame >= 16 ? 1 : frame + 1;
         ++mp.anim_ticks;
     }
     Hover hover;
     auto finish = [&]() {
         if (mp.cursor_class < 1000) mp.cursor_class = hover.cls + 1;
-        if (mp.order_cursor[0] != 0 && v.pointer_over_map != 0) {
+        if (cursor[0] != 0 && v.pointer_over_map != 0) {
             WorldView& view = g_world_view;
             view.ghost_kind = 5;
-            view.ghost_collection = mp.order_cursor[1];
-            view.ghost_frame = mp.order_cursor[0];
-            view.ghost_frame_count = std::max(mp.order_cursor[2], 1);
+            view.ghost_collection = cursor[1];
+            view.ghost_frame = cursor[0];
+            view.ghost_frame_count = std::max(cursor[2], 1);
             view.ghost_counter = mp.anim_ticks;
         }
     };
@@ -1077,6 +1075,13 @@ void reset_map_pointer() {
     mp = MapPointer{};
     mp.unit_page_sub_mode = sub_mode;
     mp.object_variant = variant;
+    // The pointer's drawing state in the view starts again with it.
+    WorldView& v = g_world_view;
+    v.marker_frame = 1;
+    v.order_cursor[0] = 0;
+    v.order_cursor[1] = 107;
+    v.order_cursor[2] = 0;
+    v.order_cursor[3] = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 // Every game-changing result is a command queued on the command ring; the
 // pointer itself changes only the local selection and what is shown (the
 // preview markers, the order cursor, the cursor class). Its state is local
-// to this machine.
+// to this machine; what the drawing draws of it (the cursor ghost, the order
+// cursor, the marker animation frame) it leaves in the world view's record.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,6 @@ struct MapPointer {
     int32_t last_order_kind = ORDER_NORMAL;
     int32_t hovered_person = 0;
     int32_t hover_action = 0;
-    // The order cursor at the pointer: frame, sprite collection, frame count
-    // and animation rate (frame 0 of collection 107: none).
-    int32_t order_cursor[4] = {0, 107, 0, 0};
     int32_t cursor_class = -1;
     int32_t hover_engine = 0;
     int32_t hover_target_person = 0;
@@ -51,7 +49,8 @@ struct MapPointer {
     uint32_t last_move_click_time = 0;
     int32_t pointer_value = 0;
     int32_t waypoint_counter = 1;
-    int32_t anim_frame = 1;  // 1..16, every 70 ms
+    // The marker animation: its frame (WorldView.marker_frame) steps every
+    // 70 ms; the steps are counted.
     int32_t anim_ticks = 0;
     uint32_t anim_time = 0;
     int32_t auto_select_countdown = 0;
@@ -129,11 +128,6 @@ void place_editor_item();
 
 // Clears what the pointer keeps of a game (a new, loaded or left game).
 void reset_map_pointer();
-
-// The marker animation frame M of the map pointer (1..16), read by the map's icons.
-int32_t pointer_marker_frame();
-// The order cursor's frame over the radar (0: none).
-int32_t map_pointer_order_cursor_frame();
 
 // The footprint side of a pointer mode (its placement class): 0 for the
 // tools, 1..13 for buildings and brushes, -1 for a mode that places nothing.

@@ -1,3 +1,4 @@
+#include "net/game_facts.h"
 #include "platform/core/random_table.h"
 #include "platform/sound/music_director.h"
 #include "platform/sound/sound_test_support.h"
@@ -383,7 +384,9 @@ TEST_F(MusicDirectorTest, SiegeWarningsNeedACampgroundAndALivingLord) {
     frame(10);
     EXPECT_STREQ(director_->last_speech_name, "General_Warning15.wav");
     EXPECT_EQ(g_siege_ai.force_replans, 2);
+    // A new game: the music and the battle news start anew.
     music().reset_music_state();
+    reset_battle_news(0);
     EXPECT_EQ(g_siege_ai.wall_hits, 0);
     EXPECT_EQ(g_siege_ai.force_replans, 0);
 }
