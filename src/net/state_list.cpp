@@ -206,7 +206,7 @@ void add_unsaved_state(SaveChunkTable& t) {
     // The lobby's game-setup flag and the map's scenario type: chosen before
     // a game starts.
     t.add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");
-    t.add_unsaved(g_game_facts.scenario_type, keep_state, "ScreenState.scenario_type");
+    t.add_unsaved(g_game_facts.scenario_type, keep_state, "GameFacts.scenario_type");
 }
 
 // The entries in the order the game writes them. Twins: 1027 (raw) and 1091
@@ -304,13 +304,13 @@ SaveChunkTable game_state_list() {
                    "the ambient emitters' second quiet time");
     // The mission, the game mode and the campaign's phase are chosen by the
     // start of a game, before its reset.
-    t.add_chunk<4>(g_game_facts.mission, 1047, false, keep_state, nullptr, "ScreenState.mission");
-    t.add_chunk<4>(g_game_facts.game_mode, 1048, false, keep_state, nullptr, "ScreenState.game_mode");
-    t.add_chunk<4>(g_game_facts.campaign_phase, 1066, false, keep_state, nullptr, "ScreenState.campaign_phase");
+    t.add_chunk<4>(g_game_facts.mission, 1047, false, keep_state, nullptr, "GameFacts.mission");
+    t.add_chunk<4>(g_game_facts.game_mode, 1048, false, keep_state, nullptr, "GameFacts.game_mode");
+    t.add_chunk<4>(g_game_facts.campaign_phase, 1066, false, keep_state, nullptr, "GameFacts.campaign_phase");
     t.add_chunk<4>(panel_option_flags[0], 1068, false, reset_panel_option_flags, nullptr, "panel_option_flags[0]");
     t.add_chunk<4>(panel_option_flags[1], 1071, false, reset_panel_option_flags, nullptr, "panel_option_flags[1]");
     t.add_chunk<4>(panel_option_flags[2], 1072, false, reset_panel_option_flags, nullptr, "panel_option_flags[2]");
-    t.add_chunk<4>(g_game_facts.mission_script_flag, 1075, false, nullptr, nullptr, "ScreenState.mission_script_flag");
+    t.add_chunk<4>(g_game_facts.mission_script_flag, 1075, false, nullptr, nullptr, "GameFacts.mission_script_flag");
     // Whether attack warnings are shown: the local player's messages only.
     t.add_chunk<4>(attack_warnings_off, 1076, false, nullptr, whole, "attack_warnings_off");
     t.add_chunk<4>(g_net_session.local_slot, 1051, false, keep_state, whole, "NetSession.local_slot");

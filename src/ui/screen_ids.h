@@ -1,5 +1,5 @@
 // The screen ids of the screen registry (`ScreenState.current_screen`) and
-// the game modes (`ScreenState.game_mode`).
+// the game modes (`GameFacts.game_mode`, net/game_facts.h).
 #pragma once
 
 #include "net/game_facts.h"
