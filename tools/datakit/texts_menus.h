@@ -1,0 +1,58 @@
+// Menus and messages: the front end's name entry and game-over boxes
+// (group 5), the menu panels (group 74), the message line (group 76) and
+// the editor's labels (group 199).
+#pragma once
+
+#include "text_sources.h"
+
+namespace vk::datakit {
+
+// Group 5.
+inline constexpr TextItem FRONT_END_TEXTS[] = {
+    {6, "Enter your name"},
+    {16, "Victory! Your side has won."},
+    {17, "The game is over."},
+};
+
+// Group 74: the menu panels' titles, labels and questions (by the
+// buttons' user ids), and the name offered to a new player (48).
+inline constexpr TextItem MENU_PANEL_TEXTS[] = {
+    {1, "Game Menu"},     {2, "Load Game"},
+    {3, "Save Game"},     {4, "Video Options"},
+    {5, "Sound Options"}, {6, "Information"},
+    {7, "Leave Game"},    {8, "Leave the Game"},
+    {9, "Quit Game"},     {10, "Back to the Game"},
+    {11, "Resolution"},   {12, "Zoom"},
+    {13, "On"},           {14, "Off"},
+    {15, "Game Speed"},   {16, "Scroll Speed"},
+    {17, "Back"},         {18, "Apply"},
+    {19, "Slow"},         {20, "Normal"},
+    {21, "Fast"},         {22, "Yes"},
+    {23, "No"},           {24, "Options"},
+    {25, "Game Options"}, {26, "Help"},
+    {27, "Name"},         {28, "Date"},
+    {30, "Overwrite?"},   {31, "Loading"},
+    {32, "Saving"},       {33, "Tooltips"},
+    {34, "Sound"},        {35, "Music"},
+    {36, "Effects"},      {37, "Speech"},
+    {38, "Load"},         {43, "Leave the Editor"},
+    {44, "Restart"},      {45, "Change Name"},
+    {46, "Autosaving"},   {47, "Scenario Won"},
+    {48, "Lord"},
+};
+
+// Group 76: the message line and the networked game's panels.
+inline constexpr TextItem MESSAGE_TEXTS[] = {
+    {3, "Cancel"}, {40, "has slain"}, {41, "is rewarded with"}, {42, "gold."}, {59, "End the Game"},
+};
+
+// Group 199: the editor's labels: the army's units (91-99, 162, 170) and
+// the scenario's events that sway popularity.
+inline constexpr TextItem EDITOR_TEXTS[] = {
+    {91, "Archers"},     {92, "Crossbowmen"},   {93, "Spearmen"},  {94, "Pikemen"},   {95, "Macemen"},
+    {96, "Swordsmen"},   {97, "Knights"},       {98, "Laddermen"}, {99, "Engineers"}, {139, "Fire"},
+    {145, "Bandits"},    {146, "Good harvest"}, {149, "Plague"},   {150, "Wolves"},   {162, "Monks"},
+    {170, "Tunnellers"}, {179, "Fair weather"},
+};
+
+}  // namespace vk::datakit
