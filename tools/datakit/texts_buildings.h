@@ -209,7 +209,7 @@ inline constexpr TextItem BUILDING_TEXTS[] = {
 // Group 77: why a placement (or a demolition) is refused, by reason code.
 inline constexpr TextItem REFUSAL_TEXTS[] = {
     {0, "You cannot do that here."},
-    {1, "Not enough peasants are free to work in this building. Build more houses, or make your people happier."},
+    {1, "Not enough free peasants to work here. Build houses, or win their favour."},
     {3, "A new stockpile must be built next to one you already have."},
     {4, "A new armoury must be built next to one you already have."},
     {5, "An iron mine must be built on iron."},

@@ -26,7 +26,7 @@ inline constexpr TextItem POPULARITY_TEXTS[] = {
 // Group 18: a building's status line.
 inline constexpr TextItem BUILDING_STATUS_TEXTS[] = {
     {2, "Oxen carry the cut stone to the stockpile."},
-    {3, "No workers: no peasant is free to come."},
+    {3, "No workers: nobody is free."},
     {4, "The workers are on their way."},
     {5, "One more worker is needed."},
     {6, "Two more workers are needed."},
@@ -81,12 +81,12 @@ inline constexpr TextItem GRANARY_TEXTS[] = {
 // the title. Some pages add a line of explanation.
 inline constexpr TextItem HOUSE_TEXTS[] = {
     {0, "House"},
-    {1, "Houses give your peasants a home. With more homes, more people come to live in your town."},
+    {1, "Homes for your peasants: more houses, more people."},
 };
 inline constexpr TextItem WOODCUTTER_TEXTS[] = {{0, "Woodcutter's hut"}};
 inline constexpr TextItem OX_TETHER_TEXTS[] = {
     {0, "Ox tether"},
-    {3, "The ox hauls the stone from the quarry to your stockpile."},
+    {3, "Oxen haul stone from the quarry to the stockpile."},
 };
 inline constexpr TextItem IRON_MINE_TEXTS[] = {{0, "Iron mine"}};
 inline constexpr TextItem PITCH_RIG_TEXTS[] = {{0, "Pitch rig"}};
@@ -117,7 +117,7 @@ inline constexpr TextItem BREWERY_TEXTS[] = {{0, "Brewery"}};
 inline constexpr TextItem QUARRY_TEXTS[] = {{0, "Stone quarry"}};
 inline constexpr TextItem STONE_PILE_TEXTS[] = {
     {0, "Stone pile"},
-    {1, "Cut stone waits here until an ox carries it away."},
+    {1, "Cut stone waits here for an ox to carry it."},
 };
 inline constexpr TextItem HEALER_TEXTS[] = {{0, "Healer's hut"}};
 inline constexpr TextItem ENGINEERS_GUILD_TEXTS[] = {
@@ -151,7 +151,7 @@ inline constexpr TextItem MARKET_TEXTS[] = {
 inline constexpr TextItem WELL_TEXTS[] = {{0, "Well"}};
 inline constexpr TextItem OIL_SMELTER_TEXTS[] = {
     {0, "Oil smelter"},
-    {1, "Engineers fetch boiling oil here to pour on attackers."},
+    {1, "Engineers fetch boiling oil here for the walls."},
 };
 // Group 47: a siege engine's building site.
 inline constexpr TextItem SIEGE_SITE_TEXTS[] = {
@@ -190,18 +190,18 @@ inline constexpr TextItem POSTERN_TEXTS[] = {{0, "Postern gate"}};
 inline constexpr TextItem TUNNEL_TEXTS[] = {{0, "Tunnel entrance"}};
 inline constexpr TextItem CAMPGROUND_TEXTS[] = {
     {0, "Campground"},
-    {1, "Peasants with no work gather around the campfire here."},
+    {1, "Idle peasants gather by the campfire here."},
 };
 inline constexpr TextItem SIGNPOST_TEXTS[] = {{0, "Signpost"}};
 inline constexpr TextItem KILLING_PIT_TEXTS[] = {{0, "Killing pit"}};
 // Group 65: towers; 1-5 describe the five kinds.
 inline constexpr TextItem TOWER_TEXTS[] = {
     {0, "Tower"},
-    {1, "A tall lookout tower: archers on it see far and shoot far."},
-    {2, "A small turret with room for a few archers."},
-    {3, "A defence turret with room for more archers."},
-    {4, "A square tower: strong, with room for a war engine on top."},
-    {5, "A round tower: the strongest tower, with room for a war engine on top."},
+    {1, "Lookout tower: archers on it see and shoot far."},
+    {2, "Small turret: room for a few archers."},
+    {3, "Defence turret: room for more archers."},
+    {4, "Square tower: strong, with room for an engine."},
+    {5, "Round tower: the strongest, with room for an engine."},
 };
 inline constexpr TextItem GALLOWS_TEXTS[] = {{0, "Gallows"}};
 inline constexpr TextItem STOCKS_TEXTS[] = {{0, "Stocks"}};

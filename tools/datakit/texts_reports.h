@@ -18,9 +18,9 @@ inline constexpr TextItem REPORT_TEXTS[] = {
     {6, "Resources"},
     {7, "Weapons"},
     {8, "Religion"},
-    {10, "No treats and no punishments: your people work as usual."},
-    {11, "Good things make your people happier, but slower at work."},
-    {12, "Punishments make your people work harder, but like you less."},
+    {10, "Neither treats nor punishments."},
+    {11, "Treats make people happy, but slow."},
+    {12, "Punishments make people work harder."},
     {13, "Years of your rule"},
     {16, "Soldiers last month:"},
     {17, "Religion coverage:"},
@@ -160,7 +160,7 @@ inline constexpr TextItem CHURCH_CHAT_TEXTS[] = {
     {30, "\"They say wolves were seen in the woods.\" \"Keep the children close, then.\""},
     {31, "\"The well water is sweet today.\" \"Someone cleaned it, at last.\""},
     {32, "\"Lovely weather.\" \"Lovely for washing, at least.\""},
-    {34, "Nobody is chatting outside the church just now."},
+    {34, "No one is chatting just now."},
 };
 
 // Group 89: what a person thinks (the person page's thought line).
