@@ -5,6 +5,7 @@
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
+#include "military/tribes.h"
 #include "military/troop_order_standins.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
@@ -656,11 +657,19 @@ void set_gait(Chimp& c, const TroopProfile& p) {
     if (troop_march_gait(c)) return;
     bool run = false;
     switch (p.type) {
-        case PERSON_PIKEMAN: run = false; break;
+        case PERSON_PIKEMAN:
+        case PERSON_CROSSBOWMAN: run = false; break;
         case PERSON_MACEMAN:
             run = c.climb_slowdown == 0 &&
                   !(c.hunt_target == 0 && (c.group_paced != 0 || (!networked() && c.enemyD > 160)));
             break;
+        case PERSON_ARCHER: {
+            // He walks while he climbs, while his group moves in a formation
+            // or while he keeps its pace.
+            const int32_t group = c.tribe > 0 && group_serial_matches(c.tribe, c.tribe_serial) != 0 ? c.tribe : 0;
+            run = c.climb_slowdown == 0 && (group == 0 || group_move_mode(group) == 0) && c.group_paced == 0;
+            break;
+        }
         default: run = c.hunt_target != 0 && c.climb_slowdown == 0; break;
     }
     if (run) {
@@ -1095,6 +1104,10 @@ bool troop_march_gait(Chimp& c) {
         c.frame_layout = 0;
     }
     return true;
+}
+
+void troop_walking_gait(Chimp& c) {
+    if (const TroopProfile* p = profile_of(c.type)) set_gait(c, *p);
 }
 
 bool troop_contact(int32_t slot) {

@@ -71,6 +71,9 @@ bool siege_worker_fade_in_and_arrival(int32_t slot, Chimp& c, int32_t (*next_spo
 // layout, base frame 1 and speed bonus 0 first; false when no march holds
 // the troop back (its own gait then applies).
 bool troop_march_gait(Chimp& c);
+// The gait of a walking troop of the type: held back by a march as above,
+// otherwise walking or running by the type's own rule.
+void troop_walking_gait(Chimp& c);
 // The contact test of a walking troop: next to its target tile it takes
 // up the moat work (the moat task) or the hacking; true when it did.
 bool troop_contact(int32_t slot);

@@ -2,7 +2,6 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
-#include "military/tribes.h"
 #include "military/troop_order_standins.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
@@ -107,10 +106,6 @@ bool selected_here(const Chimp& c) { return c.selected != 0 && g_net_session.net
 bool on_wall_or_solid(const Chimp& c) {
     return c.tile >= 0 && c.tile < MAP_TILES &&
            (g_world_map.tile_flags[c.tile] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0;
-}
-
-int32_t group_of(const Chimp& c) {
-    return c.tribe > 0 && group_serial_matches(c.tribe, c.tribe_serial) != 0 ? c.tribe : 0;
 }
 
 void engage(int32_t slot, Chimp& c) {
@@ -293,21 +288,15 @@ void celebrate(int32_t slot, Chimp& c) {
 
 // --- Walking ---------------------------------------------------------------
 
-// The shooters' gait: held back by a march they walk; otherwise the
-// crossbowman always walks, and the archer runs unless he climbs, his group
-// moves in a formation or he keeps his group's pace.
-void set_gait(Chimp& c) {
-    if (troop_march_gait(c) || !archer(c)) return;
-    const int32_t group = group_of(c);
-    if (c.climb_slowdown != 0 || (group != 0 && group_move_mode(group) != 0) || c.group_paced != 0) return;
-    c.base_frame = 129;
-    c.speed_bonus = 1;
-}
-
 // Walking to an order (the archer's 2, the crossbowman's 3 and 101) or to
 // a better tile of a tower (123).
+//
+// Held back by a march they walk; otherwise the crossbowman always walks,
+// and the archer runs unless he climbs, his group moves in a formation or he
+// keeps his group's pace (the group's volleys on the move come with the
+// unit groups).
 void walk(int32_t slot, Chimp& c) {
-    set_gait(c);
+    troop_walking_gait(c);
     if (troop_contact(slot)) return;
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     const bool repositioned = c.ai_status == AI_REPOSITION;

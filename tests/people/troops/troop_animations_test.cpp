@@ -391,6 +391,22 @@ TEST_F(TroopAnimations, ArchersRunAndCrossbowmenWalkToTheirOrders) {
     }
 }
 
+TEST_F(TroopAnimations, ClimbingTroopsShowTheirOwnClimbingFrames) {
+    struct Case {
+        int32_t type, frame;
+    };
+    for (const Case& k : {Case{PERSON_ARCHER, 889}, Case{PERSON_CROSSBOWMAN, 385}, Case{PERSON_SPEARMAN, 385},
+                          Case{PERSON_MACEMAN, 257}, Case{PERSON_MONK, 257}, Case{PERSON_ENGINEER, 385}}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(k.type, 150, 150);
+        at(p).ai_status = AI_CLIMB_LINK;
+        ticks(1);
+        EXPECT_EQ(at(p).base_frame, k.frame) << k.type;
+        EXPECT_EQ(at(p).frame_layout, 0) << k.type;
+        EXPECT_EQ(at(p).speed_bonus, 0) << k.type;
+    }
+}
+
 TEST_F(TroopAnimations, TroopsCheerAfterASiegeWhileNoEnemyIsNear) {
     struct Case {
         int32_t type;

@@ -1,11 +1,10 @@
 // The troops: a wall falls by its blows and a gate by its hit points, each
-// type striking walls, gates and other buildings by its own damage; a fallen
-// troop counts as the local lord's loss or kill (no part of the
-// synchronised state); a
+// type striking walls, gates and other buildings by its own damage; a
 // raised ladder sets its tile flag and link and loses them when its man
 // leaves it; archers shoot (from a tower's side facing the target), with
 // burning arrows by a brazier; every troop type fades in, takes unknown
-// states without freezing and ends when killed.
+// states without freezing and ends when killed; a fallen troop counts as the
+// local lord's loss or kill, which is no part of the synchronised state.
 #include "people/combat_fixture.h"
 
 #include <algorithm>
