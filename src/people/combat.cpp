@@ -537,8 +537,9 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
     if (v->dying != 0 || vh > mz || mz - vh > window) return 0;
 
     if (m->owner != 0 && m->owner != v->player) v->last_attacker_player = m->owner;
-    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 0 &&
-        g_game_facts.hit_hint_given == 0 && is_local(*v) && g_net_session.networked == 0) {
+    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 &&
+        g_game_facts.mission_script_flag == 0 && g_game_facts.hit_hint_given == 0 && is_local(*v) &&
+        g_net_session.networked == 0) {
         g_sound_director.play_speech("ap_milit_07.wav");
         g_game_facts.hit_hint_given = 1;
     }
@@ -889,6 +890,14 @@ int32_t nearest_enemy_distance(int32_t slot) {
         nearest = std::min(nearest, fine_distance(*self, *c));
     }
     return nearest;
+}
+
+void count_local_loss_or_kill(int32_t lord, int32_t killer) {
+    if (lord < 0 || lord >= LORD_RECORDS || killer < 0 || killer >= LORD_RECORDS) return;
+    GameBlock& g = g_lords_state.game;
+    const int32_t local = g_net_session.local_slot;
+    if (lord == local) ++g.lord_table_a[killer];
+    else if (killer == local) ++g.lord_table_b[lord];
 }
 
 }  // namespace vk

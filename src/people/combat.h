@@ -53,4 +53,12 @@ int32_t nearest_enemy_distance(int32_t chimp);
 // A hurt person's cry.
 void play_chimp_hurt_cry(int32_t chimp);
 
+// A unit of `lord` is gone for good, last struck by lord `killer` (0:
+// nobody): when it was the local lord's, the local lord's losses to the
+// killer go up by one; else, when the local lord struck it, the local lord's
+// kills of its lord. The two tables (the game block's `lord_table_a`, losses
+// by killing lord, and `lord_table_b`, kills by victim lord) are the local
+// lord's own view: saved with the block, no part of the synchronised state.
+void count_local_loss_or_kill(int32_t lord, int32_t killer);
+
 }  // namespace vk

@@ -219,6 +219,46 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
     EXPECT_EQ(at(enemy_tower).ai_status, AI_DEATH_OTHER);
 }
 
+TEST_F(Combat, MangonelShotsAndBallistaBoltsHitEachVictimByItsOwnWeight) {
+    struct Case {
+        int32_t victim;
+        int32_t mangonel, ballista;  // hit points one shot of kind 4 and of kind 20 takes
+    };
+    const Case cases[] = {
+        {PERSON_LORD, 50, 50},
+        {PERSON_PORTABLE_SHIELD, 1500, 500},
+        {PERSON_BALLISTA, 1000, 2000},
+        {PERSON_MANGONEL, 500, 2000},
+        {PERSON_CATAPULT, 5000, 2500},
+        {PERSON_TREBUCHET, 5000, 4000},
+        {PERSON_BATTERING_RAM, 10000, 20000},
+        {PERSON_SIEGE_TOWER, 10000, 20000},
+        {PERSON_SPEARMAN, 30000, 10000},
+        {PERSON_PEASANT, 30000, 10000},
+    };
+    const int32_t ground = 8;
+    for (const Case& k : cases) {
+        for (const int32_t kind : {MISSILE_KIND_MANGONEL_SHOT, MISSILE_KIND_BALLISTA_BOLT}) {
+            g_chimp_manager.clear_all_chimps();
+            const int32_t v = spawn_at(k.victim, 150, 150, 2);
+            ticks(1);
+            Chimp& c = at(v);
+            c.hps = c.max_hps = 50000;
+            c.dying = 0;
+            const int32_t d = kind == MISSILE_KIND_MANGONEL_SHOT ? k.mangonel : k.ballista;
+            EXPECT_EQ(apply_missile_hit(v, missile_over(kind, 1, 0, v, ground + 10), 0), 1) << k.victim;
+            if (d > 20000) {
+                // More than 20,000 kills at once.
+                EXPECT_EQ(c.hps, 0) << k.victim << " kind " << kind;
+                EXPECT_EQ(c.ai_status, AI_DEATH_OTHER) << k.victim << " kind " << kind;
+            } else {
+                EXPECT_EQ(c.hps, 50000 - d) << k.victim << " kind " << kind;
+                EXPECT_EQ(c.dying, 0) << k.victim << " kind " << kind;
+            }
+        }
+    }
+}
+
 TEST_F(Combat, AShotFromFarBelowLosesTwoThirds) {
     const int32_t foe = spawn_at(PERSON_SWORDSMAN, 152, 150, 2);
     ticks(1);

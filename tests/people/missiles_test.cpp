@@ -276,6 +276,53 @@ TEST_F(Missiles, AStoneOnAWallDamagesItAndShattersBackward) {
     EXPECT_EQ(dust, 1);
 }
 
+TEST_F(Missiles, StonesStrikeWallsByTheirKindAndFourTimesAsHardOnWoodenWalls) {
+    struct Case {
+        int32_t kind;
+        bool wooden;             // the tile struck
+        int32_t struck, beside;  // height lost by the tile struck and by its wall neighbours
+    };
+    // Blow and area blow: catapult 20 and 10, trebuchet 60 and 30, mangonel
+    // 5 and 0; four times as much on a wooden wall (flag 0x10000). The tile
+    // struck takes both.
+    const Case cases[] = {
+        {MISSILE_KIND_CATAPULT_STONE, false, 20 + 10, 10}, {MISSILE_KIND_TREBUCHET_STONE, false, 60 + 30, 30},
+        {MISSILE_KIND_MANGONEL_SHOT, false, 5, 0},         {MISSILE_KIND_CATAPULT_STONE, true, 80 + 40, 40},
+        {MISSILE_KIND_MANGONEL_SHOT, true, 20, 0},         {MISSILE_KIND_TREBUCHET_STONE, true, 200, 120},
+    };
+    constexpr int32_t TOP = 8 + 200;
+    for (const Case& k : cases) {
+        clear_missiles();
+        // A stone wall along x = 160, its tiles 200 above their base; the
+        // tile struck has been hit before (a first blow on a tall wall also
+        // knocks its top off).
+        for (int32_t y = 140; y <= 160; ++y) {
+            test::set_height(160, y, TOP);
+            g_world_map.tile_flags[tile(160, y)] = TILE_WALL;
+            g_world_map.base_height[tile(160, y)] = 8;
+            g_world_map.wall_damage[tile(160, y)] = 0;
+        }
+        const int32_t struck = tile(160, 150);
+        g_world_map.wall_damage[struck] = 1;
+        if (k.wooden) g_world_map.tile_flags[struck] |= 0x10000u;
+        constant_random(10280);
+        MissileTable& t = g_missile_table;
+        const int32_t stone = t.spawn_missile(0, 1, 0, fine(150), fine(150), 60, 160 * 8 + 2, fine(150), 30, k.kind, 0);
+        ASSERT_GT(stone, 0);
+        for (int32_t n = 0; n < 100 && t.slots[stone].state <= MISSILE_LIVE; ++n) t.update_missiles();
+        ASSERT_EQ(t.slots[stone].tile_x, 160) << k.kind;
+        // A wooden tile struck by a trebuchet stone falls whole.
+        const int32_t lost = k.struck >= 200 ? 200 : TOP - g_world_map.height[struck];
+        EXPECT_EQ(lost, k.struck) << k.kind << (k.wooden ? " wooden" : "");
+        if (k.struck >= 200) {
+            EXPECT_EQ(g_world_map.tile_flags[struck] & TILE_WALL, 0u) << k.kind;
+        }
+        for (const int32_t y : {149, 151})
+            EXPECT_EQ(TOP - g_world_map.height[tile(160, y)], k.beside) << k.kind << (k.wooden ? " wooden" : "");
+        EXPECT_EQ(g_world_map.height[tile(160, 148)], TOP) << k.kind;
+    }
+}
+
 TEST_F(Missiles, AStoneOnOpenGroundMarksItCountsAMissAndThrowsChips) {
     const int32_t catapult = spawn_at(PERSON_CATAPULT, 150, 150, 1);
     ticks(1);

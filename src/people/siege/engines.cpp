@@ -449,7 +449,7 @@ void wreck(Chimp& c, const EngineKind& k) {
     // The crew dies with its engine. Checked on every tick of the wreck: the
     // animation clock may already have moved the counter past 0 on the
     // first, and a member once removed no longer carries his serial.
-    if (c.disbanded == 0) siege_crew_dies(c, false);
+    if (c.disbanded == 0) siege_crew_dies(c, true);
     if (++c.anim_frame_no <= k.wreck_ticks) return;
     c.status = CHIMP_REMOVED;
     clear_mount(c, k);

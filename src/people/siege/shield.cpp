@@ -5,6 +5,7 @@
 #include "military/troop_order_standins.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
+#include "people/combat.h"
 #include "people/siege/siege_crew.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
@@ -71,7 +72,12 @@ void behave_portable_shield() {
             c.frame_layout = 0;
             c.gfx_no = c.view_facing + STANDING_FRAME;
             return;
-        case AI_FADE_OUT: siege_crew_fade_out(slot, c, 1); return;
+        case AI_FADE_OUT:
+            // Taken off the field: its loss or kill is counted for the local
+            // lord as a troop's would be.
+            if (siege_crew_fade_out(slot, c, 1) && c.disbanded == 0)
+                count_local_loss_or_kill(c.player, c.last_attacker_player);
+            return;
         case AI_DEATH_FIRST:
         case AI_DEATH_SLAIN:
         case AI_DEATH_OTHER: destroyed(c); return;

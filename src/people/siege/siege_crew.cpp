@@ -6,6 +6,7 @@
 #include "military/tribes.h"
 #include "military/troop_order_standins.h"
 #include "net/game_sync.h"
+#include "people/combat.h"
 #include "world/searches_standins.h"
 
 #include <algorithm>
@@ -128,13 +129,15 @@ void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
     siege_crew_search(slot, c, CrewRule{full, 1, true});
 }
 
-void siege_crew_dies(Chimp& c, bool book_losses) {
+void siege_crew_dies(Chimp& c, bool counted) {
     const int32_t n = std::clamp<int32_t>(c.crew, 0, 4);
     for (int32_t k = 0; k < n; ++k) {
         Chimp* man = chimp_at(c.crew_members[k]);
-        if (man == nullptr || man->status == CHIMP_FREE || man->serial != c.crew_serials[k]) continue;
+        if (man == nullptr || man->status == CHIMP_FREE || man->status == CHIMP_REMOVED ||
+            man->serial != c.crew_serials[k])
+            continue;
         man->status = CHIMP_REMOVED;
-        if (book_losses) tally_unit(man->player, c.crew_members[k]);
+        if (counted) count_local_loss_or_kill(c.player, c.last_attacker_player);
     }
 }
 

@@ -68,10 +68,13 @@ void siege_mover_bookkeeping(Chimp& c);
 // has one captures the mover. Leaves the mover in 0 once crewed.
 void siege_mover_wait_for_crew(int32_t slot, Chimp& c);
 
-// An engine's crew dies with it: the first `Chimp.crew` members whose
-// serials still match are removed and, when `book_losses`, booked as losses
-// of their lord (the movers book them, the throwing engines do not).
-void siege_crew_dies(Chimp& c, bool book_losses);
+// An engine's crew goes with it: the first `Chimp.crew` members whose
+// serials still match and that are not removed yet are removed. When the
+// engine was destroyed (`counted`), each is counted for the local lord as a
+// loss to the engine's last attacker (the engine was the local lord's) or as
+// a kill of the engine's lord (the local lord struck it); a dismantled
+// engine's crew counts nothing.
+void siege_crew_dies(Chimp& c, bool counted);
 
 // A fade out (AI_FADE_OUT) of an engine that was taken off the field: 32
 // ticks of fading, then it is removed and, with its full crew `full` in it

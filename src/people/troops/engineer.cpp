@@ -11,6 +11,7 @@
 #include "people/chimp_update.h"
 #include "people/ranged_targeting.h"
 #include "people/troops/foot_troops.h"
+#include "people/troops/troop_frames.h"
 #include "people/workers/job_cycle.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
@@ -31,6 +32,53 @@ constexpr int32_t TEND_FRAME = 377;
 constexpr int32_t PITCH_TOP_UP = 9;
 constexpr int32_t OIL_SEARCH_PERIOD = 8;
 constexpr int32_t PITCH_PILE = 48;
+constexpr int32_t IDLE_FRAME = 393;
+constexpr int32_t ALERT_FRAME = 377;
+
+// His seated idle: sit down and stand up, and the seated animations 106 to
+// 113 (109 plays as 107).
+constexpr auto SIT_DOWN = troop_frames<14>([](auto& r) { r.run(1, 14); });
+constexpr auto STAND_UP = troop_frames<14>([](auto& r) { r.run(14, 1); });
+constexpr auto SEATED_106 = troop_frames<12>([](auto& r) { r.run(15, 20, 2); });
+constexpr auto SEATED_107 = troop_frames<6>([](auto& r) { r.run(21, 26); });
+constexpr auto SEATED_108 = troop_frames<40>([](auto& r) {
+    r.run(27, 29).held(30, 9);
+    for (int32_t k = 0; k < 6; ++k) r.held(31, 2).held(32, 2);
+    r.run(33, 36);
+});
+constexpr auto SEATED_110 = troop_frames<10>([](auto& r) { r.run(15, 18).one(17).one(18).run(17, 20); });
+constexpr auto SEATED_111 = troop_frames<13>([](auto& r) { r.one(21).one(22).held(23, 8).run(24, 26); });
+constexpr auto SEATED_112 = troop_frames<33>([](auto& r) { r.held(14, 12).one(13).one(12).one(13).held(14, 18); });
+constexpr auto SEATED_113 =
+    troop_frames<22>([](auto& r) { r.one(21).one(22).held(23, 8).one(24).held(23, 8).run(24, 26); });
+// His alert stand by the parity of his slot.
+constexpr auto ALERT_EVEN =
+    troop_frames<70>([](auto& r) { r.run(1, 4, 2).held(5, 10).run(6, 11, 2).held(12, 34).run(13, 15, 2); });
+constexpr auto ALERT_ODD = troop_frames<109>([](auto& r) {
+    r.run(1, 4, 2).held(5, 20).run(6, 11, 2).held(12, 16).run(13, 15, 2).run(14, 13, 2).held(12, 15);
+    r.run(11, 6, 2).held(5, 8).run(6, 8, 2).held(1, 2);
+});
+// Tending the cauldron, and pouring a pot of oil.
+constexpr auto TENDING = troop_frames<8>([](auto& r) { r.run(8, 10, 2).held(9, 2); });
+constexpr auto POURING = troop_frames<16>([](auto& r) { r.run(1, 8).held(9, 8); });
+
+constexpr TroopAnim plain(const FrameTable& t, int32_t first) { return {t, static_cast<int16_t>(first), VIEWS_PLAIN}; }
+
+FrameTable idle_table(int32_t sub) {
+    switch (sub) {
+        case SUB_SIT_DOWN: return SIT_DOWN.table();
+        case SUB_STAND_UP: return STAND_UP.table();
+        case 106: return SEATED_106.table();
+        case 107:
+        case 109: return SEATED_107.table();
+        case 108: return SEATED_108.table();
+        case 110: return SEATED_110.table();
+        case 111: return SEATED_111.table();
+        case 112: return SEATED_112.table();
+        case 113: return SEATED_113.table();
+        default: return SEATED_106.table();
+    }
+}
 
 // The building he was sent to, while it is the same one and live.
 Structure* his_building(const Chimp& c) {
@@ -71,22 +119,6 @@ void decide(int32_t slot, Chimp& c) {
     }
 }
 
-int32_t idle_length(int32_t sub) {
-    switch (sub) {
-        case 101:
-        case 100: return 14;
-        case 106: return 12;
-        case 107:
-        case 109: return 6;
-        case 108: return 40;
-        case 110: return 10;
-        case 111: return 13;
-        case 112: return 33;
-        case 113: return 22;
-        default: return 12;
-    }
-}
-
 void idle(int32_t slot, Chimp& c) {
     c.frame_delay = 5;
     c.frame_layout = 0;
@@ -101,7 +133,7 @@ void idle(int32_t slot, Chimp& c) {
         c.anim_sub_state = 101;
         c.anim_frame_no = 0;
     }
-    if (play_run(c, idle_length(c.anim_sub_state), 392, 393, 1) != 0) return;
+    if (play_troop_anim(c, plain(idle_table(c.anim_sub_state), IDLE_FRAME)) != 0) return;
     c.anim_frame_no = 0;
     if (c.anim_sub_state == 101) {
         c.anim_sub_state = static_cast<int16_t>(106 + (slot & 3));
@@ -122,7 +154,8 @@ void alert(int32_t slot, Chimp& c) {
     c.frame_layout = 0;
     g_chimp_manager.relink_chimp_to_tile(slot);
     const bool order = c.target_type == ORDER_DIG_MOAT || c.target_type == ORDER_FILL_MOAT;
-    if (!order && play_run(c, (slot & 1) == 0 ? 70 : 109, 376, 377, 1) != 0) return;
+    if (!order && play_troop_anim(c, plain((slot & 1) == 0 ? ALERT_EVEN.table() : ALERT_ODD.table(), ALERT_FRAME)) != 0)
+        return;
     c.anim_frame_no = 0;
     c.ai_status = ENGINEER_DECIDE;
     g_chimp_manager.unblock_chimp(slot);
@@ -205,7 +238,7 @@ void at_smelter(int32_t slot, Chimp& c) {
         c.is_tender = 1;
         c.frame_layout = 0;
         if (c.anim_frame_no > 8) c.anim_frame_no = 0;
-        if (play_run(c, 8, TEND_FRAME + 7, TEND_FRAME + 8, 1) == 0) {
+        if (play_troop_anim(c, plain(TENDING.table(), TEND_FRAME)) == 0) {
             c.anim_frame_no = 0;
             const int32_t pitch = smelter->stock[GOOD_PITCH];
             const bool waiting = smelter->oil_waiting != 0;
@@ -324,9 +357,9 @@ void pour(int32_t slot, Chimp& c) {
     g_chimp_manager.turn_chimp_toward_tile(slot, c.target_x, c.target_y);
     c.frame_delay = 5;
     c.frame_layout = 0;
-    if (play_run(c, 16, OIL_FRAME - 8, OIL_FRAME + c.view_facing, 8) != 0) {
-        // The pot tips over on the seventh entry.
-        if (c.frame_advanced != 0 && c.anim_frame_no == 6 && c.carried != 0) {
+    if (play_troop_anim(c, {POURING.table(), OIL_FRAME, VIEWS_EIGHT}) != 0) {
+        // The pot tips over on the entry of frame 7.
+        if (c.frame_advanced != 0 && c.anim_offset == 7 && c.carried != 0) {
             c.carried = 0;
             c.aim_x = static_cast<int16_t>(c.target_x * 8);
             c.aim_y = static_cast<int16_t>(c.target_y * 8);

@@ -5,14 +5,16 @@
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
+#include "military/tribes.h"
 #include "military/troop_order_standins.h"
+#include "net/game_facts.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/combat.h"
 #include "people/ranged_targeting.h"
-#include "people/workers/job_cycle.h"
+#include "people/troops/troop_frames.h"
 #include "platform/core/math_scratch.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
@@ -30,15 +32,115 @@ namespace vk {
 
 namespace {
 
-// A frame run: `first` is the sequence's first frame, `views` 1 (plain),
-// 4 or 8 (by view facing), `length` its entry count.
-struct Run {
-    int16_t first;
-    int16_t length;
-    int8_t views;
-};
+// --- Frame tables ----------------------------------------------------------
+
+// The shared deaths: 1-24 then 24 held (83 and 27 entries), and 1-24 twice
+// each then 24 held (76).
+constexpr auto D83 = troop_frames<83>([](auto& r) { r.run(1, 24).held(24, 59); });
+constexpr auto D76 = troop_frames<76>([](auto& r) { r.run(1, 24, 2).held(24, 28); });
+constexpr auto D27 = troop_frames<27>([](auto& r) { r.run(1, 24).held(24, 3); });
+// A fall from a ladder: 1-8, then 8 held (the spearman, maceman and archer).
+constexpr auto FALL = troop_frames<128>([](auto& r) { r.run(1, 8).held(8, 120); });
+constexpr auto UP_16 = troop_frames<16>([](auto& r) { r.run(1, 16); });
+constexpr auto DOWN_16 = troop_frames<16>([](auto& r) { r.run(16, 1); });
+constexpr auto UP_16_TWICE = troop_frames<32>([](auto& r) { r.run(1, 16, 2); });
+constexpr auto UP_12 = troop_frames<12>([](auto& r) { r.run(1, 12); });
+
+// Spearman.
+constexpr auto SPEAR_IDLE_0 = troop_frames<44>([](auto& r) { r.run(1, 5, 2).held(6, 14).run(7, 16, 2); });
+constexpr auto SPEAR_IDLE_1 = troop_frames<42>([](auto& r) { r.run(1, 13, 2).held(14, 12).run(15, 16, 2); });
+constexpr auto SPEAR_IDLE_2 = troop_frames<43>([](auto& r) { r.held(1, 13).run(2, 16, 2); });
+constexpr auto SPEAR_IDLE_3 = troop_frames<46>([](auto& r) { r.run(1, 9, 2).held(10, 16).run(11, 16, 2); });
+constexpr auto SPEAR_ALERT_EVEN = troop_frames<62>([](auto& r) { r.run(1, 16, 2).run(15, 1, 2); });
+constexpr auto SPEAR_ALERT_ODD = troop_frames<31>([](auto& r) { r.run(1, 16).run(15, 1); });
+constexpr auto SPEAR_CHEER_EVEN =
+    troop_frames<28>([](auto& r) { r.run(1, 8).run(7, 5).run(6, 8).run(7, 5).run(6, 7).run(8, 16); });
+constexpr auto SPEAR_PUSH = troop_frames<22>([](auto& r) { r.run(1, 6, 2).run(5, 1, 2); });
+
+// Pikeman: the seated cycle of his idle, his alert stand, his cheer and his
+// thrusts.
+constexpr auto PIKE_SIT_DOWN = troop_frames<18>([](auto& r) { r.run(1, 6).run(7, 12, 2); });
+constexpr auto PIKE_SIT_A =
+    troop_frames<60>([](auto& r) { r.held(13, 3).held(14, 3).held(13, 3).held(14, 3).held(15, 48); });
+constexpr auto PIKE_SIT_B =
+    troop_frames<78>([](auto& r) { r.run(15, 17, 2).held(18, 50).held(17, 18).run(16, 15, 2); });
+constexpr auto PIKE_STAND_UP = troop_frames<12>([](auto& r) { r.run(12, 1); });
+constexpr auto PIKE_ALERT_EVEN = troop_frames<30>([](auto& r) { r.run(1, 8, 2).run(7, 1, 2); });
+constexpr auto PIKE_ALERT_ODD = troop_frames<24>([](auto& r) { r.run(1, 8).run(7, 1).held(1, 9); });
+constexpr auto PIKE_CHEER_EVEN = troop_frames<16>([](auto& r) { r.run(5, 8, 2).run(5, 8, 2); });
+constexpr auto PIKE_CHEER_ODD = troop_frames<12>([](auto& r) { r.run(1, 4).run(3, 2).run(1, 4).run(3, 2); });
+constexpr auto PIKE_THRUST = troop_frames<7>([](auto& r) { r.run(2, 4).run(4, 1); });
+constexpr auto PIKE_THRUST_LONG = troop_frames<15>([](auto& r) { r.run(1, 4).held(4, 3).run(3, 1, 2).held(1, 2); });
+constexpr auto PIKE_THRUST_HIGH = troop_frames<15>([](auto& r) { r.one(5).run(6, 7, 2).held(8, 6).run(3, 1).one(1); });
+constexpr auto UP_15 = troop_frames<15>([](auto& r) { r.run(1, 15); });
+constexpr auto DOWN_15 = troop_frames<15>([](auto& r) { r.run(15, 1); });
+
+// Maceman.
+constexpr auto MACE_ALERT_EVEN = troop_frames<19>([](auto& r) { r.run(7, 16).run(15, 7); });
+constexpr auto MACE_ALERT_ODD = troop_frames<13>([](auto& r) { r.run(1, 7).run(6, 1); });
+constexpr auto MACE_CHEER = troop_frames<31>([](auto& r) { r.run(1, 16).run(15, 1); });
+constexpr auto MACE_SWING = troop_frames<8>([](auto& r) { r.held(1, 3).run(2, 6); });
+
+// Monk: three blows, A, B and C.
+constexpr auto MONK_A = troop_frames<6>([](auto& r) { r.run(1, 4).run(3, 2); });
+constexpr auto MONK_B = troop_frames<8>([](auto& r) { r.run(5, 9).run(8, 6); });
+constexpr auto MONK_C = troop_frames<7>([](auto& r) { r.run(10, 16); });
+
+// Archer and crossbowman outside their shooting.
+constexpr auto ARCHER_HACK = troop_frames<12>([](auto& r) { r.run(1, 6).held(6, 2).run(5, 2); });
+constexpr auto ARCHER_JAB = troop_frames<6>([](auto& r) { r.one(1).run(10, 12).run(11, 10); });
+constexpr auto BOLT_SWING_A = troop_frames<8>([](auto& r) { r.run(1, 8); });
+constexpr auto BOLT_SWING_B = troop_frames<8>([](auto& r) { r.run(9, 16); });
+
+// Engineer: his first death.
+constexpr auto ENGINEER_D27 = troop_frames<27>([](auto& r) { r.run(1, 23).held(24, 4); });
+
+constexpr TroopAnim plain(const FrameTable& t, int32_t first) { return {t, static_cast<int16_t>(first), VIEWS_PLAIN}; }
+constexpr TroopAnim four_way(const FrameTable& t, int32_t first) {
+    return {t, static_cast<int16_t>(first), VIEWS_FOUR};
+}
+constexpr TroopAnim eight_way(const FrameTable& t, int32_t first) {
+    return {t, static_cast<int16_t>(first), VIEWS_EIGHT};
+}
+constexpr TroopAnim NO_ANIM = {{nullptr, 0}, 0, VIEWS_PLAIN};
+
+// --- Profiles ----------------------------------------------------------------
 
 enum ColourMode : int8_t { COLOUR_KEPT, COLOUR_LORD, COLOUR_LORD_BUT_8 };
+
+// What picks a type's variant of an idle, alert or cheering table.
+enum VariantBy : int8_t { BY_SLOT, BY_RANDOM };
+
+// Up to four variants of one animation and its frame delay.
+struct AnimSet {
+    TroopAnim v[4];
+    int8_t count;
+    int8_t delay;
+};
+constexpr AnimSet one_anim(const TroopAnim& a, int32_t delay) {
+    return {{a, NO_ANIM, NO_ANIM, NO_ANIM}, 1, static_cast<int8_t>(delay)};
+}
+constexpr AnimSet two_anims(const TroopAnim& even, const TroopAnim& odd, int32_t delay) {
+    return {{even, odd, NO_ANIM, NO_ANIM}, 2, static_cast<int8_t>(delay)};
+}
+constexpr AnimSet NO_ANIMS = {{NO_ANIM, NO_ANIM, NO_ANIM, NO_ANIM}, 0, 0};
+
+struct DeathAnim {
+    TroopAnim anim;
+    int8_t delay;
+    bool falls;  // the fall from a ladder: view facing reversed, down to the ground
+};
+
+// The melee animations of the types.
+enum MeleeStyle : int8_t {
+    MELEE_SPEARMAN,
+    MELEE_PIKEMAN,
+    MELEE_MACEMAN,
+    MELEE_MONK,
+    MELEE_ARCHER,
+    MELEE_CROSSBOWMAN,
+    MELEE_NONE,
+};
 
 struct TroopProfile {
     int16_t type;
@@ -49,84 +151,109 @@ struct TroopProfile {
     bool alert_by_distance_only;  // the spearman: no look at the enemy troop count
     bool contact_every_tick;
     StrikeDamage damage;
-    int8_t strike_sound_entry;  // 0: at the end of the table
-    int8_t melee_cry_entry;     // 0: no hurt cry
+    int8_t strike_sound_entry;  // 0: at the end of the table, -1: none
     int16_t climb_frame;        // 0: nothing in the climb
-    Run idle, alert, melee, strike, dig, fill;
-    Run death_111, death_113, death_other;
-    int8_t death_delay;
+    int16_t celebrate_state;    // 0: none
+    VariantBy variants;
+    AnimSet idle, alert, celebrate;
+    MeleeStyle melee;
+    TroopAnim strike;
+    TroopAnim dig, fill;
+    int8_t dig_delay, fill_delay;
+    DeathAnim death_111, death_112, death_113, death_other;
 };
 
-constexpr int16_t D83 = 83;
-constexpr int16_t D76 = 76;
+constexpr TroopProfile SPEARMAN = {
+    .type = PERSON_SPEARMAN,
+    .kind = 2,
+    .colour = COLOUR_KEPT,
+    .parade_class = 2,
+    .moat_work = true,
+    .alert_by_distance_only = true,
+    .contact_every_tick = false,
+    .damage = {4, 3, 8},
+    .strike_sound_entry = 6,
+    .climb_frame = 385,
+    .celebrate_state = SPEARMAN_CELEBRATE,
+    .variants = BY_SLOT,
+    .idle = {{plain(SPEAR_IDLE_0.table(), 561), plain(SPEAR_IDLE_1.table(), 561), plain(SPEAR_IDLE_2.table(), 561),
+              plain(SPEAR_IDLE_3.table(), 561)},
+             4,
+             5},
+    .alert = two_anims(plain(SPEAR_ALERT_EVEN.table(), 545), plain(SPEAR_ALERT_ODD.table(), 545), 3),
+    .celebrate = two_anims(four_way(SPEAR_CHEER_EVEN.table(), 481), four_way(UP_16.table(), 481), 4),
+    .melee = MELEE_SPEARMAN,
+    .strike = eight_way(UP_12.table(), 649),
+    .dig = eight_way(UP_16.table(), 257),
+    .fill = eight_way(DOWN_16.table(), 257),
+    .dig_delay = 3,
+    .fill_delay = 2,
+    .death_111 = {plain(D83.table(), 625), 2, false},
+    .death_112 = {eight_way(FALL.table(), 985), 1, true},
+    .death_113 = {plain(D76.table(), 577), 1, false},
+    .death_other = {plain(D76.table(), 601), 1, false},
+};
 
-constexpr TroopProfile SPEARMAN = {PERSON_SPEARMAN,
-                                   2,
-                                   COLOUR_KEPT,
-                                   2,
-                                   true,
-                                   true,
-                                   false,
-                                   {4, 3, 8},
-                                   6,
-                                   6,
-                                   385,
-                                   {561, 44, 1},
-                                   {545, 62, 1},
-                                   {649, 12, 8},
-                                   {649, 12, 8},
-                                   {257, 16, 8},
-                                   {257, 16, 8},
-                                   {625, D83, 1},
-                                   {577, D76, 1},
-                                   {601, D76, 1},
-                                   2};
-constexpr TroopProfile PIKEMAN = {PERSON_PIKEMAN,
-                                  3,
-                                  COLOUR_LORD,
-                                  4,
-                                  true,
-                                  false,
-                                  true,
-                                  {6, 4, 20},
-                                  0,
-                                  3,
-                                  0,
-                                  {201, 18, 1},
-                                  {193, 30, 1},
-                                  {355, 15, 8},
-                                  {355, 7, 8},
-                                  {483, 15, 8},
-                                  {483, 15, 8},
-                                  {243, D83, 1},
-                                  {267, D83, 1},
-                                  {219, D83, 1},
-                                  2};
-constexpr TroopProfile MACEMAN = {PERSON_MACEMAN,
-                                  4,
-                                  COLOUR_LORD_BUT_8,
-                                  3,
-                                  true,
-                                  false,
-                                  true,
-                                  {6, 4, 35},
-                                  7,
-                                  7,
-                                  257,
-                                  {433, 16, 1},
-                                  {417, 19, 1},
-                                  {521, 12, 8},
-                                  {521, 12, 8},
-                                  {825, 16, 8},
-                                  {825, 16, 8},
-                                  {449, D83, 1},
-                                  {473, D83, 1},
-                                  {497, D83, 1},
-                                  2};
+constexpr TroopProfile PIKEMAN = {
+    .type = PERSON_PIKEMAN,
+    .kind = 3,
+    .colour = COLOUR_LORD,
+    .parade_class = 4,
+    .moat_work = true,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {6, 4, 20},
+    .strike_sound_entry = 0,
+    .climb_frame = 0,
+    .celebrate_state = TROOP_CELEBRATE,
+    .variants = BY_RANDOM,
+    .idle = NO_ANIMS,  // the seated cycle
+    .alert = two_anims(plain(PIKE_ALERT_EVEN.table(), 193), plain(PIKE_ALERT_ODD.table(), 193), 3),
+    .celebrate = two_anims(eight_way(PIKE_CHEER_EVEN.table(), 129), eight_way(PIKE_CHEER_ODD.table(), 129), 4),
+    .melee = MELEE_PIKEMAN,
+    .strike = eight_way(PIKE_THRUST.table(), 355),
+    .dig = eight_way(UP_15.table(), 483),
+    .fill = eight_way(DOWN_15.table(), 483),
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(D83.table(), 243), 2, false},
+    .death_112 = {plain(D83.table(), 219), 2, false},
+    .death_113 = {plain(D83.table(), 267), 2, false},
+    .death_other = {plain(D83.table(), 219), 2, false},
+};
+
+constexpr TroopProfile MACEMAN = {
+    .type = PERSON_MACEMAN,
+    .kind = 4,
+    .colour = COLOUR_LORD_BUT_8,
+    .parade_class = 3,
+    .moat_work = true,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {6, 4, 35},
+    .strike_sound_entry = 7,
+    .climb_frame = 257,
+    .celebrate_state = TROOP_CELEBRATE,
+    .variants = BY_RANDOM,
+    .idle = one_anim(plain(UP_16.table(), 433), 2),
+    .alert = two_anims(plain(MACE_ALERT_EVEN.table(), 417), plain(MACE_ALERT_ODD.table(), 417), 3),
+    .celebrate = one_anim(four_way(MACE_CHEER.table(), 353), 4),
+    .melee = MELEE_MACEMAN,
+    .strike = eight_way(UP_12.table(), 521),
+    .dig = eight_way(UP_16.table(), 825),
+    .fill = eight_way(DOWN_16.table(), 825),
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(D83.table(), 449), 2, false},
+    .death_112 = {eight_way(FALL.table(), 760), 1, true},
+    .death_113 = {plain(D83.table(), 473), 2, false},
+    .death_other = {plain(D83.table(), 497), 2, false},
+};
+
 // The swordsman and the knight are recruited like the others but have no
 // animations of their own in the type's data: they use the maceman's frames
 // and strike as hard as he does, which keeps them visible, fighting and
-// ending like every other troop.
+// ending like every other troop. They do not cheer.
 constexpr TroopProfile on_macemans_frames(int16_t type, int8_t kind) {
     TroopProfile p = MACEMAN;
     p.type = type;
@@ -134,116 +261,153 @@ constexpr TroopProfile on_macemans_frames(int16_t type, int8_t kind) {
     p.colour = COLOUR_KEPT;
     p.parade_class = 5;
     p.moat_work = false;
+    p.celebrate_state = 0;
     return p;
 }
 constexpr TroopProfile SWORDSMAN = on_macemans_frames(PERSON_SWORDSMAN, 5);
 constexpr TroopProfile KNIGHT = on_macemans_frames(PERSON_KNIGHT, 6);
-constexpr TroopProfile MONK = {PERSON_MONK,
-                               -1,
-                               COLOUR_KEPT,
-                               3,
-                               false,
-                               false,
-                               true,
-                               {4, 3, 20},
-                               0,
-                               0,
-                               257,
-                               {401, 16, 1},
-                               {385, 16, 1},
-                               {257, 6, 8},
-                               {257, 6, 8},
-                               {0, 0, 0},
-                               {0, 0, 0},
-                               {417, D83, 1},
-                               {441, D83, 1},
-                               {465, D83, 1},
-                               2};
-// The shooters, the ladderman and the engineer outside their own work.
-constexpr TroopProfile ARCHER = {PERSON_ARCHER,
-                                 0,
-                                 COLOUR_KEPT,
-                                 0,
-                                 true,
-                                 false,
-                                 true,
-                                 {2, 1, 4},
-                                 0,
-                                 0,
-                                 257,
-                                 {433, 16, 1},
-                                 {417, 16, 1},
-                                 {521, 12, 8},
-                                 {521, 12, 8},
-                                 {825, 16, 8},
-                                 {825, 16, 8},
-                                 {449, D83, 1},
-                                 {473, D83, 1},
-                                 {497, D83, 1},
-                                 2};
-constexpr TroopProfile CROSSBOWMAN = {PERSON_CROSSBOWMAN,
-                                      1,
-                                      COLOUR_KEPT,
-                                      1,
-                                      false,
-                                      false,
-                                      true,
-                                      {2, 1, 4},
-                                      0,
-                                      0,
-                                      257,
-                                      {433, 16, 1},
-                                      {417, 16, 1},
-                                      {521, 12, 8},
-                                      {521, 12, 8},
-                                      {0, 0, 0},
-                                      {0, 0, 0},
-                                      {449, D83, 1},
-                                      {473, D83, 1},
-                                      {497, D83, 1},
-                                      2};
-constexpr TroopProfile LADDERMAN = {PERSON_LADDERMAN,
-                                    7,
-                                    COLOUR_KEPT,
-                                    -1,
-                                    false,
-                                    false,
-                                    true,
-                                    {0, 0, 0},
-                                    0,
-                                    0,
-                                    257,
-                                    {433, 16, 1},
-                                    {417, 16, 1},
-                                    {521, 12, 8},
-                                    {0, 0, 0},
-                                    {0, 0, 0},
-                                    {0, 0, 0},
-                                    {449, D83, 1},
-                                    {473, D83, 1},
-                                    {497, D83, 1},
-                                    2};
-constexpr TroopProfile ENGINEER = {PERSON_ENGINEER,
-                                   8,
-                                   COLOUR_LORD,
-                                   -1,
-                                   true,
-                                   false,
-                                   true,
-                                   {0, 0, 0},
-                                   0,
-                                   0,
-                                   385,
-                                   {393, 14, 1},
-                                   {377, 70, 1},
-                                   {0, 0, 0},
-                                   {0, 0, 0},
-                                   {257, 16, 8},
-                                   {257, 16, 8},
-                                   {429, 27, 1},
-                                   {477, D76, 1},
-                                   {453, D76, 1},
-                                   1};
+
+constexpr TroopProfile MONK = {
+    .type = PERSON_MONK,
+    .kind = -1,
+    .colour = COLOUR_KEPT,
+    .parade_class = 3,
+    .moat_work = false,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {4, 3, 20},
+    .strike_sound_entry = 0,
+    .climb_frame = 257,
+    .celebrate_state = 0,
+    .variants = BY_RANDOM,
+    .idle = two_anims(plain(UP_16.table(), 401), plain(UP_16_TWICE.table(), 401), 2),
+    .alert = two_anims(plain(UP_16.table(), 385), plain(UP_16_TWICE.table(), 385), 3),
+    .celebrate = NO_ANIMS,
+    .melee = MELEE_MONK,
+    .strike = eight_way(MONK_A.table(), 257),
+    .dig = NO_ANIM,
+    .fill = NO_ANIM,
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(D83.table(), 417), 2, false},
+    .death_112 = {plain(D83.table(), 465), 2, false},
+    .death_113 = {plain(D83.table(), 441), 2, false},
+    .death_other = {plain(D83.table(), 465), 2, false},
+};
+
+// The shooters, the ladderman and the engineer outside their own work
+// (their idle, alert and cheering states are their own).
+constexpr TroopProfile ARCHER = {
+    .type = PERSON_ARCHER,
+    .kind = 0,
+    .colour = COLOUR_KEPT,
+    .parade_class = 0,
+    .moat_work = true,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {2, 1, 4},
+    .strike_sound_entry = -1,
+    .climb_frame = 889,
+    .celebrate_state = 0,
+    .variants = BY_SLOT,
+    .idle = NO_ANIMS,
+    .alert = NO_ANIMS,
+    .celebrate = NO_ANIMS,
+    .melee = MELEE_ARCHER,
+    .strike = eight_way(ARCHER_HACK.table(), 793),
+    .dig = eight_way(UP_16.table(), 1049),
+    .fill = eight_way(DOWN_16.table(), 1049),
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(D27.table(), 721), 2, false},
+    .death_112 = {eight_way(FALL.table(), 984), 1, true},
+    .death_113 = {plain(D27.table(), 745), 2, false},
+    .death_other = {plain(D27.table(), 769), 2, false},
+};
+
+constexpr TroopProfile CROSSBOWMAN = {
+    .type = PERSON_CROSSBOWMAN,
+    .kind = 1,
+    .colour = COLOUR_LORD,
+    .parade_class = 1,
+    .moat_work = false,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {2, 2, 4},
+    .strike_sound_entry = -1,
+    .climb_frame = 385,
+    .celebrate_state = 0,
+    .variants = BY_RANDOM,
+    .idle = NO_ANIMS,
+    .alert = NO_ANIMS,
+    .celebrate = NO_ANIMS,
+    .melee = MELEE_CROSSBOWMAN,
+    .strike = eight_way(BOLT_SWING_B.table(), 553),
+    .dig = NO_ANIM,
+    .fill = NO_ANIM,
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(D27.table(), 161), 2, false},
+    .death_112 = {plain(D27.table(), 185), 2, false},
+    .death_113 = {plain(D27.table(), 209), 2, false},
+    .death_other = {plain(D27.table(), 185), 2, false},
+};
+
+constexpr TroopProfile LADDERMAN = {
+    .type = PERSON_LADDERMAN,
+    .kind = 7,
+    .colour = COLOUR_KEPT,
+    .parade_class = -1,
+    .moat_work = false,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {0, 0, 0},
+    .strike_sound_entry = -1,
+    .climb_frame = 0,
+    .celebrate_state = 0,
+    .variants = BY_SLOT,
+    .idle = NO_ANIMS,
+    .alert = NO_ANIMS,
+    .celebrate = NO_ANIMS,
+    .melee = MELEE_NONE,
+    .strike = NO_ANIM,
+    .dig = NO_ANIM,
+    .fill = NO_ANIM,
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(D83.table(), 225), 2, false},
+    .death_112 = {plain(D83.table(), 225), 2, false},
+    .death_113 = {plain(D83.table(), 225), 2, false},
+    .death_other = {plain(D83.table(), 225), 2, false},
+};
+
+constexpr TroopProfile ENGINEER = {
+    .type = PERSON_ENGINEER,
+    .kind = 8,
+    .colour = COLOUR_LORD,
+    .parade_class = -1,
+    .moat_work = true,
+    .alert_by_distance_only = false,
+    .contact_every_tick = true,
+    .damage = {0, 0, 0},
+    .strike_sound_entry = -1,
+    .climb_frame = 385,
+    .celebrate_state = 0,
+    .variants = BY_SLOT,
+    .idle = NO_ANIMS,
+    .alert = NO_ANIMS,
+    .celebrate = NO_ANIMS,
+    .melee = MELEE_NONE,
+    .strike = NO_ANIM,
+    .dig = eight_way(UP_16.table(), 257),
+    .fill = eight_way(DOWN_16.table(), 257),
+    .dig_delay = 3,
+    .fill_delay = 3,
+    .death_111 = {plain(ENGINEER_D27.table(), 429), 1, false},
+    .death_112 = {plain(D76.table(), 453), 1, false},
+    .death_113 = {plain(D76.table(), 477), 1, false},
+    .death_other = {plain(D76.table(), 453), 1, false},
+};
 
 const TroopProfile* profile_of(int32_t type) {
     switch (type) {
@@ -261,20 +425,26 @@ const TroopProfile* profile_of(int32_t type) {
     }
 }
 
-// Plays a run: 1 while it lasts, 0 at its end (animation_finished set).
-int32_t play(Chimp& c, const Run& r) {
-    if (r.length == 0) {
-        animation_finished = 1;
-        return 0;
-    }
-    const int32_t first = r.views == 8 ? r.first - 8 : r.views == 4 ? r.first - 4 : r.first - 1;
-    const int32_t last = r.views == 8 ? r.first + c.view_facing : r.first;
-    return play_run(c, r.length, first, last, r.views);
+// The variant of an idle, alert or cheering table: by the slot index or by
+// bit 0 of the personal random value (by the slot index mod 4 when the set
+// has four).
+const TroopAnim& variant(const AnimSet& set, const TroopProfile& p, int32_t slot, const Chimp& c) {
+    if (set.count <= 1) return set.v[0];
+    const int32_t pick = p.variants == BY_SLOT ? slot : c.random;
+    return set.v[pick & (set.count == 4 ? 3 : 1)];
 }
 
 LordRecord* lord_of_troop(const Chimp& c) { return g_lords_state.lord(c.player); }
 
 bool networked() { return g_net_session.networked != 0; }
+
+// Selected by the player of a single-player game.
+bool selected_here(const Chimp& c) { return c.selected != 0 && !networked(); }
+
+bool on_wall_or_solid(const Chimp& c) {
+    return c.tile >= 0 && c.tile < MAP_TILES &&
+           (g_world_map.tile_flags[c.tile] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0;
+}
 
 // --- State 0 ---------------------------------------------------------------
 
@@ -344,6 +514,11 @@ void decide(int32_t slot, Chimp& c, const TroopProfile& p) {
     c.anim_frame_no = 0;
     const LordRecord* l = lord_of_troop(c);
     const bool enemies = l != nullptr && l->enemy_troops > 0;
+    // The siege is over: the troops cheer while no enemy is near.
+    if (p.celebrate_state != 0 && l != nullptr && l->siege_countdown > 0 && c.enemyD > 400) {
+        c.ai_status = p.celebrate_state;
+        return;
+    }
     if (p.type == PERSON_SPEARMAN && c.enemyD <= 80) {
         ChimpManager& m = g_chimp_manager;
         c.ai_status = TROOP_ALERT;
@@ -360,12 +535,77 @@ void decide(int32_t slot, Chimp& c, const TroopProfile& p) {
     else c.ai_status = c.enemyD <= 400 ? TROOP_ALERT : TROOP_IDLE;
 }
 
-// --- Idle and alert --------------------------------------------------------
+// --- Idle, alert and the cheer ---------------------------------------------
+
+// The end of an idle or alert animation: back to the decision, off a tile
+// the person may not stand on.
+void idle_ends(int32_t slot, Chimp& c) {
+    c.anim_frame_no = 0;
+    c.ai_status = TROOP_DECIDE;
+    g_chimp_manager.unblock_chimp(slot);
+}
+
+// The pikeman's idle: he stands a while, sits down, sits on (two seated
+// animations in turn) and stands up only when selected.
+void pikeman_idle(int32_t slot, Chimp& c, const TroopProfile& p) {
+    if (c.anim_sub_state < SUB_STAND_UP) {
+        c.anim_frame_no = slot % 8;
+        c.anim_sub_state = SUB_STAND;
+        c.seated = 0;
+    }
+    const bool selected = selected_here(c);
+    const int16_t sub = c.anim_sub_state;
+    const bool seated_sub = sub == SUB_SIT_DOWN || sub == SUB_SEATED_A || sub == SUB_SEATED_B;
+    int32_t running = 0;
+    if (!(selected && seated_sub)) {
+        c.frame_delay = 2;
+        switch (sub) {
+            case SUB_SIT_DOWN: running = play_troop_anim(c, plain(PIKE_SIT_DOWN.table(), 201)); break;
+            case SUB_SEATED_A: running = play_troop_anim(c, plain(PIKE_SIT_A.table(), 201)); break;
+            case SUB_SEATED_B: running = play_troop_anim(c, plain(PIKE_SIT_B.table(), 201)); break;
+            case SUB_STAND_UP:
+                c.faces_view = 1;
+                running = play_troop_anim(c, plain(PIKE_STAND_UP.table(), 201));
+                break;
+            default:
+                c.frame_delay = p.alert.delay;
+                running = play_troop_anim(c, variant(p.alert, p, slot, c));
+                break;
+        }
+    } else {
+        animation_finished = 1;
+    }
+    if (running != 0) return;
+    // The next sub-animation.
+    int16_t next = SUB_STAND;
+    switch (sub) {
+        case SUB_SIT_DOWN:
+            next = SUB_SEATED_A;
+            c.seated = 1;
+            break;
+        case SUB_SEATED_A: next = SUB_SEATED_B; break;
+        case SUB_SEATED_B: next = SUB_SEATED_A; break;
+        case SUB_STAND_UP:
+            next = SUB_STAND;
+            c.seated = 0;
+            break;
+        default: next = SUB_STAND; break;
+    }
+    if (!selected) {
+        if (next == SUB_STAND && !on_wall_or_solid(c)) next = SUB_SIT_DOWN;
+    } else if (sub == SUB_SIT_DOWN) {
+        // Selected before he sat: he stays on his feet.
+        next = SUB_STAND;
+        c.seated = 0;
+    } else if (c.seated != 0) {
+        next = SUB_STAND_UP;
+    }
+    c.anim_sub_state = next;
+    idle_ends(slot, c);
+}
 
 void idle(int32_t slot, Chimp& c, const TroopProfile& p, bool alert) {
     c.frame_layout = 0;
-    c.frame_delay = alert ? 3 : 2;
-    if (p.type != PERSON_SPEARMAN) c.seated = 0;
     c.sa = 1;
     if (!alert) {
         const LordRecord* l = lord_of_troop(c);
@@ -379,33 +619,57 @@ void idle(int32_t slot, Chimp& c, const TroopProfile& p, bool alert) {
             c.ai_status = TROOP_DECIDE;
             return;
         }
+        if (p.type == PERSON_PIKEMAN) {
+            pikeman_idle(slot, c, p);
+            return;
+        }
     }
-    if (play(c, alert ? p.alert : p.idle) != 0) return;
+    if (p.type != PERSON_SPEARMAN) c.seated = 0;
+    const AnimSet& set = alert ? p.alert : p.idle;
+    c.frame_delay = set.delay;
+    if (play_troop_anim(c, variant(set, p, slot, c)) != 0) return;
+    idle_ends(slot, c);
+}
+
+// Outside a multiplayer game the cheering troops turn toward the first
+// entry signpost, one step a tick.
+void face_signpost(int32_t slot) {
+    if (g_game_facts.game_mode == GAME_MODE_MULTIPLAYER) return;
+    const int32_t signpost = g_lords_state.game.entry_signposts[0];
+    if (g_structure_table.used(signpost) != nullptr) g_chimp_manager.turn_chimp_toward_building(slot, signpost);
+}
+
+void celebrate(int32_t slot, Chimp& c, const TroopProfile& p) {
+    c.seated = 0;
+    c.frame_delay = p.celebrate.delay;
+    c.frame_layout = 0;
+    c.sa = 1;
+    face_signpost(slot);
+    if (play_troop_anim(c, variant(p.celebrate, p, slot, c)) != 0) return;
     c.anim_frame_no = 0;
     c.ai_status = TROOP_DECIDE;
-    g_chimp_manager.unblock_chimp(slot);
+    if (p.type != PERSON_SPEARMAN) g_chimp_manager.unblock_chimp(slot);
 }
 
 // --- Walking ---------------------------------------------------------------
 
 void set_gait(Chimp& c, const TroopProfile& p) {
-    c.speed_bonus = 0;
-    c.frame_layout = 16;
-    c.base_frame = 1;
-    if (c.march_delay != 0) {
-        if (c.march_delay > 70) {
-            c.speed_bonus = -1;
-            c.frame_layout = 0;
-        }
-        return;
-    }
+    if (troop_march_gait(c)) return;
     bool run = false;
     switch (p.type) {
-        case PERSON_PIKEMAN: run = false; break;
+        case PERSON_PIKEMAN:
+        case PERSON_CROSSBOWMAN: run = false; break;
         case PERSON_MACEMAN:
             run = c.climb_slowdown == 0 &&
                   !(c.hunt_target == 0 && (c.group_paced != 0 || (!networked() && c.enemyD > 160)));
             break;
+        case PERSON_ARCHER: {
+            // He walks while he climbs, while his group moves in a formation
+            // or while he keeps its pace.
+            const int32_t group = c.tribe > 0 && group_serial_matches(c.tribe, c.tribe_serial) != 0 ? c.tribe : 0;
+            run = c.climb_slowdown == 0 && (group == 0 || group_move_mode(group) == 0) && c.group_paced == 0;
+            break;
+        }
         default: run = c.hunt_target != 0 && c.climb_slowdown == 0; break;
     }
     if (run) {
@@ -513,7 +777,7 @@ void ladder_push(int32_t slot, Chimp& c) {
         }
         c.facing = static_cast<int16_t>(dir);
     }
-    if (play_run(c, 22, 1049 - 8, 1049 + c.view_facing, 8) != 0) {
+    if (play_troop_anim(c, eight_way(SPEAR_PUSH.table(), 1049)) != 0) {
         if (c.frame_advanced != 0 && c.anim_frame_no == 10 && push_off_ladderman(slot, 0) == 1 &&
             c.player == g_net_session.local_slot)
             ladder_cry();
@@ -525,18 +789,71 @@ void ladder_push(int32_t slot, Chimp& c) {
 
 // --- Fighting and hacking --------------------------------------------------
 
+// A melee animation of a type: its frames, its delay, the entry on which
+// the victim cries out and the one on which the weapon swishes (0 none),
+// and after how many blows the attack counter starts again (-1: no counter).
+struct MeleeLook {
+    TroopAnim anim;
+    int8_t delay;
+    int8_t cry_entry;
+    int8_t swish_entry;
+    int8_t counter_last;
+};
+
+// The pikeman thrusts up or down at an opponent standing 16 or more apart.
+int32_t pike_rows(const Chimp& c) {
+    const Chimp* t = chimp_at(c.melee_target);
+    if (t == nullptr || c.tile < 0 || c.tile >= MAP_TILES || t->tile < 0 || t->tile >= MAP_TILES) return 355;
+    const int32_t own = g_world_map.height[c.tile], other = g_world_map.height[t->tile];
+    if (own <= other - 16) return 291;
+    if (own >= other + 16) return 419;
+    return 355;
+}
+
+MeleeLook melee_look(const Chimp& c, const TroopProfile& p) {
+    const int32_t counter = c.anim_sub_state;
+    switch (p.melee) {
+        case MELEE_SPEARMAN: return {eight_way(UP_12.table(), 649), 3, 6, 0, -1};
+        case MELEE_PIKEMAN: {
+            const FrameTable t = counter == 1   ? PIKE_THRUST_LONG.table()
+                                 : counter == 3 ? PIKE_THRUST_HIGH.table()
+                                                : PIKE_THRUST.table();
+            return {eight_way(t, pike_rows(c)), 2, 3, 0, 3};
+        }
+        case MELEE_MACEMAN: {
+            const TroopAnim a = counter == 1   ? eight_way(UP_12.table(), 617)
+                                : counter == 3 ? eight_way(MACE_SWING.table(), 713)
+                                               : eight_way(UP_12.table(), 521);
+            return {a, 2, 7, 6, 3};
+        }
+        case MELEE_MONK: {
+            const bool even = (c.random & 1) == 0;
+            const FrameTable t = counter == 1 ? MONK_B.table() : counter == 3 && even ? MONK_C.table() : MONK_A.table();
+            return {eight_way(t, 257), 2, 0, 4, 3};
+        }
+        case MELEE_ARCHER: return {eight_way(counter == 1 ? ARCHER_JAB.table() : ARCHER_HACK.table(), 793), 3, 4, 0, 2};
+        case MELEE_CROSSBOWMAN:
+            return {eight_way((c.random & 1) == 0 ? BOLT_SWING_A.table() : BOLT_SWING_B.table(), 553), 3, 4, 0, 1};
+        default: return {NO_ANIM, 2, 0, 0, -1};
+    }
+}
+
 void melee(int32_t slot, Chimp& c, const TroopProfile& p) {
+    const MeleeLook look = melee_look(c, p);
     c.frame_layout = 0;
-    c.frame_delay = p.type == PERSON_SPEARMAN ? 3 : 2;
-    if (play(c, p.melee) != 0) {
-        if (p.melee_cry_entry != 0 && c.frame_advanced != 0 && c.anim_frame_no == p.melee_cry_entry &&
-            c.melee_target != 0)
-            play_chimp_hurt_cry(c.melee_target);
+    c.frame_delay = look.delay;
+    if (play_troop_anim(c, look.anim) != 0) {
+        if (c.frame_advanced != 0) {
+            if (look.swish_entry != 0 && c.anim_frame_no == look.swish_entry)
+                play_effect_at(c.tile_x, c.tile_y, SFX_SWISH);
+            if (look.cry_entry != 0 && c.anim_frame_no == look.cry_entry && c.melee_target != 0)
+                play_chimp_hurt_cry(c.melee_target);
+        }
         return;
     }
-    if (p.type != PERSON_SPEARMAN)
-        c.anim_sub_state =
-            static_cast<int16_t>(c.anim_sub_state >= 3 || c.anim_sub_state < 0 ? 0 : c.anim_sub_state + 1);
+    if (look.counter_last >= 0)
+        c.anim_sub_state = static_cast<int16_t>(
+            c.anim_sub_state >= look.counter_last || c.anim_sub_state < 0 ? 0 : c.anim_sub_state + 1);
     c.anim_frame_no = 0;
     resume_after_fight(slot);
 }
@@ -570,8 +887,8 @@ void hack(int32_t slot, Chimp& c, const TroopProfile& p) {
         return;
     }
     g_chimp_manager.turn_chimp_toward_tile(slot, c.target_x, c.target_y);
-    if (play(c, p.strike) != 0) {
-        if (p.strike_sound_entry != 0 && c.frame_advanced != 0 && c.anim_frame_no == p.strike_sound_entry)
+    if (play_troop_anim(c, p.strike) != 0) {
+        if (p.strike_sound_entry > 0 && c.frame_advanced != 0 && c.anim_frame_no == p.strike_sound_entry)
             strike_sound(c);
         return;
     }
@@ -609,7 +926,7 @@ void moat_work(int32_t slot, Chimp& c, const TroopProfile& p, bool dig) {
         return;
     }
     c.frame_layout = 0;
-    c.frame_delay = 3;
+    c.frame_delay = dig ? p.dig_delay : p.fill_delay;
     g_math.direction8_by_sign(c.tile_x, c.tile_y, c.moat_x(), c.moat_y);
     if (g_math.direction <= 7) c.facing = static_cast<int16_t>(g_math.direction);
     const bool moat = (m.tile_flags[tile] & TILE_MOAT) != 0;
@@ -623,7 +940,7 @@ void moat_work(int32_t slot, Chimp& c, const TroopProfile& p, bool dig) {
         next_target(slot, c);
         return;
     }
-    if (play(c, dig ? p.dig : p.fill) != 0) {
+    if (play_troop_anim(c, dig ? p.dig : p.fill) != 0) {
         if (c.frame_advanced != 0 && c.anim_frame_no == 5) play_effect_at(c.tile_x, c.tile_y, SFX_MOAT_DIG);
         return;
     }
@@ -659,19 +976,27 @@ void fade_out(int32_t slot, Chimp& c) {
     if (++c.state_ticks <= 32) return;
     c.fade = 32;
     c.status = CHIMP_REMOVED;
-    if (c.disbanded == 0) tally_unit(c.player, slot);
+    if (c.disbanded != 0) return;
+    tally_unit(c.player, slot);
+    count_local_loss_or_kill(c.player, c.last_attacker_player);
 }
 
 void death(Chimp& c, const TroopProfile& p) {
     c.facing = 0;
     c.frame_layout = 0;
-    c.frame_delay = p.death_delay;
-    const Run& r = c.ai_status == AI_DEATH_FIRST   ? p.death_111
-                   : c.ai_status == AI_DEATH_SLAIN ? p.death_113
-                                                   : p.death_other;
-    if (play(c, r) != 0) {
-        // A fall from a ladder brings the body down to the ground.
-        if (c.ai_status == AI_DEATH_FALL && c.anim_frame_no >= 4 && c.tile >= 0 && c.tile < MAP_TILES) {
+    const DeathAnim& d = c.ai_status == AI_DEATH_FIRST   ? p.death_111
+                         : c.ai_status == AI_DEATH_FALL  ? p.death_112
+                         : c.ai_status == AI_DEATH_SLAIN ? p.death_113
+                                                         : p.death_other;
+    c.frame_delay = d.delay;
+    // A fall from a ladder is drawn with the view facing reversed.
+    const int16_t view = c.view_facing;
+    if (d.falls) c.view_facing = static_cast<int16_t>((view + 4) % 8);
+    const int32_t running = play_troop_anim(c, d.anim);
+    c.view_facing = view;
+    if (running != 0) {
+        // The body comes down to the ground from the fourth entry on.
+        if (d.falls && c.anim_frame_no >= 4 && c.tile >= 0 && c.tile < MAP_TILES) {
             const int32_t ground = g_world_map.height[c.tile];
             c.z = static_cast<int16_t>(std::max<int32_t>(ground, c.z - (c.anim_frame_no - 3)));
         }
@@ -706,9 +1031,14 @@ void run_troop(const TroopProfile& p, bool counted) {
         case TROOP_DECIDE: decide(slot, c, p); return;
         case TROOP_IDLE: idle(slot, c, p, false); return;
         case TROOP_ALERT: idle(slot, c, p, true); return;
-        case SPEARMAN_LADDER_PUSH:
+        case SPEARMAN_LADDER_PUSH:  // the pikeman's and maceman's cheer
             if (p.type == PERSON_SPEARMAN) ladder_push(slot, c);
-            else c.ai_status = TROOP_DECIDE;  // the pikeman's and maceman's celebration
+            else if (p.celebrate_state == TROOP_CELEBRATE) celebrate(slot, c, p);
+            else c.ai_status = TROOP_DECIDE;
+            return;
+        case SPEARMAN_CELEBRATE:
+            if (p.celebrate_state == SPEARMAN_CELEBRATE) celebrate(slot, c, p);
+            else c.ai_status = TROOP_DECIDE;
             return;
         case TROOP_DIG_ALIAS:
             if (p.moat_work) c.ai_status = AI_DIG_MOAT;
@@ -764,6 +1094,28 @@ int32_t troop_parade_class(int32_t type) {
     return p != nullptr ? p->parade_class : -1;
 }
 
+bool troop_march_gait(Chimp& c) {
+    c.speed_bonus = 0;
+    c.frame_layout = 16;
+    c.base_frame = 1;
+    if (c.march_delay == 0) return false;
+    if (c.march_delay > 70) {
+        c.speed_bonus = -1;
+        c.frame_layout = 0;
+    }
+    return true;
+}
+
+void troop_walking_gait(Chimp& c) {
+    if (const TroopProfile* p = profile_of(c.type)) set_gait(c, *p);
+}
+
+bool troop_contact(int32_t slot) {
+    Chimp* c = chimp_at(slot);
+    const TroopProfile* p = c != nullptr ? profile_of(c->type) : nullptr;
+    return p != nullptr && c->target_tile != 0 && contact(slot, *c, *p);
+}
+
 bool troop_fade_in_and_arrival(int32_t slot) {
     Chimp* c = chimp_at(slot);
     const TroopProfile* p = c != nullptr ? profile_of(c->type) : nullptr;
@@ -796,6 +1148,8 @@ void troop_bookkeeping(int32_t slot) {
     const TroopProfile* p = c != nullptr ? profile_of(c->type) : nullptr;
     if (p != nullptr) bookkeeping(slot, *c, *p);
 }
+
+void troop_face_signpost(int32_t slot) { face_signpost(slot); }
 
 void foot_troop_tick() {
     const Chimp* c = chimp_at(current_chimp);

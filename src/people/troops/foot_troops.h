@@ -29,6 +29,16 @@ enum FootTroopState : int16_t {
     SPEARMAN_CELEBRATE = 6,
 };
 
+// The sub-states of the seated idle cycles (`Chimp.anim_sub_state`): the
+// pikeman's and the archer's.
+enum IdleSubState : int16_t {
+    SUB_STAND_UP = 100,
+    SUB_SIT_DOWN = 101,
+    SUB_STAND = 102,
+    SUB_SEATED_A = 106,
+    SUB_SEATED_B = 107,
+};
+
 // The order kinds a troop's group writes into `Chimp.target_type`.
 constexpr int16_t ORDER_DIG_MOAT = 6;
 constexpr int16_t ORDER_FILL_MOAT = 7;
@@ -55,6 +65,21 @@ bool troop_moat_order(int32_t slot);
 // of his lord's list that `next_spot` hands out (the cursor moves on either
 // way); true when the step took the tick.
 bool siege_worker_fade_in_and_arrival(int32_t slot, Chimp& c, int32_t (*next_spot)(int32_t lord, int32_t person));
+
+// The gait of a troop held back by its group's march (`Chimp.march_delay`):
+// walking frames, sliding on without steps above 70. Sets the walking
+// layout, base frame 1 and speed bonus 0 first; false when no march holds
+// the troop back (its own gait then applies).
+bool troop_march_gait(Chimp& c);
+// The gait of a walking troop of the type: held back by a march as above,
+// otherwise walking or running by the type's own rule.
+void troop_walking_gait(Chimp& c);
+// The contact test of a walking troop: next to its target tile it takes
+// up the moat work (the moat task) or the hacking; true when it did.
+bool troop_contact(int32_t slot);
+// Outside a multiplayer game a cheering troop turns one step toward the
+// first entry signpost.
+void troop_face_signpost(int32_t slot);
 
 // The per-tick bookkeeping of a troop (the lord's troop counts, the troop
 // flag, its group, its colour), before its state is handled.

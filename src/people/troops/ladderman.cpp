@@ -8,6 +8,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/troops/foot_troops.h"
+#include "people/troops/troop_frames.h"
 #include "people/workers/job_cycle.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
@@ -22,6 +23,25 @@ namespace {
 
 constexpr int32_t HOLD_FRAME = 161;
 constexpr int32_t LADDERMAN_KIND = 7;
+constexpr int32_t IDLE_FRAME = 129;
+constexpr int32_t ALERT_FRAME = 145;
+constexpr int32_t FALL_FRAME = 169;
+constexpr int32_t DEATH_FRAME = 225;
+
+// His idle and alert stands by the parity of his slot.
+constexpr auto IDLE_EVEN = troop_frames<62>([](auto& r) {
+    r.held(1, 3).held(2, 3).held(3, 2).one(4).run(3, 1, 2).run(2, 7).held(8, 3).run(7, 6, 2).run(7, 11, 2);
+    r.run(12, 15).held(16, 9).held(1, 3).held(2, 4).run(3, 2, 2);
+});
+constexpr auto IDLE_ODD = troop_frames<72>([](auto& r) {
+    r.held(1, 3).held(2, 3).held(3, 2).held(4, 4).held(3, 3).held(2, 2).held(1, 5).run(2, 7).held(8, 10);
+    r.run(7, 6, 2).run(7, 9, 2).held(8, 3).held(7, 6).held(8, 4).held(9, 4).run(10, 16);
+});
+constexpr auto ALERT_EVEN = troop_frames<16>([](auto& r) { r.run(1, 16); });
+constexpr auto ALERT_ODD = troop_frames<32>([](auto& r) { r.run(1, 16, 2); });
+// Knocked off his ladder, and his other deaths.
+constexpr auto FALL = troop_frames<30>([](auto& r) { r.run(1, 6).held(7, 24); });
+constexpr auto D83 = troop_frames<83>([](auto& r) { r.run(1, 24).held(24, 59); });
 
 void set_gait(Chimp& c, bool order) {
     c.frame_layout = 16;
@@ -51,8 +71,9 @@ void idle(int32_t slot, Chimp& c, bool alert) {
     c.frame_delay = 5;
     c.frame_layout = 0;
     const bool even = (slot & 1) == 0;
-    const int32_t length = alert ? (even ? 16 : 32) : (even ? 62 : 72);
-    if (play_run(c, length, alert ? 144 : 128, alert ? 145 : 129, 1) != 0) return;
+    const FrameTable t =
+        alert ? (even ? ALERT_EVEN.table() : ALERT_ODD.table()) : (even ? IDLE_EVEN.table() : IDLE_ODD.table());
+    if (play_troop_anim(c, {t, static_cast<int16_t>(alert ? ALERT_FRAME : IDLE_FRAME), VIEWS_PLAIN}) != 0) return;
     c.anim_frame_no = 0;
     c.ai_status = LADDERMAN_DECIDE;
     g_chimp_manager.unblock_chimp(slot);
@@ -98,11 +119,11 @@ void death(Chimp& c) {
     c.frame_layout = 0;
     int32_t running = 0;
     if (c.ai_status == AI_DEATH_FALL) {
-        running = play_run(c, 30, 169 - 8, 169 + 8 * 6 + c.view_facing, 8);
+        running = play_troop_anim(c, {FALL.table(), FALL_FRAME, VIEWS_EIGHT});
         if (running != 0 && c.anim_frame_no == 1 && c.frame_advanced != 0)
             play_effect_at(c.tile_x, c.tile_y, SFX_LADDER_BREAK);
     } else {
-        running = play_run(c, 83, 224, 248, 1);
+        running = play_troop_anim(c, {D83.table(), DEATH_FRAME, VIEWS_PLAIN});
     }
     if (running != 0) return;
     c.state_ticks = 0;

@@ -3,21 +3,89 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/troop_order_standins.h"
+#include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/missiles.h"
 #include "people/ranged_targeting.h"
 #include "people/troops/foot_troops.h"
-#include "people/workers/job_cycle.h"
+#include "people/troops/troop_frames.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
 #include "world/pitch_ditches.h"
+#include "world/tile_flags.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
 namespace vk {
 
 namespace {
+
+// --- Frame tables ----------------------------------------------------------
+
+// Drawing the weapon.
+constexpr auto ARCHER_DRAW = troop_frames<19>([](auto& r) { r.held(1, 4).held(2, 3).run(3, 8, 2); });
+constexpr auto BOLT_DRAW = troop_frames<46>([](auto& r) {
+    r.run(1, 7);
+    for (int32_t k = 0; k < 7; ++k) r.run(4, 7);
+    r.run(9, 19);
+});
+// Aiming, level and at a height.
+constexpr auto ARCHER_AIM_LEVEL = troop_frames<1>([](auto& r) { r.one(1); });
+constexpr auto ARCHER_AIM_TILTED = troop_frames<8>([](auto& r) { r.run(1, 4, 2); });
+constexpr auto BOLT_AIM_LEVEL = troop_frames<6>([](auto& r) { r.run(1, 3).held(3, 3); });
+constexpr auto BOLT_AIM_UP = troop_frames<6>([](auto& r) { r.run(1, 3).run(15, 17); });
+constexpr auto BOLT_AIM_DOWN = troop_frames<6>([](auto& r) { r.run(1, 3).run(8, 10); });
+// Shooting.
+constexpr auto ARCHER_SHOOT =
+    troop_frames<23>([](auto& r) { r.one(1).held(2, 2).held(3, 3).held(4, 4).held(5, 5).run(6, 8).held(8, 5); });
+constexpr auto BOLT_SHOOT_LEVEL = troop_frames<24>([](auto& r) { r.run(4, 7).held(7, 20); });
+constexpr auto BOLT_SHOOT_UP = troop_frames<20>([](auto& r) { r.run(18, 20).held(20, 16).one(21); });
+constexpr auto BOLT_SHOOT_DOWN = troop_frames<20>([](auto& r) { r.held(11, 2).held(12, 16).run(13, 14); });
+// The archer's alert stand, and his idle: sit down, sit (two ways), stand up.
+constexpr auto ARCHER_ALERT_ODD =
+    troop_frames<42>([](auto& r) { r.one(1).one(2).held(3, 8).one(2).run(1, 16).run(15, 1); });
+constexpr auto ARCHER_ALERT_EVEN = troop_frames<34>([](auto& r) { r.run(1, 16).run(16, 1).held(1, 2); });
+constexpr auto ARCHER_SIT_DOWN = troop_frames<16>([](auto& r) { r.run(1, 6).run(7, 11, 2); });
+constexpr auto ARCHER_SIT_A = troop_frames<32>([](auto& r) {
+    for (int32_t k = 0; k < 3; ++k) r.run(12, 15, 2);
+    r.held(15, 8);
+});
+constexpr auto ARCHER_SIT_B = troop_frames<192>([](auto& r) { r.held(12, 192); });
+constexpr auto ARCHER_STAND_UP = troop_frames<11>([](auto& r) { r.run(11, 1); });
+constexpr auto ARCHER_CHEER = troop_frames<155>([](auto& r) {
+    r.run(1, 3, 2);
+    r.run(4, 12, 3).run(11, 4, 3).run(5, 12, 3).run(11, 4, 3).run(5, 8, 3);
+    r.run(9, 12, 2);
+    r.run(11, 4, 3);
+    r.run(3, 1, 2);
+});
+// The crossbowman's idle and alert stands. (His odd idle is written as 53
+// entries in the table of his animations, but its runs, 1-7 and back down
+// with each held 4, make 52; the odd alert's runs make 32, not 31.)
+constexpr auto BOLT_IDLE_ODD = troop_frames<52>([](auto& r) { r.run(1, 7, 4).run(6, 1, 4); });
+constexpr auto BOLT_IDLE_EVEN = troop_frames<82>([](auto& r) {
+    r.held(8, 4).run(9, 11).held(11, 15).run(12, 16).held(16, 26).run(15, 10).one(10).held(9, 2).held(8, 20);
+});
+constexpr auto BOLT_ALERT_ODD = troop_frames<32>([](auto& r) { r.run(1, 7, 2).held(8, 4).run(7, 1, 2); });
+constexpr auto BOLT_ALERT_EVEN =
+    troop_frames<26>([](auto& r) { r.run(1, 8).held(8, 3).held(9, 2).held(10, 8).run(11, 15); });
+
+constexpr TroopAnim plain(const FrameTable& t, int32_t first) { return {t, static_cast<int16_t>(first), VIEWS_PLAIN}; }
+constexpr TroopAnim eight_way(const FrameTable& t, int32_t first) {
+    return {t, static_cast<int16_t>(first), VIEWS_EIGHT};
+}
+
+constexpr int32_t ARCHER_ALERT_FRAME = 689;
+constexpr int32_t ARCHER_IDLE_FRAME = 705;
+constexpr int32_t ARCHER_CHEER_FRAME = 640;  // + view facing / 2 + entry
+constexpr int32_t BOLT_IDLE_FRAME = 145;
+constexpr int32_t BOLT_ALERT_FRAME = 129;
+constexpr int32_t CHEERS_COUNTED = 5;
+
+// The lord's countdown that runs after a siege, and the value that makes
+// the archers cheer even with enemies about.
+constexpr int32_t CHEER_ALWAYS = 100000;
 
 bool archer(const Chimp& c) { return c.type == PERSON_ARCHER; }
 
@@ -31,6 +99,13 @@ const Chimp* live_target(const Chimp& c) {
     if (c.shot_target <= 0 || t == nullptr) return nullptr;
     if (t->status != CHIMP_ACTIVE || t->serial != c.target_serial || t->dying != 0) return nullptr;
     return t;
+}
+
+bool selected_here(const Chimp& c) { return c.selected != 0 && g_net_session.networked == 0; }
+
+bool on_wall_or_solid(const Chimp& c) {
+    return c.tile >= 0 && c.tile < MAP_TILES &&
+           (g_world_map.tile_flags[c.tile] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0;
 }
 
 void engage(int32_t slot, Chimp& c) {
@@ -50,6 +125,14 @@ void decide(int32_t slot, Chimp& c) {
         return;
     }
     c.anim_frame_no = 0;
+    // The siege is over: the archers cheer.
+    if (archer(c)) {
+        const LordRecord* l = g_lords_state.lord(c.player);
+        if (l != nullptr && l->siege_countdown > 0 && (c.enemyD > 400 || l->siege_countdown == CHEER_ALWAYS)) {
+            c.ai_status = ARCHER_CELEBRATE;
+            return;
+        }
+    }
     if (c.enemyD > 400) {
         c.ai_status = archer(c) ? ARCHER_IDLE : CROSSBOWMAN_IDLE;
         return;
@@ -62,40 +145,184 @@ void decide(int32_t slot, Chimp& c) {
     else c.ai_status = archer(c) ? ARCHER_ALERT : CROSSBOWMAN_ALERT;
 }
 
-// The idle and alert animations, cut short by a pending target.
-void idle(int32_t slot, Chimp& c, bool alert) {
-    c.frame_layout = 0;
-    c.frame_delay = archer(c) ? (alert ? 5 : 2) : 3;
-    c.sa = 1;
-    const LordRecord* l = g_lords_state.lord(c.player);
-    const bool enemies = l != nullptr && l->enemy_troops > 0;
-    bool cut = false;
-    if (c.target_alert == 0 && target_pending(c)) {
-        c.target_alert = 1;
-        cut = true;
-    }
-    if (!alert && c.enemyD < 400 && (archer(c) || enemies)) cut = true;
-    int32_t running = 0;
-    if (!cut) {
-        if (archer(c))
-            running = alert ? play_run(c, (slot & 1) != 0 ? 42 : 34, 688, 689, 1) : play_run(c, 32, 704, 705, 1);
-        else
-            running = alert ? play_run(c, (c.random & 1) != 0 ? 31 : 26, 128, 129, 1)
-                            : play_run(c, (c.random & 1) != 0 ? 53 : 82, 144, 145, 1);
-    }
-    if (running != 0) return;
+// --- Idle, alert and the cheer ---------------------------------------------
+
+// A pending target cuts an idle or alert animation short, once until the
+// next shot.
+bool cut_for_target(Chimp& c) {
+    if (c.target_alert != 0 || !target_pending(c)) return false;
+    c.target_alert = 1;
+    return true;
+}
+
+void idle_ends(int32_t slot, Chimp& c) {
     c.anim_frame_no = 0;
     c.ai_status = SHOOTER_DECIDE;
     g_chimp_manager.unblock_chimp(slot);
 }
 
+// The archer's idle: he stands a while, sits down, sits on and stands up
+// again where he may not sit.
+void archer_idle(int32_t slot, Chimp& c) {
+    c.frame_delay = 2;
+    c.frame_layout = 0;
+    c.sa = 1;
+    bool cut = cut_for_target(c);
+    if (c.enemyD < 400) cut = true;
+    if (c.anim_sub_state < SUB_STAND_UP) {
+        c.anim_frame_no = slot & 15;
+        c.anim_sub_state = SUB_STAND;
+    }
+    const bool selected = selected_here(c);
+    const int16_t sub = c.anim_sub_state;
+    const bool seated_sub = sub == SUB_SIT_DOWN || sub == SUB_SEATED_A || sub == SUB_SEATED_B;
+    int32_t running = 0;
+    if (!cut && !(selected && seated_sub)) {
+        switch (sub) {
+            case SUB_SIT_DOWN: running = play_troop_anim(c, plain(ARCHER_SIT_DOWN.table(), ARCHER_IDLE_FRAME)); break;
+            case SUB_SEATED_A: running = play_troop_anim(c, plain(ARCHER_SIT_A.table(), ARCHER_IDLE_FRAME)); break;
+            case SUB_SEATED_B: running = play_troop_anim(c, plain(ARCHER_SIT_B.table(), ARCHER_IDLE_FRAME)); break;
+            case SUB_STAND_UP:
+                c.faces_view = 1;
+                running = play_troop_anim(c, plain(ARCHER_STAND_UP.table(), ARCHER_IDLE_FRAME));
+                break;
+            default:
+                // He stands on his walking frames for a while of his own.
+                c.frame_layout = 16;
+                c.base_frame = 1;
+                running = c.anim_frame_no <= (c.random & 31) * 4 + 2 ? 1 : 0;
+                break;
+        }
+    }
+    if (running != 0) return;
+    animation_finished = 1;
+    c.anim_frame_no = 0;
+    if (c.enemyD <= 400 || target_pending(c)) {
+        c.ai_status = SHOOTER_DECIDE;
+        return;
+    }
+    int16_t next = SUB_STAND;
+    switch (sub) {
+        case SUB_SIT_DOWN:
+            next = SUB_SEATED_A;
+            c.seated = 1;
+            break;
+        case SUB_SEATED_A: next = SUB_SEATED_B; break;
+        case SUB_SEATED_B: next = SUB_SEATED_A; break;
+        case SUB_STAND_UP:
+            next = SUB_STAND;
+            c.seated = 0;
+            break;
+        default: next = SUB_STAND; break;
+    }
+    if (selected) {
+        if (sub == SUB_SIT_DOWN) {
+            // Selected before he sat: he stays on his feet.
+            next = SUB_STAND;
+            c.seated = 0;
+        } else if (c.seated != 0) {
+            next = SUB_STAND_UP;
+        }
+    } else {
+        g_chimp_manager.unblock_chimp(slot);
+        if (!on_wall_or_solid(c)) {
+            if (next == SUB_STAND) next = SUB_SIT_DOWN;
+        } else if (c.seated != 0) {
+            next = SUB_STAND_UP;
+        }
+    }
+    c.anim_sub_state = next;
+}
+
+// The archer's alert stand; a seated archer gets up first.
+void archer_alert(int32_t slot, Chimp& c) {
+    c.frame_delay = 5;
+    c.frame_layout = 0;
+    c.sa = 1;
+    const bool cut = cut_for_target(c);
+    if (c.seated != 0) {
+        c.faces_view = 1;
+        if (!cut && play_troop_anim(c, plain(ARCHER_STAND_UP.table(), ARCHER_IDLE_FRAME)) != 0) return;
+        c.anim_sub_state = SUB_STAND;
+        c.seated = 0;
+        c.anim_frame_no = 0;
+        if (!cut) return;  // the alert stand follows
+    } else if (!cut) {
+        const FrameTable t = (slot & 1) != 0 ? ARCHER_ALERT_ODD.table() : ARCHER_ALERT_EVEN.table();
+        if (play_troop_anim(c, plain(t, ARCHER_ALERT_FRAME)) != 0) return;
+    } else {
+        animation_finished = 1;
+    }
+    idle_ends(slot, c);
+}
+
+void crossbowman_idle(int32_t slot, Chimp& c, bool alert) {
+    c.frame_delay = 3;
+    c.frame_layout = 0;
+    c.sa = 1;
+    const LordRecord* l = g_lords_state.lord(c.player);
+    const bool enemies = l != nullptr && l->enemy_troops > 0;
+    bool cut = cut_for_target(c);
+    if (!alert && c.enemyD < 400 && enemies) cut = true;
+    const bool odd = (c.random & 1) != 0;
+    int32_t running = 0;
+    if (cut) animation_finished = 1;
+    else if (alert)
+        running = play_troop_anim(c, plain(odd ? BOLT_ALERT_ODD.table() : BOLT_ALERT_EVEN.table(), BOLT_ALERT_FRAME));
+    else running = play_troop_anim(c, plain(odd ? BOLT_IDLE_ODD.table() : BOLT_IDLE_EVEN.table(), BOLT_IDLE_FRAME));
+    if (running != 0) return;
+    idle_ends(slot, c);
+}
+
+void celebrate(int32_t slot, Chimp& c) {
+    c.frame_delay = 2;
+    c.frame_layout = 0;
+    troop_face_signpost(slot);
+    const int32_t first = ARCHER_CHEER_FRAME + c.view_facing / 2 + 1;
+    if (play_troop_anim(c, plain(ARCHER_CHEER.table(), first)) != 0) return;
+    c.anim_frame_no = 0;
+    c.anim_sub_state =
+        static_cast<int16_t>(c.anim_sub_state >= CHEERS_COUNTED || c.anim_sub_state < 0 ? 0 : c.anim_sub_state + 1);
+    c.ai_status = SHOOTER_DECIDE;
+}
+
+// --- Walking ---------------------------------------------------------------
+
+// Walking to an order (the archer's 2, the crossbowman's 3 and 101) or to
+// a better tile of a tower (123).
+//
+// Held back by a march they walk; otherwise the crossbowman always walks,
+// and the archer runs unless he climbs, his group moves in a formation or he
+// keeps his group's pace (the group's volleys on the move come with the
+// unit groups).
+void walk(int32_t slot, Chimp& c) {
+    troop_walking_gait(c);
+    if (troop_contact(slot)) return;
+    if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
+    const bool repositioned = c.ai_status == AI_REPOSITION;
+    c.speed_bonus = 0;
+    c.anim_frame_no = 0;
+    c.ai_status = SHOOTER_DECIDE;
+    if (repositioned) {
+        // Off a tile he may not stand on, then back to the shot.
+        g_chimp_manager.unblock_chimp(slot);
+        c.ai_status =
+            c.ai_status == AI_WALK_TO_ORDER ? static_cast<int16_t>(AI_REPOSITION) : static_cast<int16_t>(SHOOTER_DRAW);
+    }
+    if (c.task == TASK_GO_HOME) {
+        c.state_ticks = 0;
+        c.ai_status = AI_FADE_OUT;
+    }
+}
+
+// --- Draw, aim and shoot ---------------------------------------------------
+
 void draw(Chimp& c) {
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 0;
-    const int32_t running =
-        archer(c) ? play_run(c, 19, 257 - 8, 257 + c.view_facing, 8) : play_run(c, 46, 401 - 8, 401 + c.view_facing, 8);
-    if (running != 0) {
+    const TroopAnim a = archer(c) ? eight_way(ARCHER_DRAW.table(), 257) : eight_way(BOLT_DRAW.table(), 401);
+    if (play_troop_anim(c, a) != 0) {
         if (!archer(c) && c.frame_advanced != 0 && c.anim_frame_no == 6)
             play_effect_at(c.tile_x, c.tile_y, SFX_CROSSBOW_WIND);
         return;
@@ -104,14 +331,26 @@ void draw(Chimp& c) {
     c.ai_status = SHOOTER_AIM;
 }
 
-// The aiming and shooting runs by the aim elevation.
-int32_t aim_first(const Chimp& c) {
-    if (!archer(c)) return 233;
-    return c.aim_elevation > 0 ? 449 : c.aim_elevation < 0 ? 545 : 321;
+// The aiming and shooting animations by the aim elevation (1: the target
+// stands far below, -1: far above).
+TroopAnim aim_anim(const Chimp& c) {
+    if (archer(c)) {
+        if (c.aim_elevation > 0) return eight_way(ARCHER_AIM_TILTED.table(), 449);
+        if (c.aim_elevation < 0) return eight_way(ARCHER_AIM_TILTED.table(), 545);
+        return eight_way(ARCHER_AIM_LEVEL.table(), 321);
+    }
+    if (c.aim_elevation > 0) return eight_way(BOLT_AIM_UP.table(), 233);
+    if (c.aim_elevation < 0) return eight_way(BOLT_AIM_DOWN.table(), 233);
+    return eight_way(BOLT_AIM_LEVEL.table(), 233);
 }
-int32_t shoot_first(const Chimp& c) {
-    if (!archer(c)) return 233;
-    return c.aim_elevation > 0 ? 481 : c.aim_elevation < 0 ? 577 : 385;
+TroopAnim shoot_anim(const Chimp& c) {
+    if (archer(c)) {
+        const int32_t first = c.aim_elevation > 0 ? 481 : c.aim_elevation < 0 ? 577 : 385;
+        return eight_way(ARCHER_SHOOT.table(), first);
+    }
+    if (c.aim_elevation > 0) return eight_way(BOLT_SHOOT_UP.table(), 233);
+    if (c.aim_elevation < 0) return eight_way(BOLT_SHOOT_DOWN.table(), 233);
+    return eight_way(BOLT_SHOOT_LEVEL.table(), 233);
 }
 
 void turn_to_target(int32_t slot, Chimp& c) {
@@ -130,8 +369,7 @@ void aim(int32_t slot, Chimp& c) {
     c.frame_delay = 2;
     c.frame_layout = 0;
     turn_to_target(slot, c);
-    const int32_t length = archer(c) ? (c.aim_elevation == 0 ? 1 : 8) : 6;
-    if (play_run(c, length, aim_first(c) - 8, aim_first(c) + c.view_facing, 8) != 0) return;
+    if (play_troop_anim(c, aim_anim(c)) != 0) return;
     c.anim_frame_no = 0;
     if (c.shot_target < 0) {
         c.ai_status = SHOOTER_SHOOT;
@@ -181,8 +419,7 @@ void release(int32_t slot, Chimp& c) {
 void shoot(int32_t slot, Chimp& c) {
     c.frame_delay = 2;
     c.frame_layout = 0;
-    const int32_t length = archer(c) ? 23 : (c.aim_elevation == 0 ? 24 : 20);
-    if (play_run(c, length, shoot_first(c) - 8, shoot_first(c) + c.view_facing, 8) != 0) {
+    if (play_troop_anim(c, shoot_anim(c)) != 0) {
         bool now = false;
         if (archer(c)) {
             now = (c.frame_advanced != 0 && c.anim_frame_no == 6) || c.shoot_now != 0;
@@ -215,30 +452,25 @@ void behave_shooter() {
         case SHOOTER_DRAW: draw(c); return;
         case SHOOTER_AIM: aim(slot, c); return;
         case SHOOTER_SHOOT: shoot(slot, c); return;
-        case AI_REPOSITION:
-            c.frame_layout = 16;
-            c.base_frame = 1;
-            if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            c.anim_frame_no = 0;
-            c.ai_status = SHOOTER_DRAW;
-            return;
+        case AI_WALK_TO_ORDER:
+        case AI_REPOSITION: walk(slot, c); return;
         default: break;
     }
     if (archer(c)) {
         switch (c.ai_status) {
-            case ARCHER_IDLE: idle(slot, c, false); return;
-            case ARCHER_ALERT: idle(slot, c, true); return;
-            case ARCHER_CELEBRATE: c.ai_status = SHOOTER_DECIDE; return;
-            case ARCHER_WALKING: c.ai_status = AI_WALK_TO_ORDER; break;
+            case ARCHER_IDLE: archer_idle(slot, c); return;
+            case ARCHER_ALERT: archer_alert(slot, c); return;
+            case ARCHER_CELEBRATE: celebrate(slot, c); return;
+            case ARCHER_WALKING: walk(slot, c); return;
             case ARCHER_DIG_ALIAS: c.ai_status = AI_DIG_MOAT; return;
             case ARCHER_FILL_ALIAS: c.ai_status = AI_FILL_MOAT; return;
             default: break;
         }
     } else {
         switch (c.ai_status) {
-            case CROSSBOWMAN_IDLE: idle(slot, c, false); return;
-            case CROSSBOWMAN_ALERT: idle(slot, c, true); return;
-            case CROSSBOWMAN_WALKING: c.ai_status = AI_WALK_TO_ORDER; break;
+            case CROSSBOWMAN_IDLE: crossbowman_idle(slot, c, false); return;
+            case CROSSBOWMAN_ALERT: crossbowman_idle(slot, c, true); return;
+            case CROSSBOWMAN_WALKING: walk(slot, c); return;
             default: break;
         }
     }

@@ -314,6 +314,57 @@ TEST_F(Engines, AWreckTakesItsCrewAndGoesAfterItsTime) {
     }
 }
 
+TEST_F(Engines, AWrecksCrewCountsOnceForTheLocalLordAndADismantledCrewDoesNot) {
+    g_net_session.local_slot = 1;
+    GameBlock& g = g_lords_state.game;
+    struct Case {
+        int32_t type, lord, attacker;
+        int32_t losses_to_2, kills_of_2;  // the local lord's counts afterwards
+    };
+    const Case cases[] = {
+        {PERSON_CATAPULT, 1, 2, 2, 0},   // the local lord's, wrecked by lord 2: two engineers lost to him
+        {PERSON_TREBUCHET, 2, 1, 0, 3},  // lord 2's, wrecked by the local lord: three of his killed
+        {PERSON_BALLISTA, 2, 3, 0, 0},   // neither the local lord's nor wrecked by him
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+        std::fill(std::begin(g.lord_table_b), std::end(g.lord_table_b), 0);
+        const int32_t engine = crewed(k.type, 150, 150, k.lord);
+        ticks(1);
+        Chimp& c = at(engine);
+        c.last_attacker_player = static_cast<int16_t>(k.attacker);
+        c.dying = 1;
+        c.ai_status = AI_DEATH_OTHER;
+        c.anim_frame_no = 0;
+        // Counted once, though the wreck stands on for its time.
+        ticks(20);
+        EXPECT_EQ(g.lord_table_a[2], k.losses_to_2) << k.type;
+        EXPECT_EQ(g.lord_table_b[2], k.kills_of_2) << k.type;
+        // Nothing else was counted.
+        int32_t all = 0;
+        for (int32_t lord = 0; lord < LORD_RECORDS; ++lord) all += g.lord_table_a[lord] + g.lord_table_b[lord];
+        EXPECT_EQ(all, k.losses_to_2 + k.kills_of_2) << k.type;
+    }
+
+    // A mangonel taken down with its tower is dismantled: its crew goes
+    // uncounted.
+    g_chimp_manager.clear_all_chimps();
+    std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+    StructureTable& t = g_structure_table;
+    const int32_t tower = t.create_structure(1, 150, 150, 8, BUILDING_TOWER_2, 1, 0, 0);
+    ASSERT_GT(tower, 0);
+    g_world_map.building_id[tile(150, 150)] = static_cast<int16_t>(tower);
+    const int32_t mangonel = crewed(PERSON_MANGONEL, 150, 150, 1);
+    ticks(1);
+    at(mangonel).last_attacker_player = 2;
+    notify_engine_on_removed_tower(tower);
+    ticks(3);
+    EXPECT_EQ(at(mangonel).status, CHIMP_FREE);
+    EXPECT_EQ(g.lord_table_a[2], 0);
+    g_world_map.building_id[tile(150, 150)] = 0;
+}
+
 TEST_F(Engines, APersonsEngineWaitsForNearEnemiesAndGivesUpOnWhatItCannotHit) {
     const int32_t ballista = crewed(PERSON_BALLISTA, 150, 150, 1);
     ticks(1);

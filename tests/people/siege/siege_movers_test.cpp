@@ -15,6 +15,7 @@
 #include "people/siege/ram.h"
 #include "people/siege/siege_crew.h"
 #include "people/siege/siege_tower.h"
+#include "people/troops/engineer.h"
 #include "world/screen_order.h"
 #include "world/terrain_damage.h"
 #include "world/tile_flags.h"
@@ -189,8 +190,8 @@ TEST_F(SiegeMovers, ARamTakesFiftyOffAGateWithEverySwing) {
     ASSERT_GT(gate, 0);
     Structure& g = g_structure_table.slots[gate];
     g.state = STRUCTURE_LIVE;
-    g.hit_points = 3 * RAM_BLOW_DAMAGE;
-    g.max_hit_points = 3 * RAM_BLOW_DAMAGE;
+    g.hit_points = 3 * 50;
+    g.max_hit_points = 3 * 50;
     g_world_map.building_id[tile(151, 150)] = static_cast<int16_t>(gate);
     flag(151, 150, TILE_FOOTPRINT_SOLID);
     const int32_t ram = mover(PERSON_BATTERING_RAM, 149, 150);
@@ -206,17 +207,18 @@ TEST_F(SiegeMovers, ARamTakesFiftyOffAGateWithEverySwing) {
     for (int32_t tick = 1; tick <= 2000 && g.state == STRUCTURE_LIVE && g.hit_points > 0; ++tick) {
         world_ticks(1);
         if (g.hit_points != hit_points) {
-            EXPECT_EQ(hit_points - g.hit_points, RAM_BLOW_DAMAGE) << "blow " << blows.size();
+            EXPECT_EQ(hit_points - g.hit_points, 50) << "blow " << blows.size();
             hit_points = g.hit_points;
             blows.push_back(tick);
         }
     }
     ASSERT_EQ(blows.size(), 3u);
-    // One blow per swing: the animation steps every fourth tick (delay 3).
-    EXPECT_EQ(blows[1] - blows[0], RAM_SWING_ENTRIES * 4);
-    EXPECT_EQ(blows[2] - blows[1], RAM_SWING_ENTRIES * 4);
+    // One blow per swing of 21 entries (1-15, then 16 held 6): the animation
+    // steps every fourth tick (delay 3).
+    EXPECT_EQ(blows[1] - blows[0], 21 * 4);
+    EXPECT_EQ(blows[2] - blows[1], 21 * 4);
     // The gate is down; no group task gives another target: the ram stands.
-    world_ticks(RAM_SWING_ENTRIES * 4);
+    world_ticks(21 * 4);
     EXPECT_EQ(r.ai_status, MOVER_DECIDE);
     EXPECT_EQ(r.target_tile, 0);
 }
@@ -313,6 +315,56 @@ TEST_F(SiegeMovers, ARemovalBooksTheCrewOnceAndAnEngineWithoutItsCrewBooksNothin
         EXPECT_EQ(at(p).status, CHIMP_REMOVED) << k.type;
         world_ticks(3);
         EXPECT_EQ(g_lords_state.lords[1].units_lost, k.lost) << k.type << " crew " << k.crew;
+    }
+}
+
+TEST_F(SiegeMovers, ADestroyedMoversCrewCountsForTheLocalLordOnly) {
+    g_net_session.local_slot = 1;
+    GameBlock& g = g_lords_state.game;
+    struct Case {
+        int32_t type, lord, attacker;
+        int32_t losses_to_2, kills_of_2;
+    };
+    for (const Case& k : {Case{PERSON_SIEGE_TOWER, 1, 2, 4, 0}, Case{PERSON_BATTERING_RAM, 2, 1, 0, 4},
+                          Case{PERSON_PORTABLE_SHIELD, 1, 2, 1, 0}}) {
+        g_chimp_manager.clear_all_chimps();
+        g_lords_state.clear_lord_records();
+        const int32_t p = mover(k.type, 150, 150, k.lord);
+        // Its engineers inside it.
+        for (int32_t i = 0; i < at(p).crew; ++i) {
+            const int32_t e = spawn_at(PERSON_ENGINEER, 150, 150, k.lord);
+            at(e).ai_status = ENGINEER_IN_ENGINE;
+            g_chimp_manager.stop_and_unlink_chimp(e);
+            at(p).crew_members[i] = static_cast<int16_t>(e);
+            at(p).crew_serials[i] = at(e).serial;
+        }
+        world_ticks(1);
+        Chimp& c = at(p);
+        c.last_attacker_player = static_cast<int16_t>(k.attacker);
+        c.dying = 1;
+        c.ai_status = AI_DEATH_OTHER;
+        c.anim_frame_no = 0;
+        world_ticks(10);
+        for (int32_t i = 0; i < c.crew; ++i) EXPECT_EQ(at(c.crew_members[i]).status, CHIMP_FREE) << k.type;
+        EXPECT_EQ(g.lord_table_a[2], k.losses_to_2) << k.type;
+        EXPECT_EQ(g.lord_table_b[2], k.kills_of_2) << k.type;
+        // The lords' unit tally books an engine when it is taken off the
+        // field (110), not its crew at a wreck.
+        EXPECT_EQ(g_lords_state.lords[k.lord].units_lost, 0) << k.type;
+    }
+    // A shield taken off the field (110) with its man inside books him and
+    // counts him for the local lord; a disbanded one neither.
+    for (const bool disbanded : {false, true}) {
+        g_chimp_manager.clear_all_chimps();
+        g_lords_state.clear_lord_records();
+        const int32_t p = mover(PERSON_PORTABLE_SHIELD, 150, 150, 1);
+        at(p).last_attacker_player = 2;
+        at(p).disbanded = disbanded ? 1 : 0;
+        at(p).ai_status = AI_FADE_OUT;
+        at(p).state_ticks = 0;
+        world_ticks(40);
+        EXPECT_EQ(g.lord_table_a[2], disbanded ? 0 : 1);
+        EXPECT_EQ(g_lords_state.lords[1].units_lost, disbanded ? 0 : 1);
     }
 }
 

@@ -27,7 +27,7 @@ TEST_F(SiegeTents, ATentBecomesItsEngineAfterFiveHundredTicks) {
         Chimp& c = at(tent);
         c.random = k.random;
         EXPECT_EQ(engine_crew_missing(tent), k.crew_missing);
-        ticks(SIEGE_TENT_TICKS);
+        ticks(500);
         EXPECT_EQ(c.type, PERSON_SIEGE_TENT);
         EXPECT_EQ(c.status, CHIMP_ACTIVE);
         ticks(1);  // the 501st tick: the change is queued

@@ -1,15 +1,20 @@
-// The troops: a wall falls by its blows and a gate by its hit points; a
+// The troops: a wall falls by its blows and a gate by its hit points, each
+// type striking walls, gates and other buildings by its own damage; a
 // raised ladder sets its tile flag and link and loses them when its man
 // leaves it; archers shoot (from a tower's side facing the target), with
 // burning arrows by a brazier; every troop type fades in, takes unknown
-// states without freezing and ends when killed.
+// states without freezing and ends when killed; a fallen troop counts as the
+// local lord's loss or kill, which is no part of the synchronised state.
 #include "people/combat_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
 #include "people/troops/shooters.h"
+#include "buildings/building_types.h"
 #include "net/game_sync.h"
 #include "world/moat_tiles.h"
 #include "world/region_links.h"
@@ -103,7 +108,8 @@ TEST_F(Troops, AGateFallsByItsHitPointsOnEveryStrike) {
         int32_t hit_points;
         int32_t strikes;  // hit points / the type's gate damage, rounded up
     };
-    for (const Case& k : {Case{PERSON_SPEARMAN, 30, 10}, Case{PERSON_MACEMAN, 30, 8}, Case{PERSON_PIKEMAN, 9, 3}}) {
+    for (const Case& k : {Case{PERSON_SPEARMAN, 30, 10}, Case{PERSON_MACEMAN, 30, 8}, Case{PERSON_PIKEMAN, 9, 3},
+                          Case{PERSON_CROSSBOWMAN, 10, 5}, Case{PERSON_ARCHER, 3, 3}, Case{PERSON_MONK, 9, 3}}) {
         g_structure_table.clear_structure_slots();
         const int32_t gate = g_structure_table.create_structure(2, 151, 149, 8, BUILDING_GATE_WOOD, 3, 0, 0);
         ASSERT_GT(gate, 0);
@@ -122,6 +128,110 @@ TEST_F(Troops, AGateFallsByItsHitPointsOnEveryStrike) {
         g_world_map.building_id[tile(151, 150)] = 0;
         g_world_map.tile_flags[tile(151, 150)] &= ~TILE_FOOTPRINT_SOLID;
     }
+}
+
+TEST_F(Troops, EveryTroopStrikesWallsGatesAndOtherBuildingsByItsOwnDamage) {
+    struct Case {
+        int32_t type;
+        int32_t wall, gate_or_tower, building;
+    };
+    const Case cases[] = {
+        {PERSON_SPEARMAN, 4, 3, 8}, {PERSON_PIKEMAN, 6, 4, 20}, {PERSON_MACEMAN, 6, 4, 35},
+        {PERSON_MONK, 4, 3, 20},    {PERSON_ARCHER, 2, 1, 4},   {PERSON_CROSSBOWMAN, 2, 2, 4},
+    };
+    WorldMap& m = g_world_map;
+    for (const Case& k : cases) {
+        // A wall running north and south: the blow of every second strike
+        // takes the type's wall damage off its height.
+        for (int32_t y = 149; y <= 151; ++y) {
+            flag(151, y, TILE_WALL);
+            m.height[tile(151, y)] = 8 + 40;
+        }
+        int32_t p = troop(k.type, 150, 150);
+        hack(p, 151, 150);
+        EXPECT_EQ(strikes_until(
+                      p, [] { return g_world_map.height[tile(151, 150)] != 8 + 40; }, 2000),
+                  2)
+            << k.type;
+        EXPECT_EQ(m.height[tile(151, 150)], 8 + 40 - k.wall) << k.type;
+        at(p).status = CHIMP_FREE;
+        for (int32_t y = 149; y <= 151; ++y) {
+            m.tile_flags[tile(151, y)] &= ~TILE_WALL;
+            m.height[tile(151, y)] = 8;
+        }
+        // A gate and a granary lose the type's damage on every strike.
+        for (const int32_t type : {BUILDING_GATE_WOOD, BUILDING_GRANARY}) {
+            g_structure_table.clear_structure_slots();
+            const int32_t b = g_structure_table.create_structure(2, 151, 149, 8, type, 3, 0, 0);
+            ASSERT_GT(b, 0);
+            Structure& s = g_structure_table.slots[b];
+            s.state = STRUCTURE_LIVE;
+            s.hit_points = s.max_hit_points = 1000;
+            m.building_id[tile(151, 150)] = static_cast<int16_t>(b);
+            flag(151, 150, TILE_FOOTPRINT_SOLID);
+            p = troop(k.type, 150, 150);
+            hack(p, 151, 150);
+            EXPECT_EQ(strikes_until(
+                          p, [&] { return s.hit_points != 1000; }, 2000),
+                      1)
+                << k.type;
+            EXPECT_EQ(1000 - s.hit_points, type == BUILDING_GATE_WOOD ? k.gate_or_tower : k.building)
+                << k.type << " on " << type;
+            at(p).status = CHIMP_FREE;
+            m.building_id[tile(151, 150)] = 0;
+            m.tile_flags[tile(151, 150)] &= ~TILE_FOOTPRINT_SOLID;
+        }
+    }
+}
+
+TEST_F(Troops, AFallenTroopCountsAsTheLocalLordsLossOrKillUnlessDisbanded) {
+    g_net_session.local_slot = 1;
+    GameBlock& g = g_lords_state.game;
+    struct Case {
+        int32_t type, lord, attacker;
+        bool disbanded;
+        int32_t losses_to_2, kills_of_2, kills_of_3;
+    };
+    const Case cases[] = {
+        {PERSON_SPEARMAN, 1, 2, false, 1, 0, 0},     // the local lord's, killed by lord 2
+        {PERSON_ARCHER, 2, 1, false, 0, 1, 0},       // lord 2's, killed by the local lord
+        {PERSON_CROSSBOWMAN, 3, 1, false, 0, 0, 1},  // lord 3's, killed by the local lord
+        {PERSON_MACEMAN, 3, 2, false, 0, 0, 0},      // neither side the local lord
+        {PERSON_PIKEMAN, 1, 2, true, 0, 0, 0},       // sent home: no loss
+        {PERSON_ENGINEER, 1, 2, false, 1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+        std::fill(std::begin(g.lord_table_b), std::end(g.lord_table_b), 0);
+        const int32_t p = troop(k.type, 150, 150, k.lord);
+        Chimp& c = at(p);
+        c.last_attacker_player = static_cast<int16_t>(k.attacker);
+        c.disbanded = k.disbanded ? 1 : 0;
+        c.ai_status = AI_FADE_OUT;
+        c.state_ticks = 0;
+        ticks(40);
+        EXPECT_NE(c.status, CHIMP_ACTIVE) << k.type;
+        EXPECT_EQ(g.lord_table_a[2], k.losses_to_2) << k.type;
+        EXPECT_EQ(g.lord_table_b[2], k.kills_of_2) << k.type;
+        EXPECT_EQ(g.lord_table_b[3], k.kills_of_3) << k.type;
+    }
+}
+
+TEST_F(Troops, TheLocalLordsLossesAndKillsAreNoPartOfTheSynchronisedState) {
+    // Each machine counts its own lord's: a networked game must not see
+    // them differ.
+    GameBlock& g = g_lords_state.game;
+    const uint32_t before = sync_state_checksum();
+    g.lord_table_a[2] += 3;
+    g.lord_table_b[5] += 7;
+    EXPECT_EQ(sync_state_checksum(), before);
+    // The words around them are.
+    g.start_buildings_placed += 1;
+    EXPECT_NE(sync_state_checksum(), before);
+    g.start_buildings_placed -= 1;
+    g.lord_table_a[2] -= 3;
+    g.lord_table_b[5] -= 7;
 }
 
 TEST_F(Troops, ARaisedLadderHoldsItsFlagAndLinkOnlyWhileItsManHoldsIt) {

@@ -87,14 +87,14 @@ TEST_F(ArmouryEconomy, TheWoodcutterBringsOneLogPerTripAndDeliversTwelveWoodPerT
                       logs = now;
                       const int32_t w = first_of_type(PERSON_WOODCUTTER);
                       if (w != 0 && chimp(w).ai_status == WOODCUTTER_CARRYING_LOG) carried_log = 1;
-                      return goods(GOOD_WOOD) >= before + WOODCUTTER_WOOD_PER_LOAD;
+                      return goods(GOOD_WOOD) >= before + 12;
                   },
                   40000),
               0);
     EXPECT_EQ(carried_log, 1);
     EXPECT_EQ(most_per_step, 1);
-    EXPECT_EQ(goods(GOOD_WOOD), before + WOODCUTTER_WOOD_PER_LOAD);
-    EXPECT_EQ(g_delivery_stats.delivered[DELIVERY_WOOD][1], WOODCUTTER_WOOD_PER_LOAD);
+    EXPECT_EQ(goods(GOOD_WOOD), before + 12);
+    EXPECT_EQ(g_delivery_stats.delivered[DELIVERY_WOOD][1], 12);
     // Three logs went into the load: the hut is empty again.
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
     EXPECT_EQ(building(hut).stock[GOOD_WOOD], 0);
@@ -112,7 +112,7 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     const int32_t before = goods(GOOD_WOOD);
     headless_add_peasants(1, 1);
     // No tree on the map: the wood can only come from the hut's logs.
-    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + WOODCUTTER_WOOD_PER_LOAD; }, 20000), 0);
+    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + 12; }, 20000), 0);
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
 }
 
@@ -132,7 +132,7 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
                       if (h != 0 && chimp(h).ai_status == HUNTER_SHOOTING && chimp(h).anim_frame_no == 22 &&
                           chimp(h).frame_advanced != 0)
                           ++shots;
-                      return goods(GOOD_MEAT) >= before + HUNTER_MEAT_PER_LOAD;
+                      return goods(GOOD_MEAT) >= before + 6;
                   },
                   40000),
               0);
@@ -142,7 +142,7 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
         if (chimp(s).status != CHIMP_FREE && chimp(s).type == PERSON_DOG) ++dogs;
     EXPECT_EQ(dogs, 1);
-    EXPECT_EQ(goods(GOOD_MEAT), before + HUNTER_MEAT_PER_LOAD);
+    EXPECT_EQ(goods(GOOD_MEAT), before + 6);
     EXPECT_EQ(building(hut).stock[GOOD_MEAT], 0);
     // The carcass was carried off.
     EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial ||
