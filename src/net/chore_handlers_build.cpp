@@ -124,6 +124,10 @@ int32_t wall_owner(int32_t tile) {
     return (m.owner[tile] & 7) + 1;
 }
 
+// The tile flags that keep a map object (a flag, a brazier, heads on
+// stakes) off a tile, as the pointer tests them.
+constexpr uint32_t OBJECT_BLOCKING_FLAGS = 0x40501481u;
+
 // The editors' own brushes (the moat dug at once or taken away): the map
 // editor and the castle builder, never networked.
 bool editor_brush(const NetSession& s) {
@@ -273,6 +277,7 @@ void chore_build_wall_line(NetSession& s) {
     // the count sent only caps the line.
     if (!is_wall_build_code(code) || !in_map(x0, y0) || !in_map(x1, y1) || count < 0 || count > 250)
         return s.reject_chore();
+    if (!map_editor(s) && may_build(code) == 0) return s.reject_chore();
     if (!acts_for(s, s.sender_slot)) return s.reject_chore();
     build_wall_line(s.sender_slot, x0, y0, x1, y1, code, count);
 }
@@ -398,6 +403,7 @@ void chore_place_engine(NetSession& s) {
         b->owner != s.sender_slot)
         return s.reject_chore();
     const int32_t code = type == PERSON_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
+    if (may_build(code) == 0) return s.reject_chore();
     if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, AFFORD_QUIET) == 0)
         return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
@@ -415,6 +421,16 @@ void chore_place_object(NetSession& s) {
         return s.reject_chore();
     // The owner comes from the sender; the editor places for its owner lord.
     if (owner < 1 || owner > MAX_PLAYER_SLOTS || !acts_for(s, owner)) return s.reject_chore();
+    // As the pointer places them: a button the game offers, on a tile that
+    // is free of buildings and of what keeps an object off.
+    const int32_t code = kind == MISSILE_KIND_BRAZIER           ? BUILD_CODE_BRAZIER
+                         : kind == MISSILE_KIND_HEADS_ON_STAKES ? BUILD_CODE_HEADS_ON_STAKES
+                                                                : BUILD_CODE_FLAG_FIRST + (kind - MISSILE_KIND_FLAG_1);
+    const int32_t t = tile_at(x, y);
+    const WorldMap& m = g_world_map;
+    if ((!map_editor(s) && may_build(code) == 0) ||
+        (m.tile_flags[t] & (OBJECT_BLOCKING_FLAGS | TILE_BORDER_MASK)) != 0 || m.building_id[t] != 0)
+        return s.reject_chore();
     const int32_t entry =
         spawn_missile(0, owner, variant, x * 8 + 4, y * 8 + 4, height, x * 8 + 4, y * 8 + 4, height, kind, 0);
     if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == MISSILE_KIND_BRAZIER) {

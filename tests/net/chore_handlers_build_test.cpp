@@ -10,6 +10,7 @@
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missile_kinds.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 
@@ -454,26 +455,53 @@ TEST_F(BuildCommandsTest, TheMoatBrushesAreThoseThePointerSends) {
     g_scenario = held;
 }
 
-// The build menu offers only the buildings the scenario allows: a
-// placement of another is refused and counted, on every machine alike.
-TEST_F(BuildCommandsTest, APlacementTheScenarioForbidsIsRefused) {
+// What the build menu does not offer is refused and counted, on every
+// machine alike: a building, a wall, a map object or a tower engine the
+// scenario forbids; with its switch on the same command is taken.
+TEST_F(BuildCommandsTest, WhatTheBuildMenuDoesNotOfferIsRefused) {
     const Scenario held = g_scenario;
     two_players();
     g_game_facts.game_mode = GAME_MODE_CUSTOM;
-    lords.lords[2].goods[GOOD_WOOD] = 100;
-    g_scenario.building_allowed[BUILD_CODE_WOODCUTTERS_HUT] = 0;
-    const std::vector<uint8_t> before = world_bytes();
-    EXPECT_TRUE(deliver(CHORE_PLACE_BUILDING, 2,
-                        Payload().u16(150).u16(150).u16(BUILD_CODE_WOODCUTTERS_HUT).u8(3).u8(15).u16(0)));
-    EXPECT_EQ(dropped(), 1);
-    EXPECT_EQ(world_bytes(), before);
-    g_scenario.building_allowed[BUILD_CODE_WOODCUTTERS_HUT] = 1;
-    EXPECT_TRUE(deliver(CHORE_PLACE_BUILDING, 2,
-                        Payload().u16(150).u16(150).u16(BUILD_CODE_WOODCUTTERS_HUT).u8(3).u8(15).u16(0)));
-    EXPECT_EQ(dropped(), 1);
+    LordRecord& lord2 = lords.lords[2];
+    lord2.goods[GOOD_WOOD] = lord2.goods[GOOD_STONE] = 100;
+    lord2.goods[GOOD_GOLD] = 1000;
+    const int32_t tower = building(BUILDING_TOWER_1 + 2, 2, 190, 150, 4);
+    ASSERT_GT(tower, 0);
+    struct Case {
+        const char* what;
+        int32_t code, type;
+        Payload payload;
+    };
+    const Case cases[] = {
+        {"a woodcutter's hut", BUILD_CODE_WOODCUTTERS_HUT, CHORE_PLACE_BUILDING,
+         Payload().u16(150).u16(150).u16(BUILD_CODE_WOODCUTTERS_HUT).u8(3).u8(15).u16(0)},
+        {"a stone wall", BUILD_CODE_WALL_STONE, CHORE_BUILD_WALL_LINE,
+         Payload().u16(160).u16(160).u16(165).u16(160).u8(BUILD_CODE_WALL_STONE).u16(6).u8(0)},
+        {"a brazier", BUILD_CODE_BRAZIER, CHORE_PLACE_OBJECT,
+         Payload().u8(2).u16(170).u16(170).u16(8).u8(MISSILE_KIND_BRAZIER).u8(0)},
+        {"a mangonel on a tower", BUILD_CODE_MANGONEL, CHORE_PLACE_ENGINE,
+         Payload().u16(191 * 8).u16(151 * 8).u16(8).u8(PERSON_MANGONEL)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_scenario.building_allowed[c.code] = 0;
+        const int32_t counted = dropped();
+        const std::vector<uint8_t> before = world_bytes();
+        EXPECT_TRUE(deliver(c.type, 2, c.payload));
+        EXPECT_EQ(dropped(), counted + 1);
+        EXPECT_EQ(world_bytes(), before);
+        g_scenario.building_allowed[c.code] = 1;
+        EXPECT_TRUE(deliver(c.type, 2, c.payload));
+        EXPECT_EQ(dropped(), counted + 1);
+    }
     const Structure* hut = structure_at(m.building_id[test::tile(151, 151)]);
     ASSERT_NE(hut, nullptr);
     EXPECT_EQ(hut->owner, 2);
+    // A map object goes only on a tile free of buildings.
+    const int32_t counted = dropped();
+    EXPECT_TRUE(
+        deliver(CHORE_PLACE_OBJECT, 2, Payload().u8(2).u16(151).u16(151).u16(8).u8(MISSILE_KIND_BRAZIER).u8(0)));
+    EXPECT_EQ(dropped(), counted + 1);
     g_scenario = held;
 }
 
