@@ -39,9 +39,12 @@ void CursorSet::set_mouse_event(int32_t x, int32_t y, int32_t event) {
         case MOUSE_MIDDLE_UP: raw_buttons &= static_cast<uint8_t>(~RAW_MIDDLE); break;
         default: break;
     }
+    // Each change waits to be shown; beyond four, a press and release
+    // between them are dropped.
     const uint8_t bits[3] = {RAW_LEFT, RAW_RIGHT, RAW_MIDDLE};
     for (int32_t i = 0; i < 3; ++i)
-        if (((held ^ raw_buttons) & bits[i]) != 0 && raw_changes[i] < 2) ++raw_changes[i];
+        if (((held ^ raw_buttons) & bits[i]) != 0)
+            raw_changes[i] = static_cast<uint8_t>(raw_changes[i] < 4 ? raw_changes[i] + 1 : 3);
 }
 
 void CursorSet::set_wheel_delta(int32_t delta) { raw_wheel = static_cast<int16_t>(std::clamp(delta, -32768, 32767)); }
@@ -60,10 +63,9 @@ void CursorSet::edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pr
 }
 
 int32_t CursorSet::sampled(uint8_t bit, int32_t shown, uint8_t& changes) {
-    const int32_t now = (raw_buttons & bit) ? 1 : 0;
-    const bool there_and_back = now == shown && changes >= 2;
-    changes = 0;
-    return there_and_back ? 1 - shown : now;
+    if (changes == 0) return (raw_buttons & bit) ? 1 : 0;
+    --changes;
+    return 1 - shown;
 }
 
 void CursorSet::update_mouse_state() {

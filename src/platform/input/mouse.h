@@ -126,8 +126,8 @@ struct CursorSet {
     int16_t raw_x = 0, raw_y = 0;
     int16_t raw_wheel = 0;
     uint8_t raw_buttons = 0;
-    // Changes of each button's raw bit since the last frame (left, right,
-    // middle): a press and release between two frames is two changes.
+    // Changes of each button's raw bit not shown yet (left, right, middle):
+    // a press and release between two frames is two changes.
     uint8_t raw_changes[3] = {};
 
     CursorSet();
@@ -137,8 +137,9 @@ struct CursorSet {
     void set_wheel_delta(int32_t delta);
 
     // --- per frame ---
-    // A press and release (or a release and press) between two frames both
-    // count: the first shows in this frame, the second in the next one.
+    // Every press and release counts, one change of a button a frame: a
+    // press and release between two frames (a fast click, a tap) shows the
+    // press in this frame and the release in the next.
     void update_mouse_state();
     int32_t point_in_rect(int32_t x, int32_t y, int32_t width, int32_t height) const;
     void reset_mouse_clicks();

@@ -118,6 +118,23 @@ TEST_F(Mouse, APressAndReleaseWithinOneFrameBothCount) {
     frame();
     EXPECT_EQ(c->left_pressed + c->left_released, 0);
     EXPECT_EQ(c->left_held, 1);
+    // Two taps between two frames: two clicks, one change a frame.
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    for (int32_t i = 0; i < 2; ++i) {
+        c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+        c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    }
+    const int32_t expected[4][2] = {{1, 0}, {0, 1}, {1, 0}, {0, 1}};  // pressed, released
+    for (const auto& e : expected) {
+        frame();
+        EXPECT_EQ(c->left_pressed, e[0]);
+        EXPECT_EQ(c->left_released, e[1]);
+    }
+    frame();
+    EXPECT_EQ(c->left_pressed + c->left_held + c->left_released, 0);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
     // A message that repeats the button's state is no change.
     c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
     frame();
