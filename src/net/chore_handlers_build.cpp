@@ -8,6 +8,7 @@
 #include "buildings/removal.h"
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
+#include "missions/availability.h"
 #include "military/tribes.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -123,6 +124,39 @@ int32_t wall_owner(int32_t tile) {
     return (m.owner[tile] & 7) + 1;
 }
 
+// The tile flags that keep a map object (a flag, a brazier, heads on
+// stakes) off a tile, as the pointer tests them.
+constexpr uint32_t OBJECT_BLOCKING_FLAGS = 0x40501481u;
+
+// The editors' own brushes (the moat dug at once or taken away): the map
+// editor and the castle builder, never networked.
+bool editor_brush(const NetSession& s) {
+    return s.networked == 0 && (game_mode() == GAME_MODE_MAP_EDITOR || game_mode() == GAME_MODE_SCENARIO_EDITOR);
+}
+
+// The pointer's demolish test (the target's owner, a building that may come
+// down, no enemy near) run again at the tick for the acting lord on a tile:
+// true when it names `expected` (a building, minus a pitch ditch, or 0 for
+// a wall piece or a dug moat). The pointer's own mark on the tile (the
+// demolition it waits for) is no reason to refuse, and the test's answers,
+// which the local pointer reads, are left as they were.
+bool demolish_allowed(const NetSession& s, int32_t tile, int32_t expected) {
+    WorldMap& m = g_world_map;
+    const int32_t result = m.placement_result, reason = m.placement_reason, target = m.demolish_target,
+                  enemies = m.enemies_near;
+    const uint16_t mark = m.appearance_bits[tile] & APPEARANCE_NO_DEMOLISH;
+    m.appearance_bits[tile] = static_cast<uint16_t>(m.appearance_bits[tile] & ~APPEARANCE_NO_DEMOLISH);
+    const int32_t y = TILE_ROW[static_cast<size_t>(tile)];
+    check_demolish_target(s.sender_slot, tile_x(tile, y), y);
+    const bool allowed = m.placement_result == PLACEMENT_OK && m.demolish_target == expected;
+    m.appearance_bits[tile] = static_cast<uint16_t>(m.appearance_bits[tile] | mark);
+    m.placement_result = result;
+    m.placement_reason = reason;
+    m.demolish_target = target;
+    m.enemies_near = enemies;
+    return allowed;
+}
+
 // After a brush: the map passes around the centre and the minimap.
 void brush_done(int32_t x, int32_t y, int32_t radius) {
     g_tile_searcher.mark_tiles_dirty_around(radius, x, y);
@@ -178,10 +212,23 @@ void chore_paint_land(NetSession& s) {
     const int32_t variant = f.u8();
     if (!f.executing()) return;
     if (!in_map(x, y) || !brush_size_ok(size)) return s.reject_chore();
-    // In play only the pointer's moat and land brushes paint (moat land,
-    // size 2, variants 0..3); every other land class is the editor's.
-    const bool moat_brush = land == TILE_MOAT && size == 2 && variant <= 3;
-    if (!moat_brush && !editing_allowed(s)) return s.reject_chore();
+    // The pointer's moat brushes paint moat land with size 2: in play the
+    // mark of a moat to dig (variant 0) and the fill (1), where the scenario
+    // lets the lord build a moat and no signpost stands near, as the pointer
+    // checks; the editors' brushes that dig at once (2) and take a moat away
+    // (3) only in the editors. Every other land class is the map editor's.
+    if (land == TILE_MOAT && size == 2 && variant <= 3) {
+        if (variant >= 2) {
+            if (!editor_brush(s)) return s.reject_chore();
+        } else {
+            const int32_t radius = g_lords_state.game.exclusion_radius + 5;
+            if (may_build(variant == 0 ? BUILD_CODE_MOAT_MARK : BUILD_CODE_MOAT_UNMARK) == 0 ||
+                g_tile_searcher.signpost_within(x, y, radius) != 0)
+                return s.reject_chore();
+        }
+    } else if (!editing_allowed(s)) {
+        return s.reject_chore();
+    }
     g_world_map.brush_paint_land(s.sender_slot, tile_at(x, y), y, size, land, variant);
     g_tile_searcher.mark_tiles_dirty_around(9, x, y);
     minimap_request_redraw(2);
@@ -230,6 +277,7 @@ void chore_build_wall_line(NetSession& s) {
     // the count sent only caps the line.
     if (!is_wall_build_code(code) || !in_map(x0, y0) || !in_map(x1, y1) || count < 0 || count > 250)
         return s.reject_chore();
+    if (!map_editor(s) && may_build(code) == 0) return s.reject_chore();
     if (!acts_for(s, s.sender_slot)) return s.reject_chore();
     build_wall_line(s.sender_slot, x0, y0, x1, y1, code, count);
 }
@@ -245,6 +293,9 @@ void chore_place_building(NetSession& s) {
     int32_t owner = s.sender_slot;
     if (map_editor(s)) owner = s.editor_owner;
     if (owner < 1 || owner > MAX_PLAYER_SLOTS) return s.reject_chore();
+    // Only what the build menu offers: the buildings the scenario allows
+    // (the map editor places whatever its keeps' rules leave).
+    if (!map_editor(s) && may_build(code) == 0) return s.reject_chore();
     if (s.networked != 0 && g_lords_state.can_afford_building(code, owner, AFFORD_QUIET) == 0) return s.reject_chore();
     // The group travels with the placement (a finished engine site orders
     // it); only a group of the owner's own.
@@ -265,11 +316,16 @@ void chore_demolish(NetSession& s) {
         if (entry < 1 || entry >= PITCH_DITCH_SLOTS) return s.reject_chore();
         const PitchDitch& d = g_world_map.pitch_ditches.entries[entry];
         if (d.player == 0 || d.serial != serial || !acts_for(s, d.player)) return s.reject_chore();
+        if (percent == DEMOLISH_REFUND_PERCENT && !demolish_allowed(s, d.tile, -entry)) return s.reject_chore();
         remove_pitch_ditch(entry);
         return;
     }
     Structure* b = own_building(s, index, serial);
     if (b == nullptr) return s.reject_chore();
+    // The pointer's test, on the middle of the building's footprint.
+    const int32_t middle = tile_at(b->tile_x + b->footprint_size / 2, b->tile_y + b->footprint_size / 2);
+    if (percent == DEMOLISH_REFUND_PERCENT && (middle < 0 || !demolish_allowed(s, middle, index)))
+        return s.reject_chore();
     StructureTable& t = g_structure_table;
     // Up to two drawbridges of the same lord on the ring around it go too.
     int32_t bridge = 0;
@@ -301,24 +357,37 @@ void chore_demolish_moat(NetSession& s) {
     if (tile >= static_cast<uint32_t>(MAP_TILES)) return s.reject_chore();
     WorldMap& m = g_world_map;
     const int32_t t = static_cast<int32_t>(tile);
+    // The command answers the pointer's mark on the tile (set at the click
+    // on the sending machine), done or refused by the pointer's own test.
+    auto answered = [&m, t] {
+        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_NO_DEMOLISH);
+    };
     if (percent == -1) {
-        // Cancels a moat dig.
+        // Cancels a moat dig, or fills a dug moat again.
         const int32_t entry = find_moat_tile(m, t);
         if (entry > 0) {
             if (!acts_for(s, m.moat_tiles.entries[entry].player)) return s.reject_chore();
+            if ((m.tile_flags[t] & TILE_MOAT_MARKED) == 0 && !demolish_allowed(s, t, 0)) {
+                answered();
+                return s.reject_chore();
+            }
             m.moat_tiles.entries[entry].mode = 0;
             fill_moat_step(m, entry);
         }
-        m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~0x400u);
+        answered();
         return;
     }
     if (percent != DEMOLISH_REFUND_PERCENT) return s.reject_chore();
     const int32_t owner = wall_owner(t);
     if (owner == 0 || m.building_id[t] != 0 || !acts_for(s, owner)) return s.reject_chore();
+    if (!demolish_allowed(s, t, 0)) {
+        answered();
+        return s.reject_chore();
+    }
     const bool wooden = (m.tile_flags[t] & TILE_WALL_LIGHT) != 0;
     g_structure_table.refund_structure_cost(wooden ? -2 : -1, s.sender_slot, percent);
     remove_wall_tile(t, s.sender_slot);
-    m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~0x400u);
+    answered();
 }
 
 void chore_place_engine(NetSession& s) {
@@ -334,6 +403,7 @@ void chore_place_engine(NetSession& s) {
         b->owner != s.sender_slot)
         return s.reject_chore();
     const int32_t code = type == PERSON_MANGONEL ? BUILD_CODE_MANGONEL : BUILD_CODE_BALLISTA;
+    if (may_build(code) == 0) return s.reject_chore();
     if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, AFFORD_QUIET) == 0)
         return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
@@ -351,6 +421,16 @@ void chore_place_object(NetSession& s) {
         return s.reject_chore();
     // The owner comes from the sender; the editor places for its owner lord.
     if (owner < 1 || owner > MAX_PLAYER_SLOTS || !acts_for(s, owner)) return s.reject_chore();
+    // As the pointer places them: a button the game offers, on a tile that
+    // is free of buildings and of what keeps an object off.
+    const int32_t code = kind == MISSILE_KIND_BRAZIER           ? BUILD_CODE_BRAZIER
+                         : kind == MISSILE_KIND_HEADS_ON_STAKES ? BUILD_CODE_HEADS_ON_STAKES
+                                                                : BUILD_CODE_FLAG_FIRST + (kind - MISSILE_KIND_FLAG_1);
+    const int32_t t = tile_at(x, y);
+    const WorldMap& m = g_world_map;
+    if ((!map_editor(s) && may_build(code) == 0) ||
+        (m.tile_flags[t] & (OBJECT_BLOCKING_FLAGS | TILE_BORDER_MASK)) != 0 || m.building_id[t] != 0)
+        return s.reject_chore();
     const int32_t entry =
         spawn_missile(0, owner, variant, x * 8 + 4, y * 8 + 4, height, x * 8 + 4, y * 8 + 4, height, kind, 0);
     if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == MISSILE_KIND_BRAZIER) {

@@ -353,7 +353,9 @@ void open_popup_now(PopupWindow& window, int32_t id) {
     window.open_id = POPUP_NONE;
 }
 
-void popup_input(PopupWindow& window) {
+namespace {
+
+void window_input(PopupWindow& window) {
     window.pointer_over = 0;
     if (window.open_id == POPUP_NONE) return;
     PopupTemplate& t = window.shown;
@@ -393,6 +395,22 @@ void popup_input(PopupWindow& window) {
     if (window.open_id == POPUP_NONE) return;
     if (t.flags & POPUP_FLAG_WIDGETS_ONLY) window.pointer_over = g_ui_root.pointer_over_widget;
     if (t.flags & POPUP_FLAG_PASS_THROUGH) window.pointer_over = 0;
+}
+
+}  // namespace
+
+void popup_input(PopupWindow& window) {
+    const int32_t shown = window.open_id;
+    window_input(window);
+    // A press the window took (over it, or on one of its buttons that
+    // closed or replaced it) is the window's to its release: the screen
+    // under it never sees it. A press that only closed the window from
+    // outside (the slider's) goes on to the screen.
+    CursorSet& c = g_cursor_set;
+    const bool replaced = window.open_id != shown && g_ui_root.pointer_over_widget != 0;
+    if (shown != POPUP_NONE && (window.pointer_over != 0 || replaced)) c.take_left_press();
+    // The main window's input is the last before the screen's.
+    if (is_main(window)) c.hide_taken_left();
 }
 
 void draw_popup(PopupWindow& window) {

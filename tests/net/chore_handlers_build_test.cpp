@@ -4,11 +4,14 @@
 // amount out of range, a stale serial) that change nothing and are counted.
 #include "net/chore_handlers_build.h"
 
-#include "../buildings/buildings_fixture.h"
+#include "../buildings/placement_fixture.h"
 #include "buildings/build_undo.h"
+#include "missions/scenario.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missile_kinds.h"
+#include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +42,12 @@ private:
     }
 };
 
-class BuildCommandsTest : public test::SimulationTest {
+class BuildCommandsTest : public test::PlacementTest {
 protected:
     void SetUp() override {
-        SimulationTest::SetUp();
+        // The simulation's own fixture (the lords' records start empty), with
+        // the placement tests' helpers.
+        test::SimulationTest::SetUp();
         s.reset_chore_ring();
         s.handlers = chore_handler_table;
         s.networked = 0;
@@ -66,7 +71,7 @@ protected:
         s.slot_dpid[2] = -1;
         s.slot_dpid[1] = 1;
         g_build_undo = BuildUndo{};
-        SimulationTest::TearDown();
+        test::SimulationTest::TearDown();
     }
 
     // A networked game of two lords: this machine is lord 1 (id 1), the
@@ -99,6 +104,16 @@ protected:
     }
 
     int32_t dropped() const { return s.ring.dropped_chore_count; }
+
+    // A live building that stands on the map as a placement leaves it: its
+    // square in the building layer and the footprint flag on its origin.
+    int32_t standing(int32_t type, int32_t owner, int32_t x, int32_t y) {
+        const int32_t slot = build_live(type, owner, x, y);
+        if (slot == 0) return 0;
+        for (int32_t i = 0; i < 9; ++i) m.building_id[test::tile(x + i % 3, y + i / 3)] = static_cast<int16_t>(slot);
+        m.tile_flags[test::tile(x, y)] |= TILE_FOOTPRINT_SOLID;
+        return slot;
+    }
 
     // The payload bytes of the most recently stored command.
     std::vector<uint8_t> last_payload(int32_t type) {
@@ -214,7 +229,7 @@ TEST_F(BuildCommandsTest, ProductChoiceNeedsTheOwnWorkshopAndItsProducts) {
 
 TEST_F(BuildCommandsTest, DemolitionRefundsHalfOfTheOwnBuilding) {
     table.costs[BUILDING_HOUSE].amount[COST_GOLD] = 40;
-    const int32_t house = build_live(BUILDING_HOUSE, 1);
+    const int32_t house = standing(BUILDING_HOUSE, 1, 150, 150);
     issue(CHORE_DEMOLISH, {house, 50, at(house).serial});
     EXPECT_EQ(at(house).state, STRUCTURE_REMOVING);
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 20);
@@ -224,8 +239,8 @@ TEST_F(BuildCommandsTest, DemolitionRefundsHalfOfTheOwnBuilding) {
 TEST_F(BuildCommandsTest, ForgedDemolitionsChangeNothingAndAreCounted) {
     two_players();
     table.costs[BUILDING_HOUSE].amount[COST_GOLD] = 40;
-    const int32_t mine = build_live(BUILDING_HOUSE, 1, 150, 150);
-    const int32_t theirs = build_live(BUILDING_HOUSE, 2, 170, 150);
+    const int32_t mine = standing(BUILDING_HOUSE, 1, 150, 150);
+    const int32_t theirs = standing(BUILDING_HOUSE, 2, 170, 150);
     struct Forged {
         const char* what;
         int32_t slot, percent, serial;
@@ -383,6 +398,145 @@ TEST_F(BuildCommandsTest, TheMoatBrushPaintsInPlayTheEditorsBrushesDoNot) {
     EXPECT_EQ(g_world_map.tile_flags[test::tile(210, 200)] & TILE_WATER, 0u);
     clear_moat_tiles(g_world_map);
     g_world_map.tile_flags[test::tile(200, 200)] &= ~TILE_MOAT_MARKED;
+}
+
+// The moat brushes a peer may send are those its pointer sends in play:
+// the dig mark (variant 0) and its fill (1) where the scenario allows the
+// moat and no signpost stands near; the editors' brushes that dig at once
+// (2) and take a moat away (3) only in the editors.
+TEST_F(BuildCommandsTest, TheMoatBrushesAreThoseThePointerSends) {
+    const Scenario held = g_scenario;
+    two_players();
+    auto paint = [&](int32_t x, int32_t variant) {
+        return deliver(CHORE_PAINT_LAND, 2, Payload().u16(x).u16(200).u8(2).u32(TILE_MOAT).u8(variant));
+    };
+    // Lord 1's dug moat, which lord 2's remove brush must leave.
+    s.networked = 0;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    issue(CHORE_PAINT_LAND, {150, 200, 2, static_cast<int32_t>(TILE_MOAT), 2});
+    const int32_t moat = find_moat_tile(m, test::tile(150, 200));
+    ASSERT_GT(moat, 0);
+    EXPECT_EQ(dropped(), 0);
+    s.networked = 1;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    const std::vector<uint8_t> before = world_bytes();
+    EXPECT_TRUE(paint(150, 3));
+    EXPECT_TRUE(paint(200, 2));
+    EXPECT_EQ(dropped(), 2);
+    EXPECT_EQ(world_bytes(), before);
+    EXPECT_EQ(find_moat_tile(m, test::tile(150, 200)), moat);
+
+    // The dig mark: refused where the scenario forbids the moat, and beside
+    // a signpost (within the exclusion radius + 5).
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    g_scenario.building_allowed[BUILD_CODE_MOAT_MARK] = 0;
+    EXPECT_TRUE(paint(200, 0));
+    EXPECT_EQ(dropped(), 3);
+    g_scenario.building_allowed[BUILD_CODE_MOAT_MARK] = 1;
+    const int32_t post = building(BUILDING_SIGNPOST, 3, 204, 200, 1);
+    ASSERT_GT(post, 0);
+    EXPECT_TRUE(paint(200, 0));
+    EXPECT_EQ(dropped(), 4);
+    EXPECT_EQ(find_moat_tile(m, test::tile(200, 200)), 0);
+    table.slots[post].state = 0;
+    m.building_id[test::tile(204, 200)] = 0;
+    EXPECT_TRUE(paint(200, 0));
+    EXPECT_EQ(dropped(), 4);
+    EXPECT_GT(find_moat_tile(m, test::tile(200, 200)), 0);
+
+    // In the castle builder the editors' brushes are taken.
+    s.networked = 0;
+    s.slot_dpid[2] = -1;
+    g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
+    issue(CHORE_PAINT_LAND, {150, 200, 2, static_cast<int32_t>(TILE_MOAT), 3});
+    issue(CHORE_PAINT_LAND, {250, 200, 2, static_cast<int32_t>(TILE_MOAT), 2});
+    EXPECT_EQ(dropped(), 4);
+    clear_moat_tiles(m);
+    g_scenario = held;
+}
+
+// What the build menu does not offer is refused and counted, on every
+// machine alike: a building, a wall, a map object or a tower engine the
+// scenario forbids; with its switch on the same command is taken.
+TEST_F(BuildCommandsTest, WhatTheBuildMenuDoesNotOfferIsRefused) {
+    const Scenario held = g_scenario;
+    two_players();
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    LordRecord& lord2 = lords.lords[2];
+    lord2.goods[GOOD_WOOD] = lord2.goods[GOOD_STONE] = 100;
+    lord2.goods[GOOD_GOLD] = 1000;
+    const int32_t tower = building(BUILDING_TOWER_1 + 2, 2, 190, 150, 4);
+    ASSERT_GT(tower, 0);
+    struct Case {
+        const char* what;
+        int32_t code, type;
+        Payload payload;
+    };
+    const Case cases[] = {
+        {"a woodcutter's hut", BUILD_CODE_WOODCUTTERS_HUT, CHORE_PLACE_BUILDING,
+         Payload().u16(150).u16(150).u16(BUILD_CODE_WOODCUTTERS_HUT).u8(3).u8(15).u16(0)},
+        {"a stone wall", BUILD_CODE_WALL_STONE, CHORE_BUILD_WALL_LINE,
+         Payload().u16(160).u16(160).u16(165).u16(160).u8(BUILD_CODE_WALL_STONE).u16(6).u8(0)},
+        {"a brazier", BUILD_CODE_BRAZIER, CHORE_PLACE_OBJECT,
+         Payload().u8(2).u16(170).u16(170).u16(8).u8(MISSILE_KIND_BRAZIER).u8(0)},
+        {"a mangonel on a tower", BUILD_CODE_MANGONEL, CHORE_PLACE_ENGINE,
+         Payload().u16(191 * 8).u16(151 * 8).u16(8).u8(PERSON_MANGONEL)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_scenario.building_allowed[c.code] = 0;
+        const int32_t counted = dropped();
+        const std::vector<uint8_t> before = world_bytes();
+        EXPECT_TRUE(deliver(c.type, 2, c.payload));
+        EXPECT_EQ(dropped(), counted + 1);
+        EXPECT_EQ(world_bytes(), before);
+        g_scenario.building_allowed[c.code] = 1;
+        EXPECT_TRUE(deliver(c.type, 2, c.payload));
+        EXPECT_EQ(dropped(), counted + 1);
+    }
+    const Structure* hut = structure_at(m.building_id[test::tile(151, 151)]);
+    ASSERT_NE(hut, nullptr);
+    EXPECT_EQ(hut->owner, 2);
+    // A map object goes only on a tile free of buildings.
+    const int32_t counted = dropped();
+    EXPECT_TRUE(
+        deliver(CHORE_PLACE_OBJECT, 2, Payload().u8(2).u16(151).u16(151).u16(8).u8(MISSILE_KIND_BRAZIER).u8(0)));
+    EXPECT_EQ(dropped(), counted + 1);
+    g_scenario = held;
+}
+
+// What the demolish pointer refuses is refused at the tick as well: a
+// building, a pitch ditch or a wall piece with an enemy unit within 15
+// tiles (a networked game). Once the enemy is gone the same command acts.
+TEST_F(BuildCommandsTest, DemolitionsNearAnEnemyAreRefusedAsThePointerRefusesThem) {
+    two_players();
+    const int32_t house = standing(BUILDING_HOUSE, 2, 170, 150);
+    const int32_t ditch = add_pitch_ditch(2, 175, 150);
+    ASSERT_GT(ditch, 0);
+    wall(173, 150, 2);
+    m.appearance_bits[test::tile(173, 150)] |= APPEARANCE_NO_DEMOLISH;  // lord 2's pointer marked it
+    person(20, PERSON_ARCHER, 1, 180, 151);                             // lord 1's archer: an enemy of lord 2
+    const int32_t house_serial = at(house).serial, ditch_serial = m.pitch_ditches.entries[ditch].serial;
+    auto demolish_all = [&]() {
+        deliver(CHORE_DEMOLISH, 2, Payload().u16(house).u8(50).u32(house_serial));
+        deliver(CHORE_DEMOLISH, 2, Payload().u16(-ditch).u8(50).u32(ditch_serial));
+        deliver(CHORE_DEMOLISH_MOAT, 2, Payload().u32(test::tile(173, 150)).u8(50));
+    };
+    demolish_all();
+    EXPECT_EQ(dropped(), 3);
+    EXPECT_EQ(at(house).state, STRUCTURE_LIVE);
+    EXPECT_EQ(m.pitch_ditches.entries[ditch].player, 2);
+    EXPECT_NE(m.tile_flags[test::tile(173, 150)] & TILE_WALL, 0u);
+    // The refusal answers the pointer's mark on lord 2's own wall.
+    EXPECT_EQ(m.appearance_bits[test::tile(173, 150)] & APPEARANCE_NO_DEMOLISH, 0);
+
+    // The archer leaves: all three come down.
+    m.unit_list_head[test::tile(180, 151)] = 0;
+    demolish_all();
+    EXPECT_EQ(dropped(), 3);
+    EXPECT_EQ(at(house).state, STRUCTURE_REMOVING);
+    EXPECT_EQ(m.pitch_ditches.entries[ditch].player, 0);
+    EXPECT_EQ(m.tile_flags[test::tile(173, 150)] & TILE_WALL, 0u);
 }
 
 TEST_F(BuildCommandsTest, ForgedSettingsOnBuildingsAreRefused) {

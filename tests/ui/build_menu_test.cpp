@@ -5,6 +5,7 @@
 #include "missions/scenario.h"
 #include "net/net_session.h"
 #include "support/scripted_host.h"
+#include "ui/ingame/game_views.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vk {
@@ -160,6 +162,30 @@ TEST_F(BuildMenuTest, ButtonsOfAScenarioAreBlockedByItsSwitches) {
     g_game_facts.game_mode = GAME_MODE_MILITARY;
     draw_sub_page_button(BUILD_PAGE_TOWERS);
     EXPECT_EQ(current_control.blocked, 0);
+}
+
+// The main rows of the two game views: the game view's has the build
+// tabs and the menu column; the page panel's only the report button and
+// the editor's buttons, so that a page's own controls where the tabs and
+// the column stand (the reports' back button at (22, 564), the work switch
+// at (512, 466), the page help at (512, 563)) take their clicks.
+TEST_F(BuildMenuTest, ThePagePanelsMainRowLeavesTheTabsAndTheColumnToThePage) {
+    auto row_ids = [](const WidgetList& list) {
+        std::vector<int32_t> ids;
+        bool in_row = false;
+        for (const Widget* w = list.table; (w->kind & WIDGET_KIND_MASK) != WIDGET_END; ++w) {
+            if (w->kind == WIDGET_GROUP_HEADER) in_row = w->on_draw == draw_main_row_button;
+            else if (in_row && (w->kind & WIDGET_GROUP_MEMBER) != 0) ids.push_back(w->user_id);
+            else in_row = false;
+        }
+        return ids;
+    };
+    const std::vector<int32_t> game = row_ids(game_view_widget_list());
+    const std::vector<int32_t> pages = row_ids(info_view_widget_list());
+    for (int32_t id : {10, 20, 40, 30, 28, 25, 26, 27, -1, -6, -5, -3, -2, 71, -4, -10, -17, -100, -102})
+        EXPECT_EQ(std::count(game.begin(), game.end(), id), 1) << id;
+    const std::vector<int32_t> expected = {71, -4, -10, -11, -12, -13, -14, -15, -16, -17, -100, -102};
+    EXPECT_EQ(pages, expected);
 }
 
 TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {

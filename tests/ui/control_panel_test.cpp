@@ -9,6 +9,8 @@
 #include "net/chore_handlers_build.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
+#include "platform/display/display.h"
+#include "support/scripted_host.h"
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
@@ -24,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -316,6 +320,49 @@ TEST_F(ControlPanelTest, DogsRepairsAndDrawbridgesAtTheirTick) {
         EXPECT_EQ(apply_repair_building(1, tower, 0, 0, at(tower).serial), 0) << "a stone short";
         EXPECT_LT(at(tower).hit_points, at(tower).max_hit_points);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The page frame.
+
+// Every frame a page is drawn on a cleared panel: nothing that the back
+// surface held before (the page before it, the game view's panel with its
+// build tabs and date, the page's own last numbers) is left anywhere in the
+// panel's layout rectangle, (0, 406)-(799, 599), or (0, 405) on the
+// barracks page.
+TEST_F(ControlPanelTest, APageFrameLeavesNothingOfWhatWasDrawnBefore) {
+    test::ScriptedHost host;
+    set_host(&host);
+    g_display.create_display("test");
+    Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    set_layout_origin(SCREEN_GAME_INFO);
+    const int32_t keep = building(BUILDING_KEEP_1, 1, 150, 150);
+    const int32_t granary = building(BUILDING_GRANARY, 1, 170, 150);
+    const int32_t barracks = building(BUILDING_BARRACKS_STONE, 1, 190, 150);
+    struct Case {
+        int32_t page, building, top;
+    };
+    for (const Case& c :
+         {Case{PAGE_KEEP, keep, 406}, Case{PAGE_GRANARY, granary, 406}, Case{PAGE_BARRACKS, barracks, 405},
+          Case{PAGE_MARKET_TRADE, 0, 406}, Case{PAGE_REPORT_MENU, 0, 406}, Case{PAGE_REPORT_POPULARITY, 0, 406},
+          Case{PAGE_REPORT_FEAR, 0, 406}}) {
+        SCOPED_TRACE(c.page);
+        show_page(c.page, c.building);
+        std::vector<uint16_t> drawn[2];
+        const uint16_t before[2] = {0x1234, 0x6B5A};
+        for (int32_t k = 0; k < 2; ++k) {
+            std::fill(d.back_pixels, d.back_pixels + d.width * d.height, before[k]);
+            panel_draw_page();
+            for (int32_t y = d.layout_y + c.top; y < d.layout_y + 600; ++y)
+                for (int32_t x = d.layout_x; x < d.layout_x + 800; ++x)
+                    drawn[k].push_back(d.back_pixels[y * d.width + x]);
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_EQ(std::count(drawn[0].begin(), drawn[0].end(), before[0]), 0);
+    }
+    g_display.shutdown_display();
+    set_host(nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -305,6 +305,43 @@ TEST_F(MapPointerTest, TowerEnginesGoOnAnOwnTowerWithoutOne) {
     EXPECT_EQ(q[0], direct(CHORE_PLACE_ENGINE, {151 * 8, 151 * 8, 8, 41}));
 }
 
+// A click on a tile of a lord's stockpile area (its dividers: the fixed
+// wall flag, the lord in the owner layer as lord - 1) opens the stockpile's
+// page for that lord, whichever lord it is; another lord's tile does not.
+TEST_F(MapPointerTest, AStockpileDividerOpensTheStockpilePageForEveryLord) {
+    WorldMap& m = g_world_map;
+    struct Case {
+        int32_t local, tile_owner;
+        bool opens;
+    };
+    for (const Case& c : {Case{1, 1, true}, Case{2, 2, true}, Case{8, 8, true}, Case{1, 2, false}, Case{2, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "lord " << c.local << ", tile of lord " << c.tile_owner);
+        g_screen_state = ScreenState{};
+        g_screen_state.screen = SCREEN_GAME;
+        g_screen_state.requested_screen = -1;
+        g_panel_selection = PanelSelection{};
+        g_net_session.local_slot = c.local;
+        g_lords_state.lords[c.local].key_buildings[KEY_BUILDING_GOODS_YARD].slot = 7;
+        const int32_t t = test::tile(160, 160);
+        m.tile_flags[t] |= TILE_WALL_FIXED;
+        m.owner[t] = static_cast<uint8_t>(c.tile_owner - 1);
+        pointer_at(160, 160, false, false, true);
+        map_pointer_dispatch(0);
+        if (c.opens) {
+            EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME_INFO);
+            EXPECT_EQ(g_screen_state.info_page, 11);
+            EXPECT_EQ(g_panel_selection.building, 7);
+        } else {
+            EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME_INFO);
+            EXPECT_EQ(g_panel_selection.building, 0);
+        }
+        m.tile_flags[t] &= ~TILE_WALL_FIXED;
+        m.owner[t] = 0;
+        g_lords_state.lords[c.local].key_buildings[KEY_BUILDING_GOODS_YARD].slot = 0;
+    }
+    g_net_session.local_slot = 1;
+}
+
 TEST_F(MapPointerTest, RefusalLinesByCode) {
     EXPECT_STREQ(placement_refusal_line(3), "placement_warning2.wav");
     EXPECT_STREQ(placement_refusal_line(7), "placement_warning6.wav");

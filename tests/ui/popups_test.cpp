@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 namespace vk {
 namespace {
 
@@ -143,19 +146,148 @@ TEST_F(PopupTest, BlocksTheScreenEverywhereOnTheFrontEndButOnlyUnderThePointerIn
 }
 
 TEST_F(PopupTest, DebugWindowsDragByTheirTitleBarAndStayAboveThePanel) {
+    // Frame by frame as the main loop runs it: the mouse's frame state,
+    // then the window's input.
     open_popup(g_popup_main, POPUP_DEBUG_TILE, 0);  // (267, 3) 400 x 142
-    g_cursor_set.mouse_x = 300;
-    g_cursor_set.mouse_y = 8;
-    g_cursor_set.left_pressed = g_cursor_set.left_held = 1;
+    CursorSet& c = g_cursor_set;
+    c.set_mouse_event(300, 8, MOUSE_LEFT_DOWN);
+    c.update_mouse_state();
     popup_input(g_popup_main);
     EXPECT_EQ(g_popup_main.dragging, 1);
-    g_cursor_set.left_pressed = 0;
-    g_cursor_set.mouse_y = 590;
+    c.set_mouse_event(300, 590, MOUSE_MOVE);
+    c.update_mouse_state();
     popup_input(g_popup_main);
     EXPECT_EQ(g_popup_main.shown.y, 600 - 128 - 142);
-    g_cursor_set.left_held = 0;
+    c.set_mouse_event(300, 590, MOUSE_LEFT_UP);
+    c.update_mouse_state();
     popup_input(g_popup_main);
     EXPECT_EQ(g_popup_main.dragging, 0);
+}
+
+// The frame's input as the main loop runs it: the slider window, the main
+// window unless the pointer is over the slider, then the screen's list
+// unless the pointer is over a popup. The screen's list records what it
+// saw of the left button.
+class PopupClickTest : public PopupTest {
+protected:
+    static constexpr int32_t POPUP_ID = 4242;
+    static inline int32_t closes = 0;
+    static inline int32_t seen_pressed = 0, seen_held = 0, seen_released = 0;
+
+    static void close_window(int32_t) {
+        ++closes;
+        open_popup(g_popup_main, POPUP_NONE, 0);
+    }
+    static void screen_frame(int32_t) {
+        const CursorSet& c = g_cursor_set;
+        seen_pressed += c.left_pressed;
+        seen_held += c.left_held;
+        seen_released += c.left_released;
+    }
+
+    Widget screen_table_[2] = {};
+    WidgetList screen_list_;
+
+    void SetUp() override {
+        PopupTest::SetUp();
+        closes = seen_pressed = seen_held = seen_released = 0;
+        // A 200 x 100 popup (216 x 120 in its frame) centred above the
+        // panel at (292, 176), with a button at (20, 20), 60 x 30, that
+        // closes it. Registered once for the program (the registry keeps it).
+        static Widget popup_table[2] = {};
+        static WidgetList popup_list;
+        static PopupTemplate popup;
+        static const bool registered = [] {
+            popup_table[0].kind = WIDGET_BUTTON;
+            popup_table[0].x = 20;
+            popup_table[0].y = 20;
+            popup_table[0].width = 60;
+            popup_table[0].height = 30;
+            popup_table[0].on_input = close_window;
+            widget_list_bind(popup_list, popup_table);
+            register_popup_template(popup, POPUP_ID, POPUP_CENTRED, POPUP_CENTRED, 200, 100, POPUP_FLAG_FRAME24,
+                                    nullptr, &popup_list);
+            return true;
+        }();
+        (void)registered;
+        screen_table_[0].kind = WIDGET_FRAME;
+        screen_table_[0].on_input = screen_frame;
+        widget_list_bind(screen_list_, screen_table_);
+    }
+
+    void frame(std::initializer_list<int32_t> events, int32_t x, int32_t y) {
+        for (int32_t e : events) g_cursor_set.set_mouse_event(x, y, e);
+        host_.clock_ms += 16;
+        g_cursor_set.update_mouse_state();
+        popup_input(g_popup_slider);
+        if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
+        if (!g_popup_slider.pointer_over && !g_popup_main.pointer_over) widget_list_input(screen_list_);
+    }
+    int32_t seen() const { return seen_pressed + seen_held + seen_released; }
+};
+
+TEST_F(PopupClickTest, AClickAPopupTakesNeverReachesTheScreen) {
+    constexpr int32_t BX = 320, BY = 210, MAP_X = 20, MAP_Y = 20;  // on the button; on the map
+    struct Frame {
+        std::initializer_list<int32_t> events;
+        int32_t x, y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"a click", {{{MOUSE_LEFT_DOWN}, BX, BY}, {{MOUSE_LEFT_UP}, BX, BY}, {{}, BX, BY}}},
+        {"a tap within one frame", {{{MOUSE_LEFT_DOWN, MOUSE_LEFT_UP}, BX, BY}, {{}, BX, BY}, {{}, BX, BY}}},
+        {"a slow click", {{{MOUSE_LEFT_DOWN}, BX, BY}, {{}, BX, BY}, {{}, BX, BY}, {{MOUSE_LEFT_UP}, BX, BY}}},
+        {"released over the map",
+         {{{MOUSE_LEFT_DOWN}, BX, BY},
+          {{MOUSE_MOVE}, MAP_X, MAP_Y},
+          {{MOUSE_LEFT_UP}, MAP_X, MAP_Y},
+          {{}, MAP_X, MAP_Y}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_cursor_set = CursorSet{};
+        closes = seen_pressed = seen_held = seen_released = 0;
+        open_popup(g_popup_main, POPUP_ID, 0);
+        ASSERT_EQ(g_popup_main.shown.x, 292);
+        ASSERT_EQ(g_popup_main.shown.y, 176);
+        for (const Frame& f : c.frames) frame(f.events, f.x, f.y);
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+        EXPECT_EQ(seen(), 0);
+        // The next click on the map is the map's.
+        frame({MOUSE_LEFT_DOWN, MOUSE_LEFT_UP}, MAP_X, MAP_Y);
+        frame({}, MAP_X, MAP_Y);
+        EXPECT_EQ(seen_pressed, 1);
+        EXPECT_EQ(seen_released, 1);
+    }
+}
+
+TEST_F(PopupClickTest, APressOverThePopupIsItsOwnEvenWhereNothingTakesIt) {
+    open_popup(g_popup_main, POPUP_ID, 0);
+    frame({MOUSE_LEFT_DOWN}, 480, 270);  // inside the frame, beside the button
+    frame({MOUSE_MOVE}, 20, 20);
+    frame({MOUSE_LEFT_UP}, 20, 20);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(seen(), 0);
+    // Beside the popup on the game view the map takes the click.
+    frame({MOUSE_LEFT_DOWN}, 20, 20);
+    frame({MOUSE_LEFT_UP}, 20, 20);
+    EXPECT_EQ(seen_pressed, 1);
+    EXPECT_EQ(seen_released, 1);
+}
+
+TEST_F(PopupClickTest, AClickOutsideThatClosesTheSliderGoesOnToTheScreen) {
+    int32_t target = 0;
+    init_slider_popup(g_popup_slider, 0, 10, 5, &target, nullptr);
+    open_popup_at(g_popup_slider, POPUP_SLIDER, 100, 100);
+    frame({MOUSE_LEFT_DOWN}, 20, 20);
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE);
+    frame({MOUSE_LEFT_UP}, 20, 20);
+    EXPECT_EQ(seen_pressed, 1);
+    EXPECT_EQ(seen_released, 1);
 }
 
 TEST(SliderScale, NarrowRangesAreLinearWideOnesGiveTheLowestFifthFourPositionsAUnit) {

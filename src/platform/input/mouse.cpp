@@ -29,6 +29,7 @@ CursorSet::CursorSet() {
 void CursorSet::set_mouse_event(int32_t x, int32_t y, int32_t event) {
     raw_x = static_cast<int16_t>(x);
     raw_y = static_cast<int16_t>(y);
+    const uint8_t held = raw_buttons;
     switch (event) {
         case MOUSE_LEFT_DOWN: raw_buttons |= RAW_LEFT; break;
         case MOUSE_LEFT_UP: raw_buttons &= static_cast<uint8_t>(~RAW_LEFT); break;
@@ -38,6 +39,12 @@ void CursorSet::set_mouse_event(int32_t x, int32_t y, int32_t event) {
         case MOUSE_MIDDLE_UP: raw_buttons &= static_cast<uint8_t>(~RAW_MIDDLE); break;
         default: break;
     }
+    // Each change waits to be shown; beyond four, a press and release
+    // between them are dropped.
+    const uint8_t bits[3] = {RAW_LEFT, RAW_RIGHT, RAW_MIDDLE};
+    for (int32_t i = 0; i < 3; ++i)
+        if (((held ^ raw_buttons) & bits[i]) != 0)
+            raw_changes[i] = static_cast<uint8_t>(raw_changes[i] < 4 ? raw_changes[i] + 1 : 3);
 }
 
 void CursorSet::set_wheel_delta(int32_t delta) { raw_wheel = static_cast<int16_t>(std::clamp(delta, -32768, 32767)); }
@@ -55,8 +62,12 @@ void CursorSet::edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pr
     held = now_held;
 }
 
-// Only the state at frame time counts: a press and release between two
-// frames leaves no edge.
+int32_t CursorSet::sampled(uint8_t bit, int32_t shown, uint8_t& changes) {
+    if (changes == 0) return (raw_buttons & bit) ? 1 : 0;
+    --changes;
+    return 1 - shown;
+}
+
 void CursorSet::update_mouse_state() {
     const uint32_t now = now_ms();
     prev_x = mouse_x;
@@ -77,11 +88,12 @@ void CursorSet::update_mouse_state() {
         if (screen_y >= d.desktop_height - 1) k.down = 1;
     }
 
-    edge((raw_buttons & RAW_RIGHT) ? 1 : 0, right_held, prev_right_held, right_pressed, right_released);
-    edge((raw_buttons & RAW_MIDDLE) ? 1 : 0, middle_held, prev_middle_held, middle_pressed, middle_released);
+    edge(sampled(RAW_RIGHT, right_held, raw_changes[1]), right_held, prev_right_held, right_pressed, right_released);
+    edge(sampled(RAW_MIDDLE, middle_held, raw_changes[2]), middle_held, prev_middle_held, middle_pressed,
+         middle_released);
 
-    const int32_t left_now = (raw_buttons & RAW_LEFT) ? 1 : 0;
-    if (left_now && !left_held) {
+    const int32_t left_now = sampled(RAW_LEFT, left_down, raw_changes[0]);
+    if (left_now && !left_down) {
         click_state = static_cast<int32_t>(now);
         press_x = raw_x;
         press_y = raw_y;
@@ -91,7 +103,8 @@ void CursorSet::update_mouse_state() {
         click_state = (raw_x == press_x && raw_y == press_y && click_state != CLICK_MOVED_WHILE_HELD) ? CLICK_IN_PLACE
                                                                                                       : CLICK_ELSEWHERE;
     }
-    edge(left_now, left_held, prev_left_held, left_pressed, left_released);
+    edge(left_now, left_down, prev_left_held, left_pressed, left_released);
+    left_held = left_down;
 
     if (changed) {
         last_change_time = now;
@@ -113,7 +126,20 @@ void CursorSet::reset_mouse_clicks() {
     left_pressed = middle_pressed = right_pressed = 0;
     left_held = middle_held = right_held = 0;
     prev_left_held = prev_middle_held = prev_right_held = 0;
+    left_down = 0;
+    left_taken = 0;
     raw_buttons = 0;
+    for (uint8_t& n : raw_changes) n = 0;
+}
+
+void CursorSet::take_left_press() {
+    if (left_pressed) left_taken = 1;
+}
+
+void CursorSet::hide_taken_left() {
+    if (!left_taken) return;
+    left_pressed = left_held = left_released = 0;
+    if (!left_down) left_taken = 0;
 }
 
 // --- the drag box ---

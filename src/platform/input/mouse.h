@@ -74,6 +74,13 @@ struct CursorSet {
     int32_t left_held = 0, middle_held = 0, right_held = 0;
     int32_t prev_left_held = 0, prev_middle_held = 0, prev_right_held = 0;
     int32_t wheel = WHEEL_STILL;
+    // The left button as sampled (the edges are made from it): left_held
+    // shows it unless the press is hidden (below).
+    int32_t left_down = 0;
+    // The left button's current press was taken by a window over the
+    // screen (a popup or a menu panel): the screen's own widgets and the map
+    // do not see it, nor its holding or its release (hide_taken_left).
+    int32_t left_taken = 0;
     // The drag box: corners in view-surface pixels (for drawing), the same
     // in unzoomed pixels (for selecting), and a fixed box around the pointer.
     int32_t view_box[4] = {};
@@ -119,6 +126,9 @@ struct CursorSet {
     int16_t raw_x = 0, raw_y = 0;
     int16_t raw_wheel = 0;
     uint8_t raw_buttons = 0;
+    // Changes of each button's raw bit not shown yet (left, right, middle):
+    // a press and release between two frames is two changes.
+    uint8_t raw_changes[3] = {};
 
     CursorSet();
 
@@ -127,9 +137,19 @@ struct CursorSet {
     void set_wheel_delta(int32_t delta);
 
     // --- per frame ---
+    // Every press and release counts, one change of a button a frame: a
+    // press and release between two frames (a fast click, a tap) shows the
+    // press in this frame and the release in the next.
     void update_mouse_state();
     int32_t point_in_rect(int32_t x, int32_t y, int32_t width, int32_t height) const;
     void reset_mouse_clicks();
+    // A window over the screen took this frame's left press: the press, the
+    // holding and the release are its own.
+    void take_left_press();
+    // Hides the frame's left-button states from what runs after the windows
+    // (the screen's widgets, the map) while the press is a window's; the
+    // press is the window's until its release has been hidden.
+    void hide_taken_left();
 
     // --- cursors ---
     // Loads the two groups: the animated cursor files and the built-in
@@ -154,6 +174,8 @@ struct CursorSet {
 
 private:
     void edge(int32_t now_held, int32_t& held, int32_t& prev, int32_t& pressed, int32_t& released);
+    // The state a button shows this frame (see update_mouse_state).
+    int32_t sampled(uint8_t bit, int32_t shown, uint8_t& changes);
     void show_slot(int32_t slot);
     int32_t load_ani_slot(int32_t slot, const char* name);
     void load_builtin_slot(int32_t slot, int32_t resource);

@@ -502,12 +502,15 @@ void build_area_right_click(int32_t page) {
     if (page > 0) panel_button_action(page);
 }
 
-int32_t append_main_row(Widget* out, int32_t room) {
+bool main_row_on_page_panel(int32_t id) { return id == 71 || id == -4 || id <= -10; }
+
+int32_t append_main_row(Widget* out, int32_t room, bool page_panel) {
     int32_t n = 0;
     if (room < 1) return 0;
     out[n++] = make(WIDGET_GROUP_HEADER, 0, 0, 0, 0, panel_button_action, 0, draw_main_row_button, 0, 0);
     for (const MainRowSpec& b : MAIN_ROW) {
         if (n >= room) break;
+        if (page_panel && !main_row_on_page_panel(b.id)) continue;
         const int32_t kind = WIDGET_BUTTON | WIDGET_GROUP_MEMBER | (b.top_layer ? WIDGET_TOP_LAYER : 0);
         Widget w = make(kind, b.x, b.y, 30, 30, nullptr, b.id, nullptr, WIDGET_STYLE_SPRITE, b.style);
         w.tooltip = b.tooltip | (b.sound << 16);

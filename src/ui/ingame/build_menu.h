@@ -51,8 +51,13 @@ void build_area_right_click(int32_t page);
 
 // The menu's widget records, appended to a screen's table: the main row
 // (both game views), and the page blocks of screen 14. Each returns the
-// number of records written (at most `room`).
-int32_t append_main_row(Widget* out, int32_t room);
+// number of records written (at most `room`). The page panel (screen 16)
+// keeps of the main row the report button and the editor's buttons: the
+// page's own controls and drawings take the build tabs' row and the right
+// column.
+int32_t append_main_row(Widget* out, int32_t room, bool page_panel = false);
+// Whether a main-row button belongs to the page panel's row.
+bool main_row_on_page_panel(int32_t id);
 int32_t append_build_pages(Widget* out, int32_t room);
 
 // The build code of a page's buttons, in table order, for tests: the

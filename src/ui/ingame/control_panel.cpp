@@ -469,9 +469,13 @@ void panel_draw_page() {
         if (d.screen_mode == 4) {
             g_sprite_store.draw_image(PANEL_COLLECTION, PANEL_FACE_SMALL, panel_x(0), panel_y(472));
         } else {
+            // The whole page area is cleared first: a page draws on nothing
+            // of the page before it, of the game view's panel (the build
+            // tabs, the date) or of its own last frame, whatever the face's
+            // picture leaves uncovered.
             const uint16_t colour = d.ui_colours[COLOUR_SAGE];
             const int32_t top = page == PAGE_BARRACKS ? 405 : 406;
-            g_shape_painter.fill_rect(panel_x(0), panel_y(top), panel_x(799), panel_y(471), colour);
+            g_shape_painter.fill_rect(panel_x(0), panel_y(top), panel_x(799), panel_y(599), colour);
             if (page == PAGE_BARRACKS) g_sprite_store.draw_image(PANEL_COLLECTION, 4, panel_x(0), panel_y(405));
             else g_sprite_store.draw_image(PANEL_COLLECTION, 2, panel_x(0), panel_y(430));
         }

@@ -74,7 +74,7 @@ struct TableWriter {
     void add(const Widget& w) {
         if (n < TABLE_ROOM - 1) out[n++] = w;
     }
-    void add_main_row() { n += append_main_row(out + n, TABLE_ROOM - 1 - n); }
+    void add_main_row(bool page_panel = false) { n += append_main_row(out + n, TABLE_ROOM - 1 - n, page_panel); }
     void add_build_pages() { n += append_build_pages(out + n, TABLE_ROOM - 1 - n); }
     void add_panel_pages() { n += append_panel_pages(out + n, TABLE_ROOM - 1 - n); }
     void end() { out[n] = Widget{}; }
@@ -125,7 +125,7 @@ bool g_tables_built = [] {
     // The building status line joins here.
     info.add(alert_button());
     info.add(radar_button());
-    info.add_main_row();
+    info.add_main_row(true);
     // The page-help button and the page blocks.
     info.add_panel_pages();
     info.end();

@@ -36,6 +36,7 @@
 #include "world/minimap.h"
 #include "world/terrain_damage.h"
 #include "world/tile_searcher.h"
+#include "world/tile_searches.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -491,7 +492,9 @@ void map_pointer_dispatch(int32_t) {
         const int32_t t = v.mouse_tile;
         const LordRecord& r = g_lord_records[local_lord()];
         const int32_t yard = r.key_buildings[KEY_BUILDING_GOODS_YARD].slot;
-        if (t >= 0 && t < MAP_TILES && (m.tile_flags[t] & TILE_WALL_FIXED) != 0 && m.owner[t] == local_lord() &&
+        // The stockpile's divider tiles carry the lord in the owner layer
+        // (stored as the lord less one).
+        if (t >= 0 && t < MAP_TILES && (m.tile_flags[t] & TILE_WALL_FIXED) != 0 && wall_owner(m, t) == local_lord() &&
             yard > 0) {
             g_panel_selection.building = yard;
             g_panel_selection.chimp = 0;
@@ -872,7 +875,9 @@ void on_map_pointer_frame(int32_t) {
     // 1. Nothing while the outcome is shown, before the scripted start of
     // military mission 6, or under the start-of-game hint.
     if (outcome_popup_state != 0) return;
-    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 0) return;
+    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 &&
+        g_game_facts.mission_script_flag == 0)
+        return;
     if (overlay_visible(OVERLAY_WARNING)) return;
     if (n.sync_state != 0) {
         if (c.drag_state == 2) {

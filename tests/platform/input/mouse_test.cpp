@@ -40,11 +40,6 @@ protected:
 };
 
 TEST_F(Mouse, EdgesAreFrameStates) {
-    c->set_mouse_event(10, 10, MOUSE_LEFT_DOWN);
-    c->set_mouse_event(10, 10, MOUSE_LEFT_UP);  // within one frame: no edge
-    frame();
-    EXPECT_EQ(c->left_pressed + c->left_released + c->left_held, 0);
-
     c->set_mouse_event(10, 10, MOUSE_RIGHT_DOWN);
     frame();
     EXPECT_EQ(c->right_pressed, 1);
@@ -64,6 +59,141 @@ TEST_F(Mouse, EdgesAreFrameStates) {
     EXPECT_EQ(c->raw_buttons, 0);
     frame();
     EXPECT_EQ(c->middle_pressed + c->middle_released, 0);
+}
+
+// A press and release between two frames (a fast click, a touchpad tap)
+// is not lost: the press shows in the first frame, the release in the next.
+TEST_F(Mouse, APressAndReleaseWithinOneFrameBothCount) {
+    struct Case {
+        const char* button;
+        int32_t down, up;
+        const int32_t CursorSet::*pressed;
+        const int32_t CursorSet::*held;
+        const int32_t CursorSet::*released;
+    };
+    const Case cases[] = {
+        {"left", MOUSE_LEFT_DOWN, MOUSE_LEFT_UP, &CursorSet::left_pressed, &CursorSet::left_held,
+         &CursorSet::left_released},
+        {"right", MOUSE_RIGHT_DOWN, MOUSE_RIGHT_UP, &CursorSet::right_pressed, &CursorSet::right_held,
+         &CursorSet::right_released},
+        {"middle", MOUSE_MIDDLE_DOWN, MOUSE_MIDDLE_UP, &CursorSet::middle_pressed, &CursorSet::middle_held,
+         &CursorSet::middle_released},
+    };
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.button);
+        c = std::make_unique<CursorSet>();
+        c->set_mouse_event(10, 10, e.down);
+        c->set_mouse_event(10, 10, e.up);
+        frame();
+        EXPECT_EQ((*c).*e.pressed, 1);
+        EXPECT_EQ((*c).*e.held, 1);
+        EXPECT_EQ((*c).*e.released, 0);
+        frame();
+        EXPECT_EQ((*c).*e.pressed, 0);
+        EXPECT_EQ((*c).*e.held, 0);
+        EXPECT_EQ((*c).*e.released, 1);
+        frame();
+        EXPECT_EQ((*c).*e.pressed + (*c).*e.held + (*c).*e.released, 0);
+    }
+    // A left tap is a click in place.
+    c = std::make_unique<CursorSet>();
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    EXPECT_EQ(c->click_state, static_cast<int32_t>(host.clock_ms));
+    frame();
+    EXPECT_EQ(c->click_state, CLICK_IN_PLACE);
+    // A second press while the button was released since the last frame:
+    // the release, then the press.
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
+    EXPECT_EQ(c->left_released, 1);
+    EXPECT_EQ(c->left_held, 0);
+    frame();
+    EXPECT_EQ(c->left_pressed, 1);
+    EXPECT_EQ(c->left_held, 1);
+    frame();
+    EXPECT_EQ(c->left_pressed + c->left_released, 0);
+    EXPECT_EQ(c->left_held, 1);
+    // Two taps between two frames: two clicks, one change a frame.
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    for (int32_t i = 0; i < 2; ++i) {
+        c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+        c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    }
+    const int32_t expected[4][2] = {{1, 0}, {0, 1}, {1, 0}, {0, 1}};  // pressed, released
+    for (const auto& e : expected) {
+        frame();
+        EXPECT_EQ(c->left_pressed, e[0]);
+        EXPECT_EQ(c->left_released, e[1]);
+    }
+    frame();
+    EXPECT_EQ(c->left_pressed + c->left_held + c->left_released, 0);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
+    // A message that repeats the button's state is no change.
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    frame();
+    EXPECT_EQ(c->left_pressed + c->left_released, 0);
+    // Reset after a tap's press: the release is not shown.
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    c->set_mouse_event(40, 50, MOUSE_LEFT_DOWN);
+    c->set_mouse_event(40, 50, MOUSE_LEFT_UP);
+    frame();
+    EXPECT_EQ(c->left_pressed, 1);
+    c->reset_mouse_clicks();
+    frame();
+    EXPECT_EQ(c->left_pressed + c->left_held + c->left_released, 0);
+}
+
+// A press taken by a window over the screen: what runs after the windows
+// sees neither it, nor its holding, nor its release; the next press is seen.
+TEST_F(Mouse, APressTakenByAWindowIsHiddenToItsRelease) {
+    struct Step {
+        int32_t event;                    // before the frame; MOUSE_MOVE for none
+        bool take;                        // the window takes the frame's press
+        int32_t pressed, held, released;  // as seen after the windows
+    };
+    // A slow click taken, a tap taken, then a click the window leaves.
+    const Step steps[] = {
+        {MOUSE_LEFT_DOWN, true, 0, 0, 0},
+        {MOUSE_MOVE, false, 0, 0, 0},
+        {MOUSE_MOVE, false, 0, 0, 0},
+        {MOUSE_LEFT_UP, false, 0, 0, 0},
+        {-1, true, 0, 0, 0},
+        {MOUSE_MOVE, false, 0, 0, 0},
+        {MOUSE_LEFT_DOWN, false, 1, 1, 0},
+        {MOUSE_LEFT_UP, false, 0, 0, 1},
+        {MOUSE_MOVE, false, 0, 0, 0},
+    };
+    int32_t n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        if (s.event == -1) {
+            c->set_mouse_event(10, 10, MOUSE_LEFT_DOWN);
+            c->set_mouse_event(10, 10, MOUSE_LEFT_UP);
+        } else {
+            c->set_mouse_event(10, 10, s.event);
+        }
+        frame();
+        if (s.take) c->take_left_press();
+        c->hide_taken_left();
+        EXPECT_EQ(c->left_pressed, s.pressed);
+        EXPECT_EQ(c->left_held, s.held);
+        EXPECT_EQ(c->left_released, s.released);
+    }
+    // Taking without a press this frame takes nothing.
+    c->set_mouse_event(10, 10, MOUSE_LEFT_DOWN);
+    frame();
+    frame();
+    c->take_left_press();
+    c->hide_taken_left();
+    EXPECT_EQ(c->left_held, 1);
 }
 
 TEST_F(Mouse, ClickTracker) {
