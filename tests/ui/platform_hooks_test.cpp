@@ -19,6 +19,7 @@ TEST(PanelVideoEnd, AClosedPanelVideoRedrawsThePanelOnceUntilTheFrameChoosesAnew
     g_screen_state = ScreenState{};
     g_screen_state.panel_video = 1;
     g_screen_state.panel_redraw = 0;
+    g_video_player.panel_closed = 0;  // a close another test left behind
 
     g_video_player.video_close(0);
     note_panel_video_end(g_video_player);
