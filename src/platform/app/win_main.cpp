@@ -271,8 +271,10 @@ bool frame_moved(const Motion& before, const Motion& after) {
     return !(after == before);
 }
 
-// Runs the frame when it is due; otherwise waits for a message or its time.
-void paced_frame(Host* h) {
+}  // namespace
+
+void run_frame_when_due() {
+    Host* h = host();
     FramePace& pace = g_frame_pace;
     const uint32_t now = h->millis();
     const uint32_t wait = pace.wait_ms(now);
@@ -292,8 +294,6 @@ void paced_frame(Host* h) {
     run_frame();
     pace.frame_done(now, frame_moved(before, motion_now()), g_display.picture_changes != pictures);
 }
-
-}  // namespace
 
 void break_frame_chain() { g_frames_chained = false; }
 
@@ -383,7 +383,7 @@ int win_main(const char* command_line) {
                 window_procedure(m);
                 g_frame_pace.note_activity(h->millis());
             } else if ((!d.restore_pending && d.app_active) || g_net_session.networked) {
-                paced_frame(h);
+                run_frame_when_due();
             } else {
                 sound_frame_update();
                 receive_packets();
