@@ -166,9 +166,16 @@ void measure(benchmark::State& state, const std::string& instructions) {
             return;
         }
         const auto started = std::chrono::steady_clock::now();
-        while (read_file(log).find("autotest: running") == std::string::npos &&
+        bool running = false;
+        while (!(running = read_file(log).find("autotest: running") != std::string::npos) &&
                std::chrono::steady_clock::now() - started < START_UP)
             std::this_thread::sleep_for(50ms);
+        if (!running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            state.SkipWithError("the program ran no frame within a minute");
+            return;
+        }
         std::this_thread::sleep_for(SETTLE);
         const long before = cpu_ticks(pid);
         const auto from = std::chrono::steady_clock::now();
@@ -177,8 +184,12 @@ void measure(benchmark::State& state, const std::string& instructions) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
         kill(pid, SIGTERM);
         const bool clean = exited_normally(pid);
-        if (before < 0 || after < before || !clean || read_file(log).find("autotest: running") == std::string::npos) {
-            state.SkipWithError("the program did not run its frames and end cleanly");
+        if (before < 0 || after < before) {
+            state.SkipWithError("the program's processor time could not be read");
+            return;
+        }
+        if (!clean) {
+            state.SkipWithError("the program did not end cleanly on SIGTERM");
             return;
         }
         share = 100.0 * static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
