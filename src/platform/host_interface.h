@@ -150,12 +150,17 @@ public:
     virtual uint32_t screen_pixel_format() = 0;
     // Shows a whole screen image, width pixels per row.
     virtual void show_screen(const uint16_t* pixels, int32_t width, int32_t height) = 0;
+    // The display's refresh rate in frames per second; 0 when unknown.
+    virtual int32_t refresh_rate() { return 0; }
 
     // --- messages ---
     virtual bool peek_message() = 0;                   // a message waits
     virtual bool get_message(WindowMessage& out) = 0;  // takes one (blocking); false for Quit
     virtual void wait_message() = 0;                   // blocks until a message waits
-    virtual void post_message(Msg kind) = 0;           // queues Close or Quit for the window
+    // Blocks until a message waits or timeout_ms milliseconds have passed;
+    // true when a message waits. A host that cannot wait only looks.
+    virtual bool wait_message_for(uint32_t /*timeout_ms*/) { return peek_message(); }
+    virtual void post_message(Msg kind) = 0;  // queues Close or Quit for the window
 
     // --- asynchronous input state ---
     virtual bool key_down(int32_t virtual_key) = 0;         // the key is held now

@@ -3,17 +3,13 @@
 # tooltip over a main-row button and one over a build button, the
 # game-speed overlay, and a confirmation popup over the game view.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1280x1024x24
 
 # The capture's pixels of a rectangle of the screen as "R G B" lines
 # (written whole before a reader sees them, so that a reader that stops
 # early does not break the pipe).
 region() {
-  local file=$1 w=$2 h=$3 x0=$4 y0=$5 x1=$6 y1=$7 y
-  for ((y = y0; y < y1; ++y)); do
-    od -An -tu1 -v -j $((54 + 3 * ((h - 1 - y) * w + x0))) -N $((3 * (x1 - x0))) "$file"
-  done | tr -s ' \n' ' ' | awk '{for (i = 1; i + 2 <= NF; i += 3) print $(i + 2), $(i + 1), $i}' >"$SCRATCH/region"
+  capture_pixels "$@" >"$SCRATCH/region"
   cat "$SCRATCH/region"
 }
 # has COLOUR_PATTERN FILE X0 Y0 X1 Y1: the rectangle holds a pixel of the colour.
@@ -31,7 +27,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,capture=400,quit=420,min_ticks=10$extra" \
-    timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

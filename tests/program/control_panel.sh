@@ -3,23 +3,17 @@
 # popularity and army reports, each opened at frame 3 and captured once
 # its screen change and drawing have run.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1280x1024x24
 
 # The page area (14, 440)-(560, 600) of a capture, as a checksum.
-page_area() {
-  local file=$1 y
-  for ((y = 440; y < 600; ++y)); do
-    od -An -tu1 -v -j $((54 + 3 * ((599 - y) * 800 + 14))) -N $((3 * 546)) "$file"
-  done | md5sum | cut -d' ' -f1
-}
+page_area() { capture_pixels "$1" 800 600 14 440 560 600 | md5sum | cut -d' ' -f1; }
 
 declare -A sums
 for page in 2 4 25 71 72 76; do
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,info_page=$page,capture=120,quit=140,min_ticks=10" \
-    timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
   code=$?
   set -e
   check_run $code

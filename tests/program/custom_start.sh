@@ -5,12 +5,11 @@
 #  2. the list (screen 35, free-build tab) opened afresh, its Start button
 #     clicked (the only free-build map is chosen when the list is built).
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1280x1024x24
 
 run() {
   set +e
-  VALDREMARK_AUTOTEST="$1" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="$1" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -3,15 +3,12 @@
 # in white, the rows below carry white labels each followed by its number
 # in the value colour.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1280x1024x24
 
 # The capture's pixels of a rectangle of the screen as "R G B" lines.
 region() {
-  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5 y
-  for ((y = y0; y < y1; ++y)); do
-    od -An -tu1 -v -j $((54 + 3 * ((599 - y) * 800 + x0))) -N $((3 * (x1 - x0))) "$file"
-  done | tr -s ' \n' ' ' | awk '{for (i = 1; i + 2 <= NF; i += 3) print $(i + 2), $(i + 1), $i}' >"$SCRATCH/region"
+  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5
+  capture_pixels "$file" 800 600 "$x0" "$y0" "$x1" "$y1" >"$SCRATCH/region"
 }
 # count PATTERN X0 Y0 X1 Y1: pixels of the colour in the rectangle.
 count() {
@@ -24,7 +21,7 @@ count() {
 rm -f "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
 VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,popup=2,capture=60,quit=80,min_ticks=10" \
-  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -2,8 +2,7 @@
 # the world over the whole screen with the bottom panel, its radar, the
 # lord's face and the counters, anchored to the bottom of the larger screen.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1280x1024x24
 
 # The pixel (x, y) of the capture as "R G B" in decimal.
 pixel() {
@@ -18,7 +17,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=$mode,map=fixture_castle,counters=1,tile_x=200,tile_y=200,capture=30,quit=40,min_ticks=10" \
-    timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -12,13 +12,12 @@
 #     (opened as its key does), Restart (398,275) and Yes (327,266): the
 #     custom map starts again with the same start values.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1024x768x24
 
 run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
-  VALDREMARK_AUTOTEST="mode=1,$1" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="mode=1,$1" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

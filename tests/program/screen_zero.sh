@@ -1,30 +1,20 @@
 # The program in a real X window under Xvfb, asked for screen 0 at the end
 # of start-up: the window shows the "No views have been found." box, a
 # 400 x 40 box centred in the black 800 x 600 window, with the message
-# written inside it. The screen is read from Xvfb's framebuffer file (XWD format) while
-# the program runs; then SIGTERM ends it through the normal shut-down.
+# written inside it. The screen is read from Xvfb's framebuffer file (XWD
+# format) once the program has run 30 frames (the first presents the
+# screen); then SIGTERM ends it through the normal shut-down. The root
+# window is white, so that the black window stands out from it.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
-
-cat >"$SCRATCH/inside.sh" <<'INSIDE'
-program=$1 scratch=$2
-"$program" 2>"$scratch/stderr" &
-pid=$!
-for _ in $(seq 1 300); do
-  grep -q '^autotest: running$' "$scratch/stderr" && break
-  sleep 0.1
-done
-sleep 0.5  # frames keep presenting the screen
-cp "$scratch/Xvfb_screen0" "$scratch/screen.xwd"
-kill -s TERM $pid
-wait $pid
-INSIDE
+xvfb_start 1024x768x24 -wr -fbdir "$SCRATCH"
 
 set +e
-VALDREMARK_AUTOTEST="ticks=0,screen=0" timeout 90 \
-  xvfb-run -a -s "-screen 0 1024x768x24 -br -fbdir $SCRATCH" \
-  bash "$SCRATCH/inside.sh" "$PROGRAM" "$SCRATCH"
+VALDREMARK_AUTOTEST="ticks=0,screen=0,report=30" "$PROGRAM" 2>"$SCRATCH/stderr" &
+pid=$!
+wait_for_line "$SCRATCH/stderr" '^autotest: frame 30$'
+cp "$SCRATCH/Xvfb_screen0" "$SCRATCH/screen.xwd"
+kill -s TERM $pid
+wait $pid
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "exit code $code"
@@ -39,17 +29,18 @@ field() {
 header=$(field 0) width=$(field 4) height=$(field 5) byte_order=$(field 7) bits=$(field 11) line=$(field 12) colours=$(field 19)
 [ "$bits" -eq 32 ] && [ "$byte_order" -eq 0 ] || fail "framebuffer layout: $bits bits, byte order $byte_order"
 
-# The window is every pixel that is not the root's black; the box is the
+# The window is every pixel that is not the root's white; the box is the
 # colour just inside its top-left corner, and the message's pixels lie
 # inside the box. The game's cursor is drawn where the pointer rests, at the
 # screen's centre: a 96 x 96 square there is left out of every count.
 result=$(od -An -tu4 -v -w"$line" -j $((header + 12 * colours)) "$SCRATCH/screen.xwd" | awk -v W="$width" -v H="$height" '
   function overlap(a0, a1, b0, b1) { return (a1 < b1 ? a1 : b1) - (a0 > b0 ? a0 : b0) + 1 }
   BEGIN { cx0 = W / 2 - 48 + 1; cx1 = cx0 + 95; cy0 = H / 2 - 48 + 1; cy1 = cy0 + 95 }
+  NR == 1 { root = $1 }
   {
     for (x = 1; x <= W; x++) {
       v = $x
-      if (v == 0) continue
+      if (v == root) continue
       if (x >= cx0 && x <= cx1 && NR >= cy0 && NR <= cy1) continue
       if (!wx0 || x < wx0) wx0 = x
       if (x > wx1) wx1 = x

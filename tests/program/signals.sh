@@ -1,17 +1,13 @@
 # SIGTERM and SIGINT end a running game through the normal shut-down with
-# exit code 0.
+# exit code 0, once it has run 30 frames with their ticks.
 source "$(dirname "$0")/common.inc"
 export SDL_VIDEODRIVER=offscreen
 set -m  # background jobs keep the default SIGINT handling
 for sig in TERM INT; do
   : >"$SCRATCH/stderr"
-  VALDREMARK_AUTOTEST="ticks=1" "$PROGRAM" 2>"$SCRATCH/stderr" &
+  VALDREMARK_AUTOTEST="ticks=1,report=30" "$PROGRAM" 2>"$SCRATCH/stderr" &
   pid=$!
-  for _ in $(seq 1 300); do
-    grep -q '^autotest: running$' "$SCRATCH/stderr" && break
-    sleep 0.1
-  done
-  sleep 0.3  # let a few ticks run
+  wait_for_line "$SCRATCH/stderr" '^autotest: frame 30$'
   kill -s $sig $pid
   set +e
   wait $pid

@@ -3,11 +3,9 @@
 # the sample (one band per font size), and each band's text is taller than
 # the one below it (the fonts grow from 16 to 46 pixels).
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1024x768x24
 set +e
-VALDREMARK_AUTOTEST="ticks=0,text_sample=5,capture=5,quit=8" \
-  timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+VALDREMARK_AUTOTEST="ticks=0,text_sample=5,capture=5,quit=8" timeout 90 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "exit code $code"

@@ -1,11 +1,9 @@
 # The program in a real X window under Xvfb: frames with ticks, a screen
 # capture, and the game's own quit request ending it with exit code 0.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
-unset SDL_VIDEODRIVER
+xvfb_start 1024x768x24
 set +e
-VALDREMARK_AUTOTEST="ticks=1,capture=20,quit=40,min_ticks=20,startup_shot=1" \
-  timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+VALDREMARK_AUTOTEST="ticks=1,capture=20,quit=40,min_ticks=20,startup_shot=1" timeout 90 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -71,12 +71,71 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
+    std::string keys;         // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;         // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;  // clock=real: the host's own clock paces the frames
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
 };
 
 Autotest g_autotest;
+
+// The game's clock in an unattended run: it stands still while a frame
+// runs and moves on only by the main loop's waits between frames, which
+// take no time. A run of the same instructions then sees its frames at the
+// same times of the game's clock and runs the same ticks in each, however
+// fast or loaded the machine; it lasts as long as its frames take to run.
+// Everything else is the host's own.
+class SteppedClockHost final : public Host {
+public:
+    Host* real = nullptr;
+    uint32_t clock = 0;
+
+    uint32_t millis() override { return clock; }
+    uint64_t perf_counter() override { return real->perf_counter(); }
+    uint64_t perf_frequency() override { return real->perf_frequency(); }
+    void set_timer_resolution(bool fine) override { real->set_timer_resolution(fine); }
+    DesktopInfo desktop() override { return real->desktop(); }
+    bool create_window(const char* caption) override { return real->create_window(caption); }
+    void place_window(bool full_screen, int32_t x, int32_t y, int32_t w, int32_t h) override {
+        real->place_window(full_screen, x, y, w, h);
+    }
+    Rect client_rect_on_desktop() override { return real->client_rect_on_desktop(); }
+    bool is_foreground() override { return real->is_foreground(); }
+    void focus_window() override { real->focus_window(); }
+    void destroy_window() override { real->destroy_window(); }
+    bool open_screen(int32_t width, int32_t height) override { return real->open_screen(width, height); }
+    void close_screen() override { real->close_screen(); }
+    uint32_t screen_pixel_format() override { return real->screen_pixel_format(); }
+    void show_screen(const uint16_t* pixels, int32_t width, int32_t height) override {
+        real->show_screen(pixels, width, height);
+    }
+    int32_t refresh_rate() override { return real->refresh_rate(); }
+    bool peek_message() override { return real->peek_message(); }
+    bool get_message(WindowMessage& out) override { return real->get_message(out); }
+    void wait_message() override { real->wait_message(); }
+    bool wait_message_for(uint32_t timeout_ms) override {
+        if (real->peek_message()) return true;
+        clock += timeout_ms;
+        return real->peek_message();
+    }
+    void post_message(Msg kind) override { real->post_message(kind); }
+    bool key_down(int32_t virtual_key) override { return real->key_down(virtual_key); }
+    void global_mouse(int32_t& x, int32_t& y) override { real->global_mouse(x, y); }
+    int32_t create_cursor(const uint32_t* argb, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) override {
+        return real->create_cursor(argb, width, height, hot_x, hot_y);
+    }
+    void show_cursor(int32_t handle) override { real->show_cursor(handle); }
+    bool open_audio(AudioSource* source) override { return real->open_audio(source); }
+    void close_audio() override { real->close_audio(); }
+    bool decode_wav(const void* bytes, size_t size, std::vector<int16_t>& out) override {
+        return real->decode_wav(bytes, size, out);
+    }
+    VideoDecoderFactory* video_decoders() override { return real->video_decoders(); }
+};
+
+SteppedClockHost g_stepped_clock;
 
 long value_of(const char* spec, const char* key) {
     const size_t n = std::strlen(key);
@@ -238,6 +297,29 @@ void run_clicks(const Autotest& a) {
     }
 }
 
+// Virtual keys pressed in the frames named and released in the next.
+void run_keys(const Autotest& a) {
+    const char* p = a.keys.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const long frame = std::strtol(p, &end, 10);
+        if (*end != '/') return;
+        const long key = std::strtol(end + 1, &end, 10);
+        WindowMessage m;
+        m.key = static_cast<int32_t>(key);
+        if (frame == a.frames) {
+            m.kind = Msg::KeyDown;
+            window_procedure(m);
+        } else if (frame + 1 == a.frames) {
+            m.kind = Msg::KeyUp;
+            window_procedure(m);
+            std::fprintf(stderr, "autotest: key %ld on screen %d\n", key, g_screen_state.screen);
+        }
+        if (*end != ';') return;
+        p = end + 1;
+    }
+}
+
 // Every font size in white on black, one band of 90 rows per font from the
 // top: a line of letters and digits, then a shadowed, centred line. It is
 // drawn into the back surface (the screen shows it) and into the view
@@ -328,6 +410,14 @@ void autotest_begin() {
     }
     a.act_frame = value_of(spec, "act_frame");
     a.act = text_of(spec, "act");
+    a.keys = text_of(spec, "keys");
+    a.report = value_of(spec, "report");
+    a.real_clock = text_of(spec, "clock") == "real";
+    if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
+        g_stepped_clock.real = host();
+        g_stepped_clock.clock = host()->millis();
+        set_host(&g_stepped_clock);
+    }
     apply_autotest_settings();
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
 }
@@ -373,6 +463,11 @@ void autotest_after_frame() {
     if (a.frames == a.text_sample_frame) draw_text_sample();
     if (a.type_frame >= 0) run_typing(a);
     if (!a.clicks.empty()) run_clicks(a);
+    if (!a.keys.empty()) run_keys(a);
+    if (a.frames == a.report) {
+        std::fprintf(stderr, "autotest: frame %ld\n", a.frames);
+        std::fflush(stderr);
+    }
     report_game(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
@@ -430,6 +525,7 @@ void autotest_note_shutdown_step(const char* step) {
 
 void autotest_end() {
     Autotest& a = g_autotest;
+    if (host() == &g_stepped_clock) set_host(g_stepped_clock.real);
     if (!a.active) return;
     std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames, static_cast<int>(ticks_run),
                  a.shutdown_steps.c_str());

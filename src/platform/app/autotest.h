@@ -36,12 +36,21 @@
 //                menu's quit button), "game_menu" (the in-game menu),
 //                "load_list" (the main menu's load button), "save:NAME"
 //                (the save list's save of the running game as NAME)
+//   keys=F/V;... the virtual key V (a decimal number) pressed in frame F and
+//                released in F + 1, as the keyboard sends it
+//   report=N     after frame N, report "autotest: frame N"
+//   clock=real   the frames follow the machine's clock, as in play; without
+//                it the game's clock stands still while a frame runs and
+//                the waits between frames take no time, so that a run does
+//                the same in each frame however fast the machine is
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
 
 namespace vk {
 
+// Reads the instructions; unless the run keeps the real clock, the game's
+// clock is put in front of the host until autotest_end.
 void autotest_begin();
 // The instructions that override the settings file (mode, name); run again
 // after the file was read.

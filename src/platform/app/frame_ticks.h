@@ -23,6 +23,10 @@ void set_hour_source(HourSource source);
 
 // One frame of the main loop.
 void run_frame();
+// The main loop's turn when no message waits: the frame when it is due
+// (g_frame_pace), else a wait for a message or the frame's time, during
+// which a networked game keeps reading its packets.
+void run_frame_when_due();
 // The next frame measures its time from its own start, not from the start of
 // the previous frame (after a wait for messages, and at start-up).
 void break_frame_chain();

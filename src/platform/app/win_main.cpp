@@ -4,6 +4,7 @@
 #include "missions/message_library.h"
 #include "net/net_session.h"
 #include "platform/app/autotest.h"
+#include "platform/app/frame_pace.h"
 #include "platform/app/frame_ticks.h"
 #include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
@@ -32,6 +33,7 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace vk {
@@ -216,8 +218,8 @@ void draw_frame() {
     s.hover_suppressed = 0;
 
     note_panel_video_end(g_video_player);
-    const bool full_pass = g_game_facts.game_mode == GAME_MODE_TUTORIAL || s.panel_redraw || redraw_all || !game_screen ||
-                           g_ui_root.slide_active || week_flag || panel_page_live();
+    const bool full_pass = g_game_facts.game_mode == GAME_MODE_TUTORIAL || s.panel_redraw || redraw_all ||
+                           !game_screen || g_ui_root.slide_active || week_flag || panel_page_live();
     if (full_pass) {
         if (game_screen) d.present_request = 2;
         screens_run_frame();
@@ -236,7 +238,62 @@ void draw_frame() {
     d.present_frame(0);
 }
 
+// What a frame may have moved, taken before and after it.
+struct Motion {
+    int32_t tick = 0;
+    int32_t scroll_x = 0, scroll_y = 0, zoom = 0, rotation = 0;
+    int32_t screen = 0, sub_screen = 0, popup = 0, slider = 0, panel = 0;
+
+    bool operator==(const Motion&) const = default;
+};
+
+Motion motion_now() {
+    Motion m;
+    m.tick = tick_counter;
+    m.scroll_x = g_world_view.scroll_x;
+    m.scroll_y = g_world_view.scroll_y;
+    m.zoom = g_world_view.zoom;
+    m.rotation = g_world_map.rotation;
+    m.screen = g_screen_state.screen;
+    m.sub_screen = g_screen_state.sub_screen;
+    m.popup = g_popup_main.open_id;
+    m.slider = g_popup_slider.open_id;
+    m.panel = g_menu_panel_stack.open_panel;
+    return m;
+}
+
+// Whether something moved in the frame between the two looks: the world
+// advanced, the view or the screen changed, something plays or is held.
+bool frame_moved(const Motion& before, const Motion& after) {
+    if (g_net_session.networked || video_channel_open(0) || video_channel_open(1)) return true;
+    if (g_ui_root.slide_active) return true;
+    if (g_cursor_set.left_held || g_cursor_set.right_held || g_cursor_set.middle_held) return true;
+    return !(after == before);
+}
+
 }  // namespace
+
+void run_frame_when_due() {
+    Host* h = host();
+    FramePace& pace = g_frame_pace;
+    const uint32_t now = h->millis();
+    const uint32_t wait = pace.wait_ms(now);
+    if (wait > 0) {
+        // A networked game keeps reading its packets while it waits.
+        if (g_net_session.networked) {
+            receive_packets();
+            h->wait_message_for(std::min(wait, NET_POLL_MS));
+        } else {
+            h->wait_message_for(wait);
+        }
+        return;
+    }
+    pace.frame_started(now);
+    const Motion before = motion_now();
+    const uint32_t pictures = g_display.picture_changes;
+    run_frame();
+    pace.frame_done(now, frame_moved(before, motion_now()), g_display.picture_changes != pictures);
+}
 
 void break_frame_chain() { g_frames_chained = false; }
 
@@ -303,9 +360,10 @@ void run_frame() {
 
 int win_main(const char* command_line) {
     if (g_sprite_store.status != 0) return -1;
-    Host* h = host();
-    if (!h) return -1;
+    if (!host()) return -1;
+    // An unattended run may put its own clock in front of the host.
     autotest_begin();
+    Host* h = host();
     // The text table is read from the data folder, which the program has
     // entered by now, before anything else can ask for a text.
     g_text_system.load_text_table();
@@ -313,6 +371,8 @@ int win_main(const char* command_line) {
     break_frame_chain();
     start_up(command_line ? command_line : "");
     autotest_after_start_up();
+    g_frame_pace.set_refresh_rate(h->refresh_rate());
+    g_frame_pace.reset();
 
     Display& d = g_display;
     if (d.quit_state == 0) {
@@ -321,12 +381,14 @@ int win_main(const char* command_line) {
                 WindowMessage m;
                 if (!h->get_message(m)) break;
                 window_procedure(m);
+                g_frame_pace.note_activity(h->millis());
             } else if ((!d.restore_pending && d.app_active) || g_net_session.networked) {
-                run_frame();
+                run_frame_when_due();
             } else {
                 sound_frame_update();
                 receive_packets();
                 break_frame_chain();
+                g_frame_pace.reset();
                 h->wait_message();
             }
             if (d.quit_state == 1) {

@@ -26,10 +26,10 @@ constexpr int32_t PANEL_ROWS = 128;
 // Copies the rectangle src of a surface (source_w x source_h, source_pitch
 // pixels per row) to dst of a target surface, both clipped to their
 // surfaces. The rectangles have the same size; clipping one side moves the
-// other by the same amount.
-void copy_rect(const uint16_t* source, int32_t source_pitch, int32_t source_w, int32_t source_h, Rect src,
+// other by the same amount. True when a target pixel changed.
+bool copy_rect(const uint16_t* source, int32_t source_pitch, int32_t source_w, int32_t source_h, Rect src,
                uint16_t* target, int32_t target_pitch, int32_t target_w, int32_t target_h, Rect dst) {
-    if (!source || !target) return;
+    if (!source || !target) return false;
     int32_t w = std::min(src.width(), dst.width());
     int32_t h = std::min(src.height(), dst.height());
     int32_t sx = src.left, sy = src.top, dx = dst.left, dy = dst.top;
@@ -43,12 +43,17 @@ void copy_rect(const uint16_t* source, int32_t source_pitch, int32_t source_w, i
     clip_start(sy, dy, h);
     w = std::min({w, source_w - sx, target_w - dx});
     h = std::min({h, source_h - sy, target_h - dy});
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return false;
+    bool changed = false;
     for (int32_t row = 0; row < h; ++row) {
-        std::memcpy(target + static_cast<size_t>(dy + row) * target_pitch + dx,
-                    source + static_cast<size_t>(sy + row) * source_pitch + sx,
-                    static_cast<size_t>(w) * sizeof(uint16_t));
+        uint16_t* to = target + static_cast<size_t>(dy + row) * target_pitch + dx;
+        const uint16_t* from = source + static_cast<size_t>(sy + row) * source_pitch + sx;
+        const size_t bytes = static_cast<size_t>(w) * sizeof(uint16_t);
+        if (std::memcmp(to, from, bytes) == 0) continue;
+        std::memcpy(to, from, bytes);
+        changed = true;
     }
+    return changed;
 }
 
 void put_u16(uint8_t* p, uint32_t v) {
@@ -190,7 +195,8 @@ void Display::copy_to_primary(const uint16_t* source, int32_t source_pitch, int3
     dst.right -= screen_rect.left;
     dst.top -= screen_rect.top;
     dst.bottom -= screen_rect.top;
-    copy_rect(source, source_pitch, source_w, source_h, src, primary_, width, width, height, dst);
+    if (copy_rect(source, source_pitch, source_w, source_h, src, primary_, width, width, height, dst))
+        ++picture_changes;
 }
 
 void Display::show_primary() {

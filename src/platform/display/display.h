@@ -91,6 +91,9 @@ public:
     uint16_t* view_pixels = nullptr;
     int32_t mode_changed = 0;
     int32_t static_cursors = 0;
+    // Counts the presents that changed the screen's picture: a frame whose
+    // presents left it as it was showed nothing new.
+    uint32_t picture_changes = 0;
 
     uint16_t ui_colours[UI_COLOUR_COUNT] = {};
 

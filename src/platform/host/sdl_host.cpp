@@ -149,6 +149,7 @@ void SdlHost::apply_placement() {
     }
     SDL_ShowWindow(window_);
     apply_logical_size();
+    repaint_ = true;  // a new place or size: the window shows nothing of the last picture
 }
 
 Rect SdlHost::client_rect_on_desktop() {
@@ -197,12 +198,45 @@ void SdlHost::destroy_window() {
 
 // --- the screen ---
 
+namespace {
+
+// Whether an OpenGL renderer's driver rasterises in software (Mesa's
+// llvmpipe, softpipe and swrast name themselves so). The renderer's context
+// is the current one right after its creation.
+bool draws_on_the_processor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get_string == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+    const unsigned char* name = get_string(GL_RENDERER_NAME);
+    if (name == nullptr) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr ||
+           std::strstr(text, "Software Rasterizer") != nullptr || std::strstr(text, "swrast") != nullptr;
+}
+
+}  // namespace
+
 bool SdlHost::open_screen(int32_t width, int32_t height) {
     close_screen();
     if (window_ == nullptr || width <= 0 || height <= 0) return false;
     // Without a display nobody sees the picture: the software renderer
     // serves and loads no graphics driver.
-    if (!headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!headless_ && !software_driver_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // A graphics driver that draws with the processor (a display without a
+    // graphics card, a remote one) spends far more of it on each present
+    // than SDL's own software renderer, which copies into the window.
+    if (renderer_ != nullptr && draws_on_the_processor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        software_driver_ = true;
+        // The window's own pixels then go to the display as they are, not
+        // through that driver once more.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     screen_w_ = width;
@@ -227,6 +261,13 @@ void SdlHost::close_screen() {
 
 uint32_t SdlHost::screen_pixel_format() { return pixel_format_; }
 
+int32_t SdlHost::refresh_rate() {
+    SDL_DisplayMode mode;
+    const int index = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlHost::show_screen(const uint16_t* pixels, int32_t width, int32_t height) {
     // An image of another size than the open screen is not shown: reading it
     // as the screen's size could run past its end.
@@ -248,6 +289,8 @@ void SdlHost::show_screen(const uint16_t* pixels, int32_t width, int32_t height)
         shown_.assign(static_cast<size_t>(width) * height, 0);
         shown_wide_.assign(static_cast<size_t>(width) * height, 0);
     }
+    if (first > last && !repaint_) return;  // the window shows this picture already
+    repaint_ = false;
     if (first <= last) {
         const uint32_t* widen = widen_.data();
         for (int32_t y = first; y <= last; ++y) {
@@ -295,6 +338,7 @@ bool SdlHost::create_texture() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     shown_.clear();  // a new texture holds nothing yet: the next show uploads it all
+    repaint_ = true;
     const uint32_t format = screen_texture_format(window_);
     SDL_PixelFormat* wide = SDL_AllocFormat(format);
     if (wide == nullptr) return false;
@@ -356,6 +400,19 @@ void SdlHost::wait_message() {
             SDL_Delay(1);  // the event system failed: do not spin
         }
     }
+}
+
+bool SdlHost::wait_message_for(uint32_t timeout_ms) {
+    translate_waiting_events();
+    if (!messages_.empty() || timeout_ms == 0) return !messages_.empty();
+    // Events that make no message (a driver's own) end the wait early: the
+    // caller asks again with what is left of its time.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) == 1) {
+        translate_event(event);
+        translate_waiting_events();
+    }
+    return !messages_.empty();
 }
 
 void SdlHost::translate_waiting_events() {
@@ -450,7 +507,10 @@ void SdlHost::translate_event(const SDL_Event& event) {
             if (renderer_ != nullptr && !create_texture()) close_screen();
             queue(Msg::Paint);
             break;
-        case SDL_RENDER_TARGETS_RESET: queue(Msg::Paint); break;
+        case SDL_RENDER_TARGETS_RESET:
+            repaint_ = true;
+            queue(Msg::Paint);
+            break;
         default: break;
     }
 }
@@ -472,8 +532,17 @@ void SdlHost::translate_window_event(const SDL_WindowEvent& e) {
             queue(Msg::KillFocus);
             break;
         case SDL_WINDOWEVENT_MOVED: queue(Msg::Move, 0, e.data1, e.data2); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: queue(Msg::Size, 0, e.data1, e.data2); break;
-        case SDL_WINDOWEVENT_EXPOSED: queue(Msg::Paint); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            repaint_ = true;
+            queue(Msg::Size, 0, e.data1, e.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            repaint_ = true;
+            queue(Msg::Paint);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: repaint_ = true; break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
             const DesktopInfo desk = desktop();
             queue(Msg::DisplayChange, desk.bits, desk.width, desk.height);

@@ -39,11 +39,16 @@ public:
     bool open_screen(int32_t width, int32_t height) override;
     void close_screen() override;
     uint32_t screen_pixel_format() override;
+    // Presents only when the picture changed or the window lost its
+    // content (exposed, resized, a new texture): an unchanged picture costs
+    // one comparison and nothing of the renderer.
     void show_screen(const uint16_t* pixels, int32_t width, int32_t height) override;
+    int32_t refresh_rate() override;
 
     bool peek_message() override;
     bool get_message(WindowMessage& out) override;
     void wait_message() override;
+    bool wait_message_for(uint32_t timeout_ms) override;
     void post_message(Msg kind) override;
 
     bool key_down(int32_t virtual_key) override;
@@ -103,9 +108,13 @@ private:
     // texture holds: a show converts and uploads only the rows that changed.
     std::vector<uint16_t> shown_;
     std::vector<uint32_t> shown_wide_;
+    // The window's pixels are no longer those last presented: the next show
+    // presents even an unchanged picture.
+    bool repaint_ = true;
     uint32_t pixel_format_ = PIXEL_FORMAT_565;
-    bool headless_ = false;  // a driver without focus ("offscreen", "dummy")
-    int32_t screen_w_ = 0;   // the drawing size of the open screen
+    bool headless_ = false;         // a driver without focus ("offscreen", "dummy")
+    bool software_driver_ = false;  // the graphics driver draws with the processor: SDL's software renderer serves
+    int32_t screen_w_ = 0;          // the drawing size of the open screen
     int32_t screen_h_ = 0;
     uint32_t mouse_buttons_ = 0;  // MK_LBUTTON / MK_RBUTTON / MK_MBUTTON held
     int32_t mouse_x_ = 0;         // last pointer position in drawing pixels

@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "net/net_session.h"
+#include "platform/app/frame_pace.h"
 #include "platform/app/frame_ticks.h"
 #include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
@@ -118,6 +119,69 @@ TEST_F(WinMainTest, InactiveSinglePlayerWindowWaitsInsteadOfRunningFrames) {
     set_host(&host_);
 }
 
+// A host whose clock moves only while the loop waits between frames, as a
+// sleeping program's would; it keeps what the waits asked for.
+struct SleepingHost : test::ScriptedHost {
+    int waits = 0;
+    uint32_t waited_ms = 0;
+    uint32_t longest_wait = 0;
+    bool wait_message_for(uint32_t ms) override {
+        if (!queue.empty()) return true;
+        ++waits;
+        waited_ms += ms;
+        longest_wait = std::max(longest_wait, ms);
+        clock_ms += ms;
+        return !queue.empty();
+    }
+};
+
+WindowMessage activation() {
+    WindowMessage m;
+    m.kind = Msg::ActivateApp;
+    m.key = 1;
+    return m;
+}
+
+TEST_F(WinMainTest, WaitsBetweenFramesKeepTheTicksOfTheGameSpeed) {
+    // A world in play on a screen where nothing moves: the frames soon come
+    // only every idle period, and each owes the ticks of its whole wait.
+    setenv("VALDREMARK_AUTOTEST", "clock=real,ticks=1,quit=130", 1);
+    SleepingHost sleeping;
+    sleeping.queue.push_back(activation());
+    set_host(&sleeping);
+    const uint32_t first_frame = sleeping.clock_ms;  // nothing waits before the first frame
+    EXPECT_EQ(win_main(""), 0);
+    set_host(&host_);
+    const uint32_t span = g_frame_pace.last_frame_start - first_frame;
+    // 130 frames took over five seconds: most of them were idle frames,
+    // slept for rather than spun.
+    EXPECT_GT(span, 5000u);
+    EXPECT_GT(sleeping.waits, 100);
+    EXPECT_LE(sleeping.longest_wait, IDLE_FRAME_MS);
+    // 40 ticks a second (the settings' game speed): one tick for each 25 ms
+    // between the first frame's start and the last one's.
+    EXPECT_EQ(ticks_run, static_cast<int32_t>(span / 25));
+}
+
+TEST_F(WinMainTest, UnattendedRunWaitsOnlyOnItsOwnClock) {
+    // The same run on the game's own clock: the machine's clock never moves
+    // and nothing sleeps, yet the frames and ticks are those of the run
+    // above, time for time.
+    setenv("VALDREMARK_AUTOTEST", "ticks=1,quit=130", 1);
+    SleepingHost sleeping;
+    sleeping.queue.push_back(activation());
+    set_host(&sleeping);
+    const uint32_t start = sleeping.clock_ms;
+    EXPECT_EQ(win_main(""), 0);
+    EXPECT_EQ(host(), &sleeping) << "the run's own clock is gone after it";
+    set_host(&host_);
+    EXPECT_EQ(sleeping.waits, 0);
+    EXPECT_EQ(sleeping.clock_ms, start);
+    const uint32_t span = g_frame_pace.last_frame_start - start;
+    EXPECT_GT(span, 5000u);
+    EXPECT_EQ(ticks_run, static_cast<int32_t>(span / 25));
+}
+
 class FrameTest : public WinMainTest {
 protected:
     void SetUp() override {
@@ -165,6 +229,41 @@ TEST_F(FrameTest, StopTicksLetsNoTickRun) {
     run_frame();
     EXPECT_EQ(g_frame_ticks.ticks_this_frame, 0);
     EXPECT_EQ(ticks_run, 0);
+}
+
+TEST_F(FrameTest, NetworkedGameReadsItsPacketsWhileItWaits) {
+    SleepingHost sleeping;
+    set_host(&sleeping);
+    g_frame_pace = FramePace{};
+    g_net_session.networked = 1;
+    int frames = 0;
+    for (int turn = 0; turn < 200; ++turn) {
+        const int waits = sleeping.waits;
+        run_frame_when_due();
+        if (sleeping.waits == waits) ++frames;
+    }
+    g_net_session.networked = 0;
+    set_host(&host_);
+    // Its waits are no longer than the packet poll, and its frames still
+    // come at the display's pace: a frame every 16 ms, eight waits between.
+    EXPECT_LE(sleeping.longest_wait, NET_POLL_MS);
+    EXPECT_EQ(sleeping.waits, 200 - frames);
+    EXPECT_EQ(g_frame_pace.last_frame_start - 1000u, 16u * static_cast<uint32_t>(frames - 1));
+}
+
+TEST_F(FrameTest, FrameComesOnlyWhenDue) {
+    SleepingHost sleeping;
+    set_host(&sleeping);
+    g_frame_pace = FramePace{};
+    run_frame_when_due();  // the first frame at once
+    EXPECT_EQ(sleeping.waits, 0);
+    EXPECT_EQ(g_frame_pace.last_frame_start, 1000u);
+    run_frame_when_due();  // then a wait for the rest of the display's period
+    EXPECT_EQ(sleeping.waits, 1);
+    EXPECT_EQ(sleeping.waited_ms, 16u);
+    run_frame_when_due();
+    EXPECT_EQ(g_frame_pace.last_frame_start, 1016u);
+    set_host(&host_);
 }
 
 TEST(TickPacing, OwedTicksFollowTheAccumulator) {

@@ -132,6 +132,43 @@ TEST_F(DisplayTest, PresentsAreSpacedTenMilliseconds) {
     EXPECT_EQ(shown_at(10, 10), 0x0F0F);
 }
 
+TEST_F(DisplayTest, OnlyPresentsThatChangeThePictureCount) {
+    create();
+    fill_back(0x1234);
+    d.present_request = 1;
+    d.present_frame(0);
+    const uint32_t first = d.picture_changes;
+    EXPECT_GT(first, 0u);  // the black of start-up became 0x1234
+
+    // The same back surface again: shown, but nothing changed.
+    host_.clock_ms += 20;
+    d.present_request = 1;
+    d.present_frame(0);
+    EXPECT_EQ(d.picture_changes, first);
+
+    // One pixel differs: one change.
+    d.back_pixels[d.width * 300 + 400] = 0x4321;
+    host_.clock_ms += 20;
+    d.present_request = 1;
+    d.present_frame(0);
+    EXPECT_EQ(d.picture_changes, first + 1);
+    EXPECT_EQ(shown_at(400, 300), 0x4321);
+
+    // A game view's present: the view surface and the panel strip, unchanged.
+    std::fill(d.view_pixels, d.view_pixels + VIEW_PITCH * VIEW_HEIGHT, uint16_t{0x1234});
+    host_.clock_ms += 20;
+    d.view_mode = 1;
+    d.present_request = 2;
+    d.present_frame(0);
+    const uint32_t with_view = d.picture_changes;  // the pixel at (400, 300) now comes from the view
+    EXPECT_EQ(with_view, first + 2);
+    host_.clock_ms += 20;
+    d.view_mode = 1;
+    d.present_request = 2;
+    d.present_frame(0);
+    EXPECT_EQ(d.picture_changes, with_view);
+}
+
 TEST_F(DisplayTest, ViewModesCopyTheViewAndThePanelStrip) {
     create();
     g_display.view_origin_x = 150;

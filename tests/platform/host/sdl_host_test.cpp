@@ -315,6 +315,73 @@ TEST_F(SdlHostTest, ScreenShowsPicturesInBothPixelFormats) {
     }
 }
 
+TEST_F(SdlHostTest, UnchangedPictureIsPresentedAgainOnlyAfterAnExposure) {
+    const char* saved = std::getenv("VALDREMARK_PIXEL_FORMAT");
+    const std::string saved_value = saved != nullptr ? saved : "";
+    setenv("VALDREMARK_PIXEL_FORMAT", "565", 1);
+    {
+        SdlHost host;
+        ASSERT_TRUE(host.create_window("Valdremark"));
+        host.place_window(false, 0, 0, 800, 600);
+        ASSERT_TRUE(host.open_screen(800, 600));
+        drain(host);
+        const std::vector<uint16_t> red(800 * 600, 0xF800);
+        host.show_screen(red.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 10, 0xFF0000));
+
+        // The window's pixels are overdrawn behind the host's back: showing
+        // the same picture again draws nothing, so the blue stays.
+        SDL_SetRenderDrawColor(host.renderer(), 0, 0, 255, 255);
+        SDL_RenderClear(host.renderer());
+        host.show_screen(red.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 10, 0x0000FF));
+
+        // The window was exposed: the same picture is drawn again.
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(host.window());
+        push(exposed);
+        EXPECT_EQ(only(drain(host), Msg::Paint).size(), 1u);
+        host.show_screen(red.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 10, 0xFF0000));
+
+        // A changed picture is drawn whatever the window went through.
+        SDL_RenderClear(host.renderer());
+        std::vector<uint16_t> changed = red;
+        changed[300 * 800 + 400] = 0x001F;
+        host.show_screen(changed.data(), 800, 600);
+        EXPECT_TRUE(shows(host, 10, 10, 0xFF0000));
+        EXPECT_TRUE(shows(host, 400, 300, 0x0000FF));
+        host.destroy_window();
+    }
+    if (saved != nullptr) {
+        setenv("VALDREMARK_PIXEL_FORMAT", saved_value.c_str(), 1);
+    } else {
+        unsetenv("VALDREMARK_PIXEL_FORMAT");
+    }
+}
+
+TEST_F(SdlHostTest, TimedWaitReturnsWhenAMessageWaitsOrItsTimeIsOver) {
+    SdlHost host;
+    ASSERT_TRUE(host.create_window("Valdremark"));
+    drain(host);
+    EXPECT_FALSE(host.wait_message_for(0));
+    EXPECT_FALSE(host.wait_message_for(20));  // nothing comes: the time ends the wait
+    // A message waits already, or an event that makes one: the wait ends at
+    // once (a minute's wait would outlast the test's time limit).
+    host.post_message(Msg::Close);
+    EXPECT_TRUE(host.wait_message_for(60000));
+    drain(host);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_TRUE(host.wait_message_for(60000));
+    EXPECT_EQ(only(drain(host), Msg::Close).size(), 1u);
+    EXPECT_GE(host.refresh_rate(), 0);
+    host.destroy_window();
+}
+
 TEST_F(SdlHostTest, PostedCloseAndQuitComeBackInOrder) {
     SdlHost host;
     host.post_message(Msg::Close);
