@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace vk {
@@ -215,7 +214,7 @@ protected:
         widget_list_bind(screen_list_, screen_table_);
     }
 
-    void frame(std::initializer_list<int32_t> events, int32_t x, int32_t y) {
+    void frame(const std::vector<int32_t>& events, int32_t x, int32_t y) {
         for (int32_t e : events) g_cursor_set.set_mouse_event(x, y, e);
         host_.clock_ms += 16;
         g_cursor_set.update_mouse_state();
@@ -229,7 +228,7 @@ protected:
 TEST_F(PopupClickTest, AClickAPopupTakesNeverReachesTheScreen) {
     constexpr int32_t BX = 320, BY = 210, MAP_X = 20, MAP_Y = 20;  // on the button; on the map
     struct Frame {
-        std::initializer_list<int32_t> events;
+        std::vector<int32_t> events;
         int32_t x, y;
     };
     struct Case {
