@@ -139,7 +139,18 @@ void SdlHost::apply_placement() {
     const int32_t x = placement_.x, y = placement_.y;
     const int32_t client_w = placement_.w, client_h = placement_.h;
     if (full_screen) {
-        // The drawing is scaled to the desktop in place of a mode switch.
+        // The drawing is scaled to the desktop in place of a mode switch. The
+        // window covers its display before it is made full screen, so that it
+        // does even where nothing takes it full screen (no window manager), and
+        // again after a renderer made it anew (a mode change opens a new one),
+        // which leaves SDL's full-screen flag on a window of the old size.
+        SDL_Rect b{};
+        const int index = SDL_GetWindowDisplayIndex(window_);
+        if (index >= 0 && SDL_GetDisplayBounds(index, &b) == 0) {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, b.w, b.h);
+            SDL_SetWindowPosition(window_, b.x, b.y);
+        }
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
