@@ -140,17 +140,13 @@ void SdlHost::apply_placement() {
     const int32_t client_w = placement_.w, client_h = placement_.h;
     if (full_screen) {
         // The drawing is scaled to the desktop in place of a mode switch. The
-        // window covers its display before it is made full screen, so that it
-        // does even where nothing takes it full screen (no window manager), and
-        // again after a renderer made it anew (a mode change opens a new one),
-        // which leaves SDL's full-screen flag on a window of the old size.
-        SDL_Rect b{};
-        const int index = SDL_GetWindowDisplayIndex(window_);
-        if (index >= 0 && SDL_GetDisplayBounds(index, &b) == 0) {
-            SDL_SetWindowFullscreen(window_, 0);
-            SDL_SetWindowSize(window_, b.w, b.h);
-            SDL_SetWindowPosition(window_, b.x, b.y);
-        }
+        // window first takes the mode's size and place: a renderer made anew
+        // (each mode change opens one) leaves SDL's full-screen flag on a
+        // window of the old size, and where nothing takes the window full
+        // screen (no window manager) it then shows the mode unscaled.
+        SDL_SetWindowFullscreen(window_, 0);
+        if (client_w > 0 && client_h > 0) SDL_SetWindowSize(window_, client_w, client_h);
+        SDL_SetWindowPosition(window_, x, y);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
