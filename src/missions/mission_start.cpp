@@ -5,10 +5,12 @@
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "military/selection_standins.h"
+#include "military/troop_wave_standins.h"
 #include "missions/availability.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/person_types.h"
 #include "platform/files/file_paths.h"
 #include "platform/host_interface.h"
 #include "net/state_list.h"
@@ -16,6 +18,8 @@
 #include "platform/sound/music_director.h"
 #include "net/game_facts.h"
 #include "world/pitch_ditches.h"
+#include "world/searches_standins.h"
+#include "world/tile_searches.h"
 #include "world/world_map.h"
 
 #include <cstdio>
@@ -82,7 +86,80 @@ void place_builtin_signposts(const char* file) {
             place_building(0, spot.x, spot.y, BUILD_CODE_SIGNPOST, 2, SIGNPOST_VARIANT);
 }
 
+bool is_big_engine(int32_t type) {
+    return type == PERSON_CATAPULT || type == PERSON_TREBUCHET || type == PERSON_SIEGE_TOWER ||
+           type == PERSON_BATTERING_RAM;
+}
+
+bool counts_as_troop(const Chimp& p, int32_t lord, TroopPointsFn points) {
+    return p.status == CHIMP_ACTIVE && p.player == lord && p.dying == 0 && points(p.type) > 0;
+}
+
+// The lord's persons of the type still in the table.
+int32_t live_of_type(int32_t lord, int32_t type) {
+    const ChimpManager& people = g_chimp_manager;
+    int32_t n = 0;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+        const Chimp& p = people.slots[c];
+        if (p.status == CHIMP_ACTIVE && p.player == lord && p.dying == 0 && p.type == type) ++n;
+    }
+    return n;
+}
+
+// The extra wave groups of level 0: group kind, person type, persons a
+// group, groups.
+struct LevelWaves {
+    int32_t mission, group_kind, type, persons, groups;
+};
+constexpr LevelWaves LEVEL_0_WAVES[] = {
+    {15, 9, PERSON_MACEMAN, 10, 3},
+    {18, 5, PERSON_SPEARMAN, 10, 8},
+    {21, 8, PERSON_SWORDSMAN, 5, 3},
+};
+
 }  // namespace
+
+int32_t player_troop_points(int32_t lord, TroopPointsFn points) {
+    const ChimpManager& people = g_chimp_manager;
+    int32_t total = 0;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c)
+        if (counts_as_troop(people.slots[c], lord, points)) total += points(people.slots[c].type);
+    return total;
+}
+
+void thin_player_troops(int32_t lord, int32_t step, int32_t amount, bool keep_last_engines, TroopPointsFn points) {
+    ChimpManager& people = g_chimp_manager;
+    int32_t counter = 0;
+    for (int32_t pass = 0; pass < 3 && amount > 0; ++pass)
+        for (int32_t c = 1; c < CHIMP_SLOTS && amount > 0; ++c) {
+            const Chimp& p = people.slots[c];
+            if (!counts_as_troop(p, lord, points)) continue;
+            if (++counter < step) continue;
+            counter = 0;
+            if (keep_last_engines && is_big_engine(p.type) && live_of_type(lord, p.type) <= 1) continue;
+            amount -= points(p.type);
+            people.delete_chimp(c);
+        }
+}
+
+void apply_mission_level_adjustments(int32_t mission, int32_t level, TroopPointsFn points) {
+    const int32_t lord = g_net_session.local_slot;
+    const LevelWaves* waves = nullptr;
+    for (const LevelWaves& w : LEVEL_0_WAVES)
+        if (w.mission == mission) waves = &w;
+    if (waves == nullptr) return;
+    if (level == 0) {
+        // One group at each of the first points of slot 0, numbered from 1.
+        const SpacedPointTables& p = g_spaced_points;
+        for (int32_t n = 0; n < waves->groups && n < SPACED_LORD_POINTS; ++n)
+            spawn_ai_wave_group(n + 1, waves->group_kind, p.lord_points[0][n].x, p.lord_points[0][n].y, lord,
+                                waves->type, waves->persons);
+    } else if (level == 2 || level == 3) {
+        const int32_t total = player_troop_points(lord, points);
+        const int32_t amount = level == 2 ? total - 2 * total / 3 : total - total / 2;
+        thin_player_troops(lord, level == 2 ? 3 : 2, amount, true, points);
+    }
+}
 
 void derive_feature_flags(const int32_t words[7], int32_t flags[9]) {
     for (int32_t k = 0; k < 9; ++k) flags[k] = 0;
@@ -175,7 +252,8 @@ int32_t scenario_start_map(const char* file) {
     std::memcpy(flags, panel_option_flags, sizeof flags);
     const int32_t script_flag = g_game_facts.mission_script_flag;
     const int16_t lady = game.lady_switch, jester = game.jester_switch;
-    const int32_t mission = g_game_facts.mission, level = level_choice, local_slot = net.local_slot, mode = g_game_facts.game_mode;
+    const int32_t mission = g_game_facts.mission, level = level_choice, local_slot = net.local_slot,
+                  mode = g_game_facts.game_mode;
 
     // 2. The whole file is read and checked; only then are the teams and the
     // world reset (before the chunks replace the tables).
@@ -228,12 +306,15 @@ int32_t scenario_start_map(const char* file) {
     std::memcpy(game.start_army, sc.starting_troops, sizeof game.start_army);
     game.start_popularity = sc.start_popularity * 10;
 
-    // 7. The military campaign's own adjustments.
+    // 7. The military campaign's own adjustments: mission 6's bows and the
+    // level's troops of missions 15, 18 and 21.
     if (mode == GAME_MODE_MILITARY && mission == 6) game.start_goods[GOOD_BOWS] = 8;
+    if (mode == GAME_MODE_MILITARY) apply_mission_level_adjustments(mission, level, troop_points_of_type);
 
-    // 8.
+    // 8. No countdown; the deer of the map are counted.
     sc.countdown_left = 0;
     sc.countdown_running = 0;
+    count_deer();
 
     // 9. The built-in free-build maps' signposts.
     if (mode == GAME_MODE_CUSTOM && scenario_type == 3) place_builtin_signposts(file);
@@ -248,6 +329,8 @@ int32_t scenario_start_map(const char* file) {
     // 11. The feature rows of the mission (a custom launch sets its own
     // afterwards) and the market.
     mission_feature_rows(mission >= 0 && mission < 40 ? mission : 0, game.map_option_flags, game.derived_flags);
+    // The start troops come in waves from now on.
+    g_troop_waves.countdown = 0;
     scenario_apply_start_values();
 
     // 13.

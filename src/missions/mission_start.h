@@ -38,6 +38,24 @@ int32_t mission_preload(int32_t mission);
 // chunks read.
 int32_t scenario_load_briefing_chunks(const char* file);
 
+// The troop value of a person type (the game's table: troop_points_of_type).
+using TroopPointsFn = int32_t (*)(int32_t type);
+// The troop value of the lord's active, living military persons (those of a
+// positive troop value).
+int32_t player_troop_points(int32_t lord, TroopPointsFn points);
+// Takes about `amount` troop points of the lord's military persons away: up
+// to three passes over the person table in index order, a counter kept
+// across the passes counting each such person; every `step`-th is removed
+// and its value subtracted, until the amount is used up. With
+// `keep_last_engines` a catapult, trebuchet, siege tower or battering ram
+// that is the lord's last of its type is counted but kept.
+void thin_player_troops(int32_t lord, int32_t step, int32_t amount, bool keep_last_engines, TroopPointsFn points);
+// The military campaign's level adjustments of missions 15, 18 and 21 for
+// the local player: at level 0 extra wave groups at the first points of the
+// lord point table's slot 0, at levels 2 and 3 a third or half of the troop
+// value taken away; nothing at level 1 or in any other mission.
+void apply_mission_level_adjustments(int32_t mission, int32_t level, TroopPointsFn points);
+
 // The full start of the map file in the maps folder. Returns SAVE_OK, or
 // the SAVE_ERR code of a file that was refused: then nothing of the running
 // game has changed and one line naming the file was printed.

@@ -12,6 +12,7 @@
 #include "buildings/structures.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
+#include "military/troop_wave_standins.h"
 #include "missions/delivery_stats.h"
 #include "missions/scenario.h"
 #include "net/game_facts.h"
@@ -106,6 +107,7 @@ void reset_world_counts() {
     m.playable_size = 400;
 }
 void reset_siege_ai() { g_siege_ai = SiegeAi{}; }
+void reset_troop_waves() { g_troop_waves = TroopWaves{}; }
 // A new scenario's values (no events, a new scenario's date and popularity,
 // everything allowed); the availability derived from them is rederived.
 void reset_scenario() { scenario_clear(); }
@@ -200,6 +202,9 @@ void add_unsaved_state(SaveChunkTable& t) {
     t.add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count");
     t.add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile");
     t.add_unsaved(g_siege_ai, reset_siege_ai, "SiegeAi counters");
+    // The start troops' wave countdown and the deer counted at the start
+    // (set by a game's start).
+    t.add_unsaved(g_troop_waves, reset_troop_waves, "TroopWaves");
     // The lords' game-wide records (highest population, fear, taxes, market
     // sales, kills): counted alike on every machine, not saved.
     t.add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");

@@ -14,6 +14,8 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/ingame/game_views.h"
 #include "ui/overlays.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <strings.h>
 
 namespace vk {
 
@@ -270,6 +273,11 @@ void row_draw(int32_t row) {
     const MenuPanelStack& m = g_menu_panel_stack;
     const CurrentControl& cc = current_control;
     draw_list_row(row == m.selected_row ? 1 : 0, row, 0);
+    // The selected row is outlined in the highlight colour, whatever the
+    // row pictures look like.
+    if (row == m.selected_row && file_list_entry(m.top_row + row) >= 0)
+        draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1,
+                          g_display.pixel_from_rgb(0xFF, 0xFA, 0xCC));
     const int32_t entry = file_list_entry(m.top_row + row);
     if (entry < 0) return;
     int32_t colour = (row == m.selected_row || cc.hover) ? COLOUR_HOVERED : COLOUR_NORMAL;
@@ -342,9 +350,30 @@ void progress_panel_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     else darken_rect(g_bar_x, g_bar_y, g_bar_x + 299, g_bar_y + 14);
 }
 
+// What the loaded file's header tells of its game: the custom map it was
+// started on (the in-game Restart starts that map again), the map's class and
+// whether its attacker bought his army. A file without the map's name in its
+// header names it in its scenario ("NAME.map").
+void take_loaded_header() {
+    const SaveHeaderValues& h = g_save_file_reader.game;
+    char name[LAST_MAP_NAME_SIZE] = {};
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof name - 1), h.scenario_name);
+    if (name[0] == '\0') {
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof name - 1), g_scenario.map_name);
+        const size_t n = std::strlen(name);
+        if (n >= 4 && strcasecmp(name + n - 4, ".map") == 0) name[n - 4] = '\0';
+    }
+    std::memcpy(last_map_name, name, sizeof name);
+    if (h.scenario_type <= 3) scenario_type = static_cast<int32_t>(h.scenario_type);
+    army_purchase_map = h.settings_word != 0 ? 1 : 0;
+    const int32_t tab = custom_tab_of_scenario_type(h.scenario_type);
+    if (g_game_facts.game_mode == GAME_MODE_CUSTOM && tab >= 0) scenario_list_tab = tab;
+}
+
 // The load of the selected entry, after every check passed: the game as it
 // was loaded goes on.
 void after_load() {
+    take_loaded_header();
     ScreenState& s = g_screen_state;
     NetSession& n = g_net_session;
     scenario_list_fresh = 1;
@@ -476,6 +505,9 @@ int32_t file_list_entry(int32_t position) {
 
 void list_saved_games(int32_t panel) {
     scenario_list_fresh = 1;
+    // A new save starts from an empty name (a row's click fills in its name),
+    // so that typing does not add to the name of the save before.
+    if (panel == POPUP_SAVE_GAME) g_edit_fields.clear_text_field(FIELD_SAVE_NAME);
     g_save_file_reader.preview = SavePreview{};
     fill_list(panel, FOLDER_SAVES, networked() ? ".msv" : ".sav", false, false);
     if (networked()) {

@@ -1,6 +1,7 @@
 #include "ui/menu_panels.h"
 
 #include "buildings/lords.h"
+#include "missions/scenario.h"
 #include "net/chore_types.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
@@ -48,6 +49,12 @@ void edit_field_unlocked(int32_t n, bool caret_to_end) {
 void open_in_main_window(int32_t panel) { open_popup(g_popup_main, panel, 1); }
 
 bool networked() { return g_net_session.networked != 0; }
+
+// The game menu's help entry is hidden (not drawn, no action) until the help
+// viewer it opens is built; the help viewer's work turns it on here.
+constexpr int32_t GAME_MENU_HELP = 26;
+constexpr bool HELP_VIEWER_BUILT = false;
+bool help_entry_shown() { return game_menu_entry_shown(GAME_MENU_HELP); }
 
 // Restart applies in the campaigns and in custom scenarios.
 bool restart_available() {
@@ -211,6 +218,7 @@ void label_of(int32_t id, bool available = true) { draw_label_button(get_text(LA
 void value_of(const char* text) { draw_label_button(text, true, true); }
 
 void game_menu_draw(int32_t id) {
+    if (id == GAME_MENU_HELP && !help_entry_shown()) return;
     bool available = true;
     if ((id == 2 || id == 3) && networked()) available = false;
     if (id == 44 && (!restart_available() || editor_test_run)) available = false;
@@ -311,27 +319,30 @@ void name_field_draw(int32_t) {
 void enter_name_draw(int32_t) { draw_label_button(get_text(8, 302), true, false); }
 
 // Frame callbacks of the panels: the title over the tiled frame.
-void game_menu_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 1); }
-void options_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 1); }
+void titled_frame(int32_t panel, int32_t x, int32_t y, int32_t w, int32_t h) {
+    int32_t group = 0, item = 0;
+    menu_panel_title(panel, group, item);
+    draw_panel_frame(x, y, w, h, group, item);
+}
+void game_menu_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_GAME_MENU, x, y, w, h); }
+void options_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_OPTIONS, x, y, w, h); }
 void video_frame(int32_t x, int32_t y, int32_t w, int32_t h) {
-    draw_panel_frame(x, y, w, h, LABEL_GROUP, 4);
+    titled_frame(POPUP_VIDEO_OPTIONS, x, y, w, h);
     shade_rect(x + 102, y + 213, x + 178, y + 252, 16);
 }
-void sound_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 5); }
-void game_options_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 25); }
-void info_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 6); }
-void confirm_frame(int32_t x, int32_t y, int32_t w, int32_t h) {
-    draw_panel_frame(x, y, w, h, LABEL_GROUP, g_menu_panel_stack.question);
-}
-void mp_menu_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 7); }
+void sound_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_SOUND_OPTIONS, x, y, w, h); }
+void game_options_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_GAME_OPTIONS, x, y, w, h); }
+void info_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_INFO_PANEL, x, y, w, h); }
+void confirm_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_CONFIRM, x, y, w, h); }
+void mp_menu_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_MP_GAME_MENU, x, y, w, h); }
 void end_vote_frame(int32_t x, int32_t y, int32_t w, int32_t h) {
-    draw_panel_frame(x, y, w, h, 76, 59);
+    titled_frame(POPUP_MP_END_VOTE, x, y, w, h);
     const uint32_t now = host_millis();
     const int32_t left = std::max(0, 10 - static_cast<int32_t>(now - g_end_vote.arrived_ms) / 1000);
     g_text_system.draw_number(left, x + 20, y + 125, 0, COLOUR_HOVERED, 18, 0, 0);
 }
-void change_name_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, LABEL_GROUP, 45); }
-void enter_name_frame(int32_t x, int32_t y, int32_t w, int32_t h) { draw_panel_frame(x, y, w, h, 5, 6); }
+void change_name_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_CHANGE_NAME, x, y, w, h); }
+void enter_name_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_ENTER_NAME, x, y, w, h); }
 
 // The panels' content, attached to their popups' templates.
 const PopupContent PANEL_CONTENT[] = {
@@ -352,6 +363,35 @@ const PopupContent PANEL_CONTENT[] = {
 }  // namespace
 
 uint32_t host_millis() { return host() ? host()->millis() : 0; }
+
+bool game_menu_entry_shown(int32_t id) { return id != GAME_MENU_HELP || HELP_VIEWER_BUILT; }
+
+void menu_panel_title(int32_t panel, int32_t& group, int32_t& item) {
+    group = LABEL_GROUP;
+    switch (panel) {
+        case POPUP_GAME_MENU: item = 1; break;
+        // The options menu is titled by its own entry's label, not by the
+        // game menu's title.
+        case POPUP_OPTIONS: item = 24; break;
+        case POPUP_VIDEO_OPTIONS: item = 4; break;
+        case POPUP_SOUND_OPTIONS: item = 5; break;
+        case POPUP_GAME_OPTIONS: item = 25; break;
+        case POPUP_INFO_PANEL: item = 6; break;
+        case POPUP_CONFIRM:
+        case POPUP_CONFIRM_WIDE: item = g_menu_panel_stack.question; break;
+        case POPUP_MP_GAME_MENU: item = 7; break;
+        case POPUP_MP_END_VOTE:
+            group = 76;
+            item = 59;
+            break;
+        case POPUP_CHANGE_NAME: item = 45; break;
+        case POPUP_ENTER_NAME:
+            group = 5;
+            item = 6;
+            break;
+        default: item = 0; break;
+    }
+}
 
 void text_button_face(bool hover, int32_t tint) {
     CurrentControl& cc = current_control;
@@ -443,7 +483,15 @@ void menu_confirm(int32_t answer) {
     ScreenState& s = g_screen_state;
     const int32_t q = m.question;
     if (answer == MENU_ANSWER_NO) {
-        if (q == MENU_QUESTION_SCENARIO_WON) g_lord_records[g_net_session.local_slot].outcome = 0;
+        if (q == MENU_QUESTION_SCENARIO_WON) {
+            // Play on: the victory is undone, the triggers that decided it
+            // do not decide again, and the lord must still be alive next
+            // month.
+            g_lord_records[g_net_session.local_slot].outcome = 0;
+            scenario_mark_outcome_triggers_fired();
+            scenario_add_next_month_defeat();
+            outcome_popup_state = 2;
+        }
         pop_menu_panel();
         reset_mouse_clicks();
         return;
@@ -511,6 +559,7 @@ void menu_confirm(int32_t answer) {
         case MENU_QUESTION_SCENARIO_WON:
             set_screen(SCREEN_VICTORY, 0);
             close_menu_panels();
+            outcome_popup_state = 0;
             break;
         default: pop_menu_panel(); break;
     }
@@ -529,7 +578,9 @@ void game_menu_action(int32_t id) {
             if (!networked()) list_saved_games(POPUP_LOAD_GAME);
             break;
         case 24: push_menu_panel(POPUP_OPTIONS); break;
-        case 26: close_menu_panels(); break;
+        case GAME_MENU_HELP:
+            if (help_entry_shown()) close_menu_panels();
+            break;
         case 44:
             if (restart_available() && !editor_test_run) {
                 m.question = MENU_QUESTION_RESTART;
@@ -595,12 +646,16 @@ void video_options_action(int32_t id) {
     Display& d = g_display;
     switch (id) {
         case 11:
-            // The panel offers 800 x 600 and 1024 x 768.
+        case -1:
+            // The panel offers 800 x 600 and 1024 x 768; a click on the value
+            // changes it as its label does.
             ++m.pending_screen_mode;
             if (m.pending_screen_mode >= 3) m.pending_screen_mode = 1;
             break;
-        case 12: m.pending_zoom = m.pending_zoom ? 0 : 1; break;
+        case 12:
+        case -2: m.pending_zoom = m.pending_zoom ? 0 : 1; break;
         case 16:
+        case -3:
             ++m.pending_key_scroll;
             if (m.pending_key_scroll > 2) m.pending_key_scroll = 0;
             break;

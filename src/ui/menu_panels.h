@@ -116,6 +116,12 @@ void text_button_face(bool hover, int32_t tint = 0);
 
 uint32_t host_millis();
 
+// Whether the game menu shows its entry (the help entry waits for the help
+// viewer): a hidden entry is neither drawn nor acts.
+bool game_menu_entry_shown(int32_t id);
+// The title text (group, item) of a panel.
+void menu_panel_title(int32_t panel, int32_t& group, int32_t& item);
+
 // Text-button look of the panels: a box with the label (74, id) centred.
 void panel_button_draw(int32_t id);
 // The panel's frame with its title (group, item), as at (x, y, width).

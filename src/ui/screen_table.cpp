@@ -1,8 +1,11 @@
 #include "ui/screen_table.h"
 
 #include "missions/storyboard.h"
+#include "ui/frontend/briefing.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/frontend/hub_screens.h"
+#include "ui/frontend/standin_screens.h"
 #include "ui/frontend/startup_screens.h"
 #include "ui/ingame/game_views.h"
 #include "ui/debug_windows.h"
@@ -13,16 +16,15 @@ namespace vk {
 
 namespace {
 
-// Screens whose widget table holds no record. 19, 21, 33 and 49 share one.
+// Screens whose widget table holds no record. 21, 33 and 49 share one (19
+// too, once its own screen stands in place of its stand-in).
 Widget g_shared_empty_table[] = {{}};
 Widget g_editor_view_table[] = {{}};
 Widget g_story_table[] = {{}};
-Widget g_credits_table[] = {{}};
 Widget g_intro_table[] = {{}};
 WidgetList g_shared_empty_list(g_shared_empty_table);
 WidgetList g_editor_view_list(g_editor_view_table);
 WidgetList g_story_list(g_story_table);
-WidgetList g_credits_list(g_credits_table);  // also serves the side help popup
 WidgetList g_intro_list(g_intro_table);
 
 Screen g_screen_none;
@@ -88,7 +90,6 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_EDITOR_VIEW, &g_editor_view_list},
     {SCREEN_GAME, &g_game_view_list},
     {SCREEN_GAME_INFO, &g_info_view_list},
-    {SCREEN_MP_ENTRY, &g_shared_empty_list},
     {SCREEN_MP_ENTRY_ALT, &g_shared_empty_list},
     {SCREEN_STORY, &g_story_list},
     {SCREEN_MP_LAUNCH, &g_shared_empty_list},
@@ -99,9 +100,22 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_COMBAT_MENU, &g_combat_menu_list},
     {SCREEN_ECONOMICS_MENU, &g_economics_menu_list},
     {SCREEN_BUILDER_MENU, &g_builder_menu_list},
-    {SCREEN_CREDITS, &g_credits_list},
     {SCREEN_INTRO, &g_intro_list},
     {SCREEN_BLANK, &g_shared_empty_list},
+    {SCREEN_HUB_MAIN, &g_hub_main_list},
+    {SCREEN_HUB_SINGLE_PLAYER, &g_hub_single_list},
+    {SCREEN_HUB_START, &g_hub_start_list},
+    // The screens that stand in for their own work (ui/frontend/standin_screens.h).
+    {SCREEN_MP_ENTRY, &g_standin_back_list},
+    {SCREEN_EDITOR_MENU, &g_standin_back_list},
+    {SCREEN_NEW_MAP_SIZE, &g_standin_back_list},
+    {SCREEN_SCENARIO_TYPE, &g_standin_back_list},
+    {SCREEN_EDITOR_LOAD, &g_standin_back_list},
+    {SCREEN_MILITARY_MISSIONS, &g_standin_back_list},
+    {SCREEN_ECONOMIC_MISSIONS, &g_standin_back_list},
+    {SCREEN_CREDITS, &g_standin_click_list},
+    {SCREEN_VICTORY, &g_standin_click_list},
+    {SCREEN_DEFEAT, &g_standin_click_list},
     {-1, nullptr},
 };
 
@@ -116,6 +130,9 @@ void register_all_screens() {
     register_story_screen();
     register_startup_screens();
     register_frontend_menu_screens();
+    register_hub_screens();
+    register_briefing_screen();
+    register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.
     register_menu_panel_popups();

@@ -7,6 +7,7 @@
 #include "platform/sound/sound_system.h"
 #include "world/world_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -205,24 +206,28 @@ void apply_settings(const SettingsValues& v) {
 }
 
 void load_settings() {
-    // The start-up values of every owner, with the file's defaults.
+    // The start-up values of every owner; the address history is cleared and
+    // the levels set to 1 whatever the file holds.
     SettingsValues v = gather_settings();
-    v.address[0] = v.port[0] = v.phone[0] = v.player_name[0] = '\0';
-    v.autosave_minutes = 10;
-    v.music_volume = v.effects_volume = 80;
-    v.speech_volume = 85;
-    v.cursor_group = 0;
     for (int32_t& l : v.levels) l = 1;
     std::memset(v.address_history, 0, sizeof v.address_history);
-    std::vector<uint8_t> bytes;
     if (std::FILE* file = std::fopen(SETTINGS_FILE_NAME, "rb")) {
-        bytes.resize(SETTINGS_FILE_BYTES + 1);
+        // A short file keeps the start-up value of every field past its end
+        // (its texts there are empty).
+        std::vector<uint8_t> bytes(SETTINGS_FILE_BYTES + 1);
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
         std::fclose(file);
         const int32_t refused = read_settings_bytes(bytes.data(), std::min(bytes.size(), SETTINGS_FILE_BYTES), v);
         if (refused > 0 || bytes.size() != SETTINGS_FILE_BYTES)
-            std::fprintf(stderr, "%s: %d fields out of range, %zu of %zu bytes; defaults used for those\n",
+            std::fprintf(stderr, "%s: %d fields out of range, %zu of %zu bytes; start-up values kept for those\n",
                          SETTINGS_FILE_NAME, refused, bytes.size(), SETTINGS_FILE_BYTES);
+    } else {
+        // No file: the defaults of a first run.
+        v.address[0] = v.port[0] = v.phone[0] = v.player_name[0] = '\0';
+        v.autosave_minutes = 10;
+        v.music_volume = v.effects_volume = 80;
+        v.speech_volume = 85;
+        v.cursor_group = 0;
     }
     apply_settings(v);
     EditFieldSet& f = g_edit_fields;

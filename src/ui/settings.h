@@ -6,8 +6,10 @@
 // campaign mission is completed.
 //
 // The file comes from outside the program: every field is checked, and a
-// field that is out of range, or missing from a short file, keeps its
-// default; a bad file never stops the program.
+// field that is out of range, or missing from a short file, keeps the value
+// it had before the file was read (its owner's start-up value; a text past
+// the end is empty); a bad file never stops the program. Without the file the
+// defaults of a first run apply.
 #pragma once
 
 #include "ui/screens.h"

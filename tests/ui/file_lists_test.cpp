@@ -10,6 +10,8 @@
 #include "platform/savedata/save_file_reader.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
+#include "ui/menu_panels.h"
+#include "ui/popups.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -287,6 +289,66 @@ TEST_F(FileListsTest, AFailedLoadLeavesTheGameAndSaysWhy) {
     EXPECT_NE(std::string(g_file_panel_notice), "");
     EXPECT_EQ(g_lord_records[1].goods[GOOD_GOLD], 99);
     EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME);
+}
+
+// A new save list starts with an empty name: typing does not add to the
+// name of the save before ("town1town2").
+TEST_F(FileListsTest, ASecondSaveStartsFromAnEmptyName) {
+    EditFieldSet& f = g_edit_fields;
+    f.set_text_field(FIELD_SAVE_NAME, "town1");
+    list_saved_games(POPUP_SAVE_GAME);
+    EXPECT_EQ(f.current_field, FIELD_SAVE_NAME);
+    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "");
+    EXPECT_EQ(f.text_field_caret_x(), 0);
+    close_menu_panels();
+    // Back from the overwrite question to the list keeps the typed name.
+    { std::ofstream("saves/town2.sav") << "x"; }
+    list_saved_games(POPUP_SAVE_GAME);
+    f.set_current_text_field("town2");
+    file_panel_action(3);
+    ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_CONFIRM);
+    menu_confirm(MENU_ANSWER_NO);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
+    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "town2");
+}
+
+// The selected row of the load list is outlined in the highlight colour,
+// whatever the row pictures are; other rows and rows past the end are not.
+TEST_F(FileListsTest, TheSelectedRowIsHighlighted) {
+    register_menu_panel_popups();
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    fake_list({1, 2, 3});
+    MenuPanelStack& m = g_menu_panel_stack;
+    m.selected_row = 1;
+    const PopupTemplate* t = find_popup_template(POPUP_LOAD_GAME);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->list, nullptr);
+    const Widget* rows = nullptr;
+    for (const Widget* w = t->list->table; w->kind != WIDGET_END; ++w)
+        if (w->on_input == file_row_click && w->user_id == 0) rows = w;
+    ASSERT_NE(rows, nullptr);
+    const uint16_t highlight = d.pixel_from_rgb(0xFF, 0xFA, 0xCC);
+    auto outlined = [&](int32_t row) {
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, static_cast<uint16_t>(0x0421));
+        CurrentControl& cc = current_control;
+        cc.x = 200;
+        cc.y = 100 + 20 * row;
+        cc.width = 340;
+        cc.height = 20;
+        cc.hover = 0;
+        rows[row].on_draw(row);
+        const uint16_t* p = d.back_pixels;
+        return p[cc.y * d.width + cc.x] == highlight && p[cc.y * d.width + cc.x + 339] == highlight &&
+               p[(cc.y + 19) * d.width + cc.x + 170] == highlight;
+    };
+    EXPECT_TRUE(outlined(1));
+    EXPECT_FALSE(outlined(0));
+    EXPECT_FALSE(outlined(2));
+    m.selected_row = 3;  // past the end of the list
+    EXPECT_FALSE(outlined(3));
+    g_display.shutdown_display();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -284,6 +285,46 @@ TEST_F(GameViewsTest, EnteringTheGameViewIsOneCall) {
     widget_list_input(*g_ui_root.active_list);
     g_lords_state.game.start_buildings_placed = 0;
     screen_registry = held;
+}
+
+// The arrow keys move the view by the key-scroll step for every 10 ms that
+// passed, so it crosses the map as fast whatever the frame rate: 100 frames
+// of 1 ms move as far as 10 frames of 10 ms (one step each), and a first
+// frame moves one step.
+TEST_F(GameViewsTest, ArrowKeysScrollAsFarInATimeWhateverTheFrameRate) {
+    WorldMap& map = g_world_map;
+    const int32_t held_size = map.playable_size;
+    map.playable_size = 400;
+    WorldView& v = g_world_view;
+    KeyScroll& k = g_key_scroll;
+    const KeyScroll held = k;
+    auto scroll_for = [&](int32_t frames, uint32_t frame_ms) {
+        v.scroll_x = 32 * 80;
+        v.scroll_y = 8 * 200;
+        k.scroll_direction = 2;  // right
+        k.step = 4;
+        // A pause of the frames ends any scroll before.
+        host_.clock_ms += 1000;
+        arrow_scroll_frame(0);
+        const int32_t after_first = v.scroll_x;
+        for (int32_t i = 0; i < frames; ++i) {
+            host_.clock_ms += frame_ms;
+            arrow_scroll_frame(0);
+        }
+        k.scroll_direction = 15;
+        arrow_scroll_frame(0);
+        return std::pair<int32_t, int32_t>{after_first - 32 * 80, v.scroll_x - after_first};
+    };
+    const auto fast = scroll_for(100, 1);
+    const auto slow = scroll_for(10, 10);
+    EXPECT_EQ(fast.first, 4) << "the first frame: one step";
+    EXPECT_EQ(slow.first, 4);
+    EXPECT_EQ(slow.second, 40) << "ten steps in 100 ms";
+    EXPECT_EQ(fast.second, 40) << "ten steps in 100 ms of fast frames, not a hundred";
+    const auto uneven = scroll_for(30, 3);  // 90 ms: nine steps, the rest carried
+    EXPECT_EQ(uneven.second, 36);
+    k = held;
+    map.playable_size = held_size;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/menu_panels.h"
 
+#include "buildings/lords.h"
+#include "missions/scenario.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "support/front_end_state.h"
@@ -158,6 +160,105 @@ TEST_F(MenuPanelsTest, LeavingASinglePlayerGameGoesToTheMainMenu) {
     EXPECT_EQ(g_game_facts.game_in_progress, 0);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+}
+
+// The shown values of the video panel change as their labels do.
+TEST_F(MenuPanelsTest, AClickOnAVideoValueChangesItAsItsLabelDoes) {
+    MenuPanelStack& m = g_menu_panel_stack;
+    g_display.screen_mode = 1;
+    options_menu_action(4);
+    video_options_action(-1);
+    EXPECT_EQ(m.pending_screen_mode, 2);
+    video_options_action(-1);
+    EXPECT_EQ(m.pending_screen_mode, 1);
+    EXPECT_EQ(m.pending_key_scroll, 0);
+    video_options_action(-3);
+    EXPECT_EQ(m.pending_key_scroll, 1);
+    video_options_action(-3);
+    video_options_action(-3);
+    EXPECT_EQ(m.pending_key_scroll, 0);
+    EXPECT_EQ(m.pending_zoom, 0);
+    video_options_action(-2);
+    EXPECT_EQ(m.pending_zoom, 1);
+    EXPECT_EQ(g_display.screen_mode, 1) << "nothing applies before Apply";
+}
+
+// Each panel's title; the options menu has its own, not the game menu's.
+TEST_F(MenuPanelsTest, EachPanelHasItsOwnTitle) {
+    struct Case {
+        int32_t panel, group, item;
+    };
+    for (const Case& c :
+         {Case{POPUP_GAME_MENU, 74, 1}, Case{POPUP_OPTIONS, 74, 24}, Case{POPUP_VIDEO_OPTIONS, 74, 4},
+          Case{POPUP_SOUND_OPTIONS, 74, 5}, Case{POPUP_GAME_OPTIONS, 74, 25}, Case{POPUP_INFO_PANEL, 74, 6},
+          Case{POPUP_MP_GAME_MENU, 74, 7}, Case{POPUP_MP_END_VOTE, 76, 59}, Case{POPUP_CHANGE_NAME, 74, 45},
+          Case{POPUP_ENTER_NAME, 5, 6}}) {
+        int32_t group = 0, item = 0;
+        menu_panel_title(c.panel, group, item);
+        EXPECT_EQ(group, c.group) << c.panel;
+        EXPECT_EQ(item, c.item) << c.panel;
+    }
+    g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+    int32_t group = 0, item = 0;
+    menu_panel_title(POPUP_CONFIRM, group, item);
+    EXPECT_EQ(item, MENU_QUESTION_RESTART);
+}
+
+// Until the help viewer exists the game menu's Help entry is not shown and
+// does nothing: the menu stays open.
+TEST_F(MenuPanelsTest, HelpIsHiddenUntilTheHelpViewerExists) {
+    EXPECT_FALSE(game_menu_entry_shown(26));
+    for (int32_t id : {3, 2, 24, 44, 7, 9, 10}) EXPECT_TRUE(game_menu_entry_shown(id)) << id;
+    push_menu_panel(POPUP_GAME_MENU);
+    game_menu_action(26);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_GAME_MENU);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_GAME_MENU);
+}
+
+// Question 47 (a custom scenario is won): "no" plays on (the outcome undone,
+// the deciding triggers fired, a defeat check next month, the popup state
+// 2); "yes" ends on the victory screen.
+TEST_F(MenuPanelsTest, PlayingOnAfterAVictoryMarksItDecided) {
+    scenario_clear();
+    ScenarioEvent victory{};
+    victory.kind = EVENT_TRIGGER;
+    victory.year = 1100;
+    victory.trigger.action = TRIGGER_ACTION_VICTORY;
+    ASSERT_TRUE(scenario_add_event(victory));
+    const int32_t events = g_scenario.event_count;
+    g_net_session.local_slot = 1;
+    g_lord_records[1].outcome = 1;
+    outcome_popup_state = 1;
+    g_menu_panel_stack.question = MENU_QUESTION_SCENARIO_WON;
+    push_menu_panel(POPUP_CONFIRM_WIDE);
+    menu_confirm(MENU_ANSWER_NO);
+    EXPECT_EQ(g_lord_records[1].outcome, 0);
+    EXPECT_EQ(outcome_popup_state, 2);
+    EXPECT_EQ(g_scenario.event_count, events + 1) << "a defeat check is added";
+    bool victory_fired = false, defeat_added = false;
+    for (int32_t i = 0; i < g_scenario.event_count; ++i) {
+        const ScenarioEvent& e = g_scenario.events[i];
+        if (e.kind != EVENT_TRIGGER) continue;
+        if (e.trigger.action == TRIGGER_ACTION_VICTORY) victory_fired = e.fired != 0;
+        if (e.trigger.action == TRIGGER_ACTION_DEFEAT && e.fired == 0 &&
+            e.trigger.conditions[TRIGGER_COND_LORD_KILLED].on != 0)
+            defeat_added = true;
+    }
+    EXPECT_TRUE(victory_fired);
+    EXPECT_TRUE(defeat_added);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+
+    outcome_popup_state = 1;
+    g_menu_panel_stack.question = MENU_QUESTION_SCENARIO_WON;
+    push_menu_panel(POPUP_CONFIRM_WIDE);
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_VICTORY);
+    EXPECT_EQ(outcome_popup_state, 0);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    g_lord_records[1].outcome = 0;
+    outcome_popup_state = 0;
+    scenario_clear();
+    g_lords_state.set_cycle_counters(0, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/settings.h"
 
 #include "platform/files/scratch_folder.h"
+#include "platform/input/mouse.h"
+#include "platform/sound/sound_system.h"
 #include "support/front_end_state.h"
 
 #include <gtest/gtest.h>
@@ -164,26 +166,69 @@ TEST_F(SettingsTest, HostileFieldsFallBackOneByOne) {
     EXPECT_EQ(std::strlen(w.player_name), 255u);
 }
 
+// A short file leaves every number past its end at the value it had before
+// the file was read (its owner's start-up value), not at the defaults of a
+// missing file, and its texts past the end empty.
 TEST_F(SettingsTest, ShortAndEmptyFilesKeepTheValuesPastTheirEnd) {
     const std::vector<uint8_t> whole = settings_to_bytes(sample());
+    // Start-up values unlike both the sample's and a missing file's defaults.
+    auto start_up = [] {
+        test::reset_front_end_state();
+        SoundSystem& snd = g_sound_system;
+        snd.stream_percent[0] = 55;
+        snd.stream_percent[1] = snd.stream_percent[2] = 56;
+        snd.stream_percent[3] = snd.stream_percent[4] = 57;
+        g_session_settings.autosave_minutes = 5;
+        g_cursor_set.cursor_group = 1;
+        g_game_facts.game_speed = 47;
+    };
     // Cut inside the player's name: the name is what was read, every number
-    // keeps its default.
+    // keeps its start-up value.
+    start_up();
     write_bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + 40));
     load_settings();
     SettingsValues v = gather_settings();
     EXPECT_STREQ(v.player_name, "Edmun");
     EXPECT_STREQ(v.address, "192.168.100.200");
-    EXPECT_EQ(v.game_speed, 40);
-    EXPECT_EQ(v.music_volume, 80);
-    // Cut inside the speed's four bytes: the speed keeps its value.
+    EXPECT_STREQ(v.phone, "0123 456-789");
+    EXPECT_EQ(v.game_speed, 47);
+    EXPECT_EQ(v.music_volume, 55);
+    EXPECT_EQ(v.effects_volume, 56);
+    EXPECT_EQ(v.speech_volume, 57);
+    EXPECT_EQ(v.autosave_minutes, 5);
+    EXPECT_EQ(v.cursor_group, 1);
+    // The levels are 1 and the address history empty whatever the file holds.
+    for (int l : v.levels) EXPECT_EQ(l, 1);
+    EXPECT_STREQ(v.address_history[0], "");
+    // Cut inside the speed's four bytes: the speed keeps its value; the
+    // tooltips after it too.
+    start_up();
+    g_screen_state.show_tooltips = 1;
     write_bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + 293));
     load_settings();
-    EXPECT_EQ(gather_settings().game_speed, 40);
+    EXPECT_EQ(gather_settings().game_speed, 47);
+    EXPECT_EQ(gather_settings().show_tooltips, 1);
     EXPECT_STREQ(gather_settings().player_name, "Edmund 2");
-    // An empty file and one with trailing bytes.
+    // Cut after the speech volume: the volumes are the file's, the campaign
+    // progress and the rest keep theirs.
+    start_up();
+    write_bytes(
+        std::vector<uint8_t>(whole.begin(), whole.begin() + offsetof(SettingsRecord, highest_military_mission)));
+    load_settings();
+    v = gather_settings();
+    EXPECT_EQ(v.speech_volume, 33);
+    EXPECT_EQ(v.highest_military_mission, 1);
+    EXPECT_EQ(v.autosave_minutes, 5);
+    EXPECT_EQ(v.cursor_group, 1);
+    // An empty file: every text empty, every number as it was.
+    start_up();
+    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "left over");
     write_bytes({});
     load_settings();
-    EXPECT_EQ(gather_settings().speech_volume, 85);
+    EXPECT_EQ(gather_settings().speech_volume, 57);
+    EXPECT_EQ(gather_settings().music_volume, 55);
+    EXPECT_STREQ(gather_settings().player_name, "");
+    // A file with trailing bytes reads as the whole one.
     std::vector<uint8_t> longer = whole;
     longer.resize(2000, 0xFF);
     write_bytes(longer);

@@ -139,7 +139,14 @@ void SdlHost::apply_placement() {
     const int32_t x = placement_.x, y = placement_.y;
     const int32_t client_w = placement_.w, client_h = placement_.h;
     if (full_screen) {
-        // The drawing is scaled to the desktop in place of a mode switch.
+        // The drawing is scaled to the desktop in place of a mode switch. The
+        // window first takes the mode's size and place: a renderer made anew
+        // (each mode change opens one) leaves SDL's full-screen flag on a
+        // window of the old size, and where nothing takes the window full
+        // screen (no window manager) it then shows the mode unscaled.
+        SDL_SetWindowFullscreen(window_, 0);
+        if (client_w > 0 && client_h > 0) SDL_SetWindowSize(window_, client_w, client_h);
+        SDL_SetWindowPosition(window_, x, y);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);

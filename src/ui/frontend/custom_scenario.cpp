@@ -24,6 +24,8 @@
 #include "ui/widgets.h"
 #include "world/searches_standins.h"
 #include "world/world_map.h"
+#include "platform/gfx/pictures.h"
+#include "world/minimap.h"
 #include "world/world_view.h"
 #include "net/state_list.h"
 
@@ -57,7 +59,17 @@ constexpr int32_t BUTTON_TEXT_UP = -100;
 constexpr int32_t BUTTON_TEXT_DOWN = -101;
 constexpr int32_t FADE_STEADY_DELAY = 10000;
 
-const char* const LEVEL_NAMES[4] = {"Very easy", "Normal", "Hard", "Very hard"};
+// The description box, its text's place and width, the rows it shows; the
+// preview's framed box, centred on (630, 122).
+constexpr int32_t DESCRIPTION_LEFT = 130, DESCRIPTION_TOP = 12, DESCRIPTION_BOTTOM = 216;
+constexpr int32_t DESCRIPTION_TEXT_X = 136, DESCRIPTION_TEXT_Y = 16, DESCRIPTION_WIDTH = 310;
+constexpr int32_t DESCRIPTION_ROWS = 204;
+constexpr int32_t DESCRIPTION_STEP = 14;
+constexpr int32_t PREVIEW_BOX = 216, PREVIEW_CENTRE_X = 630, PREVIEW_CENTRE_Y = 122, PREVIEW_PICTURE = 200;
+constexpr int32_t LIST_PAGE_STEP = 12;
+
+int32_t description_scroll_max() { return std::max(0, g_scenario_list.description_height - DESCRIPTION_ROWS); }
+int32_t list_top_max() { return std::max(0, g_scenario_list.count - SCENARIO_LIST_ROWS); }
 
 bool economics_background() {
     return scenario_list_tab == CUSTOM_TAB_FREE_BUILD || scenario_list_tab == CUSTOM_TAB_ECONOMIC;
@@ -68,6 +80,7 @@ int32_t ox() { return g_display.game_origin_x; }
 int32_t oy() { return g_display.game_origin_y; }
 
 int32_t g_background = -1;      // the pooled background picture, -1 none
+bool g_preview_shown = false;   // the chosen map's preview picture is built
 char g_description[1024] = {};  // the chosen map's description (UTF-8 / ASCII)
 std::u16string g_description_wide;
 
@@ -111,38 +124,15 @@ void prepare_siege_army(const char* name) {
     select_army_level(level_choice);
 }
 
-// Removes every third (step 3) or so of the local player's troops until
-// `amount` troop points are gone: up to three passes in index order, the
-// counter kept across passes.
-void thin_local_troops(int32_t step, int32_t amount) {
-    ChimpManager& people = g_chimp_manager;
-    const int32_t lord = g_net_session.local_slot;
-    int32_t counter = 0;
-    for (int32_t pass = 0; pass < 3 && amount > 0; ++pass)
-        for (int32_t c = 1; c < CHIMP_SLOTS && amount > 0; ++c) {
-            const Chimp& p = people.slots[c];
-            if (p.status != CHIMP_ACTIVE || p.player != lord || p.dying != 0) continue;
-            const int32_t points = troop_points_of_type(p.type);
-            if (points <= 0) continue;
-            if (++counter < step) continue;
-            counter = 0;
-            amount -= points;
-            people.delete_chimp(c);
-        }
-}
-
+// The invasion player's troops thinned by the level: a quarter, a third or
+// half of their troop value (nothing at level 0).
 void thin_invasion_troops() {
-    const ChimpManager& people = g_chimp_manager;
     const int32_t lord = g_net_session.local_slot;
-    int32_t points = 0;
-    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
-        const Chimp& p = people.slots[c];
-        if (p.status == CHIMP_ACTIVE && p.player == lord && p.dying == 0) points += troop_points_of_type(p.type);
-    }
+    const int32_t points = player_troop_points(lord, troop_points_of_type);
     switch (level_choice) {
-        case 1: thin_local_troops(4, points - 3 * points / 4); break;
-        case 2: thin_local_troops(3, points - 2 * points / 3); break;
-        case 3: thin_local_troops(2, points - points / 2); break;
+        case 1: thin_player_troops(lord, 4, points - 3 * points / 4, false, troop_points_of_type); break;
+        case 2: thin_player_troops(lord, 3, points - 2 * points / 3, false, troop_points_of_type); break;
+        case 3: thin_player_troops(lord, 2, points - points / 2, false, troop_points_of_type); break;
         default: break;
     }
 }
@@ -241,6 +231,7 @@ void select_scenario_row(int32_t row) {
     g_description[0] = '\0';
     g_description_wide.clear();
     l.army_purchase = 0;
+    g_preview_shown = false;
     if (read_map_header(name, true)) {
         const SaveHeaderValues& v = g_save_file_reader.preview.values;
         l.army_purchase = v.settings_word != 0 ? 1 : 0;
@@ -250,8 +241,17 @@ void select_scenario_row(int32_t row) {
         } else {
             std::snprintf(g_description, sizeof g_description, "%s", v.briefing_text);
         }
+        if (g_save_file_reader.preview.has_picture) {
+            g_minimap.minimap_build_base_image();
+            g_preview_shown = true;
+        }
     }
-    l.description_height = 0;
+    TextSystem& t = g_text_system;
+    l.description_height =
+        !g_description_wide.empty()
+            ? t.font_draw_wrapped_wide(18, g_description_wide.c_str(), 0, 0, DESCRIPTION_WIDTH, 0, 0, WRAP_HEIGHT)
+        : g_description[0] ? t.draw_wrapped_text_lines(18, g_description, 0, 0, DESCRIPTION_WIDTH, 0, 0, WRAP_HEIGHT)
+                           : 0;
     l.description_scroll = 0;
     if (siege_tab()) prepare_siege_army(name);
 }
@@ -273,18 +273,21 @@ int32_t start_custom_scenario(int32_t replay) {
 
     // 1-3. The map is loaded as the running scenario; a refused file
     // changes nothing and the player stays on the list.
-    const int32_t held_phase = g_game_facts.campaign_phase;
-    g_game_facts.campaign_phase = 1;
     g_game_facts.game_mode = GAME_MODE_CUSTOM;
     for (int16_t& f : g_scenario.feature_switches) f = 1;
     for (int16_t& p : g_scenario.panel_options) p = 1;
     const int32_t r = scenario_start_map(file.c_str());
     if (r != SAVE_OK) {
-        g_game_facts.campaign_phase = held_phase;
         set_list_message(file.c_str(), r);
         return r;
     }
+    // The scenario runs from the list (set after the map's load, which
+    // carries a phase of its own).
+    g_game_facts.campaign_phase = 1;
     l.message[0] = '\0';
+    // The header copy that a saved game writes names the map, so that a
+    // loaded game can be started again.
+    std::snprintf(g_save_file_reader.game.scenario_name, sizeof g_save_file_reader.game.scenario_name, "%s", name);
     net.queue_chore(CHORE_JOIN);
 
     // 4. The level is remembered for the tab; the map's panel options.
@@ -382,6 +385,8 @@ void scenario_list_enter(int32_t) {
         l.message[0] = '\0';
         g_description[0] = '\0';
         g_description_wide.clear();
+        l.description_height = l.description_scroll = 0;
+        g_preview_shown = false;
         l.rebuild = 1;
         clear_army();
     } else {
@@ -406,16 +411,9 @@ void scenario_list_enter(int32_t) {
 void scenario_list_redraw() {}
 
 void scenario_list_frame() {
-    Display& d = g_display;
+    const Display& d = g_display;
     ScenarioList& l = g_scenario_list;
-    // The background, or a dark ground where the picture is missing.
-    int32_t w = 0, h = 0;
-    if (g_background >= 0 && g_sprite_store.pooled_image_size(g_background, w, h)) {
-        g_sprite_store.set_pool_clip_full();
-        g_sprite_store.draw_pooled_image_clipped(g_background, (d.width - w) / 2, (d.height - h) / 2);
-    } else {
-        fill_rect(0, 0, d.width - 1, d.height - 1, d.pixel_from_rgb(40, 36, 28));
-    }
+    draw_frontend_picture(g_background);
     const uint32_t now = host() ? host()->millis() : 0;
     const int32_t elapsed = static_cast<int32_t>((now - menu_fade_start) / 40);
     if (menu_fade_direction < 0) {
@@ -426,23 +424,113 @@ void scenario_list_frame() {
         if (menu_fade_level == 32) g_screen_state.request_delay = 0;
     }
     if (l.rebuild) build_scenario_list();
+    const int32_t fade = menu_fade_level;
+    const uint16_t outline = d.pixel_from_rgb(0, 0, 0);
+    // The list's panel: its frame, the headers' underline and the scroll bar's edges.
     const int32_t x = ox() + list_x(), y = oy() + 253;
-    shade_rect(x, y, ox() + 760, oy() + 534, 32 - (32 - menu_fade_level) / 2);
-    if (menu_fade_direction == 0) draw_rect_outline(x - 1, y - 1, ox() + 781, oy() + 535, d.pixel_from_rgb(0, 0, 0));
-    g_text_system.draw_text(siege_tab()                                ? "Siege"
-                            : scenario_list_tab == CUSTOM_TAB_INVASION ? "Invasion"
-                            : scenario_list_tab == CUSTOM_TAB_ECONOMIC ? "Economic"
-                                                                       : "Free build",
-                            x + 8, y + 3, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, menu_fade_level);
-    // The description of the chosen map.
-    shade_rect(ox() + 130, oy() + 12, ox() + 452, oy() + 206, 20);
+    shade_rect(x, y, ox() + 760, oy() + 534, 32 - (32 - fade) / 2);
+    if (menu_fade_direction == 0) {
+        draw_line(x - 1, oy() + 252, ox() + 781, oy() + 252, outline);
+        draw_line(x - 1, oy() + 535, ox() + 781, oy() + 535, outline);
+        draw_line(x - 1, oy() + 273, ox() + 781, oy() + 273, outline);
+        draw_line(x - 1, oy() + 252, x - 1, oy() + 535, outline);
+        draw_line(ox() + 781, oy() + 252, ox() + 781, oy() + 535, outline);
+        draw_line(ox() + 760, oy() + 252, ox() + 760, oy() + 535, outline);
+        draw_line(ox() + 761, oy() + 514, ox() + 780, oy() + 514, outline);
+    }
+    // The description in its own box (nothing of the picture behind shows
+    // through), clipped to the box's rows and moved by its scroll.
+    const int32_t dl = ox() + DESCRIPTION_LEFT, dt = oy() + DESCRIPTION_TOP;
+    const int32_t db = oy() + DESCRIPTION_BOTTOM;
+    fill_rect(dl, dt, ox() + 475, db, d.pixel_from_rgb(14, 14, 18));
+    if (menu_fade_direction == 0) draw_rect_outline(dl - 1, dt - 1, ox() + 476, db + 1, outline);
+    SpriteStore& store = g_sprite_store;
+    store.set_screen_clip(oy() + DESCRIPTION_TEXT_Y, oy() + DESCRIPTION_TEXT_Y + DESCRIPTION_ROWS - 4);
+    const int32_t ty = oy() + DESCRIPTION_TEXT_Y - l.description_scroll;
     if (!g_description_wide.empty())
-        g_text_system.draw_wrapped_wide_text(g_description_wide.c_str(), ox() + 136, oy() + 16, 310,
-                                             FRONTEND_TEXT_NORMAL, 18, menu_fade_level);
+        g_text_system.draw_wrapped_wide_text(g_description_wide.c_str(), ox() + DESCRIPTION_TEXT_X, ty,
+                                             DESCRIPTION_WIDTH, FRONTEND_TEXT_NORMAL, 18, fade);
     else if (g_description[0])
-        g_text_system.draw_wrapped_text(g_description, ox() + 136, oy() + 16, 310, FRONTEND_TEXT_NORMAL, 18,
-                                        menu_fade_level);
+        g_text_system.draw_wrapped_text(g_description, ox() + DESCRIPTION_TEXT_X, ty, DESCRIPTION_WIDTH,
+                                        FRONTEND_TEXT_NORMAL, 18, fade);
+    store.reset_screen_clip();
+    // The chosen map's preview picture in its framed box.
+    const int32_t pl = ox() + PREVIEW_CENTRE_X - PREVIEW_BOX / 2, pt = oy() + PREVIEW_CENTRE_Y - PREVIEW_BOX / 2;
+    shade_rect(pl, pt, pl + PREVIEW_BOX - 1, pt + PREVIEW_BOX - 1, 32 - (32 - fade) / 2);
+    draw_rect_outline(pl, pt, pl + PREVIEW_BOX - 1, pt + PREVIEW_BOX - 1, outline);
+    draw_rect_outline(pl + 1, pt + 1, pl + PREVIEW_BOX - 2, pt + PREVIEW_BOX - 2, outline);
+    if (g_preview_shown && fade < 16)
+        minimap_blit(ox() + PREVIEW_CENTRE_X - PREVIEW_PICTURE / 2, oy() + PREVIEW_CENTRE_Y - PREVIEW_PICTURE / 2);
     if (l.message[0]) g_text_system.draw_text(l.message, ox() + 40, oy() + 225, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0, 0);
+}
+
+void scenario_list_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
+    ScenarioList& l = g_scenario_list;
+    auto move_to = [&l](int32_t top) {
+        top = std::clamp(top, 0, list_top_max());
+        if (top == l.top) return;
+        l.top = top;
+        select_scenario_row(l.selected);
+    };
+    switch (sub_command) {
+        case SLIDER_INIT:
+        case SLIDER_REFRESH:
+            *min = 0;
+            *max = list_top_max();
+            *value = l.top;
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED:
+            if (!menu_panel_blocks_list()) move_to(*value);
+            *value = l.top;
+            break;
+        case SLIDER_WHEEL_AWAY:
+        case SLIDER_WHEEL_TOWARD:
+            if (!menu_panel_blocks_list()) move_to(l.top + (sub_command == SLIDER_WHEEL_AWAY ? -1 : 1));
+            *value = l.top;
+            break;
+        case SLIDER_PAGE_STEP: *value = LIST_PAGE_STEP; break;
+        default: break;
+    }
+}
+
+void description_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
+    ScenarioList& l = g_scenario_list;
+    switch (sub_command) {
+        case SLIDER_INIT:
+        case SLIDER_REFRESH:
+            *min = 0;
+            *max = description_scroll_max();
+            *value = l.description_scroll;
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED:
+            if (!menu_panel_blocks_list()) l.description_scroll = std::clamp(*value, 0, description_scroll_max());
+            *value = l.description_scroll;
+            break;
+        case SLIDER_WHEEL_AWAY:
+        case SLIDER_WHEEL_TOWARD:
+            if (!menu_panel_blocks_list())
+                l.description_scroll =
+                    std::clamp(l.description_scroll + (sub_command == SLIDER_WHEEL_AWAY ? -1 : 1) * DESCRIPTION_STEP, 0,
+                               description_scroll_max());
+            *value = l.description_scroll;
+            break;
+        case SLIDER_PAGE_STEP: *value = DESCRIPTION_ROWS - DESCRIPTION_STEP; break;
+        default: break;
+    }
+}
+
+void draw_scenario_list_scrollbar(int32_t, int32_t pos, int32_t, int32_t knob, int32_t) {
+    const CurrentControl& c = current_control;
+    draw_scroll_bar(c.x, c.y, c.height, pos, 0, knob, menu_fade_level);
+}
+
+void draw_scenario_list_header(int32_t id) {
+    const CurrentControl& c = current_control;
+    shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 24 - (32 - menu_fade_level) / 4);
+    g_text_system.draw_text(get_text(74, id == 0 ? 27 : 28), c.x + 8, c.y + 3, 0, FRONTEND_TEXT_HIGHLIGHT, 18, 0,
+                            menu_fade_level);
 }
 
 void scenario_list_action(int32_t id) {
@@ -482,8 +570,9 @@ void scenario_list_action(int32_t id) {
             break;
         case BUTTON_TEXT_UP:
         case BUTTON_TEXT_DOWN:
-            l.description_scroll = std::clamp(l.description_scroll + (id == BUTTON_TEXT_UP ? -14 : 14), 0,
-                                              std::max(0, l.description_height - 204));
+            l.description_scroll =
+                std::clamp(l.description_scroll + (id == BUTTON_TEXT_UP ? -DESCRIPTION_STEP : DESCRIPTION_STEP), 0,
+                           description_scroll_max());
             break;
         default:
             if (id >= 0 && id < SCENARIO_LIST_ROWS) select_scenario_row(id);
@@ -509,17 +598,19 @@ void scenario_list_draw_button(int32_t id) {
         case BUTTON_LEVEL: {
             if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) return;
             shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);
-            g_text_system.draw_text("Level", c.x + 10, c.y + 8, 0, colour, 18, 0, fade);
-            g_text_system.draw_text(LEVEL_NAMES[std::clamp(level_choice, 0, 3)], c.x + c.width - 10, c.y + 8, -1,
+            g_text_system.draw_text(get_text(5, 24), c.x + 10, c.y + 8, 0, colour, 18, 0, fade);
+            g_text_system.draw_text(get_text(5, 19 + std::clamp(level_choice, 0, 3)), c.x + c.width - 10, c.y + 8, -1,
                                     0x0000FF00, 18, 0, fade);
             return;
         }
         case BUTTON_SIDE:
             if (!siege_tab() || l.army_purchase) return;
-            label = g_net_session.local_slot == 2 ? "Attack" : "Defend";
+            label = get_text(79, g_net_session.local_slot == 2 ? 77 : 78);
             break;
-        case BUTTON_LIST_UP: label = "^"; break;
-        case BUTTON_LIST_DOWN: label = "v"; break;
+        case BUTTON_LIST_UP:
+        case BUTTON_TEXT_UP: label = "^"; break;
+        case BUTTON_LIST_DOWN:
+        case BUTTON_TEXT_DOWN: label = "v"; break;
         default: return;
     }
     shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);

@@ -78,6 +78,14 @@ void scenario_list_frame();
 void scenario_list_action(int32_t id);
 void scenario_list_draw_button(int32_t id);
 void draw_scenario_row(int32_t row);
+// The column headers of the list blocks (0 name, 1 the second column).
+void draw_scenario_list_header(int32_t id);
+// The list's scroll bar (range 0 .. count - 13, page step 12; a new position
+// chooses the map now at the selected row) and the description's (range 0 ..
+// its height - 204 pixels, wheel steps of 14).
+void scenario_list_scroll(int32_t id, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value);
+void description_scroll(int32_t id, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value);
+void draw_scenario_list_scrollbar(int32_t id, int32_t pos, int32_t value, int32_t knob, int32_t dragging);
 void register_custom_scenario_screen();
 struct WidgetList;
 extern WidgetList g_scenario_list_widgets;

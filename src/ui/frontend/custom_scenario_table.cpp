@@ -46,6 +46,22 @@ Widget page(int32_t n) {
     return p;
 }
 
+// The list blocks' column headers (they take no clicks).
+void header_click(int32_t) {}
+Widget header(int32_t x, int32_t width, int32_t id) {
+    return button(WIDGET_BUTTON, x, 253, width, 20, header_click, id, draw_scenario_list_header);
+}
+
+// A vertical scroll bar with its smallest knob of 20 pixels.
+Widget scroll_bar(int32_t x, int32_t y, int32_t height, SliderCallback slider) {
+    Widget b = button(WIDGET_VSLIDER, x, y, 20, height, nullptr, 0, nullptr);
+    b.param = 20;
+    b.style = WIDGET_STYLE_SLIDER;
+    b.on_slider = slider;
+    b.on_slider_draw = draw_scenario_list_scrollbar;
+    return b;
+}
+
 Widget row(int32_t x, int32_t width, int32_t n) {
     return button(WIDGET_BUTTON, x, 274 + 20 * n, width, 20, scenario_list_action, n, draw_scenario_row);
 }
@@ -101,7 +117,11 @@ Widget g_table[] = {
     list_button(455, 206, 20, 20, -101),
     list_button(761, 253, 20, 20, -10),
     list_button(761, 514, 20, 20, -11),
+    scroll_bar(761, 274, 240, scenario_list_scroll),
+    scroll_bar(454, 37, 168, description_scroll),
     page(0),
+    header(360, 200, 0),
+    header(560, 200, 1),
     row(360, 400, 0),
     row(360, 400, 1),
     row(360, 400, 2),
@@ -116,6 +136,8 @@ Widget g_table[] = {
     row(360, 400, 11),
     row(360, 400, 12),
     page(1),
+    header(500, 140, 0),
+    header(640, 120, 1),
     row(500, 260, 0),
     row(500, 260, 1),
     row(500, 260, 2),

@@ -1,6 +1,12 @@
 #include "ui/frontend/frontend_menus.h"
 
 #include "buildings/lords.h"
+#include "buildings/goods_ids.h"
+#include "world/camera.h"
+#include "world/tile_searcher.h"
+#include "world/minimap.h"
+#include "military/tribes.h"
+#include "military/selection_standins.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
@@ -25,13 +31,70 @@
 #include "ui/widgets.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+
 namespace vk {
 
 int32_t lord_colours[9] = {0, 1, 3, 4, 2, 6, 5, 7, 8};
 FrontendMenus g_frontend_menus;
 
+int32_t new_map_kind = NEW_MAP_LANDSCAPE;
+
+void new_map_reset() {
+    SpriteStore& store = g_sprite_store;
+    store.bottom_slot_count = 0;
+    store.load_image_to_pool("frontend_builder2.tgx");
+    g_lords_state.clear_lord_records();
+    g_lords_state.clear_entry_tables();
+    WorldMap& map = g_world_map;
+    const int32_t size = map.playable_size;
+    map.reset_world_for_new_map();
+    map.set_playable_size(size);
+    // Every tile's steps and regions, and the light, made anew; the minimap
+    // of the whole map.
+    map.mark_all_tiles_dirty();
+    g_tile_searcher.refresh_all_tiles();
+    g_tile_searcher.regions_stale = 1;
+    map.request_relight();
+    minimap_rebuild_terrain_band(0, 100);
+    minimap_rebuild_feature_band(0, 100);
+    world_view_clamp();
+    // The description is the map's own text, empty.
+    SaveHeaderValues& header = g_save_file_reader.game;
+    header.briefing_from_library = 0;
+    header.briefing_message = 0;
+    header.briefing_text[0] = '\0';
+    scenario_new();
+    clear_spawn_points();
+    for (int16_t& f : g_scenario.feature_switches) f = 1;
+    for (int16_t& p : g_scenario.panel_options) p = 1;
+    army_purchase_map = 0;
+}
+
 void reset_lord_colours() {
     for (int32_t i = 0; i < 9; ++i) lord_colours[i] = LORD_COLOURS_DEFAULT[i];
+}
+
+void draw_frontend_picture(int32_t slot) {
+    Display& d = g_display;
+    int32_t w = 0, h = 0;
+    if (slot >= 0 && pooled_image_size(slot, w, h)) {
+        const int32_t left = (d.width - w) / 2, top = (d.height - h) / 2;
+        const uint16_t black = d.ui_colours[COLOUR_BLACK];
+        // The margins around the picture (none at 800 x 600).
+        if (top > 0) fill_rect(0, 0, d.width - 1, top - 1, black);
+        if (top + h < d.height) fill_rect(0, top + h, d.width - 1, d.height - 1, black);
+        if (left > 0) fill_rect(0, top, left - 1, top + h - 1, black);
+        if (left + w < d.width) fill_rect(left + w, top, d.width - 1, top + h - 1, black);
+        g_sprite_store.set_pool_clip_full();
+        draw_pooled_image_clipped(slot, left, top);
+    } else {
+        fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
+    }
+    g_ui_root.active_list->origin_x = d.game_origin_x;
+    g_ui_root.active_list->origin_y = d.game_origin_y;
+    d.layout_x = d.game_origin_x;
+    d.layout_y = d.game_origin_y;
 }
 
 int32_t menu_idle_frame(uint32_t now, uint32_t start) {
@@ -178,12 +241,17 @@ bool has_art(const MenuButton& b) {
     return e != nullptr && g_sprite_store.image_index(e->collection, e->base_frame) != 0;
 }
 
-// A button without its art keeps a plain box's size.
+// A button without its art is a plain box that holds its whole label and
+// stands inside the layout (a button's art may begin left of the layout,
+// the box may not).
 void size_buttons(Widget* table, const MenuSpec& m) {
     for (int32_t i = 1; table[i].kind != WIDGET_END; ++i) {
         const MenuButton* b = button_of(m, table[i].user_id);
-        if (!b || has_art(*b)) continue;
-        table[i].width = 150;
+        if (!b) continue;
+        table[i].x = b->x;
+        if (has_art(*b)) continue;
+        table[i].x = std::max(b->x, 0);
+        table[i].width = std::max(150, g_text_system.text_width(b->fallback, 18) + 16);
         table[i].height = 40;
     }
 }
@@ -222,21 +290,7 @@ void menu_enter_common(int32_t screen) {
     if (Widget* t = table_of(screen)) size_buttons(t, *m);
 }
 
-void draw_menu_picture(int32_t which) {
-    const Display& d = g_display;
-    const int32_t slot = g_picture_slot[which];
-    int32_t w = 0, h = 0;
-    if (slot >= 0 && pooled_image_size(slot, w, h)) {
-        g_sprite_store.set_pool_clip_full();
-        draw_pooled_image_clipped(slot, (d.width - w) / 2, (d.height - h) / 2);
-    } else {
-        fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
-    }
-    g_ui_root.active_list->origin_x = d.game_origin_x;
-    g_ui_root.active_list->origin_y = d.game_origin_y;
-    g_display.layout_x = d.game_origin_x;
-    g_display.layout_y = d.game_origin_y;
-}
+void draw_menu_picture(int32_t which) { draw_frontend_picture(g_picture_slot[which]); }
 
 void draw_fallback_button(const MenuButton& b, int32_t hover) {
     const CurrentControl& cc = current_control;
@@ -322,14 +376,23 @@ void custom_scenario_start(int32_t tab) {
     reset_lord_colours();
 }
 
-void multiplayer_start() {
-    EditFieldSet& t = g_edit_fields;
-    t.clear_text_field(5);
-    t.clear_text_field(6);
-    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
-    set_menu_panel_options(1, 1, 1);
-    set_screen(SCREEN_MP_ENTRY, 0);
-    reset_lord_colours();
+// The castle builder's landscape, loaded: the world rebuilt for it, the
+// lords anew, nobody selected, a siege the attacker buys his army for, the
+// local lord with 1,500 start gold and 1,000 start stone and no moat or pitch
+// charged yet, the scenario's start values.
+void prepare_castle_builder_map() {
+    outcome_popup_state = 0;
+    g_world_map.rebuild_world_after_load(g_save_file_reader.loaded_version);
+    g_lords_state.reset_lords_state();
+    deselect_all_chimps();
+    army_purchase_map = 1;
+    if (LordRecord* local = g_lords_state.lord(g_net_session.local_slot)) {
+        local->start_goods[GOOD_GOLD] = 1500;
+        local->start_goods[GOOD_STONE] = 1000;
+        local->editor_moat_count = 0;
+        local->editor_ditch_count = 0;
+    }
+    scenario_apply_start_values();
 }
 
 void builder_enter(int32_t screen) {
@@ -364,6 +427,16 @@ void economics_enter(int32_t screen) {
 
 }  // namespace
 
+void multiplayer_start() {
+    EditFieldSet& t = g_edit_fields;
+    t.clear_text_field(5);
+    t.clear_text_field(6);
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    set_menu_panel_options(1, 1, 1);
+    set_screen(SCREEN_MP_ENTRY, 0);
+    reset_lord_colours();
+}
+
 WidgetList g_main_menu_list(g_main_table);
 WidgetList g_combat_menu_list(g_combat_table);
 WidgetList g_economics_menu_list(g_economics_table);
@@ -395,6 +468,13 @@ void main_menu_action(int32_t user_id) {
             g_lords_state.reset_teams();
             g_net_session.local_slot = 1;
             mark_local_slot_present();
+            // The tutorial's map; one that does not start leaves the player on
+            // the menu (the start printed why).
+            if (mission_start(30) != SAVE_OK) {
+                g_game_facts.game_mode = GAME_MODE_MILITARY;
+                g_game_facts.mission = 0;
+                break;
+            }
             g_game_facts.game_page = BUILD_PAGE_CASTLE;
             set_screen(SCREEN_GAME, 0);
             clear_menu_panel_history();
@@ -452,8 +532,8 @@ void builder_menu_action(int32_t user_id) {
         case 2:
         case 4:
             // An empty map of the remembered size; the new-map screens go on.
-            g_world_map.reset_world_for_new_map();
-            g_world_map.set_playable_size(g_world_map.playable_size);
+            new_map_reset();
+            new_map_kind = user_id == 2 ? NEW_MAP_LANDSCAPE : NEW_MAP_SCENARIO;
             set_screen(SCREEN_NEW_MAP_SIZE, 0);
             reset_lord_colours();
             break;
@@ -464,6 +544,7 @@ void builder_menu_action(int32_t user_id) {
             if (!g_file_paths.make_data_path(FOLDER_MAPS, "mission22.map") ||
                 g_save_file_reader.load_saved_game(g_save_chunk_table) != SAVE_OK)
                 break;
+            prepare_castle_builder_map();
             g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
             set_screen(SCREEN_EDITOR_LOAD, 0);
             break;

@@ -495,13 +495,43 @@ void face_animation_frame(int32_t) {
 // ---------------------------------------------------------------------------
 // Scrolling, view cycling, the radar and the page's video.
 
+namespace {
+
+// The key-scroll step is the move of one frame at the presents' pace (10 ms):
+// the view moves by the step for every 10 ms that passed since the last
+// scrolling frame, so that it crosses the map as fast whatever the frame
+// rate. The first frame of a scroll (or one after a pause of the frames)
+// counts as one such frame; the part of a step not yet moved carries over.
+constexpr uint32_t KEY_SCROLL_FRAME_MS = 10;
+constexpr uint32_t KEY_SCROLL_MAX_MS = 100;
+
+struct ArrowScrollClock {
+    uint32_t last_ms = 0;
+    bool running = false;
+    int32_t carry = 0;  // step x ms not yet moved
+};
+ArrowScrollClock g_arrow_scroll_clock;
+
+}  // namespace
+
 void arrow_scroll_frame(int32_t) {
+    ArrowScrollClock& clock = g_arrow_scroll_clock;
     const CursorSet& c = g_cursor_set;
-    if (c.drag_state == 1 || c.right_held) return;
     const KeyScroll& k = g_key_scroll;
     const int32_t d = k.scroll_direction;
-    if (d < 0 || d > 7) return;
-    const int32_t step = k.key_scroll_step();
+    if (c.drag_state == 1 || c.right_held || d < 0 || d > 7) {
+        clock.running = false;
+        return;
+    }
+    const uint32_t now = now_ms();
+    uint32_t elapsed = clock.running ? now - clock.last_ms : KEY_SCROLL_FRAME_MS;
+    if (elapsed > KEY_SCROLL_MAX_MS) elapsed = KEY_SCROLL_FRAME_MS;
+    if (!clock.running) clock.carry = 0;
+    clock.running = true;
+    clock.last_ms = now;
+    const int32_t total = k.key_scroll_step() * static_cast<int32_t>(elapsed) + clock.carry;
+    const int32_t step = total / static_cast<int32_t>(KEY_SCROLL_FRAME_MS);
+    clock.carry = total % static_cast<int32_t>(KEY_SCROLL_FRAME_MS);
     WorldView& v = g_world_view;
     static constexpr int32_t DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static constexpr int32_t DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};

@@ -1,6 +1,13 @@
 #include "ui/frontend/frontend_menus.h"
 
+#include "buildings/goods_ids.h"
+#include "buildings/lords.h"
 #include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "platform/savedata/save_file_reader.h"
+#include "support/map_files.h"
+#include "world/world_map.h"
 #include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
 #include "ui/frontend/custom_scenario.h"
@@ -12,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace vk {
@@ -151,6 +159,91 @@ TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
     EXPECT_EQ(menu_idle_frame(101650, static_cast<uint32_t>(g_sprite_button_table[353].animation_start)), 0);
     EXPECT_EQ(menu_idle_frame(100150, static_cast<uint32_t>(g_sprite_button_table[353].animation_start)), 1);
     for (int32_t e = 350; e <= 353; ++e) g_sprite_button_table[e].animation_start = 0;
+}
+
+// New Landscape (2) and New Scenario (4) prepare an empty map as the new-map
+// screens do before they go on to the size screen.
+TEST_F(FrontendActions, NewLandscapeAndNewScenarioPrepareAnEmptyMap) {
+    for (int32_t button : {2, 4}) {
+        WorldMap& map = g_world_map;
+        map.reset_world_for_new_map();
+        map.set_playable_size(200);
+        g_lord_records[1].goods[GOOD_GOLD] = 700;
+        g_lord_records[3].start_goods[GOOD_STONE] = 55;
+        g_lords_state.game.entry_signposts[0] = 9;
+        scenario_clear();
+        g_scenario.event_count = 2;
+        g_scenario.start_year = 1200;
+        for (int16_t& f : g_scenario.feature_switches) f = 0;
+        for (int16_t& p : g_scenario.panel_options) p = 0;
+        army_purchase_map = 1;
+        SaveHeaderValues& header = g_save_file_reader.game;
+        header.briefing_from_library = 1;
+        header.briefing_message = 12;
+        std::snprintf(header.briefing_text, sizeof header.briefing_text, "%s", "an old map's text");
+        lord_colours[2] = 7;
+        new_map_kind = -1;
+
+        builder_menu_action(button);
+        EXPECT_EQ(g_screen_state.requested_screen, SCREEN_NEW_MAP_SIZE) << button;
+        EXPECT_EQ(new_map_kind, button == 2 ? NEW_MAP_LANDSCAPE : NEW_MAP_SCENARIO);
+        EXPECT_EQ(map.playable_size, 200) << "the remembered size";
+        EXPECT_EQ(g_lord_records[1].goods[GOOD_GOLD], 0);
+        EXPECT_EQ(g_lord_records[3].start_goods[GOOD_STONE], 0);
+        EXPECT_EQ(g_lords_state.game.entry_signposts[0], 0);
+        EXPECT_EQ(g_scenario.event_count, 0);
+        EXPECT_EQ(g_scenario.start_year, SCENARIO_NEW_YEAR);
+        for (int16_t f : g_scenario.feature_switches) EXPECT_EQ(f, 1);
+        for (int16_t p : g_scenario.panel_options) EXPECT_EQ(p, 1);
+        EXPECT_EQ(army_purchase_map, 0);
+        EXPECT_EQ(header.briefing_from_library, 0u);
+        EXPECT_STREQ(header.briefing_text, "");
+        EXPECT_EQ(lord_colours[2], LORD_COLOURS_DEFAULT[2]);
+    }
+    scenario_clear();
+    g_world_map.reset_world_for_new_map();
+}
+
+// Edit Mission (3) loads the castle builder's landscape and prepares it: a
+// siege bought by its attacker, 1,500 start gold and 1,000 start stone for
+// the local lord with nothing charged for moats or pitch yet, the market's
+// start prices.
+TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
+    g_world_map.reset_world_for_new_map();
+    g_world_map.set_playable_size(160);
+    scenario_clear();
+    test::write_running_tables("maps/mission22.map");
+    g_net_session.local_slot = 0;
+    army_purchase_map = 0;
+    outcome_popup_state = 2;
+    g_lord_records[1].editor_moat_count = 12;
+    g_lord_records[1].editor_ditch_count = 4;
+    g_lords_state.game.market_prices[2][0] = 0;
+
+    builder_menu_action(3);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_LOAD);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
+    EXPECT_EQ(g_net_session.local_slot, 1);
+    EXPECT_EQ(army_purchase_map, 1);
+    EXPECT_EQ(outcome_popup_state, 0);
+    const LordRecord& local = g_lord_records[1];
+    EXPECT_EQ(local.start_goods[GOOD_GOLD], 1500);
+    EXPECT_EQ(local.start_goods[GOOD_STONE], 1000);
+    EXPECT_EQ(local.editor_moat_count, 0);
+    EXPECT_EQ(local.editor_ditch_count, 0);
+    EXPECT_EQ(g_lords_state.game.market_prices[2][0], 20) << "wood's start price";
+
+    // Without the landscape the builder menu stays as it was.
+    std::filesystem::remove("maps/mission22.map");
+    g_screen_state.requested_screen = -1;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    builder_menu_action(3);
+    EXPECT_EQ(g_screen_state.requested_screen, -1);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MAP_EDITOR);
+    army_purchase_map = 0;
+    scenario_clear();
+    g_lords_state.clear_lord_records();
+    g_world_map.reset_world_for_new_map();
 }
 
 }  // namespace

@@ -1,0 +1,277 @@
+// The custom scenario list: its scroll bars, the scrolling description in
+// its own box, the chosen map's preview picture, the column headers and the
+// way back; and Restart after a saved custom game was loaded.
+#include "ui/frontend/custom_scenario.h"
+
+#include "buildings/lords.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "platform/display/display.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/savedata/save_file_reader.h"
+#include "platform/text/text_fixture.h"
+#include "support/front_end_state.h"
+#include "support/map_files.h"
+#include "support/scripted_host.h"
+#include "ui/file_lists.h"
+#include "ui/menu_panels.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+#include "world/world_map.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vk {
+namespace {
+
+class CustomScenarioList : public test::ScratchFolder {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        set_host(&host_);
+        host_.clock_ms = 20000;
+        test::reset_front_end_state();
+        g_net_session = NetSession{};
+        g_world_map.reset_world_for_new_map();
+        g_world_map.set_playable_size(160);
+        scenario_clear();
+        last_map_name[0] = '\0';
+        held_tab_ = scenario_list_tab;
+    }
+    void TearDown() override {
+        scenario_clear();
+        g_lords_state.clear_lord_records();
+        g_world_map.reset_world_for_new_map();
+        g_scenario_list = ScenarioList{};
+        scenario_list_tab = held_tab_;
+        last_map_name[0] = '\0';
+        g_net_session = NetSession{};
+        test::reset_front_end_state();
+        set_host(nullptr);
+        test::ScratchFolder::TearDown();
+    }
+    // The list of the tab built afresh.
+    static void open_list(int32_t tab) {
+        scenario_list_tab = tab;
+        scenario_list_fresh = 1;
+        scenario_list_enter(SCREEN_SCENARIO_LIST);
+        build_scenario_list();
+    }
+    int32_t held_tab_ = 0;
+};
+
+// 20 maps: the scroll bar's range is 0 .. 7 with a page of 12; moving it
+// shows later maps and chooses the map now under the selected row; the
+// wheel moves one map.
+TEST_F(CustomScenarioList, TheListScrollsByItsScrollBar) {
+    for (int32_t i = 0; i < 20; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "maps/m%02d.map", i);
+        test::write_running_tables(name, test::MapHeader{.scenario_type = 2});
+    }
+    open_list(CUSTOM_TAB_ECONOMIC);
+    ScenarioList& l = g_scenario_list;
+    ASSERT_EQ(l.count, 20);
+    EXPECT_EQ(l.selected, 0);
+    int32_t lo = -1, hi = -1, value = -1;
+    scenario_list_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 7);
+    EXPECT_EQ(value, 0);
+    scenario_list_scroll(0, SLIDER_PAGE_STEP, &lo, &hi, &value);
+    EXPECT_EQ(value, 12);
+    value = 5;
+    scenario_list_scroll(0, SLIDER_DRAGGED, &lo, &hi, &value);
+    EXPECT_EQ(l.top, 5);
+    EXPECT_EQ(l.selected, 0);
+    EXPECT_STREQ(scenario_list_name(l.top + l.selected), "m05");
+    value = 30;
+    scenario_list_scroll(0, SLIDER_PAGED, &lo, &hi, &value);
+    EXPECT_EQ(l.top, 7);
+    EXPECT_EQ(value, 7);
+    scenario_list_scroll(0, SLIDER_WHEEL_TOWARD, &lo, &hi, &value);
+    EXPECT_EQ(l.top, 7) << "not past the end";
+    scenario_list_scroll(0, SLIDER_WHEEL_AWAY, &lo, &hi, &value);
+    EXPECT_EQ(l.top, 6);
+    // Nothing moves while a menu panel is open over the list.
+    g_menu_panel_stack.open_panel = POPUP_CONFIRM;
+    value = 0;
+    scenario_list_scroll(0, SLIDER_DRAGGED, &lo, &hi, &value);
+    EXPECT_EQ(l.top, 6);
+    g_menu_panel_stack.open_panel = 0;
+}
+
+// A description longer than its box scrolls within 0 .. its height - 204,
+// by the arrows and by its own scroll bar; a short one does not.
+TEST_F(CustomScenarioList, ALongDescriptionScrolls) {
+    std::string text;
+    for (int32_t i = 0; i < 60; ++i) text += "The river runs past the old mill and the hills beyond it. ";
+    test::write_running_tables("maps/long.map", test::MapHeader{.scenario_type = 3, .description = text.c_str()});
+    test::write_running_tables("maps/short.map", test::MapHeader{.scenario_type = 3, .description = "Short."});
+    // The game's text system measures with glyphs of the test's own.
+    test::TextFixture glyphs;
+    struct Fonts {
+        SpriteStore* held = g_text_system.sprites;
+        explicit Fonts(SpriteStore& store) {
+            g_text_system.sprites = &store;
+            g_text_system.set_up_fonts();
+        }
+        ~Fonts() {
+            g_text_system.sprites = held;
+            g_text_system.set_up_fonts();
+        }
+    } fonts(glyphs.store);
+    open_list(CUSTOM_TAB_FREE_BUILD);
+    ScenarioList& l = g_scenario_list;
+    ASSERT_EQ(l.count, 2);
+    int32_t row_long = std::string(scenario_list_name(0)) == "long" ? 0 : 1;
+    select_scenario_row(row_long);
+    ASSERT_GT(l.description_height, 204 + 14) << "the long text is higher than its box";
+    const int32_t range = l.description_height - 204;
+    int32_t lo = -1, hi = -1, value = -1;
+    description_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(hi, range);
+    scenario_list_action(-101);
+    EXPECT_EQ(l.description_scroll, 14);
+    scenario_list_action(-100);
+    scenario_list_action(-100);
+    EXPECT_EQ(l.description_scroll, 0);
+    value = 100000;
+    description_scroll(0, SLIDER_DRAGGED, &lo, &hi, &value);
+    EXPECT_EQ(l.description_scroll, range);
+    scenario_list_action(-101);
+    EXPECT_EQ(l.description_scroll, range);
+    description_scroll(0, SLIDER_WHEEL_AWAY, &lo, &hi, &value);
+    EXPECT_EQ(l.description_scroll, range - 14);
+    // Another map: its own description from the top.
+    select_scenario_row(1 - row_long);
+    EXPECT_EQ(l.description_scroll, 0);
+    description_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(hi, 0);
+    scenario_list_action(-101);
+    EXPECT_EQ(l.description_scroll, 0);
+}
+
+// The chosen map's preview picture shows in its box centred on (630, 122);
+// the description box hides the picture behind it.
+TEST_F(CustomScenarioList, TheChosenMapShowsItsPreviewAndItsDescriptionInItsOwnBox) {
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    test::write_running_tables("maps/blue.map", test::MapHeader{.scenario_type = 2, .preview_colour = 0x001F});
+    test::write_running_tables("maps/red.map", test::MapHeader{.scenario_type = 2, .preview_colour = 0x7C00});
+    open_list(CUSTOM_TAB_ECONOMIC);
+    ASSERT_EQ(g_scenario_list.count, 2);
+    auto centre_after_frame = [&](int32_t row) {
+        select_scenario_row(row);
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, static_cast<uint16_t>(0x4210));
+        menu_fade_direction = 0;
+        menu_fade_level = 0;
+        scenario_list_frame();
+        const int32_t x = d.game_origin_x, y = d.game_origin_y;
+        // The description box is drawn over the picture: no grey is left in it.
+        EXPECT_NE(d.back_pixels[(y + 100) * d.width + x + 300], 0x4210);
+        return d.back_pixels[(y + 122) * d.width + x + 630];
+    };
+    const uint16_t a = centre_after_frame(0), b = centre_after_frame(1);
+    EXPECT_NE(a, b) << "each map shows its own picture";
+    EXPECT_NE(a, 0x4210);
+    g_display.shutdown_display();
+}
+
+// The two list blocks (every tab but the siege's, and the siege's) each
+// have their two column headers where the list's frame puts them.
+TEST_F(CustomScenarioList, BothListBlocksHaveTheirColumnHeaders) {
+    const Widget* t = g_scenario_list_widgets.table;
+    int32_t page = -1;
+    int32_t found[2][2] = {};
+    for (; t->kind != WIDGET_END; ++t) {
+        if (t->kind == WIDGET_PAGE) page = t->user_id;
+        if (t->on_draw != draw_scenario_list_header || page < 0) continue;
+        ASSERT_LE(page, 1);
+        EXPECT_EQ(t->y, 253);
+        EXPECT_EQ(t->height, 20);
+        const int32_t expected_x[2][2] = {{360, 560}, {500, 640}};
+        EXPECT_EQ(t->x, expected_x[page][t->user_id]) << page << " " << t->user_id;
+        ++found[page][t->user_id];
+    }
+    for (auto& block : found)
+        for (int32_t n : block) EXPECT_EQ(n, 1);
+    // And the two scroll bars.
+    int32_t sliders = 0;
+    for (t = g_scenario_list_widgets.table; t->kind != WIDGET_END; ++t)
+        if (t->kind == WIDGET_VSLIDER) {
+            ++sliders;
+            EXPECT_TRUE((t->x == 761 && t->y == 274 && t->height == 240) ||
+                        (t->x == 454 && t->y == 37 && t->height == 168));
+        }
+    EXPECT_EQ(sliders, 2);
+}
+
+// Back goes to the menu of the tab: the economics menu for the free-build
+// and economic tabs, the combat menu for the siege and invasion tabs.
+TEST_F(CustomScenarioList, BackGoesToTheMenuOfTheTab) {
+    struct Case {
+        int32_t tab, back_id, screen;
+    };
+    for (const Case& c :
+         {Case{CUSTOM_TAB_FREE_BUILD, -1000, SCREEN_ECONOMICS_MENU},
+          Case{CUSTOM_TAB_ECONOMIC, -1000, SCREEN_ECONOMICS_MENU}, Case{CUSTOM_TAB_SIEGE, 2, SCREEN_COMBAT_MENU},
+          Case{CUSTOM_TAB_INVASION, 2, SCREEN_COMBAT_MENU}}) {
+        scenario_list_tab = c.tab;
+        g_screen_state.requested_screen = -1;
+        scenario_list_action(c.back_id);
+        EXPECT_EQ(g_screen_state.requested_screen, c.screen) << c.tab;
+        EXPECT_EQ(menu_fade_direction, 1);
+    }
+}
+
+// A custom game saved and loaded again knows its map: Restart starts that
+// map again, on its own tab.
+TEST_F(CustomScenarioList, RestartAfterLoadingASavedCustomGameStartsItsMapAgain) {
+    g_scenario.start_year = 1160;
+    test::write_running_tables("maps/town.map", test::MapHeader{.name = "Old Name", .scenario_type = 3});
+    scenario_clear();
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    level_choice = 1;
+    open_list(CUSTOM_TAB_FREE_BUILD);
+    ASSERT_EQ(g_scenario_list.count, 1);
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_STREQ(g_save_file_reader.game.scenario_name, "town") << "the header a save writes names the map";
+
+    std::filesystem::create_directories("saves");
+    ASSERT_TRUE(g_file_paths.make_data_path(FOLDER_SAVES, "game.sav"));
+    ASSERT_EQ(g_save_file_reader.write_saved_game(g_save_chunk_table), SAVE_OK);
+    // Back in the menus: another tab, no map remembered.
+    last_map_name[0] = '\0';
+    scenario_list_tab = CUSTOM_TAB_SIEGE;
+    g_scenario.start_year = 1000;
+
+    list_saved_games(POPUP_LOAD_GAME);
+    ASSERT_EQ(g_menu_panel_stack.file_count, 1);
+    file_panel_action(2);
+    progress_panel_action(0);
+    ASSERT_EQ(g_menu_panel_stack.open_panel, 0) << g_file_panel_notice;
+    EXPECT_STREQ(last_map_name, "town");
+    EXPECT_EQ(scenario_list_tab, CUSTOM_TAB_FREE_BUILD);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_CUSTOM);
+
+    g_scenario.map_name[0] = '\0';
+    g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+    push_menu_panel(POPUP_CONFIRM);
+    g_screen_state.requested_screen = -1;
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_STREQ(g_scenario.map_name, "town.map");
+    EXPECT_EQ(g_lords_state.game.scenario_year, 1160);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+    EXPECT_STREQ(last_map_name, "town");
+}
+
+}  // namespace
+}  // namespace vk
