@@ -22,6 +22,10 @@
 #include "buildings/structure_types.h"
 #include "platform/sprites/gm1_format.h"
 #include "platform/sprites/sprite_store.h"
+#include "ui/ingame/build_menu.h"
+#include "ui/screens.h"
+#include "ui/sprite_buttons.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -815,7 +819,283 @@ void add_rubble(Gm1Writer& g, int frame) {
     add_piece(g, s, p, false);
 }
 
+// --- buttons ---
+
+// The names on the build menu's buttons, two short lines at most.
+struct CodeName {
+    int16_t code;
+    const char* name;
+};
+constexpr CodeName BUTTON_NAMES[] = {
+    {25, "Stone\nWall"},
+    {26, "Crenel"},
+    {27, "Stairs"},
+    {46, "Wooden\nWall"},
+    {51, "Wood\ncutter"},
+    {52, "Stock\npile"},
+    {53, "House"},
+    {54, "Hovel"},
+    {55, "Ox\nTether"},
+    {56, "Quarry"},
+    {60, "Keep"},
+    {61, "Keep"},
+    {62, "Keep"},
+    {63, "Keep"},
+    {64, "Keep"},
+    {65, "Stables"},
+    {70, "Wheat\nFarm"},
+    {71, "Hops\nFarm"},
+    {72, "Apple\nFarm"},
+    {73, "Dairy\nFarm"},
+    {74, "Mill"},
+    {75, "Bakery"},
+    {76, "Brewery"},
+    {77, "Market"},
+    {78, "Hunter"},
+    {80, "Granary"},
+    {81, "Armoury"},
+    {82, "Pole\nturner"},
+    {83, "Black\nsmith"},
+    {84, "Armourer"},
+    {85, "Tanner"},
+    {86, "Barracks"},
+    {87, "Stone\nBarracks"},
+    {88, "Engineer\nGuild"},
+    {89, "Tunnel\nGuild"},
+    {90, "Iron\nMine"},
+    {91, "Pitch\nRig"},
+    {92, "Inn"},
+    {93, "Healer"},
+    {95, "Chapel"},
+    {96, "Church"},
+    {97, "Cathe-\ndral"},
+    {98, "Killing\nPits"},
+    {99, "Pitch\nDitch"},
+    {105, "Draw\nbridge"},
+    {106, "Dig\nMoat"},
+    {107, "Fill\nMoat"},
+    {110, "Lookout"},
+    {111, "Tower"},
+    {112, "Tower"},
+    {113, "Tower"},
+    {114, "Tower"},
+    {120, "Flag"},
+    {121, "Banner"},
+    {122, "Flag"},
+    {123, "Flag"},
+    {129, "Heads"},
+    {140, "Gate"},
+    {141, "Gate"},
+    {142, "Gate"},
+    {143, "Gate"},
+    {144, "Gate\nhouse"},
+    {145, "Gate\nhouse"},
+    {146, "Great\nGate"},
+    {147, "Great\nGate"},
+    {148, "Brazier"},
+    {160, "Garden"},
+    {166, "Garden"},
+    {169, "Garden"},
+    {175, "Maypole"},
+    {176, "Gallows"},
+    {177, "Stocks"},
+    {180, "Oil\nSmelter"},
+    {210, "Mangonel"},
+    {211, "Ballista"},
+    {301, "Cess\nPit"},
+    {305, "Stake"},
+    {306, "Gibbet"},
+    {307, "Dungeon"},
+    {308, "Rack"},
+    {310, "Block"},
+    {311, "Dunking\nStool"},
+    {312, "Dog\nCage"},
+    {313, "Statue"},
+    {318, "Shrine"},
+    {324, "Dancing\nBear"},
+    {325, "Pond"},
+    {327, "Big\nPond"},
+    {330, "Well"},
+};
+
+struct PageName {
+    int16_t page;
+    const char* name;
+    int16_t icon_type;
+};
+constexpr PageName PAGE_NAMES[] = {
+    {BUILD_PAGE_CASTLE, "Castle", BUILDING_KEEP_1},
+    {BUILD_PAGE_INDUSTRY, "Industry", BUILDING_WOODCUTTERS_HUT},
+    {BUILD_PAGE_FARMS, "Farms", BUILDING_WHEAT_FARM},
+    {BUILD_PAGE_TOWN, "Town", BUILDING_HOUSE},
+    {BUILD_PAGE_WEAPONS, "Weapons", BUILDING_BLACKSMITH},
+    {BUILD_PAGE_FOOD, "Food", BUILDING_GRANARY},
+    {BUILD_PAGE_EDITOR_UNITS, "Units", BUILDING_BARRACKS_WOOD},
+    {BUILD_PAGE_EDITOR_RUINS, "Ruins", BUILDING_RUINS},
+    {BUILD_PAGE_TOWERS, "Towers", BUILDING_TOWER_3},
+    {BUILD_PAGE_GATEHOUSES, "Gates", BUILDING_GATE_MAIN},
+    {BUILD_PAGE_KEEPS, "Keeps", BUILDING_KEEP_3},
+    {BUILD_PAGE_MILITARY, "Military", BUILDING_BARRACKS_STONE},
+    {BUILD_PAGE_PUNISHMENTS, "Punish", BUILDING_GALLOWS},
+    {BUILD_PAGE_DECORATIONS, "Decor", BUILDING_GARDEN},
+    {BUILD_PAGE_WOODEN_GATE, "Wood\nGate", BUILDING_GATE_WOOD},
+    {BUILD_PAGE_SMALL_GATEHOUSE, "Gate\nhouse", BUILDING_GATE_INNER},
+    {BUILD_PAGE_LARGE_GATEHOUSE, "Great\nGate", BUILDING_GATE_MAIN},
+    {PANEL_BUTTON_OPTIONS, "Options", 0},
+    {PANEL_BUTTON_EDITOR_MENU, "Menu", 0},
+    {PANEL_BUTTON_UNDO, "Undo", 0},
+    {PANEL_BUTTON_DEMOLISH, "Demolish", 0},
+    {PANEL_BUTTON_BRIEFING, "Briefing", 0},
+    {PANEL_BUTTON_REPORTS, "Reports", 0},
+};
+
+std::string button_name(int32_t code) {
+    for (const CodeName& c : BUTTON_NAMES)
+        if (c.code == code) return c.name;
+    const TypeArt* a = art_of(build_code_to_structure_type(code));
+    return a != nullptr ? a->label : "";
+}
+
+// A button's face: a parchment plate (gold rimmed when hovered), the icon
+// over the name's one or two lines in the small font.
+Canvas button_face(int w, int h, bool hovered, const std::string& name, int lines_at) {
+    Canvas c(w, h);
+    c.fill(0, 0, w, h, hovered ? rgb555(246, 232, 190) : rgb555(214, 198, 158));
+    c.frame(0, 0, w, h, INK);
+    if (hovered) c.frame(1, 1, w - 2, h - 2, rgb555(220, 170, 40));
+    const size_t cut = name.find('\n');
+    const std::string a = name.substr(0, cut), b = cut == std::string::npos ? "" : name.substr(cut + 1);
+    const int y = b.empty() ? lines_at + 3 : lines_at;
+    small_text(c, (w - small_text_width(a)) / 2, y, a, INK);
+    if (!b.empty()) small_text(c, (w - small_text_width(b)) / 2, y + 6, b, INK);
+    return c;
+}
+
+void icon_of_type(Canvas& c, int32_t type, int32_t side, int x, int y, int w, int h) {
+    const Scene s = draw_look(type, side, 0);
+    // Without the name plate: the drawing again, unlabelled, would cost a
+    // second pass; the plate shrinks to a few dark pixels and stays.
+    shrink_into(c, x, y, w, h, s.c);
+}
+
+// Emblems of the panel's own buttons.
+void emblem(Canvas& c, int32_t id, int x, int y, int w, int h) {
+    const int cx = x + w / 2, cy = y + h / 2;
+    switch (id) {
+        case PANEL_BUTTON_UNDO:
+            draw_line(c, {cx - 7, cy}, {cx + 6, cy}, INK);
+            draw_line(c, {cx - 7, cy}, {cx - 3, cy - 4}, INK);
+            draw_line(c, {cx - 7, cy}, {cx - 3, cy + 4}, INK);
+            break;
+        case PANEL_BUTTON_DEMOLISH:
+            for (int k = -1; k <= 1; ++k) {
+                draw_line(c, {cx - 6 + k, cy - 6}, {cx + 6 + k, cy + 6}, rgb555(200, 30, 30));
+                draw_line(c, {cx + 6 + k, cy - 6}, {cx - 6 + k, cy + 6}, rgb555(200, 30, 30));
+            }
+            break;
+        case PANEL_BUTTON_REPORTS:
+            c.fill(cx - 6, cy - 7, 12, 14, PAPER);
+            c.frame(cx - 6, cy - 7, 12, 14, INK);
+            for (int k = 0; k < 4; ++k) c.fill(cx - 4, cy - 4 + 3 * k, 8, 1, INK);
+            break;
+        case PANEL_BUTTON_BRIEFING:
+            c.disc(cx, cy, 7, rgb555(60, 90, 170));
+            c.text(cx - 2, cy - 3, "?", PAPER);
+            break;
+        default:
+            c.disc(cx, cy, 7, INK);
+            c.disc(cx, cy, 4, rgb555(214, 198, 158));
+            for (int k = 0; k < 8; ++k) c.fill(cx - 1 + (k % 4 - 1) * 0, cy - 9 + (k / 4) * 16, 3, 2, INK);
+            c.fill(cx - 9, cy - 1, 2, 3, INK);
+            c.fill(cx + 7, cy - 1, 2, 3, INK);
+            break;
+    }
+}
+
+using ArtKey = std::pair<int32_t, int32_t>;
+
+void put_button(std::map<ArtKey, Canvas>& out, int32_t style, const Canvas& normal, const Canvas& hovered) {
+    const SpriteButtonEntry* e = sprite_button_entry(style);
+    if (e == nullptr) return;
+    out.emplace(ArtKey{e->collection, e->base_frame}, normal);
+    if (e->hover_offset != 0) out.emplace(ArtKey{e->collection, e->base_frame + e->hover_offset}, hovered);
+}
+
+const std::map<ArtKey, Canvas>& button_table() {
+    static const std::map<ArtKey, Canvas> table = [] {
+        std::map<ArtKey, Canvas> out;
+        // The build pages' buttons: 34 x 36, the icon over the name.
+        std::vector<Widget> widgets(2000);
+        const int32_t n = append_build_pages(widgets.data(), static_cast<int32_t>(widgets.size()));
+        for (int32_t i = 0; i < n; ++i) {
+            const Widget& w = widgets[static_cast<size_t>(i)];
+            if (w.kind != WIDGET_BUTTON || w.style != WIDGET_STYLE_SPRITE) continue;
+            std::string name;
+            int32_t type = 0, side = 1;
+            if (w.on_draw == draw_build_button) {
+                name = button_name(w.user_id);
+                type = build_code_to_structure_type(w.user_id);
+                side = std::max(1, footprint_side_of_code(w.user_id));
+            } else {
+                for (const PageName& p : PAGE_NAMES)
+                    if (p.page == w.user_id) name = p.name, type = p.icon_type;
+                if (name.empty()) name = "Back";
+            }
+            if (type > 0 && side == 1) {
+                for (int32_t code = 1; code <= LAST_CODE; ++code)
+                    if (build_code_to_structure_type(code) == type) {
+                        side = std::max(1, footprint_side_of_code(code));
+                        break;
+                    }
+            }
+            Canvas faces[2] = {button_face(34, 36, false, name, 24), button_face(34, 36, true, name, 24)};
+            for (Canvas& f : faces) {
+                if (type > 0) icon_of_type(f, type, side, 2, 2, 30, 21);
+                else if (name == "Back") {
+                    draw_line(f, {10, 12}, {24, 12}, INK);
+                    draw_line(f, {10, 12}, {15, 7}, INK);
+                    draw_line(f, {10, 12}, {15, 17}, INK);
+                } else {
+                    f.fill(6, 6, 22, 12, rgb555(120, 120, 126));
+                    f.frame(6, 6, 22, 12, INK);
+                }
+            }
+            put_button(out, w.param, faces[0], faces[1]);
+        }
+        // The main row and the panel's own buttons: 34 x 32, an emblem over
+        // the name.
+        std::vector<Widget> row(64);
+        const int32_t m = append_main_row(row.data(), static_cast<int32_t>(row.size()));
+        for (int32_t i = 0; i < m; ++i) {
+            const Widget& w = row[static_cast<size_t>(i)];
+            if (w.kind == WIDGET_GROUP_HEADER || w.style != WIDGET_STYLE_SPRITE) continue;
+            const PageName* page = nullptr;
+            for (const PageName& p : PAGE_NAMES)
+                if (p.page == w.user_id) page = &p;
+            if (page == nullptr) continue;
+            Canvas faces[2] = {button_face(34, 32, false, page->name, 25), button_face(34, 32, true, page->name, 25)};
+            for (Canvas& f : faces) {
+                if (page->icon_type > 0) icon_of_type(f, page->icon_type, 3, 3, 2, 28, 21);
+                else emblem(f, page->page, 3, 2, 28, 21);
+            }
+            put_button(out, w.param, faces[0], faces[1]);
+        }
+        return out;
+    }();
+    return table;
+}
+
 }  // namespace
+
+const Canvas* button_art(int32_t collection, int32_t frame) {
+    const auto& t = button_table();
+    const auto it = t.find({collection, frame});
+    return it != t.end() ? &it->second : nullptr;
+}
+
+const Canvas* button_art(std::string_view collection_name, int32_t frame) {
+    return button_art(collection_number(collection_name), frame);
+}
 
 int building_collection_frames(std::string_view name) {
     const int32_t c = collection_number(name);

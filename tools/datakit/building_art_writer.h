@@ -24,34 +24,11 @@ int building_collection_frames(std::string_view name);
 // which gives them the same frame counts).
 bool write_building_art(const std::string& data_folder);
 
-// The picture of a build command's button (normal or hovered): the
-// building's drawing shrunk over its name, w x h. False for a code the
-// button table does not know.
-bool build_button_picture(int32_t code, bool hovered, Canvas& out);
-// A labelled button of the panel: a small emblem over the name.
-enum class Emblem {
-    Castle,
-    Industry,
-    Farms,
-    Town,
-    Weapons,
-    Food,
-    Units,
-    Ruins,
-    Options,
-    Briefing,
-    Demolish,
-    Undo,
-    Reports,
-    Back,
-    Towers,
-    Gates,
-    Military,
-    Punish,
-    Decor,
-    Keeps,
-    Page
-};
-Canvas panel_button_picture(Emblem e, const std::string& name, bool hovered, int w, int h);
+// The picture the game's button tables give the frame of a collection:
+// the build menu's buttons (the building's drawing shrunk over its name),
+// the sub-page and back buttons, and the panel's main-row buttons (a small
+// emblem over the page's name), normal and hovered. Null for any other.
+const Canvas* button_art(int32_t collection, int32_t frame);
+const Canvas* button_art(std::string_view collection_name, int32_t frame);
 
 }  // namespace vk::datakit

@@ -440,7 +440,10 @@ bool write_sprite_collections(const std::string& folder) {
                 case Art::Cursor: add_cursor(g, f); break;
                 case Art::Font: add_font(g, f); break;
                 case Art::Digits: add_digit(g, f); break;
-                case Art::Box: add_box(g, name, collection, f); break;
+                case Art::Box:
+                    if (const Canvas* b = button_art(collection, f)) g.add(header(b->w, b->h), encode_rle16(*b));
+                    else add_box(g, name, collection, f);
+                    break;
                 case Art::None: break;
             }
         }
