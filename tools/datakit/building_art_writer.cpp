@@ -1079,6 +1079,21 @@ const std::map<ArtKey, Canvas>& button_table() {
                 else emblem(f, page->page, 3, 2, 28, 21);
             }
             put_button(out, w.param, faces[0], faces[1]);
+            // The not-available look of a page button: the same, greyed.
+            static constexpr int32_t GREYED[6][2] = {{BUILD_PAGE_CASTLE, 54},  {BUILD_PAGE_INDUSTRY, 55},
+                                                     {BUILD_PAGE_FARMS, 56},   {BUILD_PAGE_TOWN, 57},
+                                                     {BUILD_PAGE_WEAPONS, 58}, {BUILD_PAGE_FOOD, 59}};
+            for (const auto& g : GREYED) {
+                if (g[0] != page->page) continue;
+                Canvas grey = faces[0];
+                for (int32_t& v : grey.px) {
+                    if (v == CLEAR) continue;
+                    const int l = (((v >> 10) & 31) * 3 + ((v >> 5) & 31) * 6 + (v & 31)) / 10;
+                    const int q = (l + 31) / 2;
+                    v = (q << 10) | (q << 5) | q;
+                }
+                out.emplace(ArtKey{collection_number("interface_buttons"), g[1]}, grey);
+            }
         }
         return out;
     }();

@@ -188,22 +188,32 @@ std::vector<int16_t> read_wav16(const std::string& path) {
     return {};
 }
 
-// A spoken stand-in: the espeak-ng speech synthesiser, where it is
-// installed, says the line's words into a WAV file; without it (or should
-// it fail) the line is left to the tone.
-bool has_speech_synthesiser() {
-    static const bool found = std::system("command -v espeak-ng >/dev/null 2>&1") == 0;
-    return found;
-}
+// Spoken stand-ins: the espeak-ng speech synthesiser, where it is
+// installed, says each line's words into a WAV file of a scratch folder,
+// several lines at once; a line it did not say is left to the tone.
+bool has_speech_synthesiser() { return std::system("command -v espeak-ng >/dev/null 2>&1") == 0; }
 
-std::vector<int16_t> spoken(const std::string& name, const std::string& scratch) {
-    if (!has_speech_synthesiser()) return {};
-    const std::string words = spoken_words(name);
-    for (char c : words)
-        if (!(c == ' ' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
-    const std::string cmd = "espeak-ng -s 150 -w '" + scratch + "' '" + words + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return {};
-    return read_wav16(scratch);
+std::vector<std::vector<int16_t>> spoken_lines(const std::vector<std::string>& names, const std::string& scratch) {
+    std::vector<std::vector<int16_t>> out(names.size());
+    if (names.empty() || !has_speech_synthesiser()) return out;
+    std::error_code ec;
+    std::filesystem::create_directories(scratch, ec);
+    const std::string list = scratch + "/lines.txt";
+    std::FILE* f = std::fopen(list.c_str(), "w");
+    if (f == nullptr) return out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string words = spoken_words(names[i]);
+        bool plain = !words.empty();
+        for (char c : words) plain = plain && (c == ' ' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+        if (plain) std::fprintf(f, "%zu.wav %s\n", i, words.c_str());
+    }
+    std::fclose(f);
+    const std::string cmd =
+        "cd '" + scratch + "' && xargs -P 8 -L 1 sh -c 'espeak-ng -s 150 -w \"$0\" \"$*\"' < lines.txt >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0)
+        for (size_t i = 0; i < names.size(); ++i) out[i] = read_wav16(scratch + "/" + std::to_string(i) + ".wav");
+    std::filesystem::remove_all(scratch, ec);
+    return out;
 }
 
 std::string file_path(const char* game_name) {
@@ -296,14 +306,13 @@ bool write_sound_files(const std::string& folder) {
             if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k)) return false;
         }
     }
-    const std::string scratch = (std::filesystem::path(folder) / "fx/speech/.spoken.tmp").string();
-    for (const std::string& name : all_speech_files()) {
-        std::vector<int16_t> samples = spoken(name, scratch);
-        if (samples.empty()) samples = speech_sound(name);
-        if (!write_wav(folder, "fx/speech/" + name, samples, WavFormat::Pcm8Mono11k)) return false;
+    const std::vector<std::string> lines = all_speech_files();
+    const std::vector<std::vector<int16_t>> said =
+        spoken_lines(lines, (std::filesystem::path(folder) / "fx/speech/.spoken").string());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(lines[i]) : said[i];
+        if (!write_wav(folder, "fx/speech/" + lines[i], samples, WavFormat::Pcm8Mono11k)) return false;
     }
-    std::error_code ec;
-    std::filesystem::remove(scratch, ec);
     const std::string text = VOLUME_TEXT;
     return write_file(folder, "fx/volume.txt", text.data(), text.size());
 }
