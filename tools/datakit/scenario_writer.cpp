@@ -2,12 +2,8 @@
 
 #include "datakit.h"
 #include "fixture_maps_writer.h"
-#include "buildings/footprints.h"
-#include "buildings/goods.h"
 #include "buildings/goods_ids.h"
-#include "buildings/placement.h"
-#include "net/game_facts.h"
-#include "net/net_session.h"
+#include "world/camera.h"
 #include "world/editor_plants.h"
 #include "world/tile_flags.h"
 #include "missions/scenario.h"
@@ -48,11 +44,13 @@ const Message MESSAGES[] = {
 };
 
 // The town maps' land for the economy, on the coast fixture (sea in the
-// west, land from x = 166, the playable diamond around (200, 200)): the
-// lord's keep on open ground in the middle, woods north and south of it for
-// the woodcutters, a stone outcrop and an iron ridge for the quarries and
-// mines, a marsh with pitch east of them, all within a walk of the keep.
-constexpr int32_t KEEP_X = 196, KEEP_Y = 196;
+// west, land from x = 166, the playable diamond around (200, 200)): open
+// ground in the middle where the lord will set his keep, woods north and
+// south of it for the woodcutters, a stone outcrop and an iron ridge for the
+// quarries and mines, a marsh with pitch east of them, all within a walk of
+// it. A free-build lord places his own keep, so the map holds none; the
+// view it opens with is the scroll saved in it, centred on that ground.
+constexpr int32_t START_X = 198, START_Y = 198;
 
 void flag_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t flags) {
     WorldMap& m = g_world_map;
@@ -78,21 +76,8 @@ void dress_town_map() {
     wood(180, 170, 214, 184);                          // the north wood
     wood(176, 218, 206, 240);                          // the south wood
     wood(236, 186, 252, 198);                          // the copse by the hills
-    // The lord's keep, placed as the editor's start position is.
-    GameFacts& facts = g_game_facts;
-    NetSession& net = g_net_session;
-    const int32_t held_mode = facts.game_mode, held_networked = net.networked, held_slot = net.local_slot;
-    const int32_t held_free = debug_free_build;
-    facts.game_mode = GAME_MODE_CUSTOM;
-    net.networked = 0;
-    net.local_slot = 1;
-    debug_free_build = 1;
-    g_world_map.placement_reason = 0;
-    place_building(1, KEEP_X, KEEP_Y, 60, footprint_side_of_code(60), PLACEMENT_NO_VARIANT);
-    debug_free_build = held_free;
-    facts.game_mode = held_mode;
-    net.networked = held_networked;
-    net.local_slot = held_slot;
+    // The saved scroll (for the 800 x 600 layout a new player starts in).
+    world_view_centre_on_xy(START_X, START_Y);
 }
 
 void put_i32(std::vector<uint8_t>& out, int32_t v) {
@@ -212,6 +197,7 @@ bool write_custom_maps(const std::string& folder) {
         // The coast for the towns, the walled rise for the sieges, the hills
         // for the border.
         build_fixture_map(map.scenario_type >= 2 ? 2 : (map.scenario_type == 1 ? 0 : 1));
+        const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
         if (map.scenario_type >= 2) dress_town_map();
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
@@ -226,6 +212,8 @@ bool write_custom_maps(const std::string& folder) {
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
         const int32_t r = writer->build_saved_game(table, file);
         scenario_clear();
+        g_world_view.scroll_x = held_scroll_x;  // the other maps keep the scroll they had
+        g_world_view.scroll_y = held_scroll_y;
         if (r != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + map.name + ".map", file.data(), file.size())) return false;
     }
