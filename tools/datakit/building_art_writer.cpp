@@ -16,6 +16,7 @@
 #include "datakit.h"
 #include "gm1_writer.h"
 #include "iso_draw.h"
+#include "panel_button_art.h"
 
 #include "buildings/building_types.h"
 #include "buildings/footprints.h"
@@ -1012,8 +1013,6 @@ void emblem(Canvas& c, int32_t id, int x, int y, int w, int h) {
     }
 }
 
-using ArtKey = std::pair<int32_t, int32_t>;
-
 void put_button(std::map<ArtKey, Canvas>& out, int32_t style, const Canvas& normal, const Canvas& hovered) {
     const SpriteButtonEntry* e = sprite_button_entry(style);
     if (e == nullptr) return;
@@ -1094,13 +1093,53 @@ const std::map<ArtKey, Canvas>& button_table() {
                 }
                 out.emplace(ArtKey{collection_number("interface_buttons"), g[1]}, grey);
             }
+            // Two frames on: the page shown (its button sunk), and the undo
+            // button with nothing to undo (greyed).
+            const SpriteButtonEntry* e = sprite_button_entry(w.param);
+            if (e == nullptr) continue;
+            Canvas second = faces[0];
+            for (int32_t& v : second.px) {
+                if (v == CLEAR) continue;
+                const int r = (v >> 10) & 31, gr = (v >> 5) & 31, b = v & 31;
+                if (page->page == PANEL_BUTTON_UNDO) {
+                    const int q = ((r * 3 + gr * 6 + b) / 10 + 31) / 2;
+                    v = (q << 10) | (q << 5) | q;
+                } else {
+                    v = ((r * 3 / 4) << 10) | ((gr * 3 / 4) << 5) | (b * 3 / 4);
+                }
+            }
+            if (page->page != PANEL_BUTTON_UNDO) {
+                second.fill(1, 1, second.w - 2, 1, INK);
+                second.fill(1, 1, 1, second.h - 2, INK);
+            }
+            if ((page->page >= BUILD_PAGE_CASTLE && page->page <= 49) ||
+                page->page == PANEL_BUTTON_UNDO)  // build pages 10-49
+                out.emplace(ArtKey{e->collection, e->base_frame + 2}, second);
         }
+        add_panel_page_art(out);
         return out;
     }();
     return table;
 }
 
 }  // namespace
+
+bool building_picture(Canvas& c, int32_t type, int x, int y, int w, int h) {
+    if (art_of(type) == nullptr) return false;
+    int32_t side = 1;
+    for (int32_t code = 1; code <= LAST_CODE; ++code)
+        if (build_code_to_structure_type(code) == type) {
+            side = std::max(1, footprint_side_of_code(code));
+            break;
+        }
+    icon_of_type(c, type, side, x, y, w, h);
+    return true;
+}
+
+std::string building_label(int32_t type) {
+    const TypeArt* a = art_of(type);
+    return a != nullptr ? a->label : "";
+}
 
 const Canvas* button_art(int32_t collection, int32_t frame) {
     const auto& t = button_table();

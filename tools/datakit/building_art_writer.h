@@ -20,6 +20,12 @@ namespace vk::datakit {
 // building type's pieces, looks or variants reach), 0 for other names.
 int building_collection_frames(std::string_view name);
 
+// The drawing of a building type shrunk into the box (x, y, w, h) of the
+// canvas, bottom-centred (false for a type without a drawing), and the short
+// name drawn on it.
+bool building_picture(Canvas& c, int32_t type, int x, int y, int w, int h);
+std::string building_label(int32_t type);
+
 // Rewrites the building piece collections in gm/ (after the catalogue,
 // which gives them the same frame counts).
 bool write_building_art(const std::string& data_folder);

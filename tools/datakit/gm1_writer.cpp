@@ -99,7 +99,7 @@ constexpr Count BODIES[] = {{"body_archer", 1000},     {"body_spearman", 800},  
                             {"body_knight", 1000},     {"body_lord", 800},       {"body_woodcutter", 1000},
                             {"body_peasant", 450},     {"body_farmer", 300},     {"body_hunter", 300},
                             {"body_stonemason", 300},  {"body_tunnelor", 300},   {"body_tent", 8},
-                            {"body_fire", 32},         {"body_fire2", 49}};
+                            {"body_fire", 64},         {"body_fire2", 49}};
 // The plant collections as the plant writer rewrites them, so that the
 // images counted here are those of the finished kit.
 constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},  {"tree_chestnut", 148}, {"tree_oak", 148},

@@ -196,6 +196,10 @@ constexpr const char* GOOD_NAMES[25] = {"",      "Logs",   "Wood",    "Hops",  "
                                         "Ale",   "Gold",   "Flour",   "Bows",  "Xbows",  "Spears", "Pikes",
                                         "Maces", "Swords", "Leather", "Armour"};
 
+}  // namespace
+
+const char* good_name(int good) { return good >= 0 && good < 25 ? GOOD_NAMES[good] : ""; }
+
 void draw_good(Canvas& c, int good, int cx, int cy, int s) {
     const uint16_t brown = rgb555(150, 100, 50), dark = rgb555(90, 60, 30), steel = rgb555(200, 206, 216);
     switch (good) {
@@ -316,6 +320,8 @@ Canvas good_picture(int good, int w, int h) {
     small_text(c, (w - tw) / 2, h - 6, name, PAPER);
     return c;
 }
+
+namespace {
 
 // The side pictures: stone with a coloured banner, bottom-aligned beside
 // the 800-pixel panel.
