@@ -10,7 +10,7 @@ FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_OPT ?= -O1
 FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: deps configure build play test test-sanitize bench bench-smoke fuzz-build fuzz fuzz-smoke data clean
+.PHONY: deps configure build game play test test-sanitize bench bench-smoke fuzz-build fuzz fuzz-smoke data clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,10 +18,15 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 
+# Everything: the game, its tools, the tests and the benchmarks.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-data: build
+# Only what `make play` needs: the game and the data kit, built side by side.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target valdremark vk-datakit
+
+data: game
 	@$(BUILD)/bin/vk-datakit $(BUILD)/bin
 
 play: data
@@ -37,12 +42,14 @@ test-sanitize: deps
 
 # Every benchmark, timed; the start-up figure is BM_start_up_to_first_screen.
 # Fails when a benchmark reports an error.
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vk-bench
 	@$(BUILD)/bin/vk-bench
 
 # Every benchmark run once, briefly, timing nothing: a benchmark that errors
 # fails it (the CI runs it).
-bench-smoke: build
+bench-smoke: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vk-bench
 	@$(BUILD)/bin/vk-bench --benchmark_min_time=0.001 >/dev/null
 
 # The harnesses of fuzz/ (clang, libFuzzer, AddressSanitizer and

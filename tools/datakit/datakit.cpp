@@ -1,5 +1,6 @@
 #include "datakit.h"
 #include "ani_writer.h"
+#include "building_art_writer.h"
 #include "text_writer.h"
 #include "maps_writer.h"
 #include "object_art_writer.h"
@@ -40,6 +41,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 const Writer WRITERS[] = {
     {"folders", [](const std::string&) { return true; }},
     {"sprite collections", write_sprite_collections},
+    {"building pictures", write_building_art},
     {"object art", write_object_art},
     {"panel art", write_panel_art},
     {"front-end art", write_frontend_art},

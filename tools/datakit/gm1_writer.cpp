@@ -6,6 +6,7 @@
 // blocks of the fonts.
 #include "gm1_writer.h"
 
+#include "building_art_writer.h"
 #include "datakit.h"
 #include "sprite_art.h"
 
@@ -86,18 +87,19 @@ struct Count {
 // strips, which no code names by frame, keep the 62 that leave every later
 // terrain collection at its image numbers, tile_sea_new_01 ending at 32,767.
 constexpr Count STRIPS[] = {
-    {"tile_chevrons", 1056}, {"tile_cliffs", 64}, {"tile_walls", 80}, {"tile_rocks_chevrons", 62}};
-constexpr Count GROUND[] = {{"tile_land8", 520},        {"tile_sea8", 1100},    {"tile_land3", 400},
-                            {"tile_farmland", 64},      {"tile_data", 330},     {"tile_burnt", 64},
-                            {"tile_land_macros", 1700}, {"tile_rocks8", 544},   {"tile_land_and_stones", 520},
-                            {"pitch_ditches", 64},      {"tile_flatties", 330}, {"tile_sea_new_01", 1600}};
-constexpr Count BUILDINGS[] = {{"tile_buildings1", 400}, {"tile_buildings2", 400}, {"tile_workshops", 300},
-                               {"tile_churches", 150},   {"tile_castle", 600},     {"tile_ruins", 150}};
-constexpr Count BODIES[] = {{"body_archer", 1000},      {"body_spearman", 1000},  {"body_pikeman", 1000},
-                            {"body_crossbowman", 1000}, {"body_swordsman", 1000}, {"body_maceman", 1000},
-                            {"body_knight", 1000},      {"body_lord", 1000},      {"body_woodcutter", 1000},
-                            {"body_peasant", 450},      {"body_farmer", 300},     {"body_hunter", 300},
-                            {"body_stonemason", 300},   {"body_tunnelor", 300}};
+    {"tile_chevrons", 512}, {"tile_cliffs", 64}, {"tile_walls", 80}, {"tile_rocks_chevrons", 62}};
+constexpr Count GROUND[] = {{"tile_land8", 512},        {"tile_sea8", 1064},   {"tile_land3", 320},
+                            {"tile_farmland", 64},      {"tile_data", 330},    {"tile_burnt", 64},
+                            {"tile_land_macros", 1700}, {"tile_rocks8", 544},  {"tile_land_and_stones", 512},
+                            {"pitch_ditches", 64},      {"tile_flatties", 64}, {"tile_sea_new_01", 1536}};
+constexpr Count BUILDINGS[] = {{"tile_buildings1", 1}, {"tile_buildings2", 1}, {"tile_workshops", 1},
+                               {"tile_churches", 1},   {"tile_castle", 1},     {"tile_ruins", 1}};
+constexpr Count BODIES[] = {{"body_archer", 1000},     {"body_spearman", 800},   {"body_pikeman", 700},
+                            {"body_crossbowman", 800}, {"body_swordsman", 1000}, {"body_maceman", 1000},
+                            {"body_knight", 1000},     {"body_lord", 800},       {"body_woodcutter", 1000},
+                            {"body_peasant", 450},     {"body_farmer", 300},     {"body_hunter", 300},
+                            {"body_stonemason", 300},  {"body_tunnelor", 300},   {"body_tent", 8},
+                            {"body_fire", 64},         {"body_fire2", 49}};
 // The plant collections as the plant writer rewrites them, so that the
 // images counted here are those of the finished kit.
 constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},  {"tree_chestnut", 148}, {"tree_oak", 148},
@@ -109,14 +111,14 @@ constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},  {"tree_ches
 // interface pieces after the ruins' tiles the 65 they need to reach 185.
 constexpr Count OTHERS[] = {{"floats", 260},
                             {"floats_new", 300},
-                            {"interface_buttons", 373},
+                            {"interface_buttons", 100},
                             {"interface_icons2", 447},
                             {"icons_placeholders", 230},
                             {"mapedit_buttons", 250},
-                            {"icons_front_end", 200},
-                            {"icons_front_end_combat", 135},
-                            {"icons_front_end_economics", 200},
-                            {"icons_front_end_builder", 200},
+                            {"icons_front_end", 80},
+                            {"icons_front_end_combat", 80},
+                            {"icons_front_end_economics", 64},
+                            {"icons_front_end_builder", 80},
                             {"interface_icons3", 185},
                             {"interface_slider_bar", 32},
                             {"army_units", 100},
@@ -132,7 +134,7 @@ constexpr Count OTHERS[] = {{"floats", 260},
                             {"cursors", 120},
                             {"mini_cursors", 64}};
 
-constexpr int GLYPHS_PER_SIZE = 180;
+constexpr int GLYPHS_PER_SIZE = 96;
 constexpr int FONT_SCALE[5] = {4, 3, 2, 2, 1};
 
 template <size_t N>
@@ -146,7 +148,7 @@ Plan plan_for(std::string_view name) {
     if (name == "tile_null") return {GM1_RLE16, 0, Art::None};
     if (int n = find(STRIPS, name)) return {GM1_RAW16, n, Art::Strip};
     if (int n = find(GROUND, name)) return {GM1_TILE, n, Art::Ground};
-    if (int n = find(BUILDINGS, name)) return {GM1_TILE, n, Art::Building};
+    if (int n = find(BUILDINGS, name)) return {GM1_TILE, std::max(n, building_collection_frames(name)), Art::Building};
     if (name == "font_valdremark_aa") return {GM1_GLYPH, 5 * GLYPHS_PER_SIZE, Art::Font};
     if (name == "font_slanted") return {GM1_GLYPH, 48, Art::Digits};
     if (name.starts_with("body_")) {
@@ -438,7 +440,10 @@ bool write_sprite_collections(const std::string& folder) {
                 case Art::Cursor: add_cursor(g, f); break;
                 case Art::Font: add_font(g, f); break;
                 case Art::Digits: add_digit(g, f); break;
-                case Art::Box: add_box(g, name, collection, f); break;
+                case Art::Box:
+                    if (const Canvas* b = button_art(collection, f)) g.add(header(b->w, b->h), encode_rle16(*b));
+                    else add_box(g, name, collection, f);
+                    break;
                 case Art::None: break;
             }
         }

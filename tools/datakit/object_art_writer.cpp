@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <functional>
 #include <string_view>
 
 namespace vk::datakit {
@@ -14,7 +16,8 @@ namespace {
 
 // Palette indexes of the person collections: the owner's colour in eight
 // shades from index 2, and fixed colours above.
-enum : int32_t { IX_WHITE = 1, IX_LORD = 2, IX_INK = 10, IX_SKIN, IX_BROWN, IX_GREY, IX_STEEL, IX_GOLD };
+enum : int32_t { IX_WHITE = 1, IX_LORD = 2, IX_INK = 10, IX_SKIN, IX_BROWN, IX_GREY, IX_STEEL, IX_GOLD, IX_FLAME };
+constexpr int32_t FLAME_SHADES = 5;  // dark red at IX_FLAME to pale yellow
 
 constexpr uint16_t INK = rgb555(16, 16, 16);
 constexpr uint16_t PAPER = rgb555(248, 248, 240);
@@ -24,6 +27,10 @@ void fill_palettes(Gm1Writer& g) {
     for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
         g.palettes[p][IX_STEEL] = rgb555(190, 200, 215);
         g.palettes[p][IX_GOLD] = rgb555(230, 190, 40);
+        static constexpr int FLAME[FLAME_SHADES][3] = {
+            {150, 30, 10}, {215, 60, 20}, {245, 130, 30}, {255, 200, 60}, {255, 245, 170}};
+        for (int k = 0; k < FLAME_SHADES; ++k)
+            g.palettes[p][IX_FLAME + k] = rgb555(FLAME[k][0], FLAME[k][1], FLAME[k][2]);
     }
 }
 
@@ -55,9 +62,9 @@ constexpr Person PEOPLE[] = {
     {"body_ladder_bearer", "LA", Kind::Worker, 100},
     {"body_baker", "BA", Kind::Worker, 100},
     {"body_miller", "MI", Kind::Worker, 100},
-    {"body_spearman", "SP", Kind::Spearman, 1000},
-    {"body_pikeman", "PK", Kind::Spearman, 1000},
-    {"body_crossbowman", "XB", Kind::Bowman, 1000},
+    {"body_spearman", "SP", Kind::Spearman, 800},
+    {"body_pikeman", "PK", Kind::Spearman, 700},
+    {"body_crossbowman", "XB", Kind::Bowman, 800},
     {"body_swordsman", "SW", Kind::Swordsman, 1000},
     {"body_maceman", "MA", Kind::Swordsman, 1000},
     {"body_knight", "KN", Kind::Knight, 1000},
@@ -74,7 +81,7 @@ constexpr Person PEOPLE[] = {
     {"body_hunter", "HU", Kind::Bowman, 300},
     {"body_priest", "PR", Kind::Clergy, 100},
     {"body_lady", "LY", Kind::Lord, 100},
-    {"body_lord", "LO", Kind::Lord, 1000},
+    {"body_lord", "LO", Kind::Lord, 800},
     {"body_jester", "JE", Kind::Clergy, 100},
     {"body_armourer", "AM", Kind::Worker, 100},
     {"body_tunnelor", "TU", Kind::Worker, 300},
@@ -162,6 +169,71 @@ void add_person(Gm1Writer& g, const Person& p, int frame) {
     c.fill(9 + 4 * DX[d], 14 + 5 * DY[d], 2, 2, IX_WHITE);
     draw_tag(c, p.tag, 26);
     g.add(header(c.w, c.h), encode_rle8(c));
+}
+
+// --- fire ---
+
+// A flame `height` pixels tall and up to `width` wide standing on the
+// bottom centre of a 32 x 56 canvas (the collection's anchor), licking
+// sideways by the frame: red at its edge, yellow to white at its heart.
+void add_flame(Gm1Writer& g, int frame, int height, int width) {
+    Canvas c(32, 56);
+    const int base = 52, cx = 16;
+    height = std::clamp(height, 2, base);
+    const int belly = std::max(1, height * 2 / 3);  // rows from the tip to the widest row
+    for (int r = 0; r < height; ++r) {
+        // A teardrop: a point at the top, widest two thirds down, rounded
+        // at the foot.
+        int half = std::max(1, width / 2 * std::min(r, belly) / belly);
+        if (r > height * 5 / 6) half = std::max(1, half - (r - height * 5 / 6) / 2);
+        // The tip sways most, the foot stays.
+        const int phase = (frame * 3 + r) / 4 % 4;
+        const int sway = (phase == 0 ? 1 : phase == 2 ? -1 : 0) * (height - r) / 8;
+        const int y = base - height + r, x = cx + sway;
+        for (int dx = -half; dx <= half; ++dx) {
+            const int depth = half - std::abs(dx);  // pixels in from the edge
+            int heat = std::min(FLAME_SHADES - 1, 1 + depth * 4 / std::max(2, half));
+            if (r < height / 4) heat = std::max(0, heat - 1);  // a redder tip
+            c.set(x + dx, y, IX_FLAME + heat);
+        }
+    }
+    // A spark over the flame.
+    if (frame % 3 == 0 && height > 12) c.set(cx + (frame % 7) - 3, base - height - 2 - frame % 4, IX_FLAME + 3);
+    g.add(header(c.w, c.h), encode_rle8(c));
+}
+
+// The fires' two collections, frame by frame as the fire missiles play
+// them: body_fire 1-16 burning, 17-24 kindling, 25-32 dying down, 33-48 a
+// middling fire and 49-64 a small one; body_fire2 1-8 kindling, 9-41 a
+// big fire burning, 42-49 dying down.
+bool write_fires(const std::function<bool(std::string_view, const Gm1Writer&)>& save) {
+    auto flicker = [](int frame) { return (frame * 7) % 5 - 2; };
+    {
+        Gm1Writer g(GM1_INDEXED);
+        fill_palettes(g);
+        g.anchor_x = 16;
+        g.anchor_y = 52;
+        for (int f = 1; f <= 64; ++f) {
+            int h = 38, w = 20;
+            if (f >= 17 && f <= 24) h = 8 + (f - 17) * 4, w = 8 + (f - 17) * 2;
+            else if (f >= 25 && f <= 32) h = 36 - (f - 25) * 4, w = 20 - (f - 25) * 2;
+            else if (f >= 33 && f <= 48) h = 24, w = 14;
+            else if (f >= 49) h = 14, w = 9;
+            add_flame(g, f, h + flicker(f), w);
+        }
+        if (!save("body_fire", g)) return false;
+    }
+    Gm1Writer g(GM1_INDEXED);
+    fill_palettes(g);
+    g.anchor_x = 16;
+    g.anchor_y = 52;
+    for (int f = 1; f <= 49; ++f) {
+        int h = 46, w = 26;
+        if (f <= 8) h = 10 + (f - 1) * 5, w = 10 + (f - 1) * 2;
+        else if (f >= 42) h = 42 - (f - 42) * 5, w = 24 - (f - 42) * 2;
+        add_flame(g, f, h + flicker(f), w);
+    }
+    return save("body_fire2", g);
 }
 
 // --- building parts and icons ---
@@ -286,6 +358,7 @@ bool write_object_art(const std::string& folder) {
         for (int f = 1; f <= p.frames; ++f) add_person(g, p, f);
         if (!save(p.name, g)) return false;
     }
+    if (!write_fires(save)) return false;
     for (const PartSet& p : PARTS) {
         Gm1Writer g(p.type);
         if (p.type == GM1_INDEXED) fill_palettes(g);

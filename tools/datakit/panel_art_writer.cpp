@@ -7,7 +7,9 @@
 #include "panel_art_writer.h"
 
 #include "datakit.h"
+#include "building_art_writer.h"
 #include "gm1_writer.h"
+#include "iso_draw.h"
 #include "sprite_art.h"
 #include "tgx_writer.h"
 
@@ -188,15 +190,138 @@ Canvas face_icon(int frame) {
     return c;
 }
 
-// A good's icon (frame 141 + 2 x good): 24 x 24 with the good's number.
-Canvas good_icon(int good) {
-    Canvas c(24, 24);
-    c.disc(12, 12, 11, INK);
-    c.disc(12, 12, 10, rgb555(140 + (good * 37) % 100, 110 + (good * 53) % 120, 60 + (good * 29) % 120));
-    const int nw = Canvas::number_width(good);
-    c.number(12 - nw / 2, 10, good, INK);
+// The goods' pictures: a small drawing of the thing over its name.
+constexpr const char* GOOD_NAMES[25] = {"",      "Logs",   "Wood",    "Hops",  "Stone",  "Hides",  "Iron",
+                                        "Pitch", "Pitch",  "Wheat",   "Bread", "Cheese", "Meat",   "Apples",
+                                        "Ale",   "Gold",   "Flour",   "Bows",  "Xbows",  "Spears", "Pikes",
+                                        "Maces", "Swords", "Leather", "Armour"};
+
+}  // namespace
+
+const char* good_name(int good) { return good >= 0 && good < 25 ? GOOD_NAMES[good] : ""; }
+
+void draw_good(Canvas& c, int good, int cx, int cy, int s) {
+    const uint16_t brown = rgb555(150, 100, 50), dark = rgb555(90, 60, 30), steel = rgb555(200, 206, 216);
+    switch (good) {
+        case 1:
+            for (int k = 0; k < 3; ++k) {
+                c.disc(cx - s + k * s, cy + s / 2 - (k == 1 ? s : 0), s * 2 / 3, dark);
+                c.disc(cx - s + k * s, cy + s / 2 - (k == 1 ? s : 0), s / 2, rgb555(200, 160, 100));
+            }
+            break;
+        case 2:
+            for (int k = 0; k < 3; ++k) {
+                c.fill(cx - s - 2 + k * 2, cy + s - 4 - k * 4, 2 * s + 2, 3, rgb555(200, 150, 90));
+                c.frame(cx - s - 2 + k * 2, cy + s - 4 - k * 4, 2 * s + 2, 3, dark);
+            }
+            break;
+        case 3:
+            for (int k = 0; k < 3; ++k) c.disc(cx - s + k * s, cy + (k % 2) * 3, s / 2 + 1, rgb555(110, 180, 60));
+            break;
+        case 4:
+            c.fill(cx - s, cy - s / 2, 2 * s, s + 2, rgb555(170, 170, 172));
+            c.fill(cx - s, cy - s / 2, 2 * s, 2, rgb555(210, 210, 212));
+            c.frame(cx - s, cy - s / 2, 2 * s, s + 2, INK);
+            break;
+        case 5:
+            c.disc(cx, cy, s, rgb555(200, 160, 110));
+            c.disc(cx - s / 2, cy - s / 2, s / 3, rgb555(170, 130, 90));
+            break;
+        case 6:
+            for (int k = 0; k < 3; ++k) {
+                c.fill(cx - s + k * 2, cy + s / 2 - k * 4, 2 * s - 2, 3, rgb555(90, 90, 100));
+                c.frame(cx - s + k * 2, cy + s / 2 - k * 4, 2 * s - 2, 3, INK);
+            }
+            break;
+        case 7:
+        case 8:
+        case 14:
+            c.fill(cx - s * 2 / 3, cy - s, s * 4 / 3, 2 * s, good == 14 ? rgb555(190, 130, 50) : rgb555(36, 32, 30));
+            c.fill(cx - s * 2 / 3, cy - s / 2, s * 4 / 3, 2, dark);
+            c.fill(cx - s * 2 / 3, cy + s / 2, s * 4 / 3, 2, dark);
+            c.frame(cx - s * 2 / 3, cy - s, s * 4 / 3, 2 * s, INK);
+            break;
+        case 9:
+            for (int k = -2; k <= 2; ++k) {
+                c.fill(cx + k * 2, cy - s, 1, 2 * s, rgb555(220, 190, 70));
+                c.disc(cx + k * 2, cy - s, 1, rgb555(240, 210, 90));
+            }
+            c.fill(cx - 5, cy + 1, 11, 2, rgb555(170, 130, 40));
+            break;
+        case 10:
+            c.disc(cx, cy, s, rgb555(200, 140, 60));
+            c.fill(cx - s, cy + 1, 2 * s + 1, s, CLEAR);
+            c.fill(cx - s, cy, 2 * s + 1, 3, rgb555(170, 110, 40));
+            break;
+        case 11:
+            for (int k = 0; k < s; ++k) c.fill(cx - s + k, cy + s / 2 - k, 2 * s - 2 * k, 1, rgb555(240, 210, 70));
+            c.disc(cx, cy, 1, rgb555(200, 160, 40));
+            break;
+        case 12:
+            c.disc(cx, cy, s - 1, rgb555(190, 50, 50));
+            c.fill(cx + s - 2, cy - 1, s, 3, rgb555(240, 236, 220));
+            break;
+        case 13:
+            c.disc(cx - s / 2, cy + 1, s / 2 + 1, rgb555(210, 40, 40));
+            c.disc(cx + s / 2, cy + 1, s / 2 + 1, rgb555(220, 60, 40));
+            c.fill(cx, cy - s, 2, 3, rgb555(60, 140, 40));
+            break;
+        case 15:
+            for (int k = 0; k < 3; ++k) c.disc(cx - s / 2 + k * s / 2, cy + s / 2 - k * 3, s / 2, rgb555(240, 200, 40));
+            break;
+        case 16:
+            c.disc(cx, cy + 1, s - 1, rgb555(246, 244, 236));
+            c.fill(cx - 2, cy - s, 5, 4, rgb555(230, 226, 214));
+            break;
+        case 17:
+            for (int k = -s; k <= s; ++k) c.set(cx - s / 2 + (s * s - k * k) / (2 * s), cy + k, brown);
+            c.fill(cx - s / 2, cy - s, 1, 2 * s + 1, rgb555(240, 240, 240));
+            break;
+        case 18:
+            c.fill(cx - s, cy - 1, 2 * s, 3, brown);
+            c.fill(cx - 1, cy - s, 3, 2 * s, dark);
+            c.fill(cx - s, cy - 3, 2, 7, steel);
+            break;
+        case 19:
+        case 20: {
+            const int len = good == 20 ? s + 4 : s;
+            for (int k = -len; k <= len; ++k) c.fill(cx + k, cy - k, 2, 1, brown);
+            c.fill(cx + len - 1, cy - len - 2, 4, 4, steel);
+            break;
+        }
+        case 21:
+            for (int k = -s; k <= s / 2; ++k) c.fill(cx + k, cy - k, 2, 1, brown);
+            c.disc(cx + s / 2 + 2, cy - s / 2 - 2, 3, rgb555(110, 110, 120));
+            break;
+        case 22:
+            for (int k = -s; k <= s; ++k) c.fill(cx + k, cy - k, 2, 1, steel);
+            c.fill(cx - s + 1, cy + s - 4, 5, 2, rgb555(200, 170, 60));
+            break;
+        case 23:
+        case 24: {
+            const uint16_t v = good == 23 ? rgb555(160, 110, 60) : steel;
+            c.fill(cx - s / 2, cy - s + 2, s + 1, 2 * s - 2, v);
+            c.fill(cx - s, cy - s + 2, 2 * s + 1, s / 2, v);
+            c.frame(cx - s / 2, cy - s + 2, s + 1, 2 * s - 2, INK);
+            break;
+        }
+        default: c.disc(cx, cy, s / 2, rgb555(150, 150, 150)); break;
+    }
+}
+
+// A good's icon, w x h: the drawing over its name on a light ground.
+Canvas good_picture(int good, int w, int h) {
+    Canvas c(w, h);
+    c.disc(w / 2, (h - 7) / 2, std::min(w, h - 7) / 2, rgb555(236, 226, 196));
+    draw_good(c, good, w / 2, (h - 7) / 2, std::min(w, h - 7) / 3);
+    const std::string name = good >= 0 && good < 25 ? GOOD_NAMES[good] : "";
+    const int tw = small_text_width(name);
+    c.fill((w - tw) / 2 - 1, h - 7, tw + 2, 7, INK);
+    small_text(c, (w - tw) / 2, h - 6, name, PAPER);
     return c;
 }
+
+namespace {
 
 // The side pictures: stone with a coloured banner, bottom-aligned beside
 // the 800-pixel panel.
@@ -245,15 +370,21 @@ bool write_panel_art(const std::string& folder) {
     {
         Gm1Writer g(GM1_RLE16);
         const int frames = catalogue_frames("interface_buttons");
-        for (int f = 1; f <= frames; ++f) add(g, f == 7 ? build_backdrop() : box(40, 30, STONE_LIGHT, f));
+        for (int f = 1; f <= frames; ++f) {
+            if (f == 7) add(g, build_backdrop());
+            else if (const Canvas* b = button_art("interface_buttons", f)) add(g, *b);
+            else add(g, box(40, 30, STONE_LIGHT, f));
+        }
         if (!save(folder, "interface_buttons", g)) return false;
     }
     {
         Gm1Writer g(GM1_RLE16);
         const int frames = catalogue_frames("interface_icons2");
         for (int f = 1; f <= frames; ++f) {
-            if (f >= 128 && f <= 133) add(g, face_icon(f));
-            else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_icon((f - 141) / 2));
+            if (const Canvas* b = button_art("interface_icons2", f)) add(g, *b);
+            else if (f >= 128 && f <= 133) add(g, face_icon(f));
+            else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_picture((f - 141) / 2, 30, 28));
+            else if (f >= 46 && f <= 90 && f % 2 == 0) add(g, good_picture((f - 42) / 2, 36, 40));
             else add(g, box(32, 32, rgb555(120, 150, 110), f));
         }
         if (!save(folder, "interface_icons2", g)) return false;

@@ -1,7 +1,9 @@
 // The control panel's page pictures: a sketch per building and person
 // type, the persons' portraits, and the pictures of the report menu and the
-// reports. Plain drawings: a framed card in a muted colour with the
-// picture's name in letters, so a page shows which picture it loaded.
+// reports. A building's sketch is its drawing on a framed card with its
+// name under it; the others are plain framed cards in a muted colour with
+// the picture's name in letters, so a page shows which picture it loaded.
+#include "building_art_writer.h"
 #include "datakit.h"
 #include "panel_art_writer.h"
 #include "sprite_art.h"
@@ -9,6 +11,7 @@
 #include "ui/ingame/control_panel.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -48,17 +51,34 @@ bool save_column(const std::string& folder) {
     return write_file(folder, "gfx/popgraph.tgx", bytes.data(), bytes.size());
 }
 
+// A building's sketch: its drawing on the card, its name under it.
+bool save_building_sketch(const std::string& folder, const std::string& name, int32_t type) {
+    Canvas c(150, 72);
+    c.fill(0, 0, 150, 72, SKETCH_PAPER);
+    c.frame(0, 0, 150, 72, INK);
+    c.frame(3, 3, 144, 66, INK);
+    if (!building_picture(c, type, 8, 6, 134, 50)) return save_card(folder, name, 150, 72, SKETCH_PAPER);
+    const std::string label = building_label(type);
+    c.text((150 - Canvas::text_width(label)) / 2, 59, label, INK);
+    const std::vector<uint8_t> bytes = encode_tgx16(c);
+    return write_file(folder, "gfx/" + name, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 bool write_panel_page_pictures(const std::string& folder) {
-    std::set<std::string> sketches;
+    // The first building type of each sketch draws it.
+    std::map<std::string, int32_t> buildings;
     for (int32_t type = 1; type <= 105; ++type) {
         const std::string n = building_sketch_name(type);
-        if (!n.empty()) sketches.insert(n);
+        if (!n.empty()) buildings.emplace(n, type);
     }
+    for (const auto& [n, type] : buildings)
+        if (!save_building_sketch(folder, n, type)) return false;
+    std::set<std::string> sketches;
     for (int32_t type = 0; type < 70; ++type) sketches.insert(person_sketch_name(type));
     for (const std::string& n : sketches)
-        if (!save_card(folder, n, 150, 72, SKETCH_PAPER)) return false;
+        if (buildings.count(n) == 0 && !save_card(folder, n, 150, 72, SKETCH_PAPER)) return false;
     std::set<std::string> portraits;
     for (int32_t type = 0; type < 70; ++type) {
         char name[48];

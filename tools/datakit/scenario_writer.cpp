@@ -3,6 +3,9 @@
 #include "datakit.h"
 #include "fixture_maps_writer.h"
 #include "buildings/goods_ids.h"
+#include "world/camera.h"
+#include "world/editor_plants.h"
+#include "world/tile_flags.h"
 #include "missions/scenario.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
@@ -39,6 +42,43 @@ const Message MESSAGES[] = {
     {5, 1, "Your walls will not hold, little lord!"},
     {22, 1, "The granary is running low, sire."},
 };
+
+// The town maps' land for the economy, on the coast fixture (sea in the
+// west, land from x = 166, the playable diamond around (200, 200)): open
+// ground in the middle where the lord will set his keep, woods north and
+// south of it for the woodcutters, a stone outcrop and an iron ridge for the
+// quarries and mines, a marsh with pitch east of them, all within a walk of
+// it. A free-build lord places his own keep, so the map holds none; the
+// view it opens with is the scroll saved in it, centred on that ground.
+constexpr int32_t START_X = 198, START_Y = 198;
+
+void flag_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t flags) {
+    WorldMap& m = g_world_map;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) {
+            const int32_t t = tile_at(x, y);
+            if (t < 0 || (m.tile_flags[t] & (TILE_BORDER_MASK | TILE_WATER)) != 0) continue;
+            m.tile_flags[t] |= flags;
+        }
+}
+
+void wood(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    // Trees three tiles apart, every other row shifted, of the four kinds.
+    for (int32_t y = y0, row = 0; y <= y1; y += 3, ++row)
+        for (int32_t x = x0 + (row % 2) * 2; x <= x1; x += 4) place_growing_plant(x, y, 40 + (x + y) % 4);
+}
+
+void dress_town_map() {
+    flag_area(226, 200, 232, 206, TILE_STONE);         // the outcrop
+    flag_area(234, 176, 240, 180, TILE_IRON);          // the iron ridge
+    flag_area(214, 226, 226, 236, TILE_MARSH);         // the marsh
+    flag_area(218, 229, 222, 233, TILE_PITCH_GROUND);  // pitch under it
+    wood(180, 170, 214, 184);                          // the north wood
+    wood(176, 218, 206, 240);                          // the south wood
+    wood(236, 186, 252, 198);                          // the copse by the hills
+    // The saved scroll (for the 800 x 600 layout a new player starts in).
+    world_view_centre_on_xy(START_X, START_Y);
+}
 
 void put_i32(std::vector<uint8_t>& out, int32_t v) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
@@ -157,6 +197,8 @@ bool write_custom_maps(const std::string& folder) {
         // The coast for the towns, the walled rise for the sieges, the hills
         // for the border.
         build_fixture_map(map.scenario_type >= 2 ? 2 : (map.scenario_type == 1 ? 0 : 1));
+        const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
+        if (map.scenario_type >= 2) dress_town_map();
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
         set_start_values(map);
@@ -170,6 +212,8 @@ bool write_custom_maps(const std::string& folder) {
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
         const int32_t r = writer->build_saved_game(table, file);
         scenario_clear();
+        g_world_view.scroll_x = held_scroll_x;  // the other maps keep the scroll they had
+        g_world_view.scroll_y = held_scroll_y;
         if (r != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + map.name + ".map", file.data(), file.size())) return false;
     }

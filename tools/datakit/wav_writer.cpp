@@ -5,7 +5,13 @@
 #include "platform/sound/sound_tables.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace vk::datakit {
 
@@ -128,6 +134,88 @@ std::vector<int16_t> speech_sound(const std::string& name) {
     return s;
 }
 
+// The words a stand-in speech file says: its name, split at underscores,
+// digits and capitals ("General_Warning10.wav" -> "general warning 10").
+std::string spoken_words(const std::string& name) {
+    std::string out;
+    const std::string base = name.substr(0, name.rfind('.'));
+    char last = ' ';
+    for (char c : base) {
+        const bool digit = c >= '0' && c <= '9', lastdigit = last >= '0' && last <= '9';
+        if (c == '_' || c == '-') c = ' ';
+        else if (!out.empty() && out.back() != ' ' && (digit != lastdigit || (c >= 'A' && c <= 'Z' && last >= 'a')))
+            out += ' ';
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        last = c;
+    }
+    return out;
+}
+
+// The samples of a 16-bit mono WAV file, resampled to the kit's rate; empty
+// when the file does not read as one.
+std::vector<int16_t> read_wav16(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return {};
+    std::vector<uint8_t> d;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) d.insert(d.end(), buf, buf + n);
+    std::fclose(f);
+    auto u32 = [&](size_t at) {
+        return at + 4 <= d.size() ? d[at] | d[at + 1] << 8 | d[at + 2] << 16 | d[at + 3] << 24 : 0u;
+    };
+    auto u16 = [&](size_t at) { return at + 2 <= d.size() ? static_cast<uint32_t>(d[at] | d[at + 1] << 8) : 0u; };
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) return {};
+    uint32_t rate = 0, bits = 0, channels = 0;
+    for (size_t at = 12; at + 8 <= d.size();) {
+        const uint32_t size = u32(at + 4);
+        if (std::memcmp(d.data() + at, "fmt ", 4) == 0) {
+            channels = u16(at + 10), rate = u32(at + 12), bits = u16(at + 22);
+        } else if (std::memcmp(d.data() + at, "data", 4) == 0) {
+            if (bits != 16 || channels != 1 || rate == 0) return {};
+            const size_t count = std::min<size_t>(size, d.size() - at - 8) / 2;
+            std::vector<int16_t> out;
+            const size_t total = count * RATE / rate;
+            out.reserve(total);
+            for (size_t i = 0; i < total; ++i) {
+                const size_t k = at + 8 + 2 * (i * rate / RATE);
+                out.push_back(static_cast<int16_t>(u16(k)));
+            }
+            return out;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// Spoken stand-ins: the espeak-ng speech synthesiser, where it is
+// installed, says each line's words into a WAV file of a scratch folder,
+// several lines at once; a line it did not say is left to the tone.
+bool has_speech_synthesiser() { return std::system("command -v espeak-ng >/dev/null 2>&1") == 0; }
+
+std::vector<std::vector<int16_t>> spoken_lines(const std::vector<std::string>& names, const std::string& scratch) {
+    std::vector<std::vector<int16_t>> out(names.size());
+    if (names.empty() || !has_speech_synthesiser()) return out;
+    std::error_code ec;
+    std::filesystem::create_directories(scratch, ec);
+    const std::string list = scratch + "/lines.txt";
+    std::FILE* f = std::fopen(list.c_str(), "w");
+    if (f == nullptr) return out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string words = spoken_words(names[i]);
+        bool plain = !words.empty();
+        for (char c : words) plain = plain && (c == ' ' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+        if (plain) std::fprintf(f, "%zu.wav %s\n", i, words.c_str());
+    }
+    std::fclose(f);
+    const std::string cmd =
+        "cd '" + scratch + "' && xargs -P 8 -L 1 sh -c 'espeak-ng -s 150 -w \"$0\" \"$*\"' < lines.txt >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0)
+        for (size_t i = 0; i < names.size(); ++i) out[i] = read_wav16(scratch + "/" + std::to_string(i) + ".wav");
+    std::filesystem::remove_all(scratch, ec);
+    return out;
+}
+
 std::string file_path(const char* game_name) {
     std::string path = game_name;
     for (char& c : path)
@@ -218,8 +306,12 @@ bool write_sound_files(const std::string& folder) {
             if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k)) return false;
         }
     }
-    for (const std::string& name : all_speech_files()) {
-        if (!write_wav(folder, "fx/speech/" + name, speech_sound(name), WavFormat::Pcm8Mono11k)) return false;
+    const std::vector<std::string> lines = all_speech_files();
+    const std::vector<std::vector<int16_t>> said =
+        spoken_lines(lines, (std::filesystem::path(folder) / "fx/speech/.spoken").string());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(lines[i]) : said[i];
+        if (!write_wav(folder, "fx/speech/" + lines[i], samples, WavFormat::Pcm8Mono11k)) return false;
     }
     const std::string text = VOLUME_TEXT;
     return write_file(folder, "fx/volume.txt", text.data(), text.size());

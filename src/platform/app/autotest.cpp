@@ -58,6 +58,7 @@ struct Autotest {
     std::string custom_name;  // custom=NAME: start that custom map of the tab
     long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
     std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
+    std::string moves;        // moves=F/X/Y;...: the pointer moved to layout (X, Y) in frame F
     bool game_reported = false;
     int32_t reported_tick = 0;  // the tick counter at the last frame
     long page = -1;             // a build page opened by its main-row button at frame 3
@@ -273,9 +274,10 @@ void run_typing(const Autotest& a) {
     }
 }
 
-// A left click at a point of the 800 x 600 layout in the frames named.
-void run_clicks(const Autotest& a) {
-    const char* p = a.clicks.c_str();
+// A left click (or, for moves, the pointer moved there with no button) at
+// a point of the 800 x 600 layout in the frames named.
+void run_clicks(const Autotest& a, const std::string& list, bool click) {
+    const char* p = list.c_str();
     while (*p) {
         char* end = nullptr;
         const long frame = std::strtol(p, &end, 10);
@@ -287,8 +289,9 @@ void run_clicks(const Autotest& a) {
         const int32_t sy = g_display.game_origin_y + static_cast<int32_t>(y);
         if (frame == a.frames) {
             g_cursor_set.set_mouse_event(sx, sy, MOUSE_MOVE);
-            g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_DOWN);
-        } else if (frame + 1 == a.frames) {
+            if (click) g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_DOWN);
+            else std::fprintf(stderr, "autotest: pointer to %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
+        } else if (click && frame + 1 == a.frames) {
             g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_UP);
             std::fprintf(stderr, "autotest: click %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
         }
@@ -395,6 +398,7 @@ void autotest_begin() {
     a.custom_name = text_of(spec, "custom");
     a.tab = value_of(spec, "tab");
     a.clicks = text_of(spec, "clicks");
+    a.moves = text_of(spec, "moves");
     a.page = value_of(spec, "page");
     a.popup = value_of(spec, "popup");
     a.overlay = value_of(spec, "overlay");
@@ -462,7 +466,8 @@ void autotest_after_frame() {
     }
     if (a.frames == a.text_sample_frame) draw_text_sample();
     if (a.type_frame >= 0) run_typing(a);
-    if (!a.clicks.empty()) run_clicks(a);
+    if (!a.clicks.empty()) run_clicks(a, a.clicks, true);
+    if (!a.moves.empty()) run_clicks(a, a.moves, false);
     if (!a.keys.empty()) run_keys(a);
     if (a.frames == a.report) {
         std::fprintf(stderr, "autotest: frame %ld\n", a.frames);

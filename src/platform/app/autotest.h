@@ -24,6 +24,8 @@
 //   screen=35,tab=T  the custom scenario list opened afresh on that tab
 //   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
 //                F (pressed in F, released in F + 1)
+//   moves=F/X/Y;...  the pointer moved to (X, Y) of the 800 x 600 layout in
+//                frame F, no button pressed (it stays there: a hover)
 // When the game view runs, the local lord's start values are reported once.
 //   page=P       at frame 3, press the main-row button of build page P
 //   popup=ID     at frame 3, open the popup in the main window

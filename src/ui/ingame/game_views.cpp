@@ -643,8 +643,9 @@ void draw_goods_column_overlay(int32_t x, int32_t y) {
     if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) v.goods_column_slide = 30;
     if (v.goods_column_slide > 0) --v.goods_column_slide;
     y += v.goods_column_slide;
+    // The icons go where the overlay pass points every drawer (the view
+    // surface), beside their amounts.
     LordRecord& r = g_lord_records[local_lord()];
-    BackSurface back;
     int32_t row = 0;
     for (int32_t good = 0; good < GOOD_SLOTS; ++good) {
         if (r.start_goods[good] == 0) continue;

@@ -1,0 +1,437 @@
+#include "panel_button_art.h"
+
+#include "iso_draw.h"
+#include "panel_art_writer.h"
+#include "buildings/goods_ids.h"
+#include "people/person_types.h"
+#include "platform/sprites/sprite_store.h"
+#include "ui/ingame/control_panel.h"
+#include "ui/ingame/panel_buttons.h"
+#include "ui/ingame/reports.h"
+#include "ui/sprite_buttons.h"
+#include "ui/widgets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vk::datakit {
+
+namespace {
+
+constexpr uint16_t INK = rgb555(20, 16, 12);
+constexpr uint16_t PAPER = rgb555(248, 244, 230);
+constexpr uint16_t PLATE = rgb555(214, 198, 158);
+constexpr uint16_t PLATE_LIT = rgb555(246, 232, 190);
+constexpr uint16_t PLATE_DOWN = rgb555(170, 150, 110);
+constexpr uint16_t RIM = rgb555(220, 170, 40);
+constexpr uint16_t WOOD = rgb555(150, 100, 50);
+constexpr uint16_t STEEL = rgb555(200, 206, 216);
+constexpr uint16_t GOLD = rgb555(240, 200, 40);
+constexpr uint16_t BREAD = rgb555(200, 140, 60);
+
+int32_t collection_named(const char* name) {
+    for (int i = 0; i < GM1_LIST_ENTRIES; ++i)
+        if (std::strncmp(GM1_LIST[i], name, GM1_NAME_SIZE) == 0) return i + 1;
+    return 0;
+}
+
+// A button's looks: plain, hovered (lit with a gold rim), pressed or
+// chosen (darker, sunk), not available (grey).
+enum class Look { Plain, Lit, Down, Grey };
+
+Canvas plate(int w, int h, Look look) {
+    Canvas c(w, h);
+    const uint16_t face = look == Look::Lit ? PLATE_LIT : look == Look::Down ? PLATE_DOWN : PLATE;
+    c.fill(0, 0, w, h, face);
+    c.frame(0, 0, w, h, INK);
+    if (look == Look::Lit) c.frame(1, 1, w - 2, h - 2, RIM);
+    if (look == Look::Down) {
+        c.fill(1, 1, w - 2, 1, rgb555(110, 96, 70));
+        c.fill(1, 1, 1, h - 2, rgb555(110, 96, 70));
+    }
+    return c;
+}
+
+void greyed(Canvas& c) {
+    for (int32_t& v : c.px) {
+        if (v == CLEAR) continue;
+        const int l = (((v >> 10) & 31) * 3 + ((v >> 5) & 31) * 6 + (v & 31)) / 10;
+        const int q = (l + 31) / 2;
+        v = (q << 10) | (q << 5) | q;
+    }
+}
+
+// The name on the button's bottom rows, one or two lines of the small font.
+void name_on(Canvas& c, const std::string& name, int bottom) {
+    const size_t cut = name.find('\n');
+    const std::string a = name.substr(0, cut), b = cut == std::string::npos ? "" : name.substr(cut + 1);
+    const int y = b.empty() ? bottom - 6 : bottom - 12;
+    small_text(c, (c.w - small_text_width(a)) / 2, y, a, INK);
+    if (!b.empty()) small_text(c, (c.w - small_text_width(b)) / 2, y + 6, b, INK);
+}
+
+// --- small drawings ---
+
+void arrow(Canvas& c, int cx, int cy, int s, int dx, uint16_t v) {
+    // A solid triangle pointing left (dx < 0) or right (dx > 0).
+    for (int k = 0; k <= s; ++k) c.fill(dx < 0 ? cx - s + k : cx + s - k, cy - k / 2 - 0, 1, k + 1, v);
+}
+
+void person(Canvas& c, int cx, int foot, int tall, uint16_t tunic, int weapon) {
+    const int head = std::max(2, tall / 8);
+    c.disc(cx, foot - tall + head, head, rgb555(230, 190, 150));
+    const int top = foot - tall + 2 * head + 1, body = tall * 4 / 10;
+    c.fill(cx - tall / 6, top, tall / 3 + 1, body, tunic);
+    c.frame(cx - tall / 6, top, tall / 3 + 1, body, INK);
+    c.fill(cx - tall / 6 + 1, top + body, 2, foot - top - body, rgb555(90, 60, 30));
+    c.fill(cx + tall / 6 - 2, top + body, 2, foot - top - body, rgb555(90, 60, 30));
+    const int hx = cx + tall / 6 + 2, hy = top + body / 2;
+    switch (weapon) {
+        case PERSON_ARCHER:
+            for (int k = -tall / 4; k <= tall / 4; ++k) c.set(hx + 2 - (k * k) / (tall / 3 + 1), hy + k, WOOD);
+            c.fill(hx - 1, hy - tall / 4, 1, tall / 2, PAPER);
+            break;
+        case PERSON_CROSSBOWMAN:
+            c.fill(hx - 2, hy, tall / 3, 2, WOOD);
+            c.fill(hx + tall / 6 - 2, hy - tall / 6, 2, tall / 3, STEEL);
+            break;
+        case PERSON_SPEARMAN:
+        case PERSON_PIKEMAN: {
+            const int len = weapon == PERSON_PIKEMAN ? tall : tall * 3 / 4;
+            c.fill(hx, foot - len, 1, len, WOOD);
+            c.fill(hx - 1, foot - len - 2, 3, 3, STEEL);
+            break;
+        }
+        case PERSON_MACEMAN:
+            c.fill(hx, hy - tall / 5, 1, tall / 4, WOOD);
+            c.disc(hx, hy - tall / 5, 2, rgb555(110, 110, 120));
+            break;
+        case PERSON_SWORDSMAN:
+        case PERSON_KNIGHT:
+            c.fill(hx, hy - tall / 4, 1, tall / 3, STEEL);
+            c.fill(hx - 2, hy + tall / 12, 5, 1, GOLD);
+            c.fill(cx - head, foot - tall, 2 * head + 1, head, STEEL);  // the helmet
+            break;
+        case PERSON_ENGINEER:
+            c.fill(hx - 1, hy - 2, 5, 4, rgb555(60, 50, 40));  // a pot
+            break;
+        case PERSON_LADDERMAN:
+            c.fill(hx, foot - tall, 1, tall, WOOD);
+            c.fill(hx + 4, foot - tall, 1, tall, WOOD);
+            for (int y = foot - tall + 2; y < foot; y += 4) c.fill(hx, y, 5, 1, WOOD);
+            break;
+        case PERSON_TUNNELER:
+            c.fill(hx, hy - tall / 5, 1, tall / 3, WOOD);
+            c.fill(hx - 2, hy - tall / 5, 5, 2, STEEL);  // a pick
+            break;
+        default: break;
+    }
+}
+
+void horse(Canvas& c, int cx, int cy, int s) {
+    const uint16_t coat = rgb555(120, 80, 50);
+    c.fill(cx - s, cy - s / 3, 2 * s, s * 2 / 3, coat);
+    c.fill(cx + s - 2, cy - s, s / 2, s * 2 / 3 + 1, coat);
+    c.fill(cx - s + 1, cy + s / 3, 2, s * 2 / 3, coat);
+    c.fill(cx + s - 4, cy + s / 3, 2, s * 2 / 3, coat);
+    c.fill(cx + s - 2, cy - s, 1, s / 2, rgb555(50, 30, 20));  // the mane
+}
+
+void coins(Canvas& c, int cx, int cy, int s) {
+    for (int k = 0; k < 3; ++k) {
+        c.disc(cx - s / 2 + k * s / 2, cy + s / 3 - k * 2, s / 2, INK);
+        c.disc(cx - s / 2 + k * s / 2, cy + s / 3 - k * 2, s / 2 - 1, GOLD);
+    }
+}
+
+void loaves(Canvas& c, int cx, int cy, int count, bool half) {
+    if (count == 0 && !half) {
+        c.disc(cx, cy, 5, rgb555(150, 150, 150));  // an empty bowl
+        c.disc(cx, cy - 1, 3, PLATE);
+        return;
+    }
+    const int n = std::max(count, 1);
+    for (int k = 0; k < n; ++k) {
+        const int x = cx - (n - 1) * 4 + k * 8;
+        c.disc(x, cy, 4, INK);
+        c.disc(x, cy, 3, BREAD);
+        if (half) c.fill(x + 1, cy - 4, 4, 9, CLEAR);
+    }
+}
+
+// --- the faces ---
+
+struct Adder {
+    std::map<ArtKey, Canvas>& out;
+    void put(int32_t collection, int32_t frame, const Canvas& c) {
+        if (collection > 0 && frame > 0) out.emplace(ArtKey{collection, frame}, c);
+    }
+    // A sprite button's plain face at its frame and the hovered one where
+    // the table gives it.
+    void button(int32_t style, const Canvas& plain, const Canvas& lit) {
+        const SpriteButtonEntry* e = sprite_button_entry(style);
+        if (e == nullptr) return;
+        put(e->collection, e->base_frame, plain);
+        if (e->hover_offset != 0) put(e->collection, e->base_frame + e->hover_offset, lit);
+    }
+};
+
+template <class Draw>
+Canvas face(int w, int h, Look look, const std::string& name, Draw draw) {
+    Canvas c = plate(w, h, look == Look::Grey ? Look::Plain : look);
+    draw(c);
+    if (!name.empty()) name_on(c, name, h - 1);
+    if (look == Look::Grey) greyed(c);
+    return c;
+}
+
+const char* troop_name(int32_t type) {
+    switch (type) {
+        case PERSON_ARCHER: return "Archer";
+        case PERSON_CROSSBOWMAN: return "Cross-\nbowman";
+        case PERSON_SPEARMAN: return "Spear-\nman";
+        case PERSON_PIKEMAN: return "Pikeman";
+        case PERSON_MACEMAN: return "Maceman";
+        case PERSON_SWORDSMAN: return "Swords-\nman";
+        case PERSON_KNIGHT: return "Knight";
+        case PERSON_ENGINEER: return "Engineer";
+        case PERSON_LADDERMAN: return "Ladder-\nman";
+        case PERSON_TUNNELER: return "Tunneller";
+        default: return "";
+    }
+}
+
+const char* product_name(int32_t good) {
+    switch (good) {
+        case GOOD_BOWS: return "Bows";
+        case GOOD_CROSSBOWS: return "Cross-\nbows";
+        case GOOD_SPEARS: return "Spears";
+        case GOOD_PIKES: return "Pikes";
+        case GOOD_MACES: return "Maces";
+        case GOOD_SWORDS: return "Swords";
+        default: return good_name(good);
+    }
+}
+
+// The barracks: a portrait per troop (plain, hovered; +7 when it cannot be
+// recruited) and a stock tile per weapon (plain; +9 none in store; +287
+// wanted by the troop under the pointer).
+void barracks(Adder& a, const Widget& w) {
+    const SpriteButtonEntry* e = sprite_button_entry(w.param);
+    if (e == nullptr) return;
+    if (w.on_input == recruit_action || w.on_input == recruit_engineer_action ||
+        w.on_input == recruit_tunneller_action) {
+        const int32_t type = w.user_id;
+        const bool guild = w.on_input != recruit_action;
+        const int W = 56, H = guild ? 72 : 96;
+        auto draw = [&](Canvas& c) { person(c, W / 2, H - 16, H - 26, rgb555(60, 90, 170), type); };
+        a.put(e->collection, e->base_frame, face(W, H, Look::Plain, troop_name(type), draw));
+        if (!guild) a.put(e->collection, e->base_frame + 7, face(W, H, Look::Grey, troop_name(type), draw));
+        return;
+    }
+    if (w.on_draw == draw_weapon_stock_button) {
+        const int32_t good = w.user_id;
+        const std::string name = good < 0 ? "Horses" : product_name(good);
+        auto draw = [&](Canvas& c) {
+            if (good < 0) horse(c, 25, 14, 9);
+            else draw_good(c, good, 25, 14, 9);
+        };
+        const std::string one_line = name.find('\n') == std::string::npos ? name : "Xbows";
+        a.put(e->collection, e->base_frame, face(50, 38, Look::Plain, one_line, draw));
+        a.put(e->collection, e->base_frame + 9, face(50, 38, Look::Grey, one_line, draw));
+        a.put(e->collection, e->base_frame + 287, face(50, 38, Look::Lit, one_line, draw));
+    }
+}
+
+void page_widget(Adder& a, const Widget& w) {
+    const SpriteButtonEntry* e = sprite_button_entry(w.param);
+    if (e == nullptr) return;
+    const int32_t coll = e->collection, base = e->base_frame, hover = base + e->hover_offset;
+    auto both = [&](int W, int H, const std::string& name, auto draw) {
+        a.put(coll, base, face(W, H, Look::Plain, name, draw));
+        if (hover != base) a.put(coll, hover, face(W, H, Look::Lit, name, draw));
+    };
+    if (w.on_input == tax_step_action) {
+        // The tax arrows beside the slider: lower (left) and raise (right).
+        const int dx = w.user_id == -1 ? -1 : 1;
+        both(24, 26, dx < 0 ? "Less" : "More", [&](Canvas& c) { arrow(c, 12, 9, 7, dx, rgb555(140, 30, 20)); });
+    } else if (w.on_input == toggle_building_type_action) {
+        // The work switch: the building works or sleeps.
+        both(30, 30, "On/Off", [](Canvas& c) {
+            c.disc(15, 11, 7, INK);
+            c.disc(15, 11, 5, rgb555(90, 170, 60));
+            c.fill(14, 3, 3, 7, INK);
+        });
+    } else if (w.on_input == open_page_help) {
+        both(30, 30, "Help", [](Canvas& c) {
+            c.disc(15, 11, 8, rgb555(60, 90, 170));
+            c.text(13, 7, "?", PAPER);
+        });
+    } else if (w.param == 110) {
+        both(30, 30, "Back", [](Canvas& c) { arrow(c, 15, 10, 8, -1, INK); });
+    } else if (w.on_input == rations_action) {
+        // The ration levels: none, half, normal, extra, double.
+        static constexpr const char* NAMES[5] = {"None", "Half", "Normal", "Extra", "Double"};
+        static constexpr int LOAVES[5] = {0, 1, 1, 2, 3};
+        const int32_t level = std::clamp(w.user_id, 0, 4);
+        auto draw = [&](Canvas& c) { loaves(c, 20, 9, LOAVES[level], level == 1); };
+        a.put(coll, base, face(40, 28, Look::Plain, NAMES[level], draw));
+        a.put(coll, base + 1, face(40, 28, Look::Down, NAMES[level], draw));
+    } else if (w.on_input == switch_report_page && w.user_id == PAGE_REPORT_FOOD &&
+               w.on_draw != draw_report_menu_button) {
+        both(56, 30, "Food\nreport", [](Canvas& c) {
+            c.fill(22, 3, 12, 12, PAPER);
+            c.frame(22, 3, 12, 12, INK);
+            for (int k = 0; k < 3; ++k) c.fill(24, 6 + 3 * k, 8, 1, INK);
+        });
+    } else if (w.on_input == building_choice_action) {
+        const int32_t good = w.user_id;
+        auto draw = [&](Canvas& c) { draw_good(c, good, 25, 17, 10); };
+        a.put(coll, base, face(50, 46, Look::Plain, product_name(good), draw));
+        a.put(coll, base + 1, face(50, 46, Look::Down, product_name(good), draw));
+    } else if (w.on_input == gate_action || w.on_input == drawbridge_action) {
+        // 10 opens (lowers) the gate or bridge, 11 shuts (raises) it.
+        const bool open = w.user_id == 10;
+        auto draw = [&](Canvas& c) {
+            c.fill(10, 4, 24, 24, rgb555(130, 130, 136));
+            c.frame(10, 4, 24, 24, INK);
+            if (open) c.fill(15, 10, 14, 18, rgb555(40, 30, 20));
+            else
+                for (int x = 15; x < 29; x += 3) c.fill(x, 10, 1, 18, rgb555(60, 40, 20));
+        };
+        a.put(coll, base, face(44, 44, Look::Plain, open ? "Open" : "Close", draw));
+        a.put(coll, base + 1, face(44, 44, Look::Down, open ? "Open" : "Close", draw));
+    } else if (w.on_input == show_market_page) {
+        struct Page {
+            int32_t page;
+            const char* name;
+            int goods[3];
+        };
+        static constexpr Page PAGES[4] = {{PAGE_MARKET_FOOD, "Food", {GOOD_BREAD, GOOD_CHEESE, GOOD_APPLES}},
+                                          {PAGE_MARKET_MATERIALS, "Goods", {GOOD_WOOD, GOOD_STONE, GOOD_IRON}},
+                                          {PAGE_MARKET_WEAPONS, "Weapons", {GOOD_BOWS, GOOD_SPEARS, GOOD_SWORDS}},
+                                          {PAGE_MARKET_PRICES, "Prices", {GOOD_GOLD, GOOD_GOLD, GOOD_GOLD}}};
+        for (const Page& p : PAGES)
+            if (p.page == w.user_id)
+                both(64, 40, p.name, [&](Canvas& c) {
+                    for (int k = 0; k < 3; ++k) draw_good(c, p.goods[k], 16 + 16 * k, 15, 6);
+                });
+    } else if (w.on_input == buy_sell_action && (w.user_id == 2 || w.user_id == 3)) {
+        // The market's previous and next good.
+        const int dx = w.user_id == 2 ? -1 : 1;
+        both(22, 26, "", [&](Canvas& c) { arrow(c, 11, 9, 7, dx, INK); });
+    } else if (w.on_input == buy_sell_action || w.on_draw == draw_report_menu_button) {
+        // Plates under the label the page writes on them (buy, sell, the
+        // reports' names).
+        both(w.on_draw == draw_report_menu_button ? 30 : 36, 26, "", [](Canvas&) {});
+    } else if (w.on_input == toggle_popularity_subpage || w.on_input == toggle_army_mode) {
+        // The report's other view, and its way back (the second entry).
+        both(30, 30, "More", [](Canvas& c) { arrow(c, 15, 10, 8, 1, INK); });
+        if (const SpriteButtonEntry* back = sprite_button_entry(115)) {
+            a.put(back->collection, back->base_frame,
+                  face(30, 30, Look::Plain, "Back", [](Canvas& c) { arrow(c, 15, 10, 8, -1, INK); }));
+            a.put(back->collection, back->base_frame + back->hover_offset,
+                  face(30, 30, Look::Lit, "Back", [](Canvas& c) { arrow(c, 15, 10, 8, -1, INK); }));
+        }
+    }
+}
+
+// The icons the pages draw themselves (frames of interface_icons2 that the
+// page code names), and the granary's food bar (interface_slider_bar).
+void page_icons(Adder& a) {
+    const int32_t icons = collection_named("interface_icons2");
+    const int32_t bars = collection_named("interface_slider_bar");
+    // The keep: a person and a gold pile beside the tax figures.
+    {
+        Canvas c(12, 18);
+        person(c, 6, 17, 16, rgb555(60, 90, 170), 0);
+        a.put(icons, 127, c);
+        Canvas g(18, 14);
+        coins(g, 9, 7, 8);
+        a.put(icons, 124, g);
+    }
+    // The tax slider: a track piece 26 wide and its knob.
+    {
+        Canvas t(26, 24);
+        t.fill(0, 9, 26, 6, rgb555(90, 70, 40));
+        t.fill(0, 9, 26, 1, rgb555(150, 120, 70));
+        t.fill(0, 14, 26, 1, INK);
+        for (int x = 0; x < 26; x += 13) t.fill(x, 7, 1, 10, INK);
+        a.put(icons, 281, t);
+        Canvas k(12, 34);
+        k.fill(1, 0, 10, 34, GOLD);
+        k.frame(1, 0, 10, 34, INK);
+        k.fill(3, 15, 6, 4, INK);
+        a.put(icons, 280, k);
+    }
+    // The granary's picture of the ration: frames 287 none, 288 half, 284
+    // normal, 286 extra, 285 double.
+    struct Ration {
+        int32_t frame;
+        int count;
+        bool half;
+    };
+    for (const Ration& r : {Ration{287, 0, false}, Ration{288, 1, true}, Ration{284, 1, false}, Ration{286, 2, false},
+                            Ration{285, 3, false}}) {
+        Canvas c(44, 26);
+        c.disc(22, 14, 11, rgb555(236, 226, 196));
+        c.disc(22, 14, 9, rgb555(206, 190, 150));
+        loaves(c, 22, 13, r.count, r.half);
+        a.put(icons, r.frame, c);
+    }
+    // The inn's ale, the food report's tick over a chosen food.
+    {
+        Canvas c(20, 22);
+        draw_good(c, GOOD_ALE, 10, 11, 8);
+        a.put(icons, 169, c);
+        Canvas t(16, 16);
+        draw_line(t, {2, 8}, {6, 13}, rgb555(30, 160, 40));
+        draw_line(t, {6, 13}, {14, 2}, rgb555(30, 160, 40));
+        draw_line(t, {3, 8}, {7, 13}, rgb555(30, 160, 40));
+        a.put(icons, 45, t);
+    }
+    // The market: each good's icon lit under the pointer (the frame after
+    // its icon), and the trade page's larger picture of the good (98 + good).
+    for (int good = 2; good <= 24; ++good) {
+        Canvas lit = good_picture(good, 36, 40);
+        lit.frame(0, 0, lit.w, lit.h, RIM);
+        a.put(icons, 42 + 2 * good + 1, lit);
+        a.put(icons, 98 + good, good_picture(good, 44, 46));
+    }
+    // The granary's food bar: the frame round it, the empty bar, the full
+    // bar the page cuts at the stores' level.
+    if (bars > 0) {
+        Canvas f(186, 26);
+        f.frame(0, 0, 186, 26, INK);
+        f.frame(1, 1, 184, 24, rgb555(150, 120, 70));
+        a.put(bars, 5, f);
+        Canvas e(172, 16);
+        e.fill(0, 0, 172, 16, rgb555(70, 50, 30));
+        e.frame(0, 0, 172, 16, INK);
+        a.put(bars, 6, e);
+        Canvas full(172, 16);
+        full.fill(0, 0, 172, 16, rgb555(60, 170, 60));
+        full.fill(0, 0, 172, 4, rgb555(120, 220, 110));
+        full.frame(0, 0, 172, 16, INK);
+        a.put(bars, 8, full);
+    }
+}
+
+}  // namespace
+
+void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
+    Adder a{out};
+    std::vector<Widget> widgets(4000);
+    const int32_t n = append_panel_pages(widgets.data(), static_cast<int32_t>(widgets.size()));
+    for (int32_t i = 0; i < n; ++i) {
+        const Widget& w = widgets[static_cast<size_t>(i)];
+        if (w.kind == WIDGET_PAGE || w.style != WIDGET_STYLE_SPRITE) continue;
+        barracks(a, w);
+        page_widget(a, w);
+    }
+    page_icons(a);
+}
+
+}  // namespace vk::datakit

@@ -1,0 +1,24 @@
+// The control panel's page buttons and page icons as pictures with names:
+// the barracks' troops and weapon stocks, the keep's tax arrows and slider,
+// the granary's rations and food bar, the workshops' products, the gates,
+// the guilds, the market's pages, goods and arrows, the reports' buttons,
+// the work switch, the help and back buttons, and the small icons the pages
+// draw beside their numbers.
+#pragma once
+
+#include "sprite_art.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace vk::datakit {
+
+// A frame of a sprite collection: (collection number, frame from 1).
+using ArtKey = std::pair<int32_t, int32_t>;
+
+// Adds the pictures of the control panel's pages to `out`, keeping any
+// frame it already holds.
+void add_panel_page_art(std::map<ArtKey, Canvas>& out);
+
+}  // namespace vk::datakit
