@@ -9,9 +9,28 @@ namespace vk::datakit {
 
 // Group 5.
 inline constexpr TextItem FRONT_END_TEXTS[] = {
+    {1, "Play"},
+    {2, "Multiplayer"},
+    {3, "Return to the Lobby"},
+    {4, "Load a Saved Game"},
+    {5, "Quit"},
     {6, "Enter your name"},
+    {7, "Player:"},
+    {8, "OK"},
+    {9, "Military Campaign"},
+    {10, "Map Editor"},
+    {11, "Custom Scenarios"},
+    {12, "Back"},
+    {13, "Start"},
+    {14, "Main Menu"},
+    {15, "Choose a Mission"},
     {16, "Victory! Your side has won."},
     {17, "The game is over."},
+    {19, "Very Easy"},
+    {20, "Easy"},
+    {21, "Normal"},
+    {22, "Hard"},
+    {24, "Level"},
 };
 
 // Group 74: the menu panels' titles, labels and questions (by the
