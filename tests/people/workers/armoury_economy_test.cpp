@@ -15,6 +15,8 @@
 #include "world/vegetation.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+
 namespace vk {
 namespace {
 
@@ -87,14 +89,14 @@ TEST_F(ArmouryEconomy, TheWoodcutterBringsOneLogPerTripAndDeliversTwelveWoodPerT
                       logs = now;
                       const int32_t w = first_of_type(PERSON_WOODCUTTER);
                       if (w != 0 && chimp(w).ai_status == WOODCUTTER_CARRYING_LOG) carried_log = 1;
-                      return goods(GOOD_WOOD) >= before + WOODCUTTER_WOOD_PER_LOAD;
+                      return goods(GOOD_WOOD) >= before + 12;
                   },
                   40000),
               0);
     EXPECT_EQ(carried_log, 1);
     EXPECT_EQ(most_per_step, 1);
-    EXPECT_EQ(goods(GOOD_WOOD), before + WOODCUTTER_WOOD_PER_LOAD);
-    EXPECT_EQ(g_delivery_stats.delivered[DELIVERY_WOOD][1], WOODCUTTER_WOOD_PER_LOAD);
+    EXPECT_EQ(goods(GOOD_WOOD), before + 12);
+    EXPECT_EQ(g_delivery_stats.delivered[DELIVERY_WOOD][1], 12);
     // Three logs went into the load: the hut is empty again.
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
     EXPECT_EQ(building(hut).stock[GOOD_WOOD], 0);
@@ -112,7 +114,7 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     const int32_t before = goods(GOOD_WOOD);
     headless_add_peasants(1, 1);
     // No tree on the map: the wood can only come from the hut's logs.
-    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + WOODCUTTER_WOOD_PER_LOAD; }, 20000), 0);
+    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + 12; }, 20000), 0);
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
 }
 
@@ -132,7 +134,7 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
                       if (h != 0 && chimp(h).ai_status == HUNTER_SHOOTING && chimp(h).anim_frame_no == 22 &&
                           chimp(h).frame_advanced != 0)
                           ++shots;
-                      return goods(GOOD_MEAT) >= before + HUNTER_MEAT_PER_LOAD;
+                      return goods(GOOD_MEAT) >= before + 6;
                   },
                   40000),
               0);
@@ -142,11 +144,40 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
         if (chimp(s).status != CHIMP_FREE && chimp(s).type == PERSON_DOG) ++dogs;
     EXPECT_EQ(dogs, 1);
-    EXPECT_EQ(goods(GOOD_MEAT), before + HUNTER_MEAT_PER_LOAD);
+    EXPECT_EQ(goods(GOOD_MEAT), before + 6);
     EXPECT_EQ(building(hut).stock[GOOD_MEAT], 0);
     // The carcass was carried off.
     EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial ||
                 chimp(deer).ai_status == AI_FADE_OUT);
+}
+
+// The tanner leads a cow of the cattle farm to his tannery, slaughters it
+// there and has three hides of it, each one leather armour for the armoury:
+// with the farm closed after the first cow, three armours and no more.
+TEST_F(ArmouryEconomy, EachCowGivesTheTannerThreeHides) {
+    const int32_t farm = place(BUILD_CODE_CATTLE_FARM, CX + 18, CY - 30);
+    const int32_t shop = place(BUILD_CODE_TANNER, CX + 4, CY + 26);
+    const int32_t armoury = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26);
+    ASSERT_GT(farm, 0);
+    ASSERT_GT(shop, 0);
+    ASSERT_GT(armoury, 0);
+    only_staff({farm, shop});
+    headless_add_peasants(1, 2);
+    int32_t most_hides = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      most_hides = std::max(most_hides, building(shop).stock[GOOD_HIDES]);
+                      return most_hides > 0;
+                  },
+                  12000),
+              0);
+    // The first cow is slaughtered: the farm is closed, its cows go.
+    building(farm).workers_off = 1;
+    EXPECT_EQ(most_hides, 3);
+    ASSERT_GE(run_until([&] { return armoury_holds(armoury, GOOD_LEATHER_ARMOUR) >= 3; }, 20000), 0);
+    headless_run_ticks(5000);
+    EXPECT_EQ(armoury_holds(armoury, GOOD_LEATHER_ARMOUR), 3);
+    EXPECT_EQ(building(shop).stock[GOOD_HIDES], 0);
 }
 
 // One workshop: its material in a stockpile (or the hides in the tannery),
