@@ -114,6 +114,7 @@ void arm_undo_pitch() {
     BuildUndo& u = g_build_undo;
     u.count = 0;
     u.refund_amount = 0;
+    u.pitch_tile_recorded = 0;
     arm(UNDO_KIND_PITCH);
 }
 
@@ -126,7 +127,8 @@ void add_undo_pitch_tile(int32_t entry) {
         u.refund_amount = 0;
     }
     arm(UNDO_KIND_PITCH);
-    if (u.count >= UNDO_ENTRIES) return;
+    u.pitch_tile_recorded = u.count < UNDO_ENTRIES ? 1 : 0;
+    if (u.pitch_tile_recorded == 0) return;
     BuildUndoTile& e = u.tiles[u.count++];
     e = BuildUndoTile{};
     e.tile = entry;
@@ -186,7 +188,7 @@ void undo_note_charge(int32_t amount, int32_t good) {
     BuildUndo& u = g_build_undo;
     if (u.ticks_left == 0) return;
     if (good == GOOD_PITCH) {
-        if (u.kind == UNDO_KIND_PITCH) u.refund_amount += amount;
+        if (u.kind == UNDO_KIND_PITCH && u.pitch_tile_recorded != 0) u.refund_amount += amount;
         return;
     }
     if (u.kind != UNDO_KIND_WALLS || (good != GOOD_STONE && good != GOOD_WOOD)) return;

@@ -50,6 +50,10 @@ struct BuildUndo {
     int32_t count = 0;          // kinds 3-4: entries recorded
     int32_t refund_amount = 0;  // walls: units charged; pitch: units of pitch charged
     int32_t refund_is_wood = 0;
+    // Kind 4: 1 while the last ditch tile placed was recorded; the pitch it
+    // is charged counts toward the refund only then, so a line longer than
+    // the record refunds only what its undo removes.
+    int32_t pitch_tile_recorded = 0;
     // Kinds 3-4: the recorded tiles (kind 4: `tile` is the pitch-ditch entry).
     BuildUndoTile tiles[UNDO_TILE_ENTRIES] = {};
     // Where the undo-line command puts the entries it carries.
@@ -62,7 +66,8 @@ extern BuildUndo g_build_undo;
 // Nothing in a networked game or the scenario editor.
 void arm_undo_building(int32_t slot);
 // Records a pitch-ditch entry the local lord placed (arming the undo when
-// it was not armed), up to 100 entries.
+// it was not armed), up to 100 entries; the pitch charged for later tiles of
+// the line is not refunded, as their ditches stay.
 void add_undo_pitch_tile(int32_t entry);
 // The game tick's undo pass: counts down and re-validates.
 void undo_tick();

@@ -7,6 +7,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/gates.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
 #include "buildings/removal.h"
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
@@ -54,11 +55,9 @@ void start_sequence(Structure& s) {
 
 // --- Keeps ---
 
-constexpr int16_t HILL_NOBODY = 5;  // the hill flag's colour when nobody or several lords hold it
-
 void count_the_hill(Structure& s) {
     WorldMap& m = g_world_map;
-    int32_t colour = HILL_NOBODY;
+    int32_t colour = HILL_FLAG_NOBODY;
     int32_t holder = 0;
     bool present[LORD_RECORDS] = {};
     const int32_t n = s.footprint_size;
@@ -77,7 +76,7 @@ void count_the_hill(Structure& s) {
                     holder = lord;
                     colour = lord;
                 } else if (lord != holder) {
-                    colour = HILL_NOBODY;
+                    colour = HILL_FLAG_NOBODY;
                 }
             }
             p = c->next_chimp;
@@ -112,7 +111,7 @@ void tick_keep(int32_t defence_dx, int32_t defence_dy, bool banner) {
     s.defence_x = static_cast<int16_t>(s.tile_x + defence_dx);
     s.defence_y = static_cast<int16_t>(s.tile_y + defence_dy);
     if (banner) s.parts_shown = 1;
-    if (g_net_session.networked != 0 && s.type == BUILDING_KEEP_3 && s.owner == hill_lord) {
+    if (g_net_session.networked != 0 && s.type == BUILDING_KEEP_3 && s.owner == g_lords_state.game.hill_lord) {
         count_the_hill(s);
         return;
     }
@@ -398,5 +397,25 @@ void tick_tower2() { tick_stone_tower(); }
 void tick_tower3() { tick_stone_tower(); }
 void tick_tower4() { tick_stone_tower(); }
 void tick_tower5() { tick_stone_tower(); }
+
+int32_t start_hill_keep(int32_t lord, int32_t x, int32_t y) {
+    if (g_lords_state.lord(lord) == nullptr) return 0;
+    WorldMap& m = g_world_map;
+    // A start-of-game building stands where the rules might refuse it.
+    m.skip_next_check = 1;
+    m.last_placed = 0;
+    place_building(lord, x, y, BUILD_CODE_KEEP_3, 7, PLACEMENT_NO_VARIANT);
+    m.skip_next_check = 0;
+    const int32_t slot = m.last_placed;
+    Structure* keep = g_structure_table.used(slot);
+    if (keep == nullptr || keep->owner != lord || keep->type != BUILDING_KEEP_3) return 0;
+    const int32_t t = tile_at(x, y);
+    const int32_t z = (t >= 0 ? m.height[t] : 0) + 124;
+    const int32_t fx = 8 * x + 55, fy = 8 * y;
+    const int32_t flag = spawn_missile(0, lord, HILL_FLAG_NOBODY, fx, fy, z, fx, fy, z, MISSILE_KIND_FLAG_2, 0);
+    keep->hill_flag = static_cast<int16_t>(flag);
+    g_lords_state.game.hill_lord = lord;
+    return slot;
+}
 
 }  // namespace vk

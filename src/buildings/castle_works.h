@@ -33,4 +33,16 @@ int32_t keep_gold_step(int32_t start_gold);
 // the view rotation (0, 2, 4, 6): their count, the cells in `cells`.
 int32_t tower_top_edge_cells(int32_t type, int32_t rotation, const int8_t** cells);
 
+// The hill flag's colour while nobody, or more than one lord, holds the hill.
+constexpr int32_t HILL_FLAG_NOBODY = 5;
+// The hill of a networked King of the Hill game, as the multiplayer start
+// sets it up for the computer lord it gives the first empty player slot: that
+// lord's keep (keep 42: build code 62, side 7, variant 15) at the first start
+// position (x, y) without the placement rules, the hill flag above it (a
+// flag of kind 11 in colour 5 at eighth-tile (8x + 55, 8y), 124 above the
+// ground), kept in the keep's record, and the lord recorded as the hill's
+// owner (`GameBlock.hill_lord`). The keep's slot, 0 when none was placed
+// (nothing is recorded then).
+int32_t start_hill_keep(int32_t lord, int32_t x, int32_t y);
+
 }  // namespace vk

@@ -3,6 +3,7 @@
 
 #include "buildings/farm_fields.h"
 #include "buildings/footprints.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/game_tick.h"
 #include "buildings/household.h"
 #include "buildings/lords.h"
@@ -189,8 +190,9 @@ bool run_cattle(int32_t slot, Structure& s, bool step_now) {
             break;
         case CATTLE_CHEESE:
             // One cheese for the farmer to take.
-            if (s.stock[GOOD_CHEESE] == 0)
-                g_structure_table.change_structure_stock(slot, s.serial, GOOD_CHEESE, 1, 1, STOCK_COMMIT);
+            if (s.stock[GOOD_CHEESE] == 0 &&
+                g_structure_table.change_structure_stock(slot, s.serial, GOOD_CHEESE, 1, 1, STOCK_COMMIT) != 0)
+                ledger_made(s.owner, GOOD_CHEESE, 1);
             s.cattle_state = CATTLE_WAITING;
             break;
         default: s.cattle_state = CATTLE_WAITING; break;
@@ -345,6 +347,7 @@ void tick_granary() {
             if (lord->start_goods[good] <= 0 || s.total_held >= GRANARY_START_FOOD_LIMIT) continue;
             --lord->start_goods[good];
             ++s.stock[good];
+            ledger_made(s.owner, good, 1);
             s.pile_timer = STORE_LIGHT_TICKS;
             moved = true;
         }

@@ -5,6 +5,7 @@
 #include "buildings/build_undo.h"
 #include "buildings/entrances.h"
 #include "buildings/footprints.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
@@ -265,6 +266,7 @@ void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32
             } else {
                 s.stock[good] -= n;
                 lord->goods[good] -= n;
+                ledger_used(lord_no, good, n);
                 recount_structure_load(i);
                 recount_lord_goods(lord_no);
             }
@@ -310,8 +312,10 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
     if (kind == BUILDING_ARMOURY) {
         for (int32_t i = 1; i < high_water; ++i)
             if (slots[i].owner == lord_no && armoury_room(i) >= amount &&
-                change_structure_stock(i, slots[i].serial, good, amount, ARMOURY_CAPACITY, STOCK_COMMIT) != 0)
+                change_structure_stock(i, slots[i].serial, good, amount, ARMOURY_CAPACITY, STOCK_COMMIT) != 0) {
+                ledger_made(lord_no, good, amount);
                 return 1;
+            }
         return 0;
     }
     int32_t left = amount;
@@ -324,7 +328,10 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
                 const bool fits = pass == 0 ? (s.stock[good] > 0 && s.stock[good] < cap) : s.total_held <= 0;
                 if (!fits) continue;
                 const int32_t n = std::min(left, cap - s.stock[good]);
-                if (change_structure_stock(i, s.serial, good, n, cap, STOCK_COMMIT) != 0) left -= n;
+                if (change_structure_stock(i, s.serial, good, n, cap, STOCK_COMMIT) != 0) {
+                    left -= n;
+                    ledger_made(lord_no, good, n);
+                }
             }
         recount_lord_goods(lord_no);
         return left == 0 ? 1 : 0;
@@ -334,7 +341,10 @@ int32_t StructureTable::store_goods(int32_t lord_no, int32_t good, int32_t amoun
         if (s.state != STRUCTURE_LIVE || s.owner != lord_no || s.type != BUILDING_GRANARY) continue;
         const int32_t n = std::min(left, GRANARY_CAPACITY - s.total_held);
         if (n <= 0) continue;
-        if (change_structure_stock(i, s.serial, good, n, s.stock[good] + n, STOCK_COMMIT) != 0) left -= n;
+        if (change_structure_stock(i, s.serial, good, n, s.stock[good] + n, STOCK_COMMIT) != 0) {
+            left -= n;
+            ledger_made(lord_no, good, n);
+        }
     }
     recount_lord_goods(lord_no);
     return 1;

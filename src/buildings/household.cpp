@@ -133,7 +133,7 @@ void StructureTable::maintain_keep_persons(int32_t lord_no) {
         send_away(l.ghost, l.ghost_serial, 2, false);
         return;
     }
-    if (networked() && lords.game.computer_keep_lord != 0 && lords.game.computer_keep_lord == lord_no) return;
+    if (networked() && lords.game.hill_lord != 0 && lords.game.hill_lord == lord_no) return;
     // The persons come only to a keep with a campground beside it.
     const Structure* keep = used(keep_slot);
     const KeyBuilding& camp = l.key_buildings[KEY_BUILDING_CAMPGROUND];

@@ -28,7 +28,6 @@
 namespace vk {
 
 LordsState g_lords_state;
-int32_t hill_lord = 0;
 
 namespace {
 const PresentationBits LORD_RECORD_PRESENTATION_BITS[] = {
@@ -243,8 +242,7 @@ void LordsState::register_key_building(int32_t slot, int32_t lord_no, int32_t ki
     switch (kind) {
         case KEY_BUILDING_KEEP:
             replace_previous(entry.slot);
-            if (g_game_facts.editor_view_shown != 0)
-                replace_previous(l->key_buildings[KEY_BUILDING_GOODS_YARD].slot);
+            if (g_game_facts.editor_view_shown != 0) replace_previous(l->key_buildings[KEY_BUILDING_GOODS_YARD].slot);
             break;
         case KEY_BUILDING_GOODS_YARD:
         case KEY_BUILDING_GRANARY:

@@ -412,8 +412,11 @@ struct GameBlock {
     int32_t exclusion_counter;              // 10060
     int32_t exclusion_radius;               // 10064
     uint8_t carried_10068[52];              // 10068
-    int32_t computer_keep_lord;             // 10120: networked: the keep given to the first empty slot
-    uint8_t carried_10124[348];             // 10124
+    // 10120: the lord that owns the hill keep of a networked King of the
+    // Hill game: the computer lord the start gives the first empty slot
+    // and a keep of its own (start_hill_keep); 0 in every other game.
+    int32_t hill_lord;
+    uint8_t carried_10124[348];                // 10124
     int32_t entry_signposts[ENTRY_SIGNPOSTS];  // 10472: building slots, 0 none
     uint8_t carried_10504[32];                 // 10504
     EntryPoint entry_points[ENTRY_SIGNPOSTS];  // 10536
@@ -466,7 +469,7 @@ static_assert(offsetof(GameBlock, values_9772) == 9772);
 static_assert(offsetof(GameBlock, old_unit_list_values) == 9900);
 static_assert(offsetof(GameBlock, exclusion_counter) == 10060);
 static_assert(offsetof(GameBlock, exclusion_radius) == 10064);
-static_assert(offsetof(GameBlock, computer_keep_lord) == 10120);
+static_assert(offsetof(GameBlock, hill_lord) == 10120);
 static_assert(offsetof(GameBlock, entry_signposts) == 10472);
 static_assert(offsetof(GameBlock, entry_points) == 10536);
 static_assert(offsetof(GameBlock, edge_points) == 10792);
@@ -655,10 +658,6 @@ extern LordRecord (&g_lord_records)[LORD_RECORDS];
 extern int32_t (&view_bookmarks)[UNIT_LISTS];
 // The structure slots of the entry signposts (0 none), as the game block keeps them.
 extern int32_t (&signpost_list)[ENTRY_SIGNPOSTS];
-
-// The lord that owns the hill keep in a networked King of the Hill game, 0
-// otherwise; set by the start of such a game (which is not built yet).
-extern int32_t hill_lord;
 
 // Two lords 0..8 of the same team; false for any lord outside 0..8.
 bool lords_allied(int32_t a, int32_t b);

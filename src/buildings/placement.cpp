@@ -48,9 +48,13 @@ bool in_editor() { return map_editor() || scenario_editor(); }
 
 enum class Group { NoTest, CastleNear, CastleFar, Siege, Default, None };
 
+bool is_ruin_code(int32_t code) { return code >= BUILD_CODE_TOWER_RUIN_1 && code <= BUILD_CODE_TOWER_RUIN_5; }
+
 Group group_of(int32_t code) {
     if (code == BUILD_CODE_SIEGE_PLATFORM) return Group::None;
-    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION) return Group::NoTest;
+    // A ruin marks where a tower fell, whoever stands near it.
+    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION || is_ruin_code(code))
+        return Group::NoTest;
     if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) return Group::CastleFar;
     if (in_range(code, 100, 107) || in_range(code, BUILD_CODE_TOWER_1, BUILD_CODE_TOWER_5) ||
         in_range(code, BUILD_CODE_GATE_WOOD_FIRST, BUILD_CODE_GATE_MAIN_ALT_LAST) || code == BUILD_CODE_DOG_CAGE)
@@ -773,7 +777,11 @@ int32_t placement_payload_valid(int32_t code, int32_t size, int32_t variant, int
     return tile_at(x, y) >= 0 ? 1 : 0;
 }
 
-int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size, int32_t variant) {
+namespace {
+
+// `place_building` and `place_ruin`: a ruin is not the lord's doing, so it
+// costs nothing, never arms the undo and is no step of the tutorial.
+int32_t place_as(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size, int32_t variant, bool ruin) {
     WorldMap& m = g_world_map;
     TileSearcher& searcher = g_tile_searcher;
     const bool forced = m.skip_next_check != 0;
@@ -796,10 +804,9 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
             if (m.placement_result != PLACEMENT_OK) return m.placement_result;
             variant = m.placement_variant;
         }
-        const bool ruin = code >= BUILD_CODE_TOWER_RUIN_1 && code <= BUILD_CODE_TOWER_RUIN_5;
         if (!ruin && !nobody && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0) return PLACE_REFUSED;
     }
-    if (game_mode() == GAME_MODE_TUTORIAL) {
+    if (!ruin && game_mode() == GAME_MODE_TUTORIAL) {
         if (tutorial_allows(2, type) == 0) {
             tutorial_mark_event();
             return PLACE_REFUSED;
@@ -853,7 +860,7 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
         return 0;
     }
 
-    if (!nobody) {
+    if (!nobody && !ruin) {
         if (lord == g_net_session.local_slot) {
             if (type == BUILDING_PITCH_DITCH) add_undo_pitch_tile(ditch);
             else arm_undo_building(m.last_placed);
@@ -867,6 +874,19 @@ int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t
     searcher.regions_stale = 1;
     if (g_net_session.networked == 0) m.blend_request = 1;
     return 0;
+}
+
+}  // namespace
+
+int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size, int32_t variant) {
+    // Ruins come only from the damage that brings a tower down.
+    if (is_ruin_code(code)) return PLACE_REFUSED;
+    return place_as(lord, x, y, code, size, variant, false);
+}
+
+int32_t place_ruin(int32_t owner, int32_t x, int32_t y, int32_t code, int32_t size) {
+    if (!is_ruin_code(code)) return PLACE_REFUSED;
+    return place_as(owner, x, y, code, size, PLACEMENT_NO_VARIANT, true);
 }
 
 }  // namespace vk

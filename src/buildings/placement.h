@@ -122,8 +122,14 @@ void check_removal_target(int32_t owner, int32_t x, int32_t y);
 // of its own refused without changing anything). Nothing changes on a
 // refusal: no stamp, no charge, no undo. The lord is 1..8; nobody (0) may
 // place only the signpost code, free and without undo.
+// The tower ruins (codes 115-119) are not placed here: `place_ruin`.
 int32_t place_building(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size, int32_t variant);
 constexpr int32_t PLACE_REFUSED = 3;
+// The ruin (codes 115-119, variant 15) that the damage leaves at the origin
+// of a destroyed tower of the owner: placed as `place_building` places, but
+// without the enemy tests, the cost, the undo and the tutorial's gate, for
+// nobody chose to build it. Refuses any other code.
+int32_t place_ruin(int32_t owner, int32_t x, int32_t y, int32_t code, int32_t size);
 
 // 1 when a placement command's values name a placement the code allows: a
 // code with a building type or a pitch ditch, the code's own footprint side

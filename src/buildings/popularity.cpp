@@ -9,6 +9,7 @@
 #include "missions/tutorial.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_ids.h"
@@ -151,12 +152,14 @@ void announce_popularity(int32_t lord_no, LordRecord& l) {
     }
 }
 
-// A person that leaves fades out where it stands.
+// A person that leaves fades out where it stands; a worker first puts what
+// he carries into his lord's stores.
 void send_away(int32_t slot) {
     ChimpManager& people = g_chimp_manager;
     people.clear_chimp_path(slot);
     people.relink_chimp_to_tile(slot);
     Chimp& c = people.slots[slot];
+    hand_over_load(c);
     c.ai_status = AI_FADE_OUT;
     c.state_ticks = 0;
 }

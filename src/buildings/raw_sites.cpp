@@ -3,6 +3,7 @@
 
 #include "buildings/entrances.h"
 #include "buildings/footprints.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
@@ -250,8 +251,9 @@ void run_iron_mine(int32_t slot, Structure& s) {
             if (d.index == 0) sound_at(s, SFX_IRON_POUR);
             if (run(d, MINE_D)) {
                 d.go(0);
-                g_structure_table.change_structure_stock(slot, s.serial, GOOD_IRON, 1, IRON_MINE_CAPACITY,
-                                                         STOCK_COMMIT);
+                if (g_structure_table.change_structure_stock(slot, s.serial, GOOD_IRON, 1, IRON_MINE_CAPACITY,
+                                                             STOCK_COMMIT) != 0)
+                    ledger_made(s.owner, GOOD_IRON, 1);
             }
             break;
         default: d.go(0); break;
@@ -361,9 +363,10 @@ void tick_hunters_hut() {
     if (s.production_switch != 0) {
         const int32_t before = s.work_state;
         step_work_animation(s, BUTCHER);
-        if (before != s.work_state && before >= 1 && before <= 6)
+        if (before != s.work_state && before >= 1 && before <= 6 &&
             g_structure_table.change_structure_stock(slot, s.serial, GOOD_MEAT, 1, HUNTERS_HUT_MEAT_CAPACITY,
-                                                     STOCK_COMMIT);
+                                                     STOCK_COMMIT) != 0)
+            ledger_made(s.owner, GOOD_MEAT, 1);
         const int32_t step = s.production_points;
         s.work_frame = work_animation_frame(BUTCHER, s.work_state, step);
         for (int32_t k = 1; k <= 6; ++k)
@@ -531,9 +534,10 @@ void run_quarry(Structure& s) {
                 if (ended) {
                     d.go(0);
                     if (const Structure* pile = g_structure_table.used(s.parent_slot))
-                        if (pile->type == BUILDING_QUARRY_PILE)
+                        if (pile->type == BUILDING_QUARRY_PILE &&
                             g_structure_table.change_structure_stock(s.parent_slot, pile->serial, GOOD_STONE, 1,
-                                                                     QUARRY_PILE_CAPACITY, STOCK_COMMIT);
+                                                                     QUARRY_PILE_CAPACITY, STOCK_COMMIT) != 0)
+                            ledger_made(pile->owner, GOOD_STONE, 1);
                 }
                 break;
             }

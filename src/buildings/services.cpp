@@ -2,6 +2,7 @@
 #include "buildings/services.h"
 
 #include "buildings/footprints.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/site_parts.h"
@@ -80,7 +81,7 @@ void tick_goods_yard() {
     s.production_switch = 0;
     LordRecord* lord = g_lords_state.lord(s.owner);
     if (lord == nullptr || !every_fourth_tick_outside_editors()) return;
-    if (g_net_session.networked != 0 && s.owner == hill_lord) return;
+    if (g_net_session.networked != 0 && s.owner == g_lords_state.game.hill_lord) return;
     // Only the first yard of the lord that moves anything in a tick moves.
     if (lord->store_transfer_flag != 0) return;
     bool moved = false;
@@ -88,6 +89,7 @@ void tick_goods_yard() {
         if (lord->start_goods[good] <= 0 || table.yard_accepts_good(slot, good) == 0) continue;
         --lord->start_goods[good];
         ++s.stock[good];
+        ledger_made(s.owner, good, 1);
         table.recount_structure_load(slot);
         lord->store_transfer_flag = 1;
         draw_building_footprint(slot);
@@ -118,6 +120,7 @@ void tick_armoury() {
             if (lord->start_goods[good] <= 0 || table.armoury_room(slot) < 1) continue;
             --lord->start_goods[good];
             ++s.stock[good];
+            ledger_made(s.owner, good, 1);
             // The room of the next weapon counts this one.
             table.recount_structure_load(slot);
             s.pile_timer = STORE_LIGHT_TICKS;

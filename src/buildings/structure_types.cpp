@@ -48,8 +48,8 @@ constexpr std::array<BuildingTypeInfo, BUILDING_TYPE_COUNT> TYPE_INFO = {{
     {300, 0, 3, 15, 4, 7, 219, 76},   // 34 mill
     {300, 0, 0, 0, 4, 7, 569, 0},     // 35 stables
     {400, 0, 1, 33, 4, 49, 251, 0},   // 36 church1
-    {800, 0, 1, 33, 4, 49, 170, 0},   // 37 church2
-    {1200, 0, 1, 33, 4, 49, 1, 0},    // 38 church3
+    {800, 0, 2, 33, 4, 49, 170, 0},   // 37 church2: two priests
+    {1200, 0, 3, 33, 4, 49, 1, 0},    // 38 church3: three priests
     {0, 0, 0, 0, 4, 149, 1, 0},       // 39 ruins
     {0, 8, 0, 0, 4, 52, 518, 0},      // 40 keep1
     {0, 10, 0, 0, 4, 52, 714, 0},     // 41 keep2

@@ -162,7 +162,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
         case BUILDING_TOWER_1:
             table.hurt_chimps_on_structure(slot, 25);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, BUILD_CODE_TOWER_RUIN_1, 2, RUIN_VARIANT);
+            place_ruin(owner, ox, oy, BUILD_CODE_TOWER_RUIN_1, 2);
             break;
         case BUILDING_TOWER_2:
         case BUILDING_TOWER_3:
@@ -173,8 +173,7 @@ void destroy_building(int32_t slot, int32_t player, bool area_hit) {
             static constexpr int32_t RUIN_SIZE[4] = {4, 5, 6, 6};
             table.hurt_chimps_on_structure(slot, 50);
             table.delete_structure(slot);
-            place_building(owner, ox, oy, RUIN_CODE[type - BUILDING_TOWER_2], RUIN_SIZE[type - BUILDING_TOWER_2],
-                           RUIN_VARIANT);
+            place_ruin(owner, ox, oy, RUIN_CODE[type - BUILDING_TOWER_2], RUIN_SIZE[type - BUILDING_TOWER_2]);
             if (!area_hit) sound = SFX_TOWER_SMASH;
             break;
         }

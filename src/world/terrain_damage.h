@@ -15,9 +15,6 @@
 
 namespace vk {
 
-// The ruin build codes left by the towers 74 to 78 and their placement variant.
-constexpr int32_t RUIN_VARIANT = 15;
-
 // The owner of a tile: a wooden gate or first tower whose tile list holds the
 // tile (a gate before any tower, of several towers the last in table order),
 // else the tile's building slot.

@@ -8,13 +8,18 @@
 #include "buildings/placement_fixture.h"
 #include "buildings/siege_sites.h"
 #include "buildings/site_parts.h"
+#include "net/game_sync.h"
+#include "net/net_session.h"
+#include "net/state_list.h"
 #include "people/missiles.h"
 #include "people/ranged_targeting.h"
 #include "platform/core/random_table.h"
+#include "platform/savedata/save_file_reader.h"
 #include "ui/ingame/panel_receivers.h"
 #include "world/moat_tiles.h"
 
 #include <memory>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -117,7 +122,7 @@ TEST_F(CastleTest, AGateClosesForEnemyTroopsJustInsideItsDistance) {
         enemy(40, c.type, 8 * 150 + c.dx, 8 * 150 + c.dy);
         pass();
         EXPECT_EQ(at(g).gate_state, c.closes ? GATE_CLOSING : GATE_OPEN) << c.what;
-        EXPECT_EQ(at(g).gate_hold, c.closes ? GATE_HOLD_TICKS : 0) << c.what;
+        EXPECT_EQ(at(g).gate_hold, c.closes ? 1200 : 0) << c.what;
         g_chimp_manager.clear_all_chimps();
     }
     lord1.enemy_count = 0;
@@ -207,7 +212,7 @@ TEST_F(CastleTest, TheDrawbridgeFollowsItsGateAndWaitsForItsBridgeToClear) {
     EXPECT_EQ(passes_until([&] { return at(bridge).bridge_state == GATE_CLOSED; }, 300), 112);
     // Opened again: the bridge lowers over 128 ticks and only then opens the way.
     apply_gate_open_close(1, g, GATE_COMMAND_OPEN, at(g).serial);
-    EXPECT_EQ(at(g).gate_timer, GATE_MANUAL_OPEN_TICKS);
+    EXPECT_EQ(at(g).gate_timer, 600);
     pass();
     ASSERT_EQ(at(bridge).bridge_state, GATE_OPENING);
     EXPECT_EQ(passes_until([&] { return at(bridge).bridge_state == GATE_OPEN; }, 300), 128);
@@ -250,7 +255,7 @@ TEST_F(CastleTest, AGateShutThroughItsDrawbridgeStaysShutWhileTheControlIsOff) {
     EXPECT_EQ(at(g).gate_state, GATE_CLOSED);
     // Lowered by its button: the gate opens and the control waits 600 ticks.
     apply_drawbridge_setting(1, bridge, GATE_COMMAND_OPEN, at(bridge).serial);
-    EXPECT_EQ(at(g).gate_timer, GATE_MANUAL_OPEN_TICKS);
+    EXPECT_EQ(at(g).gate_timer, 600);
     pass(200);
     EXPECT_EQ(at(g).gate_state, GATE_OPEN);
     EXPECT_EQ(at(bridge).bridge_state, GATE_OPEN);
@@ -312,7 +317,7 @@ TEST_F(CastleTest, TwoLordsOnTheHillBothLoseHillTimeAndTheFlagShowsNobody) {
     NetSession& net = g_net_session;
     net.networked = 1;
     net.slot_dpid[2] = 2;
-    hill_lord = 1;
+    lords.game.hill_lord = 1;
     const int32_t keep = building(BUILDING_KEEP_3, 1, 150, 150, 7);
     const int32_t flag = spawn_missile(0, 1, 1, 8 * 150, 8 * 150, 20, 8 * 150, 8 * 150, 20, MISSILE_KIND_FLAG_1, 0);
     ASSERT_GT(flag, 0);
@@ -331,8 +336,67 @@ TEST_F(CastleTest, TwoLordsOnTheHillBothLoseHillTimeAndTheFlagShowsNobody) {
     EXPECT_EQ(lords.lords[2].hill_countdown, 92);
     EXPECT_EQ(lords.lords[3].hill_countdown, 100);
     EXPECT_EQ(lord1.start_goods[GOOD_GOLD], 500) << "the hill keep pays no gold";
-    hill_lord = 0;
+    lords.game.hill_lord = 0;
     net.slot_dpid[2] = -1;
+    net.networked = 0;
+}
+
+// The multiplayer start gives the first empty slot a keep of its own on the
+// hill: the computer lord is recorded as the hill's owner in the game block,
+// its keep 42 carries the hill flag (kind 11, colour 5) and counts the hill
+// instead of paying gold; the word is saved with the block, cleared for a new
+// game and part of the sync checksum.
+TEST_F(CastleTest, TheStartOfAKingOfTheHillGameRecordsTheHillLordInTheGameBlock) {
+    NetSession& net = g_net_session;
+    net.networked = 1;
+    net.slot_dpid[1] = 1;
+    ASSERT_EQ(lords.game.hill_lord, 0);
+    const int32_t keep = start_hill_keep(3, 150, 150);
+    ASSERT_GT(keep, 0);
+    EXPECT_EQ(lords.game.hill_lord, 3);
+    EXPECT_EQ(at(keep).type, BUILDING_KEEP_3);
+    EXPECT_EQ(at(keep).owner, 3);
+    EXPECT_EQ(at(keep).footprint_size, 7);
+    const Missile& flag = g_missile_table.slots[at(keep).hill_flag];
+    ASSERT_GT(at(keep).hill_flag, 0);
+    EXPECT_EQ(flag.kind, MISSILE_KIND_FLAG_2);
+    EXPECT_EQ(flag.colour, 5);
+    EXPECT_EQ(flag.pos[0], 8 * 150 + 55);
+    EXPECT_EQ(flag.pos[1], 8 * 150);
+    EXPECT_EQ(flag.pos[2], m.height[test::tile(150, 150)] + 124);
+    live(keep);
+    lords.lords[3].start_goods[GOOD_GOLD] = 500;
+    lords.lords[1].hill_countdown = 30000;
+    person(20, PERSON_ARCHER, 1, 152, 153);
+    pass(3);
+    EXPECT_EQ(flag.colour, 1);
+    EXPECT_EQ(lords.lords[1].hill_countdown, 29997);
+    EXPECT_EQ(lords.lords[3].start_goods[GOOD_GOLD], 500) << "the hill keep pays no gold";
+
+    // Saved with the game block (the game's chunk 1023), part of the
+    // checksum, cleared for a new game.
+    const int32_t entry = g_save_chunk_table.find(1023);
+    ASSERT_GE(entry, 0);
+    const SaveChunkEntry& block = g_save_chunk_table.entries[entry];
+    const auto* first = static_cast<const uint8_t*>(block.target);
+    const auto* word = reinterpret_cast<const uint8_t*>(&lords.game.hill_lord);
+    EXPECT_GE(word, first);
+    EXPECT_LE(word + sizeof lords.game.hill_lord, first + block.size);
+    SaveChunkTable saved = SaveChunkTable::empty();
+    ASSERT_TRUE(saved.add(block.target, 1023, block.size, block.compressed != 0));
+    std::vector<uint8_t> file;
+    ASSERT_EQ(g_save_file_reader.build_saved_game(saved, file), SAVE_OK);
+    const uint32_t sum = sync_state_checksum();
+    lords.game.hill_lord = 4;
+    EXPECT_NE(sync_state_checksum(), sum);
+    lords.game.hill_lord = 3;
+    EXPECT_EQ(sync_state_checksum(), sum);
+    reset_synchronised_state();
+    EXPECT_EQ(lords.game.hill_lord, 0);
+    ASSERT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), saved), SAVE_OK);
+    EXPECT_EQ(lords.game.hill_lord, 3);
+    lords.game.hill_lord = 0;
+    net.slot_dpid[1] = -1;
     net.networked = 0;
 }
 

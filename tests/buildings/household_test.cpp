@@ -86,6 +86,15 @@ TEST_F(HouseholdTest, HousesGetMothersThenChildrenWithinTheBudget) {
     lord1.enemy_total = 1;
     lords.spawn_house_families();
     EXPECT_EQ(at(c).recorded_person, 0);
+    // 74: room for one more, the first house without a mother gets her and
+    // the next one nobody.
+    lord1.enemy_total = 0;
+    lord1.mothers = 8;
+    lord1.children = 66;
+    const int32_t d = building(BUILDING_HOUSE, 1, 145, 110);
+    lords.spawn_house_families();
+    EXPECT_NE(at(c).recorded_person, 0);
+    EXPECT_EQ(at(d).recorded_person, 0) << "the budget of 75 is spent";
 }
 
 TEST_F(HouseholdTest, TheKeepKeepsItsPersonsAndSendsThemAwayWithoutIt) {

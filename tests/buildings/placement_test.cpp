@@ -92,6 +92,67 @@ TEST_F(CheckPlacementTest, LaterStoresMustAdjoinOneOfTheirKind) {
     EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 170), (Answer{PLACEMENT_OK, 0}));
 }
 
+// 32 empty goods-yard piles are as many as a lord may have: the next yard is
+// refused without a reason; once one pile holds a good, 31 are empty and the
+// yard beside the first may stand.
+TEST_F(CheckPlacementTest, ThirtyTwoEmptyGoodsYardPilesRefuseTheNextYard) {
+    debug_free_build = 1;
+    const int32_t first = place(BUILD_CODE_GOODS_YARD, 150, 150);
+    ASSERT_GT(first, 0);
+    int32_t piles = 0;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+        if (table.slots[i].type == BUILDING_GOODS_YARD) {
+            live(i);
+            ++piles;
+        }
+    ASSERT_GT(piles, 0);
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 150), (Answer{PLACEMENT_OK, 0}));
+    for (int32_t k = piles; k < 31; ++k)
+        live(building(BUILDING_GOODS_YARD, 1, 100 + 3 * (k % 10), 110 + 3 * (k / 10), 1));
+    EXPECT_EQ(table.count_empty_structures(1, BUILDING_GOODS_YARD), 31);
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 150), (Answer{PLACEMENT_OK, 0})) << "31 empty piles";
+    live(building(BUILDING_GOODS_YARD, 1, 130, 140, 1));
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 150), (Answer{PLACEMENT_BLOCKED, 0})) << "32 empty piles";
+    table.slots[first].stock[GOOD_WOOD] = 1;
+    table.recount_structure_load(first);
+    EXPECT_EQ(check(BUILD_CODE_GOODS_YARD, 155, 150), (Answer{PLACEMENT_OK, 0}));
+    debug_free_build = 0;
+}
+
+// The farms' ground: the wheat, hops and apple farms stand on ground up to
+// 32 high, on a slope of more than the 12 other buildings take (their
+// tolerance is 80, more than that height allows); the cattle farm stands up
+// to 132 high, on a slope of 12 at most.
+TEST_F(CheckPlacementTest, FarmsStandByTheirHeightLimitsAndSlopes) {
+    auto ground = [](int32_t code, int32_t x, int32_t y, int32_t h, int32_t top) {
+        const int32_t n = footprint_side_of_code(code);
+        for (int32_t i = 0; i < n * n; ++i) test::set_height(x + i % n, y + i / n, h);
+        test::set_height(x + n - 1, y + n - 1, top);
+    };
+    struct Case {
+        int32_t code, ground, top, result, height_reason;
+    };
+    const Case cases[] = {
+        {BUILD_CODE_WHEAT_FARM, 8, 32, PLACEMENT_OK, 0},
+        {BUILD_CODE_WHEAT_FARM, 8, 33, PLACEMENT_BLOCKED, HEIGHT_REASON_WHEAT},
+        {BUILD_CODE_HOPS_FARM, 8, 32, PLACEMENT_OK, 0},
+        {BUILD_CODE_APPLE_FARM, 8, 32, PLACEMENT_OK, 0},
+        {BUILD_CODE_APPLE_FARM, 8, 33, PLACEMENT_BLOCKED, HEIGHT_REASON_APPLES},
+        {BUILD_CODE_CATTLE_FARM, 132, 132, PLACEMENT_OK, 0},
+        {BUILD_CODE_CATTLE_FARM, 132, 133, PLACEMENT_BLOCKED, HEIGHT_REASON_CATTLE},
+        {BUILD_CODE_CATTLE_FARM, 100, 112, PLACEMENT_OK, 0},
+        {BUILD_CODE_CATTLE_FARM, 100, 113, PLACEMENT_BLOCKED, 0},
+        {51, 8, 20, PLACEMENT_OK, 0},  // a woodcutter's hut: a slope of 12
+        {51, 8, 21, PLACEMENT_BLOCKED, 0},
+    };
+    for (const Case& c : cases) {
+        ground(c.code, 150, 150, c.ground, c.top);
+        const Answer a = check(c.code, 150, 150);
+        EXPECT_EQ(a.first, c.result) << c.code << " on " << c.ground << " up to " << c.top;
+        EXPECT_EQ(m.height_reason, c.height_reason) << c.code << " on " << c.ground << " up to " << c.top;
+    }
+}
+
 TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
     // A 3x3 at (150, 150); the flood counts its start as 1, so an enemy 29
     // steps from the nearest cell lies within radius 30, one 30 steps not.

@@ -77,7 +77,7 @@ TEST_F(SitesTest, AnIronMineMakesOneIronPerTurnAndStopsAtItsCap) {
     for (int32_t t = 1; t <= 20000; ++t) {
         const int32_t before = at(mine).stock[GOOD_IRON];
         pass(mine, {0});
-        ASSERT_LE(at(mine).stock[GOOD_IRON], IRON_MINE_CAPACITY);
+        ASSERT_LE(at(mine).stock[GOOD_IRON], 8);
         if (at(mine).stock[GOOD_IRON] != before) made_at.push_back(t);
     }
     ASSERT_EQ(made_at.size(), 8u) << "one unit a turn up to the cap of 8";
@@ -111,17 +111,27 @@ TEST_F(SitesTest, AQuarryNeedsItsFullTeamAndWaitsWhileItsPileIsFull) {
     EXPECT_EQ(at(quarry).work_fields[3], 0) << "part D's mason is away";
     // The full team cuts stone onto the pile, up to where the cutter waits.
     int32_t first = 0;
-    for (int32_t t = 1; t <= 200000 && at(pile).stock[GOOD_STONE] < QUARRY_PILE_PAUSE; ++t) {
+    for (int32_t t = 1; t <= 200000 && at(pile).stock[GOOD_STONE] < 47; ++t) {
         pass(quarry, {0, 1, 2});
         if (first == 0 && at(pile).stock[GOOD_STONE] > 0) first = t;
     }
     EXPECT_GT(first, 0);
     for (int32_t t = 0; t < 5000; ++t) pass(quarry, {0, 1, 2});
-    EXPECT_GE(at(pile).stock[GOOD_STONE], QUARRY_PILE_PAUSE);
-    EXPECT_LE(at(pile).stock[GOOD_STONE], QUARRY_PILE_CAPACITY);
+    EXPECT_GE(at(pile).stock[GOOD_STONE], 47);
+    EXPECT_LE(at(pile).stock[GOOD_STONE], 48);
     EXPECT_EQ(at(quarry).work_state_c, 11) << "the cutter waits";
-    // The grunts take stone away: the cutting goes on.
-    table.change_structure_stock(pile, at(pile).serial, GOOD_STONE, -10, QUARRY_PILE_CAPACITY, STOCK_COMMIT);
+    // With 47 on the pile the cutter keeps waiting (a block already being
+    // dressed may still come: 48 at most).
+    at(pile).stock[GOOD_STONE] = 47;
+    for (int32_t t = 0; t < 5000; ++t) pass(quarry, {0, 1, 2});
+    EXPECT_LE(at(pile).stock[GOOD_STONE], 48);
+    EXPECT_EQ(at(quarry).work_state_c, 11);
+    // The grunts take stone away: with 46 the cutting goes on.
+    at(pile).stock[GOOD_STONE] = 46;
+    for (int32_t t = 0; t < 5000 && at(pile).stock[GOOD_STONE] == 46; ++t) pass(quarry, {0, 1, 2});
+    EXPECT_GE(at(pile).stock[GOOD_STONE], 47);
+    // Far below, the blocks come one a turn until the cutter waits again.
+    table.change_structure_stock(pile, at(pile).serial, GOOD_STONE, -10, 48, STOCK_COMMIT);
     const int32_t left = at(pile).stock[GOOD_STONE];
     for (int32_t t = 0; t < 20000; ++t) pass(quarry, {0, 1, 2});
     EXPECT_GT(at(pile).stock[GOOD_STONE], left);
@@ -137,7 +147,7 @@ TEST_F(SitesTest, AHuntersHutButchersUpToSixMeatAndSendsNoDogWithoutItsHunter) {
         at(hut).horses_held = 1;
         pass(hut, {0});
     }
-    EXPECT_EQ(at(hut).stock[GOOD_MEAT], HUNTERS_HUT_MEAT_CAPACITY);
+    EXPECT_EQ(at(hut).stock[GOOD_MEAT], 6);
     EXPECT_EQ(at(hut).work_fields[0], 6) << "the meat part shows the six units";
     EXPECT_GE(at(hut).cycles_done, 1);
     // A second carcass adds nothing over the hut's capacity.
@@ -145,7 +155,7 @@ TEST_F(SitesTest, AHuntersHutButchersUpToSixMeatAndSendsNoDogWithoutItsHunter) {
         at(hut).horses_held = 1;
         pass(hut, {0});
     }
-    EXPECT_EQ(at(hut).stock[GOOD_MEAT], HUNTERS_HUT_MEAT_CAPACITY);
+    EXPECT_EQ(at(hut).stock[GOOD_MEAT], 6);
     // No hunter recorded: no dog although none lives.
     for (int32_t t = 0; t < 10; ++t) pass();
     EXPECT_EQ(at(hut).worker_slots[1], 0);
@@ -175,6 +185,54 @@ TEST_F(SitesTest, AnOxenBaseSendsItsFirstOxFiftyTicksAfterItHasAGrunt) {
     EXPECT_EQ(at(base).ox_person, 0);
     pass();
     EXPECT_NE(at(base).ox_person, 0);
+}
+
+// An ox that burned keeps the next one away 300 ticks more: seen burning at
+// one tick, gone at once, the base waits 300 ticks, notices the ox gone at
+// the next and sends a new one 100 ticks later: at the 401st tick.
+TEST_F(SitesTest, AnOxenBaseWaitsThreeHundredTicksMoreWhenItsOxBurned) {
+    const int32_t base = building(BUILDING_OXEN_BASE, 1, 130, 110);
+    worker(base, PERSON_QUARRY_GRUNT, 0);
+    for (int32_t t = 0; t < 50; ++t) pass();
+    const int32_t ox = at(base).ox_person;
+    ASSERT_NE(ox, 0);
+    chimp(ox).type = PERSON_BURNING_ANIMAL_BIG;
+    pass();
+    chimp(ox).serial += 1000;  // burnt out
+    for (int32_t t = 0; t < 400; ++t) {
+        pass();
+        ASSERT_TRUE(at(base).ox_person == 0 || at(base).ox_person == ox) << "a new ox after " << t + 1;
+    }
+    EXPECT_EQ(at(base).ox_person, 0);
+    pass();
+    EXPECT_NE(at(base).ox_person, 0);
+    EXPECT_NE(at(base).ox_person, ox);
+}
+
+// A dog that burned keeps the next one away: the cooldown of 400 is set on
+// each tick the burning dog is seen and runs down by one that same tick, so
+// the new dog comes 399 ticks after the last sight of the burning one.
+TEST_F(SitesTest, AHuntersHutWhoseDogBurnedWaitsBeforeItSendsANewOne) {
+    const int32_t hut = building(BUILDING_HUNTERS_HUT, 1, 130, 110);
+    worker(hut, PERSON_HUNTER, 0);
+    pass();
+    const int32_t dog = at(hut).worker_slots[1];
+    ASSERT_NE(dog, 0) << "the first dog comes at once";
+    EXPECT_EQ(chimp(dog).type, PERSON_DOG);
+    // It burns for a while; its companion count shows it living.
+    chimp(dog).type = PERSON_BURNING_ANIMAL_SMALL;
+    for (int32_t t = 0; t < 30; ++t) {
+        at(hut).horses_held = 1;
+        pass();
+    }
+    chimp(dog).serial += 1000;  // gone
+    for (int32_t t = 0; t < 398; ++t) {
+        pass();
+        ASSERT_EQ(at(hut).worker_slots[1], dog) << "a new dog after " << t + 1;
+    }
+    pass();
+    EXPECT_NE(at(hut).worker_slots[1], dog);
+    EXPECT_NE(at(hut).worker_slots[1], 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -242,7 +300,11 @@ TEST_F(SitesTest, HopsStagesGrowAtTheirPeriodAndTheFarmStateFollows) {
     stage(farm, 0) = HOPS_HARVESTED;
     stage(farm, 1) = 31;
     stage(farm, 2) = 1;
-    for (int32_t t = 0; t < 401; ++t) pass();
+    // A step when the field timer passes 400: at the 401st tick, not before.
+    for (int32_t t = 0; t < 400; ++t) pass();
+    EXPECT_EQ(stage(farm, 0), HOPS_HARVESTED) << "no step after 400 ticks";
+    EXPECT_EQ(stage(farm, 1), 31);
+    pass();
     EXPECT_EQ(stage(farm, 0), 81) << "one step after 401 ticks";
     EXPECT_EQ(stage(farm, 1), 32);
     EXPECT_EQ(stage(farm, 2), 1) << "bare stays bare";
@@ -365,7 +427,7 @@ TEST_F(SitesTest, AMillGrindsWhileItsMillerIsAtTheStoneAndItsSailsRunDown) {
     const int32_t mill = building(BUILDING_MILL, 1, 130, 110);
     const int32_t miller = worker(mill, PERSON_MILLER, 0, 5);
     at(mill).millstone_user = static_cast<int16_t>(miller);
-    at(mill).cattle_timer = MILL_SAIL_SPEED;
+    at(mill).cattle_timer = 300;  // the sail speed a miller sets when he goes in
     pass(mill, {0});
     pass(mill, {0});
     EXPECT_EQ(at(mill).work_state_c, 1) << "grinding";
@@ -457,10 +519,17 @@ TEST_F(SitesTest, AnInnUsesOneAleEvery36TicksOnlyWithItsInnkeeper) {
 
 TEST_F(SitesTest, StablesBreedHorsesUpToFour) {
     const int32_t stables = building(BUILDING_STABLES, 1, 130, 110);
-    for (int32_t t = 0; t < 551; ++t) pass();
+    // A horse when the timer passes 550: at the 551st tick, not before.
+    for (int32_t t = 0; t < 550; ++t) pass();
+    EXPECT_EQ(at(stables).horses_held, 0);
+    pass();
     EXPECT_EQ(at(stables).horses_held, 1);
+    for (int32_t t = 0; t < 550; ++t) pass();
+    EXPECT_EQ(at(stables).horses_held, 1);
+    pass();
+    EXPECT_EQ(at(stables).horses_held, 2);
     for (int32_t t = 0; t < 551 * 5; ++t) pass();
-    EXPECT_EQ(at(stables).horses_held, STABLES_HORSES);
+    EXPECT_EQ(at(stables).horses_held, 4);
     // Two taken: no more bred; two empty places and two horses.
     at(stables).horses_out = 2;
     for (int32_t t = 0; t < 1200; ++t) pass();

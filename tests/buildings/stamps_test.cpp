@@ -69,6 +69,24 @@ TEST_F(StampTest, DefaultStampLevelsTheGroundAndWritesTheLayers) {
     EXPECT_EQ(s.entrance_usable, 1);
 }
 
+// The main gatehouse stands 90 above the ground it levels, every cell of it
+// a wall of its lord that drops back to its base when the gate goes.
+TEST_F(StampTest, AMainGatehouseStandsNinetyAboveItsGround) {
+    for (int32_t i = 0; i < 49; ++i) test::set_height(150 + i % 7, 150 + i / 7, 10);
+    test::set_height(156, 156, 14);
+    const int32_t gate = place(BUILD_CODE_GATE_MAIN, 150, 150, 1, GATE_AXIS_80);
+    ASSERT_GT(gate, 0);
+    const Structure& s = table.slots[gate];
+    ASSERT_EQ(s.footprint_size, 7);
+    EXPECT_EQ(s.base_height, 12);
+    for (int32_t i = 0; i < 49; ++i) {
+        const int32_t x = 150 + i % 7, y = 150 + i / 7;
+        EXPECT_EQ(height(x, y), 12 + 90) << x << "," << y;
+        EXPECT_NE(flags(x, y) & TILE_WALL, 0u) << x << "," << y;
+        EXPECT_EQ(id(x, y), gate);
+    }
+}
+
 TEST_F(StampTest, AKeepIsNineRecordsSharingOneLinkAndGoesAsOne) {
     const int32_t first_serial = serial_counter;
     const int32_t keep = place(60, 150, 150);
@@ -344,7 +362,12 @@ TEST_F(StampTest, EntranceOfABuildingWalledInByWater) {
     EXPECT_EQ(check_structure_entrance(garden, 0), 1);
     EXPECT_EQ(table.slots[garden].entrance_x, 150);
     EXPECT_EQ(table.slots[garden].entrance_y, 151);
-    // A neighbour too high is no entrance either.
+    // A neighbour within 16 of the ground under the building is an entrance;
+    // one higher is none.
+    ASSERT_EQ(height(150, 150), 8);
+    test::set_height(150, 151, 24);
+    EXPECT_EQ(check_structure_entrance(garden, 0), 1);
+    EXPECT_EQ(table.slots[garden].entrance_y, 151);
     test::set_height(150, 151, 25);
     EXPECT_EQ(check_structure_entrance(garden, 0), 0);
 }

@@ -23,7 +23,7 @@ TEST_F(StructureTest, CreationCopiesTheTypesValues) {
         {BUILDING_QUARRY, 300, 0, 3, 4, 7, 174, 0},
         {BUILDING_GATE_MAIN, 2000, 0, 0, 4, 52, 420, 420},
         {44, 0, 16, 0, 4, 52, 1072, 1193},
-        {38, 1200, 0, 1, 4, 49, 1, 0},
+        {38, 1200, 0, 3, 4, 49, 1, 0},  // the cathedral's three priests
         {105, 100, 0, 0, 4, 7, 1, 0},
     };
     for (const Case& c : cases) {

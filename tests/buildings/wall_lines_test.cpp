@@ -72,7 +72,7 @@ TEST_F(WallLineTest, ALineStopsWhereTheLordsStoneRunsOutAndIsChargedForWhatStand
     stores(3);
     build_wall_line(1, 150, 150, 159, 150, BUILD_CODE_WALL_STONE, 250);
     for (int32_t x = 150; x <= 159; ++x) EXPECT_EQ(walled(x, 150), x <= 155) << x;
-    EXPECT_EQ(height(150, 150), 8 + WALL_STONE_HEIGHT);
+    EXPECT_EQ(height(150, 150), 8 + 90);
     EXPECT_EQ(m.owner[test::tile(150, 150)] & 7, 0);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 0);
     // The undo remembers the six tiles and the three units.
@@ -105,9 +105,26 @@ TEST_F(WallLineTest, AWoodenWallIsPaidInWood) {
     build_wall_line(1, 150, 150, 155, 150, BUILD_CODE_WALL_WOOD, 250);
     for (int32_t x = 150; x <= 155; ++x) EXPECT_EQ(walled(x, 150), x <= 153) << x;
     EXPECT_NE(flags(150, 150) & TILE_WALL_LIGHT, 0u);
-    EXPECT_EQ(height(150, 150), 8 + WALL_WOOD_HEIGHT);
+    EXPECT_EQ(height(150, 150), 8 + 80);
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 0);
     EXPECT_EQ(g_build_undo.refund_is_wood, 1);
+}
+
+// Each kind of wall stands its own height above the ground: a stone wall 90,
+// a crenellated wall (built beside a solid one) 98, a wooden wall 80; the
+// crenellated tiles carry the crenellation, the wooden ones the wooden flag.
+TEST_F(WallLineTest, EachKindOfWallStandsItsHeightAboveTheGround) {
+    stores(20, 10, 2);
+    build_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, 150, 151, 153, 151, BUILD_CODE_WALL_CRENELLATED, 250);
+    build_wall_line(1, 150, 160, 153, 160, BUILD_CODE_WALL_WOOD, 250);
+    for (int32_t x = 150; x <= 153; ++x) {
+        EXPECT_EQ(height(x, 150), 8 + 90) << x;
+        EXPECT_EQ(height(x, 151), 8 + 98) << x;
+        EXPECT_NE(flags(x, 151) & TILE_WALL_PIECE, 0u) << x;
+        EXPECT_EQ(height(x, 160), 8 + 80) << x;
+        EXPECT_NE(flags(x, 160) & TILE_WALL_LIGHT, 0u) << x;
+    }
 }
 
 TEST_F(WallLineTest, StairsClimbDownFromTheWallTheyStartBeside) {
@@ -139,7 +156,7 @@ TEST_F(WallLineTest, AStoneWallOverACrenellatedOneRebuildsItWithoutCharge) {
     EXPECT_EQ(g_wall_line.count, 2) << "only the two new tiles count";
     build_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE, 250);
     EXPECT_EQ(flags(150, 150) & (TILE_WALL | TILE_WALL_PIECE), TILE_WALL);
-    EXPECT_EQ(height(150, 150), 8 + WALL_STONE_HEIGHT);
+    EXPECT_EQ(height(150, 150), 8 + 90);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 9);
     // A crenellated wall needs a wall beside its start.
     check_wall_line(1, 160, 160, 163, 160, BUILD_CODE_WALL_CRENELLATED);
@@ -281,6 +298,30 @@ TEST_F(WallLineTest, TheUndoOfDitchesRefundsThePitchTheyCost) {
     run_tick();
     EXPECT_EQ(lord1.goods[GOOD_PITCH], 10);
     EXPECT_EQ(flags(150, 150) & TILE_PITCH_DITCH, 0u);
+}
+
+// A ditch line longer than the undo's record: 104 tiles cost a unit of pitch
+// for every fourth tile from the first, 26 in all; the undo removes the 100
+// tiles it recorded and gives back the 25 units they cost, while the last
+// four ditches stay, paid by the 26th unit.
+TEST_F(WallLineTest, TheUndoOfALongDitchLineRefundsOnlyTheDitchesItRemoves) {
+    stores(0, 0, 3);
+    ASSERT_EQ(table.store_goods(1, GOOD_PITCH, 40), 1);
+    arm_undo_pitch();
+    for (int32_t i = 0; i < 104; ++i) {
+        const int32_t x = 125 + i % 52, y = 150 + 2 * (i / 52);
+        ASSERT_EQ(place_building(1, x, y, BUILD_CODE_PITCH_DITCH, 1, PLACEMENT_NO_VARIANT), 0) << i;
+    }
+    EXPECT_EQ(lord1.goods[GOOD_PITCH], 40 - 26);
+    EXPECT_EQ(g_build_undo.count, 100);
+    EXPECT_EQ(g_build_undo.refund_amount, 25);
+    perform_undo();
+    run_tick();
+    EXPECT_EQ(lord1.goods[GOOD_PITCH], 40 - 1);
+    for (int32_t i = 0; i < 104; ++i) {
+        const int32_t x = 125 + i % 52, y = 150 + 2 * (i / 52);
+        EXPECT_EQ((flags(x, y) & TILE_PITCH_DITCH) != 0, i >= 100) << i;
+    }
 }
 
 }  // namespace

@@ -94,10 +94,40 @@ TEST_F(WorkersTest, AQuarryAsksOnlyForItsEmptySlots) {
     ASSERT_EQ(worker_types_for_slots(BUILDING_IRON_MINE, 2, types), 2);
     EXPECT_EQ(types[0], PERSON_MINER_1);
     EXPECT_EQ(types[1], PERSON_MINER_2);
-    // A church wants one priest in the type table: one slot is asked for.
-    EXPECT_EQ(
-        worker_types_for_slots(BUILDING_CHURCH_2, at(building(BUILDING_CHURCH_2, 1, 160, 110)).workers_wanted, types),
-        1);
+}
+
+// The chapel has one priest, the church two and the cathedral three: a new
+// building wants them all, asks a priest for each slot and counts each one.
+TEST_F(WorkersTest, AChurchAsksForTwoPriestsAndACathedralForThree) {
+    give_castle(1);
+    struct Case {
+        int32_t type, priests;
+    };
+    const Case cases[] = {{BUILDING_CHURCH_1, 1}, {BUILDING_CHURCH_2, 2}, {BUILDING_CHURCH_3, 3}};
+    int32_t x = 130;
+    for (const Case& c : cases) {
+        const int32_t church = building(c.type, 1, x, 110);
+        x += 15;
+        EXPECT_EQ(at(church).workers_wanted, c.priests) << c.type;
+        int32_t types[WORKER_SLOTS];
+        ASSERT_EQ(worker_types_for_slots(c.type, at(church).workers_wanted, types), c.priests) << c.type;
+        for (int32_t k = 0; k < c.priests; ++k) EXPECT_EQ(types[k], PERSON_PRIEST) << c.type << " slot " << k;
+        EXPECT_EQ(types[c.priests], 0) << c.type;
+    }
+    // Peasants enough for all six: every slot gets its priest and stays counted.
+    const std::vector<int32_t> p = peasants(7);
+    assign();
+    lords.reset_lord_tick_counters();
+    table.update_structures();
+    int32_t hired = 0;
+    for (const int32_t k : p)
+        if (chimp(k).queued_type == PERSON_PRIEST) ++hired;
+    EXPECT_EQ(hired, 6);
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+        if (table.slots[s].state == STRUCTURE_FREE || is_church_type(table.slots[s].type) == 0) continue;
+        EXPECT_EQ(at(s).workers_present, at(s).workers_wanted) << "type " << at(s).type;
+        EXPECT_EQ(at(s).workers_missing, 0) << "type " << at(s).type;
+    }
 }
 
 TEST_F(WorkersTest, TheRecountKeepsOnlyWorkersStillThere) {

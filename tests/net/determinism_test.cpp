@@ -11,12 +11,13 @@
 // archers shooting and spearmen fighting, siege engines taking in their
 // crews and throwing stones and bolts, a tent becoming its engine, a
 // siege (a tower docking, a ram battering, a tunneller under the wall),
-// fires and regions split, the sync
-// checksum of the two must be equal.
+// the hill of King of the Hill held by a lord, fires and regions split, the
+// sync checksum of the two must be equal.
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 
+#include "buildings/castle_works.h"
 #include "buildings/footprints.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
@@ -242,6 +243,16 @@ struct Script {
         place_command(2, 250, 186, BUILD_CODE_WELL, footprint_side_of_code(BUILD_CODE_WELL));
         // The building exclusion zone grows over the game's first ticks.
         g_lords_state.game.exclusion_counter = EXCLUSION_GROWTH_TICKS;
+        // King of the Hill: the start gives lord 3, the first empty slot, the
+        // hill keep; each player needs 30,000 ticks on it, and an archer of
+        // lord 1 holds it.
+        hill = start_hill_keep(3, 300, 220);
+        for (int32_t lord = 1; lord <= 2; ++lord) g_lords_state.lords[lord].hill_countdown = 30000;
+    }
+    int32_t hill = 0;
+    void hold_the_hill() {
+        const int32_t x = 302, y = 222;
+        g_chimp_manager.spawn_chimp(1, 1, x * 8, y * 8, g_world_map.height[tile_at(x, y)], PERSON_ARCHER);
     }
 
     // The people come once the keeps stand (no keep goes up with enemies near).
@@ -405,7 +416,10 @@ struct Script {
 
     void run(int32_t tick) {
         if (tick == 0) setup();
-        if (tick == 3) people();
+        if (tick == 3) {
+            people();
+            hold_the_hill();
+        }
         if (tick == 4) siege();
         for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
             const Missile& m = g_missile_table.slots[s];
@@ -550,7 +564,7 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
 }
 
 struct GameResult {
-    int32_t shots = 0, blows = 0;      // what the troops did
+    int32_t shots = 0, blows = 0;  // what the troops did
     int32_t siege_people = 0, engine_missiles = 0;
     bool docked = false, dug = false;  // the siege tower docked, the tunneller dug in
     std::vector<uint32_t> totals;      // the sync checksum at every check
@@ -646,7 +660,7 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
         plants += p.status != PLANT_FREE ? 1 : 0;
         burnt += p.burning != 0 || p.stage >= 5 ? 1 : 0;
     }
-    dead = 80 + 2 * (ARCHERS + SPEARMEN) + plain.siege_people + (GAME_TICKS - 40) / 97 + 1 - people;
+    dead = 80 + 2 * (ARCHERS + SPEARMEN) + 1 + plain.siege_people + (GAME_TICKS - 40) / 97 + 1 - people;
     EXPECT_GT(people, 25);
     EXPECT_GT(dead, 10);
     EXPECT_GT(buildings, 10);
@@ -660,6 +674,9 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     EXPECT_GT(plain.engine_missiles, 0);
     EXPECT_TRUE(plain.docked);
     EXPECT_TRUE(plain.dug);
+    EXPECT_EQ(g_lords_state.game.hill_lord, 3);
+    EXPECT_LT(g_lords_state.lords[1].hill_countdown, 30000) << "lord 1 holds the hill";
+    EXPECT_EQ(g_lords_state.lords[2].hill_countdown, 30000);
 
     // A first game of another kind, then the same game with every local
     // difference.

@@ -1,7 +1,10 @@
 // Terrain damage: walls by neighbour count and the first-hit rule, buildings
 // hit at a tile and over an area, digging and height edits, the target test
 // and the build preview's cycle.
+#include "buildings/build_undo.h"
 #include "buildings/buildings_fixture.h"
+#include "buildings/lords.h"
+#include "buildings/placement.h"
 #include "military/tribes.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -243,6 +246,52 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     EXPECT_EQ(at(platform).state, STRUCTURE_FREE);
     EXPECT_EQ(engine.ai_status, 110);
     EXPECT_EQ(engine.building, 0);
+}
+
+// The ruin of a fallen tower is nobody's building: it costs its owner
+// nothing (ruin type 87 shares the 50 gold of the engines' entries),
+// leaves the owner's undo as it was and stands although the enemy who
+// brought the tower down is right beside it.
+TEST_F(TerrainDamageTest, AFallenTowersRuinIsFreeKeepsTheUndoAndStandsBesideEnemies) {
+    g_net_session.local_slot = 1;
+    LordRecord& lord1 = g_lords_state.lords[1];
+    lord1.goods[GOOD_GOLD] = 100;
+    const int32_t hut = stamp(BUILDING_WOODCUTTERS_HUT, 130, 150, 3, 100);
+    g_build_undo = BuildUndo{};
+    arm_undo_building(hut);
+    ASSERT_EQ(g_build_undo.kind, UNDO_KIND_BUILDING);
+    ASSERT_EQ(g_build_undo.index, hut);
+    // Lord 2's archers stand beside both towers.
+    for (const int32_t x : {149, 166}) {
+        const int32_t archer = g_chimp_manager.spawn_chimp(2, 2, x * 8, 152 * 8, 8, PERSON_ARCHER);
+        ASSERT_GT(archer, 0);
+        g_chimp_manager.slots[archer].status = CHIMP_ACTIVE;
+    }
+    struct Case {
+        int32_t type, x, size, ruin_type;
+    };
+    for (const Case& c : {Case{BUILDING_TOWER_2, 150, 4, BUILDING_TOWER_RUIN_2},
+                          Case{BUILDING_TOWER_3, 160, 5, BUILDING_TOWER_RUIN_3}}) {
+        const int32_t tower = stamp(c.type, c.x, 150, c.size, 10);
+        EXPECT_EQ(hit(c.x, 150, 10, WALL_TAKES_BLOW, 2), 1) << c.type;
+        const Structure* ruin = table.used(m.building_id[tile(c.x, 150)]);
+        ASSERT_NE(ruin, nullptr) << "no ruin where tower " << c.type << " stood";
+        EXPECT_EQ(ruin->type, c.ruin_type);
+        EXPECT_EQ(ruin->owner, 1);
+        EXPECT_EQ(ruin->tile_x, c.x);
+        EXPECT_EQ(ruin->footprint_size, c.size);
+        EXPECT_EQ(m.building_id[tile(c.x + c.size - 1, 150 + c.size - 1)], m.building_id[tile(c.x, 150)]);
+        EXPECT_EQ(lord1.goods[GOOD_GOLD], 100) << "ruin of tower " << c.type;
+        EXPECT_EQ(g_build_undo.kind, UNDO_KIND_BUILDING);
+        EXPECT_EQ(g_build_undo.index, hut) << "the undo still takes back the hut";
+        EXPECT_EQ(g_build_undo.ticks_left, UNDO_TICKS);
+        (void)tower;
+    }
+    // A command cannot place a ruin.
+    EXPECT_EQ(place_building(1, 180, 150, 115, 2, 15), PLACE_REFUSED);
+    EXPECT_EQ(m.building_id[tile(180, 150)], 0);
+    g_build_undo = BuildUndo{};
+    lord1.goods[GOOD_GOLD] = 0;
 }
 
 TEST_F(TerrainDamageTest, MeleeOnAGateBringsDownItsDrawbridgeEvenWhenTheGateStands) {

@@ -1,12 +1,18 @@
 // vk-headless: runs the simulation with no display and prints each lord's
 // goods, people and the checksum of the synchronised state.
 //
-//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail]
+//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail] [--works] [--audit]
 //
 // --detail ends the report with a line per building and per person.
 //
 // Without --map it builds a flat world with a working town per lord and
-// twelve arriving peasants each.
+// twelve arriving peasants each. --works adds the rest of an economy (the
+// woodcutter, the weapon and armour workshops, the armoury, more farms and
+// stores) and thirty peasants, and each lord recruits troops and buys food
+// as a player would. --audit checks after every tick that no good is lost
+// and no worker is stuck, and ends at the first fault with a line naming it
+// (exit status 1).
+#include "platform/app/headless_audit.h"
 #include "platform/app/headless_run.h"
 
 #include <cstdio>
@@ -16,7 +22,7 @@
 int main(int argc, char** argv) {
     const char* map = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1;
-    bool detail = false;
+    bool detail = false, works = false, audit = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--map") == 0 && more) map = argv[++i];
@@ -25,8 +31,12 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--every") == 0 && more) every = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) seed = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
+        else if (std::strcmp(argv[i], "--works") == 0) works = true;
+        else if (std::strcmp(argv[i], "--audit") == 0) audit = true;
         else {
-            std::fprintf(stderr, "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail] "
+                         "[--works] [--audit]\n",
                          argv[0]);
             return 2;
         }
@@ -43,16 +53,30 @@ int main(int argc, char** argv) {
             const int32_t cx = 110 + ((k - 1) % 4) * 60, cy = 170 + ((k - 1) / 4) * 70;
             if (vk::headless_place_town(k, cx, cy, nullptr) == 0)
                 std::fprintf(stderr, "lord %d: some buildings of the town could not be placed\n", k);
-            vk::headless_add_peasants(k, 12);
+            if (works && vk::headless_place_works(k, cx, cy, nullptr) == 0)
+                std::fprintf(stderr, "lord %d: some buildings of the works could not be placed\n", k);
+            vk::headless_add_peasants(k, works ? 30 : 12);
         }
     }
-    for (long done = 0; done < ticks;) {
-        const long step = every > 0 ? (every < ticks - done ? every : ticks - done) : ticks - done;
-        vk::headless_run_ticks(static_cast<int32_t>(step));
-        done += step;
-        if (every > 0 && done < ticks) vk::headless_print_report(stdout);
+    // The longest cycle of a worker's job (the brewer's, see the audit's test).
+    constexpr int32_t longest_cycle = 4000;
+    if (audit) vk::headless_audit_begin();
+    char fault[4096] = {};
+    for (long done = 1; done <= ticks; ++done) {
+        vk::headless_run_ticks(1);
+        if (works && map == nullptr)
+            for (int32_t k = 1; k <= lords; ++k) {
+                if (done % 4000 == 0) vk::headless_recruit(k);
+                if (done % 200 == 0) vk::headless_buy_food(k, 60, 40);
+            }
+        if (audit && vk::headless_audit_tick(longest_cycle, fault, sizeof fault) != 0) {
+            std::printf("audit: %s\n", fault);
+            return 1;
+        }
+        if (every > 0 && done % every == 0 && done < ticks) vk::headless_print_report(stdout);
     }
     vk::headless_print_report(stdout);
+    if (audit) std::printf("audit: %ld ticks, no good lost, no worker stuck\n", ticks);
     if (detail) vk::headless_print_detail(stdout);
     return 0;
 }

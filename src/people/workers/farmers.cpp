@@ -2,6 +2,7 @@
 
 #include "buildings/entrances.h"
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -475,6 +476,8 @@ void behave_cattle_farmer() {
             if (farm == 0) return;
             Structure& f = g_structure_table.slots[farm];
             if (f.stock[GOOD_CHEESE] != 0) {
+                // The farm's cheese becomes his load (made when he sets off).
+                ledger_used(c.player, GOOD_CHEESE, f.stock[GOOD_CHEESE]);
                 f.stock[GOOD_CHEESE] = 0;
                 f.work_fields[3] = 0;  // the handler's working field at 68
                 c.state_ticks = 0;

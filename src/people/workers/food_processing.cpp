@@ -3,6 +3,7 @@
 #include "buildings/entrances.h"
 #include "buildings/food_chain.h"
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
@@ -83,7 +84,8 @@ void take_millstone(int32_t slot, Chimp& c, Structure& m) {
     m.millstone_user = static_cast<int16_t>(slot);
     sail_speed(m) = MILL_SAIL_SPEED;
     g_chimp_manager.stop_and_unlink_chimp(slot);
-    // The wheat goes into the mill.
+    // The wheat goes into the mill; his flour is made when he sets off with it.
+    ledger_used(c.player, GOOD_WHEAT, c.carried);
     c.carried = 0;
     c.ai_status = MILLER_GRINDING;
 }
@@ -138,6 +140,7 @@ void behave_miller() {
                 case FETCH_TAKEN:
                     c.speed_bonus = 0;
                     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
+                    ledger_made(c.player, GOOD_WHEAT, c.carried - 1);  // his bonus on the unit taken
                     walk_back(slot, c, MILLER_CARRYING_WHEAT);
                     return;
                 case FETCH_NONE:
@@ -246,6 +249,7 @@ void behave_baker() {
             switch (job_fetch_tick(slot, c, GOOD_FLOUR, GRAIN_PILE)) {
                 case FETCH_TAKEN:
                     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
+                    ledger_made(c.player, GOOD_FLOUR, c.carried - 1);  // his bonus on the unit taken
                     walk_back(slot, c, BAKER_CARRYING_FLOUR);
                     return;
                 case FETCH_NONE: job_go_home(slot, c, BAKER_WALK_HOME); return;
@@ -263,6 +267,7 @@ void behave_baker() {
             record_work_cycle(slot, 0);
             job_write_entry(slot, c, 0);
             // The flour goes into the dough.
+            ledger_used(c.player, GOOD_FLOUR, c.carried);
             c.carried = 0;
             if (bakery != 0) t.set_structure_work_state(bakery, 2);
             c.state_ticks = 0;
@@ -277,6 +282,7 @@ void behave_baker() {
             job_start_door_fade(c, -2, BAKER_OUT);
             c.phase = 0;
             c.carried = static_cast<int16_t>(add_work_bonus(slot, 8));
+            ledger_made(c.player, GOOD_BREAD, c.carried);
             c.faces_view = 1;
             g_chimp_manager.stop_chimp_movement(slot);
             c.base_frame = 129;
@@ -383,6 +389,7 @@ void behave_brewer() {
                 return;
             }
             if (t.change_structure_stock(brewery, c.building_serial, GOOD_HOPS, -1, SMALL_PILE, STOCK_COMMIT) != 0) {
+                ledger_used(c.player, GOOD_HOPS, 1);  // into the brew
                 t.set_structure_work_state(brewery, 2);
                 c.state_ticks = 0;
                 c.ai_status = BREWER_BREWING;
@@ -399,6 +406,7 @@ void behave_brewer() {
             // brew lost) sends him out empty-handed.
             if (t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, -1, SMALL_PILE, STOCK_COMMIT) != 0) {
                 c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
+                ledger_made(c.player, GOOD_ALE, c.carried - 1);  // his bonus on the unit brewed
                 job_start_door_fade(c, -2, BREWER_OUT);
             } else {
                 c.carried = 0;
@@ -408,7 +416,8 @@ void behave_brewer() {
         case BREWER_BREWING:
             record_work_cycle(slot, 0);
             if (brewery == 0 || t.set_structure_work_state(brewery, 1) == 0) return;
-            t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, 1, SMALL_PILE, STOCK_COMMIT);
+            if (t.change_structure_stock(brewery, c.building_serial, GOOD_ALE, 1, SMALL_PILE, STOCK_COMMIT) != 0)
+                ledger_made(c.player, GOOD_ALE, 1);
             c.ai_status = BREWER_BETWEEN_BREWS;
             return;
         case BREWER_OUT:

@@ -1,6 +1,7 @@
 #include "people/workers/hunter.h"
 
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
 #include "buildings/raw_sites.h"
 #include "buildings/structures.h"
@@ -92,8 +93,11 @@ void start_aim(int32_t slot, Chimp& c) {
 void decide(int32_t slot, Chimp& c, int32_t hut) {
     StructureTable& t = g_structure_table;
     if (hut != 0 && t.slots[hut].stock[GOOD_MEAT] > 0) {
-        t.change_structure_stock(hut, c.building_serial, GOOD_MEAT, -t.slots[hut].stock[GOOD_MEAT],
-                                 HUNTERS_HUT_MEAT_CAPACITY, STOCK_COMMIT);
+        // The hut's meat becomes his load of six (made when he sets off).
+        if (const int32_t meat = t.slots[hut].stock[GOOD_MEAT];
+            t.change_structure_stock(hut, c.building_serial, GOOD_MEAT, -meat, HUNTERS_HUT_MEAT_CAPACITY,
+                                     STOCK_COMMIT) != 0)
+            ledger_used(c.player, GOOD_MEAT, meat);
         c.state_ticks = 0;
         c.ai_status = HUNTER_CARRYING_MEAT;
         return;

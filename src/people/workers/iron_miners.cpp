@@ -54,9 +54,10 @@ void taking(int32_t slot, Chimp& c) {
     }
     if (!job_seek_store(slot, c, IRON, false)) return;
     c.ai_status = CARRIER_DELIVERING;
-    if (!kept) {
-        g_structure_table.change_structure_stock(mine, m.serial, GOOD_IRON, -1, IRON_CAPACITY, STOCK_COMMIT);
-    }
+    // The unit out of the mine, with his work bonus.
+    if (!kept &&
+        g_structure_table.change_structure_stock(mine, m.serial, GOOD_IRON, -1, IRON_CAPACITY, STOCK_COMMIT) != 0)
+        c.carried = 1;
     c.carried = job_load(slot, c, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "buildings/entrances.h"
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
@@ -11,6 +12,7 @@
 #include "platform/sound/sound_system.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace vk {
 
@@ -44,6 +46,14 @@ void speak_store_warning(int32_t warning) {
         case 12: warn_placement12(); break;
         default: break;
     }
+}
+
+// The room an armoury needs for the worker's load: the whole load on the
+// first search; a load kept for want of room goes on as soon as one unit
+// fits, and the rest follows unit by unit.
+int32_t armoury_room_wanted(const Chimp& c) {
+    if (c.phase == PHASE_LOAD_KEPT) return 1;
+    return std::max<int32_t>(1, c.carried);
 }
 
 // Puts one unit of the good into the lord's stores, wherever there is room.
@@ -112,7 +122,14 @@ int16_t job_load(int32_t slot, Chimp& c, int32_t amount) {
         return c.carried;
     }
     c.phase = 0;
-    return static_cast<int16_t>(add_work_bonus(slot, amount));
+    // What the worker already holds of the load (the pitchman's unit out of
+    // the digger) is part of it; the rest is made now.
+    const int32_t good = delivered_good_of(c);
+    const int32_t held = carried_good(c) != 0 ? std::max<int32_t>(0, c.carried) : 0;
+    const int32_t load = add_work_bonus(slot, amount);
+    if (load > held) ledger_made(c.player, good, load - held);
+    else ledger_dropped(c.player, good, held - load);
+    return static_cast<int16_t>(load);
 }
 
 void job_keep_load(Chimp& c, int16_t carrying_state) {
@@ -138,18 +155,16 @@ bool job_go_home(int32_t slot, Chimp& c, int16_t walk_state) {
 
 int32_t job_find_store(const Chimp& c, const DeliverySpec& spec) {
     StructureTable& t = g_structure_table;
-    const int32_t store = spec.store == STORE_WEAPONS
-                              ? t.find_armoury_with_room(0, 0, c.player, std::max<int32_t>(1, c.carried))
-                              : t.find_store_with_room(spec.good, 1, c.player);
+    const int32_t store = spec.store == STORE_WEAPONS ? t.find_armoury_with_room(0, 0, c.player, armoury_room_wanted(c))
+                                                      : t.find_store_with_room(spec.good, 1, c.player);
     if (store == 0 || check_structure_entrance(store, 1) == 0) return 0;
     return store;
 }
 
 bool job_seek_store(int32_t slot, Chimp& c, const DeliverySpec& spec, bool warn) {
     StructureTable& t = g_structure_table;
-    const int32_t found = spec.store == STORE_WEAPONS
-                              ? t.find_armoury_with_room(0, 0, c.player, std::max<int32_t>(1, c.carried))
-                              : t.find_store_with_room(spec.good, 1, c.player);
+    const int32_t found = spec.store == STORE_WEAPONS ? t.find_armoury_with_room(0, 0, c.player, armoury_room_wanted(c))
+                                                      : t.find_store_with_room(spec.good, 1, c.player);
     if (found == 0) {
         if (warn && c.player == g_net_session.local_slot) speak_store_warning(spec.warning);
         return false;
@@ -328,9 +343,8 @@ bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strik
     }
 }
 
-namespace {
 // The good a type delivers.
-int32_t delivered_good(const Chimp& c) {
+int32_t delivered_good_of(const Chimp& c) {
     switch (c.type) {
         case PERSON_PITCHMAN: return GOOD_PITCH;
         case PERSON_QUARRY_GRUNT:
@@ -348,31 +362,37 @@ int32_t delivered_good(const Chimp& c) {
         default: return workshop_product_carried(c);
     }
 }
-}  // namespace
 
 int32_t carried_good(const Chimp& c) {
     // A load kept for want of a store waits in the carrying state.
-    if (c.phase == PHASE_LOAD_KEPT) return delivered_good(c);
+    if (c.phase == PHASE_LOAD_KEPT) return delivered_good_of(c);
     const int32_t state = (c.ai_status == AI_FADE || c.ai_status == AI_WORK_PAUSE) ? c.resume_ai_status : c.ai_status;
+    auto in = [state](std::initializer_list<int32_t> states) {
+        for (const int32_t k : states)
+            if (k == state) return true;
+        return false;
+    };
     switch (c.type) {
-        case PERSON_PITCHMAN: return (state == 2 || state == 3) ? GOOD_PITCH : 0;
+        case PERSON_PITCHMAN: return in({2, 3}) ? GOOD_PITCH : 0;
         case PERSON_QUARRY_GRUNT: return state == 101 ? GOOD_STONE : 0;
         case PERSON_QUARRY_OX: return GOOD_STONE;
         case PERSON_FARMER_WHEAT: return state == 10 ? GOOD_WHEAT : 0;
-        case PERSON_FARMER_HOPS: return state == 8 ? GOOD_HOPS : 0;
+        case PERSON_FARMER_HOPS: return state == 8 ? GOOD_HOPS : 0;  // 1 to 7: harvested tiles are counted
         case PERSON_FARMER_APPLES: return state == 7 ? GOOD_APPLES : 0;
         case PERSON_FARMER_CATTLE: return state == 5 ? GOOD_CHEESE : 0;
-        case PERSON_MILLER: return (state == 4 || state == 6) ? GOOD_WHEAT : (state == 8 ? GOOD_FLOUR : 0);
-        case PERSON_BAKER: return state == 8 ? GOOD_FLOUR : ((state == 5 || state == 6) ? GOOD_BREAD : 0);
-        case PERSON_BREWER: return state == 3 ? GOOD_HOPS : ((state == 7 || state == 8) ? GOOD_ALE : 0);
-        case PERSON_MINER_2: return state == 4 ? GOOD_IRON : 0;
-        case PERSON_WOODCUTTER: return (state == 7 || state == 8) ? GOOD_WOOD : 0;
-        case PERSON_HUNTER: return (state == 4 || state == 5) ? GOOD_MEAT : 0;
-        case PERSON_FLETCHER: return (state == 6 || state == 7) ? workshop_product_carried(c) : 0;
-        case PERSON_POLETURNER:
+        // The miller's wheat until it goes into the mill, then his flour.
+        case PERSON_MILLER: return in({4, 6}) ? GOOD_WHEAT : (in({7, 8}) ? GOOD_FLOUR : 0);
+        // The baker's flour until it goes into the dough, then his bread.
+        case PERSON_BAKER: return in({4, 8}) ? GOOD_FLOUR : (in({5, 6}) ? GOOD_BREAD : 0);
+        case PERSON_BREWER: return state == 3 ? GOOD_HOPS : (in({7, 8}) ? GOOD_ALE : 0);
+        case PERSON_MINER_2: return in({3, 4}) ? GOOD_IRON : 0;
+        case PERSON_WOODCUTTER: return state == 4 ? GOOD_LOGS : (in({7, 8}) ? GOOD_WOOD : 0);
+        case PERSON_HUNTER: return in({4, 5}) ? GOOD_MEAT : 0;
+        case PERSON_FLETCHER: return state == 2 ? GOOD_WOOD : (in({6, 7}) ? workshop_product_carried(c) : 0);
+        case PERSON_POLETURNER: return state == 3 ? GOOD_WOOD : (in({7, 8}) ? workshop_product_carried(c) : 0);
         case PERSON_BLACKSMITH:
-        case PERSON_ARMOURER:
-        case PERSON_TANNER: return (state == 7 || state == 8) ? workshop_product_carried(c) : 0;
+        case PERSON_ARMOURER: return state == 3 ? GOOD_IRON : (in({7, 8}) ? workshop_product_carried(c) : 0);
+        case PERSON_TANNER: return in({7, 8}) ? workshop_product_carried(c) : 0;
         default: return 0;
     }
 }
@@ -381,9 +401,11 @@ void hand_over_load(Chimp& c) {
     const int32_t good = carried_good(c);
     if (good > 0 && c.carried > 0) {
         int32_t dropped = 0;
+        // Logs are kept only in the woodcutter's hut: no store takes them.
         for (int32_t k = 0; k < c.carried; ++k)
-            if (!store_one_unit(c.player, good)) ++dropped;
+            if (good == GOOD_LOGS || !store_one_unit(c.player, good)) ++dropped;
         count_dropped_goods(c.player, dropped);
+        ledger_dropped(c.player, good, dropped);
     }
     c.carried = 0;
 }

@@ -74,7 +74,9 @@ bool job_carry_wait(int32_t slot, Chimp& c, const DeliverySpec& spec, int32_t pe
 // `Chimp.phase` of a worker back in its carrying state with a load it
 // kept for want of a store: the next search sends the load as it is.
 constexpr int16_t PHASE_LOAD_KEPT = 3;
-// The load for a trip: amount plus the work bonus, or the kept load.
+// The load for a trip: amount plus the work bonus, or the kept load. The
+// goods of a new load are made at this moment (counted in the goods
+// ledger), less what the worker already carried of them.
 int16_t job_load(int32_t slot, Chimp& c, int32_t amount);
 // After DELIVER_NO_STORE: back to the carrying state with the load.
 void job_keep_load(Chimp& c, int16_t carrying_state);
@@ -129,8 +131,11 @@ struct DeathLook {
 bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strike);
 
 // The good a worker's load is of, by its type and state; 0 when
-// `Chimp.carried` counts no good.
+// `Chimp.carried` counts no good (the hops farmer's harvested tiles, a
+// carcass, nothing carried).
 int32_t carried_good(const Chimp& c);
+// The good a worker type takes to the stores (a workshop's current product).
+int32_t delivered_good_of(const Chimp& c);
 // A worker that stops being one (its workplace gone) puts its load into
 // its lord's stores; what finds no room is counted as dropped.
 void hand_over_load(Chimp& c);

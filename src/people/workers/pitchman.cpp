@@ -1,6 +1,7 @@
 #include "people/workers/pitchman.h"
 
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -56,6 +57,7 @@ void behave_pitchman() {
             c.anim_frame_no = 0;
             job_start_door_fade(c, -2, PITCHMAN_OUT);
             c.carried = 1;
+            ledger_made(c.player, GOOD_PITCH, 1);
             c.faces_view = 1;
             g_chimp_manager.stop_chimp_movement(slot);
             c.base_frame = CARRY_FRAME;

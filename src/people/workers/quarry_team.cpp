@@ -2,6 +2,7 @@
 
 #include "buildings/entrances.h"
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -83,8 +84,11 @@ void grunt_at_base(int32_t slot, Chimp& c) {
     g_chimp_manager.walk_to_tile(slot, t.slots[yard].entrance_x, t.slots[yard].entrance_y, ROUTE_NEW_SEARCH);
     g_chimp_manager.path_until_stairs(slot);
     c.ai_status = GRUNT_BESIDE_OX;
-    t.change_structure_stock(base, b.serial, GOOD_STONE, -b.stock[GOOD_STONE], STONE_CAPACITY, STOCK_COMMIT);
+    const int32_t blocks = b.stock[GOOD_STONE];
+    t.change_structure_stock(base, b.serial, GOOD_STONE, -blocks, STONE_CAPACITY, STOCK_COMMIT);
     ox->carried = static_cast<int16_t>(add_work_bonus(b.ox_person, OX_LOAD));
+    // The ox carries the blocks stacked for it and its own work bonus.
+    ledger_made(ox->player, GOOD_STONE, ox->carried - blocks);
 }
 
 void grunt_carrying(int32_t slot, Chimp& c) {
@@ -288,7 +292,11 @@ void behave_quarry_ox() {
         case OX_AT_BASE: {
             c.frame_delay = 4;
             c.frame_layout = 0;
-            if (c.carried < OX_LOAD) {
+            // Empty, it waits at its standing place for the grunt's load. A
+            // part of a load kept when no goods yard had room goes out as it
+            // is: the grunt loads only an empty ox, so waiting for a full
+            // one would stop the chain for good.
+            if (c.carried <= 0) {
                 c.ai_status = OX_WALKING_BACK;
                 c.phase = 1;
                 return;

@@ -1,6 +1,7 @@
 #include "people/workers/weapon_workshops.h"
 
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
@@ -55,9 +56,16 @@ bool add_stock(int32_t shop, const Chimp& c, int32_t good, int32_t delta, int32_
     return shop != 0 &&
            g_structure_table.change_structure_stock(shop, c.building_serial, good, delta, capacity, STOCK_COMMIT) != 0;
 }
+// All of the good in the workshop goes into the product.
 void clear_stock(int32_t shop, const Chimp& c, int32_t good) {
     const int32_t n = stock_of(shop, good);
-    if (n > 0) add_stock(shop, c, good, -n, MATERIAL_PILE);
+    if (n > 0 && add_stock(shop, c, good, -n, MATERIAL_PILE)) ledger_used(c.player, good, n);
+}
+// One unit of the material goes into the product; false when there is none.
+bool use_one(int32_t shop, const Chimp& c, int32_t good) {
+    if (!add_stock(shop, c, good, -1, MATERIAL_PILE)) return false;
+    ledger_used(c.player, good, 1);
+    return true;
 }
 
 // The held wait inside between cycles: true when it is over.
@@ -77,21 +85,24 @@ bool work_done(int32_t shop) {
     return true;
 }
 
-// Out of the workshop with the product.
-void come_out(int32_t slot, Chimp& c) {
+// Out of the workshop with the product and his work bonus on it: made now,
+// but for the `from_stock` units taken from the workshop's own stock.
+void come_out(int32_t slot, Chimp& c, int32_t from_stock = 0) {
     g_chimp_manager.stop_chimp_movement(slot);
     c.state_ticks = 0;
     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
     c.faces_view = 1;
+    ledger_made(c.player, workshop_product_carried(c), c.carried - from_stock);
 }
 
 // The carrying state in front of the workshop: every 11 ticks the armoury
-// search; true when one was found and he walks there.
+// search; true when one was found and he walks there. His load (the product
+// and his bonus) was counted when he came out with it and stays as it is.
 bool wait_for_armoury(int32_t slot, Chimp& c, int32_t good) {
     c.frame_layout = 16;
     if (!job_carry_wait(slot, c, armoury_delivery(good), ARMOURY_SEARCH_PERIOD)) return false;
     c.faces_view = 0;
-    c.carried = job_load(slot, c, 1);
+    if (c.phase == PHASE_LOAD_KEPT) c.phase = 0;
     return true;
 }
 
@@ -442,13 +453,14 @@ void behave_blacksmith() {
         case SMITH_PREPARING:
             record_work_cycle(slot, 0);
             if (shop == 0 || !inside_wait(c, shop)) return;
-            if (add_stock(shop, c, GOOD_IRON, -1, MATERIAL_PILE)) {
+            if (use_one(shop, c, GOOD_IRON)) {
                 g_structure_table.set_structure_work_state(shop, 2);
                 c.ai_status = SMITH_MAKING;
                 return;
             }
             // The iron was taken out meanwhile: he comes out empty-handed.
-            if (stock_of(shop, product) > 0) add_stock(shop, c, product, -1, MATERIAL_PILE);
+            if (stock_of(shop, product) > 0 && add_stock(shop, c, product, -1, MATERIAL_PILE))
+                ledger_dropped(c.player, product, 1);
             g_structure_table.set_structure_work_state(shop, 0);
             g_chimp_manager.stop_chimp_movement(slot);
             c.state_ticks = 0;
@@ -534,26 +546,33 @@ void behave_armourer() {
         case SMITH_MAKING:
             record_work_cycle(slot, 0);
             if (!work_done(shop)) return;
-            add_stock(shop, c, GOOD_METAL_ARMOUR, 1, MATERIAL_PILE);  // the armour shown on the bench
+            if (add_stock(shop, c, GOOD_METAL_ARMOUR, 1, MATERIAL_PILE))  // the armour shown on the bench
+                ledger_made(c.player, GOOD_METAL_ARMOUR, 1);
             c.ai_status = SMITH_PREPARING;
             return;
         case SMITH_PREPARING:
             record_work_cycle(slot, 0);
             if (shop == 0 || !inside_wait(c, shop)) return;
-            if (add_stock(shop, c, GOOD_IRON, -1, MATERIAL_PILE)) {
+            if (use_one(shop, c, GOOD_IRON)) {
                 g_structure_table.set_structure_work_state(shop, 2);
                 c.ai_status = SMITH_MAKING;
                 return;
             }
             // No more iron: out with what was made.
             {
-                const bool made = stock_of(shop, GOOD_METAL_ARMOUR) > 0;
-                if (made) add_stock(shop, c, GOOD_METAL_ARMOUR, -1, MATERIAL_PILE);
+                const bool made =
+                    stock_of(shop, GOOD_METAL_ARMOUR) > 0 && add_stock(shop, c, GOOD_METAL_ARMOUR, -1, MATERIAL_PILE);
                 g_structure_table.set_structure_work_state(shop, 0);
                 c.anim_frame_no = 0;
-                come_out(slot, c);
-                // Nothing was made when the iron was taken out meanwhile.
-                if (!made) c.carried = 0;
+                if (made) {
+                    come_out(slot, c, 1);
+                } else {
+                    // Nothing was made when the iron was taken out meanwhile.
+                    g_chimp_manager.stop_chimp_movement(slot);
+                    c.state_ticks = 0;
+                    c.faces_view = 1;
+                    c.carried = 0;
+                }
                 job_start_door_fade(c, -2, made ? SMITH_OUT : SMITH_CHOOSING);
                 carrying_look(c, 129);
             }
@@ -709,7 +728,8 @@ void behave_tanner() {
                 return;
             }
             c.anim_frame_no = 0;
-            add_stock(shop, c, GOOD_HIDES, TANNER_HIDES_PER_COW, TANNER_HIDES_PER_COW);
+            if (add_stock(shop, c, GOOD_HIDES, TANNER_HIDES_PER_COW, TANNER_HIDES_PER_COW))
+                ledger_made(c.player, GOOD_HIDES, TANNER_HIDES_PER_COW);
             job_start_door_fade(c, 2, TANNER_PREPARING);
             return;
         case TANNER_WALK_HOME:
@@ -719,7 +739,7 @@ void behave_tanner() {
         case TANNER_PREPARING:
             record_work_cycle(slot, 0);
             if (shop == 0 || !inside_wait(c, shop)) return;
-            if (add_stock(shop, c, GOOD_HIDES, -1, MATERIAL_PILE)) {
+            if (use_one(shop, c, GOOD_HIDES)) {
                 g_structure_table.set_structure_work_state(shop, 2);
                 c.ai_status = TANNER_MAKING;
                 return;

@@ -1,6 +1,7 @@
 #include "people/workers/woodcutter.h"
 
 #include "buildings/goods.h"
+#include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
@@ -165,6 +166,7 @@ void cut_step(int32_t slot, Chimp& c) {
     }
     g_chimp_manager.walk_to_tile(slot, c.work_point_x, c.work_point_y, ROUTE_NEW_SEARCH);
     c.carried = 1;
+    ledger_made(c.player, GOOD_LOGS, 1);
     c.ai_status = WOODCUTTER_CARRYING_LOG;
 }
 
@@ -212,6 +214,7 @@ void behave_woodcutter() {
             if (hut != 0 && t.change_structure_stock(hut, c.building_serial, GOOD_LOGS, 1, WOODCUTTER_HUT_CAPACITY,
                                                      STOCK_COMMIT) != 0)
                 play_effect_at(c.tile_x, c.tile_y, SFX_LOG_DROP);
+            else ledger_dropped(c.player, GOOD_LOGS, 1);  // a fourth log: state 0 sends him in first
             return;
         case WOODCUTTER_INSIDE:
             record_work_cycle(slot, 0);
@@ -224,13 +227,16 @@ void behave_woodcutter() {
             c.state_ticks = 0;
             if (t.change_structure_stock(hut, c.building_serial, GOOD_LOGS, -1, WOODCUTTER_HUT_CAPACITY,
                                          STOCK_COMMIT) != 0) {
+                ledger_used(c.player, GOOD_LOGS, 1);  // sawn into a plank
                 t.set_structure_work_state(hut, 2);
                 c.ai_status = WOODCUTTER_SAWING;
                 return;
             }
             // The planks become his load.
-            t.change_structure_stock(hut, c.building_serial, GOOD_WOOD, -t.slots[hut].stock[GOOD_WOOD],
-                                     WOODCUTTER_HUT_CAPACITY, STOCK_COMMIT);
+            if (const int32_t planks = t.slots[hut].stock[GOOD_WOOD];
+                t.change_structure_stock(hut, c.building_serial, GOOD_WOOD, -planks, WOODCUTTER_HUT_CAPACITY,
+                                         STOCK_COMMIT) != 0)
+                ledger_used(c.player, GOOD_WOOD, planks);
             t.set_structure_work_state(hut, 0);
             g_chimp_manager.stop_chimp_movement(slot);
             c.ai_status = WOODCUTTER_OUT;
@@ -239,7 +245,9 @@ void behave_woodcutter() {
             record_work_cycle(slot, 0);
             job_write_entry(slot, c, c.crew_slot);
             if (hut == 0 || t.set_structure_work_state(hut, 1) == 0) return;
-            t.change_structure_stock(hut, c.building_serial, GOOD_WOOD, 1, WOODCUTTER_HUT_CAPACITY, STOCK_COMMIT);
+            if (t.change_structure_stock(hut, c.building_serial, GOOD_WOOD, 1, WOODCUTTER_HUT_CAPACITY, STOCK_COMMIT) !=
+                0)
+                ledger_made(c.player, GOOD_WOOD, 1);
             c.ai_status = WOODCUTTER_INSIDE;
             return;
         case WOODCUTTER_OUT:

@@ -39,7 +39,7 @@ TEST_F(CattleHerd, TheFarmBreedsThreeCowsAndTheirCheeseReachesTheGranary) {
     headless_add_peasants(1, 1);
     const int32_t before = g_delivery_stats.delivered[DELIVERY_FOOD][1];
     ASSERT_GE(run_until([&] { return g_delivery_stats.delivered[DELIVERY_FOOD][1] > before; }, 6536), 0);
-    EXPECT_EQ(lord().cows, CATTLE_HERD);
+    EXPECT_EQ(lord().cows, 3);
     // The herd stays at three while the milking goes on.
     int32_t most = 0;
     const int32_t delivered = g_delivery_stats.delivered[DELIVERY_FOOD][1];
@@ -47,7 +47,7 @@ TEST_F(CattleHerd, TheFarmBreedsThreeCowsAndTheirCheeseReachesTheGranary) {
         headless_run_ticks(1);
         most = std::max(most, g_chimp_manager.count_player_chimps_of_type(PERSON_COW, 1));
     }
-    EXPECT_EQ(most, CATTLE_HERD);
+    EXPECT_EQ(most, 3);
     EXPECT_GT(g_delivery_stats.delivered[DELIVERY_FOOD][1], delivered);
 }
 

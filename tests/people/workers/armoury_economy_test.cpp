@@ -15,6 +15,8 @@
 #include "world/vegetation.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+
 namespace vk {
 namespace {
 
@@ -147,6 +149,35 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     // The carcass was carried off.
     EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial ||
                 chimp(deer).ai_status == AI_FADE_OUT);
+}
+
+// The tanner leads a cow of the cattle farm to his tannery, slaughters it
+// there and has three hides of it, each one leather armour for the armoury:
+// with the farm closed after the first cow, three armours and no more.
+TEST_F(ArmouryEconomy, EachCowGivesTheTannerThreeHides) {
+    const int32_t farm = place(BUILD_CODE_CATTLE_FARM, CX + 18, CY - 30);
+    const int32_t shop = place(BUILD_CODE_TANNER, CX + 4, CY + 26);
+    const int32_t armoury = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26);
+    ASSERT_GT(farm, 0);
+    ASSERT_GT(shop, 0);
+    ASSERT_GT(armoury, 0);
+    only_staff({farm, shop});
+    headless_add_peasants(1, 2);
+    int32_t most_hides = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      most_hides = std::max(most_hides, building(shop).stock[GOOD_HIDES]);
+                      return most_hides > 0;
+                  },
+                  12000),
+              0);
+    // The first cow is slaughtered: the farm is closed, its cows go.
+    building(farm).workers_off = 1;
+    EXPECT_EQ(most_hides, 3);
+    ASSERT_GE(run_until([&] { return armoury_holds(armoury, GOOD_LEATHER_ARMOUR) >= 3; }, 20000), 0);
+    headless_run_ticks(5000);
+    EXPECT_EQ(armoury_holds(armoury, GOOD_LEATHER_ARMOUR), 3);
+    EXPECT_EQ(building(shop).stock[GOOD_HIDES], 0);
 }
 
 // One workshop: its material in a stockpile (or the hides in the tannery),

@@ -106,6 +106,48 @@ TEST_F(Chains, TheQuarryCutsTheGruntFillsHisBaseAndTheOxHaulsEightBlocks) {
     EXPECT_EQ(chimp(ox).carried, 0);
 }
 
+// A goods yard that fills in the middle of the ox's unloading: one pile has
+// room for 3 blocks and every other pile holds wood. The ox stores 3, keeps
+// the other 5 and takes them back to its base, where the grunt stacks the
+// next 8 (and loads only an empty ox). The chain waits without losing a
+// block; once the stone is taken out of the yard the ox goes out with its 5
+// and, back empty, takes the grunt's 8: 16 blocks stored in all.
+TEST_F(Chains, AnOxLeftWithAPartLoadTakesItOutOnceAYardHasRoom) {
+    only_staff({town.quarry, town.oxen_base});
+    StructureTable& t = g_structure_table;
+    int32_t stone_pile = 0;
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s) {
+        const Structure& p = building(s);
+        if (p.state != STRUCTURE_LIVE || p.type != BUILDING_GOODS_YARD || p.owner != 1) continue;
+        const int32_t good = stone_pile == 0 ? GOOD_STONE : GOOD_WOOD;
+        const int32_t n = stone_pile == 0 ? 45 : 1;
+        ASSERT_EQ(t.change_structure_stock(s, p.serial, good, n, pile_capacity(good), STOCK_COMMIT), 1);
+        if (stone_pile == 0) stone_pile = s;
+    }
+    ASSERT_GT(stone_pile, 0);
+    headless_add_peasants(1, 4);
+    const Structure& base = building(town.oxen_base);
+    auto ox = [&]() -> const Chimp* {
+        const Chimp& c = chimp(base.ox_person);
+        return base.ox_person != 0 && c.status != CHIMP_FREE && c.type == PERSON_QUARRY_OX ? &c : nullptr;
+    };
+    ASSERT_GE(run_until([&] { return ox() != nullptr && ox()->carried == 5 && base.stock[GOOD_STONE] == 8; }, 20000),
+              0);
+    EXPECT_EQ(delivered(DELIVERY_STONE), 3);
+    EXPECT_EQ(building(stone_pile).stock[GOOD_STONE], 48);
+    // Nothing goes while no yard has room, and nothing is lost.
+    headless_run_ticks(2000);
+    ASSERT_NE(ox(), nullptr);
+    EXPECT_EQ(ox()->carried, 5);
+    EXPECT_EQ(base.stock[GOOD_STONE], 8);
+    EXPECT_EQ(delivered(DELIVERY_STONE), 3);
+    // The stone is used: room in the yard, and the chain goes on.
+    ASSERT_EQ(t.change_structure_stock(stone_pile, building(stone_pile).serial, GOOD_STONE, -48, 48, STOCK_COMMIT), 1);
+    ASSERT_GE(run_until([&] { return delivered(DELIVERY_STONE) == 16; }, 6000), 0);
+    EXPECT_EQ(building(stone_pile).stock[GOOD_STONE], 13);
+    EXPECT_EQ(g_delivery_stats.dropped[1], 0);
+}
+
 // One unit of wheat in the stockpile: the miller grinds it at the mill
 // (135 grinding steps) into one unit of flour, the baker bakes that into
 // eight loaves for the granary, and no more come of it.
