@@ -9,12 +9,17 @@
 // carries its work bonus.
 #include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
+#include "people/chimps.h"
 #include "people/person_types.h"
 #include "platform/app/headless_audit.h"
 #include "platform/app/headless_run.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace vk {
 namespace {
@@ -78,6 +83,46 @@ TEST(HeadlessTown, AFreeBuildTownLosesNoGoodAndStickNoWorker) {
         EXPECT_GT(l.used[1][good], 0) << "good " << good;
     EXPECT_GT(recruits, 0);
     for (int32_t good = 1; good < 25; ++good) EXPECT_EQ(l.dropped[1][good], 0) << "good " << good;
+    headless_new_world(5);
+}
+
+// The audit itself: a unit taken out of a store behind the ledger's back is
+// named as lost, and a worker frozen in a state of no job as stuck once the
+// limit has passed, not before.
+TEST(HeadlessTown, TheAuditNamesALostGoodAndAStuckWorker) {
+    chimp_behaviour_override[PERSON_PEASANT] = nullptr;
+    headless_new_world(5);
+    HeadlessTown town;
+    ASSERT_EQ(headless_place_town(1, CX, CY, &town), 1);
+    ASSERT_EQ(headless_add_peasants(1, 12), 12);
+    headless_run_ticks(3000);
+    headless_audit_begin();
+    char report[4096] = {};
+    headless_run_ticks(1);
+    ASSERT_EQ(headless_audit_tick(LONGEST_CYCLE, report, sizeof report), 0) << report;
+    Structure& granary = g_structure_table.slots[town.granary];
+    ASSERT_GT(granary.stock[GOOD_APPLES], 0);
+    --granary.stock[GOOD_APPLES];
+    headless_run_ticks(1);
+    ASSERT_EQ(headless_audit_tick(LONGEST_CYCLE, report, sizeof report), 1);
+    EXPECT_NE(std::strstr(report, "of good 13"), nullptr) << report;
+
+    headless_audit_begin();
+    int32_t pitchman = 0;
+    for (int32_t k = 1; k < CHIMP_SLOTS && pitchman == 0; ++k)
+        if (g_chimp_manager.slots[k].status != CHIMP_FREE && g_chimp_manager.slots[k].type == PERSON_PITCHMAN)
+            pitchman = k;
+    ASSERT_NE(pitchman, 0);
+    g_chimp_manager.slots[pitchman].ai_status = 99;  // a state of no job: nothing moves it on
+    for (int32_t t = 0; t <= LONGEST_CYCLE; ++t) {
+        headless_run_ticks(1);
+        ASSERT_EQ(headless_audit_tick(LONGEST_CYCLE, report, sizeof report), 0) << t << ": " << report;
+    }
+    headless_run_ticks(1);
+    ASSERT_EQ(headless_audit_tick(LONGEST_CYCLE, report, sizeof report), 1);
+    EXPECT_NE(std::strstr(report, "state 99"), nullptr) << report;
+    const std::string who = "person " + std::to_string(pitchman) + " (type 10";
+    EXPECT_NE(std::strstr(report, who.c_str()), nullptr) << report;
     headless_new_world(5);
 }
 
