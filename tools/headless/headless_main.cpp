@@ -1,9 +1,12 @@
 // vk-headless: runs the simulation with no display and prints each lord's
 // goods, people and the checksum of the synchronised state.
 //
-//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail]
+//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail] [--save FILE]
 //
 // --detail ends the report with a line per building and per person.
+// --map loads a map or saved game as the game loads it; --save writes the
+// game as the game saves it, at the tick the run ends with (--ticks N after
+// the start or the load).
 //
 // Without --map it builds a flat world with a working town per lord and
 // twelve arriving peasants each.
@@ -15,6 +18,7 @@
 
 int main(int argc, char** argv) {
     const char* map = nullptr;
+    const char* save = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1;
     bool detail = false;
     for (int i = 1; i < argc; ++i) {
@@ -24,9 +28,12 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--lords") == 0 && more) lords = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--every") == 0 && more) every = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) seed = std::strtol(argv[++i], nullptr, 10);
+        else if (std::strcmp(argv[i], "--save") == 0 && more) save = argv[++i];
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else {
-            std::fprintf(stderr, "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail] "
+                         "[--save FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -54,5 +61,6 @@ int main(int argc, char** argv) {
     }
     vk::headless_print_report(stdout);
     if (detail) vk::headless_print_detail(stdout);
+    if (save != nullptr && vk::headless_save_game(save) == 0) return 1;
     return 0;
 }
