@@ -4,6 +4,7 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "world/terrain_brushes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -463,6 +464,9 @@ int32_t TileSearcher::changed_rows_nonempty() const { return changed_rows[0] < c
 
 void TileSearcher::raise_region_area(int32_t x, int32_t y, int32_t radius) {
     WorldMap& m = g_world_map;
+    // Farther raises would reach past the tiles the command marks for the
+    // passes (and a whole region's fill costs a brush per tile).
+    radius = std::min(radius, BRUSH_FILL_MAX_DISTANCE);
     std::memset(m.search_distance, 0, sizeof(m.search_distance));
     const int32_t start = tile_at(x, y);
     if (start >= 0) {
@@ -478,7 +482,7 @@ void TileSearcher::raise_region_area(int32_t x, int32_t y, int32_t radius) {
             const int32_t tx = queue_x[head];
             const int32_t dist = m.search_distance[t];
             if (dist > radius) break;
-            m.brush_raise_lower(t, ty, 4, 1);
+            m.brush_raise_lower(t, ty, BRUSH_FILL_SIZE, 1);
             for (int32_t d = 0; d < 8; ++d) {
                 const int32_t n = neighbour_of(m, t, ty, d);
                 if (n < 0 || m.search_distance[n] != 0 || m.region_id[n] != region ||

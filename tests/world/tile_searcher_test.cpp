@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -304,6 +307,25 @@ TEST_F(TileSearcherTest, EditorRaiseStaysInTheStartRegion) {
     EXPECT_EQ(raised, 25);
     EXPECT_EQ(m.height[tile(150, 147)], 9);
     EXPECT_EQ(m.height[tile(150, 146)], 8);
+}
+
+// A fill of any distance stops at 13: a whole region's fill would run a
+// brush on every one of its tiles and raise ground the command's marks do
+// not reach.
+TEST_F(TileSearcherTest, EditorRaiseGoesNoFartherThanDistance13) {
+    const std::vector<uint8_t> flat(m.height, m.height + MAP_TILES);
+    s.raise_region_area(150, 150, 200);
+    std::vector<uint8_t> far(m.height, m.height + MAP_TILES);
+    int32_t farthest = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if (m.height[t] == flat[static_cast<size_t>(t)]) continue;
+        const int32_t y = TILE_ROW[static_cast<size_t>(t)], x = tile_x(t, y);
+        farthest = std::max({farthest, std::abs(x - 150), std::abs(y - 150)});
+    }
+    EXPECT_EQ(farthest, 15);
+    flat_world();
+    s.raise_region_area(150, 150, 13);
+    EXPECT_TRUE(std::equal(far.begin(), far.end(), m.height));
 }
 
 TEST_F(TileSearcherTest, SmallerMapFloodsTheBandOutside) {
