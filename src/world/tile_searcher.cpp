@@ -23,6 +23,19 @@ bool is_solid(TileClass c) { return c == TileClass::SolidLow || c == TileClass::
 
 const Structure* building_on(const WorldMap& m, int32_t t) { return structure_at(m.building_id[t]); }
 
+// The eight neighbours of a tile of row y in direction order, each as
+// `neighbour_of` gives it (-1 where there is none), with the ring test made
+// once for the eight (the floods of whole areas take most of a map's
+// rebuild).
+void neighbours_of(const WorldMap& m, int32_t t, int32_t y, int32_t (&out)[8]) {
+    if (!on_outer_rings(t, y)) {
+        const int32_t* off = m.neighbour_offsets[y];
+        for (int32_t d = 0; d < 8; ++d) out[d] = t + off[d];
+    } else {
+        for (int32_t d = 0; d < 8; ++d) out[d] = WorldMap::checked_neighbour(t, y, d);
+    }
+}
+
 }  // namespace
 
 TileSearcher::TileSearcher() {
@@ -434,8 +447,10 @@ void TileSearcher::mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y)
             const int32_t dist = m.search_distance[t];
             if (dist > radius) break;
             m.dirty_count[t] = 2;
+            int32_t around[8];
+            neighbours_of(m, t, ty, around);
             for (int32_t d = 0; d < 8; ++d) {
-                const int32_t n = neighbour_of(m, t, ty, d);
+                const int32_t n = around[d];
                 if (n < 0 || m.search_stamp[n] == s || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
                 m.search_stamp[n] = static_cast<int16_t>(s);
                 m.search_distance[n] = dist + 1;
@@ -551,8 +566,10 @@ void TileSearcher::flag_outside_playable_area() {
     while (head != tail) {
         const int32_t t = queue_tile[head];
         const int32_t tx = queue_x[head], ty = queue_y[head];
+        int32_t around[8];
+        neighbours_of(m, t, ty, around);
         for (int32_t d = 0; d < 8; ++d) {
-            const int32_t n = neighbour_of(m, t, ty, d);
+            const int32_t n = around[d];
             if (n < 0 || m.search_stamp[n] == s || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
             m.search_stamp[n] = static_cast<int16_t>(s);
             m.tile_flags[n] |= TILE_BORDER_OUTER;
