@@ -58,6 +58,7 @@ void full_table() {
 
 void BM_run_game_tick_999_buildings(benchmark::State& state) {
     full_table();
+    run_game_tick();  // the first run, untimed: what it does once is set-up
     for (auto _ : state) run_game_tick();
     state.counters["live"] = g_structure_table.live_count;
 }
@@ -65,6 +66,7 @@ BENCHMARK(BM_run_game_tick_999_buildings)->Unit(benchmark::kMicrosecond);
 
 void BM_update_structures_999_buildings(benchmark::State& state) {
     full_table();
+    g_structure_table.update_structures();  // the first run, untimed
     for (auto _ : state) g_structure_table.update_structures();
 }
 BENCHMARK(BM_update_structures_999_buildings)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@ namespace {
 void BM_checksum_blocks_64k(benchmark::State& state) {
     std::vector<uint8_t> data(64 * 1024);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + 7);
+    benchmark::DoNotOptimize(vk::checksum_blocks(static_cast<int32_t>(data.size()), data.data()));  // untimed first run
     for (auto _ : state) {
         benchmark::DoNotOptimize(vk::checksum_blocks(static_cast<int32_t>(data.size()), data.data()));
     }
@@ -23,6 +24,7 @@ BENCHMARK(BM_checksum_blocks_64k);
 
 void BM_fill_bytes_1m(benchmark::State& state) {
     std::vector<uint8_t> data(1024 * 1024);
+    vk::fill_bytes(static_cast<int32_t>(data.size()), 0x5A, data.data());  // the buffer's first touch, untimed
     for (auto _ : state) {
         vk::fill_bytes(static_cast<int32_t>(data.size()), 0x5A, data.data());
         benchmark::ClobberMemory();
@@ -33,6 +35,7 @@ BENCHMARK(BM_fill_bytes_1m);
 
 void BM_fill_words_1m(benchmark::State& state) {
     std::vector<uint8_t> data(1024 * 1024);
+    vk::fill_words(static_cast<int32_t>(data.size()), 0x7C1F, data.data());  // the buffer's first touch, untimed
     for (auto _ : state) {
         vk::fill_words(static_cast<int32_t>(data.size()), 0x7C1F, data.data());
         benchmark::ClobberMemory();
@@ -43,6 +46,7 @@ BENCHMARK(BM_fill_words_1m);
 
 void BM_copy_block_1m(benchmark::State& state) {
     std::vector<uint8_t> src(1024 * 1024, 3), dst(1024 * 1024);
+    vk::copy_block(static_cast<int32_t>(src.size()), src.data(), dst.data());  // the buffers' first touch, untimed
     for (auto _ : state) {
         vk::copy_block(static_cast<int32_t>(src.size()), src.data(), dst.data());
         benchmark::ClobberMemory();

@@ -160,6 +160,8 @@ void workers_write_entries() {
 
 void BM_lord_economy_tick(benchmark::State& state) {
     build_economy(state);
+    workers_write_entries();  // the first tick, untimed
+    run_game_tick();
     for (auto _ : state) {
         workers_write_entries();
         run_game_tick();
@@ -179,6 +181,7 @@ void BM_assign_workers_8_lords(benchmark::State& state) {
         g_lords_state.lords[lord].workers_missing = 100;
         g_lords_state.lords[lord].peasants_at_campfire = 1;
     }
+    g_lords_state.assign_workers();  // the first run, untimed
     for (auto _ : state) g_lords_state.assign_workers();
 }
 BENCHMARK(BM_assign_workers_8_lords)->Unit(benchmark::kMicrosecond);

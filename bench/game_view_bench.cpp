@@ -121,7 +121,7 @@ void BM_GameViewFrame1024(benchmark::State& state) {
     minimap_rebuild_feature_band(0, 100);
 
     Display& d = g_display;
-    for (auto _ : state) {
+    auto frame = [&] {
         widget_list_run(g_game_view_list, WIDGET_PASS_INPUT);
         world_draw();
         world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
@@ -134,7 +134,11 @@ void BM_GameViewFrame1024(benchmark::State& state) {
         copy_rect_set_to_view_buffer();
         benchmark::DoNotOptimize(surface.pixels.data());
         benchmark::DoNotOptimize(back.pixels.data());
-    }
+    };
+    // The first frame, untimed: the screen's first draw of what it then
+    // only redraws (the panel, the minimap, the caches of the drawing).
+    frame();
+    for (auto _ : state) frame();
     // The panel face was drawn: a pixel below the build menu is not blank.
     state.counters["panel_drawn"] = back.pixels[static_cast<size_t>(168 + 590) * 1024 + 112 + 30] != 0 ? 1 : 0;
     g_world_map.pointer_mode = 0;

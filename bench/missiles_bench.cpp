@@ -95,6 +95,10 @@ void BM_battle_tick_1999_missiles_1499_persons(benchmark::State& state) {
     arm_arrows();
     vk::update_missiles();  // the new arrows become live
     arm_arrows();
+    // The first tick, untimed: the fighters' first choice of targets.
+    vk::update_all_chimps();
+    vk::update_missiles();
+    arm_arrows();
     int64_t flying = 0, fighting = 0, ticks = 0;
     double persons_us = 0, missiles_us = 0;  // wall time of each pass
     for (auto _ : state) {

@@ -74,6 +74,10 @@ int32_t count_walking() {
 void BM_update_all_chimps_1499(benchmark::State& state) {
     flat_full_map();
     fill_persons();
+    // The first tick, untimed: every new person becomes active and plans
+    // its first way.
+    vk::update_all_chimps();
+    resend_finished();
     int64_t walking = 0, ticks = 0, resent = 0;
     for (auto _ : state) {
         vk::update_all_chimps();

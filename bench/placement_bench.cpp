@@ -76,6 +76,7 @@ void enemy_castle() {
 
 void BM_check_placement_13x13_beside_enemy_castle(benchmark::State& state) {
     enemy_castle();
+    check_placement(1, 180, 150, 97, 13);  // the first run, untimed
     int32_t result = -1;
     for (auto _ : state) {
         g_world_map.placement_reason = 0;
@@ -90,6 +91,8 @@ BENCHMARK(BM_check_placement_13x13_beside_enemy_castle)->Unit(benchmark::kMicros
 
 void BM_check_and_preview_13x13_beside_enemy_castle(benchmark::State& state) {
     enemy_castle();
+    check_placement(1, 180, 150, 97, 13);  // the first run, untimed
+    show_placement_preview(180, 150, 97, 13);
     for (auto _ : state) {
         g_world_map.placement_reason = 0;
         check_placement(1, 180, 150, 97, 13);
@@ -102,7 +105,8 @@ BENCHMARK(BM_check_and_preview_13x13_beside_enemy_castle)->Unit(benchmark::kMicr
 void BM_check_placement_gatehouse_multiplayer(benchmark::State& state) {
     enemy_castle();
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
-    wall_ring(1, 150, 160, 20);  // an own castle south of the gatehouse
+    wall_ring(1, 150, 160, 20);            // an own castle south of the gatehouse
+    check_placement(1, 160, 150, 146, 7);  // the first run, untimed
     for (auto _ : state) {
         g_world_map.placement_reason = 0;
         check_placement(1, 160, 150, 146, 7);

@@ -24,6 +24,7 @@ void BM_WorldDraw1024(benchmark::State& state) {
     prepare();
     ViewSurface surface;
     aim_camera(2, 1024, 768, static_cast<int32_t>(state.range(0)), 200, 196);
+    vk::world_draw();  // the first frame, untimed
     for (auto _ : state) {
         vk::world_draw();
         benchmark::DoNotOptimize(surface.pixels.data());
@@ -42,6 +43,7 @@ void BM_WorldDraw1024PanelHidden(benchmark::State& state) {
     aim_camera(2, 1024, 768, 0, 200, 196);
     vk::world_view_set_zoom(static_cast<int32_t>(state.range(0)));
     vk::world_view_centre_on_xy(200, 196);
+    vk::world_draw();  // the first frame, untimed
     for (auto _ : state) {
         vk::world_draw();
         benchmark::DoNotOptimize(surface.pixels.data());
@@ -53,6 +55,7 @@ BENCHMARK(BM_WorldDraw1024PanelHidden)->Arg(0)->Arg(1)->Unit(benchmark::kMicrose
 
 void BM_MapPassesWholeMap(benchmark::State& state) {
     prepare();
+    run_all_passes();  // the first run, untimed
     for (auto _ : state) run_all_passes();
 }
 BENCHMARK(BM_MapPassesWholeMap)->Unit(benchmark::kMillisecond);

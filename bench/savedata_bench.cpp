@@ -124,6 +124,7 @@ void BM_write_saved_game(benchmark::State& state) {
     saved_game();
     auto writer = std::make_unique<vk::SaveFileReader>();
     std::vector<uint8_t> out;
+    writer->build_saved_game(vk::g_save_chunk_table, out);  // the first run, untimed
     for (auto _ : state) {
         benchmark::DoNotOptimize(writer->build_saved_game(vk::g_save_chunk_table, out));
     }
@@ -138,6 +139,8 @@ void BM_explode_text_like_1mb(benchmark::State& state) {
     std::vector<uint8_t> packed;
     vk::implode(raw.data(), raw.size(), 1, 6, packed);
     std::vector<uint8_t> out(raw.size());
+    size_t first = 0;
+    vk::explode(packed.data(), packed.size(), out.data(), out.size(), &first);  // the first run, untimed
     for (auto _ : state) {
         size_t n = 0;
         benchmark::DoNotOptimize(vk::explode(packed.data(), packed.size(), out.data(), out.size(), &n));

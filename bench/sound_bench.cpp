@@ -50,14 +50,16 @@ void BM_mix_31_voices_5_streams_one_second(benchmark::State& state) {
     mixer.music_init(100);
 
     std::vector<int16_t> out(DEVICE_FRAMES * 2);
-    for (auto _ : state) {
+    auto one_second = [&] {
         for (int32_t done = 0; done < RATE; done += DEVICE_FRAMES) {
             for (int32_t b = mixer.music_buffer_ready(); b >= 0; b = mixer.music_buffer_ready())
                 mixer.music_load_buffer(b, adpcm.data(), static_cast<int32_t>(adpcm.size()));
             mixer.render(out.data(), DEVICE_FRAMES);
             benchmark::DoNotOptimize(out.data());
         }
-    }
+    };
+    one_second();  // the first second, untimed
+    for (auto _ : state) one_second();
 }
 BENCHMARK(BM_mix_31_voices_5_streams_one_second)->Unit(benchmark::kMillisecond);
 
@@ -65,6 +67,7 @@ void BM_ima_decode_64k(benchmark::State& state) {
     std::vector<uint8_t> data(65536, 0x5A);
     for (size_t i = 0; i < data.size(); i += vk::IMA_BLOCK_BYTES) data[i + 2] = 40;
     std::vector<int16_t> out(static_cast<size_t>(vk::ima_samples_for_bytes(65536)));
+    vk::ima_decode(data.data(), 65536, out.data());  // the first run, untimed
     for (auto _ : state) {
         benchmark::DoNotOptimize(vk::ima_decode(data.data(), 65536, out.data()));
     }

@@ -95,6 +95,7 @@ std::vector<uint8_t> sprite_64() {
 void BM_rle_sprite_64x64(benchmark::State& state) {
     Scene scene;
     const std::vector<uint8_t> sprite = sprite_64();
+    scene.store->blit_rle16(100, 100, 64, 64, sprite.data(), sprite.size());  // the first run, untimed
     int i = 0;
     for (auto _ : state) {
         scene.store->blit_rle16(100 + (i & 255) * 4, 100 + (i & 63) * 8, 64, 64, sprite.data(), sprite.size());
@@ -112,7 +113,7 @@ void tile_frame(Scene& scene, benchmark::State& state, bool half) {
     s.half_scale = half ? 1 : 0;
     TileDrawRequest r;
     int64_t tiles = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         for (int row = 0; row < 130; ++row) {
             r.row = 8 * row;
             for (int col = 0; col < 41; ++col) {
@@ -121,8 +122,12 @@ void tile_frame(Scene& scene, benchmark::State& state, bool half) {
                 s.draw_tile_top(r);
             }
         }
-        tiles += 130 * 41;
         benchmark::ClobberMemory();
+    };
+    frame();  // the first frame, untimed
+    for (auto _ : state) {
+        frame();
+        tiles += 130 * 41;
     }
     s.half_scale = 0;
     state.SetItemsProcessed(tiles);
@@ -142,6 +147,7 @@ BENCHMARK(BM_tile_tops_1280x1024_half)->Unit(benchmark::kMicrosecond);
 
 void BM_faded_rect_1024x768(benchmark::State& state) {
     Scene scene;
+    scene.store->fade_rect(0, 0, 1023, 767, 20);  // the first run, untimed
     for (auto _ : state) {
         scene.store->fade_rect(0, 0, 1023, 767, 20);
         benchmark::ClobberMemory();
@@ -166,6 +172,7 @@ void BM_translucent_image_1024x768(benchmark::State& state) {
         image.push_back(0x80);
     }
     scene.store->draw_target = 0;
+    scene.store->blit_rle16_translucent(0, 0, 1024, 768, image.data(), image.size(), 16);  // the first run, untimed
     for (auto _ : state) {
         scene.store->blit_rle16_translucent(0, 0, 1024, 768, image.data(), image.size(), 16);
         benchmark::ClobberMemory();

@@ -1,8 +1,8 @@
 // Speed of a battle at a wall: one game tick (persons, then missiles) with
 // 1,000 troops of two lords. Lord 1's macemen hack a long stone wall while
 // its archers shoot over it; lord 2's archers and spearmen hold the other
-// side. The wall is rebuilt and the dead replaced outside the timing, so
-// every measured tick has the same fight.
+// side. The troops' first tick, the wall rebuilt and the dead replaced are
+// outside the timing, so every measured tick has the same fight.
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "people/chimp_behaviours.h"
@@ -85,6 +85,16 @@ int32_t place(int32_t k) {
     return slot;
 }
 
+// The fight as the timed ticks find it: the troops placed, then their first
+// tick, in which every one of them looks for its first target and plans its
+// first way (a hundred times a usual tick's work, and set-up, not battle).
+void setup();
+void engage() {
+    setup();
+    vk::update_all_chimps();
+    vk::update_missiles();
+}
+
 void setup() {
     flat_full_map();
     build_wall();
@@ -111,12 +121,12 @@ int32_t restore() {
     bool broken = false;
     for (int32_t y = WALL_Y0; y < WALL_Y0 + WALL_LENGTH && !broken; ++y)
         broken = (g_world_map.tile_flags[vk::tile_at(WALL_X, y)] & vk::TILE_WALL) == 0;
-    if (live < 900 || broken) setup();
+    if (live < 900 || broken) engage();
     return live;
 }
 
 void BM_battle_at_a_wall_1000_troops(benchmark::State& state) {
-    setup();
+    engage();
     int64_t ticks = 0, troops = 0, flying = 0, fighting = 0, hacking = 0;
     for (auto _ : state) {
         vk::update_all_chimps();

@@ -40,7 +40,7 @@ void BM_WorkerCyclesTick(benchmark::State& state) {
         }
         headless_add_peasants(k, 125);
     }
-    headless_run_ticks(3000);
+    headless_run_ticks(3000);  // includes the first ticks, untimed
     for (auto _ : state) {
         for (int32_t k = 1; k <= 8; ++k) g_lords_state.lords[k].popularity = 7000;
         run_game_tick();

@@ -37,14 +37,16 @@ void BM_find_path_full_flood(benchmark::State& state) {
     vk::TileSearcher& s = g_tile_searcher;
     std::array<uint8_t, vk::PATH_BYTES> path{};
     int64_t steps = 0;
-    for (auto _ : state) {
+    auto search = [&] {
         s.set_path_buffer(path.data());
         s.from_x = 2, s.from_y = 199, s.to_x = 397, s.to_y = 200;
         s.ignore_units = 1;
         steps = s.find_path(1, 1);
         s.ignore_units = 0;
         benchmark::DoNotOptimize(path.data());
-    }
+    };
+    search();  // the first search, untimed
+    for (auto _ : state) search();
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["visits"] = static_cast<double>(s.flood_visits);
 }
@@ -58,18 +60,21 @@ void BM_find_path_occupied_target(benchmark::State& state) {
     vk::TileSearcher& s = g_tile_searcher;
     std::array<uint8_t, vk::PATH_BYTES> path{};
     int64_t steps = 0;
-    for (auto _ : state) {
+    auto search = [&] {
         s.set_path_buffer(path.data());
         s.from_x = 2, s.from_y = 199, s.to_x = 397, s.to_y = 200;
         steps = s.find_path(1, 1);
         benchmark::DoNotOptimize(path.data());
-    }
+    };
+    search();  // the first search, untimed
+    for (auto _ : state) search();
     state.counters["steps"] = static_cast<double>(steps);
 }
 BENCHMARK(BM_find_path_occupied_target)->Unit(benchmark::kMicrosecond);
 
 void BM_relabel_regions_full_map(benchmark::State& state) {
     flat_full_map();
+    g_tile_searcher.relabel_regions(vk::RELABEL_NOW);  // the first run, untimed
     for (auto _ : state) benchmark::DoNotOptimize(g_tile_searcher.relabel_regions(vk::RELABEL_NOW));
     state.counters["tiles"] = static_cast<double>(g_tile_searcher.region_sizes[1]);
 }
@@ -77,6 +82,7 @@ BENCHMARK(BM_relabel_regions_full_map)->Unit(benchmark::kMicrosecond);
 
 void BM_refresh_all_tiles(benchmark::State& state) {
     flat_full_map();
+    g_tile_searcher.refresh_all_tiles();  // the first run, untimed
     for (auto _ : state) {
         g_tile_searcher.refresh_all_tiles();
         benchmark::ClobberMemory();
@@ -87,6 +93,7 @@ BENCHMARK(BM_refresh_all_tiles)->Unit(benchmark::kMicrosecond);
 // A wall or building change: the dirty marks of radius 9 around a tile.
 void BM_mark_tiles_dirty_around_9(benchmark::State& state) {
     flat_full_map();
+    g_tile_searcher.mark_tiles_dirty_around(9, 200, 200);  // the first run, untimed
     for (auto _ : state) {
         g_tile_searcher.mark_tiles_dirty_around(9, 200, 200);
         benchmark::ClobberMemory();

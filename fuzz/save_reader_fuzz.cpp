@@ -9,7 +9,8 @@
 //               file must leave the tables as they were.
 //   0x80 up     chunks past the container: the owners' validators, the commit
 //               and the after-load steps, reached without the CRCs a mutated
-//               file would fail. The chunks are those of a fresh game, edited
+//               file would fail. The chunks are those of a fresh game (its
+//               tiles drawn once, as a saved game holds them), edited
 //               by the records that follow: a version byte (the file's version
 //               is 156 less its low seven bits modulo 70; with its top bit set
 //               the chunks are committed by a reader without the after-load
@@ -32,6 +33,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
+#include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
@@ -68,6 +70,12 @@ Baseline& baseline() {
         g_tile_searcher.regions_stale = 1;
         g_tile_searcher.refresh_all_tiles();
         g_tile_searcher.relabel_regions(RELABEL_NOW);
+        // The tiles drawn once, as a saved game holds them: the after-load
+        // rebuild then redraws only what the edits changed.
+        m.request_relight();
+        m.blend_request = 1;
+        run_map_passes(m);
+        g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
         auto* out = new Baseline();
         const SaveChunkTable& t = g_save_chunk_table;
         for (int32_t e = 0; e < t.count; ++e) {

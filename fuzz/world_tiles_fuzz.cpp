@@ -13,6 +13,10 @@
 //
 // Build and run: `make fuzz`. Seeds: tile layers of a few dozen tiles each
 // (vk-fuzz-seeds), longer than libFuzzer's first length limit.
+#include "net/state_list.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "world/camera.h"
+#include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
@@ -20,8 +24,54 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 namespace {
+
+// The world every run starts from, copied back before each run: a new map
+// with its tiles drawn by the map passes once, as a game's saved map holds
+// them (made once: a new map and the first drawing of all its tiles took
+// most of each run's time). The map and the search engine whole, the
+// camera, and every target of the synchronised state's list.
+struct Snapshot {
+    std::vector<void*> target;
+    std::vector<std::vector<uint8_t>> bytes;
+
+    void add(void* p, size_t size) {
+        if (p == nullptr || size == 0) return;
+        for (void* q : target)
+            if (q == p) return;
+        target.push_back(p);
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.emplace_back(b, b + size);
+    }
+    void restore() const {
+        for (size_t i = 0; i < target.size(); ++i) std::memcpy(target[i], bytes[i].data(), bytes[i].size());
+    }
+};
+
+static_assert(std::is_trivially_copyable_v<vk::WorldMap> && std::is_trivially_copyable_v<vk::TileSearcher>);
+
+const Snapshot& new_map() {
+    static const Snapshot* snapshot = [] {
+        vk::WorldMap& m = vk::g_world_map;
+        m.reset_world_for_new_map();
+        m.request_relight();
+        m.blend_request = 1;
+        vk::run_map_passes(m);
+        vk::g_tile_searcher.set_changed_rows(vk::CHANGED_ROWS_NONE);
+        auto* s = new Snapshot();
+        s->add(&vk::g_world_map, sizeof vk::g_world_map);
+        s->add(&vk::g_tile_searcher, sizeof vk::g_tile_searcher);
+        s->add(&vk::g_world_view, sizeof vk::g_world_view);
+        const vk::SaveChunkTable& t = vk::g_save_chunk_table;
+        for (int32_t e = 0; e < t.count; ++e) s->add(t.entries[e].target, t.entries[e].size);
+        for (int32_t e = 0; e < t.unsaved_count; ++e) s->add(t.unsaved[e].target, t.unsaved[e].size);
+        return s;
+    }();
+    return *snapshot;
+}
 
 uint32_t u32_at(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -33,15 +83,11 @@ uint16_t u16_at(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] <<
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vk;
-    static const bool ready = [] {
-        g_world_map.reset_world_for_new_map();
-        return true;
-    }();
-    (void)ready;
+    const Snapshot& fresh = new_map();
     if (size < 12) return 0;
     WorldMap& m = g_world_map;
     TileSearcher& s = g_tile_searcher;
-    m.reset_world_for_new_map();
+    fresh.restore();
 
     const int32_t version = 90 + u16_at(data) % 80;
     m.rotation = data[2] % 8;

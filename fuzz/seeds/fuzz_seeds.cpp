@@ -8,6 +8,7 @@
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/gm1_format.h"
+#include "ui/settings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -267,6 +268,30 @@ void video_seeds() {
     }
 }
 
+// The settings file of a fresh program, cut short, and with values out of
+// range (a game speed, a volume, an autosave interval, a level).
+void settings_seeds() {
+    vk::SettingsValues v;
+    std::snprintf(v.player_name, sizeof v.player_name, "Lord of the Fens");
+    std::snprintf(v.address, sizeof v.address, "192.168.0.7");
+    std::snprintf(v.address_history[0], sizeof v.address_history[0], "10.0.0.1");
+    const Bytes whole = vk::settings_to_bytes(v);
+    put("settings_fuzz", "settings", whole);
+    put("settings_fuzz", "settings_short", Bytes(whole.begin(), whole.begin() + 300));
+    Bytes bad = whole;
+    for (size_t at : {offsetof(vk::SettingsRecord, game_speed), offsetof(vk::SettingsRecord, music_volume),
+                      offsetof(vk::SettingsRecord, autosave_minutes), offsetof(vk::SettingsRecord, levels) + 8})
+        bad[at] = 0xEE;
+    put("settings_fuzz", "settings_out_of_range", bad);
+}
+
+void message_library_seeds(const fs::path& kit) {
+    Bytes mlb;
+    if (!read(kit / "valdremark.mlb", mlb)) return;
+    put("message_library_fuzz", "valdremark.mlb", mlb);
+    put("message_library_fuzz", "start", Bytes(mlb.begin(), mlb.begin() + std::min<size_t>(mlb.size(), 2000)));
+}
+
 void file_list_seeds(const fs::path& kit) {
     std::vector<std::string> names;
     for (const fs::path& p : kit_files(kit / "maps", ".map", 8, UINTMAX_MAX)) names.push_back(p.stem().string());
@@ -322,6 +347,10 @@ int main(int argc, char** argv) {
     chore_seeds();
     video_seeds();
     file_list_seeds(kit);
+    settings_seeds();
+    message_library_seeds(kit);
+    copy_kit_files("scenario_chunks_fuzz", kit / "maps", ".map", 6, 1 << 20);
+    copy_kit_files("video_file_fuzz", kit / "binks", ".bik", 4, 256 * 1024);
     std::printf("vk-fuzz-seeds: %d seeds written to %s\n", g_written, argv[2]);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The goods each lord's workers have stored, by kind: the victory and defeat
 // screens compare them in their score table. Workers raise them in the
-// tick, so they are synchronised state (saved as their own chunk).
+// tick, so they are synchronised state; like the lords' other game-wide
+// statistics no chunk of a saved game carries them: a new game and a load
+// start them at zero.
 //
 // Goods whose way to a store was cut (the worker's store and workplace both
 // gone, no store with room) are counted as dropped, so that no good leaves
@@ -22,8 +24,7 @@ enum DeliveryKind : int32_t {
 };
 constexpr int32_t DELIVERY_KINDS = 5;
 
-// 216 bytes as saved: the five counters by lord 0..8, then the dropped
-// units by lord.
+// The five counters by lord 0..8, then the dropped units by lord.
 struct DeliveryStats {
     int32_t delivered[DELIVERY_KINDS][9];
     int32_t dropped[9];
@@ -33,18 +34,11 @@ static_assert(offsetof(DeliveryStats, dropped) == 180);
 
 extern DeliveryStats g_delivery_stats;
 
-// The chunk of the saved-data container that holds them.
-constexpr uint16_t DELIVERY_STATS_CHUNK = 1096;
-
 // +1 to the lord's counter of the kind; nothing for DELIVERY_NONE or a lord
 // outside 0..8.
 void count_delivery(int32_t lord, int32_t kind);
 // + units to the lord's dropped count.
 void count_dropped_goods(int32_t lord, int32_t units);
 void reset_delivery_stats();
-
-// The load check of the chunk: its size and no negative count.
-class StagedChunks;
-bool validate_delivery_stats_chunk(const uint8_t* data, uint32_t size, const StagedChunks& staged);
 
 }  // namespace vk

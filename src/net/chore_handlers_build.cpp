@@ -21,6 +21,7 @@
 #include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
+#include "world/terrain_brushes.h"
 #include "world/terrain_damage.h"
 #include "buildings/entrances.h"
 #include "world/editor_standins.h"
@@ -252,9 +253,10 @@ void chore_brush_fill(NetSession& s) {
     Fields f(s);
     const int32_t x = f.u16(), y = f.u16(), distance = f.u16();
     if (!f.executing()) return;
-    if (!editing_allowed(s) || !in_map(x, y) || distance < 1 || distance > 200) return s.reject_chore();
+    if (!editing_allowed(s) || !in_map(x, y) || distance < 1 || distance > BRUSH_FILL_MAX_DISTANCE)
+        return s.reject_chore();
     g_tile_searcher.raise_region_area(x, y, distance);
-    brush_done(x, y, 16);
+    brush_done(x, y, BRUSH_FILL_MARK_RADIUS);
 }
 
 void chore_spawn_animals(NetSession& s) {
@@ -300,7 +302,9 @@ void chore_place_building(NetSession& s) {
     // The group travels with the placement (a finished engine site orders
     // it); only a group of the owner's own.
     g_structure_table.placement_extra = (group >= 1 && group < 500 && group_owner(group) == owner) ? group : 0;
-    place_building(owner, x, y, code, size, variant);
+    // A placement the rules refuse (the site, the cost, a full table) is
+    // counted like every other refused command.
+    if (place_building(owner, x, y, code, size, variant) != 0) s.reject_chore();
 }
 
 void chore_demolish(NetSession& s) {
@@ -407,7 +411,7 @@ void chore_place_engine(NetSession& s) {
     if (s.networked != 0 && g_lords_state.can_afford_building(code, s.sender_slot, AFFORD_QUIET) == 0)
         return s.reject_chore();
     const int32_t engine = g_chimp_manager.spawn_chimp(s.sender_slot, s.sender_slot, x8, y8, height, type);
-    if (engine == 0) return;
+    if (engine == 0) return s.reject_chore();  // no room in the person table
     g_structure_table.charge_structure_cost(s.sender_slot, type == PERSON_MANGONEL ? 86 : 87, TAKE_COMMIT);
     if (s.sender_slot == s.local_slot) arm_undo_unit(engine);
 }
@@ -433,12 +437,13 @@ void chore_place_object(NetSession& s) {
         return s.reject_chore();
     const int32_t entry =
         spawn_missile(0, owner, variant, x * 8 + 4, y * 8 + 4, height, x * 8 + 4, y * 8 + 4, height, kind, 0);
+    if (entry == 0) return s.reject_chore();  // no room in the missile table: nothing placed, nothing paid
     if (game_mode() == GAME_MODE_SCENARIO_EDITOR && kind == MISSILE_KIND_BRAZIER) {
         int32_t stone = 0, gold = 0;
         g_structure_table.build_code_cost(BUILD_CODE_BRAZIER, stone, gold);
         g_structure_table.take_goods_from_stores(owner, GOOD_GOLD, gold, TAKE_COMMIT);
     }
-    if (entry != 0 && s.sender_slot == s.local_slot) arm_undo_object(entry);
+    if (s.sender_slot == s.local_slot) arm_undo_object(entry);
 }
 
 void chore_undo_object(NetSession& s) {

@@ -208,6 +208,9 @@ void add_unsaved_state(SaveChunkTable& t) {
     // The lords' game-wide records (highest population, fear, taxes, market
     // sales, kills): counted alike on every machine, not saved.
     t.add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");
+    // The goods each lord's workers stored, for the score table: counted
+    // alike on every machine, not saved.
+    t.add_unsaved(g_delivery_stats, reset_delivery_stats, "DeliveryStats");
     // The lobby's game-setup flag and the map's scenario type: chosen before
     // a game starts.
     t.add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");
@@ -284,8 +287,6 @@ SaveChunkTable game_state_list() {
     t.add_chunk<4>(g_game_tick.serial_counter, 1035, false, reset_game_tick, nullptr, "the shared serial counter");
     t.add_chunk<4>(g_game_tick.tick_counter, 1046, false, reset_game_tick, nullptr, "the tick counter");
     t.add_chunk<4>(g_game_tick.time_frozen, 1074, false, reset_game_tick, nullptr, "time_frozen");
-    t.add_chunk<216>(g_delivery_stats, DELIVERY_STATS_CHUNK, false, nullptr, nullptr,
-                     "the goods each lord's workers stored");
     t.add_chunk<4>(sc.start_year, 1056, false, reset_scenario, nullptr, "Scenario.start_year");
     t.add_chunk<4>(sc.start_month, 1057, false, reset_scenario, nullptr, "Scenario.start_month");
     t.add_chunk<100>(sc.starting_goods, 1058, false, reset_scenario, nullptr, "Scenario.starting_goods");
@@ -348,7 +349,6 @@ SaveChunkTable game_state_list() {
     t.set_validator(1048, validate_game_mode);
     t.set_validator(1078, validate_lord_palette);
     t.set_validator(1079, validate_music_state);
-    t.set_validator(DELIVERY_STATS_CHUNK, validate_delivery_stats_chunk);
     t.set_validator(1015, validate_chimp_chunk);
     t.set_validator(1025, validate_missile_chunk);
     t.set_validator(1077, validate_bird_orbit_chunk);

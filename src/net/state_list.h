@@ -10,9 +10,10 @@
 
 namespace vk {
 
-constexpr int32_t SAVE_CHUNK_ENTRIES = 91;  // entries of the game's table
+constexpr int32_t SAVE_CHUNK_ENTRIES = 90;  // entries of the game's table
 
-// The game's table: the 90 chunks in 91 entries (1095 has two), each at
+// The game's table: the container's 89 chunks in 90 entries (1095 has two;
+// 1027 and 1091 fill one target), each at
 // its owner's table, the synchronised state that no chunk carries, the
 // after-reset steps and the owners' checks of a loaded chunk.
 extern SaveChunkTable g_save_chunk_table;

@@ -34,6 +34,18 @@ constexpr int32_t RIVER_DEPTH = 8;
 // The moat brush works on tiles up to this height.
 constexpr int32_t MOAT_BRUSH_MAX_HEIGHT = 12;
 
+// The brush fill (the editor's raise of an area, `raise_region_area`): a
+// size-4 brush raised on every tile of the start's region up to a flood
+// distance, then the tiles within BRUSH_FILL_MARK_RADIUS of the start are
+// marked for the map passes. A tile at distance d stands d - 1 steps from
+// the start and its brush reaches 3 steps further, while the marks reach
+// 15: distance 13 is the farthest whose raise the marks cover, and the fill
+// never goes farther.
+constexpr int32_t BRUSH_FILL_SIZE = 4;
+constexpr int32_t BRUSH_FILL_MARK_RADIUS = 16;
+constexpr int32_t BRUSH_FILL_MAX_DISTANCE = BRUSH_FILL_MARK_RADIUS - 1 - 3 + 1;
+static_assert(BRUSH_FILL_MAX_DISTANCE == 13);
+
 // Heights of the ground-kind brush's plateau kinds.
 constexpr int32_t PLATEAU_HEIGHT = 80;
 constexpr int32_t HIGH_PLATEAU_HEIGHT = 130;

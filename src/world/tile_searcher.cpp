@@ -4,6 +4,7 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "world/terrain_brushes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +22,19 @@ enum class TileClass { None, SolidLow, SolidHigh, Ground, Stairs, Wall };
 bool is_solid(TileClass c) { return c == TileClass::SolidLow || c == TileClass::SolidHigh; }
 
 const Structure* building_on(const WorldMap& m, int32_t t) { return structure_at(m.building_id[t]); }
+
+// The eight neighbours of a tile of row y in direction order, each as
+// `neighbour_of` gives it (-1 where there is none), with the ring test made
+// once for the eight (the floods of whole areas take most of a map's
+// rebuild).
+void neighbours_of(const WorldMap& m, int32_t t, int32_t y, int32_t (&out)[8]) {
+    if (!on_outer_rings(t, y)) {
+        const int32_t* off = m.neighbour_offsets[y];
+        for (int32_t d = 0; d < 8; ++d) out[d] = t + off[d];
+    } else {
+        for (int32_t d = 0; d < 8; ++d) out[d] = WorldMap::checked_neighbour(t, y, d);
+    }
+}
 
 }  // namespace
 
@@ -433,8 +447,10 @@ void TileSearcher::mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y)
             const int32_t dist = m.search_distance[t];
             if (dist > radius) break;
             m.dirty_count[t] = 2;
+            int32_t around[8];
+            neighbours_of(m, t, ty, around);
             for (int32_t d = 0; d < 8; ++d) {
-                const int32_t n = neighbour_of(m, t, ty, d);
+                const int32_t n = around[d];
                 if (n < 0 || m.search_stamp[n] == s || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
                 m.search_stamp[n] = static_cast<int16_t>(s);
                 m.search_distance[n] = dist + 1;
@@ -463,6 +479,9 @@ int32_t TileSearcher::changed_rows_nonempty() const { return changed_rows[0] < c
 
 void TileSearcher::raise_region_area(int32_t x, int32_t y, int32_t radius) {
     WorldMap& m = g_world_map;
+    // Farther raises would reach past the tiles the command marks for the
+    // passes (and a whole region's fill costs a brush per tile).
+    radius = std::min(radius, BRUSH_FILL_MAX_DISTANCE);
     std::memset(m.search_distance, 0, sizeof(m.search_distance));
     const int32_t start = tile_at(x, y);
     if (start >= 0) {
@@ -478,7 +497,7 @@ void TileSearcher::raise_region_area(int32_t x, int32_t y, int32_t radius) {
             const int32_t tx = queue_x[head];
             const int32_t dist = m.search_distance[t];
             if (dist > radius) break;
-            m.brush_raise_lower(t, ty, 4, 1);
+            m.brush_raise_lower(t, ty, BRUSH_FILL_SIZE, 1);
             for (int32_t d = 0; d < 8; ++d) {
                 const int32_t n = neighbour_of(m, t, ty, d);
                 if (n < 0 || m.search_distance[n] != 0 || m.region_id[n] != region ||
@@ -547,8 +566,10 @@ void TileSearcher::flag_outside_playable_area() {
     while (head != tail) {
         const int32_t t = queue_tile[head];
         const int32_t tx = queue_x[head], ty = queue_y[head];
+        int32_t around[8];
+        neighbours_of(m, t, ty, around);
         for (int32_t d = 0; d < 8; ++d) {
-            const int32_t n = neighbour_of(m, t, ty, d);
+            const int32_t n = around[d];
             if (n < 0 || m.search_stamp[n] == s || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
             m.search_stamp[n] = static_cast<int16_t>(s);
             m.tile_flags[n] |= TILE_BORDER_OUTER;

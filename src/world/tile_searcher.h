@@ -137,6 +137,9 @@ public:
     void mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y);
     void set_changed_rows(ChangedRows rows);
     int32_t changed_rows_nonempty() const;
+    // The editor's brush fill: a size-4 raise on every tile of the start's
+    // region within the flood distance, at most BRUSH_FILL_MAX_DISTANCE
+    // (terrain_brushes.h).
     void raise_region_area(int32_t x, int32_t y, int32_t radius);
 
     // --- Path search ---

@@ -369,10 +369,22 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     g_build_undo.ticks_left = 0;
     map_markers_clear();
 
-    // One tick runs at once and fills every per-tick state before the
-    // first frame; the pause state lets it run and then clears itself.
-    game_paused = -1;
+    // One tick runs at once and fills what the tick derives before the first
+    // frame: the map passes over the relit map and the regions due. It runs
+    // paused, so it never runs the world updates: whether they ran would
+    // depend on this machine's screen (the game screen runs them, a menu or
+    // the front end does not), and a load gives the one state its file
+    // holds, on every screen. Nothing of this machine's view may start a
+    // world step in it either: a turn of the view asked before the load
+    // gives way to the loaded rotation, a change of the displayed heights
+    // under way is finished at once. The game is left unpaused.
+    pending_rotation = 8;
+    for (int32_t step = 0; step < 256 && height_view_request != 0; ++step) step_height_view();
+    height_view_request = 0;
+    run_tick_while_paused = 0;
+    game_paused = 1;
     run_game_tick();
+    game_paused = 0;
     s.relabel_regions(RELABEL_NOW);
     minimap_request_rebuild();
 }

@@ -6,6 +6,8 @@
 
 #include "../buildings/placement_fixture.h"
 #include "buildings/build_undo.h"
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -326,6 +330,47 @@ TEST_F(BuildCommandsTest, ForgedPlacementsAreRefused) {
         EXPECT_EQ(dropped(), counted + 1);
     }
     EXPECT_EQ(table.live_count, 0);
+}
+
+// A placement the rules refuse at its tick (its site taken) changes nothing
+// and is counted like every other refused command.
+TEST_F(BuildCommandsTest, PlacementsTheRulesRefuseAreCounted) {
+    debug_free_build = 1;  // no cost: only the site decides
+    issue(CHORE_PLACE_BUILDING, {150, 150, BUILD_CODE_HOUSE, footprint_side_of_code(BUILD_CODE_HOUSE), 0, 0});
+    const int32_t placed = g_world_map.building_id[test::tile(150, 150)];
+    ASSERT_NE(placed, 0);
+    EXPECT_EQ(dropped(), 0);
+    // The same site again: taken.
+    issue(CHORE_PLACE_BUILDING, {150, 150, BUILD_CODE_HOUSE, footprint_side_of_code(BUILD_CODE_HOUSE), 0, 0});
+    EXPECT_EQ(dropped(), 1);
+    EXPECT_EQ(g_world_map.building_id[test::tile(150, 150)], placed);
+    debug_free_build = 0;
+}
+
+// The brush fill raises no tile outside those the command marks for the map
+// passes (15 steps around the start): a distance past 13 is refused and
+// counted, and changes nothing.
+TEST_F(BuildCommandsTest, TheBrushFillStaysInsideTheTilesItMarks) {
+    WorldMap& m = g_world_map;
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    std::vector<uint8_t> before(m.height, m.height + MAP_TILES);
+    issue(CHORE_BRUSH_FILL, {200, 200, 14});
+    EXPECT_EQ(dropped(), 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), m.height));
+    issue(CHORE_BRUSH_FILL, {200, 200, 13});
+    EXPECT_EQ(dropped(), 1);
+    int32_t raised = 0, farthest = 0;
+    for (int32_t y = 150; y <= 250; ++y)
+        for (int32_t x = 150; x <= 250; ++x)
+            if (m.height[test::tile(x, y)] != before[static_cast<size_t>(test::tile(x, y))]) {
+                ++raised;
+                farthest = std::max({farthest, std::abs(x - 200), std::abs(y - 200)});
+            }
+    // The tiles 0 to 12 steps from the start, each with its brush's diamond
+    // of 3 steps: the square of 15 steps but the 6 cells at each corner
+    // that no diamond reaches.
+    EXPECT_EQ(farthest, 15);
+    EXPECT_EQ(raised, 31 * 31 - 4 * 6);
 }
 
 TEST_F(BuildCommandsTest, EnginesOnlyMangonelOrBallistaOnAnOwnTower) {

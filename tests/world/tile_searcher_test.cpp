@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <set>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -257,6 +261,81 @@ TEST_F(TileSearcherTest, DirtyMarksOfRadiusOneAndTwo) {
     s.mark_tiles_dirty_around(3, -5, 1);
 }
 
+// The dirty marks are the flood the text tells: the start at distance 1,
+// each step adding 1, neighbours without a border bit entered in direction
+// order, every tile taken widening the window before its distance is tested,
+// the flood ending at the first tile past the radius. Its marks, window and
+// requests, and what it leaves for the next search (the tiles stamped, their
+// distances, the queue's order), on the rings of both map sizes and inside.
+TEST_F(TileSearcherTest, DirtyMarksAreTheFloodsMarks) {
+    struct Entry {
+        int32_t tile, y, dist;
+    };
+    struct Outcome {
+        std::vector<uint8_t> dirty;
+        std::vector<Entry> queue;
+        int32_t first_row, last_row;
+    };
+    auto flood = [&](int32_t radius, int32_t x, int32_t y) {
+        Outcome o{std::vector<uint8_t>(MAP_TILES, 0), {}, 1000, 0};
+        std::vector<uint8_t> taken(MAP_TILES, 0);
+        o.queue.push_back({tile(x, y), y, 1});
+        taken[static_cast<size_t>(tile(x, y))] = 1;
+        for (size_t head = 0; head < o.queue.size(); ++head) {
+            const Entry e = o.queue[head];
+            o.first_row = std::min(o.first_row, e.y);
+            o.last_row = std::max(o.last_row, e.y);
+            if (e.dist > radius) break;
+            o.dirty[static_cast<size_t>(e.tile)] = 2;
+            for (int32_t d = 0; d < 8; ++d) {
+                const int32_t nx = tile_x(e.tile, e.y) + DIRECTION_STEPS[d].dx, ny = e.y + DIRECTION_STEPS[d].dy;
+                const int32_t n = tile_at(nx, ny);
+                if (n < 0 || taken[static_cast<size_t>(n)] != 0 || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
+                taken[static_cast<size_t>(n)] = 1;
+                o.queue.push_back({n, ny, e.dist + 1});
+            }
+        }
+        return o;
+    };
+    std::vector<std::pair<int32_t, int32_t>> starts = {{150, 150}, {200, 1},   {199, 1},   {200, 0},
+                                                       {1, 199},   {398, 200}, {200, 398}, {200, 399},
+                                                       {100, 200}, {101, 200}, {300, 200}, {200, 99}};
+    // Across the rows of both sizes' rings and the middle.
+    for (int32_t y : {0, 1, 2, 99, 100, 101, 199, 200, 298, 299, 300, 397, 398, 399})
+        for (int32_t x = 0; x < 400; x += 37) starts.emplace_back(x, y);
+    int32_t checked = 0;
+    for (int32_t size : {400, 200})
+        for (int32_t radius : {0, 1, 2, 3, 5}) {
+            m.set_playable_size(size);
+            s.refresh_all_tiles();
+            for (const auto& [x, y] : starts) {
+                if (tile_at(x, y) < 0) continue;
+                ++checked;
+                SCOPED_TRACE(testing::Message() << "size " << size << " radius " << radius << " at " << x << "," << y);
+                std::memset(m.dirty_count, 0, sizeof(m.dirty_count));
+                s.set_changed_rows(CHANGED_ROWS_NONE);
+                m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 0;
+                s.mark_tiles_dirty_around(radius, x, y);
+                const Outcome expected = flood(radius, x, y);
+                ASSERT_TRUE(std::equal(expected.dirty.begin(), expected.dirty.end(), m.dirty_count));
+                EXPECT_EQ(s.changed_rows[0], expected.first_row);
+                EXPECT_EQ(s.changed_rows[1], expected.last_row);
+                EXPECT_EQ(m.pass_requests[0] + m.pass_requests[1] + m.pass_requests[2], 3);
+                int32_t stamped = 0;
+                for (int32_t t = 0; t < MAP_TILES; ++t) stamped += m.search_stamp[t] == s.stamp ? 1 : 0;
+                ASSERT_EQ(stamped, static_cast<int32_t>(expected.queue.size()));
+                for (size_t i = 0; i < expected.queue.size(); ++i) {
+                    const Entry& e = expected.queue[i];
+                    ASSERT_EQ(s.queue_tile[i], e.tile) << "entry " << i;
+                    ASSERT_EQ(s.queue_y[i], e.y) << "entry " << i;
+                    ASSERT_EQ(m.search_stamp[e.tile], s.stamp) << "entry " << i;
+                    ASSERT_EQ(m.search_distance[e.tile], e.dist) << "entry " << i;
+                }
+            }
+        }
+    EXPECT_GE(checked, 500);
+}
+
 TEST_F(TileSearcherTest, StampWrapsAfter32000) {
     s.stamp = 31999;
     EXPECT_EQ(s.new_stamp(), 32000);
@@ -304,6 +383,25 @@ TEST_F(TileSearcherTest, EditorRaiseStaysInTheStartRegion) {
     EXPECT_EQ(raised, 25);
     EXPECT_EQ(m.height[tile(150, 147)], 9);
     EXPECT_EQ(m.height[tile(150, 146)], 8);
+}
+
+// A fill of any distance stops at 13: a whole region's fill would run a
+// brush on every one of its tiles and raise ground the command's marks do
+// not reach.
+TEST_F(TileSearcherTest, EditorRaiseGoesNoFartherThanDistance13) {
+    const std::vector<uint8_t> flat(m.height, m.height + MAP_TILES);
+    s.raise_region_area(150, 150, 200);
+    std::vector<uint8_t> far(m.height, m.height + MAP_TILES);
+    int32_t farthest = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if (m.height[t] == flat[static_cast<size_t>(t)]) continue;
+        const int32_t y = TILE_ROW[static_cast<size_t>(t)], x = tile_x(t, y);
+        farthest = std::max({farthest, std::abs(x - 150), std::abs(y - 150)});
+    }
+    EXPECT_EQ(farthest, 15);
+    flat_world();
+    s.raise_region_area(150, 150, 13);
+    EXPECT_TRUE(std::equal(far.begin(), far.end(), m.height));
 }
 
 TEST_F(TileSearcherTest, SmallerMapFloodsTheBandOutside) {

@@ -2,8 +2,12 @@
 // goods, people and the checksum of the synchronised state.
 //
 //   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail] [--works] [--audit]
+//               [--save FILE]
 //
 // --detail ends the report with a line per building and per person.
+// --map loads a map or saved game as the game loads it; --save writes the
+// game as the game saves it, at the tick the run ends with (--ticks N after
+// the start or the load).
 //
 // Without --map it builds a flat world with a working town per lord and
 // twelve arriving peasants each. --works adds the rest of an economy (the
@@ -21,6 +25,7 @@
 
 int main(int argc, char** argv) {
     const char* map = nullptr;
+    const char* save = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1;
     bool detail = false, works = false, audit = false;
     for (int i = 1; i < argc; ++i) {
@@ -30,13 +35,14 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--lords") == 0 && more) lords = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--every") == 0 && more) every = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) seed = std::strtol(argv[++i], nullptr, 10);
+        else if (std::strcmp(argv[i], "--save") == 0 && more) save = argv[++i];
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else if (std::strcmp(argv[i], "--works") == 0) works = true;
         else if (std::strcmp(argv[i], "--audit") == 0) audit = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail] "
-                         "[--works] [--audit]\n",
+                         "[--works] [--audit] [--save FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -78,5 +84,6 @@ int main(int argc, char** argv) {
     vk::headless_print_report(stdout);
     if (audit) std::printf("audit: %ld ticks, no good lost, no worker stuck\n", ticks);
     if (detail) vk::headless_print_detail(stdout);
+    if (save != nullptr && vk::headless_save_game(save) == 0) return 1;
     return 0;
 }

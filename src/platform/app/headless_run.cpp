@@ -8,6 +8,7 @@
 #include "buildings/placement.h"
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
+#include "net/game_load_steps.h"
 #include "net/game_notices.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
@@ -18,10 +19,12 @@
 #include "platform/core/random_table.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/sound/music_director.h"
 #include "ui/platform_hooks.h"
 #include "ui/screens.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
+#include "world/world_chunks.h"
 #include "world/world_view.h"
 #include "world/world_map.h"
 
@@ -201,6 +204,10 @@ int32_t headless_load_map(const char* path) {
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
+    // The steps of a load as the program's start-up installs them.
+    install_world_load_step();
+    install_music_load_steps();
+    install_game_load_steps();
     const int32_t r = g_save_file_reader.load_saved_game_from(bytes.data(), bytes.size(), g_save_chunk_table);
     if (r < 0) {
         std::fprintf(stderr, "%s: refused: not a readable map or saved game (code %d)\n", path, r);
@@ -209,6 +216,23 @@ int32_t headless_load_map(const char* path) {
     g_screen_state.screen = SCREEN_GAME;
     publish_game_facts();
     game_paused = 0;
+    return 1;
+}
+
+int32_t headless_save_game(const char* path) {
+    std::vector<uint8_t> bytes;
+    const int32_t r = g_save_file_reader.build_saved_game(g_save_chunk_table, bytes);
+    if (r != SAVE_OK) {
+        std::fprintf(stderr, "%s: not saved: %s (code %d)\n", path, save_result_text(r), r);
+        return 0;
+    }
+    std::FILE* f = std::fopen(path, "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "%s: not saved: the file could not be written\n", path);
+        return 0;
+    }
     return 1;
 }
 

@@ -57,9 +57,14 @@ int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* 
 int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t mines, int32_t mills);
 // n peasants arriving at the lord's campground, as immigration brings them.
 int32_t headless_add_peasants(int32_t lord, int32_t n);
-// Loads a map or saved game; 0 and a line naming the file and the reason
-// on stderr when it is refused.
+// Loads a map or saved game through the game's own load: the reader with
+// the steps the program installs at start-up (the world's rebuild, the
+// music's state, the game's own steps), then the game view. 0 and a line
+// naming the file and the reason on stderr when it is refused.
 int32_t headless_load_map(const char* path);
+// Saves the running game into a file as the game's save does (every chunk
+// of the game's table); 0 and a line on stderr when it cannot be written.
+int32_t headless_save_game(const char* path);
 // n game ticks.
 void headless_run_ticks(int32_t n);
 // The sync checksum of the synchronised state (presentation left out).

@@ -8,6 +8,7 @@
 #include "platform/app/frame_ticks.h"
 #include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
+#include "platform/files/data_paths.h"
 #include "platform/gfx/pictures.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
@@ -84,6 +85,9 @@ void start_up(const char* command_line) {
     set_game_view_query(is_game_screen);
     g_cursor_set.map_rotation = &g_world_map.rotation;
     h->set_timer_resolution(true);
+    // Saves, settings and captures killed in the middle of their write left
+    // temporary files behind.
+    remove_stale_write_temporaries_everywhere();
     load_settings();
     apply_autotest_settings();
     d.create_display("Valdremark");

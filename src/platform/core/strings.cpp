@@ -1,6 +1,9 @@
 #include "platform/core/strings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace vk {
 
@@ -53,14 +56,31 @@ int32_t g_code_page = 1252;
 
 const char16_t* high_table() { return g_code_page == 1250 ? CP1250_HIGH : CP1252_HIGH; }
 
+// A page's 128 high units in ascending order with their bytes, for a
+// binary search (a text of many non-ASCII characters is converted unit by
+// unit). No unit stands for two bytes of a page.
+struct ReverseEntry {
+    char16_t unit;
+    uint8_t byte;
+};
+struct ReversePage {
+    ReverseEntry entries[128];
+    explicit ReversePage(const char16_t* high) {
+        for (int32_t i = 0; i < 128; ++i) entries[i] = {high[i], static_cast<uint8_t>(0x80 + i)};
+        std::sort(std::begin(entries), std::end(entries),
+                  [](const ReverseEntry& a, const ReverseEntry& b) { return a.unit < b.unit; });
+    }
+};
+
 // The byte 0..255 for a unit of the current page, or -1.
 int32_t unit_to_byte(uint32_t unit) {
     if (unit < 0x80) return static_cast<int32_t>(unit);
     if (unit > 0xFFFF) return -1;
-    const char16_t* high = high_table();
-    for (int32_t i = 0; i < 128; ++i)
-        if (high[i] == unit) return 0x80 + i;
-    return -1;
+    static const ReversePage page_1252(CP1252_HIGH), page_1250(CP1250_HIGH);
+    const ReversePage& page = g_code_page == 1250 ? page_1250 : page_1252;
+    const ReverseEntry* e = std::lower_bound(std::begin(page.entries), std::end(page.entries), unit,
+                                             [](const ReverseEntry& a, uint32_t u) { return a.unit < u; });
+    return e != std::end(page.entries) && e->unit == unit ? e->byte : -1;
 }
 
 char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

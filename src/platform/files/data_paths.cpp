@@ -3,13 +3,16 @@
 #include "platform/core/strings.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +161,65 @@ bool resolve_data_path(const char* name, std::string& out) {
     return true;
 }
 
+namespace {
+
+// Removes the stale temporaries of a host folder ("" the working folder).
+int32_t remove_stale_in(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        long process = 0;
+        if (!is_atomic_write_temporary(e->d_name, &process)) continue;
+        // A process that still runs may be writing it; this process runs one
+        // write at a time and removes its own on every way out.
+        if (process == static_cast<long>(::getpid())) continue;
+        if (process <= INT32_MAX && ::kill(static_cast<pid_t>(process), 0) == 0) continue;
+        if (process <= INT32_MAX && errno != ESRCH) continue;
+        stale.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    int32_t removed = 0;
+    for (const std::string& name : stale) {
+        const std::string path = folder.empty() ? name : folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace
+
+bool is_atomic_write_temporary(const char* host_name, long* process) {
+    if (host_name == nullptr || host_name[0] != '.') return false;
+    const std::string name = host_name;
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp < 2) return false;  // ".<name>" comes first
+    size_t at = tmp + 4;
+    const size_t pid_start = at;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == pid_start || at - pid_start > 10 || at >= name.size() || name[at] != '-') return false;
+    const size_t count_start = ++at;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == count_start || at != name.size()) return false;
+    if (process != nullptr) *process = std::strtol(name.c_str() + pid_start, nullptr, 10);
+    return true;
+}
+
+int32_t remove_stale_write_temporaries(const char* folder) {
+    if (folder == nullptr) return 0;
+    if (folder[0] == '\0') return remove_stale_in(std::string());
+    std::string host;
+    if (!resolve_data_path(folder, host)) return 0;
+    return remove_stale_in(host);
+}
+
+int32_t remove_stale_write_temporaries_everywhere() {
+    return remove_stale_write_temporaries("") + remove_stale_write_temporaries("saves") +
+           remove_stale_write_temporaries("maps");
+}
+
 bool write_file_atomic(const char* name, const void* data, size_t size) {
     if (data == nullptr && size != 0) return false;
     std::string target;
@@ -165,6 +227,8 @@ bool write_file_atomic(const char* name, const void* data, size_t size) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // What writes killed before their rename left here goes first.
+    remove_stale_in(slash == std::string::npos ? std::string() : target.substr(0, slash));
 
     static unsigned counter = 0;
     std::string temp;

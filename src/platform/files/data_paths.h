@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vk {
@@ -21,10 +22,25 @@ namespace vk {
 bool resolve_data_path(const char* name, std::string& out);
 
 // Writes a whole file or nothing: the data goes to a temporary file in the
-// target's folder, is flushed to disk and then renamed over the target. On
-// any failure the temporary file is removed, an existing target is kept
-// unchanged and the result is false.
+// target's folder (".<name>.tmp<process>-<n>"), is flushed to disk and then
+// renamed over the target. On any failure the temporary file is removed, an
+// existing target is kept unchanged and the result is false. A write first
+// removes the stale temporary files of the target's folder.
 bool write_file_atomic(const char* name, const void* data, size_t size);
+
+// True when a file name (without folder) is one of write_file_atomic's
+// temporary files; `process` receives the number of the process that made
+// it. The file lists never show them.
+bool is_atomic_write_temporary(const char* host_name, long* process = nullptr);
+// Removes the temporary files that a write interrupted for good (its
+// process was killed) left in a data folder ("" for the working folder):
+// those whose process no longer runs. Files of a process that still runs
+// (a write in progress) and every other file are kept. Returns the number
+// removed.
+int32_t remove_stale_write_temporaries(const char* folder);
+// The same for every folder the game writes into: the working folder (the
+// settings, screen captures), the saved games and the maps. Run at start-up.
+int32_t remove_stale_write_temporaries_everywhere();
 
 // A code-page name as UTF-8, and back. host_name_to_ansi fails on bytes that
 // are not UTF-8 and on characters the current code page cannot show.

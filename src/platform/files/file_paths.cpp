@@ -201,6 +201,8 @@ int32_t FilePaths::list_files(const char* pattern) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string host_name = e->d_name;
         if (!ends_with_no_case(host_name, suffix) || host_name.size() == suffix.size()) continue;
+        // A write's temporary file is never a game's file.
+        if (is_atomic_write_temporary(host_name.c_str())) continue;
         std::string stem;
         if (!host_name_to_ansi(host_name.substr(0, host_name.size() - suffix.size()).c_str(), stem)) continue;
         // Names that could not be built back into a path are left out.

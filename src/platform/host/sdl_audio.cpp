@@ -17,6 +17,14 @@ constexpr int64_t CONVERT_BYTES_MAX = 512LL * 1024 * 1024;
 uint32_t le16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
 uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
 
+// The one form of WAV file the game reads: a RIFF header whose form is WAVE,
+// then the chunks. SDL's reader also takes a file that starts at "WAVE"
+// (no RIFF header, the chunks from byte 4) and reserves whatever its chunks
+// claim: such files, and anything else, never reach it.
+bool is_riff_wave(const uint8_t* p, size_t size) {
+    return size >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0;
+}
+
 // Plain 16-bit PCM at the mixer's rate, mono or stereo, whose chunks all lie
 // inside the file: most of the game's sounds. Such a file needs no
 // conversion but the doubling of a mono sample, done here at once; true
@@ -24,7 +32,7 @@ uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
 // (another format, rate or depth, a chunk that runs past the end) is left
 // to SDL's reader and converter.
 bool decode_plain_pcm(const uint8_t* p, size_t size, std::vector<int16_t>& out) {
-    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
+    if (!is_riff_wave(p, size)) return false;
     uint32_t channels = 0;
     size_t at = 12;
     while (size - at >= 8) {
@@ -61,7 +69,7 @@ bool decode_plain_pcm(const uint8_t* p, size_t size, std::vector<int16_t>& out) 
 // the file's end (where SDL's reader would stop reading it), so that a small
 // file cannot make it reserve gigabytes. False when no chunk needed it.
 bool cut_chunks_to_file(const uint8_t* p, size_t size, std::vector<uint8_t>& copy) {
-    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
+    if (!is_riff_wave(p, size)) return false;
     size_t at = 12;
     while (size - at >= 8) {
         const size_t length = le32(p + at + 4);
@@ -132,6 +140,7 @@ bool SdlHost::decode_wav(const void* bytes, size_t size, std::vector<int16_t>& o
     if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     if (decode_plain_pcm(static_cast<const uint8_t*>(bytes), size, out)) return true;
     out.clear();
+    if (!is_riff_wave(static_cast<const uint8_t*>(bytes), size)) return false;
     std::vector<uint8_t> cut;
     if (cut_chunks_to_file(static_cast<const uint8_t*>(bytes), size, cut)) bytes = cut.data();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));

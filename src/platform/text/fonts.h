@@ -176,7 +176,7 @@ private:
     // such frame (the character then counts as without a glyph).
     int32_t glyph_image(int32_t font, int32_t g);
     int32_t advance_of(const FontRecord& f, int32_t image) const;
-    void convert_area(const char16_t* units);
+    void convert_area(const char16_t* units, int32_t n);
     int32_t wrapped_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
                              int32_t shadow_colour, int32_t font, int32_t fade);
     SpriteStore& store() const;

@@ -79,7 +79,11 @@ int32_t TextSystem::load_text_table() {
     return load_text_table_bytes(bytes.data(), got);
 }
 
-void TextSystem::convert_area(const char16_t* units) { wide_to_ansi_n(text_area, units, TEXT_AREA_CHARS); }
+void TextSystem::convert_area(const char16_t* units, int32_t n) {
+    // Past the units the file held the area stays as cleared: empty strings.
+    wide_to_ansi_n(text_area, units, std::clamp(n, 0, TEXT_AREA_CHARS));
+    text_area[TEXT_AREA_CHARS] = '\0';
+}
 
 int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
     glyph_box_off = 1;
@@ -108,16 +112,16 @@ int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
         }
     }
     // The unread rest of the area stays zero: empty strings, never stale memory.
-    std::vector<char16_t> units(TEXT_AREA_CHARS, u'\0');
     const size_t chars = std::min((size - TEXT_FILE_OFFSETS_BYTES) / 2, static_cast<size_t>(TEXT_AREA_CHARS));
+    std::vector<char16_t> units(chars, u'\0');
     if (chars > 0) std::memcpy(units.data(), bytes + TEXT_FILE_OFFSETS_BYTES, chars * 2);
     std::memcpy(group_offsets, offsets, sizeof offsets);
-    convert_area(units.data());
+    convert_area(units.data(), static_cast<int32_t>(chars));
     loaded = 1;
     if (equals_ignoring_case(get_text(TEXT_GROUP_LANGUAGE, 0), "polish")) {
         // The Polish table: its letters are kept in the Central European page.
         set_ansi_code_page(1250);
-        convert_area(units.data());
+        convert_area(units.data(), static_cast<int32_t>(chars));
         glyph_map_index = 1;
     }
     return loaded;

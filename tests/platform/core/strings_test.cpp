@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,24 @@ TEST_F(CodePage, EveryByteRoundTripsInBothPages) {
             ASSERT_EQ(static_cast<unsigned char>(vk::wide_char_to_ansi(w)), b) << page << " byte " << b;
             ASSERT_EQ(vk::unicode_to_ansi(w), b);
         }
+    }
+}
+
+// Every UTF-16 unit, not only the 255 of a page: a unit converts to the one
+// byte the page shows it as, and every other unit (also those between two
+// of the page's units, and past the last) to none.
+TEST_F(CodePage, EveryUnitFindsItsByteOrNone) {
+    for (int32_t page : {1252, 1250}) {
+        ASSERT_TRUE(vk::set_ansi_code_page(page));
+        std::vector<int32_t> byte_of(0x10000, -1);
+        for (int b = 1; b < 256; ++b) byte_of[vk::ansi_char_to_wide(static_cast<char>(b))] = b;
+        for (uint32_t u = 1; u <= 0xFFFF; ++u) {
+            ASSERT_EQ(vk::unicode_to_ansi(u), byte_of[u]) << page << " unit " << u;
+            ASSERT_EQ(static_cast<unsigned char>(vk::wide_char_to_ansi(static_cast<char16_t>(u))),
+                      byte_of[u] < 0 ? '?' : byte_of[u])
+                << page << " unit " << u;
+        }
+        for (uint32_t u : {0x10000u, 0x120ACu, 0x1F600u, 0xFFFFFFFFu}) EXPECT_EQ(vk::unicode_to_ansi(u), -1);
     }
 }
 

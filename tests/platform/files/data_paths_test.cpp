@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +89,77 @@ TEST_F(DataPaths, FailedWritesKeepTheOldFile) {
     EXPECT_EQ(get("saves/keep.sav"), "old");
     EXPECT_EQ(entries("saves"), 2u);
     EXPECT_FALSE(std::filesystem::exists("nowhere"));
+}
+
+// A process number no process has: one above the system's highest.
+long dead_process() {
+    long highest = 4194304;
+    if (std::FILE* f = std::fopen("/proc/sys/kernel/pid_max", "r")) {
+        if (std::fscanf(f, "%ld", &highest) != 1) highest = 4194304;
+        std::fclose(f);
+    }
+    return highest + 1;
+}
+
+std::string temporary(const std::string& folder, const std::string& target, long process, int n) {
+    return folder + "." + target + ".tmp" + std::to_string(process) + "-" + std::to_string(n);
+}
+
+TEST_F(DataPaths, WriteTemporariesAreKnownByTheirName) {
+    struct Case {
+        const char* name;
+        bool temporary;
+        long process;
+    } cases[] = {
+        {".keep.sav.tmp1234-0", true, 1234}, {".valdremark.cfg.tmp77-12", true, 77},
+        {".a.tmp.tmp5-6", true, 5},  // a temporary map's own temporary
+        {"keep.sav.tmp1234-0", false, 0},    {".keep.sav", false, 0},
+        {".keep.sav.tmp", false, 0},         {".keep.sav.tmp12", false, 0},
+        {".keep.sav.tmp12-", false, 0},      {".keep.sav.tmp-3", false, 0},
+        {".keep.sav.tmp12-3x", false, 0},    {".tmp12-3", false, 0},  // no name before it
+    };
+    for (const Case& c : cases) {
+        long process = 0;
+        EXPECT_EQ(vk::is_atomic_write_temporary(c.name, &process), c.temporary) << c.name;
+        if (c.temporary) {
+            EXPECT_EQ(process, c.process) << c.name;
+        }
+    }
+    EXPECT_FALSE(vk::is_atomic_write_temporary(nullptr));
+}
+
+// A save killed before its rename leaves its temporary file; the next write
+// into the folder removes those of processes that are gone, and keeps those
+// of a write still running, its own process's and every other file.
+TEST_F(DataPaths, AWriteRemovesTheTemporariesOfKilledWrites) {
+    const long dead = dead_process();
+    const long running = static_cast<long>(::getppid());
+    const std::string killed_1 = temporary("saves/", "keep.sav", dead, 0);
+    const std::string killed_2 = temporary("saves/", "other.sav", dead, 17);
+    const std::string busy = temporary("saves/", "busy.sav", running, 3);
+    const std::string own = temporary("saves/", "mine.sav", static_cast<long>(::getpid()), 99);
+    const std::string elsewhere = temporary("maps/", "far.map", dead, 2);
+    const std::string settings = temporary("", "valdremark.cfg", dead, 4);
+    for (const std::string& f : {killed_1, killed_2, busy, own, elsewhere, settings}) put(f, "part of a file");
+    const std::string others[] = {"saves/.hidden", "saves/plain.tmp5-1", "saves/.notes.tmp12", "saves/keep.sav"};
+    for (const std::string& f : others) put(f, "kept");
+
+    ASSERT_TRUE(vk::write_file_atomic("saves\\new.sav", "new", 3));
+    EXPECT_FALSE(std::filesystem::exists(killed_1));
+    EXPECT_FALSE(std::filesystem::exists(killed_2));
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    EXPECT_TRUE(std::filesystem::exists(own));
+    for (const std::string& f : others) EXPECT_EQ(get(f), "kept") << f;
+    EXPECT_EQ(get("saves/new.sav"), "new");
+    EXPECT_EQ(entries("saves"), 7u);
+    // Another folder waits for its own next write, or the start-up.
+    EXPECT_TRUE(std::filesystem::exists(elsewhere));
+    EXPECT_TRUE(std::filesystem::exists(settings));
+    EXPECT_EQ(vk::remove_stale_write_temporaries_everywhere(), 2);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_FALSE(std::filesystem::exists(settings));
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    EXPECT_EQ(vk::remove_stale_write_temporaries("nowhere"), 0);
 }
 
 }  // namespace

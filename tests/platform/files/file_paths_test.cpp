@@ -152,6 +152,25 @@ TEST_F(FilePathsTest, ListsMatchingNamesSorted) {
     EXPECT_STREQ(fp->file_list_item(0), "");
 }
 
+// The temporary files of the writer (a save or a map killed in the middle
+// of its write) never show in a list, whatever the pattern.
+TEST_F(FilePathsTest, ListsNeverShowTheWritersTemporaryFiles) {
+    put("saves/kept.sav", "");
+    put("saves/.kept.sav.tmp4194999-0", "");
+    put("maps/island.map", "");
+    put("maps/.island.map.tmp4194999-1", "");
+    put("maps/.draft.tmp.tmp4194999-2", "");
+    put("maps/draft.tmp", "");
+    EXPECT_EQ(fp->list_files("saves\\*.sav"), 1);
+    EXPECT_STREQ(fp->file_list_item(0), "kept");
+    EXPECT_EQ(fp->list_files("maps\\*.map"), 1);
+    EXPECT_STREQ(fp->file_list_item(0), "island");
+    EXPECT_EQ(fp->list_files("maps\\*.tmp"), 1);
+    EXPECT_STREQ(fp->file_list_item(0), "draft");
+    // A pattern that a temporary file's name ends with finds none either.
+    EXPECT_EQ(fp->list_files("maps\\*.tmp4194999-2"), 0);
+}
+
 TEST_F(FilePathsTest, ListHoldsAtMost500) {
     for (int i = 0; i < 505; ++i) {
         char name[32];

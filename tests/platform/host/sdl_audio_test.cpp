@@ -218,6 +218,74 @@ TEST(SdlAudio, DataChunkClaimingGigabytesDecodesWhatTheFileHolds) {
     EXPECT_LT(largest, size_t{1} << 20);
 }
 
+// The largest allocation SDL makes while a function runs.
+template <class F>
+size_t largest_sdl_allocation(F f) {
+    static SDL_malloc_func malloc_of_sdl;
+    static SDL_calloc_func calloc_of_sdl;
+    static SDL_realloc_func realloc_of_sdl;
+    static SDL_free_func free_of_sdl;
+    static size_t largest;
+    SDL_GetMemoryFunctions(&malloc_of_sdl, &calloc_of_sdl, &realloc_of_sdl, &free_of_sdl);
+    largest = 0;
+    SDL_SetMemoryFunctions(
+        [](size_t n) {
+            largest = std::max(largest, n);
+            return malloc_of_sdl(n);
+        },
+        [](size_t k, size_t n) {
+            largest = std::max(largest, k * n);
+            return calloc_of_sdl(k, n);
+        },
+        [](void* p, size_t n) {
+            largest = std::max(largest, n);
+            return realloc_of_sdl(p, n);
+        },
+        free_of_sdl);
+    f();
+    SDL_SetMemoryFunctions(malloc_of_sdl, calloc_of_sdl, realloc_of_sdl, free_of_sdl);
+    return largest;
+}
+
+// SDL's reader also takes a file that starts at "WAVE", without the RIFF
+// header (its chunks from byte 4), and reserves what its data chunk claims:
+// 44 bytes asked for 2 GiB. The game reads only RIFF files: this form is
+// refused before SDL sees it.
+TEST(SdlAudio, AFileStartingAtWaveIsRefusedBeforeSdlReadsIt) {
+    std::string samples;
+    for (int i = 0; i < 350; ++i) samples.push_back(static_cast<char>(128 + (i * 7) % 64));
+    const std::string riff = wav(1, 1, 11025, 8, 1, samples);
+    const std::string bare = riff.substr(8);  // "WAVE", then the chunks
+    ASSERT_EQ(bare.compare(0, 8, "WAVEfmt "), 0);
+    // The form SDL takes (so the guard has to know it).
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(
+        SDL_LoadWAV_RW(SDL_RWFromConstMem(bare.data(), static_cast<int>(bare.size())), 1, &spec, &buffer, &length),
+        nullptr)
+        << SDL_GetError();
+    EXPECT_EQ(length, 350u);
+    SDL_FreeWAV(buffer);
+
+    SdlHost host;
+    std::vector<int16_t> out(3, 1);
+    EXPECT_FALSE(host.decode_wav(bare.data(), bare.size(), out));
+    EXPECT_TRUE(out.empty());
+    // 44 bytes whose data chunk claims 2 GiB.
+    std::string lying = bare.substr(0, 4 + 8 + 16);
+    lying += "data";
+    put_u32(lying, 0x7FFFFFF0u);
+    lying += std::string(44 - lying.size(), '\x80');
+    ASSERT_EQ(lying.size(), 44u);
+    bool decoded = true;
+    const size_t largest = largest_sdl_allocation([&] { decoded = host.decode_wav(lying.data(), lying.size(), out); });
+    EXPECT_FALSE(decoded);
+    EXPECT_LT(largest, size_t{1} << 20);
+    // The RIFF file of the same samples decodes.
+    EXPECT_TRUE(host.decode_wav(riff.data(), riff.size(), out));
+}
+
 // Counts frames: left = frame number, right = its negation.
 class Counter : public AudioSource {
 public:

@@ -480,7 +480,40 @@ TEST_F(SaveFileTest, LongBriefingIsLimited) {
     EXPECT_EQ(std::strlen(reader->game.briefing_text), 1000u);
 }
 
-// The game's own table: 91 entries, the twins, and a whole game that fits.
+// The container's table of chunks, in its order: 90 entries (1095 twice).
+constexpr uint16_t CONTAINER_TABLE_IDS[] = {
+    1001, 1033, 1002, 1003, 1037, 1043, 1004, 1020, 1036, 1005, 1045, 1006, 1007, 1008, 1009, 1010, 1030, 1026,
+    1012, 1021, 1049, 1028, 1029, 1034, 1041, 1013, 1014, 1038, 1015, 1025, 1077, 1016, 1017, 1027, 1091, 1022,
+    1023, 1024, 1095, 1018, 1019, 1044, 1031, 1035, 1046, 1074, 1056, 1057, 1058, 1059, 1067, 1060, 1061, 1073,
+    1062, 1063, 1064, 1065, 1040, 1042, 1050, 1052, 1053, 1054, 1047, 1048, 1066, 1068, 1071, 1072, 1075, 1076,
+    1051, 1093, 1055, 1078, 1080, 1081, 1090, 1082, 1083, 1084, 1095, 1085, 1086, 1087, 1088, 1089, 1092, 1079,
+};
+
+// A saved game holds exactly the chunks of the container's table: every id
+// the table names once, the compressed 1091 standing for its raw twin 1027,
+// and no chunk of the program's own (a reader of the format refuses those).
+TEST(SaveChunkTable, ASavedGameHoldsExactlyTheContainersChunks) {
+    const SaveChunkTable& t = g_save_chunk_table;
+    ASSERT_EQ(t.count, 90);
+    for (int i = 0; i < t.count; ++i) EXPECT_EQ(t.entries[i].id, CONTAINER_TABLE_IDS[i]) << "entry " << i;
+
+    t.reset_state();
+    auto reader = std::make_unique<SaveFileReader>();
+    Bytes file;
+    ASSERT_EQ(reader->build_saved_game(t, file), SAVE_OK);
+    const size_t d = directory_at(file);
+    std::vector<uint32_t> written;
+    for (uint32_t i = 0; i < get_u32(file, d + DIR_COUNT); ++i) written.push_back(get_u32(file, d + DIR_ID + 4 * i));
+    std::sort(written.begin(), written.end());
+    std::vector<uint32_t> expected(std::begin(CONTAINER_TABLE_IDS), std::end(CONTAINER_TABLE_IDS));
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    expected.erase(std::find(expected.begin(), expected.end(), 1027u));
+    ASSERT_EQ(expected.size(), 88u);
+    EXPECT_EQ(written, expected);
+}
+
+// The game's own table: 90 entries, the twins, and a whole game that fits.
 TEST(SaveChunkTable, GameTableRoundTrips) {
     const SaveChunkTable& t = g_save_chunk_table;
     ASSERT_EQ(t.count, SAVE_CHUNK_ENTRIES);
@@ -491,7 +524,7 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     EXPECT_EQ(t.entries[t.find(1040)].target, static_cast<void*>(&g_random_table));
     uint64_t total = 0;
     for (int i = 0; i < t.count; ++i) total += t.entries[i].size;
-    EXPECT_EQ(total, 7959964u);  // with the 216 bytes of the delivery counters
+    EXPECT_EQ(total, 7959748u);  // the sizes of the container's table
 
     // Whatever records earlier tests built by hand (some a validator would
     // refuse), the saved game is a new game's state.
@@ -500,7 +533,7 @@ TEST(SaveChunkTable, GameTableRoundTrips) {
     Bytes file;
     ASSERT_EQ(reader->build_saved_game(t, file), SAVE_OK);
     ASSERT_EQ(reader->load_saved_game_from(file.data(), file.size(), t), SAVE_OK);
-    EXPECT_EQ(reader->directory.chunk_count, 89u);
+    EXPECT_EQ(reader->directory.chunk_count, 88u);
 
     // A random table whose cursor points outside the table refuses the file.
     const int slot = chunk_slot(file, 1040);

@@ -20,7 +20,7 @@
 namespace vk {
 namespace {
 
-// The game's list: the 90 chunks and the unsaved state, each entry named,
+// The game's list: the 90 entries of the chunks and the unsaved state, each entry named,
 // every mask inside its entry, the after-reset steps registered.
 TEST(StateList, TheGameListNamesEveryEntry) {
     const SaveChunkTable& t = g_save_chunk_table;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace vk {
@@ -93,6 +94,31 @@ TEST_F(TextTable, TruncatedAndOverlongFiles) {
     for (size_t i = TEXT_FILE_OFFSETS_BYTES; i < big.size(); i += 2) big[i] = 'x';
     ASSERT_EQ(t->load_text_table_bytes(big.data(), big.size()), 1);
     EXPECT_EQ(std::strlen(t->get_text(0, 0)), static_cast<size_t>(TEXT_AREA_CHARS));
+}
+
+// A table read after a longer one: past the units the new file holds the
+// area is empty, in both code pages (the Polish table converts it twice).
+TEST_F(TextTable, ShorterTableKeepsNothingOfTheLastOne) {
+    std::vector<uint8_t> big(TEXT_FILE_OFFSETS_BYTES + 2 * TEXT_AREA_CHARS, 0);
+    for (size_t i = TEXT_FILE_OFFSETS_BYTES; i < big.size(); i += 2) big[i] = 'x';
+    for (const char16_t* language : {u"english", u"polish"}) {
+        SCOPED_TRACE(testing::Message() << (language[0] == u'e' ? "english" : "polish"));
+        ASSERT_EQ(t->load_text_table_bytes(big.data(), big.size()), 1);
+        ASSERT_EQ(std::strlen(t->get_text(0, 0)), static_cast<size_t>(TEXT_AREA_CHARS));
+        std::vector<std::vector<std::u16string>> groups(7);
+        groups[1] = {u"short"};
+        groups[6] = {language};
+        std::vector<uint8_t> file = text_table_bytes(groups);
+        // Groups 8 and 9 start past the file's last unit, 9 at the area's last.
+        const int32_t past = static_cast<int32_t>((file.size() - TEXT_FILE_OFFSETS_BYTES) / 2) + 10;
+        const int32_t last = TEXT_AREA_CHARS - 1;
+        std::memcpy(file.data() + 4 * 8, &past, 4);
+        std::memcpy(file.data() + 4 * 9, &last, 4);
+        ASSERT_EQ(t->load_text_table_bytes(file.data(), file.size()), 1);
+        EXPECT_STREQ(t->get_text(1, 0), "short");
+        EXPECT_STREQ(t->get_text(8, 0), "");
+        EXPECT_STREQ(t->get_text(9, 0), "");
+    }
 }
 
 // "polish" in any case as entry 0 of group 6 selects the second glyph map
