@@ -130,6 +130,7 @@ public:
         v.hovered_link = -1;
         if (pass_ == 1) v.line_count = 0;
     }
+    // Pass 2 finds what the pointer is over and draws nothing.
 
     bool run() {
         HelpViewer& v = hv();
@@ -245,17 +246,19 @@ private:
         drawn_ = false;
     }
 
-    // One glyph at the hand, drawn and hit-tested in pass 1.
+    // One glyph at the hand, drawn in pass 1 and hit-tested in passes 1 and 2.
     void place_char(int32_t i, uint16_t c, int32_t w) {
         HelpViewer& v = hv();
         mark_caret(i, c);
-        if (pass_ == 1) {
+        if (pass_ >= 1) {
             const int32_t x = v.text_x + x_ + shift(), y = v.text_y + y_ - v.scroll;
             if (visible(y, line_height_)) {
-                g_text_system.underline = link_ >= 0 ? 1 : 0;
-                g_text_system.font_draw_wide_char(font_, char16_t(c), x, y, link_ >= 0 ? link_colour_ : text_colour_,
-                                                  0);
-                g_text_system.underline = 0;
+                if (pass_ == 1) {
+                    g_text_system.underline = link_ >= 0 ? 1 : 0;
+                    g_text_system.font_draw_wide_char(font_, char16_t(c), x, y,
+                                                      link_ >= 0 ? link_colour_ : text_colour_, 0);
+                    g_text_system.underline = 0;
+                }
                 if (pointer_in(x, y, w, line_height_ + 2)) {
                     v.hovered_token = i;
                     v.hovered_link = link_;
@@ -435,7 +438,7 @@ void resolve_caret_move() {
 #define VK_HELP_SCROLL(x, y, h) \
     { WIDGET_VSLIDER, x, y, 20, h, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, help_scroll, ui_draw_scroll_bar }
 #define VK_HELP_AREA(x, y, w, h) \
-    { WIDGET_BUTTON, x, y, w, h, help_editor_action, HELP_PAGE_AREA, nullptr, 0, WIDGET_STYLE_INVISIBLE }
+    { WIDGET_BUTTON, x, y, w, h, help_editor_action, HELP_PAGE_AREA, ui_draw_none, 0, WIDGET_STYLE_DRAWN }
 
 Widget g_screen_table[] = {
     VK_HELP_KEYS,
@@ -678,6 +681,9 @@ void draw_help_pictures() {
     SpriteStore& s = g_sprite_store;
     const int32_t top = v.text_y, bottom = v.text_y + v.text_height;
     s.set_pool_clip(v.text_x, top, v.text_x + v.text_width, bottom);
+    // Pictures go where the page's text goes (the view's buffer when docked on a game view).
+    const int32_t held_target = s.picture_target;
+    s.picture_target = g_text_system.text_target;
     const uint16_t frame = s.rgb_to_pixel(FRAME_COLOUR);
     for (int32_t i = 0; i < v.placed_count; ++i) {
         const HelpPlacedPicture& p = v.placed[i];
@@ -700,6 +706,7 @@ void draw_help_pictures() {
         if (pointer_in(x, y, w, h) && p.link >= 0) v.hovered_link = p.link;
     }
     s.set_pool_clip_full();
+    s.picture_target = held_target;
 }
 
 void draw_help_page(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -774,6 +781,15 @@ void help_editor_action(int32_t id) {
     HelpViewer& v = hv();
     switch (id) {
         case HELP_PAGE_AREA:
+            // What lies under the pointer now (the last drawing saw it a frame ago).
+            layout_help_page(2);
+            for (int32_t i = 0; i < v.placed_count; ++i) {
+                const HelpPlacedPicture& p = v.placed[i];
+                int32_t w = 0, h = 0;
+                if (p.slot < 0 || p.slot >= HELP_PAGE_PICTURES || !pooled_image_size(v.picture_pool[p.slot], w, h))
+                    continue;
+                if (p.link >= 0 && pointer_in(v.text_x + p.x, v.text_y + p.y - v.scroll, w, h)) v.hovered_link = p.link;
+            }
             if (v.hovered_link >= 0) open_help_page(v.hovered_link);
             break;
         case HELP_BUTTON_BACK:
@@ -802,8 +818,9 @@ void help_editor_draw(int32_t id) {
     }
     text_button_face(cc.hover != 0);
     const int32_t item = id == HELP_BUTTON_BACK ? 1 : 2;
-    draw_text(get_text(BUTTON_GROUP, item), cc.x, cc.y + (cc.height - 16) / 2, cc.width,
-              cc.hover ? BUTTON_HOVERED : BUTTON_NORMAL, 18, 0, 0);
+    const char* label = get_text(BUTTON_GROUP, item);
+    if (label[0] == 0) label = item == 1 ? "Back" : v.text_editor ? "Done" : "Close";
+    draw_text(label, cc.x, cc.y + (cc.height - 16) / 2, cc.width, cc.hover ? BUTTON_HOVERED : BUTTON_NORMAL, 18, 0, 0);
 }
 
 void help_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {

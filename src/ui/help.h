@@ -115,7 +115,7 @@ void load_help_page();
 void read_help_file();
 void relayout_help_page();
 // Pass 0 lays out (true once the end of the page is reached); pass 1 draws
-// and finds what the pointer is over.
+// and finds what the pointer is over; pass 2 only finds it.
 bool layout_help_page(int32_t pass);
 // The popups' draw callback: the page in the window's text rectangle.
 void draw_help_page(int32_t x, int32_t y, int32_t width, int32_t height);
