@@ -331,6 +331,7 @@ int main(int argc, char** argv) {
     cursor_seeds(kit);
     act_seeds(kit);
     copy_kit_files("volume_fuzz", kit / "fx", ".txt", 2, 1 << 20);
+    copy_kit_files("help_markup_fuzz", kit / "help", ".hlp", 2, 1 << 24);
     copy_kit_files("music_fuzz", kit / "fx" / "music", ".raw", 4, UINTMAX_MAX, 4096);
     copy_kit_files("wav_fuzz", kit / "fx", ".wav", 8, 16 * 1024);
     {

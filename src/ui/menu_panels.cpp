@@ -17,6 +17,7 @@
 #include "ui/editor_menus.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/help.h"
 #include "ui/ingame/game_views.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -50,10 +51,8 @@ void open_in_main_window(int32_t panel) { open_popup(g_popup_main, panel, 1); }
 
 bool networked() { return g_net_session.networked != 0; }
 
-// The game menu's help entry is hidden (not drawn, no action) until the help
-// viewer it opens is built; the help viewer's work turns it on here.
+// The game menu's help entry opens the main help page in the large window.
 constexpr int32_t GAME_MENU_HELP = 26;
-constexpr bool HELP_VIEWER_BUILT = false;
 bool help_entry_shown() { return game_menu_entry_shown(GAME_MENU_HELP); }
 
 // Restart applies in the campaigns and in custom scenarios.
@@ -364,7 +363,7 @@ const PopupContent PANEL_CONTENT[] = {
 
 uint32_t host_millis() { return host() ? host()->millis() : 0; }
 
-bool game_menu_entry_shown(int32_t id) { return id != GAME_MENU_HELP || HELP_VIEWER_BUILT; }
+bool game_menu_entry_shown(int32_t) { return true; }
 
 void menu_panel_title(int32_t panel, int32_t& group, int32_t& item) {
     group = LABEL_GROUP;
@@ -579,7 +578,9 @@ void game_menu_action(int32_t id) {
             break;
         case 24: push_menu_panel(POPUP_OPTIONS); break;
         case GAME_MENU_HELP:
-            if (help_entry_shown()) close_menu_panels();
+            close_menu_panels();
+            open_popup(g_popup_slider, -1, 0);
+            open_help_large(0);
             break;
         case 44:
             if (restart_available() && !editor_test_run) {

@@ -116,8 +116,8 @@ void text_button_face(bool hover, int32_t tint = 0);
 
 uint32_t host_millis();
 
-// Whether the game menu shows its entry (the help entry waits for the help
-// viewer): a hidden entry is neither drawn nor acts.
+// Whether the game menu shows its entry: a hidden entry is neither drawn
+// nor acts (every entry is shown today).
 bool game_menu_entry_shown(int32_t id);
 // The title text (group, item) of a panel.
 void menu_panel_title(int32_t panel, int32_t& group, int32_t& item);

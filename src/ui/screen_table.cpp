@@ -9,6 +9,7 @@
 #include "ui/frontend/startup_screens.h"
 #include "ui/ingame/game_views.h"
 #include "ui/debug_windows.h"
+#include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 
@@ -105,6 +106,7 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_HUB_MAIN, &g_hub_main_list},
     {SCREEN_HUB_SINGLE_PLAYER, &g_hub_single_list},
     {SCREEN_HUB_START, &g_hub_start_list},
+    {SCREEN_HELP, &g_help_screen_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
     {SCREEN_MP_ENTRY, &g_standin_back_list},
     {SCREEN_EDITOR_MENU, &g_standin_back_list},
@@ -132,11 +134,13 @@ void register_all_screens() {
     register_frontend_menu_screens();
     register_hub_screens();
     register_briefing_screen();
+    register_help_screen();
     register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.
     register_menu_panel_popups();
     register_debug_popups();
+    register_help_popups();
 }
 
 }  // namespace vk

@@ -12,6 +12,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/help.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
@@ -154,9 +155,10 @@ MusicChange story_music(int32_t from) {
         if (g_sound_system.requested_track != 7 && g_sound_system.current_track != 7) m = fade_to(7, 100);
         return m;
     }
-    const bool keep = g_sound_system.requested_track == 4 || g_game_facts.mission == 20 ||
-                      (g_game_facts.mission == 21 && g_game_facts.campaign_phase == 0) || s.briefing_from_game ||
-                      (g_game_facts.game_in_progress && !(g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 1));
+    const bool keep =
+        g_sound_system.requested_track == 4 || g_game_facts.mission == 20 ||
+        (g_game_facts.mission == 21 && g_game_facts.campaign_phase == 0) || s.briefing_from_game ||
+        (g_game_facts.game_in_progress && !(g_game_facts.mission == 6 && g_game_facts.mission_script_flag == 1));
     if (keep) return m;
     return fade_to(4, narrative);
 }
@@ -329,7 +331,8 @@ void save_panel_page() {
 
 void restore_panel_page() {
     ScreenState& s = g_screen_state;
-    g_game_facts.game_page = g_game_facts.game_page == PANEL_HIDDEN_FROM_UNITS ? PANEL_UNIT_COMMANDS : s.hidden_from_page;
+    g_game_facts.game_page =
+        g_game_facts.game_page == PANEL_HIDDEN_FROM_UNITS ? PANEL_UNIT_COMMANDS : s.hidden_from_page;
 }
 
 void toggle_panel_hidden() {
@@ -403,6 +406,7 @@ void update_cursor_shape() {
     const ScreenState& s = g_screen_state;
     int32_t kind = CURSOR_KIND_DEFAULT;
     if (c.busy) kind = CURSOR_KIND_BUSY;
+    else if (g_menu_panel_stack.open_panel != 0 || g_help_viewer.help_open) kind = CURSOR_KIND_DEFAULT;
     else if (g_world_map.pointer_mode == BUILD_CODE_DEMOLISH && g_world_view.pointer_over_map != 0)
         kind = g_map_pointer.hover_blocked != 0 ? CURSOR_KIND_REFUSED : CURSOR_KIND_DEMOLISH;
     else if ((c.hover_kind >= 0 && c.hover_kind <= 999) || s.screen == SCREEN_STARTUP) kind = CURSOR_KIND_OBJECT;

@@ -1,3 +1,4 @@
+#include "ui/help.h"
 #include "ui/menu_panels.h"
 
 #include "buildings/lords.h"
@@ -204,15 +205,18 @@ TEST_F(MenuPanelsTest, EachPanelHasItsOwnTitle) {
     EXPECT_EQ(item, MENU_QUESTION_RESTART);
 }
 
-// Until the help viewer exists the game menu's Help entry is not shown and
-// does nothing: the menu stays open.
-TEST_F(MenuPanelsTest, HelpIsHiddenUntilTheHelpViewerExists) {
-    EXPECT_FALSE(game_menu_entry_shown(26));
-    for (int32_t id : {3, 2, 24, 44, 7, 9, 10}) EXPECT_TRUE(game_menu_entry_shown(id)) << id;
+// The game menu's Help entry is shown and opens the main help page in the
+// large help window, closing the menu.
+TEST_F(MenuPanelsTest, HelpOpensTheMainPageLarge) {
+    for (int32_t id : {26, 3, 2, 24, 44, 7, 9, 10}) EXPECT_TRUE(game_menu_entry_shown(id)) << id;
     push_menu_panel(POPUP_GAME_MENU);
     game_menu_action(26);
-    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_GAME_MENU);
-    EXPECT_EQ(g_popup_main.open_id, POPUP_GAME_MENU);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_HELP_LARGE);
+    EXPECT_EQ(g_help_viewer.help_open, 1);
+    EXPECT_EQ(g_help_viewer.current_page, 0);
+    close_help();
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
 }
 
 // Question 47 (a custom scenario is won): "no" plays on (the outcome undone,

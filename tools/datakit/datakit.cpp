@@ -11,6 +11,7 @@
 
 #include "act_writer.h"
 #include "gm1_writer.h"
+#include "help_writer.h"
 #include "fixture_maps_writer.h"
 #include "frontend_art_writer.h"
 #include "plant_writer.h"
@@ -56,6 +57,7 @@ const Writer WRITERS[] = {
     {"videos", write_video_files},
     {"text table", write_text_table},
     {"cursors", write_cursor_files},
+    {"help pages", write_help_file},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

@@ -47,6 +47,13 @@ void briefing_action(int32_t id) {
         set_screen(SCREEN_MAIN_MENU, 0);
         return;
     }
+    if (id == BRIEFING_HELP) {
+        if (f.game_mode != GAME_MODE_MILITARY && f.game_mode != GAME_MODE_ECONOMIC) return;
+        char page[32];
+        std::snprintf(page, sizeof page, "mission%d.hlp", f.mission);
+        open_help_briefing(intern_help_file(page));
+        return;
+    }
     if (id != BRIEFING_START) return;
     close_help();
     if (s.briefing_from_game) {

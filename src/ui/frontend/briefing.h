@@ -11,6 +11,7 @@ namespace vk {
 
 constexpr int32_t BRIEFING_START = 10;
 constexpr int32_t BRIEFING_BACK = 11;
+constexpr int32_t BRIEFING_HELP = 9;  // the mission's help page in the briefing's help window
 
 // The briefing's buttons: Start (10) starts the mission (outside custom
 // scenarios: mission_start and the join) and enters the game, or returns to

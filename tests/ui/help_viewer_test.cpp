@@ -1,0 +1,111 @@
+#include "ui/help.h"
+
+#include "../platform/files/scratch_folder.h"
+#include "platform/gfx/pictures.h"
+#include "platform/input/text_fields.h"
+#include "platform/sprites/sprite_store.h"
+#include "ui/popups.h"
+
+#include <cstring>
+#include <string>
+
+namespace vk {
+namespace {
+
+std::string utf16_file(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
+// A w x h picture of one colour.
+std::string picture(uint32_t w, uint32_t h) {
+    std::string out(8, '\0');
+    std::memcpy(out.data(), &w, 4);
+    std::memcpy(out.data() + 4, &h, 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        // A repeat run of w pixels (header 0x40 | (w - 1)), then the line's end.
+        out.push_back(static_cast<char>(0x40 | (w - 1)));
+        out.push_back('\x11');
+        out.push_back('\x00');
+        out.push_back('\x80');
+    }
+    return out;
+}
+
+class HelpViewerTest : public test::ScratchFolder {
+protected:
+    void SetUp() override {
+        ScratchFolder::SetUp();
+        g_help_names.reset_files();
+    }
+    void TearDown() override {
+        close_help();
+        open_popup(g_popup_main, -1, 0);
+        ScratchFolder::TearDown();
+    }
+};
+
+// A left picture 30 pixels wide: its top is 25 rows below its line, the rows
+// beside it (from the line down to 25 rows below the picture) start at
+// 25 + 30 + 25 = 80, and the rows after keep the margin of 25.
+TEST_F(HelpViewerTest, LeftPictureNarrowsTheRowsBesideIt) {
+    put("gfx/p.tgx", picture(30, 20));
+    put("help/valdremark_help.hlp",
+        utf16_file("<section a.hlp><header><loadpic p.tgx><\\header><body><pic 0 left>Text<\\body><\\section>"));
+    open_help_docked(intern_help_file("a.hlp"));
+    const HelpViewer& v = g_help_viewer;
+    ASSERT_EQ(v.placed_count, 1);
+    EXPECT_EQ(v.placed[0].x, 25);
+    EXPECT_EQ(v.placed[0].y, 4 + 25);
+    EXPECT_EQ(v.rows[4].left, 80);
+    EXPECT_EQ(v.rows[4 + 20 + 49].left, 80);
+    EXPECT_EQ(v.rows[4 + 20 + 50].left, 25);
+    EXPECT_EQ(v.rows[3].left, -1);
+    EXPECT_GE(v.content_height, 4 + 25 + 20) << "the page covers the picture";
+}
+
+// Every hop pushes the page before it; after 31 hops the first page is out
+// of the 30 entries of the history.
+TEST_F(HelpViewerTest, BackReturnsThroughThirtyPages) {
+    put("help/valdremark_help.hlp", utf16_file("<section help_main.hlp><body>Main<\\body><\\section>"));
+    open_help_docked(0);
+    for (int32_t hop = 1; hop <= 31; ++hop) open_help_page(intern_help_file(("p" + std::to_string(hop)).c_str()));
+    const HelpViewer& v = g_help_viewer;
+    EXPECT_EQ(v.current_page, intern_help_file("p31"));
+    EXPECT_EQ(v.history[0], intern_help_file("p30"));
+    EXPECT_EQ(v.history[29], intern_help_file("p1"));
+    for (int32_t back = 0; back < 30; ++back) help_go_back();
+    EXPECT_EQ(v.current_page, intern_help_file("p1"));
+    EXPECT_EQ(v.history[0], -1);
+    EXPECT_EQ(v.cell_count, 0) << "a missing page shows empty";
+    help_go_back();
+    EXPECT_EQ(v.help_open, 0);
+}
+
+TEST_F(HelpViewerTest, TextEditorLimitsAndWritesBack) {
+    char text[1001] = "ab";
+    open_help_text_editor(0);
+    set_help_text(text, 5);
+    HelpViewer& v = g_help_viewer;
+    v.typing_limit = 4;
+    help_editor_key(KEY_CODE_BACKSPACE);  // at caret 0: nothing
+    EXPECT_EQ(v.cell_count, 2);
+    help_editor_key(KEY_CODE_END);
+    help_editor_key(KEY_CODE_DELETE);  // at the end: nothing
+    for (char c : std::string("cdef")) help_editor_key(c);
+    EXPECT_EQ(v.cell_count, 4) << "the typing limit refuses the fifth character";
+    help_editor_key(KEY_CODE_LEFT);
+    help_editor_key(KEY_CODE_BACKSPACE);
+    EXPECT_EQ(v.caret, 2);
+    set_help_text(text, 2);
+    for (char c : std::string("xyz")) help_editor_key(c);
+    close_help();
+    EXPECT_STREQ(text, "xy") << "the text written back is cut to the limit";
+}
+
+}  // namespace
+}  // namespace vk
