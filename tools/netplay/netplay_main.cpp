@@ -144,15 +144,27 @@ void cheat() {
     if (size > 0 && s.link) s.link->send(0, LINK_CHANNEL_ORDERED, packet, size);
 }
 
-int finish(int status, const char* why) {
+// The players gone (slot:reason), noted when this machine's game ended: a
+// player leaving after it played its ticks is not a drop.
+char g_dropped[128] = {};
+bool g_dropped_noted = false;
+
+void note_dropped() {
     NetSession& s = g_net_session;
-    char dropped[128] = {};
+    g_dropped[0] = 0;
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
         if (s.peer_gone[k] == 0) continue;
         char one[16];
-        std::snprintf(one, sizeof one, "%s%d:%d", dropped[0] ? "," : "", k, s.drop_reasons[k]);
-        std::strncat(dropped, one, sizeof dropped - std::strlen(dropped) - 1);
+        std::snprintf(one, sizeof one, "%s%d:%d", g_dropped[0] ? "," : "", k, s.drop_reasons[k]);
+        std::strncat(g_dropped, one, sizeof g_dropped - std::strlen(g_dropped) - 1);
     }
+    g_dropped_noted = true;
+}
+
+int finish(int status, const char* why) {
+    NetSession& s = g_net_session;
+    if (!g_dropped_noted) note_dropped();
+    const char* dropped = g_dropped;
     const int64_t bytes = s.link ? s.link->bytes_sent() : 0;
     std::printf("%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u dropped=%s\n", why, s.local_slot,
                 tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults, s.chore_latency,
@@ -265,8 +277,10 @@ int main(int argc, char** argv) {
             script(tick_counter);
             s.run_due_chores();
             run_game_tick();
-            if (tick_counter % g_options.every == 0)
+            if (tick_counter % g_options.every == 0) {
                 std::printf("sync %d %08x\n", tick_counter, headless_state_checksum());
+                std::fflush(stdout);
+            }
             s.receive_packets();
         }
         const uint32_t now = net_clock_ms();
@@ -282,6 +296,7 @@ int main(int argc, char** argv) {
         if (n <= 0) nap();
     }
     std::fflush(stdout);
+    note_dropped();
     // Stay until every other player has played its ticks too (they wait for
     // this machine's heartbeats), or has gone.
     s.send_heartbeat(CHORE_HEARTBEAT);

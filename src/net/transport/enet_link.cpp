@@ -25,8 +25,8 @@ constexpr int32_t CHANNELS = 2;
 constexpr int32_t ENET_PEERS = 16;  // room to refuse joiners politely
 constexpr int32_t QUEUED_EVENTS = 64;
 // A silent peer is given up after at most this long.
-constexpr uint32_t PEER_TIMEOUT_MIN_MS = 1500;
-constexpr uint32_t PEER_TIMEOUT_MAX_MS = 4000;
+constexpr uint32_t PEER_TIMEOUT_MIN_MS = 3000;
+constexpr uint32_t PEER_TIMEOUT_MAX_MS = 8000;
 
 int g_enet_users = 0;
 
