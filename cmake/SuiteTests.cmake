@@ -6,19 +6,20 @@
 # in one process here (`--gtest_filter=Suite.*`), and the test names are the
 # suite names, so `ctest -R Suite` still picks a suite.
 #
-#   vk_add_suite_tests(TARGET [ENVIRONMENT "A=1;B=2"])
+#   vk_add_suite_tests(TARGET [ENVIRONMENT "A=1;B=2"] [TIMEOUT SECONDS])
 #
 # After every link of TARGET its suites are listed (`--gtest_list_tests`) and
 # written as ctest tests into a file that the build folder's test list
 # includes.
 function(vk_add_suite_tests target)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D "EXECUTABLE=$<TARGET_FILE:${target}>"
       -D "OUTPUT=${list_file}"
       -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
+      -D "TIMEOUT=${ARG_TIMEOUT}"
       -P "${CMAKE_SOURCE_DIR}/cmake/WriteSuiteTests.cmake"
     BYPRODUCTS "${list_file}"
     VERBATIM)

@@ -424,7 +424,8 @@ void chore_place_object(NetSession& s) {
         height > 255 || variant < 0 || variant > 6)
         return s.reject_chore();
     // The owner comes from the sender; the editor places for its owner lord.
-    if (owner < 1 || owner > MAX_PLAYER_SLOTS || !acts_for(s, owner)) return s.reject_chore();
+    if (owner < 1 || owner > MAX_PLAYER_SLOTS) return s.reject_chore();
+    if (!acts_for(s, owner)) return s.foreign_lord_fault();
     // As the pointer places them: a button the game offers, on a tile that
     // is free of buildings and of what keeps an object off.
     const int32_t code = kind == MISSILE_KIND_BRAZIER           ? BUILD_CODE_BRAZIER

@@ -288,7 +288,12 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             return 0;
         }
         if (tick <= tick_counter) {
+            // Its tick has run here: run late it would make this machine
+            // differ, so it never runs and its sender broke the protocol.
             ring.late_chore_count += 2;
+            ++ring.dropped_chore_count;
+            disconnect_peer(slot, "a command for a tick already run");
+            return 0;
         } else {
             const int32_t margin = tick - tick_counter;
             int16_t& own = ring.arrival_margin[local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS ? local_slot : 0];
@@ -353,6 +358,10 @@ bool NetSession::room_beyond_share(int32_t slot, bool large) const {
 
 void NetSession::disconnect_peer(int32_t slot, const char* why) {
     if (slot < 1 || slot > MAX_PLAYER_SLOTS || player_dropped[slot] != 0) return;
+    if (link) {
+        protocol_fault(slot_dpid[slot], why);
+        return;
+    }
     std::fprintf(stderr, "network: the player of slot %d sent %s and is disconnected\n", static_cast<int>(slot), why);
     drop_reason = DROP_REASON_LEFT;
     drop_player(slot);

@@ -2,6 +2,7 @@
 
 #include "net/chore_handlers_build.h"
 #include "net/net_session.h"
+#include "net/session_commands.h"
 #include "people/chimps.h"
 
 namespace vk {
@@ -137,18 +138,18 @@ void chore_repair_tile_lists(NetSession& session) {
 const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,           // 0 CHORE_HEARTBEAT
     chore_does_nothing,           // 1 CHORE_HEARTBEAT_ALT
-    chore_does_nothing,           // 2 CHORE_CLIENT_HELLO
-    chore_does_nothing,           // 3 CHORE_HOST_ANSWER
-    chore_does_nothing,           // 4 CHORE_JOIN
-    chore_does_nothing,           // 5 CHORE_ASSIGN_SLOT
-    chore_does_nothing,           // 6 CHORE_LOBBY_SLOTS
-    chore_does_nothing,           // 7 CHORE_VERSION
+    chore_client_hello,           // 2 CHORE_CLIENT_HELLO
+    chore_host_answer,            // 3 CHORE_HOST_ANSWER
+    chore_join,                   // 4 CHORE_JOIN
+    chore_assign_slot,            // 5 CHORE_ASSIGN_SLOT
+    chore_lobby_slots,            // 6 CHORE_LOBBY_SLOTS
+    chore_version,                // 7 CHORE_VERSION
     chore_does_nothing,           // 8 CHORE_UNUSED_8
-    chore_does_nothing,           // 9 CHORE_REQUEST_PLAYER_INFO
-    chore_does_nothing,           // 10 CHORE_PLAYER_NAME
-    chore_does_nothing,           // 11 CHORE_START_GAME
+    chore_request_player_info,    // 9 CHORE_REQUEST_PLAYER_INFO
+    chore_player_name,            // 10 CHORE_PLAYER_NAME
+    chore_start_game,             // 11 CHORE_START_GAME
     chore_does_nothing,           // 12 CHORE_SYNC_SUMMARY
-    chore_does_nothing,           // 13 CHORE_READY_TEAMS
+    chore_ready_teams,            // 13 CHORE_READY_TEAMS
     chore_does_nothing,           // 14 CHORE_CHAT
     chore_does_nothing,           // 15 CHORE_TRIM_SELECTION
     chore_does_nothing,           // 16 CHORE_SEND_SELECTION
@@ -182,13 +183,13 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_spawn_animals,          // 44 CHORE_SPAWN_ANIMALS
     chore_open_close_gate,        // 45 CHORE_OPEN_CLOSE_GATE
     chore_does_nothing,           // 46 CHORE_RESYNC_ARRAYS
-    chore_does_nothing,           // 47 CHORE_LOBBY_MAP
-    chore_does_nothing,           // 48 CHORE_MAP_CHECK
-    chore_does_nothing,           // 49 CHORE_MAP_MISSING
-    chore_does_nothing,           // 50 CHORE_SAVE_CHECK
-    chore_does_nothing,           // 51 CHORE_SAVE_MISSING
-    chore_does_nothing,           // 52 CHORE_LOBBY_OPTIONS
-    chore_does_nothing,           // 53 CHORE_SLOT_REMAP
+    chore_lobby_map,              // 47 CHORE_LOBBY_MAP
+    chore_map_check,              // 48 CHORE_MAP_CHECK
+    chore_map_missing,            // 49 CHORE_MAP_MISSING
+    chore_save_check,             // 50 CHORE_SAVE_CHECK
+    chore_save_missing,           // 51 CHORE_SAVE_MISSING
+    chore_lobby_options,          // 52 CHORE_LOBBY_OPTIONS
+    chore_slot_remap,             // 53 CHORE_SLOT_REMAP
     chore_does_nothing,           // 54 CHORE_SPLINTER
     chore_does_nothing,           // 55 CHORE_RESYNC_GLOBALS
     chore_does_nothing,           // 56 CHORE_RESYNC_CHIMP
@@ -220,7 +221,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,           // 82 CHORE_RESYNC_ZONE
     chore_does_nothing,           // 83 CHORE_ALLIANCE
     chore_does_nothing,           // 84 CHORE_RESYNC_PIDI
-    chore_does_nothing,           // 85 CHORE_KICK_PLAYER
+    chore_kick_player,            // 85 CHORE_KICK_PLAYER
     chore_buy_engine_ammo,        // 86 CHORE_BUY_ENGINE_AMMO
     chore_does_nothing,           // 87 CHORE_RESYNC_PROGRESS
     chore_does_nothing,           // 88 CHORE_RESYNC_PROGRESS_ACK
@@ -231,10 +232,10 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,           // 93 CHORE_SAVE_DONE
     chore_does_nothing,           // 94 CHORE_WAIT_END
     chore_does_nothing,           // 95 CHORE_PLAYER_DROPPED
-    chore_does_nothing,           // 96 CHORE_PLAYER_RENAME
+    chore_player_rename,          // 96 CHORE_PLAYER_RENAME
     chore_clear_lodged_missiles,  // 97 CHORE_CLEAR_LODGED_MISSILES
-    chore_does_nothing,           // 98 CHORE_LAG_WARNING
-    chore_does_nothing,           // 99 CHORE_LAG_NOTICE
+    chore_lag_warning,            // 98 CHORE_LAG_WARNING
+    chore_lag_notice,             // 99 CHORE_LAG_NOTICE
     chore_does_nothing,           // 100 CHORE_RESYNC_REPORT
     chore_does_nothing,           // 101 CHORE_RESYNC_TABLES
 };

@@ -47,8 +47,7 @@ class GameNoticeQueue {
 public:
     // Appends a notice; one equal to a notice still waiting is not repeated.
     // A full queue drops its oldest notice (counted) to make room.
-    void post(int32_t kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, int32_t e = 0,
-              int32_t f = 0);
+    void post(int32_t kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0, int32_t e = 0, int32_t f = 0);
     // Takes the oldest waiting notice into `out`; false when none waits.
     bool take(GameNotice& out);
     void clear();

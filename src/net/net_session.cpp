@@ -1,10 +1,47 @@
 #include "net/net_session.h"
 
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "net/game_facts.h"
+#include "platform/input/text_fields.h"
+#include "platform/text/fonts.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <thread>
 
 namespace vk {
 
 NetSession g_net_session;
+NetLinkMaker g_net_link_maker;
+
+namespace {
+
+constexpr int32_t FIELD_ADDRESS = 5;
+constexpr int32_t FIELD_PORT = 6;
+constexpr int32_t HOST_ANSWER_WAIT_MS = 20000;
+constexpr int32_t JOIN_RETRY_MS = 3000;
+constexpr int32_t DEFAULT_PORT = 7200;
+
+void copy_text(char* to, size_t size, const char* from) {
+    if (size == 0) return;
+    std::snprintf(to, size, "%s", from ? from : "");
+}
+
+}  // namespace
+
+uint32_t net_clock_ms() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const uint32_t ms = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return ms == 0 ? 1 : ms;
+}
 
 int32_t NetSession::slot_of_dpid(int32_t dpid) const {
     if (!networked) return local_slot;
@@ -14,15 +51,53 @@ int32_t NetSession::slot_of_dpid(int32_t dpid) const {
     return 0;
 }
 
-void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t destination) {
-    if (!networked || !packet_sink) return;
-    packet_sink(packet_sink_context, type, tick, payload, length, destination);
+int32_t NetSession::add_player_dpid(int32_t dpid) {
+    if (dpid == 0 || dpid == -1) return 0;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (slot_dpid[s] == dpid) return s;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
+        if (slot_dpid[s] == -1) {
+            slot_dpid[s] = dpid;
+            return s;
+        }
+    }
+    return 0;
+}
+
+int32_t NetSession::count_players() const {
+    int32_t n = 0;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (slot_dpid[s] != -1) ++n;
+    return n;
+}
+
+int32_t NetSession::count_teams_if_valid() const {
+    int32_t members[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t teams = 0;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
+        if (slot_dpid[s] == -1) continue;
+        const int32_t t = g_lords_state.game.teams[s];
+        if (t < 1 || t > MAX_PLAYER_SLOTS) continue;
+        if (members[t]++ == 0) ++teams;
+        if (members[t] > 2) return 0;
+    }
+    return teams;
+}
+
+int32_t NetSession::team_mate_slot(int32_t slot) const {
+    if (slot < 1 || slot > MAX_PLAYER_SLOTS) return 0;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (s != slot && slot_dpid[s] != -1 && g_lords_state.game.teams[s] == g_lords_state.game.teams[slot]) return s;
+    return 0;
 }
 
 void NetSession::drop_player(int32_t slot) {
     if (slot < 1 || slot > MAX_PLAYER_SLOTS) return;
     player_dropped[slot] = 1;
-    if (g_game_facts.game_view_shown != 0 && slot != local_slot) {
+    const bool in_game = game_started != 0 || g_game_facts.game_view_shown != 0;
+    if (in_game && slot != local_slot) {
+        // Every machine stops waiting for the player and tells the game, in
+        // lock-step, that the player's lord has gone.
         ring.chore_params[0] = slot;
         ring.chore_params[1] = drop_reason;
         queue_chore(sync_state == 0 && wait_state == 0 ? CHORE_PLAYER_QUIT : CHORE_PLAYER_DROPPED);
@@ -30,16 +105,311 @@ void NetSession::drop_player(int32_t slot) {
         sync_excluded[slot] = 1;
     } else {
         slot_dpid[slot] = -1;
+        if (networked && is_host && link) {
+            // The lobby's table changed: everyone learns it.
+            queue_chore(CHORE_LOBBY_SLOTS);
+            lobby_changed = 1;
+        }
     }
 }
 
-// The network transport, the launch options of an external lobby and the
-// autosave of networked games arrive with the multiplayer work; a
-// single-player game needs none of them.
-void receive_packets() {}
-void close_session() {}
-void parse_launch_args(const char*) {}
-void autosave_tick() {}
+void NetSession::reset_net_game() {
+    networked = 0;
+    packets_sent = 0;
+    late_commands = 0;
+    protocol_faults = 0;
+    stop_ticks = 0;
+    sync_state = 0;
+    wait_state = 0;
+    ring.received_from = 0;
+    local_dpid = -1;
+    host_dpid = 0;
+    local_slot = 0;
+    host_answered = 0;
+    catch_up_speed = 1;
+    game_started = 0;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    g_lords_state.reset_teams();
+    lag_warning_slot = 0;
+    lag_notice_text = 0;
+    own_lag = 0;
+    heartbeat_count = 0;
+    for (int32_t s = 0; s <= MAX_PLAYER_SLOTS; ++s) {
+        slot_dpid[s] = -1;
+        sync_excluded[s] = 0;
+        peer_tick[s] = -1;
+        stream_tick[s] = -1;
+        peer_gone[s] = 0;
+        drop_reasons[s] = 0;
+        player_dropped[s] = 0;
+        joined_flag[s] = 0;
+        lobby_slot_flags[s] = 0;
+        slot_remapped[s] = 0;
+        sync_total[s] = 0;
+        sync_tick[s] = 0;
+        player_name[s][0] = 0;
+        display_name[s][0] = 0;
+        ready[s] = 0;
+        save_slot_claimed[s] = 0;
+        lobby_team[s] = s;
+        player_version[s] = 0;
+        name_received[s] = 0;
+        ping[s] = PingRecord{};
+        survival_tick[s] = 0;
+        lords_killed[s] = 0;
+        buildings_destroyed[s] = 0;
+    }
+    setup_options = SetupOptions{};
+    for (int32_t& a : map_available) a = 1;
+    for (int32_t& a : save_available) a = 1;
+    if (autosave_minutes != 0 && autosave_minutes != 5 && autosave_minutes != 10 && autosave_minutes != 20)
+        autosave_minutes = 10;
+    wait_state = 0;
+    last_save_time = 0;
+    chore_latency = 35;
+    reset_chore_ring();
+    tick_counter = 0;
+    sync_state = 0;
+}
+
+void NetSession::restart_net_game() {
+    // The per-game reset, keeping who is who.
+    const int32_t keep_networked = networked, keep_local_dpid = local_dpid, keep_host_dpid = host_dpid,
+                  keep_local_slot = local_slot, keep_is_host = is_host;
+    int32_t keep_ids[MAX_PLAYER_SLOTS + 1];
+    std::memcpy(keep_ids, slot_dpid, sizeof keep_ids);
+    static char keep_names[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES];
+    std::memcpy(keep_names, player_name, sizeof keep_names);
+    reset_net_game();
+    networked = keep_networked;
+    local_dpid = keep_local_dpid;
+    host_dpid = keep_host_dpid;
+    local_slot = keep_local_slot;
+    is_host = keep_is_host;
+    std::memcpy(slot_dpid, keep_ids, sizeof keep_ids);
+    std::memcpy(player_name, keep_names, sizeof keep_names);
+    std::memcpy(display_name, keep_names, sizeof keep_names);
+    if (link && is_host) link->set_joinable(1);
+    queue_chore(CHORE_JOIN);
+}
+
+int32_t NetSession::host_session(const char* address, int32_t port) {
+    close_session();
+    reset_net_game();
+    if (!g_net_link_maker.host) return -1;
+    link = g_net_link_maker.host(address, port, g_edit_fields.text_field_text(FIELD_PLAYER_NAME));
+    if (!link) return -1;
+    is_host = 1;
+    local_dpid = link->local_id();
+    host_dpid = link->host_id();
+    return 0;
+}
+
+int32_t NetSession::join_session(const char* address, int32_t port) {
+    close_session();
+    reset_net_game();
+    if (!g_net_link_maker.join) return -1;
+    remember_address(address);
+    link = g_net_link_maker.join(address, port, g_edit_fields.text_field_text(FIELD_PLAYER_NAME), 5000);
+    if (!link) return -1;
+    is_host = 0;
+    local_dpid = link->local_id();
+    host_dpid = link->host_id();
+    return 0;
+}
+
+void NetSession::close_session() {
+    if (link) {
+        if (g_net_link_maker.release) g_net_link_maker.release(link);
+        link = nullptr;
+    }
+    command_line_mode = 0;
+    if (networked) networked = 0;
+    is_host = 0;
+    game_started = 0;
+}
+
+int32_t NetSession::wait_for_host(int32_t wait_ms) {
+    networked = 1;
+    if (is_host) {
+        host_answered = 1;
+        return 1;
+    }
+    queue_chore(CHORE_CLIENT_HELLO);
+    const uint32_t start = net_clock_ms();
+    while (host_answered == 0 && static_cast<int32_t>(net_clock_ms() - start) < wait_ms) {
+        receive_packets();
+        if (host_answered == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return host_answered;
+}
+
+void NetSession::autosave_tick() {
+    if (networked != 1 || !is_host || autosave_minutes == 0 || autosave_clock == 0) return;
+    const uint32_t now = net_clock_ms();
+    if (now - autosave_clock <= static_cast<uint32_t>(autosave_minutes) * 60000u) return;
+    autosave_clock = now;
+    last_save_time = now;
+    copy_text(save_name, sizeof save_name, "autosave");
+    ring.chore_params[0] = tick_counter;
+    ring.chore_params[1] = save_header_checksum;
+    ring.chore_params[2] = 1;
+    queue_chore(CHORE_SAVE_GAME);
+}
+
+void NetSession::remember_address(const char* address) {
+    if (!address || address[0] == 0) return;
+    char entry[20];
+    copy_text(entry, sizeof entry, address);
+    int32_t found = ADDRESS_HISTORY - 1;
+    for (int32_t i = 0; i < ADDRESS_HISTORY; ++i) {
+        if (std::strcmp(address_history[i], entry) == 0) {
+            found = i;
+            break;
+        }
+    }
+    for (int32_t i = found; i > 0; --i) std::memcpy(address_history[i], address_history[i - 1], sizeof entry);
+    std::memcpy(address_history[0], entry, sizeof entry);
+    history_cursor = 0;
+}
+
+void NetSession::read_local_addresses() {
+    local_address_present[0] = local_address_present[1] = 0;
+    local_address[0] = local_address[1] = 0;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return;
+    int32_t n = 0;
+    for (ifaddrs* a = list; a && n < 2; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        const uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
+        if ((ip >> 24) == 127) continue;
+        local_address[n] = ip;
+        local_address_present[n] = 1;
+        ++n;
+    }
+    freeifaddrs(list);
+}
+
+void NetSession::parse_launch_args(const char* command_line) {
+    command_line_mode = 0;
+    if (!command_line) return;
+    // Words: blanks end a word outside double quotes; the quotes go.
+    constexpr int32_t MAX_WORDS = 32;
+    static char words[MAX_WORDS][256];
+    bool quoted_plus[MAX_WORDS] = {};
+    int32_t count = 0;
+    const char* p = command_line;
+    while (*p && count < MAX_WORDS) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!*p) break;
+        int32_t len = 0;
+        bool quoted = false;
+        bool first_char = true;
+        while (*p && (quoted || (*p != ' ' && *p != '\t'))) {
+            if (*p == '"') {
+                quoted = !quoted;
+                ++p;
+                continue;
+            }
+            if (first_char && *p == '+') quoted_plus[count] = true;
+            first_char = false;
+            if (len < 255) words[count][len++] = *p;
+            ++p;
+        }
+        words[count][len] = 0;
+        ++count;
+    }
+    int32_t host_request = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* option = words[i];
+        const char* value = (i + 1 < count && !quoted_plus[i + 1]) ? words[i + 1] : nullptr;
+        if (value) ++i;
+        if (strcasecmp(option, "+connect") == 0) {
+            command_line_mode = 1;
+            const char* v = value ? value : "";
+            const char* colon = std::strchr(v, ':');
+            command_line_port = colon ? std::atoi(colon + 1) : 0;
+            g_edit_fields.set_text_field(FIELD_ADDRESS, v);
+            // The address without its port, for the link.
+            const size_t len = colon ? static_cast<size_t>(colon - v) : std::strlen(v);
+            std::snprintf(command_line_address, sizeof command_line_address, "%.*s", static_cast<int>(len), v);
+            if (command_line_port != 0) g_edit_fields.set_text_field(FIELD_PORT, colon + 1);
+        } else if (strcasecmp(option, "+host") == 0) {
+            command_line_mode = 1;
+            host_request = 1;
+            command_line_port = value ? std::atoi(value) : 0;
+            if (command_line_port != 0) g_edit_fields.set_text_field(FIELD_PORT, value);
+        } else if (strcasecmp(option, "+name") == 0) {
+            copy_text(name_option, sizeof name_option, value);
+        }
+    }
+    if (!command_line_mode) return;
+    if (g_edit_fields.text_field_text(FIELD_PLAYER_NAME)[0] == 0)
+        g_edit_fields.set_text_field(FIELD_PLAYER_NAME, get_text(74, 48));
+    command_line_host = host_request;
+    is_host = host_request;
+    if (host_request) {
+        read_local_addresses();
+        const int32_t port = command_line_port != 0 ? command_line_port : DEFAULT_PORT;
+        if (host_session("", port) != 0) {
+            close_session();
+            return;
+        }
+        command_line_mode = 1;
+        command_line_host = 1;
+        wait_for_host(HOST_ANSWER_WAIT_MS);
+        queue_chore(CHORE_JOIN);
+    } else {
+        entry_popup = 21;
+        auto_join_state = 0;
+    }
+}
+
+int32_t NetSession::all_save_players_present() {
+    if (!is_host) return slots_received;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (saved_slot_dpid[s] != -1 && save_slot_claimed[s] == 0) return 0;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (slot_remapped[s] == 0) slot_dpid[s] = -1;
+    return 1;
+}
+
+void NetSession::kick_player(int32_t slot) {
+    if (!is_host || slot < 1 || slot > MAX_PLAYER_SLOTS || slot == local_slot || slot_dpid[slot] == -1) return;
+    const int32_t id = slot_dpid[slot];
+    ring.chore_params[0] = slot;
+    queue_chore(CHORE_KICK_PLAYER);
+    // The link lets the kick go out before the disconnection.
+    if (link) link->drop_peer(id, DROP_REASON_LEFT);
+    peer_left(slot, DROP_REASON_LEFT);
+}
+
+// A command-line join: tries the address every few seconds until a host
+// answers (called every frame while the search popup is open).
+void auto_join_named_session() {
+    NetSession& s = g_net_session;
+    if (s.auto_join_state == 2) return;
+    const uint32_t now = net_clock_ms();
+    if (s.auto_join_state == 1 && now - s.last_join_attempt < JOIN_RETRY_MS) return;
+    s.auto_join_state = 1;
+    s.last_join_attempt = now;
+    const int32_t port = s.command_line_port != 0 ? s.command_line_port : DEFAULT_PORT;
+    if (s.join_session(s.command_line_address, port) != 0) {
+        s.auto_join_state = 1;
+        s.last_join_attempt = now;
+        return;
+    }
+    if (s.wait_for_host(HOST_ANSWER_WAIT_MS) == 0) {
+        s.close_session();
+        return;
+    }
+    s.queue_chore(CHORE_JOIN);
+    s.auto_join_state = 2;
+}
+
+void close_session() { g_net_session.close_session(); }
+void parse_launch_args(const char* command_line) { g_net_session.parse_launch_args(command_line); }
+void autosave_tick() { g_net_session.autosave_tick(); }
 
 void run_due_chores() { g_net_session.run_due_chores(); }
 void net_frame_duties() { g_net_session.net_frame_duties(); }

@@ -6,6 +6,7 @@
 
 #include "net/chore_ring.h"
 #include "net/chore_types.h"
+#include "net/net_link.h"
 
 #include <cstdint>
 
@@ -17,6 +18,65 @@ constexpr int32_t MAX_PLAYER_SLOTS = 8;  // lords 1..8; index 0 is "none"
 constexpr int32_t DROP_REASON_LEFT = 61;
 constexpr int32_t DROP_REASON_TIMED_OUT = 62;
 constexpr int32_t DROP_REASON_NO_ANSWER = 63;
+
+constexpr int32_t GAME_VERSION = 196628;  // what CHORE_VERSION carries
+constexpr int32_t NET_NAME_BYTES = 250;
+constexpr int32_t NET_MAP_NAME_BYTES = 80;
+constexpr int32_t NET_SAVE_NAME_BYTES = 33;
+constexpr int32_t NET_LIST_ENTRIES = 500;
+// The lock-step gate: a machine runs the tick at counter C only when C is at
+// most a peer's last heartbeat tick plus this, for every peer; a peer's
+// commands are stamped at least NET_MIN_LATENCY beyond its own tick.
+constexpr int32_t NET_MIN_LATENCY = 20;
+constexpr int32_t NET_GATE_AHEAD = NET_MIN_LATENCY - 1;
+// A lock-step command's tick lies within this many ticks beyond its
+// sender's last heartbeat; a heartbeat moves at most this far.
+constexpr int32_t NET_TICK_WINDOW = 400;
+constexpr int32_t PING_SAMPLES = 5;
+constexpr int32_t ADDRESS_HISTORY = 4;
+
+// The game-setup option block that CHORE_LOBBY_OPTIONS carries (176 bytes).
+struct SetupOptions {
+    int32_t switches[4] = {1, 1, 1, 1};
+    int32_t value_16 = 0;
+    int32_t value_20 = 100;
+    int32_t value_24 = 2;
+    int32_t value_28 = 2;
+    int32_t start_level = 2;
+    int32_t value_36 = 30000;
+    int32_t value_40 = 0;
+    int32_t value_44 = 0;
+    int32_t value_48 = 0;
+    int32_t value_52 = 0;
+    int32_t start_goods[20] = {};
+    int32_t start_troops[10] = {};
+};
+static_assert(sizeof(SetupOptions) == 176);
+
+// The round trips to one player.
+struct PingRecord {
+    int32_t sent_tick = 0;
+    int32_t half_ticks = 0;  // of the last reply
+    int32_t sequence = 0;
+    int32_t average_ticks = 0;
+    uint32_t sent_ms = 0;
+    int32_t half_ms = 0;
+    int32_t average_ms = 0;
+    int32_t answered = 0;
+    uint32_t last_reply_ms = 0;  // 0 none
+    int32_t sample_index = -1;   // -1: the next reply fills every sample
+    int32_t sample_ticks[PING_SAMPLES] = {};
+    int32_t sample_ms[PING_SAMPLES] = {};
+};
+
+// Makes the links of a networked game: the program and the test tool put
+// the ENet transport here; without one no session can open.
+struct NetLinkMaker {
+    NetLink* (*host)(const char* address, int32_t port, const char* name) = nullptr;
+    NetLink* (*join)(const char* address, int32_t port, const char* name, int32_t wait_ms) = nullptr;
+    void (*release)(NetLink* link) = nullptr;
+};
+extern NetLinkMaker g_net_link_maker;
 
 // Receives every packet the session sends: the transport in a networked
 // game, a recorder in tests. Destination 0 means all players.
@@ -74,6 +134,80 @@ struct NetSession {
     int32_t survival_tick[MAX_PLAYER_SLOTS + 1] = {};
     int32_t lords_killed[MAX_PLAYER_SLOTS + 1] = {};
     int32_t score[MAX_PLAYER_SLOTS + 1] = {};
+
+    // --- The session (net_session.cpp) ---
+    NetLink* link = nullptr;
+    int32_t host_dpid = 0;  // the host's player id
+    int32_t host_answered = 0;
+    int32_t join_byte = 1;
+    int32_t game_started = 0;  // START_GAME ran: lock-step play
+    char player_name[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES] = {};
+    char display_name[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES] = {};
+    int32_t player_version[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t name_received[MAX_PLAYER_SLOTS + 1] = {};
+    uint8_t joined_flag[MAX_PLAYER_SLOTS + 1] = {};
+    uint8_t lobby_slot_flags[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t ready[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t lobby_team[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t slots_received = 0;
+    int32_t lobby_changed = 0;
+    char map_name[NET_MAP_NAME_BYTES] = {};
+    int32_t map_available[NET_LIST_ENTRIES] = {};
+    int32_t save_available[NET_LIST_ENTRIES] = {};
+    SetupOptions setup_options;
+    int32_t random_seed = 0;  // from START_GAME
+    int32_t autosave_minutes = 10;
+    uint32_t autosave_clock = 0;
+    uint32_t last_save_time = 0;
+    char save_name[NET_SAVE_NAME_BYTES] = {};
+    int32_t saved_slot_dpid[MAX_PLAYER_SLOTS + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    char saved_player_name[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES] = {};
+    int32_t saved_local_slot = 0;
+    int32_t slot_remapped[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t save_slot_claimed[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t save_header_tick = 0;
+    int32_t save_header_checksum = 0;
+    uint32_t kick_notice_time = 0;
+    // The command line of an external lobby, and the join it asks for.
+    int32_t command_line_mode = 0;
+    int32_t command_line_host = 0;
+    int32_t command_line_port = 0;
+    char command_line_address[30] = {};
+    char name_option[NET_NAME_BYTES] = {};
+    int32_t entry_popup = 17;
+    int32_t auto_join_state = 0;
+    uint32_t last_join_attempt = 0;
+    int32_t lobby_launcher_found = 0;  // never on this system
+    int32_t relaunch_lobby = 0;
+    // The typed addresses, most recent first, and this machine's own.
+    char address_history[ADDRESS_HISTORY][20] = {};
+    int32_t history_cursor = 0;
+    int32_t local_address_present[2] = {};
+    uint32_t local_address[2] = {};  // IPv4, host order
+    // Set for a game start: builds the multiplayer world (local).
+    void (*start_game_hook)() = nullptr;
+
+    // --- Packets, heartbeats and pings (net_packets_io.cpp, heartbeats.cpp) ---
+    int32_t own_lag = 0;
+    int32_t heartbeat_count = 0;
+    uint8_t ping_sequence = 0;
+    PingRecord ping[MAX_PLAYER_SLOTS + 1];
+    int32_t lag_warning_slot = 0;
+    int32_t lag_notice_text = 0;
+    uint32_t lag_notice_time = 0;
+    uint32_t last_ping_ms = 0;
+    uint32_t last_heartbeat_ms = 0;
+    // Each player's last heartbeat tick as its packets came, -1 none yet.
+    int32_t stream_tick[MAX_PLAYER_SLOTS + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Players whose link went: nothing more comes from them.
+    int32_t peer_gone[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t drop_reasons[MAX_PLAYER_SLOTS + 1] = {};  // why each went
+    int32_t received_tick = 0;
+    int32_t packets_sent = 0;
+    int32_t commands_received = 0;
+    int32_t last_packet_size = 0;
+    int32_t protocol_faults = 0;  // packets and commands refused as breaking the protocol
+    int32_t late_commands = 0;    // lock-step commands that came for a tick already run
 
     // Where sent packets go; none: nothing is sent.
     PacketSink packet_sink = nullptr;
@@ -136,6 +270,57 @@ struct NetSession {
     // possessions and the messages join with the session's end-of-game work.
     void drop_player(int32_t slot);
 
+    // --- Session (net_session.cpp) ---
+    // Hosts a session (port 0: any) or joins one; 0 on success, -1 when no
+    // link could be had. The session then waits for the handshake of the
+    // lobby commands (`wait_for_host`, CHORE_JOIN).
+    int32_t host_session(const char* address, int32_t port);
+    int32_t join_session(const char* address, int32_t port);
+    void close_session();
+    void reset_net_game();
+    void restart_net_game();
+    // Client: asks the host to answer and waits for it, at most `wait_ms`;
+    // 1 when it answered. The host answers itself.
+    int32_t wait_for_host(int32_t wait_ms);
+    void autosave_tick();
+    void parse_launch_args(const char* command_line);
+    void remember_address(const char* address);
+    void read_local_addresses();
+    // The host: every used slot claimed its saved lord (see CHORE_SLOT_REMAP).
+    int32_t all_save_players_present();
+    // The host removes a player: it is told, then disconnected.
+    void kick_player(int32_t slot);
+    // Players: the slot 1..8 of an id not yet used, or the id's slot.
+    int32_t add_player_dpid(int32_t dpid);
+    int32_t count_players() const;
+    int32_t count_teams_if_valid() const;
+    int32_t team_mate_slot(int32_t slot) const;
+    // The sender of the command being handled is the host.
+    bool sent_by_host() const;
+
+    // --- Packets (net_packets_io.cpp) ---
+    void receive_packets();
+    // A player broke the protocol: counted, and the player removed (by the
+    // host; a client leaves when the host itself did).
+    void protocol_fault(int32_t dpid, const char* why);
+    // A lock-step command named a lord that is not its sender's: nothing is
+    // done and its sender broke the protocol.
+    void foreign_lord_fault();
+    // The link reported a player gone.
+    void peer_left(int32_t slot, int32_t reason);
+    // Logic ticks the lock-step gate lets this machine run now (networked
+    // games in play; otherwise any number).
+    int32_t gate_ticks_allowed() const;
+
+    // --- Heartbeats, pings, latency (heartbeats.cpp) ---
+    void send_heartbeat(int32_t type);
+    void on_heartbeat(int32_t slot, int32_t tick, int32_t lag);
+    void send_ping();
+    void on_ping(int32_t slot, bool is_reply, int32_t sequence, uint32_t now_ms);
+    // The ping-based latency target: 20 at a half round trip of 1 tick or
+    // less, 25 at 2, else 27 more than it, at most 50.
+    int32_t latency_target() const;
+
     // --- Logic tick pacing (tick_pacing.cpp) ---
     // Logic ticks this frame owes (0 to 11), from the frame's duration, the
     // tick rate and the time left owed from earlier frames.
@@ -146,6 +331,8 @@ struct NetSession {
     int32_t tick_rate(int32_t slot);
     void peer_lag_status(int32_t slot);
     void net_frame_duties();
+    // The ticks of a frame cut to what the lock-step gate allows.
+    int32_t gated(int32_t ticks);
 
 private:
     int32_t store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick, uint32_t sequence);
@@ -161,10 +348,16 @@ private:
 
 extern NetSession g_net_session;
 
+// The network's millisecond clock (local; never synchronised).
+uint32_t net_clock_ms();
+
 // The frame loop's calls, on g_net_session.
 void receive_packets();
 void close_session();
 void parse_launch_args(const char* command_line);
+// A command-line join: tries the address until a host answers (every frame
+// while the search popup is open).
+void auto_join_named_session();
 void autosave_tick();
 void net_frame_duties();
 void run_due_chores();

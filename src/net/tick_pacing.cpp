@@ -16,7 +16,7 @@ void NetSession::peer_lag_status(int32_t slot) {
     low_peer_tick = high_peer_tick = -1;
     bool first = true;
     for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
-        if (slot_dpid[s] == -1) continue;
+        if (slot_dpid[s] == -1 || peer_gone[s] != 0) continue;
         if (peer_tick[s] == -1) peer_tick[s] = tick_counter;
         if (first) {
             low_peer_tick = high_peer_tick = peer_tick[s];
@@ -72,22 +72,32 @@ int32_t NetSession::ticks_to_run(int32_t slot) {
     }
     if (cost > interval && owed >= 2 * interval) {
         owed = 0;
-        return 2;
+        return gated(2);
     }
     if (cost > 7 * interval / 10 && owed >= 2 * interval) {
         owed = 0;
-        return 3;
+        return gated(3);
     }
     if (owed > 10 * interval) {
         owed = 0;
-        return 11;
+        return gated(11);
     }
     if (owed > interval) {
         const int32_t n = owed / interval + 1;
         owed %= interval;
-        return n;
+        return gated(n);
     }
-    return 1;
+    return gated(1);
+}
+
+int32_t NetSession::gated(int32_t ticks) {
+    // Lock-step: a tick runs only once no peer's command for it can still
+    // come. The time owed for the ticks held back stays owed.
+    const int32_t allowed = gate_ticks_allowed();
+    if (ticks <= allowed) return ticks;
+    tick_accumulator += (ticks - allowed) * std::max(1000 / std::max(session_speed, 1), 1);
+    tick_accumulator = std::min(tick_accumulator, 11 * 1000);
+    return allowed;
 }
 
 void NetSession::net_frame_duties() {
@@ -95,7 +105,39 @@ void NetSession::net_frame_duties() {
         chore_latency = 0;
         return;
     }
-    // Pings, heartbeats, lag warnings and time-outs join with the transport.
+    const uint32_t now = net_clock_ms();
+    if (sync_state != 0 || wait_state != 0) {
+        // No pings or heartbeats during a resynchronisation or a save: the
+        // time-outs count again from the next reply.
+        for (PingRecord& p : ping) p.last_reply_ms = 0;
+        return;
+    }
+    bool all_answered = true;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (s != local_slot && slot_dpid[s] != -1 && peer_gone[s] == 0 && ping[s].answered == 0) all_answered = false;
+    if (all_answered) {
+        for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
+            if (s == local_slot || slot_dpid[s] == -1 || peer_gone[s] != 0 || ping[s].last_reply_ms == 0) continue;
+            const uint32_t silent = now - ping[s].last_reply_ms;
+            if (silent > 60000) {
+                drop_reason = DROP_REASON_TIMED_OUT;
+                if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
+                peer_left(s, DROP_REASON_TIMED_OUT);
+            } else if (silent > 10000 && is_host && lag_warning_slot == 0) {
+                ring.chore_params[0] = s;
+                lag_warning_slot = s;
+                queue_chore(CHORE_LAG_WARNING);
+            }
+        }
+    }
+    if (now - last_ping_ms > 1000) {
+        last_ping_ms = now;
+        send_ping();
+    }
+    if (now - last_heartbeat_ms >= 100) {
+        last_heartbeat_ms = now;
+        send_heartbeat(CHORE_HEARTBEAT);
+    }
 }
 
 }  // namespace vk

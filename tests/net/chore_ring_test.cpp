@@ -221,16 +221,19 @@ TEST_F(ChoreRingTest, DueCommandsRunByTickSenderAndSequenceWhateverTheArrival) {
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 3, 120, 32), 1);
     s.high_peer_tick = 90;
     s.chore_latency = 30;
-    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 11), 1);           // local slot 1, tick 130
-    ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 2, 99, 21), 1);  // late: ran elsewhere at 99
+    ASSERT_EQ(queue(CHORE_PLACE_BUILDING, 11), 1);  // local slot 1, tick 130
     ASSERT_EQ(receive(CHORE_PLACE_BUILDING, 1 + 1, 120, 22), 1);
+    // Late: its tick has run here, so it never runs; counted, and its sender
+    // broke the protocol.
+    EXPECT_EQ(receive(CHORE_PLACE_BUILDING, 2, 99, 21), 0);
     EXPECT_EQ(s.ring.late_chore_count, 2);
+    EXPECT_EQ(s.player_dropped[2], 1);
 
     tick_counter = 130;
     s.run_due_chores();
     const std::vector<Ran> expected = {
-        {CHORE_PLACE_BUILDING, 2, 21, 99},  {CHORE_PLACE_BUILDING, 2, 22, 120}, {CHORE_PLACE_BUILDING, 3, 31, 120},
-        {CHORE_PLACE_BUILDING, 3, 32, 120}, {CHORE_PLACE_BUILDING, 5, 51, 120}, {CHORE_PLACE_BUILDING, 1, 11, 130},
+        {CHORE_PLACE_BUILDING, 2, 22, 120}, {CHORE_PLACE_BUILDING, 3, 31, 120}, {CHORE_PLACE_BUILDING, 3, 32, 120},
+        {CHORE_PLACE_BUILDING, 5, 51, 120}, {CHORE_PLACE_BUILDING, 1, 11, 130},
     };
     EXPECT_EQ(g_ran, expected);
 }

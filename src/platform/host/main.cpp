@@ -1,5 +1,6 @@
 // The program: finds the data folder, starts SDL, and runs the game on the
 // SDL host.
+#include "net/transport/enet_link.h"
 #include "platform/app/win_main.h"
 #include "platform/host/sdl_host.h"
 #include "platform/sprites/sprite_store.h"
@@ -50,6 +51,8 @@ void* allocate_store_memory(size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Networked games go over ENet.
+    vk::install_enet_link_maker();
     const std::string folder = data_folder();
     if (folder.empty()) {
         std::fprintf(stderr,

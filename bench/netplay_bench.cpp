@@ -1,0 +1,155 @@
+// Networked play: eight game processes on loopback (vk-netplay) playing a
+// scripted game in lock-step, against one process playing the same ticks
+// alone. Reported: the slowest process's time per tick, that time against
+// the single player's, and the bytes all machines sent per second. The
+// checksums of every mark must agree, or the benchmark fails.
+//
+// VK_NETPLAY_TICKS sets the ticks (default 20,000; the CI's smoke run plays
+// a few hundred).
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+#ifndef VK_NETPLAY_PATH
+#define VK_NETPLAY_PATH "vk-netplay"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Player {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string out;
+    int status = -1;
+
+    bool start(std::vector<std::string> args) {
+        int p[2];
+        if (pipe(p) != 0) return false;
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_adddup2(&a, p[1], 1);
+        posix_spawn_file_actions_addclose(&a, p[0]);
+        std::string program = VK_NETPLAY_PATH;
+        std::vector<char*> argv{program.data()};
+        for (std::string& s : args) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        const int r = posix_spawn(&pid, program.c_str(), &a, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&a);
+        close(p[1]);
+        fd = p[0];
+        return r == 0;
+    }
+    bool pump(int ms) {
+        if (fd < 0) return false;
+        pollfd q{fd, POLLIN, 0};
+        if (poll(&q, 1, ms) <= 0) return true;
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) {
+            close(fd);
+            fd = -1;
+            return false;
+        }
+        out.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+    void finish(Clock::time_point until) {
+        while (fd >= 0 && Clock::now() < until) pump(50);
+        if (fd >= 0) kill(pid, SIGKILL);
+        while (pump(50)) {}
+        waitpid(pid, &status, 0);
+    }
+    double value(const std::string& key) const {
+        const size_t at = out.rfind(" " + key + "=");
+        return at == std::string::npos ? -1 : std::atof(out.c_str() + at + key.size() + 2);
+    }
+    std::string syncs() const {
+        std::istringstream in(out);
+        std::string line, all;
+        while (std::getline(in, line))
+            if (line.rfind("sync ", 0) == 0) all += line + "\n";
+        return all;
+    }
+};
+
+int ticks_to_play() {
+    const char* v = std::getenv("VK_NETPLAY_TICKS");
+    const int n = v ? std::atoi(v) : 20000;
+    return n > 0 ? n : 20000;
+}
+
+// Plays a session of `players`; false (and a reason) when it did not end well.
+bool play(int players, int ticks, std::vector<Player>& procs, std::string& why) {
+    const auto until = Clock::now() + std::chrono::seconds(600);
+    procs.assign(static_cast<size_t>(players), Player{});
+    const std::string t = std::to_string(ticks);
+    if (!procs[0].start({"--host", "0", "--players", std::to_string(players), "--ticks", t, "--deadline", "590"})) {
+        why = "the host did not start";
+        return false;
+    }
+    while (procs[0].out.find("port ") == std::string::npos && Clock::now() < until && procs[0].pump(50)) {}
+    const size_t at = procs[0].out.find("port ");
+    const int port = at == std::string::npos ? 0 : std::atoi(procs[0].out.c_str() + at + 5);
+    if (port <= 0) {
+        why = "the host gave no port";
+        return false;
+    }
+    for (int k = 1; k < players; ++k)
+        procs[static_cast<size_t>(k)].start(
+            {"--join", std::to_string(port), "--ticks", t, "--deadline", "590", "--name", "P" + std::to_string(k)});
+    for (Player& p : procs) p.finish(until);
+    for (const Player& p : procs) {
+        if (!WIFEXITED(p.status) || WEXITSTATUS(p.status) != 0) {
+            why = "a player failed: " + p.out.substr(p.out.rfind('\n', p.out.size() - 2) + 1);
+            return false;
+        }
+        if (p.syncs() != procs[0].syncs()) {
+            why = "the checksums differ";
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_netplay_eight_processes(benchmark::State& state) {
+    const int ticks = ticks_to_play();
+    double slowest_ms = 0, alone_ms = 0, bytes = 0;
+    for (auto _ : state) {
+        std::vector<Player> alone, eight;
+        std::string why;
+        if (!play(1, ticks, alone, why) || !play(8, ticks, eight, why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        alone_ms = alone[0].value("ms");
+        slowest_ms = 0;
+        bytes = 0;
+        for (const Player& p : eight) {
+            slowest_ms = std::max(slowest_ms, p.value("ms"));
+            bytes += p.value("bytes");
+        }
+    }
+    state.counters["ticks"] = ticks;
+    state.counters["us_per_tick"] = slowest_ms * 1000.0 / ticks;
+    state.counters["single_us_per_tick"] = alone_ms * 1000.0 / ticks;
+    state.counters["vs_single"] = alone_ms > 0 ? slowest_ms / alone_ms : 0;
+    state.counters["bytes_per_s"] = slowest_ms > 0 ? bytes * 1000.0 / slowest_ms : 0;
+}
+BENCHMARK(BM_netplay_eight_processes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The packets of a networked game going out and coming in: framing through
+// the link, the receive loop with its checks, the lock-step gate, and what
+// happens to a player that breaks the protocol or leaves.
+#include "buildings/game_tick.h"
+#include "net/net_session.h"
+#include "net/packets.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vk {
+
+namespace {
+
+uint8_t g_send_buffer[PACKET_BUFFER_BYTES];
+uint8_t g_unpack_buffer[PACKET_BUFFER_BYTES];
+
+}  // namespace
+
+void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t destination) {
+    if (!networked) return;
+    if (packet_sink) {
+        packet_sink(packet_sink_context, type, tick, payload, length, destination);
+        return;
+    }
+    if (!link) return;
+    const int32_t size = build_command_packet(type, tick, payload, length, g_send_buffer, PACKET_BUFFER_BYTES);
+    if (size == 0) return;
+    const ChoreTypeInfo* info = chore_type_info(type);
+    const int32_t channel =
+        info && (info->flags & CHORE_UNGUARANTEED) != 0 ? LINK_CHANNEL_UNRELIABLE : LINK_CHANNEL_ORDERED;
+    ++packets_sent;
+    last_packet_size = size;
+    link->send(destination, channel, g_send_buffer, size);
+}
+
+bool NetSession::sent_by_host() const {
+    if (!networked) return true;
+    return ring.received_from != 0 && ring.received_from == host_dpid;
+}
+
+int32_t NetSession::gate_ticks_allowed() const {
+    if (!networked || !game_started) return 1 << 20;
+    int32_t limit = INT32_MAX;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
+        if (s == local_slot || slot_dpid[s] == -1 || peer_gone[s] != 0) continue;
+        // Before a player's first heartbeat its stream is at tick 0.
+        const int32_t heard = std::max(stream_tick[s], 0);
+        limit = std::min(limit, heard + NET_GATE_AHEAD);
+    }
+    if (limit == INT32_MAX) return 1 << 20;
+    return std::max(limit - tick_counter + 1, 0);
+}
+
+void NetSession::protocol_fault(int32_t dpid, const char* why) {
+    ++protocol_faults;
+    const int32_t slot = slot_of_dpid(dpid);
+    std::fprintf(stderr, "network: player %d (slot %d) sent %s\n", static_cast<int>(dpid), static_cast<int>(slot), why);
+    if (!link || dpid == local_dpid) return;
+    if (is_host) {
+        link->drop_peer(dpid, LINK_REASON_FAULT);
+        if (slot >= 1 && slot <= MAX_PLAYER_SLOTS) peer_left(slot, LINK_REASON_FAULT);
+    } else if (dpid == host_dpid) {
+        // The host broke the protocol: this machine cannot play on with it.
+        link->drop_peer(dpid, LINK_REASON_FAULT);
+    }
+    // Another client's fault: the host saw the same packet and removes it.
+}
+
+void NetSession::foreign_lord_fault() {
+    reject_chore();
+    if (networked && sender_slot != local_slot) protocol_fault(ring.received_from, "a command for another lord");
+}
+
+void NetSession::peer_left(int32_t slot, int32_t reason) {
+    if (slot < 1 || slot > MAX_PLAYER_SLOTS || peer_gone[slot] != 0) return;
+    peer_gone[slot] = 1;
+    drop_reasons[slot] = reason;
+    drop_reason = reason;
+    drop_player(slot);
+}
+
+void NetSession::receive_packets() {
+    if (!networked || !link) return;
+    LinkEvent event;
+    // A frame handles what waits now, not what arrives while it does.
+    for (int32_t guard = 0; guard < 4096 && link && link->poll(event) != 0; ++guard) {
+        if (event.kind == LinkEventKind::PeerGone) {
+            peer_left(slot_of_dpid(event.from),
+                      event.reason == LINK_REASON_FAULT ? LINK_REASON_FAULT : DROP_REASON_LEFT);
+            continue;
+        }
+        if (event.kind == LinkEventKind::Closed) {
+            std::fprintf(stderr, "network: the session ended (the host is gone)\n");
+            if (host_dpid >= 1) peer_left(slot_of_dpid(host_dpid), DROP_REASON_LEFT);
+            networked = 2;
+            continue;
+        }
+        if (event.kind != LinkEventKind::Packet) continue;
+        const int32_t from = event.from;
+        if (from == local_dpid || from == 0 || from == -1) continue;
+        const int32_t slot = slot_of_dpid(from);
+        if (slot >= 1 && peer_gone[slot] != 0) continue;
+        PacketView view;
+        const PacketFault fault = check_packet(event.data, event.length, g_unpack_buffer, PACKET_BUFFER_BYTES, view);
+        if (fault != PacketFault::None) {
+            protocol_fault(from, packet_fault_name(fault));
+            continue;
+        }
+        ring.received_from = from;
+        switch (view.kind) {
+            case PacketKind::Ping:
+            case PacketKind::PingReply:
+                if (slot >= 1) on_ping(slot, view.kind == PacketKind::PingReply, view.sequence, net_clock_ms());
+                break;
+            case PacketKind::Heartbeat: {
+                if (slot < 1) break;
+                const int32_t last = std::max(stream_tick[slot], 0);
+                const int32_t tick = widen_tick(view.wire_tick, last);
+                if (tick < stream_tick[slot] || tick > last + NET_TICK_WINDOW) {
+                    protocol_fault(from, "a heartbeat whose tick jumps");
+                    break;
+                }
+                stream_tick[slot] = tick;
+                received_tick = tick;
+                on_heartbeat(slot, tick, view.lag);
+                break;
+            }
+            case PacketKind::Command: {
+                const ChoreTypeInfo& info = chore_type_table[view.type];
+                int32_t tick = 0;
+                if (info.flow == CHORE_FLOW_LOCKSTEP) {
+                    if (slot < 1 || !game_started) {
+                        protocol_fault(from, "a lock-step command outside a game");
+                        break;
+                    }
+                    const int32_t last = std::max(stream_tick[slot], 0);
+                    tick = widen_tick(view.wire_tick, last);
+                    if (tick < last + NET_MIN_LATENCY || tick > last + NET_TICK_WINDOW) {
+                        protocol_fault(from, "a command for a tick outside the window");
+                        break;
+                    }
+                    if (tick <= tick_counter) {
+                        // Never run late: that machine alone would differ.
+                        ring.late_chore_count += 2;
+                        ++late_commands;
+                        protocol_fault(from, "a command for a tick already run");
+                        break;
+                    }
+                } else if (slot < 1 && from != host_dpid && view.type != CHORE_CLIENT_HELLO &&
+                           view.type != CHORE_JOIN) {
+                    // A player without a slot only asks to join; the host
+                    // speaks before the slots are known.
+                    break;
+                }
+                received_tick = tick;
+                ++commands_received;
+                receive_chore(view.type, from, tick, view.payload, view.length);
+                break;
+            }
+        }
+    }
+}
+
+// The frame loop's call.
+void receive_packets() { g_net_session.receive_packets(); }
+
+}  // namespace vk

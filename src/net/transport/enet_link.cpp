@@ -1,0 +1,559 @@
+#include "net/transport/enet_link.h"
+
+#include "net/packets.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstring>
+#include <new>
+
+namespace vk {
+
+namespace {
+
+// Frames of the link (the first byte).
+constexpr uint8_t FRAME_HELLO = 1;    // joiner -> host: who it is
+constexpr uint8_t FRAME_WELCOME = 2;  // host -> joiner: its id and the host's
+constexpr uint8_t FRAME_REFUSE = 3;   // host -> joiner: why not
+constexpr uint8_t FRAME_DATA = 4;     // a game packet: up with its destination, down with its sender
+constexpr uint8_t FRAME_GONE = 5;     // host -> everyone: a player went
+constexpr int32_t DATA_HEAD = 5;
+constexpr int32_t HELLO_BYTES = 1 + 4 + 2 + 4 + 4 + 32;
+constexpr int32_t WELCOME_BYTES = 1 + 4 + 4 + 4;
+constexpr int32_t CHANNELS = 2;
+constexpr int32_t ENET_PEERS = 16;  // room to refuse joiners politely
+constexpr int32_t QUEUED_EVENTS = 64;
+// A silent peer is given up after at most this long.
+constexpr uint32_t PEER_TIMEOUT_MIN_MS = 3000;
+constexpr uint32_t PEER_TIMEOUT_MAX_MS = 8000;
+
+int g_enet_users = 0;
+
+bool enet_up() {
+    if (g_enet_users == 0 && enet_initialize() != 0) return false;
+    ++g_enet_users;
+    return true;
+}
+
+void enet_down() {
+    if (g_enet_users > 0 && --g_enet_users == 0) enet_deinitialize();
+}
+
+uint32_t clock_ms() {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+void put32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t get32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
+}
+
+struct Peer {
+    ENetPeer* peer = nullptr;
+    int32_t id = 0;       // 0 while the handshake runs
+    int32_t dropped = 0;  // removed by this host: its disconnection is not reported again
+};
+
+struct QueuedEvent {
+    LinkEventKind kind;
+    int32_t from;
+    int32_t reason;
+};
+
+class EnetLink final : public NetLink {
+public:
+    ~EnetLink() override { close(0); }
+
+    bool hosting = false;
+    ENetHost* host = nullptr;
+    ENetPeer* server = nullptr;  // a client's connection to the host
+    int32_t own_id = 0;
+    int32_t the_host_id = 1;
+    int32_t next_id = 2;
+    int32_t joinable = 1;
+    int32_t closed = 0;
+    int64_t sent_bytes = 0;
+    LinkIdentity identity;
+    Peer peers[ENET_PEERS];
+    QueuedEvent queue[QUEUED_EVENTS] = {};
+    int32_t queue_head = 0, queue_count = 0;
+    ENetPacket* held = nullptr;  // the packet the last event points into
+
+    int32_t local_id() const override { return own_id; }
+    int32_t host_id() const override { return the_host_id; }
+    int64_t bytes_sent() const override { return sent_bytes; }
+    void set_joinable(int32_t j) override { joinable = j != 0; }
+
+    void push_event(LinkEventKind kind, int32_t from, int32_t reason) {
+        if (queue_count >= QUEUED_EVENTS) return;
+        queue[(queue_head + queue_count) % QUEUED_EVENTS] = QueuedEvent{kind, from, reason};
+        ++queue_count;
+    }
+
+    Peer* peer_of(ENetPeer* p) {
+        for (Peer& x : peers)
+            if (x.peer == p) return &x;
+        return nullptr;
+    }
+    Peer* peer_by_id(int32_t id) {
+        for (Peer& x : peers)
+            if (x.peer && x.id == id && id != 0) return &x;
+        return nullptr;
+    }
+    int32_t players() const {
+        int32_t n = 1;
+        for (const Peer& x : peers)
+            if (x.peer && x.id != 0 && !x.dropped) ++n;
+        return n;
+    }
+
+    void raw_send(ENetPeer* to, int32_t channel, const uint8_t* head, int32_t head_len, const uint8_t* data,
+                  int32_t length) {
+        const bool reliable = channel == LINK_CHANNEL_ORDERED;
+        ENetPacket* packet = enet_packet_create(nullptr, static_cast<size_t>(head_len + length),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        if (!packet) return;
+        std::memcpy(packet->data, head, static_cast<size_t>(head_len));
+        if (length > 0) std::memcpy(packet->data + head_len, data, static_cast<size_t>(length));
+        if (enet_peer_send(to, static_cast<enet_uint8>(reliable ? 0 : 1), packet) != 0) {
+            enet_packet_destroy(packet);
+            return;
+        }
+        sent_bytes += head_len + length;
+    }
+
+    void send_data_down(Peer& to, int32_t origin, int32_t channel, const uint8_t* data, int32_t length) {
+        uint8_t head[DATA_HEAD] = {FRAME_DATA};
+        put32(head + 1, static_cast<uint32_t>(origin));
+        raw_send(to.peer, channel, head, DATA_HEAD, data, length);
+    }
+
+    void send_gone(int32_t id, int32_t reason) {
+        uint8_t frame[6] = {FRAME_GONE};
+        put32(frame + 1, static_cast<uint32_t>(id));
+        frame[5] = static_cast<uint8_t>(reason);
+        for (Peer& x : peers)
+            if (x.peer && x.id != 0 && !x.dropped && x.id != id) raw_send(x.peer, 0, frame, 6, nullptr, 0);
+    }
+
+    int32_t send(int32_t destination, int32_t channel, const uint8_t* data, int32_t length) override {
+        if (closed || !host || length <= 0 || length > PACKET_BUFFER_BYTES) return 0;
+        if (!hosting) {
+            if (!server) return 0;
+            uint8_t head[DATA_HEAD] = {FRAME_DATA};
+            put32(head + 1, static_cast<uint32_t>(destination));
+            raw_send(server, channel, head, DATA_HEAD, data, length);
+            return 1;
+        }
+        int32_t sent = 0;
+        for (Peer& x : peers) {
+            if (!x.peer || x.id == 0 || x.dropped) continue;
+            if (destination != 0 && destination != x.id) continue;
+            send_data_down(x, own_id, channel, data, length);
+            ++sent;
+        }
+        return sent > 0 || destination == 0;
+    }
+
+    void refuse(ENetPeer* p, JoinRefusal why) {
+        const uint8_t frame[2] = {FRAME_REFUSE, static_cast<uint8_t>(why)};
+        raw_send(p, 0, frame, 2, nullptr, 0);
+        enet_peer_disconnect_later(p, 0);
+    }
+
+    void host_hello(Peer& x, const uint8_t* d, int32_t n) {
+        if (n != HELLO_BYTES || get32(d + 1) != LINK_MAGIC ||
+            static_cast<uint16_t>(d[5] | d[6] << 8) != LINK_PROTOCOL_VERSION) {
+            refuse(x.peer, JoinRefusal::BadHello);
+            x.dropped = 1;
+            return;
+        }
+        if (static_cast<int32_t>(get32(d + 7)) != identity.game_version || get32(d + 11) != identity.build_id) {
+            refuse(x.peer, JoinRefusal::OtherBuild);
+            x.dropped = 1;
+            return;
+        }
+        if (!joinable) {
+            refuse(x.peer, JoinRefusal::Closed);
+            x.dropped = 1;
+            return;
+        }
+        if (players() >= LINK_MAX_PLAYERS) {
+            refuse(x.peer, JoinRefusal::Full);
+            x.dropped = 1;
+            return;
+        }
+        x.id = next_id++;
+        uint8_t frame[WELCOME_BYTES] = {FRAME_WELCOME};
+        put32(frame + 1, LINK_MAGIC);
+        put32(frame + 5, static_cast<uint32_t>(x.id));
+        put32(frame + 9, static_cast<uint32_t>(own_id));
+        raw_send(x.peer, 0, frame, WELCOME_BYTES, nullptr, 0);
+    }
+
+    // A player's packet on the host: passed on to its destination and, when
+    // it is for the host too, handed to the game. 1 when it is the event.
+    bool host_data(Peer& from, int32_t channel, const uint8_t* d, int32_t n, LinkEvent& event) {
+        if (from.id == 0 || from.dropped) return false;
+        if (n <= DATA_HEAD || n > DATA_HEAD + PACKET_BUFFER_BYTES) {
+            drop_peer(from.id, LINK_REASON_FAULT);
+            return false;
+        }
+        const int32_t destination = static_cast<int32_t>(get32(d + 1));
+        for (Peer& x : peers) {
+            if (!x.peer || x.id == 0 || x.dropped || x.id == from.id) continue;
+            if (destination == 0 || destination == x.id)
+                send_data_down(x, from.id, channel, d + DATA_HEAD, n - DATA_HEAD);
+        }
+        if (destination != 0 && destination != own_id) return false;
+        event.kind = LinkEventKind::Packet;
+        event.from = from.id;
+        event.data = d + DATA_HEAD;
+        event.length = n - DATA_HEAD;
+        return true;
+    }
+
+    bool client_frame(const uint8_t* d, int32_t n, LinkEvent& event) {
+        if (n < 1) return false;
+        if (d[0] == FRAME_DATA && n > DATA_HEAD) {
+            event.kind = LinkEventKind::Packet;
+            event.from = static_cast<int32_t>(get32(d + 1));
+            event.data = d + DATA_HEAD;
+            event.length = n - DATA_HEAD;
+            return true;
+        }
+        if (d[0] == FRAME_GONE && n == 6) {
+            event.kind = LinkEventKind::PeerGone;
+            event.from = static_cast<int32_t>(get32(d + 1));
+            event.reason = d[5];
+            return true;
+        }
+        return false;
+    }
+
+    void release_held() {
+        if (held) enet_packet_destroy(held);
+        held = nullptr;
+    }
+
+    int32_t poll(LinkEvent& event) override {
+        event = LinkEvent{};
+        release_held();
+        if (queue_count > 0) {
+            const QueuedEvent q = queue[queue_head];
+            queue_head = (queue_head + 1) % QUEUED_EVENTS;
+            --queue_count;
+            event.kind = q.kind;
+            event.from = q.from;
+            event.reason = q.reason;
+            return 1;
+        }
+        if (closed || !host) return 0;
+        ENetEvent e;
+        while (enet_host_service(host, &e, 0) > 0) {
+            switch (e.type) {
+                case ENET_EVENT_TYPE_CONNECT:
+                    if (hosting) {
+                        Peer* slot = peer_of(nullptr);
+                        if (!slot) {
+                            enet_peer_reset(e.peer);
+                            break;
+                        }
+                        *slot = Peer{e.peer, 0, 0};
+                        enet_peer_timeout(e.peer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+                    }
+                    break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    const uint8_t* d = e.packet->data;
+                    const int32_t n = static_cast<int32_t>(e.packet->dataLength);
+                    bool is_event = false;
+                    if (hosting) {
+                        Peer* from = peer_of(e.peer);
+                        if (from && n >= 1 && d[0] == FRAME_HELLO && from->id == 0 && !from->dropped)
+                            host_hello(*from, d, n);
+                        else if (from && n >= 1 && d[0] == FRAME_DATA)
+                            is_event = host_data(*from, e.channelID == 0 ? 0 : 1, d, n, event);
+                        else if (from && from->id != 0) drop_peer(from->id, LINK_REASON_FAULT);
+                    } else {
+                        is_event = client_frame(d, n, event);
+                    }
+                    if (is_event) {
+                        held = e.packet;
+                        return 1;
+                    }
+                    enet_packet_destroy(e.packet);
+                    break;
+                }
+                case ENET_EVENT_TYPE_DISCONNECT:
+                    if (hosting) {
+                        Peer* x = peer_of(e.peer);
+                        if (x) {
+                            const int32_t id = x->id;
+                            const bool report = id != 0 && !x->dropped;
+                            *x = Peer{};
+                            if (report) {
+                                send_gone(id, LINK_REASON_LEFT);
+                                push_event(LinkEventKind::PeerGone, id, LINK_REASON_LEFT);
+                            }
+                        }
+                    } else {
+                        server = nullptr;
+                        closed = 1;
+                        push_event(LinkEventKind::Closed, the_host_id, LINK_REASON_LEFT);
+                    }
+                    break;
+                default: break;
+            }
+            if (queue_count > 0) return poll(event);
+        }
+        return 0;
+    }
+
+    void drop_peer(int32_t id, int32_t reason) override {
+        if (!host) return;
+        if (!hosting) {
+            if (id == the_host_id) close(100);
+            return;
+        }
+        Peer* x = peer_by_id(id);
+        if (!x || x->dropped) return;
+        x->dropped = 1;
+        send_gone(id, reason);
+        enet_peer_disconnect_later(x->peer, static_cast<enet_uint32>(reason));
+    }
+
+    void close(int32_t wait_ms) override {
+        if (!host) return;
+        release_held();
+        // Say goodbye, and let what is queued go out first.
+        for (Peer& x : peers)
+            if (x.peer) enet_peer_disconnect_later(x.peer, 0);
+        if (server) enet_peer_disconnect_later(server, 0);
+        const uint32_t until = clock_ms() + static_cast<uint32_t>(wait_ms > 0 ? wait_ms : 0);
+        ENetEvent e;
+        while (wait_ms > 0 && static_cast<int32_t>(until - clock_ms()) > 0) {
+            const int r = enet_host_service(host, &e, 10);
+            if (r < 0) break;
+            if (r > 0 && e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            bool any = false;
+            for (const Peer& x : peers) any = any || (x.peer && x.peer->state != ENET_PEER_STATE_DISCONNECTED);
+            if (server && server->state != ENET_PEER_STATE_DISCONNECTED) any = true;
+            if (!any) break;
+        }
+        enet_host_flush(host);
+        enet_host_destroy(host);
+        host = nullptr;
+        server = nullptr;
+        for (Peer& x : peers) x = Peer{};
+        closed = 1;
+        enet_down();
+    }
+};
+
+bool set_address(ENetAddress& a, const char* address, int32_t port) {
+    a.host = ENET_HOST_ANY;
+    a.port = static_cast<enet_uint16>(port);
+    if (address && address[0] != 0 && enet_address_set_host(&a, address) != 0) return false;
+    return port >= 0 && port <= 65535;
+}
+
+}  // namespace
+
+const char* join_refusal_text(JoinRefusal refusal) {
+    switch (refusal) {
+        case JoinRefusal::None: return "joined";
+        case JoinRefusal::Full: return "the game is full";
+        case JoinRefusal::OtherBuild: return "the host runs another build of the game";
+        case JoinRefusal::Closed: return "the game has started";
+        case JoinRefusal::BadHello: return "the host did not understand this machine";
+        case JoinRefusal::NoAnswer: return "no host answered";
+        case JoinRefusal::NoSocket: return "the address could not be used";
+    }
+    return "refused";
+}
+
+NetLink* enet_host_session(const char* address, int32_t port, const LinkIdentity& identity) {
+    if (!enet_up()) return nullptr;
+    ENetAddress a;
+    if (!set_address(a, address, port)) {
+        enet_down();
+        return nullptr;
+    }
+    ENetHost* h = enet_host_create(&a, ENET_PEERS, CHANNELS, 0, 0);
+    if (!h) {
+        enet_down();
+        return nullptr;
+    }
+    EnetLink* link = new (std::nothrow) EnetLink;
+    if (!link) {
+        enet_host_destroy(h);
+        enet_down();
+        return nullptr;
+    }
+    link->hosting = true;
+    link->host = h;
+    link->own_id = 1;
+    link->the_host_id = 1;
+    link->identity = identity;
+    return link;
+}
+
+NetLink* enet_join_session(const char* address, int32_t port, const LinkIdentity& identity, int32_t wait_ms,
+                           JoinRefusal& refusal) {
+    refusal = JoinRefusal::NoSocket;
+    if (!enet_up()) return nullptr;
+    ENetAddress a;
+    if (!address || address[0] == 0 || !set_address(a, address, port) || port <= 0) {
+        enet_down();
+        return nullptr;
+    }
+    ENetHost* h = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    if (!h) {
+        enet_down();
+        return nullptr;
+    }
+    ENetPeer* server = enet_host_connect(h, &a, CHANNELS, 0);
+    if (!server) {
+        enet_host_destroy(h);
+        enet_down();
+        return nullptr;
+    }
+    enet_peer_timeout(server, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+    refusal = JoinRefusal::NoAnswer;
+    const uint32_t until = clock_ms() + static_cast<uint32_t>(wait_ms > 0 ? wait_ms : 0);
+    int32_t own_id = 0, host_id = 0;
+    ENetEvent e;
+    while (own_id == 0 && static_cast<int32_t>(until - clock_ms()) > 0) {
+        if (enet_host_service(h, &e, 20) <= 0) continue;
+        if (e.type == ENET_EVENT_TYPE_CONNECT) {
+            uint8_t hello[HELLO_BYTES] = {FRAME_HELLO};
+            put32(hello + 1, LINK_MAGIC);
+            hello[5] = static_cast<uint8_t>(LINK_PROTOCOL_VERSION);
+            hello[6] = static_cast<uint8_t>(LINK_PROTOCOL_VERSION >> 8);
+            put32(hello + 7, static_cast<uint32_t>(identity.game_version));
+            put32(hello + 11, identity.build_id);
+            std::memcpy(hello + 15, identity.name, sizeof identity.name);
+            hello[HELLO_BYTES - 1] = 0;
+            ENetPacket* p = enet_packet_create(hello, HELLO_BYTES, ENET_PACKET_FLAG_RELIABLE);
+            if (p && enet_peer_send(server, 0, p) != 0) enet_packet_destroy(p);
+        } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+            const uint8_t* d = e.packet->data;
+            const size_t n = e.packet->dataLength;
+            if (n == WELCOME_BYTES && d[0] == FRAME_WELCOME && get32(d + 1) == LINK_MAGIC) {
+                own_id = static_cast<int32_t>(get32(d + 5));
+                host_id = static_cast<int32_t>(get32(d + 9));
+            } else if (n == 2 && d[0] == FRAME_REFUSE) {
+                refusal = static_cast<JoinRefusal>(d[1]);
+                enet_packet_destroy(e.packet);
+                break;
+            }
+            enet_packet_destroy(e.packet);
+        } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+            break;
+        }
+    }
+    if (own_id <= 0 || host_id <= 0 || own_id == host_id) {
+        if (refusal == JoinRefusal::None) refusal = JoinRefusal::NoAnswer;
+        enet_peer_reset(server);
+        enet_host_destroy(h);
+        enet_down();
+        return nullptr;
+    }
+    EnetLink* link = new (std::nothrow) EnetLink;
+    if (!link) {
+        enet_peer_reset(server);
+        enet_host_destroy(h);
+        enet_down();
+        return nullptr;
+    }
+    link->hosting = false;
+    link->host = h;
+    link->server = server;
+    link->own_id = own_id;
+    link->the_host_id = host_id;
+    link->identity = identity;
+    refusal = JoinRefusal::None;
+    return link;
+}
+
+int32_t link_port(const NetLink* link) {
+    const EnetLink* l = static_cast<const EnetLink*>(link);
+    if (!l || !l->hosting || !l->host) return 0;
+    ENetAddress a;
+    if (enet_socket_get_address(l->host->socket, &a) != 0) return 0;
+    return a.port;
+}
+
+void enet_free_link(NetLink* link) {
+    if (!link) return;
+    link->close(200);
+    delete link;
+}
+
+}  // namespace vk
+
+#include "net/chore_types.h"
+#include "net/net_session.h"
+
+#include <cstdio>
+
+namespace vk {
+
+uint32_t net_build_id() {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 16777619u;
+        }
+    };
+    mix(static_cast<uint32_t>(GAME_VERSION));
+    mix(LINK_PROTOCOL_VERSION);
+    for (const ChoreTypeInfo& t : chore_type_table) {
+        mix(static_cast<uint32_t>(t.flow));
+        mix(static_cast<uint32_t>(t.length));
+        mix(static_cast<uint32_t>(t.max_length));
+        mix(static_cast<uint32_t>(t.extra_ticks));
+        mix(t.flags);
+    }
+    return h;
+}
+
+namespace {
+
+LinkIdentity identity_of(const char* name) {
+    LinkIdentity id;
+    id.game_version = GAME_VERSION;
+    id.build_id = net_build_id();
+    std::snprintf(id.name, sizeof id.name, "%s", name ? name : "");
+    return id;
+}
+
+NetLink* make_host(const char* address, int32_t port, const char* name) {
+    return enet_host_session(address, port, identity_of(name));
+}
+
+NetLink* make_join(const char* address, int32_t port, const char* name, int32_t wait_ms) {
+    JoinRefusal refusal = JoinRefusal::None;
+    NetLink* link = enet_join_session(address, port, identity_of(name), wait_ms, refusal);
+    if (!link)
+        std::fprintf(stderr, "network: could not join %s:%d: %s\n", address, static_cast<int>(port),
+                     join_refusal_text(refusal));
+    return link;
+}
+
+}  // namespace
+
+void install_enet_link_maker() {
+    g_net_link_maker.host = make_host;
+    g_net_link_maker.join = make_join;
+    g_net_link_maker.release = enet_free_link;
+}
+
+}  // namespace vk

@@ -1,0 +1,237 @@
+// Networked play between real game processes on loopback (vk-netplay):
+// joining, a long scripted game in lock-step, latency, a killed player and
+// players that break the protocol. Every wait here is bounded: a hang fails.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* netplay() {
+    const char* p = std::getenv("VK_NETPLAY");
+    return p ? p : "vk-netplay";
+}
+
+struct Proc {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string out;
+    int status = -1;
+
+    bool start(const std::vector<std::string>& args) {
+        int pipefd[2];
+        if (pipe(pipefd) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+        std::vector<char*> argv;
+        std::string program = netplay();
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipefd[1]);
+        fd = pipefd[0];
+        return r == 0;
+    }
+    // Reads what is there within `ms`; false at the end of the output.
+    bool pump(int ms) {
+        if (fd < 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return true;
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) {
+            close(fd);
+            fd = -1;
+            return false;
+        }
+        out.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+    bool wait_for(const std::string& text, Clock::time_point until) {
+        while (out.find(text) == std::string::npos) {
+            if (Clock::now() > until || !pump(50)) return out.find(text) != std::string::npos;
+        }
+        return true;
+    }
+    // Reads to the end and reaps the process; kills it when time runs out.
+    void finish(Clock::time_point until) {
+        while (fd >= 0 && Clock::now() < until) pump(50);
+        if (fd >= 0) {
+            kill(pid, SIGKILL);
+            while (pump(50)) {}
+        }
+        waitpid(pid, &status, 0);
+    }
+    void kill_now() { kill(pid, SIGKILL); }
+    std::string last_line() const {
+        std::string s = out;
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        const size_t at = s.rfind('\n');
+        return at == std::string::npos ? s : s.substr(at + 1);
+    }
+    std::map<int, std::string> syncs() const {
+        std::map<int, std::string> m;
+        std::istringstream in(out);
+        std::string word;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream l(line);
+            int tick = 0;
+            std::string sum;
+            if (l >> word && word == "sync" && l >> tick >> sum) m[tick] = sum;
+        }
+        return m;
+    }
+    // The value of "key=" in the last line.
+    std::string field(const std::string& key) const {
+        const std::string line = last_line();
+        const size_t at = line.find(" " + key + "=");
+        if (at == std::string::npos) return "";
+        const size_t from = at + key.size() + 2;
+        const size_t end = line.find(' ', from);
+        return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+};
+
+int port_of(const Proc& host) {
+    const size_t at = host.out.find("port ");
+    return at == std::string::npos ? 0 : std::atoi(host.out.c_str() + at + 5);
+}
+
+// A session of `players` processes: the host and the joiners, each with its
+// extra arguments; all run to the end. `kill_slot` is killed once it has
+// printed the sync line of `kill_at`.
+struct Session {
+    std::vector<Proc> procs;
+
+    bool run(int players, const std::vector<std::string>& common, std::map<int, std::vector<std::string>> extra,
+             int seconds, int kill_slot = 0, int kill_at = 0) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        procs.resize(static_cast<size_t>(players));
+        std::vector<std::string> host_args = {"--host", "0",     "--players",  std::to_string(players),
+                                              "--name", "Lord1", "--deadline", std::to_string(seconds - 5)};
+        host_args.insert(host_args.end(), common.begin(), common.end());
+        host_args.insert(host_args.end(), extra[1].begin(), extra[1].end());
+        if (!procs[0].start(host_args) || !procs[0].wait_for("port ", until)) return false;
+        const int port = port_of(procs[0]);
+        if (port <= 0) return false;
+        for (int k = 2; k <= players; ++k) {
+            std::vector<std::string> args = {"--join",     std::to_string(port),
+                                             "--name",     "Lord" + std::to_string(k),
+                                             "--deadline", std::to_string(seconds - 5)};
+            args.insert(args.end(), common.begin(), common.end());
+            args.insert(args.end(), extra[k].begin(), extra[k].end());
+            if (!procs[static_cast<size_t>(k - 1)].start(args)) return false;
+            // One at a time, so the slots come in order.
+            procs[static_cast<size_t>(k - 1)].wait_for("slot ", until);
+        }
+        if (kill_slot > 0) {
+            Proc& victim = procs[static_cast<size_t>(kill_slot - 1)];
+            victim.wait_for("sync " + std::to_string(kill_at) + " ", until);
+            victim.kill_now();
+        }
+        for (Proc& p : procs) p.finish(until);
+        return true;
+    }
+};
+
+std::vector<std::string> ticks(int n) { return {"--ticks", std::to_string(n), "--every", "200"}; }
+
+// Every mark printed by every listed process, with one checksum each.
+void expect_equal_syncs(const Session& s, const std::vector<int>& slots, int last_tick) {
+    const auto reference = s.procs[static_cast<size_t>(slots[0] - 1)].syncs();
+    ASSERT_EQ(reference.size(), static_cast<size_t>(last_tick / 200));
+    for (int slot : slots) {
+        const auto m = s.procs[static_cast<size_t>(slot - 1)].syncs();
+        ASSERT_EQ(m.size(), reference.size()) << "slot " << slot;
+        for (const auto& [tick, sum] : reference) EXPECT_EQ(m.at(tick), sum) << "slot " << slot << " tick " << tick;
+    }
+}
+
+TEST(NetplayProcesses, TwoAndThreePlayersJoinAndPlayTenThousandTicksInStep) {
+    for (int players : {2, 3}) {
+        Session s;
+        ASSERT_TRUE(s.run(players, ticks(10000), {}, 280)) << players;
+        std::vector<int> slots;
+        for (int k = 1; k <= players; ++k) {
+            const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+            slots.push_back(k);
+            ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.out.substr(0, 2000);
+            EXPECT_EQ(p.field("slot"), std::to_string(k));
+            EXPECT_EQ(p.field("tick"), "10000");
+            EXPECT_EQ(p.field("late"), "0");
+            EXPECT_EQ(p.field("faults"), "0");
+            EXPECT_EQ(p.field("dropped"), "-");
+            // Every machine knows every player's name and version.
+            for (int j = 1; j <= players; ++j)
+                EXPECT_NE(p.out.find("player " + std::to_string(j) + " Lord" + std::to_string(j) + " version 196628"),
+                          std::string::npos)
+                    << "slot " << k << " about " << j;
+        }
+        expect_equal_syncs(s, slots, 10000);
+    }
+}
+
+TEST(NetplayProcesses, LatencySettlesAtTwentyOnLoopback) {
+    // Paced at 40 ticks a second: 35 falls by one every seventh heartbeat
+    // (0.7 s) to the loopback's target of 20 within about 11 s.
+    Session s;
+    ASSERT_TRUE(s.run(2, {"--ticks", "640", "--every", "200", "--paced"}, {}, 90));
+    for (const Proc& p : s.procs) {
+        ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.out;
+        EXPECT_EQ(p.field("latency"), "20") << p.last_line();
+    }
+}
+
+TEST(NetplayProcesses, AKilledPlayerIsDroppedAndTheOthersPlayOn) {
+    Session s;
+    ASSERT_TRUE(s.run(3, ticks(3000), {}, 200, 3, 600));
+    for (int k = 1; k <= 2; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.out.substr(0, 2000);
+        EXPECT_EQ(p.field("tick"), "3000");
+        EXPECT_EQ(p.field("dropped"), "3:61");
+        EXPECT_EQ(p.field("late"), "0");
+    }
+    expect_equal_syncs(s, {1, 2}, 3000);
+}
+
+TEST(NetplayProcesses, APlayerThatBreaksTheProtocolIsDroppedAndChangesNothing) {
+    for (const char* kind : {"spoof-slot", "other-lord", "past-tick", "far-tick", "malformed"}) {
+        Session s;
+        ASSERT_TRUE(s.run(3, ticks(1600), {{3, {"--cheat", std::string(kind) + "@500"}}}, 200)) << kind;
+        const Proc& cheater = s.procs[2];
+        EXPECT_TRUE(WIFEXITED(cheater.status) && WEXITSTATUS(cheater.status) == 3) << kind << "\n" << cheater.out;
+        for (int k = 1; k <= 2; ++k) {
+            const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+            ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << kind << "\n" << p.out.substr(0, 2000);
+            EXPECT_EQ(p.field("tick"), "1600") << kind;
+            EXPECT_EQ(p.field("dropped"), "3:63") << kind;
+            EXPECT_EQ(p.field("late"), "0") << kind;
+            EXPECT_GE(std::atoi(p.field("faults").c_str()), 1) << kind;
+        }
+        expect_equal_syncs(s, {1, 2}, 1600);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The session's own rules: heartbeats and the latency, pings, the lock-step
+// gate, the session and lobby commands and the command line.
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "net/chore_types.h"
+#include "net/net_session.h"
+#include "net/session_commands.h"
+#include "platform/input/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+struct Session : ::testing::Test {
+    std::unique_ptr<NetSession> s = std::make_unique<NetSession>();
+    int32_t saved_tick = tick_counter;
+    GameBlock saved_game = g_lords_state.game;
+    void SetUp() override {
+        s->networked = 1;
+        s->local_slot = 1;
+        s->local_dpid = 11;
+        s->host_dpid = 11;
+        s->is_host = 1;
+        s->slot_dpid[1] = 11;
+        s->slot_dpid[2] = 12;
+        s->slot_dpid[3] = 13;
+    }
+    void TearDown() override {
+        tick_counter = saved_tick;
+        g_lords_state.game = saved_game;
+    }
+    void set_average(int32_t ticks) {
+        for (int32_t k = 1; k <= 3; ++k) s->ping[k].average_ticks = ticks;
+    }
+};
+
+TEST_F(Session, LatencySettlesAtThePingTarget) {
+    // Average half round trip in ticks -> where the latency settles from 35.
+    const int32_t cases[][2] = {{0, 20}, {1, 20}, {2, 25}, {10, 37}, {30, 50}};
+    for (const auto& c : cases) {
+        s->chore_latency = 35;
+        s->heartbeat_count = 0;
+        set_average(c[0]);
+        for (int32_t i = 0; i < 7 * 20; ++i) s->send_heartbeat(CHORE_HEARTBEAT);
+        EXPECT_EQ(s->chore_latency, c[1]) << "half round trip " << c[0];
+    }
+}
+
+TEST_F(Session, LatencyFallsByOneEverySeventhHeartbeat) {
+    s->chore_latency = 35;
+    set_average(1);
+    for (int32_t i = 0; i < 6; ++i) s->send_heartbeat(CHORE_HEARTBEAT);
+    EXPECT_EQ(s->chore_latency, 35);
+    s->send_heartbeat(CHORE_HEARTBEAT);
+    EXPECT_EQ(s->chore_latency, 34);
+    for (int32_t i = 0; i < 6; ++i) s->send_heartbeat(CHORE_HEARTBEAT);
+    EXPECT_EQ(s->chore_latency, 34);
+    s->send_heartbeat(CHORE_HEARTBEAT);
+    EXPECT_EQ(s->chore_latency, 33);
+}
+
+TEST_F(Session, AReportedLagLiftsTheLatencyByFiveAHeartbeat) {
+    tick_counter = 500;
+    s->chore_latency = 20;
+    const int32_t expected[] = {25, 30, 35, 40, 45, 50, 50};
+    for (int32_t want : expected) {
+        s->on_heartbeat(2, 500, 40);
+        EXPECT_EQ(s->chore_latency, want);
+    }
+    // A lag beyond what an honest machine reports counts as 45.
+    s->chore_latency = 50;
+    s->on_heartbeat(2, 500, 127);
+    EXPECT_EQ(s->chore_latency, 55);
+    s->on_heartbeat(2, 500, 127);
+    EXPECT_EQ(s->chore_latency, 55);
+}
+
+TEST_F(Session, TheFirstReplyFillsEverySampleAndAStaleOneOnlyNotesTheTime) {
+    s->game_started = 1;
+    s->session_speed = 40;
+    s->ping[2].sequence = 9;
+    s->ping[2].sent_ms = 1000;
+    s->on_ping(2, true, 9, 1200);  // 100 ms each way: 4 ticks at 40 a second
+    EXPECT_EQ(s->ping[2].average_ms, 100);
+    EXPECT_EQ(s->ping[2].average_ticks, 4);
+    EXPECT_EQ(s->ping[2].answered, 1);
+    s->on_ping(2, true, 8, 1500);
+    EXPECT_EQ(s->ping[2].last_reply_ms, 1500u);
+    EXPECT_EQ(s->ping[2].average_ms, 100);
+    // Another slot's first reply fills its own samples too.
+    s->ping[3].sequence = 9;
+    s->ping[3].sent_ms = 1000;
+    s->on_ping(3, true, 9, 1050);
+    EXPECT_EQ(s->ping[3].average_ms, 25);
+}
+
+TEST_F(Session, TheGateWaitsForTheSlowestPeersHeartbeat) {
+    s->game_started = 1;
+    tick_counter = 100;
+    s->stream_tick[2] = 90;
+    s->stream_tick[3] = 85;
+    // Ticks at counters 100..104 may run: 85 + 19 = 104.
+    EXPECT_EQ(s->gate_ticks_allowed(), 5);
+    s->stream_tick[3] = 80;
+    EXPECT_EQ(s->gate_ticks_allowed(), 0);
+    // A player gone is not waited for.
+    s->peer_gone[3] = 1;
+    EXPECT_EQ(s->gate_ticks_allowed(), 10);
+}
+
+// Runs an immediate command as if received from the id.
+void receive(NetSession& s, int32_t type, int32_t from, const std::vector<uint8_t>& payload) {
+    s.receive_chore(type, from, 0, payload.data(), static_cast<int32_t>(payload.size()));
+}
+
+std::vector<uint8_t> name_payload(int32_t slot, const char* name) {
+    std::vector<uint8_t> p(254, 0);
+    p[0] = static_cast<uint8_t>(slot);
+    std::memcpy(p.data() + 4, name, std::strlen(name));
+    return p;
+}
+
+TEST_F(Session, APlayerNamesItsOwnSlotOnly) {
+    receive(*s, CHORE_PLAYER_NAME, 12, name_payload(2, "Aldith"));
+    EXPECT_STREQ(s->player_name[2], "Aldith");
+    EXPECT_STREQ(s->display_name[2], "Aldith");
+    EXPECT_EQ(s->name_received[2], 1);
+    EXPECT_EQ(s->protocol_faults, 0);
+    // Slot 3 named by the player of slot 2: refused, counted.
+    receive(*s, CHORE_PLAYER_NAME, 12, name_payload(3, "Impostor"));
+    EXPECT_STREQ(s->player_name[3], "");
+    EXPECT_EQ(s->name_received[3], 0);
+    EXPECT_EQ(s->protocol_faults, 1);
+    // A name without its terminator ends at the field's end.
+    std::vector<uint8_t> full(254, 'x');
+    full[0] = 2;
+    full[1] = full[2] = full[3] = 0;
+    receive(*s, CHORE_PLAYER_NAME, 12, full);
+    EXPECT_EQ(std::strlen(s->player_name[2]), 249u);
+}
+
+TEST_F(Session, AJoinOutsideANetworkedGameMakesTheLocalPlayerLordOne) {
+    s->networked = 0;
+    s->local_slot = 0;
+    s->ring.chore_params[0] = 0;
+    ASSERT_EQ(s->queue_chore(CHORE_JOIN), 1);
+    EXPECT_EQ(s->local_slot, 1);
+    EXPECT_EQ(s->slot_dpid[1], 1);
+    for (int32_t k = 2; k <= 8; ++k) EXPECT_EQ(s->slot_dpid[k], -1);
+}
+
+std::vector<uint8_t> ready_payload(int32_t ready, int32_t host, const std::vector<int32_t>& teams) {
+    std::vector<uint8_t> p(44, 0);
+    p[0] = static_cast<uint8_t>(ready);
+    p[4] = static_cast<uint8_t>(host);
+    for (size_t k = 0; k < teams.size(); ++k) p[8 + 4 * k] = static_cast<uint8_t>(teams[k]);
+    return p;
+}
+
+TEST_F(Session, ReadyAndTeamsFromAPlayerAndFromTheHost) {
+    const std::vector<int32_t> teams = {0, 1, 1, 2, 2, 3, 3, 4, 4};
+    for (int32_t k = 0; k <= 8; ++k) s->lobby_team[k] = k;
+    // A player: its own switch only.
+    s->is_host = 0;
+    s->local_slot = 3;
+    s->local_dpid = 13;
+    receive(*s, CHORE_READY_TEAMS, 12, ready_payload(1, 0, teams));
+    EXPECT_EQ(s->ready[2], 1);
+    EXPECT_EQ(s->lobby_team[2], 2);
+    // The host: the switch and everyone's teams.
+    receive(*s, CHORE_READY_TEAMS, 11, ready_payload(1, 1, teams));
+    EXPECT_EQ(s->ready[1], 1);
+    EXPECT_EQ(s->lobby_team[3], 2);
+    EXPECT_EQ(g_lords_state.game.teams[4], 2);
+    EXPECT_EQ(s->protocol_faults, 0);
+    // A player that says it is the host: refused.
+    receive(*s, CHORE_READY_TEAMS, 12, ready_payload(0, 1, {0, 8, 8, 8, 8, 8, 8, 8, 8}));
+    EXPECT_EQ(s->ready[2], 1);
+    EXPECT_EQ(s->lobby_team[3], 2);
+    EXPECT_EQ(s->protocol_faults, 1);
+}
+
+TEST_F(Session, HostCommandsFromAnotherPlayerAreRefused) {
+    s->is_host = 0;
+    s->local_slot = 2;
+    s->local_dpid = 12;
+    std::vector<uint8_t> map(84, 0);
+    std::memcpy(map.data() + 4, "Valley", 6);
+    receive(*s, CHORE_LOBBY_MAP, 13, map);
+    EXPECT_STREQ(s->map_name, "");
+    EXPECT_EQ(s->protocol_faults, 1);
+    receive(*s, CHORE_LOBBY_MAP, 11, map);
+    EXPECT_STREQ(s->map_name, "Valley");
+    // Index -1 empties the name.
+    std::vector<uint8_t> none(84, 0);
+    none[0] = none[1] = none[2] = none[3] = 0xFF;
+    receive(*s, CHORE_LOBBY_MAP, 11, none);
+    EXPECT_STREQ(s->map_name, "");
+    // A slot assigned by anyone but the host is not taken.
+    const std::vector<uint8_t> slot5 = {5, 0, 0, 0};
+    receive(*s, CHORE_ASSIGN_SLOT, 13, slot5);
+    EXPECT_EQ(s->local_slot, 2);
+    receive(*s, CHORE_ASSIGN_SLOT, 11, slot5);
+    EXPECT_EQ(s->local_slot, 5);
+}
+
+TEST_F(Session, ARemapToTheSameSlotOnlyMarksIt) {
+    s->saved_slot_dpid[2] = 40;
+    receive(*s, CHORE_SLOT_REMAP, 12, {2, 0, 0, 0, 2, 0, 0, 0});
+    EXPECT_EQ(s->slot_remapped[2], 1);
+    EXPECT_EQ(s->save_slot_claimed[2], 1);
+    EXPECT_EQ(s->slot_dpid[2], 12);
+    // A remap of another player's slot breaks the protocol.
+    receive(*s, CHORE_SLOT_REMAP, 12, {3, 0, 0, 0, 1, 0, 0, 0});
+    EXPECT_EQ(s->slot_remapped[3], 0);
+    EXPECT_EQ(s->protocol_faults, 1);
+}
+
+TEST_F(Session, TeamsAreValidWithAtMostTwoPlayersEach) {
+    g_lords_state.game.teams[1] = 1;
+    g_lords_state.game.teams[2] = 1;
+    g_lords_state.game.teams[3] = 2;
+    EXPECT_EQ(s->count_teams_if_valid(), 2);
+    EXPECT_EQ(s->team_mate_slot(1), 2);
+    EXPECT_EQ(s->team_mate_slot(3), 0);
+    g_lords_state.game.teams[3] = 1;
+    EXPECT_EQ(s->count_teams_if_valid(), 0);
+}
+
+TEST_F(Session, TheCommandLineConnectFillsTheAddressAndPortFields) {
+    g_edit_fields.set_text_field(6, "");
+    s->parse_launch_args("valdremark +connect 127.0.0.1:2300 +name \"Sir Hugh\"");
+    EXPECT_EQ(s->command_line_mode, 1);
+    EXPECT_STREQ(g_edit_fields.text_field_text(5), "127.0.0.1:2300");
+    EXPECT_STREQ(g_edit_fields.text_field_text(6), "2300");
+    EXPECT_EQ(s->command_line_port, 2300);
+    EXPECT_STREQ(s->name_option, "Sir Hugh");
+    EXPECT_EQ(s->entry_popup, 21);
+    // Without a colon the port field stays as it was.
+    g_edit_fields.set_text_field(6, "4000");
+    s->parse_launch_args("+connect 127.0.0.1");
+    EXPECT_STREQ(g_edit_fields.text_field_text(5), "127.0.0.1");
+    EXPECT_STREQ(g_edit_fields.text_field_text(6), "4000");
+    EXPECT_EQ(s->command_line_port, 0);
+}
+
+TEST_F(Session, TheAddressHistoryKeepsTheLastFourNewestFirst) {
+    for (const char* a : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.3"})
+        s->remember_address(a);
+    EXPECT_STREQ(s->address_history[0], "127.0.0.3");
+    EXPECT_STREQ(s->address_history[1], "127.0.0.5");
+    EXPECT_STREQ(s->address_history[2], "127.0.0.4");
+    EXPECT_STREQ(s->address_history[3], "127.0.0.2");
+}
+
+TEST_F(Session, WireTextAndFileNamesAreMadeSafe) {
+    char text[8] = {'a', 1, 'b', 'c', 'd', 'e', 'f', 'g'};
+    clean_wire_text(text, 8);
+    EXPECT_STREQ(text, "a bcdef");
+    EXPECT_TRUE(wire_file_name_ok("Green Valley_2"));
+    EXPECT_FALSE(wire_file_name_ok("../saves/x"));
+    EXPECT_FALSE(wire_file_name_ok("maps\\x"));
+    EXPECT_FALSE(wire_file_name_ok(""));
+}
+
+}  // namespace
+}  // namespace vk

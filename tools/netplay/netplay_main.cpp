@@ -1,0 +1,315 @@
+// vk-netplay: one machine of a networked game with no display, for tests
+// and benchmarks. Several of these on loopback join one session, exchange
+// names and versions, and play a scripted game in lock-step over the real
+// transport; each prints the sync checksum of its world at every mark.
+//
+//   vk-netplay --host PORT --players N [options]    (PORT 0: any; prints "port P")
+//   vk-netplay --join PORT [options]
+//
+//   --name NAME       the player's name
+//   --ticks N         ticks to play (default 2000)
+//   --every N         print "sync TICK CHECKSUM" every N ticks (default 200)
+//   --seed S          the host's seed for the random table (default 7)
+//   --paced           run at the session's speed by the clock (default: as
+//                     fast as the lock-step gate lets it)
+//   --cheat KIND@T    at tick T send a packet that breaks the protocol:
+//                     spoof-slot, other-lord, past-tick, far-tick, malformed
+//   --deadline S      give up after S seconds (default 120): every wait ends
+//
+// The last line says what happened: "done tick=T late=L faults=F
+// latency=X bytes=B ms=M dropped=SLOT:REASON,..." (exit 0), or why it
+// stopped (exit 1: a wait ran out; 3: this machine was removed).
+#include "buildings/game_tick.h"
+#include "net/game_facts.h"
+#include "net/net_session.h"
+#include "net/packets.h"
+#include "net/transport/enet_link.h"
+#include "platform/app/headless_run.h"
+#include "platform/input/text_fields.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using namespace vk;
+
+struct Options {
+    bool host = false;
+    int32_t port = 0;
+    int32_t players = 2;
+    const char* name = "Player";
+    int32_t ticks = 2000;
+    int32_t every = 200;
+    int32_t seed = 7;
+    bool paced = false;
+    char cheat[32] = {};
+    int32_t cheat_tick = -1;
+    int32_t deadline_s = 120;
+};
+
+Options g_options;
+uint32_t g_start_ms = 0;
+
+uint32_t elapsed_ms() { return net_clock_ms() - g_start_ms; }
+bool past_deadline() { return elapsed_ms() > static_cast<uint32_t>(g_options.deadline_s) * 1000u; }
+
+void nap() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+
+// The same world on every machine: a town per lord of the session.
+void build_world() {
+    NetSession& s = g_net_session;
+    // The new world starts a single-player game: the session stays as it is.
+    const int32_t networked = s.networked, local_slot = s.local_slot;
+    headless_new_world(static_cast<uint32_t>(s.random_seed));
+    s.networked = networked;
+    s.local_slot = local_slot;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (s.slot_dpid[k] == -1) continue;
+        const int32_t cx = 110 + ((k - 1) % 4) * 60, cy = 170 + ((k - 1) / 4) * 70;
+        headless_place_town(k, cx, cy, nullptr);
+        headless_add_peasants(k, 12);
+    }
+    g_game_facts.game_in_progress = 1;
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+}
+
+// The scripted player: what the local lord orders at a tick.
+void script(int32_t tick) {
+    NetSession& s = g_net_session;
+    const int32_t lord = s.local_slot;
+    if (tick % 50 == lord) {
+        s.ring.chore_params[0] = (tick / 50 + lord) % 10;
+        s.queue_chore(CHORE_SET_TAX);
+    }
+    if (tick % 120 == 2 * lord) {
+        s.ring.chore_params[0] = (tick / 120 + lord) % 5;
+        s.queue_chore(CHORE_SET_RATIONS);
+    }
+    if (tick % 75 == lord) {
+        // A move order of a group (carried by every machine in lock-step).
+        s.ring.chore_params[0] = lord;
+        s.ring.chore_params[1] = 100 + tick % 50;
+        s.ring.chore_params[2] = 150 + tick % 40;
+        s.queue_chore(CHORE_MOVE_ORDER);
+    }
+    if (tick % 400 == 10 * lord) {
+        // A flag in the lord's own town.
+        const int32_t cx = 110 + ((lord - 1) % 4) * 60, cy = 170 + ((lord - 1) / 4) * 70;
+        s.ring.chore_params[0] = lord;
+        s.ring.chore_params[1] = cx - 12 + (tick / 400) % 5;
+        s.ring.chore_params[2] = cy + 14;
+        s.ring.chore_params[3] = 0;
+        s.ring.chore_params[4] = 10;
+        s.ring.chore_params[5] = 0;
+        s.queue_chore(CHORE_PLACE_OBJECT);
+    }
+}
+
+// A packet that breaks the protocol, sent as a faulty client would.
+void cheat() {
+    NetSession& s = g_net_session;
+    uint8_t packet[PACKET_BUFFER_BYTES] = {};
+    int32_t size = 0;
+    const int32_t other = s.local_slot == 1 ? 2 : 1;
+    const int32_t stamp = tick_counter + s.chore_latency;
+    if (std::strcmp(g_options.cheat, "spoof-slot") == 0) {
+        uint8_t payload[254] = {};
+        payload[0] = static_cast<uint8_t>(other);
+        std::snprintf(reinterpret_cast<char*>(payload + 4), 250, "Impostor");
+        size = build_command_packet(CHORE_PLAYER_NAME, 0, payload, 254, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "other-lord") == 0) {
+        // A flag for another lord: owner, x, y, height, kind, variant.
+        const uint8_t payload[9] = {static_cast<uint8_t>(other), 120, 0, 180, 0, 0, 0, 10, 0};
+        size = build_command_packet(CHORE_PLACE_OBJECT, stamp, payload, 9, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "past-tick") == 0) {
+        const uint8_t payload[1] = {3};
+        size = build_command_packet(CHORE_SET_TAX, tick_counter > 5 ? tick_counter - 5 : 1, payload, 1, packet,
+                                    sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "far-tick") == 0) {
+        const uint8_t payload[1] = {3};
+        size = build_command_packet(CHORE_SET_TAX, tick_counter + 5000, payload, 1, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "malformed") == 0) {
+        packet[0] = CHORE_SET_TAX;
+        packet[1] = static_cast<uint8_t>(stamp);
+        packet[2] = static_cast<uint8_t>(stamp >> 8);
+        packet[3] = static_cast<uint8_t>(stamp >> 16);
+        size = 7;  // three payload bytes where the type has one
+    }
+    std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
+    std::fflush(stdout);
+    if (size > 0 && s.link) s.link->send(0, LINK_CHANNEL_ORDERED, packet, size);
+}
+
+// The players gone (slot:reason), noted when this machine's game ended: a
+// player leaving after it played its ticks is not a drop.
+char g_dropped[128] = {};
+bool g_dropped_noted = false;
+
+void note_dropped() {
+    NetSession& s = g_net_session;
+    g_dropped[0] = 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (s.peer_gone[k] == 0) continue;
+        char one[16];
+        std::snprintf(one, sizeof one, "%s%d:%d", g_dropped[0] ? "," : "", k, s.drop_reasons[k]);
+        std::strncat(g_dropped, one, sizeof g_dropped - std::strlen(g_dropped) - 1);
+    }
+    g_dropped_noted = true;
+}
+
+int finish(int status, const char* why) {
+    NetSession& s = g_net_session;
+    if (!g_dropped_noted) note_dropped();
+    const char* dropped = g_dropped;
+    const int64_t bytes = s.link ? s.link->bytes_sent() : 0;
+    std::printf("%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u dropped=%s\n", why, s.local_slot,
+                tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults, s.chore_latency,
+                static_cast<long long>(bytes), elapsed_ms(), dropped[0] ? dropped : "-");
+    std::fflush(stdout);
+    s.close_session();
+    return status;
+}
+
+bool parse(int argc, char** argv) {
+    Options& o = g_options;
+    for (int i = 1; i < argc; ++i) {
+        const bool more = i + 1 < argc;
+        if (std::strcmp(argv[i], "--host") == 0 && more) {
+            o.host = true;
+            o.port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--join") == 0 && more) {
+            o.port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--players") == 0 && more) o.players = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--name") == 0 && more) o.name = argv[++i];
+        else if (std::strcmp(argv[i], "--ticks") == 0 && more) o.ticks = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--every") == 0 && more) o.every = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--seed") == 0 && more) o.seed = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--deadline") == 0 && more) o.deadline_s = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--paced") == 0) o.paced = true;
+        else if (std::strcmp(argv[i], "--cheat") == 0 && more) {
+            const char* v = argv[++i];
+            const char* at = std::strchr(v, '@');
+            if (!at) return false;
+            std::snprintf(o.cheat, sizeof o.cheat, "%.*s", static_cast<int>(at - v), v);
+            o.cheat_tick = std::atoi(at + 1);
+        } else return false;
+    }
+    return o.players >= 1 && o.players <= 8 && o.ticks >= 0 && o.every >= 1 && o.deadline_s >= 1 &&
+           (o.host || o.port > 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!parse(argc, argv)) {
+        std::fprintf(stderr,
+                     "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
+                     "[--seed S] [--paced] [--cheat KIND@TICK] [--deadline S]\n",
+                     argv[0]);
+        return 2;
+    }
+    g_start_ms = net_clock_ms();
+    install_enet_link_maker();
+    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.name);
+    NetSession& s = g_net_session;
+    s.start_game_hook = build_world;
+
+    // Into the session and through the lobby.
+    if (g_options.host) {
+        if (s.host_session("127.0.0.1", g_options.port) != 0) return finish(1, "no-session");
+        std::printf("port %d\n", link_port(s.link));
+        std::fflush(stdout);
+        s.wait_for_host(1000);
+        s.queue_chore(CHORE_JOIN);
+        // Everyone in, with a name and the same version.
+        for (;;) {
+            s.receive_packets();
+            int32_t ready = 0;
+            for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+                if (s.slot_dpid[k] != -1 && s.name_received[k] && s.player_version[k] == GAME_VERSION) ++ready;
+            if (ready >= g_options.players) break;
+            if (past_deadline()) return finish(1, "no-players");
+            nap();
+        }
+        s.ring.chore_params[0] = g_options.seed;
+        s.queue_chore(CHORE_START_GAME);
+    } else {
+        if (s.join_session("127.0.0.1", g_options.port) != 0) return finish(1, "no-host");
+        if (s.wait_for_host(20000) == 0) return finish(1, "no-answer");
+        s.queue_chore(CHORE_JOIN);
+        bool told = false;
+        while (!s.game_started) {
+            if (!told && s.local_slot != 0) {
+                std::printf("slot %d\n", s.local_slot);
+                std::fflush(stdout);
+                told = true;
+            }
+            s.receive_packets();
+            if (past_deadline() || s.networked != 1) return finish(1, "no-start");
+            nap();
+        }
+        if (!told) std::printf("slot %d\n", s.local_slot);
+    }
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        if (s.slot_dpid[k] != -1) std::printf("player %d %s version %d\n", k, s.player_name[k], s.player_version[k]);
+    std::fflush(stdout);
+
+    // The game.
+    const uint32_t game_start = net_clock_ms();
+    uint32_t last_ping = 0;
+    while (tick_counter < g_options.ticks) {
+        s.receive_packets();
+        if (s.networked != 1) return finish(3, "removed");
+        if (past_deadline()) return finish(1, "deadline");
+        int32_t n = std::min(s.gate_ticks_allowed(), 8);
+        if (g_options.paced) {
+            const int32_t due =
+                static_cast<int32_t>(static_cast<int64_t>(net_clock_ms() - game_start) * s.session_speed / 1000);
+            n = std::min(n, due - tick_counter);
+        }
+        n = std::min(n, g_options.ticks - tick_counter);
+        for (int32_t i = 0; i < n; ++i) {
+            if (tick_counter == g_options.cheat_tick) cheat();
+            script(tick_counter);
+            s.run_due_chores();
+            run_game_tick();
+            if (tick_counter % g_options.every == 0) {
+                std::printf("sync %d %08x\n", tick_counter, headless_state_checksum());
+                std::fflush(stdout);
+            }
+            s.receive_packets();
+        }
+        const uint32_t now = net_clock_ms();
+        if (g_options.paced) {
+            s.net_frame_duties();
+        } else {
+            if (n > 0) s.send_heartbeat(CHORE_HEARTBEAT);
+            if (now - last_ping > 1000) {
+                last_ping = now;
+                s.send_ping();
+            }
+        }
+        if (n <= 0) nap();
+    }
+    std::fflush(stdout);
+    note_dropped();
+    // Stay until every other player has played its ticks too (they wait for
+    // this machine's heartbeats), or has gone.
+    s.send_heartbeat(CHORE_HEARTBEAT);
+    for (;;) {
+        s.receive_packets();
+        bool all = true;
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+            if (k != s.local_slot && s.slot_dpid[k] != -1 && s.peer_gone[k] == 0 && s.stream_tick[k] < g_options.ticks)
+                all = false;
+        if (all || s.networked != 1) break;
+        if (past_deadline()) return finish(1, "deadline");
+        s.send_heartbeat(CHORE_HEARTBEAT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return finish(0, "done");
+}
