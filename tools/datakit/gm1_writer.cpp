@@ -384,21 +384,31 @@ constexpr Descender DESCENDERS[] = {
     {'y', {0x0BC, 0x140, 0x140, 0x140, 0x0FC}},
 };
 
-// The look of each font size: font pixels of xs x ys screen pixels, and
-// whether the letters carry their faint lower-right shadow.
+// The look of each font size: font columns xs screen pixels wide, the nine
+// font rows each as many pixels tall as its entry, and whether the letters
+// carry their faint lower-right shadow. The second smallest size keeps thin
+// strokes and draws its rows 1, 2, 4 and 5 twice, so its letters stand as
+// tall as its line wants while they stay narrow beside its small space.
 struct FontLook {
-    int xs, ys, shadow;
+    int xs;
+    int rows[9];
+    int shadow;
+    int above() const { return rows[0] + rows[1] + rows[2] + rows[3] + rows[4] + rows[5] + rows[6]; }
+    int height() const { return above() + rows[7] + rows[8]; }
 };
-constexpr FontLook FONT_LOOK[5] = {{3, 4, 1}, {2, 3, 1}, {2, 2, 1}, {2, 2, 1}, {1, 1, 0}};
+constexpr FontLook FONT_LOOK[5] = {{3, {4, 4, 4, 4, 4, 4, 4, 4, 4}, 1},
+                                   {2, {3, 3, 3, 3, 3, 3, 3, 3, 3}, 1},
+                                   {2, {2, 2, 2, 2, 2, 2, 2, 2, 2}, 1},
+                                   {1, {1, 2, 2, 1, 2, 2, 1, 1, 1}, 1},
+                                   {1, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0}};
 
 // A letter of the game's fonts. The game places letters one after the
 // other with one pixel between them and a space as a fixed few pixels
 // (three to five by size), so the letters are proportional: each is as wide
 // as its own columns, with the space after it (its shadow and a clear
-// column) one font pixel wide in all. A word gap is then the letter gap
-// plus the space, two to four font pixels, and stands out from the even
-// gaps between letters. Nine rows: seven above the line, two for the tails
-// of g, j, p, q and y.
+// column) one font column wide in all. A word gap is then the letter gap
+// plus the space and stands out from the even gaps between letters. Nine
+// rows: seven above the line, two for the tails of g, j, p, q and y.
 std::vector<uint8_t> font_glyph_image(int ch, const FontLook& look, int& w, int& h) {
     uint16_t cols[5] = {};
     if (const uint8_t* c = glyph_columns(ch)) {
@@ -413,15 +423,15 @@ std::vector<uint8_t> font_glyph_image(int ch, const FontLook& look, int& w, int&
     while (last > first && cols[last] == 0) --last;
     const int pad = std::max(0, look.xs - 1 - look.shadow);
     w = (last - first + 1) * look.xs + look.shadow + pad;
-    h = 9 * look.ys + look.shadow;
+    h = look.height() + look.shadow;
     Canvas c(w, h);
     const uint16_t solid = 31 << 5, faint = 10 << 5;
     for (int col = first; col <= last; ++col)
-        for (int row = 0; row < 9; ++row) {
+        for (int row = 0, top = 0; row < 9; top += look.rows[row++]) {
             if ((cols[col] & (1 << row)) == 0) continue;
-            for (int j = 0; j < look.ys; ++j)
+            for (int j = 0; j < look.rows[row]; ++j)
                 for (int i = 0; i < look.xs; ++i) {
-                    const int x = (col - first) * look.xs + i, y = row * look.ys + j;
+                    const int x = (col - first) * look.xs + i, y = top + j;
                     if (look.shadow && c.at(x + 1, y + 1) == CLEAR) c.set(x + 1, y + 1, faint);
                     c.set(x, y, solid);
                 }
@@ -437,7 +447,7 @@ void add_font(Gm1Writer& g, int frame) {
     const FontLook& look = FONT_LOOK[block];
     const std::vector<uint8_t> data = font_glyph_image(glyph <= 94 ? glyph + 32 : 0, look, w, h);
     Gm1ImageHeader hd = header(w, h);
-    hd.part_height = static_cast<int16_t>(7 * look.ys);
+    hd.part_height = static_cast<int16_t>(look.above());
     g.add(hd, data);
 }
 
