@@ -27,7 +27,7 @@ constexpr uint16_t STONE_LIGHT = rgb555(150, 136, 108);
 constexpr uint16_t STONE_DARK = rgb555(70, 62, 48);
 constexpr uint16_t WELL = rgb555(58, 50, 38);
 constexpr uint16_t PARCHMENT = rgb555(215, 200, 160);
-constexpr uint16_t PAGE = rgb555(196, 180, 140);
+constexpr uint16_t PAGE = rgb555(170, 152, 114);
 constexpr uint16_t RADAR_BACK = rgb555(12, 12, 12);
 
 Gm1ImageHeader header(int w, int h) {
