@@ -11,6 +11,7 @@
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "support/scripted_host.h"
+#include "platform/text/text_fixture.h"
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -621,6 +623,50 @@ TEST_F(ControlPanelTest, FileNamesOfPagesAndPortraits) {
           Speech{125, false, "Null.wav"}, Speech{0, false, "Null.wav"}}) {
         person_speech_name(c.thought, c.female, name, sizeof name);
         EXPECT_STREQ(name, c.name) << c.thought;
+    }
+}
+
+// A value that follows its label on a report line is drawn after the
+// label, a few pixels on, never back over the start of the line: the
+// religion report's blessed count and the army report's tally, drawn with
+// glyphs of the test's own (font 18: 3 pixels wide, advance 4) and labels
+// of a known width.
+TEST_F(ControlPanelTest, AReportValueFollowsItsLabel) {
+    test::TextFixture glyphs;
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    struct Restore {
+        const TextSystem& held;
+        ~Restore() { g_text_system = held; }
+    } restore{*held_texts};
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+    // Every label of group 82 is "Label" (5 glyphs, 20 pixels); the titles
+    // are blanks (the table's strings are never empty).
+    std::vector<std::vector<std::u16string>> groups(83);
+    for (int32_t k = 0; k < 40; ++k) groups[82].emplace_back(k >= 1 && k <= 8 ? u" " : u"Label");
+    for (int32_t k = 0; k < 20; ++k) groups[14].emplace_back(u" ");
+    const std::vector<uint8_t> table = test::text_table_bytes(groups);
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    publish_game_facts();
+    lord1.blessed_count = 88;
+    lord1.troops_previous = 77;
+    struct Case {
+        const char* report;
+        int32_t page, army_mode, label_x, y;
+    };
+    for (const Case& c :
+         {Case{"religion", PAGE_REPORT_RELIGION, 0, 220, 470}, Case{"army", PAGE_REPORT_ARMY, 1, 116, 472}}) {
+        SCOPED_TRACE(c.report);
+        glyphs.fx.clear(0);
+        g_panel_state.army_report_mode = c.army_mode;
+        g_screen_state.sub_screen = c.page;
+        draw_report_page(c.page);
+        // A glyph row of font 18 (baseline 13, glyphs 6 high).
+        const int32_t x = panel_x(c.label_x), row = panel_y(c.y) + 13 - 3;
+        EXPECT_EQ(test::TextFixture::row(x, row, 20), "###.###.###.###.###.") << "the label";
+        EXPECT_EQ(test::TextFixture::row(x + 20, row, 13), ".....###.###.") << "the two digits 5 pixels on";
+        EXPECT_EQ(test::TextFixture::row(panel_x(0), row, 60), std::string(60, '.')) << "nothing at the left";
     }
 }
 

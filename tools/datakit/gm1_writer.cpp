@@ -135,7 +135,6 @@ constexpr Count OTHERS[] = {{"floats", 260},
                             {"mini_cursors", 64}};
 
 constexpr int GLYPHS_PER_SIZE = 96;
-constexpr int FONT_SCALE[5] = {4, 3, 2, 2, 1};
 
 template <size_t N>
 int find(const Count (&table)[N], std::string_view name) {
@@ -372,15 +371,83 @@ std::vector<uint8_t> glyph_image(int ch, int scale, int slant, int& w, int& h) {
     return encode_rle16(c);
 }
 
+// The letters that reach below the line: drawn in nine rows (bit 0 the top,
+// the x-height rows 2 to 6 as in the other small letters, rows 7 and 8 under
+// the line) in place of the 5 x 7 font's raised forms.
+struct Descender {
+    char ch;
+    uint16_t cols[5];
+};
+constexpr Descender DESCENDERS[] = {
+    {'g', {0x0B8, 0x144, 0x144, 0x144, 0x0FC}}, {'j', {0x080, 0x100, 0x100, 0x0FD, 0x000}},
+    {'p', {0x1FC, 0x044, 0x044, 0x044, 0x038}}, {'q', {0x038, 0x044, 0x044, 0x044, 0x1FC}},
+    {'y', {0x0BC, 0x140, 0x140, 0x140, 0x0FC}},
+};
+
+// The look of each font size: font columns xs screen pixels wide, the nine
+// font rows each as many pixels tall as its entry, and whether the letters
+// carry their faint lower-right shadow. The second smallest size keeps thin
+// strokes and draws its rows 1, 2, 4 and 5 twice, so its letters stand as
+// tall as its line wants while they stay narrow beside its small space.
+struct FontLook {
+    int xs;
+    int rows[9];
+    int shadow;
+    int above() const { return rows[0] + rows[1] + rows[2] + rows[3] + rows[4] + rows[5] + rows[6]; }
+    int height() const { return above() + rows[7] + rows[8]; }
+};
+constexpr FontLook FONT_LOOK[5] = {{3, {4, 4, 4, 4, 4, 4, 4, 4, 4}, 1},
+                                   {2, {3, 3, 3, 3, 3, 3, 3, 3, 3}, 1},
+                                   {2, {2, 2, 2, 2, 2, 2, 2, 2, 2}, 1},
+                                   {1, {1, 2, 2, 1, 2, 2, 1, 1, 1}, 1},
+                                   {1, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0}};
+
+// A letter of the game's fonts. The game places letters one after the
+// other with one pixel between them and a space as a fixed few pixels
+// (three to five by size), so the letters are proportional: each is as wide
+// as its own columns, with the space after it (its shadow and a clear
+// column) one font column wide in all. A word gap is then the letter gap
+// plus the space and stands out from the even gaps between letters. Nine
+// rows: seven above the line, two for the tails of g, j, p, q and y.
+std::vector<uint8_t> font_glyph_image(int ch, const FontLook& look, int& w, int& h) {
+    uint16_t cols[5] = {};
+    if (const uint8_t* c = glyph_columns(ch)) {
+        for (int i = 0; i < 5; ++i) cols[i] = c[i];
+    } else {
+        for (int i = 0; i < 5; ++i) cols[i] = i == 0 || i == 4 ? 0x7F : 0x41;  // a box
+    }
+    for (const Descender& d : DESCENDERS)
+        if (d.ch == ch) std::copy(d.cols, d.cols + 5, cols);
+    int first = 0, last = 4;
+    while (first < 4 && cols[first] == 0) ++first;
+    while (last > first && cols[last] == 0) --last;
+    const int pad = std::max(0, look.xs - 1 - look.shadow);
+    w = (last - first + 1) * look.xs + look.shadow + pad;
+    h = look.height() + look.shadow;
+    Canvas c(w, h);
+    const uint16_t solid = 31 << 5, faint = 10 << 5;
+    for (int col = first; col <= last; ++col)
+        for (int row = 0, top = 0; row < 9; top += look.rows[row++]) {
+            if ((cols[col] & (1 << row)) == 0) continue;
+            for (int j = 0; j < look.rows[row]; ++j)
+                for (int i = 0; i < look.xs; ++i) {
+                    const int x = (col - first) * look.xs + i, y = top + j;
+                    if (look.shadow && c.at(x + 1, y + 1) == CLEAR) c.set(x + 1, y + 1, faint);
+                    c.set(x, y, solid);
+                }
+        }
+    return encode_rle16(c);
+}
+
 void add_font(Gm1Writer& g, int frame) {
     const int block = (frame - 1) / GLYPHS_PER_SIZE;
     const int glyph = (frame - 1) % GLYPHS_PER_SIZE + 1;
-    const int scale = FONT_SCALE[block];
     // Glyphs 1 to 94 are ASCII 33 to 126; the rest are boxes.
     int w, h;
-    const std::vector<uint8_t> data = glyph_image(glyph <= 94 ? glyph + 32 : 0, scale, 0, w, h);
+    const FontLook& look = FONT_LOOK[block];
+    const std::vector<uint8_t> data = font_glyph_image(glyph <= 94 ? glyph + 32 : 0, look, w, h);
     Gm1ImageHeader hd = header(w, h);
-    hd.part_height = static_cast<int16_t>(7 * scale);
+    hd.part_height = static_cast<int16_t>(look.above());
     g.add(hd, data);
 }
 

@@ -27,6 +27,7 @@ constexpr uint16_t STONE_LIGHT = rgb555(150, 136, 108);
 constexpr uint16_t STONE_DARK = rgb555(70, 62, 48);
 constexpr uint16_t WELL = rgb555(58, 50, 38);
 constexpr uint16_t PARCHMENT = rgb555(215, 200, 160);
+constexpr uint16_t PAGE = rgb555(170, 152, 114);
 constexpr uint16_t RADAR_BACK = rgb555(12, 12, 12);
 
 Gm1ImageHeader header(int w, int h) {
@@ -106,6 +107,17 @@ Canvas game_panel_face(int top, int height, bool unit_page) {
     return c;
 }
 
+// The panel face of a building, person or report page: 800 wide from
+// layout row `top` (430, or 405 on the barracks' page) to the screen's
+// bottom. Pages write in dark ink, so the page's ground is a light sheet
+// (layout 12..561 x 450..597) where the build menu's dark well would be.
+Canvas page_panel_face(int top) {
+    const int height = 600 - top;
+    Canvas c = game_panel_face(top, height, false);
+    well(c, 12, 450 - top, 550, 148, PAGE);
+    return c;
+}
+
 // The editor's panel face: 800 x 166 at layout (0, 434), radar at (664, 464).
 Canvas editor_panel_face() {
     Canvas c(800, 166);
@@ -113,14 +125,6 @@ Canvas editor_panel_face() {
     well(c, 17, 40, 620, 110, WELL);
     label(c, 30, 46, "EDITOR", PARCHMENT);
     well(c, 664, 30, 128, 128, RADAR_BACK);
-    return c;
-}
-
-// The 640 x 480 mode's panel: 640 x 128 at layout (0, 472).
-Canvas small_panel_face() {
-    Canvas c(640, 128);
-    slab(c, 0, 0, 640, 128);
-    well(c, 17, 8, 440, 104, WELL);
     return c;
 }
 
@@ -354,8 +358,11 @@ bool write_panel_art(const std::string& folder) {
         for (int f = 1; f <= 16; ++f) {
             switch (f) {
                 case 1: add(g, game_panel_face(456, 144, false)); break;
-                case 2: add(g, small_panel_face()); break;
+                // The pages' face, also the 640 x 480 mode's panel (its
+                // top left part is the same build well's place).
+                case 2: add(g, page_panel_face(430)); break;
                 case 3: add(g, editor_panel_face()); break;
+                case 4: add(g, page_panel_face(405)); break;
                 case 5: add(g, game_panel_face(445, 155, true)); break;
                 default: add(g, box(48, 56, STONE, f)); break;
             }

@@ -324,8 +324,10 @@ void page_widget(Adder& a, const Widget& w) {
         both(22, 26, "", [&](Canvas& c) { arrow(c, 11, 9, 7, dx, INK); });
     } else if (w.on_input == buy_sell_action || w.on_draw == draw_report_menu_button) {
         // Plates under the label the page writes on them (buy, sell, the
-        // reports' names).
-        both(w.on_draw == draw_report_menu_button ? 30 : 36, 26, "", [](Canvas&) {});
+        // reports' names: the report menu's are wide enough for the longest
+        // name, in two columns 130 pixels apart).
+        if (w.on_draw == draw_report_menu_button) both(110, 28, "", [](Canvas&) {});
+        else both(36, 26, "", [](Canvas&) {});
     } else if (w.on_input == toggle_popularity_subpage || w.on_input == toggle_army_mode) {
         // The report's other view, and its way back (the second entry).
         both(30, 30, "More", [](Canvas& c) { arrow(c, 15, 10, 8, 1, INK); });

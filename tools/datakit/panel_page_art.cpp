@@ -93,13 +93,21 @@ bool write_panel_page_pictures(const std::string& folder) {
         uint16_t paper;
     };
     const Picture pictures[] = {
-        {"wedding_sketch.tgx", 150, 72, SKETCH_PAPER},    {"shield1.tgx", 240, 110, rgb555(120, 40, 40)},
-        {"popularity_sketch.tgx", 150, 72, SKETCH_PAPER}, {"fearfpos.tgx", 60, 60, rgb555(120, 170, 110)},
-        {"fearfneg.tgx", 60, 60, rgb555(170, 100, 90)},   {"population_sketch.tgx", 150, 72, SKETCH_PAPER},
-        {"food_sketch.tgx", 150, 72, SKETCH_PAPER},       {"armysbar.tgx", 420, 8, rgb555(90, 80, 60)},
-        {"armybar.tgx", 420, 8, rgb555(90, 80, 60)},      {"armylbd.tgx", 8, 100, rgb555(90, 80, 60)},
-        {"armyrbd.tgx", 8, 100, rgb555(90, 80, 60)},      {"churchs.tgx", 90, 100, rgb555(170, 170, 190)},
-        {"religion_sketch.tgx", 150, 72, SKETCH_PAPER},
+        {"wedding_sketch.tgx", 150, 72, SKETCH_PAPER},
+        {"shield1.tgx", 240, 110, rgb555(120, 40, 40)},
+        {"popularity_sketch.tgx", 150, 72, SKETCH_PAPER},
+        {"fearfpos.tgx", 60, 60, rgb555(120, 170, 110)},
+        {"fearfneg.tgx", 60, 60, rgb555(170, 100, 90)},
+        {"population_sketch.tgx", 150, 72, SKETCH_PAPER},
+        {"food_sketch.tgx", 150, 72, SKETCH_PAPER},
+        {"armysbar.tgx", 420, 8, rgb555(90, 80, 60)},
+        {"armybar.tgx", 420, 8, rgb555(90, 80, 60)},
+        {"armylbd.tgx", 8, 100, rgb555(90, 80, 60)},
+        {"armyrbd.tgx", 8, 100, rgb555(90, 80, 60)},
+        {"churchs.tgx", 90, 100, rgb555(170, 170, 190)},
+        // The religion report's sketch stands left of the church picture at
+        // x 120: narrower than the other reports' sketches.
+        {"religion_sketch.tgx", 100, 72, SKETCH_PAPER},
     };
     for (const Picture& p : pictures)
         if (!save_card(folder, p.name, p.w, p.h, p.paper)) return false;

@@ -541,11 +541,14 @@ void draw_trade_button(int32_t id) {
         return;
     }
     const int32_t amount = id == 0 ? MARKET_BUY_LOT : ls.market_sell_lot_size(local, good);
+    // One line: each part starts where the one before it ended (the text
+    // system's running width) plus a gap.
+    constexpr int32_t x = 220 + 4;
     panel_text(44, id + 5, 220, 583, 18);
-    panel_number(amount, 4, 583, 18, 1);
-    panel_text(2, good, 4, 583, 18, 1);
-    panel_number(price, 4, 583, 18, 1);
-    panel_text(44, 12, 4, 583, 18, 1);
+    panel_number(amount, x, 583, 18, 1);
+    panel_text(2, good, x + 4, 583, 18, 1);
+    panel_number(price, x + 8, 583, 18, 1);
+    panel_text(44, 12, x + 12, 583, 18, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,7 @@ namespace {
 constexpr int32_t INK = 0x00101820;
 constexpr int32_t PALE_YELLOW = 0x00CCFAFF;  // (255, 250, 204)
 constexpr int32_t TITLE_FONT = 17;
+constexpr int32_t FOLLOW_GAP = 5;  // pixels between a label and the value after it
 
 const LordRecord& local_record() {
     static const LordRecord empty{};
@@ -100,14 +101,14 @@ void draw_fear_report() {
     else if (l.punishments != l.amenities) {
         panel_text(82, l.punishments < l.amenities ? 27 : 26, 280, 492, 18);
         const int32_t next = std::abs(l.punishments - l.amenities);
-        g_text_system.draw_number(next, panel_x(285), panel_y(492), 0, PALE_YELLOW, 18, 1, 0);
+        g_text_system.draw_number(next, panel_x(280 + FOLLOW_GAP), panel_y(492), 0, PALE_YELLOW, 18, 1, 0);
     }
     g_text_system.draw_wrapped_text(get_text(82, f == 0  ? 10
                                                  : f > 0 ? 11
                                                          : 12),
                                     panel_x(280), panel_y(522), 250, INK, 18, 0);
     panel_text(82, 19, 280, 572, 18);
-    g_text_system.draw_number(l.work_rate, panel_x(285), panel_y(572), 0, PALE_YELLOW, 18, 1, 0);
+    g_text_system.draw_number(l.work_rate, panel_x(280 + FOLLOW_GAP), panel_y(572), 0, PALE_YELLOW, 18, 1, 0);
 }
 
 void draw_population_report() {
@@ -173,7 +174,7 @@ void draw_army_report() {
     const LordRecord& l = local_record();
     if (mode == 1) {
         panel_text(82, 16, 116, 472, 18);
-        panel_number(l.troops_previous, 4, 472, 18, 1);
+        panel_number(l.troops_previous, 116 + FOLLOW_GAP, 472, 18, 1);
         return;
     }
     const int32_t f = l.fear_factor;
@@ -182,10 +183,12 @@ void draw_army_report() {
         return;
     }
     g_sprite_store.draw_image(156, f > 0 ? 177 : 178, panel_x(116), panel_y(f > 0 ? 474 : 464));
-    panel_text(82, 31, f > 0 ? 156 : 146, 472, 18);
+    const int32_t x = f > 0 ? 156 : 146;
+    panel_text(82, 31, x, 472, 18);
     char text[16];
     std::snprintf(text, sizeof text, "%+d%%", f * 5);
-    g_text_system.draw_text_shadowed(text, panel_x(4), panel_y(472), 0, f > 0 ? 0x0000FF00 : 0x000000FF, 0, 18, 1, 0);
+    g_text_system.draw_text_shadowed(text, panel_x(x + FOLLOW_GAP), panel_y(472), 0, f > 0 ? 0x0000FF00 : 0x000000FF, 0,
+                                     18, 1, 0);
 }
 
 void draw_religion_report() {
@@ -196,18 +199,20 @@ void draw_religion_report() {
     draw_panel_picture(1, 14, 489);
     title(PAGE_REPORT_RELIGION);
     draw_panel_picture(0, 120, 482);
+    // A value that follows its label starts at the label's x plus a gap:
+    // draw_text adds the running width, the label's (and the number's) own.
     panel_text(82, 22, 220, 470, 18);
-    panel_number(l.blessed_count, 4, 470, 18, 1);
+    panel_number(l.blessed_count, 220 + FOLLOW_GAP, 470, 18, 1);
     panel_text(82, 17, 220, 492, 18);
-    panel_number(c, 4, 492, 18, 1);
-    panel_string("%", 0, 492, 18, 1);
+    panel_number(c, 220 + FOLLOW_GAP, 492, 18, 1);
+    panel_string("%", 220 + FOLLOW_GAP, 492, 18, 1);
     text_and_counter(82, 18, 220, 514, 20, c <= 24 ? 0 : c < 50 ? 25 : c <= 74 ? 50 : c < 100 ? 75 : 100, 1);
     if (c >= 100) {
         panel_text(82, 29, 220, 536, 18);
     } else {
         panel_text(82, 28, 220, 536, 18);
-        panel_number(c <= 24 ? 25 : c <= 49 ? 50 : c <= 74 ? 75 : 100, 4, 536, 18, 1);
-        panel_string("%", 0, 536, 18, 1);
+        panel_number(c <= 24 ? 25 : c <= 49 ? 50 : c <= 74 ? 75 : 100, 220 + FOLLOW_GAP, 536, 18, 1);
+        panel_string("%", 220 + FOLLOW_GAP, 536, 18, 1);
     }
     const int32_t church = ls.lord_needs_church(lord) != 0 ? 1 : 0;
     const int32_t cathedral = ls.lord_needs_cathedral(lord) != 0 ? 1 : 0;
