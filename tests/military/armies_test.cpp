@@ -319,6 +319,31 @@ TEST_F(ArmiesTest, TheCategoriesListTheFirstEightPresent) {
     EXPECT_EQ(selection_only_engineers(), 0);
 }
 
+TEST_F(ArmiesTest, ASavedSelectionReselectsItsLivingTroopsAndSendsThem) {
+    const int32_t a = troop(1, PERSON_ARCHER, 150, 150, 100, 100);
+    const int32_t b = troop(1, PERSON_ARCHER, 151, 150, 120, 100);
+    const int32_t g = create_group(1, 0);
+    add_group_member(a, g);
+    add_group_member(b, g);
+    g_lords_state.fill_unit_list_from_tribe(3, g);
+    EXPECT_EQ(g_lords_state.unit_lists[3][0].chimp, a);
+    EXPECT_EQ(g_lords_state.unit_lists[3][1].chimp, b);
+    // b is gone and his slot holds someone else.
+    g_chimp_manager.slots[b].serial += 1000;
+    recall_saved_selection(3);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    EXPECT_EQ(g_lords_state.unit_lists[3][1].chimp, -1);
+    run_commands();
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 1) << "the selection was sent";
+    // All gone: nothing selected, nothing sent.
+    g_chimp_manager.slots[a].serial += 1000;
+    const int32_t reserved_before = local_selection_group();
+    recall_saved_selection(3);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(local_selection_group(), reserved_before);
+    EXPECT_EQ(g_lords_state.unit_lists[3][0].chimp, -1);
+}
+
 // --- Selection and order commands ---
 
 TEST_F(ArmiesTest, ASelectionFormsAGroupAtTheSendersReservedSlotAndWalks) {
