@@ -1005,6 +1005,8 @@ void on_map_pointer_frame(int32_t) {
                 }
             }
         } else if (!c.left_held) {
+            // A box let go: the next frame takes its selection (step 4).
+            if (c.left_released && c.drag_state == 1 && c.drag_large != 0) c.end_drag_box(g_world_view.zoom);
             g_chimp_manager.selected_count = std::max(g_chimp_manager.selected_count, 0);
             c.set_drag_box_around(4, 4, g_world_view.zoom);
             chimp_at_cursor(4);
