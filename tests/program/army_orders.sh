@@ -22,7 +22,8 @@ first=$(grep '^autotest: army selected' "$SCRATCH/stderr" | head -n 1)
 [[ "$first" == "autotest: army selected 6 group 499 of 6 at "* ]] || fail "box selection: $first"
 # The clicked tile, and where each stands at the end: within 4 tiles of it,
 # and every one has left his place in the row (y 201).
-read -r tx ty <<<"$(sed -n 's/^autotest: click 600,200 on screen 14 tile \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$SCRATCH/stderr")"
+grep -q '^autotest: click 600,200 on screen 14$' "$SCRATCH/stderr" || fail "no click on the game view"
+read -r tx ty <<<"$(sed -n 's/^autotest: click tile \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$SCRATCH/stderr")"
 [ -n "$tx" ] || fail "no click on the game view"
 [ "$ty" -lt 195 ] || fail "the clicked tile $tx,$ty is not away from the row"
 last=$(grep '^autotest: army selected' "$SCRATCH/stderr" | tail -n 1)

@@ -374,8 +374,10 @@ void run_clicks(const Autotest& a, const std::string& list, bool click) {
             else std::fprintf(stderr, "autotest: pointer to %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
         } else if (click && frame + 1 == a.frames) {
             g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_UP);
-            std::fprintf(stderr, "autotest: click %ld,%ld on screen %d tile %d,%d\n", x, y, g_screen_state.screen,
-                         g_world_view.mouse_tile_x, g_world_view.mouse_tile_y);
+            std::fprintf(stderr, "autotest: click %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
+            if (g_screen_state.screen == SCREEN_GAME)
+                std::fprintf(stderr, "autotest: click tile %d,%d\n", g_world_view.mouse_tile_x,
+                             g_world_view.mouse_tile_y);
         }
         if (*end != ';') return;
         p = end + 1;
