@@ -118,6 +118,16 @@ protected:
         s.run_due_chores();
     }
     int32_t dropped() const { return s.ring.dropped_chore_count; }
+    // The payload bytes of the pending command of the type.
+    std::vector<uint8_t> pending_payload(int32_t type) {
+        const int32_t length = chore_type_table[type].length;
+        for (const Chore& c : s.ring.entries)
+            if (c.state == CHORE_PENDING && c.type == type) {
+                const uint8_t* p = c.large_block >= 0 ? s.ring.large_payloads[c.large_block] : c.payload;
+                return std::vector<uint8_t>(p, p + length);
+            }
+        return {};
+    }
 
     NetSession& s = g_net_session;
 };
@@ -345,6 +355,96 @@ TEST_F(ArmiesTest, ASavedSelectionReselectsItsLivingTroopsAndSendsThem) {
 }
 
 // --- Selection and order commands ---
+
+// Each issuer packs its command at the offsets and widths of the layout.
+TEST_F(ArmiesTest, TheIssuersFollowTheWireLayouts) {
+    const int32_t a = troop(1, PERSON_ARCHER, 150, 150, 100, 100);
+    g_chimp_manager.slots[a].selected = 1;
+    struct Case {
+        int32_t type;
+        void (*issue)(int32_t person);
+        Payload expected;
+    };
+    const Case cases[] = {
+        {CHORE_TRIM_SELECTION, [](int32_t) { send_drop_type_from_selection(PERSON_ARCHER); },
+         Payload().u16(0xffff).u16(PERSON_ARCHER)},
+        {CHORE_TRIM_SELECTION, [](int32_t) { send_keep_type_in_selection(PERSON_KNIGHT); },
+         Payload().u16(0xfffe).u16(PERSON_KNIGHT)},
+        {CHORE_SEND_SELECTION, [](int32_t) { send_local_selection(); }, Payload().bits({a}).u16(499)},
+        {CHORE_MOVE_ORDER, [](int32_t) { send_move_order(321, 150, 260, -1, 0x81); },
+         Payload().u16(321).u16(150).u16(260).u8(0xff).u8(0x81)},
+        {CHORE_GROUP_ORDER, [](int32_t) { send_group_order(300, 4, 1234, 0x01020304, 1); },
+         Payload().u16(300).u8(4).u32(1234).u32(0x01020304).u32(1)},
+        {CHORE_GROUP_ORDER, [](int32_t) { send_group_order(300, 3); },
+         Payload().u16(300).u8(3).u32(0).u32(0).u32(0)},  // no stale values of the order before
+        {CHORE_GROUP_STANCE, [](int32_t) { send_group_stance(299, 2); }, Payload().u16(299).u8(2)},
+        {CHORE_GROUP_WAYPOINT, [](int32_t) { send_waypoint_order(298, 120, 130, 12); },
+         Payload().u16(298).u16(120).u16(130).u8(9)},
+        {CHORE_GROUP_ADD_PERSON, [](int32_t p) { send_add_to_group(p); }, Payload().u16(a).u16(499)},
+        {CHORE_SELECT_GROUP, [](int32_t) { send_select_group(297); }, Payload().u16(297)},
+        {CHORE_DESELECT_PERSON, [](int32_t p) { send_deselect_person(p); }, Payload().u16(a)},
+    };
+    for (const Case& k : cases) {
+        s.reset_chore_ring();
+        k.issue(a);
+        EXPECT_EQ(pending_payload(k.type), k.expected.bytes) << "type " << k.type;
+    }
+}
+
+TEST_F(ArmiesTest, TrimmingTheSelectionByTypeAndByPerson) {
+    const int32_t archer = troop(1, PERSON_ARCHER, 150, 150), archer2 = troop(1, PERSON_ARCHER, 151, 150);
+    const int32_t knight = troop(1, PERSON_KNIGHT, 152, 150);
+    for (const int32_t p : {archer, archer2, knight}) g_chimp_manager.slots[p].selected = 1;
+    ASSERT_EQ(send_local_selection(), 3);
+    run_commands();
+    const int32_t g = local_selection_group();
+    // Mode -1 with the archers' type: only the archers leave, from the
+    // selection and from the group.
+    deliver(CHORE_TRIM_SELECTION, 1, Payload().u16(0xffff).u16(PERSON_ARCHER));
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 1);
+    EXPECT_EQ(g_chimp_manager.slots[archer].sync_selection_player, 0);
+    EXPECT_EQ(g_chimp_manager.slots[archer].tribe, 0);
+    EXPECT_EQ(g_chimp_manager.slots[knight].tribe, g);
+    EXPECT_EQ(g_tribe_table.records[g].member_count, 1);
+    // Command 78 for a person in no group only clears his mark.
+    g_chimp_manager.slots[archer].sync_selection_player = 1;
+    ++g_chimp_manager.sync_selection_count[1];
+    deliver(CHORE_DESELECT_PERSON, 1, Payload().u16(archer));
+    EXPECT_EQ(g_chimp_manager.slots[archer].sync_selection_player, 0);
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 1);
+    // Mode 0 clears the selection; the groups stay.
+    deliver(CHORE_TRIM_SELECTION, 1, Payload().u16(0).u16(0));
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0);
+    EXPECT_EQ(g_chimp_manager.slots[knight].sync_selection_player, 0);
+    EXPECT_EQ(g_chimp_manager.slots[knight].tribe, g);
+    // Out of range: a negative person, a type beyond the table, a waypoint
+    // number above 9, a stance above 2, a group number arriving negative.
+    const int32_t before = dropped();
+    deliver(CHORE_TRIM_SELECTION, 1, Payload().u16(0xfffb).u16(0));
+    deliver(CHORE_TRIM_SELECTION, 1, Payload().u16(0xffff).u16(70));
+    deliver(CHORE_GROUP_WAYPOINT, 1, Payload().u16(g).u16(120).u16(130).u8(10));
+    deliver(CHORE_GROUP_STANCE, 1, Payload().u16(g).u8(3));
+    deliver(CHORE_GROUP_STANCE, 1, Payload().u16(0x8000 + g).u8(1));
+    EXPECT_EQ(dropped(), before + 5);
+    EXPECT_EQ(g_tribe_table.records[g].waypoint_count, 0);
+    EXPECT_EQ(g_tribe_table.records[g].stance, 0);
+}
+
+TEST_F(ArmiesTest, AnEmptySelectionCommandGivesTheSenderAnEmptySelection) {
+    const int32_t a = troop(1, PERSON_ARCHER, 150, 150);
+    g_chimp_manager.slots[a].selected = 1;
+    ASSERT_EQ(send_local_selection(), 1);
+    run_commands();
+    ASSERT_EQ(g_chimp_manager.sync_selection_count[1], 1);
+    deliver(CHORE_SEND_SELECTION, 1, Payload().bits({}).u16(reserve_group_slot(1)));
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0);
+    EXPECT_EQ(g_chimp_manager.slots[a].sync_selection_player, 0);
+    // Nothing selected locally: nothing is sent.
+    deselect_all_chimps();
+    s.reset_chore_ring();
+    EXPECT_EQ(send_local_selection(), 0);
+    EXPECT_TRUE(pending_payload(CHORE_SEND_SELECTION).empty());
+}
 
 TEST_F(ArmiesTest, ASelectionFormsAGroupAtTheSendersReservedSlotAndWalks) {
     const int32_t a = troop(1, PERSON_ARCHER, 100, 100, 100, 100);
