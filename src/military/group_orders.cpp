@@ -8,7 +8,10 @@
 #include "people/ai_states.h"
 #include "people/chimps.h"
 #include "people/ranged_targeting.h"
+#include "people/troops/engineer.h"
 #include "people/tunneller.h"
+#include "military/selection.h"
+#include "military/sync_selection.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -211,7 +214,10 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             attack_person(*t, kind, *p, target, serial, flag);
             return 1;
         }
-        case GROUP_ORDER_FIRE_AT_PLACE: {
+        case GROUP_ORDER_FIRE_AT_PLACE:
+        case GROUP_ORDER_THROW_COW: {
+            // A thrown cow (22) needs the lord's cows, which are not
+            // counted yet: the engines fire stones, as for a lord with none.
             if (tile_at(target, serial) < 0) return 1;
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
@@ -228,6 +234,90 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             });
             return 1;
         }
+        case GROUP_ORDER_ATTACK_BUILDING:
+        case GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER:
+        case GROUP_ORDER_ATTACK_BUILDING_MELEE: {
+            const Structure* b = g_structure_table.used(target);
+            if (b == nullptr || b->serial != serial) return 1;
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (!living(c)) return;
+                const bool ranged = shooter(c->type) || c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET ||
+                                    c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA;
+                if (ranged) {
+                    if (kind == GROUP_ORDER_ATTACK_BUILDING_MELEE || b->type == BUILDING_PITCH_DITCH) return;
+                    c->target_type = TARGET_BUILDING;
+                    c->target_building = static_cast<int16_t>(target);
+                    c->order_serial = serial;
+                    c->fire_patience = 10;
+                    return;
+                }
+                if (!melee(c->type) && c->type != PERSON_BATTERING_RAM) return;
+                walk_member(s, *c, b->entrance_x, b->entrance_y);
+                c->target_type = TARGET_BUILDING;
+                c->target_building = static_cast<int16_t>(target);
+                c->order_serial = serial;
+            });
+            return 1;
+        }
+        case GROUP_ORDER_CREW_ENGINE: {
+            Chimp* engine = chimp_at(target);
+            if (engine == nullptr || engine->serial != serial || engine->status != CHIMP_ACTIVE) return 1;
+            int32_t missing = engine_crew_missing(target);
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (missing <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
+                walk_member(s, *c, engine->tile_x, engine->tile_y);
+                c->target_type = TARGET_CREW_ENGINE;
+                c->order_target = static_cast<int16_t>(target);
+                c->order_serial = serial;
+                c->carried = 0;
+                deselect_chimp(s);
+                trim_sync_selection(c->player, s, 0);
+                --missing;
+            });
+            return 1;
+        }
+        case GROUP_ORDER_POUR_OIL:
+            if (tile_at(target, serial) < 0) return 1;
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (!living(c) || c->type != PERSON_ENGINEER) return;
+                c->target_type = OIL_TARGET_CHOSEN;
+                c->target_x = static_cast<int16_t>(target);
+                c->target_y = static_cast<int16_t>(serial);
+                c->target_tile = tile_at(target, serial);
+                c->order_x = static_cast<int16_t>(target);
+                c->order_y = static_cast<int16_t>(serial);
+                deselect_chimp(s);
+                trim_sync_selection(c->player, s, 0);
+                g_chimp_manager.stop_chimp_movement(s);
+            });
+            return 1;
+        case GROUP_ORDER_ATTACK_WALL:
+        case GROUP_ORDER_ATTACK_WALL_ANY_OWNER:
+        case GROUP_ORDER_ATTACK_WALL_NO_ENGINES: {
+            if (target < 0 || target >= MAP_TILES || kind == GROUP_ORDER_ATTACK_WALL_NO_ENGINES) return 1;
+            const int32_t y = TILE_ROW[target], x = tile_x(target, y);
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (!living(c)) return;
+                if (c->type != PERSON_CATAPULT && c->type != PERSON_TREBUCHET && c->type != PERSON_MANGONEL &&
+                    c->type != PERSON_BALLISTA)
+                    return;
+                c->target_type = TARGET_WALL_TILE;
+                c->target_x = static_cast<int16_t>(x);
+                c->target_y = static_cast<int16_t>(y);
+                c->fire_patience = 10;
+            });
+            return 1;
+        }
+        case GROUP_ORDER_ARM_COW:
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (living(c) && (c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET)) c->cow_loaded = 1;
+            });
+            return 1;
         case GROUP_ORDER_DISBAND:
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);

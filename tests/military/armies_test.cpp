@@ -391,6 +391,60 @@ TEST_F(ArmiesTest, TheIssuersFollowTheWireLayouts) {
     }
 }
 
+TEST_F(ArmiesTest, OrdersGiveEachMemberItsTarget) {
+    const int32_t archer = troop(1, PERSON_ARCHER, 150, 150), sword = troop(1, PERSON_SWORDSMAN, 151, 150);
+    const int32_t engineer = troop(1, PERSON_ENGINEER, 152, 150), catapult = troop(1, PERSON_CATAPULT, 153, 150);
+    const int32_t enemy = troop(2, PERSON_SPEARMAN, 170, 150);
+    const int32_t g = create_group(1, 0);
+    for (const int32_t p : {archer, sword, engineer, catapult}) add_group_member(p, g);
+    const Chimp& e = g_chimp_manager.slots[enemy];
+    // A stale serial refuses an attack on a person.
+    EXPECT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_PERSON, enemy, e.serial + 1, 0), 0);
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_PERSON, enemy, e.serial, 0), 1);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 4) << "the archer aims at him";
+    EXPECT_EQ(g_chimp_manager.slots[archer].shot_target, enemy);
+    EXPECT_EQ(g_chimp_manager.slots[catapult].target_type, 5) << "the catapult shells his tile";
+    EXPECT_EQ(g_chimp_manager.slots[catapult].target_x, e.tile_x);
+    EXPECT_EQ(g_chimp_manager.slots[sword].ai_status, AI_WALK_TO_ORDER) << "the swordsman goes for him";
+    EXPECT_EQ(g_chimp_manager.slots[sword].order_target, enemy);
+    EXPECT_EQ(g_tribe_table.records[g].person_target, enemy);
+    // A building of lord 2: the archer shoots at it, the swordsman goes to
+    // its door.
+    const int32_t b = build_live(BUILDING_ARMOURY, 2, 160, 160);
+    ASSERT_NE(b, 0);
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_BUILDING, b, at(b).serial, 0), 1);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 9);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_building, b);
+    EXPECT_EQ(g_chimp_manager.slots[sword].order_x, at(b).entrance_x);
+    // Stop and forget: targets and the patrol end.
+    g_tribe_table.records[g].move_mode = 1;
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_STOP_AND_FORGET, 0, 0, 0), 1);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 3);
+    EXPECT_EQ(g_tribe_table.records[g].move_mode, 0);
+    // The engineer crews the catapult and leaves the selection and the group.
+    g_chimp_manager.slots[engineer].sync_selection_player = 1;
+    g_chimp_manager.sync_selection_count[1] = 1;
+    const Chimp& cat = g_chimp_manager.slots[catapult];
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_CREW_ENGINE, catapult, cat.serial, 0), 1);
+    EXPECT_EQ(g_chimp_manager.slots[engineer].target_type, 16);
+    EXPECT_EQ(g_chimp_manager.slots[engineer].order_target, catapult);
+    EXPECT_EQ(g_chimp_manager.slots[engineer].tribe, 0);
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0);
+    // A stance-2 group hits back at an enemy archer close by, never at an ally.
+    g_lords_state.game.teams[2] = g_lords_state.game.teams[1];
+    note_group_attacker(g, enemy, e.serial);
+    g_tribe_table.records[g].stance = 2;
+    g_tribe_table.records[g].person_target = 0;
+    current_group = g;
+    player_group_tick();
+    EXPECT_EQ(g_tribe_table.records[g].person_target, 0) << "an ally is not counter-attacked";
+    g_lords_state.reset_teams();
+    note_group_attacker(g, enemy, e.serial);
+    player_group_tick();
+    current_group = 0;
+    EXPECT_EQ(g_tribe_table.records[g].person_target, enemy);
+}
+
 TEST_F(ArmiesTest, TrimmingTheSelectionByTypeAndByPerson) {
     const int32_t archer = troop(1, PERSON_ARCHER, 150, 150), archer2 = troop(1, PERSON_ARCHER, 151, 150);
     const int32_t knight = troop(1, PERSON_KNIGHT, 152, 150);
