@@ -32,6 +32,8 @@ constexpr int32_t PATROL_PAUSE = 50;
 constexpr int32_t COUNTER_RANGE_SQUARED = 250000;
 // The least ticks before a pursued target is ordered at again.
 constexpr int16_t PURSUIT_DELAY_MIN = 8;
+// Any number of engineers may go into an oil smelter.
+constexpr int32_t MAX_ORDERED = CHIMP_SLOTS;
 
 bool living(const Chimp* c) { return c != nullptr && c->status == CHIMP_ACTIVE && c->dying == 0; }
 
@@ -257,6 +259,32 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                 c->target_type = TARGET_BUILDING;
                 c->target_building = static_cast<int16_t>(target);
                 c->order_serial = serial;
+            });
+            return 1;
+        }
+        case GROUP_ORDER_ENTER_BUILDING: {
+            // Engineers go into an oil smelter, or man a siege-engine site
+            // while it has room.
+            Structure* b = g_structure_table.used(target);
+            if (b == nullptr || b->serial != serial) return 1;
+            const bool smelter = b->type == BUILDING_OIL_SMELTER;
+            int32_t places =
+                smelter ? MAX_ORDERED : g_structure_table.siege_engine_crew_size(target) - b->workers_present;
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (places <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
+                walk_member(s, *c, b->entrance_x, b->entrance_y);
+                c->target_building = static_cast<int16_t>(target);
+                c->target_serial = serial;
+                if (smelter) {
+                    c->ai_status = AI_ENGINEER_AT_SMELTER;
+                    return;
+                }
+                c->ai_status = ENGINEER_TO_SITE;
+                c->carried = 0;
+                deselect_chimp(s);
+                trim_sync_selection(c->player, s, 0);
+                --places;
             });
             return 1;
         }

@@ -15,6 +15,7 @@
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
+#include "people/troops/engineer.h"
 #include "platform/input/mouse.h"
 #include "platform/savedata/save_file_reader.h"
 
@@ -443,6 +444,30 @@ TEST_F(ArmiesTest, OrdersGiveEachMemberItsTarget) {
     player_group_tick();
     current_group = 0;
     EXPECT_EQ(g_tribe_table.records[g].person_target, enemy);
+}
+
+TEST_F(ArmiesTest, EngineersOrderedIntoTheOilSmelterGoToItsDoor) {
+    const int32_t a = troop(1, PERSON_ENGINEER, 150, 150), b = troop(1, PERSON_ENGINEER, 151, 150);
+    const int32_t archer = troop(1, PERSON_ARCHER, 152, 150);
+    const int32_t g = create_group(1, 0);
+    for (const int32_t p : {a, b, archer}) add_group_member(p, g);
+    const int32_t smelter = build_live(BUILDING_OIL_SMELTER, 1, 160, 160);
+    ASSERT_NE(smelter, 0);
+    EXPECT_EQ(order_group_action(g, GROUP_ORDER_ENTER_BUILDING, smelter, at(smelter).serial + 1, 0), 1);
+    EXPECT_EQ(g_chimp_manager.slots[a].target_building, 0) << "a stale serial orders nothing";
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ENTER_BUILDING, smelter, at(smelter).serial, 0), 1);
+    for (const int32_t p : {a, b}) {
+        EXPECT_EQ(g_chimp_manager.slots[p].ai_status, AI_ENGINEER_AT_SMELTER) << p;
+        EXPECT_EQ(g_chimp_manager.slots[p].target_building, smelter) << p;
+        EXPECT_EQ(g_chimp_manager.slots[p].order_x, at(smelter).entrance_x) << p;
+    }
+    EXPECT_NE(g_chimp_manager.slots[archer].ai_status, AI_ENGINEER_AT_SMELTER);
+    // Through the command, another lord's smelter is refused.
+    const int32_t theirs = build_live(BUILDING_OIL_SMELTER, 2, 170, 170);
+    const int32_t before = dropped();
+    deliver(CHORE_GROUP_ORDER, 1,
+            Payload().u16(g).u8(GROUP_ORDER_ENTER_BUILDING).u32(theirs).u32(at(theirs).serial).u32(0));
+    EXPECT_EQ(dropped(), before + 1);
 }
 
 TEST_F(ArmiesTest, TrimmingTheSelectionByTypeAndByPerson) {
