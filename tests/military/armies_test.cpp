@@ -155,6 +155,35 @@ TEST_F(ArmiesTest, SelectionSlotsAreReservedInEachPlayersOwnSeries) {
     EXPECT_FALSE(group_slot_of_player(500, 3, true));
 }
 
+TEST_F(ArmiesTest, OnlyAComputerLordsTroopGetsAGroupOfItsOwn) {
+    const int32_t mine = troop(1, PERSON_MONK, 150, 150);
+    const int32_t theirs = troop(3, PERSON_MONK, 152, 150);
+    EXPECT_EQ(ensure_chimp_group(mine), 0) << "a player's troop waits for his orders";
+    EXPECT_EQ(g_chimp_manager.slots[mine].tribe, 0);
+    ASSERT_EQ(ensure_chimp_group(theirs), 1);
+    const int32_t g = g_chimp_manager.slots[theirs].tribe;
+    EXPECT_EQ(g_tribe_table.records[g].group_type, TRIBE_KIND_MONKS);
+    EXPECT_EQ(g_tribe_table.records[g].owner, 3);
+    EXPECT_EQ(ensure_chimp_group(theirs), 0) << "a live group is kept";
+    networked_lords();
+    const int32_t networked = troop(4, PERSON_MONK, 154, 150);
+    EXPECT_EQ(ensure_chimp_group(networked), 0);
+}
+
+TEST_F(ArmiesTest, AReservationNeverOutlivesTheGroupMadeAtItsSlot) {
+    // The reservation is this machine's own: whatever takes the slot clears it.
+    ASSERT_EQ(reserve_group_slot(1), 499);
+    EXPECT_EQ(create_group_at(1, 0, 499), 499);
+    EXPECT_EQ(g_tribe_table.records[499].reserved, 0);
+    // A reserved slot counts as free for a group made by the simulation.
+    for (int32_t g = 1; g < 499; ++g) create_group(2, 0);
+    clear_group_record(499);
+    ASSERT_EQ(reserve_group_slot(1), 499);
+    EXPECT_EQ(create_group(2, 0), 499);
+    EXPECT_EQ(g_tribe_table.records[499].reserved, 0);
+    EXPECT_EQ(create_group(2, 0), 0) << "the table is full";
+}
+
 TEST_F(ArmiesTest, AGroupEmptiedByDeathsIsFreedOnTheNextTick) {
     const int32_t a = troop(1, PERSON_ARCHER, 100, 100), b = troop(1, PERSON_ARCHER, 102, 100);
     const int32_t g = create_group(1, 0);
