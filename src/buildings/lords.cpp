@@ -577,7 +577,7 @@ void LordsState::fill_unit_list_from_tribe(int32_t list, int32_t group) {
     if (list < 0 || list >= UNIT_LISTS) return;
     clear_unit_list(list);
     int32_t next = 0;
-    for (int32_t n = 1; n <= CHIMP_SLOTS && next < UNIT_LIST_ENTRIES; ++n) {
+    for (int32_t n = 0; n < CHIMP_SLOTS && next < UNIT_LIST_ENTRIES; ++n) {
         const int32_t member = group_member(group, n);
         if (member == 0) break;
         const Chimp* c = chimp_at(member);

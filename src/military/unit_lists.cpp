@@ -8,10 +8,4 @@ namespace vk {
 void clear_unit_list(int32_t n) { g_lords_state.clear_unit_list(n); }
 void fill_unit_list_from_tribe(int32_t n, int32_t group) { g_lords_state.fill_unit_list_from_tribe(n, group); }
 
-// The unit groups and selections arrive with the armies; until then nothing
-// is ever selected.
-void recall_saved_selection(int32_t) {}
-void send_clear_sync_selection() {}
-int32_t local_selection_group() { return 0; }
-
 }  // namespace vk

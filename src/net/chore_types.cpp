@@ -1,5 +1,6 @@
 #include "net/chore_types.h"
 
+#include "net/chore_handlers_army.h"
 #include "net/chore_handlers_build.h"
 #include "net/net_session.h"
 #include "net/session_commands.h"
@@ -151,9 +152,9 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,           // 12 CHORE_SYNC_SUMMARY
     chore_ready_teams,            // 13 CHORE_READY_TEAMS
     chore_does_nothing,           // 14 CHORE_CHAT
-    chore_does_nothing,           // 15 CHORE_TRIM_SELECTION
-    chore_does_nothing,           // 16 CHORE_SEND_SELECTION
-    chore_does_nothing,           // 17 CHORE_MOVE_ORDER
+    chore_trim_selection, // 15 CHORE_TRIM_SELECTION
+    chore_send_selection, // 16 CHORE_SEND_SELECTION
+    chore_move_order, // 17 CHORE_MOVE_ORDER
     chore_editor_erase,           // 18 CHORE_EDITOR_ERASE
     chore_brush_clear,            // 19 CHORE_BRUSH_CLEAR
     chore_brush_raise_lower,      // 20 CHORE_BRUSH_RAISE_LOWER
@@ -172,7 +173,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_set_product,            // 33 CHORE_SET_PRODUCT
     chore_set_tax,                // 34 CHORE_SET_TAX
     chore_set_rations,            // 35 CHORE_SET_RATIONS
-    chore_does_nothing,           // 36 CHORE_GROUP_ORDER
+    chore_group_order, // 36 CHORE_GROUP_ORDER
     chore_set_drawbridge,         // 37 CHORE_SET_DRAWBRIDGE
     chore_trade,                  // 38 CHORE_TRADE
     chore_does_nothing,           // 39 CHORE_SAVE_GAME
@@ -206,15 +207,15 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_does_nothing,           // 67 CHORE_RESYNC_DONE
     chore_repair_building,        // 68 CHORE_REPAIR_BUILDING
     chore_place_object,           // 69 CHORE_PLACE_OBJECT
-    chore_does_nothing,           // 70 CHORE_GROUP_STANCE
-    chore_does_nothing,           // 71 CHORE_GROUP_WAYPOINT
-    chore_does_nothing,           // 72 CHORE_GROUP_ADD_PERSON
-    chore_does_nothing,           // 73 CHORE_SELECT_GROUP
+    chore_group_stance, // 70 CHORE_GROUP_STANCE
+    chore_group_waypoint, // 71 CHORE_GROUP_WAYPOINT
+    chore_group_add_person, // 72 CHORE_GROUP_ADD_PERSON
+    chore_select_group, // 73 CHORE_SELECT_GROUP
     chore_release_dogs,           // 74 CHORE_RELEASE_DOGS
     chore_undo_object,            // 75 CHORE_UNDO_OBJECT
     chore_undo_line,              // 76 CHORE_UNDO_LINE
     chore_does_nothing,           // 77 CHORE_PLAYER_QUIT
-    chore_does_nothing,           // 78 CHORE_DESELECT_PERSON
+    chore_deselect_person, // 78 CHORE_DESELECT_PERSON
     chore_repair_tile_lists,      // 79 CHORE_REPAIR_TILE_LISTS
     chore_does_nothing,           // 80 CHORE_RESYNC_MOAT
     chore_does_nothing,           // 81 CHORE_RESYNC_LINK

@@ -107,6 +107,15 @@ void reset_world_counts() {
     m.playable_size = 400;
 }
 void reset_siege_ai() { g_siege_ai = SiegeAi{}; }
+void reset_tribe_header() {
+    TribeTable& t = g_tribe_table;
+    t.active_count = 0;
+    t.high_water = 1;
+    t.spare_word = 0;
+    t.move_orders = 0;
+    t.single_group_regrouped = 0;
+    t.last_selection_group = 0;
+}
 void reset_troop_waves() { g_troop_waves = TroopWaves{}; }
 // A new scenario's values (no events, a new scenario's date and popularity,
 // everything allowed); the availability derived from them is rederived.
@@ -202,6 +211,14 @@ void add_unsaved_state(SaveChunkTable& t) {
     t.add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count");
     t.add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile");
     t.add_unsaved(g_siege_ai, reset_siege_ai, "SiegeAi counters");
+    // The unit groups' header (rebuilt by every tick's validation) and the
+    // count of group moves.
+    TribeTable& tt = g_tribe_table;
+    t.add_unsaved(tt.active_count, reset_tribe_header, "TribeTable.active_count");
+    t.add_unsaved(tt.high_water, reset_tribe_header, "TribeTable.high_water");
+    t.add_unsaved(tt.spare_word, reset_tribe_header, "TribeTable.spare_word");
+    t.add_unsaved(tt.move_orders, reset_tribe_header, "TribeTable.move_orders");
+    t.add_unsaved(tt.single_group_regrouped, reset_tribe_header, "TribeTable.single_group_regrouped");
     // The start troops' wave countdown and the deer counted at the start
     // (set by a game's start).
     t.add_unsaved(g_troop_waves, reset_troop_waves, "TroopWaves");
@@ -266,7 +283,8 @@ SaveChunkTable game_state_list() {
                         "the 2000 Missile records of MissileTable");
     t.add_chunk<10000>(g_missile_table.birds, 1077, true, reset_missiles, nullptr,
                        "the 100 BirdOrbit records of MissileTable");
-    t.add_chunk<260000>(g_tribe_table.records, 1016, true, nullptr, nullptr, "the 500 Tribe records of TribeTable");
+    t.add_chunk<260000>(g_tribe_table.records, 1016, true, nullptr, &TRIBE_PRESENTATION,
+                        "the 500 Tribe records of TribeTable");
     static_assert(offsetof(Vegetation, gust_slow) - offsetof(Vegetation, wind_level) == 24,
                   "the wind state is seven int32 back to back");
     t.add_chunk_fields<28>(g_vegetation.wind_level, g_vegetation.gust_slow, 1017, false, reset_vegetation, nullptr,

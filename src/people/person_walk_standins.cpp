@@ -4,6 +4,5 @@
 namespace vk {
 
 void note_castle_danger_tile(int32_t) {}
-int32_t group_march_delay(int32_t) { return -1; }
 
 }  // namespace vk

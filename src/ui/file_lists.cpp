@@ -1,7 +1,9 @@
 #include "ui/file_lists.h"
 
 #include "buildings/lords.h"
-#include "military/selection_standins.h"
+#include "military/group_standins.h"
+#include "military/selection.h"
+#include "military/sync_selection.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"

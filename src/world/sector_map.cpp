@@ -11,6 +11,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/text/fonts.h"
+#include "military/tribes.h"
 #include "world/minimap_standins.h"
 #include "world/screen_order.h"
 #include "world/tile_searcher.h"

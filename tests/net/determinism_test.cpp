@@ -24,7 +24,9 @@
 #include "buildings/placement.h"
 #include "buildings/structures.h"
 #include "military/tribe_table.h"
+#include "military/selection.h"
 #include "military/tribes.h"
+#include "platform/input/mouse.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
 #include "net/game_sync.h"
@@ -75,6 +77,7 @@ struct LocalPlay {
     bool other_screen = false;   // a non-game screen for a while
     bool overlays = false;       // the warning overlay and others shown
     bool panel_options = false;  // the local panel's options set
+    bool selects = false;        // box-selects and double-clicks troops on screen
 };
 
 // The scenario's own chooser (never the game's random table): both runs
@@ -414,8 +417,57 @@ struct Script {
         if (u != nullptr && u->type == PERSON_TUNNELER && u->underground != 0) dug = true;
     }
 
+    // Lord 1's troops, box-selected on his machine, become his army (the
+    // group at his first reserved slot); it is ordered to walk, to attack a
+    // troop of lord 2, to hold in stance 2 and to stand.
+    static constexpr int32_t ARMY_SLOT = 499;  // 500 - lord 1
+    int32_t army_members = 0, army_walkers = 0, army_attackers = 0;
+    void army(int32_t tick) {
+        if (tick == 20) {
+            uint8_t bits[200] = {};
+            for (const int32_t s : troops) {
+                const Chimp* c = chimp_at(s);
+                if (c != nullptr && c->player == 1 && c->status == CHIMP_ACTIVE && c->dying == 0)
+                    bits[s / 8] = static_cast<uint8_t>(bits[s / 8] | (1u << (s % 8)));
+            }
+            Command c;
+            for (const uint8_t b : bits) c.u8(b);
+            c.u16(ARMY_SLOT).send(CHORE_SEND_SELECTION, 1);
+        }
+        if (tick == 23) army_members = g_tribe_table.records[ARMY_SLOT].member_count;
+        if (tick == 30) Command().u16(ARMY_SLOT).u16(185).u16(244).u8(0).u8(1).send(CHORE_MOVE_ORDER, 1);
+        if (tick == 33) {
+            // Every member was sent to a place around the tile.
+            const Tribe& t = g_tribe_table.records[ARMY_SLOT];
+            for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+                const Chimp& c = g_chimp_manager.slots[s];
+                if (member_bit(t.members, s) && std::abs(c.order_x - 185) + std::abs(c.order_y - 244) <= 12)
+                    ++army_walkers;
+            }
+        }
+        if (tick == 60) {
+            for (const int32_t s : troops) {
+                const Chimp* c = chimp_at(s);
+                if (c == nullptr || c->player != 2 || c->status != CHIMP_ACTIVE || c->dying != 0) continue;
+                Command().u16(ARMY_SLOT).u8(4).u32(s).u32(c->serial).u32(0).send(CHORE_GROUP_ORDER, 1);
+                break;
+            }
+        }
+        if (tick == 63) {
+            army_attackers = 0;
+            const Tribe& t = g_tribe_table.records[ARMY_SLOT];
+            for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
+                if (member_bit(t.members, s) && g_chimp_manager.slots[s].target_type == 4) ++army_attackers;
+        }
+        if (tick == 100) Command().u16(ARMY_SLOT).u8(2).send(CHORE_GROUP_STANCE, 1);
+        if (tick == 140) Command().u16(ARMY_SLOT).u8(3).u32(0).u32(0).u32(0).send(CHORE_GROUP_ORDER, 1);
+        // Lord 2 tries to send lord 1's army away: refused on every machine.
+        if (tick == 150) Command().u16(ARMY_SLOT).u16(120).u16(120).u8(0).u8(1).send(CHORE_MOVE_ORDER, 2);
+    }
+
     void run(int32_t tick) {
         if (tick == 0) setup();
+        army(tick);
         if (tick == 3) {
             people();
             hold_the_hill();
@@ -555,6 +607,14 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
         if (frame == 1300) g_screen_state.screen = SCREEN_BRIEFING;
         if (frame == 1400) g_screen_state.screen = SCREEN_GAME_INFO;
     }
+    if (local.selects && frame % 50 == 25) {
+        // This machine's own picks: never part of the game.
+        int32_t* box = g_cursor_set.world_box;
+        box[0] = 0, box[1] = 0, box[2] = 800, box[3] = 600;
+        if (frame % 100 == 25) box_select();
+        else select_all_of_type(local.local_slot, PERSON_ARCHER);
+        count_selection_categories();
+    }
     if (local.overlays) {
         if (frame == 200) show_overlay(20, 1);
         if (frame == 1200) show_overlay(20, 0);
@@ -567,8 +627,9 @@ struct GameResult {
     int32_t shots = 0, blows = 0;  // what the troops did
     int32_t siege_people = 0, engine_missiles = 0;
     bool docked = false, dug = false;  // the siege tower docked, the tunneller dug in
-    std::vector<uint32_t> totals;      // the sync checksum at every check
-    std::vector<uint32_t> entries;     // every entry's sum at the end
+    int32_t army_members = 0, army_walkers = 0, army_attackers = 0;
+    std::vector<uint32_t> totals;   // the sync checksum at every check
+    std::vector<uint32_t> entries;  // every entry's sum at the end
     std::vector<std::string> names;
 };
 
@@ -615,6 +676,9 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
     r.blows = script.blows;
     r.docked = script.docked;
     r.dug = script.dug;
+    r.army_members = script.army_members;
+    r.army_walkers = script.army_walkers;
+    r.army_attackers = script.army_attackers;
     const SaveChunkTable& t = g_save_chunk_table;
     for (int32_t i = 0; i < t.count; ++i) {
         r.entries.push_back(sync_entry_checksum(t.entries[i]));
@@ -674,6 +738,9 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     EXPECT_GT(plain.engine_missiles, 0);
     EXPECT_TRUE(plain.docked);
     EXPECT_TRUE(plain.dug);
+    EXPECT_GT(plain.army_members, 3) << "lord 1's troops formed his army";
+    EXPECT_EQ(plain.army_walkers, plain.army_members) << "the whole army was sent there";
+    EXPECT_GT(plain.army_attackers, 0);
     EXPECT_EQ(g_lords_state.game.hill_lord, 3);
     EXPECT_LT(g_lords_state.lords[1].hill_countdown, 30000) << "lord 1 holds the hill";
     EXPECT_EQ(g_lords_state.lords[2].hill_countdown, 30000);
@@ -692,6 +759,7 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     busy.other_screen = true;
     busy.overlays = true;
     busy.panel_options = true;
+    busy.selects = true;
     play(busy, 700, 5);
     const GameResult varied = play(busy, GAME_TICKS);
 

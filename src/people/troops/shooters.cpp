@@ -2,7 +2,8 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
-#include "military/troop_order_standins.h"
+#include "military/group_standins.h"
+#include "military/tribes.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"

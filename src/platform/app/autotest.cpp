@@ -2,6 +2,8 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "military/tribe_table.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
 #include "platform/files/file_paths.h"
@@ -59,6 +61,9 @@ struct Autotest {
     long tab = -1;            // tab=T: the custom scenario tab (0 free build .. 3 invasion)
     std::string clicks;       // clicks=F/X/Y;...: a left click at layout (X, Y) in frame F
     std::string moves;        // moves=F/X/Y;...: the pointer moved to layout (X, Y) in frame F
+    std::string drags;        // drags=F/X0/Y0/X1/Y1;...: a left drag from one point to the other
+    std::string army;         // army=X/Y: the local lord's troops about that tile, the view on it
+    std::vector<int32_t> army_troops;
     bool game_reported = false;
     int32_t reported_tick = 0;  // the tick counter at the last frame
     long page = -1;             // a build page opened by its main-row button at frame 3
@@ -191,8 +196,83 @@ void find_pointer_for_tile(long tx, long ty) {
 
 void hold_pointer_on_tile() { g_cursor_set.set_mouse_event(g_pointer_x, g_pointer_y, MOUSE_MOVE); }
 
+// Six swordsmen of the local lord in a row from the tile, the view centred
+// on it.
+void place_army(Autotest& a) {
+    const long x = std::strtol(a.army.c_str(), nullptr, 10);
+    const size_t slash = a.army.find('/');
+    const long y = slash == std::string::npos ? -1 : std::strtol(a.army.c_str() + slash + 1, nullptr, 10);
+    if (tile_at(static_cast<int32_t>(x), static_cast<int32_t>(y)) < 0) {
+        std::fprintf(stderr, "autotest: army refused\n");
+        return;
+    }
+    const int32_t lord = g_net_session.local_slot;
+    for (int32_t i = 0; i < 6; ++i) {
+        const int32_t tx = static_cast<int32_t>(x) + i, ty = static_cast<int32_t>(y);
+        const int32_t t = tile_at(tx, ty);
+        if (t < 0) continue;
+        const int32_t p =
+            g_chimp_manager.spawn_chimp(lord, lord, tx * 8 + 4, ty * 8 + 4, g_world_map.height[t], PERSON_SWORDSMAN);
+        if (p != 0) a.army_troops.push_back(p);
+    }
+    world_view_centre_on_xy(static_cast<int32_t>(x) + 2, static_cast<int32_t>(y));
+    // The lord's first placements count as done: the pointer is free for
+    // the troops.
+    g_lords_state.game.start_buildings_placed = 1;
+    g_world_map.pointer_mode = 0;
+    std::fprintf(stderr, "autotest: army of %zu at %ld,%ld\n", a.army_troops.size(), x, y);
+}
+
+// Where the army stands and how many of it are selected.
+void report_army(const Autotest& a) {
+    std::string tiles;
+    int32_t chosen = 0;
+    for (const int32_t p : a.army_troops) {
+        const Chimp* c = chimp_at(p);
+        if (c == nullptr) continue;
+        tiles += " " + std::to_string(c->tile_x) + "," + std::to_string(c->tile_y);
+        chosen += c->selected != 0 ? 1 : 0;
+    }
+    const int32_t group = g_tribe_table.last_selection_group;
+    std::fprintf(stderr, "autotest: army selected %d group %d of %d at%s\n", chosen, group,
+                 group > 0 && group < TRIBE_SLOTS ? g_tribe_table.records[group].member_count : 0, tiles.c_str());
+}
+
+// Left drags: pressed at the first point in frame F, moved to the second in
+// F + 1 and F + 2 (held), released there in F + 3.
+void run_drags(const Autotest& a) {
+    const char* p = a.drags.c_str();
+    while (*p) {
+        char* end = nullptr;
+        long v[5] = {};
+        v[0] = std::strtol(p, &end, 10);
+        for (int32_t i = 1; i < 5; ++i) {
+            if (*end != '/') return;
+            v[i] = std::strtol(end + 1, &end, 10);
+        }
+        const int32_t ox = g_display.game_origin_x, oy = g_display.game_origin_y;
+        const int32_t x0 = ox + static_cast<int32_t>(v[1]), y0 = oy + static_cast<int32_t>(v[2]);
+        const int32_t x1 = ox + static_cast<int32_t>(v[3]), y1 = oy + static_cast<int32_t>(v[4]);
+        const long f = a.frames - v[0];
+        if (f == 0) {
+            g_cursor_set.set_mouse_event(x0, y0, MOUSE_MOVE);
+            g_cursor_set.set_mouse_event(x0, y0, MOUSE_LEFT_DOWN);
+        } else if (f == 1) {
+            g_cursor_set.set_mouse_event((x0 + x1) / 2, (y0 + y1) / 2, MOUSE_MOVE);
+        } else if (f == 2) {
+            g_cursor_set.set_mouse_event(x1, y1, MOUSE_MOVE);
+        } else if (f == 3) {
+            g_cursor_set.set_mouse_event(x1, y1, MOUSE_LEFT_UP);
+            std::fprintf(stderr, "autotest: drag %ld,%ld-%ld,%ld on screen %d\n", v[1], v[2], v[3], v[4],
+                         g_screen_state.screen);
+        }
+        if (*end != ';') return;
+        p = end + 1;
+    }
+}
+
 // Loads the map and enters the game view on it.
-void enter_map(const Autotest& a) {
+void enter_map(Autotest& a) {
     if (!plain_name(a.map_name)) {
         std::fprintf(stderr, "autotest: map name refused\n");
         return;
@@ -210,6 +290,7 @@ void enter_map(const Autotest& a) {
         r.housing = 48;
         r.popularity = 7500;
     }
+    if (!a.army.empty()) place_army(a);
     if (a.tile_x >= 0 && a.tile_y >= 0) {
         world_view_centre_on_xy(static_cast<int32_t>(a.tile_x), static_cast<int32_t>(a.tile_y));
         find_pointer_for_tile(a.tile_x, a.tile_y);
@@ -294,6 +375,9 @@ void run_clicks(const Autotest& a, const std::string& list, bool click) {
         } else if (click && frame + 1 == a.frames) {
             g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_UP);
             std::fprintf(stderr, "autotest: click %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
+            if (g_screen_state.screen == SCREEN_GAME)
+                std::fprintf(stderr, "autotest: click tile %d,%d\n", g_world_view.mouse_tile_x,
+                             g_world_view.mouse_tile_y);
         }
         if (*end != ';') return;
         p = end + 1;
@@ -399,6 +483,8 @@ void autotest_begin() {
     a.tab = value_of(spec, "tab");
     a.clicks = text_of(spec, "clicks");
     a.moves = text_of(spec, "moves");
+    a.drags = text_of(spec, "drags");
+    a.army = text_of(spec, "army");
     a.page = value_of(spec, "page");
     a.popup = value_of(spec, "popup");
     a.overlay = value_of(spec, "overlay");
@@ -468,8 +554,10 @@ void autotest_after_frame() {
     if (a.type_frame >= 0) run_typing(a);
     if (!a.clicks.empty()) run_clicks(a, a.clicks, true);
     if (!a.moves.empty()) run_clicks(a, a.moves, false);
+    if (!a.drags.empty()) run_drags(a);
     if (!a.keys.empty()) run_keys(a);
     if (a.frames == a.report) {
+        if (!a.army_troops.empty()) report_army(a);
         std::fprintf(stderr, "autotest: frame %ld\n", a.frames);
         std::fflush(stderr);
     }
@@ -511,6 +599,9 @@ void autotest_after_frame() {
         std::fprintf(stderr, "autotest: capture %s\n", ok ? "written" : "failed");
     }
     if (a.ended || ticks_run < a.min_ticks) return;
+    if (!a.army_troops.empty() &&
+        ((a.close_frame >= 0 && a.frames >= a.close_frame) || (a.quit_frame >= 0 && a.frames >= a.quit_frame)))
+        report_army(a);
     if (a.close_frame >= 0 && a.frames >= a.close_frame && host()) {
         host()->post_message(Msg::Close);
         a.ended = true;

@@ -23,9 +23,17 @@
 //                as the list's Start button does
 //   screen=35,tab=T  the custom scenario list opened afresh on that tab
 //   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
-//                F (pressed in F, released in F + 1)
+//                F (pressed in F, released in F + 1); a click on the game
+//                view also reports the tile under it ("autotest: click tile X,Y")
 //   moves=F/X/Y;...  the pointer moved to (X, Y) of the 800 x 600 layout in
 //                frame F, no button pressed (it stays there: a hover)
+//   drags=F/X0/Y0/X1/Y1;...  a left drag (a box) from (X0, Y0) to (X1, Y1)
+//                of the layout: pressed in F, moved in F + 1 and F + 2,
+//                released in F + 3
+//   army=X/Y     after the map loads, six swordsmen of the local lord in a
+//                row from tile (X, Y) and the view centred on them; their
+//                tiles and how many are selected are reported with report=N
+//                and at the end ("autotest: army selected S group G of M at x,y ...")
 // When the game view runs, the local lord's start values are reported once.
 //   page=P       at frame 3, press the main-row button of build page P
 //   popup=ID     at frame 3, open the popup in the main window

@@ -8,7 +8,9 @@
 #include "buildings/removal.h"
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
-#include "military/selection_standins.h"
+#include "military/group_standins.h"
+#include "military/selection.h"
+#include "military/sync_selection.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
@@ -786,45 +788,44 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
     MapPointer& mp = g_map_pointer;
     const WorldView& v = g_world_view;
     const int32_t group = local_selection_group();
-    (void)group;
     switch (mp.order_kind) {
         case ORDER_ATTACK_PERSON:
-            send_group_order(4, mp.hover_target_person, mp.hover_target_serial, 0);
+            send_group_order(group, 4, mp.hover_target_person, mp.hover_target_serial, 0);
             speak_order_ack(4);
             mp.order_kind = ORDER_NORMAL;
             break;
-        case ORDER_POUR_OIL: send_group_order(20, x, y, 0); break;
+        case ORDER_POUR_OIL: send_group_order(group, 20, x, y, 0); break;
         case ORDER_LAUNCH_COW:
-            send_group_order(22, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+            send_group_order(group, 22, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
             mp.order_kind = ORDER_NORMAL;
             break;
         case ORDER_FIRE_AT_PLACE:
-            send_move_order(x, y, 0, 0);
-            send_group_order(5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+            send_move_order(group, x, y, 0, 0);
+            send_group_order(group, 5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
             mp.order_kind = ORDER_NORMAL;
             break;
         default:
             switch (h.action) {
                 case -10: return;
                 case 10:
-                    send_group_order(4, mp.hover_target_person, mp.hover_target_serial, 0);
+                    send_group_order(group, 4, mp.hover_target_person, mp.hover_target_serial, 0);
                     speak_order_ack(4);
                     break;
                 case 1:
                     if (const Structure* b = structure_at(v.building_under_mouse))
-                        send_group_order(9, v.building_under_mouse, b->serial, 0);
+                        send_group_order(group, 9, v.building_under_mouse, b->serial, 0);
                     break;
-                case 3: send_group_order(16, mp.hover_engine, chimp_at(mp.hover_engine)->serial, 0); break;
-                case 6: send_group_order(23, x, y, 0); break;
+                case 3: send_group_order(group, 16, mp.hover_engine, chimp_at(mp.hover_engine)->serial, 0); break;
+                case 6: send_group_order(group, 23, x, y, 0); break;
                 default: {
                     const uint32_t now = now_ms();
                     const bool twice = mp.last_move_click_tile[0] == x && mp.last_move_click_tile[1] == y &&
                                        now - mp.last_move_click_time <= 500;
                     if (g_key_state.shift != 0 && mp.waypoint_counter > 1) {
-                        send_waypoint_order(std::min(mp.waypoint_counter, 9), x, y);
+                        send_waypoint_order(group, x, y, std::min(mp.waypoint_counter, 9));
                         ++mp.waypoint_counter;
                     } else {
-                        send_move_order(x, y, mp.pointer_value, twice ? 0x81 : 1);
+                        send_move_order(group, x, y, mp.pointer_value, twice ? 0x81 : 1);
                         mp.waypoint_counter = 2;
                     }
                     mp.last_move_click_tile[0] = x;
@@ -1004,6 +1005,8 @@ void on_map_pointer_frame(int32_t) {
                 }
             }
         } else if (!c.left_held) {
+            // A box let go: the next frame takes its selection (step 4).
+            if (c.left_released && c.drag_state == 1 && c.drag_large != 0) c.end_drag_box(g_world_view.zoom);
             g_chimp_manager.selected_count = std::max(g_chimp_manager.selected_count, 0);
             c.set_drag_box_around(4, 4, g_world_view.zoom);
             chimp_at_cursor(4);

@@ -1,0 +1,29 @@
+// Services of the group drawing, the troop spawning, the order voices and
+// the siege planner's task targets that the pointer and the troops call,
+// under their real names with the least their callers need; each goes when
+// its owner is built.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// The waypoints and markers of the local player's group. Draws nothing.
+void draw_selected_group(int32_t group);
+// A group of `count` persons of the type at the tile for the lord (the
+// editor's troops): the group, 0 none. Spawns nothing.
+int32_t spawn_troop_group(int32_t lord, int32_t group_kind, int32_t person_type, int32_t x, int32_t y, int32_t count);
+// The voice that acknowledges an order. Says nothing.
+void speak_order_ack(int32_t kind);
+// Sets the next target of the troop's siege task; 1 when one was set.
+int32_t give_chimp_task_target(int32_t person, int32_t task);
+// An engineer holding boiling oil: chooses an enemy's tile to pour it on
+// (`Chimp.target_type` 20 and the target tile); 1 when one was chosen.
+int32_t engineer_pick_oil_target(int32_t person);
+
+// The group task that sends a troop home (it fades out of the game).
+constexpr int16_t TASK_GO_HOME = 1024;
+// The siege task of moat filling.
+constexpr int16_t TASK_MOAT = 1015;
+
+}  // namespace vk
