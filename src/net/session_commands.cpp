@@ -148,6 +148,9 @@ void chore_version(NetSession& s) {
 
 void chore_request_player_info(NetSession& s) {
     if (!executing(s) || !from_host_or_fault(s)) return;
+    // A player whose join the host has not taken yet has no slot to name:
+    // the host asks again once it has given him one.
+    if (s.local_slot == 0) return;
     s.queue_chore(CHORE_VERSION);
     s.queue_chore(CHORE_PLAYER_NAME);
 }

@@ -145,6 +145,28 @@ TEST_F(Session, APlayerNamesItsOwnSlotOnly) {
     EXPECT_EQ(std::strlen(s->player_name[2]), 249u);
 }
 
+// The host's request for names reaches every connected player, also one
+// whose join it has not taken yet: he answers only once he has his slot, so
+// his name never carries a slot the host did not give him.
+TEST_F(Session, OnlyAPlayerWithASlotAnswersTheRequestForNames) {
+    s->is_host = 0;
+    s->local_dpid = 13;
+    s->local_slot = 0;
+    std::vector<int32_t> sent;
+    s->packet_sink_context = &sent;
+    s->packet_sink = [](void* c, int32_t type, int32_t, const uint8_t*, int32_t, int32_t) {
+        static_cast<std::vector<int32_t>*>(c)->push_back(type);
+    };
+    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
+    EXPECT_TRUE(sent.empty());
+    const std::vector<uint8_t> slot3 = {3, 0, 0, 0};
+    receive(*s, CHORE_ASSIGN_SLOT, 11, slot3);
+    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
+    EXPECT_EQ(sent, (std::vector<int32_t>{CHORE_VERSION, CHORE_PLAYER_NAME}));
+    EXPECT_EQ(s->protocol_faults, 0);
+    s->packet_sink = nullptr;
+}
+
 TEST_F(Session, AJoinOutsideANetworkedGameMakesTheLocalPlayerLordOne) {
     s->networked = 0;
     s->local_slot = 0;
