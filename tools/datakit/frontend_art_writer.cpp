@@ -1,7 +1,7 @@
 // The front end's art: the menus' background pictures (each with a dimmed
-// twin shown while a panel is open over the menu), the start-up pictures,
-// the name-entry picture, and the menu buttons of the four front-end
-// collections. A large button has 16 frames of a slow shine, then its
+// twin shown while a panel is open over the menu), the credits picture, the
+// start-up pictures, the name-entry picture, and the menu buttons of the
+// four front-end collections. A large button has 16 frames of a slow shine, then its
 // hovered look; a small button its look at rest and hovered. Every
 // collection keeps the frame count of the plain catalogue, so the image
 // numbers of the collections after it do not move.
@@ -240,6 +240,16 @@ bool write_frontend_art(const std::string& folder) {
         if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 50)))
             return false;
     }
+    // The credits: the menu's sky with the makers' lines.
+    Canvas credits = menu_picture(800, 600, "Credits", 150, 40, 30, 100);
+    int line_y = 170;
+    for (const char* line : {"Design and programming", "The Valdremark team", "", "Stand-in art, texts and sounds",
+                             "The Valdremark data kit", "", "Click to return to the main menu"}) {
+        const std::string l = line;
+        credits.text((800 - Canvas::text_width(l, 2)) / 2, line_y, l, PAPER, 2);
+        line_y += 36;
+    }
+    if (!save_picture(folder, "credits_1.tgx", credits)) return false;
     Canvas startup = menu_picture(800, 600, "Click to begin", 214, 176, 64, 100);
     Canvas startup640 = menu_picture(640, 480, "Click to begin", 214, 176, 64, 100);
     Canvas id = menu_picture(800, 600, "Who goes there?", 214, 176, 64, 100);
