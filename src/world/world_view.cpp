@@ -91,6 +91,14 @@ bool over_interface(int32_t px, int32_t py) {
 
 }  // namespace
 
+void world_pointer_recheck(int32_t mouse_x, int32_t mouse_y) {
+    WorldView& v = g_world_view;
+    if (v.pointer_over_map == 0) return;
+    const bool in_view = mouse_x >= v.viewport_left && mouse_y >= v.viewport_top &&
+                         mouse_x < v.viewport_left + v.viewport_width && mouse_y < v.viewport_top + v.viewport_height;
+    if (!in_view || over_interface(mouse_x, mouse_y)) v.pointer_over_map = 0;
+}
+
 void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
     WorldView& v = g_world_view;
     const WorldMap& m = g_world_map;

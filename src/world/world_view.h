@@ -38,6 +38,12 @@ int32_t pointer_marker_frame();
 
 // --- Picking and overlays ---
 void world_pick_tile(int32_t mouse_x, int32_t mouse_y);
+// The frame's widgets run before its pick: a pointer that has since moved
+// out of the view or onto the interface (a move and a press in one frame)
+// no longer counts as over the map, so that a press on the panel is never
+// taken as one on the map. It never marks the pointer over the map: only
+// the pick does, with the tile under it.
+void world_pointer_recheck(int32_t mouse_x, int32_t mouse_y);
 void world_pick_object(int32_t mouse_x, int32_t mouse_y);
 void tile_overlay_add(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t tile, int32_t flags);
 void tile_overlay_add16(int32_t frame, int32_t x, int32_t y, int32_t tile, int32_t flags);

@@ -1,7 +1,8 @@
 # The help viewer under Xvfb at 800 x 600 on the fixture castle: the
 # granary's page, then its help button (512, 563) opens the granary's help
-# docked (popup 15); a click on the page's first line, a link to the main
-# help page, follows it in the same window.
+# docked (popup 15) over the page, which stays (screen 16: the press on the
+# panel is no press on the map); a click on the page's first line, a link
+# to the main help page, follows it in the same window.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1280x1024x24
 
@@ -17,8 +18,8 @@ run() {
   local code=$?
   set -e
   check_run $code
-  grep -q "^autotest: screen [0-9]* page [0-9]* popup 15$" "$SCRATCH/stderr" ||
-    fail "$name: the docked help is not shown: $(grep '^autotest: screen' "$SCRATCH/stderr")"
+  grep -q "^autotest: screen 16 page [0-9]* popup 15$" "$SCRATCH/stderr" ||
+    fail "$name: the docked help is not shown over the granary page (screen 16): $(grep '^autotest: screen' "$SCRATCH/stderr")"
   grep -q '^autotest: capture written$' "$SCRATCH/stderr" || fail "$name: capture not written"
   check_capture 800 600
   cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/$name.bmp"

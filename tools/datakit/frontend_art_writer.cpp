@@ -1,6 +1,7 @@
 // The front end's art: the menus' background pictures (each with a dimmed
-// twin shown while a panel is open over the menu), the start-up pictures,
-// the name-entry picture, and the menu buttons of the four front-end
+// twin shown while a panel is open over the menu), the credits, victory and
+// defeat pictures, the hub's weather vane, the start-up pictures, the
+// name-entry picture, and the menu buttons of the four front-end
 // collections. A large button has 16 frames of a slow shine, then its
 // hovered look; a small button its look at rest and hovered. Every
 // collection keeps the frame count of the plain catalogue, so the image
@@ -158,7 +159,7 @@ bool write_collection(const std::string& folder, const Collection& col) {
 
 // A menu's picture: a sky over hills with the game's name and the menu's
 // title; the dimmed twin has every colour at half strength.
-Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b, int percent) {
+Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b, int percent, bool named = true) {
     Canvas c(w, h);
     for (int y = 0; y < h; ++y) {
         const int t = y * 255 / (h - 1);
@@ -171,8 +172,13 @@ Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b,
     c.fill(0, 0, w, 6, scaled(r, g, b, percent));
     c.fill(0, h - 6, w, 6, scaled(r, g, b, percent));
     const std::string name = "VALDREMARK";
-    c.text((w - Canvas::text_width(name, 6)) / 2, 28, name, scaled(230, 200, 120, percent), 6);
-    c.text((w - Canvas::text_width(title, 3)) / 2, 90, title, scaled(240, 235, 210, percent), 3);
+    if (named) {
+        c.text((w - Canvas::text_width(name, 6)) / 2, 28, name, scaled(230, 200, 120, percent), 6);
+        c.text((w - Canvas::text_width(title, 3)) / 2, 90, title, scaled(240, 235, 210, percent), 3);
+    } else {
+        // The title alone, large, below the band the game draws at the top.
+        c.text((w - Canvas::text_width(title, 6)) / 2, 240, title, scaled(240, 235, 210, percent), 6);
+    }
     return c;
 }
 
@@ -240,6 +246,31 @@ bool write_frontend_art(const std::string& folder) {
         if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 50)))
             return false;
     }
+    // The credits: the menu's sky with the makers' lines.
+    Canvas credits = menu_picture(800, 600, "Credits", 150, 40, 30, 100);
+    int line_y = 170;
+    for (const char* line : {"Design and programming", "The Valdremark team", "", "Stand-in art, texts and sounds",
+                             "The Valdremark data kit", "", "Click to return to the main menu"}) {
+        const std::string l = line;
+        credits.text((800 - Canvas::text_width(l, 2)) / 2, line_y, l, PAPER, 2);
+        line_y += 36;
+    }
+    if (!save_picture(folder, "credits_1.tgx", credits)) return false;
+    // The end of a mission: a golden sky for a victory (the game writes its
+    // title over it), a dark red one for a defeat.
+    if (!save_picture(folder, "preview_win.tgx", menu_picture(800, 600, "Victory", 214, 176, 64, 100, false)) ||
+        !save_picture(folder, "preview_lose.tgx", menu_picture(800, 600, "Defeat", 110, 20, 20, 60, false)))
+        return false;
+    // The multiplayer hub's weather vane: a pole, an arrow and a cockerel's
+    // disc, with the picture's name.
+    Canvas vane(120, 100);
+    vane.fill(0, 0, vane.w, vane.h, rgb555(90, 90, 90));
+    vane.fill(58, 30, 4, 60, INK);
+    vane.fill(20, 28, 80, 4, INK);
+    for (int i = 0; i < 10; ++i) vane.fill(100 - i, 30 - i / 2, 1, i + 1, INK);
+    vane.disc(60, 22, 8, GOLD);
+    vane.text((vane.w - Canvas::text_width("gm_vane", 1)) / 2, 90, "gm_vane", PAPER, 1);
+    if (!save_picture(folder, "gm_vane.tgx", vane)) return false;
     Canvas startup = menu_picture(800, 600, "Click to begin", 214, 176, 64, 100);
     Canvas startup640 = menu_picture(640, 480, "Click to begin", 214, 176, 64, 100);
     Canvas id = menu_picture(800, 600, "Who goes there?", 214, 176, 64, 100);

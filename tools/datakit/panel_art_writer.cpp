@@ -1,6 +1,7 @@
 // The game views' panel art: the panel faces of collection 50
 // ("face800-blank"), the lord's 44 faces ("scribe"), the build menu's
-// backdrop (frame 7 of "interface_buttons"), the popularity face icons and
+// backdrop (frame 7 of "interface_buttons") and the main menu's Credits
+// button, the popularity face icons and
 // the goods icons ("interface_icons2"), and the side pictures of the wide
 // screens. Every collection keeps the frame count of the plain catalogue,
 // so the global image numbers of the collections after it do not move.
@@ -47,6 +48,19 @@ Canvas box(int w, int h, uint16_t colour, int frame) {
     const int nw = Canvas::number_width(frame);
     c.fill((w - nw) / 2 - 1, (h - 5) / 2 - 1, nw + 2, 7, INK);
     c.number((w - nw) / 2, (h - 5) / 2, frame, PAPER);
+    return c;
+}
+
+// The main menu's Credits button (frames 78 and 79 of "interface_buttons"):
+// a parchment plate with its name, at rest and hovered.
+constexpr int CREDITS_FRAME = 78;
+
+Canvas credits_button(bool hovered) {
+    Canvas c(140, 40);
+    c.fill(0, 0, c.w, c.h, INK);
+    c.fill(3, 3, c.w - 6, c.h - 6, hovered ? rgb555(214, 176, 64) : PARCHMENT);
+    const std::string name = "Credits";
+    c.text((c.w - Canvas::text_width(name, 2)) / 2, (c.h - 14) / 2, name, INK, 2);
     return c;
 }
 
@@ -379,6 +393,7 @@ bool write_panel_art(const std::string& folder) {
         const int frames = catalogue_frames("interface_buttons");
         for (int f = 1; f <= frames; ++f) {
             if (f == 7) add(g, build_backdrop());
+            else if (f == CREDITS_FRAME || f == CREDITS_FRAME + 1) add(g, credits_button(f != CREDITS_FRAME));
             else if (const Canvas* b = button_art("interface_buttons", f)) add(g, *b);
             else add(g, box(40, 30, STONE_LIGHT, f));
         }

@@ -64,12 +64,6 @@ struct Look {
     int step = 1;   // sway 1..25, fall 1..8 or logs left
 };
 
-void tag(Canvas& c, const char* kind, int stage) {
-    c.fill(0, 0, Canvas::text_width(kind) + 6, 9, P_INK);
-    c.text(1, 1, kind, P_WHITE);
-    c.number(Canvas::text_width(kind) + 2, 2, stage, P_WHITE);
-}
-
 void draw_crown(Canvas& c, Crown crown, int cx, int cy, int r, int32_t fruit) {
     switch (crown) {
         case Crown::Cone:
@@ -98,7 +92,7 @@ void draw_crown(Canvas& c, Crown crown, int cx, int cy, int r, int32_t fruit) {
 // Draws a plant: crown radius and trunk height by the size class, the crown
 // moved sideways by the sway step, tipped over while falling, logs when it
 // lies, a bare grey trunk when dead and a ground disc for the flat view.
-std::vector<uint8_t> plant_frame(const char* kind, Crown crown, const Look& look, int32_t fruit, int& w, int& h) {
+std::vector<uint8_t> plant_frame(Crown crown, const Look& look, int32_t fruit, int& w, int& h) {
     Canvas c(CANVAS_W, CANVAS_H);
     static constexpr int RADIUS[4] = {4, 7, 11, 16};
     static constexpr int TRUNK[4] = {6, 10, 16, 22};
@@ -119,7 +113,6 @@ std::vector<uint8_t> plant_frame(const char* kind, Crown crown, const Look& look
                 c.fill(FOOT_X + k * lean / 16, FOOT_Y - k * (16 - look.step) / 16, 2, 1, P_TRUNK);
             draw_crown(c, crown, FOOT_X + trunk * lean / 16 + r / 2, FOOT_Y - trunk * (16 - look.step) / 16 - r / 2,
                        r * 3 / 4, fruit);
-            c.number(FOOT_X - 10, FOOT_Y - 6, look.step, P_INK);
             break;
         }
         case Look::Lying: {
@@ -127,7 +120,6 @@ std::vector<uint8_t> plant_frame(const char* kind, Crown crown, const Look& look
             const int logs = std::max(look.step, 0);
             for (int k = 0; k < logs; ++k) c.fill(FOOT_X - 8 + (k % 3) * 6, FOOT_Y - 3 - (k / 3) * 3, 5, 2, P_LOG);
             c.fill(FOOT_X - 10, FOOT_Y, 20, 2, P_TRUNK);
-            c.number(FOOT_X + 12, FOOT_Y - 6, logs, P_INK);
             break;
         }
         case Look::Dead:
@@ -143,7 +135,6 @@ std::vector<uint8_t> plant_frame(const char* kind, Crown crown, const Look& look
             }
             break;
     }
-    tag(c, kind, look.kind == Look::Dead ? 5 : look.stage);
     w = c.w;
     h = c.h;
     return encode_rle8(c);
@@ -210,13 +201,12 @@ bool write_tree(const std::string& folder, const TreeCollection& t) {
             fruit = band == 1 ? P_PINK : band == 2 ? P_RED : 0;
         }
         int w = 0, h = 0;
-        std::vector<uint8_t> data = plant_frame(t.tag, t.crown, look, fruit, w, h);
+        std::vector<uint8_t> data = plant_frame(t.crown, look, fruit, w, h);
         if (t.kind == 3 && (f - 1) / 25 == 0) {
             // Bare: redraw without leaves.
             Canvas c(CANVAS_W, CANVAS_H);
             c.fill(FOOT_X - 1, FOOT_Y - 12, 3, 12, P_TRUNK);
             c.fill(FOOT_X - 7 + ((f - 1) % 25 - 12) / 4, FOOT_Y - 14, 15, 1, P_TRUNK);
-            tag(c, t.tag, 0);
             data = encode_rle8(c);
         }
         g.add(image_header(w, h), data);

@@ -2,9 +2,8 @@
 // colour (grass, high ground, rough land, stone, wall tops, light walls,
 // rivers, moats, fords, sea, shores, farmland, pitch, textures, rocks); the
 // slope's brightness class shades a tile top (120 % facing the light down to
-// 50 % facing away) and marks it with an arrow up toward the light or down
-// away from it, longer for the steeper classes; frames that stand for a
-// direction (river flow, shore and bank edges) carry an arrow that way.
+// 50 % facing away), and every top carries a few grains of its ground,
+// with no marks: plain ground a player recognises by its colour.
 // Strips show their two faces in two brightnesses: earth bands, rock strata
 // for cliffs with water frames for falls, brick courses for walls and
 // planks for light walls.
@@ -30,12 +29,8 @@ constexpr int ROW_START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12,
 constexpr int ROW_LEN[16] = {2, 6, 10, 14, 18, 22, 26, 30, 30, 26, 22, 18, 14, 10, 6, 2};
 // The slope classes' brightness in percent (class 2 is level ground).
 constexpr int SHADE[8] = {120, 110, 100, 90, 80, 70, 60, 50};
-// Screen steps of the eight directions in rotation 0 (N is up and right).
-constexpr int ARROW_DX[8] = {6, 7, 6, 0, -6, -7, -6, 0};
-constexpr int ARROW_DY[8] = {-3, 0, 3, 4, 3, 0, -3, -4};
 
 constexpr uint16_t INK = rgb555(16, 16, 16);
-constexpr uint16_t WHITE = rgb555(240, 240, 240);
 
 uint16_t shaded(int r, int g, int b, int percent) {
     auto ch = [&](int v) { return std::clamp(v * percent / 100, 0, 255); };
@@ -55,25 +50,6 @@ TerrainRole sloped(int r, int g, int b, int32_t k, int per_class) {
     t.shade = SHADE[cls];
     t.slope_mark = cls < 2 ? 1 : (cls > 2 ? -1 : 0);
     return t;
-}
-
-void line(Canvas& c, int x0, int y0, int x1, int y1, int32_t v) {
-    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i) {
-        const int x = n == 0 ? x0 : x0 + (x1 - x0) * i / n;
-        const int y = n == 0 ? y0 : y0 + (y1 - y0) * i / n;
-        if (x >= 0 && x < c.w && y >= 0 && y < c.h && c.at(x, y) != CLEAR) c.set(x, y, v);
-    }
-}
-
-void arrow(Canvas& c, int d, int32_t v) {
-    const int dx = ARROW_DX[d & 7], dy = ARROW_DY[d & 7];
-    line(c, 15 - dx, 8 - dy, 15 + dx, 8 + dy, v);
-    // The head: two short strokes back from the tip.
-    const int ldx = ARROW_DX[(d + 3) & 7], ldy = ARROW_DY[(d + 3) & 7];
-    const int rdx = ARROW_DX[(d + 5) & 7], rdy = ARROW_DY[(d + 5) & 7];
-    line(c, 15 + dx, 8 + dy, 15 + dx + ldx / 2, 8 + dy + ldy / 2, v);
-    line(c, 15 + dx, 8 + dy, 15 + dx + rdx / 2, 8 + dy + rdy / 2, v);
 }
 
 }  // namespace
@@ -185,28 +161,19 @@ std::vector<uint8_t> terrain_diamond(const TerrainRole& t, int32_t k) {
     Canvas c(30, 16);
     const uint16_t colour = shaded(t.r, t.g, t.b, t.shade);
     const uint16_t edge = shaded(t.r, t.g, t.b, t.shade * 6 / 10);
-    const uint16_t mark = t.shade >= 90 ? INK : WHITE;
+    const uint16_t light = shaded(t.r, t.g, t.b, std::min(130, t.shade * 12 / 10));
     for (int r = 0; r < 16; ++r) {
         for (int x = ROW_START[r]; x < ROW_START[r] + ROW_LEN[r]; ++x) {
             uint16_t v = colour;
-            if (t.dots && ((x * 7 + r * 13 + k) % 11) == 0) v = edge;
+            // Grains of the ground: a few darker and lighter pixels.
+            const int grain = (x * 7 + r * 13 + k * 5) % 17;
+            if (grain == 0 || (t.dots && ((x * 7 + r * 13 + k) % 11) == 0)) v = edge;
+            else if (grain == 9) v = light;
             if (t.stripes && ((x + 2 * r) % 8) < 2) v = edge;
             c.set(x, r, v);
         }
         c.set(ROW_START[r], r, edge);
         c.set(ROW_START[r] + ROW_LEN[r] - 1, r, edge);
-    }
-    if (t.arrow >= 0) {
-        arrow(c, t.arrow, mark);
-    } else if (t.slope_mark != 0) {
-        // Up toward the light (brighter), down away from it (darker); the
-        // steeper the class, the longer the arrow.
-        const int len = t.slope_mark > 0 ? (t.shade - 100) / 5 + 2 : (100 - t.shade) / 10 + 1;
-        const int dir = t.slope_mark > 0 ? 7 : 3;
-        line(c, 15, 8 + len * (t.slope_mark > 0 ? 1 : -1) / 2, 15, 8 - len * (t.slope_mark > 0 ? 1 : -1) / 2, mark);
-        const int tip = 8 + (dir == 7 ? -1 : 1) * len / 2;
-        line(c, 13, tip + (dir == 7 ? 2 : -2), 15, tip, mark);
-        line(c, 17, tip + (dir == 7 ? 2 : -2), 15, tip, mark);
     }
     std::vector<uint8_t> out;
     out.reserve(TILE_DIAMOND_BYTES);

@@ -1,6 +1,6 @@
 // Menus and messages: the front end's name entry and game-over boxes
-// (group 5), the menu panels (group 74), the message line (group 76) and
-// the editor's labels (group 199).
+// (group 5), the menu panels (group 74), the help window's buttons (group
+// 75), the message line (group 76) and the editor's labels (group 199).
 #pragma once
 
 #include "text_sources.h"
@@ -58,6 +58,12 @@ inline constexpr TextItem MENU_PANEL_TEXTS[] = {
     {44, "Restart"},      {45, "Change Name"},
     {46, "Autosaving"},   {47, "Scenario Won"},
     {48, "Lord"},
+};
+
+// Group 75: the help window's buttons.
+inline constexpr TextItem HELP_BUTTON_TEXTS[] = {
+    {1, "Back"},
+    {2, "Close"},
 };
 
 // Group 76: the message line and the networked game's panels.

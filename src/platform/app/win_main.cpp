@@ -198,6 +198,7 @@ void draw_frame() {
     Display& d = g_display;
     ScreenState& s = g_screen_state;
     key_scroll_update(g_menu_panel_stack.open_panel == 0);
+    world_pointer_recheck(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
     popup_input(g_popup_slider);
     if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
     const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;

@@ -198,6 +198,7 @@ std::vector<Ref> referenced_texts() {
     add_range(r, 74, 1, 28, "menu panels");
     add_range(r, 74, 30, 38, "menu panels");
     add_range(r, 74, 43, 48, "menu panels");
+    add_range(r, 75, 1, 2, "help window buttons");
     for (int32_t i : {3, 40, 41, 42, 59}) r.push_back({TEXT_GROUP_MESSAGES, i, "message line and end-vote panel"});
     for (int32_t i : {0, 1, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21})
         r.push_back({TEXT_GROUP_REFUSALS, i, "placement refusal"});
