@@ -59,6 +59,14 @@ struct SpotXY {
 
 // One lord, 5,976 bytes as saved. Per-tick fields are cleared by
 // `reset_lord_tick_counters` at the start of every tick's world updates.
+// A lord's standing group of one kind of recruit: its index and serial.
+struct StandingGroup {
+    int16_t group;
+    int16_t unused;
+    int32_t serial;
+};
+static_assert(sizeof(StandingGroup) == 8);
+
 struct LordRecord {
     int32_t word_0;                                 // 0
     int32_t panel[15];                              // 4..60: the control panel's report values
@@ -214,7 +222,10 @@ struct LordRecord {
     int32_t units_lost_value;         // 5892: their troop points
     int32_t last_killer;              // 5896: the lord that last killed one of its units
     int32_t killed_by[5];             // 5900: [k - 1] set once lord k (2..5) killed one
-    uint8_t carried_5920[56];         // 5920
+    // The standing groups that the lord's recruited engineers, tunnellers
+    // and laddermen join, in that order: group index and serial.
+    StandingGroup standing_groups[3];  // 5920
+    uint8_t carried_5944[32];          // 5944
 };
 
 static_assert(offsetof(LordRecord, panel) == 4);
@@ -337,6 +348,7 @@ static_assert(offsetof(LordRecord, units_lost) == 5888);
 static_assert(offsetof(LordRecord, units_lost_value) == 5892);
 static_assert(offsetof(LordRecord, last_killer) == 5896);
 static_assert(offsetof(LordRecord, killed_by) == 5900);
+static_assert(offsetof(LordRecord, standing_groups) == 5920);
 static_assert(sizeof(LordRecord) == 5976);
 
 struct EntryPoint {

@@ -12,6 +12,9 @@
 #include "people/tunneller.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
+#include "net/net_session.h"
+#include "world/tile_flags.h"
+#include "world/pitch_ditches.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -32,6 +35,20 @@ constexpr int32_t PATROL_PAUSE = 50;
 constexpr int32_t COUNTER_RANGE_SQUARED = 250000;
 // The least ticks before a pursued target is ordered at again.
 constexpr int16_t PURSUIT_DELAY_MIN = 8;
+// The march orders of troops that enter the map.
+constexpr int16_t MARCH_TO_CAMPGROUND = 2;
+constexpr int16_t MARCH_TO_GATHERING_TILE = 3;
+constexpr int32_t GATHERING_X = 178, GATHERING_Y = 212;
+// The spots around a leader that a group moves to, tried in this order.
+constexpr int32_t SPOT_COUNT = 40;
+constexpr int8_t SPOT_OFFSETS[SPOT_COUNT][2] = {
+    {0, -4},   {0, 4},     {4, 0},    {-4, 0},    {0, -8},  {0, 8},    {8, 0},   {-8, 0},  {4, -4},   {4, 4},
+    {-4, 4},   {-4, -4},   {8, -8},   {8, 8},     {-8, 8},  {-8, -8},  {0, -12}, {0, 12},  {12, 0},   {-12, 0},
+    {12, -12}, {12, 12},   {-12, 12}, {-12, -12}, {0, -16}, {0, 16},   {16, 0},  {-16, 0}, {16, -16}, {16, 16},
+    {-16, 16}, {-16, -16}, {8, -16},  {8, 16},    {-8, 16}, {-8, -16}, {16, -8}, {16, 8},  {-16, 8},  {-16, -8},
+};
+constexpr int32_t SPOT_FLOOD_LIMIT = 500;
+constexpr int32_t SPOT_QUEUE_MAX = 499;
 // Any number of engineers may go into an oil smelter.
 constexpr int32_t MAX_ORDERED = CHIMP_SLOTS;
 
@@ -218,15 +235,30 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
         }
         case GROUP_ORDER_FIRE_AT_PLACE:
         case GROUP_ORDER_THROW_COW: {
-            // A thrown cow (22) needs the lord's cows, which are not
-            // counted yet: the engines fire stones, as for a lord with none.
-            if (tile_at(target, serial) < 0) return 1;
+            const int32_t place = tile_at(target, serial);
+            if (place < 0) return 1;
+            // A cow is thrown only while the engine's lord has one in his
+            // stores; without, the engines fire stones.
+            const LordRecord* owner = g_lords_state.lord(t->owner);
+            const bool cow = kind == GROUP_ORDER_THROW_COW && owner != nullptr && owner->cows > 0;
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
-                const bool engine = c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA ||
-                                    c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET;
+                const bool thrower = c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET;
+                const bool engine = c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA || thrower;
                 if (!shooter(c->type) && !engine) return;
+                if (thrower && cow) {
+                    c->target_type = TARGET_COW_TILE;
+                    c->target_x = static_cast<int16_t>(target);
+                    c->target_y = static_cast<int16_t>(serial);
+                    c->target_tile = place;
+                    c->aim_x = static_cast<int16_t>(target * 8);
+                    c->aim_y = static_cast<int16_t>(serial * 8);
+                    c->aim_z = static_cast<int16_t>(g_world_map.height[place]);
+                    c->fire_patience = 10;
+                    g_chimp_manager.stop_chimp_movement(s);
+                    return;
+                }
                 c->target_type = TARGET_TILE;
                 c->target_x = static_cast<int16_t>(target);
                 c->target_y = static_cast<int16_t>(serial);
@@ -340,6 +372,48 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             });
             return 1;
         }
+        case GROUP_ORDER_FIRE_AT_DITCH: {
+            // Archers shoot fire at the pitch ditch's tile centre.
+            if (target <= 0 || target >= PITCH_DITCH_SLOTS) return 1;
+            const PitchDitch& d = g_world_map.pitch_ditches.entries[target];
+            if (d.player == 0 || d.serial != serial) return 1;
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (!living(c) || c->type != PERSON_ARCHER) return;
+                c->target_type = TARGET_PITCH_DITCH;
+                c->order_target = static_cast<int16_t>(target);
+                c->order_serial = serial;
+                c->target_x = d.x;
+                c->target_y = d.y;
+                c->target_tile = d.tile;
+            });
+            return 1;
+        }
+        case GROUP_ORDER_LADDERS: {
+            // Laddermen take spots along the enemy walls near the tile.
+            const Chimp* leader = chimp_at(t->leader);
+            if (target <= 0 || target >= MAP_TILES || !living(leader)) return 1;
+            int32_t men = 0;
+            each_member(*t, [&](int32_t s) {
+                const Chimp* c = chimp_at(s);
+                if (living(c) && c->type == PERSON_LADDERMAN) ++men;
+            });
+            if (men == 0) return 1;
+            TileSearcher& ts = g_tile_searcher;
+            const int32_t spots =
+                ts.attack_spots_near_enemy_walls(target, men, g_world_map.region_id[leader->tile], t->owner);
+            int32_t k = 0;
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (k >= spots || !living(c) || c->type != PERSON_LADDERMAN) return;
+                const int32_t spot = ts.attack_spots[k][0], wall = ts.attack_spots[k][1];
+                ++k;
+                const int32_t y = TILE_ROW[spot];
+                walk_member(s, *c, tile_x(spot, y), y);
+                c->ai_status = wall != 0 ? AI_WALK_TO_WALL : AI_WALK_TO_ORDER;
+            });
+            return 1;
+        }
         case GROUP_ORDER_ARM_COW:
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
@@ -422,8 +496,67 @@ void player_group_tick() {
         t->waypoint_index = static_cast<int16_t>(next);
         order_group_move(group, t->waypoints[next][0], t->waypoints[next][1], t->move_mode, 0, 0);
     }
-    // 4. A one-shot march order is let go.
+    // 4. A one-shot march order.
+    if (t->march_order == MARCH_TO_CAMPGROUND) {
+        const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+        if (l != nullptr) {
+            const KeyBuilding& camp = l->key_buildings[KEY_BUILDING_CAMPGROUND];
+            order_group_move(group, camp.x, camp.y, 0, 0, 0);
+        }
+    } else if (t->march_order == MARCH_TO_GATHERING_TILE) {
+        order_group_move(group, GATHERING_X, GATHERING_Y, 0, 0, 0);
+    } else if (t->march_order != 0) {
+        move_group_to_spot(group);
+    }
     t->march_order = 0;
+}
+
+void move_group_to_spot(int32_t group) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return;
+    const Chimp* leader = chimp_at(t->leader);
+    if (!living(leader)) return;
+    const int32_t first = t->spot > 0 ? t->spot % SPOT_COUNT : 0;
+    for (int32_t k = first; k < SPOT_COUNT; ++k) {
+        const int32_t x = leader->tile_x + SPOT_OFFSETS[k][0], y = leader->tile_y + SPOT_OFFSETS[k][1];
+        const int32_t tile = tile_at(x, y);
+        if (tile < 0 || (g_world_map.tile_flags[tile] & BORDER_FLAGS) != 0) continue;
+        if (group_fits_spot(group, leader->tile_x, leader->tile_y, x, y) == 0) continue;
+        order_group_move(group, x, y, 0, 0, 0);
+        return;
+    }
+}
+
+int32_t group_fits_spot(int32_t group, int32_t leader_x, int32_t leader_y, int32_t x, int32_t y) {
+    const Tribe* t = g_tribe_table.active(group);
+    const int32_t from = tile_at(leader_x, leader_y), to = tile_at(x, y);
+    if (t == nullptr || from < 0 || to < 0) return 0;
+    const WorldMap& m = g_world_map;
+    if (m.region_id[to] != m.region_id[from]) return 0;
+    // Every living member needs a queue tile of a flood from the spot on
+    // which no still person of another group stands.
+    TileSearcher& ts = g_tile_searcher;
+    ts.flood_avoiding_units(x, y, -1, -1, SPOT_FLOOD_LIMIT, FLOOD_FRESH);
+    const int32_t spacing = (m.tile_flags[to] & TILE_WALL) != 0 ? 1 : 2;
+    const int32_t room = ts.search_queue_count();
+    int32_t n = 0;
+    bool fits = true;
+    each_member(*t, [&](int32_t s) {
+        if (!fits || !living(chimp_at(s))) return;
+        const int32_t q = n * spacing;
+        ++n;
+        if (q >= room || q >= SPOT_QUEUE_MAX) {
+            fits = false;
+            return;
+        }
+        const int32_t tile = ts.search_queue_tile(q);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
+            const Chimp* o = chimp_at(p);
+            if (!living(o) || o->tile != tile || o->tribe == group) continue;
+            if (o->ai_status != AI_WALK_TO_ORDER && o->path_length == 0) fits = false;
+        }
+    });
+    return fits ? 1 : 0;
 }
 
 }  // namespace vk

@@ -20,11 +20,13 @@ enum GroupOrderKind : int32_t {
     GROUP_ORDER_DIG_TUNNEL = 21,
     GROUP_ORDER_THROW_COW = 22,
     GROUP_ORDER_ATTACK_WALL = 23,
+    GROUP_ORDER_LADDERS = 24,
     GROUP_ORDER_ARM_COW = 26,
     GROUP_ORDER_DISBAND = 30,
     GROUP_ORDER_STOP_AND_FORGET = 31,
     GROUP_ORDER_COUNTER_ATTACK = 32,
     GROUP_ORDER_SHOOTERS_COUNTER_ATTACK = 33,
+    GROUP_ORDER_FIRE_AT_DITCH = 34,
     GROUP_ORDER_ATTACK_WALL_ANY_OWNER = 35,
     GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER = 36,
     GROUP_ORDER_ATTACK_WALL_NO_ENGINES = 37,
@@ -38,6 +40,13 @@ int32_t order_group_move(int32_t group, int32_t x, int32_t y, int32_t mode, int3
 // Turns an order kind into each member's target: 1 done, 0 refused (a
 // person target whose serial does not match, or no group).
 int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t serial, int32_t flag);
+// Moves the group (not a player's order) to the first spot around its
+// leader that it fits, from its own spot number on; nothing when none fits.
+void move_group_to_spot(int32_t group);
+// 1 when the group fits the spot: it lies in the leader's region and each
+// living member finds a queue tile of a flood from it that no standing
+// person of another group holds.
+int32_t group_fits_spot(int32_t group, int32_t leader_x, int32_t leader_y, int32_t x, int32_t y);
 // A human player's group's tick, for the group in `current_group`.
 void player_group_tick();
 

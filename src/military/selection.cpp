@@ -1,6 +1,8 @@
 #include "military/selection.h"
 
+#include "buildings/building_types.h"
 #include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "military/sync_selection.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -11,6 +13,7 @@
 #include "world/world_map.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 
@@ -56,6 +59,11 @@ ChimpManager& people() { return g_chimp_manager; }
 bool active_alive(const Chimp& c) { return c.status == CHIMP_ACTIVE && c.dying == 0; }
 bool underground_tunneller(const Chimp& c) {
     return c.type == PERSON_TUNNELER && (c.ai_status == TUNNELLER_DIGGING || c.ai_status == TUNNELLER_IN_TUNNEL);
+}
+// The persons that may not walk on walls.
+bool wall_barred_type(int32_t type) {
+    return type == PERSON_KNIGHT || type == PERSON_LADDERMAN || type == PERSON_CATAPULT || type == PERSON_TREBUCHET ||
+           type == PERSON_BATTERING_RAM || type == PERSON_SIEGE_TOWER;
 }
 bool drawn(const Chimp& c) { return c.screen_rect[0] != 0 || c.screen_rect[1] != 0; }
 // Selectable on screen: in play, not hidden, a soldier, drawn, not under
@@ -201,9 +209,15 @@ int32_t chimp_at_cursor(int32_t mode) {
     ChimpManager& m = people();
     const int32_t* box = g_cursor_set.fixed_box;
     const int32_t lord = local_lord();
+    const WorldView& v = g_world_view;
+    const bool radar = v.radar_pointing != 0;
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
         const Chimp& c = m.slots[s];
-        if (!active_alive(c) || c.hidden != 0 || underground_tunneller(c) || !drawn(c) || !in_box(c, box)) continue;
+        if (!active_alive(c) || c.hidden != 0 || underground_tunneller(c)) continue;
+        // Over the radar the pick is by tile: within one tile each way.
+        if (radar ? std::abs(c.tile_x - v.radar_tile_x) > 1 || std::abs(c.tile_y - v.radar_tile_y) > 1
+                  : !drawn(c) || !in_box(c, box))
+            continue;
         if (c.type == PERSON_DEER && selection_has_no_ranged() != 0) continue;
         bool fits = true;
         switch (mode) {
@@ -397,6 +411,7 @@ int32_t person_visible_at_pointer(int32_t chimp) {
     const Chimp* c = chimp_at(chimp);
     const WorldView& v = g_world_view;
     if (c == nullptr) return 0;
+    if (v.radar_pointing != 0) return 1;
     const int32_t t = tile_at(v.mouse_tile_x, v.mouse_tile_y);
     if (t < 0 || (g_world_map.tile_flags[t] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) == 0) return 1;
     // The tile nearer the viewer hides what stands behind it.
@@ -411,6 +426,38 @@ int32_t person_visible_at_pointer(int32_t chimp) {
         }
     };
     return depth(c->tile_x, c->tile_y) < depth(v.mouse_tile_x, v.mouse_tile_y) ? 0 : 1;
+}
+
+int32_t tower_lacks_room_for_selection(int32_t tile) {
+    if (tile < 0 || tile >= MAP_TILES) return 0;
+    const int32_t b = g_world_map.building_id[tile];
+    const Structure* st = g_structure_table.used(b);
+    if (st == nullptr) return 0;
+    const bool tower = (st->type >= BUILDING_KEEP_2 && st->type <= BUILDING_KEEP_5) ||
+                       (st->type >= BUILDING_TOWER_1 && st->type <= BUILDING_TOWER_5);
+    if (!tower) return 0;
+    const int32_t side = st->footprint_size;
+    const int32_t cells = side * side;
+    if (cells <= 0) return 0;
+    // The local lord's persons standing on its footprint.
+    const int32_t lord = local_lord();
+    int32_t standing = 0;
+    for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+        const Chimp& c = people().slots[s];
+        if (c.status != CHIMP_ACTIVE || c.player != lord) continue;
+        const int32_t t = tile_at(c.tile_x, c.tile_y);
+        if (t >= 0 && g_world_map.building_id[t] == b) ++standing;
+    }
+    if (standing >= cells) return 1;
+    if (standing * 2 < cells) return 0;
+    // The selected persons that may go onto walls.
+    int32_t climbers = 0;
+    for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+        const Chimp& c = people().slots[s];
+        if (c.selected == 0 || !active_alive(c) || c.player != lord) continue;
+        if (!wall_barred_type(c.type)) ++climbers;
+    }
+    return 2 * (cells - standing) < climbers ? 1 : 0;
 }
 
 }  // namespace vk

@@ -77,6 +77,11 @@ int32_t next_selected_chimp(int32_t from);
 // 1 when the person is an engine that takes crew, has room and engineers
 // are selected.
 int32_t engine_accepts_selected_engineers(int32_t engine);
+// The tower or keep on the tile has no room for the selection: the local
+// lord's persons already fill its footprint, or fill half of it and the
+// selected persons that may walk on walls outnumber twice the room left. 0
+// for any other tile.
+int32_t tower_lacks_room_for_selection(int32_t tile);
 // 1 unless a wall or a solid building cell under the pointer stands in
 // front of the person.
 int32_t person_visible_at_pointer(int32_t chimp);

@@ -14,6 +14,10 @@
 #include "net/net_session.h"
 #include "buildings/game_tick.h"
 #include "military/group_orders.h"
+#include "military/herd_standins.h"
+#include "military/siege_task_standins.h"
+#include "buildings/lords.h"
+#include "people/person_types.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,6 +187,7 @@ void validate_groups() {
 void tribe_table_tick() {
     TribeTable& tt = g_tribe_table;
     const bool networked = g_net_session.networked != 0;
+    if (tt.rabbit_boom_countdown > 0) --tt.rabbit_boom_countdown;
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
         Tribe& t = tt.records[g];
         if (t.state != TRIBE_ACTIVE) continue;
@@ -190,10 +195,22 @@ void tribe_table_tick() {
         if (t.shot_countdown > 0) --t.shot_countdown;
         if (g % PERCENT_PERIOD == tick_counter % PERCENT_PERIOD) update_group_percentages(g);
         const bool player = t.owner >= 1 && t.owner <= MAX_PLAYER_SLOTS && player_slot_used(t.owner) != 0;
-        if (player || networked) player_group_tick();
-        else if (t.group_type == TRIBE_KIND_MARKED_17 || t.group_type == TRIBE_KIND_MARKED_18) t.is_herd = 1;
-        // The herds (13..16) and the siege tasks (2..23) are run by their
-        // own keepers.
+        if (player || networked) {
+            player_group_tick();
+        } else {
+            switch (t.group_type) {
+                case TRIBE_KIND_DEER: deer_herd_tick(g); break;
+                case TRIBE_KIND_WOLVES: wolf_pack_tick(g); break;
+                case TRIBE_KIND_RABBITS: rabbit_herd_tick(g); break;
+                case TRIBE_KIND_BEARS: bear_tick(g); break;
+                case TRIBE_KIND_MARKED_17:
+                case TRIBE_KIND_MARKED_18: t.is_herd = 1; break;
+                default:
+                    if (t.group_type >= TRIBE_KIND_TUNNELLERS && t.group_type <= TRIBE_KIND_SIEGE_LAST)
+                        run_group_task(g);
+                    break;
+            }
+        }
         if (t.hit_countdown > 0) --t.hit_countdown;
     }
     current_group = 0;
@@ -428,9 +445,27 @@ int32_t ensure_chimp_group(int32_t person) {
     return 1;
 }
 
-// The lords' records keep no standing groups yet: a recruit stays without
-// a group until a player selects him.
-void join_standing_group(int32_t, int32_t, int32_t) {}
+void join_standing_group(int32_t lord, int32_t type, int32_t chimp) {
+    int32_t kind = 0;
+    switch (type) {
+        case PERSON_ENGINEER: kind = 0; break;
+        case PERSON_TUNNELER: kind = 1; break;
+        case PERSON_LADDERMAN: kind = 2; break;
+        default: return;
+    }
+    LordRecord* l = g_lords_state.lord(lord);
+    if (l == nullptr || chimp_at(chimp) == nullptr) return;
+    StandingGroup& sg = l->standing_groups[kind];
+    int32_t g = sg.group;
+    const Tribe* t = g != 0 ? g_tribe_table.live(g) : nullptr;
+    if (t == nullptr || t->serial != sg.serial) {
+        g = create_group(lord, 0);
+        if (g == 0) return;
+        sg.group = static_cast<int16_t>(g);
+        sg.serial = g_tribe_table.records[g].serial;
+    }
+    add_group_member(chimp, g);
+}
 
 int32_t group_owner(int32_t group) {
     const Tribe* t = g_tribe_table.active(group);

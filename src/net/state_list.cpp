@@ -115,6 +115,7 @@ void reset_tribe_header() {
     t.move_orders = 0;
     t.single_group_regrouped = 0;
     t.last_selection_group = 0;
+    t.rabbit_boom_countdown = 0;
 }
 void reset_troop_waves() { g_troop_waves = TroopWaves{}; }
 // A new scenario's values (no events, a new scenario's date and popularity,
@@ -219,6 +220,7 @@ void add_unsaved_state(SaveChunkTable& t) {
     t.add_unsaved(tt.spare_word, reset_tribe_header, "TribeTable.spare_word");
     t.add_unsaved(tt.move_orders, reset_tribe_header, "TribeTable.move_orders");
     t.add_unsaved(tt.single_group_regrouped, reset_tribe_header, "TribeTable.single_group_regrouped");
+    t.add_unsaved(tt.rabbit_boom_countdown, reset_tribe_header, "TribeTable.rabbit_boom_countdown");
     // The start troops' wave countdown and the deer counted at the start
     // (set by a game's start).
     t.add_unsaved(g_troop_waves, reset_troop_waves, "TroopWaves");

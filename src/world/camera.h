@@ -122,6 +122,10 @@ struct WorldView {
     int32_t mouse_tile_flags = 0;
     int32_t mouse_tile_building = 0;
     int32_t mouse_tile_people = 0;
+    // The pointer is over the radar of the unit-command page (published by
+    // the map pointer each frame) and the tile the radar shows under it.
+    int32_t radar_pointing = 0;
+    int32_t radar_tile_x = 0, radar_tile_y = 0;
     int32_t hover_chimp = 0, hover_time = 0;
     int32_t mouse_building_code = 0;
     int32_t mouse_fine_a = 0, mouse_fine_b = 0;

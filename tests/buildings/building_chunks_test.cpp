@@ -70,7 +70,8 @@ protected:
             l.popularity = 100 * k;
             l.enemy_count = k;
             l.enemy_list[k] = static_cast<int16_t>(k * 3);
-            for (size_t b = 0; b < sizeof l.carried_5920; ++b) l.carried_5920[b] = static_cast<uint8_t>(b + k);
+            for (size_t b = 0; b < sizeof l.carried_5944; ++b) l.carried_5944[b] = static_cast<uint8_t>(b + k);
+            l.standing_groups[k % 3] = StandingGroup{static_cast<int16_t>(k * 11), 0, 7000 + k};
         }
         lords.game.scenario_year = 1188;
         lords.game.market_prices[GOOD_BREAD][0] = 8;

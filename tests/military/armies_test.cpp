@@ -6,6 +6,8 @@
 #include "../buildings/buildings_fixture.h"
 
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "military/group_orders.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
@@ -18,9 +20,13 @@
 #include "people/troops/engineer.h"
 #include "platform/input/mouse.h"
 #include "platform/savedata/save_file_reader.h"
+#include "world/camera.h"
+#include "world/pitch_ditches.h"
+#include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -685,6 +691,179 @@ TEST_F(ArmiesTest, ForgedOrdersForAnotherLordsTroopsChangeNothing) {
     deliver(CHORE_GROUP_STANCE, 1, Payload().u16(499).u8(1));
     EXPECT_EQ(group_stance(499), 1);
     EXPECT_EQ(dropped(), expected_drops);
+}
+
+// --- Standing groups, the groups' tick, the march orders ---
+
+TEST_F(ArmiesTest, RecruitsJoinTheirLordsStandingGroupOfTheirKind) {
+    const int32_t e1 = troop(2, PERSON_ENGINEER, 150, 150), e2 = troop(2, PERSON_ENGINEER, 151, 150);
+    const int32_t t1 = troop(2, PERSON_TUNNELER, 152, 150), l1 = troop(2, PERSON_LADDERMAN, 153, 150);
+    const int32_t archer = troop(2, PERSON_ARCHER, 154, 150);
+    for (const int32_t p : {e1, e2, t1, l1, archer}) join_standing_group(2, g_chimp_manager.slots[p].type, p);
+    const LordRecord& lord = g_lord_records[2];
+    const int32_t eg = lord.standing_groups[0].group, tg = lord.standing_groups[1].group,
+                  lg = lord.standing_groups[2].group;
+    ASSERT_NE(eg, 0);
+    EXPECT_EQ(g_chimp_manager.slots[e1].tribe, eg);
+    EXPECT_EQ(g_chimp_manager.slots[e2].tribe, eg) << "the second engineer joins the first one's group";
+    EXPECT_EQ(g_tribe_table.records[eg].member_count, 2);
+    EXPECT_EQ(g_tribe_table.records[eg].owner, 2);
+    EXPECT_EQ(lord.standing_groups[0].serial, g_tribe_table.records[eg].serial);
+    EXPECT_EQ(g_chimp_manager.slots[t1].tribe, tg);
+    EXPECT_EQ(g_chimp_manager.slots[l1].tribe, lg);
+    EXPECT_TRUE(eg != tg && tg != lg && eg != lg);
+    EXPECT_EQ(g_chimp_manager.slots[archer].tribe, 0) << "only the three kinds stand in groups";
+    // A group that was freed and made again for another lord is not joined:
+    // the serial tells.
+    clear_group_record(eg);
+    ASSERT_EQ(create_group_at(5, 0, eg), eg);
+    const int32_t e3 = troop(2, PERSON_ENGINEER, 155, 150);
+    join_standing_group(2, PERSON_ENGINEER, e3);
+    EXPECT_NE(g_chimp_manager.slots[e3].tribe, eg);
+    EXPECT_EQ(g_chimp_manager.slots[e3].tribe, lord.standing_groups[0].group);
+    EXPECT_EQ(g_tribe_table.records[lord.standing_groups[0].group].owner, 2);
+}
+
+TEST_F(ArmiesTest, TheGroupsTickHandsHerdsToTheirKeeperAndCountsTheRabbitBoomDown) {
+    g_tribe_table.rabbit_boom_countdown = 1200;
+    int32_t herds[4] = {};
+    const int16_t kinds[4] = {13, 14, 15, 16};
+    const int16_t types[4] = {PERSON_DEER, PERSON_WOLF, PERSON_RABBIT, PERSON_BEAR};
+    for (int32_t k = 0; k < 4; ++k) {
+        herds[k] = create_group(0, 0);
+        g_tribe_table.records[herds[k]].group_type = kinds[k];
+        add_group_member(troop(0, types[k], 120 + 2 * k, 120), herds[k]);
+    }
+    tribe_table_tick();
+    EXPECT_EQ(g_tribe_table.rabbit_boom_countdown, 1199);
+    for (const int32_t g : herds) EXPECT_EQ(g_tribe_table.records[g].is_herd, 1) << "group " << g;
+}
+
+TEST_F(ArmiesTest, MarchOrdersTakeTheGroupToTheCampgroundOrTheGatheringTile) {
+    struct Case {
+        int16_t order;
+        int32_t x, y;
+    };
+    auto& camp = g_lord_records[1].key_buildings[KEY_BUILDING_CAMPGROUND];
+    camp.x = 130;
+    camp.y = 140;
+    for (const Case c : {Case{2, 130, 140}, Case{3, 178, 212}}) {
+        tribe_table_clear();
+        const int32_t a = troop(1, PERSON_SPEARMAN, 160, 180);
+        const int32_t g = create_group(1, 0);
+        add_group_member(a, g);
+        Tribe& t = g_tribe_table.records[g];
+        t.march_order = c.order;
+        t.task_ticks = 50;
+        current_group = g;
+        player_group_tick();
+        current_group = 0;
+        EXPECT_EQ(t.march_order, 0);
+        const Chimp& p = g_chimp_manager.slots[a];
+        EXPECT_EQ(p.ai_status, AI_WALK_TO_ORDER) << "march order " << c.order;
+        EXPECT_LE(std::abs(p.order_x - c.x), 2) << "march order " << c.order;
+        EXPECT_LE(std::abs(p.order_y - c.y), 2) << "march order " << c.order;
+        g_chimp_manager.slots[a].status = CHIMP_FREE;
+    }
+}
+
+// --- The pointer's tests ---
+
+TEST_F(ArmiesTest, OverTheRadarThePointerPicksByTile) {
+    const int32_t near = troop(1, PERSON_ARCHER, 140, 140);  // never drawn
+    const int32_t far = troop(1, PERSON_ARCHER, 160, 160, 300, 300);
+    const Chimp &n = g_chimp_manager.slots[near], &f = g_chimp_manager.slots[far];
+    g_world_view.radar_pointing = 1;
+    g_world_view.radar_tile_x = n.tile_x + 1;
+    g_world_view.radar_tile_y = n.tile_y - 1;
+    EXPECT_EQ(chimp_at_cursor(0), near) << "within one tile each way";
+    g_world_view.radar_tile_x = n.tile_x;
+    g_world_view.radar_tile_y = n.tile_y + 2;
+    EXPECT_EQ(chimp_at_cursor(0), 0) << "two tiles away";
+    g_world_view.radar_tile_x = f.tile_x - 1;
+    g_world_view.radar_tile_y = f.tile_y + 1;
+    EXPECT_EQ(chimp_at_cursor(0), far);
+    EXPECT_EQ(person_visible_at_pointer(far), 1);
+    g_world_view.radar_pointing = 0;
+}
+
+TEST_F(ArmiesTest, ATowerFullOfTheLordsMenHasNoRoomForTheSelection) {
+    const int32_t b = build_live(BUILDING_TOWER_1, 1, 150, 150);
+    ASSERT_NE(b, 0);
+    const Structure& st = at(b);
+    const int32_t side = st.footprint_size, cells = side * side;
+    ASSERT_GE(cells, 4);
+    // The footprint as placing the tower marks it on the map.
+    for (int32_t k = 0; k < cells; ++k)
+        g_world_map.building_id[tile_at(st.tile_x + k % side, st.tile_y + k / side)] = static_cast<int16_t>(b);
+    const int32_t tile = tile_at(st.tile_x, st.tile_y);
+    EXPECT_EQ(tower_lacks_room_for_selection(tile), 0) << "an empty tower";
+    // Half the cells held: room for (cells - half) means twice that must be
+    // outnumbered by the selected men that may go on walls.
+    const int32_t half = (cells + 1) / 2;
+    // A man on the k-th cell of the footprint.
+    auto on_cell = [&](int32_t k) {
+        Chimp& c = g_chimp_manager.slots[troop(1, PERSON_ARCHER, 120, 130)];
+        c.tile_x = static_cast<int16_t>(st.tile_x + k % side);
+        c.tile_y = static_cast<int16_t>(st.tile_y + k / side);
+        c.tile = tile_at(c.tile_x, c.tile_y);
+    };
+    for (int32_t k = 0; k < half; ++k) on_cell(k);
+    const int32_t room = cells - half;
+    std::vector<int32_t> outside;
+    for (int32_t k = 0; k < 2 * room; ++k) {
+        outside.push_back(troop(1, PERSON_ARCHER, 120 + k, 120));
+        g_chimp_manager.slots[outside.back()].selected = 1;
+    }
+    const int32_t knight = troop(1, PERSON_KNIGHT, 110, 120);
+    g_chimp_manager.slots[knight].selected = 1;
+    EXPECT_EQ(tower_lacks_room_for_selection(tile), 0) << "2 x room selected archers fit; a knight does not count";
+    const int32_t one_more = troop(1, PERSON_ARCHER, 110, 110);
+    g_chimp_manager.slots[one_more].selected = 1;
+    EXPECT_EQ(tower_lacks_room_for_selection(tile), 1);
+    // Every cell held: no room whatever is selected.
+    for (const int32_t p : outside) g_chimp_manager.slots[p].selected = 0;
+    g_chimp_manager.slots[one_more].selected = 0;
+    for (int32_t k = half; k < cells; ++k) on_cell(k);
+    EXPECT_EQ(tower_lacks_room_for_selection(tile), 1);
+    EXPECT_EQ(tower_lacks_room_for_selection(tile_at(120, 120)), 0) << "not a tower";
+}
+
+// --- Orders of cows and ditches ---
+
+TEST_F(ArmiesTest, ACowIsThrownOnlyWhileTheLordHasOne) {
+    const int32_t cat = troop(1, PERSON_CATAPULT, 150, 150), archer = troop(1, PERSON_ARCHER, 151, 150);
+    const int32_t g = create_group(1, 0);
+    add_group_member(cat, g);
+    add_group_member(archer, g);
+    g_lord_records[1].cows = 0;
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_THROW_COW, 170, 160, 11), 1);
+    EXPECT_EQ(g_chimp_manager.slots[cat].target_type, 5) << "stones without a cow";
+    g_lord_records[1].cows = 1;
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_THROW_COW, 170, 160, 11), 1);
+    const Chimp& c = g_chimp_manager.slots[cat];
+    EXPECT_EQ(c.target_type, 22);
+    EXPECT_EQ(c.aim_x, 170 * 8);
+    EXPECT_EQ(c.aim_y, 160 * 8);
+    EXPECT_EQ(c.aim_z, g_world_map.height[tile_at(170, 160)]);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 5) << "archers fire at the place";
+}
+
+TEST_F(ArmiesTest, ArchersShootFireAtAPitchDitch) {
+    const int32_t archer = troop(1, PERSON_ARCHER, 150, 150), sword = troop(1, PERSON_SWORDSMAN, 151, 150);
+    const int32_t g = create_group(1, 0);
+    add_group_member(archer, g);
+    add_group_member(sword, g);
+    const int32_t d = add_pitch_ditch(2, 160, 155);
+    ASSERT_NE(d, 0);
+    const PitchDitch& ditch = g_world_map.pitch_ditches.entries[d];
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_FIRE_AT_DITCH, d, ditch.serial + 1, 0), 1);
+    EXPECT_NE(g_chimp_manager.slots[archer].target_type, 34) << "a stale serial does nothing";
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_FIRE_AT_DITCH, d, ditch.serial, 0), 1);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 34);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_x, 160);
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_y, 155);
+    EXPECT_NE(g_chimp_manager.slots[sword].target_type, 34);
 }
 
 }  // namespace

@@ -435,6 +435,15 @@ struct Script {
             c.u16(ARMY_SLOT).send(CHORE_SEND_SELECTION, 1);
         }
         if (tick == 23) army_members = g_tribe_table.records[ARMY_SLOT].member_count;
+        // Two engineers of lord 2 join his standing group of engineers, and
+        // a rabbit boom starts (counted down by the groups' tick).
+        if (tick == 24) {
+            for (const int32_t x : {120, 122}) {
+                const int32_t e = g_chimp_manager.spawn_chimp(2, 2, x * 8 + 4, 124 * 8 + 4, 8, PERSON_ENGINEER);
+                if (e != 0) join_standing_group(2, PERSON_ENGINEER, e);
+            }
+            g_tribe_table.rabbit_boom_countdown = 300;
+        }
         if (tick == 30) Command().u16(ARMY_SLOT).u16(185).u16(244).u8(0).u8(1).send(CHORE_MOVE_ORDER, 1);
         if (tick == 33) {
             // Every member was sent to a place around the tile.

@@ -326,6 +326,10 @@ void update_radar_pointing(int32_t) {
     const bool unit_page = s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS;
     const int32_t x = g_display.layout_x + RADAR_X, y = g_display.layout_y + RADAR_Y;
     g_map_pointer.radar_pointing = unit_page && point_in_rect(x, y, RADAR_SIZE, RADAR_SIZE) ? 1 : 0;
+    // The selection's pointer tests read the radar's tile from the view.
+    WorldView& v = g_world_view;
+    v.radar_pointing = g_map_pointer.radar_pointing;
+    if (v.radar_pointing != 0) minimap_mouse_to_tile(v.radar_tile_x, v.radar_tile_y);
 }
 
 void set_pointer_value(int32_t value) { g_map_pointer.pointer_value = value; }
