@@ -149,6 +149,10 @@ void chore_version(NetSession& s) {
 
 void chore_request_player_info(NetSession& s) {
     if (!executing(s) || !from_host_or_fault(s)) return;
+    // A machine the host has not yet given a lord (its join is on the way
+    // while another player's was answered) has no slot to name: it answers
+    // the request that follows the answer to its own join.
+    if (s.networked && !slot_ok(s.local_slot)) return;
     s.queue_chore(CHORE_VERSION);
     s.queue_chore(CHORE_PLAYER_NAME);
 }

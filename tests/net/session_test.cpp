@@ -330,6 +330,29 @@ TEST_F(Session, TheHostsAutosaveCarriesTheTickAndThePersonTablesChecksum) {
     std::memcpy(g_chimp_manager.slots, kept, sizeof kept);
 }
 
+TEST_F(Session, OnlyAPlayerWithALordAnswersTheRequestForNamesAndVersions) {
+    std::vector<Sent> sent;
+    s->packet_sink = record_sent;
+    s->packet_sink_context = &sent;
+    s->is_host = 0;
+    s->local_dpid = 13;
+    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "Edith");
+    // Still waiting for its slot: the request answers another player's join.
+    s->local_slot = 0;
+    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
+    EXPECT_TRUE(sent.empty());
+    // With its lord: the version, then the name under its own slot.
+    s->local_slot = 3;
+    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, CHORE_VERSION);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0x14, 0x00, 0x03, 0x00}));  // 196,628 = 0x030014
+    EXPECT_EQ(sent[1].type, CHORE_PLAYER_NAME);
+    ASSERT_EQ(sent[1].payload.size(), 254u);
+    EXPECT_EQ(std::vector<uint8_t>(sent[1].payload.begin(), sent[1].payload.begin() + 9),
+              (std::vector<uint8_t>{3, 0, 0, 0, 'E', 'd', 'i', 't', 'h'}));
+}
+
 // A saved game offered by the host: a client with the same file (its header's
 // tick and checksum too) stays quiet, any other answers that it lacks it.
 class SaveCheck : public test::ScratchFolder {
