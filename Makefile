@@ -50,7 +50,7 @@ bench: configure
 # fails it (the CI runs it).
 bench-smoke: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vk-bench
-	@VK_NETPLAY_TICKS=300 $(BUILD)/bin/vk-bench --benchmark_min_time=0.001 >/dev/null
+	@VK_NETPLAY_TICKS=300 VK_NETPLAY_PACED_TICKS=80 $(BUILD)/bin/vk-bench --benchmark_min_time=0.001 >/dev/null
 
 # The harnesses of fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer): `make fuzz` builds them, writes their seed

@@ -1,11 +1,16 @@
 // Networked play: eight game processes on loopback (vk-netplay) playing a
 // scripted game in lock-step, against one process playing the same ticks
-// alone. Reported: the slowest process's time per tick, that time against
-// the single player's, and the bytes all machines sent per second. The
-// checksums of every mark must agree, or the benchmark fails.
+// alone, twice: flat out (as fast as the lock-step gate lets them: the cost
+// of the network against a test player that never waits) and at the game's
+// own pace (the session's 40 ticks a second, 25 ms a tick, as people play).
+// Reported for each: the slowest process's wall and processor time per tick,
+// those against the single player's, and the bytes all machines sent per
+// second of play. The checksums of every mark must agree, or the benchmark
+// fails.
 //
-// VK_NETPLAY_TICKS sets the ticks (default 20,000; the CI's smoke run plays
-// a few hundred).
+// VK_NETPLAY_TICKS sets the flat-out ticks (default 20,000) and
+// VK_NETPLAY_PACED_TICKS the paced ones (default 2,400: a minute of play);
+// the CI's smoke run plays a few hundred and a few dozen.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -87,18 +92,21 @@ struct Player {
     }
 };
 
-int ticks_to_play() {
-    const char* v = std::getenv("VK_NETPLAY_TICKS");
-    const int n = v ? std::atoi(v) : 20000;
-    return n > 0 ? n : 20000;
+int ticks_from(const char* variable, int fallback) {
+    const char* v = std::getenv(variable);
+    const int n = v ? std::atoi(v) : fallback;
+    return n > 0 ? n : fallback;
 }
 
 // Plays a session of `players`; false (and a reason) when it did not end well.
-bool play(int players, int ticks, std::vector<Player>& procs, std::string& why) {
+bool play(int players, int ticks, bool paced, std::vector<Player>& procs, std::string& why) {
     const auto until = Clock::now() + std::chrono::seconds(600);
     procs.assign(static_cast<size_t>(players), Player{});
     const std::string t = std::to_string(ticks);
-    if (!procs[0].start({"--host", "0", "--players", std::to_string(players), "--ticks", t, "--deadline", "590"})) {
+    std::vector<std::string> host = {"--host",  "0", "--players",  std::to_string(players),
+                                     "--ticks", t,   "--deadline", "590"};
+    if (paced) host.push_back("--paced");
+    if (!procs[0].start(host)) {
         why = "the host did not start";
         return false;
     }
@@ -109,9 +117,12 @@ bool play(int players, int ticks, std::vector<Player>& procs, std::string& why) 
         why = "the host gave no port";
         return false;
     }
-    for (int k = 1; k < players; ++k)
-        procs[static_cast<size_t>(k)].start(
-            {"--join", std::to_string(port), "--ticks", t, "--deadline", "590", "--name", "P" + std::to_string(k)});
+    for (int k = 1; k < players; ++k) {
+        std::vector<std::string> join = {"--join", std::to_string(port),   "--ticks", t, "--deadline", "590",
+                                         "--name", "P" + std::to_string(k)};
+        if (paced) join.push_back("--paced");
+        procs[static_cast<size_t>(k)].start(join);
+    }
     for (Player& p : procs) p.finish(until);
     for (const Player& p : procs) {
         if (!WIFEXITED(p.status) || WEXITSTATUS(p.status) != 0) {
@@ -126,21 +137,22 @@ bool play(int players, int ticks, std::vector<Player>& procs, std::string& why) 
     return true;
 }
 
-void BM_netplay_eight_processes(benchmark::State& state) {
-    const int ticks = ticks_to_play();
-    double slowest_ms = 0, alone_ms = 0, bytes = 0;
+// Eight processes against one, `paced` or flat out.
+void eight_against_one(benchmark::State& state, int ticks, bool paced) {
+    double slowest_ms = 0, alone_ms = 0, slowest_cpu = 0, alone_cpu = 0, bytes = 0;
     for (auto _ : state) {
         std::vector<Player> alone, eight;
         std::string why;
-        if (!play(1, ticks, alone, why) || !play(8, ticks, eight, why)) {
+        if (!play(1, ticks, paced, alone, why) || !play(8, ticks, paced, eight, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
-        alone_ms = alone[0].value("ms");
-        slowest_ms = 0;
-        bytes = 0;
+        alone_ms = alone[0].value("game_ms");
+        alone_cpu = alone[0].value("cpu_ms");
+        slowest_ms = slowest_cpu = bytes = 0;
         for (const Player& p : eight) {
-            slowest_ms = std::max(slowest_ms, p.value("ms"));
+            slowest_ms = std::max(slowest_ms, p.value("game_ms"));
+            slowest_cpu = std::max(slowest_cpu, p.value("cpu_ms"));
             bytes += p.value("bytes");
         }
     }
@@ -148,8 +160,20 @@ void BM_netplay_eight_processes(benchmark::State& state) {
     state.counters["us_per_tick"] = slowest_ms * 1000.0 / ticks;
     state.counters["single_us_per_tick"] = alone_ms * 1000.0 / ticks;
     state.counters["vs_single"] = alone_ms > 0 ? slowest_ms / alone_ms : 0;
+    state.counters["cpu_us_per_tick"] = slowest_cpu * 1000.0 / ticks;
+    state.counters["single_cpu_us_per_tick"] = alone_cpu * 1000.0 / ticks;
+    state.counters["cpu_vs_single"] = alone_cpu > 0 ? slowest_cpu / alone_cpu : 0;
     state.counters["bytes_per_s"] = slowest_ms > 0 ? bytes * 1000.0 / slowest_ms : 0;
 }
+
+void BM_netplay_eight_processes(benchmark::State& state) {
+    eight_against_one(state, ticks_from("VK_NETPLAY_TICKS", 20000), false);
+}
 BENCHMARK(BM_netplay_eight_processes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_netplay_eight_processes_paced(benchmark::State& state) {
+    eight_against_one(state, ticks_from("VK_NETPLAY_PACED_TICKS", 2400), true);
+}
+BENCHMARK(BM_netplay_eight_processes_paced)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "buildings/game_tick.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
+#include "net/packets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,7 +202,11 @@ int32_t NetSession::queue_chore(int32_t type) {
         const bool large = info->max_length > CHORE_SLOT_PAYLOAD;
         if (slot >= 1 && slot <= MAX_PLAYER_SLOTS && ring.pending_by_slot[slot] < CHORE_LOCAL_PENDING_LIMIT &&
             (!large || ring.large_by_slot[slot] < CHORE_LOCAL_LARGE_LIMIT)) {
-            const int32_t tick = std::max(tick_counter, high_peer_tick) + chore_latency + info->extra_ticks;
+            int32_t tick = std::max(tick_counter, high_peer_tick) + chore_latency + info->extra_ticks;
+            // A packet carries the low 24 bits of the tick, and 0 there marks
+            // an immediate command: a networked stamp that would travel as 0
+            // (every 2^24 ticks) runs one tick later instead, on every machine.
+            if (networked && tick > 0 && (static_cast<uint32_t>(tick) & TICK_WIRE_MASK) == 0) ++tick;
             const int32_t index = store_lockstep(type, local_dpid, slot, tick, ring.next_sequence[slot]);
             if (index >= 0) {
                 ++ring.next_sequence[slot];

@@ -5,6 +5,7 @@
 #include "net/net_session.h"
 #include "platform/core/math_scratch.h"
 #include "net/state_list.h"
+#include "people/chimps.h"
 #include "platform/savedata/save_chunk_table.h"
 
 #include <cstring>
@@ -62,6 +63,11 @@ uint32_t sync_state_checksum(const SaveChunkTable& table) {
 }
 
 uint32_t sync_state_checksum() { return sync_state_checksum(g_save_chunk_table); }
+
+int32_t chimp_table_checksum() {
+    const auto& slots = g_chimp_manager.slots;
+    return static_cast<int32_t>(checksum_blocks(static_cast<int32_t>(sizeof slots), slots));
+}
 
 void compute_sync_checksums(int32_t) {
     NetSession& n = g_net_session;

@@ -41,6 +41,9 @@ uint32_t sync_entry_checksum(const SaveChunkEntry& entry);
 // same value, whatever each drew, showed or clicked.
 uint32_t sync_state_checksum(const SaveChunkTable& table);
 uint32_t sync_state_checksum();
+// The checksum of the whole person table (every record, live or not), as a
+// networked save's header keeps it with the save's tick.
+int32_t chimp_table_checksum();
 
 // The sync check's computation for the local slot: `sync_total` and
 // `sync_tick` of `NetSession` (skipped while `sync_skip_count` runs down).

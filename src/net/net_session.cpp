@@ -3,6 +3,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "net/game_facts.h"
+#include "net/game_sync.h"
 #include "platform/input/text_fields.h"
 #include "platform/text/fonts.h"
 
@@ -252,7 +253,7 @@ void NetSession::autosave_tick() {
     last_save_time = now;
     copy_text(save_name, sizeof save_name, "autosave");
     ring.chore_params[0] = tick_counter;
-    ring.chore_params[1] = save_header_checksum;
+    ring.chore_params[1] = chimp_table_checksum();
     ring.chore_params[2] = 1;
     queue_chore(CHORE_SAVE_GAME);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/random_table.h"
 #include "platform/files/file_paths.h"
 #include "platform/input/text_fields.h"
+#include "platform/savedata/save_file_reader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -148,9 +149,10 @@ void chore_version(NetSession& s) {
 
 void chore_request_player_info(NetSession& s) {
     if (!executing(s) || !from_host_or_fault(s)) return;
-    // A player whose join the host has not taken yet has no slot to name:
-    // the host asks again once it has given him one.
-    if (s.local_slot == 0) return;
+    // A machine the host has not yet given a lord (its join is on the way
+    // while another player's was answered) has no slot to name: it answers
+    // the request that follows the answer to its own join.
+    if (s.networked && !slot_ok(s.local_slot)) return;
     s.queue_chore(CHORE_VERSION);
     s.queue_chore(CHORE_PLAYER_NAME);
 }
@@ -260,10 +262,21 @@ int32_t map_file_sum(const char* name) {
     return g_file_paths.file_byte_sum();
 }
 
-bool save_file_present(const char* name) {
+// The tick and person-table checksum in the header of saves\<name>.msv;
+// false when the file is missing or its header does not read. The lists'
+// preview of the last file read is left as it was.
+bool read_save_check(const char* name, int32_t& tick, int32_t& checksum) {
     char file[NET_MAP_NAME_BYTES + 8];
     std::snprintf(file, sizeof file, "%s.msv", name);
-    return g_file_paths.make_data_path(FOLDER_SAVES, file) && g_file_paths.file_exists();
+    if (!g_file_paths.make_data_path(FOLDER_SAVES, file) || !g_file_paths.file_exists()) return false;
+    static SavePreview kept;
+    SaveFileReader& reader = g_save_file_reader;
+    kept = reader.preview;
+    const bool read = reader.read_save_header(false) == SAVE_OK;
+    tick = static_cast<int32_t>(reader.preview.values.save_check_tick);
+    checksum = static_cast<int32_t>(reader.preview.values.save_check_sum);
+    reader.preview = kept;
+    return read;
 }
 
 }  // namespace
@@ -300,7 +313,15 @@ void chore_map_missing(NetSession& s) {
 void chore_save_check(NetSession& s) {
     char name[NET_MAP_NAME_BYTES] = {};
     int32_t entry = s.ring.chore_params[0], tick = s.save_header_tick, checksum = s.save_header_checksum;
-    if (packing(s)) std::memcpy(name, s.save_name, sizeof s.save_name);
+    if (packing(s)) {
+        std::memcpy(name, s.save_name, sizeof s.save_name);
+        // The host offers the save as its own file's header has it.
+        int32_t file_tick = 0, file_checksum = 0;
+        if (wire_file_name_ok(name) && read_save_check(name, file_tick, file_checksum)) {
+            tick = file_tick;
+            checksum = file_checksum;
+        }
+    }
     text(s, name, NET_MAP_NAME_BYTES);
     field(s, entry, 4, true);
     field(s, tick, 4, true);
@@ -309,7 +330,9 @@ void chore_save_check(NetSession& s) {
     clean_wire_text(name, NET_MAP_NAME_BYTES);
     if (s.is_host) return;
     if (entry < 0 || entry >= NET_LIST_ENTRIES || !wire_file_name_ok(name)) return s.reject_chore();
-    if (save_file_present(name)) return;
+    // The same save: present here with the host's tick and checksum.
+    int32_t file_tick = 0, file_checksum = 0;
+    if (read_save_check(name, file_tick, file_checksum) && file_tick == tick && file_checksum == checksum) return;
     s.ring.chore_params[0] = 0;
     s.ring.chore_params[1] = entry;
     s.queue_chore(CHORE_SAVE_MISSING);

@@ -66,6 +66,38 @@ TEST_F(Wire, APlainLockStepCommandIsTypeTickAndPayload) {
     EXPECT_EQ(link.sent[0].channel, LINK_CHANNEL_ORDERED);
 }
 
+TEST_F(Wire, AStampWhoseLowTwentyFourBitsAreZeroRunsOneTickLater) {
+    // Tick counter + latency 20 -> the stamp kept and sent; 16,777,216 is 2^24,
+    // whose 24 wire bits would read as "immediate".
+    const int32_t cases[][2] = {
+        {16777195, 16777215}, {16777196, 16777217}, {16777197, 16777217}, {33554412, 33554433}, {100, 120}};
+    for (const auto& c : cases) {
+        link.sent.clear();
+        tick_counter = c[0];
+        s->high_peer_tick = c[0];
+        s->chore_latency = 20;
+        s->ring.chore_params[0] = 3;
+        ASSERT_EQ(s->queue_chore(CHORE_SET_TAX), 1) << c[0];
+        ASSERT_EQ(link.sent.size(), 1u);
+        const std::vector<uint8_t>& bytes = link.sent[0].bytes;
+        const uint32_t wire = bytes[1] | (bytes[2] << 8) | (bytes[3] << 16);
+        EXPECT_EQ(wire, static_cast<uint32_t>(c[1]) & 0xFFFFFFu) << c[0];
+        // The local copy waits for the same tick the peers will run it at.
+        bool kept = false;
+        for (const Chore& e : s->ring.entries)
+            if (e.state == CHORE_PENDING && e.type == CHORE_SET_TAX && e.execute_tick == c[1]) kept = true;
+        EXPECT_TRUE(kept) << c[0];
+        // A peer takes the packet and widens its tick back to the same one.
+        static uint8_t unpack[PACKET_BUFFER_BYTES];
+        PacketView view;
+        ASSERT_EQ(check_packet(bytes.data(), static_cast<int32_t>(bytes.size()), unpack, PACKET_BUFFER_BYTES, view),
+                  PacketFault::None)
+            << c[0];
+        EXPECT_EQ(widen_tick(view.wire_tick, c[0]), c[1]) << c[0];
+        s->reset_chore_ring();
+    }
+}
+
 TEST_F(Wire, AMoveOrderCarriesGroupPositionModeAndFlags) {
     // Group 300, x 210, y 145, mode -1, flags 0x80 (a double click), at tick 70,030.
     const uint8_t payload[8] = {0x2C, 0x01, 0xD2, 0x00, 0x91, 0x00, 0xFF, 0x80};

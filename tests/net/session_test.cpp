@@ -3,13 +3,20 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "net/chore_types.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "net/session_commands.h"
+#include "people/chimps.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/input/text_fields.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,28 +152,6 @@ TEST_F(Session, APlayerNamesItsOwnSlotOnly) {
     EXPECT_EQ(std::strlen(s->player_name[2]), 249u);
 }
 
-// The host's request for names reaches every connected player, also one
-// whose join it has not taken yet: he answers only once he has his slot, so
-// his name never carries a slot the host did not give him.
-TEST_F(Session, OnlyAPlayerWithASlotAnswersTheRequestForNames) {
-    s->is_host = 0;
-    s->local_dpid = 13;
-    s->local_slot = 0;
-    std::vector<int32_t> sent;
-    s->packet_sink_context = &sent;
-    s->packet_sink = [](void* c, int32_t type, int32_t, const uint8_t*, int32_t, int32_t) {
-        static_cast<std::vector<int32_t>*>(c)->push_back(type);
-    };
-    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
-    EXPECT_TRUE(sent.empty());
-    const std::vector<uint8_t> slot3 = {3, 0, 0, 0};
-    receive(*s, CHORE_ASSIGN_SLOT, 11, slot3);
-    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
-    EXPECT_EQ(sent, (std::vector<int32_t>{CHORE_VERSION, CHORE_PLAYER_NAME}));
-    EXPECT_EQ(s->protocol_faults, 0);
-    s->packet_sink = nullptr;
-}
-
 TEST_F(Session, AJoinOutsideANetworkedGameMakesTheLocalPlayerLordOne) {
     s->networked = 0;
     s->local_slot = 0;
@@ -289,6 +274,165 @@ TEST_F(Session, WireTextAndFileNamesAreMadeSafe) {
     EXPECT_FALSE(wire_file_name_ok("../saves/x"));
     EXPECT_FALSE(wire_file_name_ok("maps\\x"));
     EXPECT_FALSE(wire_file_name_ok(""));
+}
+
+// What the session sends, by type, with its payload.
+struct Sent {
+    int32_t type, tick, destination;
+    std::vector<uint8_t> payload;
+};
+void record_sent(void* context, int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
+                 int32_t destination) {
+    static_cast<std::vector<Sent>*>(context)->push_back(
+        {type, tick, destination, std::vector<uint8_t>(payload, payload + length)});
+}
+
+// The parameters a save command was queued with.
+int32_t g_save_params[3] = {};
+int32_t g_save_queued = 0;
+void note_save_params(NetSession& s) {
+    if (s.ring.chore_mode != CHORE_PACK) return;
+    std::memcpy(g_save_params, s.ring.chore_params, sizeof g_save_params);
+    ++g_save_queued;
+}
+
+TEST_F(Session, TheHostsAutosaveCarriesTheTickAndThePersonTablesChecksum) {
+    static ChoreHandler table[CHORE_TYPE_COUNT];
+    std::memcpy(table, chore_handler_table, sizeof table);
+    table[CHORE_SAVE_GAME] = note_save_params;
+    s->handlers = table;
+    static Chimp kept[CHIMP_SLOTS];
+    std::memcpy(kept, g_chimp_manager.slots, sizeof kept);
+    // Every person record zero but the table's last word, 0x80000001: the
+    // sum rotated left once after adding it is 3.
+    std::memset(g_chimp_manager.slots, 0, sizeof g_chimp_manager.slots);
+    uint8_t* last = reinterpret_cast<uint8_t*>(g_chimp_manager.slots) + sizeof g_chimp_manager.slots - 4;
+    last[0] = 0x01;
+    last[3] = 0x80;
+    EXPECT_EQ(chimp_table_checksum(), 3);
+    tick_counter = 4321;
+    s->chore_latency = 20;
+    // {minutes, ms since the last autosave, saves made}.
+    const uint32_t cases[][3] = {{10, 600001, 1}, {10, 599000, 0}, {0, 6000000, 0}, {5, 300001, 1}};
+    for (const auto& c : cases) {
+        g_save_queued = 0;
+        std::memset(g_save_params, 0, sizeof g_save_params);
+        s->autosave_minutes = static_cast<int32_t>(c[0]);
+        s->autosave_clock = net_clock_ms() - c[1];
+        s->autosave_tick();
+        EXPECT_EQ(g_save_queued, static_cast<int32_t>(c[2])) << c[0] << " " << c[1];
+        if (c[2] == 0) continue;
+        EXPECT_EQ(g_save_params[0], 4321);
+        EXPECT_EQ(g_save_params[1], 3);
+        EXPECT_EQ(g_save_params[2], 1);
+        EXPECT_STREQ(s->save_name, "autosave");
+    }
+    std::memcpy(g_chimp_manager.slots, kept, sizeof kept);
+}
+
+TEST_F(Session, OnlyAPlayerWithALordAnswersTheRequestForNamesAndVersions) {
+    std::vector<Sent> sent;
+    s->packet_sink = record_sent;
+    s->packet_sink_context = &sent;
+    s->is_host = 0;
+    s->local_dpid = 13;
+    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "Edith");
+    // Still waiting for its slot: the request answers another player's join.
+    s->local_slot = 0;
+    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
+    EXPECT_TRUE(sent.empty());
+    // With its lord: the version, then the name under its own slot.
+    s->local_slot = 3;
+    receive(*s, CHORE_REQUEST_PLAYER_INFO, 11, {});
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, CHORE_VERSION);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0x14, 0x00, 0x03, 0x00}));  // 196,628 = 0x030014
+    EXPECT_EQ(sent[1].type, CHORE_PLAYER_NAME);
+    ASSERT_EQ(sent[1].payload.size(), 254u);
+    EXPECT_EQ(std::vector<uint8_t>(sent[1].payload.begin(), sent[1].payload.begin() + 9),
+              (std::vector<uint8_t>{3, 0, 0, 0, 'E', 'd', 'i', 't', 'h'}));
+}
+
+// A saved game offered by the host: a client with the same file (its header's
+// tick and checksum too) stays quiet, any other answers that it lacks it.
+class SaveCheck : public test::ScratchFolder {
+protected:
+    std::unique_ptr<NetSession> s = std::make_unique<NetSession>();
+    std::vector<Sent> sent;
+    SaveHeaderValues kept_values = g_save_file_reader.game;
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        std::filesystem::create_directories("saves");
+        write_save("keep", 12000, 0x1234567);
+        s->networked = 1;
+        s->local_slot = 2;
+        s->local_dpid = 12;
+        s->host_dpid = 11;
+        s->slot_dpid[1] = 11;
+        s->slot_dpid[2] = 12;
+        s->packet_sink = record_sent;
+        s->packet_sink_context = &sent;
+    }
+    void TearDown() override {
+        g_save_file_reader.game = kept_values;
+        test::ScratchFolder::TearDown();
+    }
+    static void write_save(const char* name, uint32_t tick, uint32_t checksum) {
+        g_save_file_reader.game.save_check_tick = tick;
+        g_save_file_reader.game.save_check_sum = checksum;
+        const std::string file = std::string(name) + ".msv";
+        ASSERT_TRUE(g_file_paths.make_data_path(FOLDER_SAVES, file.c_str()));
+        ASSERT_EQ(g_save_file_reader.write_saved_game(SaveChunkTable::empty()), SAVE_OK);
+    }
+    static std::vector<uint8_t> check_payload(const char* name, int32_t entry, int32_t tick, int32_t checksum) {
+        std::vector<uint8_t> p(92, 0);
+        std::memcpy(p.data(), name, std::strlen(name));
+        for (int32_t i = 0; i < 4; ++i) {
+            p[static_cast<size_t>(80 + i)] = static_cast<uint8_t>(entry >> (8 * i));
+            p[static_cast<size_t>(84 + i)] = static_cast<uint8_t>(tick >> (8 * i));
+            p[static_cast<size_t>(88 + i)] = static_cast<uint8_t>(checksum >> (8 * i));
+        }
+        return p;
+    }
+};
+
+TEST_F(SaveCheck, AClientAnswersWhenItsSaveIsMissingOrItsHeaderDiffers) {
+    struct Case {
+        const char* name;
+        int32_t tick, checksum;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"keep", 12000, 0x1234567, false},
+        {"keep", 12001, 0x1234567, true},
+        {"keep", 12000, 0x1234568, true},
+        {"gone", 12000, 0x1234567, true},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        const std::vector<uint8_t> p = check_payload(c.name, 7, c.tick, c.checksum);
+        ASSERT_EQ(s->receive_chore(CHORE_SAVE_CHECK, 11, 0, p.data(), static_cast<int32_t>(p.size())), 1);
+        if (!c.missing) {
+            EXPECT_TRUE(sent.empty()) << c.name << " " << c.tick;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.name << " " << c.tick << " " << c.checksum;
+        EXPECT_EQ(sent[0].type, CHORE_SAVE_MISSING);
+        EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 7, 0, 0, 0}));
+    }
+}
+
+TEST_F(SaveCheck, TheHostOffersTheTickAndChecksumOfItsOwnFilesHeader) {
+    s->is_host = 1;
+    s->local_slot = 1;
+    s->local_dpid = 11;
+    std::snprintf(s->save_name, sizeof s->save_name, "keep");
+    s->save_header_tick = 5;
+    s->save_header_checksum = 6;
+    s->ring.chore_params[0] = 3;
+    ASSERT_EQ(s->queue_chore(CHORE_SAVE_CHECK), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, check_payload("keep", 3, 12000, 0x1234567));
 }
 
 }  // namespace

@@ -17,8 +17,10 @@
 //   --deadline S      give up after S seconds (default 120): every wait ends
 //
 // The last line says what happened: "done tick=T late=L faults=F
-// latency=X bytes=B ms=M dropped=SLOT:REASON,..." (exit 0), or why it
-// stopped (exit 1: a wait ran out; 3: this machine was removed).
+// latency=X bytes=B ms=M game_ms=G cpu_ms=C dropped=SLOT:REASON,..." (exit 0:
+// M is the whole run, G and C the wall and processor time of the ticks
+// played), or why it stopped (exit 1: a wait ran out; 3: this machine was
+// removed).
 #include "buildings/game_tick.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -55,6 +58,16 @@ Options g_options;
 uint32_t g_start_ms = 0;
 
 uint32_t elapsed_ms() { return net_clock_ms() - g_start_ms; }
+
+// The game's own span (from the start of play to its last tick): wall time
+// and this process's processor time.
+uint32_t g_game_start_ms = 0, g_game_end_ms = 0;
+double g_game_start_cpu_ms = 0, g_game_end_cpu_ms = 0;
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 bool past_deadline() { return elapsed_ms() > static_cast<uint32_t>(g_options.deadline_s) * 1000u; }
 
 void nap() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
@@ -166,9 +179,14 @@ int finish(int status, const char* why) {
     if (!g_dropped_noted) note_dropped();
     const char* dropped = g_dropped;
     const int64_t bytes = s.link ? s.link->bytes_sent() : 0;
-    std::printf("%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u dropped=%s\n", why, s.local_slot,
-                tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults, s.chore_latency,
-                static_cast<long long>(bytes), elapsed_ms(), dropped[0] ? dropped : "-");
+    if (g_game_end_ms == 0 && g_game_start_ms != 0) {
+        g_game_end_ms = net_clock_ms();
+        g_game_end_cpu_ms = process_cpu_ms();
+    }
+    std::printf("%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u game_ms=%u cpu_ms=%.1f dropped=%s\n",
+                why, s.local_slot, tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults,
+                s.chore_latency, static_cast<long long>(bytes), elapsed_ms(), g_game_end_ms - g_game_start_ms,
+                g_game_end_cpu_ms - g_game_start_cpu_ms, dropped[0] ? dropped : "-");
     std::fflush(stdout);
     s.close_session();
     return status;
@@ -260,6 +278,8 @@ int main(int argc, char** argv) {
 
     // The game.
     const uint32_t game_start = net_clock_ms();
+    g_game_start_ms = game_start;
+    g_game_start_cpu_ms = process_cpu_ms();
     uint32_t last_ping = 0;
     while (tick_counter < g_options.ticks) {
         s.receive_packets();
@@ -295,6 +315,8 @@ int main(int argc, char** argv) {
         }
         if (n <= 0) nap();
     }
+    g_game_end_ms = net_clock_ms();
+    g_game_end_cpu_ms = process_cpu_ms();
     std::fflush(stdout);
     note_dropped();
     // Stay until every other player has played its ticks too (they wait for

@@ -19,6 +19,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/frontend/session_search.h"
 #include "ui/hint_line.h"
 #include "ui/hot_key_actions.h"
 #include "ui/ingame/map_pointer.h"
@@ -96,6 +97,7 @@ void start_up(const char* command_line) {
     d.change_display_mode(1, d.screen_mode);
     load_cursors(104, 105, 114);
     register_all_screens();
+    register_session_search_popup();
     install_widget_registry(SCREEN_WIDGET_TABLE, UC_LAYOUT_TABLE, "valdremark.uc");
     init_panel_slide(17, 516);
     select_widget_list(3);
@@ -130,6 +132,7 @@ void start_up(const char* command_line) {
     g_game_facts.mission = 1000;
     set_screen(SCREEN_STORY, 0);
     parse_launch_args(command_line);
+    enter_command_line_session();
     load_effect_tables();
 
     install_world_load_step();
