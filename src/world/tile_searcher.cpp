@@ -475,20 +475,25 @@ int32_t mark_open_ground_around(TileSearcher& searcher, int32_t radius, int32_t 
     WorldMap& m = g_world_map;
     const OpenFloodOrder& order = open_flood_order();
     const int32_t cells = (2 * radius + 1) * (2 * radius + 1);
-    int32_t tiles[OPEN_FLOOD_CELLS];
-    tiles[0] = tile_at(x, y);
-    for (int32_t k = 1; k < cells; ++k) {
-        const int32_t n = tile_at(x + order.dx[k], y + order.dy[k]);
-        if (n < 0 || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) return 0;
-        tiles[k] = n;
+    // Every row of the square around the start holds its whole width, and
+    // no tile of it but the start carries a border bit.
+    if (y - radius < 0 || y + radius >= MAP_ROWS) return 0;
+    int32_t base[2 * OPEN_FLOOD_RADIUS + 1];
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const RowRecord& row = ROW_TABLE[static_cast<size_t>(y + dy)];
+        if (x - radius < row.first_x || x + radius >= row.first_x + map_row_length(y + dy)) return 0;
+        base[dy + radius] = row.base;
+        const uint32_t* flags = m.tile_flags + row.base + x;
+        for (int32_t dx = -radius; dx <= radius; ++dx)
+            if ((flags[dx] & TILE_BORDER_MASK) != 0 && (dx != 0 || dy != 0)) return 0;
     }
     // The flood's own writes: every tile entered stamped, with its distance
     // and its queue entry; the marked ones, and the window over them and the
     // first tile past the radius.
     const int16_t s = static_cast<int16_t>(searcher.new_stamp());
     for (int32_t k = 0; k < cells; ++k) {
-        const int32_t n = tiles[k];
         const int32_t dx = order.dx[k], dy = order.dy[k];
+        const int32_t n = base[dy + radius] + x + dx;
         m.search_stamp[n] = s;
         m.search_distance[n] = 1 + std::max(std::abs(dx), std::abs(dy));
         searcher.queue_tile[k] = n;
@@ -496,7 +501,8 @@ int32_t mark_open_ground_around(TileSearcher& searcher, int32_t radius, int32_t 
         searcher.queue_y[k] = static_cast<int16_t>(y + dy);
     }
     const int32_t marked = radius > 0 ? (2 * radius - 1) * (2 * radius - 1) : 0;
-    for (int32_t k = 0; k < marked; ++k) m.dirty_count[tiles[k]] = 2;
+    for (int32_t dy = 1 - radius; dy < radius; ++dy)
+        for (int32_t dx = 1 - radius; dx < radius; ++dx) m.dirty_count[base[dy + radius] + x + dx] = 2;
     const int32_t past = y + order.dy[marked];
     const int32_t reach = radius > 0 ? radius - 1 : 0;
     searcher.changed_rows[0] = std::min({searcher.changed_rows[0], y - reach, past});
