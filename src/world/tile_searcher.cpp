@@ -483,9 +483,9 @@ int32_t mark_open_ground_around(TileSearcher& searcher, int32_t radius, int32_t 
         const RowRecord& row = ROW_TABLE[static_cast<size_t>(y + dy)];
         if (x - radius < row.first_x || x + radius >= row.first_x + map_row_length(y + dy)) return 0;
         base[dy + radius] = row.base;
-        const uint32_t* flags = m.tile_flags + row.base + x;
+        const int32_t centre = row.base + x;
         for (int32_t dx = -radius; dx <= radius; ++dx)
-            if ((flags[dx] & TILE_BORDER_MASK) != 0 && (dx != 0 || dy != 0)) return 0;
+            if ((m.tile_flags[centre + dx] & TILE_BORDER_MASK) != 0 && (dx != 0 || dy != 0)) return 0;
     }
     // The flood's own writes: every tile entered stamped, with its distance
     // and its queue entry; the marked ones, and the window over them and the
