@@ -363,7 +363,7 @@ void chore_demolish_moat(NetSession& s) {
     const int32_t t = static_cast<int32_t>(tile);
     // The command answers the pointer's mark on the tile (set at the click
     // on the sending machine), done or refused by the pointer's own test.
-    auto answered = [&m, t] {
+    auto answered = [&] {
         m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~APPEARANCE_NO_DEMOLISH);
     };
     if (percent == -1) {

@@ -7,6 +7,7 @@
 #include "world/terrain_brushes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace vk {
@@ -34,6 +35,43 @@ void neighbours_of(const WorldMap& m, int32_t t, int32_t y, int32_t (&out)[8]) {
     } else {
         for (int32_t d = 0; d < 8; ++d) out[d] = WorldMap::checked_neighbour(t, y, d);
     }
+}
+
+// The order in which the dirty-mark flood enters the tiles around its start
+// when no border bit and no map edge stands in its way: by distance, and
+// within a distance in the order the flood's direction steps reach them. A
+// flood of radius r enters the (2r + 1)^2 tiles nearest the start in this
+// order and marks the first (2r - 1)^2 of them.
+constexpr int32_t OPEN_FLOOD_RADIUS = 12;
+constexpr int32_t OPEN_FLOOD_CELLS = (2 * OPEN_FLOOD_RADIUS + 1) * (2 * OPEN_FLOOD_RADIUS + 1);
+
+struct OpenFloodOrder {
+    int8_t dx[OPEN_FLOOD_CELLS];
+    int8_t dy[OPEN_FLOOD_CELLS];
+};
+
+const OpenFloodOrder& open_flood_order() {
+    static const OpenFloodOrder order = [] {
+        OpenFloodOrder o{};
+        constexpr int32_t SIDE = 2 * OPEN_FLOOD_RADIUS + 1;
+        bool taken[SIDE][SIDE] = {};
+        taken[OPEN_FLOOD_RADIUS][OPEN_FLOOD_RADIUS] = true;
+        int32_t tail = 1;
+        for (int32_t head = 0; head < tail; ++head) {
+            for (int32_t d = 0; d < 8; ++d) {
+                const int32_t nx = o.dx[head] + DIRECTION_STEPS[d].dx, ny = o.dy[head] + DIRECTION_STEPS[d].dy;
+                if (std::abs(nx) > OPEN_FLOOD_RADIUS || std::abs(ny) > OPEN_FLOOD_RADIUS) continue;
+                bool& t = taken[ny + OPEN_FLOOD_RADIUS][nx + OPEN_FLOOD_RADIUS];
+                if (t) continue;
+                t = true;
+                o.dx[tail] = static_cast<int8_t>(nx);
+                o.dy[tail] = static_cast<int8_t>(ny);
+                ++tail;
+            }
+        }
+        return o;
+    }();
+    return order;
 }
 
 }  // namespace
@@ -427,9 +465,60 @@ int32_t TileSearcher::relabel_regions(RelabelWhen when) {
     return 1;
 }
 
+namespace {
+
+// The dirty marks of a flood that meets no border bit and no map edge within
+// its radius, written without the flood's walk; 0 (nothing written) where it
+// would meet one or the radius is past the table.
+int32_t mark_open_ground_around(TileSearcher& searcher, int32_t radius, int32_t x, int32_t y) {
+    if (radius < 0 || radius > OPEN_FLOOD_RADIUS) return 0;
+    WorldMap& m = g_world_map;
+    const OpenFloodOrder& order = open_flood_order();
+    const int32_t cells = (2 * radius + 1) * (2 * radius + 1);
+    // Every row of the square around the start holds its whole width, and
+    // no tile of it but the start carries a border bit.
+    if (y - radius < 0 || y + radius >= MAP_ROWS) return 0;
+    int32_t base[2 * OPEN_FLOOD_RADIUS + 1];
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const RowRecord& row = ROW_TABLE[static_cast<size_t>(y + dy)];
+        if (x - radius < row.first_x || x + radius >= row.first_x + map_row_length(y + dy)) return 0;
+        base[dy + radius] = row.base;
+        const int32_t centre = row.base + x;
+        for (int32_t dx = -radius; dx <= radius; ++dx)
+            if ((m.tile_flags[centre + dx] & TILE_BORDER_MASK) != 0 && (dx != 0 || dy != 0)) return 0;
+    }
+    // The flood's own writes: every tile entered stamped, with its distance
+    // and its queue entry; the marked ones, and the window over them and the
+    // first tile past the radius.
+    const int16_t s = static_cast<int16_t>(searcher.new_stamp());
+    for (int32_t k = 0; k < cells; ++k) {
+        const int32_t dx = order.dx[k], dy = order.dy[k];
+        const int32_t n = base[dy + radius] + x + dx;
+        m.search_stamp[n] = s;
+        m.search_distance[n] = 1 + std::max(std::abs(dx), std::abs(dy));
+        searcher.queue_tile[k] = n;
+        searcher.queue_x[k] = static_cast<int16_t>(x + dx);
+        searcher.queue_y[k] = static_cast<int16_t>(y + dy);
+    }
+    const int32_t marked = radius > 0 ? (2 * radius - 1) * (2 * radius - 1) : 0;
+    for (int32_t dy = 1 - radius; dy < radius; ++dy)
+        for (int32_t dx = 1 - radius; dx < radius; ++dx) m.dirty_count[base[dy + radius] + x + dx] = 2;
+    const int32_t past = y + order.dy[marked];
+    const int32_t reach = radius > 0 ? radius - 1 : 0;
+    searcher.changed_rows[0] = std::min({searcher.changed_rows[0], y - reach, past});
+    searcher.changed_rows[1] = std::max({searcher.changed_rows[1], y + reach, past});
+    return 1;
+}
+
+}  // namespace
+
 void TileSearcher::mark_tiles_dirty_around(int32_t radius, int32_t x, int32_t y) {
     WorldMap& m = g_world_map;
     const int32_t start = tile_at(x, y);
+    if (start >= 0 && mark_open_ground_around(*this, radius, x, y)) {
+        m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 1;
+        return;
+    }
     if (start >= 0) {
         const int32_t s = new_stamp();
         queue_tile[0] = start;

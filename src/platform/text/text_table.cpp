@@ -13,6 +13,7 @@
 #include "platform/sprites/sprite_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -130,13 +131,31 @@ int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
 // A run of NULs separates two strings like one NUL, so an empty string is
 // reachable only as entry 0 of its group. The walk never leaves the area:
 // past its end every lookup is the area's final NUL.
+namespace {
+
+// The first character at or after p that is not NUL, or end; the long runs
+// of NULs past a table's strings are passed a word at a time.
+const char* skip_nuls(const char* p, const char* end) {
+    while (p < end && (reinterpret_cast<uintptr_t>(p) & 7) != 0 && *p == '\0') ++p;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word != 0) break;
+        p += 8;
+    }
+    while (p < end && *p == '\0') ++p;
+    return p;
+}
+
+}  // namespace
+
 const char* TextSystem::get_text(int32_t group, int32_t index) const {
     const char* end = text_area + TEXT_AREA_CHARS;  // always NUL
     if (!loaded || group < 0 || group >= TEXT_GROUPS) return end;
     const char* p = text_area + group_offsets[group];
     for (int32_t i = 0; i < index && p < end; ++i) {
-        while (p < end && *p != '\0') ++p;
-        while (p < end && *p == '\0') ++p;
+        p += strnlen(p, static_cast<size_t>(end - p));
+        p = skip_nuls(p, end);
     }
     return p < end ? p : end;
 }

@@ -466,7 +466,7 @@ void scenario_list_frame() {
 
 void scenario_list_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
     ScenarioList& l = g_scenario_list;
-    auto move_to = [&l](int32_t top) {
+    auto move_to = [&](int32_t top) {
         top = std::clamp(top, 0, list_top_max());
         if (top == l.top) return;
         l.top = top;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace vk {
 namespace {
@@ -32,6 +33,30 @@ TEST_F(TextTable, LookupSkipsRunsOfEmptyStrings) {
     EXPECT_STREQ(t->get_text(4, 1), "next");
     EXPECT_EQ(t->glyph_map_index, 0);
     EXPECT_EQ(ansi_code_page(), 1252);
+}
+
+// Runs of every length from 1 to 24 NULs, at every position a string can end
+// on, each separate two strings like one NUL; the run past the last string
+// leads to the area's end.
+TEST_F(TextTable, LookupSkipsRunsOfEveryLengthAndPlace) {
+    std::vector<std::vector<std::u16string>> groups(8);
+    std::u16string prefix;
+    for (int32_t i = 0; i < 24; ++i) {
+        prefix += u'x';
+        groups[3].push_back(prefix + u"#" + static_cast<char16_t>(u'a' + i));
+        for (int32_t k = 0; k < i; ++k) groups[3].push_back(u"");
+    }
+    groups[6] = {u"english"};
+    const std::vector<uint8_t> file = text_table_bytes(groups);
+    ASSERT_EQ(t->load_text_table_bytes(file.data(), file.size()), 1);
+    std::string expected;
+    for (int32_t i = 0; i < 24; ++i) {
+        expected += 'x';
+        EXPECT_EQ(std::string(t->get_text(3, i)), expected + "#" + static_cast<char>('a' + i)) << i;
+    }
+    EXPECT_STREQ(t->get_text(6, 0), "english");
+    EXPECT_STREQ(t->get_text(6, 1), "");
+    EXPECT_STREQ(t->get_text(6, 1000), "");
 }
 
 // Lookups never leave the text area: out-of-range groups, indexes past the
