@@ -1,10 +1,12 @@
 #include "ui/file_lists.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "net/chore_types.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
@@ -471,6 +473,15 @@ std::string format_file_date(uint32_t packed) {
     return text;
 }
 
+void queue_networked_save(const char* name) {
+    NetSession& n = g_net_session;
+    std::snprintf(n.save_name, sizeof n.save_name, "%s", name);
+    n.ring.chore_params[0] = tick_counter;
+    n.ring.chore_params[1] = chimp_table_checksum();
+    n.ring.chore_params[2] = 0;
+    n.queue_chore(CHORE_SAVE_GAME);
+}
+
 bool save_name_acceptable(const char* name, const char** reason) {
     const char* why = nullptr;
     if (!name || !*name) {
@@ -627,10 +638,7 @@ void file_panel_action(int32_t id) {
                 push_menu_panel(POPUP_CONFIRM);
             } else if (networked()) {
                 close_menu_panels();
-                NetSession& n = g_net_session;
-                n.ring.chore_params[0] = 0;
-                n.ring.chore_params[2] = 0;
-                n.queue_chore(CHORE_SAVE_GAME);
+                queue_networked_save(text);
             } else {
                 m.question = MENU_PROGRESS_SAVE;
                 push_menu_panel(POPUP_PROGRESS);

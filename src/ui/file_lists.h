@@ -47,6 +47,9 @@ std::string format_file_date(uint32_t packed);
 // the reason's text) for an empty name or one holding a path separator, a
 // drive colon, a control character, or starting with '.'.
 bool save_name_acceptable(const char* name, const char** reason);
+// A networked game's save: every machine saves at the command's tick with
+// the issuer's tick and person-table checksum in its header.
+void queue_networked_save(const char* name);
 
 // A line shown in the lists when a load or a save failed or a name was
 // refused ("" none); the next listing clears it.

@@ -529,6 +529,11 @@ void menu_confirm(int32_t answer) {
             break;
         }
         case MENU_QUESTION_OVERWRITE:
+            if (networked()) {
+                queue_networked_save(g_edit_fields.text_field_text(FIELD_SAVE_NAME));
+                close_menu_panels();
+                break;
+            }
             m.question = MENU_PROGRESS_SAVE;
             push_menu_panel(POPUP_PROGRESS);
             break;

@@ -1,6 +1,10 @@
 #include "ui/file_lists.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/chore_types.h"
+#include "net/game_sync.h"
+#include "net/net_session.h"
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "platform/files/file_paths.h"
@@ -310,6 +314,63 @@ TEST_F(FileListsTest, ASecondSaveStartsFromAnEmptyName) {
     menu_confirm(MENU_ANSWER_NO);
     EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
     EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "town2");
+}
+
+// In a networked game the save list's save, new name or overwritten, queues
+// the save command with the tick and the person-table checksum (every
+// machine writes them into its header) and the typed name.
+int32_t g_save_params[3] = {};
+int32_t g_saves_queued = 0;
+void note_save(NetSession& s) {
+    if (s.ring.chore_mode != CHORE_PACK) return;
+    std::memcpy(g_save_params, s.ring.chore_params, sizeof g_save_params);
+    ++g_saves_queued;
+}
+
+TEST_F(FileListsTest, ANetworkedSaveCarriesTheTickAndTheChecksum) {
+    NetSession& n = g_net_session;
+    const int32_t kept_networked = n.networked, kept_host = n.is_host, kept_tick = tick_counter;
+    const int32_t kept_dpid = n.local_dpid, kept_host_dpid = n.host_dpid, kept_faults = n.protocol_faults;
+    ChoreHandler const* kept_handlers = n.handlers;
+    static ChoreHandler table[CHORE_TYPE_COUNT];
+    std::memcpy(table, chore_handler_table, sizeof table);
+    table[CHORE_SAVE_GAME] = note_save;
+    n.handlers = table;
+    n.networked = 1;
+    n.is_host = 1;  // the save list asks the players about each file it shows
+    n.local_dpid = n.host_dpid = 1;
+    tick_counter = 777;
+    const int32_t checksum = chimp_table_checksum();
+    { std::ofstream("saves/keep.msv") << "x"; }
+    struct Case {
+        const char* name;
+        bool asks;
+    };
+    for (const Case& c : {Case{"fresh", false}, Case{"keep", true}}) {
+        g_saves_queued = 0;
+        std::memset(g_save_params, -1, sizeof g_save_params);
+        list_saved_games(POPUP_SAVE_GAME);
+        g_edit_fields.set_current_text_field(c.name);
+        file_panel_action(3);
+        if (c.asks) {
+            ASSERT_EQ(g_menu_panel_stack.question, MENU_QUESTION_OVERWRITE);
+            menu_confirm(MENU_ANSWER_YES);
+        }
+        EXPECT_EQ(g_saves_queued, 1) << c.name;
+        EXPECT_EQ(g_save_params[0], 777) << c.name;
+        EXPECT_EQ(g_save_params[1], checksum) << c.name;
+        EXPECT_EQ(g_save_params[2], 0) << c.name;
+        EXPECT_STREQ(n.save_name, c.name);
+        EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << c.name;
+    }
+    n.handlers = kept_handlers;
+    n.networked = kept_networked;
+    n.is_host = kept_host;
+    n.local_dpid = kept_dpid;
+    n.host_dpid = kept_host_dpid;
+    EXPECT_EQ(n.protocol_faults, kept_faults);
+    n.protocol_faults = kept_faults;
+    tick_counter = kept_tick;
 }
 
 // The selected row of the load list is outlined in the highlight colour,
