@@ -33,7 +33,13 @@ enum GameNoticeKind : int32_t {
     // A new or loaded world: the game views drop what their panel showed of
     // the last one (pages, overlays, the map pointer, the drag box).
     NOTICE_VIEW_RESET = 7,
+    // The menu panels' question args[0] is answered yes at once, without its
+    // panel (the host removed the local player: he leaves the game).
+    NOTICE_ANSWER_YES = 8,
 };
+
+// The menu panels' leave-the-game question, for NOTICE_ANSWER_YES.
+constexpr int32_t GAME_QUESTION_LEAVE = 7;
 
 constexpr int32_t GAME_NOTICE_ARGS = 6;
 constexpr int32_t GAME_NOTICE_SLOTS = 64;

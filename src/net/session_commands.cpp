@@ -8,6 +8,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/sound/sound_director.h"
 
 #include <cstdio>
 #include <cstring>
@@ -387,10 +388,13 @@ void chore_kick_player(NetSession& s) {
     if (!executing(s) || !from_host_or_fault(s)) return;
     if (!slot_ok(slot)) return s.reject_chore();
     if (slot != s.local_slot) return;
-    // Removed by the host: the session ends here; the connection screen
-    // shows the notice.
+    // Removed by the host: an insult, the session ends here (the connection
+    // screen shows the notice) and the player leaves the game as if he had
+    // answered the leave question yes.
+    g_sound_director.play_speech("insult1.wav");
     s.kick_notice_time = net_clock_ms();
     s.networked = 2;
+    post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
 }
 
 void chore_player_rename(NetSession& s) {

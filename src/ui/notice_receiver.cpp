@@ -5,6 +5,7 @@
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
 
@@ -43,6 +44,11 @@ void drain_game_notices() {
                 }
                 break;
             case NOTICE_VIEW_RESET: reset_panel_view(); break;
+            case NOTICE_ANSWER_YES:
+                static_assert(GAME_QUESTION_LEAVE == MENU_QUESTION_LEAVE);
+                g_menu_panel_stack.question = a[0];
+                menu_confirm(MENU_ANSWER_YES);
+                break;
             default: break;
         }
     }

@@ -3,6 +3,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "net/chore_types.h"
+#include "net/game_notices.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "net/session_commands.h"
@@ -150,6 +151,30 @@ TEST_F(Session, APlayerNamesItsOwnSlotOnly) {
     full[1] = full[2] = full[3] = 0;
     receive(*s, CHORE_PLAYER_NAME, 12, full);
     EXPECT_EQ(std::strlen(s->player_name[2]), 249u);
+}
+
+// The host removes a player: only the removed machine leaves, and it leaves
+// the game as the leave question answered yes would; nobody else may remove.
+TEST_F(Session, TheRemovedPlayerAloneLeavesTheGame) {
+    s->is_host = 0;
+    s->local_slot = 2;
+    s->local_dpid = 12;
+    g_game_notices.clear();
+    const std::vector<uint8_t> slot3 = {3, 0, 0, 0}, slot2 = {2, 0, 0, 0};
+    receive(*s, CHORE_KICK_PLAYER, 11, slot3);
+    EXPECT_EQ(s->networked, 1);
+    EXPECT_EQ(g_game_notices.count, 0);
+    receive(*s, CHORE_KICK_PLAYER, 13, slot2);  // from a player, not the host
+    EXPECT_EQ(s->networked, 1);
+    EXPECT_EQ(s->protocol_faults, 1);
+    EXPECT_EQ(g_game_notices.count, 0);
+    receive(*s, CHORE_KICK_PLAYER, 11, slot2);
+    EXPECT_EQ(s->networked, 2);
+    GameNotice n;
+    ASSERT_TRUE(g_game_notices.take(n));
+    EXPECT_EQ(n.kind, NOTICE_ANSWER_YES);
+    EXPECT_EQ(n.args[0], 7);  // the leave question
+    g_game_notices.clear();
 }
 
 TEST_F(Session, AJoinOutsideANetworkedGameMakesTheLocalPlayerLordOne) {

@@ -150,7 +150,10 @@ void build_mixed_map(uint32_t seed, int32_t rotation) {
     for (int32_t i = 0; i < 40; ++i) {
         const int32_t x = 20 + g.below(360), y = 20 + g.below(360), size = 1 + g.below(4);
         const int32_t type = TYPES[g.below(static_cast<int32_t>(std::size(TYPES)))];
-        const int32_t slot = st.create_structure(1 + g.below(4), x, y, m.height[tile_at(x, y)], type, size, 0, 0);
+        // A corner off the map's diamond stands at height 0.
+        const int32_t corner = tile_at(x, y);
+        const int32_t height = corner >= 0 ? m.height[corner] : 0;
+        const int32_t slot = st.create_structure(1 + g.below(4), x, y, height, type, size, 0, 0);
         if (slot <= 0) continue;
         st.slots[slot].work_state = static_cast<int16_t>(g.below(3) - 1);
         const uint32_t f = g.below(2) == 0 ? TILE_FOOTPRINT_SOLID : TILE_FOOTPRINT_OPEN;
