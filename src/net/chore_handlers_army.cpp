@@ -5,6 +5,7 @@
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
+#include "net/chore_fields.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -16,43 +17,6 @@
 namespace vk {
 
 namespace {
-
-// The fields of one command, in payload order: in pack mode each field
-// takes the next of chore_params; at the tick it reads the payload back.
-class Fields {
-public:
-    explicit Fields(NetSession& s) : s_(s), pack_(s.ring.chore_mode == CHORE_PACK) {}
-
-    int32_t u8() { return field(1, false); }
-    int32_t i8() { return field(1, true); }
-    int32_t u16() { return field(2, false); }
-    int32_t i16() { return field(2, true); }
-    int32_t u32() { return field(4, false); }
-    void bytes(const void* from, void* to, int32_t length) {
-        if (pack_) s_.chore_io(const_cast<void*>(from), length, 1, 0);
-        else s_.chore_io(to, length, 1, 1);
-    }
-    // True at the command's tick; a command arriving while no world is in
-    // play is refused.
-    bool executing() const {
-        if (s_.ring.chore_mode != CHORE_EXECUTE) return false;
-        if (g_game_facts.game_in_progress != 0) return true;
-        s_.reject_chore();
-        return false;
-    }
-
-private:
-    int32_t field(int32_t bytes, bool is_signed) {
-        int32_t v = pack_ && next_ < 6 ? s_.ring.chore_params[next_] : 0;
-        ++next_;
-        s_.chore_field(v, bytes, is_signed, 1);
-        return v;
-    }
-
-    NetSession& s_;
-    bool pack_;
-    int32_t next_ = 0;
-};
 
 // The sender's active group, else nullptr.
 Tribe* own_group(const NetSession& s, int32_t group) {

@@ -578,20 +578,7 @@ void pikeman_idle(int32_t slot, Chimp& c, const TroopProfile& p) {
     }
     if (running != 0) return;
     // The next sub-animation.
-    int16_t next = SUB_STAND;
-    switch (sub) {
-        case SUB_SIT_DOWN:
-            next = SUB_SEATED_A;
-            c.seated = 1;
-            break;
-        case SUB_SEATED_A: next = SUB_SEATED_B; break;
-        case SUB_SEATED_B: next = SUB_SEATED_A; break;
-        case SUB_STAND_UP:
-            next = SUB_STAND;
-            c.seated = 0;
-            break;
-        default: next = SUB_STAND; break;
-    }
+    int16_t next = next_seated_sub_state(c, sub);
     if (!selected) {
         if (next == SUB_STAND && !on_wall_or_solid(c)) next = SUB_SIT_DOWN;
     } else if (sub == SUB_SIT_DOWN) {
@@ -1084,6 +1071,16 @@ void run_troop(const TroopProfile& p, bool counted) {
 }
 
 }  // namespace
+
+int16_t next_seated_sub_state(Chimp& c, int32_t sub) {
+    switch (sub) {
+        case SUB_SIT_DOWN: c.seated = 1; return SUB_SEATED_A;
+        case SUB_SEATED_A: return SUB_SEATED_B;
+        case SUB_SEATED_B: return SUB_SEATED_A;
+        case SUB_STAND_UP: c.seated = 0; return SUB_STAND;
+        default: return SUB_STAND;
+    }
+}
 
 StrikeDamage troop_strike_damage(int32_t type) {
     const TroopProfile* p = profile_of(type);

@@ -39,6 +39,10 @@ enum IdleSubState : int16_t {
     SUB_SEATED_B = 107,
 };
 
+// The sub-state that follows `sub` when its animation ends, the troop sitting
+// down or getting up with it (`Chimp.seated`); the stand follows anything else.
+int16_t next_seated_sub_state(Chimp& c, int32_t sub);
+
 // The order kinds a troop's group writes into `Chimp.target_type`.
 constexpr int16_t ORDER_DIG_MOAT = 6;
 constexpr int16_t ORDER_FILL_MOAT = 7;

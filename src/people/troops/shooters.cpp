@@ -202,20 +202,7 @@ void archer_idle(int32_t slot, Chimp& c) {
         c.ai_status = SHOOTER_DECIDE;
         return;
     }
-    int16_t next = SUB_STAND;
-    switch (sub) {
-        case SUB_SIT_DOWN:
-            next = SUB_SEATED_A;
-            c.seated = 1;
-            break;
-        case SUB_SEATED_A: next = SUB_SEATED_B; break;
-        case SUB_SEATED_B: next = SUB_SEATED_A; break;
-        case SUB_STAND_UP:
-            next = SUB_STAND;
-            c.seated = 0;
-            break;
-        default: next = SUB_STAND; break;
-    }
+    int16_t next = next_seated_sub_state(c, sub);
     if (selected) {
         if (sub == SUB_SIT_DOWN) {
             // Selected before he sat: he stays on his feet.
