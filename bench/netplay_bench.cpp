@@ -11,13 +11,9 @@
 // VK_NETPLAY_TICKS sets the flat-out ticks (default 20,000) and
 // VK_NETPLAY_PACED_TICKS the paced ones (default 2,400: a minute of play);
 // the CI's smoke run plays a few hundred and a few dozen.
-#include <benchmark/benchmark.h>
+#include "support/child_process.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,59 +22,16 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 #ifndef VK_NETPLAY_PATH
 #define VK_NETPLAY_PATH "vk-netplay"
 #endif
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = vk::test::ChildProcess::Clock;
 
-struct Player {
-    pid_t pid = -1;
-    int fd = -1;
-    std::string out;
-    int status = -1;
-
-    bool start(std::vector<std::string> args) {
-        int p[2];
-        if (pipe(p) != 0) return false;
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_adddup2(&a, p[1], 1);
-        posix_spawn_file_actions_addclose(&a, p[0]);
-        std::string program = VK_NETPLAY_PATH;
-        std::vector<char*> argv{program.data()};
-        for (std::string& s : args) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        const int r = posix_spawn(&pid, program.c_str(), &a, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&a);
-        close(p[1]);
-        fd = p[0];
-        return r == 0;
-    }
-    bool pump(int ms) {
-        if (fd < 0) return false;
-        pollfd q{fd, POLLIN, 0};
-        if (poll(&q, 1, ms) <= 0) return true;
-        char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) {
-            close(fd);
-            fd = -1;
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-        return true;
-    }
-    void finish(Clock::time_point until) {
-        while (fd >= 0 && Clock::now() < until) pump(50);
-        if (fd >= 0) kill(pid, SIGKILL);
-        while (pump(50)) {}
-        waitpid(pid, &status, 0);
-    }
+struct Player : vk::test::ChildProcess {
+    bool start(const std::vector<std::string>& args) { return ChildProcess::start(VK_NETPLAY_PATH, args); }
     double value(const std::string& key) const {
         const size_t at = out.rfind(" " + key + "=");
         return at == std::string::npos ? -1 : std::atof(out.c_str() + at + key.size() + 2);

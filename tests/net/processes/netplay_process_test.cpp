@@ -1,13 +1,9 @@
 // Networked play between real game processes on loopback (vk-netplay):
 // joining, a long scripted game in lock-step, latency, a killed player and
 // players that break the protocol. Every wait here is bounded: a hang fails.
-#include <gtest/gtest.h>
+#include "support/child_process.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,71 +12,22 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = vk::test::ChildProcess::Clock;
 
 const char* netplay() {
     const char* p = std::getenv("VK_NETPLAY");
     return p ? p : "vk-netplay";
 }
 
-struct Proc {
-    pid_t pid = -1;
-    int fd = -1;
-    std::string out;
-    int status = -1;
-
-    bool start(const std::vector<std::string>& args) {
-        int pipefd[2];
-        if (pipe(pipefd) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipefd[0]);
-        std::vector<char*> argv;
-        std::string program = netplay();
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipefd[1]);
-        fd = pipefd[0];
-        return r == 0;
-    }
-    // Reads what is there within `ms`; false at the end of the output.
-    bool pump(int ms) {
-        if (fd < 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return true;
-        char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) {
-            close(fd);
-            fd = -1;
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-        return true;
-    }
+struct Proc : vk::test::ChildProcess {
+    bool start(const std::vector<std::string>& args) { return ChildProcess::start(netplay(), args); }
     bool wait_for(const std::string& text, Clock::time_point until) {
         while (out.find(text) == std::string::npos) {
             if (Clock::now() > until || !pump(50)) return out.find(text) != std::string::npos;
         }
         return true;
-    }
-    // Reads to the end and reaps the process; kills it when time runs out.
-    void finish(Clock::time_point until) {
-        while (fd >= 0 && Clock::now() < until) pump(50);
-        if (fd >= 0) {
-            kill(pid, SIGKILL);
-            while (pump(50)) {}
-        }
-        waitpid(pid, &status, 0);
     }
     void kill_now() { kill(pid, SIGKILL); }
     std::string last_line() const {
