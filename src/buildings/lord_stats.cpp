@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "missions/scenario_runtime.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -98,6 +99,7 @@ void LordsState::tally_unit(int32_t lord_no, int32_t person) {
         l->last_killer = killer;
         if (killer >= 2 && killer <= 5) l->killed_by[killer - 1] = 1;
     }
+    scenario_note_unit_lost(lord_no, killer);
     if (g_net_session.networked != 0 && killer >= 0 && killer <= 8) ++g_lord_statistics.kill_matrix[killer][lord_no];
     if (c->selected != 0) post_game_notice(NOTICE_REDRAW_PANEL);
 }

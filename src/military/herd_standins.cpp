@@ -14,5 +14,7 @@ void deer_herd_tick(int32_t group) { mark_herd(group); }
 void wolf_pack_tick(int32_t group) { mark_herd(group); }
 void rabbit_herd_tick(int32_t group) { mark_herd(group); }
 void bear_tick(int32_t group) { mark_herd(group); }
+int32_t rabbit_point_available() { return 0; }
+void respawn_rabbits() {}
 
 }  // namespace vk

@@ -24,5 +24,15 @@ void count_deer();
 // force and march order are the troop waves' own.
 int32_t spawn_ai_wave_group(int32_t spot, int32_t group_kind, int32_t x, int32_t y, int32_t owner, int32_t type,
                             int32_t count);
+// A group of the owner with the group kind at the tile (x, y): its spot,
+// the siege planner's newest force and march order 1; first_count persons
+// of first_type and second_count of second_type at the tile's centre. 0
+// when x and y are both 0 or less or no group can be made; else the group.
+int32_t spawn_troop_group(int32_t spot, int32_t group_kind, int32_t x, int32_t y, int32_t owner, int32_t first_type,
+                          int32_t second_type, int32_t first_count, int32_t second_count);
+// Where the next invasion or wolf pack enters: from the cursor, the first
+// of the four remembered entry points that is set (the cursor moves past
+// it). 0 when none is set.
+int32_t next_entry_point(int32_t& x, int32_t& y);
 
 }  // namespace vk

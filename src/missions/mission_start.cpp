@@ -9,6 +9,7 @@
 #include "military/sync_selection.h"
 #include "military/troop_wave_standins.h"
 #include "missions/availability.h"
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -233,11 +234,34 @@ int32_t mission_preload(int32_t mission) {
 
 int32_t scenario_load_briefing_chunks(const char* file) {
     if (!g_file_paths.make_data_path(FOLDER_MAPS, file)) return SAVE_ERR_OPEN;
+    // A refused chunk leaves the scenario as it was: the chunks read before
+    // it are put back.
+    struct BriefingChunks {
+        int32_t event_count;
+        ScenarioEvent events[SCENARIO_EVENTS];
+        int32_t condition_status[SCENARIO_EVENTS][TRIGGER_CONDITIONS];
+        int32_t start_year;
+        int32_t start_month;
+    };
+    static BriefingChunks kept;
+    Scenario& sc = g_scenario;
+    kept.event_count = sc.event_count;
+    std::memcpy(static_cast<void*>(kept.events), sc.events, sizeof kept.events);
+    std::memcpy(kept.condition_status, sc.condition_status, sizeof kept.condition_status);
+    kept.start_year = sc.start_year;
+    kept.start_month = sc.start_month;
     // The count first: the events' check reads the count of the same file.
     int32_t total = 0;
     for (uint16_t id : {uint16_t{1062}, uint16_t{1063}, uint16_t{1064}, uint16_t{1056}, uint16_t{1057}}) {
         const int32_t r = g_save_file_reader.load_save_chunk(g_save_chunk_table, id);
-        if (r < 0) return r;
+        if (r < 0) {
+            sc.event_count = kept.event_count;
+            std::memcpy(static_cast<void*>(sc.events), kept.events, sizeof kept.events);
+            std::memcpy(sc.condition_status, kept.condition_status, sizeof kept.condition_status);
+            sc.start_year = kept.start_year;
+            sc.start_month = kept.start_month;
+            return r;
+        }
         total += r;
     }
     scenario_apply_upgrades(g_scenario, g_save_file_reader.loaded_version);

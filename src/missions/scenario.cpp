@@ -15,9 +15,6 @@ Scenario g_scenario;
 int32_t panel_option_flags[SCENARIO_PANEL_OPTIONS] = {};
 
 // --- The scenario runtime, the message queue and the editor ---
-void scenario_tick() {}
-void message_queue_clear() {}
-int32_t message_queue_next() { return 0; }
 int32_t editor_time_frozen = 0;
 int32_t attack_warnings_off = 0;
 int32_t outcome_popup_state = 0;

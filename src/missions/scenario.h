@@ -201,6 +201,21 @@ struct Scenario {
     int32_t countdown_left;     // (1080)
     int32_t countdown_running;  // (1081)
     int32_t victory_kind;       // 1 population, 2 gold, 3 goods goal met
+    // The score of a won mission (not saved; the victory screen reads it).
+    int32_t score_total;  // -1 until computed
+    int32_t score_months_left;
+    int32_t score_months_points;  // months left x 100
+    int32_t score_line_count;     // 0..6
+    int32_t score_line_surplus[7];
+    int32_t score_line_points[7];
+    int32_t score_line_good[7];  // 15 the gold goal, -1 the population goal
+    int32_t score_army_points;
+    int32_t score_army_lost_percent;
+    int32_t score_player_one_total;
+    int32_t score_player_one_troops;
+    int32_t score_player_two_lost;
+    int32_t score_surplus;  // the economic score's goods
+    int32_t score_surplus_points;
     // The editor's working fields.
     int32_t editor_event;  // the event being edited, -1 none
     int32_t editor_page;
@@ -234,11 +249,6 @@ extern int32_t attack_warnings_off;
 
 // The state of the outcome popup of a won or lost scenario (0 none).
 extern int32_t outcome_popup_state;
-// Empties the speaker message queue.
-void message_queue_clear();
-// The speaker message popup was closed: the next queued message starts;
-// non-zero when one did (built with the speaker queue; until then none).
-int32_t message_queue_next();
 
 // Sorts the dated events by year then month; events of one date keep their
 // order.

@@ -26,6 +26,10 @@ int32_t tutorial_mark_event();
 // The actions the simulation reports to the tutorial.
 constexpr int32_t TUTORIAL_ACTION_PEASANT_ARRIVED = 9;  // value 1
 
+// The tutorial's per-tick step (game mode 4), before the scenario's events.
+// Built with the tutorial's steps; does nothing yet.
+void tutorial_tick();
+
 // Remembers the last action and its value; a build-menu request (11) does
 // not replace a remembered placement (7).
 void tutorial_note_action(int32_t kind, int32_t value);

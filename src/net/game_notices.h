@@ -36,6 +36,18 @@ enum GameNoticeKind : int32_t {
     // The menu panels' question args[0] is answered yes at once, without its
     // panel (the host removed the local player: he leaves the game).
     NOTICE_ANSWER_YES = 8,
+    // A speaker message starts: the speaker box (popup 19) opens unless it
+    // is open; args[0] 1 when a portrait video plays in the panel (a hidden
+    // panel comes back for it).
+    NOTICE_SPEAKER_BOX = 9,
+    // The outcome countdown ended: both popups and the menu panels close,
+    // overlay 17 hides, then args[0] the screen to show (0 none), args[1] 1
+    // the continue-or-finish question of a won custom map, args[2] 1 a
+    // custom map (whose editor test run returns to the editor instead).
+    NOTICE_MISSION_OUTCOME = 10,
+    // Back from a hidden panel: the game view's page 60 or 62 is restored
+    // and the screen entered again.
+    NOTICE_RESTORE_PANEL = 11,
 };
 
 // The menu panels' leave-the-game question, for NOTICE_ANSWER_YES.

@@ -12,9 +12,11 @@
 #include "buildings/structures.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
+#include "military/siege_force_standins.h"
 #include "military/troop_wave_standins.h"
 #include "missions/delivery_stats.h"
 #include "missions/scenario.h"
+#include "missions/scenario_runtime.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -118,6 +120,9 @@ void reset_tribe_header() {
     t.rabbit_boom_countdown = 0;
 }
 void reset_troop_waves() { g_troop_waves = TroopWaves{}; }
+void reset_siege_forces() { g_siege_forces = SiegeForces{}; }
+void reset_scenario_runtime() { g_scenario_runtime = ScenarioRuntime{}; }
+void reset_outcome_popup_state() { outcome_popup_state = 0; }
 // A new scenario's values (no events, a new scenario's date and popularity,
 // everything allowed); the availability derived from them is rederived.
 void reset_scenario() { scenario_clear(); }
@@ -224,6 +229,13 @@ void add_unsaved_state(SaveChunkTable& t) {
     // The start troops' wave countdown and the deer counted at the start
     // (set by a game's start).
     t.add_unsaved(g_troop_waves, reset_troop_waves, "TroopWaves");
+    // The siege planner's forces that invasions and bandits create.
+    t.add_unsaved(g_siege_forces, reset_siege_forces, "SiegeForces");
+    // The scenario runtime: the outcome's countdown, the recent trigger
+    // actions, the invasion alert and the losses and kills by player; and
+    // the continue-or-finish question that holds it.
+    t.add_unsaved(g_scenario_runtime, reset_scenario_runtime, "ScenarioRuntime");
+    t.add_unsaved(outcome_popup_state, reset_outcome_popup_state, "outcome_popup_state");
     // The lords' game-wide records (highest population, fear, taxes, market
     // sales, kills): counted alike on every machine, not saved.
     t.add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");

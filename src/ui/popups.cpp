@@ -1,5 +1,6 @@
 #include "ui/popups.h"
 
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"

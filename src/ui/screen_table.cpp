@@ -8,6 +8,7 @@
 #include "ui/frontend/standin_screens.h"
 #include "ui/frontend/startup_screens.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/speaker_box.h"
 #include "ui/debug_windows.h"
 #include "ui/help.h"
 #include "ui/menu_panels.h"
@@ -141,6 +142,7 @@ void register_all_screens() {
     register_menu_panel_popups();
     register_debug_popups();
     register_help_popups();
+    register_speaker_box_popup();
 }
 
 }  // namespace vk

@@ -7,6 +7,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "people/chimps.h"
 #include "people/missiles.h"

@@ -331,7 +331,7 @@ TEST_F(ScenarioStart, StartValuesBecomeGameState) {
         EXPECT_EQ(r.popularity, 6400) << lord;
     }
     EXPECT_EQ(g_scenario.event_count, 1);
-    EXPECT_EQ(g_scenario.condition_status[0][1], 0);        // cleared at the start
+    EXPECT_EQ(g_scenario.condition_status[0][1], 0);      // cleared at the start
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_CUSTOM);  // kept across the load
 }
 
@@ -371,6 +371,48 @@ TEST_F(ScenarioStart, ABadMapIsRefusedBeforeAnythingChanges) {
         EXPECT_EQ(g_scenario.event_count, 1) << c.what;
     }
     EXPECT_LT(scenario_start_map("missing.map"), 0);
+}
+
+// The briefing's light load of a file whose events are refused leaves the
+// running scenario whole: its event count, events, condition results and
+// start date, though the file's count was read first.
+TEST_F(ScenarioStart, ARefusedBriefingLoadChangesNothing) {
+    ScenarioEvent e{};
+    e.kind = EVENT_MESSAGE;
+    e.year = 1100;
+    e.message = 1;
+    ASSERT_TRUE(scenario_add_event(e));
+    ASSERT_TRUE(scenario_add_event(e));
+    ASSERT_TRUE(scenario_add_event(e));
+    g_scenario.events[2].kind = 9;  // refused
+    g_scenario.start_year = 1300;
+    write_map("briefing_bad.map");
+
+    scenario_clear();
+    ASSERT_TRUE(scenario_add_event(e));
+    g_scenario.condition_status[0][3] = 1;
+    g_scenario.start_year = 1111;
+    g_scenario.start_month = 5;
+    const Scenario before = g_scenario;
+    testing::internal::CaptureStderr();
+    EXPECT_LT(scenario_load_briefing_chunks("briefing_bad.map"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_scenario.event_count, 1);
+    EXPECT_EQ(std::memcmp(g_scenario.events, before.events, sizeof before.events), 0);
+    EXPECT_EQ(g_scenario.condition_status[0][3], 1);
+    EXPECT_EQ(g_scenario.start_year, 1111);
+    EXPECT_EQ(g_scenario.start_month, 5);
+
+    // A good file is read whole.
+    scenario_clear();
+    ASSERT_TRUE(scenario_add_event(e));
+    ASSERT_TRUE(scenario_add_event(e));
+    g_scenario.start_year = 1300;
+    write_map("briefing_good.map");
+    scenario_clear();
+    EXPECT_GT(scenario_load_briefing_chunks("briefing_good.map"), 0);
+    EXPECT_EQ(g_scenario.event_count, 2);
+    EXPECT_EQ(g_scenario.start_year, 1300);
 }
 
 // A map of version 152: invasion repeats in years and triggers with 20

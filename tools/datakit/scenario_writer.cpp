@@ -142,6 +142,24 @@ void set_start_values(const CustomMap& map) {
             warn.month = 1;
             warn.message = 7;
             scenario_add_event(warn);
+            // The raid beaten (no enemy left and no raid to come) wins; the
+            // lord's death loses.
+            ScenarioEvent win{};
+            win.kind = EVENT_TRIGGER;
+            win.year = 1067;
+            win.month = 4;
+            win.message = -1;
+            win.trigger.action = TRIGGER_ACTION_VICTORY;
+            win.trigger.all_conditions = 1;
+            win.trigger.conditions[TRIGGER_COND_NO_ENEMY_TROOPS].on = 1;
+            scenario_add_event(win);
+            ScenarioEvent lose = win;
+            lose.year = 1066;
+            lose.month = 0;
+            lose.trigger.action = TRIGGER_ACTION_DEFEAT;
+            lose.trigger.conditions[TRIGGER_COND_NO_ENEMY_TROOPS].on = 0;
+            lose.trigger.conditions[TRIGGER_COND_LORD_KILLED].on = 1;
+            scenario_add_event(lose);
             break;
         }
         default:

@@ -8,6 +8,7 @@
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/unit_lists.h"
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "missions/tutorial.h"
 #include "net/net_session.h"
