@@ -209,6 +209,8 @@ bool scenario_event_valid(const ScenarioEvent& e, bool conditions_checked) {
             if (t.action < 0 || t.action > TRIGGER_ACTION_LAST) return false;
             if (trigger_action_takes_count(t.action)) {
                 if (e.message < 0 || e.message > TRIGGER_COUNT_MAX) return false;
+                // The share of food stolen is a percentage.
+                if (t.action == TRIGGER_ACTION_BREAD_STOLEN && e.message > 100) return false;
             } else if (e.message < -1 || e.message >= MESSAGE_SLOTS) {
                 return false;
             }

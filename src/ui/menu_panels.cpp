@@ -1,6 +1,7 @@
 #include "ui/menu_panels.h"
 
 #include "buildings/lords.h"
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
 #include "net/game_sync.h"
@@ -511,6 +512,7 @@ void menu_confirm(int32_t answer) {
             close_session();
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
+            message_queue_drop_pending();
             g_sound_system.stop_effects_and_speech();
             g_game_facts.game_in_progress = 0;
             if (editor_test_run) {
@@ -544,6 +546,7 @@ void menu_confirm(int32_t answer) {
         case MENU_QUESTION_RESTART:
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
+            message_queue_drop_pending();
             g_sound_system.stop_effects_and_speech();
             close_menu_panels();
             if (g_game_facts.game_mode == GAME_MODE_CUSTOM) {

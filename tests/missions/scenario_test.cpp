@@ -214,6 +214,10 @@ TEST_F(ScenarioEvents, UnusableEventsAreRefused) {
     e.trigger.conditions[TRIGGER_COND_FOOD] = {};
     e.trigger.conditions[TRIGGER_COND_UNITS_LOST] = {10, 5, 1};
     cases.push_back({"player 5", e});
+    e.trigger.conditions[TRIGGER_COND_UNITS_LOST] = {};
+    e.trigger.action = TRIGGER_ACTION_BREAD_STOLEN;
+    e.message = 101;
+    cases.push_back({"stolen share 101 %", e});
     e = ScenarioEvent{};
     e.kind = EVENT_INVASION;
     e.year = 1066;
@@ -224,6 +228,13 @@ TEST_F(ScenarioEvents, UnusableEventsAreRefused) {
     cases.push_back({"negative troops", e});
     for (const Case& c : cases) EXPECT_FALSE(scenario_add_event(c.e)) << c.what;
     EXPECT_EQ(g_scenario.event_count, 0);
+    // The whole share is a usable percentage.
+    e = ScenarioEvent{};
+    e.kind = EVENT_TRIGGER;
+    e.year = 1066;
+    e.trigger.action = TRIGGER_ACTION_BREAD_STOLEN;
+    e.message = 100;
+    EXPECT_TRUE(scenario_add_event(e));
 }
 
 TEST_F(ScenarioEvents, OutcomeTriggersOfASiegeAndTheDeadline) {
