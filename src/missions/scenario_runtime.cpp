@@ -548,10 +548,8 @@ bool run_action(int32_t index) {
             message_announce(n);
             message_play(n);
             return false;
-        case TRIGGER_ACTION_HOLD_WOLF_PACKS: hold_herds_of_type(ANIMAL_GROUP_WOLVES); return false;
-        case TRIGGER_ACTION_RELEASE_WOLF_PACKS:
-            release_herds_of_type(ANIMAL_GROUP_WOLVES, n == 0 ? 1 : n);
-            return false;
+        case TRIGGER_ACTION_HOLD_WOLF_PACKS: hold_herds_of_type(TRIBE_KIND_WOLVES); return false;
+        case TRIGGER_ACTION_RELEASE_WOLF_PACKS: release_herds_of_type(TRIBE_KIND_WOLVES, n == 0 ? 1 : n); return false;
         case TRIGGER_ACTION_FAIR:
             fair_step();
             queue_text(TEXT_GROUP_EVENTS, 1, "action_fair.bik", "Random_Events1.wav");

@@ -387,6 +387,42 @@ TEST_F(ScenarioRuntimeTest, ARepeatingEventComesBackAfterItsDelay) {
     EXPECT_EQ(after.trigger.repeats_left, 10);
 }
 
+// Holding the wolf packs holds every pack; releasing with a count of 0
+// lets one loose, the lowest first.
+TEST_F(ScenarioRuntimeTest, WolfPacksAreHeldAndReleased) {
+    int32_t packs[2];
+    for (int32_t& g : packs) {
+        g = create_group(0, 0);
+        ASSERT_GT(g, 0);
+        g_tribe_table.live(g)->group_type = TRIBE_KIND_WOLVES;
+    }
+    ASSERT_TRUE(scenario_add_event(trigger(4, START_YEAR, TRIGGER_ACTION_HOLD_WOLF_PACKS)));
+    ASSERT_TRUE(scenario_add_event(trigger(5, START_YEAR, TRIGGER_ACTION_RELEASE_WOLF_PACKS)));
+    tick();
+    EXPECT_EQ(g_tribe_table.live(packs[0])->herd_held, 1);
+    EXPECT_EQ(g_tribe_table.live(packs[1])->herd_held, 1);
+    ticks(800);
+    EXPECT_EQ(g_tribe_table.live(packs[0])->herd_held, 0);
+    EXPECT_EQ(g_tribe_table.live(packs[0])->herd_released, 1);
+    EXPECT_EQ(g_tribe_table.live(packs[1])->herd_held, 1);
+}
+
+// The plague: its popularity effect, half of the popularity above 6,000
+// lost, its notice with video and speech; the action's recent mark ages
+// with every pass.
+TEST_F(ScenarioRuntimeTest, ThePlagueStrikesTheLord) {
+    ASSERT_TRUE(scenario_add_event(trigger(4, START_YEAR, TRIGGER_ACTION_PLAGUE)));
+    local().popularity = 8000;
+    tick();
+    EXPECT_EQ(local().popularity, 7000);
+    EXPECT_EQ(local().popularity_modifiers[0], 24);
+    EXPECT_STREQ(g_message_queue.video, "action_plague.bik");
+    EXPECT_STREQ(g_message_queue.speech, "Random_Events2.wav");
+    EXPECT_EQ(g_scenario_runtime.recent_action_age[TRIGGER_ACTION_PLAGUE], 1);
+    ticks(100);
+    EXPECT_EQ(g_scenario_runtime.recent_action_age[TRIGGER_ACTION_PLAGUE], 3);
+}
+
 // The invasion sizes of the four levels, and any other level at 100 %.
 TEST(InvasionSizes, PercentByLevel) {
     const int32_t expected[][2] = {{0, 50}, {1, 100}, {2, 140}, {3, 200}, {4, 100}, {-1, 100}};
