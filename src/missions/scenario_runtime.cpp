@@ -87,8 +87,7 @@ constexpr int32_t BANDIT_OWNER = 8;
 constexpr int32_t REPEAT_ENDLESS = 10;
 // The year from which the mission-script step of mission 8 re-dates events.
 constexpr int32_t SCRIPT_BASE_YEAR = 1500;
-// The slowness words of the group-move spacing table that the knights of
-// mission 20 take (entries 0, 2, 4 ...).
+// The state the knights of mission 20 ride in with.
 constexpr int32_t KNIGHT_AI_STATUS = 101;
 // A bound on the steps of one event pass: every event examined again a few
 // times at most.
@@ -488,6 +487,7 @@ void archers_event(int32_t n) {
         set_march_order(g, 0);
         set_members(g, 8);
     }
+    queue_text(TEXT_GROUP_EVENTS, 11, "action_archers.bik", "Random_Events11.wav");
     const LordRecord* l = local_lord();
     const int32_t keep = l != nullptr ? l->key_buildings[KEY_BUILDING_KEEP].slot : 0;
     const Structure* s = keep > 0 ? g_structure_table.at(keep) : nullptr;
@@ -497,7 +497,6 @@ void archers_event(int32_t n) {
         for (int32_t g : {archers, monk})
             if (g != 0) order_group_move(g, s->tile_x + o.dx, s->tile_y + o.dy, 0, 0, 0);
     }
-    queue_text(TEXT_GROUP_EVENTS, 11, "action_archers.bik", "Random_Events11.wav");
 }
 
 void bandits_event(int32_t n, LordRecord& l) {
