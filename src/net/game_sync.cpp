@@ -201,10 +201,77 @@ uint8_t presentation_bits(const PresentationMask* mask, uint32_t at) {
     return bits;
 }
 
-uint32_t plain_sum(const uint8_t* data, uint32_t size) {
+bool all_zero(const uint8_t* p, uint32_t n) {
+    uint64_t any = 0;
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        any |= v;
+    }
+    for (; i < n; ++i) any |= p[i];
+    return any == 0;
+}
+
+uint32_t rotate_left(uint32_t v, uint32_t n) {
+    n &= 31u;
+    return n == 0 ? v : (v << n) | (v >> (32u - n));
+}
+
+// `checksum_blocks` over the whole words of `size` bytes, plus the last
+// partial word padded with zeros, as `add_object_sum` adds them. Runs of
+// zero words (free slots, empty layers: most of a world) only turn the sum,
+// one word each, so a zero block of 16 words turns it by 16 at once.
+uint32_t plain_sum(const uint8_t* p, uint32_t size) {
     uint32_t sum = 0;
-    add_object_sum(&sum, data, size);
+    uint32_t words = size / 4;
+    while (words >= 16) {
+        uint64_t any = 0;
+        for (int32_t i = 0; i < 8; ++i) {
+            uint64_t v;
+            std::memcpy(&v, p + 8 * i, 8);
+            any |= v;
+        }
+        if (any == 0) {
+            sum = rotate_left(sum, 16);
+        } else {
+            for (int32_t i = 0; i < 16; ++i) {
+                uint32_t w;
+                std::memcpy(&w, p + 4 * i, 4);
+                sum = rotate_left(sum + w, 1);
+            }
+        }
+        p += 64;
+        words -= 16;
+    }
+    const uint32_t rest = words * 4;
+    for (uint32_t i = 0; i < words; ++i) {
+        uint32_t w;
+        std::memcpy(&w, p + 4 * i, 4);
+        sum = rotate_left(sum + w, 1);
+    }
+    if (size % 4 != 0) {
+        uint8_t last[4] = {};
+        std::memcpy(last, p + rest, size % 4);
+        sum += checksum_blocks(4, last);
+    }
     return sum;
+}
+
+// The bytes of a mask's records that the simulation owns (0xFF less the
+// presentation bits), repeated over the longest object: one array per mask.
+const uint8_t* simulation_bits(const PresentationMask* mask) {
+    constexpr int32_t MASKS = 16;
+    static const PresentationMask* masks[MASKS] = {};
+    static uint8_t bits[MASKS][SYNC_RECORD_LIMIT];
+    for (int32_t k = 0; k < MASKS; ++k) {
+        if (masks[k] == mask) return bits[k];
+        if (masks[k] != nullptr) continue;
+        masks[k] = mask;
+        for (uint32_t i = 0; i < SYNC_RECORD_LIMIT; ++i) bits[k][i] = static_cast<uint8_t>(~presentation_bits(mask, i));
+        return bits[k];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -235,25 +302,22 @@ int32_t sync_uncovered_entries() {
 }
 
 int32_t sync_object_sum(const SyncObject& o) {
-    if (!o.data) return 0;
+    // An object of zero bytes (a free slot, an empty chunk) sums to 0.
+    if (!o.data || all_zero(o.data, o.length)) return 0;
     if (!o.mask) return static_cast<int32_t>(plain_sum(o.data, o.length));
-    static uint8_t scratch[SYNC_RECORD_LIMIT];
-    const uint32_t record = o.mask->record_size;
-    uint32_t sum = 0;
-    // Whole records at a time, at most the scratch's worth.
-    const uint32_t step = std::max(record, (SYNC_RECORD_LIMIT / record) * record);
-    for (uint32_t at = 0; at < o.length; at += step) {
-        const uint32_t n = std::min(step, o.length - at);
-        std::memcpy(scratch, o.data + at, n);
-        for (uint32_t r = 0; r < n; r += record)
-            for (int32_t k = 0; k < o.mask->range_count; ++k) {
-                const PresentationBits& p = o.mask->ranges[k];
-                const uint32_t end = std::min(r + p.offset + p.length, n);
-                for (uint32_t b = r + p.offset; b < end; ++b) scratch[b] &= static_cast<uint8_t>(~p.bits);
-            }
-        add_object_sum(&sum, scratch, n);
+    alignas(8) static uint8_t scratch[SYNC_RECORD_LIMIT];
+    const uint8_t* keep = simulation_bits(o.mask);
+    if (!keep || o.length > SYNC_RECORD_LIMIT) return 0;
+    uint32_t i = 0;
+    for (; i + 8 <= o.length; i += 8) {
+        uint64_t d, k;
+        std::memcpy(&d, o.data + i, 8);
+        std::memcpy(&k, keep + i, 8);
+        d &= k;
+        std::memcpy(scratch + i, &d, 8);
     }
-    return static_cast<int32_t>(sum);
+    for (; i < o.length; ++i) scratch[i] = o.data[i] & keep[i];
+    return static_cast<int32_t>(plain_sum(scratch, o.length));
 }
 
 bool apply_sync_object(int32_t table, int32_t position, const uint8_t* bytes, uint32_t length) {

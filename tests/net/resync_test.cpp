@@ -9,6 +9,7 @@
 #include "net/net_session.h"
 #include "net/resync.h"
 #include "net/state_list.h"
+#include "platform/core/math_scratch.h"
 #include "people/chimps.h"
 #include "world/world_map.h"
 
@@ -140,6 +141,33 @@ TEST_F(ResyncTest, TheTablesCoverTheWholeListAndTheirSumsFollowTheSimulationOnly
         for (int32_t t = 0; t < SYNC_TABLE_COUNT; ++t)
             EXPECT_EQ(totals_after[t] != totals[t], t == c.table) << "table " << t << " case " << c.table;
     }
+}
+
+TEST_F(ResyncTest, AnObjectsSumIsThePlatformChecksumOfItsSimulationBytes) {
+    // Lengths with and without zero runs and partial words: the sum is
+    // checksum_blocks over the whole words plus the last bytes padded.
+    static uint8_t bytes[6400];
+    for (uint32_t length : {6400u, 2512u, 64u, 63u, 130u, 1u}) {
+        for (uint32_t i = 0; i < length; ++i) bytes[i] = (i / 64) % 3 == 0 ? 0 : static_cast<uint8_t>(i * 7 + 1);
+        const uint32_t whole = length & ~3u;
+        uint32_t expected = checksum_blocks(static_cast<int32_t>(whole), bytes);
+        uint8_t last[4] = {};
+        std::memcpy(last, bytes + whole, length - whole);
+        if (length != whole) expected += checksum_blocks(4, last);
+        SyncObject o;
+        o.data = bytes;
+        o.length = length;
+        EXPECT_EQ(static_cast<uint32_t>(sync_object_sum(o)), expected) << length;
+    }
+    // A person: the sum of the record with its presentation bytes zero.
+    Chimp& c = g_chimp_manager.slots[4];
+    c.health_tenths = 55;
+    c.selected = 1;
+    Chimp plain = c;
+    plain.selected = 0;
+    SyncObject o;
+    ASSERT_TRUE(sync_object(SYNC_CHI, 4, o));
+    EXPECT_EQ(static_cast<uint32_t>(sync_object_sum(o)), checksum_blocks(static_cast<int32_t>(sizeof plain), &plain));
 }
 
 TEST_F(ResyncTest, AnObjectAppliedKeepsThisMachinesPresentationBits) {
