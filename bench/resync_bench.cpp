@@ -63,7 +63,7 @@ std::string value(const std::string& line, const std::string& key) {
 }
 
 void BM_resync_hundred_persons(benchmark::State& state) {
-    double ms = 0;
+    double ms = 0, persons = 0;
     for (auto _ : state) {
         const auto until = Clock::now() + std::chrono::seconds(120);
         std::vector<Player> p(2);
@@ -89,8 +89,10 @@ void BM_resync_hundred_persons(benchmark::State& state) {
             return;
         }
         ms = std::atof(value(line, "ms").c_str());
+        persons = std::atof(sent.c_str());
     }
     state.counters["repair_ms"] = ms;
+    state.counters["persons_sent"] = persons;
 }
 BENCHMARK(BM_resync_hundred_persons)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

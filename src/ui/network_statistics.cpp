@@ -103,7 +103,7 @@ int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity) {
     NetStatsRow& relative = next(rows, n, capacity, FONT_ROW, s.relative_time < 0 ? COLOUR_ALERT : COLOUR_TEXT);
     add(relative, "Relative time: %d  Logical speed: %d", s.relative_time, g_game_tick.ticks_run);
     NetStatsRow& crcs = next(rows, n, capacity, FONT_ROW);
-    add(crcs, "Crcs");
+    add(crcs, "Crcs ");
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
         if (used(s, k)) add(crcs, " p%d:%03x", k, s.sync_total[k] & CRC_MASK);
     NetStatsRow& times = next(rows, n, capacity, FONT_ROW);
