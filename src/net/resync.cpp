@@ -38,6 +38,11 @@ void refuse(NetSession& s) {
 // A step of the host's from another machine: refused, and its sender broke
 // the protocol.
 bool from_host(NetSession& s) {
+    // Only a networked game is ever repaired.
+    if (s.networked == 0) {
+        refuse(s);
+        return false;
+    }
     if (s.sent_by_host()) return true;
     refuse(s);
     s.protocol_fault(s.ring.received_from, "a resynchronisation step only the host sends");
@@ -46,8 +51,8 @@ bool from_host(NetSession& s) {
 
 // A player the resynchronisation waits for: in the game, not dropped.
 bool counted_slot(const NetSession& n, int32_t slot) {
-    return slot >= 1 && slot <= MAX_PLAYER_SLOTS && n.slot_dpid[slot] != -1 && n.sync_excluded[slot] == 0 &&
-           n.player_dropped[slot] == 0 && n.peer_gone[slot] == 0;
+    return n.networked != 0 && slot >= 1 && slot <= MAX_PLAYER_SLOTS && n.slot_dpid[slot] != -1 &&
+           n.sync_excluded[slot] == 0 && n.player_dropped[slot] == 0 && n.peer_gone[slot] == 0;
 }
 
 bool waited_for(const NetSession& n, int32_t slot) { return slot != n.local_slot && counted_slot(n, slot); }

@@ -240,8 +240,9 @@ TEST_F(ResyncTest, MalformedOrForeignResyncCommandsAreRefusedAndChangeNothing) {
     struct Case {
         const char* what;
         int32_t type, from, state, length;
-        int32_t a, b;  // the index (or layer and chunk)
-        bool pad;      // a non-zero byte where the object's bytes end
+        int32_t a, b;         // the index (or layer and chunk)
+        bool pad;             // a non-zero byte where the object's bytes end
+        bool single = false;  // true: sent in a game that is not networked
     };
     const Case cases[] = {
         {"wrong size", CHORE_RESYNC_STRUCTURE, HOST_ID, SYNC_STATE_SENDING, 715, 7, 0, false},
@@ -261,8 +262,11 @@ TEST_F(ResyncTest, MalformedOrForeignResyncCommandsAreRefusedAndChangeNothing) {
         {"globals of another tick", CHORE_RESYNC_GLOBALS, HOST_ID, SYNC_STATE_SENDING, 64, 1, 0, false},
         {"done before the globals", CHORE_RESYNC_DONE, HOST_ID, SYNC_STATE_SENDING, 0, 0, 0, false},
         {"a splinter's step from a player", CHORE_RESYNC_TABLES, THIRD_ID, SYNC_STATE_REPORTED, 12, 1, 0, false},
+        {"a copy in a game that is not networked", CHORE_RESYNC_STRUCTURE, HOST_ID, SYNC_STATE_SENDING, 716, 7, 0,
+         false, true},
     };
     for (const Case& c : cases) {
+        g_net_session.networked = c.single ? 0 : 1;
         if (c.type == CHORE_RESYNC_ARRAYS) {
             as_host(c.state);
             g_resync.flags[SYNC_STR] = 1;
