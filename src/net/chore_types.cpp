@@ -3,10 +3,19 @@
 #include "net/chore_handlers_army.h"
 #include "net/chore_handlers_build.h"
 #include "net/net_session.h"
+#include "net/resync.h"
 #include "net/session_commands.h"
+#include "buildings/lords.h"
 #include "people/chimps.h"
 
 namespace vk {
+
+namespace {
+
+// The index and the lords' game block.
+constexpr int32_t GAME_BLOCK_COMMAND_BYTES = 4 + static_cast<int32_t>(sizeof(GameBlock));
+
+}  // namespace
 
 const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
     {"CHORE_HEARTBEAT", CHORE_FLOW_NONE, 0, 0, 0, 0},
@@ -55,7 +64,7 @@ const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
     {"CHORE_TOGGLE_WORK", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
     {"CHORE_SPAWN_ANIMALS", CHORE_FLOW_LOCKSTEP, 5, 5, 0, 0},
     {"CHORE_OPEN_CLOSE_GATE", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
-    {"CHORE_RESYNC_ARRAYS", CHORE_FLOW_REMOTE, 0, 40392, 0, 0},
+    {"CHORE_RESYNC_ARRAYS", CHORE_FLOW_REMOTE, 0, 4 * SYNC_OBJECT_TOTAL, 0, 0},
     {"CHORE_LOBBY_MAP", CHORE_FLOW_BOTH, 84, 84, 0, 0},
     {"CHORE_MAP_CHECK", CHORE_FLOW_BOTH, 88, 88, 0, 0},
     {"CHORE_MAP_MISSING", CHORE_FLOW_BOTH, 8, 8, 0, 0},
@@ -70,7 +79,7 @@ const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
     {"CHORE_RESYNC_VEGETATION", CHORE_FLOW_BOTH, 160, 160, 0, 0},
     {"CHORE_RESYNC_TRIBE", CHORE_FLOW_BOTH, 524, 524, 0, 0},
     {"CHORE_RESYNC_LORD", CHORE_FLOW_BOTH, 5980, 5980, 0, 0},
-    {"CHORE_RESYNC_GAME_BLOCK", CHORE_FLOW_BOTH, 19352, 19352, 0, 0},
+    {"CHORE_RESYNC_GAME_BLOCK", CHORE_FLOW_BOTH, GAME_BLOCK_COMMAND_BYTES, GAME_BLOCK_COMMAND_BYTES, 0, 0},
     {"CHORE_RESYNC_MISSILE", CHORE_FLOW_BOTH, 200, 200, 0, 0},
     {"CHORE_RESYNC_LAYER_A", CHORE_FLOW_BOTH, 2520, 2520, 0, 0},
     {"CHORE_RESYNC_LAYER_B", CHORE_FLOW_BOTH, 2520, 2520, 0, 0},
@@ -149,12 +158,12 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_request_player_info,    // 9 CHORE_REQUEST_PLAYER_INFO
     chore_player_name,            // 10 CHORE_PLAYER_NAME
     chore_start_game,             // 11 CHORE_START_GAME
-    chore_does_nothing,           // 12 CHORE_SYNC_SUMMARY
+    chore_sync_summary,           // 12 CHORE_SYNC_SUMMARY
     chore_ready_teams,            // 13 CHORE_READY_TEAMS
     chore_does_nothing,           // 14 CHORE_CHAT
-    chore_trim_selection, // 15 CHORE_TRIM_SELECTION
-    chore_send_selection, // 16 CHORE_SEND_SELECTION
-    chore_move_order, // 17 CHORE_MOVE_ORDER
+    chore_trim_selection,         // 15 CHORE_TRIM_SELECTION
+    chore_send_selection,         // 16 CHORE_SEND_SELECTION
+    chore_move_order,             // 17 CHORE_MOVE_ORDER
     chore_editor_erase,           // 18 CHORE_EDITOR_ERASE
     chore_brush_clear,            // 19 CHORE_BRUSH_CLEAR
     chore_brush_raise_lower,      // 20 CHORE_BRUSH_RAISE_LOWER
@@ -173,7 +182,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_set_product,            // 33 CHORE_SET_PRODUCT
     chore_set_tax,                // 34 CHORE_SET_TAX
     chore_set_rations,            // 35 CHORE_SET_RATIONS
-    chore_group_order, // 36 CHORE_GROUP_ORDER
+    chore_group_order,            // 36 CHORE_GROUP_ORDER
     chore_set_drawbridge,         // 37 CHORE_SET_DRAWBRIDGE
     chore_trade,                  // 38 CHORE_TRADE
     chore_does_nothing,           // 39 CHORE_SAVE_GAME
@@ -183,7 +192,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_toggle_work,            // 43 CHORE_TOGGLE_WORK
     chore_spawn_animals,          // 44 CHORE_SPAWN_ANIMALS
     chore_open_close_gate,        // 45 CHORE_OPEN_CLOSE_GATE
-    chore_does_nothing,           // 46 CHORE_RESYNC_ARRAYS
+    chore_resync_arrays,          // 46 CHORE_RESYNC_ARRAYS
     chore_lobby_map,              // 47 CHORE_LOBBY_MAP
     chore_map_check,              // 48 CHORE_MAP_CHECK
     chore_map_missing,            // 49 CHORE_MAP_MISSING
@@ -191,43 +200,43 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_save_missing,           // 51 CHORE_SAVE_MISSING
     chore_lobby_options,          // 52 CHORE_LOBBY_OPTIONS
     chore_slot_remap,             // 53 CHORE_SLOT_REMAP
-    chore_does_nothing,           // 54 CHORE_SPLINTER
-    chore_does_nothing,           // 55 CHORE_RESYNC_GLOBALS
-    chore_does_nothing,           // 56 CHORE_RESYNC_CHIMP
-    chore_does_nothing,           // 57 CHORE_RESYNC_STRUCTURE
-    chore_does_nothing,           // 58 CHORE_RESYNC_VEGETATION
-    chore_does_nothing,           // 59 CHORE_RESYNC_TRIBE
-    chore_does_nothing,           // 60 CHORE_RESYNC_LORD
-    chore_does_nothing,           // 61 CHORE_RESYNC_GAME_BLOCK
-    chore_does_nothing,           // 62 CHORE_RESYNC_MISSILE
-    chore_does_nothing,           // 63 CHORE_RESYNC_LAYER_A
-    chore_does_nothing,           // 64 CHORE_RESYNC_LAYER_B
-    chore_does_nothing,           // 65 CHORE_RESYNC_LAYER_C
-    chore_does_nothing,           // 66 CHORE_RESYNC_APPLIED
-    chore_does_nothing,           // 67 CHORE_RESYNC_DONE
+    chore_splinter,               // 54 CHORE_SPLINTER
+    chore_resync_globals,         // 55 CHORE_RESYNC_GLOBALS
+    chore_resync_chimp,           // 56 CHORE_RESYNC_CHIMP
+    chore_resync_structure,       // 57 CHORE_RESYNC_STRUCTURE
+    chore_resync_vegetation,      // 58 CHORE_RESYNC_VEGETATION
+    chore_resync_tribe,           // 59 CHORE_RESYNC_TRIBE
+    chore_resync_lord,            // 60 CHORE_RESYNC_LORD
+    chore_resync_game_block,      // 61 CHORE_RESYNC_GAME_BLOCK
+    chore_resync_missile,         // 62 CHORE_RESYNC_MISSILE
+    chore_resync_layer_a,         // 63 CHORE_RESYNC_LAYER_A
+    chore_resync_layer_b,         // 64 CHORE_RESYNC_LAYER_B
+    chore_resync_layer_c,         // 65 CHORE_RESYNC_LAYER_C
+    chore_resync_applied,         // 66 CHORE_RESYNC_APPLIED
+    chore_resync_done,            // 67 CHORE_RESYNC_DONE
     chore_repair_building,        // 68 CHORE_REPAIR_BUILDING
     chore_place_object,           // 69 CHORE_PLACE_OBJECT
-    chore_group_stance, // 70 CHORE_GROUP_STANCE
-    chore_group_waypoint, // 71 CHORE_GROUP_WAYPOINT
-    chore_group_add_person, // 72 CHORE_GROUP_ADD_PERSON
-    chore_select_group, // 73 CHORE_SELECT_GROUP
+    chore_group_stance,           // 70 CHORE_GROUP_STANCE
+    chore_group_waypoint,         // 71 CHORE_GROUP_WAYPOINT
+    chore_group_add_person,       // 72 CHORE_GROUP_ADD_PERSON
+    chore_select_group,           // 73 CHORE_SELECT_GROUP
     chore_release_dogs,           // 74 CHORE_RELEASE_DOGS
     chore_undo_object,            // 75 CHORE_UNDO_OBJECT
     chore_undo_line,              // 76 CHORE_UNDO_LINE
     chore_does_nothing,           // 77 CHORE_PLAYER_QUIT
-    chore_deselect_person, // 78 CHORE_DESELECT_PERSON
+    chore_deselect_person,        // 78 CHORE_DESELECT_PERSON
     chore_repair_tile_lists,      // 79 CHORE_REPAIR_TILE_LISTS
-    chore_does_nothing,           // 80 CHORE_RESYNC_MOAT
-    chore_does_nothing,           // 81 CHORE_RESYNC_LINK
-    chore_does_nothing,           // 82 CHORE_RESYNC_ZONE
+    chore_resync_moat,            // 80 CHORE_RESYNC_MOAT
+    chore_resync_link,            // 81 CHORE_RESYNC_LINK
+    chore_resync_zone,            // 82 CHORE_RESYNC_ZONE
     chore_does_nothing,           // 83 CHORE_ALLIANCE
-    chore_does_nothing,           // 84 CHORE_RESYNC_PIDI
+    chore_resync_pidi,            // 84 CHORE_RESYNC_PIDI
     chore_kick_player,            // 85 CHORE_KICK_PLAYER
     chore_buy_engine_ammo,        // 86 CHORE_BUY_ENGINE_AMMO
-    chore_does_nothing,           // 87 CHORE_RESYNC_PROGRESS
-    chore_does_nothing,           // 88 CHORE_RESYNC_PROGRESS_ACK
+    chore_resync_progress,        // 87 CHORE_RESYNC_PROGRESS
+    chore_resync_progress_ack,    // 88 CHORE_RESYNC_PROGRESS_ACK
     chore_does_nothing,           // 89 CHORE_END_GAME
-    chore_does_nothing,           // 90 CHORE_RESYNC_SIZE
+    chore_resync_size,            // 90 CHORE_RESYNC_SIZE
     chore_does_nothing,           // 91 CHORE_PROPOSE_END
     chore_does_nothing,           // 92 CHORE_ANSWER_END
     chore_does_nothing,           // 93 CHORE_SAVE_DONE
@@ -237,8 +246,8 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_clear_lodged_missiles,  // 97 CHORE_CLEAR_LODGED_MISSILES
     chore_lag_warning,            // 98 CHORE_LAG_WARNING
     chore_lag_notice,             // 99 CHORE_LAG_NOTICE
-    chore_does_nothing,           // 100 CHORE_RESYNC_REPORT
-    chore_does_nothing,           // 101 CHORE_RESYNC_TABLES
+    chore_resync_report,          // 100 CHORE_RESYNC_REPORT
+    chore_resync_tables,          // 101 CHORE_RESYNC_TABLES
 };
 
 }  // namespace vk

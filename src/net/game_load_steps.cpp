@@ -3,6 +3,15 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "buildings/workers.h"
+#include "people/chimps.h"
+#include "people/missiles.h"
+#include "world/ambient_effects.h"
+#include "world/minimap_marks.h"
+#include "world/sector_map.h"
+#include "world/tile_searcher.h"
+#include "world/vegetation.h"
+#include "world/world_map.h"
 #include "military/tribes.h"
 #include "missions/availability.h"
 #include "missions/scenario.h"
@@ -15,6 +24,12 @@
 #include <algorithm>
 
 namespace vk {
+
+namespace {
+
+constexpr int32_t SECTOR_ROWS_RECOUNTED = 40;
+
+}  // namespace
 
 void prepare_for_loaded_game(int32_t, int32_t) {
     prepare_music_for_load();
@@ -33,6 +48,23 @@ void finish_loaded_game(int32_t, int32_t) {
     g_siege_ai.current_force = -1;
     load_tick = tick_counter;
     if (serial_counter < 1) serial_counter = 1;
+}
+
+void rebuild_after_resync() {
+    WorldMap& m = g_world_map;
+    collect_ambient_emitters();
+    g_tile_searcher.stamp = 1;
+    std::fill(std::begin(m.search_stamp), std::end(m.search_stamp), int16_t{0});
+    for (int32_t row = 0; row < SECTOR_ROWS_RECOUNTED; ++row) recount_sector_row(row);
+    minimap_request_redraw(1);
+    g_structure_table.high_water = STRUCTURE_SLOTS;
+    g_chimp_manager.high_water = CHIMP_SLOTS;
+    g_missile_table.high_water = MISSILE_SLOTS;
+    g_vegetation.high_water = PLANT_SLOTS;
+    m.moat_tiles.high_water = MOAT_TILE_SLOTS;
+    m.pitch_ditches.high_water = PITCH_DITCH_SLOTS;
+    assign_workers();
+    g_tile_searcher.regions_stale = 1;
 }
 
 void install_game_load_steps() {

@@ -20,6 +20,13 @@ void prepare_for_loaded_game(int32_t own_version, int32_t loaded_version);
 // counter below 1 starts at 1 (0 means "no serial" to every reference).
 void finish_loaded_game(int32_t own_version, int32_t loaded_version);
 
+// After a resynchronisation's records and globals were applied (on every
+// machine, the host included, at the same point): what the world derives
+// from them is rebuilt as a load rebuilds it: the ambient emitters, the
+// search stamps, the sector map's counts, the tables' bounds at their
+// capacities, the workers' places, the regions (stale) and the minimap.
+void rebuild_after_resync();
+
 // Registers both with the saved-data reader (once; later calls do nothing).
 void install_game_load_steps();
 

@@ -4,6 +4,7 @@
 #include "buildings/lords.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
+#include "net/resync.h"
 #include "platform/input/text_fields.h"
 #include "platform/text/fonts.h"
 
@@ -168,6 +169,8 @@ void NetSession::reset_net_game() {
     wait_state = 0;
     last_save_time = 0;
     chore_latency = 35;
+    reset_sync_check();
+    reset_resync();
     reset_chore_ring();
     tick_counter = 0;
     sync_state = 0;

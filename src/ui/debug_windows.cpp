@@ -2,6 +2,7 @@
 
 #include "people/chimps.h"
 #include "people/person_debug.h"
+#include "ui/network_statistics.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
 #include "world/map_markers.h"
@@ -22,6 +23,7 @@ void register_debug_popups() {
     set_popup_content(POPUP_DEBUG_PERSONS, person_window, nullptr);
     set_popup_content(POPUP_DEBUG_SECTORS, sector_window, nullptr);
     set_popup_content(POPUP_DEBUG_TILE, debug_overlay_draw, nullptr);
+    register_network_statistics_popups();
 }
 
 int32_t toggle_debug_window(int32_t id) {

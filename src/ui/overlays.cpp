@@ -9,6 +9,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
 #include "ui/ingame/game_views.h"
+#include "ui/network_statistics.h"
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
 
@@ -114,7 +115,7 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_NO_TREE_GROWTH, 200, 34, ANCHOR_TOP, 0, draw_no_tree_growth},
     {OVERLAY_MP_RESULT, 400, 240, ANCHOR_CENTRED, 0, draw_nothing},
     {OVERLAY_MP_NOTICE, 400, 30, ANCHOR_TOP, 0, draw_mp_notice},
-    {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_resync_box},
     {OVERLAY_WARNING, 725, 447, ANCHOR_BOTTOM, 0, draw_warning},
     {OVERLAY_MP_OWNER, 400, 430, ANCHOR_BOTTOM, 0, draw_nothing},
     {OVERLAY_MP_LATENCY, 660, 40, ANCHOR_RIGHT, 0, draw_nothing},

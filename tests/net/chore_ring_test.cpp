@@ -159,9 +159,13 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
         {CHORE_CHAT, CHORE_FLOW_BOTH, 290, 290, 0},
         {CHORE_SEND_SELECTION, CHORE_FLOW_LOCKSTEP, 202, 202, 0},
         {CHORE_PLACE_BUILDING, CHORE_FLOW_LOCKSTEP, 10, 10, 0},
-        {CHORE_RESYNC_ARRAYS, CHORE_FLOW_REMOTE, 0, 40392, 0},
+        // Four bytes for each object of the sync check's twelve tables:
+        // 1,500 + 1,000 + 2,000 + 500 + 9 + 1 + 21 x 130 + 2,000 + 160 + 200
+        // + 40 + 512 = 10,652 objects.
+        {CHORE_RESYNC_ARRAYS, CHORE_FLOW_REMOTE, 0, 42608, 0},
         {CHORE_SPLINTER, CHORE_FLOW_LOCKSTEP, 8, 8, 30},
-        {CHORE_RESYNC_GAME_BLOCK, CHORE_FLOW_BOTH, 19352, 19352, 0},
+        // The index and the lords' game block, as chunk 1023 holds it (19,752 bytes).
+        {CHORE_RESYNC_GAME_BLOCK, CHORE_FLOW_BOTH, 19756, 19756, 0},
         {CHORE_UNDO_LINE, CHORE_FLOW_LOCKSTEP, 1213, 1213, 0},
         {CHORE_RESYNC_TABLES, CHORE_FLOW_BOTH, 12, 12, 0},
     };
@@ -431,7 +435,7 @@ TEST_F(ChoreRingTest, MalformedReceivedCommandsAreDroppedAndCounted) {
         {"lock-step from a player with no slot", CHORE_PLACE_BUILDING, 107, 60, 10},
         {"lock-step from id 0", CHORE_PLACE_BUILDING, 0, 60, 10},
         {"short immediate payload", CHORE_CHAT, 102, 0, 289},
-        {"variable payload above its limit", CHORE_RESYNC_ARRAYS, 102, 0, 40393},
+        {"variable payload above its limit", CHORE_RESYNC_ARRAYS, 102, 0, 42609},
         {"negative length", CHORE_CHAT, 102, 0, -1},
     };
     int32_t dropped = 0;

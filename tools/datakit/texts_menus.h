@@ -68,7 +68,15 @@ inline constexpr TextItem HELP_BUTTON_TEXTS[] = {
 
 // Group 76: the message line and the networked game's panels.
 inline constexpr TextItem MESSAGE_TEXTS[] = {
-    {3, "Cancel"}, {40, "has slain"}, {41, "is rewarded with"}, {42, "gold."}, {59, "End the Game"},
+    {3, "Cancel"},
+    {40, "has slain"},
+    {41, "is rewarded with"},
+    {42, "gold."},
+    {49, "Repairing the game"},
+    {50, "Sending your copy of the game to the other players"},
+    {51, "Receiving the host's copy of the game"},
+    {54, "Please wait"},
+    {59, "End the Game"},
 };
 
 // Group 199: the editor's labels: the army's units (91-99, 162, 170) and

@@ -13,8 +13,20 @@
 //   --paced           run at the session's speed by the clock (default: as
 //                     fast as the lock-step gate lets it)
 //   --cheat KIND@T    at tick T send a packet that breaks the protocol:
-//                     spoof-slot, other-lord, past-tick, far-tick, malformed
+//                     spoof-slot, other-lord, past-tick, far-tick, malformed,
+//                     resync-object (a building's repair copy from a player)
+//   --flip WHAT@T     at tick T change this machine's world alone, as a
+//                     fault would: building7 (one byte of building 7) or
+//                     persons100 (one byte of each of persons 1 to 100)
+//   --stall-resync    stop answering once a resynchronisation starts (the
+//                     link stays open; nothing is read or sent)
+//   --clock-scale N   the resynchronisation's waits run N times faster
 //   --deadline S      give up after S seconds (default 120): every wait ends
+//
+// At the end of each resynchronisation a line "resync tick=T sent=... applied=...
+// globals=G ms=M" gives its tick, the objects the host sent and this machine
+// applied per table (CHI,STR,VEG,TRI,PLA,GAM,LAY,FLY,MOAT,TELE,PIDI,ZONE),
+// whether the globals came, and its length on the resynchronisation's clock.
 //
 // The last line says what happened: "done tick=T late=L faults=F
 // latency=X bytes=B ms=M game_ms=G cpu_ms=C dropped=SLOT:REASON,..." (exit 0:
@@ -25,11 +37,15 @@
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "net/packets.h"
+#include "net/resync.h"
+#include "buildings/structures.h"
+#include "people/chimps.h"
 #include "net/transport/enet_link.h"
 #include "platform/app/headless_run.h"
 #include "platform/input/text_fields.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +68,10 @@ struct Options {
     char cheat[32] = {};
     int32_t cheat_tick = -1;
     int32_t deadline_s = 120;
+    char flip[32] = {};
+    int32_t flip_tick = -1;
+    bool stall_resync = false;
+    int32_t clock_scale = 1;
 };
 
 Options g_options;
@@ -145,6 +165,12 @@ void cheat() {
     } else if (std::strcmp(g_options.cheat, "far-tick") == 0) {
         const uint8_t payload[1] = {3};
         size = build_command_packet(CHORE_SET_TAX, tick_counter + 5000, payload, 1, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "resync-object") == 0) {
+        // A copy of building 7 that only the host may send, from a player.
+        static uint8_t payload[716] = {};
+        payload[0] = 7;
+        std::memset(payload + 4, 0x5A, sizeof payload - 4);
+        size = build_command_packet(CHORE_RESYNC_STRUCTURE, 0, payload, sizeof payload, packet, sizeof packet);
     } else if (std::strcmp(g_options.cheat, "malformed") == 0) {
         packet[0] = CHORE_SET_TAX;
         packet[1] = static_cast<uint8_t>(stamp);
@@ -156,6 +182,45 @@ void cheat() {
     std::fflush(stdout);
     if (size > 0 && s.link) s.link->send(0, LINK_CHANNEL_ORDERED, packet, size);
 }
+
+// A fault of this machine's world alone: the sync check finds it and the
+// resynchronisation repairs it.
+void flip() {
+    std::printf("flip %s at %d\n", g_options.flip, tick_counter);
+    std::fflush(stdout);
+    if (std::strcmp(g_options.flip, "building7") == 0) {
+        auto* bytes = reinterpret_cast<uint8_t*>(&g_structure_table.slots[7]);
+        bytes[offsetof(Structure, max_hit_points) + 1] ^= 0x40;
+    } else if (std::strcmp(g_options.flip, "persons100") == 0) {
+        for (int32_t i = 1; i <= 100; ++i)
+            reinterpret_cast<uint8_t*>(&g_chimp_manager.slots[i])[offsetof(Chimp, health_tenths)] ^= 0x01;
+    }
+}
+
+uint32_t scaled_clock() { return net_clock_ms() * static_cast<uint32_t>(g_options.clock_scale); }
+
+void print_counts(const char* label, const int32_t* counts) {
+    std::printf(" %s=", label);
+    for (int32_t t = 0; t < SYNC_TABLE_COUNT; ++t) std::printf("%s%d", t ? "," : "", counts[t]);
+}
+
+// A line for each resynchronisation that ended.
+void report_resyncs() {
+    static int32_t reported = 0;
+    const Resync& r = g_resync;
+    if (r.done_count == reported) return;
+    reported = r.done_count;
+    std::printf("resync tick=%d", r.last_tick);
+    print_counts("sent", r.sent);
+    print_counts("applied", r.applied);
+    std::printf(" globals=%d ms=%u\n", g_net_session.is_host ? r.globals_sent : r.globals_applied,
+                r.last_ms / static_cast<uint32_t>(g_options.clock_scale));
+    std::fflush(stdout);
+}
+
+// A machine that stops answering: the link stays open (its packets are
+// taken and dropped) until the host removes it or the deadline.
+int stall();
 
 // The players gone (slot:reason), noted when this machine's game ended: a
 // player leaving after it played its ticks is not a drop.
@@ -208,7 +273,15 @@ bool parse(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--seed") == 0 && more) o.seed = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--deadline") == 0 && more) o.deadline_s = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--paced") == 0) o.paced = true;
-        else if (std::strcmp(argv[i], "--cheat") == 0 && more) {
+        else if (std::strcmp(argv[i], "--stall-resync") == 0) o.stall_resync = true;
+        else if (std::strcmp(argv[i], "--clock-scale") == 0 && more) o.clock_scale = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--flip") == 0 && more) {
+            const char* v = argv[++i];
+            const char* at = std::strchr(v, '@');
+            if (!at) return false;
+            std::snprintf(o.flip, sizeof o.flip, "%.*s", static_cast<int>(at - v), v);
+            o.flip_tick = std::atoi(at + 1);
+        } else if (std::strcmp(argv[i], "--cheat") == 0 && more) {
             const char* v = argv[++i];
             const char* at = std::strchr(v, '@');
             if (!at) return false;
@@ -217,7 +290,7 @@ bool parse(int argc, char** argv) {
         } else return false;
     }
     return o.players >= 1 && o.players <= 8 && o.ticks >= 0 && o.every >= 1 && o.deadline_s >= 1 &&
-           (o.host || o.port > 0);
+           o.clock_scale >= 1 && o.clock_scale <= 1000 && (o.host || o.port > 0);
 }
 
 }  // namespace
@@ -226,12 +299,14 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv)) {
         std::fprintf(stderr,
                      "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
-                     "[--seed S] [--paced] [--cheat KIND@TICK] [--deadline S]\n",
+                     "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
+                     "[--clock-scale N] [--deadline S]\n",
                      argv[0]);
         return 2;
     }
     g_start_ms = net_clock_ms();
     install_enet_link_maker();
+    if (g_options.clock_scale > 1) g_resync.clock = scaled_clock;
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.name);
     NetSession& s = g_net_session;
     s.start_game_hook = build_world;
@@ -281,6 +356,7 @@ int main(int argc, char** argv) {
     g_game_start_ms = game_start;
     g_game_start_cpu_ms = process_cpu_ms();
     uint32_t last_ping = 0;
+    int32_t last_tick = -1, last_printed = -1;
     while (tick_counter < g_options.ticks) {
         s.receive_packets();
         if (s.networked != 1) return finish(3, "removed");
@@ -293,14 +369,24 @@ int main(int argc, char** argv) {
         }
         n = std::min(n, g_options.ticks - tick_counter);
         for (int32_t i = 0; i < n; ++i) {
-            if (tick_counter == g_options.cheat_tick) cheat();
-            script(tick_counter);
+            // A tick that a resynchronisation holds runs again: what the
+            // player does at a tick is done once.
+            const bool new_tick = tick_counter != last_tick;
+            last_tick = tick_counter;
+            if (new_tick && s.sync_state == 0) {
+                if (tick_counter == g_options.cheat_tick) cheat();
+                if (tick_counter == g_options.flip_tick) flip();
+                script(tick_counter);
+            }
             s.run_due_chores();
             run_game_tick();
-            if (tick_counter % g_options.every == 0) {
+            if (tick_counter % g_options.every == 0 && tick_counter != last_printed) {
+                last_printed = tick_counter;
                 std::printf("sync %d %08x\n", tick_counter, headless_state_checksum());
                 std::fflush(stdout);
             }
+            report_resyncs();
+            if (g_options.stall_resync && s.sync_state != 0) return stall();
             s.receive_packets();
         }
         const uint32_t now = net_clock_ms();
@@ -335,3 +421,20 @@ int main(int argc, char** argv) {
     }
     return finish(0, "done");
 }
+
+namespace {
+
+int stall() {
+    NetSession& s = g_net_session;
+    std::printf("stalled at %d\n", tick_counter);
+    std::fflush(stdout);
+    while (!past_deadline()) {
+        LinkEvent event;
+        while (s.link && s.link->poll(event) != 0)
+            if (event.kind == LinkEventKind::Closed) return finish(3, "removed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return finish(1, "deadline");
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The network statistics page (a debug window of the networked game: the
+// packets, the ticks, the sync check's figures), the splinter box (the
+// first persons' sums of two players side by side) and the box shown while
+// a resynchronisation runs, with its progress.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+constexpr int32_t NET_STATS_ROWS = 12;
+constexpr int32_t NET_STATS_ROW_BYTES = 160;
+
+// One row of the statistics page: its text, font and colour (0x00BBGGRR).
+struct NetStatsRow {
+    char text[NET_STATS_ROW_BYTES];
+    int32_t font;
+    int32_t colour;
+};
+
+// The page's rows as they stand now; returns how many.
+int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity);
+
+// The resynchronisation's progress for its box: 0 to 1,000.
+int32_t resync_progress_permille();
+
+// Overlay 19's drawing: the resynchronisation box.
+void draw_resync_box(int32_t x, int32_t y, int32_t value);
+
+// Attaches the statistics page and the splinter box to their popups.
+void register_network_statistics_popups();
+
+}  // namespace vk

@@ -1,0 +1,84 @@
+// The network statistics page's rows and the repair box's progress.
+#include "net/game_sync.h"
+#include "net/net_session.h"
+#include "net/resync.h"
+#include "ui/network_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vk {
+namespace {
+
+struct NetworkStatistics : ::testing::Test {
+    void SetUp() {
+        NetSession& s = g_net_session;
+        s.slot_dpid[1] = 1;
+        s.slot_dpid[2] = 2;
+        s.local_slot = 1;
+    }
+    void TearDown() {
+        NetSession& s = g_net_session;
+        s.slot_dpid[2] = -1;
+        s.sync_state = 0;
+        s.sync_total[1] = s.sync_total[2] = 0;
+        s.sync_tick[1] = s.sync_tick[2] = 0;
+        reset_sync_check();
+        reset_resync();
+    }
+    static std::string row(int32_t index) {
+        NetStatsRow rows[NET_STATS_ROWS];
+        const int32_t n = network_statistics_rows(rows, NET_STATS_ROWS);
+        return index < n ? rows[index].text : "";
+    }
+    static int32_t colour(int32_t index) {
+        NetStatsRow rows[NET_STATS_ROWS];
+        network_statistics_rows(rows, NET_STATS_ROWS);
+        return rows[index].colour;
+    }
+};
+
+TEST_F(NetworkStatistics, TheSyncFiguresShowTheirLowTwelveBits) {
+    NetSession& s = g_net_session;
+    s.sync_total[1] = 0x12345;
+    s.sync_total[2] = static_cast<int32_t>(0xFABCDEF0u);
+    s.sync_tick[1] = 1800;
+    s.sync_tick[2] = 1600;
+    EXPECT_EQ(row(3), "Crcs  p1:345 p2:ef0");
+    EXPECT_EQ(row(4), "Crc times 1800 1600");
+    g_sync_check.table_totals[1][SYNC_CHI] = 0x1001;
+    g_sync_check.table_totals[1][SYNC_ZONE] = 0xFFF;
+    EXPECT_EQ(row(6), "CHI:001  STR:000  VEG:000  TRI:000  PLA:000GAM:000");
+    EXPECT_EQ(row(7), "  LAY:000  FLY:000  MOAT:000  TELE:000  PIDI:000  ZONE:fff");
+}
+
+TEST_F(NetworkStatistics, TheStateRowSaysWhetherTheGameIsInStep) {
+    NetSession& s = g_net_session;
+    s.sync_state = 0;
+    EXPECT_EQ(row(5), "Game in sync");
+    EXPECT_EQ(colour(5), 0x00FFFFFF);
+    s.sync_state = SYNC_STATE_SPLINTERED;
+    EXPECT_EQ(row(5), "GAME SPLINTERED - Resyncing");
+    EXPECT_EQ(colour(5), 0x000000FF);
+}
+
+TEST_F(NetworkStatistics, TheRepairBoxFillsWithTheBytesSent) {
+    NetSession& s = g_net_session;
+    struct Case {
+        int32_t state, sent, total, permille;
+    };
+    const Case cases[] = {
+        {SYNC_STATE_SPLINTERED, 0, 0, 0},       {SYNC_STATE_SENDING, 0, 4000, 0}, {SYNC_STATE_SENDING, 1000, 4000, 250},
+        {SYNC_STATE_SENDING, 5000, 4000, 1000}, {SYNC_STATE_ARRIVED, 0, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        s.sync_state = c.state;
+        g_resync.bytes_sent = c.sent;
+        g_resync.bytes_total = c.total;
+        EXPECT_EQ(resync_progress_permille(), c.permille) << c.sent << "/" << c.total;
+    }
+}
+
+}  // namespace
+}  // namespace vk
