@@ -153,8 +153,8 @@ public:
     // Every entry's reset without the after-reset steps: a full load, before
     // its chunks replace the tables and its after-load steps rebuild.
     void reset_entries() const;
-    // The resets of the unsaved entries only: a resynchronisation after its
-    // records were applied, before the rebuild of the after-load steps.
+    // The resets of the unsaved entries only (a resynchronisation does not
+    // use it: it repairs the unsaved entries like every other record).
     void reset_unsaved_state() const;
 
 private:
