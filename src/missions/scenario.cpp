@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "missions/message_library.h"
+#include "missions/tutorial.h"
 #include "people/chimps.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "net/game_facts.h"
@@ -15,7 +16,10 @@ Scenario g_scenario;
 int32_t panel_option_flags[SCENARIO_PANEL_OPTIONS] = {};
 
 // --- The scenario runtime, the message queue and the editor ---
-void scenario_tick() {}
+// The tutorial's steps run first in its game.
+void scenario_tick() {
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_tick();
+}
 void message_queue_clear() {}
 int32_t message_queue_next() { return 0; }
 int32_t editor_time_frozen = 0;

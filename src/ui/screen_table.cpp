@@ -12,6 +12,7 @@
 #include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
+#include "ui/tutorial_box.h"
 
 namespace vk {
 
@@ -141,6 +142,7 @@ void register_all_screens() {
     register_menu_panel_popups();
     register_debug_popups();
     register_help_popups();
+    register_tutorial_popups();
 }
 
 }  // namespace vk

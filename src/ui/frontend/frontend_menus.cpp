@@ -29,6 +29,7 @@
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
+#include "ui/tutorial_box.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
@@ -480,7 +481,7 @@ void main_menu_action(int32_t user_id) {
             g_game_facts.game_page = BUILD_PAGE_CASTLE;
             set_screen(SCREEN_GAME, 0);
             clear_menu_panel_history();
-            open_popup(g_popup_main, POPUP_TUTORIAL, 0);
+            start_tutorial_box();
             break;
         case 7:
             g_frontend_menus.end_credits = 0;
