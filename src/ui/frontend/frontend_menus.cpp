@@ -26,6 +26,7 @@
 #include "ui/file_lists.h"
 #include "ui/hint_line.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
@@ -478,8 +479,8 @@ void main_menu_action(int32_t user_id) {
                 g_game_facts.mission = 0;
                 break;
             }
-            g_game_facts.game_page = BUILD_PAGE_CASTLE;
-            set_screen(SCREEN_GAME, 0);
+            // The game view opens on the castle's build page and the world runs.
+            enter_game_view();
             clear_menu_panel_history();
             start_tutorial_box();
             break;
