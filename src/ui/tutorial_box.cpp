@@ -112,6 +112,8 @@ void tutorial_button(int32_t button) {
         open_popup(g_popup_main, POPUP_NONE, 0);
         open_popup(g_popup_slider, POPUP_NONE, 0);
         set_screen(SCREEN_MAIN_MENU, 0);
+        // The world stops, as when the game menu leaves a game.
+        g_game_facts.game_in_progress = 0;
         stop_stream(STREAM_SPEECH);
         stop_stream(STREAM_SPEECH_SECOND);
         return;

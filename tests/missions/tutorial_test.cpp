@@ -4,8 +4,13 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/tutorial.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "support/scripted_host.h"
+#include "ui/popups.h"
+#include "ui/screen_ids.h"
+#include "ui/screens.h"
+#include "ui/tutorial_box.h"
 #include "world/world_map.h"
 #include "../platform/files/scratch_folder.h"
 
@@ -412,6 +417,35 @@ TEST_F(TutorialTest, AClosedBoxIsAskedBackWhileTheStepsRun) {
     g_tutorial_view.popup = 5;  // a menu panel holds the window
     tick_after(20);
     EXPECT_EQ(t.popup_wanted, 0);
+}
+
+// The interface's side: the box opens when the steps ask for it, not over
+// another popup; the leave button closes it and goes back to the main menu.
+TEST_F(TutorialTest, TheBoxFollowsTheStepsAndTheLeaveButtonReturnsToTheMainMenu) {
+    GameFacts held = g_game_facts;
+    const ScreenState held_screens = g_screen_state;
+    g_game_facts.game_mode = GAME_MODE_TUTORIAL;
+    g_game_facts.game_in_progress = 1;
+    g_screen_state.screen = SCREEN_GAME;
+    open_popup(g_popup_main, POPUP_NONE, 0);
+    g_tutorial_state.popup_wanted = TUTORIAL_POPUP;
+    tutorial_frame();
+    EXPECT_EQ(g_popup_main.open_id, TUTORIAL_POPUP);
+    EXPECT_EQ(g_tutorial_view.popup, TUTORIAL_POPUP);
+    EXPECT_EQ(g_tutorial_state.popup_wanted, 0);
+
+    open_popup(g_popup_main, POPUP_CONFIRM, 0);
+    g_tutorial_state.popup_wanted = TUTORIAL_POPUP;
+    tutorial_frame();
+    EXPECT_EQ(g_popup_main.open_id, POPUP_CONFIRM) << "another popup keeps the window";
+
+    open_popup(g_popup_main, TUTORIAL_POPUP_LAST, 0);
+    tutorial_button(TUTORIAL_BUTTON_LEAVE);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
+    EXPECT_EQ(g_game_facts.game_in_progress, 0);
+    g_game_facts = held;
+    g_screen_state = held_screens;
 }
 
 }  // namespace
