@@ -16,6 +16,7 @@
 #include "ui/popups.h"
 #include "ui/screen_ids.h"
 #include "ui/screens.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 namespace vk {
@@ -161,8 +162,14 @@ void tutorial_draw_pointer(int32_t x, int32_t y) {
     // The layout is anchored to the bottom of a taller screen.
     const int32_t drop = d.height > 600 ? d.height - 600 : 0;
     const int32_t f = static_cast<int32_t>(frame);
-    g_sprite_store.draw_image_masked(HAND_COLLECTION, HAND_FRAME + f, d.game_origin_x + x - 36, y - 101 + drop,
-                                     HAND_COLLECTION, HAND_MASK + f, 0);
+    const int32_t sx = d.game_origin_x + x - 36, sy = y - 101 + drop;
+    // Once on the screen (the panel's part) and once into the world's view
+    // buffer, which the game view presents over the map's part.
+    for (int32_t view = 0; view < 2; ++view) {
+        UiDrawTarget target(view);
+        g_sprite_store.draw_image_masked(HAND_COLLECTION, HAND_FRAME + f, sx + target.dx(), sy + target.dy(),
+                                         HAND_COLLECTION, HAND_MASK + f, 0);
+    }
 }
 
 }  // namespace vk

@@ -8,7 +8,7 @@
 #     off the box, the right arrow is pressed once and the step's goal is
 #     met (its Continue button shows).
 #  3. Continue again -> step 2, the keep, whose first page waits for the
-#     keep to be chosen (no button).
+#     keep to be chosen (no button) while the hand points at its button.
 #  4. The same clicks without the key: step 1 stays, its Continue does nothing.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
@@ -63,6 +63,12 @@ run step2 "clicks=30/660/480;115/605/143;290/605/143,moves=200/400/300,keys=260/
 expect_state step2 "step 2 page 0 goal 0 popup 113"
 [ "$(count step2 "$TEXT" 560 138 660 152)" -eq 0 ] || fail "a Continue button before the keep was chosen"
 [ "$(count step2 "$TEXT" 110 58 690 90)" -gt 200 ] || fail "no page text on step 2"
+# The hand points at the keep's button (120, 515 of the layout): its image
+# (the kit's stand-in, a disc of (250, 200, 255)) stands 36 to the left and
+# 101 above, and is not there on step 1.
+HAND='^248 200 248$'
+[ "$(count step2 "$HAND" 80 410 112 442)" -gt 100 ] || fail "no hand at the keep's button on step 2"
+[ "$(count step1 "$HAND" 80 410 112 442)" -eq 0 ] || fail "a hand on step 1"
 
 # 4. Without the key the second Continue does nothing.
 run nokey "clicks=30/660/480;115/605/143;290/605/143,moves=200/400/300,report=440,capture=440,quit=442"
