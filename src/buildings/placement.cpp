@@ -807,11 +807,11 @@ int32_t place_as(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size,
         if (!ruin && !nobody && g_lords_state.can_afford_building(code, lord, AFFORD_QUIET) == 0) return PLACE_REFUSED;
     }
     if (!ruin && game_mode() == GAME_MODE_TUTORIAL) {
-        if (tutorial_allows(2, type) == 0) {
+        if (tutorial_allows(TUTORIAL_GATE_PLACE, type) == 0) {
             tutorial_mark_event();
             return PLACE_REFUSED;
         }
-        tutorial_note_action(7, type);
+        tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, type);
     }
     if (free_structure_slots() < stamp_record_count(type)) return PLACE_REFUSED;
     if (type == BUILDING_PITCH_DITCH && !pitch_ditch_room()) return PLACE_REFUSED;

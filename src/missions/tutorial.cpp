@@ -1,18 +1,430 @@
 #include "missions/tutorial.h"
 
+#include "buildings/goods_ids.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "net/net_session.h"
+#include "platform/files/data_paths.h"
+#include "platform/host_interface.h"
+#include "platform/sound/sound_system.h"
+#include "world/world_map.h"
+
+#include <cstdio>
+#include <string>
+
 namespace vk {
 
 TutorialState g_tutorial_state;
+TutorialView g_tutorial_view;
 
-int32_t tutorial_allows(int32_t, int32_t) { return 1; }
-int32_t tutorial_mark_event() { return 1; }
-void tutorial_tick() {}
+namespace {
+
+// The pages of each step.
+constexpr int32_t PAGES[TUTORIAL_STEPS] = {1, 1, 3, 3, 1, 2, 1, 2, 3, 2, 1, 2, 1, 2, 1, 1,
+                                           2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1};
+// The last step's title stands apart from the others, after a gap.
+constexpr int32_t FIRST_TITLE = 2;
+constexpr int32_t LAST_TITLE = 116;
+
+// The speech records after the steps' own: 34 and 35 the notice lines,
+// 36..39 the praise lines.
+constexpr int32_t SPEECH_NOTICE_FIRST = 34;
+constexpr int32_t SPEECH_PRAISE_FIRST = 36;
+constexpr int32_t SPEECH_PRAISE_LAST = 39;
+constexpr int32_t SPEECH_RECORDS = 40;
+
+// The buildings the steps teach.
+constexpr int32_t TYPE_HOUSE = 1;
+constexpr int32_t TYPE_WOODCUTTER = 3;
+constexpr int32_t TYPE_HUNTER = 7;
+constexpr int32_t TYPE_GRANARY = 19;
+constexpr int32_t TYPE_KEEP = 40;
+// Their build codes, the map pointer's mode while one is being placed.
+constexpr int32_t POINTER_KEEP = 60;
+constexpr int32_t POINTER_GRANARY = 80;
+// The screens and pages the steps look at.
+constexpr int32_t SCREEN_PAGES = 16;
+constexpr int32_t PAGE_GRANARY = 4;
+constexpr int32_t PAGE_KEEP = 2;
+constexpr int32_t PAGE_REPORTS = 71;
+constexpr int32_t PAGE_POPULARITY_REPORT = 72;
+constexpr int32_t PAGE_BUILD_FARMS = 20;
+constexpr int32_t PAGE_BUILD_TOWN = 30;
+constexpr int32_t PAGE_BUILD_FOOD = 40;
+// The lord record's panel fields (the keep's and the granary's pages).
+constexpr int32_t PANEL_TAX_LEVEL = 2;
+constexpr int32_t PANEL_SENT_TAX_LEVEL = 4;
+constexpr int32_t PANEL_RATION_LEVEL = 5;
+constexpr int32_t PANEL_RATION_COPY = 8;
+
+bool goes_on_by_itself(int32_t step) {
+    switch (step) {
+        case 6:
+        case 11:
+        case 12:
+        case 14:
+        case 19:
+        case 20:
+        case 24: return true;
+        default: return false;
+    }
+}
+bool praise_on_leaving(int32_t step) { return step == 6 || step == 10; }
+bool praise_on_goal(int32_t step) { return step == 17 || step == 21 || step == 24; }
+
+uint32_t now_ms() { return host() != nullptr ? host()->millis() : 0; }
+
+void clear_counters(TutorialState& t) {
+    t.scrolled = t.rotations = t.zooms = t.flatten_state = t.panel_toggles = 0;
+    t.last_action = t.last_value = t.repeat_count = 0;
+}
+
+LordRecord* local_lord() { return g_lords_state.lord(g_net_session.local_slot); }
+
+bool step_valid(int32_t step) { return step >= 0 && step < TUTORIAL_STEPS; }
+
+void play_praise(TutorialState& t) {
+    g_sound_system.play_ducking_stream(tutorial_speech_file(t.praise_index, 0));
+    if (++t.praise_index > SPEECH_PRAISE_LAST) t.praise_index = SPEECH_PRAISE_FIRST;
+}
+
+void stop_speech() {
+    stop_stream(STREAM_SPEECH);
+    stop_stream(STREAM_SPEECH_SECOND);
+}
+
+// Leaving the step on food and taxes: the lord starts the next lessons with
+// the middle tax and rations, a content people and meat in his granary.
+void settle_the_town() {
+    LordRecord* l = local_lord();
+    if (l == nullptr) return;
+    l->tax_level = 3;
+    l->panel[PANEL_TAX_LEVEL] = l->panel[PANEL_SENT_TAX_LEVEL] = 3;
+    l->ration_level = 2;
+    l->panel[PANEL_RATION_LEVEL] = l->panel[PANEL_RATION_COPY] = 2;
+    l->popularity = 10000;
+    const int32_t missing = 75 - l->goods[GOOD_MEAT];
+    if (missing > 0) g_structure_table.store_goods(g_net_session.local_slot, GOOD_MEAT, missing);
+}
+
+// The goal of a step's page: the last noted action, the counters, the
+// screens.
+bool last_was(int32_t kind, int32_t value) {
+    const TutorialState& t = g_tutorial_state;
+    return t.last_action == kind && t.last_value == value;
+}
+bool pages_show(int32_t page) {
+    const TutorialView& v = g_tutorial_view;
+    return v.screen == SCREEN_PAGES && v.sub_screen == page;
+}
+
+}  // namespace
+
+const char* tutorial_speech_file(int32_t record, int32_t page) {
+    static char name[64];
+    static constexpr char NULL_FILE[] = "fx\\speech\\Null.wav";
+    if (record < 0 || record >= SPEECH_RECORDS || page < 0 || page > 2) return NULL_FILE;
+    if (record >= TUTORIAL_STEPS) {
+        if (record < SPEECH_NOTICE_FIRST || page != 0) return NULL_FILE;
+        std::snprintf(name, sizeof name, "fx\\speech\\Tutorial_%d.wav", record + 1);
+        return name;
+    }
+    if (page >= PAGES[record]) return NULL_FILE;
+    if (record == TUTORIAL_LAST_STEP) std::snprintf(name, sizeof name, "fx\\speech\\Tutorial_%da.wav", record + 1);
+    else if (PAGES[record] == 1) std::snprintf(name, sizeof name, "fx\\speech\\Tutorial_%d.wav", record + 1);
+    else std::snprintf(name, sizeof name, "fx\\speech\\Tutorial_%d%c.wav", record + 1, 'a' + page);
+    return name;
+}
+
+int32_t tutorial_page_count(int32_t step) { return step_valid(step) ? PAGES[step] : 0; }
+
+int32_t file_exists_flag(const char* name) {
+    std::string path;
+    std::FILE* f = nullptr;
+    if (name != nullptr && resolve_data_path(name, path)) f = std::fopen(path.c_str(), "rb");
+    if (f != nullptr) std::fclose(f);
+    g_tutorial_state.speech_missing = f == nullptr ? 1 : 0;
+    return f != nullptr ? 1 : 0;
+}
+
+void tutorial_fade(int32_t direction) {
+    TutorialState& t = g_tutorial_state;
+    t.fade = direction;
+    t.fade_start = now_ms();
+    t.fade_level = direction == 1 ? 31 : 1;
+}
+
+void tutorial_reset() {
+    TutorialState& t = g_tutorial_state;
+    t = TutorialState{};
+    tutorial_fade(1);
+    t.step = 0;
+    t.page_count = PAGES[0];
+    t.page = 0;
+    t.finished = 0;
+    t.step_count = TUTORIAL_STEPS;
+    t.goal_reached = 0;
+    t.notice = 0;
+    t.praise_index = SPEECH_PRAISE_FIRST;
+    int32_t title = FIRST_TITLE;
+    for (int32_t s = 0; s < TUTORIAL_LAST_STEP; ++s) {
+        t.title_index[s] = title;
+        title += PAGES[s] + 2;
+    }
+    t.title_index[TUTORIAL_LAST_STEP] = LAST_TITLE;
+    clear_counters(t);
+}
+
+void tutorial_count_action(int32_t kind) {
+    TutorialState& t = g_tutorial_state;
+    switch (kind) {
+        case TUTORIAL_COUNT_SCROLL: t.scrolled = 1; break;
+        case TUTORIAL_COUNT_ROTATE: ++t.rotations; break;
+        case TUTORIAL_COUNT_ZOOM: ++t.zooms; break;
+        case TUTORIAL_COUNT_FLATTEN: t.flatten_state = 1; break;
+        case TUTORIAL_COUNT_HEIGHTS_BACK:
+            if (t.flatten_state == 1) t.flatten_state = 2;
+            break;
+        case TUTORIAL_COUNT_PANEL: ++t.panel_toggles; break;
+        default: break;
+    }
+}
 
 void tutorial_note_action(int32_t kind, int32_t value) {
     TutorialState& t = g_tutorial_state;
     if (kind == TUTORIAL_ACTION_BUILD_MENU_REQUESTED && t.last_action == TUTORIAL_ACTION_BUILDING_PLACED) return;
+    // The steps that ask for several buildings of a type count each one.
+    if (kind == TUTORIAL_ACTION_BUILDING_PLACED &&
+        ((t.step == 17 && value == TYPE_WOODCUTTER) || (t.step == 21 && value == TYPE_HUNTER)))
+        ++t.repeat_count;
     t.last_action = kind;
     t.last_value = value;
+}
+
+int32_t tutorial_allows(int32_t kind, int32_t value) {
+    const TutorialState& t = g_tutorial_state;
+    if (t.finished != 0 || kind < TUTORIAL_GATE_CHOOSE || kind > TUTORIAL_GATE_TAX) return 1;
+    const bool open = t.goal_reached == 0;
+    switch (kind) {
+        case TUTORIAL_GATE_CHOOSE:
+            switch (t.step) {
+                case 2: return value == TYPE_KEEP && t.page <= 1;
+                case 5: return value == TYPE_GRANARY && t.page == 0;
+                case 17: return value == TYPE_WOODCUTTER && open;
+                case 21: return value == TYPE_HUNTER;
+                case 24: return value == TYPE_HOUSE;
+                default: return 0;
+            }
+        case TUTORIAL_GATE_PLACE:
+            switch (t.step) {
+                case 2: return value == TYPE_KEEP && t.page <= 1;
+                case 5: return value == TYPE_GRANARY && t.page == 0 && open;
+                case 17: return value == TYPE_WOODCUTTER && t.repeat_count < 4;
+                case 21: return value == TYPE_HUNTER && t.repeat_count < 4;
+                case 24: return value == TYPE_HOUSE && open;
+                default: return 0;
+            }
+        case TUTORIAL_GATE_RATIONS: {
+            if (t.step != 8) return 0;
+            const LordRecord* l = local_lord();
+            return l == nullptr || l->ration_level != 3 || value == 3;
+        }
+        case TUTORIAL_GATE_TAX: {
+            if (t.step != 10) return 0;
+            const LordRecord* l = local_lord();
+            return l == nullptr || l->tax_level != 7 || value == 7;
+        }
+        default: return 1;
+    }
+}
+
+int32_t tutorial_mark_event() {
+    TutorialState& t = g_tutorial_state;
+    t.notice = 1;
+    t.notice_time = now_ms();
+    return static_cast<int32_t>(t.notice_time | 1u);
+}
+
+bool tutorial_goal_met() {
+    const TutorialState& t = g_tutorial_state;
+    const TutorialView& v = g_tutorial_view;
+    const int32_t page = t.page;
+    switch (t.step) {
+        case 1: return t.scrolled != 0;
+        case 2:
+            if (page == 0) return last_was(TUTORIAL_ACTION_BUILDING_CHOSEN, TYPE_KEEP);
+            if (page == 1) return last_was(TUTORIAL_ACTION_BUILDING_PLACED, TYPE_KEEP);
+            return true;
+        case 5: return page != 0 || last_was(TUTORIAL_ACTION_BUILDING_PLACED, TYPE_GRANARY);
+        case 6:
+        case 19: return last_was(TUTORIAL_ACTION_PAGE_OPENED, TYPE_GRANARY);
+        case 8: return page != 0 || last_was(TUTORIAL_ACTION_RATIONS_SET, 3);
+        case 9: return page != 0 || pages_show(PAGE_KEEP);
+        case 10: return last_was(TUTORIAL_ACTION_TAX_SET, 7);
+        case 11: return page == 0 || t.last_action == TUTORIAL_ACTION_PANEL_BUTTON || pages_show(PAGE_REPORTS);
+        case 12:
+            return last_was(TUTORIAL_ACTION_REPORT_PAGE, PAGE_POPULARITY_REPORT) || pages_show(PAGE_POPULARITY_REPORT);
+        case 14:
+        case 20: return v.screen != SCREEN_PAGES || t.last_action == TUTORIAL_ACTION_BUILD_MENU_REQUESTED;
+        case 17:
+        case 21: return t.repeat_count >= 4 && g_world_map.pointer_mode == 0;
+        case 24: return last_was(TUTORIAL_ACTION_BUILDING_PLACED, TYPE_HOUSE);
+        case 27: return t.rotations >= 1;
+        case 28: return t.zooms >= 2;
+        case 29: return t.panel_toggles >= 2;
+        case 30: return page == 0 || t.flatten_state == 2;
+        default: return true;
+    }
+}
+
+void tutorial_advance(int32_t button) {
+    TutorialState& t = g_tutorial_state;
+    if (button != TUTORIAL_BUTTON_GO_ON || t.goal_reached == 0 || t.fade != 0 || !step_valid(t.step)) return;
+    ++t.page;
+    t.goal_reached = 0;
+    stop_speech();
+    // The keep may stand already (a game played on from a save): its page is skipped.
+    if (t.step == 2 && t.page == 1 && g_structure_table.live_count > 0) t.page = 2;
+    clear_counters(t);
+    if (t.page < t.page_count) return;
+    t.page = t.page_count - 1;
+    tutorial_fade(2);
+    if (t.step == TUTORIAL_LAST_STEP) t.finished = 1;
+    if (praise_on_leaving(t.step)) play_praise(t);
+    if (t.step == 14) settle_the_town();
+}
+
+void tutorial_tick() {
+    TutorialState& t = g_tutorial_state;
+    const TutorialView& v = g_tutorial_view;
+    const uint32_t now = now_ms();
+
+    // 1. The box stays open while the steps run.
+    const int32_t open_on_entry = t.goal_reached;
+    const bool box_open = v.popup == TUTORIAL_POPUP || v.popup == TUTORIAL_POPUP_LAST;
+    if (t.finished != 0 && !box_open) return;
+    if (!step_valid(t.step)) return;
+    if (v.popup < 0 && t.finished == 0)
+        t.popup_wanted = t.step == TUTORIAL_LAST_STEP ? TUTORIAL_POPUP_LAST : TUTORIAL_POPUP;
+
+    // 2. The pages after the first speak a second after they appear.
+    const int32_t key = t.step * 4 + t.page;
+    if (key != t.speech_key) {
+        t.speech_key = key;
+        t.speech_started = 0;
+        t.speech_time = now;
+    }
+    if (t.speech_started == 0 && t.page > 0 && t.page < t.page_count &&
+        now - t.speech_time > TUTORIAL_SPEECH_DELAY_MS) {
+        t.speech_started = 1;
+        const char* file = tutorial_speech_file(t.step, t.page);
+        if (file_exists_flag(file)) g_sound_system.play_ducking_stream(file);
+    }
+
+    // 3. A notice shows for a second.
+    if (t.notice != 0 && now - t.notice_time > TUTORIAL_NOTICE_MS) t.notice = 0;
+
+    // 4. The pages before the last go on once their speech has ended.
+    if (t.speech_missing == 0 && (t.page == 0 || t.speech_started != 0) && t.fade == 0 && t.page < t.page_count - 1 &&
+        !stream_playing(STREAM_SPEECH) && !stream_playing(STREAM_SPEECH_SECOND))
+        tutorial_advance(TUTORIAL_BUTTON_GO_ON);
+
+    // 5. The fades.
+    if (t.fade == 1) {
+        const uint32_t level = (now - t.fade_start) / TUTORIAL_FADE_STEP_MS;
+        if (level < 32) {
+            t.fade_level = 31 - static_cast<int32_t>(level);
+        } else {
+            t.fade = 0;
+            t.fade_level = 0;
+            const char* file = tutorial_speech_file(t.step, 0);
+            if (file_exists_flag(file)) g_sound_system.play_ducking_stream(file);
+        }
+    } else if (t.fade == 2) {
+        const uint32_t level = (now - t.fade_start) / TUTORIAL_FADE_STEP_MS;
+        if (level < 1) {
+            t.fade_level = 1;
+        } else if (level < 32) {
+            t.fade_level = static_cast<int32_t>(level);
+        } else {
+            t.fade = 0;
+            ++t.step;
+            if (t.finished != 0) {
+                t.popup_wanted = -1;
+                return;
+            }
+            if (t.step == TUTORIAL_LAST_STEP) t.popup_wanted = TUTORIAL_POPUP_LAST;
+            tutorial_fade(1);
+            clear_counters(t);
+            t.goal_reached = 0;
+            t.page = 0;
+            t.page_count = PAGES[t.step];
+        }
+    }
+
+    // 6. The step's goal.
+    if (t.goal_reached != 0 || t.finished != 0 || t.fade == 2) return;
+    if (!tutorial_goal_met()) return;
+    t.goal_reached = 1;
+
+    // 7. Praise, and the steps that go on by themselves.
+    if (open_on_entry == 0 && praise_on_goal(t.step)) play_praise(t);
+    if (goes_on_by_itself(t.step) && t.page == t.page_count - 1) tutorial_advance(TUTORIAL_BUTTON_GO_ON);
+}
+
+bool tutorial_point_for_step(int32_t step, int32_t& x, int32_t& y) {
+    const TutorialState& t = g_tutorial_state;
+    const TutorialView& v = g_tutorial_view;
+    const int32_t mode = g_world_map.pointer_mode;
+    const int32_t sub = v.sub_screen;
+    const bool open = t.goal_reached == 0;
+    const LordRecord* l = local_lord();
+    const int32_t rations = l != nullptr ? l->ration_level : 0;
+    const int32_t tax = l != nullptr ? l->tax_level : 0;
+    auto at = [&](int32_t px, int32_t py) {
+        x = px;
+        y = py;
+        return true;
+    };
+    if (v.screen == SCREEN_PAGES && step != 8 && step != 10 && step != 11 && step != 12) return false;
+    switch (step) {
+        case 2:
+            if (mode != POINTER_KEEP && open) return at(120, 515);
+            break;
+        case 5:
+            if (t.page == 0 && mode != POINTER_GRANARY && open) return at(60, 515);
+            break;
+        case 8:
+            if (t.page == 0 && rations != 3 && sub == PAGE_GRANARY) return at(395, 570);
+            break;
+        case 10:
+            if (tax != 7 && sub == PAGE_KEEP) return at(442, 535);
+            break;
+        case 11:
+            if (t.page == 1 && open) return at(735, 528);
+            break;
+        case 12:
+            if (sub == PAGE_REPORTS) return at(305, 480);
+            break;
+        case 16: return at(120, 550);
+        case 17:
+            if (!open) break;
+            if (sub != PAGE_BUILD_FARMS) return at(68, 582);
+            if (mode == 0) return at(60, 518);
+            break;
+        case 21:
+            if (!open) break;
+            if (sub != PAGE_BUILD_FOOD) return at(105, 582);
+            if (mode == 0) return at(77, 515);
+            break;
+        case 23: return at(727, 570);
+        case 24:
+            if (sub != PAGE_BUILD_TOWN) return at(140, 582);
+            if (mode == 0) return at(65, 515);
+            break;
+        default: break;
+    }
+    return false;
 }
 
 }  // namespace vk

@@ -13,6 +13,7 @@
 #include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
+#include "ui/tutorial_box.h"
 
 namespace vk {
 
@@ -143,6 +144,7 @@ void register_all_screens() {
     register_debug_popups();
     register_help_popups();
     register_speaker_box_popup();
+    register_tutorial_popups();
 }
 
 }  // namespace vk

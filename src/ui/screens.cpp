@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "missions/tutorial.h"
+#include "ui/tutorial_box.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/combat.h"
@@ -389,6 +390,7 @@ void publish_game_facts() {
     f.warning_shown = overlay_visible(OVERLAY_WARNING) ? 1 : 0;
     f.person_debug_shown = g_popup_main.open_id == POPUP_DEBUG_PERSONS ? 1 : 0;
     publish_panel_hidden();
+    tutorial_frame();
 }
 
 void update_panel_redraw_flag() {

@@ -604,7 +604,7 @@ int32_t open_building_page(int32_t b) {
     set_screen(SCREEN_GAME_INFO, 0);
     sel.building = b;
     sel.chimp = 0;
-    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(8, type);
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_PAGE_OPENED, type);
     sel.foreign_structure = sel.foreign_serial = 0;
     return 1;
 }

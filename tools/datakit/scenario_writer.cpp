@@ -238,8 +238,46 @@ bool write_custom_maps(const std::string& folder) {
     return true;
 }
 
+// The tutorial's map (mission 30): the town land of the coast, with no
+// enemy and no events; the lord arrives with wood for his first buildings,
+// some stone and gold, and bread for the first months.
+bool write_tutorial_map(const std::string& folder) {
+    const SaveChunkTable& table = g_save_chunk_table;
+    const int32_t size_entry = table.find(1050);
+    if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
+    auto writer = std::make_unique<SaveFileReader>();
+    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
+    build_fixture_map(2);
+    const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
+    dress_town_map();
+    const int32_t size = g_world_map.playable_size;
+    std::memcpy(table.entries[size_entry].target, &size, 4);
+    Scenario& s = g_scenario;
+    scenario_clear();
+    s.start_year = 1066;
+    s.start_month = 3;
+    s.start_popularity = 80;
+    s.starting_goods[GOOD_WOOD] = 200;
+    s.starting_goods[GOOD_STONE] = 50;
+    s.starting_goods[GOOD_BREAD] = 60;
+    s.starting_goods[GOOD_GOLD] = 1000;
+    s.scenario_class = 0;
+    std::snprintf(s.map_name, sizeof s.map_name, "mission30.map");
+    writer->game = SaveHeaderValues{};
+    writer->game.map_kind = 2;       // a mission's own map: the custom list does not offer it
+    writer->game.scenario_type = 3;  // a free build: nobody attacks
+    std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "Tutorial");
+    std::vector<uint8_t> file;
+    const int32_t r = writer->build_saved_game(table, file);
+    scenario_clear();
+    g_world_view.scroll_x = held_scroll_x;
+    g_world_view.scroll_y = held_scroll_y;
+    if (r != SAVE_OK) return false;
+    return write_file(folder, "maps/mission30.map", file.data(), file.size());
+}
+
 bool write_mission_data(const std::string& folder) {
-    return write_message_library(folder) && write_custom_maps(folder);
+    return write_message_library(folder) && write_custom_maps(folder) && write_tutorial_map(folder);
 }
 
 }  // namespace vk::datakit

@@ -15,6 +15,7 @@
 #include "texts_names.h"
 #include "texts_panel.h"
 #include "texts_reports.h"
+#include "texts_tutorial.h"
 
 #include <algorithm>
 #include <iterator>
@@ -95,6 +96,8 @@ inline constexpr TextGroupSource TEXT_GROUP_SOURCES[] = {
     VK_TEXT_GROUP(87, CHURCH_CHAT_TEXTS),
     VK_TEXT_GROUP(88, PERSON_TYPE_TEXTS),
     VK_TEXT_GROUP(89, THOUGHT_TEXTS),
+    VK_TEXT_GROUP(95, TUTORIAL_TEXTS),
+    VK_TEXT_GROUP(96, TUTORIAL_LABEL_TEXTS),
     VK_TEXT_GROUP(199, EDITOR_TEXTS),
     VK_TEXT_GROUP(202, CESS_PIT_TEXTS),
     VK_TEXT_GROUP(203, BURNING_STAKE_TEXTS),

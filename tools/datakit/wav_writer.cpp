@@ -3,6 +3,7 @@
 #include "datakit.h"
 #include "platform/sound/ima_adpcm.h"
 #include "platform/sound/sound_tables.h"
+#include "texts_tutorial.h"
 
 #include <cmath>
 #include <cstdio>
@@ -193,27 +194,62 @@ std::vector<int16_t> read_wav16(const std::string& path) {
 // several lines at once; a line it did not say is left to the tone.
 bool has_speech_synthesiser() { return std::system("command -v espeak-ng >/dev/null 2>&1") == 0; }
 
-std::vector<std::vector<int16_t>> spoken_lines(const std::vector<std::string>& names, const std::string& scratch) {
-    std::vector<std::vector<int16_t>> out(names.size());
-    if (names.empty() || !has_speech_synthesiser()) return out;
+// The words of a line as the synthesiser is given them: lower case letters,
+// digits and single spaces (punctuation becomes a space).
+bool write_wav(const std::string& folder, const std::string& path, const std::vector<int16_t>& samples,
+               WavFormat format);
+
+std::string plain_words(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (keep) out += c;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::vector<std::vector<int16_t>> spoken_texts(const std::vector<std::string>& texts, const std::string& scratch) {
+    std::vector<std::vector<int16_t>> out(texts.size());
+    if (texts.empty() || !has_speech_synthesiser()) return out;
     std::error_code ec;
     std::filesystem::create_directories(scratch, ec);
     const std::string list = scratch + "/lines.txt";
     std::FILE* f = std::fopen(list.c_str(), "w");
     if (f == nullptr) return out;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const std::string words = spoken_words(names[i]);
-        bool plain = !words.empty();
-        for (char c : words) plain = plain && (c == ' ' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-        if (plain) std::fprintf(f, "%zu.wav %s\n", i, words.c_str());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string words = plain_words(texts[i]);
+        if (!words.empty()) std::fprintf(f, "%zu.wav %s\n", i, words.c_str());
     }
     std::fclose(f);
     const std::string cmd =
         "cd '" + scratch + "' && xargs -P 8 -L 1 sh -c 'espeak-ng -s 150 -w \"$0\" \"$*\"' < lines.txt >/dev/null 2>&1";
     if (std::system(cmd.c_str()) == 0)
-        for (size_t i = 0; i < names.size(); ++i) out[i] = read_wav16(scratch + "/" + std::to_string(i) + ".wav");
+        for (size_t i = 0; i < texts.size(); ++i) out[i] = read_wav16(scratch + "/" + std::to_string(i) + ".wav");
     std::filesystem::remove_all(scratch, ec);
     return out;
+}
+
+std::vector<std::vector<int16_t>> spoken_lines(const std::vector<std::string>& names, const std::string& scratch) {
+    std::vector<std::string> texts;
+    for (const std::string& n : names) texts.push_back(spoken_words(n));
+    return spoken_texts(texts, scratch);
+}
+
+// The tutorial's narrator says each page's own words.
+bool write_tutorial_speech(const std::string& folder) {
+    std::vector<std::string> texts;
+    for (const TutorialLine& l : TUTORIAL_LINES) texts.push_back(l.words);
+    const std::vector<std::vector<int16_t>> said =
+        spoken_texts(texts, (std::filesystem::path(folder) / "fx/speech/.tutorial").string());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string name = TUTORIAL_LINES[i].file;
+        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(name) : said[i];
+        if (!write_wav(folder, "fx/speech/" + name, samples, WavFormat::Pcm8Mono11k)) return false;
+    }
+    return true;
 }
 
 std::string file_path(const char* game_name) {
@@ -313,6 +349,7 @@ bool write_sound_files(const std::string& folder) {
         const std::vector<int16_t> samples = said[i].empty() ? speech_sound(lines[i]) : said[i];
         if (!write_wav(folder, "fx/speech/" + lines[i], samples, WavFormat::Pcm8Mono11k)) return false;
     }
+    if (!write_tutorial_speech(folder)) return false;
     const std::string text = VOLUME_TEXT;
     return write_file(folder, "fx/volume.txt", text.data(), text.size());
 }

@@ -16,6 +16,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "missions/tutorial.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "ui/file_lists.h"
@@ -558,6 +559,11 @@ void autotest_after_frame() {
     if (!a.keys.empty()) run_keys(a);
     if (a.frames == a.report) {
         if (!a.army_troops.empty()) report_army(a);
+        if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
+            const TutorialState& t = g_tutorial_state;
+            std::fprintf(stderr, "autotest: tutorial step %d page %d goal %d popup %d\n", t.step, t.page,
+                         t.goal_reached, g_popup_main.open_id);
+        }
         std::fprintf(stderr, "autotest: frame %ld\n", a.frames);
         std::fflush(stderr);
     }

@@ -26,9 +26,11 @@
 #include "ui/file_lists.h"
 #include "ui/hint_line.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
+#include "ui/tutorial_box.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
@@ -477,10 +479,10 @@ void main_menu_action(int32_t user_id) {
                 g_game_facts.mission = 0;
                 break;
             }
-            g_game_facts.game_page = BUILD_PAGE_CASTLE;
-            set_screen(SCREEN_GAME, 0);
+            // The game view opens on the castle's build page and the world runs.
+            enter_game_view();
             clear_menu_panel_history();
-            open_popup(g_popup_main, POPUP_TUTORIAL, 0);
+            start_tutorial_box();
             break;
         case 7:
             g_frontend_menus.end_credits = 0;

@@ -369,11 +369,11 @@ void build_button_action(int32_t code) {
     if (!local_lord_may_act()) return;
     const int32_t type = build_code_to_structure_type(code);
     if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
-        if (tutorial_allows(1, type) == 0) {
+        if (tutorial_allows(TUTORIAL_GATE_CHOOSE, type) == 0) {
             tutorial_mark_event();
             return;
         }
-        tutorial_note_action(6, type);
+        tutorial_note_action(TUTORIAL_ACTION_BUILDING_CHOSEN, type);
     }
     const int32_t lord = g_net_session.local_slot;
     LordsState& lords = g_lords_state;
@@ -483,7 +483,7 @@ void panel_button_action(int32_t id) {
         s.panel_redraw = 1;
         g_display.present_request = 1;
         g_panel_selection.building = g_panel_selection.chimp = 0;
-        if (m == GAME_MODE_TUTORIAL) tutorial_note_action(14, 1);
+        if (m == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_PANEL_BUTTON, 1);
         return;
     }
     if (s.screen == SCREEN_GAME && s.sub_screen == id) return;

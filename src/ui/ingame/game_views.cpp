@@ -4,6 +4,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/scenario.h"
+#include "missions/tutorial.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "platform/display/display.h"
@@ -538,6 +539,7 @@ void arrow_scroll_frame(int32_t) {
     v.scroll_x += DX[d] * step;
     v.scroll_y += DY[d] * step;
     world_view_clamp();
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_count_action(TUTORIAL_COUNT_SCROLL);
 }
 
 void view_cycle_frame(int32_t) {

@@ -13,6 +13,7 @@
 #include "military/sync_selection.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
+#include "missions/tutorial.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -442,18 +443,24 @@ void map_pointer_dispatch(int32_t) {
     // 2. The view gesture.
     const int32_t action = mp.view_action;
     const bool flat_key = g_key_state.down_latch != 0 || g_key_state.v_latch != 0;
+    const bool tutorial = g_game_facts.game_mode == GAME_MODE_TUTORIAL;
     if (action == GESTURE_PULL_DOWN_FULL) {
         m.start_height_view_change(3);
+        if (tutorial) tutorial_count_action(TUTORIAL_COUNT_FLATTEN);
     } else if (action == GESTURE_PULL_DOWN_PARTIAL || (!c.right_held && !flat_key)) {
         m.start_height_view_change(2);
+        if (tutorial) tutorial_count_action(TUTORIAL_COUNT_HEIGHTS_BACK);
     }
     if (action == GESTURE_ROTATION_CHANGED) {
         m.request_rotation(c.gesture_rotation);
+        if (tutorial) tutorial_count_action(TUTORIAL_COUNT_ROTATE);
     } else if (action == GESTURE_PUSHED_RIGHT) {
         world_view_set_zoom(v.zoom != 0 ? 0 : 1);
         redraw_all = 1;
+        if (tutorial) tutorial_count_action(TUTORIAL_COUNT_ZOOM);
     } else if (action == GESTURE_PUSHED_LEFT) {
         toggle_panel_hidden();
+        if (tutorial) tutorial_count_action(TUTORIAL_COUNT_PANEL);
     }
     if (action != 0) mp.gesture_made = 1;
 

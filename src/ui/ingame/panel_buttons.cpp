@@ -398,12 +398,12 @@ void tax_apply_action() {
     level = std::clamp(level, 0, 9);
     if (level == sent) return;
     if (tutorial()) {
-        if (tutorial_allows(4, level) == 0) {
-            tutorial_note_action(4, level);
+        if (tutorial_allows(TUTORIAL_GATE_TAX, level) == 0) {
+            tutorial_mark_event();
             level = sent;
             return;
         }
-        tutorial_note_action(13, level);
+        tutorial_note_action(TUTORIAL_ACTION_TAX_SET, level);
     }
     if (queue(CHORE_SET_TAX, {level}) == 0) {
         level = sent;
@@ -420,11 +420,11 @@ void rations_action(int32_t level) {
     LordRecord* l = panel_lord();
     if (l == nullptr || level < 0 || level > 4) return;
     if (tutorial()) {
-        if (tutorial_allows(3, level) == 0) {
-            tutorial_note_action(3, level);
+        if (tutorial_allows(TUTORIAL_GATE_RATIONS, level) == 0) {
+            tutorial_mark_event();
             return;
         }
-        tutorial_note_action(12, level);
+        tutorial_note_action(TUTORIAL_ACTION_RATIONS_SET, level);
     }
     if (queue(CHORE_SET_RATIONS, {level}) == 0) return;
     lord_panel_field(*l, LORD_PANEL_RATION_LEVEL) = level;
@@ -557,8 +557,9 @@ void draw_trade_button(int32_t id) {
 void toggle_building_type_action(int32_t) {
     const Structure* s = panel_structure();
     if (s == nullptr) return;
+    // The tutorial keeps every building at work: the switch only notes the try.
     if (tutorial()) {
-        tutorial_note_action(14, s->type);
+        tutorial_mark_event();
         return;
     }
     queue(CHORE_TOGGLE_WORK, {s->type});

@@ -332,7 +332,8 @@ void switch_report_page(int32_t page) {
         page = PAGE_GRANARY;
     s.info_page = page;
     set_screen(SCREEN_GAME_INFO, 0);
-    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL && page != PAGE_REPORT_MENU) tutorial_note_action(15, page);
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL && page != PAGE_REPORT_MENU)
+        tutorial_note_action(TUTORIAL_ACTION_REPORT_PAGE, page);
 }
 
 void draw_report_menu_button(int32_t page) {
@@ -384,7 +385,7 @@ void draw_popularity_subpage_button(int32_t) {
 void toggle_food_switch(int32_t index) {
     if (g_net_session.networked != 0 || index < 0 || index > 3) return;
     if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
-        tutorial_note_action(16, index);
+        tutorial_mark_event();  // the tutorial keeps the food switches as they are
         return;
     }
     LordRecord* l = panel_lord();
