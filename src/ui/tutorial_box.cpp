@@ -1,6 +1,7 @@
 #include "ui/tutorial_box.h"
 
 #include "buildings/game_tick.h"
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "missions/tutorial.h"
 #include "net/game_facts.h"
