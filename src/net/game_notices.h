@@ -36,6 +36,12 @@ enum GameNoticeKind : int32_t {
     // The menu panels' question args[0] is answered yes at once, without its
     // panel (the host removed the local player: he leaves the game).
     NOTICE_ANSWER_YES = 8,
+    // A popup of the main window: args[0] opens that popup (with the menu
+    // panels' question args[2] when it is not 0); args[0] 0 closes the open
+    // popup when it is args[1] (0: whichever is open).
+    NOTICE_POPUP = 9,
+    // Screen args[0] is requested at once.
+    NOTICE_SCREEN = 10,
 };
 
 // The menu panels' leave-the-game question, for NOTICE_ANSWER_YES.

@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
 #include "platform/input/text_fields.h"
@@ -115,6 +116,7 @@ void NetSession::drop_player(int32_t slot) {
 }
 
 void NetSession::reset_net_game() {
+    reset_game_end();
     networked = 0;
     packets_sent = 0;
     late_commands = 0;
