@@ -267,6 +267,36 @@ TEST_F(GameEndTest, TheAllianceClickAcceptsAnOfferLeavesAnAllianceOrOffersOne) {
     EXPECT_EQ(alliance_click(2), -1);
 }
 
+TEST_F(GameEndTest, DifferentVersionsClearTheReadySwitchAndTheOlderPlayersAreWarnedOnce) {
+    s.game_started = 0;
+    for (int32_t k = 1; k <= 3; ++k) {
+        s.player_version[k] = GAME_VERSION;
+        s.name_received[k] = 1;
+    }
+    s.ready[1] = 1;
+    lobby_consensus_tick();
+    EXPECT_EQ(g_team_play.versions_agree, 1);
+    EXPECT_EQ(s.ready[1], 1);
+    // Lord 3 has not sent his name yet: nothing is judged.
+    s.player_version[3] = GAME_VERSION - 1;
+    s.name_received[3] = 0;
+    lobby_consensus_tick();
+    EXPECT_EQ(g_team_play.versions_agree, 1);
+    s.name_received[3] = 1;
+    g_sent.clear();
+    lobby_consensus_tick();
+    EXPECT_EQ(g_team_play.versions_agree, 0);
+    EXPECT_EQ(s.ready[1], 0);
+    EXPECT_EQ(sent_of(CHORE_READY_TEAMS), 1);
+    EXPECT_EQ(sent_of(CHORE_CHAT), 1) << "the older player is warned";
+    s.ready[1] = 1;
+    lobby_consensus_tick();
+    EXPECT_EQ(s.ready[1], 0) << "a ready switch cannot stay set";
+    EXPECT_EQ(sent_of(CHORE_CHAT), 1) << "warned once";
+    g_team_play.versions_agree = 1;
+    for (int32_t k = 1; k <= 3; ++k) s.player_version[k] = s.name_received[k] = 0;
+}
+
 // --- Team victory ---
 
 TEST_F(GameEndTest, TheLastTeamWithALivingLordWinsOnItsTick) {
