@@ -413,6 +413,19 @@ TEST_F(GameEndTest, TheLocalPlayersRemovalIsToldOnceAndADropOnlyFromTheHostDurin
     EXPECT_EQ(s.slot_dpid[3], -1);
 }
 
+TEST_F(GameEndTest, APlayerGoneDuringAStandstillIsDroppedByTheHostAlone) {
+    s.wait_state = 1;
+    be(2);
+    s.drop_player(3);
+    EXPECT_EQ(sent_of(CHORE_PLAYER_DROPPED), 0) << "a client leaves the drop to the host";
+    EXPECT_EQ(s.slot_dpid[3], 13);
+    be(1);
+    s.drop_player(3);
+    EXPECT_EQ(sent_of(CHORE_PLAYER_DROPPED), 1);
+    EXPECT_EQ(s.slot_dpid[3], -1) << "the host removes him as the others do on receipt";
+    EXPECT_EQ(refused(), 0);
+}
+
 // --- Saving together ---
 
 TEST_F(GameEndTest, OnlyTheHostSavesAndTheWaitEndsWhenEveryoneReported) {
