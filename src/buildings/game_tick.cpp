@@ -9,6 +9,8 @@
 #include "buildings/workers.h"
 #include "military/tribes.h"
 #include "missions/scenario.h"
+#include "net/alliances.h"
+#include "net/game_end.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"

@@ -367,11 +367,21 @@ struct GameBlock {
     int32_t lord_table_b[9];          // 204
     // Values the lords' resets name without a place of their own, kept in
     // bytes no other part of the block uses.
-    int32_t game_counters[6];               // 240: cleared for a new game, [0] starts at 30
-    int32_t animal_counts[5];               // 264 per tick: deer, wolves, rabbits, bears, cage dogs
-    int32_t map_goods_values[2];            // 284: cleared with the lords' goods for a new map
-    int32_t prepared_value;                 // 292: cleared when a map is prepared for a game
-    uint8_t carried_296[508];               // 296
+    int32_t game_counters[6];     // 240: cleared for a new game, [0] starts at 30
+    int32_t animal_counts[5];     // 264 per tick: deer, wolves, rabbits, bears, cage dogs
+    int32_t map_goods_values[2];  // 284: cleared with the lords' goods for a new map
+    int32_t prepared_value;       // 292: cleared when a map is prepared for a game
+    // A networked game's end: decided once one team is left (the tick it
+    // was), and the end-of-game record: 1 for each slot on the winning team.
+    int32_t game_decided;    // 296
+    int32_t decision_tick;   // 300
+    int16_t winners[9];      // 304
+    int16_t teams_at_start;  // 322: teams with players at the first check
+    // Open alliance offers, kept alike on every machine: the tick each slot
+    // offered at (0 none) and the slot it offered to.
+    int32_t alliance_offer_tick[9];         // 324
+    int32_t alliance_offer_to[9];           // 360
+    uint8_t carried_396[408];               // 396
     int32_t scenario_week;                  // 804: 0..3
     int32_t scenario_month;                 // 808: 0..11
     int32_t scenario_year;                  // 812
@@ -445,6 +455,11 @@ static_assert(offsetof(GameBlock, game_counters) == 240);
 static_assert(offsetof(GameBlock, animal_counts) == 264);
 static_assert(offsetof(GameBlock, map_goods_values) == 284);
 static_assert(offsetof(GameBlock, prepared_value) == 292);
+static_assert(offsetof(GameBlock, game_decided) == 296);
+static_assert(offsetof(GameBlock, winners) == 304);
+static_assert(offsetof(GameBlock, alliance_offer_tick) == 324);
+static_assert(offsetof(GameBlock, alliance_offer_to) == 360);
+static_assert(offsetof(GameBlock, carried_396) == 396);
 static_assert(offsetof(GameBlock, scenario_week) == 804);
 static_assert(offsetof(GameBlock, scenario_month) == 808);
 static_assert(offsetof(GameBlock, scenario_year) == 812);

@@ -1,7 +1,9 @@
 #include "net/chore_types.h"
 
+#include "net/alliances.h"
 #include "net/chore_handlers_army.h"
 #include "net/chore_handlers_build.h"
+#include "net/game_end.h"
 #include "net/net_session.h"
 #include "net/resync.h"
 #include "net/session_commands.h"
@@ -185,8 +187,8 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_group_order,            // 36 CHORE_GROUP_ORDER
     chore_set_drawbridge,         // 37 CHORE_SET_DRAWBRIDGE
     chore_trade,                  // 38 CHORE_TRADE
-    chore_does_nothing,           // 39 CHORE_SAVE_GAME
-    chore_does_nothing,           // 40 CHORE_LOAD_GAME
+    chore_save_game,              // 39 CHORE_SAVE_GAME
+    chore_load_game,              // 40 CHORE_LOAD_GAME
     chore_demolish_moat,          // 41 CHORE_DEMOLISH_MOAT
     chore_place_engine,           // 42 CHORE_PLACE_ENGINE
     chore_toggle_work,            // 43 CHORE_TOGGLE_WORK
@@ -223,25 +225,25 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_release_dogs,           // 74 CHORE_RELEASE_DOGS
     chore_undo_object,            // 75 CHORE_UNDO_OBJECT
     chore_undo_line,              // 76 CHORE_UNDO_LINE
-    chore_does_nothing,           // 77 CHORE_PLAYER_QUIT
-    chore_deselect_person,        // 78 CHORE_DESELECT_PERSON
+    chore_player_quit,            // 77 CHORE_PLAYER_QUIT
+    chore_deselect_person, // 78 CHORE_DESELECT_PERSON
     chore_repair_tile_lists,      // 79 CHORE_REPAIR_TILE_LISTS
     chore_resync_moat,            // 80 CHORE_RESYNC_MOAT
     chore_resync_link,            // 81 CHORE_RESYNC_LINK
     chore_resync_zone,            // 82 CHORE_RESYNC_ZONE
-    chore_does_nothing,           // 83 CHORE_ALLIANCE
+    chore_alliance,               // 83 CHORE_ALLIANCE
     chore_resync_pidi,            // 84 CHORE_RESYNC_PIDI
     chore_kick_player,            // 85 CHORE_KICK_PLAYER
     chore_buy_engine_ammo,        // 86 CHORE_BUY_ENGINE_AMMO
     chore_resync_progress,        // 87 CHORE_RESYNC_PROGRESS
     chore_resync_progress_ack,    // 88 CHORE_RESYNC_PROGRESS_ACK
-    chore_does_nothing,           // 89 CHORE_END_GAME
+    chore_end_game,               // 89 CHORE_END_GAME
     chore_resync_size,            // 90 CHORE_RESYNC_SIZE
-    chore_does_nothing,           // 91 CHORE_PROPOSE_END
-    chore_does_nothing,           // 92 CHORE_ANSWER_END
-    chore_does_nothing,           // 93 CHORE_SAVE_DONE
-    chore_does_nothing,           // 94 CHORE_WAIT_END
-    chore_does_nothing,           // 95 CHORE_PLAYER_DROPPED
+    chore_propose_end,            // 91 CHORE_PROPOSE_END
+    chore_answer_end,             // 92 CHORE_ANSWER_END
+    chore_save_done,              // 93 CHORE_SAVE_DONE
+    chore_wait_end,               // 94 CHORE_WAIT_END
+    chore_player_dropped,         // 95 CHORE_PLAYER_DROPPED
     chore_player_rename,          // 96 CHORE_PLAYER_RENAME
     chore_clear_lodged_missiles,  // 97 CHORE_CLEAR_LODGED_MISSILES
     chore_lag_warning,            // 98 CHORE_LAG_WARNING

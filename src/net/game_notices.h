@@ -48,6 +48,12 @@ enum GameNoticeKind : int32_t {
     // Back from a hidden panel: the game view's page 60 or 62 is restored
     // and the screen entered again.
     NOTICE_RESTORE_PANEL = 11,
+    // A popup of the main window: args[0] opens that popup (with the menu
+    // panels' question args[2] when it is not 0); args[0] 0 closes the open
+    // popup when it is args[1] (0: whichever is open).
+    NOTICE_POPUP = 12,
+    // Screen args[0] is requested at once.
+    NOTICE_SCREEN = 13,
 };
 
 // The menu panels' leave-the-game question, for NOTICE_ANSWER_YES.

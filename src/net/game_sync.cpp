@@ -419,8 +419,5 @@ void chore_sync_summary(NetSession& s) {
     ++g_sync_check.summaries_received;
 }
 
-void wait_all_saved() {}
-void check_team_victory() {}
-void expire_alliance_offers() {}
 
 }  // namespace vk

@@ -160,8 +160,5 @@ void resync_collect_totals();
 void resync_measure_objects();
 void resync_send_objects();
 void resync_wait_applied();
-void wait_all_saved();
-void check_team_victory();
-void expire_alliance_offers();
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
 #include "net/resync.h"
@@ -102,7 +103,14 @@ void NetSession::drop_player(int32_t slot) {
         // lock-step, that the player's lord has gone.
         ring.chore_params[0] = slot;
         ring.chore_params[1] = drop_reason;
-        queue_chore(sync_state == 0 && wait_state == 0 ? CHORE_PLAYER_QUIT : CHORE_PLAYER_DROPPED);
+        if (sync_state == 0 && wait_state == 0) {
+            queue_chore(CHORE_PLAYER_QUIT);
+        } else if (is_host) {
+            // Every world stands still: the host tells the others at once
+            // and removes the player here as they do on receipt.
+            queue_chore(CHORE_PLAYER_DROPPED);
+            remove_player_slot(*this, slot);
+        }
         catch_up_speed += 40;
         sync_excluded[slot] = 1;
     } else {
@@ -116,6 +124,7 @@ void NetSession::drop_player(int32_t slot) {
 }
 
 void NetSession::reset_net_game() {
+    reset_game_end();
     networked = 0;
     packets_sent = 0;
     late_commands = 0;

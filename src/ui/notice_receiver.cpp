@@ -132,6 +132,15 @@ void drain_game_notices() {
                 g_menu_panel_stack.question = a[0];
                 menu_confirm(MENU_ANSWER_YES);
                 break;
+            case NOTICE_POPUP:
+                if (a[0] > 0) {
+                    if (a[2] != 0) g_menu_panel_stack.question = a[2];
+                    open_popup(g_popup_main, a[0], 1);
+                } else if (a[1] == 0 || g_popup_main.open_id == a[1]) {
+                    open_popup(g_popup_main, -1, 0);
+                }
+                break;
+            case NOTICE_SCREEN: set_screen(a[0], 0); break;
             default: break;
         }
     }

@@ -14,7 +14,8 @@
 //                     fast as the lock-step gate lets it)
 //   --cheat KIND@T    at tick T send a packet that breaks the protocol:
 //                     spoof-slot, other-lord, past-tick, far-tick, malformed,
-//                     resync-object (a building's repair copy from a player)
+//                     resync-object (a building's repair copy from a player),
+//                     save (asked by a client), quit-other, accept (no offer)
 //   --flip WHAT@T     at tick T change this machine's world alone, as a
 //                     fault would: building7 (one byte of building 7) or
 //                     persons100 (one byte of each of persons 1 to 100)
@@ -22,6 +23,18 @@
 //                     link stays open; nothing is read or sent)
 //   --clock-scale N   the resynchronisation's waits run N times faster
 //   --deadline S      give up after S seconds (default 120): every wait ends
+//   --dir DIR         work in DIR (its saves\ folder holds the saved games)
+//   --save NAME@T     the host saves the game as NAME at tick T (every
+//                     machine writes saves\NAME.msv; prints "saved TICK SUM")
+//   --load NAME       the game starts from saves\NAME.msv instead of new towns
+//   --leave T         this player leaves the game at tick T
+//   --fell SLOT@T     (every machine) lord SLOT falls at tick T, as a death
+//                     in battle books it
+//
+// While it plays it prints "quit SLOT TICK" when a player's lord left the
+// game and "victory TICK W1..W8" (1 for each slot on the winning team) when
+// the game was decided; before its last line, "lord K people P buildings B"
+// for every lord.
 //
 // At the end of each resynchronisation a line "resync tick=T sent=... applied=...
 // globals=G ms=M" gives its tick, the objects the host sent and this machine
@@ -34,13 +47,17 @@
 // played), or why it stopped (exit 1: a wait ran out; 3: this machine was
 // removed).
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "net/game_end.h"
 #include "net/game_facts.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "net/packets.h"
 #include "net/resync.h"
-#include "buildings/structures.h"
-#include "people/chimps.h"
 #include "net/transport/enet_link.h"
+#include "people/chimps.h"
+#include "people/household/lord.h"
 #include "platform/app/headless_run.h"
 #include "platform/input/text_fields.h"
 
@@ -51,6 +68,7 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +90,14 @@ struct Options {
     int32_t flip_tick = -1;
     bool stall_resync = false;
     int32_t clock_scale = 1;
+    const char* dir = nullptr;
+    char save_name[NET_SAVE_NAME_BYTES] = {};
+    int32_t save_tick = -1;
+    const char* load_name = nullptr;
+    int32_t leave_tick = -1;
+    int32_t fell_slot[MAX_PLAYER_SLOTS] = {};
+    int32_t fell_tick[MAX_PLAYER_SLOTS] = {};
+    int32_t fells = 0;
 };
 
 Options g_options;
@@ -95,6 +121,19 @@ void nap() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 // The same world on every machine: a town per lord of the session.
 void build_world() {
     NetSession& s = g_net_session;
+    if (g_options.load_name != nullptr) {
+        // Every machine starts from its own copy of the saved game.
+        const int32_t networked = s.networked, local_slot = s.local_slot;
+        headless_new_world(static_cast<uint32_t>(s.random_seed));
+        s.networked = networked;
+        s.local_slot = local_slot;
+        const int32_t r = load_networked_game(g_options.load_name);
+        std::printf("loaded %d %d\n", r, tick_counter);
+        std::fflush(stdout);
+        g_game_facts.game_in_progress = 1;
+        g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+        return;
+    }
     // The new world starts a single-player game: the session stays as it is.
     const int32_t networked = s.networked, local_slot = s.local_slot;
     headless_new_world(static_cast<uint32_t>(s.random_seed));
@@ -114,6 +153,20 @@ void build_world() {
 void script(int32_t tick) {
     NetSession& s = g_net_session;
     const int32_t lord = s.local_slot;
+    if (tick == g_options.save_tick && s.is_host) {
+        std::snprintf(s.save_name, sizeof s.save_name, "%s", g_options.save_name);
+        s.ring.chore_params[0] = tick;
+        s.ring.chore_params[1] = chimp_table_checksum();
+        s.ring.chore_params[2] = 0;
+        s.queue_chore(CHORE_SAVE_GAME);
+    }
+    for (int32_t i = 0; i < g_options.fells; ++i) {
+        // A fall in battle as the lord's death books it, on every machine.
+        LordRecord* l = g_lords_state.lord(g_options.fell_slot[i]);
+        if (tick != g_options.fell_tick[i] || l == nullptr || l->defeated_by != 0) continue;
+        l->defeated_by = DEFEATED_IN_NETWORK_GAME;
+        g_lords_state.remove_lord_possessions(g_options.fell_slot[i]);
+    }
     if (tick % 50 == lord) {
         s.ring.chore_params[0] = (tick / 50 + lord) % 10;
         s.queue_chore(CHORE_SET_TAX);
@@ -171,6 +224,19 @@ void cheat() {
         payload[0] = 7;
         std::memset(payload + 4, 0x5A, sizeof payload - 4);
         size = build_command_packet(CHORE_RESYNC_STRUCTURE, 0, payload, sizeof payload, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "save") == 0) {
+        // A save asked by a player who is not the host.
+        uint8_t payload[42] = {};
+        std::snprintf(reinterpret_cast<char*>(payload + 9), 33, "forged");
+        size = build_command_packet(CHORE_SAVE_GAME, stamp, payload, 42, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "quit-other") == 0) {
+        // Another player's lord said to quit.
+        const uint8_t payload[4] = {static_cast<uint8_t>(other), 0, DROP_REASON_LEFT, 0};
+        size = build_command_packet(CHORE_PLAYER_QUIT, stamp, payload, 4, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "accept") == 0) {
+        // An alliance accepted that nobody offered.
+        const uint8_t payload[3] = {static_cast<uint8_t>(other), 0, 1};
+        size = build_command_packet(CHORE_ALLIANCE, stamp, payload, 3, packet, sizeof packet);
     } else if (std::strcmp(g_options.cheat, "malformed") == 0) {
         packet[0] = CHORE_SET_TAX;
         packet[1] = static_cast<uint8_t>(stamp);
@@ -239,8 +305,55 @@ void note_dropped() {
     g_dropped_noted = true;
 }
 
+// What changed at this tick: a save made or its wait ended, a player's lord
+// gone, the game decided.
+int32_t g_known_ids[MAX_PLAYER_SLOTS + 1] = {};
+bool g_ids_noted = false, g_victory_told = false;
+int32_t g_was_waiting = 0;
+
+void report_changes() {
+    NetSession& s = g_net_session;
+    const int32_t was_waiting = g_was_waiting;
+    g_was_waiting = s.wait_state;
+    if (was_waiting == 0 && s.wait_state != 0)
+        std::printf("saved %d %08x %d\n", s.save_header_tick, static_cast<uint32_t>(s.save_header_checksum),
+                    g_game_end.last_save_result);
+    if (was_waiting != 0 && s.wait_state == 0) std::printf("wait-end %d\n", tick_counter);
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (g_ids_noted && g_known_ids[k] != -1 && s.slot_dpid[k] == -1) std::printf("quit %d %d\n", k, tick_counter);
+        g_known_ids[k] = s.slot_dpid[k];
+    }
+    g_ids_noted = true;
+    const GameBlock& game = g_lords_state.game;
+    if (!g_victory_told && game.game_decided != 0) {
+        g_victory_told = true;
+        std::printf("victory %d", game.decision_tick);
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) std::printf(" %d", game.winners[k]);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// Each lord's people (animals left out) and buildings at the end.
+void print_possessions() {
+    int32_t people[MAX_PLAYER_SLOTS + 1] = {}, buildings[MAX_PLAYER_SLOTS + 1] = {};
+    for (int32_t i = 1; i < CHIMP_SLOTS; ++i) {
+        const Chimp& c = g_chimp_manager.slots[i];
+        if (c.status != CHIMP_FREE && c.status != CHIMP_REMOVED && c.animal == 0 && c.player >= 1 &&
+            c.player <= MAX_PLAYER_SLOTS)
+            ++people[c.player];
+    }
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
+        const Structure& b = g_structure_table.slots[i];
+        if (b.state != 0 && b.owner >= 1 && b.owner <= MAX_PLAYER_SLOTS) ++buildings[b.owner];
+    }
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        std::printf("lord %d people %d buildings %d\n", k, people[k], buildings[k]);
+}
+
 int finish(int status, const char* why) {
     NetSession& s = g_net_session;
+    print_possessions();
     if (!g_dropped_noted) note_dropped();
     const char* dropped = g_dropped;
     const int64_t bytes = s.link ? s.link->bytes_sent() : 0;
@@ -248,10 +361,12 @@ int finish(int status, const char* why) {
         g_game_end_ms = net_clock_ms();
         g_game_end_cpu_ms = process_cpu_ms();
     }
-    std::printf("%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u game_ms=%u cpu_ms=%.1f dropped=%s\n",
-                why, s.local_slot, tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults,
-                s.chore_latency, static_cast<long long>(bytes), elapsed_ms(), g_game_end_ms - g_game_start_ms,
-                g_game_end_cpu_ms - g_game_start_cpu_ms, dropped[0] ? dropped : "-");
+    std::printf(
+        "%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u game_ms=%u cpu_ms=%.1f dropped=%s "
+        "refused=%d\n",
+        why, s.local_slot, tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults,
+        s.chore_latency, static_cast<long long>(bytes), elapsed_ms(), g_game_end_ms - g_game_start_ms,
+        g_game_end_cpu_ms - g_game_start_cpu_ms, dropped[0] ? dropped : "-", s.ring.dropped_chore_count);
     std::fflush(stdout);
     s.close_session();
     return status;
@@ -281,6 +396,22 @@ bool parse(int argc, char** argv) {
             if (!at) return false;
             std::snprintf(o.flip, sizeof o.flip, "%.*s", static_cast<int>(at - v), v);
             o.flip_tick = std::atoi(at + 1);
+        } else if (std::strcmp(argv[i], "--dir") == 0 && more) o.dir = argv[++i];
+        else if (std::strcmp(argv[i], "--load") == 0 && more) o.load_name = argv[++i];
+        else if (std::strcmp(argv[i], "--leave") == 0 && more) o.leave_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--save") == 0 && more) {
+            const char* v = argv[++i];
+            const char* at = std::strchr(v, '@');
+            if (!at) return false;
+            std::snprintf(o.save_name, sizeof o.save_name, "%.*s", static_cast<int>(at - v), v);
+            o.save_tick = std::atoi(at + 1);
+        } else if (std::strcmp(argv[i], "--fell") == 0 && more) {
+            const char* v = argv[++i];
+            const char* at = std::strchr(v, '@');
+            if (!at || o.fells >= MAX_PLAYER_SLOTS) return false;
+            o.fell_slot[o.fells] = std::atoi(v);
+            o.fell_tick[o.fells] = std::atoi(at + 1);
+            ++o.fells;
         } else if (std::strcmp(argv[i], "--cheat") == 0 && more) {
             const char* v = argv[++i];
             const char* at = std::strchr(v, '@');
@@ -300,8 +431,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
-                     "[--clock-scale N] [--deadline S]\n",
+                     "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
+                     "[--fell SLOT@T]\n",
                      argv[0]);
+        return 2;
+    }
+    if (g_options.dir != nullptr && chdir(g_options.dir) != 0) {
+        std::fprintf(stderr, "%s: no such folder\n", g_options.dir);
         return 2;
     }
     g_start_ms = net_clock_ms();
@@ -376,10 +512,12 @@ int main(int argc, char** argv) {
             if (new_tick && s.sync_state == 0) {
                 if (tick_counter == g_options.cheat_tick) cheat();
                 if (tick_counter == g_options.flip_tick) flip();
-                script(tick_counter);
+                if (tick_counter == g_options.leave_tick) return finish(0, "left");
+                if (s.wait_state == 0) script(tick_counter);
             }
             s.run_due_chores();
             run_game_tick();
+            report_changes();
             if (tick_counter % g_options.every == 0 && tick_counter != last_printed) {
                 last_printed = tick_counter;
                 std::printf("sync %d %08x\n", tick_counter, headless_state_checksum());

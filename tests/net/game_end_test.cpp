@@ -1,0 +1,586 @@
+// Saving a networked game together, players leaving, the end vote, team
+// victory and alliances, through the command ring as the machines run them;
+// and the forged commands (an acceptance without an offer, a vote from a
+// player who left, a save asked by a player who is not the host, a quit for
+// someone else's lord) that change nothing and are counted.
+#include "buildings/buildings_fixture.h"
+
+#include "net/alliances.h"
+#include "net/chat.h"
+#include "net/game_end.h"
+#include "net/game_sync.h"
+#include "people/chimps.h"
+#include "platform/files/file_paths.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace vk {
+namespace {
+
+struct Sent {
+    int32_t type, destination;
+    std::vector<uint8_t> payload;
+};
+std::vector<Sent> g_sent;
+void record_sent(void*, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t destination) {
+    g_sent.push_back({type, destination, std::vector<uint8_t>(payload, payload + length)});
+}
+
+uint32_t g_now = 1000;
+uint32_t test_clock() { return g_now; }
+
+// Little-endian payload bytes.
+std::vector<uint8_t> le(std::initializer_list<std::pair<int32_t, int32_t>> fields) {
+    std::vector<uint8_t> b;
+    for (const auto& [v, n] : fields)
+        for (int32_t i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    return b;
+}
+
+// A networked game of three players: lord k played by id 10 + k; this
+// machine is `local` (the host when local is 1).
+class GameEndTest : public test::SimulationTest {
+protected:
+    NetSession& s = g_net_session;
+    std::string folder_, previous_;
+    int32_t dropped_before = 0;
+
+    void SetUp() override {
+        test::SimulationTest::SetUp();
+        char templ[] = "/tmp/vk-game-end-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        folder_ = templ;
+        char cwd[PATH_MAX];
+        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+        previous_ = cwd;
+        ASSERT_EQ(::chdir(folder_.c_str()), 0);
+        std::filesystem::create_directories("saves");
+        g_sent.clear();
+        g_now = 1000;
+        reset_game_end();
+        g_game_end.clock = test_clock;
+        s.reset_chore_ring();
+        s.handlers = chore_handler_table;
+        g_game_facts.game_in_progress = 1;
+        g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+        lords.reset_teams();
+        be(1);
+        tick_counter = 100;
+        s.session_speed = 40;
+        s.chore_latency = 0;
+        s.high_peer_tick = 0;
+        s.catch_up_speed = 1;
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
+            s.slot_dpid[k] = k >= 1 && k <= 3 ? 10 + k : -1;
+            s.player_dropped[k] = s.sync_excluded[k] = s.peer_gone[k] = 0;
+            std::snprintf(s.player_name[k], sizeof s.player_name[k], "Lord%d", k);
+        }
+        dropped_before = s.ring.dropped_chore_count;
+    }
+    void TearDown() override {
+        s.reset_chore_ring();
+        s.packet_sink = nullptr;
+        s.networked = 0;
+        s.is_host = 0;
+        s.local_slot = 1;
+        s.local_dpid = 1;
+        s.host_dpid = 0;
+        s.sender_slot = 1;
+        s.wait_state = 0;
+        s.catch_up_speed = 1;
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
+            s.slot_dpid[k] = k == 1 ? 1 : -1;
+            s.player_dropped[k] = s.sync_excluded[k] = s.peer_gone[k] = 0;
+            s.player_name[k][0] = 0;
+        }
+        g_game_end.clock = net_clock_ms;
+        reset_game_end();
+        EXPECT_EQ(::chdir(previous_.c_str()), 0);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        test::SimulationTest::TearDown();
+    }
+
+    // This machine plays lord `local`; lord 1 hosts.
+    void be(int32_t local) {
+        s.networked = 1;
+        s.local_slot = local;
+        s.local_dpid = 10 + local;
+        s.host_dpid = 11;
+        s.is_host = local == 1 ? 1 : 0;
+        s.packet_sink = record_sent;
+        s.packet_sink_context = nullptr;
+    }
+    int32_t refused() const { return s.ring.dropped_chore_count - dropped_before; }
+
+    // A lock-step command from lord `from`, run at the next tick.
+    void deliver(int32_t type, int32_t from, const std::vector<uint8_t>& payload) {
+        ASSERT_EQ(
+            s.receive_chore(type, 10 + from, tick_counter + 1, payload.data(), static_cast<int32_t>(payload.size())),
+            1);
+        ++tick_counter;
+        s.run_due_chores();
+    }
+    // An immediate command from lord `from`: runs on receipt.
+    void arrive(int32_t type, int32_t from, const std::vector<uint8_t>& payload = {}) {
+        s.receive_chore(type, 10 + from, 0, payload.data(), static_cast<int32_t>(payload.size()));
+    }
+    void alliance(int32_t from, int32_t other, int32_t kind) {
+        deliver(CHORE_ALLIANCE, from, le({{other, 2}, {kind, 1}}));
+    }
+    std::vector<uint8_t> save_payload(const char* name) {
+        std::vector<uint8_t> p = le({{tick_counter, 4}, {0, 4}, {0, 1}});
+        p.resize(42, 0);
+        std::memcpy(p.data() + 9, name, std::strlen(name));
+        return p;
+    }
+    int32_t sent_of(int32_t type) const {
+        int32_t n = 0;
+        for (const Sent& x : g_sent) n += x.type == type ? 1 : 0;
+        return n;
+    }
+    static std::vector<char> file_bytes(const char* path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+};
+
+// --- Alliances ---
+
+TEST_F(GameEndTest, AnOfferAcceptedInTimeMakesOneTeamOnEveryMachine) {
+    for (int32_t local : {1, 2, 3}) {
+        SCOPED_TRACE(local);
+        be(local);
+        lords.reset_teams();
+        lords.game.alliance_offer_tick[2] = lords.game.alliance_offer_to[2] = 0;
+        alliance(2, 3, ALLIANCE_OFFER);
+        // The offer is known alike on every machine.
+        EXPECT_EQ(lords.game.alliance_offer_to[2], 3);
+        EXPECT_EQ(lords.game.alliance_offer_tick[2], tick_counter);
+        alliance(3, 2, ALLIANCE_ACCEPT);
+        EXPECT_EQ(lords.game.teams[2], 3);
+        EXPECT_EQ(lords.game.teams[3], 3);
+        EXPECT_EQ(lords.game.teams[1], 1);
+        EXPECT_EQ(lords.game.alliance_offer_tick[2], 0) << "an offer is taken once";
+    }
+    EXPECT_EQ(refused(), 0);
+}
+
+TEST_F(GameEndTest, AnAcceptanceWithoutAnOpenOfferToItsSenderIsRefused) {
+    // No offer at all.
+    alliance(3, 2, ALLIANCE_ACCEPT);
+    EXPECT_EQ(lords.game.teams[2], 2);
+    EXPECT_EQ(refused(), 1);
+    // An offer made to someone else.
+    alliance(2, 1, ALLIANCE_OFFER);
+    alliance(3, 2, ALLIANCE_ACCEPT);
+    EXPECT_EQ(lords.game.teams[2], 2);
+    EXPECT_EQ(refused(), 2);
+    // An offer that lapsed: 10 s of game time at 40 ticks a second.
+    alliance(2, 3, ALLIANCE_OFFER);
+    const int32_t offered = lords.game.alliance_offer_tick[2];
+    tick_counter = offered + 400;
+    expire_alliance_offers();
+    EXPECT_EQ(lords.game.alliance_offer_tick[2], offered) << "400 ticks old: still open";
+    tick_counter = offered + 401;
+    expire_alliance_offers();
+    EXPECT_EQ(lords.game.alliance_offer_tick[2], 0);
+    alliance(3, 2, ALLIANCE_ACCEPT);
+    EXPECT_EQ(lords.game.teams[2], 2);
+    EXPECT_EQ(refused(), 3);
+    // A slot out of range or one's own.
+    alliance(2, 9, ALLIANCE_OFFER);
+    alliance(2, 2, ALLIANCE_OFFER);
+    EXPECT_EQ(refused(), 5);
+}
+
+TEST_F(GameEndTest, AnAllyCannotTakeASecondAllyAndALeaverTakesTheLowestFreeTeam) {
+    s.slot_dpid[4] = 14;
+    alliance(2, 3, ALLIANCE_OFFER);
+    alliance(3, 2, ALLIANCE_ACCEPT);
+    ASSERT_EQ(lords.game.teams[2], 3);
+    // Lord 4 offers to lord 3, who already has an ally: the acceptance does nothing.
+    alliance(4, 3, ALLIANCE_OFFER);
+    alliance(3, 4, ALLIANCE_ACCEPT);
+    EXPECT_EQ(lords.game.teams[4], 4);
+    EXPECT_EQ(lords.game.teams[3], 3);
+    // Lord 2 leaves: teams 1, 3 and 4 are held, 2 is the lowest free.
+    alliance(2, 0, ALLIANCE_LEAVE);
+    EXPECT_EQ(lords.game.teams[2], 2);
+    // With only two teams in use the last two lone lords do not ally.
+    s.slot_dpid[4] = -1;
+    s.slot_dpid[3] = -1;
+    alliance(2, 1, ALLIANCE_OFFER);
+    EXPECT_EQ(lords.game.alliance_offer_tick[2], 0);
+}
+
+TEST_F(GameEndTest, TheAllianceClickAcceptsAnOfferLeavesAnAllianceOrOffersOne) {
+    s.slot_dpid[4] = 14;
+    be(2);
+    // {offer from 3 to 2 open, 2 and 3 allied, players} -> kind queued (-1 none).
+    struct Case {
+        bool offered, allied;
+        int32_t players, kind;
+    };
+    const Case cases[] = {
+        {false, false, 4, ALLIANCE_OFFER},
+        {true, false, 4, ALLIANCE_ACCEPT},
+        {false, true, 4, ALLIANCE_LEAVE},
+        {false, false, 2, -1},
+        {true, false, 2, -1},
+    };
+    for (const Case& c : cases) {
+        lords.reset_teams();
+        lords.game.alliance_offer_tick[3] = c.offered ? 50 : 0;
+        lords.game.alliance_offer_to[3] = c.offered ? 2 : 0;
+        if (c.allied) lords.game.teams[3] = 2;
+        s.slot_dpid[1] = c.players == 4 ? 11 : -1;
+        s.slot_dpid[4] = c.players == 4 ? 14 : -1;
+        g_sent.clear();
+        EXPECT_EQ(alliance_click(3), c.kind) << c.offered << c.allied << c.players;
+        EXPECT_EQ(sent_of(CHORE_ALLIANCE), c.kind < 0 ? 0 : 1);
+        if (c.kind >= 0) {
+            EXPECT_EQ(g_sent.back().payload, le({{3, 2}, {c.kind, 1}}));
+        }
+        s.reset_chore_ring();
+    }
+    // A lord already in a team of two offers nothing to a third.
+    s.slot_dpid[1] = 11;
+    s.slot_dpid[4] = 14;
+    lords.reset_teams();
+    lords.game.teams[1] = 2;
+    EXPECT_EQ(alliance_click(3), -1);
+    EXPECT_EQ(alliance_click(9), -1);
+    EXPECT_EQ(alliance_click(2), -1);
+}
+
+TEST_F(GameEndTest, DifferentVersionsClearTheReadySwitchAndTheOlderPlayersAreWarnedOnce) {
+    s.game_started = 0;
+    for (int32_t k = 1; k <= 3; ++k) {
+        s.player_version[k] = GAME_VERSION;
+        s.name_received[k] = 1;
+    }
+    s.ready[1] = 1;
+    lobby_consensus_tick();
+    EXPECT_EQ(g_team_play.versions_agree, 1);
+    EXPECT_EQ(s.ready[1], 1);
+    // Lord 3 has not sent his name yet: nothing is judged.
+    s.player_version[3] = GAME_VERSION - 1;
+    s.name_received[3] = 0;
+    lobby_consensus_tick();
+    EXPECT_EQ(g_team_play.versions_agree, 1);
+    s.name_received[3] = 1;
+    g_sent.clear();
+    lobby_consensus_tick();
+    EXPECT_EQ(g_team_play.versions_agree, 0);
+    EXPECT_EQ(s.ready[1], 0);
+    EXPECT_EQ(sent_of(CHORE_READY_TEAMS), 1);
+    EXPECT_EQ(sent_of(CHORE_CHAT), 1) << "the older player is warned";
+    s.ready[1] = 1;
+    lobby_consensus_tick();
+    EXPECT_EQ(s.ready[1], 0) << "a ready switch cannot stay set";
+    EXPECT_EQ(sent_of(CHORE_CHAT), 1) << "warned once";
+    g_team_play.versions_agree = 1;
+    for (int32_t k = 1; k <= 3; ++k) s.player_version[k] = s.name_received[k] = 0;
+}
+
+// --- Team victory ---
+
+TEST_F(GameEndTest, TheLastTeamWithALivingLordWinsOnItsTick) {
+    // Lords 1 and 2 allied (team 1) against lord 3; then a three-team game.
+    struct Case {
+        int32_t teams[4];
+        std::vector<int32_t> falls;
+        int16_t winners[4];
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, {2, 3}, {0, 1, 0, 0}},
+        {{0, 1, 1, 3}, {3}, {0, 1, 1, 0}},
+        {{0, 1, 1, 3}, {1}, {0, 0, 0, 0}},  // one of two allies falls: both play on
+    };
+    for (const Case& c : cases) {
+        lords.game = GameBlock{};
+        for (int32_t k = 1; k <= 8; ++k) {
+            lords.lords[k].defeated_by = 0;
+            lords.lords[k].outcome = 0;
+        }
+        std::memcpy(lords.game.teams, c.teams, sizeof c.teams);
+        g_game_notices.clear();
+        check_team_victory();
+        for (size_t i = 0; i + 1 < c.falls.size(); ++i) {
+            lords.lords[c.falls[i]].defeated_by = 1;
+            check_team_victory();
+        }
+        EXPECT_EQ(lords.game.game_decided, 0) << "two teams still stand";
+        lords.lords[c.falls.back()].defeated_by = 1;
+        tick_counter = 777;
+        check_team_victory();
+        const bool decided = c.winners[1] + c.winners[2] + c.winners[3] > 0;
+        EXPECT_EQ(lords.game.game_decided, decided ? 1 : 0);
+        if (!decided) continue;
+        EXPECT_EQ(lords.game.decision_tick, 777);
+        for (int32_t k = 1; k <= 3; ++k) {
+            EXPECT_EQ(lords.game.winners[k], c.winners[k]) << k;
+            EXPECT_EQ(lords.lords[k].outcome, 1) << k;
+        }
+        EXPECT_EQ(lords.lords[4].outcome, 0) << "an empty slot is not in the game";
+        GameNotice n;
+        ASSERT_TRUE(g_game_notices.take(n));
+        EXPECT_EQ(n.kind, NOTICE_OVERLAY);
+        EXPECT_EQ(n.args[0], 16);
+    }
+}
+
+TEST_F(GameEndTest, AGameOfOneTeamIsNeverDecidedAndLeaversLoseTheirTeam) {
+    s.slot_dpid[2] = s.slot_dpid[3] = -1;
+    check_team_victory();
+    check_team_victory();
+    EXPECT_EQ(lords.game.game_decided, 0);
+    // Three teams at the start; two players leave: the third team wins.
+    lords.game = GameBlock{};
+    lords.reset_teams();
+    s.slot_dpid[2] = 12;
+    s.slot_dpid[3] = 13;
+    check_team_victory();
+    s.slot_dpid[2] = -1;
+    check_team_victory();
+    EXPECT_EQ(lords.game.game_decided, 0);
+    s.slot_dpid[3] = -1;
+    check_team_victory();
+    EXPECT_EQ(lords.game.game_decided, 1);
+    EXPECT_EQ(lords.game.winners[1], 1);
+}
+
+// --- Leaving ---
+
+TEST_F(GameEndTest, AQuitRemovesTheLordsPossessionsAndOnlyItsPlayerOrTheHostMayAskIt) {
+    be(2);
+    const int32_t house = build_live(BUILDING_WOODCUTTERS_HUT, 3, 150, 150);
+    const int32_t own = build_live(BUILDING_WOODCUTTERS_HUT, 2, 170, 150);
+    ASSERT_NE(house, 0);
+    // Lord 2 names lord 3: not his to end.
+    deliver(CHORE_PLAYER_QUIT, 2, le({{3, 2}, {61, 2}}));
+    EXPECT_EQ(s.slot_dpid[3], 13);
+    EXPECT_EQ(refused(), 1);
+    // Lord 3 quits himself.
+    deliver(CHORE_PLAYER_QUIT, 3, le({{3, 2}, {61, 2}}));
+    EXPECT_EQ(s.slot_dpid[3], -1);
+    EXPECT_STREQ(s.player_name[3], "");
+    EXPECT_EQ(s.sync_excluded[3], 1);
+    ticks(3);
+    EXPECT_EQ(table.slots[house].state, STRUCTURE_FREE) << "his buildings are gone";
+    EXPECT_NE(table.slots[own].state, STRUCTURE_FREE) << "the others keep theirs";
+    // A second quit for the empty slot only lowers the catch-up.
+    const int32_t speed = s.catch_up_speed;
+    deliver(CHORE_PLAYER_QUIT, 1, le({{3, 2}, {62, 2}}));
+    EXPECT_EQ(s.catch_up_speed, speed);  // +40 on arrival, -40 at its tick
+    EXPECT_EQ(refused(), 1);
+}
+
+TEST_F(GameEndTest, TheLocalPlayersRemovalIsToldOnceAndADropOnlyFromTheHostDuringAWait) {
+    be(2);
+    g_chat.message_text[0] = 0;
+    deliver(CHORE_PLAYER_QUIT, 1, le({{2, 2}, {62, 2}}));
+    EXPECT_EQ(g_game_end.local_drop_shown, 1);
+    EXPECT_EQ(s.slot_dpid[2], 12) << "the local lord is not removed here";
+    std::strcpy(g_chat.message_text, "unchanged");
+    s.wait_state = 1;
+    arrive(CHORE_PLAYER_DROPPED, 1, le({{2, 2}, {63, 2}}));
+    EXPECT_STREQ(g_chat.message_text, "unchanged") << "told once per game";
+    // A drop from a player who is not the host, or outside a standstill.
+    arrive(CHORE_PLAYER_DROPPED, 3, le({{1, 2}, {63, 2}}));
+    EXPECT_EQ(s.slot_dpid[1], 11);
+    s.wait_state = 0;
+    const int32_t before = refused();
+    arrive(CHORE_PLAYER_DROPPED, 1, le({{3, 2}, {63, 2}}));
+    EXPECT_EQ(s.slot_dpid[3], 13);
+    EXPECT_EQ(refused(), before + 1);
+    s.wait_state = 1;
+    arrive(CHORE_PLAYER_DROPPED, 1, le({{3, 2}, {63, 2}}));
+    EXPECT_EQ(s.slot_dpid[3], -1);
+}
+
+TEST_F(GameEndTest, APlayerGoneDuringAStandstillIsDroppedByTheHostAlone) {
+    s.wait_state = 1;
+    be(2);
+    s.drop_player(3);
+    EXPECT_EQ(sent_of(CHORE_PLAYER_DROPPED), 0) << "a client leaves the drop to the host";
+    EXPECT_EQ(s.slot_dpid[3], 13);
+    be(1);
+    s.drop_player(3);
+    EXPECT_EQ(sent_of(CHORE_PLAYER_DROPPED), 1);
+    EXPECT_EQ(s.slot_dpid[3], -1) << "the host removes him as the others do on receipt";
+    EXPECT_EQ(refused(), 0);
+}
+
+// --- Saving together ---
+
+TEST_F(GameEndTest, OnlyTheHostSavesAndTheWaitEndsWhenEveryoneReported) {
+    deliver(CHORE_SAVE_GAME, 2, save_payload("castle"));
+    EXPECT_EQ(s.wait_state, 0);
+    EXPECT_EQ(refused(), 1);
+    EXPECT_FALSE(std::filesystem::exists("saves/castle.msv"));
+    // Path characters never make a file.
+    deliver(CHORE_SAVE_GAME, 1, save_payload("../castle"));
+    EXPECT_EQ(refused(), 2);
+
+    deliver(CHORE_SAVE_GAME, 1, save_payload("castle"));
+    EXPECT_EQ(s.wait_state, 1);
+    EXPECT_TRUE(std::filesystem::exists("saves/castle.msv"));
+    EXPECT_EQ(s.save_header_tick, tick_counter);
+    EXPECT_EQ(s.save_header_checksum, chimp_table_checksum());
+    wait_all_saved();
+    EXPECT_EQ(s.wait_state, 1) << "two players still saving";
+    arrive(CHORE_SAVE_DONE, 2);
+    wait_all_saved();
+    EXPECT_EQ(s.wait_state, 1);
+    arrive(CHORE_SAVE_DONE, 3);
+    wait_all_saved();
+    EXPECT_EQ(s.wait_state, 0);
+    EXPECT_EQ(sent_of(CHORE_WAIT_END), 1);
+    // A client's save makes it report at once; the wait ends only by the host.
+    be(2);
+    deliver(CHORE_SAVE_GAME, 1, save_payload("castle2"));
+    EXPECT_EQ(s.wait_state, 1);
+    EXPECT_EQ(sent_of(CHORE_SAVE_DONE), 1);
+    arrive(CHORE_WAIT_END, 3);
+    EXPECT_EQ(s.wait_state, 1);
+    arrive(CHORE_WAIT_END, 1);
+    EXPECT_EQ(s.wait_state, 0);
+}
+
+TEST_F(GameEndTest, TheHostsWaitDropsTheSilentAfterFortyFiveSecondsOrEndsTheGame) {
+    // One report, then silence: the silent player is dropped (reason 63).
+    deliver(CHORE_SAVE_GAME, 1, save_payload("castle"));
+    arrive(CHORE_SAVE_DONE, 2);
+    g_now += SAVE_WAIT_MS;
+    wait_all_saved();
+    EXPECT_EQ(s.wait_state, 1) << "45 s exactly: still waiting";
+    g_now += 1;
+    wait_all_saved();
+    EXPECT_EQ(s.wait_state, 0);
+    EXPECT_EQ(s.slot_dpid[3], -1);
+    EXPECT_EQ(s.slot_dpid[2], 12);
+    ASSERT_EQ(sent_of(CHORE_PLAYER_DROPPED), 1);
+    for (const Sent& x : g_sent) {
+        if (x.type == CHORE_PLAYER_DROPPED) {
+            EXPECT_EQ(x.payload, le({{3, 2}, {63, 2}}));
+        }
+    }
+    // No report at all: the game ends for everyone.
+    g_sent.clear();
+    g_game_notices.clear();
+    deliver(CHORE_SAVE_GAME, 1, save_payload("castle3"));
+    g_now += SAVE_WAIT_MS + 1;
+    wait_all_saved();
+    EXPECT_EQ(sent_of(CHORE_END_GAME), 1);
+    GameNotice n;
+    bool leave = false;
+    while (g_game_notices.take(n)) leave |= n.kind == NOTICE_ANSWER_YES && n.args[0] == GAME_QUESTION_LEAVE;
+    EXPECT_TRUE(leave);
+    // A report from a player who left is not taken.
+    s.networked = 1;
+    s.wait_state = 1;
+    const int32_t before = refused();
+    arrive(CHORE_SAVE_DONE, 3);
+    EXPECT_EQ(refused(), before + 1);
+}
+
+TEST_F(GameEndTest, TheSharedSaveIsTheSameWhateverThisMachineShowsAndLoadsBackItsOwnLord) {
+    lords.lords[2].goods[2] = 77;
+    g_world_view.scroll_x = 40;
+    g_chimp_manager.slots[5].selected = 1;
+    ASSERT_EQ(write_shared_save("one", 100, 5), SAVE_OK);
+    EXPECT_EQ(g_chimp_manager.slots[5].selected, 1) << "what this machine shows is put back";
+    EXPECT_EQ(g_world_view.scroll_x, 40);
+    EXPECT_EQ(s.local_slot, 1);
+    // Another machine: lord 2, another view, another selection.
+    be(2);
+    g_world_view.scroll_x = 300;
+    g_chimp_manager.slots[5].selected = 0;
+    g_chimp_manager.slots[9].selected = 1;
+    ASSERT_EQ(write_shared_save("two", 100, 5), SAVE_OK);
+    const std::vector<char> one = file_bytes("saves/one.msv"), two = file_bytes("saves/two.msv");
+    ASSERT_GT(one.size(), 2032u);
+    EXPECT_TRUE(one == two) << "the files differ";
+
+    // The load keeps this machine's lord and replaces the world.
+    lords.lords[2].goods[2] = 3;
+    tick_counter = 900;
+    ASSERT_EQ(load_networked_game("one"), SAVE_OK);
+    EXPECT_EQ(s.local_slot, 2);
+    EXPECT_EQ(lords.lords[2].goods[2], 77);
+    EXPECT_EQ(s.stream_tick[1], tick_counter);
+    // A damaged file is refused whole: the game stays as it was.
+    std::vector<char> cut(one.begin(), one.end() - 100);
+    std::ofstream("saves/cut.msv", std::ios::binary).write(cut.data(), static_cast<std::streamsize>(cut.size()));
+    lords.lords[2].goods[2] = 5;
+    const int32_t tick = tick_counter;
+    EXPECT_NE(load_networked_game("cut"), SAVE_OK);
+    EXPECT_EQ(lords.lords[2].goods[2], 5);
+    EXPECT_EQ(tick_counter, tick);
+}
+
+// --- The end vote ---
+
+TEST_F(GameEndTest, TheGameEndsWhenEveryPlayerAgreesAndNotWhileOneIsSilent) {
+    // This machine proposes.
+    ASSERT_EQ(s.queue_chore(CHORE_PROPOSE_END), 1);
+    EXPECT_EQ(g_game_end.end_vote_state, 2);
+    arrive(CHORE_ANSWER_END, 2, le({{0, 4}}));
+    EXPECT_EQ(sent_of(CHORE_END_GAME), 0) << "lord 3 has not answered";
+    // Lord 3 left earlier: his word is not taken.
+    s.player_dropped[3] = 1;
+    arrive(CHORE_ANSWER_END, 3, le({{0, 4}}));
+    EXPECT_EQ(refused(), 1);
+    EXPECT_EQ(sent_of(CHORE_END_GAME), 0);
+    s.player_dropped[3] = 0;
+    arrive(CHORE_ANSWER_END, 3, le({{7, 4}}));
+    EXPECT_EQ(refused(), 2) << "an answer out of range";
+    arrive(CHORE_ANSWER_END, 3, le({{0, 4}}));
+    EXPECT_EQ(sent_of(CHORE_END_GAME), 1);
+    EXPECT_EQ(g_game_end.end_vote_state, 0);
+}
+
+TEST_F(GameEndTest, ADeclineClosesTheVoteAndOnlyTheProposerOrTheHostEndsTheGame) {
+    be(3);
+    arrive(CHORE_PROPOSE_END, 2);
+    EXPECT_EQ(g_game_end.end_vote_state, 1);
+    EXPECT_EQ(g_end_vote.awaiting_answer, 1);
+    // Lord 4 ends the game though lord 2 proposed: refused.
+    s.slot_dpid[4] = 14;
+    const int32_t faults = s.protocol_faults;
+    g_game_notices.clear();
+    arrive(CHORE_END_GAME, 4, le({{1, 4}}));
+    EXPECT_EQ(s.protocol_faults, faults + 1);
+    EXPECT_EQ(g_game_notices.count, 0);
+    arrive(CHORE_END_GAME, 2, le({{1, 4}}));
+    GameNotice n;
+    bool screen = false;
+    while (g_game_notices.take(n)) screen |= n.kind == NOTICE_SCREEN && n.args[0] == 29;
+    EXPECT_TRUE(screen);
+    // A new proposal declined by anyone closes it everywhere.
+    arrive(CHORE_PROPOSE_END, 2);
+    arrive(CHORE_ANSWER_END, 1, le({{1, 4}}));
+    EXPECT_EQ(g_game_end.end_vote_state, 0);
+    EXPECT_EQ(g_end_vote.awaiting_answer, 0);
+    // The ending now: from lord 2 it is refused (no vote open).
+    arrive(CHORE_END_GAME, 2, le({{1, 4}}));
+    EXPECT_EQ(s.protocol_faults, faults + 2);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,250 @@
+// Saving, loading, leaving and winning together, between real game
+// processes on loopback (vk-netplay): every machine writes the same file at
+// one tick and the loaded game goes on in lock-step; a player who leaves
+// loses his lord's possessions on every machine at one tick; the last team
+// standing wins; forged commands change nothing. Every wait is bounded.
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = vk::test::ChildProcess::Clock;
+
+const char* netplay() {
+    const char* p = std::getenv("VK_NETPLAY");
+    return p ? p : "vk-netplay";
+}
+
+struct Proc : vk::test::ChildProcess {
+    bool start(const std::vector<std::string>& args) { return ChildProcess::start(netplay(), args); }
+    bool wait_for(const std::string& text, Clock::time_point until) {
+        while (out.find(text) == std::string::npos) {
+            if (Clock::now() > until || !pump(50)) return out.find(text) != std::string::npos;
+        }
+        return true;
+    }
+    // The lines that start with `word`, the word left out.
+    std::vector<std::string> lines(const std::string& word) const {
+        std::vector<std::string> found;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(word + " ", 0) == 0) found.push_back(line.substr(word.size() + 1));
+        return found;
+    }
+    std::map<int, std::string> syncs() const {
+        std::map<int, std::string> m;
+        for (const std::string& l : lines("sync")) {
+            std::istringstream in(l);
+            int tick = 0;
+            std::string sum;
+            if (in >> tick >> sum) m[tick] = sum;
+        }
+        return m;
+    }
+    std::string field(const std::string& key) const {
+        std::string s = out;
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        const size_t nl = s.rfind('\n');
+        const std::string last = nl == std::string::npos ? s : s.substr(nl + 1);
+        const size_t at = last.find(" " + key + "=");
+        if (at == std::string::npos) return "";
+        const size_t from = at + key.size() + 2;
+        const size_t end = last.find(' ', from);
+        return last.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    bool exited_ok() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+// A folder per machine under a fresh base folder, each with its saves.
+struct Folders {
+    std::string base;
+    Folders() {
+        const char* env = std::getenv("VK_TEST_TMP");
+        std::string templ = std::string(env && env[0] ? env : "/tmp") + "/vk-game-end-XXXXXX";
+        if (::mkdtemp(templ.data()) != nullptr) base = templ;
+        for (int k = 1; k <= 3; ++k) std::filesystem::create_directories(dir(k) + "/saves");
+    }
+    ~Folders() {
+        std::error_code ec;
+        if (!base.empty()) std::filesystem::remove_all(base, ec);
+    }
+    std::string dir(int k) const { return base + "/m" + std::to_string(k); }
+    std::vector<char> bytes(int k, const std::string& file) const {
+        std::ifstream f(dir(k) + "/saves/" + file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+};
+
+// A session of `players`: the host and the joiners in slot order, each with
+// the common and its own arguments; all run to the end within `seconds`.
+struct Session {
+    std::vector<Proc> procs;
+    bool run(int players, const std::vector<std::string>& common, std::map<int, std::vector<std::string>> extra,
+             int seconds) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        procs.resize(static_cast<size_t>(players));
+        for (int k = 1; k <= players; ++k) {
+            std::vector<std::string> args;
+            if (k == 1) args = {"--host", "0", "--players", std::to_string(players)};
+            else args = {"--join", std::to_string(port)};
+            const std::vector<std::string> rest = {"--name", "Lord" + std::to_string(k), "--deadline",
+                                                   std::to_string(seconds - 5)};
+            args.insert(args.end(), rest.begin(), rest.end());
+            args.insert(args.end(), common.begin(), common.end());
+            args.insert(args.end(), extra[k].begin(), extra[k].end());
+            Proc& p = procs[static_cast<size_t>(k - 1)];
+            if (!p.start(args)) return false;
+            if (k == 1) {
+                if (!p.wait_for("port ", until)) return false;
+                port = std::atoi(p.out.c_str() + p.out.find("port ") + 5);
+                if (port <= 0) return false;
+            } else {
+                p.wait_for("slot ", until);
+            }
+        }
+        for (Proc& p : procs) p.finish(until);
+        return true;
+    }
+    int port = 0;
+};
+
+std::vector<std::string> dir_of(const Folders& f, int k) { return {"--dir", f.dir(k)}; }
+
+// Every listed machine printed the same checksum at every mark, and at least one.
+void expect_same_syncs(const Session& s, const std::vector<int>& slots) {
+    const auto reference = s.procs[static_cast<size_t>(slots[0] - 1)].syncs();
+    ASSERT_FALSE(reference.empty());
+    for (int k : slots) EXPECT_EQ(s.procs[static_cast<size_t>(k - 1)].syncs(), reference) << "slot " << k;
+}
+
+TEST(GameEndProcesses, ASaveIsTheSameFileOnEveryMachineAndItsLoadPlaysOnInStep) {
+    Folders f;
+    ASSERT_FALSE(f.base.empty());
+    Session first;
+    std::map<int, std::vector<std::string>> extra;
+    for (int k = 1; k <= 3; ++k) extra[k] = dir_of(f, k);
+    ASSERT_TRUE(first.run(3, {"--ticks", "1000", "--every", "200", "--save", "castle@500"}, extra, 200));
+    std::string saved;
+    for (const Proc& p : first.procs) {
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 3000);
+        EXPECT_EQ(p.field("tick"), "1000");
+        EXPECT_EQ(p.field("faults"), "0");
+        EXPECT_EQ(p.field("dropped"), "-");
+        const auto lines = p.lines("saved");
+        ASSERT_EQ(lines.size(), 1u) << p.out.substr(0, 3000);
+        if (saved.empty()) saved = lines[0];
+        EXPECT_EQ(lines[0], saved) << "every machine saved at one tick with one checksum";
+        EXPECT_EQ(p.lines("wait-end").size(), 1u);
+    }
+    // "T SUM 0": at or after the asked tick, written without fault.
+    const int save_tick = std::atoi(saved.c_str());
+    EXPECT_GE(save_tick, 500);
+    EXPECT_LE(save_tick, 560);
+    EXPECT_EQ(saved.substr(saved.size() - 2), " 0");
+    const std::vector<char> file = f.bytes(1, "castle.msv");
+    ASSERT_GT(file.size(), 2032u);
+    EXPECT_TRUE(f.bytes(2, "castle.msv") == file) << "machine 2's file differs";
+    EXPECT_TRUE(f.bytes(3, "castle.msv") == file) << "machine 3's file differs";
+    expect_same_syncs(first, {1, 2, 3});
+
+    // Every machine loads its own copy and plays on from the saved tick.
+    Session second;
+    for (int k = 1; k <= 3; ++k) extra[k] = {"--dir", f.dir(k), "--load", "castle"};
+    ASSERT_TRUE(second.run(3, {"--ticks", "1600", "--every", "200"}, extra, 200));
+    for (const Proc& p : second.procs) {
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 3000);
+        ASSERT_EQ(p.lines("loaded").size(), 1u);
+        EXPECT_EQ(p.lines("loaded")[0], "0 " + std::to_string(save_tick));
+        EXPECT_EQ(p.field("tick"), "1600");
+        EXPECT_EQ(p.field("late"), "0");
+        EXPECT_EQ(p.field("faults"), "0");
+        const auto m = p.syncs();
+        ASSERT_FALSE(m.empty());
+        EXPECT_GT(m.begin()->first, save_tick) << "the marks start after the loaded tick";
+        EXPECT_EQ(m.rbegin()->first, 1600);
+    }
+    expect_same_syncs(second, {1, 2, 3});
+}
+
+TEST(GameEndProcesses, APlayerWhoLeavesLosesHisPossessionsEverywhereAtOneTickAndTheOthersPlayOn) {
+    Session s;
+    ASSERT_TRUE(s.run(3, {"--ticks", "1600", "--every", "200"}, {{3, {"--leave", "600"}}}, 200));
+    EXPECT_TRUE(s.procs[2].exited_ok());
+    EXPECT_EQ(s.procs[2].field("tick"), "600");
+    std::string quit;
+    for (int k = 1; k <= 2; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 3000);
+        EXPECT_EQ(p.field("tick"), "1600");
+        EXPECT_EQ(p.field("faults"), "0");
+        const auto quits = p.lines("quit");
+        ASSERT_EQ(quits.size(), 1u) << p.out.substr(0, 3000);
+        if (quit.empty()) quit = quits[0];
+        EXPECT_EQ(quits[0], quit) << "the same tick on every machine";
+        EXPECT_EQ(quit.substr(0, 2), "3 ");
+        EXPECT_GT(std::atoi(quit.c_str() + 2), 600);
+        EXPECT_TRUE(p.lines("victory").empty()) << "two teams play on";
+        const auto lords = p.lines("lord");
+        ASSERT_GE(lords.size(), 3u);
+        EXPECT_EQ(lords[2], "3 people 0 buildings 0");
+        EXPECT_NE(lords[0].find("people 0 "), 0u);
+        EXPECT_NE(lords[0], "1 people 0 buildings 0");
+        EXPECT_NE(lords[1], "2 people 0 buildings 0");
+    }
+    expect_same_syncs(s, {1, 2});
+}
+
+TEST(GameEndProcesses, AThreeTeamGameEndsInVictoryForTheLastTeamStanding) {
+    Session s;
+    const std::vector<std::string> common = {"--ticks", "1200", "--every", "200", "--fell", "2@300", "--fell", "3@700"};
+    ASSERT_TRUE(s.run(3, common, {}, 200));
+    for (const Proc& p : s.procs) {
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 3000);
+        EXPECT_EQ(p.field("tick"), "1200");
+        const auto v = p.lines("victory");
+        ASSERT_EQ(v.size(), 1u) << p.out.substr(0, 3000);
+        // Decided at the tick lord 3 fell, lord 1's team alone the winner.
+        EXPECT_EQ(v[0], "701 1 0 0 0 0 0 0 0");
+    }
+    expect_same_syncs(s, {1, 2, 3});
+}
+
+TEST(GameEndProcesses, ForgedSavesQuitsAndAcceptancesChangeNothing) {
+    for (const char* kind : {"save", "quit-other", "accept"}) {
+        Folders f;
+        std::map<int, std::vector<std::string>> extra;
+        for (int k = 1; k <= 3; ++k) extra[k] = dir_of(f, k);
+        extra[3].push_back("--cheat");
+        extra[3].push_back(std::string(kind) + "@400");
+        Session s;
+        ASSERT_TRUE(s.run(3, {"--ticks", "1000", "--every", "200"}, extra, 200)) << kind;
+        for (int k = 1; k <= 3; ++k) {
+            const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+            ASSERT_TRUE(p.exited_ok()) << kind << "\n" << p.out.substr(0, 3000);
+            EXPECT_EQ(p.field("tick"), "1000") << kind;
+            EXPECT_EQ(p.field("dropped"), "-") << kind;
+            EXPECT_TRUE(p.lines("saved").empty()) << kind;
+            EXPECT_TRUE(p.lines("quit").empty()) << kind;
+            EXPECT_GE(std::atoi(p.field("refused").c_str()), 1) << kind << " is counted on machine " << k;
+            EXPECT_FALSE(std::filesystem::exists(f.dir(k) + "/saves/forged.msv")) << kind;
+        }
+        expect_same_syncs(s, {1, 2, 3});
+    }
+}
+
+}  // namespace
