@@ -5,6 +5,7 @@
 #include "../buildings/buildings_fixture.h"
 
 #include "buildings/structures.h"
+#include "military/group_marks_draw.h"
 #include "military/group_move.h"
 #include "military/group_orders.h"
 #include "military/tribe_table.h"
@@ -14,9 +15,11 @@
 #include "people/chimps.h"
 #include "people/ranged_targeting.h"
 #include "people/troops/engineer.h"
+#include "world/camera.h"
 #include "world/screen_order.h"
 #include "world/tile_flags.h"
 #include "world/world_map.h"
+#include "world/world_view.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,40 @@ TEST_F(GroupMoveTest, TheCrewLeavesItsEngineAndFadesInBesideIt) {
         EXPECT_EQ(c.resume_ai_status, AI_DECIDE) << p;
         EXPECT_LE(std::max(std::abs(c.tile_x - 150), std::abs(c.tile_y - 150)), 2) << p;
     }
+}
+
+TEST_F(GroupMoveTest, TheSelectedGroupShowsItsWaypointsAndItsTarget) {
+    const int32_t a = person(1, PERSON_SPEARMAN, 150, 150), enemy = person(2, PERSON_SPEARMAN, 160, 150);
+    const int32_t g = create_group(1, 0);
+    add_group_member(a, g);
+    Tribe& t = g_tribe_table.records[g];
+    const int16_t points[3][2] = {{150, 150}, {156, 150}, {156, 156}};
+    struct Case {
+        int16_t mode;
+        int32_t marks;  // a one-pass route skips its first point
+    };
+    for (const Case k : {Case{1, 3}, Case{-1, 2}, Case{0, 0}}) {
+        group_set_waypoints(g, points, 3);
+        t.move_mode = k.mode;
+        tile_overlays_clear();
+        draw_selected_group(g);
+        int32_t marks = 0;
+        for (int32_t e = 1; e < g_world_view.overlay_next; ++e) {
+            const TileOverlay& o = g_world_view.overlays[e];
+            if (o.collection != 172) continue;
+            ++marks;
+            EXPECT_GE(o.frame, 97) << "mode " << k.mode;
+            EXPECT_LE(o.frame, 106) << "mode " << k.mode;
+        }
+        EXPECT_EQ(marks, k.marks) << "mode " << k.mode;
+    }
+    tile_overlays_clear();
+    // The person the member is ordered at carries the ring mark this frame.
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_PERSON, enemy, at_slot(enemy).serial, 0), 1);
+    at_slot(a).target_type = TARGET_PERSON;
+    draw_selected_group(g);
+    EXPECT_EQ(at_slot(enemy).order_mark, 1);
+    at_slot(enemy).order_mark = 0;
 }
 
 }  // namespace
