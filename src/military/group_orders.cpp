@@ -15,6 +15,7 @@
 #include "people/tunneller.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "world/tile_flags.h"
 #include "world/pitch_ditches.h"
@@ -44,6 +45,8 @@ constexpr int32_t PATROL_ENEMY_CLEAR_SHOOTERS = 352;
 // The activity an engineer put out of his engine takes up after fading in
 // when the order asks for it.
 constexpr int16_t ENGINEER_CREW_RESUME = 16;
+// Later missions keep their siege engines when the army is disbanded.
+constexpr int32_t LAST_MISSION_DISMANTLING = 36;
 // Any number of engineers may go into an oil smelter.
 constexpr int32_t MAX_ORDERED = CHIMP_SLOTS;
 
@@ -245,6 +248,36 @@ int32_t place_beside_engine(const Chimp& engine, int32_t start) {
         return t;
     }
     return engine.tile;
+}
+
+// The crew leaves the engine: it waits for a crew again, and each crewman
+// still carrying his serial is put back beside it, fades in and stands
+// (taking up activity 16 afterwards when `flag` asks for it).
+void crew_leaves_engine(int32_t slot, int32_t flag) {
+    Chimp* engine = chimp_at(slot);
+    if (engine == nullptr) return;
+    engine->ai_status = MOVER_CREW_WAIT;
+    const int32_t aboard = std::clamp<int32_t>(engine->crew, 0, 4);
+    for (int32_t k = 0; k < aboard; ++k) {
+        const int32_t man_slot = engine->crew_members[k];
+        Chimp* man = chimp_at(man_slot);
+        engine->crew_members[k] = 0;
+        if (man == nullptr || man->status != CHIMP_ACTIVE || man->serial != engine->crew_serials[k]) continue;
+        engine->crew_serials[k] = 0;
+        const int32_t tile = place_beside_engine(*engine, engine->random + k);
+        const int32_t ty = TILE_ROW[static_cast<size_t>(tile)];
+        g_chimp_manager.place_chimp_at_tile(man_slot, tile_x(tile, ty), ty, g_world_map.height[tile]);
+        g_chimp_manager.stop_chimp_movement(man_slot);
+        man->ai_status = AI_FADE;
+        man->fade = 31;
+        man->fade_step = -1;
+        man->state_ticks = 0;
+        man->resume_ai_status = flag != 0 ? ENGINEER_CREW_RESUME : static_cast<int16_t>(AI_DECIDE);
+        man->target_type = TARGET_CANCELLED;
+        man->order_target = 0;
+    }
+    engine->crew = 0;
+    g_chimp_manager.clear_chimp_path(slot);
 }
 
 }  // namespace
@@ -526,31 +559,10 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             return 1;
         }
         case GROUP_ORDER_CREW_LEAVES: {
-            Chimp* engine = chimp_at(target);
+            const Chimp* engine = chimp_at(target);
             if (engine == nullptr || engine->status != CHIMP_ACTIVE || engine->serial != serial || serial == 0)
                 return 1;
-            engine->ai_status = MOVER_CREW_WAIT;
-            const int32_t aboard = std::clamp<int32_t>(engine->crew, 0, 4);
-            for (int32_t k = 0; k < aboard; ++k) {
-                Chimp* man = chimp_at(engine->crew_members[k]);
-                const int32_t slot = engine->crew_members[k];
-                engine->crew_members[k] = 0;
-                if (man == nullptr || man->status != CHIMP_ACTIVE || man->serial != engine->crew_serials[k]) continue;
-                engine->crew_serials[k] = 0;
-                const int32_t tile = place_beside_engine(*engine, engine->random + k);
-                const int32_t ty = TILE_ROW[static_cast<size_t>(tile)];
-                g_chimp_manager.place_chimp_at_tile(slot, tile_x(tile, ty), ty, g_world_map.height[tile]);
-                g_chimp_manager.stop_chimp_movement(slot);
-                man->ai_status = AI_FADE;
-                man->fade = 31;
-                man->fade_step = -1;
-                man->state_ticks = 0;
-                man->resume_ai_status = flag != 0 ? ENGINEER_CREW_RESUME : static_cast<int16_t>(AI_DECIDE);
-                man->target_type = TARGET_CANCELLED;
-                man->order_target = 0;
-            }
-            engine->crew = 0;
-            g_chimp_manager.clear_chimp_path(target);
+            crew_leaves_engine(target, flag);
             return 1;
         }
         case GROUP_ORDER_FIRE_AT_DITCH: {
@@ -606,9 +618,17 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
                 if (c->type == PERSON_TUNNELER || (c->type >= PERSON_ARCHER && c->type <= PERSON_ENGINEER) ||
-                    c->type == PERSON_MONK)
+                    c->type == PERSON_MONK) {
                     g_chimp_manager.disband_troop(s);
+                } else if (chimp_is_engine_type(c->type) && g_game_facts.mission <= LAST_MISSION_DISMANTLING) {
+                    // The engine is dismantled: its crew steps out and it fades away.
+                    crew_leaves_engine(s, 0);
+                    c->ai_status = AI_FADE_OUT;
+                    c->state_ticks = 0;
+                }
             });
+            // The disbanding player's own selection empties.
+            if (t->owner == g_net_session.local_slot) deselect_all_chimps();
             return 1;
         default: return 1;
     }

@@ -10,6 +10,7 @@
 #include "military/group_orders.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
@@ -337,6 +338,107 @@ TEST_F(GroupMoveTest, TheCrewLeavesItsEngineAndFadesInBesideIt) {
         EXPECT_EQ(c.ai_status, AI_FADE) << p;
         EXPECT_EQ(c.resume_ai_status, AI_DECIDE) << p;
         EXPECT_LE(std::max(std::abs(c.tile_x - 150), std::abs(c.tile_y - 150)), 2) << p;
+    }
+}
+
+TEST_F(GroupMoveTest, DisbandingDismantlesTheEnginesExceptInTheLaterMissions) {
+    struct Case {
+        int32_t mission;
+        bool dismantled;
+    };
+    for (const Case k : {Case{1, true}, Case{36, true}, Case{37, false}}) {
+        tribe_table_clear();
+        g_game_facts.mission = k.mission;
+        const int32_t engine = person(1, PERSON_CATAPULT, 150, 150), man = person(1, PERSON_ENGINEER, 150, 150);
+        Chimp& e = at_slot(engine);
+        e.crew = 1;
+        e.crew_members[0] = static_cast<int16_t>(man);
+        e.crew_serials[0] = at_slot(man).serial;
+        at_slot(man).ai_status = ENGINEER_IN_ENGINE;
+        const int32_t g = create_group(1, 0);
+        add_group_member(engine, g);
+        ASSERT_EQ(order_group_action(g, GROUP_ORDER_DISBAND, 0, 0, 0), 1);
+        EXPECT_EQ(e.ai_status == AI_FADE_OUT, k.dismantled) << "mission " << k.mission;
+        EXPECT_EQ(at_slot(man).ai_status == AI_FADE, k.dismantled) << "mission " << k.mission << ": the crew steps out";
+        for (const int32_t p : {engine, man}) at_slot(p).status = CHIMP_FREE;
+    }
+    g_game_facts.mission = 0;
+}
+
+TEST_F(GroupMoveTest, AtAWallTheTowerDocksOrTheMeleeTroopsTakeSpotsBesideIt) {
+    // Lord 2's wall along x 160, rows 140..160.
+    WorldMap& m = g_world_map;
+    for (int32_t y = 140; y <= 160; ++y) {
+        m.tile_flags[tile_at(160, y)] |= TILE_WALL;
+        m.owner[tile_at(160, y)] = 1;  // lord 2
+    }
+    struct Case {
+        int32_t kind;
+        bool tower;
+        bool engines_fire;
+    };
+    for (const Case k : {Case{GROUP_ORDER_ATTACK_WALL, true, true}, Case{GROUP_ORDER_ATTACK_WALL, false, true},
+                         Case{GROUP_ORDER_ATTACK_WALL_NO_ENGINES, false, false}}) {
+        tribe_table_clear();
+        const int32_t g = create_group(1, 0);
+        std::vector<int32_t> men;
+        for (int32_t i = 0; i < 3; ++i) men.push_back(person(1, PERSON_MACEMAN, 150, 149 + i));
+        const int32_t catapult = person(1, PERSON_CATAPULT, 148, 150);
+        at_slot(catapult).crew = 2;
+        int32_t tower = 0;
+        if (k.tower) {
+            tower = person(1, PERSON_SIEGE_TOWER, 150, 154);
+            at_slot(tower).crew = 4;
+        }
+        for (const int32_t p : men) add_group_member(p, g);
+        add_group_member(catapult, g);
+        if (tower != 0) add_group_member(tower, g);
+        ASSERT_EQ(order_group_action(g, k.kind, tile_at(160, 150), 0, 0), 1);
+        EXPECT_EQ(at_slot(catapult).target_type == TARGET_WALL_TILE, k.engines_fire) << "kind " << k.kind;
+        auto beside_the_wall = [&](int32_t spot_x, int32_t spot_y, int32_t wall) {
+            const int32_t wy = TILE_ROW[static_cast<size_t>(wall)], wx = tile_x(wall, wy);
+            return wx == 160 && wy >= 140 && wy <= 160 && std::abs(wx - spot_x) + std::abs(wy - spot_y) == 1;
+        };
+        if (k.tower) {
+            Chimp& t = at_slot(tower);
+            EXPECT_EQ(t.target_type, TARGET_WALL_TILE);
+            EXPECT_EQ(t.ai_status, AI_WALK_TO_ORDER);
+            EXPECT_EQ(t.dock_tile(), tile_at(t.order_x, t.order_y));
+            EXPECT_TRUE(beside_the_wall(t.order_x, t.order_y, t.target_tile)) << t.order_x << ", " << t.order_y;
+            for (const int32_t p : men)
+                EXPECT_NE(at_slot(p).target_type, TARGET_WALL_TILE) << "the order ends with the tower";
+        } else {
+            // The finder lists the tiles beside the wall, then the others
+            // near it; ordered by their distance from the leader at (150,
+            // 149) they begin (158, 149) at 8, then (159, 149), a tile
+            // beside the wall, at 9 before the other tiles at 9.
+            int32_t touching = 0;
+            std::set<std::pair<int32_t, int32_t>> spots;
+            for (const int32_t p : men) {
+                const Chimp& c = at_slot(p);
+                EXPECT_EQ(c.target_type, TARGET_WALL_TILE) << p;
+                EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER) << p;
+                EXPECT_TRUE(c.order_x == 158 || c.order_x == 159) << c.order_x;
+                EXPECT_LE(std::abs(c.order_y - 149), 1) << c.order_y;
+                spots.insert({c.order_x, c.order_y});
+                if (c.target_tile != 0) {
+                    EXPECT_TRUE(beside_the_wall(c.order_x, c.order_y, c.target_tile)) << c.order_x << ", " << c.order_y;
+                    ++touching;
+                }
+            }
+            EXPECT_EQ(spots.size(), men.size());
+            EXPECT_EQ(at_slot(men[0]).order_x, 158) << "the leader's nearest spot";
+            EXPECT_EQ(at_slot(men[1]).order_x, 159);
+            EXPECT_EQ(at_slot(men[1]).order_y, 149);
+            EXPECT_EQ(touching, 1);
+        }
+        for (const int32_t p : men) at_slot(p).status = CHIMP_FREE;
+        at_slot(catapult).status = CHIMP_FREE;
+        if (tower != 0) at_slot(tower).status = CHIMP_FREE;
+    }
+    for (int32_t y = 140; y <= 160; ++y) {
+        m.tile_flags[tile_at(160, y)] &= ~TILE_WALL;
+        m.owner[tile_at(160, y)] = 0;
     }
 }
 
