@@ -270,12 +270,14 @@ int32_t order_group_move(int32_t group, int32_t x, int32_t y, int32_t mode, int3
     return 1;
 }
 
-void move_group_to_spot(int32_t group) {
+namespace {
+
+void move_to_spot_from(int32_t group, bool from_own_spot) {
     const Tribe* t = g_tribe_table.active(group);
     if (t == nullptr) return;
     const Chimp* leader = chimp_at(t->leader);
     if (!group_member_living(leader)) return;
-    const int32_t first = t->spot > 0 ? t->spot % SPOT_COUNT : 0;
+    const int32_t first = from_own_spot && t->spot > 0 ? t->spot % SPOT_COUNT : 0;
     for (int32_t k = first; k < SPOT_COUNT; ++k) {
         const int32_t x = leader->tile_x + SPOT_OFFSETS[k][0], y = leader->tile_y + SPOT_OFFSETS[k][1];
         if (!tile_exists(x, y)) continue;
@@ -285,6 +287,114 @@ void move_group_to_spot(int32_t group) {
         order_group_move(group, x, y, 0, 0, 0);
         return;
     }
+}
+
+// The living members, counted by a test.
+template <class Test>
+int32_t count_living(int32_t group, Test test) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return 0;
+    int32_t n = 0;
+    for_each_group_member(*t, [&](int32_t s) {
+        const Chimp* c = chimp_at(s);
+        if (group_member_living(c) && test(s, *c)) ++n;
+    });
+    return n;
+}
+
+bool walks(const Chimp& c) { return c.walk_state != WALK_STANDING; }
+
+}  // namespace
+
+void move_group_to_spot(int32_t group) { move_to_spot_from(group, true); }
+void move_group_to_free_spot(int32_t group) { move_to_spot_from(group, false); }
+
+void set_group_status(int32_t group, int32_t status) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return;
+    for_each_group_member(*t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!group_member_living(c)) return;
+        c->ai_status = static_cast<int16_t>(status);
+        c->anim_frame_no = 0;
+        c->seated = 0;
+    });
+}
+
+void stand_group_up(int32_t group) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return;
+    for_each_group_member(*t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!group_member_living(c)) return;
+        g_chimp_manager.start_stand_up(s);
+        c->anim_frame_no = 0;
+    });
+}
+
+int32_t group_moat_member(int32_t group) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return 0;
+    int32_t found = 0;
+    for_each_group_member(*t, [&](int32_t s) {
+        const Chimp* c = chimp_at(s);
+        if (found == 0 && group_member_living(c) && c->tile >= 0 && c->tile < MAP_TILES &&
+            (g_world_map.tile_flags[c->tile] & TILE_MOAT) != 0)
+            found = s;
+    });
+    return found;
+}
+
+int32_t group_has_raised_ladder(int32_t group) {
+    return count_living(group,
+                        [](int32_t, const Chimp& c) {
+                            return c.type == PERSON_LADDERMAN && c.ai_status == AI_LADDERMAN_HOLDING;
+                        }) > 0
+               ? 1
+               : 0;
+}
+
+int32_t group_has_climbers(int32_t group) {
+    return count_living(group, [](int32_t, const Chimp& c) { return c.can_climb_ladders != 0; }) > 0 ? 1 : 0;
+}
+
+int32_t group_all_standing(int32_t group) {
+    return count_living(group, [](int32_t, const Chimp& c) { return walks(c); }) == 0 ? 1 : 0;
+}
+
+int32_t group_walking_share(int32_t group) {
+    const int32_t living = count_living(group, [](int32_t, const Chimp&) { return true; });
+    const int32_t walking = count_living(group, [](int32_t, const Chimp& c) { return walks(c); });
+    if (walking == 0) return 100;
+    if (2 * walking <= living) return 50;
+    return walking < living ? 1 : 0;
+}
+
+int32_t group_member_crowded(int32_t group) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return 0;
+    const WorldMap& m = g_world_map;
+    int32_t result = -1;
+    for_each_group_member(*t, [&](int32_t s) {
+        const Chimp* c = chimp_at(s);
+        if (result >= 0 || !group_member_living(c)) return;
+        if (walks(*c) || on_link(*c) || c->ai_status == AI_FIGHTING) {
+            result = 0;
+            return;
+        }
+        if (c->tile < 0 || c->tile >= MAP_TILES) return;
+        int32_t guard = 0;
+        for (int32_t p = m.unit_list_head[c->tile]; p > 0 && guard < CHIMP_LIST_LIMIT; ++guard) {
+            const Chimp* o = chimp_at(p);
+            if (o == nullptr) break;
+            if (p != s && group_member_living(o) && o->tribe != group && !walks(*o)) {
+                result = 1;
+                return;
+            }
+            p = o->next_chimp;
+        }
+    });
+    return result > 0 ? 1 : 0;
 }
 
 int32_t group_fits_spot(int32_t group, int32_t leader_x, int32_t leader_y, int32_t x, int32_t y) {

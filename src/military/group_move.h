@@ -44,5 +44,28 @@ int32_t next_spaced_queue_tile_from(int32_t spacing, int32_t px, int32_t py);
 int32_t stop_group_walking(int32_t group);
 // 1 when every living member has finished its route.
 int32_t group_routes_finished(int32_t group);
+// Moves the group (not a player's order) to the first spot around its
+// leader that it fits, from the first of the spot offsets on.
+void move_group_to_free_spot(int32_t group);
+// Every living member takes the activity (animation and seat cleared).
+void set_group_status(int32_t group, int32_t status);
+// Every living member stands up.
+void stand_group_up(int32_t group);
+
+// Queries of the living members.
+// The first standing in a moat, 0 none.
+int32_t group_moat_member(int32_t group);
+// 1 when a ladderman holds his ladder against a wall.
+int32_t group_has_raised_ladder(int32_t group);
+// 1 when one may climb ladders.
+int32_t group_has_climbers(int32_t group);
+// 1 when none walks a path.
+int32_t group_all_standing(int32_t group);
+// 100 when none walks; 50 when at most half walk; 1 when more than half
+// but not all; 0 when all walk.
+int32_t group_walking_share(int32_t group);
+// 1 when a member's tile also holds a standing person of another group;
+// the first member met walking, on a link or fighting ends the test with 0.
+int32_t group_member_crowded(int32_t group);
 
 }  // namespace vk

@@ -442,6 +442,39 @@ TEST_F(GroupMoveTest, AtAWallTheTowerDocksOrTheMeleeTroopsTakeSpotsBesideIt) {
     }
 }
 
+TEST_F(GroupMoveTest, QueriesOfTheLivingMembers) {
+    std::vector<int32_t> men;
+    for (int32_t i = 0; i < 4; ++i) men.push_back(person(1, PERSON_SPEARMAN, 150 + 3 * i, 150));
+    const int32_t g = create_group(1, 0);
+    for (const int32_t p : men) add_group_member(p, g);
+    // The share of walkers: none 100, up to half 50, more than half 1, all 0.
+    const int32_t shares[] = {100, 50, 50, 1, 0};
+    for (int32_t walking = 0; walking <= 4; ++walking) {
+        for (int32_t i = 0; i < 4; ++i) at_slot(men[static_cast<size_t>(i)]).walk_state = i < walking ? WALK_PATH : 0;
+        EXPECT_EQ(group_walking_share(g), shares[walking]) << walking << " walking";
+        EXPECT_EQ(group_all_standing(g), walking == 0 ? 1 : 0) << walking << " walking";
+    }
+    for (const int32_t p : men) at_slot(p).walk_state = WALK_STANDING;
+    // A dying member counts for nothing.
+    at_slot(men[3]).dying = 1;
+    at_slot(men[3]).walk_state = WALK_PATH;
+    EXPECT_EQ(group_walking_share(g), 100);
+    at_slot(men[3]).walk_state = WALK_STANDING;
+    EXPECT_EQ(group_moat_member(g), 0);
+    for (const int32_t p : men) at_slot(p).can_climb_ladders = 0;
+    EXPECT_EQ(group_has_climbers(g), 0);
+    at_slot(men[1]).can_climb_ladders = 1;
+    EXPECT_EQ(group_has_climbers(g), 1);
+    // A stranger standing on a member's tile crowds the group.
+    EXPECT_EQ(group_member_crowded(g), 0);
+    const int32_t stranger = person(1, PERSON_ARCHER, 153, 150);
+    EXPECT_EQ(group_member_crowded(g), 1);
+    at_slot(stranger).status = CHIMP_FREE;
+    set_group_status(g, AI_STAND);
+    EXPECT_EQ(at_slot(men[0]).ai_status, AI_STAND);
+    EXPECT_NE(at_slot(men[3]).ai_status, AI_STAND) << "the dying are left alone";
+}
+
 TEST_F(GroupMoveTest, TheSelectedGroupShowsItsWaypointsAndItsTarget) {
     const int32_t a = person(1, PERSON_SPEARMAN, 150, 150), enemy = person(2, PERSON_SPEARMAN, 160, 150);
     const int32_t g = create_group(1, 0);
