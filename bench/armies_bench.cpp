@@ -3,7 +3,16 @@
 // ordered to a tile 30 tiles away (the order: every member gets its place
 // and its route); and the groups' per-tick passes (validation and the
 // table's tick) over a full table of 499 groups. Goal: each under 0.2 ms.
+// And a battle of two lords' armies at a wall: 1,000 troops in two groups,
+// lord 1's ordered to assault the wall and lord 2's to attack his first
+// troop, then one game tick of the fight (persons, missiles and the groups'
+// passes with the pursuit of the person target). Goal: under 1 ms.
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "military/group_orders.h"
+#include "people/combat.h"
+#include "people/missiles.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
@@ -19,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -134,5 +144,95 @@ void BM_group_tick_499_groups(benchmark::State& state) {
     state.counters["groups"] = g_tribe_table.active_count;
 }
 BENCHMARK(BM_group_tick_499_groups)->Unit(benchmark::kMicrosecond);
+
+// The battle: a stone wall of 100 tiles at x 200; lord 1's macemen and
+// archers west of it, lord 2's archers and spearmen east.
+constexpr int32_t WALL_X = 200, WALL_Y0 = 150, WALL_LENGTH = 100, WALL_HEIGHT = 48;
+int32_t g_armies[3] = {};
+
+void battle() {
+    flat_map();
+    WorldMap& m = g_world_map;
+    for (int32_t y = WALL_Y0; y < WALL_Y0 + WALL_LENGTH; ++y) {
+        const int32_t t = tile_at(WALL_X, y);
+        m.tile_flags[t] |= TILE_WALL;
+        m.height[t] = WALL_HEIGHT;
+        m.wall_damage[t] = 0;
+    }
+    g_tile_searcher.clear_region_links();
+    g_tile_searcher.refresh_all_tiles();
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
+    g_structure_table.clear_structure_slots();
+    g_lords_state.clear_lord_records();
+    for (int32_t k = 0; k < LORD_RECORDS; ++k) g_lords_state.game.teams[k] = k;
+    g_missile_table.missile_table_reset();
+    std::memset(m.missile_list_head, 0, sizeof m.missile_list_head);
+    // Both lords play at machines of a networked game: their groups run the
+    // player's group tick.
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    for (int32_t lord = 1; lord <= 2; ++lord) {
+        s.slot_dpid[lord] = lord;
+        g_armies[lord] = create_group(lord, 0);
+    }
+    for (int32_t k = 0; k < 1000; ++k) {
+        const int32_t lord = k < 500 ? 1 : 2, half = k % 500;
+        const int32_t row = WALL_Y0 + half % WALL_LENGTH, rank = half / WALL_LENGTH;
+        const int32_t type =
+            lord == 1 ? (rank <= 1 ? PERSON_MACEMAN : PERSON_ARCHER) : (rank <= 2 ? PERSON_ARCHER : PERSON_SPEARMAN);
+        const int32_t x = lord == 1 ? WALL_X - 1 - 2 * rank : WALL_X + 2 + 2 * rank;
+        const int32_t p = g_chimp_manager.spawn_chimp(lord, lord, x * 8 + 4, row * 8 + 4, 8, type);
+        if (p == 0) continue;
+        g_chimp_manager.slots[p].status = CHIMP_ACTIVE;
+        g_chimp_manager.slots[p].military = 1;
+        add_group_member(p, g_armies[lord]);
+    }
+    build_enemy_list(1);
+    build_enemy_list(2);
+    for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
+        Chimp& c = g_chimp_manager.slots[p];
+        if (c.status == CHIMP_ACTIVE) c.enemyD = static_cast<int16_t>(nearest_enemy_and_target(p));
+    }
+    order_group_action(g_armies[1], GROUP_ORDER_ATTACK_WALL, tile_at(WALL_X, WALL_Y0 + 50), 0, 0);
+    const int32_t first = group_member(g_armies[1], 0);
+    order_group_action(g_armies[2], GROUP_ORDER_ATTACK_PERSON, first, g_chimp_manager.slots[first].serial, 0);
+    // The first tick plans every member's way: set-up, not battle.
+    update_all_chimps();
+    update_missiles();
+}
+
+void BM_battle_of_two_armies_at_a_wall_1000_troops(benchmark::State& state) {
+    battle();
+    int64_t ticks = 0, live = 0;
+    for (auto _ : state) {
+        update_all_chimps();
+        update_missiles();
+        validate_groups();
+        tribe_table_tick();
+        ++tick_counter;
+        state.PauseTiming();
+        ++ticks;
+        if ((ticks & 63) == 0) {
+            build_enemy_list(1);
+            build_enemy_list(2);
+        }
+        int32_t n = 0;
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p)
+            n += g_chimp_manager.slots[p].status == CHIMP_ACTIVE && g_chimp_manager.slots[p].dying == 0;
+        live += n;
+        bool broken = false;
+        for (int32_t y = WALL_Y0; y < WALL_Y0 + WALL_LENGTH && !broken; ++y)
+            broken = (g_world_map.tile_flags[tile_at(WALL_X, y)] & TILE_WALL) == 0;
+        if (n < 900 || broken) battle();
+        state.ResumeTiming();
+    }
+    state.counters["troops"] = ticks > 0 ? static_cast<double>(live) / static_cast<double>(ticks) : 0.0;
+    g_chimp_manager.clear_all_chimps();
+    g_missile_table.missile_table_reset();
+    NetSession& s = g_net_session;
+    s.networked = 0;
+    s.slot_dpid[2] = -1;
+}
+BENCHMARK(BM_battle_of_two_armies_at_a_wall_1000_troops)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,6 +18,7 @@ function floor(p) {
     if (p ~ /^platform\//) return 1
     if (p ~ /^world\/(world_view|world_renderer|minimap|object_draw|plant_draw|building_sprites|tile_debug)\./) return 3
     if (p ~ /^people\/person_debug\./) return 3
+    if (p ~ /^military\/group_marks_draw\./) return 3
     if (p ~ /^ui\/ingame\/panel_receivers\./) return 2
     if (p ~ /^missions\/storyboard\./) return 4
     if (p ~ /^ui\//) return 4

@@ -3,15 +3,19 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/group_move.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
 #include "people/ranged_targeting.h"
+#include "people/siege/siege_crew.h"
+#include "people/siege/siege_tower.h"
 #include "people/troops/engineer.h"
 #include "people/tunneller.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "world/tile_flags.h"
 #include "world/pitch_ditches.h"
@@ -24,11 +28,6 @@ namespace vk {
 
 namespace {
 
-// A move's flood grows by this many tiles until every member has room.
-constexpr int32_t FLOOD_STEP = 500;
-constexpr int32_t FLOOD_LIMIT = MAP_TILES;
-// The border band of the map, where no order leads.
-constexpr uint32_t BORDER_FLAGS = 0x30;
 // A player's group waits this many ticks between patrol steps.
 constexpr int32_t PATROL_PAUSE = 50;
 // Stance 2 hits back at attackers closer than this (fine units, squared).
@@ -39,48 +38,29 @@ constexpr int16_t PURSUIT_DELAY_MIN = 8;
 constexpr int16_t MARCH_TO_CAMPGROUND = 2;
 constexpr int16_t MARCH_TO_GATHERING_TILE = 3;
 constexpr int32_t GATHERING_X = 178, GATHERING_Y = 212;
-// The spots around a leader that a group moves to, tried in this order.
-constexpr int32_t SPOT_COUNT = 40;
-constexpr int8_t SPOT_OFFSETS[SPOT_COUNT][2] = {
-    {0, -4},   {0, 4},     {4, 0},    {-4, 0},    {0, -8},  {0, 8},    {8, 0},   {-8, 0},  {4, -4},   {4, 4},
-    {-4, 4},   {-4, -4},   {8, -8},   {8, 8},     {-8, 8},  {-8, -8},  {0, -12}, {0, 12},  {12, 0},   {-12, 0},
-    {12, -12}, {12, 12},   {-12, 12}, {-12, -12}, {0, -16}, {0, 16},   {16, 0},  {-16, 0}, {16, -16}, {16, 16},
-    {-16, 16}, {-16, -16}, {8, -16},  {8, 16},    {-8, 16}, {-8, -16}, {16, -8}, {16, 8},  {-16, 8},  {-16, -8},
-};
-constexpr int32_t SPOT_FLOOD_LIMIT = 500;
-constexpr int32_t SPOT_QUEUE_MAX = 499;
+// A patrol walks on only while the leader's nearest enemy is farther than
+// this (fine units; the shooters keep their range).
+constexpr int32_t PATROL_ENEMY_CLEAR = 80;
+constexpr int32_t PATROL_ENEMY_CLEAR_SHOOTERS = 352;
+// The activity an engineer put out of his engine takes up after fading in
+// when the order asks for it.
+constexpr int16_t ENGINEER_CREW_RESUME = 16;
+// Later missions keep their siege engines when the army is disbanded.
+constexpr int32_t LAST_MISSION_DISMANTLING = 36;
 // Any number of engineers may go into an oil smelter.
 constexpr int32_t MAX_ORDERED = CHIMP_SLOTS;
 
-bool living(const Chimp* c) { return c != nullptr && c->status == CHIMP_ACTIVE && c->dying == 0; }
+bool living(const Chimp* c) { return group_member_living(c); }
 
 bool shooter(int32_t type) { return type == PERSON_ARCHER || type == PERSON_CROSSBOWMAN; }
 bool melee(int32_t type) {
     return type == PERSON_TUNNELER || (type >= PERSON_SPEARMAN && type <= PERSON_KNIGHT) || type == PERSON_MONK ||
            type == PERSON_LORD;
 }
-bool fixed_engine(int32_t type) {
-    return type == PERSON_TREBUCHET || type == PERSON_MANGONEL || type == PERSON_BALLISTA;
-}
 
-// Every member of the group in bitset order.
 template <class F>
 void each_member(const Tribe& t, F f) {
-    for (int32_t w = 0; w < TRIBE_MEMBER_WORDS; ++w) {
-        uint32_t bits = t.members[w];
-        while (bits != 0) {
-            const int32_t n = w * 16 + __builtin_ctz(bits);
-            bits &= bits - 1;
-            if (n > 0 && n < CHIMP_SLOTS) f(n);
-        }
-    }
-}
-
-// The spacing of the places a move hands out.
-int32_t place_spacing(const Tribe& t, int32_t target_tile) {
-    if (t.is_herd != 0) return 3;
-    if ((g_world_map.tile_flags[target_tile] & (TILE_WALL | TILE_MOAT)) != 0) return 1;
-    return 2;
+    for_each_group_member(t, f);
 }
 
 // A member walks to a tile on the group's order.
@@ -93,8 +73,86 @@ void walk_member(int32_t s, Chimp& c, int32_t x, int32_t y) {
     g_chimp_manager.walk_to_tile(s, x, y, ROUTE_NEW_SEARCH);
 }
 
+// The spots of the last spot finder, in the order the melee troops take
+// them, with their flood distances from the leader.
+struct SpotPick {
+    int32_t tile;
+    int32_t second;  // the footprint or wall cell it touches (the contact flag for a person)
+    int32_t key;
+};
+SpotPick g_spots[ATTACK_SPOTS];
+// The melee troops of an order, in member order.
+int16_t g_spot_troops[CHIMP_SLOTS];
+
+// The finder's first `found` spots, sorted by the flood distance from the
+// leader's tile (stable); tiles the flood does not reach are dropped. The
+// number kept.
+int32_t sort_spots_from_leader(const Chimp& leader, int32_t found, bool through_buildings) {
+    TileSearcher& ts = g_tile_searcher;
+    const WorldMap& m = g_world_map;
+    int32_t n = 0;
+    for (int32_t k = 0; k < found && k < ATTACK_SPOTS; ++k) {
+        const int32_t tile = ts.attack_spots[k][0];
+        if (tile <= 0 || tile >= MAP_TILES) break;
+        g_spots[n++] = {tile, ts.attack_spots[k][1], 0};
+    }
+    if (n == 0) return 0;
+    auto reached = [&](int32_t tile) { return m.search_stamp[tile] == static_cast<int16_t>(ts.stamp); };
+    auto all_reached = [&]() {
+        for (int32_t k = 0; k < n; ++k)
+            if (!reached(g_spots[k].tile)) return false;
+        return true;
+    };
+    if (through_buildings) {
+        ts.flood_through_open_buildings(leader.tile_x, leader.tile_y, -1, -1, MAP_TILES);
+    } else {
+        constexpr int32_t STEP = 500;
+        int32_t limit = STEP;
+        ts.flood_from(leader.tile_x, leader.tile_y, -1, -1, limit, FLOOD_FRESH);
+        while (!all_reached() && limit + STEP < MAP_TILES) {
+            limit += STEP;
+            ts.flood_from(leader.tile_x, leader.tile_y, -1, -1, limit, FLOOD_RESUME);
+        }
+    }
+    int32_t kept = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        if (!reached(g_spots[k].tile)) continue;
+        g_spots[kept] = g_spots[k];
+        g_spots[kept].key = m.search_distance[g_spots[k].tile];
+        ++kept;
+    }
+    std::stable_sort(g_spots, g_spots + kept, [](const SpotPick& a, const SpotPick& b) { return a.key < b.key; });
+    return kept;
+}
+
+// The region the group's spots are sought for: the leader's.
+int32_t leader_region(const Chimp& leader) {
+    return leader.tile >= 0 && leader.tile < MAP_TILES ? g_world_map.region_id[leader.tile] : 0;
+}
+
+// The listed troops walk to the sorted spots in member order; troops beyond
+// the spots share them from the first on. Each gets `target_type`, and the
+// tile its spot touches as its target tile.
+void send_troops_to_spots(int32_t troops, int32_t spots, int16_t target_type, int32_t building, int32_t serial) {
+    for (int32_t i = 0; i < troops; ++i) {
+        const int32_t s = g_spot_troops[i];
+        Chimp& c = g_chimp_manager.slots[s];
+        if (spots <= 0) return;
+        const SpotPick& spot = g_spots[i % spots];
+        const int32_t y = TILE_ROW[static_cast<size_t>(spot.tile)];
+        walk_member(s, c, tile_x(spot.tile, y), y);
+        c.target_type = target_type;
+        c.target_tile = spot.second;
+        c.target_building = static_cast<int16_t>(building);
+        c.order_serial = serial;
+    }
+}
+
 void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, int32_t serial, int32_t flag) {
-    int32_t longest = 0;
+    // Melee troops are counted unless the target is a deer, or (flag 1) it
+    // already fights.
+    const bool melee_go = target.type != PERSON_DEER && !(flag == 1 && target.ai_status == AI_FIGHTING);
+    int32_t troops = 0;
     each_member(t, [&](int32_t s) {
         Chimp* c = chimp_at(s);
         if (!living(c)) return;
@@ -114,17 +172,48 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
             c->target_type = TARGET_TILE;
             c->target_x = target.tile_x;
             c->target_y = target.tile_y;
+            c->target_tile = target.tile;
             c->fire_patience = 10;
             return;
         }
-        if (!melee(c->type) || target.type == PERSON_DEER) return;
+        if (!melee(c->type) || !melee_go) return;
         if (flag == 1 && in_melee) return;
-        walk_member(s, *c, target.tile_x, target.tile_y);
-        c->target_type = TARGET_PERSON;
-        c->order_target = static_cast<int16_t>(person);
-        c->order_serial = serial;
-        longest = std::max<int32_t>(longest, c->path_length / 2);
+        g_spot_troops[troops++] = static_cast<int16_t>(s);
     });
+    // The counted troops take the spots around the person, nearest to the
+    // leader first; at a spot touching him they fight him.
+    int32_t longest = 0;
+    const Chimp* leader = chimp_at(t.leader);
+    int32_t spots = 0;
+    if (troops > 0 && living(leader)) {
+        const int32_t found = g_tile_searcher.attack_spots_around_tile(person, target.tile_x, target.tile_y, troops,
+                                                                       leader_region(*leader), t.owner);
+        spots = sort_spots_from_leader(*leader, found, false);
+    }
+    for (int32_t i = 0; i < troops; ++i) {
+        const int32_t s = g_spot_troops[i];
+        Chimp& c = g_chimp_manager.slots[s];
+        int32_t x = target.tile_x, y = target.tile_y;
+        bool touching = true;
+        if (spots > 0) {
+            // The lord goes only to spots that touch the person.
+            int32_t k = i % spots;
+            if (c.type == PERSON_LORD)
+                for (int32_t j = 0; j < spots; ++j)
+                    if (g_spots[(i + j) % spots].second != 0) {
+                        k = (i + j) % spots;
+                        break;
+                    }
+            y = TILE_ROW[static_cast<size_t>(g_spots[k].tile)];
+            x = tile_x(g_spots[k].tile, y);
+            touching = g_spots[k].second != 0;
+        }
+        walk_member(s, c, x, y);
+        c.target_type = touching ? TARGET_PERSON : TARGET_NONE;
+        c.order_target = static_cast<int16_t>(person);
+        c.order_serial = serial;
+        longest = std::max<int32_t>(longest, c.path_length / 2);
+    }
     t.person_target = static_cast<int16_t>(person);
     t.person_target_serial = serial;
     t.person_target_last_tile = target.tile;
@@ -132,63 +221,66 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
     t.person_target_delay = static_cast<int16_t>(std::max<int32_t>(PURSUIT_DELAY_MIN, 8 * longest));
 }
 
-}  // namespace
-
-int32_t order_group_move(int32_t group, int32_t x, int32_t y, int32_t mode, int32_t player_order, int32_t flag) {
-    Tribe* t = g_tribe_table.active(group);
-    if (t == nullptr || (x == 0 && y == 0) || x < 0 || y < 0 || x >= MAP_ROWS || y >= MAP_ROWS) return 0;
-    const int32_t target = tile_at(x, y);
-    if (target < 0 || (g_world_map.tile_flags[target] & BORDER_FLAGS) != 0) return 0;
-    ++g_tribe_table.move_orders;
-    if (player_order != 0) {
-        t->move_mode = static_cast<int16_t>(mode);
-        const Chimp* leader = chimp_at(t->leader);
-        t->waypoints[0][0] = leader != nullptr ? leader->tile_x : static_cast<int16_t>(x);
-        t->waypoints[0][1] = leader != nullptr ? leader->tile_y : static_cast<int16_t>(y);
-        t->waypoints[1][0] = static_cast<int16_t>(x);
-        t->waypoints[1][1] = static_cast<int16_t>(y);
-        t->waypoint_index = 1;
-        t->waypoint_count = 2;
-        t->small_game = 0;
-    }
-    // The walkers: members in play, not chasing prey, not the fixed engines.
-    int32_t walkers = 0;
-    each_member(*t, [&](int32_t s) {
-        const Chimp* c = chimp_at(s);
-        if (living(c) && c->ai_status != AI_HUNTING && !fixed_engine(c->type)) ++walkers;
-    });
-    // Room around the target: the flood grows until every walker has a
-    // spaced place.
-    const int32_t spacing = place_spacing(*t, target);
-    TileSearcher& ts = g_tile_searcher;
-    int32_t limit = FLOOD_STEP;
-    ts.flood_from(x, y, -1, -1, limit, FLOOD_FRESH);
-    while (ts.search_queue_count() < walkers * spacing && limit + FLOOD_STEP < FLOOD_LIMIT) {
-        limit += FLOOD_STEP;
-        ts.flood_from(x, y, -1, -1, limit, FLOOD_FRESH);
-    }
-    const int32_t room = ts.search_queue_count();
-    int32_t place = 0;
-    each_member(*t, [&](int32_t s) {
-        Chimp* c = chimp_at(s);
-        if (!living(c) || c->ai_status == AI_HUNTING || fixed_engine(c->type)) return;
-        int32_t px = x, py = y;
-        const int32_t q = place * spacing;
-        if (q < room) {
-            py = ts.queue_y[q];
-            px = tile_x(ts.search_queue_tile(q), py);
-        }
-        if (c->type == PERSON_ENGINEER) c->carried = 0;
-        if (c->ai_status == AI_FIGHTING) c->look_4_enemy = static_cast<int16_t>(-4 * c->base_step_delay);
-        walk_member(s, *c, px, py);
-        c->tribe_member = static_cast<int16_t>(place);
-        ++place;
-    });
-    (void)flag;
-    t->person_target = 0;
-    t->person_target_serial = 0;
-    return 1;
+// 1 when both stand in one region.
+bool same_region(const Chimp& a, const Chimp& b) {
+    const WorldMap& m = g_world_map;
+    return a.tile >= 0 && a.tile < MAP_TILES && b.tile >= 0 && b.tile < MAP_TILES &&
+           m.region_id[a.tile] == m.region_id[b.tile];
 }
+
+// A place near the engine for a crewman leaving it: 16 tiles around it (the
+// eight neighbours, then the eight two tiles out) from a start drawn from
+// the engine's own random value, the first standing within 16 height units
+// of the engine; else the engine's own tile.
+int32_t place_beside_engine(const Chimp& engine, int32_t start) {
+    static constexpr int8_t AROUND[16][2] = {
+        {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
+        {0, -2}, {2, -2}, {2, 0}, {2, 2}, {0, 2}, {-2, 2}, {-2, 0}, {-2, -2},
+    };
+    const WorldMap& m = g_world_map;
+    const int32_t h = engine.tile >= 0 && engine.tile < MAP_TILES ? m.height[engine.tile] : 0;
+    for (int32_t k = 0; k < 16; ++k) {
+        const int8_t* d = AROUND[(start + k) & 15];
+        const int32_t x = engine.tile_x + d[0], y = engine.tile_y + d[1];
+        if (!tile_exists(x, y)) continue;
+        const int32_t t = tile_at(x, y);
+        if ((m.tile_flags[t] & IMPASSABLE_MASK) != 0 || std::abs(m.height[t] - h) > 16) continue;
+        return t;
+    }
+    return engine.tile;
+}
+
+// The crew leaves the engine: it waits for a crew again, and each crewman
+// still carrying his serial is put back beside it, fades in and stands
+// (taking up activity 16 afterwards when `flag` asks for it).
+void crew_leaves_engine(int32_t slot, int32_t flag) {
+    Chimp* engine = chimp_at(slot);
+    if (engine == nullptr) return;
+    engine->ai_status = MOVER_CREW_WAIT;
+    const int32_t aboard = std::clamp<int32_t>(engine->crew, 0, 4);
+    for (int32_t k = 0; k < aboard; ++k) {
+        const int32_t man_slot = engine->crew_members[k];
+        Chimp* man = chimp_at(man_slot);
+        engine->crew_members[k] = 0;
+        if (man == nullptr || man->status != CHIMP_ACTIVE || man->serial != engine->crew_serials[k]) continue;
+        engine->crew_serials[k] = 0;
+        const int32_t tile = place_beside_engine(*engine, engine->random + k);
+        const int32_t ty = TILE_ROW[static_cast<size_t>(tile)];
+        g_chimp_manager.place_chimp_at_tile(man_slot, tile_x(tile, ty), ty, g_world_map.height[tile]);
+        g_chimp_manager.stop_chimp_movement(man_slot);
+        man->ai_status = AI_FADE;
+        man->fade = 31;
+        man->fade_step = -1;
+        man->state_ticks = 0;
+        man->resume_ai_status = flag != 0 ? ENGINEER_CREW_RESUME : static_cast<int16_t>(AI_DECIDE);
+        man->target_type = TARGET_CANCELLED;
+        man->order_target = 0;
+    }
+    engine->crew = 0;
+    g_chimp_manager.clear_chimp_path(slot);
+}
+
+}  // namespace
 
 int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t serial, int32_t flag) {
     if (kind == GROUP_ORDER_DIG_TUNNEL) {
@@ -273,6 +365,8 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
         case GROUP_ORDER_ATTACK_BUILDING_MELEE: {
             const Structure* b = g_structure_table.used(target);
             if (b == nullptr || b->serial != serial) return 1;
+            int32_t troops = 0;
+            bool through_buildings = false;
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
@@ -287,11 +381,30 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                     return;
                 }
                 if (!melee(c->type) && c->type != PERSON_BATTERING_RAM) return;
-                walk_member(s, *c, b->entrance_x, b->entrance_y);
-                c->target_type = TARGET_BUILDING;
-                c->target_building = static_cast<int16_t>(target);
-                c->order_serial = serial;
+                if (b->type == BUILDING_PITCH_DITCH) return;
+                if (c->type == PERSON_KNIGHT || c->type == PERSON_BATTERING_RAM) through_buildings = true;
+                g_spot_troops[troops++] = static_cast<int16_t>(s);
             });
+            // The melee troops take the spots around the building, nearest
+            // to the leader first.
+            const Chimp* leader = chimp_at(t->leader);
+            if (troops == 0 || !living(leader)) return 1;
+            const int32_t owner = kind == GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER ? 0 : t->owner;
+            const int32_t found =
+                g_tile_searcher.attack_spots_around_building(target, troops, leader_region(*leader), owner);
+            const int32_t spots = sort_spots_from_leader(*leader, found, through_buildings);
+            if (spots > 0) {
+                send_troops_to_spots(troops, spots, TARGET_BUILDING, target, serial);
+                return 1;
+            }
+            // No spot: they make for the door.
+            for (int32_t i = 0; i < troops; ++i) {
+                Chimp& c = g_chimp_manager.slots[g_spot_troops[i]];
+                walk_member(g_spot_troops[i], c, b->entrance_x, b->entrance_y);
+                c.target_type = TARGET_BUILDING;
+                c.target_building = static_cast<int16_t>(target);
+                c.order_serial = serial;
+            }
             return 1;
         }
         case GROUP_ORDER_ENTER_BUILDING: {
@@ -357,19 +470,99 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
         case GROUP_ORDER_ATTACK_WALL:
         case GROUP_ORDER_ATTACK_WALL_ANY_OWNER:
         case GROUP_ORDER_ATTACK_WALL_NO_ENGINES: {
-            if (target < 0 || target >= MAP_TILES || kind == GROUP_ORDER_ATTACK_WALL_NO_ENGINES) return 1;
-            const int32_t y = TILE_ROW[target], x = tile_x(target, y);
+            if (target <= 0 || target >= MAP_TILES) return 1;
+            const int32_t y = TILE_ROW[static_cast<size_t>(target)], x = tile_x(target, y);
+            int32_t troops = 0;
+            int32_t tower = 0;
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
-                if (c->type != PERSON_CATAPULT && c->type != PERSON_TREBUCHET && c->type != PERSON_MANGONEL &&
-                    c->type != PERSON_BALLISTA)
+                if (c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET || c->type == PERSON_MANGONEL ||
+                    c->type == PERSON_BALLISTA) {
+                    if (kind == GROUP_ORDER_ATTACK_WALL_NO_ENGINES) return;
+                    c->target_type = TARGET_WALL_TILE;
+                    c->target_x = static_cast<int16_t>(x);
+                    c->target_y = static_cast<int16_t>(y);
+                    c->target_tile = target;
+                    c->fire_patience = 10;
                     return;
-                c->target_type = TARGET_WALL_TILE;
+                }
+                if (c->type == PERSON_SIEGE_TOWER) {
+                    if (tower == 0) tower = s;
+                    return;
+                }
+                if (melee(c->type) || c->type == PERSON_BATTERING_RAM)
+                    g_spot_troops[troops++] = static_cast<int16_t>(s);
+            });
+            TileSearcher& ts = g_tile_searcher;
+            // The first siege tower with a reachable tile beside the wall
+            // drives there to dock, and the order ends.
+            if (tower != 0) {
+                Chimp& c = g_chimp_manager.slots[tower];
+                const int32_t found = ts.attack_spots_near_walls(target, 1, leader_region(c), t->owner, 0, c.facing);
+                const int32_t spot = found > 0 ? ts.attack_spots[0][0] : 0,
+                              wall = found > 0 ? ts.attack_spots[0][1] : 0;
+                if (spot > 0 && spot < MAP_TILES && wall > 0) {
+                    const int32_t sy = TILE_ROW[static_cast<size_t>(spot)];
+                    c.ai_status = AI_WALK_TO_ORDER;
+                    c.order_x = static_cast<int16_t>(tile_x(spot, sy));
+                    c.order_y = static_cast<int16_t>(sy);
+                    if (g_chimp_manager.walk_to_tile(tower, c.order_x, c.order_y, ROUTE_NEW_SEARCH) != 0) {
+                        c.target_type = TOWER_ORDER_DOCK;
+                        c.target_tile = wall;
+                        c.dock_tile() = spot;
+                        return 1;
+                    }
+                    c.ai_status = AI_DECIDE;
+                }
+            }
+            // The melee troops take spots beside the walls near the tile.
+            const Chimp* leader = chimp_at(t->leader);
+            if (troops == 0 || !living(leader)) return 1;
+            const int32_t owner = kind == GROUP_ORDER_ATTACK_WALL_ANY_OWNER ? 0 : t->owner;
+            const int32_t found =
+                ts.attack_spots_near_walls(target, troops, leader_region(*leader), owner, 0, leader->facing);
+            const int32_t spots = sort_spots_from_leader(*leader, found, false);
+            send_troops_to_spots(troops, spots, TARGET_WALL_TILE, 0, 0);
+            return 1;
+        }
+        case GROUP_ORDER_DIG_MOAT:
+        case GROUP_ORDER_FILL_MOAT: {
+            if (!tile_exists(target, serial)) return 1;
+            int32_t x = target, y = serial;
+            if (kind == GROUP_ORDER_FILL_MOAT) {
+                // Filling needs the land beyond the moat: the crossing found
+                // becomes the place.
+                const Chimp* leader = chimp_at(t->leader);
+                if (!living(leader)) return 1;
+                TileSearcher& ts = g_tile_searcher;
+                if (ts.find_land_beyond_moat(t->owner, leader_region(*leader), x, y) == 0) return 1;
+                x = ts.result_x;
+                y = ts.result_y;
+            }
+            order_group_move(group, x, y, 0, 1, 0);
+            each_member(*t, [&](int32_t s) {
+                Chimp* c = chimp_at(s);
+                if (!living(c)) return;
+                if (c->type != PERSON_ARCHER && c->type != PERSON_SPEARMAN && c->type != PERSON_PIKEMAN &&
+                    c->type != PERSON_MACEMAN && c->type != PERSON_ENGINEER)
+                    return;
+                c->target_type = static_cast<int16_t>(kind);
                 c->target_x = static_cast<int16_t>(x);
                 c->target_y = static_cast<int16_t>(y);
-                c->fire_patience = 10;
+                c->target_tile = 0;
+                c->moat_x() = static_cast<int16_t>(x);
+                c->moat_y = static_cast<int16_t>(y);
+                c->moat_entry = 0;
+                c->dig_ticks = 0;
             });
+            return 1;
+        }
+        case GROUP_ORDER_CREW_LEAVES: {
+            const Chimp* engine = chimp_at(target);
+            if (engine == nullptr || engine->status != CHIMP_ACTIVE || engine->serial != serial || serial == 0)
+                return 1;
+            crew_leaves_engine(target, flag);
             return 1;
         }
         case GROUP_ORDER_FIRE_AT_DITCH: {
@@ -425,9 +618,17 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
                 if (c->type == PERSON_TUNNELER || (c->type >= PERSON_ARCHER && c->type <= PERSON_ENGINEER) ||
-                    c->type == PERSON_MONK)
+                    c->type == PERSON_MONK) {
                     g_chimp_manager.disband_troop(s);
+                } else if (chimp_is_engine_type(c->type) && g_game_facts.mission <= LAST_MISSION_DISMANTLING) {
+                    // The engine is dismantled: its crew steps out and it fades away.
+                    crew_leaves_engine(s, 0);
+                    c->ai_status = AI_FADE_OUT;
+                    c->state_ticks = 0;
+                }
             });
+            // The disbanding player's own selection empties.
+            if (t->owner == g_net_session.local_slot) deselect_all_chimps();
             return 1;
         default: return 1;
     }
@@ -462,7 +663,7 @@ void player_group_tick() {
             const int32_t a = t->attackers[i];
             const Chimp* e = chimp_at(a);
             if (!living(e) || static_cast<int16_t>(e->serial) != t->attacker_serials[i] ||
-                lords_allied(e->player, t->owner)) {
+                lords_allied(e->player, t->owner) || !same_region(*e, *leader)) {
                 t->attackers[i] = 0;
                 continue;
             }
@@ -476,13 +677,9 @@ void player_group_tick() {
     // 3. The patrol.
     ++t->task_ticks;
     if (t->task_ticks <= PATROL_PAUSE) return;
-    if (t->move_mode != 0 && t->waypoint_count > 0) {
-        bool walking = false;
-        each_member(*t, [&](int32_t s) {
-            const Chimp* c = chimp_at(s);
-            if (living(c) && c->ai_status == AI_WALK_TO_ORDER) walking = true;
-        });
-        if (walking) return;
+    if (t->move_mode != 0) {
+        // The next waypoint once every member has finished its route.
+        if (group_routes_finished(group) == 0) return;
         t->task_ticks = 0;
         int32_t next = t->waypoint_index + 1;
         if (next >= t->waypoint_count || next >= TRIBE_WAYPOINTS) {
@@ -494,7 +691,11 @@ void player_group_tick() {
             }
         }
         t->waypoint_index = static_cast<int16_t>(next);
-        order_group_move(group, t->waypoints[next][0], t->waypoints[next][1], t->move_mode, 0, 0);
+        const Chimp* leader = chimp_at(t->leader);
+        const int32_t clear =
+            leader != nullptr && shooter(leader->type) ? PATROL_ENEMY_CLEAR_SHOOTERS : PATROL_ENEMY_CLEAR;
+        if (leader == nullptr || leader->enemyD > clear)
+            order_group_move(group, t->waypoints[next][0], t->waypoints[next][1], t->move_mode, 0, 0);
     }
     // 4. A one-shot march order.
     if (t->march_order == MARCH_TO_CAMPGROUND) {
@@ -509,54 +710,6 @@ void player_group_tick() {
         move_group_to_spot(group);
     }
     t->march_order = 0;
-}
-
-void move_group_to_spot(int32_t group) {
-    const Tribe* t = g_tribe_table.active(group);
-    if (t == nullptr) return;
-    const Chimp* leader = chimp_at(t->leader);
-    if (!living(leader)) return;
-    const int32_t first = t->spot > 0 ? t->spot % SPOT_COUNT : 0;
-    for (int32_t k = first; k < SPOT_COUNT; ++k) {
-        const int32_t x = leader->tile_x + SPOT_OFFSETS[k][0], y = leader->tile_y + SPOT_OFFSETS[k][1];
-        const int32_t tile = tile_at(x, y);
-        if (tile < 0 || (g_world_map.tile_flags[tile] & BORDER_FLAGS) != 0) continue;
-        if (group_fits_spot(group, leader->tile_x, leader->tile_y, x, y) == 0) continue;
-        order_group_move(group, x, y, 0, 0, 0);
-        return;
-    }
-}
-
-int32_t group_fits_spot(int32_t group, int32_t leader_x, int32_t leader_y, int32_t x, int32_t y) {
-    const Tribe* t = g_tribe_table.active(group);
-    const int32_t from = tile_at(leader_x, leader_y), to = tile_at(x, y);
-    if (t == nullptr || from < 0 || to < 0) return 0;
-    const WorldMap& m = g_world_map;
-    if (m.region_id[to] != m.region_id[from]) return 0;
-    // Every living member needs a queue tile of a flood from the spot on
-    // which no still person of another group stands.
-    TileSearcher& ts = g_tile_searcher;
-    ts.flood_avoiding_units(x, y, -1, -1, SPOT_FLOOD_LIMIT, FLOOD_FRESH);
-    const int32_t spacing = (m.tile_flags[to] & TILE_WALL) != 0 ? 1 : 2;
-    const int32_t room = ts.search_queue_count();
-    int32_t n = 0;
-    bool fits = true;
-    each_member(*t, [&](int32_t s) {
-        if (!fits || !living(chimp_at(s))) return;
-        const int32_t q = n * spacing;
-        ++n;
-        if (q >= room || q >= SPOT_QUEUE_MAX) {
-            fits = false;
-            return;
-        }
-        const int32_t tile = ts.search_queue_tile(q);
-        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
-            const Chimp* o = chimp_at(p);
-            if (!living(o) || o->tile != tile || o->tribe == group) continue;
-            if (o->ai_status != AI_WALK_TO_ORDER && o->path_length == 0) fits = false;
-        }
-    });
-    return fits ? 1 : 0;
 }
 
 }  // namespace vk

@@ -213,6 +213,10 @@ struct TribeTable {
     // Working storage (not saved).
     TribeSortEntry sort_buffer[TRIBE_SORT_CAPACITY] = {};
     int32_t sort_count = 0;
+    // The place the last spaced-tile pick chose and where the next starts.
+    int32_t spot_x = 0;
+    int32_t spot_y = 0;
+    int32_t spot_cursor = 0;
     int32_t move_orders = 0;  // "fcn mtribe" of the statistics page
     int32_t single_group_regrouped = 0;
     int32_t rabbit_spawn[2] = {};

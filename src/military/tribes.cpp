@@ -116,6 +116,7 @@ void tribe_table_clear() {
     tt.last_selection_group = 0;
     tt.single_group_regrouped = 0;
     tt.sort_count = 0;
+    tt.spot_x = tt.spot_y = tt.spot_cursor = 0;
     std::memset(&tt.records[1], 0, sizeof(Tribe) * (TRIBE_SLOTS - 1));
 }
 void clear_spawn_points() {}

@@ -45,14 +45,14 @@ bool order_target_valid(const NetSession& s, int32_t kind, int32_t target, int32
         case GROUP_ORDER_ATTACK_PERSON:
         case GROUP_ORDER_COUNTER_ATTACK:
         case GROUP_ORDER_SHOOTERS_COUNTER_ATTACK: return target >= 1 && target < CHIMP_SLOTS;
-        case 16:
-        case 17: {
+        case GROUP_ORDER_CREW_ENGINE:
+        case GROUP_ORDER_CREW_LEAVES: {
             const Chimp* c = chimp_at(target);
             return target >= 1 && target < CHIMP_SLOTS && c != nullptr && c->player == s.sender_slot;
         }
         case GROUP_ORDER_FIRE_AT_PLACE:
-        case 6:
-        case 7:
+        case GROUP_ORDER_DIG_MOAT:
+        case GROUP_ORDER_FILL_MOAT:
         case 20:
         case 22: return in_map(target, serial);
         case GROUP_ORDER_ATTACK_BUILDING:

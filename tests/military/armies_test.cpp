@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -445,13 +446,21 @@ TEST_F(ArmiesTest, OrdersGiveEachMemberItsTarget) {
     EXPECT_EQ(g_chimp_manager.slots[sword].order_target, enemy);
     EXPECT_EQ(g_tribe_table.records[g].person_target, enemy);
     // A building of lord 2: the archer shoots at it, the swordsman goes to
-    // its door.
+    // a spot beside its footprint.
     const int32_t b = build_live(BUILDING_ARMOURY, 2, 160, 160);
     ASSERT_NE(b, 0);
     ASSERT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_BUILDING, b, at(b).serial, 0), 1);
     EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 9);
     EXPECT_EQ(g_chimp_manager.slots[archer].target_building, b);
-    EXPECT_EQ(g_chimp_manager.slots[sword].order_x, at(b).entrance_x);
+    {
+        const Chimp& c = g_chimp_manager.slots[sword];
+        const int32_t x0 = at(b).tile_x, y0 = at(b).tile_y, x1 = x0 + at(b).footprint_size - 1,
+                      y1 = y0 + at(b).footprint_size - 1;
+        const int32_t dx = c.order_x < x0 ? x0 - c.order_x : std::max(0, c.order_x - x1);
+        const int32_t dy = c.order_y < y0 ? y0 - c.order_y : std::max(0, c.order_y - y1);
+        EXPECT_EQ(std::max(dx, dy), 1) << "beside the footprint";
+        EXPECT_EQ(c.target_building, b);
+    }
     // Stop and forget: targets and the patrol end.
     g_tribe_table.records[g].move_mode = 1;
     ASSERT_EQ(order_group_action(g, GROUP_ORDER_STOP_AND_FORGET, 0, 0, 0), 1);

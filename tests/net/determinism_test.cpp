@@ -422,6 +422,7 @@ struct Script {
     // troop of lord 2, to hold in stance 2 and to stand.
     static constexpr int32_t ARMY_SLOT = 499;  // 500 - lord 1
     int32_t army_members = 0, army_walkers = 0, army_attackers = 0;
+    bool army_patrolling = false, army_patrol_ended = false;
     void army(int32_t tick) {
         if (tick == 20) {
             uint8_t bits[200] = {};
@@ -469,7 +470,13 @@ struct Script {
                 if (member_bit(t.members, s) && g_chimp_manager.slots[s].target_type == 4) ++army_attackers;
         }
         if (tick == 100) Command().u16(ARMY_SLOT).u8(2).send(CHORE_GROUP_STANCE, 1);
+        // A patrol in a loop between the army's place and a tile further on.
+        if (tick == 105) Command().u16(ARMY_SLOT).u16(185).u16(250).u8(1).u8(1).send(CHORE_MOVE_ORDER, 1);
+        if (tick == 110) army_patrolling = g_tribe_table.records[ARMY_SLOT].move_mode == 1;
         if (tick == 140) Command().u16(ARMY_SLOT).u8(3).u32(0).u32(0).u32(0).send(CHORE_GROUP_ORDER, 1);
+        // Stop and forget ends the patrol.
+        if (tick == 160) Command().u16(ARMY_SLOT).u8(31).u32(0).u32(0).u32(0).send(CHORE_GROUP_ORDER, 1);
+        if (tick == 165) army_patrol_ended = g_tribe_table.records[ARMY_SLOT].move_mode == 0;
         // Lord 2 tries to send lord 1's army away: refused on every machine.
         if (tick == 150) Command().u16(ARMY_SLOT).u16(120).u16(120).u8(0).u8(1).send(CHORE_MOVE_ORDER, 2);
     }
@@ -637,6 +644,7 @@ struct GameResult {
     int32_t siege_people = 0, engine_missiles = 0;
     bool docked = false, dug = false;  // the siege tower docked, the tunneller dug in
     int32_t army_members = 0, army_walkers = 0, army_attackers = 0;
+    bool army_patrolling = false, army_patrol_ended = false;
     std::vector<uint32_t> totals;   // the sync checksum at every check
     std::vector<uint32_t> entries;  // every entry's sum at the end
     std::vector<std::string> names;
@@ -688,6 +696,8 @@ GameResult play(const LocalPlay& local, int32_t ticks, uint32_t script_seed = 77
     r.army_members = script.army_members;
     r.army_walkers = script.army_walkers;
     r.army_attackers = script.army_attackers;
+    r.army_patrolling = script.army_patrolling;
+    r.army_patrol_ended = script.army_patrol_ended;
     const SaveChunkTable& t = g_save_chunk_table;
     for (int32_t i = 0; i < t.count; ++i) {
         r.entries.push_back(sync_entry_checksum(t.entries[i]));
@@ -750,6 +760,8 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     EXPECT_GT(plain.army_members, 3) << "lord 1's troops formed his army";
     EXPECT_EQ(plain.army_walkers, plain.army_members) << "the whole army was sent there";
     EXPECT_GT(plain.army_attackers, 0);
+    EXPECT_TRUE(plain.army_patrolling) << "the army patrols";
+    EXPECT_TRUE(plain.army_patrol_ended) << "until it is stopped";
     EXPECT_EQ(g_lords_state.game.hill_lord, 3);
     EXPECT_LT(g_lords_state.lords[1].hill_countdown, 30000) << "lord 1 holds the hill";
     EXPECT_EQ(g_lords_state.lords[2].hill_countdown, 30000);

@@ -703,11 +703,26 @@ void walk_to_order(int32_t slot, Chimp& c, const TroopProfile& p) {
     if (!p.contact_every_tick && c.target_tile != 0) contact(slot, c, p);
 }
 
-void walk_to_spot(int32_t slot, Chimp& c) {
+// The rally to a parade spot: each tick in it moves the class's cursor on,
+// so that the next rallying troop of the class looks from the next spot;
+// at the walk's end the troop asks for a free spot again (its own spot
+// taken meanwhile sends it to another), and stands facing south once it
+// has one.
+void walk_to_spot(int32_t slot, Chimp& c, const TroopProfile& p) {
     c.frame_layout = 16;
     c.base_frame = 1;
     c.speed_bonus = 0;
-    if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
+    c.sa = 1;
+    LordRecord* l = lord_of_troop(c);
+    const bool rallies = l != nullptr && p.parade_class >= 0;
+    ChimpManager& m = g_chimp_manager;
+    const bool arrived = m.chimp_route_finished(slot) != 0;
+    bool walks_on = false;
+    if (arrived && rallies)
+        walks_on = next_free_parade_spot(c.player, p.parade_class, slot) != 0 &&
+                   m.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH) != 0;
+    if (rallies) ++l->parade_cursors[p.parade_class];
+    if (!arrived || walks_on) return;
     c.anim_frame_no = 0;
     c.facing = 4;  // south
     c.ai_status = TROOP_DECIDE;
@@ -1037,7 +1052,7 @@ void run_troop(const TroopProfile& p, bool counted) {
             else c.ai_status = TROOP_DECIDE;
             return;
         case AI_WALK_TO_ORDER: walk_to_order(slot, c, p); return;
-        case AI_GO_TO_SPOT: walk_to_spot(slot, c); return;
+        case AI_GO_TO_SPOT: walk_to_spot(slot, c, p); return;
         case AI_CLIMB_LINK:
             c.speed_bonus = 0;
             c.frame_layout = 0;

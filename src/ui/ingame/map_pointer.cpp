@@ -8,6 +8,7 @@
 #include "buildings/removal.h"
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
+#include "military/group_marks_draw.h"
 #include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"

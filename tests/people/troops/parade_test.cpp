@@ -1,6 +1,7 @@
 // New troops in a town with barracks: a recruit fades in for 33 ticks, then
 // walks to its parade spot; two spearmen arriving on one tick take
-// consecutive spots of their class.
+// consecutive spots of their class; one whose spot is taken rallies on to
+// the next free spot.
 #include "people/workers/economy_town.h"
 
 #include "buildings/entrances.h"
@@ -61,6 +62,29 @@ TEST_F(Parade, RecruitsFadeInThenTakeConsecutiveParadeSpotsOfTheirClass) {
     EXPECT_EQ(chimp(a).tile_y, first.y);
     EXPECT_EQ(chimp(b).tile_x, second.x);
     EXPECT_EQ(chimp(b).tile_y, second.y);
+}
+
+TEST_F(Parade, ARecruitWhoseSpotIsTakenRalliesToTheNextFreeOne) {
+    ASSERT_GT(place(BUILD_CODE_BARRACKS_WOOD, CX + 6, CY + 26), 0);
+    headless_run_ticks(1);
+    ASSERT_EQ(lord().parade_spot_count, PARADE_SPOTS);
+    const int32_t spear_class = troop_parade_class(PERSON_SPEARMAN);
+    const SpotXY first = lord().parade_spots[spear_class][0];
+    const SpotXY second = lord().parade_spots[spear_class][1];
+    // A catapult without its crew (it stands still) made before the recruit
+    // (a lower slot) is put on the first spot once the recruit walks there.
+    const int32_t engine = g_chimp_manager.spawn_chimp(1, 1, (first.x + 20) * 8, first.y * 8, 8, PERSON_CATAPULT);
+    ASSERT_GT(engine, 0);
+    const int32_t a = recruit(PERSON_SPEARMAN);
+    ASSERT_GT(a, engine);
+    headless_run_ticks(34);
+    ASSERT_EQ(chimp(a).ai_status, AI_GO_TO_SPOT);
+    ASSERT_EQ(chimp(a).dest_x, first.x);
+    g_chimp_manager.place_chimp_at_tile(engine, first.x, first.y, g_world_map.height[tile_at(first.x, first.y)]);
+    ASSERT_GE(run_until([&] { return chimp(a).ai_status != AI_GO_TO_SPOT; }, 3000), 0);
+    EXPECT_EQ(chimp(engine).tile_x, first.x) << "the engine stayed";
+    EXPECT_EQ(chimp(a).tile_x, second.x) << "the recruit does not stack on the engine's tile";
+    EXPECT_EQ(chimp(a).tile_y, second.y);
 }
 
 }  // namespace
