@@ -68,7 +68,77 @@ inline constexpr TextItem HELP_BUTTON_TEXTS[] = {
 
 // Group 76: the message line and the networked game's panels.
 inline constexpr TextItem MESSAGE_TEXTS[] = {
-    {3, "Cancel"}, {40, "has slain"}, {41, "is rewarded with"}, {42, "gold."}, {59, "End the Game"},
+    {3, "Cancel"},
+    {6, "Play over a network"},
+    {7, "Host"},
+    {8, "Join"},
+    {9, "This link is not available on this system."},
+    {10, "This link is not available on this system."},
+    {11, "Games found"},
+    {12, "Address of the host to join"},
+    {13, "Port (empty: 7200)"},
+    {14, "This link is not available on this system."},
+    {15, "TCP/IP only: modem, serial and IPX links do not exist here."},
+    {16, "TCP/IP: the internet or a local network"},
+    {17, "The game at"},
+    {20, "Searching for a game..."},
+    {31, "All"},
+    {32, "Nobody"},
+    {33, "Send"},
+    {34, "Close"},
+    {35, "My team"},
+    {36, "This machine:"},
+    {37, "Waiting for the host..."},
+    {40, "has slain"},
+    {41, "is rewarded with"},
+    {42, "gold."},
+    {44, "(fallen)"},
+    {59, "End the Game"},
+    {61, "has left the game."},
+    {62, "has been dropped."},
+    {63, "does not answer."},
+};
+
+// Group 79: the game-setup screen.
+inline constexpr TextItem SETUP_TEXTS[] = {
+    {1, "Leave"},        {2, "Start"},
+    {3, "Ready"},        {14, "Start gold"},
+    {16, "Peasants"},    {17, "Few"},
+    {18, "Some"},        {19, "Many"},
+    {22, "Lords"},       {23, "Weak"},
+    {24, "Normal"},      {25, "Strong"},
+    {28, "Player"},      {29, "Ready"},
+    {30, "Team"},        {61, "Map"},
+    {62, "Players"},     {79, "Easy"},
+    {80, "Normal"},      {81, "Hard"},
+    {83, "Off"},         {84, "On"},
+    {85, "Start level"}, {86, "Keep of the hill"},
+    {91, "Remove"},      {92, "You were removed from the game by the host."},
+    {93, "Chat"},
+};
+
+// Group 93: the taunts, one line for each of the twenty.
+inline constexpr TextItem TAUNT_TEXTS[] = {
+    {1, "Your castle is made of straw!"},
+    {2, "My peasants laugh at you."},
+    {3, "Is that a wall or a fence?"},
+    {4, "Your archers couldn't hit a barn."},
+    {5, "I have seen stronger cheese."},
+    {6, "Run home to your keep!"},
+    {7, "Your ale tastes of mud."},
+    {8, "My dog commands better troops."},
+    {9, "Your flag is upside down."},
+    {10, "The crows are waiting for you."},
+    {11, "You call that an army?"},
+    {12, "Your granary is empty, I hear."},
+    {13, "Surrender now and keep your hat."},
+    {14, "Your moat is a puddle."},
+    {15, "My jester is wiser than you."},
+    {16, "Your towers lean like drunkards."},
+    {17, "Bring more men, you will need them."},
+    {18, "Your gold smells of fish."},
+    {19, "Even the rats left your castle."},
+    {20, "Farewell, little lord!"},
 };
 
 // Group 199: the editor's labels: the army's units (91-99, 162, 170) and

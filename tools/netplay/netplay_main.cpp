@@ -15,6 +15,9 @@
 //   --cheat KIND@T    at tick T send a packet that breaks the protocol:
 //                     spoof-slot, other-lord, past-tick, far-tick, malformed
 //   --deadline S      give up after S seconds (default 120): every wait ends
+//   --map NAME        (host) start the game on maps/NAME.map of the working
+//                     folder as the game setup starts it; every machine
+//                     prints "start RESULT POSITIONS CHECKSUM" once started
 //
 // The last line says what happened: "done tick=T late=L faults=F
 // latency=X bytes=B ms=M game_ms=G cpu_ms=C dropped=SLOT:REASON,..." (exit 0:
@@ -23,11 +26,15 @@
 // removed).
 #include "buildings/game_tick.h"
 #include "net/game_facts.h"
+#include "net/game_load_steps.h"
+#include "net/mp_game_start.h"
 #include "net/net_session.h"
 #include "net/packets.h"
 #include "net/transport/enet_link.h"
 #include "platform/app/headless_run.h"
 #include "platform/input/text_fields.h"
+#include "platform/sound/music_director.h"
+#include "world/world_chunks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +59,7 @@ struct Options {
     char cheat[32] = {};
     int32_t cheat_tick = -1;
     int32_t deadline_s = 120;
+    const char* map = nullptr;
 };
 
 Options g_options;
@@ -88,6 +96,22 @@ void build_world() {
     }
     g_game_facts.game_in_progress = 1;
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+}
+
+// The chosen map's world, as the game setup starts it.
+void start_on_map() {
+    // The load's steps as the program installs them, from a new world.
+    NetSession& s = g_net_session;
+    const int32_t networked = s.networked, local_slot = s.local_slot;
+    headless_new_world(static_cast<uint32_t>(s.random_seed));
+    s.networked = networked;
+    s.local_slot = local_slot;
+    install_world_load_step();
+    install_music_load_steps();
+    install_game_load_steps();
+    const int32_t r = start_multiplayer_game();
+    std::printf("start %d %d %08x\n", r, g_mp_start.position_count, headless_state_checksum());
+    std::fflush(stdout);
 }
 
 // The scripted player: what the local lord orders at a tick.
@@ -207,6 +231,7 @@ bool parse(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--every") == 0 && more) o.every = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) o.seed = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--deadline") == 0 && more) o.deadline_s = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--map") == 0 && more) o.map = argv[++i];
         else if (std::strcmp(argv[i], "--paced") == 0) o.paced = true;
         else if (std::strcmp(argv[i], "--cheat") == 0 && more) {
             const char* v = argv[++i];
@@ -234,7 +259,12 @@ int main(int argc, char** argv) {
     install_enet_link_maker();
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.name);
     NetSession& s = g_net_session;
-    s.start_game_hook = build_world;
+    // A game on a map when the host's start names one (a client learns the
+    // name from it), else the scripted towns.
+    s.start_game_hook = [] {
+        if (g_net_session.map_name[0] != 0) start_on_map();
+        else build_world();
+    };
 
     // Into the session and through the lobby.
     if (g_options.host) {
@@ -252,6 +282,10 @@ int main(int argc, char** argv) {
             if (ready >= g_options.players) break;
             if (past_deadline()) return finish(1, "no-players");
             nap();
+        }
+        if (g_options.map) {
+            std::snprintf(s.map_name, sizeof s.map_name, "%s", g_options.map);
+            s.queue_chore(CHORE_LOBBY_MAP);
         }
         s.ring.chore_params[0] = g_options.seed;
         s.queue_chore(CHORE_START_GAME);
