@@ -81,6 +81,7 @@ inline constexpr TextItem MESSAGE_TEXTS[] = {
     {15, "TCP/IP only: modem, serial and IPX links do not exist here."},
     {16, "TCP/IP: the internet or a local network"},
     {17, "The game at"},
+    {18, "No game could be opened at that address and port."},
     {20, "Searching for a game..."},
     {31, "All"},
     {32, "Nobody"},

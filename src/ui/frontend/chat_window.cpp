@@ -43,8 +43,13 @@ bool lord_fallen(int32_t slot) {
     return c == nullptr || c->status != CHIMP_ACTIVE;
 }
 
+// Draws the text with its shadow starting at x; returns its width.
 int32_t shadowed(const char* text, int32_t x, int32_t y, int32_t colour) {
-    return g_text_system.draw_text_shadowed(text, x, y, 0, colour, SHADOW, FONT, 0, 0);
+    TextSystem& t = g_text_system;
+    t.reset_text_run_width();
+    t.draw_text_shadowed(text, x, y, 0, colour, SHADOW, FONT, 0, 0);
+    t.reset_text_run_width();
+    return text_width(text, FONT);
 }
 
 bool local_ok() { return g_net_session.local_slot >= 1 && g_net_session.local_slot <= MAX_PLAYER_SLOTS; }
@@ -194,15 +199,14 @@ void draw_message_history(int32_t x, int32_t y, int32_t scroll) {
         const MessageEntry& e = message_entry_back(back);
         if (!e.active && e.text[0] == 0) continue;
         if (row_y < y - 60 || row_y > y + 18) break;
-        const int32_t name_w = g_text_system.draw_text_shadowed(e.sender_name, x, row_y, 0,
-                                                                player_colour(e.sender_slot), SHADOW, FONT, 0, 0);
+        const int32_t name_w = shadowed(e.sender_name, x, row_y, player_colour(e.sender_slot));
         char line[MESSAGE_TEXT_BYTES];
         std::snprintf(line, sizeof line, "%s", e.text);
         // Cut to the width left beside the name.
         int32_t len = 0;
         while (line[len] != 0) ++len;
         while (len > 0 && text_width(line, FONT) > 494 - name_w) line[--len] = 0;
-        g_text_system.draw_text_shadowed(line, x + name_w + 6, row_y, 0, 0x00FFFFFF, SHADOW, FONT, 0, 0);
+        shadowed(line, x + name_w + 6, row_y, 0x00FFFFFF);
         row_y -= 14;
         ++drawn;
     }

@@ -37,6 +37,8 @@ constexpr int32_t EDIT_ADDRESS = 100;
 constexpr int32_t EDIT_PORT = 101;
 constexpr int32_t NEXT_ADDRESS = -1000;
 constexpr int32_t SESSION_JOIN = 10000;
+constexpr int32_t NO_GAME_THERE = 18;  // the text telling a host or join failed
+constexpr int32_t SESSION_ROW = 50;    // the one game found at the address
 
 constexpr int32_t SEARCH_TABLE[32] = {0, 1, 2,  3,  4,  5,  6,  7,  7,  7,  6,  5,  4,  3,  2,  1,
                                       8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 14, 13, 12, 11, 10, 9};
@@ -111,7 +113,7 @@ Widget g_connect_table[] = {
 WidgetList g_connect_list(g_connect_table);
 
 Widget g_sessions_table[] = {
-    {WIDGET_BUTTON, 40, 85, 400, 20, session_list_buttons, 0, row_draw, 1, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 85, 400, 20, session_list_buttons, SESSION_ROW, row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 50, 310, 180, 27, session_list_buttons, SESSION_JOIN, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 270, 310, 180, 27, session_list_buttons, BACK, button_draw, 0, WIDGET_STYLE_DRAWN},
     {},
@@ -225,7 +227,7 @@ void connection_screen_buttons(int32_t user_id) {
             s.kick_notice_time = 0;
             g_failed_text = 0;
             if (s.host_session("", typed_game_port()) != 0) {
-                g_failed_text = 9;
+                g_failed_text = NO_GAME_THERE;
                 break;
             }
             s.is_host = 1;
@@ -242,9 +244,12 @@ void connection_screen_buttons(int32_t user_id) {
             s.kick_notice_time = 0;
             g_failed_text = 0;
             const char* address = f.text_field_text(FIELD_ADDRESS);
-            if (address[0] == 0 || s.join_session(address, typed_game_port()) != 0) {
+            // The game at the address answers (its link stays serviced
+            // from here on while the list shows it).
+            if (address[0] == 0 || s.join_session(address, typed_game_port()) != 0 ||
+                s.wait_for_host(HOST_ANSWER_WAIT_MS) == 0) {
                 close_session();
-                g_failed_text = 10;
+                g_failed_text = NO_GAME_THERE;
                 break;
             }
             s.is_host = 0;
@@ -260,16 +265,17 @@ void connection_screen_buttons(int32_t user_id) {
 
 void session_list_buttons(int32_t user_id) {
     NetSession& s = g_net_session;
-    if (user_id == 0) {
+    if (user_id == SESSION_ROW) {
         g_session_row = s.link ? 0 : -1;
     } else if (user_id == BACK) {
         close_session();
         s.read_local_addresses();
         open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
     } else if (user_id == SESSION_JOIN && g_session_row == 0) {
-        if (s.wait_for_host(HOST_ANSWER_WAIT_MS) == 0) {
+        if (!s.link || s.networked != 1 || s.host_answered == 0) {
+            // The game went away meanwhile.
             close_session();
-            g_failed_text = 10;
+            g_failed_text = NO_GAME_THERE;
             open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
         } else {
             open_popup(g_popup_main, -1, 0);

@@ -109,7 +109,7 @@ void small_draw(int32_t user_id) {
         if (!slot_used(k)) return;
         // The ready mark: a box, filled when ready.
         const uint16_t ink = g_display.ui_colours[s.ready[k] ? COLOUR_GREEN : COLOUR_GREY];
-        draw_rect_outline(cc.x, cc.y, cc.x + 13, cc.y + 13, g_display.ui_colours[COLOUR_BLACK]);
+        draw_rect_outline(cc.x, cc.y, cc.x + 13, cc.y + 13, g_display.ui_colours[COLOUR_WHITE]);
         if (s.ready[k]) fill_rect(cc.x + 2, cc.y + 2, cc.x + 11, cc.y + 11, ink);
         return;
     }
