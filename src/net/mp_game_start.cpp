@@ -236,9 +236,11 @@ int32_t start_multiplayer_game() {
         if (!moved) break;
     }
 
-    // 6 (before the players' keeps take the structure slots). The computer
-    // lord of a map that has one takes the first empty slot.
-    if (computer_lord && st.position_count > 0) {
+    // 6. The computer lord of a map that has one takes the first empty slot
+    // and the first start position no player took (the players' keeps
+    // stand on the positions before it).
+    const int32_t computer_position = players + 1;
+    if (computer_lord && computer_position <= st.position_count) {
         for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
             if (net.slot_dpid[k] != -1) continue;
             st.computer_slot = k;
@@ -273,9 +275,10 @@ int32_t start_multiplayer_game() {
         raise_flag(st.position_x[i], st.position_y[i], used[i], used[i]);
     }
     if (st.computer_slot != 0) {
-        place_keep(st.computer_slot, 1);
+        place_keep(st.computer_slot, computer_position);
         st.keep_slot[st.computer_slot] = keep_of_lord(st.computer_slot);
-        raise_flag(st.position_x[1], st.position_y[1], st.computer_slot, COMPUTER_FLAG_COLOUR);
+        raise_flag(st.position_x[computer_position], st.position_y[computer_position], st.computer_slot,
+                   COMPUTER_FLAG_COLOUR);
     }
 
     // 8 (the market). Switch A makes goods 17 to 24 tradeable, B goods 9 to
