@@ -1,6 +1,7 @@
 #include "net/chore_types.h"
 
 #include "net/alliances.h"
+#include "net/chat.h"
 #include "net/chore_handlers_army.h"
 #include "net/chore_handlers_build.h"
 #include "net/game_end.h"
@@ -162,7 +163,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_start_game,             // 11 CHORE_START_GAME
     chore_sync_summary,           // 12 CHORE_SYNC_SUMMARY
     chore_ready_teams,            // 13 CHORE_READY_TEAMS
-    chore_does_nothing,           // 14 CHORE_CHAT
+    chore_chat,                   // 14 CHORE_CHAT
     chore_trim_selection,         // 15 CHORE_TRIM_SELECTION
     chore_send_selection,         // 16 CHORE_SEND_SELECTION
     chore_move_order,             // 17 CHORE_MOVE_ORDER

@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/chat.h"
 #include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
@@ -139,6 +140,7 @@ void NetSession::reset_net_game() {
     host_answered = 0;
     catch_up_speed = 1;
     game_started = 0;
+    clear_messages();
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     g_lords_state.reset_teams();
     lag_warning_slot = 0;

@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/chat.h"
 #include "net/game_notices.h"
 #include "net/net_session.h"
 #include "platform/core/random_table.h"
@@ -42,6 +43,7 @@ bool from_host_or_fault(NetSession& s) {
 void set_name(NetSession& s, int32_t slot, const char* name) {
     std::memcpy(s.player_name[slot], name, NET_NAME_BYTES);
     std::memcpy(s.display_name[slot], name, NET_NAME_BYTES);
+    rename_in_messages(slot);
 }
 
 }  // namespace

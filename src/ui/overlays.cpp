@@ -8,6 +8,7 @@
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
+#include "ui/frontend/chat_window.h"
 #include "ui/ingame/game_views.h"
 #include "ui/network_statistics.h"
 #include "ui/screens.h"
@@ -106,7 +107,7 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_SPARE, 200, 4, ANCHOR_TOP | ANCHOR_LEFT, 1, draw_nothing},
     {OVERLAY_STATUS_ICONS, 4, 4, ANCHOR_TOP | ANCHOR_LEFT, 1, draw_status_icons},
     {OVERLAY_LINK_MODE, 630, 9, ANCHOR_TOP | ANCHOR_RIGHT, 0, draw_link_mode_overlay},
-    {OVERLAY_CHAT, 4, 367, ANCHOR_BOTTOM | ANCHOR_LEFT, 1, draw_nothing},
+    {OVERLAY_CHAT, 4, 367, ANCHOR_BOTTOM | ANCHOR_LEFT, 1, draw_messages},
     {OVERLAY_INFO_TEXT, 10, 403, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_info_text},
     {OVERLAY_INFO_TEXT_HIGH, 10, 367, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_info_text_high},
     {OVERLAY_FRAME_RATE, 730, 9, ANCHOR_TOP | ANCHOR_RIGHT, 0, draw_frame_rate},

@@ -4,7 +4,10 @@
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/frontend/chat_window.h"
 #include "ui/frontend/hub_screens.h"
+#include "ui/frontend/mp_connect.h"
+#include "ui/frontend/mp_setup.h"
 #include "ui/frontend/standin_screens.h"
 #include "ui/frontend/startup_screens.h"
 #include "ui/ingame/game_views.h"
@@ -19,8 +22,7 @@ namespace vk {
 
 namespace {
 
-// Screens whose widget table holds no record. 21, 33 and 49 share one (19
-// too, once its own screen stands in place of its stand-in).
+// Screens whose widget table holds no record. 21, 33 and 49 share one.
 Widget g_shared_empty_table[] = {{}};
 Widget g_editor_view_table[] = {{}};
 Widget g_story_table[] = {{}};
@@ -109,8 +111,9 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_HUB_SINGLE_PLAYER, &g_hub_single_list},
     {SCREEN_HUB_START, &g_hub_start_list},
     {SCREEN_HELP, &g_help_screen_list},
+    {SCREEN_MP_ENTRY, &g_mp_entry_list},
+    {SCREEN_LOBBY, &g_mp_setup_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
-    {SCREEN_MP_ENTRY, &g_standin_back_list},
     {SCREEN_EDITOR_MENU, &g_standin_back_list},
     {SCREEN_NEW_MAP_SIZE, &g_standin_back_list},
     {SCREEN_SCENARIO_TYPE, &g_standin_back_list},
@@ -137,6 +140,9 @@ void register_all_screens() {
     register_hub_screens();
     register_briefing_screen();
     register_help_screen();
+    register_mp_entry_screen();
+    register_mp_setup_screens();
+    register_chat_window();
     register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.

@@ -43,11 +43,12 @@ clicked 340,520 41 "the main menu's credits"
 clicked 400,300 45 "a click on the credits"
 clicked 400,300 41 "back on the main menu"
 
-# The combat menu's Multiplayer: its Back leads to the combat menu.
-run_clicks multiplayer 45 "10/150/200;30/626/200;50/80/450;70/400/40"
+# The combat menu's Multiplayer: its Back (in the connection popup) leads
+# to the combat menu.
+run_clicks multiplayer 45 "10/150/200;30/626/200;50/530/453;70/400/40"
 clicked 150,200 41 "the main menu's Combat"
 clicked 626,200 42 "the combat menu's Multiplayer"
-clicked 80,450 19 "the multiplayer screen's Back"
+clicked 530,453 19 "the multiplayer screen's Back"
 clicked 400,40 42 "on the combat menu"
 
 # In a game, the panel's briefing button: the game goes on (the next click

@@ -3,6 +3,7 @@
 #include "building_art_writer.h"
 #include "text_writer.h"
 #include "maps_writer.h"
+#include "mp_maps_writer.h"
 #include "object_art_writer.h"
 #include "panel_art_writer.h"
 #include "music_writer.h"
@@ -58,6 +59,8 @@ const Writer WRITERS[] = {
     {"text table", write_text_table},
     {"cursors", write_cursor_files},
     {"help pages", write_help_file},
+    // Last: it leaves a built world behind.
+    {"multiplayer maps", write_multiplayer_maps},
 };
 const size_t WRITER_COUNT = sizeof(WRITERS) / sizeof(WRITERS[0]);
 

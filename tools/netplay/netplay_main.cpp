@@ -23,6 +23,9 @@
 //                     link stays open; nothing is read or sent)
 //   --clock-scale N   the resynchronisation's waits run N times faster
 //   --deadline S      give up after S seconds (default 120): every wait ends
+//   --map NAME        (host) start the game on maps/NAME.map of the working
+//                     folder as the game setup starts it; every machine
+//                     prints "start RESULT POSITIONS CHECKSUM" once started
 //   --dir DIR         work in DIR (its saves\ folder holds the saved games)
 //   --save NAME@T     the host saves the game as NAME at tick T (every
 //                     machine writes saves\NAME.msv; prints "saved TICK SUM")
@@ -52,6 +55,8 @@
 #include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
+#include "net/game_load_steps.h"
+#include "net/mp_game_start.h"
 #include "net/net_session.h"
 #include "net/packets.h"
 #include "net/resync.h"
@@ -60,6 +65,8 @@
 #include "people/household/lord.h"
 #include "platform/app/headless_run.h"
 #include "platform/input/text_fields.h"
+#include "platform/sound/music_director.h"
+#include "world/world_chunks.h"
 
 #include <chrono>
 #include <cstddef>
@@ -98,6 +105,7 @@ struct Options {
     int32_t fell_slot[MAX_PLAYER_SLOTS] = {};
     int32_t fell_tick[MAX_PLAYER_SLOTS] = {};
     int32_t fells = 0;
+    const char* map = nullptr;
 };
 
 Options g_options;
@@ -147,6 +155,22 @@ void build_world() {
     }
     g_game_facts.game_in_progress = 1;
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+}
+
+// The chosen map's world, as the game setup starts it.
+void start_on_map() {
+    // The load's steps as the program installs them, from a new world.
+    NetSession& s = g_net_session;
+    const int32_t networked = s.networked, local_slot = s.local_slot;
+    headless_new_world(static_cast<uint32_t>(s.random_seed));
+    s.networked = networked;
+    s.local_slot = local_slot;
+    install_world_load_step();
+    install_music_load_steps();
+    install_game_load_steps();
+    const int32_t r = start_multiplayer_game();
+    std::printf("start %d %d %08x\n", r, g_mp_start.position_count, headless_state_checksum());
+    std::fflush(stdout);
 }
 
 // The scripted player: what the local lord orders at a tick.
@@ -387,6 +411,7 @@ bool parse(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--every") == 0 && more) o.every = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) o.seed = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--deadline") == 0 && more) o.deadline_s = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--map") == 0 && more) o.map = argv[++i];
         else if (std::strcmp(argv[i], "--paced") == 0) o.paced = true;
         else if (std::strcmp(argv[i], "--stall-resync") == 0) o.stall_resync = true;
         else if (std::strcmp(argv[i], "--clock-scale") == 0 && more) o.clock_scale = std::atoi(argv[++i]);
@@ -432,7 +457,7 @@ int main(int argc, char** argv) {
                      "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
-                     "[--fell SLOT@T]\n",
+                     "[--fell SLOT@T] [--map NAME]\n",
                      argv[0]);
         return 2;
     }
@@ -445,7 +470,12 @@ int main(int argc, char** argv) {
     if (g_options.clock_scale > 1) g_resync.clock = scaled_clock;
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.name);
     NetSession& s = g_net_session;
-    s.start_game_hook = build_world;
+    // A game on a map when the host's start names one (a client learns the
+    // name from it), else the scripted towns.
+    s.start_game_hook = [] {
+        if (g_net_session.map_name[0] != 0) start_on_map();
+        else build_world();
+    };
 
     // Into the session and through the lobby.
     if (g_options.host) {
@@ -463,6 +493,10 @@ int main(int argc, char** argv) {
             if (ready >= g_options.players) break;
             if (past_deadline()) return finish(1, "no-players");
             nap();
+        }
+        if (g_options.map) {
+            std::snprintf(s.map_name, sizeof s.map_name, "%s", g_options.map);
+            s.queue_chore(CHORE_LOBBY_MAP);
         }
         s.ring.chore_params[0] = g_options.seed;
         s.queue_chore(CHORE_START_GAME);

@@ -1,6 +1,5 @@
 #include "ui/frontend/standin_screens.h"
 
-#include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
@@ -29,7 +28,6 @@ constexpr StandinScreen STANDINS[] = {
     {SCREEN_NEW_MAP_SIZE, "frontend_builder2.tgx", 11, 20, SCREEN_BUILDER_MENU, BACK_BUILDER, 10, 430},
     {SCREEN_SCENARIO_TYPE, "frontend_builder2.tgx", 11, 27, SCREEN_NEW_MAP_SIZE, BACK_BUILDER, 10, 430},
     {SCREEN_EDITOR_LOAD, "frontend_builder2.tgx", 11, 34, SCREEN_BUILDER_MENU, BACK_BUILDER, 10, 460},
-    {SCREEN_MP_ENTRY, "frontend_combat2.tgx", 0, 0, SCREEN_COMBAT_MENU, BACK_COMBAT, 10, 430},
     {SCREEN_MILITARY_MISSIONS, "frontend_combat2.tgx", 5, 15, SCREEN_COMBAT_MENU, BACK_COMBAT, 10, 470},
     {SCREEN_ECONOMIC_MISSIONS, "frontend_economics2.tgx", 5, 15, SCREEN_ECONOMICS_MENU, BACK_COMBAT, 10, 470},
     {SCREEN_CREDITS, "credits_1.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
@@ -125,7 +123,6 @@ void standin_back(int32_t) {
     const StandinScreen* s = current();
     // Nothing on the screen reacts while a popup or menu panel is open over it.
     if (s == nullptr || g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id != -1) return;
-    if (s->screen == SCREEN_MP_ENTRY) close_session();
     if (s->screen == SCREEN_VICTORY || s->screen == SCREEN_DEFEAT) {
         stop_stream(3);
         stop_stream(4);

@@ -1,0 +1,263 @@
+#include "ui/frontend/chat_window.h"
+
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "net/chat.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
+#include "platform/input/mouse.h"
+#include "platform/input/text_fields.h"
+#include "platform/text/fonts.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/frontend_menus.h"
+#include "ui/menu_panels.h"
+#include "ui/popup_ids.h"
+#include "ui/popups.h"
+#include "ui/widgets.h"
+
+#include <cstdio>
+
+namespace vk {
+
+namespace {
+
+constexpr int32_t TEXTS = 76;
+constexpr int32_t FONT = 19;
+constexpr int32_t SHADOW = 0x00000000;
+constexpr int32_t TAUNT_COLOUR = 0x00FFFACC;  // hexadecimal ccfaff as red, green, blue
+constexpr int32_t COLOUR_VALUES[9] = {0xFFFFFF, 0xB01410, 0x0202C4, 0x0661C8, 0x00C3C6,
+                                      0x900090, 0x808080, 0xBFC109, 0x02C802};
+
+int32_t player_colour(int32_t slot) {
+    const int32_t c = slot >= 1 && slot <= 8 ? lord_colours[slot] : 0;
+    return COLOUR_VALUES[c >= 1 && c <= 8 ? c : 0];
+}
+
+// The sender's lord has fallen (and the game was not just loaded).
+bool lord_fallen(int32_t slot) {
+    const LordRecord* l = g_lords_state.lord(slot);
+    if (l == nullptr || !g_net_session.game_started || tick_counter - load_tick <= 200) return false;
+    const Chimp* c = g_chimp_manager.at(l->lord_chimp);
+    return c == nullptr || c->status != CHIMP_ACTIVE;
+}
+
+// Draws the text with its shadow starting at x; returns its width.
+int32_t shadowed(const char* text, int32_t x, int32_t y, int32_t colour) {
+    TextSystem& t = g_text_system;
+    t.reset_text_run_width();
+    t.draw_text_shadowed(text, x, y, 0, colour, SHADOW, FONT, 0, 0);
+    t.reset_text_run_width();
+    return text_width(text, FONT);
+}
+
+bool local_ok() { return g_net_session.local_slot >= 1 && g_net_session.local_slot <= MAX_PLAYER_SLOTS; }
+void keep_local() {
+    if (local_ok()) g_chat.chat_recipients[g_net_session.local_slot] = 1;
+}
+
+void taunt_draw(int32_t n) {
+    const CurrentControl& cc = current_control;
+    text_button_face(cc.hover != 0);
+    char number[4];
+    std::snprintf(number, sizeof number, "%d", n);
+    draw_text(number, cc.x + (n >= 10 ? 9 : 12), cc.y + 5, 0, TAUNT_COLOUR, FONT, 0, 0);
+    if (cc.hover) g_chat.hovered_taunt = n;
+}
+
+void player_button_draw(int32_t n) {
+    const CurrentControl& cc = current_control;
+    const NetSession& s = g_net_session;
+    if (n >= 0) {
+        text_button_face(cc.hover != 0);
+        draw_text(get_text(TEXTS, n), cc.x, cc.y + 5, cc.width,
+                  cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18, 0, 0);
+        return;
+    }
+    const int32_t k = -n;
+    if (k > MAX_PLAYER_SLOTS || s.slot_dpid[k] == -1) return;
+    const bool chosen = g_chat.chat_recipients[k] != 0;
+    text_button_face(chosen || cc.hover != 0);
+    char name[40];
+    std::snprintf(name, sizeof name, "%.30s", s.player_name[k]);
+    draw_text(name, cc.x + 6, cc.y + 5, 0, chosen ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18, 0, 0);
+    const int32_t mate = s.team_mate_slot(k);
+    if (mate != 0) {
+        const Display& d = g_display;
+        const int32_t c1 = player_colour(k), c2 = player_colour(mate);
+        fill_rect(cc.x + cc.width - 16, cc.y + 4, cc.x + cc.width - 11, cc.y + 9,
+                  d.pixel_from_rgb(c1 & 255, (c1 >> 8) & 255, (c1 >> 16) & 255));
+        fill_rect(cc.x + cc.width - 9, cc.y + 4, cc.x + cc.width - 4, cc.y + 9,
+                  d.pixel_from_rgb(c2 & 255, (c2 >> 8) & 255, (c2 >> 16) & 255));
+    }
+}
+
+void field_draw(int32_t) {
+    const CurrentControl& cc = current_control;
+    const EditFieldSet& f = g_edit_fields;
+    shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 20);
+    draw_text(f.text_field_text(FIELD_CHAT), cc.x + 6, cc.y + 6, 0, 0x00FFFFFF, 18, 0, 0);
+    if (f.editing && f.current_field == FIELD_CHAT) {
+        const int32_t caret = cc.x + 6 + f.text_field_caret_x();
+        fill_rect(caret, cc.y + 3, caret, cc.y + cc.height - 4, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
+    }
+}
+
+void field_click(int32_t) {
+    EditFieldSet& f = g_edit_fields;
+    f.field_locked = 0;
+    f.begin_text_field_edit(FIELD_CHAT);
+}
+
+#define VK_PLAYER(k)                                                                                         \
+    {                                                                                                        \
+        WIDGET_BUTTON, 20 + 180 * (((k)-1) % 4), 10 + 28 * (((k)-1) / 4), 170, 24, chat_player_button, -(k), \
+            player_button_draw, 0, WIDGET_STYLE_DRAWN                                                        \
+    }
+#define VK_TAUNT(n) \
+    { WIDGET_BUTTON, 20 + 36 * ((n)-1), 110, 34, 24, chat_send_taunt, (n), taunt_draw, 0, WIDGET_STYLE_DRAWN }
+#define VK_LABELLED(n, x) \
+    { WIDGET_BUTTON, (x), 72, 110, 26, chat_player_button, (n), player_button_draw, 0, WIDGET_STYLE_DRAWN }
+
+Widget g_chat_table[] = {
+    VK_PLAYER(1),
+    VK_PLAYER(2),
+    VK_PLAYER(3),
+    VK_PLAYER(4),
+    VK_PLAYER(5),
+    VK_PLAYER(6),
+    VK_PLAYER(7),
+    VK_PLAYER(8),
+    VK_LABELLED(31, 20),
+    VK_LABELLED(32, 140),
+    VK_LABELLED(35, 260),
+    VK_LABELLED(33, 500),
+    VK_LABELLED(34, 620),
+    VK_TAUNT(1),
+    VK_TAUNT(2),
+    VK_TAUNT(3),
+    VK_TAUNT(4),
+    VK_TAUNT(5),
+    VK_TAUNT(6),
+    VK_TAUNT(7),
+    VK_TAUNT(8),
+    VK_TAUNT(9),
+    VK_TAUNT(10),
+    VK_TAUNT(11),
+    VK_TAUNT(12),
+    VK_TAUNT(13),
+    VK_TAUNT(14),
+    VK_TAUNT(15),
+    VK_TAUNT(16),
+    VK_TAUNT(17),
+    VK_TAUNT(18),
+    VK_TAUNT(19),
+    VK_TAUNT(20),
+    {WIDGET_BUTTON, 20, 145, 720, 28, field_click, 0, field_draw, 0, WIDGET_STYLE_DRAWN},
+    {},
+};
+
+#undef VK_PLAYER
+#undef VK_TAUNT
+#undef VK_LABELLED
+
+WidgetList g_chat_list(g_chat_table);
+
+void chat_popup_draw(int32_t, int32_t, int32_t, int32_t) {}
+
+}  // namespace
+
+void draw_messages(int32_t x, int32_t y, int32_t) {
+    ChatState& c = g_chat;
+    const uint32_t now = net_clock_ms();
+    for (int32_t back = 0; back < 4; ++back) {
+        const int32_t index = ((c.message_index - back) % MESSAGE_RING_SIZE + MESSAGE_RING_SIZE) % MESSAGE_RING_SIZE;
+        MessageEntry& e = c.entries[index];
+        c.message_draw_index = index;
+        const int32_t row_y = y - 14 * back;
+        if (e.active && now - e.time_posted > MESSAGE_SHOWN_MS) e.active = 0;
+        if (!e.active) continue;
+        const bool fallen = lord_fallen(e.sender_slot);
+        const char* fallen_text = get_text(TEXTS, 44);
+        int32_t width = text_width(e.sender_name, FONT) + 6 + text_width(e.text, FONT) + 6;
+        if (e.second_slot != 0) width += text_width(e.second_name, FONT) + 6;
+        if (fallen) width += text_width(fallen_text, FONT) + 6;
+        shade_rect(x - 5, row_y - 4, x + width, row_y + 9, 16);
+        int32_t at = x;
+        at += shadowed(e.sender_name, at, row_y, player_colour(e.sender_slot)) + 6;
+        if (fallen) at += shadowed(fallen_text, at, row_y, 0x00FFFFFF) + 6;
+        at += shadowed(e.text, at, row_y, 0x00FFFFFF) + 6;
+        if (e.second_slot != 0) shadowed(e.second_name, at, row_y, player_colour(e.second_slot));
+    }
+}
+
+void draw_message_history(int32_t x, int32_t y, int32_t scroll) {
+    int32_t row_y = y;
+    int32_t drawn = 0;
+    for (int32_t back = scroll; back < scroll + 5 && drawn < 4; ++back) {
+        const MessageEntry& e = message_entry_back(back);
+        if (!e.active && e.text[0] == 0) continue;
+        if (row_y < y - 60 || row_y > y + 18) break;
+        const int32_t name_w = shadowed(e.sender_name, x, row_y, player_colour(e.sender_slot));
+        char line[MESSAGE_TEXT_BYTES];
+        std::snprintf(line, sizeof line, "%s", e.text);
+        // Cut to the width left beside the name.
+        int32_t len = 0;
+        while (line[len] != 0) ++len;
+        while (len > 0 && text_width(line, FONT) > 494 - name_w) line[--len] = 0;
+        shadowed(line, x + name_w + 6, row_y, 0x00FFFFFF);
+        row_y -= 14;
+        ++drawn;
+    }
+}
+
+void chat_player_button(int32_t n) {
+    ChatState& c = g_chat;
+    const NetSession& s = g_net_session;
+    if (n < 0 && -n <= MAX_PLAYER_SLOTS) {
+        for (int32_t& r : c.chat_recipients) r = 0;
+        c.chat_recipients[-n] = 1;
+    } else if (n == 31) {
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) c.chat_recipients[k] = 1;
+    } else if (n == 32) {
+        for (int32_t& r : c.chat_recipients) r = 0;
+    } else if (n == 33) {
+        const char* t = g_edit_fields.text_field_text(FIELD_CHAT);
+        bool any = false;
+        for (; *t; ++t)
+            if (*t != ' ') any = true;
+        if (any) {
+            keep_local();
+            c.chat_taunt = 0;
+            g_net_session.queue_chore(CHORE_CHAT);
+            g_edit_fields.clear_text_field(FIELD_CHAT);
+            open_popup(g_popup_main, -1, 0);
+        }
+    } else if (n == 34) {
+        open_popup(g_popup_main, -1, 0);
+    } else if (n == 35 && local_ok()) {
+        const int32_t team = g_lords_state.game.teams[s.local_slot];
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+            c.chat_recipients[k] = s.slot_dpid[k] != -1 && g_lords_state.game.teams[k] == team ? 1 : 0;
+    }
+    keep_local();
+    reset_mouse_clicks();
+}
+
+void chat_toggle_recipient(int32_t n) {
+    if (n < 0 && -n <= MAX_PLAYER_SLOTS) g_chat.chat_recipients[-n] = g_chat.chat_recipients[-n] ? 0 : 1;
+    keep_local();
+}
+
+void chat_send_taunt(int32_t n) {
+    keep_local();
+    g_chat.chat_taunt = n;
+    g_net_session.queue_chore(CHORE_CHAT);
+    g_chat.chat_taunt = 0;
+    reset_mouse_clicks();
+}
+
+void register_chat_window() { set_popup_content(POPUP_CHAT, chat_popup_draw, &g_chat_list); }
+
+}  // namespace vk

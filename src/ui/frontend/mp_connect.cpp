@@ -1,0 +1,296 @@
+#include "ui/frontend/mp_connect.h"
+
+#include "net/net_session.h"
+#include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
+#include "platform/input/mouse.h"
+#include "platform/input/text_fields.h"
+#include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
+#include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/frontend_menus.h"
+#include "ui/menu_panels.h"
+#include "ui/popup_ids.h"
+#include "ui/popups.h"
+#include "ui/screen_ids.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vk {
+
+namespace {
+
+constexpr int32_t TEXTS = 76;
+constexpr int32_t FIELD_ADDRESS = 5;
+constexpr int32_t FIELD_PORT = 6;
+constexpr int32_t HOST_ANSWER_WAIT_MS = 20000;
+
+constexpr int32_t ROW_TCPIP = 0;
+constexpr int32_t BACK = 3;
+constexpr int32_t HOST = 7;
+constexpr int32_t JOIN = 8;
+constexpr int32_t EDIT_ADDRESS = 100;
+constexpr int32_t EDIT_PORT = 101;
+constexpr int32_t NEXT_ADDRESS = -1000;
+constexpr int32_t SESSION_JOIN = 10000;
+constexpr int32_t NO_GAME_THERE = 18;  // the text telling a host or join failed
+constexpr int32_t SESSION_ROW = 50;    // the one game found at the address
+
+constexpr int32_t SEARCH_TABLE[32] = {0, 1, 2,  3,  4,  5,  6,  7,  7,  7,  6,  5,  4,  3,  2,  1,
+                                      8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 14, 13, 12, 11, 10, 9};
+
+Screen g_entry_screen;
+int32_t g_picture = -1;
+int32_t g_row_chosen = -1;   // the connection row (the one TCP/IP row)
+int32_t g_session_row = -1;  // the session chosen in the list
+int32_t g_search_drawings = 0;
+int32_t g_failed_text = 0;  // a line telling why the last host or join failed, 0 none
+
+void label(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour, int32_t font) {
+    draw_text(text ? text : "", x, y, width, colour, font, 0, 0);
+}
+
+void button_draw(int32_t user_id) {
+    const CurrentControl& cc = current_control;
+    text_button_face(cc.hover != 0);
+    const char* text = user_id == BACK           ? get_text(74, 17)
+                       : user_id == HOST         ? get_text(TEXTS, 7)
+                       : user_id == JOIN         ? get_text(TEXTS, 8)
+                       : user_id == SESSION_JOIN ? get_text(TEXTS, 8)
+                                                 : "";
+    label(text, cc.x, cc.y + 7, cc.width, cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18);
+}
+
+void row_draw(int32_t user_id) {
+    const CurrentControl& cc = current_control;
+    const bool chosen = user_id == ROW_TCPIP ? g_row_chosen == 0 : g_session_row == 0;
+    if (chosen) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 12);
+    char text[96];
+    if (user_id == ROW_TCPIP) {
+        std::snprintf(text, sizeof text, "%s", get_text(TEXTS, 16));
+    } else {
+        const EditFieldSet& f = g_edit_fields;
+        std::snprintf(text, sizeof text, "%s %.40s:%d", get_text(TEXTS, 17), f.text_field_text(FIELD_ADDRESS),
+                      typed_game_port());
+    }
+    draw_text(text, cc.x + 6, cc.y + 4, 0, chosen || cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18, 0,
+              0);
+}
+
+void field_draw(int32_t user_id) {
+    const CurrentControl& cc = current_control;
+    const EditFieldSet& f = g_edit_fields;
+    const int32_t field = user_id == EDIT_ADDRESS ? FIELD_ADDRESS : FIELD_PORT;
+    draw_bevel_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 5);
+    draw_text(f.text_field_text(field), cc.x + 6, cc.y + 6 + 3, 0, 0x00FFFFFF, 17, 0, 0);
+    if (f.editing && f.current_field == field) {
+        const int32_t caret = cc.x + 6 + f.text_field_caret_x();
+        fill_rect(caret, cc.y + 4, caret, cc.y + cc.height - 6, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
+    }
+}
+
+void next_address_draw(int32_t) {
+    const CurrentControl& cc = current_control;
+    text_button_face(cc.hover != 0);
+    label("...", cc.x, cc.y + 7, cc.width, cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18);
+}
+
+Widget g_connect_table[] = {
+    {WIDGET_BUTTON, 40, 85, 400, 20, connection_screen_buttons, ROW_TCPIP, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 50, 215, 400, 34, connection_screen_buttons, EDIT_ADDRESS, field_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 460, 215, 20, 27, connection_screen_buttons, NEXT_ADDRESS, next_address_draw, 0,
+     WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 50, 315, 400, 34, connection_screen_buttons, EDIT_PORT, field_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 60, 360, 120, 27, connection_screen_buttons, HOST, button_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 190, 360, 120, 27, connection_screen_buttons, JOIN, button_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 320, 360, 120, 27, connection_screen_buttons, BACK, button_draw, 0, WIDGET_STYLE_DRAWN},
+    {},
+};
+WidgetList g_connect_list(g_connect_table);
+
+Widget g_sessions_table[] = {
+    {WIDGET_BUTTON, 40, 85, 400, 20, session_list_buttons, SESSION_ROW, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 50, 310, 180, 27, session_list_buttons, SESSION_JOIN, button_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 270, 310, 180, 27, session_list_buttons, BACK, button_draw, 0, WIDGET_STYLE_DRAWN},
+    {},
+};
+WidgetList g_sessions_list(g_sessions_table);
+
+void list_frame(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const Display& d = g_display;
+    shade_rect(x0, y0, x1, y1, 20);
+    draw_rect_outline(x0 - 1, y0 - 1, x1 + 1, y1 + 1, d.ui_colours[COLOUR_BLACK]);
+}
+
+void connect_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
+    NetSession& s = g_net_session;
+    label(get_text(TEXTS, 6), x, y + 20, width, FRONTEND_TEXT_HIGHLIGHT, 17);
+    if (s.kick_notice_time != 0) {
+        shade_rect(x, y - 60, x + width - 1, y - 18, 16);
+        label(get_text(79, 92), x, y - 50, width, FRONTEND_TEXT_HIGHLIGHT, 16);
+        if (net_clock_ms() - s.kick_notice_time > 5000) s.kick_notice_time = 0;
+    }
+    list_frame(x + 40, y + 85, x + 440, y + 165);
+    // Only the TCP/IP link exists here: the screen says so.
+    label(get_text(TEXTS, 15), x + 40, y + 172, 400, FRONTEND_TEXT_NORMAL, 18);
+    label(get_text(TEXTS, 12), x + 55, y + 195, 0, FRONTEND_TEXT_NORMAL, 18);
+    label(get_text(TEXTS, 13), x + 55, y + 295, 0, FRONTEND_TEXT_NORMAL, 18);
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "%s", get_text(TEXTS, 36));
+    for (int32_t k = 0; k < 2 && n >= 0; ++k) {
+        if (!s.local_address_present[k]) continue;
+        const uint32_t a = s.local_address[k];
+        char one[40];
+        std::snprintf(one, sizeof one, "%s%u.%u.%u.%u", k == 0 ? "   " : "  /  ", a >> 24, (a >> 16) & 255,
+                      (a >> 8) & 255, a & 255);
+        std::strncat(line, one, sizeof line - std::strlen(line) - 1);
+    }
+    label(line, x + 55, y + 251, 0, FRONTEND_TEXT_NORMAL, 18);
+    if (g_failed_text != 0) label(get_text(TEXTS, g_failed_text), x, y + 392, width, FRONTEND_TEXT_HIGHLIGHT, 18);
+}
+
+void sessions_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
+    label(get_text(TEXTS, 11), x, y + 20, width, FRONTEND_TEXT_HIGHLIGHT, 17);
+    list_frame(x + 40, y + 85, x + 440, y + 285);
+    const int32_t n = g_search_drawings++;
+    const int32_t ax = x + width / 2 - 14, ay = y + 312 - 40;
+    SpriteStore& store = g_sprite_store;
+    const int32_t frame = searching_frame(n);
+    if (store.image_index(46, frame) != 0) {
+        store.draw_image(46, frame, ax, ay);
+    } else {
+        // No art: a lantern swinging along the same path.
+        const int32_t step = frame - 398;
+        const int32_t dx = step < 8 ? step * 4 : (step - 8) * -4 + 28;
+        fill_rect(ax + dx - 4, ay, ax + dx + 3, ay + 7, g_display.ui_colours[COLOUR_GOLD]);
+    }
+}
+
+void entry_enter(int32_t) {
+    SpriteStore& store = g_sprite_store;
+    store.bottom_slot_count = 0;
+    g_picture = store.load_image_to_pool("frontend_combat2.tgx");
+    NetSession& s = g_net_session;
+    // A game left or ended brings its player back here: nothing runs.
+    g_row_chosen = 0;
+    g_session_row = -1;
+    g_failed_text = 0;
+    s.read_local_addresses();
+    if (s.entry_popup != POPUP_MP_FIND) s.reset_net_game();
+    EditFieldSet& f = g_edit_fields;
+    f.field_locked = 0;
+    f.begin_text_field_edit(FIELD_ADDRESS);
+    f.text_field_caret_to_end();
+    open_popup(g_popup_main, s.entry_popup, 0);
+    s.entry_popup = POPUP_MP_CONNECT;  // a command-line search is asked for once
+}
+
+void entry_frame() { draw_frontend_picture(g_picture); }
+
+}  // namespace
+
+Widget g_mp_entry_table[] = {{}};
+WidgetList g_mp_entry_list(g_mp_entry_table);
+
+int32_t typed_game_port() {
+    const int32_t port = std::atoi(g_edit_fields.text_field_text(FIELD_PORT));
+    return port > 0 && port < 65536 ? port : DEFAULT_GAME_PORT;
+}
+
+int32_t searching_frame(int32_t n) { return 398 + SEARCH_TABLE[(n / 2) % 32]; }
+
+void connection_screen_buttons(int32_t user_id) {
+    NetSession& s = g_net_session;
+    EditFieldSet& f = g_edit_fields;
+    switch (user_id) {
+        case ROW_TCPIP:
+            g_row_chosen = 0;
+            f.begin_text_field_edit(FIELD_ADDRESS);
+            break;
+        case EDIT_ADDRESS: f.begin_text_field_edit(FIELD_ADDRESS); break;
+        case EDIT_PORT: f.begin_text_field_edit(FIELD_PORT); break;
+        case NEXT_ADDRESS:
+            f.set_text_field(FIELD_ADDRESS, s.address_history[s.history_cursor % ADDRESS_HISTORY]);
+            s.history_cursor = (s.history_cursor + 1) % ADDRESS_HISTORY;
+            break;
+        case BACK:
+            close_session();
+            s.kick_notice_time = 0;
+            open_popup(g_popup_main, -1, 0);
+            set_screen(SCREEN_COMBAT_MENU, 0);
+            break;
+        case HOST: {
+            s.kick_notice_time = 0;
+            g_failed_text = 0;
+            if (s.host_session("", typed_game_port()) != 0) {
+                g_failed_text = NO_GAME_THERE;
+                break;
+            }
+            s.is_host = 1;
+            open_popup(g_popup_main, -1, 0);
+            g_screen_state.requested_sub_screen = 0;
+            set_screen(SCREEN_LOBBY, 0);
+            for (auto& name : s.player_name) name[0] = 0;
+            std::snprintf(s.player_name[1], NET_NAME_BYTES, "%s", f.text_field_text(FIELD_PLAYER_NAME));
+            s.wait_for_host(HOST_ANSWER_WAIT_MS);
+            s.queue_chore(CHORE_JOIN);
+            break;
+        }
+        case JOIN: {
+            s.kick_notice_time = 0;
+            g_failed_text = 0;
+            const char* address = f.text_field_text(FIELD_ADDRESS);
+            // The game at the address answers (its link stays serviced
+            // from here on while the list shows it).
+            if (address[0] == 0 || s.join_session(address, typed_game_port()) != 0 ||
+                s.wait_for_host(HOST_ANSWER_WAIT_MS) == 0) {
+                close_session();
+                g_failed_text = NO_GAME_THERE;
+                break;
+            }
+            s.is_host = 0;
+            g_session_row = -1;
+            g_search_drawings = 0;
+            open_popup(g_popup_main, POPUP_MP_SESSIONS, 0);
+            break;
+        }
+        default: break;
+    }
+    reset_mouse_clicks();
+}
+
+void session_list_buttons(int32_t user_id) {
+    NetSession& s = g_net_session;
+    if (user_id == SESSION_ROW) {
+        g_session_row = s.link ? 0 : -1;
+    } else if (user_id == BACK) {
+        close_session();
+        s.read_local_addresses();
+        open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
+    } else if (user_id == SESSION_JOIN && g_session_row == 0) {
+        if (!s.link || s.networked != 1 || s.host_answered == 0) {
+            // The game went away meanwhile.
+            close_session();
+            g_failed_text = NO_GAME_THERE;
+            open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
+        } else {
+            open_popup(g_popup_main, -1, 0);
+            g_screen_state.requested_sub_screen = 0;
+            set_screen(SCREEN_LOBBY, 0);
+            s.queue_chore(CHORE_JOIN);
+        }
+    }
+    reset_mouse_clicks();
+}
+
+void register_mp_entry_screen() {
+    register_screen(g_entry_screen, SCREEN_MP_ENTRY, entry_enter, entry_frame, entry_frame);
+    set_popup_content(POPUP_MP_CONNECT, connect_popup_draw, &g_connect_list);
+    set_popup_content(POPUP_MP_SESSIONS, sessions_popup_draw, &g_sessions_list);
+}
+
+}  // namespace vk

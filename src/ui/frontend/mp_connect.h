@@ -1,0 +1,28 @@
+// The multiplayer entry screen (19): the connection popup (host a game or
+// join one by address and port, over TCP/IP, the only link there is here)
+// and the list of the games found at that address, with its searching
+// animation.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+struct WidgetList;
+extern WidgetList g_mp_entry_list;
+
+constexpr int32_t DEFAULT_GAME_PORT = 7200;
+
+// The port typed in the port field, or the default when it holds none.
+int32_t typed_game_port();
+
+// The connection popup's and the session list's actions by user id.
+void connection_screen_buttons(int32_t user_id);
+void session_list_buttons(int32_t user_id);
+
+// The searching animation's frame for its n-th drawing (collection 46).
+int32_t searching_frame(int32_t n);
+
+void register_mp_entry_screen();
+
+}  // namespace vk

@@ -1,0 +1,191 @@
+// The start of a networked game on a map with four keeps: the players take
+// the keeps in slot order, the lord left over loses everything, and the
+// start goods, troops and market follow the start level.
+#include "buildings/building_types.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "net/game_facts.h"
+#include "net/mp_game_start.h"
+#include "net/net_session.h"
+#include "net/state_list.h"
+#include "people/chimps.h"
+#include "platform/app/headless_run.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/world_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+// A building on the map (placed, or in use), not one on its way out.
+bool standing(const Structure& s) { return s.state == STRUCTURE_CREATED || s.state == STRUCTURE_LIVE; }
+
+constexpr int32_t TOWN_X[4] = {150, 250, 150, 250};
+constexpr int32_t TOWN_Y[4] = {150, 150, 250, 250};
+
+struct KeepSpot {
+    int32_t x = 0, y = 0;
+};
+
+class MultiplayerStartTest : public test::ScratchFolder {
+protected:
+    KeepSpot keeps[5];
+
+    // maps/Quad.map: four lords' towns on flat land.
+    void write_map() {
+        headless_new_world(3);
+        for (int32_t k = 1; k <= 4; ++k) ASSERT_EQ(headless_place_town(k, TOWN_X[k - 1], TOWN_Y[k - 1], nullptr), 1);
+        for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+            const Structure* s = g_structure_table.at(slot);
+            if (s == nullptr || !standing(*s) || s->type < BUILDING_KEEP_1 || s->type > BUILDING_KEEP_5) continue;
+            keeps[s->owner] = {s->tile_x, s->tile_y};
+        }
+        auto writer = std::make_unique<SaveFileReader>();
+        std::vector<uint8_t> bytes;
+        writer->game.map_option_first = 1;
+        writer->game.map_option_last = 4;
+        ASSERT_EQ(writer->build_saved_game(g_save_chunk_table, bytes), SAVE_OK);
+        put("maps/Quad.map", std::string(bytes.begin(), bytes.end()));
+        // Something else in the world before the start.
+        headless_new_world(9);
+    }
+
+    // Three players in slots 1..3 of a networked session.
+    void three_players(int32_t level) {
+        NetSession& s = g_net_session;
+        s.reset_net_game();
+        s.networked = 1;
+        s.local_slot = 2;
+        s.slot_dpid[1] = 11;
+        s.slot_dpid[2] = 12;
+        s.slot_dpid[3] = 13;
+        s.setup_options.start_level = level;
+        take_level_start_values();
+        std::snprintf(s.map_name, sizeof s.map_name, "Quad");
+    }
+
+    void TearDown() override {
+        g_net_session.reset_net_game();
+        g_net_session.local_slot = 1;
+        g_net_session.slot_dpid[1] = 1;
+        test::ScratchFolder::TearDown();
+    }
+
+    static int32_t structures_of(int32_t lord) {
+        int32_t n = 0;
+        for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
+            const Structure* s = g_structure_table.at(slot);
+            if (s != nullptr && standing(*s) && s->owner == lord) ++n;
+        }
+        return n;
+    }
+    static int32_t people_of(int32_t lord) {
+        int32_t n = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            if (p.status == CHIMP_ACTIVE && p.player == lord && p.dying == 0) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(MultiplayerStartTest, ThreePlayersTakeTheFirstThreeKeepsAndTheFourthLordLosesAll) {
+    write_map();
+    three_players(2);
+    ASSERT_EQ(start_multiplayer_game(), 1);
+    const MultiplayerStart& st = g_mp_start;
+    EXPECT_EQ(st.position_count, 4);
+    for (int32_t k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(st.slot_position[k], k);
+        const Structure* keep = g_structure_table.at(st.keep_slot[k]);
+        ASSERT_NE(keep, nullptr);
+        EXPECT_EQ(keep->owner, k);
+        EXPECT_GE(keep->type, BUILDING_KEEP_1);
+        EXPECT_LE(keep->type, BUILDING_KEEP_5);
+        EXPECT_EQ(keep->tile_x, keeps[k].x);
+        EXPECT_EQ(keep->tile_y, keeps[k].y);
+        // The rest of the town is the player's too.
+        EXPECT_GT(structures_of(k), 5);
+    }
+    EXPECT_EQ(structures_of(4), 0);
+    EXPECT_EQ(people_of(4), 0);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
+    EXPECT_EQ(g_game_facts.mission, 24);  // 22 + level 2
+}
+
+TEST_F(MultiplayerStartTest, AMissingOrUnsafeMapChangesNothing) {
+    write_map();
+    three_players(2);
+    std::snprintf(g_net_session.map_name, sizeof g_net_session.map_name, "Nowhere");
+    EXPECT_LT(start_multiplayer_game(), 0);
+    std::snprintf(g_net_session.map_name, sizeof g_net_session.map_name, "../maps/Quad");
+    EXPECT_LT(start_multiplayer_game(), 0);
+}
+
+// Goods: wood 2, hops 3, stone 4, iron 6, pitch 7, wheat 9, bread 10,
+// cheese 11, meat 12, apples 13, ale 14, gold 15, then 17..24.
+struct LevelCase {
+    int32_t level;
+    int32_t goods[25];
+    int32_t army[10];
+};
+
+TEST_F(MultiplayerStartTest, StartGoodsAndTroopsFollowTheLevelTables) {
+    write_map();
+    const LevelCase cases[] = {
+        // Level 0: wood, meat and the first weapons; apples not allowed
+        // (their column holds 0 anyway).
+        {0,
+         {0, 0, 96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 80, 0, 0, 500, 0, 2, 0, 2, 0, 0, 0, 0, 0},
+         {3, 0, 3, 0, 0, 0, 0, 0, 0, 0}},
+        // Level 1: good 23's 4 is not allowed.
+        {1,
+         {0, 0, 96, 0, 0, 0, 12, 0, 0, 0, 0, 15, 35, 0, 0, 500, 0, 4, 0, 4, 0, 0, 0, 0, 0},
+         {4, 0, 4, 0, 4, 0, 0, 0, 1, 0}},
+        {2,
+         {0, 0, 96, 0, 48, 0, 24, 8, 0, 0, 0, 15, 15, 50, 0, 500, 0, 6, 2, 6, 0, 2, 0, 4, 0},
+         {4, 0, 4, 0, 2, 0, 0, 0, 2, 0}},
+        // Level 5: every troop column allows (its maximum is above 0).
+        {5,
+         {0, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {6, 0, 6, 0, 0, 0, 0, 0, 1, 0}},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        three_players(c.level);
+        ASSERT_EQ(start_multiplayer_game(), 1);
+        const GameBlock& g = g_lords_state.game;
+        for (int32_t good = 0; good < 25; ++good) EXPECT_EQ(g.start_goods[good], c.goods[good]) << "good " << good;
+        for (int32_t t = 0; t < 10; ++t) EXPECT_EQ(g.start_army[t], c.army[t]) << "troop " << t;
+    }
+}
+
+TEST_F(MultiplayerStartTest, MarketPricesAndTradeableGoodsOfLevelTwo) {
+    write_map();
+    three_players(2);
+    ASSERT_EQ(start_multiplayer_game(), 1);
+    const GameBlock& g = g_lords_state.game;
+    struct Price {
+        int32_t good, buy, sell;
+    };
+    for (const Price& p : {Price{2, 20, 5}, Price{3, 75, 40}, Price{6, 225, 115}, Price{9, 115, 40}, Price{14, 100, 50},
+                           Price{16, 160, 50}, Price{18, 290, 150}, Price{23, 125, 60}}) {
+        EXPECT_EQ(g.market_prices[p.good][0], p.buy) << p.good;
+        EXPECT_EQ(g.market_prices[p.good][1], p.sell) << p.good;
+    }
+    // Level 2 allows wood, stone, iron, pitch, cheese, meat, apples and
+    // goods 17, 18, 19, 21 and 23; flour waits for level 3.
+    const int32_t tradeable[25] = {0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0};
+    for (int32_t good = 0; good < 25; ++good) EXPECT_EQ(g.market_flags[good], tradeable[good]) << good;
+}
+
+}  // namespace
+}  // namespace vk

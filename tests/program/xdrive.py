@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Drives an X display as a hand does: xdrive.py CMD... on $DISPLAY.
+Commands: move X Y | click X Y | rclick X Y | drag X0 Y0 X1 Y1 | key NAME |
+wait SECONDS | shot FILE.png | type TEXT (letters and digits; '.' as the
+period key) | white X0 Y0 X1 Y1 (prints the number of white pixels of the
+box of the display).
+"""
+import ctypes, ctypes.util, sys, time, zlib, struct
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+x11.XGetImage.restype = ctypes.POINTER(XImage)
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                          ctypes.c_ulong, ctypes.c_int]
+x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+d = x11.XOpenDisplay(None)
+if not d:
+    sys.exit("no display")
+root = x11.XDefaultRootWindow(d)
+
+
+def shot(path):
+    w, h = x11.XDisplayWidth(d, 0), x11.XDisplayHeight(d, 0)
+    img = x11.XGetImage(d, root, 0, 0, w, h, 0xFFFFFFFF, 2).contents
+    bpl = img.bytes_per_line
+    raw = ctypes.string_at(img.data, bpl * h)
+    rows = []
+    for y in range(h):
+        line = raw[y * bpl:y * bpl + 4 * w]
+        out = bytearray(3 * w)
+        out[0::3] = line[2::4]
+        out[1::3] = line[1::4]
+        out[2::3] = line[0::4]
+        rows.append(b"\0" + bytes(out))
+    def chunk(t, b):
+        return struct.pack(">I", len(b)) + t + b + struct.pack(">I", zlib.crc32(t + b) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b"")
+    open(path, "wb").write(png)
+
+
+def key(name, down=None):
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(name.encode()))
+    if down is None:
+        xtst.XTestFakeKeyEvent(d, code, 1, 0); x11.XFlush(d); time.sleep(0.08)
+        xtst.XTestFakeKeyEvent(d, code, 0, 0)
+    else:
+        xtst.XTestFakeKeyEvent(d, code, down, 0)
+    x11.XFlush(d)
+
+
+args = sys.argv[1:]
+i = 0
+while i < len(args):
+    c = args[i]
+    if c == "move":
+        xtst.XTestFakeMotionEvent(d, -1, int(args[i + 1]), int(args[i + 2]), 0); x11.XFlush(d); i += 3
+        time.sleep(0.15)
+    elif c in ("click", "rclick"):
+        b = 1 if c == "click" else 3
+        xtst.XTestFakeMotionEvent(d, -1, int(args[i + 1]), int(args[i + 2]), 0); x11.XFlush(d); time.sleep(0.2)
+        xtst.XTestFakeButtonEvent(d, b, 1, 0); x11.XFlush(d); time.sleep(0.12)
+        xtst.XTestFakeButtonEvent(d, b, 0, 0); x11.XFlush(d); time.sleep(0.3); i += 3
+    elif c == "drag":
+        x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
+        xtst.XTestFakeMotionEvent(d, -1, x0, y0, 0); x11.XFlush(d); time.sleep(0.2)
+        xtst.XTestFakeButtonEvent(d, 1, 1, 0); x11.XFlush(d); time.sleep(0.2)
+        for k in range(1, 11):
+            xtst.XTestFakeMotionEvent(d, -1, x0 + (x1 - x0) * k // 10, y0 + (y1 - y0) * k // 10, 0); x11.XFlush(d)
+            time.sleep(0.05)
+        xtst.XTestFakeButtonEvent(d, 1, 0, 0); x11.XFlush(d); time.sleep(0.3); i += 5
+    elif c == "key":
+        key(args[i + 1]); time.sleep(0.3); i += 2
+    elif c == "type":
+        for ch in args[i + 1]:
+            key({".": "period", " ": "space"}.get(ch, ch)); time.sleep(0.05)
+        i += 2
+    elif c == "white":
+        x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
+        img = x11.XGetImage(d, root, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2).contents
+        raw = ctypes.string_at(img.data, img.bytes_per_line * (y1 - y0))
+        n = 0
+        for y in range(y1 - y0):
+            row = raw[y * img.bytes_per_line:y * img.bytes_per_line + 4 * (x1 - x0)]
+            for x in range(x1 - x0):
+                if row[4 * x] > 240 and row[4 * x + 1] > 240 and row[4 * x + 2] > 240:
+                    n += 1
+        print(n)
+        i += 5
+    elif c == "wait":
+        time.sleep(float(args[i + 1])); i += 2
+    elif c == "shot":
+        shot(args[i + 1]); i += 2
+    else:
+        sys.exit("unknown command " + c)

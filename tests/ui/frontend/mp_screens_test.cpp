@@ -1,0 +1,199 @@
+// The networked game's screens: the connection screen draws itself and its
+// Back leads to the combat menu; the setup's map list and the host's start
+// test; the message window keeps the local player a recipient.
+#include "ui/frontend/chat_window.h"
+#include "ui/frontend/mp_connect.h"
+#include "ui/frontend/mp_setup.h"
+
+#include "buildings/lords.h"
+#include "net/chat.h"
+#include "net/net_session.h"
+#include "net/state_list.h"
+#include "platform/display/display.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/input/mouse.h"
+#include "platform/savedata/save_file_reader.h"
+#include "support/front_end_state.h"
+#include "support/scripted_host.h"
+#include "ui/popup_ids.h"
+#include "ui/popups.h"
+#include "ui/screen_table.h"
+#include "ui/screens.h"
+#include "ui/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+constexpr uint16_t UNTOUCHED = 0x1234;
+
+class MultiplayerScreens : public test::ScratchFolder {
+protected:
+    test::ScriptedHost host_;
+    Screen* saved_registry_ = nullptr;
+
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        set_host(&host_);
+        host_.clock_ms = 5000;
+        test::reset_front_end_state();
+        saved_registry_ = screen_registry;
+        register_all_screens();
+        g_ui_root = UiRoot{};
+        g_ui_root.screen_widget_table = SCREEN_WIDGET_TABLE;
+        g_cursor_set = CursorSet{};
+        g_net_session = NetSession{};
+        g_display.create_display("test");
+        redraw_all = screen_entered = 0;
+    }
+    void TearDown() override {
+        open_popup(g_popup_main, -1, 0);
+        g_display.shutdown_display();
+        screen_registry = saved_registry_;
+        g_ui_root = UiRoot{};
+        g_cursor_set = CursorSet{};
+        g_net_session = NetSession{};
+        g_lords_state.reset_teams();
+        test::reset_front_end_state();
+        redraw_all = screen_entered = 0;
+        set_host(nullptr);
+        test::ScratchFolder::TearDown();
+    }
+    void enter(int32_t screen) {
+        const Display& d = g_display;
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, UNTOUCHED);
+        g_screen_state.request_delay = -1;
+        g_screen_state.screen = screen;
+        select_widget_list(screen);
+        redraw_all = screen_entered = 1;
+        screens_run_frame();
+    }
+    static int32_t touched_pixels() {
+        const Display& d = g_display;
+        return static_cast<int32_t>(std::count_if(d.back_pixels, d.back_pixels + d.width * d.height,
+                                                  [](uint16_t p) { return p != UNTOUCHED; }));
+    }
+    // A map in maps/ whose header says it is a multiplayer map of n players.
+    void put_map(const char* name, int32_t players) {
+        auto writer = std::make_unique<SaveFileReader>();
+        std::vector<uint8_t> bytes;
+        writer->game.map_option_first = 1;
+        writer->game.map_option_last = static_cast<uint32_t>(players);
+        ASSERT_EQ(writer->build_saved_game(g_save_chunk_table, bytes), SAVE_OK);
+        put(std::string("maps/") + name + ".map", std::string(bytes.begin(), bytes.end()));
+    }
+    // n players in a session just opened (every map offered by the host is
+    // present everywhere until a player reports it missing).
+    static void players(int32_t n) {
+        NetSession& s = g_net_session;
+        s.reset_net_game();
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) s.slot_dpid[k] = k <= n ? 10 + k : -1;
+    }
+};
+
+TEST_F(MultiplayerScreens, TheConnectionScreenDrawsItselfAndItsBackLeadsToTheCombatMenu) {
+    enter(SCREEN_MP_ENTRY);
+    EXPECT_EQ(touched_pixels(), g_display.width * g_display.height);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
+    g_screen_state.requested_screen = -1;
+    g_screen_state.request_delay = -1;
+    connection_screen_buttons(3);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_COMBAT_MENU);
+    EXPECT_EQ(g_screen_state.request_delay, 0);
+    EXPECT_EQ(g_popup_main.open_id, -1);
+}
+
+TEST_F(MultiplayerScreens, TheSearchingAnimationSwingsThroughItsTable) {
+    // Frame 398 + table[(n / 2) mod 32].
+    const struct {
+        int32_t n, frame;
+    } cases[] = {{0, 398}, {1, 398}, {2, 399}, {14, 405}, {16, 405}, {20, 404}, {32, 406}, {48, 413}, {64, 398}};
+    for (const auto& c : cases) EXPECT_EQ(searching_frame(c.n), c.frame) << c.n;
+}
+
+TEST_F(MultiplayerScreens, AMapTooSmallForTheSessionIsListedButCannotBeStarted) {
+    put_map("Pair", 2);
+    put_map("Quad", 4);
+    put_map("Lonely", 1);  // fewer than two players: not a multiplayer map
+    players(3);
+    g_net_session.is_host = 1;
+    rebuild_setup_map_list();
+    const SetupMapList& l = g_setup_maps;
+    ASSERT_EQ(l.count, 2);
+    EXPECT_STREQ(l.names[0], "Pair");
+    EXPECT_EQ(l.available[0], 0);
+    EXPECT_STREQ(l.names[1], "Quad");
+    EXPECT_EQ(l.available[1], 1);
+    // Everyone ready, three teams: the small map cannot start, the big one can.
+    for (int32_t k = 1; k <= 3; ++k) g_net_session.ready[k] = 1;
+    std::snprintf(g_net_session.map_name, sizeof g_net_session.map_name, "Pair");
+    EXPECT_FALSE(setup_may_start());
+    std::snprintf(g_net_session.map_name, sizeof g_net_session.map_name, "Quad");
+    EXPECT_TRUE(setup_may_start());
+}
+
+TEST_F(MultiplayerScreens, TheStartWaitsForReadinessAndTwoTeamsOfAtMostTwo) {
+    put_map("Quad", 4);
+    players(3);
+    NetSession& s = g_net_session;
+    s.is_host = 1;
+    rebuild_setup_map_list();
+    std::snprintf(s.map_name, sizeof s.map_name, "Quad");
+    int32_t* teams = g_lords_state.game.teams;
+    struct Case {
+        int32_t ready[4];
+        int32_t teams[4];
+        bool may;
+    };
+    const Case cases[] = {
+        {{0, 1, 1, 1}, {0, 1, 2, 3}, true},   // three teams
+        {{0, 1, 0, 1}, {0, 1, 2, 3}, false},  // one player not ready
+        {{0, 1, 1, 1}, {0, 1, 1, 1}, false},  // one team of three
+        {{0, 1, 1, 1}, {0, 1, 1, 2}, true},   // two against one
+        {{0, 1, 1, 1}, {0, 2, 2, 2}, false},  // all on one team
+    };
+    for (const Case& c : cases) {
+        for (int32_t k = 1; k <= 3; ++k) {
+            s.ready[k] = c.ready[k];
+            teams[k] = c.teams[k];
+        }
+        EXPECT_EQ(setup_may_start(), c.may) << c.ready[2] << " " << c.teams[1] << c.teams[2] << c.teams[3];
+    }
+    // A client never starts.
+    s.is_host = 0;
+    for (int32_t k = 1; k <= 3; ++k) teams[k] = k;
+    EXPECT_FALSE(setup_may_start());
+}
+
+TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
+    players(3);
+    g_net_session.local_slot = 2;
+    ChatState& c = g_chat;
+    struct Case {
+        int32_t button;
+        int32_t expected[4];
+    };
+    const Case cases[] = {
+        {-3, {0, 0, 1, 1}},  // player 3 alone, and oneself
+        {31, {0, 1, 1, 1}},  // everybody
+        {32, {0, 0, 1, 0}},  // nobody but oneself
+    };
+    for (const Case& k : cases) {
+        chat_player_button(k.button);
+        for (int32_t slot = 1; slot <= 3; ++slot) EXPECT_EQ(c.chat_recipients[slot], k.expected[slot]) << k.button;
+    }
+    chat_toggle_recipient(-2);
+    EXPECT_EQ(c.chat_recipients[2], 1);
+    chat_toggle_recipient(-1);
+    EXPECT_EQ(c.chat_recipients[1], 1);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,53 @@
+#include "mp_maps_writer.h"
+
+#include "datakit.h"
+#include "net/state_list.h"
+#include "platform/app/headless_run.h"
+#include "platform/savedata/save_file_reader.h"
+#include "world/world_map.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vk::datakit {
+
+const MultiplayerMap MULTIPLAYER_MAPS[2] = {{"Four Keeps", 4}, {"Two Keeps", 2}};
+
+namespace {
+
+// The towns' centres: the four quarters of the diamond's middle.
+constexpr int32_t TOWN_X[4] = {150, 250, 150, 250};
+constexpr int32_t TOWN_Y[4] = {150, 150, 250, 250};
+
+}  // namespace
+
+bool write_multiplayer_maps(const std::string& folder) {
+    const SaveChunkTable& table = g_save_chunk_table;
+    const int32_t size_entry = table.find(1050);
+    if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
+    auto writer = std::make_unique<SaveFileReader>();
+    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
+    std::vector<uint8_t> file;
+    for (const MultiplayerMap& map : MULTIPLAYER_MAPS) {
+        headless_new_world(1);
+        for (int32_t k = 0; k < map.keeps; ++k)
+            if (headless_place_town(k + 1, TOWN_X[k], TOWN_Y[k], nullptr) == 0) {
+                std::fprintf(stderr, "vk-datakit: the town of lord %d on %s did not stand\n", k + 1, map.name);
+                return false;
+            }
+        const int32_t size = g_world_map.playable_size;
+        std::memcpy(table.entries[size_entry].target, &size, 4);
+        writer->game = SaveHeaderValues{};
+        writer->game.map_kind = 1;                                        // playable
+        writer->game.map_option_first = 1;                                // a multiplayer map
+        writer->game.map_option_last = static_cast<uint32_t>(map.keeps);  // its players
+        std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
+        if (writer->build_saved_game(table, file) != SAVE_OK) return false;
+        if (!write_file(folder, std::string("maps/") + map.name + ".map", file.data(), file.size())) return false;
+    }
+    return true;
+}
+
+}  // namespace vk::datakit
