@@ -2,10 +2,14 @@
 
 #include "military/selection.h"
 #include "military/tribe_table.h"
+#include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
 #include "people/ranged_targeting.h"
 #include "platform/sound/sound_director.h"
+#include "world/tile_flags.h"
+#include "world/tile_searcher.h"
+#include "world/world_map.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,6 +57,8 @@ constexpr int32_t ENGINEER_LINE_CARRYING = 36;
 constexpr int32_t ENGINEER_LINE_CREW_SHORT = 11;  // one short; 12 two, 13 three
 constexpr int32_t ENGINEER_LINE_NO_CREW = 14;
 constexpr int32_t ADVISOR_NO_AMMUNITION = 46;
+// A march to a place this many tiles away each way is a short one.
+constexpr int32_t MARCH_NEAR = 72;
 // The reach of the archer and of the crossbowman, in fine units.
 constexpr int32_t SHOOTER_RANGE = 300;
 
@@ -223,6 +229,37 @@ void speak_move_ack(int32_t group) {
     }
     voice().unit_line(type, LINE_ATTACK);
     if (type != PERSON_ENGINEER) speak_order_ack(group);
+}
+
+void speak_move_reply(int32_t group, int32_t x, int32_t y, int32_t flags) {
+    int32_t n = 0;
+    const int32_t type = most_common_selected_type(n);
+    const int32_t first = next_selected_chimp(0);
+    const Chimp* lead = chimp_at(first);
+    if (n <= 0 || lead == nullptr) return;
+    const WorldMap& m = g_world_map;
+    const int32_t from = tile_at(lead->tile_x, lead->tile_y), to = tile_at(x, y);
+    if (from < 0 || to < 0 || (m.tile_flags[from] & TILE_MOAT) != 0) return;
+    if (flags == 0 && (type == PERSON_ARCHER || type == PERSON_CROSSBOWMAN || type == PERSON_CATAPULT)) return;
+    const Tribe* t = g_tribe_table.live(group);
+    if (t == nullptr || t->owner != g_net_session.local_slot) return;
+    if (type == PERSON_TREBUCHET || type == PERSON_MANGONEL || type == PERSON_BALLISTA) return;
+    const int32_t links = selection_can_climb_ladders() != 0 ? LINKS_ALL : LINKS_NO_LADDERS;
+    bool reachable =
+        g_tile_searcher.regions_connected(g_net_session.local_slot, m.region_id[from], m.region_id[to], links) != 0;
+    if (selection_has_wall_barred() != 0 && (m.tile_flags[to] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0)
+        reachable = false;
+    if (!reachable) {
+        voice().unit_line(type, ACK_LINE_UNREACHABLE);
+        return;
+    }
+    speak_order_ack(group);
+    const Chimp* e = chimp_at(first_selected_engineer());
+    if (lead->type == PERSON_ENGINEER && e != nullptr && e->carried != 0) return;
+    const Chimp* leader = chimp_at(t->leader);
+    if (leader == nullptr) leader = lead;
+    const bool near = std::abs(leader->tile_x - x) <= MARCH_NEAR && std::abs(leader->tile_y - y) <= MARCH_NEAR;
+    voice().unit_line(type, near ? ACK_LINE_SHORT_MARCH : ACK_LINE_LONG_MARCH);
 }
 
 void speak_archer_line31() { voice().unit_line(PERSON_ARCHER, LINE_PITCH_DITCH); }

@@ -37,6 +37,11 @@ constexpr int32_t ACK_LINE_LONG_MARCH = 10;
 // count of 0 when nobody is selected). The count comes back in `count`.
 int32_t most_common_selected_type(int32_t& count);
 
+// The local answer to a move order of the group to (x, y) with these
+// flags: the unreachable line, or the order's answer and then the short or
+// long march line.
+void speak_move_reply(int32_t group, int32_t x, int32_t y, int32_t flags);
+
 // A selection was made.
 void speak_select_ack(int32_t group);
 // A move, or the second half of a move's answer.

@@ -8,6 +8,10 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
+#include "world/world_map.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +298,39 @@ TEST_F(OrderAcksTest, FixedLines) {
     speak_archer_line31();
     speak_tunneller_line39();
     EXPECT_EQ(voice.heard, (Heard{"unit 26 11", "unit 26 36", "unit 26 41", "unit 22 31", "unit 5 39"}));
+}
+
+TEST_F(OrderAcksTest, TheMoveReplyJudgesTheTargetAndTheMarch) {
+    std::fill(std::begin(g_world_map.region_id), std::end(g_world_map.region_id), int16_t{1});
+    struct Case {
+        int32_t type, count, dx, dy, flags, region;  // the target from the first person's tile
+        Heard heard;
+    };
+    const Case cases[] = {
+        {PERSON_SPEARMAN, 2, 72, -72, 1, 1, {"unit 24 6"}},  // within 72 tiles each way: a short march
+        {PERSON_SPEARMAN, 2, 0, 73, 1, 1, {"unit 24 10"}},   // 73 tiles down: a long one
+        {PERSON_SPEARMAN, 2, 73, -20, 1, 1, {"unit 24 10"}},
+        {PERSON_SPEARMAN, 2, 20, 20, 1, 2, {"unit 24 9"}},  // another region: unreachable
+        {PERSON_SWORDSMAN, 3, 20, 20, 1, 1, {"effect 175", "unit 27 6"}},
+        {PERSON_ARCHER, 2, 20, 20, 0, 1, {}},  // a move that goes with a fire order
+        {PERSON_ARCHER, 2, 20, 20, 1, 1, {"unit 22 6"}},
+        {PERSON_TREBUCHET, 1, 20, 20, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 1000 + c.dx * 10 + c.dy);
+        test::reset_simulation();
+        tribe_table_clear();
+        std::fill(std::begin(g_world_map.region_id), std::end(g_world_map.region_id), int16_t{1});
+        g_net_session.local_slot = 1;
+        voice.heard.clear();
+        const int32_t group = create_group(1, 0);
+        const int32_t first = some(c.type, c.count);
+        for (int32_t p = first; p < first + c.count; ++p) add_group_member(p, group);
+        const int32_t x = at(first).tile_x + c.dx, y = at(first).tile_y + c.dy;
+        g_world_map.region_id[tile_at(x, y)] = static_cast<int16_t>(c.region);
+        speak_move_reply(group, x, y, c.flags);
+        EXPECT_EQ(voice.heard, c.heard);
+    }
 }
 
 TEST_F(OrderAcksTest, NothingSelectedNothingSaid) {
