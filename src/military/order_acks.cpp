@@ -262,6 +262,35 @@ void speak_move_reply(int32_t group, int32_t x, int32_t y, int32_t flags) {
     voice().unit_line(type, near ? ACK_LINE_SHORT_MARCH : ACK_LINE_LONG_MARCH);
 }
 
+void speak_selection_reply(int32_t group) {
+    int32_t n = 0;
+    const int32_t type = most_common_selected_type(n);
+    if (n <= 0) return;
+    const bool engine =
+        (type >= PERSON_CATAPULT && type <= PERSON_MANGONEL) || (type >= PERSON_SIEGE_TOWER && type <= PERSON_BALLISTA);
+    if (engine) {
+        const Tribe* t = g_tribe_table.live(group);
+        int32_t leader = t != nullptr ? t->leader : 0;
+        if (chimp_at(leader) == nullptr) leader = first_selected_of_types(type, type);
+        const Chimp* c = chimp_at(leader);
+        if (c == nullptr) return;
+        const int32_t missing = engine_crew_missing(leader);
+        if (missing >= 1 && missing <= 3 && c->crew > 0) {
+            voice().engineer_line(ENGINEER_LINE_CREW_SHORT + missing - 1);
+            return;
+        }
+        if (missing != 0) {
+            voice().engineer_line(ENGINEER_LINE_NO_CREW);
+            return;
+        }
+        if ((type == PERSON_CATAPULT || type == PERSON_TREBUCHET) && c->ammunition <= 0) {
+            voice().advisor_line(ADVISOR_NO_AMMUNITION);
+            return;
+        }
+    }
+    voice().unit_line(type, ACK_LINE_SELECTED);
+}
+
 void speak_archer_line31() { voice().unit_line(PERSON_ARCHER, LINE_PITCH_DITCH); }
 
 void speak_line36(int32_t) {

@@ -42,6 +42,10 @@ int32_t most_common_selected_type(int32_t& count);
 // long march line.
 void speak_move_reply(int32_t group, int32_t x, int32_t y, int32_t flags);
 
+// The answer to a selection the local player's group was just formed
+// from: the engines say what they lack, the others their selection line.
+void speak_selection_reply(int32_t group);
+
 // A selection was made.
 void speak_select_ack(int32_t group);
 // A move, or the second half of a move's answer.

@@ -137,7 +137,11 @@ void apply_sync_selection(int32_t player, int32_t slot, const uint8_t* bits) {
     create_group_at(player, 0, slot);
     group_from_tagged_chimps(player, slot);
     copy_order_to_group(player, slot);
-    if (player == g_net_session.local_slot) post_game_notice(NOTICE_REDRAW_PANEL);
+    if (player == g_net_session.local_slot) {
+        // Heard on this machine only.
+        speak_selection_reply(slot);
+        post_game_notice(NOTICE_REDRAW_PANEL);
+    }
 }
 
 void add_chimp_to_group_sync(int32_t player, int32_t person, int32_t group) {
@@ -153,6 +157,8 @@ void add_chimp_to_group_sync(int32_t player, int32_t person, int32_t group) {
         c->selected = 1;
         ++people().selected_count;
     }
+    const Tribe* t = g_tribe_table.live(group);
+    if (player == g_net_session.local_slot && t != nullptr && t->owner == player) speak_selection_reply(group);
 }
 
 void mark_group_members_selected(int32_t player, int32_t group) {

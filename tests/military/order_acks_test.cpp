@@ -333,6 +333,34 @@ TEST_F(OrderAcksTest, TheMoveReplyJudgesTheTargetAndTheMarch) {
     }
 }
 
+TEST_F(OrderAcksTest, SelectionRepliesByKindAndTheEnginesState) {
+    struct Case {
+        int32_t type, crew, ammunition;
+        Heard heard;
+    };
+    const Case cases[] = {
+        {PERSON_MACEMAN, 0, 0, {"unit 26 0"}},
+        {PERSON_BATTERING_RAM, 3, 0, {"engineer 11"}},  // one of four short
+        {PERSON_BATTERING_RAM, 1, 0, {"engineer 13"}},
+        {PERSON_BATTERING_RAM, 0, 0, {"engineer 14"}},  // nobody aboard
+        {PERSON_BATTERING_RAM, 4, 0, {"unit 59 0"}},
+        {PERSON_CATAPULT, 2, 0, {"advisor 46"}},  // crewed, no stones
+        {PERSON_CATAPULT, 2, 4, {"unit 39 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 100 + c.crew * 10 + c.ammunition);
+        test::reset_simulation();
+        tribe_table_clear();
+        g_net_session.local_slot = 1;
+        voice.heard.clear();
+        const int32_t p = selected(c.type);
+        at(p).crew = static_cast<int16_t>(c.crew);
+        at(p).ammunition = static_cast<int16_t>(c.ammunition);
+        speak_selection_reply(0);
+        EXPECT_EQ(voice.heard, c.heard);
+    }
+}
+
 TEST_F(OrderAcksTest, NothingSelectedNothingSaid) {
     speak_order_ack(0);
     speak_move_ack(0);
