@@ -15,6 +15,7 @@
 #include "people/person_types.h"
 #include "platform/gfx/current_control.h"
 #include "platform/input/mouse.h"
+#include "platform/input/window_procedure.h"
 #include "support/scripted_host.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/map_pointer.h"
@@ -408,6 +409,40 @@ TEST_F(TroopControlTest, MovesToATileQueueTheMoveOrderAndTwoQuickClicksMarkIt) {
     host_.clock_ms += 600;
     click_at(160, 162);
     EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {GROUP, 160, 162, 0, 1})}));
+}
+
+TEST_F(TroopControlTest, WaypointsCountUpToNineWithTheAddModifier) {
+    person(1, PERSON_SPEARMAN, 150, 150, true);
+    selection_made();
+    pick_at(-100, -100);
+    g_map_pointer.waypoint_counter = 1;
+    g_key_state.shift = 1;
+    std::vector<Queued> want;
+    for (int32_t k = 0; k < 11; ++k) {
+        host_.clock_ms += 1000;
+        click_at(160 + k, 162);
+        // The first click moves (mode -1: waypoints follow); the others are
+        // waypoints 2 to 9, the tenth and later all number 9.
+        if (k == 0) want.push_back(direct(CHORE_MOVE_ORDER, {GROUP, 160, 162, -1, 1}));
+        else want.push_back(direct(CHORE_GROUP_WAYPOINT, {GROUP, 160 + k, 162, std::min(k + 1, 9)}));
+    }
+    g_key_state.shift = 0;
+    EXPECT_EQ(queued(), want);
+}
+
+TEST_F(TroopControlTest, TheAddModifierOnAnOwnSoldierAddsOrRemovesHim) {
+    const int32_t in = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
+    const int32_t out = person(1, PERSON_SPEARMAN, 154, 150, false, 260, 200);
+    selection_made();
+    g_key_state.shift = 1;
+    pick_at(265, 210);
+    frame_at(154, 150, true);
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ADD_PERSON, {out, GROUP})}));
+    g_net_session.reset_chore_ring();
+    pick_at(205, 210);
+    frame_at(150, 150, true);
+    g_key_state.shift = 0;
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_DESELECT_PERSON, {in})}));
 }
 
 TEST_F(TroopControlTest, LaddermenOrderedAgainstAForeignWall) {

@@ -1392,13 +1392,19 @@ void on_map_pointer_frame(int32_t) {
 
     // 12. Troops selected: what a click would do, and the click.
     if (!on_tile) return finish();
+    // The add modifier on an own soldier adds him to the group or takes him
+    // out; elsewhere it lays waypoints (below).
     if (g_key_state.shift != 0 && mp.pointer_value == 0 && c.left_pressed) {
         const int32_t own = chimp_at_cursor(5);
         if (const Chimp* p = chimp_at(own)) {
-            if (p->selected != 0) send_deselect_person(own);
-            else send_add_to_group(own);
+            if (p->selected != 0) {
+                deselect_chimp(own);
+                send_deselect_person(own);
+            } else {
+                send_add_to_group(own);
+            }
+            return finish();
         }
-        return finish();
     }
     hover = mp.order_kind == ORDER_NORMAL ? evaluate_normal(x, y) : evaluate_aimed(x, y);
     mp.hover_action = hover.action;
