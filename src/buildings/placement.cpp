@@ -17,6 +17,7 @@
 #include "buildings/removal.h"
 #include "buildings/stamps.h"
 #include "buildings/structures.h"
+#include "military/order_acks.h"
 #include "military/tribes.h"
 #include "missions/tutorial.h"
 #include "net/net_session.h"

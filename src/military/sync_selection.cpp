@@ -1,6 +1,7 @@
 #include "military/sync_selection.h"
 
 #include "military/group_orders.h"
+#include "military/order_acks.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "net/chore_types.h"
@@ -94,7 +95,7 @@ void send_keep_type_in_selection(int32_t type) { queue(CHORE_TRIM_SELECTION, {TR
 void send_deselect_person(int32_t person) { queue(CHORE_DESELECT_PERSON, {person}); }
 void send_select_group(int32_t group) { queue(CHORE_SELECT_GROUP, {group}); }
 void send_move_order(int32_t group, int32_t x, int32_t y, int32_t mode, int32_t flags) {
-    queue(CHORE_MOVE_ORDER, {group, x, y, mode, flags});
+    if (queue(CHORE_MOVE_ORDER, {group, x, y, mode, flags}) != 0) speak_move_reply(group, x, y, flags);
 }
 void send_waypoint_order(int32_t group, int32_t x, int32_t y, int32_t n) {
     queue(CHORE_GROUP_WAYPOINT, {group, x, y, std::clamp(n, 0, TRIBE_WAYPOINTS - 1)});
@@ -136,7 +137,11 @@ void apply_sync_selection(int32_t player, int32_t slot, const uint8_t* bits) {
     create_group_at(player, 0, slot);
     group_from_tagged_chimps(player, slot);
     copy_order_to_group(player, slot);
-    if (player == g_net_session.local_slot) post_game_notice(NOTICE_REDRAW_PANEL);
+    if (player == g_net_session.local_slot) {
+        // Heard on this machine only.
+        speak_selection_reply(slot);
+        post_game_notice(NOTICE_REDRAW_PANEL);
+    }
 }
 
 void add_chimp_to_group_sync(int32_t player, int32_t person, int32_t group) {
@@ -152,6 +157,8 @@ void add_chimp_to_group_sync(int32_t player, int32_t person, int32_t group) {
         c->selected = 1;
         ++people().selected_count;
     }
+    const Tribe* t = g_tribe_table.live(group);
+    if (player == g_net_session.local_slot && t != nullptr && t->owner == player) speak_selection_reply(group);
 }
 
 void mark_group_members_selected(int32_t player, int32_t group) {

@@ -224,7 +224,6 @@ void make_force_group(int32_t, int32_t, int32_t) {}
 // No force is planned yet, so none has gone.
 int32_t siege_force_activity(int32_t) { return 1; }
 void arrange_campfire_peasants(int32_t, int32_t, int32_t) {}
-void speak_tunneller_line39() {}
 
 void reassign_group_owner(int32_t from, int32_t to) {
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {

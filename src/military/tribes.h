@@ -153,9 +153,6 @@ void hold_herds_of_type(int32_t kind);
 // Up to n held groups of the kind, lowest first, are let loose: held 0,
 // released 1.
 void release_herds_of_type(int32_t kind, int32_t n);
-// Plays voice line 39 of the tunneller type (a tunnel entrance of the
-// local lord was placed). Built with the unit voices; speaks nothing yet.
-void speak_tunneller_line39();
 // The kinds of animal group the editor and the scenarios place.
 enum AnimalGroupKind : int32_t {
     ANIMAL_GROUP_DEER = 220,

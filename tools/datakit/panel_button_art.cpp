@@ -8,6 +8,7 @@
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/panel_buttons.h"
 #include "ui/ingame/reports.h"
+#include "ui/ingame/unit_page.h"
 #include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
 
@@ -421,6 +422,109 @@ void page_icons(Adder& a) {
     }
 }
 
+// --- the unit-command page ---
+
+// The name of a troop or engine on the page's category buttons.
+const char* unit_kind_name(int32_t type) {
+    switch (type) {
+        case PERSON_MONK: return "Monk";
+        case PERSON_CATAPULT: return "Cata-\npult";
+        case PERSON_TREBUCHET: return "Trebu-\nchet";
+        case PERSON_BATTERING_RAM: return "Ram";
+        case PERSON_SIEGE_TOWER: return "Siege\ntower";
+        case PERSON_PORTABLE_SHIELD: return "Shield";
+        case PERSON_MANGONEL: return "Mango-\nnel";
+        case PERSON_BALLISTA: return "Bal-\nlista";
+        default: return troop_name(type);
+    }
+}
+
+// A small engine: a frame on wheels with an arm.
+void engine_picture(Canvas& c, int cx, int foot, int32_t type) {
+    c.fill(cx - 10, foot - 8, 20, 5, WOOD);
+    c.frame(cx - 10, foot - 8, 20, 5, INK);
+    c.disc(cx - 6, foot - 2, 2, INK);
+    c.disc(cx + 6, foot - 2, 2, INK);
+    switch (type) {
+        case PERSON_SIEGE_TOWER:
+            c.fill(cx - 6, foot - 28, 12, 20, WOOD), c.frame(cx - 6, foot - 28, 12, 20, INK);
+            break;
+        case PERSON_BATTERING_RAM: c.fill(cx - 12, foot - 12, 24, 4, rgb555(90, 60, 30)); break;
+        case PERSON_PORTABLE_SHIELD: c.fill(cx - 8, foot - 22, 16, 14, rgb555(150, 110, 60)); break;
+        default:
+            for (int k = 0; k < 14; ++k) c.set(cx - 2 + k / 2, foot - 9 - k, WOOD);
+            c.disc(cx + 5, foot - 23, 2, rgb555(120, 120, 120));
+            break;
+    }
+}
+
+bool engine_type(int32_t type) {
+    return type == PERSON_CATAPULT || type == PERSON_TREBUCHET || type == PERSON_BATTERING_RAM ||
+           type == PERSON_SIEGE_TOWER || type == PERSON_PORTABLE_SHIELD || type == PERSON_MANGONEL ||
+           type == PERSON_BALLISTA;
+}
+
+// The page's buttons: the kinds of the selection (plain, hovered) and the
+// orders, each a plate with its name and a small sign.
+void unit_page_art(Adder& a) {
+    for (int32_t k = 0; k < 18; ++k) {
+        const int32_t type = unit_page_type_of_category(k);
+        const int W = 44, H = 56;
+        auto draw = [&](Canvas& c) {
+            if (engine_type(type)) engine_picture(c, W / 2, H - 15, type);
+            else person(c, W / 2, H - 15, H - 22, rgb555(60, 90, 170), type);
+        };
+        a.button(UNIT_SPRITE_CATEGORY_FIRST + k, face(W, H, Look::Plain, unit_kind_name(type), draw),
+                 face(W, H, Look::Lit, unit_kind_name(type), draw));
+    }
+    struct Order {
+        int32_t sprite;
+        const char* name;
+        int sign;  // 0 none, 1 disc, 2 bar, 3 arrow right, 4 arrow left, 5 person
+        uint16_t colour;
+    };
+    const Order orders[] = {
+        {UNIT_SPRITE_STANCE_FIRST, "Hold", 2, rgb555(90, 90, 160)},
+        {UNIT_SPRITE_STANCE_FIRST + 1, "Guard", 1, rgb555(60, 140, 60)},
+        {UNIT_SPRITE_STANCE_FIRST + 2, "Charge", 3, rgb555(180, 40, 30)},
+        {UNIT_SPRITE_STOP, "Stop", 1, rgb555(200, 30, 30)},
+        {UNIT_SPRITE_ENGINES, "Build", 2, WOOD},
+        {UNIT_SPRITE_FIRE, "Fire", 3, rgb555(200, 120, 20)},
+        {UNIT_SPRITE_ENGINES_BACK, "Back", 4, INK},
+        {UNIT_SPRITE_AMMUNITION, "Stones", 1, rgb555(130, 130, 130)},
+        {UNIT_SPRITE_PATROL, "Patrol", 3, rgb555(60, 90, 170)},
+        {UNIT_SPRITE_DISBAND, "Disband", 5, rgb555(120, 120, 120)},
+        {UNIT_SPRITE_TUNNEL, "Tunnel", 2, rgb555(90, 60, 30)},
+        {UNIT_SPRITE_ATTACK_HERE, "Attack", 3, rgb555(180, 40, 30)},
+        {UNIT_SPRITE_LAUNCH_COW, "Cow", 1, rgb555(150, 100, 60)},
+        {UNIT_SPRITE_POUR_OIL, "Oil", 1, rgb555(40, 40, 40)},
+        {211, "Cata-\npult", 0, 0},
+        {212, "Trebu-\nchet", 0, 0},
+        {213, "Tower", 0, 0},
+        {214, "Ram", 0, 0},
+        {215, "Shield", 0, 0},
+    };
+    static constexpr int32_t ENGINE_OF_CHOICE[5] = {PERSON_CATAPULT, PERSON_TREBUCHET, PERSON_SIEGE_TOWER,
+                                                    PERSON_BATTERING_RAM, PERSON_PORTABLE_SHIELD};
+    for (const Order& o : orders) {
+        const int W = 32, H = 30;
+        auto draw = [&](Canvas& c) {
+            switch (o.sign) {
+                case 1: c.disc(W / 2, 9, 5, o.colour); break;
+                case 2: c.fill(W / 2 - 7, 7, 14, 5, o.colour); break;
+                case 3: arrow(c, W / 2, 9, 6, 1, o.colour); break;
+                case 4: arrow(c, W / 2, 9, 6, -1, o.colour); break;
+                case 5: person(c, W / 2, 17, 14, o.colour, 0); break;
+                default:
+                    if (o.sprite >= 211 && o.sprite <= 215)
+                        engine_picture(c, W / 2, 18, ENGINE_OF_CHOICE[o.sprite - 211]);
+                    break;
+            }
+        };
+        a.button(o.sprite, face(W, H, Look::Plain, o.name, draw), face(W, H, Look::Lit, o.name, draw));
+    }
+}
+
 }  // namespace
 
 void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
@@ -434,6 +538,7 @@ void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
         page_widget(a, w);
     }
     page_icons(a);
+    unit_page_art(a);
 }
 
 }  // namespace vk::datakit

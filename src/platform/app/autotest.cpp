@@ -237,6 +237,9 @@ void report_army(const Autotest& a) {
     const int32_t group = g_tribe_table.last_selection_group;
     std::fprintf(stderr, "autotest: army selected %d group %d of %d at%s\n", chosen, group,
                  group > 0 && group < TRIBE_SLOTS ? g_tribe_table.records[group].member_count : 0, tiles.c_str());
+    std::fprintf(stderr, "autotest: army stance %d page %d\n",
+                 group > 0 && group < TRIBE_SLOTS ? g_tribe_table.records[group].stance : -1,
+                 g_screen_state.screen == SCREEN_GAME ? g_screen_state.sub_screen : -1);
 }
 
 // Left drags: pressed at the first point in frame F, moved to the second in

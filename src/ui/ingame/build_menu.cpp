@@ -21,6 +21,7 @@
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
+#include "ui/ingame/unit_page.h"
 #include "ui/uc_layout.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
@@ -398,11 +399,21 @@ void build_button_action(int32_t code) {
         case 192:
         case 193:
         case 194:
-        case 291: current_control.consumed = 0; return;
         case 287:
         case 288:
         case 289:
-        case 292: return;
+        case 291:
+        case 292: {
+            bool consumed = true;
+            const bool done = unit_page_build_action(code, consumed);
+            if (!consumed) current_control.consumed = 0;
+            if (done || !consumed) return;
+            // The tunnel and engine sites are placed as buildings, on the
+            // page shown.
+            m.pointer_mode = code;
+            play_effect(135);
+            return;
+        }
         case 39: m.demolish_target = 0; break;
         case 106:
         case 107:

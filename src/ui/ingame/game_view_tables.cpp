@@ -1,12 +1,14 @@
 // The screens of the game views and the widget tables of screens 14 and
 // 16: first the per-frame entries in their fixed order, then the controls:
 // the hint line, the main row and the build menu's pages. The unit-command
-// page and the control panel's pages join in the places marked.
+// page joins before the build pages, the control panel's pages in the place
+// marked.
 #include "ui/hint_line.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/ingame/unit_page.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/minimap.h"
@@ -75,6 +77,7 @@ struct TableWriter {
         if (n < TABLE_ROOM - 1) out[n++] = w;
     }
     void add_main_row(bool page_panel = false) { n += append_main_row(out + n, TABLE_ROOM - 1 - n, page_panel); }
+    void add_unit_page() { n += append_unit_page(out + n, TABLE_ROOM - 1 - n); }
     void add_build_pages() { n += append_build_pages(out + n, TABLE_ROOM - 1 - n); }
     void add_panel_pages() { n += append_panel_pages(out + n, TABLE_ROOM - 1 - n); }
     void end() { out[n] = Widget{}; }
@@ -105,7 +108,7 @@ bool g_tables_built = [] {
     game.add(alert_button());
     game.add(radar_button());
     game.add_main_row();
-    // The unit-command page joins here.
+    game.add_unit_page();
     game.add_build_pages();
     game.end();
 

@@ -10,6 +10,7 @@
 #include "buildings/wall_lines.h"
 #include "military/group_marks_draw.h"
 #include "military/group_standins.h"
+#include "military/order_acks.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/unit_lists.h"
@@ -18,6 +19,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "people/ranged_targeting.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/host_interface.h"
@@ -30,6 +32,7 @@
 #include "platform/text/text_groups.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/unit_page.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
@@ -43,8 +46,10 @@
 #include "world/tile_searches.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
+#include "world/pitch_ditches.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vk {
 
@@ -711,7 +716,31 @@ namespace {
 struct Hover {
     int32_t action = -10;
     int32_t cls = -1;
+    bool refused = false;  // the lord leads and this is no attack: a click does nothing
 };
+
+// Hover actions besides the order codes: nothing to do, a plain move.
+constexpr int32_t HOVER_NOTHING = -10;
+constexpr int32_t HOVER_MOVE = -20;
+constexpr int32_t HOVER_MOAT = -1;
+constexpr int32_t HOVER_ATTACK_BUILDING = 1;
+constexpr int32_t HOVER_ENTER_BUILDING = 2;
+constexpr int32_t HOVER_CREW_ENGINE = 3;
+constexpr int32_t HOVER_RECALL_CREW = 4;
+constexpr int32_t HOVER_LADDERS = 5;
+constexpr int32_t HOVER_ATTACK_WALL = 6;
+constexpr int32_t HOVER_ATTACK_PERSON = 10;
+constexpr int32_t HOVER_POUR_OIL = 11;
+constexpr int32_t HOVER_FIRE_PITCH = 12;
+
+// Two presses on one person, or two move clicks on one tile, this close
+// together make a double click.
+constexpr uint32_t DOUBLE_CLICK_MS = 500;
+// The last mission whose engines may be emptied of their crew by a click.
+constexpr int32_t LAST_MISSION_WITH_CREW_RECALL = 35;
+// The archers light a pitch ditch from a brazier this close.
+constexpr int32_t BRAZIER_REACH = 2;
+constexpr int32_t PITCH_DITCH_REACH = 3600;
 
 void set_order_cursor(int32_t frame, int32_t collection, int32_t count, int32_t rate) {
     int32_t* cursor = g_world_view.order_cursor;
@@ -723,132 +752,464 @@ void set_order_cursor(int32_t frame, int32_t collection, int32_t count, int32_t 
 
 void no_pointer(Hover& h) {
     set_order_cursor(65, 172, 1, 17);
-    h.action = -10;
+    h.action = HOVER_NOTHING;
     h.cls = 4;
 }
 
-// The hover rules of a plain order (order kind 1), first that applies wins.
+void fire_pointer(Hover& h, int32_t action) {
+    set_order_cursor(32, 107, 1, 9);
+    h.action = action;
+    h.cls = 2;
+}
+
+// The region of the tile, 0 for none.
+int32_t region_of(int32_t x, int32_t y) {
+    const int32_t t = tile_at(x, y);
+    return t < 0 ? 0 : g_world_map.region_id[t];
+}
+
+// The person can walk (or, with `climb`, climb) to the tile for the player.
+bool reachable(int32_t person, int32_t x, int32_t y, bool climb) {
+    const Chimp* c = chimp_at(person);
+    if (c == nullptr) return false;
+    const int32_t from = region_of(c->tile_x, c->tile_y), to = region_of(x, y);
+    return g_tile_searcher.regions_connected(local_lord(), from, to, climb ? LINKS_ALL : LINKS_NO_LADDERS) != 0;
+}
+
+// A tile beside (x, y) the person can walk to.
+bool reachable_beside(int32_t person, int32_t x, int32_t y) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && reachable(person, x + dx, y + dy, false)) return true;
+    return false;
+}
+
+bool is_wall_or_solid(int32_t t) {
+    return t >= 0 && (g_world_map.tile_flags[t] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0;
+}
+
+// A lit brazier stands within two tiles of the person.
+bool beside_brazier(int32_t person) {
+    const Chimp* c = chimp_at(person);
+    if (c == nullptr) return false;
+    const MissileTable& t = g_missile_table;
+    for (int32_t i = 1; i < t.high_water && i < MISSILE_SLOTS; ++i) {
+        const Missile& m = t.slots[i];
+        if (m.state == 0 || m.kind != MISSILE_KIND_BRAZIER) continue;
+        if (std::abs(m.tile_x - c->tile_x) <= BRAZIER_REACH && std::abs(m.tile_y - c->tile_y) <= BRAZIER_REACH)
+            return true;
+    }
+    return false;
+}
+
+int32_t squared_tile_distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int32_t dx = x0 - x1, dy = y0 - y1;
+    return dx * dx + dy * dy;
+}
+
+bool within_reach(int32_t first, int32_t x, int32_t y) {
+    const int32_t reach = order_reach(first, tile_at(x, y));
+    return reach >= 0 && squared_distance(first, x, y) <= reach;
+}
+
+// Towers and gatehouses: in a networked game the wall rule judges them.
+bool tower_or_gatehouse(int32_t type) { return (type >= 40 && type <= 47) || (type >= 74 && type <= 78); }
+
+bool siege_engine_structure(int32_t type) {
+    return type >= BUILDING_SIEGE_SITE_CATAPULT && type <= BUILDING_SIEGE_SITE_SHIELD;
+}
+
+// Rule 5: the building under the pointer as a target of the selection.
+bool judge_building(Hover& h, int32_t first) {
+    const WorldView& v = g_world_view;
+    const Structure* b = structure_at(v.building_under_mouse);
+    if (b == nullptr || b->type == BUILDING_KILLING_PIT) return false;
+    if (networked() && tower_or_gatehouse(b->type)) return false;
+    if (selection_only_towers_and_shields() != 0) return false;
+    const int32_t lord = local_lord();
+    const bool engineers_only = selection_only_engineers() != 0;
+    if (lords_allied(b->owner, lord) || engineers_only) {
+        const bool own_work = b->owner == lord && (b->type == BUILDING_OIL_SMELTER || siege_engine_structure(b->type));
+        if (selection_has_engineers() != 0 && own_work && g_map_pointer.radar_pointing == 0) {
+            h.action = HOVER_ENTER_BUILDING;
+            h.cls = -1;
+            return true;
+        }
+        return false;
+    }
+    if (!within_reach(first, b->tile_x, b->tile_y)) return false;
+    h.action = HOVER_ATTACK_BUILDING;
+    h.cls = 2;
+    return true;
+}
+
+// Rule 6: a wall tile or solid building cell of another lord.
+bool judge_wall(Hover& h, int32_t first, int32_t x, int32_t y) {
+    const WorldView& v = g_world_view;
+    const WorldMap& m = g_world_map;
+    const int32_t t = v.wall_under_mouse > 0 ? v.wall_under_mouse : tile_at(x, y);
+    if (!is_wall_or_solid(t) || (m.tile_flags[t] & TILE_WALL_FIXED) != 0) return false;
+    if (selection_only_engineers() != 0) return false;
+    const bool foreign = wall_owner(m, t) != local_lord();
+    const Chimp* lead = chimp_at(first);
+    if (lead == nullptr) return false;
+    if (first_selected_ladderman() > 0) {
+        if (!foreign) return false;
+        h.action = HOVER_LADDERS;
+        h.cls = 2;
+        return true;
+    }
+    if (lead->type == PERSON_SIEGE_TOWER) {
+        if (reachable_beside(first, x, y)) {
+            h.action = HOVER_ATTACK_WALL;
+            h.cls = 2;
+        } else {
+            no_pointer(h);
+        }
+        return true;
+    }
+    if (!foreign || selection_only_shields() != 0) return false;
+    // Climbers walk onto a wall they can reach; the others attack it.
+    if (selection_all_can_climb_ladders() != 0 && reachable(first, x, y, true)) return false;
+    if (!within_reach(first, x, y)) return false;
+    h.action = HOVER_ATTACK_WALL;
+    h.cls = 2;
+    return true;
+}
+
+// Rule 7: a move to the tile, judged.
+void judge_move(Hover& h, int32_t first, int32_t x, int32_t y) {
+    const WorldMap& m = g_world_map;
+    const int32_t t = tile_at(x, y);
+    h.action = HOVER_MOVE;
+    h.cls = 2;
+    if (t < 0 || selection_has_movable() == 0) {
+        no_pointer(h);
+        return;
+    }
+    bool valid = reachable(first, x, y, selection_can_climb_ladders() != 0);
+    if (tower_lacks_room_for_selection(t) != 0) valid = false;
+    if (selection_has_wall_barred() != 0 && is_wall_or_solid(t)) valid = false;
+    if ((m.tile_flags[t] & IMPASSABLE_MASK) != 0 && !is_wall_or_solid(t)) valid = false;
+    if (!valid) {
+        // Shown as refused; a click still sends the move, and the answer
+        // says the place cannot be reached.
+        set_order_cursor(65, 172, 1, 17);
+        h.cls = 4;
+        return;
+    }
+    if (g_world_view.target_on_wall != 0) {
+        set_order_cursor(181, 172, 1, 0);
+        h.cls = 4;
+    }
+}
+
+// The hover rules of a plain order (order kind 1).
 Hover evaluate_normal(int32_t x, int32_t y) {
     MapPointer& mp = g_map_pointer;
     const WorldView& v = g_world_view;
     const WorldMap& m = g_world_map;
     Hover h;
     const int32_t first = next_selected_chimp(0);
+    const int32_t lord = local_lord();
     const int32_t t = tile_at(x, y);
-    // 1. Moat work for moat diggers.
+    const Chimp* lead = chimp_at(first);
+    if (lead == nullptr) {
+        no_pointer(h);
+        return h;
+    }
+    // 1. Moat work for moat diggers (the later rules may still replace it).
     bool moat_rule = false;
     if ((v.target_own_moat != 0 || v.target_moat_marked != 0 || v.target_enemy_moat != 0) &&
         selection_has_moat_diggers() != 0) {
         set_order_cursor(91, 16, 25, 0);
-        h.action = -1;
+        h.action = HOVER_MOAT;
         moat_rule = true;
     }
-    // 3. A person of another lord.
-    const int32_t enemy = chimp_at_cursor(1);
+    bool decided = false;
+    // 2. An own pitch ditch the archers can light from a brazier.
+    if (v.target_pitch_ditch > 0 && v.target_pitch_ditch < PITCH_DITCH_SLOTS) {
+        const PitchDitch& d = m.pitch_ditches.entries[v.target_pitch_ditch];
+        if (d.player == lord && selection_has_archers() != 0 && beside_brazier(first) &&
+            squared_tile_distance(lead->tile_x, lead->tile_y, d.x, d.y) <= PITCH_DITCH_REACH) {
+            fire_pointer(h, HOVER_FIRE_PITCH);
+            decided = true;
+        }
+    }
+    // 3. A person of a lord not allied with us.
+    const int32_t enemy = decided ? 0 : chimp_at_cursor(1);
     if (const Chimp* e = chimp_at(enemy)) {
-        if (!lords_allied(e->player, local_lord()) && person_visible_at_pointer(enemy) != 0) {
-            if (engine_accepts_selected_engineers(enemy) != 0) {
+        const bool engineers_only = selection_only_engineers() != 0;
+        if (!lords_allied(e->player, lord) && person_visible_at_pointer(enemy) != 0 &&
+            (!engineers_only || engine_accepts_selected_engineers(enemy) != 0)) {
+            if (engine_accepts_selected_engineers(enemy) != 0 && reachable_beside(first, e->tile_x, e->tile_y)) {
                 mp.hover_engine = enemy;
-                h.action = 3;
+                h.action = HOVER_CREW_ENGINE;
                 h.cls = -1;
-                return h;
-            }
-            const int32_t reach = order_reach(first, t);
-            if (reach >= 0 && squared_distance(first, e->tile_x, e->tile_y) <= reach) {
+                decided = true;
+            } else if (selection_only_rolling_engines() == 0 && within_reach(first, e->tile_x, e->tile_y)) {
                 mp.hover_target_person = enemy;
                 mp.hover_target_serial = e->serial;
-                set_order_cursor(32, 107, 1, 9);
-                h.action = 10;
-                h.cls = 2;
-                return h;
+                fire_pointer(h, first_selected_engineer_with_load() > 0 && engineers_only ? HOVER_POUR_OIL
+                                                                                          : HOVER_ATTACK_PERSON);
+                decided = true;
             }
         }
     }
-    // 5. A building of another lord within reach.
-    if (const Structure* b = structure_at(v.building_under_mouse)) {
-        if (b->type != BUILDING_KILLING_PIT && !lords_allied(b->owner, local_lord())) {
-            const int32_t reach = order_reach(first, t);
-            if (reach >= 0 && squared_distance(first, b->tile_x, b->tile_y) <= reach) {
-                h.action = 1;
-                h.cls = 2;
-                return h;
+    // 4. An own siege engine: crew it, or call its crew out.
+    if (!decided && mp.radar_pointing == 0) {
+        const int32_t engine = chimp_at_cursor(2);
+        if (const Chimp* e = chimp_at(engine); e != nullptr && person_visible_at_pointer(engine) != 0) {
+            if (engine_accepts_selected_engineers(engine) != 0 && reachable_beside(first, e->tile_x, e->tile_y)) {
+                mp.hover_engine = engine;
+                h.action = HOVER_CREW_ENGINE;
+                h.cls = -1;
+                decided = true;
+            } else if (g_game_facts.mission <= LAST_MISSION_WITH_CREW_RECALL && e->selected != 0 &&
+                       engine_crew_missing(engine) <= 0) {
+                mp.hover_engine = engine;
+                h.action = HOVER_RECALL_CREW;
+                h.cls = -1;
+                decided = true;
             }
         }
     }
-    // 6. A wall of another lord.
-    if (v.wall_under_mouse > 0 && (m.tile_flags[v.wall_under_mouse] & TILE_WALL_FIXED) == 0 &&
-        selection_only_engineers() == 0) {
-        const int32_t owner = (m.owner[v.wall_under_mouse] & 7) + 1;
-        const int32_t reach = order_reach(first, t);
-        if (owner != local_lord() && reach >= 0 && squared_distance(first, x, y) <= reach) {
-            h.action = 6;
-            h.cls = 2;
-            return h;
-        }
-    }
-    if (moat_rule) return h;
+    // 5. A building; 6. a wall.
+    if (!decided) decided = judge_building(h, first);
+    if (!decided) decided = judge_wall(h, first, x, y);
+    if (!decided && moat_rule) return h;
     // 7. A move to the tile.
-    h.action = -20;
-    h.cls = 2;
-    if (t < 0 || (m.tile_flags[t] & IMPASSABLE_MASK) != 0) no_pointer(h);
-    // 8. The lord leads: only attacks.
-    if (first_selected_lord() != 0 && h.action != 10 && h.action != 1 && h.action != 6) no_pointer(h);
+    if (!decided) judge_move(h, first, x, y);
+    // 8. The lord leads: only attacks and moves into his own towers and keep.
+    if (first_selected_lord() != 0) {
+        const bool attack =
+            h.action == HOVER_ATTACK_PERSON || h.action == HOVER_ATTACK_BUILDING || h.action == HOVER_ATTACK_WALL;
+        bool own_tower = false;
+        if (const Structure* b = structure_at(t >= 0 ? m.building_id[t] : 0))
+            own_tower = h.action == HOVER_MOVE && b->owner == lord && b->type >= 40 && b->type <= 44;
+        if (!attack && !own_tower) {
+            no_pointer(h);
+            h.refused = true;
+        }
+    }
     return h;
+}
+
+// The judgement of the aimed order kinds.
+Hover evaluate_aimed(int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    Hover h;
+    const int32_t first = next_selected_chimp(0);
+    switch (mp.order_kind) {
+        case ORDER_POUR_OIL: {
+            const Chimp* e = chimp_at(first_selected_engineer_with_load());
+            if (e == nullptr || (e->tile_x == x && e->tile_y == y)) {
+                no_pointer(h);
+                h.refused = true;
+                break;
+            }
+            // The engineer's turn toward the place is left to his own
+            // update: the pointer never writes a person.
+            fire_pointer(h, 0);
+            break;
+        }
+        case ORDER_LAUNCH_COW: {
+            const int32_t engine = first_selected_catapult_or_trebuchet();
+            const Chimp* c = chimp_at(engine);
+            if (c != nullptr && within_reach(engine, x, y)) fire_pointer(h, 0);
+            else no_pointer(h);
+            break;
+        }
+        case ORDER_FIRE_AT_PLACE: {
+            if (judge_building(h, first)) break;
+            if (judge_wall(h, first, x, y)) break;
+            const Chimp* c = chimp_at(first);
+            const int32_t reach = c == nullptr || c->type == PERSON_LORD ? -1 : order_reach(first, tile_at(x, y));
+            const bool shooter = c != nullptr && (c->type == PERSON_ARCHER || c->type == PERSON_CROSSBOWMAN ||
+                                                  c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET ||
+                                                  c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA);
+            if (shooter && reach >= 0 && squared_distance(first, x, y) <= reach) fire_pointer(h, 0);
+            else no_pointer(h);
+            break;
+        }
+        case ORDER_ATTACK_PERSON: {
+            const int32_t enemy = chimp_at_cursor(1);
+            const Chimp* e = chimp_at(enemy);
+            if (e == nullptr || lords_allied(e->player, local_lord())) {
+                no_pointer(h);
+                h.refused = true;
+                break;
+            }
+            mp.hover_target_person = enemy;
+            mp.hover_target_serial = e->serial;
+            fire_pointer(h, HOVER_ATTACK_PERSON);
+            break;
+        }
+        default: break;
+    }
+    return h;
+}
+
+// The first selected engine is crewed.
+bool first_engine_crewed() {
+    const int32_t engine = first_selected_catapult_or_trebuchet();
+    return chimp_at(engine) != nullptr && engine_crew_missing(engine) <= 0;
+}
+
+void give_move(int32_t group, int32_t x, int32_t y) {
+    MapPointer& mp = g_map_pointer;
+    const uint32_t now = now_ms();
+    const bool twice = mp.last_move_click_tile[0] == x && mp.last_move_click_tile[1] == y &&
+                       now - mp.last_move_click_time <= DOUBLE_CLICK_MS;
+    const bool patrol = mp.pointer_value != 0;
+    if (g_key_state.shift != 0) {
+        // The add modifier lays waypoints: the first click moves, the
+        // others add waypoints 2..9.
+        if (mp.waypoint_counter <= 1) {
+            send_move_order(group, x, y, mp.pointer_value != 0 ? mp.pointer_value : -1, 1);
+        } else {
+            send_waypoint_order(group, x, y, std::min(mp.waypoint_counter, 9));
+        }
+        ++mp.waypoint_counter;
+        mp.pointer_value = patrol ? 1 : 0;
+    } else {
+        send_move_order(group, x, y, mp.pointer_value, twice ? 0x81 : 1);
+        mp.waypoint_counter = 2;
+        mp.pointer_value = 0;
+    }
+    mp.last_move_click_tile[0] = x;
+    mp.last_move_click_tile[1] = y;
+    mp.last_move_click_time = now;
 }
 
 void give_order(const Hover& h, int32_t x, int32_t y) {
     MapPointer& mp = g_map_pointer;
     const WorldView& v = g_world_view;
+    const WorldMap& m = g_world_map;
     const int32_t group = local_selection_group();
+    if (h.refused) return;
     switch (mp.order_kind) {
         case ORDER_ATTACK_PERSON:
+            if (h.action != HOVER_ATTACK_PERSON) return;
             send_group_order(group, 4, mp.hover_target_person, mp.hover_target_serial, 0);
-            speak_order_ack(4);
-            mp.order_kind = ORDER_NORMAL;
+            speak_attack_ack(group, mp.hover_target_person);
+            mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
             break;
-        case ORDER_POUR_OIL: send_group_order(group, 20, x, y, 0); break;
+        case ORDER_POUR_OIL:
+            send_group_order(group, 20, x, y, 0);
+            g_sound_director.play_engineer_line(23);
+            break;
         case ORDER_LAUNCH_COW:
+            if (h.action == HOVER_NOTHING) return;
             send_group_order(group, 22, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
-            mp.order_kind = ORDER_NORMAL;
+            mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
+            if (first_engine_crewed()) g_sound_director.play_engineer_line(30);
             break;
         case ORDER_FIRE_AT_PLACE:
-            send_move_order(group, x, y, 0, 0);
-            send_group_order(group, 5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
-            mp.order_kind = ORDER_NORMAL;
+            if (h.action == HOVER_ATTACK_WALL) {
+                send_group_order(group, 35, x, y, 0);
+                speak_engine_ack(group);
+            } else if (h.action == HOVER_ATTACK_BUILDING) {
+                if (const Structure* b = structure_at(v.building_under_mouse))
+                    send_group_order(group, 36, v.building_under_mouse, b->serial, 0);
+                speak_move_ack(group);
+            } else if (h.cls == 2) {
+                send_move_order(group, x, y, 0, 0);
+                send_group_order(group, 5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+                speak_engine_ack(group);
+                mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
+            } else {
+                return;
+            }
             break;
         default:
             switch (h.action) {
-                case -10: return;
-                case 10:
+                case HOVER_NOTHING: return;
+                case HOVER_POUR_OIL:
+                    send_group_order(group, 20, x, y, 0);
+                    g_sound_director.play_engineer_line(23);
+                    break;
+                case HOVER_ATTACK_PERSON: {
+                    const Chimp* e = chimp_at(mp.hover_target_person);
+                    if (e == nullptr || e->serial != mp.hover_target_serial) break;
                     send_group_order(group, 4, mp.hover_target_person, mp.hover_target_serial, 0);
-                    speak_order_ack(4);
-                    break;
-                case 1:
-                    if (const Structure* b = structure_at(v.building_under_mouse))
-                        send_group_order(group, 9, v.building_under_mouse, b->serial, 0);
-                    break;
-                case 3: send_group_order(group, 16, mp.hover_engine, chimp_at(mp.hover_engine)->serial, 0); break;
-                case 6: send_group_order(group, 23, x, y, 0); break;
-                default: {
-                    const uint32_t now = now_ms();
-                    const bool twice = mp.last_move_click_tile[0] == x && mp.last_move_click_tile[1] == y &&
-                                       now - mp.last_move_click_time <= 500;
-                    if (g_key_state.shift != 0 && mp.waypoint_counter > 1) {
-                        send_waypoint_order(group, x, y, std::min(mp.waypoint_counter, 9));
-                        ++mp.waypoint_counter;
-                    } else {
-                        send_move_order(group, x, y, mp.pointer_value, twice ? 0x81 : 1);
-                        mp.waypoint_counter = 2;
-                    }
-                    mp.last_move_click_tile[0] = x;
-                    mp.last_move_click_tile[1] = y;
-                    mp.last_move_click_time = now;
+                    speak_attack_ack(group, mp.hover_target_person);
                     break;
                 }
+                case HOVER_FIRE_PITCH: {
+                    const int32_t d = v.target_pitch_ditch;
+                    send_group_order(group, 34, d, m.pitch_ditches.entries[d].serial, 0);
+                    speak_archer_line31();
+                    break;
+                }
+                case HOVER_ATTACK_BUILDING:
+                    if (const Structure* b = structure_at(v.building_under_mouse))
+                        send_group_order(group, 9, v.building_under_mouse, b->serial, 0);
+                    speak_move_ack(group);
+                    break;
+                case HOVER_ENTER_BUILDING:
+                    if (const Structure* b = structure_at(v.building_under_mouse)) {
+                        send_group_order(group, 15, v.building_under_mouse, b->serial, 0);
+                        if (b->type == BUILDING_OIL_SMELTER && selection_has_engineers() != 0)
+                            g_sound_director.play_engineer_line(b->stock[GOOD_PITCH] > 0 ? 29 : 28);
+                    }
+                    break;
+                case HOVER_CREW_ENGINE:
+                    if (const Chimp* e = chimp_at(mp.hover_engine)) {
+                        send_group_order(group, 16, mp.hover_engine, e->serial, 0);
+                        g_sound_director.play_engineer_line(20);
+                    }
+                    break;
+                case HOVER_RECALL_CREW:
+                    if (const Chimp* e = chimp_at(mp.hover_engine)) {
+                        send_group_order(group, 17, mp.hover_engine, e->serial, 0);
+                        g_sound_director.play_engineer_line(22);
+                    }
+                    break;
+                case HOVER_LADDERS:
+                    send_group_order(group, 24, x, y, 0);
+                    speak_line36(group);
+                    break;
+                case HOVER_ATTACK_WALL:
+                    send_group_order(group, 23, x, y, 0);
+                    speak_engine_ack(group);
+                    break;
+                default:
+                    if (v.target_own_moat != 0 || v.target_enemy_moat != 0) {
+                        send_group_order(group, 7, x, y, 1000);
+                        speak_select_ack(group);
+                    } else if (v.target_moat_marked != 0) {
+                        send_group_order(group, 6, x, y, 1000);
+                        speak_select_ack(group);
+                    } else {
+                        give_move(group, x, y);
+                        return;
+                    }
+                    break;
             }
             break;
     }
     mp.pointer_value = 0;
+}
+
+// A second press on the same own selected person soon after the first
+// selects every one of his kind on screen.
+bool double_click_select() {
+    MapPointer& mp = g_map_pointer;
+    const int32_t own = chimp_at_cursor(5);
+    const Chimp* p = chimp_at(own);
+    const uint32_t now = now_ms();
+    if (p == nullptr || p->selected == 0 || own != mp.double_click_person ||
+        now - mp.double_click_time > DOUBLE_CLICK_MS) {
+        if (p != nullptr && p->selected != 0) {
+            mp.double_click_person = own;
+            mp.double_click_time = now;
+        }
+        return false;
+    }
+    mp.double_click_person = -1;
+    if (select_all_of_type(local_lord(), p->type) > 0) send_local_selection();
+    return true;
 }
 
 void leave_unit_page() {
@@ -862,7 +1223,10 @@ void leave_unit_page() {
 void show_unit_page() {
     ScreenState& s = g_screen_state;
     if (s.screen != SCREEN_GAME) return;
-    if (s.sub_screen != PANEL_UNIT_COMMANDS && s.sub_screen != PANEL_HIDDEN_FROM_UNITS) s.return_page = s.sub_screen;
+    if (s.sub_screen != PANEL_UNIT_COMMANDS && s.sub_screen != PANEL_HIDDEN_FROM_UNITS) {
+        s.return_page = s.sub_screen;
+        unit_page_opened();
+    }
     g_game_facts.game_page = s.sub_screen == PANEL_HIDDEN ? PANEL_HIDDEN_FROM_UNITS : PANEL_UNIT_COMMANDS;
     set_screen(SCREEN_GAME, 0);
 }
@@ -1036,38 +1400,37 @@ void on_map_pointer_frame(int32_t) {
 
     // 12. Troops selected: what a click would do, and the click.
     if (!on_tile) return finish();
+    // The add modifier on an own soldier adds him to the group or takes him
+    // out; elsewhere it lays waypoints (below).
     if (g_key_state.shift != 0 && mp.pointer_value == 0 && c.left_pressed) {
         const int32_t own = chimp_at_cursor(5);
         if (const Chimp* p = chimp_at(own)) {
-            if (p->selected != 0) send_deselect_person(own);
-            else send_add_to_group(own);
+            if (p->selected != 0) {
+                deselect_chimp(own);
+                send_deselect_person(own);
+            } else {
+                send_add_to_group(own);
+            }
+            return finish();
         }
-        return finish();
     }
-    switch (mp.order_kind) {
-        case ORDER_POUR_OIL:
-        case ORDER_LAUNCH_COW:
-        case ORDER_FIRE_AT_PLACE:
-            hover.action = 0;
-            hover.cls = 2;
-            set_order_cursor(32, 107, 1, 9);
-            break;
-        case ORDER_ATTACK_PERSON:
-            hover.action = 10;
-            hover.cls = 2;
-            break;
-        default: hover = evaluate_normal(x, y); break;
-    }
+    hover = mp.order_kind == ORDER_NORMAL ? evaluate_normal(x, y) : evaluate_aimed(x, y);
     mp.hover_action = hover.action;
     if (c.left_pressed) {
         mp.press_tile[0] = mp.press_tile_copy[0] = x;
         mp.press_tile[1] = mp.press_tile_copy[1] = y;
-        mp.aim_height = tile_height(x, y);
         mp.press_armed = 1;
-        // A press on an own soldier where a move would go starts afresh with him.
-        if (hover.action == -20 && mp.order_kind != ORDER_FIRE_AT_PLACE) {
+        // A press on an own soldier where a move would go: a double click
+        // takes every one of his kind on screen, else the selection starts
+        // afresh with him.
+        if (hover.action == HOVER_MOVE && hover.cls == 2 && mp.order_kind == ORDER_NORMAL &&
+            g_world_view.order_cursor[0] == 0) {
+            if (double_click_select()) {
+                mp.press_armed = 0;
+                return finish();
+            }
             const int32_t own = chimp_at_cursor(5);
-            if (own != 0) {
+            if (own != 0 && g_chimp_manager.slots[own].selected == 0) {
                 clear_selection_everywhere();
                 box_select_first_any();
                 mp.order_kind = ORDER_NORMAL;
