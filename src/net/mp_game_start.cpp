@@ -7,6 +7,7 @@
 #include "buildings/structures.h"
 #include "military/selection.h"
 #include "missions/mission_start.h"
+#include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "net/game_facts.h"
 #include "net/game_notices.h"
