@@ -3,7 +3,6 @@
 namespace vk {
 
 void draw_selected_group(int32_t) {}
-int32_t spawn_troop_group(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 void speak_order_ack(int32_t) {}
 int32_t give_chimp_task_target(int32_t, int32_t) { return 0; }
 int32_t engineer_pick_oil_target(int32_t) { return 0; }

@@ -1,4 +1,4 @@
-// Services of the group drawing, the troop spawning, the order voices and
+// Services of the group drawing, the order voices and
 // the siege planner's task targets that the pointer and the troops call,
 // under their real names with the least their callers need; each goes when
 // its owner is built.
@@ -10,9 +10,6 @@ namespace vk {
 
 // The waypoints and markers of the local player's group. Draws nothing.
 void draw_selected_group(int32_t group);
-// A group of `count` persons of the type at the tile for the lord (the
-// editor's troops): the group, 0 none. Spawns nothing.
-int32_t spawn_troop_group(int32_t lord, int32_t group_kind, int32_t person_type, int32_t x, int32_t y, int32_t count);
 // The voice that acknowledges an order. Says nothing.
 void speak_order_ack(int32_t kind);
 // Sets the next target of the troop's siege task; 1 when one was set.
