@@ -1,6 +1,8 @@
-// Speed of the siege planner's tick: 8 computer lords owning the 49 forces,
-// each force with two groups of ten troops (980 persons), every force
-// running through its states. Goal: under 0.3 ms a tick.
+// Speed of the siege planner's tick: the 49 forces owned by the seven
+// computer lords beside the local one (every lord slot 2..8), each force
+// with two groups of ten troops (980 persons), every force running through
+// its states and the troops recounted every 16 ticks. Goal: under 0.3 ms a
+// tick.
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "military/siege_ai.h"
@@ -46,9 +48,9 @@ void forces_on_a_flat_map() {
     g_lords_state.lords[1].key_buildings[KEY_BUILDING_KEEP].slot = 1;
     g_lords_state.lords[1].siege_countdown = -1000;
     for (int32_t f = 1; f <= SIEGE_LAST_FORCE; ++f) {
-        const int32_t owner = 2 + f % 8;
+        const int32_t owner = 2 + f % 7;
         const int32_t force = siege_ai_new_force(owner, 1 + f % 8);
-        const int32_t x = 60 + 6 * (force % 7) * 7, y = 60 + 6 * (force / 7) * 7;
+        const int32_t x = 170 + 8 * (force % 7), y = 170 + 8 * (force / 7);
         spawn_troop_group(0, TRIBE_KIND_ARCHERS, x, y, owner, PERSON_ARCHER, 0, 10, 0);
         spawn_troop_group(1, TRIBE_KIND_MACEMEN, x + 3, y, owner, PERSON_MACEMAN, 0, 10, 0);
     }
@@ -72,6 +74,7 @@ void BM_siege_ai_tick_49_forces(benchmark::State& state) {
     int32_t running = 0;
     for (int32_t f = 1; f <= SIEGE_LAST_FORCE; ++f) running += g_siege_ai.force_state[f] != FORCE_PREPARE ? 1 : 0;
     if (g_tribe_table.active_count != 2 * SIEGE_LAST_FORCE) state.SkipWithError("groups were lost");
+    state.counters["groups"] = g_tribe_table.active_count;
     state.counters["forces_past_prepare"] = running;
     state.counters["ai_troops"] = g_siege_ai.ai_troops;
 }
