@@ -5,7 +5,6 @@
 #include "buildings/building_types.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
-#include "buildings/placement.h"
 #include "buildings/structures.h"
 #include "world/camera.h"
 #include "world/editor_plants.h"
@@ -174,7 +173,7 @@ void place_entry_signposts(const CustomMap& map) {
     if (map.scenario_type > 1) return;
     const auto& spots = map.scenario_type == 0 ? SIEGE_SPOTS : INVASION_SPOTS;
     for (const auto& s : spots)
-        if (place_building(0, s[0], s[1], BUILD_CODE_SIGNPOST, 2, SIGNPOST_VARIANT) == 0)
+        if (g_structure_table.create_structure(0, s[0], s[1], 8, BUILDING_SIGNPOST, 2, 0, SIGNPOST_VARIANT) == 0)
             std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", s[0], s[1], map.name);
 }
 
