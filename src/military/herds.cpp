@@ -221,7 +221,7 @@ int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height) {
     t.group_type = static_cast<int16_t>(group_type);
     t.is_herd = 1;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t s = g_chimp_manager.spawn_chimp(0, 0, x * 8 + 4, y * 8 + 4, height, type);
+        const int32_t s = g_chimp_manager.spawn_chimp(0, 0, x * 8, y * 8, height, type);
         Chimp* c = chimp_at(s);
         if (c == nullptr) break;
         add_group_member(s, g);
@@ -288,8 +288,7 @@ int32_t regrow_herd(int32_t group, int32_t interval, int32_t type) {
     const bool boom = type == PERSON_RABBIT && g_tribe_table.rabbit_boom_countdown > 0;
     const int32_t need = boom ? 110 : t->member_count >= t->herd_min ? 100 : 25;
     if (draw_random(128) < need) return 0;
-    const int32_t s =
-        g_chimp_manager.spawn_chimp(0, 0, parent->tile_x * 8 + 4, parent->tile_y * 8 + 4, parent->z, type);
+    const int32_t s = g_chimp_manager.spawn_chimp(0, 0, parent->tile_x * 8, parent->tile_y * 8, parent->z, type);
     Chimp* c = chimp_at(s);
     if (c == nullptr) return 0;
     add_group_member(s, group);

@@ -153,7 +153,7 @@ int32_t spawn_troop_group(int32_t spot, int32_t group_kind, int32_t x, int32_t y
     const int32_t types[2] = {first_type, second_type};
     for (int32_t k = 0; k < 2; ++k)
         for (int32_t i = 0; i < counts[k]; ++i) {
-            const int32_t c = g_chimp_manager.spawn_chimp(owner, 0, x * 8 + 4, y * 8 + 4, SPAWN_HEIGHT, types[k]);
+            const int32_t c = g_chimp_manager.spawn_chimp(owner, 0, x * 8, y * 8, SPAWN_HEIGHT, types[k]);
             if (c <= 0) break;
             add_group_member(c, g);
         }

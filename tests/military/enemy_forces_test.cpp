@@ -312,6 +312,32 @@ TEST_F(StartArmyTest, EntryPointsRotateAndFallBackToTheBorderPoints) {
     }
 }
 
+TEST_F(EnemyForcesTest, AnInvasionComesInGroupsOfAboutTenAtTheEdgePointsOfItsEntry) {
+    const int32_t force = siege_ai_new_force(3, 2);
+    ASSERT_EQ(siege_force_entry(force), 1);
+    set_edge_point(1, 0, EdgePoint{190, 200, tile_at(190, 200), 0});
+    set_edge_point(1, 1, EdgePoint{210, 200, tile_at(210, 200), 0});
+    g_spaced_points.edge_point_count = 2;
+    InvasionCursor cursor;
+    // 23 spearmen: 23 / (23 / 10 + 1) = 7 a group.
+    EXPECT_EQ(spawn_invasion_troops(force, 3, TRIBE_KIND_SPEARMEN, PERSON_SPEARMAN, 23, cursor), 4);
+    EXPECT_EQ(group_sizes(3, TRIBE_KIND_SPEARMEN), (std::vector<int32_t>{7, 7, 7, 2}));
+    EXPECT_EQ(cursor.spot, 4);
+    const int32_t expect_x[] = {190, 210, 190, 210};
+    for (int32_t g = 1; g <= 4; ++g) {
+        const Tribe& t = g_tribe_table.records[g];
+        EXPECT_EQ(t.force, force) << "group " << g;
+        EXPECT_EQ(t.spot, g - 1);
+        const Chimp* leader = chimp_at(t.leader);
+        ASSERT_NE(leader, nullptr);
+        EXPECT_EQ(leader->tile_x, expect_x[g - 1]) << "group " << g;
+    }
+    // An entry without recorded edge points brings nobody in.
+    g_spaced_points.edge_point_count = 0;
+    set_edge_point(1, 0, EdgePoint{});
+    EXPECT_EQ(spawn_invasion_troops(force, 3, TRIBE_KIND_SPEARMEN, PERSON_SPEARMAN, 5, cursor), 0);
+}
+
 // --- Herds ---
 
 TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
