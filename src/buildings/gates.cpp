@@ -12,7 +12,7 @@
 #include "people/missiles.h"
 #include "net/game_facts.h"
 #include "world/screen_order.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_faces.h"
 #include "world/tile_flags.h"
 #include "world/world_map.h"

@@ -9,7 +9,7 @@
 #include "platform/core/math_scratch.h"
 #include "platform/text/fonts.h"
 #include "net/game_notices.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"

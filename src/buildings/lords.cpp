@@ -17,7 +17,7 @@
 #include "net/game_facts.h"
 #include "world/map_passes.h"
 #include "world/moat_tiles.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/sector_map.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"

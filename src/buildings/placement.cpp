@@ -27,7 +27,7 @@
 #include "world/minimap_marks.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_searches.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"

@@ -1,5 +1,4 @@
-// Services of the troop spawning, the order voices and
-// the siege planner's task targets that the pointer and the troops call,
+// Services of the siege planner's task targets that the pointer and the troops call,
 // under their real names with the least their callers need; each goes when
 // its owner is built.
 #pragma once
@@ -8,9 +7,6 @@
 
 namespace vk {
 
-// A group of `count` persons of the type at the tile for the lord (the
-// editor's troops): the group, 0 none. Spawns nothing.
-int32_t spawn_troop_group(int32_t lord, int32_t group_kind, int32_t person_type, int32_t x, int32_t y, int32_t count);
 // Sets the next target of the troop's siege task; 1 when one was set.
 int32_t give_chimp_task_target(int32_t person, int32_t task);
 // An engineer holding boiling oil: chooses an enemy's tile to pour it on

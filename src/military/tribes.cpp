@@ -14,7 +14,7 @@
 #include "net/net_session.h"
 #include "buildings/game_tick.h"
 #include "military/group_orders.h"
-#include "military/herd_standins.h"
+#include "military/herds.h"
 #include "military/siege_task_standins.h"
 #include "buildings/lords.h"
 #include "people/person_types.h"
@@ -24,7 +24,6 @@
 
 namespace vk {
 
-SiegeAi g_siege_ai;
 TribeTable g_tribe_table;
 
 namespace {
@@ -119,7 +118,6 @@ void tribe_table_clear() {
     tt.spot_x = tt.spot_y = tt.spot_cursor = 0;
     std::memset(&tt.records[1], 0, sizeof(Tribe) * (TRIBE_SLOTS - 1));
 }
-void clear_spawn_points() {}
 
 void upgrade_group_data(int32_t saved, int32_t current) {
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
@@ -153,7 +151,6 @@ void upgrade_group_data(int32_t saved, int32_t current) {
         if (t.state != TRIBE_FREE) set_first_member_word(t);
     }
 }
-void siege_ai_loaded(int32_t, int32_t) {}
 
 void validate_groups() {
     TribeTable& tt = g_tribe_table;
@@ -217,12 +214,6 @@ void tribe_table_tick() {
     current_group = 0;
 }
 
-void launch_ai_troop_waves() {}
-void respawn_deer_herd() {}
-void siege_ai_tick() {}
-void make_force_group(int32_t, int32_t, int32_t) {}
-// No force is planned yet, so none has gone.
-int32_t siege_force_activity(int32_t) { return 1; }
 void arrange_campfire_peasants(int32_t, int32_t, int32_t) {}
 
 void reassign_group_owner(int32_t from, int32_t to) {
@@ -537,62 +528,6 @@ void group_set_waypoints(int32_t group, const int16_t (*points)[2], int32_t coun
     }
     t->waypoint_count = static_cast<int16_t>(count);
     t->waypoint_index = 0;
-}
-
-int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height) {
-    const int32_t tile = tile_at(x, y);
-    if (tile < 0 || (g_world_map.tile_flags[tile] & IMPASSABLE_MASK) != 0) return 0;
-    RandomTable& r = g_random_table;
-    auto draw = [&](int32_t n) {
-        const int32_t v = r.value_a % n;
-        r.next_random_a();
-        return v;
-    };
-    int32_t type = 0, group_type = 0, count = 0;
-    switch (kind) {
-        case ANIMAL_GROUP_DEER:
-            type = PERSON_DEER;
-            group_type = TRIBE_KIND_DEER;
-            count = 9 + draw(4);
-            break;
-        case ANIMAL_GROUP_WOLVES:
-            type = PERSON_WOLF;
-            group_type = TRIBE_KIND_WOLVES;
-            count = 3 + draw(2);
-            break;
-        case ANIMAL_GROUP_RABBITS:
-            type = PERSON_RABBIT;
-            group_type = TRIBE_KIND_RABBITS;
-            count = 14 + draw(8);
-            break;
-        case ANIMAL_GROUP_BEAR:
-            type = PERSON_BEAR;
-            group_type = TRIBE_KIND_BEARS;
-            count = 1;
-            break;
-        default: return 0;  // the birds are the sky's, not a herd
-    }
-    const int32_t g = create_group(0, 0);
-    if (g == 0) return 0;
-    Tribe& t = g_tribe_table.records[g];
-    t.group_type = static_cast<int16_t>(group_type);
-    t.is_herd = 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t s = g_chimp_manager.spawn_chimp(0, 0, x * 8, y * 8, height, type);
-        Chimp* c = chimp_at(s);
-        if (c == nullptr) break;
-        add_group_member(s, g);
-        c->fade = 32;
-        if (type == PERSON_DEER) {
-            // Two coats of adults and the young: the first deer and the two
-            // after it are grown.
-            static constexpr uint8_t ROLE[8] = {0, 1, 2, 1, 1, 1, 2, 2};
-            c->variant = i == 0 ? 0 : i <= 2 ? 1 : ROLE[c->random & 7];
-        }
-    }
-    t.herd_min = static_cast<int16_t>(t.member_count / 2);
-    t.herd_max = static_cast<int16_t>(type == PERSON_WOLF ? t.member_count : t.member_count * 2);
-    return g;
 }
 
 void hold_herds_of_type(int32_t kind) {

@@ -1,24 +1,11 @@
 // Unit groups (tribes), the siege planner and the herd keeper.
 #pragma once
 
+#include "military/siege_ai.h"
+
 #include <cstdint>
 
 namespace vk {
-
-// The siege planner's counters that the music and the trader read (only these so far).
-struct SiegeAi {
-    int32_t beaten = 0;           // the computer's troops are beaten
-    int32_t force_replans = 0;    // +1 each time an attacking force re-assigns its tasks
-    int32_t forces_prepared = 0;  // +1 each time an attacking force is set up
-    int32_t keep_intruders = 0;   // persons of no player counted on another lord's keep
-    int32_t wall_hits = 0;        // +1 each time a wall tile is hit
-    // The castle-distance limit of the zone layer and its histogram.
-    int32_t castle_distance_limit = 0;
-    int32_t zone_histogram[80] = {};
-    int32_t current_force = -1;      // the force being processed, -1 none (after every load)
-    int32_t attack_troop_count = 0;  // computer troops standing in the attack groups
-};
-extern SiegeAi g_siege_ai;
 
 // --- The unit groups' table ---
 // New game and map reset: the header to its start, records 1..499 zeroed.

@@ -7,7 +7,8 @@
 #include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
-#include "military/troop_wave_standins.h"
+#include "military/herds.h"
+#include "military/troop_waves.h"
 #include "missions/availability.h"
 #include "missions/message_queue.h"
 #include "missions/scenario.h"
@@ -21,7 +22,7 @@
 #include "platform/sound/music_director.h"
 #include "net/game_facts.h"
 #include "world/pitch_ditches.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_searches.h"
 #include "world/world_map.h"
 
@@ -357,6 +358,12 @@ int32_t scenario_start_map(const char* file) {
     mission_feature_rows(mission >= 0 && mission < 40 ? mission : 0, game.map_option_flags, game.derived_flags);
     // The start troops come in waves from now on.
     g_troop_waves.countdown = 0;
+    // The siege planner starts anew; mission 3's placed army is force 1.
+    siege_ai_reset();
+    if (mode == GAME_MODE_MILITARY && mission == 3) {
+        siege_ai_reset_force(1, 0);
+        siege_force_adopt_group(1);
+    }
     scenario_apply_start_values();
 
     // 13.

@@ -6,13 +6,13 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/group_orders.h"
-#include "military/herd_standins.h"
-#include "military/siege_force_standins.h"
+#include "military/herds.h"
+#include "military/siege_ai.h"
 #include "military/sync_selection.h"
 #include "military/selection.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
-#include "military/troop_wave_standins.h"
+#include "military/troop_waves.h"
 #include "missions/message_queue.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
@@ -142,7 +142,6 @@ struct Pass {
     int32_t groups_of[4] = {};
     bool announced[4] = {};
     bool warned[4] = {};
-    int32_t newest_force = 0;
     int32_t remembered_victory = -1;
 };
 
@@ -501,10 +500,8 @@ void archers_event(int32_t n) {
 
 void bandits_event(int32_t n, LordRecord& l) {
     if (g_lords_state.any_entry_signpost() == 0) return;
-    const int32_t force = siege_ai_next_force();
     set_effect(l, EFFECT_BANDITS, 16);
-    siege_ai_reset_force(force, 0);
-    g_siege_forces.force_owner[force] = BANDIT_OWNER;
+    siege_ai_new_force(BANDIT_OWNER, 0);
     const int32_t slot = g_lords_state.pick_entry_signpost();
     const EntryPoint& p = block().entry_points[std::clamp(slot, 0, ENTRY_SIGNPOSTS - 1)];
     const int32_t group = spawn_ai_wave_group(0, 9, p.x, p.y, BANDIT_OWNER, PERSON_MACEMAN, n + 1);
@@ -515,11 +512,11 @@ void bandits_event(int32_t n, LordRecord& l) {
 
 void wolves_event(int32_t n, LordRecord& l) {
     int32_t x = 0, y = 0;
-    if (next_entry_point(x, y) != 0) {
+    if (next_entry_point(&x, &y) != 0) {
         set_effect(l, EFFECT_WOLVES, 12);
         plague_popularity(l);
         for (int32_t i = 0; i < n; ++i) {
-            next_entry_point(x, y);
+            next_entry_point(&x, &y);
             const int32_t z = tile_height(x, y);
             const int32_t pack = spawn_animal_group(ANIMAL_GROUP_WOLVES, x, y, z);
             minimap_add_alert(x, y);
@@ -748,16 +745,15 @@ bool run_invasion(int32_t index, Pass& pass) {
     ScenarioRuntime& rt = g_scenario_runtime;
     rt.invasion_alert = 0;
     if (LordRecord* l = local_lord()) l->siege_countdown = -200;
-    SiegeForces& forces = g_siege_forces;
+    SiegeAi& forces = g_siege_ai;
     int32_t force = pass.force_of[lord];
     if (force < 0) {
-        force = siege_ai_next_force();
-        siege_ai_reset_force(force, v.entry_choice);
+        force = siege_ai_new_force(lord + 2, v.entry_choice);
         pass.force_of[lord] = force;
-        pass.newest_force = force;
     }
-    forces.force_counter = force;
-    forces.force_owner[force] = lord + 2;
+    // The groups made from here join the lord's force.
+    forces.current_force = force;
+    forces.force_owner[force] = static_cast<int8_t>(lord + 2);
     const int32_t entry = forces.force_entry_slot[force];
     const int32_t edge_count = std::max(1, g_spaced_points.edge_point_count);
     const int32_t percent = invasion_percent(level_choice);
@@ -781,7 +777,6 @@ bool run_invasion(int32_t index, Pass& pass) {
     }
     const EntryPoint& point = block().entry_points[std::clamp(entry, 0, ENTRY_SIGNPOSTS - 1)];
     minimap_add_alert(point.x, point.y);
-    if (pass.newest_force > 0) forces.force_counter = pass.newest_force;
     if (attack_warnings_off == 0 && !pass.announced[lord]) {
         pass.announced[lord] = true;
         queue_lord_warning(lord);

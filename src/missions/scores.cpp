@@ -6,7 +6,7 @@
 #include "missions/scenario.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 
 #include <algorithm>
 

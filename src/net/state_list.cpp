@@ -12,8 +12,9 @@
 #include "buildings/structures.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
-#include "military/siege_force_standins.h"
-#include "military/troop_wave_standins.h"
+#include "military/herds.h"
+#include "military/siege_ai.h"
+#include "military/troop_waves.h"
 #include "missions/delivery_stats.h"
 #include "missions/scenario.h"
 #include "missions/scenario_runtime.h"
@@ -84,6 +85,14 @@ bool validate_music_state(const uint8_t* data, uint32_t size, const StagedChunks
            silence <= 5;
 }
 
+// The siege planner's block: every count and index inside its table.
+bool validate_siege_ai_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {
+    static SiegeAi scratch;
+    if (size != sizeof(SiegeAi)) return false;
+    std::memcpy(static_cast<void*>(&scratch), data, sizeof scratch);
+    return siege_ai_block_valid(scratch);
+}
+
 // ---------------------------------------------------------------------------
 // Resets of the entries whose new-game state is not all zero bytes. Each
 // touches only its owner's state; what is derived from other entries is an
@@ -108,7 +117,7 @@ void reset_world_counts() {
     m.pitch_ditches.high_water = PITCH_DITCH_SLOTS;
     m.playable_size = 400;
 }
-void reset_siege_ai() { g_siege_ai = SiegeAi{}; }
+void reset_siege_ai() { siege_ai_clear(); }
 void reset_tribe_header() {
     TribeTable& t = g_tribe_table;
     t.active_count = 0;
@@ -120,9 +129,9 @@ void reset_tribe_header() {
     t.rabbit_boom_countdown = 0;
 }
 void reset_troop_waves() { g_troop_waves = TroopWaves{}; }
-void reset_siege_forces() { g_siege_forces = SiegeForces{}; }
 void reset_scenario_runtime() { g_scenario_runtime = ScenarioRuntime{}; }
 void reset_outcome_popup_state() { outcome_popup_state = 0; }
+void reset_herd_points() { g_herd_points = HerdPoints{}; }
 // A new scenario's values (no events, a new scenario's date and popularity,
 // everything allowed); the availability derived from them is rederived.
 void reset_scenario() { scenario_clear(); }
@@ -209,14 +218,12 @@ void add_unsaved_state(SaveChunkTable& t) {
     t.add_unsaved(c.recruit_fail_reason, reset_chimps, "ChimpManager.recruit_fail_reason");
     t.add_unsaved(c.repair_counter, reset_chimps, "ChimpManager.repair_counter");
     t.add_unsaved(c.presence, reset_chimps, "ChimpManager.presence");
-    // The missile table's header (made anew from the records after a load)
-    // and the siege planner's counters.
+    // The missile table's header (made anew from the records after a load).
     t.add_unsaved(g_missile_table.high_water, reset_missiles, "MissileTable.high_water");
     t.add_unsaved(g_missile_table.search_start, reset_missiles, "MissileTable.search_start");
     t.add_unsaved(g_missile_table.free_slots, reset_missiles, "MissileTable.free_slots");
     t.add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count");
     t.add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile");
-    t.add_unsaved(g_siege_ai, reset_siege_ai, "SiegeAi counters");
     // The unit groups' header (rebuilt by every tick's validation) and the
     // count of group moves.
     TribeTable& tt = g_tribe_table;
@@ -229,13 +236,13 @@ void add_unsaved_state(SaveChunkTable& t) {
     // The start troops' wave countdown and the deer counted at the start
     // (set by a game's start).
     t.add_unsaved(g_troop_waves, reset_troop_waves, "TroopWaves");
-    // The siege planner's forces that invasions and bandits create.
-    t.add_unsaved(g_siege_forces, reset_siege_forces, "SiegeForces");
     // The scenario runtime: the outcome's countdown, the recent trigger
     // actions, the invasion alert and the losses and kills by player; and
     // the continue-or-finish question that holds it.
     t.add_unsaved(g_scenario_runtime, reset_scenario_runtime, "ScenarioRuntime");
     t.add_unsaved(outcome_popup_state, reset_outcome_popup_state, "outcome_popup_state");
+    // The deer, rabbit and bear spawn points the herds remember.
+    t.add_unsaved(g_herd_points, reset_herd_points, "HerdPoints");
     // The lords' game-wide records (highest population, fear, taxes, market
     // sales, kills): counted alike on every machine, not saved.
     t.add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");
@@ -303,8 +310,8 @@ SaveChunkTable game_state_list() {
                   "the wind state is seven int32 back to back");
     t.add_chunk_fields<28>(g_vegetation.wind_level, g_vegetation.gust_slow, 1017, false, reset_vegetation, nullptr,
                            "the wind state of Vegetation");
-    t.add_chunk<293136>(g_chunk_1027_placeholder, 1027, false, nullptr, nullptr, "SiegeAi", 1);
-    t.add_chunk<293136>(g_chunk_1027_placeholder, 1091, true, nullptr, nullptr, "SiegeAi, the same target");
+    t.add_chunk<293136>(g_siege_ai, 1027, false, reset_siege_ai, nullptr, "SiegeAi", 1);
+    t.add_chunk<293136>(g_siege_ai, 1091, true, reset_siege_ai, nullptr, "SiegeAi, the same target");
     t.add_chunk<53784>(g_lords_state.lords, 1022, true, reset_lords, &LORD_RECORD_PRESENTATION,
                        "the nine LordRecord slots");
     t.add_chunk<19752>(g_lords_state.game, 1023, false, reset_lords, &GAME_BLOCK_PRESENTATION,
@@ -385,6 +392,8 @@ SaveChunkTable game_state_list() {
     t.set_validator(1025, validate_missile_chunk);
     t.set_validator(1077, validate_bird_orbit_chunk);
     t.set_validator(1034, validate_sector_chunk);
+    t.set_validator(1027, validate_siege_ai_chunk);
+    t.set_validator(1091, validate_siege_ai_chunk);
     set_world_chunk_checks(t);
     set_vegetation_chunk_checks(t);
     set_building_chunk_checks(t);

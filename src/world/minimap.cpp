@@ -6,7 +6,6 @@
 #include "platform/input/mouse.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sprites/sprite_store.h"
-#include "world/minimap_standins.h"
 #include "world/screen_order.h"
 #include "world/world_map.h"
 #include "world/world_view.h"

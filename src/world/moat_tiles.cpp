@@ -6,7 +6,7 @@
 #include "people/chimps.h"
 #include "net/game_facts.h"
 #include "world/minimap_marks.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

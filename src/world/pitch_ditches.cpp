@@ -5,7 +5,7 @@
 #include "platform/core/random_table.h"
 #include "net/game_facts.h"
 #include "people/missiles.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

@@ -12,7 +12,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/text/fonts.h"
 #include "military/tribes.h"
-#include "world/minimap_standins.h"
+#include "military/siege_ai.h"
 #include "world/screen_order.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"

@@ -8,7 +8,7 @@
 #include "people/combat.h"
 #include "people/missiles.h"
 #include "net/game_facts.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_faces.h"
 #include "world/vegetation.h"
 
@@ -141,7 +141,7 @@ int32_t TileSearcher::find_engine_wall_target(int32_t range, int32_t x, int32_t 
     const int32_t start = tile_at(x, y);
     const int32_t h0 = m.height[start];
     const bool networked = g_net_session.networked != 0;
-    const int32_t limit = networked ? 2 : siege_castle_distance_limit;
+    const int32_t limit = networked ? 2 : g_siege_ai.castle_distance_limit;
     int32_t best = 1000000;
     RingFlood f;
     f.seed(start, x, y, 1);

@@ -3,7 +3,7 @@
 #include "buildings/economy_fixture.h"
 #include "buildings/lord_stats.h"
 #include "net/net_session.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 
 namespace vk {
 namespace {

@@ -5,7 +5,7 @@
 #include "buildings/lords.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
-#include "military/troop_wave_standins.h"
+#include "military/troop_waves.h"
 #include "missions/scenario.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"

@@ -5,7 +5,7 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
-#include "military/siege_force_standins.h"
+#include "military/siege_ai.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "missions/message_queue.h"
@@ -69,7 +69,7 @@ protected:
         g_lords_state.clear_lord_records();
         scenario_clear();
         g_scenario_runtime = ScenarioRuntime{};
-        g_siege_forces = SiegeForces{};
+        siege_ai_clear();
         g_message_queue = MessageQueue{};
         g_game_notices.clear();
         time_frozen = 0;
@@ -89,7 +89,7 @@ protected:
         g_lords_state.clear_entry_tables();
         g_spaced_points = SpacedPointTables{};
         g_scenario_runtime = ScenarioRuntime{};
-        g_siege_forces = SiegeForces{};
+        siege_ai_clear();
         g_message_queue = MessageQueue{};
         g_game_notices.clear();
         time_frozen = 0;
@@ -489,9 +489,9 @@ TEST_F(ScenarioRuntimeTest, AnInvasionIsScaledAndSplitIntoGroups) {
     EXPECT_EQ(groups, 7);
     EXPECT_EQ(eights, 6);
     EXPECT_EQ(twos, 1);
-    const int32_t force = g_siege_forces.force_counter;
-    EXPECT_EQ(g_siege_forces.force_owner[force], 4);
-    EXPECT_EQ(g_siege_forces.force_engines[force][0], 4);
+    const int32_t force = g_siege_ai.force_counter;
+    EXPECT_EQ(g_siege_ai.force_owner[force], 4);
+    EXPECT_EQ(g_siege_ai.force_engines[force][0], 4);
     EXPECT_EQ(local().siege_countdown, -200);
     // The lord's video and speech announce it.
     EXPECT_STREQ(g_message_queue.video, "pig_attack.bik");
@@ -566,15 +566,15 @@ TEST_F(ScenarioRuntimeTest, TheRuntimeIsSynchronisedState) {
         EXPECT_EQ(plain[i], busy[i]) << name << " (" << i << ")";
     }
     EXPECT_EQ(fired_alarm, 1);
-    EXPECT_GT(g_siege_forces.force_counter, 1);
+    EXPECT_GT(g_siege_ai.force_counter, 1);
     // Each piece of the runtime's state counts in the sum.
     const uint32_t before = sync_state_checksum();
     ++g_scenario_runtime.invasion_alert;
     EXPECT_NE(sync_state_checksum(), before);
     --g_scenario_runtime.invasion_alert;
-    ++g_siege_forces.force_engines[3][1];
+    ++g_siege_ai.force_engines[3][1];
     EXPECT_NE(sync_state_checksum(), before);
-    --g_siege_forces.force_engines[3][1];
+    --g_siege_ai.force_engines[3][1];
     outcome_popup_state = 2;
     EXPECT_NE(sync_state_checksum(), before);
     outcome_popup_state = 0;

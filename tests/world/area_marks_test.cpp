@@ -3,7 +3,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "world/area_marks.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(AreaMarksTest, CastleDistanceAndTheStepTowardTheCastle) {
     m.ai_zone[tile(CX + 1, CY)] = 1;
     m.ai_zone[tile(CX + 2, CY)] = 90;  // no histogram slot: not counted, nothing written outside
     s.build_castle_distance(20);
-    EXPECT_EQ(siege_zone_histogram[1], 2);
+    EXPECT_EQ(g_siege_ai.zone_histogram[1], 2);
     EXPECT_EQ(m.castle_distance[tile(CX, CY)], 1);
     EXPECT_EQ(m.castle_distance[tile(CX - 3, CY)], 4);
     EXPECT_EQ(m.castle_distance[tile(CX - 2, CY - 2)], 5);  // straight steps only

@@ -6,7 +6,7 @@
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "ui/screens.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/vegetation.h"
 #include "world/tile_searches.h"
 #include "world/world_fixture.h"

@@ -2,7 +2,10 @@
 
 #include "datakit.h"
 #include "fixture_maps_writer.h"
+#include "buildings/building_types.h"
 #include "buildings/goods_ids.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "world/camera.h"
 #include "world/editor_plants.h"
 #include "world/tile_flags.h"
@@ -176,6 +179,22 @@ void set_start_values(const CustomMap& map) {
     s.scenario_class = map.scenario_type == 3 ? 0 : 1;
 }
 
+// The map entries an attack comes in by: two signposts on open ground,
+// west and north of the castle (the siege map) or of the hills (the
+// invasion map). The maps of other kinds have none.
+void place_entry_signposts(const CustomMap& map) {
+    static constexpr int32_t SIEGE_SPOTS[2][2] = {{140, 200}, {200, 140}};
+    static constexpr int32_t INVASION_SPOTS[2][2] = {{100, 200}, {200, 100}};
+    constexpr int32_t SIGNPOST_VARIANT = 15;
+    g_structure_table.reset_table();
+    g_lords_state.clear_entry_tables();
+    if (map.scenario_type > 1) return;
+    const auto& spots = map.scenario_type == 0 ? SIEGE_SPOTS : INVASION_SPOTS;
+    for (const auto& s : spots)
+        if (g_structure_table.create_structure(0, s[0], s[1], 8, BUILDING_SIGNPOST, 2, 0, SIGNPOST_VARIANT) == 0)
+            std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", s[0], s[1], map.name);
+}
+
 }  // namespace
 
 std::vector<uint8_t> build_message_library() {
@@ -217,6 +236,7 @@ bool write_custom_maps(const std::string& folder) {
         build_fixture_map(map.scenario_type >= 2 ? 2 : (map.scenario_type == 1 ? 0 : 1));
         const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
         if (map.scenario_type >= 2) dress_town_map();
+        place_entry_signposts(map);
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
         set_start_values(map);
@@ -230,6 +250,8 @@ bool write_custom_maps(const std::string& folder) {
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
         const int32_t r = writer->build_saved_game(table, file);
         scenario_clear();
+        g_structure_table.reset_table();
+        g_lords_state.clear_entry_tables();
         g_world_view.scroll_x = held_scroll_x;  // the other maps keep the scroll they had
         g_world_view.scroll_y = held_scroll_y;
         if (r != SAVE_OK) return false;

@@ -17,7 +17,7 @@
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
 #include "world/screen_order.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 

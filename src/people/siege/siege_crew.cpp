@@ -10,7 +10,7 @@
 #include "military/tribes.h"
 #include "net/game_sync.h"
 #include "people/combat.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
 
 #include <algorithm>
 #include <cstdlib>

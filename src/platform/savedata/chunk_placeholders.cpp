@@ -2,7 +2,6 @@
 
 namespace vk {
 
-alignas(8) uint8_t g_chunk_1027_placeholder[293136];
 alignas(8) uint8_t g_chunk_1093_placeholder[4];
 alignas(8) uint8_t g_chunk_1055_placeholder[4];
 alignas(8) uint8_t g_chunk_1084_placeholder[4];

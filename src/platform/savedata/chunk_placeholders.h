@@ -11,10 +11,9 @@
 
 namespace vk {
 
-extern uint8_t g_chunk_1027_placeholder[293136];  // SiegeAi
-extern uint8_t g_chunk_1093_placeholder[4];       // a NetSession word
-extern uint8_t g_chunk_1055_placeholder[4];       // a siege-planner word kept before SiegeAi
-extern uint8_t g_chunk_1084_placeholder[4];       // a NetSession word
+extern uint8_t g_chunk_1093_placeholder[4];  // a NetSession word
+extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before SiegeAi
+extern uint8_t g_chunk_1084_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1095_flag_placeholder
     [4];  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
 extern uint8_t g_chunk_1092_placeholder[3084];  // a block of 3084 bytes of NetSession

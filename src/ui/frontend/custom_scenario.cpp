@@ -22,7 +22,8 @@
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
-#include "world/searches_standins.h"
+#include "military/siege_ai.h"
+#include "military/troop_waves.h"
 #include "world/world_map.h"
 #include "platform/gfx/pictures.h"
 #include "world/minimap.h"
@@ -315,8 +316,15 @@ int32_t start_custom_scenario(int32_t replay) {
         lord_colours[1] = attacking ? 2 : 1;
         lord_colours[2] = attacking ? 1 : 2;
     }
+    // The defender faces the computer's attacking force and its engines.
+    if (tab == CUSTOM_TAB_SIEGE && !attacking) {
+        const int32_t* siege = g_scenario.starting_siege;
+        const int32_t engines[5] = {siege[0], siege[1], siege[3], siege[2], siege[4]};
+        siege_ai_start_custom_defence(level_choice, engines);
+    }
 
     // 9. The attacking army.
+    g_troop_waves.army_purchased = tab == CUSTOM_TAB_SIEGE && g_army.custom_army_on ? 1 : 0;
     if (tab == CUSTOM_TAB_SIEGE && g_army.custom_army_on) {
         std::copy(g_army.army_values, g_army.army_values + 10, game.start_army);
         start_tunnellers = g_scenario.starting_siege[5] = g_army.army_values[ARMY_TUNNELLERS];

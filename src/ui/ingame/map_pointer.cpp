@@ -13,6 +13,8 @@
 #include "military/order_acks.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
+#include "military/tribe_table.h"
+#include "military/troop_waves.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
 #include "missions/tutorial.h"
@@ -633,7 +635,11 @@ void place_editor_item() {
         g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, tile_height(x, y), item.type);
         return;
     }
-    spawn_troop_group(lord, item.group_kind, item.type, x, y, 10);
+    const int32_t g = spawn_troop_group(-1, item.group_kind, x, y, lord, item.type, 0, 10, 0);
+    if (Tribe* t = g_tribe_table.live(g)) {
+        t->task = 1;
+        t->started = 1;
+    }
 }
 
 // ---------------------------------------------------------------------------
