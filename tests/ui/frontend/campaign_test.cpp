@@ -1,6 +1,7 @@
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "net/game_notices.h"
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
@@ -9,6 +10,7 @@
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/mission_lists.h"
+#include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/settings.h"
 
@@ -92,6 +94,25 @@ TEST_F(CampaignTest, WinningAMissionOpensTheNextAndSurvivesARestart) {
     g_screen_state.screen = SCREEN_ECONOMIC_MISSIONS;
     EXPECT_TRUE(mission_list_row_open(34));
     EXPECT_FALSE(mission_list_row_open(35));
+}
+
+// The scenario runtime's victory of a campaign mission, as the interface
+// receives it: the victory screen is next and the following mission is open.
+TEST_F(CampaignTest, TheRuntimesVictoryOpensTheNextMission) {
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 1;
+    post_game_notice(NOTICE_MISSION_OUTCOME, SCREEN_VICTORY, 0, 0);
+    drain_game_notices();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_VICTORY);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
+    EXPECT_EQ(i32_at(settings_bytes(), 327), 2);
+
+    // A defeat opens nothing.
+    g_game_facts.mission = 2;
+    post_game_notice(NOTICE_MISSION_OUTCOME, SCREEN_DEFEAT, 0, 0);
+    drain_game_notices();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_DEFEAT);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
 }
 
 // Replaying an early mission never lowers the progress; a custom game's win
