@@ -8,6 +8,7 @@
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/frontend/campaign_progress.h"
 #include "ui/menu_panels.h"
 #include "ui/overlay_ids.h"
 #include "ui/overlays.h"
@@ -90,6 +91,7 @@ void show_mission_outcome(int32_t screen, bool ask_continue, bool custom) {
         push_menu_panel(OUTCOME_QUESTION_PANEL);
     } else if (screen > 0) {
         if (screen == SCREEN_BRIEFING) g_screen_state.briefing_from_game = 0;
+        if (screen == SCREEN_VICTORY) campaign_mission_won();
         set_screen(screen, 0);
     }
 }

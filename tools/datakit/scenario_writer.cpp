@@ -298,8 +298,77 @@ bool write_tutorial_map(const std::string& folder) {
     return write_file(folder, "maps/mission30.map", file.data(), file.size());
 }
 
+// The campaigns' first missions: the town land of the coast, each won by
+// one goal of the economy (the lists offer a mission once the one before is
+// won). Military missions 1 and 2, economic missions 33 and 34.
+struct CampaignMap {
+    int32_t mission;
+    const char* title;
+    int32_t condition;  // the winning trigger's one condition
+    int32_t amount;
+    int32_t parameter;  // the good of a goods condition
+};
+constexpr CampaignMap CAMPAIGN_MAPS[] = {
+    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0},
+    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0},
+    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD},
+    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0},
+};
+
+bool write_campaign_maps(const std::string& folder) {
+    const SaveChunkTable& table = g_save_chunk_table;
+    const int32_t size_entry = table.find(1050);
+    if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
+    auto writer = std::make_unique<SaveFileReader>();
+    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
+    for (const CampaignMap& c : CAMPAIGN_MAPS) {
+        build_fixture_map(2);
+        const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
+        dress_town_map();
+        const int32_t size = g_world_map.playable_size;
+        std::memcpy(table.entries[size_entry].target, &size, 4);
+        Scenario& s = g_scenario;
+        scenario_clear();
+        s.start_year = 1066;
+        s.start_month = 2;
+        s.start_popularity = 80;
+        s.starting_goods[GOOD_WOOD] = 150;
+        s.starting_goods[GOOD_STONE] = 40;
+        s.starting_goods[GOOD_BREAD] = 60;
+        s.starting_goods[GOOD_GOLD] = 1000;
+        s.trade_setting = 5;
+        for (int32_t& m : s.market_settings) m = 1;
+        s.market_settings[GOOD_NONE] = s.market_settings[GOOD_LOGS] = s.market_settings[GOOD_CARRIED] = 0;
+        s.market_settings[GOOD_GOLD] = 0;
+        s.scenario_class = 1;
+        ScenarioEvent win{};
+        win.kind = EVENT_TRIGGER;
+        win.year = 1066;
+        win.message = -1;
+        win.trigger.action = TRIGGER_ACTION_VICTORY;
+        win.trigger.conditions[c.condition] = {static_cast<int16_t>(c.amount), static_cast<uint8_t>(c.parameter), 1};
+        scenario_add_event(win);
+        char name[32];
+        std::snprintf(name, sizeof name, "mission%d.map", c.mission);
+        std::snprintf(s.map_name, sizeof s.map_name, "%s", name);
+        writer->game = SaveHeaderValues{};
+        writer->game.map_kind = 2;  // a mission's own map: the custom list does not offer it
+        writer->game.scenario_type = 2;
+        std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", c.title);
+        std::vector<uint8_t> file;
+        const int32_t r = writer->build_saved_game(table, file);
+        scenario_clear();
+        g_world_view.scroll_x = held_scroll_x;
+        g_world_view.scroll_y = held_scroll_y;
+        if (r != SAVE_OK) return false;
+        if (!write_file(folder, std::string("maps/") + name, file.data(), file.size())) return false;
+    }
+    return true;
+}
+
 bool write_mission_data(const std::string& folder) {
-    return write_message_library(folder) && write_custom_maps(folder) && write_tutorial_map(folder);
+    return write_message_library(folder) && write_custom_maps(folder) && write_tutorial_map(folder) &&
+           write_campaign_maps(folder);
 }
 
 }  // namespace vk::datakit

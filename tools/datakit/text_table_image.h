@@ -11,6 +11,7 @@
 
 #include "text_sources.h"
 #include "texts_buildings.h"
+#include "texts_campaign.h"
 #include "texts_menus.h"
 #include "texts_names.h"
 #include "texts_panel.h"
@@ -89,6 +90,7 @@ inline constexpr TextGroupSource TEXT_GROUP_SOURCES[] = {
     VK_TEXT_GROUP(77, REFUSAL_TEXTS),
     VK_TEXT_GROUP(78, REMAINS_TEXTS),
     VK_TEXT_GROUP(79, SETUP_TEXTS),
+    VK_TEXT_GROUP(81, OBJECTIVE_TEXTS),
     VK_TEXT_GROUP(82, REPORT_TEXTS),
     VK_TEXT_GROUP(83, SUMMARY_TEXTS),
     VK_TEXT_GROUP(84, FIRST_NAME_TEXTS),
@@ -100,6 +102,7 @@ inline constexpr TextGroupSource TEXT_GROUP_SOURCES[] = {
     VK_TEXT_GROUP(93, TAUNT_TEXTS),
     VK_TEXT_GROUP(95, TUTORIAL_TEXTS),
     VK_TEXT_GROUP(96, TUTORIAL_LABEL_TEXTS),
+    VK_TEXT_GROUP(197, MISSION_NAME_TEXTS),
     VK_TEXT_GROUP(199, EDITOR_TEXTS),
     VK_TEXT_GROUP(202, CESS_PIT_TEXTS),
     VK_TEXT_GROUP(203, BURNING_STAKE_TEXTS),

@@ -182,6 +182,7 @@ TEST_F(DeadEnds, TheBriefingStartsTheMissionAndGoesOnToTheGame) {
     g_game_facts.game_page = 0;
     g_screen_state.briefing_from_game = 0;
     enter(SCREEN_BRIEFING);
+    briefing_action(BRIEFING_START);
     EXPECT_STREQ(g_scenario.map_name, "mission4.map");
     EXPECT_EQ(g_lords_state.game.scenario_year, 1150);
     EXPECT_EQ(g_game_facts.campaign_phase, 1);
@@ -194,6 +195,7 @@ TEST_F(DeadEnds, TheBriefingStartsTheMissionAndGoesOnToTheGame) {
     g_game_facts.mission = 5;
     g_game_facts.campaign_phase = 0;
     enter(SCREEN_BRIEFING);
+    briefing_action(BRIEFING_START);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
     EXPECT_EQ(g_game_facts.campaign_phase, 0);
     EXPECT_STREQ(g_scenario.map_name, "mission4.map") << "the world is as it was";

@@ -1,0 +1,48 @@
+# The military campaign's road for a new player under Xvfb, by real clicks
+# on the 800 x 600 layout, counted in frames:
+#  1. main menu (41): Combat (150,200) -> combat menu (42): Campaign
+#     (150,200) -> the military mission list (38): the first row (400,100)
+#     is the only one open; the second (400,120) takes no click; Start
+#     (690,490) -> the first mission's briefing (28) with its objectives;
+#     its Start (720,515) -> the game view on the mission's map in the
+#     military campaign's mode.
+#  2. the ways back: the briefing's Back (80,512) -> the main menu; the
+#     list's Back (60,490) -> the combat menu, whose own Back (60,450) ->
+#     the main menu.
+source "$(dirname "$0")/common.inc"
+xvfb_start 1024x768x24
+
+run() {
+  rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
+  set +e
+  VALDREMARK_AUTOTEST="name=Tester,mode=1,$1" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  local code=$?
+  set -e
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+clicked() {
+  grep -q "^autotest: click $1 on screen $2\$" "$SCRATCH/stderr" || fail "the click at $1 did not reach screen $2 ($3)"
+}
+
+run "clicks=10/150/200;30/150/200;45/400/120;50/400/100;60/690/490;80/720/515,capture=55,quit=140,min_ticks=5"
+clicked 150,200 41 "the main menu's Combat"
+clicked 150,200 42 "the combat menu's Campaign"
+clicked 400,120 38 "the locked second row"
+clicked 400,100 38 "the first mission's row"
+clicked 690,490 38 "the list's Start"
+clicked 720,515 28 "the briefing's Start"
+grep -q '^autotest: game view map=mission1.map mode=0 ' "$SCRATCH/stderr" ||
+  fail "the first mission's Start did not reach the game view on its map"
+cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/mission_list.bmp"
+
+run "clicks=10/150/200;30/150/200;50/400/100;60/690/490;80/80/512;100/150/200;120/150/200;140/60/490;160/60/450;180/400/40,capture=75,quit=200"
+cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/briefing.bmp"
+clicked 690,490 38 "the list's Start"
+clicked 80,512 28 "the briefing's Back"
+clicked 150,200 41 "back on the main menu"
+clicked 150,200 42 "the combat menu's Campaign"
+clicked 60,490 38 "the list's Back"
+clicked 60,450 42 "the combat menu's Back"
+clicked 400,40 41 "back on the main menu"
+
+echo "campaign_road: ok"

@@ -1,0 +1,364 @@
+#include "buildings/lords.h"
+#include "missions/mission_start.h"
+#include "missions/scenario.h"
+#include "net/game_notices.h"
+#include "net/net_session.h"
+#include "people/ai_states.h"
+#include "people/chimps.h"
+#include "platform/files/scratch_folder.h"
+#include "support/front_end_state.h"
+#include "ui/frontend/briefing.h"
+#include "ui/frontend/campaign_progress.h"
+#include "ui/frontend/mission_lists.h"
+#include "ui/notice_receiver.h"
+#include "ui/screens.h"
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace vk {
+namespace {
+
+class CampaignTest : public test::ScratchFolder {
+protected:
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        test::reset_front_end_state();
+        all_missions_open = 0;
+        mission_from_list = 0;
+        for (int32_t& f : panel_option_flags) f = 0;
+        g_lords_state.game.jester_switch = g_lords_state.game.lady_switch = 0;
+        g_net_session.local_slot = 1;
+    }
+    void TearDown() override {
+        test::reset_front_end_state();
+        all_missions_open = 0;
+        test::ScratchFolder::TearDown();
+    }
+    static std::vector<uint8_t> settings_bytes() {
+        std::ifstream in(SETTINGS_FILE_NAME, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static int32_t i32_at(const std::vector<uint8_t>& b, size_t offset) {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(b[offset + k]) << (8 * k);
+        return static_cast<int32_t>(v);
+    }
+    // A fresh program start: the start-up values, then the settings file.
+    static void restart_program() {
+        test::reset_front_end_state();
+        load_settings();
+    }
+    // The list screen shows (its enter has run) with mission n clicked and
+    // Start pressed.
+    static void start_from_list(int32_t screen, int32_t mission) {
+        g_screen_state.screen = screen;
+        g_game_facts.mission = mission;
+        mission_list_action(MISSION_LIST_START);
+    }
+};
+
+// Winning military mission n opens n + 1 in the list, in the settings file
+// too, so a restarted program still offers it.
+TEST_F(CampaignTest, WinningAMissionOpensTheNextAndSurvivesARestart) {
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 1;
+    g_screen_state.screen = SCREEN_MILITARY_MISSIONS;
+    EXPECT_TRUE(mission_list_row_open(1));
+    EXPECT_FALSE(mission_list_row_open(2));
+
+    campaign_mission_won();
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
+    const std::vector<uint8_t> file = settings_bytes();
+    ASSERT_EQ(file.size(), 451u);
+    EXPECT_EQ(i32_at(file, 327), 2);   // the military progress
+    EXPECT_EQ(i32_at(file, 331), 33);  // the economic one untouched
+
+    restart_program();
+    g_screen_state.screen = SCREEN_MILITARY_MISSIONS;
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
+    EXPECT_TRUE(mission_list_row_open(2));
+    EXPECT_FALSE(mission_list_row_open(3));
+
+    // An economic win opens the economic list's next mission only.
+    g_game_facts.game_mode = GAME_MODE_ECONOMIC;
+    g_game_facts.mission = 33;
+    campaign_mission_won();
+    EXPECT_EQ(g_screen_state.highest_economic_mission, 34);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
+    g_screen_state.screen = SCREEN_ECONOMIC_MISSIONS;
+    EXPECT_TRUE(mission_list_row_open(34));
+    EXPECT_FALSE(mission_list_row_open(35));
+}
+
+// The scenario runtime's victory of a campaign mission, as the interface
+// receives it: the victory screen is next and the following mission is open.
+TEST_F(CampaignTest, TheRuntimesVictoryOpensTheNextMission) {
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 1;
+    post_game_notice(NOTICE_MISSION_OUTCOME, SCREEN_VICTORY, 0, 0);
+    drain_game_notices();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_VICTORY);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
+    EXPECT_EQ(i32_at(settings_bytes(), 327), 2);
+
+    // A defeat opens nothing.
+    g_game_facts.mission = 2;
+    post_game_notice(NOTICE_MISSION_OUTCOME, SCREEN_DEFEAT, 0, 0);
+    drain_game_notices();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_DEFEAT);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 2);
+}
+
+// Replaying an early mission never lowers the progress; a custom game's win
+// changes nothing.
+TEST_F(CampaignTest, ProgressNeverFallsAndCustomGamesDoNotCount) {
+    g_screen_state.highest_military_mission = 9;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 3;
+    campaign_mission_won();
+    EXPECT_EQ(g_screen_state.highest_military_mission, 9);
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    g_game_facts.mission = 9;
+    campaign_mission_won();
+    EXPECT_EQ(g_screen_state.highest_military_mission, 9);
+    EXPECT_TRUE(settings_bytes().empty());  // nothing was written
+}
+
+// A damaged progress in the settings file is refused field by field: the
+// progress the program holds stays as it was.
+TEST_F(CampaignTest, DamagedProgressInTheFileChangesNothing) {
+    g_screen_state.highest_military_mission = 4;
+    g_screen_state.highest_economic_mission = 35;
+    save_settings();
+    std::vector<uint8_t> file = settings_bytes();
+    ASSERT_EQ(file.size(), 451u);
+    struct Case {
+        int32_t military, economic;
+    };
+    const Case cases[] = {{0, 32}, {23, 41}, {-5, 0}, {1000000, -33}};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k) {
+            file[327 + k] = static_cast<uint8_t>(static_cast<uint32_t>(c.military) >> (8 * k));
+            file[331 + k] = static_cast<uint8_t>(static_cast<uint32_t>(c.economic) >> (8 * k));
+        }
+        std::FILE* f = std::fopen(SETTINGS_FILE_NAME, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(file.data(), 1, file.size(), f);
+        std::fclose(f);
+        test::reset_front_end_state();
+        g_screen_state.highest_military_mission = 4;
+        g_screen_state.highest_economic_mission = 35;
+        load_settings();
+        EXPECT_EQ(g_screen_state.highest_military_mission, 4) << c.military;
+        EXPECT_EQ(g_screen_state.highest_economic_mission, 35) << c.economic;
+    }
+    // A file cut short before the progress keeps it too.
+    file.resize(300);
+    std::FILE* f = std::fopen(SETTINGS_FILE_NAME, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    test::reset_front_end_state();
+    g_screen_state.highest_military_mission = 4;
+    load_settings();
+    EXPECT_EQ(g_screen_state.highest_military_mission, 4);
+}
+
+// Starting mission n from a list plays mission n (not n + 1), records it as
+// reached and goes on to its opening story (military) or briefing
+// (economic).
+TEST_F(CampaignTest, StartingFromTheListPlaysTheChosenMission) {
+    g_screen_state.highest_military_mission = 5;
+    start_from_list(SCREEN_MILITARY_MISSIONS, 5);
+    EXPECT_EQ(g_game_facts.mission, 5);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MILITARY);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_STORY);
+    EXPECT_EQ(mission_from_list, 0);
+    EXPECT_EQ(i32_at(settings_bytes(), 327), 5);
+
+    g_screen_state.highest_economic_mission = 34;
+    start_from_list(SCREEN_ECONOMIC_MISSIONS, 34);
+    EXPECT_EQ(g_game_facts.mission, 34);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_ECONOMIC);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
+}
+
+// Locked rows take no clicks and cannot be started; with every mission
+// open the progress is not raised, though the settings are still written.
+TEST_F(CampaignTest, LockedRowsAndTheAllMissionsSwitch) {
+    g_screen_state.screen = SCREEN_MILITARY_MISSIONS;
+    g_game_facts.mission = 1;
+    mission_list_row_click(2, 1000);
+    EXPECT_EQ(g_game_facts.mission, 1);
+    mission_list_row_click(2, 1100);
+    EXPECT_EQ(g_screen_state.requested_screen, 0);
+    start_from_list(SCREEN_MILITARY_MISSIONS, 2);
+    EXPECT_EQ(g_screen_state.requested_screen, 0);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 1);
+
+    all_missions_open = 1;
+    g_screen_state.highest_military_mission = 3;
+    EXPECT_TRUE(mission_list_row_open(21));
+    start_from_list(SCREEN_MILITARY_MISSIONS, 15);
+    EXPECT_EQ(g_game_facts.mission, 15);
+    EXPECT_EQ(g_screen_state.highest_military_mission, 3);
+    EXPECT_EQ(i32_at(settings_bytes(), 327), 3);
+}
+
+// Two clicks on one row less than 500 ms apart start it; 500 ms apart, or on
+// two rows, they only select.
+TEST_F(CampaignTest, DoubleClickOnARowStarts) {
+    struct Case {
+        int32_t first_row, second_row;
+        uint32_t gap;
+        bool starts;
+    };
+    const Case cases[] = {{1, 1, 499, true}, {1, 1, 500, false}, {1, 2, 100, false}, {2, 2, 0, true}};
+    for (const Case& c : cases) {
+        test::reset_front_end_state();
+        g_screen_state.highest_military_mission = 3;
+        g_screen_state.screen = SCREEN_MILITARY_MISSIONS;
+        mission_list_last_row = -1;
+        mission_list_last_click = 0;
+        mission_list_row_click(c.first_row, 20000);
+        mission_list_row_click(c.second_row, 20000 + c.gap);
+        EXPECT_EQ(g_screen_state.requested_screen == SCREEN_STORY, c.starts) << c.first_row << " " << c.gap;
+        EXPECT_EQ(g_game_facts.mission, c.second_row);
+    }
+}
+
+// The features of the military missions by number, and the economic ones.
+TEST_F(CampaignTest, MissionUnlocks) {
+    struct Case {
+        int32_t mission;
+        int32_t fletcher, poleturner, blacksmith;
+        int16_t jester, lady;
+    };
+    const Case cases[] = {{6, 0, 0, 0, 0, 0},  {7, 0, 0, 0, 1, 0},  {11, 0, 0, 0, 1, 1},
+                          {12, 1, 0, 0, 1, 1}, {17, 1, 1, 0, 1, 1}, {19, 1, 1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        g_game_facts.mission = c.mission;
+        apply_military_mission_unlocks();
+        EXPECT_EQ(panel_option_flags[0], c.fletcher) << c.mission;
+        EXPECT_EQ(panel_option_flags[1], c.poleturner) << c.mission;
+        EXPECT_EQ(panel_option_flags[2], c.blacksmith) << c.mission;
+        EXPECT_EQ(g_lords_state.game.jester_switch, c.jester) << c.mission;
+        EXPECT_EQ(g_lords_state.game.lady_switch, c.lady) << c.mission;
+    }
+    // Mission 6 keeps its stage flag; any other mission clears it.
+    g_game_facts.mission_script_flag = 1;
+    g_game_facts.mission = 6;
+    apply_military_mission_unlocks();
+    EXPECT_EQ(g_game_facts.mission_script_flag, 1);
+    g_game_facts.mission = 5;
+    apply_military_mission_unlocks();
+    EXPECT_EQ(g_game_facts.mission_script_flag, 0);
+
+    for (int32_t m : {33, 34, 35, 36}) {
+        g_game_facts.mission = m;
+        apply_economic_mission_unlocks();
+        EXPECT_EQ(panel_option_flags[0], m == 35 ? 0 : 1) << m;
+        EXPECT_EQ(panel_option_flags[1], 1);
+        EXPECT_EQ(panel_option_flags[2], 1);
+        EXPECT_EQ(g_lords_state.game.jester_switch, 0);
+    }
+}
+
+// A mission without the jester sends the local lord's live jester away; a
+// stale reference (the slot's serial moved on) is left as it is.
+TEST_F(CampaignTest, JesterReleasedOnlyWhenTheReferenceIsLive) {
+    ChimpManager& people = g_chimp_manager;
+    LordRecord& lord = g_lords_state.lords[1];
+    people.slots[40].status = CHIMP_ACTIVE;
+    people.slots[40].serial = 777;
+    lord.jester = 40;
+    lord.jester_serial = 777;
+    g_game_facts.mission = 5;
+    apply_military_mission_unlocks();
+    EXPECT_EQ(people.slots[40].status, CHIMP_REMOVED);
+    EXPECT_EQ(lord.jester, 0);
+    EXPECT_EQ(lord.jester_serial, 0);
+
+    people.slots[41].status = CHIMP_ACTIVE;
+    people.slots[41].serial = 900;
+    lord.jester = 41;
+    lord.jester_serial = 899;
+    apply_military_mission_unlocks();
+    EXPECT_EQ(people.slots[41].status, CHIMP_ACTIVE);
+    EXPECT_EQ(lord.jester, 41);
+    EXPECT_EQ(lord.jester_serial, 899);
+    people.slots[40] = Chimp{};
+    people.slots[41] = Chimp{};
+    lord.jester = lord.jester_serial = 0;
+}
+
+// The briefing lists the conditions of the scenario's first victory
+// trigger, its population, gold and goods amounts scaled by the level (50,
+// 100, 150 and 200 %); a defeat trigger before it is not listed.
+TEST_F(CampaignTest, BriefingObjectivesComeFromTheVictoryTrigger) {
+    scenario_clear();
+    ScenarioEvent lose{};
+    lose.kind = EVENT_TRIGGER;
+    lose.year = 1066;
+    lose.trigger.action = TRIGGER_ACTION_DEFEAT;
+    lose.trigger.conditions[TRIGGER_COND_LORD_KILLED].on = 1;
+    scenario_add_event(lose);
+    ScenarioEvent win{};
+    win.kind = EVENT_TRIGGER;
+    win.year = 1066;
+    win.month = 1;
+    win.trigger.action = TRIGGER_ACTION_VICTORY;
+    win.trigger.conditions[TRIGGER_COND_GOLD] = {2000, 0, 1};
+    win.trigger.conditions[TRIGGER_COND_FOOD] = {100, 10, 1};
+    win.trigger.conditions[TRIGGER_COND_NO_ENEMY_TROOPS] = {0, 0, 1};
+    scenario_add_event(win);
+    struct Case {
+        int32_t level, gold, food;
+    };
+    const Case cases[] = {{0, 1000, 50}, {1, 2000, 100}, {2, 3000, 150}, {3, 4000, 200}};
+    for (const Case& c : cases) {
+        level_choice = c.level;
+        briefing_collect_objectives();
+        EXPECT_EQ(objective_enabled[TRIGGER_COND_GOLD], 1);
+        EXPECT_EQ(objective_amount[TRIGGER_COND_GOLD], c.gold) << c.level;
+        EXPECT_EQ(objective_amount[TRIGGER_COND_FOOD], c.food) << c.level;
+        EXPECT_EQ(objective_param[TRIGGER_COND_FOOD], 10);
+        EXPECT_EQ(objective_enabled[TRIGGER_COND_NO_ENEMY_TROOPS], 1);
+        EXPECT_EQ(objective_enabled[TRIGGER_COND_LORD_KILLED], 0) << "the defeat trigger is not an objective";
+        EXPECT_EQ(objective_enabled[TRIGGER_COND_POPULATION], 0);
+    }
+    // No victory trigger: nothing to list.
+    scenario_clear();
+    briefing_collect_objectives();
+    for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) EXPECT_EQ(objective_enabled[k], 0) << k;
+    level_choice = 1;
+}
+
+// The briefing's level button: not before the fourth military mission; from
+// it on it steps the level round and remembers it for the campaign.
+TEST_F(CampaignTest, BriefingLevelButton) {
+    scenario_clear();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 2;
+    level_choice = 1;
+    briefing_action(BRIEFING_LEVEL);
+    EXPECT_EQ(level_choice, 1);
+    g_game_facts.mission = 4;
+    for (int32_t expected : {2, 3, 0, 1}) {
+        briefing_action(BRIEFING_LEVEL);
+        EXPECT_EQ(level_choice, expected);
+        EXPECT_EQ(g_screen_state.levels[0], expected);
+    }
+    // The back button leads to the main menu.
+    briefing_action(BRIEFING_BACK);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
+}
+
+}  // namespace
+}  // namespace vk
