@@ -2,6 +2,7 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "military/sync_selection.h"
 #include "net/chat.h"
 #include "net/chore_fields.h"
 #include "net/game_notices.h"
@@ -165,7 +166,20 @@ void check_team_victory() {
     // The teams the game began with: a game of one team is never decided,
     // and a team whose players all left has lost.
     if (game.teams_at_start == 0) game.teams_at_start = static_cast<int16_t>(with_players);
-    if (game.teams_at_start < 2 || alive > 1) return;
+    if (game.teams_at_start < 2) return;
+    if (alive > 1) {
+        // King of the Hill: while several teams stand, the team of a lord
+        // who held the hill for his whole time wins (the last such slot).
+        if (game.hill_lord == 0) return;
+        survivor = 0;
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+            const LordRecord* l = lords.lord(k);
+            if (player_slot_used(k) && k != game.hill_lord && l != nullptr && l->hill_countdown == 0)
+                survivor = game.teams[k];
+        }
+        if (survivor == 0) return;
+        alive = 1;
+    }
     for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k)
         game.winners[k] =
             static_cast<int16_t>(slot_ok(k) && player_slot_used(k) && alive == 1 && game.teams[k] == survivor);
@@ -175,7 +189,12 @@ void check_team_victory() {
         LordRecord* l = lords.lord(k);
         if (player_slot_used(k) && l != nullptr) l->outcome = 1;
     }
+    // Nobody orders troops any more: the synchronised selections go alike
+    // on every machine; what this machine shows and holds selected goes
+    // with the result box.
+    clear_all_sync_selections();
     post_game_notice(NOTICE_OVERLAY, OVERLAY_GAME_RESULT, 1, 0);
+    post_game_notice(NOTICE_GAME_DECIDED);
 }
 
 void lobby_consensus_tick() {

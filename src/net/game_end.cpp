@@ -7,6 +7,7 @@
 #include "net/game_facts.h"
 #include "net/game_notices.h"
 #include "net/game_sync.h"
+#include "net/resync.h"
 #include "net/session_commands.h"
 #include "net/state_list.h"
 #include "people/chimps.h"
@@ -221,6 +222,7 @@ void remove_player_slot(NetSession& s, int32_t slot) {
     GameEnd& g = g_game_end;
     g.player_saved[slot] = 1;
     g.end_votes[slot] = 1;
+    resync_mark_answered(slot);
     s.lobby_changed = 1;
 }
 

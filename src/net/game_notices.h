@@ -54,6 +54,11 @@ enum GameNoticeKind : int32_t {
     NOTICE_POPUP = 12,
     // Screen args[0] is requested at once.
     NOTICE_SCREEN = 13,
+    // A networked game was decided: the result box counts from now; the
+    // unit-command page (or the panel hidden from it) gives way to the saved
+    // page, the map pointer drops its mode, and the local selection and the
+    // drag box go.
+    NOTICE_GAME_DECIDED = 14,
 };
 
 // The menu panels' leave-the-game question, for NOTICE_ANSWER_YES.

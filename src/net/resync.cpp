@@ -197,6 +197,17 @@ void clear_resync_answers() {
         r.sums_state[s] = 0;
         r.progress_ack[s] = 0;
     }
+    const NetSession& n = g_net_session;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (n.player_dropped[s] != 0) resync_mark_answered(s);
+}
+
+void resync_mark_answered(int32_t slot) {
+    if (slot < 1 || slot > MAX_PLAYER_SLOTS) return;
+    Resync& r = g_resync;
+    r.report_received[slot] = 1;
+    r.sums_state[slot] = SUMS_CONFIRMED;
+    r.progress_ack[slot] = PROGRESS_ANSWERED;
 }
 
 void reset_resync() {

@@ -78,6 +78,9 @@ extern Resync g_resync;
 
 // The host before a splinter: every slot's answers cleared.
 void clear_resync_answers();
+// A player who left or was dropped has answered every step of the running
+// (and any later) resynchronisation: nothing waits for him.
+void resync_mark_answered(int32_t slot);
 // A new networked game.
 void reset_resync();
 // The wait clock now (the injected clock, else the network's).

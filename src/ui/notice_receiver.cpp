@@ -1,9 +1,13 @@
 #include "ui/notice_receiver.h"
 
+#include "military/selection.h"
 #include "missions/scenario.h"
 #include "net/game_facts.h"
 #include "net/game_notices.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
+#include "platform/host_interface.h"
+#include "platform/input/mouse.h"
 #include "ui/editor_menus.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
@@ -15,6 +19,7 @@
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
+#include "world/world_map.h"
 
 namespace vk {
 
@@ -97,6 +102,24 @@ void show_mission_outcome(int32_t screen, bool ask_continue, bool custom) {
 }
 }  // namespace
 
+// The end of a networked game on this machine: the result box counts its
+// time from now, the unit-command page goes back to the saved page and
+// nothing stays selected or held on the pointer.
+void show_game_result() {
+    show_overlay(OVERLAY_MP_RESULT, 1);
+    g_screen_overlays[OVERLAY_MP_RESULT].start_time = host() ? host()->millis() : 0;
+    ScreenState& s = g_screen_state;
+    if (s.screen == SCREEN_GAME && (s.sub_screen == PANEL_UNIT_COMMANDS || s.sub_screen == PANEL_HIDDEN_FROM_UNITS)) {
+        g_game_facts.game_page = s.return_page != 0 ? s.return_page : BUILD_PAGE_CASTLE;
+        set_screen(SCREEN_GAME, 0);
+    }
+    g_world_map.pointer_mode = 0;
+    if (g_chimp_manager.selected_count > 0) deselect_all_chimps();
+    g_cursor_set.clear_drag_box();
+    g_map_pointer.pointer_state = POINTER_NOTHING_SELECTED;
+    g_map_pointer.hovered_person = 0;
+}
+
 void drain_game_notices() {
     // A notice's own request does not drain again.
     if (g_draining) return;
@@ -143,6 +166,7 @@ void drain_game_notices() {
                 }
                 break;
             case NOTICE_SCREEN: set_screen(a[0], 0); break;
+            case NOTICE_GAME_DECIDED: show_game_result(); break;
             default: break;
         }
     }

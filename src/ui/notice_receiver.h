@@ -11,4 +11,9 @@ namespace vk {
 // own request.
 void drain_game_notices();
 
+// A networked game was decided (its notice): the result box shows and counts
+// its time from now; the unit-command page gives way to the saved page, the
+// pointer drops its mode and nothing stays selected.
+void show_game_result();
+
 }  // namespace vk

@@ -1,6 +1,8 @@
 #include "ui/overlays.h"
 
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "net/net_session.h"
 #include "net/tick_pacing.h"
 #include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
@@ -97,10 +99,38 @@ void draw_game_speed(int32_t x, int32_t y, int32_t) {
     t.draw_number_shadowed(g_game_facts.game_speed, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 17, 0, 0);
 }
 
+// The result box of a networked game: the title for this machine's lord
+// (won or lost) over one line per winning lord; RESULT_BOX_MS after the
+// game was decided the victory or the defeat screen follows.
+constexpr uint32_t RESULT_BOX_MS = 8000;
+void draw_mp_result(int32_t x, int32_t y, int32_t) {
+    const GameBlock& game = g_lords_state.game;
+    const NetSession& n = g_net_session;
+    int32_t winners = 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) winners += game.winners[k] != 0 ? 1 : 0;
+    const bool won = n.local_slot >= 1 && n.local_slot <= MAX_PLAYER_SLOTS && game.winners[n.local_slot] != 0;
+    const int32_t left = x - 264, height = 24 + 30 * (winners + 1);
+    draw_tiled_box24(left, y - height / 2, 528, height);
+    int32_t line = y - height / 2 + 16;
+    g_text_system.draw_text(get_text(5, won ? 16 : 17), left, line, 528, TEXT_WHITE, 15, 0, 0);
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (game.winners[k] == 0) continue;
+        line += 30;
+        const char* says = get_text(79, 64);
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %s", n.player_name[k], says ? says : "");
+        g_text_system.draw_text(text, left, line, 528, player_colour(k), 17, 0, 0);
+    }
+    const ScreenOverlay& o = g_screen_overlays[OVERLAY_MP_RESULT];
+    if (now_ms() - o.start_time >= RESULT_BOX_MS) {
+        show_overlay(OVERLAY_MP_RESULT, 0);
+        set_screen(won ? SCREEN_VICTORY : SCREEN_DEFEAT, 0);
+    }
+}
+
 // Registration order (the registry draws newest first, so the reverse).
-// The networked boxes and the scenario's notice and time limit draw from
-// the session and scenario state of their own Parts; until those land they
-// draw nothing.
+// The networked owner, latency and player boxes and the scenario's notice
+// and time limit are drawn by their own screens; here they draw nothing.
 const OverlayDef OVERLAYS[] = {
     {OVERLAY_BLANK, 4, 408, ANCHOR_BOTTOM | ANCHOR_LEFT, 1, draw_nothing},
     {OVERLAY_STATUS_COUNT, 4, 428, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_status_count},
@@ -114,7 +144,7 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_NUMBER, 700, 9, ANCHOR_TOP | ANCHOR_RIGHT, 0, draw_number},
     {OVERLAY_MISSION_TITLE, 290, 225, ANCHOR_CENTRED, 0, draw_mission_title},
     {OVERLAY_NO_TREE_GROWTH, 200, 34, ANCHOR_TOP, 0, draw_no_tree_growth},
-    {OVERLAY_MP_RESULT, 400, 240, ANCHOR_CENTRED, 0, draw_nothing},
+    {OVERLAY_MP_RESULT, 400, 240, ANCHOR_CENTRED, 0, draw_mp_result},
     {OVERLAY_MP_NOTICE, 400, 30, ANCHOR_TOP, 0, draw_mp_notice},
     {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_resync_box},
     {OVERLAY_WARNING, 725, 447, ANCHOR_BOTTOM, 0, draw_warning},

@@ -9,6 +9,7 @@
 #include "net/chat.h"
 #include "net/game_end.h"
 #include "net/game_sync.h"
+#include "net/resync.h"
 #include "people/chimps.h"
 #include "platform/files/file_paths.h"
 #include "platform/savedata/save_file_reader.h"
@@ -364,6 +365,67 @@ TEST_F(GameEndTest, AGameOfOneTeamIsNeverDecidedAndLeaversLoseTheirTeam) {
     EXPECT_EQ(lords.game.winners[1], 1);
 }
 
+TEST_F(GameEndTest, OnTheHillTheLastPlayerWhoseHoldRanOutWinsWhileTeamsStillStand) {
+    // Lords 1..3 play; lord 4 is the computer's and owns the hill.
+    struct Case {
+        int32_t hill_lord;
+        int32_t countdown[4];
+        int16_t winners[4];
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0, 0}, {0, 0, 0, 0}},  // no hill: three teams stand, nobody wins
+        {4, {0, 5, 7, 9}, {0, 0, 0, 0}},  // everyone still has hill time to hold
+        {4, {0, 5, 0, 9}, {0, 0, 1, 0}},  // lord 2 held the hill out
+        {4, {0, 0, 0, 9}, {0, 0, 1, 0}},  // the last such slot wins
+    };
+    for (const Case& c : cases) {
+        lords.game = GameBlock{};
+        lords.reset_teams();
+        lords.game.hill_lord = c.hill_lord;
+        for (int32_t k = 1; k <= 8; ++k) {
+            lords.lords[k].defeated_by = 0;
+            lords.lords[k].outcome = 0;
+            lords.lords[k].hill_countdown = k <= 3 ? c.countdown[k] : 0;
+        }
+        check_team_victory();
+        const bool decided = c.winners[1] + c.winners[2] + c.winners[3] > 0;
+        EXPECT_EQ(lords.game.game_decided, decided ? 1 : 0) << c.hill_lord << c.countdown[1] << c.countdown[2];
+        for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(lords.game.winners[k], c.winners[k]) << k;
+    }
+    // Allied with the holder, lord 3 wins with him.
+    lords.game = GameBlock{};
+    lords.game.teams[1] = 1;
+    lords.game.teams[2] = lords.game.teams[3] = 2;
+    lords.game.hill_lord = 4;
+    lords.lords[1].hill_countdown = 3;
+    lords.lords[2].hill_countdown = 0;
+    lords.lords[3].hill_countdown = 4;
+    check_team_victory();
+    EXPECT_EQ(lords.game.winners[1], 0);
+    EXPECT_EQ(lords.game.winners[2], 1);
+    EXPECT_EQ(lords.game.winners[3], 1);
+}
+
+TEST_F(GameEndTest, TheDecisionClearsTheSynchronisedSelectionsAndAsksForTheResult) {
+    g_chimp_manager.sync_selection_count[2] = 3;
+    g_chimp_manager.sync_selection_count[3] = 1;
+    g_game_notices.clear();
+    lords.lords[2].defeated_by = 1;
+    lords.lords[3].defeated_by = 1;
+    check_team_victory();
+    ASSERT_EQ(lords.game.game_decided, 1);
+    for (int32_t k = 0; k <= 8; ++k) EXPECT_EQ(g_chimp_manager.sync_selection_count[k], 0) << k;
+    bool overlay = false, decided = false;
+    GameNotice n;
+    while (g_game_notices.take(n)) {
+        overlay = overlay || (n.kind == NOTICE_OVERLAY && n.args[0] == 16 && n.args[1] == 1);
+        decided = decided || n.kind == NOTICE_GAME_DECIDED;
+    }
+    EXPECT_TRUE(overlay);
+    EXPECT_TRUE(decided);
+    lords.lords[2].defeated_by = lords.lords[3].defeated_by = 0;
+}
+
 // --- Leaving ---
 
 TEST_F(GameEndTest, AQuitRemovesTheLordsPossessionsAndOnlyItsPlayerOrTheHostMayAskIt) {
@@ -424,6 +486,26 @@ TEST_F(GameEndTest, APlayerGoneDuringAStandstillIsDroppedByTheHostAlone) {
     EXPECT_EQ(sent_of(CHORE_PLAYER_DROPPED), 1);
     EXPECT_EQ(s.slot_dpid[3], -1) << "the host removes him as the others do on receipt";
     EXPECT_EQ(refused(), 0);
+}
+
+TEST_F(GameEndTest, ADroppedPlayerHasAnsweredEveryStepOfTheRepair) {
+    be(2);
+    s.sync_state = SYNC_STATE_SENDING;
+    clear_resync_answers();
+    arrive(CHORE_PLAYER_DROPPED, 1, le({{3, 2}, {63, 2}}));
+    ASSERT_EQ(s.slot_dpid[3], -1);
+    // This repair and the next one alike: his report, both sums and the
+    // progress count as given; the players still here still owe theirs.
+    for (int32_t repair = 0; repair < 2; ++repair) {
+        EXPECT_EQ(g_resync.report_received[3], 1) << repair;
+        EXPECT_EQ(g_resync.sums_state[3], 2) << repair;
+        EXPECT_EQ(g_resync.progress_ack[3], 1) << repair;
+        EXPECT_EQ(g_resync.report_received[1], 0) << repair;
+        EXPECT_EQ(g_resync.sums_state[1], 0) << repair;
+        clear_resync_answers();
+    }
+    s.sync_state = 0;
+    reset_resync();
 }
 
 // --- Saving together ---

@@ -7,6 +7,7 @@
 #include "buildings/lords.h"
 #include "net/game_notices.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
 #include "support/scripted_host.h"
@@ -242,6 +243,54 @@ TEST_F(GameViewsTest, ResettingThePanelClearsPauseModeAndOverlays) {
     EXPECT_FALSE(overlay_visible(OVERLAY_MP_OWNER));
     EXPECT_EQ(g_game_view.message_video_on, 0);
     EXPECT_EQ(g_map_pointer.execution_armed, 0);
+}
+
+// A decided networked game: the result box shows; the unit-command page (or
+// the panel hidden from it) gives way to the page it was opened from, and
+// nothing stays on the pointer or selected here.
+TEST_F(GameViewsTest, TheDecisionShowsTheResultAndLeavesTheUnitPage) {
+    struct Case {
+        int32_t sub_screen, return_page;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {61, 12, true},   // the unit-command page: back to the saved page
+        {62, 0, true},    // hidden from it, nothing saved: the castle page
+        {12, 11, false},  // another page stays
+    };
+    for (const Case& c : cases) {
+        g_game_notices.clear();
+        g_screen_state = ScreenState{};
+        g_screen_state.screen = SCREEN_GAME;
+        g_screen_state.sub_screen = c.sub_screen;
+        g_screen_state.return_page = c.return_page;
+        g_game_facts.game_page = c.sub_screen;
+        g_world_map.pointer_mode = 51;
+        Chimp& p = g_chimp_manager.slots[5];
+        p.selected = 1;
+        g_chimp_manager.selected_count = 1;
+        g_cursor_set.drag_state = 1;
+        g_map_pointer.pointer_state = POINTER_TROOPS_SELECTED;
+        show_overlay(OVERLAY_MP_RESULT, 0);
+        post_game_notice(NOTICE_GAME_DECIDED);
+        drain_game_notices();
+        EXPECT_TRUE(overlay_visible(OVERLAY_MP_RESULT)) << c.sub_screen;
+        EXPECT_EQ(g_screen_overlays[OVERLAY_MP_RESULT].start_time, 10000u);
+        EXPECT_EQ(g_world_map.pointer_mode, 0);
+        EXPECT_EQ(g_chimp_manager.selected_count, 0);
+        EXPECT_EQ(p.selected, 0);
+        EXPECT_EQ(g_cursor_set.drag_state, 0);
+        EXPECT_EQ(g_map_pointer.pointer_state, POINTER_NOTHING_SELECTED);
+        if (c.leaves) {
+            EXPECT_NE(g_game_facts.game_page, 61) << c.sub_screen;
+            EXPECT_NE(g_game_facts.game_page, 62) << c.sub_screen;
+        } else {
+            EXPECT_EQ(g_game_facts.game_page, c.sub_screen);
+        }
+        EXPECT_EQ(g_screen_state.requested_screen, c.leaves ? SCREEN_GAME : 0) << c.sub_screen;
+        p.selected = 0;
+    }
+    show_overlay(OVERLAY_MP_RESULT, 0);
 }
 
 // A new world clears the play's state at once (no pause, no pointer mode);

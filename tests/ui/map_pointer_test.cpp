@@ -8,8 +8,12 @@
 #include "buildings/placement.h"
 #include "buildings/removal.h"
 #include "net/chore_types.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "platform/input/mouse.h"
+#include "platform/input/window_procedure.h"
+#include "people/chimps.h"
+#include "buildings/lords.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
 #include "world/world_view.h"
@@ -351,6 +355,54 @@ TEST_F(MapPointerTest, RefusalLinesByCode) {
     EXPECT_STREQ(placement_refusal_line(~3), "placement_warning19.wav");
     EXPECT_STREQ(placement_refusal_line(0), "placement_warning16.wav");
     EXPECT_STREQ(placement_refusal_line(17), "placement_warning16.wav");
+}
+
+TEST_F(MapPointerTest, TheAllianceModifierOnAnotherPlayersPersonOffersHimAnAlliance) {
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_dpid[k] = k >= 1 && k <= 3 ? 10 + k : -1;
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_lords_state.game.teams[k] = k;  // every lord alone
+    // A spearman of lord 2 drawn inside the box just let go.
+    const int32_t p = g_chimp_manager.spawn_chimp(2, 2, 100 * 8 + 4, 100 * 8 + 4, 8, PERSON_SPEARMAN);
+    Chimp& c = g_chimp_manager.slots[p];
+    c.status = CHIMP_ACTIVE;
+    c.military = 1;
+    c.screen_rect[0] = 300;
+    c.screen_rect[1] = 200;
+    c.screen_rect[2] = 10;
+    c.screen_rect[3] = 20;
+    const Queued offer = direct(CHORE_ALLIANCE, {2, 0});
+    struct Case {
+        int32_t ctrl, box_started;
+        bool sent;
+    };
+    const Case cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    for (const Case& k : cases) {
+        s.reset_chore_ring();
+        reset_map_pointer();
+        CursorSet& cur = g_cursor_set;
+        cur.world_box[0] = 290;
+        cur.world_box[1] = 190;
+        cur.world_box[2] = 330;
+        cur.world_box[3] = 230;
+        cur.drag_state = 2;
+        g_map_pointer.box_started = k.box_started;
+        g_key_state.ctrl = k.ctrl;
+        on_map_pointer_frame(0);
+        const std::vector<Queued> q = queued();
+        if (k.sent) {
+            ASSERT_EQ(q.size(), 1u);
+            EXPECT_EQ(q.front(), offer);
+        } else {
+            EXPECT_TRUE(q.empty()) << k.ctrl << k.box_started;
+            EXPECT_EQ(g_map_pointer.pointer_state, POINTER_BOX_FOUND_NOTHING);
+        }
+    }
+    g_key_state.ctrl = 0;
+    g_lords_state.reset_teams();
+    c.status = 0;
+    s.networked = 0;
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_dpid[k] = k == 1 ? 1 : -1;
 }
 
 TEST_F(MapPointerTest, TheMarkerAnimationStepsEverySeventyMilliseconds) {

@@ -30,11 +30,6 @@ constexpr int32_t TAUNT_COLOUR = 0x00FFFACC;  // hexadecimal ccfaff as red, gree
 constexpr int32_t COLOUR_VALUES[9] = {0xFFFFFF, 0xB01410, 0x0202C4, 0x0661C8, 0x00C3C6,
                                       0x900090, 0x808080, 0xBFC109, 0x02C802};
 
-int32_t player_colour(int32_t slot) {
-    const int32_t c = slot >= 1 && slot <= 8 ? lord_colours[slot] : 0;
-    return COLOUR_VALUES[c >= 1 && c <= 8 ? c : 0];
-}
-
 // The sender's lord has fallen (and the game was not just loaded).
 bool lord_fallen(int32_t slot) {
     const LordRecord* l = g_lords_state.lord(slot);
@@ -167,6 +162,11 @@ WidgetList g_chat_list(g_chat_table);
 void chat_popup_draw(int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace
+
+int32_t player_colour(int32_t slot) {
+    const int32_t c = slot >= 1 && slot <= 8 ? lord_colours[slot] : 0;
+    return COLOUR_VALUES[c >= 1 && c <= 8 ? c : 0];
+}
 
 void draw_messages(int32_t x, int32_t y, int32_t) {
     ChatState& c = g_chat;

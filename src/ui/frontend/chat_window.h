@@ -11,6 +11,8 @@ namespace vk {
 // The message line's drawer (the chat overlay): rows 14 pixels apart going
 // up from (x, y), newest lowest.
 void draw_messages(int32_t x, int32_t y, int32_t value);
+// The text colour of a player slot's lord (white for none).
+int32_t player_colour(int32_t slot);
 // The setup screen's history: up to four rows from `scroll` entries before
 // the newest, going up from (x, y).
 void draw_message_history(int32_t x, int32_t y, int32_t scroll);

@@ -1,6 +1,7 @@
 #include "ui/frontend/mp_setup.h"
 
 #include "buildings/lords.h"
+#include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_facts.h"
 #include "net/mp_game_start.h"
@@ -294,6 +295,7 @@ void setup_frame() {
         return;
     }
     if (g_setup_maps.rebuild) rebuild_setup_map_list();
+    lobby_consensus_tick();
     if (s.is_host && net_clock_ms() - g_info_clock > PLAYER_INFO_MS) {
         g_info_clock = net_clock_ms();
         s.queue_chore(CHORE_REQUEST_PLAYER_INFO);

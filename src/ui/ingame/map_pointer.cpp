@@ -18,6 +18,7 @@
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
 #include "missions/tutorial.h"
+#include "net/alliances.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -1324,6 +1325,11 @@ void on_map_pointer_frame(int32_t) {
                 else leave_unit_page();
                 mp.order_kind = ORDER_NORMAL;
                 mp.pointer_state = POINTER_TROOPS_SELECTED;
+            } else if (n.networked != 0 && mp.box_started != 0 && g_key_state.ctrl != 0 &&
+                       g_chimp_manager.box_foreign_owner != 0) {
+                // The alliance modifier on another player's person: offer,
+                // accept or leave an alliance with him.
+                alliance_click(g_chimp_manager.box_foreign_owner);
             } else {
                 mp.pointer_state = POINTER_BOX_FOUND_NOTHING;
             }

@@ -6,6 +6,7 @@
 #include "ui/frontend/mp_setup.h"
 
 #include "buildings/lords.h"
+#include "net/alliances.h"
 #include "net/chat.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
@@ -170,6 +171,27 @@ TEST_F(MultiplayerScreens, TheStartWaitsForReadinessAndTwoTeamsOfAtMostTwo) {
     s.is_host = 0;
     for (int32_t k = 1; k <= 3; ++k) teams[k] = k;
     EXPECT_FALSE(setup_may_start());
+}
+
+TEST_F(MultiplayerScreens, TheSetupScreenKeepsAnOlderPlayerFromStayingReady) {
+    put_map("Quad", 4);
+    players(2);
+    NetSession& s = g_net_session;
+    s.local_slot = 2;
+    // Both names came; this machine runs an older version than the host.
+    s.name_received[1] = s.name_received[2] = 1;
+    s.player_version[1] = GAME_VERSION + 1;
+    s.player_version[2] = GAME_VERSION;
+    s.ready[2] = 1;
+    g_team_play.versions_agree = 1;
+    enter(SCREEN_LOBBY);
+    EXPECT_EQ(g_team_play.versions_agree, 0);
+    EXPECT_EQ(s.ready[2], 0) << "the ready switch does not stay set";
+    // The same versions again: the next frame agrees.
+    s.player_version[1] = GAME_VERSION;
+    screens_run_frame();
+    EXPECT_EQ(g_team_play.versions_agree, 1);
+    g_team_play.versions_agree = 1;
 }
 
 TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
