@@ -10,6 +10,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
 #include "ui/help.h"
+#include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 
@@ -77,9 +78,12 @@ void briefing_action(int32_t id) {
         // carries a phase of its own).
         f.campaign_phase = 1;
         g_net_session.queue_chore(CHORE_JOIN);
+        // A mission's world runs from here, as every other start's does.
+        enter_game_view();
+    } else {
+        f.game_page = BUILD_PAGE_CASTLE;
+        set_screen(SCREEN_GAME, 0);
     }
-    f.game_page = BUILD_PAGE_CASTLE;
-    set_screen(SCREEN_GAME, 0);
     clear_menu_panel_history();
     stop_briefing_speech();
     reset_mouse_clicks();
