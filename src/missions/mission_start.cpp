@@ -12,6 +12,7 @@
 #include "missions/availability.h"
 #include "missions/message_queue.h"
 #include "missions/scenario.h"
+#include "missions/scores.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
@@ -297,6 +298,8 @@ int32_t scenario_start_map(const char* file) {
         return r;
     }
     reset_music_state();
+    // Any map started here is not the castle builder's.
+    mission22_from_editor = 0;
     reset_battle_news(host() != nullptr ? static_cast<int32_t>(host()->millis()) : 0);
     // The header's scenario type and bought-army flag of the map in play.
     const SaveHeaderValues& header = g_save_file_reader.game;

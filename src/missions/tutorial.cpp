@@ -9,10 +9,13 @@
 #include "platform/sound/sound_system.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace vk {
+
+static_assert(TUTORIAL_PROVISION_SLOTS == GOOD_SLOTS);
 
 TutorialState g_tutorial_state;
 TutorialView g_tutorial_view;
@@ -154,9 +157,24 @@ void tutorial_fade(int32_t direction) {
     t.fade_level = direction == 1 ? 31 : 1;
 }
 
+void tutorial_hand_over_provisions() {
+    TutorialState& t = g_tutorial_state;
+    const int32_t lord = g_net_session.local_slot;
+    if (g_lords_state.lord(lord) == nullptr) return;
+    StructureTable& table = g_structure_table;
+    for (int32_t good = 1; good < GOOD_SLOTS; ++good) {
+        int32_t& left = t.provisions[good];
+        if (left <= 0) continue;
+        const int32_t n = std::min(left, table.room_in_player_stores(lord, good));
+        if (n > 0 && table.store_goods(lord, good, n) != 0) left -= n;
+    }
+}
+
 void tutorial_reset() {
     TutorialState& t = g_tutorial_state;
     t = TutorialState{};
+    for (int32_t good = 1; good < GOOD_SLOTS; ++good)
+        t.provisions[good] = std::max(0, g_lords_state.game.start_goods[good]);
     tutorial_fade(1);
     t.step = 0;
     t.page_count = PAGES[0];
@@ -298,6 +316,7 @@ void tutorial_tick() {
     TutorialState& t = g_tutorial_state;
     const TutorialView& v = g_tutorial_view;
     const uint32_t now = now_ms();
+    tutorial_hand_over_provisions();
 
     // 1. The box stays open while the steps run.
     const int32_t open_on_entry = t.goal_reached;

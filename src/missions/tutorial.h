@@ -64,6 +64,9 @@ constexpr int32_t TUTORIAL_NOTICE_MS = 1000;
 constexpr int32_t TUTORIAL_SPEECH_DELAY_MS = 1000;
 constexpr int32_t TUTORIAL_FADE_STEP_MS = 32;
 
+// One amount of provisions per good (goods 0..24).
+constexpr int32_t TUTORIAL_PROVISION_SLOTS = 25;
+
 struct TutorialState {
     int32_t finished = 0;  // the last step was left: everything is allowed
     int32_t step = 0;      // 0..31, 32 after the end
@@ -96,6 +99,9 @@ struct TutorialState {
     int32_t repeat_count = 0;
     // What the box's window should show: 0 as it is, an id to open, -1 closed.
     int32_t popup_wanted = 0;
+    // The provisions the lord brought (the map's starting goods, by good),
+    // still waiting for room in his stores.
+    int32_t provisions[TUTORIAL_PROVISION_SLOTS] = {};
 };
 extern TutorialState g_tutorial_state;
 
@@ -115,8 +121,17 @@ const char* tutorial_speech_file(int32_t record, int32_t page);
 // The step's pages.
 int32_t tutorial_page_count(int32_t step);
 
-// The tutorial starts (from the main menu): step 0 fading in.
+// The tutorial starts (from the main menu): step 0 fading in. The lord's
+// provisions are taken from the game's starting goods of the map just
+// started.
 void tutorial_reset();
+// The tutorial's game shows no column of starting goods and the lord's copy
+// of them is cleared as it is drawn, so the tutorial hands the provisions
+// over itself: each good goes into the lord's stores as far as they have
+// room (wood once the keep's stockpile stands, food once the granary
+// does, gold at once); what does not fit waits for room. Run by every
+// tutorial tick.
+void tutorial_hand_over_provisions();
 // Every tick of the tutorial's game (below any game work).
 void tutorial_tick();
 void tutorial_count_action(int32_t kind);

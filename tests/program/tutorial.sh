@@ -10,6 +10,14 @@
 #  3. Continue again -> step 2, the keep, whose first page waits for the
 #     keep to be chosen (no button) while the hand points at its button.
 #  4. The same clicks without the key: step 1 stays, its Continue does nothing.
+#  5. On step 2 the keep's button (the first of the keeps' page, 47,515)
+#     and a click on the open ground in the middle of the view (400,300)
+#     place the keep with its stockpile: the goal is met (Next shows).
+#  6. Next and Continue lead through the rest of step 2, the three pages of
+#     step 3 and step 4 to step 5, the granary: its button (the first of
+#     the granary's page) and a click left of the keep (180,280) place it.
+#     The granary costs wood, which only the provisions the lord brought
+#     can pay for: the goal is met.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 
@@ -73,5 +81,18 @@ HAND='^248 200 248$'
 # 4. Without the key the second Continue does nothing.
 run nokey "clicks=30/660/480;115/605/143;290/605/143,moves=200/400/300,report=440,capture=440,quit=442"
 expect_state nokey "step 1 page 0 goal 0 popup 113"
+
+# 5. The keep.
+KEEP="clicks=30/660/480;115/605/143;290/605/143;460/47/515;560/400/300"
+run keep "$KEEP,moves=200/400/300;520/400/300,keys=260/39,report=640,capture=640,quit=642"
+grep -q '^autotest: click 47,515 on screen 14$' "$SCRATCH/keep.err" || fail "the keep's button was not clicked on the game view"
+expect_state keep "step 2 page 0 goal 1 popup 113"
+[ "$(count keep "$TEXT" 560 138 660 152)" -gt 50 ] || fail "no Next button once the keep was chosen and placed"
+
+# 6. On to the granary, paid for with the provisions' wood.
+GRANARY="$KEEP;650/605/143;700/605/143;870/605/143;900/605/143;930/605/143;1080/605/143;1250/47/515;1290/180/280"
+run granary "$GRANARY,moves=200/400/300;520/400/300,keys=260/39,report=1330,capture=1330,quit=1332"
+grep -q '^autotest: click 180,280 on screen 14$' "$SCRATCH/granary.err" || fail "the granary's place was not clicked"
+expect_state granary "step 5 page 0 goal 1 popup 113"
 
 echo "tutorial: ok"

@@ -21,8 +21,9 @@
 
 namespace vk::datakit {
 
-const CustomMap CUSTOM_MAPS[5] = {
-    {"Meadowlands", 3, 0}, {"Tradewater", 2, 0}, {"Northmarch", 1, 0}, {"Stonewatch", 0, 0}, {"Ravenhold", 0, 1},
+const CustomMap CUSTOM_MAPS[6] = {
+    {"Meadowlands", 3, 0, 1, 0}, {"Tradewater", 2, 0, 2, 0}, {"Northmarch", 1, 0, 3, 0},
+    {"Stonewatch", 0, 0, 4, 0},  {"Ravenhold", 0, 1, 5, 0},  {"Swiftmoor", 1, 0, 9, 1},
 };
 
 namespace {
@@ -33,7 +34,8 @@ struct Message {
     const char* text;
 };
 
-// Message 0 is left empty; the descriptions of the custom maps are 1..5.
+// Message 0 is left empty; the descriptions of the custom maps are 1..5
+// and 9.
 const Message MESSAGES[] = {
     {0, 0, nullptr},
     {3, 1, "Open meadows by a quiet river. Build your town at your own pace: no enemy will come."},
@@ -44,6 +46,7 @@ const Message MESSAGES[] = {
     {4, 1, "My lord, the people are hungry."},
     {5, 1, "Your walls will not hold, little lord!"},
     {22, 1, "The granary is running low, sire."},
+    {3, 6, "The raiders of the moor fled at the news of your coming: the march is yours the day you arrive."},
 };
 
 // The town maps' land for the economy, on the coast fixture (sea in the
@@ -96,6 +99,22 @@ void set_start_values(const CustomMap& map) {
     for (int32_t& m : s.market_settings) m = 1;
     s.market_settings[GOOD_NONE] = s.market_settings[GOOD_LOGS] = s.market_settings[GOOD_CARRIED] = 0;
     s.market_settings[GOOD_GOLD] = 0;
+    if (map.quick_victory != 0) {
+        // A march with no raid to come: a victory dated at the start.
+        s.start_month = 2;
+        s.starting_goods[GOOD_WOOD] = 100;
+        s.starting_goods[GOOD_GOLD] = 1000;
+        ScenarioEvent win{};
+        win.kind = EVENT_TRIGGER;
+        win.year = s.start_year;
+        win.month = s.start_month;
+        win.message = -1;
+        win.trigger.action = TRIGGER_ACTION_VICTORY;
+        win.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+        scenario_add_event(win);
+        s.scenario_class = 1;
+        return;
+    }
     switch (map.scenario_type) {
         case 3:
             s.start_year = FREEBUILD_START_YEAR;
@@ -229,7 +248,6 @@ bool write_custom_maps(const std::string& folder) {
     auto writer = std::make_unique<SaveFileReader>();
     std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
     std::vector<uint8_t> file;
-    int32_t message = 1;
     for (const CustomMap& map : CUSTOM_MAPS) {
         // The coast for the towns, the walled rise for the sieges, the hills
         // for the border.
@@ -246,7 +264,7 @@ bool write_custom_maps(const std::string& folder) {
         writer->game.scenario_type = static_cast<uint32_t>(map.scenario_type);
         writer->game.settings_word = static_cast<uint32_t>(map.army_purchase);
         writer->game.briefing_from_library = 1;
-        writer->game.briefing_message = static_cast<uint32_t>(message++);
+        writer->game.briefing_message = static_cast<uint32_t>(map.description);
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
         const int32_t r = writer->build_saved_game(table, file);
         scenario_clear();

@@ -10,13 +10,17 @@
 namespace vk::datakit {
 
 // The custom maps the kit writes, by scenario type (0 siege, 1 invasion,
-// 2 economic, 3 free build); the last one is a siege with a bought army.
+// 2 economic, 3 free build); the fifth is a siege with a bought army, the
+// sixth an invasion won as soon as it starts (its victory comes at the
+// first event pass of its start month).
 struct CustomMap {
     const char* name;  // file name under maps/ without ".map"
     int32_t scenario_type;
     int32_t army_purchase;
+    int32_t description;    // its message in the library
+    int32_t quick_victory;  // won at the start date
 };
-extern const CustomMap CUSTOM_MAPS[5];
+extern const CustomMap CUSTOM_MAPS[6];
 // The free-build map's start values that the program's tests look for.
 constexpr int32_t FREEBUILD_START_WOOD = 120;
 constexpr int32_t FREEBUILD_START_STONE = 60;

@@ -568,6 +568,7 @@ void autotest_after_frame() {
                          t.goal_reached, g_popup_main.open_id);
         }
         std::fprintf(stderr, "autotest: frame %ld\n", a.frames);
+        std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);
     }
     report_game(a);

@@ -203,6 +203,7 @@ void briefing_action(int32_t id) {
         // carries a phase of its own).
         f.campaign_phase = 1;
         g_net_session.queue_chore(CHORE_JOIN);
+        // A mission's world runs from here, as every other start's does.
         enter_game_view();
     } else {
         f.game_page = BUILD_PAGE_CASTLE;

@@ -11,6 +11,7 @@
 #include "military/sync_selection.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "missions/scores.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
@@ -537,6 +538,7 @@ void builder_menu_action(int32_t user_id) {
         case 4:
             // An empty map of the remembered size; the new-map screens go on.
             new_map_reset();
+            mission22_from_editor = 0;
             new_map_kind = user_id == 2 ? NEW_MAP_LANDSCAPE : NEW_MAP_SCENARIO;
             set_screen(SCREEN_NEW_MAP_SIZE, 0);
             reset_lord_colours();
@@ -549,6 +551,8 @@ void builder_menu_action(int32_t user_id) {
                 g_save_file_reader.load_saved_game(g_save_chunk_table) != SAVE_OK)
                 break;
             prepare_castle_builder_map();
+            // Its battles are scored with both players' armies.
+            mission22_from_editor = 1;
             g_game_facts.game_mode = GAME_MODE_SCENARIO_EDITOR;
             set_screen(SCREEN_EDITOR_LOAD, 0);
             break;

@@ -180,10 +180,12 @@ TEST_F(DeadEnds, TheBriefingStartsTheMissionAndGoesOnToTheGame) {
     g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_game_facts.mission = 4;
     g_game_facts.game_page = 0;
+    g_game_facts.game_in_progress = 0;
     g_screen_state.briefing_from_game = 0;
     enter(SCREEN_BRIEFING);
     briefing_action(BRIEFING_START);
     EXPECT_STREQ(g_scenario.map_name, "mission4.map");
+    EXPECT_EQ(g_game_facts.game_in_progress, 1) << "the mission's world runs";
     EXPECT_EQ(g_lords_state.game.scenario_year, 1150);
     EXPECT_EQ(g_game_facts.campaign_phase, 1);
     EXPECT_EQ(g_screen_state.editor_page, EDITOR_PAGE_DEFAULT);
@@ -198,6 +200,7 @@ TEST_F(DeadEnds, TheBriefingStartsTheMissionAndGoesOnToTheGame) {
     briefing_action(BRIEFING_START);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
     EXPECT_EQ(g_game_facts.campaign_phase, 0);
+    EXPECT_EQ(g_game_facts.game_in_progress, 0) << "no mission runs";
     EXPECT_STREQ(g_scenario.map_name, "mission4.map") << "the world is as it was";
     scenario_clear();
     g_lords_state.clear_lord_records();

@@ -4,6 +4,7 @@
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "missions/scores.h"
 #include "net/net_session.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/map_files.h"
@@ -219,9 +220,11 @@ TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
     g_lord_records[1].editor_moat_count = 12;
     g_lord_records[1].editor_ditch_count = 4;
     g_lords_state.game.market_prices[2][0] = 0;
+    mission22_from_editor = 0;
 
     builder_menu_action(3);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_LOAD);
+    EXPECT_EQ(mission22_from_editor, 1) << "its battles score both players' armies";
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
     EXPECT_EQ(g_net_session.local_slot, 1);
     EXPECT_EQ(army_purchase_map, 1);
@@ -237,9 +240,15 @@ TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
     std::filesystem::remove("maps/mission22.map");
     g_screen_state.requested_screen = -1;
     g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    mission22_from_editor = 0;
     builder_menu_action(3);
     EXPECT_EQ(g_screen_state.requested_screen, -1);
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MAP_EDITOR);
+    EXPECT_EQ(mission22_from_editor, 0) << "no landscape was opened";
+    // A new map of the builder menu, or any map started for play, is not it.
+    mission22_from_editor = 1;
+    builder_menu_action(2);
+    EXPECT_EQ(mission22_from_editor, 0);
     army_purchase_map = 0;
     scenario_clear();
     g_lords_state.clear_lord_records();
