@@ -12,6 +12,9 @@ int32_t give_chimp_task_target(int32_t person, int32_t task);
 // An engineer holding boiling oil: chooses an enemy's tile to pour it on
 // (`Chimp.target_type` 20 and the target tile); 1 when one was chosen.
 int32_t engineer_pick_oil_target(int32_t person);
+// Gives each able member of a computer group a target from the task's
+// finder. Gives none yet.
+void assign_group_task_targets(int32_t group, int32_t task);
 
 // The group task that sends a troop home (it fades out of the game).
 constexpr int16_t TASK_GO_HOME = 1024;

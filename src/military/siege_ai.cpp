@@ -2,7 +2,9 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/siege_engines.h"
 #include "military/siege_task_standins.h"
+#include "military/siege_tasks.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "missions/mission_start.h"

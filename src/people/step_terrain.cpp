@@ -7,6 +7,7 @@
 #include "people/chimp_walk.h"
 #include "people/chimps.h"
 #include "people/chimp_behaviours.h"
+#include "military/siege_engines.h"
 #include "people/person_walk_standins.h"
 #include "world/terrain_damage.h"
 #include "world/vegetation.h"
@@ -132,7 +133,7 @@ void ChimpManager::apply_step_terrain(int32_t chimp) {
     c.step_delay = static_cast<int16_t>(delay);
 
     c.in_keep = 0;
-    if ((f & TILE_PITCH_DITCH) != 0) note_castle_danger_tile(t);
+    if ((f & TILE_PITCH_DITCH) != 0) note_castle_danger_tile(chimp, t);
     const Structure* b = building_on_tile(t);
     if (b != nullptr && is_upper_keep_type(b->type) != 0) {
         c.in_keep = 1;
