@@ -366,7 +366,7 @@ void set_force_groups_task(int32_t force, int32_t task) {
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
         Tribe& t = g_tribe_table.records[g];
         if (t.state == TRIBE_FREE || t.force != force || t.task == task) continue;
-        if (t.wave == g_siege_ai.current_force) continue;
+        if (t.wave == g_siege_ai.wave) continue;
         t.task = static_cast<int16_t>(task);
         t.task_ticks = 0;
     }

@@ -104,6 +104,19 @@ TEST_F(SiegeTasksTest, SelectionsSkipOtherForcesTheCurrentWaveAndEngineAndTunnel
     EXPECT_EQ(listed(), (std::vector<int32_t>{kept}));
 }
 
+// A force-wide task skips the groups of the planner's current wave (7 here),
+// whatever force is being formed.
+TEST_F(SiegeTasksTest, AForceWideTaskSkipsTheGroupsOfTheCurrentWave) {
+    const int32_t old_wave = group(3, 10), this_wave = group(3, 10), other = group(3, 10, 6, FORCE + 1);
+    rec(this_wave).wave = 7;
+    rec(old_wave).wave = 3;
+    g_siege_ai.current_force = 3;  // the wave number of the old group: not what is compared
+    set_force_groups_task(FORCE, 1024);
+    EXPECT_EQ(rec(old_wave).task, 1024);
+    EXPECT_EQ(rec(this_wave).task, 6);
+    EXPECT_EQ(rec(other).task, 6);
+}
+
 TEST_F(SiegeTasksTest, MaxGroupsCutsTheSortedListAndEqualPlacesKeepTableOrder) {
     const int32_t a = group(9, 1);
     const int32_t b = group(5, 1);
