@@ -55,7 +55,7 @@ void keep_local() {
 void taunt_draw(int32_t n) {
     const CurrentControl& cc = current_control;
     text_button_face(cc.hover != 0);
-    char number[4];
+    char number[12];
     std::snprintf(number, sizeof number, "%d", n);
     draw_text(number, cc.x + (n >= 10 ? 9 : 12), cc.y + 5, 0, TAUNT_COLOUR, FONT, 0, 0);
     if (cc.hover) g_chat.hovered_taunt = n;

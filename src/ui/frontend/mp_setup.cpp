@@ -128,7 +128,7 @@ void map_row_draw(int32_t user_id) {
     int32_t colour = l.available[i] ? FRONTEND_TEXT_NORMAL : 0x007F7F7F;
     if (l.available[i] && (chosen || cc.hover)) colour = FRONTEND_TEXT_HIGHLIGHT;
     text(l.names[i], cc.x + 4, cc.y + 4, 0, colour, 18);
-    char players[8];
+    char players[12];
     std::snprintf(players, sizeof players, "%d", l.players[i]);
     text(players, cc.x + 170, cc.y + 4, 0, colour, 18);
 }
@@ -217,7 +217,7 @@ void draw_setup() {
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
         const int32_t x = ox + 30, y = oy + 46 + 20 * (k - 1);
         if (k == s.local_slot) shade_rect(x - 6, y - 5, x + 505, y + 15, 12);
-        char number[4];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", k);
         text(number, x, y, 0, colour_value(k), 18);
         if (slot_used(k)) {
