@@ -17,6 +17,7 @@
 #include "world/sector_map.h"
 #include "world/tile_flags.h"
 #include "world/tile_searches.h"
+#include "world/vegetation.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -225,8 +226,10 @@ int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height) {
         Chimp* c = chimp_at(s);
         if (c == nullptr) break;
         add_group_member(s, g);
+        c->variant = static_cast<uint8_t>(draw_random(4));
         c->fade = 32;
-        // The first deer leads; the two after it are grown.
+        // A deer's variant is its herd role: the first deer leads; the two
+        // after it are grown.
         if (type == PERSON_DEER) c->variant = static_cast<uint8_t>(i == 0 ? 0 : i <= 2 ? 1 : deer_role(c->random));
     }
     t.herd_min = static_cast<int16_t>(t.member_count / 2);
@@ -292,6 +295,7 @@ int32_t regrow_herd(int32_t group, int32_t interval, int32_t type) {
     Chimp* c = chimp_at(s);
     if (c == nullptr) return 0;
     add_group_member(s, group);
+    c->variant = static_cast<uint8_t>(draw_random(4));
     c->fade = 32;
     if (type == PERSON_DEER) {
         c->variant = 2;
@@ -331,8 +335,10 @@ void deer_herd_tick(int32_t group) {
         t.herd_min = HERD_CAP / 2;
         t.herd_max = HERD_CAP * 2;
     }
+    // Wolves, people or deer of an attacked herd in the leader's sector
+    // (the panic count holds the last two) alarm a calm herd.
     if (const Sector* s = leader_sector(t);
-        s != nullptr && t.herd_state == 0 && (s->wolf_tiles > 0 || s->human_tiles > 0))
+        s != nullptr && t.herd_state == 0 && (s->wolf_tiles > 0 || s->panic_tiles > 0))
         t.herd_state = 1;
     if (regrow_herd(group, 100, PERSON_DEER) != 0) {
         search_sectors(group, SEARCH_NEW_SECTOR, 0);
@@ -513,6 +519,10 @@ void respawn_deer_herd() {
     if (g_troop_waves.start_deer <= 0 || g_lords_state.game.animal_counts[0] >= DEER_RESPAWN_BELOW) return;
     int32_t x = 0, y = 0;
     if (!first_spawn_point(g_herd_points.deer, false, &x, &y)) return;
+    // A plant standing on the point makes way for the herd.
+    const int32_t tile = tile_at(x, y);
+    if (tile < 0) return;
+    if (const int32_t id = g_world_map.plant_id[tile]; id > 0 && id < ROCK_ID_BASE) g_vegetation.plant_remove(id);
     spawn_animal_group(ANIMAL_GROUP_DEER, x, y, tile_height(x, y));
 }
 

@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/group_orders.h"
 #include "military/siege_engines.h"
 #include "military/siege_task_standins.h"
 #include "military/siege_tasks.h"
@@ -492,9 +493,13 @@ void dismiss_siege_groups(int32_t force) {
         const Tribe* t = g_tribe_table.active(g);
         if (t == nullptr || t->force != force) continue;
         if (t->group_type < TRIBE_KIND_SIEGE_FIRST || t->group_type > TRIBE_KIND_SIEGE_LAST) continue;
+        // Each engine lets its crew step out, then fades away.
         for (int32_t n = 0; n < t->member_count; ++n) {
-            Chimp* c = chimp_at(group_member(g, n));
-            if (c != nullptr) c->ai_status = AI_FADE_OUT;
+            const int32_t s = group_member(g, n);
+            Chimp* c = chimp_at(s);
+            if (c == nullptr) continue;
+            order_group_action(g, GROUP_ORDER_CREW_LEAVES, s, c->serial, 0);
+            c->ai_status = AI_FADE_OUT;
         }
     }
 }

@@ -203,8 +203,9 @@ public:
     // falling first refunds its gold to the local lord in the scenario
     // editor), and 1 when any was found.
     int32_t find_or_clear_lodged_missiles(int32_t player, int32_t x, int32_t y, int32_t radius, LodgedMissiles remove);
-    // Spaced points over the queue of the last flood.
-    void pick_spaced_lord_points(int32_t player);
+    // Spaced points over the queue of the last flood; the lord points go to
+    // the list of an entry slot (0..8).
+    void pick_spaced_lord_points(int32_t entry);
     void pick_spaced_points_60();
     void pick_spaced_points_100();
     int32_t spawn_wave_at_spaced_points(int32_t player, int32_t param, int32_t n, int32_t type, int32_t group);

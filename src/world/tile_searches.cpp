@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace vk {
 
@@ -827,14 +828,15 @@ void walk_last_flood(TileSearcher& s, Take take) {
 
 }  // namespace
 
-void TileSearcher::pick_spaced_lord_points(int32_t player) {
-    if (player < 1 || player > 8) return;
+void TileSearcher::pick_spaced_lord_points(int32_t entry) {
     SpacedPointTables& p = g_spaced_points;
-    int32_t& n = p.lord_point_count[player];
+    // Every entry slot has its list, slot 0 (the invasion points) included.
+    if (entry < 0 || entry >= static_cast<int32_t>(std::size(p.lord_point_count))) return;
+    int32_t& n = p.lord_point_count[entry];
     n = 0;
     walk_last_flood(*this, [&](int32_t x, int32_t y) {
         mark_spacing_area(x, y, 100, 30);
-        p.lord_points[player][n++] = PointXY{x, y};
+        p.lord_points[entry][n++] = PointXY{x, y};
         return n < SPACED_LORD_POINTS;
     });
 }

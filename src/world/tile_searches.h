@@ -63,7 +63,7 @@ struct WidePoint {
 
 struct SpacedPointTables {
     int32_t edge_point_count = 0;                     // shared by all entries, reset by every collection
-    PointXY lord_points[9][SPACED_LORD_POINTS] = {};  // per lord 1..8 (entry 0 unused)
+    PointXY lord_points[9][SPACED_LORD_POINTS] = {};  // per entry slot 0..8 (slot 0: the invasion points)
     int32_t lord_point_count[9] = {};
     PointXY points[SPACED_POINTS] = {};
     int32_t point_count = 0;

@@ -15,10 +15,14 @@
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
+#include "people/ai_states.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
 #include "platform/core/random_table.h"
+#include "world/sector_map.h"
 #include "world/tile_searches.h"
+#include "world/vegetation.h"
+#include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +342,36 @@ TEST_F(EnemyForcesTest, AnInvasionComesInGroupsOfAboutTenAtTheEdgePointsOfItsEnt
     EXPECT_EQ(spawn_invasion_troops(force, 3, TRIBE_KIND_SPEARMEN, PERSON_SPEARMAN, 5, cursor), 0);
 }
 
+// Retreating, a force dismisses its siege engines: each crew steps out and
+// the engine fades away; another force's engines stay.
+TEST_F(EnemyForcesTest, DismissedEnginesLetTheirCrewOutAndFade) {
+    const int32_t mine = siege_ai_new_force(2, 1), other = siege_ai_new_force(3, 2);
+    int32_t engines[2] = {}, crews[2] = {};
+    for (int32_t k = 0; k < 2; ++k) {
+        engines[k] = g_chimp_manager.spawn_chimp(2 + k, 0, (200 + 10 * k) * 8, 200 * 8, 8, PERSON_CATAPULT);
+        crews[k] = g_chimp_manager.spawn_chimp(2 + k, 0, (200 + 10 * k) * 8, 200 * 8, 8, PERSON_ENGINEER);
+        ASSERT_NE(engines[k], 0);
+        ASSERT_NE(crews[k], 0);
+        // Both have run their first tick.
+        chimp_at(engines[k])->status = chimp_at(crews[k])->status = CHIMP_ACTIVE;
+        Chimp& e = *chimp_at(engines[k]);
+        e.crew = 1;
+        e.crew_members[0] = static_cast<int16_t>(crews[k]);
+        e.crew_serials[0] = chimp_at(crews[k])->serial;
+        const int32_t g = create_group(2 + k, 0);
+        ASSERT_NE(g, 0);
+        g_tribe_table.records[g].group_type = static_cast<int16_t>(TRIBE_KIND_SIEGE_FIRST + k);
+        g_tribe_table.records[g].force = static_cast<int16_t>(k == 0 ? mine : other);
+        add_group_member(engines[k], g);
+    }
+    dismiss_siege_groups(mine);
+    EXPECT_EQ(chimp_at(engines[0])->ai_status, AI_FADE_OUT);
+    EXPECT_EQ(chimp_at(engines[0])->crew, 0) << "the crew stepped out";
+    EXPECT_EQ(chimp_at(crews[0])->ai_status, AI_FADE) << "and fades in beside the engine";
+    EXPECT_NE(chimp_at(engines[1])->ai_status, AI_FADE_OUT);
+    EXPECT_EQ(chimp_at(engines[1])->crew, 1);
+}
+
 // --- Herds ---
 
 TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
@@ -397,6 +431,78 @@ TEST_F(EnemyForcesTest, DeerRespawnOnlyBelowSixAndBearsStopAtFour) {
         made += bear_spawn_check(bear, 1000, MAX_BEARS, PERSON_BEAR);
     }
     EXPECT_EQ(made, 3) << "a fourth bear appears, a fifth does not";
+}
+
+// Every animal draws a variant 0..3 as it is born; a deer's is then its
+// herd role (the first leads, the next two are grown).
+TEST_F(EnemyForcesTest, AnimalsAreBornWithAVariantAndDeerWithTheirRole) {
+    struct Case {
+        int32_t kind, min_count, max_count;
+    };
+    for (const Case k :
+         {Case{ANIMAL_GROUP_RABBITS, 14, 21}, Case{ANIMAL_GROUP_WOLVES, 3, 4}, Case{ANIMAL_GROUP_DEER, 9, 12}}) {
+        tribe_table_clear();
+        g_chimp_manager.reset_manager();
+        const int32_t g = spawn_animal_group(k.kind, 200, 200, 8);
+        ASSERT_NE(g, 0) << k.kind;
+        const Tribe& t = g_tribe_table.records[g];
+        EXPECT_GE(t.member_count, k.min_count);
+        EXPECT_LE(t.member_count, k.max_count);
+        bool seen[4] = {};
+        for (int32_t n = 0; n < t.member_count; ++n) {
+            const Chimp* c = chimp_at(group_member(g, n));
+            ASSERT_NE(c, nullptr);
+            ASSERT_LE(c->variant, 3) << k.kind;
+            seen[c->variant] = true;
+            if (k.kind == ANIMAL_GROUP_DEER && n < 3) {
+                EXPECT_EQ(c->variant, n == 0 ? 0 : 1) << n;
+            }
+        }
+        if (k.kind == ANIMAL_GROUP_RABBITS) {
+            EXPECT_GE(seen[0] + seen[1] + seen[2] + seen[3], 2) << "14 or more rabbits are not all alike";
+        }
+    }
+}
+
+// Wolves, people or the deer of an attacked herd (the sector's panic count)
+// near the leader alarm a calm deer herd; deer of calm herds do not.
+TEST_F(EnemyForcesTest, WolvesPeopleOrHuntedDeerAlarmADeerHerd) {
+    struct Case {
+        int32_t wolves, panic, deer, alarmed;
+    };
+    for (const Case k : {Case{0, 0, 0, 0}, Case{0, 0, 5, 0}, Case{2, 0, 0, 1}, Case{0, 3, 0, 1}}) {
+        tribe_table_clear();
+        g_chimp_manager.reset_manager();
+        const int32_t g = spawn_animal_group(ANIMAL_GROUP_DEER, 205, 205, 8);
+        ASSERT_NE(g, 0);
+        Sector& s = g_sector_map.at(20, 20);
+        s.wolf_tiles = k.wolves;
+        s.panic_tiles = k.panic;
+        s.deer_tiles = k.deer;
+        deer_herd_tick(g);
+        EXPECT_EQ(g_tribe_table.records[g].herd_state != 0, k.alarmed != 0)
+            << "wolves " << k.wolves << " panic " << k.panic << " deer " << k.deer;
+        s.wolf_tiles = s.panic_tiles = s.deer_tiles = 0;
+    }
+}
+
+// A plant on the deer point makes way for the respawned herd.
+TEST_F(EnemyForcesTest, ARespawnedHerdClearsAPlantFromItsPoint) {
+    g_troop_waves.start_deer = 10;
+    g_lords_state.game.animal_counts[0] = 0;
+    remember_deer_point(210, 210);
+    const int32_t plant = g_vegetation.plant_add(210, 210, 5, 1, 0, 0, 3);
+    ASSERT_NE(plant, 0);
+    const int32_t tile = tile_at(210, 210);
+    g_world_map.plant_id[tile] = static_cast<int16_t>(plant);
+    respawn_deer_herd();
+    EXPECT_EQ(g_world_map.plant_id[tile], 0);
+    EXPECT_EQ(g_vegetation.plants[plant].status, 0) << "the plant's slot is free";
+    EXPECT_EQ(g_tribe_table.records[1].group_type, TRIBE_KIND_DEER);
+    const Chimp* leader = chimp_at(g_tribe_table.records[1].leader);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->tile_x, 210);
+    EXPECT_EQ(leader->tile_y, 210);
 }
 
 TEST_F(EnemyForcesTest, BirdsAreNoHerd) {

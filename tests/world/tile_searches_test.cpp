@@ -526,6 +526,31 @@ TEST_F(AreaTests, SpacedPointsKeepTheirDistance) {
     EXPECT_EQ(p.lord_point_count[3], SPACED_LORD_POINTS);
 }
 
+// Every entry slot gets its own list, slot 0 (where invasions enter) as
+// well as the last; a slot outside the table writes nothing.
+TEST_F(AreaTests, SpacedLordPointsFillEveryEntrySlot) {
+    SpacedPointTables& p = g_spaced_points;
+    for (const int32_t entry : {0, 1, 8}) {
+        SCOPED_TRACE(entry);
+        p = SpacedPointTables{};
+        s.flood_avoiding_units(CX, CY, -1, -1, 100000, FLOOD_FRESH);
+        s.pick_spaced_lord_points(entry);
+        EXPECT_EQ(p.lord_point_count[entry], 40);
+        EXPECT_EQ(p.lord_points[entry][0].x, CX);  // the flood's start comes first
+        EXPECT_EQ(p.lord_points[entry][0].y, CY);
+        for (int32_t other = 0; other < 9; ++other)
+            if (other != entry) {
+                EXPECT_EQ(p.lord_point_count[other], 0);
+            }
+    }
+    for (const int32_t entry : {-1, 9}) {
+        p = SpacedPointTables{};
+        s.flood_avoiding_units(CX, CY, -1, -1, 100000, FLOOD_FRESH);
+        s.pick_spaced_lord_points(entry);
+        for (int32_t other = 0; other < 9; ++other) EXPECT_EQ(p.lord_point_count[other], 0);
+    }
+}
+
 // A map object or missile of a lord on a tile, first in the tile's list; the
 // tile shows map objects (appearance bit 0x1000).
 void put_missile(int32_t slot, int32_t owner, int32_t kind, int32_t x, int32_t y, int32_t state = 2) {

@@ -32,6 +32,7 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
@@ -338,6 +339,45 @@ void report_game(Autotest& a) {
                  r.start_goods[GOOD_BREAD], r.start_goods[GOOD_GOLD], r.popularity, g.scenario_month, g.scenario_year);
 }
 
+// The living persons of the other lords on the map (troops and engines, no
+// animals): their count, their owners, their middle tile and how far the
+// farthest stands from it, and the distance from the middle to the local
+// lord's keep in tiles (-1 without a keep).
+void report_enemies() {
+    const int32_t local = g_net_session.local_slot;
+    const auto enemy = [local](const Chimp& c) {
+        return c.status == CHIMP_ACTIVE && c.dying == 0 && c.animal == 0 && c.player >= 1 &&
+               c.player <= MAX_PLAYER_SLOTS && c.player != local;
+    };
+    long n = 0, sx = 0, sy = 0;
+    uint32_t owners = 0;
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (!enemy(c)) continue;
+        ++n;
+        sx += c.tile_x;
+        sy += c.tile_y;
+        owners |= 1u << c.player;
+    }
+    const long mx = n > 0 ? sx / n : 0, my = n > 0 ? sy / n : 0;
+    long spread = 0;
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (!enemy(c)) continue;
+        spread = std::max({spread, std::labs(c.tile_x - mx), std::labs(c.tile_y - my)});
+    }
+    long distance = -1;
+    if (const LordRecord* r = g_lords_state.lord(local); r != nullptr && n > 0) {
+        const KeyBuilding& keep = r->key_buildings[KEY_BUILDING_KEEP];
+        if (keep.slot > 0) distance = std::max(std::labs(keep.x - mx), std::labs(keep.y - my));
+    }
+    std::string lords;
+    for (int32_t p = 1; p <= MAX_PLAYER_SLOTS; ++p)
+        if ((owners & (1u << p)) != 0) lords += (lords.empty() ? "" : ",") + std::to_string(p);
+    std::fprintf(stderr, "autotest: enemies %ld of lords %s at %ld,%ld spread %ld keep distance %ld\n", n,
+                 lords.empty() ? "-" : lords.c_str(), mx, my, spread, distance);
+}
+
 // Types the text as the keyboard does (one character message each), then
 // presses and releases Enter in the next frame.
 void run_typing(const Autotest& a) {
@@ -567,6 +607,7 @@ void autotest_after_frame() {
             std::fprintf(stderr, "autotest: tutorial step %d page %d goal %d popup %d\n", t.step, t.page,
                          t.goal_reached, g_popup_main.open_id);
         }
+        if (g_screen_state.screen == SCREEN_GAME) report_enemies();
         std::fprintf(stderr, "autotest: frame %ld\n", a.frames);
         std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);
@@ -617,6 +658,7 @@ void autotest_after_frame() {
         a.ended = true;
     }
     if (a.quit_frame >= 0 && a.frames >= a.quit_frame) {
+        if (a.report >= 0 && g_screen_state.screen == SCREEN_GAME) report_enemies();
         g_display.quit_state = 1;
         a.ended = true;
     }
