@@ -165,6 +165,8 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
             c->order_target = static_cast<int16_t>(person);
             c->order_serial = serial;
             if (!shooter(c->type)) c->fire_patience = 10;
+            // A volley cuts an idle or alert stand short.
+            if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) c->target_alert = 0;
             return;
         }
         if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) return;
