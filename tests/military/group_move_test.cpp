@@ -4,6 +4,7 @@
 // building, the moat orders and the crew leaving its engine.
 #include "../buildings/buildings_fixture.h"
 
+#include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/group_marks_draw.h"
@@ -429,6 +430,31 @@ TEST_F(GroupMoveTest, DisbandingDismantlesTheEnginesExceptInTheLaterMissions) {
         for (const int32_t p : {engine, man}) at_slot(p).status = CHIMP_FREE;
     }
     g_game_facts.mission = 0;
+}
+
+TEST_F(GroupMoveTest, DisbandingAnEngineInTheScenarioEditorGivesItsPriceBack) {
+    struct Case {
+        int32_t game_mode;
+        int32_t refund;
+    };
+    // The catapult's price is its site's gold: 150 here.
+    g_structure_table.costs[80].amount[COST_GOLD] = 150;
+    const int32_t held_mode = g_game_facts.game_mode, held_slot = g_net_session.local_slot;
+    g_net_session.local_slot = 1;
+    for (const Case k : {Case{GAME_MODE_SCENARIO_EDITOR, 150}, Case{2, 0}}) {
+        tribe_table_clear();
+        g_game_facts.game_mode = k.game_mode;
+        g_lord_records[1].start_goods[GOOD_GOLD] = 1000;
+        const int32_t engine = person(1, PERSON_CATAPULT, 150, 150);
+        const int32_t g = create_group(1, 0);
+        add_group_member(engine, g);
+        ASSERT_EQ(order_group_action(g, GROUP_ORDER_DISBAND, 0, 0, 0), 1);
+        EXPECT_EQ(at_slot(engine).ai_status, AI_FADE_OUT) << "mode " << k.game_mode;
+        EXPECT_EQ(g_lord_records[1].start_goods[GOOD_GOLD], 1000 + k.refund) << "mode " << k.game_mode;
+        at_slot(engine).status = CHIMP_FREE;
+    }
+    g_game_facts.game_mode = held_mode;
+    g_net_session.local_slot = held_slot;
 }
 
 TEST_F(GroupMoveTest, AtAWallTheTowerDocksOrTheMeleeTroopsTakeSpotsBesideIt) {
