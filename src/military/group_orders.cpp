@@ -165,6 +165,8 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
             c->order_target = static_cast<int16_t>(person);
             c->order_serial = serial;
             if (!shooter(c->type)) c->fire_patience = 10;
+            // A volley cuts an idle or alert stand short.
+            if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) c->target_alert = 0;
             return;
         }
         if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) return;
@@ -625,6 +627,14 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                     crew_leaves_engine(s, 0);
                     c->ai_status = AI_FADE_OUT;
                     c->state_ticks = 0;
+                    // In the scenario editor the engine's price goes back
+                    // to the gold the player starts with.
+                    if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) {
+                        int32_t gold = 0;
+                        g_structure_table.chimp_type_cost(c->type, gold);
+                        if (LordRecord* local = g_lords_state.lord(g_net_session.local_slot))
+                            local->start_goods[GOOD_GOLD] += gold;
+                    }
                 }
             });
             // The disbanding player's own selection empties.

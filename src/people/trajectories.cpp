@@ -415,32 +415,54 @@ int32_t MissileTable::walk_flight_line(int32_t x0, int32_t y0, int32_t z0, int32
     if (x0 == x1 && y0 == y1) return 100000;
     const bool x_major = l.cls == 2 || l.cls == 4;
     const int32_t major = x_major ? l.dx : l.dy;
+    // The line moves one fine unit along its major axis at every step and
+    // ends on (x1, y1): it arrives after `major` steps.
+    if (measure_only != 0) return major <= 1000 ? major - 1 : 1000;
     const int32_t major_start = x_major ? x0 : y0;
+    // The flight's height along the line never falls below the lower end.
+    const int32_t lowest = std::min(z0, z1);
+    constexpr uint32_t WALLISH = TILE_WALL_CORNER | TILE_WALL | TILE_WALL_PIECE;
     int32_t x = x0, y = y0, error = l.error;
     int32_t checks_to_skip = g / 2;
     bool left_start = false;
+    // What the line last read of a tile: it crosses each tile in several
+    // steps.
+    int32_t cell_x = -2, cell_y = -2, w = -1, stand = 0;
+    uint32_t flags = 0;
+    bool own = false, stand_known = false;
     for (int32_t i = 0; i < 1000; ++i) {
         line_step(l, x, y, error);
         if (x == x1 && y == y1) return i;
-        if (measure_only != 0 || (i & 1) == 0) continue;
+        if ((i & 1) == 0) continue;
+        const int32_t cx = x >= 0 && y >= 0 ? x >> 3 : -1, cy = x >= 0 && y >= 0 ? y >> 3 : -1;
+        if (cx != cell_x || cy != cell_y) {
+            cell_x = cx;
+            cell_y = cy;
+            w = cx >= 0 ? tile_at(cx, cy) : -1;
+            if (tile_ok(w)) {
+                flags = map.tile_flags[w];
+                own = own_building != -1 && map.building_id[w] == own_building;
+            }
+            stand_known = false;
+        }
         if (checks_to_skip > 0) {
             --checks_to_skip;
-            const int32_t w = tile_under(x, y);
-            if (tile_ok(w) && (map.tile_flags[w] & (TILE_WALL_CORNER | TILE_WALL | TILE_WALL_PIECE)) == 0)
-                left_start = true;
+            if (tile_ok(w) && (flags & WALLISH) == 0) left_start = true;
             continue;
         }
-        const int32_t w = tile_under(x, y);
         if (!tile_ok(w)) continue;
-        const uint32_t flags = map.tile_flags[w];
-        if ((flags & (TILE_WALL_CORNER | TILE_WALL | TILE_WALL_PIECE)) == 0) left_start = true;
-        const bool own = own_building != -1 && map.building_id[w] == own_building;
+        if ((flags & WALLISH) == 0) left_start = true;
         const bool obstacle = (flags & TILE_ROUGH_BLOCKING) != 0 ||
                               (!own && (left_start || (flags & (TILE_WALL_CORNER | TILE_WALL_PIECE)) == 0));
         if (!obstacle) continue;
+        if (!stand_known) {
+            stand = standing_height(map, w);
+            stand_known = true;
+        }
+        if (stand <= lowest) continue;
         const int32_t along = std::abs((x_major ? x : y) - major_start);
         const int32_t height = z0 + (major != 0 ? along * (z1 - z0) / major : 0);
-        if (height < standing_height(map, w)) return 0;
+        if (height < stand) return 0;
     }
     return 1000;
 }

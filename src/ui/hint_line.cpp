@@ -3,6 +3,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sprites/sprite_store.h"
@@ -67,6 +68,16 @@ struct ItemLine {
 };
 
 }  // namespace
+
+int32_t unit_category_text(int32_t category) {
+    return category >= 0 && category < static_cast<int32_t>(std::size(UNIT_ROW_TEXTS)) ? UNIT_ROW_TEXTS[category] : 0;
+}
+
+int32_t unit_row_hint_text(int32_t slot) {
+    const ChimpManager& m = g_chimp_manager;
+    if (slot < 0 || slot >= static_cast<int32_t>(std::size(m.category_list))) return 0;
+    return unit_category_text(m.category_list[slot]);
+}
 
 bool hint_feature_on(int32_t key) {
     // The seven start feature words run on into the nine feature flags
@@ -301,9 +312,9 @@ void hint_line_draw(int32_t user_id) {
             t.draw_wrapped_text(message_text(), x, y, cc.width, HINT_HIGHLIGHT, HINT_WRAPPED_FONT, 0);
             break;
         case HINT_UNIT_ROW:
-            if (h.key >= 0 && h.key < static_cast<int32_t>(std::size(UNIT_ROW_TEXTS)))
-                t.draw_text_shadowed(get_text(h.text_group, UNIT_ROW_TEXTS[h.key]), x, y, 0, HINT_COLOUR, HINT_SHADOW,
-                                     HINT_FONT, 0, 0);
+            // The key is the slot of the unit page's category row.
+            if (const int32_t item = unit_row_hint_text(h.key); item != 0)
+                t.draw_text_shadowed(get_text(h.text_group, item), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
             break;
         case HINT_FIXED_GOLD: {
             const int32_t end =

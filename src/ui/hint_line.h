@@ -56,6 +56,11 @@ void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int3
 // (troop kinds) need the start feature word of the kind, keys from 10 the
 // word key - 10.
 bool hint_feature_on(int32_t key);
+// The group-8 text of a selection category of the unit page (0 for none),
+// and the text the unit-row hint shows for a slot of the page's category
+// row (the kind that slot shows; 0 when the slot shows none).
+int32_t unit_category_text(int32_t category);
+int32_t unit_row_hint_text(int32_t slot);
 // After the frame's pick of the map: the name of the map object under the
 // mouse (the building code the picking found where no building stands).
 void hint_map_object_under_pointer();

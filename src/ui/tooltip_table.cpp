@@ -6,8 +6,11 @@
 // the building-cost hint) carry their build code as key: the hint line
 // finds a building's text by that key. Recruit rows (mode 6) carry the troop
 // kind (person type - 22), the guild rows (mode 11) the fixed-cost key
-// (0 engineer, 1 ladderman, 2 tunneller). The texts are in group 8 at the
-// row's own index; indices no widget names are empty rows.
+// (0 engineer, 1 ladderman, 2 tunneller), the unit page's category rows
+// (mode 10) the slot of the category row. The texts are in group 8 at the
+// row's own index, except where the unit page's texts took the index (the
+// editor's undo and its troops and ruins pages read the items just before);
+// indices no widget names are empty rows.
 #include "ui/widgets.h"
 
 #include "buildings/building_types.h"
@@ -207,54 +210,54 @@ const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1] = {
     {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 185
     {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 186
     {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 187
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 188
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 189
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 190
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 191
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 192
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 193
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 194
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 195
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 196
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 197
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 198, 0},                                  // 198: main row: undo
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 199
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 200
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 201
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 202
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 203
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 204
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 205
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 206
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 207
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 208
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 209
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 210
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 211
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 212
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 213
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 214
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 215, 0},                                  // 215: main row: food page
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 216, 0},                                  // 216: main row: weapons page
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 217
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 218, 0},                                  // 218: report page 72
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 219, 0},                                  // 219: report page 73
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 220, 0},                                  // 220: report page 74
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 221, 0},                                  // 221: report page 75
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 222, 0},                                  // 222: report page 76
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 223, 0},                                  // 223: report page 77
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 224, 0},                                  // 224: report page 78
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 225, 0},                                  // 225: report page 79
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 226, 0},                                  // 226: armoury stock: horses
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 227
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 228
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 229
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 230
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 231
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 232
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                       // 233
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 234, 0},         // 234: main row: editor troops page
-    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 235, 0},         // 235: main row: editor ruins page
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 0},  // 188: unit page: category row, slot 0
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 1},  // 189: unit page: category row, slot 1
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 2},  // 190: unit page: category row, slot 2
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 3},  // 191: unit page: category row, slot 3
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 4},  // 192: unit page: category row, slot 4
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 5},  // 193: unit page: category row, slot 5
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 6},  // 194: unit page: category row, slot 6
+    {TOOLTIP_MODE_UNIT_ROW, TEXT_GROUP_BUILDINGS, 0, 7},  // 195: unit page: category row, slot 7
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                         // 196
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                         // 197
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 197, 0},    // 198: main row: undo (text 197)
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 199, 0},    // 199: unit page: disband
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 200, 0},    // 200: unit page: stop
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                         // 201
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 202, 0},    // 202: unit page: attack here (or its stand-in text)
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 203, 0},    // 203: unit page: launch a cow
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 204, 0},    // 204: unit page: patrol
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 205, 0},    // 205: unit page: stance 0
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 206, 0},    // 206: unit page: stance 1
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 207, 0},    // 207: unit page: stance 2
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 208, 0},    // 208: unit page: back from the engine menu
+    {TOOLTIP_MODE_BUILD_COST, TEXT_GROUP_BUILDINGS, 209, BUILD_CODE_SIEGE_CATAPULT},   // 209: engine menu: catapult
+    {TOOLTIP_MODE_BUILD_COST, TEXT_GROUP_BUILDINGS, 210, BUILD_CODE_SIEGE_TREBUCHET},  // 210: engine menu: trebuchet
+    {TOOLTIP_MODE_BUILD_COST, TEXT_GROUP_BUILDINGS, 211, BUILD_CODE_SIEGE_TOWER},      // 211: engine menu: siege tower
+    {TOOLTIP_MODE_BUILD_COST, TEXT_GROUP_BUILDINGS, 212, BUILD_CODE_SIEGE_RAM},     // 212: engine menu: battering ram
+    {TOOLTIP_MODE_BUILD_COST, TEXT_GROUP_BUILDINGS, 213, BUILD_CODE_SIEGE_SHIELD},  // 213: engine menu: portable shield
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 214
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 215, 0},                              // 215: main row: food page
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 216, 0},                              // 216: main row: weapons page
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 217
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 218, 0},                              // 218: report page 72
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 219, 0},                              // 219: report page 73
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 220, 0},                              // 220: report page 74
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 221, 0},                              // 221: report page 75
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 222, 0},                              // 222: report page 76
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 223, 0},                              // 223: report page 77
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 224, 0},                              // 224: report page 78
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 225, 0},                              // 225: report page 79
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 226, 0},                              // 226: armoury stock: horses
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 227
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 228
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 229
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 230
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 231
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 232
+    {TOOLTIP_MODE_NONE, 0, 0, 0},                                                   // 233
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 232, 0},         // 234: main row: editor troops page (text 232)
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 233, 0},         // 235: main row: editor ruins page (text 233)
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 236
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 237
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 238
@@ -310,7 +313,7 @@ const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1] = {
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 288
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 289
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 290
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 291
+    {TOOLTIP_MODE_TEXT, TEXT_GROUP_BUILDINGS, 291, 0},         // 291: unit page: engine menu (or its stand-in text)
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 292
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 293
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 294

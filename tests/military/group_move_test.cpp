@@ -4,6 +4,8 @@
 // building, the moat orders and the crew leaving its engine.
 #include "../buildings/buildings_fixture.h"
 
+#include "buildings/goods_ids.h"
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/group_marks_draw.h"
 #include "military/group_move.h"
@@ -13,9 +15,12 @@
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/ai_states.h"
+#include "people/chimp_update.h"
 #include "people/chimps.h"
+#include "people/combat.h"
 #include "people/ranged_targeting.h"
 #include "people/troops/engineer.h"
+#include "people/troops/shooters.h"
 #include "world/camera.h"
 #include "world/screen_order.h"
 #include "world/tile_flags.h"
@@ -249,6 +254,68 @@ TEST_F(GroupMoveTest, StanceTwoHitsBackOnlyWithinItsReach) {
     }
 }
 
+TEST_F(GroupMoveTest, AWalkingLeaderWithAStanceHasHisShootersLooseAVolley) {
+    struct Case {
+        const char* what;
+        int32_t lord;  // 1 is the player at this machine, 3 a computer lord
+        int16_t mode;  // the group's move mode
+        int16_t stance;
+        bool leader_walks;  // else a follower walks and the leader stands idle
+        int32_t clock_xor;  // the leader's random value XOR the game clock
+        bool volley;
+    };
+    const Case cases[] = {
+        {"a player's patrol with a stance", 1, 1, 1, true, 0, true},
+        {"a player's group without a patrol", 1, 0, 1, true, 0, false},
+        {"a player's patrol in stance 0", 1, 1, 0, true, 0, false},
+        {"a computer lord's group without a patrol", 3, 0, 2, true, 0, true},
+        {"only once in 32 ticks", 1, 1, 1, true, 5, false},
+        {"only once in 32 ticks (bit 4)", 1, 1, 1, true, 16, false},
+        {"a bit above 31 does not matter", 1, 1, 1, true, 64, true},
+        {"a follower does not call the volley", 1, 1, 1, false, 0, false},
+    };
+    for (const Case& k : cases) {
+        tribe_table_clear();
+        const int32_t enemy_lord = k.lord == 1 ? 2 : 1;
+        const int32_t leader = person(k.lord, PERSON_ARCHER, 120, 150);
+        const int32_t second = person(k.lord, PERSON_ARCHER, 120, 152);
+        const int32_t spear = person(k.lord, PERSON_SPEARMAN, 120, 154);
+        const int32_t enemy = person(enemy_lord, PERSON_SPEARMAN, 128, 150);
+        const int32_t g = create_group(k.lord, 0);
+        for (const int32_t p : {leader, second, spear}) add_group_member(p, g);
+        Tribe& t = g_tribe_table.records[g];
+        ASSERT_EQ(t.leader, leader);
+        t.move_mode = k.mode;
+        t.stance = k.stance;
+        build_enemy_list(k.lord);
+        g_lords_state.game.game_clock = 1000;
+        const int32_t walker = k.leader_walks ? leader : second;
+        at_slot(walker).random = 1000 ^ k.clock_xor;
+        at_slot(walker).ai_status = AI_WALK_TO_ORDER;
+        at_slot(walker).target_type = TARGET_CANCELLED;
+        for (const int32_t p : {leader, second}) at_slot(p).target_alert = 1;
+        current_chimp = walker;
+        behave_archer();
+        current_chimp = 0;
+        // A volley: both archers take the enemy as their order and stop
+        // waiting; the spearman is left alone.
+        for (const int32_t p : {leader, second}) {
+            EXPECT_EQ(at_slot(p).target_type == TARGET_PERSON && at_slot(p).order_target == enemy, k.volley) << k.what;
+            EXPECT_EQ(at_slot(p).target_alert == 0, k.volley) << k.what;
+        }
+        EXPECT_NE(at_slot(spear).target_type, TARGET_PERSON) << k.what;
+        EXPECT_NE(at_slot(spear).order_target, enemy) << k.what;
+        EXPECT_EQ(t.person_target == enemy, k.volley) << k.what;
+        // The volley is all the leader does that tick (without it he has
+        // no route left and stops).
+        if (k.volley) {
+            EXPECT_EQ(at_slot(walker).ai_status, AI_WALK_TO_ORDER) << k.what;
+        }
+        for (const int32_t p : {leader, second, spear, enemy}) at_slot(p).status = CHIMP_FREE;
+    }
+    g_lords_state.game.game_clock = 0;
+}
+
 TEST_F(GroupMoveTest, MeleeTroopsAtABuildingTakeItsSpotsNearestFirst) {
     const int32_t b = build_live(BUILDING_ARMOURY, 2, 160, 150);
     ASSERT_NE(b, 0);
@@ -363,6 +430,31 @@ TEST_F(GroupMoveTest, DisbandingDismantlesTheEnginesExceptInTheLaterMissions) {
         for (const int32_t p : {engine, man}) at_slot(p).status = CHIMP_FREE;
     }
     g_game_facts.mission = 0;
+}
+
+TEST_F(GroupMoveTest, DisbandingAnEngineInTheScenarioEditorGivesItsPriceBack) {
+    struct Case {
+        int32_t game_mode;
+        int32_t refund;
+    };
+    // The catapult's price is its site's gold: 150 here.
+    g_structure_table.costs[80].amount[COST_GOLD] = 150;
+    const int32_t held_mode = g_game_facts.game_mode, held_slot = g_net_session.local_slot;
+    g_net_session.local_slot = 1;
+    for (const Case k : {Case{GAME_MODE_SCENARIO_EDITOR, 150}, Case{2, 0}}) {
+        tribe_table_clear();
+        g_game_facts.game_mode = k.game_mode;
+        g_lord_records[1].start_goods[GOOD_GOLD] = 1000;
+        const int32_t engine = person(1, PERSON_CATAPULT, 150, 150);
+        const int32_t g = create_group(1, 0);
+        add_group_member(engine, g);
+        ASSERT_EQ(order_group_action(g, GROUP_ORDER_DISBAND, 0, 0, 0), 1);
+        EXPECT_EQ(at_slot(engine).ai_status, AI_FADE_OUT) << "mode " << k.game_mode;
+        EXPECT_EQ(g_lord_records[1].start_goods[GOOD_GOLD], 1000 + k.refund) << "mode " << k.game_mode;
+        at_slot(engine).status = CHIMP_FREE;
+    }
+    g_game_facts.game_mode = held_mode;
+    g_net_session.local_slot = held_slot;
 }
 
 TEST_F(GroupMoveTest, AtAWallTheTowerDocksOrTheMeleeTroopsTakeSpotsBesideIt) {

@@ -18,6 +18,7 @@
 #include "platform/input/window_procedure.h"
 #include "support/scripted_host.h"
 #include "ui/ingame/build_menu.h"
+#include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
@@ -263,6 +264,70 @@ TEST_F(TroopControlTest, EngineersOpenTheEngineMenu) {
     EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{211, 212, 213, 214, 215, 370, 371, 372, 376}));
     build_button_action(UNIT_BUTTON_ENGINES_BACK);
     EXPECT_EQ(g_unit_page.engine_menu_open, 0);
+}
+
+TEST_F(TroopControlTest, EveryButtonHasAHintAndTheCategoriesNameTheirKind) {
+    // The order buttons' hint rows (drawn sprite -> the text the hint line
+    // shows); the engine choices give their sites' costs.
+    struct Tip {
+        int32_t sprite, mode, index, key;
+    };
+    const Tip tips[] = {
+        {370, TOOLTIP_MODE_TEXT, 205, 0},       {371, TOOLTIP_MODE_TEXT, 206, 0},
+        {372, TOOLTIP_MODE_TEXT, 207, 0},       {216, TOOLTIP_MODE_TEXT, 204, 0},
+        {373, TOOLTIP_MODE_TEXT, 200, 0},       {217, TOOLTIP_MODE_TEXT, 199, 0},
+        {219, TOOLTIP_MODE_TEXT, 202, 0},       {220, TOOLTIP_MODE_TEXT, 203, 0},
+        {374, TOOLTIP_MODE_TEXT, 291, 0},       {376, TOOLTIP_MODE_TEXT, 208, 0},
+        {211, TOOLTIP_MODE_BUILD_COST, 0, 190}, {212, TOOLTIP_MODE_BUILD_COST, 0, 191},
+        {213, TOOLTIP_MODE_BUILD_COST, 0, 192}, {214, TOOLTIP_MODE_BUILD_COST, 0, 193},
+        {215, TOOLTIP_MODE_BUILD_COST, 0, 194},
+    };
+    std::vector<Widget> widgets(200);
+    const int32_t n = append_unit_page(widgets.data(), 200);
+    int32_t found = 0;
+    std::vector<int32_t> category_keys, drop_keys;
+    for (int32_t i = 0; i < n; ++i) {
+        const Widget& w = widgets[static_cast<size_t>(i)];
+        const TooltipEntry& e = TOOLTIP_TABLE[w.tooltip & 0xffff];
+        if (w.on_draw == draw_unit_category_button) {
+            EXPECT_EQ(e.mode, TOOLTIP_MODE_UNIT_ROW);
+            category_keys.push_back(e.key);
+            continue;
+        }
+        if (w.on_draw == check_unit_category_slot) {
+            EXPECT_EQ(e.mode, TOOLTIP_MODE_UNIT_ROW);
+            drop_keys.push_back(e.key);
+            continue;
+        }
+        if (w.on_draw != draw_unit_command_button) continue;
+        for (const Tip& t : tips) {
+            if (t.sprite != w.param) continue;
+            ++found;
+            EXPECT_EQ(e.mode, t.mode) << t.sprite;
+            EXPECT_EQ(e.group, 8) << t.sprite;
+            if (t.mode == TOOLTIP_MODE_TEXT) {
+                EXPECT_EQ(e.index, t.index) << t.sprite;
+            }
+            EXPECT_EQ(e.key, t.key) << t.sprite;
+        }
+    }
+    EXPECT_EQ(found, 15) << "every order and engine button";
+    const std::vector<int32_t> slots{0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(category_keys, slots);
+    EXPECT_EQ(drop_keys, slots);
+
+    // The category hint names the kind its slot shows: archers, spearmen
+    // and a catapult fill slots 0, 1 and 2.
+    person(1, PERSON_ARCHER, 100, 100, true);
+    person(1, PERSON_SPEARMAN, 101, 100, true);
+    person(1, PERSON_CATAPULT, 102, 100, true);
+    selection_made();
+    EXPECT_EQ(unit_row_hint_text(0), 235);
+    EXPECT_EQ(unit_row_hint_text(1), 234);
+    EXPECT_EQ(unit_row_hint_text(2), 293);
+    EXPECT_EQ(unit_row_hint_text(3), 0) << "an empty slot";
+    EXPECT_EQ(unit_row_hint_text(8), 0);
+    EXPECT_EQ(unit_row_hint_text(-1), 0);
 }
 
 // --- What the buttons send ---

@@ -2,8 +2,11 @@
 
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/group_orders.h"
 #include "military/group_standins.h"
+#include "military/tribe_table.h"
 #include "military/tribes.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -279,12 +282,31 @@ void celebrate(int32_t slot, Chimp& c) {
 // Walking to an order (the archer's 2, the crossbowman's 3 and 101) or to
 // a better tile of a tower (123).
 //
+// A volley on the move: the leader of a group with a stance, while it walks
+// a patrol or belongs to a computer lord, now and then (one tick in 32,
+// staggered by his own random value) looks for a person to shoot at and
+// has the whole group's shooters loose at him. 1 when the volley was
+// ordered.
+bool group_volley(int32_t slot, Chimp& c) {
+    if (c.tribe <= 0 || group_serial_matches(c.tribe, c.tribe_serial) == 0) return false;
+    const Tribe* t = g_tribe_table.active(c.tribe);
+    if (t == nullptr || t->leader != slot || t->stance == 0) return false;
+    if (t->move_mode == 0 && player_slot_used(c.player) != 0) return false;
+    if (((c.random ^ g_lords_state.game.game_clock) & 31) != 0) return false;
+    if (find_ranged_target(slot) == 0 || c.shot_target <= 0) return false;
+    const int32_t target = c.shot_target;
+    const Chimp* p = chimp_at(target);
+    if (p == nullptr || p->serial != c.target_serial) return false;
+    order_group_action(c.tribe, GROUP_ORDER_SHOOTERS_COUNTER_ATTACK, target, p->serial, 0);
+    return true;
+}
+
 // Held back by a march they walk; otherwise the crossbowman always walks,
 // and the archer runs unless he climbs, his group moves in a formation or he
-// keeps his group's pace (the group's volleys on the move come with the
-// unit groups).
+// keeps his group's pace.
 void walk(int32_t slot, Chimp& c) {
     troop_walking_gait(c);
+    if (group_volley(slot, c)) return;
     if (troop_contact(slot)) return;
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     const bool repositioned = c.ai_status == AI_REPOSITION;

@@ -43,6 +43,19 @@ constexpr int32_t HINT_POUR_OIL = 198;
 constexpr int32_t HINT_TUNNEL = 201;
 constexpr int32_t HINT_ENGINES = 291;
 constexpr int32_t HINT_AMMUNITION = 308;
+// The tooltip rows of the page's buttons (their texts in group 8 at the
+// same index; the engine choices' rows give the sites' costs, the category
+// rows the slot whose kind the hint names).
+constexpr int32_t UNIT_TIP_CATEGORY_FIRST = 188;
+constexpr int32_t UNIT_TIP_DISBAND = 199;
+constexpr int32_t UNIT_TIP_STOP = 200;
+constexpr int32_t UNIT_TIP_ATTACK_HERE = HINT_ATTACK_HERE;
+constexpr int32_t UNIT_TIP_LAUNCH_COW = 203;
+constexpr int32_t UNIT_TIP_PATROL = 204;
+constexpr int32_t UNIT_TIP_STANCE_FIRST = 205;
+constexpr int32_t UNIT_TIP_ENGINES_BACK = 208;
+constexpr int32_t UNIT_TIP_ENGINE_FIRST = 209;
+constexpr int32_t UNIT_TIP_ENGINES = HINT_ENGINES;
 // The fire cursor of the aimed orders and their aiming value.
 constexpr int32_t AIM_HEIGHT = 15;
 // Stone a load of engine ammunition costs more than.
@@ -426,38 +439,51 @@ int32_t append_unit_page(Widget* out, int32_t room) {
     struct Order {
         int32_t column, row;
         bool build_action;
-        int32_t user, sprite;
+        int32_t user, sprite, tooltip;
     };
     static constexpr Order ORDERS[] = {
-        {0, 0, true, UNIT_BUTTON_STANCE_FIRST, UNIT_SPRITE_STANCE_FIRST},
-        {1, 0, true, UNIT_BUTTON_STANCE_FIRST + 1, UNIT_SPRITE_STANCE_FIRST + 1},
-        {2, 0, true, UNIT_BUTTON_STANCE_LAST, UNIT_SPRITE_STANCE_FIRST + 2},
-        {0, 1, true, UNIT_BUTTON_PATROL, UNIT_SPRITE_PATROL},
-        {1, 1, false, UNIT_ORDER_STOP_AND_FORGET, UNIT_SPRITE_STOP},
-        {2, 1, false, UNIT_ORDER_DISBAND, UNIT_SPRITE_DISBAND},
-        {0, 2, false, UNIT_ORDER_ATTACK_HERE, UNIT_SPRITE_ATTACK_HERE},
-        {1, 2, false, UNIT_ORDER_LAUNCH_COW, UNIT_SPRITE_LAUNCH_COW},
-        {2, 2, true, UNIT_BUTTON_ENGINES, UNIT_SPRITE_ENGINES},
-        {2, 2, true, UNIT_BUTTON_ENGINES_BACK, UNIT_SPRITE_ENGINES_BACK},
+        {0, 0, true, UNIT_BUTTON_STANCE_FIRST, UNIT_SPRITE_STANCE_FIRST, UNIT_TIP_STANCE_FIRST},
+        {1, 0, true, UNIT_BUTTON_STANCE_FIRST + 1, UNIT_SPRITE_STANCE_FIRST + 1, UNIT_TIP_STANCE_FIRST + 1},
+        {2, 0, true, UNIT_BUTTON_STANCE_LAST, UNIT_SPRITE_STANCE_FIRST + 2, UNIT_TIP_STANCE_FIRST + 2},
+        {0, 1, true, UNIT_BUTTON_PATROL, UNIT_SPRITE_PATROL, UNIT_TIP_PATROL},
+        {1, 1, false, UNIT_ORDER_STOP_AND_FORGET, UNIT_SPRITE_STOP, UNIT_TIP_STOP},
+        {2, 1, false, UNIT_ORDER_DISBAND, UNIT_SPRITE_DISBAND, UNIT_TIP_DISBAND},
+        {0, 2, false, UNIT_ORDER_ATTACK_HERE, UNIT_SPRITE_ATTACK_HERE, UNIT_TIP_ATTACK_HERE},
+        {1, 2, false, UNIT_ORDER_LAUNCH_COW, UNIT_SPRITE_LAUNCH_COW, UNIT_TIP_LAUNCH_COW},
+        {2, 2, true, UNIT_BUTTON_ENGINES, UNIT_SPRITE_ENGINES, UNIT_TIP_ENGINES},
+        {2, 2, true, UNIT_BUTTON_ENGINES_BACK, UNIT_SPRITE_ENGINES_BACK, UNIT_TIP_ENGINES_BACK},
     };
+    // The hover sound of the order buttons rides in the tooltip word's high
+    // half.
+    constexpr int32_t HOVER_SOUND = 1 << 16;
     for (const Order& o : ORDERS) {
         Widget w = button(WIDGET_BUTTON, ORDER_X + o.column * ORDER_STEP_X, ORDER_Y + o.row * ORDER_STEP_Y, BUTTON_SIZE,
                           BUTTON_SIZE, o.build_action ? build_button_action : troop_order_action, o.user,
                           draw_unit_command_button, o.sprite);
-        w.tooltip = 1 << 16;
+        w.tooltip = o.tooltip | HOVER_SOUND;
         put(w);
     }
-    // The engine menu's choices take the places of the orders while it is open.
-    for (int32_t k = 0; k < 5; ++k)
-        put(button(WIDGET_BUTTON, ORDER_X + (k % 3) * ORDER_STEP_X, ORDER_Y + (k / 3) * ORDER_STEP_Y, BUTTON_SIZE,
-                   BUTTON_SIZE, build_button_action, UNIT_BUTTON_ENGINE_FIRST + k, draw_unit_command_button, 211 + k));
-    // The categories: a click keeps the kind, a right click drops it.
+    // The engine menu's choices take the places of the orders while it is
+    // open; their hints name the engine and its cost.
+    for (int32_t k = 0; k < 5; ++k) {
+        Widget w =
+            button(WIDGET_BUTTON, ORDER_X + (k % 3) * ORDER_STEP_X, ORDER_Y + (k / 3) * ORDER_STEP_Y, BUTTON_SIZE,
+                   BUTTON_SIZE, build_button_action, UNIT_BUTTON_ENGINE_FIRST + k, draw_unit_command_button, 211 + k);
+        w.tooltip = (UNIT_TIP_ENGINE_FIRST + k) | HOVER_SOUND;
+        put(w);
+    }
+    // The categories: a click keeps the kind, a right click drops it; the
+    // hint names the kind of the slot.
     for (int32_t slot = 0; slot < 8; ++slot) {
         const int32_t x = CATEGORY_X + slot * CATEGORY_STEP;
-        put(button(WIDGET_BUTTON, x, CATEGORY_Y, CATEGORY_W, CATEGORY_H, troop_row_action, slot,
-                   draw_unit_category_button, UNIT_SPRITE_CATEGORY_FIRST));
-        put(button(WIDGET_RIGHT_BUTTON, x, CATEGORY_Y, CATEGORY_W, CATEGORY_H, troop_row_action, 20 + slot,
-                   check_unit_category_slot, 0));
+        Widget keep = button(WIDGET_BUTTON, x, CATEGORY_Y, CATEGORY_W, CATEGORY_H, troop_row_action, slot,
+                             draw_unit_category_button, UNIT_SPRITE_CATEGORY_FIRST);
+        keep.tooltip = UNIT_TIP_CATEGORY_FIRST + slot;
+        put(keep);
+        Widget drop = button(WIDGET_RIGHT_BUTTON, x, CATEGORY_Y, CATEGORY_W, CATEGORY_H, troop_row_action, 20 + slot,
+                             check_unit_category_slot, 0);
+        drop.tooltip = UNIT_TIP_CATEGORY_FIRST + slot;
+        put(drop);
     }
     return n;
 }

@@ -10,7 +10,9 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
+#include "military/selection.h"
 #include "ui/frontend/army_purchase.h"
+#include "ui/hint_line.h"
 #include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
 
@@ -155,8 +157,16 @@ std::vector<Ref> referenced_texts() {
     // Tooltips and the build menu: every row with a mode names its text.
     for (int32_t i = 1; i < TOOLTIP_ENTRIES; ++i) {
         const TooltipEntry& e = TOOLTIP_TABLE[i];
-        if (e.mode != TOOLTIP_MODE_NONE) r.push_back({e.group, e.index, "tooltip row " + std::to_string(i)});
+        // A unit-row hint draws the kind of its slot (below), not its own text.
+        if (e.mode != TOOLTIP_MODE_NONE && e.mode != TOOLTIP_MODE_UNIT_ROW)
+            r.push_back({e.group, e.index, "tooltip row " + std::to_string(i)});
     }
+    // The unit page: each selection category's name, and the texts its
+    // buttons' hints show in place of the attack-here and engine-menu ones
+    // (pour oil, dig a tunnel, buy ammunition).
+    for (int32_t c = 0; c < SELECTION_CATEGORIES; ++c)
+        r.push_back({TEXT_GROUP_BUILDINGS, unit_category_text(c), "unit page category " + std::to_string(c)});
+    for (const int32_t item : {198, 201, 308}) r.push_back({TEXT_GROUP_BUILDINGS, item, "unit page hint"});
     // The building pages' titles, by the page each building type opens.
     for (int32_t type = 1; type <= BUILDING_TYPE_LAST; ++type) {
         if (no_building_of_type(type)) continue;
