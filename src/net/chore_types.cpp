@@ -5,6 +5,7 @@
 #include "net/chore_handlers_army.h"
 #include "net/chore_handlers_build.h"
 #include "net/game_end.h"
+#include "net/mp_game_start.h"
 #include "net/net_session.h"
 #include "net/resync.h"
 #include "net/session_commands.h"
@@ -53,7 +54,7 @@ const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
     {"CHORE_DEMOLISH", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
     {"CHORE_TOGGLE_LORD_FLAG", CHORE_FLOW_LOCKSTEP, 0, 0, 0, 0},
     {"CHORE_RECRUIT", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
-    {"CHORE_UNUSED_32", CHORE_FLOW_NONE, 0, 0, 0, 0},
+    {"CHORE_CLEAR_EMPTY_LORDS", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
     {"CHORE_SET_PRODUCT", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
     {"CHORE_SET_TAX", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
     {"CHORE_SET_RATIONS", CHORE_FLOW_LOCKSTEP, 1, 1, 0, 0},
@@ -181,7 +182,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_demolish,               // 29 CHORE_DEMOLISH
     chore_toggle_lord_flag,       // 30 CHORE_TOGGLE_LORD_FLAG
     chore_recruit,                // 31 CHORE_RECRUIT
-    chore_does_nothing,           // 32 CHORE_UNUSED_32
+    chore_clear_empty_lords,      // 32 CHORE_CLEAR_EMPTY_LORDS
     chore_set_product,            // 33 CHORE_SET_PRODUCT
     chore_set_tax,                // 34 CHORE_SET_TAX
     chore_set_rations,            // 35 CHORE_SET_RATIONS
@@ -227,7 +228,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_undo_object,            // 75 CHORE_UNDO_OBJECT
     chore_undo_line,              // 76 CHORE_UNDO_LINE
     chore_player_quit,            // 77 CHORE_PLAYER_QUIT
-    chore_deselect_person, // 78 CHORE_DESELECT_PERSON
+    chore_deselect_person,        // 78 CHORE_DESELECT_PERSON
     chore_repair_tile_lists,      // 79 CHORE_REPAIR_TILE_LISTS
     chore_resync_moat,            // 80 CHORE_RESYNC_MOAT
     chore_resync_link,            // 81 CHORE_RESYNC_LINK

@@ -44,7 +44,9 @@ constexpr int32_t CHORE_PLACE_BUILDING = 28;
 constexpr int32_t CHORE_DEMOLISH = 29;
 constexpr int32_t CHORE_TOGGLE_LORD_FLAG = 30;
 constexpr int32_t CHORE_RECRUIT = 31;
-constexpr int32_t CHORE_UNUSED_32 = 32;
+// Lock-step, from the host: the lords of the slots in the mask (bit k for
+// lord k) lose their possessions (the empty slots of a loaded game).
+constexpr int32_t CHORE_CLEAR_EMPTY_LORDS = 32;
 constexpr int32_t CHORE_SET_PRODUCT = 33;
 constexpr int32_t CHORE_SET_TAX = 34;
 constexpr int32_t CHORE_SET_RATIONS = 35;
@@ -117,7 +119,7 @@ constexpr int32_t CHORE_RESYNC_TABLES = 101;
 
 // How a command travels.
 enum ChoreFlow : uint8_t {
-    CHORE_FLOW_NONE = 0,      // never queued (the heartbeat packet types and two unused numbers)
+    CHORE_FLOW_NONE = 0,      // never queued (the heartbeat packet types and an unused number)
     CHORE_FLOW_LOCKSTEP = 1,  // waits in the ring and runs on every machine at its tick
     CHORE_FLOW_BOTH = 2,      // immediate: runs on receipt, and at once on the issuing machine
     CHORE_FLOW_REMOTE = 3,    // immediate: runs on receipt only, never on the issuer

@@ -9,6 +9,7 @@
 #include "missions/mission_start.h"
 #include "missions/message_queue.h"
 #include "missions/scenario.h"
+#include "net/chore_fields.h"
 #include "net/game_facts.h"
 #include "net/game_notices.h"
 #include "net/net_session.h"
@@ -145,6 +146,37 @@ void take_level_start_values() {
     std::memcpy(o.start_goods, row.goods, sizeof o.start_goods);
     std::memcpy(o.start_troops, row.troops, sizeof o.start_troops);
     o.value_16 = SETUP_START_GOLD;
+}
+
+int32_t loaded_computer_lord_slot() {
+    if (g_save_file_reader.game.multiplayer == 0) return 0;
+    const NetSession& net = g_net_session;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        if (net.slot_dpid[k] == -1 && keep_of_lord(k) != 0) return k;
+    return 0;
+}
+
+int32_t queue_clear_empty_lords() {
+    NetSession& net = g_net_session;
+    if (!net.is_host) return 0;
+    const int32_t computer = loaded_computer_lord_slot();
+    int32_t mask = 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        if (net.slot_dpid[k] == -1 && k != computer) mask |= 1 << k;
+    if (mask == 0) return 0;
+    net.ring.chore_params[0] = mask;
+    return net.queue_chore(CHORE_CLEAR_EMPTY_LORDS) != 0 ? mask : 0;
+}
+
+void chore_clear_empty_lords(NetSession& s) {
+    Fields f(s);
+    const int32_t mask = f.u16();
+    if (!f.executing()) return;
+    // Only the host says which lords are gone, and only lords 1..8.
+    const int32_t host = s.networked ? s.slot_of_dpid(s.host_dpid) : s.local_slot;
+    if (s.sender_slot != host || (mask & ~0x1FE) != 0) return s.reject_chore();
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        if ((mask & (1 << k)) != 0) g_lords_state.remove_lord_possessions(k);
 }
 
 int32_t start_multiplayer_game() {

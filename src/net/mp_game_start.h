@@ -55,4 +55,16 @@ extern MultiplayerStart g_mp_start;
 // a refused map (then nothing of the world changed).
 int32_t start_multiplayer_game();
 
+// The computer lord of a loaded networked game: the first empty slot whose
+// lord still holds a keep, when the game's map has a computer lord; else 0.
+int32_t loaded_computer_lord_slot();
+// The launch of a loaded networked game, on the host: every empty slot but
+// the computer lord's loses its possessions, through CHORE_CLEAR_EMPTY_LORDS
+// so that it happens at one tick on every machine. Returns the slots' mask
+// (bit k for slot k), 0 when none was sent.
+int32_t queue_clear_empty_lords();
+
+struct NetSession;
+void chore_clear_empty_lords(NetSession& s);
+
 }  // namespace vk

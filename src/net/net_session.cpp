@@ -224,7 +224,6 @@ int32_t NetSession::join_session(const char* address, int32_t port) {
     close_session();
     reset_net_game();
     if (!g_net_link_maker.join) return -1;
-    remember_address(address);
     link = g_net_link_maker.join(address, port, g_edit_fields.text_field_text(FIELD_PLAYER_NAME), 5000);
     if (!link) return -1;
     is_host = 0;
@@ -276,16 +275,18 @@ void NetSession::remember_address(const char* address) {
     if (!address || address[0] == 0) return;
     char entry[20];
     copy_text(entry, sizeof entry, address);
-    int32_t found = ADDRESS_HISTORY - 1;
+    // An address already kept (in any case) stays where it is.
+    for (int32_t i = 0; i < ADDRESS_HISTORY; ++i)
+        if (strcasecmp(address_history[i], entry) == 0) return;
     for (int32_t i = 0; i < ADDRESS_HISTORY; ++i) {
-        if (std::strcmp(address_history[i], entry) == 0) {
-            found = i;
-            break;
-        }
+        if (address_history[i][0] != 0) continue;
+        std::memcpy(address_history[i], entry, sizeof entry);
+        return;
     }
-    for (int32_t i = found; i > 0; --i) std::memcpy(address_history[i], address_history[i - 1], sizeof entry);
-    std::memcpy(address_history[0], entry, sizeof entry);
-    history_cursor = 0;
+    // All four kept: the oldest goes, the new one comes last.
+    for (int32_t i = 0; i + 1 < ADDRESS_HISTORY; ++i)
+        std::memcpy(address_history[i], address_history[i + 1], sizeof entry);
+    std::memcpy(address_history[ADDRESS_HISTORY - 1], entry, sizeof entry);
 }
 
 void NetSession::read_local_addresses() {

@@ -179,7 +179,9 @@ struct NetSession {
     uint32_t last_join_attempt = 0;
     int32_t lobby_launcher_found = 0;  // never on this system
     int32_t relaunch_lobby = 0;
-    // The typed addresses, most recent first, and this machine's own.
+    // The typed addresses in the order they were first typed (the oldest
+    // gives way to a fifth), the next one the "..." button offers, and this
+    // machine's own.
     char address_history[ADDRESS_HISTORY][20] = {};
     int32_t history_cursor = 0;
     int32_t local_address_present[2] = {};
@@ -284,6 +286,9 @@ struct NetSession {
     int32_t wait_for_host(int32_t wait_ms);
     void autosave_tick();
     void parse_launch_args(const char* command_line);
+    // Keeps a typed address (at most 19 characters) unless it is kept
+    // already, compared without regard to case: in the first empty entry,
+    // or last once the oldest made room.
     void remember_address(const char* address);
     void read_local_addresses();
     // The host: every used slot claimed its saved lord (see CHORE_SLOT_REMAP).

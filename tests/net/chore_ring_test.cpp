@@ -140,9 +140,9 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
             EXPECT_LE(info.max_length, CHORE_LARGE_PAYLOAD) << info.name;
         }
     }
-    EXPECT_EQ(lockstep, 45);
+    EXPECT_EQ(lockstep, 46);
     EXPECT_EQ(immediate, 53);
-    EXPECT_EQ(none, 4);
+    EXPECT_EQ(none, 3);
     EXPECT_EQ(names.size(), 102u);
     EXPECT_EQ(chore_type_info(-1), nullptr);
     EXPECT_EQ(chore_type_info(102), nullptr);
@@ -168,6 +168,7 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
         {CHORE_RESYNC_GAME_BLOCK, CHORE_FLOW_BOTH, 19756, 19756, 0},
         {CHORE_UNDO_LINE, CHORE_FLOW_LOCKSTEP, 1213, 1213, 0},
         {CHORE_RESYNC_TABLES, CHORE_FLOW_BOTH, 12, 12, 0},
+        {CHORE_CLEAR_EMPTY_LORDS, CHORE_FLOW_LOCKSTEP, 2, 2, 0},
     };
     for (const Row& r : rows) {
         const ChoreTypeInfo& info = chore_type_table[r.type];

@@ -2,8 +2,10 @@
 // the keeps in slot order, the lord left over loses everything, and the
 // start goods, troops and market follow the start level.
 #include "buildings/building_types.h"
+#include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/chore_types.h"
 #include "net/game_facts.h"
 #include "net/mp_game_start.h"
 #include "net/net_session.h"
@@ -95,6 +97,83 @@ protected:
         return n;
     }
 };
+
+// A loaded game of four lords in which only the players of slots 1 and 2
+// came back: the lords of the empty slots lose their possessions at one
+// logic tick, through the host's command, never while the launch screen
+// runs; the computer lord of a map that has one keeps his.
+TEST_F(MultiplayerStartTest, TheLaunchClearsTheEmptySlotsLordsAtATick) {
+    struct Case {
+        uint32_t computer_lord_map;
+        int32_t kept[5];  // 1: the lord still owns his town
+    };
+    const Case cases[] = {
+        {0, {0, 1, 1, 0, 0}}, {1, {0, 1, 1, 1, 0}},  // lord 3, the first empty slot with a keep, is the computer's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.computer_lord_map);
+        headless_new_world(3);
+        for (int32_t k = 1; k <= 4; ++k) ASSERT_EQ(headless_place_town(k, TOWN_X[k - 1], TOWN_Y[k - 1], nullptr), 1);
+        g_save_file_reader.game.multiplayer = c.computer_lord_map;
+        g_game_facts.game_in_progress = 1;
+        NetSession& s = g_net_session;
+        s.reset_net_game();
+        s.networked = 1;
+        s.is_host = 1;
+        s.local_slot = 1;
+        s.local_dpid = s.host_dpid = 11;
+        s.slot_dpid[1] = 11;
+        s.slot_dpid[2] = 12;
+        for (int32_t k = 1; k <= 4; ++k) ASSERT_GT(structures_of(k), 0) << k;
+        const int32_t queued_at = tick_counter;
+        EXPECT_EQ(queue_clear_empty_lords(), c.kept[3] ? 0x1F0 : 0x1F8);
+        // Nothing went at the launch itself.
+        for (int32_t k = 1; k <= 4; ++k) EXPECT_GT(structures_of(k), 0) << k;
+        int32_t cleared_at = -1;
+        for (int32_t t = 0; t < 200 && cleared_at < 0; ++t) {
+            ++tick_counter;
+            s.run_due_chores();
+            if (structures_of(4) == 0) cleared_at = tick_counter;
+        }
+        EXPECT_GT(cleared_at, queued_at);
+        for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(structures_of(k) > 0 ? 1 : 0, c.kept[k]) << k;
+        EXPECT_EQ(people_of(4), 0);
+        tick_counter = queued_at;
+    }
+    g_save_file_reader.game.multiplayer = 0;
+}
+
+TEST_F(MultiplayerStartTest, OnlyTheHostClearsLords) {
+    headless_new_world(3);
+    for (int32_t k = 1; k <= 3; ++k) ASSERT_EQ(headless_place_town(k, TOWN_X[k - 1], TOWN_Y[k - 1], nullptr), 1);
+    g_game_facts.game_in_progress = 1;
+    NetSession& s = g_net_session;
+    s.reset_net_game();
+    s.networked = 1;
+    s.local_slot = 2;
+    s.local_dpid = 12;
+    s.host_dpid = 11;
+    s.slot_dpid[1] = 11;
+    s.slot_dpid[2] = 12;
+    s.slot_dpid[5] = 15;
+    s.is_host = 0;
+    // A client does not send it.
+    EXPECT_EQ(queue_clear_empty_lords(), 0);
+    // Slot 5's word on lord 3 is not taken, the host's is.
+    const uint8_t mask[2] = {0x08, 0x00};
+    const int32_t dropped = s.ring.dropped_chore_count;
+    ASSERT_EQ(s.receive_chore(CHORE_CLEAR_EMPTY_LORDS, 15, tick_counter + 1, mask, 2), 1);
+    ++tick_counter;
+    s.run_due_chores();
+    EXPECT_GT(structures_of(3), 0);
+    EXPECT_EQ(s.ring.dropped_chore_count, dropped + 1);
+    ASSERT_EQ(s.receive_chore(CHORE_CLEAR_EMPTY_LORDS, 11, tick_counter + 1, mask, 2), 1);
+    ++tick_counter;
+    s.run_due_chores();
+    EXPECT_EQ(structures_of(3), 0);
+    EXPECT_GT(structures_of(1), 0);
+    EXPECT_GT(structures_of(2), 0);
+}
 
 TEST_F(MultiplayerStartTest, ThreePlayersTakeTheFirstThreeKeepsAndTheFourthLordLosesAll) {
     write_map();

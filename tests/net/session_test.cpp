@@ -282,13 +282,28 @@ TEST_F(Session, TheCommandLineConnectFillsTheAddressAndPortFields) {
     EXPECT_EQ(s->command_line_port, 0);
 }
 
-TEST_F(Session, TheAddressHistoryKeepsTheLastFourNewestFirst) {
-    for (const char* a : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.3"})
-        s->remember_address(a);
-    EXPECT_STREQ(s->address_history[0], "127.0.0.3");
-    EXPECT_STREQ(s->address_history[1], "127.0.0.5");
-    EXPECT_STREQ(s->address_history[2], "127.0.0.4");
-    EXPECT_STREQ(s->address_history[3], "127.0.0.2");
+TEST_F(Session, TheAddressHistoryKeepsFourInTheOrderTyped) {
+    struct Case {
+        std::vector<const char*> typed;
+        const char* kept[4];
+    };
+    const Case cases[] = {
+        // The first empty entry takes a new address.
+        {{"10.0.0.1", "10.0.0.2"}, {"10.0.0.1", "10.0.0.2", "", ""}},
+        // The same address again, in another case, is kept once where it was.
+        {{"host.example", "10.0.0.2", "HOST.Example"}, {"host.example", "10.0.0.2", "", ""}},
+        // A fifth distinct address drops the first one and comes last.
+        {{"a1", "a2", "a3", "a4", "a5"}, {"a2", "a3", "a4", "a5"}},
+        // One already kept changes nothing even when all four are used.
+        {{"a1", "a2", "a3", "a4", "A2"}, {"a1", "a2", "a3", "a4"}},
+        // An entry holds at most 19 characters; an empty address is not kept.
+        {{"", "0123456789abcdefghijkl"}, {"0123456789abcdefghi", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        std::memset(s->address_history, 0, sizeof s->address_history);
+        for (const char* a : c.typed) s->remember_address(a);
+        for (int i = 0; i < 4; ++i) EXPECT_STREQ(s->address_history[i], c.kept[i]) << c.typed.back() << " " << i;
+    }
 }
 
 TEST_F(Session, WireTextAndFileNamesAreMadeSafe) {

@@ -7,7 +7,8 @@
 #  - the joiner: the same road to the connection popup, the address field
 #    (500,375), "127.0.0.1", the same port, Join (510,519) -> the games found at that
 #    address, the row (500,281), Join (400,509) -> the game setup;
-#  - both Ready (480,624), the host's Start (812,624): both reach the game
+#  - the host steps the start level (297,304); both Ready (480,624), the
+#    host's Start (812,624): both reach the game
 #    view of the map the host chose (the first map that everyone can play,
 #    the kit's "Four Keeps");
 #  - the joiner presses Enter on the game view, types "good luck" and
@@ -59,15 +60,17 @@ b wait 0.5 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT cl
   click 510 519 wait 1.5 \
   shot "$SCRATCH/b_found.png" click 500 281 wait 0.3 click 400 509 wait 1.5 click 480 624 wait 1 \
   shot "$SCRATCH/b_setup.png"
-a click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+# The host steps the start level once (the row at 10,225 of the layout):
+# level 3, whose start goods every machine gets with the options.
+a click 297 304 wait 0.5 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
 wait_for_line "$SCRATCH/stderr_a" '^autotest: game view map=Four Keeps.map mode=3 ' ||
   { cp "$SCRATCH/stderr_a" "$SCRATCH/stderr"; fail "the host did not reach the game view"; }
 wait_for_line "$SCRATCH/stderr_b" '^autotest: game view map=Four Keeps.map mode=3 ' ||
   { cp "$SCRATCH/stderr_b" "$SCRATCH/stderr"; fail "the joiner did not reach the game view"; }
-# Both start with the level's stone (level 2: 48; the keep's first ticks
-# have already spent some of the wood and gold).
+# Both start with the stone of the level the host chose (level 3: 96; the
+# keep's first ticks have already spent some of the wood and gold).
 for side in a b; do
-  grep -q '^autotest: game view map=Four Keeps.map mode=3 wood=[0-9]* stone=48 ' "$SCRATCH/stderr_$side" ||
+  grep -q '^autotest: game view map=Four Keeps.map mode=3 wood=[0-9]* stone=96 ' "$SCRATCH/stderr_$side" ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "the start goods of $side are not the level's"; }
 done
 a wait 1 shot "$SCRATCH/a_game.png"

@@ -244,6 +244,7 @@ void connection_screen_buttons(int32_t user_id) {
             s.kick_notice_time = 0;
             g_failed_text = 0;
             const char* address = f.text_field_text(FIELD_ADDRESS);
+            s.remember_address(address);
             // The game at the address answers (its link stays serviced
             // from here on while the list shows it).
             if (address[0] == 0 || s.join_session(address, typed_game_port()) != 0 ||

@@ -1,11 +1,13 @@
 #include "ui/frontend/mp_setup.h"
 
 #include "buildings/lords.h"
+#include "missions/message_library.h"
 #include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_facts.h"
 #include "net/mp_game_start.h"
 #include "net/net_session.h"
+#include "net/session_commands.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
@@ -25,13 +27,16 @@
 #include "ui/screens.h"
 #include "ui/widgets.h"
 #include "world/camera.h"
+#include "world/minimap.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace vk {
 
 SetupMapList g_setup_maps;
+SetupPreview g_setup_preview;
 
 namespace {
 
@@ -39,12 +44,21 @@ constexpr int32_t TEXTS = 79;
 constexpr int32_t LEAVE = 2;
 constexpr int32_t START = 4;
 constexpr int32_t READY_SWITCH = -20;
-constexpr int32_t CHAT_FIELD = -2;
+constexpr int32_t CHAT_FIELD = 1040;
 constexpr int32_t MAP_ROW = 1000;  // + visible row
 constexpr int32_t MAP_UP = 1010;
 constexpr int32_t MAP_DOWN = 1011;
 constexpr int32_t CHAT_UP = 1020;
 constexpr int32_t CHAT_DOWN = 1021;
+constexpr int32_t TEXT_UP = 1050;  // the description's arrows
+constexpr int32_t TEXT_DOWN = 1051;
+// The description box and the rows of it the text shows; the preview's
+// framed box centred on (678, 113).
+constexpr int32_t DESCRIPTION_LEFT = 498, DESCRIPTION_TOP = 225, DESCRIPTION_RIGHT = 762, DESCRIPTION_BOTTOM = 342;
+constexpr int32_t DESCRIPTION_WIDTH = 250, DESCRIPTION_ROWS = 114, DESCRIPTION_STEP = 14;
+constexpr int32_t PREVIEW_BOX = 216, PREVIEW_CENTRE_X = 678, PREVIEW_CENTRE_Y = 113, PREVIEW_PICTURE = 200;
+// The hold times the host steps through on a map with a computer lord.
+constexpr int32_t KEEP_STEPS[4] = {15000, 30000, 60000, 120000};
 constexpr uint32_t PLAYER_INFO_MS = 10000;
 constexpr int32_t GAME_VIEW_DELAY_MS = 10000;
 
@@ -136,7 +150,8 @@ void map_row_draw(int32_t user_id) {
 void arrow_draw(int32_t user_id) {
     const CurrentControl& cc = current_control;
     text_button_face(cc.hover != 0);
-    text(user_id == MAP_UP || user_id == CHAT_UP ? "^" : "v", cc.x, cc.y + 3, cc.width, FRONTEND_TEXT_NORMAL, 18);
+    text(user_id == MAP_UP || user_id == CHAT_UP || user_id == TEXT_UP ? "^" : "v", cc.x, cc.y + 3, cc.width,
+         FRONTEND_TEXT_NORMAL, 18);
 }
 
 void chat_field_draw(int32_t) {
@@ -148,6 +163,54 @@ void chat_field_draw(int32_t) {
         const int32_t caret = cc.x + 4 + f.text_field_caret_x();
         fill_rect(caret, cc.y + 2, caret, cc.y + cc.height - 3, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
     }
+}
+
+int32_t clamp_level(int32_t level) { return level < 0 ? 0 : (level > 5 ? 5 : level); }
+
+// An option row: its label, and its value right-aligned in green; a row the
+// local machine may change lights up under the pointer.
+void option_row_draw(int32_t user_id) {
+    const CurrentControl& cc = current_control;
+    const NetSession& s = g_net_session;
+    const SetupOptions& o = s.setup_options;
+    char value[64] = {};
+    int32_t label = 0;
+    switch (user_id) {
+        case SETUP_OPTION_LEVEL: {
+            const int32_t level = clamp_level(o.start_level);
+            label = 85;
+            std::snprintf(value, sizeof value, "%s %d", get_text(TEXTS, 79 + level / 2), level);
+            break;
+        }
+        case SETUP_OPTION_GOLD:
+            label = 14;
+            std::snprintf(value, sizeof value, "%d", o.value_16);
+            break;
+        case SETUP_OPTION_PEASANTS:
+            label = 16;
+            std::snprintf(value, sizeof value, "%s", get_text(TEXTS, 17 + std::clamp(o.value_24, 0, 2)));
+            break;
+        case SETUP_OPTION_LORDS:
+            label = 22;
+            std::snprintf(value, sizeof value, "%s", get_text(TEXTS, 23 + std::clamp(o.value_28, 0, 2)));
+            break;
+        case SETUP_OPTION_HILL:
+            label = 86;
+            std::snprintf(value, sizeof value, "%s", get_text(TEXTS, o.value_44 != 0 ? 84 : 83));
+            break;
+        case SETUP_OPTION_KEEP:
+            // The hold time of a map with a computer lord, in seconds of play.
+            if (!g_setup_preview.has_computer_lord) return;
+            text_button_face(s.is_host && cc.hover != 0);
+            std::snprintf(value, sizeof value, "%d", o.value_36);
+            text(value, cc.x, cc.y + 7, cc.width, s.is_host && cc.hover ? FRONTEND_TEXT_HIGHLIGHT : 0x0040FF40, 18);
+            return;
+        default: return;
+    }
+    if (s.is_host && cc.hover) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 12);
+    text(get_text(TEXTS, label), cc.x + 20, cc.y + 7, 0,
+         s.is_host && cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18);
+    text(value, cc.x + cc.width - 20 - text_width(value, 18), cc.y + 7, 0, 0x0040FF40, 18);
 }
 
 #define VK_SLOT_WIDGETS(k)                                                                                        \
@@ -186,6 +249,15 @@ Widget g_setup_table[] = {
     {WIDGET_BUTTON, 522, 445, 20, 20, game_setup_buttons, CHAT_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 522, 491, 20, 20, game_setup_buttons, CHAT_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 14, 520, 500, 19, game_setup_buttons, CHAT_FIELD, chat_field_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 225, 350, 30, game_setup_buttons, SETUP_OPTION_LEVEL, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 256, 350, 30, game_setup_buttons, SETUP_OPTION_GOLD, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 287, 350, 30, game_setup_buttons, SETUP_OPTION_PEASANTS, option_row_draw, 0,
+     WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 318, 350, 30, game_setup_buttons, SETUP_OPTION_LORDS, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 380, 350, 30, game_setup_buttons, SETUP_OPTION_HILL, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 383, 356, 160, 30, game_setup_buttons, SETUP_OPTION_KEEP, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 765, 228, 20, 20, game_setup_buttons, TEXT_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 765, 322, 20, 20, game_setup_buttons, TEXT_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 300, 545, 140, 30, game_setup_buttons, READY_SWITCH, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 545, 140, 30, game_setup_buttons, LEAVE, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 620, 545, 140, 30, game_setup_buttons, START, button_draw, 0, WIDGET_STYLE_DRAWN},
@@ -194,15 +266,6 @@ Widget g_setup_table[] = {
 
 #undef VK_SLOT_WIDGETS
 #undef VK_MAP_ROW
-
-void draw_option_row(int32_t y, int32_t label_item, const char* value) {
-    const int32_t ox = g_display.game_origin_x, oy = g_display.game_origin_y;
-    text(get_text(TEXTS, label_item), ox + 10 + 20, oy + y + 7, 0, FRONTEND_TEXT_NORMAL, 18);
-    if (value != nullptr) {
-        const int32_t w = text_width(value, 18);
-        text(value, ox + 10 + 350 - 20 - w, oy + y + 7, 0, 0x0040FF40, 18);
-    }
-}
 
 void draw_setup() {
     const NetSession& s = g_net_session;
@@ -226,30 +289,40 @@ void draw_setup() {
             text(name, x + 20, y, 0, FRONTEND_TEXT_NORMAL, 18);
         }
     }
-    // The options (shown, not changed here).
-    const SetupOptions& o = s.setup_options;
-    const int32_t level = o.start_level < 0 ? 0 : (o.start_level > 5 ? 5 : o.start_level);
-    char gold[16];
-    std::snprintf(gold, sizeof gold, "%d", o.value_16);
+    // The options' panel (its rows draw themselves).
     shade_rect(ox + 10, oy + 225, ox + 360, oy + 440, 20);
-    draw_option_row(225, 85, get_text(TEXTS, 79 + level / 2));
-    draw_option_row(256, 14, gold);
-    draw_option_row(287, 16, get_text(TEXTS, 17 + (o.value_24 >= 0 && o.value_24 <= 2 ? o.value_24 : 0)));
-    draw_option_row(318, 22, get_text(TEXTS, 23 + (o.value_28 >= 0 && o.value_28 <= 2 ? o.value_28 : 0)));
-    draw_option_row(380, 86, get_text(TEXTS, o.value_44 != 0 ? 84 : 83));
     // The map list and the chosen map.
     shade_rect(ox + 560, oy + 348, ox + 790, oy + 535, 20);
     draw_rect_outline(ox + 560, oy + 348, ox + 790, oy + 535, d.ui_colours[COLOUR_BLACK]);
     text(get_text(TEXTS, 61), ox + 564, oy + 351, 0, FRONTEND_TEXT_HIGHLIGHT, 18);
     text(get_text(TEXTS, 62), ox + 734, oy + 351, 0, FRONTEND_TEXT_HIGHLIGHT, 18);
-    shade_rect(ox + 570, oy + 5, ox + 786, oy + 221, 16);
-    draw_rect_outline(ox + 570, oy + 5, ox + 786, oy + 221, d.ui_colours[COLOUR_BLACK]);
+    // The chosen map's preview picture in its framed box, its name under
+    // the picture when there is none.
+    const SetupPreview& p = g_setup_preview;
+    const int32_t pl = ox + PREVIEW_CENTRE_X - PREVIEW_BOX / 2, pt = oy + PREVIEW_CENTRE_Y - PREVIEW_BOX / 2;
+    shade_rect(pl, pt, pl + PREVIEW_BOX - 1, pt + PREVIEW_BOX - 1, 16);
+    draw_rect_outline(pl, pt, pl + PREVIEW_BOX - 1, pt + PREVIEW_BOX - 1, d.ui_colours[COLOUR_BLACK]);
     const int32_t chosen = chosen_entry();
-    if (chosen >= 0) {
-        text(g_setup_maps.names[chosen], ox + 570, oy + 100, 216, FRONTEND_TEXT_HIGHLIGHT, 17);
-        char players[32];
-        std::snprintf(players, sizeof players, "%d %s", g_setup_maps.players[chosen], get_text(TEXTS, 62));
-        text(players, ox + 570, oy + 125, 216, FRONTEND_TEXT_NORMAL, 18);
+    if (p.has_picture && p.name[0] != 0) {
+        minimap_blit(ox + PREVIEW_CENTRE_X - PREVIEW_PICTURE / 2, oy + PREVIEW_CENTRE_Y - PREVIEW_PICTURE / 2);
+    } else if (chosen >= 0) {
+        text(g_setup_maps.names[chosen], pl, pt + 95, PREVIEW_BOX, FRONTEND_TEXT_HIGHLIGHT, 17);
+    }
+    // The description in its box, clipped to the box and moved by its scroll.
+    fill_rect(ox + DESCRIPTION_LEFT, oy + DESCRIPTION_TOP, ox + DESCRIPTION_RIGHT, oy + DESCRIPTION_BOTTOM,
+              d.pixel_from_rgb(14, 14, 18));
+    draw_rect_outline(ox + DESCRIPTION_LEFT - 1, oy + DESCRIPTION_TOP - 1, ox + DESCRIPTION_RIGHT + 1,
+                      oy + DESCRIPTION_BOTTOM + 1, d.ui_colours[COLOUR_BLACK]);
+    if (p.name[0] != 0) {
+        SpriteStore& store = g_sprite_store;
+        store.set_screen_clip(oy + DESCRIPTION_TOP + 2, oy + DESCRIPTION_TOP + 2 + DESCRIPTION_ROWS);
+        const int32_t tx = ox + DESCRIPTION_LEFT + 6, ty = oy + DESCRIPTION_TOP + 4 - p.description_scroll;
+        if (!p.description_wide.empty())
+            g_text_system.draw_wrapped_wide_text(p.description_wide.c_str(), tx, ty, DESCRIPTION_WIDTH,
+                                                 FRONTEND_TEXT_NORMAL, 18, 0);
+        else if (p.description[0] != 0)
+            g_text_system.draw_wrapped_text(p.description, tx, ty, DESCRIPTION_WIDTH, FRONTEND_TEXT_NORMAL, 18, 0);
+        store.reset_screen_clip();
     }
     // The chat.
     shade_rect(ox + 10, oy + 440, ox + 540, oy + 540, 20);
@@ -274,6 +347,7 @@ void setup_enter(int32_t) {
     if (s.is_host) s.map_name[0] = 0;
     g_setup_maps.selected = -1;
     g_setup_maps.rebuild = 1;
+    g_setup_preview = SetupPreview{};
     g_chat_scroll = 0;
     g_starting = false;
     EditFieldSet& f = g_edit_fields;
@@ -307,6 +381,7 @@ void setup_frame() {
                 queue_lobby_map(i);
                 break;
             }
+    refresh_setup_preview();
     draw_setup();
 }
 
@@ -324,6 +399,8 @@ void launch_frame() {
     if (s.is_host) {
         s.queue_chore(CHORE_LOBBY_SLOTS);
         s.queue_chore(CHORE_REQUEST_PLAYER_INFO);
+        // The lords of the empty slots go at one tick on every machine.
+        queue_clear_empty_lords();
     }
     s.autosave_clock = net_clock_ms();
     g_game_facts.game_page = 10;
@@ -414,6 +491,14 @@ void game_setup_buttons(int32_t user_id) {
     } else if (user_id == CHAT_UP || user_id == CHAT_DOWN) {
         g_chat_scroll += user_id == CHAT_UP ? 1 : -1;
         g_chat_scroll = g_chat_scroll < 0 ? 0 : (g_chat_scroll > 15 ? 15 : g_chat_scroll);
+    } else if (user_id == TEXT_UP || user_id == TEXT_DOWN) {
+        SetupPreview& p = g_setup_preview;
+        const int32_t most = std::max(0, p.description_height - DESCRIPTION_ROWS);
+        p.description_scroll =
+            std::clamp(p.description_scroll + (user_id == TEXT_UP ? -DESCRIPTION_STEP : DESCRIPTION_STEP), 0, most);
+    } else if (user_id == SETUP_OPTION_LEVEL || user_id == SETUP_OPTION_GOLD || user_id == SETUP_OPTION_PEASANTS ||
+               user_id == SETUP_OPTION_LORDS || user_id == SETUP_OPTION_HILL || user_id == SETUP_OPTION_KEEP) {
+        change_setup_option(user_id);
     } else if (user_id == CHAT_FIELD) {
         g_edit_fields.begin_text_field_edit(FIELD_CHAT);
     } else if (user_id == LEAVE) {
@@ -431,6 +516,83 @@ void game_setup_buttons(int32_t user_id) {
         s.queue_chore(CHORE_START_GAME);
     }
     reset_mouse_clicks();
+}
+
+bool change_setup_option(int32_t row) {
+    NetSession& s = g_net_session;
+    if (!s.is_host || s.game_started) return false;
+    SetupOptions& o = s.setup_options;
+    switch (row) {
+        case SETUP_OPTION_LEVEL: {
+            // A new level brings its own start goods and troops.
+            o.start_level = (clamp_level(o.start_level) + 1) % START_LEVELS;
+            const StartLevelRow& r = start_level_row(o.start_level);
+            std::memcpy(o.start_goods, r.goods, sizeof o.start_goods);
+            std::memcpy(o.start_troops, r.troops, sizeof o.start_troops);
+            break;
+        }
+        case SETUP_OPTION_GOLD: {
+            int32_t next = SETUP_GOLD_STEPS[0];
+            for (int32_t g : SETUP_GOLD_STEPS)
+                if (g > o.value_16) {
+                    next = g;
+                    break;
+                }
+            o.value_16 = next;
+            break;
+        }
+        case SETUP_OPTION_PEASANTS: o.value_24 = (std::clamp(o.value_24, 0, 2) + 1) % 3; break;
+        case SETUP_OPTION_LORDS: o.value_28 = (std::clamp(o.value_28, 0, 2) + 1) % 3; break;
+        case SETUP_OPTION_HILL: o.value_44 = o.value_44 != 0 ? 0 : 1; break;
+        case SETUP_OPTION_KEEP: {
+            if (!g_setup_preview.has_computer_lord) return false;
+            int32_t next = KEEP_STEPS[0];
+            for (int32_t k : KEEP_STEPS)
+                if (k > o.value_36) {
+                    next = k;
+                    break;
+                }
+            o.value_36 = next;
+            break;
+        }
+        default: return false;
+    }
+    s.queue_chore(CHORE_LOBBY_OPTIONS);
+    return true;
+}
+
+void refresh_setup_preview() {
+    const NetSession& s = g_net_session;
+    SetupPreview& p = g_setup_preview;
+    if (std::strncmp(p.name, s.map_name, sizeof p.name) == 0) return;
+    p = SetupPreview{};
+    std::snprintf(p.name, sizeof p.name, "%.79s", s.map_name);
+    if (p.name[0] == 0 || !wire_file_name_ok(p.name)) return;
+    char file[96];
+    std::snprintf(file, sizeof file, "%.79s.map", p.name);
+    SaveFileReader& reader = g_save_file_reader;
+    if (!g_file_paths.make_data_path(FOLDER_MAPS, file) || reader.read_save_header(true) != SAVE_OK) return;
+    const SaveHeaderValues& v = reader.preview.values;
+    p.has_computer_lord = v.multiplayer != 0;
+    if (v.briefing_from_library) {
+        if (v.briefing_message != 0) {
+            const char16_t* t = g_message_library.message_text(static_cast<int32_t>(v.briefing_message));
+            if (t != nullptr) p.description_wide = t;
+        }
+    } else {
+        std::snprintf(p.description, sizeof p.description, "%s", v.briefing_text);
+    }
+    if (reader.preview.has_picture) {
+        g_minimap.minimap_build_base_image();
+        p.has_picture = true;
+    }
+    TextSystem& t = g_text_system;
+    p.description_height =
+        !p.description_wide.empty()
+            ? t.font_draw_wrapped_wide(18, p.description_wide.c_str(), 0, 0, DESCRIPTION_WIDTH, 0, 0, WRAP_HEIGHT)
+        : p.description[0] != 0
+            ? t.draw_wrapped_text_lines(18, p.description, 0, 0, DESCRIPTION_WIDTH, 0, 0, WRAP_HEIGHT)
+            : 0;
 }
 
 void start_game_from_setup() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vk {
 
@@ -33,6 +34,37 @@ void rebuild_setup_map_list();
 // of more than two players, and the chosen map available.
 bool setup_may_start();
 void game_setup_buttons(int32_t user_id);
+
+// The option rows (their user ids): the host clicks a row to step its value;
+// the others see the rows as they are.
+constexpr int32_t SETUP_OPTION_LEVEL = 31;
+constexpr int32_t SETUP_OPTION_GOLD = 14;
+constexpr int32_t SETUP_OPTION_PEASANTS = 16;
+constexpr int32_t SETUP_OPTION_LORDS = 22;
+constexpr int32_t SETUP_OPTION_HILL = 83;
+constexpr int32_t SETUP_OPTION_KEEP = 1030;  // the hold time, with a computer lord only
+// The start gold the host steps through, the first being the one offered.
+constexpr int32_t SETUP_GOLD_STEPS[5] = {500, 1000, 2000, 5000, 10000};
+// The host steps the option of a row to its next value (a new level brings
+// its start goods and troops) and sends the block to every machine; false
+// and nothing changed on a client or for another row.
+bool change_setup_option(int32_t row);
+
+// The chosen map's preview picture and description, as this machine loaded
+// them (every machine follows the host's choice).
+struct SetupPreview {
+    char name[80] = {};  // the map they belong to, empty none
+    bool has_picture = false;
+    bool has_computer_lord = false;
+    char description[1024] = {};
+    std::u16string description_wide;  // a description from the message library
+    int32_t description_height = 0;
+    int32_t description_scroll = 0;
+};
+extern SetupPreview g_setup_preview;
+// Loads the preview and description of the chosen map when the choice
+// changed since the last load.
+void refresh_setup_preview();
 
 // The start of the game on this machine once CHORE_START_GAME ran: the
 // world of the chosen map, then the game view after the fade.

@@ -13,6 +13,7 @@
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/input/mouse.h"
+#include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
@@ -81,12 +82,20 @@ protected:
         return static_cast<int32_t>(std::count_if(d.back_pixels, d.back_pixels + d.width * d.height,
                                                   [](uint16_t p) { return p != UNTOUCHED; }));
     }
-    // A map in maps/ whose header says it is a multiplayer map of n players.
-    void put_map(const char* name, int32_t players) {
+    // A map in maps/ whose header says it is a multiplayer map of n players,
+    // with its description and a preview picture of stripes.
+    void put_map(const char* name, int32_t players, const char* description = "") {
         auto writer = std::make_unique<SaveFileReader>();
         std::vector<uint8_t> bytes;
         writer->game.map_option_first = 1;
         writer->game.map_option_last = static_cast<uint32_t>(players);
+        std::snprintf(writer->game.briefing_text, sizeof writer->game.briefing_text, "%s", description);
+        for (uint32_t i = 0; i < 256; ++i) {
+            writer->save_preview[2 * i] = static_cast<uint8_t>(i * 37);
+            writer->save_preview[2 * i + 1] = static_cast<uint8_t>(i * 11);
+        }
+        for (uint32_t i = 0; i < 200 * 200; ++i)
+            writer->save_preview[512 + i] = static_cast<uint8_t>(1 + (i / 200) / 8);
         ASSERT_EQ(writer->build_saved_game(g_save_chunk_table, bytes), SAVE_OK);
         put(std::string("maps/") + name + ".map", std::string(bytes.begin(), bytes.end()));
     }
@@ -192,6 +201,143 @@ TEST_F(MultiplayerScreens, TheSetupScreenKeepsAnOlderPlayerFromStayingReady) {
     screens_run_frame();
     EXPECT_EQ(g_team_play.versions_agree, 1);
     g_team_play.versions_agree = 1;
+}
+
+// The packets a machine sent: type and payload.
+struct SentPacket {
+    int32_t type;
+    std::vector<uint8_t> payload;
+};
+std::vector<SentPacket> g_sent;
+void record_sent(void*, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+    g_sent.push_back({type, std::vector<uint8_t>(payload, payload + length)});
+}
+int32_t word_at(const std::vector<uint8_t>& p, size_t offset) {
+    return offset + 4 <= p.size() ? static_cast<int32_t>(p[offset] | p[offset + 1] << 8 | p[offset + 2] << 16 |
+                                                         static_cast<uint32_t>(p[offset + 3]) << 24)
+                                  : -1;
+}
+
+// Slot 1 hosts, slot 2 plays on another machine; this machine is `local`.
+void session_of_two(int32_t local) {
+    NetSession& s = g_net_session;
+    s.reset_net_game();
+    s.networked = 1;
+    s.slot_dpid[1] = 11;
+    s.slot_dpid[2] = 12;
+    s.host_dpid = 11;
+    s.local_slot = local;
+    s.local_dpid = 10 + local;
+    s.is_host = local == 1 ? 1 : 0;
+    s.packet_sink = record_sent;
+    g_sent.clear();
+}
+
+TEST_F(MultiplayerScreens, TheHostStepsTheOptionsAndEveryMachineGetsTheBlock) {
+    session_of_two(1);
+    NetSession& s = g_net_session;
+    s.setup_options.value_16 = 500;  // as the screen offers it first
+    // Each click steps one option; the block then goes to everybody, in the
+    // order of its wire layout (+16 gold, +24 and +28 the peasants and the
+    // lords, +32 the level, +36 the hold time, +44 the hill).
+    struct Case {
+        int32_t row;
+        size_t offset;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {SETUP_OPTION_GOLD, 16, 1000},  {SETUP_OPTION_GOLD, 16, 2000}, {SETUP_OPTION_PEASANTS, 24, 0},
+        {SETUP_OPTION_PEASANTS, 24, 1}, {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_HILL, 44, 1},
+        {SETUP_OPTION_HILL, 44, 0},     {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
+        {SETUP_OPTION_LEVEL, 32, 5},    {SETUP_OPTION_LEVEL, 32, 0},
+    };
+    for (const Case& c : cases) {
+        g_sent.clear();
+        game_setup_buttons(c.row);
+        ASSERT_EQ(g_sent.size(), 1u) << c.row;
+        EXPECT_EQ(g_sent[0].type, CHORE_LOBBY_OPTIONS);
+        ASSERT_EQ(g_sent[0].payload.size(), 176u);
+        EXPECT_EQ(word_at(g_sent[0].payload, c.offset), c.expected) << c.row;
+    }
+    // A new level brings the start goods and troops of its row: level 0
+    // has 96 of the first good, 80 of the ninth and troops 3, 0, 3.
+    const std::vector<uint8_t>& p = g_sent.back().payload;
+    EXPECT_EQ(word_at(p, 56), 96);
+    EXPECT_EQ(word_at(p, 56 + 4 * 8), 80);
+    EXPECT_EQ(word_at(p, 56 + 4 * 3), 0);
+    EXPECT_EQ(word_at(p, 136), 3);
+    EXPECT_EQ(word_at(p, 136 + 4), 0);
+    EXPECT_EQ(word_at(p, 136 + 8), 3);
+    // Gold wraps round to the first value after the largest.
+    s.setup_options.value_16 = 10000;
+    game_setup_buttons(SETUP_OPTION_GOLD);
+    EXPECT_EQ(s.setup_options.value_16, 500);
+    // The hold time is an option only with a computer lord on the map.
+    g_sent.clear();
+    EXPECT_FALSE(change_setup_option(SETUP_OPTION_KEEP));
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(s.setup_options.value_36, 30000);
+}
+
+TEST_F(MultiplayerScreens, AnotherPlayerSeesTheOptionsButCannotChangeThem) {
+    session_of_two(2);
+    NetSession& s = g_net_session;
+    const SetupOptions before = s.setup_options;
+    for (int32_t row :
+         {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS, SETUP_OPTION_HILL}) {
+        EXPECT_FALSE(change_setup_option(row)) << row;
+        game_setup_buttons(row);
+    }
+    EXPECT_EQ(std::memcmp(&before, &s.setup_options, sizeof before), 0);
+    EXPECT_TRUE(g_sent.empty());
+}
+
+TEST_F(MultiplayerScreens, TheChatFieldDoesNotReadyThePlayer) {
+    session_of_two(2);
+    NetSession& s = g_net_session;
+    s.slots_received = 1;
+    enter(SCREEN_LOBBY);
+    // Click in the middle of the chat input (14,520, 500 x 19).
+    g_edit_fields.editing = 0;
+    const Widget* w = nullptr;
+    for (const Widget* i = g_mp_setup_list.table; i->kind != WIDGET_END; ++i)
+        if (i->x == 14 && i->y == 520) w = i;
+    ASSERT_NE(w, nullptr);
+    game_setup_buttons(w->user_id);
+    EXPECT_EQ(s.ready[2], 0);
+    EXPECT_EQ(g_edit_fields.editing, 1);
+}
+
+TEST_F(MultiplayerScreens, EveryMachineShowsThePreviewAndDescriptionOfTheChosenMap) {
+    put_map("Quad", 4, "Four hills round a lake.");
+    put_map("Pair", 2, "Two valleys.");
+    players(2);
+    NetSession& s = g_net_session;
+    s.is_host = 1;
+    rebuild_setup_map_list();
+    ASSERT_EQ(g_setup_maps.count, 2);
+    // The host chooses the second row: the map is Quad, and so is its preview.
+    game_setup_buttons(1000 + 1);
+    ASSERT_STREQ(s.map_name, "Quad");
+    refresh_setup_preview();
+    const SetupPreview& p = g_setup_preview;
+    EXPECT_STREQ(p.name, "Quad");
+    EXPECT_STREQ(p.description, "Four hills round a lake.");
+    EXPECT_TRUE(p.has_picture);
+    // Another machine follows the name the host sent.
+    s.is_host = 0;
+    std::snprintf(s.map_name, sizeof s.map_name, "Pair");
+    refresh_setup_preview();
+    EXPECT_STREQ(p.description, "Two valleys.");
+    // No map chosen: nothing shown; a map that is not there: nothing either.
+    s.map_name[0] = 0;
+    refresh_setup_preview();
+    EXPECT_FALSE(p.has_picture);
+    EXPECT_STREQ(p.description, "");
+    std::snprintf(s.map_name, sizeof s.map_name, "Gone");
+    refresh_setup_preview();
+    EXPECT_FALSE(p.has_picture);
+    EXPECT_STREQ(p.description, "");
 }
 
 TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
