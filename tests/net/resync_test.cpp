@@ -106,9 +106,10 @@ TEST_F(ResyncTest, TheTablesCoverTheWholeListAndTheirSumsFollowTheSimulationOnly
     static int32_t sums[SYNC_OBJECT_TOTAL], after[SYNC_OBJECT_TOTAL];
     int32_t totals[SYNC_TABLE_COUNT], totals_after[SYNC_TABLE_COUNT];
     const int32_t all = compute_object_sums(sums, totals);
-    int32_t added = 0;
-    for (int32_t t : totals) added += t;
-    EXPECT_EQ(all, added);
+    // The totals add up modulo 2^32, as the sums do.
+    uint32_t added = 0;
+    for (int32_t t : totals) added += static_cast<uint32_t>(t);
+    EXPECT_EQ(all, static_cast<int32_t>(added));
 
     // One byte of building 7: building 7's sum alone.
     flip_high_bit(g_structure_table.slots[7].max_hit_points);
