@@ -102,6 +102,20 @@ void gather_on_leader(int32_t group, Tribe& t) {
     t.started = 2;
 }
 
+// A herd that has not started gathers on its leader; in the editor's view
+// it stands with its clock at 0. True when the tick ends there.
+bool herd_waits(int32_t group, Tribe& t) {
+    if (t.started == 0) {
+        gather_on_leader(group, t);
+        return true;
+    }
+    if (editor_view()) {
+        t.herd_clock = 0;
+        return true;
+    }
+    return false;
+}
+
 bool has_route(const Tribe& t) { return std::clamp<int32_t>(t.waypoint_count, 0, TRIBE_WAYPOINTS) > 0; }
 
 void walk_to_waypoint(int32_t group, Tribe& t, int32_t index) {
@@ -345,14 +359,7 @@ void deer_herd_tick(int32_t group) {
         walk_route(group, t);
         return;
     }
-    if (t.started == 0) {
-        gather_on_leader(group, t);
-        return;
-    }
-    if (editor_view()) {
-        t.herd_clock = 0;
-        return;
-    }
+    if (herd_waits(group, t)) return;
     if (t.herd_state != 0) {
         if (t.herd_state == 1) {
             search_sectors(group, SEARCH_AWAY, 0);
@@ -396,14 +403,7 @@ void wolf_pack_tick(int32_t group) {
     }
     if (t.hit_countdown > 0) return;
     if (all_standing(t) && regrow_herd(group, 500, PERSON_WOLF) != 0) t.started = 1;
-    if (t.started == 0) {
-        gather_on_leader(group, t);
-        return;
-    }
-    if (editor_view()) {
-        t.herd_clock = 0;
-        return;
-    }
+    if (herd_waits(group, t)) return;
     if (t.started == 1) {
         search_sectors(group, SEARCH_NEW_SECTOR, 0);
         walk_to_waypoint(group, t, 0);
@@ -436,14 +436,7 @@ void rabbit_herd_tick(int32_t group) {
     Tribe& t = *tp;
     t.is_herd = 1;
     regrow_herd(group, g_tribe_table.rabbit_boom_countdown > 0 ? 3 : 80, PERSON_RABBIT);
-    if (t.started == 0) {
-        gather_on_leader(group, t);
-        return;
-    }
-    if (editor_view()) {
-        t.herd_clock = 0;
-        return;
-    }
+    if (herd_waits(group, t)) return;
     if (t.herd_state != 0) {
         if (t.herd_state == 1) {
             search_sectors(group, SEARCH_RABBIT_FLIGHT, 0);
@@ -480,14 +473,7 @@ void bear_tick(int32_t group) {
     t.is_herd = 1;
     if (++t.herd_clock > CLOCK_WRAP_ABOVE) t.herd_clock = CLOCK_WRAP_TO;
     if (all_standing(t) && bear_spawn_check(group, 1000, MAX_BEARS, PERSON_BEAR) != 0) t.started = 1;
-    if (t.started == 0) {
-        gather_on_leader(group, t);
-        return;
-    }
-    if (editor_view()) {
-        t.herd_clock = 0;
-        return;
-    }
+    if (herd_waits(group, t)) return;
     if (t.started == 1) {
         search_sectors(group, SEARCH_NEW_SECTOR, 0);
         walk_to_waypoint(group, t, 0);

@@ -12,7 +12,7 @@
 #include "people/chimp_walk.h"
 #include "people/chimps.h"
 #include "people/chimp_behaviours.h"
-#include "people/person_walk_standins.h"
+#include "buildings/gates.h"
 #include "world/plant_services.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"

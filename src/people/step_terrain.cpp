@@ -8,7 +8,7 @@
 #include "people/chimps.h"
 #include "people/chimp_behaviours.h"
 #include "military/siege_engines.h"
-#include "people/person_walk_standins.h"
+#include "buildings/gates.h"
 #include "world/terrain_damage.h"
 #include "world/vegetation.h"
 #include "world/map_passes.h"

@@ -4,7 +4,7 @@
 #include "buildings/structures.h"
 #include "people/chimps.h"
 #include "people/chimp_behaviours.h"
-#include "people/person_walk_standins.h"
+#include "buildings/gates.h"
 #include "people/walk_fixture.h"
 #include "world/tile_searcher.h"
 

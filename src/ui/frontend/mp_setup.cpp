@@ -59,6 +59,15 @@ constexpr int32_t DESCRIPTION_WIDTH = 250, DESCRIPTION_ROWS = 114, DESCRIPTION_S
 constexpr int32_t PREVIEW_BOX = 216, PREVIEW_CENTRE_X = 678, PREVIEW_CENTRE_Y = 113, PREVIEW_PICTURE = 200;
 // The hold times the host steps through on a map with a computer lord.
 constexpr int32_t KEEP_STEPS[4] = {15000, 30000, 60000, 120000};
+
+// The option's next value: the first step above it, round to the first after
+// the last.
+template <size_t N>
+int32_t next_step(const int32_t (&steps)[N], int32_t value) {
+    for (int32_t step : steps)
+        if (step > value) return step;
+    return steps[0];
+}
 constexpr uint32_t PLAYER_INFO_MS = 10000;
 constexpr int32_t GAME_VIEW_DELAY_MS = 10000;
 
@@ -531,30 +540,14 @@ bool change_setup_option(int32_t row) {
             std::memcpy(o.start_troops, r.troops, sizeof o.start_troops);
             break;
         }
-        case SETUP_OPTION_GOLD: {
-            int32_t next = SETUP_GOLD_STEPS[0];
-            for (int32_t g : SETUP_GOLD_STEPS)
-                if (g > o.value_16) {
-                    next = g;
-                    break;
-                }
-            o.value_16 = next;
-            break;
-        }
+        case SETUP_OPTION_GOLD: o.value_16 = next_step(SETUP_GOLD_STEPS, o.value_16); break;
         case SETUP_OPTION_PEASANTS: o.value_24 = (std::clamp(o.value_24, 0, 2) + 1) % 3; break;
         case SETUP_OPTION_LORDS: o.value_28 = (std::clamp(o.value_28, 0, 2) + 1) % 3; break;
         case SETUP_OPTION_HILL: o.value_44 = o.value_44 != 0 ? 0 : 1; break;
-        case SETUP_OPTION_KEEP: {
+        case SETUP_OPTION_KEEP:
             if (!g_setup_preview.has_computer_lord) return false;
-            int32_t next = KEEP_STEPS[0];
-            for (int32_t k : KEEP_STEPS)
-                if (k > o.value_36) {
-                    next = k;
-                    break;
-                }
-            o.value_36 = next;
+            o.value_36 = next_step(KEEP_STEPS, o.value_36);
             break;
-        }
         default: return false;
     }
     s.queue_chore(CHORE_LOBBY_OPTIONS);
