@@ -157,6 +157,9 @@ int32_t write_shared_save(const char* name, int32_t tick, int32_t checksum) {
     h.save_check_sum = static_cast<uint32_t>(checksum);
     h.multiplayer = 1;
     h.autosave_minutes = static_cast<uint32_t>(s.autosave_minutes);
+    // No picture: a picture made by an earlier single-player save would make
+    // this machine's file differ from the others'.
+    std::memset(g_save_file_reader.save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
     const int32_t result = g_save_file_reader.write_saved_game(t);
     h = header;
     h.save_check_tick = static_cast<uint32_t>(tick);

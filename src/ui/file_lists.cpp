@@ -440,6 +440,10 @@ void run_save() {
     if (save_name_acceptable(name.c_str(), &reason) && make_path(folder, name, extension)) {
         g_sound_director.play_advisor_line(3);
         g_save_file_reader.progress_callback = save_progress;
+        // A networked save is written by every machine alike and keeps no
+        // picture: the minimap follows this machine's rotation.
+        if (networked()) std::memset(g_save_file_reader.save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
+        else minimap_make_preview(g_save_file_reader.save_preview);
         result = g_save_file_reader.write_saved_game(g_save_chunk_table);
     }
     f.field_locked = 0;

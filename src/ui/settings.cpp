@@ -5,6 +5,7 @@
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/sound/sound_system.h"
+#include "net/net_session.h"
 #include "world/world_view.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <cstring>
 
 namespace vk {
-
-SessionSettings g_session_settings;
 
 namespace {
 
@@ -170,10 +169,11 @@ SettingsValues gather_settings() {
     v.highest_military_mission = s.highest_military_mission;
     v.highest_economic_mission = s.highest_economic_mission;
     v.best_score = s.best_score;
-    v.autosave_minutes = g_session_settings.autosave_minutes;
+    v.autosave_minutes = g_net_session.autosave_minutes;
     for (int32_t i = 0; i < 6; ++i) v.levels[i] = s.levels[i];
     v.cursor_group = g_cursor_set.cursor_group;
-    std::memcpy(v.address_history, g_session_settings.address_history, sizeof v.address_history);
+    static_assert(sizeof v.address_history == sizeof g_net_session.address_history);
+    std::memcpy(v.address_history, g_net_session.address_history, sizeof v.address_history);
     return v;
 }
 
@@ -199,10 +199,10 @@ void apply_settings(const SettingsValues& v) {
     s.highest_military_mission = v.highest_military_mission;
     s.highest_economic_mission = v.highest_economic_mission;
     s.best_score = v.best_score;
-    g_session_settings.autosave_minutes = v.autosave_minutes;
+    g_net_session.autosave_minutes = v.autosave_minutes;
     for (int32_t i = 0; i < 6; ++i) s.levels[i] = v.levels[i];
     g_cursor_set.cursor_group = v.cursor_group;
-    std::memcpy(g_session_settings.address_history, v.address_history, sizeof v.address_history);
+    std::memcpy(g_net_session.address_history, v.address_history, sizeof v.address_history);
 }
 
 void load_settings() {

@@ -71,13 +71,9 @@ static_assert(offsetof(SettingsRecord, cursor_group) == 367);
 static_assert(offsetof(SettingsRecord, address_history) == 371);
 static_assert(sizeof(SettingsRecord) == SETTINGS_FILE_BYTES);
 
-// The session's values the file keeps: the autosave interval of networked
-// games (minutes) and the last addresses joined.
-struct SessionSettings {
-    int32_t autosave_minutes = 10;
-    char address_history[SETTINGS_HISTORY_ENTRIES][SETTINGS_HISTORY_CHARS] = {};
-};
-extern SessionSettings g_session_settings;
+// The session's values the file keeps (the autosave interval of networked
+// games and the last addresses joined) are the session's own
+// (`NetSession.autosave_minutes`, `NetSession.address_history`).
 
 // The values as the program holds them, gathered from and applied to their
 // owners.

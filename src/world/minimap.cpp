@@ -530,6 +530,66 @@ void minimap_draw_panel() { g_minimap.minimap_draw_panel(); }
 void minimap_draw_framed(int32_t x, int32_t y, int32_t w, int32_t h) { g_minimap.minimap_draw_framed(x, y, w, h); }
 void minimap_click_to_scroll() { g_minimap.minimap_click_to_scroll(); }
 void minimap_mouse_to_tile(int32_t& x, int32_t& y) { g_minimap.minimap_mouse_to_tile(x, y); }
+void minimap_make_preview(uint8_t* preview) {
+    Minimap& m = g_minimap;
+    m.minimap_rebuild_terrain_band(0, 100);
+    m.minimap_rebuild_feature_band(0, 100);
+    const bool is_565 = format_565();
+    static uint16_t pixels[MINIMAP_IMAGE_SIZE * MINIMAP_IMAGE_SIZE];
+    for (int32_t j = 0; j < MINIMAP_IMAGE_SIZE; ++j)
+        for (int32_t i = 0; i < MINIMAP_IMAGE_SIZE; ++i) {
+            uint16_t p = m.display_image[j][i];
+            if (is_565) p = static_cast<uint16_t>(((p >> 1) & 0x7FE0) | (p & 0x1F));
+            pixels[j * MINIMAP_IMAGE_SIZE + i] = static_cast<uint16_t>(p & 0x7FFF);
+        }
+    minimap_preview_from_pixels(pixels, preview);
+}
+
+void minimap_preview_from_pixels(const uint16_t* pixels, uint8_t* preview) {
+    constexpr int32_t N = MINIMAP_IMAGE_SIZE * MINIMAP_IMAGE_SIZE;
+    static uint32_t uses[32768];
+    static int16_t index_of[32768];
+    std::memset(uses, 0, sizeof uses);
+    for (int32_t k = 0; k < N; ++k)
+        if ((pixels[k] & 0x7FFF) != 0) ++uses[pixels[k] & 0x7FFF];
+    // The 255 most used colours after the transparent colour 0, the most
+    // used first; ties keep the lower colour value.
+    uint16_t palette[256] = {};
+    int32_t count = 1;
+    std::memset(index_of, -1, sizeof index_of);
+    index_of[0] = 0;
+    while (count < 256) {
+        int32_t best = -1;
+        for (int32_t c = 1; c < 32768; ++c)
+            if (uses[c] != 0 && index_of[c] < 0 && (best < 0 || uses[c] > uses[best])) best = c;
+        if (best < 0) break;
+        palette[count] = static_cast<uint16_t>(best);
+        index_of[best] = static_cast<int16_t>(count++);
+    }
+    const auto channel = [](uint16_t c, int32_t k) { return static_cast<int32_t>((c >> (10 - 5 * k)) & 31); };
+    uint8_t* indexes = preview + 512;
+    for (int32_t k = 0; k < N; ++k) {
+        const uint16_t p = static_cast<uint16_t>(pixels[k] & 0x7FFF);
+        if (index_of[p] < 0) {
+            int32_t best = 1, best_distance = INT32_MAX;
+            for (int32_t e = 1; e < count; ++e) {
+                int32_t d = 0;
+                for (int32_t ch = 0; ch < 3; ++ch) {
+                    const int32_t v = channel(p, ch) - channel(palette[e], ch);
+                    d += v * v;
+                }
+                if (d < best_distance) best_distance = d, best = e;
+            }
+            index_of[p] = static_cast<int16_t>(best);
+        }
+        indexes[k] = static_cast<uint8_t>(index_of[p]);
+    }
+    for (int32_t e = 0; e < 256; ++e) {
+        preview[2 * e] = static_cast<uint8_t>(palette[e]);
+        preview[2 * e + 1] = static_cast<uint8_t>(palette[e] >> 8);
+    }
+}
+
 void minimap_build_base_image() { g_minimap.minimap_build_base_image(); }
 void minimap_blit(int32_t x, int32_t y) { g_minimap.minimap_blit(x, y); }
 

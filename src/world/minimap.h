@@ -116,5 +116,13 @@ void minimap_click_to_scroll();
 void minimap_mouse_to_tile(int32_t& out_x, int32_t& out_y);
 void minimap_build_base_image();
 void minimap_blit(int32_t x, int32_t y);
+// The saved-file preview of the current map as the minimap shows it: 256
+// colours (5-5-5, colour 0 the transparent black of the border) followed by
+// 200 x 200 colour indexes, row by row (SAVE_PREVIEW_RAW_SIZE bytes). The
+// most used colours are kept and every other one is drawn in its nearest.
+// Rebuilds the minimap's own images on the way.
+void minimap_make_preview(uint8_t* preview);
+// The same from a 200 x 200 picture of 5-5-5 pixels.
+void minimap_preview_from_pixels(const uint16_t* pixels, uint8_t* preview);
 
 }  // namespace vk

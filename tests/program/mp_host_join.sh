@@ -56,6 +56,9 @@ b() { DISPLAY=$DISPLAY_B $DRIVE "$@"; }
 PORT=$((20000 + $$ % 20000))
 a wait 1 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT click 380 519 wait 1.5 \
   shot "$SCRATCH/a_setup.png"
+# The chosen map's preview picture (a green valley) fills its box.
+grass=$(a green 690 78 890 278)
+[ "$grass" -gt 5000 ] || fail "the chosen map's preview picture did not show ($grass grass pixels)"
 b wait 0.5 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT click 500 375 type 127.0.0.1 wait 0.3 \
   click 510 519 wait 1.5 \
   shot "$SCRATCH/b_found.png" click 500 281 wait 0.3 click 400 509 wait 1.5 click 480 624 wait 1 \

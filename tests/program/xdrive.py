@@ -3,7 +3,8 @@
 Commands: move X Y | click X Y | rclick X Y | drag X0 Y0 X1 Y1 | key NAME |
 wait SECONDS | shot FILE.png | type TEXT (letters and digits; '.' as the
 period key) | white X0 Y0 X1 Y1 (prints the number of white pixels of the
-box of the display).
+box of the display) | green X0 Y0 X1 Y1 (the number of pixels of the box
+whose green is 30 above both red and blue: grass).
 """
 import ctypes, ctypes.util, sys, time, zlib, struct
 
@@ -99,7 +100,7 @@ while i < len(args):
         for ch in args[i + 1]:
             key({".": "period", " ": "space"}.get(ch, ch)); time.sleep(0.05)
         i += 2
-    elif c == "white":
+    elif c == "white" or c == "green":
         x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
         img = x11.XGetImage(d, root, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2).contents
         raw = ctypes.string_at(img.data, img.bytes_per_line * (y1 - y0))
@@ -107,7 +108,10 @@ while i < len(args):
         for y in range(y1 - y0):
             row = raw[y * img.bytes_per_line:y * img.bytes_per_line + 4 * (x1 - x0)]
             for x in range(x1 - x0):
-                if row[4 * x] > 240 and row[4 * x + 1] > 240 and row[4 * x + 2] > 240:
+                b, g, r = row[4 * x], row[4 * x + 1], row[4 * x + 2]
+                if c == "white" and b > 240 and g > 240 and r > 240:
+                    n += 1
+                elif c == "green" and g > r + 30 and g > b + 30:
                     n += 1
         print(n)
         i += 5

@@ -1,5 +1,6 @@
 #include "ui/settings.h"
 
+#include "net/net_session.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/input/mouse.h"
 #include "platform/sound/sound_system.h"
@@ -106,6 +107,29 @@ TEST_F(SettingsTest, SavedFileReadsBackEveryFieldThroughTheirOwners) {
     EXPECT_EQ(g_sound_system.stream_percent[4], 33);
 }
 
+// The autosave interval and the addresses joined are the session's own:
+// the file keeps what the session holds and a start gives both back.
+TEST_F(SettingsTest, TheSessionsAutosaveAndAddressesAreWhatTheFileKeeps) {
+    test::reset_front_end_state();
+    NetSession& s = g_net_session;
+    s.autosave_minutes = 20;
+    std::memset(s.address_history, 0, sizeof s.address_history);
+    s.remember_address("10.0.0.7");
+    save_settings();
+    const std::vector<uint8_t> bytes = read_bytes();
+    ASSERT_EQ(bytes.size(), SETTINGS_FILE_BYTES);
+    EXPECT_EQ(bytes[339], 20);
+    EXPECT_EQ(std::memcmp(bytes.data() + 371, "10.0.0.7", 9), 0);
+    s.autosave_minutes = 10;
+    std::memset(s.address_history, 0, sizeof s.address_history);
+    load_settings();
+    EXPECT_EQ(s.autosave_minutes, 20);
+    EXPECT_STREQ(s.address_history[0], "10.0.0.7");
+    EXPECT_EQ(s.address_history[1][0], 0);
+    std::memset(s.address_history, 0, sizeof s.address_history);
+    s.autosave_minutes = 10;
+}
+
 TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "left over");
     load_settings();
@@ -178,7 +202,7 @@ TEST_F(SettingsTest, ShortAndEmptyFilesKeepTheValuesPastTheirEnd) {
         snd.stream_percent[0] = 55;
         snd.stream_percent[1] = snd.stream_percent[2] = 56;
         snd.stream_percent[3] = snd.stream_percent[4] = 57;
-        g_session_settings.autosave_minutes = 5;
+        g_net_session.autosave_minutes = 5;
         g_cursor_set.cursor_group = 1;
         g_game_facts.game_speed = 47;
     };

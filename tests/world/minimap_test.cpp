@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -441,6 +442,55 @@ TEST_F(MinimapTest, PreviewPictureFromPaletteAndIndices) {
     EXPECT_EQ(back.at(151, 150), static_cast<uint16_t>(31 << 11));
     EXPECT_EQ(back.at(299, 299),
               mini_->preview_image[149][149] == 0 ? BackSurface::GUARD : mini_->preview_image[149][149]);
+}
+
+// A saved map's preview is the minimap's picture: with fewer than 256
+// colours every pixel comes back exactly through the palette; the border
+// is colour 0; a picture of more colours keeps the 255 most used and draws
+// each other pixel in its nearest one.
+TEST_F(MinimapTest, PreviewOfTheMapKeepsItsColoursThroughThePalette) {
+    BackSurface back(16, 16);
+    build_minimap_world(400);
+    std::vector<uint8_t> preview(256 * 2 + 200 * 200);
+    minimap_make_preview(preview.data());
+    const uint16_t* shown = &g_minimap.display_image[0][0];  // the maker draws with the game's minimap
+    auto colour = [&](int32_t k) {
+        const int32_t i = preview[512 + k];
+        return static_cast<uint16_t>(preview[2 * i] | (preview[2 * i + 1] << 8));
+    };
+    EXPECT_EQ(preview[0] | (preview[1] << 8), 0);
+    int32_t border = 0;
+    for (int32_t k = 0; k < 200 * 200; ++k) {
+        ASSERT_EQ(colour(k), shown[k]) << k;
+        if (shown[k] == 0) {
+            EXPECT_EQ(preview[512 + k], 0);
+            ++border;
+        }
+    }
+    EXPECT_GT(border, 0);  // the diamond's corners
+    // 512 colours: only 255 fit beside colour 0. Every colour used three
+    // times is kept; a colour used once shows as its nearest kept colour.
+    std::vector<uint16_t> pixels(200 * 200, 0);
+    size_t k = 0;
+    for (int32_t r = 0; r < 32; ++r)
+        for (int32_t g = 0; g < 16; ++g) pixels[k++] = C555(r, g, 9);
+    // 255 colours of blue 20 (red 0..14, green 0..16 but 255 of them),
+    // three times each.
+    std::vector<uint16_t> kept;
+    for (int32_t r = 0; r < 15 && kept.size() < 255; ++r)
+        for (int32_t g = 0; g < 17 && kept.size() < 255; ++g) kept.push_back(C555(r, g, 20));
+    for (uint16_t c : kept)
+        for (int32_t n = 0; n < 3; ++n) pixels[k++] = c;
+    minimap_preview_from_pixels(pixels.data(), preview.data());
+    std::vector<uint16_t> palette(256);
+    for (int32_t e = 0; e < 256; ++e) palette[e] = static_cast<uint16_t>(preview[2 * e] | (preview[2 * e + 1] << 8));
+    for (uint16_t c : kept) EXPECT_NE(std::find(palette.begin() + 1, palette.end(), c), palette.end()) << c;
+    // Red 0, green 0, blue 9 is nearest to red 0, green 0, blue 20 (11 away
+    // in blue only); red 31, green 15, blue 9 to red 14, green 15, blue 20
+    // (17 in red, 11 in blue: 410; the other kept colours are further).
+    EXPECT_EQ(palette[preview[512 + 0]], C555(0, 0, 20));
+    EXPECT_EQ(palette[preview[512 + 511]], C555(14, 15, 20));
+    EXPECT_EQ(preview[512 + 40000 - 1], 0);  // unused pixels: colour 0
 }
 
 TEST_F(MinimapTest, AlertsAreKeptTwentySecondsAndTheButtonGoesToTheOldest) {

@@ -5,6 +5,7 @@
 #include "maps_writer.h"
 #include "mp_maps_writer.h"
 #include "object_art_writer.h"
+#include "interface_pieces_writer.h"
 #include "panel_art_writer.h"
 #include "music_writer.h"
 #include "video_writer.h"
@@ -46,6 +47,7 @@ const Writer WRITERS[] = {
     {"building pictures", write_building_art},
     {"object art", write_object_art},
     {"panel art", write_panel_art},
+    {"interface pieces", write_interface_pieces},
     {"front-end art", write_frontend_art},
     {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},

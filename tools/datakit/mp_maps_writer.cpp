@@ -4,6 +4,7 @@
 #include "net/state_list.h"
 #include "platform/app/headless_run.h"
 #include "platform/savedata/save_file_reader.h"
+#include "world/minimap.h"
 #include "world/world_map.h"
 
 #include <cstdio>
@@ -13,7 +14,14 @@
 
 namespace vk::datakit {
 
-const MultiplayerMap MULTIPLAYER_MAPS[2] = {{"Four Keeps", 4}, {"Two Keeps", 2}};
+const MultiplayerMap MULTIPLAYER_MAPS[2] = {
+    {"Four Keeps", 4,
+     "Four lords share a wide green valley, one keep in each quarter. There is room to build, wood and stone "
+     "close by, and nothing between the keeps but open ground. Raise your castle, feed your people and train an "
+     "army: the last lord standing wins."},
+    {"Two Keeps", 2,
+     "Two lords face each other across an open valley. Each keep has the land around it to farm and quarry. "
+     "Build fast, wall yourself in and march on your rival before he marches on you."}};
 
 namespace {
 
@@ -28,7 +36,6 @@ bool write_multiplayer_maps(const std::string& folder) {
     const int32_t size_entry = table.find(1050);
     if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
     auto writer = std::make_unique<SaveFileReader>();
-    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
     std::vector<uint8_t> file;
     for (const MultiplayerMap& map : MULTIPLAYER_MAPS) {
         headless_new_world(1);
@@ -44,6 +51,8 @@ bool write_multiplayer_maps(const std::string& folder) {
         writer->game.map_option_first = 1;                                // a multiplayer map
         writer->game.map_option_last = static_cast<uint32_t>(map.keeps);  // its players
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
+        std::snprintf(writer->game.briefing_text, sizeof writer->game.briefing_text, "%s", map.description);
+        minimap_make_preview(writer->save_preview);
         if (writer->build_saved_game(table, file) != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + map.name + ".map", file.data(), file.size())) return false;
     }

@@ -11,6 +11,7 @@ namespace vk::datakit {
 struct MultiplayerMap {
     const char* name;
     int keeps;
+    const char* description;  // shown on the game-setup screen
 };
 extern const MultiplayerMap MULTIPLAYER_MAPS[2];
 
