@@ -90,11 +90,13 @@ const UcLayoutRecord UC_LAYOUT_TABLE[] = {
     uc_row(UC_GATE_LARGE_STONE, "UC_GATE_LARGE_STONE"),
     uc_row(UC_DRAWBRIDGE, "UC_DRAWBRIDGE"),
     uc_row(UC_MOAT, "UC_MOAT"),
-    uc_row(UC_KEEPS_A, "UC_KEEPS_A"),
-    uc_row(UC_KEEPS_B, "UC_KEEPS_B"),
-    uc_row(UC_KEEPS_C, "UC_KEEPS_C"),
-    uc_row(UC_KEEPS_D, "UC_KEEPS_D"),
-    uc_row(UC_KEEPS_E, "UC_KEEPS_E"),
+    // The keeps stand in one row from the tutorial's pointing place for the
+    // first keep (120, 515).
+    uc_row(UC_KEEPS_A, "UC_KEEPS_A", 105, 500),
+    uc_row(UC_KEEPS_B, "UC_KEEPS_B", 142, 500),
+    uc_row(UC_KEEPS_C, "UC_KEEPS_C", 179, 500),
+    uc_row(UC_KEEPS_D, "UC_KEEPS_D", 216, 500),
+    uc_row(UC_KEEPS_E, "UC_KEEPS_E", 253, 500),
     uc_row(UC_FARMS, "UC_FARMS"),
     uc_row(UC_WORKSHOPS, "UC_WORKSHOPS"),
     uc_row(UC_BLD_HOVEL, "UC_BLD_HOVEL"),

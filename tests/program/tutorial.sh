@@ -10,7 +10,7 @@
 #  3. Continue again -> step 2, the keep, whose first page waits for the
 #     keep to be chosen (no button) while the hand points at its button.
 #  4. The same clicks without the key: step 1 stays, its Continue does nothing.
-#  5. On step 2 the keep's button (the first of the keeps' page, 47,515)
+#  5. On step 2 the keep's button (the first of the keeps' page, 120,515)
 #     and a click on the open ground in the middle of the view (400,300)
 #     place the keep with its stockpile: the goal is met (Next shows).
 #  6. Next and Continue lead through the rest of step 2, the three pages of
@@ -72,9 +72,9 @@ expect_state step2 "step 2 page 0 goal 0 popup 113"
 [ "$(count step2 "$TEXT" 560 138 660 152)" -eq 0 ] || fail "a Continue button before the keep was chosen"
 [ "$(count step2 "$TEXT" 110 58 690 90)" -gt 200 ] || fail "no page text on step 2"
 # The hand points at the keep's button (120, 515 of the layout): its image
-# (the kit's stand-in, a disc of (250, 200, 255)) stands 36 to the left and
-# 101 above, and is not there on step 1.
-HAND='^248 200 248$'
+# (the kit's hand in a blue sleeve of (40, 64, 200)) stands 36 to the left
+# and 101 above, and is not there on step 1.
+HAND='^40 64 200$'
 [ "$(count step2 "$HAND" 80 410 112 442)" -gt 100 ] || fail "no hand at the keep's button on step 2"
 [ "$(count step1 "$HAND" 80 410 112 442)" -eq 0 ] || fail "a hand on step 1"
 
@@ -83,9 +83,9 @@ run nokey "clicks=30/660/480;115/605/143;290/605/143,moves=200/400/300,report=44
 expect_state nokey "step 1 page 0 goal 0 popup 113"
 
 # 5. The keep.
-KEEP="clicks=30/660/480;115/605/143;290/605/143;460/47/515;560/400/300"
+KEEP="clicks=30/660/480;115/605/143;290/605/143;460/120/515;560/400/300"
 run keep "$KEEP,moves=200/400/300;520/400/300,keys=260/39,report=640,capture=640,quit=642"
-grep -q '^autotest: click 47,515 on screen 14$' "$SCRATCH/keep.err" || fail "the keep's button was not clicked on the game view"
+grep -q '^autotest: click 120,515 on screen 14$' "$SCRATCH/keep.err" || fail "the keep's button was not clicked on the game view"
 expect_state keep "step 2 page 0 goal 1 popup 113"
 [ "$(count keep "$TEXT" 560 138 660 152)" -gt 50 ] || fail "no Next button once the keep was chosen and placed"
 

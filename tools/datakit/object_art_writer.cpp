@@ -343,6 +343,30 @@ void add_icon(Gm1Writer& g, int frame, int r, int gr) {
     g.add(header(c.w, c.h), encode_rle16(c));
 }
 
+// The tutorial's pointing hand (frames 261-270 of "floats_new", masks
+// 271-280): a blue sleeve, a white cuff and a hand whose first finger ends at
+// pixel (36, 101), the place it points at. The frames bob the hand up and
+// back by up to four pixels. A mask frame is the same shape in full blue.
+constexpr int HAND_FIRST = 261, HAND_FRAMES = 10;
+constexpr uint16_t SLEEVE = rgb555(40, 64, 200);
+
+void add_hand(Gm1Writer& g, int k, bool mask) {
+    static const int BOB[HAND_FRAMES] = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0};
+    const int dy = -BOB[k];
+    Canvas c(48, 106);
+    const uint16_t ink = mask ? rgb555(255, 255, 255) : rgb555(40, 24, 16);
+    auto part = [&](int x, int y, int w, int h, uint16_t colour) {
+        c.fill(x, y + dy + 4, w, h, ink);
+        c.fill(x + 1, y + dy + 5, w - 2, h - 2, mask ? ink : colour);
+    };
+    part(16, 0, 28, 52, SLEEVE);                  // the sleeve
+    part(14, 50, 32, 8, rgb555(240, 236, 220));   // the cuff
+    part(20, 57, 24, 22, rgb555(236, 190, 150));  // the back of the hand
+    part(32, 76, 9, 22, rgb555(236, 190, 150));   // the pointing finger
+    part(40, 62, 6, 12, rgb555(224, 176, 136));   // the thumb
+    g.add(header(c.w, c.h), encode_rle16(c));
+}
+
 }  // namespace
 
 bool write_object_art(const std::string& folder) {
@@ -380,7 +404,11 @@ bool write_object_art(const std::string& folder) {
         // Markers and the busy icon reach frame 312 (after the terrain's
         // collections, so the longer collection moves no tile image).
         Gm1Writer g(GM1_RLE16);
-        for (int f = 1; f <= 320; ++f) add_icon(g, f, 250, 200);
+        for (int f = 1; f <= 320; ++f) {
+            if (f >= HAND_FIRST && f < HAND_FIRST + 2 * HAND_FRAMES)
+                add_hand(g, (f - HAND_FIRST) % HAND_FRAMES, f >= HAND_FIRST + HAND_FRAMES);
+            else add_icon(g, f, 250, 200);
+        }
         if (!save("floats_new", g)) return false;
     }
     {
