@@ -148,12 +148,23 @@ void preview_box(bool lower, bool size_box) {
     g_text_system.draw_text_shadowed(text, right, y + 2, -1, 0x00FFFFFF, 0, 19, 0, 0);
 }
 
+// The face of a front-end text button: a darkened box in a black frame,
+// with a light inner frame while lit.
+void button_face(bool lit) {
+    const CurrentControl& cc = current_control;
+    const Display& d = display();
+    const int32_t r = cc.x + cc.width - 1, b = cc.y + cc.height - 1;
+    shade_rect(cc.x, cc.y, r, b, lit ? 12 : 20);
+    draw_rect_outline(cc.x, cc.y, r, b, d.ui_colours[COLOUR_BLACK]);
+    if (lit) draw_rect_outline(cc.x + 1, cc.y + 1, r - 1, b - 1, d.pixel_from_rgb(255, 250, 204));
+}
+
 // A text button: the label (group 11, item) centred in the font, lit while
 // hovered, grey when it cannot be used.
 void text_button(int32_t item, bool usable, int32_t font = 17, int32_t dy = 10) {
     const CurrentControl& cc = current_control;
     const int32_t colour = !usable ? GREY : cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
-    text_button_face(usable && cc.hover);
+    button_face(usable && cc.hover);
     draw_text(get_text(TEXT_GROUP_EDITOR, item), cc.x, cc.y + dy, cc.width, colour, font, 0, 0);
 }
 
@@ -254,7 +265,7 @@ void new_map_size_draw(int32_t id) {
     char text[24];
     std::snprintf(text, sizeof text, "%dx%d", static_cast<int>(MAP_SIZE_CHOICES[id - 1]),
                   static_cast<int>(MAP_SIZE_CHOICES[id - 1]));
-    text_button_face(cc.hover != 0);
+    button_face(cc.hover != 0);
     draw_text(text, cc.x, cc.y + 10, cc.width, cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 17, 0, 0);
 }
 
@@ -356,7 +367,7 @@ void editor_menu_draw(int32_t id) {
     if (id == EDITOR_MENU_SCENARIO && !editor_menu_usable(id)) return;
     if (id == -1 || id == -2) {
         const CurrentControl& cc = current_control;
-        text_button_face(cc.hover != 0);
+        button_face(cc.hover != 0);
         draw_text(id == -1 ? "^" : "v", cc.x, cc.y + 3, cc.width, FRONTEND_TEXT_NORMAL, 18, 0, 0);
         return;
     }
@@ -448,7 +459,7 @@ void map_options_button_draw(int32_t id) {
         case 6: lit = scenario_type == id - 3, item = type_item(id - 3); break;
         default: item = 43; break;
     }
-    text_button_face(cc.hover != 0 || lit);
+    button_face(cc.hover != 0 || lit);
     draw_text(get_text(TEXT_GROUP_EDITOR, item), cc.x, cc.y + 7, cc.width,
               cc.hover || lit ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 17, 0, 0);
 }

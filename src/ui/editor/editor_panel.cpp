@@ -11,7 +11,9 @@
 #include "buildings/building_types.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "platform/display/display.h"
 #include "platform/gfx/current_control.h"
+#include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "ui/editor_menus.h"
 #include "ui/frontend/custom_scenario.h"
@@ -136,7 +138,7 @@ constexpr EditorToolButton BUTTONS[] = {
 constexpr int32_t BUTTON_COUNT = static_cast<int32_t>(sizeof BUTTONS / sizeof BUTTONS[0]);
 
 // The tool grid: four rows of five.
-constexpr int32_t GRID_X = 232, GRID_Y = 476, GRID_W = 82, GRID_H = 28, GRID_STEP_X = 86, GRID_STEP_Y = 30;
+constexpr int32_t GRID_X = 232, GRID_Y = 476, GRID_W = 77, GRID_H = 28, GRID_STEP_X = 80, GRID_STEP_Y = 30;
 constexpr int32_t GRID_COLUMNS = 5, GRID_SLOTS = 20;
 // The page buttons: two columns of four.
 constexpr int32_t PAGE_X = 116, PAGE_W = 54, PAGE_STEP_X = 58;
@@ -166,7 +168,13 @@ bool blocked() { return g_popup_main.open_id != -1 || g_menu_panel_stack.open_pa
 void face(const char* label, bool lit, bool usable, int32_t hint_item) {
     CurrentControl& cc = current_control;
     const bool hover = cc.hover != 0 && usable;
-    text_button_face(hover || lit);
+    // A sunken box of the panel: darkened, framed in black, with a light
+    // inner frame while lit.
+    const Display& d = g_display;
+    const int32_t r = cc.x + cc.width - 1, b = cc.y + cc.height - 1;
+    shade_rect(cc.x, cc.y, r, b, hover || lit ? 6 : 12);
+    draw_rect_outline(cc.x, cc.y, r, b, d.ui_colours[COLOUR_BLACK]);
+    if (hover || lit) draw_rect_outline(cc.x + 1, cc.y + 1, r - 1, b - 1, d.pixel_from_rgb(255, 250, 204));
     const int32_t colour = !usable ? GREY : (hover || lit) ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
     draw_text(label, cc.x, cc.y + (cc.height - 12) / 2, cc.width, colour, 19, 0, 0);
     if (cc.hover != 0 && hint_item > 0)
