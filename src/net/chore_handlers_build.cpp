@@ -25,7 +25,6 @@
 #include "world/terrain_brushes.h"
 #include "world/terrain_damage.h"
 #include "buildings/entrances.h"
-#include "world/editor_standins.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
@@ -196,9 +195,13 @@ void chore_editor_plant(NetSession& s) {
     const int32_t x = f.u16(), y = f.u16(), kind = f.u8(), size = f.u8();
     if (!f.executing()) return;
     if (!editing_allowed(s) || !in_map(x, y)) return s.reject_chore();
-    if (kind == 20) {
+    if (kind == EDITOR_PLANT_BRUSH_KIND) {
         if (!brush_size_ok(size)) return s.reject_chore();
         editor_place_plant(x, y, size);
+    } else if (kind >= EDITOR_ROCK_KIND_FIRST && kind <= EDITOR_ROCK_KIND_LAST) {
+        // A rock: its facing (0, 2, 4 or 6) rides in the size byte.
+        if (size > 6 || (size & 1) != 0) return s.reject_chore();
+        editor_place_rock_facing(x, y, kind - EDITOR_ROCK_KIND_FIRST, size);
     } else {
         place_growing_plant(x, y, kind);
     }

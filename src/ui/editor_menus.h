@@ -1,6 +1,10 @@
-// The map editor's menus: the edited map's player kind and the test run of
-// a map from the editor. What the rest of the interface reads of them so
-// far; the menus themselves are built with the editor's menu screens.
+// The map editor's menus: the new map's size (screen 31) and scenario type
+// (37), the editor menu shown between spells of editing (17: edit the map,
+// the scenario editor, the map's description, saving it), the castle
+// builder (47: a castle on a fixed landscape saved as a siege map), the
+// editor's pause panel (1) and the map options popup (31: single or
+// multiplayer, the scenario type). The edited map's header fields live here
+// and go into the saved map's header when it is saved.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,66 @@ namespace vk {
 extern int32_t map_multiplayer;
 // The editor is running a test of its map as a game (game mode 0).
 extern int32_t editor_test_run;
-// Whether the map being edited is a scenario map: GameFacts.editor_scenario_map.
+// Side of the map being made: 100, 160, 200, 300 or 400 (0 counts as 400).
+extern int32_t map_size;
+// A map exists to edit (its size and, for single-player maps, its type are
+// chosen, or a map was loaded).
+extern int32_t map_ready;
+// The map has unsaved changes (Back then asks first).
+extern int32_t map_modified;
+// The edited map has a name (the save list's name field holds it).
+extern int32_t map_named;
+// The local lord owns a keep (the castle builder saves only then).
+extern int32_t castle_has_keep;
+// How the map is saved: 0 editable, 1 playable, 2 mission.
+extern int32_t map_save_kind;
+// Lords that own a keep on a multiplayer map.
+extern int32_t map_player_count;
+// Scroll state of the description box.
+extern int32_t description_text_height;
+extern int32_t description_scroll_offset;
+
+// Buttons of the editor menus (their labels are text group 11, item = id).
+enum EditorMenuButton : int32_t {
+    EDITOR_MENU_LOAD = 2,
+    EDITOR_MENU_SAVE = 3,
+    EDITOR_MENU_NEW = 4,
+    EDITOR_MENU_BACK = 5,
+    EDITOR_MENU_EDIT_MAP = 6,
+    EDITOR_MENU_DESCRIPTION = 9,
+    EDITOR_MENU_OPTIONS = 10,
+    EDITOR_MENU_SCENARIO = 25,
+    EDITOR_MENU_SIEGE = 28,
+    EDITOR_MENU_INVASION = 29,
+    EDITOR_MENU_ECONOMIC = 30,
+    EDITOR_MENU_FREE_BUILD = 33,
+    EDITOR_MENU_SAVE_EDITABLE = 35,
+    EDITOR_MENU_SAVE_PLAYABLE = 36,
+};
+
+// The actions of the screens' buttons (user ids as above; on screen 31
+// the sizes 1..4 and Back 5).
+void new_map_size_action(int32_t id);
+void scenario_type_action(int32_t id);
+void editor_menu_action(int32_t id);
+void editor_load_action(int32_t id);
+void editor_pause_action(int32_t id);
+// The map options popup's buttons: 10 single, 11 multiplayer, 3..6 the
+// scenario types 0..3, 17 close.
+void map_options_action(int32_t id);
+
+// The edited map's header fields into the running game's header, which the
+// next save writes: player kind, scenario type, save kind, bought army.
+void store_map_header();
+// And back from a loaded map's header.
+void take_map_header();
+
+// Registers screens 1, 17, 31, 37 and 47; attaches popup 31's content.
+void register_editor_menu_screens();
+void register_map_options_popup();
+
+struct WidgetList;
+extern WidgetList g_editor_menu_list, g_new_map_size_list, g_scenario_type_list, g_editor_load_list,
+    g_editor_pause_list;
 
 }  // namespace vk

@@ -14,6 +14,8 @@
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/speaker_box.h"
 #include "ui/debug_windows.h"
+#include "ui/editor/editor_tools.h"
+#include "ui/editor_menus.h"
 #include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
@@ -25,11 +27,9 @@ namespace {
 
 // Screens whose widget table holds no record. 21, 33 and 49 share one.
 Widget g_shared_empty_table[] = {{}};
-Widget g_editor_view_table[] = {{}};
 Widget g_story_table[] = {{}};
 Widget g_intro_table[] = {{}};
 WidgetList g_shared_empty_list(g_shared_empty_table);
-WidgetList g_editor_view_list(g_editor_view_table);
 WidgetList g_story_list(g_story_table);
 WidgetList g_intro_list(g_intro_table);
 
@@ -117,11 +117,12 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_BRIEFING, &g_briefing_list},
     {SCREEN_MILITARY_MISSIONS, &g_military_missions_list},
     {SCREEN_ECONOMIC_MISSIONS, &g_economic_missions_list},
+    {SCREEN_EDITOR_PAUSE, &g_editor_pause_list},
+    {SCREEN_EDITOR_MENU, &g_editor_menu_list},
+    {SCREEN_NEW_MAP_SIZE, &g_new_map_size_list},
+    {SCREEN_SCENARIO_TYPE, &g_scenario_type_list},
+    {SCREEN_EDITOR_LOAD, &g_editor_load_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
-    {SCREEN_EDITOR_MENU, &g_standin_back_list},
-    {SCREEN_NEW_MAP_SIZE, &g_standin_back_list},
-    {SCREEN_SCENARIO_TYPE, &g_standin_back_list},
-    {SCREEN_EDITOR_LOAD, &g_standin_back_list},
     {SCREEN_CREDITS, &g_standin_click_list},
     {SCREEN_VICTORY, &g_standin_click_list},
     {SCREEN_DEFEAT, &g_standin_click_list},
@@ -146,10 +147,12 @@ void register_all_screens() {
     register_mp_entry_screen();
     register_mp_setup_screens();
     register_chat_window();
+    register_editor_menu_screens();
     register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.
     register_menu_panel_popups();
+    register_map_options_popup();
     register_debug_popups();
     register_help_popups();
     register_speaker_box_popup();

@@ -183,6 +183,25 @@ void place_growing_plant(int32_t x, int32_t y, int32_t build_code) {
 }
 
 void editor_place_rock(int32_t x, int32_t y, int32_t kind) {
+    editor_place_rock_facing(x, y, kind, g_world_map.preview_direction);
+}
+
+void editor_place_plant(int32_t x, int32_t y, int32_t size) {
+    WorldMap& m = g_world_map;
+    const int32_t centre = tile_at(x, y);
+    if (centre < 0) return;
+    const int32_t n = brush_cells(size);
+    int32_t t = centre, ty = y;
+    for (int32_t i = 0; i < n; ++i) {
+        m.area_cell(AREA_FLOOD_ORDER, i, t, ty, centre, y);
+        if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) break;
+        const uint32_t r = static_cast<uint16_t>(m.tile_random[t]);
+        if ((r & 3) != 0) continue;
+        place_growing_plant(tile_x(t, ty), ty, 40 + static_cast<int32_t>((r >> 2) & 3));
+    }
+}
+
+void editor_place_rock_facing(int32_t x, int32_t y, int32_t kind, int32_t facing) {
     WorldMap& m = g_world_map;
     const int32_t size = rock_kind_size(kind);
     if (size == 0) return;
@@ -196,7 +215,7 @@ void editor_place_rock(int32_t x, int32_t y, int32_t kind) {
         high = std::max<int32_t>(high, m.height[t]);
     }
     const int32_t level = low + (high - low) / 2;
-    const int32_t slot = g_vegetation.rock_add(x, y, kind + 1, size, m.preview_direction);
+    const int32_t slot = g_vegetation.rock_add(x, y, kind + 1, size, facing & 6);
     if (slot == 0) return;
     for (int32_t i = 0; i < size * size; ++i) {
         const FootprintCellPos c = footprint_cell_at(i, size, m.rotation);

@@ -39,7 +39,22 @@ void stamp_rock_footprint(int32_t slot);
 
 // The editor's tools (run inside lock-step commands).
 void place_growing_plant(int32_t x, int32_t y, int32_t build_code);
+// One rock of kind 0..15 facing the world's preview direction, or the
+// facing given (0, 2, 4 or 6).
 void editor_place_rock(int32_t x, int32_t y, int32_t kind);
+void editor_place_rock_facing(int32_t x, int32_t y, int32_t kind, int32_t facing);
+// The plant brush: over the brush area of the size (1..7) around (x, y),
+// a young forest: about one cell in four, chosen by the tile's fixed random
+// value, gets a tree of one of the four kinds (build codes 40..43), the
+// kind chosen by the same value; a cell a tree cannot take is left. Every
+// machine chooses the same cells from the map alone.
+void editor_place_plant(int32_t x, int32_t y, int32_t size);
+
+// The kind byte of the editor's plant command: the plant brush, and the
+// rocks (the kind 0..15 above the first; the facing rides in the size byte).
+constexpr int32_t EDITOR_PLANT_BRUSH_KIND = 20;
+constexpr int32_t EDITOR_ROCK_KIND_FIRST = 240;
+constexpr int32_t EDITOR_ROCK_KIND_LAST = 255;
 void editor_erase(int32_t x, int32_t y, int32_t size);
 // Preview markers under the pointer for the pointer mode.
 void editor_brush_preview(int32_t x, int32_t y, int32_t mode);

@@ -12,6 +12,7 @@
 #include "text_sources.h"
 #include "texts_buildings.h"
 #include "texts_campaign.h"
+#include "texts_editor.h"
 #include "texts_menus.h"
 #include "texts_names.h"
 #include "texts_panel.h"
@@ -35,6 +36,7 @@ inline constexpr TextGroupSource TEXT_GROUP_SOURCES[] = {
     VK_TEXT_GROUP(6, LANGUAGE_TEXTS),
     VK_TEXT_GROUP(8, BUILDING_TEXTS),
     VK_TEXT_GROUP(10, VIEW_MESSAGE_TEXTS),
+    VK_TEXT_GROUP(11, EDITOR_MENU_TEXTS),
     VK_TEXT_GROUP(14, POPULARITY_TEXTS),
     VK_TEXT_GROUP(18, BUILDING_STATUS_TEXTS),
     VK_TEXT_GROUP(19, KEEP_TEXTS),

@@ -1,5 +1,6 @@
 #include "ui/ingame/build_menu.h"
 
+#include "ui/editor/editor_tools.h"
 #include "buildings/build_undo.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
@@ -481,7 +482,10 @@ void panel_button_action(int32_t id) {
         g_net_session.local_slot = -9 - id;
         return;
     }
-    if (id < -99) return;  // the editor's test-run buttons arrive with the editor tools
+    if (id < -99) {
+        editor_test_run_button(id);
+        return;
+    }
     if (id >= 71 && id <= 79) {
         if (g_net_session.sync_state != 0 || game_paused > 0) return;
         if (editor_mode()) {
