@@ -2,6 +2,8 @@
 
 #include "missions/storyboard.h"
 #include "ui/frontend/briefing.h"
+#include "ui/frontend/campaign_map.h"
+#include "ui/frontend/credits.h"
 #include "ui/frontend/mission_lists.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
@@ -117,12 +119,13 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_BRIEFING, &g_briefing_list},
     {SCREEN_MILITARY_MISSIONS, &g_military_missions_list},
     {SCREEN_ECONOMIC_MISSIONS, &g_economic_missions_list},
+    {SCREEN_CAMPAIGN_MAP, &g_campaign_map_list},
+    {SCREEN_CREDITS, &g_credits_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
     {SCREEN_EDITOR_MENU, &g_standin_back_list},
     {SCREEN_NEW_MAP_SIZE, &g_standin_back_list},
     {SCREEN_SCENARIO_TYPE, &g_standin_back_list},
     {SCREEN_EDITOR_LOAD, &g_standin_back_list},
-    {SCREEN_CREDITS, &g_standin_click_list},
     {SCREEN_VICTORY, &g_standin_click_list},
     {SCREEN_DEFEAT, &g_standin_click_list},
     {-1, nullptr},
@@ -141,6 +144,8 @@ void register_all_screens() {
     register_frontend_menu_screens();
     register_hub_screens();
     register_briefing_screen();
+    register_campaign_map_screen();
+    register_credits_screen();
     register_mission_list_screens();
     register_help_screen();
     register_mp_entry_screen();

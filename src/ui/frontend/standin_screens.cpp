@@ -26,7 +26,6 @@ constexpr StandinScreen STANDINS[] = {
     {SCREEN_NEW_MAP_SIZE, "frontend_builder2.tgx", 11, 20, SCREEN_BUILDER_MENU, BACK_BUILDER, 10, 430},
     {SCREEN_SCENARIO_TYPE, "frontend_builder2.tgx", 11, 27, SCREEN_NEW_MAP_SIZE, BACK_BUILDER, 10, 430},
     {SCREEN_EDITOR_LOAD, "frontend_builder2.tgx", 11, 34, SCREEN_BUILDER_MENU, BACK_BUILDER, 10, 460},
-    {SCREEN_CREDITS, "credits_1.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
     {SCREEN_VICTORY, "preview_win.tgx", 74, 47, SCREEN_MAIN_MENU, 0, 0, 0},
     {SCREEN_DEFEAT, "preview_lose.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
 };
