@@ -137,6 +137,23 @@ TEST_F(CreditsTest, TheTextRisesAndStartsAgainBelow) {
     EXPECT_EQ(v.scroll, -590);
 }
 
+// The text window on the right keeps an offset above the page's top (the
+// text still below the window) when it draws, where other help windows
+// start at the page's top.
+TEST_F(CreditsTest, TheTextWindowKeepsTheTextBelowItsTop) {
+    enter(0);
+    HelpViewer& v = g_help_viewer;
+    const int32_t scrolls[] = {-600, -1, 0};
+    for (int32_t scroll : scrolls) {
+        v.scroll = scroll;
+        draw_help_page(400, 0, 400, 600);
+        EXPECT_EQ(v.scroll, scroll);
+    }
+    v.scroll = -601;
+    draw_help_page(400, 0, 400, 600);
+    EXPECT_EQ(v.scroll, -600) << "no further than the window's height below";
+}
+
 // The text shows in the help window of the right half; a press anywhere
 // closes it and goes to the main menu, a release does not.
 TEST_F(CreditsTest, APressLeavesForTheMainMenu) {
