@@ -405,6 +405,12 @@ bool docked_showing() {
 
 void clamp_scroll() {
     HelpViewer& v = hv();
+    // The side window (the credits) runs its page up from below its bottom
+    // edge until the page has gone by.
+    if (g_popup_main.open_id == POPUP_HELP_SIDE) {
+        v.scroll = std::clamp(v.scroll, -v.text_height, std::max(v.content_height, 0));
+        return;
+    }
     v.scroll = std::clamp(v.scroll, 0, help_scroll_limit());
 }
 

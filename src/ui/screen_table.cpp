@@ -2,6 +2,8 @@
 
 #include "missions/storyboard.h"
 #include "ui/frontend/briefing.h"
+#include "ui/frontend/campaign_map.h"
+#include "ui/frontend/credits.h"
 #include "ui/frontend/mission_lists.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
@@ -122,8 +124,9 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_NEW_MAP_SIZE, &g_new_map_size_list},
     {SCREEN_SCENARIO_TYPE, &g_scenario_type_list},
     {SCREEN_EDITOR_LOAD, &g_editor_load_list},
+    {SCREEN_CAMPAIGN_MAP, &g_campaign_map_list},
+    {SCREEN_CREDITS, &g_credits_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
-    {SCREEN_CREDITS, &g_standin_click_list},
     {SCREEN_VICTORY, &g_standin_click_list},
     {SCREEN_DEFEAT, &g_standin_click_list},
     {-1, nullptr},
@@ -142,6 +145,8 @@ void register_all_screens() {
     register_frontend_menu_screens();
     register_hub_screens();
     register_briefing_screen();
+    register_campaign_map_screen();
+    register_credits_screen();
     register_mission_list_screens();
     register_help_screen();
     register_mp_entry_screen();

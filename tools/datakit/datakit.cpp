@@ -1,6 +1,8 @@
 #include "datakit.h"
 #include "ani_writer.h"
 #include "building_art_writer.h"
+#include "campaign_map_writer.h"
+#include "credits_writer.h"
 #include "text_writer.h"
 #include "maps_writer.h"
 #include "mp_maps_writer.h"
@@ -52,6 +54,8 @@ const Writer WRITERS[] = {
     {"plants and rocks", write_plant_collections},
     {"pictures", write_pictures},
     {"campaign palettes", write_campaign_palettes},
+    {"campaign map", write_campaign_map},
+    {"credits pictures", write_credits_pictures},
     {"maps", write_stand_in_maps},
     {"terrain art and fixture maps", write_terrain_kit},
     {"message library and custom maps", write_mission_data},

@@ -1,6 +1,6 @@
 // The front end's art: the menus' background pictures (each with a dimmed
-// twin shown while a panel is open over the menu), the credits, victory and
-// defeat pictures, the hub's weather vane, the start-up pictures, the
+// twin shown while a panel is open over the menu), the victory and defeat
+// pictures, the hub's weather vane, the start-up pictures, the
 // name-entry picture, and the menu buttons of the four front-end
 // collections. A large button has 16 frames of a slow shine, then its
 // hovered look; a small button its look at rest and hovered. Every
@@ -246,16 +246,6 @@ bool write_frontend_art(const std::string& folder) {
         if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 50)))
             return false;
     }
-    // The credits: the menu's sky with the makers' lines.
-    Canvas credits = menu_picture(800, 600, "Credits", 150, 40, 30, 100);
-    int line_y = 170;
-    for (const char* line : {"Design and programming", "The Valdremark team", "", "Stand-in art, texts and sounds",
-                             "The Valdremark data kit", "", "Click to return to the main menu"}) {
-        const std::string l = line;
-        credits.text((800 - Canvas::text_width(l, 2)) / 2, line_y, l, PAPER, 2);
-        line_y += 36;
-    }
-    if (!save_picture(folder, "credits_1.tgx", credits)) return false;
     // The end of a mission: a golden sky for a victory (the game writes its
     // title over it), a dark red one for a defeat.
     if (!save_picture(folder, "preview_win.tgx", menu_picture(800, 600, "Victory", 214, 176, 64, 100, false)) ||

@@ -1,5 +1,6 @@
 #include "help_writer.h"
 
+#include "credits_writer.h"
 #include "datakit.h"
 #include "sprite_art.h"
 #include "tgx_writer.h"
@@ -118,8 +119,7 @@ bool write_help_file(const std::string& data_folder) {
                   std::string("<font 16>") + title +
                       "<font 17><newparagraph>The mission's own help text stands here in the stand-in data.");
     }
-    f.section("credits.hlp", "",
-              "<centre><font 15>Valdremark<newparagraph><font 17>Made by the Valdremark project<\\centre>");
+    f.section("credits.hlp", "", credits_page_markup());
     bool ok = f.write(data_folder);
     ok = write_picture(data_folder, "help_castle.tgx", 120, 90, rgb555(90, 110, 70), "CASTLE") && ok;
     ok = write_picture(data_folder, "help_topic.tgx", 100, 80, rgb555(70, 90, 120), "HELP") && ok;

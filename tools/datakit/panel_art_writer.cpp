@@ -9,6 +9,7 @@
 
 #include "datakit.h"
 #include "building_art_writer.h"
+#include "campaign_map_writer.h"
 #include "gm1_writer.h"
 #include "iso_draw.h"
 #include "sprite_art.h"
@@ -393,6 +394,7 @@ bool write_panel_art(const std::string& folder) {
         const int frames = catalogue_frames("interface_buttons");
         for (int f = 1; f <= frames; ++f) {
             if (f == 7) add(g, build_backdrop());
+            else if (f == 1 || f == 2) add(g, campaign_continue_button(f == 2));
             else if (f == CREDITS_FRAME || f == CREDITS_FRAME + 1) add(g, credits_button(f != CREDITS_FRAME));
             else if (const Canvas* b = button_art("interface_buttons", f)) add(g, *b);
             else add(g, box(40, 30, STONE_LIGHT, f));

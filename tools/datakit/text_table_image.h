@@ -13,6 +13,7 @@
 #include "texts_buildings.h"
 #include "texts_campaign.h"
 #include "texts_editor.h"
+#include "texts_campaign_map.h"
 #include "texts_menus.h"
 #include "texts_names.h"
 #include "texts_panel.h"
@@ -104,6 +105,7 @@ inline constexpr TextGroupSource TEXT_GROUP_SOURCES[] = {
     VK_TEXT_GROUP(93, TAUNT_TEXTS),
     VK_TEXT_GROUP(95, TUTORIAL_TEXTS),
     VK_TEXT_GROUP(96, TUTORIAL_LABEL_TEXTS),
+    VK_TEXT_GROUP(97, CAMPAIGN_OWNER_TEXTS),
     VK_TEXT_GROUP(197, MISSION_NAME_TEXTS),
     VK_TEXT_GROUP(199, EDITOR_TEXTS),
     VK_TEXT_GROUP(202, CESS_PIT_TEXTS),

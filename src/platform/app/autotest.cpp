@@ -20,6 +20,7 @@
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "ui/file_lists.h"
+#include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/build_menu.h"
@@ -54,6 +55,7 @@ struct Autotest {
     long startup_shot = 0;
     long text_sample_frame = -1;
     long screen = -1;
+    long campaign_map = -1;  // campaign_map=M: the campaign goes on to mission M
     long screen_mode = -1;
     std::string map_name;
     long tile_x = -1, tile_y = -1;
@@ -517,6 +519,7 @@ void autotest_begin() {
     a.startup_shot = value_of(spec, "startup_shot");
     a.text_sample_frame = value_of(spec, "text_sample");
     a.screen = value_of(spec, "screen");
+    a.campaign_map = value_of(spec, "campaign_map");
     a.screen_mode = value_of(spec, "mode");
     a.map_name = text_of(spec, "map");
     a.tile_x = value_of(spec, "tile_x");
@@ -573,6 +576,18 @@ void autotest_after_start_up() {
         scenario_list_fresh = 1;
     }
     if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
+    if (a.campaign_map >= 1 && a.campaign_map <= 22) {
+        // Mission M - 1 was won and the campaign goes on as it does after
+        // the closing story: the progress the game keeps (raised, and the
+        // settings file written), the next mission, then the map.
+        GameFacts& f = g_game_facts;
+        f.game_mode = GAME_MODE_MILITARY;
+        f.mission = static_cast<int32_t>(a.campaign_map) - 1;
+        if (f.mission >= 1) campaign_mission_won();
+        f.mission = static_cast<int32_t>(a.campaign_map);
+        f.campaign_phase = 0;
+        set_screen(SCREEN_CAMPAIGN_MAP, 0);
+    }
     if (!a.map_name.empty()) enter_map(a);
     if (!a.custom_name.empty()) {
         if (plain_name(a.custom_name)) start_custom(a);

@@ -11,6 +11,10 @@
 //                screen (before a capture of the same frame) and present it
 //   screen=N     at the end of start-up, request screen N in place of the
 //                first screen
+//   campaign_map=M  at the end of start-up, military mission M - 1 has been
+//                won and the campaign goes on to mission M as after its
+//                closing story: the progress raised (and saved), the mission
+//                counter at M, the campaign map
 //   mode=M       the screen mode to start in (1 800x600, 2 1024x768, 3 1280x1024)
 //   map=NAME     at the end of start-up, load maps/NAME.map and enter the
 //                game view on it (names of letters, digits and '_' only)

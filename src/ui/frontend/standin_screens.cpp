@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t BACK_BUILDER = 349;
 
 constexpr StandinScreen STANDINS[] = {
-    {SCREEN_CREDITS, "credits_1.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
     {SCREEN_VICTORY, "preview_win.tgx", 74, 47, SCREEN_MAIN_MENU, 0, 0, 0},
     {SCREEN_DEFEAT, "preview_lose.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
 };

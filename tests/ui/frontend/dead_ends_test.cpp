@@ -97,21 +97,25 @@ protected:
 // its whole screen, and its Back button (or a click anywhere, where the
 // screen is left by a click) leads where its text sends the player.
 TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
+    // The way back: the screen's first button, a click anywhere (a widget
+    // over the whole screen), or a press anywhere (the credits, whose text
+    // window takes the press from the screen's widgets, watch the button).
+    enum How { BUTTON, CLICK, PRESS };
     struct Case {
         int32_t screen;
         int32_t back;
-        bool by_click;
+        How how;
     };
     const Case cases[] = {
-        {SCREEN_EDITOR_MENU, SCREEN_BUILDER_MENU, false},
-        {SCREEN_NEW_MAP_SIZE, SCREEN_BUILDER_MENU, false},
-        {SCREEN_SCENARIO_TYPE, SCREEN_NEW_MAP_SIZE, false},
-        {SCREEN_EDITOR_LOAD, SCREEN_BUILDER_MENU, false},
-        {SCREEN_MILITARY_MISSIONS, SCREEN_COMBAT_MENU, false},
-        {SCREEN_ECONOMIC_MISSIONS, SCREEN_ECONOMICS_MENU, false},
-        {SCREEN_CREDITS, SCREEN_MAIN_MENU, true},
-        {SCREEN_VICTORY, SCREEN_MAIN_MENU, true},
-        {SCREEN_DEFEAT, SCREEN_MAIN_MENU, true},
+        {SCREEN_EDITOR_MENU, SCREEN_BUILDER_MENU, BUTTON},
+        {SCREEN_NEW_MAP_SIZE, SCREEN_BUILDER_MENU, BUTTON},
+        {SCREEN_SCENARIO_TYPE, SCREEN_NEW_MAP_SIZE, BUTTON},
+        {SCREEN_EDITOR_LOAD, SCREEN_BUILDER_MENU, BUTTON},
+        {SCREEN_MILITARY_MISSIONS, SCREEN_COMBAT_MENU, BUTTON},
+        {SCREEN_ECONOMIC_MISSIONS, SCREEN_ECONOMICS_MENU, BUTTON},
+        {SCREEN_CREDITS, SCREEN_MAIN_MENU, PRESS},
+        {SCREEN_VICTORY, SCREEN_MAIN_MENU, CLICK},
+        {SCREEN_DEFEAT, SCREEN_MAIN_MENU, CLICK},
     };
     for (const Case& c : cases) {
         enter(c.screen);
@@ -120,7 +124,11 @@ TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
         ASSERT_NE(t, nullptr) << c.screen;
         g_screen_state.requested_screen = -1;
         g_screen_state.request_delay = -1;
-        if (c.by_click) {
+        if (c.how == PRESS) {
+            g_cursor_set.left_down = 1;
+            screens_run_frame();
+            g_cursor_set.left_down = 0;
+        } else if (c.how == CLICK) {
             ASSERT_EQ(t[0].kind, WIDGET_FRAME) << c.screen;
             click_anywhere(t[0]);
         } else {
@@ -139,11 +147,14 @@ TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
 // A release without a press on the screen (the click that brought the
 // player there) does not leave it; a popup over a screen keeps it.
 TEST_F(DeadEnds, OnlyAWholeClickOnTheScreenLeavesIt) {
+    // The credits entered with the button still held; its release.
+    g_cursor_set.left_down = 1;
     enter(SCREEN_CREDITS);
-    const Widget& w = g_ui_root.active_list->table[0];
     g_screen_state.request_delay = -1;
+    g_cursor_set.left_down = 0;
     g_cursor_set.left_released = 1;
-    w.on_input(w.user_id);
+    screens_run_frame();
+    g_cursor_set.left_released = 0;
     EXPECT_EQ(g_screen_state.request_delay, -1);
 
     enter(SCREEN_EDITOR_LOAD);
