@@ -1,10 +1,8 @@
 // The least of the front-end screens a player can reach before their own
 // work is built: each draws its background with its title and offers its way
 // back (a Back button, or a click anywhere where the screen is left by one),
-// so that no reachable screen is a dead end. The screens: the map editor's
-// menu (17), the new map's size (31) and scenario type (37), the castle
-// builder (47), the multiplayer entry (19) and the victory
-// and defeat screens (29, 30).
+// so that no reachable screen is a dead end. The screens: the victory and
+// defeat screens (29, 30).
 // Their own work replaces each entry as it is built.
 #pragma once
 
