@@ -135,6 +135,8 @@ void preview_box(bool lower, bool size_box) {
     }
     const int32_t shift = lower ? 50 : 0;
     const int32_t x = ox() + cx, y = oy() + cy + shift;
+    // The picture under it is drawn again every frame: so is the map.
+    g_minimap.force_redraw = 1;
     minimap_draw_framed(x, y, square, square);
     const uint16_t black = d.ui_colours[COLOUR_BLACK];
     draw_rect_outline(x - 1, y - 1, x + square, y + square, black);
