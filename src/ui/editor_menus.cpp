@@ -135,6 +135,8 @@ void preview_box(bool lower, bool size_box) {
     }
     const int32_t shift = lower ? 50 : 0;
     const int32_t x = ox() + cx, y = oy() + cy + shift;
+    // The picture under it is drawn again every frame: so is the map.
+    g_minimap.force_redraw = 1;
     minimap_draw_framed(x, y, square, square);
     const uint16_t black = d.ui_colours[COLOUR_BLACK];
     draw_rect_outline(x - 1, y - 1, x + square, y + square, black);
@@ -381,6 +383,7 @@ void editor_load_enter(int32_t) {
     g_edit_fields.begin_text_field_edit(FIELD_IDLE);
     load_background();
     map_named = 0;
+    map_size = g_world_map.playable_size;
 }
 
 void editor_load_frame() {
@@ -443,6 +446,8 @@ void editor_pause_draw(int32_t id) {
 // --- Popup 31: the map options ---------------------------------------------------
 
 void map_options_draw(int32_t x, int32_t y, int32_t width, int32_t height) {
+    // The menu behind is darkened so the choices stand out.
+    shade_rect(x + 12, y + 12, x + width - 13, y + height - 13, 24);
     draw_panel_frame(x, y, width, height, TEXT_GROUP_EDITOR, 40);
 }
 
@@ -503,8 +508,9 @@ Widget g_editor_menu_table[] = {
 
 Widget g_editor_load_table[] = {
     back_button(10, 460, editor_load_action),
-    drawn_button(100, 420, 300, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw),
-    drawn_button(100, 470, 300, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw),
+    // New and Load stand clear of the Back button's sprite.
+    drawn_button(175, 420, 260, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw),
+    drawn_button(175, 470, 260, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw),
     drawn_button(450, 420, 300, 35, editor_load_action, EDITOR_MENU_SAVE_EDITABLE, editor_load_draw),
     drawn_button(450, 470, 300, 35, editor_load_action, EDITOR_MENU_SAVE_PLAYABLE, editor_load_draw),
     drawn_button(450, 520, 300, 35, editor_load_action, EDITOR_MENU_EDIT_MAP, editor_load_draw),
@@ -519,13 +525,13 @@ Widget g_editor_pause_table[] = {
 };
 
 Widget g_map_options_table[] = {
-    drawn_button(30, 60, 160, 27, map_options_action, 10, map_options_button_draw),
-    drawn_button(210, 60, 160, 27, map_options_action, 11, map_options_button_draw),
-    drawn_button(30, 115, 160, 27, map_options_action, 3, map_options_button_draw),
-    drawn_button(210, 115, 160, 27, map_options_action, 4, map_options_button_draw),
-    drawn_button(30, 155, 160, 27, map_options_action, 5, map_options_button_draw),
-    drawn_button(210, 155, 160, 27, map_options_action, 6, map_options_button_draw),
-    drawn_button(120, 240, 160, 27, map_options_action, 17, map_options_button_draw),
+    drawn_button(30, 95, 160, 27, map_options_action, 10, map_options_button_draw),
+    drawn_button(210, 95, 160, 27, map_options_action, 11, map_options_button_draw),
+    drawn_button(30, 145, 160, 27, map_options_action, 3, map_options_button_draw),
+    drawn_button(210, 145, 160, 27, map_options_action, 4, map_options_button_draw),
+    drawn_button(30, 185, 160, 27, map_options_action, 5, map_options_button_draw),
+    drawn_button(210, 185, 160, 27, map_options_action, 6, map_options_button_draw),
+    drawn_button(120, 245, 160, 27, map_options_action, 17, map_options_button_draw),
     {},
 };
 WidgetList g_map_options_list(g_map_options_table);

@@ -52,7 +52,17 @@ bool write_stand_in_maps(const std::string& folder) {
         const std::string name = "maps/empty_" + std::to_string(size) + ".map";
         if (!write_file(folder, name, file.data(), file.size())) return false;
     }
-    return true;
+    // The castle builder's landscape: an empty 200 x 200 world kept as a
+    // mission map (not offered in the custom lists).
+    g_world_map.reset_world_for_new_map();
+    g_world_map.set_playable_size(200);
+    const int32_t builder_size = 200;
+    std::memcpy(table.entries[size_entry].target, &builder_size, 4);
+    writer->game = SaveHeaderValues{};
+    writer->game.map_kind = 2;
+    std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "Castle Builder");
+    if (writer->build_saved_game(table, file) != SAVE_OK) return false;
+    return write_file(folder, "maps/mission22.map", file.data(), file.size());
 }
 
 }  // namespace vk::datakit

@@ -161,6 +161,10 @@ const EditorToolButton* slot_button(int32_t slot) {
     return nullptr;
 }
 
+// The hint of the button the pointer rests on (group 11), 0 none: set by
+// the buttons' drawing, drawn after them.
+int32_t g_panel_hint = 0;
+
 bool blocked() { return g_popup_main.open_id != -1 || g_menu_panel_stack.open_panel != 0; }
 
 // The panel's text button at the current widget with its label, lit when
@@ -177,8 +181,7 @@ void face(const char* label, bool lit, bool usable, int32_t hint_item) {
     if (hover || lit) draw_rect_outline(cc.x + 1, cc.y + 1, r - 1, b - 1, d.pixel_from_rgb(255, 250, 204));
     const int32_t colour = !usable ? GREY : (hover || lit) ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
     draw_text(label, cc.x, cc.y + (cc.height - 12) / 2, cc.width, colour, 19, 0, 0);
-    if (cc.hover != 0 && hint_item > 0)
-        hint_line_set(HINT_TEXT, TEXT_GROUP_EDITOR, hint_item, 0, HINT_PRIORITY_TOOLTIP, HINT_EVERY_FRAME);
+    if (cc.hover != 0 && hint_item > 0) g_panel_hint = hint_item;
 }
 
 bool scenario_editor_usable() { return map_multiplayer == 0 && map_ready != 0; }
@@ -277,6 +280,17 @@ void brush_size_draw(int32_t) {
     draw_text(text, cc.x, cc.y + (cc.height - 12) / 2, cc.width, FRONTEND_TEXT_HIGHLIGHT, 19, 0, 0);
 }
 
+// Each frame starts without a hint; the hovered button's drawing sets it.
+void panel_hover_hint(int32_t) { g_panel_hint = 0; }
+
+// The hint, along the panel's top edge above the buttons.
+void panel_hint_draw(int32_t) {
+    if (g_panel_hint <= 0) return;
+    const CurrentControl& cc = current_control;
+    g_text_system.draw_text_shadowed(get_text(TEXT_GROUP_EDITOR, g_panel_hint), cc.x, cc.y, 0, FRONTEND_TEXT_HIGHLIGHT,
+                                     0, 19, 0, 0);
+}
+
 Widget frame_entry(WidgetCallback callback) {
     Widget w;
     w.kind = WIDGET_FRAME;
@@ -328,9 +342,7 @@ bool g_built = [] {
     stop.user_id = PANEL_HIDDEN_FROM_UNITS;
     add(stop);
     add(frame_entry(hint_line_age));
-    Widget hint = button(HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0, hint_line_widget_draw);
-    hint.kind = WIDGET_FRAME;
-    add(hint);
+    add(frame_entry(panel_hover_hint));
     // The side buttons.
     add(button(SIDE_X, GRID_Y, SIDE_W, GRID_H, side_action, SIDE_MENU, side_draw));
     add(button(SIDE_X, GRID_Y + GRID_STEP_Y, SIDE_W, GRID_H, side_action, SIDE_TEST, side_draw));
@@ -348,6 +360,13 @@ bool g_built = [] {
     for (int32_t s = 0; s < GRID_SLOTS; ++s)
         add(button(GRID_X + (s % GRID_COLUMNS) * GRID_STEP_X, GRID_Y + (s / GRID_COLUMNS) * GRID_STEP_Y, GRID_W, GRID_H,
                    tool_slot_action, s, tool_slot_draw));
+    // The hint line (the map pointer's refusals) and the buttons' hints.
+    Widget hint = button(HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0, hint_line_widget_draw);
+    hint.kind = WIDGET_FRAME;
+    add(hint);
+    Widget panel_hint = button(GRID_X, GRID_Y - 18, 400, 16, nullptr, 0, panel_hint_draw);
+    panel_hint.kind = WIDGET_FRAME;
+    add(panel_hint);
     g_table[n] = Widget{};
     return true;
 }();
