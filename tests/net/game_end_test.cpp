@@ -688,6 +688,23 @@ TEST_F(GameEndTest, ALoadInARunningGameOpensTheLaunchScreenAndThePlayersComeBack
     }
 }
 
+TEST_F(GameEndTest, TheLaunchDoesNotWaitForAPlayerWhoLeftSinceTheLoad) {
+    s.game_started = 1;
+    ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_remapped[k] = s.save_slot_claimed[k] = 0;
+    tick_counter = 400;
+    s.reset_load_epochs();
+    deliver(CHORE_LOAD_GAME, 1, load_payload("castle"));
+    ASSERT_EQ(s.load_epoch, 1);
+    arrive(CHORE_SLOT_REMAP, 2, le({{2, 4}, {2, 4}}));
+    EXPECT_EQ(launch_loaded_game(), 0) << "lord 3 has not claimed his lord";
+    // Lord 3's player goes: his quit is on its way in lock-step; the slot
+    // stays as it is until then, on the host as everywhere.
+    s.drop_player(3);
+    EXPECT_EQ(launch_loaded_game(), 1);
+    EXPECT_EQ(s.slot_dpid[3], 13);
+}
+
 TEST_F(GameEndTest, AMachineWhoseCopyOfTheSaveDiffersLeavesInsteadOfPlayingAnotherGame) {
     s.game_started = 1;
     ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
