@@ -202,7 +202,7 @@ int32_t NetSession::queue_chore(int32_t type) {
         const bool large = info->max_length > CHORE_SLOT_PAYLOAD;
         if (slot >= 1 && slot <= MAX_PLAYER_SLOTS && ring.pending_by_slot[slot] < CHORE_LOCAL_PENDING_LIMIT &&
             (!large || ring.large_by_slot[slot] < CHORE_LOCAL_LARGE_LIMIT)) {
-            int32_t tick = std::max(tick_counter, high_peer_tick) + chore_latency + info->extra_ticks;
+            int32_t tick = std::max(session_tick(), high_peer_tick) + chore_latency + info->extra_ticks;
             // A packet carries the low 24 bits of the tick, and 0 there marks
             // an immediate command: a networked stamp that would travel as 0
             // (every 2^24 ticks) runs one tick later instead, on every machine.
@@ -273,7 +273,16 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             ++ring.dropped_chore_count;
             return 0;
         }
-        const uint32_t sequence = ring.next_sequence[slot]++;
+        // A command sent before its sender's load, arriving after this
+        // machine's: its epoch is over and it never runs (nor is numbered).
+        if (peer_epoch[slot] < load_epoch) {
+            ++stale_refused;
+            return 0;
+        }
+        // From a player that loaded first: it waits for this machine's load
+        // and is numbered in that player's new count.
+        const bool ahead = peer_epoch[slot] > load_epoch;
+        const uint32_t sequence = ahead ? epoch_sequence[slot]++ : ring.next_sequence[slot]++;
         // A leaving player speeds this machine's catch-up from the moment
         // his quit arrives.
         if (type == CHORE_PLAYER_QUIT) catch_up_speed += 40;
@@ -292,7 +301,7 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             disconnect_peer(slot, "more waiting commands than the game can hold");
             return 0;
         }
-        if (tick <= tick_counter) {
+        if (tick <= session_tick()) {
             // Its tick has run here: run late it would make this machine
             // differ, so it never runs and its sender broke the protocol.
             ring.late_chore_count += 2;
@@ -300,7 +309,7 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             disconnect_peer(slot, "a command for a tick already run");
             return 0;
         } else {
-            const int32_t margin = tick - tick_counter;
+            const int32_t margin = tick - session_tick();
             int16_t& own = ring.arrival_margin[local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS ? local_slot : 0];
             if (margin < own) own = static_cast<int16_t>(margin);
         }
@@ -310,6 +319,7 @@ int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tic
             return 0;
         }
         Chore& entry = ring.entries[index];
+        entry.epoch_ahead = ahead ? 1 : 0;
         uint8_t* destination = entry.large_block >= 0 ? ring.large_payloads[entry.large_block] : entry.payload;
         if (length > 0) std::memcpy(destination, payload, static_cast<size_t>(length));
         return 1;
@@ -378,7 +388,7 @@ int32_t NetSession::collect_due_chores() {
     int32_t n = 0;
     for (int32_t i = 0; i < CHORE_RING_SIZE; ++i) {
         const Chore& c = ring.entries[i];
-        if (is_pending(c) && c.execute_tick <= tick_counter) due[n++] = i;
+        if (is_pending(c) && c.epoch_ahead == 0 && c.execute_tick <= session_tick()) due[n++] = i;
     }
     if (n == 0) return 0;
     // The order every machine agrees on: (tick, sender slot, sender's
@@ -401,6 +411,7 @@ int32_t NetSession::collect_due_chores() {
 void NetSession::run_due_chores() {
     if (!collect_due_chores()) return;
     const int32_t count = ring.due_count;
+    const int32_t epoch = load_epoch;
     for (int32_t i = 0; i < count; ++i) {
         const ChoreDue d = ring.due_list[i];
         Chore& entry = ring.entries[d.entry];
@@ -418,8 +429,57 @@ void NetSession::run_due_chores() {
         Chore& done = ring.entries[d.entry];
         release_entry(done);
         done.state = CHORE_EXECUTED;
+        if (load_epoch != epoch) {
+            // A load ran: nothing from before it acts on the loaded world,
+            // not even the rest of this tick's commands.
+            drop_older_epoch_chores();
+            break;
+        }
     }
     std::memset(ring.chore_params, 0, sizeof ring.chore_params);
+}
+
+void NetSession::drop_older_epoch_chores() {
+    for (Chore& c : ring.entries) {
+        if (!is_pending(c)) continue;
+        if (c.epoch_ahead != 0) {
+            c.epoch_ahead = 0;
+            continue;
+        }
+        release_entry(c);
+        c = Chore{};
+    }
+    // Every machine numbers each player's commands of the new epoch from 0:
+    // the player itself from its load, the others from its first heartbeat
+    // of the epoch (or their own load, when that came first).
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
+        const bool ahead = k >= 1 && k != local_slot && peer_epoch[k] >= load_epoch;
+        ring.next_sequence[k] = ahead ? epoch_sequence[k] : 0;
+        epoch_sequence[k] = 0;
+    }
+}
+
+int32_t NetSession::session_tick() const { return tick_counter + tick_offset; }
+
+void NetSession::reset_load_epochs() {
+    tick_offset = 0;
+    load_epoch = 0;
+    load_epoch_tick = 0;
+    stale_refused = 0;
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
+        peer_epoch[k] = 0;
+        epoch_sequence[k] = 0;
+    }
+}
+
+void NetSession::enter_load_epoch(int32_t at) {
+    tick_offset = at - tick_counter;
+    ++load_epoch;
+    load_epoch_tick = at;
+    if (local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS) peer_epoch[local_slot] = load_epoch;
+    // The boundary on this machine's ordered channel: what it sends from
+    // now on belongs to the new epoch.
+    send_heartbeat(CHORE_HEARTBEAT);
 }
 
 }  // namespace vk

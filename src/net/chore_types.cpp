@@ -62,7 +62,9 @@ const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
     {"CHORE_SET_DRAWBRIDGE", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
     {"CHORE_TRADE", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},
     {"CHORE_SAVE_GAME", CHORE_FLOW_LOCKSTEP, 42, 42, 0, 0},
-    {"CHORE_LOAD_GAME", CHORE_FLOW_BOTH, 33, 33, 0, 0},
+    // Lock-step, so that every machine loads at one tick: +0 i32 tick and +4
+    // i32 checksum of the host's file header, +8 char[33] the save's name.
+    {"CHORE_LOAD_GAME", CHORE_FLOW_LOCKSTEP, 41, 41, 0, 0},
     {"CHORE_DEMOLISH_MOAT", CHORE_FLOW_LOCKSTEP, 5, 5, 0, 0},
     {"CHORE_PLACE_ENGINE", CHORE_FLOW_LOCKSTEP, 7, 7, 0, 0},
     {"CHORE_TOGGLE_WORK", CHORE_FLOW_LOCKSTEP, 2, 2, 0, 0},

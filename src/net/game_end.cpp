@@ -44,6 +44,7 @@ constexpr int32_t POPUP_PROGRESS_PANEL = 14;
 constexpr int32_t POPUP_END_VOTE = 34;
 constexpr int32_t MENU_QUESTION_SAVING = 32;
 constexpr int32_t SCREEN_GAME_OVER = 29;
+constexpr int32_t SCREEN_LAUNCH = 33;
 
 bool packing(const NetSession& s) { return s.ring.chore_mode == CHORE_PACK; }
 bool executing(const NetSession& s) { return s.ring.chore_mode == CHORE_EXECUTE; }
@@ -174,7 +175,11 @@ int32_t write_shared_save(const char* name, int32_t tick, int32_t checksum) {
     return result;
 }
 
-int32_t load_networked_game(const char* name) {
+namespace {
+
+// Loads saves\<name>.msv into the running game, whole or not at all; this
+// machine keeps its own lord.
+int32_t load_shared_save(const char* name) {
     char file[NET_SAVE_NAME_BYTES + 8];
     std::snprintf(file, sizeof file, "%s.msv", name ? name : "");
     if (!wire_file_name_ok(name) || !g_file_paths.make_data_path(FOLDER_SAVES, file)) return SAVE_ERR_OPEN;
@@ -186,16 +191,25 @@ int32_t load_networked_game(const char* name) {
     if (s.networked && slot_ok(own_slot)) s.local_slot = own_slot;
     s.wait_state = 0;
     load_tick = tick_counter;
+    GameEnd& g = g_game_end;
+    g.save_reports_seen = 0;
+    close_vote();
+    post_game_notice(NOTICE_VIEW_RESET);
+    return SAVE_OK;
+}
+
+}  // namespace
+
+int32_t load_networked_game(const char* name) {
+    const int32_t result = load_shared_save(name);
+    if (result != SAVE_OK) return result;
     // Every player plays on from the loaded tick.
+    NetSession& s = g_net_session;
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
         if (k == s.local_slot || s.slot_dpid[k] == -1) continue;
         s.stream_tick[k] = tick_counter;
         s.peer_tick[k] = tick_counter;
     }
-    GameEnd& g = g_game_end;
-    g.save_reports_seen = 0;
-    close_vote();
-    post_game_notice(NOTICE_VIEW_RESET);
     return SAVE_OK;
 }
 
@@ -284,12 +298,32 @@ void chore_wait_end(NetSession& s) {
 }
 
 void chore_load_game(NetSession& s) {
+    Fields f(s);
     char name[NET_SAVE_NAME_BYTES] = {};
-    if (packing(s)) std::memcpy(name, s.save_name, sizeof name);
-    s.chore_io(name, NET_SAVE_NAME_BYTES, 0, packing(s) ? 0 : 1);
-    if (!executing(s) || !from_host(s)) return;
+    if (packing(s)) {
+        // The host names its own file as its header has it; every machine
+        // loads its own copy, which must be the same save.
+        std::memcpy(name, s.save_name, sizeof name);
+        int32_t tick = 0, checksum = 0;
+        if (wire_file_name_ok(name)) read_save_check(name, tick, checksum);
+        s.ring.chore_params[0] = tick;
+        s.ring.chore_params[1] = checksum;
+        // The players' claims of their lords start anew: none can come
+        // before this load runs somewhere.
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
+            s.slot_remapped[k] = 0;
+            s.save_slot_claimed[k] = 0;
+        }
+    }
+    const int32_t tick = f.i32();
+    const int32_t checksum = f.i32();
+    f.bytes(name, name, NET_SAVE_NAME_BYTES);
+    if (!f.executing()) return;
     clean_wire_text(name, NET_SAVE_NAME_BYTES);
-    if (!wire_file_name_ok(name) || s.wait_state != 0) return s.reject_chore();
+    // Only the host loads a networked game, never while the worlds stand
+    // still for a save or a repair (every machine refuses alike).
+    if (s.sender_slot != host_slot(s) || !wire_file_name_ok(name) || s.wait_state != 0 || s.sync_state != 0)
+        return s.reject_chore();
     std::memcpy(s.save_name, name, sizeof name);
     for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
         s.saved_slot_dpid[k] = s.slot_dpid[k];
@@ -298,18 +332,31 @@ void chore_load_game(NetSession& s) {
     s.saved_local_slot = s.local_slot;
     g_chat.message_text[0] = 0;
     if (s.is_host && s.link) s.link->set_joinable(0);
-    const int32_t result = load_networked_game(name);
+    const int32_t at = s.session_tick();
+    int32_t own_tick = 0, own_checksum = 0;
+    const bool same = read_save_check(name, own_tick, own_checksum) && own_tick == tick && own_checksum == checksum;
+    const int32_t result = same ? load_shared_save(name) : SAVE_ERR_OPEN;
     if (result != SAVE_OK) {
-        // This machine cannot play the loaded game: it leaves.
-        std::fprintf(stderr, "load refused: %s.msv: %s\n", name, save_result_text(result));
-        if (s.networked && !s.is_host) {
-            s.networked = 2;
-            post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
+        std::fprintf(stderr, "load refused: %s.msv: %s\n", name,
+                     same ? save_result_text(result) : "not the host's save");
+        if (!s.networked) return;
+        if (s.is_host) {
+            // The host cannot play the game the others loaded: it ends.
+            s.ring.chore_params[0] = 0;
+            s.queue_chore(CHORE_END_GAME);
+            return;
         }
+        // This machine cannot play it: it leaves (the others remove its lord).
+        s.networked = 2;
+        post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
         return;
     }
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    // A check or a repair of the game before the load has nothing to say.
+    reset_sync_check();
+    s.enter_load_epoch(at);
     s.slots_received = 0;
+    post_game_notice(NOTICE_SCREEN, SCREEN_LAUNCH);
     s.queue_chore(CHORE_SLOT_REMAP);
 }
 

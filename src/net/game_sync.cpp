@@ -368,7 +368,8 @@ void compute_sync_checksums(int32_t which) {
     const int32_t slot = n.local_slot;
     if (slot < 1 || slot > MAX_PLAYER_SLOTS) return;
     n.sync_total[slot] = compute_object_sums(g_sync_check.object_sums[slot], g_sync_check.table_totals[slot]);
-    n.sync_tick[slot] = tick_counter;
+    // On the lock-step clock: marks from before a load never meet later ones.
+    n.sync_tick[slot] = n.session_tick();
     if (which == 0) n.queue_chore(CHORE_SYNC_SUMMARY);
 }
 
@@ -411,13 +412,12 @@ void chore_sync_summary(NetSession& s) {
     if (s.ring.chore_mode != CHORE_EXECUTE) return;
     // Stored under the slot of the connection it came on.
     const int32_t from = s.sender_slot;
-    if (from < 1 || from > MAX_PLAYER_SLOTS || from == s.local_slot || tick < 0 || tick > tick_counter + 1000)
+    if (from < 1 || from > MAX_PLAYER_SLOTS || from == s.local_slot || tick < 0 || tick > s.session_tick() + 1000)
         return s.reject_chore();
     s.ring.arrival_margin[from] = static_cast<int16_t>(margin);
     s.sync_total[from] = total;
     s.sync_tick[from] = tick;
     ++g_sync_check.summaries_received;
 }
-
 
 }  // namespace vk

@@ -34,14 +34,17 @@ int32_t NetSession::latency_target() const {
 
 void NetSession::send_heartbeat(int32_t type) {
     if (!networked) return;
+    // The type byte says the epoch's parity: after a load the other type.
+    if (type == CHORE_HEARTBEAT || type == CHORE_HEARTBEAT_ALT)
+        type = (load_epoch & 1) != 0 ? CHORE_HEARTBEAT_ALT : CHORE_HEARTBEAT;
     uint8_t packet[PACKET_HEARTBEAT_BYTES];
-    build_heartbeat_packet(type, tick_counter, own_lag, packet);
+    build_heartbeat_packet(type, session_tick(), own_lag, packet);
     if (link) {
         // On the ordered channel: it must come after the commands sent before it.
         link->send(0, LINK_CHANNEL_ORDERED, packet, PACKET_HEARTBEAT_BYTES);
         ++packets_sent;
     }
-    if (local_slot >= 1 && local_slot <= MAX_PLAYER_SLOTS) peer_tick[local_slot] = tick_counter;
+    if (local_slot >= 1 && local_slot <= MAX_PLAYER_SLOTS) peer_tick[local_slot] = session_tick();
     if (++heartbeat_count > 6) {
         heartbeat_count = 0;
         --chore_latency;
@@ -57,7 +60,7 @@ void NetSession::on_heartbeat(int32_t slot, int32_t tick, int32_t lag) {
     // An honest machine never reports more than 45.
     const int32_t reported = std::clamp(lag, 0, MAX_LAG) + 10;
     if (reported > chore_latency) chore_latency = std::min(reported, entry_latency + LATENCY_STEP);
-    const int32_t d = std::abs(tick_counter - peer_tick[slot]);
+    const int32_t d = std::abs(session_tick() - peer_tick[slot]);
     if (own_lag < d) own_lag = std::min({d, own_lag + LATENCY_STEP, MAX_LAG});
     const int32_t own = own_lag + 10;
     if (own > chore_latency) chore_latency = std::min(own, entry_latency + LATENCY_STEP);
@@ -68,7 +71,7 @@ void NetSession::send_ping() {
     ++ping_sequence;
     const uint32_t now = net_clock_ms();
     for (PingRecord& p : ping) {
-        p.sent_tick = tick_counter;
+        p.sent_tick = session_tick();
         p.sequence = ping_sequence;
         p.sent_ms = now;
     }

@@ -1,6 +1,7 @@
 #include "net/mp_game_start.h"
 
 #include "buildings/building_types.h"
+#include "buildings/castle_works.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
@@ -69,7 +70,6 @@ constexpr int32_t KEEP_CODE = BUILD_CODE_KEEP_3;
 constexpr int32_t KEEP_SIZE = 7;
 constexpr int32_t KEEP_VARIANT = 15;
 constexpr int32_t FLAG_MISSILE = 11;
-constexpr int32_t COMPUTER_FLAG_COLOUR = 5;
 constexpr int32_t MULTIPLAYER_MISSION_BASE = 22;
 
 // A building on the map (placed, or in use), not one on its way out.
@@ -166,6 +166,20 @@ int32_t queue_clear_empty_lords() {
     if (mask == 0) return 0;
     net.ring.chore_params[0] = mask;
     return net.queue_chore(CHORE_CLEAR_EMPTY_LORDS) != 0 ? mask : 0;
+}
+
+int32_t launch_loaded_game() {
+    NetSession& net = g_net_session;
+    if (!net.all_save_players_present()) return 0;
+    if (net.is_host) {
+        net.queue_chore(CHORE_LOBBY_SLOTS);
+        net.queue_chore(CHORE_REQUEST_PLAYER_INFO);
+        // The lords of the empty slots go at one tick on every machine.
+        queue_clear_empty_lords();
+    }
+    net.autosave_clock = net_clock_ms();
+    g_game_facts.game_page = 10;
+    return 1;
 }
 
 void chore_clear_empty_lords(NetSession& s) {
@@ -301,17 +315,25 @@ int32_t start_multiplayer_game() {
     g_lords_state.reset_lords_state();
     g_lords_state.set_cycle_counters(6, 1066);
 
-    // 5. Each player's keep at its position, with its flag.
+    // 5. Each player's keep at its position, with its flag; every player
+    // starts with the whole hold time to spend on the hill (it counts only
+    // where a computer lord holds one).
+    const int32_t hold = options.value_36 < 0 ? 0 : options.value_36;
+    net.hold_countdown_start = hold;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (net.slot_dpid[k] == -1) continue;
+        if (LordRecord* l = g_lords_state.lord(k)) l->hill_countdown = hold;
+    }
     for (int32_t i = 1; i <= players && i <= st.position_count; ++i) {
         place_keep(used[i], i);
         st.keep_slot[used[i]] = keep_of_lord(used[i]);
         raise_flag(st.position_x[i], st.position_y[i], used[i], used[i]);
     }
+    // 6. The computer lord's keep is the hill: its flag is kept in the
+    // keep's record and the lord recorded as the hill's owner.
     if (st.computer_slot != 0) {
-        place_keep(st.computer_slot, computer_position);
-        st.keep_slot[st.computer_slot] = keep_of_lord(st.computer_slot);
-        raise_flag(st.position_x[computer_position], st.position_y[computer_position], st.computer_slot,
-                   COMPUTER_FLAG_COLOUR);
+        st.keep_slot[st.computer_slot] =
+            start_hill_keep(st.computer_slot, st.position_x[computer_position], st.position_y[computer_position]);
     }
 
     // 8 (the market). Switch A makes goods 17 to 24 tradeable, B goods 9 to

@@ -64,6 +64,13 @@ int32_t loaded_computer_lord_slot();
 // (bit k for slot k), 0 when none was sent.
 int32_t queue_clear_empty_lords();
 
+// The launch of a loaded networked game, each frame of the launch screen
+// until it returns 1: once every saved player is back (the host: each
+// claimed his lord; a client: the host said so), the host tells everyone
+// and the empty slots' lords go in lock-step; the autosave clock restarts
+// and the game opens on page 10. 0 while players are awaited.
+int32_t launch_loaded_game();
+
 struct NetSession;
 void chore_clear_empty_lords(NetSession& s);
 

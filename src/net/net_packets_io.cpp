@@ -49,7 +49,7 @@ int32_t NetSession::gate_ticks_allowed() const {
         limit = std::min(limit, heard + NET_GATE_AHEAD);
     }
     if (limit == INT32_MAX) return 1 << 20;
-    return std::max(limit - tick_counter + 1, 0);
+    return std::max(limit - session_tick() + 1, 0);
 }
 
 void NetSession::protocol_fault(int32_t dpid, const char* why) {
@@ -115,6 +115,23 @@ void NetSession::receive_packets() {
                 break;
             case PacketKind::Heartbeat: {
                 if (slot < 1) break;
+                // The other parity: the player's first heartbeat of its next
+                // epoch (it loaded). One epoch ahead of this machine at most:
+                // a second load needs everyone's heartbeats of the first.
+                const int32_t parity = view.type == CHORE_HEARTBEAT_ALT ? 1 : 0;
+                if ((peer_epoch[slot] & 1) != parity) {
+                    if (peer_epoch[slot] > load_epoch) {
+                        protocol_fault(from, "a heartbeat of an epoch not begun");
+                        break;
+                    }
+                    ++peer_epoch[slot];
+                }
+                // Still from before the load: its ticks say nothing of the
+                // loaded game.
+                if (peer_epoch[slot] < load_epoch) {
+                    ++stale_refused;
+                    break;
+                }
                 const int32_t last = std::max(stream_tick[slot], 0);
                 const int32_t tick = widen_tick(view.wire_tick, last);
                 if (tick < stream_tick[slot] || tick > last + NET_TICK_WINDOW) {
@@ -134,13 +151,19 @@ void NetSession::receive_packets() {
                         protocol_fault(from, "a lock-step command outside a game");
                         break;
                     }
+                    // Sent before its sender's load, arriving after this
+                    // machine's: refused, it never acts on the loaded game.
+                    if (peer_epoch[slot] < load_epoch) {
+                        ++stale_refused;
+                        break;
+                    }
                     const int32_t last = std::max(stream_tick[slot], 0);
                     tick = widen_tick(view.wire_tick, last);
                     if (tick < last + NET_MIN_LATENCY || tick > last + NET_TICK_WINDOW) {
                         protocol_fault(from, "a command for a tick outside the window");
                         break;
                     }
-                    if (tick <= tick_counter) {
+                    if (tick <= session_tick()) {
                         // Never run late: that machine alone would differ.
                         ring.late_chore_count += 2;
                         ++late_commands;

@@ -173,6 +173,7 @@ void NetSession::reset_net_game() {
         buildings_destroyed[s] = 0;
     }
     setup_options = SetupOptions{};
+    hold_countdown_start = 0;
     for (int32_t& a : map_available) a = 1;
     for (int32_t& a : save_available) a = 1;
     if (autosave_minutes != 0 && autosave_minutes != 5 && autosave_minutes != 10 && autosave_minutes != 20)
@@ -184,6 +185,7 @@ void NetSession::reset_net_game() {
     reset_resync();
     reset_chore_ring();
     tick_counter = 0;
+    reset_load_epochs();
     sync_state = 0;
 }
 
@@ -383,8 +385,13 @@ void NetSession::parse_launch_args(const char* command_line) {
 
 int32_t NetSession::all_save_players_present() {
     if (!is_host) return slots_received;
+    // A player who left since the load is not waited for.
     for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
-        if (saved_slot_dpid[s] != -1 && save_slot_claimed[s] == 0) return 0;
+        if (saved_slot_dpid[s] != -1 && save_slot_claimed[s] == 0 && player_dropped[s] == 0 && peer_gone[s] == 0)
+            return 0;
+    // In a running game a slot empties only in lock-step (a quit), never on
+    // the host alone.
+    if (game_started) return 1;
     for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
         if (slot_remapped[s] == 0) slot_dpid[s] = -1;
     return 1;

@@ -117,6 +117,10 @@ struct NetSession {
     int32_t relative_time = 0;
     int32_t tick_accumulator = 0;  // ms owed to the simulation (local)
 
+    // The hold time every player of a networked game started with (the
+    // setup's keep value); each lord's own count is LordRecord.hill_countdown.
+    int32_t hold_countdown_start = 0;
+
     // A game-setup flag of the lobby: while it is clear a networked game
     // charges no gold for recruits.
     int32_t game_setup_flags = 0;
@@ -211,6 +215,26 @@ struct NetSession {
     int32_t protocol_faults = 0;  // packets and commands refused as breaking the protocol
     int32_t late_commands = 0;    // lock-step commands that came for a tick already run
 
+    // --- Loads in a running game (chore_ring.cpp, net_packets_io.cpp) ---
+    // The lock-step clock is the world's tick counter plus `tick_offset`: a
+    // networked load puts the world back to its saved tick while the clock
+    // carries on from the load's tick, so no tick of the session is run
+    // twice and every stamp, heartbeat and sync mark only grows.
+    int32_t tick_offset = 0;
+    // Each load in a running game begins an epoch. A machine's heartbeats
+    // carry its epoch's parity (type 0 in even epochs, 1 in odd ones) and the
+    // first goes out the moment it loaded, so on its ordered channel
+    // everything before that heartbeat belongs to the epoch before.
+    int32_t load_epoch = 0;
+    int32_t load_epoch_tick = 0;  // the clock's tick at which the current epoch began
+    // The epoch each player's stream is in (one behind: what still comes
+    // from it is refused; one ahead: it loaded first, and its commands wait
+    // for this machine's load).
+    int32_t peer_epoch[MAX_PLAYER_SLOTS + 1] = {};
+    // The numbers of the commands of a player already in the next epoch.
+    uint32_t epoch_sequence[MAX_PLAYER_SLOTS + 1] = {};
+    int32_t stale_refused = 0;  // heartbeats and commands of an older epoch, refused
+
     // Where sent packets go; none: nothing is sent.
     PacketSink packet_sink = nullptr;
     void* packet_sink_context = nullptr;
@@ -219,6 +243,16 @@ struct NetSession {
     // may put their own table here).
     ChoreRing ring;
     const ChoreHandler* handlers = chore_handler_table;
+
+    // The lock-step clock (the world's tick counter plus tick_offset).
+    int32_t session_tick() const;
+    // The world was loaded at the clock's tick `at` (by a lock-step command
+    // run at that tick on every machine): the clock carries on from `at`, a
+    // new epoch begins and its first heartbeat goes out at once; the ring
+    // then drops every command of the epoch before (see run_due_chores).
+    void enter_load_epoch(int32_t at);
+    // A new game: the clock is the world's tick, no load has been.
+    void reset_load_epochs();
 
     // The slot (lord) of a player id: the local slot in single player; in a
     // networked game the highest slot 1..8 holding the id, else 0. The ids 0
@@ -341,6 +375,9 @@ struct NetSession {
 
 private:
     int32_t store_lockstep(int32_t type, int32_t sender_dpid, int32_t slot, int32_t tick, uint32_t sequence);
+    // After a load: the commands of the epoch before go, those that came
+    // from players who loaded first join the new one.
+    void drop_older_epoch_chores();
     void run_handler(int32_t type, int32_t mode);
     void release_entry(Chore& entry);
     // One more pending command of the slot beyond its share fits while every

@@ -133,7 +133,12 @@ void chore_lobby_slots(NetSession& s) {
         for (int32_t b = a + 1; b <= MAX_PLAYER_SLOTS; ++b)
             if (ids[b] == ids[a]) return s.reject_chore();
     }
-    if (s.game_started) return s.reject_chore();
+    if (s.game_started) {
+        // A running game's slots change only in lock-step: from the launch
+        // of a loaded game this only says that every player is back.
+        s.slots_received = 1;
+        return;
+    }
     std::memcpy(s.slot_dpid, ids, sizeof ids);
     std::memcpy(s.joined_flag, joined, sizeof joined);
     std::memcpy(s.lobby_slot_flags, flags, sizeof flags);
@@ -202,6 +207,7 @@ void chore_start_game(NetSession& s) {
     g_random_table.fill_random_table();
     s.reset_chore_ring();
     tick_counter = 0;
+    s.reset_load_epochs();
     for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) {
         s.stream_tick[k] = -1;
         s.peer_tick[k] = -1;
@@ -265,9 +271,8 @@ int32_t map_file_sum(const char* name) {
     return g_file_paths.file_byte_sum();
 }
 
-// The tick and person-table checksum in the header of saves\<name>.msv;
-// false when the file is missing or its header does not read. The lists'
-// preview of the last file read is left as it was.
+}  // namespace
+
 bool read_save_check(const char* name, int32_t& tick, int32_t& checksum) {
     char file[NET_MAP_NAME_BYTES + 8];
     std::snprintf(file, sizeof file, "%s.msv", name);
@@ -281,8 +286,6 @@ bool read_save_check(const char* name, int32_t& tick, int32_t& checksum) {
     reader.preview = kept;
     return read;
 }
-
-}  // namespace
 
 void chore_map_check(NetSession& s) {
     char name[NET_MAP_NAME_BYTES] = {};
@@ -376,6 +379,9 @@ void chore_slot_remap(NetSession& s) {
         return s.protocol_fault(s.ring.received_from, "a remap of another player's slot");
     }
     if (!slot_ok(now_slot) || !slot_ok(old_slot) || s.save_slot_claimed[old_slot] != 0) return s.reject_chore();
+    // In a running game every player keeps his lord: moving a player's id
+    // here alone would give his commands another lord on this machine only.
+    if (s.game_started && now_slot != old_slot) return s.reject_chore();
     if (now_slot != old_slot) {
         s.slot_dpid[now_slot] = s.saved_slot_dpid[old_slot];
         set_name(s, now_slot, s.saved_player_name[old_slot]);

@@ -42,4 +42,9 @@ void clean_wire_text(char* text, int32_t size);
 // ".." and not empty.
 bool wire_file_name_ok(const char* name);
 
+// The tick and person-table checksum in the header of saves\<name>.msv;
+// false when the file is missing or its header does not read. The lists'
+// preview of the last file read is left as it was.
+bool read_save_check(const char* name, int32_t& tick, int32_t& checksum);
+
 }  // namespace vk

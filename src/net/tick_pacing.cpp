@@ -17,7 +17,7 @@ void NetSession::peer_lag_status(int32_t slot) {
     bool first = true;
     for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
         if (slot_dpid[s] == -1 || peer_gone[s] != 0) continue;
-        if (peer_tick[s] == -1) peer_tick[s] = tick_counter;
+        if (peer_tick[s] == -1) peer_tick[s] = session_tick();
         if (first) {
             low_peer_tick = high_peer_tick = peer_tick[s];
             first = false;
@@ -35,7 +35,7 @@ void NetSession::peer_lag_status(int32_t slot) {
 
 int32_t NetSession::tick_rate(int32_t slot) {
     if (!networked) {
-        high_peer_tick = tick_counter;
+        high_peer_tick = session_tick();
         return std::max(g_game_facts.game_speed, 1);
     }
     int32_t rate = session_speed;
@@ -45,7 +45,9 @@ int32_t NetSession::tick_rate(int32_t slot) {
         relative_time = ticks_behind;
     } else if (ticks_ahead > 0) {
         relative_time = ticks_ahead;
-        if ((low_peer_tick - load_tick < 5 && ticks_ahead > 5) || ticks_ahead > chore_latency + 75) {
+        // The load's tick on the lock-step clock.
+        const int32_t loaded_at = load_tick + tick_offset;
+        if ((low_peer_tick - loaded_at < 5 && ticks_ahead > 5) || ticks_ahead > chore_latency + 75) {
             if (catch_up_speed < 1) catch_up_speed = 1;
             rate = std::min(catch_up_speed, 40);
         } else if (ticks_ahead > 5) {

@@ -140,8 +140,10 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
             EXPECT_LE(info.max_length, CHORE_LARGE_PAYLOAD) << info.name;
         }
     }
-    EXPECT_EQ(lockstep, 46);
-    EXPECT_EQ(immediate, 53);
+    // The load of a networked game travels in lock-step (every machine
+    // loads at one tick), so 47 and 52.
+    EXPECT_EQ(lockstep, 47);
+    EXPECT_EQ(immediate, 52);
     EXPECT_EQ(none, 3);
     EXPECT_EQ(names.size(), 102u);
     EXPECT_EQ(chore_type_info(-1), nullptr);
@@ -169,6 +171,8 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
         {CHORE_UNDO_LINE, CHORE_FLOW_LOCKSTEP, 1213, 1213, 0},
         {CHORE_RESYNC_TABLES, CHORE_FLOW_BOTH, 12, 12, 0},
         {CHORE_CLEAR_EMPTY_LORDS, CHORE_FLOW_LOCKSTEP, 2, 2, 0},
+        // The header tick and checksum of the host's file, and the name.
+        {CHORE_LOAD_GAME, CHORE_FLOW_LOCKSTEP, 41, 41, 0},
     };
     for (const Row& r : rows) {
         const ChoreTypeInfo& info = chore_type_table[r.type];

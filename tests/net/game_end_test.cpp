@@ -8,8 +8,11 @@
 #include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_end.h"
+#include "net/game_notices.h"
 #include "net/game_sync.h"
+#include "net/mp_game_start.h"
 #include "net/resync.h"
+#include "net/session_commands.h"
 #include "people/chimps.h"
 #include "platform/files/file_paths.h"
 #include "platform/savedata/save_file_reader.h"
@@ -614,6 +617,113 @@ TEST_F(GameEndTest, TheSharedSaveIsTheSameWhateverThisMachineShowsAndLoadsBackIt
     EXPECT_NE(load_networked_game("cut"), SAVE_OK);
     EXPECT_EQ(lords.lords[2].goods[2], 5);
     EXPECT_EQ(tick_counter, tick);
+}
+
+// --- A load in a running game ---
+
+// The load of saves\<name>.msv as the host sends it: its file's header tick
+// and checksum, then the name.
+std::vector<uint8_t> load_payload(const char* name) {
+    int32_t tick = 0, checksum = 0;
+    read_save_check(name, tick, checksum);
+    std::vector<uint8_t> p = le({{tick, 4}, {checksum, 4}});
+    p.resize(41, 0);
+    std::memcpy(p.data() + 8, name, std::strlen(name));
+    return p;
+}
+
+bool screen_asked(int32_t screen) {
+    GameNotice n;
+    bool asked = false;
+    while (g_game_notices.take(n)) asked |= n.kind == NOTICE_SCREEN && n.args[0] == screen;
+    return asked;
+}
+
+TEST_F(GameEndTest, ALoadInARunningGameOpensTheLaunchScreenAndThePlayersComeBackInTheirSlots) {
+    s.game_started = 1;
+    lords.lords[2].goods[2] = 77;
+    ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
+    const std::vector<uint8_t> load = load_payload("castle");
+    for (int32_t local : {2, 1}) {
+        SCOPED_TRACE(local);
+        be(local);
+        g_game_notices.clear();
+        g_sent.clear();
+        lords.lords[2].goods[2] = 3;
+        tick_counter = 400;
+        s.reset_load_epochs();
+        const int32_t ids[MAX_PLAYER_SLOTS + 1] = {-1, 11, 12, 13, -1, -1, -1, -1, -1};
+        // The host's queue of the load starts the claims anew.
+        if (local == 1)
+            for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_remapped[k] = s.save_slot_claimed[k] = 0;
+        deliver(CHORE_LOAD_GAME, 1, load);
+        EXPECT_EQ(lords.lords[2].goods[2], 77) << "the saved world";
+        EXPECT_EQ(tick_counter, 100);
+        EXPECT_EQ(s.session_tick(), 401) << "the clock carries on";
+        EXPECT_EQ(s.load_epoch, 1);
+        EXPECT_EQ(s.local_slot, local) << "every machine keeps its lord";
+        EXPECT_TRUE(screen_asked(33));
+        EXPECT_EQ(sent_of(CHORE_SLOT_REMAP), 1);
+        EXPECT_EQ(launch_loaded_game(), 0) << "the players are awaited";
+        if (local == 2) {
+            // The host's word that everyone is back changes no slot.
+            std::vector<uint8_t> slots =
+                le({{-1, 4}, {99, 4}, {12, 4}, {13, 4}, {-1, 4}, {-1, 4}, {-1, 4}, {-1, 4}, {-1, 4}});
+            slots.resize(90, 0);
+            arrive(CHORE_LOBBY_SLOTS, 1, slots);
+        } else {
+            // Lord 3 claims another lord: not in a running game.
+            arrive(CHORE_SLOT_REMAP, 3, le({{3, 4}, {2, 4}}));
+            EXPECT_EQ(launch_loaded_game(), 0);
+            arrive(CHORE_SLOT_REMAP, 2, le({{2, 4}, {2, 4}}));
+            EXPECT_EQ(launch_loaded_game(), 0);
+            arrive(CHORE_SLOT_REMAP, 3, le({{3, 4}, {3, 4}}));
+        }
+        g_sent.clear();
+        EXPECT_EQ(launch_loaded_game(), 1);
+        EXPECT_EQ(std::memcmp(s.slot_dpid, ids, sizeof ids), 0);
+        // The host tells everyone, and the empty slots' lords go in lock-step.
+        EXPECT_EQ(sent_of(CHORE_LOBBY_SLOTS), local == 1 ? 1 : 0);
+        EXPECT_EQ(sent_of(CHORE_CLEAR_EMPTY_LORDS), local == 1 ? 1 : 0);
+    }
+}
+
+TEST_F(GameEndTest, TheLaunchDoesNotWaitForAPlayerWhoLeftSinceTheLoad) {
+    s.game_started = 1;
+    ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_remapped[k] = s.save_slot_claimed[k] = 0;
+    tick_counter = 400;
+    s.reset_load_epochs();
+    deliver(CHORE_LOAD_GAME, 1, load_payload("castle"));
+    ASSERT_EQ(s.load_epoch, 1);
+    arrive(CHORE_SLOT_REMAP, 2, le({{2, 4}, {2, 4}}));
+    EXPECT_EQ(launch_loaded_game(), 0) << "lord 3 has not claimed his lord";
+    // Lord 3's player goes: his quit is on its way in lock-step; the slot
+    // stays as it is until then, on the host as everywhere.
+    s.drop_player(3);
+    EXPECT_EQ(launch_loaded_game(), 1);
+    EXPECT_EQ(s.slot_dpid[3], 13);
+}
+
+TEST_F(GameEndTest, AMachineWhoseCopyOfTheSaveDiffersLeavesInsteadOfPlayingAnotherGame) {
+    s.game_started = 1;
+    ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
+    const std::vector<uint8_t> load = load_payload("castle");
+    ASSERT_EQ(write_shared_save("castle", 100, 6), SAVE_OK);
+    be(2);
+    g_game_notices.clear();
+    lords.lords[2].goods[2] = 3;
+    tick_counter = 400;
+    s.reset_load_epochs();
+    deliver(CHORE_LOAD_GAME, 1, load);
+    EXPECT_EQ(tick_counter, 401) << "nothing was loaded";
+    EXPECT_EQ(lords.lords[2].goods[2], 3);
+    EXPECT_EQ(s.load_epoch, 0);
+    EXPECT_EQ(s.networked, 2);
+    GameNotice n;
+    bool leave = false;
+    while (g_game_notices.take(n)) leave |= n.kind == NOTICE_ANSWER_YES && n.args[0] == GAME_QUESTION_LEAVE;
+    EXPECT_TRUE(leave);
 }
 
 // --- The end vote ---

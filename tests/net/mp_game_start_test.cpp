@@ -11,6 +11,7 @@
 #include "net/net_session.h"
 #include "net/state_list.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
 #include "platform/app/headless_run.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/savedata/save_file_reader.h"
@@ -40,8 +41,9 @@ class MultiplayerStartTest : public test::ScratchFolder {
 protected:
     KeepSpot keeps[5];
 
-    // maps/Quad.map: four lords' towns on flat land.
-    void write_map() {
+    // maps/Quad.map: four lords' towns on flat land; one of them played by
+    // the computer when the map says so.
+    void write_map(uint32_t computer_lord = 0) {
         headless_new_world(3);
         for (int32_t k = 1; k <= 4; ++k) ASSERT_EQ(headless_place_town(k, TOWN_X[k - 1], TOWN_Y[k - 1], nullptr), 1);
         for (int32_t slot = 1; slot < STRUCTURE_SLOTS; ++slot) {
@@ -53,6 +55,7 @@ protected:
         std::vector<uint8_t> bytes;
         writer->game.map_option_first = 1;
         writer->game.map_option_last = 4;
+        writer->game.multiplayer = computer_lord;
         ASSERT_EQ(writer->build_saved_game(g_save_chunk_table, bytes), SAVE_OK);
         put("maps/Quad.map", std::string(bytes.begin(), bytes.end()));
         // Something else in the world before the start.
@@ -198,6 +201,46 @@ TEST_F(MultiplayerStartTest, ThreePlayersTakeTheFirstThreeKeepsAndTheFourthLordL
     EXPECT_EQ(people_of(4), 0);
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
     EXPECT_EQ(g_game_facts.mission, 24);  // 22 + level 2
+}
+
+// Every player starts with the whole hold time of the setup's keep value;
+// on a map with a computer lord his keep at the first free position is the
+// hill, with its flag.
+TEST_F(MultiplayerStartTest, TheHillGameStartsEveryPlayerWithTheWholeHoldTime) {
+    struct Case {
+        uint32_t computer_lord_map;
+        int32_t keep_value;  // 0: the option block's reset value
+        int32_t expected;
+    };
+    const Case cases[] = {{0, 0, 30000}, {1, 0, 30000}, {1, 12345, 12345}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.computer_lord_map * 100000 + c.keep_value);
+        write_map(c.computer_lord_map);
+        three_players(2);
+        if (c.keep_value != 0) g_net_session.setup_options.value_36 = c.keep_value;
+        ASSERT_EQ(start_multiplayer_game(), 1);
+        const GameBlock& game = g_lords_state.game;
+        for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(g_lords_state.lords[k].hill_countdown, c.expected) << k;
+        for (int32_t k = 4; k <= 8; ++k) EXPECT_EQ(g_lords_state.lords[k].hill_countdown, 0) << k;
+        EXPECT_EQ(g_net_session.hold_countdown_start, c.expected);
+        if (c.computer_lord_map == 0) {
+            EXPECT_EQ(game.hill_lord, 0);
+            EXPECT_EQ(structures_of(4), 0);
+            continue;
+        }
+        // Lord 4, the first empty slot, holds the hill at the fourth keep.
+        EXPECT_EQ(g_mp_start.computer_slot, 4);
+        EXPECT_EQ(game.hill_lord, 4);
+        const Structure* hill = g_structure_table.at(g_mp_start.keep_slot[4]);
+        ASSERT_NE(hill, nullptr);
+        EXPECT_EQ(hill->owner, 4);
+        EXPECT_EQ(hill->tile_x, keeps[4].x);
+        EXPECT_EQ(hill->tile_y, keeps[4].y);
+        const Missile* flag = missile_at(hill->hill_flag);
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->kind, 11);
+        EXPECT_EQ(flag->colour, 5);
+    }
 }
 
 TEST_F(MultiplayerStartTest, AMissingOrUnsafeMapChangesNothing) {

@@ -30,6 +30,13 @@
 //   --save NAME@T     the host saves the game as NAME at tick T (every
 //                     machine writes saves\NAME.msv; prints "saved TICK SUM")
 //   --load NAME       the game starts from saves\NAME.msv instead of new towns
+//   --reload NAME@T   (host) at tick T of the lock-step clock the game loads
+//                     saves\NAME.msv on every machine at one tick and plays on
+//                     (prints "reloaded WORLD_TICK CLOCK_TICK CHECKSUM", then
+//                     "launched CLOCK_TICK" once every player is back)
+//   --stale-order     just before a load, this player sends an order for a
+//                     tick after it, held back until another player has
+//                     loaded (a slow link): it must never act
 //   --leave T         this player leaves the game at tick T
 //   --fell SLOT@T     (every machine) lord SLOT falls at tick T, as a death
 //                     in battle books it
@@ -44,8 +51,12 @@
 // applied per table (CHI,STR,VEG,TRI,PLA,GAM,LAY,FLY,MOAT,TELE,PIDI,ZONE),
 // whether the globals came, and its length on the resynchronisation's clock.
 //
+// Every mark is "sync WORLD_TICK CHECKSUM CLOCK_TICK" (the clock carries on
+// through a load, the world's tick goes back to the saved one).
+//
 // The last line says what happened: "done tick=T late=L faults=F
-// latency=X bytes=B ms=M game_ms=G cpu_ms=C dropped=SLOT:REASON,..." (exit 0:
+// latency=X bytes=B ms=M game_ms=G cpu_ms=C dropped=SLOT:REASON,... refused=R
+// stale=S epoch=E" (exit 0:
 // M is the whole run, G and C the wall and processor time of the ticks
 // played), or why it stopped (exit 1: a wait ran out; 3: this machine was
 // removed).
@@ -101,6 +112,9 @@ struct Options {
     char save_name[NET_SAVE_NAME_BYTES] = {};
     int32_t save_tick = -1;
     const char* load_name = nullptr;
+    char reload_name[NET_SAVE_NAME_BYTES] = {};
+    int32_t reload_tick = -1;
+    bool stale_order = false;
     int32_t leave_tick = -1;
     int32_t fell_slot[MAX_PLAYER_SLOTS] = {};
     int32_t fell_tick[MAX_PLAYER_SLOTS] = {};
@@ -183,6 +197,12 @@ void script(int32_t tick) {
         s.ring.chore_params[1] = chimp_table_checksum();
         s.ring.chore_params[2] = 0;
         s.queue_chore(CHORE_SAVE_GAME);
+    }
+    static bool reload_queued = false;
+    if (!reload_queued && s.is_host && g_options.reload_tick >= 0 && s.session_tick() >= g_options.reload_tick) {
+        reload_queued = true;
+        std::snprintf(s.save_name, sizeof s.save_name, "%s", g_options.reload_name);
+        s.queue_chore(CHORE_LOAD_GAME);
     }
     for (int32_t i = 0; i < g_options.fells; ++i) {
         // A fall in battle as the lord's death books it, on every machine.
@@ -308,6 +328,49 @@ void report_resyncs() {
     std::fflush(stdout);
 }
 
+// The lock-step clock's tick of the load waiting in the ring, -1 none.
+int32_t pending_load_tick() {
+    const ChoreRing& r = g_net_session.ring;
+    for (const Chore& c : r.entries)
+        if (c.type == CHORE_LOAD_GAME && c.state >= CHORE_PENDING && c.state < CHORE_EXECUTED) return c.execute_tick;
+    return -1;
+}
+
+// The order of --stale-order: built just before the load, sent once another
+// player has loaded.
+bool g_stale_built = false, g_stale_sent = false;
+uint8_t g_stale_packet[16] = {};
+int32_t g_stale_size = 0;
+
+// Within the gate's reach of the load (the others can run to it), before it.
+bool stale_order_due() {
+    if (!g_options.stale_order || g_stale_sent) return false;
+    const int32_t load = pending_load_tick(), now = g_net_session.session_tick();
+    return load >= 0 && now < load && now >= load - NET_GATE_AHEAD;
+}
+
+// Holds this machine just before the load until another player loaded,
+// then sends the order (for a tick after the load) as a slow link would
+// deliver it. True while it holds.
+bool hold_for_stale_order() {
+    NetSession& s = g_net_session;
+    if (!g_stale_built) {
+        g_stale_built = true;
+        const uint8_t payload[1] = {9};
+        const int32_t stamp = pending_load_tick() + 30;
+        g_stale_size = build_command_packet(CHORE_SET_TAX, stamp, payload, 1, g_stale_packet, sizeof g_stale_packet);
+        std::printf("stale-order for %d at %d\n", stamp, s.session_tick());
+        std::fflush(stdout);
+    }
+    bool ahead = false;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        if (k != s.local_slot && s.slot_dpid[k] != -1 && s.peer_epoch[k] > s.load_epoch) ahead = true;
+    if (!ahead) return true;
+    if (s.link && g_stale_size > 0) s.link->send(0, LINK_CHANNEL_ORDERED, g_stale_packet, g_stale_size);
+    g_stale_sent = true;
+    return false;
+}
+
 // A machine that stops answering: the link stays open (its packets are
 // taken and dropped) until the host removes it or the deadline.
 int stall();
@@ -387,10 +450,11 @@ int finish(int status, const char* why) {
     }
     std::printf(
         "%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u game_ms=%u cpu_ms=%.1f dropped=%s "
-        "refused=%d\n",
+        "refused=%d stale=%d epoch=%d\n",
         why, s.local_slot, tick_counter, s.late_commands + s.ring.late_chore_count / 2, s.protocol_faults,
         s.chore_latency, static_cast<long long>(bytes), elapsed_ms(), g_game_end_ms - g_game_start_ms,
-        g_game_end_cpu_ms - g_game_start_cpu_ms, dropped[0] ? dropped : "-", s.ring.dropped_chore_count);
+        g_game_end_cpu_ms - g_game_start_cpu_ms, dropped[0] ? dropped : "-", s.ring.dropped_chore_count,
+        s.stale_refused, s.load_epoch);
     std::fflush(stdout);
     s.close_session();
     return status;
@@ -423,7 +487,14 @@ bool parse(int argc, char** argv) {
             o.flip_tick = std::atoi(at + 1);
         } else if (std::strcmp(argv[i], "--dir") == 0 && more) o.dir = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && more) o.load_name = argv[++i];
-        else if (std::strcmp(argv[i], "--leave") == 0 && more) o.leave_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--stale-order") == 0) o.stale_order = true;
+        else if (std::strcmp(argv[i], "--reload") == 0 && more) {
+            const char* v = argv[++i];
+            const char* at = std::strchr(v, '@');
+            if (!at) return false;
+            std::snprintf(o.reload_name, sizeof o.reload_name, "%.*s", static_cast<int>(at - v), v);
+            o.reload_tick = std::atoi(at + 1);
+        } else if (std::strcmp(argv[i], "--leave") == 0 && more) o.leave_tick = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--save") == 0 && more) {
             const char* v = argv[++i];
             const char* at = std::strchr(v, '@');
@@ -457,7 +528,7 @@ int main(int argc, char** argv) {
                      "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
-                     "[--fell SLOT@T] [--map NAME]\n",
+                     "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order]\n",
                      argv[0]);
         return 2;
     }
@@ -526,11 +597,22 @@ int main(int argc, char** argv) {
     g_game_start_ms = game_start;
     g_game_start_cpu_ms = process_cpu_ms();
     uint32_t last_ping = 0;
-    int32_t last_tick = -1, last_printed = -1;
+    int32_t last_tick = -1, last_printed = -1, epoch = s.load_epoch;
+    bool launch_pending = false;
     while (tick_counter < g_options.ticks) {
         s.receive_packets();
         if (s.networked != 1) return finish(3, "removed");
         if (past_deadline()) return finish(1, "deadline");
+        if (launch_pending && launch_loaded_game() != 0) {
+            launch_pending = false;
+            std::printf("launched %d\n", s.session_tick());
+            std::fflush(stdout);
+        }
+        if (stale_order_due() && hold_for_stale_order()) {
+            s.send_heartbeat(CHORE_HEARTBEAT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
         int32_t n = std::min(s.gate_ticks_allowed(), 8);
         if (g_options.paced) {
             const int32_t due =
@@ -539,6 +621,7 @@ int main(int argc, char** argv) {
         }
         n = std::min(n, g_options.ticks - tick_counter);
         for (int32_t i = 0; i < n; ++i) {
+            if (stale_order_due()) break;
             // A tick that a resynchronisation holds runs again: what the
             // player does at a tick is done once.
             const bool new_tick = tick_counter != last_tick;
@@ -550,11 +633,19 @@ int main(int argc, char** argv) {
                 if (s.wait_state == 0) script(tick_counter);
             }
             s.run_due_chores();
+            if (s.load_epoch != epoch) {
+                // The game was loaded at this tick, on every machine.
+                epoch = s.load_epoch;
+                launch_pending = true;
+                last_printed = -1;
+                std::printf("reloaded %d %d %08x\n", tick_counter, s.session_tick(), headless_state_checksum());
+                std::fflush(stdout);
+            }
             run_game_tick();
             report_changes();
             if (tick_counter % g_options.every == 0 && tick_counter != last_printed) {
                 last_printed = tick_counter;
-                std::printf("sync %d %08x\n", tick_counter, headless_state_checksum());
+                std::printf("sync %d %08x %d\n", tick_counter, headless_state_checksum(), s.session_tick());
                 std::fflush(stdout);
             }
             report_resyncs();
@@ -584,7 +675,7 @@ int main(int argc, char** argv) {
         s.receive_packets();
         bool all = true;
         for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
-            if (k != s.local_slot && s.slot_dpid[k] != -1 && s.peer_gone[k] == 0 && s.stream_tick[k] < g_options.ticks)
+            if (k != s.local_slot && s.slot_dpid[k] != -1 && s.peer_gone[k] == 0 && s.stream_tick[k] < s.session_tick())
                 all = false;
         if (all || s.networked != 1) break;
         if (past_deadline()) return finish(1, "deadline");

@@ -401,18 +401,9 @@ void launch_enter(int32_t) {
 }
 
 void launch_frame() {
-    NetSession& s = g_net_session;
     draw_frontend_picture(g_picture);
     text(get_text(76, 37), g_display.game_origin_x, g_display.game_origin_y + 280, 800, FRONTEND_TEXT_HIGHLIGHT, 17);
-    if (!s.all_save_players_present()) return;
-    if (s.is_host) {
-        s.queue_chore(CHORE_LOBBY_SLOTS);
-        s.queue_chore(CHORE_REQUEST_PLAYER_INFO);
-        // The lords of the empty slots go at one tick on every machine.
-        queue_clear_empty_lords();
-    }
-    s.autosave_clock = net_clock_ms();
-    g_game_facts.game_page = 10;
+    if (!launch_loaded_game()) return;
     set_screen(SCREEN_GAME, 0);
     redraw_all = 1;
 }

@@ -181,6 +181,69 @@ TEST(GameEndProcesses, ASaveIsTheSameFileOnEveryMachineAndItsLoadPlaysOnInStep) 
     expect_same_syncs(second, {1, 2, 3});
 }
 
+// The marks by the tick of the lock-step clock (the third word), which runs
+// on through a load while the world's tick goes back.
+std::map<int, std::string> clock_syncs(const Proc& p) {
+    std::map<int, std::string> m;
+    for (const std::string& l : p.lines("sync")) {
+        std::istringstream in(l);
+        int world = 0, clock = 0;
+        std::string sum;
+        if (in >> world >> sum >> clock) m[clock] = sum;
+    }
+    return m;
+}
+
+TEST(GameEndProcesses, ALoadInTheMiddleOfAGameHappensAtOneTickAndPlaysOnInStep) {
+    Folders f;
+    ASSERT_FALSE(f.base.empty());
+    Session s;
+    std::map<int, std::vector<std::string>> extra;
+    for (int k = 1; k <= 3; ++k) extra[k] = dir_of(f, k);
+    // Player 3 has an order for after the load on a slow link: it arrives
+    // once another player has loaded.
+    extra[3].push_back("--stale-order");
+    const std::vector<std::string> common = {"--ticks", "1400",       "--every",  "100",
+                                             "--save",  "castle@300", "--reload", "castle@700"};
+    ASSERT_TRUE(s.run(3, common, extra, 200));
+    std::string saved, reloaded;
+    int stale = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 4000);
+        EXPECT_EQ(p.field("tick"), "1400");
+        EXPECT_EQ(p.field("faults"), "0");
+        EXPECT_EQ(p.field("late"), "0");
+        EXPECT_EQ(p.field("dropped"), "-");
+        EXPECT_EQ(p.field("epoch"), "1");
+        ASSERT_EQ(p.lines("saved").size(), 1u);
+        if (saved.empty()) saved = p.lines("saved")[0];
+        // "WORLD CLOCK SUM": the saved tick, one clock tick and one world on every machine.
+        const auto r = p.lines("reloaded");
+        ASSERT_EQ(r.size(), 1u) << p.out.substr(0, 4000);
+        if (reloaded.empty()) reloaded = r[0];
+        EXPECT_EQ(r[0], reloaded) << "machine " << k;
+        EXPECT_EQ(p.lines("launched").size(), 1u) << "machine " << k;
+        EXPECT_TRUE(p.lines("resync").empty()) << "no machine ever differed";
+        if (k != 3) stale += std::atoi(p.field("stale").c_str());
+    }
+    const int save_tick = std::atoi(saved.c_str());
+    std::istringstream in(reloaded);
+    int world = 0, clock = 0;
+    ASSERT_TRUE(in >> world >> clock);
+    EXPECT_EQ(world, save_tick);
+    // Queued at 700 for the latency (20 to 55 ticks) later, beyond the
+    // highest tick heard from the others (at most the gate's 19 ahead).
+    EXPECT_GE(clock, 720);
+    EXPECT_LE(clock, 800);
+    ASSERT_EQ(s.procs[2].lines("stale-order").size(), 1u) << s.procs[2].out.substr(0, 4000);
+    EXPECT_GE(stale, 1) << "the late order reached a machine that had loaded, and was refused there";
+    const auto reference = clock_syncs(s.procs[0]);
+    ASSERT_FALSE(reference.empty());
+    EXPECT_GT(reference.rbegin()->first, clock + 600) << "the game went on after the load";
+    for (int k = 2; k <= 3; ++k) EXPECT_EQ(clock_syncs(s.procs[static_cast<size_t>(k - 1)]), reference) << k;
+}
+
 TEST(GameEndProcesses, APlayerWhoLeavesLosesHisPossessionsEverywhereAtOneTickAndTheOthersPlayOn) {
     Session s;
     ASSERT_TRUE(s.run(3, {"--ticks", "1600", "--every", "200"}, {{3, {"--leave", "600"}}}, 200));

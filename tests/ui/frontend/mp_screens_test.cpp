@@ -8,6 +8,7 @@
 #include "buildings/lords.h"
 #include "net/alliances.h"
 #include "net/chat.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
 #include "platform/display/display.h"
@@ -338,6 +339,29 @@ TEST_F(MultiplayerScreens, EveryMachineShowsThePreviewAndDescriptionOfTheChosenM
     refresh_setup_preview();
     EXPECT_FALSE(p.has_picture);
     EXPECT_STREQ(p.description, "");
+}
+
+// After a networked load every machine shows the launch screen until every
+// player is back (a client: the host says so), then the game view.
+TEST_F(MultiplayerScreens, TheLaunchScreenWaitsForThePlayersOfALoadedGameThenOpensTheGame) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.game_started = 1;
+    s.local_slot = 2;
+    s.local_dpid = 12;
+    s.host_dpid = 11;
+    s.slots_received = 0;
+    g_screen_state.requested_screen = -1;
+    enter(SCREEN_MP_LAUNCH);
+    EXPECT_GT(touched_pixels(), 0);
+    EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME);
+    screens_run_frame();
+    EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME);
+    s.slots_received = 1;
+    screens_run_frame();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+    EXPECT_EQ(g_game_facts.game_page, 10);
 }
 
 TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
