@@ -1,5 +1,6 @@
 #include "military/group_orders.h"
 
+#include "buildings/entrances.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
@@ -7,6 +8,7 @@
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "people/ai_states.h"
+#include "people/chimp_walk.h"
 #include "people/chimps.h"
 #include "people/ranged_targeting.h"
 #include "people/siege/siege_crew.h"
@@ -148,6 +150,32 @@ void send_troops_to_spots(int32_t troops, int32_t spots, int16_t target_type, in
     }
 }
 
+// Where the group's leader can meet a walking person: the first point of
+// the person's remaining path (from the tile its current step leads to)
+// that the leader, going straight at his own pace, reaches no later than
+// the person does; the path's end when there is none; the person's own
+// tile when it stands.
+void interception_point(const Chimp& target, const Chimp& leader, int32_t& x, int32_t& y) {
+    x = target.tile_x;
+    y = target.tile_y;
+    const bool walking = target.walk_state == WALK_PATH || target.walk_state == WALK_PATH_ALT;
+    if (!walking) return;
+    if (target.sub_step < 8) {
+        x = target.next_tile_x;
+        y = target.next_tile_y;
+    }
+    const int32_t pace = std::max<int32_t>(target.step_delay, 1), own_pace = std::max<int32_t>(leader.step_delay, 1);
+    const int32_t end = std::clamp<int32_t>(target.path_length, 0, CHIMP_PATH_STEPS);
+    for (int32_t k = 0, i = std::max<int32_t>(target.path_step, 0);; ++k, ++i) {
+        const int32_t d = std::max(std::abs(x - leader.tile_x), std::abs(y - leader.tile_y));
+        if (d * own_pace <= k * pace) return;
+        const int32_t dir = i < end ? chimp_path_step(target, i) : -1;
+        if (dir < 0 || dir > 7 || !tile_exists(x + DIRECTION_STEPS[dir].dx, y + DIRECTION_STEPS[dir].dy)) return;
+        x += DIRECTION_STEPS[dir].dx;
+        y += DIRECTION_STEPS[dir].dy;
+    }
+}
+
 void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, int32_t serial, int32_t flag) {
     // Melee troops are counted unless the target is a deer, or (flag 1) it
     // already fights.
@@ -188,8 +216,12 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
     const Chimp* leader = chimp_at(t.leader);
     int32_t spots = 0;
     if (troops > 0 && living(leader)) {
-        const int32_t found = g_tile_searcher.attack_spots_around_tile(person, target.tile_x, target.tile_y, troops,
-                                                                       leader_region(*leader), t.owner);
+        // The spots lie around the point where the leader can cut the
+        // person off.
+        int32_t meet_x = 0, meet_y = 0;
+        interception_point(target, *leader, meet_x, meet_y);
+        const int32_t found =
+            g_tile_searcher.attack_spots_around_tile(person, meet_x, meet_y, troops, leader_region(*leader), t.owner);
         spots = sort_spots_from_leader(*leader, found, false);
     }
     for (int32_t i = 0; i < troops; ++i) {
@@ -230,15 +262,19 @@ bool same_region(const Chimp& a, const Chimp& b) {
            m.region_id[a.tile] == m.region_id[b.tile];
 }
 
+// The 16 directions around a siege engine: its eight neighbours, then the
+// eight tiles two out.
+constexpr int8_t CREW_AROUND[16][2] = {
+    {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
+    {0, -2}, {2, -2}, {2, 0}, {2, 2}, {0, 2}, {-2, 2}, {-2, 0}, {-2, -2},
+};
+
 // A place near the engine for a crewman leaving it: 16 tiles around it (the
 // eight neighbours, then the eight two tiles out) from a start drawn from
 // the engine's own random value, the first standing within 16 height units
 // of the engine; else the engine's own tile.
 int32_t place_beside_engine(const Chimp& engine, int32_t start) {
-    static constexpr int8_t AROUND[16][2] = {
-        {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
-        {0, -2}, {2, -2}, {2, 0}, {2, 2}, {0, 2}, {-2, 2}, {-2, 0}, {-2, -2},
-    };
+    const auto& AROUND = CREW_AROUND;
     const WorldMap& m = g_world_map;
     const int32_t h = engine.tile >= 0 && engine.tile < MAP_TILES ? m.height[engine.tile] : 0;
     for (int32_t k = 0; k < 16; ++k) {
@@ -250,6 +286,27 @@ int32_t place_beside_engine(const Chimp& engine, int32_t start) {
         return t;
     }
     return engine.tile;
+}
+
+// The tile an engineer sent to crew the engine walks to: of the 16 tiles
+// around it, taken from the engine's turning index on (each one tried moves
+// the index on), the first within 16 height units of the engine whose
+// region joins the engine's for the engineer's lord; else the last tried
+// (the engine's own tile when that one lies off the map).
+int32_t crew_spot_beside_engine(Chimp& engine, int32_t lord) {
+    const WorldMap& m = g_world_map;
+    if (engine.tile < 0 || engine.tile >= MAP_TILES) return -1;
+    const int32_t h = m.height[engine.tile], region = m.region_id[engine.tile];
+    int32_t spot = engine.tile;
+    for (int32_t k = 0; k < 16; ++k) {
+        const int8_t* d = CREW_AROUND[engine.crew_spot_turn & 15];
+        engine.crew_spot_turn = static_cast<uint8_t>((engine.crew_spot_turn + 1) & 15);
+        const int32_t x = engine.tile_x + d[0], y = engine.tile_y + d[1];
+        spot = tile_exists(x, y) ? tile_at(x, y) : engine.tile;
+        if (spot == engine.tile || std::abs(m.height[spot] - h) > 16) continue;
+        if (g_tile_searcher.regions_connected(lord, m.region_id[spot], region, LINKS_NO_LADDERS) != 0) return spot;
+    }
+    return spot;
 }
 
 // The crew leaves the engine: it waits for a crew again, and each crewman
@@ -417,9 +474,18 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             const bool smelter = b->type == BUILDING_OIL_SMELTER;
             int32_t places =
                 smelter ? MAX_ORDERED : g_structure_table.siege_engine_crew_size(target) - b->workers_present;
+            // Only engineers who can reach a usable entrance go.
+            if (check_structure_entrance(target) == 0) return 1;
+            const int32_t door = tile_at(b->entrance_x, b->entrance_y);
+            if (door < 0) return 1;
+            const int32_t door_region = g_world_map.region_id[door];
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (places <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
+                if (c->tile < 0 || c->tile >= MAP_TILES ||
+                    g_tile_searcher.regions_connected(c->player, g_world_map.region_id[c->tile], door_region,
+                                                      c->can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS) == 0)
+                    return;
                 walk_member(s, *c, b->entrance_x, b->entrance_y);
                 c->target_building = static_cast<int16_t>(target);
                 c->target_serial = serial;
@@ -442,7 +508,10 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (missing <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
-                walk_member(s, *c, engine->tile_x, engine->tile_y);
+                const int32_t spot = crew_spot_beside_engine(*engine, c->player);
+                if (spot < 0) return;
+                const int32_t sy = TILE_ROW[static_cast<size_t>(spot)];
+                walk_member(s, *c, tile_x(spot, sy), sy);
                 c->target_type = TARGET_CREW_ENGINE;
                 c->order_target = static_cast<int16_t>(target);
                 c->order_serial = serial;

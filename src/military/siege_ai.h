@@ -207,7 +207,11 @@ struct SiegeAi {
     int32_t build_list_count;
     int32_t build_list[SIEGE_BUILD_LIST][2];  // build code, engineers needed
 
-    uint8_t reserved[26368];
+    // The castle distance of the planner's nearest current target: computer
+    // troops hacking a wall or a gate far beyond it look for a nearer one.
+    int32_t breach_distance;
+
+    uint8_t reserved[26364];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -244,7 +248,8 @@ static_assert(offsetof(SiegeAi, wall_archers) == 257956);
 static_assert(offsetof(SiegeAi, tower_posts) == 261960);
 static_assert(offsetof(SiegeAi, keep_groups) == 264364);
 static_assert(offsetof(SiegeAi, build_list) == 264768);
-static_assert(offsetof(SiegeAi, reserved) == 266768);
+static_assert(offsetof(SiegeAi, breach_distance) == 266768);
+static_assert(offsetof(SiegeAi, reserved) == 266772);
 
 extern SiegeAi g_siege_ai;
 

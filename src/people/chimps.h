@@ -312,7 +312,10 @@ struct Chimp {
     uint8_t shooter_scratch;
     uint8_t shoot_now;
     uint8_t search_turn;
-    uint8_t reserved_410[4];
+    // A siege engine's next direction for the engineers sent to crew it: each
+    // direction tried moves it on by one.
+    uint8_t crew_spot_turn;
+    uint8_t reserved_411[3];
 
     // Farmers keep their field tile in the path-leg end.
     int16_t& field_x() { return leg_end_x; }
@@ -593,6 +596,7 @@ static_assert(offsetof(Chimp, group_paced) == 0x40c);
 static_assert(offsetof(Chimp, shooter_scratch) == 0x40d);
 static_assert(offsetof(Chimp, shoot_now) == 0x40e);
 static_assert(offsetof(Chimp, search_turn) == 0x40f);
+static_assert(offsetof(Chimp, crew_spot_turn) == 0x410);
 
 // One row of the per-type table, read at spawn and type change.
 struct ChimpTypeInfo {

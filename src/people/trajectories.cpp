@@ -101,6 +101,31 @@ void line_step(const Line& l, int32_t& x, int32_t& y, int32_t& error) {
     }
 }
 
+// Minor-axis steps a Bresenham line of the major and minor lengths (minor
+// not above major) has taken after k steps. Its error term stays in
+// (2 minor - 2 major, 2 minor], which gives ceil((2 minor k - major) /
+// (2 major)). The game's lines join fine points of the map (at most 65,535
+// apart) and are looked at over at most 1,000 steps, so 32 bits hold the
+// products; anything longer is counted in 64.
+constexpr int32_t SHORT_LINE = 65535;
+int32_t bresenham_minor_steps(int32_t major, int32_t minor, int32_t k) {
+    if (major > SHORT_LINE) {
+        const int64_t num = 2 * static_cast<int64_t>(minor) * k - major;
+        return num <= 0 ? 0 : static_cast<int32_t>((num + 2 * static_cast<int64_t>(major) - 1) / (2 * int64_t{major}));
+    }
+    const int32_t num = 2 * minor * k - major;
+    return num <= 0 ? 0 : (num + 2 * major - 1) / (2 * major);
+}
+// The first step after which the line has taken `count` (at least 1) minor
+// steps; minor above 0. One minor step at most per step: a count beyond
+// 1,001 comes after every step looked at.
+int32_t bresenham_first_step_with_minor(int32_t major, int32_t minor, int32_t count) {
+    if (count > 1001) return 1002;
+    if (major > SHORT_LINE)
+        return static_cast<int32_t>(static_cast<int64_t>(major) * (2 * count - 1) / (2 * int64_t{minor})) + 1;
+    return major * (2 * count - 1) / (2 * minor) + 1;
+}
+
 void set_ground_line(Missile& m, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const Line l = make_line(x0, y0, x1, y1);
     m.line_dx = s16(l.dx);
@@ -414,57 +439,64 @@ int32_t MissileTable::walk_flight_line(int32_t x0, int32_t y0, int32_t z0, int32
 
     if (x0 == x1 && y0 == y1) return 100000;
     const bool x_major = l.cls == 2 || l.cls == 4;
-    const int32_t major = x_major ? l.dx : l.dy;
+    const int32_t major = x_major ? l.dx : l.dy, minor = x_major ? l.dy : l.dx;
     // The line moves one fine unit along its major axis at every step and
     // ends on (x1, y1): it arrives after `major` steps.
-    if (measure_only != 0) return major <= 1000 ? major - 1 : 1000;
-    const int32_t major_start = x_major ? x0 : y0;
+    const int32_t arrival = major <= 1000 ? major - 1 : 1000;
+    if (measure_only != 0) return arrival;
     // The flight's height along the line never falls below the lower end.
     const int32_t lowest = std::min(z0, z1);
     constexpr uint32_t WALLISH = TILE_WALL_CORNER | TILE_WALL | TILE_WALL_PIECE;
-    int32_t x = x0, y = y0, error = l.error;
+    const int32_t major_start = x_major ? x0 : y0, minor_start = x_major ? y0 : x0;
+    const int32_t major_dir = x_major ? l.step_x : l.step_y, minor_dir = x_major ? l.step_y : l.step_x;
+    // The point is looked at after every second step (k = 2, 4, ...) up to
+    // the step before the arrival, at most after step 1,000. The line is
+    // taken a tile at a time: every look at one tile sees the same flags,
+    // the same building and the same standing height, and the flight's
+    // height is monotonic along the line, so a tile's looks are settled by
+    // the lowest of them.
+    const int32_t last = std::min(major - 1, 1000);
     int32_t checks_to_skip = g / 2;
     bool left_start = false;
-    // What the line last read of a tile: it crosses each tile in several
-    // steps.
-    int32_t cell_x = -2, cell_y = -2, w = -1, stand = 0;
-    uint32_t flags = 0;
-    bool own = false, stand_known = false;
-    for (int32_t i = 0; i < 1000; ++i) {
-        line_step(l, x, y, error);
-        if (x == x1 && y == y1) return i;
-        if ((i & 1) == 0) continue;
-        const int32_t cx = x >= 0 && y >= 0 ? x >> 3 : -1, cy = x >= 0 && y >= 0 ? y >> 3 : -1;
-        if (cx != cell_x || cy != cell_y) {
-            cell_x = cx;
-            cell_y = cy;
-            w = cx >= 0 ? tile_at(cx, cy) : -1;
-            if (tile_ok(w)) {
-                flags = map.tile_flags[w];
-                own = own_building != -1 && map.building_id[w] == own_building;
-            }
-            stand_known = false;
+    for (int32_t k = 2; k <= last;) {
+        const int32_t m = bresenham_minor_steps(major, minor, k);
+        const int32_t a = major_start + major_dir * k, b = minor_start + minor_dir * m;
+        const int32_t x = x_major ? a : b, y = x_major ? b : a;
+        // The first step on another tile: the major axis crosses a tile
+        // edge, or the minor axis does.
+        int32_t next = k + (major_dir > 0 ? 8 - (a & 7) : (a & 7) + 1);
+        if (minor > 0) {
+            const int32_t edge = m + (minor_dir > 0 ? 8 - (b & 7) : (b & 7) + 1);
+            next = std::min(next, bresenham_first_step_with_minor(major, minor, edge));
         }
-        if (checks_to_skip > 0) {
-            --checks_to_skip;
-            if (tile_ok(w) && (flags & WALLISH) == 0) left_start = true;
+        // The looks at this tile: the even steps k .. end.
+        const int32_t end = std::min(next - 1, last);
+        int32_t first = k, looks = (end - k) / 2 + 1;
+        k = next + (next & 1);
+        const int32_t w = x >= 0 && y >= 0 ? tile_at(x >> 3, y >> 3) : -1;
+        if (!tile_ok(w)) {
+            checks_to_skip = std::max(0, checks_to_skip - looks);
             continue;
         }
-        if (!tile_ok(w)) continue;
+        const uint32_t flags = map.tile_flags[w];
         if ((flags & WALLISH) == 0) left_start = true;
+        if (checks_to_skip > 0) {
+            const int32_t skipped = std::min(checks_to_skip, looks);
+            checks_to_skip -= skipped;
+            first += 2 * skipped;
+            looks -= skipped;
+            if (looks == 0) continue;
+        }
+        const bool own = own_building != -1 && map.building_id[w] == own_building;
         const bool obstacle = (flags & TILE_ROUGH_BLOCKING) != 0 ||
                               (!own && (left_start || (flags & (TILE_WALL_CORNER | TILE_WALL_PIECE)) == 0));
         if (!obstacle) continue;
-        if (!stand_known) {
-            stand = standing_height(map, w);
-            stand_known = true;
-        }
+        const int32_t stand = standing_height(map, w);
         if (stand <= lowest) continue;
-        const int32_t along = std::abs((x_major ? x : y) - major_start);
-        const int32_t height = z0 + (major != 0 ? along * (z1 - z0) / major : 0);
-        if (height < stand) return 0;
+        const int32_t lowest_look = z1 >= z0 ? first : first + 2 * (looks - 1);
+        if (z0 + lowest_look * (z1 - z0) / major < stand) return 0;
     }
-    return 1000;
+    return arrival;
 }
 
 int32_t MissileTable::line_of_flight_clear(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1) {

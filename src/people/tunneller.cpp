@@ -371,8 +371,20 @@ void hack(int32_t slot, Chimp& c) {
         damage = is_gate_or_tower_type(b->type) != 0 ? 4 : 20;
     }
     if (damage_tile(tile, c.target_x, c.target_y, damage, c.strike_parity == 0 ? WALL_TAKES_BLOW : WALL_SPARED,
-                    c.player, BLOW_MELEE) == 0)
+                    c.player, BLOW_MELEE) == 0) {
+        // A computer lord's tunneller striking too far beyond the planner's
+        // breach: at a gate or tower he takes the siege task's next target
+        // (none: the decision); at a wall he only tries its region link and
+        // otherwise hacks on.
+        switch (hack_beyond_breach(c.player, tile)) {
+            case HACK_FAR_GATE_OR_TOWER:
+                if (give_chimp_task_target(slot, c.task) == 0) c.ai_status = TUNNELLER_DECIDE;
+                break;
+            case HACK_FAR_WALL: g_chimp_manager.route_via_region_link(slot, 1); break;
+            default: break;
+        }
         return;
+    }
     if (wall && g_chimp_manager.route_via_region_link(slot, 1) != 0) return;
     c.target_tile = 0;
     if (give_chimp_task_target(slot, c.task) == 0) c.ai_status = TUNNELLER_DECIDE;

@@ -408,6 +408,103 @@ TEST_F(GroupMoveTest, TheCrewLeavesItsEngineAndFadesInBesideIt) {
     }
 }
 
+TEST_F(GroupMoveTest, EngineersSentToCrewAnEngineTakeTheTilesAroundItInTurn) {
+    // A catapult short of its two crewmen, three engineers in the group. Of
+    // the tiles around the engine, north stands 20 above it and north-east
+    // lies in a region that does not join the engine's: the first engineer
+    // walks east (the third tile tried), the second south-east; the third
+    // stays, the crew being complete.
+    const int32_t engine = person(1, PERSON_CATAPULT, 150, 150);
+    const int32_t a = person(1, PERSON_ENGINEER, 140, 150), b = person(1, PERSON_ENGINEER, 141, 150);
+    const int32_t c3 = person(1, PERSON_ENGINEER, 142, 150);
+    WorldMap& m = g_world_map;
+    m.height[tile_at(150, 149)] = 8 + 20;
+    m.region_id[tile_at(151, 149)] = 999;
+    Chimp& e = at_slot(engine);
+    e.crew_spot_turn = 0;
+    const int32_t g = create_group(1, 0);
+    for (const int32_t p : {a, b, c3}) add_group_member(p, g);
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_CREW_ENGINE, engine, e.serial, 0), 1);
+    struct Sent {
+        int32_t person, x, y;
+    };
+    for (const Sent& k : {Sent{a, 151, 150}, Sent{b, 151, 151}}) {
+        const Chimp& c = at_slot(k.person);
+        EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER) << k.person;
+        EXPECT_EQ(c.target_type, TARGET_CREW_ENGINE) << k.person;
+        EXPECT_EQ(c.order_target, engine) << k.person;
+        EXPECT_EQ(c.order_x, k.x) << k.person;
+        EXPECT_EQ(c.order_y, k.y) << k.person;
+    }
+    EXPECT_NE(at_slot(c3).target_type, TARGET_CREW_ENGINE);
+    EXPECT_EQ(e.crew_spot_turn, 4) << "four directions were tried";
+    // With every tile around too high, the engineer goes to the last one
+    // tried: from direction 5 round to direction 4 (south).
+    for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx)
+            if (dx != 0 || dy != 0) m.height[tile_at(150 + dx, 150 + dy)] = 8 + 30;
+    e.crew_spot_turn = 5;
+    const int32_t g2 = create_group(1, 0);
+    add_group_member(c3, g2);
+    ASSERT_EQ(order_group_action(g2, GROUP_ORDER_CREW_ENGINE, engine, e.serial, 0), 1);
+    EXPECT_EQ(at_slot(c3).target_type, TARGET_CREW_ENGINE);
+    EXPECT_EQ(at_slot(c3).order_x, 150);
+    EXPECT_EQ(at_slot(c3).order_y, 151);
+    EXPECT_EQ(e.crew_spot_turn, 5) << "all sixteen were tried";
+}
+
+TEST_F(GroupMoveTest, OnlyEngineersWhoCanReachAUsableEntranceGoIn) {
+    const int32_t smelter = build_live(BUILDING_OIL_SMELTER, 1, 160, 160);
+    ASSERT_NE(smelter, 0);
+    const int32_t a = person(1, PERSON_ENGINEER, 150, 150), b = person(1, PERSON_ENGINEER, 151, 150);
+    // The second stands in a region of his own, joined to nothing.
+    g_world_map.region_id[tile_at(151, 150)] = 999;
+    const int32_t g = create_group(1, 0);
+    for (const int32_t p : {a, b}) add_group_member(p, g);
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ENTER_BUILDING, smelter, at(smelter).serial, 0), 1);
+    EXPECT_EQ(at_slot(a).ai_status, AI_ENGINEER_AT_SMELTER);
+    EXPECT_EQ(at_slot(a).target_building, smelter);
+    EXPECT_NE(at_slot(b).ai_status, AI_ENGINEER_AT_SMELTER);
+    EXPECT_EQ(at_slot(b).target_building, 0);
+    // Water all around the smelter leaves it no entrance: nobody goes.
+    const int32_t c = person(1, PERSON_ENGINEER, 150, 152);
+    const Structure& s = at(smelter);
+    for (int32_t y = s.tile_y - 6; y < s.tile_y + s.footprint_size + 6; ++y)
+        for (int32_t x = s.tile_x - 6; x < s.tile_x + s.footprint_size + 6; ++x)
+            if (g_world_map.building_id[tile_at(x, y)] != smelter) g_world_map.tile_flags[tile_at(x, y)] |= TILE_WATER;
+    const int32_t g2 = create_group(1, 0);
+    add_group_member(c, g2);
+    ASSERT_EQ(order_group_action(g2, GROUP_ORDER_ENTER_BUILDING, smelter, at(smelter).serial, 0), 1);
+    EXPECT_NE(at_slot(c).ai_status, AI_ENGINEER_AT_SMELTER);
+    EXPECT_EQ(at_slot(c).target_building, 0);
+}
+
+TEST_F(GroupMoveTest, AttackersOfAWalkingPersonTakeSpotsWhereTheyCanCutHimOff) {
+    // An enemy spearman walks east along row 150 from x 120; the group's
+    // leader stands at (150, 160), both at one pace. After k steps the enemy
+    // is at (120 + k, 150) and the leader needs max(|120 + k - 150|, 10)
+    // steps to get there: first in time at k = 15, (135, 150). The spots
+    // are the tiles a short flood around that point reaches (a few tiles;
+    // around the enemy's own tile they would end near x 124), the leader's
+    // the nearest to him.
+    const int32_t enemy = person(2, PERSON_SPEARMAN, 120, 150);
+    ASSERT_NE(g_chimp_manager.walk_to_tile(enemy, 170, 150, ROUTE_NEW_SEARCH), 0);
+    ASSERT_EQ(at_slot(enemy).walk_state, WALK_PATH);
+    const int32_t leader = person(1, PERSON_SPEARMAN, 150, 160), second = person(1, PERSON_MACEMAN, 151, 160);
+    at_slot(second).step_delay = at_slot(leader).step_delay = at_slot(enemy).step_delay;
+    const int32_t g = create_group(1, 0);
+    for (const int32_t p : {leader, second}) add_group_member(p, g);
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_PERSON, enemy, at_slot(enemy).serial, 0), 1);
+    const Chimp& c = at_slot(leader);
+    EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
+    EXPECT_LE(std::max(std::abs(c.order_x - 135), std::abs(c.order_y - 150)), 4) << c.order_x << ", " << c.order_y;
+    EXPECT_GT(c.order_x, 135) << "on the leader's side of the point";
+    // A person standing still is met where he stands.
+    const int32_t still = person(2, PERSON_SPEARMAN, 130, 150);
+    ASSERT_EQ(order_group_action(g, GROUP_ORDER_ATTACK_PERSON, still, at_slot(still).serial, 0), 1);
+    EXPECT_LE(std::max(std::abs(c.order_x - 130), std::abs(c.order_y - 150)), 4) << c.order_x << ", " << c.order_y;
+}
+
 TEST_F(GroupMoveTest, DisbandingDismantlesTheEnginesExceptInTheLaterMissions) {
     struct Case {
         int32_t mission;

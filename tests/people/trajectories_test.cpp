@@ -2,6 +2,7 @@
 // grace, the screen offset inside a tile, circling gulls, and whole missile
 // tables that come out the same from the same start.
 #include "people/combat_fixture.h"
+#include "world/tile_faces.h"
 
 #include <cmath>
 #include <vector>
@@ -96,6 +97,113 @@ TEST_F(Flight, TheScreenOffsetTurnsWithTheView) {
         EXPECT_EQ(t.slots[s].pos[0], 1202);
     }
     g_world_map.rotation = 0;
+}
+
+// The line-of-flight walk as its rules tell it: a Bresenham line stepped one
+// fine unit at a time along its major axis, the point looked at after every
+// second step once the grace is used up.
+int32_t walk_one_step_at_a_time(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1) {
+    const WorldMap& m = g_world_map;
+    auto tile_under = [](int32_t x, int32_t y) { return x >= 0 && y >= 0 ? tile_at(x / 8, y / 8) : -1; };
+    const int32_t start = tile_under(x0, y0);
+    int32_t own = -1;
+    if (start >= 0) {
+        if ((m.tile_flags[start] & TILE_FOOTPRINT_SOLID) != 0) z0 += 10;
+        if (m.building_id[start] != 0) own = m.building_id[start];
+    }
+    const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int32_t sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    const bool x_major = dx >= dy;
+    const int32_t major = std::max(dx, dy), minor = std::min(dx, dy);
+    int32_t g = z1 + 54 < z0 ? 100 : 0;
+    if (dx != 0 && dy != 0 && g == 100 && z1 < z0) {
+        for (int32_t k = 1; k <= std::min(major / 8 - 2, 3); ++k) {
+            const int32_t t = x_major ? tile_at(x1 / 8 - k * sx, y1 / 8) : tile_at(x1 / 8, y1 / 8 - k * sy);
+            if (t >= 0 && standing_height(m, t) > z1) {
+                g = 28;
+                break;
+            }
+        }
+    } else if (dx == 0 || dy == 0) {
+        g = std::min(g, 28);
+    }
+    if (dx == 0 && dy == 0) return 100000;
+    int32_t x = x0, y = y0, error = 2 * minor - major, skip = g / 2;
+    bool left = false;
+    for (int32_t i = 0; i < 1000; ++i) {
+        int32_t& a = x_major ? x : y;
+        int32_t& b = x_major ? y : x;
+        a += x_major ? sx : sy;
+        if (minor != 0) {
+            if (error > 0) {
+                b += x_major ? sy : sx;
+                error += 2 * minor - 2 * major;
+            } else {
+                error += 2 * minor;
+            }
+        }
+        if (x == x1 && y == y1) return i;
+        if (i % 2 == 0) continue;
+        const int32_t w = tile_under(x, y);
+        const uint32_t f = w >= 0 ? m.tile_flags[w] : 0;
+        if (w >= 0 && (f & 0x400300) == 0) left = true;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (w < 0) continue;
+        const bool mine = own != -1 && m.building_id[w] == own;
+        if ((f & 0x80) == 0 && (mine || (!left && (f & 0x400200) != 0))) continue;
+        const int32_t height = z0 + std::abs((x_major ? x : y) - (x_major ? x0 : y0)) * (z1 - z0) / major;
+        if (height < standing_height(m, w)) return 0;
+    }
+    return 1000;
+}
+
+TEST_F(Flight, TheLineOfFlightTakenTileByTileAnswersAsOneStepAtATime) {
+    // Rough ground with walls, wall pieces and corners, blocked tiles and
+    // building cells near the middle of the map.
+    WorldMap& m = g_world_map;
+    uint32_t r = 12345;
+    auto next = [&r](uint32_t n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 16) % n;
+    };
+    constexpr uint32_t KINDS[] = {0,
+                                  0,
+                                  0,
+                                  0,
+                                  TILE_WALL,
+                                  TILE_WALL_PIECE,
+                                  TILE_WALL_CORNER,
+                                  TILE_WALL | TILE_WALL_CORNER,
+                                  TILE_ROUGH_BLOCKING,
+                                  TILE_FOOTPRINT_SOLID};
+    for (int32_t y = 140; y < 200; ++y)
+        for (int32_t x = 140; x < 200; ++x) {
+            const int32_t t = tile(x, y);
+            m.height[t] = static_cast<int16_t>(8 + next(60));
+            m.tile_flags[t] |= KINDS[next(10)];
+            if (next(6) == 0) m.building_id[t] = static_cast<int16_t>(1 + next(3));
+        }
+    MissileTable& table = g_missile_table;
+    int32_t clear = 0, blocked = 0;
+    for (int32_t n = 0; n < 40000; ++n) {
+        const int32_t x0 = 140 * 8 + static_cast<int32_t>(next(480)), y0 = 140 * 8 + static_cast<int32_t>(next(480));
+        // Short and long lines, steep and shallow, some off the rough patch,
+        // past 1,000 steps or longer than any on the map.
+        const int32_t reach = n % 500 == 0 ? 50000 : n % 10 == 0 ? 1400 : n % 3 == 0 ? 40 : 240;
+        const int32_t x1 = x0 + static_cast<int32_t>(next(2 * reach + 1)) - reach;
+        const int32_t y1 = y0 + static_cast<int32_t>(next(2 * reach + 1)) - reach;
+        const int32_t z0 = 8 + static_cast<int32_t>(next(150)), z1 = 8 + static_cast<int32_t>(next(150));
+        const int32_t expected = walk_one_step_at_a_time(x0, y0, z0, x1, y1, z1);
+        ASSERT_EQ(table.walk_flight_line(x0, y0, z0, x1, y1, z1, 0), expected)
+            << x0 << "," << y0 << "," << z0 << " -> " << x1 << "," << y1 << "," << z1;
+        ++(expected == 0 ? blocked : clear);
+    }
+    // Both answers came up often.
+    EXPECT_GT(clear, 4000);
+    EXPECT_GT(blocked, 4000);
 }
 
 TEST_F(Flight, AnArrowComingDownNearItsArcherFliesOn) {

@@ -5,6 +5,8 @@
 
 #include "../buildings/buildings_fixture.h"
 #include "military/order_acks.h"
+#include "missions/availability.h"
+#include "missions/scenario.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
@@ -256,6 +258,8 @@ TEST_F(TroopControlTest, NineKindsShowOnlyTheFirstEight) {
 }
 
 TEST_F(TroopControlTest, EngineersOpenTheEngineMenu) {
+    // A campaign mission with every siege engine open.
+    g_game_facts.mission = 21;
     person(1, PERSON_ENGINEER, 100, 100, true);
     selection_made();
     EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{216, 217, 370, 371, 372, 373, 374}));
@@ -264,6 +268,46 @@ TEST_F(TroopControlTest, EngineersOpenTheEngineMenu) {
     EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{211, 212, 213, 214, 215, 370, 371, 372, 376}));
     build_button_action(UNIT_BUTTON_ENGINES_BACK);
     EXPECT_EQ(g_unit_page.engine_menu_open, 0);
+}
+
+TEST_F(TroopControlTest, TheEngineMenuOffersOnlyTheEnginesTheGameAllows) {
+    person(1, PERSON_ENGINEER, 100, 100, true);
+    selection_made();
+    build_button_action(UNIT_BUTTON_ENGINES);
+    ASSERT_EQ(g_unit_page.engine_menu_open, 1);
+    // The military campaign opens the catapult (211) and the portable
+    // shield (215) at mission 13, the ram (214) at 15, the siege tower (213)
+    // at 18 and the trebuchet (212) at 21.
+    struct Step {
+        int32_t mission;
+        std::vector<int32_t> shown;
+    };
+    const Step steps[] = {
+        {12, {370, 371, 372, 376}},
+        {14, {211, 215, 370, 371, 372, 376}},
+        {15, {211, 214, 215, 370, 371, 372, 376}},
+        {20, {211, 213, 214, 215, 370, 371, 372, 376}},
+        {21, {211, 212, 213, 214, 215, 370, 371, 372, 376}},
+    };
+    for (const Step& k : steps) {
+        g_game_facts.mission = k.mission;
+        EXPECT_EQ(shown_buttons(), k.shown) << "mission " << k.mission;
+    }
+    // A custom scenario by its building groups: the catapult's row (29) off,
+    // the others on.
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    const auto kept = std::make_unique<Scenario>(g_scenario);
+    std::fill(std::begin(g_scenario.group_switches), std::end(g_scenario.group_switches), int16_t{1});
+    g_scenario.group_switches[29] = 0;
+    scenario_reset_availability();
+    EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{212, 213, 214, 215, 370, 371, 372, 376}));
+    // Drawing a refused button hides it and leaves it without input.
+    current_control = CurrentControl{};
+    current_control.sprite_index = 211;
+    draw_unit_command_button(UNIT_BUTTON_ENGINE_FIRST);
+    EXPECT_EQ(current_control.blocked, 1);
+    EXPECT_EQ(g_unit_page.last_sprite, 0);
+    g_scenario = *kept;
 }
 
 TEST_F(TroopControlTest, EveryButtonHasAHintAndTheCategoriesNameTheirKind) {

@@ -11,6 +11,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/person_queries.h"
+#include "people/troops/foot_troops.h"
 #include "people/workers/job_cycle.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
@@ -382,7 +383,23 @@ void hacking(int32_t slot, Chimp& c) {
     }
     const int32_t gone = damage_tile(tile, c.target_x, c.target_y, damage,
                                      c.strike_parity == 0 ? WALL_TAKES_BLOW : WALL_SPARED, c.player, BLOW_MELEE);
-    if (gone == 0) return;
+    if (gone == 0) {
+        // A lord not played by a person striking too far beyond the siege
+        // planner's breach: at a gate or tower he takes his task's next
+        // target (none: he starts over); at a wall he only tries its region
+        // link and otherwise hacks on.
+        switch (hack_beyond_breach(c.player, tile)) {
+            case HACK_FAR_GATE_OR_TOWER:
+                if (give_chimp_task_target(slot, c.task) == 0) {
+                    c.anim_frame_no = 0;
+                    c.ai_status = LORD_START;
+                }
+                break;
+            case HACK_FAR_WALL: g_chimp_manager.route_via_region_link(slot, 1); break;
+            default: break;
+        }
+        return;
+    }
     if (wall && g_chimp_manager.route_via_region_link(slot, 1) != 0) return;
     c.target_tile = 0;
     if (give_chimp_task_target(slot, c.task) == 0) hack_ended(c);

@@ -5,8 +5,8 @@
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
-#include "military/tribes.h"
 #include "military/group_standins.h"
+#include "military/siege_ai.h"
 #include "military/tribes.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
@@ -151,6 +151,7 @@ struct TroopProfile {
     bool moat_work;
     bool alert_by_distance_only;  // the spearman: no look at the enemy troop count
     bool contact_every_tick;
+    bool far_wall_link_only;  // a wall struck too far out: only its region link is tried
     StrikeDamage damage;
     int8_t strike_sound_entry;  // 0: at the end of the table, -1: none
     int16_t climb_frame;        // 0: nothing in the climb
@@ -172,6 +173,7 @@ constexpr TroopProfile SPEARMAN = {
     .moat_work = true,
     .alert_by_distance_only = true,
     .contact_every_tick = false,
+    .far_wall_link_only = false,
     .damage = {4, 3, 8},
     .strike_sound_entry = 6,
     .climb_frame = 385,
@@ -203,6 +205,7 @@ constexpr TroopProfile PIKEMAN = {
     .moat_work = true,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = false,
     .damage = {6, 4, 20},
     .strike_sound_entry = 0,
     .climb_frame = 0,
@@ -231,6 +234,7 @@ constexpr TroopProfile MACEMAN = {
     .moat_work = true,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = false,
     .damage = {6, 4, 35},
     .strike_sound_entry = 7,
     .climb_frame = 257,
@@ -276,6 +280,7 @@ constexpr TroopProfile MONK = {
     .moat_work = false,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = true,
     .damage = {4, 3, 20},
     .strike_sound_entry = 0,
     .climb_frame = 257,
@@ -306,6 +311,7 @@ constexpr TroopProfile ARCHER = {
     .moat_work = true,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = true,
     .damage = {2, 1, 4},
     .strike_sound_entry = -1,
     .climb_frame = 889,
@@ -334,6 +340,7 @@ constexpr TroopProfile CROSSBOWMAN = {
     .moat_work = false,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = true,
     .damage = {2, 2, 4},
     .strike_sound_entry = -1,
     .climb_frame = 385,
@@ -362,6 +369,7 @@ constexpr TroopProfile LADDERMAN = {
     .moat_work = false,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = false,
     .damage = {0, 0, 0},
     .strike_sound_entry = -1,
     .climb_frame = 0,
@@ -390,6 +398,7 @@ constexpr TroopProfile ENGINEER = {
     .moat_work = true,
     .alert_by_distance_only = false,
     .contact_every_tick = true,
+    .far_wall_link_only = false,
     .damage = {0, 0, 0},
     .strike_sound_entry = -1,
     .climb_frame = 385,
@@ -875,6 +884,36 @@ void next_target(int32_t slot, Chimp& c) {
     if (give_chimp_task_target(slot, c.task) == 0) c.ai_status = TROOP_DECIDE;
 }
 
+// A computer lord's troop striking too far beyond the planner's breach looks
+// for a nearer target. At a gate or tower: the siege task's next target,
+// else the decision. At a wall: the spearman, pikeman and maceman (and the
+// swordsman and knight) ask for the next target, then for a way through the
+// wall's region link, else decide; the monk and the shooters only try the
+// link and otherwise hack on.
+void look_for_nearer_target(int32_t slot, Chimp& c, const TroopProfile& p, int32_t tile) {
+    switch (hack_beyond_breach(c.player, tile)) {
+        case HACK_FAR_GATE_OR_TOWER:
+            if (give_chimp_task_target(slot, c.task) == 0) c.ai_status = TROOP_DECIDE;
+            return;
+        case HACK_FAR_WALL: {
+            if (p.far_wall_link_only) {
+                g_chimp_manager.route_via_region_link(slot, 1);
+                return;
+            }
+            const int16_t x = c.target_x, y = c.target_y;
+            if (give_chimp_task_target(slot, c.task) != 0) return;
+            // The way through is sought beside the wall struck (the search
+            // for a target has let go of it).
+            c.target_tile = tile;
+            c.target_x = x;
+            c.target_y = y;
+            if (g_chimp_manager.route_via_region_link(slot, 1) == 0) c.ai_status = TROOP_DECIDE;
+            return;
+        }
+        default: return;
+    }
+}
+
 void hack(int32_t slot, Chimp& c, const TroopProfile& p) {
     c.frame_delay = 3;
     c.frame_layout = 0;
@@ -910,7 +949,10 @@ void hack(int32_t slot, Chimp& c, const TroopProfile& p) {
     }
     const int32_t gone = damage_tile(tile, c.target_x, c.target_y, damage,
                                      c.strike_parity == 0 ? WALL_TAKES_BLOW : WALL_SPARED, c.player, BLOW_MELEE);
-    if (gone == 0) return;  // the target stands: keep hacking
+    if (gone == 0) {
+        look_for_nearer_target(slot, c, p, tile);
+        return;
+    }
     if (wall && g_chimp_manager.route_via_region_link(slot, 1) != 0) return;
     next_target(slot, c);
 }
@@ -1100,6 +1142,16 @@ int16_t next_seated_sub_state(Chimp& c, int32_t sub) {
 StrikeDamage troop_strike_damage(int32_t type) {
     const TroopProfile* p = profile_of(type);
     return p != nullptr ? p->damage : StrikeDamage{0, 0, 0};
+}
+
+int32_t hack_beyond_breach(int32_t player, int32_t tile) {
+    if (tile <= 0 || tile >= MAP_TILES || player_slot_used(player) != 0) return HACK_IN_REACH;
+    const WorldMap& m = g_world_map;
+    const int32_t beyond = m.castle_distance[tile] - g_siege_ai.breach_distance;
+    if ((m.tile_flags[tile] & TILE_WALL) != 0) return beyond > 15 ? HACK_FAR_WALL : HACK_IN_REACH;
+    const Structure* b = g_structure_table.used(find_building_at_tile(tile));
+    if (b != nullptr && is_gate_or_tower_type(b->type)) return beyond > 10 ? HACK_FAR_GATE_OR_TOWER : HACK_IN_REACH;
+    return HACK_IN_REACH;
 }
 
 int32_t troop_parade_class(int32_t type) {

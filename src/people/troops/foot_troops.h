@@ -56,6 +56,14 @@ struct StrikeDamage {
 };
 // The strike damage of a troop type (zero for a type that does not hack).
 StrikeDamage troop_strike_damage(int32_t type);
+// Whether a computer lord's person striking the tile strikes too far out:
+// the tile's castle distance lies beyond the siege planner's breach distance
+// (the castle distance of its nearest current target) by more than 15 at a
+// wall, by more than 10 at a gate or tower. Any other building, and the
+// persons of a lord played by a person, are never too far.
+enum HackReach : int32_t { HACK_IN_REACH = 0, HACK_FAR_WALL = 1, HACK_FAR_GATE_OR_TOWER = 2 };
+int32_t hack_beyond_breach(int32_t player, int32_t tile);
+
 // The troop's parade class (-1 none).
 int32_t troop_parade_class(int32_t type);
 

@@ -4,6 +4,7 @@
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "military/order_acks.h"
+#include "missions/availability.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
@@ -279,7 +280,10 @@ bool unit_page_build_action(int32_t code, bool& consumed) {
 bool unit_button_shown(int32_t sprite, int32_t user_id, int32_t& drawn) {
     const bool menu = g_unit_page.engine_menu_open != 0;
     drawn = sprite;
-    (void)user_id;
+    // The running game must allow the button's item (its code) at all: the
+    // campaign's missions open the siege engines one by one, a custom
+    // scenario switches them by its building groups.
+    if (may_build(user_id) == 0) return false;
     if (sprite >= 211 && sprite <= 215) return menu && first_selected_engineer() > 0;
     switch (sprite) {
         case UNIT_SPRITE_PATROL: return !menu && own_selection();

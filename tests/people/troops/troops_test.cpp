@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 
+#include "military/siege_ai.h"
 #include "people/troops/foot_troops.h"
 #include "people/troops/ladderman.h"
 #include "people/troops/shooters.h"
@@ -100,6 +101,95 @@ TEST_F(Troops, AWallFallsByBlowsOnEverySecondStrike) {
     // Nothing left to hit and no siege task: back to the decision.
     ticks(1);
     EXPECT_NE(at(p).ai_status, AI_HACK_STRUCTURE);
+}
+
+TEST_F(Troops, AComputerLordsTroopStrikingFarBeyondTheBreachLooksForANearerTarget) {
+    // The planner's nearest target lies 20 from the castle. A wall struck
+    // more than 15 beyond it, or a gate more than 10 beyond, is too far out
+    // for a lord played by the computer. Nothing gives a next siege target here, so a troop that asks
+    // for one decides anew (state 0) unless the struck wall's region link
+    // leads on (a walk, 101): an enemy's wall beside it does, his own lord's
+    // wall does not. Anyone who keeps hacking is still in 107.
+    enum Target { OWN_WALL, ENEMY_WALL, GATE, HOUSE };
+    struct Case {
+        int32_t type;
+        Target target;
+        int32_t beyond;  // castle distance of the struck tile - 20
+        int32_t player;  // 1: his lord is played by a person
+        int32_t after;   // the state after the first strike
+    };
+    constexpr int32_t HACK = AI_HACK_STRUCTURE, WALK = AI_WALK_TO_ORDER;
+    const Case cases[] = {
+        // At a wall the spearman, pikeman and maceman ask for a target, then
+        // for the link; the monk, the shooters, the tunneller and the lord
+        // only try the link.
+        {PERSON_SPEARMAN, OWN_WALL, 15, 2, HACK},
+        {PERSON_SPEARMAN, OWN_WALL, 16, 2, 0},
+        {PERSON_PIKEMAN, OWN_WALL, 16, 2, 0},
+        {PERSON_MACEMAN, OWN_WALL, 30, 2, 0},
+        {PERSON_MONK, OWN_WALL, 16, 2, HACK},
+        {PERSON_ARCHER, OWN_WALL, 16, 2, HACK},
+        {PERSON_CROSSBOWMAN, OWN_WALL, 40, 2, HACK},
+        {PERSON_TUNNELER, OWN_WALL, 16, 2, HACK},
+        {PERSON_LORD, OWN_WALL, 16, 2, HACK},
+        {PERSON_SPEARMAN, ENEMY_WALL, 16, 2, WALK},
+        {PERSON_MONK, ENEMY_WALL, 16, 2, WALK},
+        {PERSON_MONK, ENEMY_WALL, 15, 2, HACK},
+        {PERSON_ARCHER, ENEMY_WALL, 16, 2, WALK},
+        {PERSON_TUNNELER, ENEMY_WALL, 16, 2, WALK},
+        {PERSON_LORD, ENEMY_WALL, 16, 2, WALK},
+        // At a gate everybody asks for a target.
+        {PERSON_SPEARMAN, GATE, 10, 2, HACK},
+        {PERSON_SPEARMAN, GATE, 11, 2, 0},
+        {PERSON_MONK, GATE, 11, 2, 0},
+        {PERSON_ARCHER, GATE, 11, 2, 0},
+        {PERSON_TUNNELER, GATE, 11, 2, 0},
+        {PERSON_LORD, GATE, 11, 2, 0},
+        // Any other building is struck wherever it stands.
+        {PERSON_MACEMAN, HOUSE, 60, 2, HACK},
+        // A person's lord hacks on.
+        {PERSON_SPEARMAN, OWN_WALL, 40, 1, HACK},
+        {PERSON_SPEARMAN, GATE, 40, 1, HACK},
+    };
+    g_siege_ai.breach_distance = 20;
+    WorldMap& m = g_world_map;
+    const int32_t t = tile(151, 150);
+    for (const Case& k : cases) {
+        g_structure_table.clear_structure_slots();
+        m.building_id[t] = 0;
+        m.tile_flags[t] &= ~(TILE_WALL | TILE_FOOTPRINT_SOLID);
+        m.height[t] = 8;
+        if (k.target == OWN_WALL || k.target == ENEMY_WALL) {
+            flag(151, 150, TILE_WALL);
+            m.height[t] = 8 + 30;
+            // The wall's lord is owner + 1.
+            m.owner[t] = static_cast<uint8_t>(k.target == OWN_WALL ? 1 : 0);
+        } else {
+            const int32_t b = g_structure_table.create_structure(
+                1, 151, 149, 8, k.target == GATE ? BUILDING_GATE_WOOD : BUILDING_HOUSE, 3, 0, 0);
+            ASSERT_GT(b, 0);
+            Structure& s = g_structure_table.slots[b];
+            s.state = STRUCTURE_LIVE;
+            s.hit_points = s.max_hit_points = 1000;
+            m.building_id[t] = static_cast<int16_t>(b);
+            flag(151, 150, TILE_FOOTPRINT_SOLID);
+        }
+        m.castle_distance[t] = static_cast<uint8_t>(20 + k.beyond);
+        // Lord 2 stands for both; a person plays him in the cases of lord 1.
+        g_net_session.slot_dpid[2] = k.player == 1 ? 7 : -1;
+        const int32_t p = troop(k.type, 150, 150, 2);
+        hack(p, 151, 150);
+        const int8_t parity = at(p).strike_parity;
+        for (int32_t i = 0; i < 200 && at(p).strike_parity == parity; ++i) ticks(1);
+        ASSERT_NE(at(p).strike_parity, parity) << k.type;
+        EXPECT_EQ(at(p).ai_status, k.after)
+            << "type " << k.type << " target " << k.target << " beyond " << k.beyond << " lord " << k.player;
+        g_chimp_manager.clear_all_chimps();
+    }
+    m.castle_distance[t] = 0;
+    m.owner[t] = 0;
+    g_siege_ai.breach_distance = 0;
+    g_net_session.slot_dpid[2] = -1;
 }
 
 TEST_F(Troops, AGateFallsByItsHitPointsOnEveryStrike) {
