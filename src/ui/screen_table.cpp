@@ -14,6 +14,7 @@
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/speaker_box.h"
 #include "ui/debug_windows.h"
+#include "ui/editor/scenario_editor_screen.h"
 #include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
@@ -117,6 +118,7 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_BRIEFING, &g_briefing_list},
     {SCREEN_MILITARY_MISSIONS, &g_military_missions_list},
     {SCREEN_ECONOMIC_MISSIONS, &g_economic_missions_list},
+    {SCREEN_SCENARIO_EDITOR, &g_scenario_editor_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
     {SCREEN_EDITOR_MENU, &g_standin_back_list},
     {SCREEN_NEW_MAP_SIZE, &g_standin_back_list},
@@ -146,6 +148,7 @@ void register_all_screens() {
     register_mp_entry_screen();
     register_mp_setup_screens();
     register_chat_window();
+    register_scenario_editor_screen();
     register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.
