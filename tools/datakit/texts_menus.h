@@ -294,6 +294,8 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {215, "Pikes at the pole turner's"},
     {216, "Troops the barracks train"},
     {217, "Second products of the workshops"},
+    {218, "Trigger"},
+    {219, "Then:"},
     {220, "The date is reached"},
     {221, "Population"},
     {222, "A lord is killed"},

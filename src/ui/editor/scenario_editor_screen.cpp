@@ -383,7 +383,7 @@ void starting_draw_button(int32_t id) {
     if (id < EDITOR_GOODS_ROWS_SHOWN)
         g_sprite_store.draw_image(ICONS, good_icon(EDITOR_GOODS_ROWS[id]), cc.x + 2, cc.y + 2);
     else g_sprite_store.draw_image(TROOP_ICONS, army_icon(id), cc.x + 2, cc.y + 2);
-    text_at(value_row_title(id), cc.x + 6, cc.y + 6, label_colour(cc), SMALL_FONT);
+    text_at(value_row_title(id), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
     number_at(*v, cc.x + cc.width - 8, cc.y + 30, WHITE, -1);
 }
 
@@ -422,8 +422,8 @@ void allowed_goods_draw_button(int32_t id) {
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 14);
     g_sprite_store.draw_image(ICONS, good_icon(good), cc.x + 2, cc.y + 2);
     if (!on) shade_rect(cc.x + 2, cc.y + 2, cc.x + 40, cc.y + 40, 16);
-    text_at(get_text(TEXT_GROUP_GOOD_NAMES, good), cc.x + 6, cc.y + 6, label_colour(cc), SMALL_FONT);
-    text_at(editor_text(on ? LABEL_ALLOWED : LABEL_NOT_ALLOWED), cc.x + 6, cc.y + 30, on ? WHITE : GREY);
+    text_at(get_text(TEXT_GROUP_GOOD_NAMES, good), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
+    text_at(editor_text(on ? LABEL_ALLOWED : LABEL_NOT_ALLOWED), cc.x + 42, cc.y + 30, on ? WHITE : GREY);
 }
 
 void allowed_goods_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
@@ -560,7 +560,8 @@ const char* editor_text(int32_t item) { return get_text(TEXT_GROUP_EDITOR, item)
 void editor_draw_text_button(const char* text, bool selected, bool enabled) {
     const CurrentControl& cc = current_control;
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, selected ? 6 : 14);
-    draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.ui_colours[COLOUR_BLACK]);
+    draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1,
+                      g_display.ui_colours[selected ? COLOUR_GOLD : COLOUR_BLACK]);
     const uint32_t colour = !enabled ? GREY : (cc.hover || selected ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL);
     g_text_system.draw_text(text, cc.x, cc.y + (cc.height - 14) / 2, cc.width, static_cast<int32_t>(colour), FONT, 0,
                             0);
@@ -627,14 +628,14 @@ void editor_on_frame() {
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
     const uint16_t black = d.ui_colours[COLOUR_BLACK];
     // The editor's frame across the top.
-    shade_rect(ox, oy, ox + 799, oy + 59, 20);
+    shade_rect(ox, oy, ox + 799, oy + 59, 8);
     draw_rect_outline(ox, oy, ox + 799, oy + 59, black);
     g_text_system.draw_text(editor_text(EDITOR_TITLE_ITEM), ox, oy + 22, 800,
                             static_cast<int32_t>(FRONTEND_TEXT_HIGHLIGHT), 17, 0, 0);
     // The event list's box and its rules.
     const int32_t x0 = ox + LIST_X - 2, y0 = oy + LIST_Y - 2;
     const int32_t x1 = ox + LIST_X + LIST_ROW_W + 1, y1 = oy + LIST_Y + EDITOR_EVENT_ROWS * LIST_ROW_H + 1;
-    shade_rect(x0, y0, x1, y1, 14);
+    fill_rect(x0, y0, x1, y1, d.pixel_from_rgb(14, 14, 18));
     draw_rect_outline(x0, y0, x1, y1, black);
     draw_line(x0 + 76, y0, x0 + 76, y1, black);
 }

@@ -35,7 +35,8 @@ constexpr int32_t R = WIDGET_RIGHT_BUTTON;
 // Texts of the editor's group.
 constexpr int32_t LABEL_INVASION = 46;
 constexpr int32_t LABEL_MESSAGE = 17;
-constexpr int32_t LABEL_TRIGGER = 43;
+constexpr int32_t LABEL_TRIGGER = 218;
+constexpr int32_t LABEL_THEN = 219;
 constexpr int32_t LABEL_CHOOSE_MESSAGE = 40;
 constexpr int32_t LABEL_REPEAT = 163;
 constexpr int32_t LABEL_ANY = 156;
@@ -180,7 +181,7 @@ void editor_invasion_draw(int32_t id) {
     if (slot < 0 || slot >= INVASION_TROOP_SLOTS) return;
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, cc.hover ? 10 : 14);
     g_sprite_store.draw_image(TROOP_ICONS, INVASION_TROOP_ICONS[slot], cc.x + 2, cc.y + 2);
-    text_at(editor_text(INVASION_TROOP_TITLES[slot]), cc.x + 6, cc.y + 4,
+    text_at(editor_text(INVASION_TROOP_TITLES[slot]), cc.x + 42, cc.y + 4,
             cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, SMALL_FONT);
     number_at(e->invasion.troops[slot], cc.x + cc.width - 8, cc.y + 24, WHITE, -1);
 }
@@ -429,7 +430,8 @@ void trigger_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     for (int32_t slot = 0; slot < TRIGGER_CONDITIONS && row < 9; ++slot)
         if (e->trigger.conditions[slot].on)
             text_at(editor_text(editor_condition_label(slot)), x + 260, y + 114 + 22 * row++, WHITE);
-    text_at(editor_text(editor_action_label(e->trigger.action)), x + 250, y + 330, FRONTEND_TEXT_HIGHLIGHT);
+    text_at(editor_text(LABEL_THEN), x + 250, y + 306, FRONTEND_TEXT_NORMAL);
+    text_at(editor_text(editor_action_label(e->trigger.action)), x + 260, y + 330, FRONTEND_TEXT_HIGHLIGHT);
 }
 
 void trigger_draw(int32_t id) {

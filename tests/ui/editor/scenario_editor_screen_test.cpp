@@ -397,10 +397,10 @@ TEST_F(ScenarioEditorScreen, AllowedBuildingsAndTheirToggles) {
 
 // Every label the editor draws from its text group is a text of the kit.
 TEST(ScenarioEditorTexts, TheKitNamesEveryLabel) {
-    std::vector<int32_t> items = {2,   3,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  19,
-                                  24,  25,  36,  37,  38,  39,  40,  41,  42,  43,  46,  79,  100, 101,
-                                  104, 105, 146, 156, 163, 164, 168, 169, 171, 172, 173, 200, 201, 202,
-                                  203, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217};
+    std::vector<int32_t> items = {2,   3,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  19,  24,
+                                  25,  36,  37,  38,  39,  40,  41,  42,  43,  46,  79,  100, 101, 104, 105,
+                                  146, 156, 163, 164, 168, 169, 171, 172, 173, 200, 201, 202, 203, 206, 207,
+                                  208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219};
     for (int32_t row = 0; row < EDITOR_GOODS_ROWS_SHOWN; ++row) items.push_back(50 + row);
     for (int32_t t : EDITOR_TROOP_TITLES) items.push_back(t);
     for (int32_t t : EDITOR_SIEGE_TITLES) items.push_back(t);
