@@ -295,6 +295,7 @@ void editor_delete_edited_event() {
     scenario_delete_event(sc().editor_event);
     sc().editor_event = -1;
     ed().selected_row = -1;
+    ed().list_top = std::clamp(ed().list_top, 0, std::max(0, held_event_count() - 20));
     scenario_sort_events();
 }
 

@@ -289,7 +289,7 @@ Widget g_buildings_table[] = {
     {B, 640, 50 + EDITOR_BUILDING_ROWS_SHOWN * 24, 24, 22, editor_buildings_action, -2, buildings_draw_button, 0, C},
     {WIDGET_VSLIDER, 640, 50, 24, EDITOR_BUILDING_ROWS_SHOWN * 24, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0,
      buildings_scroll, buildings_bar_draw},
-    {B, 560, 510, 130, 30, editor_buildings_action, EDITOR_BUTTON_OK, ok_draw, 0, C},
+    {B, 440, 510, 130, 30, editor_buildings_action, EDITOR_BUTTON_OK, ok_draw, 0, C},
     {},
 };
 #undef VK_BUILDING_ROW
@@ -764,7 +764,8 @@ void editor_event_list_draw_row(int32_t row) {
     const int32_t index = e.list_top + row;
     if (index < 0 || index >= event_count()) return;
     const ScenarioEvent& v = sc().events[index];
-    if (row == e.selected_row) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 6);
+    if (row == e.selected_row)
+        fill_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.pixel_from_rgb(70, 60, 24));
     const uint32_t colour = label_colour(cc);
     const int32_t x = cc.x, y = cc.y + 2;
     text_at(get_text(TEXT_GROUP_MONTHS, SHORT_MONTHS + std::clamp(v.month, 0, 11)), x + 8, y, colour);

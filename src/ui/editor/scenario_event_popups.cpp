@@ -313,7 +313,7 @@ void message_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     text_at(editor_text(LABEL_MESSAGE_CHOSEN), x + LIST_X, ly + e.picker_visible * LIST_ROW_H + 8,
             FRONTEND_TEXT_NORMAL);
     if (e.picker_message >= 0)
-        editor_draw_message_text(e.picker_message, x + LIST_X + 90, ly + e.picker_visible * LIST_ROW_H + 8, 560, WHITE);
+        editor_draw_message_text(e.picker_message, x + LIST_X + 90, ly + e.picker_visible * LIST_ROW_H + 8, 380, WHITE);
 }
 
 #define VK_MESSAGE_ROW(r) \
@@ -352,8 +352,8 @@ Widget g_message_table[] = {
     {B, LIST_X + LIST_ROW_W + 4, LIST_Y + 9 * LIST_ROW_H, 20, 20, editor_message_list_buttons, -2, step_draw, 0, C},
     {WIDGET_VSLIDER, LIST_X + LIST_ROW_W + 4, LIST_Y, 20, 9 * LIST_ROW_H, nullptr, 0, nullptr, 10, WIDGET_STYLE_SLIDER,
      0, message_list_scroll, list_bar_draw},
-    {B, 24, 420, 130, 30, editor_message_event_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
-    {B, 560, 420, 130, 30, editor_message_event_action, EDITOR_BUTTON_OK, button_draw, 0, C},
+    {B, 24, 440, 130, 30, editor_message_event_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
+    {B, 560, 440, 130, 30, editor_message_event_action, EDITOR_BUTTON_OK, button_draw, 0, C},
     {},
 };
 #undef VK_MESSAGE_ROW
@@ -395,7 +395,8 @@ void draw_list_row(int32_t row, int32_t width) {
     const ScenarioEditor& e = ed();
     const int32_t i = e.picker_top + row;
     if (row >= e.picker_visible || i < 0 || i >= e.picker_count) return;
-    if (row == e.picker_row) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 6);
+    if (row == e.picker_row)
+        fill_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.pixel_from_rgb(70, 60, 24));
     editor_draw_message_text(e.picker_list[i], cc.x + 4, cc.y + 2, width,
                              row == e.picker_row || cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL);
 }
@@ -602,6 +603,10 @@ void condition_frame(int32_t) {
         ed().slider_time = std::max<uint32_t>(now_ms(), 1);
     g_seen_amount = amount;
 }
+
+// The press that closes the amount slider is not taken as a right click
+// on the slot under it: closing counts as the slider's last change.
+void condition_slider_closed() { ed().slider_time = std::max<uint32_t>(now_ms(), 1); }
 
 // The parameter's name: a good's row title, a player, or "any".
 const char* parameter_name(int32_t slot, int32_t parameter) {
@@ -883,7 +888,7 @@ void trigger_condition_editor_action(int32_t id) {
     const CurrentControl& cc = current_control;
     PopupWindow& w = g_popup_slider;
     init_slider_popup_short(w, l.min_amount, l.max_amount, e->trigger.conditions[slot].amount,
-                            &e->trigger.conditions[slot].amount, nullptr);
+                            &e->trigger.conditions[slot].amount, condition_slider_closed);
     open_popup_at(w, POPUP_SLIDER, cc.x + 58, cc.y + 28);
     w.label_group = TEXT_GROUP_EDITOR;
     w.label_index = editor_condition_label(slot);

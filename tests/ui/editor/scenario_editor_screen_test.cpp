@@ -266,6 +266,20 @@ TEST_F(ScenarioEditorScreen, ATriggerMadeByClicks) {
     // A right click right after the slider keeps the condition.
     ASSERT_TRUE(click_popup(CONDITION_BUTTON_FIRST + TRIGGER_COND_GOLD, WIDGET_RIGHT_BUTTON));
     EXPECT_EQ(g_scenario.events[0].trigger.conditions[TRIGGER_COND_GOLD].on, 1);
+    // The right press that closes an untouched slider does not switch the
+    // slot off under it; a second one a second later does.
+    ASSERT_TRUE(click_popup(CONDITION_BUTTON_FIRST + TRIGGER_COND_POPULATION));
+    ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
+    EXPECT_EQ(g_scenario_editor.slider_time, 0u);
+    g_cursor_set.right_pressed = 1;
+    popup_input(g_popup_slider);
+    g_cursor_set.right_pressed = 0;
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE);
+    ASSERT_TRUE(click_popup(CONDITION_BUTTON_FIRST + TRIGGER_COND_POPULATION, WIDGET_RIGHT_BUTTON));
+    EXPECT_EQ(g_scenario.events[0].trigger.conditions[TRIGGER_COND_POPULATION].on, 1);
+    host_.clock_ms += 1000;
+    ASSERT_TRUE(click_popup(CONDITION_BUTTON_FIRST + TRIGGER_COND_POPULATION, WIDGET_RIGHT_BUTTON));
+    EXPECT_EQ(g_scenario.events[0].trigger.conditions[TRIGGER_COND_POPULATION].on, 0);
     escape_key();
     ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_TRIGGER_EVENT);
     const TriggerBody& t = g_scenario.events[0].trigger;
