@@ -374,6 +374,48 @@ TEST_F(ScenarioEditorScreen, MessagesThroughThePicker) {
     frame();
 }
 
+// The picker for the map's description: 13 rows, a row clicked twice
+// within 500 ms confirms it and the screen is entered again; a slower
+// second click only chooses.
+TEST_F(ScenarioEditorScreen, TheDescriptionPickerTakesADoubleClick) {
+    std::vector<uint8_t> lib;
+    put_i32(lib, 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const std::u16string text = i == 0 ? u"A quiet valley." : u"A river runs through it.";
+        put_i32(lib, SPEAKER_BRIEFING);
+        put_i32(lib, 2 - i);
+        put_i32(lib, 0);
+        put_i32(lib, static_cast<int32_t>(text.size()));
+        for (char16_t c : text) {
+            lib.push_back(static_cast<uint8_t>(c));
+            lib.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        lib.push_back(0);
+        lib.push_back(0);
+    }
+    ASSERT_TRUE(g_message_library.load_from(lib.data(), lib.size(), "test.mlb"));
+    enter();
+    editor_open_description_picker(0);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_MESSAGE_PICKER);
+    const ScenarioEditor& e = g_scenario_editor;
+    EXPECT_EQ(e.picker_visible, PICKER_ROWS_POPUP);
+    EXPECT_EQ(e.picker_mode, PICKER_MAP_DESCRIPTION);
+    ASSERT_EQ(e.picker_count, 2);
+    EXPECT_EQ(e.picker_row, 1) << "message 0 (speech 2) shown on the second row";
+    frame();
+    g_screen_state.requested_screen = -1;
+    ASSERT_TRUE(click_popup(0));
+    host_.clock_ms += PICKER_DOUBLE_CLICK_MS;
+    ASSERT_TRUE(click_popup(0));
+    EXPECT_EQ(g_popup_main.open_id, POPUP_EDITOR_MESSAGE_PICKER) << "500 ms apart: not a double click";
+    EXPECT_EQ(e.picker_message, 1);
+    host_.clock_ms += PICKER_DOUBLE_CLICK_MS - 1;
+    ASSERT_TRUE(click_popup(0));
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+    EXPECT_EQ(e.picker_message, 1);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_SCENARIO_EDITOR);
+}
+
 // The allowed buildings: a row's switch, the barracks' "!" with its seven
 // toggles and the way back, the list scrolled by its step buttons.
 TEST_F(ScenarioEditorScreen, AllowedBuildingsAndTheirToggles) {
