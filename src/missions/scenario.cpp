@@ -20,7 +20,6 @@ int32_t attack_warnings_off = 0;
 int32_t outcome_popup_state = 0;
 int16_t scenario_editor_extra_controls = 0;
 void freebuild_open_invasion_panel(int32_t) {}
-void trigger_condition_editor_action(int32_t) {}
 
 // Minimum, maximum, display scale and parameter kind of each condition slot.
 const TriggerConditionLimits TRIGGER_CONDITION_LIMITS[TRIGGER_CONDITIONS] = {
@@ -259,7 +258,9 @@ void scenario_sort_events() {
         std::memcpy(scratch[i].status, s.condition_status[i], sizeof scratch[i].status);
     }
     std::stable_sort(scratch, scratch + n, [](const Pair& a, const Pair& b) {
-        return a.event.year != b.event.year ? a.event.year < b.event.year : a.event.month < b.event.month;
+        if (a.event.year != b.event.year) return a.event.year < b.event.year;
+        if (a.event.month != b.event.month) return a.event.month < b.event.month;
+        return a.event.kind < b.event.kind;
     });
     for (int32_t i = 0; i < n; ++i) {
         s.events[i] = scratch[i].event;

@@ -250,8 +250,8 @@ extern int32_t attack_warnings_off;
 // The state of the outcome popup of a won or lost scenario (0 none).
 extern int32_t outcome_popup_state;
 
-// Sorts the dated events by year then month; events of one date keep their
-// order.
+// Sorts the dated events by year, then month, then kind (invasions before
+// messages before triggers); events of equal keys keep their order.
 void scenario_sort_events();
 // Adds an event at the end and sorts; false when 200 events are held or
 // the event is not usable.
@@ -284,7 +284,5 @@ void scenario_new();
 void scenario_clear();
 // F1 in a free-build custom game.
 void freebuild_open_invasion_panel(int32_t page);
-// Esc in the trigger-conditions popup.
-void trigger_condition_editor_action(int32_t action);
 
 }  // namespace vk

@@ -16,6 +16,7 @@
 #include "platform/input/text_fields.h"
 #include "platform/input/window_procedure.h"
 #include "ui/debug_windows.h"
+#include "ui/editor/scenario_event_popups.h"
 #include "ui/help.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"

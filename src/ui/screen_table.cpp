@@ -18,6 +18,7 @@
 #include "ui/debug_windows.h"
 #include "ui/editor/editor_tools.h"
 #include "ui/editor_menus.h"
+#include "ui/editor/scenario_editor_screen.h"
 #include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
@@ -126,6 +127,7 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_EDITOR_LOAD, &g_editor_load_list},
     {SCREEN_CAMPAIGN_MAP, &g_campaign_map_list},
     {SCREEN_CREDITS, &g_credits_list},
+    {SCREEN_SCENARIO_EDITOR, &g_scenario_editor_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
     {SCREEN_VICTORY, &g_standin_click_list},
     {SCREEN_DEFEAT, &g_standin_click_list},
@@ -153,6 +155,7 @@ void register_all_screens() {
     register_mp_setup_screens();
     register_chat_window();
     register_editor_menu_screens();
+    register_scenario_editor_screen();
     register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.

@@ -1,0 +1,86 @@
+// The scenario editor's screen (SCREEN_SCENARIO_EDITOR), reached from the
+// map editor's menu: the main page with the start date, the start-value and
+// allowed-buildings buttons, the dated event list and the new-event buttons;
+// the start-value popups (starting goods, the besieger's army, allowed
+// goods) and the allowed-buildings popup with its two toggle popups. The
+// event popups are scenario_event_popups.h. Every edit goes through
+// missions/scenario_editor.h, which holds each value to its range.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+struct WidgetList;
+
+// The main page's button ids.
+enum ScenarioEditorButton : int32_t {
+    EDITOR_BUTTON_YEAR = 1,
+    EDITOR_BUTTON_MONTH = -1,
+    EDITOR_BUTTON_TITLE = -5,
+    EDITOR_BUTTON_DONE = 3,
+    EDITOR_BUTTON_STARTING = 41,
+    EDITOR_BUTTON_ALLOWED_GOODS = 38,
+    EDITOR_BUTTON_POPULARITY = 79,
+    EDITOR_BUTTON_SIEGE_GOLD = 168,
+    EDITOR_BUTTON_SIEGE_GOOD8 = 169,
+    EDITOR_BUTTON_ALLOWED_BUILDINGS = 171,
+    EDITOR_BUTTON_NEW_MESSAGE = 17,
+    EDITOR_BUTTON_NEW_INVASION = 42,
+    EDITOR_BUTTON_NEW_TRIGGER = 43,
+};
+// Shared popup button ids.
+constexpr int32_t EDITOR_BUTTON_OK = 37;
+constexpr int32_t EDITOR_BUTTON_DELETE = 19;
+constexpr int32_t EDITOR_BUTTON_TOGGLES_OK = -3;
+// The allowed-buildings list: visible rows, the on/off and "!" buttons' ids.
+constexpr int32_t EDITOR_BUILDING_ROWS_SHOWN = 19;
+constexpr int32_t EDITOR_BUILDING_SWITCH = 1000;
+constexpr int32_t EDITOR_BUILDING_TOGGLES = 2000;
+// The event list's rows.
+constexpr int32_t EDITOR_EVENT_ROWS = 20;
+// The edit fields of the editor's number controls.
+constexpr int32_t FIELD_EDITOR_PARK = 15;
+constexpr int32_t FIELD_START_YEAR = 10;
+constexpr int32_t FIELD_EVENT_YEAR = 11;
+constexpr int32_t FIELD_VALUE = 12;
+constexpr int32_t FIELD_INVASION_NOTE = 14;
+
+extern WidgetList g_scenario_editor_list;
+
+// The screen's callbacks (the screen registry calls them).
+void editor_on_enter(int32_t screen);
+void editor_on_frame();
+// The main page's buttons: nothing while a popup is open.
+void editor_main_action(int32_t id);
+void editor_main_draw(int32_t id);
+// The event list.
+void editor_event_list_pick(int32_t row);
+void editor_event_list_draw_row(int32_t row);
+void editor_event_list_step(int32_t id);  // -1 up, -2 down
+// The start-value popups' buttons (goods rows 0..19, troop rows 20..29 and
+// 40..45, OK 37) and the allowed goods (rows 0..19, OK 37).
+void editor_starting_action(int32_t id);
+void editor_allowed_goods_action(int32_t id);
+// The allowed-buildings popup (rows 0..18, switches 1000 + row, "!" 2000 +
+// row, OK 37) and its toggles (0.. the toggle, OK -3).
+void editor_buildings_action(int32_t id);
+void editor_building_toggles_action(int32_t id);
+// A number control: selecting it makes its edit field the active one.
+// Kind 0 field 15, 1 field 10, 2 field 11, 5 field 13, 6 field 14, 3, 4
+// and 7 field 12.
+int32_t editor_number_field(int32_t kind);
+void editor_number_field_select(int32_t kind);
+// Each frame while field 12 is active: its number written into the value
+// row (held to the row's range).
+void editor_take_value_field();
+
+// Registers the screen, its widget list and the popups' content.
+void register_scenario_editor_screen();
+
+// Shared drawing of the editor's popups and pages.
+void editor_draw_text_button(const char* text, bool selected, bool enabled = true);
+void editor_draw_number_control(int32_t field);
+const char* editor_text(int32_t item);
+
+}  // namespace vk
