@@ -7,9 +7,11 @@
 #include "people/chimps.h"
 #include "platform/files/scratch_folder.h"
 #include "support/front_end_state.h"
+#include "support/scripted_host.h"
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/mission_lists.h"
+#include "ui/menu_panels.h"
 #include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/settings.h"
@@ -268,6 +270,45 @@ TEST_F(CampaignTest, MissionUnlocks) {
         EXPECT_EQ(panel_option_flags[2], 1);
         EXPECT_EQ(g_lords_state.game.jester_switch, 0);
     }
+}
+
+// Restarting a campaign mission from the game menu switches the features of
+// that mission again (whatever the last mission played left switched on)
+// before its briefing shows.
+TEST_F(CampaignTest, RestartSwitchesTheMissionsFeaturesAgain) {
+    test::ScriptedHost host;
+    set_host(&host);
+    struct Case {
+        int32_t mode, mission;
+        int32_t fletcher, poleturner, blacksmith;
+        int16_t jester, lady;
+    };
+    const Case cases[] = {{GAME_MODE_MILITARY, 12, 1, 0, 0, 1, 1},
+                          {GAME_MODE_MILITARY, 5, 0, 0, 0, 0, 0},
+                          {GAME_MODE_ECONOMIC, 35, 0, 1, 1, 0, 0},
+                          {GAME_MODE_ECONOMIC, 34, 1, 1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        // The opposite of what the mission allows is switched on.
+        panel_option_flags[0] = 1 - c.fletcher;
+        panel_option_flags[1] = 1 - c.poleturner;
+        panel_option_flags[2] = 1 - c.blacksmith;
+        g_lords_state.game.jester_switch = static_cast<int16_t>(1 - c.jester);
+        g_lords_state.game.lady_switch = static_cast<int16_t>(1 - c.lady);
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
+        g_screen_state.briefing_from_game = 1;
+        g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+        push_menu_panel(POPUP_CONFIRM);
+        menu_confirm(MENU_ANSWER_YES);
+        EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING) << c.mission;
+        EXPECT_EQ(g_screen_state.briefing_from_game, 0);
+        EXPECT_EQ(panel_option_flags[0], c.fletcher) << c.mission;
+        EXPECT_EQ(panel_option_flags[1], c.poleturner) << c.mission;
+        EXPECT_EQ(panel_option_flags[2], c.blacksmith) << c.mission;
+        EXPECT_EQ(g_lords_state.game.jester_switch, c.jester) << c.mission;
+        EXPECT_EQ(g_lords_state.game.lady_switch, c.lady) << c.mission;
+    }
+    set_host(nullptr);
 }
 
 // A mission without the jester sends the local lord's live jester away; a
