@@ -9,8 +9,10 @@
 #include "ui/frontend/hub_screens.h"
 #include "ui/frontend/mp_connect.h"
 #include "ui/frontend/mp_setup.h"
+#include "ui/frontend/outcome_screens.h"
 #include "ui/frontend/standin_screens.h"
 #include "ui/frontend/startup_screens.h"
+#include "ui/ingame/freebuild_launcher.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/speaker_box.h"
 #include "ui/debug_windows.h"
@@ -117,14 +119,14 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_BRIEFING, &g_briefing_list},
     {SCREEN_MILITARY_MISSIONS, &g_military_missions_list},
     {SCREEN_ECONOMIC_MISSIONS, &g_economic_missions_list},
+    {SCREEN_VICTORY, &g_outcome_list},
+    {SCREEN_DEFEAT, &g_outcome_list},
     // The screens that stand in for their own work (ui/frontend/standin_screens.h).
     {SCREEN_EDITOR_MENU, &g_standin_back_list},
     {SCREEN_NEW_MAP_SIZE, &g_standin_back_list},
     {SCREEN_SCENARIO_TYPE, &g_standin_back_list},
     {SCREEN_EDITOR_LOAD, &g_standin_back_list},
     {SCREEN_CREDITS, &g_standin_click_list},
-    {SCREEN_VICTORY, &g_standin_click_list},
-    {SCREEN_DEFEAT, &g_standin_click_list},
     {-1, nullptr},
 };
 
@@ -142,6 +144,8 @@ void register_all_screens() {
     register_hub_screens();
     register_briefing_screen();
     register_mission_list_screens();
+    register_outcome_screens();
+    register_freebuild_launcher();
     register_help_screen();
     register_mp_entry_screen();
     register_mp_setup_screens();

@@ -140,12 +140,12 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
             EXPECT_LE(info.max_length, CHORE_LARGE_PAYLOAD) << info.name;
         }
     }
-    EXPECT_EQ(lockstep, 46);
+    EXPECT_EQ(lockstep, 47);
     EXPECT_EQ(immediate, 53);
     EXPECT_EQ(none, 3);
-    EXPECT_EQ(names.size(), 102u);
+    EXPECT_EQ(names.size(), 103u);
     EXPECT_EQ(chore_type_info(-1), nullptr);
-    EXPECT_EQ(chore_type_info(102), nullptr);
+    EXPECT_EQ(chore_type_info(103), nullptr);
 
     struct Row {
         int32_t type;
@@ -169,6 +169,9 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
         {CHORE_UNDO_LINE, CHORE_FLOW_LOCKSTEP, 1213, 1213, 0},
         {CHORE_RESYNC_TABLES, CHORE_FLOW_BOTH, 12, 12, 0},
         {CHORE_CLEAR_EMPTY_LORDS, CHORE_FLOW_LOCKSTEP, 2, 2, 0},
+        // The kind (1), the event or the invader (2), the amount (2) and
+        // sixteen troop counts of four bytes.
+        {CHORE_FREEBUILD, CHORE_FLOW_LOCKSTEP, 69, 69, 0},
     };
     for (const Row& r : rows) {
         const ChoreTypeInfo& info = chore_type_table[r.type];
@@ -427,7 +430,7 @@ TEST_F(ChoreRingTest, MalformedReceivedCommandsAreDroppedAndCounted) {
         int32_t type, dpid, tick, length;
     };
     const Case cases[] = {
-        {"type out of range", 102, 102, 60, 4},
+        {"type out of range", 103, 102, 60, 4},
         {"negative type", -3, 102, 60, 4},
         {"a type that is never sent", CHORE_UNUSED_8, 102, 0, 0},
         {"short lock-step payload", CHORE_PLACE_BUILDING, 102, 60, 9},

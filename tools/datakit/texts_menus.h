@@ -163,10 +163,46 @@ inline constexpr TextItem TAUNT_TEXTS[] = {
 // Group 199: the editor's labels: the army's units (91-99, 162, 170) and
 // the scenario's events that sway popularity.
 inline constexpr TextItem EDITOR_TEXTS[] = {
-    {91, "Archers"},     {92, "Crossbowmen"},   {93, "Spearmen"},  {94, "Pikemen"},   {95, "Macemen"},
-    {96, "Swordsmen"},   {97, "Knights"},       {98, "Laddermen"}, {99, "Engineers"}, {139, "Fire"},
-    {145, "Bandits"},    {146, "Good harvest"}, {149, "Plague"},   {150, "Wolves"},   {162, "Monks"},
-    {170, "Tunnellers"}, {179, "Fair weather"},
+    // The lords of an invasion, the launcher's panels of a free-build game.
+    {9, "The Rat"},
+    {10, "The Snake"},
+    {11, "The Pig"},
+    {12, "The Wolf"},
+    {23, "Events"},
+    {36, "Close"},
+    {37, "Run it"},
+    {38, "How many:"},
+    {46, "Invasion"},
+    {91, "Archers"},
+    {92, "Crossbowmen"},
+    {93, "Spearmen"},
+    {94, "Pikemen"},
+    {95, "Macemen"},
+    {96, "Swordsmen"},
+    {97, "Knights"},
+    {98, "Laddermen"},
+    {99, "Engineers"},
+    // The random events (also the popularity report's lines of their
+    // effects).
+    {133, "A fair"},
+    {139, "Plague"},
+    {143, "Trees die"},
+    {144, "Rabbits"},
+    {145, "Wolves"},
+    {146, "Bandits"},
+    {148, "Archers"},
+    {149, "A marriage"},
+    {150, "The jester"},
+    {157, "Catapults"},
+    {158, "Trebuchets"},
+    {159, "Battering rams"},
+    {160, "Siege towers"},
+    {161, "Portable shields"},
+    {162, "Monks"},
+    {170, "Tunnellers"},
+    {179, "Fire"},
+    {211, "Troops in all:"},
+    {212, "Attack!"},
 };
 
 }  // namespace vk::datakit

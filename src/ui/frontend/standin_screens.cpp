@@ -3,7 +3,6 @@
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
-#include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/custom_scenario.h"
@@ -27,8 +26,6 @@ constexpr StandinScreen STANDINS[] = {
     {SCREEN_SCENARIO_TYPE, "frontend_builder2.tgx", 11, 27, SCREEN_NEW_MAP_SIZE, BACK_BUILDER, 10, 430},
     {SCREEN_EDITOR_LOAD, "frontend_builder2.tgx", 11, 34, SCREEN_BUILDER_MENU, BACK_BUILDER, 10, 460},
     {SCREEN_CREDITS, "credits_1.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
-    {SCREEN_VICTORY, "preview_win.tgx", 74, 47, SCREEN_MAIN_MENU, 0, 0, 0},
-    {SCREEN_DEFEAT, "preview_lose.tgx", 0, 0, SCREEN_MAIN_MENU, 0, 0, 0},
 };
 constexpr int32_t STANDIN_COUNT = static_cast<int32_t>(sizeof STANDINS / sizeof STANDINS[0]);
 
@@ -119,10 +116,6 @@ void standin_back(int32_t) {
     const StandinScreen* s = current();
     // Nothing on the screen reacts while a popup or menu panel is open over it.
     if (s == nullptr || g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id != -1) return;
-    if (s->screen == SCREEN_VICTORY || s->screen == SCREEN_DEFEAT) {
-        stop_stream(3);
-        stop_stream(4);
-    }
     set_screen(s->back_screen, 0);
     reset_mouse_clicks();
 }

@@ -3,8 +3,7 @@
 // back (a Back button, or a click anywhere where the screen is left by one),
 // so that no reachable screen is a dead end. The screens: the map editor's
 // menu (17), the new map's size (31) and scenario type (37), the castle
-// builder (47), the multiplayer entry (19), the credits (45) and the victory
-// and defeat screens (29, 30).
+// builder (47), the multiplayer entry (19) and the credits (45).
 // Their own work replaces each entry as it is built.
 #pragma once
 

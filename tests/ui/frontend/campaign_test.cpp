@@ -381,6 +381,141 @@ TEST_F(CampaignTest, BriefingObjectivesComeFromTheVictoryTrigger) {
     level_choice = 1;
 }
 
+// The spoken briefing of each mission: missions 1-21 and 33-39 have one;
+// mission 6 speaks its prelude's take until the prelude is won.
+TEST_F(CampaignTest, BriefingSpeechOfEachMission) {
+    struct Case {
+        int32_t mission, stage;
+        const char* name;  // nullptr: none
+    };
+    const Case cases[] = {{1, 0, "fx\\speech\\M1_Brief1.wav"},
+                          {6, 0, "fx\\speech\\M6_Brief1.wav"},
+                          {6, 1, "fx\\speech\\M6_Brief2.wav"},
+                          {21, 0, "fx\\speech\\M21_Brief1.wav"},
+                          {22, 0, nullptr},
+                          {32, 0, nullptr},
+                          {33, 0, "fx\\speech\\M33_Brief1.wav"},
+                          {39, 0, "fx\\speech\\M39_Brief1.wav"},
+                          {40, 0, nullptr},
+                          {0, 0, nullptr}};
+    for (const Case& c : cases) {
+        g_game_facts.mission = c.mission;
+        g_game_facts.mission_script_flag = c.stage;
+        char name[40];
+        const char* got = briefing_speech_name(name, sizeof name);
+        if (c.name == nullptr) {
+            EXPECT_EQ(got, nullptr) << c.mission;
+        } else {
+            ASSERT_NE(got, nullptr) << c.mission;
+            EXPECT_STREQ(got, c.name);
+        }
+    }
+    g_game_facts.mission_script_flag = 0;
+}
+
+// The background's animation steps every 250 ms through its 60 frames and
+// starts again.
+TEST_F(CampaignTest, BriefingAnimationSteps) {
+    struct Case {
+        uint32_t ms;
+        int32_t frame;
+    };
+    const Case cases[] = {{0, 0},     {249, 0},   {250, 1},   {750, 2},   {1750, 1},
+                          {9000, 12}, {9250, 11}, {14999, 0}, {15000, 0}, {15250, 1}};
+    for (const Case& c : cases) EXPECT_EQ(briefing_animation_frame(c.ms), c.frame) << c.ms;
+}
+
+// Hints are shown one at a time, kept in the game block; the hints and
+// help pages are not offered before mission 6's prelude is won, and the
+// level changes only on the objectives page.
+TEST_F(CampaignTest, BriefingHintsAndPages) {
+    scenario_clear();
+    uint8_t* revealed = g_lords_state.game.hints_revealed;
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) revealed[i] = 0;
+    const uint8_t expect[3][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+    for (const auto& e : expect) {
+        briefing_reveal_next_hint();
+        for (int32_t i = 0; i < BRIEFING_HINTS; ++i) EXPECT_EQ(revealed[i], e[i]) << i;
+    }
+    briefing_reveal_next_hint();  // nothing more to show
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) EXPECT_EQ(revealed[i], 1);
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) revealed[i] = 0;
+
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 6;
+    g_game_facts.mission_script_flag = 0;
+    briefing_page = BRIEFING_PAGE_OBJECTIVES;
+    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_HINTS_PAGE));
+    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_HELP));
+    EXPECT_TRUE(briefing_page_button_shown(BRIEFING_OBJECTIVES_PAGE));
+    briefing_action(BRIEFING_HINTS_PAGE);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_OBJECTIVES);
+    g_game_facts.mission_script_flag = 1;
+    EXPECT_TRUE(briefing_page_button_shown(BRIEFING_HINTS_PAGE));
+    briefing_action(BRIEFING_HINTS_PAGE);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_HINTS);
+    level_choice = 1;
+    briefing_action(BRIEFING_LEVEL);
+    EXPECT_EQ(level_choice, 1) << "no level on the hints page";
+    briefing_action(BRIEFING_OBJECTIVES_PAGE);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_OBJECTIVES);
+    briefing_action(BRIEFING_LEVEL);
+    EXPECT_EQ(level_choice, 2);
+    g_game_facts.mission_script_flag = 0;
+    level_choice = 1;
+}
+
+// The time bar: a dated defeat 24 months after the start is its subject
+// (label 20), empty before play and one third full 8 months in; a one-shot
+// invasion before it takes its place (label 15, 16 in military mission 15).
+TEST_F(CampaignTest, BriefingTimeBar) {
+    scenario_clear();
+    briefing_has_deadline = 0;
+    g_scenario.start_year = 1100;
+    g_scenario.start_month = 2;
+    ScenarioEvent lose{};
+    lose.kind = EVENT_TRIGGER;
+    lose.year = 1102;
+    lose.month = 2;
+    lose.trigger.action = TRIGGER_ACTION_DEFEAT;
+    lose.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+    scenario_add_event(lose);
+    briefing_collect_objectives();
+    EXPECT_EQ(briefing_has_deadline, 1);
+    int32_t label = 0, full = 0, done = 0;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(label, 20);
+    EXPECT_EQ(full, 24);
+    EXPECT_EQ(done, 0);
+    g_screen_state.briefing_from_game = 1;
+    g_lords_state.game.scenario_year = 1100;
+    g_lords_state.game.scenario_month = 10;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(done, 8);
+    g_screen_state.briefing_from_game = 0;
+
+    ScenarioEvent raid{};
+    raid.kind = EVENT_INVASION;
+    raid.year = 1100;
+    raid.month = 8;
+    raid.invasion.repeat_months = 0;
+    scenario_add_event(raid);  // dated before the defeat
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 15;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(label, 16);
+    EXPECT_EQ(full, 6);
+    g_game_facts.mission = 14;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(label, 15);
+
+    // Without a deadline or a waiting condition there is no bar.
+    scenario_clear();
+    briefing_has_deadline = 0;
+    briefing_collect_objectives();
+    EXPECT_FALSE(briefing_time_bar(label, full, done));
+}
+
 // The briefing's level button: not before the fourth military mission; from
 // it on it steps the level round and remembers it for the campaign.
 TEST_F(CampaignTest, BriefingLevelButton) {

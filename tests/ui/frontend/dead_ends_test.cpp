@@ -101,6 +101,7 @@ TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
         int32_t screen;
         int32_t back;
         bool by_click;
+        int32_t mode = GAME_MODE_MILITARY;
     };
     const Case cases[] = {
         {SCREEN_EDITOR_MENU, SCREEN_BUILDER_MENU, false},
@@ -110,10 +111,13 @@ TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
         {SCREEN_MILITARY_MISSIONS, SCREEN_COMBAT_MENU, false},
         {SCREEN_ECONOMIC_MISSIONS, SCREEN_ECONOMICS_MENU, false},
         {SCREEN_CREDITS, SCREEN_MAIN_MENU, true},
-        {SCREEN_VICTORY, SCREEN_MAIN_MENU, true},
-        {SCREEN_DEFEAT, SCREEN_MAIN_MENU, true},
+        // Outside the campaigns and custom maps the end of a game leads to
+        // the main menu.
+        {SCREEN_VICTORY, SCREEN_MAIN_MENU, true, GAME_MODE_TUTORIAL},
+        {SCREEN_DEFEAT, SCREEN_MAIN_MENU, true, GAME_MODE_TUTORIAL},
     };
     for (const Case& c : cases) {
+        g_game_facts.game_mode = c.mode;
         enter(c.screen);
         EXPECT_EQ(touched_pixels(), g_display.width * g_display.height) << "screen " << c.screen << " draws itself";
         const Widget* t = g_ui_root.active_list->table;
