@@ -442,7 +442,9 @@ struct GameBlock {
     int32_t entry_signposts[ENTRY_SIGNPOSTS];  // 10472: building slots, 0 none
     uint8_t carried_10504[32];                 // 10504
     EntryPoint entry_points[ENTRY_SIGNPOSTS];  // 10536
-    uint8_t carried_10664[128];                // 10664
+    uint8_t carried_10664[124];                // 10664
+    uint8_t hints_revealed[3];                 // 10788: the briefing's hints shown, saved with the game
+    uint8_t carried_10791;                     // 10791
     uint8_t edge_points[6400];                 // 10792: the first point is where traders appear
     uint8_t table_17192[2560];                 // 17192: cleared with the entry tables
 };
@@ -499,6 +501,7 @@ static_assert(offsetof(GameBlock, exclusion_radius) == 10064);
 static_assert(offsetof(GameBlock, hill_lord) == 10120);
 static_assert(offsetof(GameBlock, entry_signposts) == 10472);
 static_assert(offsetof(GameBlock, entry_points) == 10536);
+static_assert(offsetof(GameBlock, hints_revealed) == 10788);
 static_assert(offsetof(GameBlock, edge_points) == 10792);
 static_assert(offsetof(GameBlock, table_17192) == 17192);
 static_assert(sizeof(GameBlock) == 19752);

@@ -19,7 +19,6 @@ int32_t editor_time_frozen = 0;
 int32_t attack_warnings_off = 0;
 int32_t outcome_popup_state = 0;
 int16_t scenario_editor_extra_controls = 0;
-void freebuild_open_invasion_panel(int32_t) {}
 
 // Minimum, maximum, display scale and parameter kind of each condition slot.
 const TriggerConditionLimits TRIGGER_CONDITION_LIMITS[TRIGGER_CONDITIONS] = {

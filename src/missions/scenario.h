@@ -282,7 +282,5 @@ void scenario_new();
 // Clears the record before a map is loaded into it: no events, no goods or
 // troops, a new scenario's date and popularity, everything allowed.
 void scenario_clear();
-// F1 in a free-build custom game.
-void freebuild_open_invasion_panel(int32_t page);
 
 }  // namespace vk

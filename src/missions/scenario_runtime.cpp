@@ -529,16 +529,19 @@ void wolves_event(int32_t n, LordRecord& l) {
     queue_text(TEXT_GROUP_EVENTS, 8, "action_wolves.bik", "Random_Events8.wav");
 }
 
-// The trigger's action; true when it is one that may repeat.
-bool run_action(int32_t index) {
-    ScenarioEvent& e = g_scenario.events[index];
-    const int32_t n = e.message;
+// A trigger's action with its count `n`, for the event at `index` (-1: an
+// action run on demand, which names no event: only the random events);
+// true when it is one that may repeat.
+bool run_action_of(int32_t action, int32_t n, int32_t index) {
+    const bool has_event = index >= 0 && index < event_count();
     LordRecord* lp = local_lord();
     if (lp == nullptr) return false;
     LordRecord& l = *lp;
     const int32_t local = local_slot();
-    switch (e.trigger.action) {
-        case TRIGGER_ACTION_VICTORY: victory_step(index); return false;
+    switch (action) {
+        case TRIGGER_ACTION_VICTORY:
+            if (has_event) victory_step(index);
+            return false;
         case TRIGGER_ACTION_DEFEAT: defeat_step(); return false;
         case TRIGGER_ACTION_MESSAGE:
             message_announce(n);
@@ -624,12 +627,16 @@ bool run_action(int32_t index) {
             l.popularity = std::min(l.popularity, POPULARITY_MAX);
             queue_text(TEXT_GROUP_EVENTS, 13, "action_jester.bik", "Random_Events13.wav");
             return false;
-        case TRIGGER_ACTION_MISSION_SCRIPT: mission_script_step(index); return false;
+        case TRIGGER_ACTION_MISSION_SCRIPT:
+            if (has_event) mission_script_step(index);
+            return false;
         case TRIGGER_ACTION_ATTACK_WARNINGS_ON: attack_warnings_off = 0; return false;
         case TRIGGER_ACTION_ATTACK_WARNINGS_OFF: attack_warnings_off = 1; return false;
         case TRIGGER_ACTION_MESSAGE_THEN_VICTORY:
         case TRIGGER_ACTION_MESSAGE_THEN_DEFEAT: {
-            const bool victory = e.trigger.action == TRIGGER_ACTION_MESSAGE_THEN_VICTORY;
+            if (!has_event) return false;
+            ScenarioEvent& e = g_scenario.events[index];
+            const bool victory = action == TRIGGER_ACTION_MESSAGE_THEN_VICTORY;
             if (l.outcome != 0 || (victory && later_victory_overdue(index))) return false;
             message_announce(n);
             message_play(n);
@@ -660,6 +667,11 @@ bool run_action(int32_t index) {
             return true;
         default: return false;
     }
+}
+
+bool run_action(int32_t index) {
+    const ScenarioEvent& e = g_scenario.events[index];
+    return run_action_of(e.trigger.action, e.message, index);
 }
 
 // Returns true when the event at the index was re-dated and sorted (the
@@ -954,6 +966,73 @@ void scenario_tick() {
     event_pass();
     three_month_warning();
     next_month_cue();
+}
+
+const int32_t INVASION_TROOP_MAX[INVASION_TROOP_SLOTS] = {200, 100, 200, 100, 100, 100, 50, 100,
+                                                          50,  10,  10,  10,  10,  10,  50, 10};
+
+int32_t freebuild_event_trigger(int32_t button) {
+    switch (button) {
+        case FREEBUILD_FAIR: return TRIGGER_ACTION_FAIR;
+        case FREEBUILD_PLAGUE: return TRIGGER_ACTION_PLAGUE;
+        case FREEBUILD_TREES_DIE: return TRIGGER_ACTION_TREE_BLIGHT;
+        case FREEBUILD_RABBITS: return TRIGGER_ACTION_RABBITS;
+        case FREEBUILD_WOLVES: return TRIGGER_ACTION_WOLVES;
+        case FREEBUILD_BANDITS: return TRIGGER_ACTION_BANDITS;
+        case FREEBUILD_ARCHERS: return TRIGGER_ACTION_ARCHERS;
+        case FREEBUILD_MARRIAGE: return TRIGGER_ACTION_MARRIAGE;
+        case FREEBUILD_JESTER: return TRIGGER_ACTION_JESTER;
+        case FREEBUILD_FIRE: return TRIGGER_ACTION_FIRE;
+        default: return -1;
+    }
+}
+
+int32_t freebuild_event_max(int32_t button) {
+    switch (button) {
+        case FREEBUILD_PLAGUE:
+        case FREEBUILD_WOLVES:
+        case FREEBUILD_FIRE: return 10;
+        case FREEBUILD_BANDITS:
+        case FREEBUILD_ARCHERS: return 50;
+        default: return 0;
+    }
+}
+
+bool freebuild_run_event(int32_t button, int32_t amount) {
+    const int32_t action = freebuild_event_trigger(button);
+    if (action < 0) return false;
+    const int32_t max = freebuild_event_max(button);
+    run_action_of(action, max > 0 ? std::clamp(amount, 1, max) : 0, -1);
+    return true;
+}
+
+void freebuild_launch_invasion(int32_t invader, const int32_t troops[INVASION_TROOP_SLOTS]) {
+    const int32_t owner = std::clamp(invader, 0, 3) + 2;
+    SiegeAi& forces = g_siege_ai;
+    const int32_t force = siege_ai_new_force(owner, 0);
+    forces.current_force = force;
+    const int32_t entry = forces.force_entry_slot[force];
+    const int32_t edge_count = std::max(1, g_spaced_points.edge_point_count);
+    int32_t spot = 0, cursor = 0;
+    for (int32_t slot = 0; slot < INVASION_TROOP_SLOTS; ++slot) {
+        // A count from outside is held to the slot's own limit.
+        int32_t n = std::clamp(troops[slot], 0, INVASION_TROOP_MAX[slot]);
+        if (n == 0) continue;
+        const TroopSlot& ts = TROOP_SLOTS[slot];
+        if (ts.engine >= 0) {
+            uint8_t& engines = forces.force_engines[force][ts.engine];
+            engines = static_cast<uint8_t>(std::min(255, engines + n));
+            continue;
+        }
+        const int32_t per = n / (n / 10 + 1);
+        while (n > 0) {
+            const int32_t m = std::min(per, n);
+            const EdgePoint p = edge_point(entry, cursor);
+            spawn_troop_group(spot++, ts.group_type, p.x, p.y, owner, ts.person_type, 0, m, 0);
+            n -= m;
+            if (++cursor >= edge_count) cursor = 0;
+        }
+    }
 }
 
 }  // namespace vk

@@ -63,4 +63,34 @@ const char* attack_speech(int32_t item);
 // where the runtime does not run).
 void scenario_note_unit_lost(int32_t victim_player, int32_t killer_player);
 
+// --- a free-build game's events and invasions on demand ---
+
+// The launcher's event buttons (the labels' text items).
+enum FreebuildEvent : int32_t {
+    FREEBUILD_FAIR = 133,
+    FREEBUILD_PLAGUE = 139,
+    FREEBUILD_TREES_DIE = 143,
+    FREEBUILD_RABBITS = 144,
+    FREEBUILD_WOLVES = 145,
+    FREEBUILD_BANDITS = 146,
+    FREEBUILD_ARCHERS = 148,
+    FREEBUILD_MARRIAGE = 149,
+    FREEBUILD_JESTER = 150,
+    FREEBUILD_FIRE = 179,
+};
+// The most troops of each invasion slot (archers .. tunnellers).
+extern const int32_t INVASION_TROOP_MAX[16];
+// The trigger action an event button runs (-1 none), and the largest amount
+// it asks for (0: no amount; 10 or 50).
+int32_t freebuild_event_trigger(int32_t button);
+int32_t freebuild_event_max(int32_t button);
+// Runs the event for the local lord at once with its amount (held to
+// 1..max), with its message, as the scenario's trigger would; false for a
+// button that is no event.
+bool freebuild_run_event(int32_t button, int32_t amount);
+// An attack of the enemy lord 0..3 (owner + 2) with the counts of the
+// sixteen troop slots (each held to its limit), unscaled: the engines join
+// the new force's engine counts, the troops arrive in groups at its entry.
+void freebuild_launch_invasion(int32_t invader, const int32_t troops[16]);
+
 }  // namespace vk

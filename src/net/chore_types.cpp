@@ -4,6 +4,7 @@
 #include "net/chat.h"
 #include "net/chore_handlers_army.h"
 #include "net/chore_handlers_build.h"
+#include "net/chore_handlers_freebuild.h"
 #include "net/game_end.h"
 #include "net/mp_game_start.h"
 #include "net/net_session.h"
@@ -126,6 +127,7 @@ const ChoreTypeInfo chore_type_table[CHORE_TYPE_COUNT] = {
     {"CHORE_LAG_NOTICE", CHORE_FLOW_BOTH, 2, 2, 0, 0},
     {"CHORE_RESYNC_REPORT", CHORE_FLOW_BOTH, 48, 48, 0, 0},
     {"CHORE_RESYNC_TABLES", CHORE_FLOW_BOTH, 12, 12, 0, 0},
+    {"CHORE_FREEBUILD", CHORE_FLOW_LOCKSTEP, 69, 69, 0, 0},
 };
 
 const ChoreTypeInfo* chore_type_info(int32_t type) {
@@ -254,6 +256,7 @@ const ChoreHandler chore_handler_table[CHORE_TYPE_COUNT] = {
     chore_lag_notice,             // 99 CHORE_LAG_NOTICE
     chore_resync_report,          // 100 CHORE_RESYNC_REPORT
     chore_resync_tables,          // 101 CHORE_RESYNC_TABLES
+    chore_freebuild,              // 102 CHORE_FREEBUILD
 };
 
 }  // namespace vk

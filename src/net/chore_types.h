@@ -1,6 +1,6 @@
 // The command types: every action that changes the shared world on a
 // player's behalf, and every message of a networked session, is one of these
-// 102 commands. The table gives each type's flow and payload size; the
+// 103 commands. The table gives each type's flow and payload size; the
 // handler table gives the code that packs, unpacks and performs it.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace vk {
 
 struct NetSession;
 
-constexpr int32_t CHORE_TYPE_COUNT = 102;
+constexpr int32_t CHORE_TYPE_COUNT = 103;
 
 constexpr int32_t CHORE_HEARTBEAT = 0;
 constexpr int32_t CHORE_HEARTBEAT_ALT = 1;
@@ -116,6 +116,9 @@ constexpr int32_t CHORE_LAG_WARNING = 98;
 constexpr int32_t CHORE_LAG_NOTICE = 99;
 constexpr int32_t CHORE_RESYNC_REPORT = 100;
 constexpr int32_t CHORE_RESYNC_TABLES = 101;
+// Lock-step: a free-build game's random event or invasion called up by the
+// player (kind, event button or invader, amount, the sixteen troop counts).
+constexpr int32_t CHORE_FREEBUILD = 102;
 
 // How a command travels.
 enum ChoreFlow : uint8_t {

@@ -4,6 +4,7 @@
 #include "buildings/lords.h"
 #include "net/chat.h"
 #include "net/game_notices.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "platform/core/random_table.h"
 #include "platform/files/file_paths.h"
@@ -213,6 +214,7 @@ void chore_start_game(NetSession& s) {
         s.peer_tick[k] = -1;
     }
     s.game_started = 1;
+    game_stats_start(s);
     s.autosave_clock = net_clock_ms();
     if (s.start_game_hook) s.start_game_hook();
 }

@@ -18,6 +18,7 @@
 #include "ui/debug_windows.h"
 #include "ui/editor/scenario_event_popups.h"
 #include "ui/help.h"
+#include "ui/ingame/freebuild_launcher.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
 #include "ui/overlays.h"
@@ -144,7 +145,7 @@ void function_key(int32_t number) {
     }
     if (number == 1 && g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 3 && game_view() &&
         !g_key_state.shift)
-        freebuild_open_invasion_panel(0);
+        freebuild_open_invasion_panel();
 }
 
 bool holds_non_blank(const char* text) {

@@ -17,6 +17,7 @@
 #include "platform/text/text_groups.h"
 #include "ui/editor_menus.h"
 #include "ui/file_lists.h"
+#include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/help.h"
 #include "ui/ingame/game_views.h"
@@ -560,6 +561,9 @@ void menu_confirm(int32_t answer) {
                 if (start_custom_scenario(1) != 0) set_screen(SCREEN_SCENARIO_LIST, 0);
                 break;
             }
+            // A campaign mission starts again with the features it allows.
+            if (g_game_facts.game_mode == GAME_MODE_MILITARY) apply_military_mission_unlocks();
+            else if (g_game_facts.game_mode == GAME_MODE_ECONOMIC) apply_economic_mission_unlocks();
             s.briefing_from_game = 0;
             set_screen(SCREEN_BRIEFING, 0);
             break;

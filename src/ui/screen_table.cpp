@@ -11,8 +11,9 @@
 #include "ui/frontend/hub_screens.h"
 #include "ui/frontend/mp_connect.h"
 #include "ui/frontend/mp_setup.h"
-#include "ui/frontend/standin_screens.h"
+#include "ui/frontend/outcome_screens.h"
 #include "ui/frontend/startup_screens.h"
+#include "ui/ingame/freebuild_launcher.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/speaker_box.h"
 #include "ui/debug_windows.h"
@@ -128,9 +129,8 @@ const ScreenWidgetEntry SCREEN_WIDGET_TABLE[] = {
     {SCREEN_CAMPAIGN_MAP, &g_campaign_map_list},
     {SCREEN_CREDITS, &g_credits_list},
     {SCREEN_SCENARIO_EDITOR, &g_scenario_editor_list},
-    // The screens that stand in for their own work (ui/frontend/standin_screens.h).
-    {SCREEN_VICTORY, &g_standin_click_list},
-    {SCREEN_DEFEAT, &g_standin_click_list},
+    {SCREEN_VICTORY, &g_outcome_list},
+    {SCREEN_DEFEAT, &g_outcome_list},
     {-1, nullptr},
 };
 
@@ -150,13 +150,14 @@ void register_all_screens() {
     register_campaign_map_screen();
     register_credits_screen();
     register_mission_list_screens();
+    register_outcome_screens();
+    register_freebuild_launcher();
     register_help_screen();
     register_mp_entry_screen();
     register_mp_setup_screens();
     register_chat_window();
     register_editor_menu_screens();
     register_scenario_editor_screen();
-    register_standin_screens();
     register_unbuilt_screens();
     // The menu panels and file lists show in the main popup window.
     register_menu_panel_popups();

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -495,6 +496,79 @@ TEST_F(ScenarioRuntimeTest, AnInvasionIsScaledAndSplitIntoGroups) {
     EXPECT_EQ(local().siege_countdown, -200);
     // The lord's video and speech announce it.
     EXPECT_STREQ(g_message_queue.video, "pig_attack.bik");
+}
+
+// A free-build game's invasion on demand: the counts come unscaled (the
+// level does not count), 25 archers as groups of 8, 8, 8 and 1, 5
+// crossbowmen as one group, the engines into the new force's counts, all of
+// the chosen lord (1: player 3) and with no warning; all counts 0 still
+// make the force and spawn nothing.
+TEST_F(ScenarioRuntimeTest, AFreeBuildInvasionComesUnscaledInGroups) {
+    level_choice = 3;
+    for (int32_t i = 0; i < 5; ++i) set_edge_point(0, i, EdgePoint{190 + 2 * i, 200, 0, 0});
+    g_spaced_points.edge_point_count = 5;
+    int32_t troops[INVASION_TROOP_SLOTS] = {};
+    troops[0] = 25;
+    troops[1] = 5;
+    troops[9] = 2;    // catapults
+    troops[13] = 3;   // portable shields
+    troops[6] = 900;  // knights: held to their limit of 50
+    freebuild_launch_invasion(1, troops);
+    int32_t archers = 0, crossbowmen = 0, knights = 0;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+        const Chimp& p = g_chimp_manager.slots[c];
+        if (p.status == CHIMP_FREE || p.player != 3) continue;
+        archers += p.type == PERSON_ARCHER;
+        crossbowmen += p.type == PERSON_CROSSBOWMAN;
+        knights += p.type == PERSON_KNIGHT;
+    }
+    EXPECT_EQ(archers, 25);
+    EXPECT_EQ(crossbowmen, 5);
+    EXPECT_EQ(knights, 50);
+    std::vector<int32_t> archer_groups, crossbow_groups;
+    for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+        const Tribe* t = g_tribe_table.live(g);
+        if (t == nullptr || t->owner != 3) continue;
+        if (t->group_type == 3) archer_groups.push_back(t->member_count);
+        if (t->group_type == 7) crossbow_groups.push_back(t->member_count);
+    }
+    std::sort(archer_groups.begin(), archer_groups.end());
+    EXPECT_EQ(archer_groups, (std::vector<int32_t>{1, 8, 8, 8}));
+    EXPECT_EQ(crossbow_groups, (std::vector<int32_t>{5}));
+    const int32_t force = g_siege_ai.force_counter;
+    EXPECT_EQ(g_siege_ai.force_owner[force], 3);
+    EXPECT_EQ(g_siege_ai.force_engines[force][0], 2);
+    EXPECT_EQ(g_siege_ai.force_engines[force][4], 3);
+    EXPECT_EQ(g_message_queue.playing, 0) << "no warning";
+    EXPECT_EQ(g_message_queue.pending_count, 0);
+
+    const int32_t persons = [] {
+        int32_t n = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) n += g_chimp_manager.slots[c].status != CHIMP_FREE;
+        return n;
+    }();
+    const int32_t none[INVASION_TROOP_SLOTS] = {};
+    freebuild_launch_invasion(0, none);
+    EXPECT_EQ(g_siege_ai.force_counter, force + 1);
+    EXPECT_EQ(g_siege_ai.force_owner[force + 1], 2);
+    int32_t after = 0;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) after += g_chimp_manager.slots[c].status != CHIMP_FREE;
+    EXPECT_EQ(after, persons);
+}
+
+// The launcher's events run their trigger's action for the local lord: the
+// jester arrives with his message; a button that is no event runs nothing.
+TEST_F(ScenarioRuntimeTest, FreeBuildEventsRunTheirTriggersAction) {
+    EXPECT_EQ(freebuild_event_trigger(FREEBUILD_JESTER), TRIGGER_ACTION_JESTER);
+    EXPECT_EQ(freebuild_event_trigger(FREEBUILD_PLAGUE), TRIGGER_ACTION_PLAGUE);
+    EXPECT_EQ(freebuild_event_max(FREEBUILD_PLAGUE), 10);
+    EXPECT_EQ(freebuild_event_max(FREEBUILD_ARCHERS), 50);
+    EXPECT_EQ(freebuild_event_max(FREEBUILD_FAIR), 0);
+    EXPECT_FALSE(freebuild_run_event(140, 1));
+    EXPECT_EQ(g_lords_state.game.jester_switch, 0);
+    EXPECT_TRUE(freebuild_run_event(FREEBUILD_JESTER, 0));
+    EXPECT_EQ(g_lords_state.game.jester_switch, 1);
+    EXPECT_STREQ(g_message_queue.video, "action_jester.bik");
 }
 
 // A repeating invasion comes again after its interval; stopping invasions

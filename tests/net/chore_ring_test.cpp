@@ -141,13 +141,13 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
         }
     }
     // The load of a networked game travels in lock-step (every machine
-    // loads at one tick), so 47 and 52.
-    EXPECT_EQ(lockstep, 47);
+    // loads at one tick), as does the free-build launcher's command.
+    EXPECT_EQ(lockstep, 48);
     EXPECT_EQ(immediate, 52);
     EXPECT_EQ(none, 3);
-    EXPECT_EQ(names.size(), 102u);
+    EXPECT_EQ(names.size(), 103u);
     EXPECT_EQ(chore_type_info(-1), nullptr);
-    EXPECT_EQ(chore_type_info(102), nullptr);
+    EXPECT_EQ(chore_type_info(103), nullptr);
 
     struct Row {
         int32_t type;
@@ -173,6 +173,9 @@ TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
         {CHORE_CLEAR_EMPTY_LORDS, CHORE_FLOW_LOCKSTEP, 2, 2, 0},
         // The header tick and checksum of the host's file, and the name.
         {CHORE_LOAD_GAME, CHORE_FLOW_LOCKSTEP, 41, 41, 0},
+        // The kind (1), the event or the invader (2), the amount (2) and
+        // sixteen troop counts of four bytes.
+        {CHORE_FREEBUILD, CHORE_FLOW_LOCKSTEP, 69, 69, 0},
     };
     for (const Row& r : rows) {
         const ChoreTypeInfo& info = chore_type_table[r.type];
@@ -431,7 +434,7 @@ TEST_F(ChoreRingTest, MalformedReceivedCommandsAreDroppedAndCounted) {
         int32_t type, dpid, tick, length;
     };
     const Case cases[] = {
-        {"type out of range", 102, 102, 60, 4},
+        {"type out of range", 103, 102, 60, 4},
         {"negative type", -3, 102, 60, 4},
         {"a type that is never sent", CHORE_UNUSED_8, 102, 0, 0},
         {"short lock-step payload", CHORE_PLACE_BUILDING, 102, 60, 9},

@@ -35,9 +35,11 @@ grep -q '^autotest: game view map=Swiftmoor.map mode=2 ' "$SCRATCH/playing.err" 
 [ "$(ticks playing)" -lt 240 ] || fail "the first run made $(ticks playing) ticks, not fewer than the countdown's 240"
 [ "$(screen_at_report playing)" = 14 ] || fail "before the countdown's end the screen is $(screen_at_report playing), not the game view"
 
-# 2. Well past the countdown: the victory screen.
+# 2. Well past the countdown: the victory screen. The world ran the whole
+# countdown and stopped with it (the victory screen ends the game).
 run won 520
-[ "$(ticks won)" -gt 300 ] || fail "the second run made only $(ticks won) ticks"
+[ "$(ticks won)" -ge 240 ] || fail "the second run made only $(ticks won) ticks"
+[ "$(ticks won)" -lt 300 ] || fail "the world went on ($(ticks won) ticks) behind the victory screen"
 [ "$(screen_at_report won)" = 29 ] || fail "the screen is $(screen_at_report won), not the victory screen"
 
 echo "quick_victory: ok"

@@ -248,9 +248,30 @@ bool write_frontend_art(const std::string& folder) {
     }
     // The end of a mission: a golden sky for a victory (the game writes its
     // title over it), a dark red one for a defeat.
+    // The military look (campaign, siege and invasion maps) and the
+    // economic look (green fields for a win, a grey one for a loss).
     if (!save_picture(folder, "preview_win.tgx", menu_picture(800, 600, "Victory", 214, 176, 64, 100, false)) ||
-        !save_picture(folder, "preview_lose.tgx", menu_picture(800, 600, "Defeat", 110, 20, 20, 60, false)))
+        !save_picture(folder, "combat_lose.tgx", menu_picture(800, 600, "Defeat", 110, 20, 20, 60, false)) ||
+        !save_picture(folder, "eco_win.tgx", menu_picture(800, 600, "Prosperity", 60, 150, 60, 100, false)) ||
+        !save_picture(folder, "preview_lose.tgx", menu_picture(800, 600, "Ruin", 90, 90, 90, 60, false)))
         return false;
+    // The briefing: a dark map table under the mission's orders, and the
+    // thirteen steps of its animation (a row of beacons lit one by one,
+    // drawn in a narrow band above the list of objectives).
+    Canvas table(800, 600);
+    for (int y = 0; y < 600; ++y) table.fill(0, y, 800, 1, rgb555(40 + y / 30, 30 + y / 40, 22));
+    table.frame(12, 40, 776, 440, GOLD);
+    table.text(800 - 12 - Canvas::text_width("Briefing", 2), 580, "Briefing", PARCHMENT, 2);
+    if (!save_picture(folder, "briefing_screen_background.tgx", table)) return false;
+    for (int k = 0; k <= 12; ++k) {
+        Canvas beacons(208, 20);
+        beacons.fill(0, 0, beacons.w, beacons.h, rgb555(40, 30, 22));
+        for (int i = 0; i < 13; ++i) {
+            beacons.fill(4 + 16 * i, 12, 6, 8, INK);
+            if (i <= k) beacons.disc(7 + 16 * i, 7, 4, i == k ? rgb555(255, 230, 120) : rgb555(220, 120, 40));
+        }
+        if (!save_picture(folder, "briefing_back" + std::to_string(k) + ".tgx", beacons)) return false;
+    }
     // The multiplayer hub's weather vane: a pole, an arrow and a cockerel's
     // disc, with the picture's name.
     Canvas vane(120, 100);

@@ -38,4 +38,54 @@ inline constexpr TextItem OBJECTIVE_TEXTS[] = {
     {26, "You have won: play on as long as you like."},
 };
 
+// Group 189: the mission's orders under the objectives (1 military, 2
+// economic), and the hints page: its paragraph and three hints (6-9 in the
+// military campaign, 11-14 in the economic one).
+inline constexpr TextItem MISSION_TEXTS[] = {
+    {1,
+     "Your lord has sent you to hold this land. Build up your castle, feed your people and be ready "
+     "when the enemy comes."},
+    {2,
+     "The estate is yours to run. Keep your people fed and content, and fill the stores with what "
+     "the crown asks of you."},
+    {6, "Your steward has three pieces of advice. Take them one at a time, if you must."},
+    {7, "Build a granary and a stockpile first: nothing else works without them."},
+    {8, "Walls go up faster than you think; towers and archers hold them."},
+    {9, "Keep some gold back: an army can be bought in a hurry, but not without it."},
+    {11, "Your bailiff has three pieces of advice. Take them one at a time, if you must."},
+    {12, "Farms first, markets later: hungry peasants leave."},
+    {13, "An inn and a church raise your popularity more than lower taxes."},
+    {14, "Trade what you have too much of for what the goals ask."},
+};
+
+// Group 190: the briefing's pages.
+inline constexpr TextItem BRIEFING_TEXTS[] = {
+    {1, "Advice"}, {2, "Hints:"}, {4, "Click the box to see the next hint"}, {5, "Orders"}, {6, "Hints"}, {7, "Help"},
+};
+
+// Group 12: the score of a won mission and the results of a networked
+// game. A figure drawn before a label reads on into it ("3 months to
+// spare:", "Army lost: 20% = 4000").
+inline constexpr TextItem SCORE_TEXTS[] = {
+    {1, "Mission complete!"},
+    {2, "Level bonus:"},
+    {3, "months to spare:"},
+    {4, "goods beyond the goal:"},
+    {5, "Total score:"},
+    {6, "Won at the hardest level!"},
+    {7, "The whole valley sings your name."},
+    {8, "The last mission is won!"},
+    {9, "No lord has ever ruled so well."},
+    {10, "Best score before:"},
+    {11, "beyond the goal:"},
+    {12, "peasants beyond the goal:"},
+    {13, "Army lost:"},
+    {14, "Your score"},
+    {15, "Attacker's total:"},
+    {16, "Defender's troops lost:"},
+    {17, "Attacker's troops left:"},
+    {23, "The results"},
+    {24, "Click to leave the game"},
+};
+
 }  // namespace vk::datakit

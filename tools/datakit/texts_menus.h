@@ -164,7 +164,9 @@ inline constexpr TextItem TAUNT_TEXTS[] = {
 // rows (50-69), the besieger's army (70-76, 98, 99, 162, 157-161, 170), the
 // invasion's troops (91-99, 157-162, 170), the trigger actions (128 +
 // action, 177-179 for actions 28-30; the popularity report shows some of
-// them), the trigger conditions (220 + slot) and the enemy lords (9-12).
+// them), the trigger conditions (220 + slot) and the enemy lords (9-12);
+// the free-build launcher's panels share the buttons' labels (23, 36, 37,
+// 46, 212) and the events' names, which the popularity report also shows.
 inline constexpr TextItem EDITOR_TEXTS[] = {
     {2, "Scenario Editor"},
     {3, "Done"},
@@ -180,9 +182,10 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {16, "Victory"},
     {17, "New message"},
     {19, "Delete"},
+    {23, "Events"},
     {24, "Civil adviser"},
     {25, "Military adviser"},
-    {36, "Cancel"},
+    {36, "Close"},
     {37, "OK"},
     {38, "Allowed goods"},
     {39, "Start date"},
@@ -237,7 +240,7 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {130, "Message"},
     {131, "Hold the wolf packs"},
     {132, "Release the wolf packs"},
-    {133, "Fair"},
+    {133, "A fair"},
     {134, "Freeze time"},
     {135, "Resume time"},
     {136, "Lords taken over"},
@@ -250,11 +253,11 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {143, "Tree blight"},
     {144, "Rabbits"},
     {145, "Wolves"},
-    {146, "Raiders"},
+    {146, "Bandits"},
     {147, "Mad cows"},
     {148, "Raiding archers"},
-    {149, "Marriage"},
-    {150, "Jester"},
+    {149, "A marriage"},
+    {150, "The jester"},
     {151, "Mission script"},
     {152, "Attack warnings on"},
     {153, "Attack warnings off"},
@@ -282,13 +285,15 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {201, "archers"},
     {202, "Comes again after"},
     {203, "Times (- endless)"},
+    {204, "Total:"},
+    {205, "Troops in all:"},
     {206, "Next choice"},
     {207, "How many"},
     {208, "Message:"},
     {209, "Waits for:"},
     {210, "month"},
     {211, "months"},
-    {212, "Total:"},
+    {212, "Attack!"},
     {213, "Crossbows at the fletcher's"},
     {214, "Maces at the blacksmith's"},
     {215, "Pikes at the pole turner's"},

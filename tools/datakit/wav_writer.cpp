@@ -3,6 +3,7 @@
 #include "datakit.h"
 #include "platform/sound/ima_adpcm.h"
 #include "platform/sound/sound_tables.h"
+#include "texts_campaign.h"
 #include "texts_tutorial.h"
 
 #include <cmath>
@@ -252,6 +253,43 @@ bool write_tutorial_speech(const std::string& folder) {
     return true;
 }
 
+// The missions' spoken briefings (each says the mission's number and name;
+// mission 6 has a take for its prelude and one for the mission proper) and
+// the adviser's words on the last economic missions' end.
+bool write_campaign_speech(const std::string& folder) {
+    std::vector<std::string> files, texts;
+    auto name_of = [](int32_t item) -> std::string {
+        for (const TextItem& t : MISSION_NAME_TEXTS)
+            if (t.item == item) return t.text;
+        return "";
+    };
+    for (int32_t m = 1; m <= 39; ++m) {
+        if (m > 21 && m < 33) continue;
+        const std::string name = name_of(m <= 21 ? m : m - 11);
+        files.push_back("M" + std::to_string(m) + "_Brief1.wav");
+        texts.push_back("Mission " + std::to_string(m) + ". " + name + ". Read your orders, my lord.");
+        if (m == 6) {
+            files.push_back("M6_Brief2.wav");
+            texts.push_back("Mission 6. The night is over. Now the real fight begins.");
+        }
+    }
+    const char* const civil[][2] = {{"ap_civil_18.wav", "Splendid, my lord. The valley prospers."},
+                                    {"ap_civil_19.wav", "Alas, my lord, the estate is lost."},
+                                    {"ap_civil_25.wav", "Victory, my lord! The enemy is broken."},
+                                    {"ap_civil_26.wav", "We are defeated, my lord."}};
+    for (const auto& c : civil) {
+        files.push_back(c[0]);
+        texts.push_back(c[1]);
+    }
+    const std::vector<std::vector<int16_t>> said =
+        spoken_texts(texts, (std::filesystem::path(folder) / "fx/speech/.briefing").string());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(files[i]) : said[i];
+        if (!write_wav(folder, "fx/speech/" + files[i], samples, WavFormat::Pcm8Mono11k)) return false;
+    }
+    return true;
+}
+
 std::string file_path(const char* game_name) {
     std::string path = game_name;
     for (char& c : path)
@@ -350,6 +388,7 @@ bool write_sound_files(const std::string& folder) {
         if (!write_wav(folder, "fx/speech/" + lines[i], samples, WavFormat::Pcm8Mono11k)) return false;
     }
     if (!write_tutorial_speech(folder)) return false;
+    if (!write_campaign_speech(folder)) return false;
     const std::string text = VOLUME_TEXT;
     return write_file(folder, "fx/volume.txt", text.data(), text.size());
 }

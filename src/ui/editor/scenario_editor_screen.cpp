@@ -44,7 +44,7 @@ constexpr int32_t EDITOR_TITLE_ITEM = 2;
 constexpr int32_t TITLE_START_DATE = 39;
 constexpr int32_t LABEL_ARMY = 164;
 constexpr int32_t LABEL_ALLOWED = 172, LABEL_NOT_ALLOWED = 173;
-constexpr int32_t LABEL_TOTAL = 212;
+constexpr int32_t LABEL_TOTAL = 204;
 constexpr int32_t LABEL_WORKSHOP_TOGGLES = 213;  // 213..215: crossbows, maces, pikes
 constexpr int32_t LABEL_BARRACKS_TOGGLES = 216;
 constexpr int32_t LABEL_TOGGLES_HINT = 217;

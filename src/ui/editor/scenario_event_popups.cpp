@@ -40,7 +40,7 @@ constexpr int32_t LABEL_THEN = 219;
 constexpr int32_t LABEL_CHOOSE_MESSAGE = 40;
 constexpr int32_t LABEL_REPEAT = 163;
 constexpr int32_t LABEL_ANY = 156;
-constexpr int32_t LABEL_TOTAL = 212;
+constexpr int32_t LABEL_TOTAL = 204;
 constexpr int32_t LABEL_ACTION_SUFFIX_BANDITS = 200, LABEL_ACTION_SUFFIX_ARCHERS = 201;
 constexpr int32_t LABEL_DELAY = 202, LABEL_REPEATS = 203;
 constexpr int32_t LABEL_ANY_CONDITION = 105;

@@ -1,10 +1,12 @@
 #include "ui/frontend/briefing.h"
 
+#include "buildings/lords.h"
 #include "missions/mission_start.h"
 #include "net/chore_types.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
+#include "platform/host_interface.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/savedata/save_file_reader.h"
@@ -31,14 +33,46 @@ int32_t objective_enabled[BRIEFING_OBJECTIVES];
 int32_t objective_amount[BRIEFING_OBJECTIVES];
 int32_t objective_param[BRIEFING_OBJECTIVES];
 int32_t objective_met[BRIEFING_OBJECTIVES];
+int32_t briefing_page = BRIEFING_PAGE_OBJECTIVES;
+int32_t briefing_has_deadline = 0;
+int32_t mission_text_overflow = 0;
 
 namespace {
+
+// The background's animation: a frame number every 250 ms, then again.
+constexpr int32_t ANIMATION_FRAMES[BRIEFING_ANIMATION_STEPS] = {
+    0, 1, 1, 2, 2,  1,  0,  1,  2,  3, 4, 3, 2, 3, 4, 5, 6, 5, 4, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 5,
+    6, 7, 8, 9, 10, 11, 12, 11, 10, 9, 8, 7, 6, 5, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 4, 3, 2, 1, 1, 0};
+constexpr int32_t ANIMATION_STEP_MS = 250;
+constexpr int32_t ANIMATION_PICTURES = 13;
+// The speech starts this long after the screen.
+constexpr uint32_t SPEECH_DELAY_MS = 1500;
+// The hints' tick box.
+constexpr int32_t HINT_BOX = 19;
+// The mission text ends above this line, or is not shown.
+constexpr int32_t MISSION_TEXT_BOTTOM = 420;
+
+uint32_t now_ms() { return host() ? host()->millis() : 0; }
 
 constexpr int32_t BRIEFING_TEXT_HIGHLIGHT = 0x00CCFAFF;
 constexpr int32_t BRIEFING_TEXT = 0x00C2F0EB;
 
 Screen g_briefing_screen;
 int32_t g_briefing_picture = -1;
+int32_t g_back_pictures[ANIMATION_PICTURES];
+uint32_t g_speech_time = 0;  // 0: no speech waiting
+uint32_t g_anim_start = 0;
+int32_t g_anim_started = 0;
+// The tick box of the first hint not shown yet (-1: none on the screen).
+int32_t g_hint_box_x = -1, g_hint_box_y = -1;
+
+// Mission 6 is played on its prelude map first.
+bool prelude() {
+    const GameFacts& f = g_game_facts;
+    return f.game_mode == GAME_MODE_MILITARY && f.mission == 6 && f.mission_script_flag == 0;
+}
+
+int32_t hint_base() { return g_game_facts.game_mode == GAME_MODE_ECONOMIC ? 11 : 6; }
 
 void stop_briefing_speech() {
     stop_stream(3);
@@ -74,11 +108,23 @@ void briefing_enter(int32_t) {
     SpriteStore& store = g_sprite_store;
     store.bottom_slot_count = 0;
     g_briefing_picture = store.load_image_to_pool("briefing_screen_background.tgx");
+    char name[32];
+    for (int32_t k = 0; k < ANIMATION_PICTURES; ++k) {
+        std::snprintf(name, sizeof name, "briefing_back%d.tgx", k);
+        g_back_pictures[k] = store.load_image_to_pool(name);
+    }
+    briefing_page = BRIEFING_PAGE_OBJECTIVES;
     mission_preload(f.mission);
+    for (uint8_t& h : g_lords_state.game.hints_revealed) h = 0;
     std::memset(g_scenario.condition_status, 0, sizeof g_scenario.condition_status);
     if (f.game_mode == GAME_MODE_MILITARY) level_choice = f.mission <= 3 ? 1 : g_screen_state.levels[0];
     else level_choice = g_screen_state.levels[1];
     briefing_collect_objectives();
+    mission_text_overflow = 0;
+    g_speech_time = now_ms();
+    if (g_speech_time == 0) g_speech_time = 1;
+    g_anim_started = 0;
+    g_hint_box_x = g_hint_box_y = -1;
 }
 
 void draw_plain_button(const char* label) {
@@ -93,7 +139,7 @@ void draw_plain_button(const char* label) {
 void briefing_draw_button(int32_t id) {
     const CurrentControl& cc = current_control;
     if (id == BRIEFING_LEVEL) {
-        if (!level_offered()) return;
+        if (!level_offered() || briefing_page != BRIEFING_PAGE_OBJECTIVES) return;
         shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 14);
         const int32_t colour = cc.hover ? BRIEFING_TEXT_HIGHLIGHT : BRIEFING_TEXT;
         draw_text(get_text(5, 24), cc.x + 10, cc.y + 7, 0, colour, 18, 0, 0);
@@ -101,7 +147,105 @@ void briefing_draw_button(int32_t id) {
                   0);
         return;
     }
+    if (id == BRIEFING_OBJECTIVES_PAGE || id == BRIEFING_HINTS_PAGE || id == BRIEFING_HELP) {
+        if (!briefing_page_button_shown(id)) {
+            current_control.blocked = 1;
+            return;
+        }
+        current_control.blocked = 0;
+        const int32_t item = id == BRIEFING_OBJECTIVES_PAGE ? 5 : id == BRIEFING_HINTS_PAGE ? 6 : 7;
+        draw_plain_button(get_text(190, item));
+        return;
+    }
     draw_plain_button(get_text(5, id == BRIEFING_START ? 13 : 12));
+}
+
+// The time bar or the countdown bar: its label, a 250-pixel groove and its
+// fill, at x = max(301, the label's width + 40).
+void draw_bar(int32_t label_item, int32_t y, int32_t full, int32_t done) {
+    const Display& d = g_display;
+    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    const char* label = get_text(81, label_item);
+    draw_text(label, ox + 30, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
+    const int32_t x = ox + std::max(301, text_width(label, 18) + 40);
+    const int32_t top = oy + y + 2;
+    fill_rect(x, top, x + 249, top + 13, d.ui_colours[COLOUR_BLACK]);
+    const int32_t filled = full > 0 ? static_cast<int32_t>(int64_t{250} * std::clamp(done, 0, full) / full) : 0;
+    if (filled > 0) fill_rect(x, top, x + filled - 1, top + 13, d.ui_colours[COLOUR_GOLD]);
+    draw_rect_outline(x - 1, top - 1, x + 250, top + 14, d.ui_colours[COLOUR_PARCHMENT]);
+}
+
+// The hints page: the heading, the paragraph, then the hints shown so far
+// and the tick box of the next one.
+void draw_hints() {
+    const Display& d = g_display;
+    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    TextSystem& t = g_text_system;
+    draw_text(get_text(190, 1), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
+    const int32_t base = hint_base();
+    int32_t y = 80;
+    const char* paragraph = get_text(189, base);
+    t.draw_wrapped_text(paragraph, ox + 40, oy + y, 720, BRIEFING_TEXT, 18, 0);
+    y += t.draw_wrapped_text_lines(18, paragraph, 0, 0, 720, 0, 0, WRAP_HEIGHT) + 15;
+    draw_text(get_text(190, 2), ox + 30, oy + y, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
+    y += 35;
+    g_hint_box_x = g_hint_box_y = -1;
+    const uint8_t* revealed = g_lords_state.game.hints_revealed;
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) {
+        const int32_t bx = ox + 40, by = oy + y - 2;
+        if (g_sprite_store.image_index(156, 20) != 0) g_sprite_store.draw_image(156, 20, bx, by);
+        else draw_rect_outline(bx, by, bx + HINT_BOX - 1, by + HINT_BOX - 1, d.ui_colours[COLOUR_PARCHMENT]);
+        if (revealed[i] == 0) {
+            draw_text(get_text(190, 4), ox + 65, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
+            g_hint_box_x = bx;
+            g_hint_box_y = by;
+            return;  // no further hints after the first one not shown
+        }
+        const char* hint = get_text(189, base + 1 + i);
+        t.draw_wrapped_text(hint, ox + 65, oy + y, 695, BRIEFING_TEXT, 18, 0);
+        y += std::max(t.draw_wrapped_text_lines(18, hint, 0, 0, 695, 0, 0, WRAP_HEIGHT), 23) + 12;
+    }
+}
+
+// The objective list from y 100, 30 apart; returns the y below it.
+int32_t draw_objectives() {
+    const Display& d = g_display;
+    const GameFacts& f = g_game_facts;
+    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    draw_text(get_text(81, 0), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
+    if (prelude()) {
+        draw_text(get_text(81, 11), ox + 30, oy + 100, 0, BRIEFING_TEXT, 18, 0, 0);
+        return 130;
+    }
+    int32_t y = 100;
+    char amount[16];
+    for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) {
+        if (!objective_enabled[k]) continue;
+        int32_t item = k < 20 ? k : k + 1;
+        if (item == 5 || item == 6 || item == 17) item = 7;
+        if (item == 15) item = 8;
+        if (f.game_mode == GAME_MODE_MILITARY && item == 3) {
+            if (f.mission == 13) item = 12;
+            else if (f.mission == 18) item = 13;
+            else if (f.mission == 21) item = 14;
+        }
+        draw_text(get_text(81, item), ox + 30, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
+        if (k == 1 || k == 4 || k == 5 || k == 6 || k == 7 || k == 17 || (k >= 20 && k <= 23)) {
+            std::snprintf(amount, sizeof amount, "%d", objective_amount[k]);
+            const int32_t x = ox + 250;
+            draw_text(amount, x, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
+            if ((k == 5 || k == 6 || k == 7 || k == 17) && objective_param[k] > 0)
+                draw_text(get_text(2, objective_param[k]), x + 60, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
+        }
+        y += 30;
+    }
+    // The bars under the list.
+    int32_t label = 0, full = 0, done = 0;
+    if (briefing_time_bar(label, full, done)) {
+        draw_bar(label, y, full, done);
+        y += 30;
+    }
+    return y;
 }
 
 void briefing_draw() {
@@ -110,35 +254,141 @@ void briefing_draw() {
     fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
     if (g_briefing_picture >= 0) draw_frontend_picture(g_briefing_picture);
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    // The background's animation.
+    const uint32_t now = now_ms();
+    if (!g_anim_started) {
+        g_anim_start = now;
+        g_anim_started = 1;
+    }
+    const int32_t frame = briefing_animation_frame(now - g_anim_start);
+    if (g_back_pictures[frame] >= 0) g_sprite_store.draw_pooled_image(g_back_pictures[frame], ox + 309, oy + 74);
+    // The briefing's speech, once, a moment after the screen shows.
+    if (g_speech_time != 0 && now - g_speech_time > SPEECH_DELAY_MS) {
+        g_speech_time = 0;
+        char speech[40];
+        if (briefing_speech_name(speech, sizeof speech) != nullptr)
+            g_sound_system.play_on_speech_stream(speech, PLAY_ONCE);
+    }
     const int32_t name_item = f.game_mode == GAME_MODE_ECONOMIC ? f.mission - 11 : f.mission;
     draw_text(get_text(197, name_item), ox, oy + 12, 800, BRIEFING_TEXT_HIGHLIGHT, 17, 0, 0);
-    draw_text(get_text(81, 0), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
-    int32_t y = oy + 100;
-    char amount[16];
-    for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) {
-        if (!objective_enabled[k]) continue;
-        int32_t item = k < 20 ? k : k + 1;
-        if (item == 5 || item == 6 || item == 17) item = 7;
-        if (item == 15) item = 8;
-        draw_text(get_text(81, item), ox + 30, y, 0, BRIEFING_TEXT, 18, 0, 0);
-        if (k == 1 || k == 4 || k == 5 || k == 6 || k == 7 || k == 17 || (k >= 20 && k <= 23)) {
-            std::snprintf(amount, sizeof amount, "%d", objective_amount[k]);
-            const int32_t x = ox + 250;
-            draw_text(amount, x, y, 0, BRIEFING_TEXT, 18, 0, 0);
-            if ((k == 5 || k == 6 || k == 7 || k == 17) && objective_param[k] > 0)
-                draw_text(get_text(2, objective_param[k]), x + 60, y, 0, BRIEFING_TEXT, 18, 0, 0);
-        }
-        y += 30;
+    if (briefing_page == BRIEFING_PAGE_HINTS) {
+        draw_hints();
+        return;
     }
+    g_hint_box_x = g_hint_box_y = -1;
+    if (briefing_page == BRIEFING_PAGE_HELP) return;  // the help window shows the page
+    const int32_t end = draw_objectives();
+    if (briefing_page != BRIEFING_PAGE_OBJECTIVES || prelude()) return;
+    // The mission text under the list, when it fits above the buttons.
+    TextSystem& t = g_text_system;
+    const char* text = get_text(189, f.game_mode == GAME_MODE_ECONOMIC ? 2 : 1);
+    const int32_t height = t.draw_wrapped_text_lines(18, text, 0, 0, 720, 0, 0, WRAP_HEIGHT);
+    if (end + 50 + height > MISSION_TEXT_BOTTOM) {
+        mission_text_overflow = 1;
+        return;
+    }
+    t.draw_wrapped_text(text, ox + 40, oy + end + 50, 720, BRIEFING_TEXT, 18, 0);
+}
+
+// A click in the tick box of the next hint shows it.
+void briefing_frame_input(int32_t) {
+    const CursorSet& c = g_cursor_set;
+    if (!c.left_pressed || g_hint_box_x < 0 || g_menu_panel_stack.open_panel != 0) return;
+    if (c.mouse_x < g_hint_box_x || c.mouse_x >= g_hint_box_x + HINT_BOX || c.mouse_y < g_hint_box_y ||
+        c.mouse_y >= g_hint_box_y + HINT_BOX)
+        return;
+    briefing_reveal_next_hint();
+}
+
+bool defeat_action(int32_t action) {
+    return action == TRIGGER_ACTION_DEFEAT || action == TRIGGER_ACTION_MESSAGE_THEN_DEFEAT;
 }
 
 }  // namespace
+
+int32_t briefing_animation_frame(uint32_t elapsed_ms) {
+    return ANIMATION_FRAMES[(elapsed_ms / ANIMATION_STEP_MS) % BRIEFING_ANIMATION_STEPS];
+}
+
+const char* briefing_speech_name(char* out, int32_t size) {
+    const GameFacts& f = g_game_facts;
+    const int32_t m = f.mission;
+    if (size <= 0) return nullptr;
+    out[0] = 0;
+    if (m < 1 || m > 39 || (m > 21 && m < 33)) return nullptr;
+    const int32_t take = m == 6 ? (f.mission_script_flag == 0 ? 1 : 2) : 1;
+    std::snprintf(out, static_cast<size_t>(size), "fx\\speech\\M%d_Brief%d.wav", m, take);
+    return out;
+}
+
+bool briefing_time_bar(int32_t& label_item, int32_t& full_months, int32_t& done_months) {
+    label_item = full_months = done_months = 0;
+    const bool wanted = objective_enabled[TRIGGER_COND_NO_ENEMY_TROOPS] != 0 ||
+                        objective_enabled[TRIGGER_COND_ATTACK_REPELLED] != 0 || briefing_has_deadline != 0;
+    if (!wanted) return false;
+    const Scenario& sc = g_scenario;
+    const int32_t count = std::clamp(sc.event_count, 0, SCENARIO_EVENTS);
+    const ScenarioEvent* invasion = nullptr;
+    const ScenarioEvent* subject = nullptr;
+    for (int32_t e = 0; e < count; ++e) {
+        const ScenarioEvent& ev = sc.events[e];
+        if (ev.kind == EVENT_INVASION && ev.invasion.repeat_months == 0) {
+            if (invasion == nullptr) invasion = &ev;
+            continue;
+        }
+        if (ev.kind == EVENT_TRIGGER && defeat_action(ev.trigger.action) &&
+            ev.trigger.conditions[TRIGGER_COND_DATE].on != 0) {
+            if (invasion == nullptr) {
+                subject = &ev;
+                label_item = 20;
+            }
+            break;
+        }
+    }
+    if (subject == nullptr && invasion != nullptr) {
+        subject = invasion;
+        const GameFacts& f = g_game_facts;
+        label_item = f.game_mode == GAME_MODE_MILITARY && f.mission == 15 ? 16 : 15;
+    }
+    if (subject == nullptr) return false;
+    const int64_t full = (int64_t{subject->year} - sc.start_year) * 12 + subject->month - sc.start_month;
+    full_months = static_cast<int32_t>(std::clamp<int64_t>(full, 0, INT32_MAX));
+    if (g_screen_state.briefing_from_game) {
+        const GameBlock& g = g_lords_state.game;
+        const int64_t done = (int64_t{g.scenario_year} - sc.start_year) * 12 + g.scenario_month - sc.start_month;
+        done_months = static_cast<int32_t>(std::clamp<int64_t>(done, 0, full_months));
+    }
+    return true;
+}
+
+void briefing_reveal_next_hint() {
+    uint8_t* revealed = g_lords_state.game.hints_revealed;
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i)
+        if (revealed[i] == 0) {
+            revealed[i] = 1;
+            return;
+        }
+}
+
+bool briefing_page_button_shown(int32_t id) {
+    const GameFacts& f = g_game_facts;
+    const bool campaign = f.game_mode == GAME_MODE_MILITARY || f.game_mode == GAME_MODE_ECONOMIC;
+    if (!campaign) return id == BRIEFING_START;
+    if ((id == BRIEFING_HINTS_PAGE || id == BRIEFING_HELP) && prelude()) return false;
+    return true;
+}
 
 void briefing_collect_objectives() {
     for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k)
         objective_enabled[k] = objective_amount[k] = objective_param[k] = objective_met[k] = 0;
     const Scenario& sc = g_scenario;
     const int32_t count = std::clamp(sc.event_count, 0, SCENARIO_EVENTS);
+    for (int32_t e = 0; e < count; ++e) {
+        const ScenarioEvent& ev = sc.events[e];
+        if (ev.kind == EVENT_TRIGGER && defeat_action(ev.trigger.action) &&
+            ev.trigger.conditions[TRIGGER_COND_DATE].on != 0)
+            briefing_has_deadline = 1;
+    }
     for (int32_t e = 0; e < count; ++e) {
         const ScenarioEvent& ev = sc.events[e];
         if (ev.kind != EVENT_TRIGGER) continue;
@@ -161,20 +411,34 @@ void briefing_action(int32_t id) {
     GameFacts& f = g_game_facts;
     if (g_menu_panel_stack.open_panel != 0) return;
     if (id == BRIEFING_BACK) {
+        g_speech_time = 0;
         close_help();
         stop_briefing_speech();
         set_screen(SCREEN_MAIN_MENU, 0);
         return;
     }
+    if (id == BRIEFING_OBJECTIVES_PAGE) {
+        if (!campaign_mode()) return;
+        briefing_page = BRIEFING_PAGE_OBJECTIVES;
+        close_help();
+        return;
+    }
+    if (id == BRIEFING_HINTS_PAGE) {
+        if (!campaign_mode() || prelude()) return;
+        briefing_page = BRIEFING_PAGE_HINTS;
+        close_help();
+        return;
+    }
     if (id == BRIEFING_HELP) {
-        if (f.game_mode != GAME_MODE_MILITARY && f.game_mode != GAME_MODE_ECONOMIC) return;
+        if (!campaign_mode() || prelude()) return;
+        briefing_page = BRIEFING_PAGE_HELP;
         char page[32];
         std::snprintf(page, sizeof page, "mission%d.hlp", f.mission);
         open_help_briefing(intern_help_file(page));
         return;
     }
     if (id == BRIEFING_LEVEL) {
-        if (!level_offered()) return;
+        if (!level_offered() || briefing_page != BRIEFING_PAGE_OBJECTIVES) return;
         level_choice = (level_choice + 1) % 4;
         g_screen_state.levels[f.game_mode == GAME_MODE_ECONOMIC ? 1 : 0] = level_choice;
         briefing_collect_objectives();
@@ -210,6 +474,7 @@ void briefing_action(int32_t id) {
         set_screen(SCREEN_GAME, 0);
     }
     clear_menu_panel_history();
+    g_speech_time = 0;
     stop_briefing_speech();
     reset_mouse_clicks();
 }
@@ -230,10 +495,21 @@ Widget briefing_button(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
     return b;
 }
 
+Widget briefing_frame() {
+    Widget w;
+    w.kind = WIDGET_FRAME;
+    w.on_input = briefing_frame_input;
+    return w;
+}
+
 Widget g_briefing_table[] = {
     briefing_button(20, 492, 120, 40, BRIEFING_BACK),
+    briefing_button(190, 495, 100, 40, BRIEFING_OBJECTIVES_PAGE),
+    briefing_button(300, 495, 100, 40, BRIEFING_HINTS_PAGE),
+    briefing_button(410, 495, 100, 40, BRIEFING_HELP),
     briefing_button(660, 495, 120, 40, BRIEFING_START),
     briefing_button(20, 367, 200, 28, BRIEFING_LEVEL),
+    briefing_frame(),
     {},
 };
 

@@ -14,7 +14,25 @@ constexpr int32_t BRIEFING_START = 10;
 constexpr int32_t BRIEFING_BACK = 11;
 constexpr int32_t BRIEFING_HELP = 9;    // the mission's help page in the briefing's help window
 constexpr int32_t BRIEFING_LEVEL = -1;  // the level, from the fourth military mission on
+constexpr int32_t BRIEFING_OBJECTIVES_PAGE = 6;
+constexpr int32_t BRIEFING_HINTS_PAGE = 8;
 constexpr int32_t BRIEFING_OBJECTIVES = 40;
+constexpr int32_t BRIEFING_HINTS = 3;
+constexpr int32_t BRIEFING_ANIMATION_STEPS = 60;
+
+// The page shown: the objectives with the mission's text, the objectives
+// only (custom scenarios), the hints, the mission's help page.
+enum BriefingPage : int32_t {
+    BRIEFING_PAGE_OBJECTIVES = 0,
+    BRIEFING_PAGE_OBJECTIVES_ONLY = 1,
+    BRIEFING_PAGE_HINTS = 2,
+    BRIEFING_PAGE_HELP = 3,
+};
+extern int32_t briefing_page;
+// Some defeat trigger is dated (set by the collection, never cleared).
+extern int32_t briefing_has_deadline;
+// The mission's text did not fit under the objectives.
+extern int32_t mission_text_overflow;
 
 // The winning conditions of the scenario's first victory trigger: on, the
 // amount (population, gold and goods scaled by the level), the parameter (a
@@ -24,6 +42,23 @@ extern int32_t objective_amount[BRIEFING_OBJECTIVES];
 extern int32_t objective_param[BRIEFING_OBJECTIVES];
 extern int32_t objective_met[BRIEFING_OBJECTIVES];
 void briefing_collect_objectives();
+
+// The background picture (0..12) shown `elapsed_ms` after the screen's
+// first frame: a 60-step round of 250 ms steps, then again.
+int32_t briefing_animation_frame(uint32_t elapsed_ms);
+// The mission's spoken briefing ("fx\\speech\\M<n>_Brief1.wav"; mission 6
+// speaks its second take once its prelude is won), nullptr for a mission
+// without one.
+const char* briefing_speech_name(char* out, int32_t size);
+// The time bar under the objectives: the label (text 81), its full length
+// in months from the scenario's start to the first one-shot invasion (or,
+// with none before it, to the dated defeat), and the months gone (0 before
+// the game). False when there is no bar.
+bool briefing_time_bar(int32_t& label_item, int32_t& full_months, int32_t& done_months);
+// The hints: the first one not shown yet is shown (kept in the game block).
+void briefing_reveal_next_hint();
+// Whether a button of the screen is shown in this game mode and mission.
+bool briefing_page_button_shown(int32_t id);
 
 // The briefing's buttons: Start (10) starts the mission (outside custom
 // scenarios: mission_start and the join) and enters the game, or returns to

@@ -259,7 +259,11 @@ PopularityFactors popularity_report_factors(int32_t lord) {
     if (ls.lord_needs_cathedral(lord) != 0) f.religion -= 50;
     f.ale = coverage_term(ls.ale_coverage_percent(lord));
     f.extra[0] = l.entertainment_present != 0 ? 400 : 0;
-    for (int32_t k = 0; k < 6; ++k) f.extra[k + 1] = l.modifier_terms[k];
+    // The report lists the events' effects as marriage, jester, plague,
+    // wolves, bandits and fire; the lord keeps them as plague, wolves,
+    // bandits, fire, marriage and jester.
+    constexpr int32_t TERM_OF_SLOT[6] = {4, 5, 0, 1, 2, 3};
+    for (int32_t k = 0; k < 6; ++k) f.extra[k + 1] = l.modifier_terms[TERM_OF_SLOT[k]];
     f.total = f.food + f.tax + f.crowding + f.fear + f.religion + f.ale;
     for (int32_t v : f.extra) {
         if (v != 0) ++f.extra_count;

@@ -7,9 +7,11 @@
 #include "people/chimps.h"
 #include "platform/files/scratch_folder.h"
 #include "support/front_end_state.h"
+#include "support/scripted_host.h"
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/mission_lists.h"
+#include "ui/menu_panels.h"
 #include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/settings.h"
@@ -270,6 +272,45 @@ TEST_F(CampaignTest, MissionUnlocks) {
     }
 }
 
+// Restarting a campaign mission from the game menu switches the features of
+// that mission again (whatever the last mission played left switched on)
+// before its briefing shows.
+TEST_F(CampaignTest, RestartSwitchesTheMissionsFeaturesAgain) {
+    test::ScriptedHost host;
+    set_host(&host);
+    struct Case {
+        int32_t mode, mission;
+        int32_t fletcher, poleturner, blacksmith;
+        int16_t jester, lady;
+    };
+    const Case cases[] = {{GAME_MODE_MILITARY, 12, 1, 0, 0, 1, 1},
+                          {GAME_MODE_MILITARY, 5, 0, 0, 0, 0, 0},
+                          {GAME_MODE_ECONOMIC, 35, 0, 1, 1, 0, 0},
+                          {GAME_MODE_ECONOMIC, 34, 1, 1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        // The opposite of what the mission allows is switched on.
+        panel_option_flags[0] = 1 - c.fletcher;
+        panel_option_flags[1] = 1 - c.poleturner;
+        panel_option_flags[2] = 1 - c.blacksmith;
+        g_lords_state.game.jester_switch = static_cast<int16_t>(1 - c.jester);
+        g_lords_state.game.lady_switch = static_cast<int16_t>(1 - c.lady);
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
+        g_screen_state.briefing_from_game = 1;
+        g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+        push_menu_panel(POPUP_CONFIRM);
+        menu_confirm(MENU_ANSWER_YES);
+        EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING) << c.mission;
+        EXPECT_EQ(g_screen_state.briefing_from_game, 0);
+        EXPECT_EQ(panel_option_flags[0], c.fletcher) << c.mission;
+        EXPECT_EQ(panel_option_flags[1], c.poleturner) << c.mission;
+        EXPECT_EQ(panel_option_flags[2], c.blacksmith) << c.mission;
+        EXPECT_EQ(g_lords_state.game.jester_switch, c.jester) << c.mission;
+        EXPECT_EQ(g_lords_state.game.lady_switch, c.lady) << c.mission;
+    }
+    set_host(nullptr);
+}
+
 // A mission without the jester sends the local lord's live jester away; a
 // stale reference (the slot's serial moved on) is left as it is.
 TEST_F(CampaignTest, JesterReleasedOnlyWhenTheReferenceIsLive) {
@@ -338,6 +379,141 @@ TEST_F(CampaignTest, BriefingObjectivesComeFromTheVictoryTrigger) {
     briefing_collect_objectives();
     for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) EXPECT_EQ(objective_enabled[k], 0) << k;
     level_choice = 1;
+}
+
+// The spoken briefing of each mission: missions 1-21 and 33-39 have one;
+// mission 6 speaks its prelude's take until the prelude is won.
+TEST_F(CampaignTest, BriefingSpeechOfEachMission) {
+    struct Case {
+        int32_t mission, stage;
+        const char* name;  // nullptr: none
+    };
+    const Case cases[] = {{1, 0, "fx\\speech\\M1_Brief1.wav"},
+                          {6, 0, "fx\\speech\\M6_Brief1.wav"},
+                          {6, 1, "fx\\speech\\M6_Brief2.wav"},
+                          {21, 0, "fx\\speech\\M21_Brief1.wav"},
+                          {22, 0, nullptr},
+                          {32, 0, nullptr},
+                          {33, 0, "fx\\speech\\M33_Brief1.wav"},
+                          {39, 0, "fx\\speech\\M39_Brief1.wav"},
+                          {40, 0, nullptr},
+                          {0, 0, nullptr}};
+    for (const Case& c : cases) {
+        g_game_facts.mission = c.mission;
+        g_game_facts.mission_script_flag = c.stage;
+        char name[40];
+        const char* got = briefing_speech_name(name, sizeof name);
+        if (c.name == nullptr) {
+            EXPECT_EQ(got, nullptr) << c.mission;
+        } else {
+            ASSERT_NE(got, nullptr) << c.mission;
+            EXPECT_STREQ(got, c.name);
+        }
+    }
+    g_game_facts.mission_script_flag = 0;
+}
+
+// The background's animation steps every 250 ms through its 60 frames and
+// starts again.
+TEST_F(CampaignTest, BriefingAnimationSteps) {
+    struct Case {
+        uint32_t ms;
+        int32_t frame;
+    };
+    const Case cases[] = {{0, 0},     {249, 0},   {250, 1},   {750, 2},   {1750, 1},
+                          {9000, 12}, {9250, 11}, {14999, 0}, {15000, 0}, {15250, 1}};
+    for (const Case& c : cases) EXPECT_EQ(briefing_animation_frame(c.ms), c.frame) << c.ms;
+}
+
+// Hints are shown one at a time, kept in the game block; the hints and
+// help pages are not offered before mission 6's prelude is won, and the
+// level changes only on the objectives page.
+TEST_F(CampaignTest, BriefingHintsAndPages) {
+    scenario_clear();
+    uint8_t* revealed = g_lords_state.game.hints_revealed;
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) revealed[i] = 0;
+    const uint8_t expect[3][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+    for (const auto& e : expect) {
+        briefing_reveal_next_hint();
+        for (int32_t i = 0; i < BRIEFING_HINTS; ++i) EXPECT_EQ(revealed[i], e[i]) << i;
+    }
+    briefing_reveal_next_hint();  // nothing more to show
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) EXPECT_EQ(revealed[i], 1);
+    for (int32_t i = 0; i < BRIEFING_HINTS; ++i) revealed[i] = 0;
+
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 6;
+    g_game_facts.mission_script_flag = 0;
+    briefing_page = BRIEFING_PAGE_OBJECTIVES;
+    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_HINTS_PAGE));
+    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_HELP));
+    EXPECT_TRUE(briefing_page_button_shown(BRIEFING_OBJECTIVES_PAGE));
+    briefing_action(BRIEFING_HINTS_PAGE);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_OBJECTIVES);
+    g_game_facts.mission_script_flag = 1;
+    EXPECT_TRUE(briefing_page_button_shown(BRIEFING_HINTS_PAGE));
+    briefing_action(BRIEFING_HINTS_PAGE);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_HINTS);
+    level_choice = 1;
+    briefing_action(BRIEFING_LEVEL);
+    EXPECT_EQ(level_choice, 1) << "no level on the hints page";
+    briefing_action(BRIEFING_OBJECTIVES_PAGE);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_OBJECTIVES);
+    briefing_action(BRIEFING_LEVEL);
+    EXPECT_EQ(level_choice, 2);
+    g_game_facts.mission_script_flag = 0;
+    level_choice = 1;
+}
+
+// The time bar: a dated defeat 24 months after the start is its subject
+// (label 20), empty before play and one third full 8 months in; a one-shot
+// invasion before it takes its place (label 15, 16 in military mission 15).
+TEST_F(CampaignTest, BriefingTimeBar) {
+    scenario_clear();
+    briefing_has_deadline = 0;
+    g_scenario.start_year = 1100;
+    g_scenario.start_month = 2;
+    ScenarioEvent lose{};
+    lose.kind = EVENT_TRIGGER;
+    lose.year = 1102;
+    lose.month = 2;
+    lose.trigger.action = TRIGGER_ACTION_DEFEAT;
+    lose.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+    scenario_add_event(lose);
+    briefing_collect_objectives();
+    EXPECT_EQ(briefing_has_deadline, 1);
+    int32_t label = 0, full = 0, done = 0;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(label, 20);
+    EXPECT_EQ(full, 24);
+    EXPECT_EQ(done, 0);
+    g_screen_state.briefing_from_game = 1;
+    g_lords_state.game.scenario_year = 1100;
+    g_lords_state.game.scenario_month = 10;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(done, 8);
+    g_screen_state.briefing_from_game = 0;
+
+    ScenarioEvent raid{};
+    raid.kind = EVENT_INVASION;
+    raid.year = 1100;
+    raid.month = 8;
+    raid.invasion.repeat_months = 0;
+    scenario_add_event(raid);  // dated before the defeat
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 15;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(label, 16);
+    EXPECT_EQ(full, 6);
+    g_game_facts.mission = 14;
+    ASSERT_TRUE(briefing_time_bar(label, full, done));
+    EXPECT_EQ(label, 15);
+
+    // Without a deadline or a waiting condition there is no bar.
+    scenario_clear();
+    briefing_has_deadline = 0;
+    briefing_collect_objectives();
+    EXPECT_FALSE(briefing_time_bar(label, full, done));
 }
 
 // The briefing's level button: not before the fourth military mission; from

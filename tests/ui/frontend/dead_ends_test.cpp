@@ -3,7 +3,6 @@
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/frontend/hub_screens.h"
-#include "ui/frontend/standin_screens.h"
 
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
@@ -105,6 +104,7 @@ TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
         int32_t screen;
         int32_t back;
         How how;
+        int32_t mode = GAME_MODE_MILITARY;
     };
     const Case cases[] = {
         {SCREEN_EDITOR_MENU, SCREEN_BUILDER_MENU, BUTTON},
@@ -114,10 +114,13 @@ TEST_F(DeadEnds, EveryReachableScreenDrawsItselfAndHasItsWayBack) {
         {SCREEN_MILITARY_MISSIONS, SCREEN_COMBAT_MENU, BUTTON},
         {SCREEN_ECONOMIC_MISSIONS, SCREEN_ECONOMICS_MENU, BUTTON},
         {SCREEN_CREDITS, SCREEN_MAIN_MENU, PRESS},
-        {SCREEN_VICTORY, SCREEN_MAIN_MENU, CLICK},
-        {SCREEN_DEFEAT, SCREEN_MAIN_MENU, CLICK},
+        // Outside the campaigns and custom maps the end of a game leads to
+        // the main menu.
+        {SCREEN_VICTORY, SCREEN_MAIN_MENU, CLICK, GAME_MODE_TUTORIAL},
+        {SCREEN_DEFEAT, SCREEN_MAIN_MENU, CLICK, GAME_MODE_TUTORIAL},
     };
     for (const Case& c : cases) {
+        g_game_facts.game_mode = c.mode;
         enter(c.screen);
         EXPECT_EQ(touched_pixels(), g_display.width * g_display.height) << "screen " << c.screen << " draws itself";
         const Widget* t = g_ui_root.active_list->table;
