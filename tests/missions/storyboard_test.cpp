@@ -231,6 +231,8 @@ protected:
 
     // Enters the story screen for the mission and phase and runs it to its
     // end (or the frame bound); returns the screen requested after it.
+    int32_t written = 0;  // commands the scene wrote
+
     int32_t play(int32_t mission, int32_t phase, int32_t& frames) {
         GameFacts& f = g_game_facts;
         f.mission = mission;
@@ -239,6 +241,7 @@ protected:
         g_screen_state.requested_screen = -1;
         g_screen_state.request_delay = -1;
         story_on_enter(SCREEN_STORY);
+        written = g_storyboard.count;
         frames = 0;
         while (g_screen_state.requested_screen == -1 && frames < 40000) {
             frame(1.0 / 12);  // slow frames: each counts five frame units
@@ -270,7 +273,8 @@ TEST_F(StoryScenes, EverySceneRunsToItsEndWithEveryFileItNames) {
         int32_t frames = 0;
         const int32_t next = play(c.mission, c.phase, frames);
         const std::string what = "mission " + std::to_string(c.mission) + " phase " + std::to_string(c.phase);
-        EXPECT_GT(g_storyboard.count, 5) << what << ": the scene was written";
+        EXPECT_GT(written, 5) << what << ": the scene was written";
+        EXPECT_LT(written, STORYBOARD_COMMANDS) << what << ": the whole scene fits the list";
         EXPECT_EQ(next, c.next) << what;
         EXPECT_LT(frames, 40000) << what << " ran to its end";
         EXPECT_GT(g_story_named_files.count, 0) << what;
