@@ -20,7 +20,7 @@ function floor(p) {
     if (p ~ /^people\/person_debug\./) return 3
     if (p ~ /^military\/group_marks_draw\./) return 3
     if (p ~ /^ui\/ingame\/panel_receivers\./) return 2
-    if (p ~ /^missions\/storyboard\./) return 4
+    if (p ~ /^missions\/story(board|_[a-z_]*)\./) return 4
     if (p ~ /^ui\//) return 4
     return 2
 }

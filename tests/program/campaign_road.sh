@@ -3,7 +3,8 @@
 #  1. main menu (41): Combat (150,200) -> combat menu (42): Campaign
 #     (150,200) -> the military mission list (38): the first row (400,100)
 #     is the only one open; the second (400,120) takes no click; Start
-#     (690,490) -> the first mission's briefing (28) with its objectives;
+#     (690,490) -> the first mission's opening story (26), which a right
+#     click ends -> the first mission's briefing (28) with its objectives;
 #     its Start (720,515) -> the game view on the mission's map in the
 #     military campaign's mode.
 #  2. the ways back: the briefing's Back (80,512) -> the main menu; the
@@ -24,18 +25,19 @@ clicked() {
   grep -q "^autotest: click $1 on screen $2\$" "$SCRATCH/stderr" || fail "the click at $1 did not reach screen $2 ($3)"
 }
 
-run "clicks=10/150/200;30/150/200;45/400/120;50/400/100;60/690/490;80/720/515,capture=55,quit=140,min_ticks=5"
+run "clicks=10/150/200;30/150/200;45/400/120;50/400/100;60/690/490;100/720/515,rclicks=80/400/300,capture=55,quit=160,min_ticks=5"
 clicked 150,200 41 "the main menu's Combat"
 clicked 150,200 42 "the combat menu's Campaign"
 clicked 400,120 38 "the locked second row"
 clicked 400,100 38 "the first mission's row"
 clicked 690,490 38 "the list's Start"
+grep -q '^autotest: right click 400,300 on screen 26$' "$SCRATCH/stderr" || fail "the list's Start did not lead to the story"
 clicked 720,515 28 "the briefing's Start"
 grep -q '^autotest: game view map=mission1.map mode=0 ' "$SCRATCH/stderr" ||
   fail "the first mission's Start did not reach the game view on its map"
 cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/mission_list.bmp"
 
-run "clicks=10/150/200;30/150/200;50/400/100;60/690/490;80/80/512;100/150/200;120/150/200;140/60/490;160/60/450;180/400/40,capture=75,quit=200"
+run "clicks=10/150/200;30/150/200;50/400/100;60/690/490;100/80/512;120/150/200;140/150/200;160/60/490;180/60/450;200/400/40,rclicks=80/400/300,capture=95,quit=220"
 cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/briefing.bmp"
 clicked 690,490 38 "the list's Start"
 clicked 80,512 28 "the briefing's Back"

@@ -310,7 +310,7 @@ TEST_F(ScreensTest, EveryScreenIdIsRegisteredOnce) {
     const Display& d = g_display;
     ASSERT_NE(d.back_pixels, nullptr);
     std::fill(d.back_pixels, d.back_pixels + d.width * d.height, static_cast<uint16_t>(0x1234));
-    set_screen(SCREEN_STORY, 0);
+    set_screen(SCREEN_BLANK, 0);
     apply_screen_request();
     screens_run_frame();
     EXPECT_EQ(d.back_pixels[(d.height / 2) * d.width + d.width / 2], 0x1234) << "an empty screen draws nothing";

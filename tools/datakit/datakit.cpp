@@ -20,6 +20,7 @@
 #include "frontend_art_writer.h"
 #include "plant_writer.h"
 #include "scenario_writer.h"
+#include "story_writer.h"
 #include "tgx_writer.h"
 
 #include <cstdio>
@@ -65,6 +66,7 @@ const Writer WRITERS[] = {
     {"text table", write_text_table},
     {"cursors", write_cursor_files},
     {"help pages", write_help_file},
+    {"story scenes", write_story_files},
     // Last: it leaves a built world behind.
     {"multiplayer maps", write_multiplayer_maps},
 };

@@ -1,14 +1,17 @@
-// vk-datakit FOLDER: writes the stand-in data set into FOLDER (created when
-// missing), in the layout the game reads: gm/, gfx/, fx/, maps/ ...
+// vk-datakit FOLDER [KIND...]: writes the stand-in data set into FOLDER
+// (created when missing), in the layout the game reads: gm/, gfx/, fx/,
+// maps/ ... With kinds named (as the writers' table names them, "text
+// table", "story scenes" ...), only those are written.
 #include "datakit.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 int main(int argc, char** argv) {
     using namespace vk::datakit;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vk-datakit FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vk-datakit FOLDER [KIND...]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -22,6 +25,9 @@ int main(int argc, char** argv) {
         }
     }
     for (size_t i = 0; i < WRITER_COUNT; ++i) {
+        bool wanted = argc == 2;
+        for (int k = 2; k < argc; ++k) wanted = wanted || std::strcmp(argv[k], WRITERS[i].what) == 0;
+        if (!wanted) continue;
         if (!WRITERS[i].write(folder)) {
             std::fprintf(stderr, "vk-datakit: writing %s failed\n", WRITERS[i].what);
             return 1;

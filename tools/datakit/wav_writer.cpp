@@ -361,6 +361,17 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat for
     return {};
 }
 
+bool write_spoken_files(const std::string& folder, const std::vector<std::string>& paths,
+                        const std::vector<std::string>& words) {
+    const std::vector<std::vector<int16_t>> said =
+        spoken_texts(words, (std::filesystem::path(folder) / "fx/speech/.story").string());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::vector<int16_t> samples = i < said.size() && !said[i].empty() ? said[i] : speech_sound(paths[i]);
+        if (!write_wav(folder, paths[i], samples, WavFormat::Pcm8Mono11k)) return false;
+    }
+    return true;
+}
+
 bool write_sound_files(const std::string& folder) {
     static constexpr WavFormat FORMATS[] = {WavFormat::Pcm16Mono22k, WavFormat::Pcm8Mono11k,   WavFormat::ImaMono22k,
                                             WavFormat::Pcm16Mono22k, WavFormat::Pcm8Mono11k,   WavFormat::ImaMono22k,

@@ -23,4 +23,10 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat for
 
 bool write_sound_files(const std::string& data_folder);
 
+// Spoken files: each path (relative to the data folder) says its words, in
+// the speech synthesiser's voice where it is installed, else as the kit's
+// gliding tone.
+bool write_spoken_files(const std::string& data_folder, const std::vector<std::string>& paths,
+                        const std::vector<std::string>& words);
+
 }  // namespace vk::datakit

@@ -84,6 +84,9 @@ struct Autotest {
     std::string keys;         // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
     long report = -1;         // report=N: "autotest: frame N" after frame N
     bool real_clock = false;  // clock=real: the host's own clock paces the frames
+    bool intro = false;       // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;      // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;        // story=M/P: the military campaign's story of mission M in phase P at start
     long frames = 0;
     bool ended = false;
     std::string shutdown_steps;
@@ -403,7 +406,7 @@ void run_typing(const Autotest& a) {
 
 // A left click (or, for moves, the pointer moved there with no button) at
 // a point of the 800 x 600 layout in the frames named.
-void run_clicks(const Autotest& a, const std::string& list, bool click) {
+void run_clicks(const Autotest& a, const std::string& list, bool click, bool right = false) {
     const char* p = list.c_str();
     while (*p) {
         char* end = nullptr;
@@ -416,11 +419,12 @@ void run_clicks(const Autotest& a, const std::string& list, bool click) {
         const int32_t sy = g_display.game_origin_y + static_cast<int32_t>(y);
         if (frame == a.frames) {
             g_cursor_set.set_mouse_event(sx, sy, MOUSE_MOVE);
-            if (click) g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_DOWN);
+            if (click) g_cursor_set.set_mouse_event(sx, sy, right ? MOUSE_RIGHT_DOWN : MOUSE_LEFT_DOWN);
             else std::fprintf(stderr, "autotest: pointer to %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
         } else if (click && frame + 1 == a.frames) {
-            g_cursor_set.set_mouse_event(sx, sy, MOUSE_LEFT_UP);
-            std::fprintf(stderr, "autotest: click %ld,%ld on screen %d\n", x, y, g_screen_state.screen);
+            g_cursor_set.set_mouse_event(sx, sy, right ? MOUSE_RIGHT_UP : MOUSE_LEFT_UP);
+            std::fprintf(stderr, "autotest: %sclick %ld,%ld on screen %d\n", right ? "right " : "", x, y,
+                         g_screen_state.screen);
             if (g_screen_state.screen == SCREEN_GAME)
                 std::fprintf(stderr, "autotest: click tile %d,%d\n", g_world_view.mouse_tile_x,
                              g_world_view.mouse_tile_y);
@@ -550,6 +554,9 @@ void autotest_begin() {
     a.keys = text_of(spec, "keys");
     a.report = value_of(spec, "report");
     a.real_clock = text_of(spec, "clock") == "real";
+    a.intro = value_of(spec, "intro") == 1;
+    a.rclicks = text_of(spec, "rclicks");
+    a.story = text_of(spec, "story");
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
@@ -574,6 +581,22 @@ void autotest_after_start_up() {
         scenario_list_tab = static_cast<int32_t>(a.tab);
         g_game_facts.game_mode = GAME_MODE_CUSTOM;
         scenario_list_fresh = 1;
+    }
+    // The intro story is passed over unless the run asks for it, as its
+    // stand-in did: the greeting follows at once.
+    if (!a.intro && a.screen < 0 && g_screen_state.requested_screen == SCREEN_STORY && g_game_facts.mission == 1000)
+        set_screen(SCREEN_PLAYER_NAME, 0);
+    if (!a.story.empty()) {
+        // As a won campaign mission hands on: the counter moved on, phase 2.
+        char* end = nullptr;
+        const long mission = std::strtol(a.story.c_str(), &end, 10);
+        const long phase = *end == '/' ? std::strtol(end + 1, nullptr, 10) : 0;
+        GameFacts& f = g_game_facts;
+        f.game_mode = GAME_MODE_MILITARY;
+        f.mission = static_cast<int32_t>(mission);
+        f.campaign_phase = static_cast<int32_t>(phase);
+        set_screen(SCREEN_STORY, 0);
+        std::fprintf(stderr, "autotest: story of mission %d phase %d\n", f.mission, f.campaign_phase);
     }
     if (a.screen >= 0) set_screen(static_cast<int32_t>(a.screen), 0);
     if (a.campaign_map >= 1 && a.campaign_map <= 22) {
@@ -613,6 +636,7 @@ void autotest_after_frame() {
     if (a.type_frame >= 0) run_typing(a);
     if (!a.clicks.empty()) run_clicks(a, a.clicks, true);
     if (!a.moves.empty()) run_clicks(a, a.moves, false);
+    if (!a.rclicks.empty()) run_clicks(a, a.rclicks, true, true);
     if (!a.drags.empty()) run_drags(a);
     if (!a.keys.empty()) run_keys(a);
     if (a.frames == a.report) {

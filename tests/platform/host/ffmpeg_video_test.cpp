@@ -164,6 +164,27 @@ TEST_F(FfmpegVideoTest, StandInVideoDrawsFrameByFrameAtItsRateWithItsSoundInBoth
     }
 }
 
+// Widths whose rows are not whole 64-byte blocks (the scaler writes such
+// blocks): every picture of the video comes out whole, its last column
+// included, and the decoder's own memory stays intact to its release.
+TEST_F(FfmpegVideoTest, VideosOfAnyWidthGiveWholePictures) {
+    for (const int32_t width : {280, 130, 18}) {
+        datakit::StandInVideo v{width, 20, 15, 4, 40, 200, 40, 0.0};
+        put("binks/odd.bik", encoded(v));
+        std::unique_ptr<VideoDecoder> d = ffmpeg_video_decoders()->open("binks/odd.bik", PIXEL_FORMAT_565, false);
+        ASSERT_NE(d, nullptr) << width;
+        int32_t frames = 0;
+        while (d->decode_next_frame()) {
+            // The bar crosses the picture; row 10's first and last columns stay green outside it.
+            const Rgb c = rgb_of(d->frame()[10 * width + (frames < 2 ? width - 1 : 0)], PIXEL_FORMAT_565);
+            EXPECT_GT(c.g, 150) << width << " frame " << frames;
+            EXPECT_LT(c.r, 100) << width << " frame " << frames;
+            ++frames;
+        }
+        EXPECT_EQ(frames, 4) << width;
+    }
+}
+
 TEST_F(FfmpegVideoTest, FilesThatAreNotPlayableVideosLeaveTheChannelFree) {
     const std::string good = red_video();
     datakit::StandInVideo wide;

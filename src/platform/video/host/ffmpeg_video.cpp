@@ -82,6 +82,11 @@ private:
     bool input_done_ = false;
     bool failed_ = false;
     std::vector<uint16_t> pixels_;
+    // The scaler's output: rows of a pitch rounded up to 64 bytes with room
+    // to spare, since its vector code writes whole blocks past the end of a
+    // row whose width is not such a multiple; the frame is copied out of it.
+    std::vector<uint8_t> scaled_;
+    int32_t scaled_pitch_ = 0;
     std::vector<int16_t> sound_;
 };
 
@@ -141,6 +146,8 @@ bool FfmpegVideo::open(const char* path, uint32_t pixel_format, bool with_sound)
     sound_frame_ = av_frame_alloc();
     if (packet_ == nullptr || frame_ == nullptr || sound_frame_ == nullptr) return false;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    scaled_pitch_ = (width_ * 2 + 63) & ~63;
+    scaled_.assign(static_cast<size_t>(scaled_pitch_) * static_cast<size_t>(height_ + 1) + 64, 0);
     return true;
 }
 
@@ -150,9 +157,13 @@ bool FfmpegVideo::convert_picture(const AVFrame* f) {
     sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_, height_,
                                 out_format_, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (sws_ == nullptr) return false;
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
-    int pitches[4] = {width_ * 2, 0, 0, 0};
-    return sws_scale(sws_, f->data, f->linesize, 0, f->height, planes, pitches) == height_;
+    uint8_t* planes[4] = {scaled_.data(), nullptr, nullptr, nullptr};
+    int pitches[4] = {scaled_pitch_, 0, 0, 0};
+    if (sws_scale(sws_, f->data, f->linesize, 0, f->height, planes, pitches) != height_) return false;
+    for (int32_t y = 0; y < height_; ++y)
+        std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_,
+                    scaled_.data() + static_cast<size_t>(y) * scaled_pitch_, static_cast<size_t>(width_) * 2);
+    return true;
 }
 
 void FfmpegVideo::drop_sound() {
