@@ -207,7 +207,11 @@ struct SiegeAi {
     int32_t build_list_count;
     int32_t build_list[SIEGE_BUILD_LIST][2];  // build code, engineers needed
 
-    uint8_t reserved[26368];
+    // --- More of the castle scan ---
+    int32_t stone_total;           // stone wall tiles seen by the last scan
+    int32_t lowest_hack_distance;  // the lowest castle distance of the Hack entries
+
+    uint8_t reserved[26360];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -244,7 +248,8 @@ static_assert(offsetof(SiegeAi, wall_archers) == 257956);
 static_assert(offsetof(SiegeAi, tower_posts) == 261960);
 static_assert(offsetof(SiegeAi, keep_groups) == 264364);
 static_assert(offsetof(SiegeAi, build_list) == 264768);
-static_assert(offsetof(SiegeAi, reserved) == 266768);
+static_assert(offsetof(SiegeAi, stone_total) == 266768);
+static_assert(offsetof(SiegeAi, reserved) == 266776);
 
 extern SiegeAi g_siege_ai;
 
@@ -301,8 +306,9 @@ void siege_force_reset_entry(int32_t force);
 // battering rams, siege towers and shields.
 int32_t siege_ai_start_custom_defence(int32_t level, const int32_t engines[5]);
 
-// The slot of the archer, support or tent point table at the tile (0 none),
-// and whether a point of the kind (0x10 archer, 0x40 support, 0x80 tent) is
+// The slot of the archer, support or tent point table at the tile (0 none);
+// the same walk over every slot remembers the first free one (its tile 0)
+// as the table's next slot (0 when none is free). Then whether a point of the kind (0x10 archer, 0x40 support, 0x80 tent) is
 // free for the group: neither its own nor held by another group.
 int32_t find_archer_point(int32_t tile);
 int32_t find_support_point(int32_t tile);

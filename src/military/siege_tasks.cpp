@@ -4,9 +4,9 @@
 #include "buildings/structures.h"
 #include "military/group_move.h"
 #include "military/group_orders.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/siege_ai.h"
-#include "military/siege_task_standins.h"
+#include "military/siege_scan.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "net/game_facts.h"
@@ -448,14 +448,6 @@ void select_and_assign(int32_t force, int32_t max_groups, int32_t budget, int32_
     assign_task_to_selected(task, fallback, start, step);
 }
 
-int32_t lowest_distance(int32_t id) {
-    const SiegePointList& l = point_list(id);
-    int32_t best = 1000000;
-    const int32_t n = clamp_count(l.count, SIEGE_POINT_ENTRIES);
-    for (int32_t i = 0; i < n; ++i) best = std::min(best, l.entries[i].score);
-    return best;
-}
-
 int32_t scale_groups_for(int32_t free) {
     if (free <= 1) return 0;
     if (free == 2) return 1;
@@ -472,8 +464,7 @@ void run_assault_cycle(int32_t force) {
     const int32_t R = s.assault_cycles - s.archer_base_cycle;
     const int32_t lord = g_net_session.local_slot;
     // 1. Gate entries closer to the castle than the hack entries.
-    if (point_list(POINTS_GATE).count > 0 && lowest_distance(POINTS_GATE) < lowest_distance(POINTS_HACK))
-        ++s.budget_gate;
+    if (point_list(POINTS_GATE).count > 0 && s.lowest_gate_distance < s.lowest_hack_distance) ++s.budget_gate;
     // 2. Bandits.
     if (owner == FORCE_OWNER_BANDITS) {
         if (s.wave > 9) {

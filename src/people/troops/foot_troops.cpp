@@ -6,7 +6,7 @@
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
