@@ -4,7 +4,7 @@
 #include "buildings/structures.h"
 #include "military/group_orders.h"
 #include "military/siege_engines.h"
-#include "military/siege_task_standins.h"
+#include "military/castle_defence.h"
 #include "military/siege_scan.h"
 #include "military/siege_tasks.h"
 #include "military/tribe_table.h"

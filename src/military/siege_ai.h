@@ -30,6 +30,7 @@ constexpr int32_t SIEGE_TOWER_POSTS = 200;
 constexpr int32_t SIEGE_KEEP_GROUPS = 100;
 constexpr int32_t SIEGE_BUILD_LIST = 250;
 constexpr int32_t SIEGE_PLAYERS = 10;
+constexpr int32_t SIEGE_PERSONS = 1500;  // the person table's slots
 constexpr int32_t SIEGE_BLOCK_BYTES = 293136;
 
 // `SiegeAi.force_state`.
@@ -211,7 +212,11 @@ struct SiegeAi {
     int32_t stone_total;           // stone wall tiles seen by the last scan
     int32_t lowest_hack_distance;  // the lowest castle distance of the Hack entries
 
-    uint8_t reserved[26360];
+    // --- More of the castle defence ---
+    // Per person: 1 for a castle archer with a fire source within 2 tiles.
+    uint8_t archer_fire_source[SIEGE_PERSONS];
+
+    uint8_t reserved[24860];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -249,7 +254,8 @@ static_assert(offsetof(SiegeAi, tower_posts) == 261960);
 static_assert(offsetof(SiegeAi, keep_groups) == 264364);
 static_assert(offsetof(SiegeAi, build_list) == 264768);
 static_assert(offsetof(SiegeAi, stone_total) == 266768);
-static_assert(offsetof(SiegeAi, reserved) == 266776);
+static_assert(offsetof(SiegeAi, archer_fire_source) == 266776);
+static_assert(offsetof(SiegeAi, reserved) == 268276);
 
 extern SiegeAi g_siege_ai;
 
