@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -319,6 +321,70 @@ TEST_F(CastleScanTest, AComputerGroupsMembersEachGetTheirOwnNearestTarget) {
     // Walking to their targets already: a second call changes nothing.
     assign_group_task_targets(g, 1010);
     EXPECT_EQ(l.entries[0].taker, 0);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// A small castle: a keep, a square of stone walls around it, the entry
+// outside. The replan, run twice from the same start, leaves the same
+// planner block and the same zone and mark layers.
+class ReplanTest : public CastleScanTest {};
+
+TEST_F(ReplanTest, TwoReplansFromTheSameStartAreEqual) {
+    WorldMap& m = g_world_map;
+    for (int32_t i = -8; i <= 8; ++i)
+        for (const auto& p :
+             {std::pair{200 + i, 192}, std::pair{200 + i, 208}, std::pair{192, 200 + i}, std::pair{208, 200 + i}}) {
+            const int32_t t = T(p.first, p.second);
+            m.tile_flags[t] |= TILE_WALL;
+            m.height[t] = 40;
+        }
+    g_tile_searcher.refresh_all_tiles();
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
+    const int32_t keep = build_live(BUILDING_KEEP_1, 1, 198, 198);
+    lord1.key_buildings[KEY_BUILDING_KEEP] = KeyBuilding{};
+    lord1.key_buildings[KEY_BUILDING_KEEP].slot = keep;
+    lord1.key_buildings[KEY_BUILDING_KEEP].x = 198;
+    lord1.key_buildings[KEY_BUILDING_KEEP].y = 198;
+    const SiegeAi start = g_siege_ai;
+    siege_ai_replan(1, FORCE);
+    const SiegeAi first = g_siege_ai;
+    const std::vector<uint8_t> marks(std::begin(m.ai_marks), std::end(m.ai_marks));
+    const std::vector<uint8_t> zones(std::begin(m.ai_zone), std::end(m.ai_zone));
+    EXPECT_GT(first.point_lists[POINTS_HACK].count, 0);  // the walls were found
+    g_siege_ai = start;
+    siege_ai_replan(1, FORCE);
+    EXPECT_EQ(std::memcmp(&first, &g_siege_ai, sizeof first), 0);
+    EXPECT_EQ(marks, std::vector<uint8_t>(std::begin(m.ai_marks), std::end(m.ai_marks)));
+    EXPECT_EQ(zones, std::vector<uint8_t>(std::begin(m.ai_zone), std::end(m.ai_zone)));
+}
+
+TEST_F(CastleScanTest, ALadderEscortTakesAWaypointBesideTheLadderGroupOfItsAssignmentIndex) {
+    auto ladder_group = [&](int32_t x) {
+        const int32_t g = create_group(2, 0);
+        g_tribe_table.records[g].group_type = TRIBE_KIND_LADDERMEN;
+        add_group_member(person(2, PERSON_LADDERMAN, x, 120), g);
+        return g;
+    };
+    ladder_group(110);
+    ladder_group(130);
+    const int32_t escort = create_group(2, 0);
+    Tribe& t = g_tribe_table.records[escort];
+    t.group_type = TRIBE_KIND_ARCHERS;
+    add_group_member(person(2, PERSON_ARCHER, 100, 100), escort);
+    t.task = 1030;
+    t.planner_030 = 1;  // the second ladder group
+    t.start_delay = 5;
+    for (int32_t i = 0; i < 4; ++i) run_group_task(escort);
+    EXPECT_EQ(t.waypoints[0][0], 0);  // not due yet
+    run_group_task(escort);
+    EXPECT_EQ(t.task_ticks, 0);
+    // The second ladderman stands on (130, 120): the free tile found is his or one beside it.
+    EXPECT_LE(std::max(std::abs(t.waypoints[0][0] - 130), std::abs(t.waypoints[0][1] - 120)), 1);
 }
 
 }  // namespace
