@@ -4,7 +4,8 @@
 #include "buildings/structures.h"
 #include "military/group_orders.h"
 #include "military/siege_engines.h"
-#include "military/siege_task_standins.h"
+#include "military/castle_defence.h"
+#include "military/siege_scan.h"
 #include "military/siege_tasks.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
@@ -522,26 +523,32 @@ void siege_force_reset_entry(int32_t force) {
 }
 
 namespace {
-// The slot 1..count of a point table that holds the tile, 0 none.
-int32_t point_slot(const SiegeSlot* table, int32_t count, int32_t room, int32_t tile) {
-    const int32_t n = std::clamp(count, 0, room - 1);
-    for (int32_t i = 1; i <= n; ++i)
-        if (table[i].tile == tile) return i;
-    return 0;
-}
-const SiegeSlot* point_table(int32_t kind_bit, int32_t* count, int32_t* room) {
+// A point table with its room and its next-slot word.
+SiegeSlot* point_table(int32_t kind_bit, int32_t* room, int32_t** next) {
     SiegeAi& s = g_siege_ai;
     switch (kind_bit) {
-        case 0x10: *count = s.archer_point_count, *room = SIEGE_ARCHER_SLOTS; return s.archer_points;
-        case 0x40: *count = s.support_point_count, *room = SIEGE_SUPPORT_SLOTS; return s.support_points;
-        case 0x80: *count = s.tent_point_count, *room = SIEGE_TENT_SLOTS; return s.tent_points;
+        case 0x10: *room = SIEGE_ARCHER_SLOTS, *next = &s.archer_point_next; return s.archer_points;
+        case 0x40: *room = SIEGE_SUPPORT_SLOTS, *next = &s.support_point_next; return s.support_points;
+        case 0x80: *room = SIEGE_TENT_SLOTS, *next = &s.tent_point_next; return s.tent_points;
         default: return nullptr;
     }
 }
+// Slots 1.. hold the points; slot 0 only takes a point that found no free one.
 int32_t find_point(int32_t kind_bit, int32_t tile) {
-    int32_t count = 0, room = 0;
-    const SiegeSlot* table = point_table(kind_bit, &count, &room);
-    return table != nullptr ? point_slot(table, count, room, tile) : 0;
+    int32_t room = 0;
+    int32_t* next = nullptr;
+    const SiegeSlot* table = point_table(kind_bit, &room, &next);
+    if (table == nullptr) return 0;
+    int32_t found = 0;
+    *next = 0;
+    for (int32_t i = 1; i < room; ++i) {
+        if (table[i].tile == 0) {
+            if (*next == 0) *next = i;
+        } else if (found == 0 && table[i].tile == tile) {
+            found = i;
+        }
+    }
+    return tile != 0 ? found : 0;
 }
 }  // namespace
 
@@ -550,9 +557,10 @@ int32_t find_support_point(int32_t tile) { return find_point(0x40, tile); }
 int32_t find_tent_point(int32_t tile) { return find_point(0x80, tile); }
 
 int32_t siege_point_free_for_group(int32_t kind_bit, int32_t point, int32_t group) {
-    int32_t count = 0, room = 0;
-    const SiegeSlot* table = point_table(kind_bit, &count, &room);
-    if (table == nullptr || point < 1 || point > std::clamp(count, 0, room - 1)) return 0;
+    int32_t room = 0;
+    int32_t* next = nullptr;
+    const SiegeSlot* table = point_table(kind_bit, &room, &next);
+    if (table == nullptr || point < 1 || point >= room || table[point].tile == 0) return 0;
     const SiegeSlot& slot = table[point];
     if (slot.group == group) return 0;
     return slot.group == 0 || slot.countdown <= 0 ? 1 : 0;

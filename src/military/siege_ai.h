@@ -30,6 +30,7 @@ constexpr int32_t SIEGE_TOWER_POSTS = 200;
 constexpr int32_t SIEGE_KEEP_GROUPS = 100;
 constexpr int32_t SIEGE_BUILD_LIST = 250;
 constexpr int32_t SIEGE_PLAYERS = 10;
+constexpr int32_t SIEGE_PERSONS = 1500;  // the person table's slots
 constexpr int32_t SIEGE_BLOCK_BYTES = 293136;
 
 // `SiegeAi.force_state`.
@@ -211,7 +212,15 @@ struct SiegeAi {
     // troops hacking a wall or a gate far beyond it look for a nearer one.
     int32_t breach_distance;
 
-    uint8_t reserved[26364];
+    // --- More of the castle scan ---
+    int32_t stone_total;           // stone wall tiles seen by the last scan
+    int32_t lowest_hack_distance;  // the lowest castle distance of the Hack entries
+
+    // --- More of the castle defence ---
+    // Per person: 1 for a castle archer with a fire source within 2 tiles.
+    uint8_t archer_fire_source[SIEGE_PERSONS];
+
+    uint8_t reserved[24856];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -249,7 +258,9 @@ static_assert(offsetof(SiegeAi, tower_posts) == 261960);
 static_assert(offsetof(SiegeAi, keep_groups) == 264364);
 static_assert(offsetof(SiegeAi, build_list) == 264768);
 static_assert(offsetof(SiegeAi, breach_distance) == 266768);
-static_assert(offsetof(SiegeAi, reserved) == 266772);
+static_assert(offsetof(SiegeAi, stone_total) == 266772);
+static_assert(offsetof(SiegeAi, archer_fire_source) == 266780);
+static_assert(offsetof(SiegeAi, reserved) == 268280);
 
 extern SiegeAi g_siege_ai;
 
@@ -306,8 +317,9 @@ void siege_force_reset_entry(int32_t force);
 // battering rams, siege towers and shields.
 int32_t siege_ai_start_custom_defence(int32_t level, const int32_t engines[5]);
 
-// The slot of the archer, support or tent point table at the tile (0 none),
-// and whether a point of the kind (0x10 archer, 0x40 support, 0x80 tent) is
+// The slot of the archer, support or tent point table at the tile (0 none);
+// the same walk over every slot remembers the first free one (its tile 0)
+// as the table's next slot (0 when none is free). Then whether a point of the kind (0x10 archer, 0x40 support, 0x80 tent) is
 // free for the group: neither its own nor held by another group.
 int32_t find_archer_point(int32_t tile);
 int32_t find_support_point(int32_t tile);

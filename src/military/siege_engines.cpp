@@ -31,6 +31,7 @@ constexpr int32_t SMOKE_MISSILE = 9;
 constexpr int32_t ENGINE_POINT_REACH = 200;
 constexpr int32_t POINT_HOLD = 3;
 constexpr int32_t ENGINEER_GROUP = 11;
+constexpr int32_t TUNNEL_ENTRANCE_CODE = 66;
 
 bool human_owner(int32_t owner) { return owner >= 1 && owner <= MAX_PLAYER_SLOTS && player_slot_used(owner) != 0; }
 
@@ -49,8 +50,9 @@ bool free_engineer(const Chimp& c, int32_t owner) {
 }
 
 // The leader's nearest free engine point: claimed, the site placed one tile
-// up and left of it, and the group ordered to work there.
-void send_group_to_tent_point(int32_t group, int32_t owner, int32_t code) {
+// up and left of it, and the group ordered to work there (engineers build,
+// tunnellers dig in).
+void send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_t order) {
     SiegeAi& s = g_siege_ai;
     Tribe* t = g_tribe_table.active(group);
     const Chimp* leader = t != nullptr ? chimp_at(t->leader) : nullptr;
@@ -68,7 +70,7 @@ void send_group_to_tent_point(int32_t group, int32_t owner, int32_t code) {
     Structure* b = site > 0 ? g_structure_table.at(site) : nullptr;
     if (b == nullptr) return;
     b->link = t->force;
-    order_group_action(group, GROUP_ORDER_ENTER_BUILDING, site, 0, 0);
+    order_group_action(group, order, site, b->serial, 0);
 }
 
 }  // namespace
@@ -129,7 +131,48 @@ void build_engine_groups(int32_t force) {
             add_group_member(cursor, g);
             ++got;
         }
-        send_group_to_tent_point(g, owner, s.build_list[e][0]);
+        send_group_to_tent_point(g, owner, s.build_list[e][0], GROUP_ORDER_ENTER_BUILDING);
+    }
+}
+
+void build_tunneller_groups(int32_t force) {
+    SiegeAi& s = g_siege_ai;
+    if (force < 1 || force > SIEGE_LAST_FORCE) return;
+    const int32_t owner = handled_owner(s.force_owner[force]);
+    int32_t tunnellers = 0;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+        const Chimp& p = g_chimp_manager.slots[c];
+        if (p.status == CHIMP_ACTIVE && p.dying == 0 && p.player == owner && p.type == PERSON_TUNNELER) ++tunnellers;
+    }
+    // The force's tunneller groups let every member go.
+    int32_t last = 0;
+    for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+        const Tribe* t = g_tribe_table.active(g);
+        if (t == nullptr || t->force != force || t->group_type != TRIBE_KIND_TUNNELLERS) continue;
+        last = g;
+        for (int32_t guard = 0; guard < CHIMP_SLOTS && take_first_member(g) != 0; ++guard) {}
+    }
+    if (last == 0) return;
+    const int16_t wave = g_tribe_table.records[last].wave;
+    int32_t cursor = 1;
+    for (int32_t n = 0; n < tunnellers && cursor < CHIMP_SLOTS; ++n) {
+        while (cursor < CHIMP_SLOTS) {
+            const Chimp& p = g_chimp_manager.slots[cursor];
+            if (p.status == CHIMP_ACTIVE && p.dying == 0 && p.player == owner && p.type == PERSON_TUNNELER &&
+                p.tribe == 0)
+                break;
+            ++cursor;
+        }
+        if (cursor >= CHIMP_SLOTS) return;
+        const int32_t g = create_group(owner, 0);
+        if (g == 0) return;
+        Tribe& t = g_tribe_table.records[g];
+        t.group_type = TRIBE_KIND_TUNNELLERS;
+        t.task = TRIBE_TASK_TUNNELLERS_STANDING;
+        t.force = static_cast<int16_t>(force);
+        t.wave = wave;
+        add_group_member(cursor++, g);
+        send_group_to_tent_point(g, owner, TUNNEL_ENTRANCE_CODE, GROUP_ORDER_DIG_TUNNEL);
     }
 }
 

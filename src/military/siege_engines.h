@@ -24,6 +24,10 @@ int32_t fill_engine_build_list(int32_t force);
 // The build list, then one engineer group per entry, each sent to a free
 // engine point where its engine's site is placed.
 void build_engine_groups(int32_t force);
+// Every tunneller of the force's owner leaves the force's tunneller groups
+// and gets a group of his own (none when the force had no tunneller
+// group), sent to a free engine point to dig in there.
+void build_tunneller_groups(int32_t force);
 // A tile where an attacker walks into a pitch ditch of a computer castle:
 // it joins the danger list with life 100 unless it is there already or the
 // list is full. Only in single player while the local lord has no keep,

@@ -4,9 +4,9 @@
 #include "buildings/structures.h"
 #include "military/group_move.h"
 #include "military/group_orders.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/siege_ai.h"
-#include "military/siege_task_standins.h"
+#include "military/siege_scan.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "net/game_facts.h"
@@ -242,12 +242,82 @@ void task_support(int32_t g, Tribe& t) {
     else send_group_to_archer_point(g);
 }
 
-void task_tent(Tribe& t) {
+// The tent group keeps in front of the engine it shelters, one step
+// toward the castle from the engine's leader.
+void task_tent(int32_t g, Tribe& t) {
     if (!linked_group_alive(t)) {
         t.task = SIEGE_TASK_WAIT;
         return;
     }
-    once_due(t);
+    if (!once_due(t)) return;
+    const Chimp* engine = leader_of(g_tribe_table.records[t.linked_group]);
+    if (engine == nullptr) return;
+    const int32_t tile = g_tile_searcher.step_toward_castle(2, engine->tile_x, engine->tile_y);
+    if (tile <= 0 || tile >= MAP_TILES) return;
+    const int32_t y = TILE_ROW[static_cast<size_t>(tile)];
+    move_to(g, tile_x(tile, y), y);
+}
+
+// A computer lord's armed catapult or trebuchet group.
+bool armed_engine_group(const Tribe& t) {
+    if (t.group_type != 22 && t.group_type != 23) return false;
+    if (!g_lords_state.is_computer_lord(t.owner)) return false;
+    const Chimp* c = leader_of(t);
+    return c != nullptr && c->ammunition > 0;
+}
+
+// A free standing tile near the group's leader.
+bool standing_tile_near_leader(const Tribe& t, int16_t* x, int16_t* y) {
+    const Chimp* c = leader_of(t);
+    if (c == nullptr) return false;
+    TileSearcher& searcher = g_tile_searcher;
+    if (searcher.find_free_standing_tile(t.leader, c->tile_x, c->tile_y) == 0) return false;
+    *x = static_cast<int16_t>(searcher.result_c[0]);
+    *y = static_cast<int16_t>(searcher.result_c[1]);
+    return true;
+}
+
+// One waypoint beside each armed engine of the computer lords, in group
+// order; a group holds ten, so the engines beyond the tenth get none.
+void build_patrol_waypoints(Tribe& t) {
+    int32_t n = 0;
+    for (int32_t g = 1; g < TRIBE_SLOTS && n < TRIBE_WAYPOINTS; ++g) {
+        const Tribe* o = g_tribe_table.active(g);
+        if (o == nullptr || !armed_engine_group(*o)) continue;
+        if (standing_tile_near_leader(*o, &t.waypoints[n][0], &t.waypoints[n][1])) ++n;
+    }
+    t.waypoint_count = static_cast<int16_t>(n);
+    if (t.waypoint_index < 0 || t.waypoint_index >= n) t.waypoint_index = 0;
+}
+
+constexpr int32_t PATROL_ENEMY_DISTANCE = 80;
+
+void task_patrol(int32_t g, Tribe& t) {
+    t.stance = 2;
+    if (group_routes_finished(g) == 0) return;
+    t.task_ticks = 0;
+    build_patrol_waypoints(t);
+    if (t.waypoint_count <= 0) return;
+    t.waypoint_index = static_cast<int16_t>((t.waypoint_index + 1) % t.waypoint_count);
+    const Chimp* c = leader_of(t);
+    if (t.waypoint_count > 1 && c != nullptr && c->enemyD > PATROL_ENEMY_DISTANCE)
+        move_to(g, t.waypoints[t.waypoint_index][0], t.waypoints[t.waypoint_index][1]);
+}
+
+// The escort of the ladder group whose number among the computer lords'
+// ladder groups is this group's assignment index.
+void task_ladder_escort(int32_t g, Tribe& t) {
+    if (!once_due(t)) return;
+    int32_t k = 0;
+    for (int32_t l = 1; l < TRIBE_SLOTS; ++l) {
+        const Tribe* o = g_tribe_table.active(l);
+        if (o == nullptr || o->group_type != TRIBE_KIND_LADDERMEN || !g_lords_state.is_computer_lord(o->owner))
+            continue;
+        if (k++ != t.planner_030) continue;
+        standing_tile_near_leader(*o, &t.waypoints[0][0], &t.waypoints[0][1]);
+        break;
+    }
+    if (t.shot_countdown == 0) move_to(g, t.waypoints[0][0], t.waypoints[0][1]);
 }
 
 }  // namespace
@@ -309,8 +379,9 @@ void run_group_task(int32_t group) {
             t.stance = 2;
             break;
         case SIEGE_TASK_RETREAT: task_retreat(group, t); break;
-        case TASK_PATROL: t.stance = 2; break;
-        case TASK_TENT: task_tent(t); break;
+        case TASK_PATROL: task_patrol(group, t); break;
+        case TASK_LADDER_ESCORT: task_ladder_escort(group, t); break;
+        case TASK_TENT: task_tent(group, t); break;
         case TASK_SUPPORT: task_support(group, t); break;
         case TASK_KEEP_DOOR: task_keep_door(group, t); break;
         default: break;
@@ -448,14 +519,6 @@ void select_and_assign(int32_t force, int32_t max_groups, int32_t budget, int32_
     assign_task_to_selected(task, fallback, start, step);
 }
 
-int32_t lowest_distance(int32_t id) {
-    const SiegePointList& l = point_list(id);
-    int32_t best = 1000000;
-    const int32_t n = clamp_count(l.count, SIEGE_POINT_ENTRIES);
-    for (int32_t i = 0; i < n; ++i) best = std::min(best, l.entries[i].score);
-    return best;
-}
-
 int32_t scale_groups_for(int32_t free) {
     if (free <= 1) return 0;
     if (free == 2) return 1;
@@ -472,8 +535,7 @@ void run_assault_cycle(int32_t force) {
     const int32_t R = s.assault_cycles - s.archer_base_cycle;
     const int32_t lord = g_net_session.local_slot;
     // 1. Gate entries closer to the castle than the hack entries.
-    if (point_list(POINTS_GATE).count > 0 && lowest_distance(POINTS_GATE) < lowest_distance(POINTS_HACK))
-        ++s.budget_gate;
+    if (point_list(POINTS_GATE).count > 0 && s.lowest_gate_distance < s.lowest_hack_distance) ++s.budget_gate;
     // 2. Bandits.
     if (owner == FORCE_OWNER_BANDITS) {
         if (s.wave > 9) {

@@ -16,7 +16,6 @@
 #include "military/group_orders.h"
 #include "military/herds.h"
 #include "military/siege_engines.h"
-#include "military/siege_task_standins.h"
 #include "military/siege_tasks.h"
 #include "buildings/lords.h"
 #include "people/person_types.h"

@@ -4,7 +4,6 @@
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
-#include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/herds.h"

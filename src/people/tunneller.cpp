@@ -7,7 +7,7 @@
 #include "buildings/placement.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"

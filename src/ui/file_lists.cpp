@@ -2,7 +2,6 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
-#include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "net/chore_types.h"

@@ -4,7 +4,6 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
-#include "military/group_standins.h"
 #include "military/tribes.h"
 #include "net/game_sync.h"
 #include "people/chimp_behaviours.h"

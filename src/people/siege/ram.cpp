@@ -5,7 +5,7 @@
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"

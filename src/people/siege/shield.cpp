@@ -2,7 +2,6 @@
 
 #include "buildings/lord_stats.h"
 #include "buildings/lords.h"
-#include "military/group_standins.h"
 #include "military/tribes.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"

@@ -2,11 +2,9 @@
 
 #include "buildings/lord_stats.h"
 #include "buildings/lords.h"
-#include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribes.h"
-#include "military/group_standins.h"
 #include "military/tribes.h"
 #include "net/game_sync.h"
 #include "people/combat.h"

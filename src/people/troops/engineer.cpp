@@ -6,7 +6,7 @@
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"

@@ -4,7 +4,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"

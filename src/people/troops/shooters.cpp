@@ -3,7 +3,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/group_orders.h"
-#include "military/group_standins.h"
+#include "military/siege_targets.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "net/game_sync.h"

@@ -6,7 +6,6 @@
 #include "world/tile_searcher.h"
 #include "world/minimap.h"
 #include "military/tribes.h"
-#include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "missions/mission_start.h"

@@ -5,7 +5,6 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
-#include "military/group_standins.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/unit_lists.h"

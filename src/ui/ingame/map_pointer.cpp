@@ -9,7 +9,6 @@
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
 #include "military/group_marks_draw.h"
-#include "military/group_standins.h"
 #include "military/order_acks.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
