@@ -21,8 +21,6 @@ const int32_t EDITOR_TROOP_MAX[SCENARIO_TROOP_CLASSES] = {200, 100, 400, 100, 20
 const int32_t EDITOR_TROOP_TITLES[SCENARIO_TROOP_CLASSES] = {70, 71, 72, 73, 74, 75, 76, 98, 99, 162};
 const int32_t EDITOR_SIEGE_MAX[SCENARIO_SIEGE_UNITS] = {10, 10, 5, 5, 20, 5};
 const int32_t EDITOR_SIEGE_TITLES[SCENARIO_SIEGE_UNITS] = {157, 158, 160, 159, 161, 170};
-const int32_t INVASION_TROOP_MAX[INVASION_TROOP_SLOTS] = {200, 100, 200, 100, 100, 100, 50, 100,
-                                                          50,  10,  10,  10,  10,  10,  50, 10};
 const int32_t INVASION_TROOP_TITLES[INVASION_TROOP_SLOTS] = {91, 92,  93,  94,  95,  96,  97,  98,
                                                              99, 157, 158, 159, 160, 161, 162, 170};
 const int32_t INVASION_TROOP_ICONS[INVASION_TROOP_SLOTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 14, 16, 11, 10};

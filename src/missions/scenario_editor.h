@@ -10,6 +10,7 @@
 
 #include "missions/message_library.h"
 #include "missions/scenario.h"
+#include "missions/scenario_runtime.h"
 
 #include <cstdint>
 
@@ -41,9 +42,9 @@ constexpr int32_t EDITOR_POPULARITY_MAX = 100;
 // The earliest start year the editor keeps (an earlier one opens as 1066).
 constexpr int32_t EDITOR_YEAR_MIN = 1000;
 
-// Invasions: the most of each of the 16 troop slots, the slots' titles
-// (text 199) and icons (sprite collection 174); the repeat interval's range.
-extern const int32_t INVASION_TROOP_MAX[INVASION_TROOP_SLOTS];
+// Invasions: the slots' titles (text 199) and icons (sprite collection
+// 174), the repeat interval's range; the most of each of the 16 troop slots
+// is the runtime's INVASION_TROOP_MAX (missions/scenario_runtime.h).
 extern const int32_t INVASION_TROOP_TITLES[INVASION_TROOP_SLOTS];
 extern const int32_t INVASION_TROOP_ICONS[INVASION_TROOP_SLOTS];
 constexpr int32_t INVASION_REPEAT_MAX = 120;
