@@ -513,7 +513,9 @@ TEST_F(ControlPanelTest, ThePopularityReportAddsUpToTheWeeksChange) {
     EXPECT_EQ(f.crowding, -100);
     EXPECT_EQ(f.fear, -50);
     EXPECT_EQ(f.extra[0], 400);
-    EXPECT_NE(f.extra[2], 0) << "the second event effect";
+    // The wolves' effect (the lord's second countdown, -75) is the report's
+    // fourth event line: marriage, jester, plague, wolves, bandits, fire.
+    EXPECT_EQ(f.extra[4], -75) << "the wolves' effect";
     EXPECT_EQ(f.extra_count, 2);
 
     // No people: food, tax and crowding count nothing on the report.
