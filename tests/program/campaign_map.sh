@@ -3,9 +3,9 @@
 #  1. the first mission won, the campaign goes on to the second as after its
 #     closing story: the map (27) shows Ashford (region 1) in the player's
 #     blue, the free lands beside it pale, the pig's lands red; the pointer
-#     rests on Ashford; Continue (740,560) -> the second mission's story and
-#     its briefing (28), whose Start (720,515) starts the second mission's
-#     map.
+#     rests on Ashford; Continue (740,560) -> the second mission's story (a
+#     right click ends it) and its briefing (28), whose Start (720,515)
+#     starts the second mission's map.
 #  2. the map's Back (60,560) -> the main menu.
 #  3. the main menu's credits (340,520) -> the credits (45): a picture on the
 #     left, the rising text on the right; a press (400,300) -> the main menu.
@@ -48,7 +48,7 @@ is() {
 
 # 1. The map before the second mission, its animation over (1.6 s of fade
 # and 1.5 s of the marker's glide), the pointer on Ashford; then Continue.
-run map "campaign_map=2,moves=20/170/440,capture=300,report=300,clicks=320/740/560;360/720/515,quit=400,min_ticks=1"
+run map "campaign_map=2,moves=20/170/440,capture=300,report=300,clicks=320/740/560;400/720/515,rclicks=360/400/300,quit=440,min_ticks=1"
 grep -q '^autotest: current screen 27$' "$SCRATCH/stderr" || fail "the campaign map did not show"
 is blue 181 450    # Ashford, won
 is pale 141 360    # Thornvale, nobody's
