@@ -1,10 +1,8 @@
-// Stand-in targets of the saved-data chunks whose owners are not built yet.
-//
-// Each chunk of the saved-data container is copied into its owner's table.
-// Until an owner exists, its chunk lands in one of these byte arrays of the
-// owner's size, so a file round-trips whole; when the owner arrives, its
-// entry in the chunk table (save_chunk_table.cpp) is pointed at the real
-// table and the array here is deleted.
+// Targets of the saved-data chunks that the file format names only by size
+// (a NetSession word, a siege-planner word kept before the planner's block,
+// a second entry of chunk 1095 that is never reached, a block of 3,084 bytes
+// of the session). No table of the game reads or writes them: they keep the
+// bytes a file carries so that a loaded file saves again whole.
 #pragma once
 
 #include <cstdint>
