@@ -419,8 +419,9 @@ void editor_filter_messages() {
     e.picker_count = 0;
     for (int32_t n = 0; n < MESSAGE_SLOTS; ++n)
         if (lib.speaker_kind(n) == kind) e.picker_list[e.picker_count++] = n;
-    std::stable_sort(e.picker_list, e.picker_list + e.picker_count,
-                     [&lib](int32_t a, int32_t b) { return lib.speech_number(a) < lib.speech_number(b); });
+    std::stable_sort(e.picker_list, e.picker_list + e.picker_count, [](int32_t a, int32_t b) {
+        return g_message_library.speech_number(a) < g_message_library.speech_number(b);
+    });
     e.picker_top = 0;
     e.picker_row = -1;
 }

@@ -73,8 +73,6 @@ constexpr int32_t DESCRIPTION_STEP = 14;
 constexpr int32_t DESCRIPTION_TYPING_LIMIT = 1000;
 constexpr int32_t DESCRIPTION_LIMIT = 999;
 constexpr int32_t MAP_SIZE_CHOICES[4] = {160, 200, 300, 400};
-// Game page of the castle builder's test.
-constexpr int32_t GAME_PAGE_CASTLE = 10;
 constexpr int32_t TOOL_TEST_RUN = 32;
 
 int32_t g_background = -1;

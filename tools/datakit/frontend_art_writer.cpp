@@ -158,7 +158,7 @@ bool write_collection(const std::string& folder, const Collection& col) {
 }
 
 // A menu's picture: a sky over hills with the game's name and the menu's
-// title; the dimmed twin has every colour at half strength.
+// title (unnamed: the title alone, large, or nothing when it is empty).
 Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b, int percent, bool named = true) {
     Canvas c(w, h);
     for (int y = 0; y < h; ++y) {
@@ -243,7 +243,9 @@ bool write_frontend_art(const std::string& folder) {
           Menu{"frontend_economics", "Economics", 40, 110, 50}, Menu{"frontend_builder", "Map Editor", 50, 70, 150}}) {
         if (!save_picture(folder, std::string(m.file) + ".tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 100)))
             return false;
-        if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, m.title, m.r, m.g, m.b, 50)))
+        // The dimmed twin is the backdrop of screens that write their own
+        // titles: it carries no lettering of its own.
+        if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, "", m.r, m.g, m.b, 50, false)))
             return false;
     }
     // The end of a mission: a golden sky for a victory (the game writes its

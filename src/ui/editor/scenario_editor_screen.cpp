@@ -187,8 +187,6 @@ Widget g_main_table[] = {
 
 // --- the start-value popups ---
 
-// The army popup's buttons in their order on the page.
-constexpr int32_t ARMY_BUTTONS[16] = {20, 21, 22, 23, 24, 25, 26, 29, 28, 27, 45, 40, 41, 42, 43, 44};
 
 void starting_draw_button(int32_t id);
 void starting_frame(int32_t);
