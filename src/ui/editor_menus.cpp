@@ -6,6 +6,7 @@
 #include "military/selection.h"
 #include "military/siege_ai.h"
 #include "military/sync_selection.h"
+#include "missions/message_library.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "net/game_facts.h"
@@ -70,6 +71,7 @@ constexpr int32_t EDITOR_PAGE_MULTI = 239;
 constexpr int32_t DESCRIPTION_WRAP = 360;
 constexpr int32_t DESCRIPTION_ROWS = 231;
 constexpr int32_t DESCRIPTION_STEP = 14;
+constexpr int32_t DESCRIPTION_PAGE = 252;
 constexpr int32_t DESCRIPTION_TYPING_LIMIT = 1000;
 constexpr int32_t DESCRIPTION_LIMIT = 999;
 constexpr int32_t MAP_SIZE_CHOICES[4] = {160, 200, 300, 400};
@@ -248,13 +250,24 @@ bool lord_has_keep(int32_t lord) {
 
 const char* description_text() { return g_save_file_reader.game.briefing_text; }
 
+// The description taken from the message library, or null when the map
+// has its own text.
+const char16_t* description_message() {
+    const SaveHeaderValues& h = g_save_file_reader.game;
+    if (h.briefing_from_library == 0) return nullptr;
+    return g_message_library.message_text(static_cast<int32_t>(h.briefing_message));
+}
+
 int32_t description_wrapped_height() {
+    if (const char16_t* message = description_message())
+        return g_text_system.font_draw_wrapped_wide(17, message, 0, 0, DESCRIPTION_WRAP, 0, 0, WRAP_HEIGHT);
     return g_text_system.draw_wrapped_text_lines(17, description_text(), 0, 0, DESCRIPTION_WRAP, 0, 0, WRAP_HEIGHT);
 }
 
+int32_t description_scroll_range() { return std::max(0, description_text_height - DESCRIPTION_ROWS); }
+
 void scroll_description(int32_t step) {
-    const int32_t top = std::max(0, description_text_height - DESCRIPTION_ROWS);
-    description_scroll_offset = std::clamp(description_scroll_offset + step, 0, top);
+    description_scroll_offset = std::clamp(description_scroll_offset + step, 0, description_scroll_range());
 }
 
 // --- Screen 31: the new map's size -------------------------------------
@@ -340,17 +353,25 @@ void description_box_draw(int32_t) {
     // The scroll column beside it.
     draw_rect_outline(cc.x + 370, cc.y + 5, cc.x + 390, cc.y + 240, d.ui_colours[COLOUR_BLACK]);
     if (map_ready == 0) return;
-    // Only the lines inside the box: the text is drawn from its scrolled
-    // start while it fits below the box's top.
-    if (description_scroll_offset == 0 || description_text_height <= DESCRIPTION_ROWS)
-        g_text_system.draw_wrapped_text(description_text(), cc.x + 5, cc.y + 11, DESCRIPTION_WRAP, FRONTEND_TEXT_NORMAL,
-                                        17, 0);
-    else
-        g_text_system.draw_wrapped_text(description_text(), cc.x + 5, cc.y + 11 - description_scroll_offset,
-                                        DESCRIPTION_WRAP, FRONTEND_TEXT_NORMAL, 17, 0);
+    // The text moves up by its scroll and shows only on the box's rows
+    // inside its frame; the clip rows are those of the store the glyphs
+    // are drawn through.
+    SpriteStore& store = g_text_system.sprites != nullptr ? *g_text_system.sprites : g_sprite_store;
+    const int32_t held_top = store.screen_clip[0], held_end = store.screen_clip[1];
+    store.set_screen_clip(std::max(cc.y + 1, held_top), std::min(cc.y + cc.height - 1, held_end));
+    const int32_t x = cc.x + 5, y = cc.y + 11 - description_scroll_offset;
+    if (const char16_t* message = description_message())
+        g_text_system.draw_wrapped_wide_text(message, x, y, DESCRIPTION_WRAP, FRONTEND_TEXT_NORMAL, 17, 0);
+    else g_text_system.draw_wrapped_text(description_text(), x, y, DESCRIPTION_WRAP, FRONTEND_TEXT_NORMAL, 17, 0);
+    store.set_screen_clip(held_top, held_end);
 }
 
 void description_box_input(int32_t) {}
+
+void draw_map_description_scrollbar(int32_t user_id, int32_t knob_position, int32_t value, int32_t knob_length,
+                                    int32_t dragging) {
+    ui_draw_scroll_bar(user_id, knob_position, value, knob_length, dragging);
+}
 
 bool editor_menu_usable(int32_t id) {
     switch (id) {
@@ -494,6 +515,8 @@ Widget description_box() {
 Widget g_editor_menu_table[] = {
     back_button(10, 430, editor_menu_action),
     description_box(),
+    {WIDGET_VSLIDER, 420, 125, 20, 195, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, map_description_scroll,
+     draw_map_description_scrollbar},
     drawn_button(420, 105, 20, 20, editor_menu_action, -1, editor_menu_draw),
     drawn_button(420, 320, 20, 20, editor_menu_action, -2, editor_menu_draw),
     drawn_button(450, 520, 300, 35, editor_menu_action, EDITOR_MENU_EDIT_MAP, editor_menu_draw),
@@ -543,6 +566,29 @@ WidgetList g_new_map_size_list(g_new_map_size_table);
 WidgetList g_scenario_type_list(g_scenario_type_table);
 WidgetList g_editor_load_list(g_editor_load_table);
 WidgetList g_editor_pause_list(g_editor_pause_table);
+
+void draw_map_description_box(int32_t user_id) { description_box_draw(user_id); }
+
+void map_description_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
+    const int32_t range = description_scroll_range();
+    switch (sub_command) {
+        case SLIDER_INIT:
+        case SLIDER_REFRESH:
+            *min = 0;
+            *max = range;
+            *value = std::clamp(description_scroll_offset, 0, range);
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED: description_scroll_offset = std::clamp(*value, 0, range); break;
+        case SLIDER_WHEEL_AWAY:
+        case SLIDER_WHEEL_TOWARD:
+            scroll_description(sub_command == SLIDER_WHEEL_AWAY ? -DESCRIPTION_STEP : DESCRIPTION_STEP);
+            *value = description_scroll_offset;
+            break;
+        case SLIDER_PAGE_STEP: *value = DESCRIPTION_PAGE; break;
+        default: break;
+    }
+}
 
 void store_map_header() {
     SaveHeaderValues& h = g_save_file_reader.game;

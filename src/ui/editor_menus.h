@@ -63,6 +63,13 @@ void editor_pause_action(int32_t id);
 // scenario types 0..3, 17 close.
 void map_options_action(int32_t id);
 
+// The description box's scroll bar (slider sub-commands of the widgets):
+// the scroll within 0 .. the wrapped height - 231, wheel steps of 14, a
+// page of 252.
+void map_description_scroll(int32_t user_id, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value);
+// The description box's drawing (the box widget's draw callback).
+void draw_map_description_box(int32_t user_id);
+
 // The edited map's header fields into the running game's header, which the
 // next save writes: player kind, scenario type, save kind, bought army.
 void store_map_header();

@@ -7,10 +7,12 @@
 #include "platform/gfx/shapes.h"
 #include "platform/host_interface.h"
 #include "platform/input/text_fields.h"
+#include "platform/savedata/save_file_reader.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/editor/scenario_editor_screen.h"
+#include "ui/editor_menus.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -798,19 +800,26 @@ void editor_message_event_action(int32_t id) {
         return;
     }
     if (id != EDITOR_BUTTON_OK) return;
-    editor_message_confirm(event_year_field());
+    const int32_t chosen = editor_message_confirm(event_year_field());
     switch (d.picker_mode) {
         case PICKER_MESSAGE_EVENT:
             close_main();
             park_text_entry();
             break;
         case PICKER_TRIGGER_ACTION: open_popup(g_popup_main, POPUP_EDITOR_ACTIONS, 0); break;
-        default:
-            // The map's description takes the chosen message; the screen is
-            // entered again to show it.
+        default: {
+            // The map's description takes the chosen message (none chosen
+            // leaves it as it was); the screen is entered again to show it.
+            if (chosen >= 0) {
+                SaveHeaderValues& h = g_save_file_reader.game;
+                h.briefing_from_library = 1;
+                h.briefing_message = static_cast<uint32_t>(chosen);
+                map_modified = 1;
+            }
             close_main();
             set_screen(g_screen_state.screen, 0);
             break;
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 // The map editor's menus: a new map of each size and kind, the editor
 // menu's buttons with and without a map, the castle builder's save buttons,
 // the map options, and a map saved from the editor menu that loads again
-// and saves byte for byte the same.
+// and saves byte for byte the same; the description box with its scroll
+// bar, its clipping and a description from the message library.
 #include "ui/editor_menus.h"
 
 #include "buildings/lords.h"
+#include "missions/message_library.h"
 #include "missions/scenario.h"
+#include "missions/scenario_editor.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
@@ -13,9 +16,12 @@
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/text/text_fixture.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/editor/editor_tools.h"
+#include "ui/editor/scenario_editor_screen.h"
+#include "ui/editor/scenario_event_popups.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/menu_panels.h"
@@ -30,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace vk {
@@ -69,6 +76,13 @@ protected:
         g_world_map.set_playable_size(400);
         g_file_panel_notice[0] = '\0';
         g_save_file_reader.progress_callback = nullptr;
+        g_save_file_reader.game.briefing_from_library = 0;
+        g_save_file_reader.game.briefing_message = 0;
+        g_save_file_reader.game.briefing_text[0] = '\0';
+        description_text_height = description_scroll_offset = 0;
+        open_popup(g_popup_main, POPUP_NONE, 0);
+        g_scenario_editor = ScenarioEditor{};
+        g_message_library.clear();
         set_host(nullptr);
         test::ScratchFolder::TearDown();
     }
@@ -267,6 +281,242 @@ TEST_F(EditorMenusTest, ASavedMapLoadsAgainAndSavesByteForByte) {
     const std::vector<char> first = bytes("maps/Valley.map"), second = bytes("maps/Again.map");
     ASSERT_GT(first.size(), 1000u);
     EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
+}
+
+// The game's text system measuring and drawing with glyphs of the test's
+// own while it lives.
+struct TestFonts {
+    test::TextFixture glyphs;
+    SpriteStore* held = g_text_system.sprites;
+    TestFonts() {
+        g_text_system.sprites = &glyphs.store;
+        g_text_system.set_up_fonts();
+    }
+    ~TestFonts() {
+        g_text_system.sprites = held;
+        g_text_system.set_up_fonts();
+    }
+    TestFonts(const TestFonts&) = delete;
+    TestFonts& operator=(const TestFonts&) = delete;
+};
+
+// A message library of the given texts, all spoken by the civil adviser.
+void load_library(const std::vector<std::u16string>& texts) {
+    std::vector<uint8_t> lib;
+    auto put = [&lib](int32_t v) {
+        for (int32_t b = 0; b < 4; ++b) lib.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+    };
+    put(static_cast<int32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        put(SPEAKER_CIVIL);
+        put(static_cast<int32_t>(i) + 1);
+        put(0);
+        put(static_cast<int32_t>(texts[i].size()));
+        for (char16_t c : texts[i]) {
+            lib.push_back(static_cast<uint8_t>(c));
+            lib.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        lib.push_back(0);
+        lib.push_back(0);
+    }
+    ASSERT_TRUE(g_message_library.load_from(lib.data(), lib.size(), "test.mlb"));
+}
+
+const char* const LONG_LINE = "The river runs past the old mill and the hills beyond it. ";
+
+// A message of many lines: 60 words of 46 letters, each (at the test
+// glyphs' 4 pixels) wider than half the box's 360 pixels, one to a line.
+std::u16string tall_message() {
+    std::u16string text;
+    for (int32_t i = 0; i < 60; ++i) text += std::u16string(46, u'm') + u" ";
+    return text;
+}
+
+Widget* find_slider(WidgetList& list) {
+    for (Widget* w = list.table; w->kind != WIDGET_END; ++w)
+        if ((w->kind & WIDGET_KIND_MASK) == WIDGET_VSLIDER) return w;
+    return nullptr;
+}
+
+// The description box has its own scroll bar beside it at (420, 125),
+// 20 x 195; it and the arrows move the text by 14 pixels within 0 ..
+// height - 231, the bar's page is 252; a short text does not move.
+TEST_F(EditorMenusTest, TheDescriptionScrollsByItsArrowsAndItsScrollBar) {
+    Widget* bar = find_slider(g_editor_menu_list);
+    ASSERT_NE(bar, nullptr) << "the description's scroll bar";
+    EXPECT_EQ(bar->x, 420);
+    EXPECT_EQ(bar->y, 125);
+    EXPECT_EQ(bar->width, 20);
+    EXPECT_EQ(bar->height, 195);
+    EXPECT_EQ(bar->on_slider, map_description_scroll);
+
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    // A text 500 pixels high: 500 - 231 = 269 to scroll.
+    description_text_height = 500;
+    description_scroll_offset = 0;
+    int32_t lo = -1, hi = -1, value = -1;
+    map_description_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 269);
+    EXPECT_EQ(value, 0);
+    struct Step {
+        int32_t kind;  // 0 arrow (value = id), 1 slider sub-command with value
+        int32_t arg, value, scroll;
+    };
+    const Step steps[] = {
+        {0, -2, 0, 14},
+        {0, -2, 0, 28},
+        {0, -1, 0, 14},
+        {0, -1, 0, 0},
+        {0, -1, 0, 0},
+        {1, SLIDER_WHEEL_TOWARD, 0, 14},
+        {1, SLIDER_WHEEL_AWAY, 0, 0},
+        {1, SLIDER_WHEEL_AWAY, 0, 0},
+        {1, SLIDER_DRAGGED, 100000, 269},
+        {0, -2, 0, 269},
+        {1, SLIDER_WHEEL_TOWARD, 0, 269},
+        {1, SLIDER_WHEEL_AWAY, 0, 255},
+        {1, SLIDER_PAGED, 3, 3},
+        {1, SLIDER_DRAGGED, -50, 0},
+    };
+    for (const Step& s : steps) {
+        if (s.kind == 0) {
+            editor_menu_action(s.arg);
+        } else {
+            value = s.value;
+            map_description_scroll(0, s.arg, &lo, &hi, &value);
+        }
+        EXPECT_EQ(description_scroll_offset, s.scroll) << s.kind << " " << s.arg << " " << s.value;
+    }
+    value = 0;
+    map_description_scroll(0, SLIDER_PAGE_STEP, &lo, &hi, &value);
+    EXPECT_EQ(value, 252);
+
+    // A text lower than the box's 231 rows stays where it is.
+    description_text_height = 200;
+    description_scroll_offset = 0;
+    map_description_scroll(0, SLIDER_INIT, &lo, &hi, &value);
+    EXPECT_EQ(hi, 0);
+    editor_menu_action(-2);
+    map_description_scroll(0, SLIDER_WHEEL_TOWARD, &lo, &hi, &value);
+    EXPECT_EQ(description_scroll_offset, 0);
+}
+
+// The description drawn from (x + 5, y + 11 - scroll) shows only inside
+// the box (50, 100), 365 x 280: nothing above or below it and not over its
+// frame, even scrolled and longer than the box.
+TEST_F(EditorMenusTest, TheDescriptionIsClippedToItsBox) {
+    TestFonts fonts;
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    load_library({tall_message()});
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    g_save_file_reader.game.briefing_from_library = 1;
+    g_save_file_reader.game.briefing_message = 0;
+    enter(SCREEN_EDITOR_MENU);
+    ASSERT_GT(description_text_height, 11 + 280 + 70) << "the text runs past the box's bottom";
+    for (int32_t i = 0; i < 5; ++i) editor_menu_action(-2);
+    ASSERT_EQ(description_scroll_offset, 70) << "five steps of 14";
+
+    const int32_t left = d.game_origin_x + 50, top = d.game_origin_y + 100;
+    const uint16_t untouched = 0x0841;
+    auto draw = [&](int32_t ready) {
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, untouched);
+        map_ready = ready;
+        current_control = CurrentControl{};
+        current_control.x = left;
+        current_control.y = top;
+        current_control.width = 365;
+        current_control.height = 280;
+        draw_map_description_box(0);
+        return std::vector<uint16_t>(d.back_pixels, d.back_pixels + d.width * d.height);
+    };
+    const std::vector<uint16_t> empty = draw(0), shown = draw(1);
+    auto at = [&](const std::vector<uint16_t>& p, int32_t x, int32_t y) { return p[y * d.width + x]; };
+    int32_t outside = 0, frame = 0, inside = 0;
+    for (int32_t x = left; x < left + 365; ++x) {
+        for (int32_t y = std::max(top - 80, 0); y < top; ++y) outside += at(shown, x, y) != untouched;
+        for (int32_t y = top + 280; y < std::min(top + 400, d.height); ++y) outside += at(shown, x, y) != untouched;
+        frame += at(shown, x, top) != at(empty, x, top);
+        frame += at(shown, x, top + 279) != at(empty, x, top + 279);
+        for (int32_t y = top + 1; y < top + 279; ++y) inside += at(shown, x, y) != at(empty, x, y);
+    }
+    EXPECT_EQ(outside, 0) << "no text above or below the box";
+    EXPECT_EQ(frame, 0) << "no text over the box's frame";
+    EXPECT_GT(inside, 0) << "the text inside the box";
+}
+
+// A description taken from the message library is measured and shown (the
+// map's own text is not), as high as the same words typed as the own text.
+TEST_F(EditorMenusTest, ADescriptionFromTheLibraryIsShown) {
+    TestFonts fonts;
+    std::string text;
+    for (int32_t i = 0; i < 8; ++i) text += LONG_LINE;
+    load_library({u"A short word.", std::u16string(text.begin(), text.end())});
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    SaveHeaderValues& h = g_save_file_reader.game;
+    std::snprintf(h.briefing_text, sizeof h.briefing_text, "%s", text.c_str());
+    enter(SCREEN_EDITOR_MENU);
+    const int32_t own_height = description_text_height;
+    ASSERT_GT(own_height, 2 * 9) << "a text of several lines";
+
+    h.briefing_text[0] = '\0';
+    h.briefing_from_library = 1;
+    h.briefing_message = 1;
+    enter(SCREEN_EDITOR_MENU);
+    EXPECT_EQ(description_text_height, own_height) << "message 1 measured";
+
+    // Drawn: the box holds text although the own text is empty.
+    const Display& d = g_display;
+    auto draw = [&](uint32_t from_library) {
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, static_cast<uint16_t>(0x0841));
+        h.briefing_from_library = from_library;
+        current_control = CurrentControl{};
+        current_control.x = d.game_origin_x + 50;
+        current_control.y = d.game_origin_y + 100;
+        current_control.width = 365;
+        current_control.height = 280;
+        draw_map_description_box(0);
+        return std::vector<uint16_t>(d.back_pixels, d.back_pixels + d.width * d.height);
+    };
+    EXPECT_TRUE(draw(1) != draw(0)) << "the library's message drawn";
+}
+
+// The message picker opened for the map's description stores the chosen
+// message as the description and enters the editor menu again, which then
+// measures it; closing it without a message leaves the description.
+TEST_F(EditorMenusTest, ThePickerSetsTheDescriptionsMessage) {
+    TestFonts fonts;
+    load_library({u"A short word.", tall_message(), u"Another."});
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    map_modified = 0;
+    SaveHeaderValues& h = g_save_file_reader.game;
+    ASSERT_EQ(h.briefing_from_library, 0u);
+    editor_open_description_picker(1);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_MESSAGE_PICKER);
+    editor_message_event_action(EDITOR_BUTTON_OK);
+    EXPECT_EQ(h.briefing_from_library, 1u);
+    EXPECT_EQ(h.briefing_message, 1u);
+    EXPECT_EQ(map_modified, 1);
+    EXPECT_EQ(g_popup_main.open_id, -1);
+    EXPECT_EQ(requested(), SCREEN_EDITOR_MENU) << "the menu entered again";
+    enter(SCREEN_EDITOR_MENU);
+    EXPECT_GT(description_text_height, 231) << "the long message measured";
+
+    // Closed with the close button: nothing changes.
+    editor_open_description_picker(2);
+    editor_message_event_action(PICKER_CLOSE);
+    EXPECT_EQ(h.briefing_message, 1u);
+    // OK with no message chosen keeps the description.
+    editor_open_description_picker(-1);
+    g_scenario_editor.picker_message = -1;
+    editor_message_event_action(EDITOR_BUTTON_OK);
+    EXPECT_EQ(h.briefing_from_library, 1u);
+    EXPECT_EQ(h.briefing_message, 1u);
+    // Another message replaces it.
+    editor_open_description_picker(2);
+    editor_message_event_action(EDITOR_BUTTON_OK);
+    EXPECT_EQ(h.briefing_message, 2u);
 }
 
 }  // namespace
