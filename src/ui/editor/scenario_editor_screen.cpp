@@ -187,7 +187,6 @@ Widget g_main_table[] = {
 
 // --- the start-value popups ---
 
-
 void starting_draw_button(int32_t id);
 void starting_frame(int32_t);
 void starting_popup_draw(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -454,26 +453,9 @@ int32_t toggles_of_row(int32_t row) {
 
 void buildings_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
     ScenarioEditor& e = ed();
-    switch (sub_command) {
-        case SLIDER_INIT:
-        case SLIDER_REFRESH:
-            *min = 0;
-            *max = buildings_top_max();
-            *value = e.buildings_top;
-            break;
-        case SLIDER_PAGED:
-        case SLIDER_DRAGGED:
-            editor_set_buildings_top(*value);
-            *value = e.buildings_top;
-            break;
-        case SLIDER_WHEEL_AWAY:
-        case SLIDER_WHEEL_TOWARD:
-            editor_set_buildings_top(e.buildings_top + (sub_command == SLIDER_WHEEL_AWAY ? -1 : 1));
-            *value = e.buildings_top;
-            break;
-        case SLIDER_PAGE_STEP: *value = EDITOR_BUILDING_ROWS_SHOWN; break;
-        default: break;
-    }
+    editor_value_slider(
+        sub_command, min, max, value, 0, buildings_top_max(), EDITOR_BUILDING_ROWS_SHOWN,
+        [&e] { return e.buildings_top; }, editor_set_buildings_top);
 }
 
 void buildings_bar_draw(int32_t, int32_t pos, int32_t, int32_t knob, int32_t) {

@@ -7,6 +7,8 @@
 // missions/scenario_editor.h, which holds each value to its range.
 #pragma once
 
+#include "ui/widgets.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -82,5 +84,33 @@ void register_scenario_editor_screen();
 void editor_draw_text_button(const char* text, bool selected, bool enabled = true);
 void editor_draw_number_control(int32_t field);
 const char* editor_text(int32_t item);
+
+// The editor's sliders over one value: `get` reads it, `set` writes it (and
+// holds it to its range); the range shown is lo..hi, a drag or a page click
+// writes the knob's value, the wheel steps by one, a page is `page`.
+template <typename Get, typename Set>
+void editor_value_slider(int32_t sub_command, int32_t* min, int32_t* max, int32_t* value, int32_t lo, int32_t hi,
+                         int32_t page, Get get, Set set) {
+    switch (sub_command) {
+        case SLIDER_INIT:
+        case SLIDER_REFRESH:
+            *min = lo;
+            *max = hi;
+            *value = get();
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED:
+            set(*value);
+            *value = get();
+            break;
+        case SLIDER_WHEEL_AWAY:
+        case SLIDER_WHEEL_TOWARD:
+            set(get() + (sub_command == SLIDER_WHEEL_AWAY ? -1 : 1));
+            *value = get();
+            break;
+        case SLIDER_PAGE_STEP: *value = page; break;
+        default: break;
+    }
+}
 
 }  // namespace vk

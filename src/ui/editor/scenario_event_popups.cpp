@@ -125,26 +125,7 @@ using ValueGet = int32_t (*)();
 using ValueSet = bool (*)(int32_t);
 void popup_slider(int32_t sub_command, int32_t* min, int32_t* max, int32_t* value, int32_t lo, int32_t hi, ValueGet get,
                   ValueSet set) {
-    switch (sub_command) {
-        case SLIDER_INIT:
-        case SLIDER_REFRESH:
-            *min = lo;
-            *max = hi;
-            *value = get();
-            break;
-        case SLIDER_PAGED:
-        case SLIDER_DRAGGED:
-            set(*value);
-            *value = get();
-            break;
-        case SLIDER_WHEEL_AWAY:
-        case SLIDER_WHEEL_TOWARD:
-            set(get() + (sub_command == SLIDER_WHEEL_AWAY ? -1 : 1));
-            *value = get();
-            break;
-        case SLIDER_PAGE_STEP: *value = 1; break;
-        default: break;
-    }
+    editor_value_slider(sub_command, min, max, value, lo, hi, 1, get, set);
 }
 void slider_bar(int32_t knob_position, int32_t knob_length, const char* text) {
     const CurrentControl& cc = current_control;
@@ -241,26 +222,9 @@ void message_row_draw(int32_t row);
 void picker_row_draw(int32_t row);
 void message_list_scroll(int32_t, int32_t sub, int32_t* min, int32_t* max, int32_t* value) {
     ScenarioEditor& e = ed();
-    switch (sub) {
-        case SLIDER_INIT:
-        case SLIDER_REFRESH:
-            *min = 0;
-            *max = editor_picker_top_max();
-            *value = e.picker_top;
-            break;
-        case SLIDER_PAGED:
-        case SLIDER_DRAGGED:
-            editor_picker_scroll(*value);
-            *value = e.picker_top;
-            break;
-        case SLIDER_WHEEL_AWAY:
-        case SLIDER_WHEEL_TOWARD:
-            editor_picker_scroll(e.picker_top + (sub == SLIDER_WHEEL_AWAY ? -1 : 1));
-            *value = e.picker_top;
-            break;
-        case SLIDER_PAGE_STEP: *value = e.picker_visible; break;
-        default: break;
-    }
+    editor_value_slider(
+        sub, min, max, value, 0, editor_picker_top_max(), e.picker_visible, [&e] { return e.picker_top; },
+        editor_picker_scroll);
 }
 void list_bar_draw(int32_t, int32_t pos, int32_t, int32_t knob, int32_t) {
     const CurrentControl& c = current_control;
