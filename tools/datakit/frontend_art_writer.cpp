@@ -286,7 +286,9 @@ bool write_frontend_art(const std::string& folder) {
     if (!save_picture(folder, "gm_vane.tgx", vane)) return false;
     Canvas startup = menu_picture(800, 600, "Click to begin", 214, 176, 64, 100);
     Canvas startup640 = menu_picture(640, 480, "Click to begin", 214, 176, 64, 100);
-    Canvas id = menu_picture(800, 600, "Who goes there?", 214, 176, 64, 100);
+    // The greeting's name box stands where a subtitle would be: the game's
+    // name alone.
+    Canvas id = menu_picture(800, 600, "", 214, 176, 64, 100);
     return save_picture(folder, "startup screen.tgx", startup) &&
            save_picture(folder, "startup screen640.tgx", startup640) && save_picture(folder, "frontend_id.tgx", id) &&
            save_picture(folder, "multi_background.tgx", menu_picture(800, 600, "", 90, 90, 90, 100));

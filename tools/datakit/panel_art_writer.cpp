@@ -138,7 +138,6 @@ Canvas editor_panel_face() {
     Canvas c(800, 166);
     slab(c, 0, 0, 800, 166);
     well(c, 17, 40, 620, 110, WELL);
-    label(c, 30, 46, "EDITOR", PARCHMENT);
     well(c, 664, 30, 128, 128, RADAR_BACK);
     return c;
 }
