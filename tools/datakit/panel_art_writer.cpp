@@ -65,6 +65,46 @@ Canvas credits_button(bool hovered) {
     return c;
 }
 
+// The map editor's test-run row (frames 422..441 of "interface_icons2"):
+// a button per lord to play the map as (422..429, chosen 430..437, each
+// with the lord's colour), the "Play as" plate over them (438) and the
+// button back from the test run to the editor (441).
+constexpr int LORD_BUTTON_FRAME = 422, PLAY_AS_FRAME = 438, BACK_TO_EDITOR_FRAME = 441;
+
+Canvas lord_button(int lord, bool chosen) {
+    static constexpr uint16_t COLOURS[8] = {rgb555(250, 70, 60), rgb555(2, 2, 240),   rgb555(6, 120, 250),
+                                            rgb555(0, 240, 240), rgb555(180, 0, 180), rgb555(150, 150, 150),
+                                            rgb555(240, 240, 9), rgb555(2, 250, 2)};
+    Canvas c(36, 31);
+    c.fill(0, 0, c.w, c.h, INK);
+    c.fill(2, 2, c.w - 4, c.h - 4, chosen ? rgb555(214, 176, 64) : PARCHMENT);
+    // A shield in the lord's colour beside his number.
+    c.fill(5, 6, 12, 14, COLOURS[(lord - 1) & 7]);
+    c.frame(5, 6, 12, 14, INK);
+    c.fill(8, 20, 6, 3, COLOURS[(lord - 1) & 7]);
+    c.text(21, 9, std::to_string(lord), INK, 2);
+    return c;
+}
+
+Canvas play_as_plate() {
+    Canvas c(46, 24);
+    c.fill(0, 0, c.w, c.h, STONE_DARK);
+    c.frame(0, 0, c.w, c.h, INK);
+    const std::string name = "Play as";
+    c.text((c.w - Canvas::text_width(name, 1)) / 2, 9, name, PARCHMENT);
+    return c;
+}
+
+Canvas back_to_editor_button() {
+    Canvas c(48, 24);
+    c.fill(0, 0, c.w, c.h, INK);
+    c.fill(2, 2, c.w - 4, c.h - 4, PARCHMENT);
+    const std::string name = "Editor";
+    c.text(c.w - 4 - Canvas::text_width(name, 1), 9, name, INK);
+    for (int k = 0; k < 4; ++k) c.fill(4 + k, 12 - k, 1, 2 * k + 1, INK);  // an arrow pointing back
+    return c;
+}
+
 // A stone slab with a light top edge and a dark bottom edge.
 void slab(Canvas& c, int x, int y, int w, int h) {
     c.fill(x, y, w, h, STONE);
@@ -405,6 +445,10 @@ bool write_panel_art(const std::string& folder) {
         const int frames = catalogue_frames("interface_icons2");
         for (int f = 1; f <= frames; ++f) {
             if (const Canvas* b = button_art("interface_icons2", f)) add(g, *b);
+            else if (f >= LORD_BUTTON_FRAME && f < LORD_BUTTON_FRAME + 16)
+                add(g, lord_button((f - LORD_BUTTON_FRAME) % 8 + 1, f >= LORD_BUTTON_FRAME + 8));
+            else if (f == PLAY_AS_FRAME) add(g, play_as_plate());
+            else if (f == BACK_TO_EDITOR_FRAME) add(g, back_to_editor_button());
             else if (f >= 128 && f <= 133) add(g, face_icon(f));
             else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_picture((f - 141) / 2, 30, 28));
             else if (f >= 46 && f <= 90 && f % 2 == 0) add(g, good_picture((f - 42) / 2, 36, 40));
