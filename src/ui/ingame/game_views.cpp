@@ -262,7 +262,14 @@ void editor_view_redraw() {
     set_layout_origin(SCREEN_EDITOR_VIEW);
     if (d.screen_mode == 1) fill_screen(0, 434, 799, 599, panel_colour());
     else if (d.screen_mode == 2) fill_screen(ox(), 602, ox() + 799, 767, panel_colour());
-    if (!panel_hidden_page(s.sub_screen)) g_sprite_store.select_saved_rect_set(2);
+    if (!panel_hidden_page(s.sub_screen)) {
+        g_sprite_store.select_saved_rect_set(2);
+        // The set's rectangle over the panel's right end (706, 410, 94 x 27)
+        // reaches above the editor's face: what the screen before left on the
+        // back surface there would show over the world, so it is cleared to
+        // the key colour and the world shows through.
+        fill_screen(ox() + 706, oy() + 410, ox() + 799, oy() + 433, d.ui_colours[COLOUR_KEY]);
+    }
     note_display_size();
     if (g_game_view.edges_dirty != 0) {
         g_game_view.edges_dirty = 0;
