@@ -11,6 +11,7 @@
 #include "buildings/removal.h"
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
+#include "net/game_stats.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
@@ -87,6 +88,7 @@ void count_the_hill(Structure& s) {
         LordRecord* l = g_lords_state.lord(k);
         if (!present[k] || l == nullptr || player_slot_used(k) == 0) continue;
         if (l->hill_countdown > 0) --l->hill_countdown;
+        game_stats_note_hold(k, l->hill_countdown);
     }
 }
 

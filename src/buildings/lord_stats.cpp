@@ -3,6 +3,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/scenario_runtime.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -77,6 +78,7 @@ void LordsState::record_lord_stats() {
             }
         }
         stats.highest_population[k] = std::max(stats.highest_population[k], l.population);
+        game_stats_note_population(k, l.population);
     }
     if (month && g.population_months < INT32_MAX) ++g.population_months;
     update_food_variety();
@@ -101,6 +103,7 @@ void LordsState::tally_unit(int32_t lord_no, int32_t person) {
     }
     scenario_note_unit_lost(lord_no, killer);
     if (g_net_session.networked != 0 && killer >= 0 && killer <= 8) ++g_lord_statistics.kill_matrix[killer][lord_no];
+    game_stats_note_kill(killer, lord_no);
     if (c->selected != 0) post_game_notice(NOTICE_REDRAW_PANEL);
 }
 

@@ -5,6 +5,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 
@@ -191,6 +192,7 @@ int32_t LordsState::trade_at_market(int32_t lord_no, int32_t sell, int32_t good)
         gold = gold_after(gold, value);
         l.trade_income = add_signed(l.trade_income, value);
         g_lord_statistics.market_gold[lord_no] = gold_after(g_lord_statistics.market_gold[lord_no], value);
+        game_stats_note_gold(lord_no, value);
         return MARKET_OK;
     }
     const int32_t price = market_buy_price(good);

@@ -7,6 +7,7 @@
 #include "buildings/structures.h"
 #include "missions/message_queue.h"
 #include "missions/tutorial.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/workers/job_cycle.h"
@@ -447,6 +448,7 @@ void StructureTable::count_good_and_bad_things() {
         if (own == nullptr || own->status == CHIMP_FREE || own->serial != l.lord_serial) continue;
         if (l.fear_factor > 0) stats.fear_high[k] = std::max(stats.fear_high[k], l.fear_factor);
         if (l.fear_factor < 0) stats.fear_low[k] = std::min(stats.fear_low[k], l.fear_factor);
+        game_stats_note_fear(k, l.fear_factor);
     }
 }
 

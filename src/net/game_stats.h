@@ -5,6 +5,14 @@
 // hold on the computer lord's keep. Slots 1..8; index 0 holds nothing.
 // When each lord was last alive and the lords each one killed are kept in
 // the session (NetSession.survival_tick, NetSession.lords_killed).
+//
+// The counts change inside the tick, alike on every machine, so they are
+// synchronised state (in the state list's part for state no save chunk
+// carries). Each code that owns an event counts it with one call below;
+// a call counts only in a networked game (game mode 3) and only for slots
+// 1..8. Two clearings, as each figure asks: the session's reset before a
+// new setup (`game_stats_reset_session`) and the game's start
+// (`game_stats_start`); a load clears nothing.
 #pragma once
 
 #include "net/net_session.h"
@@ -33,8 +41,39 @@ struct GameStats {
 
 extern GameStats g_game_stats;
 
-// A networked game starts: every count is cleared and the slots holding a
-// player are marked in the game. A slot's countdown starts far away.
+// The hold countdown of a slot that never started one: far beyond any keep
+// value, so it sorts last in the hold order.
+constexpr int32_t HOLD_COUNTDOWN_NONE = 10000000;
+
+// The session is reset before a new setup: buildings damaged, the goods
+// delivered and the hold countdowns start again (the countdowns far away).
+void game_stats_reset_session();
+// A networked game starts: the slots holding a player are marked in the
+// game; the kill table, gold, peak population and both fear extremes are
+// cleared (for every slot: a slot empty now keeps no earlier game's figures).
 void game_stats_start(const NetSession& s);
+// The game's start gives every slot with a player the keep value as its
+// hold countdown (the others stay far away); `computer_lord` is set when
+// the game has a computer lord.
+void game_stats_begin_hold(const NetSession& s, int32_t keep_value, int32_t computer_lord);
+
+// --- Counting, one call at each owner's site ---
+// A unit of `victim` died with `killer` as its last attacker (another slot).
+void game_stats_note_kill(int32_t killer, int32_t victim);
+// Gold won: a market sale's value or an enemy lord's bounty (amount > 0).
+void game_stats_note_gold(int32_t slot, int32_t amount);
+// The slot's population this tick: its peak is kept.
+void game_stats_note_population(int32_t slot, int32_t population);
+// The lord's fear factor while his own person lives: the highest positive
+// and the lowest negative value are kept.
+void game_stats_note_fear(int32_t slot, int32_t fear_factor);
+// A building or wall tile took `damage` (above 0) from the slot: one more.
+void game_stats_note_damage(int32_t slot, int32_t damage);
+// The slot's worker stored `amount` units of `good`: meat, apples and
+// cheese are food; wood, stone, iron and pitch count each in their own
+// figure; any other good counts nothing.
+void game_stats_note_delivery(int32_t slot, int32_t good, int32_t amount);
+// The slot's own hold countdown after this tick's hold of the keep.
+void game_stats_note_hold(int32_t slot, int32_t countdown);
 
 }  // namespace vk

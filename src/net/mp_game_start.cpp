@@ -13,6 +13,7 @@
 #include "net/chore_fields.h"
 #include "net/game_facts.h"
 #include "net/game_notices.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "net/session_commands.h"
 #include "net/state_list.h"
@@ -324,6 +325,7 @@ int32_t start_multiplayer_game() {
         if (net.slot_dpid[k] == -1) continue;
         if (LordRecord* l = g_lords_state.lord(k)) l->hill_countdown = hold;
     }
+    game_stats_begin_hold(net, hold, st.computer_slot);
     for (int32_t i = 1; i <= players && i <= st.position_count; ++i) {
         place_keep(used[i], i);
         st.keep_slot[used[i]] = keep_of_lord(used[i]);

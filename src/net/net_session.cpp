@@ -5,6 +5,7 @@
 #include "net/chat.h"
 #include "net/game_end.h"
 #include "net/game_facts.h"
+#include "net/game_stats.h"
 #include "net/game_sync.h"
 #include "net/resync.h"
 #include "platform/input/text_fields.h"
@@ -172,6 +173,7 @@ void NetSession::reset_net_game() {
         lords_killed[s] = 0;
         buildings_destroyed[s] = 0;
     }
+    game_stats_reset_session();
     setup_options = SetupOptions{};
     hold_countdown_start = 0;
     for (int32_t& a : map_available) a = 1;

@@ -19,6 +19,7 @@
 #include "missions/scenario.h"
 #include "missions/scenario_runtime.h"
 #include "net/game_facts.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -249,6 +250,11 @@ void add_unsaved_state(SaveChunkTable& t) {
     // The goods each lord's workers stored, for the score table: counted
     // alike on every machine, not saved.
     t.add_unsaved(g_delivery_stats, reset_delivery_stats, "DeliveryStats");
+    // The networked game's results figures by player: counted alike on every
+    // machine, not saved. Their clearings are their own (the session's reset
+    // before a setup, the game's start): the start marks the players before
+    // it loads the map, which a reset here would undo.
+    t.add_unsaved(g_game_stats, keep_state, "GameStats");
     // The lobby's game-setup flag and the map's scenario type: chosen before
     // a game starts.
     t.add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");

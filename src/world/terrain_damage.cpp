@@ -6,6 +6,7 @@
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
@@ -290,6 +291,7 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, WallSpar
                 m.height[tile] > m.base_height[tile] + 60)
                 m.height[tile] = static_cast<uint8_t>(m.height[tile] - 20);
             result = knock_down_wall(tile, d);
+            game_stats_note_damage(player, d);
             g_tile_searcher.refresh_tile(y, tile);
             g_tile_searcher.mark_tiles_dirty_around(7, x, y);
             return result;
@@ -306,6 +308,7 @@ int32_t damage_tile(int32_t tile, int32_t x, int32_t y, int32_t damage, WallSpar
     // The building's own rules.
     if (type_blocks_movement(building->type) == 0 || (flags & FIELD_MASK) != 0) return 1;
     take_hit_points(*building, damage);
+    game_stats_note_damage(player, damage);
     if (melee == BLOW_MELEE && (building->type == BUILDING_GATE_MAIN || building->type == BUILDING_GATE_INNER))
         remove_gate_drawbridges(*building);
     if (building->hit_points > 0) {
@@ -339,6 +342,7 @@ void damage_area(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t pla
             if (slot == 0) {
                 add_battle_noise(damage);
                 if (knock_down_wall(t, damage) != 0) g_tile_searcher.refresh_tile(ty, t);
+                game_stats_note_damage(player, damage);
                 continue;
             }
         } else {
@@ -352,6 +356,7 @@ void damage_area(int32_t tile, int32_t x, int32_t y, int32_t damage, int32_t pla
         add_battle_noise(damage);
         if (type_blocks_movement(building->type) == 0 || (flags & FIELD_MASK) != 0) continue;
         take_hit_points(*building, damage);
+        game_stats_note_damage(player, damage);
         if (building->hit_points <= 0) destroy_building(slot, player, true);
     }
     g_tile_searcher.mark_tiles_dirty_around(9, x, y);

@@ -11,7 +11,8 @@
 // archers shooting and spearmen fighting, siege engines taking in their
 // crews and throwing stones and bolts, a tent becoming its engine, a
 // siege (a tower docking, a ram battering, a tunneller under the wall),
-// the hill of King of the Hill held by a lord, fires and regions split, the
+// the hill of King of the Hill held by a lord, fires and regions split (and
+// the players' results figures counting the kills, blows and hold), the
 // sync checksum of the two must be equal.
 #include "world/object_fixture.h"
 #include "world/render_fixture.h"
@@ -29,6 +30,7 @@
 #include "platform/input/mouse.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
+#include "net/game_stats.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
@@ -144,6 +146,10 @@ void start_game(int32_t local_slot) {
     g_net_session.local_slot = local_slot;
     g_net_session.slot_dpid[1] = 1;
     g_net_session.slot_dpid[2] = 2;
+    // The session's reset before the setup and the game's start clear the
+    // players' results figures, as before every networked game.
+    game_stats_reset_session();
+    game_stats_start(g_net_session);
     g_net_session.sync_state = 0;
     g_net_session.wait_state = 0;
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
@@ -251,6 +257,7 @@ struct Script {
         // lord 1 holds it.
         hill = start_hill_keep(3, 300, 220);
         for (int32_t lord = 1; lord <= 2; ++lord) g_lords_state.lords[lord].hill_countdown = 30000;
+        game_stats_begin_hold(g_net_session, 30000, 1);
     }
     int32_t hill = 0;
     void hold_the_hill() {
@@ -765,6 +772,22 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     EXPECT_EQ(g_lords_state.game.hill_lord, 3);
     EXPECT_LT(g_lords_state.lords[1].hill_countdown, 30000) << "lord 1 holds the hill";
     EXPECT_EQ(g_lords_state.lords[2].hill_countdown, 30000);
+    {
+        const GameStats& g = g_game_stats;
+        int32_t kills = 0;
+        for (const auto& row : g.kill_table)
+            for (int32_t n : row) kills += n;
+        // The players' results figures count in the game: kills, the
+        // siege's blows on buildings and walls, the towns' peak and the
+        // hold of the hill, a copy of the lord's own countdown.
+        EXPECT_GT(kills, 10);
+        EXPECT_GT(g.buildings_damaged[1] + g.buildings_damaged[2], 10);
+        EXPECT_GT(g.peak_population[1], 25);
+        EXPECT_GT(g.peak_population[2], 25);
+        EXPECT_EQ(g.hold_countdown[1], g_lords_state.lords[1].hill_countdown);
+        EXPECT_EQ(g.hold_countdown[2], 30000);
+        EXPECT_EQ(g.hold_countdown[3], HOLD_COUNTDOWN_NONE) << "the computer lord's slot holds nothing";
+    }
 
     // A first game of another kind, then the same game with every local
     // difference.

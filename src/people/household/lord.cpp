@@ -6,6 +6,7 @@
 #include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "net/chat.h"
+#include "net/game_stats.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
@@ -532,6 +533,7 @@ void book_lord_death(int32_t person) {
     ++g_net_session.lords_killed[killer];
     g_net_session.score[killer] += LORD_KILL_SCORE;
     k->goods[GOOD_GOLD] += LORD_KILL_GOLD;
+    game_stats_note_gold(killer, LORD_KILL_GOLD);
     post_game_notice(NOTICE_REDRAW_PANEL);
     // The message line tells everyone who killed whom, then the reward.
     char* text = g_chat.message_text;

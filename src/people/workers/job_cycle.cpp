@@ -5,6 +5,7 @@
 #include "buildings/goods_ledger.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/work_cycles.h"
@@ -199,6 +200,7 @@ DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, b
             --c.carried;
             play_effect_at(c.tile_x, c.tile_y, spec.sound);
             count_delivery(c.player, spec.statistic);
+            game_stats_note_delivery(c.player, spec.good, 1);
         } else if (!job_seek_store(slot, c, spec, false)) {
             // No store has room: the worker keeps the load and waits.
             c.target_building = 0;
