@@ -20,6 +20,7 @@
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "ui/file_lists.h"
+#include "ui/frontend/briefing.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
@@ -308,7 +309,8 @@ void enter_map(Autotest& a) {
     }
 }
 
-// Starts the custom map as the list's Start button does.
+// Starts the custom map as the list's Start button does, then goes on past
+// the briefing as its Start button does.
 void start_custom(const Autotest& a) {
     scenario_list_tab = static_cast<int32_t>(a.tab >= 0 && a.tab <= 3 ? a.tab : 0);
     last_map_name[0] = '\0';
@@ -325,6 +327,7 @@ void start_custom(const Autotest& a) {
     g_scenario_list.top = found;
     select_scenario_row(0);
     const int32_t r = start_custom_scenario(0);
+    if (r == 0) briefing_action(BRIEFING_START);
     std::fprintf(stderr, "autotest: custom start %s\n", r == 0 ? "done" : "refused");
 }
 
