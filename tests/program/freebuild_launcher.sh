@@ -1,6 +1,8 @@
 # The launcher of a free-build game under Xvfb, by real clicks on the
 # 800 x 600 layout: name, Economics (293,157) -> Free Build (532,158) -> the
-# kit's free-build map (560,284) -> Start (700,493) -> the game view (14).
+# kit's free-build map (560,284) -> Start (700,493) -> the map's briefing
+# (28): its Start (720,515), the pointer brought there five frames before
+# -> the game view (14).
 # F1 there opens the launcher's panel over the game; its Invasion button
 # (500,218) opens the invasion set-up; its Close (110,430) shuts the panels,
 # and the game runs on on the game view.
@@ -10,7 +12,7 @@ xvfb_start 1024x768x24
 run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
-  VALDREMARK_AUTOTEST="mode=1,type=10/Tester,clicks=25/293/157;35/532/158;50/560/284;60/700/493$1,keys=80/112,report=$2,capture=$2,quit=$(($2 + 2)),min_ticks=5" \
+  VALDREMARK_AUTOTEST="mode=1,type=10/Tester,moves=85/720/515,clicks=25/293/157;35/532/158;50/560/284;60/700/493;90/720/515$1,keys=110/112,report=$2,capture=$2,quit=$(($2 + 2)),min_ticks=5" \
     timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
@@ -23,13 +25,14 @@ screen_at_report() { sed -n 's/^autotest: current screen //p' "$SCRATCH/$1.err" 
 ticks() { sed -n 's/^autotest: frames=[0-9]* ticks=\([0-9]*\) .*/\1/p' "$SCRATCH/$1.err"; }
 
 # 1. F1 on the game view: the launcher's panel over the game.
-run "" 95 menu
+run "" 125 menu
 grep -q '^autotest: game view map=Meadowlands.map mode=2 ' "$SCRATCH/menu.err" || fail "the free-build map did not start"
+grep -q '^autotest: click 720,515 on screen 28$' "$SCRATCH/menu.err" || fail "the list's Start did not lead to the briefing"
 grep -q '^autotest: key 112 on screen 14$' "$SCRATCH/menu.err" || fail "F1 did not reach the game view"
 [ "$(screen_at_report menu)" = 14 ] || fail "the launcher left the game view"
 
 # 2. Invasion, then Close: back to the game, which runs on.
-run ";95/500/218;115/110/430" 140 closed
+run ";125/500/218;145/110/430" 170 closed
 [ "$(screen_at_report closed)" = 14 ] || fail "after the launcher the screen is $(screen_at_report closed)"
 [ "$(ticks closed)" -gt "$(ticks menu)" ] || fail "the game did not run on after the launcher"
 

@@ -7,14 +7,15 @@
 #   (201,580), Keep 1 (270,490) and a click on the map places the keep ->
 #   Menu (61,490) -> Save Map (600,487), the name typed and Enter -> Back
 #   twice -> Economics (293,157) -> Free Build (532,158): the custom list
-#   shows the map on its second row (560,304) -> Start (700,493): the map
-#   plays on the game view.
+#   shows the map on its second row (560,304) -> Start (700,493) -> the
+#   map's briefing (28): its Start (720,515), the pointer brought there five
+#   frames before -> the map plays on the game view.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 
 rm -f "$VALDREMARK_DATA/maps/Testland.map"
 set +e
-VALDREMARK_AUTOTEST="name=Tester,clicks=15/391/127;30/233/127;45/225/227;60/225/362;75/600/537;100/201/490;110/430/490;160/201/580;170/270/490;185/400/300;200/61/490;220/600/487;260/85/450;275/85/450;290/293/157;305/532/158;320/560/304;335/700/493,drags=120/250/150/450/250,type=235/Testland,capture=380,quit=390,min_ticks=5" \
+VALDREMARK_AUTOTEST="name=Tester,clicks=15/391/127;30/233/127;45/225/227;60/225/362;75/600/537;100/201/490;110/430/490;160/201/580;170/270/490;185/400/300;200/61/490;220/600/487;260/85/450;275/85/450;290/293/157;305/532/158;320/560/304;335/700/493;365/720/515,moves=360/720/515,drags=120/250/150/450/250,type=235/Testland,capture=410,quit=420,min_ticks=5" \
   timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
@@ -40,6 +41,8 @@ clicked 85,450 17
 clicked 85,450 44
 clicked 532,158 43
 clicked 560,304 35
+clicked 700,493 35
+clicked 720,515 28
 grep -q '^autotest: game view map=Testland.map mode=2 ' "$SCRATCH/stderr" || fail "the saved map did not start from the custom list"
 check_capture 800 600
 echo "map_editor: ok"

@@ -16,10 +16,13 @@
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "missions/scores.h"
 #include "ui/file_lists.h"
+#include "ui/frontend/briefing.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
@@ -87,8 +90,11 @@ struct Autotest {
     bool intro = false;       // intro=1: the intro story plays (else the run starts at the greeting)
     std::string rclicks;      // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
     std::string story;        // story=M/P: the military campaign's story of mission M in phase P at start
+    long win_frame = -1;      // win=F: the goals of the scenario's victory trigger reached in frame F
     long frames = 0;
     bool ended = false;
+    // custom=: the briefing's Start is still to be pressed once it shows.
+    bool briefing_due = false;
     std::string shutdown_steps;
 };
 
@@ -308,8 +314,9 @@ void enter_map(Autotest& a) {
     }
 }
 
-// Starts the custom map as the list's Start button does.
-void start_custom(const Autotest& a) {
+// Starts the custom map as the list's Start button does, then goes on past
+// the briefing as its Start button does.
+void start_custom(Autotest& a) {
     scenario_list_tab = static_cast<int32_t>(a.tab >= 0 && a.tab <= 3 ? a.tab : 0);
     last_map_name[0] = '\0';
     g_game_facts.game_mode = GAME_MODE_CUSTOM;
@@ -326,6 +333,52 @@ void start_custom(const Autotest& a) {
     select_scenario_row(0);
     const int32_t r = start_custom_scenario(0);
     std::fprintf(stderr, "autotest: custom start %s\n", r == 0 ? "done" : "refused");
+    if (r != 0) return;
+    // The briefing shows at once (no list fades out before it), and its
+    // Start is pressed after its first frame.
+    set_screen(SCREEN_BRIEFING, 0);
+    a.briefing_due = true;
+}
+
+// Once the briefing of a custom start shows, its Start as the player's
+// click would press it.
+void pass_briefing(Autotest& a) {
+    if (!a.briefing_due || g_screen_state.screen != SCREEN_BRIEFING) return;
+    a.briefing_due = false;
+    briefing_action(BRIEFING_START);
+    std::fprintf(stderr, "autotest: briefing passed\n");
+}
+
+// The goals of the running scenario's first victory trigger that can simply
+// be given to the local lord are brought about in its world: the people
+// missing from its population arrive at its campfire as immigrants do, and
+// the gold missing from its treasury is put there. The trigger's own pass
+// then finds its conditions met, and the game is won the scenario's way.
+void reach_victory_goals() {
+    const int32_t slot = g_net_session.local_slot;
+    LordRecord* l = g_lords_state.lord(slot);
+    const Scenario& sc = g_scenario;
+    const int32_t count = std::clamp(sc.event_count, 0, SCENARIO_EVENTS);
+    for (int32_t e = 0; l != nullptr && e < count; ++e) {
+        const ScenarioEvent& ev = sc.events[e];
+        if (ev.kind != EVENT_TRIGGER) continue;
+        if (ev.trigger.action != TRIGGER_ACTION_VICTORY && ev.trigger.action != TRIGGER_ACTION_MESSAGE_THEN_VICTORY)
+            continue;
+        int32_t people = 0, gold = 0;
+        const TriggerCondition& population = ev.trigger.conditions[TRIGGER_COND_POPULATION];
+        if (population.on != 0) {
+            const int32_t missing = scale_by_level(population.amount) - l->population;
+            if (missing > 0) people = headless_add_peasants(slot, missing);
+        }
+        const TriggerCondition& treasury = ev.trigger.conditions[TRIGGER_COND_GOLD];
+        if (treasury.on != 0) {
+            gold = std::max(0, scale_by_level(treasury.amount) - l->goods[GOOD_GOLD]);
+            l->goods[GOOD_GOLD] += gold;
+        }
+        std::fprintf(stderr, "autotest: victory goals given: %d people, %d gold\n", people, gold);
+        return;
+    }
+    std::fprintf(stderr, "autotest: no victory trigger to reach\n");
 }
 
 // The local lord's start values once the game view runs.
@@ -557,6 +610,7 @@ void autotest_begin() {
     a.intro = value_of(spec, "intro") == 1;
     a.rclicks = text_of(spec, "rclicks");
     a.story = text_of(spec, "story");
+    a.win_frame = value_of(spec, "win");
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
@@ -639,6 +693,8 @@ void autotest_after_frame() {
     if (!a.rclicks.empty()) run_clicks(a, a.rclicks, true, true);
     if (!a.drags.empty()) run_drags(a);
     if (!a.keys.empty()) run_keys(a);
+    pass_briefing(a);
+    if (a.frames == a.win_frame) reach_victory_goals();
     if (a.frames == a.report) {
         if (!a.army_troops.empty()) report_army(a);
         if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
@@ -647,6 +703,9 @@ void autotest_after_frame() {
                          t.goal_reached, g_popup_main.open_id);
         }
         if (g_screen_state.screen == SCREEN_GAME) report_enemies();
+        if (g_screen_state.screen == SCREEN_BRIEFING)
+            std::fprintf(stderr, "autotest: briefing of mission %d mode %d\n", g_game_facts.mission,
+                         g_game_facts.game_mode);
         std::fprintf(stderr, "autotest: frame %ld\n", a.frames);
         std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);

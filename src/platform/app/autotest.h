@@ -24,7 +24,8 @@
 //   counters=1   give the local lord gold, people and popularity to show
 //   custom=NAME  at the end of start-up, start the custom map maps/NAME.map of
 //                the tab (tab=T: 0 free build, 1 economic, 2 siege, 3 invasion)
-//                as the list's Start button does
+//                as the list's Start button does; its briefing shows for one
+//                frame and its Start is pressed ("autotest: briefing passed")
 //   screen=35,tab=T  the custom scenario list opened afresh on that tab
 //   clicks=F/X/Y;...  a left click at (X, Y) of the 800 x 600 layout in frame
 //                F (pressed in F, released in F + 1); a click on the game
@@ -52,7 +53,13 @@
 //                (the save list's save of the running game as NAME)
 //   keys=F/V;... the virtual key V (a decimal number) pressed in frame F and
 //                released in F + 1, as the keyboard sends it
-//   report=N     after frame N, report "autotest: frame N"
+//   report=N     after frame N, report "autotest: frame N" (on the briefing
+//                also "autotest: briefing of mission M mode G")
+//   win=F        after frame F, the local lord is given what the running
+//                scenario's first victory trigger asks of its population
+//                (peasants arriving at its campfire, which must stand) and
+//                gold; the trigger's own pass then wins the game
+//                ("autotest: victory goals given: P people, G gold")
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does

@@ -16,16 +16,19 @@
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 
+#include "missions/message_library.h"
 #include "missions/scenario.h"
 #include "missions/scores.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vk {
 
@@ -36,6 +39,8 @@ int32_t objective_met[BRIEFING_OBJECTIVES];
 int32_t briefing_page = BRIEFING_PAGE_OBJECTIVES;
 int32_t briefing_has_deadline = 0;
 int32_t mission_text_overflow = 0;
+int32_t description_page = 0;
+int32_t description_pages = 1;
 
 namespace {
 
@@ -51,6 +56,12 @@ constexpr uint32_t SPEECH_DELAY_MS = 1500;
 constexpr int32_t HINT_BOX = 19;
 // The mission text ends above this line, or is not shown.
 constexpr int32_t MISSION_TEXT_BOTTOM = 420;
+// A custom map's description: its box ends at this line, holds whole lines
+// of this height and wraps its text to this width.
+constexpr int32_t DESCRIPTION_BOTTOM = 377;
+constexpr int32_t DESCRIPTION_LINE = 23;
+constexpr int32_t DESCRIPTION_WIDTH = 720;
+constexpr int32_t DESCRIPTION_X = 40;
 
 uint32_t now_ms() { return host() ? host()->millis() : 0; }
 
@@ -65,6 +76,8 @@ uint32_t g_anim_start = 0;
 int32_t g_anim_started = 0;
 // The tick box of the first hint not shown yet (-1: none on the screen).
 int32_t g_hint_box_x = -1, g_hint_box_y = -1;
+// The description box of a custom map as last drawn (top -1: none).
+int32_t g_description_top = -1, g_description_bottom = -1;
 
 // Mission 6 is played on its prelude map first.
 bool prelude() {
@@ -84,6 +97,8 @@ bool campaign_mode() {
     return mode == GAME_MODE_MILITARY || mode == GAME_MODE_ECONOMIC;
 }
 
+bool custom_mode() { return g_game_facts.game_mode == GAME_MODE_CUSTOM; }
+
 // The level is offered from the fourth military mission on and in every
 // economic one.
 bool level_offered() {
@@ -99,7 +114,7 @@ void briefing_enter(int32_t) {
     const Display& d = g_display;
     fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
     GameFacts& f = g_game_facts;
-    if (g_screen_state.briefing_from_game || !campaign_mode()) {
+    if (g_screen_state.briefing_from_game || (!campaign_mode() && !custom_mode())) {
         briefing_action(BRIEFING_START);
         return;
     }
@@ -113,16 +128,22 @@ void briefing_enter(int32_t) {
         std::snprintf(name, sizeof name, "briefing_back%d.tgx", k);
         g_back_pictures[k] = store.load_image_to_pool(name);
     }
-    briefing_page = BRIEFING_PAGE_OBJECTIVES;
-    mission_preload(f.mission);
+    // A custom map is loaded already, with the level chosen on the list;
+    // it has no mission text, hints or speech of its own.
+    const bool custom = custom_mode();
+    briefing_page = custom ? BRIEFING_PAGE_OBJECTIVES_ONLY : BRIEFING_PAGE_OBJECTIVES;
+    if (!custom) mission_preload(f.mission);
     for (uint8_t& h : g_lords_state.game.hints_revealed) h = 0;
     std::memset(g_scenario.condition_status, 0, sizeof g_scenario.condition_status);
     if (f.game_mode == GAME_MODE_MILITARY) level_choice = f.mission <= 3 ? 1 : g_screen_state.levels[0];
-    else level_choice = g_screen_state.levels[1];
+    else if (f.game_mode == GAME_MODE_ECONOMIC) level_choice = g_screen_state.levels[1];
     briefing_collect_objectives();
+    description_page = 0;
+    description_pages = 1;
+    g_description_top = g_description_bottom = -1;
     mission_text_overflow = 0;
-    g_speech_time = now_ms();
-    if (g_speech_time == 0) g_speech_time = 1;
+    g_speech_time = custom ? 0 : now_ms();
+    if (g_speech_time == 0 && !custom) g_speech_time = 1;
     g_anim_started = 0;
     g_hint_box_x = g_hint_box_y = -1;
 }
@@ -139,12 +160,14 @@ void draw_plain_button(const char* label) {
 void briefing_draw_button(int32_t id) {
     const CurrentControl& cc = current_control;
     if (id == BRIEFING_LEVEL) {
-        if (!level_offered() || briefing_page != BRIEFING_PAGE_OBJECTIVES) return;
-        shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 14);
-        const int32_t colour = cc.hover ? BRIEFING_TEXT_HIGHLIGHT : BRIEFING_TEXT;
-        draw_text(get_text(5, 24), cc.x + 10, cc.y + 7, 0, colour, 18, 0, 0);
-        draw_text(get_text(5, 19 + std::clamp(level_choice, 0, 3)), cc.x + cc.width - 10, cc.y + 7, -1, colour, 18, 0,
-                  0);
+        if (!briefing_page_button_shown(id)) return;
+        // A custom game's level was chosen on the list: shown lower, not
+        // changed here.
+        const int32_t y = custom_mode() ? cc.y + 15 : cc.y;
+        shade_rect(cc.x, y, cc.x + cc.width - 1, y + cc.height - 1, 14);
+        const int32_t colour = cc.hover && !custom_mode() ? BRIEFING_TEXT_HIGHLIGHT : BRIEFING_TEXT;
+        draw_text(get_text(5, 24), cc.x + 10, y + 7, 0, colour, 18, 0, 0);
+        draw_text(get_text(5, 19 + std::clamp(level_choice, 0, 3)), cc.x + cc.width - 10, y + 7, -1, colour, 18, 0, 0);
         return;
     }
     if (id == BRIEFING_OBJECTIVES_PAGE || id == BRIEFING_HINTS_PAGE || id == BRIEFING_HELP) {
@@ -157,6 +180,8 @@ void briefing_draw_button(int32_t id) {
         draw_plain_button(get_text(190, item));
         return;
     }
+    current_control.blocked = briefing_page_button_shown(id) ? 0 : 1;
+    if (current_control.blocked) return;
     draw_plain_button(get_text(5, id == BRIEFING_START ? 13 : 12));
 }
 
@@ -221,6 +246,7 @@ int32_t draw_objectives() {
     char amount[16];
     for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) {
         if (!objective_enabled[k]) continue;
+        if (f.game_mode == GAME_MODE_CUSTOM && (k == 18 || k == 19)) continue;
         int32_t item = k < 20 ? k : k + 1;
         if (item == 5 || item == 6 || item == 17) item = 7;
         if (item == 15) item = 8;
@@ -248,6 +274,51 @@ int32_t draw_objectives() {
     return y;
 }
 
+// The running custom map's title: a built-in map's title from the text
+// table, another map its file name.
+const char* custom_map_title() {
+    static char name[sizeof g_scenario.map_name];
+    std::snprintf(name, sizeof name, "%s", g_scenario.map_name);
+    char* dot = std::strrchr(name, '.');
+    if (dot != nullptr) *dot = '\0';
+    return builtin_map_title(name);
+}
+
+// The running custom map's description (its text, or the library message
+// it names), in the box under the objective list, one page at a time.
+void draw_description(int32_t list_end) {
+    const Display& d = g_display;
+    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    const SaveHeaderValues& v = g_save_file_reader.game;
+    TextSystem& t = g_text_system;
+    std::u16string wide;
+    const bool from_library = v.briefing_from_library != 0;
+    if (from_library && v.briefing_message != 0)
+        wide = g_message_library.message_text(static_cast<int32_t>(v.briefing_message));
+    const int32_t box = briefing_description_box_height(list_end);
+    g_description_top = g_description_bottom = -1;
+    if (box <= 0) return;
+    const int32_t height =
+        from_library
+            ? (wide.empty() ? 0
+                            : t.font_draw_wrapped_wide(18, wide.c_str(), 0, 0, DESCRIPTION_WIDTH, 0, 0, WRAP_HEIGHT))
+            : t.draw_wrapped_text_lines(18, v.briefing_text, 0, 0, DESCRIPTION_WIDTH, 0, 0, WRAP_HEIGHT);
+    description_pages = briefing_description_page_count(list_end, height);
+    description_page = std::clamp(description_page, 0, description_pages - 1);
+    g_description_top = oy + list_end;
+    g_description_bottom = oy + list_end + box;
+    SpriteStore& store = g_sprite_store;
+    store.set_screen_clip(g_description_top, g_description_bottom - 1);
+    const int32_t y = g_description_top - description_page * box;
+    if (from_library) {
+        if (!wide.empty())
+            t.draw_wrapped_wide_text(wide.c_str(), ox + DESCRIPTION_X, y, DESCRIPTION_WIDTH, BRIEFING_TEXT, 18, 0);
+    } else {
+        t.draw_wrapped_text(v.briefing_text, ox + DESCRIPTION_X, y, DESCRIPTION_WIDTH, BRIEFING_TEXT, 18, 0);
+    }
+    store.reset_screen_clip();
+}
+
 void briefing_draw() {
     const Display& d = g_display;
     const GameFacts& f = g_game_facts;
@@ -269,8 +340,12 @@ void briefing_draw() {
         if (briefing_speech_name(speech, sizeof speech) != nullptr)
             g_sound_system.play_on_speech_stream(speech, PLAY_ONCE);
     }
-    const int32_t name_item = f.game_mode == GAME_MODE_ECONOMIC ? f.mission - 11 : f.mission;
-    draw_text(get_text(197, name_item), ox, oy + 12, 800, BRIEFING_TEXT_HIGHLIGHT, 17, 0, 0);
+    if (custom_mode()) {
+        draw_text(custom_map_title(), ox, oy + 10, 800, BRIEFING_TEXT_HIGHLIGHT, 17, 0, 0);
+    } else {
+        const int32_t name_item = f.game_mode == GAME_MODE_ECONOMIC ? f.mission - 11 : f.mission;
+        draw_text(get_text(197, name_item), ox, oy + 12, 800, BRIEFING_TEXT_HIGHLIGHT, 17, 0, 0);
+    }
     if (briefing_page == BRIEFING_PAGE_HINTS) {
         draw_hints();
         return;
@@ -278,6 +353,10 @@ void briefing_draw() {
     g_hint_box_x = g_hint_box_y = -1;
     if (briefing_page == BRIEFING_PAGE_HELP) return;  // the help window shows the page
     const int32_t end = draw_objectives();
+    if (custom_mode()) {
+        draw_description(end);
+        return;
+    }
     if (briefing_page != BRIEFING_PAGE_OBJECTIVES || prelude()) return;
     // The mission text under the list, when it fits above the buttons.
     TextSystem& t = g_text_system;
@@ -293,7 +372,15 @@ void briefing_draw() {
 // A click in the tick box of the next hint shows it.
 void briefing_frame_input(int32_t) {
     const CursorSet& c = g_cursor_set;
-    if (!c.left_pressed || g_hint_box_x < 0 || g_menu_panel_stack.open_panel != 0) return;
+    if (!c.left_pressed || g_menu_panel_stack.open_panel != 0) return;
+    const Display& d = g_display;
+    if (custom_mode() && g_description_top >= 0 && c.mouse_y >= g_description_top && c.mouse_y < g_description_bottom &&
+        c.mouse_x >= d.game_origin_x + DESCRIPTION_X &&
+        c.mouse_x < d.game_origin_x + DESCRIPTION_X + DESCRIPTION_WIDTH) {
+        description_page = description_pages > 1 ? (description_page + 1) % description_pages : 0;
+        return;
+    }
+    if (g_hint_box_x < 0) return;
     if (c.mouse_x < g_hint_box_x || c.mouse_x >= g_hint_box_x + HINT_BOX || c.mouse_y < g_hint_box_y ||
         c.mouse_y >= g_hint_box_y + HINT_BOX)
         return;
@@ -361,6 +448,17 @@ bool briefing_time_bar(int32_t& label_item, int32_t& full_months, int32_t& done_
     return true;
 }
 
+int32_t briefing_description_box_height(int32_t list_end) {
+    const int32_t room = DESCRIPTION_BOTTOM - list_end;
+    return room > 0 ? room / DESCRIPTION_LINE * DESCRIPTION_LINE : 0;
+}
+
+int32_t briefing_description_page_count(int32_t list_end, int32_t text_height) {
+    const int32_t box = briefing_description_box_height(list_end);
+    if (box <= 0 || text_height <= box) return 1;
+    return (text_height + box - 1) / box;
+}
+
 void briefing_reveal_next_hint() {
     uint8_t* revealed = g_lords_state.game.hints_revealed;
     for (int32_t i = 0; i < BRIEFING_HINTS; ++i)
@@ -373,6 +471,14 @@ void briefing_reveal_next_hint() {
 bool briefing_page_button_shown(int32_t id) {
     const GameFacts& f = g_game_facts;
     const bool campaign = f.game_mode == GAME_MODE_MILITARY || f.game_mode == GAME_MODE_ECONOMIC;
+    if (id == BRIEFING_LEVEL) {
+        if (briefing_page != BRIEFING_PAGE_OBJECTIVES && briefing_page != BRIEFING_PAGE_OBJECTIVES_ONLY) return false;
+        if (f.game_mode == GAME_MODE_CUSTOM)
+            return army_purchase_map == 0 && scenario_list_tab != CUSTOM_TAB_FREE_BUILD;
+        return level_offered() && briefing_page == BRIEFING_PAGE_OBJECTIVES;
+    }
+    // A custom game's briefing leads on into the game or back to the list.
+    if (f.game_mode == GAME_MODE_CUSTOM) return id == BRIEFING_START || id == BRIEFING_BACK;
     if (!campaign) return id == BRIEFING_START;
     if ((id == BRIEFING_HINTS_PAGE || id == BRIEFING_HELP) && prelude()) return false;
     return true;
@@ -414,6 +520,14 @@ void briefing_action(int32_t id) {
         g_speech_time = 0;
         close_help();
         stop_briefing_speech();
+        if (custom_mode()) {
+            // Back to the custom list, which keeps its list and chosen map.
+            f.game_in_progress = 0;
+            scenario_list_fresh = 0;
+            set_screen(SCREEN_SCENARIO_LIST, 0);
+            reset_mouse_clicks();
+            return;
+        }
         set_screen(SCREEN_MAIN_MENU, 0);
         return;
     }
@@ -470,8 +584,8 @@ void briefing_action(int32_t id) {
         // A mission's world runs from here, as every other start's does.
         enter_game_view();
     } else {
-        f.game_page = BUILD_PAGE_CASTLE;
-        set_screen(SCREEN_GAME, 0);
+        // The custom map was loaded and set up by the list's start.
+        enter_game_view();
     }
     clear_menu_panel_history();
     g_speech_time = 0;

@@ -2,8 +2,10 @@
 // scenario starts and opened again from the game. Before a campaign mission
 // it shows the mission's name, the objectives of its winning trigger and
 // the level, with Start (into the mission) and Back (to the main menu).
-// Opened from the game, or for a custom scenario, it goes on at once as its
-// Start button does (back to the running game, or into the scenario).
+// Before a custom scenario it shows the map's title, the objectives, the
+// level chosen on the custom list and the map's description a page at a
+// time, with Start (into the game) and Back (to the custom list). Opened
+// from the game it goes on at once as its Start button does.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,14 @@ const char* briefing_speech_name(char* out, int32_t size);
 // with none before it, to the dated defeat), and the months gone (0 before
 // the game). False when there is no bar.
 bool briefing_time_bar(int32_t& label_item, int32_t& full_months, int32_t& done_months);
+// A custom map's description under the objective list: the box runs from
+// the list's end to y 377 in whole 23-pixel lines; the pages a text of
+// `text_height` pixels fills (at least 1). A click in the box turns to the
+// next page, and after the last back to the first.
+int32_t briefing_description_box_height(int32_t list_end);
+int32_t briefing_description_page_count(int32_t list_end, int32_t text_height);
+extern int32_t description_page;
+extern int32_t description_pages;
 // The hints: the first one not shown yet is shown (kept in the game block).
 void briefing_reveal_next_hint();
 // Whether a button of the screen is shown in this game mode and mission.
@@ -62,7 +72,8 @@ bool briefing_page_button_shown(int32_t id);
 
 // The briefing's buttons: Start (10) starts the mission (outside custom
 // scenarios: mission_start and the join) and enters the game, or returns to
-// the game the briefing was opened from; Back (11) leaves for the main menu.
+// the game the briefing was opened from; Back (11) leaves for the main menu
+// (before a custom scenario, for the custom list, which keeps its map).
 // A mission whose map does not start leaves for the main menu as well.
 void briefing_action(int32_t id);
 struct WidgetList;

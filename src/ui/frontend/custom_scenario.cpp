@@ -16,6 +16,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/army_purchase.h"
+#include "ui/frontend/briefing.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
@@ -37,6 +38,12 @@
 #include <strings.h>
 
 namespace vk {
+
+namespace {
+// The briefing is requested with a long delay that the list's fade-out cuts
+// short once it is complete.
+constexpr int32_t BRIEFING_REQUEST_DELAY_MS = 10000;
+}  // namespace
 
 int32_t scenario_list_fresh = 0;
 char last_map_name[LAST_MAP_NAME_SIZE] = {};
@@ -369,9 +376,11 @@ int32_t start_custom_scenario(int32_t replay) {
     if (!attacking) centre_view_on_keep(net.local_slot);
     else world_view_clamp();
 
-    // 16-17. The briefing screen goes straight on to the game.
+    // 16-17. The briefing comes next, once the list has faded out; a replay
+    // goes straight on to the game as the briefing's Start does.
     s.briefing_from_game = 0;
-    enter_game_view();
+    if (replay) briefing_action(BRIEFING_START);
+    else set_screen(SCREEN_BRIEFING, BRIEFING_REQUEST_DELAY_MS);
     redraw_all = 1;
     g_display.present_request = 1;
     menu_fade_direction = 1;

@@ -7,14 +7,17 @@
 #include "people/chimps.h"
 #include "platform/files/scratch_folder.h"
 #include "support/front_end_state.h"
+#include "support/map_files.h"
 #include "support/scripted_host.h"
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/campaign_progress.h"
+#include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/mission_lists.h"
 #include "ui/menu_panels.h"
 #include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/settings.h"
+#include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
@@ -534,6 +537,108 @@ TEST_F(CampaignTest, BriefingLevelButton) {
     // The back button leads to the main menu.
     briefing_action(BRIEFING_BACK);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
+}
+
+// A custom map started from the custom list goes through the briefing: the
+// objectives only (at the list's level, which the briefing does not change),
+// Start and Back, and the level except on the free-build tab; Start enters
+// the game, Back returns to the list with its map still chosen.
+TEST_F(CampaignTest, BriefingOfACustomGame) {
+    g_world_map.reset_world_for_new_map();
+    g_world_map.set_playable_size(160);
+    scenario_clear();
+    ScenarioEvent win{};
+    win.kind = EVENT_TRIGGER;
+    win.year = 1066;
+    win.trigger.action = TRIGGER_ACTION_VICTORY;
+    win.trigger.conditions[TRIGGER_COND_GOLD] = {2000, 0, 1};
+    scenario_add_event(win);
+    test::write_running_tables("maps/town.map", test::MapHeader{.scenario_type = 2, .description = "A town."});
+    scenario_clear();
+    const int32_t held_tab = scenario_list_tab;
+    register_briefing_screen();
+    const Screen* briefing = find_screen(SCREEN_BRIEFING);
+    ASSERT_NE(briefing, nullptr);
+
+    scenario_list_tab = CUSTOM_TAB_ECONOMIC;
+    scenario_list_fresh = 1;
+    scenario_list_enter(SCREEN_SCENARIO_LIST);
+    build_scenario_list();
+    ASSERT_EQ(g_scenario_list.count, 1);
+    level_choice = 2;
+    g_screen_state.requested_screen = -1;
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING) << "the briefing comes before the game";
+
+    g_screen_state.screen = SCREEN_BRIEFING;
+    g_screen_state.requested_screen = -1;
+    briefing->on_enter(SCREEN_BRIEFING);
+    EXPECT_EQ(g_screen_state.requested_screen, -1) << "the briefing stays on the screen";
+    EXPECT_EQ(g_game_facts.game_in_progress, 0);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_OBJECTIVES_ONLY);
+    EXPECT_EQ(level_choice, 2);
+    EXPECT_EQ(objective_enabled[TRIGGER_COND_GOLD], 1);
+    EXPECT_EQ(objective_amount[TRIGGER_COND_GOLD], 3000) << "2000 at 150 %";
+    struct Shown {
+        int32_t id;
+        bool shown;
+    };
+    for (const Shown& c :
+         {Shown{BRIEFING_START, true}, Shown{BRIEFING_BACK, true}, Shown{BRIEFING_LEVEL, true},
+          Shown{BRIEFING_OBJECTIVES_PAGE, false}, Shown{BRIEFING_HINTS_PAGE, false}, Shown{BRIEFING_HELP, false}})
+        EXPECT_EQ(briefing_page_button_shown(c.id), c.shown) << c.id;
+    // The level and the pages stay as the list left them.
+    briefing_action(BRIEFING_LEVEL);
+    briefing_action(BRIEFING_HINTS_PAGE);
+    EXPECT_EQ(level_choice, 2);
+    EXPECT_EQ(briefing_page, BRIEFING_PAGE_OBJECTIVES_ONLY);
+    // No level on a bought-army siege map or on the free-build tab.
+    army_purchase_map = 1;
+    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_LEVEL));
+    army_purchase_map = 0;
+    scenario_list_tab = CUSTOM_TAB_FREE_BUILD;
+    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_LEVEL));
+    scenario_list_tab = CUSTOM_TAB_ECONOMIC;
+
+    // Back: the list again, not afresh, its map still chosen.
+    briefing_action(BRIEFING_BACK);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_SCENARIO_LIST);
+    EXPECT_EQ(scenario_list_fresh, 0);
+    scenario_list_enter(SCREEN_SCENARIO_LIST);
+    EXPECT_EQ(g_scenario_list.selected, 0);
+    EXPECT_EQ(g_scenario_list.chosen_map_flag, 1);
+
+    // Start from the list again, then the briefing's Start: the game.
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
+    briefing->on_enter(SCREEN_BRIEFING);
+    briefing_action(BRIEFING_START);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+    EXPECT_EQ(g_game_facts.game_in_progress, 1);
+    EXPECT_STREQ(g_scenario.map_name, "town.map");
+    scenario_clear();
+    g_lords_state.clear_lord_records();
+    g_world_map.reset_world_for_new_map();
+    g_scenario_list = ScenarioList{};
+    scenario_list_tab = held_tab;
+    level_choice = 1;
+}
+
+// The description box runs from the objective list's end to y 377 in whole
+// 23-pixel lines; a longer text fills more pages.
+TEST_F(CampaignTest, BriefingDescriptionPagesOfACustomMap) {
+    struct Case {
+        int32_t list_end, box, text_height, pages;
+    };
+    const Case cases[] = {
+        {100, 276, 0, 1}, {100, 276, 276, 1}, {100, 276, 277, 2}, {160, 207, 460, 3},
+        {355, 0, 230, 1}, {377, 0, 46, 1},    {354, 23, 46, 2},   {354, 23, 23, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(briefing_description_box_height(c.list_end), c.box) << c.list_end;
+        EXPECT_EQ(briefing_description_page_count(c.list_end, c.text_height), c.pages)
+            << c.list_end << " " << c.text_height;
+    }
 }
 
 }  // namespace
