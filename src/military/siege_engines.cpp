@@ -1,5 +1,6 @@
 #include "military/siege_engines.h"
 
+#include "buildings/footprints.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
@@ -64,7 +65,8 @@ void send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_
     p.group = group;
     p.serial = t->serial;
     p.countdown = POINT_HOLD;
-    if (place_building(owner, p.x - 1, p.y - 1, code, 0, 0) != 0) return;
+    // The site takes its own footprint: a placement of any other side is refused.
+    if (place_building(owner, p.x - 1, p.y - 1, code, footprint_side_of_code(code), 0) != 0) return;
     const int32_t tile = tile_at(p.x - 1, p.y - 1);
     const int32_t site = tile >= 0 && tile < MAP_TILES ? g_world_map.building_id[tile] : 0;
     Structure* b = site > 0 ? g_structure_table.at(site) : nullptr;
