@@ -183,6 +183,50 @@ TEST_F(SiegeCampTest, WithoutAnEngineerGroupOfTheForceNoEngineGroupIsMade) {
     EXPECT_EQ(building_at(169, 149), nullptr);
 }
 
+// A point where the site cannot stand is passed over for the next nearest;
+// a crew left without any site does not stand at the camp for ever: its
+// engineers leave the group.
+TEST_F(SiegeCampTest, ACrewWhoseSiteCannotStandTriesTheNextPointAndWithoutAnyLetsItsEngineersGo) {
+    const int32_t standing = force_group(TRIBE_KIND_ENGINEERS, 5);
+    std::vector<int32_t> engineers;
+    for (int32_t i = 0; i < 6; ++i) {
+        engineers.push_back(person(OWNER, PERSON_ENGINEER, 150 + i, 150));
+        add_group_member(engineers.back(), standing);
+    }
+    engine_point(1, 190, 150);
+    engine_point(2, 170, 150);
+    test::flag(169, 149, TILE_WALL);         // the nearer point's site ground is a wall
+    g_siege_ai.force_engines[FORCE][0] = 1;  // a catapult: 2 engineers
+    g_siege_ai.force_engines[FORCE][2] = 1;  // a battering ram: 4
+    build_engine_groups(FORCE);
+    EXPECT_EQ(building_at(169, 149), nullptr);
+    const Structure* site = building_at(189, 149);
+    ASSERT_NE(site, nullptr);
+    const int32_t site_id = g_world_map.building_id[test::tile(189, 149)];
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(chimp(engineers[i]).target_building, site_id) << i;
+    // Both points are held: the ram's crew finds none and is let go.
+    for (int32_t i = 2; i < 6; ++i) {
+        EXPECT_EQ(chimp(engineers[i]).tribe, 0) << i;
+        EXPECT_NE(chimp(engineers[i]).ai_status, ENGINEER_TO_SITE) << i;
+    }
+}
+
+TEST_F(SiegeCampTest, ATunnellerWithoutAnEnginePointIsLetGo) {
+    const int32_t standing = force_group(TRIBE_KIND_TUNNELLERS, 6);
+    const int32_t first = person(OWNER, PERSON_TUNNELER, 150, 150);
+    const int32_t second = person(OWNER, PERSON_TUNNELER, 151, 150);
+    add_group_member(first, standing);
+    add_group_member(second, standing);
+    engine_point(1, 170, 150);
+    const int32_t tower = build_live(BUILDING_TOWER_2, 1, 220, 150);
+    ASSERT_NE(tower, 0);
+    g_world_map.building_id[test::tile(220, 150)] = static_cast<int16_t>(tower);
+    build_tunneller_groups(FORCE);
+    EXPECT_NE(chimp(first).tribe, 0);
+    EXPECT_EQ(chimp(first).building, g_world_map.building_id[test::tile(169, 149)]);
+    EXPECT_EQ(chimp(second).tribe, 0);
+}
+
 // Every living tunneller of the owner is counted (also one without a group);
 // the force's tunneller groups let all of theirs go; each of the owner's
 // free tunnellers, in person order, gets a group of his own that digs in at
