@@ -167,6 +167,36 @@ TEST_F(SiegeCampTest, EachEngineOfTheListGetsAnEngineerGroupAndASiteAtItsOwnEngi
     EXPECT_NE(chimp(engineers[6]).ai_status, ENGINEER_TO_SITE);
 }
 
+// The crew walks in to the site and, the site's work done, the catapult
+// comes out: a person of the owner next to the site, in an engine group
+// of the force. The engineers are 14 and 15 tiles from the site, and a
+// catapult's 320 units of work at one unit per crew member and tick take
+// two engineers 160 ticks more.
+TEST_F(SiegeCampTest, TheCrewBuildsItsEngineAtTheCamp) {
+    const int32_t standing = force_group(TRIBE_KIND_ENGINEERS, 5);
+    for (int32_t i = 0; i < 2; ++i) add_group_member(person(OWNER, PERSON_ENGINEER, 150 + i, 150), standing);
+    engine_point(1, 170, 150);
+    g_siege_ai.force_engines[FORCE][0] = 1;
+    build_engine_groups(FORCE);
+    ASSERT_NE(building_at(169, 149), nullptr);
+    int32_t engine = 0, elapsed = 0;
+    while (engine == 0 && elapsed < 5000) {
+        ticks(1);
+        ++elapsed;
+        for (int32_t s = 1; s < CHIMP_SLOTS && engine == 0; ++s) {
+            const Chimp& c = g_chimp_manager.slots[s];
+            if (c.status == CHIMP_ACTIVE && c.type == PERSON_CATAPULT && c.player == OWNER) engine = s;
+        }
+    }
+    ASSERT_NE(engine, 0);
+    EXPECT_GE(elapsed, 14 + 160);
+    EXPECT_LE(std::max(std::abs(chimp(engine).tile_x - 170), std::abs(chimp(engine).tile_y - 150)), 4);
+    const Tribe* group = g_tribe_table.live(chimp(engine).tribe);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->group_type, 22);
+    EXPECT_EQ(group->force, FORCE);
+}
+
 TEST_F(SiegeCampTest, WithoutAnEngineerGroupOfTheForceNoEngineGroupIsMade) {
     const int32_t other = create_group(OWNER, 0);
     rec(other).group_type = TRIBE_KIND_ENGINEERS;
