@@ -16,6 +16,8 @@
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
+#include "people/missile_kinds.h"
+#include "people/missiles.h"
 #include "people/person_types.h"
 #include "people/troops/engineer.h"
 #include "platform/core/random_table.h"
@@ -292,6 +294,37 @@ TEST_F(CastleDefenceTest, AnEngineerHoldingOilPoursOnTheNearestOfEnoughAttackers
         EXPECT_EQ(c.target_y, 150);
         EXPECT_EQ(c.anim_offset, 4);
     }
+}
+
+// The whole pour: the defence names the target at step 16 (the seventeenth
+// tick of the game), the engineer tips his pot and the boiling oil flies
+// from him to the attackers' tile; the pot is then empty.
+TEST_F(CastleDefenceTest, TheEngineerOnTheWallPoursHisPotOnTheAttackersBelow) {
+    castle_of(2);
+    const int32_t e = person(2, PERSON_ENGINEER, 150, 150);
+    Chimp& c = chimp(e);
+    c.ai_status = ENGINEER_HOLDING_OIL;
+    c.carried = 1;
+    for (int32_t i = 0; i < 3; ++i) person(1, PERSON_SPEARMAN, 151, 150);
+    auto oil = [] {
+        for (int32_t m = 1; m < MISSILE_SLOTS; ++m) {
+            const Missile& p = g_missile_table.slots[m];
+            if (p.state != MISSILE_FREE && p.kind == MISSILE_KIND_BOILING_OIL) return m;
+        }
+        return 0;
+    };
+    int32_t elapsed = 0;
+    while (oil() == 0 && elapsed < 300) {
+        ticks(1);
+        ++elapsed;
+    }
+    ASSERT_NE(oil(), 0);
+    EXPECT_GE(elapsed, 17);
+    const Missile& m = g_missile_table.slots[oil()];
+    EXPECT_EQ(m.owner, 2);
+    EXPECT_EQ(m.target[0] / 8, 151);
+    EXPECT_EQ(m.target[1] / 8, 150);
+    EXPECT_EQ(c.carried, 0);
 }
 
 // The wider reach, once met, holds for the later engineers of the same pass
