@@ -298,33 +298,48 @@ TEST_F(CastleDefenceTest, AnEngineerHoldingOilPoursOnTheNearestOfEnoughAttackers
 
 // The whole pour: the defence names the target at step 16 (the seventeenth
 // tick of the game), the engineer tips his pot and the boiling oil flies
-// from him to the attackers' tile; the pot is then empty.
+// from him to the attackers' tile; the pot is then empty. The pot goes to
+// the tile, not to a person: when the attackers there fall once it is
+// named, he still pours and is not left holding it.
 TEST_F(CastleDefenceTest, TheEngineerOnTheWallPoursHisPotOnTheAttackersBelow) {
-    castle_of(2);
-    const int32_t e = person(2, PERSON_ENGINEER, 150, 150);
-    Chimp& c = chimp(e);
-    c.ai_status = ENGINEER_HOLDING_OIL;
-    c.carried = 1;
-    for (int32_t i = 0; i < 3; ++i) person(1, PERSON_SPEARMAN, 151, 150);
-    auto oil = [] {
-        for (int32_t m = 1; m < MISSILE_SLOTS; ++m) {
-            const Missile& p = g_missile_table.slots[m];
-            if (p.state != MISSILE_FREE && p.kind == MISSILE_KIND_BOILING_OIL) return m;
+    for (const bool attackers_fall : {false, true}) {
+        SCOPED_TRACE(attackers_fall ? "the attackers fall" : "the attackers stay");
+        fresh();
+        g_missile_table.missile_table_reset();
+        castle_of(2);
+        const int32_t e = person(2, PERSON_ENGINEER, 150, 150);
+        Chimp& c = chimp(e);
+        c.ai_status = ENGINEER_HOLDING_OIL;
+        c.carried = 1;
+        std::vector<int32_t> attackers;
+        for (int32_t i = 0; i < 3; ++i) attackers.push_back(person(1, PERSON_SPEARMAN, 151, 150));
+        auto oil = [] {
+            for (int32_t m = 1; m < MISSILE_SLOTS; ++m) {
+                const Missile& p = g_missile_table.slots[m];
+                if (p.state != MISSILE_FREE && p.kind == MISSILE_KIND_BOILING_OIL) return m;
+            }
+            return 0;
+        };
+        int32_t elapsed = 0;
+        bool fallen = false;
+        while (oil() == 0 && elapsed < 300) {
+            ticks(1);
+            ++elapsed;
+            if (attackers_fall && !fallen &&
+                (c.target_type == OIL_TARGET_CHOSEN || c.target_type == OIL_TARGET_TAKEN)) {
+                for (int32_t a : attackers) g_chimp_manager.delete_chimp(a);
+                fallen = true;
+            }
         }
-        return 0;
-    };
-    int32_t elapsed = 0;
-    while (oil() == 0 && elapsed < 300) {
-        ticks(1);
-        ++elapsed;
+        ASSERT_NE(oil(), 0);
+        EXPECT_EQ(fallen, attackers_fall);
+        EXPECT_GE(elapsed, 17);
+        const Missile& m = g_missile_table.slots[oil()];
+        EXPECT_EQ(m.owner, 2);
+        EXPECT_EQ(m.target[0] / 8, 151);
+        EXPECT_EQ(m.target[1] / 8, 150);
+        EXPECT_EQ(c.carried, 0);
     }
-    ASSERT_NE(oil(), 0);
-    EXPECT_GE(elapsed, 17);
-    const Missile& m = g_missile_table.slots[oil()];
-    EXPECT_EQ(m.owner, 2);
-    EXPECT_EQ(m.target[0] / 8, 151);
-    EXPECT_EQ(m.target[1] / 8, 150);
-    EXPECT_EQ(c.carried, 0);
 }
 
 // The wider reach, once met, holds for the later engineers of the same pass
