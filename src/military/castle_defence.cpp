@@ -177,8 +177,16 @@ void sally() {
     SiegeAi& s = g_siege_ai;
     if (s.keep_group_count <= 0 || s.defence_cycles <= SALLY_AFTER_CYCLES) return;
     if ((g_random_table.value_a & 7) != 0) return;
-    const int32_t g = s.keep_groups[--s.keep_group_count];
-    Tribe* t = g_tribe_table.active(g);
+    // The list keeps group indexes only: a group whose men all fell, or
+    // whose slot now holds somebody else's group, leaves the list and the
+    // one before it goes instead.
+    Tribe* t = nullptr;
+    int32_t g = 0;
+    while (t == nullptr && s.keep_group_count > 0) {
+        g = s.keep_groups[--s.keep_group_count];
+        t = g_tribe_table.active(g);
+        if (t != nullptr && (t->group_type != TRIBE_KIND_MACEMEN || is_ai_castle_owner(t->owner) == 0)) t = nullptr;
+    }
     if (t == nullptr) return;
     t->stance = 2;
     const bool early_mission =
@@ -217,11 +225,13 @@ void refill_tower_posts() {
         if (held != nullptr && held->status == CHIMP_ACTIVE && held->serial == post[2]) continue;
         const int32_t t = post[0];
         if (t <= 0 || t >= MAP_TILES || (m.tile_flags[t] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) == 0) continue;
-        // The last archer of the list that still lives takes the post.
+        // The last archer of the list that still lives takes the post; a
+        // slot that went to somebody else since the list was made is
+        // skipped.
         while (s.wall_archer_count > 0) {
             const int32_t a = s.wall_archers[--s.wall_archer_count];
             Chimp* c = chimp_at(a);
-            if (c == nullptr || !living(*c)) continue;
+            if (c == nullptr || !living(*c) || !shooter(c->type) || is_ai_castle_owner(c->player) == 0) continue;
             const int32_t y = TILE_ROW[static_cast<size_t>(t)];
             g_chimp_manager.walk_to_tile(a, tile_x(t, y), y, ROUTE_NEW_SEARCH);
             c->ai_status = AI_WALK_TO_ORDER;

@@ -1,5 +1,6 @@
 #include "military/siege_engines.h"
 
+#include "buildings/footprints.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
@@ -32,6 +33,7 @@ constexpr int32_t ENGINE_POINT_REACH = 200;
 constexpr int32_t POINT_HOLD = 3;
 constexpr int32_t ENGINEER_GROUP = 11;
 constexpr int32_t TUNNEL_ENTRANCE_CODE = 66;
+constexpr int32_t SITE_ATTEMPTS = 4;
 
 bool human_owner(int32_t owner) { return owner >= 1 && owner <= MAX_PLAYER_SLOTS && player_slot_used(owner) != 0; }
 
@@ -51,26 +53,41 @@ bool free_engineer(const Chimp& c, int32_t owner) {
 
 // The leader's nearest free engine point: claimed, the site placed one tile
 // up and left of it, and the group ordered to work there (engineers build,
-// tunnellers dig in).
-void send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_t order) {
+// tunnellers dig in). A point where the site cannot stand stays claimed by
+// the group, so the next try takes the next nearest; after a few points in
+// vain the group gives up. True when a site was placed.
+bool send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_t order) {
     SiegeAi& s = g_siege_ai;
-    Tribe* t = g_tribe_table.active(group);
-    const Chimp* leader = t != nullptr ? chimp_at(t->leader) : nullptr;
-    if (leader == nullptr) return;
-    const int32_t slot =
-        g_tile_searcher.find_free_engine_point(ENGINE_POINT_REACH, leader->tile_x, leader->tile_y, group);
-    if (slot <= 0 || slot >= SIEGE_TENT_SLOTS) return;
-    SiegeSlot& p = s.tent_points[slot];
-    p.group = group;
-    p.serial = t->serial;
-    p.countdown = POINT_HOLD;
-    if (place_building(owner, p.x - 1, p.y - 1, code, 0, 0) != 0) return;
-    const int32_t tile = tile_at(p.x - 1, p.y - 1);
-    const int32_t site = tile >= 0 && tile < MAP_TILES ? g_world_map.building_id[tile] : 0;
-    Structure* b = site > 0 ? g_structure_table.at(site) : nullptr;
-    if (b == nullptr) return;
-    b->link = t->force;
-    order_group_action(group, order, site, b->serial, 0);
+    WorldMap& m = g_world_map;
+    for (int32_t attempt = 0; attempt < SITE_ATTEMPTS; ++attempt) {
+        Tribe* t = g_tribe_table.active(group);
+        const Chimp* leader = t != nullptr ? chimp_at(t->leader) : nullptr;
+        if (leader == nullptr) return false;
+        const int32_t slot =
+            g_tile_searcher.find_free_engine_point(ENGINE_POINT_REACH, leader->tile_x, leader->tile_y, group);
+        if (slot <= 0 || slot >= SIEGE_TENT_SLOTS) return false;
+        SiegeSlot& p = s.tent_points[slot];
+        p.group = group;
+        p.serial = t->serial;
+        p.countdown = POINT_HOLD;
+        // The site takes its own footprint: a placement of any other side is refused.
+        m.last_placed = 0;
+        if (place_building(owner, p.x - 1, p.y - 1, code, footprint_side_of_code(code), 0) != 0) continue;
+        const int32_t site = m.last_placed;
+        Structure* b = site > 0 ? g_structure_table.used(site) : nullptr;
+        if (b == nullptr || b->owner != owner) continue;
+        b->link = t->force;
+        order_group_action(group, order, site, b->serial, 0);
+        return true;
+    }
+    return false;
+}
+
+// A group that found no site would stand at the camp for ever (nothing
+// hands out work to engine and tunnel crews): its men leave it and, as
+// ungrouped troops of a computer lord, get an ordinary group of their own.
+void let_group_go(int32_t group) {
+    for (int32_t guard = 0; guard < CHIMP_SLOTS && take_first_member(group) != 0; ++guard) {}
 }
 
 }  // namespace
@@ -131,7 +148,7 @@ void build_engine_groups(int32_t force) {
             add_group_member(cursor, g);
             ++got;
         }
-        send_group_to_tent_point(g, owner, s.build_list[e][0], GROUP_ORDER_ENTER_BUILDING);
+        if (!send_group_to_tent_point(g, owner, s.build_list[e][0], GROUP_ORDER_ENTER_BUILDING)) let_group_go(g);
     }
 }
 
@@ -172,7 +189,7 @@ void build_tunneller_groups(int32_t force) {
         t.force = static_cast<int16_t>(force);
         t.wave = wave;
         add_group_member(cursor++, g);
-        send_group_to_tent_point(g, owner, TUNNEL_ENTRANCE_CODE, GROUP_ORDER_DIG_TUNNEL);
+        if (!send_group_to_tent_point(g, owner, TUNNEL_ENTRANCE_CODE, GROUP_ORDER_DIG_TUNNEL)) let_group_go(g);
     }
 }
 
