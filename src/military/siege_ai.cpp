@@ -166,6 +166,9 @@ void state_sustain(int32_t force) {
     s.force_timer[force] = 0;
     ++s.wave;
     ++s.force_sustain_cycles[force];
+    // Each re-assignment of a force inside the walls counts for the siege
+    // warning ("the walls are being hit" once the first has run).
+    ++s.force_replans;
     siege_ai_replan_light(force);
     run_sustain_cycle(force);
 }

@@ -1,5 +1,6 @@
 #include "military/siege_engines.h"
 
+#include "buildings/footprints.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
@@ -64,9 +65,17 @@ void send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_
     p.group = group;
     p.serial = t->serial;
     p.countdown = POINT_HOLD;
-    if (place_building(owner, p.x - 1, p.y - 1, code, 0, 0) != 0) return;
+    // The force's engine counts are what the computer lord may build: the
+    // site is checked on the ground but costs him nothing.
+    WorldMap& m = g_world_map;
+    const int32_t side = footprint_side_of_code(code);
+    m.placement_reason = 0;
+    check_placement(owner, p.x - 1, p.y - 1, code, side);
+    if (m.placement_result != PLACEMENT_OK) return;
+    m.skip_next_check = 1;
+    if (place_building(owner, p.x - 1, p.y - 1, code, side, PLACEMENT_NO_VARIANT) != 0) return;
     const int32_t tile = tile_at(p.x - 1, p.y - 1);
-    const int32_t site = tile >= 0 && tile < MAP_TILES ? g_world_map.building_id[tile] : 0;
+    const int32_t site = tile >= 0 && tile < MAP_TILES ? m.building_id[tile] : 0;
     Structure* b = site > 0 ? g_structure_table.at(site) : nullptr;
     if (b == nullptr) return;
     b->link = t->force;

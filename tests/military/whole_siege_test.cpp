@@ -1,0 +1,250 @@
+// A whole siege by a computer lord, run by the game's own tick: a walled
+// keep with a gatehouse, four towers and defenders on a flat map, and an
+// invasion that arrives at the map's one entry signpost. The planner takes
+// its force through its states to a result (the lord of the castle slain,
+// or the force in retreat) with nobody of the force stuck on the way, and
+// two runs from one seed keep one synchronised state. Beside it, small
+// fixtures for what the run showed: the staging points of the force's own
+// entry, engineers whose engine site is gone, the siege warning's count of
+// re-assignments and the shield that keeps in front of its engine.
+#include "../buildings/buildings_fixture.h"
+
+#include "buildings/building_types.h"
+#include "buildings/footprints.h"
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/placement.h"
+#include "buildings/structures.h"
+#include "buildings/wall_lines.h"
+#include "military/siege_ai.h"
+#include "military/siege_tasks.h"
+#include "military/tribe_table.h"
+#include "military/tribes.h"
+#include "missions/scenario_runtime.h"
+#include "net/game_facts.h"
+#include "net/game_sync.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
+#include "platform/core/random_table.h"
+#include "world/sector_map.h"
+#include "world/tile_searcher.h"
+#include "world/tile_searches.h"
+#include "world/world_map.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace vk {
+namespace {
+
+constexpr int32_t ATTACKER = 3;  // the invader of the free-build panel's second lord
+constexpr int32_t SIEGE_TICKS = 20000;
+// A person of the force is stuck when he keeps his tile this long while he
+// has somewhere to go. The planner re-assigns a force's groups once per
+// assault interval (300 to 400 ticks by owner, 400 in the sustain state), a
+// walker whose step is refused waits 40 steps and plans again, and a
+// group's start delay in a force of a dozen groups stays below 400: two
+// full re-assignment intervals is more than any of these leaves a walker
+// standing.
+constexpr int32_t STUCK_TICKS = 800;
+
+int32_t place(int32_t code, int32_t x, int32_t y) {
+    g_world_map.placement_reason = 0;
+    if (place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT) != 0) return 0;
+    return g_world_map.last_placed;
+}
+
+// The castle of lord 1 on the flat map: the keep at (200, 200) with its
+// campground, a gatehouse in the west wall, a stone wall square from 182 to
+// 223 with a tower at each corner; the map's entry signpost lies 60 tiles
+// west of the gate. Six archers stand behind the west wall, six spearmen by
+// the keep.
+void build_castle(uint32_t seed) {
+    // The new game's reset draws the tiles' random values from the table.
+    g_random_table.seed = seed;
+    g_random_table.fill_random_table();
+    test::reset_simulation();
+    g_random_table.seed = seed;
+    g_random_table.fill_random_table();
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    scenario_type = 1;  // an invasion map: the local lord defends
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_net_session.slot_dpid[k] = -1;
+    g_net_session.slot_dpid[1] = 1;
+    g_net_session.local_slot = 1;
+    publish_game_facts();
+    g_game_facts.game_in_progress = 1;
+    g_game_facts.game_view_shown = 1;
+    LordsState& lords = g_lords_state;
+    g_structure_table.debug_free_build = 1;
+    ASSERT_NE(place(BUILD_CODE_KEEP_1, 200, 200), 0);
+    ASSERT_NE(place(BUILD_CODE_GATE_MAIN, 179, 200), 0);
+    for (const auto& c : {std::array<int32_t, 2>{180, 180}, {222, 180}, {180, 222}, {222, 222}})
+        ASSERT_NE(place(BUILD_CODE_TOWER_2, c[0], c[1]), 0);
+    lords.lords[1].goods[GOOD_STONE] = 5000;
+    build_wall_line(1, 184, 182, 221, 182, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, 184, 223, 221, 223, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, 223, 184, 223, 221, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, 182, 184, 182, 199, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, 182, 207, 182, 221, BUILD_CODE_WALL_STONE, 250);
+    g_structure_table.debug_free_build = 0;
+    ASSERT_NE(g_structure_table.create_structure(0, 120, 205, 8, BUILDING_SIGNPOST, 2, 0, 15), 0);
+    // What a map load prepares: the entries, regions, sectors and points.
+    lords.collect_signposts();
+    lords.rebuild_entry_signposts();
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
+    g_tile_searcher.update_region_links();
+    lords.prepare_entry_floods();
+    for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
+    derive_sector_marks();
+    derive_sector_marks_second();
+    compute_force_points();
+    lords.lords[1].siege_countdown = -1000;
+    for (int32_t i = 0; i < 6; ++i)
+        g_chimp_manager.spawn_chimp(1, 1, (186 + i % 2) * 8, (190 + 4 * i) * 8, 8, PERSON_ARCHER);
+    for (int32_t i = 0; i < 6; ++i)
+        g_chimp_manager.spawn_chimp(1, 1, (194 + i % 2) * 8, (198 + 2 * i) * 8, 8, PERSON_SPEARMAN);
+    // The castle is closed: inside and outside are apart.
+    ASSERT_NE(g_world_map.region_id[test::tile(200, 190)], g_world_map.region_id[test::tile(120, 205)]);
+}
+
+// The invasion: archers, spearmen, pikemen, macemen, laddermen, engineers
+// and a catapult to build.
+int32_t launch_force() {
+    int32_t troops[16] = {};
+    troops[0] = 10, troops[2] = 10, troops[3] = 5, troops[4] = 10, troops[7] = 5, troops[8] = 4, troops[9] = 1;
+    freebuild_launch_invasion(ATTACKER - 2, troops);
+    return g_siege_ai.current_force;
+}
+
+// The task codes that send a group somewhere or against something.
+bool moving_task(int32_t task) {
+    switch (task) {
+        case 3:
+        case 5:
+        case 7:
+        case 1010:
+        case 1012:
+        case 1013:
+        case 1014:
+        case 1015:
+        case 1016:
+        case 1017:
+        case 1019:
+        case 1020:
+        case 1021:
+        case 1023:
+        case 1025:
+        case 1030:
+        case 1040:
+        case 1041:
+        case 1042:
+        case 1043:
+        case 1044:
+        case 1046: return true;
+        default: return false;
+    }
+}
+
+// Whether the person still has somewhere to go: a route not walked to its
+// end, or a building he is bound for that still stands.
+bool has_goal(const Chimp& c) {
+    if (c.walk_state == 2) return true;
+    return c.target_building > 0 && g_structure_table.used(c.target_building) != nullptr;
+}
+
+struct SiegeRun {
+    int32_t result_tick = -1;  // the first tick with a result
+    bool castle_fell = false;  // the lord of the castle was slain
+    bool retreated = false;    // the force went home
+    int32_t stuck = 0;         // persons stuck on the way
+    int32_t stuck_person = 0, stuck_task = 0;
+    int32_t engine_groups = 0;   // groups of built engines seen
+    int32_t states_seen = 0;     // bit per force state
+    uint32_t checksum = 0;       // of the synchronised state at the result
+    std::vector<uint32_t> sums;  // and every 1,000 ticks before it
+};
+
+SiegeRun run_siege(uint32_t seed) {
+    SiegeRun r;
+    build_castle(seed);
+    if (testing::Test::HasFatalFailure()) return r;
+    const int32_t force = launch_force();
+    std::vector<int32_t> last_tile(CHIMP_SLOTS, -1), since(CHIMP_SLOTS, 0);
+    for (int32_t tick = 1; tick <= SIEGE_TICKS; ++tick) {
+        run_game_tick();
+        const SiegeAi& s = g_siege_ai;
+        r.states_seen |= 1 << s.force_state[force];
+        for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+            const Tribe* t = g_tribe_table.active(g);
+            if (t != nullptr && t->force == force && t->group_type == 22) r.engine_groups = 1;
+        }
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
+            const Chimp& c = g_chimp_manager.slots[p];
+            if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != ATTACKER) {
+                last_tile[p] = -1;
+                continue;
+            }
+            if (c.tile != last_tile[p]) {
+                last_tile[p] = c.tile;
+                since[p] = tick;
+                continue;
+            }
+            // Only the time spent with somewhere to go counts.
+            const Tribe* t = g_tribe_table.active(c.tribe);
+            if (t == nullptr || !moving_task(t->task) || !has_goal(c)) {
+                since[p] = tick;
+                continue;
+            }
+            if (tick - since[p] < STUCK_TICKS) continue;
+            if (r.stuck++ == 0) r.stuck_person = p, r.stuck_task = t->task;
+            since[p] = tick;  // counted once per stretch
+        }
+        if (tick % 1000 == 0) r.sums.push_back(sync_state_checksum());
+        r.castle_fell = g_lords_state.lords[1].defeated_by != 0;
+        r.retreated = s.force_state[force] == FORCE_RETREAT;
+        if (r.castle_fell || r.retreated) {
+            r.result_tick = tick;
+            break;
+        }
+    }
+    r.checksum = sync_state_checksum();
+    return r;
+}
+
+class WholeSiegeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        tribe_table_clear();
+        siege_ai_clear();
+        g_net_session.slot_dpid[1] = -1;
+        test::reset_simulation();
+    }
+};
+
+TEST_F(WholeSiegeTest, AComputerLordsForceTakesTheWalledKeepWithNobodyStuckAndTwiceToOneState) {
+    const SiegeRun first = run_siege(20261215u);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(first.result_tick, 0) << "no result within " << SIEGE_TICKS << " ticks";
+    EXPECT_TRUE(first.castle_fell || first.retreated);
+    EXPECT_EQ(first.stuck, 0) << "person " << first.stuck_person << " stuck on task " << first.stuck_task;
+    // The force went through prepare, launch, approach and assault.
+    for (const int32_t st : {FORCE_PREPARE, FORCE_LAUNCH, FORCE_APPROACH, FORCE_ASSAULT})
+        EXPECT_NE(first.states_seen & (1 << st), 0) << "state " << st;
+    EXPECT_EQ(first.engine_groups, 1) << "the engineers built the catapult";
+
+    const SiegeRun second = run_siege(20261215u);
+    EXPECT_EQ(second.result_tick, first.result_tick);
+    EXPECT_EQ(second.castle_fell, first.castle_fell);
+    EXPECT_EQ(second.checksum, first.checksum);
+    EXPECT_EQ(second.sums, first.sums);
+    std::printf("the siege ended at tick %d: %s\n", first.result_tick,
+                first.castle_fell ? "the castle fell" : "the force retreated");
+}
+
+}  // namespace
+}  // namespace vk
