@@ -20,6 +20,7 @@
 #include "military/siege_tasks.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
+#include "military/troop_waves.h"
 #include "missions/scenario_runtime.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
@@ -244,6 +245,158 @@ TEST_F(WholeSiegeTest, AComputerLordsForceTakesTheWalledKeepWithNobodyStuckAndTw
     EXPECT_EQ(second.sums, first.sums);
     std::printf("the siege ended at tick %d: %s\n", first.result_tick,
                 first.castle_fell ? "the castle fell" : "the force retreated");
+}
+
+// --- What the run showed, each on a small fixture ---
+
+constexpr int32_t OWNER = 4;
+
+class SiegeMendsTest : public test::SimulationTest {
+protected:
+    void SetUp() override {
+        test::SimulationTest::SetUp();
+        tribe_table_clear();
+        siege_ai_clear();
+        g_spaced_points = SpacedPointTables{};
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_net_session.slot_dpid[k] = -1;
+        g_net_session.slot_dpid[1] = 1;
+        g_net_session.local_slot = 1;
+        g_game_facts.game_mode = GAME_MODE_MILITARY;
+        lord1.key_buildings[KEY_BUILDING_KEEP].slot = 1;
+        lord1.siege_countdown = -1000;
+    }
+    void TearDown() override {
+        tribe_table_clear();
+        siege_ai_clear();
+        g_spaced_points = SpacedPointTables{};
+        test::SimulationTest::TearDown();
+    }
+    // A group of the planner's force being formed: n persons of the type at the tile.
+    int32_t group_of(int32_t kind, int32_t type, int32_t n, int32_t x, int32_t y) {
+        const int32_t g = spawn_troop_group(0, kind, x, y, OWNER, type, 0, n, 0);
+        EXPECT_NE(g, 0);
+        for (int32_t i = 0; i < n; ++i) g_chimp_manager.slots[group_member(g, i)].status = CHIMP_ACTIVE;
+        return g;
+    }
+    Tribe& rec(int32_t g) { return g_tribe_table.records[g]; }
+    const Chimp& first_member(int32_t g) { return g_chimp_manager.slots[group_member(g, 0)]; }
+    // One tick of the planner and the groups.
+    void tick() {
+        siege_ai_tick();
+        validate_groups();
+        tribe_table_tick();
+    }
+};
+
+TEST_F(SiegeMendsTest, GroupsGoToTheStagingPointsOfTheirForcesOwnEntry) {
+    // Entry slot 0's staging points; slot 1's table holds another entry's.
+    g_spaced_points.lord_points[0][0] = PointXY{150, 150};
+    g_spaced_points.lord_points[0][1] = PointXY{160, 140};
+    g_spaced_points.lord_points[1][0] = PointXY{250, 250};
+    g_spaced_points.lord_points[1][1] = PointXY{250, 260};
+    const int32_t force = siege_ai_new_force(OWNER, 1);  // entry slot 0
+    ASSERT_EQ(g_siege_ai.force_entry_slot[force], 0);
+    struct Case {
+        int32_t spot;
+        int32_t x, y;  // where the group goes
+    };
+    // A spot beyond the points the flood found takes the first point.
+    for (const Case& k : {Case{1, 160, 140}, Case{0, 150, 150}, Case{7, 150, 150}}) {
+        SCOPED_TRACE(k.spot);
+        const int32_t g = group_of(TRIBE_KIND_SPEARMEN, PERSON_SPEARMAN, 3, 120, 120 + 5 * k.spot);
+        rec(g).spot = static_cast<int16_t>(k.spot);
+        rec(g).task = SIEGE_TASK_TO_STAGING;
+        run_group_task(g);
+        EXPECT_EQ(rec(g).task, 4);
+        const Chimp& c = first_member(g);
+        EXPECT_LE(std::abs(c.order_x - k.x) + std::abs(c.order_y - k.y), 6) << c.order_x << "," << c.order_y;
+    }
+}
+
+TEST_F(SiegeMendsTest, EngineersWhoseSiteIsGoneGiveUpTheirTaskAndCanBeSelectedAgain) {
+    const int32_t force = siege_ai_new_force(OWNER, 1);
+    const int32_t g = group_of(TRIBE_KIND_ENGINEERS, PERSON_ENGINEER, 2, 140, 140);
+    const int32_t site = build_live(BUILDING_SIEGE_SITE_CATAPULT, OWNER, 150, 150);
+    ASSERT_NE(site, 0);
+    for (int32_t n = 0; n < 2; ++n) g_chimp_manager.slots[group_member(g, n)].target_building = int16_t(site);
+    rec(g).task = TRIBE_TASK_ENGINEERS_STANDING;
+    rec(g).task_ticks = 0;
+    g_siege_ai.wave = 5;
+    select_groups_for_task(force, 10, 10000, 1010);
+    EXPECT_EQ(g_siege_ai.assign_length, 0) << "building an engine: never selected";
+    // While the site stands they keep at it, checked every 30 ticks.
+    for (int32_t i = 0; i < 90; ++i) run_group_task(g);
+    EXPECT_EQ(rec(g).task, TRIBE_TASK_ENGINEERS_STANDING);
+    // The site is gone (burnt, or never placed): at the next check they wait.
+    g_structure_table.delete_structure(site);
+    for (int32_t i = 0; i < 29; ++i) run_group_task(g);
+    EXPECT_EQ(rec(g).task, TRIBE_TASK_ENGINEERS_STANDING) << "not before the check";
+    run_group_task(g);
+    EXPECT_EQ(rec(g).task, SIEGE_TASK_WAIT);
+    select_groups_for_task(force, 10, 10000, 1010);
+    EXPECT_EQ(g_siege_ai.assign_length, 1);
+}
+
+TEST_F(SiegeMendsTest, EachSustainCycleCountsAReassignmentForTheWallsWarning) {
+    // The way from the force's entry to the lord's campground is open.
+    EntryPoint& entry = lords.game.entry_points[0];
+    entry.x = 120, entry.y = 120, entry.tile = test::tile(120, 120);
+    KeyBuilding& camp = lord1.key_buildings[KEY_BUILDING_CAMPGROUND];
+    camp.x = 160, camp.y = 160;
+    const int32_t force = siege_ai_new_force(OWNER, 1);
+    group_of(TRIBE_KIND_MACEMEN, PERSON_MACEMAN, 4, 130, 130);
+    tick();  // the groups are counted for their force
+    g_siege_ai.wall_hits = 3;
+    g_siege_ai.force_state[force] = FORCE_SUSTAIN;
+    g_siege_ai.force_timer[force] = 0;
+    // A sustain cycle every 400 ticks.
+    for (int32_t i = 0; i < 399; ++i) tick();
+    ASSERT_EQ(g_siege_ai.force_state[force], FORCE_SUSTAIN);
+    EXPECT_EQ(g_siege_ai.force_replans, 0);
+    tick();
+    EXPECT_EQ(g_siege_ai.force_replans, 1) << "the first re-assignment: the warning may sound";
+    g_siege_ai.force_replans = 2;  // as the warning leaves it
+    for (int32_t i = 0; i < 400; ++i) tick();
+    EXPECT_EQ(g_siege_ai.force_replans, 3) << "it sounds once";
+    // A new force starts the count again.
+    siege_ai_new_force(OWNER, 1);
+    EXPECT_EQ(g_siege_ai.force_replans, 0);
+    EXPECT_EQ(g_siege_ai.wall_hits, 0);
+}
+
+TEST_F(SiegeMendsTest, TheShieldStepsInFrontOfItsEngineTowardTheCastleAndFacesIt) {
+    // The castle lies east: its distance falls by one a tile eastward.
+    for (int32_t y = 130; y <= 170; ++y)
+        for (int32_t x = 130; x <= 170; ++x) g_world_map.castle_distance[test::tile(x, y)] = uint8_t(200 - x);
+    siege_ai_new_force(OWNER, 1);
+    const int32_t engine = group_of(22, PERSON_CATAPULT, 1, 150, 150);
+    const int32_t shield = group_of(21, PERSON_PORTABLE_SHIELD, 1, 146, 153);
+    g_chimp_manager.slots[group_member(shield, 0)].crew = 1;  // manned
+    ASSERT_EQ(first_member(engine).tile_x, 150);
+    rec(shield).task = 1041;
+    rec(shield).linked_group = int16_t(engine);
+    rec(shield).linked_serial = rec(engine).serial;
+    rec(shield).start_delay = 20;
+    rec(shield).task_ticks = 0;
+    // Due after 20 ticks: two steps east of the engine (the radius), the
+    // nearest of the best tiles.
+    for (int32_t i = 0; i < 19; ++i) run_group_task(shield);
+    EXPECT_EQ(first_member(shield).order_x, 0);
+    run_group_task(shield);
+    EXPECT_EQ(first_member(shield).order_x, 152);
+    EXPECT_EQ(first_member(shield).order_y, 150);
+    // Once standing there it turns to the castle (east: direction 2).
+    const int32_t s = group_member(shield, 0);
+    g_chimp_manager.stop_and_unlink_chimp(s);
+    g_chimp_manager.place_chimp_at_tile(s, 152, 150, 8);
+    g_chimp_manager.slots[s].facing = 6;  // west
+    for (int32_t i = 0; i < 20; ++i) run_group_task(shield);
+    EXPECT_EQ(first_member(shield).facing, 2);
+    EXPECT_EQ(rec(shield).task, 1041);
+    // Without its engine the shield waits.
+    g_tribe_table.records[engine].serial += 1;
+    run_group_task(shield);
+    EXPECT_EQ(rec(shield).task, SIEGE_TASK_WAIT);
 }
 
 }  // namespace
