@@ -65,7 +65,19 @@ int32_t place(int32_t code, int32_t x, int32_t y) {
 // 223 with a tower at each corner; the map's entry signpost lies 60 tiles
 // west of the gate. Six archers stand behind the west wall, six spearmen by
 // the keep.
-void build_castle(uint32_t seed) {
+enum class Castle { WALLED, ISLAND };
+
+// A ring of water three tiles wide around the castle square: no wall, gate
+// or moat to strike, and no way in.
+void paint_water_ring() {
+    for (int32_t y = 174; y <= 231; ++y)
+        for (int32_t x = 174; x <= 231; ++x) {
+            const bool ring = x < 177 || x > 228 || y < 177 || y > 228;
+            if (ring) g_world_map.brush_paint_land(0, test::tile(x, y), y, 1, TILE_WATER, 0);
+        }
+}
+
+void build_castle(uint32_t seed, Castle castle = Castle::WALLED) {
     // The new game's reset draws the tiles' random values from the table.
     g_random_table.seed = seed;
     g_random_table.fill_random_table();
@@ -83,15 +95,19 @@ void build_castle(uint32_t seed) {
     LordsState& lords = g_lords_state;
     g_structure_table.debug_free_build = 1;
     ASSERT_NE(place(BUILD_CODE_KEEP_1, 200, 200), 0);
-    ASSERT_NE(place(BUILD_CODE_GATE_MAIN, 179, 200), 0);
-    for (const auto& c : {std::array<int32_t, 2>{180, 180}, {222, 180}, {180, 222}, {222, 222}})
-        ASSERT_NE(place(BUILD_CODE_TOWER_2, c[0], c[1]), 0);
-    lords.lords[1].goods[GOOD_STONE] = 5000;
-    build_wall_line(1, 184, 182, 221, 182, BUILD_CODE_WALL_STONE, 250);
-    build_wall_line(1, 184, 223, 221, 223, BUILD_CODE_WALL_STONE, 250);
-    build_wall_line(1, 223, 184, 223, 221, BUILD_CODE_WALL_STONE, 250);
-    build_wall_line(1, 182, 184, 182, 199, BUILD_CODE_WALL_STONE, 250);
-    build_wall_line(1, 182, 207, 182, 221, BUILD_CODE_WALL_STONE, 250);
+    if (castle == Castle::WALLED) {
+        ASSERT_NE(place(BUILD_CODE_GATE_MAIN, 179, 200), 0);
+        for (const auto& c : {std::array<int32_t, 2>{180, 180}, {222, 180}, {180, 222}, {222, 222}})
+            ASSERT_NE(place(BUILD_CODE_TOWER_2, c[0], c[1]), 0);
+        lords.lords[1].goods[GOOD_STONE] = 5000;
+        build_wall_line(1, 184, 182, 221, 182, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 184, 223, 221, 223, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 223, 184, 223, 221, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 182, 184, 182, 199, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 182, 207, 182, 221, BUILD_CODE_WALL_STONE, 250);
+    } else {
+        paint_water_ring();
+    }
     g_structure_table.debug_free_build = 0;
     ASSERT_NE(g_structure_table.create_structure(0, 120, 205, 8, BUILDING_SIGNPOST, 2, 0, 15), 0);
     // What a map load prepares: the entries, regions, sectors and points.
@@ -159,10 +175,11 @@ bool has_goal(const Chimp& c) {
 }
 
 struct SiegeRun {
-    int32_t result_tick = -1;  // the first tick with a result
-    bool castle_fell = false;  // the lord of the castle was slain
-    bool retreated = false;    // the force went home
-    int32_t stuck = 0;         // persons stuck on the way
+    int32_t result_tick = -1;   // the first tick with a result
+    int32_t assault_tick = -1;  // the first tick after which the force assaults
+    bool castle_fell = false;   // the lord of the castle was slain
+    bool retreated = false;     // the force went home
+    int32_t stuck = 0;          // persons stuck on the way
     int32_t stuck_person = 0, stuck_task = 0;
     int32_t engine_groups = 0;   // groups of built engines seen
     int32_t states_seen = 0;     // bit per force state
@@ -170,9 +187,9 @@ struct SiegeRun {
     std::vector<uint32_t> sums;  // and every 1,000 ticks before it
 };
 
-SiegeRun run_siege(uint32_t seed) {
+SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED) {
     SiegeRun r;
-    build_castle(seed);
+    build_castle(seed, castle);
     if (testing::Test::HasFatalFailure()) return r;
     const int32_t force = launch_force();
     std::vector<int32_t> last_tile(CHIMP_SLOTS, -1), since(CHIMP_SLOTS, 0);
@@ -180,6 +197,7 @@ SiegeRun run_siege(uint32_t seed) {
         run_game_tick();
         const SiegeAi& s = g_siege_ai;
         r.states_seen |= 1 << s.force_state[force];
+        if (r.assault_tick < 0 && s.force_state[force] == FORCE_ASSAULT) r.assault_tick = tick;
         for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
             const Tribe* t = g_tribe_table.active(g);
             if (t != nullptr && t->force == force && t->group_type == 22) r.engine_groups = 1;
@@ -397,6 +415,32 @@ TEST_F(SiegeMendsTest, TheShieldStepsInFrontOfItsEngineTowardTheCastleAndFacesIt
     g_tribe_table.records[engine].serial += 1;
     run_group_task(shield);
     EXPECT_EQ(rec(shield).task, SIEGE_TASK_WAIT);
+}
+
+TEST_F(WholeSiegeTest, AForceBeforeACastleOutOfReachGoesHomeAfterThreeEmptyAssaultCycles) {
+    const SiegeRun r = run_siege(7u, Castle::ISLAND);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(r.assault_tick, 0);
+    ASSERT_GT(r.result_tick, 0) << "the force waits before the water for ever";
+    EXPECT_TRUE(r.retreated);
+    EXPECT_FALSE(r.castle_fell);
+    EXPECT_EQ(r.stuck, 0);
+    // The assault's first cycle runs at the next tick (its timer starts
+    // full), the next two at owner 3's interval of 400: the third empty one
+    // sends the force home.
+    EXPECT_EQ(r.result_tick - r.assault_tick, 1 + 2 * 400);
+    // The survivors leave: every group of the force is on its way home.
+    const int32_t force = g_siege_ai.current_force;
+    for (int32_t i = 0; i < 300; ++i) run_game_tick();
+    int32_t groups = 0;
+    for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+        const Tribe* t = g_tribe_table.active(g);
+        if (t == nullptr || t->owner != ATTACKER) continue;
+        ++groups;
+        EXPECT_EQ(t->task, SIEGE_TASK_HOME) << "group " << g;
+    }
+    EXPECT_GT(groups, 5);
+    EXPECT_EQ(g_siege_ai.force_state[force], FORCE_RETREAT);
 }
 
 }  // namespace
