@@ -131,10 +131,10 @@ void build_castle(uint32_t seed, Castle castle = Castle::WALLED) {
 
 // The invasion: archers, spearmen, pikemen, macemen, laddermen, engineers
 // and a catapult to build.
-int32_t launch_force() {
+int32_t launch_force(int32_t owner) {
     int32_t troops[16] = {};
     troops[0] = 10, troops[2] = 10, troops[3] = 5, troops[4] = 10, troops[7] = 5, troops[8] = 4, troops[9] = 1;
-    freebuild_launch_invasion(ATTACKER - 2, troops);
+    freebuild_launch_invasion(owner - 2, troops);
     return g_siege_ai.current_force;
 }
 
@@ -187,11 +187,11 @@ struct SiegeRun {
     std::vector<uint32_t> sums;  // and every 1,000 ticks before it
 };
 
-SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED) {
+SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED, int32_t owner = ATTACKER) {
     SiegeRun r;
     build_castle(seed, castle);
     if (testing::Test::HasFatalFailure()) return r;
-    const int32_t force = launch_force();
+    const int32_t force = launch_force(owner);
     std::vector<int32_t> last_tile(CHIMP_SLOTS, -1), since(CHIMP_SLOTS, 0);
     for (int32_t tick = 1; tick <= SIEGE_TICKS; ++tick) {
         run_game_tick();
@@ -204,7 +204,7 @@ SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED) {
         }
         for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
             const Chimp& c = g_chimp_manager.slots[p];
-            if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != ATTACKER) {
+            if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != owner) {
                 last_tile[p] = -1;
                 continue;
             }
@@ -263,6 +263,20 @@ TEST_F(WholeSiegeTest, AComputerLordsForceTakesTheWalledKeepWithNobodyStuckAndTw
     EXPECT_EQ(second.sums, first.sums);
     std::printf("the siege ended at tick %d: %s\n", first.result_tick,
                 first.castle_fell ? "the castle fell" : "the force retreated");
+}
+
+TEST_F(WholeSiegeTest, EachOfTheFourEnemyLordsComesToAResultWithNobodyStuck) {
+    // Owners 2 to 5: their own prepare, launch and approach waits, assault
+    // intervals and archer-point extras.
+    for (int32_t owner = 2; owner <= 5; ++owner) {
+        SCOPED_TRACE(owner);
+        const SiegeRun r = run_siege(99u, Castle::WALLED, owner);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(r.result_tick, 0);
+        EXPECT_EQ(r.stuck, 0) << "person " << r.stuck_person << " stuck on task " << r.stuck_task;
+        EXPECT_EQ(r.engine_groups, 1);
+        EXPECT_NE(r.states_seen & (1 << FORCE_ASSAULT), 0);
+    }
 }
 
 // --- What the run showed, each on a small fixture ---
