@@ -43,6 +43,9 @@ constexpr int32_t SIEGE_COUNTDOWN_START = 600;
 // The two best groups for the People task hold back at the first stages.
 constexpr int32_t HOLD_GROUPS = 2;
 constexpr int32_t PEOPLE_LIST = 8;
+// A force whose castle offers nothing to strike and no way in for this many
+// assault cycles in a row goes home.
+constexpr int32_t GIVE_UP_CYCLES = 3;
 
 const SiegeOwnerRow OWNER_ROWS[10] = {
     {0, 0, 0, 0, 0},         {0, 0, 0, 0, 0},         {800, 100, 0, 300, 0},   {300, 4, 100, 400, 2},
@@ -141,6 +144,20 @@ void state_approach(int32_t force, int32_t owner) {
         g_sound_director.play_speech("Mace_s4.wav");
 }
 
+int32_t handling_owner(int32_t owner);
+
+// The replan found no entry in any point list and no archer point, and the
+// force's troops cannot reach the lord's campground from their entry: the
+// castle is out of reach (an island, walls of rock) and an assault would
+// wait for ever.
+bool nothing_to_strike(int32_t force) {
+    const SiegeAi& s = g_siege_ai;
+    for (const SiegePointList& l : s.point_lists)
+        if (l.count > 0) return false;
+    if (s.archer_point_count > 0) return false;
+    return g_lords_state.camp_reaches_lord_entry(local_lord(), handling_owner(s.force_owner[force]), force) == 0;
+}
+
 void state_assault(int32_t force, int32_t owner) {
     SiegeAi& s = g_siege_ai;
     if (++s.force_timer[force] < siege_owner_row(owner).assault_interval) return;
@@ -153,6 +170,15 @@ void state_assault(int32_t force, int32_t owner) {
     }
     ++s.wave;
     siege_ai_replan(0, force);
+    if (nothing_to_strike(force)) {
+        if (++s.empty_assault_cycles[force] >= GIVE_UP_CYCLES) {
+            enter_state(force, FORCE_RETREAT, 0);
+            end_battle_music();
+            return;
+        }
+    } else {
+        s.empty_assault_cycles[force] = 0;
+    }
     run_assault_cycle(force);
 }
 
@@ -166,6 +192,9 @@ void state_sustain(int32_t force) {
     s.force_timer[force] = 0;
     ++s.wave;
     ++s.force_sustain_cycles[force];
+    // Each re-assignment of a force inside the walls counts for the siege
+    // warning ("the walls are being hit" once the first has run).
+    ++s.force_replans;
     siege_ai_replan_light(force);
     run_sustain_cycle(force);
 }
@@ -295,6 +324,7 @@ void siege_ai_reset_force(int32_t force, int32_t entry_choice) {
     s.lowest_gate_distance = 0;
     s.assault_cycles = 0;
     s.archer_base_cycle = 0;
+    s.empty_assault_cycles[force] = 0;
     s.wall_hits = 0;
     s.force_replans = 0;
     s.keep_intruders = 0;

@@ -220,7 +220,12 @@ struct SiegeAi {
     // Per person: 1 for a castle archer with a fire source within 2 tiles.
     uint8_t archer_fire_source[SIEGE_PERSONS];
 
-    uint8_t reserved[24856];
+    // --- Giving up ---
+    // Per force: assault cycles in a row whose scan found nothing to strike
+    // while the way to the lord's campground stayed shut.
+    int32_t empty_assault_cycles[SIEGE_FORCES];
+
+    uint8_t reserved[24656];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -260,7 +265,8 @@ static_assert(offsetof(SiegeAi, build_list) == 264768);
 static_assert(offsetof(SiegeAi, breach_distance) == 266768);
 static_assert(offsetof(SiegeAi, stone_total) == 266772);
 static_assert(offsetof(SiegeAi, archer_fire_source) == 266780);
-static_assert(offsetof(SiegeAi, reserved) == 268280);
+static_assert(offsetof(SiegeAi, empty_assault_cycles) == 268280);
+static_assert(offsetof(SiegeAi, reserved) == 268480);
 
 extern SiegeAi g_siege_ai;
 

@@ -70,9 +70,16 @@ bool send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_
         p.group = group;
         p.serial = t->serial;
         p.countdown = POINT_HOLD;
-        // The site takes its own footprint: a placement of any other side is refused.
+        // The site takes its own footprint: a placement of any other side is
+        // refused. The force's engine counts are what the computer lord may
+        // build: the site is checked on the ground but costs him nothing.
+        const int32_t side = footprint_side_of_code(code);
+        m.placement_reason = 0;
+        check_placement(owner, p.x - 1, p.y - 1, code, side);
+        if (m.placement_result != PLACEMENT_OK) continue;
+        m.skip_next_check = 1;
         m.last_placed = 0;
-        if (place_building(owner, p.x - 1, p.y - 1, code, footprint_side_of_code(code), 0) != 0) continue;
+        if (place_building(owner, p.x - 1, p.y - 1, code, side, 0) != 0) continue;
         const int32_t site = m.last_placed;
         Structure* b = site > 0 ? g_structure_table.used(site) : nullptr;
         if (b == nullptr || b->owner != owner) continue;

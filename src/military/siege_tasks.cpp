@@ -179,10 +179,13 @@ bool keep_door(int32_t lord, int32_t* x, int32_t* y) {
 
 void task_to_staging(int32_t g, Tribe& t) {
     if (stop_group_walking(g) == 0) return;
+    // The staging points are the lord points of the force's own entry slot;
+    // a spot beyond the points the flood found takes the first of them.
     const int32_t entry = siege_force_entry(t.force);
     const int32_t spot = std::clamp<int32_t>(t.spot, 0, SPACED_LORD_POINTS - 1);
-    const PointXY& p = g_spaced_points.lord_points[entry + 1][spot];
-    move_to(g, p.x, p.y);
+    const PointXY* p = &g_spaced_points.lord_points[entry][spot];
+    if (p->x == 0 && p->y == 0) p = &g_spaced_points.lord_points[entry][0];
+    move_to(g, p->x, p->y);
     t.task = TASK_AT_STAGING;
 }
 
@@ -242,8 +245,10 @@ void task_support(int32_t g, Tribe& t) {
     else send_group_to_archer_point(g);
 }
 
-// The tent group keeps in front of the engine it shelters, one step
-// toward the castle from the engine's leader.
+// The tent group keeps in front of the engine it shelters: each time it is
+// due it takes the tile one step toward the castle from the engine's
+// leader, and once standing there every member faces the castle (the way
+// from the engine to that tile).
 void task_tent(int32_t g, Tribe& t) {
     if (!linked_group_alive(t)) {
         t.task = SIEGE_TASK_WAIT;
@@ -251,11 +256,41 @@ void task_tent(int32_t g, Tribe& t) {
     }
     if (!once_due(t)) return;
     const Chimp* engine = leader_of(g_tribe_table.records[t.linked_group]);
-    if (engine == nullptr) return;
+    const Chimp* shield = leader_of(t);
+    if (engine == nullptr || shield == nullptr) return;
     const int32_t tile = g_tile_searcher.step_toward_castle(2, engine->tile_x, engine->tile_y);
     if (tile <= 0 || tile >= MAP_TILES) return;
     const int32_t y = TILE_ROW[static_cast<size_t>(tile)];
-    move_to(g, tile_x(tile, y), y);
+    const int32_t x = tile_x(tile, y);
+    if (shield->tile != tile || group_routes_finished(g) == 0) {
+        if (shield->tile != tile) move_to(g, x, y);
+        return;
+    }
+    // A point further along the same way: the castle side of the tile.
+    const int32_t fx = x + (x - engine->tile_x), fy = y + (y - engine->tile_y);
+    for (int32_t n = 0; n < t.member_count; ++n) {
+        const int32_t s = group_member(g, n);
+        int32_t turns = 0;
+        while (turns < 4 && g_chimp_manager.turn_chimp_toward_tile(s, fx, fy) != 0) ++turns;
+    }
+}
+
+// Engineers sent to build an engine keep their task while one of them is
+// bound for (or works at) a standing site; a group whose site was never
+// placed, or is gone, gives the task up and waits, so that the planner's
+// selections can take it again.
+constexpr int32_t SITE_CHECK_TICKS = 30;
+
+void task_engineers(int32_t g, Tribe& t) {
+    if (t.task_ticks % SITE_CHECK_TICKS != 0) return;
+    for (int32_t n = 0; n < t.member_count; ++n) {
+        const Chimp* c = chimp_at(group_member(g, n));
+        if (!group_member_living(c) || c->target_building <= 0) continue;
+        const Structure* site = g_structure_table.used(c->target_building);
+        if (site != nullptr && site->owner == t.owner) return;
+    }
+    t.task = SIEGE_TASK_WAIT;
+    t.task_ticks = 0;
 }
 
 // A computer lord's armed catapult or trebuchet group.
@@ -382,6 +417,7 @@ void run_group_task(int32_t group) {
         case TASK_PATROL: task_patrol(group, t); break;
         case TASK_LADDER_ESCORT: task_ladder_escort(group, t); break;
         case TASK_TENT: task_tent(group, t); break;
+        case TRIBE_TASK_ENGINEERS_STANDING: task_engineers(group, t); break;
         case TASK_SUPPORT: task_support(group, t); break;
         case TASK_KEEP_DOOR: task_keep_door(group, t); break;
         default: break;

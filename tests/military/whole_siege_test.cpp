@@ -1,0 +1,461 @@
+// A whole siege by a computer lord, run by the game's own tick: a walled
+// keep with a gatehouse, four towers and defenders on a flat map, and an
+// invasion that arrives at the map's one entry signpost. The planner takes
+// its force through its states to a result (the lord of the castle slain,
+// or the force in retreat) with nobody of the force stuck on the way, and
+// two runs from one seed keep one synchronised state. Beside it, small
+// fixtures for what the run showed: the staging points of the force's own
+// entry, engineers whose engine site is gone, the siege warning's count of
+// re-assignments and the shield that keeps in front of its engine.
+#include "../buildings/buildings_fixture.h"
+
+#include "buildings/building_types.h"
+#include "buildings/footprints.h"
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/placement.h"
+#include "buildings/structures.h"
+#include "buildings/wall_lines.h"
+#include "military/siege_ai.h"
+#include "military/siege_tasks.h"
+#include "military/tribe_table.h"
+#include "military/tribes.h"
+#include "military/troop_waves.h"
+#include "missions/scenario_runtime.h"
+#include "net/game_facts.h"
+#include "net/game_sync.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
+#include "platform/core/random_table.h"
+#include "world/sector_map.h"
+#include "world/tile_searcher.h"
+#include "world/tile_searches.h"
+#include "world/world_map.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace vk {
+namespace {
+
+constexpr int32_t ATTACKER = 3;  // the invader of the free-build panel's second lord
+constexpr int32_t SIEGE_TICKS = 20000;
+// A person of the force is stuck when he keeps his tile this long while he
+// has somewhere to go. The planner re-assigns a force's groups once per
+// assault interval (300 to 400 ticks by owner, 400 in the sustain state), a
+// walker whose step is refused waits 40 steps and plans again, and a
+// group's start delay in a force of a dozen groups stays below 400: two
+// full re-assignment intervals is more than any of these leaves a walker
+// standing.
+constexpr int32_t STUCK_TICKS = 800;
+
+int32_t place(int32_t code, int32_t x, int32_t y) {
+    g_world_map.placement_reason = 0;
+    if (place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT) != 0) return 0;
+    return g_world_map.last_placed;
+}
+
+// The castle of lord 1 on the flat map: the keep at (200, 200) with its
+// campground, a gatehouse in the west wall, a stone wall square from 182 to
+// 223 with a tower at each corner; the map's entry signpost lies 60 tiles
+// west of the gate. Six archers stand behind the west wall, six spearmen by
+// the keep.
+enum class Castle { WALLED, ISLAND };
+
+// A ring of water three tiles wide around the castle square: no wall, gate
+// or moat to strike, and no way in.
+void paint_water_ring() {
+    for (int32_t y = 174; y <= 231; ++y)
+        for (int32_t x = 174; x <= 231; ++x) {
+            const bool ring = x < 177 || x > 228 || y < 177 || y > 228;
+            if (ring) g_world_map.brush_paint_land(0, test::tile(x, y), y, 1, TILE_WATER, 0);
+        }
+}
+
+void build_castle(uint32_t seed, Castle castle = Castle::WALLED) {
+    // The new game's reset draws the tiles' random values from the table.
+    g_random_table.seed = seed;
+    g_random_table.fill_random_table();
+    test::reset_simulation();
+    g_random_table.seed = seed;
+    g_random_table.fill_random_table();
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    scenario_type = 1;  // an invasion map: the local lord defends
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_net_session.slot_dpid[k] = -1;
+    g_net_session.slot_dpid[1] = 1;
+    g_net_session.local_slot = 1;
+    publish_game_facts();
+    g_game_facts.game_in_progress = 1;
+    g_game_facts.game_view_shown = 1;
+    LordsState& lords = g_lords_state;
+    g_structure_table.debug_free_build = 1;
+    ASSERT_NE(place(BUILD_CODE_KEEP_1, 200, 200), 0);
+    if (castle == Castle::WALLED) {
+        ASSERT_NE(place(BUILD_CODE_GATE_MAIN, 179, 200), 0);
+        for (const auto& c : {std::array<int32_t, 2>{180, 180}, {222, 180}, {180, 222}, {222, 222}})
+            ASSERT_NE(place(BUILD_CODE_TOWER_2, c[0], c[1]), 0);
+        lords.lords[1].goods[GOOD_STONE] = 5000;
+        build_wall_line(1, 184, 182, 221, 182, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 184, 223, 221, 223, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 223, 184, 223, 221, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 182, 184, 182, 199, BUILD_CODE_WALL_STONE, 250);
+        build_wall_line(1, 182, 207, 182, 221, BUILD_CODE_WALL_STONE, 250);
+    } else {
+        paint_water_ring();
+    }
+    g_structure_table.debug_free_build = 0;
+    ASSERT_NE(g_structure_table.create_structure(0, 120, 205, 8, BUILDING_SIGNPOST, 2, 0, 15), 0);
+    // What a map load prepares: the entries, regions, sectors and points.
+    lords.collect_signposts();
+    lords.rebuild_entry_signposts();
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
+    g_tile_searcher.update_region_links();
+    lords.prepare_entry_floods();
+    for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
+    derive_sector_marks();
+    derive_sector_marks_second();
+    compute_force_points();
+    lords.lords[1].siege_countdown = -1000;
+    for (int32_t i = 0; i < 6; ++i)
+        g_chimp_manager.spawn_chimp(1, 1, (186 + i % 2) * 8, (190 + 4 * i) * 8, 8, PERSON_ARCHER);
+    for (int32_t i = 0; i < 6; ++i)
+        g_chimp_manager.spawn_chimp(1, 1, (194 + i % 2) * 8, (198 + 2 * i) * 8, 8, PERSON_SPEARMAN);
+    // The castle is closed: inside and outside are apart.
+    ASSERT_NE(g_world_map.region_id[test::tile(200, 190)], g_world_map.region_id[test::tile(120, 205)]);
+}
+
+// The invasion: archers, spearmen, pikemen, macemen, laddermen, engineers
+// and a catapult to build.
+int32_t launch_force(int32_t owner) {
+    int32_t troops[16] = {};
+    troops[0] = 10, troops[2] = 10, troops[3] = 5, troops[4] = 10, troops[7] = 5, troops[8] = 4, troops[9] = 1;
+    freebuild_launch_invasion(owner - 2, troops);
+    return g_siege_ai.current_force;
+}
+
+// The task codes that send a group somewhere or against something.
+bool moving_task(int32_t task) {
+    switch (task) {
+        case 3:
+        case 5:
+        case 7:
+        case 1010:
+        case 1012:
+        case 1013:
+        case 1014:
+        case 1015:
+        case 1016:
+        case 1017:
+        case 1019:
+        case 1020:
+        case 1021:
+        case 1023:
+        case 1025:
+        case 1030:
+        case 1040:
+        case 1041:
+        case 1042:
+        case 1043:
+        case 1044:
+        case 1046: return true;
+        default: return false;
+    }
+}
+
+// Whether the person still has somewhere to go: a route not walked to its
+// end, or a building he is bound for that still stands.
+bool has_goal(const Chimp& c) {
+    if (c.walk_state == 2) return true;
+    return c.target_building > 0 && g_structure_table.used(c.target_building) != nullptr;
+}
+
+struct SiegeRun {
+    int32_t result_tick = -1;   // the first tick with a result
+    int32_t assault_tick = -1;  // the first tick after which the force assaults
+    bool castle_fell = false;   // the lord of the castle was slain
+    bool retreated = false;     // the force went home
+    int32_t stuck = 0;          // persons stuck on the way
+    int32_t stuck_person = 0, stuck_task = 0;
+    int32_t engine_groups = 0;   // groups of built engines seen
+    int32_t states_seen = 0;     // bit per force state
+    uint32_t checksum = 0;       // of the synchronised state at the result
+    std::vector<uint32_t> sums;  // and every 1,000 ticks before it
+};
+
+SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED, int32_t owner = ATTACKER) {
+    SiegeRun r;
+    build_castle(seed, castle);
+    if (testing::Test::HasFatalFailure()) return r;
+    const int32_t force = launch_force(owner);
+    std::vector<int32_t> last_tile(CHIMP_SLOTS, -1), since(CHIMP_SLOTS, 0);
+    for (int32_t tick = 1; tick <= SIEGE_TICKS; ++tick) {
+        run_game_tick();
+        const SiegeAi& s = g_siege_ai;
+        r.states_seen |= 1 << s.force_state[force];
+        if (r.assault_tick < 0 && s.force_state[force] == FORCE_ASSAULT) r.assault_tick = tick;
+        for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+            const Tribe* t = g_tribe_table.active(g);
+            if (t != nullptr && t->force == force && t->group_type == 22) r.engine_groups = 1;
+        }
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
+            const Chimp& c = g_chimp_manager.slots[p];
+            if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != owner) {
+                last_tile[p] = -1;
+                continue;
+            }
+            if (c.tile != last_tile[p]) {
+                last_tile[p] = c.tile;
+                since[p] = tick;
+                continue;
+            }
+            // Only the time spent with somewhere to go counts.
+            const Tribe* t = g_tribe_table.active(c.tribe);
+            if (t == nullptr || !moving_task(t->task) || !has_goal(c)) {
+                since[p] = tick;
+                continue;
+            }
+            if (tick - since[p] < STUCK_TICKS) continue;
+            if (r.stuck++ == 0) r.stuck_person = p, r.stuck_task = t->task;
+            since[p] = tick;  // counted once per stretch
+        }
+        if (tick % 1000 == 0) r.sums.push_back(sync_state_checksum());
+        r.castle_fell = g_lords_state.lords[1].defeated_by != 0;
+        r.retreated = s.force_state[force] == FORCE_RETREAT;
+        if (r.castle_fell || r.retreated) {
+            r.result_tick = tick;
+            break;
+        }
+    }
+    r.checksum = sync_state_checksum();
+    return r;
+}
+
+class WholeSiegeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        tribe_table_clear();
+        siege_ai_clear();
+        g_net_session.slot_dpid[1] = -1;
+        test::reset_simulation();
+    }
+};
+
+TEST_F(WholeSiegeTest, AComputerLordsForceTakesTheWalledKeepWithNobodyStuckAndTwiceToOneState) {
+    const SiegeRun first = run_siege(20261215u);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(first.result_tick, 0) << "no result within " << SIEGE_TICKS << " ticks";
+    EXPECT_TRUE(first.castle_fell || first.retreated);
+    EXPECT_EQ(first.stuck, 0) << "person " << first.stuck_person << " stuck on task " << first.stuck_task;
+    // The force went through prepare, launch, approach and assault.
+    for (const int32_t st : {FORCE_PREPARE, FORCE_LAUNCH, FORCE_APPROACH, FORCE_ASSAULT})
+        EXPECT_NE(first.states_seen & (1 << st), 0) << "state " << st;
+    EXPECT_EQ(first.engine_groups, 1) << "the engineers built the catapult";
+
+    const SiegeRun second = run_siege(20261215u);
+    EXPECT_EQ(second.result_tick, first.result_tick);
+    EXPECT_EQ(second.castle_fell, first.castle_fell);
+    EXPECT_EQ(second.checksum, first.checksum);
+    EXPECT_EQ(second.sums, first.sums);
+    std::printf("the siege ended at tick %d: %s\n", first.result_tick,
+                first.castle_fell ? "the castle fell" : "the force retreated");
+}
+
+TEST_F(WholeSiegeTest, EachOfTheFourEnemyLordsComesToAResultWithNobodyStuck) {
+    // Owners 2 to 5: their own prepare, launch and approach waits, assault
+    // intervals and archer-point extras.
+    for (int32_t owner = 2; owner <= 5; ++owner) {
+        SCOPED_TRACE(owner);
+        const SiegeRun r = run_siege(99u, Castle::WALLED, owner);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(r.result_tick, 0);
+        EXPECT_EQ(r.stuck, 0) << "person " << r.stuck_person << " stuck on task " << r.stuck_task;
+        EXPECT_EQ(r.engine_groups, 1);
+        EXPECT_NE(r.states_seen & (1 << FORCE_ASSAULT), 0);
+    }
+}
+
+// --- What the run showed, each on a small fixture ---
+
+constexpr int32_t OWNER = 4;
+
+class SiegeMendsTest : public test::SimulationTest {
+protected:
+    void SetUp() override {
+        test::SimulationTest::SetUp();
+        tribe_table_clear();
+        siege_ai_clear();
+        g_spaced_points = SpacedPointTables{};
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_net_session.slot_dpid[k] = -1;
+        g_net_session.slot_dpid[1] = 1;
+        g_net_session.local_slot = 1;
+        g_game_facts.game_mode = GAME_MODE_MILITARY;
+        lord1.key_buildings[KEY_BUILDING_KEEP].slot = 1;
+        lord1.siege_countdown = -1000;
+    }
+    void TearDown() override {
+        tribe_table_clear();
+        siege_ai_clear();
+        g_spaced_points = SpacedPointTables{};
+        test::SimulationTest::TearDown();
+    }
+    // A group of the planner's force being formed: n persons of the type at the tile.
+    int32_t group_of(int32_t kind, int32_t type, int32_t n, int32_t x, int32_t y) {
+        const int32_t g = spawn_troop_group(0, kind, x, y, OWNER, type, 0, n, 0);
+        EXPECT_NE(g, 0);
+        for (int32_t i = 0; i < n; ++i) g_chimp_manager.slots[group_member(g, i)].status = CHIMP_ACTIVE;
+        return g;
+    }
+    Tribe& rec(int32_t g) { return g_tribe_table.records[g]; }
+    const Chimp& first_member(int32_t g) { return g_chimp_manager.slots[group_member(g, 0)]; }
+    // One tick of the planner and the groups.
+    void tick() {
+        siege_ai_tick();
+        validate_groups();
+        tribe_table_tick();
+    }
+};
+
+TEST_F(SiegeMendsTest, GroupsGoToTheStagingPointsOfTheirForcesOwnEntry) {
+    // Entry slot 0's staging points; slot 1's table holds another entry's.
+    g_spaced_points.lord_points[0][0] = PointXY{150, 150};
+    g_spaced_points.lord_points[0][1] = PointXY{160, 140};
+    g_spaced_points.lord_points[1][0] = PointXY{250, 250};
+    g_spaced_points.lord_points[1][1] = PointXY{250, 260};
+    const int32_t force = siege_ai_new_force(OWNER, 1);  // entry slot 0
+    ASSERT_EQ(g_siege_ai.force_entry_slot[force], 0);
+    struct Case {
+        int32_t spot;
+        int32_t x, y;  // where the group goes
+    };
+    // A spot beyond the points the flood found takes the first point.
+    for (const Case& k : {Case{1, 160, 140}, Case{0, 150, 150}, Case{7, 150, 150}}) {
+        SCOPED_TRACE(k.spot);
+        const int32_t g = group_of(TRIBE_KIND_SPEARMEN, PERSON_SPEARMAN, 3, 120, 120 + 5 * k.spot);
+        rec(g).spot = static_cast<int16_t>(k.spot);
+        rec(g).task = SIEGE_TASK_TO_STAGING;
+        run_group_task(g);
+        EXPECT_EQ(rec(g).task, 4);
+        const Chimp& c = first_member(g);
+        EXPECT_LE(std::abs(c.order_x - k.x) + std::abs(c.order_y - k.y), 6) << c.order_x << "," << c.order_y;
+    }
+}
+
+TEST_F(SiegeMendsTest, EngineersWhoseSiteIsGoneGiveUpTheirTaskAndCanBeSelectedAgain) {
+    const int32_t force = siege_ai_new_force(OWNER, 1);
+    const int32_t g = group_of(TRIBE_KIND_ENGINEERS, PERSON_ENGINEER, 2, 140, 140);
+    const int32_t site = build_live(BUILDING_SIEGE_SITE_CATAPULT, OWNER, 150, 150);
+    ASSERT_NE(site, 0);
+    for (int32_t n = 0; n < 2; ++n) g_chimp_manager.slots[group_member(g, n)].target_building = int16_t(site);
+    rec(g).task = TRIBE_TASK_ENGINEERS_STANDING;
+    rec(g).task_ticks = 0;
+    g_siege_ai.wave = 5;
+    select_groups_for_task(force, 10, 10000, 1010);
+    EXPECT_EQ(g_siege_ai.assign_length, 0) << "building an engine: never selected";
+    // While the site stands they keep at it, checked every 30 ticks.
+    for (int32_t i = 0; i < 90; ++i) run_group_task(g);
+    EXPECT_EQ(rec(g).task, TRIBE_TASK_ENGINEERS_STANDING);
+    // The site is gone (burnt, or never placed): at the next check they wait.
+    g_structure_table.delete_structure(site);
+    for (int32_t i = 0; i < 29; ++i) run_group_task(g);
+    EXPECT_EQ(rec(g).task, TRIBE_TASK_ENGINEERS_STANDING) << "not before the check";
+    run_group_task(g);
+    EXPECT_EQ(rec(g).task, SIEGE_TASK_WAIT);
+    select_groups_for_task(force, 10, 10000, 1010);
+    EXPECT_EQ(g_siege_ai.assign_length, 1);
+}
+
+TEST_F(SiegeMendsTest, EachSustainCycleCountsAReassignmentForTheWallsWarning) {
+    // The way from the force's entry to the lord's campground is open.
+    EntryPoint& entry = lords.game.entry_points[0];
+    entry.x = 120, entry.y = 120, entry.tile = test::tile(120, 120);
+    KeyBuilding& camp = lord1.key_buildings[KEY_BUILDING_CAMPGROUND];
+    camp.x = 160, camp.y = 160;
+    const int32_t force = siege_ai_new_force(OWNER, 1);
+    group_of(TRIBE_KIND_MACEMEN, PERSON_MACEMAN, 4, 130, 130);
+    tick();  // the groups are counted for their force
+    g_siege_ai.wall_hits = 3;
+    g_siege_ai.force_state[force] = FORCE_SUSTAIN;
+    g_siege_ai.force_timer[force] = 0;
+    // A sustain cycle every 400 ticks.
+    for (int32_t i = 0; i < 399; ++i) tick();
+    ASSERT_EQ(g_siege_ai.force_state[force], FORCE_SUSTAIN);
+    EXPECT_EQ(g_siege_ai.force_replans, 0);
+    tick();
+    EXPECT_EQ(g_siege_ai.force_replans, 1) << "the first re-assignment: the warning may sound";
+    g_siege_ai.force_replans = 2;  // as the warning leaves it
+    for (int32_t i = 0; i < 400; ++i) tick();
+    EXPECT_EQ(g_siege_ai.force_replans, 3) << "it sounds once";
+    // A new force starts the count again.
+    siege_ai_new_force(OWNER, 1);
+    EXPECT_EQ(g_siege_ai.force_replans, 0);
+    EXPECT_EQ(g_siege_ai.wall_hits, 0);
+}
+
+TEST_F(SiegeMendsTest, TheShieldStepsInFrontOfItsEngineTowardTheCastleAndFacesIt) {
+    // The castle lies east: its distance falls by one a tile eastward.
+    for (int32_t y = 130; y <= 170; ++y)
+        for (int32_t x = 130; x <= 170; ++x) g_world_map.castle_distance[test::tile(x, y)] = uint8_t(200 - x);
+    siege_ai_new_force(OWNER, 1);
+    const int32_t engine = group_of(22, PERSON_CATAPULT, 1, 150, 150);
+    const int32_t shield = group_of(21, PERSON_PORTABLE_SHIELD, 1, 146, 153);
+    g_chimp_manager.slots[group_member(shield, 0)].crew = 1;  // manned
+    ASSERT_EQ(first_member(engine).tile_x, 150);
+    rec(shield).task = 1041;
+    rec(shield).linked_group = int16_t(engine);
+    rec(shield).linked_serial = rec(engine).serial;
+    rec(shield).start_delay = 20;
+    rec(shield).task_ticks = 0;
+    // Due after 20 ticks: two steps east of the engine (the radius), the
+    // nearest of the best tiles.
+    for (int32_t i = 0; i < 19; ++i) run_group_task(shield);
+    EXPECT_EQ(first_member(shield).order_x, 0);
+    run_group_task(shield);
+    EXPECT_EQ(first_member(shield).order_x, 152);
+    EXPECT_EQ(first_member(shield).order_y, 150);
+    // Once standing there it turns to the castle (east: direction 2).
+    const int32_t s = group_member(shield, 0);
+    g_chimp_manager.stop_and_unlink_chimp(s);
+    g_chimp_manager.place_chimp_at_tile(s, 152, 150, 8);
+    g_chimp_manager.slots[s].facing = 6;  // west
+    for (int32_t i = 0; i < 20; ++i) run_group_task(shield);
+    EXPECT_EQ(first_member(shield).facing, 2);
+    EXPECT_EQ(rec(shield).task, 1041);
+    // Without its engine the shield waits.
+    g_tribe_table.records[engine].serial += 1;
+    run_group_task(shield);
+    EXPECT_EQ(rec(shield).task, SIEGE_TASK_WAIT);
+}
+
+TEST_F(WholeSiegeTest, AForceBeforeACastleOutOfReachGoesHomeAfterThreeEmptyAssaultCycles) {
+    const SiegeRun r = run_siege(7u, Castle::ISLAND);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(r.assault_tick, 0);
+    ASSERT_GT(r.result_tick, 0) << "the force waits before the water for ever";
+    EXPECT_TRUE(r.retreated);
+    EXPECT_FALSE(r.castle_fell);
+    EXPECT_EQ(r.stuck, 0);
+    // The assault's first cycle runs at the next tick (its timer starts
+    // full), the next two at owner 3's interval of 400: the third empty one
+    // sends the force home.
+    EXPECT_EQ(r.result_tick - r.assault_tick, 1 + 2 * 400);
+    // The survivors leave: every group of the force is on its way home.
+    const int32_t force = g_siege_ai.current_force;
+    for (int32_t i = 0; i < 300; ++i) run_game_tick();
+    int32_t groups = 0;
+    for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+        const Tribe* t = g_tribe_table.active(g);
+        if (t == nullptr || t->owner != ATTACKER) continue;
+        ++groups;
+        EXPECT_EQ(t->task, SIEGE_TASK_HOME) << "group " << g;
+    }
+    EXPECT_GT(groups, 5);
+    EXPECT_EQ(g_siege_ai.force_state[force], FORCE_RETREAT);
+}
+
+}  // namespace
+}  // namespace vk
