@@ -132,6 +132,10 @@ void spawn_at(int32_t owner, int32_t x, int32_t y, int32_t z, int32_t type) {
 // the other lords (the local lord 1 attacks with the whole army when he is
 // not the castle's lord).
 void siege_world(int32_t castle_lord) {
+    // The same random values every time: the new map's tile values are
+    // drawn from the table as well.
+    g_random_table.seed = 4711;
+    g_random_table.fill_random_table();
     test::flat_world();
     WorldMap& m = g_world_map;
     g_random_table.seed = 4711;
