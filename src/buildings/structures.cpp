@@ -60,16 +60,6 @@ StructureTable::StructureTable() {
     reset_structure_costs();
 }
 
-Structure* StructureTable::at(int32_t slot) {
-    if (slot <= 0 || slot >= STRUCTURE_SLOTS) return nullptr;
-    return &slots[slot];
-}
-
-const Structure* StructureTable::at(int32_t slot) const {
-    if (slot <= 0 || slot >= STRUCTURE_SLOTS) return nullptr;
-    return &slots[slot];
-}
-
 Structure* StructureTable::used(int32_t slot) {
     Structure* s = at(slot);
     return (s != nullptr && s->state != STRUCTURE_FREE) ? s : nullptr;
@@ -592,8 +582,6 @@ int32_t StructureTable::feature_unlocked_for_mission(int32_t feature) const {
 
 // ---------------------------------------------------------------------------
 // The global table's calls of the world and the start-up.
-
-Structure* structure_at(int32_t slot) { return g_structure_table.at(slot); }
 
 int32_t structure_fine_z(int32_t slot) {
     const Structure* s = g_structure_table.used(slot);

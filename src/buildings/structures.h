@@ -369,9 +369,10 @@ public:
     uint32_t no_space_warned_ms[9] = {};
 
     // --- Slots ---
-    // The record of a slot 1..999, or nullptr.
-    Structure* at(int32_t slot);
-    const Structure* at(int32_t slot) const;
+    // The record of a slot 1..999, or nullptr (inline: the missiles' and
+    // persons' steps ask it for the building under them).
+    Structure* at(int32_t slot) { return slot <= 0 || slot >= STRUCTURE_SLOTS ? nullptr : &slots[slot]; }
+    const Structure* at(int32_t slot) const { return slot <= 0 || slot >= STRUCTURE_SLOTS ? nullptr : &slots[slot]; }
     void clear_structure_slots();
     // The state of a new game: empty slots, the cost table, the working
     // fields at their start.
@@ -526,7 +527,7 @@ extern int32_t& serial_counter;
 
 // The building slot as a record of the global table, or nullptr for 0 and
 // slots outside the table.
-Structure* structure_at(int32_t slot);
+inline Structure* structure_at(int32_t slot) { return g_structure_table.at(slot); }
 
 // The height of a building's position (its base height), 0 for a free slot.
 int32_t structure_fine_z(int32_t slot);

@@ -205,16 +205,6 @@ ChimpManager::ChimpManager() {
     lost_chimps = 0;
 }
 
-Chimp* ChimpManager::at(int32_t slot) {
-    if (slot <= 0 || slot >= CHIMP_SLOTS) return nullptr;
-    return &slots[slot];
-}
-
-const Chimp* ChimpManager::at(int32_t slot) const {
-    if (slot <= 0 || slot >= CHIMP_SLOTS) return nullptr;
-    return &slots[slot];
-}
-
 void ChimpManager::clear_all_chimps() {
     live_count = 0;
     reroutes = 0;
@@ -616,8 +606,6 @@ bool validate_chimp_chunk(const uint8_t* data, uint32_t size, const StagedChunks
 
 // ---------------------------------------------------------------------------
 // The global table.
-
-Chimp* chimp_at(int32_t slot) { return g_chimp_manager.at(slot); }
 
 int32_t chimp_type_flag(int32_t chimp, int32_t row) {
     const Chimp* c = chimp_at(chimp);

@@ -684,9 +684,10 @@ public:
     // The saved records, slot 0 first (chunk 1015).
     Chimp slots[CHIMP_SLOTS];
 
-    // The record of a slot 1..1499, nullptr otherwise.
-    Chimp* at(int32_t slot);
-    const Chimp* at(int32_t slot) const;
+    // The record of a slot 1..1499, nullptr otherwise (here, inline: every
+    // pass over persons, missiles and groups asks it).
+    Chimp* at(int32_t slot) { return slot <= 0 || slot >= CHIMP_SLOTS ? nullptr : &slots[slot]; }
+    const Chimp* at(int32_t slot) const { return slot <= 0 || slot >= CHIMP_SLOTS ? nullptr : &slots[slot]; }
 
     // Frees every slot (record zeroed) and resets the counters; the
     // high-water mark becomes 1,500.
@@ -800,7 +801,7 @@ extern ChimpManager g_chimp_manager;
 
 // The person slot of the global table as a record, or nullptr for 0 and
 // slots outside the table.
-Chimp* chimp_at(int32_t slot);
+inline Chimp* chimp_at(int32_t slot) { return g_chimp_manager.at(slot); }
 
 // Entry [row x 70 + type] of the person-type flags for the person in the
 // slot; 0 for any row, slot or type outside the table.

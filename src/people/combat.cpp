@@ -317,11 +317,33 @@ void scan_for_enemy(int32_t chimp) {
     const int32_t facing = self.facing & 7;
     const auto& order = SCAN_ORDERS[static_cast<size_t>(facing)];
 
+    // The 24 tiles in the facing's order (-1 off the map), each of the five
+    // map rows looked up once: what `tile_at_offset` gives for each.
+    int32_t around[24];
+    {
+        int32_t row_first[5], row_end[5], row_base[5];
+        for (int32_t k = 0; k < 5; ++k) {
+            const int32_t y = self.tile_y + k - 2;
+            if (y < 0 || y >= MAP_ROWS) {
+                row_first[k] = row_end[k] = row_base[k] = 0;
+                continue;
+            }
+            const RowRecord& r = ROW_TABLE[static_cast<size_t>(y)];
+            row_first[k] = r.first_x;
+            row_end[k] = r.first_x + map_row_length(y);
+            row_base[k] = r.base;
+        }
+        for (int32_t i = 0; i < 24; ++i) {
+            const int32_t k = order[i].dy + 2, x = self.tile_x + order[i].dx;
+            around[i] = x >= row_first[k] && x < row_end[k] ? x + row_base[k] : -1;
+        }
+    }
+
     // Candidate tiles: presence of an enemy lord (or an unowned person).
     bool candidate[24] = {};
     bool any = false;
     for (int32_t i = 0; i < 24; ++i) {
-        const int32_t t = tile_at_offset(self, order[i].dx, order[i].dy);
+        const int32_t t = around[i];
         if (t > 0 && (map.presence_bits[t] & mask) != 0) candidate[i] = any = true;
     }
     bool own_tile = false;
@@ -374,7 +396,7 @@ void scan_for_enemy(int32_t chimp) {
         for (int32_t i = 0; i < 24 && target == 0; ++i) {
             if (!candidate[i]) continue;
             const int32_t dx = order[i].dx, dy = order[i].dy;
-            const int32_t t = tile_at_offset(self, dx, dy);
+            const int32_t t = around[i];
             if (!tile_in_reach(t)) continue;
             const bool ring2 = i >= 8;
             if (ring2) {

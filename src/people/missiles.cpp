@@ -78,16 +78,6 @@ MissileTable::MissileTable() {
     missile_table_reset();
 }
 
-Missile* MissileTable::at(int32_t slot) {
-    if (slot <= 0 || slot >= MISSILE_SLOTS) return nullptr;
-    return &slots[slot];
-}
-
-const Missile* MissileTable::at(int32_t slot) const {
-    if (slot <= 0 || slot >= MISSILE_SLOTS) return nullptr;
-    return &slots[slot];
-}
-
 void MissileTable::missile_table_reset() {
     std::memset(static_cast<void*>(slots), 0, sizeof slots);
     std::memset(static_cast<void*>(birds), 0, sizeof birds);
@@ -586,8 +576,6 @@ bool validate_bird_orbit_chunk(const uint8_t* data, uint32_t size, const StagedC
 
 // ---------------------------------------------------------------------------
 // The global table's operations.
-
-Missile* missile_at(int32_t slot) { return g_missile_table.at(slot); }
 
 void missile_table_reset() { g_missile_table.missile_table_reset(); }
 void fix_missiles_after_load(int32_t loaded_version, int32_t current_version) {

@@ -300,9 +300,10 @@ public:
     // after a load), so that taking a missile off its list costs no walk.
     int16_t prev_on_tile[MISSILE_SLOTS];
 
-    // The record of a slot 1..1999, nullptr otherwise.
-    Missile* at(int32_t slot);
-    const Missile* at(int32_t slot) const;
+    // The record of a slot 1..1999, nullptr otherwise (inline: each flight
+    // step asks it several times).
+    Missile* at(int32_t slot) { return slot <= 0 || slot >= MISSILE_SLOTS ? nullptr : &slots[slot]; }
+    const Missile* at(int32_t slot) const { return slot <= 0 || slot >= MISSILE_SLOTS ? nullptr : &slots[slot]; }
 
     // --- The table (missiles.cpp) ---
     void missile_table_reset();
@@ -397,7 +398,7 @@ int32_t speed_for_angle(int32_t kind, int32_t angle, int32_t steps, int32_t rise
 int32_t trunc_to_int(float v);
 
 // The missile slot as a record, or nullptr for 0 and slots outside the table.
-Missile* missile_at(int32_t slot);
+inline Missile* missile_at(int32_t slot) { return g_missile_table.at(slot); }
 
 // The operations other subsystems call, on the global table.
 void missile_table_reset();
