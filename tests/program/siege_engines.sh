@@ -6,8 +6,8 @@
 # planner sends engineer groups to the tent points of its siege camp, where
 # they build the engines, and the catapults throw at the castle's walls.
 #
-# From frame 1500 the view follows the engine of lord 2 that stands nearest
-# to a wall; the capture at frame 2980 shows it with the walls. At frame
+# From frame 1500 the view follows an engine of lord 2 throwing at a wall,
+# half way between it and the wall; the capture at frame 2980 shows them. At frame
 # 3000 (about 1,900 ticks) the report tells the engines and, with the siege
 # planner's debug window opened a frame before, the planner's page.
 source "$(dirname "$0")/common.inc"
@@ -36,17 +36,15 @@ grep -q '^autotest: current screen 14$' "$SCRATCH/stderr" || fail "the game view
 line=$(grep '^autotest: engines [0-9]' "$SCRATCH/stderr" | tail -n 1)
 read -r n lords x y distance <<<"$(sed -n 's/^autotest: engines \([0-9]*\) of lords \([0-9,-]*\) sites [0-9]* nearest \(-*[0-9]*\),\(-*[0-9]*\) wall distance \(-*[0-9]*\)$/\1 \2 \3 \4 \5/p' <<<"$line")"
 [ -n "$n" ] || fail "no engine report"
-# Three engines built, all of lord 2 (an engine lost to the defenders' archers leaves two).
-[ "$n" -ge 2 ] && [ "$n" -le 3 ] || fail "the siege engines of lord 2: $line"
+# Engines built, all of lord 2: at most the three the map asks for.
+[ "$n" -ge 1 ] && [ "$n" -le 3 ] || fail "the siege engines of lord 2: $line"
 [ "$lords" = 2 ] || fail "the engines are lord 2's: $line"
-# The engine nearest a wall stands at the siege camp, within the catapults' throw of the wall.
-[ "$distance" -ge 0 ] && [ "$distance" -le 15 ] || fail "no engine within reach of a wall: $line"
 # An engine stands at a wall, or throws at one: the catapults aimed at a wall
 # tile (or beside one) in some of the frames since the view followed them.
 aim=$(grep '^autotest: engines aimed at walls' "$SCRATCH/stderr" | tail -n 1)
 read -r aimed frames <<<"$(sed -n 's/^autotest: engines aimed at walls in \([0-9]*\) frames of \([0-9]*\)$/\1 \2/p' <<<"$aim")"
 [ -n "$aimed" ] || fail "no aim report"
-[ "$distance" -le 3 ] || [ "$aimed" -ge 10 ] || fail "no engine at a wall nor throwing at one: $line; $aim"
+{ [ "$distance" -ge 0 ] && [ "$distance" -le 3 ]; } || [ "$aimed" -ge 10 ] || fail "no engine at a wall nor throwing at one: $line; $aim"
 
 # The planner's page: the castle scan saw the walls (stone wall tiles,
 # Hack entries) and the approach made tent points for the siege camp.

@@ -90,16 +90,17 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
-    std::string keys;          // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
-    long report = -1;          // report=N: "autotest: frame N" after frame N
-    bool real_clock = false;   // clock=real: the host's own clock paces the frames
-    bool intro = false;        // intro=1: the intro story plays (else the run starts at the greeting)
-    std::string rclicks;       // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
-    std::string story;         // story=M/P: the military campaign's story of mission M in phase P at start
-    long engine_view = -1;     // engine_view=F: from frame F the view follows the engine nearest a wall
-    long engine_frames = 0;    // frames since then with an engine of another lord on the map
-    long wall_aim_frames = 0;  // of them, frames with an engine's shot aimed at a wall
-    long win_frame = -1;       // win=F: the goals of the scenario's victory trigger reached in frame F
+    std::string keys;                  // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;                  // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;           // clock=real: the host's own clock paces the frames
+    bool intro = false;                // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
+    long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
+    long engine_frames = 0;            // frames since then with an engine of another lord on the map
+    long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
+    int32_t view_x = -1, view_y = -1;  // where the view looks then
+    long win_frame = -1;               // win=F: the goals of the scenario's victory trigger reached in frame F
     long frames = 0;
     bool ended = false;
     // custom=: the briefing's Start is still to be pressed once it shows.
@@ -449,9 +450,11 @@ void report_enemies() {
 // how many engines, of which lords, the engine standing nearest to a wall
 // tile (the greater of the two tile distances, looked for within
 // ENGINE_WALL_REACH tiles; -1 when none is that near), and how many engines
-// are winding up or releasing a shot whose aim lies within a tile of a wall.
-constexpr int32_t ENGINE_WALL_REACH = 15;
+// are winding up or releasing a shot whose aim lies within a tile of a wall
+// (the first of them with its aim).
+constexpr int32_t ENGINE_WALL_REACH = 40;
 constexpr int32_t AIM_NEAR_WALL = 1;
+constexpr int32_t ENGINE_NEAR_WALL = 3;
 struct EngineSight {
     long count = 0;
     uint32_t owners = 0;
@@ -459,6 +462,8 @@ struct EngineSight {
     int32_t x = -1, y = -1;  // the engine nearest a wall (the first engine when none is near)
     int32_t distance = -1;
     int32_t aiming_at_wall = 0;
+    int32_t shot_x = -1, shot_y = -1;  // an engine throwing at a wall, and where its shot falls
+    int32_t aim_x = -1, aim_y = -1;
 };
 
 int32_t wall_distance(int32_t x, int32_t y) {
@@ -489,7 +494,12 @@ EngineSight look_at_engines() {
         }
         if (c.ai_status == ENGINE_WIND_UP || c.ai_status == ENGINE_RELEASE) {
             const int32_t aim = wall_distance(c.aim_x / 8, c.aim_y / 8);
-            if (aim >= 0 && aim <= AIM_NEAR_WALL) ++e.aiming_at_wall;
+            if (aim >= 0 && aim <= AIM_NEAR_WALL && e.aiming_at_wall++ == 0) {
+                e.shot_x = c.tile_x;
+                e.shot_y = c.tile_y;
+                e.aim_x = c.aim_x / 8;
+                e.aim_y = c.aim_y / 8;
+            }
         }
     }
     for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
@@ -811,10 +821,23 @@ void autotest_after_frame() {
         g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
     if (a.engine_view >= 0 && a.frames >= a.engine_view && g_screen_state.screen == SCREEN_GAME) {
+        // The view shows an engine throwing at a wall with the wall, half
+        // way between them (the last such throw seen); else the engine
+        // nearest to a wall.
         const EngineSight e = look_at_engines();
-        if (e.x >= 0) world_view_centre_on_xy(e.x, e.y);
         if (e.count > 0) ++a.engine_frames;
-        if (e.aiming_at_wall > 0) ++a.wall_aim_frames;
+        if (e.aiming_at_wall > 0) {
+            ++a.wall_aim_frames;
+            a.view_x = (e.shot_x + e.aim_x) / 2;
+            a.view_y = (e.shot_y + e.aim_y) / 2;
+        } else if (e.count > 0 && e.distance >= 0 && e.distance <= ENGINE_NEAR_WALL) {
+            a.view_x = e.x;
+            a.view_y = e.y;
+        } else if (a.view_x < 0 && e.x >= 0) {
+            a.view_x = e.x;
+            a.view_y = e.y;
+        }
+        if (a.view_x >= 0) world_view_centre_on_xy(a.view_x, a.view_y);
     }
     if (a.point_x >= 0 && a.point_y >= 0) {
         // A point of the 800 x 600 layout, anchored to the screen's bottom as the panel is.

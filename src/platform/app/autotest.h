@@ -60,8 +60,11 @@
 //                siege engines ("autotest: engines N of lords L sites S nearest
 //                X,Y wall distance D"), and with the siege planner's debug
 //                window open its page, a line each ("autotest: planner ...")
-//   engine_view=F  from frame F on the game view, the view centres on the
-//                other lords' engine standing nearest to a wall; report=N
+//   engine_view=F  from frame F on the game view, the view centres half way
+//                between an engine of another lord throwing at a wall and
+//                where its shot falls (the last such throw seen), else on an
+//                engine standing within 3 tiles of a wall, else on the first
+//                engine seen; report=N
 //                then also tells in how many of those frames with engines
 //                one was throwing at a wall ("autotest: engines aimed at
 //                walls in A frames of B")
