@@ -5,6 +5,7 @@
 #include "ui/network_statistics.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
+#include "ui/siege_debug.h"
 #include "world/map_markers.h"
 #include "world/sector_map.h"
 #include "world/tile_debug.h"
@@ -16,11 +17,13 @@ namespace {
 
 void person_window(int32_t x, int32_t y, int32_t, int32_t) { draw_chimp_debug(x, y); }
 void sector_window(int32_t x, int32_t y, int32_t, int32_t) { draw_sector_map_debug(x, y); }
+void siege_window(int32_t x, int32_t y, int32_t, int32_t) { draw_siege_ai_debug(x, y); }
 
 }  // namespace
 
 void register_debug_popups() {
     set_popup_content(POPUP_DEBUG_PERSONS, person_window, nullptr);
+    set_popup_content(POPUP_DEBUG_SIEGE_AI, siege_window, nullptr);
     set_popup_content(POPUP_DEBUG_SECTORS, sector_window, nullptr);
     set_popup_content(POPUP_DEBUG_TILE, debug_overlay_draw, nullptr);
     register_network_statistics_popups();

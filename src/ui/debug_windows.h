@@ -6,8 +6,8 @@
 
 namespace vk {
 
-// Attaches the content of the person, sector map and tile debug windows to
-// their popups.
+// Attaches the content of the person, siege planner, sector map and tile
+// debug windows to their popups.
 void register_debug_popups();
 
 // Opens the debug window `id` when no popup is open, closes it when it is

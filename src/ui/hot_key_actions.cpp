@@ -329,6 +329,11 @@ void alt_person_debug_action(int32_t, bool) {
     if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_PERSONS);
 }
 
+// The siege planner's debug window, opened over a game view.
+void alt_siege_debug_action(int32_t, bool) {
+    if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_SIEGE_AI);
+}
+
 void alt_capture_action(int32_t, bool) {
     if (game_view()) g_display.save_screen_capture();
 }
@@ -459,6 +464,7 @@ constexpr HotKeyBinding ALT_KEYS[] = {
     {'K', alt_free_build_action},
     {'P', alt_person_debug_action},
     {'Q', alt_capture_action},
+    {'S', alt_siege_debug_action},
     {'T', alt_latency_action},
     {'U', alt_execution_action},
     {'V', alt_remove_lord_figure_action},

@@ -7,10 +7,10 @@
 #   (555,485); Start (690,517) -> the map's briefing (28); its Start
 #   (720,515) -> the game view.
 # The computer lord's start army stands on the map forty frames later: the
-# kit's siege map gives 20 archers, 30 spearmen and 5 swordsmen, taken
-# whole against a defender at the list's level (100 %), and 10 tunnellers,
-# 65 persons of lord 2, come in at the points of the map's first entry, the
-# signpost at 140,200.
+# kit's siege map gives 20 archers, 22 spearmen, 5 swordsmen and 8
+# engineers, taken whole against a defender at the list's level (100 %),
+# and 10 tunnellers, 65 persons of lord 2, come in at the points of the
+# map's first entry, the signpost at 140,200.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 

@@ -3,9 +3,14 @@
 #include "datakit.h"
 #include "fixture_maps_writer.h"
 #include "buildings/building_types.h"
+#include "buildings/footprints.h"
+#include "buildings/goods.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
 #include "buildings/structures.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
 #include "world/camera.h"
 #include "world/editor_plants.h"
 #include "world/tile_flags.h"
@@ -15,6 +20,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -187,10 +193,14 @@ void set_start_values(const CustomMap& map) {
         default:
             s.starting_goods[GOOD_GOLD] = 500;
             if (!map.army_purchase) {
+                // 65 persons: the engineers build the catapults and the
+                // siege tower at the siege camp.
                 s.starting_troops[0] = 20;  // archers
-                s.starting_troops[2] = 30;  // spearmen
+                s.starting_troops[2] = 22;  // spearmen
                 s.starting_troops[5] = 5;   // swordsmen
+                s.starting_troops[8] = 8;   // engineers: 2 + 2 + 4 crew
                 s.starting_siege[0] = 2;    // catapults
+                s.starting_siege[2] = 1;    // siege tower
                 s.starting_siege[5] = 10;   // tunnellers
             }
             break;
@@ -212,6 +222,53 @@ void place_entry_signposts(const CustomMap& map) {
     for (const auto& s : spots)
         if (g_structure_table.create_structure(0, s[0], s[1], 8, BUILDING_SIGNPOST, 2, 0, SIGNPOST_VARIANT) == 0)
             std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", s[0], s[1], map.name);
+}
+
+// The siege map's castle: a square of stone walls on a rise, with room
+// inside for the defender's keep, its campground and goods yard. The rise
+// slopes down to the meadow all round, so that attackers can walk up to
+// the walls; a handful of the defender's archers stand in the courtyard.
+constexpr int32_t CASTLE_LOW = 188, CASTLE_HIGH = 212;  // the wall lines
+constexpr int32_t CASTLE_KEEP_X = 194, CASTLE_KEEP_Y = 192;
+constexpr int32_t CASTLE_ARCHERS = 8;
+constexpr int32_t RISE = 16, WALL_TOP = 56, SLOPE = 12, MEADOW = 8;
+
+void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t flags) {
+    WorldMap& m = g_world_map;
+    const int32_t t = tile_at(x, y);
+    if (t < 0 || (m.tile_flags[t] & TILE_BORDER_MASK) != 0) return;
+    m.height[t] = static_cast<uint8_t>(h);
+    m.base_height[t] = static_cast<uint8_t>(base);
+    m.tile_flags[t] = (m.tile_flags[t] & TILE_BORDER_MASK) | flags;
+    m.texture_kind[t] = 0;
+}
+
+bool build_siege_castle() {
+    for (int32_t y = CASTLE_LOW - 8; y <= CASTLE_HIGH + 8; ++y)
+        for (int32_t x = CASTLE_LOW - 8; x <= CASTLE_HIGH + 8; ++x) {
+            // How far outside the walls' square (0 on it or inside).
+            const int32_t out = std::max({CASTLE_LOW - x, x - CASTLE_HIGH, CASTLE_LOW - y, y - CASTLE_HIGH, 0});
+            const bool wall = out == 0 && (x == CASTLE_LOW || x == CASTLE_HIGH || y == CASTLE_LOW || y == CASTLE_HIGH);
+            if (wall) set_castle_tile(x, y, WALL_TOP, RISE, TILE_WALL | TILE_WALL_PIECE);
+            else if (out <= 2) set_castle_tile(x, y, RISE, RISE, 0);
+            else if (out <= 5) set_castle_tile(x, y, SLOPE, SLOPE, 0);
+            else set_castle_tile(x, y, MEADOW, MEADOW, 0);
+        }
+    const int32_t held = debug_free_build;
+    debug_free_build = 1;
+    WorldMap& m = g_world_map;
+    m.last_placed = 0;
+    place_building(1, CASTLE_KEEP_X, CASTLE_KEEP_Y, BUILD_CODE_KEEP_1, footprint_side_of_code(BUILD_CODE_KEEP_1),
+                   PLACEMENT_NO_VARIANT);
+    debug_free_build = held;
+    if (m.last_placed == 0) return false;
+    // The archers east of the goods yard, two to a row.
+    g_chimp_manager.clear_all_chimps();
+    for (int32_t k = 0; k < CASTLE_ARCHERS; ++k) {
+        const int32_t x = CASTLE_KEEP_X + 14 + k % 2, y = CASTLE_KEEP_Y + 4 + k / 2;
+        if (g_chimp_manager.spawn_chimp(1, 1, x * 8 + 4, y * 8 + 4, RISE, PERSON_ARCHER) == 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -255,6 +312,14 @@ bool write_custom_maps(const std::string& folder) {
         const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
         if (map.scenario_type >= 2) dress_town_map();
         place_entry_signposts(map);
+        // The lords' state as it was: the keep placed for the siege map
+        // fills lord 1's record, which the maps after it must not carry.
+        auto held_lords = std::make_unique<LordsState>(g_lords_state);
+        const int32_t held_serial = serial_counter;
+        if (map.scenario_type == 0 && map.army_purchase == 0 && !build_siege_castle()) {
+            std::fprintf(stderr, "datakit: the castle of %s was not built\n", map.name);
+            return false;
+        }
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
         set_start_values(map);
@@ -268,6 +333,9 @@ bool write_custom_maps(const std::string& folder) {
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
         const int32_t r = writer->build_saved_game(table, file);
         scenario_clear();
+        g_chimp_manager.clear_all_chimps();
+        g_lords_state = *held_lords;
+        serial_counter = held_serial;
         g_structure_table.reset_table();
         g_lords_state.clear_entry_tables();
         g_world_view.scroll_x = held_scroll_x;  // the other maps keep the scroll they had

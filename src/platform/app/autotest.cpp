@@ -2,8 +2,11 @@
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "buildings/siege_sites.h"
+#include "buildings/structures.h"
 #include "military/tribe_table.h"
 #include "people/chimps.h"
+#include "people/siege/engines.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
 #include "platform/files/file_paths.h"
@@ -33,6 +36,8 @@
 #include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
+#include "ui/siege_debug.h"
+#include "world/tile_flags.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -75,6 +80,7 @@ struct Autotest {
     int32_t reported_tick = 0;  // the tick counter at the last frame
     long page = -1;             // a build page opened by its main-row button at frame 3
     long popup = -1;            // a popup opened at frame 3
+    long popup_frame = 3;       // popup_frame=F: the popup opens at frame F instead
     long overlay = -1;          // an overlay shown at frame 3
     long info_page = -1;        // a control-panel page opened at frame 3 (screen 16)
     long point_x = -1;          // the pointer held at a point of the panel's layout
@@ -84,13 +90,17 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
-    std::string keys;         // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
-    long report = -1;         // report=N: "autotest: frame N" after frame N
-    bool real_clock = false;  // clock=real: the host's own clock paces the frames
-    bool intro = false;       // intro=1: the intro story plays (else the run starts at the greeting)
-    std::string rclicks;      // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
-    std::string story;        // story=M/P: the military campaign's story of mission M in phase P at start
-    long win_frame = -1;      // win=F: the goals of the scenario's victory trigger reached in frame F
+    std::string keys;                  // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;                  // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;           // clock=real: the host's own clock paces the frames
+    bool intro = false;                // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
+    long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
+    long engine_frames = 0;            // frames since then with an engine of another lord on the map
+    long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
+    int32_t view_x = -1, view_y = -1;  // where the view looks then
+    long win_frame = -1;               // win=F: the goals of the scenario's victory trigger reached in frame F
     long frames = 0;
     bool ended = false;
     // custom=: the briefing's Start is still to be pressed once it shows.
@@ -436,6 +446,94 @@ void report_enemies() {
                  lords.empty() ? "-" : lords.c_str(), mx, my, spread, distance);
 }
 
+// The siege engines of the other lords and the engine sites of lord 2:
+// how many engines, of which lords, the engine standing nearest to a wall
+// tile (the greater of the two tile distances, looked for within
+// ENGINE_WALL_REACH tiles; -1 when none is that near), and how many engines
+// are winding up or releasing a shot whose aim lies within a tile of a wall
+// (the first of them with its aim).
+constexpr int32_t ENGINE_WALL_REACH = 40;
+constexpr int32_t AIM_NEAR_WALL = 1;
+constexpr int32_t ENGINE_NEAR_WALL = 3;
+struct EngineSight {
+    long count = 0;
+    uint32_t owners = 0;
+    long sites = 0;
+    int32_t x = -1, y = -1;  // the engine nearest a wall (the first engine when none is near)
+    int32_t distance = -1;
+    int32_t aiming_at_wall = 0;
+    int32_t shot_x = -1, shot_y = -1;  // an engine throwing at a wall, and where its shot falls
+    int32_t aim_x = -1, aim_y = -1;
+};
+
+int32_t wall_distance(int32_t x, int32_t y) {
+    for (int32_t r = 0; r <= ENGINE_WALL_REACH; ++r)
+        for (int32_t dy = -r; dy <= r; ++dy)
+            for (int32_t dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                const int32_t t = tile_at(x + dx, y + dy);
+                if (t >= 0 && (g_world_map.tile_flags[t] & (TILE_WALL | TILE_WALL_PIECE)) != 0) return r;
+            }
+    return -1;
+}
+
+EngineSight look_at_engines() {
+    EngineSight e;
+    const int32_t local = g_net_session.local_slot;
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (c.status != CHIMP_ACTIVE || c.dying != 0 || !chimp_is_engine_type(c.type)) continue;
+        if (c.player < 1 || c.player > MAX_PLAYER_SLOTS || c.player == local) continue;
+        ++e.count;
+        e.owners |= 1u << c.player;
+        const int32_t d = wall_distance(c.tile_x, c.tile_y);
+        if (e.x < 0 || (d >= 0 && (e.distance < 0 || d < e.distance))) {
+            e.x = c.tile_x;
+            e.y = c.tile_y;
+            if (d >= 0) e.distance = d;
+        }
+        if (c.ai_status == ENGINE_WIND_UP || c.ai_status == ENGINE_RELEASE) {
+            const int32_t aim = wall_distance(c.aim_x / 8, c.aim_y / 8);
+            if (aim >= 0 && aim <= AIM_NEAR_WALL && e.aiming_at_wall++ == 0) {
+                e.shot_x = c.tile_x;
+                e.shot_y = c.tile_y;
+                e.aim_x = c.aim_x / 8;
+                e.aim_y = c.aim_y / 8;
+            }
+        }
+    }
+    for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+        const Structure& s = g_structure_table.slots[k];
+        if (s.state != STRUCTURE_FREE && s.owner == 2 && siege_site_kind(s.type) != nullptr) ++e.sites;
+    }
+    return e;
+}
+
+void report_engines(const Autotest& a) {
+    const EngineSight e = look_at_engines();
+    std::string lords;
+    for (int32_t p = 1; p <= MAX_PLAYER_SLOTS; ++p)
+        if ((e.owners & (1u << p)) != 0) lords += (lords.empty() ? "" : ",") + std::to_string(p);
+    std::fprintf(stderr, "autotest: engines %ld of lords %s sites %ld nearest %d,%d wall distance %d\n", e.count,
+                 lords.empty() ? "-" : lords.c_str(), e.sites, e.x, e.y, e.distance);
+    if (a.engine_view >= 0)
+        std::fprintf(stderr, "autotest: engines aimed at walls in %ld frames of %ld\n", a.wall_aim_frames,
+                     a.engine_frames);
+}
+
+// The siege planner's debug page as text, a line of the report each.
+void report_planner() {
+    const SiegeDebugPage page = siege_debug_page();
+    std::string figures;
+    for (const SiegeDebugFigure& f : page.figures) figures += std::string(f.label) + f.value + "  ";
+    std::fprintf(stderr, "autotest: planner %s\n", figures.c_str());
+    for (const SiegeDebugLine& l : page.lines) {
+        char text[SIEGE_DEBUG_TEXT_BYTES];
+        siege_debug_line_text(l, text, sizeof text);
+        std::fprintf(stderr, "autotest: planner %s\n", text);
+    }
+}
+
 // Types the text as the keyboard does (one character message each), then
 // presses and releases Enter in the next frame.
 void run_typing(const Autotest& a) {
@@ -591,6 +689,7 @@ void autotest_begin() {
     a.army = text_of(spec, "army");
     a.page = value_of(spec, "page");
     a.popup = value_of(spec, "popup");
+    if (const long f = value_of(spec, "popup_frame"); f > 0) a.popup_frame = f;
     a.overlay = value_of(spec, "overlay");
     a.info_page = value_of(spec, "info_page");
     a.point_x = value_of(spec, "point_x");
@@ -611,6 +710,7 @@ void autotest_begin() {
     a.rclicks = text_of(spec, "rclicks");
     a.story = text_of(spec, "story");
     a.win_frame = value_of(spec, "win");
+    a.engine_view = value_of(spec, "engine_view");
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
@@ -702,7 +802,11 @@ void autotest_after_frame() {
             std::fprintf(stderr, "autotest: tutorial step %d page %d goal %d popup %d\n", t.step, t.page,
                          t.goal_reached, g_popup_main.open_id);
         }
-        if (g_screen_state.screen == SCREEN_GAME) report_enemies();
+        if (g_screen_state.screen == SCREEN_GAME) {
+            report_enemies();
+            report_engines(a);
+            if (g_popup_main.open_id == POPUP_DEBUG_SIEGE_AI) report_planner();
+        }
         if (g_screen_state.screen == SCREEN_BRIEFING)
             std::fprintf(stderr, "autotest: briefing of mission %d mode %d\n", g_game_facts.mission,
                          g_game_facts.game_mode);
@@ -716,6 +820,25 @@ void autotest_after_frame() {
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)
         g_world_map.pointer_mode = static_cast<int32_t>(a.pointer_mode);
     if (a.tile_x >= 0 && a.tile_y >= 0) hold_pointer_on_tile();
+    if (a.engine_view >= 0 && a.frames >= a.engine_view && g_screen_state.screen == SCREEN_GAME) {
+        // The view shows an engine throwing at a wall with the wall, half
+        // way between them (the last such throw seen); else the engine
+        // nearest to a wall.
+        const EngineSight e = look_at_engines();
+        if (e.count > 0) ++a.engine_frames;
+        if (e.aiming_at_wall > 0) {
+            ++a.wall_aim_frames;
+            a.view_x = (e.shot_x + e.aim_x) / 2;
+            a.view_y = (e.shot_y + e.aim_y) / 2;
+        } else if (e.count > 0 && e.distance >= 0 && e.distance <= ENGINE_NEAR_WALL) {
+            a.view_x = e.x;
+            a.view_y = e.y;
+        } else if (a.view_x < 0 && e.x >= 0) {
+            a.view_x = e.x;
+            a.view_y = e.y;
+        }
+        if (a.view_x >= 0) world_view_centre_on_xy(a.view_x, a.view_y);
+    }
     if (a.point_x >= 0 && a.point_y >= 0) {
         // A point of the 800 x 600 layout, anchored to the screen's bottom as the panel is.
         const int32_t x = static_cast<int32_t>(a.point_x) + g_display.game_origin_x;
@@ -734,8 +857,8 @@ void autotest_after_frame() {
             open_panel_page_on_fixture(static_cast<int32_t>(a.info_page), 198, 198);
         }
         if (a.overlay >= 0) show_overlay(static_cast<int32_t>(a.overlay), 1);
-        if (a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
     }
+    if (a.frames == a.popup_frame && a.popup > 0) open_popup(g_popup_main, static_cast<int32_t>(a.popup), 0);
     if (a.frames == a.act_frame) run_act(a.act);
     if (a.frames == a.capture_frame) {
         if (a.page > 0 || a.popup > 0 || a.overlay >= 0 || a.info_page > 0)

@@ -42,6 +42,7 @@
 // When the game view runs, the local lord's start values are reported once.
 //   page=P       at frame 3, press the main-row button of build page P
 //   popup=ID     at frame 3, open the popup in the main window
+//   popup_frame=F  open it at frame F instead
 //   overlay=ID   at frame 3, show the overlay with value 1
 //   point_x=X, point_y=Y  hold the pointer at that point of the 800 x 600
 //                panel layout (anchored to the screen's bottom)
@@ -54,7 +55,19 @@
 //   keys=F/V;... the virtual key V (a decimal number) pressed in frame F and
 //                released in F + 1, as the keyboard sends it
 //   report=N     after frame N, report "autotest: frame N" (on the briefing
-//                also "autotest: briefing of mission M mode G")
+//                also "autotest: briefing of mission M mode G"); on the game view
+//                also the other lords' troops ("autotest: enemies ...") and
+//                siege engines ("autotest: engines N of lords L sites S nearest
+//                X,Y wall distance D"), and with the siege planner's debug
+//                window open its page, a line each ("autotest: planner ...")
+//   engine_view=F  from frame F on the game view, the view centres half way
+//                between an engine of another lord throwing at a wall and
+//                where its shot falls (the last such throw seen), else on an
+//                engine standing within 3 tiles of a wall, else on the first
+//                engine seen; report=N
+//                then also tells in how many of those frames with engines
+//                one was throwing at a wall ("autotest: engines aimed at
+//                walls in A frames of B")
 //   win=F        after frame F, the local lord is given what the running
 //                scenario's first victory trigger asks of its population
 //                (peasants arriving at its campfire, which must stand) and
