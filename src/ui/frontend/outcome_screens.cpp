@@ -344,7 +344,9 @@ void outcome_click(int32_t) {
     }
 }
 
-// The column heads of the results table, at rest, in a networked game only.
+// The column heads of the results table, in a networked game only. A head
+// has one look (no hovered picture); its hover is left as the list set it,
+// since a changed hover would restart the tooltip's wait every frame.
 void head_draw(int32_t) {
     CurrentControl& cc = current_control;
     if (g_game_facts.game_mode != GAME_MODE_MULTIPLAYER) {
@@ -352,7 +354,6 @@ void head_draw(int32_t) {
         return;
     }
     cc.blocked = 0;
-    cc.hover = 0;
     draw_current_sprite_button();
 }
 
@@ -385,6 +386,7 @@ Widget g_outcome_table[] = {
     head(606, 138, 451, 342),
     head(642, 133, 452, 343),
     head(678, 137, 435, 336),
+    head(708, 121, 436, 337),
     {},
 };
 
