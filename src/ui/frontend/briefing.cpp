@@ -24,6 +24,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -210,6 +211,7 @@ void draw_hints() {
     const uint8_t* revealed = g_lords_state.game.hints_revealed;
     for (int32_t i = 0; i < BRIEFING_HINTS; ++i) {
         const int32_t bx = ox + 40, by = oy + y - 2;
+        UiDrawTarget target(0);
         if (g_sprite_store.image_index(156, 20) != 0) g_sprite_store.draw_image(156, 20, bx, by);
         else draw_rect_outline(bx, by, bx + HINT_BOX - 1, by + HINT_BOX - 1, d.ui_colours[COLOUR_PARCHMENT]);
         if (revealed[i] == 0) {
@@ -231,6 +233,7 @@ int32_t draw_objectives() {
     draw_text(get_text(81, 0), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
     if (prelude()) {
         draw_text(get_text(81, 11), ox + 30, oy + 100, 0, BRIEFING_TEXT, 18, 0, 0);
+        UiDrawTarget target(0);
         g_sprite_store.draw_image(45, 5, ox + 300, oy + 100);  // its open box
         return 130;
     }

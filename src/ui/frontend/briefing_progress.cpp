@@ -14,6 +14,7 @@
 #include "ui/menu_panels.h"
 #include "ui/popup_ids.h"
 #include "ui/screens.h"
+#include "ui/ui_draw_target.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -166,6 +167,7 @@ int32_t briefing_draw_objective_rows(int32_t y) {
         widest_figures = std::max(widest_figures, figures_width(figures[k]));
     }
     const ObjectiveColumns col = briefing_objective_columns(widest_label, widest_figures);
+    UiDrawTarget target(0);
     SpriteStore& store = g_sprite_store;
     const bool ticks = store.image_index(TICK_COLLECTION, TICK_OPEN) != 0;
     for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) {
@@ -215,6 +217,7 @@ void briefing_draw_bar(int32_t label_item, int32_t y, int32_t done, int32_t full
     const int32_t x = ox + std::max(301, text_width(label, FONT) + 40);
     const int32_t top = oy + y;
     const int32_t filled = briefing_bar_fill(done, full);
+    UiDrawTarget target(0);
     SpriteStore& store = g_sprite_store;
     if (store.image_index(BAR_COLLECTION, BAR_GROOVE) == 0) {
         // Without the bar's pictures: a plain groove and fill.
