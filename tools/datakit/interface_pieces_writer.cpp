@@ -205,7 +205,7 @@ Canvas trend(bool up) {
 enum class Head { Kills, Losses, Damaged, Gold, Food, Wood, Stone, Iron, Pitch, People, Fear };
 
 constexpr uint16_t PAPER = rgb555(236, 226, 196);
-constexpr uint16_t STEEL = rgb555(200, 206, 216);
+constexpr uint16_t STEEL = rgb555(96, 104, 124);
 constexpr uint16_t SKIN = rgb555(230, 190, 140);
 
 void little_person(Canvas& c, int cx, int foot, uint16_t coat) {
@@ -383,6 +383,10 @@ Canvas piece(int f) {
         case 178: return trend(false);
         default: break;
     }
+    // The column heads of the results (127-137). They share frames with
+    // the glow pieces of the 30-high stretched plate, which nothing draws:
+    // the one stretched face, the sliders' track, is never lit.
+    if (const Canvas* head = results_head_frame(f)) return *head;
     // Text-button slices: 106-108 plates 28 high with masks 109-111 and
     // glows 112-114; stretched 115-117 (40 high) and 124-126 (30 high),
     // each with masks and glows after it.
@@ -397,7 +401,6 @@ Canvas piece(int f) {
         if (k < 6) return glow_mask(w, s.h + 12, part == 0 ? s.left_glow : 0, part == 2 ? 5 : 0);
         return glow(w, s.h + 12);
     }
-    if (const Canvas* head = results_head_frame(f)) return *head;
     // The small square buttons of the lists and spinners.
     if (f >= 133 && f <= 140) return arrow_button(f == 133 || f == 138 ? 0 : f == 134 || f == 139 ? 1 : 4);
     if (f >= 182 && f <= 185) return arrow_button(f - 182);
