@@ -1,8 +1,8 @@
 // The interface pieces (collection "interface_icons3"): the 24-pixel box
 // tiles of the popups, the 8-pixel tiles of the titled banners, list rows,
 // scroll bars, toggles, text-button plates and their hover glows, the
-// decorated initials, the small arrow buttons and the column heads of a
-// networked game's results. Each piece that is drawn
+// decorated initials, the small arrow buttons, and the column heads, stars,
+// crowns and faces of a networked game's results. Each piece that is drawn
 // through a mask has its mask frame beside it: the mask's blue channel is
 // the piece's opacity (31 solid).
 #include "interface_pieces_writer.h"
@@ -16,8 +16,10 @@
 #include "buildings/goods_ids.h"
 #include "ui/sprite_buttons.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vk::datakit {
 
@@ -295,6 +297,68 @@ Canvas results_head(Head h) {
     return c;
 }
 
+// The marks of a results row: a star (frame 139) and the crown of an enemy
+// lord killed (138).
+// Fills the pixels whose centres lie inside the polygon (even-odd rule),
+// concave outlines included.
+void fill_outline(Canvas& c, std::initializer_list<Pt> outline, uint16_t v) {
+    const std::vector<Pt> p(outline);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            bool inside = false;
+            for (size_t a = 0, b = p.size() - 1; a < p.size(); b = a++) {
+                if ((p[a].y > py) == (p[b].y > py)) continue;
+                const double cross = p[a].x + (py - p[a].y) * (p[b].x - p[a].x) / (p[b].y - p[a].y);
+                if (px < cross) inside = !inside;
+            }
+            if (inside) c.set(x, y, v);
+        }
+}
+
+Canvas star() {
+    Canvas c(20, 20);
+    fill_outline(c, {{10, 0}, {13, 7}, {20, 7}, {14, 12}, {17, 20}, {10, 15}, {3, 20}, {6, 12}, {0, 7}, {7, 7}},
+                 GOLD_DARK);
+    fill_outline(c, {{10, 2}, {12, 8}, {17, 8}, {13, 12}, {15, 17}, {10, 14}, {5, 17}, {7, 12}, {3, 8}, {8, 8}}, GOLD);
+    return c;
+}
+
+Canvas crown() {
+    Canvas c(20, 20);
+    fill_outline(c, {{1, 5}, {6, 11}, {10, 3}, {14, 11}, {19, 5}, {17, 17}, {3, 17}}, GOLD);
+    c.fill(3, 14, 15, 3, GOLD_DARK);
+    c.disc(10, 3, 1, RED), c.disc(1, 5, 1, RED), c.disc(19, 5, 1, RED);
+    return c;
+}
+
+// A player's face in the results (frames 140-175): frame 140 + 6 x the
+// worst fear (0..5) + the best good cheer (0..5). Fear reddens the face and
+// turns its mouth down; good cheer turns it up. Frame 176 is the mask every
+// face is drawn through: a disc.
+constexpr int FACE = 30;
+Canvas results_face(int fear, int cheer) {
+    Canvas c(FACE, FACE);
+    const int r = 230, g = 190 - 18 * fear, b = 140 - 16 * fear;
+    c.disc(FACE / 2, FACE / 2, 14, INK);
+    c.disc(FACE / 2, FACE / 2, 13, rgb555(r, g, b));
+    c.fill(9, 10, 3, 3, INK), c.fill(18, 10, 3, 3, INK);
+    if (fear > 0) draw_line(c, {8, 8 - fear / 2}, {12, 9}, INK), draw_line(c, {22, 8 - fear / 2}, {18, 9}, INK);
+    const int bend = cheer - fear;  // above 0 a smile, below 0 a frown
+    for (int x = 9; x <= 21; ++x) {
+        const int d = (x - 15) * (x - 15);
+        const int y = 20 + (bend > 0 ? -(bend * d) / 36 + bend / 2 : (-bend * d) / 36 - (-bend) / 2);
+        c.set(x, std::clamp(y, 16, 25), INK);
+    }
+    return c;
+}
+
+Canvas face_mask() {
+    Canvas c(FACE, FACE);
+    c.disc(FACE / 2, FACE / 2, 14, SOLID);
+    return c;
+}
+
 // The heads by frame: the frames are those of the game's sprite-button
 // entries of the heads.
 const Canvas* results_head_frame(int f) {
@@ -387,6 +451,10 @@ Canvas piece(int f) {
     // the glow pieces of the 30-high stretched plate, which nothing draws:
     // the one stretched face, the sliders' track, is never lit.
     if (const Canvas* head = results_head_frame(f)) return *head;
+    if (f == 138) return crown();
+    if (f == 139) return star();
+    if (f >= 140 && f <= 175) return results_face((f - 140) / 6, (f - 140) % 6);
+    if (f == 176) return face_mask();
     // Text-button slices: 106-108 plates 28 high with masks 109-111 and
     // glows 112-114; stretched 115-117 (40 high) and 124-126 (30 high),
     // each with masks and glows after it.
@@ -401,8 +469,7 @@ Canvas piece(int f) {
         if (k < 6) return glow_mask(w, s.h + 12, part == 0 ? s.left_glow : 0, part == 2 ? 5 : 0);
         return glow(w, s.h + 12);
     }
-    // The small square buttons of the lists and spinners.
-    if (f >= 133 && f <= 140) return arrow_button(f == 133 || f == 138 ? 0 : f == 134 || f == 139 ? 1 : 4);
+    // The small square buttons of the video options.
     if (f >= 182 && f <= 185) return arrow_button(f - 182);
     return plain();
 }

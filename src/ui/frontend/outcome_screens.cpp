@@ -22,6 +22,7 @@
 #include "ui/screens.h"
 #include "ui/settings.h"
 #include "ui/sprite_buttons.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -293,6 +294,8 @@ void draw_results() {
     draw_titled_box_frame(SCORE_GROUP, 23, ox + 40, oy + 10, 720);
     draw_text(get_text(SCORE_GROUP, 24), ox, oy + 551, 800, SCORE_COLOUR, 17, 0, 0);
     int32_t y = y0 + 185;
+    // The stars, crowns and faces go on the screen's own surface.
+    UiDrawTarget target(0);
     SpriteStore& store = g_sprite_store;
     for (int32_t slot : t.result_order) {
         if (g.slot_in_game[slot] == 0) continue;
