@@ -5,12 +5,14 @@
 // to the question of leaving it). And the column heads of a networked
 // game's results, whose tooltips name their columns.
 #include "../../../tools/datakit/text_table_image.h"
+#include "../../platform/sprites/sprite_fixture.h"
 
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scores.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
@@ -448,6 +450,65 @@ TEST_F(ResultsHeads, ARestingPointerShowsTheColumnsCaption) {
     frame(0);
     frame(250);
     EXPECT_EQ(list.tooltip_state, 0) << "no heads outside a networked game";
+}
+
+// The marks the results rows draw themselves (a winner's star) and the
+// briefing's ticks land on the screen's own surface, not on the world's
+// view behind it (which no front-end screen shows).
+TEST(ScreenSurface, ResultsMarksAndBriefingTicksDrawOnTheBackSurface) {
+    using test::Gm1File;
+    using test::Rle;
+    using test::SpriteFixture;
+    test::ScriptedHost host;
+    SpriteFixture fixture(PIXEL_FORMAT_555);
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    s.reset_screen_clip();
+    s.reset_view_clip();
+    constexpr uint16_t STAR = 0x03E0, TICK = 0x001F, OTHER = 0x7C00;
+    auto collection = [&](int32_t number, int32_t frames, int32_t marked, uint16_t colour) {
+        Gm1File art;
+        for (int32_t f = 1; f <= frames; ++f) {
+            const uint16_t c = f == marked ? colour : OTHER;
+            const int16_t size = f == marked ? 6 : 2;
+            art.add(size, size, Rle::image(size, size, [c](int, int) { return c; }).bytes);
+        }
+        const std::vector<uint8_t> bytes = art.bytes();
+        return s.load_gm1_bytes(number, bytes.data(), bytes.size());
+    };
+    ASSERT_TRUE(collection(156, 180, 139, STAR));
+    ASSERT_TRUE(collection(45, 10, 6, TICK));
+    auto count = [](uint16_t colour, bool view) {
+        const Display& d = g_display;
+        const uint16_t* p = view ? d.view_pixels : d.back_pixels;
+        const int32_t n = view ? VIEW_PITCH * VIEW_HEIGHT : d.width * d.height;
+        return static_cast<int32_t>(std::count(p, p + n, colour));
+    };
+    Screen* held_registry = screen_registry;
+    test::reset_front_end_state();
+    register_outcome_screens();
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    g_game_stats = GameStats{};
+    g_game_stats.slot_in_game[1] = 1;
+    g_lords_state.game.winners[1] = 1;
+    g_screen_state.screen = SCREEN_VICTORY;
+    find_screen(SCREEN_VICTORY)->on_frame();
+    EXPECT_EQ(count(STAR, false), 36) << "the winner's star in the back surface";
+    EXPECT_EQ(count(STAR, true), 0);
+
+    fixture.clear(SpriteFixture::BACKGROUND);
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    objective_enabled[TRIGGER_COND_GOLD] = objective_met[TRIGGER_COND_GOLD] = 1;
+    briefing_draw_objective_rows(100);
+    EXPECT_EQ(count(TICK, false), 36) << "the goal's tick in the back surface";
+    EXPECT_EQ(count(TICK, true), 0);
+
+    objective_enabled[TRIGGER_COND_GOLD] = objective_met[TRIGGER_COND_GOLD] = 0;
+    g_lords_state.game.winners[1] = 0;
+    g_game_stats = GameStats{};
+    screen_registry = held_registry;
+    test::reset_front_end_state();
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
 }
 
 }  // namespace
