@@ -182,6 +182,19 @@ int32_t goods_sum(const LordRecord& l, std::initializer_list<int32_t> goods) {
     return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
 }
 
+// The stock a goods condition compares with its amount: the good the
+// parameter names, or for parameter 0 the condition's whole class.
+int32_t goods_counted(const LordRecord& l, int32_t slot, int32_t parameter) {
+    if (parameter != 0) return goods_of(l, parameter);
+    switch (slot) {
+        case TRIGGER_COND_FOOD: return goods_sum(l, {10, 11, 12, 13});
+        case TRIGGER_COND_WEAPONS:
+        case TRIGGER_COND_WEAPONS_2: return goods_sum(l, {17, 18, 19, 20, 21, 22, 23, 24});
+        case TRIGGER_COND_MATERIALS: return goods_sum(l, {14, 2, 3, 4, 6, 7, 9});
+        default: return 0;
+    }
+}
+
 // Lost units or kills by player: parameter 1..4 names player p + 1, 0 all
 // of them; the counter read is cleared when the condition holds.
 bool count_reached(int32_t (&counts)[9], int32_t parameter, int32_t amount) {
@@ -273,16 +286,13 @@ bool condition_met(int32_t slot, const TriggerCondition& c, int32_t index) {
         case TRIGGER_COND_LORD_FLAG: return l.other_lord_killed != 0;
         case TRIGGER_COND_GOLD: return goods_of(l, GOOD_GOLD) >= scale_by_level(c.amount);
         case TRIGGER_COND_FOOD:
-            return (p == 0 ? goods_sum(l, {10, 11, 12, 13}) : goods_of(l, p)) >= scale_by_level(c.amount);
         case TRIGGER_COND_WEAPONS:
-        case TRIGGER_COND_WEAPONS_2:
-            return (p == 0 ? goods_sum(l, {17, 18, 19, 20, 21, 22, 23, 24}) : goods_of(l, p)) >=
-                   scale_by_level(c.amount);
+        case TRIGGER_COND_WEAPONS_2: return goods_counted(l, slot, p) >= scale_by_level(c.amount);
         case TRIGGER_COND_MATERIALS:
             if (mode == GAME_MODE_MILITARY && g_game_facts.mission == SCRIPT_MISSION_STORES &&
                 g_game_facts.mission_script_flag == 1)
                 return true;
-            return (p == 0 ? goods_sum(l, {14, 2, 3, 4, 6, 7, 9}) : goods_of(l, p)) >= scale_by_level(c.amount);
+            return goods_counted(l, slot, p) >= scale_by_level(c.amount);
         case TRIGGER_COND_NO_ENEMY_TROOPS: {
             if (l.enemy_troops != 0) return false;
             const int32_t a = e.trigger.action;
@@ -912,6 +922,11 @@ void outcome_countdown(const LordRecord& l) {
 }
 
 }  // namespace
+
+int32_t scenario_goods_counted(int32_t slot, int32_t parameter) {
+    const LordRecord* l = local_lord();
+    return l != nullptr ? goods_counted(*l, slot, parameter) : 0;
+}
 
 int32_t invasion_percent(int32_t level) {
     switch (level) {

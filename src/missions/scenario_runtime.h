@@ -46,6 +46,11 @@ extern ScenarioRuntime g_scenario_runtime;
 // editors or while the continue-or-finish question waits.
 void scenario_tick();
 
+// The local lord's stock that a goods condition (food, weapons, materials)
+// compares with its amount: the good its parameter names, or for parameter
+// 0 the condition's whole class summed. 0 for another condition.
+int32_t scenario_goods_counted(int32_t slot, int32_t parameter);
+
 // The invasion size of a level: 50, 100, 140, 200 percent (100 for any
 // other level).
 int32_t invasion_percent(int32_t level);

@@ -355,17 +355,17 @@ const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1] = {
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 330
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 331
     {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 332
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 333
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 334
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 335
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 336
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 337
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 338
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 339
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 340
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 341
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 342
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 343
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 333, 0},          // 333: results table: kills
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 334, 0},          // 334: results table: losses
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 335, 0},          // 335: results table: gold
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 336, 0},          // 336: results table: peak population
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 337, 0},          // 337: results table: fear (the face)
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 338, 0},          // 338: results table: buildings damaged
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 339, 0},          // 339: results table: food
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 340, 0},          // 340: results table: wood
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 341, 0},          // 341: results table: stone
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 342, 0},          // 342: results table: iron
+    {TOOLTIP_MODE_BOX, TEXT_GROUP_BUILDINGS, 343, 0},          // 343: results table: pitch
     {TOOLTIP_MODE_WRAPPED, TEXT_GROUP_BUILDINGS, 344, 0},      // 344: castle builder, hint box
     {TOOLTIP_MODE_WRAPPED, TEXT_GROUP_BUILDINGS, 345, 0},      // 345: castle builder, hint box
     {TOOLTIP_MODE_WRAPPED, TEXT_GROUP_BUILDINGS, 346, 0},      // 346: castle builder, hint box

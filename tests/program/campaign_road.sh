@@ -10,6 +10,11 @@
 #  2. the ways back: the briefing's Back (80,512) -> the main menu; the
 #     list's Back (60,490) -> the combat menu, whose own Back (60,450) ->
 #     the main menu.
+#  3. the briefing opened again from the game: the panel's briefing button
+#     (525,520) -> the briefing (28) with the player's progress; its Back
+#     asks whether to leave the game, whose No (470,341) stays on the
+#     briefing; its Start -> the same game view again (not started anew),
+#     where a right click on the map lands.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 
@@ -46,5 +51,18 @@ clicked 150,200 42 "the combat menu's Campaign"
 clicked 60,490 38 "the list's Back"
 clicked 60,450 42 "the combat menu's Back"
 clicked 400,40 41 "back on the main menu"
+
+run "clicks=10/150/200;30/150/200;50/400/100;60/690/490;100/720/515;140/525/520;190/80/512;210/470/341;230/720/515,rclicks=80/400/300;260/400/200,capture=170,quit=280,min_ticks=5"
+cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/briefing_from_game.bmp"
+clicked 720,515 28 "the briefing's Start"
+clicked 525,520 14 "the panel's briefing button"
+clicked 80,512 28 "the briefing's Back, opened from the game"
+clicked 470,341 28 "the leave question's No, back on the briefing"
+grep -q '^autotest: right click 400,200 on screen 14$' "$SCRATCH/stderr" ||
+  fail "the briefing's Start did not return to the game view"
+views=$(grep '^autotest: game view ' "$SCRATCH/stderr")
+[ "$(echo "$views" | wc -l)" -eq 2 ] && [ "$(echo "$views" | sort -u | wc -l)" -eq 1 ] ||
+  fail "the game view after the briefing is not the game that was left: $views"
+grep -q '^autotest: frames=280 ' "$SCRATCH/stderr" || fail "the run did not go on to its end"
 
 echo "campaign_road: ok"

@@ -51,10 +51,11 @@ clicked 626,200 42 "the combat menu's Multiplayer"
 clicked 530,453 19 "the multiplayer screen's Back"
 clicked 400,40 42 "on the combat menu"
 
-# In a game, the panel's briefing button: the game goes on (the next click
-# lands on the game view).
-run_clicks briefing 60 "20/525/520;40/400/100" 1 ",custom=Meadowlands,tab=0,min_ticks=1"
+# In a game, the panel's briefing button: the briefing's Start leads back,
+# and the game goes on (the next click lands on the game view).
+run_clicks briefing 60 "20/525/520;40/720/515;60/400/100" 1 ",custom=Meadowlands,tab=0,min_ticks=1"
 clicked 525,520 14 "the panel's briefing button"
+clicked 720,515 28 "the briefing's Start"
 clicked 400,100 14 "back on the game view"
 
 # A game left at 1024 x 768: the main menu draws its picture with nothing of

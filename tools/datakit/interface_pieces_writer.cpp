@@ -1,16 +1,25 @@
 // The interface pieces (collection "interface_icons3"): the 24-pixel box
 // tiles of the popups, the 8-pixel tiles of the titled banners, list rows,
 // scroll bars, toggles, text-button plates and their hover glows, the
-// decorated initials and the small arrow buttons. Each piece that is drawn
+// decorated initials, the small arrow buttons, and the column heads, stars,
+// crowns and faces of a networked game's results. Each piece that is drawn
 // through a mask has its mask frame beside it: the mask's blue channel is
 // the piece's opacity (31 solid).
 #include "interface_pieces_writer.h"
 
 #include "datakit.h"
 #include "gm1_writer.h"
+#include "iso_draw.h"
+#include "panel_art_writer.h"
 #include "sprite_art.h"
 
+#include "buildings/goods_ids.h"
+#include "ui/sprite_buttons.h"
+
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vk::datakit {
 
@@ -193,6 +202,188 @@ Canvas trend(bool up) {
     return c;
 }
 
+// The column heads of a networked game's results: a small picture on a
+// light disc over a short name, 30 pixels wide.
+enum class Head { Kills, Losses, Damaged, Gold, Food, Wood, Stone, Iron, Pitch, People, Fear };
+
+constexpr uint16_t PAPER = rgb555(236, 226, 196);
+constexpr uint16_t STEEL = rgb555(96, 104, 124);
+constexpr uint16_t SKIN = rgb555(230, 190, 140);
+
+void little_person(Canvas& c, int cx, int foot, uint16_t coat) {
+    c.disc(cx, foot - 11, 2, SKIN);
+    c.fill(cx - 2, foot - 8, 5, 5, coat);
+    c.fill(cx - 2, foot - 3, 2, 3, INK);
+    c.fill(cx + 1, foot - 3, 2, 3, INK);
+}
+
+Canvas results_head(Head h) {
+    constexpr int W = 30, H = 36;
+    Canvas c(W, H);
+    const int cx = W / 2, cy = 14;
+    c.disc(cx, cy, 14, PAPER);
+    c.disc(cx, cy, 13, PAPER);
+    const char* name = "";
+    switch (h) {
+        case Head::Kills:
+            // Two crossed swords.
+            for (int d = 0; d < 2; ++d) {
+                draw_line(c, {cx - 8, cy + 8}, {cx + 8, cy - 8}, STEEL);
+                draw_line(c, {cx - 8 + d, cy + 8}, {cx + 8 + d, cy - 8}, STEEL);
+                draw_line(c, {cx + 8, cy + 8}, {cx - 8, cy - 8}, STEEL);
+                draw_line(c, {cx + 8 - d, cy + 8}, {cx - 8 - d, cy - 8}, STEEL);
+            }
+            c.fill(cx - 10, cy + 5, 6, 2, WOOD_DARK), c.fill(cx + 5, cy + 5, 6, 2, WOOD_DARK);
+            name = "KILLS";
+            break;
+        case Head::Losses:
+            // A grave stone with a cross.
+            c.fill(cx - 6, cy - 6, 13, 16, STONE_LIGHT);
+            c.disc(cx, cy - 6, 6, STONE_LIGHT);
+            c.fill(cx - 1, cy - 8, 3, 14, INK), c.fill(cx - 4, cy - 4, 9, 3, INK);
+            c.fill(cx - 9, cy + 10, 19, 2, WOOD_DARK);
+            name = "LOST";
+            break;
+        case Head::Damaged:
+            // A wall with a gap and fallen blocks.
+            c.fill(cx - 10, cy - 6, 20, 14, STONE);
+            for (int y = cy - 6; y < cy + 8; y += 4) c.fill(cx - 10, y, 20, 1, STONE_DARK);
+            fill_poly(c, {{cx - 2, cy - 7}, {cx + 5, cy - 7}, {cx + 1, cy + 3}}, PAPER);
+            c.fill(cx + 4, cy + 9, 4, 3, STONE_LIGHT), c.fill(cx - 7, cy + 9, 3, 3, STONE_LIGHT);
+            name = "DAMAGE";
+            break;
+        case Head::Gold:
+            draw_good(c, GOOD_GOLD, cx, cy, 7);
+            name = "GOLD";
+            break;
+        case Head::Food:
+            draw_good(c, GOOD_BREAD, cx - 4, cy + 2, 5);
+            draw_good(c, GOOD_APPLES, cx + 5, cy - 2, 4);
+            name = "FOOD";
+            break;
+        case Head::Wood:
+            draw_good(c, GOOD_WOOD, cx, cy, 7);
+            name = "WOOD";
+            break;
+        case Head::Stone:
+            draw_good(c, GOOD_STONE, cx, cy, 7);
+            name = "STONE";
+            break;
+        case Head::Iron:
+            draw_good(c, GOOD_IRON, cx, cy, 7);
+            name = "IRON";
+            break;
+        case Head::Pitch:
+            draw_good(c, GOOD_PITCH, cx, cy, 7);
+            name = "PITCH";
+            break;
+        case Head::People:
+            little_person(c, cx - 7, cy + 9, rgb555(60, 90, 170));
+            little_person(c, cx, cy + 7, rgb555(170, 60, 50));
+            little_person(c, cx + 7, cy + 9, rgb555(60, 140, 60));
+            name = "PEOPLE";
+            break;
+        case Head::Fear:
+            // A worried face.
+            c.disc(cx, cy, 10, SKIN);
+            c.fill(cx - 5, cy - 4, 2, 3, INK), c.fill(cx + 4, cy - 4, 2, 3, INK);
+            c.fill(cx - 4, cy + 5, 9, 1, INK), c.set(cx - 5, cy + 6, INK), c.set(cx + 5, cy + 6, INK);
+            name = "FEAR";
+            break;
+    }
+    const int tw = small_text_width(name);
+    c.fill((W - tw) / 2 - 2, H - 8, tw + 4, 8, INK);
+    small_text(c, (W - tw) / 2, H - 7, name, PAPER);
+    return c;
+}
+
+// The marks of a results row: a star (frame 139) and the crown of an enemy
+// lord killed (138).
+// Fills the pixels whose centres lie inside the polygon (even-odd rule),
+// concave outlines included.
+void fill_outline(Canvas& c, std::initializer_list<Pt> outline, uint16_t v) {
+    const std::vector<Pt> p(outline);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            bool inside = false;
+            for (size_t a = 0, b = p.size() - 1; a < p.size(); b = a++) {
+                if ((p[a].y > py) == (p[b].y > py)) continue;
+                const double cross = p[a].x + (py - p[a].y) * (p[b].x - p[a].x) / (p[b].y - p[a].y);
+                if (px < cross) inside = !inside;
+            }
+            if (inside) c.set(x, y, v);
+        }
+}
+
+Canvas star() {
+    Canvas c(20, 20);
+    fill_outline(c, {{10, 0}, {13, 7}, {20, 7}, {14, 12}, {17, 20}, {10, 15}, {3, 20}, {6, 12}, {0, 7}, {7, 7}},
+                 GOLD_DARK);
+    fill_outline(c, {{10, 2}, {12, 8}, {17, 8}, {13, 12}, {15, 17}, {10, 14}, {5, 17}, {7, 12}, {3, 8}, {8, 8}}, GOLD);
+    return c;
+}
+
+Canvas crown() {
+    Canvas c(20, 20);
+    fill_outline(c, {{1, 5}, {6, 11}, {10, 3}, {14, 11}, {19, 5}, {17, 17}, {3, 17}}, GOLD);
+    c.fill(3, 14, 15, 3, GOLD_DARK);
+    c.disc(10, 3, 1, RED), c.disc(1, 5, 1, RED), c.disc(19, 5, 1, RED);
+    return c;
+}
+
+// A player's face in the results (frames 140-175): frame 140 + 6 x the
+// worst fear (0..5) + the best good cheer (0..5). Fear reddens the face and
+// turns its mouth down; good cheer turns it up. Frame 176 is the mask every
+// face is drawn through: a disc.
+constexpr int FACE = 30;
+Canvas results_face(int fear, int cheer) {
+    Canvas c(FACE, FACE);
+    const int r = 230, g = 190 - 18 * fear, b = 140 - 16 * fear;
+    c.disc(FACE / 2, FACE / 2, 14, INK);
+    c.disc(FACE / 2, FACE / 2, 13, rgb555(r, g, b));
+    c.fill(9, 10, 3, 3, INK), c.fill(18, 10, 3, 3, INK);
+    if (fear > 0) draw_line(c, {8, 8 - fear / 2}, {12, 9}, INK), draw_line(c, {22, 8 - fear / 2}, {18, 9}, INK);
+    const int bend = cheer - fear;  // above 0 a smile, below 0 a frown
+    for (int x = 9; x <= 21; ++x) {
+        const int d = (x - 15) * (x - 15);
+        const int y = 20 + (bend > 0 ? -(bend * d) / 36 + bend / 2 : (-bend * d) / 36 - (-bend) / 2);
+        c.set(x, std::clamp(y, 16, 25), INK);
+    }
+    return c;
+}
+
+Canvas face_mask() {
+    Canvas c(FACE, FACE);
+    c.disc(FACE / 2, FACE / 2, 14, SOLID);
+    return c;
+}
+
+// The heads by frame: the frames are those of the game's sprite-button
+// entries of the heads.
+const Canvas* results_head_frame(int f) {
+    static const std::map<int, Canvas> heads = [] {
+        struct Entry {
+            int32_t entry;
+            Head head;
+        };
+        static constexpr Entry ENTRIES[] = {
+            {432, Head::Kills}, {433, Head::Losses},  {434, Head::Gold},  {435, Head::People},
+            {436, Head::Fear},  {437, Head::Damaged}, {438, Head::Food},  {439, Head::Wood},
+            {450, Head::Stone}, {451, Head::Iron},    {452, Head::Pitch},
+        };
+        std::map<int, Canvas> out;
+        for (const Entry& e : ENTRIES) {
+            const SpriteButtonEntry* b = sprite_button_entry(e.entry);
+            if (b == nullptr || b->collection != TEXT_BUTTON_COLLECTION) continue;
+            out.emplace(b->base_frame, results_head(e.head));
+        }
+        return out;
+    }();
+    const auto it = heads.find(f);
+    return it == heads.end() ? nullptr : &it->second;
+}
+
 // Every frame the code does not name: a plain stone tile.
 Canvas plain() { return stone_tile(24, true, true, true, true); }
 
@@ -256,6 +447,14 @@ Canvas piece(int f) {
         case 178: return trend(false);
         default: break;
     }
+    // The column heads of the results (127-137). They share frames with
+    // the glow pieces of the 30-high stretched plate, which nothing draws:
+    // the one stretched face, the sliders' track, is never lit.
+    if (const Canvas* head = results_head_frame(f)) return *head;
+    if (f == 138) return crown();
+    if (f == 139) return star();
+    if (f >= 140 && f <= 175) return results_face((f - 140) / 6, (f - 140) % 6);
+    if (f == 176) return face_mask();
     // Text-button slices: 106-108 plates 28 high with masks 109-111 and
     // glows 112-114; stretched 115-117 (40 high) and 124-126 (30 high),
     // each with masks and glows after it.
@@ -270,8 +469,7 @@ Canvas piece(int f) {
         if (k < 6) return glow_mask(w, s.h + 12, part == 0 ? s.left_glow : 0, part == 2 ? 5 : 0);
         return glow(w, s.h + 12);
     }
-    // The small square buttons of the lists and spinners.
-    if (f >= 133 && f <= 140) return arrow_button(f == 133 || f == 138 ? 0 : f == 134 || f == 139 ? 1 : 4);
+    // The small square buttons of the video options.
     if (f >= 182 && f <= 185) return arrow_button(f - 182);
     return plain();
 }

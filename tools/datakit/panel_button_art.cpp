@@ -422,6 +422,48 @@ void page_icons(Adder& a) {
     }
 }
 
+// The briefing's pictures: the open box of a goal not met and the ticked
+// box of a goal met (interface buttons 5 and 6; the tick rises 25 pixels
+// above the box, the frame being drawn that much higher), and the bars
+// under the goals (slider bar 1 the frame with its mask 3, 2 the groove, 4
+// the fill the briefing cuts at the part done).
+void briefing_icons(Adder& a) {
+    const int32_t buttons = collection_named("interface_buttons");
+    const int32_t bars = collection_named("interface_slider_bar");
+    {
+        Canvas open(20, 20);
+        open.fill(0, 0, 20, 20, INK);
+        open.fill(2, 2, 16, 16, PAPER);
+        a.put(buttons, 5, open);
+        Canvas met(30, 45);
+        met.fill(0, 25, 20, 20, INK);
+        met.fill(2, 27, 16, 16, PAPER);
+        const uint16_t green = rgb555(30, 150, 40);
+        for (int d = -1; d <= 1; ++d) {
+            draw_line(met, {3 + d, 33}, {9 + d, 41}, green);
+            draw_line(met, {9 + d, 41}, {27 + d, 3}, green);
+        }
+        a.put(buttons, 6, met);
+    }
+    if (bars > 0) {
+        constexpr int W = 250, H = 16;
+        Canvas frame(W, H);
+        frame.frame(0, 0, W, H, INK);
+        frame.frame(1, 1, W - 2, H - 2, RIM);
+        a.put(bars, 1, frame);
+        Canvas groove(W, H, rgb555(60, 44, 28));
+        groove.fill(2, 2, W - 4, 2, rgb555(40, 28, 18));
+        a.put(bars, 2, groove);
+        Canvas mask(W, H);
+        mask.frame(0, 0, W, H, rgb555(255, 255, 255));
+        mask.frame(1, 1, W - 2, H - 2, rgb555(255, 255, 255));
+        a.put(bars, 3, mask);
+        Canvas fill(W, H, RIM);
+        fill.fill(0, 2, W, 4, GOLD);
+        a.put(bars, 4, fill);
+    }
+}
+
 // --- the unit-command page ---
 
 // The name of a troop or engine on the page's category buttons.
@@ -538,6 +580,7 @@ void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
         page_widget(a, w);
     }
     page_icons(a);
+    briefing_icons(a);
     unit_page_art(a);
 }
 

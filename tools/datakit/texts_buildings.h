@@ -233,6 +233,18 @@ inline constexpr TextItem BUILDING_TEXTS[] = {
     {318, "Mission briefing"},
     {325, "Back"},
     {326, "Start"},
+    // The column heads of a networked game's results.
+    {333, "Kills"},
+    {334, "Losses"},
+    {335, "Gold"},
+    {336, "Peak population"},
+    {337, "Fear"},
+    {338, "Buildings damaged"},
+    {339, "Food"},
+    {340, "Wood"},
+    {341, "Stone"},
+    {342, "Iron"},
+    {343, "Pitch"},
     // The castle builder's buttons.
     {344, "Go back to the previous menu."},
     {345, "Start a new castle on an empty landscape."},

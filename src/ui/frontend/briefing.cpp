@@ -1,4 +1,5 @@
 #include "ui/frontend/briefing.h"
+#include "ui/frontend/briefing_progress.h"
 
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
@@ -23,6 +24,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -114,11 +116,15 @@ void briefing_enter(int32_t) {
     const Display& d = g_display;
     fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
     GameFacts& f = g_game_facts;
-    if (g_screen_state.briefing_from_game || (!campaign_mode() && !custom_mode())) {
+    // Opened from the game, the screen shows the player's progress and
+    // holds the world until the player goes back.
+    const bool from_game = g_screen_state.briefing_from_game != 0;
+    if (!from_game && !campaign_mode() && !custom_mode()) {
         briefing_action(BRIEFING_START);
         return;
     }
-    f.game_in_progress = 0;
+    if (from_game) briefing_hold_game();
+    else f.game_in_progress = 0;
     if (f.mission < 1) f.mission = 1;
     SpriteStore& store = g_sprite_store;
     store.bottom_slot_count = 0;
@@ -132,18 +138,20 @@ void briefing_enter(int32_t) {
     // it has no mission text, hints or speech of its own.
     const bool custom = custom_mode();
     briefing_page = custom ? BRIEFING_PAGE_OBJECTIVES_ONLY : BRIEFING_PAGE_OBJECTIVES;
-    if (!custom) mission_preload(f.mission);
-    for (uint8_t& h : g_lords_state.game.hints_revealed) h = 0;
-    std::memset(g_scenario.condition_status, 0, sizeof g_scenario.condition_status);
-    if (f.game_mode == GAME_MODE_MILITARY) level_choice = f.mission <= 3 ? 1 : g_screen_state.levels[0];
-    else if (f.game_mode == GAME_MODE_ECONOMIC) level_choice = g_screen_state.levels[1];
+    if (!from_game) {
+        if (!custom) mission_preload(f.mission);
+        for (uint8_t& h : g_lords_state.game.hints_revealed) h = 0;
+        std::memset(g_scenario.condition_status, 0, sizeof g_scenario.condition_status);
+        if (f.game_mode == GAME_MODE_MILITARY) level_choice = f.mission <= 3 ? 1 : g_screen_state.levels[0];
+        else if (f.game_mode == GAME_MODE_ECONOMIC) level_choice = g_screen_state.levels[1];
+    }
     briefing_collect_objectives();
     description_page = 0;
     description_pages = 1;
     g_description_top = g_description_bottom = -1;
     mission_text_overflow = 0;
-    g_speech_time = custom ? 0 : now_ms();
-    if (g_speech_time == 0 && !custom) g_speech_time = 1;
+    g_speech_time = custom || from_game ? 0 : now_ms();
+    if (g_speech_time == 0 && !custom && !from_game) g_speech_time = 1;
     g_anim_started = 0;
     g_hint_box_x = g_hint_box_y = -1;
 }
@@ -185,21 +193,6 @@ void briefing_draw_button(int32_t id) {
     draw_plain_button(get_text(5, id == BRIEFING_START ? 13 : 12));
 }
 
-// The time bar or the countdown bar: its label, a 250-pixel groove and its
-// fill, at x = max(301, the label's width + 40).
-void draw_bar(int32_t label_item, int32_t y, int32_t full, int32_t done) {
-    const Display& d = g_display;
-    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
-    const char* label = get_text(81, label_item);
-    draw_text(label, ox + 30, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
-    const int32_t x = ox + std::max(301, text_width(label, 18) + 40);
-    const int32_t top = oy + y + 2;
-    fill_rect(x, top, x + 249, top + 13, d.ui_colours[COLOUR_BLACK]);
-    const int32_t filled = full > 0 ? static_cast<int32_t>(int64_t{250} * std::clamp(done, 0, full) / full) : 0;
-    if (filled > 0) fill_rect(x, top, x + filled - 1, top + 13, d.ui_colours[COLOUR_GOLD]);
-    draw_rect_outline(x - 1, top - 1, x + 250, top + 14, d.ui_colours[COLOUR_PARCHMENT]);
-}
-
 // The hints page: the heading, the paragraph, then the hints shown so far
 // and the tick box of the next one.
 void draw_hints() {
@@ -218,6 +211,7 @@ void draw_hints() {
     const uint8_t* revealed = g_lords_state.game.hints_revealed;
     for (int32_t i = 0; i < BRIEFING_HINTS; ++i) {
         const int32_t bx = ox + 40, by = oy + y - 2;
+        UiDrawTarget target(0);
         if (g_sprite_store.image_index(156, 20) != 0) g_sprite_store.draw_image(156, 20, bx, by);
         else draw_rect_outline(bx, by, bx + HINT_BOX - 1, by + HINT_BOX - 1, d.ui_colours[COLOUR_PARCHMENT]);
         if (revealed[i] == 0) {
@@ -235,40 +229,19 @@ void draw_hints() {
 // The objective list from y 100, 30 apart; returns the y below it.
 int32_t draw_objectives() {
     const Display& d = g_display;
-    const GameFacts& f = g_game_facts;
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
     draw_text(get_text(81, 0), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
     if (prelude()) {
         draw_text(get_text(81, 11), ox + 30, oy + 100, 0, BRIEFING_TEXT, 18, 0, 0);
+        UiDrawTarget target(0);
+        g_sprite_store.draw_image(45, 5, ox + 300, oy + 100);  // its open box
         return 130;
     }
-    int32_t y = 100;
-    char amount[16];
-    for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) {
-        if (!objective_enabled[k]) continue;
-        if (f.game_mode == GAME_MODE_CUSTOM && (k == 18 || k == 19)) continue;
-        int32_t item = k < 20 ? k : k + 1;
-        if (item == 5 || item == 6 || item == 17) item = 7;
-        if (item == 15) item = 8;
-        if (f.game_mode == GAME_MODE_MILITARY && item == 3) {
-            if (f.mission == 13) item = 12;
-            else if (f.mission == 18) item = 13;
-            else if (f.mission == 21) item = 14;
-        }
-        draw_text(get_text(81, item), ox + 30, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
-        if (k == 1 || k == 4 || k == 5 || k == 6 || k == 7 || k == 17 || (k >= 20 && k <= 23)) {
-            std::snprintf(amount, sizeof amount, "%d", objective_amount[k]);
-            const int32_t x = ox + 250;
-            draw_text(amount, x, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
-            if ((k == 5 || k == 6 || k == 7 || k == 17) && objective_param[k] > 0)
-                draw_text(get_text(2, objective_param[k]), x + 60, oy + y, 0, BRIEFING_TEXT, 18, 0, 0);
-        }
-        y += 30;
-    }
+    int32_t y = briefing_draw_objective_rows(100);
     // The bars under the list.
     int32_t label = 0, full = 0, done = 0;
     if (briefing_time_bar(label, full, done)) {
-        draw_bar(label, y, full, done);
+        briefing_draw_bar(label, y, done, full);
         y += 30;
     }
     return y;
@@ -495,20 +468,16 @@ void briefing_collect_objectives() {
             ev.trigger.conditions[TRIGGER_COND_DATE].on != 0)
             briefing_has_deadline = 1;
     }
-    for (int32_t e = 0; e < count; ++e) {
-        const ScenarioEvent& ev = sc.events[e];
-        if (ev.kind != EVENT_TRIGGER) continue;
-        const int32_t action = ev.trigger.action;
-        if (action != TRIGGER_ACTION_VICTORY && action != TRIGGER_ACTION_MESSAGE_THEN_VICTORY) continue;
-        for (int32_t k = 0; k < BRIEFING_OBJECTIVES && k < TRIGGER_CONDITIONS; ++k) {
-            const TriggerCondition& c = ev.trigger.conditions[k];
-            objective_enabled[k] = c.on;
-            objective_met[k] = sc.condition_status[e][k];
-            objective_param[k] = c.parameter;
-            const bool scaled = k == 1 || k == 4 || k == 5 || k == 6 || k == 7 || k == 17;
-            objective_amount[k] = scaled ? scale_by_level(c.amount) : c.amount;
-        }
-        return;  // the first victory trigger
+    const int32_t e = briefing_victory_trigger();
+    if (e < 0) return;
+    const ScenarioEvent& ev = sc.events[e];
+    for (int32_t k = 0; k < BRIEFING_OBJECTIVES && k < TRIGGER_CONDITIONS; ++k) {
+        const TriggerCondition& c = ev.trigger.conditions[k];
+        objective_enabled[k] = c.on;
+        objective_met[k] = sc.condition_status[e][k];
+        objective_param[k] = c.parameter;
+        const bool scaled = k == 1 || k == 4 || k == 5 || k == 6 || k == 7 || k == 17;
+        objective_amount[k] = scaled ? scale_by_level(c.amount) : c.amount;
     }
 }
 
@@ -517,6 +486,10 @@ void briefing_action(int32_t id) {
     GameFacts& f = g_game_facts;
     if (g_menu_panel_stack.open_panel != 0) return;
     if (id == BRIEFING_BACK) {
+        if (s.briefing_from_game) {
+            briefing_ask_leave();
+            return;
+        }
         g_speech_time = 0;
         close_help();
         stop_briefing_speech();
@@ -561,7 +534,8 @@ void briefing_action(int32_t id) {
     if (id != BRIEFING_START) return;
     close_help();
     if (s.briefing_from_game) {
-        set_screen(SCREEN_GAME, 0);
+        briefing_return_to_game();
+        reset_mouse_clicks();
         return;
     }
     if (f.game_mode != GAME_MODE_CUSTOM) {

@@ -5,7 +5,8 @@
 // Before a custom scenario it shows the map's title, the objectives, the
 // level chosen on the custom list and the map's description a page at a
 // time, with Start (into the game) and Back (to the custom list). Opened
-// from the game it goes on at once as its Start button does.
+// from the game it shows the player's progress (briefing_progress.h), with
+// Start back into the game and Back to the question of leaving it.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ extern int32_t briefing_has_deadline;
 // The mission's text did not fit under the objectives.
 extern int32_t mission_text_overflow;
 
-// The winning conditions of the scenario's first victory trigger: on, the
+// The winning conditions of the scenario's victory trigger that counts
+// (briefing_victory_trigger): on, the
 // amount (population, gold and goods scaled by the level), the parameter (a
 // good) and whether the condition is met.
 extern int32_t objective_enabled[BRIEFING_OBJECTIVES];

@@ -22,6 +22,7 @@
 #include "ui/screens.h"
 #include "ui/settings.h"
 #include "ui/sprite_buttons.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -293,6 +294,8 @@ void draw_results() {
     draw_titled_box_frame(SCORE_GROUP, 23, ox + 40, oy + 10, 720);
     draw_text(get_text(SCORE_GROUP, 24), ox, oy + 551, 800, SCORE_COLOUR, 17, 0, 0);
     int32_t y = y0 + 185;
+    // The stars, crowns and faces go on the screen's own surface.
+    UiDrawTarget target(0);
     SpriteStore& store = g_sprite_store;
     for (int32_t slot : t.result_order) {
         if (g.slot_in_game[slot] == 0) continue;
@@ -344,7 +347,9 @@ void outcome_click(int32_t) {
     }
 }
 
-// The column heads of the results table, at rest, in a networked game only.
+// The column heads of the results table, in a networked game only. A head
+// has one look (no hovered picture); its hover is left as the list set it,
+// since a changed hover would restart the tooltip's wait every frame.
 void head_draw(int32_t) {
     CurrentControl& cc = current_control;
     if (g_game_facts.game_mode != GAME_MODE_MULTIPLAYER) {
@@ -352,7 +357,6 @@ void head_draw(int32_t) {
         return;
     }
     cc.blocked = 0;
-    cc.hover = 0;
     draw_current_sprite_button();
 }
 
@@ -385,6 +389,7 @@ Widget g_outcome_table[] = {
     head(606, 138, 451, 342),
     head(642, 133, 452, 343),
     head(678, 137, 435, 336),
+    head(708, 121, 436, 337),
     {},
 };
 

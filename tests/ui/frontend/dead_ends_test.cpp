@@ -168,13 +168,14 @@ TEST_F(DeadEnds, OnlyAWholeClickOnTheScreenLeavesIt) {
     g_popup_main.open_id = -1;
 }
 
-// The briefing is not built yet: entered from the panel's briefing button it
-// returns to the running game at once.
+// Entered from the panel's briefing button, the briefing's Start returns to
+// the running game.
 TEST_F(DeadEnds, TheBriefingOpenedFromTheGameReturnsToIt) {
     g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_game_facts.mission = 4;
     g_screen_state.briefing_from_game = 1;
     enter(SCREEN_BRIEFING);
+    briefing_action(BRIEFING_START);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
     EXPECT_EQ(g_screen_state.request_delay, 0);
     EXPECT_EQ(g_game_facts.campaign_phase, 0) << "the running game is left as it was";
