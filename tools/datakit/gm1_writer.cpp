@@ -8,11 +8,13 @@
 
 #include "building_art_writer.h"
 #include "datakit.h"
+#include "iso_draw.h"
 #include "sprite_art.h"
 
 #include "platform/sprites/sprite_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -310,6 +312,40 @@ void add_body(Gm1Writer& g, int frame) {
     g.add(header(c.w, c.h), encode_rle8(c));
 }
 
+// The flying missiles of "body_missile" and the ballista's bolts of
+// "body_missile_2": frames 1..144 an arrow in 16 headings (a turn of 22.5
+// degrees each, the first pointing up the screen) for each of 9 pitch rows
+// (row 4 level, lower rows dipping, higher ones climbing); 161..168 the
+// mangonel's handful of rocks, 169..176 the catapult's boulder and 177..184
+// the trebuchet's bigger one, each turning through eight frames.
+void add_missile(Gm1Writer& g, int frame, bool bolt) {
+    Canvas c(20, 36);
+    constexpr int CX = 10, CY = 28;
+    if (frame >= 1 && frame <= 144) {
+        const int heading = (frame - 1) % 16, row = (frame - 1) / 16;
+        const double a = heading * 3.14159265 / 8.0, tilt = (row - 4) * 3.14159265 / 12.0;
+        const double len = bolt ? 8.0 : 6.0;
+        const double fx = std::sin(a) * std::cos(tilt), fy = -std::cos(a) * std::cos(tilt) * 0.5 - std::sin(tilt);
+        const Pt head{CX + static_cast<int>(std::lround(fx * len)), CY + static_cast<int>(std::lround(fy * len))};
+        const Pt tail{CX - static_cast<int>(std::lround(fx * len)), CY - static_cast<int>(std::lround(fy * len))};
+        draw_line(c, tail, head, IX_BROWN);
+        c.set(head.x, head.y, IX_OUTLINE);
+        c.set(tail.x, tail.y, IX_WHITE);
+    } else if (frame >= 161 && frame <= 184) {
+        const int kind = (frame - 161) / 8, turn = (frame - 161) % 8;
+        static constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1}, DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+        if (kind == 0) {
+            for (int k = 0; k < 3; ++k) c.fill(CX - 3 + 3 * k, CY - 1 + (k + turn) % 3 - 1, 2, 2, IX_GREY);
+        } else {
+            const int r = kind == 1 ? 3 : 4;
+            c.disc(CX, CY, r, IX_OUTLINE);
+            c.disc(CX, CY, r - 1, IX_GREY);
+            c.set(CX + DX[turn] * (r - 2), CY + DY[turn] * (r - 2), IX_WHITE);
+        }
+    }
+    g.add(header(c.w, c.h), encode_rle8(c));
+}
+
 void add_tree(Gm1Writer& g, int frame) {
     Canvas c(24, 40);
     c.fill(10, 22, 4, 18, IX_TRUNK);
@@ -335,6 +371,25 @@ void add_box(Gm1Writer& g, std::string_view name, int collection, int frame) {
     c.frame(1, 1, w - 2, h - 2, INK);
     label(c, frame, (h - 5) / 2, PAPER, INK);
     g.add(header(w, h), encode_rle16(c));
+}
+
+// The chips a stone knocks out where it lands (frames 1..24, a grey
+// splinter turning a little with each frame) and the burning debris of a
+// fire missile (from frame 25: the same splinter glowing red and orange).
+void add_rock_chip(Gm1Writer& g, int frame) {
+    Canvas c(10, 10);
+    const bool burning = frame >= 25;
+    const int turn = (frame - 1) % 8;
+    const uint16_t face = burning ? rgb555(230, 120 + 10 * (frame % 4), 30) : rgb555(150, 146, 136);
+    const uint16_t shade = burning ? rgb555(150, 40, 20) : rgb555(96, 92, 84);
+    // An irregular lump: a core with a point sticking out in the frame's direction.
+    static constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1}, DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    c.fill(3, 3, 4, 4, face);
+    c.fill(3, 6, 4, 1, shade);
+    c.fill(6, 3, 1, 4, shade);
+    c.set(4 + 2 * DX[turn], 4 + 2 * DY[turn], face);
+    c.set(5 + 2 * DX[turn], 5 + 2 * DY[turn], shade);
+    g.add(header(c.w, c.h), encode_rle16(c));
 }
 
 void add_cursor(Gm1Writer& g, int frame) {
@@ -502,13 +557,17 @@ bool write_sprite_collections(const std::string& folder) {
                 case Art::Ground: add_ground(g, name, f); break;
                 case Art::Building: add_building(g, collection, f); break;
                 case Art::Strip: add_strip(g, name, collection, f); break;
-                case Art::Body: add_body(g, f); break;
+                case Art::Body:
+                    if (name == "body_missile" || name == "body_missile_2") add_missile(g, f, name != "body_missile");
+                    else add_body(g, f);
+                    break;
                 case Art::Tree: add_tree(g, f); break;
                 case Art::Cursor: add_cursor(g, f); break;
                 case Art::Font: add_font(g, f); break;
                 case Art::Digits: add_digit(g, f); break;
                 case Art::Box:
                     if (const Canvas* b = button_art(collection, f)) g.add(header(b->w, b->h), encode_rle16(*b));
+                    else if (name == "rock_chips") add_rock_chip(g, f);
                     else add_box(g, name, collection, f);
                     break;
                 case Art::None: break;
