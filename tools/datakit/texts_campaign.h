@@ -45,6 +45,7 @@ inline constexpr TextItem OBJECTIVE_TEXTS[] = {
     {25, "Hold out for"},
     {26, "You have won: play on as long as you like."},
     {40, "Hold out to the end of the count"},
+    {41, "Hold out until the day is reached"},
 };
 
 // Group 189: the mission's orders under the objectives (1 military, 2

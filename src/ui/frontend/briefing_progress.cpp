@@ -106,6 +106,10 @@ bool briefing_objective_listed(int32_t k) {
 int32_t briefing_objective_label(int32_t k) {
     const GameFacts& f = g_game_facts;
     int32_t item = k < 20 ? k : k + 1;
+    // The date slot's own item is the list's heading: a victory on a set day
+    // would list "Mission objectives:" twice, so it takes the free item after
+    // the countdown's (41) for its line.
+    if (item == 0) item = 41;
     if (item == 5 || item == 6 || item == 17) item = 7;
     if (item == 15) item = 8;
     if (f.game_mode == GAME_MODE_MILITARY && item == 3) {

@@ -138,6 +138,28 @@ TEST_F(BriefingProgressTest, AGoldGoalShowsTheGoldInTheTreasury) {
     EXPECT_EQ(briefing_objective_figures(TRIGGER_COND_GOLD).good, 0);
 }
 
+// A victory on a set day lists its line under the heading with a label of
+// its own: the date slot's item is the heading's, so the line would read
+// "Mission objectives:" a second time.
+TEST_F(BriefingProgressTest, AVictoryOnASetDayIsNotListedUnderTheHeadingsWords) {
+    const TextSystem held = g_text_system;
+    const std::vector<uint8_t> table = datakit::make_text_table();
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    ScenarioEvent win = victory(1101, 3);
+    win.trigger.conditions[TRIGGER_COND_DATE] = {0, 0, 1};
+    ASSERT_TRUE(scenario_add_event(win));
+
+    briefing_collect_objectives();
+    EXPECT_EQ(listed_rows(), 1);
+    ASSERT_TRUE(briefing_objective_listed(TRIGGER_COND_DATE));
+    const std::string heading = get_text(81, 0);
+    const std::string label = get_text(81, briefing_objective_label(TRIGGER_COND_DATE));
+    EXPECT_EQ(heading, "Mission objectives:");
+    EXPECT_EQ(label, "Hold out until the day is reached");
+    g_text_system = held;
+}
+
 // The player's figure beside each goal that counts something, by hand from
 // the lord's record: for goods, the stock the condition counts (the good
 // named, or the whole class for parameter 0); goals that count nothing have
