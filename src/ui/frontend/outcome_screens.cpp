@@ -190,7 +190,10 @@ void mission_layout(ScoreLayout& out) {
     }
     add_row(out, row(y, 5, sc.score_total, 17));
     y += 40;
-    add_row(out, row(y, 10, previous_best_score));
+    // The best score before is a figure of the economic mission 38 alone (no
+    // other win sets it): the general box shows its row only once there is one,
+    // rather than "Best score before: 0" under every mission.
+    if (previous_best_score != 0) add_row(out, row(y, 10, previous_best_score));
     if (army_purchase_map != 0) {
         out.second_box_x = 184;
         out.second_box_y = y + 80;

@@ -192,6 +192,12 @@ TEST_F(OutcomeScreens, TheScoreBoxShowsTheScoresFigures) {
     EXPECT_EQ(l.box_height, 216);
     EXPECT_EQ(l.rows[1].y, 100);
     EXPECT_EQ(l.rows[1].label_item, 12);
+    // Without a best score of the economic mission 38 there is no "best score
+    // before" row: the level bonus, the line and the total are all.
+    previous_best_score = 0;
+    victory_score_layout(l);
+    ASSERT_EQ(l.row_count, 3);
+    EXPECT_EQ(l.rows[2].label_item, 5);
 }
 
 // The economic campaign's scored mission at the highest level: two title
