@@ -110,6 +110,9 @@ void assign_group_task_targets(int32_t group, int32_t task) {
             if (beside > 0 && beside < MAP_TILES) {
                 const int32_t y = TILE_ROW[static_cast<size_t>(beside)];
                 c->target_type = TARGET_WALL_ENGINE;
+                // The tile it drives to is where it docks: a tower keeps
+                // it and drops the order when the wall no longer gives it.
+                c->dock_tile() = beside;
                 people.walk_to_tile(person, tile_x(beside, y), y, ROUTE_NEW_SEARCH);
             }
             return;

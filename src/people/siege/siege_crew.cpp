@@ -47,6 +47,61 @@ void capture(int32_t slot, Chimp& c, int32_t lord) {
     add_group_member(slot, create_group(lord, 0));
 }
 
+// How far a computer lord's waiting engine calls its lord's idle engineers
+// from (tiles, the greater of |dx| and |dy|).
+constexpr int32_t CREW_CALL_RADIUS = 20;
+
+bool idle_engineer(const Chimp& man) {
+    return man.ai_status == ENGINEER_DECIDE || man.ai_status == ENGINEER_IDLE || man.ai_status == ENGINEER_ALERT;
+}
+
+// The engineer is sent to crew the engine: he walks up to it and waits
+// beside it for the crew search.
+void call_to_engine(int32_t man_slot, Chimp& man, int32_t engine_slot, const Chimp& engine) {
+    man.target_type = TARGET_CREW_ENGINE;
+    man.order_target = static_cast<int16_t>(engine_slot);
+    if (g_chimp_manager.walk_to_tile(man_slot, engine.tile_x, engine.tile_y, ROUTE_NEW_SEARCH) != 0)
+        man.ai_status = AI_WALK_TO_ORDER;
+}
+
+// A computer lord's mover short of its crew would wait for ever when the
+// engineers meant for it never come (one turned away at its site leaves the
+// site short, and the site sends out only the ones it had). It calls in the
+// lord's idle engineers near it: those already bound to it but standing out
+// of reach walk up to it, and free ones, in person order, are bound to it
+// until it has as many as it needs. Engineers bound to another engine are
+// left to it.
+void call_crew(int32_t slot, const Chimp& c, int32_t full) {
+    ChimpManager& people = g_chimp_manager;
+    const int32_t end = std::min(people.high_water, CHIMP_SLOTS);
+    int32_t bound = 0;
+    for (int32_t s = 1; s < end; ++s) {
+        const Chimp& man = people.slots[s];
+        if (man.status != CHIMP_ACTIVE || man.dying != 0 || man.type != PERSON_ENGINEER || man.player != c.player)
+            continue;
+        if (man.target_type == TARGET_CREW_ENGINE && man.order_target == slot) ++bound;
+    }
+    for (int32_t s = 1; s < end; ++s) {
+        Chimp& man = people.slots[s];
+        if (man.status != CHIMP_ACTIVE || man.dying != 0 || man.hidden != 0 || man.type != PERSON_ENGINEER ||
+            man.player != c.player || !idle_engineer(man))
+            continue;
+        if (std::max(std::abs(man.tile_x - c.tile_x), std::abs(man.tile_y - c.tile_y)) > CREW_CALL_RADIUS) continue;
+        const bool ours = man.target_type == TARGET_CREW_ENGINE && man.order_target == slot;
+        if (ours) {
+            if (!within_reach(c, man)) call_to_engine(s, man, slot, c);
+            continue;
+        }
+        if (bound >= full) continue;
+        if (man.target_type == TARGET_CREW_ENGINE) {
+            const Chimp* other = chimp_at(man.order_target);
+            if (other != nullptr && other->status == CHIMP_ACTIVE && other->dying == 0) continue;
+        }
+        call_to_engine(s, man, slot, c);
+        ++bound;
+    }
+}
+
 }  // namespace
 
 int32_t siege_mover_full_crew(int32_t type) {
@@ -127,7 +182,8 @@ void siege_mover_wait_for_crew(int32_t slot, Chimp& c) {
     if (!siege_mover_human_played(c) && c.crew >= full && siege_crew_take_in(c, full)) c.ai_status = MOVER_DECIDE;
     if (c.ai_status != MOVER_CREW_WAIT) return;
     if (((g_lords_state.game.game_clock ^ c.random) & 15) != 8) return;
-    siege_crew_search(slot, c, CrewRule{full, 1, true});
+    if (siege_crew_search(slot, c, CrewRule{full, 1, true})) return;
+    if (!siege_mover_human_played(c) && c.crew == 0) call_crew(slot, c, full);
 }
 
 void siege_crew_dies(Chimp& c, bool counted) {
