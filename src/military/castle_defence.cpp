@@ -6,6 +6,7 @@
 #include "military/group_move.h"
 #include "military/group_orders.h"
 #include "military/siege_ai.h"
+#include "military/siege_tasks.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "net/game_facts.h"
@@ -242,30 +243,10 @@ void refill_tower_posts() {
     }
 }
 
-bool keep_door(int32_t lord, int32_t* x, int32_t* y) {
-    const LordRecord* l = g_lords_state.lord(lord);
-    if (l == nullptr) return false;
-    const KeyBuilding& keep = l->key_buildings[KEY_BUILDING_KEEP];
-    const Structure* b = keep.slot > 0 ? g_structure_table.at(keep.slot) : nullptr;
-    if (b == nullptr) return false;
-    int32_t d[2] = {0, 0};
-    switch (b->type) {
-        case 40: d[0] = 3, d[1] = 8; break;
-        case 41:
-        case 42: d[0] = d[1] = 3; break;
-        case 43: d[0] = d[1] = 4; break;
-        case 44: d[0] = d[1] = 5; break;
-        default: return false;
-    }
-    *x = keep.x + d[0];
-    *y = keep.y + d[1];
-    return true;
-}
-
 void regroup_at_keep() {
     const SiegeAi& s = g_siege_ai;
     int32_t dx = 0, dy = 0;
-    if (!keep_door(s.defender, &dx, &dy)) return;
+    if (!keep_door_tile(s.defender, &dx, &dy)) return;
     const int32_t swords = create_group(s.defender, 0);
     const int32_t others = create_group(s.defender, 0);
     if (swords == 0 || others == 0) return;

@@ -156,27 +156,6 @@ void move_to(int32_t group, int32_t x, int32_t y) {
     if (x != 0 || y != 0) order_group_move(group, x, y, 0, 0, 0);
 }
 
-// The keep door tile of a lord's keep by the keep's building type.
-bool keep_door(int32_t lord, int32_t* x, int32_t* y) {
-    const LordRecord* l = g_lords_state.lord(lord);
-    if (l == nullptr) return false;
-    const KeyBuilding& keep = l->key_buildings[KEY_BUILDING_KEEP];
-    const Structure* b = keep.slot > 0 ? g_structure_table.at(keep.slot) : nullptr;
-    if (b == nullptr) return false;
-    int32_t dx = 0, dy = 0;
-    switch (b->type) {
-        case 40: dx = 3, dy = 8; break;
-        case 41:
-        case 42: dx = 3, dy = 3; break;
-        case 43: dx = 4, dy = 4; break;
-        case 44: dx = 5, dy = 5; break;
-        default: return false;
-    }
-    *x = keep.x + dx;
-    *y = keep.y + dy;
-    return true;
-}
-
 void task_to_staging(int32_t g, Tribe& t) {
     if (stop_group_walking(g) == 0) return;
     // The staging points are the lord points of the force's own entry slot;
@@ -228,7 +207,7 @@ void task_keep_door(int32_t g, Tribe& t) {
     if (!after_delay(t)) return;
     if (stop_group_walking(g) == 0) return;
     int32_t x = 0, y = 0;
-    if (keep_door(g_net_session.local_slot, &x, &y)) move_to(g, x, y);
+    if (keep_door_tile(g_net_session.local_slot, &x, &y)) move_to(g, x, y);
     t.stance = 2;
 }
 
@@ -356,6 +335,26 @@ void task_ladder_escort(int32_t g, Tribe& t) {
 }
 
 }  // namespace
+
+bool keep_door_tile(int32_t lord, int32_t* x, int32_t* y) {
+    const LordRecord* l = g_lords_state.lord(lord);
+    if (l == nullptr) return false;
+    const KeyBuilding& keep = l->key_buildings[KEY_BUILDING_KEEP];
+    const Structure* b = keep.slot > 0 ? g_structure_table.at(keep.slot) : nullptr;
+    if (b == nullptr) return false;
+    int32_t dx = 0, dy = 0;
+    switch (b->type) {
+        case 40: dx = 3, dy = 8; break;
+        case 41:
+        case 42: dx = 3, dy = 3; break;
+        case 43: dx = 4, dy = 4; break;
+        case 44: dx = 5, dy = 5; break;
+        default: return false;
+    }
+    *x = keep.x + dx;
+    *y = keep.y + dy;
+    return true;
+}
 
 int32_t task_place_of_type(int32_t task, int32_t group_type) {
     const std::span<const int16_t> list = preference_list(task);

@@ -37,6 +37,10 @@ int32_t task_place_of_type(int32_t task, int32_t group_type);
 // acts by its task code.
 void run_group_task(int32_t group);
 
+// The tile before the door of a lord's keep, by the keep's building type;
+// false when the lord has no keep.
+bool keep_door_tile(int32_t lord, int32_t* x, int32_t* y);
+
 // Fills the assignment list with the force's selectable groups (active,
 // of a computer owner, not of the current wave, not building an engine or
 // tunnelling). With max_groups above 0 the list is sorted by the groups'

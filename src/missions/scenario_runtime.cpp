@@ -759,6 +759,35 @@ void queue_lord_warning(int32_t lord) {
     post_game_notice(NOTICE_RESTORE_PANEL, 0);
 }
 
+// An invasion's troops, counted per slot, join the force: engines as the
+// force's engine counts, the rest in groups of at most ten-odd men spawned
+// one group after another at the entry's edge points. `spot` numbers the
+// groups and `cursor` walks the edge points; both go on from call to call.
+void spawn_invasion_troops(int32_t force, int32_t owner, const int32_t counts[INVASION_TROOP_SLOTS], int32_t& spot,
+                           int32_t& cursor) {
+    SiegeAi& forces = g_siege_ai;
+    const int32_t entry = forces.force_entry_slot[force];
+    const int32_t edge_count = std::max(1, g_spaced_points.edge_point_count);
+    for (int32_t slot = 0; slot < INVASION_TROOP_SLOTS; ++slot) {
+        int32_t n = counts[slot];
+        if (n <= 0) continue;
+        const TroopSlot& ts = TROOP_SLOTS[slot];
+        if (ts.engine >= 0) {
+            uint8_t& engines = forces.force_engines[force][ts.engine];
+            engines = static_cast<uint8_t>(std::min(255, engines + n));
+            continue;
+        }
+        const int32_t per = n / (n / 10 + 1);
+        while (n > 0) {
+            const int32_t m = std::min(per, n);
+            const EdgePoint p = edge_point(entry, cursor);
+            spawn_troop_group(spot++, ts.group_type, p.x, p.y, owner, ts.person_type, 0, m, 0);
+            n -= m;
+            if (++cursor >= edge_count) cursor = 0;
+        }
+    }
+}
+
 // Returns true when the invasion was re-dated and sorted.
 bool run_invasion(int32_t index, Pass& pass) {
     ScenarioEvent& e = g_scenario.events[index];
@@ -777,26 +806,11 @@ bool run_invasion(int32_t index, Pass& pass) {
     forces.current_force = force;
     forces.force_owner[force] = static_cast<int8_t>(lord + 2);
     const int32_t entry = forces.force_entry_slot[force];
-    const int32_t edge_count = std::max(1, g_spaced_points.edge_point_count);
     const int32_t percent = invasion_percent(level_choice);
-    for (int32_t slot = 0; slot < INVASION_TROOP_SLOTS; ++slot) {
-        if (v.troops[slot] <= 0) continue;
-        int32_t n = static_cast<int32_t>(int64_t{v.troops[slot]} * percent / 100);
-        const TroopSlot& ts = TROOP_SLOTS[slot];
-        if (ts.engine >= 0) {
-            uint8_t& engines = forces.force_engines[force][ts.engine];
-            engines = static_cast<uint8_t>(std::min(255, engines + n));
-            continue;
-        }
-        const int32_t per = n / (n / 10 + 1);
-        while (n > 0) {
-            const int32_t m = std::min(per, n);
-            const EdgePoint p = edge_point(entry, pass.entry_cursor);
-            spawn_troop_group(pass.groups_of[lord]++, ts.group_type, p.x, p.y, lord + 2, ts.person_type, 0, m, 0);
-            n -= m;
-            if (++pass.entry_cursor >= edge_count) pass.entry_cursor = 0;
-        }
-    }
+    int32_t counts[INVASION_TROOP_SLOTS] = {};
+    for (int32_t slot = 0; slot < INVASION_TROOP_SLOTS; ++slot)
+        if (v.troops[slot] > 0) counts[slot] = static_cast<int32_t>(int64_t{v.troops[slot]} * percent / 100);
+    spawn_invasion_troops(force, lord + 2, counts, pass.groups_of[lord], pass.entry_cursor);
     const EntryPoint& point = block().entry_points[std::clamp(entry, 0, ENTRY_SIGNPOSTS - 1)];
     minimap_add_alert(point.x, point.y);
     if (attack_warnings_off == 0 && !pass.announced[lord]) {
@@ -1026,28 +1040,12 @@ void freebuild_launch_invasion(int32_t invader, const int32_t troops[INVASION_TR
     SiegeAi& forces = g_siege_ai;
     const int32_t force = siege_ai_new_force(owner, 0);
     forces.current_force = force;
-    const int32_t entry = forces.force_entry_slot[force];
-    const int32_t edge_count = std::max(1, g_spaced_points.edge_point_count);
+    // A count from outside is held to the slot's own limit.
+    int32_t counts[INVASION_TROOP_SLOTS] = {};
+    for (int32_t slot = 0; slot < INVASION_TROOP_SLOTS; ++slot)
+        counts[slot] = std::clamp(troops[slot], 0, INVASION_TROOP_MAX[slot]);
     int32_t spot = 0, cursor = 0;
-    for (int32_t slot = 0; slot < INVASION_TROOP_SLOTS; ++slot) {
-        // A count from outside is held to the slot's own limit.
-        int32_t n = std::clamp(troops[slot], 0, INVASION_TROOP_MAX[slot]);
-        if (n == 0) continue;
-        const TroopSlot& ts = TROOP_SLOTS[slot];
-        if (ts.engine >= 0) {
-            uint8_t& engines = forces.force_engines[force][ts.engine];
-            engines = static_cast<uint8_t>(std::min(255, engines + n));
-            continue;
-        }
-        const int32_t per = n / (n / 10 + 1);
-        while (n > 0) {
-            const int32_t m = std::min(per, n);
-            const EdgePoint p = edge_point(entry, cursor);
-            spawn_troop_group(spot++, ts.group_type, p.x, p.y, owner, ts.person_type, 0, m, 0);
-            n -= m;
-            if (++cursor >= edge_count) cursor = 0;
-        }
-    }
+    spawn_invasion_troops(force, owner, counts, spot, cursor);
 }
 
 }  // namespace vk

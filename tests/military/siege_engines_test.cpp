@@ -3,7 +3,7 @@
 // site is placed; the one-man tunneller groups each digging in at an
 // engine point; and the patrol that walks past the armed catapults and
 // trebuchets of the computer lords.
-#include "../buildings/buildings_fixture.h"
+#include "siege_force_fixture.h"
 
 #include "buildings/building_types.h"
 #include "buildings/goods.h"
@@ -29,39 +29,8 @@
 namespace vk {
 namespace {
 
-constexpr int32_t FORCE = 3;
-constexpr int32_t OWNER = 4;
-
-class SiegeCampTest : public test::SimulationTest {
+class SiegeCampTest : public test::SiegeForceTest {
 protected:
-    void SetUp() override {
-        test::SimulationTest::SetUp();
-        tribe_table_clear();
-        siege_ai_clear();
-        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_net_session.slot_dpid[k] = -1;
-        g_net_session.slot_dpid[1] = 1;
-        g_net_session.local_slot = 1;
-        g_game_facts.game_mode = GAME_MODE_MILITARY;
-        g_siege_ai.force_owner[FORCE] = OWNER;
-        lords.lords[OWNER].goods[GOOD_GOLD] = 10000;
-    }
-    void TearDown() override {
-        tribe_table_clear();
-        siege_ai_clear();
-        test::SimulationTest::TearDown();
-    }
-    int32_t person(int32_t lord, int32_t type, int32_t x, int32_t y) {
-        const int32_t slot = g_chimp_manager.spawn_chimp(lord, 0, x * 8 + 4, y * 8 + 4, 8, type);
-        EXPECT_NE(slot, 0);
-        Chimp& c = g_chimp_manager.slots[slot];
-        c.status = CHIMP_ACTIVE;
-        c.hidden = 0;
-        c.military = 1;
-        g_chimp_manager.place_chimp_at_tile(slot, x, y, 8);
-        return slot;
-    }
-    Chimp& chimp(int32_t slot) { return g_chimp_manager.slots[slot]; }
-    Tribe& rec(int32_t g) { return g_tribe_table.records[g]; }
     // A standing group of the force (the kind of engineers or tunnellers).
     int32_t force_group(int32_t kind, int32_t wave) {
         const int32_t g = create_group(OWNER, 0);

@@ -3,7 +3,7 @@
 // crew; the tower group's wide task sends it to the stand tile beside a
 // wall, where it docks; and a tower whose site was finished short of its
 // crew calls its lord's idle engineers near it instead of waiting for ever.
-#include "../buildings/buildings_fixture.h"
+#include "siege_force_fixture.h"
 
 #include "buildings/building_types.h"
 #include "buildings/goods.h"
@@ -38,38 +38,13 @@
 namespace vk {
 namespace {
 
-constexpr int32_t FORCE = 3;
-constexpr int32_t OWNER = 4;  // a computer lord
 constexpr int32_t WALL_X = 190;
 
-class SiegeTowerAssaultTest : public test::SimulationTest {
+class SiegeTowerAssaultTest : public test::SiegeForceTest {
 protected:
-    void SetUp() override {
-        test::SimulationTest::SetUp();
-        tribe_table_clear();
-        siege_ai_clear();
-        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_net_session.slot_dpid[k] = -1;
-        g_net_session.slot_dpid[1] = 1;
-        g_net_session.local_slot = 1;
-        g_game_facts.game_mode = GAME_MODE_MILITARY;
-        g_siege_ai.force_owner[FORCE] = OWNER;
-        lords.lords[OWNER].goods[GOOD_GOLD] = 10000;
-    }
-    void TearDown() override {
-        tribe_table_clear();
-        siege_ai_clear();
-        test::SimulationTest::TearDown();
-    }
-    Chimp& chimp(int32_t slot) { return g_chimp_manager.slots[slot]; }
+    // The tower's people are spawned with their lord as the parameter word.
     int32_t person(int32_t lord, int32_t type, int32_t x, int32_t y) {
-        const int32_t slot = g_chimp_manager.spawn_chimp(lord, lord, x * 8 + 4, y * 8 + 4, 8, type);
-        EXPECT_NE(slot, 0);
-        Chimp& c = g_chimp_manager.slots[slot];
-        c.status = CHIMP_ACTIVE;
-        c.hidden = 0;
-        c.military = 1;
-        g_chimp_manager.place_chimp_at_tile(slot, x, y, 8);
-        return slot;
+        return SiegeForceTest::person(lord, type, x, y, lord);
     }
     // Lord 1's closed square of stone walls, its west wall along x = WALL_X;
     // the map's regions are worked out again, so inside and outside part.

@@ -21,6 +21,7 @@
 #include "people/person_types.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
+#include "world/minimap_marks.h"
 #include "platform/text/fonts.h"
 #include "support/scripted_host.h"
 #include "world/tile_searcher.h"
@@ -101,6 +102,9 @@ protected:
         level_choice = held_level_;
         g_net_session.local_slot = held_slot_;
         scenario_type = held_type_;
+        // The invasions' minimap alerts are stamped by the host's clock: none
+        // may outlive the host into the next suite's ticks.
+        g_minimap_marks = MinimapMarks{};
         set_host(nullptr);
     }
 
