@@ -66,14 +66,6 @@ bool popup_shown() { return g_popup_main.open_id != POPUP_NONE || g_popup_slider
 int32_t event_count() { return std::clamp(sc().event_count, 0, SCENARIO_EVENTS); }
 int32_t list_top_max() { return std::max(0, event_count() - EDITOR_EVENT_ROWS); }
 
-void text_at(const char* text, int32_t x, int32_t y, uint32_t colour, int32_t font = FONT) {
-    g_text_system.draw_text(text, x, y, 0, static_cast<int32_t>(colour), font, 0, 0);
-}
-void number_at(int32_t n, int32_t x, int32_t y, uint32_t colour, int32_t width = 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    g_text_system.draw_text(text, x, y, width, static_cast<int32_t>(colour), FONT, 0, 0);
-}
 uint32_t label_colour(const CurrentControl& cc) { return cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL; }
 
 // Opens the slider popup under a button just clicked (placed dx left of it
@@ -90,12 +82,6 @@ void open_slider_under(int32_t min, int32_t max, int32_t value, int32_t* target,
 
 // The icon of a good in the start-value popups.
 int32_t good_icon(int32_t good) { return good == 8 ? 155 : 141 + 2 * good; }
-
-void set_number_field(int32_t field, int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    g_edit_fields.set_text_field(field, text);
-}
 
 void recount_troops() { scenario_starting_troops_total(); }
 
@@ -380,8 +366,8 @@ void starting_draw_button(int32_t id) {
     if (id < EDITOR_GOODS_ROWS_SHOWN)
         g_sprite_store.draw_image(ICONS, good_icon(EDITOR_GOODS_ROWS[id]), cc.x + 2, cc.y + 2);
     else g_sprite_store.draw_image(TROOP_ICONS, army_icon(id), cc.x + 2, cc.y + 2);
-    text_at(value_row_title(id), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
-    number_at(*v, cc.x + cc.width - 8, cc.y + 30, WHITE, -1);
+    editor_text_at(value_row_title(id), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
+    editor_number_at(*v, cc.x + cc.width - 8, cc.y + 30, WHITE, -1);
 }
 
 void starting_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
@@ -389,14 +375,14 @@ void starting_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     popup_title(army ? LABEL_ARMY : EDITOR_BUTTON_STARTING, x, y, w);
     const int32_t row = ed().value_row;
     const int32_t base = army ? 410 : 362;
-    text_at(value_row_title(row), x + 112, y + base + 6, FRONTEND_TEXT_NORMAL);
+    editor_text_at(value_row_title(row), x + 112, y + base + 6, FRONTEND_TEXT_NORMAL);
     if (army) {
-        text_at(editor_text(LABEL_TOTAL), x + 24, y + 300, FRONTEND_TEXT_NORMAL);
-        number_at(scenario_starting_troops_total(),
-                  x + 24 + g_text_system.text_width(editor_text(LABEL_TOTAL), FONT) + 8, y + 300, WHITE);
+        editor_text_at(editor_text(LABEL_TOTAL), x + 24, y + 300, FRONTEND_TEXT_NORMAL);
+        editor_number_at(scenario_starting_troops_total(),
+                         x + 24 + g_text_system.text_width(editor_text(LABEL_TOTAL), FONT) + 8, y + 300, WHITE);
         char cap[24];
         std::snprintf(cap, sizeof cap, "/ %d", EDITOR_ARMY_TOTAL_MAX);
-        text_at(cap, x + 24 + g_text_system.text_width(editor_text(LABEL_TOTAL), FONT) + 60, y + 300, GREY);
+        editor_text_at(cap, x + 24 + g_text_system.text_width(editor_text(LABEL_TOTAL), FONT) + 60, y + 300, GREY);
     }
 }
 
@@ -407,7 +393,7 @@ void starting_frame(int32_t) {
         editor_take_value_field();
         return;
     }
-    if (const int32_t* v = editor_value_target(ed().value_row)) set_number_field(FIELD_VALUE, *v);
+    if (const int32_t* v = editor_value_target(ed().value_row)) editor_set_number_field(FIELD_VALUE, *v);
 }
 
 void allowed_goods_draw_button(int32_t id) {
@@ -419,8 +405,8 @@ void allowed_goods_draw_button(int32_t id) {
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 14);
     g_sprite_store.draw_image(ICONS, good_icon(good), cc.x + 2, cc.y + 2);
     if (!on) shade_rect(cc.x + 2, cc.y + 2, cc.x + 40, cc.y + 40, 16);
-    text_at(get_text(TEXT_GROUP_GOOD_NAMES, good), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
-    text_at(editor_text(on ? LABEL_ALLOWED : LABEL_NOT_ALLOWED), cc.x + 42, cc.y + 30, on ? WHITE : GREY);
+    editor_text_at(get_text(TEXT_GROUP_GOOD_NAMES, good), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
+    editor_text_at(editor_text(on ? LABEL_ALLOWED : LABEL_NOT_ALLOWED), cc.x + 42, cc.y + 30, on ? WHITE : GREY);
 }
 
 void allowed_goods_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
@@ -483,8 +469,8 @@ void buildings_draw_button(int32_t id) {
     const int32_t row = building_row(id);
     if (row < 0) return;
     if (row % 2 == 0) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 20);
-    text_at(get_text(TEXT_GROUP_BUILDINGS, AVAILABILITY_GROUP_TABLE[row][0]), cc.x + 6, cc.y + 3,
-            sc().group_switches[row] != 0 ? FRONTEND_TEXT_NORMAL : GREY);
+    editor_text_at(get_text(TEXT_GROUP_BUILDINGS, AVAILABILITY_GROUP_TABLE[row][0]), cc.x + 6, cc.y + 3,
+                   sc().group_switches[row] != 0 ? FRONTEND_TEXT_NORMAL : GREY);
 }
 
 void buildings_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
@@ -552,7 +538,7 @@ void editor_draw_number_control(int32_t field) {
     const EditFieldSet& f = g_edit_fields;
     fill_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.pixel_from_rgb(14, 14, 18));
     draw_bevel_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 5);
-    text_at(f.text_field_text(field), cc.x + 6, cc.y + (cc.height - 14) / 2, WHITE);
+    editor_text_at(f.text_field_text(field), cc.x + 6, cc.y + (cc.height - 14) / 2, WHITE);
     if (f.editing && f.current_field == field) {
         const int32_t caret = cc.x + 6 + f.text_field_caret_x();
         fill_rect(caret, cc.y + 4, caret, cc.y + cc.height - 5, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
@@ -588,7 +574,7 @@ void editor_take_value_field() {
     if (n == *v) return;
     editor_set_value(row, n);
     // The field shows what was kept when the row held the typed number back.
-    if (*v != n) set_number_field(FIELD_VALUE, *v);
+    if (*v != n) editor_set_number_field(FIELD_VALUE, *v);
 }
 
 void editor_on_enter(int32_t) {
@@ -596,7 +582,7 @@ void editor_on_enter(int32_t) {
     store.bottom_slot_count = 0;
     g_background = store.load_image_to_pool("frontend_builder2.tgx");
     editor_open_scenario();
-    set_number_field(FIELD_START_YEAR, sc().start_year);
+    editor_set_number_field(FIELD_START_YEAR, sc().start_year);
     g_edit_fields.begin_text_field_edit(FIELD_EDITOR_PARK);
     ed().value_row = 0;
 }
@@ -687,8 +673,8 @@ void editor_main_draw(int32_t id) {
     auto value_button = [&](int32_t label, int32_t value, int32_t icon) {
         editor_draw_text_button("", false);
         if (icon != 0) g_sprite_store.draw_image(ICONS, icon, cc.x + 2, cc.y + 2);
-        text_at(editor_text(label), cc.x + (icon != 0 ? 40 : 8), cc.y + 8, label_colour(cc));
-        number_at(value, cc.x + cc.width - 8, cc.y + 8, WHITE, -1);
+        editor_text_at(editor_text(label), cc.x + (icon != 0 ? 40 : 8), cc.y + 8, label_colour(cc));
+        editor_number_at(value, cc.x + cc.width - 8, cc.y + 8, WHITE, -1);
     };
     switch (id) {
         case EDITOR_BUTTON_YEAR: main_number_draw(); break;
@@ -697,7 +683,7 @@ void editor_main_draw(int32_t id) {
                                     false);
             break;
         case EDITOR_BUTTON_TITLE:
-            text_at(editor_text(TITLE_START_DATE), cc.x, cc.y + 4, FRONTEND_TEXT_HIGHLIGHT);
+            editor_text_at(editor_text(TITLE_START_DATE), cc.x, cc.y + 4, FRONTEND_TEXT_HIGHLIGHT);
             break;
         case EDITOR_BUTTON_DONE: editor_draw_text_button(editor_text(EDITOR_BUTTON_DONE), false); break;
         case EDITOR_BUTTON_STARTING:
@@ -748,30 +734,30 @@ void editor_event_list_draw_row(int32_t row) {
         fill_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.pixel_from_rgb(70, 60, 24));
     const uint32_t colour = label_colour(cc);
     const int32_t x = cc.x, y = cc.y + 2;
-    text_at(get_text(TEXT_GROUP_MONTHS, SHORT_MONTHS + std::clamp(v.month, 0, 11)), x + 8, y, colour);
-    number_at(v.year, x + 40, y, colour);
+    editor_text_at(get_text(TEXT_GROUP_MONTHS, SHORT_MONTHS + std::clamp(v.month, 0, 11)), x + 8, y, colour);
+    editor_number_at(v.year, x + 40, y, colour);
     char text[96];
     auto months = [](int32_t n) { return editor_text(n == 1 ? 210 : 211); };
     switch (v.kind) {
         case EVENT_INVASION:
-            text_at(editor_text(46), x + 80, y, colour);
-            number_at(v.message, x + 250, y, colour);
+            editor_text_at(editor_text(46), x + 80, y, colour);
+            editor_number_at(v.message, x + 250, y, colour);
             if (v.invasion.repeat_months != 0) {
                 std::snprintf(text, sizeof text, "(x %d %s)", v.invasion.repeat_months,
                               months(v.invasion.repeat_months));
-                text_at(text, x + 340, y, colour);
+                editor_text_at(text, x + 340, y, colour);
             }
             break;
         case EVENT_MESSAGE: editor_draw_message_text(v.message, x + 90, y, cc.width - 96, colour); break;
         case EVENT_TRIGGER: {
             const TriggerBody& t = v.trigger;
             if (t.action == TRIGGER_ACTION_MESSAGE) editor_draw_message_text(v.message, x + 80, y, 240, colour);
-            else text_at(editor_text(editor_action_label(t.action)), x + 80, y, colour);
+            else editor_text_at(editor_text(editor_action_label(t.action)), x + 80, y, colour);
             if (t.repeat_delay != 0 && t.repeats_left != 1) {
                 char count[8] = "";
                 if (t.repeats_left != TRIGGER_REPEATS_ENDLESS) std::snprintf(count, sizeof count, "%d", t.repeats_left);
                 std::snprintf(text, sizeof text, "(%sx %d %s)", count, t.repeat_delay, months(t.repeat_delay));
-                text_at(text, x + 340, y, colour);
+                editor_text_at(text, x + 340, y, colour);
             }
             break;
         }
@@ -798,7 +784,7 @@ void editor_starting_action(int32_t id) {
     ScenarioEditor& e = ed();
     e.value_row = id;
     g_edit_fields.begin_text_field_edit(FIELD_EDITOR_PARK);
-    set_number_field(FIELD_VALUE, *v);
+    editor_set_number_field(FIELD_VALUE, *v);
     open_slider_under(0, editor_value_max(id), *v, v, value_row_title_item(id), 37, recount_troops);
 }
 
@@ -845,6 +831,22 @@ void register_scenario_editor_screen() {
     set_popup_content(POPUP_EDITOR_BUILDING_TOGGLES, toggles_popup_draw, &g_barracks_toggles_list);
     set_popup_content(POPUP_EDITOR_BUILDING_TOGGLES_SMALL, toggles_popup_draw, &g_workshop_toggles_list);
     register_scenario_event_popups();
+}
+
+void editor_text_at(const char* text, int32_t x, int32_t y, uint32_t colour, int32_t font) {
+    g_text_system.draw_text(text, x, y, 0, static_cast<int32_t>(colour), font, 0, 0);
+}
+
+void editor_number_at(int32_t n, int32_t x, int32_t y, uint32_t colour, int32_t width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    g_text_system.draw_text(text, x, y, width, static_cast<int32_t>(colour), FONT, 0, 0);
+}
+
+void editor_set_number_field(int32_t field, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    g_edit_fields.set_text_field(field, text);
 }
 
 }  // namespace vk

@@ -84,6 +84,11 @@ void register_scenario_editor_screen();
 void editor_draw_text_button(const char* text, bool selected, bool enabled = true);
 void editor_draw_number_control(int32_t field);
 const char* editor_text(int32_t item);
+// A text or a number at (x, y) in the editor's font (18 unless given), a
+// number within `width` (0: no limit); a number field set to a value.
+void editor_text_at(const char* text, int32_t x, int32_t y, uint32_t colour, int32_t font = 18);
+void editor_number_at(int32_t n, int32_t x, int32_t y, uint32_t colour, int32_t width = 0);
+void editor_set_number_field(int32_t field, int32_t value);
 
 // The editor's sliders over one value: `get` reads it, `set` writes it (and
 // holds it to its range); the range shown is lo..hi, a drag or a page click

@@ -63,19 +63,6 @@ ScenarioEditor& ed() { return g_scenario_editor; }
 uint32_t now_ms() { return host() ? host()->millis() : 0; }
 bool slider_open() { return g_popup_slider.open_id != POPUP_NONE; }
 
-void text_at(const char* text, int32_t x, int32_t y, uint32_t colour, int32_t font = FONT) {
-    g_text_system.draw_text(text, x, y, 0, static_cast<int32_t>(colour), font, 0, 0);
-}
-void number_at(int32_t n, int32_t x, int32_t y, uint32_t colour, int32_t width = 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    g_text_system.draw_text(text, x, y, width, static_cast<int32_t>(colour), FONT, 0, 0);
-}
-void set_number_field(int32_t field, int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    g_edit_fields.set_text_field(field, text);
-}
 int32_t event_year_field() { return editor_year_of_text(g_edit_fields.text_field_text(FIELD_EVENT_YEAR)); }
 void park_text_entry() { g_edit_fields.begin_text_field_edit(FIELD_EDITOR_PARK); }
 void close_main() { open_popup(g_popup_main, POPUP_NONE, 0); }
@@ -164,18 +151,18 @@ void editor_invasion_draw(int32_t id) {
     if (slot < 0 || slot >= INVASION_TROOP_SLOTS) return;
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, cc.hover ? 10 : 14);
     g_sprite_store.draw_image(TROOP_ICONS, INVASION_TROOP_ICONS[slot], cc.x + 2, cc.y + 2);
-    text_at(editor_text(INVASION_TROOP_TITLES[slot]), cc.x + 42, cc.y + 4,
-            cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, SMALL_FONT);
-    number_at(e->invasion.troops[slot], cc.x + cc.width - 8, cc.y + 24, WHITE, -1);
+    editor_text_at(editor_text(INVASION_TROOP_TITLES[slot]), cc.x + 42, cc.y + 4,
+                   cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, SMALL_FONT);
+    editor_number_at(e->invasion.troops[slot], cc.x + cc.width - 8, cc.y + 24, WHITE, -1);
 }
 
 void invasion_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     popup_title(LABEL_INVASION, x, y, w);
-    text_at(editor_text(LABEL_REPEAT), x + 24, y + 352, FRONTEND_TEXT_NORMAL);
-    text_at(editor_text(LABEL_TOTAL), x + 24, y + 384, FRONTEND_TEXT_NORMAL);
+    editor_text_at(editor_text(LABEL_REPEAT), x + 24, y + 352, FRONTEND_TEXT_NORMAL);
+    editor_text_at(editor_text(LABEL_TOTAL), x + 24, y + 384, FRONTEND_TEXT_NORMAL);
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", editor_invasion_total(), EDITOR_ARMY_TOTAL_MAX);
-    text_at(text, x + 130, y + 384, WHITE);
+    editor_text_at(text, x + 130, y + 384, WHITE);
 }
 
 void invasion_slider_closed() { editor_invasion_total(); }
@@ -276,8 +263,8 @@ void message_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     popup_title(with_date ? LABEL_MESSAGE : LABEL_CHOOSE_MESSAGE, x, y, w);
     const int32_t ly = y + LIST_Y;
     shade_rect(x + LIST_X - 2, ly - 2, x + LIST_X + LIST_ROW_W + 1, ly + e.picker_visible * LIST_ROW_H + 1, 14);
-    text_at(editor_text(LABEL_MESSAGE_CHOSEN), x + LIST_X, ly + e.picker_visible * LIST_ROW_H + 8,
-            FRONTEND_TEXT_NORMAL);
+    editor_text_at(editor_text(LABEL_MESSAGE_CHOSEN), x + LIST_X, ly + e.picker_visible * LIST_ROW_H + 8,
+                   FRONTEND_TEXT_NORMAL);
     if (e.picker_message >= 0)
         editor_draw_message_text(e.picker_message, x + LIST_X + 90, ly + e.picker_visible * LIST_ROW_H + 8, 380, WHITE);
 }
@@ -392,13 +379,13 @@ void trigger_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     const ScenarioEvent* e = editor_event();
     if (e == nullptr || e->kind != EVENT_TRIGGER) return;
     // What the trigger waits for and what it does.
-    text_at(editor_text(LABEL_CONDITIONS_ON), x + 250, y + 90, FRONTEND_TEXT_NORMAL);
+    editor_text_at(editor_text(LABEL_CONDITIONS_ON), x + 250, y + 90, FRONTEND_TEXT_NORMAL);
     int32_t row = 0;
     for (int32_t slot = 0; slot < TRIGGER_CONDITIONS && row < 9; ++slot)
         if (e->trigger.conditions[slot].on)
-            text_at(editor_text(editor_condition_label(slot)), x + 260, y + 114 + 22 * row++, WHITE);
-    text_at(editor_text(LABEL_THEN), x + 250, y + 306, FRONTEND_TEXT_NORMAL);
-    text_at(editor_text(editor_action_label(e->trigger.action)), x + 260, y + 330, FRONTEND_TEXT_HIGHLIGHT);
+            editor_text_at(editor_text(editor_condition_label(slot)), x + 260, y + 114 + 22 * row++, WHITE);
+    editor_text_at(editor_text(LABEL_THEN), x + 250, y + 306, FRONTEND_TEXT_NORMAL);
+    editor_text_at(editor_text(editor_action_label(e->trigger.action)), x + 260, y + 330, FRONTEND_TEXT_HIGHLIGHT);
 }
 
 void trigger_draw(int32_t id) {
@@ -498,14 +485,14 @@ void actions_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     if (trigger_count_range(e->trigger.action, lo, hi)) {
         char text[32];
         std::snprintf(text, sizeof text, e->trigger.action == TRIGGER_ACTION_BREAD_STOLEN ? "%d%%" : "%d", e->message);
-        text_at(editor_text(LABEL_COUNT), x + 24, y + 320, FRONTEND_TEXT_NORMAL);
-        text_at(text, x + 200, y + 320, WHITE);
+        editor_text_at(editor_text(LABEL_COUNT), x + 24, y + 320, FRONTEND_TEXT_NORMAL);
+        editor_text_at(text, x + 200, y + 320, WHITE);
     }
     if (trigger_action_has_message(e->trigger.action) && e->message >= 0)
         editor_draw_message_text(e->message, x + 240, y + 320, 480, WHITE);
     if (repeats_shown()) {
-        text_at(editor_text(LABEL_DELAY), x + 24, y + 392, FRONTEND_TEXT_NORMAL);
-        text_at(editor_text(LABEL_REPEATS), x + 24, y + 432, FRONTEND_TEXT_NORMAL);
+        editor_text_at(editor_text(LABEL_DELAY), x + 24, y + 392, FRONTEND_TEXT_NORMAL);
+        editor_text_at(editor_text(LABEL_REPEATS), x + 24, y + 432, FRONTEND_TEXT_NORMAL);
     }
 }
 
@@ -612,7 +599,7 @@ void condition_draw(int32_t id) {
     if (slot == edited)
         draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.ui_colours[COLOUR_GOLD]);
     const uint32_t colour = on ? (slot == edited ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL) : GREY;
-    text_at(editor_text(editor_condition_label(slot)), cc.x + 6, cc.y + 8, offered ? colour : GREY, SMALL_FONT);
+    editor_text_at(editor_text(editor_condition_label(slot)), cc.x + 6, cc.y + 8, offered ? colour : GREY, SMALL_FONT);
     if (!on) return;
     const TriggerConditionLimits& l = TRIGGER_CONDITION_LIMITS[slot];
     char text[64];
@@ -689,7 +676,7 @@ void editor_draw_message_text(int32_t message, int32_t x, int32_t y, int32_t wid
 void editor_open_new_event(int32_t kind, int32_t year) {
     if (editor_new_event(kind, year) < 0) return;
     ed().selected_row = -1;
-    set_number_field(FIELD_EVENT_YEAR, std::clamp(year, 0, SCENARIO_YEAR_MAX));
+    editor_set_number_field(FIELD_EVENT_YEAR, std::clamp(year, 0, SCENARIO_YEAR_MAX));
     park_text_entry();
     switch (kind) {
         case EVENT_MESSAGE: open_message_popup(POPUP_EDITOR_MESSAGE_EVENT, -1, PICKER_ROWS_EVENT); break;
@@ -704,7 +691,7 @@ void editor_open_new_event(int32_t kind, int32_t year) {
 void editor_open_picked_event() {
     const ScenarioEvent* e = editor_event();
     if (e == nullptr) return;
-    set_number_field(FIELD_EVENT_YEAR, e->year);
+    editor_set_number_field(FIELD_EVENT_YEAR, e->year);
     park_text_entry();
     switch (e->kind) {
         case EVENT_INVASION:
