@@ -2,11 +2,13 @@
 // the link, the receive loop with its checks, the lock-step gate, and what
 // happens to a player that breaks the protocol or leaves.
 #include "buildings/game_tick.h"
+#include "net/game_notices.h"
 #include "net/net_session.h"
 #include "net/packets.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vk {
 
@@ -92,8 +94,22 @@ void NetSession::receive_packets() {
         }
         if (event.kind == LinkEventKind::Closed) {
             std::fprintf(stderr, "network: the session ended (the host is gone)\n");
-            if (host_dpid >= 1) peer_left(slot_of_dpid(host_dpid), DROP_REASON_LEFT);
+            const int32_t host_slot = slot_of_dpid(host_dpid);
+            if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
+                std::memcpy(host_gone_name, player_name[host_slot], sizeof host_gone_name);
+                host_gone_name[NET_NAME_BYTES - 1] = 0;
+            }
+            if (host_dpid >= 1) peer_left(host_slot, DROP_REASON_LEFT);
+            // Nothing relays the players' commands any more: a game cannot
+            // go on in lock-step, so it ends here as on every other machine
+            // the host left, and the lobby closes the same way; the
+            // connection screen says why.
+            const bool was_in = networked == 1 && join_phase == JOIN_NONE;
             networked = 2;
+            if (was_in) {
+                host_gone_time = net_clock_ms();
+                post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
+            }
             continue;
         }
         if (event.kind != LinkEventKind::Packet) continue;
@@ -115,6 +131,8 @@ void NetSession::receive_packets() {
                 break;
             case PacketKind::Heartbeat: {
                 if (slot < 1) break;
+                // Alive: whatever the heartbeat says of the ticks.
+                heard_ms[slot] = net_clock_ms();
                 // The other parity: the player's first heartbeat of its next
                 // epoch (it loaded). One epoch ahead of this machine at most:
                 // a second load needs everyone's heartbeats of the first.

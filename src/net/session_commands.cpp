@@ -140,6 +140,15 @@ void chore_lobby_slots(NetSession& s) {
         s.slots_received = 1;
         return;
     }
+    // A slot that another player took, or that emptied, keeps nothing of
+    // the one before.
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (ids[k] == s.slot_dpid[k]) continue;
+        s.clear_slot_marks(k);
+        s.name_received[k] = 0;
+        s.player_version[k] = 0;
+        if (ids[k] == -1) s.player_name[k][0] = 0;
+    }
     std::memcpy(s.slot_dpid, ids, sizeof ids);
     std::memcpy(s.joined_flag, joined, sizeof joined);
     std::memcpy(s.lobby_slot_flags, flags, sizeof flags);

@@ -4,6 +4,7 @@
 #include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
+#include "net/game_end.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "platform/host_interface.h"
@@ -338,7 +339,8 @@ void confirm_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(PO
 void mp_menu_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_MP_GAME_MENU, x, y, w, h); }
 void end_vote_frame(int32_t x, int32_t y, int32_t w, int32_t h) {
     titled_frame(POPUP_MP_END_VOTE, x, y, w, h);
-    const uint32_t now = host_millis();
+    // The clock the vote's arrival was noted on.
+    const uint32_t now = g_game_end.clock();
     const int32_t left = std::max(0, 10 - static_cast<int32_t>(now - g_end_vote.arrived_ms) / 1000);
     g_text_system.draw_number(left, x + 20, y + 125, 0, COLOUR_HOVERED, 18, 0, 0);
 }

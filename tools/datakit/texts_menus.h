@@ -102,6 +102,10 @@ inline constexpr TextItem MESSAGE_TEXTS[] = {
     {61, "has left the game."},
     {62, "has been dropped."},
     {63, "does not answer."},
+    {64, "has sent nothing for a while."},
+    {65, "The player has left the game."},
+    {66, "The host removed the player."},
+    {67, "The player is back."},
 };
 
 // Group 79: the game-setup screen.

@@ -170,7 +170,7 @@ int32_t player_colour(int32_t slot) {
 
 void draw_messages(int32_t x, int32_t y, int32_t) {
     ChatState& c = g_chat;
-    const uint32_t now = net_clock_ms();
+    const uint32_t now = g_message_clock();
     for (int32_t back = 0; back < 4; ++back) {
         const int32_t index = ((c.message_index - back) % MESSAGE_RING_SIZE + MESSAGE_RING_SIZE) % MESSAGE_RING_SIZE;
         MessageEntry& e = c.entries[index];

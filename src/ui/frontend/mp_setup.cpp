@@ -377,6 +377,7 @@ void setup_frame() {
         // The game is on its way: only the fade remains.
         return;
     }
+    if (std::memcmp(g_setup_maps.built_for, s.slot_dpid, sizeof g_setup_maps.built_for) != 0) g_setup_maps.rebuild = 1;
     if (g_setup_maps.rebuild) rebuild_setup_map_list();
     lobby_consensus_tick();
     if (s.is_host && net_clock_ms() - g_info_clock > PLAYER_INFO_MS) {
@@ -417,7 +418,12 @@ void rebuild_setup_map_list() {
     SetupMapList& l = g_setup_maps;
     l.rebuild = 0;
     l.count = 0;
+    static_assert(sizeof l.built_for == sizeof s.slot_dpid);
+    std::memcpy(l.built_for, s.slot_dpid, sizeof l.built_for);
     const int32_t players = s.count_players();
+    // Every map is asked about again: whoever lacked one may have gone.
+    if (s.is_host)
+        for (int32_t& a : s.map_available) a = 1;
     FilePaths& paths = g_file_paths;
     const int32_t files = paths.list_files("maps\\*.map");
     static char names[500][80];
@@ -457,7 +463,9 @@ bool setup_may_start() {
         if (slot_used(k) && !s.ready[k]) return false;
     if (s.count_teams_if_valid() < 2) return false;
     const int32_t chosen = chosen_entry();
-    return chosen >= 0 && g_setup_maps.available[chosen] && s.map_available[chosen];
+    // The map holds a keep for every player in the session now.
+    return chosen >= 0 && g_setup_maps.available[chosen] && s.map_available[chosen] &&
+           g_setup_maps.players[chosen] >= s.count_players();
 }
 
 void game_setup_buttons(int32_t user_id) {

@@ -387,5 +387,71 @@ TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
     EXPECT_EQ(c.chat_recipients[1], 1);
 }
 
+uint32_t g_line_clock = 0;
+uint32_t line_clock() { return g_line_clock; }
+
+TEST_F(MultiplayerScreens, AMessageStaysOnTheLineForTenSeconds) {
+    uint32_t (*held)() = g_message_clock;
+    g_message_clock = line_clock;
+    clear_messages();
+    g_line_clock = 70000;
+    std::snprintf(g_chat.message_text, sizeof g_chat.message_text, "%s", "hold the gate");
+    post_message(2, 0);
+    const MessageEntry& e = message_entry_back(0);
+    ASSERT_EQ(e.active, 1);
+    g_line_clock = 80000;  // 10,000 ms on: still shown
+    draw_messages(4, 400, 1);
+    EXPECT_EQ(e.active, 1);
+    g_line_clock = 80001;
+    draw_messages(4, 400, 1);
+    EXPECT_EQ(e.active, 0);
+    clear_messages();
+    g_message_clock = held;
+}
+
+TEST_F(MultiplayerScreens, AJoinerCountsAtOnceAndIsAskedForEveryMap) {
+    put_map("Pair", 2);
+    put_map("Quad", 4);
+    players(2);
+    NetSession& s = g_net_session;
+    s.is_host = 1;
+    s.networked = 1;
+    s.local_slot = 1;
+    s.local_dpid = 11;
+    std::vector<int32_t> sent;
+    s.packet_sink = [](void* c, int32_t type, int32_t, const uint8_t*, int32_t, int32_t) {
+        static_cast<std::vector<int32_t>*>(c)->push_back(type);
+    };
+    s.packet_sink_context = &sent;
+    enter(SCREEN_LOBBY);
+    for (int32_t k = 1; k <= 3; ++k) {
+        s.ready[k] = 1;
+        g_lords_state.game.teams[k] = k;
+    }
+    std::snprintf(s.map_name, sizeof s.map_name, "Pair");
+    EXPECT_TRUE(setup_may_start());
+    // A third player joins after the list was built: the two-keep map no
+    // longer starts, before any rebuild.
+    s.slot_dpid[3] = 13;
+    EXPECT_FALSE(setup_may_start());
+    // The next frame builds the list again for the three and asks every
+    // player about each map that has room for them.
+    sent.clear();
+    screen_entered = 0;
+    screens_run_frame();
+    EXPECT_EQ(g_setup_maps.available[0], 0);
+    EXPECT_EQ(g_setup_maps.available[1], 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), CHORE_MAP_CHECK), 1);
+    std::snprintf(s.map_name, sizeof s.map_name, "Quad");
+    EXPECT_TRUE(setup_may_start());
+    // He lacks the map: the host hears it and cannot start until he leaves.
+    s.map_available[1] = 0;
+    EXPECT_FALSE(setup_may_start());
+    s.drop_player(3);
+    screens_run_frame();
+    EXPECT_EQ(s.map_available[1], 1) << "asked again without him";
+    s.packet_sink = nullptr;
+}
+
 }  // namespace
 }  // namespace vk

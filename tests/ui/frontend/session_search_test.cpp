@@ -172,5 +172,83 @@ TEST_F(CommandLineSession, NoSessionOptionsLeaveTheStartAlone) {
     EXPECT_EQ(g_calls.joins, 0);
 }
 
+// A join the transport is still making: each step answers "not yet" until
+// the test lets it finish (joined with a link, or failed).
+struct PendingJoins {
+    int32_t begun = 0, steps = 0, cancelled = 0;
+    int32_t outcome = 0;  // what the next step says: 0 not yet, 1 joined, -1 failed
+};
+PendingJoins g_pending;
+int32_t g_handle = 0;
+
+NetJoin* pending_begin(const char* address, int32_t port, const char*, int32_t) {
+    ++g_pending.begun;
+    g_calls.address = address;
+    g_calls.port = port;
+    return reinterpret_cast<NetJoin*>(&g_handle);
+}
+int32_t pending_step(NetJoin*, NetLink** link) {
+    ++g_pending.steps;
+    if (g_pending.outcome == 1) {
+        g_calls.link = new AnsweringLink(2);
+        *link = g_calls.link;
+    }
+    return g_pending.outcome;
+}
+void pending_cancel(NetJoin*) { ++g_pending.cancelled; }
+
+TEST_F(CommandLineSession, AJoinToAnAddressWithoutAHostTakesOneStepAFrameAndTriesAgainLater) {
+    g_pending = PendingJoins{};
+    g_net_link_maker.join_begin = pending_begin;
+    g_net_link_maker.join_step = pending_step;
+    g_net_link_maker.join_cancel = pending_cancel;
+    parse_launch_args("+connect 127.0.0.1:7300");
+    enter_command_line_session();
+    // Frame after frame the join is asked once and the frame goes on.
+    for (int32_t frame = 1; frame <= 5; ++frame) {
+        session_search_frame(0);
+        EXPECT_EQ(g_pending.steps, frame);
+        EXPECT_EQ(g_net_session.join_phase, JOIN_CONNECTING);
+        EXPECT_EQ(g_popup_main.open_id, POPUP_MP_FIND);
+    }
+    EXPECT_EQ(g_pending.begun, 1);
+    EXPECT_EQ(g_calls.port, 7300);
+    // No host: the join fails; the next try waits its three seconds.
+    g_pending.outcome = -1;
+    session_search_frame(0);
+    EXPECT_EQ(g_net_session.join_phase, JOIN_NONE);
+    EXPECT_EQ(g_net_session.link, nullptr);
+    session_search_frame(0);
+    EXPECT_EQ(g_pending.begun, 1);
+    g_net_session.last_join_attempt -= 3001;
+    g_pending.outcome = 0;
+    session_search_frame(0);
+    EXPECT_EQ(g_pending.begun, 2);
+    // Cancelling the search gives the running join up.
+    session_search_cancel(3);
+    EXPECT_EQ(g_pending.cancelled, 1);
+    EXPECT_EQ(g_net_session.join_phase, JOIN_NONE);
+}
+
+TEST_F(CommandLineSession, AJoinThatConnectsAsksTheHostAndJoinsOnceItAnswers) {
+    g_pending = PendingJoins{};
+    g_net_link_maker.join_begin = pending_begin;
+    g_net_link_maker.join_step = pending_step;
+    g_net_link_maker.join_cancel = pending_cancel;
+    parse_launch_args("+connect 127.0.0.1:7300");
+    enter_command_line_session();
+    session_search_frame(0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    g_pending.outcome = 1;
+    session_search_frame(0);
+    ASSERT_NE(g_calls.link, nullptr);
+    EXPECT_EQ(g_net_session.networked, 1);
+    EXPECT_EQ(g_net_session.local_dpid, 2);
+    EXPECT_EQ(g_net_session.host_answered, 1);
+    ASSERT_EQ(sent_types(), (std::vector<int32_t>{CHORE_CLIENT_HELLO, CHORE_JOIN}));
+    EXPECT_EQ(g_net_session.auto_join_state, 2);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_LOBBY);
+}
+
 }  // namespace
 }  // namespace vk

@@ -1,0 +1,121 @@
+#include "ui/net_overlays.h"
+
+#include "net/chore_types.h"
+#include "net/net_session.h"
+#include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
+#include "platform/input/mouse.h"
+#include "platform/text/fonts.h"
+#include "ui/frontend/chat_window.h"
+#include "ui/overlay_ids.h"
+#include "ui/overlays.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vk {
+
+namespace {
+
+constexpr int32_t TEXT_WHITE = 0x00FFFFFF;
+constexpr int32_t TEXT_GREY = 0x007F7F7F;
+constexpr int32_t NOTICE_GONE = 65;
+constexpr int32_t NOTICE_REMOVED = 66;
+constexpr int32_t NOTICE_BACK = 67;
+constexpr uint32_t NOTICE_MS = 2000;
+constexpr uint32_t HEARD_RECENTLY_MS = 10000;
+constexpr int32_t HILL_DROP = 65;  // the box sits lower under the hill's countdown
+constexpr int32_t BUTTON_WIDTH = 180, BUTTON_HEIGHT = 28;
+
+void set_notice(NetSession& s, int32_t text) {
+    s.lag_notice_text = text;
+    s.lag_notice_time = net_clock_ms();
+    s.queue_chore(CHORE_LAG_NOTICE);
+}
+
+}  // namespace
+
+void lag_notice_remove() {
+    NetSession& s = g_net_session;
+    const int32_t slot = s.lag_warning_slot;
+    if (!s.is_host || slot < 1 || slot > MAX_PLAYER_SLOTS || s.lag_notice_text != 0) return;
+    set_notice(s, NOTICE_REMOVED);
+    if (s.slot_dpid[slot] == -1 || s.peer_gone[slot] != 0) return;
+    s.drop_reason = DROP_REASON_TIMED_OUT;
+    if (s.link) s.link->drop_peer(s.slot_dpid[slot], DROP_REASON_TIMED_OUT);
+    s.peer_left(slot, DROP_REASON_TIMED_OUT);
+}
+
+void draw_lag_notice(int32_t x, int32_t y, int32_t) {
+    NetSession& s = g_net_session;
+    const int32_t slot = s.lag_warning_slot;
+    if (s.networked != 1 || slot < 1 || slot > MAX_PLAYER_SLOTS) {
+        show_overlay(OVERLAY_LAG_NOTICE, 0);
+        return;
+    }
+    if (s.setup_options.value_44 != 0) y += HILL_DROP;
+    draw_tiled_box24(x - 204, y, 408, 96);
+    char line[NET_NAME_BYTES + 96];
+    std::snprintf(line, sizeof line, "%.99s %s", s.player_name[slot], get_text(76, 64));
+    draw_text(line, x - 190, y + 20, 0, TEXT_WHITE, 18, 0, 0);
+    const uint32_t now = net_clock_ms();
+    if (s.lag_notice_text != 0) {
+        draw_text(get_text(76, s.lag_notice_text), x - 204, y + 58, 408, TEXT_WHITE, 18, 0, 0);
+        if (now - s.lag_notice_time > NOTICE_MS) {
+            s.lag_notice_text = 0;
+            s.lag_warning_slot = 0;
+            show_overlay(OVERLAY_LAG_NOTICE, 0);
+        }
+        return;
+    }
+    const int32_t bx = x, by = y + 52;
+    const char* remove = get_text(79, 91);
+    if (!s.is_host) {
+        draw_text(remove, bx, by + 7, BUTTON_WIDTH, TEXT_GREY, 18, 0, 0);
+        return;
+    }
+    if (s.slot_dpid[slot] == -1 || s.peer_gone[slot] != 0) {
+        set_notice(s, NOTICE_GONE);
+        return;
+    }
+    const uint32_t silent = s.heard_ms[slot] != 0 ? now - s.heard_ms[slot] : 0;
+    if (silent < HEARD_RECENTLY_MS) {
+        set_notice(s, NOTICE_BACK);
+        return;
+    }
+    const int32_t left = std::clamp(60 - static_cast<int32_t>(silent / 1000), 0, 50);
+    char count[16];
+    std::snprintf(count, sizeof count, "%d", static_cast<int>(left));
+    draw_text(count, x - 102, y + 58, 0, TEXT_WHITE, 18, 0, 0);
+    // The Remove button, lit under the pointer (drawn on the view surface:
+    // the pointer is in screen coordinates).
+    const CursorSet& m = g_cursor_set;
+    const int32_t sx = bx - g_display.view_origin_x, sy = by - g_display.view_origin_y;
+    const bool over =
+        m.mouse_x >= sx && m.mouse_x < sx + BUTTON_WIDTH && m.mouse_y >= sy && m.mouse_y < sy + BUTTON_HEIGHT;
+    shade_rect(bx, by, bx + BUTTON_WIDTH - 1, by + BUTTON_HEIGHT - 1, over ? 8 : 16);
+    draw_rect_outline(bx, by, bx + BUTTON_WIDTH - 1, by + BUTTON_HEIGHT - 1, g_display.ui_colours[COLOUR_BLACK]);
+    draw_text(remove, bx, by + 7, BUTTON_WIDTH, over ? 0x00CCFAFF : TEXT_WHITE, 18, 0, 0);
+    if (over && m.left_pressed) lag_notice_remove();
+}
+
+void draw_latency_table(int32_t x, int32_t y, int32_t) {
+    const NetSession& s = g_net_session;
+    draw_tiled_box24(x, y, 120, 192);
+    int32_t row = y + 18;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (s.slot_dpid[k] == -1) continue;
+        char number[8];
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(k));
+        draw_text(number, x + 24, row, 0, player_colour(k), 18, 0, 0);
+        if (k != s.local_slot) {
+            char ms[24];
+            std::snprintf(ms, sizeof ms, "%d", static_cast<int>(2 * s.ping[k].average_ms));
+            draw_text(ms, x + 76, row, -1, TEXT_WHITE, 18, 0, 0);
+            draw_text("ms", x + 76, row, 0, TEXT_WHITE, 18, 0, 0);
+        }
+        row += 20;
+    }
+}
+
+}  // namespace vk
