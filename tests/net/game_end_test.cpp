@@ -788,8 +788,11 @@ TEST_F(GameEndTest, AnUnansweredProposalIsWithdrawnAfterElevenSeconds) {
     g_now = 61001;
     g_lords_state.run_game_tick();
     ASSERT_EQ(sent_of(CHORE_ANSWER_END), 1);
-    for (const Sent& x : g_sent)
-        if (x.type == CHORE_ANSWER_END) EXPECT_EQ(x.payload, le({{2, 4}}));
+    for (const Sent& x : g_sent) {
+        if (x.type == CHORE_ANSWER_END) {
+            EXPECT_EQ(x.payload, le({{2, 4}}));
+        }
+    }
     EXPECT_EQ(g_end_vote.awaiting_answer, 0);
     g_now = 90000;
     g_lords_state.run_game_tick();

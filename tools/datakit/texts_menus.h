@@ -97,6 +97,7 @@ inline constexpr TextItem MESSAGE_TEXTS[] = {
     {49, "Repairing the game"},
     {50, "Sending your copy of the game to the other players"},
     {51, "Receiving the host's copy of the game"},
+    {52, "End the game"},
     {54, "Please wait"},
     {59, "End the Game"},
     {61, "has left the game."},

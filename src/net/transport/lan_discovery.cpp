@@ -105,7 +105,7 @@ int32_t lan_search_receive(LanSearch* search, SessionFound& found) {
         static_assert(sizeof found.name == LAN_SESSION_NAME_BYTES);
         std::memcpy(found.name, answer + 12, LAN_SESSION_NAME_BYTES);
         found.name[LAN_SESSION_NAME_BYTES - 1] = 0;
-        if (found.port <= 0 || found.players > LINK_MAX_PLAYERS) continue;
+        if (found.port <= 0 || found.players > MAX_PLAYER_SLOTS) continue;
         return 1;
     }
     return 0;
