@@ -590,8 +590,10 @@ void auto_join_named_session() {
         // After a failed try the next waits its turn.
         if (now - s.last_join_attempt < JOIN_RETRY_MS) return;
         s.last_join_attempt = now;
-        char address[sizeof s.command_line_address];
-        copy_text(address, sizeof address, named ? named->address : s.command_line_address);
+        char address[sizeof s.command_line_address] = {};
+        const char* from = named ? named->address : s.command_line_address;
+        const size_t length = strnlen(from, sizeof address - 1);
+        std::memcpy(address, from, length);
         const int32_t join_port = named ? named->port : port;
         if (s.begin_join(address, join_port) != 0) {
             s.close_session();
