@@ -3,6 +3,7 @@
 // happens to a player that breaks the protocol or leaves.
 #include "buildings/game_tick.h"
 #include "net/game_notices.h"
+#include "net/host_loss.h"
 #include "net/net_session.h"
 #include "net/packets.h"
 
@@ -88,28 +89,13 @@ void NetSession::receive_packets() {
     // A frame handles what waits now, not what arrives while it does.
     for (int32_t guard = 0; guard < 4096 && link && link->poll(event) != 0; ++guard) {
         if (event.kind == LinkEventKind::PeerGone) {
-            peer_left(slot_of_dpid(event.from),
-                      event.reason == LINK_REASON_FAULT ? LINK_REASON_FAULT : DROP_REASON_LEFT);
+            // Removed for a fault, timed out, or simply gone.
+            const bool named = event.reason == LINK_REASON_FAULT || event.reason == LINK_REASON_TIMED_OUT;
+            peer_left(slot_of_dpid(event.from), named ? event.reason : DROP_REASON_LEFT);
             continue;
         }
         if (event.kind == LinkEventKind::Closed) {
-            std::fprintf(stderr, "network: the session ended (the host is gone)\n");
-            const int32_t host_slot = slot_of_dpid(host_dpid);
-            if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
-                std::memcpy(host_gone_name, player_name[host_slot], sizeof host_gone_name);
-                host_gone_name[NET_NAME_BYTES - 1] = 0;
-            }
-            if (host_dpid >= 1) peer_left(host_slot, DROP_REASON_LEFT);
-            // Nothing relays the players' commands any more: a game cannot
-            // go on in lock-step, so it ends here as on every other machine
-            // the host left, and the lobby closes the same way; the
-            // connection screen says why.
-            const bool was_in = networked == 1 && join_phase == JOIN_NONE;
-            networked = 2;
-            if (was_in) {
-                host_gone_time = net_clock_ms();
-                post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
-            }
+            end_session_host_gone(*this);
             continue;
         }
         if (event.kind != LinkEventKind::Packet) continue;
@@ -201,6 +187,21 @@ void NetSession::receive_packets() {
             }
         }
     }
+}
+
+void end_session_host_gone(NetSession& s) {
+    std::fprintf(stderr, "network: the session ended (the host is gone)\n");
+    const int32_t host_slot = s.slot_of_dpid(s.host_dpid);
+    if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
+        std::memcpy(s.host_gone_name, s.player_name[host_slot], sizeof s.host_gone_name);
+        s.host_gone_name[NET_NAME_BYTES - 1] = 0;
+    }
+    if (s.host_dpid >= 1) s.peer_left(host_slot, DROP_REASON_LEFT);
+    const bool was_in = s.networked == 1 && s.join_phase == JOIN_NONE;
+    s.networked = 2;
+    if (!was_in) return;
+    s.host_gone_time = net_clock_ms();
+    post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
 }
 
 // The frame loop's call.

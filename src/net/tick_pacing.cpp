@@ -3,6 +3,7 @@
 #include "net/tick_pacing.h"
 #include "platform/core/stopwatch.h"
 #include "net/game_facts.h"
+#include "net/host_loss.h"
 
 #include <algorithm>
 
@@ -150,9 +151,16 @@ void NetSession::judge_lag(uint32_t now) {
             // give up on the host itself.
             if (!is_host && s != host_slot) continue;
             drop_reason = DROP_REASON_TIMED_OUT;
+            if (!is_host) {
+                // The host itself is silent: the game ends here as on every
+                // other machine that gives up on him.
+                if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
+                end_session_host_gone(*this);
+                return;
+            }
             if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
             peer_left(s, DROP_REASON_TIMED_OUT);
-            if (!networked) return;
+            if (networked != 1) return;
         } else if (silent > 10000 && is_host && lag_warning_slot == 0) {
             ring.chore_params[0] = s;
             lag_warning_slot = s;
