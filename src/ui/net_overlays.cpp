@@ -1,17 +1,23 @@
 #include "ui/net_overlays.h"
 
+#include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "net/chore_types.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
+#include "people/chimps.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/chat_window.h"
 #include "ui/overlay_ids.h"
 #include "ui/overlays.h"
+#include "world/camera.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vk {
 
@@ -115,6 +121,48 @@ void draw_latency_table(int32_t x, int32_t y, int32_t) {
             draw_text("ms", x + 76, row, 0, TEXT_WHITE, 18, 0, 0);
         }
         row += 20;
+    }
+}
+
+void draw_owner_name(int32_t x, int32_t y, int32_t) {
+    const NetSession& s = g_net_session;
+    if (g_game_facts.game_mode != GAME_MODE_MULTIPLAYER) return;
+    // The person under the pointer (but the lord's and the lady's own
+    // household types 67 and 68), else the building there.
+    int32_t owner = 0;
+    if (const Chimp* c = g_chimp_manager.at(g_world_view.chimp_under_mouse);
+        c != nullptr && c->status != 0 && c->type != 67 && c->type != 68) {
+        owner = c->player;
+    } else if (const Structure* b = g_structure_table.at(g_world_view.building_under_mouse); b != nullptr) {
+        owner = b->owner;
+    }
+    if (owner < 1 || owner > MAX_PLAYER_SLOTS || s.player_name[owner][0] == 0) return;
+    draw_text(s.player_name[owner], x - 200, y, 400, player_colour(owner), 16, 0, 0);
+}
+
+void draw_player_boxes(int32_t x, int32_t y, int32_t) {
+    const NetSession& s = g_net_session;
+    // The counter's digits are those of the value every lord started from.
+    char start[16];
+    const int32_t digits = std::snprintf(start, sizeof start, "%d", static_cast<int>(s.hold_countdown_start));
+    int32_t left = x - 95;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (s.slot_dpid[k] == -1) continue;
+        shade_rect(left, y, left + 189, y + 54, 16);
+        // The name on one line, cut to 170 pixels.
+        char name[100];
+        std::snprintf(name, sizeof name, "%.99s", s.player_name[k]);
+        for (char& c : name)
+            if (c == '\n' || c == '\r') c = ' ';
+        for (size_t n = std::strlen(name); n > 0 && text_width(name, 17) > 170; --n) name[n - 1] = 0;
+        draw_text(name, left, y + 4, 190, player_colour(k), 17, 0, 0);
+        const LordRecord* l = g_lords_state.lord(k);
+        char count[16];
+        std::snprintf(count, sizeof count, "%d", static_cast<int>(l ? std::clamp(l->hill_countdown, 0, 99999999) : 0));
+        // Eight digits of 11 pixels at most, centred as the start value's.
+        const int32_t width = 11 * std::clamp(digits, 1, 8);
+        draw_text(count, left + 95 - width / 2, y + 29, 0, TEXT_WHITE, 17, 0, 0);
+        left += 200;
     }
 }
 

@@ -1,5 +1,6 @@
 // The overlays of a networked game: the lag notice about a silent player
-// (with the host's countdown and Remove button) and the latency table.
+// (with the host's countdown and Remove button), the latency table, the
+// owner under the pointer and the players' boxes.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +15,11 @@ void draw_lag_notice(int32_t x, int32_t y, int32_t value);
 void lag_notice_remove();
 // OVERLAY_MP_LATENCY: each player's slot and round trip.
 void draw_latency_table(int32_t x, int32_t y, int32_t value);
+// OVERLAY_MP_OWNER: the player owning the person or building under the
+// pointer, in his colour.
+void draw_owner_name(int32_t x, int32_t y, int32_t value);
+// OVERLAY_MP_PLAYERS: a box for each player: his name and his lord's count
+// of the hold time left.
+void draw_player_boxes(int32_t x, int32_t y, int32_t value);
 
 }  // namespace vk
