@@ -20,6 +20,7 @@
 #include "ui/file_lists.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/mp_setup.h"
 #include "ui/help.h"
 #include "ui/ingame/game_views.h"
 #include "ui/popups.h"
@@ -510,7 +511,11 @@ void menu_confirm(int32_t answer) {
             drop_menu_panels();
             break;
         case MENU_QUESTION_LEAVE: {
-            if (g_net_session.networked == 1) break;
+            // A finished networked game goes back to its setup.
+            if (g_net_session.networked == 1) {
+                restart_networked_game();
+                break;
+            }
             const bool left_network = g_net_session.networked == 2;
             close_session();
             open_popup(g_popup_main, -1, 1);

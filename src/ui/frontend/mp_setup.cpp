@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "missions/message_library.h"
+#include "missions/message_queue.h"
 #include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_facts.h"
@@ -15,6 +16,7 @@
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/chat_window.h"
@@ -606,6 +608,22 @@ void start_game_from_setup() {
 void register_mp_setup_screens() {
     register_screen(g_setup_screen, SCREEN_LOBBY, setup_enter, setup_frame, setup_frame);
     register_screen(g_launch_screen, SCREEN_MP_LAUNCH, launch_enter, launch_frame, launch_frame);
+}
+
+void restart_networked_game() {
+    NetSession& s = g_net_session;
+    reset_mouse_clicks();
+    message_queue_drop_pending();
+    open_popup(g_popup_main, -1, 1);
+    open_popup(g_popup_slider, -1, 1);
+    g_sound_system.stop_effects_and_speech();
+    g_game_facts.game_in_progress = 0;
+    reset_lord_colours();
+    // The per-game reset keeping who is who; the host takes joiners again
+    // and everyone says he is back.
+    s.restart_net_game();
+    g_screen_state.requested_sub_screen = 0;
+    set_screen(SCREEN_LOBBY, 0);
 }
 
 }  // namespace vk

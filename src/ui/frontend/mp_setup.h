@@ -75,4 +75,9 @@ void start_game_from_setup();
 
 void register_mp_setup_screens();
 
+// Back from a finished networked game to its setup, every player with the
+// same slot: the per-game reset, the popups closed, sounds stopped, the
+// host open to joiners again, and the game setup.
+void restart_networked_game();
+
 }  // namespace vk
