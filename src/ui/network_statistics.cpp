@@ -7,10 +7,12 @@
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "net/resync.h"
+#include "net/tick_pacing.h"
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
+#include "platform/sound/sound_director.h"
 #include "platform/input/mouse.h"
 #include "platform/text/fonts.h"
 #include "ui/popup_ids.h"
@@ -106,7 +108,8 @@ int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity) {
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
         if (used(s, k)) add(timings, " %d", s.peer_tick[k]);
     NetStatsRow& relative = next(rows, n, capacity, FONT_ROW, s.relative_time < 0 ? COLOUR_ALERT : COLOUR_TEXT);
-    add(relative, "Relative time: %d  Logical speed: %d", s.relative_time, g_game_tick.ticks_run);
+    // The logic ticks the last frame ran.
+    add(relative, "Relative time: %d  Logical speed: %d", s.relative_time, g_frame_ticks.ticks_this_frame);
     NetStatsRow& crcs = next(rows, n, capacity, FONT_ROW);
     add(crcs, "Crcs ");
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
@@ -133,6 +136,11 @@ int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity) {
     add(latency, "chore_latency: %d  pending_chores: %d", s.chore_latency, s.count_pending_chores());
     NetStatsRow& lag = next(rows, n, capacity, FONT_ROW);
     add(lag, "cl time_diff: %d  Clans: %d", s.own_lag, g_tribe_table.active_count);
+    // What the drawn world asked of the ambience: running water (the stream
+    // loop) and growing plants (the birds).
+    NetStatsRow& ambience = next(rows, n, capacity, FONT_ROW);
+    add(ambience, "River/Birds Requests: %d, %d", g_sound_director.ambient_counters[7],
+        g_sound_director.ambient_counters[8]);
     NetStatsRow& resync = next(rows, n, capacity, FONT_ROW);
     add(resync, "Resyncs: %d  refused: %d  bytes: %d/%d", g_resync.done_count, g_resync.refused, g_resync.bytes_sent,
         g_resync.bytes_total);
