@@ -1,6 +1,7 @@
 #include "platform/app/autotest_net.h"
 
 #include "buildings/game_tick.h"
+#include "net/chat.h"
 #include "net/net_session.h"
 #include "ui/overlay_ids.h"
 #include "ui/overlays.h"
@@ -21,7 +22,8 @@ struct NetReport {
     int32_t lag_slot = -1;
     int32_t lag_text = -1;
     int32_t screen = -1;
-    int32_t found = 0;  // games on the connection screen's list
+    int32_t found = 0;          // games on the connection screen's list
+    uint32_t message_time = 0;  // the newest line of the message line told
 };
 NetReport g_reported;
 
@@ -73,6 +75,11 @@ void autotest_report_network() {
         }
     }
     if (s.networked == 1 && s.game_started) report_game(s, r);
+    const MessageEntry& newest = message_entry_back(0);
+    if (newest.active != 0 && newest.time_posted != r.message_time) {
+        r.message_time = newest.time_posted;
+        std::fprintf(stderr, "autotest: net message slot=%d text=%s\n", newest.sender_slot, newest.text);
+    }
     if (r.in_session && g_screen_state.screen != r.screen) {
         r.screen = g_screen_state.screen;
         std::fprintf(stderr, "autotest: net screen=%d\n", r.screen);
