@@ -63,7 +63,12 @@ drive Joiner shot "$SCRATCH/b_game.png"
 # text right of the goods column).
 before=$(drive Hostly white 150 425 330 450)
 drive Joiner move 500 300 wait 0.5 key Return wait 1 type "good luck" wait 0.5 shot "$SCRATCH/b_typed.png" key Return wait 0.5
-after=$(drive Hostly wait 1 shot "$SCRATCH/a_chat.png" white 150 425 330 450)
+wait_line Hostly '^autotest: net message slot=2 text=good luck$' 30 || fail "the joiner's chat line did not reach the host"
+# The line stays 10 s: a busy machine draws it a few frames later.
+for n in 1 2 3 4 5 6; do
+  after=$(drive Hostly wait 0.5 shot "$SCRATCH/a_chat.png" white 150 425 330 450)
+  [ "$after" -gt $((before + 40)) ] && break
+done
 echo "white pixels on the host's message line: $before before, $after after"
 drive Joiner shot "$SCRATCH/b_chat.png"
 [ "$after" -gt $((before + 40)) ] || fail "the joiner's chat line did not show on the host ($before -> $after white pixels)"
