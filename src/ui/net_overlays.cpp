@@ -21,6 +21,8 @@
 
 namespace vk {
 
+uint32_t (*g_lag_notice_clock)() = net_clock_ms;
+
 namespace {
 
 constexpr int32_t TEXT_WHITE = 0x00FFFFFF;
@@ -35,7 +37,7 @@ constexpr int32_t BUTTON_WIDTH = 180, BUTTON_HEIGHT = 28;
 
 void set_notice(NetSession& s, int32_t text) {
     s.lag_notice_text = text;
-    s.lag_notice_time = net_clock_ms();
+    s.lag_notice_time = g_lag_notice_clock();
     s.queue_chore(CHORE_LAG_NOTICE);
 }
 
@@ -64,7 +66,7 @@ void draw_lag_notice(int32_t x, int32_t y, int32_t) {
     char line[NET_NAME_BYTES + 96];
     std::snprintf(line, sizeof line, "%.99s %s", s.player_name[slot], get_text(76, 64));
     draw_text(line, x - 190, y + 20, 0, TEXT_WHITE, 18, 0, 0);
-    const uint32_t now = net_clock_ms();
+    const uint32_t now = g_lag_notice_clock();
     if (s.lag_notice_text != 0) {
         draw_text(get_text(76, s.lag_notice_text), x - 204, y + 58, 408, TEXT_WHITE, 18, 0, 0);
         if (now - s.lag_notice_time > NOTICE_MS) {
@@ -85,7 +87,7 @@ void draw_lag_notice(int32_t x, int32_t y, int32_t) {
         return;
     }
     const uint32_t silent = s.heard_ms[slot] != 0 ? now - s.heard_ms[slot] : 0;
-    if (silent < HEARD_RECENTLY_MS) {
+    if (silent <= HEARD_RECENTLY_MS) {
         set_notice(s, NOTICE_BACK);
         return;
     }

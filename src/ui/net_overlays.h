@@ -7,6 +7,9 @@
 
 namespace vk {
 
+// The lag notice's millisecond clock (the network's; tests set their own).
+extern uint32_t (*g_lag_notice_clock)();
+
 // OVERLAY_LAG_NOTICE: the player the lag warning names, and what became of
 // him; on the host it decides the notice (gone, back) and offers Remove.
 void draw_lag_notice(int32_t x, int32_t y, int32_t value);

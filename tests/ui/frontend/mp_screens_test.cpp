@@ -4,6 +4,9 @@
 #include "ui/frontend/chat_window.h"
 #include "ui/frontend/mp_connect.h"
 #include "ui/frontend/mp_setup.h"
+#include "ui/net_overlays.h"
+#include "ui/overlay_ids.h"
+#include "ui/overlays.h"
 
 #include "buildings/lords.h"
 #include "net/alliances.h"
@@ -451,6 +454,77 @@ TEST_F(MultiplayerScreens, AJoinerCountsAtOnceAndIsAskedForEveryMap) {
     screens_run_frame();
     EXPECT_EQ(s.map_available[1], 1) << "asked again without him";
     s.packet_sink = nullptr;
+}
+
+uint32_t g_notice_now = 0;
+uint32_t notice_clock() { return g_notice_now; }
+
+TEST_F(MultiplayerScreens, TheLagNoticeTellsEveryoneWhatBecameOfTheSilentPlayer) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.game_started = 1;
+    s.is_host = 1;
+    s.local_slot = 1;
+    s.local_dpid = 11;
+    s.host_dpid = 11;
+    std::vector<std::pair<int32_t, int32_t>> sent;  // type, first payload byte
+    s.packet_sink = [](void* c, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+        static_cast<std::vector<std::pair<int32_t, int32_t>>*>(c)->push_back({type, length > 0 ? payload[0] : -1});
+    };
+    s.packet_sink_context = &sent;
+    uint32_t (*held)() = g_lag_notice_clock;
+    g_lag_notice_clock = notice_clock;
+    auto notices = [&] {
+        std::vector<int32_t> v;
+        for (const auto& [type, first] : sent)
+            if (type == CHORE_LAG_NOTICE) v.push_back(first);
+        return v;
+    };
+    g_notice_now = 200000;
+    s.lag_warning_slot = 2;
+    show_overlay(OVERLAY_LAG_NOTICE, 1);
+    // Silent for more than 10 s: the host sees the countdown, no notice.
+    s.heard_ms[2] = 200000 - 10001;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(s.lag_notice_text, 0);
+    // Heard within the last 10 s: he is back, everyone is told.
+    s.heard_ms[2] = 200000 - 10000;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(notices(), std::vector<int32_t>{67});
+    EXPECT_EQ(s.lag_notice_text, 67);
+    // The notice stays 2,000 ms, then the warning closes.
+    g_notice_now += 2000;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(s.lag_notice_text, 67);
+    EXPECT_TRUE(overlay_visible(OVERLAY_LAG_NOTICE));
+    g_notice_now += 1;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(s.lag_notice_text, 0);
+    EXPECT_EQ(s.lag_warning_slot, 0);
+    EXPECT_FALSE(overlay_visible(OVERLAY_LAG_NOTICE));
+    // A player who left: "he has gone".
+    s.lag_warning_slot = 2;
+    show_overlay(OVERLAY_LAG_NOTICE, 1);
+    s.peer_gone[2] = 1;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(notices(), (std::vector<int32_t>{67, 65}));
+    // The host's Remove: "the host's choice", and the player is dropped.
+    g_notice_now += 5000;
+    draw_lag_notice(400, 10, 1);
+    s.peer_gone[2] = 0;
+    s.lag_warning_slot = 2;
+    s.heard_ms[2] = g_notice_now - 30000;
+    sent.clear();
+    lag_notice_remove();
+    EXPECT_EQ(notices(), std::vector<int32_t>{66});
+    EXPECT_EQ(s.peer_gone[2], 1);
+    EXPECT_EQ(s.drop_reasons[2], 62);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& p) { return p.first == CHORE_PLAYER_QUIT; }), 1);
+    s.packet_sink = nullptr;
+    g_lag_notice_clock = held;
+    show_overlay(OVERLAY_LAG_NOTICE, 0);
 }
 
 }  // namespace
