@@ -29,7 +29,9 @@ done
 grep -q 'autotest: net lag notice slot=2' "$SCRATCH/stderr_Hostly" && fail "a lag notice before any silence"
 
 # The joiner's game stops dead; its connection stays open.
-kill -STOP "${MP_PID[Quiet]}"
+QUIET=$(game_pid Quiet)
+[ -n "$QUIET" ] || fail "no game process of Quiet"
+kill -STOP "$QUIET"
 stopped=$SECONDS
 wait_line Hostly '^autotest: net lag notice slot=2 text=0 ' 40 ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "no lag notice about the silent player"; }
