@@ -200,24 +200,17 @@ namespace {
 // The lines a text takes wrapped at blanks within `width` pixels of the
 // message font.
 int32_t wrapped_lines(const char* text, int32_t width) {
+    TextSystem& t = g_text_system;
     int32_t lines = 1;
-    char line[MESSAGE_TEXT_BYTES] = {};
-    int32_t used = 0;
+    const char* line = text;  // where the current line starts
     for (const char* p = text; *p;) {
         const char* end = p;
         while (*end && *end != ' ') ++end;
-        char word[MESSAGE_TEXT_BYTES] = {};
-        const int32_t n = static_cast<int32_t>(std::min<ptrdiff_t>(end - p, MESSAGE_TEXT_BYTES - 1));
-        std::memcpy(word, p, static_cast<size_t>(n));
-        char trial[2 * MESSAGE_TEXT_BYTES];
-        std::snprintf(trial, sizeof trial, "%s%s%s", line, used > 0 ? " " : "", word);
-        if (used > 0 && text_width(trial, FONT) > width) {
+        // The line with this word would be too wide: the word starts the next.
+        if (p != line && t.text_width_n(line, static_cast<int32_t>(end - line), FONT) > width) {
             ++lines;
-            std::snprintf(line, sizeof line, "%s", word);
-        } else {
-            std::snprintf(line, sizeof line, "%s", trial);
+            line = p;
         }
-        used = 1;
         p = *end ? end + 1 : end;
     }
     return lines;
