@@ -6,6 +6,7 @@
 // only on a silent host.
 #include "buildings/game_tick.h"
 #include "net/chore_types.h"
+#include "net/game_facts.h"
 #include "net/game_notices.h"
 #include "net/net_session.h"
 #include "net/packets.h"
@@ -63,6 +64,7 @@ protected:
     NetSession& s = *session_;
     RecordingLink link;
     int32_t saved_tick = tick_counter;
+    GameFacts saved_facts = g_game_facts;
 
     void SetUp() override {
         tick_counter = 500;
@@ -76,10 +78,13 @@ protected:
         s.chore_latency = 20;
         for (int32_t k = 1; k <= 3; ++k) s.slot_dpid[k] = k;
         g_game_notices.clear();
+        // No game view of an earlier test makes the lobby a game.
+        g_game_facts = GameFacts{};
     }
     void TearDown() override {
         s.link = nullptr;
         tick_counter = saved_tick;
+        g_game_facts = saved_facts;
         g_game_notices.clear();
     }
     void be_client_of_host_1() {
@@ -92,7 +97,6 @@ protected:
 TEST_F(LagRules, TheHostWarnsAfterTenSecondsOfSilenceAndDropsAfterSixty) {
     const uint32_t base = 100000;
     s.heard_ms[2] = base;
-    s.heard_ms[3] = base + 60001;  // lord 3 speaks all along
     const struct {
         uint32_t silent_ms;
         int32_t warnings, dropped;
@@ -104,6 +108,7 @@ TEST_F(LagRules, TheHostWarnsAfterTenSecondsOfSilenceAndDropsAfterSixty) {
         {60001, 1, 1},  // dropped as timed out
     };
     for (const auto& step : steps) {
+        s.heard_ms[3] = base + step.silent_ms;  // lord 3 speaks all along
         s.judge_lag(base + step.silent_ms);
         EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), step.warnings) << step.silent_ms;
         EXPECT_EQ(static_cast<int32_t>(link.dropped.size()), step.dropped) << step.silent_ms;
@@ -121,11 +126,12 @@ TEST_F(LagRules, TheHostWarnsAfterTenSecondsOfSilenceAndDropsAfterSixty) {
 TEST_F(LagRules, APlayerWhoAnswersPingsButSendsNoHeartbeatsIsWarnedAndDropped) {
     const uint32_t base = 200000;
     s.heard_ms[2] = base;
-    s.heard_ms[3] = base + 70000;
     s.ping[2].answered = 1;
     s.ping[2].last_reply_ms = base + 60000;  // his pings come back
+    s.heard_ms[3] = base + 10001;
     s.judge_lag(base + 10001);
     EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), 1);
+    s.heard_ms[3] = base + 60001;
     s.judge_lag(base + 60001);
     EXPECT_EQ(s.peer_gone[2], 1);
 }
