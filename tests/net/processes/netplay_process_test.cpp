@@ -151,6 +151,7 @@ TEST(NetplayProcesses, EightUnpacedPlayersThroughARepairStayInStepWithoutFloodin
         EXPECT_EQ(p.field("tick"), "2000") << k;
         EXPECT_EQ(p.field("dropped"), "-") << k;
         EXPECT_EQ(p.field("faults"), "0") << k;
+        EXPECT_NE(p.out.find("\nresync tick="), std::string::npos) << k << " took part in no repair";
         // Each machine's own traffic stays far below a flood: a joiner
         // sends its commands and heartbeats, the host passes on seven.
         const long long bytes = std::atoll(p.field("bytes").c_str());
