@@ -145,7 +145,7 @@ void NetSession::judge_lag(uint32_t now) {
             counting_anew = true;
         }
         const uint32_t silent = now - heard_ms[s];
-        if (silent > 60001) {
+        if (silent > 60000) {
             // The host removes a silent player for everyone (the link reports
             // it after every packet of his it passed on); a client can only
             // give up on the host itself.
