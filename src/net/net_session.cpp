@@ -127,6 +127,8 @@ void NetSession::drop_player(int32_t slot) {
         player_version[slot] = 0;
         joined_flag[slot] = 0;
         clear_slot_marks(slot);
+        // Dropped it stays, until another player takes the slot.
+        player_dropped[slot] = 1;
         lobby_changed = 1;
         if (networked && is_host && link) {
             // The lobby's table changed: everyone learns it.

@@ -91,8 +91,11 @@ void chore_join(NetSession& s) {
         return;
     }
     if (!s.is_host || s.game_started) return;
+    const int32_t before = s.slot_of_dpid(s.ring.received_from);
     const int32_t slot = s.add_player_dpid(s.ring.received_from);
     if (slot == 0) return s.reject_chore();  // full: the link refuses a ninth player anyway
+    // A new player in a slot another left: nothing of the one before.
+    if (before == 0) s.clear_slot_marks(slot);
     s.sender_slot = slot;
     s.joined_flag[slot] = byte != 0 ? 1 : 0;
     if (s.local_slot == 0) s.local_slot = slot;

@@ -228,7 +228,7 @@ TEST_F(LagRules, APlayerWhoLeavesTheLobbyFreesHisSlotWhole) {
     EXPECT_EQ(s.name_received[2], 0);
     EXPECT_EQ(s.player_version[2], 0);
     EXPECT_EQ(s.peer_gone[2], 0);
-    EXPECT_EQ(s.player_dropped[2], 0);
+    EXPECT_EQ(s.player_dropped[2], 1) << "dropped until another takes the slot";
     EXPECT_EQ(s.stream_tick[2], -1);
     EXPECT_EQ(s.lobby_changed, 1);
     // The next joiner (id 7) takes the slot and is heard.
@@ -240,6 +240,7 @@ TEST_F(LagRules, APlayerWhoLeavesTheLobbyFreesHisSlotWhole) {
     link.incoming.push_back({7, std::vector<uint8_t>(version, version + 8)});
     s.receive_packets();
     EXPECT_EQ(s.slot_dpid[2], 7);
+    EXPECT_EQ(s.player_dropped[2], 0);
     EXPECT_EQ(s.player_version[2], GAME_VERSION) << "the new player's packets are taken";
     EXPECT_EQ(s.ready[2], 0);
 }
