@@ -136,6 +136,7 @@ inline constexpr TextItem SETUP_TEXTS[] = {
     {84, "On"},
     {85, "Start level"},
     {86, "Keep of the hill"},
+    {89, "has left the game."},
     {91, "Remove"},
     {92, "You were removed from the game by the host."},
     {93, "Chat"},

@@ -173,19 +173,6 @@ void connect_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
         shade_rect(x, y - 60, x + width - 1, y - 18, 16);
         label(get_text(79, 92), x, y - 50, width, FRONTEND_TEXT_HIGHLIGHT, 16);
         if (net_clock_ms() - s.kick_notice_time > 5000) s.kick_notice_time = 0;
-    } else if (s.host_gone_time != 0) {
-        // The host left: the game or the lobby ended for everyone. The
-        // notice stays 5 s from when it is first shown here.
-        static uint32_t shown_for = 0, shown_at = 0;
-        if (shown_for != s.host_gone_time) {
-            shown_for = s.host_gone_time;
-            shown_at = net_clock_ms();
-        }
-        shade_rect(x, y - 60, x + width - 1, y - 18, 16);
-        char line[NET_NAME_BYTES + 64];
-        std::snprintf(line, sizeof line, "%.60s %s", s.host_gone_name, get_text(TEXTS, 61));
-        label(line, x, y - 50, width, FRONTEND_TEXT_HIGHLIGHT, 16);
-        if (net_clock_ms() - shown_at > 5000) s.host_gone_time = 0;
     }
     list_frame(x + 40, y + 85, x + 440, y + 165);
     // Only the TCP/IP link exists here: the screen says so.
@@ -204,6 +191,13 @@ void connect_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
     }
     label(line, x + 55, y + 251, 0, FRONTEND_TEXT_NORMAL, 18);
     if (g_failed_text != 0) label(get_text(TEXTS, g_failed_text), x, y + 392, width, FRONTEND_TEXT_HIGHLIGHT, 18);
+    if (s.host_gone_time != 0) {
+        // The host left: the game or the lobby ended for everyone. The line,
+        // under the title, stays until the player hosts, joins or goes back.
+        char line[NET_NAME_BYTES + 64];
+        std::snprintf(line, sizeof line, "%.60s %s", s.host_gone_name, get_text(TEXTS, 61));
+        label(line, x, y + 52, width, FRONTEND_TEXT_HIGHLIGHT, 18);
+    }
 }
 
 void sessions_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {

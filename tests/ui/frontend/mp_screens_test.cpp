@@ -5,6 +5,7 @@
 #include "ui/frontend/mp_connect.h"
 #include "ui/frontend/mp_setup.h"
 #include "ui/net_overlays.h"
+#include "ui/notice_receiver.h"
 #include "ui/overlay_ids.h"
 #include "ui/overlays.h"
 
@@ -12,6 +13,8 @@
 #include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_facts.h"
+#include "net/game_notices.h"
+#include "net/host_loss.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
 #include "platform/display/display.h"
@@ -525,6 +528,30 @@ TEST_F(MultiplayerScreens, TheLagNoticeTellsEveryoneWhatBecameOfTheSilentPlayer)
     s.packet_sink = nullptr;
     g_lag_notice_clock = held;
     show_overlay(OVERLAY_LAG_NOTICE, 0);
+}
+
+TEST_F(MultiplayerScreens, WhenTheHostGoesTheGameEndsAndTheConnectionScreenNamesHim) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.game_started = 1;
+    s.local_slot = 2;
+    s.local_dpid = 12;
+    s.host_dpid = 11;
+    std::snprintf(s.player_name[1], sizeof s.player_name[1], "%s", "Hostly");
+    g_game_notices.clear();
+    end_session_host_gone(s);
+    EXPECT_EQ(s.networked, 2);
+    EXPECT_NE(s.host_gone_time, 0u);
+    EXPECT_STREQ(s.host_gone_name, "Hostly");
+    // The leave question answered yes, as every machine the host left does.
+    drain_game_notices();
+    EXPECT_EQ(s.networked, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    enter(SCREEN_MP_ENTRY);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
+    EXPECT_NE(s.host_gone_time, 0u) << "the connection screen still names the host";
+    g_game_notices.clear();
 }
 
 }  // namespace
