@@ -4,10 +4,11 @@
 #    naming him, with the seconds left and the Remove button (captured
 #    about 15 s into the silence: a_lag_notice.png);
 #  - more than 60 s: the host drops him (the lag rules in wall-clock
-#    milliseconds, so this run lasts a little over a minute of silence) and
-#    plays on alone: the host's world keeps moving.
+#    milliseconds, so this run lasts a little over a minute of silence); the
+#    host's message line says he left, and the host, the last player with a
+#    living lord, plays on to his victory.
 # The timings themselves are pinned by the unit tests (LagRules); here the
-# order is checked: no drop before the notice, the world moving after it.
+# order is checked: no drop before the notice, the game going on after it.
 source "$(dirname "$0")/common.inc"
 source "$(dirname "$0")/multiplayer.inc"
 trap mp_cleanup EXIT
@@ -47,8 +48,11 @@ text=$(drive Hostly white 308 74 716 170)
 wait_line Hostly '^autotest: net players=1 ' 90 ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the silent player was never dropped"; }
 echo "silent for $((SECONDS - stopped)) s when dropped (notice after $noticed s)"
-dropped_at=$(last_mark Hostly)
-wait_mark Hostly $((dropped_at + 400)) 60 ||
-  { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host's world stopped after the drop"; }
-drive Hostly shot "$SCRATCH/a_after_drop.png"
+grep -q '^autotest: net message slot=2 text=has left the game.$' "$SCRATCH/stderr_Hostly" ||
+  fail "the host's message line did not say that the player left"
+# The last player with a living lord wins: the world ran on to the decision
+# and the victory screen (29) follows.
+wait_line Hostly '^autotest: net screen=29$' 180 ||
+  { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host's game did not go on to its victory"; }
+drive Hostly wait 0.5 shot "$SCRATCH/a_after_drop.png"
 echo "mp_silent_player: ok"
