@@ -82,8 +82,9 @@ bool protocol_step() {
 // The only wall-clock use of the tick; the command changes no lock-step state.
 void answer_end_vote() {
     EndVote& vote = g_end_vote;
-    if (vote.awaiting_answer == 0 || host() == nullptr) return;
-    if (host()->millis() - vote.arrived_ms <= END_VOTE_ANSWER_MS) return;
+    if (vote.awaiting_answer == 0) return;
+    // The clock the vote's arrival was noted on.
+    if (g_game_end.clock() - vote.arrived_ms <= END_VOTE_ANSWER_MS) return;
     vote.awaiting_answer = 0;
     g_net_session.ring.chore_params[0] = 2;
     g_net_session.queue_chore(CHORE_ANSWER_END);

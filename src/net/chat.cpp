@@ -11,6 +11,7 @@
 namespace vk {
 
 ChatState g_chat;
+uint32_t (*g_message_clock)() = net_clock_ms;
 
 namespace {
 
@@ -39,7 +40,7 @@ void post_message(int32_t slot, int32_t second_slot) {
     c.message_index = (c.message_index + 1) % MESSAGE_RING_SIZE;
     MessageEntry& e = c.entries[c.message_index];
     e.sender_slot = slot;
-    e.time_posted = net_clock_ms();
+    e.time_posted = g_message_clock();
     e.active = 1;
     e.second_slot = second_slot;
     c.message_text[MESSAGE_TEXT_BYTES - 1] = 0;

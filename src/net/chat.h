@@ -40,6 +40,8 @@ struct ChatState {
 };
 
 extern ChatState g_chat;
+// The message line's millisecond clock (the network's; tests set their own).
+extern uint32_t (*g_message_clock)();
 
 // The speech file of taunt n (1..20), nullptr outside.
 const char* taunt_sound_name(int32_t n);

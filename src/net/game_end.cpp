@@ -424,7 +424,8 @@ void chore_propose_end(NetSession& s) {
     }
     g.end_vote_state = 1;
     g_end_vote.awaiting_answer = 1;
-    g_end_vote.arrived_ms = net_clock_ms();
+    // On the clock the game tick reads when it withdraws the vote.
+    g_end_vote.arrived_ms = now_ms();
     post_game_notice(NOTICE_POPUP, POPUP_END_VOTE);
     post_line(sender, TEXT_GROUP_DROPS, TEXT_END_PROPOSED);
 }

@@ -52,7 +52,10 @@ void finish_loaded_game(int32_t, int32_t) {
 
 void rebuild_after_resync() {
     WorldMap& m = g_world_map;
+    // The emitters of the repaired map, and the ambience's step over them
+    // (on every machine alike, after the globals' random table).
     collect_ambient_emitters();
+    ambient_effects_tick();
     g_tile_searcher.stamp = 1;
     std::fill(std::begin(m.search_stamp), std::end(m.search_stamp), int16_t{0});
     for (int32_t row = 0; row < SECTOR_ROWS_RECOUNTED; ++row) recount_sector_row(row);

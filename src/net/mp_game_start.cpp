@@ -13,6 +13,7 @@
 #include "net/chore_fields.h"
 #include "net/game_facts.h"
 #include "net/game_notices.h"
+#include "net/game_sync.h"
 #include "net/game_stats.h"
 #include "net/net_session.h"
 #include "net/session_commands.h"
@@ -375,6 +376,8 @@ int32_t start_multiplayer_game() {
     g_game_facts.game_page = 10;
     g_game_facts.game_in_progress = 1;
     post_game_notice(NOTICE_VIEW_RESET);
+    // The first sync mark of the game, at its start, on every machine.
+    compute_sync_checksums(1);
     st.result = 1;
     return st.result;
 }

@@ -2,11 +2,14 @@
 // the link, the receive loop with its checks, the lock-step gate, and what
 // happens to a player that breaks the protocol or leaves.
 #include "buildings/game_tick.h"
+#include "net/game_notices.h"
+#include "net/host_loss.h"
 #include "net/net_session.h"
 #include "net/packets.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vk {
 
@@ -86,14 +89,13 @@ void NetSession::receive_packets() {
     // A frame handles what waits now, not what arrives while it does.
     for (int32_t guard = 0; guard < 4096 && link && link->poll(event) != 0; ++guard) {
         if (event.kind == LinkEventKind::PeerGone) {
-            peer_left(slot_of_dpid(event.from),
-                      event.reason == LINK_REASON_FAULT ? LINK_REASON_FAULT : DROP_REASON_LEFT);
+            // Removed for a fault, timed out, or simply gone.
+            const bool named = event.reason == LINK_REASON_FAULT || event.reason == LINK_REASON_TIMED_OUT;
+            peer_left(slot_of_dpid(event.from), named ? event.reason : DROP_REASON_LEFT);
             continue;
         }
         if (event.kind == LinkEventKind::Closed) {
-            std::fprintf(stderr, "network: the session ended (the host is gone)\n");
-            if (host_dpid >= 1) peer_left(slot_of_dpid(host_dpid), DROP_REASON_LEFT);
-            networked = 2;
+            end_session_host_gone(*this);
             continue;
         }
         if (event.kind != LinkEventKind::Packet) continue;
@@ -115,6 +117,8 @@ void NetSession::receive_packets() {
                 break;
             case PacketKind::Heartbeat: {
                 if (slot < 1) break;
+                // Alive: whatever the heartbeat says of the ticks.
+                heard_ms[slot] = net_clock_ms();
                 // The other parity: the player's first heartbeat of its next
                 // epoch (it loaded). One epoch ahead of this machine at most:
                 // a second load needs everyone's heartbeats of the first.
@@ -183,6 +187,21 @@ void NetSession::receive_packets() {
             }
         }
     }
+}
+
+void end_session_host_gone(NetSession& s) {
+    std::fprintf(stderr, "network: the session ended (the host is gone)\n");
+    const int32_t host_slot = s.slot_of_dpid(s.host_dpid);
+    if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
+        std::memcpy(s.host_gone_name, s.player_name[host_slot], sizeof s.host_gone_name);
+        s.host_gone_name[NET_NAME_BYTES - 1] = 0;
+    }
+    if (s.host_dpid >= 1) s.peer_left(host_slot, DROP_REASON_LEFT);
+    const bool was_in = s.networked == 1 && s.join_phase == JOIN_NONE;
+    s.networked = 2;
+    if (!was_in) return;
+    s.host_gone_time = net_clock_ms();
+    post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
 }
 
 // The frame loop's call.

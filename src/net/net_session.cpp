@@ -15,6 +15,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,13 +117,39 @@ void NetSession::drop_player(int32_t slot) {
         catch_up_speed += 40;
         sync_excluded[slot] = 1;
     } else {
+        // The slot is emptied whole: the next player to take it starts
+        // with none of the marks of the one who left.
         slot_dpid[slot] = -1;
+        player_name[slot][0] = 0;
+        display_name[slot][0] = 0;
+        ready[slot] = 0;
+        name_received[slot] = 0;
+        player_version[slot] = 0;
+        joined_flag[slot] = 0;
+        clear_slot_marks(slot);
+        // Dropped it stays, until another player takes the slot.
+        player_dropped[slot] = 1;
+        lobby_changed = 1;
         if (networked && is_host && link) {
             // The lobby's table changed: everyone learns it.
             queue_chore(CHORE_LOBBY_SLOTS);
             lobby_changed = 1;
         }
     }
+}
+
+void NetSession::clear_slot_marks(int32_t slot) {
+    if (slot < 0 || slot > MAX_PLAYER_SLOTS) return;
+    peer_gone[slot] = 0;
+    drop_reasons[slot] = 0;
+    player_dropped[slot] = 0;
+    sync_excluded[slot] = 0;
+    peer_tick[slot] = -1;
+    stream_tick[slot] = -1;
+    peer_epoch[slot] = load_epoch;
+    epoch_sequence[slot] = 0;
+    ping[slot] = PingRecord{};
+    heard_ms[slot] = 0;
 }
 
 void NetSession::reset_net_game() {
@@ -148,6 +175,7 @@ void NetSession::reset_net_game() {
     lag_notice_text = 0;
     own_lag = 0;
     heartbeat_count = 0;
+    last_heartbeat_tick = -1;
     for (int32_t s = 0; s <= MAX_PLAYER_SLOTS; ++s) {
         slot_dpid[s] = -1;
         sync_excluded[s] = 0;
@@ -169,6 +197,7 @@ void NetSession::reset_net_game() {
         player_version[s] = 0;
         name_received[s] = 0;
         ping[s] = PingRecord{};
+        heard_ms[s] = 0;
         survival_tick[s] = 0;
         lords_killed[s] = 0;
         buildings_destroyed[s] = 0;
@@ -218,6 +247,7 @@ int32_t NetSession::host_session(const char* address, int32_t port) {
     if (!g_net_link_maker.host) return -1;
     link = g_net_link_maker.host(address, port, g_edit_fields.text_field_text(FIELD_PLAYER_NAME));
     if (!link) return -1;
+    if (g_net_link_maker.advertise) g_net_link_maker.advertise(link, session_name);
     is_host = 1;
     local_dpid = link->local_id();
     host_dpid = link->host_id();
@@ -236,7 +266,133 @@ int32_t NetSession::join_session(const char* address, int32_t port) {
     return 0;
 }
 
+int32_t NetSession::begin_join(const char* address, int32_t port) {
+    close_session();
+    reset_net_game();
+    join_phase = JOIN_FAILED;
+    join_phase_ms = net_clock_ms();
+    const char* name = g_edit_fields.text_field_text(FIELD_PLAYER_NAME);
+    if (g_net_link_maker.join_begin && g_net_link_maker.join_step) {
+        pending_join = g_net_link_maker.join_begin(address, port, name, JOIN_CONNECT_MS);
+        if (!pending_join) return -1;
+        join_phase = JOIN_CONNECTING;
+        return 0;
+    }
+    if (!g_net_link_maker.join) return -1;
+    link = g_net_link_maker.join(address, port, name, 0);
+    if (!link) return -1;
+    join_phase = JOIN_CONNECTING;
+    return 0;
+}
+
+int32_t NetSession::step_join() {
+    const uint32_t now = net_clock_ms();
+    if (join_phase == JOIN_CONNECTING) {
+        if (pending_join) {
+            NetLink* joined = nullptr;
+            const int32_t r = g_net_link_maker.join_step(pending_join, &joined);
+            if (r == 0) return join_phase;
+            pending_join = nullptr;
+            if (r < 0 || !joined) {
+                join_phase = JOIN_FAILED;
+                return join_phase;
+            }
+            link = joined;
+        }
+        if (!link) {
+            join_phase = JOIN_FAILED;
+            return join_phase;
+        }
+        is_host = 0;
+        local_dpid = link->local_id();
+        host_dpid = link->host_id();
+        networked = 1;
+        queue_chore(CHORE_CLIENT_HELLO);
+        join_phase = JOIN_ASKING;
+        join_phase_ms = now;
+    }
+    if (join_phase == JOIN_ASKING) {
+        receive_packets();
+        if (host_answered != 0 && networked == 1) {
+            join_phase = JOIN_ANSWERED;
+        } else if (networked != 1 || !link || now - join_phase_ms > static_cast<uint32_t>(JOIN_ANSWER_MS)) {
+            close_session();
+            join_phase = JOIN_FAILED;
+        }
+    }
+    return join_phase;
+}
+
+void NetSession::enum_sessions(int32_t only_if_due, const char* address, int32_t port) {
+    const NetLinkMaker& m = g_net_link_maker;
+    if (!m.search_open || !m.search_send || !m.search_receive) return;
+    if (!search) {
+        search = m.search_open();
+        if (!search) return;
+        last_search_ms = 0;
+    }
+    const uint32_t now = net_clock_ms();
+    // The chosen game, to be found again in the new list.
+    SessionFound chosen;
+    const bool had = session_row >= 0 && session_top + session_row < session_count;
+    if (had) chosen = sessions[session_top + session_row];
+    SessionFound f;
+    for (int32_t guard = 0; guard < 256 && m.search_receive(search, &f) != 0; ++guard) {
+        // A name from the network is shown: it ends in the record and holds
+        // no control characters.
+        f.name[SESSION_NAME_BYTES - 1] = 0;
+        for (char& c : f.name)
+            if (c != 0 && (static_cast<unsigned char>(c) < 32 || c == 127)) c = '?';
+        f.address[sizeof f.address - 1] = 0;
+        f.seen_ms = now;
+        int32_t i = 0;
+        while (i < session_count && !(sessions[i].port == f.port && std::strcmp(sessions[i].address, f.address) == 0))
+            ++i;
+        if (i < session_count) sessions[i] = f;
+        else if (session_count < SESSIONS_LISTED) sessions[session_count++] = f;
+    }
+    if (!only_if_due || last_search_ms == 0 || now - last_search_ms >= static_cast<uint32_t>(SESSION_SEARCH_MS)) {
+        last_search_ms = now;
+        m.search_send(search, address ? address : "", port);
+        int32_t kept = 0;
+        for (int32_t i = 0; i < session_count; ++i)
+            if (now - sessions[i].seen_ms <= SESSION_FORGET_MS) sessions[kept++] = sessions[i];
+        session_count = kept;
+    }
+    int32_t at = -1;
+    for (int32_t i = 0; had && i < session_count && at < 0; ++i)
+        if (sessions[i].port == chosen.port && std::strcmp(sessions[i].address, chosen.address) == 0) at = i;
+    constexpr int32_t ROWS = 10;
+    if (at < 0) {
+        if (had || session_top > std::max(session_count - ROWS, 0)) session_top = 0;
+        session_row = -1;
+    } else if (at > session_top && at < session_top + ROWS) {
+        session_row = at - session_top;
+    } else {
+        session_top = at;
+        session_row = 0;
+        if (at > session_count - ROWS) {
+            session_top = std::max(session_count - ROWS, 0);
+            session_row = at - session_top;
+        }
+    }
+}
+
+void NetSession::end_search() {
+    if (search && g_net_link_maker.search_close) g_net_link_maker.search_close(search);
+    search = nullptr;
+    session_count = 0;
+    session_top = 0;
+    session_row = -1;
+    last_search_ms = 0;
+}
+
 void NetSession::close_session() {
+    if (pending_join) {
+        if (g_net_link_maker.join_cancel) g_net_link_maker.join_cancel(pending_join);
+        pending_join = nullptr;
+    }
+    join_phase = JOIN_NONE;
     if (link) {
         if (g_net_link_maker.release) g_net_link_maker.release(link);
         link = nullptr;
@@ -369,6 +525,7 @@ void NetSession::parse_launch_args(const char* command_line) {
     command_line_host = host_request;
     is_host = host_request;
     if (host_request) {
+        copy_text(session_name, sizeof session_name, SESSION_NAME);
         read_local_addresses();
         const int32_t port = command_line_port != 0 ? command_line_port : DEFAULT_PORT;
         if (host_session("", port) != 0) {
@@ -415,19 +572,45 @@ void auto_join_named_session() {
     NetSession& s = g_net_session;
     if (s.auto_join_state == 2) return;
     const uint32_t now = net_clock_ms();
-    if (s.auto_join_state == 1 && now - s.last_join_attempt < JOIN_RETRY_MS) return;
-    s.auto_join_state = 1;
-    s.last_join_attempt = now;
     const int32_t port = s.command_line_port != 0 ? s.command_line_port : DEFAULT_PORT;
-    if (s.join_session(s.command_line_address, port) != 0) {
-        s.auto_join_state = 1;
+    const bool searching = g_net_link_maker.search_open != nullptr;
+    if (s.join_phase == JOIN_NONE || s.join_phase == JOIN_FAILED) {
+        if (s.auto_join_state == 0) {
+            s.auto_join_state = 1;
+            s.last_join_attempt = now - JOIN_RETRY_MS;
+        }
+        // The games at the address are asked for every 3 s; the first whose
+        // session is named plainly (a command-line host) is joined. Games
+        // hosted from the menus carry their host's name and are left alone.
+        const SessionFound* named = nullptr;
+        if (searching) {
+            s.enum_sessions(1, s.command_line_address, port);
+            for (int32_t i = 0; i < s.session_count && !named; ++i)
+                if (strcasecmp(s.sessions[i].name, SESSION_NAME) == 0) named = &s.sessions[i];
+            if (!named) return;
+        }
+        // After a failed try the next waits its turn.
+        if (now - s.last_join_attempt < JOIN_RETRY_MS) return;
+        s.last_join_attempt = now;
+        char address[sizeof s.command_line_address] = {};
+        const char* from = named ? named->address : s.command_line_address;
+        const size_t length = strnlen(from, sizeof address - 1);
+        std::memcpy(address, from, length);
+        const int32_t join_port = named ? named->port : port;
+        if (s.begin_join(address, join_port) != 0) {
+            s.close_session();
+            return;
+        }
+    }
+    const int32_t phase = s.step_join();
+    if (phase == JOIN_FAILED) {
+        s.close_session();
         s.last_join_attempt = now;
         return;
     }
-    if (s.wait_for_host(HOST_ANSWER_WAIT_MS) == 0) {
-        s.close_session();
-        return;
-    }
+    if (phase != JOIN_ANSWERED) return;
+    s.end_search();
+    s.join_phase = JOIN_NONE;
     s.queue_chore(CHORE_JOIN);
     s.auto_join_state = 2;
 }

@@ -71,11 +71,63 @@ struct PingRecord {
 
 // Makes the links of a networked game: the program and the test tool put
 // the ENet transport here; without one no session can open.
+struct NetJoin;    // a join still under way (the transport's own record)
+struct NetSearch;  // a search for games (the transport's own record)
+
+// A game a search found: its session's name, where it is, how full.
+constexpr int32_t SESSION_NAME_BYTES = 32;
+constexpr int32_t SESSIONS_LISTED = 50;
+struct SessionFound {
+    char name[SESSION_NAME_BYTES] = {};
+    char address[20] = {};  // dotted IPv4
+    int32_t port = 0;
+    int32_t players = 0;
+    int32_t joinable = 0;
+    uint32_t seen_ms = 0;  // when it last answered
+};
 struct NetLinkMaker {
     NetLink* (*host)(const char* address, int32_t port, const char* name) = nullptr;
     NetLink* (*join)(const char* address, int32_t port, const char* name, int32_t wait_ms) = nullptr;
     void (*release)(NetLink* link) = nullptr;
+    // A join that never waits: begun, then stepped once a frame (0 still
+    // joining, 1 joined with the link, -1 failed; a finished join is freed),
+    // or cancelled. Without them `join` is called with no wait.
+    NetJoin* (*join_begin)(const char* address, int32_t port, const char* name, int32_t wait_ms) = nullptr;
+    int32_t (*join_step)(NetJoin* join, NetLink** link) = nullptr;
+    void (*join_cancel)(NetJoin* join) = nullptr;
+    // The games of the local network: a search socket, its queries (to an
+    // address, or to everyone when the address is empty), the answers that
+    // came (1 each, 0 when none waits), and a host's session name.
+    NetSearch* (*search_open)() = nullptr;
+    void (*search_send)(NetSearch* search, const char* address, int32_t port) = nullptr;
+    int32_t (*search_receive)(NetSearch* search, SessionFound* found) = nullptr;
+    void (*search_close)(NetSearch* search) = nullptr;
+    void (*advertise)(NetLink* link, const char* session_name) = nullptr;
+    // Once a game runs the game's own lag rules judge a silent player (warned
+    // at 10 s, dropped at 60 s): the transport gives a connection up only
+    // after `ms` of silence.
+    void (*set_silence_limit)(NetLink* link, int32_t ms) = nullptr;
 };
+// The transport's patience with a silent connection during a game: beyond
+// the lag rules' 60 s, so that they decide.
+constexpr int32_t GAME_SILENCE_LIMIT_MS = 65000;
+
+// The session names a host answers under: from the command line the plain
+// name (the one a command-line join looks for), from the menus with the
+// host's player name after it.
+constexpr char SESSION_NAME[] = "Valdremark";
+constexpr int32_t SESSION_SEARCH_MS = 3000;  // a search is sent again after this
+// A game that answered none of the last two searches leaves the list.
+constexpr uint32_t SESSION_FORGET_MS = 2 * SESSION_SEARCH_MS + 500;
+
+// Where a join of the frontend stands (NetSession.join_phase).
+constexpr int32_t JOIN_NONE = 0;
+constexpr int32_t JOIN_CONNECTING = 1;  // the transport's handshake runs
+constexpr int32_t JOIN_ASKING = 2;      // joined; the host's answer to the hello awaited
+constexpr int32_t JOIN_ANSWERED = 3;    // the host answered: the game can be joined
+constexpr int32_t JOIN_FAILED = -1;     // no host there, refused, or no answer in time
+constexpr int32_t JOIN_CONNECT_MS = 5000;
+constexpr int32_t JOIN_ANSWER_MS = 20000;
 extern NetLinkMaker g_net_link_maker;
 
 // Receives every packet the session sends: the transport in a networked
@@ -141,7 +193,21 @@ struct NetSession {
 
     // --- The session (net_session.cpp) ---
     NetLink* link = nullptr;
-    int32_t host_dpid = 0;  // the host's player id
+    NetJoin* pending_join = nullptr;
+    // The session this machine hosts answers searches under this name.
+    char session_name[SESSION_NAME_BYTES] = "Valdremark";
+    // The games found (the list of the connection screen): the search's
+    // socket, when the last query went out, the games in the order they
+    // first answered, the first row shown and the chosen row (-1 none).
+    NetSearch* search = nullptr;
+    uint32_t last_search_ms = 0;
+    SessionFound sessions[SESSIONS_LISTED];
+    int32_t session_count = 0;
+    int32_t session_top = 0;
+    int32_t session_row = -1;
+    int32_t join_phase = JOIN_NONE;
+    uint32_t join_phase_ms = 0;  // when the join entered its phase
+    int32_t host_dpid = 0;       // the host's player id
     int32_t host_answered = 0;
     int32_t join_byte = 1;
     int32_t game_started = 0;  // START_GAME ran: lock-step play
@@ -172,6 +238,10 @@ struct NetSession {
     int32_t save_header_tick = 0;
     int32_t save_header_checksum = 0;
     uint32_t kick_notice_time = 0;
+    // The host went: the connection screen names him for a while (ms of the
+    // network's clock, 0 none).
+    uint32_t host_gone_time = 0;
+    char host_gone_name[NET_NAME_BYTES] = {};
     // The command line of an external lobby, and the join it asks for.
     int32_t command_line_mode = 0;
     int32_t command_line_host = 0;
@@ -203,6 +273,14 @@ struct NetSession {
     uint32_t lag_notice_time = 0;
     uint32_t last_ping_ms = 0;
     uint32_t last_heartbeat_ms = 0;
+    // The lag rules judge each player by his heartbeats: when the last one
+    // came (0: not yet armed; the frame duties arm it when a game's ticks may
+    // run, and again after a resynchronisation or a save wait).
+    uint32_t heard_ms[MAX_PLAYER_SLOTS + 1] = {};
+    // A tool that runs its ticks as fast as the gate lets it sends a
+    // heartbeat whenever its clock moved, not only every 100 ms.
+    int32_t heartbeat_each_tick = 0;
+    int32_t last_heartbeat_tick = -1;
     // Each player's last heartbeat tick as its packets came, -1 none yet.
     int32_t stream_tick[MAX_PLAYER_SLOTS + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     // Players whose link went: nothing more comes from them.
@@ -305,6 +383,9 @@ struct NetSession {
     // otherwise the slot is emptied at once. The ending of the player's
     // possessions and the messages join with the session's end-of-game work.
     void drop_player(int32_t slot);
+    // Forgets what the connection of the slot's last player left behind
+    // (gone, dropped, its stream's ticks and pings): a new player takes it.
+    void clear_slot_marks(int32_t slot);
 
     // --- Session (net_session.cpp) ---
     // Hosts a session (port 0: any) or joins one; 0 on success, -1 when no
@@ -312,6 +393,20 @@ struct NetSession {
     // lobby commands (`wait_for_host`, CHORE_JOIN).
     int32_t host_session(const char* address, int32_t port);
     int32_t join_session(const char* address, int32_t port);
+    // The same join without waiting in any frame: `begin_join` starts it
+    // (0, or -1 when the address cannot be tried), `step_join` advances it
+    // each frame and says where it stands (JOIN_): a joined link sends the
+    // hello, and the host's answer ends the join.
+    int32_t begin_join(const char* address, int32_t port);
+    int32_t step_join();
+    // The search for games at `address` (empty: the whole local network) on
+    // `port`: takes the answers that came and, unless `only_if_due` and a
+    // query went out less than 3 s ago, sends another. The chosen game stays
+    // chosen (and in view) while it answers; a game silent for two searches
+    // leaves the list.
+    void enum_sessions(int32_t only_if_due, const char* address, int32_t port);
+    // Ends the search and empties the list.
+    void end_search();
     void close_session();
     void reset_net_game();
     void restart_net_game();
@@ -369,7 +464,13 @@ struct NetSession {
     // machine runs ahead of the slowest peer.
     int32_t tick_rate(int32_t slot);
     void peer_lag_status(int32_t slot);
+    // Every frame of a networked session, whether or not a tick ran and on
+    // whatever screen: once the game started, the lag rules (warning at 10 s,
+    // drop at 60 s of a player's silence), the pings and the heartbeats; none
+    // of them while a resynchronisation or a save holds the ticks.
     void net_frame_duties();
+    // The lag rules alone (part of the frame duties).
+    void judge_lag(uint32_t now);
     // The ticks of a frame cut to what the lock-step gate allows.
     int32_t gated(int32_t ticks);
 

@@ -91,8 +91,11 @@ void chore_join(NetSession& s) {
         return;
     }
     if (!s.is_host || s.game_started) return;
+    const int32_t before = s.slot_of_dpid(s.ring.received_from);
     const int32_t slot = s.add_player_dpid(s.ring.received_from);
     if (slot == 0) return s.reject_chore();  // full: the link refuses a ninth player anyway
+    // A new player in a slot another left: nothing of the one before.
+    if (before == 0) s.clear_slot_marks(slot);
     s.sender_slot = slot;
     s.joined_flag[slot] = byte != 0 ? 1 : 0;
     if (s.local_slot == 0) s.local_slot = slot;
@@ -139,6 +142,15 @@ void chore_lobby_slots(NetSession& s) {
         // of a loaded game this only says that every player is back.
         s.slots_received = 1;
         return;
+    }
+    // A slot that another player took, or that emptied, keeps nothing of
+    // the one before.
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (ids[k] == s.slot_dpid[k]) continue;
+        s.clear_slot_marks(k);
+        s.name_received[k] = 0;
+        s.player_version[k] = 0;
+        if (ids[k] == -1) s.player_name[k][0] = 0;
     }
     std::memcpy(s.slot_dpid, ids, sizeof ids);
     std::memcpy(s.joined_flag, joined, sizeof joined);

@@ -3,6 +3,7 @@
 #include "net/tick_pacing.h"
 #include "platform/core/stopwatch.h"
 #include "net/game_facts.h"
+#include "net/host_loss.h"
 
 #include <algorithm>
 
@@ -107,39 +108,68 @@ void NetSession::net_frame_duties() {
         chore_latency = 0;
         return;
     }
+    // The lobby runs no ticks: nothing to pace and nobody to judge.
+    if (networked != 1 || !game_started) return;
     const uint32_t now = net_clock_ms();
     if (sync_state != 0 || wait_state != 0) {
-        // No pings or heartbeats during a resynchronisation or a save: the
-        // time-outs count again from the next reply.
-        for (PingRecord& p : ping) p.last_reply_ms = 0;
+        // No pings or heartbeats while every world stands still: the
+        // time-outs count again once the ticks run.
+        for (int32_t s = 0; s <= MAX_PLAYER_SLOTS; ++s) {
+            ping[s].last_reply_ms = 0;
+            heard_ms[s] = 0;
+        }
         return;
     }
-    bool all_answered = true;
-    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
-        if (s != local_slot && slot_dpid[s] != -1 && peer_gone[s] == 0 && ping[s].answered == 0) all_answered = false;
-    if (all_answered) {
-        for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
-            if (s == local_slot || slot_dpid[s] == -1 || peer_gone[s] != 0 || ping[s].last_reply_ms == 0) continue;
-            const uint32_t silent = now - ping[s].last_reply_ms;
-            if (silent > 60000) {
-                drop_reason = DROP_REASON_TIMED_OUT;
-                if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
-                peer_left(s, DROP_REASON_TIMED_OUT);
-            } else if (silent > 10000 && is_host && lag_warning_slot == 0) {
-                ring.chore_params[0] = s;
-                lag_warning_slot = s;
-                queue_chore(CHORE_LAG_WARNING);
-            }
-        }
-    }
+    judge_lag(now);
+    if (!networked || !link) return;
     if (now - last_ping_ms > 1000) {
         last_ping_ms = now;
         send_ping();
     }
-    if (now - last_heartbeat_ms >= 100) {
+    const bool moved = heartbeat_each_tick != 0 && session_tick() != last_heartbeat_tick;
+    if (now - last_heartbeat_ms >= 100 || moved) {
         last_heartbeat_ms = now;
+        last_heartbeat_tick = session_tick();
         send_heartbeat(CHORE_HEARTBEAT);
     }
+}
+
+void NetSession::judge_lag(uint32_t now) {
+    const int32_t host_slot = slot_of_dpid(host_dpid);
+    bool counting_anew = false;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
+        if (s == local_slot || slot_dpid[s] == -1 || peer_gone[s] != 0) continue;
+        // A player's silence counts from the first frame its ticks may run.
+        if (heard_ms[s] == 0) {
+            heard_ms[s] = now;
+            counting_anew = true;
+        }
+        const uint32_t silent = now - heard_ms[s];
+        if (silent > 60000) {
+            // The host removes a silent player for everyone (the link reports
+            // it after every packet of his it passed on); a client can only
+            // give up on the host itself.
+            if (!is_host && s != host_slot) continue;
+            drop_reason = DROP_REASON_TIMED_OUT;
+            if (!is_host) {
+                // The host itself is silent: the game ends here as on every
+                // other machine that gives up on him.
+                if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
+                end_session_host_gone(*this);
+                return;
+            }
+            if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
+            peer_left(s, DROP_REASON_TIMED_OUT);
+            if (networked != 1) return;
+        } else if (silent > 10000 && is_host && lag_warning_slot == 0) {
+            ring.chore_params[0] = s;
+            lag_warning_slot = s;
+            queue_chore(CHORE_LAG_WARNING);
+        }
+    }
+    // From here these rules, not the transport, decide about a silence.
+    if (counting_anew && link && g_net_link_maker.set_silence_limit)
+        g_net_link_maker.set_silence_limit(link, GAME_SILENCE_LIMIT_MS);
 }
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #include "missions/message_queue.h"
 #include "missions/scenario.h"
 #include "net/chore_types.h"
+#include "net/game_end.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "platform/host_interface.h"
@@ -19,6 +20,7 @@
 #include "ui/file_lists.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/mp_setup.h"
 #include "ui/help.h"
 #include "ui/ingame/game_views.h"
 #include "ui/popups.h"
@@ -338,7 +340,8 @@ void confirm_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(PO
 void mp_menu_frame(int32_t x, int32_t y, int32_t w, int32_t h) { titled_frame(POPUP_MP_GAME_MENU, x, y, w, h); }
 void end_vote_frame(int32_t x, int32_t y, int32_t w, int32_t h) {
     titled_frame(POPUP_MP_END_VOTE, x, y, w, h);
-    const uint32_t now = host_millis();
+    // The clock the vote's arrival was noted on.
+    const uint32_t now = g_game_end.clock();
     const int32_t left = std::max(0, 10 - static_cast<int32_t>(now - g_end_vote.arrived_ms) / 1000);
     g_text_system.draw_number(left, x + 20, y + 125, 0, COLOUR_HOVERED, 18, 0, 0);
 }
@@ -508,7 +511,11 @@ void menu_confirm(int32_t answer) {
             drop_menu_panels();
             break;
         case MENU_QUESTION_LEAVE: {
-            if (g_net_session.networked == 1) break;
+            // A finished networked game goes back to its setup.
+            if (g_net_session.networked == 1) {
+                restart_networked_game();
+                break;
+            }
             const bool left_network = g_net_session.networked == 2;
             close_session();
             open_popup(g_popup_main, -1, 1);

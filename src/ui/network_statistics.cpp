@@ -3,13 +3,17 @@
 #include "buildings/game_tick.h"
 #include "buildings/structures.h"
 #include "military/tribe_table.h"
+#include "net/chore_types.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "net/resync.h"
+#include "net/tick_pacing.h"
 #include "people/chimps.h"
 #include "platform/core/random_table.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
+#include "platform/sound/sound_director.h"
+#include "platform/input/mouse.h"
 #include "platform/text/fonts.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
@@ -37,6 +41,9 @@ constexpr int32_t SPLINTER_COLUMN = 40;
 constexpr int32_t BOX_WIDTH = 408;
 constexpr int32_t BOX_HEIGHT = 192;
 constexpr int32_t BAR_HALF = 170;
+constexpr int32_t END_BUTTON_WIDTH = 200;
+constexpr int32_t TEXT_GREYED = 0x007F7F7F;
+constexpr int32_t TEXT_LIT = 0x00CCFAFF;
 
 bool used(const NetSession& n, int32_t slot) { return n.slot_dpid[slot] != -1; }
 
@@ -101,7 +108,8 @@ int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity) {
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
         if (used(s, k)) add(timings, " %d", s.peer_tick[k]);
     NetStatsRow& relative = next(rows, n, capacity, FONT_ROW, s.relative_time < 0 ? COLOUR_ALERT : COLOUR_TEXT);
-    add(relative, "Relative time: %d  Logical speed: %d", s.relative_time, g_game_tick.ticks_run);
+    // The logic ticks the last frame ran.
+    add(relative, "Relative time: %d  Logical speed: %d", s.relative_time, g_frame_ticks.ticks_this_frame);
     NetStatsRow& crcs = next(rows, n, capacity, FONT_ROW);
     add(crcs, "Crcs ");
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
@@ -128,6 +136,11 @@ int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity) {
     add(latency, "chore_latency: %d  pending_chores: %d", s.chore_latency, s.count_pending_chores());
     NetStatsRow& lag = next(rows, n, capacity, FONT_ROW);
     add(lag, "cl time_diff: %d  Clans: %d", s.own_lag, g_tribe_table.active_count);
+    // What the drawn world asked of the ambience: running water (the stream
+    // loop) and growing plants (the birds).
+    NetStatsRow& ambience = next(rows, n, capacity, FONT_ROW);
+    add(ambience, "River/Birds Requests: %d, %d", g_sound_director.ambient_counters[7],
+        g_sound_director.ambient_counters[8]);
     NetStatsRow& resync = next(rows, n, capacity, FONT_ROW);
     add(resync, "Resyncs: %d  refused: %d  bytes: %d/%d", g_resync.done_count, g_resync.refused, g_resync.bytes_sent,
         g_resync.bytes_total);
@@ -146,7 +159,9 @@ int32_t resync_progress_permille() {
 }
 
 void draw_resync_box(int32_t x, int32_t y, int32_t) {
-    const NetSession& s = g_net_session;
+    NetSession& s = g_net_session;
+    // Below the hill's countdown when the game has one.
+    if (s.setup_options.value_44 != 0) y += 65;
     draw_tiled_box24(x - BOX_WIDTH / 2, y, BOX_WIDTH, BOX_HEIGHT);
     draw_text(get_text(76, 49), x - BOX_WIDTH / 2, y + 15, BOX_WIDTH, COLOUR_TEXT, FONT_STATE, 0, 0);
     draw_text(get_text(76, s.is_host ? 50 : 51), x - BOX_WIDTH / 2, y + 45, BOX_WIDTH, COLOUR_TEXT, FONT_ROW, 0, 0);
@@ -158,6 +173,21 @@ void draw_resync_box(int32_t x, int32_t y, int32_t) {
     if (filled > 0) fill_rect(x - BAR_HALF, top, x - BAR_HALF + filled, bottom, colours[COLOUR_CREAM]);
     draw_rect_outline(x - BAR_HALF, top, x + BAR_HALF, bottom, colours[COLOUR_WHITE]);
     draw_text(get_text(76, 54), x - BOX_WIDTH / 2, y + 110, BOX_WIDTH, COLOUR_TEXT, FONT_ROW, 0, 0);
+    // End the game: the host's choice, lit under the pointer; grey for the
+    // others. (Drawn on the view surface; the pointer is in screen terms.)
+    const int32_t bx = x - 100, by = y + 150;
+    const CursorSet& m = g_cursor_set;
+    const int32_t sx = bx - g_display.view_origin_x, sy = by - g_display.view_origin_y;
+    const bool over =
+        s.is_host && m.mouse_x >= sx && m.mouse_x < sx + END_BUTTON_WIDTH && m.mouse_y >= sy && m.mouse_y < sy + 28;
+    shade_rect(bx, by, bx + END_BUTTON_WIDTH - 1, by + 27, over ? 8 : 16);
+    draw_rect_outline(bx, by, bx + END_BUTTON_WIDTH - 1, by + 27, colours[COLOUR_BLACK]);
+    const int32_t colour = !s.is_host ? TEXT_GREYED : over ? TEXT_LIT : COLOUR_TEXT;
+    draw_text(get_text(76, 52), bx, by + 7, END_BUTTON_WIDTH, colour, FONT_ROW, 0, 0);
+    if (over && m.left_pressed) {
+        s.ring.chore_params[0] = 0;
+        s.queue_chore(CHORE_END_GAME);
+    }
 }
 
 void register_network_statistics_popups() {

@@ -8,7 +8,7 @@
 
 namespace vk {
 
-constexpr int32_t NET_STATS_ROWS = 12;
+constexpr int32_t NET_STATS_ROWS = 13;
 constexpr int32_t NET_STATS_ROW_BYTES = 160;
 
 // One row of the statistics page: its text, font and colour (0x00BBGGRR).

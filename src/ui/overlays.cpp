@@ -12,6 +12,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/chat_window.h"
 #include "ui/ingame/game_views.h"
+#include "ui/net_overlays.h"
 #include "ui/network_statistics.h"
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
@@ -148,14 +149,14 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_MP_NOTICE, 400, 30, ANCHOR_TOP, 0, draw_mp_notice},
     {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_resync_box},
     {OVERLAY_WARNING, 725, 447, ANCHOR_BOTTOM, 0, draw_warning},
-    {OVERLAY_MP_OWNER, 400, 430, ANCHOR_BOTTOM, 0, draw_nothing},
-    {OVERLAY_MP_LATENCY, 660, 40, ANCHOR_RIGHT, 0, draw_nothing},
+    {OVERLAY_MP_OWNER, 400, 430, ANCHOR_BOTTOM, 0, draw_owner_name},
+    {OVERLAY_MP_LATENCY, 660, 40, ANCHOR_RIGHT, 0, draw_latency_table},
     {OVERLAY_SELECTION_LOCK, 400, 230, ANCHOR_CENTRED, 0, draw_selection_lock},
     {OVERLAY_GAME_SPEED, 770, 9, ANCHOR_CENTRED, 0, draw_game_speed},
-    {OVERLAY_MP_PLAYERS, 100, 10, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_MP_PLAYERS, 100, 10, ANCHOR_TOP, 0, draw_player_boxes},
     {OVERLAY_NOTICE_BOX, 0, 8, ANCHOR_TOP, 0, draw_nothing},
     {OVERLAY_TIME_LIMIT, 0, 8, ANCHOR_TOP, 0, draw_nothing},
-    {OVERLAY_LAG_NOTICE, 400, 10, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_LAG_NOTICE, 400, 10, ANCHOR_TOP, 0, draw_lag_notice},
 };
 
 bool g_overlays_reset = [] {

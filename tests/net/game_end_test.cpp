@@ -774,5 +774,30 @@ TEST_F(GameEndTest, ADeclineClosesTheVoteAndOnlyTheProposerOrTheHostEndsTheGame)
     EXPECT_EQ(s.protocol_faults, faults + 2);
 }
 
+TEST_F(GameEndTest, AnUnansweredProposalIsWithdrawnAfterElevenSeconds) {
+    be(3);
+    g_now = 50000;
+    arrive(CHORE_PROPOSE_END, 2);
+    ASSERT_EQ(g_end_vote.awaiting_answer, 1);
+    // 11,000 ms after it came the game tick still waits for the player.
+    g_now = 61000;
+    g_lords_state.run_game_tick();
+    EXPECT_EQ(sent_of(CHORE_ANSWER_END), 0);
+    EXPECT_EQ(g_end_vote.awaiting_answer, 1);
+    // One millisecond more: withdrawn (answer 2), once.
+    g_now = 61001;
+    g_lords_state.run_game_tick();
+    ASSERT_EQ(sent_of(CHORE_ANSWER_END), 1);
+    for (const Sent& x : g_sent) {
+        if (x.type == CHORE_ANSWER_END) {
+            EXPECT_EQ(x.payload, le({{2, 4}}));
+        }
+    }
+    EXPECT_EQ(g_end_vote.awaiting_answer, 0);
+    g_now = 90000;
+    g_lords_state.run_game_tick();
+    EXPECT_EQ(sent_of(CHORE_ANSWER_END), 1);
+}
+
 }  // namespace
 }  // namespace vk

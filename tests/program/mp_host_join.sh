@@ -4,88 +4,80 @@
 #  - the host: Combat (260,300) -> Multiplayer (737,300) -> the connection
 #    popup, a port in the port field (500,475) -> Host (380,519) -> the
 #    game setup;
-#  - the joiner: the same road to the connection popup, the address field
-#    (500,375), "127.0.0.1", the same port, Join (510,519) -> the games found at that
-#    address, the row (500,281), Join (400,509) -> the game setup;
+#  - the joiner: the same road to the connection popup with the address
+#    left empty: Join (510,519) lists the games of the local network (the
+#    search's broadcast kept to the loopback here), where the host's game
+#    shows under its session name "Valdremark-Hostly"; Back (620,508); then
+#    the address field (500,375), "127.0.0.1", Join, the game found at that
+#    address (500,281), Join (400,509) -> the game setup;
 #  - the host steps the start level (297,304); both Ready (480,624), the
-#    host's Start (812,624): both reach the game
-#    view of the map the host chose (the first map that everyone can play,
-#    the kit's "Four Keeps");
+#    host's Start (812,624): both reach the game view of the map the host
+#    chose (the first map that everyone can play, the kit's "Four Keeps");
 #  - the joiner presses Enter on the game view, types "good luck" and
-#    presses Enter: the line shows on the host's message line.
+#    presses Enter: the line shows on the host's message line;
+#  - both worlds run on in lock-step: each takes the sync marks of ticks 0
+#    to 2,000 (one every 200 ticks), with one total per tick on both.
 # Waits are bounded and wait for what the programs say, not for a time;
 # the screenshots of both ends are kept in the scratch folder.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
-command -v python3 >/dev/null || fail "python3 is not installed"
-xvfb_start 1024x768x24
-DISPLAY_A=$DISPLAY
-# The joiner's own display and data folder.
-rm -f "$SCRATCH/xvfb2.display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$SCRATCH/xvfb2.display" 2>"$SCRATCH/xvfb2.log" &
-XVFB2_PID=$!
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill "$XVFB2_PID" "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-for n in $(seq 1 600); do
-  [ -s "$SCRATCH/xvfb2.display" ] && break
-  sleep 0.05
-done
-[ -s "$SCRATCH/xvfb2.display" ] || fail "the second Xvfb gave no display"
-DISPLAY_B=":$(head -n 1 "$SCRATCH/xvfb2.display")"
-cp -R "$VALDREMARK_DATA" "$SCRATCH/data_b"
+source "$(dirname "$0")/multiplayer.inc"
+trap mp_cleanup EXIT
+export VALDREMARK_LAN_BROADCAST=127.255.255.255
 [ -f "$VALDREMARK_DATA/maps/Four Keeps.map" ] || fail "the kit wrote no four-keep map"
+mp_start Hostly
+mp_start Joiner
+mp_running Hostly
+mp_running Joiner
 
-# The autotest mode only names the player (no greeting) and reports the
-# game view; every input is the X server's.
-DISPLAY=$DISPLAY_A VALDREMARK_AUTOTEST="name=Hostly" timeout 170 "$PROGRAM" 2>"$SCRATCH/stderr_a" &
-PIDS+=($!)
-DISPLAY=$DISPLAY_B VALDREMARK_DATA="$SCRATCH/data_b" VALDREMARK_AUTOTEST="name=Joiner" \
-  timeout 170 "$PROGRAM" 2>"$SCRATCH/stderr_b" &
-PIDS+=($!)
-wait_for_line "$SCRATCH/stderr_a" '^autotest: running$' || fail "the host's game did not run"
-wait_for_line "$SCRATCH/stderr_b" '^autotest: running$' || fail "the joiner's game did not run"
-a() { DISPLAY=$DISPLAY_A $DRIVE "$@"; }
-b() { DISPLAY=$DISPLAY_B $DRIVE "$@"; }
-
-# A port of its own, typed into the port field (500,475) on both ends.
+# A port of its own, typed into the port field on both ends.
 PORT=$((20000 + $$ % 20000))
-a wait 1 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT click 380 519 wait 1.5 \
-  shot "$SCRATCH/a_setup.png"
+host_from_menus Hostly $PORT
+drive Hostly shot "$SCRATCH/a_setup.png"
 # The chosen map's preview picture (a green valley) fills its box.
-grass=$(a green 690 78 890 278)
+grass=$(drive Hostly green 690 78 890 278)
 [ "$grass" -gt 5000 ] || fail "the chosen map's preview picture did not show ($grass grass pixels)"
-b wait 0.5 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT click 500 375 type 127.0.0.1 wait 0.3 \
-  click 510 519 wait 1.5 \
-  shot "$SCRATCH/b_found.png" click 500 281 wait 0.3 click 400 509 wait 1.5 click 480 624 wait 1 \
-  shot "$SCRATCH/b_setup.png"
+
+# The games of the local network: the host's, under its name.
+drive Joiner wait 0.5 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT click 510 519
+wait_line Joiner '^autotest: net games found=1 first=Valdremark-Hostly$' 20 ||
+  { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the list of the local network did not find the hosted game"; }
+drive Joiner wait 0.5 shot "$SCRATCH/b_lan_list.png" click 620 508 wait 1
+join_from_menus Joiner $PORT
+drive Joiner shot "$SCRATCH/b_setup.png"
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
 # The host steps the start level once (the row at 10,225 of the layout):
 # level 3, whose start goods every machine gets with the options.
-a click 297 304 wait 0.5 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
-wait_for_line "$SCRATCH/stderr_a" '^autotest: game view map=Four Keeps.map mode=3 ' ||
-  { cp "$SCRATCH/stderr_a" "$SCRATCH/stderr"; fail "the host did not reach the game view"; }
-wait_for_line "$SCRATCH/stderr_b" '^autotest: game view map=Four Keeps.map mode=3 ' ||
-  { cp "$SCRATCH/stderr_b" "$SCRATCH/stderr"; fail "the joiner did not reach the game view"; }
-# Both start with the stone of the level the host chose (level 3: 96; the
-# keep's first ticks have already spent some of the wood and gold).
-for side in a b; do
+drive Hostly click 297 304 wait 0.5 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+for side in Hostly Joiner; do
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+    { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
+  # Both start with the stone of the level the host chose (level 3: 96; the
+  # keep's first ticks have already spent some of the wood and gold).
   grep -q '^autotest: game view map=Four Keeps.map mode=3 wood=[0-9]* stone=96 ' "$SCRATCH/stderr_$side" ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "the start goods of $side are not the level's"; }
 done
-a wait 1 shot "$SCRATCH/a_game.png"
-b shot "$SCRATCH/b_game.png"
+drive Hostly wait 1 shot "$SCRATCH/a_game.png"
+drive Joiner shot "$SCRATCH/b_game.png"
 
 # The message line of the host (the newest row at 4,367 of the layout, its
 # text right of the goods column).
-before=$(a white 150 425 330 450)
-b move 500 300 wait 0.5 key Return wait 1 type "good luck" wait 0.5 shot "$SCRATCH/b_typed.png" key Return wait 0.5
-after=$(a wait 1 shot "$SCRATCH/a_chat.png" white 150 425 330 450)
+before=$(drive Hostly white 150 425 330 450)
+drive Joiner move 500 300 wait 0.5 key Return wait 1 type "good luck" wait 0.5 shot "$SCRATCH/b_typed.png" key Return wait 0.5
+wait_line Hostly '^autotest: net message slot=2 text=good luck$' 30 || fail "the joiner's chat line did not reach the host"
+# The line stays 10 s: a busy machine draws it a few frames later.
+for n in 1 2 3 4 5 6; do
+  after=$(drive Hostly wait 0.5 shot "$SCRATCH/a_chat.png" white 150 425 330 450)
+  [ "$after" -gt $((before + 40)) ] && break
+done
 echo "white pixels on the host's message line: $before before, $after after"
-b shot "$SCRATCH/b_chat.png"
+drive Joiner shot "$SCRATCH/b_chat.png"
 [ "$after" -gt $((before + 40)) ] || fail "the joiner's chat line did not show on the host ($before -> $after white pixels)"
 
+# The worlds move, in step: 2,000 ticks with the same sums everywhere.
+for side in Hostly Joiner; do
+  wait_mark $side 2000 120 ||
+    { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world stopped at tick $(last_mark $side)"; }
+done
+same_marks 0 2000 Hostly Joiner
+grep -q '^autotest: net players=2 ' "$SCRATCH/stderr_Joiner" || fail "the joiner's game is not of two players"
 echo "mp_host_join: ok"

@@ -2,6 +2,8 @@
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "net/resync.h"
+#include "net/tick_pacing.h"
+#include "platform/sound/sound_director.h"
 #include "ui/network_statistics.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,20 @@ TEST_F(NetworkStatistics, TheSyncFiguresShowTheirLowTwelveBits) {
     g_sync_check.table_totals[1][SYNC_ZONE] = 0xFFF;
     EXPECT_EQ(row(6), "CHI:001  STR:000  VEG:000  TRI:000  PLA:000GAM:000");
     EXPECT_EQ(row(7), "  LAY:000  FLY:000  MOAT:000  TELE:000  PIDI:000  ZONE:fff");
+}
+
+TEST_F(NetworkStatistics, TheLogicalSpeedIsTheLastFramesTicksAndTheAmbienceRowFollowsTheLag) {
+    NetSession& s = g_net_session;
+    s.relative_time = -4;
+    const FrameTicks held = g_frame_ticks;
+    g_frame_ticks.ticks_this_frame = 3;
+    EXPECT_EQ(row(2), "Relative time: -4  Logical speed: 3");
+    g_sound_director.ambient_counters[7] = 12;
+    g_sound_director.ambient_counters[8] = 40;
+    EXPECT_EQ(row(11), "River/Birds Requests: 12, 40");
+    g_sound_director.ambient_counters[7] = g_sound_director.ambient_counters[8] = 0;
+    g_frame_ticks = held;
+    s.relative_time = 0;
 }
 
 TEST_F(NetworkStatistics, TheStateRowSaysWhetherTheGameIsInStep) {

@@ -97,11 +97,16 @@ inline constexpr TextItem MESSAGE_TEXTS[] = {
     {49, "Repairing the game"},
     {50, "Sending your copy of the game to the other players"},
     {51, "Receiving the host's copy of the game"},
+    {52, "End the game"},
     {54, "Please wait"},
     {59, "End the Game"},
     {61, "has left the game."},
     {62, "has been dropped."},
     {63, "does not answer."},
+    {64, "has sent nothing for a while."},
+    {65, "The player has left the game."},
+    {66, "The host removed the player."},
+    {67, "The player is back."},
 };
 
 // Group 79: the game-setup screen.
@@ -131,6 +136,7 @@ inline constexpr TextItem SETUP_TEXTS[] = {
     {84, "On"},
     {85, "Start level"},
     {86, "Keep of the hill"},
+    {89, "has left the game."},
     {91, "Remove"},
     {92, "You were removed from the game by the host."},
     {93, "Chat"},

@@ -596,7 +596,9 @@ int main(int argc, char** argv) {
     const uint32_t game_start = net_clock_ms();
     g_game_start_ms = game_start;
     g_game_start_cpu_ms = process_cpu_ms();
-    uint32_t last_ping = 0;
+    // Unpaced, the ticks run as fast as the gate lets them: a heartbeat goes
+    // out whenever the clock moved, not only every 100 ms.
+    s.heartbeat_each_tick = g_options.paced ? 0 : 1;
     int32_t last_tick = -1, last_printed = -1, epoch = s.load_epoch;
     bool launch_pending = false;
     while (tick_counter < g_options.ticks) {
@@ -609,7 +611,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         if (stale_order_due() && hold_for_stale_order()) {
-            s.send_heartbeat(CHORE_HEARTBEAT);
+            s.net_frame_duties();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
@@ -652,16 +654,10 @@ int main(int argc, char** argv) {
             if (g_options.stall_resync && s.sync_state != 0) return stall();
             s.receive_packets();
         }
-        const uint32_t now = net_clock_ms();
-        if (g_options.paced) {
-            s.net_frame_duties();
-        } else {
-            if (n > 0) s.send_heartbeat(CHORE_HEARTBEAT);
-            if (now - last_ping > 1000) {
-                last_ping = now;
-                s.send_ping();
-            }
-        }
+        // The game's own frame duties: heartbeats (none while a
+        // resynchronisation or a save holds the ticks), pings and the lag
+        // rules.
+        s.net_frame_duties();
         if (n <= 0) nap();
     }
     g_game_end_ms = net_clock_ms();
@@ -670,7 +666,7 @@ int main(int argc, char** argv) {
     note_dropped();
     // Stay until every other player has played its ticks too (they wait for
     // this machine's heartbeats), or has gone.
-    s.send_heartbeat(CHORE_HEARTBEAT);
+    s.net_frame_duties();
     for (;;) {
         s.receive_packets();
         bool all = true;
@@ -679,7 +675,7 @@ int main(int argc, char** argv) {
                 all = false;
         if (all || s.networked != 1) break;
         if (past_deadline()) return finish(1, "deadline");
-        s.send_heartbeat(CHORE_HEARTBEAT);
+        s.net_frame_duties();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return finish(0, "done");

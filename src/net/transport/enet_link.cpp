@@ -557,3 +557,116 @@ void install_enet_link_maker() {
 }
 
 }  // namespace vk
+
+// What a join that never waits (enet_join.cpp) needs of this file: the
+// library's reference count, the hello frame, the reading of the host's
+// answer, and the link made of a connection the host welcomed.
+namespace vk {
+
+bool enet_link_up() { return enet_up(); }
+void enet_link_down() { enet_down(); }
+
+int32_t enet_hello_frame(const LinkIdentity& identity, uint8_t* out, int32_t size) {
+    if (size < HELLO_BYTES) return 0;
+    std::memset(out, 0, HELLO_BYTES);
+    out[0] = FRAME_HELLO;
+    put32(out + 1, LINK_MAGIC);
+    out[5] = static_cast<uint8_t>(LINK_PROTOCOL_VERSION);
+    out[6] = static_cast<uint8_t>(LINK_PROTOCOL_VERSION >> 8);
+    put32(out + 7, static_cast<uint32_t>(identity.game_version));
+    put32(out + 11, identity.build_id);
+    std::memcpy(out + 15, identity.name, sizeof identity.name);
+    out[HELLO_BYTES - 1] = 0;
+    return HELLO_BYTES;
+}
+
+int32_t enet_read_answer(const uint8_t* d, size_t n, int32_t& own_id, int32_t& host_id, JoinRefusal& refusal) {
+    if (n == WELCOME_BYTES && d[0] == FRAME_WELCOME && get32(d + 1) == LINK_MAGIC) {
+        own_id = static_cast<int32_t>(get32(d + 5));
+        host_id = static_cast<int32_t>(get32(d + 9));
+        return own_id > 0 && host_id > 0 && own_id != host_id ? 1 : -1;
+    }
+    if (n == 2 && d[0] == FRAME_REFUSE) {
+        refusal = static_cast<JoinRefusal>(d[1]);
+        return -1;
+    }
+    return 0;
+}
+
+NetLink* enet_adopt_joined(ENetHost* host, ENetPeer* server, int32_t own_id, int32_t host_id,
+                           const LinkIdentity& identity) {
+    EnetLink* link = new (std::nothrow) EnetLink;
+    if (!link) return nullptr;
+    enet_peer_timeout(server, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+    link->hosting = false;
+    link->host = host;
+    link->server = server;
+    link->own_id = own_id;
+    link->the_host_id = host_id;
+    link->identity = identity;
+    return link;
+}
+
+}  // namespace vk
+
+#include "net/transport/lan_discovery.h"
+
+// The hosting link answers the searches of the local network on its own
+// port (lan_discovery.cpp sends them): a query is 8 bytes, "VKQ1" and a
+// number the answer repeats; no frame of the link's own protocol looks so.
+namespace vk {
+
+namespace {
+
+EnetLink* g_advertised = nullptr;
+char g_advertised_name[LAN_SESSION_NAME_BYTES] = {};
+
+int answer_search(ENetHost* host, ENetEvent*) {
+    if (host->receivedDataLength != LAN_QUERY_BYTES || std::memcmp(host->receivedData, LAN_QUERY_MAGIC, 4) != 0)
+        return 0;
+    const EnetLink* l = g_advertised;
+    if (!l || l->host != host) return 1;
+    uint8_t answer[LAN_ANSWER_BYTES] = {};
+    std::memcpy(answer, LAN_ANSWER_MAGIC, 4);
+    std::memcpy(answer + 4, host->receivedData + 4, 4);
+    ENetAddress own;
+    const uint16_t port = enet_socket_get_address(host->socket, &own) == 0 ? own.port : 0;
+    answer[8] = static_cast<uint8_t>(port);
+    answer[9] = static_cast<uint8_t>(port >> 8);
+    answer[10] = static_cast<uint8_t>(l->players());
+    answer[11] = static_cast<uint8_t>(l->joinable && l->players() < LINK_MAX_PLAYERS ? 1 : 0);
+    std::memcpy(answer + 12, g_advertised_name, LAN_SESSION_NAME_BYTES);
+    answer[LAN_ANSWER_BYTES - 1] = 0;
+    ENetBuffer buffer;
+    buffer.data = answer;
+    buffer.dataLength = sizeof answer;
+    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    return 1;
+}
+
+}  // namespace
+
+void enet_link_advertise(NetLink* link, const char* session_name) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->hosting || !l->host) return;
+    g_advertised = l;
+    std::snprintf(g_advertised_name, sizeof g_advertised_name, "%s", session_name ? session_name : "");
+    l->host->intercept = answer_search;
+}
+
+}  // namespace vk
+
+// During a game the game's own lag rules judge a silent player: every
+// connection of the link is given up only after `ms` of silence.
+namespace vk {
+
+void enet_link_set_silence_limit(NetLink* link, int32_t ms) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || ms <= 0) return;
+    const enet_uint32 limit = static_cast<enet_uint32>(ms);
+    for (Peer& x : l->peers)
+        if (x.peer && x.id != 0 && !x.dropped) enet_peer_timeout(x.peer, 0, limit, limit);
+    if (l->server) enet_peer_timeout(l->server, 0, limit, limit);
+}
+
+}  // namespace vk

@@ -1,4 +1,5 @@
 #include "platform/app/autotest.h"
+#include "platform/app/autotest_net.h"
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
@@ -815,6 +816,7 @@ void autotest_after_frame() {
         std::fflush(stderr);
     }
     report_game(a);
+    autotest_report_network();
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)

@@ -360,7 +360,9 @@ void run_frame() {
     if (ft.ticks_this_frame != 0)
         ft.tick_cost_ms = (h->millis() - ft.tick_batch_start) / static_cast<uint32_t>(ft.ticks_this_frame);
     drain_game_notices();
-    if (is_game_screen() && ft.ticks_this_frame > 0) net_frame_duties();
+    // Whether or not a tick ran, on whatever screen the game is: a machine
+    // that sent no heartbeat would hold every other at the lock-step gate.
+    net_frame_duties();
     if (drawing) draw_frame();
     g_frame_timer.stopwatch_stop();
     autotest_after_frame();

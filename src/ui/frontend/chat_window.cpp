@@ -17,7 +17,10 @@
 #include "ui/popups.h"
 #include "ui/widgets.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 namespace vk {
 
@@ -170,7 +173,7 @@ int32_t player_colour(int32_t slot) {
 
 void draw_messages(int32_t x, int32_t y, int32_t) {
     ChatState& c = g_chat;
-    const uint32_t now = net_clock_ms();
+    const uint32_t now = g_message_clock();
     for (int32_t back = 0; back < 4; ++back) {
         const int32_t index = ((c.message_index - back) % MESSAGE_RING_SIZE + MESSAGE_RING_SIZE) % MESSAGE_RING_SIZE;
         MessageEntry& e = c.entries[index];
@@ -192,21 +195,46 @@ void draw_messages(int32_t x, int32_t y, int32_t) {
     }
 }
 
+namespace {
+
+// The lines a text takes wrapped at blanks within `width` pixels of the
+// message font.
+int32_t wrapped_lines(const char* text, int32_t width) {
+    TextSystem& t = g_text_system;
+    int32_t lines = 1;
+    const char* line = text;  // where the current line starts
+    for (const char* p = text; *p;) {
+        const char* end = p;
+        while (*end && *end != ' ') ++end;
+        // The line with this word would be too wide: the word starts the next.
+        if (p != line && t.text_width_n(line, static_cast<int32_t>(end - line), FONT) > width) {
+            ++lines;
+            line = p;
+        }
+        p = *end ? end + 1 : end;
+    }
+    return lines;
+}
+
+}  // namespace
+
 void draw_message_history(int32_t x, int32_t y, int32_t scroll) {
     int32_t row_y = y;
     int32_t drawn = 0;
+    TextSystem& t = g_text_system;
     for (int32_t back = scroll; back < scroll + 5 && drawn < 4; ++back) {
         const MessageEntry& e = message_entry_back(back);
         if (!e.active && e.text[0] == 0) continue;
+        const int32_t name_w = text_width(e.sender_name, FONT);
+        const int32_t width = std::max(494 - name_w, 1);
+        // A message of two lines or more starts a row higher.
+        if (wrapped_lines(e.text, width) * 14 > 24) row_y -= 14;
         if (row_y < y - 60 || row_y > y + 18) break;
-        const int32_t name_w = shadowed(e.sender_name, x, row_y, player_colour(e.sender_slot));
-        char line[MESSAGE_TEXT_BYTES];
-        std::snprintf(line, sizeof line, "%s", e.text);
-        // Cut to the width left beside the name.
-        int32_t len = 0;
-        while (line[len] != 0) ++len;
-        while (len > 0 && text_width(line, FONT) > 494 - name_w) line[--len] = 0;
-        shadowed(line, x + name_w + 6, row_y, 0x00FFFFFF);
+        t.reset_text_run_width();
+        t.draw_text_shadowed(e.sender_name, x, row_y, 0, player_colour(e.sender_slot), SHADOW, FONT, 0,
+                             menu_fade_level);
+        t.reset_text_run_width();
+        t.draw_wrapped_text_shadowed(e.text, x + name_w + 6, row_y, width, 0x00FFFFFF, SHADOW, FONT, menu_fade_level);
         row_y -= 14;
         ++drawn;
     }

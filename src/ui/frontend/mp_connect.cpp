@@ -38,15 +38,21 @@ constexpr int32_t EDIT_PORT = 101;
 constexpr int32_t NEXT_ADDRESS = -1000;
 constexpr int32_t SESSION_JOIN = 10000;
 constexpr int32_t NO_GAME_THERE = 18;  // the text telling a host or join failed
-constexpr int32_t SESSION_ROW = 50;    // the one game found at the address
+constexpr int32_t SESSION_ROW = 50;    // rows 50..59: the games found
+constexpr int32_t SESSION_ROWS = 10;
+constexpr int32_t SESSIONS_DOWN = -2;
+constexpr int32_t SESSIONS_UP = -1;
 
 constexpr int32_t SEARCH_TABLE[32] = {0, 1, 2,  3,  4,  5,  6,  7,  7,  7,  6,  5,  4,  3,  2,  1,
                                       8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 14, 13, 12, 11, 10, 9};
 
 Screen g_entry_screen;
 int32_t g_picture = -1;
-int32_t g_row_chosen = -1;   // the connection row (the one TCP/IP row)
-int32_t g_session_row = -1;  // the session chosen in the list
+int32_t g_row_chosen = -1;  // the connection row (the one TCP/IP row)
+// Where the list searches: the typed address (empty: the local network)
+// and port, kept when Join opened it.
+char g_search_address[20] = {};
+int32_t g_search_port = 0;
 int32_t g_search_drawings = 0;
 int32_t g_failed_text = 0;  // a line telling why the last host or join failed, 0 none
 
@@ -62,23 +68,45 @@ void button_draw(int32_t user_id) {
                        : user_id == JOIN         ? get_text(TEXTS, 8)
                        : user_id == SESSION_JOIN ? get_text(TEXTS, 8)
                                                  : "";
-    label(text, cc.x, cc.y + 7, cc.width, cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18);
+    // The list's Join is grey while no game is chosen.
+    const NetSession& s = g_net_session;
+    const bool idle =
+        user_id == SESSION_JOIN && (s.session_row < 0 || s.session_top + s.session_row >= s.session_count);
+    label(text, cc.x, cc.y + 7, cc.width,
+          idle       ? FRONTEND_TEXT_UNAVAILABLE
+          : cc.hover ? FRONTEND_TEXT_HIGHLIGHT
+                     : FRONTEND_TEXT_NORMAL,
+          18);
 }
 
 void row_draw(int32_t user_id) {
     const CurrentControl& cc = current_control;
-    const bool chosen = user_id == ROW_TCPIP ? g_row_chosen == 0 : g_session_row == 0;
+    const NetSession& s = g_net_session;
+    const int32_t k = user_id - SESSION_ROW;
+    const bool session = user_id != ROW_TCPIP;
+    if (session && s.session_top + k >= s.session_count) return;
+    const bool chosen = session ? s.session_row == k : g_row_chosen == 0;
     if (chosen) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 12);
-    char text[96];
-    if (user_id == ROW_TCPIP) {
+    char text[112];
+    if (!session) {
         std::snprintf(text, sizeof text, "%s", get_text(TEXTS, 16));
     } else {
-        const EditFieldSet& f = g_edit_fields;
-        std::snprintf(text, sizeof text, "%s %.40s:%d", get_text(TEXTS, 17), f.text_field_text(FIELD_ADDRESS),
-                      typed_game_port());
+        // The session's name, where it is and how many play there.
+        const SessionFound& f = s.sessions[s.session_top + k];
+        std::snprintf(text, sizeof text, "%.31s   %s:%d   %d/8", f.name, f.address, static_cast<int>(f.port),
+                      static_cast<int>(f.players));
     }
-    draw_text(text, cc.x + 6, cc.y + 4, 0, chosen || cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18, 0,
-              0);
+    const int32_t colour = session && s.sessions[s.session_top + k].joinable == 0 ? FRONTEND_TEXT_UNAVAILABLE
+                           : chosen || cc.hover                                   ? FRONTEND_TEXT_HIGHLIGHT
+                                                                                  : FRONTEND_TEXT_NORMAL;
+    draw_text(text, cc.x + 6, cc.y + 4, 0, colour, 18, 0, 0);
+}
+
+void arrow_draw(int32_t user_id) {
+    const CurrentControl& cc = current_control;
+    text_button_face(cc.hover != 0);
+    label(user_id == SESSIONS_UP ? "^" : "v", cc.x, cc.y + 3, cc.width,
+          cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18);
 }
 
 void field_draw(int32_t user_id) {
@@ -113,7 +141,19 @@ Widget g_connect_table[] = {
 WidgetList g_connect_list(g_connect_table);
 
 Widget g_sessions_table[] = {
-    {WIDGET_BUTTON, 40, 85, 400, 20, session_list_buttons, SESSION_ROW, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_FRAME, 0, 0, 0, 0, sessions_frame, 0},
+    {WIDGET_BUTTON, 40, 85, 400, 20, session_list_buttons, SESSION_ROW + 0, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 105, 400, 20, session_list_buttons, SESSION_ROW + 1, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 125, 400, 20, session_list_buttons, SESSION_ROW + 2, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 145, 400, 20, session_list_buttons, SESSION_ROW + 3, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 165, 400, 20, session_list_buttons, SESSION_ROW + 4, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 185, 400, 20, session_list_buttons, SESSION_ROW + 5, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 205, 400, 20, session_list_buttons, SESSION_ROW + 6, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 225, 400, 20, session_list_buttons, SESSION_ROW + 7, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 245, 400, 20, session_list_buttons, SESSION_ROW + 8, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 40, 265, 400, 20, session_list_buttons, SESSION_ROW + 9, row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 441, 85, 20, 20, session_list_buttons, SESSIONS_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 441, 265, 20, 20, session_list_buttons, SESSIONS_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 50, 310, 180, 27, session_list_buttons, SESSION_JOIN, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 270, 310, 180, 27, session_list_buttons, BACK, button_draw, 0, WIDGET_STYLE_DRAWN},
     {},
@@ -151,6 +191,13 @@ void connect_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
     }
     label(line, x + 55, y + 251, 0, FRONTEND_TEXT_NORMAL, 18);
     if (g_failed_text != 0) label(get_text(TEXTS, g_failed_text), x, y + 392, width, FRONTEND_TEXT_HIGHLIGHT, 18);
+    if (s.host_gone_time != 0) {
+        // The host left: the game or the lobby ended for everyone. The line,
+        // under the title, stays until the player hosts, joins or goes back.
+        char line[NET_NAME_BYTES + 64];
+        std::snprintf(line, sizeof line, "%.60s %s", s.host_gone_name, get_text(TEXTS, 61));
+        label(line, x, y + 52, width, FRONTEND_TEXT_HIGHLIGHT, 18);
+    }
 }
 
 void sessions_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
@@ -177,8 +224,8 @@ void entry_enter(int32_t) {
     NetSession& s = g_net_session;
     // A game left or ended brings its player back here: nothing runs.
     g_row_chosen = 0;
-    g_session_row = -1;
     g_failed_text = 0;
+    s.end_search();
     s.read_local_addresses();
     if (s.entry_popup != POPUP_MP_FIND) s.reset_net_game();
     EditFieldSet& f = g_edit_fields;
@@ -219,13 +266,20 @@ void connection_screen_buttons(int32_t user_id) {
             break;
         case BACK:
             close_session();
+            s.end_search();
             s.kick_notice_time = 0;
+            s.host_gone_time = 0;
             open_popup(g_popup_main, -1, 0);
             set_screen(SCREEN_COMBAT_MENU, 0);
             break;
         case HOST: {
             s.kick_notice_time = 0;
+            s.host_gone_time = 0;
             g_failed_text = 0;
+            s.end_search();
+            // Found by others under the host's name.
+            std::snprintf(s.session_name, sizeof s.session_name, "%s-%s", SESSION_NAME,
+                          f.text_field_text(FIELD_PLAYER_NAME));
             if (s.host_session("", typed_game_port()) != 0) {
                 g_failed_text = NO_GAME_THERE;
                 break;
@@ -242,21 +296,21 @@ void connection_screen_buttons(int32_t user_id) {
         }
         case JOIN: {
             s.kick_notice_time = 0;
+            s.host_gone_time = 0;
             g_failed_text = 0;
             const char* address = f.text_field_text(FIELD_ADDRESS);
             s.remember_address(address);
-            // The game at the address answers (its link stays serviced
-            // from here on while the list shows it).
-            if (address[0] == 0 || s.join_session(address, typed_game_port()) != 0 ||
-                s.wait_for_host(HOST_ANSWER_WAIT_MS) == 0) {
-                close_session();
-                g_failed_text = NO_GAME_THERE;
-                break;
-            }
+            // The list of the games at the address (with none typed, of the
+            // local network) opens and searches every 3 s; choosing one and
+            // Join joins it. Nothing here waits for an answer.
+            close_session();
+            s.end_search();
             s.is_host = 0;
-            g_session_row = -1;
+            std::snprintf(g_search_address, sizeof g_search_address, "%s", address);
+            g_search_port = typed_game_port();
             g_search_drawings = 0;
             open_popup(g_popup_main, POPUP_MP_SESSIONS, 0);
+            s.enum_sessions(0, g_search_address, g_search_port);
             break;
         }
         default: break;
@@ -266,26 +320,58 @@ void connection_screen_buttons(int32_t user_id) {
 
 void session_list_buttons(int32_t user_id) {
     NetSession& s = g_net_session;
-    if (user_id == SESSION_ROW) {
-        g_session_row = s.link ? 0 : -1;
+    // While a chosen game is being joined the list waits for it.
+    const bool joining = s.join_phase != JOIN_NONE && s.join_phase != JOIN_FAILED;
+    if (user_id >= SESSION_ROW && user_id < SESSION_ROW + SESSION_ROWS) {
+        const int32_t k = user_id - SESSION_ROW;
+        if (!joining && s.session_top + k < s.session_count) s.session_row = k;
+    } else if (user_id == SESSIONS_UP || user_id == SESSIONS_DOWN) {
+        const int32_t top = s.session_top + (user_id == SESSIONS_DOWN ? 1 : -1);
+        if (top >= 0 && top <= s.session_count - SESSION_ROWS) {
+            s.session_top = top;
+            s.session_row = -1;
+        }
     } else if (user_id == BACK) {
         close_session();
+        s.end_search();
         s.read_local_addresses();
         open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
-    } else if (user_id == SESSION_JOIN && g_session_row == 0) {
-        if (!s.link || s.networked != 1 || s.host_answered == 0) {
-            // The game went away meanwhile.
+    } else if (user_id == SESSION_JOIN && !joining && s.session_row >= 0 &&
+               s.session_top + s.session_row < s.session_count) {
+        const SessionFound f = s.sessions[s.session_top + s.session_row];
+        if (s.begin_join(f.address, f.port) != 0) {
             close_session();
+            s.end_search();
             g_failed_text = NO_GAME_THERE;
             open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
-        } else {
-            open_popup(g_popup_main, -1, 0);
-            g_screen_state.requested_sub_screen = 0;
-            set_screen(SCREEN_LOBBY, 0);
-            s.queue_chore(CHORE_JOIN);
         }
     }
     reset_mouse_clicks();
+}
+
+void sessions_frame(int32_t) {
+    NetSession& s = g_net_session;
+    if (g_popup_main.open_id != POPUP_MP_SESSIONS) return;
+    if (s.join_phase == JOIN_NONE) {
+        s.enum_sessions(1, g_search_address, g_search_port);
+        return;
+    }
+    const int32_t phase = s.step_join();
+    if (phase == JOIN_ANSWERED) {
+        // The host answered: into its game setup.
+        s.end_search();
+        s.join_phase = JOIN_NONE;
+        open_popup(g_popup_main, -1, 0);
+        g_screen_state.requested_sub_screen = 0;
+        set_screen(SCREEN_LOBBY, 0);
+        s.queue_chore(CHORE_JOIN);
+        return;
+    }
+    if (phase != JOIN_FAILED) return;
+    close_session();
+    s.end_search();
+    g_failed_text = NO_GAME_THERE;
+    open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
 }
 
 void register_mp_entry_screen() {

@@ -19,6 +19,9 @@ int32_t typed_game_port();
 // The connection popup's and the session list's actions by user id.
 void connection_screen_buttons(int32_t user_id);
 void session_list_buttons(int32_t user_id);
+// The session list's frame: the join to the typed address goes a step on;
+// a failed one reopens the connection popup with its notice.
+void sessions_frame(int32_t);
 
 // The searching animation's frame for its n-th drawing (collection 46).
 int32_t searching_frame(int32_t n);

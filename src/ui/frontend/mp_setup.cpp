@@ -2,6 +2,7 @@
 
 #include "buildings/lords.h"
 #include "missions/message_library.h"
+#include "missions/message_queue.h"
 #include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_facts.h"
@@ -15,6 +16,7 @@
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/chat_window.h"
@@ -377,6 +379,7 @@ void setup_frame() {
         // The game is on its way: only the fade remains.
         return;
     }
+    if (std::memcmp(g_setup_maps.built_for, s.slot_dpid, sizeof g_setup_maps.built_for) != 0) g_setup_maps.rebuild = 1;
     if (g_setup_maps.rebuild) rebuild_setup_map_list();
     lobby_consensus_tick();
     if (s.is_host && net_clock_ms() - g_info_clock > PLAYER_INFO_MS) {
@@ -417,7 +420,12 @@ void rebuild_setup_map_list() {
     SetupMapList& l = g_setup_maps;
     l.rebuild = 0;
     l.count = 0;
+    static_assert(sizeof l.built_for == sizeof s.slot_dpid);
+    std::memcpy(l.built_for, s.slot_dpid, sizeof l.built_for);
     const int32_t players = s.count_players();
+    // Every map is asked about again: whoever lacked one may have gone.
+    if (s.is_host)
+        for (int32_t& a : s.map_available) a = 1;
     FilePaths& paths = g_file_paths;
     const int32_t files = paths.list_files("maps\\*.map");
     static char names[500][80];
@@ -457,7 +465,9 @@ bool setup_may_start() {
         if (slot_used(k) && !s.ready[k]) return false;
     if (s.count_teams_if_valid() < 2) return false;
     const int32_t chosen = chosen_entry();
-    return chosen >= 0 && g_setup_maps.available[chosen] && s.map_available[chosen];
+    // The map holds a keep for every player in the session now.
+    return chosen >= 0 && g_setup_maps.available[chosen] && s.map_available[chosen] &&
+           g_setup_maps.players[chosen] >= s.count_players();
 }
 
 void game_setup_buttons(int32_t user_id) {
@@ -598,6 +608,22 @@ void start_game_from_setup() {
 void register_mp_setup_screens() {
     register_screen(g_setup_screen, SCREEN_LOBBY, setup_enter, setup_frame, setup_frame);
     register_screen(g_launch_screen, SCREEN_MP_LAUNCH, launch_enter, launch_frame, launch_frame);
+}
+
+void restart_networked_game() {
+    NetSession& s = g_net_session;
+    reset_mouse_clicks();
+    message_queue_drop_pending();
+    open_popup(g_popup_main, -1, 1);
+    open_popup(g_popup_slider, -1, 1);
+    g_sound_system.stop_effects_and_speech();
+    g_game_facts.game_in_progress = 0;
+    reset_lord_colours();
+    // The per-game reset keeping who is who; the host takes joiners again
+    // and everyone says he is back.
+    s.restart_net_game();
+    g_screen_state.requested_sub_screen = 0;
+    set_screen(SCREEN_LOBBY, 0);
 }
 
 }  // namespace vk

@@ -24,6 +24,9 @@ struct SetupMapList {
     int32_t players[500] = {};
     int32_t computer_lord[500] = {};
     int32_t available[500] = {};
+    // The players' ids the list was built for: a joiner or a leaver
+    // rebuilds it (the room on each map and every player's map check).
+    int32_t built_for[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 extern SetupMapList g_setup_maps;
 
@@ -71,5 +74,10 @@ void refresh_setup_preview();
 void start_game_from_setup();
 
 void register_mp_setup_screens();
+
+// Back from a finished networked game to its setup, every player with the
+// same slot: the per-game reset, the popups closed, sounds stopped, the
+// host open to joiners again, and the game setup.
+void restart_networked_game();
 
 }  // namespace vk

@@ -477,9 +477,9 @@ void outcome_leave(bool won) {
     stop_stream(4);
     reset_mouse_clicks();
     if (f.game_mode == GAME_MODE_MULTIPLAYER) {
-        // As the game menu's leave: the session is left (a session still
-        // marked as playing would refuse the answer and hold the player here).
-        if (g_net_session.networked == 1) g_net_session.networked = 2;
+        // As the leave question's answer: a session still running goes back
+        // to its setup with every player; one already left, to the
+        // connection screen.
         g_menu_panel_stack.question = MENU_QUESTION_LEAVE;
         menu_confirm(MENU_ANSWER_YES);
         return;

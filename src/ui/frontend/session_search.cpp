@@ -64,6 +64,7 @@ void session_search_frame(int32_t) {
 
 void session_search_cancel(int32_t) {
     close_session();
+    g_net_session.end_search();
     open_popup(g_popup_main, -1, 0);
     set_screen(SCREEN_COMBAT_MENU, 0);
     reset_mouse_clicks();

@@ -139,6 +139,33 @@ TEST(NetplayProcesses, TwoAndThreePlayersJoinAndPlayTenThousandTicksInStep) {
     }
 }
 
+TEST(NetplayProcesses, EightUnpacedPlayersThroughARepairStayInStepWithoutFlooding) {
+    // One machine's world splits at tick 500: the repair holds every
+    // machine's ticks a while, and none may send heartbeats meanwhile.
+    Session s;
+    ASSERT_TRUE(s.run(8, ticks(2000), {{5, {"--flip", "building7@500"}}}, 230));
+    std::map<int, std::string> reference;
+    for (int k = 1; k <= 8; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << k << ": " << p.out.substr(0, 2000);
+        EXPECT_EQ(p.field("tick"), "2000") << k;
+        EXPECT_EQ(p.field("dropped"), "-") << k;
+        EXPECT_EQ(p.field("faults"), "0") << k;
+        EXPECT_NE(p.out.find("\nresync tick="), std::string::npos) << k << " took part in no repair";
+        // Each machine's own traffic stays far below a flood: a joiner
+        // sends its commands and heartbeats, the host passes on seven.
+        const long long bytes = std::atoll(p.field("bytes").c_str());
+        EXPECT_LT(bytes, k == 1 ? 2000000 : 400000) << k;
+        // After the repair every machine's world is the same.
+        const auto m = p.syncs();
+        for (int tick = 1000; tick <= 2000; tick += 200) {
+            ASSERT_EQ(m.count(tick), 1u) << k << " " << tick;
+            if (k == 1) reference[tick] = m.at(tick);
+            else EXPECT_EQ(m.at(tick), reference[tick]) << "slot " << k << " tick " << tick;
+        }
+    }
+}
+
 TEST(NetplayProcesses, LatencySettlesAtTwentyOnLoopback) {
     // Paced at 40 ticks a second: 35 falls by one every seventh heartbeat
     // (0.7 s) to the loopback's target of 20 within about 11 s.

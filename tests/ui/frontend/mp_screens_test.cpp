@@ -4,11 +4,17 @@
 #include "ui/frontend/chat_window.h"
 #include "ui/frontend/mp_connect.h"
 #include "ui/frontend/mp_setup.h"
+#include "ui/net_overlays.h"
+#include "ui/notice_receiver.h"
+#include "ui/overlay_ids.h"
+#include "ui/overlays.h"
 
 #include "buildings/lords.h"
 #include "net/alliances.h"
 #include "net/chat.h"
 #include "net/game_facts.h"
+#include "net/game_notices.h"
+#include "net/host_loss.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
 #include "platform/display/display.h"
@@ -385,6 +391,167 @@ TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
     EXPECT_EQ(c.chat_recipients[2], 1);
     chat_toggle_recipient(-1);
     EXPECT_EQ(c.chat_recipients[1], 1);
+}
+
+uint32_t g_line_clock = 0;
+uint32_t line_clock() { return g_line_clock; }
+
+TEST_F(MultiplayerScreens, AMessageStaysOnTheLineForTenSeconds) {
+    uint32_t (*held)() = g_message_clock;
+    g_message_clock = line_clock;
+    clear_messages();
+    g_line_clock = 70000;
+    std::snprintf(g_chat.message_text, sizeof g_chat.message_text, "%s", "hold the gate");
+    post_message(2, 0);
+    const MessageEntry& e = message_entry_back(0);
+    ASSERT_EQ(e.active, 1);
+    g_line_clock = 80000;  // 10,000 ms on: still shown
+    draw_messages(4, 400, 1);
+    EXPECT_EQ(e.active, 1);
+    g_line_clock = 80001;
+    draw_messages(4, 400, 1);
+    EXPECT_EQ(e.active, 0);
+    clear_messages();
+    g_message_clock = held;
+}
+
+TEST_F(MultiplayerScreens, AJoinerCountsAtOnceAndIsAskedForEveryMap) {
+    put_map("Pair", 2);
+    put_map("Quad", 4);
+    players(2);
+    NetSession& s = g_net_session;
+    s.is_host = 1;
+    s.networked = 1;
+    s.local_slot = 1;
+    s.local_dpid = 11;
+    std::vector<int32_t> sent;
+    s.packet_sink = [](void* c, int32_t type, int32_t, const uint8_t*, int32_t, int32_t) {
+        static_cast<std::vector<int32_t>*>(c)->push_back(type);
+    };
+    s.packet_sink_context = &sent;
+    enter(SCREEN_LOBBY);
+    for (int32_t k = 1; k <= 3; ++k) {
+        s.ready[k] = 1;
+        g_lords_state.game.teams[k] = k;
+    }
+    std::snprintf(s.map_name, sizeof s.map_name, "Pair");
+    EXPECT_TRUE(setup_may_start());
+    // A third player joins after the list was built: the two-keep map no
+    // longer starts, before any rebuild.
+    s.slot_dpid[3] = 13;
+    EXPECT_FALSE(setup_may_start());
+    // The next frame builds the list again for the three and asks every
+    // player about each map that has room for them.
+    sent.clear();
+    screen_entered = 0;
+    screens_run_frame();
+    EXPECT_EQ(g_setup_maps.available[0], 0);
+    EXPECT_EQ(g_setup_maps.available[1], 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), CHORE_MAP_CHECK), 1);
+    std::snprintf(s.map_name, sizeof s.map_name, "Quad");
+    EXPECT_TRUE(setup_may_start());
+    // He lacks the map: the host hears it and cannot start until he leaves.
+    s.map_available[1] = 0;
+    EXPECT_FALSE(setup_may_start());
+    s.drop_player(3);
+    screens_run_frame();
+    EXPECT_EQ(s.map_available[1], 1) << "asked again without him";
+    s.packet_sink = nullptr;
+}
+
+uint32_t g_notice_now = 0;
+uint32_t notice_clock() { return g_notice_now; }
+
+TEST_F(MultiplayerScreens, TheLagNoticeTellsEveryoneWhatBecameOfTheSilentPlayer) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.game_started = 1;
+    s.is_host = 1;
+    s.local_slot = 1;
+    s.local_dpid = 11;
+    s.host_dpid = 11;
+    std::vector<std::pair<int32_t, int32_t>> sent;  // type, first payload byte
+    s.packet_sink = [](void* c, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+        static_cast<std::vector<std::pair<int32_t, int32_t>>*>(c)->push_back({type, length > 0 ? payload[0] : -1});
+    };
+    s.packet_sink_context = &sent;
+    uint32_t (*held)() = g_lag_notice_clock;
+    g_lag_notice_clock = notice_clock;
+    auto notices = [&] {
+        std::vector<int32_t> v;
+        for (const auto& [type, first] : sent)
+            if (type == CHORE_LAG_NOTICE) v.push_back(first);
+        return v;
+    };
+    g_notice_now = 200000;
+    s.lag_warning_slot = 2;
+    show_overlay(OVERLAY_LAG_NOTICE, 1);
+    // Silent for more than 10 s: the host sees the countdown, no notice.
+    s.heard_ms[2] = 200000 - 10001;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(s.lag_notice_text, 0);
+    // Heard within the last 10 s: he is back, everyone is told.
+    s.heard_ms[2] = 200000 - 10000;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(notices(), std::vector<int32_t>{67});
+    EXPECT_EQ(s.lag_notice_text, 67);
+    // The notice stays 2,000 ms, then the warning closes.
+    g_notice_now += 2000;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(s.lag_notice_text, 67);
+    EXPECT_TRUE(overlay_visible(OVERLAY_LAG_NOTICE));
+    g_notice_now += 1;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(s.lag_notice_text, 0);
+    EXPECT_EQ(s.lag_warning_slot, 0);
+    EXPECT_FALSE(overlay_visible(OVERLAY_LAG_NOTICE));
+    // A player who left: "he has gone".
+    s.lag_warning_slot = 2;
+    show_overlay(OVERLAY_LAG_NOTICE, 1);
+    s.peer_gone[2] = 1;
+    draw_lag_notice(400, 10, 1);
+    EXPECT_EQ(notices(), (std::vector<int32_t>{67, 65}));
+    // The host's Remove: "the host's choice", and the player is dropped.
+    g_notice_now += 5000;
+    draw_lag_notice(400, 10, 1);
+    s.peer_gone[2] = 0;
+    s.lag_warning_slot = 2;
+    s.heard_ms[2] = g_notice_now - 30000;
+    sent.clear();
+    lag_notice_remove();
+    EXPECT_EQ(notices(), std::vector<int32_t>{66});
+    EXPECT_EQ(s.peer_gone[2], 1);
+    EXPECT_EQ(s.drop_reasons[2], 62);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& p) { return p.first == CHORE_PLAYER_QUIT; }), 1);
+    s.packet_sink = nullptr;
+    g_lag_notice_clock = held;
+    show_overlay(OVERLAY_LAG_NOTICE, 0);
+}
+
+TEST_F(MultiplayerScreens, WhenTheHostGoesTheGameEndsAndTheConnectionScreenNamesHim) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.game_started = 1;
+    s.local_slot = 2;
+    s.local_dpid = 12;
+    s.host_dpid = 11;
+    std::snprintf(s.player_name[1], sizeof s.player_name[1], "%s", "Hostly");
+    g_game_notices.clear();
+    end_session_host_gone(s);
+    EXPECT_EQ(s.networked, 2);
+    EXPECT_NE(s.host_gone_time, 0u);
+    EXPECT_STREQ(s.host_gone_name, "Hostly");
+    // The leave question answered yes, as every machine the host left does.
+    drain_game_notices();
+    EXPECT_EQ(s.networked, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    enter(SCREEN_MP_ENTRY);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
+    EXPECT_NE(s.host_gone_time, 0u) << "the connection screen still names the host";
+    g_game_notices.clear();
 }
 
 }  // namespace

@@ -101,11 +101,28 @@ TEST_F(OutcomeScreens, MovingOnSwitchesTheNextMissionsFeatures) {
     EXPECT_EQ(panel_option_flags[2], 1);
 }
 
-// A networked game's screens leave the session as the game menu's leave
-// does, also while the session still counts as playing.
-TEST_F(OutcomeScreens, ANetworkedGameLeavesTheSession) {
+// A networked game's screens: a session still running goes back to its
+// setup with every player in his slot; one already left (the game menu's
+// leave, or the host gone) to the connection screen.
+TEST_F(OutcomeScreens, ANetworkedGameGoesBackToItsSetupOrLeavesTheSessionItLeft) {
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     g_net_session.networked = 1;
+    g_net_session.local_slot = 2;
+    g_net_session.slot_dpid[1] = 11;
+    g_net_session.slot_dpid[2] = 12;
+    g_net_session.game_started = 1;
+    outcome_leave(false);
+    EXPECT_EQ(g_net_session.networked, 1);
+    EXPECT_EQ(g_net_session.game_started, 0);
+    EXPECT_EQ(g_net_session.local_slot, 2);
+    EXPECT_EQ(g_net_session.slot_dpid[1], 11);
+    EXPECT_EQ(g_net_session.slot_dpid[2], 12);
+    EXPECT_EQ(g_game_facts.game_in_progress, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_LOBBY);
+    g_net_session = NetSession{};
+
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    g_net_session.networked = 2;
     outcome_leave(false);
     EXPECT_EQ(g_net_session.networked, 0);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);

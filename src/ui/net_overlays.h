@@ -1,0 +1,28 @@
+// The overlays of a networked game: the lag notice about a silent player
+// (with the host's countdown and Remove button), the latency table, the
+// owner under the pointer and the players' boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+
+// The lag notice's millisecond clock (the network's; tests set their own).
+extern uint32_t (*g_lag_notice_clock)();
+
+// OVERLAY_LAG_NOTICE: the player the lag warning names, and what became of
+// him; on the host it decides the notice (gone, back) and offers Remove.
+void draw_lag_notice(int32_t x, int32_t y, int32_t value);
+// The host's Remove button on the lag notice was clicked: the notice "the
+// host's choice" goes to everyone and the silent player is dropped.
+void lag_notice_remove();
+// OVERLAY_MP_LATENCY: each player's slot and round trip.
+void draw_latency_table(int32_t x, int32_t y, int32_t value);
+// OVERLAY_MP_OWNER: the player owning the person or building under the
+// pointer, in his colour.
+void draw_owner_name(int32_t x, int32_t y, int32_t value);
+// OVERLAY_MP_PLAYERS: a box for each player: his name and his lord's count
+// of the hold time left.
+void draw_player_boxes(int32_t x, int32_t y, int32_t value);
+
+}  // namespace vk

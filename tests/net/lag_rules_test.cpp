@@ -1,0 +1,249 @@
+// The frame duties of a networked game: heartbeats go out every frame the
+// game's ticks may run (whatever the screen, whether a tick ran or not),
+// none while a resynchronisation or a save holds the ticks; and the lag
+// rules judge each player by his heartbeats: the host warns about a player
+// silent for more than 10 s and drops him after 60 s, a client gives up
+// only on a silent host.
+#include "buildings/game_tick.h"
+#include "net/chore_types.h"
+#include "net/game_facts.h"
+#include "net/game_notices.h"
+#include "net/net_session.h"
+#include "net/packets.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vk {
+namespace {
+
+// A link that keeps what is sent and dropped, and hands out queued packets.
+class RecordingLink final : public NetLink {
+public:
+    std::vector<std::vector<uint8_t>> sent;
+    std::vector<std::pair<int32_t, int32_t>> dropped;  // id, reason
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> incoming;
+    size_t next_incoming = 0;
+
+    int32_t local_id() const override { return 1; }
+    int32_t host_id() const override { return 1; }
+    int32_t send(int32_t, int32_t, const uint8_t* data, int32_t length) override {
+        sent.emplace_back(data, data + length);
+        return 1;
+    }
+    int32_t poll(LinkEvent& event) override {
+        if (next_incoming >= incoming.size()) return 0;
+        const auto& [from, bytes] = incoming[next_incoming++];
+        event = LinkEvent{};
+        event.kind = LinkEventKind::Packet;
+        event.from = from;
+        event.data = bytes.data();
+        event.length = static_cast<int32_t>(bytes.size());
+        return 1;
+    }
+    void drop_peer(int32_t id, int32_t reason) override { dropped.emplace_back(id, reason); }
+    void set_joinable(int32_t) override {}
+    int64_t bytes_sent() const override { return 0; }
+    void close(int32_t) override {}
+
+    int32_t count_of(int32_t first_byte) const {
+        int32_t n = 0;
+        for (const auto& p : sent) n += !p.empty() && p[0] == first_byte ? 1 : 0;
+        return n;
+    }
+};
+
+// Three players in a running game: lord k is id k; this machine is lord 1,
+// the host, unless a test makes it a client.
+class LagRules : public ::testing::Test {
+protected:
+    std::unique_ptr<NetSession> session_ = std::make_unique<NetSession>();
+    NetSession& s = *session_;
+    RecordingLink link;
+    int32_t saved_tick = tick_counter;
+    GameFacts saved_facts = g_game_facts;
+
+    void SetUp() override {
+        tick_counter = 500;
+        s.networked = 1;
+        s.game_started = 1;
+        s.link = &link;
+        s.is_host = 1;
+        s.local_slot = 1;
+        s.local_dpid = 1;
+        s.host_dpid = 1;
+        s.chore_latency = 20;
+        for (int32_t k = 1; k <= 3; ++k) s.slot_dpid[k] = k;
+        g_game_notices.clear();
+        // No game view of an earlier test makes the lobby a game.
+        g_game_facts = GameFacts{};
+    }
+    void TearDown() override {
+        s.link = nullptr;
+        tick_counter = saved_tick;
+        g_game_facts = saved_facts;
+        g_game_notices.clear();
+    }
+    void be_client_of_host_1() {
+        s.is_host = 0;
+        s.local_slot = 2;
+        s.local_dpid = 2;
+    }
+};
+
+TEST_F(LagRules, TheHostWarnsAfterTenSecondsOfSilenceAndDropsAfterSixty) {
+    const uint32_t base = 100000;
+    s.heard_ms[2] = base;
+    const struct {
+        uint32_t silent_ms;
+        int32_t warnings, dropped;
+    } steps[] = {
+        {10000, 0, 0},  // exactly 10 s: not yet
+        {10001, 1, 0},  // the warning, once
+        {30000, 1, 0},  // no second warning while one is open
+        {60000, 1, 0},  // exactly 60 s: still in the game
+        {60001, 1, 1},  // dropped as timed out
+    };
+    for (const auto& step : steps) {
+        s.heard_ms[3] = base + step.silent_ms;  // lord 3 speaks all along
+        s.judge_lag(base + step.silent_ms);
+        EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), step.warnings) << step.silent_ms;
+        EXPECT_EQ(static_cast<int32_t>(link.dropped.size()), step.dropped) << step.silent_ms;
+    }
+    EXPECT_EQ(s.lag_warning_slot, 2);
+    ASSERT_EQ(link.dropped.size(), 1u);
+    EXPECT_EQ(link.dropped[0], std::make_pair(2, 62));
+    EXPECT_EQ(s.peer_gone[2], 1);
+    EXPECT_EQ(s.drop_reasons[2], 62);
+    EXPECT_EQ(s.peer_gone[3], 0);
+    // Every machine hears of it in lock-step: the quit names lord 2 and why.
+    EXPECT_EQ(link.count_of(CHORE_PLAYER_QUIT), 1);
+}
+
+TEST_F(LagRules, APlayerWhoAnswersPingsButSendsNoHeartbeatsIsWarnedAndDropped) {
+    const uint32_t base = 200000;
+    s.heard_ms[2] = base;
+    s.ping[2].answered = 1;
+    s.ping[2].last_reply_ms = base + 60000;  // his pings come back
+    s.heard_ms[3] = base + 10001;
+    s.judge_lag(base + 10001);
+    EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), 1);
+    s.heard_ms[3] = base + 60001;
+    s.judge_lag(base + 60001);
+    EXPECT_EQ(s.peer_gone[2], 1);
+}
+
+TEST_F(LagRules, AClientLeavesSilentPlayersToTheHostButGivesUpOnASilentHost) {
+    be_client_of_host_1();
+    const uint32_t base = 300000;
+    s.heard_ms[1] = base + 1000;
+    s.heard_ms[3] = base;
+    s.judge_lag(base + 60001);
+    EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), 0) << "only the host warns";
+    EXPECT_TRUE(link.dropped.empty()) << "lord 3 is the host's to drop";
+    EXPECT_EQ(s.peer_gone[3], 0);
+    s.judge_lag(base + 61002);
+    ASSERT_EQ(link.dropped.size(), 1u);
+    EXPECT_EQ(link.dropped[0].first, 1) << "the silent host";
+    EXPECT_EQ(s.peer_gone[1], 1);
+}
+
+TEST_F(LagRules, ASilenceCountsFromTheFirstFrameOfTheGameAndAHeartbeatEndsIt) {
+    // Nobody heard yet: the frame duties start every player's count.
+    s.net_frame_duties();
+    const uint32_t armed = s.heard_ms[2];
+    EXPECT_NE(armed, 0u);
+    EXPECT_NE(s.heard_ms[3], 0u);
+    EXPECT_EQ(s.heard_ms[1], 0u) << "this machine is not judged";
+    // Lord 2's heartbeat arrives: he is heard now.
+    s.heard_ms[2] = 1;
+    uint8_t beat[PACKET_HEARTBEAT_BYTES];
+    build_heartbeat_packet(CHORE_HEARTBEAT, 3, 0, beat);
+    link.incoming.push_back({2, std::vector<uint8_t>(beat, beat + PACKET_HEARTBEAT_BYTES)});
+    s.receive_packets();
+    EXPECT_GE(s.heard_ms[2], armed);
+    EXPECT_EQ(s.stream_tick[2], 3);
+}
+
+TEST_F(LagRules, HeartbeatsGoOutWithoutATickOnAnyScreenButNotInTheLobbyOrWhileHeld) {
+    // In the lobby no ticks run: nothing is sent.
+    s.game_started = 0;
+    s.net_frame_duties();
+    EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), 0);
+    // The game started (on the setup screen, no tick run yet): the first
+    // heartbeat says tick 500 at once.
+    s.game_started = 1;
+    s.net_frame_duties();
+    ASSERT_EQ(link.count_of(CHORE_HEARTBEAT), 1);
+    const std::vector<uint8_t> first = link.sent.back();
+    ASSERT_EQ(first.size(), static_cast<size_t>(PACKET_HEARTBEAT_BYTES));
+    EXPECT_EQ(first[1] | first[2] << 8 | first[3] << 16, 500);
+    // The next frame within 100 ms sends none; a frame 100 ms later does.
+    s.net_frame_duties();
+    EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), 1);
+    s.last_heartbeat_ms -= 100;
+    s.net_frame_duties();
+    EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), 2);
+    // A resynchronisation holds the ticks: no heartbeat, no ping, and the
+    // silences count again afterwards.
+    s.sync_state = 1;
+    s.last_heartbeat_ms -= 1000;
+    s.last_ping_ms -= 2000;
+    link.sent.clear();
+    s.net_frame_duties();
+    EXPECT_TRUE(link.sent.empty());
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) EXPECT_EQ(s.heard_ms[k], 0u) << k;
+    s.sync_state = 0;
+    s.wait_state = 1;  // a networked save's wait holds them too
+    s.net_frame_duties();
+    EXPECT_TRUE(link.sent.empty());
+}
+
+TEST_F(LagRules, AToolRunningUnpacedSendsAHeartbeatWheneverItsClockMoved) {
+    s.heartbeat_each_tick = 1;
+    s.net_frame_duties();
+    EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), 1);
+    s.net_frame_duties();
+    EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), 1) << "the same tick: no second one";
+    ++tick_counter;
+    s.net_frame_duties();
+    EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), 2);
+}
+
+// The lobby: a player who leaves leaves nothing behind for the next one.
+TEST_F(LagRules, APlayerWhoLeavesTheLobbyFreesHisSlotWhole) {
+    s.game_started = 0;
+    std::snprintf(s.player_name[2], sizeof s.player_name[2], "Bertram");
+    s.ready[2] = 1;
+    s.name_received[2] = 1;
+    s.player_version[2] = GAME_VERSION;
+    s.stream_tick[2] = 40;
+    s.peer_left(2, DROP_REASON_LEFT);
+    EXPECT_EQ(s.slot_dpid[2], -1);
+    EXPECT_STREQ(s.player_name[2], "");
+    EXPECT_EQ(s.ready[2], 0);
+    EXPECT_EQ(s.name_received[2], 0);
+    EXPECT_EQ(s.player_version[2], 0);
+    EXPECT_EQ(s.peer_gone[2], 0);
+    EXPECT_EQ(s.player_dropped[2], 1) << "dropped until another takes the slot";
+    EXPECT_EQ(s.stream_tick[2], -1);
+    EXPECT_EQ(s.lobby_changed, 1);
+    // The next joiner (id 7) takes the slot and is heard.
+    uint8_t join[5] = {CHORE_JOIN, 0, 0, 0, 1};
+    link.incoming.push_back({7, std::vector<uint8_t>(join, join + 5)});
+    uint8_t version[8] = {CHORE_VERSION, 0, 0, 0};
+    const uint32_t v = static_cast<uint32_t>(GAME_VERSION);
+    for (int32_t i = 0; i < 4; ++i) version[4 + i] = static_cast<uint8_t>(v >> (8 * i));
+    link.incoming.push_back({7, std::vector<uint8_t>(version, version + 8)});
+    s.receive_packets();
+    EXPECT_EQ(s.slot_dpid[2], 7);
+    EXPECT_EQ(s.player_dropped[2], 0);
+    EXPECT_EQ(s.player_version[2], GAME_VERSION) << "the new player's packets are taken";
+    EXPECT_EQ(s.ready[2], 0);
+}
+
+}  // namespace
+}  // namespace vk
