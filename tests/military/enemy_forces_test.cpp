@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace vk {
@@ -269,22 +268,27 @@ TEST_F(StartArmyTest, TheLevelScalesTheArmyInTheCustomAndTutorialGames) {
     g_net_session.local_slot = 1;
 }
 
-// A hundred spearmen at level 2: the defender faces 133 of them, the
-// attacker leads 75.
-TEST_F(StartArmyTest, AtLevelTwoTheDefenderFaces133PercentAndTheAttackerLeads75) {
-    // Batches of nine: 15 invasion points for the defender's 133.
-    for (int32_t n = 0; n < 16; ++n)
+// A hundred spearmen by level: the defender (player 1) faces 67, 100, 133
+// and 167 of them, the attacker leads 167, 100, 75 and 50.
+TEST_F(StartArmyTest, AHundredSpearmenScaleByLevelAndSide) {
+    // Batches of nine: 19 invasion points for 167.
+    for (int32_t n = 0; n < 20; ++n)
         g_spaced_points.lord_points[0][n] = PointXY{120 + 10 * (n % 8), 180 + 20 * (n / 8)};
-    for (const auto& [slot, expected] : {std::pair{1, 133}, std::pair{2, 75}}) {
+    struct Case {
+        int32_t slot, level, expected;
+    };
+    const Case cases[] = {{1, 0, 67},  {1, 1, 100}, {1, 2, 133}, {1, 3, 167},
+                          {2, 0, 167}, {2, 1, 100}, {2, 2, 75},  {2, 3, 50}};
+    for (const Case& k : cases) {
         tribe_table_clear();
         g_chimp_manager.reset_manager();
-        g_net_session.local_slot = slot;
-        level_choice = 2;
+        g_net_session.local_slot = k.slot;
+        level_choice = k.level;
         g_troop_waves.army_purchased = 0;
         g_troop_waves.countdown = 0;
         g_lords_state.game.start_army[2] = 100;
         launch_ai_troop_waves();
-        EXPECT_EQ(members_of(2), expected) << "local slot " << slot;
+        EXPECT_EQ(members_of(2), k.expected) << "local slot " << k.slot << " level " << k.level;
     }
     g_net_session.local_slot = 1;
 }

@@ -287,7 +287,7 @@ TEST_F(SiegeTasksTest, ArchersTakeTheirPointsFromTheSecondAssaultCycleOrTheSeven
         s.wave = 7;
         s.force_owner[FORCE] = 4;
         s.force_state[FORCE] = FORCE_ASSAULT;
-        s.archer_point_count = 3;
+        s.archer_point_count = 1;  // points exist
         s.archer_base_cycle = 0;
         s.assault_cycles = k.cycles;
         const int32_t archers = group(3, 5);

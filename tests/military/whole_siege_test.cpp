@@ -284,6 +284,15 @@ TEST_F(WholeSiegeTest, AComputerLordsForceTakesTheWalledKeepWithNobodyStuckAndTw
     for (const int32_t st : {FORCE_PREPARE, FORCE_LAUNCH, FORCE_APPROACH, FORCE_ASSAULT})
         EXPECT_NE(first.states_seen & (1 << st), 0) << "state " << st;
     EXPECT_EQ(first.engine_groups, 1) << "the engineers built the catapult";
+    // What the force did on its way: the catapult shelled, stones struck
+    // the walls, the archers took their points, troops went for the gate,
+    // a wall or the lord's men, and the castle's men fell.
+    EXPECT_GT(first.stones, 0);
+    EXPECT_GT(first.walls_struck, 0);
+    EXPECT_EQ(first.tasks.count(1020), 1u);
+    EXPECT_TRUE(first.tasks.count(1010) + first.tasks.count(1012) + first.tasks.count(1014) > 0);
+    EXPECT_EQ(first.tasks.count(1019), 1u) << "the defenders attacked";
+    EXPECT_LT(first.defenders, 12);
 
     const SiegeRun second = run_siege(20261215u);
     EXPECT_EQ(second.result_tick, first.result_tick);
@@ -308,6 +317,9 @@ TEST_F(WholeSiegeTest, EachOfTheFourEnemyLordsComesToAResultWithNobodyStuck) {
         EXPECT_EQ(r.stuck, 0) << "person " << r.stuck_person << " stuck on task " << r.stuck_task;
         EXPECT_EQ(r.engine_groups, 1);
         EXPECT_NE(r.states_seen & (1 << FORCE_ASSAULT), 0);
+        EXPECT_GT(r.stones, 0) << "the catapult shelled the castle";
+        EXPECT_TRUE(r.tasks.count(1010) + r.tasks.count(1012) + r.tasks.count(1014) + r.tasks.count(1019) > 0)
+            << "troops went for the walls, the gate or the men";
     }
 }
 
