@@ -323,7 +323,10 @@ SaveChunkTable game_state_list() {
     t.add_chunk<19752>(g_lords_state.game, 1023, false, reset_lords, &GAME_BLOCK_PRESENTATION,
                        "the game block that follows them in LordsState");
     t.add_chunk<4>(g_lords_state.phase, 1024, false, reset_lords, nullptr, "LordsState.phase");
-    t.add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, nullptr,
+    // The ten saved selections are the local player's own (Ctrl+digit keeps
+    // them, a digit recalls them on this machine only): saved with the game,
+    // never part of the lock-step state.
+    t.add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, whole,
                         "the ten saved unit lists of LordsState");
     t.add_chunk<4>(g_world_view.scroll_x, 1018, false, keep_state, whole, "the world view's scroll x");
     t.add_chunk<4>(g_world_view.scroll_y, 1019, false, keep_state, whole, "the world view's scroll y");

@@ -135,7 +135,7 @@ inline constexpr TextItem SETUP_TEXTS[] = {
     {83, "Off"},
     {84, "On"},
     {85, "Start level"},
-    {86, "Keep of the hill"},
+    {86, "No wall assaults"},
     {89, "has left the game."},
     {91, "Remove"},
     {92, "You were removed from the game by the host."},
