@@ -25,7 +25,7 @@ grep -q '^tick 1100$' "$dir/a400.txt" || fail "the run on did not reach tick 110
 # of the write) leaves the old file whole; the next save sweeps what the
 # killed one left behind.
 cp "$dir/a.sav" "$dir/a.keep"
-( ulimit -f 64; exec "$tool" --ticks 10 --save "$dir/a.sav" ) > /dev/null 2>&1 && fail "the cut-short save ran to its end"
+{ ( ulimit -f 64; exec "$tool" --ticks 10 --save "$dir/a.sav" ) > /dev/null; } 2> /dev/null && fail "the cut-short save ran to its end"
 cmp -s "$dir/a.sav" "$dir/a.keep" || fail "a save cut short changed the old file ($(stat -c %s "$dir/a.sav") bytes)"
 "$tool" --map "$dir/a.sav" --ticks 0 > /dev/null || fail "the old file no longer loads"
 ls -A "$dir" | grep -q '^\.a\.sav\.tmp' || fail "the cut-short save wrote no temporary file: it wrote in place"
