@@ -22,7 +22,9 @@
 // a ping reply only to the player who pinged and only once per ping, and
 // takes from each player no more than honest play sends (pings at the game's
 // pace of one a second, packets and bytes within their allowances): beyond
-// it the sender is removed. A silent machine is given up only after
+// it the sender is removed. A heartbeat that only repeats its sender's last
+// is passed on at the game's pace of ten a second and the rest let go. A
+// silent machine is given up only after
 // PEER_TIMEOUT_MS, above the game's own time-out for a silent player.
 //
 // This is the only part of the game that includes ENet.
@@ -49,6 +51,9 @@ constexpr uint32_t PEER_TIMEOUT_MS = 90000;
 // after a stall of the link (a longer silence drops the player anyway).
 constexpr uint32_t PING_PACE_MS = 1000;
 constexpr int32_t PING_BURST = 64;
+// Heartbeats: the game sends one every 100 ms; one that repeats the last
+// (a machine held at a tick) is passed on at that pace.
+constexpr uint32_t HEARTBEAT_PACE_MS = 100;
 // Every packet of a player, and their bytes: a second's allowance and the
 // most taken at once. The game sends some fifty packets a second; the
 // test player, playing as fast as the lock-step gate lets it, a heartbeat

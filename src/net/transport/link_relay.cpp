@@ -4,6 +4,8 @@
 #include "net/packets.h"
 #include "net/transport/link_frames.h"
 
+#include <cstring>
+
 namespace vk {
 
 namespace {
@@ -167,6 +169,13 @@ bool LinkRelay::data(Connection& from, int32_t channel, const uint8_t* d, int32_
     const uint8_t* packet = d + DATA_HEAD;
     const int32_t length = n - DATA_HEAD;
     const int32_t wire = wire_of(packet, length);
+    if (wire == WIRE_HEARTBEAT && length == PACKET_HEARTBEAT_BYTES) {
+        // The same heartbeat again says only that its sender is there: the
+        // host passes that on at the game's pace and lets the rest go.
+        if (from.heartbeat_heard && std::memcmp(from.last_heartbeat, packet, PACKET_HEARTBEAT_BYTES) == 0 &&
+            now_ms - from.heartbeat_ms < HEARTBEAT_PACE_MS)
+            return false;
+    }
     if (!keeps_to_rules(from, wire, destination, length, now_ms)) {
         drop(from.id, LINK_REASON_FAULT, now_ms);
         return false;
@@ -179,6 +188,11 @@ bool LinkRelay::data(Connection& from, int32_t channel, const uint8_t* d, int32_
             return false;
         }
         from.joined = 1;
+    }
+    if (wire == WIRE_HEARTBEAT && length == PACKET_HEARTBEAT_BYTES) {
+        from.heartbeat_heard = true;
+        from.heartbeat_ms = now_ms;
+        std::memcpy(from.last_heartbeat, packet, PACKET_HEARTBEAT_BYTES);
     }
     const int32_t pinger = index_of(from);
     for (Connection& c : connections_) {

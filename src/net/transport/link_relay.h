@@ -11,7 +11,9 @@
 // has not within JOIN_WAIT_MS; a removed machine's connection is cut
 // GOODBYE_WAIT_MS after its goodbye whether it answers or not; when the last
 // free connection is taken, the oldest that has not joined (one without a
-// hello first) is cut to make room. A player's packet is passed on only
+// hello first) is cut to make room. A heartbeat the same as its sender's
+// last is passed on once in HEARTBEAT_PACE_MS (it says only that he is
+// there; the rest are let go, uncounted). A player's packet is passed on only
 // when it keeps to the rules (a lock-step command to everyone, a ping reply
 // to its pinger once per ping, pings, packets and bytes within their
 // allowances); otherwise its sender is removed for a fault. Whoever removes
@@ -80,6 +82,9 @@ private:
         int32_t joined = 0;     // sent the game's join: it holds a player's place
         uint32_t since_ms = 0;  // when it connected, was welcomed or was removed
         LinkAllowance pings, packets, bytes;
+        bool heartbeat_heard = false;  // the last heartbeat passed on, and when
+        uint8_t last_heartbeat[5] = {};
+        uint32_t heartbeat_ms = 0;
         uint16_t owed[RELAY_CONNECTIONS + 1] = {};  // ping replies owed to each pinger (the host last)
     };
     struct QueuedEvent {

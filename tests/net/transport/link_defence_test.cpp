@@ -379,6 +379,10 @@ TEST_F(LinkDefence, EachPlayersPacketsAndBytesKeepToTheirAllowances) {
             std::vector<uint8_t> packet = HEARTBEAT;
             packet.resize(static_cast<size_t>(step.size), 0);
             for (int32_t i = 0; i < step.count; ++i) {
+                // Each at another tick: none repeats the last.
+                packet[1] = static_cast<uint8_t>(sent);
+                packet[2] = static_cast<uint8_t>(sent >> 8);
+                packet[3] = static_cast<uint8_t>(sent >> 16);
                 send(static_cast<size_t>(a), 0, packet);
                 ++sent;
                 // Keep ENet's queue short.
@@ -394,6 +398,43 @@ TEST_F(LinkDefence, EachPlayersPacketsAndBytesKeepToTheirAllowances) {
             EXPECT_EQ(gone(id, LINK_REASON_FAULT), 0) << t.what;
         }
     }
+}
+
+TEST_F(LinkDefence, AHeartbeatRepeatingTheLastIsPassedOnAtTheGamesPaceAndCostsNothing) {
+    const int32_t a = machine(), b = machine();
+    const int32_t id = id_of(a);
+    const std::vector<uint8_t> next_tick = {CHORE_HEARTBEAT, 10, 0, 0, 0};
+    auto heard = [&] { return received(b, id, CHORE_HEARTBEAT); };
+    struct Step {
+        uint32_t after_ms;
+        const std::vector<uint8_t>* heartbeat;
+        int32_t heard_then;
+    };
+    const Step steps[] = {
+        {0, &HEARTBEAT, 1},   // the first
+        {0, &HEARTBEAT, 1},   // the same again at once
+        {99, &HEARTBEAT, 1},  // ... and before 100 ms
+        {1, &HEARTBEAT, 2},   // ... and at 100 ms
+        {1, &next_tick, 3},   // another tick, at once
+        {0, &HEARTBEAT, 4},   // back to the first: not the last one
+    };
+    for (const Step& step : steps) {
+        g_now += step.after_ms;
+        send(static_cast<size_t>(a), 0, *step.heartbeat);
+        settle(40);
+        EXPECT_EQ(heard(), step.heard_then) << step.after_ms;
+        EXPECT_EQ(packets_from(id, CHORE_HEARTBEAT), step.heard_then) << step.after_ms;
+    }
+    // A machine held at one tick repeats its heartbeat as fast as it likes:
+    // more than every allowance, and it stays.
+    for (int32_t i = 0; i < PACKET_BURST + 4000; ++i) {
+        send(static_cast<size_t>(a), 0, HEARTBEAT);
+        if (i % 256 == 255) settle(2);
+    }
+    settle(200);
+    EXPECT_EQ(heard(), 4);
+    EXPECT_EQ(state(a), BareLinkState::Connected);
+    EXPECT_EQ(gone(id, LINK_REASON_FAULT), 0);
 }
 
 TEST_F(LinkDefence, AConnectionThatSaysNoHelloIsCutAfterFiveSeconds) {
