@@ -8,12 +8,13 @@
 //
 // Input: a form byte. Even: the rest is the file as it stands. Odd: the rest
 // is a picture's first 1,078 bytes (file header, information header,
-// palette; missing bytes are 0) followed by pixel bytes repeated over every
-// row, and the file is cut to (form >> 1) x 4,096 bytes short of its whole
-// size (at most 127 x 4,096).
+// palette; missing bytes are 0) followed by its pixels as runs, pairs of a
+// count byte and a value (count + 1 pixels of the value), taken again from
+// the first when they run out before the picture is full; the file is cut
+// to (form >> 1) x 4,096 bytes short of its whole size.
 //
-// Build and run: `make fuzz`. Seeds: the data kit's hotspot picture, and
-// compact pictures of a few rows of regions and anchors (vk-fuzz-seeds).
+// Build and run: `make fuzz`. Seeds: the data kit's hotspot picture in
+// runs, and a few rows of it repeated over the picture (vk-fuzz-seeds).
 #include "fuzz_support.h"
 
 #include "ui/frontend/campaign_map.h"
@@ -78,15 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t head = std::min(size, HEAD);
     std::memcpy(f.data(), data, head);
     std::memset(f.data() + head, 0, HEAD - head);
-    const uint8_t* pixels = data + head;
-    const size_t given = size - head;
-    if (given == 0) {
-        std::memset(f.data() + HEAD, 0, PIXELS);
+    const uint8_t* runs = data + head;
+    const size_t pairs = (size - head) / 2;
+    uint8_t* pixels = f.data() + HEAD;
+    if (pairs == 0) {
+        std::memset(pixels, 0, PIXELS);
     } else {
-        for (size_t at = 0; at < PIXELS; at += given)
-            std::memcpy(f.data() + HEAD + at, pixels, std::min(given, PIXELS - at));
+        for (size_t at = 0, k = 0; at < PIXELS; k = (k + 1) % pairs) {
+            const size_t n = std::min<size_t>(size_t{runs[2 * k]} + 1, PIXELS - at);
+            std::memset(pixels + at, runs[2 * k + 1], n);
+            at += n;
+        }
     }
-    const size_t cut = std::min(f.size(), size_t{form >> 1} * 4096);
+    const size_t cut = std::min(f.size(), static_cast<size_t>(form >> 1) * 4096);
     check_hotspots(campaign_hotspots_read(f.data(), f.size() - cut));
     return 0;
 }

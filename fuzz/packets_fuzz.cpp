@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     l.host = s.host_dpid;
     s.game_started = (mode & 2) ? 1 : 0;
     for (int32_t slot = 1; slot <= 4; ++slot) s.slot_dpid[slot] = SENDERS[slot - 1];
-    tick_counter = 1000;
+    tick_counter = 0;
     int32_t last_stream[MAX_PLAYER_SLOTS + 1];
     std::memcpy(last_stream, s.stream_tick, sizeof last_stream);
     while (l.next < l.count) {

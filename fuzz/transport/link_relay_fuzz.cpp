@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t held = 0;
         for (bool o : wire.open) held += o ? 1 : 0;
         if (relay.connections() > held) std::abort();  // the relay holds no connection the wire closed
-        welcomed_max += 1;  // at most one id is given per step
+        welcomed_max += 1;                             // at most one id is given per step
         while (relay.next_event(event)) {
             if (event.kind != LinkEventKind::PeerGone || event.from < 2 || event.from > welcomed_max) std::abort();
         }

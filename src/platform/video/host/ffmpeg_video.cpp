@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include <cstring>
+#include <vector>
 
 namespace vk {
 
@@ -99,6 +100,9 @@ bool FfmpegVideo::open_decoder(int32_t index, AVCodecContext*& context) {
     context = avcodec_alloc_context3(codec);
     if (context == nullptr || avcodec_parameters_to_context(context, par) < 0) return false;
     context->thread_count = 1;
+    // No picture larger than the video says it is: the decoder refuses one
+    // before it allocates for it.
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO) context->max_pixels = static_cast<int64_t>(width_) * height_;
     return avcodec_open2(context, codec, nullptr) >= 0;
 }
 
@@ -113,7 +117,19 @@ bool FfmpegVideo::open(const char* path, uint32_t pixel_format, bool with_sound)
         format_ = nullptr;
         return false;
     }
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    // The probe's decoders, too, take no picture larger than its stream says
+    // (nor, when it says nothing, than the largest the game plays).
+    std::vector<AVDictionary*> probe_options(format_->nb_streams, nullptr);
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVCodecParameters* par = format_->streams[i]->codecpar;
+        if (par->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        const int64_t most = size_in_range(par->width, par->height) ? int64_t{par->width} * par->height
+                                                                    : int64_t{VIDEO_MAX_WIDTH} * VIDEO_MAX_HEIGHT;
+        av_dict_set_int(&probe_options[i], "max_pixels", most, 0);
+    }
+    const int probed = avformat_find_stream_info(format_, probe_options.empty() ? nullptr : probe_options.data());
+    for (AVDictionary*& d : probe_options) av_dict_free(&d);
+    if (probed < 0) return false;
     video_index_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video_index_ < 0) return false;
     AVStream* stream = format_->streams[video_index_];
