@@ -12,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,14 @@ private:
 
 bool size_in_range(int w, int h) { return w >= 1 && h >= 1 && w <= VIDEO_MAX_WIDTH && h <= VIDEO_MAX_HEIGHT; }
 
+// The pixels a decoder may allocate a picture of a w x h video with: a
+// square of twice its longer side and a margin, room for the rounding of its
+// buffers to whole blocks, aligned rows and their edges.
+int64_t picture_pixels_allowed(int w, int h) {
+    const int64_t side = 2 * int64_t{std::max(w, h)} + 256;
+    return side * side;
+}
+
 bool FfmpegVideo::open_decoder(int32_t index, AVCodecContext*& context) {
     const AVCodecParameters* par = format_->streams[index]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
@@ -102,7 +111,7 @@ bool FfmpegVideo::open_decoder(int32_t index, AVCodecContext*& context) {
     context->thread_count = 1;
     // No picture larger than the video says it is: the decoder refuses one
     // before it allocates for it.
-    if (par->codec_type == AVMEDIA_TYPE_VIDEO) context->max_pixels = static_cast<int64_t>(width_) * height_;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO) context->max_pixels = picture_pixels_allowed(width_, height_);
     return avcodec_open2(context, codec, nullptr) >= 0;
 }
 
@@ -123,8 +132,9 @@ bool FfmpegVideo::open(const char* path, uint32_t pixel_format, bool with_sound)
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         const AVCodecParameters* par = format_->streams[i]->codecpar;
         if (par->codec_type != AVMEDIA_TYPE_VIDEO) continue;
-        const int64_t most = size_in_range(par->width, par->height) ? int64_t{par->width} * par->height
-                                                                    : int64_t{VIDEO_MAX_WIDTH} * VIDEO_MAX_HEIGHT;
+        const int64_t most = size_in_range(par->width, par->height)
+                                 ? picture_pixels_allowed(par->width, par->height)
+                                 : picture_pixels_allowed(VIDEO_MAX_WIDTH, VIDEO_MAX_HEIGHT);
         av_dict_set_int(&probe_options[i], "max_pixels", most, 0);
     }
     const int probed = avformat_find_stream_info(format_, probe_options.empty() ? nullptr : probe_options.data());
