@@ -126,13 +126,11 @@ void save_seeds(const fs::path& kit) {
             put("save_reader_fuzz", name, b);
         }
     }
-    // Edits of a few chunks spread over the table (each run of this form
-    // rebuilds the world, so the seeds are kept few): eight bytes of ones at
-    // the chunk's start.
+    // Edits of a few chunks spread over the table: eight bytes of ones at the
+    // chunk's start.
     const vk::SaveChunkTable& t = vk::g_save_chunk_table;
     int32_t k = 0;
     for (int32_t e = 0; e < t.count && e < 256; e += std::max(1, t.count / 10), ++k) {
-        // Every other one commits without the after-load steps.
         Bytes b = {0x80, static_cast<uint8_t>(k % 2 ? 0x80 : 0x00), static_cast<uint8_t>(e), 0x00};
         put32(b, 0);
         b.push_back(8);
@@ -140,6 +138,23 @@ void save_seeds(const fs::path& kit) {
         put("save_reader_fuzz", "chunk" + std::to_string(t.entries[e].id) + "_" + std::to_string(e), b);
     }
     put("save_reader_fuzz", "fresh_game", Bytes{0x80, 0x00});
+    // The after-load steps' harness takes the same forms; each of its runs
+    // rebuilds the whole map, so it gets the files and three edits.
+    for (const char* name : {"empty_100.map", "fixture_castle.map"}) {
+        Bytes b;
+        if (read(kit / "maps" / name, b)) {
+            b.insert(b.begin(), 0x00);
+            put("load_rebuild_fuzz", name, b);
+        }
+    }
+    put("load_rebuild_fuzz", "fresh_game", Bytes{0x80, 0x00});
+    for (int32_t e : {0, t.count / 3, 2 * t.count / 3}) {
+        Bytes b = {0x80, 0x00, static_cast<uint8_t>(e), 0x00};
+        put32(b, 0);
+        b.push_back(8);
+        b.insert(b.end(), 8, 0x01);
+        put("load_rebuild_fuzz", "chunk" + std::to_string(t.entries[e].id), b);
+    }
 }
 
 void world_tiles_seeds() {
