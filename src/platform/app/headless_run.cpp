@@ -18,6 +18,7 @@
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
 #include "net/state_list.h"
+#include "platform/files/data_paths.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
 #include "ui/platform_hooks.h"
@@ -226,10 +227,8 @@ int32_t headless_save_game(const char* path) {
         std::fprintf(stderr, "%s: not saved: %s (code %d)\n", path, save_result_text(r), r);
         return 0;
     }
-    std::FILE* f = std::fopen(path, "wb");
-    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    // Whole or not at all: a failed or interrupted write keeps the old file.
+    if (!write_host_file_atomic(path, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "%s: not saved: the file could not be written\n", path);
         return 0;
     }
