@@ -452,24 +452,12 @@ void enet_link_down() { enet_down(); }
 
 int32_t enet_hello_frame(const LinkIdentity& identity, uint8_t* out, int32_t size) {
     if (size < HELLO_BYTES) return 0;
-    std::memset(out, 0, HELLO_BYTES);
-    out[0] = FRAME_HELLO;
-    put32(out + 1, LINK_MAGIC);
-    out[5] = static_cast<uint8_t>(LINK_PROTOCOL_VERSION);
-    out[6] = static_cast<uint8_t>(LINK_PROTOCOL_VERSION >> 8);
-    put32(out + 7, static_cast<uint32_t>(identity.game_version));
-    put32(out + 11, identity.build_id);
-    std::memcpy(out + 15, identity.name, sizeof identity.name);
-    out[HELLO_BYTES - 1] = 0;
+    build_hello_frame(identity, out);
     return HELLO_BYTES;
 }
 
 int32_t enet_read_answer(const uint8_t* d, size_t n, int32_t& own_id, int32_t& host_id, JoinRefusal& refusal) {
-    if (n == WELCOME_BYTES && d[0] == FRAME_WELCOME && get32(d + 1) == LINK_MAGIC) {
-        own_id = static_cast<int32_t>(get32(d + 5));
-        host_id = static_cast<int32_t>(get32(d + 9));
-        return own_id > 0 && host_id > 0 && own_id != host_id ? 1 : -1;
-    }
+    if (read_welcome_frame(d, n, own_id, host_id)) return own_id > 0 && host_id > 0 && own_id != host_id ? 1 : -1;
     if (n == 2 && d[0] == FRAME_REFUSE) {
         refusal = static_cast<JoinRefusal>(d[1]);
         return -1;
@@ -479,7 +467,7 @@ int32_t enet_read_answer(const uint8_t* d, size_t n, int32_t& own_id, int32_t& h
 
 NetLink* enet_adopt_joined(ENetHost* host, ENetPeer* server, int32_t own_id, int32_t host_id,
                            const LinkIdentity& identity) {
-    EnetLink* link = new (std::nothrow) EnetLink;
+    EnetLink* link = new (std::nothrow) EnetLink(identity);
     if (!link) return nullptr;
     enet_peer_timeout(server, 0, g_peer_timeout_ms, g_peer_timeout_ms);
     link->hosting = false;
@@ -487,7 +475,6 @@ NetLink* enet_adopt_joined(ENetHost* host, ENetPeer* server, int32_t own_id, int
     link->server = server;
     link->own_id = own_id;
     link->the_host_id = host_id;
-    link->identity = identity;
     return link;
 }
 
@@ -517,8 +504,8 @@ int answer_search(ENetHost* host, ENetEvent*) {
     const uint16_t port = enet_socket_get_address(host->socket, &own) == 0 ? own.port : 0;
     answer[8] = static_cast<uint8_t>(port);
     answer[9] = static_cast<uint8_t>(port >> 8);
-    answer[10] = static_cast<uint8_t>(l->players());
-    answer[11] = static_cast<uint8_t>(l->joinable && l->players() < LINK_MAX_PLAYERS ? 1 : 0);
+    answer[10] = static_cast<uint8_t>(l->relay.players());
+    answer[11] = static_cast<uint8_t>(l->relay.joinable() && l->relay.players() < LINK_MAX_PLAYERS ? 1 : 0);
     std::memcpy(answer + 12, g_advertised_name, LAN_SESSION_NAME_BYTES);
     answer[LAN_ANSWER_BYTES - 1] = 0;
     ENetBuffer buffer;
@@ -548,9 +535,13 @@ void enet_link_set_silence_limit(NetLink* link, int32_t ms) {
     EnetLink* l = static_cast<EnetLink*>(link);
     if (!l || !l->host || ms <= 0) return;
     const enet_uint32 limit = static_cast<enet_uint32>(ms);
-    for (Peer& x : l->peers)
-        if (x.peer && x.id != 0 && !x.dropped) enet_peer_timeout(x.peer, 0, limit, limit);
-    if (l->server) enet_peer_timeout(l->server, 0, limit, limit);
+    if (l->hosting) {
+        for (size_t i = 0; i < l->host->peerCount; ++i)
+            if (l->host->peers[i].state == ENET_PEER_STATE_CONNECTED)
+                enet_peer_timeout(&l->host->peers[i], 0, limit, limit);
+    } else if (l->server) {
+        enet_peer_timeout(l->server, 0, limit, limit);
+    }
 }
 
 }  // namespace vk

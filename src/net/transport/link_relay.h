@@ -50,6 +50,7 @@ public:
 
     int32_t own_id() const { return 1; }
     void set_joinable(int32_t joinable) { joinable_ = joinable != 0; }
+    bool joinable() const { return joinable_; }
 
     // A connection was made (false: none of the relay's numbers).
     bool connected(int32_t connection, uint32_t now_ms);
