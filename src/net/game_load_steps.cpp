@@ -89,6 +89,9 @@ void rebuild_castle_distance() {
 }
 
 void rearm_outcome_after_load() {
+    // The runtime runs in single player only; the local lord of a networked
+    // game is another on every machine, and the countdown is synchronised.
+    if (g_net_session.networked != 0) return;
     const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
     ScenarioRuntime& rt = g_scenario_runtime;
     if (l != nullptr && l->outcome != 0 && rt.message_countdown <= 0) rt.message_countdown = 1;

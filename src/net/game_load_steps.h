@@ -33,7 +33,7 @@ void rebuild_sync_selection_counts();
 // - the castle scan's distance layer from the saved castle zones, with the
 //   distance limit of the planner's last scan (none before a first scan);
 void rebuild_castle_distance();
-// - a game whose local outcome is set but whose countdown to the outcome's
+// - a single-player game whose local outcome is set but whose countdown to the outcome's
 //   screen has run out (saved while the continue-or-finish question waited,
 //   or a file written before the countdown was saved) hands its outcome
 //   over again at the first tick: the countdown is 1.

@@ -20,6 +20,7 @@
 #include "buildings/structures.h"
 #include "military/herds.h"
 #include "military/siege_ai.h"
+#include "military/sync_selection.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "military/troop_waves.h"
@@ -30,6 +31,7 @@
 #include "net/game_facts.h"
 #include "net/game_load_steps.h"
 #include "net/game_notices.h"
+#include "net/game_stats.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
 #include "people/chimps.h"
@@ -466,11 +468,11 @@ int32_t count_events(const std::vector<std::string>& log, const std::string& wha
 // ---------------------------------------------------------------------------
 
 // A siege of the military campaign: 30 start spearmen come in batches of 9
-// every 201 ticks to the lord's campground (ticks 201, 402, 603, 804), an
-// invasion of 12 macemen of lord 0 (player 2) arrives at the signpost in
-// the third month and the siege planner leads it against the castle. The
-// save at tick 400 holds 9 of the 30 spearmen.
-TEST_F(SaveLoadGame, ASiegeWithStartTroopsAndAnInvasion) {
+// every 201 ticks to the lord's campground (ticks 201, 402, 603, 804), the
+// player selects the first batch at tick 300, an invasion of 12 macemen of lord 0
+// (player 2) arrives at the signpost at once and the siege planner leads it
+// against the castle. The save at tick 400 holds 9 of the 30 spearmen.
+Game siege_game() {
     Game g;
     g.name = "siege";
     g.mode = GAME_MODE_MILITARY;
@@ -478,24 +480,44 @@ TEST_F(SaveLoadGame, ASiegeWithStartTroopsAndAnInvasion) {
     g.scenario_type = 0;
     g.build = [] {
         g_scenario.starting_troops[2] = 30;
-        ScenarioEvent e = invasion(2, 0);
+        ScenarioEvent e = invasion(0, 0);
         e.invasion.troops[4] = 12;
         ASSERT_TRUE(scenario_add_event(e));
     };
+    // The player selects the spearmen that came first (the selection
+    // command's receiving side, as at its tick).
+    g.player = [](int32_t t) {
+        if (t != 300) return;
+        uint8_t bits[TRIBE_MEMBER_WORDS * 2] = {};
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            if (p.status == CHIMP_ACTIVE && p.player == 1 && p.type == PERSON_SPEARMAN) bits[c / 8] |= 1 << (c % 8);
+        }
+        apply_sync_selection(1, TRIBE_SLOTS - 1, bits);
+    };
     g.saves = {400, 1000, 1800};
     g.end = 2400;
+    return g;
+}
+
+TEST_F(SaveLoadGame, ASiegeWithStartTroopsAndAnInvasion) {
+    const Game g = siege_game();
     const StraightRun r = run_straight(g);
     EXPECT_EQ(count_events(r.log, "group of kind 5, lord 1, 9 members"), 3) << ::testing::PrintToString(r.log);
     EXPECT_EQ(count_events(r.log, "group of kind 5, lord 1, 3 members"), 1);
     EXPECT_EQ(count_events(r.log, "group of kind 9, lord 2"), 2) << "12 macemen: groups of 6";
     EXPECT_EQ(count_events(r.log, "force"), 1);
+    EXPECT_EQ(count_events(r.log, "300: group of kind 0, lord 1, 9 members"), 1) << "the selection's group";
+    // The planner has scanned the castle: its distance layer, which no
+    // chunk carries, is drawn again by the load.
+    EXPECT_GT(g_siege_ai.scan_distance_limit, 0);
     check_game(g, r);
 }
 
 // An economic mission with a deadline: a defeat trigger whose countdown
 // condition of 2 months (1,600 ticks) starts at the first event pass; when
 // it has run out the mission is lost, and 240 ticks later its screen is
-// asked for. The town works meanwhile; a victory that asks for 60,000 gold
+// asked for. The town works meanwhile; a victory that asks for 30,000 gold
 // never comes. The save at tick 1800 lies inside the outcome's countdown.
 TEST_F(SaveLoadGame, AnEconomicMissionWithADeadline) {
     Game g;
@@ -582,7 +604,7 @@ TEST_F(SaveLoadGame, AFreeBuildGameWithTheLaunchersEvents) {
 // first event pass of the second month (tick 801), and 240 ticks later the
 // victory screen is asked for. The save at tick 1000 lies inside that
 // countdown: the loaded game asks for the screen at the same tick.
-TEST_F(SaveLoadGame, AWonMissionInsideItsOutcomeCountdown) {
+Game won_game() {
     Game g;
     g.name = "won";
     g.mode = GAME_MODE_MILITARY;
@@ -595,6 +617,11 @@ TEST_F(SaveLoadGame, AWonMissionInsideItsOutcomeCountdown) {
     };
     g.saves = {800, 1000};
     g.end = 1200;
+    return g;
+}
+
+TEST_F(SaveLoadGame, AWonMissionInsideItsOutcomeCountdown) {
+    const Game g = won_game();
     const StraightRun r = run_straight(g);
     EXPECT_EQ(r.log, (std::vector<std::string>{"801: events: 0 invasions and 1 triggers fired", "801: outcome 1",
                                                "1041: outcome screen 29 question 0"}));
@@ -634,6 +661,146 @@ TEST_F(SaveLoadGame, AWonMapsQuestionIsAskedAgainAfterALoad) {
     EXPECT_EQ(diffs, std::vector<std::string>{
                          "the game block that follows them in LordsState (chunk 1023): 1 bytes differ, the first at "
                          "byte 396"});
+}
+
+// A file written before the game block and the session's block carried
+// the runtime: those bytes are 0 in it (the writer kept them as it found
+// them, and the game never wrote them). It loads; a wave countdown of 0
+// counts toward the next batch of start troops, and an outcome whose
+// countdown is 0 is handed over at the first tick.
+TEST_F(SaveLoadGame, AFileWrittenBeforeTheRuntimeWasSavedStillLoads) {
+    struct Case {
+        Game game;
+        int32_t at;
+        std::vector<std::string> expected;  // the events after the load
+    };
+    const Case cases[] = {
+        {siege_game(),
+         400,
+         {"601: group of kind 5, lord 1, 9 members at (113, 178)",
+          "802: group of kind 5, lord 1, 9 members at (113, 178)",
+          "1003: group of kind 5, lord 1, 3 members at (113, 178)"}},
+        {won_game(), 1000, {"1001: outcome screen 29 question 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game.name);
+        start(c.game);
+        Observer o;
+        o.start();
+        for (int32_t t = 1; t <= c.at; ++t) tick(c.game, t, o);
+        // The game as an older writer saved it.
+        const GameBlock block = g_lords_state.game;
+        const NetSessionBlock session = g_net_session_block;
+        const int32_t limit = g_siege_ai.scan_distance_limit;
+        GameBlock& b = g_lords_state.game;
+        std::memset(static_cast<void*>(&b.scenario_runtime), 0, sizeof b.scenario_runtime);
+        std::memset(static_cast<void*>(&b.troop_waves), 0, sizeof b.troop_waves);
+        std::memset(static_cast<void*>(&b.herd_points), 0, sizeof b.herd_points);
+        std::memset(static_cast<void*>(&b.lord_statistics), 0, sizeof b.lord_statistics);
+        std::memset(static_cast<void*>(&b.delivery_stats), 0, sizeof b.delivery_stats);
+        std::memset(b.recent_action_age, 0, sizeof b.recent_action_age);
+        b.start_tunnellers = 0;
+        b.rabbit_boom_countdown = 0;
+        std::memset(static_cast<void*>(&g_net_session_block), 0, sizeof g_net_session_block);
+        g_siege_ai.scan_distance_limit = 0;
+        Bytes old;
+        ASSERT_EQ(g_save_file_reader.build_saved_game(g_save_chunk_table, old), SAVE_OK);
+        g_lords_state.game = block;
+        g_net_session_block = session;
+        g_siege_ai.scan_distance_limit = limit;
+        for (int32_t t = c.at + 1; t <= c.game.end; ++t) tick(c.game, t, o);
+
+        ASSERT_EQ(g_save_file_reader.load_saved_game_from(old.data(), old.size(), g_save_chunk_table), SAVE_OK);
+        g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
+        Observer after_load;
+        after_load.start();
+        for (int32_t t = c.at + 1; t <= c.game.end; ++t) tick(c.game, t, after_load);
+        EXPECT_EQ(after_load.log, c.expected);
+    }
+}
+
+// Every entry of the state list that no chunk carries says how it comes
+// back after a load, and the state that decides the game's course without
+// a step to rebuild it lies inside a saved chunk's table.
+TEST(UnsavedState, EveryEntryNamesHowItComesBackAfterALoad) {
+    const SaveChunkTable& t = g_save_chunk_table;
+    int32_t classes[4] = {};
+    for (int32_t i = 0; i < t.unsaved_count; ++i) {
+        const SaveChunkEntry& e = t.unsaved[i];
+        EXPECT_NE(e.keeping, UNSAVED_UNCLASSED) << e.name;
+        EXPECT_NE(e.keeping_reason, nullptr) << e.name;
+        EXPECT_GT(e.keeping_reason != nullptr ? std::strlen(e.keeping_reason) : 0u, 10u) << e.name;
+        if (e.keeping <= UNSAVED_HARMLESS) ++classes[e.keeping];
+    }
+    EXPECT_GT(classes[UNSAVED_REBUILT], 0);
+    EXPECT_GT(classes[UNSAVED_SET_BY_LOAD], 0);
+    EXPECT_GT(classes[UNSAVED_HARMLESS], 0);
+    auto saved = [&](const void* target, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(target);
+        for (int32_t i = 0; i < t.count && t.entries[i].target; ++i) {
+            const auto* c = static_cast<const uint8_t*>(t.entries[i].target);
+            if (t.entries[i].id != 0 && p >= c && p + size <= c + t.entries[i].size) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(saved(&g_scenario_runtime, sizeof g_scenario_runtime)) << "the outcome's countdown";
+    EXPECT_TRUE(saved(recent_action_age, sizeof recent_action_age));
+    EXPECT_TRUE(saved(&g_troop_waves, sizeof g_troop_waves)) << "the start troops' waves";
+    EXPECT_TRUE(saved(&start_tunnellers, sizeof start_tunnellers));
+    EXPECT_TRUE(saved(&g_herd_points, sizeof g_herd_points)) << "the deer, rabbit and bear spawn points";
+    EXPECT_TRUE(saved(&rabbit_boom_countdown, sizeof rabbit_boom_countdown));
+    EXPECT_TRUE(saved(&g_lord_statistics, sizeof g_lord_statistics));
+    EXPECT_TRUE(saved(&g_delivery_stats, sizeof g_delivery_stats));
+    EXPECT_TRUE(saved(&g_game_stats, sizeof g_game_stats));
+    EXPECT_TRUE(saved(&g_siege_ai.scan_distance_limit, 4));
+}
+
+// The game block's runtime values are checked with the block: a value the
+// tick would take out of its range refuses the file; the edges load.
+TEST(GameBlockRuntime, ALoadedBlockWithAValueOutOfItsRangeIsRefused) {
+    const SaveChunkTable& t = g_save_chunk_table;
+    const int32_t e = t.find(1023);
+    ASSERT_GE(e, 0);
+    ASSERT_NE(t.entries[e].validate, nullptr);
+    struct Case {
+        const char* what;
+        void (*set)(GameBlock&);
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the new game's values", [](GameBlock&) {}, true},
+        {"an outcome countdown of 640", [](GameBlock& b) { b.scenario_runtime.message_countdown = 640; }, true},
+        {"an outcome countdown of 641", [](GameBlock& b) { b.scenario_runtime.message_countdown = 641; }, false},
+        {"an outcome countdown of -1", [](GameBlock& b) { b.scenario_runtime.message_countdown = -1; }, false},
+        {"an invasion alert of 2", [](GameBlock& b) { b.scenario_runtime.invasion_alert = 2; }, false},
+        {"a negative tally", [](GameBlock& b) { b.scenario_runtime.enemies_killed_of[8] = -1; }, false},
+        {"a recent action aged 1,200", [](GameBlock& b) { b.recent_action_age[31] = 1200; }, true},
+        {"a recent action aged 1,201", [](GameBlock& b) { b.recent_action_age[31] = 1201; }, false},
+        {"a wave countdown of 200", [](GameBlock& b) { b.troop_waves.countdown = 200; }, true},
+        {"a wave countdown of 201", [](GameBlock& b) { b.troop_waves.countdown = 201; }, false},
+        {"a wave countdown of -2", [](GameBlock& b) { b.troop_waves.countdown = -2; }, false},
+        {"deer counted below 0", [](GameBlock& b) { b.troop_waves.start_deer = -1; }, false},
+        {"a bought army of 2", [](GameBlock& b) { b.troop_waves.army_purchased = 2; }, false},
+        {"start tunnellers below 0", [](GameBlock& b) { b.start_tunnellers = -1; }, false},
+        {"a rabbit boom of 1,200", [](GameBlock& b) { b.rabbit_boom_countdown = 1200; }, true},
+        {"a rabbit boom of 1,201", [](GameBlock& b) { b.rabbit_boom_countdown = 1201; }, false},
+        {"a deer point on the map",
+         [](GameBlock& b) { b.herd_points.deer[3][0] = 200, b.herd_points.deer[3][1] = 200; }, true},
+        {"a deer point off the map", [](GameBlock& b) { b.herd_points.deer[3][0] = 5, b.herd_points.deer[3][1] = 0; },
+         false},
+        {"a bear point off the map",
+         [](GameBlock& b) { b.herd_points.bears[0][0] = 400, b.herd_points.bears[0][1] = 9; }, false},
+    };
+    for (const Case& c : cases) {
+        static GameBlock block;
+        block = GameBlock{};
+        block.scenario_month = 3;
+        c.set(block);
+        EXPECT_EQ(t.entries[e].validate(reinterpret_cast<const uint8_t*>(&block), sizeof block, StagedChunks{}),
+                  c.accepted)
+            << c.what;
+    }
 }
 
 }  // namespace
