@@ -81,7 +81,6 @@ constexpr int32_t EFFECT_MARRIAGE = 4;
 constexpr int32_t EFFECT_JESTER = 5;
 constexpr int32_t POPULARITY_MAX = 10000;
 constexpr int32_t POPULARITY_PLAGUE_LINE = 6000;
-// The ticks the rabbits' boom lasts.
 constexpr int32_t SOUND_WEDDING_BELLS = 207;
 constexpr int32_t BANDIT_OWNER = 8;
 constexpr int32_t REPEAT_ENDLESS = 10;

@@ -92,6 +92,9 @@ const Forged INSIDE[] = {
     {"planner force 49", [](Tribe& t) { t.force = 49; }},
     {"disbanding", [](Tribe& t) { t.state = TRIBE_DISBANDING; }},
     {"the last person and group", [](Tribe& t) { t.leader = 1499, t.person_target = 1499, t.linked_group = 499; }},
+    {"no members left", [](Tribe& t) { t.member_count = 0; }},
+    {"1,499 members", [](Tribe& t) { t.member_count = 1499; }},
+    {"the last attacker slot", [](Tribe& t) { t.attacker_cursor = 9; }},
     {"an animal group", [](Tribe& t) { t.owner = 0, t.group_type = TRIBE_KIND_BEARS, t.common_type = 69; }},
 };
 
