@@ -6,8 +6,12 @@
 // elsewhere, and then
 // - right after the load the whole synchronised state is the straight
 //   run's at that tick, but for what the load's own steps rewrite (each
-//   named in REWRITTEN below) and the unsaved entries the state list classes
-//   as set anew by a load or harmless to reset;
+//   named in `rewritten` below: the week's phase, the trader's week and the
+//   market's start values, the wind, the buildings' production ticks and
+//   type values, the persons' type values, the herds' regrowth counts, the
+//   sector map's recount, the planner's current force) and the unsaved
+//   entries the state list classes as set anew by a load or harmless to
+//   reset (the rebuilt ones are compared);
 // - run on, it gives the same events at the same ticks: groups arriving
 //   (start troops, invasions, herds), the scenario's events firing, the
 //   siege planner's forces, the outcome and its screen request.
