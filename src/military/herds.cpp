@@ -25,7 +25,8 @@
 
 namespace vk {
 
-HerdPoints g_herd_points;
+HerdPoints& g_herd_points = g_lords_state.game.herd_points;
+int16_t& rabbit_boom_countdown = g_lords_state.game.rabbit_boom_countdown;
 
 namespace {
 
@@ -323,7 +324,7 @@ int32_t regrow_herd(int32_t group, int32_t interval, int32_t type) {
     if (++t->regrow_counter < threshold) return 0;
     t->regrow_counter = 0;
     if (t->member_count >= t->herd_max || !is_living(parent)) return 0;
-    const bool boom = type == PERSON_RABBIT && g_tribe_table.rabbit_boom_countdown > 0;
+    const bool boom = type == PERSON_RABBIT && rabbit_boom_countdown > 0;
     const int32_t need = boom ? 110 : t->member_count >= t->herd_min ? 100 : 25;
     if (draw_random(128) < need) return 0;
     const int32_t s = g_chimp_manager.spawn_chimp(0, 0, parent->tile_x * 8, parent->tile_y * 8, parent->z, type);
@@ -455,7 +456,7 @@ void rabbit_herd_tick(int32_t group) {
     if (tp == nullptr) return;
     Tribe& t = *tp;
     t.is_herd = 1;
-    regrow_herd(group, g_tribe_table.rabbit_boom_countdown > 0 ? 3 : 80, PERSON_RABBIT);
+    regrow_herd(group, rabbit_boom_countdown > 0 ? 3 : 80, PERSON_RABBIT);
     if (herd_waits(group, t, true)) return;
     if (t.herd_state != 0) {
         if (t.herd_state == 1) {

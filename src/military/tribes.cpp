@@ -187,7 +187,7 @@ void validate_groups() {
 void tribe_table_tick() {
     TribeTable& tt = g_tribe_table;
     const bool networked = g_net_session.networked != 0;
-    if (tt.rabbit_boom_countdown > 0) --tt.rabbit_boom_countdown;
+    if (rabbit_boom_countdown > 0) --rabbit_boom_countdown;
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
         Tribe& t = tt.records[g];
         if (t.state != TRIBE_ACTIVE) continue;

@@ -35,7 +35,7 @@ namespace vk {
 
 int32_t level_choice = 1;
 int32_t army_purchase_map = 0;
-int32_t start_tunnellers = 0;
+int32_t& start_tunnellers = g_lords_state.game.start_tunnellers;
 
 namespace {
 

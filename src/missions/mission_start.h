@@ -15,8 +15,8 @@ extern int32_t level_choice;
 // The map in play is a siege attacked with a bought army (its header's flag).
 extern int32_t army_purchase_map;
 // The attacker's starting tunnellers (the troop waves spawn them with the
-// starting army).
-extern int32_t start_tunnellers;
+// starting army): a word of the lords' game block (`GameBlock.start_tunnellers`).
+extern int32_t& start_tunnellers;
 
 constexpr int32_t MISSION_COUNT = 41;  // mission numbers 0..40
 

@@ -734,7 +734,7 @@ TEST_F(ArmiesTest, RecruitsJoinTheirLordsStandingGroupOfTheirKind) {
 }
 
 TEST_F(ArmiesTest, TheGroupsTickHandsHerdsToTheirKeeperAndCountsTheRabbitBoomDown) {
-    g_tribe_table.rabbit_boom_countdown = 1200;
+    rabbit_boom_countdown = 1200;
     int32_t herds[4] = {};
     const int16_t kinds[4] = {13, 14, 15, 16};
     const int16_t types[4] = {PERSON_DEER, PERSON_WOLF, PERSON_RABBIT, PERSON_BEAR};
@@ -744,7 +744,7 @@ TEST_F(ArmiesTest, TheGroupsTickHandsHerdsToTheirKeeperAndCountsTheRabbitBoomDow
         add_group_member(troop(0, types[k], 120 + 2 * k, 120), herds[k]);
     }
     tribe_table_tick();
-    EXPECT_EQ(g_tribe_table.rabbit_boom_countdown, 1199);
+    EXPECT_EQ(rabbit_boom_countdown, 1199);
     for (const int32_t g : herds) EXPECT_EQ(g_tribe_table.records[g].is_herd, 1) << "group " << g;
 }
 

@@ -419,7 +419,7 @@ TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
     for (const Case& c : cases) {
         t.herd_min = static_cast<int16_t>(c.min);
         t.herd_max = static_cast<int16_t>(c.max);
-        g_tribe_table.rabbit_boom_countdown = c.boom ? 1200 : 0;
+        rabbit_boom_countdown = c.boom ? 1200 : 0;
         int32_t births = 0;
         for (int32_t v = 0; v < 128; ++v) {
             t.regrow_counter = 0;
@@ -432,7 +432,7 @@ TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
         }
         EXPECT_EQ(births, c.births_of_128) << "type " << c.type << " boom " << c.boom;
     }
-    g_tribe_table.rabbit_boom_countdown = 0;
+    rabbit_boom_countdown = 0;
 }
 
 TEST_F(EnemyForcesTest, DeerRespawnOnlyBelowSixAndBearsStopAtFour) {

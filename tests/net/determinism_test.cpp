@@ -451,7 +451,7 @@ struct Script {
                 const int32_t e = g_chimp_manager.spawn_chimp(2, 2, x * 8 + 4, 124 * 8 + 4, 8, PERSON_ENGINEER);
                 if (e != 0) join_standing_group(2, PERSON_ENGINEER, e);
             }
-            g_tribe_table.rabbit_boom_countdown = 300;
+            rabbit_boom_countdown = 300;
         }
         if (tick == 30) Command().u16(ARMY_SLOT).u16(185).u16(244).u8(0).u8(1).send(CHORE_MOVE_ORDER, 1);
         if (tick == 33) {

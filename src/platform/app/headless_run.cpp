@@ -7,6 +7,7 @@
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
+#include "buildings/game_block_runtime.h"
 #include "missions/delivery_stats.h"
 #include "net/game_load_steps.h"
 #include "net/game_notices.h"
@@ -91,6 +92,7 @@ void headless_new_world(uint32_t seed) {
     LordsState& l = g_lords_state;
     std::memset(static_cast<void*>(l.lords), 0, sizeof l.lords);
     std::memset(static_cast<void*>(&l.game), 0, sizeof l.game);
+    clear_game_block_runtime(l.game);
     l.phase = 0;
     l.reset_teams();
     l.clear_all_unit_lists();
