@@ -523,6 +523,8 @@ TEST_F(SaveLoadGame, ASiegeWithStartTroopsAndAnInvasion) {
 // it has run out the mission is lost, and 240 ticks later its screen is
 // asked for. The town works meanwhile; a victory that asks for 30,000 gold
 // never comes. The save at tick 1800 lies inside the outcome's countdown.
+// The hunters take every deer at tick 1700: the herd comes back at once at
+// the point remembered at tick 20, which the loads from 800 and 1600 carry.
 TEST_F(SaveLoadGame, AnEconomicMissionWithADeadline) {
     Game g;
     g.name = "deadline";
@@ -539,12 +541,26 @@ TEST_F(SaveLoadGame, AnEconomicMissionWithADeadline) {
         rich.trigger.conditions[TRIGGER_COND_GOLD].on = 1;
         rich.trigger.conditions[TRIGGER_COND_GOLD].amount = 30000;
         ASSERT_TRUE(scenario_add_event(rich));
+        // The map's own deer, counted at the start once they walk.
+        ASSERT_GT(spawn_animal_group(ANIMAL_GROUP_DEER, 260, 250, 8), 0);
+        headless_run_ticks(5);
+        tick_counter = 0;
+    };
+    g.player = [](int32_t t) {
+        if (t == 20) spawn_animal_group(ANIMAL_GROUP_DEER, 150, 150, 8);
+        if (t != 1700) return;
+        // The hunters took every deer: a scenario brings a herd back at a
+        // remembered point.
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c)
+            if (g_chimp_manager.slots[c].status != CHIMP_FREE && g_chimp_manager.slots[c].type == PERSON_DEER)
+                g_chimp_manager.delete_chimp(c);
     };
     g.saves = {800, 1600, 1800};
     g.end = 2200;
     const StraightRun r = run_straight(g);
     EXPECT_EQ(count_events(r.log, "outcome 2"), 1) << ::testing::PrintToString(r.log);
     EXPECT_EQ(count_events(r.log, "outcome screen 30"), 1);
+    EXPECT_EQ(count_events(r.log, "group of kind 13, lord 0"), 2) << ::testing::PrintToString(r.log);
     check_game(g, r);
 }
 
@@ -553,8 +569,8 @@ TEST_F(SaveLoadGame, AnEconomicMissionWithADeadline) {
 // event at tick 100 brings a rabbit group to the remembered point and
 // starts the rabbit boom, wolves come at tick 300; after the saves every
 // deer is gone at tick 1050 (a deer herd comes back at its remembered
-// point), the rabbits' event comes again at tick 1100 and an invasion of
-// the launcher at 1150.
+// point only in a scenario, never in a free build), the rabbits' event comes
+// again at tick 1100 and an invasion of the launcher at 1150.
 TEST_F(SaveLoadGame, AFreeBuildGameWithTheLaunchersEvents) {
     Game g;
     g.name = "freebuild";
@@ -598,8 +614,8 @@ TEST_F(SaveLoadGame, AFreeBuildGameWithTheLaunchersEvents) {
     g.saves = {200, 1000, 1200};
     g.end = 1600;
     const StraightRun r = run_straight(g);
-    EXPECT_EQ(count_events(r.log, "group of kind 13, lord 0"), 2) << ::testing::PrintToString(r.log);
-    EXPECT_EQ(count_events(r.log, "group of kind 15, lord 0"), 3);
+    EXPECT_EQ(count_events(r.log, "group of kind 13, lord 0"), 1) << "a free build never brings its deer back";
+    EXPECT_EQ(count_events(r.log, "group of kind 15, lord 0"), 3) << ::testing::PrintToString(r.log);
     EXPECT_EQ(count_events(r.log, "group of kind 3, lord 3"), 2) << "12 archers of the launcher's invasion";
     check_game(g, r);
 }
