@@ -40,6 +40,7 @@ bool game_block_runtime_valid(const GameBlock& g) {
     const TroopWaves& w = g.troop_waves;
     if (!in_range(w.countdown, -1, WAVE_INTERVAL) || w.start_deer < 0 || !in_range(w.army_purchased, 0, 1))
         return false;
+    if (!in_range(g.level_played, 0, 4)) return false;
     if (g.start_tunnellers < 0 || !in_range(g.rabbit_boom_countdown, 0, RABBIT_BOOM_TICKS)) return false;
     return points_valid(g.herd_points.deer) && points_valid(g.herd_points.rabbits) && points_valid(g.herd_points.bears);
 }

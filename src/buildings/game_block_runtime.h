@@ -25,7 +25,8 @@ void clear_game_block_runtime(GameBlock& g);
 // A loaded block's values that the tick takes as counts, countdowns,
 // states and tiles: the outcome countdown 0..640, the alert 0..1, the tallies and recent actions 0..1,200 (the
 // tallies at least 0), the wave countdown -1..200, the deer counted, the
-// bought-army flag 0..1 and the tunnellers at least 0, the rabbit boom
+// bought-army flag 0..1 and the tunnellers at least 0, the level played
+// 0..4, the rabbit boom
 // 0..1,200, and every herd spawn point empty (x 0) or a tile of the map.
 bool game_block_runtime_valid(const GameBlock& g);
 

@@ -395,7 +395,10 @@ struct GameBlock {
     int32_t start_tunnellers;               // 488: the start tunnellers of a custom game
     HerdPoints herd_points;                 // 492: the deer, rabbit and bear spawn points
     int16_t rabbit_boom_countdown;          // 540
-    int16_t carried_542;                    // 542
+    // 542: the level the game is played at (`level_choice`) + 1, which
+    // scales its invasions, start troops and goals; 0 in a file written
+    // before the level was kept.
+    int16_t level_played;                   // 542
     uint8_t carried_544[260];               // 544
     int32_t scenario_week;                  // 804: 0..3
     int32_t scenario_month;                 // 808: 0..11
@@ -483,6 +486,7 @@ static_assert(offsetof(GameBlock, troop_waves) == 476);
 static_assert(offsetof(GameBlock, start_tunnellers) == 488);
 static_assert(offsetof(GameBlock, herd_points) == 492);
 static_assert(offsetof(GameBlock, rabbit_boom_countdown) == 540);
+static_assert(offsetof(GameBlock, level_played) == 542);
 static_assert(offsetof(GameBlock, carried_544) == 544);
 static_assert(offsetof(GameBlock, scenario_week) == 804);
 static_assert(offsetof(GameBlock, lord_statistics) == 872);

@@ -26,6 +26,7 @@
 #include "world/tile_searches.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -313,6 +314,7 @@ int32_t scenario_start_map(const char* file) {
     game.jester_switch = jester;
     g_game_facts.mission = mission;
     level_choice = level;
+    game.level_played = static_cast<int16_t>(std::clamp(level, 0, 3) + 1);
     net.local_slot = local_slot;
     g_game_facts.game_mode = mode;
     for (int32_t& id : net.slot_dpid) id = -1;

@@ -15,6 +15,7 @@
 #include "military/siege_ai.h"
 #include "military/tribes.h"
 #include "missions/availability.h"
+#include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_runtime.h"
 #include "net/game_facts.h"
@@ -54,6 +55,9 @@ void finish_loaded_game(int32_t, int32_t) {
     if (serial_counter < 1) serial_counter = 1;
     const uint32_t type = g_save_file_reader.game.scenario_type;
     if (type <= 3) scenario_type = static_cast<int32_t>(type);
+    // The level the game was played at (a file written before it was kept
+    // leaves the level chosen last).
+    if (g_lords_state.game.level_played > 0) level_choice = g_lords_state.game.level_played - 1;
     rebuild_presence_after_load();
     rebuild_sync_selection_counts();
     rebuild_castle_distance();

@@ -317,6 +317,7 @@ struct Game {
     std::function<void(int32_t)> player;  // the player's actions before the tick
     std::vector<int32_t> saves;
     int32_t end;
+    int32_t level = 1;  // the level chosen for the game
 };
 
 struct StraightRun {
@@ -371,7 +372,7 @@ protected:
         test::write_running_tables("maps/" + map, header);
         g_game_facts.game_mode = g.mode;
         g_game_facts.mission = g.mission;
-        level_choice = 1;
+        level_choice = g.level;
         ASSERT_EQ(scenario_start_map(map.c_str()), SAVE_OK);
         g_screen_state.screen = SCREEN_GAME;
         publish_game_facts();
@@ -409,6 +410,9 @@ protected:
     static std::vector<std::string> run_loaded(const Game& g, const StraightRun& r, int32_t from,
                                                std::vector<std::string>* diffs) {
         const Bytes& file = r.file.at(from);
+        // The menus' level was changed since the game began: the loaded
+        // game keeps its own.
+        level_choice = (g.level + 2) % 4;
         EXPECT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
         g_screen_state.screen = SCREEN_GAME;
         publish_game_facts();
@@ -475,7 +479,9 @@ int32_t count_events(const std::vector<std::string>& log, const std::string& wha
 // every 201 ticks to the lord's campground (ticks 201, 402, 603, 804), the
 // player selects the first batch at tick 300, an invasion of 12 macemen of lord 0
 // (player 2) arrives at the signpost at once and the siege planner leads it
-// against the castle. The save at tick 400 holds 9 of the 30 spearmen.
+// against the castle, and 6 more in March. The game is played at the
+// hardest level, and the menus' level was changed before each load. The
+// save at tick 400 holds 9 of the 30 spearmen.
 Game siege_game() {
     Game g;
     g.name = "siege";
@@ -487,6 +493,9 @@ Game siege_game() {
         ScenarioEvent e = invasion(0, 0);
         e.invasion.troops[4] = 12;
         ASSERT_TRUE(scenario_add_event(e));
+        ScenarioEvent later = invasion(2, 0);
+        later.invasion.troops[4] = 6;
+        ASSERT_TRUE(scenario_add_event(later));
     };
     // The player selects the spearmen that came first (the selection
     // command's receiving side, as at its tick).
@@ -501,6 +510,7 @@ Game siege_game() {
     };
     g.saves = {400, 1000, 1800};
     g.end = 2400;
+    g.level = 3;
     return g;
 }
 
@@ -509,8 +519,12 @@ TEST_F(SaveLoadGame, ASiegeWithStartTroopsAndAnInvasion) {
     const StraightRun r = run_straight(g);
     EXPECT_EQ(count_events(r.log, "group of kind 5, lord 1, 9 members"), 3) << ::testing::PrintToString(r.log);
     EXPECT_EQ(count_events(r.log, "group of kind 5, lord 1, 3 members"), 1);
-    EXPECT_EQ(count_events(r.log, "group of kind 9, lord 2"), 2) << "12 macemen: groups of 6";
-    EXPECT_EQ(count_events(r.log, "force"), 1);
+    // At the hardest level invasions come at 200 %: 12 macemen become 24
+    // (three groups of 8) at the start, 6 become 12 (two of 6) in March,
+    // after the first two saves.
+    EXPECT_EQ(count_events(r.log, "group of kind 9, lord 2, 8 members"), 3) << ::testing::PrintToString(r.log);
+    EXPECT_EQ(count_events(r.log, "1601: group of kind 9, lord 2, 6 members"), 2);
+    EXPECT_EQ(count_events(r.log, "force"), 2);
     EXPECT_EQ(count_events(r.log, "300: group of kind 0, lord 1, 9 members"), 1) << "the selection's group";
     // The planner has scanned the castle: its distance layer, which no
     // chunk carries, is drawn again by the load.
@@ -699,7 +713,12 @@ TEST_F(SaveLoadGame, AFileWrittenBeforeTheRuntimeWasSavedStillLoads) {
          400,
          {"601: group of kind 5, lord 1, 9 members at (113, 178)",
           "802: group of kind 5, lord 1, 9 members at (113, 178)",
-          "1003: group of kind 5, lord 1, 3 members at (113, 178)"}},
+          "1003: group of kind 5, lord 1, 3 members at (113, 178)",
+          // The level chosen last (the game's own, 3) scales the March
+          // invasion of a file that did not keep its level.
+          "1601: group of kind 9, lord 2, 6 members at (264, 333)",
+          "1601: group of kind 9, lord 2, 6 members at (265, 332)", "1601: events: 2 invasions and 0 triggers fired",
+          "1601: force 3 of lord 2"}},
         {won_game(), 1000, {"1001: outcome screen 29 question 0"}},
     };
     for (const Case& c : cases) {
@@ -721,6 +740,7 @@ TEST_F(SaveLoadGame, AFileWrittenBeforeTheRuntimeWasSavedStillLoads) {
         std::memset(b.recent_action_age, 0, sizeof b.recent_action_age);
         b.start_tunnellers = 0;
         b.rabbit_boom_countdown = 0;
+        b.level_played = 0;
         std::memset(static_cast<void*>(&g_net_session_block), 0, sizeof g_net_session_block);
         g_siege_ai.scan_distance_limit = 0;
         Bytes old;
@@ -803,6 +823,9 @@ TEST(GameBlockRuntime, ALoadedBlockWithAValueOutOfItsRangeIsRefused) {
         {"deer counted below 0", [](GameBlock& b) { b.troop_waves.start_deer = -1; }, false},
         {"a bought army of 2", [](GameBlock& b) { b.troop_waves.army_purchased = 2; }, false},
         {"start tunnellers below 0", [](GameBlock& b) { b.start_tunnellers = -1; }, false},
+        {"the hardest level kept (3 + 1)", [](GameBlock& b) { b.level_played = 4; }, true},
+        {"a level above the hardest", [](GameBlock& b) { b.level_played = 5; }, false},
+        {"a level below 0", [](GameBlock& b) { b.level_played = -1; }, false},
         {"a rabbit boom of 1,200", [](GameBlock& b) { b.rabbit_boom_countdown = 1200; }, true},
         {"a rabbit boom of 1,201", [](GameBlock& b) { b.rabbit_boom_countdown = 1201; }, false},
         {"a deer point on the map",
