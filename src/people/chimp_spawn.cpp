@@ -9,6 +9,7 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
+#include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "world/tile_searcher.h"
 #include "platform/core/random_table.h"
@@ -44,6 +45,7 @@ void take_anchor(Chimp& c) {
 bool countable(const Chimp& c) { return c.status == CHIMP_ACTIVE && c.dying == 0; }
 
 void kill(Chimp& c) {
+    drop_fallen_load(c);
     c.ai_status = AI_DEATH_OTHER;
     c.anim_frame_no = 0;
     c.dying = 1;
