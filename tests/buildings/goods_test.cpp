@@ -217,6 +217,36 @@ TEST_F(GoodsTest, AFirstWoodcuttersHutIsFreeForALordWithoutWood) {
     EXPECT_EQ(lords.refusal_reason(51, 1), 5);
 }
 
+// The start goods still waiting to be carried into the stockpile (the goods
+// column shows them) are the lord's: a granary (10 wood) is paid with 5
+// stored units and 5 waiting ones; a wall line counts them too. What is
+// stored is taken first.
+TEST_F(GoodsTest, ALordPaysWithTheStartGoodsStillWaitingForTheStockpile) {
+    yard(120);
+    table.store_goods(1, GOOD_WOOD, 5);
+    lord1.start_goods[GOOD_WOOD] = 139;
+    lord1.start_goods[GOOD_STONE] = 12;
+    EXPECT_EQ(lords.goods_to_pay(1, GOOD_WOOD), 144);
+    EXPECT_EQ(lords.refusal_reason(BUILD_CODE_GRANARY, 1), 0);
+    table.charge_structure_cost(1, BUILDING_GRANARY, TAKE_PROBE);
+    EXPECT_EQ(lord1.start_goods[GOOD_WOOD], 139) << "a probe takes nothing";
+    table.charge_structure_cost(1, BUILDING_GRANARY, TAKE_COMMIT);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 0);
+    EXPECT_EQ(lord1.start_goods[GOOD_WOOD], 134);
+    // 12 waiting stone pay for 24 wall pieces of half a unit each.
+    EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 24);
+    table.charge_goods_by_halves(1, 24, 0, TAKE_COMMIT);
+    EXPECT_EQ(lord1.start_goods[GOOD_STONE], 0);
+    EXPECT_EQ(lords.refusal_reason(BUILD_CODE_GRANARY, 1), 0);
+    lord1.start_goods[GOOD_WOOD] = 9;
+    EXPECT_EQ(lords.refusal_reason(BUILD_CODE_GRANARY, 1), 5) << "9 units are too few";
+    // With wood waiting, the first woodcutter's hut is no longer free.
+    lord1.start_goods[GOOD_WOOD] = 3;
+    EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 0);
+    lord1.start_goods[GOOD_WOOD] = 2;
+    EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 1);
+}
+
 TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {
     table.costs[BUILDING_HOUSE] = StructureCost{{5, 5, 0, 0, 0}};  // wood and stone, for the both-short case
     struct Case {
