@@ -212,6 +212,7 @@ void ChimpManager::delete_chimp(int32_t chimp) {
 void ChimpManager::remove_chimp_if_serial(int32_t chimp, int32_t serial) {
     Chimp* cp = at(chimp);
     if (cp == nullptr || cp->status == CHIMP_FREE || cp->serial != serial) return;
+    drop_fallen_load(*cp);
     cp->status = CHIMP_REMOVED;
     if (cp->tribe > 0 && group_serial_matches(cp->tribe, cp->tribe_serial) != 0) remove_group_member(chimp, cp->tribe);
 }
