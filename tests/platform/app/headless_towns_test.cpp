@@ -98,6 +98,12 @@ TEST_F(HeadlessTowns, TheAuditReportsATownWhosePeopleOrPopularityCollapse) {
     EXPECT_EQ(headless_audit_tick(1 << 30, fault, sizeof fault), 0) << fault;
     l.population = 2;
     EXPECT_EQ(headless_audit_tick(1 << 30, fault, sizeof fault), 0) << fault;
+    // From ten, the losses count.
+    headless_audit_begin();
+    l.population = 10;
+    EXPECT_EQ(headless_audit_tick(1 << 30, fault, sizeof fault), 0) << fault;
+    l.population = 4;
+    EXPECT_EQ(headless_audit_tick(1 << 30, fault, sizeof fault), 1);
 }
 
 }  // namespace
