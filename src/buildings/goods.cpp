@@ -13,6 +13,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
 #include "net/game_facts.h"
+#include "net/game_notices.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -104,6 +105,18 @@ void StructureTable::reset_structure_costs() {
 // ---------------------------------------------------------------------------
 // Stock of one building.
 
+namespace {
+
+// The panel's figures of this machine's lord (the resources report, the
+// stock pages) are drawn anew at once when its stores change, also while the
+// pointer is over the map and the panel would otherwise keep its last
+// picture. Presentation only: the queue keeps one such notice at a time.
+void redraw_stock_figures(int32_t lord_no) {
+    if (lord_no == g_net_session.local_slot) post_game_notice(NOTICE_REDRAW_PANEL);
+}
+
+}  // namespace
+
 int32_t StructureTable::change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta,
                                                int32_t capacity, StockChange commit) {
     Structure* s = used(slot);
@@ -115,7 +128,10 @@ int32_t StructureTable::change_structure_stock(int32_t slot, int32_t serial, int
     if (commit == STOCK_TEST) return 1;
     s->stock[good] = static_cast<int32_t>(now);
     if (store_type(s->type))
-        if (LordRecord* lord = g_lords_state.lord(s->owner)) lord->goods[good] += delta;
+        if (LordRecord* lord = g_lords_state.lord(s->owner)) {
+            lord->goods[good] += delta;
+            if (delta != 0) redraw_stock_figures(s->owner);
+        }
     raise_type_timer(s->type, 800);
     recount_structure_load(slot);
     recount_lord_goods(s->owner);
@@ -238,8 +254,13 @@ void StructureTable::recount_lord_goods(int32_t lord_no) {
         if (s.state != STRUCTURE_LIVE || s.owner != lord_no || !store_type(s.type)) continue;
         for (int32_t g = 1; g < GOOD_SLOTS; ++g) totals[g] += s.stock[g];
     }
-    for (int32_t g = 1; g < GOOD_SLOTS; ++g)
-        if (g != GOOD_GOLD) lord->goods[g] = totals[g];
+    bool changed = false;
+    for (int32_t g = 1; g < GOOD_SLOTS; ++g) {
+        if (g == GOOD_GOLD || lord->goods[g] == totals[g]) continue;
+        lord->goods[g] = totals[g];
+        changed = true;
+    }
+    if (changed) redraw_stock_figures(lord_no);
 }
 
 void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32_t amount, GoodsTake probe) {
@@ -266,6 +287,7 @@ void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32
             } else {
                 s.stock[good] -= n;
                 lord->goods[good] -= n;
+                redraw_stock_figures(lord_no);
                 ledger_used(lord_no, good, n);
                 recount_structure_load(i);
                 recount_lord_goods(lord_no);
