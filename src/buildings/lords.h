@@ -637,6 +637,9 @@ public:
     // The reason `can_afford_building` refuses (1 iron, 2 pitch, 3 gold,
     // 4 wood and stone, 5 wood, 6 stone), 0 when the lord can pay.
     int32_t refusal_reason(int32_t code, int32_t lord) const;
+    // The good a lord can pay with: stored, and still waiting in its start
+    // goods (outside the scenario editor, which pays from the start goods).
+    int32_t goods_to_pay(int32_t lord, int32_t good) const;
     int32_t wall_segments_affordable(int32_t lord, int32_t good) const;
     void count_free_horses();
     int32_t take_horse_from_stables(int32_t lord);

@@ -9,13 +9,14 @@
 // game as the game saves it, at the tick the run ends with (--ticks N after
 // the start or the load).
 //
-// Without --map it builds a flat world with a working town per lord and
-// twelve arriving peasants each. --works adds the rest of an economy (the
-// woodcutter, the weapon and armour workshops, the armoury, more farms and
-// stores) and thirty peasants, and each lord recruits troops and buys food
-// as a player would. --audit checks after every tick that no good is lost
-// and no worker is stuck, and ends at the first fault with a line naming it
-// (exit status 1).
+// Without --map it builds a flat world with a working town per lord (its
+// larder feeds its forty places) and twelve arriving peasants each; a town
+// that cannot be placed whole ends the run with exit status 1. --works adds
+// the rest of an economy (the woodcutter, the weapon and armour workshops,
+// the armoury, more farms and stores) and thirty peasants, and each lord
+// recruits troops and buys food as a player would. --audit checks after every tick that no good is lost
+// and no worker is stuck and no town's people or popularity collapse, and
+// ends at the first fault with a line naming it (exit status 1).
 #include "platform/app/headless_audit.h"
 #include "platform/app/headless_run.h"
 
@@ -54,15 +55,8 @@ int main(int argc, char** argv) {
     vk::headless_new_world(static_cast<uint32_t>(seed));
     if (map != nullptr) {
         if (vk::headless_load_map(map) == 0) return 1;
-    } else {
-        for (int32_t k = 1; k <= lords; ++k) {
-            const int32_t cx = 110 + ((k - 1) % 4) * 60, cy = 170 + ((k - 1) / 4) * 70;
-            if (vk::headless_place_town(k, cx, cy, nullptr) == 0)
-                std::fprintf(stderr, "lord %d: some buildings of the town could not be placed\n", k);
-            if (works && vk::headless_place_works(k, cx, cy, nullptr) == 0)
-                std::fprintf(stderr, "lord %d: some buildings of the works could not be placed\n", k);
-            vk::headless_add_peasants(k, works ? 30 : 12);
-        }
+    } else if (vk::headless_place_towns(static_cast<int32_t>(lords), works, stderr) == 0) {
+        return 1;
     }
     // The longest cycle of a worker's job (the brewer's, see the audit's test).
     constexpr int32_t longest_cycle = 4000;

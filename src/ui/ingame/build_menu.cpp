@@ -510,6 +510,10 @@ void set_build_return_page(int32_t page) { g_screen_state.build_return_page = pa
 
 void leave_granary_page(int32_t) {
     const ScreenState& s = g_screen_state;
+    // A page already asked for (this one's own request, or the player's
+    // click on the main row) is waiting for its delay: asking again every
+    // frame would restart the delay for ever.
+    if (s.request_delay != -1) return;
     if (s.screen == SCREEN_GAME && s.sub_screen == BUILD_PAGE_GRANARY_FIRST &&
         start_placement_state(g_net_session.local_slot) == 1)
         request_page(BUILD_PAGE_CASTLE);

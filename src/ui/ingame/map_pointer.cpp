@@ -20,6 +20,7 @@
 #include "net/alliances.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/workers/job_cycle.h"
 #include "people/missiles.h"
 #include "people/ranged_targeting.h"
 #include "platform/core/random_table.h"
@@ -672,6 +673,7 @@ void mark_target(int32_t) {
             const int32_t h = tile_height(p->tile_x, p->tile_y);
             if (p->type == PERSON_ENGINEER && p->carried == 1)
                 spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_SMOKE, 0);
+            drop_fallen_load(*p);
             p->dying = 1;
             p->ai_status = AI_DEATH_OTHER;
             spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_DUST_CLOUD, 0);
