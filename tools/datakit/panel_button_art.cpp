@@ -273,9 +273,10 @@ void page_widget(Adder& a, const Widget& w) {
     } else if (w.param == 110) {
         both(30, 30, "Back", [](Canvas& c) { arrow(c, 15, 10, 8, -1, INK); });
     } else if (w.on_input == rations_action) {
-        // The ration levels: none, half, normal, extra, double.
-        static constexpr const char* NAMES[5] = {"None", "Half", "Normal", "Extra", "Double"};
-        static constexpr int LOAVES[5] = {0, 1, 1, 2, 3};
+        // The ration levels: none, half, normal, double, extra.
+        // Level 3 eats twice the normal ration, level 4 half as much again.
+        static constexpr const char* NAMES[5] = {"None", "Half", "Normal", "Double", "Extra"};
+        static constexpr int LOAVES[5] = {0, 1, 1, 3, 2};
         const int32_t level = std::clamp(w.user_id, 0, 4);
         auto draw = [&](Canvas& c) { loaves(c, 20, 9, LOAVES[level], level == 1); };
         a.put(coll, base, face(40, 28, Look::Plain, NAMES[level], draw));
@@ -568,6 +569,11 @@ void unit_page_art(Adder& a) {
 }
 
 }  // namespace
+
+void draw_troop(Canvas& c, int cx, int foot, int tall, int32_t person_type) {
+    if (engine_type(person_type)) engine_picture(c, cx, foot, person_type);
+    else person(c, cx, foot, tall, rgb555(60, 90, 170), person_type);
+}
 
 void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
     Adder a{out};
