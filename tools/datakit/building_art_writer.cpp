@@ -626,7 +626,8 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label) {
             break;
         }
     }
-    if (label) put_label(s, art.label, label_y);
+    // The keep's doors stand side by side: the keep's own name is theirs.
+    if (label && art.shape != Shape::Door) put_label(s, art.label, label_y);
 }
 
 // The drawing of a look of a type on a footprint of side n, with its name

@@ -370,15 +370,23 @@ void page_icons(Adder& a) {
         k.fill(3, 15, 6, 4, INK);
         a.put(icons, 280, k);
     }
+    // The goods beside the building costs on the hint line: stone 123,
+    // iron 125, wood 126, pitch 155 (the gold pile is 124).
+    for (const auto& [frame, good] : {std::pair{123, GOOD_STONE}, std::pair{125, GOOD_IRON}, std::pair{126, GOOD_WOOD},
+                                      std::pair{155, GOOD_PITCH}}) {
+        Canvas c(18, 16);
+        draw_good(c, good, 9, 8, 7);
+        a.put(icons, frame, c);
+    }
     // The granary's picture of the ration: frames 287 none, 288 half, 284
-    // normal, 286 extra, 285 double.
+    // normal, 286 double (level 3), 285 extra (level 4).
     struct Ration {
         int32_t frame;
         int count;
         bool half;
     };
-    for (const Ration& r : {Ration{287, 0, false}, Ration{288, 1, true}, Ration{284, 1, false}, Ration{286, 2, false},
-                            Ration{285, 3, false}}) {
+    for (const Ration& r : {Ration{287, 0, false}, Ration{288, 1, true}, Ration{284, 1, false}, Ration{286, 3, false},
+                            Ration{285, 2, false}}) {
         Canvas c(44, 26);
         c.disc(22, 14, 11, rgb555(236, 226, 196));
         c.disc(22, 14, 9, rgb555(206, 190, 150));
