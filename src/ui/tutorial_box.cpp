@@ -38,6 +38,28 @@ constexpr int32_t HAND_FRAME = 261;
 constexpr int32_t HAND_MASK = 271;
 constexpr int32_t HAND_FRAMES = 10;
 constexpr uint32_t HAND_FRAME_MS = 60;
+// The box: 24-pixel tiles of the interface collection, each drawn through
+// the mask three frames on; rows top, middle, bottom by columns first,
+// middle, last. Unlike a popup's frame its middle rows are filled.
+constexpr int32_t BOX_COLLECTION = 156;
+constexpr int32_t BOX_TILE = 24;
+constexpr int32_t BOX_TILES[3][3] = {{1, 2, 3}, {7, 8, 9}, {13, 14, 15}};
+constexpr int32_t BOX_MASK_OFFSET = 3;
+
+// The box's tiles over the rectangle, its sides raised to whole tiles.
+void draw_box_tiles(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level) {
+    auto whole = [](int32_t v) { return v <= 0 ? BOX_TILE : ((v - 1) / BOX_TILE + 1) * BOX_TILE; };
+    const int32_t w = whole(width), h = whole(height);
+    for (int32_t r = 0; r < h; r += BOX_TILE) {
+        const int32_t row = r == 0 ? 0 : r == h - BOX_TILE ? 2 : 1;
+        for (int32_t q = 0; q < w; q += BOX_TILE) {
+            const int32_t column = q == 0 ? 0 : q == w - BOX_TILE ? 2 : 1;
+            const int32_t frame = BOX_TILES[row][column];
+            g_sprite_store.draw_image_masked(BOX_COLLECTION, frame, x + q, y + r, BOX_COLLECTION,
+                                             frame + BOX_MASK_OFFSET, level);
+        }
+    }
+}
 
 uint32_t g_hand_clock = 0;
 
@@ -127,7 +149,7 @@ void tutorial_draw_box(int32_t x, int32_t y, int32_t width, int32_t height) {
     TutorialState& t = g_tutorial_state;
     if (t.step < 0 || t.step >= TUTORIAL_STEPS) return;
     const int32_t level = t.fade != 0 ? t.fade_level : 0;
-    draw_tiled_box24_tinted(x, y, width, height, level);
+    draw_box_tiles(x, y, width, height, level);
 
     // A new notice turns its line and speaks it.
     if (t.notice != 0 && t.notice_drawn == 0) {
