@@ -118,9 +118,10 @@ void person_picture(Canvas& c, int cx, int foot, int tall, int32_t type) {
 Canvas report_picture(const std::string& name, int w, int h, uint16_t paper) {
     Canvas c = card(w, h, paper);
     if (name == "shield1.tgx") {
-        // A lord's shield: red with a gold band and a crown.
+        // A lord's shield, red with a gold bend, below the strip at the top
+        // where the report menu writes the lord's name.
         c.fill(0, 0, w, h, paper);
-        const int sx = w / 2 - 40, top = 8, sw = 80, sh = h - 16;
+        const int sx = w / 2 - 36, top = 26, sw = 72, sh = h - 32;
         for (int y = 0; y < sh; ++y) {
             const int inset = y < sh / 2 ? 0 : (y - sh / 2) * (sw / 2) / (sh / 2 + 1);
             c.fill(sx + inset, top + y, sw - 2 * inset, 1, RED);
@@ -128,9 +129,7 @@ Canvas report_picture(const std::string& name, int w, int h, uint16_t paper) {
             c.set(sx + sw - 1 - inset, top + y, INK);
         }
         c.fill(sx, top, sw, 1, INK);
-        for (int k = 0; k < 14; ++k) c.fill(sx + 8 + k * 4, top + 10 + k * 4, 8, 4, GOLD);
-        for (int k = 0; k < 3; ++k) c.fill(w / 2 - 14 + 12 * k, top + 40, 6, 10, GOLD);
-        c.fill(w / 2 - 16, top + 48, 32, 6, GOLD);
+        for (int k = 0; k < 12; ++k) c.fill(sx + 8 + k * 4, top + 6 + k * 4, 8, 4, GOLD);
     } else if (name == "popularity_sketch.tgx") {
         face(c, w / 3, h / 2, 16, true);
         face(c, 2 * w / 3, h / 2, 16, false);
