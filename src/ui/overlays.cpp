@@ -78,10 +78,13 @@ void draw_warning(int32_t x, int32_t y, int32_t value) {
     }
     // Right-aligned so that the text ends at x, word-wrapped in 580 pixels
     // when longer; so it stays clear of the hint line's start on the left.
+    // Its last line ends at y: the text stands above the point, clear of the
+    // radar's frame below it.
     TextSystem& t = g_text_system;
     const char* text = get_text(10, value + 9);
-    if (t.text_width(text, 18) <= 580) t.draw_text_shadowed(text, x, y, -1, TEXT_CREAM, TEXT_SHADOW, 18, 0, 0);
-    else t.draw_wrapped_text_shadowed(text, x - 580, y, 580, TEXT_CREAM, TEXT_SHADOW, 18, 0);
+    const int32_t top = y - t.draw_wrapped_text_lines(18, text, x - 580, y, 580, TEXT_CREAM, 0, WRAP_HEIGHT);
+    if (t.text_width(text, 18) <= 580) t.draw_text_shadowed(text, x, top, -1, TEXT_CREAM, TEXT_SHADOW, 18, 0, 0);
+    else t.draw_wrapped_text_shadowed(text, x - 580, top, 580, TEXT_CREAM, TEXT_SHADOW, 18, 0);
     if (!warning_sound_armed) {
         if (value == 1) g_sound_director.play_speech("other_warning1.wav");
         else if (value == 2) g_sound_director.play_speech("other_warning2.wav");

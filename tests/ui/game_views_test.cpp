@@ -339,7 +339,7 @@ TEST_F(GameViewsTest, EnteringTheGameViewIsOneCall) {
 // The arrow keys move the view by the key-scroll step for every 40 ms that
 // passed, so it crosses the map as fast whatever the frame rate: 100 frames
 // of 4 ms move as far as 10 frames of 40 ms (one step each), and a first
-// frame moves one step.
+// frame, or one after a pause of more than 200 ms, moves one step.
 TEST_F(GameViewsTest, ArrowKeysScrollAsFarInATimeWhateverTheFrameRate) {
     WorldMap& map = g_world_map;
     const int32_t held_size = map.playable_size;
@@ -374,6 +374,10 @@ TEST_F(GameViewsTest, ArrowKeysScrollAsFarInATimeWhateverTheFrameRate) {
     // pixels, each frame's part carried to the next.
     const auto uneven = scroll_for(30, 7);
     EXPECT_EQ(uneven.second, 21);
+    // A frame 200 ms after the last still moves for all of it (five steps);
+    // one later than that comes after a pause of the frames and moves one.
+    EXPECT_EQ(scroll_for(1, 200).second, 20);
+    EXPECT_EQ(scroll_for(1, 201).second, 4);
     k = held;
     map.playable_size = held_size;
 }
