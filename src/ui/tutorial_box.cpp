@@ -71,13 +71,18 @@ void button_input(int32_t id) { tutorial_button(id); }
 
 void button_draw(int32_t id) {
     const TutorialState& t = g_tutorial_state;
+    CurrentControl& cc = current_control;
+    // A button not drawn is blocked: it takes no input, and the pointer over
+    // its empty place does not count as over the box, so the arrow keys
+    // still scroll the view there.
+    cc.blocked = 1;
     if (t.fade != 0) return;
     int32_t label = LABEL_LEAVE;
     if (id == TUTORIAL_BUTTON_GO_ON) {
         if (t.goal_reached == 0) return;
         label = t.page < t.page_count - 1 ? LABEL_NEXT_PAGE : LABEL_LAST_PAGE;
     }
-    const CurrentControl& cc = current_control;
+    cc.blocked = 0;
     text_button_face(cc.hover != 0);
     draw_text(get_text(TUTORIAL_LABEL_GROUP, label), cc.x, cc.y + 8, cc.width, cc.hover ? TITLE_COLOUR : PAGE_COLOUR,
               18, 0, 0);
