@@ -188,6 +188,12 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
             find_drawbridge_gatehouse(cx, cy);
             result = g_world_map.placement_result;
         }
+        // A lookout tower without a wooden wall for its staircase is refused
+        // here as its preview shows it, not later by its command.
+        if (code == BUILD_CODE_TOWER_1 && choose_stair_orientation(lord, code, cx, cy) < 0) {
+            g_world_map.placement_result = PLACEMENT_BLOCKED;
+            result = PLACEMENT_BLOCKED;
+        }
     }
     return result;
 }
