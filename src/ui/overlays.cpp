@@ -77,8 +77,15 @@ void draw_warning(int32_t x, int32_t y, int32_t value) {
         show_overlay(OVERLAY_WARNING, 0);
         return;
     }
-    // Word-wrapped in 580 pixels, right-aligned so that the text ends at x.
-    g_text_system.draw_wrapped_text_shadowed(get_text(10, value + 9), x - 580, y, 580, TEXT_CREAM, TEXT_SHADOW, 18, 0);
+    // Right-aligned so that the text ends at x, word-wrapped in 580 pixels
+    // when longer; so it stays clear of the hint line's start on the left.
+    // Its last line ends at y: the text stands above the point, clear of the
+    // radar's frame below it.
+    TextSystem& t = g_text_system;
+    const char* text = get_text(10, value + 9);
+    const int32_t top = y - t.draw_wrapped_text_lines(18, text, x - 580, y, 580, TEXT_CREAM, 0, WRAP_HEIGHT);
+    if (t.text_width(text, 18) <= 580) t.draw_text_shadowed(text, x, top, -1, TEXT_CREAM, TEXT_SHADOW, 18, 0, 0);
+    else t.draw_wrapped_text_shadowed(text, x - 580, top, 580, TEXT_CREAM, TEXT_SHADOW, 18, 0);
     if (!warning_sound_armed) {
         if (value == 1) g_sound_director.play_speech("other_warning1.wav");
         else if (value == 2) g_sound_director.play_speech("other_warning2.wav");
@@ -91,7 +98,8 @@ void draw_selection_lock(int32_t x, int32_t y, int32_t) {
         show_overlay(OVERLAY_SELECTION_LOCK, 0);
         return;
     }
-    g_text_system.draw_text_shadowed(get_text(10, 22), x, y, 0, TEXT_WHITE, TEXT_SHADOW, 16, 0, 0);
+    // Centred on the overlay's point, the middle of the game area.
+    g_text_system.draw_text_shadowed(get_text(10, 22), x - 400, y, 800, TEXT_WHITE, TEXT_SHADOW, 16, 0, 0);
 }
 
 void draw_game_speed(int32_t x, int32_t y, int32_t) {

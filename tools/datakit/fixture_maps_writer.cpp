@@ -138,8 +138,10 @@ bool write_fixture_maps(const std::string& folder) {
         const char* name = build_fixture_map(i);
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
+        // Kept as mission maps: the custom lists never offer the
+        // developer's fixtures, and they load by name as before.
         writer->game = SaveHeaderValues{};
-        writer->game.map_kind = 0;
+        writer->game.map_kind = 2;
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", name);
         if (writer->build_saved_game(table, file) != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + name + ".map", file.data(), file.size())) return false;

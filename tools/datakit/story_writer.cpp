@@ -95,7 +95,7 @@ Canvas flame_picture(int step, bool alpha) {
     return c;
 }
 
-Canvas portrait(int32_t speaker, const std::string& clip, bool open_mouth, int w = 128, int h = 128) {
+Canvas portrait(int32_t speaker, bool open_mouth, int w = 128, int h = 128) {
     const Look& l = SPEAKER_LOOKS[speaker];
     Canvas c(w, h, rgb555(l.r / 3, l.g / 3, l.b / 3));
     const uint16_t face = rgb555(l.r, l.g, l.b), dark = rgb555(20, 20, 20), light = rgb555(245, 240, 220);
@@ -108,7 +108,6 @@ Canvas portrait(int32_t speaker, const std::string& clip, bool open_mouth, int w
     else c.fill(w / 2 - 12, h / 2 + 10, 24, 3, dark);
     c.frame(0, 0, w, h, light);
     centred_text(c, h - 14, l.label, light, 1);
-    if (!clip.empty()) c.text(4, 4, clip, light, 1);
     return c;
 }
 
@@ -187,7 +186,7 @@ bool write_story_pictures(const std::string& folder) {
     const Named portraits[] = {{"longarm.tgx", 0}, {"woolsack.tgx", 1}, {"pig.tgx", 2},
                                {"snake.tgx", 3},   {"wolf.tgx", 4},     {"rat.tgx", 5},
                                {"bmonk.tgx", 6},   {"jester.tgx", 7},   {"king.tgx", 8}};
-    for (const Named& p : portraits) ok = ok && save(folder, p.file, portrait(p.speaker, "", false));
+    for (const Named& p : portraits) ok = ok && save(folder, p.file, portrait(p.speaker, false));
     const Named bigs[] = {{"rat_big.tgx", 5}, {"snake_big.tgx", 3}, {"pig_big.tgx", 2}, {"wolf_big.tgx", 4}};
     for (const Named& p : bigs) ok = ok && save(folder, p.file, big_picture(p.speaker));
     std::set<std::string> written;
@@ -195,8 +194,7 @@ bool write_story_pictures(const std::string& folder) {
         for (int32_t c = 0; ok && c < STORY_CLIPS; ++c) {
             const std::string first = STORY_SPEAKER_CLIPS[s][c], last = STORY_SPEAKER_CLIPS[s][12 + c];
             if (first.empty() || !written.insert(first).second) continue;
-            const std::string clip = first.substr(0, first.find("_first"));
-            ok = save(folder, first, portrait(s, clip, false)) && save(folder, last, portrait(s, clip, true));
+            ok = save(folder, first, portrait(s, false)) && save(folder, last, portrait(s, true));
         }
     }
     return ok;

@@ -98,6 +98,8 @@ struct Autotest {
     std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
     std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
     long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
+    bool own = false;                  // own=1: the local lord's buildings and troops, at every change
+    std::string own_line;              // what was reported last
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;  // where the view looks then
@@ -412,6 +414,39 @@ void report_game(Autotest& a) {
 // animals): their count, their owners, their middle tile and how far the
 // farthest stands from it, and the distance from the middle to the local
 // lord's keep in tiles (-1 without a keep).
+// The local lord's town as it stands: its barracks, armouries and
+// markets, its troops (spearmen among them), the spears in its armouries
+// and its gold; reported with the frame and tick whenever it changes.
+void report_own(Autotest& a) {
+    const int32_t local = g_net_session.local_slot;
+    const LordRecord* r = g_lords_state.lord(local);
+    const int32_t screen = g_screen_state.screen;
+    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+    int32_t barracks = 0, armouries = 0, markets = 0;
+    const StructureTable& t = g_structure_table;
+    for (int32_t i = 1; i < t.high_water; ++i) {
+        const Structure& b = t.slots[i];
+        if (b.state == STRUCTURE_FREE || b.owner != local) continue;
+        if (b.type == BUILDING_BARRACKS_WOOD || b.type == BUILDING_BARRACKS_STONE) ++barracks;
+        if (b.type == BUILDING_ARMOURY) ++armouries;
+        if (b.type == BUILDING_TRADEPOST) ++markets;
+    }
+    int32_t troops = 0, spearmen = 0;
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != local || c.military == 0) continue;
+        ++troops;
+        if (c.type == PERSON_SPEARMAN) ++spearmen;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "barracks %d armouries %d markets %d troops %d spearmen %d spears %d gold %d",
+                  barracks, armouries, markets, troops, spearmen, r->goods[GOOD_SPEARS], r->goods[GOOD_GOLD]);
+    if (a.own_line == line) return;
+    a.own_line = line;
+    std::fprintf(stderr, "autotest: own %s frame %ld tick %d\n", line, a.frames, tick_counter);
+    std::fflush(stderr);
+}
+
 void report_enemies() {
     const int32_t local = g_net_session.local_slot;
     const auto enemy = [local](const Chimp& c) {
@@ -712,6 +747,7 @@ void autotest_begin() {
     a.story = text_of(spec, "story");
     a.win_frame = value_of(spec, "win");
     a.engine_view = value_of(spec, "engine_view");
+    a.own = value_of(spec, "own") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
@@ -817,6 +853,7 @@ void autotest_after_frame() {
     }
     report_game(a);
     autotest_report_network();
+    if (a.own) report_own(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)

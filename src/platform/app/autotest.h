@@ -73,6 +73,10 @@
 //                (peasants arriving at its campfire, which must stand) and
 //                gold; the trigger's own pass then wins the game
 //                ("autotest: victory goals given: P people, G gold")
+//   own=1        on the game views, the local lord's barracks, armouries,
+//                markets, troops, spearmen, spears and gold, whenever they
+//                change ("autotest: own barracks B armouries A markets M
+//                troops T spearmen S spears W gold G frame F tick T")
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does

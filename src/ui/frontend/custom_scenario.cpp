@@ -206,7 +206,9 @@ void build_scenario_list() {
         // A map whose header does not read is left out.
         if (name == nullptr || !read_map_header(name, false)) continue;
         const SaveHeaderValues& v = g_save_file_reader.preview.values;
-        if (v.multiplayer != 0 || v.map_kind >= 2) continue;
+        // Multiplayer maps are never listed: the header marks one in its
+        // map-options word (the kit's) or its settings word (the editor's).
+        if (v.multiplayer != 0 || v.map_option_first != 0 || v.map_kind >= 2) continue;
         if (custom_tab_of_scenario_type(v.scenario_type) != scenario_list_tab) continue;
         if (last_map_name[0] && strcasecmp(name, last_map_name) == 0) remembered = kept;
         l.index[kept++] = i;

@@ -189,9 +189,17 @@ void menu_button_draw(int32_t user_id);
 #define VK_MENU_MEMBER(b) \
     { MEMBER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE }
 
+// The two small plates (Custom Scenarios, Multiplayer) lie over the large
+// buttons' pictures: they come first, so that a click on a plate is the
+// plate's, and are drawn in the top layer, over the pictures.
+#define VK_MENU_PLATE(b) \
+    { MEMBER | WIDGET_TOP_LAYER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE }
+
 Widget g_main_table[] = {
     VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, main_menu_action, 0, menu_button_draw},
+    VK_MENU_PLATE(MAIN_BUTTONS[7]),
+    VK_MENU_PLATE(MAIN_BUTTONS[8]),
     VK_MENU_MEMBER(MAIN_BUTTONS[0]),
     VK_MENU_MEMBER(MAIN_BUTTONS[1]),
     VK_MENU_MEMBER(MAIN_BUTTONS[2]),
@@ -199,8 +207,6 @@ Widget g_main_table[] = {
     VK_MENU_MEMBER(MAIN_BUTTONS[4]),
     VK_MENU_MEMBER(MAIN_BUTTONS[5]),
     VK_MENU_MEMBER(MAIN_BUTTONS[6]),
-    VK_MENU_MEMBER(MAIN_BUTTONS[7]),
-    VK_MENU_MEMBER(MAIN_BUTTONS[8]),
     {},
 };
 Widget g_combat_table[] = {
@@ -233,6 +239,7 @@ Widget g_builder_table[] = {
     {},
 };
 
+#undef VK_MENU_PLATE
 #undef VK_MENU_MEMBER
 #undef VK_MENU_HINT_LINE
 

@@ -32,9 +32,11 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sound/sound_tables.h"
 #include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/placement_refusals.h"
 #include "ui/ingame/unit_page.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
@@ -187,6 +189,12 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
             find_drawbridge_gatehouse(cx, cy);
             result = g_world_map.placement_result;
         }
+        // A lookout tower without a wooden wall for its staircase is refused
+        // here as its preview shows it, not later by its command.
+        if (code == BUILD_CODE_TOWER_1 && choose_stair_orientation(lord, code, cx, cy) < 0) {
+            g_world_map.placement_result = PLACEMENT_BLOCKED;
+            result = PLACEMENT_BLOCKED;
+        }
     }
     return result;
 }
@@ -196,7 +204,9 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
 void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     const int32_t result = check_footprint(x, y, code, size);
     if (result != 0) {
-        show_refusal_hint(g_world_map.placement_reason);
+        // The hint names the cause, also of a refusal without a reason word.
+        const int32_t lord = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : local_lord();
+        show_refusal_hint(placement_refusal_text(lord, x - size / 2, y - size / 2, code, size));
         say_placement_refusal(g_world_map.placement_reason != 0 ? g_world_map.placement_reason
                                                                 : g_world_map.height_reason);
         return;
@@ -204,7 +214,10 @@ void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     LordsState& lords = g_lords_state;
     const int32_t lord = local_lord();
     if (lords.can_afford_building(code, lord, AFFORD_QUIET) == 0) {
-        say_placement_refusal(~lords.refusal_reason(code, lord));
+        // What is missing shows as the build button shows it.
+        const int32_t reason = lords.refusal_reason(code, lord);
+        if (g_show_panel_message != nullptr) g_show_panel_message(1, reason, 5000);
+        say_placement_refusal(~reason);
         return;
     }
     const int32_t cx = x - size / 2, cy = y - size / 2;

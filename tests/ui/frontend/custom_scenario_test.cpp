@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace vk {
@@ -65,6 +66,24 @@ protected:
     }
     int32_t held_tab_ = 0;
 };
+
+// The free-build tab lists the free-build maps a player may play alone:
+// not a mission map (the kit keeps its developer's maps so), not a
+// multiplayer map (by either word of the header that marks one), not
+// another tab's map.
+TEST_F(CustomScenarioList, OnlyTheTabsSinglePlayerMapsAreListed) {
+    test::write_running_tables("maps/town.map", test::MapHeader{});
+    test::write_running_tables("maps/played.map", test::MapHeader{.map_kind = 1});
+    test::write_running_tables("maps/fixture.map", test::MapHeader{.map_kind = 2});
+    test::write_running_tables("maps/four.map", test::MapHeader{.map_kind = 1, .map_options = 1});
+    test::write_running_tables("maps/edited.map", test::MapHeader{.settings = 1});
+    test::write_running_tables("maps/trade.map", test::MapHeader{.scenario_type = 2});
+    open_list(CUSTOM_TAB_FREE_BUILD);
+    const ScenarioList& l = g_scenario_list;
+    std::set<std::string> names;
+    for (int32_t i = 0; i < l.count; ++i) names.insert(scenario_list_name(i));
+    EXPECT_EQ(names, (std::set<std::string>{"played", "town"}));
+}
 
 // 20 maps: the scroll bar's range is 0 .. 7 with a page of 12; moving it
 // shows later maps and chooses the map now under the selected row; the

@@ -135,8 +135,13 @@ TEST_F(FrontendActions, QuitAsksAndTheFourthButtonOpensTheLoadList) {
 TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
     host_.clock_ms = 100000;
     main_menu_enter(SCREEN_MAIN_MENU);
-    const int32_t main_entries[][2] = {{1, 350}, {2, 351}, {3, 352},  {4, 353}, {5, 354},
-                                       {6, 359}, {7, 420}, {10, 538}, {11, 539}};
+    // The two small plates (Custom Scenarios, Multiplayer) lie over the
+    // large buttons' pictures: they lead the group, so that a click on a
+    // plate is the plate's (the first widget in table order that holds
+    // the point takes it), and are drawn in the top layer, over the
+    // pictures.
+    const int32_t main_entries[][2] = {{10, 538}, {11, 539}, {1, 350}, {2, 351}, {3, 352},
+                                       {4, 353},  {5, 354},  {6, 359}, {7, 420}};
     // The hint line's two entries lead the table, then the button group.
     const Widget* t = g_main_menu_list.table + 2;
     EXPECT_EQ(t[0].kind, WIDGET_GROUP_HEADER);
@@ -144,6 +149,7 @@ TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
         EXPECT_EQ(t[i + 1].user_id, main_entries[i][0]);
         EXPECT_EQ(t[i + 1].style, WIDGET_STYLE_SPRITE);
         EXPECT_EQ(t[i + 1].param, main_entries[i][1]) << main_entries[i][0];
+        EXPECT_EQ((t[i + 1].kind & WIDGET_TOP_LAYER) != 0, i < 2) << main_entries[i][0];
     }
     // The first three large buttons lead the fourth by 4.8, 3.2 and 1.6 s.
     EXPECT_EQ(g_sprite_button_table[350].animation_start, 100000 - 4800);
