@@ -13,6 +13,7 @@
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
+#include "military/tribes.h"
 #include "military/troop_waves.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
@@ -33,6 +34,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
+#include "ui/editor/editor_tools.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/placement_refusals.h"
@@ -90,6 +92,8 @@ int32_t tile_height(int32_t x, int32_t y) {
 // The tile flags that keep an object or an editor item off a tile.
 constexpr uint32_t ITEM_BLOCKING_FLAGS = 0x40501481u;
 constexpr uint32_t HEAVY_ITEM_BLOCKING_FLAGS = 0x50501581u;
+// The editor's engineers that come carrying oil.
+constexpr int32_t EDITOR_ITEM_OIL_ENGINEERS = 279;
 
 bool tile_free_of(int32_t x, int32_t y, uint32_t flags) {
     const int32_t t = tile_at(x, y);
@@ -629,6 +633,10 @@ void place_editor_item() {
         return;
     }
     if (!free) return;
+    // A troop item places the editor's unit count of persons (the build
+    // buttons and the editor menus set it to 1); none, nothing is placed.
+    const int32_t count = g_editor_tools.editor_unit_count;
+    if (item.group_kind != 0 && count < 1) return;
     // The editor is never networked: its items go straight onto the map.
     const int32_t lord = local_lord();
     LordRecord& r = g_lord_records[lord];
@@ -642,10 +650,16 @@ void place_editor_item() {
         g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, tile_height(x, y), item.type);
         return;
     }
-    const int32_t g = spawn_troop_group(-1, item.group_kind, x, y, lord, item.type, 0, 10, 0);
+    const int32_t g = spawn_troop_group(-1, item.group_kind, x, y, lord, item.type, 0, count, 0);
     if (Tribe* t = g_tribe_table.live(g)) {
         t->task = 1;
         t->started = 1;
+    }
+    if (mode != EDITOR_ITEM_OIL_ENGINEERS) return;
+    for (int32_t n = 0;; ++n) {
+        Chimp* p = chimp_at(group_member(g, n));
+        if (p == nullptr) break;
+        p->carried = 1;
     }
 }
 

@@ -5,8 +5,10 @@
 // bar, its clipping and a description from the message library.
 #include "ui/editor_menus.h"
 
+#include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "missions/message_library.h"
+#include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_editor.h"
 #include "net/game_facts.h"
@@ -18,6 +20,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/text/text_fixture.h"
 #include "support/front_end_state.h"
+#include "support/map_files.h"
 #include "support/scripted_host.h"
 #include "ui/editor/editor_tools.h"
 #include "ui/editor/scenario_editor_screen.h"
@@ -161,6 +164,28 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
 
 // Without a map the editor menu's map buttons do nothing; with one, Edit
 // Map opens the editor view in the map editor's mode with slot 1 alone.
+// New on the castle builder's load screen: the landscape "mission22.map"
+// with the castle builder's start: gold 1500, stone 1000, a siege map the
+// player attacks with a bought army, played in game mode 6.
+TEST_F(EditorMenusTest, TheCastleBuildersNewStartsWithItsGoldAndStone) {
+    test::write_running_tables("maps/mission22.map", test::MapHeader{.scenario_type = 3});
+    g_net_session.local_slot = 1;
+    scenario_type = 3;
+    army_purchase_map = 0;
+    g_editor_tools.editor_unit_count = 0;
+    enter(SCREEN_EDITOR_LOAD);
+    editor_load_action(EDITOR_MENU_NEW);
+    const LordRecord* local = g_lords_state.lord(1);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->start_goods[GOOD_GOLD], 1500);
+    EXPECT_EQ(local->start_goods[GOOD_STONE], 1000);
+    EXPECT_EQ(scenario_type, 0);
+    EXPECT_EQ(army_purchase_map, 1);
+    EXPECT_EQ(castle_has_keep, 1);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
+    EXPECT_EQ(g_editor_tools.editor_unit_count, 1) << "an editor troop item places one person";
+}
+
 TEST_F(EditorMenusTest, TheEditorMenuNeedsAMapAndEditMapOpensTheView) {
     enter(SCREEN_EDITOR_MENU);
     for (int32_t id : {EDITOR_MENU_EDIT_MAP, EDITOR_MENU_SCENARIO, EDITOR_MENU_DESCRIPTION, EDITOR_MENU_SAVE}) {

@@ -137,6 +137,26 @@ TEST_F(CreditsTest, TheTextRisesAndStartsAgainBelow) {
     EXPECT_EQ(v.scroll, -590);
 }
 
+// The frame reads the keys: Down held moves the text's clock 60 ms a frame
+// (2 pixels at 30 ms a pixel), with Shift 200 ms.
+TEST_F(CreditsTest, HoldingDownHurriesTheTextByItsKeys) {
+    enter(0);
+    HelpViewer& v = g_help_viewer;
+    host_.clock_ms = t0_ + 3000;
+    credits_on_frame();
+    EXPECT_EQ(v.scroll, -500);
+    host_.keys[vkey::DOWN] = true;
+    for (int32_t k = 0; k < 15; ++k) credits_on_frame();
+    EXPECT_EQ(v.scroll, -500 + 15 * 60 / 30);
+    host_.keys[vkey::SHIFT] = true;
+    for (int32_t k = 0; k < 3; ++k) credits_on_frame();
+    EXPECT_EQ(v.scroll, -470 + 3 * 200 / 30);
+    host_.keys[vkey::DOWN] = false;
+    credits_on_frame();
+    EXPECT_EQ(v.scroll, -450) << "Shift alone does nothing";
+    host_.keys[vkey::SHIFT] = false;
+}
+
 // The text window on the right keeps an offset above the page's top (the
 // text still below the window) when it draws, where other help windows
 // start at the page's top.

@@ -126,6 +126,32 @@ TEST_F(CustomScenarioList, TheListScrollsByItsScrollBar) {
     g_menu_panel_stack.open_panel = 0;
 }
 
+// The map started last is chosen again when the list is built: at list
+// position p below 13 as row p; further down the list starts at p - 12 so
+// that it stands in the last row, 12.
+TEST_F(CustomScenarioList, TheRememberedMapIsChosenInItsRow) {
+    for (int32_t i = 0; i < 25; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "maps/m%02d.map", i);
+        test::write_running_tables(name, test::MapHeader{.scenario_type = 2});
+    }
+    struct Case {
+        const char* remembered;
+        int32_t top, row;
+    };
+    for (const Case c :
+         {Case{"m20", 8, 12}, Case{"M13", 1, 12}, Case{"m12", 0, 12}, Case{"m05", 0, 5}, Case{"gone", 0, 0}}) {
+        SCOPED_TRACE(c.remembered);
+        std::snprintf(last_map_name, sizeof last_map_name, "%s", c.remembered);
+        open_list(CUSTOM_TAB_ECONOMIC);
+        const ScenarioList& l = g_scenario_list;
+        ASSERT_EQ(l.count, 25);
+        EXPECT_EQ(l.top, c.top);
+        EXPECT_EQ(l.selected, c.row);
+        EXPECT_EQ(last_map_name[0], '\0') << "the name is used once";
+    }
+}
+
 // A description longer than its box scrolls within 0 .. its height - 204,
 // by the arrows and by its own scroll bar; a short one does not.
 TEST_F(CustomScenarioList, ALongDescriptionScrolls) {
