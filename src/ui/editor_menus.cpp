@@ -497,12 +497,33 @@ Widget g_new_map_size_table[] = {
     {},
 };
 
+// A button whose hint goes to the screen's hint box.
+Widget hinted(Widget w, int32_t tooltip) {
+    w.tooltip = tooltip;
+    return w;
+}
+
+// The hint box: the hint line drawn wrapped in the box, and its ageing.
+Widget hint_box(int32_t x, int32_t y, int32_t width, int32_t height) {
+    Widget w = drawn_button(x, y, width, height, nullptr, 0, hint_line_widget_draw);
+    w.kind = WIDGET_FRAME;
+    return w;
+}
+Widget hint_ageing() {
+    Widget w;
+    w.kind = WIDGET_FRAME;
+    w.on_input = hint_line_age;
+    return w;
+}
+
 Widget g_scenario_type_table[] = {
+    hint_ageing(),
+    hint_box(200, 430, 550, 100),
     back_button(10, 430, scenario_type_action),
-    drawn_button(75, 210, 300, 35, scenario_type_action, EDITOR_MENU_SIEGE, scenario_type_draw),
-    drawn_button(75, 255, 300, 35, scenario_type_action, EDITOR_MENU_INVASION, scenario_type_draw),
-    drawn_button(75, 300, 300, 35, scenario_type_action, EDITOR_MENU_ECONOMIC, scenario_type_draw),
-    drawn_button(75, 345, 300, 35, scenario_type_action, EDITOR_MENU_FREE_BUILD, scenario_type_draw),
+    hinted(drawn_button(75, 210, 300, 35, scenario_type_action, EDITOR_MENU_SIEGE, scenario_type_draw), 314),
+    hinted(drawn_button(75, 255, 300, 35, scenario_type_action, EDITOR_MENU_INVASION, scenario_type_draw), 315),
+    hinted(drawn_button(75, 300, 300, 35, scenario_type_action, EDITOR_MENU_ECONOMIC, scenario_type_draw), 316),
+    hinted(drawn_button(75, 345, 300, 35, scenario_type_action, EDITOR_MENU_FREE_BUILD, scenario_type_draw), 317),
     {},
 };
 
@@ -528,13 +549,15 @@ Widget g_editor_menu_table[] = {
 };
 
 Widget g_editor_load_table[] = {
-    back_button(10, 460, editor_load_action),
+    hint_ageing(),
+    hint_box(18, 118, 456, 378),
+    hinted(back_button(10, 460, editor_load_action), 344),
     // New and Load stand clear of the Back button's sprite.
-    drawn_button(175, 420, 260, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw),
-    drawn_button(175, 470, 260, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw),
-    drawn_button(450, 420, 300, 35, editor_load_action, EDITOR_MENU_SAVE_EDITABLE, editor_load_draw),
-    drawn_button(450, 470, 300, 35, editor_load_action, EDITOR_MENU_SAVE_PLAYABLE, editor_load_draw),
-    drawn_button(450, 520, 300, 35, editor_load_action, EDITOR_MENU_EDIT_MAP, editor_load_draw),
+    hinted(drawn_button(175, 420, 260, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw), 345),
+    hinted(drawn_button(175, 470, 260, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw), 346),
+    hinted(drawn_button(450, 420, 300, 35, editor_load_action, EDITOR_MENU_SAVE_EDITABLE, editor_load_draw), 347),
+    hinted(drawn_button(450, 470, 300, 35, editor_load_action, EDITOR_MENU_SAVE_PLAYABLE, editor_load_draw), 348),
+    hinted(drawn_button(450, 520, 300, 35, editor_load_action, EDITOR_MENU_EDIT_MAP, editor_load_draw), 349),
     {},
 };
 

@@ -27,6 +27,7 @@
 #include "ui/editor/scenario_event_popups.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/hint_line.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
 #include "ui/screen_table.h"
@@ -184,6 +185,33 @@ TEST_F(EditorMenusTest, TheCastleBuildersNewStartsWithItsGoldAndStone) {
     EXPECT_EQ(castle_has_keep, 1);
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
     EXPECT_EQ(g_editor_tools.editor_unit_count, 1) << "an editor troop item places one person";
+}
+
+// The scenario type's and the castle builder's buttons explain themselves
+// in the screen's hint box (texts 314..317 and 344..349 of group 8) while
+// the pointer rests on them.
+TEST_F(EditorMenusTest, TheButtonsHintsGoToTheHintBox) {
+    struct Case {
+        int32_t screen, x, y, text;
+    };
+    for (const Case c : {Case{SCREEN_SCENARIO_TYPE, 90, 220, 314}, Case{SCREEN_SCENARIO_TYPE, 90, 265, 315},
+                         Case{SCREEN_SCENARIO_TYPE, 90, 310, 316}, Case{SCREEN_SCENARIO_TYPE, 90, 355, 317},
+                         Case{SCREEN_EDITOR_LOAD, 20, 470, 344}, Case{SCREEN_EDITOR_LOAD, 200, 430, 345},
+                         Case{SCREEN_EDITOR_LOAD, 200, 480, 346}, Case{SCREEN_EDITOR_LOAD, 500, 430, 347},
+                         Case{SCREEN_EDITOR_LOAD, 500, 480, 348}, Case{SCREEN_EDITOR_LOAD, 500, 530, 349}}) {
+        SCOPED_TRACE(c.text);
+        g_hint_line = HintLine{};
+        g_cursor_set.mouse_x = c.x;
+        g_cursor_set.mouse_y = c.y;
+        enter(c.screen);
+        ASSERT_NE(g_ui_root.active_list, nullptr);
+        widget_list_input(*g_ui_root.active_list);
+        widget_list_tooltip(*g_ui_root.active_list);
+        EXPECT_EQ(g_hint_line.kind, HINT_WRAPPED);
+        EXPECT_EQ(g_hint_line.text_group, 8);
+        EXPECT_EQ(g_hint_line.text_index, c.text);
+    }
+    g_hint_line = HintLine{};
 }
 
 TEST_F(EditorMenusTest, TheEditorMenuNeedsAMapAndEditMapOpensTheView) {
