@@ -646,6 +646,8 @@ void new_map_size_action(int32_t id) {
     g_tile_searcher.regions_stale = 1;
     m.blend_request = 1;
     m.request_relight();
+    // One tick, so that the state derived from the new map exists.
+    run_game_tick();
     for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
     derive_sector_marks();
     compute_force_points();
@@ -709,8 +711,10 @@ void editor_menu_action(int32_t id) {
             if (map_ready == 0) return;
             map_modified = 1;
             SaveHeaderValues& h = g_save_file_reader.game;
+            // Typing may reach 1000 characters; 999 of them are written back.
+            g_help_viewer.typing_limit = DESCRIPTION_TYPING_LIMIT;
             open_help_text_editor(0);
-            set_help_text(h.briefing_text, std::min(DESCRIPTION_LIMIT, DESCRIPTION_TYPING_LIMIT));
+            set_help_text(h.briefing_text, DESCRIPTION_LIMIT);
             h.briefing_from_library = 0;
             return;
         }

@@ -27,6 +27,7 @@
 #include "ui/editor/scenario_event_popups.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/help.h"
 #include "ui/hint_line.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
@@ -163,8 +164,6 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
 }
 
-// Without a map the editor menu's map buttons do nothing; with one, Edit
-// Map opens the editor view in the map editor's mode with slot 1 alone.
 // New on the castle builder's load screen: the landscape "mission22.map"
 // with the castle builder's start: gold 1500, stone 1000, a siege map the
 // player attacks with a bought army, played in game mode 6.
@@ -214,6 +213,19 @@ TEST_F(EditorMenusTest, TheButtonsHintsGoToTheHintBox) {
     g_hint_line = HintLine{};
 }
 
+// The map's description takes 1000 characters typed; 999 are kept.
+TEST_F(EditorMenusTest, TheDescriptionTakesATypingLimitOf1000) {
+    new_map(2, 1, EDITOR_MENU_FREE_BUILD);
+    editor_menu_action(EDITOR_MENU_DESCRIPTION);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_TEXT_EDIT);
+    for (int32_t k = 0; k < 1001; ++k) help_editor_key('a' + k % 26);
+    EXPECT_EQ(g_help_viewer.cell_count, 1000) << "the 1001st character is refused";
+    close_help();
+    EXPECT_EQ(std::string(g_save_file_reader.game.briefing_text).size(), 999u);
+}
+
+// Without a map the editor menu's map buttons do nothing; with one, Edit
+// Map opens the editor view in the map editor's mode with slot 1 alone.
 TEST_F(EditorMenusTest, TheEditorMenuNeedsAMapAndEditMapOpensTheView) {
     enter(SCREEN_EDITOR_MENU);
     for (int32_t id : {EDITOR_MENU_EDIT_MAP, EDITOR_MENU_SCENARIO, EDITOR_MENU_DESCRIPTION, EDITOR_MENU_SAVE}) {
