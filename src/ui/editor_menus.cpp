@@ -78,6 +78,7 @@ constexpr int32_t MAP_SIZE_CHOICES[4] = {160, 200, 300, 400};
 constexpr int32_t TOOL_TEST_RUN = 32;
 
 int32_t g_background = -1;
+int32_t g_pause_logo = -1;  // the pause panel's logo in the image pool
 
 bool something_open() { return g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id != -1; }
 
@@ -435,15 +436,16 @@ void new_map_enter(int32_t) { load_background(); }
 void editor_pause_enter(int32_t) {
     SpriteStore& store = g_sprite_store;
     store.bottom_slot_count = 0;
-    g_background = store.load_image_to_pool("frontend_builder2.tgx");
+    g_pause_logo = store.load_image_to_pool("builder_logo.tgx");
 }
 
 void editor_pause_redraw() {
     const Display& d = display();
-    shade_rect(0, 0, d.width - 1, d.height - 1, 24);
+    cover_screen_pattern();
     const int32_t left = (d.width - 600) / 2, top = (d.height - 400) / 2;
     fill_rect(left, top, left + 599, top + 399, d.ui_colours[COLOUR_WHITE]);
     draw_rect_outline(left, top, left + 599, top + 399, d.ui_colours[COLOUR_BLACK]);
+    if (g_pause_logo >= 0) g_sprite_store.draw_pooled_image(g_pause_logo, ox() + 100, oy() + 100);
     draw_text("Corvane's", ox() + 400, oy() + 210, 0, 0x000080FF, 15, 0, 0);
     draw_text("Valdremark", ox() + 400, oy() + 248, 0, 0, 17, 0, 0);
     g_ui_root.active_list->origin_x = ox();
