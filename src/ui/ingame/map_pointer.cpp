@@ -163,8 +163,8 @@ int32_t placement_command_variant(int32_t code) {
 bool is_keep_code(int32_t code) { return code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5; }
 
 // The placement check of the code's footprint centred on (x, y); on the
-// editor view a keep tries each smaller kind after its own. Leaves the code
-// and size checked in `code` and `size`.
+// editor view a keep tries each smaller kind the new map's options allow
+// after its own. Leaves the code and size checked in `code` and `size`.
 int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     const int32_t lord = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : local_lord();
     g_world_map.placement_reason = 0;
@@ -172,6 +172,7 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     int32_t result = g_world_map.placement_result;
     if (result != 0 && g_screen_state.screen == SCREEN_EDITOR_VIEW && is_keep_code(code)) {
         for (int32_t k = code - 1; k >= BUILD_CODE_KEEP_1 && result != 0; --k) {
+            if (g_editor_tools.keep_kind_options[k - BUILD_CODE_KEEP_1] == 0) continue;
             const int32_t n = pointer_mode_footprint(k);
             g_world_map.placement_reason = 0;
             check_placement(lord, x - n / 2, y - n / 2, k, n);

@@ -138,7 +138,8 @@ TEST_F(CreditsTest, TheTextRisesAndStartsAgainBelow) {
 }
 
 // The frame reads the keys: Down held moves the text's clock 60 ms a frame
-// (2 pixels at 30 ms a pixel), with Shift 200 ms.
+// (2 pixels at 30 ms a pixel), with Shift 200 ms; thirty frames each, so
+// that a millisecond more or less a frame shows in the pixels.
 TEST_F(CreditsTest, HoldingDownHurriesTheTextByItsKeys) {
     enter(0);
     HelpViewer& v = g_help_viewer;
@@ -146,14 +147,14 @@ TEST_F(CreditsTest, HoldingDownHurriesTheTextByItsKeys) {
     credits_on_frame();
     EXPECT_EQ(v.scroll, -500);
     host_.keys[vkey::DOWN] = true;
-    for (int32_t k = 0; k < 15; ++k) credits_on_frame();
-    EXPECT_EQ(v.scroll, -500 + 15 * 60 / 30);
+    for (int32_t k = 0; k < 30; ++k) credits_on_frame();
+    EXPECT_EQ(v.scroll, -500 + 30 * 60 / 30);
     host_.keys[vkey::SHIFT] = true;
-    for (int32_t k = 0; k < 3; ++k) credits_on_frame();
-    EXPECT_EQ(v.scroll, -470 + 3 * 200 / 30);
+    for (int32_t k = 0; k < 30; ++k) credits_on_frame();
+    EXPECT_EQ(v.scroll, -440 + 30 * 200 / 30);
     host_.keys[vkey::DOWN] = false;
     credits_on_frame();
-    EXPECT_EQ(v.scroll, -450) << "Shift alone does nothing";
+    EXPECT_EQ(v.scroll, -240) << "Shift alone does nothing";
     host_.keys[vkey::SHIFT] = false;
 }
 
