@@ -519,9 +519,9 @@ Widget hint_ageing() {
 }
 
 Widget g_scenario_type_table[] = {
+    back_button(10, 430, scenario_type_action),
     hint_ageing(),
     hint_box(200, 430, 550, 100),
-    back_button(10, 430, scenario_type_action),
     hinted(drawn_button(75, 210, 300, 35, scenario_type_action, EDITOR_MENU_SIEGE, scenario_type_draw), 314),
     hinted(drawn_button(75, 255, 300, 35, scenario_type_action, EDITOR_MENU_INVASION, scenario_type_draw), 315),
     hinted(drawn_button(75, 300, 300, 35, scenario_type_action, EDITOR_MENU_ECONOMIC, scenario_type_draw), 316),
@@ -551,9 +551,9 @@ Widget g_editor_menu_table[] = {
 };
 
 Widget g_editor_load_table[] = {
+    hinted(back_button(10, 460, editor_load_action), 344),
     hint_ageing(),
     hint_box(18, 118, 456, 378),
-    hinted(back_button(10, 460, editor_load_action), 344),
     // New and Load stand clear of the Back button's sprite.
     hinted(drawn_button(175, 420, 260, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw), 345),
     hinted(drawn_button(175, 470, 260, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw), 346),

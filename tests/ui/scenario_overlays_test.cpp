@@ -27,6 +27,7 @@ protected:
         time_frozen = 0;
     }
     void TearDown() override {
+        today(0, 0, 0, 0);
         std::memset(static_cast<void*>(&g_scenario), 0, sizeof g_scenario);
         g_game_facts = GameFacts{};
         reset_overlays();
