@@ -56,6 +56,26 @@ Canvas titled_picture(const std::string& title, const std::string& line, int r, 
     return c;
 }
 
+// The map editor's pause panel logo: a grey stone keep with its
+// battlements and a red banner on a green hill, over a pale sky.
+Canvas builder_logo() {
+    Canvas c(260, 260, rgb555(200, 220, 240));
+    const uint16_t stone = rgb555(150, 150, 140), dark = rgb555(80, 80, 75);
+    c.fill(0, 200, 260, 60, rgb555(70, 140, 60));
+    c.fill(70, 90, 120, 120, stone);
+    for (int x = 70; x < 190; x += 24) c.fill(x, 74, 14, 16, stone);
+    c.fill(40, 120, 36, 90, stone);
+    c.fill(184, 120, 36, 90, stone);
+    for (int x : {40, 60, 184, 204}) c.fill(x, 108, 12, 12, stone);
+    c.fill(112, 160, 36, 50, dark);
+    c.fill(94, 110, 14, 20, dark);
+    c.fill(152, 110, 14, 20, dark);
+    c.fill(128, 30, 4, 44, dark);
+    c.fill(132, 30, 34, 20, rgb555(200, 40, 30));
+    c.frame(0, 0, 260, 260, dark);
+    return c;
+}
+
 // The narration desk: dark wood, the window where the narration rises,
 // and a candle stand at the lower left.
 Canvas narration_desk() {
@@ -169,7 +189,8 @@ bool write_story_pictures(const std::string& folder) {
               save(folder, "logo2.tgx", titled_picture("STAND-IN", "pictures and sounds", 140, 50, 40)) &&
               save(folder, "logo3.tgx", titled_picture("THE REALM", "four lords, one crown", 40, 120, 60)) &&
               save(folder, "narrbase.tgx", narration_desk()) && save(folder, "movie_frame.tgx", movie_frame()) &&
-              save(folder, "storyscreen_castle.tgx", castle_picture());
+              save(folder, "storyscreen_castle.tgx", castle_picture()) &&
+              save(folder, "builder_logo.tgx", builder_logo());
     for (int step = 1; ok && step <= 13; ++step) {
         char name[32];
         std::snprintf(name, sizeof name, "candle_%02d.tgx", step);

@@ -35,6 +35,7 @@ inline constexpr TextItem OBJECTIVE_TEXTS[] = {
     {14, "Kill the enemy lord"},
     {15, "Time until the next attack"},
     {16, "Time until the last attack"},
+    {17, "Time limit"},
     {18, "Four working dairy farms"},
     {19, "Two inns serving ale"},
     {20, "Time left"},

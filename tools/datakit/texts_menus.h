@@ -131,6 +131,8 @@ inline constexpr TextItem SETUP_TEXTS[] = {
     {61, "Map"},
     {62, "Players"},
     {64, "is victorious!"},
+    {77, "Side: attacking"},
+    {78, "Side: defending"},
     {79, "Easy"},
     {80, "Normal"},
     {81, "Hard"},

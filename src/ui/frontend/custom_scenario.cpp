@@ -17,6 +17,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/army_purchase.h"
 #include "ui/frontend/briefing.h"
+#include "ui/frontend/custom_start_steps.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
@@ -66,6 +67,7 @@ constexpr int32_t BUTTON_LIST_DOWN = -11;
 constexpr int32_t BUTTON_TEXT_UP = -100;
 constexpr int32_t BUTTON_TEXT_DOWN = -101;
 constexpr int32_t FADE_STEADY_DELAY = 10000;
+constexpr int32_t START_UNCHOSEN_LEVEL = 16;
 
 // The description box, its text's place and width, the rows it shows; the
 // preview's framed box, centred on (630, 122).
@@ -377,6 +379,8 @@ int32_t start_custom_scenario(int32_t replay) {
     // 14. The view on the defender's keep.
     if (!attacking) centre_view_on_keep(net.local_slot);
     else world_view_clamp();
+    // 14-15. The mission number, the attacker's view, a bought army's ground.
+    finish_custom_start_view(attacking, army_purchase_map != 0);
 
     // 16-17. The briefing comes next, once the list has faded out; a replay
     // goes straight on to the game as the briefing's Start does.
@@ -599,6 +603,14 @@ void scenario_list_action(int32_t id) {
     }
 }
 
+// Start without a chosen map is drawn half transparent (at least level 16)
+// and never lit under the pointer.
+int32_t start_button_level(int32_t id, int32_t fade) {
+    if ((id != BUTTON_START && id != BUTTON_START_ECONOMICS) || g_scenario_list.selected >= 0) return fade;
+    current_control.hover = 0;
+    return std::max(fade, START_UNCHOSEN_LEVEL);
+}
+
 void scenario_list_draw_button(int32_t id) {
     const CurrentControl& c = current_control;
     const ScenarioList& l = g_scenario_list;
@@ -612,7 +624,7 @@ void scenario_list_draw_button(int32_t id) {
         case BUTTON_START_ECONOMICS:
             // Sprite buttons of the background's own set, at the fade level.
             if ((id == BUTTON_BACK_ECONOMICS || id == BUTTON_START_ECONOMICS) != economics_background()) return;
-            draw_sprite_button_frame(fade);
+            draw_sprite_button_frame(start_button_level(id, fade));
             return;
         case BUTTON_LEVEL: {
             if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) return;

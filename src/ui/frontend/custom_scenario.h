@@ -76,6 +76,9 @@ void scenario_list_enter(int32_t screen);
 void scenario_list_redraw();
 void scenario_list_frame();
 void scenario_list_action(int32_t id);
+// The level the Start button is drawn at: the fade level, or at least 16
+// (half transparent, its hover look cleared) while no map is chosen.
+int32_t start_button_level(int32_t id, int32_t fade);
 void scenario_list_draw_button(int32_t id);
 void draw_scenario_row(int32_t row);
 // The column headers of the list blocks (0 name, 1 the second column).

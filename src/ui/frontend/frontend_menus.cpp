@@ -7,11 +7,13 @@
 #include "world/minimap.h"
 #include "military/tribes.h"
 #include "military/selection.h"
+#include "military/siege_ai.h"
 #include "military/sync_selection.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scores.h"
 #include "net/net_session.h"
+#include "ui/popup_ids.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
 #include "platform/gfx/shapes.h"
@@ -390,12 +392,13 @@ void custom_scenario_start(int32_t tab) {
 // The castle builder's landscape, loaded: the world rebuilt for it, the
 // lords anew, nobody selected, a siege the attacker buys his army for, the
 // local lord with 1,500 start gold and 1,000 start stone and no moat or pitch
-// charged yet, the scenario's start values.
+// charged yet, the scenario's start values, the siege planner anew.
 void prepare_castle_builder_map() {
     outcome_popup_state = 0;
     g_world_map.rebuild_world_after_load(g_save_file_reader.loaded_version);
     g_lords_state.reset_lords_state();
     deselect_all_chimps();
+    clear_all_sync_selections();
     army_purchase_map = 1;
     if (LordRecord* local = g_lords_state.lord(g_net_session.local_slot)) {
         local->start_goods[GOOD_GOLD] = 1500;
@@ -404,6 +407,7 @@ void prepare_castle_builder_map() {
         local->editor_ditch_count = 0;
     }
     scenario_apply_start_values();
+    siege_ai_reset();
 }
 
 void builder_enter(int32_t screen) {
@@ -442,6 +446,9 @@ void multiplayer_start() {
     EditFieldSet& t = g_edit_fields;
     t.clear_text_field(5);
     t.clear_text_field(6);
+    // The entry screen opens the connection popup, with no join pending.
+    g_net_session.entry_popup = POPUP_MP_CONNECT;
+    g_net_session.auto_join_state = 0;
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     set_menu_panel_options(1, 1, 1);
     set_screen(SCREEN_MP_ENTRY, 0);

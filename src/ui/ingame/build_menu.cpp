@@ -497,6 +497,7 @@ void build_button_action(int32_t code) {
     if (is_key_building_code(code)) lords.validate_key_building(lord, key_kind_of_code(code));
     if (type > 0) lords.can_afford_building(code, lord, AFFORD_REPORT);
     m.pointer_mode = code;
+    g_editor_tools.editor_unit_count = 1;
     play_effect(135);
     const int32_t shown = s.sub_screen;
     if (s.screen == SCREEN_GAME && shown != BUILD_PAGE_NONE && s.build_return_page != 0 && s.build_return_page != shown)

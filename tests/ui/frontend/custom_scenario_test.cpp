@@ -2,6 +2,7 @@
 // its own box, the chosen map's preview picture, the column headers and the
 // way back; and Restart after a saved custom game was loaded.
 #include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/custom_start_steps.h"
 
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
@@ -9,6 +10,7 @@
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
+#include "platform/gfx/current_control.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/text/text_fixture.h"
@@ -19,6 +21,7 @@
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "world/camera.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace vk {
 namespace {
@@ -124,6 +128,32 @@ TEST_F(CustomScenarioList, TheListScrollsByItsScrollBar) {
     scenario_list_scroll(0, SLIDER_DRAGGED, &lo, &hi, &value);
     EXPECT_EQ(l.top, 6);
     g_menu_panel_stack.open_panel = 0;
+}
+
+// The map started last is chosen again when the list is built: at list
+// position p below 13 as row p; further down the list starts at p - 12 so
+// that it stands in the last row, 12.
+TEST_F(CustomScenarioList, TheRememberedMapIsChosenInItsRow) {
+    for (int32_t i = 0; i < 25; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "maps/m%02d.map", i);
+        test::write_running_tables(name, test::MapHeader{.scenario_type = 2});
+    }
+    struct Case {
+        const char* remembered;
+        int32_t top, row;
+    };
+    for (const Case c :
+         {Case{"m20", 8, 12}, Case{"M13", 1, 12}, Case{"m12", 0, 12}, Case{"m05", 0, 5}, Case{"gone", 0, 0}}) {
+        SCOPED_TRACE(c.remembered);
+        std::snprintf(last_map_name, sizeof last_map_name, "%s", c.remembered);
+        open_list(CUSTOM_TAB_ECONOMIC);
+        const ScenarioList& l = g_scenario_list;
+        ASSERT_EQ(l.count, 25);
+        EXPECT_EQ(l.top, c.top);
+        EXPECT_EQ(l.selected, c.row);
+        EXPECT_EQ(last_map_name[0], '\0') << "the name is used once";
+    }
 }
 
 // A description longer than its box scrolls within 0 .. its height - 204,
@@ -253,6 +283,66 @@ TEST_F(CustomScenarioList, BackGoesToTheMenuOfTheTab) {
 
 // A custom game saved and loaded again knows its map: Restart starts that
 // map again, on its own tab.
+// Start with no map chosen is half transparent (level 16 once the screen
+// is steady, the fade's level while that is higher) and not lit; with a
+// map it follows the fade. Back never changes.
+TEST_F(CustomScenarioList, StartIsHalfTransparentWithoutAMap) {
+    struct Case {
+        int32_t id, selected, fade, level;
+    };
+    for (const Case c : {Case{65, -1, 0, 16}, Case{-1100, -1, 0, 16}, Case{65, -1, 24, 24}, Case{65, 0, 0, 0},
+                         Case{-1100, 3, 10, 10}, Case{2, -1, 0, 0}}) {
+        SCOPED_TRACE(c.id * 100 + c.selected);
+        g_scenario_list.selected = c.selected;
+        current_control.hover = 1;
+        EXPECT_EQ(start_button_level(c.id, c.fade), c.level);
+        const bool unchosen_start = c.id != 2 && c.selected < 0;
+        EXPECT_EQ(current_control.hover, unchosen_start ? 0 : 1);
+    }
+    current_control.hover = 0;
+}
+
+// A custom game runs as mission 28, whichever side is played.
+TEST_F(CustomScenarioList, ACustomGameRunsAsMission28) {
+    test::write_running_tables("maps/keep.map", test::MapHeader{.scenario_type = 0});
+    scenario_clear();
+    g_game_facts.mission = 3;
+    open_list(CUSTOM_TAB_SIEGE);
+    ASSERT_EQ(g_scenario_list.count, 1);
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_EQ(g_game_facts.mission, 28);
+}
+
+// The attacker's view opens on the map's first attack point, when both its
+// coordinates are set; the defender's is left where the keep put it.
+TEST_F(CustomScenarioList, TheAttackerLooksAtTheFirstAttackPoint) {
+    auto view_on = [](int32_t x, int32_t y) {
+        world_view_centre_on_xy(x, y);
+        world_view_clamp();
+        return std::pair{g_world_view.scroll_x, g_world_view.scroll_y};
+    };
+    const auto point = view_on(190, 210), elsewhere = view_on(230, 170);
+    ASSERT_NE(point, elsewhere);
+    auto view = [] { return std::pair{g_world_view.scroll_x, g_world_view.scroll_y}; };
+
+    g_lords_state.game.remembered_entry_points[0][0] = 190;
+    g_lords_state.game.remembered_entry_points[0][1] = 210;
+    view_on(230, 170);
+    finish_custom_start_view(true, false);
+    EXPECT_EQ(view(), point);
+    EXPECT_EQ(g_game_facts.mission, 28);
+
+    view_on(230, 170);
+    finish_custom_start_view(false, false);
+    EXPECT_EQ(view(), elsewhere) << "the defender";
+
+    g_lords_state.game.remembered_entry_points[0][1] = 0;
+    view_on(230, 170);
+    finish_custom_start_view(true, false);
+    EXPECT_EQ(view(), elsewhere) << "no attack point";
+    g_lords_state.game.remembered_entry_points[0][0] = 0;
+}
+
 TEST_F(CustomScenarioList, RestartAfterLoadingASavedCustomGameStartsItsMapAgain) {
     g_scenario.start_year = 1160;
     test::write_running_tables("maps/town.map", test::MapHeader{.name = "Old Name", .scenario_type = 3});

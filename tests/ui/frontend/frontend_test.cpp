@@ -6,6 +6,7 @@
 #include "missions/scenario.h"
 #include "missions/scores.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/map_files.h"
 #include "world/world_map.h"
@@ -110,7 +111,11 @@ TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
     EXPECT_EQ(level_choice, 2);
     EXPECT_EQ(scenario_list_fresh, 1);
     lord_colours[4] = 7;
+    g_net_session.entry_popup = 21;
+    g_net_session.auto_join_state = 2;
     main_menu_action(11);
+    EXPECT_EQ(g_net_session.entry_popup, 17) << "the connection popup opens";
+    EXPECT_EQ(g_net_session.auto_join_state, 0);
     EXPECT_EQ(lord_colours[4], LORD_COLOURS_DEFAULT[4]);
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
 }
@@ -227,8 +232,10 @@ TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
     g_lord_records[1].editor_ditch_count = 4;
     g_lords_state.game.market_prices[2][0] = 0;
     mission22_from_editor = 0;
+    g_chimp_manager.sync_selection_count[1] = 3;
 
     builder_menu_action(3);
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0) << "the synchronised selections are cleared";
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_LOAD);
     EXPECT_EQ(mission22_from_editor, 1) << "its battles score both players' armies";
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
