@@ -64,6 +64,12 @@ const Message MESSAGES[] = {
 // view it opens with is the scroll saved in it, centred on that ground.
 constexpr int32_t START_X = 198, START_Y = 198;
 
+// The border (invasion) map: the raid's month in the start year, the
+// lord's keep and the archers he starts with.
+constexpr int32_t BORDER_RAID_MONTH = 3;
+constexpr int32_t BORDER_KEEP_X = 224, BORDER_KEEP_Y = 222;
+constexpr int32_t BORDER_ARCHERS = 10;
+
 void flag_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t flags) {
     WorldMap& m = g_world_map;
     for (int32_t y = y0; y <= y1; ++y)
@@ -152,30 +158,31 @@ void set_start_values(const CustomMap& map) {
             break;
         }
         case 1: {
+            // The raid comes in the first spring: the lord has his keep and
+            // a company of archers on the border from the start.
             s.starting_goods[GOOD_WOOD] = 100;
             s.starting_goods[GOOD_GOLD] = 1000;
-            s.starting_troops[0] = 10;  // archers of the player
             ScenarioEvent raid{};
             raid.kind = EVENT_INVASION;
-            raid.year = 1067;
-            raid.month = 3;
-            raid.invasion.troops[0] = 8;
-            raid.invasion.troops[2] = 12;
+            raid.year = 1066;
+            raid.month = BORDER_RAID_MONTH;
+            raid.invasion.troops[0] = 8;   // archers
+            raid.invasion.troops[2] = 12;  // spearmen
             raid.invasion.lord = 1;
             raid.message = 20;
             scenario_add_event(raid);
             ScenarioEvent warn{};
             warn.kind = EVENT_MESSAGE;
-            warn.year = 1067;
-            warn.month = 1;
+            warn.year = 1066;
+            warn.month = BORDER_RAID_MONTH - 2;
             warn.message = 7;
             scenario_add_event(warn);
             // The raid beaten (no enemy left and no raid to come) wins; the
             // lord's death loses.
             ScenarioEvent win{};
             win.kind = EVENT_TRIGGER;
-            win.year = 1067;
-            win.month = 4;
+            win.year = 1066;
+            win.month = BORDER_RAID_MONTH + 1;
             win.message = -1;
             win.trigger.action = TRIGGER_ACTION_VICTORY;
             win.trigger.all_conditions = 1;
@@ -243,6 +250,31 @@ void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t fla
     m.texture_kind[t] = 0;
 }
 
+// A building of lord 1 placed by the placement rules with no cost; false
+// when it could not stand there.
+bool place_for_lord_1(int32_t code, int32_t x, int32_t y) {
+    const int32_t held = debug_free_build;
+    debug_free_build = 1;
+    WorldMap& m = g_world_map;
+    m.last_placed = 0;
+    place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+    debug_free_build = held;
+    return m.last_placed != 0;
+}
+
+// Lord 1's keep at (x, y) and `archers` archers of his in a column of two
+// from (ax, ay), standing at the given height. False when the keep or a
+// person could not be placed.
+bool place_keep_and_archers(int32_t x, int32_t y, int32_t archers, int32_t ax, int32_t ay, int32_t height) {
+    if (!place_for_lord_1(BUILD_CODE_KEEP_1, x, y)) return false;
+    g_chimp_manager.clear_all_chimps();
+    for (int32_t k = 0; k < archers; ++k) {
+        const int32_t px = ax + k % 2, py = ay + k / 2;
+        if (g_chimp_manager.spawn_chimp(1, 1, px * 8 + 4, py * 8 + 4, height, PERSON_ARCHER) == 0) return false;
+    }
+    return true;
+}
+
 bool build_siege_castle() {
     for (int32_t y = CASTLE_LOW - 8; y <= CASTLE_HIGH + 8; ++y)
         for (int32_t x = CASTLE_LOW - 8; x <= CASTLE_HIGH + 8; ++x) {
@@ -254,21 +286,20 @@ bool build_siege_castle() {
             else if (out <= 5) set_castle_tile(x, y, SLOPE, SLOPE, 0);
             else set_castle_tile(x, y, MEADOW, MEADOW, 0);
         }
-    const int32_t held = debug_free_build;
-    debug_free_build = 1;
-    WorldMap& m = g_world_map;
-    m.last_placed = 0;
-    place_building(1, CASTLE_KEEP_X, CASTLE_KEEP_Y, BUILD_CODE_KEEP_1, footprint_side_of_code(BUILD_CODE_KEEP_1),
-                   PLACEMENT_NO_VARIANT);
-    debug_free_build = held;
-    if (m.last_placed == 0) return false;
-    // The archers east of the goods yard, two to a row.
-    g_chimp_manager.clear_all_chimps();
-    for (int32_t k = 0; k < CASTLE_ARCHERS; ++k) {
-        const int32_t x = CASTLE_KEEP_X + 14 + k % 2, y = CASTLE_KEEP_Y + 4 + k / 2;
-        if (g_chimp_manager.spawn_chimp(1, 1, x * 8 + 4, y * 8 + 4, RISE, PERSON_ARCHER) == 0) return false;
-    }
-    return true;
+    // The archers east of the goods yard.
+    return place_keep_and_archers(CASTLE_KEEP_X, CASTLE_KEEP_Y, CASTLE_ARCHERS, CASTLE_KEEP_X + 14, CASTLE_KEEP_Y + 4,
+                                  RISE);
+}
+
+// The border map's keep on open ground south-east of the hills, with its
+// archers beside it; the raiders come from the signposts in the west and
+// north.
+// The granary stands west of the keep, so the town's clock runs from the
+// start.
+bool build_border_keep() {
+    return place_keep_and_archers(BORDER_KEEP_X, BORDER_KEEP_Y, BORDER_ARCHERS, BORDER_KEEP_X + 10, BORDER_KEEP_Y + 4,
+                                  MEADOW) &&
+           place_for_lord_1(BUILD_CODE_GRANARY, BORDER_KEEP_X - 6, BORDER_KEEP_Y);
 }
 
 }  // namespace
@@ -318,6 +349,10 @@ bool write_custom_maps(const std::string& folder) {
         const int32_t held_serial = serial_counter;
         if (map.scenario_type == 0 && map.army_purchase == 0 && !build_siege_castle()) {
             std::fprintf(stderr, "datakit: the castle of %s was not built\n", map.name);
+            return false;
+        }
+        if (map.scenario_type == 1 && map.quick_victory == 0 && !build_border_keep()) {
+            std::fprintf(stderr, "datakit: the keep of %s was not built\n", map.name);
             return false;
         }
         const int32_t size = g_world_map.playable_size;
