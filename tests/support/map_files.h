@@ -23,6 +23,7 @@ struct MapHeader {
     uint32_t scenario_type = 3;    // 0 siege, 1 invasion, 2 economic, 3 free build
     const char* description = "";  // the map's own description
     uint16_t preview_colour = 0;   // the preview picture: every pixel this 16-bit colour (0: none)
+    uint32_t army_purchase = 0;    // a siege the player attacks with a bought army
 };
 
 // Writes the running tables as `path` (e.g. "maps/town.map") with the header.
@@ -31,6 +32,7 @@ inline void write_running_tables(const std::string& path, const MapHeader& heade
     SaveHeaderValues& g = writer->game;
     if (header.name != nullptr) std::snprintf(g.scenario_name, sizeof g.scenario_name, "%s", header.name);
     g.scenario_type = header.scenario_type;
+    g.settings_word = header.army_purchase;
     std::snprintf(g.briefing_text, sizeof g.briefing_text, "%s", header.description);
     if (header.preview_colour != 0) {
         // 256 colours, then 200 x 200 indexes: colour 1 everywhere.
