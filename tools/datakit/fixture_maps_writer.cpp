@@ -12,6 +12,7 @@
 #include "datakit.h"
 #include "terrain_art_writer.h"
 #include "platform/core/random_table.h"
+#include "missions/scenario.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
@@ -26,6 +27,9 @@
 namespace vk::datakit {
 
 namespace {
+
+// The archers, spearmen and macemen of a fixture's siege.
+constexpr int32_t FIXTURE_ATTACKERS[3] = {10, 10, 5};
 
 void set_tile(int32_t x, int32_t y, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
     WorldMap& m = g_world_map;
@@ -138,10 +142,18 @@ bool write_fixture_maps(const std::string& folder) {
         const char* name = build_fixture_map(i);
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
+        // A fixture started as a siege (its header's kind) brings its
+        // attackers: a company of archers, spearmen and macemen.
+        scenario_clear();
+        g_scenario.starting_troops[0] = FIXTURE_ATTACKERS[0];
+        g_scenario.starting_troops[2] = FIXTURE_ATTACKERS[1];
+        g_scenario.starting_troops[4] = FIXTURE_ATTACKERS[2];
         writer->game = SaveHeaderValues{};
         writer->game.map_kind = 0;
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", name);
-        if (writer->build_saved_game(table, file) != SAVE_OK) return false;
+        const int32_t r = writer->build_saved_game(table, file);
+        scenario_clear();
+        if (r != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + name + ".map", file.data(), file.size())) return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "ui/screens.h"
 #include "world/world_chunks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,7 +50,7 @@ bool headless_is_map_file(const char* path) {
     return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'a' && (e[3] | 0x20) == 'p';
 }
 
-int32_t headless_start_map(const char* path, int32_t side, int32_t level) {
+int32_t headless_start_map(const char* path, int32_t side, int32_t level, const int32_t* bought) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(path, bytes)) {
         std::fprintf(stderr, "%s: refused: cannot be opened\n", path);
@@ -80,6 +81,10 @@ int32_t headless_start_map(const char* path, int32_t side, int32_t level) {
     net.is_host = 1;
     net.local_slot = tab == CUSTOM_TAB_SIEGE ? side : 1;
     clear_army();
+    if (bought != nullptr && tab == CUSTOM_TAB_SIEGE && side == 2) {
+        std::copy(bought, bought + ARMY_UNITS, g_army.army_values);
+        g_army.custom_army_on = 1;
+    }
     level_choice = tab == CUSTOM_TAB_FREE_BUILD ? 1 : level;
     g_game_facts.game_mode = GAME_MODE_CUSTOM;
     for (int16_t& f : g_scenario.feature_switches) f = 1;

@@ -1,0 +1,203 @@
+// The data kit's sieges and its border raid, started as the custom list
+// starts them (the headless runner's start of a map) and played out by the
+// game's own ticks: whoever does nothing loses; a player who plays wins.
+// The player's orders are the ones his clicks give: a group of the chosen
+// troops, a move, an attack on a building, the aggressive stance.
+#include "buildings/building_types.h"
+#include "buildings/game_tick.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "military/group_orders.h"
+#include "military/sync_selection.h"
+#include "military/tribes.h"
+#include "missions/scenario.h"
+#include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
+#include "platform/app/headless_run.h"
+#include "platform/app/headless_start.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace vk {
+namespace {
+
+constexpr int32_t TICKS_PER_MONTH = 800;
+constexpr int32_t START_TICKS = 200;
+// The defeat of a deadline (or the raid of an invasion) dated month m of
+// the start year comes at the first event pass of that month: the week's
+// tick 1 of its first week, m x 800 + 1 ticks after a January start.
+constexpr int32_t first_pass_of(int32_t month) { return month * TICKS_PER_MONTH + 1; }
+
+class KitSieges : public ::testing::Test {
+protected:
+    static std::string kit_;
+
+    static void SetUpTestSuite() {
+        const char* kit = std::getenv("VK_DATAKIT");
+        const char* tmp = std::getenv("VK_TEST_TMP");
+        if (kit == nullptr || kit[0] == '\0') return;
+        kit_ = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/siege-kit";
+        std::error_code ec;
+        std::filesystem::remove_all(kit_, ec);
+        const std::string command = std::string("'") + kit + "' '" + kit_ +
+                                    "' folders 'sprite collections' 'terrain art and fixture maps' 'message library "
+                                    "and custom maps' >/dev/null";
+        if (std::system(command.c_str()) != 0) kit_.clear();
+    }
+
+    void SetUp() override {
+        if (kit_.empty()) GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    }
+    void TearDown() override { headless_new_world(1); }
+
+    static bool start(const char* name, int32_t side, int32_t level, const int32_t* bought = nullptr,
+                      uint32_t seed = 1) {
+        headless_new_world(seed);
+        if (headless_start_map((kit_ + "/maps/" + name + ".map").c_str(), side, level, bought) != 1) return false;
+        // The first ticks: the map's persons take their places, the lord
+        // steps out of his keep and the start army arrives.
+        headless_run_ticks(START_TICKS);
+        return true;
+    }
+    static int32_t outcome() { return g_lord_records[g_net_session.local_slot].outcome; }
+    static int32_t living(int32_t lord, bool military_only) {
+        int32_t n = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            if (p.status == CHIMP_ACTIVE && p.dying == 0 && p.player == lord && (!military_only || p.military != 0))
+                ++n;
+        }
+        return n;
+    }
+    // The lord's persons of a type (0: every military one) in one group, as
+    // a drag box over them selects them.
+    static int32_t select_group(int32_t lord, int32_t type) {
+        const int32_t g = create_group(lord, 0);
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            if (p.status == CHIMP_ACTIVE && p.player == lord && (type == 0 ? p.military != 0 : p.type == type))
+                add_group_member(c, g);
+        }
+        return g;
+    }
+    static int32_t gate_of(int32_t lord) {
+        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+            const Structure& b = g_structure_table.slots[k];
+            if (b.state != STRUCTURE_FREE && b.owner == lord && b.type == BUILDING_GATE_MAIN) return k;
+        }
+        return 0;
+    }
+    // Ticks (counted from the start) until the local lord's outcome is set;
+    // `bound` when it is not.
+    static int32_t run_to_outcome(int32_t bound) {
+        for (int32_t t = tick_counter + 1; t <= bound; ++t) {
+            headless_run_ticks(1);
+            if (outcome() != 0) return t;
+        }
+        return bound;
+    }
+};
+std::string KitSieges::kit_;
+
+// Stonewatch defended by nobody: at every level the besiegers take the
+// castle and the defender loses, with his relief of 14 knights still
+// standing where the map put them.
+TEST_F(KitSieges, StonewatchIsLostByADefenderWhoDoesNothing) {
+    for (int32_t level = 0; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(start("Stonewatch", 1, level));
+        EXPECT_EQ(living(1, false) - 1, 4 + 6 + 14) << "the garrison and the relief, besides the lord";
+        // The map's 12 archers, 14 spearmen, 4 swordsmen, 8 engineers and 6
+        // tunnellers at the level's 67, 100, 133 or 167 %.
+        static constexpr int32_t BESIEGERS[4] = {8 + 9 + 2 + 5, 44 - 6, 15 + 18 + 5 + 10, 20 + 23 + 6 + 13};
+        EXPECT_EQ(living(2, true) - 6, BESIEGERS[level]) << "the besiegers came, and their tunnellers";
+        run_to_outcome(20000);
+        EXPECT_EQ(outcome(), 2);
+        int32_t knights = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            knights += p.status == CHIMP_ACTIVE && p.player == 1 && p.type == PERSON_KNIGHT ? 1 : 0;
+        }
+        EXPECT_EQ(knights, 14);
+    }
+}
+
+// The same siege won by one order: the 14 knights sent to the ground before
+// the great gate in the west (once the besiegers are on their way) fall on
+// them there, and the siege is broken.
+TEST_F(KitSieges, StonewatchIsWonBySendingTheReliefToTheGate) {
+    for (int32_t level = 0; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(start("Stonewatch", 1, level));
+        headless_run_ticks(400 - tick_counter);
+        ASSERT_EQ(outcome(), 0);
+        const int32_t relief = select_group(1, PERSON_KNIGHT);
+        ASSERT_EQ(order_group_move(relief, 170, 203, 0, 1, 0), 1);
+        run_to_outcome(20000);
+        EXPECT_EQ(outcome(), 1);
+    }
+}
+
+// Ravenhold with the army bought on the list (11 archers and 8 swordsmen):
+// set against the great gate they break it, and sent aggressive into the
+// courtyard they kill the castle's lord, which wins, before the deadline of
+// December (month 11). Left standing, the same army loses at the deadline's pass.
+TEST_F(KitSieges, RavenholdIsTakenByTheBoughtArmyOrLostAtItsDeadline) {
+    const int32_t bought[11] = {11, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(start("Ravenhold", 2, 1, bought));
+    EXPECT_EQ(living(2, true), 19);
+    EXPECT_EQ(living(1, false), 8 + 6 + 1) << "the garrison and its lord";
+    EXPECT_EQ(run_to_outcome(first_pass_of(11) + 10), first_pass_of(11)) << "nobody besieged the castle";
+    EXPECT_EQ(outcome(), 2);
+
+    ASSERT_TRUE(start("Ravenhold", 2, 1, bought));
+    const int32_t army = select_group(2, 0);
+    const int32_t gate = gate_of(1);
+    ASSERT_NE(gate, 0);
+    ASSERT_EQ(order_group_action(army, GROUP_ORDER_ATTACK_BUILDING, gate, g_structure_table.slots[gate].serial, 0), 1);
+    while (tick_counter < first_pass_of(11) && gate_of(1) == gate) headless_run_ticks(1);
+    ASSERT_NE(gate_of(1), gate) << "the gate still stands at tick " << tick_counter;
+    // The way in is open once the map's regions know the gate is gone (the
+    // next relabelling of the regions, within two hundred ticks).
+    headless_run_ticks(200);
+    set_group_stance(army, 2);
+    ASSERT_EQ(order_group_move(army, 190, 203, 0, 1, 0), 1);
+    const int32_t t = run_to_outcome(first_pass_of(11));
+    EXPECT_EQ(outcome(), 1) << "at tick " << t;
+    EXPECT_LT(t, first_pass_of(11));
+}
+
+// The border raid: in April 1066 (month 3) 8 archers and 12 spearmen of
+// the Snake (owner 3) come in, twice as many at level 3, where the lord's
+// ten archers cannot hold them: the lord is killed and the game lost.
+TEST_F(KitSieges, NorthmarchsRaidComesInAprilAndKillsALordWhoDoesNothing) {
+    struct Case {
+        int32_t level, raiders;
+    };
+    for (const Case c : {Case{1, 20}, Case{3, 40}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(start("Northmarch", 1, c.level));
+        EXPECT_EQ(living(1, true), 10 + 1) << "his archers and the lord";
+        headless_run_ticks(first_pass_of(3) - 1 - tick_counter);
+        EXPECT_EQ(living(3, true), 0);
+        headless_run_ticks(1);
+        EXPECT_EQ(living(3, true), c.raiders);
+    }
+    run_to_outcome(20000);
+    EXPECT_EQ(outcome(), 2);
+    EXPECT_NE(g_lord_records[1].defeated_by, 0);
+}
+
+// The castle fixture, started as a siege, brings its attackers.
+TEST_F(KitSieges, TheCastleFixtureBringsItsAttackers) {
+    ASSERT_TRUE(start("fixture_castle", 1, 1));
+    EXPECT_EQ(living(2, true), 10 + 10 + 5);
+}
+
+}  // namespace
+}  // namespace vk
