@@ -10,18 +10,24 @@
 #include "military/group_orders.h"
 #include "military/sync_selection.h"
 #include "military/tribes.h"
+#include "missions/mission_start.h"
+#include "platform/savedata/save_file_reader.h"
 #include "missions/scenario.h"
+#include "net/game_facts.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
 #include "platform/app/headless_run.h"
 #include "platform/app/headless_start.h"
+#include "ui/screens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace vk {
 namespace {
@@ -191,6 +197,42 @@ TEST_F(KitSieges, NorthmarchsRaidComesInAprilAndKillsALordWhoDoesNothing) {
     run_to_outcome(20000);
     EXPECT_EQ(outcome(), 2);
     EXPECT_NE(g_lord_records[1].defeated_by, 0);
+}
+
+// The kit's campaign missions, started as their briefing's Start starts
+// them and played by nobody, are lost by their own deadline: mission 1 at
+// the first pass of September 1067 (18 months after its March 1066
+// start), the others two years after it; before it, none is over.
+TEST_F(KitSieges, TheKitsCampaignMissionsAreLostWhenTheirTimeRunsOut) {
+    struct Case {
+        int32_t mission, mode, months;
+    };
+    const Case cases[] = {{1, GAME_MODE_MILITARY, 18},
+                          {2, GAME_MODE_MILITARY, 24},
+                          {33, GAME_MODE_ECONOMIC, 24},
+                          {34, GAME_MODE_ECONOMIC, 24}};
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(kit_.c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mission);
+        headless_new_world(1);
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
+        g_net_session.local_slot = 1;
+        level_choice = 1;
+        ASSERT_EQ(mission_start(c.mission), SAVE_OK);
+        publish_game_facts();
+        EXPECT_EQ(g_lords_state.game.scenario_month, 2);
+        // The deadline's pass: the months from the start, then the first
+        // pass (the week's tick 1) of that month.
+        const int32_t deadline = c.months * TICKS_PER_MONTH + 1;
+        headless_run_ticks(deadline - 1);
+        EXPECT_EQ(outcome(), 0);
+        headless_run_ticks(1);
+        EXPECT_EQ(outcome(), 2);
+    }
+    ASSERT_EQ(::chdir(cwd), 0);
 }
 
 // The castle fixture, started as a siege, brings its attackers.
