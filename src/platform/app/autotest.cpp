@@ -97,6 +97,9 @@ struct Autotest {
     std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
     std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
     long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
+    bool watch_screens = false;        // screens=1: every change of screen and every left press reported
+    int32_t watched_screen = -1;
+    int32_t watched_outcome = 0;
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;  // where the view looks then
@@ -658,6 +661,38 @@ void run_act(const std::string& act) {
     }
 }
 
+// screens=1: a line at every change of screen, with the frame, the tick,
+// the date and the local lord's outcome, and at every change of that
+// outcome; and one at every press of the left
+// button (whoever made it: the X server's clicks too), with the point of the
+// 800 x 600 layout and, on a game view, the tile under it.
+void watch_screens(Autotest& a) {
+    const ScreenState& s = g_screen_state;
+    const GameBlock& g = g_lords_state.game;
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+    if (s.screen != a.watched_screen) {
+        a.watched_screen = s.screen;
+        std::fprintf(stderr, "autotest: screen %d at frame %ld tick %d date %d/%d outcome %d\n", s.screen, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year, l != nullptr ? l->outcome : 0);
+        std::fflush(stderr);
+    }
+    const int32_t outcome = l != nullptr ? l->outcome : 0;
+    if (outcome != a.watched_outcome) {
+        a.watched_outcome = outcome;
+        std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
+        std::fflush(stderr);
+    }
+    const CursorSet& c = g_cursor_set;
+    if (c.left_pressed == 0) return;
+    const int32_t x = c.mouse_x - g_display.game_origin_x, y = c.mouse_y - g_display.game_origin_y;
+    if (is_game_screen() != 0)
+        std::fprintf(stderr, "autotest: press %d,%d on screen %d tile %d,%d tick %d\n", x, y, s.screen,
+                     g_world_view.mouse_tile_x, g_world_view.mouse_tile_y, static_cast<int>(tick_counter));
+    else std::fprintf(stderr, "autotest: press %d,%d on screen %d\n", x, y, s.screen);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -711,6 +746,7 @@ void autotest_begin() {
     a.story = text_of(spec, "story");
     a.win_frame = value_of(spec, "win");
     a.engine_view = value_of(spec, "engine_view");
+    a.watch_screens = value_of(spec, "screens") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
@@ -814,6 +850,7 @@ void autotest_after_frame() {
         std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);
     }
+    if (a.watch_screens) watch_screens(a);
     report_game(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;

@@ -73,6 +73,12 @@
 //                (peasants arriving at its campfire, which must stand) and
 //                gold; the trigger's own pass then wins the game
 //                ("autotest: victory goals given: P people, G gold")
+//   screens=1    every change of screen is reported ("autotest: screen S at
+//                frame F tick T date M/Y outcome O"), every change of the
+//                local lord's outcome ("autotest: outcome O at frame F tick T
+//                date M/Y") and every press of the
+//                left button, by the X server's clicks as well ("autotest:
+//                press X,Y on screen S", on a game view with "tile TX,TY tick T")
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does
