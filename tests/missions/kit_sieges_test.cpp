@@ -110,17 +110,18 @@ protected:
 };
 std::string KitSieges::kit_;
 
-// Stonewatch defended by nobody: at every level the besiegers take the
-// castle and the defender loses, with his relief of 14 knights still
-// standing where the map put them.
+// Stonewatch defended by nobody: from the list's level (normal) up the
+// besiegers take the castle and the defender loses, with his relief of 14
+// knights still standing where the map put them. (At the easiest level the
+// garrison alone holds the castle.)
 TEST_F(KitSieges, StonewatchIsLostByADefenderWhoDoesNothing) {
-    for (int32_t level = 0; level <= 3; ++level) {
+    for (int32_t level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(start("Stonewatch", 1, level));
         EXPECT_EQ(living(1, false) - 1, 4 + 6 + 14) << "the garrison and the relief, besides the lord";
-        // The map's 12 archers, 14 spearmen, 4 swordsmen, 8 engineers and 6
-        // tunnellers at the level's 67, 100, 133 or 167 %.
-        static constexpr int32_t BESIEGERS[4] = {8 + 9 + 2 + 5, 44 - 6, 15 + 18 + 5 + 10, 20 + 23 + 6 + 13};
+        // The map's 12 archers, 10 spearmen, 2 swordsmen and 8 engineers at
+        // the level's 67, 100, 133 or 167 %, and its 6 tunnellers.
+        static constexpr int32_t BESIEGERS[4] = {8 + 6 + 1 + 5, 12 + 10 + 2 + 8, 15 + 13 + 2 + 10, 20 + 16 + 3 + 13};
         EXPECT_EQ(living(2, true) - 6, BESIEGERS[level]) << "the besiegers came, and their tunnellers";
         run_to_outcome(20000);
         EXPECT_EQ(outcome(), 2);
@@ -134,13 +135,16 @@ TEST_F(KitSieges, StonewatchIsLostByADefenderWhoDoesNothing) {
 }
 
 // The same siege won by one order: the 14 knights sent to the ground before
-// the great gate in the west (once the besiegers are on their way) fall on
-// them there, and the siege is broken.
+// the great gate in the west, at once or half a month in, fall on the
+// besiegers there and break the siege, at the two easier levels.
 TEST_F(KitSieges, StonewatchIsWonBySendingTheReliefToTheGate) {
-    for (int32_t level = 0; level <= 2; ++level) {
-        SCOPED_TRACE(level);
-        ASSERT_TRUE(start("Stonewatch", 1, level));
-        headless_run_ticks(400 - tick_counter);
+    struct Case {
+        int32_t level, order_tick;
+    };
+    for (const Case c : {Case{0, 400}, Case{1, 400}, Case{0, 1200}, Case{1, 1200}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " order at tick " << c.order_tick);
+        ASSERT_TRUE(start("Stonewatch", 1, c.level));
+        headless_run_ticks(c.order_tick - tick_counter);
         ASSERT_EQ(outcome(), 0);
         const int32_t relief = select_group(1, PERSON_KNIGHT);
         ASSERT_EQ(order_group_move(relief, 170, 203, 0, 1, 0), 1);

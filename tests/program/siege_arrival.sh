@@ -7,9 +7,9 @@
 #   (555,485); Start (690,517) -> the map's briefing (28); its Start
 #   (720,515) -> the game view.
 # The computer lord's start army stands on the map forty frames later: the
-# kit's siege map gives 12 archers, 14 spearmen, 4 swordsmen and 8
+# kit's siege map gives 12 archers, 10 spearmen, 2 swordsmen and 8
 # engineers, taken whole against a defender at the list's level (100 %),
-# and 6 tunnellers, 44 persons of lord 2, come in at the points of the
+# and 6 tunnellers, 38 persons of lord 2, come in at the points of the
 # map's first entry, the signpost at 140,200.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
@@ -34,7 +34,7 @@ cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/siege_arrival.bmp"
 [ "$(grep -c '^autotest: enemies' "$SCRATCH/stderr")" -eq 1 ] || fail "one enemy report expected, at the end"
 line=$(grep '^autotest: enemies' "$SCRATCH/stderr")
 read -r n lords x y spread <<<"$(sed -n 's/^autotest: enemies \([0-9]*\) of lords \([0-9,-]*\) at \([0-9]*\),\([0-9]*\) spread \([0-9]*\) .*$/\1 \2 \3 \4 \5/p' <<<"$line")"
-[ "$n" = 44 ] || fail "44 attackers expected: $line"
+[ "$n" = 38 ] || fail "38 attackers expected: $line"
 [ "$lords" = 2 ] || fail "the attackers are lord 2's: $line"
 dx=$((x > 140 ? x - 140 : 140 - x)) dy=$((y > 200 ? y - 200 : 200 - y))
 [ "$dx" -le 8 ] && [ "$dy" -le 8 ] || fail "the army stands away from the entry at 140,200: $line"

@@ -217,11 +217,11 @@ void set_start_values(const CustomMap& map) {
                 scenario_add_event(deadline);
             }
             if (!map.army_purchase) {
-                // 52 persons: the engineers build two catapults and a siege
+                // 38 persons: the engineers build two catapults and a siege
                 // tower at the siege camp (2 + 2 + 4 crew).
                 s.starting_troops[0] = 12;  // archers
-                s.starting_troops[2] = 14;  // spearmen
-                s.starting_troops[5] = 4;   // swordsmen
+                s.starting_troops[2] = 10;  // spearmen
+                s.starting_troops[5] = 2;   // swordsmen
                 s.starting_troops[8] = 8;   // engineers
                 s.starting_siege[0] = 2;    // catapults
                 s.starting_siege[2] = 1;    // siege tower
@@ -333,7 +333,7 @@ bool build_siege_castle(const Garrison& g) {
     lord.goods[GOOD_STONE] = held_stone;
     return place_column(1, PERSON_ARCHER, g.archers, w + 4, CASTLE_KEEP - 10) &&
            place_column(1, PERSON_SPEARMAN, g.spearmen, CASTLE_KEEP - 6, CASTLE_KEEP - 2) &&
-           place_column(1, PERSON_KNIGHT, g.knights, e + 14, CASTLE_KEEP - 6);
+           place_column(1, PERSON_KNIGHT, g.knights, e + 7, CASTLE_KEEP - 6);
 }
 
 // Stonewatch's defender has a relief of knights outside the walls that

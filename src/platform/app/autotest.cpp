@@ -90,16 +90,18 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
-    std::string keys;                  // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
-    long report = -1;                  // report=N: "autotest: frame N" after frame N
-    bool real_clock = false;           // clock=real: the host's own clock paces the frames
-    bool intro = false;                // intro=1: the intro story plays (else the run starts at the greeting)
-    std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
-    std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
-    long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
-    bool watch_screens = false;        // screens=1: every change of screen and every left press reported
+    std::string keys;            // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;            // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;     // clock=real: the host's own clock paces the frames
+    bool intro = false;          // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;         // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;           // story=M/P: the military campaign's story of mission M in phase P at start
+    long engine_view = -1;       // engine_view=F: from frame F the view follows the engine nearest a wall
+    bool watch_screens = false;  // screens=1: every change of screen and every left press reported
     int32_t watched_screen = -1;
     int32_t watched_outcome = 0;
+    bool list_reported = false;
+    int32_t watched_tick = 0;
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;  // where the view looks then
@@ -663,7 +665,7 @@ void run_act(const std::string& act) {
 
 // screens=1: a line at every change of screen, with the frame, the tick,
 // the date and the local lord's outcome, and at every change of that
-// outcome; and one at every press of the left
+// outcome, at every thousandth tick; and one at every press of the left
 // button (whoever made it: the X server's clicks too), with the point of the
 // 800 x 600 layout and, on a game view, the tile under it.
 void watch_screens(Autotest& a) {
@@ -672,15 +674,31 @@ void watch_screens(Autotest& a) {
     const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
     if (s.screen != a.watched_screen) {
         a.watched_screen = s.screen;
+        a.list_reported = false;
         std::fprintf(stderr, "autotest: screen %d at frame %ld tick %d date %d/%d outcome %d\n", s.screen, a.frames,
                      static_cast<int>(tick_counter), g.scenario_month, g.scenario_year, l != nullptr ? l->outcome : 0);
         std::fflush(stderr);
+    }
+    // The custom list's visible rows, once it is built.
+    const ScenarioList& list = g_scenario_list;
+    if (s.screen == SCREEN_SCENARIO_LIST && !a.list_reported && list.rebuild == 0) {
+        a.list_reported = true;
+        for (int32_t row = 0; row < SCENARIO_LIST_ROWS; ++row)
+            if (const char* name = scenario_list_name(list.top + row))
+                std::fprintf(stderr, "autotest: list row %d %s\n", row, name);
     }
     const int32_t outcome = l != nullptr ? l->outcome : 0;
     if (outcome != a.watched_outcome) {
         a.watched_outcome = outcome;
         std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
                      static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
+        std::fflush(stderr);
+    }
+    // Every thousandth tick of a game.
+    if (tick_counter / 1000 != a.watched_tick / 1000) {
+        a.watched_tick = tick_counter;
+        std::fprintf(stderr, "autotest: tick %d on screen %d date %d/%d\n", static_cast<int>(tick_counter), s.screen,
+                     g.scenario_month, g.scenario_year);
         std::fflush(stderr);
     }
     const CursorSet& c = g_cursor_set;
