@@ -90,18 +90,13 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
-    std::string keys;            // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
-    long report = -1;            // report=N: "autotest: frame N" after frame N
-    bool real_clock = false;     // clock=real: the host's own clock paces the frames
-    bool intro = false;          // intro=1: the intro story plays (else the run starts at the greeting)
-    std::string rclicks;         // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
-    std::string story;           // story=M/P: the military campaign's story of mission M in phase P at start
-    long engine_view = -1;       // engine_view=F: from frame F the view follows the engine nearest a wall
-    bool watch_screens = false;  // screens=1: every change of screen and every left press reported
-    int32_t watched_screen = -1;
-    int32_t watched_outcome = 0;
-    bool list_reported = false;
-    int32_t watched_tick = 0;
+    std::string keys;                  // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;                  // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;           // clock=real: the host's own clock paces the frames
+    bool intro = false;                // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
+    long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;  // where the view looks then
@@ -111,6 +106,14 @@ struct Autotest {
     // custom=: the briefing's Start is still to be pressed once it shows.
     bool briefing_due = false;
     std::string shutdown_steps;
+
+    // screens=1: every change of screen and outcome, every thousandth tick,
+    // the custom list's rows and every left press reported.
+    bool watch_screens = false;
+    int32_t watched_screen = -1;
+    int32_t watched_outcome = 0;
+    bool list_reported = false;
+    int32_t watched_tick = 0;
 };
 
 Autotest g_autotest;
