@@ -114,6 +114,7 @@ struct Autotest {
     int32_t watched_outcome = 0;
     bool list_reported = false;
     int32_t watched_tick = 0;
+    int32_t watched_buildings[MAX_PLAYER_SLOTS + 1] = {};
 };
 
 Autotest g_autotest;
@@ -668,7 +669,8 @@ void run_act(const std::string& act) {
 
 // screens=1: a line at every change of screen, with the frame, the tick,
 // the date and the local lord's outcome, and at every change of that
-// outcome, at every thousandth tick; and one at every press of the left
+// outcome, at every change of a lord's number of buildings, at every
+// thousandth tick; and one at every press of the left
 // button (whoever made it: the X server's clicks too), with the point of the
 // 800 x 600 layout and, on a game view, the tile under it.
 void watch_screens(Autotest& a) {
@@ -696,6 +698,21 @@ void watch_screens(Autotest& a) {
         std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
                      static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
         std::fflush(stderr);
+    }
+    // The lords' standing buildings, counted again when a game runs.
+    if (is_game_screen() != 0) {
+        int32_t counts[MAX_PLAYER_SLOTS + 1] = {};
+        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+            const Structure& b = g_structure_table.slots[k];
+            if (b.state != STRUCTURE_FREE && b.owner >= 1 && b.owner <= MAX_PLAYER_SLOTS) ++counts[b.owner];
+        }
+        for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord) {
+            if (counts[lord] == a.watched_buildings[lord]) continue;
+            a.watched_buildings[lord] = counts[lord];
+            std::fprintf(stderr, "autotest: lord %d buildings %d at tick %d\n", lord, counts[lord],
+                         static_cast<int>(tick_counter));
+            std::fflush(stderr);
+        }
     }
     // Every thousandth tick of a game.
     if (tick_counter / 1000 != a.watched_tick / 1000) {

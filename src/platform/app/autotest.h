@@ -76,7 +76,9 @@
 //   screens=1    every change of screen is reported ("autotest: screen S at
 //                frame F tick T date M/Y outcome O"), every change of the
 //                local lord's outcome ("autotest: outcome O at frame F tick T
-//                date M/Y"), every thousandth tick ("autotest: tick T on
+//                date M/Y"), every change of a lord's number of buildings on a
+//                game view ("autotest: lord L buildings N at tick T"), every
+//                thousandth tick ("autotest: tick T on
 //                screen S date M/Y"), the custom list's visible rows once it is built
 //                ("autotest: list row N NAME") and every press of the
 //                left button, by the X server's clicks as well ("autotest:
