@@ -4,8 +4,8 @@
 # layout at 240,192): Combat (374,349) -> Siege (533,349) -> the row of
 # Ravenhold (the list reports its rows), a map attacked with a bought army:
 # the swordsmen's cell (480,556) opens its slider, whose knob dragged 48
-# pixels (3 a man) buys 16 swordsmen; the archers' cell (330,556), its knob
-# dragged 21 pixels, 11 archers; a click beside (1100,250) closes each
+# pixels (about 3 a man) buys 17 swordsmen; the archers' cell (330,556),
+# its knob dragged 21 pixels, 9 archers; a click beside (1100,250) closes each
 # slider. Start (930,709) -> the briefing; its Start (960,707) -> the game
 # view on the army before the castle's great gate, paused at once (P). A
 # drag box over the army (110,35 to 385,200) chooses it and a click on the

@@ -508,9 +508,12 @@ void panel_button_action(int32_t id) {
 
 void set_build_return_page(int32_t page) { g_screen_state.build_return_page = page; }
 
+// Asked once: a request made again every frame would start its delay anew
+// each time, and the page (with the calendar, held while it shows) would
+// never change.
 void leave_granary_page(int32_t) {
     const ScreenState& s = g_screen_state;
-    if (s.screen == SCREEN_GAME && s.sub_screen == BUILD_PAGE_GRANARY_FIRST &&
+    if (s.screen == SCREEN_GAME && s.sub_screen == BUILD_PAGE_GRANARY_FIRST && s.request_delay == -1 &&
         start_placement_state(g_net_session.local_slot) == 1)
         request_page(BUILD_PAGE_CASTLE);
 }
