@@ -4,11 +4,14 @@
 # (262,264) -> the combat menu; Campaign (262,264) -> the military mission
 # list; its first row (512,164) and Start (802,554) -> the mission's opening
 # story, which a right click (512,364) ends -> the briefing; its Start
-# (832,579) -> the game view; the keypad's plus raises the game's speed.
-# Nobody builds: the mission asks for 30 people by the 18 months its
-# defeat trigger allows (March 1066 to September 1067), and at the first
-# pass of that month, tick 14401, the mission is lost; 240 ticks later the
-# defeat screen shows. Its click leads to the main menu, and Combat and
+# (832,579) -> the game view, paused (P) at once. The player sets down his
+# keep (its button 233,579, the land 412,314) and his granary (158,580, the
+# land 240,250), whose page then gives way to the castle's and the calendar
+# runs; P again and the keypad's plus raise the game's speed. Nothing more
+# is built: the mission asks for 30 people by the 18 months its defeat
+# trigger allows (March 1066 to September 1067), and at the first pass of
+# September 1067, 18 x 800 ticks after the calendar began, the mission is
+# lost; 240 ticks later the defeat screen shows. Its click leads to the main menu, and Combat and
 # Campaign lead back to the mission list. The autotest reports each screen,
 # outcome, press and thousandth tick; the game's clock runs on the frames.
 source "$(dirname "$0")/common.inc"
@@ -32,18 +35,29 @@ $DRIVE wait 0.5 click 512 164 wait 0.3 click 802 554
 seen '^autotest: screen 26 ' "the list's Start did not lead to the opening story"
 $DRIVE wait 0.5 rclick 512 364
 seen '^autotest: screen 28 ' "the story did not lead to the briefing"
-$DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 832 579
+$DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 832 579 key p
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
-$DRIVE move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
-  key KP_Add key KP_Add
+$DRIVE wait 0.3 key p click 233 579 wait 0.3 click 412 314
+seen '^autotest: lord 1 buildings [1-9]' "the keep was not set down"
+$DRIVE wait 0.3 click 158 580 wait 0.3 click 240 250
+keep=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
+seen "^autotest: lord 1 buildings $((keep + 1)) at tick" "the granary was not set down"
+granary=$(sed -n "s/^autotest: lord 1 buildings $((keep + 1)) at tick \([0-9]*\)/\1/p" "$SCRATCH/stderr" | head -n 1)
+$DRIVE rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
+  key KP_Add key KP_Add key KP_Add shot "$SCRATCH/town.png"
 seen '^autotest: tick 1[0-9][0-9][0-9] on screen 14' "the world did not move"
 seen '^autotest: outcome 2 ' "the mission was not lost"
 seen '^autotest: screen 30 ' "the lost mission did not reach the defeat screen"
-start=$(tick_of 'autotest: screen 14')
 lost=$(tick_of 'autotest: outcome 2')
 shown=$(tick_of 'autotest: screen 30')
-echo "started at tick $start, lost at tick $lost, the defeat screen at tick $shown"
-[ "$((lost - start))" -eq 14401 ] || fail "the mission was lost $((lost - start)) ticks after its start, not at its deadline (14401)"
+echo "the granary stood at tick $granary, lost at tick $lost, the defeat screen at tick $shown"
+grep -q '^autotest: outcome 2 .* date 8/1067$' "$SCRATCH/stderr" ||
+  fail "the mission was not lost in September 1067: $(grep '^autotest: outcome 2' "$SCRATCH/stderr")"
+# Eighteen months of 800 ticks from the granary on, give or take the few
+# weeks the calendar ran in the first frames, before the keeps' page held it,
+# and the granary page's change.
+[ "$((lost - granary))" -ge 13800 ] && [ "$((lost - granary))" -le 14800 ] ||
+  fail "the mission was lost $((lost - granary)) ticks after the granary stood"
 [ "$((shown - lost))" -ge 240 ] && [ "$((shown - lost))" -le 1040 ] ||
   fail "the defeat screen came $((shown - lost)) ticks after the loss"
 $DRIVE wait 0.5 shot "$SCRATCH/defeat.png" click 500 400
