@@ -239,10 +239,21 @@ TEST_F(KitSieges, TheKitsCampaignMissionsAreLostWhenTheirTimeRunsOut) {
     ASSERT_EQ(::chdir(cwd), 0);
 }
 
-// The castle fixture, started as a siege, brings its attackers.
-TEST_F(KitSieges, TheCastleFixtureBringsItsAttackers) {
-    ASSERT_TRUE(start("fixture_castle", 1, 1));
-    EXPECT_EQ(living(2, true), 10 + 10 + 5);
+// The kit's other siege maps, started as sieges defended by the local lord,
+// bring their attackers: Ravenhold's 16 archers, 10 macemen and 8
+// swordsmen, the castle's and the hills' fixtures 10 archers, 10 spearmen
+// and 5 macemen each.
+TEST_F(KitSieges, TheOtherSiegeMapsBringTheirAttackers) {
+    struct Case {
+        const char* map;
+        int32_t attackers;
+    };
+    for (const Case c :
+         {Case{"Ravenhold", 16 + 10 + 8}, Case{"fixture_castle", 10 + 10 + 5}, Case{"fixture_hills", 10 + 10 + 5}}) {
+        SCOPED_TRACE(c.map);
+        ASSERT_TRUE(start(c.map, 1, 1));
+        EXPECT_EQ(living(2, true), c.attackers);
+    }
 }
 
 }  // namespace
