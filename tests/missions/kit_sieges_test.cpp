@@ -8,6 +8,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/group_orders.h"
+#include "military/siege_ai.h"
 #include "military/sync_selection.h"
 #include "military/tribes.h"
 #include "missions/mission_start.h"
@@ -20,6 +21,7 @@
 #include "platform/app/headless_run.h"
 #include "platform/app/headless_start.h"
 #include "ui/screens.h"
+#include "world/tile_searches.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,9 @@ protected:
     static bool start(const char* name, int32_t side, int32_t level, const int32_t* bought = nullptr,
                       uint32_t seed = 1) {
         headless_new_world(seed);
+        // The attack points of a map before it are not carried into the
+        // next, as in a fresh program.
+        g_spaced_points = SpacedPointTables{};
         if (headless_start_map((kit_ + "/maps/" + name + ".map").c_str(), side, level, bought) != 1) return false;
         // The first ticks: the map's persons take their places, the lord
         // steps out of his keep and the start army arrives.
@@ -71,6 +76,15 @@ protected:
         return true;
     }
     static int32_t outcome() { return g_lord_records[g_net_session.local_slot].outcome; }
+    // The lord's living persons of one type.
+    static int32_t living_of(int32_t lord, int32_t type) {
+        int32_t n = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            if (p.status == CHIMP_ACTIVE && p.dying == 0 && p.player == lord && p.type == type) ++n;
+        }
+        return n;
+    }
     static int32_t living(int32_t lord, bool military_only) {
         int32_t n = 0;
         for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
@@ -118,11 +132,32 @@ TEST_F(KitSieges, StonewatchIsLostByADefenderWhoDoesNothing) {
     for (int32_t level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(start("Stonewatch", 1, level));
-        EXPECT_EQ(living(1, false) - 1, 4 + 6 + 14) << "the garrison and the relief, besides the lord";
+        // The garrison's 4 archers and 6 spearmen, the relief's 14 knights.
+        EXPECT_EQ(living_of(1, PERSON_ARCHER), 4);
+        EXPECT_EQ(living_of(1, PERSON_SPEARMAN), 6);
+        EXPECT_EQ(living_of(1, PERSON_KNIGHT), 14);
+        EXPECT_EQ(living(1, false) - 1, 4 + 6 + 14) << "nobody else besides the lord";
         // The map's 12 archers, 10 spearmen, 2 swordsmen and 8 engineers at
-        // the level's 67, 100, 133 or 167 %, and its 6 tunnellers.
-        static constexpr int32_t BESIEGERS[4] = {8 + 6 + 1 + 5, 12 + 10 + 2 + 8, 15 + 13 + 2 + 10, 20 + 16 + 3 + 13};
-        EXPECT_EQ(living(2, true) - 6, BESIEGERS[level]) << "the besiegers came, and their tunnellers";
+        // the level's 67, 100, 133 or 167 % (rounded down), and its 6
+        // tunnellers.
+        struct Besiegers {
+            int32_t archers, spearmen, swordsmen, engineers;
+        };
+        static constexpr Besiegers BESIEGERS[4] = {{8, 6, 1, 5}, {12, 10, 2, 8}, {15, 13, 2, 10}, {20, 16, 3, 13}};
+        const Besiegers& b = BESIEGERS[level];
+        EXPECT_EQ(living_of(2, PERSON_ARCHER), b.archers);
+        EXPECT_EQ(living_of(2, PERSON_SPEARMAN), b.spearmen);
+        EXPECT_EQ(living_of(2, PERSON_SWORDSMAN), b.swordsmen);
+        EXPECT_EQ(living_of(2, PERSON_ENGINEER), b.engineers);
+        EXPECT_EQ(living_of(2, PERSON_TUNNELER), 6);
+        EXPECT_EQ(living(2, true), b.archers + b.spearmen + b.swordsmen + b.engineers + 6) << "nobody else";
+        // The engines the engineers are to build: the map's 2 catapults and
+        // siege tower at the level's 66, 100, 133 or 166 % (rounded down).
+        static constexpr int32_t CATAPULTS[4] = {1, 2, 2, 3}, TOWERS[4] = {0, 1, 1, 1};
+        const int32_t force = g_siege_ai.current_force;
+        ASSERT_GE(force, 1);
+        EXPECT_EQ(g_siege_ai.force_engines[force][0], CATAPULTS[level]);
+        EXPECT_EQ(g_siege_ai.force_engines[force][3], TOWERS[level]);
         run_to_outcome(20000);
         EXPECT_EQ(outcome(), 2);
         int32_t knights = 0;
@@ -160,8 +195,13 @@ TEST_F(KitSieges, StonewatchIsWonBySendingTheReliefToTheGate) {
 TEST_F(KitSieges, RavenholdIsTakenByTheBoughtArmyOrLostAtItsDeadline) {
     const int32_t bought[11] = {11, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0};
     ASSERT_TRUE(start("Ravenhold", 2, 1, bought));
-    EXPECT_EQ(living(2, true), 19);
-    EXPECT_EQ(living(1, false), 8 + 6 + 1) << "the garrison and its lord";
+    EXPECT_EQ(living_of(2, PERSON_ARCHER), 11);
+    EXPECT_EQ(living_of(2, PERSON_SWORDSMAN), 8);
+    EXPECT_EQ(living(2, true), 19) << "the bought army alone";
+    // The castle's 8 archers and 6 spearmen, and its lord.
+    EXPECT_EQ(living_of(1, PERSON_ARCHER), 8);
+    EXPECT_EQ(living_of(1, PERSON_SPEARMAN), 6);
+    EXPECT_EQ(living(1, false), 8 + 6 + 1) << "nobody else";
     EXPECT_EQ(run_to_outcome(first_pass_of(11) + 10), first_pass_of(11)) << "nobody besieged the castle";
     EXPECT_EQ(outcome(), 2);
 
@@ -187,16 +227,19 @@ TEST_F(KitSieges, RavenholdIsTakenByTheBoughtArmyOrLostAtItsDeadline) {
 // ten archers cannot hold them: the lord is killed and the game lost.
 TEST_F(KitSieges, NorthmarchsRaidComesInAprilAndKillsALordWhoDoesNothing) {
     struct Case {
-        int32_t level, raiders;
+        int32_t level, archers, spearmen;
     };
-    for (const Case c : {Case{1, 20}, Case{3, 40}}) {
+    for (const Case c : {Case{1, 8, 12}, Case{3, 16, 24}}) {
         SCOPED_TRACE(c.level);
         ASSERT_TRUE(start("Northmarch", 1, c.level));
+        EXPECT_EQ(living_of(1, PERSON_ARCHER), 10);
         EXPECT_EQ(living(1, true), 10 + 1) << "his archers and the lord";
         headless_run_ticks(first_pass_of(3) - 1 - tick_counter);
         EXPECT_EQ(living(3, true), 0);
         headless_run_ticks(1);
-        EXPECT_EQ(living(3, true), c.raiders);
+        EXPECT_EQ(living_of(3, PERSON_ARCHER), c.archers);
+        EXPECT_EQ(living_of(3, PERSON_SPEARMAN), c.spearmen);
+        EXPECT_EQ(living(3, true), c.archers + c.spearmen) << "nobody else";
     }
     run_to_outcome(20000);
     EXPECT_EQ(outcome(), 2);
@@ -240,19 +283,23 @@ TEST_F(KitSieges, TheKitsCampaignMissionsAreLostWhenTheirTimeRunsOut) {
 }
 
 // The kit's other siege maps, started as sieges defended by the local lord,
-// bring their attackers: Ravenhold's 16 archers, 10 macemen and 8
-// swordsmen, the castle's and the hills' fixtures 10 archers, 10 spearmen
-// and 5 macemen each.
+// bring their attackers at the normal level: Ravenhold's 16 archers, 10
+// macemen and 8 swordsmen, the three fixtures' 10 archers, 10 spearmen and 5
+// macemen each.
 TEST_F(KitSieges, TheOtherSiegeMapsBringTheirAttackers) {
     struct Case {
         const char* map;
-        int32_t attackers;
+        int32_t archers, spearmen, macemen, swordsmen;
     };
-    for (const Case c :
-         {Case{"Ravenhold", 16 + 10 + 8}, Case{"fixture_castle", 10 + 10 + 5}, Case{"fixture_hills", 10 + 10 + 5}}) {
+    for (const Case c : {Case{"Ravenhold", 16, 0, 10, 8}, Case{"fixture_castle", 10, 10, 5, 0},
+                         Case{"fixture_hills", 10, 10, 5, 0}, Case{"fixture_coast", 10, 10, 5, 0}}) {
         SCOPED_TRACE(c.map);
         ASSERT_TRUE(start(c.map, 1, 1));
-        EXPECT_EQ(living(2, true), c.attackers);
+        EXPECT_EQ(living_of(2, PERSON_ARCHER), c.archers);
+        EXPECT_EQ(living_of(2, PERSON_SPEARMAN), c.spearmen);
+        EXPECT_EQ(living_of(2, PERSON_MACEMAN), c.macemen);
+        EXPECT_EQ(living_of(2, PERSON_SWORDSMAN), c.swordsmen);
+        EXPECT_EQ(living(2, true), c.archers + c.spearmen + c.macemen + c.swordsmen) << "nobody else";
     }
 }
 

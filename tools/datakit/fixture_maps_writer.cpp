@@ -11,6 +11,9 @@
 
 #include "datakit.h"
 #include "terrain_art_writer.h"
+#include "buildings/building_types.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "platform/core/random_table.h"
 #include "missions/scenario.h"
 #include "net/state_list.h"
@@ -30,6 +33,14 @@ namespace {
 
 // The archers, spearmen and macemen of a fixture's siege.
 constexpr int32_t FIXTURE_ATTACKERS[3] = {10, 10, 5};
+// The two map entries they come in by, signposts on open ground of each
+// fixture (hills, castle, coast: the coast's west is sea).
+constexpr int32_t FIXTURE_ENTRIES[FIXTURE_MAP_COUNT][2][2] = {
+    {{140, 200}, {200, 140}},
+    {{140, 200}, {200, 140}},
+    {{250, 200}, {200, 280}},
+};
+constexpr int32_t SIGNPOST_VARIANT = 15;
 
 void set_tile(int32_t x, int32_t y, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
     WorldMap& m = g_world_map;
@@ -140,6 +151,13 @@ bool write_fixture_maps(const std::string& folder) {
     std::vector<uint8_t> file;
     for (int i = 0; i < FIXTURE_MAP_COUNT; ++i) {
         const char* name = build_fixture_map(i);
+        g_structure_table.reset_table();
+        g_lords_state.clear_entry_tables();
+        for (const auto& e : FIXTURE_ENTRIES[i])
+            if (g_structure_table.create_structure(0, e[0], e[1], 8, BUILDING_SIGNPOST, 2, 0, SIGNPOST_VARIANT) == 0) {
+                std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", e[0], e[1], name);
+                return false;
+            }
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
         // A fixture started as a siege (its header's kind) brings its

@@ -75,7 +75,7 @@ int32_t headless_start_map(const char* path, int32_t side, int32_t level, const 
     install_music_load_steps();
     install_game_load_steps();
     // A single-player custom game on the side chosen (only a siege has two);
-    // no army is bought: an attacker leads the map's own troops.
+    // an attacker leads the army bought, or without one the map's own troops.
     NetSession& net = g_net_session;
     net.networked = 0;
     net.is_host = 1;
