@@ -47,6 +47,12 @@ echo "lost at tick $lost, the defeat screen at tick $shown"
 # that still wait when the lord falls (each shows its minimum time).
 [ $((shown - lost)) -ge 240 ] && [ $((shown - lost)) -le 1040 ] ||
   fail "the defeat screen came $((shown - lost)) ticks after the loss"
+# The Snake's warning of January, three months before his raid, shows his
+# announcement (binks\snake_attack.bik): a video opens before the raid, and
+# no video of the run is refused.
+video=$(sed -n 's/^autotest: video [01] opened at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
+[ -n "$video" ] && [ "$video" -lt 2401 ] || fail "no announcement played before the raid"
+! grep '^video: .* refused' "$SCRATCH/stderr" || fail "a video was refused"
 $DRIVE wait 0.5 shot "$SCRATCH/defeat.png" click 500 400
 seen '^autotest: screen 41 at' "the defeat screen's click did not lead to the main menu"
 [ "$(grep -c '^autotest: screen 41 ' "$SCRATCH/stderr")" -eq 2 ] || fail "the main menu was not reached again"

@@ -18,6 +18,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
+#include "platform/video/video_player.h"
 #include "platform/host_interface.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
@@ -115,6 +116,7 @@ struct Autotest {
     bool list_reported = false;
     int32_t watched_tick = 0;
     int32_t watched_buildings[MAX_PLAYER_SLOTS + 1] = {};
+    bool watched_video[2] = {};
 };
 
 Autotest g_autotest;
@@ -713,6 +715,15 @@ void watch_screens(Autotest& a) {
                          static_cast<int>(tick_counter));
             std::fflush(stderr);
         }
+    }
+    // A video channel that opens (a speaker's portrait, an announcement).
+    for (int32_t channel = 0; channel < 2; ++channel) {
+        const bool open = video_channel_open(channel);
+        if (open == a.watched_video[channel]) continue;
+        a.watched_video[channel] = open;
+        if (!open) continue;
+        std::fprintf(stderr, "autotest: video %d opened at tick %d\n", channel, static_cast<int>(tick_counter));
+        std::fflush(stderr);
     }
     // Every thousandth tick of a game.
     if (tick_counter / 1000 != a.watched_tick / 1000) {

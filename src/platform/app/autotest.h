@@ -80,7 +80,8 @@
 //                game view ("autotest: lord L buildings N at tick T"), every
 //                thousandth tick ("autotest: tick T on
 //                screen S date M/Y"), the custom list's visible rows once it is built
-//                ("autotest: list row N NAME") and every press of the
+//                ("autotest: list row N NAME"), every video channel that
+//                opens ("autotest: video C opened at tick T") and every press of the
 //                left button, by the X server's clicks as well ("autotest:
 //                press X,Y on screen S", on a game view with "tile TX,TY tick T")
 //   clock=real   the frames follow the machine's clock, as in play; without
