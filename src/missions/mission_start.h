@@ -6,6 +6,7 @@
 // briefing reads only the events and the start date.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -60,5 +61,9 @@ void apply_mission_level_adjustments(int32_t mission, int32_t level, TroopPoints
 // the SAVE_ERR code of a file that was refused: then nothing of the running
 // game has changed and one line naming the file was printed.
 int32_t scenario_start_map(const char* file);
+// The same start from the bytes of a map file already read (a file named
+// outside the data folder); `file` names it in the map's record and in the
+// refusal's line.
+int32_t scenario_start_map_bytes(const char* file, const uint8_t* bytes, size_t size);
 
 }  // namespace vk

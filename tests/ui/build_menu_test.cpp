@@ -239,3 +239,31 @@ TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Once the granary stands the granary page gives way to the castle page:
+// the page's frame entry, run every frame as the widget list runs it, asks
+// once, and the change between build pages comes after its 150 ms (at 16 ms
+// a frame, in the tenth frame), not never.
+TEST_F(BuildMenuTest, TheGranaryPageGivesWayOnceTheGranaryStands) {
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_screen_state.sub_screen = BUILD_PAGE_GRANARY_FIRST;
+    LordRecord& lord = g_lord_records[1];
+    lord.key_buildings[KEY_BUILDING_KEEP].slot = 5;
+    lord.key_buildings[KEY_BUILDING_GRANARY].slot = 6;
+    g_lords_state.game.start_buildings_placed = 0;
+    int32_t frames = 0;
+    for (; frames < 100 && g_screen_state.sub_screen == BUILD_PAGE_GRANARY_FIRST; ++frames) {
+        host_.clock_ms += 16;
+        apply_screen_request();
+        leave_granary_page(0);
+    }
+    EXPECT_EQ(g_screen_state.sub_screen, BUILD_PAGE_CASTLE);
+    EXPECT_EQ(frames, 11) << "asked in the first frame, applied when 150 ms have passed";
+    g_lords_state.game.start_buildings_placed = 0;
+}
+
+}  // namespace
+}  // namespace vk

@@ -26,7 +26,7 @@ inline constexpr TextItem OBJECTIVE_TEXTS[] = {
     {3, "Kill the enemy lord"},
     {4, "Gold of"},
     {7, "Goods in store:"},
-    {8, "Survive until the invasion"},
+    {8, "Drive off the enemy's troops"},
     {9, "Wall in the enemy's camp"},
     {10, "Rid the land of wolves"},
     {11, "Survive the night"},

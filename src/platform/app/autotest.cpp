@@ -19,6 +19,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
+#include "platform/video/video_player.h"
 #include "platform/host_interface.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
@@ -109,6 +110,16 @@ struct Autotest {
     // custom=: the briefing's Start is still to be pressed once it shows.
     bool briefing_due = false;
     std::string shutdown_steps;
+
+    // screens=1: every change of screen and outcome, every thousandth tick,
+    // the custom list's rows and every left press reported.
+    bool watch_screens = false;
+    int32_t watched_screen = -1;
+    int32_t watched_outcome = 0;
+    bool list_reported = false;
+    int32_t watched_tick = 0;
+    int32_t watched_buildings[MAX_PLAYER_SLOTS + 1] = {};
+    bool watched_video[2] = {};
 };
 
 Autotest g_autotest;
@@ -694,6 +705,79 @@ void run_act(const std::string& act) {
     }
 }
 
+// screens=1: a line at every change of screen, with the frame, the tick,
+// the date and the local lord's outcome, and at every change of that
+// outcome, at every change of a lord's number of buildings, at every
+// thousandth tick; and one at every press of the left
+// button (whoever made it: the X server's clicks too), with the point of the
+// 800 x 600 layout and, on a game view, the tile under it.
+void watch_screens(Autotest& a) {
+    const ScreenState& s = g_screen_state;
+    const GameBlock& g = g_lords_state.game;
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+    if (s.screen != a.watched_screen) {
+        a.watched_screen = s.screen;
+        a.list_reported = false;
+        std::fprintf(stderr, "autotest: screen %d at frame %ld tick %d date %d/%d outcome %d\n", s.screen, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year, l != nullptr ? l->outcome : 0);
+        std::fflush(stderr);
+    }
+    // The custom list's visible rows, once it is built.
+    const ScenarioList& list = g_scenario_list;
+    if (s.screen == SCREEN_SCENARIO_LIST && !a.list_reported && list.rebuild == 0) {
+        a.list_reported = true;
+        for (int32_t row = 0; row < SCENARIO_LIST_ROWS; ++row)
+            if (const char* name = scenario_list_name(list.top + row))
+                std::fprintf(stderr, "autotest: list row %d %s\n", row, name);
+    }
+    const int32_t outcome = l != nullptr ? l->outcome : 0;
+    if (outcome != a.watched_outcome) {
+        a.watched_outcome = outcome;
+        std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
+        std::fflush(stderr);
+    }
+    // The lords' standing buildings, counted again when a game runs.
+    if (is_game_screen() != 0) {
+        int32_t counts[MAX_PLAYER_SLOTS + 1] = {};
+        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+            const Structure& b = g_structure_table.slots[k];
+            if (b.state != STRUCTURE_FREE && b.owner >= 1 && b.owner <= MAX_PLAYER_SLOTS) ++counts[b.owner];
+        }
+        for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord) {
+            if (counts[lord] == a.watched_buildings[lord]) continue;
+            a.watched_buildings[lord] = counts[lord];
+            std::fprintf(stderr, "autotest: lord %d buildings %d at tick %d\n", lord, counts[lord],
+                         static_cast<int>(tick_counter));
+            std::fflush(stderr);
+        }
+    }
+    // A video channel that opens (a speaker's portrait, an announcement).
+    for (int32_t channel = 0; channel < 2; ++channel) {
+        const bool open = video_channel_open(channel);
+        if (open == a.watched_video[channel]) continue;
+        a.watched_video[channel] = open;
+        if (!open) continue;
+        std::fprintf(stderr, "autotest: video %d opened at tick %d\n", channel, static_cast<int>(tick_counter));
+        std::fflush(stderr);
+    }
+    // Every thousandth tick of a game.
+    if (tick_counter / 1000 != a.watched_tick / 1000) {
+        a.watched_tick = tick_counter;
+        std::fprintf(stderr, "autotest: tick %d on screen %d date %d/%d\n", static_cast<int>(tick_counter), s.screen,
+                     g.scenario_month, g.scenario_year);
+        std::fflush(stderr);
+    }
+    const CursorSet& c = g_cursor_set;
+    if (c.left_pressed == 0) return;
+    const int32_t x = c.mouse_x - g_display.game_origin_x, y = c.mouse_y - g_display.game_origin_y;
+    if (is_game_screen() != 0)
+        std::fprintf(stderr, "autotest: press %d,%d on screen %d tile %d,%d tick %d\n", x, y, s.screen,
+                     g_world_view.mouse_tile_x, g_world_view.mouse_tile_y, static_cast<int>(tick_counter));
+    else std::fprintf(stderr, "autotest: press %d,%d on screen %d\n", x, y, s.screen);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -748,6 +832,7 @@ void autotest_begin() {
     a.win_frame = value_of(spec, "win");
     a.engine_view = value_of(spec, "engine_view");
     a.own = value_of(spec, "own") == 1;
+    a.watch_screens = value_of(spec, "screens") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
@@ -851,6 +936,7 @@ void autotest_after_frame() {
         std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);
     }
+    if (a.watch_screens) watch_screens(a);
     report_game(a);
     autotest_report_network();
     if (a.own) report_own(a);

@@ -77,6 +77,17 @@
 //                markets, troops, spearmen, spears and gold, whenever they
 //                change ("autotest: own barracks B armouries A markets M
 //                troops T spearmen S spears W gold G frame F tick T")
+//   screens=1    every change of screen is reported ("autotest: screen S at
+//                frame F tick T date M/Y outcome O"), every change of the
+//                local lord's outcome ("autotest: outcome O at frame F tick T
+//                date M/Y"), every change of a lord's number of buildings on a
+//                game view ("autotest: lord L buildings N at tick T"), every
+//                thousandth tick ("autotest: tick T on
+//                screen S date M/Y"), the custom list's visible rows once it is built
+//                ("autotest: list row N NAME"), every video channel that
+//                opens ("autotest: video C opened at tick T") and every press of the
+//                left button, by the X server's clicks as well ("autotest:
+//                press X,Y on screen S", on a game view with "tile TX,TY tick T")
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does

@@ -268,39 +268,24 @@ void select_scenario_row(int32_t row) {
     if (siege_tab()) prepare_siege_army(name);
 }
 
-int32_t start_custom_scenario(int32_t replay) {
+namespace {
+// A single-player start as the join command makes it, with the side chosen
+// on the list kept: the join makes the local player lord 1, so the
+// attacker's slot 2 is put back, with this machine's id on it.
+void join_keeping_side() {
+    NetSession& net = g_net_session;
+    const int32_t side = net.local_slot;
+    net.queue_chore(CHORE_JOIN);
+    if (side < 1 || side > MAX_PLAYER_SLOTS || side == net.local_slot) return;
+    for (int32_t& id : net.slot_dpid) id = -1;
+    net.local_slot = side;
+    net.slot_dpid[side] = 1;
+}
+}  // namespace
+
+void apply_custom_start(int32_t tab) {
     ScreenState& s = g_screen_state;
     NetSession& net = g_net_session;
-    ScenarioList& l = g_scenario_list;
-    const int32_t tab = scenario_list_tab;
-    char name[LAST_MAP_NAME_SIZE];
-    if (replay) {
-        std::snprintf(name, sizeof name, "%s", last_map_name);
-    } else {
-        const char* entry = l.selected >= 0 ? scenario_list_name(l.top + l.selected) : nullptr;
-        if (entry == nullptr) return SAVE_ERR_OPEN;
-        std::snprintf(name, sizeof name, "%s", entry);
-    }
-    const std::string file = std::string(name) + ".map";
-
-    // 1-3. The map is loaded as the running scenario; a refused file
-    // changes nothing and the player stays on the list.
-    g_game_facts.game_mode = GAME_MODE_CUSTOM;
-    for (int16_t& f : g_scenario.feature_switches) f = 1;
-    for (int16_t& p : g_scenario.panel_options) p = 1;
-    const int32_t r = scenario_start_map(file.c_str());
-    if (r != SAVE_OK) {
-        set_list_message(file.c_str(), r);
-        return r;
-    }
-    // The scenario runs from the list (set after the map's load, which
-    // carries a phase of its own).
-    g_game_facts.campaign_phase = 1;
-    l.message[0] = '\0';
-    // The header copy that a saved game writes names the map, so that a
-    // loaded game can be started again.
-    std::snprintf(g_save_file_reader.game.scenario_name, sizeof g_save_file_reader.game.scenario_name, "%s", name);
-    net.queue_chore(CHORE_JOIN);
 
     // 4. The level is remembered for the tab; the map's panel options.
     s.levels[custom_level_index(tab)] = level_choice;
@@ -317,7 +302,6 @@ int32_t start_custom_scenario(int32_t replay) {
     derive_feature_flags(game.map_option_flags, game.derived_flags);
 
     // 7.
-    if (!replay) std::snprintf(last_map_name, sizeof last_map_name, "%s", name);
     game.lady_switch = game.jester_switch = 0;
 
     // 8. A siege: no wild animals; the local player's lord shows colour 1.
@@ -375,6 +359,46 @@ int32_t start_custom_scenario(int32_t replay) {
         local->goods[GOOD_GOLD] = 600;
         local->start_goods[GOOD_GOLD] = 0;
     }
+}
+
+int32_t start_custom_scenario(int32_t replay) {
+    ScreenState& s = g_screen_state;
+    NetSession& net = g_net_session;
+    ScenarioList& l = g_scenario_list;
+    const int32_t tab = scenario_list_tab;
+    char name[LAST_MAP_NAME_SIZE];
+    if (replay) {
+        std::snprintf(name, sizeof name, "%s", last_map_name);
+    } else {
+        const char* entry = l.selected >= 0 ? scenario_list_name(l.top + l.selected) : nullptr;
+        if (entry == nullptr) return SAVE_ERR_OPEN;
+        std::snprintf(name, sizeof name, "%s", entry);
+    }
+    const std::string file = std::string(name) + ".map";
+
+    // 1-3. The map is loaded as the running scenario; a refused file
+    // changes nothing and the player stays on the list.
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    for (int16_t& f : g_scenario.feature_switches) f = 1;
+    for (int16_t& p : g_scenario.panel_options) p = 1;
+    const int32_t r = scenario_start_map(file.c_str());
+    if (r != SAVE_OK) {
+        set_list_message(file.c_str(), r);
+        return r;
+    }
+    // The scenario runs from the list (set after the map's load, which
+    // carries a phase of its own).
+    g_game_facts.campaign_phase = 1;
+    l.message[0] = '\0';
+    // The header copy that a saved game writes names the map, so that a
+    // loaded game can be started again.
+    std::snprintf(g_save_file_reader.game.scenario_name, sizeof g_save_file_reader.game.scenario_name, "%s", name);
+    join_keeping_side();
+
+    // 4-13. The start adjusted for the class, the side and the level.
+    if (!replay) std::snprintf(last_map_name, sizeof last_map_name, "%s", name);
+    apply_custom_start(tab);
+    const bool attacking = net.local_slot == 2;
 
     // 14. The view on the defender's keep.
     if (!attacking) centre_view_on_keep(net.local_slot);

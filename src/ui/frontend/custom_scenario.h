@@ -70,6 +70,14 @@ const char* scenario_list_name(int32_t entry);
 // not start: then the player stays on the list with a message and the
 // running game is as it was.
 int32_t start_custom_scenario(int32_t replay);
+// The start of the custom map just loaded (the map's scenario in play, the
+// local slot being the side chosen: 1 defends, 2 attacks), adjusted for
+// its class (the tab), the side and `level_choice`: the level remembered
+// for the tab, the panel options and feature rows of the map, a siege's
+// outcome triggers, the computer's attacking force or the attacking army,
+// no peasants or wild animals in a siege, the attacker's gold. What the
+// list's Start does between the load and the view.
+void apply_custom_start(int32_t tab);
 
 // The screen's callbacks and its widget list.
 void scenario_list_enter(int32_t screen);

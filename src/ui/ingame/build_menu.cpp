@@ -568,6 +568,9 @@ void panel_button_action(int32_t id) {
 
 void set_build_return_page(int32_t page) { g_screen_state.build_return_page = page; }
 
+// Asked once: a request made again every frame would start its delay anew
+// each time, and the page (with the calendar, held while it shows) would
+// never change.
 void leave_granary_page(int32_t) {
     const ScreenState& s = g_screen_state;
     // A page already asked for (this one's own request, or the player's

@@ -17,6 +17,8 @@
 #include "support/front_end_state.h"
 #include "support/map_files.h"
 #include "support/scripted_host.h"
+#include "ui/frontend/army_purchase.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/file_lists.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
@@ -57,6 +59,8 @@ protected:
         scenario_list_tab = held_tab_;
         last_map_name[0] = '\0';
         g_net_session = NetSession{};
+        clear_army();
+        level_choice = 1;
         test::reset_front_end_state();
         set_host(nullptr);
         test::ScratchFolder::TearDown();
@@ -380,6 +384,68 @@ TEST_F(CustomScenarioList, RestartAfterLoadingASavedCustomGameStartsItsMapAgain)
     EXPECT_EQ(g_lords_state.game.scenario_year, 1160);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
     EXPECT_STREQ(last_map_name, "town");
+}
+
+// The side chosen on the siege list is the side played: Start's
+// single-player join leaves the attacker on slot 2 (with this machine's id),
+// the outcome triggers are the attacker's (defeat only with every unit lost,
+// victory with the enemy lord killed or no enemy left), the attacker's
+// colour is the first and its army comes: the map's 10 archers x 8 / 10 = 8,
+// or the 11 archers bought on a bought-army map, whose Side button is not
+// there. A defender keeps slot 1 and leads no army of the map's.
+TEST_F(CustomScenarioList, TheSideChosenOnTheListIsTheSidePlayed) {
+    struct Case {
+        const char* map;
+        uint32_t army_purchase;
+        bool press_side;
+        int32_t slot, archers;
+    };
+    const Case cases[] = {
+        {"stone", 0, true, 2, 8},
+        {"stone", 0, false, 1, 10},
+        {"raven", 1, false, 2, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map + std::string(c.press_side ? " with the side pressed" : ""));
+        scenario_clear();
+        g_scenario.starting_troops[0] = 10;
+        test::write_running_tables(std::string("maps/") + c.map + ".map",
+                                   test::MapHeader{.scenario_type = 0, .army_purchase = c.army_purchase});
+        scenario_clear();
+        g_net_session = NetSession{};
+        clear_army();
+        level_choice = 1;
+        open_list(CUSTOM_TAB_SIEGE);
+        ASSERT_EQ(g_scenario_list.count, 1);
+        if (c.army_purchase != 0) {
+            // Eleven archers bought from the purse (7 gold each).
+            g_army.army_values[0] = 11;
+            g_army.army_gold -= 11 * 7;
+            rebalance_siege_army(1);
+        }
+        if (c.press_side) scenario_list_action(77);
+        ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+        const NetSession& net = g_net_session;
+        EXPECT_EQ(net.local_slot, c.slot);
+        EXPECT_EQ(net.slot_dpid[c.slot], 1);
+        EXPECT_EQ(net.slot_dpid[3 - c.slot], -1);
+        EXPECT_EQ(lord_colours[c.slot], 1);
+        EXPECT_EQ(g_lords_state.game.start_army[0], c.archers);
+        // The outcome triggers appended for the side.
+        bool lord_flag_victory = false, all_lost_defeat = false;
+        for (int32_t i = 0; i < g_scenario.event_count; ++i) {
+            const TriggerBody& t = g_scenario.events[i].trigger;
+            if (g_scenario.events[i].kind != EVENT_TRIGGER) continue;
+            if (t.action == TRIGGER_ACTION_VICTORY && t.conditions[TRIGGER_COND_LORD_FLAG].on != 0)
+                lord_flag_victory = true;
+            if (t.action == TRIGGER_ACTION_DEFEAT && t.all_conditions != 0 &&
+                t.conditions[TRIGGER_COND_NO_UNITS_LEFT].on != 0 && t.conditions[TRIGGER_COND_LORD_KILLED].on == 0)
+                all_lost_defeat = true;
+        }
+        EXPECT_EQ(lord_flag_victory, c.slot == 2);
+        EXPECT_EQ(all_lost_defeat, c.slot == 2);
+        std::filesystem::remove(std::string("maps/") + c.map + ".map");
+    }
 }
 
 }  // namespace
