@@ -180,6 +180,7 @@ private:
     SaveLoadStep after_load_[16] = {};
     int32_t before_commit_count_ = 0;
     int32_t after_load_count_ = 0;
+    std::vector<uint8_t> file_room_;  // the bytes of the last file read (grows to the largest)
 };
 
 extern SaveFileReader g_save_file_reader;
