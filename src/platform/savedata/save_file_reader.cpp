@@ -208,15 +208,26 @@ void report(SaveProgressCallback cb, int32_t permille) {
 // Under AddressSanitizer the room past the first `readable` bytes is marked
 // unreadable, as it would be past the end of a room of the file's own size:
 // a read past a file's bytes is found even where the room is larger.
-void room_readable(std::vector<uint8_t>& room, size_t readable) {
+void room_readable(uint8_t* room, size_t size, size_t readable) {
 #if VK_ADDRESS_SANITIZER
-    ASAN_UNPOISON_MEMORY_REGION(room.data(), room.size());
-    ASAN_POISON_MEMORY_REGION(room.data() + readable, room.size() - readable);
+    ASAN_UNPOISON_MEMORY_REGION(room, size);
+    ASAN_POISON_MEMORY_REGION(room + readable, size - readable);
 #else
     (void)room;
+    (void)size;
     (void)readable;
 #endif
 }
+void room_readable(std::vector<uint8_t>& room, size_t readable) { room_readable(room.data(), room.size(), readable); }
+
+// Marks a load under way for its whole course (see `SaveFileReader::load_from`).
+struct StagingMark {
+    bool& staging;
+    explicit StagingMark(bool& flag) : staging(flag) { staging = true; }
+    ~StagingMark() { staging = false; }
+    StagingMark(const StagingMark&) = delete;
+    StagingMark& operator=(const StagingMark&) = delete;
+};
 
 // A file's bytes as read, in the reader's room for them.
 struct FileBytes {
@@ -369,8 +380,26 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         slot_offset[e] = total;
         total += (static_cast<size_t>(table.entries[e].size) + 15) & ~size_t{15};
     }
-    std::unique_ptr<uint8_t[]> arena(new (std::nothrow) uint8_t[total ? total : 1]);
+    // The chunks are staged in the reader's room, kept between loads (a whole
+    // game's chunks are megabytes); a load started by a step of another load
+    // stages in a room of its own.
+    const size_t need = total ? total : 1;
+    std::unique_ptr<uint8_t[]> own_room;
+    uint8_t* arena = nullptr;
+    if (staging_) {
+        own_room.reset(new (std::nothrow) uint8_t[need]);
+        arena = own_room.get();
+    } else {
+        if (stage_room_size_ < need) {
+            room_readable(stage_room_.get(), stage_room_size_, stage_room_size_);
+            stage_room_.reset(new (std::nothrow) uint8_t[need]);
+            stage_room_size_ = stage_room_ ? need : 0;
+        }
+        arena = stage_room_.get();
+        if (arena) room_readable(arena, stage_room_size_, need);
+    }
     if (!arena) return SAVE_ERR_NO_MEMORY;
+    const StagingMark mark(staging_);
     StagedChunks staged;
     staged.version = version;
     staged.table = &table;
@@ -380,7 +409,7 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         const uint32_t i = static_cast<uint32_t>(last_index[e]);
         chunk_index = static_cast<int32_t>(i);
         const SaveChunkEntry& entry = table.entries[e];
-        uint8_t* slot = arena.get() + slot_offset[e];
+        uint8_t* slot = arena + slot_offset[e];
         const uint32_t raw = dir.raw_size[i];
         const uint8_t* src = body + dir.offset[i];
         if (dir.compressed[i]) {
