@@ -152,13 +152,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t slot = 1; slot <= 4; ++slot) s.slot_dpid[slot] = SENDERS[slot - 1];
     tick_counter = 0;
     int32_t last_stream[MAX_PLAYER_SLOTS + 1];
+    int32_t last_dpid[MAX_PLAYER_SLOTS + 1];
     std::memcpy(last_stream, s.stream_tick, sizeof last_stream);
+    std::memcpy(last_dpid, s.slot_dpid, sizeof last_dpid);
     while (l.next < l.count) {
         l.budget = 1;  // one event a frame: the checks below after each
         s.receive_packets();
         for (int32_t slot = 1; slot <= MAX_PLAYER_SLOTS; ++slot) {
-            // A player's heard tick only goes forward, and never far.
-            if (s.stream_tick[slot] < last_stream[slot]) std::abort();
+            // A player's heard tick only goes forward, and never far, while
+            // he holds his slot (a player who leaves, or the session's end,
+            // clears it).
+            const bool held = s.networked == 1 && s.peer_gone[slot] == 0 && s.slot_dpid[slot] == last_dpid[slot];
+            last_dpid[slot] = s.slot_dpid[slot];
+            if (held && s.stream_tick[slot] < last_stream[slot]) std::abort();
             if (s.stream_tick[slot] > std::max(last_stream[slot], 0) + NET_TICK_WINDOW) std::abort();
             last_stream[slot] = s.stream_tick[slot];
             if (s.peer_gone[slot] != 0 && s.peer_gone[slot] != 1) std::abort();
