@@ -19,6 +19,7 @@
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_system.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
 #include "missions/mission_start.h"
@@ -115,6 +116,9 @@ Autotest g_autotest;
 // take no time. A run of the same instructions then sees its frames at the
 // same times of the game's clock and runs the same ticks in each, however
 // fast or loaded the machine; it lasts as long as its frames take to run.
+// The sound follows the same clock: no sound device opens, and the mixer
+// plays as much sound as the clock moves on (a stream of 2 s ends after
+// 2,000 ms of the game's clock, whatever the machine's own clock did).
 // Everything else is the host's own.
 class SteppedClockHost final : public Host {
 public:
@@ -147,6 +151,7 @@ public:
     bool wait_message_for(uint32_t timeout_ms) override {
         if (real->peek_message()) return true;
         clock += timeout_ms;
+        g_sound_system.advance_by_game_clock(timeout_ms);
         return real->peek_message();
     }
     void post_message(Msg kind) override { real->post_message(kind); }
@@ -715,6 +720,7 @@ void autotest_begin() {
         g_stepped_clock.real = host();
         g_stepped_clock.clock = host()->millis();
         set_host(&g_stepped_clock);
+        g_sound_system.pace_by_game_clock(true);
     }
     apply_autotest_settings();
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
@@ -894,7 +900,10 @@ void autotest_note_shutdown_step(const char* step) {
 
 void autotest_end() {
     Autotest& a = g_autotest;
-    if (host() == &g_stepped_clock) set_host(g_stepped_clock.real);
+    if (host() == &g_stepped_clock) {
+        set_host(g_stepped_clock.real);
+        g_sound_system.pace_by_game_clock(false);
+    }
     if (!a.active) return;
     std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames, static_cast<int>(ticks_run),
                  a.shutdown_steps.c_str());
