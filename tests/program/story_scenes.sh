@@ -1,7 +1,9 @@
 # The story screen (26) under Xvfb, by real clicks on the 800 x 600 layout,
 # counted in frames. The story's waits and fades follow the game's clock
 # (the run's own: 1/60 s a frame while the picture moves, 100 ms a frame
-# once it has stood still for half a second), and so does its speech:
+# once it has stood still for half a second), and so does its speech, so
+# the frames below hold on a machine loaded to several times its cores
+# (where a run may take minutes of the machine's time, hence its bound):
 # the first logo's wait of 2.5 s ends near frame 60, the whole intro before
 # frame 400, and mission 4's closing scene, its spoken lines included,
 # before frame 500.
@@ -22,7 +24,7 @@ xvfb_start 1024x768x24
 run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
-  VALDREMARK_AUTOTEST="name=Tester,mode=1,$2" timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="name=Tester,mode=1,$2" timeout 400 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   [ "$code" -eq 0 ] || fail "exit code $code"
