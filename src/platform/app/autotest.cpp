@@ -21,6 +21,7 @@
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_system.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
 #include "missions/mission_start.h"
@@ -129,15 +130,33 @@ Autotest g_autotest;
 // take no time. A run of the same instructions then sees its frames at the
 // same times of the game's clock and runs the same ticks in each, however
 // fast or loaded the machine; it lasts as long as its frames take to run.
-// Everything else is the host's own.
+// The high-resolution counter is the same clock in microseconds: the story
+// screens and the campaign map pace their steps by it, spinning on it until
+// 1/60 s has passed since their last frame, so each read of it is a wait of
+// one microsecond that moves the clock on (the spin ends, and costs the
+// game's clock what it waited). The sound follows the same clock: no sound
+// device opens, and the mixer plays as much sound as the clock moves on (a
+// stream of 2 s ends after 2,000 ms of the game's clock, whatever the
+// machine's own clock did). Everything else is the host's own.
 class SteppedClockHost final : public Host {
 public:
     Host* real = nullptr;
-    uint32_t clock = 0;
+    uint64_t micros = 0;  // the game's clock
 
-    uint32_t millis() override { return clock; }
-    uint64_t perf_counter() override { return real->perf_counter(); }
-    uint64_t perf_frequency() override { return real->perf_frequency(); }
+    // The clock moves on by us microseconds; the sound plays the
+    // milliseconds it passed.
+    void move_on(uint64_t us) {
+        const uint32_t before = millis();
+        micros += us;
+        g_sound_system.advance_by_game_clock(millis() - before);
+    }
+
+    uint32_t millis() override { return static_cast<uint32_t>(micros / 1000); }
+    uint64_t perf_counter() override {
+        move_on(1);
+        return micros;
+    }
+    uint64_t perf_frequency() override { return 1000000; }
     void set_timer_resolution(bool fine) override { real->set_timer_resolution(fine); }
     DesktopInfo desktop() override { return real->desktop(); }
     bool create_window(const char* caption) override { return real->create_window(caption); }
@@ -160,7 +179,7 @@ public:
     void wait_message() override { real->wait_message(); }
     bool wait_message_for(uint32_t timeout_ms) override {
         if (real->peek_message()) return true;
-        clock += timeout_ms;
+        move_on(uint64_t{timeout_ms} * 1000);
         return real->peek_message();
     }
     void post_message(Msg kind) override { real->post_message(kind); }
@@ -835,8 +854,9 @@ void autotest_begin() {
     a.watch_screens = value_of(spec, "screens") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
-        g_stepped_clock.clock = host()->millis();
+        g_stepped_clock.micros = uint64_t{host()->millis()} * 1000;
         set_host(&g_stepped_clock);
+        g_sound_system.pace_by_game_clock(true);
     }
     apply_autotest_settings();
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
@@ -1019,7 +1039,10 @@ void autotest_note_shutdown_step(const char* step) {
 
 void autotest_end() {
     Autotest& a = g_autotest;
-    if (host() == &g_stepped_clock) set_host(g_stepped_clock.real);
+    if (host() == &g_stepped_clock) {
+        set_host(g_stepped_clock.real);
+        g_sound_system.pace_by_game_clock(false);
+    }
     if (!a.active) return;
     std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames, static_cast<int>(ticks_run),
                  a.shutdown_steps.c_str());

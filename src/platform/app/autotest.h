@@ -91,7 +91,11 @@
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does
-//                the same in each frame however fast the machine is
+//                the same in each frame however fast the machine is; the
+//                sound then follows the game's clock too: no sound device
+//                opens and the mixer plays (into nothing) as much sound as
+//                that clock moves on, so a spoken line lasts the same
+//                frames on any machine
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
