@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,10 +54,13 @@ protected:
         kit_ = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/siege-kit";
         std::error_code ec;
         std::filesystem::remove_all(kit_, ec);
-        const std::string command = std::string("'") + kit + "' '" + kit_ +
-                                    "' folders 'sprite collections' 'terrain art and fixture maps' 'message library "
-                                    "and custom maps' >/dev/null";
-        if (std::system(command.c_str()) != 0) kit_.clear();
+        // The kit's own output is read and dropped; its refusals go to the
+        // test's standard error.
+        test::ChildProcess run;
+        const bool written = run.start(
+            kit, {kit_, "folders", "sprite collections", "terrain art and fixture maps", "message library and custom maps"});
+        if (written) run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+        if (!written || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) kit_.clear();
     }
 
     void SetUp() override {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,8 +121,12 @@ protected:
         kit_ = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/button-names-kit";
         std::error_code ec;
         std::filesystem::remove_all(kit_, ec);
-        const std::string command = std::string("'") + kit + "' '" + kit_ + "' folders 'sprite collections' >/dev/null";
-        if (std::system(command.c_str()) != 0) kit_.clear();
+        // The kit's own output is read and dropped; its refusals go to the
+        // test's standard error.
+        test::ChildProcess run;
+        const bool written = run.start(kit, {kit_, "folders", "sprite collections"});
+        if (written) run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+        if (!written || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) kit_.clear();
     }
 
     std::unique_ptr<test::SpriteFixture> fx;
