@@ -398,12 +398,10 @@ void walk_to_order(int32_t slot, Chimp& c) {
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     c.speed_bonus = 0;
     c.anim_frame_no = 0;
+    // Back at the place of his last pour (or wherever an order took him)
+    // with a pot, the decision sends him to look for a target there: the
+    // tile he walked to is no target of itself.
     c.ai_status = ENGINEER_DECIDE;
-    // Arrived with a pot at the chosen tile: pour it.
-    if (c.carried != 0 && c.target_type == OIL_TARGET_TAKEN) {
-        c.ai_status = ENGINEER_POURING;
-        return;
-    }
     if (c.task == TASK_GO_HOME) {
         c.fade = 4;
         c.state_ticks = 0;
