@@ -1,5 +1,7 @@
 #include "buildings/lord_stats.h"
 
+#include "buildings/game_tick.h"
+
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/scenario_runtime.h"
@@ -11,6 +13,9 @@
 #include "platform/text/fonts.h"
 #include "net/game_notices.h"
 #include "military/siege_ai.h"
+#include "military/tribe_table.h"
+#include "net/game_sync.h"
+#include "world/region_links.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
@@ -107,6 +112,22 @@ void LordsState::tally_unit(int32_t lord_no, int32_t person) {
     if (c->selected != 0) post_game_notice(NOTICE_REDRAW_PANEL);
 }
 
+namespace {
+
+// The sync checksum for the page, taken at most once a tick: the page is
+// drawn every frame and the sum walks the whole synchronised state.
+uint32_t debug_sync_checksum() {
+    static int32_t taken_at = -1;
+    static uint32_t sum = 0;
+    if (taken_at != g_game_tick.ticks_run) {
+        taken_at = g_game_tick.ticks_run;
+        sum = sync_state_checksum();
+    }
+    return sum;
+}
+
+}  // namespace
+
 DebugStatsValues collect_debug_stats(int32_t lord_no) {
     DebugStatsValues v{};
     const LordRecord* l = g_lords_state.lord(lord_no);
@@ -131,9 +152,14 @@ DebugStatsValues collect_debug_stats(int32_t lord_no) {
     v.seed_attempts = plants.seed_attempts;
     v.lightning = plants.lightning_count;
     v.power = plants.spread_limit;
-    // The sync checksum, the group-table and renderer counters, the gate
-    // links, fires and enemy hits arrive with their owners; they show 0.
+    v.crc = static_cast<int32_t>(debug_sync_checksum() & 0xfff);
+    v.group_counter = g_tribe_table.move_orders;
+    v.fires = g_missile_table.fire_count;
     const TileSearcher& search = g_tile_searcher;
+    for (int32_t k = 1; k < REGION_LINK_SLOTS; ++k) {
+        const RegionLink& link = search.links[k];
+        if (link.active != 0 && link.type >= LINK_MAIN_GATE && link.type <= LINK_WOODEN_GATE) ++v.gate_links;
+    }
     v.easy_paths = search.easy_paths;
     v.hard_paths = search.hard_paths;
     v.oneways = search.oneways;
@@ -152,6 +178,17 @@ DebugStatsValues collect_debug_stats(int32_t lord_no) {
     return v;
 }
 
+int32_t debug_stats_value_x(int32_t label_x) {
+    // Labels at x + 4, x + 152 and x + 302; their values at x + 14, x + 164
+    // and x + 314.
+    switch (label_x) {
+        case 4: return 14;
+        case 152: return 164;
+        case 302: return 314;
+        default: return label_x + 10;
+    }
+}
+
 void draw_debug_stats_panel(int32_t x, int32_t y) {
     const DebugStatsValues v = collect_debug_stats(g_net_session.local_slot);
     constexpr int32_t COLOUR = 0xffff, FONT = 18;
@@ -162,7 +199,7 @@ void draw_debug_stats_panel(int32_t x, int32_t y) {
     };
     auto item = [&](int32_t column, const char* text, int32_t n) {
         label(column, text);
-        number(column + 10, n);
+        number(debug_stats_value_x(column), n);
     };
     auto next = [&] { line += 14; };
 

@@ -59,5 +59,8 @@ void record_lord_stats();
 void tally_unit(int32_t lord, int32_t person);
 // Draws the debug statistics page of the local lord at (x, y).
 void draw_debug_stats_panel(int32_t x, int32_t y);
+// Where the page draws the value of a label drawn at x + label_x: x + the
+// answer.
+int32_t debug_stats_value_x(int32_t label_x);
 
 }  // namespace vk

@@ -3,6 +3,7 @@
 // cracks, the killing pit, punishments and amenities by popularity, and
 // siege-engine sites turning into engines.
 #include "buildings/amenities.h"
+#include "buildings/building_handlers.h"
 #include "buildings/castle_works.h"
 #include "buildings/gates.h"
 #include "buildings/placement_fixture.h"
@@ -18,6 +19,7 @@
 #include "ui/ingame/panel_receivers.h"
 #include "world/moat_tiles.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -422,6 +424,84 @@ TEST_F(CastleTest, ATowerMarksTheSidesThatTouchAStoneWall) {
     mark_tower_wall_sides(small);
     EXPECT_EQ(at(small).wall_sides[2], 1);
     EXPECT_EQ(at(small).wall_sides[0], 0);
+}
+
+// Each side of a tower is one whole edge of its footprint, corner to
+// corner: a wall beside the first or the last cell of an edge marks that
+// side alone (north y - 1, east x + size, south y + size, west x - 1).
+TEST_F(CastleTest, EachTowerSideIsOneWholeEdgeOfItsFootprint) {
+    struct Case {
+        int32_t type, size;
+    };
+    int32_t placed = 0;
+    for (const Case& k : {Case{BUILDING_TOWER_2, 4}, Case{BUILDING_TOWER_3, 5}, Case{BUILDING_TOWER_4, 6}}) {
+        for (int32_t side = 0; side < 4; ++side) {
+            for (const int32_t along : {0, k.size - 1}) {
+                const int32_t x0 = 110 + (placed % 8) * 12, y0 = 120 + (placed / 8) * 12;
+                ++placed;
+                const int32_t tower = building(k.type, 1, x0, y0, k.size);
+                ASSERT_GT(tower, 0);
+                const int32_t wx = side == 1 ? x0 + k.size : side == 3 ? x0 - 1 : x0 + along;
+                const int32_t wy = side == 0 ? y0 - 1 : side == 2 ? y0 + k.size : y0 + along;
+                wall(wx, wy, 1);
+                mark_tower_wall_sides(tower);
+                for (int32_t s = 0; s < 4; ++s)
+                    EXPECT_EQ(at(tower).wall_sides[s], s == side ? 1 : 0)
+                        << "size " << k.size << " wall at " << wx << "," << wy << " side " << s;
+            }
+        }
+    }
+}
+
+// When buildings changed, a stone tower marks the top edge of its two sides
+// that face away from the viewer (appearance bit 0x10) and clears it from
+// every other cell of its footprint; cells are numbered in rows.
+TEST_F(CastleTest, AStoneTowerMarksTheTopEdgeFacingAwayFromTheViewer) {
+    struct Case {
+        int32_t type, size, rotation;
+        std::vector<int32_t> cells;
+    };
+    const Case cases[] = {
+        {BUILDING_TOWER_2, 4, 0, {1, 2, 4, 8}},
+        {BUILDING_TOWER_2, 4, 2, {1, 2, 7, 11}},
+        {BUILDING_TOWER_2, 4, 4, {7, 11, 13, 14}},
+        {BUILDING_TOWER_2, 4, 6, {4, 8, 13, 14}},
+        {BUILDING_TOWER_2, 4, 5, {7, 11, 13, 14}},
+        {BUILDING_TOWER_3, 5, 0, {1, 2, 3, 5, 10, 15}},
+        {BUILDING_TOWER_3, 5, 2, {1, 2, 3, 9, 14, 19}},
+        {BUILDING_TOWER_3, 5, 4, {9, 14, 19, 21, 22, 23}},
+        {BUILDING_TOWER_3, 5, 6, {5, 10, 15, 21, 22, 23}},
+        {BUILDING_TOWER_4, 6, 0, {1, 2, 3, 4, 6, 12, 18, 24}},
+        {BUILDING_TOWER_4, 6, 2, {1, 2, 3, 4, 11, 17, 23, 29}},
+        {BUILDING_TOWER_5, 6, 4, {11, 17, 23, 29, 31, 32, 33, 34}},
+        {BUILDING_TOWER_5, 6, 6, {6, 12, 18, 24, 31, 32, 33, 34}},
+    };
+    int32_t placed = 0;
+    for (const Case& k : cases) {
+        const int32_t x0 = 110 + (placed % 8) * 12, y0 = 120 + (placed / 8) * 12;
+        ++placed;
+        const int32_t tower = building(k.type, 1, x0, y0, k.size);
+        ASSERT_GT(tower, 0);
+        at(tower).hit_points = at(tower).max_hit_points;
+        // Every cell marked before: the tower clears what it does not list.
+        for (int32_t i = 0; i < k.size * k.size; ++i)
+            m.appearance_bits[test::tile(x0 + i % k.size, y0 + i / k.size)] |= 0x10;
+        m.rotation = k.rotation;
+        table.buildings_changed = 1;
+        table.current_slot = tower;
+        switch (k.type) {
+            case BUILDING_TOWER_2: tick_tower2(); break;
+            case BUILDING_TOWER_3: tick_tower3(); break;
+            case BUILDING_TOWER_4: tick_tower4(); break;
+            default: tick_tower5(); break;
+        }
+        m.rotation = 0;
+        for (int32_t i = 0; i < k.size * k.size; ++i) {
+            const bool listed = std::find(k.cells.begin(), k.cells.end(), i) != k.cells.end();
+            EXPECT_EQ((m.appearance_bits[test::tile(x0 + i % k.size, y0 + i / k.size)] & 0x10) != 0, listed)
+                << "tower " << k.type << " rotation " << k.rotation << " cell " << i;
+        }
+    }
 }
 
 TEST_F(CastleTest, TheKillingPitDigsInSpringsUnderAnEnemyAndGoes) {

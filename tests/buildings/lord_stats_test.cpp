@@ -4,6 +4,12 @@
 #include "buildings/lord_stats.h"
 #include "net/net_session.h"
 #include "military/siege_ai.h"
+#include "military/tribe_table.h"
+#include "buildings/game_tick.h"
+#include "net/game_sync.h"
+#include "people/missiles.h"
+#include "world/region_links.h"
+#include "world/tile_searcher.h"
 
 namespace vk {
 namespace {
@@ -103,6 +109,37 @@ TEST_F(LordStatsTest, TheDebugPageShowsTheLocalLordsCounters) {
     EXPECT_EQ(v.troops, 4);
     EXPECT_EQ(v.structure_limit, table.high_water);
     EXPECT_EQ(collect_debug_stats(0).popularity, 0) << "no lord, no values";
+}
+
+// The counters whose owners live elsewhere: the low 12 bits of the sync
+// checksum, the groups' move orders, the region links of gates (not of
+// ladders) and the live fires; each value drawn 10 or 12 pixels right of
+// its label's column.
+TEST_F(LordStatsTest, TheDebugPageReadsTheChecksumGateLinksFiresAndMoveOrders) {
+    ++g_game_tick.ticks_run;
+    EXPECT_EQ(collect_debug_stats(1).crc, static_cast<int32_t>(sync_state_checksum() & 0xfff));
+    const int32_t held_orders = g_tribe_table.move_orders;
+    g_tribe_table.move_orders = 37;
+    const int32_t held_fires = g_missile_table.fire_count;
+    g_missile_table.fire_count = 6;
+    TileSearcher& s = g_tile_searcher;
+    const RegionLink held[4] = {s.links[1], s.links[2], s.links[3], s.links[4]};
+    const int32_t types[4] = {LINK_MAIN_GATE, LINK_WOODEN_GATE, LINK_LADDER, LINK_INNER_GATE};
+    for (int32_t k = 0; k < 4; ++k) {
+        s.links[k + 1] = RegionLink{};
+        s.links[k + 1].active = k == 3 ? 0 : 1;  // the inner gate's link is free
+        s.links[k + 1].type = types[k];
+    }
+    const DebugStatsValues v = collect_debug_stats(1);
+    EXPECT_EQ(v.group_counter, 37);
+    EXPECT_EQ(v.fires, 6);
+    EXPECT_EQ(v.gate_links, 2);
+    for (int32_t k = 0; k < 4; ++k) s.links[k + 1] = held[k];
+    g_tribe_table.move_orders = held_orders;
+    g_missile_table.fire_count = held_fires;
+    EXPECT_EQ(debug_stats_value_x(4), 14);
+    EXPECT_EQ(debug_stats_value_x(152), 164);
+    EXPECT_EQ(debug_stats_value_x(302), 314);
 }
 
 }  // namespace

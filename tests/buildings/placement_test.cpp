@@ -4,6 +4,7 @@
 #include "buildings/entrances.h"
 #include "buildings/footprints.h"
 #include "buildings/placement_fixture.h"
+#include "world/terrain_textures.h"
 #include "buildings/stamps.h"
 #include "world/moat_tiles.h"
 #include "world/tile_searches.h"
@@ -512,6 +513,65 @@ TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
     EXPECT_EQ(g_build_undo.count, 1);
     EXPECT_EQ(g_build_undo.tiles[0].tile, find_pitch_ditch(test::tile(160, 160)));
     EXPECT_NE(m.tile_flags[test::tile(160, 160)] & TILE_PITCH_DITCH, 0u);
+}
+
+// In single player a placement asks for the terrain blends to be redone
+// 200 map upkeeps later (a later placement starts the wait again); a
+// networked game asks for none.
+TEST_F(PlaceBuildingTest, TheBlendsAreRedone200UpkeepsAfterAPlacementInSinglePlayer) {
+    debug_free_build = 1;
+    m.blend_request = 0;
+    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 150, 150), 0);
+    EXPECT_EQ(m.blend_request, 1);
+    for (int32_t k = 0; k < 120; ++k) recompute_terrain_blends(m);
+    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 160, 150), 0);
+    int32_t waited = 0;
+    while (m.blend_request != 0 && waited < 1000) {
+        recompute_terrain_blends(m);
+        ++waited;
+    }
+    EXPECT_EQ(waited, 201) << "200 upkeeps wait, the next one blends";
+    // Networked: nothing is asked.
+    const int32_t networked = g_net_session.networked;
+    g_net_session.networked = 1;
+    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 170, 150), 0);
+    EXPECT_EQ(m.blend_request, 0);
+    g_net_session.networked = networked;
+}
+
+// The lord's first woodcutter's hut, placed while his wood is short of its
+// cost, carries the wood-shortage mark; with the wood, or with a hut
+// already standing, it carries none.
+TEST_F(PlaceBuildingTest, AFirstWoodcuttersHutPlacedShortOfWoodIsMarked) {
+    const int32_t wood_cost = table.costs[BUILDING_WOODCUTTERS_HUT].amount[COST_WOOD];
+    ASSERT_GT(wood_cost, 0);
+    struct Case {
+        int32_t wood;
+        bool hut_standing;
+        int16_t mark;
+    };
+    const Case cases[] = {
+        {0, false, 1},
+        {wood_cost - 1, false, 1},
+        {wood_cost, false, 0},
+        {wood_cost + 5, true, 0},
+    };
+    int32_t x = 120;
+    for (const Case& k : cases) {
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+            if (table.slots[s].state != STRUCTURE_FREE && table.slots[s].type == BUILDING_WOODCUTTERS_HUT)
+                table.slots[s].state = STRUCTURE_FREE;
+        if (k.hut_standing) {
+            const int32_t first = table.create_structure(1, 100, 120, 8, BUILDING_WOODCUTTERS_HUT, 3, 0, 0);
+            ASSERT_GT(first, 0);
+            table.slots[first].state = STRUCTURE_LIVE;
+        }
+        lords.lords[1].goods[GOOD_WOOD] = k.wood;
+        x += 6;
+        const int32_t hut = place(BUILD_CODE_WOODCUTTERS_HUT, x, 150);
+        ASSERT_GT(hut, 0) << k.wood;
+        EXPECT_EQ(table.slots[hut].wood_shortage, k.mark) << "wood " << k.wood << " hut standing " << k.hut_standing;
+    }
 }
 
 TEST_F(PlaceBuildingTest, ScenarioEditorRefundsStoneForOwnWallsCovered) {

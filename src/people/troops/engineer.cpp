@@ -375,16 +375,22 @@ void pour(int32_t slot, Chimp& c) {
     c.target_y = c.tile_y;
 }
 
-void walk_to_order(int32_t slot, Chimp& c) {
+// His walk: never a run; with a pot his pot-carrying frames at a step
+// every second tick; held back above 70 of a march.
+void walking_gait(Chimp& c) {
     c.speed_bonus = 0;
     c.frame_layout = 16;
-    g_chimp_manager.relink_chimp_to_tile(slot);
     c.base_frame = c.carried != 0 ? POT_FRAME : 1;
     c.base_step_delay = c.carried != 0 ? 2 : 1;
     if (c.march_delay > 70) {
         c.speed_bonus = -1;
         c.frame_layout = 0;
     }
+}
+
+void walk_to_order(int32_t slot, Chimp& c) {
+    g_chimp_manager.relink_chimp_to_tile(slot);
+    walking_gait(c);
     // A target chosen on the way: pour at the next tile centre.
     if (c.carried != 0 && c.target_type == OIL_TARGET_CHOSEN) {
         g_chimp_manager.clear_chimp_path(slot);
@@ -398,12 +404,10 @@ void walk_to_order(int32_t slot, Chimp& c) {
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     c.speed_bonus = 0;
     c.anim_frame_no = 0;
+    // Back at the place of his last pour (or wherever an order took him)
+    // with a pot, the decision sends him to look for a target there: the
+    // tile he walked to is no target of itself.
     c.ai_status = ENGINEER_DECIDE;
-    // Arrived with a pot at the chosen tile: pour it.
-    if (c.carried != 0 && c.target_type == OIL_TARGET_TAKEN) {
-        c.ai_status = ENGINEER_POURING;
-        return;
-    }
     if (c.task == TASK_GO_HOME) {
         c.fade = 4;
         c.state_ticks = 0;
@@ -470,6 +474,10 @@ void behave_engineer() {
         case ENGINEER_FILLING_POT: inside_smelter(slot, c); return;
         case ENGINEER_DISBAND: g_chimp_manager.disband_troop(slot); return;
         case AI_WALK_TO_ORDER: walk_to_order(slot, c); return;
+        case AI_LEAVE_LINK:
+            walking_gait(c);
+            foot_troop_tick();
+            return;
         case AI_FADE: fade(slot, c); return;
         case AI_HACK_STRUCTURE:
             // Engineers do not hack: back to the decision, never frozen.

@@ -1,6 +1,7 @@
 #include "people/troops/foot_troops.h"
 
 #include "buildings/entrances.h"
+#include "buildings/game_tick.h"
 #include "buildings/lord_stats.h"
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
@@ -650,6 +651,11 @@ void celebrate(int32_t slot, Chimp& c, const TroopProfile& p) {
 
 // --- Walking ---------------------------------------------------------------
 
+// The troop's group, when its serial still matches; 0 otherwise.
+int32_t own_group(const Chimp& c) {
+    return c.tribe > 0 && group_serial_matches(c.tribe, c.tribe_serial) != 0 ? c.tribe : 0;
+}
+
 void set_gait(Chimp& c, const TroopProfile& p) {
     if (troop_march_gait(c)) return;
     bool run = false;
@@ -663,7 +669,7 @@ void set_gait(Chimp& c, const TroopProfile& p) {
         case PERSON_ARCHER: {
             // He walks while he climbs, while his group moves in a formation
             // or while he keeps its pace.
-            const int32_t group = c.tribe > 0 && group_serial_matches(c.tribe, c.tribe_serial) != 0 ? c.tribe : 0;
+            const int32_t group = own_group(c);
             run = c.climb_slowdown == 0 && (group == 0 || group_move_mode(group) == 0) && c.group_paced == 0;
             break;
         }
@@ -697,6 +703,9 @@ bool contact(int32_t slot, Chimp& c, const TroopProfile& p) {
 
 void walk_to_order(int32_t slot, Chimp& c, const TroopProfile& p) {
     set_gait(c, p);
+    // Marching under a move mode he may take on an enemy met on the way.
+    const int32_t group = own_group(c);
+    if (group != 0 && group_move_mode(group) != 0) c.sa = 1;
     if (p.type == PERSON_MONK && c.hunt_target != 0) c.sa = 1;
     if (p.contact_every_tick && c.target_tile != 0 && contact(slot, c, p)) return;
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
@@ -723,22 +732,33 @@ void walk_to_spot(int32_t slot, Chimp& c, const TroopProfile& p) {
     c.speed_bonus = 0;
     c.sa = 1;
     LordRecord* l = lord_of_troop(c);
-    const bool rallies = l != nullptr && p.parade_class >= 0;
+    // Laddermen and engineers rally to the lord's spots, on its spot cursor.
+    const bool lord_spots = p.type == PERSON_LADDERMAN || p.type == PERSON_ENGINEER;
+    const bool rallies = l != nullptr && (p.parade_class >= 0 || lord_spots);
     ChimpManager& m = g_chimp_manager;
     const bool arrived = m.chimp_route_finished(slot) != 0;
     bool walks_on = false;
-    if (arrived && rallies)
-        walks_on = next_free_parade_spot(c.player, p.parade_class, slot) != 0 &&
+    if (arrived && rallies) {
+        const int32_t spot = lord_spots ? next_free_lord_spot_for_person(c.player, slot)
+                                        : next_free_parade_spot(c.player, p.parade_class, slot);
+        walks_on = spot != 0 &&
                    m.walk_to_tile(slot, g_structure_table.ring_dx, g_structure_table.ring_dy, ROUTE_NEW_SEARCH) != 0;
-    if (rallies) ++l->parade_cursors[p.parade_class];
+    }
+    if (rallies) {
+        if (lord_spots) ++l->spot_cursor;
+        else ++l->parade_cursors[p.parade_class];
+    }
     if (!arrived || walks_on) return;
     c.anim_frame_no = 0;
     c.facing = 4;  // south
     c.ai_status = TROOP_DECIDE;
 }
 
+// Down from a wall by the step-off tile at the gait of his walk to an
+// order (the ladderman and the engineer set their own before), then set
+// down on the tile at its ground height.
 void leave_by_step_off(int32_t slot, Chimp& c, const TroopProfile& p) {
-    set_gait(c, p);
+    if (p.type != PERSON_LADDERMAN && p.type != PERSON_ENGINEER) set_gait(c, p);
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
     int32_t x = 0, y = 0;
     if (tile_to_xy(c.step_off_tile(), x, y)) {
@@ -959,6 +979,24 @@ void hack(int32_t slot, Chimp& c, const TroopProfile& p) {
 
 // --- Moat work -------------------------------------------------------------
 
+// The local player hears that an enemy spearman filled a tile of his moat,
+// at most once in 180 seconds of the wall clock.
+constexpr uint32_t MOAT_WARNING_GAP_MS = 180000;
+bool g_moat_warning_primed = false;
+uint32_t g_moat_warning_ms = 0;
+
+void moat_filled_warning(int32_t filler, int32_t owner) {
+    const int32_t local = g_net_session.local_slot;
+    if (owner != local || filler == local) return;
+    Host* h = host();
+    if (h == nullptr) return;
+    const uint32_t now = h->millis();
+    if (g_moat_warning_primed && now - g_moat_warning_ms <= MOAT_WARNING_GAP_MS) return;
+    g_moat_warning_primed = true;
+    g_moat_warning_ms = now;
+    g_sound_director.play_speech("General_Warning11.wav");
+}
+
 void moat_work(int32_t slot, Chimp& c, const TroopProfile& p, bool dig) {
     c.frame_layout = 16;
     c.base_frame = 1;
@@ -992,9 +1030,13 @@ void moat_work(int32_t slot, Chimp& c, const TroopProfile& p, bool dig) {
     c.anim_frame_no = 0;
     if (dig) {
         if (dig_moat_step(m, c.moat_entry) != 0) c.ai_status = TROOP_DECIDE;
-    } else if (fill_moat_step(m, c.moat_entry) != 0) {
-        next_target(slot, c);
+        return;
     }
+    const int32_t entry = c.moat_entry;
+    const int32_t owner = entry > 0 && entry < MOAT_TILE_SLOTS ? m.moat_tiles.entries[entry].player : 0;
+    if (fill_moat_step(m, entry) == 0) return;
+    if (p.type == PERSON_SPEARMAN) moat_filled_warning(c.player, owner);
+    next_target(slot, c);
 }
 
 // --- Fades and deaths ------------------------------------------------------
@@ -1059,7 +1101,15 @@ void bookkeeping(int32_t slot, Chimp& c, const TroopProfile& p) {
         ++l->troop_count_1340;
         if (p.kind >= 0) ++l->troop_type_counts[p.kind];
     }
-    c.military = 1;
+    if (p.type == PERSON_ARCHER || p.type == PERSON_CROSSBOWMAN) {
+        // The shooters keep the tick they first counted as troops (never 0).
+        if (c.military == 0) {
+            const auto tick = static_cast<int16_t>(g_game_tick.tick_counter);
+            c.military = tick != 0 ? tick : int16_t{1};
+        }
+    } else {
+        c.military = 1;
+    }
     c.moat_worker = p.moat_work ? 1 : 0;
     ensure_chimp_group(slot);
     if (p.colour == COLOUR_LORD || (p.colour == COLOUR_LORD_BUT_8 && c.player != 8)) c.param = c.player;

@@ -12,6 +12,7 @@
 #include "people/troops/troop_frames.h"
 #include "people/workers/job_cycle.h"
 #include "platform/sound/sound_ids.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/sound/sound_system.h"
 #include "world/region_links.h"
 #include "world/tile_flags.h"
@@ -53,6 +54,24 @@ void set_gait(Chimp& c, bool order) {
         c.frame_layout = 0;
     } else if (c.march_delay == 0 && c.climb_slowdown == 0 && !(order && c.group_paced != 0)) {
         c.speed_bonus = 1;
+    }
+}
+
+// The ladder he carries stands above him: his drawing anchor is raised
+// by 16 while he stands and by 32 while he walks; holding the ladder up,
+// fading and dying he has his sprite collection's own.
+void raise_anchor_with_ladder(Chimp& c) {
+    if (c.sprite_set > 0 && c.sprite_set < GM1_COLLECTION_RECORDS)
+        c.anchor_y = static_cast<int16_t>(g_sprite_store.collections[c.sprite_set].anchor_y);
+    switch (c.ai_status) {
+        case LADDERMAN_DECIDE:
+        case LADDERMAN_IDLE:
+        case LADDERMAN_ALERT: c.anchor_y = static_cast<int16_t>(c.anchor_y + 16); break;
+        case AI_WALK_TO_ORDER:
+        case AI_WALK_TO_WALL:
+        case AI_GO_TO_SPOT:
+        case AI_LEAVE_LINK: c.anchor_y = static_cast<int16_t>(c.anchor_y + 32); break;
+        default: break;
     }
 }
 
@@ -168,6 +187,7 @@ void behave_ladderman() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    raise_anchor_with_ladder(c);
     c.param = c.player;
     if (LordRecord* l = g_lords_state.lord(c.player)) {
         ++l->troop_count_1340;
@@ -188,6 +208,10 @@ void behave_ladderman() {
             return;
         case AI_WALK_TO_WALL: walk_to_wall(slot, c); return;
         case AI_WALK_TO_ORDER: walk_to_order(slot, c); return;
+        case AI_LEAVE_LINK:
+            set_gait(c, true);
+            foot_troop_tick();
+            return;
         case AI_FADE_OUT: fade_out(c); return;
         case AI_DEATH_FIRST:
         case AI_DEATH_FALL:

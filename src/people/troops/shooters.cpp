@@ -363,9 +363,18 @@ TroopAnim shoot_anim(const Chimp& c) {
     return eight_way(BOLT_SHOOT_LEVEL.table(), 233);
 }
 
+// The archer's pitch-ditch target: the ditch entry, when it is one.
+const PitchDitch* target_ditch(const Chimp& c) {
+    if (!archer(c) || c.target_type != TARGET_PITCH_DITCH) return nullptr;
+    if (c.target_building <= 0 || c.target_building >= PITCH_DITCH_SLOTS) return nullptr;
+    return &g_world_map.pitch_ditches.entries[c.target_building];
+}
+
 void turn_to_target(int32_t slot, Chimp& c) {
     ChimpManager& m = g_chimp_manager;
-    if (c.target_type == TARGET_BUILDING) {
+    if (c.target_type == TARGET_PITCH_DITCH && archer(c)) {
+        if (const PitchDitch* d = target_ditch(c)) m.turn_chimp_toward_tile(slot, d->x, d->y);
+    } else if (c.target_type == TARGET_BUILDING) {
         if (const Structure* s = g_structure_table.used(c.target_building))
             m.turn_chimp_toward_tile(slot, s->tile_x, s->tile_y);
     } else if (c.target_type == TARGET_TILE || c.shot_target == SHOT_AT_PERSON_PLACE || c.shot_target < 0) {
@@ -506,7 +515,12 @@ int32_t reposition_toward_target(int32_t person) {
     const bool tower = b->type >= BUILDING_TOWER_1 && b->type <= BUILDING_TOWER_5;
     if (!keep_or_gate && !tower) return 0;
     int32_t tx = 0, ty = 0;
-    if (c->target_type == TARGET_BUILDING) {
+    if (c->target_type == TARGET_PITCH_DITCH && archer(*c)) {
+        const PitchDitch* d = target_ditch(*c);
+        if (d == nullptr) return 0;
+        tx = d->x;
+        ty = d->y;
+    } else if (c->target_type == TARGET_BUILDING) {
         const Structure* t = g_structure_table.used(c->target_building);
         if (t == nullptr) return 0;
         tx = t->tile_x;

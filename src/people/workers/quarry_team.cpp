@@ -12,6 +12,8 @@
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
 
+#include <algorithm>
+
 namespace vk {
 
 namespace {
@@ -52,6 +54,20 @@ Chimp* base_ox(const Chimp& grunt) {
                : nullptr;
 }
 
+// An ox that is alive and working: it takes the grunt's load.
+bool ox_takes_load(const Chimp& ox) {
+    if (ox.status != CHIMP_ACTIVE || ox.dying != 0) return false;
+    switch (ox.ai_status) {
+        case OX_AT_BASE:
+        case OX_HAULING:
+        case OX_UNLOADING:
+        case OX_WALKING_BACK:
+        case OX_RESTING:
+        case AI_STAND: return true;
+        default: return false;
+    }
+}
+
 void grunt_at_base(int32_t slot, Chimp& c) {
     c.base_frame = 1;
     c.frame_layout = 16;
@@ -75,10 +91,12 @@ void grunt_at_base(int32_t slot, Chimp& c) {
     }
     const int32_t yard = t.find_store_with_room(GOOD_STONE, 1, c.player);
     if (yard == 0 || check_structure_entrance(yard, 1) == 0) return;
-    // The ox takes a new load only at its base and empty: a load it still
-    // hauls is never replaced.
+    // He loads the ox wherever it is: standing at the base, or away hauling
+    // or unloading its last load. What it still carries of that load stays
+    // with it, so no block is lost; only an ox that dies or fades out takes
+    // none, and the blocks wait at the base for the next one.
     Chimp* ox = base_ox(c);
-    if (ox == nullptr || !(ox->ai_status == OX_AT_BASE || ox->ai_status == OX_RESTING) || ox->carried > 0) return;
+    if (ox == nullptr || !ox_takes_load(*ox)) return;
     c.target_building = static_cast<int16_t>(yard);
     c.target_serial = t.slots[yard].serial;
     g_chimp_manager.walk_to_tile(slot, t.slots[yard].entrance_x, t.slots[yard].entrance_y, ROUTE_NEW_SEARCH);
@@ -86,9 +104,10 @@ void grunt_at_base(int32_t slot, Chimp& c) {
     c.ai_status = GRUNT_BESIDE_OX;
     const int32_t blocks = b.stock[GOOD_STONE];
     t.change_structure_stock(base, b.serial, GOOD_STONE, -blocks, STONE_CAPACITY, STOCK_COMMIT);
-    ox->carried = static_cast<int16_t>(add_work_bonus(b.ox_person, OX_LOAD));
     // The ox carries the blocks stacked for it and its own work bonus.
-    ledger_made(ox->player, GOOD_STONE, ox->carried - blocks);
+    const int32_t load = add_work_bonus(b.ox_person, OX_LOAD);
+    ox->carried = static_cast<int16_t>(std::max<int32_t>(ox->carried, 0) + load);
+    ledger_made(ox->player, GOOD_STONE, load - blocks);
 }
 
 void grunt_carrying(int32_t slot, Chimp& c) {
@@ -292,11 +311,10 @@ void behave_quarry_ox() {
         case OX_AT_BASE: {
             c.frame_delay = 4;
             c.frame_layout = 0;
-            // Empty, it waits at its standing place for the grunt's load. A
-            // part of a load kept when no goods yard had room goes out as it
-            // is: the grunt loads only an empty ox, so waiting for a full
-            // one would stop the chain for good.
-            if (c.carried <= 0) {
+            // Short of a full load it waits at its standing place for the
+            // grunt's; a part kept when no goods yard had room goes out with
+            // the next load, which the grunt adds to it.
+            if (c.carried < OX_LOAD) {
                 c.ai_status = OX_WALKING_BACK;
                 c.phase = 1;
                 return;

@@ -431,6 +431,7 @@ constexpr const char* NAMED_SPEECH[] = {
     "general_victory8.wav",
     "General_Warning4.wav",
     "General_Warning10.wav",
+    "General_Warning11.wav",
     "General_Warning15.wav",
     "General_message13.wav",
     "General_message14.wav",

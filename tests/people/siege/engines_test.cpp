@@ -161,6 +161,31 @@ TEST_F(Engines, AnEngineWithoutItsCrewDoesNotFireUntilTwoEngineersStandBySide) {
     EXPECT_GT(launched_in(cat, MISSILE_KIND_CATAPULT_STONE, 400), 0);
 }
 
+// Engineers standing up to 16 height units above or below the engine
+// are taken in; 17 is out of its reach.
+TEST_F(Engines, AnEngineTakesInEngineersWithin16HeightUnitsOfIt) {
+    struct Case {
+        int32_t dz;
+        bool taken;
+    };
+    for (const Case& k : {Case{16, true}, Case{-16, true}, Case{17, false}, Case{-17, false}}) {
+        g_chimp_manager.clear_all_chimps();
+        WorldMap& m = g_world_map;
+        const int32_t ground = 60;
+        m.height[tile(150, 150)] = static_cast<uint8_t>(ground);
+        for (const int32_t t : {tile(151, 150), tile(150, 151)}) m.height[t] = static_cast<uint8_t>(ground + k.dz);
+        const int32_t cat = spawn_at(PERSON_CATAPULT, 150, 150, 1);
+        ticks(1);
+        const int32_t a = engineer_for(cat, 151, 150, 1);
+        const int32_t b = engineer_for(cat, 150, 151, 1);
+        ASSERT_EQ(at(a).z - at(cat).z, k.dz);
+        const int32_t waited = run_until([&] { return at(cat).crew == 2; }, 40);
+        EXPECT_EQ(waited > 0, k.taken) << "height difference " << k.dz;
+        EXPECT_EQ(at(b).z - at(cat).z, k.dz);
+        for (const int32_t t : {tile(150, 150), tile(151, 150), tile(150, 151)}) m.height[t] = m.base_height[t];
+    }
+}
+
 TEST_F(Engines, EngineersOfAnotherLordCaptureACatapultButNotAMangonel) {
     const int32_t cat = spawn_at(PERSON_CATAPULT, 150, 150, 1);
     const int32_t mangonel = spawn_at(PERSON_MANGONEL, 180, 150, 1);

@@ -6,9 +6,15 @@
 #include "buildings/footprints.h"
 #include "buildings/goods.h"
 #include "buildings/placement.h"
+#include "military/tribe_table.h"
+#include "net/net_session.h"
+#include "military/tribes.h"
 #include "people/missiles.h"
 #include "people/troops/engineer.h"
 #include "world/world_map.h"
+
+#include <set>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -29,6 +35,34 @@ protected:
         for (int32_t s = 1; s < MISSILE_SLOTS; ++s)
             if (g_missile_table.slots[s].state != MISSILE_FREE && g_missile_table.slots[s].kind == kind) ++n;
         return n;
+    }
+    // A smelter of lord 1 with pitch in the stockpile and two engineers
+    // sent to it; only the smelter works. Its slot, 0 when not placed.
+    int32_t smelter_with_engineers(int32_t pitch, int32_t (&engineers)[2]) {
+        const int32_t smelter = place(BUILD_CODE_OIL_SMELTER, CX + 4, CY + 26);
+        if (smelter == 0) return 0;
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+            if (building(s).state != STRUCTURE_FREE && s != smelter) building(s).workers_off = 1;
+        const int32_t yard = g_structure_table.find_store_with_room(GOOD_PITCH, 1, 1);
+        if (yard == 0) return 0;
+        for (int32_t k = 0; k < pitch; ++k)
+            if (g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_PITCH, 1,
+                                                         pile_capacity(GOOD_PITCH), STOCK_COMMIT) == 0)
+                return 0;
+        headless_run_ticks(1);  // the smelter stands
+        Structure& sm = building(smelter);
+        for (int32_t k = 0; k < 2; ++k) {
+            engineers[k] =
+                g_chimp_manager.spawn_chimp(1, 1, (sm.entrance_x + k) * 8, sm.entrance_y * 8, 8, PERSON_ENGINEER);
+            if (engineers[k] == 0) return 0;
+            Chimp& e = chimp(engineers[k]);
+            e.target_building = static_cast<int16_t>(smelter);
+            e.target_serial = sm.serial;
+            e.building = static_cast<int16_t>(smelter);
+            e.building_serial = sm.serial;
+            e.ai_status = AI_ENGINEER_AT_SMELTER;
+        }
+        return smelter;
     }
 };
 
@@ -85,6 +119,71 @@ TEST_F(EngineerOil, TheTenderKeepsTheCauldronInPitchAndTheBearerPoursAPot) {
     b.target_y = b.tile_y;
     ASSERT_GE(run_until([&] { return live_missiles(MISSILE_KIND_BOILING_OIL) > 0; }, 400), 0);
     EXPECT_EQ(b.carried, 0);
+}
+
+// Every pot goes to an enemy within his reach of 4 tiles: after a pour he
+// walks back to the place he poured from with his next pot and looks for a
+// target there, never pouring on the tile he walked to.
+TEST_F(EngineerOil, EveryPotIsPouredOnAnEnemyNeverOnHisOwnTile) {
+    // Lord 1 is a player's: no planner of a computer lord orders his men.
+    const int32_t held_id = g_net_session.slot_dpid[1];
+    g_net_session.slot_dpid[1] = 1;
+    struct Restore {
+        int32_t id;
+        ~Restore() { g_net_session.slot_dpid[1] = id; }
+    } restore{held_id};
+    int32_t engineers[2] = {};
+    const int32_t smelter = smelter_with_engineers(8, engineers);
+    ASSERT_GT(smelter, 0);
+    // One group of lord 1 holds both, in the aggressive stance.
+    const int32_t group = create_group(1, 0);
+    ASSERT_GT(group, 0);
+    for (const int32_t e : engineers) add_group_member(e, group);
+    g_tribe_table.active(group)->stance = 2;
+    // Enemies of lord 2 stand in a ring of 3 tiles around the smelter's
+    // work spots; they do not die of a pot.
+    const Structure& sm = building(smelter);
+    std::vector<int32_t> enemies;
+    for (int32_t dx = -2; dx <= 4; dx += 2) {
+        const int32_t e = g_chimp_manager.spawn_chimp(2, 2, (sm.entrance_x + dx) * 8 + 4, (sm.entrance_y + 3) * 8 + 4,
+                                                      8, PERSON_LADDERMAN);
+        ASSERT_GT(e, 0);
+        chimp(e).ai_status = AI_STAND;
+        chimp(e).hps = chimp(e).max_hps = 1000000;
+        enemies.push_back(e);
+    }
+    struct Pour {
+        int32_t at_x, at_y;
+        bool at_engineer;
+    };
+    std::vector<Pour> pours;
+    std::set<int32_t> seen;
+    const int32_t waited = run_until(
+        [&] {
+            for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
+                const Missile& m = g_missile_table.slots[s];
+                if (m.state == MISSILE_FREE || m.kind != MISSILE_KIND_BOILING_OIL || !seen.insert(m.serial).second)
+                    continue;
+                const int32_t x = m.target[0] / 8, y = m.target[1] / 8;
+                bool at_engineer = false;
+                for (const int32_t e : engineers)
+                    at_engineer = at_engineer || (chimp(e).tile_x == x && chimp(e).tile_y == y);
+                pours.push_back({x, y, at_engineer});
+                // Taken out of the air: its fire would burn the pourers, who
+                // stand within reach of the enemies.
+                g_missile_table.release_missile(s);
+            }
+            return pours.size() >= 3;
+        },
+        60000);
+    ASSERT_GE(waited, 0) << pours.size() << " pots poured";
+    for (size_t k = 0; k < pours.size(); ++k) {
+        const Pour& p = pours[k];
+        EXPECT_FALSE(p.at_engineer) << "pot " << k + 1 << " on an engineer's tile " << p.at_x << "," << p.at_y;
+        bool on_enemy = false;
+        for (const int32_t e : enemies) on_enemy = on_enemy || (chimp(e).tile_x == p.at_x && chimp(e).tile_y == p.at_y);
+        EXPECT_TRUE(on_enemy) << "pot " << k + 1 << " at " << p.at_x << "," << p.at_y;
+    }
 }
 
 }  // namespace

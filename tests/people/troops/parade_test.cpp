@@ -87,5 +87,36 @@ TEST_F(Parade, ARecruitWhoseSpotIsTakenRalliesToTheNextFreeOne) {
     EXPECT_EQ(chimp(a).tile_y, second.y);
 }
 
+// Laddermen and engineers rally to the lord's spots by the engineers'
+// guild: the ladderman takes the list from its last spot backwards, the
+// engineer from its first; one whose spot is taken on his way asks again at
+// the walk's end and goes on to the next free spot.
+TEST_F(Parade, LaddermenAndEngineersWhoseLordSpotIsTakenRallyToTheNextFreeOne) {
+    ASSERT_GT(place(BUILD_CODE_ENGINEERS_GUILD, CX + 6, CY + 26), 0);
+    headless_run_ticks(1);
+    ASSERT_EQ(lord().engineer_spot_count, 25);
+    struct Case {
+        int32_t type;
+        int32_t first, second;  // indices in the lord's spot list
+    };
+    for (const Case& k : {Case{PERSON_LADDERMAN, 24, 23}, Case{PERSON_ENGINEER, 0, 1}}) {
+        g_chimp_manager.clear_all_chimps();
+        const SpotXY first = lord().engineer_spots[k.first];
+        const SpotXY second = lord().engineer_spots[k.second];
+        const int32_t engine = g_chimp_manager.spawn_chimp(1, 1, (first.x + 20) * 8, first.y * 8, 8, PERSON_CATAPULT);
+        ASSERT_GT(engine, 0);
+        const int32_t a = recruit(k.type);
+        ASSERT_GT(a, engine);
+        headless_run_ticks(34);
+        ASSERT_EQ(chimp(a).ai_status, AI_GO_TO_SPOT) << k.type;
+        ASSERT_EQ(chimp(a).dest_x, first.x) << k.type;
+        ASSERT_EQ(chimp(a).dest_y, first.y) << k.type;
+        g_chimp_manager.place_chimp_at_tile(engine, first.x, first.y, g_world_map.height[tile_at(first.x, first.y)]);
+        ASSERT_GE(run_until([&] { return chimp(a).ai_status != AI_GO_TO_SPOT; }, 3000), 0) << k.type;
+        EXPECT_EQ(chimp(a).tile_x, second.x) << k.type;
+        EXPECT_EQ(chimp(a).tile_y, second.y) << k.type;
+    }
+}
+
 }  // namespace
 }  // namespace vk

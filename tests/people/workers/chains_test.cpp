@@ -109,9 +109,9 @@ TEST_F(Chains, TheQuarryCutsTheGruntFillsHisBaseAndTheOxHaulsEightBlocks) {
 // A goods yard that fills in the middle of the ox's unloading: one pile has
 // room for 3 blocks and every other pile holds wood. The ox stores 3, keeps
 // the other 5 and takes them back to its base, where the grunt stacks the
-// next 8 (and loads only an empty ox). The chain waits without losing a
-// block; once the stone is taken out of the yard the ox goes out with its 5
-// and, back empty, takes the grunt's 8: 16 blocks stored in all.
+// next 8 (and loads nothing while no yard has room). The chain waits without
+// losing a block; once the stone is taken out of the yard the grunt adds his
+// 8 to the ox's 5 and it takes them out: 16 blocks stored in all.
 TEST_F(Chains, AnOxLeftWithAPartLoadTakesItOutOnceAYardHasRoom) {
     only_staff({town.quarry, town.oxen_base});
     StructureTable& t = g_structure_table;
@@ -145,6 +145,57 @@ TEST_F(Chains, AnOxLeftWithAPartLoadTakesItOutOnceAYardHasRoom) {
     ASSERT_EQ(t.change_structure_stock(stone_pile, building(stone_pile).serial, GOOD_STONE, -48, 48, STOCK_COMMIT), 1);
     ASSERT_GE(run_until([&] { return delivered(DELIVERY_STONE) == 16; }, 6000), 0);
     EXPECT_EQ(building(stone_pile).stock[GOOD_STONE], 13);
+    EXPECT_EQ(g_delivery_stats.dropped[1], 0);
+}
+
+// The grunt does not look where the ox is: once his base holds 8 blocks and
+// a yard has room he loads the ox while it is still away with its last
+// load, and the base is cleared at once. The blocks it still carries stay
+// with it (none is lost): 8 more and its work bonus. Every load it takes at
+// its base it holds 80 ticks standing before it sets off.
+TEST_F(Chains, TheGruntLoadsTheOxWhileItIsAwayAndNoBlockIsLost) {
+    only_staff({town.quarry, town.oxen_base});
+    headless_add_peasants(1, 4);
+    const Structure& base = building(town.oxen_base);
+    auto ox = [&]() -> Chimp* {
+        Chimp& c = chimp(base.ox_person);
+        return base.ox_person != 0 && c.status != CHIMP_FREE && c.type == PERSON_QUARRY_OX ? &c : nullptr;
+    };
+    // The first load: its walk-hold counter is 80.
+    ASSERT_GE(run_until([&] { return ox() != nullptr && ox()->ai_status == OX_HAULING; }, 10000), 0);
+    EXPECT_EQ(ox()->march_delay, 80);
+    EXPECT_GE(ox()->carried, 8);
+    // It stands while the counter runs down: one a tick by itself and one
+    // more on each step that falls due meanwhile (its step delay of 3 less
+    // its speed bonus of -1: every third tick), 80 = t + t / 3 after t = 60
+    // ticks; its first step then comes within its step delay of 3.
+    const int32_t x = ox()->fine_x, y = ox()->fine_y;
+    int32_t stood = 0;
+    while (ox()->fine_x == x && ox()->fine_y == y && stood < 200) {
+        headless_run_ticks(1);
+        ++stood;
+    }
+    EXPECT_GE(stood, 60);
+    EXPECT_LE(stood, 64);
+    // On its way: the grunt's next 8 are stacked and he takes them to it.
+    ASSERT_EQ(g_structure_table.change_structure_stock(town.oxen_base, base.serial, GOOD_STONE,
+                                                       8 - base.stock[GOOD_STONE], 48, STOCK_COMMIT),
+              1);
+    const int32_t grunt = first_of_type(PERSON_QUARRY_GRUNT);
+    ASSERT_GT(grunt, 0);
+    chimp(grunt).ai_status = GRUNT_AT_BASE;
+    chimp(grunt).anim_frame_no = 20;
+    // Blocks on the ox and in the yard: the load adds 8 and the bonus.
+    auto held = [&] { return ox()->carried + delivered(DELIVERY_STONE); };
+    const int32_t before = held();
+    headless_run_ticks(1);
+    EXPECT_EQ(base.stock[GOOD_STONE], 0);
+    EXPECT_EQ(ox()->ai_status, OX_HAULING);
+    EXPECT_EQ(held(), before + 8 + ox()->last_bonus);
+    // Every block reaches the yard.
+    const int32_t expected = held();
+    ASSERT_GE(run_until([&] { return delivered(DELIVERY_STONE) == expected; }, 6000), 0);
+    EXPECT_EQ(ox()->carried, 0);
     EXPECT_EQ(g_delivery_stats.dropped[1], 0);
 }
 
