@@ -461,4 +461,10 @@ int32_t group_routes_finished(int32_t group) {
     return finished;
 }
 
+int32_t group_move_spacing_entry(int32_t place) {
+    constexpr int32_t FIRST[19] = {0, 2, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 19, 20, 21};
+    if (place < 0) place = 0;
+    return place < 19 ? FIRST[place] : 22;
+}
+
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/group_move.h"
 #include "military/group_orders.h"
 #include "military/herds.h"
 #include "military/siege_ai.h"
@@ -449,7 +450,11 @@ void mission_script_step(int32_t index) {
             if (c == 0) break;
             if (camp != nullptr) g_chimp_manager.walk_to_tile(c, camp->x, camp->y, ROUTE_NEW_SEARCH);
             g_chimp_manager.advance_path(c, 3 * (n + 1));
-            if (Chimp* p = g_chimp_manager.at(c)) p->ai_status = KNIGHT_AI_STATUS;
+            if (Chimp* p = g_chimp_manager.at(c)) {
+                p->ai_status = KNIGHT_AI_STATUS;
+                // The column strings out: the farther back, the slower.
+                p->sloth = static_cast<int16_t>(group_move_spacing_entry(2 * n));
+            }
         }
     } else if (f.mission == SCRIPT_MISSION_ARCHERS) {
         mission_archers_step();
