@@ -525,8 +525,8 @@ TEST_F(ScenarioRuntimeTest, MissionTwentysKnightsStringOutAlongTheRoad) {
     EXPECT_EQ(sloths, expected);
 }
 
-// The bandits of a random event with count n are n + 1 macemen of the
-// bandits' lord (8) at an entry signpost.
+// The bandits of a random event with count n are one wave group (type 9)
+// of n + 1 macemen of the bandits' lord (8) at an entry signpost.
 TEST_F(ScenarioRuntimeTest, BanditsComeOneMoreThanTheirCount) {
     GameBlock& g = g_lords_state.game;
     const int32_t post = g_structure_table.create_structure(0, 196, 196, 8, BUILDING_SIGNPOST, 2, 0, 15);
@@ -546,6 +546,14 @@ TEST_F(ScenarioRuntimeTest, BanditsComeOneMoreThanTheirCount) {
             macemen += p.status != CHIMP_FREE && p.player == 8 && p.type == PERSON_MACEMAN;
         }
         EXPECT_EQ(macemen, n + 1) << n;
+        int32_t groups = 0;
+        for (int32_t t = 1; t < TRIBE_SLOTS; ++t) {
+            const Tribe* tribe = g_tribe_table.live(t);
+            if (tribe == nullptr || tribe->owner != 8) continue;
+            ++groups;
+            EXPECT_EQ(tribe->group_type, 9) << n;
+        }
+        EXPECT_EQ(groups, 1) << n;
     }
     g_structure_table.clear_structure_slots();
 }
