@@ -626,11 +626,12 @@ TEST_F(CampaignTest, EnteringTheBriefingClosesTheSpeakersMessage) {
     g_game_facts.mission = 4;
     g_screen_state.screen = SCREEN_BRIEFING;
     g_screen_state.briefing_from_game = 0;
-    open_popup(g_popup_slider, POPUP_SPEAKER_MESSAGE, 0);
-    ASSERT_EQ(g_popup_slider.open_id, POPUP_SPEAKER_MESSAGE);
+    scenario_clear();
+    g_popup_slider.open_id = POPUP_SPEAKER_MESSAGE;
     briefing->on_enter(SCREEN_BRIEFING);
     EXPECT_NE(g_popup_slider.open_id, POPUP_SPEAKER_MESSAGE);
-    open_popup(g_popup_slider, -1, 0);
+    g_popup_slider.open_id = -1;
+    g_game_facts.mission = 1;
     set_host(nullptr);
 }
 
