@@ -476,4 +476,8 @@ int32_t group_routes_finished(int32_t group) {
     return finished;
 }
 
+int32_t group_move_spacing_entry(int32_t place) {
+    return GROUP_MOVE_SPACING[std::clamp(place, 0, GROUP_MOVE_SPACING_PLACES - 1)];
+}
+
 }  // namespace vk

@@ -46,6 +46,12 @@ inline constexpr std::array<int32_t, GROUP_MOVE_SPACING_PLACES> GROUP_MOVE_SPACI
 // portable shield), else 2.
 int32_t group_move_spacing(int32_t is_herd, uint32_t target_flags, int32_t person_type);
 
+// The slowness a walker is given by its place number in a marching column
+// (the farther back, the slower): 0, 2, 4 ... 10 for places 0-5, then one
+// more a place to 20 at place 15, 19 and 20 again, 21, and 22 from place 19
+// on; a place below 0 counts as place 0.
+int32_t group_move_spacing_entry(int32_t place);
+
 // The next tile of the last flood (from `TribeTable.spot_cursor` on, up to
 // queue index 4,000) whose Manhattan distance from (px, py) is a multiple of
 // the spacing; its x, y and index go to the table's spot fields and the

@@ -301,6 +301,9 @@ int32_t start_map_from(const char* file, const MapSource& source) {
     std::memcpy(flags, panel_option_flags, sizeof flags);
     const int32_t script_flag = g_game_facts.mission_script_flag;
     const int16_t lady = game.lady_switch, jester = game.jester_switch;
+    // The hints the player opened on the briefing before pressing Start.
+    uint8_t hints[sizeof game.hints_revealed];
+    std::memcpy(hints, game.hints_revealed, sizeof hints);
     const int32_t mission = g_game_facts.mission, level = level_choice, local_slot = net.local_slot,
                   mode = g_game_facts.game_mode;
 
@@ -335,6 +338,7 @@ int32_t start_map_from(const char* file, const MapSource& source) {
     g_game_facts.mission_script_flag = script_flag;
     game.lady_switch = lady;
     game.jester_switch = jester;
+    std::memcpy(game.hints_revealed, hints, sizeof hints);
     g_game_facts.mission = mission;
     level_choice = level;
     game.level_played = static_cast<int16_t>(std::clamp(level, 0, 3) + 1);
@@ -379,6 +383,7 @@ int32_t start_map_from(const char* file, const MapSource& source) {
     g_game_facts.mission_script_flag = script_flag;
     g_chimp_manager.watched_chimp = 0;
     deselect_all_chimps();
+    clear_all_sync_selections();
 
     // 11. The feature rows of the mission (a custom launch sets its own
     // afterwards) and the market.
@@ -400,6 +405,30 @@ int32_t start_map_from(const char* file, const MapSource& source) {
 }
 }  // namespace
 
+namespace {
+// The counters' place in the block's carried bytes from offset 2580.
+constexpr size_t TRADE_COUNTERS_AT = 2580;
+constexpr size_t TRADE_COUNTER_BYTES = 25 * sizeof(int32_t);
+static_assert(offsetof(GameBlock, carried_2580) == TRADE_COUNTERS_AT);
+static_assert(sizeof(GameBlock::carried_2580) >= TRADE_COUNTERS * TRADE_COUNTER_BYTES);
+
+uint8_t* trade_counter_bytes(int32_t counter, int32_t good) {
+    if (counter < 0 || counter >= TRADE_COUNTERS || good < 0 || good >= 25) return nullptr;
+    return g_lords_state.game.carried_2580 + static_cast<size_t>(counter) * TRADE_COUNTER_BYTES +
+           static_cast<size_t>(good) * sizeof(int32_t);
+}
+}  // namespace
+
+int32_t trade_counter(int32_t counter, int32_t good) {
+    int32_t value = 0;
+    if (const uint8_t* at = trade_counter_bytes(counter, good)) std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void set_trade_counter(int32_t counter, int32_t good, int32_t value) {
+    if (uint8_t* at = trade_counter_bytes(counter, good)) std::memcpy(at, &value, sizeof value);
+}
+
 void scenario_apply_start_values() {
     GameBlock& g = g_lords_state.game;
     const Scenario& sc = g_scenario;
@@ -411,7 +440,10 @@ void scenario_apply_start_values() {
     g.trader_state = 0;
     g_lords_state.set_default_market_prices();
     std::memcpy(g.default_market_prices, g.market_prices, sizeof g.default_market_prices);
-    for (int32_t good = 0; good < 25; ++good) g.market_flags[good] = sc.market_settings[good];
+    for (int32_t good = 0; good < 25; ++good) {
+        for (int32_t counter = 0; counter < TRADE_COUNTERS; ++counter) set_trade_counter(counter, good, 0);
+        g.market_flags[good] = sc.market_settings[good];
+    }
 }
 
 }  // namespace vk

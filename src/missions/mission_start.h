@@ -66,4 +66,10 @@ int32_t scenario_start_map(const char* file);
 // refusal's line.
 int32_t scenario_start_map_bytes(const char* file, const uint8_t* bytes, size_t size);
 
+// The market's two per-good trade counters, held in the lords' game block
+// (25 int32 each, from offsets 2580 and 2680); a map's start clears them.
+constexpr int32_t TRADE_COUNTERS = 2;
+int32_t trade_counter(int32_t counter, int32_t good);
+void set_trade_counter(int32_t counter, int32_t good, int32_t value);
+
 }  // namespace vk

@@ -2,11 +2,14 @@
 
 #include "buildings/lords.h"
 #include "missions/message_library.h"
+#include "missions/scenario_editor.h"
 #include "people/chimps.h"
+#include "platform/input/text_fields.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "net/game_facts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vk {
@@ -374,6 +377,12 @@ void scenario_new() {
     s.start_popularity = 100;
     for (int16_t& g : s.group_switches) g = 1;
     s.editor_event = -1;
+    editor_picker_reset();
+    // The editor's start-year field shows the new year.
+    constexpr int32_t START_YEAR_FIELD = 10;
+    char year[16];
+    std::snprintf(year, sizeof year, "%d", s.start_year);
+    g_edit_fields.set_text_field(START_YEAR_FIELD, year);
     scenario_reset_availability();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace vk {
 
@@ -658,6 +659,24 @@ void editor_trigger_confirm(int32_t year) {
     e->year = held_year(year);
     sc().editor_event = -1;
     scenario_sort_events();
+}
+
+void editor_picker_reset() {
+    ScenarioEditor& e = g_scenario_editor;
+    const ScenarioEditor fresh;
+    e.picker_mode = fresh.picker_mode;
+    e.picker_category = fresh.picker_category;
+    e.picker_sub = fresh.picker_sub;
+    e.picker_mood = fresh.picker_mood;
+    std::fill(std::begin(e.picker_list), std::end(e.picker_list), 0);
+    e.picker_count = fresh.picker_count;
+    e.picker_top = fresh.picker_top;
+    e.picker_row = fresh.picker_row;
+    e.picker_message = fresh.picker_message;
+    e.picker_visible = fresh.picker_visible;
+    e.picker_width = fresh.picker_width;
+    e.picker_last_row = fresh.picker_last_row;
+    e.picker_last_time = fresh.picker_last_time;
 }
 
 }  // namespace vk

@@ -186,6 +186,9 @@ void editor_show_chosen_message();
 void editor_filter_category(int32_t category);
 void editor_filter_sub(int32_t sub);
 void editor_filter_mood(int32_t mood);
+// The picker as a new scenario finds it: the advisers' civil messages of
+// any mood, nothing listed or chosen, the list at its top.
+void editor_picker_reset();
 // The picker's list scrolled (held in range).
 void editor_picker_scroll(int32_t top);
 int32_t editor_picker_top_max();

@@ -451,7 +451,8 @@ void mission_script_step(int32_t index) {
             g_chimp_manager.advance_path(c, 3 * (n + 1));
             if (Chimp* p = g_chimp_manager.at(c)) {
                 p->ai_status = KNIGHT_AI_STATUS;
-                if (2 * n < GROUP_MOVE_SPACING_PLACES) p->sloth = static_cast<int16_t>(GROUP_MOVE_SPACING[2 * n]);
+                // The column strings out: the farther back, the slower.
+                p->sloth = static_cast<int16_t>(group_move_spacing_entry(2 * n));
             }
         }
     } else if (f.mission == SCRIPT_MISSION_ARCHERS) {

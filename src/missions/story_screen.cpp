@@ -206,8 +206,10 @@ void draw_candle() {
     store.set_pool_clip_full();
     store.draw_pooled_image_clipped(s.candle_first + step, x, y);
     const int32_t flame = s.candle_first + 13 + step, alpha = s.candle_first + 26 + step;
+    // The flame is blended over the candle wherever the candle shows, also
+    // when the desk's edge cuts it.
     int32_t w = 0, h = 0;
-    if (store.pooled_image_size(flame, w, h) && x >= 0 && y + h <= g_display.height) {
+    if (store.pooled_image_size(flame, w, h)) {
         if (store.pooled_image_size(alpha, w, h)) store.draw_pooled_image_masked(flame, alpha, x, y, 0);
         else store.draw_pooled_image_clipped(flame, x, y);
     }

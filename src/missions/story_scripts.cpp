@@ -829,4 +829,17 @@ void story_script_campaign(int32_t mission, int32_t phase) {
     }
 }
 
+bool story_scene_has_music(int32_t mission, int32_t phase) {
+    if (phase == 2) --mission;
+    if (mission == 21 && g_storyboard.campaign_completed) mission = STORY_EPILOGUE;
+    if (mission == STORY_MISSION_INTRO) return true;
+    // The epilogue runs to its videos' and speech's sound alone.
+    if (mission < 1 || mission >= STORY_EPILOGUE) return false;
+    // Mission 21's closing scene ends on the narrative track.
+    if (phase != 0 && mission == 21) return true;
+    for (const Step* s = phase != 0 ? CLOSINGS[mission] : OPENINGS[mission]; s->kind != STEP_END; ++s)
+        if (s->kind == STEP_MUSIC) return true;
+    return false;
+}
+
 }  // namespace vk

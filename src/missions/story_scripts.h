@@ -55,6 +55,9 @@ extern StoryNamedFiles g_story_named_files;
 // of missions 1-21, and the epilogue for 22 or for 21 once the campaign is
 // completed. Other numbers write nothing.
 void story_script_campaign(int32_t mission, int32_t phase);
+// Whether the scene story_script_campaign writes for (mission, phase)
+// starts music of its own.
+bool story_scene_has_music(int32_t mission, int32_t phase);
 
 void story_load_speaker(int32_t speaker);
 void story_add_speaker_names();

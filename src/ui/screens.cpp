@@ -1,6 +1,7 @@
 #include "ui/screens.h"
 
 #include "buildings/game_tick.h"
+#include "missions/story_scripts.h"
 #include "missions/tutorial.h"
 #include "ui/tutorial_box.h"
 #include "net/game_facts.h"
@@ -148,6 +149,8 @@ MusicChange story_music(int32_t from) {
     }
     if (g_game_facts.mission == 22) {
         m.stop_stream = true;
+        // The scene about to be written says whether it brings its music.
+        g_screen_state.story_has_music = story_scene_has_music(22, g_game_facts.campaign_phase) ? 1 : 0;
         if (!s.story_has_music) m.track = 0;
         return m;
     }

@@ -3,6 +3,7 @@
 #include "missions/mission_start.h"
 
 #include "buildings/lords.h"
+#include "military/sync_selection.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "military/troop_waves.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace vk {
@@ -185,6 +187,48 @@ TEST_F(MissionLevels, AStartCountsTheDeerAndArmsTheTroopWaves) {
     EXPECT_EQ(level_choice, 0);
     EXPECT_EQ(count_of(1, PERSON_MACEMAN), 10);
     EXPECT_EQ(g_troop_waves.start_deer, 4);
+}
+
+// The hints the player opened on the briefing are still open once Start has
+// loaded the map (whose file holds none); the start leaves no synchronised
+// selection and clears the market's two per-good trade counters.
+TEST_F(MissionLevels, TheStartKeepsTheHintsAndClearsSelectionsAndTradeCounters) {
+    GameBlock& game = g_lords_state.game;
+    const std::vector<int32_t> soldiers = spawn(1, PERSON_SPEARMAN, 2);
+    auto dirty = [&] {
+        for (int32_t c : soldiers) g_chimp_manager.slots[c].sync_selection_player = 1;
+        g_chimp_manager.sync_selection_count[1] = 2;
+        for (int32_t g = 0; g < 25; ++g) {
+            set_trade_counter(0, g, 7 + g);
+            set_trade_counter(1, g, 40 + g);
+        }
+    };
+    for (uint8_t& h : game.hints_revealed) h = 0;
+    dirty();
+    test::write_running_tables("maps/hints.map");
+    game.hints_revealed[0] = 1;
+    game.hints_revealed[1] = 1;
+    dirty();
+
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 4;
+    ASSERT_EQ(scenario_start_map("hints.map"), SAVE_OK);
+    EXPECT_EQ(game.hints_revealed[0], 1);
+    EXPECT_EQ(game.hints_revealed[1], 1);
+    EXPECT_EQ(game.hints_revealed[2], 0);
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0);
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) EXPECT_EQ(g_chimp_manager.slots[c].sync_selection_player, 0) << c;
+    for (int32_t g = 0; g < 25; ++g) {
+        EXPECT_EQ(trade_counter(0, g), 0) << g;
+        EXPECT_EQ(trade_counter(1, g), 0) << g;
+    }
+    // They are the block's bytes from 2580 and 2680, as a save holds them.
+    set_trade_counter(1, 2, 0x01020304);
+    int32_t raw = 0;
+    std::memcpy(&raw, reinterpret_cast<const uint8_t*>(&game) + 2680 + 2 * 4, sizeof raw);
+    EXPECT_EQ(raw, 0x01020304);
+    set_trade_counter(1, 2, 0);
+    for (uint8_t& h : game.hints_revealed) h = 0;
 }
 
 }  // namespace

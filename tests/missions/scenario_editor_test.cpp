@@ -17,6 +17,7 @@
 #include "net/state_list.h"
 #include "people/chimps.h"
 #include "platform/files/scratch_folder.h"
+#include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/map_files.h"
 #include "world/world_map.h"
@@ -311,6 +312,59 @@ TEST_F(ScenarioEditorTest, AMessageEventWithoutAMessageDisappears) {
     EXPECT_EQ(s.events[0].message, 2);
     EXPECT_EQ(s.events[0].year, 1075);
     EXPECT_TRUE(scenario_event_valid(s.events[0], true));
+}
+
+// A new scenario: 1066 from month 0 (the calendar too), no events, no goods
+// or troops but the second row's sixth value, popularity 100; the picker
+// as on a first opening and the start-year field reading "1066".
+TEST_F(ScenarioEditorTest, ANewScenarioStartsIn1066WithTheFieldAndPickerReset) {
+    Scenario& sc = g_scenario;
+    sc.start_year = 1250;
+    sc.start_month = 7;
+    sc.starting_goods[3] = 40;
+    sc.starting_troops[2] = 9;
+    sc.starting_siege[1] = 4;
+    sc.starting_siege[5] = 6;
+    sc.start_popularity = 55;
+    sc.group_switches[2] = 0;
+    ScenarioEvent win{};
+    win.kind = EVENT_TRIGGER;
+    win.year = 1250;
+    win.trigger.action = TRIGGER_ACTION_VICTORY;
+    ASSERT_TRUE(scenario_add_event(win));
+    ScenarioEditor& e = g_scenario_editor;
+    e.picker_category = PICKER_LORDS;
+    e.picker_sub = 3;
+    e.picker_mood = 2;
+    e.picker_count = 5;
+    e.picker_list[0] = 17;
+    e.picker_top = 4;
+    e.picker_row = 2;
+    e.picker_message = 17;
+    g_edit_fields.set_text_field(10, "1250");
+
+    scenario_new();
+    EXPECT_EQ(sc.start_year, 1066);
+    EXPECT_EQ(sc.start_month, 0);
+    EXPECT_EQ(g_lords_state.game.scenario_year, 1066);
+    EXPECT_EQ(g_lords_state.game.scenario_month, 0);
+    EXPECT_EQ(sc.event_count, 0);
+    EXPECT_EQ(sc.starting_goods[3], 0);
+    EXPECT_EQ(sc.starting_troops[2], 0);
+    EXPECT_EQ(sc.starting_siege[1], 0);
+    EXPECT_EQ(sc.starting_siege[5], 6);
+    EXPECT_EQ(sc.start_popularity, 100);
+    EXPECT_EQ(sc.group_switches[2], 1);
+    EXPECT_STREQ(g_edit_fields.text_field_text(10), "1066");
+    EXPECT_EQ(e.picker_category, 3);
+    EXPECT_EQ(e.picker_sub, 1);
+    EXPECT_EQ(e.picker_mood, 0);
+    EXPECT_EQ(e.picker_count, 0);
+    EXPECT_EQ(e.picker_list[0], 0);
+    EXPECT_EQ(e.picker_top, 0);
+    EXPECT_EQ(e.picker_row, -1);
+    EXPECT_EQ(e.picker_message, -1);
+    g_edit_fields.set_text_field(10, "1066");
 }
 
 // The picker: the filter of each speaker kind, the list by speech number,

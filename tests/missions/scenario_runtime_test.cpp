@@ -4,7 +4,10 @@
 #include "missions/scenario_runtime.h"
 
 #include "buildings/game_tick.h"
+#include "buildings/building_types.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
+#include "buildings/structures.h"
 #include "military/siege_ai.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
@@ -500,6 +503,79 @@ TEST_F(ScenarioRuntimeTest, AnInvasionIsScaledAndSplitIntoGroups) {
     EXPECT_EQ(local().siege_countdown, -200);
     // The lord's video and speech announce it.
     EXPECT_STREQ(g_message_queue.video, "pig_attack.bik");
+}
+
+// Mission 20's script brings 20 knights for the local lord at the first
+// edge point; member i walks with the slowness of place 2i of the column
+// table: 0, 4, 8, 11, 13, 15, 17, 19, 19, 21 and then 22 for the other ten.
+TEST_F(ScenarioRuntimeTest, MissionTwentysKnightsStringOutAlongTheRoad) {
+    g_game_facts.mission = 20;
+    set_edge_point(0, 0, EdgePoint{200, 200, 0, 0});
+    ASSERT_TRUE(scenario_add_event(trigger(5, START_YEAR, TRIGGER_ACTION_MISSION_SCRIPT)));
+    for (int32_t t = 0; t < 2 * 800 && g_scenario.events[0].fired == 0; ++t) tick();
+    ASSERT_NE(g_scenario.events[0].fired, 0);
+    std::vector<int32_t> sloths;
+    for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+        const Chimp& p = g_chimp_manager.slots[c];
+        if (p.status != CHIMP_FREE && p.player == 1 && p.type == PERSON_KNIGHT) sloths.push_back(p.sloth);
+    }
+    std::sort(sloths.begin(), sloths.end());
+    std::vector<int32_t> expected = {0, 4, 8, 11, 13, 15, 17, 19, 19, 21};
+    expected.resize(20, 22);
+    EXPECT_EQ(sloths, expected);
+}
+
+// The bandits of a random event with count n are one wave group (type 9)
+// of n + 1 macemen of the bandits' lord (8) at an entry signpost.
+TEST_F(ScenarioRuntimeTest, BanditsComeOneMoreThanTheirCount) {
+    GameBlock& g = g_lords_state.game;
+    const int32_t post = g_structure_table.create_structure(0, 196, 196, 8, BUILDING_SIGNPOST, 2, 0, 15);
+    ASSERT_GT(post, 0);
+    g_structure_table.slots[post].state = STRUCTURE_LIVE;
+    g.entry_signposts[0] = post;
+    ASSERT_EQ(g_lords_state.any_entry_signpost(), 1);
+    g.entry_points[0].x = 200;
+    g.entry_points[0].y = 200;
+    for (int32_t n : {1, 4}) {
+        clear_all_chimps();
+        tribe_table_clear();
+        ASSERT_TRUE(freebuild_run_event(FREEBUILD_BANDITS, n));
+        int32_t macemen = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            macemen += p.status != CHIMP_FREE && p.player == 8 && p.type == PERSON_MACEMAN;
+        }
+        EXPECT_EQ(macemen, n + 1) << n;
+        int32_t groups = 0;
+        for (int32_t t = 1; t < TRIBE_SLOTS; ++t) {
+            const Tribe* tribe = g_tribe_table.live(t);
+            if (tribe == nullptr || tribe->owner != 8) continue;
+            ++groups;
+            EXPECT_EQ(tribe->group_type, 9) << n;
+        }
+        EXPECT_EQ(groups, 1) << n;
+    }
+    g_structure_table.clear_structure_slots();
+}
+
+// A scenario with a fire event reminds a lord without a well of it once, at
+// the start of the month one year after the scenario's start.
+TEST_F(ScenarioRuntimeTest, TheWellHintComesOneYearAfterTheStart) {
+    g_scenario.start_month = 4;
+    g_scenario.start_year = START_YEAR;
+    ASSERT_TRUE(scenario_add_event(trigger(4, START_YEAR + 5, TRIGGER_ACTION_FIRE)));
+    int32_t month = -1, year = -1, week = -1;
+    for (int32_t t = 0; t < 14 * 800 && month < 0; ++t) {
+        tick();
+        if (std::strcmp(g_message_queue.video, "ap_civil12.bik") == 0) {
+            month = g_lords_state.game.scenario_month;
+            year = g_lords_state.game.scenario_year;
+            week = g_lords_state.game.scenario_week;
+        }
+    }
+    EXPECT_EQ(month, 4);
+    EXPECT_EQ(year, START_YEAR + 1);
+    EXPECT_EQ(week, 0);
 }
 
 // A free-build game's invasion on demand: the counts come unscaled (the

@@ -155,6 +155,54 @@ TEST_F(StoryboardTest, SkipToMarkerRestartsTheSkippedMusic) {
     EXPECT_EQ(g_sound_system.requested_track, 5);
 }
 
+// A narration line whose speech is missing waits as long as a reader
+// takes: 4 frame units a character and 180 more (12 characters: 228).
+TEST_F(StoryboardTest, AnUnspokenNarrationLineWaitsByItsLength) {
+    for (const char* line : {"A short line", ""}) {
+        storyboard_clear();
+        const int32_t text = storyboard_add_text(line);
+        ASSERT_EQ(text, 0);
+        story_narration_line(text, "fx\\speech\\nobody_says_this.wav");
+        int32_t wait = -1;
+        for (int32_t i = 0; i < g_storyboard.count; ++i)
+            if (g_storyboard.commands[i].opcode == STORY_OP_WAIT) wait = g_storyboard.commands[i].a[1];
+        EXPECT_EQ(wait, 4 * static_cast<int32_t>(std::strlen(line)) + 180) << line;
+    }
+    storyboard_clear();
+    const int32_t text = storyboard_add_text("A short line");
+    story_narration_line(text, nullptr);
+    EXPECT_EQ(g_storyboard.commands[g_storyboard.count - 1].a[1], 228);
+}
+
+// Which scenes bring their own music: the intro; the openings of missions
+// 7, 16, 17, 20 and 21; the closings of 20 and 21 (the closing scene of the
+// mission before, at phase 2); the epilogue none.
+TEST_F(StoryboardTest, TheScenesThatBringTheirMusic) {
+    struct Case {
+        int32_t mission, phase, completed;
+        bool music;
+    };
+    const Case cases[] = {
+        {STORY_MISSION_INTRO, 0, 0, true},
+        {7, 0, 0, true},
+        {8, 0, 0, false},
+        {16, 0, 0, true},
+        {21, 0, 0, true},
+        {21, 2, 0, true},
+        {16, 2, 0, false},
+        {22, 2, 0, true},
+        {22, 2, 1, false},
+        {22, 0, 0, false},
+        {1, 1, 0, false},
+        {20, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        g_storyboard.campaign_completed = c.completed;
+        EXPECT_EQ(story_scene_has_music(c.mission, c.phase), c.music) << c.mission << " " << c.phase;
+    }
+    g_storyboard.campaign_completed = 0;
+}
+
 // The story's own clicks: a release whose press came before the screen
 // skips nothing; a right click ends the story; a left click skips to the
 // next part.

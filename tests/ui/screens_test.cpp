@@ -1,4 +1,5 @@
 #include "ui/screens.h"
+#include "missions/storyboard.h"
 
 #include "buildings/lords.h"
 #include "missions/tutorial.h"
@@ -482,11 +483,23 @@ TEST_F(ScreensTest, MusicFollowsTheScreen) {
     g_game_facts.mission_script_flag = 1;
     g_sound_system.requested_track = 8;
     EXPECT_EQ(music_for_screen_change(14, 26), fade_to(4, 100));
+    // Mission 22's story after mission 21 is won is mission 21's closing
+    // scene, which brings its music: nothing is started for it; the
+    // epilogue has none and gets the silent track.
     g_game_facts.mission = 22;
-    g_screen_state.story_has_music = 1;
+    g_game_facts.campaign_phase = 2;
+    g_storyboard.campaign_completed = 0;
     MusicChange stop_only;
     stop_only.stop_stream = true;
     EXPECT_EQ(music_for_screen_change(27, 26), stop_only);
+    EXPECT_EQ(g_screen_state.story_has_music, 1);
+    g_storyboard.campaign_completed = 1;
+    MusicChange stop_silent = stop_only;
+    stop_silent.track = 0;
+    EXPECT_EQ(music_for_screen_change(27, 26), stop_silent);
+    EXPECT_EQ(g_screen_state.story_has_music, 0);
+    g_storyboard.campaign_completed = 0;
+    g_game_facts.campaign_phase = 0;
 }
 
 TEST_F(ScreensTest, MenusPauseOnlyOutsideNetworkedGames) {

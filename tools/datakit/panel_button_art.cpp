@@ -435,7 +435,7 @@ void page_icons(Adder& a) {
 // box of a goal met (interface buttons 5 and 6; the tick rises 25 pixels
 // above the box, the frame being drawn that much higher), and the bars
 // under the goals (slider bar 1 the frame with its mask 3, 2 the groove, 4
-// the fill the briefing cuts at the part done).
+// the fill the briefing cuts at the part done), and its buttons.
 void briefing_icons(Adder& a) {
     const int32_t buttons = collection_named("interface_buttons");
     const int32_t bars = collection_named("interface_slider_bar");
@@ -454,6 +454,22 @@ void briefing_icons(Adder& a) {
         }
         a.put(buttons, 6, met);
     }
+    // The buttons along the bottom (each with its hovered look one frame
+    // on): the goals page (62), the hints (64), the mission's help (66) and
+    // Back (72); Start is the campaign's Continue (frame 1).
+    struct Labelled {
+        int32_t frame, width;
+        const char* name;
+    };
+    for (const Labelled& b :
+         {Labelled{62, 100, "Goals"}, Labelled{64, 90, "Hints"}, Labelled{66, 100, "Help"}, Labelled{72, 120, "Back"}})
+        for (int hovered = 0; hovered <= 1; ++hovered) {
+            Canvas c(b.width, 40);
+            c.fill(0, 0, c.w, c.h, INK);
+            c.fill(3, 3, c.w - 6, c.h - 6, hovered ? rgb555(214, 176, 64) : rgb555(215, 200, 160));
+            c.text((c.w - Canvas::text_width(b.name, 2)) / 2, (c.h - 14) / 2, b.name, INK, 2);
+            a.put(buttons, b.frame + hovered, c);
+        }
     if (bars > 0) {
         constexpr int W = 250, H = 16;
         Canvas frame(W, H);

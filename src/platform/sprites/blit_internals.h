@@ -156,6 +156,22 @@ inline void draw16(const Target& t, int32_t x, int32_t y, int32_t width, int32_t
     draw_lines16(s, row, t.pitch, plan.rows, x, x, right, sink);
 }
 
+// As draw16, but a picture that starts left of the target is drawn from
+// the target's first column on (its columns left of it are cut).
+template <class Sink>
+inline void draw16_left_cut(const Target& t, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* data,
+                            size_t size, Sink& sink) {
+    if (!t.usable() || data == nullptr || width <= 0) return;
+    RowPlan plan;
+    if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
+    if (x >= t.width || int64_t{x} + width <= 0) return;
+    Stream s(data, size);
+    if (!skip_lines(s, plan.skip, 2)) return;
+    uint16_t* row = t.pixels + static_cast<ptrdiff_t>(plan.y) * t.pitch;
+    const int32_t right = static_cast<int32_t>(std::min<int64_t>(t.width, int64_t{x} + width));
+    draw_lines16(s, row, t.pitch, plan.rows, x, std::max(x, 0), right, sink);
+}
+
 // Full size, palettised: as draw_lines16 with one index byte per pixel.
 template <class Sink>
 bool draw_lines8(Stream& s, uint16_t* row, int32_t pitch, int32_t rows, int32_t x, int32_t left, int32_t right,

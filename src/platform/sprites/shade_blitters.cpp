@@ -248,7 +248,8 @@ void SpriteStore::blit_rle16_masked(int32_t x, int32_t y, int32_t width, int32_t
     RowPlan plan;
     if (!plan_rows(y, height, t.clip_top, t.clip_end, plan)) return;
     sink.mask = m.pixels + static_cast<ptrdiff_t>(plan.skip) * width;
-    draw16(t, x, y, width, height, data, size, sink);
+    // A picture partly left of the surface shows its visible part.
+    draw16_left_cut(t, x, y, width, height, data, size, sink);
 }
 
 void SpriteStore::draw_image_masked(int32_t collection, int32_t frame, int32_t x, int32_t y, int32_t mask_collection,

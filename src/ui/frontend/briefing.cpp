@@ -15,6 +15,8 @@
 #include "ui/help.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
+#include "ui/popup_ids.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 
 #include "missions/message_library.h"
@@ -24,6 +26,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/sprite_buttons.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
@@ -125,6 +128,9 @@ void briefing_enter(int32_t) {
     }
     if (from_game) briefing_hold_game();
     else f.game_in_progress = 0;
+    // A speaker's message still open from the game does not stay over the
+    // briefing.
+    if (g_popup_slider.open_id == POPUP_SPEAKER_MESSAGE) open_popup(g_popup_slider, -1, 0);
     if (f.mission < 1) f.mission = 1;
     SpriteStore& store = g_sprite_store;
     store.bottom_slot_count = 0;
@@ -165,6 +171,14 @@ void draw_plain_button(const char* label) {
     draw_text(label, cc.x, cc.y + cc.height / 2 - 7, cc.width, 0, 18, 0, 0);
 }
 
+// The button's own picture (false when the art is missing: the plain look).
+bool draw_button_sprite() {
+    const SpriteButtonEntry* e = sprite_button_entry(current_control.sprite_index);
+    if (e == nullptr || g_sprite_store.image_index(e->collection, e->base_frame) == 0) return false;
+    draw_current_sprite_button();
+    return true;
+}
+
 void briefing_draw_button(int32_t id) {
     const CurrentControl& cc = current_control;
     if (id == BRIEFING_LEVEL) {
@@ -184,12 +198,14 @@ void briefing_draw_button(int32_t id) {
             return;
         }
         current_control.blocked = 0;
+        if (draw_button_sprite()) return;
         const int32_t item = id == BRIEFING_OBJECTIVES_PAGE ? 5 : id == BRIEFING_HINTS_PAGE ? 6 : 7;
         draw_plain_button(get_text(190, item));
         return;
     }
     current_control.blocked = briefing_page_button_shown(id) ? 0 : 1;
     if (current_control.blocked) return;
+    if (draw_button_sprite()) return;
     draw_plain_button(get_text(5, id == BRIEFING_START ? 13 : 12));
 }
 
@@ -230,7 +246,9 @@ void draw_hints() {
 int32_t draw_objectives() {
     const Display& d = g_display;
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
-    draw_text(get_text(81, 0), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
+    draw_text(get_text(81, briefing_heading_item()), ox + 30, oy + 50, 0, BRIEFING_TEXT_HIGHLIGHT, 18, 0, 0);
+    // Playing on after a custom victory, the goals are behind the player.
+    if (!briefing_lists_objectives()) return 100;
     if (prelude()) {
         draw_text(get_text(81, 11), ox + 30, oy + 100, 0, BRIEFING_TEXT, 18, 0, 0);
         UiDrawTarget target(0);
@@ -365,6 +383,16 @@ bool defeat_action(int32_t action) {
 }
 
 }  // namespace
+
+int32_t briefing_heading_item() { return outcome_popup_state == 2 ? 26 : 0; }
+
+bool briefing_lists_objectives() { return outcome_popup_state != 2; }
+
+const Widget* briefing_widget(int32_t id) {
+    for (const Widget* w = g_briefing_list.table; w != nullptr && w->kind != WIDGET_END; ++w)
+        if (w->kind == WIDGET_BUTTON && w->user_id == id) return w;
+    return nullptr;
+}
 
 int32_t briefing_animation_frame(uint32_t elapsed_ms) {
     return ANIMATION_FRAMES[(elapsed_ms / ANIMATION_STEP_MS) % BRIEFING_ANIMATION_STEPS];
@@ -583,6 +611,14 @@ Widget briefing_button(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
     return b;
 }
 
+// A button drawn with its sprite-button entry (sized by its picture).
+Widget briefing_sprite_button(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id, int32_t sprite) {
+    Widget b = briefing_button(x, y, w, h, id);
+    b.style = WIDGET_STYLE_SPRITE;
+    b.param = sprite;
+    return b;
+}
+
 Widget briefing_frame() {
     Widget w;
     w.kind = WIDGET_FRAME;
@@ -591,11 +627,11 @@ Widget briefing_frame() {
 }
 
 Widget g_briefing_table[] = {
-    briefing_button(20, 492, 120, 40, BRIEFING_BACK),
-    briefing_button(190, 495, 100, 40, BRIEFING_OBJECTIVES_PAGE),
-    briefing_button(300, 495, 100, 40, BRIEFING_HINTS_PAGE),
-    briefing_button(410, 495, 100, 40, BRIEFING_HELP),
-    briefing_button(660, 495, 120, 40, BRIEFING_START),
+    briefing_sprite_button(675, 495, 120, 40, BRIEFING_START, 330),
+    briefing_sprite_button(20, 492, 120, 40, BRIEFING_BACK, 334),
+    briefing_sprite_button(218, 473, 100, 40, BRIEFING_OBJECTIVES_PAGE, 335),
+    briefing_sprite_button(336, 474, 90, 40, BRIEFING_HINTS_PAGE, 336),
+    briefing_sprite_button(435, 470, 100, 40, BRIEFING_HELP, 337),
     briefing_button(20, 367, 200, 28, BRIEFING_LEVEL),
     briefing_frame(),
     {},

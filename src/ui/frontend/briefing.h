@@ -47,6 +47,15 @@ extern int32_t objective_param[BRIEFING_OBJECTIVES];
 extern int32_t objective_met[BRIEFING_OBJECTIVES];
 void briefing_collect_objectives();
 
+// The heading over the objectives (text 81): item 26 for a player playing
+// on after winning a custom scenario, who is shown that heading alone, else
+// item 0 over the list.
+int32_t briefing_heading_item();
+bool briefing_lists_objectives();
+// The screen's button of a user id (the level's is -1), nullptr for none.
+struct Widget;
+const Widget* briefing_widget(int32_t id);
+
 // The background picture (0..12) shown `elapsed_ms` after the screen's
 // first frame: a 60-step round of 250 ms steps, then again.
 int32_t briefing_animation_frame(uint32_t elapsed_ms);

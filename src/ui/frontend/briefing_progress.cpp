@@ -99,7 +99,8 @@ int32_t briefing_victory_trigger() {
 }
 
 bool briefing_objective_listed(int32_t k) {
-    if (k < 0 || k >= BRIEFING_OBJECTIVES || objective_enabled[k] == 0) return false;
+    // The countdown's slot (39) is shown as its bar, not as a row.
+    if (k < 0 || k >= TRIGGER_COND_COUNTDOWN || objective_enabled[k] == 0) return false;
     return !(g_game_facts.game_mode == GAME_MODE_CUSTOM && (k == 18 || k == 19));
 }
 

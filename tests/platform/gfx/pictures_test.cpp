@@ -231,6 +231,19 @@ TEST_P(PicturesTest, MaskedPictureUsesTheMaskPictureBlueChannel) {
     s->draw_pooled_image_masked(0, 1, 10, 11, 32);
     EXPECT_EQ(back(11, 11), 0);
     EXPECT_EQ(s->draw_target, 1);
+    // A picture starting one column left of the surface shows the rest of
+    // itself, each pixel with its own mask pixel.
+    fx->clear(0);
+    s->draw_pooled_image_masked(0, 1, -1, 12, 0);
+    EXPECT_EQ(back(0, 12), 0x001F);  // picture column 1: mask blue 31
+    EXPECT_EQ(back(1, 12), 0x001F);  // column 2
+    fx->clear(0);
+    s->draw_pooled_image_masked(0, 1, -2, 12, 0);
+    EXPECT_EQ(back(0, 12), 0x001F);  // column 2 only
+    EXPECT_EQ(back(1, 12), 0);
+    fx->clear(0);
+    s->draw_pooled_image_masked(0, 1, -3, 12, 0);
+    EXPECT_EQ(back(0, 12), 0) << "wholly off the surface";
 }
 
 TEST_P(PicturesTest, CampaignPalettesFromActFiles) {

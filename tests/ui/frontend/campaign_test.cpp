@@ -10,6 +10,7 @@
 #include "support/map_files.h"
 #include "support/scripted_host.h"
 #include "ui/frontend/briefing.h"
+#include "ui/frontend/briefing_progress.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/mission_lists.h"
@@ -17,6 +18,9 @@
 #include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/settings.h"
+#include "ui/widgets.h"
+#include "ui/popup_ids.h"
+#include "ui/popups.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +249,7 @@ TEST_F(CampaignTest, MissionUnlocks) {
         int32_t fletcher, poleturner, blacksmith;
         int16_t jester, lady;
     };
-    const Case cases[] = {{6, 0, 0, 0, 0, 0},  {7, 0, 0, 0, 1, 0},  {11, 0, 0, 0, 1, 1},
+    const Case cases[] = {{6, 0, 0, 0, 0, 0},  {7, 0, 0, 0, 1, 0},  {10, 0, 0, 0, 1, 0}, {11, 0, 0, 0, 1, 1},
                           {12, 1, 0, 0, 1, 1}, {17, 1, 1, 0, 1, 1}, {19, 1, 1, 1, 1, 1}};
     for (const Case& c : cases) {
         g_game_facts.mission = c.mission;
@@ -340,6 +344,20 @@ TEST_F(CampaignTest, JesterReleasedOnlyWhenTheReferenceIsLive) {
     people.slots[40] = Chimp{};
     people.slots[41] = Chimp{};
     lord.jester = lord.jester_serial = 0;
+
+    // The lady stays from mission 11 on and is sent away before it.
+    for (const int32_t m : {11, 10}) {
+        people.slots[42].status = CHIMP_ACTIVE;
+        people.slots[42].serial = 555;
+        lord.lady = 42;
+        lord.lady_serial = 555;
+        g_game_facts.mission = m;
+        apply_military_mission_unlocks();
+        EXPECT_EQ(people.slots[42].status, m >= 11 ? CHIMP_ACTIVE : CHIMP_REMOVED) << m;
+        EXPECT_EQ(lord.lady, m >= 11 ? 42 : 0) << m;
+    }
+    people.slots[42] = Chimp{};
+    lord.lady = lord.lady_serial = 0;
 }
 
 // The briefing lists the conditions of the scenario's first victory
@@ -524,11 +542,16 @@ TEST_F(CampaignTest, BriefingTimeBar) {
 TEST_F(CampaignTest, BriefingLevelButton) {
     scenario_clear();
     g_game_facts.game_mode = GAME_MODE_MILITARY;
-    g_game_facts.mission = 2;
     level_choice = 1;
-    briefing_action(BRIEFING_LEVEL);
-    EXPECT_EQ(level_choice, 1);
+    for (int32_t m : {1, 2, 3}) {
+        g_game_facts.mission = m;
+        briefing_page = BRIEFING_PAGE_OBJECTIVES;
+        EXPECT_FALSE(briefing_page_button_shown(BRIEFING_LEVEL)) << m;
+        briefing_action(BRIEFING_LEVEL);
+        EXPECT_EQ(level_choice, 1) << m;
+    }
     g_game_facts.mission = 4;
+    EXPECT_TRUE(briefing_page_button_shown(BRIEFING_LEVEL));
     for (int32_t expected : {2, 3, 0, 1}) {
         briefing_action(BRIEFING_LEVEL);
         EXPECT_EQ(level_choice, expected);
@@ -537,6 +560,79 @@ TEST_F(CampaignTest, BriefingLevelButton) {
     // The back button leads to the main menu.
     briefing_action(BRIEFING_BACK);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
+}
+
+// The heading over the goals: text 81 item 0 over the list; a player
+// playing on after winning a custom scenario sees item 26 alone. The
+// countdown's slot (39) is its bar, never a row of the list.
+TEST_F(CampaignTest, BriefingHeadingAndTheCountdownsBar) {
+    const int32_t held = outcome_popup_state;
+    outcome_popup_state = 0;
+    EXPECT_EQ(briefing_heading_item(), 0);
+    EXPECT_TRUE(briefing_lists_objectives());
+    outcome_popup_state = 2;
+    EXPECT_EQ(briefing_heading_item(), 26);
+    EXPECT_FALSE(briefing_lists_objectives());
+    outcome_popup_state = 1;
+    EXPECT_EQ(briefing_heading_item(), 0);
+    outcome_popup_state = held;
+
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) objective_enabled[k] = 1;
+    EXPECT_TRUE(briefing_objective_listed(38));
+    EXPECT_FALSE(briefing_objective_listed(TRIGGER_COND_COUNTDOWN));
+    for (int32_t k = 0; k < BRIEFING_OBJECTIVES; ++k) objective_enabled[k] = 0;
+}
+
+// The buttons stand where the screen's art has them, each with its own
+// sprite-button entry: Start 330 at (675, 495), Back 334 at (20, 492), the
+// objectives 335 at (218, 473), the hints 336 at (336, 474), help 337 at
+// (435, 470); the level is a text button of 200 x 28 at (20, 367).
+TEST_F(CampaignTest, BriefingButtonsAndTheirSprites) {
+    struct Case {
+        int32_t id, x, y, sprite;
+    };
+    const Case cases[] = {{BRIEFING_START, 675, 495, 330},
+                          {BRIEFING_BACK, 20, 492, 334},
+                          {BRIEFING_OBJECTIVES_PAGE, 218, 473, 335},
+                          {BRIEFING_HINTS_PAGE, 336, 474, 336},
+                          {BRIEFING_HELP, 435, 470, 337}};
+    for (const Case& c : cases) {
+        const Widget* w = briefing_widget(c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_EQ(w->x, c.x) << c.id;
+        EXPECT_EQ(w->y, c.y) << c.id;
+        EXPECT_EQ(w->style, WIDGET_STYLE_SPRITE) << c.id;
+        EXPECT_EQ(w->param & WIDGET_KIND_MASK, c.sprite) << c.id;
+    }
+    const Widget* level = briefing_widget(BRIEFING_LEVEL);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->x, 20);
+    EXPECT_EQ(level->y, 367);
+    EXPECT_EQ(level->width, 200);
+    EXPECT_EQ(level->height, 28);
+    EXPECT_EQ(level->style, WIDGET_STYLE_DRAWN);
+}
+
+// A speaker's message still open when the briefing is entered is closed;
+// another popup of the slider window is left open.
+TEST_F(CampaignTest, EnteringTheBriefingClosesTheSpeakersMessage) {
+    test::ScriptedHost host;
+    set_host(&host);
+    register_briefing_screen();
+    const Screen* briefing = find_screen(SCREEN_BRIEFING);
+    ASSERT_NE(briefing, nullptr);
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 4;
+    g_screen_state.screen = SCREEN_BRIEFING;
+    g_screen_state.briefing_from_game = 0;
+    scenario_clear();
+    g_popup_slider.open_id = POPUP_SPEAKER_MESSAGE;
+    briefing->on_enter(SCREEN_BRIEFING);
+    EXPECT_NE(g_popup_slider.open_id, POPUP_SPEAKER_MESSAGE);
+    g_popup_slider.open_id = -1;
+    g_game_facts.mission = 1;
+    set_host(nullptr);
 }
 
 // A custom map started from the custom list goes through the briefing: the
