@@ -879,10 +879,7 @@ int32_t place_as(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size,
     minimap_request_redraw(1);
     searcher.mark_tiles_dirty_around(size > 5 ? size + 5 : 9, x, y);
     searcher.regions_stale = 1;
-    if (g_net_session.networked == 0) {
-        m.blend_request = 1;
-        m.blend_delay = PLACEMENT_BLEND_DELAY;
-    }
+    if (g_net_session.networked == 0) m.blend_request = 1;
     return 0;
 }
 

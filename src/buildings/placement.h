@@ -23,9 +23,6 @@ constexpr int32_t PLACEMENT_OK = 0;
 constexpr int32_t PLACEMENT_BLOCKED = 1;
 constexpr int32_t PLACEMENT_OUTSIDE = 2;
 
-// Map upkeeps the terrain blends wait after a placement in single player.
-constexpr int32_t PLACEMENT_BLEND_DELAY = 200;
-
 // `WorldMap.placement_reason`: items of text group 77.
 constexpr int32_t PLACEMENT_REASON_NONE = 0;
 constexpr int32_t PLACEMENT_REASON_WORKERS = 1;  // the stamps' worker hint

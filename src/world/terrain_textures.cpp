@@ -120,12 +120,6 @@ void group_water_blocks(WorldMap& m) {
 
 void recompute_terrain_blends(WorldMap& m) {
     if (m.blend_request <= 0) return;
-    // A request made with a delay (a building placed) waits that many map
-    // upkeeps, so that a run of placements is blended once.
-    if (m.blend_delay > 0) {
-        --m.blend_delay;
-        return;
-    }
     m.blend_request = 0;
     // The plain textured class also takes kind bit 0, which no land brush
     // sets (on a textured river tile it is the both-sides-drop edge bit).

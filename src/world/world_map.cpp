@@ -155,7 +155,6 @@ WorldMap::WorldMap() {
     schematic_view = 0;
     full_height_lock = 0;
     blend_request = 0;
-    blend_delay = 0;
     for (int32_t& c : pass_cursor) c = 0;
     // Every tile is owed a visit; the search engine starts with its
     // changed-row window open to all rows.
@@ -289,12 +288,10 @@ void WorldMap::reset_world_for_new_map() {
     mark_all_tiles_dirty();
     pass_requests[0] = pass_requests[1] = pass_requests[2] = 1;
     blend_request = 1;
-    blend_delay = 0;
 
     g_tile_searcher.refresh_all_tiles();
     g_tile_searcher.relabel_regions(RELABEL_NOW);
     blend_request = 1;
-    blend_delay = 0;
 
     minimap_request_rebuild();
     // The screen switch's flag of a world in view goes with the old world.
@@ -337,7 +334,6 @@ void WorldMap::rebuild_world_after_load(int32_t loaded_version) {
     mark_all_tiles_dirty();
     pass_requests[0] = pass_requests[1] = pass_requests[2] = 1;
     blend_request = 1;
-    blend_delay = 0;
 
     siege_ai_loaded(loaded_version, current);
     upgrade_chimps_after_load(loaded_version, current);

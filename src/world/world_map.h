@@ -122,7 +122,6 @@ public:
 
     int32_t pass_requests[3];
     int32_t blend_request;
-    int32_t blend_delay;  // map upkeeps a blend request waits before it is done
     int32_t preview_variant;
     int32_t preview_direction;
     int32_t preview_turn_mode;

@@ -515,30 +515,6 @@ TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
     EXPECT_NE(m.tile_flags[test::tile(160, 160)] & TILE_PITCH_DITCH, 0u);
 }
 
-// In single player a placement asks for the terrain blends to be redone
-// 200 map upkeeps later (a later placement starts the wait again); a
-// networked game asks for none.
-TEST_F(PlaceBuildingTest, TheBlendsAreRedone200UpkeepsAfterAPlacementInSinglePlayer) {
-    debug_free_build = 1;
-    m.blend_request = 0;
-    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 150, 150), 0);
-    EXPECT_EQ(m.blend_request, 1);
-    for (int32_t k = 0; k < 120; ++k) recompute_terrain_blends(m);
-    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 160, 150), 0);
-    int32_t waited = 0;
-    while (m.blend_request != 0 && waited < 1000) {
-        recompute_terrain_blends(m);
-        ++waited;
-    }
-    EXPECT_EQ(waited, 201) << "200 upkeeps wait, the next one blends";
-    // Networked: nothing is asked.
-    const int32_t networked = g_net_session.networked;
-    g_net_session.networked = 1;
-    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 170, 150), 0);
-    EXPECT_EQ(m.blend_request, 0);
-    g_net_session.networked = networked;
-}
-
 // The lord's first woodcutter's hut, placed while his wood is short of its
 // cost, carries the wood-shortage mark; with the wood, or with a hut
 // already standing, it carries none.
