@@ -23,6 +23,10 @@ uint8_t g_unpack_buffer[PACKET_BUFFER_BYTES];
 void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t destination) {
     if (!networked) return;
     if (packet_sink) {
+        // The size the packet would have had (packed where it would be).
+        const ChoreTypeInfo* info = chore_type_info(type);
+        const bool packs = info && length > PACKET_PACK_ABOVE && (info->flags & CHORE_NEVER_COMPRESSED) == 0;
+        last_packet_size = packs ? PACKET_PACKED_HEADER + packed_block_size(payload, length) : PACKET_HEADER + length;
         packet_sink(packet_sink_context, type, tick, payload, length, destination);
         return;
     }

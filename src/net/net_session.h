@@ -346,6 +346,11 @@ struct NetSession {
     // refused (no such type, no local slot, or this player has too many
     // commands waiting): the issuer tells the player, nothing was sent.
     int32_t queue_chore(int32_t type);
+    // The bytes a command of the type, packed from ring.chore_params, would
+    // carry after its packet's 4-byte header: its payload, or 1 + its
+    // run-length block where the packet would be packed. Nothing is sent or
+    // run, the parameters stay, and the ring is as it was.
+    int32_t pack_chore(int32_t type);
     // Stores or runs a command received from a peer. Returns 1 when it was
     // taken, 0 when it was dropped (then ring.dropped_chore_count grew).
     // A lock-step command of a player in the game is taken even beyond the
