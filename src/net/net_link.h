@@ -59,6 +59,9 @@ public:
     virtual int64_t bytes_sent() const = 0;
     // Sends what is queued (waiting at most `wait_ms`) and ends the session.
     virtual void close(int32_t wait_ms) = 0;
+    // Drops every packet this machine handed to the link that has not gone
+    // out yet (a link sends what it was handed when it is polled next).
+    virtual void cancel_queued() {}
 };
 
 }  // namespace vk

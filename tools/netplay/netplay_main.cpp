@@ -40,11 +40,16 @@
 //   --leave T         this player leaves the game at tick T
 //   --fell SLOT@T     (every machine) lord SLOT falls at tick T, as a death
 //                     in battle books it
+//   --chat T          at tick T this player sends everyone the line "word T"
+//   --end-game T      (host) at tick T the host sends everyone the line
+//                     "last T" and, in the same frame, ends the game for
+//                     everyone (the end cancels what is still queued)
 //
 // While it plays it prints "quit SLOT TICK" when a player's lord left the
 // game and "victory TICK W1..W8" (1 for each slot on the winning team) when
 // the game was decided; before its last line, "lord K people P buildings B"
-// for every lord.
+// for every lord, and "message SLOT TEXT" for every line its message
+// line shows.
 //
 // At the end of each resynchronisation a line "resync tick=T sent=... applied=...
 // globals=G ms=M" gives its tick, the objects the host sent and this machine
@@ -63,6 +68,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/chat.h"
 #include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
@@ -116,6 +122,8 @@ struct Options {
     int32_t reload_tick = -1;
     bool stale_order = false;
     int32_t leave_tick = -1;
+    int32_t chat_tick = -1;
+    int32_t end_tick = -1;
     int32_t fell_slot[MAX_PLAYER_SLOTS] = {};
     int32_t fell_tick[MAX_PLAYER_SLOTS] = {};
     int32_t fells = 0;
@@ -307,6 +315,16 @@ void flip() {
     }
 }
 
+// A line to every player: "WORD TICK".
+void say(const char* word) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%s %d", word, tick_counter);
+    g_edit_fields.set_text_field(FIELD_CHAT, line);
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_chat.chat_recipients[k] = 1;
+    g_chat.chat_taunt = 0;
+    g_net_session.queue_chore(CHORE_CHAT);
+}
+
 uint32_t scaled_clock() { return net_clock_ms() * static_cast<uint32_t>(g_options.clock_scale); }
 
 void print_counts(const char* label, const int32_t* counts) {
@@ -395,6 +413,7 @@ void note_dropped() {
 // What changed at this tick: a save made or its wait ended, a player's lord
 // gone, the game decided.
 int32_t g_known_ids[MAX_PLAYER_SLOTS + 1] = {};
+int32_t g_known_message = 0;
 bool g_ids_noted = false, g_victory_told = false;
 int32_t g_was_waiting = 0;
 
@@ -411,6 +430,11 @@ void report_changes() {
         g_known_ids[k] = s.slot_dpid[k];
     }
     g_ids_noted = true;
+    if (g_chat.message_index != g_known_message) {
+        g_known_message = g_chat.message_index;
+        const MessageEntry& m = g_chat.entries[g_known_message];
+        std::printf("message %d %s\n", m.sender_slot, m.text);
+    }
     const GameBlock& game = g_lords_state.game;
     if (!g_victory_told && game.game_decided != 0) {
         g_victory_told = true;
@@ -495,6 +519,8 @@ bool parse(int argc, char** argv) {
             std::snprintf(o.reload_name, sizeof o.reload_name, "%.*s", static_cast<int>(at - v), v);
             o.reload_tick = std::atoi(at + 1);
         } else if (std::strcmp(argv[i], "--leave") == 0 && more) o.leave_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--chat") == 0 && more) o.chat_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--end-game") == 0 && more) o.end_tick = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--save") == 0 && more) {
             const char* v = argv[++i];
             const char* at = std::strchr(v, '@');
@@ -528,7 +554,8 @@ int main(int argc, char** argv) {
                      "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
-                     "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order]\n",
+                     "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order] "
+                     "[--chat T] [--end-game T]\n",
                      argv[0]);
         return 2;
     }
@@ -632,6 +659,12 @@ int main(int argc, char** argv) {
                 if (tick_counter == g_options.cheat_tick) cheat();
                 if (tick_counter == g_options.flip_tick) flip();
                 if (tick_counter == g_options.leave_tick) return finish(0, "left");
+                if (tick_counter == g_options.chat_tick) say("word");
+                if (tick_counter == g_options.end_tick && s.is_host) {
+                    say("last");
+                    s.ring.chore_params[0] = 0;
+                    s.queue_chore(CHORE_END_GAME);
+                }
                 if (s.wait_state == 0) script(tick_counter);
             }
             s.run_due_chores();

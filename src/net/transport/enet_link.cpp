@@ -1,6 +1,7 @@
 #include "net/transport/enet_link.h"
 
 #include "net/packets.h"
+#include "net/transport/link_outbox.h"
 
 #include <enet/enet.h>
 
@@ -84,6 +85,7 @@ public:
     QueuedEvent queue[QUEUED_EVENTS] = {};
     int32_t queue_head = 0, queue_count = 0;
     ENetPacket* held = nullptr;  // the packet the last event points into
+    LinkOutbox outbox;           // what the game sent, handed on at the next poll
 
     int32_t local_id() const override { return own_id; }
     int32_t host_id() const override { return the_host_id; }
@@ -144,6 +146,25 @@ public:
 
     int32_t send(int32_t destination, int32_t channel, const uint8_t* data, int32_t length) override {
         if (closed || !host || length <= 0 || length > PACKET_BUFFER_BYTES) return 0;
+        if (!hosting && !server) return 0;
+        if (!outbox.push(destination, channel, data, length)) {
+            flush_outbox();
+            if (!outbox.push(destination, channel, data, length)) return 0;
+        }
+        return 1;
+    }
+
+    void cancel_queued() override { outbox.cancel(); }
+
+    // What the game sent since the last poll goes to the sockets, in order.
+    void flush_outbox() {
+        outbox.flush([this](int32_t destination, int32_t channel, const uint8_t* data, int32_t length) {
+            send_now(destination, channel, data, length);
+        });
+    }
+
+    int32_t send_now(int32_t destination, int32_t channel, const uint8_t* data, int32_t length) {
+        if (closed || !host) return 0;
         if (!hosting) {
             if (!server) return 0;
             uint8_t head[DATA_HEAD] = {FRAME_DATA};
@@ -245,6 +266,7 @@ public:
     int32_t poll(LinkEvent& event) override {
         event = LinkEvent{};
         release_held();
+        if (!closed && host) flush_outbox();
         if (queue_count > 0) {
             const QueuedEvent q = queue[queue_head];
             queue_head = (queue_head + 1) % QUEUED_EVENTS;
@@ -317,6 +339,8 @@ public:
 
     void drop_peer(int32_t id, int32_t reason) override {
         if (!host) return;
+        // What the game sent before goes first (a kick before the goodbye).
+        if (!closed) flush_outbox();
         if (!hosting) {
             if (id == the_host_id) close(100);
             return;
@@ -331,6 +355,7 @@ public:
     void close(int32_t wait_ms) override {
         if (!host) return;
         release_held();
+        if (!closed) flush_outbox();
         // Say goodbye, and let what is queued go out first.
         for (Peer& x : peers)
             if (x.peer) enet_peer_disconnect_later(x.peer, 0);

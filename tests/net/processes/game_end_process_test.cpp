@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -307,6 +308,28 @@ TEST(GameEndProcesses, ForgedSavesQuitsAndAcceptancesChangeNothing) {
             EXPECT_FALSE(std::filesystem::exists(f.dir(k) + "/saves/forged.msv")) << kind;
         }
         expect_same_syncs(s, {1, 2, 3});
+    }
+}
+
+// The host ends the game in the frame it sent a line to everyone: the end
+// cancels what was still queued for sending, so the line never leaves the
+// host, while the line it sent at an earlier tick reached everyone. Every
+// machine ends at once.
+TEST(GameEndProcesses, TheEndCancelsWhatTheHostHadNotYetSent) {
+    Session s;
+    ASSERT_TRUE(s.run(3, {"--ticks", "2000", "--every", "100"}, {{1, {"--chat", "200", "--end-game", "400"}}}, 120));
+    for (int k = 1; k <= 3; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(WIFEXITED(p.status)) << p.out.substr(0, 3000);
+        EXPECT_EQ(WEXITSTATUS(p.status), 3) << "machine " << k << " ends with the game\n" << p.out.substr(0, 3000);
+        const int tick = std::atoi(p.field("tick").c_str());
+        EXPECT_GE(tick, 400) << k;
+        EXPECT_LT(tick, 500) << k;
+        const auto m = p.lines("message");
+        EXPECT_NE(std::find(m.begin(), m.end(), "1 word 200"), m.end()) << "machine " << k << "\n" << p.out;
+        const bool last = std::find(m.begin(), m.end(), "1 last 400") != m.end();
+        // The issuer runs its own line; nobody else ever gets it.
+        EXPECT_EQ(last, k == 1) << "machine " << k << "\n" << p.out;
     }
 }
 
