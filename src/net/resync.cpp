@@ -357,6 +357,8 @@ void chore_splinter(NetSession& s) {
     s.chore_field(zero, 4, false, 1);
     if (!executing(s) || !from_host(s)) return;
     if (s.sync_state != SYNC_STATE_IDLE) return refuse(s);
+    // The repair of a new host: what waited when the host changed goes.
+    s.drop_commands_before_new_host();
     Resync& r = g_resync;
     s.sync_state = SYNC_STATE_SPLINTERED;
     compute_sync_checksums(1);
@@ -544,6 +546,12 @@ void chore_resync_done(NetSession& s) {
     r.last_ms = resync_now() - r.started_ms;
     ++r.done_count;
     show_overlay(0);
+    // A new host's repair is done: its next two sync checks are skipped (the
+    // repair's own sums come first).
+    if (s.migration_skip != 0) {
+        s.migration_skip = 0;
+        if (s.is_host) s.sync_skip_count = 2;
+    }
 }
 
 }  // namespace vk

@@ -425,6 +425,29 @@ TEST_F(ResyncTest, PackChoreCountsThePackedPayloadAndSendsNothing) {
     EXPECT_EQ(free_after, free_before);
 }
 
+// A host that took over from one that went skips its next two sync checks
+// once its repair is done (its sums and every total start anew); another
+// repair's end skips none, nor does a client's.
+TEST_F(ResyncTest, ANewHostSkipsTwoSyncChecksOnceItsRepairIsDone) {
+    struct Case {
+        bool host;
+        int32_t migrated, skip;
+    };
+    const Case cases[] = {{true, 1, 2}, {true, 0, 0}, {false, 1, 0}};
+    for (const Case& c : cases) {
+        NetSession& s = g_net_session;
+        if (c.host) as_host(SYNC_STATE_CONFIRMED);
+        else as_client(SYNC_STATE_ARRIVED);
+        s.migration_skip = c.migrated;
+        s.sync_skip_count = 0;
+        if (c.host) s.queue_chore(CHORE_RESYNC_DONE);
+        else s.receive_chore(CHORE_RESYNC_DONE, HOST_ID, 0, nullptr, 0);
+        EXPECT_EQ(s.sync_state, 0) << c.host << c.migrated;
+        EXPECT_EQ(s.sync_skip_count, c.skip) << c.host << c.migrated;
+        EXPECT_EQ(s.migration_skip, 0) << c.host << c.migrated;
+    }
+}
+
 TEST_F(ResyncTest, TheCommandsCarryTheRecordsWhole) {
     struct Case {
         int32_t type, bytes;

@@ -103,6 +103,7 @@ inline constexpr TextItem MESSAGE_TEXTS[] = {
     {55, "- unanswered, the game ends in"},
     {56, "min."},
     {59, "End the Game"},
+    {60, "is the host now."},
     {61, "has left the game."},
     {62, "has been dropped."},
     {63, "does not answer."},

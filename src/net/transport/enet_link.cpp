@@ -1,10 +1,12 @@
 #include "net/transport/enet_link.h"
 
 #include "net/packets.h"
+#include "net/transport/enet_migrate.h"
 #include "net/transport/link_outbox.h"
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -86,6 +88,7 @@ public:
     int32_t queue_head = 0, queue_count = 0;
     ENetPacket* held = nullptr;  // the packet the last event points into
     LinkOutbox outbox;           // what the game sent, handed on at the next poll
+    LinkRoster roster;           // where the players' connections come from (the host's word)
 
     int32_t local_id() const override { return own_id; }
     int32_t host_id() const override { return the_host_id; }
@@ -242,6 +245,10 @@ public:
 
     bool client_frame(const uint8_t* d, int32_t n, LinkEvent& event) {
         if (n < 1) return false;
+        if (d[0] == FRAME_ROSTER) {
+            read_roster_frame(d, n, roster);
+            return false;
+        }
         if (d[0] == FRAME_DATA && n > DATA_HEAD) {
             event.kind = LinkEventKind::Packet;
             event.from = static_cast<int32_t>(get32(d + 1));
@@ -281,6 +288,10 @@ public:
         while (enet_host_service(host, &e, 0) > 0) {
             switch (e.type) {
                 case ENET_EVENT_TYPE_CONNECT:
+                    // A joiner's socket takes only the players of the roster
+                    // (who come to it when the host goes); it is not a host.
+                    if (!hosting && !roster.of_address(e.peer->address.host, e.peer->address.port))
+                        enet_peer_reset(e.peer);
                     if (hosting) {
                         Peer* slot = peer_of(nullptr);
                         if (!slot) {
@@ -302,7 +313,8 @@ public:
                         else if (from && n >= 1 && d[0] == FRAME_DATA)
                             is_event = host_data(*from, e.channelID == 0 ? 0 : 1, d, n, event);
                         else if (from && from->id != 0) drop_peer(from->id, LINK_REASON_FAULT);
-                    } else {
+                    } else if (e.peer == server) {
+                        // Only the host speaks to a joiner.
                         is_event = client_frame(d, n, event);
                     }
                     if (is_event) {
@@ -324,10 +336,12 @@ public:
                                 push_event(LinkEventKind::PeerGone, id, LINK_REASON_LEFT);
                             }
                         }
-                    } else {
+                    } else if (e.peer == server) {
                         server = nullptr;
                         closed = 1;
-                        push_event(LinkEventKind::Closed, the_host_id, LINK_REASON_LEFT);
+                        // A reason: the host removed this machine; none: the host went.
+                        push_event(LinkEventKind::Closed, the_host_id,
+                                   e.data != 0 ? LINK_REASON_REMOVED : LINK_REASON_LEFT);
                     }
                     break;
                 default: break;
@@ -438,7 +452,11 @@ NetLink* enet_join_session(const char* address, int32_t port, const LinkIdentity
         enet_down();
         return nullptr;
     }
-    ENetHost* h = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    // A socket of its own, which the others reach when the host goes.
+    ENetAddress own;
+    own.host = ENET_HOST_ANY;
+    own.port = 0;
+    ENetHost* h = enet_host_create(&own, LINK_MAX_PLAYERS, CHANNELS, 0, 0);
     if (!h) {
         enet_down();
         return nullptr;
@@ -692,6 +710,92 @@ void enet_link_set_silence_limit(NetLink* link, int32_t ms) {
     for (Peer& x : l->peers)
         if (x.peer && x.id != 0 && !x.dropped) enet_peer_timeout(x.peer, 0, limit, limit);
     if (l->server) enet_peer_timeout(l->server, 0, limit, limit);
+}
+
+}  // namespace vk
+
+// What a change of host (enet_migrate.cpp) needs of a link: its socket, the
+// roster the host sent, the roster a host sends, and the link made anew over
+// the same socket, as the new host or as the new host's joiner.
+namespace vk {
+
+ENetHost* enet_link_socket(NetLink* link) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    return l ? l->host : nullptr;
+}
+
+const LinkRoster* enet_link_roster(const NetLink* link) {
+    const EnetLink* l = static_cast<const EnetLink*>(link);
+    return l ? &l->roster : nullptr;
+}
+
+void enet_link_share_roster(NetLink* link) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->hosting || !l->host || l->closed) return;
+    LinkRoster r;
+    for (const Peer& x : l->peers)
+        if (x.peer && x.id != 0 && !x.dropped && r.count < ROSTER_PLAYERS)
+            r.entries[r.count++] = RosterEntry{x.id, x.peer->address.host, x.peer->address.port};
+    uint8_t frame[ROSTER_HEAD_BYTES + ROSTER_PLAYERS * ROSTER_ENTRY_BYTES];
+    const int32_t n = build_roster_frame(r, frame, sizeof frame);
+    if (n <= 0) return;
+    for (Peer& x : l->peers)
+        if (x.peer && x.id != 0 && !x.dropped) l->raw_send(x.peer, 0, frame, n, nullptr, 0);
+    l->roster = r;
+}
+
+void enet_link_lose_server(NetLink* link) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || l->hosting) return;
+    // Nothing more goes to the host that went, and nothing sent for him goes
+    // anywhere else; the socket stays for the new host.
+    l->release_held();
+    l->outbox.cancel();
+    if (l->server) enet_peer_reset(l->server);
+    l->server = nullptr;
+    l->closed = 1;
+    l->queue_head = l->queue_count = 0;
+}
+
+bool enet_link_become_host(NetLink* link, ENetPeer* const* peers, const int32_t* ids, int32_t count) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || l->hosting || count < 0 || count > ENET_PEERS) return false;
+    l->release_held();
+    l->outbox.cancel();
+    // New players (after the game, back in its setup) take ids none of the
+    // old ones had.
+    int32_t highest = std::max(l->own_id, l->the_host_id);
+    for (int32_t i = 0; i < l->roster.count; ++i) highest = std::max(highest, l->roster.entries[i].id);
+    for (Peer& x : l->peers) x = Peer{};
+    for (int32_t i = 0; i < count; ++i) {
+        l->peers[i] = Peer{peers[i], ids[i], 0};
+        enet_peer_timeout(peers[i], 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+        highest = std::max(highest, ids[i]);
+    }
+    l->hosting = true;
+    l->server = nullptr;
+    l->the_host_id = l->own_id;
+    l->next_id = std::max(l->next_id, highest + 1);
+    l->joinable = 0;
+    l->queue_head = l->queue_count = 0;
+    l->roster = LinkRoster{};
+    l->closed = 0;
+    return true;
+}
+
+bool enet_link_become_client(NetLink* link, ENetPeer* server, int32_t host_id) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || l->hosting || !server || host_id <= 0 || host_id == l->own_id) return false;
+    l->release_held();
+    l->outbox.cancel();
+    enet_peer_timeout(server, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
+    l->server = server;
+    l->the_host_id = host_id;
+    l->queue_head = l->queue_count = 0;
+    // The new host tells where everyone is now.
+    l->roster = LinkRoster{};
+    l->closed = 0;
+    return true;
 }
 
 }  // namespace vk
