@@ -1,38 +1,34 @@
-// libFuzzer harness: the saved-data container and the checks behind it, with
-// the game's chunk table and its load steps (the world's rebuild, the music
-// state, the game's own steps) installed as the program installs them.
+// libFuzzer harness: the saved-data container and the checks behind it,
+// with the game's chunk table: the reader, the owners' validators and the
+// commit, never the after-load steps (the world's rebuild redraws the whole
+// map; load_rebuild_fuzz runs them, on the same inputs).
 //
 // The first byte picks the form of the rest:
 //   below 0x80  a whole file for the container's readers: the full load, the
 //               single-chunk load and the header-only read, with and without
 //               the preview. None may read or write out of bounds; a refused
 //               file must leave the tables as they were.
-//   0x80 up     chunks past the container: the owners' validators, the commit
-//               and the after-load steps, reached without the CRCs a mutated
-//               file would fail. The chunks are those of a fresh game (its
-//               tiles drawn once, as a saved game holds them), edited
-//               by the records that follow: a version byte (the file's version
-//               is 156 less its low seven bits modulo 70; with its top bit set
-//               the chunks are committed by a reader without the after-load
-//               steps, which take a second or more per run in this build, so
-//               that most runs explore the validators quickly), then records
-//               of table entry (u8,
-//               modulo the entry count), operation (u8), offset (u32) and n
-//               (u8) with n bytes: operation 0 writes the bytes at the offset
-//               (modulo the chunk's size), 1 drops the chunk, 2 cuts it to the
-//               offset (modulo its size + 1), 3 fills 64 x n bytes with the
-//               first byte.
+//   0x80 up     chunks past the container: the owners' validators and the
+//               commit, reached without the CRCs a mutated file would fail.
+//               The chunks are those of a fresh game (its tiles drawn once,
+//               as a saved game holds them), edited by the records that
+//               follow: a version byte (the file's version is 156 less its
+//               low seven bits modulo 70; the top bit is not read), then
+//               records of table entry (u8, modulo the entry count),
+//               operation (u8), offset (u32) and n (u8) with n bytes:
+//               operation 0 writes the bytes at the offset (modulo the
+//               chunk's size), 1 drops the chunk, 2 cuts it to the offset
+//               (modulo its size + 1), 3 fills 64 x n bytes with the first
+//               byte.
 //
 // Build and run: `make fuzz`. Seeds: the data kit's maps and saved games,
 // and edits of single chunks (vk-fuzz-seeds).
 #include "fuzz_support.h"
 
 #include "platform/core/random_table.h"
-#include "net/game_load_steps.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
-#include "platform/sound/music_director.h"
 #include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/world_chunks.h"
@@ -60,9 +56,6 @@ struct Baseline {
 
 Baseline& baseline() {
     static Baseline* b = [] {
-        install_world_load_step();
-        install_music_load_steps();
-        install_game_load_steps();
         WorldMap& m = g_world_map;
         m.reset_world_for_new_map();
         m.playable_size = 400;
@@ -92,7 +85,7 @@ Baseline& baseline() {
 void whole_file(const uint8_t* data, size_t size) {
     std::unique_ptr<uint8_t[]> file(new uint8_t[size + 1]);
     if (size) std::memcpy(file.get(), data, size);
-    SaveFileReader& r = g_save_file_reader;
+    SaveFileReader& r = *baseline().without_steps;
     r.read_save_header_from(file.get(), size, true);
     r.read_save_header_from(file.get(), size, false);
     r.load_save_chunk_from(file.get(), size, g_save_chunk_table, 1040);
@@ -109,7 +102,7 @@ void unpacked_chunks(fuzz::Input in) {
     const SaveChunkTable& t = g_save_chunk_table;
     const uint8_t version_byte = in.u8();
     const int32_t version = SAVE_OWN_VERSION - (version_byte & 0x7F) % 70;
-    SaveFileReader& reader = (version_byte & 0x80) ? *base.without_steps : g_save_file_reader;
+    SaveFileReader& reader = *base.without_steps;
     // Edited chunks get a copy of their own; the others are read from the baseline.
     std::vector<uint8_t>* edited = base.edited;
     bool copied[SAVE_CHUNK_TABLE_CAPACITY] = {};

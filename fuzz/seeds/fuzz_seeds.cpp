@@ -3,6 +3,8 @@
 // them) and, for the harnesses that read forms of their own, from the game's
 // tables and writers. Each seed is a small valid case the fuzzer mutates.
 #include "net/chore_types.h"
+#include "net/packets.h"
+#include "net/transport/link_frames.h"
 #include "platform/input/ani_file.h"
 #include "platform/savedata/implode.h"
 #include "net/state_list.h"
@@ -124,13 +126,11 @@ void save_seeds(const fs::path& kit) {
             put("save_reader_fuzz", name, b);
         }
     }
-    // Edits of a few chunks spread over the table (each run of this form
-    // rebuilds the world, so the seeds are kept few): eight bytes of ones at
-    // the chunk's start.
+    // Edits of a few chunks spread over the table: eight bytes of ones at the
+    // chunk's start.
     const vk::SaveChunkTable& t = vk::g_save_chunk_table;
     int32_t k = 0;
     for (int32_t e = 0; e < t.count && e < 256; e += std::max(1, t.count / 10), ++k) {
-        // Every other one commits without the after-load steps.
         Bytes b = {0x80, static_cast<uint8_t>(k % 2 ? 0x80 : 0x00), static_cast<uint8_t>(e), 0x00};
         put32(b, 0);
         b.push_back(8);
@@ -138,6 +138,23 @@ void save_seeds(const fs::path& kit) {
         put("save_reader_fuzz", "chunk" + std::to_string(t.entries[e].id) + "_" + std::to_string(e), b);
     }
     put("save_reader_fuzz", "fresh_game", Bytes{0x80, 0x00});
+    // The after-load steps' harness takes the same forms; each of its runs
+    // rebuilds the whole map, so it gets the files and three edits.
+    for (const char* name : {"empty_100.map", "fixture_castle.map"}) {
+        Bytes b;
+        if (read(kit / "maps" / name, b)) {
+            b.insert(b.begin(), 0x00);
+            put("load_rebuild_fuzz", name, b);
+        }
+    }
+    put("load_rebuild_fuzz", "fresh_game", Bytes{0x80, 0x00});
+    for (int32_t e : {0, t.count / 3, 2 * t.count / 3}) {
+        Bytes b = {0x80, 0x00, static_cast<uint8_t>(e), 0x00};
+        put32(b, 0);
+        b.push_back(8);
+        b.insert(b.end(), 8, 0x01);
+        put("load_rebuild_fuzz", "chunk" + std::to_string(t.entries[e].id), b);
+    }
 }
 
 void world_tiles_seeds() {
@@ -312,6 +329,109 @@ void file_list_seeds(const fs::path& kit) {
     put("file_list_fuzz", "names", b);
 }
 
+// The link relay harness's input: operations on connections (see its
+// header): a session of three machines joining, pinging, answering and
+// ordering, one of a machine that never says hello, and one of a welcomed
+// machine that never joins, with time going by.
+void link_relay_seeds() {
+    auto packet = [](Bytes& b, uint8_t connection, uint8_t destination, uint8_t kind) {
+        b.insert(b.end(), {7, connection, destination, kind});
+    };
+    Bytes play;
+    for (uint8_t c = 0; c < 3; ++c) {
+        play.insert(play.end(), {0, c, 6, c, 0});
+        packet(play, c, 0, 0);  // join
+    }
+    packet(play, 0, 0, 1);                             // id 2 pings
+    packet(play, 1, 2, 2);                             // id 3 answers it
+    packet(play, 2, 2, 2);                             // id 4 answers it
+    packet(play, 1, 0, 3);                             // a heartbeat
+    packet(play, 2, 0, 4);                             // a lock-step order
+    packet(play, 2, 3, 4);                             // ... to one machine: a fault
+    play.insert(play.end(), {4, 0, 0, 2, 0, 126, 1});  // the host pings
+    packet(play, 0, 1, 2);                             // id 2 answers the host
+    play.insert(play.end(), {3, 0x40, 0x00});          // a second later
+    play.insert(play.end(), {5, 3, 63});               // the host removes id 3
+    put("link_relay_fuzz", "three_players", play);
+
+    Bytes silent = {0, 5, 3, 0x40, 0x01, 0, 6};  // connected, 5 s go by, another comes
+    put("link_relay_fuzz", "no_hello", silent);
+    Bytes guest = {0, 0, 6, 0, 0};
+    for (int i = 0; i < 8; ++i) guest.insert(guest.end(), {3, 0xFF, 0x01});  // a minute and more
+    put("link_relay_fuzz", "welcomed_never_joins", guest);
+
+    // Raw frames: a data frame of header only, a long one, one of no kind.
+    Bytes raw = {0, 1, 6, 1, 0};
+    raw.insert(raw.end(), {1, 1, 0, 5, 0, vk::FRAME_DATA, 0, 0, 0, 0});
+    raw.insert(raw.end(), {0, 2, 6, 2, 0, 1, 2, 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    raw.insert(raw.end(), {1, 2, 3, 6, 0, vk::FRAME_DATA, 0, 0, 0, 0, 0});
+    put("link_relay_fuzz", "raw_frames", raw);
+}
+
+// The packets harness's input: a mode, then records of kind, sender,
+// reason, length (u16) and bytes.
+void packets_seeds() {
+    auto record = [](Bytes& b, uint8_t kind, uint8_t sender, const Bytes& packet) {
+        b.insert(b.end(), {kind, sender, 0});
+        put16(b, static_cast<uint32_t>(packet.size()));
+        b.insert(b.end(), packet.begin(), packet.end());
+    };
+    auto command = [](int32_t type, int32_t tick, size_t length) {
+        Bytes payload(length, 0);
+        Bytes out(vk::PACKET_BUFFER_BYTES);
+        const int32_t n = vk::build_command_packet(type, tick, payload.data(), static_cast<int32_t>(length), out.data(),
+                                                   static_cast<int32_t>(out.size()));
+        out.resize(static_cast<size_t>(n > 0 ? n : 0));
+        return out;
+    };
+    for (uint8_t mode : {0x03, 0x02, 0x00, 0x07}) {
+        Bytes b = {mode};
+        for (int32_t tick = 0; tick <= 60; tick += 20)
+            record(b, 0, 1, {vk::CHORE_HEARTBEAT, static_cast<uint8_t>(tick), static_cast<uint8_t>(tick >> 8), 0, 2});
+        record(b, 0, 2, {vk::PACKET_PING, 7});
+        record(b, 0, 2, {vk::PACKET_PING_REPLY, 7});
+        record(b, 0, 1, command(vk::CHORE_SET_TAX, 90, 1));
+        record(b, 1, 2, command(vk::CHORE_SEND_SELECTION, 95, 202));
+        record(b, 0, 3, command(vk::CHORE_CLIENT_HELLO, 0, 0));
+        record(b, 5, 2, {});
+        record(b, 6, 0, {});
+        put("packets_fuzz", "session_mode" + std::to_string(mode), b);
+    }
+    // One command of every type at its own length, from player 2 of a host.
+    Bytes all = {0x03};
+    for (int32_t type = 0; type < vk::CHORE_TYPE_COUNT; ++type) {
+        const vk::ChoreTypeInfo* info = vk::chore_type_info(type);
+        if (info->flow == vk::CHORE_FLOW_NONE || type < vk::CHORE_CLIENT_HELLO || info->length > 1100) continue;
+        record(all, 0, 1,
+               command(type, info->flow == vk::CHORE_FLOW_LOCKSTEP ? 30 : 0, static_cast<size_t>(info->length)));
+    }
+    put("packets_fuzz", "every_type", all);
+}
+
+// The hotspot harness's input: the kit's picture as runs, and a few of its
+// rows repeated over the picture.
+void campaign_hotspot_seeds(const fs::path& kit) {
+    Bytes picture;
+    constexpr size_t head = 1078, pixels = 800 * 600;
+    if (!read(kit / "gfx8" / "campaign_map_england_hotspots.bmp", picture) || picture.size() < head + pixels) return;
+    auto runs_of = [&](size_t from, size_t count) {
+        Bytes b = {0x01};
+        b.insert(b.end(), picture.begin(), picture.begin() + head);
+        for (size_t at = from; at < from + count;) {
+            size_t n = 1;
+            while (n < 256 && at + n < from + count && picture[head + at + n] == picture[head + at]) ++n;
+            b.push_back(static_cast<uint8_t>(n - 1));
+            b.push_back(picture[head + at]);
+            at += n;
+        }
+        return b;
+    };
+    put("campaign_hotspots_fuzz", "hotspots_runs", runs_of(0, pixels));
+    put("campaign_hotspots_fuzz", "rows300", runs_of(300 * 800, 2400));
+    put("campaign_hotspots_fuzz", "rows450", runs_of(450 * 800, 2400));
+    put("campaign_hotspots_fuzz", "short_file", Bytes(picture.begin(), picture.begin() + 2000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,6 +472,9 @@ int main(int argc, char** argv) {
     message_library_seeds(kit);
     copy_kit_files("scenario_chunks_fuzz", kit / "maps", ".map", 6, 1 << 20);
     copy_kit_files("video_file_fuzz", kit / "binks", ".bik", 4, 256 * 1024);
+    link_relay_seeds();
+    packets_seeds();
+    campaign_hotspot_seeds(kit);
     std::printf("vk-fuzz-seeds: %d seeds written to %s\n", g_written, argv[2]);
     return 0;
 }

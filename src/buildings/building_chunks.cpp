@@ -3,6 +3,7 @@
 #include "buildings/build_undo.h"
 #include "buildings/entrances.h"
 #include "buildings/footprints.h"
+#include "buildings/game_block_runtime.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
@@ -75,7 +76,7 @@ bool game_block_valid(const GameBlock& g) {
         if (!slot_ref(s)) return false;
     for (const EntryPoint& p : g.entry_points)
         if (!tile_ref(p.tile)) return false;
-    return true;
+    return game_block_runtime_valid(g);
 }
 
 }  // namespace

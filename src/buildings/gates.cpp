@@ -8,6 +8,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/workers/job_cycle.h"
 #include "people/missile_kinds.h"
 #include "people/missiles.h"
 #include "net/game_facts.h"
@@ -213,14 +214,14 @@ void spring_killing_pit(int32_t chimp) {
     if (pit == nullptr || p->type == PERSON_TRADER || p->type == PERSON_TRADER_HORSE) return;
     // One machine only outside a networked game: the local lord's pit or person.
     const NetSession& net = g_net_session;
-    if (g_game_facts.game_mode != GAME_MODE_MULTIPLAYER && pit->owner != net.local_slot &&
-        p->player != net.local_slot)
+    if (g_game_facts.game_mode != GAME_MODE_MULTIPLAYER && pit->owner != net.local_slot && p->player != net.local_slot)
         return;
     if (pit->type != BUILDING_KILLING_PIT || pit->work_state != 0 || p->animal != 0 || p->dying != 0) return;
     if (lords_allied(pit->owner, p->player)) return;
     p->hps -= KILLING_PIT_DAMAGE;
     if (p->hps <= 0) {
         p->hps = 0;
+        drop_fallen_load(*p);
         p->ai_status = AI_DEATH_OTHER;
         p->anim_frame_no = 0;
         p->dying = 1;

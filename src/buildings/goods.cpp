@@ -13,6 +13,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
 #include "net/game_facts.h"
+#include "net/game_notices.h"
 #include "world/world_map.h"
 
 #include <algorithm>
@@ -104,6 +105,18 @@ void StructureTable::reset_structure_costs() {
 // ---------------------------------------------------------------------------
 // Stock of one building.
 
+namespace {
+
+// The panel's figures of this machine's lord (the resources report, the
+// stock pages) are drawn anew at once when its stores change, also while the
+// pointer is over the map and the panel would otherwise keep its last
+// picture. Presentation only: the queue keeps one such notice at a time.
+void redraw_stock_figures(int32_t lord_no) {
+    if (lord_no == g_net_session.local_slot) post_game_notice(NOTICE_REDRAW_PANEL);
+}
+
+}  // namespace
+
 int32_t StructureTable::change_structure_stock(int32_t slot, int32_t serial, int32_t good, int32_t delta,
                                                int32_t capacity, StockChange commit) {
     Structure* s = used(slot);
@@ -115,7 +128,10 @@ int32_t StructureTable::change_structure_stock(int32_t slot, int32_t serial, int
     if (commit == STOCK_TEST) return 1;
     s->stock[good] = static_cast<int32_t>(now);
     if (store_type(s->type))
-        if (LordRecord* lord = g_lords_state.lord(s->owner)) lord->goods[good] += delta;
+        if (LordRecord* lord = g_lords_state.lord(s->owner)) {
+            lord->goods[good] += delta;
+            if (delta != 0) redraw_stock_figures(s->owner);
+        }
     raise_type_timer(s->type, 800);
     recount_structure_load(slot);
     recount_lord_goods(s->owner);
@@ -238,8 +254,13 @@ void StructureTable::recount_lord_goods(int32_t lord_no) {
         if (s.state != STRUCTURE_LIVE || s.owner != lord_no || !store_type(s.type)) continue;
         for (int32_t g = 1; g < GOOD_SLOTS; ++g) totals[g] += s.stock[g];
     }
-    for (int32_t g = 1; g < GOOD_SLOTS; ++g)
-        if (g != GOOD_GOLD) lord->goods[g] = totals[g];
+    bool changed = false;
+    for (int32_t g = 1; g < GOOD_SLOTS; ++g) {
+        if (g == GOOD_GOLD || lord->goods[g] == totals[g]) continue;
+        lord->goods[g] = totals[g];
+        changed = true;
+    }
+    if (changed) redraw_stock_figures(lord_no);
 }
 
 void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32_t amount, GoodsTake probe) {
@@ -266,6 +287,7 @@ void StructureTable::take_goods_from_stores(int32_t lord_no, int32_t good, int32
             } else {
                 s.stock[good] -= n;
                 lord->goods[good] -= n;
+                redraw_stock_figures(lord_no);
                 ledger_used(lord_no, good, n);
                 recount_structure_load(i);
                 recount_lord_goods(lord_no);
@@ -364,7 +386,21 @@ int32_t StructureTable::woodcutter_shortage(int32_t lord_no, int32_t type) const
     const LordRecord* lord = g_lords_state.lord(lord_no);
     if (lord == nullptr || scenario_editor() || type != BUILDING_WOODCUTTERS_HUT) return 0;
     if (find_structure_of_player(lord_no, BUILDING_WOODCUTTERS_HUT) != 0) return 0;
-    return lord->goods[GOOD_WOOD] < costs[BUILDING_WOODCUTTERS_HUT].amount[COST_WOOD] ? 1 : 0;
+    return g_lords_state.goods_to_pay(lord_no, GOOD_WOOD) < costs[BUILDING_WOODCUTTERS_HUT].amount[COST_WOOD] ? 1 : 0;
+}
+
+void StructureTable::take_for_cost(int32_t lord_no, int32_t good, int32_t amount, GoodsTake probe) {
+    LordRecord* lord = g_lords_state.lord(lord_no);
+    if (lord == nullptr || amount <= 0 || !valid_good(good)) return;
+    if (scenario_editor()) {
+        take_goods_from_stores(lord_no, good, amount, probe);
+        return;
+    }
+    const int32_t stored = std::max(0, lord->goods[good]);
+    take_goods_from_stores(lord_no, good, std::min(amount, stored), probe);
+    const int32_t rest = amount - std::min(amount, stored);
+    if (rest > 0 && probe == TAKE_COMMIT)
+        lord->start_goods[good] -= std::min(rest, std::max(0, lord->start_goods[good]));
 }
 
 void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, GoodsTake probe) {
@@ -376,7 +412,7 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, GoodsT
     if (type == BUILDING_PITCH_DITCH) {
         if (scenario_editor()) return;
         if (lord->pitch_ditch_counter <= 0) {
-            take_goods_from_stores(lord_no, GOOD_PITCH, 1, probe);
+            take_for_cost(lord_no, GOOD_PITCH, 1, probe);
             if (probe == TAKE_COMMIT) lord->pitch_ditch_counter = 1;
             // The undo of the local lord's ditches refunds the pitch taken.
             if (probe == TAKE_COMMIT && lord_no == g_net_session.local_slot) undo_note_charge(1, GOOD_PITCH);
@@ -394,7 +430,7 @@ void StructureTable::charge_structure_cost(int32_t lord_no, int32_t type, GoodsT
         return;
     }
     for (int32_t k = 0; k < 5; ++k)
-        if (costs[type].amount[k] != 0) take_goods_from_stores(lord_no, COST_GOODS[k], costs[type].amount[k], probe);
+        if (costs[type].amount[k] != 0) take_for_cost(lord_no, COST_GOODS[k], costs[type].amount[k], probe);
 }
 
 void StructureTable::charge_goods_by_halves(int32_t lord_no, int32_t stone_pieces, int32_t wood_pieces,
@@ -419,8 +455,8 @@ void StructureTable::charge_goods_by_halves(int32_t lord_no, int32_t stone_piece
     };
     const int32_t stone = halves(stone_pieces, lord->stone_half_flag);
     const int32_t wood = halves(wood_pieces, lord->wood_half_flag);
-    take_goods_from_stores(lord_no, GOOD_WOOD, wood, probe);
-    take_goods_from_stores(lord_no, GOOD_STONE, stone, probe);
+    take_for_cost(lord_no, GOOD_WOOD, wood, probe);
+    take_for_cost(lord_no, GOOD_STONE, stone, probe);
     if (probe == TAKE_COMMIT && lord_no == g_net_session.local_slot) {
         if (stone > 0) undo_note_charge(stone, GOOD_STONE);
         else if (wood > 0) undo_note_charge(wood, GOOD_WOOD);
@@ -631,17 +667,24 @@ int32_t LordsState::refusal_reason(int32_t code, int32_t lord_no) const {
     if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) gold = table.costs[type].amount[COST_GOLD];
     if (table.woodcutter_shortage(lord_no, type) != 0) return 0;
     const StructureCost& cost = table.costs[type];
-    if (l->goods[GOOD_IRON] < cost.amount[COST_IRON]) return 1;
-    if (l->goods[GOOD_PITCH] < cost.amount[COST_PITCH] &&
+    if (goods_to_pay(lord_no, GOOD_IRON) < cost.amount[COST_IRON]) return 1;
+    if (goods_to_pay(lord_no, GOOD_PITCH) < cost.amount[COST_PITCH] &&
         !(type == BUILDING_PITCH_DITCH && l->pitch_ditch_counter != 0))
         return 2;
-    if (l->goods[GOOD_GOLD] < gold) return 3;
-    const bool wood_short = l->goods[GOOD_WOOD] < cost.amount[COST_WOOD];
-    const bool stone_short = l->goods[GOOD_STONE] < stone;
+    if (goods_to_pay(lord_no, GOOD_GOLD) < gold) return 3;
+    const bool wood_short = goods_to_pay(lord_no, GOOD_WOOD) < cost.amount[COST_WOOD];
+    const bool stone_short = goods_to_pay(lord_no, GOOD_STONE) < stone;
     if (wood_short && stone_short) return 4;
     if (wood_short) return 5;
     if (stone_short) return 6;
     return 0;
+}
+
+int32_t LordsState::goods_to_pay(int32_t lord_no, int32_t good) const {
+    const LordRecord* l = lord(lord_no);
+    if (l == nullptr || good < 0 || good >= GOOD_SLOTS) return 0;
+    if (scenario_editor()) return l->start_goods[good];
+    return std::max(0, l->goods[good]) + std::max(0, l->start_goods[good]);
 }
 
 int32_t LordsState::can_afford_building(int32_t code, int32_t lord_no, AffordReport report) {
@@ -659,7 +702,7 @@ int32_t LordsState::wall_segments_affordable(int32_t lord_no, int32_t good) cons
     if (good == GOOD_STONE) flag = l->stone_half_flag;
     else if (good == GOOD_WOOD) flag = l->wood_half_flag;
     else return 0;
-    const int32_t n = 2 * l->goods[good] - (flag != 0 ? 1 : 0);
+    const int32_t n = 2 * goods_to_pay(lord_no, good) - (flag != 0 ? 1 : 0);
     return std::clamp(n, 0, 250);
 }
 

@@ -22,7 +22,7 @@
 
 namespace vk {
 
-LordStatistics g_lord_statistics;
+LordStatistics& g_lord_statistics = g_lords_state.game.lord_statistics;
 
 void clear_lord_statistics() { g_lord_statistics = LordStatistics{}; }
 

@@ -7,6 +7,7 @@
 
 #include "buildings/goods_ids.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -14,7 +15,9 @@ namespace vk {
 constexpr int32_t POPULATION_HISTORY_MONTHS = 300;
 
 // Game-wide records per lord 1..8 (index 0 unused), counted on every
-// machine alike; cleared for a new game, not saved.
+// machine alike; cleared for a new game. They lie in the lords' game block
+// (saved as chunk 1023, `GameBlock.lord_statistics`), so a loaded game
+// counts on from the saved records; the record is part of that file format.
 struct LordStatistics {
     int32_t highest_population[9];
     int32_t fear_high[9];  // highest positive fear factor while the lord lives
@@ -23,7 +26,11 @@ struct LordStatistics {
     int32_t market_gold[9];     // the value of every market sale
     int32_t kill_matrix[9][9];  // [killer][victim], networked games
 };
-extern LordStatistics g_lord_statistics;
+static_assert(sizeof(LordStatistics) == 504);
+static_assert(offsetof(LordStatistics, fear_high) == 36);
+static_assert(offsetof(LordStatistics, market_gold) == 144);
+static_assert(offsetof(LordStatistics, kill_matrix) == 180);
+extern LordStatistics& g_lord_statistics;
 void clear_lord_statistics();
 
 // The debug page's values for a lord, in the order the page prints them.

@@ -1,6 +1,7 @@
 #include "buildings/lords.h"
 
 #include "buildings/entrances.h"
+#include "buildings/game_block_runtime.h"
 #include "buildings/game_tick.h"
 #include "buildings/lord_stats.h"
 #include "buildings/popularity.h"
@@ -94,6 +95,7 @@ void LordsState::reset_to_empty() {
     for (int32_t k = 0; k < LORD_RECORDS; ++k) game.teams[k] = k;
     for (int32_t list = 0; list < UNIT_LISTS; ++list)
         game.unit_list_values[2][list] = game.unit_list_values[3][list] = -1;
+    clear_game_block_runtime(game);
     clear_all_unit_lists();
 }
 
@@ -106,6 +108,7 @@ const LordRecord* LordsState::lord(int32_t l) const { return (l >= 1 && l <= 8) 
 void LordsState::clear_lord_records() {
     for (int32_t k = 1; k < LORD_RECORDS; ++k) std::memset(static_cast<void*>(&lords[k]), 0, sizeof(LordRecord));
     std::memset(static_cast<void*>(&game), 0, sizeof game);
+    clear_game_block_runtime(game);
 }
 
 void LordsState::reset_lords_state() {
@@ -125,6 +128,7 @@ void LordsState::reset_lords_state() {
     std::memset(game.lord_table_b, 0, sizeof game.lord_table_b);
     clear_all_unit_lists();
     clear_lord_statistics();
+    start_game_block_runtime(game);
 }
 
 void LordsState::reset_lords_for_game() {
@@ -647,7 +651,7 @@ void upgrade_old_save(int32_t v, int32_t p) {
     }
     if (v < 133) {
         persons([&](int32_t i, Chimp&) { people.pick_chimp_name(i); });
-        std::memset(game.values_9772, 0, sizeof game.values_9772);
+        std::memset(game.recent_action_age, 0, sizeof game.recent_action_age);
     }
     if (v < 134) g_game_facts.mission_script_flag = 0;
     if (v < 135)

@@ -8,6 +8,11 @@
 #pragma once
 
 #include "buildings/goods_ids.h"
+#include "buildings/lord_stats.h"
+#include "military/herds.h"
+#include "military/troop_waves.h"
+#include "missions/delivery_stats.h"
+#include "missions/scenario_runtime.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -379,9 +384,22 @@ struct GameBlock {
     int16_t teams_at_start;  // 322: teams with players at the first check
     // Open alliance offers, kept alike on every machine: the tick each slot
     // offered at (0 none) and the slot it offered to.
-    int32_t alliance_offer_tick[9];         // 324
-    int32_t alliance_offer_to[9];           // 360
-    uint8_t carried_396[408];               // 396
+    int32_t alliance_offer_tick[9];  // 324
+    int32_t alliance_offer_to[9];    // 360
+    // 396: the game-wide values of the running mission, the start troops
+    // and the herds that other subsystems keep in the block, so that a
+    // loaded game goes on as the saved one would have (see
+    // buildings/game_block_runtime.h).
+    ScenarioRuntime scenario_runtime;       // 396: the outcome countdown, invasion alert, losses and kills
+    TroopWaves troop_waves;                 // 476: the wave countdown, deer at the start, army bought
+    int32_t start_tunnellers;               // 488: the start tunnellers of a custom game
+    HerdPoints herd_points;                 // 492: the deer, rabbit and bear spawn points
+    int16_t rabbit_boom_countdown;          // 540
+    // 542: the level the game is played at (`level_choice`) + 1, which
+    // scales its invasions, start troops and goals; 0 in a file written
+    // before the level was kept.
+    int16_t level_played;                   // 542
+    uint8_t carried_544[260];               // 544
     int32_t scenario_week;                  // 804: 0..3
     int32_t scenario_month;                 // 808: 0..11
     int32_t scenario_year;                  // 812
@@ -397,7 +415,8 @@ struct GameBlock {
     int32_t value_860;                      // 860: starts as 5
     int32_t carried_864;                    // 864
     int32_t tick_50_flag;                   // 868
-    uint8_t carried_872[760];               // 872
+    LordStatistics lord_statistics;         // 872: the game-wide records by lord (highest population, ...)
+    uint8_t carried_1376[256];              // 1376
     int32_t start_goods[GOOD_SLOTS];        // 1632
     int32_t start_army[10];                 // 1732: the pending starting troops by class (the troop waves spawn them)
     int32_t start_popularity;               // 1772: in tenths
@@ -408,7 +427,8 @@ struct GameBlock {
     int32_t trader_week_counter;            // 1796
     int32_t trader_state;                   // 1800
     int32_t trading_lord;                   // 1804
-    uint8_t carried_1808[272];              // 1808
+    DeliveryStats delivery_stats;           // 1808: the goods each lord's workers stored, by kind
+    uint8_t carried_2024[56];               // 2024
     int32_t market_prices[25][2];           // 2080: buy, sell
     int32_t default_market_prices[25][2];   // 2280: buy, sell; the prices a map starts with
     int32_t market_flags[25];               // 2480
@@ -429,7 +449,7 @@ struct GameBlock {
     int16_t population_history[9][300];     // 3548: one population per month and lord (0 unused)
     int32_t population_months;              // 8948: months recorded (all lords)
     uint8_t carried_8952[820];              // 8952
-    int32_t values_9772[32];                // 9772
+    int32_t recent_action_age[32];          // 9772: by trigger action, 1 when it fired, then aged
     int32_t old_unit_list_values[4][10];    // 9900
     int32_t exclusion_counter;              // 10060
     int32_t exclusion_radius;               // 10064
@@ -461,7 +481,18 @@ static_assert(offsetof(GameBlock, game_decided) == 296);
 static_assert(offsetof(GameBlock, winners) == 304);
 static_assert(offsetof(GameBlock, alliance_offer_tick) == 324);
 static_assert(offsetof(GameBlock, alliance_offer_to) == 360);
-static_assert(offsetof(GameBlock, carried_396) == 396);
+static_assert(offsetof(GameBlock, scenario_runtime) == 396);
+static_assert(offsetof(GameBlock, troop_waves) == 476);
+static_assert(offsetof(GameBlock, start_tunnellers) == 488);
+static_assert(offsetof(GameBlock, herd_points) == 492);
+static_assert(offsetof(GameBlock, rabbit_boom_countdown) == 540);
+static_assert(offsetof(GameBlock, level_played) == 542);
+static_assert(offsetof(GameBlock, carried_544) == 544);
+static_assert(offsetof(GameBlock, scenario_week) == 804);
+static_assert(offsetof(GameBlock, lord_statistics) == 872);
+static_assert(offsetof(GameBlock, carried_1376) == 1376);
+static_assert(offsetof(GameBlock, delivery_stats) == 1808);
+static_assert(offsetof(GameBlock, carried_2024) == 2024);
 static_assert(offsetof(GameBlock, scenario_week) == 804);
 static_assert(offsetof(GameBlock, scenario_month) == 808);
 static_assert(offsetof(GameBlock, scenario_year) == 812);
@@ -494,7 +525,7 @@ static_assert(offsetof(GameBlock, lady_switch) == 3544);
 static_assert(offsetof(GameBlock, jester_switch) == 3546);
 static_assert(offsetof(GameBlock, population_history) == 3548);
 static_assert(offsetof(GameBlock, population_months) == 8948);
-static_assert(offsetof(GameBlock, values_9772) == 9772);
+static_assert(offsetof(GameBlock, recent_action_age) == 9772);
 static_assert(offsetof(GameBlock, old_unit_list_values) == 9900);
 static_assert(offsetof(GameBlock, exclusion_counter) == 10060);
 static_assert(offsetof(GameBlock, exclusion_radius) == 10064);
@@ -606,6 +637,9 @@ public:
     // The reason `can_afford_building` refuses (1 iron, 2 pitch, 3 gold,
     // 4 wood and stone, 5 wood, 6 stone), 0 when the lord can pay.
     int32_t refusal_reason(int32_t code, int32_t lord) const;
+    // The good a lord can pay with: stored, and still waiting in its start
+    // goods (outside the scenario editor, which pays from the start goods).
+    int32_t goods_to_pay(int32_t lord, int32_t good) const;
     int32_t wall_segments_affordable(int32_t lord, int32_t good) const;
     void count_free_horses();
     int32_t take_horse_from_stables(int32_t lord);

@@ -389,7 +389,11 @@ void fetch_type_values(int32_t code) {
 }  // namespace
 
 int32_t check_placement_tile(int32_t tile, int32_t lord, int32_t code) {
-    if (tile < 0 || tile >= MAP_TILES) return 1;
+    return placement_tile_refusal(tile, lord, code) != TILE_REFUSAL_NONE ? 1 : 0;
+}
+
+int32_t placement_tile_refusal(int32_t tile, int32_t lord, int32_t code) {
+    if (tile < 0 || tile >= MAP_TILES) return TILE_REFUSAL_BUILT;
     const WorldMap& m = g_world_map;
     const PlacementScratch& p = g_placement_scratch;
     if (p.code != code) fetch_type_values(code);
@@ -400,41 +404,43 @@ int32_t check_placement_tile(int32_t tile, int32_t lord, int32_t code) {
     if (own_wall && (in_range(code, 100, 104) || in_range(code, 111, 114) || in_range(code, 140, 147)))
         h = m.base_height[tile];
     if (p.max_height < 0) {
-        if (h < -p.max_height) return 1;
+        if (h < -p.max_height) return TILE_REFUSAL_HEIGHT;
     } else if (h > p.max_height) {
         WorldMap& w = g_world_map;
         if (in_range(code, BUILD_CODE_WHEAT_FARM, BUILD_CODE_CATTLE_FARM))
             w.height_reason = BUILD_CODE_CATTLE_FARM + 1 - code;
-        return 1;
+        return TILE_REFUSAL_HEIGHT;
     }
-    if (h > p.lowest + p.slope_tolerance) return 1;
-    if (code == BUILD_CODE_PITCH_DITCH && (f & TILE_PITCH_DITCH) != 0) return 1;
-    if (m.building_id[tile] != 0) return 1;
+    if (h > p.lowest + p.slope_tolerance) return TILE_REFUSAL_SLOPE;
+    if (code == BUILD_CODE_PITCH_DITCH && (f & TILE_PITCH_DITCH) != 0) return TILE_REFUSAL_BUILT;
+    if (m.building_id[tile] != 0) return TILE_REFUSAL_BUILT;
     const int32_t first = m.unit_list_head[tile];
     if (first != 0) {
         const Chimp* c = chimp_at(first);
-        if (c == nullptr || c->type != PERSON_CHICKEN) return 1;
+        if (c == nullptr || c->type != PERSON_CHICKEN) return TILE_REFUSAL_PERSON;
     }
-    if ((f & (TILE_WATER | TILE_RIVER)) != 0) return 1;
+    if ((f & (TILE_WATER | TILE_RIVER)) != 0) return TILE_REFUSAL_WATER;
     if ((f & TILE_WALL) != 0) {
-        if (!own_wall) return 1;
-        if (!(in_range(code, 100, 104) || in_range(code, 110, 114) || in_range(code, 140, 147))) return 1;
+        if (!own_wall) return TILE_REFUSAL_BUILT;
+        if (!(in_range(code, 100, 104) || in_range(code, 110, 114) || in_range(code, 140, 147)))
+            return TILE_REFUSAL_BUILT;
     }
-    if ((f & (TILE_FARM_AREA | TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID)) != 0) return 1;
+    if ((f & (TILE_FARM_AREA | TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID)) != 0) return TILE_REFUSAL_BUILT;
     if ((f & (TILE_PLANT | TILE_PLANT_AREA)) != 0) {
         const int32_t plant = m.plant_id[tile];
         const int32_t kind = (plant > 0 && plant < PLANT_SLOTS) ? plant_type_of(plant) : 0;
-        if (kind < 5 || kind > 14) return 1;
+        if (kind < 5 || kind > 14) return TILE_REFUSAL_PLANT;
     }
-    if ((f & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS | TILE_FIELD_APPLES | TILE_FIELD_CATTLE | TILE_FORD)) != 0) return 1;
+    if ((f & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS | TILE_FIELD_APPLES | TILE_FIELD_CATTLE | TILE_FORD)) != 0)
+        return TILE_REFUSAL_FIELD;
     const bool stony =
         (f & (TILE_STONE | TILE_ROUGH_OPEN)) != 0 || ((f & TILE_ROUGH_BLOCKING) != 0 && (f & TILE_WALL) == 0);
-    if (stony && p.stone_land == 0) return 1;
-    if ((f & TILE_IRON) != 0 && p.iron_land == 0) return 1;
-    if ((f & TILE_MOAT) != 0 && p.moat == 0) return 1;
-    if (p.pitch_rule == 1 && (f & TILE_MARSH) == 0) return 1;
-    if (p.pitch_rule == 0 && (f & TILE_MARSH) != 0) return 1;
-    return 0;
+    if (stony && p.stone_land == 0) return TILE_REFUSAL_GROUND;
+    if ((f & TILE_IRON) != 0 && p.iron_land == 0) return TILE_REFUSAL_GROUND;
+    if ((f & TILE_MOAT) != 0 && p.moat == 0) return TILE_REFUSAL_GROUND;
+    if (p.pitch_rule == 1 && (f & TILE_MARSH) == 0) return TILE_REFUSAL_GROUND;
+    if (p.pitch_rule == 0 && (f & TILE_MARSH) != 0) return TILE_REFUSAL_GROUND;
+    return TILE_REFUSAL_NONE;
 }
 
 void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t size) {

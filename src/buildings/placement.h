@@ -92,6 +92,21 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
 void footprint_height_range(int32_t x, int32_t y, int32_t size);
 // 1 when the tile refuses the code's building for the lord, else 0.
 int32_t check_placement_tile(int32_t tile, int32_t lord, int32_t code);
+// Which of the tile's rules refuses it (the rules of `check_placement_tile`,
+// in their order), for the refusals that have no reason word: the
+// interface names the cause to the player.
+enum TileRefusal : int32_t {
+    TILE_REFUSAL_NONE = 0,
+    TILE_REFUSAL_HEIGHT,  // too high (or too low) for the building
+    TILE_REFUSAL_SLOPE,   // too far above the footprint's lowest ground
+    TILE_REFUSAL_BUILT,   // a building, a wall, a pitch ditch or another footprint
+    TILE_REFUSAL_PERSON,  // somebody stands on it
+    TILE_REFUSAL_WATER,   // water or a river
+    TILE_REFUSAL_PLANT,   // a tree or a crop
+    TILE_REFUSAL_FIELD,   // a farm's field or a ford
+    TILE_REFUSAL_GROUND,  // stone, rough, iron, moat or marsh land the building may not stand on
+};
+int32_t placement_tile_refusal(int32_t tile, int32_t lord, int32_t code);
 // The lookout tower's staircase orientation 0..7 at (x, y), or -1 (the
 // placement result then describes the refusal).
 int32_t choose_stair_orientation(int32_t lord, int32_t code, int32_t x, int32_t y);

@@ -447,6 +447,10 @@ public:
     int32_t room_in_player_stores(int32_t lord, int32_t good) const;
     void recount_lord_goods(int32_t lord);
     void take_food_share(int32_t lord, int32_t percent);
+    // A cost paid by the lord: from its stores, and what they lack from the
+    // start goods still waiting to be carried into them (the goods column
+    // shows them, and they are the lord's as much as the stored ones).
+    void take_for_cost(int32_t lord, int32_t good, int32_t amount, GoodsTake probe);
     void charge_structure_cost(int32_t lord, int32_t type, GoodsTake probe);
     void charge_goods_by_halves(int32_t lord, int32_t stone_pieces, int32_t wood_pieces, GoodsTake probe);
     void refund_structure_cost(int32_t what, int32_t lord, int32_t percent);

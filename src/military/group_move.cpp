@@ -38,6 +38,9 @@ constexpr int8_t SPOT_OFFSETS[SPOT_COUNT][2] = {
     {-16, 16}, {-16, -16}, {8, -16},  {8, 16},    {-8, 16}, {-8, -16}, {16, -8}, {16, 8},  {-16, 8},  {-16, -8},
 };
 constexpr int32_t SPOT_FLOOD_LIMIT = 500;
+// How far a wandering member may roam: the route builder's second reach (a
+// flood of 200 tiles).
+constexpr int32_t WANDER_RANGE = 1;
 constexpr int32_t SPOT_QUEUE_MAX = 499;
 
 bool fixed_engine(int32_t type) {
@@ -318,6 +321,18 @@ void set_group_status(int32_t group, int32_t status) {
         c->ai_status = static_cast<int16_t>(status);
         c->anim_frame_no = 0;
         c->seated = 0;
+    });
+}
+
+void wander_group(int32_t group) {
+    const Tribe* t = g_tribe_table.active(group);
+    if (t == nullptr) return;
+    // A held herd goes out and comes back; any other wanders off.
+    const WanderTrip trip = t->herd_held != 0 ? WANDER_ROUND_TRIP : WANDER_ONE_WAY;
+    for_each_group_member(*t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!group_member_living(c) || on_link(*c) || walks(*c) || c->ai_status == AI_FIGHTING) return;
+        if (g_chimp_manager.walk_wander_route(s, WANDER_RANGE, trip, WANDER_STRICT) != 0) c->ai_status = AI_WANDER;
     });
 }
 

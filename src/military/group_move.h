@@ -6,6 +6,7 @@
 #include "military/tribe_table.h"
 #include "people/chimps.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vk {
@@ -27,6 +28,18 @@ void for_each_group_member(const Tribe& t, F f) {
         }
     }
 }
+
+// The walking delays (`Chimp.sloth`) that keep a column strung out, by
+// place number: 0, 2, 4, ... 20, then 19, 20, 21, and 22 for every place
+// from 19 on. The mission script's knights take entry 2i (rider i from 0);
+// the group moves themselves leave every moved member's delay at 0.
+constexpr int32_t GROUP_MOVE_SPACING_PLACES = 200;
+inline constexpr std::array<int32_t, GROUP_MOVE_SPACING_PLACES> GROUP_MOVE_SPACING = [] {
+    constexpr int32_t FIRST[19] = {0, 2, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 19, 20, 21};
+    std::array<int32_t, GROUP_MOVE_SPACING_PLACES> table{};
+    for (int32_t place = 0; place < GROUP_MOVE_SPACING_PLACES; ++place) table[place] = place < 19 ? FIRST[place] : 22;
+    return table;
+}();
 
 // The spacing of the places a move hands out: 3 for a herd, 1 at a wall or
 // moat target, 4 for the moving engines (catapult, siege tower, ram,
@@ -51,6 +64,10 @@ void move_group_to_free_spot(int32_t group);
 void set_group_status(int32_t group, int32_t status);
 // Every living member stands up.
 void stand_group_up(int32_t group);
+// Each living member that stands (not on a link, not walking, not
+// fighting) sets out on a wander route and takes the wandering activity; a
+// held herd's routes lead back where they began.
+void wander_group(int32_t group);
 
 // Queries of the living members.
 // The first standing in a moat, 0 none.

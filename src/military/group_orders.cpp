@@ -51,6 +51,10 @@ constexpr int16_t ENGINEER_CREW_RESUME = 16;
 constexpr int32_t LAST_MISSION_DISMANTLING = 36;
 // Any number of engineers may go into an oil smelter.
 constexpr int32_t MAX_ORDERED = CHIMP_SLOTS;
+// The shots an engine keeps trying at an ordered target before it gives
+// up, and the aim value of a catapult shelling a person's tile.
+constexpr int16_t ORDER_FIRE_COUNT = 10;
+constexpr int16_t PERSON_TILE_AIM = 11;
 
 bool living(const Chimp* c) { return group_member_living(c); }
 
@@ -186,24 +190,33 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
         if (!living(c)) return;
         const bool in_melee = c->ai_status == AI_FIGHTING;
         if ((kind == GROUP_ORDER_COUNTER_ATTACK || kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) && in_melee) return;
-        if (shooter(c->type) || c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA) {
+        // The shooters' counter-attack is the archers', the crossbowmen's
+        // and type 38's alone; the other attacks have the shooters, the
+        // mangonels and the ballistas aim.
+        const bool aims = kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK
+                              ? shooter(c->type) || c->type == PERSON_UNUSED_38
+                              : shooter(c->type) || c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA;
+        if (aims) {
             c->target_type = TARGET_PERSON;
             c->shot_target = static_cast<int16_t>(person);
             c->target_serial = serial;
             c->order_target = static_cast<int16_t>(person);
             c->order_serial = serial;
-            if (!shooter(c->type)) c->fire_patience = 10;
+            if (c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA) c->fire_patience = ORDER_FIRE_COUNT;
             // A volley cuts an idle or alert stand short.
             if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) c->target_alert = 0;
             return;
         }
         if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) return;
         if (c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET) {
+            // The throwers shell the person's tile.
+            c->saved_target_type = static_cast<uint8_t>(GROUP_ORDER_FIRE_AT_PLACE);
             c->target_type = TARGET_TILE;
             c->target_x = target.tile_x;
             c->target_y = target.tile_y;
             c->target_tile = target.tile;
-            c->fire_patience = 10;
+            c->group_marker_kind = PERSON_TILE_AIM;
+            c->fire_patience = ORDER_FIRE_COUNT;
             return;
         }
         if (!melee(c->type) || !melee_go) return;
@@ -339,15 +352,78 @@ void crew_leaves_engine(int32_t slot, int32_t flag) {
     g_chimp_manager.clear_chimp_path(slot);
 }
 
+// The siege towers of an order, in member order.
+int16_t g_order_towers[CHIMP_SLOTS];
+
+// The tower drives to a reachable tile beside the wall near the tile to
+// dock there: true when its walk began.
+bool send_tower_to_dock(int32_t tower, int32_t wall_tile, int32_t owner) {
+    Chimp& c = g_chimp_manager.slots[tower];
+    TileSearcher& ts = g_tile_searcher;
+    const int32_t found = ts.attack_spots_near_walls(wall_tile, 1, leader_region(c), owner, 0, c.facing);
+    const int32_t spot = found > 0 ? ts.attack_spots[0][0] : 0, wall = found > 0 ? ts.attack_spots[0][1] : 0;
+    if (spot <= 0 || spot >= MAP_TILES || wall <= 0) return false;
+    const int32_t sy = TILE_ROW[static_cast<size_t>(spot)];
+    c.ai_status = AI_WALK_TO_ORDER;
+    c.order_x = static_cast<int16_t>(tile_x(spot, sy));
+    c.order_y = static_cast<int16_t>(sy);
+    if (g_chimp_manager.walk_to_tile(tower, c.order_x, c.order_y, ROUTE_NEW_SEARCH) == 0) {
+        c.ai_status = AI_DECIDE;
+        return false;
+    }
+    c.target_type = TOWER_ORDER_DOCK;
+    c.target_tile = wall;
+    c.dock_tile() = spot;
+    return true;
+}
+
+// A tunneller able to take up a dig: above ground and not digging in.
+bool tunneller_free_to_dig(const Chimp& c) {
+    switch (c.ai_status) {
+        case AI_TUNNELER_DIG_ON:
+        case TUNNELLER_BREAK_OUT:
+        case TUNNELLER_TO_SITE:
+        case TUNNELLER_DIGGING:
+        case AI_TUNNELER_DIGGING_IN: return false;
+        default: return c.underground == 0;
+    }
+}
+
+// Order 21: the first tunneller of the group who can reach the site's
+// entrance walks there to dig, and leaves the local and the synchronised
+// selection (and with it the group); a site that none of them can reach is
+// removed quietly.
+void dig_tunnel_at_site(int32_t group, int32_t site, int32_t serial) {
+    const Structure* b = g_structure_table.used(site);
+    if (b == nullptr || b->serial != serial || b->type != BUILDING_TUNNEL_CONSTRUCTION) return;
+    const int32_t door = tile_at(b->entrance_x, b->entrance_y);
+    int32_t sent = 0;
+    if (const Tribe* t = g_tribe_table.active(group); t != nullptr && door >= 0) {
+        const int32_t door_region = g_world_map.region_id[door];
+        each_member(*t, [&](int32_t s) {
+            const Chimp* c = chimp_at(s);
+            if (sent != 0 || !living(c) || c->type != PERSON_TUNNELER || !tunneller_free_to_dig(*c)) return;
+            if (c->tile < 0 || c->tile >= MAP_TILES ||
+                g_tile_searcher.regions_connected(c->player, g_world_map.region_id[c->tile], door_region,
+                                                  c->can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS) == 0)
+                return;
+            if (send_tunneller_to_site(s, site) != 0) sent = s;
+        });
+    }
+    if (sent == 0) {
+        g_structure_table.quiet_removal = 1;
+        g_structure_table.mark_structure_removed(site);
+        return;
+    }
+    deselect_chimp(sent);
+    trim_sync_selection(g_chimp_manager.slots[sent].player, sent, 0);
+}
+
 }  // namespace
 
 int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t serial, int32_t flag) {
     if (kind == GROUP_ORDER_DIG_TUNNEL) {
-        // The first tunneller of the site's owner that can reach it.
-        const Structure* site = g_structure_table.used(target);
-        if (site == nullptr || site->serial != serial) return 1;
-        if (const int32_t tunneller = free_tunneller_for_site(site->owner, target))
-            send_tunneller_to_site(tunneller, target);
+        dig_tunnel_at_site(group, target, serial);
         return 1;
     }
     Tribe* t = g_tribe_table.active(group);
@@ -395,26 +471,32 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
+                // The shooters, type 38, the mangonels and the ballistas aim
+                // at the place; the catapults and trebuchets take the order
+                // only with their crew complete, and take it up themselves
+                // from the ordered kind.
                 const bool thrower = c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET;
-                const bool engine = c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA || thrower;
-                if (!shooter(c->type) && !engine) return;
-                if (thrower && cow) {
-                    c->target_type = TARGET_COW_TILE;
-                    c->target_x = static_cast<int16_t>(target);
-                    c->target_y = static_cast<int16_t>(serial);
-                    c->target_tile = place;
-                    c->aim_x = static_cast<int16_t>(target * 8);
-                    c->aim_y = static_cast<int16_t>(serial * 8);
-                    c->aim_z = static_cast<int16_t>(g_world_map.height[place]);
-                    c->fire_patience = 10;
-                    g_chimp_manager.stop_chimp_movement(s);
-                    return;
+                const bool aimer = shooter(c->type) || c->type == PERSON_UNUSED_38 || c->type == PERSON_MANGONEL ||
+                                   c->type == PERSON_BALLISTA;
+                if (!aimer && !(thrower && engine_crew_missing(s) <= 0)) return;
+                int32_t ordered = kind;
+                if (aimer) c->target_type = static_cast<int16_t>(kind);
+                if (thrower && kind == GROUP_ORDER_THROW_COW) {
+                    if (cow) {
+                        c->target_type = TARGET_COW_TILE;
+                        c->aim_x = static_cast<int16_t>(target * 8);
+                        c->aim_y = static_cast<int16_t>(serial * 8);
+                        c->aim_z = static_cast<int16_t>(g_world_map.height[place]);
+                    } else {
+                        ordered = GROUP_ORDER_FIRE_AT_PLACE;  // stones instead
+                    }
                 }
-                c->target_type = TARGET_TILE;
+                c->saved_target_type = static_cast<uint8_t>(ordered);
                 c->target_x = static_cast<int16_t>(target);
                 c->target_y = static_cast<int16_t>(serial);
-                c->target_tile = tile_at(target, serial);
-                c->fire_patience = 10;
+                c->target_tile = place;
+                c->group_marker_kind = static_cast<int16_t>(flag);
+                c->fire_patience = ORDER_FIRE_COUNT;
                 g_chimp_manager.stop_chimp_movement(s);
             });
             return 1;
@@ -436,7 +518,7 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                     c->target_type = TARGET_BUILDING;
                     c->target_building = static_cast<int16_t>(target);
                     c->order_serial = serial;
-                    c->fire_patience = 10;
+                    c->fire_patience = ORDER_FIRE_COUNT;
                     return;
                 }
                 if (!melee(c->type) && c->type != PERSON_BATTERING_RAM) return;
@@ -544,7 +626,7 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             if (target <= 0 || target >= MAP_TILES) return 1;
             const int32_t y = TILE_ROW[static_cast<size_t>(target)], x = tile_x(target, y);
             int32_t troops = 0;
-            int32_t tower = 0;
+            int32_t towers = 0;
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
@@ -555,44 +637,27 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
                     c->target_x = static_cast<int16_t>(x);
                     c->target_y = static_cast<int16_t>(y);
                     c->target_tile = target;
-                    c->fire_patience = 10;
+                    c->fire_patience = ORDER_FIRE_COUNT;
                     return;
                 }
                 if (c->type == PERSON_SIEGE_TOWER) {
-                    if (tower == 0) tower = s;
+                    g_order_towers[towers++] = static_cast<int16_t>(s);
                     return;
                 }
                 if (melee(c->type) || c->type == PERSON_BATTERING_RAM)
                     g_spot_troops[troops++] = static_cast<int16_t>(s);
             });
-            TileSearcher& ts = g_tile_searcher;
-            // The first siege tower with a reachable tile beside the wall
-            // drives there to dock, and the order ends.
-            if (tower != 0) {
-                Chimp& c = g_chimp_manager.slots[tower];
-                const int32_t found = ts.attack_spots_near_walls(target, 1, leader_region(c), t->owner, 0, c.facing);
-                const int32_t spot = found > 0 ? ts.attack_spots[0][0] : 0,
-                              wall = found > 0 ? ts.attack_spots[0][1] : 0;
-                if (spot > 0 && spot < MAP_TILES && wall > 0) {
-                    const int32_t sy = TILE_ROW[static_cast<size_t>(spot)];
-                    c.ai_status = AI_WALK_TO_ORDER;
-                    c.order_x = static_cast<int16_t>(tile_x(spot, sy));
-                    c.order_y = static_cast<int16_t>(sy);
-                    if (g_chimp_manager.walk_to_tile(tower, c.order_x, c.order_y, ROUTE_NEW_SEARCH) != 0) {
-                        c.target_type = TOWER_ORDER_DOCK;
-                        c.target_tile = wall;
-                        c.dock_tile() = spot;
-                        return 1;
-                    }
-                    c.ai_status = AI_DECIDE;
-                }
-            }
-            // The melee troops take spots beside the walls near the tile.
+            // The first siege tower, in member order, with a reachable tile
+            // beside the wall drives there to dock, and the order ends.
+            for (int32_t k = 0; k < towers; ++k)
+                if (send_tower_to_dock(g_order_towers[k], target, t->owner)) return 1;
+            // The melee troops take spots beside the walls near the tile,
+            // unless the networked game's setup bars wall assaults.
             const Chimp* leader = chimp_at(t->leader);
-            if (troops == 0 || !living(leader)) return 1;
+            if (troops == 0 || !living(leader) || wall_assaults_barred() != 0) return 1;
             const int32_t owner = kind == GROUP_ORDER_ATTACK_WALL_ANY_OWNER ? 0 : t->owner;
-            const int32_t found =
-                ts.attack_spots_near_walls(target, troops, leader_region(*leader), owner, 0, leader->facing);
+            const int32_t found = g_tile_searcher.attack_spots_near_walls(target, troops, leader_region(*leader), owner,
+                                                                          0, leader->facing);
             const int32_t spots = sort_spots_from_leader(*leader, found, false);
             send_troops_to_spots(troops, spots, TARGET_WALL_TILE, 0, 0);
             return 1;
@@ -711,6 +776,11 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             return 1;
         default: return 1;
     }
+}
+
+int32_t wall_assaults_barred() {
+    const NetSession& s = g_net_session;
+    return s.networked != 0 && s.setup_options.value_44 != 0 ? 1 : 0;
 }
 
 int32_t do_group_order(int32_t group, int32_t order, int32_t target, int32_t serial, int32_t flag) {

@@ -52,5 +52,9 @@ void move_group_to_spot(int32_t group);
 int32_t group_fits_spot(int32_t group, int32_t leader_x, int32_t leader_y, int32_t x, int32_t y);
 // A human player's group's tick, for the group in `current_group`.
 void player_group_tick();
+// 1 in a networked game whose setup bars wall assaults (the option flag
+// the map load keeps, shown on the setup's option row 83): orders at a
+// wall then send no troops to its foot.
+int32_t wall_assaults_barred();
 
 }  // namespace vk

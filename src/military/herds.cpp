@@ -1,6 +1,7 @@
 #include "military/herds.h"
 
 #include "buildings/lords.h"
+#include "military/group_move.h"
 #include "military/group_orders.h"
 #include "military/troop_waves.h"
 #include "military/tribe_table.h"
@@ -24,7 +25,8 @@
 
 namespace vk {
 
-HerdPoints g_herd_points;
+HerdPoints& g_herd_points = g_lords_state.game.herd_points;
+int16_t& rabbit_boom_countdown = g_lords_state.game.rabbit_boom_countdown;
 
 namespace {
 
@@ -43,6 +45,8 @@ constexpr int32_t DEER_RUN_SOUND = 167;
 constexpr uint32_t RESPAWN_BLOCKERS = 0x50501581u;
 constexpr uint32_t SPAWN_BLOCKERS = IMPASSABLE_MASK;
 constexpr int16_t WAITS[4] = {800, 600, 400, 200};
+// The scenario type of a free-build map (GameFacts.scenario_type).
+constexpr int32_t SCENARIO_TYPE_FREE_BUILD = 3;
 // A route search of the sector map: its kind (the depth of the search) and
 // the second mode (avoiding people and buildings instead of danger).
 constexpr int32_t SEARCH_NEW_SECTOR = 2;
@@ -82,13 +86,8 @@ bool poor_sector(const Tribe& t) {
     return s != nullptr && (s->field_tiles > 0 || s->rough_count > 20);
 }
 
-bool all_standing(const Tribe& t) {
-    bool standing = true;
-    for_each_living_member(t, [&](int32_t, Chimp& c) {
-        if (c.sub_step != 8) standing = false;
-    });
-    return standing;
-}
+// No living member walks a path.
+bool all_standing(int32_t group) { return group_all_standing(group) != 0; }
 
 // The whole group moves (not a player's order) to a tile.
 void move_to(int32_t group, int32_t x, int32_t y) {
@@ -102,10 +101,12 @@ void gather_on_leader(int32_t group, Tribe& t) {
     t.started = 2;
 }
 
-// A herd that has not started gathers on its leader; in the editor's view
-// it stands with its clock at 0. True when the tick ends there.
-bool herd_waits(int32_t group, Tribe& t) {
+// A herd that has not started gathers on its leader (a warren stands up
+// first); in the editor's view it stands with its clock at 0. True when the
+// tick ends there.
+bool herd_waits(int32_t group, Tribe& t, bool stand_up_first = false) {
     if (t.started == 0) {
+        if (stand_up_first) stand_group_up(group);
         gather_on_leader(group, t);
         return true;
     }
@@ -129,8 +130,9 @@ void walk_to_last_point(int32_t group, Tribe& t) {
     walk_to_waypoint(group, t, std::clamp<int32_t>(t.waypoint_count, 0, TRIBE_WAYPOINTS) - 1);
 }
 
-// Walking the route: the next waypoint; after the last one the route is
-// cleared and the herd counts as travelling.
+// Walking the route: the members stand up and the group moves to the next
+// waypoint; after the last one the route is cleared and the herd counts as
+// travelling.
 void walk_route(int32_t group, Tribe& t) {
     const int32_t count = std::clamp<int32_t>(t.waypoint_count, 0, TRIBE_WAYPOINTS);
     if (t.waypoint_index < 0 || t.waypoint_index >= count) {
@@ -139,8 +141,22 @@ void walk_route(int32_t group, Tribe& t) {
         t.task_ticks = 0;
         return;
     }
+    stand_group_up(group);
     walk_to_waypoint(group, t, t.waypoint_index);
     ++t.waypoint_index;
+}
+
+// With a route the members stand up and go: to its first or its last
+// point, or wandering about.
+void stand_up_and_walk_to(int32_t group, Tribe& t, int32_t index) {
+    if (!has_route(t)) return;
+    stand_group_up(group);
+    walk_to_waypoint(group, t, index);
+}
+void stand_up_and_wander(int32_t group, const Tribe& t) {
+    if (!has_route(t)) return;
+    stand_group_up(group);
+    wander_group(group);
 }
 
 void write_point(int16_t (*list)[2], int32_t x, int32_t y) {
@@ -186,6 +202,13 @@ bool first_spawn_point(const int16_t (*list)[2], bool every_player, int32_t* x, 
 }
 
 bool network_game() { return g_net_session.networked != 0; }
+
+// A new animal's sub-kind, 0..3: the variant of its animations it starts
+// with (grazing, resting, sitting); it fades in.
+void born(Chimp& c) {
+    c.anim_sub_state = static_cast<int16_t>(draw_random(4));
+    c.fade = 32;
+}
 
 int32_t deer_role(int32_t random) {
     static constexpr int8_t ROLE[8] = {0, 1, 2, 1, 1, 1, 2, 2};
@@ -240,10 +263,9 @@ int32_t spawn_animal_group(int32_t kind, int32_t x, int32_t y, int32_t height) {
         Chimp* c = chimp_at(s);
         if (c == nullptr) break;
         add_group_member(s, g);
-        c->variant = static_cast<uint8_t>(draw_random(4));
-        c->fade = 32;
-        // A deer's variant is its herd role: the first deer leads; the two
-        // after it are grown.
+        born(*c);
+        // A deer's herd role is its variant (the two adult coats and the
+        // young): the first deer leads, the two after it are grown.
         if (type == PERSON_DEER) c->variant = static_cast<uint8_t>(i == 0 ? 0 : i <= 2 ? 1 : deer_role(c->random));
     }
     t.herd_min = static_cast<int16_t>(t.member_count / 2);
@@ -302,15 +324,14 @@ int32_t regrow_herd(int32_t group, int32_t interval, int32_t type) {
     if (++t->regrow_counter < threshold) return 0;
     t->regrow_counter = 0;
     if (t->member_count >= t->herd_max || !is_living(parent)) return 0;
-    const bool boom = type == PERSON_RABBIT && g_tribe_table.rabbit_boom_countdown > 0;
+    const bool boom = type == PERSON_RABBIT && rabbit_boom_countdown > 0;
     const int32_t need = boom ? 110 : t->member_count >= t->herd_min ? 100 : 25;
     if (draw_random(128) < need) return 0;
     const int32_t s = g_chimp_manager.spawn_chimp(0, 0, parent->tile_x * 8, parent->tile_y * 8, parent->z, type);
     Chimp* c = chimp_at(s);
     if (c == nullptr) return 0;
     add_group_member(s, group);
-    c->variant = static_cast<uint8_t>(draw_random(4));
-    c->fade = 32;
+    born(*c);
     if (type == PERSON_DEER) {
         c->variant = 2;
         reroll_deer_roles(group);
@@ -402,21 +423,21 @@ void wolf_pack_tick(int32_t group) {
         return;
     }
     if (t.hit_countdown > 0) return;
-    if (all_standing(t) && regrow_herd(group, 500, PERSON_WOLF) != 0) t.started = 1;
+    if (all_standing(group) && regrow_herd(group, 500, PERSON_WOLF) != 0) t.started = 1;
     if (herd_waits(group, t)) return;
     if (t.started == 1) {
         search_sectors(group, SEARCH_NEW_SECTOR, 0);
-        walk_to_waypoint(group, t, 0);
+        stand_up_and_walk_to(group, t, 0);
         t.started = 2;
         return;
     }
     if (t.task == 0) {
         if (t.task_ticks == 0) {
             search_sectors(group, SEARCH_NEW_SECTOR, 0);
-            if (has_route(t)) walk_to_waypoint(group, t, 0);
+            stand_up_and_wander(group, t);
         } else if (t.task_ticks == 149) {
             if (t.herd_held == 0 && has_route(t)) walk_to_last_point(group, t);
-        } else if (all_standing(t)) {
+        } else if (all_standing(group)) {
             t.task = 1;
             t.task_ticks = 0;
             return;
@@ -435,12 +456,13 @@ void rabbit_herd_tick(int32_t group) {
     if (tp == nullptr) return;
     Tribe& t = *tp;
     t.is_herd = 1;
-    regrow_herd(group, g_tribe_table.rabbit_boom_countdown > 0 ? 3 : 80, PERSON_RABBIT);
-    if (herd_waits(group, t)) return;
+    regrow_herd(group, rabbit_boom_countdown > 0 ? 3 : 80, PERSON_RABBIT);
+    if (herd_waits(group, t, true)) return;
     if (t.herd_state != 0) {
         if (t.herd_state == 1) {
             search_sectors(group, SEARCH_RABBIT_FLIGHT, 0);
             if (!has_route(t)) search_sectors(group, SEARCH_RABBIT_FLIGHT, 1);
+            stand_group_up(group);
             spread_group_around_leader(group);
         }
         if (++t.herd_state > RABBIT_ALARM_TICKS) t.herd_state = 0;
@@ -449,10 +471,10 @@ void rabbit_herd_tick(int32_t group) {
     if (t.task == 0) {
         if (t.task_ticks == 0) {
             if (route_group_by_sectors(group, ROUTE_RABBIT) == 0) search_sectors(group, SEARCH_NEW_SECTOR, 1);
-            if (has_route(t)) walk_to_waypoint(group, t, 0);
+            stand_up_and_wander(group, t);
         } else if (t.task_ticks == 149) {
             if (has_route(t)) walk_to_last_point(group, t);
-        } else if (all_standing(t)) {
+        } else if (all_standing(group)) {
             t.task = 1;
             t.task_ticks = 0;
             return;
@@ -472,19 +494,19 @@ void bear_tick(int32_t group) {
     Tribe& t = *tp;
     t.is_herd = 1;
     if (++t.herd_clock > CLOCK_WRAP_ABOVE) t.herd_clock = CLOCK_WRAP_TO;
-    if (all_standing(t) && bear_spawn_check(group, 1000, MAX_BEARS, PERSON_BEAR) != 0) t.started = 1;
+    if (all_standing(group) && bear_spawn_check(group, 1000, MAX_BEARS, PERSON_BEAR) != 0) t.started = 1;
     if (herd_waits(group, t)) return;
     if (t.started == 1) {
         search_sectors(group, SEARCH_NEW_SECTOR, 0);
-        walk_to_waypoint(group, t, 0);
+        stand_up_and_walk_to(group, t, 0);
         t.started = 2;
         return;
     }
     if (t.task == 0) {
         if (t.task_ticks == 0) {
             search_sectors(group, SEARCH_NEW_SECTOR, 1);
-            if (has_route(t)) walk_to_last_point(group, t);
-        } else if (all_standing(t)) {
+            stand_up_and_walk_to(group, t, std::clamp<int32_t>(t.waypoint_count, 0, TRIBE_WAYPOINTS) - 1);
+        } else if (all_standing(group)) {
             t.task = 1;
             t.task_ticks = 0;
             return;
@@ -502,6 +524,9 @@ void bear_tick(int32_t group) {
 void respawn_deer_herd() {
     const int32_t mode = g_game_facts.game_mode;
     if (mode == GAME_MODE_MAP_EDITOR || mode == GAME_MODE_SCENARIO_EDITOR || network_game()) return;
+    // Of the custom games only the scenarios (siege, invasion, economic)
+    // bring their deer back, never a free build.
+    if (mode == GAME_MODE_CUSTOM && g_game_facts.scenario_type == SCENARIO_TYPE_FREE_BUILD) return;
     if (g_troop_waves.start_deer <= 0 || g_lords_state.game.animal_counts[0] >= DEER_RESPAWN_BELOW) return;
     int32_t x = 0, y = 0;
     if (!first_spawn_point(g_herd_points.deer, false, &x, &y)) return;

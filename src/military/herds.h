@@ -4,6 +4,7 @@
 // limits and brings deer and rabbits back at remembered spawn points.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -15,13 +16,24 @@ constexpr int32_t RABBITS_RESPAWN_BELOW = 160;
 constexpr int32_t MAX_BEARS = 4;
 
 // The remembered spawn points of the deer, rabbits and bears ((x, y) tiles,
-// x 0 empty). The wolves' list is the map's entry points in the game block.
+// x 0 empty). The wolves' list is the map's entry points in the game block;
+// these lists lie there too (saved as chunk 1023, `GameBlock.herd_points`),
+// so the herds of a loaded game come back where the saved game's would.
 struct HerdPoints {
     int16_t deer[HERD_SPAWN_POINTS][2];
     int16_t rabbits[HERD_SPAWN_POINTS][2];
     int16_t bears[HERD_SPAWN_POINTS][2];
 };
-extern HerdPoints g_herd_points;
+static_assert(sizeof(HerdPoints) == 48);
+static_assert(offsetof(HerdPoints, rabbits) == 16);
+static_assert(offsetof(HerdPoints, bears) == 32);
+extern HerdPoints& g_herd_points;
+
+// The rabbit boom: ticks left while positive (set to 1,200 when the
+// scenario brings rabbits in, counted down by the groups' tick); a word of
+// the game block (`GameBlock.rabbit_boom_countdown`).
+constexpr int32_t RABBIT_BOOM_TICKS = 1200;
+extern int16_t& rabbit_boom_countdown;
 
 // The herds' handlers, run by the groups' tick for group types 13-16.
 void deer_herd_tick(int32_t group);

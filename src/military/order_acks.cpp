@@ -7,6 +7,7 @@
 #include "people/person_types.h"
 #include "people/ranged_targeting.h"
 #include "platform/sound/sound_director.h"
+#include "platform/sound/sound_system.h"
 #include "world/tile_flags.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
@@ -22,6 +23,7 @@ void AckVoice::advisor_line(int32_t line) { g_sound_director.play_advisor_line(l
 void AckVoice::effect_at(int32_t tile_x, int32_t tile_y, int32_t effect) {
     g_sound_director.play_effect_panned(tile_x, tile_y, effect);
 }
+bool AckVoice::speech_playing() { return stream_playing(STREAM_SPEECH) || stream_playing(STREAM_SPEECH_SECOND); }
 
 namespace {
 
@@ -57,6 +59,8 @@ constexpr int32_t ENGINEER_LINE_CARRYING = 36;
 constexpr int32_t ENGINEER_LINE_CREW_SHORT = 11;  // one short; 12 two, 13 three
 constexpr int32_t ENGINEER_LINE_NO_CREW = 14;
 constexpr int32_t ADVISOR_NO_AMMUNITION = 46;
+// The open-path test of a move of troops that may not walk on walls.
+constexpr int32_t OPEN_PATH_FLOOD_LIMIT = 100000;
 // A march to a place this many tiles away each way is a short one.
 constexpr int32_t MARCH_NEAR = 72;
 // The reach of the archer and of the crossbowman, in fine units.
@@ -245,17 +249,20 @@ void speak_move_reply(int32_t group, int32_t x, int32_t y, int32_t flags) {
     if (t == nullptr || t->owner != g_net_session.local_slot) return;
     if (type == PERSON_TREBUCHET || type == PERSON_MANGONEL || type == PERSON_BALLISTA) return;
     const int32_t links = selection_can_climb_ladders() != 0 ? LINKS_ALL : LINKS_NO_LADDERS;
-    bool reachable =
-        g_tile_searcher.regions_connected(g_net_session.local_slot, m.region_id[from], m.region_id[to], links) != 0;
-    if (selection_has_wall_barred() != 0 && (m.tile_flags[to] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) != 0)
-        reachable = false;
+    TileSearcher& ts = g_tile_searcher;
+    bool reachable = ts.regions_connected(g_net_session.local_slot, m.region_id[from], m.region_id[to], links) != 0;
+    // Troops that may not walk on walls need ground to stand on and an open
+    // way there (through open buildings only).
+    if (reachable && selection_has_wall_barred() != 0)
+        reachable = (m.tile_flags[to] & (TILE_WALL | TILE_FOOTPRINT_SOLID)) == 0 &&
+                    ts.flood_through_open_buildings(lead->tile_x, lead->tile_y, x, y, OPEN_PATH_FLOOD_LIMIT) != 0;
     if (!reachable) {
         voice().unit_line(type, ACK_LINE_UNREACHABLE);
         return;
     }
     speak_order_ack(group);
-    const Chimp* e = chimp_at(first_selected_engineer());
-    if (lead->type == PERSON_ENGINEER && e != nullptr && e->carried != 0) return;
+    if (voice().speech_playing()) return;
+    if (lead->type == PERSON_ENGINEER && lead->carried != 0) return;
     const Chimp* leader = chimp_at(t->leader);
     if (leader == nullptr) leader = lead;
     const bool near = std::abs(leader->tile_x - x) <= MARCH_NEAR && std::abs(leader->tile_y - y) <= MARCH_NEAR;

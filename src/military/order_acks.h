@@ -21,6 +21,8 @@ public:
     virtual void advisor_line(int32_t line);
     // A sound effect panned toward the tile.
     virtual void effect_at(int32_t tile_x, int32_t tile_y, int32_t effect);
+    // A speech line is still playing.
+    virtual bool speech_playing();
 };
 
 // nullptr puts the sound director back.

@@ -225,7 +225,12 @@ struct SiegeAi {
     // while the way to the lord's campground stayed shut.
     int32_t empty_assault_cycles[SIEGE_FORCES];
 
-    uint8_t reserved[24656];
+    // The distance limit of the last castle scan (0 before the first): a
+    // load draws the scan's distance layer, which no chunk carries, again
+    // from the saved castle zones with it.
+    int32_t scan_distance_limit;
+
+    uint8_t reserved[24652];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -266,7 +271,8 @@ static_assert(offsetof(SiegeAi, breach_distance) == 266768);
 static_assert(offsetof(SiegeAi, stone_total) == 266772);
 static_assert(offsetof(SiegeAi, archer_fire_source) == 266780);
 static_assert(offsetof(SiegeAi, empty_assault_cycles) == 268280);
-static_assert(offsetof(SiegeAi, reserved) == 268480);
+static_assert(offsetof(SiegeAi, scan_distance_limit) == 268480);
+static_assert(offsetof(SiegeAi, reserved) == 268484);
 
 extern SiegeAi g_siege_ai;
 

@@ -85,7 +85,9 @@ bool send_group_to_tent_point(int32_t group, int32_t owner, int32_t code, int32_
         if (b == nullptr || b->owner != owner) continue;
         b->link = t->force;
         order_group_action(group, order, site, b->serial, 0);
-        return true;
+        // A tunnel site that none of the group can reach is taken away
+        // again by the order: the group found no work.
+        return b->state != STRUCTURE_REMOVING;
     }
     return false;
 }

@@ -624,6 +624,7 @@ void scan_and_score(int32_t force, int32_t distance_limit) {
     WorldMap& m = g_world_map;
     std::fill(std::begin(m.castle_distance), std::end(m.castle_distance), uint8_t{0});
     g_tile_searcher.build_castle_distance(distance_limit);
+    s.scan_distance_limit = distance_limit;
     siege_ai_find_target_region(force);
     build_foreign_target_list();
     scan_castle_targets(local_lord());

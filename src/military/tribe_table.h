@@ -220,7 +220,6 @@ struct TribeTable {
     int32_t move_orders = 0;  // "fcn mtribe" of the statistics page
     int32_t single_group_regrouped = 0;
     int32_t rabbit_spawn[2] = {};
-    int32_t rabbit_boom_countdown = 0;
 
     // The group 1..499 while it is in use (not free), else nullptr.
     Tribe* live(int32_t group);

@@ -5,6 +5,7 @@
 #include "people/ai_states.h"
 #include "people/chimps.h"
 #include "people/tunneller.h"
+#include "people/workers/peasant.h"
 #include "platform/core/random_table.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "world/world_map.h"
@@ -186,7 +187,7 @@ void validate_groups() {
 void tribe_table_tick() {
     TribeTable& tt = g_tribe_table;
     const bool networked = g_net_session.networked != 0;
-    if (tt.rabbit_boom_countdown > 0) --tt.rabbit_boom_countdown;
+    if (rabbit_boom_countdown > 0) --rabbit_boom_countdown;
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
         Tribe& t = tt.records[g];
         if (t.state != TRIBE_ACTIVE) continue;
@@ -215,7 +216,32 @@ void tribe_table_tick() {
     current_group = 0;
 }
 
-void arrange_campfire_peasants(int32_t, int32_t, int32_t) {}
+void arrange_campfire_peasants(int32_t building, int32_t count, int32_t mode) {
+    const Structure* camp = g_structure_table.used(building);
+    if (camp == nullptr) return;
+    // The performer is the k-th idle peasant, k drawn from 1 up to a power
+    // of two that grows with the gathering.
+    const int32_t choices = count <= 1 ? 1 : count <= 3 ? 2 : count <= 7 ? 4 : count <= 15 ? 8 : 16;
+    RandomTable& random = g_random_table;
+    const int32_t k = (random.value_a & 0x7fff) % choices + 1;
+    random.next_random_a();
+    int32_t n = 0;
+    for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+        Chimp& c = g_chimp_manager.slots[s];
+        if (c.status != CHIMP_ACTIVE || c.type != PERSON_PEASANT || c.player != camp->owner ||
+            c.ai_status != PEASANT_AT_FIRE || c.building != building)
+            continue;
+        c.campfire_sitting = 0;
+        if (mode == 1) c.campfire_chosen = 0;
+        if (++n == k) {
+            c.campfire_chosen = 1;
+            g_chimp_manager.start_stand_up(s);
+        } else if (c.campfire_chosen == 0) {
+            c.campfire_sitting = 1;
+            g_chimp_manager.start_sit_down(s);
+        }
+    }
+}
 
 void reassign_group_owner(int32_t from, int32_t to) {
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {

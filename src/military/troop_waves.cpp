@@ -18,7 +18,7 @@
 
 namespace vk {
 
-TroopWaves g_troop_waves;
+TroopWaves& g_troop_waves = g_lords_state.game.troop_waves;
 
 namespace {
 

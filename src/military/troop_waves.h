@@ -4,6 +4,7 @@
 // points give where invasions come in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -16,13 +17,19 @@ constexpr int32_t TROOP_BATCH = 9;
 constexpr int32_t WAVE_INTERVAL = 200;
 constexpr int32_t ENTRY_POINTS = 4;
 
-// The game-wide values a start sets for the troop waves.
+// The game-wide values a start sets for the troop waves. They lie in the
+// lords' game block (saved as chunk 1023, `GameBlock.troop_waves`), so a
+// loaded game delivers the rest of its start troops; the record is part of
+// that file format.
 struct TroopWaves {
     int32_t countdown = -1;      // the start troops' wave countdown: -1 nothing pending, else ticks counted
     int32_t start_deer = 0;      // deer on the map when the scenario started
     int32_t army_purchased = 0;  // the attacking army was bought on an army-purchase map
 };
-extern TroopWaves g_troop_waves;
+static_assert(sizeof(TroopWaves) == 12);
+static_assert(offsetof(TroopWaves, start_deer) == 4);
+static_assert(offsetof(TroopWaves, army_purchased) == 8);
+extern TroopWaves& g_troop_waves;
 
 // The group kind and person type of start-troop class 0..9 (archers,
 // crossbowmen, spearmen, pikemen, macemen, swordsmen, knights, laddermen,

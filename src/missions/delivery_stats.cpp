@@ -1,8 +1,10 @@
 #include "missions/delivery_stats.h"
 
+#include "buildings/lords.h"
+
 namespace vk {
 
-DeliveryStats g_delivery_stats{};
+DeliveryStats& g_delivery_stats = g_lords_state.game.delivery_stats;
 
 void count_delivery(int32_t lord, int32_t kind) {
     if (lord < 0 || lord > 8 || kind < 0 || kind >= DELIVERY_KINDS) return;

@@ -1,8 +1,9 @@
 // The goods each lord's workers have stored, by kind: the victory and defeat
 // screens compare them in their score table. Workers raise them in the
 // tick, so they are synchronised state; like the lords' other game-wide
-// statistics no chunk of a saved game carries them: a new game and a load
-// start them at zero.
+// statistics they lie in the lords' game block (saved as chunk 1023,
+// `GameBlock.delivery_stats`): a new game starts them at zero, a load
+// counts on from the saved figures.
 //
 // Goods whose way to a store was cut (the worker's store and workplace both
 // gone, no store with room) are counted as dropped, so that no good leaves
@@ -32,7 +33,7 @@ struct DeliveryStats {
 static_assert(sizeof(DeliveryStats) == 216);
 static_assert(offsetof(DeliveryStats, dropped) == 180);
 
-extern DeliveryStats g_delivery_stats;
+extern DeliveryStats& g_delivery_stats;
 
 // +1 to the lord's counter of the kind; nothing for DELIVERY_NONE or a lord
 // outside 0..8.

@@ -26,6 +26,7 @@
 #include "world/tile_searches.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -35,7 +36,7 @@ namespace vk {
 
 int32_t level_choice = 1;
 int32_t army_purchase_map = 0;
-int32_t start_tunnellers = 0;
+int32_t& start_tunnellers = g_lords_state.game.start_tunnellers;
 
 namespace {
 
@@ -269,7 +270,28 @@ int32_t scenario_load_briefing_chunks(const char* file) {
     return total;
 }
 
-int32_t scenario_start_map(const char* file) {
+namespace {
+// The whole file is read and checked: the map's in the maps folder, or
+// bytes already read (a map file named outside the data folder).
+struct MapSource {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+int32_t start_map_from(const char* file, const MapSource& source);
+}  // namespace
+
+int32_t scenario_start_map(const char* file) { return start_map_from(file, MapSource{}); }
+
+int32_t scenario_start_map_bytes(const char* file, const uint8_t* bytes, size_t size) {
+    if (bytes == nullptr) {
+        std::fprintf(stderr, "%s: refused (no data)\n", file ? file : "(none)");
+        return SAVE_ERR_OPEN;
+    }
+    return start_map_from(file, MapSource{bytes, size});
+}
+
+namespace {
+int32_t start_map_from(const char* file, const MapSource& source) {
     NetSession& net = g_net_session;
     GameBlock& game = g_lords_state.game;
     Scenario& sc = g_scenario;
@@ -284,13 +306,15 @@ int32_t scenario_start_map(const char* file) {
 
     // 2. The whole file is read and checked; only then are the teams and the
     // world reset (before the chunks replace the tables).
-    if (file == nullptr || !g_file_paths.make_data_path(FOLDER_MAPS, file)) {
+    if (file == nullptr || (source.bytes == nullptr && !g_file_paths.make_data_path(FOLDER_MAPS, file))) {
         std::fprintf(stderr, "%s: refused (no such map name)\n", file ? file : "(none)");
         return SAVE_ERR_OPEN;
     }
     install_start_step();
     g_start_resets_armed = true;
-    const int32_t r = g_save_file_reader.load_saved_game(g_save_chunk_table);
+    const int32_t r = source.bytes != nullptr
+                          ? g_save_file_reader.load_saved_game_from(source.bytes, source.size, g_save_chunk_table)
+                          : g_save_file_reader.load_saved_game(g_save_chunk_table);
     g_start_resets_armed = false;
     if (r != SAVE_OK) {
         std::fprintf(stderr, "%s: refused (saved-data error %d)\n", file, r);
@@ -313,6 +337,7 @@ int32_t scenario_start_map(const char* file) {
     game.jester_switch = jester;
     g_game_facts.mission = mission;
     level_choice = level;
+    game.level_played = static_cast<int16_t>(std::clamp(level, 0, 3) + 1);
     net.local_slot = local_slot;
     g_game_facts.game_mode = mode;
     for (int32_t& id : net.slot_dpid) id = -1;
@@ -373,6 +398,7 @@ int32_t scenario_start_map(const char* file) {
     message_queue_clear();
     return SAVE_OK;
 }
+}  // namespace
 
 void scenario_apply_start_values() {
     GameBlock& g = g_lords_state.game;

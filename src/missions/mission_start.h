@@ -6,6 +6,7 @@
 // briefing reads only the events and the start date.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -15,8 +16,8 @@ extern int32_t level_choice;
 // The map in play is a siege attacked with a bought army (its header's flag).
 extern int32_t army_purchase_map;
 // The attacker's starting tunnellers (the troop waves spawn them with the
-// starting army).
-extern int32_t start_tunnellers;
+// starting army): a word of the lords' game block (`GameBlock.start_tunnellers`).
+extern int32_t& start_tunnellers;
 
 constexpr int32_t MISSION_COUNT = 41;  // mission numbers 0..40
 
@@ -60,5 +61,9 @@ void apply_mission_level_adjustments(int32_t mission, int32_t level, TroopPoints
 // the SAVE_ERR code of a file that was refused: then nothing of the running
 // game has changed and one line naming the file was printed.
 int32_t scenario_start_map(const char* file);
+// The same start from the bytes of a map file already read (a file named
+// outside the data folder); `file` names it in the map's record and in the
+// refusal's line.
+int32_t scenario_start_map_bytes(const char* file, const uint8_t* bytes, size_t size);
 
 }  // namespace vk

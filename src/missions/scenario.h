@@ -247,7 +247,8 @@ extern int16_t scenario_editor_extra_controls;
 // (chunk 1076); a new game clears it.
 extern int32_t attack_warnings_off;
 
-// The state of the outcome popup of a won or lost scenario (0 none).
+// The state of the outcome popup of a won or lost scenario: 0 none, 1 the
+// won scenario's continue-or-finish question waits, 2 the player plays on.
 extern int32_t outcome_popup_state;
 
 // Sorts the dated events by year, then month, then kind (invasions before

@@ -5,6 +5,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/group_move.h"
 #include "military/group_orders.h"
 #include "military/herds.h"
 #include "military/siege_ai.h"
@@ -41,7 +42,8 @@
 
 namespace vk {
 
-ScenarioRuntime g_scenario_runtime;
+ScenarioRuntime& g_scenario_runtime = g_lords_state.game.scenario_runtime;
+int32_t (&recent_action_age)[TRIGGER_ACTION_SLOTS] = g_lords_state.game.recent_action_age;
 
 namespace {
 
@@ -80,8 +82,6 @@ constexpr int32_t EFFECT_MARRIAGE = 4;
 constexpr int32_t EFFECT_JESTER = 5;
 constexpr int32_t POPULARITY_MAX = 10000;
 constexpr int32_t POPULARITY_PLAGUE_LINE = 6000;
-// The ticks the rabbits' boom lasts.
-constexpr int32_t RABBIT_BOOM_TICKS = 1200;
 constexpr int32_t SOUND_WEDDING_BELLS = 207;
 constexpr int32_t BANDIT_OWNER = 8;
 constexpr int32_t REPEAT_ENDLESS = 10;
@@ -449,7 +449,10 @@ void mission_script_step(int32_t index) {
             if (c == 0) break;
             if (camp != nullptr) g_chimp_manager.walk_to_tile(c, camp->x, camp->y, ROUTE_NEW_SEARCH);
             g_chimp_manager.advance_path(c, 3 * (n + 1));
-            if (Chimp* p = g_chimp_manager.at(c)) p->ai_status = KNIGHT_AI_STATUS;
+            if (Chimp* p = g_chimp_manager.at(c)) {
+                p->ai_status = KNIGHT_AI_STATUS;
+                if (2 * n < GROUP_MOVE_SPACING_PLACES) p->sloth = static_cast<int16_t>(GROUP_MOVE_SPACING[2 * n]);
+            }
         }
     } else if (f.mission == SCRIPT_MISSION_ARCHERS) {
         mission_archers_step();
@@ -606,7 +609,7 @@ bool run_action_of(int32_t action, int32_t n, int32_t index) {
             return true;
         case TRIGGER_ACTION_RABBITS:
             if (rabbit_point_available() != 0 && (lord_has(BUILDING_HOPS_FARM) || lord_has(BUILDING_WHEAT_FARM))) {
-                g_tribe_table.rabbit_boom_countdown = RABBIT_BOOM_TICKS;
+                rabbit_boom_countdown = RABBIT_BOOM_TICKS;
                 respawn_rabbits();
                 const int16_t* p = block().remembered_entry_points[0];
                 minimap_add_alert(p[0], p[1]);
@@ -729,7 +732,7 @@ bool run_trigger(int32_t index, Pass& pass) {
     const bool fires = met >= enabled || (t.all_conditions == 0 && met > 0);
     if (!fires) return false;
     e.fired = 1;
-    if (t.action >= 0 && t.action < TRIGGER_ACTION_SLOTS) g_scenario_runtime.recent_action_age[t.action] = 1;
+    if (t.action >= 0 && t.action < TRIGGER_ACTION_SLOTS) recent_action_age[t.action] = 1;
     const int32_t action_before = t.action;
     const int64_t date_before = event_month(e);
     const bool repeats = run_action(index);
@@ -987,7 +990,7 @@ void scenario_tick() {
     Scenario& s = g_scenario;
     if (s.countdown_running != 0 && s.countdown_left > 0) --s.countdown_left;
     if (block().tick_50_flag == 0) return;
-    for (int32_t& age : g_scenario_runtime.recent_action_age) {
+    for (int32_t& age : recent_action_age) {
         if (age == 0) continue;
         if (++age > RECENT_ACTION_AGE_LIMIT) age = 0;
     }

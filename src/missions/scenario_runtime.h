@@ -8,6 +8,7 @@
 // this machine's presentation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -23,15 +24,14 @@ constexpr int32_t RECENT_ACTION_AGE_LIMIT = 1200;
 
 // The runtime's synchronised state besides the scenario record, the lords'
 // records and the game-wide flags it shares with the rest of the game
-// (`time_frozen`, `attack_warnings_off`, the lady and jester switches of
-// the game block).
+// (`time_frozen`, `attack_warnings_off`, the lady and jester switches and
+// the recent trigger actions of the game block). It lies in the lords' game
+// block (saved as chunk 1023), so a loaded game counts down and tallies on
+// from where it was saved; the record is part of that file format.
 struct ScenarioRuntime {
     // Ticks left before the outcome's screen (counted while no message waits
     // and no portrait video plays).
     int32_t message_countdown = 0;
-    // 1 when a trigger with the action fired, then aged at every event
-    // pass; 0 again past 1,200 (the persons' thought lines read it).
-    int32_t recent_action_age[TRIGGER_ACTION_SLOTS] = {};
     // An invasion is three months away or less (the lord's behaviour reads it).
     int32_t invasion_alert = 0;
     // By player: the local player's units each player killed, and the units
@@ -39,8 +39,17 @@ struct ScenarioRuntime {
     int32_t units_lost_to[9] = {};
     int32_t enemies_killed_of[9] = {};
 };
+static_assert(sizeof(ScenarioRuntime) == 80);
+static_assert(offsetof(ScenarioRuntime, invasion_alert) == 4);
+static_assert(offsetof(ScenarioRuntime, units_lost_to) == 8);
+static_assert(offsetof(ScenarioRuntime, enemies_killed_of) == 44);
 
-extern ScenarioRuntime g_scenario_runtime;
+// The record in the game block (`GameBlock.scenario_runtime`).
+extern ScenarioRuntime& g_scenario_runtime;
+// 1 when a trigger with the action fired, then aged at every event pass; 0
+// again past 1,200 (the persons' thought lines read it): the game block's
+// 32 words at 9772 (`GameBlock.recent_action_age`).
+extern int32_t (&recent_action_age)[TRIGGER_ACTION_SLOTS];
 
 // The per-tick runtime (see above). Nothing in a networked game, in the
 // editors or while the continue-or-finish question waits.

@@ -17,8 +17,27 @@ void prepare_for_loaded_game(int32_t own_version, int32_t loaded_version);
 // converts an older file's scenario): the scenario's availability
 // rederived; the siege planner has no current
 // force, the loaded tick becomes the tick of the last load, and a serial
-// counter below 1 starts at 1 (0 means "no serial" to every reference).
+// counter below 1 starts at 1 (0 means "no serial" to every reference);
+// the map's scenario type is the file header's; then the state that no
+// chunk carries is made again from the loaded one (below).
 void finish_loaded_game(int32_t own_version, int32_t loaded_version);
+
+// The steps of `finish_loaded_game` that make the unsaved state again:
+// - the persons' presence map and the world's presence layer from the
+//   persons and fires the file holds, as the person update's presence pass
+//   draws them every tick;
+void rebuild_presence_after_load();
+// - each player's synchronised selection count from the persons the file
+//   marks as his;
+void rebuild_sync_selection_counts();
+// - the castle scan's distance layer from the saved castle zones, with the
+//   distance limit of the planner's last scan (none before a first scan);
+void rebuild_castle_distance();
+// - a single-player game whose local outcome is set but whose countdown to the outcome's
+//   screen has run out (saved while the continue-or-finish question waited,
+//   or a file written before the countdown was saved) hands its outcome
+//   over again at the first tick: the countdown is 1.
+void rearm_outcome_after_load();
 
 // After a resynchronisation's records and globals were applied (on every
 // machine, the host included, at the same point): what the world derives

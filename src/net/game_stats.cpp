@@ -8,7 +8,8 @@
 
 namespace vk {
 
-GameStats g_game_stats;
+NetSessionBlock g_net_session_block;
+GameStats& g_game_stats = g_net_session_block.stats;
 
 namespace {
 

@@ -7,16 +7,20 @@
 // the session (NetSession.survival_tick, NetSession.lords_killed).
 //
 // The counts change inside the tick, alike on every machine, so they are
-// synchronised state (in the state list's part for state no save chunk
-// carries). Each code that owns an event counts it with one call below;
+// synchronised state: the session's block saved as chunk 1092 holds them,
+// so a loaded networked game counts on from the saved figures (the record
+// is part of that file format). Each code that owns an event counts it with
+// one call below;
 // a call counts only in a networked game (game mode 3) and only for slots
 // 1..8. Two clearings, as each figure asks: the session's reset before a
 // new setup (`game_stats_reset_session`) and the game's start
-// (`game_stats_start`); a load clears nothing.
+// (`game_stats_start`); a load takes the saved game's figures, a new map's
+// start keeps the marks its game's start made.
 #pragma once
 
 #include "net/net_session.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -39,7 +43,27 @@ struct GameStats {
     int32_t computer_lord_game = 0;                   // the game started with a computer lord
 };
 
-extern GameStats g_game_stats;
+static_assert(sizeof(GameStats) == 764);
+static_assert(offsetof(GameStats, gold) == 324);
+static_assert(offsetof(GameStats, hold_countdown) == 684);
+static_assert(offsetof(GameStats, hold_countdown_start) == 720);
+static_assert(offsetof(GameStats, slot_in_game) == 724);
+static_assert(offsetof(GameStats, computer_lord_game) == 760);
+
+// The block of the session that a saved game carries as chunk 1092: the
+// results figures, then bytes no table of the game uses (kept as a file
+// holds them, so that a loaded file saves again whole).
+constexpr uint32_t NET_SESSION_BLOCK_BYTES = 3084;
+struct NetSessionBlock {
+    GameStats stats;
+    uint8_t carried_764[NET_SESSION_BLOCK_BYTES - sizeof(GameStats)];
+};
+static_assert(sizeof(NetSessionBlock) == NET_SESSION_BLOCK_BYTES);
+static_assert(offsetof(NetSessionBlock, carried_764) == 764);
+extern NetSessionBlock g_net_session_block;
+
+// The figures in the block.
+extern GameStats& g_game_stats;
 
 // The hold countdown of a slot that never started one: far beyond any keep
 // value, so it sorts last in the hold order.

@@ -216,6 +216,9 @@ int32_t start_multiplayer_game() {
     const uint32_t seed = g_random_table.seed;
     int32_t teams[MAX_PLAYER_SLOTS + 1];
     std::memcpy(teams, game.teams, sizeof teams);
+    // The results figures the game's start cleared and marked (the map's
+    // session block is not this game's).
+    const GameStats stats = g_game_stats;
     g_game_facts.mission = 1;
     g_world_map.reset_world_for_new_map();
     const int32_t r = g_save_file_reader.load_saved_game(g_save_chunk_table);
@@ -228,6 +231,7 @@ int32_t start_multiplayer_game() {
     reset_music_state();
     net.local_slot = local_slot;
     std::memcpy(game.teams, teams, sizeof teams);
+    g_game_stats = stats;
     time_frozen = 0;
     outcome_popup_state = 0;
     g_random_table.seed = seed;
@@ -241,6 +245,7 @@ int32_t start_multiplayer_game() {
     game.jester_switch = 1;
     game.lady_switch = 0;
     level_choice = 1;
+    game.level_played = 2;
     g_chimp_manager.kill_wild_animals();
     g_game_facts.mission = MULTIPLAYER_MISSION_BASE + level;
 

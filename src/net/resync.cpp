@@ -6,6 +6,7 @@
 #include "net/game_load_steps.h"
 #include "net/game_notices.h"
 #include "net/net_session.h"
+#include "net/resync_checks.h"
 #include "platform/core/random_table.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "world/vegetation.h"
@@ -195,6 +196,7 @@ void object_chore(NetSession& s, int32_t type, int32_t table) {
     // What pads the object is zero.
     for (int32_t i = static_cast<int32_t>(o.length); i < room; ++i)
         if (g_object_buffer[i] != 0) return refuse(s);
+    if (!resync_copy_acceptable(table, position, g_object_buffer, o.length)) return refuse(s);
     apply_sync_object(table, position, g_object_buffer, o.length);
     ++g_resync.applied[table];
 }

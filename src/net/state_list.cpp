@@ -10,6 +10,7 @@
 #include "buildings/lord_stats.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "military/tribe_checks.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "military/herds.h"
@@ -108,7 +109,6 @@ void reset_vegetation() {
 void reset_chimps() { g_chimp_manager.reset_manager(); }
 void reset_missiles() { missile_table_reset(); }
 void reset_lords() { g_lords_state.reset_to_empty(); }
-void reset_lord_statistics() { clear_lord_statistics(); }
 void reset_game_tick() { g_game_tick.reset_state(); }
 void reset_searcher() { g_tile_searcher.reset_search_state(); }
 void reset_sector_map() { g_sector_map.sector_map_clear(); }
@@ -119,6 +119,7 @@ void reset_world_counts() {
     m.playable_size = 400;
 }
 void reset_siege_ai() { siege_ai_clear(); }
+void reset_outcome_popup_state() { outcome_popup_state = 0; }
 void reset_tribe_header() {
     TribeTable& t = g_tribe_table;
     t.active_count = 0;
@@ -127,12 +128,7 @@ void reset_tribe_header() {
     t.move_orders = 0;
     t.single_group_regrouped = 0;
     t.last_selection_group = 0;
-    t.rabbit_boom_countdown = 0;
 }
-void reset_troop_waves() { g_troop_waves = TroopWaves{}; }
-void reset_scenario_runtime() { g_scenario_runtime = ScenarioRuntime{}; }
-void reset_outcome_popup_state() { outcome_popup_state = 0; }
-void reset_herd_points() { g_herd_points = HerdPoints{}; }
 // A new scenario's values (no events, a new scenario's date and popularity,
 // everything allowed); the availability derived from them is rederived.
 void reset_scenario() { scenario_clear(); }
@@ -166,99 +162,161 @@ void step_relight() { g_world_map.request_relight(); }
 // and the attack-warning switch: the local player's view and identity.
 
 // The synchronised state that no chunk carries: reset by every new game and
-// every load (then rebuilt by the after-load steps), hashed with the chunks.
+// every load, hashed with the chunks. Beside each entry stands how it comes
+// right after a load (`UnsavedKeeping`): rebuilt from the saved state by a
+// named step, set anew by the load's own rules, or harmless to reset. The
+// state that decides the game's course and that nothing rebuilds is not
+// here: it lies in saved blocks (the scenario runtime with the outcome's
+// countdown, the recent trigger actions, the troop waves, the herds' spawn
+// points, the rabbit boom, the lords' statistics and deliveries in the game
+// block, chunk 1023; the networked results figures in the session's block,
+// chunk 1092).
 void add_unsaved_state(SaveChunkTable& t) {
     WorldMap& m = g_world_map;
     TileSearcher& s = g_tile_searcher;
+    constexpr UnsavedKeeping REBUILT = UNSAVED_REBUILT, BY_LOAD = UNSAVED_SET_BY_LOAD, HARMLESS = UNSAVED_HARMLESS;
     // The game tick's pause and one-tick flags.
-    t.add_unsaved(g_game_tick.load_tick, reset_game_tick, "GameTick.load_tick");
-    t.add_unsaved(g_game_tick.week_flag, reset_game_tick, "GameTick.week_flag");
-    t.add_unsaved(g_game_tick.game_paused, reset_game_tick, "GameTick.game_paused");
-    t.add_unsaved(g_game_tick.editor_halt, reset_game_tick, "GameTick.editor_halt");
+    t.add_unsaved(g_game_tick.load_tick, reset_game_tick, "GameTick.load_tick", BY_LOAD,
+                  "finish_loaded_game sets it to the loaded tick: the tick of this machine's last load, which the "
+                  "tick pacing and the chat window read");
+    t.add_unsaved(g_game_tick.week_flag, reset_game_tick, "GameTick.week_flag", HARMLESS,
+                  "set by the tick that wraps the week and cleared at the start of the next; only the frame loop "
+                  "reads it");
+    t.add_unsaved(g_game_tick.game_paused, reset_game_tick, "GameTick.game_paused", HARMLESS,
+                  "this machine's pause key: a load leaves the game running");
+    t.add_unsaved(g_game_tick.editor_halt, reset_game_tick, "GameTick.editor_halt", HARMLESS,
+                  "the map editor's halt of the world updates, which only the editor sets");
     // The world's layers and lists that the simulation rebuilds.
-    t.add_unsaved(m.presence_bits, nullptr, "WorldMap.presence_bits");
-    t.add_unsaved(m.death_marks, nullptr, "WorldMap.death_marks");
-    t.add_unsaved(m.castle_distance, nullptr, "WorldMap.castle_distance");
-    t.add_unsaved(m.ambient_emitters.tiles, nullptr, "the ambient emitters' tiles");
-    t.add_unsaved(m.ambient_emitters.kinds, nullptr, "the ambient emitters' kinds");
-    t.add_unsaved(m.ambient_emitters.count, nullptr, "the ambient emitters' count");
-    t.add_unsaved(m.moat_tiles.high_water, reset_world_counts, "WorldMap.moat_tiles.high_water");
-    t.add_unsaved(m.pitch_ditches.high_water, reset_world_counts, "WorldMap.pitch_ditches.high_water");
+    t.add_unsaved(m.presence_bits, nullptr, "WorldMap.presence_bits", BY_LOAD,
+                  "rebuild_presence_after_load draws it from the persons and fires the file holds, as every tick's "
+                  "presence pass does (a reader before the first tick's pass sees the persons where the file "
+                  "holds them)");
+    t.add_unsaved(m.death_marks, nullptr, "WorldMap.death_marks", HARMLESS,
+                  "marks raised where persons of no player died: nothing saved tells where, and no decision reads "
+                  "them");
+    t.add_unsaved(m.castle_distance, nullptr, "WorldMap.castle_distance", REBUILT,
+                  "rebuild_castle_distance draws it again from the saved castle zones (chunk 1028) with the "
+                  "distance limit of the siege planner's last scan (saved in its block)");
+    t.add_unsaved(m.ambient_emitters.tiles, nullptr, "the ambient emitters' tiles", REBUILT,
+                  "collect_ambient_emitters of the world's rebuild finds them again on the saved map");
+    t.add_unsaved(m.ambient_emitters.kinds, nullptr, "the ambient emitters' kinds", REBUILT,
+                  "collect_ambient_emitters of the world's rebuild");
+    t.add_unsaved(m.ambient_emitters.count, nullptr, "the ambient emitters' count", REBUILT,
+                  "collect_ambient_emitters of the world's rebuild");
+    t.add_unsaved(m.moat_tiles.high_water, reset_world_counts, "WorldMap.moat_tiles.high_water", BY_LOAD,
+                  "the world's rebuild sets the capacity: the scans pass the same used entries in the same order");
+    t.add_unsaved(m.pitch_ditches.high_water, reset_world_counts, "WorldMap.pitch_ditches.high_water", BY_LOAD,
+                  "the world's rebuild sets the capacity: the scans pass the same used entries in the same order");
     // The search engine's regions and links.
-    t.add_unsaved(s.regions_stale, reset_searcher, "TileSearcher.regions_stale");
-    t.add_unsaved(s.relabel_countdown, reset_searcher, "TileSearcher.relabel_countdown");
-    t.add_unsaved(s.relabel_tick, reset_searcher, "TileSearcher.relabel_tick");
-    t.add_unsaved(s.region_count, reset_searcher, "TileSearcher.region_count");
-    t.add_unsaved(s.region_sizes, reset_searcher, "TileSearcher.region_sizes");
-    t.add_unsaved(s.active_links, reset_searcher, "TileSearcher.active_links");
-    t.add_unsaved(s.max_link_users, reset_searcher, "TileSearcher.max_link_users");
-    t.add_unsaved(s.attack_spots, reset_searcher, "TileSearcher.attack_spots");
+    t.add_unsaved(s.regions_stale, reset_searcher, "TileSearcher.regions_stale", BY_LOAD,
+                  "the world's rebuild relabels the regions at once (forced), which clears it");
+    t.add_unsaved(s.relabel_countdown, reset_searcher, "TileSearcher.relabel_countdown", BY_LOAD,
+                  "the forced relabel of the world's rebuild restarts the count at 200");
+    t.add_unsaved(s.relabel_tick, reset_searcher, "TileSearcher.relabel_tick", BY_LOAD,
+                  "the forced relabel of the world's rebuild notes the loaded tick");
+    t.add_unsaved(s.region_count, reset_searcher, "TileSearcher.region_count", REBUILT,
+                  "the world's rebuild labels the saved map's regions again (the same, unless the map changed "
+                  "after the last relabel)");
+    t.add_unsaved(s.region_sizes, reset_searcher, "TileSearcher.region_sizes", REBUILT,
+                  "the world's rebuild labels the saved map's regions again");
+    t.add_unsaved(s.active_links, reset_searcher, "TileSearcher.active_links", REBUILT,
+                  "update_region_links of the world's rebuild counts the saved links (chunk 1031) again");
+    t.add_unsaved(s.max_link_users, reset_searcher, "TileSearcher.max_link_users", REBUILT,
+                  "update_region_links of the world's rebuild");
+    t.add_unsaved(s.attack_spots, reset_searcher, "TileSearcher.attack_spots", HARMLESS,
+                  "the result list of the last attack-spot search, read right after the search that fills it");
     // The buildings' table: its bounds, costs and working flags.
     StructureTable& st = g_structure_table;
-    t.add_unsaved(st.high_water, reset_structures, "StructureTable.high_water");
-    t.add_unsaved(st.live_count, reset_structures, "StructureTable.live_count");
-    t.add_unsaved(st.costs, reset_structures, "StructureTable.costs");
-    t.add_unsaved(st.relink_flag, reset_structures, "StructureTable.relink_flag");
-    t.add_unsaved(st.placement_extra, reset_structures, "StructureTable.placement_extra");
-    t.add_unsaved(st.buildings_changed, reset_structures, "StructureTable.buildings_changed");
-    t.add_unsaved(st.quiet_removal, reset_structures, "StructureTable.quiet_removal");
-    t.add_unsaved(st.debug_free_build, reset_structures, "StructureTable.debug_free_build");
+    t.add_unsaved(st.high_water, reset_structures, "StructureTable.high_water", BY_LOAD,
+                  "the world's rebuild sets the capacity: the scans pass the same buildings in the same order");
+    t.add_unsaved(st.live_count, reset_structures, "StructureTable.live_count", HARMLESS,
+                  "recounted by every tick's building update before its readers (the tutorial, the network "
+                  "statistics page)");
+    t.add_unsaved(st.costs, reset_structures, "StructureTable.costs", REBUILT,
+                  "the table's reset fills it again from the building types' costs, which no game changes");
+    t.add_unsaved(st.relink_flag, reset_structures, "StructureTable.relink_flag", BY_LOAD,
+                  "set by the table's reset: the first map upkeep links the loaded buildings with the searcher "
+                  "again, as the world's rebuild registered their footprints");
+    t.add_unsaved(st.placement_extra, reset_structures, "StructureTable.placement_extra", HARMLESS,
+                  "the scratch of one build command, set before the building it names is made");
+    t.add_unsaved(st.buildings_changed, reset_structures, "StructureTable.buildings_changed", HARMLESS,
+                  "cleared by every tick's building update; the towers read it only to redraw their open tops "
+                  "(presentation bits of the tiles)");
+    t.add_unsaved(st.quiet_removal, reset_structures, "StructureTable.quiet_removal", HARMLESS,
+                  "the scratch of one removal");
+    t.add_unsaved(st.debug_free_build, reset_structures, "StructureTable.debug_free_build", HARMLESS,
+                  "the developer's switch of this machine (single player): a load turns it off");
     // Plants: the scan bound and the counters that decide seeding and dying.
     Vegetation& v = g_vegetation;
-    t.add_unsaved(v.organism_count, reset_vegetation, "Vegetation.organism_count");
-    t.add_unsaved(v.high_water, reset_vegetation, "Vegetation.high_water");
-    t.add_unsaved(v.lightning_count, reset_vegetation, "Vegetation.lightning_count");
-    t.add_unsaved(v.spread_limit, reset_vegetation, "Vegetation.spread_limit");
+    t.add_unsaved(v.organism_count, reset_vegetation, "Vegetation.organism_count", BY_LOAD,
+                  "vegetation_clear_counters of the world's rebuild counts the plants the file holds (the tick "
+                  "counts them during its plant pass)");
+    t.add_unsaved(v.high_water, reset_vegetation, "Vegetation.high_water", BY_LOAD,
+                  "the world's rebuild sets the capacity: the scans pass the same plants in the same order");
+    t.add_unsaved(v.lightning_count, reset_vegetation, "Vegetation.lightning_count", BY_LOAD,
+                  "vegetation_clear_counters of the world's rebuild starts it at 0, as every new map does");
+    t.add_unsaved(v.spread_limit, reset_vegetation, "Vegetation.spread_limit", BY_LOAD,
+                  "vegetation_clear_counters of the world's rebuild takes it from the plants the file holds, "
+                  "as the week's job at phase 25 does");
     // Persons: the scan bound, the synchronised selections' counts, the
     // tile-list repair and the presence map of the update.
     ChimpManager& c = g_chimp_manager;
-    t.add_unsaved(c.high_water, reset_chimps, "ChimpManager.high_water");
-    t.add_unsaved(c.live_count, reset_chimps, "ChimpManager.live_count");
-    t.add_unsaved(c.lost_chimps, reset_chimps, "ChimpManager.lost_chimps");
-    t.add_unsaved(c.sync_selection_count, reset_chimps, "ChimpManager.sync_selection_count");
-    t.add_unsaved(c.recruit_fail_reason, reset_chimps, "ChimpManager.recruit_fail_reason");
-    t.add_unsaved(c.repair_counter, reset_chimps, "ChimpManager.repair_counter");
-    t.add_unsaved(c.presence, reset_chimps, "ChimpManager.presence");
+    t.add_unsaved(c.high_water, reset_chimps, "ChimpManager.high_water", BY_LOAD,
+                  "the world's rebuild sets the capacity: the scans pass the same persons in the same order");
+    t.add_unsaved(c.live_count, reset_chimps, "ChimpManager.live_count", HARMLESS,
+                  "recounted by every tick's presence pass before its readers (the fights of the same pass, the "
+                  "statistics pages)");
+    t.add_unsaved(c.lost_chimps, reset_chimps, "ChimpManager.lost_chimps", HARMLESS, "a counter of the debug page");
+    t.add_unsaved(c.sync_selection_count, reset_chimps, "ChimpManager.sync_selection_count", REBUILT,
+                  "rebuild_sync_selection_counts counts the persons the file marks as each player's synchronised "
+                  "selection");
+    t.add_unsaved(c.recruit_fail_reason, reset_chimps, "ChimpManager.recruit_fail_reason", HARMLESS,
+                  "the scratch of one recruit, which the panel reads right after it");
+    t.add_unsaved(c.repair_counter, reset_chimps, "ChimpManager.repair_counter", HARMLESS,
+                  "the pause after a repair of the tiles' person lists, which only a damaged list starts (the "
+                  "load checks the saved lists whole)");
+    t.add_unsaved(c.presence, reset_chimps, "ChimpManager.presence", BY_LOAD,
+                  "rebuild_presence_after_load draws it from the persons the file holds, as every tick's presence "
+                  "pass does");
     // The missile table's header (made anew from the records after a load).
-    t.add_unsaved(g_missile_table.high_water, reset_missiles, "MissileTable.high_water");
-    t.add_unsaved(g_missile_table.search_start, reset_missiles, "MissileTable.search_start");
-    t.add_unsaved(g_missile_table.free_slots, reset_missiles, "MissileTable.free_slots");
-    t.add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count");
-    t.add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile");
+    t.add_unsaved(g_missile_table.high_water, reset_missiles, "MissileTable.high_water", BY_LOAD,
+                  "the world's rebuild sets the capacity: the scans pass the same missiles in the same order");
+    t.add_unsaved(g_missile_table.search_start, reset_missiles, "MissileTable.search_start", BY_LOAD,
+                  "fix_missiles_after_load starts the free-slot search at slot 1, as the missiles' update does "
+                  "every 10 ticks of the week");
+    t.add_unsaved(g_missile_table.free_slots, reset_missiles, "MissileTable.free_slots", REBUILT,
+                  "fix_missiles_after_load counts the free records the file holds");
+    t.add_unsaved(g_missile_table.fire_count, reset_missiles, "MissileTable.fire_count", BY_LOAD,
+                  "fix_missiles_after_load and rebuild_presence_after_load count the fires the file holds (the "
+                  "tick counts them at its presence pass)");
+    t.add_unsaved(g_missile_table.prev_on_tile, reset_missiles, "MissileTable.prev_on_tile", REBUILT,
+                  "fix_missiles_after_load links them back from the saved per-tile lists");
     // The unit groups' header (rebuilt by every tick's validation) and the
     // count of group moves.
     TribeTable& tt = g_tribe_table;
-    t.add_unsaved(tt.active_count, reset_tribe_header, "TribeTable.active_count");
-    t.add_unsaved(tt.high_water, reset_tribe_header, "TribeTable.high_water");
-    t.add_unsaved(tt.spare_word, reset_tribe_header, "TribeTable.spare_word");
-    t.add_unsaved(tt.move_orders, reset_tribe_header, "TribeTable.move_orders");
-    t.add_unsaved(tt.single_group_regrouped, reset_tribe_header, "TribeTable.single_group_regrouped");
-    t.add_unsaved(tt.rabbit_boom_countdown, reset_tribe_header, "TribeTable.rabbit_boom_countdown");
-    // The start troops' wave countdown and the deer counted at the start
-    // (set by a game's start).
-    t.add_unsaved(g_troop_waves, reset_troop_waves, "TroopWaves");
-    // The scenario runtime: the outcome's countdown, the recent trigger
-    // actions, the invasion alert and the losses and kills by player; and
-    // the continue-or-finish question that holds it.
-    t.add_unsaved(g_scenario_runtime, reset_scenario_runtime, "ScenarioRuntime");
-    t.add_unsaved(outcome_popup_state, reset_outcome_popup_state, "outcome_popup_state");
-    // The deer, rabbit and bear spawn points the herds remember.
-    t.add_unsaved(g_herd_points, reset_herd_points, "HerdPoints");
-    // The lords' game-wide records (highest population, fear, taxes, market
-    // sales, kills): counted alike on every machine, not saved.
-    t.add_unsaved(g_lord_statistics, reset_lord_statistics, "LordStatistics");
-    // The goods each lord's workers stored, for the score table: counted
-    // alike on every machine, not saved.
-    t.add_unsaved(g_delivery_stats, reset_delivery_stats, "DeliveryStats");
-    // The networked game's results figures by player: counted alike on every
-    // machine, not saved. Their clearings are their own (the session's reset
-    // before a setup, the game's start): the start marks the players before
-    // it loads the map, which a reset here would undo.
-    t.add_unsaved(g_game_stats, keep_state, "GameStats");
+    t.add_unsaved(tt.active_count, reset_tribe_header, "TribeTable.active_count", HARMLESS,
+                  "counted by every tick's validate_groups before the groups' tick; only the network statistics "
+                  "page reads it");
+    t.add_unsaved(tt.high_water, reset_tribe_header, "TribeTable.high_water", HARMLESS,
+                  "set by every tick's validate_groups; nothing reads it");
+    t.add_unsaved(tt.spare_word, reset_tribe_header, "TribeTable.spare_word", HARMLESS, "nothing reads it");
+    t.add_unsaved(tt.move_orders, reset_tribe_header, "TribeTable.move_orders", HARMLESS,
+                  "a count of group moves for the debug statistics page only");
+    t.add_unsaved(tt.single_group_regrouped, reset_tribe_header, "TribeTable.single_group_regrouped", HARMLESS,
+                  "the scratch of one selection command, written before it is read");
+    // The continue-or-finish question of a won custom economic or free-build
+    // map.
+    t.add_unsaved(outcome_popup_state, reset_outcome_popup_state, "outcome_popup_state", BY_LOAD,
+                  "a load clears it, as the panels' reset of a loaded game does; a question that waited in the "
+                  "saved game is asked again at the first tick (finish_loaded_game arms the outcome's hand-off "
+                  "once more when the loaded outcome is set and its countdown ran out); the 2 of a game played on "
+                  "only hides the scenario notice and time limit and picks the briefing's heading");
     // The lobby's game-setup flag and the map's scenario type: chosen before
     // a game starts.
-    t.add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags");
-    t.add_unsaved(g_game_facts.scenario_type, keep_state, "GameFacts.scenario_type");
+    t.add_unsaved(g_net_session.game_setup_flags, keep_state, "NetSession.game_setup_flags", HARMLESS,
+                  "the lobby's choice for the game it starts or loads, alike on every machine; a load keeps it");
+    t.add_unsaved(g_game_facts.scenario_type, keep_state, "GameFacts.scenario_type", REBUILT,
+                  "finish_loaded_game takes it from the file's header (section 5)");
 }
 
 // The entries in the order the game writes them. Twins: 1027 (raw) and 1091
@@ -323,7 +381,10 @@ SaveChunkTable game_state_list() {
     t.add_chunk<19752>(g_lords_state.game, 1023, false, reset_lords, &GAME_BLOCK_PRESENTATION,
                        "the game block that follows them in LordsState");
     t.add_chunk<4>(g_lords_state.phase, 1024, false, reset_lords, nullptr, "LordsState.phase");
-    t.add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, nullptr,
+    // The ten saved selections are the local player's own (Ctrl+digit keeps
+    // them, a digit recalls them on this machine only): saved with the game,
+    // never part of the lock-step state.
+    t.add_chunk<120000>(g_lords_state.unit_lists, 1095, true, reset_lords, whole,
                         "the ten saved unit lists of LordsState");
     t.add_chunk<4>(g_world_view.scroll_x, 1018, false, keep_state, whole, "the world view's scroll x");
     t.add_chunk<4>(g_world_view.scroll_y, 1019, false, keep_state, whole, "the world view's scroll y");
@@ -384,7 +445,12 @@ SaveChunkTable game_state_list() {
     t.add_chunk<2>(sc.panel_options[1], 1087, false, reset_scenario, nullptr, "Scenario.panel_options[1]");
     t.add_chunk<2>(sc.panel_options[2], 1088, false, reset_scenario, nullptr, "Scenario.panel_options[2]");
     t.add_chunk<128>(sc.map_name, 1089, true, reset_scenario, nullptr, "Scenario.map_name");
-    t.add_chunk<3084>(g_chunk_1092_placeholder, 1092, true, nullptr, nullptr, "a block of 3084 bytes of NetSession");
+    // The session's block: the networked game's results figures. Their
+    // clearings are their own (the session's reset before a setup, the
+    // game's start): the start marks the players before it loads the map,
+    // which a reset here would undo.
+    t.add_chunk<3084>(g_net_session_block, 1092, true, keep_state, nullptr,
+                      "a block of 3084 bytes of NetSession: the results figures (GameStats)");
     // The music this machine plays.
     t.add_chunk<32>(g_sound_system.music.state, 1079, false, keep_state, whole,
                     "music_mood and the music director's state that follows it");
@@ -400,6 +466,7 @@ SaveChunkTable game_state_list() {
     t.set_validator(1034, validate_sector_chunk);
     t.set_validator(1027, validate_siege_ai_chunk);
     t.set_validator(1091, validate_siege_ai_chunk);
+    t.set_validator(1016, validate_tribe_chunk);
     set_world_chunk_checks(t);
     set_vegetation_chunk_checks(t);
     set_building_chunk_checks(t);

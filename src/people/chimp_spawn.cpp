@@ -9,6 +9,7 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
+#include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "world/tile_searcher.h"
 #include "platform/core/random_table.h"
@@ -44,6 +45,7 @@ void take_anchor(Chimp& c) {
 bool countable(const Chimp& c) { return c.status == CHIMP_ACTIVE && c.dying == 0; }
 
 void kill(Chimp& c) {
+    drop_fallen_load(c);
     c.ai_status = AI_DEATH_OTHER;
     c.anim_frame_no = 0;
     c.dying = 1;
@@ -210,6 +212,7 @@ void ChimpManager::delete_chimp(int32_t chimp) {
 void ChimpManager::remove_chimp_if_serial(int32_t chimp, int32_t serial) {
     Chimp* cp = at(chimp);
     if (cp == nullptr || cp->status == CHIMP_FREE || cp->serial != serial) return;
+    drop_fallen_load(*cp);
     cp->status = CHIMP_REMOVED;
     if (cp->tribe > 0 && group_serial_matches(cp->tribe, cp->tribe_serial) != 0) remove_group_member(chimp, cp->tribe);
 }

@@ -289,6 +289,7 @@ void update_one(ChimpManager& m, int32_t s) {
     animation_finished = 0;
     if (c.dying != 0 && !(c.ai_status >= AI_FADE_OUT && c.ai_status <= AI_ANIMAL_CARCASS) &&
         c.type != PERSON_BURNING_MAN && c.type != PERSON_BURNING_ANIMAL_BIG && c.type != PERSON_BURNING_ANIMAL_SMALL) {
+        drop_fallen_load(c);
         c.ai_status = AI_DEATH_FIRST;
         c.anim_frame_no = 0;
     }

@@ -12,6 +12,7 @@
 #include "people/chimp_walk.h"
 #include "people/chimps.h"
 #include "people/chimp_behaviours.h"
+#include "people/workers/job_cycle.h"
 #include "buildings/gates.h"
 #include "world/plant_services.h"
 #include "world/tile_searcher.h"
@@ -428,6 +429,7 @@ int32_t ChimpManager::step_chimp(int32_t chimp, int32_t extra) {
         g_tile_searcher.regions_connected(c.player, own_region, goal_region, LINKS_NO_LADDERS) == 0) {
         if (c.type == PERSON_LORD || c.military != 0) return 0;
         if (c.ai_status != AI_FADE_OUT) {
+            drop_fallen_load(c);
             c.ai_status = AI_FADE_OUT;
             c.state_ticks = 0;
             return 0;
@@ -463,6 +465,7 @@ void ChimpManager::climb_check(int32_t chimp) {
     Chimp* c = at(chimp);
     if (c == nullptr || c->military != 0 || (c->type >= PERSON_LORD && c->type <= PERSON_JESTER)) return;
     if (!tile_has(c->tile, TILE_WALL) || g_tile_searcher.unit_is_on_structure_top(chimp) == 0) return;
+    drop_fallen_load(*c);
     c->ai_status = AI_FADE_OUT;
     c->fade = 0;
 }

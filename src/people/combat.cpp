@@ -6,6 +6,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
+#include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
 #include "platform/sound/music_director.h"
@@ -180,6 +181,7 @@ void update_health(Chimp& c) {
 }
 
 void start_death(Chimp& c, int16_t state) {
+    drop_fallen_load(c);
     c.dying = 1;
     if (const int32_t g = group_of(c)) note_group_member_killed(g);
     c.anim_frame_no = 0;
@@ -529,6 +531,7 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
         v->hps -= variant == 0 ? 400 : variant == 1 ? 200 : 150;
         update_health(*v);
         if (v->hps <= 0) {
+            drop_fallen_load(*v);
             v->dying = 1;
             v->anim_frame_no = 0;
             v->ai_status = AI_DEATH_FLIES;
@@ -644,6 +647,7 @@ int32_t apply_fire_damage(int32_t chimp) {
     c->hps -= t == PERSON_LORD ? 50 : t == PERSON_FIREMAN ? 1 : 100;
     update_health(*c);
     if (c->hps > 0) return 1;
+    drop_fallen_load(*c);
     if (t == PERSON_LORD) {
         c->dying = 1;
         c->ai_status = AI_DEATH_OTHER;

@@ -78,6 +78,7 @@ constexpr int32_t MAP_SIZE_CHOICES[4] = {160, 200, 300, 400};
 constexpr int32_t TOOL_TEST_RUN = 32;
 
 int32_t g_background = -1;
+int32_t g_pause_logo = -1;  // the pause panel's logo in the image pool
 
 bool something_open() { return g_menu_panel_stack.open_panel != 0 || g_popup_main.open_id != -1; }
 
@@ -435,15 +436,16 @@ void new_map_enter(int32_t) { load_background(); }
 void editor_pause_enter(int32_t) {
     SpriteStore& store = g_sprite_store;
     store.bottom_slot_count = 0;
-    g_background = store.load_image_to_pool("frontend_builder2.tgx");
+    g_pause_logo = store.load_image_to_pool("builder_logo.tgx");
 }
 
 void editor_pause_redraw() {
     const Display& d = display();
-    shade_rect(0, 0, d.width - 1, d.height - 1, 24);
+    cover_screen_pattern();
     const int32_t left = (d.width - 600) / 2, top = (d.height - 400) / 2;
     fill_rect(left, top, left + 599, top + 399, d.ui_colours[COLOUR_WHITE]);
     draw_rect_outline(left, top, left + 599, top + 399, d.ui_colours[COLOUR_BLACK]);
+    if (g_pause_logo >= 0) g_sprite_store.draw_pooled_image(g_pause_logo, ox() + 100, oy() + 100);
     draw_text("Corvane's", ox() + 400, oy() + 210, 0, 0x000080FF, 15, 0, 0);
     draw_text("Valdremark", ox() + 400, oy() + 248, 0, 0, 17, 0, 0);
     g_ui_root.active_list->origin_x = ox();
@@ -497,12 +499,33 @@ Widget g_new_map_size_table[] = {
     {},
 };
 
+// A button whose hint goes to the screen's hint box.
+Widget hinted(Widget w, int32_t tooltip) {
+    w.tooltip = tooltip;
+    return w;
+}
+
+// The hint box: the hint line drawn wrapped in the box, and its ageing.
+Widget hint_box(int32_t x, int32_t y, int32_t width, int32_t height) {
+    Widget w = drawn_button(x, y, width, height, nullptr, 0, hint_line_widget_draw);
+    w.kind = WIDGET_FRAME;
+    return w;
+}
+Widget hint_ageing() {
+    Widget w;
+    w.kind = WIDGET_FRAME;
+    w.on_input = hint_line_age;
+    return w;
+}
+
 Widget g_scenario_type_table[] = {
     back_button(10, 430, scenario_type_action),
-    drawn_button(75, 210, 300, 35, scenario_type_action, EDITOR_MENU_SIEGE, scenario_type_draw),
-    drawn_button(75, 255, 300, 35, scenario_type_action, EDITOR_MENU_INVASION, scenario_type_draw),
-    drawn_button(75, 300, 300, 35, scenario_type_action, EDITOR_MENU_ECONOMIC, scenario_type_draw),
-    drawn_button(75, 345, 300, 35, scenario_type_action, EDITOR_MENU_FREE_BUILD, scenario_type_draw),
+    hint_ageing(),
+    hint_box(200, 430, 550, 100),
+    hinted(drawn_button(75, 210, 300, 35, scenario_type_action, EDITOR_MENU_SIEGE, scenario_type_draw), 314),
+    hinted(drawn_button(75, 255, 300, 35, scenario_type_action, EDITOR_MENU_INVASION, scenario_type_draw), 315),
+    hinted(drawn_button(75, 300, 300, 35, scenario_type_action, EDITOR_MENU_ECONOMIC, scenario_type_draw), 316),
+    hinted(drawn_button(75, 345, 300, 35, scenario_type_action, EDITOR_MENU_FREE_BUILD, scenario_type_draw), 317),
     {},
 };
 
@@ -528,13 +551,15 @@ Widget g_editor_menu_table[] = {
 };
 
 Widget g_editor_load_table[] = {
-    back_button(10, 460, editor_load_action),
+    hinted(back_button(10, 460, editor_load_action), 344),
+    hint_ageing(),
+    hint_box(18, 118, 456, 378),
     // New and Load stand clear of the Back button's sprite.
-    drawn_button(175, 420, 260, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw),
-    drawn_button(175, 470, 260, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw),
-    drawn_button(450, 420, 300, 35, editor_load_action, EDITOR_MENU_SAVE_EDITABLE, editor_load_draw),
-    drawn_button(450, 470, 300, 35, editor_load_action, EDITOR_MENU_SAVE_PLAYABLE, editor_load_draw),
-    drawn_button(450, 520, 300, 35, editor_load_action, EDITOR_MENU_EDIT_MAP, editor_load_draw),
+    hinted(drawn_button(175, 420, 260, 35, editor_load_action, EDITOR_MENU_NEW, editor_load_draw), 345),
+    hinted(drawn_button(175, 470, 260, 35, editor_load_action, EDITOR_MENU_LOAD, editor_load_draw), 346),
+    hinted(drawn_button(450, 420, 300, 35, editor_load_action, EDITOR_MENU_SAVE_EDITABLE, editor_load_draw), 347),
+    hinted(drawn_button(450, 470, 300, 35, editor_load_action, EDITOR_MENU_SAVE_PLAYABLE, editor_load_draw), 348),
+    hinted(drawn_button(450, 520, 300, 35, editor_load_action, EDITOR_MENU_EDIT_MAP, editor_load_draw), 349),
     {},
 };
 
@@ -623,6 +648,8 @@ void new_map_size_action(int32_t id) {
     g_tile_searcher.regions_stale = 1;
     m.blend_request = 1;
     m.request_relight();
+    // One tick, so that the state derived from the new map exists.
+    run_game_tick();
     for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
     derive_sector_marks();
     compute_force_points();
@@ -686,8 +713,10 @@ void editor_menu_action(int32_t id) {
             if (map_ready == 0) return;
             map_modified = 1;
             SaveHeaderValues& h = g_save_file_reader.game;
+            // Typing may reach 1000 characters; 999 of them are written back.
+            g_help_viewer.typing_limit = DESCRIPTION_TYPING_LIMIT;
             open_help_text_editor(0);
-            set_help_text(h.briefing_text, std::min(DESCRIPTION_LIMIT, DESCRIPTION_TYPING_LIMIT));
+            set_help_text(h.briefing_text, DESCRIPTION_LIMIT);
             h.briefing_from_library = 0;
             return;
         }

@@ -740,6 +740,17 @@ void draw_help_page(int32_t x, int32_t y, int32_t width, int32_t height) {
     }
 }
 
+// The text editor's window is solid inside its frame: the screen behind it
+// (the editor menu's labels and buttons) never shows through the text or
+// its Done button.
+void draw_text_editor_window(int32_t x, int32_t y, int32_t width, int32_t height) {
+    constexpr int32_t FRAME = 24;
+    if (width > 2 * FRAME && height > 2 * FRAME)
+        fill_rect(x + FRAME, y + FRAME, x + width - FRAME - 1, y + height - FRAME - 1,
+                  g_display.ui_colours[COLOUR_BLACK]);
+    draw_help_page(x, y, width, height);
+}
+
 void draw_side_help(int32_t x, int32_t y, int32_t width, int32_t height) {
     HelpViewer& v = hv();
     if (!v.side_redraw) return;
@@ -996,7 +1007,7 @@ void register_help_popups() {
     set_popup_content(POPUP_HELP_DOCKED, draw_help_page, &g_docked_list);
     set_popup_content(POPUP_HELP_LARGE, draw_help_page, &g_large_list);
     set_popup_content(POPUP_HELP_BRIEFING, draw_help_page, &g_briefing_list);
-    set_popup_content(POPUP_HELP_TEXT_EDIT, draw_help_page, &g_editor_list);
+    set_popup_content(POPUP_HELP_TEXT_EDIT, draw_text_editor_window, &g_editor_list);
     set_popup_content(POPUP_HELP_SIDE, draw_side_help, nullptr);
 }
 

@@ -120,6 +120,8 @@ bool layout_help_page(int32_t pass);
 // The popups' draw callback: the page in the window's text rectangle.
 void draw_help_page(int32_t x, int32_t y, int32_t width, int32_t height);
 void draw_side_help(int32_t x, int32_t y, int32_t width, int32_t height);
+// The window of the text editor (popup 25): solid inside its frame, then the page.
+void draw_text_editor_window(int32_t x, int32_t y, int32_t width, int32_t height);
 void draw_help_pictures();
 void draw_help_frame();
 void set_help_rect(int32_t x, int32_t y, int32_t width, int32_t height);

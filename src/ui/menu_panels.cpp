@@ -518,9 +518,12 @@ void menu_confirm(int32_t answer) {
             }
             const bool left_network = g_net_session.networked == 2;
             close_session();
+            // The waiting messages go first: closing the speaker's box would
+            // otherwise start the next one, and its box would stay open over
+            // the menus, holding every click.
+            message_queue_drop_pending();
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
-            message_queue_drop_pending();
             g_sound_system.stop_effects_and_speech();
             g_game_facts.game_in_progress = 0;
             if (editor_test_run) {
@@ -552,9 +555,9 @@ void menu_confirm(int32_t answer) {
             close_menu_panels();
             break;
         case MENU_QUESTION_RESTART:
+            message_queue_drop_pending();
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
-            message_queue_drop_pending();
             g_sound_system.stop_effects_and_speech();
             close_menu_panels();
             if (g_game_facts.game_mode == GAME_MODE_CUSTOM) {

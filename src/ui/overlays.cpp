@@ -14,12 +14,15 @@
 #include "ui/ingame/game_views.h"
 #include "ui/net_overlays.h"
 #include "ui/network_statistics.h"
+#include "ui/scenario_overlays.h"
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace vk {
 
@@ -72,13 +75,30 @@ void draw_mp_notice(int32_t x, int32_t y, int32_t value) {
     g_text_system.draw_text(get_text(5, value == 1 ? 16 : 17), x - 240, y + 28, 480, TEXT_WHITE, 15, 0, 0);
 }
 
+// Word-wrapped in 580 pixels, each line right-aligned on x, the lines
+// stacked upward so that the last one ends at (x, y): a long warning grows
+// up the view, clear of the hint line's start on the left and of the panel;
+// the last line's foot is at y, so the text stands above its point, clear
+// of the radar's frame below it.
+void draw_right_aligned_warning(const char* text, int32_t x, int32_t y) {
+    constexpr int32_t FONT = 18, WIDTH = 580;
+    TextSystem& t = g_text_system;
+    const std::vector<std::string> lines =
+        wrap_warning_lines(text, WIDTH, [&t](const std::string& line) { return t.text_width(line.c_str(), FONT); });
+    const int32_t step = t.draw_wrapped_text_lines(FONT, "W", 0, 0, WIDTH, 0, 0, WRAP_HEIGHT);
+    int32_t line_y = y - step * static_cast<int32_t>(lines.size());
+    for (const std::string& line : lines) {
+        t.draw_text_shadowed(line.c_str(), x, line_y, -1, TEXT_CREAM, TEXT_SHADOW, FONT, 0, 0);
+        line_y += step;
+    }
+}
+
 void draw_warning(int32_t x, int32_t y, int32_t value) {
     if (is_game_screen() == 0 || g_game_facts.game_mode == GAME_MODE_TUTORIAL) {
         show_overlay(OVERLAY_WARNING, 0);
         return;
     }
-    // Word-wrapped in 580 pixels, right-aligned so that the text ends at x.
-    g_text_system.draw_wrapped_text_shadowed(get_text(10, value + 9), x - 580, y, 580, TEXT_CREAM, TEXT_SHADOW, 18, 0);
+    draw_right_aligned_warning(get_text(10, value + 9), x, y);
     if (!warning_sound_armed) {
         if (value == 1) g_sound_director.play_speech("other_warning1.wav");
         else if (value == 2) g_sound_director.play_speech("other_warning2.wav");
@@ -91,7 +111,8 @@ void draw_selection_lock(int32_t x, int32_t y, int32_t) {
         show_overlay(OVERLAY_SELECTION_LOCK, 0);
         return;
     }
-    g_text_system.draw_text_shadowed(get_text(10, 22), x, y, 0, TEXT_WHITE, TEXT_SHADOW, 16, 0, 0);
+    // Centred on the overlay's point, the middle of the game area.
+    g_text_system.draw_text_shadowed(get_text(10, 22), x - 400, y, 800, TEXT_WHITE, TEXT_SHADOW, 16, 0, 0);
 }
 
 void draw_game_speed(int32_t x, int32_t y, int32_t) {
@@ -130,8 +151,8 @@ void draw_mp_result(int32_t x, int32_t y, int32_t) {
 }
 
 // Registration order (the registry draws newest first, so the reverse).
-// The networked owner, latency and player boxes and the scenario's notice
-// and time limit are drawn by their own screens; here they draw nothing.
+// The networked owner, latency and player boxes are drawn by their own
+// screens; here they draw nothing.
 const OverlayDef OVERLAYS[] = {
     {OVERLAY_BLANK, 4, 408, ANCHOR_BOTTOM | ANCHOR_LEFT, 1, draw_nothing},
     {OVERLAY_STATUS_COUNT, 4, 428, ANCHOR_BOTTOM | ANCHOR_LEFT, 0, draw_status_count},
@@ -154,8 +175,8 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_SELECTION_LOCK, 400, 230, ANCHOR_CENTRED, 0, draw_selection_lock},
     {OVERLAY_GAME_SPEED, 770, 9, ANCHOR_CENTRED, 0, draw_game_speed},
     {OVERLAY_MP_PLAYERS, 100, 10, ANCHOR_TOP, 0, draw_player_boxes},
-    {OVERLAY_NOTICE_BOX, 0, 8, ANCHOR_TOP, 0, draw_nothing},
-    {OVERLAY_TIME_LIMIT, 0, 8, ANCHOR_TOP, 0, draw_nothing},
+    {OVERLAY_NOTICE_BOX, 0, 8, ANCHOR_TOP, 0, draw_notice_box_overlay},
+    {OVERLAY_TIME_LIMIT, 0, 8, ANCHOR_TOP, 0, draw_time_limit_overlay},
     {OVERLAY_LAG_NOTICE, 400, 10, ANCHOR_TOP, 0, draw_lag_notice},
 };
 
@@ -229,6 +250,30 @@ void overlay_screen_position(const OverlayDef& d, int32_t& x, int32_t& y) {
     if (horizontal == ANCHOR_LEFT) x = d.x;
     else if (horizontal == ANCHOR_RIGHT) x = d.x + disp.width - 800;
     else x = d.x + (disp.width - 800) / 2;
+}
+
+std::vector<std::string> wrap_warning_lines(const char* text, int32_t width,
+                                            const std::function<int32_t(const std::string&)>& measure) {
+    std::vector<std::string> lines;
+    if (text == nullptr) return lines;
+    std::string line, word;
+    auto place_word = [&] {
+        if (word.empty()) return;
+        if (line.empty()) line = word;
+        else if (measure(line + " " + word) <= width) line += " " + word;
+        else {
+            lines.push_back(line);
+            line = word;
+        }
+        word.clear();
+    };
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == ' ' || *c == '\n') place_word();
+        else word += *c;
+    }
+    place_word();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 void draw_overlays() {

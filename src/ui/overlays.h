@@ -7,6 +7,9 @@
 #include "ui/overlay_ids.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace vk {
 
@@ -60,6 +63,11 @@ void toggle_overlay(int32_t id, int32_t value);
 void overlay_screen_position(const OverlayDef& def, int32_t& x, int32_t& y);
 // Draws every shown overlay (the main loop, on the game views, after the world).
 void draw_overlays();
+
+// The warning's lines: the words of `text` filled greedily into lines at
+// most `width` wide by `measure` (a word wider than that stands alone).
+std::vector<std::string> wrap_warning_lines(const char* text, int32_t width,
+                                            const std::function<int32_t(const std::string&)>& measure);
 
 // The frame statistics (kept current by the arrow-key scrolling, which
 // calls with -1000 while the overlay is hidden).

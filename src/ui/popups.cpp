@@ -420,18 +420,20 @@ void draw_popup(PopupWindow& window) {
     const Display& d = g_display;
     UiDrawTarget target(on_game_view() ? 1 : 0);
     int32_t x = t.x + target.dx(), y = t.y + target.dy(), h = t.height;
-    // The drawn width ends at the screen's right edge.
-    int32_t w = std::min(t.width, d.width - t.x);
-    if (w <= 0 || h < 0) return;
-    if (t.flags & POPUP_FLAG_TITLE) {
+    // The drawn width ends at the screen's right edge. A window of no size
+    // (the speaker message's, whose text its callback places) draws no
+    // frame, but its callback runs all the same.
+    int32_t w = std::max(0, std::min(t.width, d.width - t.x));
+    const bool framed = w > 0 && h > 0;
+    if (framed && (t.flags & POPUP_FLAG_TITLE)) {
         fill_rect(x, y, x + w - 1, y + POPUP_TITLE_HEIGHT - 1, d.ui_colours[COLOUR_GREY]);
         y += POPUP_TITLE_HEIGHT;
         h -= POPUP_TITLE_HEIGHT;
     }
-    if (t.flags & POPUP_FLAG_DARKEN) darken_rect(x, y, x + w - 1, y + h - 1);
-    if (t.flags & POPUP_FLAG_BEVEL) draw_bevel_outline(x, y, x + w - 1, y + h - 1, 22);
-    if (t.flags & (POPUP_FLAG_FRAME24 | POPUP_FLAG_HELP_AREA)) draw_tiled_box24(x, y, w, h);
-    if (t.draw) t.draw(x, y, w, h);
+    if (framed && (t.flags & POPUP_FLAG_DARKEN)) darken_rect(x, y, x + w - 1, y + h - 1);
+    if (framed && (t.flags & POPUP_FLAG_BEVEL)) draw_bevel_outline(x, y, x + w - 1, y + h - 1, 22);
+    if (framed && (t.flags & (POPUP_FLAG_FRAME24 | POPUP_FLAG_HELP_AREA))) draw_tiled_box24(x, y, w, h);
+    if (t.draw) t.draw(x, y, w, std::max(0, h));
     target.set(on_game_view() ? 1 : 0);
     if (t.list) {
         // The window's corner, in drawing coordinates.

@@ -38,6 +38,28 @@ constexpr int32_t HAND_FRAME = 261;
 constexpr int32_t HAND_MASK = 271;
 constexpr int32_t HAND_FRAMES = 10;
 constexpr uint32_t HAND_FRAME_MS = 60;
+// The box: 24-pixel tiles of the interface collection, each drawn through
+// the mask three frames on; rows top, middle, bottom by columns first,
+// middle, last. Unlike a popup's frame its middle rows are filled.
+constexpr int32_t BOX_COLLECTION = 156;
+constexpr int32_t BOX_TILE = 24;
+constexpr int32_t BOX_TILES[3][3] = {{1, 2, 3}, {7, 8, 9}, {13, 14, 15}};
+constexpr int32_t BOX_MASK_OFFSET = 3;
+
+// The box's tiles over the rectangle, its sides raised to whole tiles.
+void draw_box_tiles(int32_t x, int32_t y, int32_t width, int32_t height, int32_t level) {
+    auto whole = [](int32_t v) { return v <= 0 ? BOX_TILE : ((v - 1) / BOX_TILE + 1) * BOX_TILE; };
+    const int32_t w = whole(width), h = whole(height);
+    for (int32_t r = 0; r < h; r += BOX_TILE) {
+        const int32_t row = r == 0 ? 0 : r == h - BOX_TILE ? 2 : 1;
+        for (int32_t q = 0; q < w; q += BOX_TILE) {
+            const int32_t column = q == 0 ? 0 : q == w - BOX_TILE ? 2 : 1;
+            const int32_t frame = BOX_TILES[row][column];
+            g_sprite_store.draw_image_masked(BOX_COLLECTION, frame, x + q, y + r, BOX_COLLECTION,
+                                             frame + BOX_MASK_OFFSET, level);
+        }
+    }
+}
 
 uint32_t g_hand_clock = 0;
 
@@ -49,13 +71,18 @@ void button_input(int32_t id) { tutorial_button(id); }
 
 void button_draw(int32_t id) {
     const TutorialState& t = g_tutorial_state;
+    CurrentControl& cc = current_control;
+    // A button not drawn is blocked: it takes no input, and the pointer over
+    // its empty place does not count as over the box, so the arrow keys
+    // still scroll the view there.
+    cc.blocked = 1;
     if (t.fade != 0) return;
     int32_t label = LABEL_LEAVE;
     if (id == TUTORIAL_BUTTON_GO_ON) {
         if (t.goal_reached == 0) return;
         label = t.page < t.page_count - 1 ? LABEL_NEXT_PAGE : LABEL_LAST_PAGE;
     }
-    const CurrentControl& cc = current_control;
+    cc.blocked = 0;
     text_button_face(cc.hover != 0);
     draw_text(get_text(TUTORIAL_LABEL_GROUP, label), cc.x, cc.y + 8, cc.width, cc.hover ? TITLE_COLOUR : PAGE_COLOUR,
               18, 0, 0);
@@ -127,7 +154,7 @@ void tutorial_draw_box(int32_t x, int32_t y, int32_t width, int32_t height) {
     TutorialState& t = g_tutorial_state;
     if (t.step < 0 || t.step >= TUTORIAL_STEPS) return;
     const int32_t level = t.fade != 0 ? t.fade_level : 0;
-    draw_tiled_box24_tinted(x, y, width, height, level);
+    draw_box_tiles(x, y, width, height, level);
 
     // A new notice turns its line and speaks it.
     if (t.notice != 0 && t.notice_drawn == 0) {

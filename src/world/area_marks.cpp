@@ -250,15 +250,22 @@ int32_t TileSearcher::find_free_engine_point(int32_t radius, int32_t x, int32_t 
 }
 
 void TileSearcher::build_castle_distance(int32_t limit) {
-    WorldMap& m = g_world_map;
+    const WorldMap& m = g_world_map;
     std::fill(std::begin(g_siege_ai.zone_histogram), std::end(g_siege_ai.zone_histogram), 0);
-    std::fill(std::begin(m.castle_distance), std::end(m.castle_distance), uint8_t{0});
-    RingFlood f;
     for (int32_t t = 0; t < MAP_TILES; ++t) {
         const int32_t z = m.ai_zone[t];
         // Values without a slot are not counted.
         if (z < 80) ++g_siege_ai.zone_histogram[z];
-        if (z == 1) {
+    }
+    draw_castle_distance(limit);
+}
+
+void TileSearcher::draw_castle_distance(int32_t limit) {
+    WorldMap& m = g_world_map;
+    std::fill(std::begin(m.castle_distance), std::end(m.castle_distance), uint8_t{0});
+    RingFlood f;
+    for (int32_t t = 0; t < MAP_TILES; ++t) {
+        if (m.ai_zone[t] == 1) {
             const int32_t y = TILE_ROW[static_cast<size_t>(t)];
             f.seed(t, tile_x(t, y), y, 1);
         }

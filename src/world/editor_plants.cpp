@@ -172,6 +172,9 @@ void place_growing_plant(int32_t x, int32_t y, int32_t build_code) {
         if ((f & TILE_BORDER_OUTER) != 0) break;
         if ((f & PLANT_CANCEL_MASK) != 0 || m.plant_id[t] != 0) return;
     }
+    // A tree the check after a load would thin out is not planted: the map
+    // keeps every tree it shows.
+    if (kind >= 1 && kind <= 4 && g_vegetation.tree_too_close(x, y)) return;
     const int32_t slot = g_vegetation.plant_add(x, y, kind, s, 0, 0, 3);
     if (slot == 0) return;
     m.tile_flags[tile] &= ~TILE_ROUGH_BLOCKING;

@@ -19,7 +19,9 @@ void MinimapMarks::add_alert(int32_t x, int32_t y) {
     if (alert_count < 0 || alert_count >= MINIMAP_ALERT_SLOTS) return;
     alert_x[alert_count] = x;
     alert_y[alert_count] = y;
-    alert_time[alert_count] = static_cast<int32_t>(host()->millis());
+    // A run with no display (the headless runner) has no clock: its alerts
+    // are never drawn.
+    alert_time[alert_count] = host() != nullptr ? static_cast<int32_t>(host()->millis()) : 0;
     ++alert_count;
 }
 
@@ -33,7 +35,7 @@ void MinimapMarks::remove_alert(int32_t index) {
 }
 
 void MinimapMarks::expire_alerts() {
-    if (alert_count <= 0) return;
+    if (alert_count <= 0 || host() == nullptr) return;
     const uint32_t now = host()->millis();
     for (int32_t k = 0; k < alert_count && k < MINIMAP_ALERT_SLOTS; ++k)
         if (static_cast<int32_t>(now - static_cast<uint32_t>(alert_time[k])) > MINIMAP_ALERT_MS) {

@@ -220,6 +220,9 @@ public:
     int32_t find_free_support_point(int32_t radius, int32_t x, int32_t y, int32_t group);
     int32_t find_free_engine_point(int32_t radius, int32_t x, int32_t y, int32_t group);
     void build_castle_distance(int32_t limit);
+    // The distance layer alone, from the castle zones as they stand (the
+    // load draws the last scan's layer again with its limit).
+    void draw_castle_distance(int32_t limit);
     int32_t step_toward_castle(int32_t radius, int32_t x, int32_t y);
     // Attack-spot lists in `attack_spots`; each returns the records written.
     int32_t attack_spots_around_building(int32_t building, int32_t n, int32_t region, int32_t player);

@@ -88,6 +88,10 @@ constexpr int32_t ROCK_BASE_FRAMES[16] = {529, 533, 537, 541, 465, 481, 497, 513
 
 bool is_tree(int32_t type) { return type >= 1 && type <= 4; }
 
+// The eight directions N, NE, E, SE, S, SW, W, NW as tile steps.
+constexpr int8_t DIRECTION_DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int8_t DIRECTION_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
 int32_t now_ms() {
     Host* h = host();
     return h != nullptr ? static_cast<int32_t>(h->millis()) : 0;
@@ -590,6 +594,9 @@ int32_t Vegetation::plant_find_seed_tile(int32_t slot, int32_t x, int32_t y) {
         if (m.unit_list_head[c] != 0 || m.building_id[c] != 0) continue;
         if (std::abs(m.height[c] - h) > 64) continue;
         if (g_tile_searcher.no_tree_near_seed_tile(radius, cx, cy) != 1) continue;
+        // The seeding's own test stops at stone, water and the like; the
+        // check after a load walks over them, and must find no tree either.
+        if (tree_too_close(cx, cy)) continue;
         s.result_a[0] = cx, s.result_a[1] = cy, s.result_a[2] = c;
         return 1;
     }
@@ -671,11 +678,47 @@ void Vegetation::vegetation_wind_cycle() {
     wind_step = wind_step == 39 ? 0 : wind_step + 1;
 }
 
+bool Vegetation::tree_reached_within(int32_t limit, int32_t x, int32_t y) const {
+    if (limit < 0 || limit > 3 || !tile_exists(x, y)) return false;
+    const WorldMap& m = g_world_map;
+    const int32_t start = tile_at(x, y);
+    // The walk looks at most `limit` (3) steps from the start: a box of 7 x 7.
+    constexpr int32_t SIDE = 7, MID = 3;
+    bool seen[SIDE][SIDE] = {};
+    struct Step {
+        int32_t x, y, dist;
+    };
+    Step queue[SIDE * SIDE];
+    int32_t head = 0, tail = 0;
+    queue[tail++] = {x, y, 0};
+    seen[MID][MID] = true;
+    while (head < tail) {
+        const Step at = queue[head++];
+        if (at.dist >= limit) return false;
+        for (int32_t d = 0; d < 8; ++d) {
+            const int32_t nx = at.x + DIRECTION_DX[d], ny = at.y + DIRECTION_DY[d];
+            const int32_t n = tile_at(nx, ny);
+            if (n < 0 || n == start) continue;
+            const int32_t id = m.plant_id[n];
+            if (id > 0 && id < PLANT_SLOTS && plants[id].status != PLANT_FREE && is_tree(plants[id].type)) return true;
+            const int32_t bx = nx - x + MID, by = ny - y + MID;
+            if (bx < 0 || by < 0 || bx >= SIDE || by >= SIDE || seen[by][bx]) continue;
+            seen[by][bx] = true;
+            if (id != 0 || (m.tile_flags[n] & TILE_BORDER_MASK) != 0) continue;
+            queue[tail++] = {nx, ny, at.dist + 1};
+        }
+    }
+    return false;
+}
+
 void Vegetation::thin_crowded_trees() {
+    // Of two trees within 2 flood steps the lower slot goes; a tree the
+    // walk cannot leave (ringed by shrubs or rocks) has no tree near and
+    // stays.
     for (int32_t i = 1; i < PLANT_SLOTS; ++i) {
         const Plant& p = plants[i];
         if (p.status == PLANT_FREE || !is_tree(p.type)) continue;
-        if (g_tile_searcher.no_tree_within(2, p.tile_x, p.tile_y) == 0) plant_remove(i);
+        if (tree_reached_within(2, p.tile_x, p.tile_y)) plant_remove(i);
     }
 }
 

@@ -228,6 +228,16 @@ public:
     void vegetation_validate();
     void thin_crowded_trees();
     void drop_orphan_rocks();
+    // Whether a tree (type 1-4) stands within `limit` (0..3) flood steps of
+    // (x, y): the flood walks the 8 directions from (x, y) over tiles that
+    // hold no plant and no border flag, and finds a tree on a tile it
+    // enters. A flood that runs out finds nothing.
+    bool tree_reached_within(int32_t limit, int32_t x, int32_t y) const;
+    // A tree at (x, y) would be thinned out by the check after a load (a
+    // tree within 2 flood steps): the map editor and the seeding leave such
+    // a tile alone, so that the world a player makes keeps its trees when it
+    // is saved and loaded.
+    bool tree_too_close(int32_t x, int32_t y) const { return tree_reached_within(2, x, y); }
     void vegetation_reset_timers();
     // Runs the frame setter of the plant's type on the slot.
     void run_frame_setter(int32_t slot);

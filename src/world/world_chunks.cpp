@@ -35,11 +35,22 @@ int32_t i32_at(const uint8_t* data) {
     return v;
 }
 
-// Every int16 of a per-tile layer lies in [low, high].
+// 1 when tile t's int16 lies outside [low, low + span], else 0: one
+// unsigned comparison (a value below low wraps far above the span).
+inline uint32_t out_of(const uint8_t* data, uint32_t t, int32_t low, uint32_t span) {
+    return static_cast<uint32_t>(i16_at(data, t) - low) > span ? 1u : 0u;
+}
+
+// Every int16 of a per-tile layer lies in [low, high]; four tiles a step (a
+// saved game has ten such layers of 80,400 tiles, checked at every load).
+static_assert(MAP_TILES % 4 == 0);
 bool layer16_in(const uint8_t* data, uint32_t size, int32_t low, int32_t high) {
-    if (data == nullptr || size != LAYER16_BYTES) return false;
-    for (uint32_t t = 0; t < static_cast<uint32_t>(MAP_TILES); ++t)
-        if (!in_range(i16_at(data, t), low, high)) return false;
+    if (data == nullptr || size != LAYER16_BYTES || high < low) return false;
+    const uint32_t span = static_cast<uint32_t>(high - low);
+    for (uint32_t t = 0; t < static_cast<uint32_t>(MAP_TILES); t += 4)
+        if ((out_of(data, t, low, span) | out_of(data, t + 1, low, span) | out_of(data, t + 2, low, span) |
+             out_of(data, t + 3, low, span)) != 0)
+            return false;
     return true;
 }
 
@@ -70,9 +81,13 @@ bool validate_sprite_layer_chunk(const uint8_t* data, uint32_t size, const Stage
 }
 
 bool validate_plant_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {
-    if (!layer16_in(data, size, 0, PLANT_ID_END - 1)) return false;
-    for (uint32_t t = 0; t < static_cast<uint32_t>(MAP_TILES); ++t)
-        if (i16_at(data, t) == ROCK_ID_BASE) return false;
+    if (data == nullptr || size != LAYER16_BYTES) return false;
+    // 0 to 3999, but never rock slot 0.
+    const auto bad = [data](uint32_t t) {
+        return out_of(data, t, 0, PLANT_ID_END - 1) | (i16_at(data, t) == ROCK_ID_BASE ? 1u : 0u);
+    };
+    for (uint32_t t = 0; t < static_cast<uint32_t>(MAP_TILES); t += 4)
+        if ((bad(t) | bad(t + 1) | bad(t + 2) | bad(t + 3)) != 0) return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Goods, stores and costs: capacities and room, storing and taking, the
 // charges and refunds, the reasons a building is refused, and the stables.
 #include "buildings/buildings_fixture.h"
+#include "net/game_notices.h"
 #include "ui/overlays.h"
 #include "ui/platform_hooks.h"
 
@@ -215,6 +216,69 @@ TEST_F(GoodsTest, AFirstWoodcuttersHutIsFreeForALordWithoutWood) {
     build_live(BUILDING_WOODCUTTERS_HUT);
     EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 0);
     EXPECT_EQ(lords.refusal_reason(51, 1), 5);
+}
+
+// The start goods still waiting to be carried into the stockpile (the goods
+// column shows them) are the lord's: a granary (10 wood) is paid with 5
+// stored units and 5 waiting ones; a wall line counts them too. What is
+// stored is taken first.
+TEST_F(GoodsTest, ALordPaysWithTheStartGoodsStillWaitingForTheStockpile) {
+    yard(120);
+    table.store_goods(1, GOOD_WOOD, 5);
+    lord1.start_goods[GOOD_WOOD] = 139;
+    lord1.start_goods[GOOD_STONE] = 12;
+    EXPECT_EQ(lords.goods_to_pay(1, GOOD_WOOD), 144);
+    EXPECT_EQ(lords.refusal_reason(BUILD_CODE_GRANARY, 1), 0);
+    table.charge_structure_cost(1, BUILDING_GRANARY, TAKE_PROBE);
+    EXPECT_EQ(lord1.start_goods[GOOD_WOOD], 139) << "a probe takes nothing";
+    table.charge_structure_cost(1, BUILDING_GRANARY, TAKE_COMMIT);
+    EXPECT_EQ(lord1.goods[GOOD_WOOD], 0);
+    EXPECT_EQ(lord1.start_goods[GOOD_WOOD], 134);
+    // 12 waiting stone pay for 24 wall pieces of half a unit each.
+    EXPECT_EQ(lords.wall_segments_affordable(1, GOOD_STONE), 24);
+    table.charge_goods_by_halves(1, 24, 0, TAKE_COMMIT);
+    EXPECT_EQ(lord1.start_goods[GOOD_STONE], 0);
+    EXPECT_EQ(lords.refusal_reason(BUILD_CODE_GRANARY, 1), 0);
+    lord1.start_goods[GOOD_WOOD] = 9;
+    EXPECT_EQ(lords.refusal_reason(BUILD_CODE_GRANARY, 1), 5) << "9 units are too few";
+    // With wood waiting, the first woodcutter's hut is no longer free.
+    lord1.start_goods[GOOD_WOOD] = 3;
+    EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 0);
+    lord1.start_goods[GOOD_WOOD] = 2;
+    EXPECT_EQ(table.woodcutter_shortage(1, BUILDING_WOODCUTTERS_HUT), 1);
+}
+
+// A change in the stores of this machine's lord asks for the panel to be
+// drawn anew (the resources report and the stock pages show the stock of
+// now, also while the pointer stays over the map); another lord's stores
+// and a recount that changes nothing ask for nothing.
+TEST_F(GoodsTest, ALocalLordsStockChangeRedrawsThePanel) {
+    auto redraws = [] {
+        int32_t n = 0;
+        GameNotice notice;
+        while (g_game_notices.take(notice)) n += notice.kind == NOTICE_REDRAW_PANEL ? 1 : 0;
+        return n;
+    };
+    yard(120);
+    build_live(BUILDING_GOODS_YARD, 2, 120, 180);
+    redraws();
+    struct Step {
+        int32_t lord, good, amount;
+        bool take;
+        int32_t redraws;
+    };
+    const Step steps[] = {{1, GOOD_STONE, 5, false, 1},
+                          {1, GOOD_STONE, 2, true, 1},
+                          {2, GOOD_STONE, 5, false, 0},
+                          {2, GOOD_STONE, 1, true, 0},
+                          {1, GOOD_STONE, 0, false, 0}};
+    for (const Step& s : steps) {
+        if (s.take) table.take_goods_from_stores(s.lord, s.good, s.amount, TAKE_COMMIT);
+        else if (s.amount > 0) table.store_goods(s.lord, s.good, s.amount);
+        else table.recount_lord_goods(s.lord);
+        EXPECT_EQ(redraws(), s.redraws) << "lord " << s.lord << (s.take ? " takes " : " stores ") << s.amount;
+    }
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 3);
 }
 
 TEST_F(GoodsTest, TheReasonsABuildingIsRefused) {

@@ -734,7 +734,7 @@ TEST_F(ArmiesTest, RecruitsJoinTheirLordsStandingGroupOfTheirKind) {
 }
 
 TEST_F(ArmiesTest, TheGroupsTickHandsHerdsToTheirKeeperAndCountsTheRabbitBoomDown) {
-    g_tribe_table.rabbit_boom_countdown = 1200;
+    rabbit_boom_countdown = 1200;
     int32_t herds[4] = {};
     const int16_t kinds[4] = {13, 14, 15, 16};
     const int16_t types[4] = {PERSON_DEER, PERSON_WOLF, PERSON_RABBIT, PERSON_BEAR};
@@ -744,7 +744,7 @@ TEST_F(ArmiesTest, TheGroupsTickHandsHerdsToTheirKeeperAndCountsTheRabbitBoomDow
         add_group_member(troop(0, types[k], 120 + 2 * k, 120), herds[k]);
     }
     tribe_table_tick();
-    EXPECT_EQ(g_tribe_table.rabbit_boom_countdown, 1199);
+    EXPECT_EQ(rabbit_boom_countdown, 1199);
     for (const int32_t g : herds) EXPECT_EQ(g_tribe_table.records[g].is_herd, 1) << "group " << g;
 }
 
@@ -842,12 +842,13 @@ TEST_F(ArmiesTest, ATowerFullOfTheLordsMenHasNoRoomForTheSelection) {
 
 TEST_F(ArmiesTest, ACowIsThrownOnlyWhileTheLordHasOne) {
     const int32_t cat = troop(1, PERSON_CATAPULT, 150, 150), archer = troop(1, PERSON_ARCHER, 151, 150);
+    g_chimp_manager.slots[cat].crew = 2;  // its crew complete
     const int32_t g = create_group(1, 0);
     add_group_member(cat, g);
     add_group_member(archer, g);
     g_lord_records[1].cows = 0;
     ASSERT_EQ(order_group_action(g, GROUP_ORDER_THROW_COW, 170, 160, 11), 1);
-    EXPECT_EQ(g_chimp_manager.slots[cat].target_type, 5) << "stones without a cow";
+    EXPECT_EQ(g_chimp_manager.slots[cat].saved_target_type, 5) << "stones without a cow";
     g_lord_records[1].cows = 1;
     ASSERT_EQ(order_group_action(g, GROUP_ORDER_THROW_COW, 170, 160, 11), 1);
     const Chimp& c = g_chimp_manager.slots[cat];
@@ -855,7 +856,7 @@ TEST_F(ArmiesTest, ACowIsThrownOnlyWhileTheLordHasOne) {
     EXPECT_EQ(c.aim_x, 170 * 8);
     EXPECT_EQ(c.aim_y, 160 * 8);
     EXPECT_EQ(c.aim_z, g_world_map.height[tile_at(170, 160)]);
-    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 5) << "archers fire at the place";
+    EXPECT_EQ(g_chimp_manager.slots[archer].target_type, 22) << "archers fire at the place";
 }
 
 TEST_F(ArmiesTest, ArchersShootFireAtAPitchDitch) {

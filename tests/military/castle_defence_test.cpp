@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vk {
@@ -593,6 +594,36 @@ TEST_F(KeepRegroupTest, WithoutSwordsmenTheirGroupIsDisbandedAndWhileTheCampIsCu
     EXPECT_EQ(groups_of(TRIBE_KIND_SWORDSMEN, TRIBE_DISBANDING), 1);
     EXPECT_EQ(rec(chimp(mace).tribe).group_type, TRIBE_KIND_ARCHERS);
     EXPECT_TRUE(heads_for(mace, DOOR_X, DOOR_Y, 3));
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The ditch is shot at only by an archer within 56 tiles of it: a squared
+// distance of 3,136 reaches, 3,137 does not.
+TEST_F(CastleDefenceTest, TheDitchShotReachesFiftySixTiles) {
+    struct Case {
+        int32_t dx, dy;
+        bool shoots;
+    };
+    for (const Case k : {Case{56, 0, true}, Case{56, 1, false}, Case{0, 56, true}, Case{40, 40, false}}) {
+        SCOPED_TRACE(std::to_string(k.dx) + ", " + std::to_string(k.dy));
+        fresh();
+        castle_of(2);
+        const int32_t ditch_x = 151, ditch_y = 160;
+        const int32_t archer = person(2, PERSON_ARCHER, ditch_x - k.dx, ditch_y - k.dy);
+        g_siege_ai.defence_step = 5;  // past the lists
+        g_siege_ai.archer_fire_source[archer] = 1;
+        for (int32_t i = 0; i < 4; ++i) person(1, PERSON_SPEARMAN, 150 + i, 162);  // 4 enemies: more than 3
+        g_siege_ai.danger[0][0] = test::tile(ditch_x, ditch_y);
+        g_siege_ai.danger[0][1] = 100;
+        g_siege_ai.danger_count = 1;
+        castle_defence_tick();
+        EXPECT_EQ(chimp(archer).target_type == 34, k.shoots);
+    }
 }
 
 }  // namespace

@@ -389,3 +389,40 @@ TEST_F(CastleScanTest, ALadderEscortTakesAWaypointBesideTheLadderGroupOfItsAssig
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Archer points keep apart by a spacing that the previous replan's count
+// sets: 8 before the first, 5 below 2, 6 below 4, 7 below 8, 8 below 20
+// and 10 from 20. On a straight row of candidate tiles (ring 2 beside ring
+// 4) the points then stand spacing + 1 tiles apart.
+TEST_F(CastleScanTest, ArcherPointsKeepASpacingSetByThePreviousCount) {
+    struct Case {
+        int32_t before, gap;
+    };
+    const Case cases[] = {{-1, 9}, {0, 6}, {1, 6}, {2, 7}, {3, 7}, {4, 8}, {7, 8}, {8, 9}, {19, 9}, {20, 11}};
+    WorldMap& m = g_world_map;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.before);
+        std::fill(std::begin(m.ai_marks), std::end(m.ai_marks), uint8_t{0});
+        for (int32_t x = 100; x < 200; ++x) {
+            m.ai_marks[T(x, 150)] = 2;
+            m.ai_marks[T(x, 151)] = 4;
+            m.tile_random[T(x, 151)] = 0;
+        }
+        g_siege_ai.archer_points_made = k.before;
+        build_archer_points();
+        std::vector<int32_t> xs;
+        for (int32_t x = 100; x < 200; ++x)
+            if ((m.ai_marks[T(x, 150)] & AREA_MARK_ARCHER) != 0) xs.push_back(x);
+        ASSERT_GE(xs.size(), 3u);
+        EXPECT_EQ(xs[0], 100);
+        for (size_t i = 1; i < xs.size(); ++i) EXPECT_EQ(xs[i] - xs[i - 1], k.gap) << i;
+        EXPECT_EQ(g_siege_ai.archer_points_made, static_cast<int32_t>(xs.size())) << "remembered for the next";
+    }
+    std::fill(std::begin(m.ai_marks), std::end(m.ai_marks), uint8_t{0});
+}
+
+}  // namespace
+}  // namespace vk

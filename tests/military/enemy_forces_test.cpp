@@ -268,6 +268,31 @@ TEST_F(StartArmyTest, TheLevelScalesTheArmyInTheCustomAndTutorialGames) {
     g_net_session.local_slot = 1;
 }
 
+// A hundred spearmen by level: the defender (player 1) faces 67, 100, 133
+// and 167 of them, the attacker leads 167, 100, 75 and 50.
+TEST_F(StartArmyTest, AHundredSpearmenScaleByLevelAndSide) {
+    // Batches of nine: 19 invasion points for 167.
+    for (int32_t n = 0; n < 20; ++n)
+        g_spaced_points.lord_points[0][n] = PointXY{120 + 10 * (n % 8), 180 + 20 * (n / 8)};
+    struct Case {
+        int32_t slot, level, expected;
+    };
+    const Case cases[] = {{1, 0, 67},  {1, 1, 100}, {1, 2, 133}, {1, 3, 167},
+                          {2, 0, 167}, {2, 1, 100}, {2, 2, 75},  {2, 3, 50}};
+    for (const Case& k : cases) {
+        tribe_table_clear();
+        g_chimp_manager.reset_manager();
+        g_net_session.local_slot = k.slot;
+        level_choice = k.level;
+        g_troop_waves.army_purchased = 0;
+        g_troop_waves.countdown = 0;
+        g_lords_state.game.start_army[2] = 100;
+        launch_ai_troop_waves();
+        EXPECT_EQ(members_of(2), k.expected) << "local slot " << k.slot << " level " << k.level;
+    }
+    g_net_session.local_slot = 1;
+}
+
 TEST_F(StartArmyTest, OtherGamesGiveEveryPlayerABatchAtHisCampEvery201Ticks) {
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     g_net_session.networked = 1;
@@ -394,7 +419,7 @@ TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
     for (const Case& c : cases) {
         t.herd_min = static_cast<int16_t>(c.min);
         t.herd_max = static_cast<int16_t>(c.max);
-        g_tribe_table.rabbit_boom_countdown = c.boom ? 1200 : 0;
+        rabbit_boom_countdown = c.boom ? 1200 : 0;
         int32_t births = 0;
         for (int32_t v = 0; v < 128; ++v) {
             t.regrow_counter = 0;
@@ -407,7 +432,7 @@ TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
         }
         EXPECT_EQ(births, c.births_of_128) << "type " << c.type << " boom " << c.boom;
     }
-    g_tribe_table.rabbit_boom_countdown = 0;
+    rabbit_boom_countdown = 0;
 }
 
 TEST_F(EnemyForcesTest, DeerRespawnOnlyBelowSixAndBearsStopAtFour) {
@@ -433,9 +458,11 @@ TEST_F(EnemyForcesTest, DeerRespawnOnlyBelowSixAndBearsStopAtFour) {
     EXPECT_EQ(made, 3) << "a fourth bear appears, a fifth does not";
 }
 
-// Every animal draws a variant 0..3 as it is born; a deer's is then its
-// herd role (the first leads, the next two are grown).
-TEST_F(EnemyForcesTest, AnimalsAreBornWithAVariantAndDeerWithTheirRole) {
+// Every animal draws a sub-kind 0..3 as it is born (the variant of its
+// animations it starts with); a deer also has its herd role (its variant:
+// the first leads, the next two are grown), which leaves the sub-kind as
+// drawn.
+TEST_F(EnemyForcesTest, AnimalsAreBornWithASubKindAndDeerWithTheirRole) {
     struct Case {
         int32_t kind, min_count, max_count;
     };
@@ -452,14 +479,20 @@ TEST_F(EnemyForcesTest, AnimalsAreBornWithAVariantAndDeerWithTheirRole) {
         for (int32_t n = 0; n < t.member_count; ++n) {
             const Chimp* c = chimp_at(group_member(g, n));
             ASSERT_NE(c, nullptr);
-            ASSERT_LE(c->variant, 3) << k.kind;
-            seen[c->variant] = true;
-            if (k.kind == ANIMAL_GROUP_DEER && n < 3) {
-                EXPECT_EQ(c->variant, n == 0 ? 0 : 1) << n;
+            ASSERT_GE(c->anim_sub_state, 0) << k.kind;
+            ASSERT_LE(c->anim_sub_state, 3) << k.kind;
+            seen[c->anim_sub_state] = true;
+            if (k.kind == ANIMAL_GROUP_DEER) {
+                ASSERT_LE(c->variant, 2);
+                if (n < 3) {
+                    EXPECT_EQ(c->variant, n == 0 ? 0 : 1) << n;
+                }
+            } else {
+                EXPECT_EQ(c->variant, 0) << "only a deer has a role";
             }
         }
-        if (k.kind == ANIMAL_GROUP_RABBITS) {
-            EXPECT_GE(seen[0] + seen[1] + seen[2] + seen[3], 2) << "14 or more rabbits are not all alike";
+        if (k.kind != ANIMAL_GROUP_WOLVES) {
+            EXPECT_GE(seen[0] + seen[1] + seen[2] + seen[3], 2) << "nine or more animals are not all alike";
         }
     }
 }

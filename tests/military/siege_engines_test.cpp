@@ -17,6 +17,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
+#include "people/tunneller.h"
 #include "people/troops/engineer.h"
 #include "world/world_fixture.h"
 
@@ -221,9 +222,12 @@ TEST_F(SiegeCampTest, ATunnellerWithoutAnEnginePointIsLetGo) {
     ASSERT_NE(tower, 0);
     g_world_map.building_id[test::tile(220, 150)] = static_cast<int16_t>(tower);
     build_tunneller_groups(FORCE);
-    EXPECT_NE(chimp(first).tribe, 0);
+    // The first digs in at the point (his order takes him out of his group);
+    // the second, without a point, is let go.
+    EXPECT_EQ(chimp(first).ai_status, TUNNELLER_TO_SITE);
     EXPECT_EQ(chimp(first).building, g_world_map.building_id[test::tile(169, 149)]);
     EXPECT_EQ(chimp(second).tribe, 0);
+    EXPECT_NE(chimp(second).ai_status, TUNNELLER_TO_SITE);
 }
 
 // Every living tunneller of the owner is counted (also one without a group);
@@ -251,14 +255,18 @@ TEST_F(SiegeCampTest, EveryTunnellerGetsAOneManGroupDiggingInAtItsOwnEnginePoint
     build_tunneller_groups(FORCE);
 
     EXPECT_EQ(rec(standing).member_count, 0);
-    const std::vector<int32_t> made = groups_after(standing);
+    const std::vector<int32_t> made = groups_made_after(standing);
     ASSERT_EQ(made.size(), 3u);
     // Nearest point first: (170, 150), then (180, 150), then (190, 150).
     const int32_t point_of[3] = {2, 1, 3};
     for (size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const int32_t g = made[k];
-        EXPECT_EQ(members(g), (std::vector<int32_t>{diggers[k]}));
+        // Ordered to the site, the tunneller left his group (and the
+        // selections): it is empty, disbanding.
+        EXPECT_EQ(members(g), std::vector<int32_t>{});
+        EXPECT_EQ(rec(g).state, TRIBE_DISBANDING);
+        EXPECT_EQ(chimp(diggers[k]).ai_status, TUNNELLER_TO_SITE);
         EXPECT_EQ(rec(g).group_type, TRIBE_KIND_TUNNELLERS);
         EXPECT_EQ(rec(g).task, 1045);
         EXPECT_EQ(rec(g).force, FORCE);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace vk {
@@ -255,6 +256,50 @@ TEST_F(DangerListTest, OnlyTheLocalLordsAttackersWithoutAKeepCount) {
     g_chimp_manager.slots[PERSON].player = 4;  // a computer lord's
     note_castle_danger_tile(PERSON, tile_at(200, 210));
     EXPECT_EQ(g_siege_ai.danger_count, 0);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// Assault step 8: with archer points, the archer groups go to them from the
+// second assault cycle on (R > 1), in a custom siege map from the seventh
+// (R > 6).
+TEST_F(SiegeTasksTest, ArchersTakeTheirPointsFromTheSecondAssaultCycleOrTheSeventhInACustomSiege) {
+    struct Case {
+        int32_t mode, type, cycles;
+        bool sent;
+    };
+    const Case cases[] = {{GAME_MODE_MILITARY, 0, 1, false},
+                          {GAME_MODE_MILITARY, 0, 2, true},
+                          {GAME_MODE_CUSTOM, 1, 2, true},
+                          {GAME_MODE_CUSTOM, 0, 6, false},
+                          {GAME_MODE_CUSTOM, 0, 7, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.mode) + " type " + std::to_string(k.type) + " R " + std::to_string(k.cycles));
+        tribe_table_clear();
+        siege_ai_clear();
+        g_game_facts.game_mode = k.mode;
+        g_game_facts.scenario_type = k.type;
+        SiegeAi& s = g_siege_ai;
+        s.wave = 7;
+        s.force_owner[FORCE] = 4;
+        s.force_state[FORCE] = FORCE_ASSAULT;
+        s.archer_point_count = 1;  // points exist
+        s.archer_base_cycle = 0;
+        s.assault_cycles = k.cycles;
+        const int32_t archers = group(3, 5);
+        run_assault_cycle(FORCE);
+        EXPECT_EQ(s.archer_cycles, k.sent ? 1 : 0);
+        EXPECT_EQ(rec(archers).task == 1020, k.sent);
+        if (k.sent) {
+            EXPECT_EQ(rec(archers).start_delay, 5) << "delay 5 x (position + 1)";
+        }
+    }
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.scenario_type = 0;
 }
 
 }  // namespace

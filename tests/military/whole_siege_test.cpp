@@ -26,10 +26,13 @@
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missile_kinds.h"
+#include "people/missiles.h"
 #include "people/person_types.h"
 #include "platform/core/random_table.h"
 #include "world/sector_map.h"
 #include "world/tile_searcher.h"
+#include "world/tile_flags.h"
 #include "world/tile_searches.h"
 #include "world/world_map.h"
 
@@ -38,6 +41,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -185,6 +190,10 @@ struct SiegeRun {
     int32_t states_seen = 0;     // bit per force state
     uint32_t checksum = 0;       // of the synchronised state at the result
     std::vector<uint32_t> sums;  // and every 1,000 ticks before it
+    std::set<int32_t> tasks;     // the task codes the force's groups held
+    int32_t stones = 0;          // catapult stones in the air, summed over the ticks
+    int32_t defenders = 0;       // lord 1's troops alive at the result (12 at the start)
+    int32_t walls_struck = 0;    // wall tiles damaged or brought down by the result
 };
 
 SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED, int32_t owner = ATTACKER) {
@@ -200,7 +209,13 @@ SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED, int32_t owner 
         if (r.assault_tick < 0 && s.force_state[force] == FORCE_ASSAULT) r.assault_tick = tick;
         for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
             const Tribe* t = g_tribe_table.active(g);
-            if (t != nullptr && t->force == force && t->group_type == 22) r.engine_groups = 1;
+            if (t == nullptr || t->force != force) continue;
+            if (t->group_type == 22) r.engine_groups = 1;
+            r.tasks.insert(t->task);
+        }
+        for (int32_t m = 1; m < MISSILE_SLOTS; ++m) {
+            const Missile& shot = g_missile_table.slots[m];
+            if (shot.state != MISSILE_FREE && shot.kind == MISSILE_KIND_CATAPULT_STONE) ++r.stones;
         }
         for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
             const Chimp& c = g_chimp_manager.slots[p];
@@ -232,6 +247,20 @@ SiegeRun run_siege(uint32_t seed, Castle castle = Castle::WALLED, int32_t owner 
         }
     }
     r.checksum = sync_state_checksum();
+    for (int32_t p = 1; p < CHIMP_SLOTS; ++p) {
+        const Chimp& c = g_chimp_manager.slots[p];
+        if (c.status == CHIMP_ACTIVE && c.dying == 0 && c.player == 1 &&
+            (c.type == PERSON_ARCHER || c.type == PERSON_SPEARMAN))
+            ++r.defenders;
+    }
+    // The wall square of the castle: a tile hit keeps its damage, a tile
+    // brought down is a wall no more.
+    for (int32_t i = 184; i <= 221; ++i)
+        for (const auto& [x, y] : {std::pair{i, 182}, std::pair{i, 223}, std::pair{223, i}, std::pair{182, i}}) {
+            if (x == 182 && y >= 200 && y <= 206) continue;  // the gatehouse
+            const int32_t t = test::tile(x, y);
+            if (g_world_map.wall_damage[t] != 0 || (g_world_map.tile_flags[t] & TILE_WALL) == 0) ++r.walls_struck;
+        }
     return r;
 }
 
@@ -255,14 +284,26 @@ TEST_F(WholeSiegeTest, AComputerLordsForceTakesTheWalledKeepWithNobodyStuckAndTw
     for (const int32_t st : {FORCE_PREPARE, FORCE_LAUNCH, FORCE_APPROACH, FORCE_ASSAULT})
         EXPECT_NE(first.states_seen & (1 << st), 0) << "state " << st;
     EXPECT_EQ(first.engine_groups, 1) << "the engineers built the catapult";
+    // What the force did on its way: the catapult shelled, stones struck
+    // the walls, the archers took their points, troops went for the gate,
+    // a wall or the lord's men, and the castle's men fell.
+    EXPECT_GT(first.stones, 0);
+    EXPECT_GT(first.walls_struck, 0);
+    EXPECT_EQ(first.tasks.count(1020), 1u);
+    EXPECT_TRUE(first.tasks.count(1010) + first.tasks.count(1012) + first.tasks.count(1014) > 0);
+    EXPECT_EQ(first.tasks.count(1019), 1u) << "the defenders attacked";
+    EXPECT_LT(first.defenders, 12);
 
     const SiegeRun second = run_siege(20261215u);
     EXPECT_EQ(second.result_tick, first.result_tick);
     EXPECT_EQ(second.castle_fell, first.castle_fell);
     EXPECT_EQ(second.checksum, first.checksum);
     EXPECT_EQ(second.sums, first.sums);
-    std::printf("the siege ended at tick %d: %s\n", first.result_tick,
-                first.castle_fell ? "the castle fell" : "the force retreated");
+    std::printf("the siege ended at tick %d: %s; stones %d, defenders %d, walls %d, tasks", first.result_tick,
+                first.castle_fell ? "the castle fell" : "the force retreated", first.stones, first.defenders,
+                first.walls_struck);
+    for (const int32_t t : first.tasks) std::printf(" %d", t);
+    std::printf("\n");
 }
 
 TEST_F(WholeSiegeTest, EachOfTheFourEnemyLordsComesToAResultWithNobodyStuck) {
@@ -276,6 +317,9 @@ TEST_F(WholeSiegeTest, EachOfTheFourEnemyLordsComesToAResultWithNobodyStuck) {
         EXPECT_EQ(r.stuck, 0) << "person " << r.stuck_person << " stuck on task " << r.stuck_task;
         EXPECT_EQ(r.engine_groups, 1);
         EXPECT_NE(r.states_seen & (1 << FORCE_ASSAULT), 0);
+        EXPECT_GT(r.stones, 0) << "the catapult shelled the castle";
+        EXPECT_TRUE(r.tasks.count(1010) + r.tasks.count(1012) + r.tasks.count(1014) + r.tasks.count(1019) > 0)
+            << "troops went for the walls, the gate or the men";
     }
 }
 

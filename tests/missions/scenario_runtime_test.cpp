@@ -423,9 +423,9 @@ TEST_F(ScenarioRuntimeTest, ThePlagueStrikesTheLord) {
     EXPECT_EQ(local().popularity_modifiers[0], 24);
     EXPECT_STREQ(g_message_queue.video, "action_plague.bik");
     EXPECT_STREQ(g_message_queue.speech, "Random_Events2.wav");
-    EXPECT_EQ(g_scenario_runtime.recent_action_age[TRIGGER_ACTION_PLAGUE], 1);
+    EXPECT_EQ(recent_action_age[TRIGGER_ACTION_PLAGUE], 1);
     ticks(100);
-    EXPECT_EQ(g_scenario_runtime.recent_action_age[TRIGGER_ACTION_PLAGUE], 3);
+    EXPECT_EQ(recent_action_age[TRIGGER_ACTION_PLAGUE], 3);
 }
 
 // The invasion sizes of the four levels, and any other level at 100 %.

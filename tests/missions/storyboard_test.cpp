@@ -11,6 +11,7 @@
 #include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "support/child_process.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/frontend/frontend_menus.h"
@@ -20,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +189,7 @@ TEST_F(StoryboardTest, ClicksOnTheStorySkip) {
 class StoryScenes : public StoryboardTest {
 protected:
     static std::string kit_;
+    static bool kit_written_;
     static std::unique_ptr<TextSystem> saved_texts_;
     std::string previous_;
     Screen* saved_registry_ = nullptr;
@@ -198,14 +201,18 @@ protected:
         kit_ = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/story-kit";
         std::error_code ec;
         std::filesystem::remove_all(kit_, ec);
-        const std::string command =
-            std::string("'") + kit + "' '" + kit_ + "' folders 'text table' 'story scenes' 'front-end art' >/dev/null";
-        if (std::system(command.c_str()) != 0) kit_.clear();
+        // The kit's own output is read and dropped; its refusals go to the
+        // test's standard error.
+        test::ChildProcess run;
+        kit_written_ = run.start(kit, {kit_, "folders", "text table", "story scenes", "front-end art"});
+        if (kit_written_) run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+        kit_written_ = kit_written_ && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
     }
 
     void SetUp() override {
         StoryboardTest::SetUp();
         if (kit_.empty()) GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+        ASSERT_TRUE(kit_written_) << "the data kit did not write its story files into " << kit_;
         char cwd[PATH_MAX];
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
         previous_ = cwd;
@@ -257,6 +264,7 @@ protected:
 };
 
 std::string StoryScenes::kit_;
+bool StoryScenes::kit_written_ = false;
 std::unique_ptr<TextSystem> StoryScenes::saved_texts_;
 
 TEST_F(StoryScenes, EverySceneRunsToItsEndWithEveryFileItNames) {

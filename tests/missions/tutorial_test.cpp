@@ -6,11 +6,13 @@
 #include "missions/tutorial.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "platform/input/mouse.h"
 #include "support/scripted_host.h"
 #include "ui/popups.h"
 #include "ui/screen_ids.h"
 #include "ui/screens.h"
 #include "ui/tutorial_box.h"
+#include "ui/widgets.h"
 #include "world/world_map.h"
 #include "../platform/files/scratch_folder.h"
 
@@ -446,6 +448,44 @@ TEST_F(TutorialTest, TheBoxFollowsTheStepsAndTheLeaveButtonReturnsToTheMainMenu)
     EXPECT_EQ(g_game_facts.game_in_progress, 0);
     g_game_facts = held;
     g_screen_state = held_screens;
+}
+
+// Before the step's goal is met the go-on button is not drawn, and its
+// empty place is the map's: the pointer there does not count as over the
+// box (the arrow keys still scroll, a click goes to the map). Once the goal
+// is met the button is drawn and holds the pointer.
+TEST_F(TutorialTest, TheGoOnButtonHoldsThePointerOnlyOnceItIsShown) {
+    const GameFacts held = g_game_facts;
+    const ScreenState held_screens = g_screen_state;
+    const CursorSet held_cursor = g_cursor_set;
+    g_game_facts.game_mode = GAME_MODE_TUTORIAL;
+    g_screen_state.screen = SCREEN_GAME;
+    register_tutorial_popups();
+    enter_step(1);  // the arrow keys' step: its goal is open
+    open_popup(g_popup_main, TUTORIAL_POPUP, 0);
+    ASSERT_EQ(g_popup_main.open_id, TUTORIAL_POPUP);
+    WidgetList* list = g_popup_main.shown.list;
+    ASSERT_NE(list, nullptr);
+    // The go-on button: 150 x 27 at (430, 110) in the box.
+    g_cursor_set.mouse_x = g_popup_main.shown.x + 430 + 75;
+    g_cursor_set.mouse_y = g_popup_main.shown.y + 110 + 13;
+    auto frame = [&] {
+        popup_input(g_popup_main);
+        widget_list_run(*list, WIDGET_PASS_DRAW);
+        return g_popup_main.pointer_over;
+    };
+    frame();
+    EXPECT_EQ(frame(), 0) << "the hidden button holds the pointer";
+    g_tutorial_state.goal_reached = 1;
+    frame();
+    EXPECT_EQ(frame(), 1) << "the shown button does not hold the pointer";
+    g_tutorial_state.goal_reached = 0;
+    frame();
+    EXPECT_EQ(frame(), 0);
+    open_popup(g_popup_main, POPUP_NONE, 0);
+    g_game_facts = held;
+    g_screen_state = held_screens;
+    g_cursor_set = held_cursor;
 }
 
 }  // namespace

@@ -427,7 +427,8 @@ struct Script {
     // Lord 1's troops, box-selected on his machine, become his army (the
     // group at his first reserved slot); it is ordered to walk, to attack a
     // troop of lord 2, to hold in stance 2 and to stand.
-    static constexpr int32_t ARMY_SLOT = 499;  // 500 - lord 1
+    static constexpr int32_t ARMY_SLOT = 499;       // 500 - lord 1
+    static constexpr int32_t TUNNELLER_SLOT = 491;  // lord 1's next slot
     int32_t army_members = 0, army_walkers = 0, army_attackers = 0;
     bool army_patrolling = false, army_patrol_ended = false;
     void army(int32_t tick) {
@@ -450,7 +451,7 @@ struct Script {
                 const int32_t e = g_chimp_manager.spawn_chimp(2, 2, x * 8 + 4, 124 * 8 + 4, 8, PERSON_ENGINEER);
                 if (e != 0) join_standing_group(2, PERSON_ENGINEER, e);
             }
-            g_tribe_table.rabbit_boom_countdown = 300;
+            rabbit_boom_countdown = 300;
         }
         if (tick == 30) Command().u16(ARMY_SLOT).u16(185).u16(244).u8(0).u8(1).send(CHORE_MOVE_ORDER, 1);
         if (tick == 33) {
@@ -505,7 +506,24 @@ struct Script {
         }
         if (tick == 400) siege_movers();
         if (tick > 400) watch_siege();
-        if (tick == 420) place_command(1, 266, 276, BUILD_CODE_TUNNEL_CONSTRUCTION, 4);
+        // Lord 1 selects his tunneller (his group at his second reserved
+        // slot) and places the site with it selected.
+        if (tick == 410) {
+            uint8_t bits[200] = {};
+            bits[siege_tunneller / 8] = static_cast<uint8_t>(1u << (siege_tunneller % 8));
+            Command c;
+            for (const uint8_t b : bits) c.u8(b);
+            c.u16(TUNNELLER_SLOT).send(CHORE_SEND_SELECTION, 1);
+        }
+        if (tick == 420)
+            Command()
+                .u16(266)
+                .u16(276)
+                .u16(BUILD_CODE_TUNNEL_CONSTRUCTION)
+                .u8(4)
+                .u8(PLACEMENT_NO_VARIANT)
+                .u16(TUNNELLER_SLOT)
+                .send(CHORE_PLACE_BUILDING, 1);
         if (tick % 7 == 3) {
             if (const int32_t s = some_person()) {
                 g_chimp_manager.walk_to_tile(s, 110 + pick.below(180), 110 + pick.below(180), ROUTE_NEW_SEARCH);

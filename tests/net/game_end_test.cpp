@@ -96,6 +96,10 @@ protected:
     }
     void TearDown() override {
         s.reset_chore_ring();
+        // A load's epochs and the launch's slot claims of a test's game.
+        s.reset_load_epochs();
+        s.game_started = 0;
+        for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_remapped[k] = s.save_slot_claimed[k] = 0;
         s.packet_sink = nullptr;
         s.networked = 0;
         s.is_host = 0;

@@ -5,6 +5,8 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/tribes.h"
+#include "missions/scenario_runtime.h"
+#include "net/net_session.h"
 #include "net/game_load_steps.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
@@ -115,6 +117,41 @@ TEST_F(GameLoadSteps, ALoadedGameDoesNotKeepTheRunningGamesState) {
     ASSERT_EQ(reader->load_saved_game_from(file.data(), file.size(), table), SAVE_OK);
     EXPECT_EQ(g_sound_system.music_fade_state, 0);
     EXPECT_EQ(g_sound_system.music.state.music_mood, 1);
+}
+
+// A load hands the local lord's outcome over again when its countdown to
+// the outcome's screen ran out (the won map's question waited, or an older
+// file kept no countdown): the countdown is 1, so the first tick asks. Not
+// while it still counts, not without an outcome, never in a networked game
+// (whose machines each have another local lord).
+TEST_F(GameLoadSteps, AnOutcomeWhoseCountdownRanOutIsHandedOverAgain) {
+    struct Case {
+        const char* what;
+        int32_t networked, outcome, countdown, expected;
+    };
+    const Case cases[] = {
+        {"won, the countdown ran out", 0, 1, 0, 1},
+        {"lost, the countdown ran out", 0, 2, 0, 1},
+        {"the countdown still runs", 0, 1, 100, 100},
+        {"no outcome", 0, 0, 0, 0},
+        {"a networked game", 1, 1, 0, 0},
+    };
+    NetSession& n = g_net_session;
+    const int32_t held_networked = n.networked, held_slot = n.local_slot;
+    const LordRecord held_lord = g_lords_state.lords[3];
+    const ScenarioRuntime held_runtime = g_scenario_runtime;
+    n.local_slot = 3;
+    for (const Case& c : cases) {
+        n.networked = c.networked;
+        g_lords_state.lords[3].outcome = c.outcome;
+        g_scenario_runtime.message_countdown = c.countdown;
+        rearm_outcome_after_load();
+        EXPECT_EQ(g_scenario_runtime.message_countdown, c.expected) << c.what;
+    }
+    n.networked = held_networked;
+    n.local_slot = held_slot;
+    g_lords_state.lords[3] = held_lord;
+    g_scenario_runtime = held_runtime;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "buildings/structures.h"
 #include "net/chore_types.h"
 #include "net/game_facts.h"
+#include "net/game_stats.h"
 #include "net/mp_game_start.h"
 #include "net/net_session.h"
 #include "net/state_list.h"
@@ -201,6 +202,21 @@ TEST_F(MultiplayerStartTest, ThreePlayersTakeTheFirstThreeKeepsAndTheFourthLordL
     EXPECT_EQ(people_of(4), 0);
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
     EXPECT_EQ(g_game_facts.mission, 24);  // 22 + level 2
+}
+
+// The game's start marks its players in the results figures before it
+// loads the map; the map's own session block (saved with it) is not this
+// game's: the marks and cleared figures stay.
+TEST_F(MultiplayerStartTest, TheResultsFiguresOfTheStartOutliveTheMapsLoad) {
+    headless_new_world(3);
+    g_game_stats.kill_table[4][1] = 7;
+    g_game_stats.slot_in_game[4] = 1;
+    write_map();
+    three_players(2);
+    game_stats_start(g_net_session);
+    ASSERT_EQ(start_multiplayer_game(), 1);
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) EXPECT_EQ(g_game_stats.slot_in_game[k], k <= 3 ? 1 : 0) << k;
+    EXPECT_EQ(g_game_stats.kill_table[4][1], 0);
 }
 
 // Every player starts with the whole hold time of the setup's keep value;

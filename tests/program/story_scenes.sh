@@ -1,5 +1,12 @@
 # The story screen (26) under Xvfb, by real clicks on the 800 x 600 layout,
-# counted in frames:
+# counted in frames. The story's waits and fades follow the game's clock
+# (the run's own: 1/60 s a frame while the picture moves, 100 ms a frame
+# once it has stood still for half a second), and so does its speech, so
+# the frames below hold on a machine loaded to several times its cores
+# (where a run may take minutes of the machine's time, hence its bound):
+# the first logo's wait of 2.5 s ends near frame 60, the whole intro before
+# frame 400, and mission 4's closing scene, its spoken lines included,
+# before frame 500.
 #  1. the intro story at start-up shows the first logo; a left click skips
 #     to the second logo; a right click ends it -> the greeting, which goes
 #     on to the main menu (41) for a known name; left alone it ends by
@@ -17,7 +24,7 @@ xvfb_start 1024x768x24
 run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
-  VALDREMARK_AUTOTEST="name=Tester,mode=1,$2" timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="name=Tester,mode=1,$2" timeout 400 "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   [ "$code" -eq 0 ] || fail "exit code $code"
@@ -48,13 +55,13 @@ lit() {
 }
 
 # 1. The intro.
-run logo1 "intro=1,capture=100,report=100,quit=102"
-[ "$(screen_at_report logo1)" = 26 ] || fail "the intro is not on the story screen at frame 100"
+run logo1 "intro=1,capture=40,report=40,quit=42"
+[ "$(screen_at_report logo1)" = 26 ] || fail "the intro is not on the story screen at frame 40"
 read -r r g b < <(mean logo1 100 20 700 60)
 [ "$b" -gt $((r + 30)) ] || fail "the first logo (blue) does not show: $r $g $b"
 [ "$(bright logo1 250 220 550 290)" -gt 200 ] || fail "the first logo's name does not show"
 
-run logo2 "intro=1,clicks=60/400/300,capture=160,report=160,quit=162"
+run logo2 "intro=1,clicks=20/400/300,capture=60,report=60,quit=62"
 grep -q '^autotest: click 400,300 on screen 26$' "$SCRATCH/logo2.err" || fail "the click did not reach the intro"
 [ "$(screen_at_report logo2)" = 26 ] || fail "a left click ended the intro"
 read -r r g b < <(mean logo2 100 20 700 60)
@@ -64,7 +71,7 @@ run skipped "intro=1,rclicks=60/400/300,report=120,quit=122"
 grep -q '^autotest: right click 400,300 on screen 26$' "$SCRATCH/skipped.err" || fail "the right click did not reach the intro"
 [ "$(screen_at_report skipped)" = 41 ] || fail "the right click did not end the intro: screen $(screen_at_report skipped)"
 
-run whole "intro=1,report=2400,quit=2402"
+run whole "intro=1,report=600,quit=602"
 [ "$(screen_at_report whole)" = 41 ] || fail "the intro did not hand on by itself: screen $(screen_at_report whole)"
 
 # 2. A closing scene.
@@ -75,11 +82,11 @@ grep -q '^autotest: story of mission 5 phase 2$' "$SCRATCH/closing_desk.err" || 
 read -r r g b < <(mean closing_desk 600 520 800 600)
 [ "$r" -gt "$b" ] || fail "the narration desk (wood) does not show: $r $g $b"
 
-run closing_end "story=5/2,report=2400,quit=2402"
+run closing_end "story=5/2,report=800,quit=802"
 [ "$(screen_at_report closing_end)" = 27 ] || fail "the closing scene did not hand on to the campaign map: screen $(screen_at_report closing_end)"
 
 # 3. The first mission's opening story, from the list.
-run opening_title "clicks=10/150/200;30/150/200;50/400/100;60/690/490,capture=140,report=140,quit=142"
+run opening_title "clicks=10/150/200;30/150/200;50/400/100;60/690/490,capture=110,report=110,quit=112"
 grep -q '^autotest: click 690,490 on screen 38$' "$SCRATCH/opening_title.err" || fail "the list's Start was not clicked"
 [ "$(screen_at_report opening_title)" = 26 ] || fail "the list's Start did not lead to the story"
 [ "$(bright opening_title 100 170 700 240)" -gt 50 ] || fail "the act's title card does not show"

@@ -23,6 +23,10 @@ struct MapHeader {
     uint32_t scenario_type = 3;    // 0 siege, 1 invasion, 2 economic, 3 free build
     const char* description = "";  // the map's own description
     uint16_t preview_colour = 0;   // the preview picture: every pixel this 16-bit colour (0: none)
+    uint32_t map_kind = 0;         // 0 editable, 1 playable, 2 mission
+    uint32_t map_options = 0;      // the first map-options word (non-zero: a multiplayer map)
+    uint32_t settings = 0;         // the first game-settings word
+    uint32_t army_purchase = 0;    // a siege the player attacks with a bought army
 };
 
 // Writes the running tables as `path` (e.g. "maps/town.map") with the header.
@@ -31,6 +35,10 @@ inline void write_running_tables(const std::string& path, const MapHeader& heade
     SaveHeaderValues& g = writer->game;
     if (header.name != nullptr) std::snprintf(g.scenario_name, sizeof g.scenario_name, "%s", header.name);
     g.scenario_type = header.scenario_type;
+    g.map_kind = header.map_kind;
+    g.map_option_first = header.map_options;
+    g.multiplayer = header.settings;
+    g.settings_word = header.army_purchase;
     std::snprintf(g.briefing_text, sizeof g.briefing_text, "%s", header.description);
     if (header.preview_colour != 0) {
         // 256 colours, then 200 x 200 indexes: colour 1 everywhere.

@@ -113,6 +113,35 @@ TEST_F(BuildMenuTest, PageButtonsRequestTheirPageUnlessShown) {
     EXPECT_EQ(g_screen_state.info_page, PANEL_BUTTON_REPORTS);
 }
 
+// Once the keep and the granary stand, the granary page asks for the castle
+// page once: asked again every frame, the page change (and the panel's
+// slide) would start anew for ever and the page would never change.
+TEST_F(BuildMenuTest, TheGranaryPageLeavesOnceBothStartBuildingsStand) {
+    const int32_t placed = g_lords_state.game.start_buildings_placed;
+    g_lords_state.game.start_buildings_placed = 0;
+    g_screen_state.sub_screen = BUILD_PAGE_GRANARY_FIRST;
+    g_screen_state.request_delay = -1;
+    leave_granary_page(0);
+    EXPECT_EQ(g_screen_state.request_delay, -1) << "no keep yet: the page stays";
+    g_lord_records[1].key_buildings[KEY_BUILDING_KEEP].slot = 3;
+    g_lord_records[1].key_buildings[KEY_BUILDING_GRANARY].slot = 4;
+    host_.clock_ms = 1000;
+    leave_granary_page(0);
+    ASSERT_NE(g_screen_state.request_delay, -1);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
+    EXPECT_EQ(g_screen_state.requested_sub_screen, BUILD_PAGE_CASTLE);
+    const uint32_t asked = g_screen_state.request_time;
+    host_.clock_ms = 1040;
+    leave_granary_page(0);  // the next frame, the change still under way
+    EXPECT_EQ(g_screen_state.request_time, asked);
+    // A page button pressed meanwhile keeps its page.
+    panel_button_action(BUILD_PAGE_FARMS);
+    host_.clock_ms = 1080;
+    leave_granary_page(0);
+    EXPECT_EQ(g_screen_state.requested_sub_screen, BUILD_PAGE_FARMS);
+    g_lords_state.game.start_buildings_placed = placed;
+}
+
 TEST_F(BuildMenuTest, PagesHoldTheirCodesInTableOrder) {
     int32_t codes[20];
     const int32_t n = build_page_codes(BUILD_PAGE_INDUSTRY, codes, 20);
@@ -206,6 +235,34 @@ TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {
     draw_main_row_button(20);
     EXPECT_EQ(current_control.blocked, 1);
     EXPECT_EQ(current_control.result, 55);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// Once the granary stands the granary page gives way to the castle page:
+// the page's frame entry, run every frame as the widget list runs it, asks
+// once, and the change between build pages comes after its 150 ms (at 16 ms
+// a frame, in the tenth frame), not never.
+TEST_F(BuildMenuTest, TheGranaryPageGivesWayOnceTheGranaryStands) {
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_screen_state.sub_screen = BUILD_PAGE_GRANARY_FIRST;
+    LordRecord& lord = g_lord_records[1];
+    lord.key_buildings[KEY_BUILDING_KEEP].slot = 5;
+    lord.key_buildings[KEY_BUILDING_GRANARY].slot = 6;
+    g_lords_state.game.start_buildings_placed = 0;
+    int32_t frames = 0;
+    for (; frames < 100 && g_screen_state.sub_screen == BUILD_PAGE_GRANARY_FIRST; ++frames) {
+        host_.clock_ms += 16;
+        apply_screen_request();
+        leave_granary_page(0);
+    }
+    EXPECT_EQ(g_screen_state.sub_screen, BUILD_PAGE_CASTLE);
+    EXPECT_EQ(frames, 11) << "asked in the first frame, applied when 150 ms have passed";
+    g_lords_state.game.start_buildings_placed = 0;
 }
 
 }  // namespace

@@ -336,10 +336,10 @@ TEST_F(GameViewsTest, EnteringTheGameViewIsOneCall) {
     screen_registry = held;
 }
 
-// The arrow keys move the view by the key-scroll step for every 10 ms that
+// The arrow keys move the view by the key-scroll step for every 40 ms that
 // passed, so it crosses the map as fast whatever the frame rate: 100 frames
-// of 1 ms move as far as 10 frames of 10 ms (one step each), and a first
-// frame moves one step.
+// of 4 ms move as far as 10 frames of 40 ms (one step each), and a first
+// frame, or one after a pause of more than 200 ms, moves one step.
 TEST_F(GameViewsTest, ArrowKeysScrollAsFarInATimeWhateverTheFrameRate) {
     WorldMap& map = g_world_map;
     const int32_t held_size = map.playable_size;
@@ -364,14 +364,20 @@ TEST_F(GameViewsTest, ArrowKeysScrollAsFarInATimeWhateverTheFrameRate) {
         arrow_scroll_frame(0);
         return std::pair<int32_t, int32_t>{after_first - 32 * 80, v.scroll_x - after_first};
     };
-    const auto fast = scroll_for(100, 1);
-    const auto slow = scroll_for(10, 10);
+    const auto fast = scroll_for(100, 4);
+    const auto slow = scroll_for(10, 40);
     EXPECT_EQ(fast.first, 4) << "the first frame: one step";
     EXPECT_EQ(slow.first, 4);
-    EXPECT_EQ(slow.second, 40) << "ten steps in 100 ms";
-    EXPECT_EQ(fast.second, 40) << "ten steps in 100 ms of fast frames, not a hundred";
-    const auto uneven = scroll_for(30, 3);  // 90 ms: nine steps, the rest carried
-    EXPECT_EQ(uneven.second, 36);
+    EXPECT_EQ(slow.second, 40) << "ten steps in 400 ms";
+    EXPECT_EQ(fast.second, 40) << "ten steps in 400 ms of fast frames, not a hundred";
+    // 210 ms in frames of 7 ms (under a step each): 4 x 210 / 40 = 21
+    // pixels, each frame's part carried to the next.
+    const auto uneven = scroll_for(30, 7);
+    EXPECT_EQ(uneven.second, 21);
+    // A frame 200 ms after the last still moves for all of it (five steps);
+    // one later than that comes after a pause of the frames and moves one.
+    EXPECT_EQ(scroll_for(1, 200).second, 20);
+    EXPECT_EQ(scroll_for(1, 201).second, 4);
     k = held;
     map.playable_size = held_size;
 }

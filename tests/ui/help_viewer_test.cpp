@@ -1,13 +1,17 @@
 #include "ui/help.h"
 
 #include "../platform/files/scratch_folder.h"
+#include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/input/text_fields.h"
 #include "platform/sprites/sprite_store.h"
+#include "support/scripted_host.h"
 #include "ui/popups.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -105,6 +109,36 @@ TEST_F(HelpViewerTest, TextEditorLimitsAndWritesBack) {
     for (char c : std::string("xyz")) help_editor_key(c);
     close_help();
     EXPECT_STREQ(text, "xy") << "the text written back is cut to the limit";
+}
+
+// The text editor's window hides what lies behind it: inside its frame the
+// window looks the same over any screen.
+TEST_F(HelpViewerTest, TheTextEditorsWindowIsSolid) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    ASSERT_GT(d.width, 0);
+    register_help_popups();
+    char text[32] = "";
+    open_help_text_editor(0);
+    set_help_text(text, 31);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_TEXT_EDIT);
+    auto inside_over = [&d](uint16_t behind) {
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, behind);
+        draw_popup(g_popup_main);
+        const PopupTemplate& t = g_popup_main.shown;
+        std::vector<uint16_t> pixels;
+        for (int32_t y = t.y + 24; y < t.y + t.height - 24; ++y)
+            for (int32_t x = t.x + 24; x < t.x + t.width - 24; ++x) pixels.push_back(d.back_pixels[y * d.width + x]);
+        return pixels;
+    };
+    const std::vector<uint16_t> over_light = inside_over(0x7BEF), over_dark = inside_over(0x0421);
+    EXPECT_FALSE(over_light.empty());
+    EXPECT_EQ(over_light, over_dark);
+    close_help();
+    d.shutdown_display();
+    set_host(nullptr);
 }
 
 }  // namespace

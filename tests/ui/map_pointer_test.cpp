@@ -18,6 +18,8 @@
 #include "ui/screens.h"
 #include "world/world_view.h"
 
+#include "ui/hint_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -149,6 +151,19 @@ TEST_F(MapPointerTest, ARefusedSpotQueuesNothing) {
     placement_frame();
     EXPECT_TRUE(queued().empty());
     g_world_map.tile_flags[test::tile(151, 151)] &= ~TILE_WATER;
+}
+
+// A lookout tower needs a wooden wall for its staircase: on open ground a
+// click queues nothing and the hint line says why (refusal 23).
+TEST_F(MapPointerTest, ALookoutWithoutAWoodenWallIsRefusedWithItsReason) {
+    g_world_map.pointer_mode = 110;  // the lookout tower, 2 x 2
+    g_hint_line = HintLine{};
+    pointer_at(150, 150, false, false, true);
+    placement_frame();
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(g_hint_line.text_group, 77);
+    EXPECT_EQ(g_hint_line.text_index, 23);
+    g_hint_line = HintLine{};
 }
 
 TEST_F(MapPointerTest, ThePreviewLeavesTheSynchronisedWorldAlone) {

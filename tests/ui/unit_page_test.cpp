@@ -475,6 +475,30 @@ TEST_F(TroopControlTest, ArchersReachSixtyTilesAndNoFurther) {
     }
 }
 
+TEST_F(TroopControlTest, EnginesReachTheirSquaredDistancesAndNoFurther) {
+    // Catapult 5625 (75 tiles), trebuchet 7225 (85 tiles).
+    struct Case {
+        int32_t type, x, y;
+        bool attack;
+    };
+    const Case cases[] = {{PERSON_CATAPULT, 175, 100, true},   {PERSON_CATAPULT, 145, 160, true},
+                          {PERSON_CATAPULT, 175, 101, false},  {PERSON_CATAPULT, 100, 176, false},
+                          {PERSON_TREBUCHET, 185, 100, true},  {PERSON_TREBUCHET, 151, 168, true},
+                          {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 1000000 + c.x * 1000 + c.y);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
+        const int32_t engine = person(1, c.type, 100, 100, true);
+        g_chimp_manager.slots[engine].crew = 2;
+        selection_made();
+        g_chimp_manager.slots[person(2, PERSON_SPEARMAN, c.x, c.y, false, 400, 300)].selected = 0;
+        pick_at(405, 310);
+        frame_at(c.x, c.y);
+        if (c.attack) EXPECT_EQ(g_map_pointer.hover_action, 10);
+        else EXPECT_NE(g_map_pointer.hover_action, 10) << "out of reach";
+    }
+}
+
 TEST_F(TroopControlTest, AClickOnAnEnemyInReachOrdersTheAttackAndAnswers) {
     person(1, PERSON_ARCHER, 100, 100, true);
     selection_made();

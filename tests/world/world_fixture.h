@@ -4,9 +4,11 @@
 
 #include "buildings/structures.h"
 #include "net/state_list.h"
+#include "platform/sprites/sprite_store.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +22,10 @@ inline void flat_world() {
     WorldMap& m = g_world_map;
     TileSearcher& s = g_tile_searcher;
     reset_synchronised_state();
+    // What a new game sets outside the synchronised state: the lords'
+    // palettes in their first order, the editor's brushes on dry land.
+    std::copy(std::begin(LORD_PALETTE_DEFAULT), std::end(LORD_PALETTE_DEFAULT), LORD_PALETTE);
+    m.brush_water_mode = 0;
     for (int32_t t = 0; t < MAP_TILES; ++t) {
         if ((m.tile_flags[t] & TILE_BORDER_MASK) != 0) continue;
         m.height[t] = 8;

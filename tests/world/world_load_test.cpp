@@ -347,6 +347,46 @@ TEST(WorldChunks, ScrollChunksAreTheViewsAndBounded) {
     EXPECT_EQ(t.entries[t.find(1019)].validate, validate_scroll_chunk);
 }
 
+// The per-tile index layers: every tile is looked at, whichever place it
+// has among its neighbours and at both ends of the map; the highest index of
+// each table passes, one more, -1 and the lowest int16 are refused, and rock
+// slot 0 (plant id 2000) is never a plant.
+TEST(WorldChunks, EveryTileOfAnIndexLayerIsChecked) {
+    using Check = bool (*)(const uint8_t*, uint32_t, const StagedChunks&);
+    struct Layer {
+        const char* what;
+        Check check;
+        int32_t highest;
+    };
+    const Layer layers[] = {
+        {"sprites", validate_sprite_layer_chunk, 32767}, {"plants", validate_plant_id_chunk, 3999},
+        {"buildings", validate_building_id_chunk, 999},  {"persons", validate_unit_list_chunk, 1499},
+        {"missiles", validate_missile_list_chunk, 1999}, {"regions", validate_region_id_chunk, 999},
+    };
+    const StagedChunks none;
+    std::vector<int16_t> layer(80400, 0);
+    const auto bytes = [&] { return reinterpret_cast<const uint8_t*>(layer.data()); };
+    for (const Layer& l : layers) {
+        EXPECT_TRUE(l.check(bytes(), 160800, none)) << l.what;
+        EXPECT_FALSE(l.check(bytes(), 160798, none)) << l.what;
+        EXPECT_FALSE(l.check(nullptr, 160800, none)) << l.what;
+        for (int32_t t : {0, 1, 2, 3, 4, 40197, 40198, 80396, 80397, 80398, 80399}) {
+            std::vector<int32_t> refused = {-1, INT16_MIN};
+            if (l.highest < INT16_MAX) refused.push_back(l.highest + 1);
+            for (int32_t v : refused) {
+                layer[static_cast<size_t>(t)] = static_cast<int16_t>(v);
+                EXPECT_FALSE(l.check(bytes(), 160800, none)) << l.what << " " << v << " at " << t;
+            }
+            layer[static_cast<size_t>(t)] = static_cast<int16_t>(l.highest);
+            EXPECT_TRUE(l.check(bytes(), 160800, none)) << l.what << " " << l.highest << " at " << t;
+            layer[static_cast<size_t>(t)] = 2000;
+            const bool takes_2000 = l.highest >= 2000 && l.check != validate_plant_id_chunk;
+            EXPECT_EQ(l.check(bytes(), 160800, none), takes_2000) << l.what << " at " << t;
+            layer[static_cast<size_t>(t)] = 0;
+        }
+    }
+}
+
 // The world through the saved-data container: only the world's chunks, in
 // the game's table order, with their checks.
 class WorldFileTest : public WorldLoadTest {

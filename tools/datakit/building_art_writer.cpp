@@ -21,6 +21,7 @@
 #include "buildings/building_types.h"
 #include "buildings/footprints.h"
 #include "buildings/structure_types.h"
+#include "people/person_types.h"
 #include "platform/sprites/gm1_format.h"
 #include "platform/sprites/sprite_store.h"
 #include "ui/ingame/build_menu.h"
@@ -319,7 +320,7 @@ void put_label(Scene& s, const char* text, int y) {
 
 int roof_rise(const Block& b) { return std::max(6, b.a * 2 / 5); }
 
-void draw_shape(Scene& s, const TypeArt& art, int look) {
+void draw_shape(Scene& s, const TypeArt& art, int look, bool label) {
     Canvas& c = s.c;
     const int n = s.n;
     const Rgb wall = art.wall, roof = art.roof;
@@ -625,18 +626,20 @@ void draw_shape(Scene& s, const TypeArt& art, int look) {
             break;
         }
     }
-    put_label(s, art.label, label_y);
+    // The keep's doors stand side by side: the keep's own name is theirs.
+    if (label && art.shape != Shape::Door) put_label(s, art.label, label_y);
 }
 
-// The drawing of a look of a type on a footprint of side n.
-Scene draw_look(int32_t type, int n, int look) {
+// The drawing of a look of a type on a footprint of side n, with its name
+// plate, or without it for a small picture of the building.
+Scene draw_look(int32_t type, int n, int look, bool label = true) {
     const TypeArt* a = art_of(type);
     static constexpr TypeArt UNKNOWN = {0, "Building", Shape::Hall, HOUSE_WALL, HOUSE_ROOF, 16};
     const TypeArt& art = a != nullptr ? *a : UNKNOWN;
     const int rise = art.height + 12 * n + 80;
     Scene s(std::max(1, n), rise);
     paint_ground(s, ground_of(art.shape, art.type));
-    draw_shape(s, art, look);
+    draw_shape(s, art, look, label);
     return s;
 }
 
@@ -822,6 +825,9 @@ void add_rubble(Gm1Writer& g, int frame) {
 
 // --- buttons ---
 
+// The sprite-button entry of the build pages' back buttons.
+constexpr int32_t BACK_BUTTON_STYLE = 110;
+
 // The names on the build menu's buttons, two short lines at most.
 struct CodeName {
     int16_t code;
@@ -832,17 +838,17 @@ constexpr CodeName BUTTON_NAMES[] = {
     {26, "Crenel"},
     {27, "Stairs"},
     {46, "Wooden\nWall"},
-    {51, "Wood\ncutter"},
-    {52, "Stock\npile"},
+    {51, "Wood-\ncutter"},
+    {52, "Stock-\npile"},
     {53, "House"},
-    {54, "Hovel"},
+    {54, "House"},
     {55, "Ox\nTether"},
     {56, "Quarry"},
-    {60, "Keep"},
-    {61, "Keep"},
-    {62, "Keep"},
-    {63, "Keep"},
-    {64, "Keep"},
+    {60, "Wooden\nKeep"},
+    {61, "Stone\nKeep"},
+    {62, "Great\nKeep"},
+    {63, "Fortress"},
+    {64, "Citadel"},
     {65, "Stables"},
     {70, "Wheat\nFarm"},
     {71, "Hops\nFarm"},
@@ -855,11 +861,11 @@ constexpr CodeName BUTTON_NAMES[] = {
     {78, "Hunter"},
     {80, "Granary"},
     {81, "Armoury"},
-    {82, "Pole\nturner"},
-    {83, "Black\nsmith"},
+    {82, "Pole-\nturner"},
+    {83, "Black-\nsmith"},
     {84, "Armourer"},
     {85, "Tanner"},
-    {86, "Barracks"},
+    {86, "Wooden\nBarracks"},
     {87, "Stone\nBarracks"},
     {88, "Engineer\nGuild"},
     {89, "Tunnel\nGuild"},
@@ -872,37 +878,68 @@ constexpr CodeName BUTTON_NAMES[] = {
     {97, "Cathe-\ndral"},
     {98, "Killing\nPits"},
     {99, "Pitch\nDitch"},
-    {105, "Draw\nbridge"},
+    {105, "Draw-\nbridge"},
     {106, "Dig\nMoat"},
     {107, "Fill\nMoat"},
     {110, "Lookout"},
-    {111, "Tower"},
-    {112, "Tower"},
-    {113, "Tower"},
-    {114, "Tower"},
-    {120, "Flag"},
-    {121, "Banner"},
-    {122, "Flag"},
-    {123, "Flag"},
+    {111, "Small\nTurret"},
+    {112, "Defence\nTurret"},
+    {113, "Square\nTower"},
+    {114, "Round\nTower"},
+    {120, "Banner"},
+    {121, "Flag"},
+    {122, "Pennant"},
+    {123, "Standard"},
     {129, "Heads"},
-    {140, "Gate"},
-    {141, "Gate"},
-    {142, "Gate"},
-    {143, "Gate"},
-    {144, "Gate\nhouse"},
-    {145, "Gate\nhouse"},
+    {140, "Gate\nNorth"},
+    {141, "Gate\nEast"},
+    {142, "Gate\nSouth"},
+    {143, "Gate\nWest"},
+    {144, "Gate-\nhouse"},
+    {145, "Gate-\nhouse"},
     {146, "Great\nGate"},
     {147, "Great\nGate"},
     {148, "Brazier"},
-    {160, "Garden"},
+    {160, "Small\nGarden"},
     {166, "Garden"},
-    {169, "Garden"},
+    {169, "Large\nGarden"},
     {175, "Maypole"},
     {176, "Gallows"},
     {177, "Stocks"},
     {180, "Oil\nSmelter"},
     {210, "Mangonel"},
     {211, "Ballista"},
+    // The map editor's ruins and troops.
+    {248, "Crumbled\nWall"},
+    {249, "Broken\nArch"},
+    {250, "Fallen\nTower"},
+    {251, "Ruined\nCottage"},
+    {252, "Founda-\ntions"},
+    {253, "Ruined\nChapel"},
+    {254, "Broken\nColumn"},
+    {255, "Tumbled\nStones"},
+    {256, "Ruined\nGate"},
+    {257, "Mossy\nWall"},
+    {258, "Old\nWell"},
+    {259, "Fallen\nStatue"},
+    {260, "Over-\ngrown"},
+    {270, "Archers"},
+    {271, "Spear-\nmen"},
+    {272, "Pikemen"},
+    {273, "Macemen"},
+    {274, "Cross-\nbows"},
+    {275, "Swords-\nmen"},
+    {276, "Knights"},
+    {277, "Ladder-\nmen"},
+    {278, "Engin-\neers"},
+    {279, "Oil\nPots"},
+    {280, "Monks"},
+    {281, "Cata-\npult"},
+    {282, "Trebu-\nchet"},
+    {283, "Ram"},
+    {284, "Siege\nTower"},
+    {285, "Shield"},
+    {286, "Tunnel-\nlers"},
     {301, "Cess\nPit"},
     {305, "Stake"},
     {306, "Gibbet"},
@@ -940,7 +977,7 @@ constexpr PageName PAGE_NAMES[] = {
     {BUILD_PAGE_PUNISHMENTS, "Punish", BUILDING_GALLOWS},
     {BUILD_PAGE_DECORATIONS, "Decor", BUILDING_GARDEN},
     {BUILD_PAGE_WOODEN_GATE, "Wood\nGate", BUILDING_GATE_WOOD},
-    {BUILD_PAGE_SMALL_GATEHOUSE, "Gate\nhouse", BUILDING_GATE_INNER},
+    {BUILD_PAGE_SMALL_GATEHOUSE, "Gate-\nhouse", BUILDING_GATE_INNER},
     {BUILD_PAGE_LARGE_GATEHOUSE, "Great\nGate", BUILDING_GATE_MAIN},
     {PANEL_BUTTON_OPTIONS, "Options", 0},
     {PANEL_BUTTON_EDITOR_MENU, "Menu", 0},
@@ -973,10 +1010,71 @@ Canvas button_face(int w, int h, bool hovered, const std::string& name, int line
 }
 
 void icon_of_type(Canvas& c, int32_t type, int32_t side, int x, int y, int w, int h) {
-    const Scene s = draw_look(type, side, 0);
-    // Without the name plate: the drawing again, unlabelled, would cost a
-    // second pass; the plate shrinks to a few dark pixels and stays.
+    const Scene s = draw_look(type, side, 0, false);
     shrink_into(c, x, y, w, h, s.c);
+}
+
+bool turned_code(int32_t code) { return code == 141 || code == 143 || code == 145 || code == 147; }
+
+// Mirrors the rectangle left to right.
+void mirror(Canvas& c, int x, int y, int w, int h) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = 0; i < w / 2; ++i) {
+            const int32_t a = c.at(x + i, j), b = c.at(x + w - 1 - i, j);
+            c.set(x + i, j, b);
+            c.set(x + w - 1 - i, j, a);
+        }
+}
+
+// The person type an editor troop button places (codes 270 to 286).
+int32_t editor_troop_type(int32_t code) {
+    static constexpr int32_t TYPES[17] = {PERSON_ARCHER,          PERSON_SPEARMAN,      PERSON_PIKEMAN,
+                                          PERSON_MACEMAN,         PERSON_CROSSBOWMAN,   PERSON_SWORDSMAN,
+                                          PERSON_KNIGHT,          PERSON_LADDERMAN,     PERSON_ENGINEER,
+                                          PERSON_ENGINEER,        PERSON_MONK,          PERSON_CATAPULT,
+                                          PERSON_TREBUCHET,       PERSON_BATTERING_RAM, PERSON_SIEGE_TOWER,
+                                          PERSON_PORTABLE_SHIELD, PERSON_TUNNELER};
+    return code >= 270 && code <= 286 ? TYPES[code - 270] : 0;
+}
+
+// The pictures of the buttons that place no building of their own: the
+// editor's troops, the flags, the brazier and the moat tools. False for
+// the others.
+bool code_picture(Canvas& c, int32_t code) {
+    if (const int32_t t = editor_troop_type(code)) {
+        draw_troop(c, 17, 22, 19, t);
+        if (code == 279) c.disc(23, 12, 2, rgb555(30, 30, 30));  // the pot of oil
+        return true;
+    }
+    if (code >= 120 && code <= 123) {
+        static constexpr uint16_t CLOTH[4] = {rgb555(180, 30, 30), rgb555(40, 70, 170), rgb555(220, 180, 40),
+                                              rgb555(40, 130, 60)};
+        c.fill(11, 3, 2, 20, rgb555(90, 60, 30));
+        const int32_t k = code - 120;
+        const int tail = k == 2 ? 6 : 12;  // the pennant is a narrow strip
+        for (int j = 0; j < 9; ++j) c.fill(13, 4 + j, tail - (k == 2 ? j / 2 : 0), 1, CLOTH[k]);
+        c.frame(13, 4, tail, 9, INK);
+        return true;
+    }
+    if (code == 148) {
+        c.fill(12, 16, 10, 3, rgb555(80, 80, 84));  // the bowl on its legs
+        c.fill(13, 19, 1, 4, INK);
+        c.fill(20, 19, 1, 4, INK);
+        for (int j = 0; j < 8; ++j) c.fill(17 - (8 - j) / 3, 8 + j, 1 + 2 * ((8 - j) / 3), 1, rgb555(240, 140, 30));
+        c.disc(17, 13, 2, rgb555(250, 220, 80));
+        return true;
+    }
+    if (code == 106 || code == 107) {
+        const uint16_t ground = code == 106 ? rgb555(60, 110, 200) : rgb555(150, 110, 60);
+        for (int j = 0; j < 9; ++j) {
+            const int half = j < 5 ? j * 3 : (8 - j) * 3;
+            c.fill(17 - half, 9 + j, 2 * half + 1, 1, ground);
+        }
+        c.fill(24, 3, 2, 9, rgb555(90, 60, 30));  // a spade's handle
+        c.fill(22, 11, 6, 4, rgb555(170, 170, 180));
+        return true;
+    }
+    return false;
 }
 
 // Emblems of the panel's own buttons.
@@ -1035,11 +1133,13 @@ const std::map<ArtKey, Canvas>& button_table() {
                 name = button_name(w.user_id);
                 type = build_code_to_structure_type(w.user_id);
                 side = std::max(1, footprint_side_of_code(w.user_id));
-            } else {
+            } else if (w.param != BACK_BUTTON_STYLE) {
+                // A sub-page button: the page it opens (a back button's
+                // user id is the page it returns to, and it says Back).
                 for (const PageName& p : PAGE_NAMES)
                     if (p.page == w.user_id) name = p.name, type = p.icon_type;
-                if (name.empty()) name = "Back";
             }
+            if (name.empty()) name = "Back";
             if (type > 0 && side == 1) {
                 for (int32_t code = 1; code <= LAST_CODE; ++code)
                     if (build_code_to_structure_type(code) == type) {
@@ -1049,8 +1149,12 @@ const std::map<ArtKey, Canvas>& button_table() {
             }
             Canvas faces[2] = {button_face(34, 36, false, name, 24), button_face(34, 36, true, name, 24)};
             for (Canvas& f : faces) {
-                if (type > 0) icon_of_type(f, type, side, 2, 2, 30, 21);
-                else if (name == "Back") {
+                if (w.on_draw == draw_build_button && code_picture(f, w.user_id)) continue;
+                if (type > 0) {
+                    icon_of_type(f, type, side, 2, 2, 30, 21);
+                    // The turned gates and gatehouses face the other way.
+                    if (w.on_draw == draw_build_button && turned_code(w.user_id)) mirror(f, 2, 2, 30, 21);
+                } else if (name == "Back") {
                     draw_line(f, {10, 12}, {24, 12}, INK);
                     draw_line(f, {10, 12}, {15, 7}, INK);
                     draw_line(f, {10, 12}, {15, 17}, INK);
@@ -1072,7 +1176,7 @@ const std::map<ArtKey, Canvas>& button_table() {
             for (const PageName& p : PAGE_NAMES)
                 if (p.page == w.user_id) page = &p;
             if (page == nullptr) continue;
-            Canvas faces[2] = {button_face(34, 32, false, page->name, 25), button_face(34, 32, true, page->name, 25)};
+            Canvas faces[2] = {button_face(34, 32, false, page->name, 23), button_face(34, 32, true, page->name, 23)};
             for (Canvas& f : faces) {
                 if (page->icon_type > 0) icon_of_type(f, page->icon_type, 3, 3, 2, 28, 21);
                 else emblem(f, page->page, 3, 2, 28, 21);

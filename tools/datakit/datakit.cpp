@@ -60,13 +60,13 @@ const Writer WRITERS[] = {
     {"maps", write_stand_in_maps},
     {"terrain art and fixture maps", write_terrain_kit},
     {"message library and custom maps", write_mission_data},
-    {"sounds", write_sound_files},
+    {"sounds", write_sound_files, true},
     {"music", write_music_files},
     {"videos", write_video_files},
     {"text table", write_text_table},
     {"cursors", write_cursor_files},
     {"help pages", write_help_file},
-    {"story scenes", write_story_files},
+    {"story scenes", write_story_files, true},
     // Last: it leaves a built world behind.
     {"multiplayer maps", write_multiplayer_maps},
 };

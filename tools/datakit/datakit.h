@@ -18,6 +18,7 @@ bool write_file(const std::string& data_folder, const std::string& name, const v
 struct Writer {
     const char* what;
     bool (*write)(const std::string& data_folder);
+    bool speaks = false;  // it writes spoken lines (through the speech synthesiser)
 };
 
 extern const Writer WRITERS[];

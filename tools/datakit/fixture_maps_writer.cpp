@@ -11,7 +11,11 @@
 
 #include "datakit.h"
 #include "terrain_art_writer.h"
+#include "buildings/building_types.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
 #include "platform/core/random_table.h"
+#include "missions/scenario.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
@@ -26,6 +30,17 @@
 namespace vk::datakit {
 
 namespace {
+
+// The archers, spearmen and macemen of a fixture's siege.
+constexpr int32_t FIXTURE_ATTACKERS[3] = {10, 10, 5};
+// The two map entries they come in by, signposts on open ground of each
+// fixture (hills, castle, coast: the coast's west is sea).
+constexpr int32_t FIXTURE_ENTRIES[FIXTURE_MAP_COUNT][2][2] = {
+    {{140, 200}, {200, 140}},
+    {{140, 200}, {200, 140}},
+    {{250, 200}, {200, 280}},
+};
+constexpr int32_t SIGNPOST_VARIANT = 15;
 
 void set_tile(int32_t x, int32_t y, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
     WorldMap& m = g_world_map;
@@ -136,12 +151,29 @@ bool write_fixture_maps(const std::string& folder) {
     std::vector<uint8_t> file;
     for (int i = 0; i < FIXTURE_MAP_COUNT; ++i) {
         const char* name = build_fixture_map(i);
+        g_structure_table.reset_table();
+        g_lords_state.clear_entry_tables();
+        for (const auto& e : FIXTURE_ENTRIES[i])
+            if (g_structure_table.create_structure(0, e[0], e[1], 8, BUILDING_SIGNPOST, 2, 0, SIGNPOST_VARIANT) == 0) {
+                std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", e[0], e[1], name);
+                return false;
+            }
         const int32_t size = g_world_map.playable_size;
         std::memcpy(table.entries[size_entry].target, &size, 4);
+        // Kept as mission maps: the custom lists never offer the
+        // developer's fixtures, and they load by name as before.
+        // A fixture started as a siege (its header's kind) brings its
+        // attackers: a company of archers, spearmen and macemen.
+        scenario_clear();
+        g_scenario.starting_troops[0] = FIXTURE_ATTACKERS[0];
+        g_scenario.starting_troops[2] = FIXTURE_ATTACKERS[1];
+        g_scenario.starting_troops[4] = FIXTURE_ATTACKERS[2];
         writer->game = SaveHeaderValues{};
-        writer->game.map_kind = 0;
+        writer->game.map_kind = 2;
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", name);
-        if (writer->build_saved_game(table, file) != SAVE_OK) return false;
+        const int32_t r = writer->build_saved_game(table, file);
+        scenario_clear();
+        if (r != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + name + ".map", file.data(), file.size())) return false;
     }
     return true;

@@ -45,8 +45,10 @@ bool write_stand_in_maps(const std::string& folder) {
         g_world_map.set_playable_size(size);
         const int32_t value = size;
         std::memcpy(table.entries[size_entry].target, &value, 4);
+        // The developer's maps are kept as mission maps: the custom lists
+        // never offer them, and they load by name as before.
         writer->game = SaveHeaderValues{};
-        writer->game.map_kind = 0;
+        writer->game.map_kind = 2;
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "Empty %d", size);
         if (writer->build_saved_game(table, file) != SAVE_OK) return false;
         const std::string name = "maps/empty_" + std::to_string(size) + ".map";

@@ -130,8 +130,10 @@ void label(Canvas& c, int x, int y, const std::string& text, uint16_t colour) { 
 // The counters' parchment: gold, people and popularity, in the layout's
 // right column (the panel face's rows start at `top` of the layout).
 void counters_box(Canvas& c, int top) {
+    // Down to layout row 572: the people's row (552) draws its digits and
+    // its slash 15 rows tall.
     const int y = 500 - top;
-    well(c, 706, y, 88, 60, PARCHMENT);
+    well(c, 706, y, 88, 72, PARCHMENT);
     label(c, 709, 515 - top - 12, "POP", INK);
     label(c, 709, 537 - top - 2, "G", INK);
     label(c, 709, 552 - top - 2, "P", INK);

@@ -273,9 +273,10 @@ void page_widget(Adder& a, const Widget& w) {
     } else if (w.param == 110) {
         both(30, 30, "Back", [](Canvas& c) { arrow(c, 15, 10, 8, -1, INK); });
     } else if (w.on_input == rations_action) {
-        // The ration levels: none, half, normal, extra, double.
-        static constexpr const char* NAMES[5] = {"None", "Half", "Normal", "Extra", "Double"};
-        static constexpr int LOAVES[5] = {0, 1, 1, 2, 3};
+        // The ration levels: none, half, normal, double, extra.
+        // Level 3 eats twice the normal ration, level 4 half as much again.
+        static constexpr const char* NAMES[5] = {"None", "Half", "Normal", "Double", "Extra"};
+        static constexpr int LOAVES[5] = {0, 1, 1, 3, 2};
         const int32_t level = std::clamp(w.user_id, 0, 4);
         auto draw = [&](Canvas& c) { loaves(c, 20, 9, LOAVES[level], level == 1); };
         a.put(coll, base, face(40, 28, Look::Plain, NAMES[level], draw));
@@ -369,15 +370,23 @@ void page_icons(Adder& a) {
         k.fill(3, 15, 6, 4, INK);
         a.put(icons, 280, k);
     }
+    // The goods beside the building costs on the hint line: stone 123,
+    // iron 125, wood 126, pitch 155 (the gold pile is 124).
+    for (const auto& [frame, good] : {std::pair{123, GOOD_STONE}, std::pair{125, GOOD_IRON}, std::pair{126, GOOD_WOOD},
+                                      std::pair{155, GOOD_PITCH}}) {
+        Canvas c(18, 16);
+        draw_good(c, good, 9, 8, 7);
+        a.put(icons, frame, c);
+    }
     // The granary's picture of the ration: frames 287 none, 288 half, 284
-    // normal, 286 extra, 285 double.
+    // normal, 286 double (level 3), 285 extra (level 4).
     struct Ration {
         int32_t frame;
         int count;
         bool half;
     };
-    for (const Ration& r : {Ration{287, 0, false}, Ration{288, 1, true}, Ration{284, 1, false}, Ration{286, 2, false},
-                            Ration{285, 3, false}}) {
+    for (const Ration& r : {Ration{287, 0, false}, Ration{288, 1, true}, Ration{284, 1, false}, Ration{286, 3, false},
+                            Ration{285, 2, false}}) {
         Canvas c(44, 26);
         c.disc(22, 14, 11, rgb555(236, 226, 196));
         c.disc(22, 14, 9, rgb555(206, 190, 150));
@@ -568,6 +577,11 @@ void unit_page_art(Adder& a) {
 }
 
 }  // namespace
+
+void draw_troop(Canvas& c, int cx, int foot, int tall, int32_t person_type) {
+    if (engine_type(person_type)) engine_picture(c, cx, foot, person_type);
+    else person(c, cx, foot, tall, rgb555(60, 90, 170), person_type);
+}
 
 void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
     Adder a{out};

@@ -21,4 +21,8 @@ using ArtKey = std::pair<int32_t, int32_t>;
 // frame it already holds.
 void add_panel_page_art(std::map<ArtKey, Canvas>& out);
 
+// A troop of the person type (a soldier with his weapon, or an engine)
+// standing on the foot line at cx, `tall` pixels high.
+void draw_troop(Canvas& c, int cx, int foot, int tall, int32_t person_type);
+
 }  // namespace vk::datakit

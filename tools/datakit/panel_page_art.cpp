@@ -1,16 +1,22 @@
 // The control panel's page pictures: a sketch per building and person
 // type, the persons' portraits, and the pictures of the report menu and the
 // reports. A building's sketch is its drawing on a framed card with its
-// name under it; the others are plain framed cards in a muted colour with
-// the picture's name in letters, so a page shows which picture it loaded.
+// name under it; a person's sketch and portrait show the person, the army
+// report its troops, and the reports' sketches what they are about (faces
+// for popularity, people for the population, food for the food report, a
+// church for religion), each on a framed card in a muted colour.
 #include "building_art_writer.h"
 #include "datakit.h"
+#include "iso_draw.h"
 #include "panel_art_writer.h"
+#include "panel_button_art.h"
 #include "sprite_art.h"
 #include "tgx_writer.h"
+#include "people/person_types.h"
 #include "ui/ingame/control_panel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -22,25 +28,166 @@ namespace {
 constexpr uint16_t INK = rgb555(40, 30, 20);
 constexpr uint16_t SKETCH_PAPER = rgb555(226, 214, 180);
 
-// A card with a double frame and the name (without ".tgx") in letters.
-Canvas card(int w, int h, uint16_t paper, const std::string& name) {
+constexpr uint16_t SKIN = rgb555(232, 196, 160);
+constexpr uint16_t RED = rgb555(170, 40, 36);
+constexpr uint16_t GREEN = rgb555(60, 130, 60);
+constexpr uint16_t GOLD = rgb555(230, 190, 50);
+constexpr uint16_t STONE_GREY = rgb555(170, 166, 156);
+
+// A card with a double frame.
+Canvas card(int w, int h, uint16_t paper) {
     Canvas c(w, h);
     c.fill(0, 0, w, h, paper);
     c.frame(0, 0, w, h, INK);
-    c.frame(3, 3, w - 6, h - 6, INK);
-    std::string label = name.substr(0, name.find('.'));
-    // One line per 18 characters, as many lines as fit.
-    int y = 8;
-    for (size_t at = 0; at < label.size() && y + 7 < h - 4; at += 18, y += 10) {
-        const std::string line = label.substr(at, 18);
-        const int x = std::max(6, (w - Canvas::text_width(line)) / 2);
-        c.text(x, y, line, INK);
+    if (w > 8 && h > 8) c.frame(3, 3, w - 6, h - 6, INK);
+    return c;
+}
+
+// A round face, smiling or frowning.
+void face(Canvas& c, int cx, int cy, int r, bool glad) {
+    c.disc(cx, cy, r, INK);
+    c.disc(cx, cy, r - 1, glad ? rgb555(250, 220, 90) : rgb555(200, 150, 120));
+    c.fill(cx - r / 3 - 1, cy - r / 3, 2, 2, INK);
+    c.fill(cx + r / 3, cy - r / 3, 2, 2, INK);
+    for (int k = -r / 2; k <= r / 2; ++k) {
+        const int bend = (k * k) * 2 / (r + 1);
+        c.set(cx + k, cy + r / 3 + (glad ? 1 - bend + r / 4 : bend - r / 4 + 1), INK);
+    }
+}
+
+// A person standing on the foot line, in a tunic of the colour.
+void villager(Canvas& c, int cx, int foot, int tall, uint16_t tunic) {
+    const int head = std::max(2, tall / 7);
+    c.disc(cx, foot - tall + head, head, SKIN);
+    const int top = foot - tall + 2 * head, body = tall / 2;
+    c.fill(cx - tall / 6, top, tall / 3 + 1, body, tunic);
+    c.frame(cx - tall / 6, top, tall / 3 + 1, body, INK);
+    c.fill(cx - tall / 6 + 1, top + body, 2, foot - top - body, rgb555(90, 60, 30));
+    c.fill(cx + tall / 6 - 2, top + body, 2, foot - top - body, rgb555(90, 60, 30));
+}
+
+void church(Canvas& c, int x, int foot, int w, int h) {
+    const int nave = h / 2, tower = w / 3;
+    c.fill(x, foot - nave, w, nave, STONE_GREY);
+    c.frame(x, foot - nave, w, nave, INK);
+    for (int k = 0; k < w / 2; ++k) c.fill(x + k, foot - nave - k / 2, w - 2 * k, 1, rgb555(70, 92, 168));
+    c.fill(x + w - tower, foot - h, tower, h, STONE_GREY);
+    c.frame(x + w - tower, foot - h, tower, h, INK);
+    const int cx = x + w - tower / 2;
+    c.fill(cx, foot - h - 8, 1, 8, INK);
+    c.fill(cx - 2, foot - h - 6, 5, 1, INK);
+    c.fill(x + w / 4, foot - nave / 2, 4, nave / 2, INK);  // the door
+}
+
+// The picture of a person type: a troop with its weapon or engine, or a
+// townsman in his trade's colour.
+void person_picture(Canvas& c, int cx, int foot, int tall, int32_t type) {
+    switch (type) {
+        case PERSON_ARCHER:
+        case PERSON_CROSSBOWMAN:
+        case PERSON_SPEARMAN:
+        case PERSON_PIKEMAN:
+        case PERSON_MACEMAN:
+        case PERSON_SWORDSMAN:
+        case PERSON_KNIGHT:
+        case PERSON_LADDERMAN:
+        case PERSON_ENGINEER:
+        case PERSON_TUNNELER:
+        case PERSON_CATAPULT:
+        case PERSON_TREBUCHET:
+        case PERSON_BATTERING_RAM:
+        case PERSON_SIEGE_TOWER:
+        case PERSON_PORTABLE_SHIELD:
+        case PERSON_MANGONEL:
+        case PERSON_BALLISTA: draw_troop(c, cx, foot, tall, type); return;
+        case PERSON_CHICKEN:
+            c.disc(cx, foot - tall / 4, tall / 5, rgb555(240, 236, 220));
+            c.disc(cx + tall / 6, foot - tall / 3, tall / 10, rgb555(240, 236, 220));
+            c.fill(cx + tall / 6 + tall / 10, foot - tall / 3, 3, 2, GOLD);
+            return;
+        default: {
+            // A colour of its own for each kind of townsman.
+            const uint16_t tunic = rgb555(80 + (type * 53) % 150, 60 + (type * 97) % 150, 60 + (type * 31) % 150);
+            villager(c, cx, foot, tall, tunic);
+            return;
+        }
+    }
+}
+
+// The pictures of the reports and pages that are no building's.
+Canvas report_picture(const std::string& name, int w, int h, uint16_t paper) {
+    Canvas c = card(w, h, paper);
+    if (name == "shield1.tgx") {
+        // A lord's shield, red with a gold bend, below the strip at the top
+        // where the report menu writes the lord's name.
+        c.fill(0, 0, w, h, paper);
+        const int sx = w / 2 - 36, top = 26, sw = 72, sh = h - 32;
+        for (int y = 0; y < sh; ++y) {
+            const int inset = y < sh / 2 ? 0 : (y - sh / 2) * (sw / 2) / (sh / 2 + 1);
+            c.fill(sx + inset, top + y, sw - 2 * inset, 1, RED);
+            c.set(sx + inset, top + y, INK);
+            c.set(sx + sw - 1 - inset, top + y, INK);
+        }
+        c.fill(sx, top, sw, 1, INK);
+        for (int k = 0; k < 12; ++k) c.fill(sx + 8 + k * 4, top + 6 + k * 4, 8, 4, GOLD);
+    } else if (name == "popularity_sketch.tgx") {
+        face(c, w / 3, h / 2, 16, true);
+        face(c, 2 * w / 3, h / 2, 16, false);
+    } else if (name == "fearfpos.tgx") {
+        // Good things: a maypole with its ribbons.
+        c.fill(w / 2, 8, 2, h - 16, rgb555(120, 80, 40));
+        for (int k = 0; k < 4; ++k) draw_line(c, {w / 2, 10}, {w / 2 - 18 + 12 * k, h - 10}, k % 2 ? RED : GOLD);
+    } else if (name == "fearfneg.tgx") {
+        // Punishments: the gallows.
+        c.fill(w / 2 - 14, 8, 4, h - 16, rgb555(90, 60, 30));
+        c.fill(w / 2 - 14, 8, 28, 4, rgb555(90, 60, 30));
+        c.fill(w / 2 + 10, 12, 1, 16, INK);
+        c.disc(w / 2 + 10, 30, 3, INK);
+    } else if (name == "population_sketch.tgx") {
+        static constexpr uint16_t TUNICS[5] = {rgb555(60, 90, 170), rgb555(150, 60, 60), rgb555(70, 130, 70),
+                                               rgb555(160, 130, 50), rgb555(120, 70, 140)};
+        for (int k = 0; k < 5; ++k) villager(c, 20 + k * (w - 40) / 4, h - 8, h - 20 - (k % 2) * 8, TUNICS[k]);
+    } else if (name == "food_sketch.tgx") {
+        c.disc(28, h / 2 + 6, 12, rgb555(200, 140, 60));  // a loaf
+        c.frame(18, h / 2, 20, 2, INK);
+        c.disc(62, h / 2 + 8, 9, RED);  // an apple
+        c.fill(62, h / 2 - 3, 1, 4, rgb555(90, 60, 30));
+        for (int j = 0; j < 14; ++j) c.fill(82 + j / 2, h / 2 + 14 - j, 24 - j, 1, rgb555(240, 210, 90));  // cheese
+        c.disc(124, h / 2 + 6, 10, rgb555(180, 70, 60));  // a joint of meat
+        c.fill(132, h / 2 + 2, 10, 3, rgb555(240, 236, 220));
+    } else if (name == "wedding_sketch.tgx") {
+        villager(c, w / 2 - 16, h - 8, h - 20, rgb555(60, 90, 170));
+        villager(c, w / 2 + 16, h - 8, h - 24, rgb555(240, 236, 230));
+        c.disc(w / 2, 14, 5, RED);
+    } else if (name == "churchs.tgx" || name == "religion_sketch.tgx") {
+        church(c, 12, h - 8, w - 24, h - 24);
+    } else if (name.rfind("armys", 0) == 0 && name.size() > 5 && name[5] >= '0' && name[5] <= '9') {
+        // The army report's kinds: the first nine troops, then the
+        // laddermen, the engines and the tunnellers.
+        static constexpr int32_t KINDS[18] = {
+            PERSON_ARCHER,          PERSON_SPEARMAN,      PERSON_MACEMAN,     PERSON_CROSSBOWMAN, PERSON_PIKEMAN,
+            PERSON_SWORDSMAN,       PERSON_KNIGHT,        PERSON_ENGINEER,    PERSON_MONK,        PERSON_LADDERMAN,
+            PERSON_PORTABLE_SHIELD, PERSON_BATTERING_RAM, PERSON_SIEGE_TOWER, PERSON_CATAPULT,    PERSON_TREBUCHET,
+            PERSON_MANGONEL,        PERSON_BALLISTA,      PERSON_TUNNELER};
+        const int k = std::atoi(name.c_str() + 5);
+        if (k >= 1 && k <= 18) person_picture(c, w / 2, h - 10, h - 30, KINDS[k - 1]);
+    } else if (w <= 12 || h <= 12) {
+        // The army report's bars and borders: plain strips.
+        c.fill(0, 0, w, h, paper);
     }
     return c;
 }
 
 bool save_card(const std::string& folder, const std::string& name, int w, int h, uint16_t paper) {
-    const std::vector<uint8_t> bytes = encode_tgx16(card(w, h, paper, name));
+    const std::vector<uint8_t> bytes = encode_tgx16(report_picture(name, w, h, paper));
+    return write_file(folder, "gfx/" + name, bytes.data(), bytes.size());
+}
+
+// A person's sketch or portrait: the person on a card.
+bool save_person(const std::string& folder, const std::string& name, int32_t type, int w, int h, uint16_t paper) {
+    Canvas c = card(w, h, paper);
+    person_picture(c, w / 2, h - 8, h - 18, type);
+    const std::vector<uint8_t> bytes = encode_tgx16(c);
     return write_file(folder, "gfx/" + name, bytes.data(), bytes.size());
 }
 
@@ -75,18 +222,18 @@ bool write_panel_page_pictures(const std::string& folder) {
     }
     for (const auto& [n, type] : buildings)
         if (!save_building_sketch(folder, n, type)) return false;
-    std::set<std::string> sketches;
-    for (int32_t type = 0; type < 70; ++type) sketches.insert(person_sketch_name(type));
-    for (const std::string& n : sketches)
-        if (buildings.count(n) == 0 && !save_card(folder, n, 150, 72, SKETCH_PAPER)) return false;
-    std::set<std::string> portraits;
+    // The first person type of each sketch and portrait draws it.
+    std::map<std::string, int32_t> sketches, portraits;
     for (int32_t type = 0; type < 70; ++type) {
+        sketches.emplace(person_sketch_name(type), type);
         char name[48];
         person_portrait_name(type, name, sizeof name);
-        portraits.insert(name);
+        portraits.emplace(name, type);
     }
-    for (const std::string& n : portraits)
-        if (!save_card(folder, n, 70, 80, rgb555(190, 170, 140))) return false;
+    for (const auto& [n, type] : sketches)
+        if (buildings.count(n) == 0 && !save_person(folder, n, type, 150, 72, SKETCH_PAPER)) return false;
+    for (const auto& [n, type] : portraits)
+        if (!save_person(folder, n, type, 70, 80, rgb555(190, 170, 140))) return false;
     struct Picture {
         const char* name;
         int w, h;

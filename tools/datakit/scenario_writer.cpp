@@ -9,6 +9,7 @@
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
+#include "buildings/wall_lines.h"
 #include "people/chimps.h"
 #include "people/person_types.h"
 #include "world/camera.h"
@@ -48,7 +49,7 @@ const Message MESSAGES[] = {
     {3, 2, "A river town with a busy market. Gather 2000 gold before the winter of 1070."},
     {3, 3, "The northern border. Raiders will cross the hills in the spring: be ready for them."},
     {3, 4, "A walled keep on a rise. Defend it, or take the other side and storm it."},
-    {3, 5, "Buy an army with the gold you are given and take the castle of Ravenhold."},
+    {3, 5, "Buy an army with the gold you are given and take the castle of Ravenhold before the year is out."},
     {4, 1, "My lord, the people are hungry."},
     {5, 1, "Your walls will not hold, little lord!"},
     {22, 1, "The granary is running low, sire."},
@@ -63,6 +64,14 @@ const Message MESSAGES[] = {
 // it. A free-build lord places his own keep, so the map holds none; the
 // view it opens with is the scroll saved in it, centred on that ground.
 constexpr int32_t START_X = 198, START_Y = 198;
+
+// The border (invasion) map: the raid's month in the start year, the
+// lord's keep and the archers he starts with.
+constexpr int32_t BORDER_RAID_MONTH = 3;
+constexpr int32_t BORDER_KEEP_X = 224, BORDER_KEEP_Y = 222;
+constexpr int32_t BORDER_ARCHERS = 10;
+// The bought army's siege: the castle is to be taken before December.
+constexpr int32_t RAVENHOLD_DEADLINE_MONTH = 11;
 
 void flag_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t flags) {
     WorldMap& m = g_world_map;
@@ -152,30 +161,31 @@ void set_start_values(const CustomMap& map) {
             break;
         }
         case 1: {
+            // The raid comes in the first spring: the lord has his keep and
+            // a company of archers on the border from the start.
             s.starting_goods[GOOD_WOOD] = 100;
             s.starting_goods[GOOD_GOLD] = 1000;
-            s.starting_troops[0] = 10;  // archers of the player
             ScenarioEvent raid{};
             raid.kind = EVENT_INVASION;
-            raid.year = 1067;
-            raid.month = 3;
-            raid.invasion.troops[0] = 8;
-            raid.invasion.troops[2] = 12;
+            raid.year = 1066;
+            raid.month = BORDER_RAID_MONTH;
+            raid.invasion.troops[0] = 8;   // archers
+            raid.invasion.troops[2] = 12;  // spearmen
             raid.invasion.lord = 1;
             raid.message = 20;
             scenario_add_event(raid);
             ScenarioEvent warn{};
             warn.kind = EVENT_MESSAGE;
-            warn.year = 1067;
-            warn.month = 1;
+            warn.year = 1066;
+            warn.month = BORDER_RAID_MONTH - 2;
             warn.message = 7;
             scenario_add_event(warn);
             // The raid beaten (no enemy left and no raid to come) wins; the
             // lord's death loses.
             ScenarioEvent win{};
             win.kind = EVENT_TRIGGER;
-            win.year = 1067;
-            win.month = 4;
+            win.year = 1066;
+            win.month = BORDER_RAID_MONTH + 1;
             win.message = -1;
             win.trigger.action = TRIGGER_ACTION_VICTORY;
             win.trigger.all_conditions = 1;
@@ -192,16 +202,30 @@ void set_start_values(const CustomMap& map) {
         }
         default:
             s.starting_goods[GOOD_GOLD] = 500;
+            if (map.army_purchase) {
+                s.starting_troops[0] = 16;  // archers
+                s.starting_troops[4] = 10;  // macemen
+                s.starting_troops[5] = 8;   // swordsmen
+                // The castle must be taken before December.
+                ScenarioEvent deadline{};
+                deadline.kind = EVENT_TRIGGER;
+                deadline.year = 1066;
+                deadline.month = RAVENHOLD_DEADLINE_MONTH;
+                deadline.message = -1;
+                deadline.trigger.action = TRIGGER_ACTION_DEFEAT;
+                deadline.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+                scenario_add_event(deadline);
+            }
             if (!map.army_purchase) {
-                // 65 persons: the engineers build the catapults and the
-                // siege tower at the siege camp.
-                s.starting_troops[0] = 20;  // archers
-                s.starting_troops[2] = 22;  // spearmen
-                s.starting_troops[5] = 5;   // swordsmen
-                s.starting_troops[8] = 8;   // engineers: 2 + 2 + 4 crew
+                // 38 persons: the engineers build two catapults and a siege
+                // tower at the siege camp (2 + 2 + 4 crew).
+                s.starting_troops[0] = 12;  // archers
+                s.starting_troops[2] = 10;  // spearmen
+                s.starting_troops[5] = 2;   // swordsmen
+                s.starting_troops[8] = 8;   // engineers
                 s.starting_siege[0] = 2;    // catapults
                 s.starting_siege[2] = 1;    // siege tower
-                s.starting_siege[5] = 10;   // tunnellers
+                s.starting_siege[5] = 6;    // tunnellers
             }
             break;
     }
@@ -224,14 +248,14 @@ void place_entry_signposts(const CustomMap& map) {
             std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", s[0], s[1], map.name);
 }
 
-// The siege map's castle: a square of stone walls on a rise, with room
-// inside for the defender's keep, its campground and goods yard. The rise
-// slopes down to the meadow all round, so that attackers can walk up to
-// the walls; a handful of the defender's archers stand in the courtyard.
-constexpr int32_t CASTLE_LOW = 188, CASTLE_HIGH = 212;  // the wall lines
-constexpr int32_t CASTLE_KEEP_X = 194, CASTLE_KEEP_Y = 192;
-constexpr int32_t CASTLE_ARCHERS = 8;
-constexpr int32_t RISE = 16, WALL_TOP = 56, SLOPE = 12, MEADOW = 8;
+// The siege maps' castle, on a meadow levelled over the fixture's ditch and
+// rise: lord 1's keep at (200, 200) with its campground and goods yard, a
+// square of stone walls from 182 to 223 with a tower at each corner and the
+// great gate in the west wall, the side the attackers come from.
+constexpr int32_t CASTLE_KEEP = 200;
+constexpr int32_t CASTLE_WEST = 182, CASTLE_EAST = 223;  // the wall lines
+constexpr int32_t CASTLE_GATE_X = 179, CASTLE_GATE_Y = 200;
+constexpr int32_t MEADOW = 8;
 
 void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t flags) {
     WorldMap& m = g_world_map;
@@ -243,32 +267,93 @@ void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t fla
     m.texture_kind[t] = 0;
 }
 
-bool build_siege_castle() {
-    for (int32_t y = CASTLE_LOW - 8; y <= CASTLE_HIGH + 8; ++y)
-        for (int32_t x = CASTLE_LOW - 8; x <= CASTLE_HIGH + 8; ++x) {
-            // How far outside the walls' square (0 on it or inside).
-            const int32_t out = std::max({CASTLE_LOW - x, x - CASTLE_HIGH, CASTLE_LOW - y, y - CASTLE_HIGH, 0});
-            const bool wall = out == 0 && (x == CASTLE_LOW || x == CASTLE_HIGH || y == CASTLE_LOW || y == CASTLE_HIGH);
-            if (wall) set_castle_tile(x, y, WALL_TOP, RISE, TILE_WALL | TILE_WALL_PIECE);
-            else if (out <= 2) set_castle_tile(x, y, RISE, RISE, 0);
-            else if (out <= 5) set_castle_tile(x, y, SLOPE, SLOPE, 0);
-            else set_castle_tile(x, y, MEADOW, MEADOW, 0);
-        }
+// A building of lord 1 placed by the placement rules with no cost; false
+// when it could not stand there.
+bool place_for_lord_1(int32_t code, int32_t x, int32_t y) {
     const int32_t held = debug_free_build;
     debug_free_build = 1;
     WorldMap& m = g_world_map;
     m.last_placed = 0;
-    place_building(1, CASTLE_KEEP_X, CASTLE_KEEP_Y, BUILD_CODE_KEEP_1, footprint_side_of_code(BUILD_CODE_KEEP_1),
-                   PLACEMENT_NO_VARIANT);
+    place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
     debug_free_build = held;
-    if (m.last_placed == 0) return false;
-    // The archers east of the goods yard, two to a row.
+    return m.last_placed != 0;
+}
+
+// Lord 1's keep at (x, y) and `archers` archers of his in a column of two
+// from (ax, ay), standing at the given height. False when the keep or a
+// person could not be placed.
+bool place_keep_and_archers(int32_t x, int32_t y, int32_t archers, int32_t ax, int32_t ay, int32_t height) {
+    if (!place_for_lord_1(BUILD_CODE_KEEP_1, x, y)) return false;
     g_chimp_manager.clear_all_chimps();
-    for (int32_t k = 0; k < CASTLE_ARCHERS; ++k) {
-        const int32_t x = CASTLE_KEEP_X + 14 + k % 2, y = CASTLE_KEEP_Y + 4 + k / 2;
-        if (g_chimp_manager.spawn_chimp(1, 1, x * 8 + 4, y * 8 + 4, RISE, PERSON_ARCHER) == 0) return false;
+    for (int32_t k = 0; k < archers; ++k) {
+        const int32_t px = ax + k % 2, py = ay + k / 2;
+        if (g_chimp_manager.spawn_chimp(1, 1, px * 8 + 4, py * 8 + 4, height, PERSON_ARCHER) == 0) return false;
     }
     return true;
+}
+
+// `count` persons of the type for `lord` in a column of two from (x, y),
+// standing on the meadow; false when one could not be placed.
+bool place_column(int32_t lord, int32_t type, int32_t count, int32_t x, int32_t y) {
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t px = x + k % 2, py = y + k / 2;
+        if (g_chimp_manager.spawn_chimp(lord, 1, px * 8 + 4, py * 8 + 4, MEADOW, type) == 0) return false;
+    }
+    return true;
+}
+
+// Who holds a siege map's castle, and who stands ready outside it.
+struct Garrison {
+    int32_t archers;   // behind the west wall
+    int32_t spearmen;  // by the keep
+    int32_t knights;   // the relief, east of the castle, out of the attack's way
+};
+
+bool build_siege_castle(const Garrison& g) {
+    for (int32_t y = CASTLE_WEST - 12; y <= CASTLE_EAST + 12; ++y)
+        for (int32_t x = CASTLE_WEST - 12; x <= CASTLE_EAST + 12; ++x) set_castle_tile(x, y, MEADOW, MEADOW, 0);
+    if (!place_keep_and_archers(CASTLE_KEEP, CASTLE_KEEP, 0, 0, 0, MEADOW)) return false;
+    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y)) return false;
+    for (int32_t cx : {CASTLE_WEST - 2, CASTLE_EAST - 1})
+        for (int32_t cy : {CASTLE_WEST - 2, CASTLE_EAST - 1})
+            if (!place_for_lord_1(BUILD_CODE_TOWER_2, cx, cy)) return false;
+    // The walls between the towers, and in the west on both sides of the gate.
+    LordRecord& lord = g_lord_records[1];
+    const int32_t held_stone = lord.goods[GOOD_STONE];
+    lord.goods[GOOD_STONE] = 5000;
+    const int32_t held = debug_free_build;
+    debug_free_build = 1;
+    const int32_t w = CASTLE_WEST, e = CASTLE_EAST;
+    build_wall_line(1, w + 2, w, e - 2, w, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, w + 2, e, e - 2, e, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, e, w + 2, e, e - 2, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, w, w + 2, w, CASTLE_GATE_Y - 1, BUILD_CODE_WALL_STONE, 250);
+    build_wall_line(1, w, CASTLE_GATE_Y + 7, w, e - 2, BUILD_CODE_WALL_STONE, 250);
+    debug_free_build = held;
+    lord.goods[GOOD_STONE] = held_stone;
+    return place_column(1, PERSON_ARCHER, g.archers, w + 4, CASTLE_KEEP - 10) &&
+           place_column(1, PERSON_SPEARMAN, g.spearmen, CASTLE_KEEP - 6, CASTLE_KEEP - 2) &&
+           place_column(1, PERSON_KNIGHT, g.knights, e + 7, CASTLE_KEEP - 6);
+}
+
+// Stonewatch's defender has a relief of knights outside the walls that
+// only his orders bring into the fight (left standing, the castle falls;
+// sent against the besiegers at the gate, they break the siege); Ravenhold's
+// castle, the bought army's goal, holds its garrison alone.
+Garrison garrison_of(const CustomMap& map) {
+    if (map.army_purchase != 0) return Garrison{8, 6, 0};
+    return Garrison{4, 6, 14};
+}
+
+// The border map's keep on open ground south-east of the hills, with its
+// archers beside it; the raiders come from the signposts in the west and
+// north.
+// The granary stands west of the keep, so the town's clock runs from the
+// start.
+bool build_border_keep() {
+    return place_keep_and_archers(BORDER_KEEP_X, BORDER_KEEP_Y, BORDER_ARCHERS, BORDER_KEEP_X + 13, BORDER_KEEP_Y + 4,
+                                  MEADOW) &&
+           place_for_lord_1(BUILD_CODE_GRANARY, BORDER_KEEP_X - 6, BORDER_KEEP_Y);
 }
 
 }  // namespace
@@ -316,8 +401,12 @@ bool write_custom_maps(const std::string& folder) {
         // fills lord 1's record, which the maps after it must not carry.
         auto held_lords = std::make_unique<LordsState>(g_lords_state);
         const int32_t held_serial = serial_counter;
-        if (map.scenario_type == 0 && map.army_purchase == 0 && !build_siege_castle()) {
+        if (map.scenario_type == 0 && !build_siege_castle(garrison_of(map))) {
             std::fprintf(stderr, "datakit: the castle of %s was not built\n", map.name);
+            return false;
+        }
+        if (map.scenario_type == 1 && map.quick_victory == 0 && !build_border_keep()) {
+            std::fprintf(stderr, "datakit: the keep of %s was not built\n", map.name);
             return false;
         }
         const int32_t size = g_world_map.playable_size;
@@ -386,20 +475,26 @@ bool write_tutorial_map(const std::string& folder) {
 
 // The campaigns' first missions: the town land of the coast, each won by
 // one goal of the economy (the lists offer a mission once the one before is
-// won). Military missions 1 and 2, economic missions 33 and 34.
+// won) and lost when its time runs out: the defeat comes at the first pass
+// of its month, counted from the start (March 1066). A military mission is
+// lost with its lord as well. Military missions 1 and 2, economic missions
+// 33 and 34.
 struct CampaignMap {
     int32_t mission;
     const char* title;
     int32_t condition;  // the winning trigger's one condition
     int32_t amount;
     int32_t parameter;  // the good of a goods condition
+    int32_t months;     // the time allowed
 };
+constexpr int32_t CAMPAIGN_START_MONTH = 2;
 constexpr CampaignMap CAMPAIGN_MAPS[] = {
-    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0},
-    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0},
-    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD},
-    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0},
+    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18},
+    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24},
+    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24},
+    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24},
 };
+constexpr bool campaign_military(int32_t mission) { return mission >= 1 && mission <= 21; }
 
 bool write_campaign_maps(const std::string& folder) {
     const SaveChunkTable& table = g_save_chunk_table;
@@ -416,7 +511,7 @@ bool write_campaign_maps(const std::string& folder) {
         Scenario& s = g_scenario;
         scenario_clear();
         s.start_year = 1066;
-        s.start_month = 2;
+        s.start_month = CAMPAIGN_START_MONTH;
         s.start_popularity = 80;
         s.starting_goods[GOOD_WOOD] = 150;
         s.starting_goods[GOOD_STONE] = 40;
@@ -434,6 +529,27 @@ bool write_campaign_maps(const std::string& folder) {
         win.trigger.action = TRIGGER_ACTION_VICTORY;
         win.trigger.conditions[c.condition] = {static_cast<int16_t>(c.amount), static_cast<uint8_t>(c.parameter), 1};
         scenario_add_event(win);
+        // The time allowed: a defeat dated at its end, with no condition
+        // but the date.
+        ScenarioEvent deadline{};
+        deadline.kind = EVENT_TRIGGER;
+        deadline.year = 1066 + (CAMPAIGN_START_MONTH + c.months) / 12;
+        deadline.month = (CAMPAIGN_START_MONTH + c.months) % 12;
+        deadline.message = -1;
+        deadline.trigger.action = TRIGGER_ACTION_DEFEAT;
+        deadline.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+        scenario_add_event(deadline);
+        if (campaign_military(c.mission)) {
+            // A lord killed loses the mission at once.
+            ScenarioEvent slain{};
+            slain.kind = EVENT_TRIGGER;
+            slain.year = 1066;
+            slain.month = CAMPAIGN_START_MONTH;
+            slain.message = -1;
+            slain.trigger.action = TRIGGER_ACTION_DEFEAT;
+            slain.trigger.conditions[TRIGGER_COND_LORD_KILLED].on = 1;
+            scenario_add_event(slain);
+        }
         char name[32];
         std::snprintf(name, sizeof name, "mission%d.map", c.mission);
         std::snprintf(s.map_name, sizeof s.map_name, "%s", name);

@@ -56,6 +56,26 @@ Canvas titled_picture(const std::string& title, const std::string& line, int r, 
     return c;
 }
 
+// The map editor's pause panel logo: a grey stone keep with its
+// battlements and a red banner on a green hill, over a pale sky.
+Canvas builder_logo() {
+    Canvas c(260, 260, rgb555(200, 220, 240));
+    const uint16_t stone = rgb555(150, 150, 140), dark = rgb555(80, 80, 75);
+    c.fill(0, 200, 260, 60, rgb555(70, 140, 60));
+    c.fill(70, 90, 120, 120, stone);
+    for (int x = 70; x < 190; x += 24) c.fill(x, 74, 14, 16, stone);
+    c.fill(40, 120, 36, 90, stone);
+    c.fill(184, 120, 36, 90, stone);
+    for (int x : {40, 60, 184, 204}) c.fill(x, 108, 12, 12, stone);
+    c.fill(112, 160, 36, 50, dark);
+    c.fill(94, 110, 14, 20, dark);
+    c.fill(152, 110, 14, 20, dark);
+    c.fill(128, 30, 4, 44, dark);
+    c.fill(132, 30, 34, 20, rgb555(200, 40, 30));
+    c.frame(0, 0, 260, 260, dark);
+    return c;
+}
+
 // The narration desk: dark wood, the window where the narration rises,
 // and a candle stand at the lower left.
 Canvas narration_desk() {
@@ -95,7 +115,7 @@ Canvas flame_picture(int step, bool alpha) {
     return c;
 }
 
-Canvas portrait(int32_t speaker, const std::string& clip, bool open_mouth, int w = 128, int h = 128) {
+Canvas portrait(int32_t speaker, bool open_mouth, int w = 128, int h = 128) {
     const Look& l = SPEAKER_LOOKS[speaker];
     Canvas c(w, h, rgb555(l.r / 3, l.g / 3, l.b / 3));
     const uint16_t face = rgb555(l.r, l.g, l.b), dark = rgb555(20, 20, 20), light = rgb555(245, 240, 220);
@@ -108,7 +128,6 @@ Canvas portrait(int32_t speaker, const std::string& clip, bool open_mouth, int w
     else c.fill(w / 2 - 12, h / 2 + 10, 24, 3, dark);
     c.frame(0, 0, w, h, light);
     centred_text(c, h - 14, l.label, light, 1);
-    if (!clip.empty()) c.text(4, 4, clip, light, 1);
     return c;
 }
 
@@ -170,7 +189,8 @@ bool write_story_pictures(const std::string& folder) {
               save(folder, "logo2.tgx", titled_picture("STAND-IN", "pictures and sounds", 140, 50, 40)) &&
               save(folder, "logo3.tgx", titled_picture("THE REALM", "four lords, one crown", 40, 120, 60)) &&
               save(folder, "narrbase.tgx", narration_desk()) && save(folder, "movie_frame.tgx", movie_frame()) &&
-              save(folder, "storyscreen_castle.tgx", castle_picture());
+              save(folder, "storyscreen_castle.tgx", castle_picture()) &&
+              save(folder, "builder_logo.tgx", builder_logo());
     for (int step = 1; ok && step <= 13; ++step) {
         char name[32];
         std::snprintf(name, sizeof name, "candle_%02d.tgx", step);
@@ -187,7 +207,7 @@ bool write_story_pictures(const std::string& folder) {
     const Named portraits[] = {{"longarm.tgx", 0}, {"woolsack.tgx", 1}, {"pig.tgx", 2},
                                {"snake.tgx", 3},   {"wolf.tgx", 4},     {"rat.tgx", 5},
                                {"bmonk.tgx", 6},   {"jester.tgx", 7},   {"king.tgx", 8}};
-    for (const Named& p : portraits) ok = ok && save(folder, p.file, portrait(p.speaker, "", false));
+    for (const Named& p : portraits) ok = ok && save(folder, p.file, portrait(p.speaker, false));
     const Named bigs[] = {{"rat_big.tgx", 5}, {"snake_big.tgx", 3}, {"pig_big.tgx", 2}, {"wolf_big.tgx", 4}};
     for (const Named& p : bigs) ok = ok && save(folder, p.file, big_picture(p.speaker));
     std::set<std::string> written;
@@ -195,8 +215,7 @@ bool write_story_pictures(const std::string& folder) {
         for (int32_t c = 0; ok && c < STORY_CLIPS; ++c) {
             const std::string first = STORY_SPEAKER_CLIPS[s][c], last = STORY_SPEAKER_CLIPS[s][12 + c];
             if (first.empty() || !written.insert(first).second) continue;
-            const std::string clip = first.substr(0, first.find("_first"));
-            ok = save(folder, first, portrait(s, clip, false)) && save(folder, last, portrait(s, clip, true));
+            ok = save(folder, first, portrait(s, false)) && save(folder, last, portrait(s, true));
         }
     }
     return ok;

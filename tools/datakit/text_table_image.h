@@ -20,6 +20,7 @@
 #include "texts_reports.h"
 #include "texts_story.h"
 #include "texts_tutorial.h"
+#include "texts_warnings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -133,6 +134,7 @@ inline constexpr TextGroupSource TEXT_GROUP_SOURCES[] = {
     VK_TEXT_GROUP(189, MISSION_TEXTS),
     VK_TEXT_GROUP(190, BRIEFING_TEXTS),
     VK_TEXT_GROUP(197, MISSION_NAME_TEXTS),
+    VK_TEXT_GROUP(198, INVASION_WARNING_TEXTS),
     VK_TEXT_GROUP(199, EDITOR_TEXTS),
     VK_TEXT_GROUP(202, CESS_PIT_TEXTS),
     VK_TEXT_GROUP(203, BURNING_STAKE_TEXTS),

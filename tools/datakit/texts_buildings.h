@@ -267,11 +267,24 @@ inline constexpr TextItem REFUSAL_TEXTS[] = {
     {5, "An iron mine must be built on iron."},
     {6, "A pitch rig must be built on a pitch bubble in the marsh."},
     {7, "A new granary must be built next to one you already have."},
+    // The causes the placement rules give no reason word for, named by the
+    // pointer from the first cell that refuses the building.
+    {8, "The ground here is too steep for this building."},
+    {9, "Something is already built here."},
+    {10, "Somebody is standing in the way."},
+    {11, "You cannot build on water."},
+    {12, "Trees are in the way."},
+    {13, "A farm's fields are in the way."},
+    {14, "This building cannot stand on this kind of ground."},
+    {15, "A quarry must be built on stone."},
+    {16, "You have as many empty stores of this kind as you may keep."},
     {17, "You cannot build this close to the enemy."},
     {18, "This must be built close to your castle."},
     {19, "Walls must be built close to your castle."},
     {20, "You cannot demolish anything while enemies are close by."},
     {21, "This ground is kept free around a lord's signpost: you cannot build here."},
+    {22, "A drawbridge must be built in front of a gatehouse."},
+    {23, "A lookout tower must be built against a wooden wall."},
 };
 
 // Group 78: what stands on a map tile where a building was, by building

@@ -155,6 +155,7 @@ inline constexpr TextItem EDITOR_MENU_TEXTS[] = {
     {191, "Signpost"},
     {192, "Size"},
     {193, "Scenario"},
+    {194, "Oil engineers"},
     // Tool hints.
     {200, "Raise the ground under the brush; hold the button to keep raising it."},
     {201, "Lower the ground under the brush; hold the button to keep lowering it."},

@@ -36,8 +36,10 @@ inline constexpr TextItem FRONT_END_TEXTS[] = {
 // Group 74: the menu panels' titles, labels and questions (by the
 // buttons' user ids), and the name offered to a new player (48).
 inline constexpr TextItem MENU_PANEL_TEXTS[] = {
-    {1, "Game Menu"},     {2, "Load Game"},
-    {3, "Save Game"},     {4, "Video Options"},
+    // 2 and 3 title the load and save lists of games and of the editor's
+    // maps alike, and label their buttons.
+    {1, "Game Menu"},     {2, "Load"},
+    {3, "Save"},          {4, "Video Options"},
     {5, "Sound Options"}, {6, "Information"},
     {7, "Leave Game"},    {8, "Leave the Game"},
     {9, "Quit Game"},     {10, "Back to the Game"},
@@ -133,13 +135,15 @@ inline constexpr TextItem SETUP_TEXTS[] = {
     {61, "Map"},
     {62, "Players"},
     {64, "is victorious!"},
+    {77, "Side: attacking"},
+    {78, "Side: defending"},
     {79, "Easy"},
     {80, "Normal"},
     {81, "Hard"},
     {83, "Off"},
     {84, "On"},
     {85, "Start level"},
-    {86, "Keep of the hill"},
+    {86, "No wall assaults"},
     {89, "has left the game."},
     {91, "Remove"},
     {92, "You were removed from the game by the host."},

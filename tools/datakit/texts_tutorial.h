@@ -38,12 +38,16 @@ inline constexpr TextItem TUTORIAL_TEXTS[] = {
     {22, "Press the granary's button, here in the build menu, and place the granary near your keep."},
     {23, "Good. Your first food will be carried into the granary from the stockpile of provisions you brought."},
     {25, "Your granary's page"},
-    {26, "Click on the granary on the map to open its page in the panel below."},
+    {26,
+     "The granary is still on your pointer: press the right mouse button once to put it away. Then click on your "
+     "granary on the map to open its page in the panel below."},
     {28, "Rations"},
     {29, "The granary's page shows how much food you hold and how long it will last."},
     {30, "It also sets how much your people eat. More food makes them happier, but it runs out faster."},
-    {32, "Extra rations"},
-    {33, "Give your people extra rations: press the fourth rations button on the granary's page."},
+    {32, "Double rations"},
+    {33,
+     "Give your people double rations: press the rations button the hand points at, the last of the five on the "
+     "granary's page."},
     {34, "See how their happiness rises on the right of the page. A well fed people forgives a great deal."},
     {35, "Keep an eye on your stores, though. An empty granary makes a very unhappy town."},
     {37, "Your keep's page"},
@@ -60,7 +64,7 @@ inline constexpr TextItem TUTORIAL_TEXTS[] = {
     {52, "Food, taxes, crowding and the fear of the lord all count. Green is good, and red is bad."},
     {53, "If your popularity falls too low, your people leave. If it stays high, more of them come."},
     {55, "Back to the map"},
-    {56, "Leave the report and go back to the map by pressing one of the build menu's buttons."},
+    {56, "Leave the report and go back to the build menu: press the right mouse button, or click anywhere on the map."},
     {58, "Wood"},
     {59,
      "Nearly every building costs wood. I have set the taxes and rations back to ordinary levels and filled your "
@@ -71,16 +75,18 @@ inline constexpr TextItem TUTORIAL_TEXTS[] = {
      "menu, opened by this button."},
     {63, "Each woodcutter fells a tree, cuts it into planks and carries them to your stockpile."},
     {65, "Woodcutters"},
-    {66, "Open the industry page and place four woodcutter's huts close to the woods."},
+    {66,
+     "Open the industry page and place four woodcutter's huts close to the woods, then press the right mouse button to "
+     "put the hut on your pointer away."},
     {68, "Wood comes in"},
     {69, "Your woodcutters are at work. Soon planks will pile up on your stockpile."},
     {71, "The granary again"},
     {72, "Now click on your granary again to see how much food remains."},
     {74, "Back to building"},
-    {75, "Go back to the build menu by pressing one of its buttons."},
+    {75, "Go back to the build menu: press the right mouse button, or click anywhere on the map."},
     {77, "Hunters"},
     {78,
-     "Meat from hunters is the quickest food to start with. Open the food page and place four hunter's posts near the "
+     "Meat from hunters is the quickest food to start with. Open the farms page and place four hunter's posts near the "
      "woods where the deer roam."},
     {80, "Food comes in"},
     {81, "Your hunters will bring meat to the granary, and your people will eat it."},
@@ -149,10 +155,14 @@ inline constexpr TutorialLine TUTORIAL_LINES[] = {
     {"Tutorial_6a.wav", "Press the granary's button, here in the build menu, and place the granary near your keep."},
     {"Tutorial_6b.wav",
      "Good. Your first food will be carried into the granary from the stockpile of provisions you brought."},
-    {"Tutorial_7.wav", "Click on the granary on the map to open its page in the panel below."},
+    {"Tutorial_7.wav",
+     "The granary is still on your pointer: press the right mouse button once to put it away. Then click on your "
+     "granary on the map to open its page in the panel below."},
     {"Tutorial_8a.wav", "The granary's page shows how much food you hold and how long it will last."},
     {"Tutorial_8b.wav", "It also sets how much your people eat. More food makes them happier, but it runs out faster."},
-    {"Tutorial_9a.wav", "Give your people extra rations: press the fourth rations button on the granary's page."},
+    {"Tutorial_9a.wav",
+     "Give your people double rations: press the rations button the hand points at, the last of the five on the "
+     "granary's page."},
     {"Tutorial_9b.wav",
      "See how their happiness rises on the right of the page. A well fed people forgives a great deal."},
     {"Tutorial_9c.wav", "Keep an eye on your stores, though. An empty granary makes a very unhappy town."},
@@ -166,7 +176,8 @@ inline constexpr TutorialLine TUTORIAL_LINES[] = {
     {"Tutorial_13.wav", "Choose the popularity report to see what pleases your people and what angers them."},
     {"Tutorial_14a.wav", "Food, taxes, crowding and the fear of the lord all count. Green is good, and red is bad."},
     {"Tutorial_14b.wav", "If your popularity falls too low, your people leave. If it stays high, more of them come."},
-    {"Tutorial_15.wav", "Leave the report and go back to the map by pressing one of the build menu's buttons."},
+    {"Tutorial_15.wav",
+     "Leave the report and go back to the build menu: press the right mouse button, or click anywhere on the map."},
     {"Tutorial_16.wav",
      "Nearly every building costs wood. I have set the taxes and rations back to ordinary levels and filled your "
      "granary with meat, so that you can think about building."},
@@ -174,12 +185,14 @@ inline constexpr TutorialLine TUTORIAL_LINES[] = {
      "Wood is cut by woodcutters, who live in huts near the trees. Their huts are on the industry page of the build "
      "menu, opened by this button."},
     {"Tutorial_17b.wav", "Each woodcutter fells a tree, cuts it into planks and carries them to your stockpile."},
-    {"Tutorial_18.wav", "Open the industry page and place four woodcutter's huts close to the woods."},
+    {"Tutorial_18.wav",
+     "Open the industry page and place four woodcutter's huts close to the woods, then press the right mouse button to "
+     "put the hut on your pointer away."},
     {"Tutorial_19.wav", "Your woodcutters are at work. Soon planks will pile up on your stockpile."},
     {"Tutorial_20.wav", "Now click on your granary again to see how much food remains."},
-    {"Tutorial_21.wav", "Go back to the build menu by pressing one of its buttons."},
+    {"Tutorial_21.wav", "Go back to the build menu: press the right mouse button, or click anywhere on the map."},
     {"Tutorial_22.wav",
-     "Meat from hunters is the quickest food to start with. Open the food page and place four hunter's posts near the "
+     "Meat from hunters is the quickest food to start with. Open the farms page and place four hunter's posts near the "
      "woods where the deer roam."},
     {"Tutorial_23.wav", "Your hunters will bring meat to the granary, and your people will eat it."},
     {"Tutorial_24.wav",

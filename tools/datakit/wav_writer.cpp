@@ -6,6 +6,11 @@
 #include "texts_campaign.h"
 #include "texts_tutorial.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +19,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace vk::datakit {
 
@@ -119,23 +126,6 @@ std::vector<int16_t> ambience_sound(int32_t loop, int32_t variant) {
     return s;
 }
 
-// A spoken line stands in as a short gliding tone of its own pitch.
-std::vector<int16_t> speech_sound(const std::string& name) {
-    uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    const int32_t count = RATE * 2 / 5;
-    const double base = 140.0 + (hash % 120);
-    std::vector<int16_t> s(static_cast<size_t>(count));
-    double phase = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        phase += 2 * PI * base * (1.0 + 0.3 * std::sin(2 * PI * 3 * t)) / RATE;
-        const double envelope = std::min(1.0, i / 200.0) * std::min(1.0, (count - i) / 400.0);
-        s[static_cast<size_t>(i)] = clip(7000.0 * envelope * (std::sin(phase) + 0.4 * std::sin(3 * phase)));
-    }
-    return s;
-}
-
 // The words a stand-in speech file says: its name, split at underscores,
 // digits and capitals ("General_Warning10.wav" -> "general warning 10").
 std::string spoken_words(const std::string& name) {
@@ -190,16 +180,11 @@ std::vector<int16_t> read_wav16(const std::string& path) {
     return {};
 }
 
-// Spoken stand-ins: the espeak-ng speech synthesiser, where it is
-// installed, says each line's words into a WAV file of a scratch folder,
-// several lines at once; a line it did not say is left to the tone.
-bool has_speech_synthesiser() { return std::system("command -v espeak-ng >/dev/null 2>&1") == 0; }
-
-// The words of a line as the synthesiser is given them: lower case letters,
-// digits and single spaces (punctuation becomes a space).
 bool write_wav(const std::string& folder, const std::string& path, const std::vector<int16_t>& samples,
                WavFormat format);
 
+// The words of a line as the synthesiser is given them: lower case letters,
+// digits and single spaces (punctuation becomes a space).
 std::string plain_words(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -212,45 +197,88 @@ std::string plain_words(const std::string& text) {
     return out;
 }
 
-std::vector<std::vector<int16_t>> spoken_texts(const std::vector<std::string>& texts, const std::string& scratch) {
-    std::vector<std::vector<int16_t>> out(texts.size());
-    if (texts.empty() || !has_speech_synthesiser()) return out;
-    std::error_code ec;
-    std::filesystem::create_directories(scratch, ec);
-    const std::string list = scratch + "/lines.txt";
-    std::FILE* f = std::fopen(list.c_str(), "w");
-    if (f == nullptr) return out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string words = plain_words(texts[i]);
-        if (!words.empty()) std::fprintf(f, "%zu.wav %s\n", i, words.c_str());
-    }
-    std::fclose(f);
-    const std::string cmd =
-        "cd '" + scratch + "' && xargs -P 8 -L 1 sh -c 'espeak-ng -s 150 -w \"$0\" \"$*\"' < lines.txt >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == 0)
-        for (size_t i = 0; i < texts.size(); ++i) out[i] = read_wav16(scratch + "/" + std::to_string(i) + ".wav");
-    std::filesystem::remove_all(scratch, ec);
-    return out;
+// Runs the synthesiser on one line: it says the words into the WAV file
+// `out`. The words and the path are arguments of their own (no shell reads
+// them). The process's id, or -1 when it did not start.
+pid_t start_saying(const std::string& words, const std::string& out) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = SPEECH_SYNTHESISER, speed_flag = "-s", speed = "150", file_flag = "-w", file = out,
+                said = words;
+    char* argv[] = {program.data(), speed_flag.data(), speed.data(), file_flag.data(),
+                    file.data(),    said.data(),       nullptr};
+    pid_t pid = -1;
+    const int r = posix_spawnp(&pid, "espeak-ng", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return r == 0 ? pid : -1;
 }
 
-std::vector<std::vector<int16_t>> spoken_lines(const std::vector<std::string>& names, const std::string& scratch) {
-    std::vector<std::string> texts;
-    for (const std::string& n : names) texts.push_back(spoken_words(n));
-    return spoken_texts(texts, scratch);
+// Every line said by the synthesiser (several at once) into a scratch
+// folder and read back. False, with one line on standard error naming the
+// file, when a line was not said: the kit has no other voice.
+bool spoken_texts(const std::vector<std::string>& texts, const std::vector<std::string>& files,
+                  const std::string& scratch, std::vector<std::vector<int16_t>>& out) {
+    constexpr size_t AT_ONCE = 8;
+    out.assign(texts.size(), {});
+    std::error_code ec;
+    std::filesystem::create_directories(scratch, ec);
+    bool ok = true;
+    std::vector<std::pair<pid_t, size_t>> running;
+    auto reap = [&](size_t keep) {
+        while (running.size() > keep) {
+            const auto [pid, i] = running.front();
+            running.erase(running.begin());
+            int status = 0;
+            const bool said = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (said) out[i] = read_wav16(scratch + "/" + std::to_string(i) + ".wav");
+            if (out[i].empty() && ok) {
+                std::fprintf(stderr, "vk-datakit: %s did not say %s\n", SPEECH_SYNTHESISER, files[i].c_str());
+                ok = false;
+            }
+        }
+    };
+    for (size_t i = 0; i < texts.size() && ok; ++i) {
+        const std::string words = plain_words(texts[i]);
+        if (words.empty()) {
+            std::fprintf(stderr, "vk-datakit: %s has no words to say\n", files[i].c_str());
+            ok = false;
+            break;
+        }
+        const pid_t pid = start_saying(words, scratch + "/" + std::to_string(i) + ".wav");
+        if (pid < 0) {
+            std::fprintf(stderr, "vk-datakit: %s did not start for %s\n", SPEECH_SYNTHESISER, files[i].c_str());
+            ok = false;
+            break;
+        }
+        running.emplace_back(pid, i);
+        reap(AT_ONCE - 1);
+    }
+    reap(0);
+    std::filesystem::remove_all(scratch, ec);
+    return ok;
+}
+
+// Each file (a path in the data folder) says its text, as 8-bit mono at
+// 11,025 Hz; scratch is the synthesiser's folder inside the data folder.
+bool write_said(const std::string& folder, const std::vector<std::string>& files, const std::vector<std::string>& texts,
+                const char* scratch) {
+    std::vector<std::vector<int16_t>> said;
+    if (!spoken_texts(texts, files, (std::filesystem::path(folder) / scratch).string(), said)) return false;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!write_wav(folder, files[i], said[i], WavFormat::Pcm8Mono11k)) return false;
+    return true;
 }
 
 // The tutorial's narrator says each page's own words.
 bool write_tutorial_speech(const std::string& folder) {
-    std::vector<std::string> texts;
-    for (const TutorialLine& l : TUTORIAL_LINES) texts.push_back(l.words);
-    const std::vector<std::vector<int16_t>> said =
-        spoken_texts(texts, (std::filesystem::path(folder) / "fx/speech/.tutorial").string());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string name = TUTORIAL_LINES[i].file;
-        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(name) : said[i];
-        if (!write_wav(folder, "fx/speech/" + name, samples, WavFormat::Pcm8Mono11k)) return false;
+    std::vector<std::string> texts, files;
+    for (const TutorialLine& l : TUTORIAL_LINES) {
+        texts.push_back(l.words);
+        files.push_back(std::string("fx/speech/") + l.file);
     }
-    return true;
+    return write_said(folder, files, texts, "fx/speech/.tutorial");
 }
 
 // The missions' spoken briefings (each says the mission's number and name;
@@ -281,13 +309,8 @@ bool write_campaign_speech(const std::string& folder) {
         files.push_back(c[0]);
         texts.push_back(c[1]);
     }
-    const std::vector<std::vector<int16_t>> said =
-        spoken_texts(texts, (std::filesystem::path(folder) / "fx/speech/.briefing").string());
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(files[i]) : said[i];
-        if (!write_wav(folder, "fx/speech/" + files[i], samples, WavFormat::Pcm8Mono11k)) return false;
-    }
-    return true;
+    for (std::string& f : files) f = "fx/speech/" + f;
+    return write_said(folder, files, texts, "fx/speech/.briefing");
 }
 
 std::string file_path(const char* game_name) {
@@ -363,13 +386,20 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat for
 
 bool write_spoken_files(const std::string& folder, const std::vector<std::string>& paths,
                         const std::vector<std::string>& words) {
-    const std::vector<std::vector<int16_t>> said =
-        spoken_texts(words, (std::filesystem::path(folder) / "fx/speech/.story").string());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const std::vector<int16_t> samples = i < said.size() && !said[i].empty() ? said[i] : speech_sound(paths[i]);
-        if (!write_wav(folder, paths[i], samples, WavFormat::Pcm8Mono11k)) return false;
+    return write_said(folder, paths, words, "fx/speech/.story");
+}
+
+bool speech_synthesiser_present() {
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "";
+    while (true) {
+        const size_t colon = rest.find(':');
+        std::string dir = rest.substr(0, colon);
+        if (dir.empty()) dir = ".";
+        if (access((dir + "/" + SPEECH_SYNTHESISER).c_str(), X_OK) == 0) return true;
+        if (colon == std::string::npos) return false;
+        rest.erase(0, colon + 1);
     }
-    return true;
 }
 
 bool write_sound_files(const std::string& folder) {
@@ -391,13 +421,13 @@ bool write_sound_files(const std::string& folder) {
             if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k)) return false;
         }
     }
-    const std::vector<std::string> lines = all_speech_files();
-    const std::vector<std::vector<int16_t>> said =
-        spoken_lines(lines, (std::filesystem::path(folder) / "fx/speech/.spoken").string());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<int16_t> samples = said[i].empty() ? speech_sound(lines[i]) : said[i];
-        if (!write_wav(folder, "fx/speech/" + lines[i], samples, WavFormat::Pcm8Mono11k)) return false;
+    // Every speech line the game names says the words of its name.
+    std::vector<std::string> files, texts;
+    for (const std::string& line : all_speech_files()) {
+        files.push_back("fx/speech/" + line);
+        texts.push_back(spoken_words(line));
     }
+    if (!write_said(folder, files, texts, "fx/speech/.spoken")) return false;
     if (!write_tutorial_speech(folder)) return false;
     if (!write_campaign_speech(folder)) return false;
     const std::string text = VOLUME_TEXT;

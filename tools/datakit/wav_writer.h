@@ -1,6 +1,8 @@
-// The data kit's sounds: every effect, ambience and speech file the game
-// names, as short generated tones and noise bursts (distinct per effect
-// group), in several WAV formats, and "fx\volume.txt".
+// The data kit's sounds: every effect and ambience file the game names, as
+// short generated tones and noise bursts (distinct per effect group), in
+// several WAV formats; every speech file, saying its words in the espeak-ng
+// speech synthesiser's voice (the kit has no other voice: without it the
+// kit stops); and "fx\volume.txt".
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,14 @@ std::vector<uint8_t> make_wav(const std::vector<int16_t>& samples, WavFormat for
 
 bool write_sound_files(const std::string& data_folder);
 
-// Spoken files: each path (relative to the data folder) says its words, in
-// the speech synthesiser's voice where it is installed, else as the kit's
-// gliding tone.
+// The program that says the kit's spoken lines (found on PATH).
+constexpr const char* SPEECH_SYNTHESISER = "espeak-ng";
+// Whether the speech synthesiser is on PATH.
+bool speech_synthesiser_present();
+
+// Spoken files: each path (relative to the data folder) says its words in
+// the speech synthesiser's voice. False, with a line on standard error
+// naming the file, when a line was not said.
 bool write_spoken_files(const std::string& data_folder, const std::vector<std::string>& paths,
                         const std::vector<std::string>& words);
 

@@ -1,23 +1,30 @@
 // vk-headless: runs the simulation with no display and prints each lord's
 // goods, people and the checksum of the synchronised state.
 //
-//   vk-headless [--map FILE] [--ticks N] [--lords N] [--seed S] [--every N] [--detail] [--works] [--audit]
-//               [--save FILE]
+//   vk-headless [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords N] [--seed S] [--every N]
+//               [--detail] [--works] [--audit] [--save FILE]
 //
 // --detail ends the report with a line per building and per person.
-// --map loads a map or saved game as the game loads it; --save writes the
-// game as the game saves it, at the tick the run ends with (--ticks N after
-// the start or the load).
+// --map starts a map's scenario (a file named *.map) as the custom list's
+// Start does, at --level (1 when not given) and on a siege on --side (1
+// defends against the computer's attack, the default; 2 attacks with the
+// map's troops), and ends the report with the scenario's line (the local
+// lord's outcome, the date, each lord's troops); any other file is a saved
+// game, loaded as the game loads it. --save writes the game as the game
+// saves it, at the tick the run ends with (--ticks N after the start or the
+// load).
 //
-// Without --map it builds a flat world with a working town per lord and
-// twelve arriving peasants each. --works adds the rest of an economy (the
-// woodcutter, the weapon and armour workshops, the armoury, more farms and
-// stores) and thirty peasants, and each lord recruits troops and buys food
-// as a player would. --audit checks after every tick that no good is lost
-// and no worker is stuck, and ends at the first fault with a line naming it
-// (exit status 1).
+// Without --map it builds a flat world with a working town per lord (its
+// larder feeds its forty places) and twelve arriving peasants each; a town
+// that cannot be placed whole ends the run with exit status 1. --works adds
+// the rest of an economy (the woodcutter, the weapon and armour workshops,
+// the armoury, more farms and stores) and thirty peasants, and each lord
+// recruits troops and buys food as a player would. --audit checks after every tick that no good is lost
+// and no worker is stuck and no town's people or popularity collapse, and
+// ends at the first fault with a line naming it (exit status 1).
 #include "platform/app/headless_audit.h"
 #include "platform/app/headless_run.h"
+#include "platform/app/headless_start.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +33,7 @@
 int main(int argc, char** argv) {
     const char* map = nullptr;
     const char* save = nullptr;
-    long ticks = 2000, lords = 1, every = 0, seed = 1;
+    long ticks = 2000, lords = 1, every = 0, seed = 1, side = 1, level = 1;
     bool detail = false, works = false, audit = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
@@ -36,33 +43,32 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--every") == 0 && more) every = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) seed = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--save") == 0 && more) save = argv[++i];
+        else if (std::strcmp(argv[i], "--side") == 0 && more) side = std::strtol(argv[++i], nullptr, 10);
+        else if (std::strcmp(argv[i], "--level") == 0 && more) level = std::strtol(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else if (std::strcmp(argv[i], "--works") == 0) works = true;
         else if (std::strcmp(argv[i], "--audit") == 0) audit = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--map FILE] [--ticks N] [--lords 1-8] [--seed S] [--every N] [--detail] "
-                         "[--works] [--audit] [--save FILE]\n",
+                         "usage: %s [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords 1-8] [--seed S] "
+                         "[--every N] [--detail] [--works] [--audit] [--save FILE]\n",
                          argv[0]);
             return 2;
         }
     }
-    if (ticks < 0 || ticks > 10000000 || lords < 1 || lords > 8 || every < 0) {
+    if (ticks < 0 || ticks > 10000000 || lords < 1 || lords > 8 || every < 0 || side < 1 || side > 2 || level < 0 ||
+        level > 3) {
         std::fprintf(stderr, "%s: a value is out of range\n", argv[0]);
         return 2;
     }
     vk::headless_new_world(static_cast<uint32_t>(seed));
-    if (map != nullptr) {
+    const bool started = map != nullptr && vk::headless_is_map_file(map);
+    if (started) {
+        if (vk::headless_start_map(map, static_cast<int32_t>(side), static_cast<int32_t>(level)) == 0) return 1;
+    } else if (map != nullptr) {
         if (vk::headless_load_map(map) == 0) return 1;
-    } else {
-        for (int32_t k = 1; k <= lords; ++k) {
-            const int32_t cx = 110 + ((k - 1) % 4) * 60, cy = 170 + ((k - 1) / 4) * 70;
-            if (vk::headless_place_town(k, cx, cy, nullptr) == 0)
-                std::fprintf(stderr, "lord %d: some buildings of the town could not be placed\n", k);
-            if (works && vk::headless_place_works(k, cx, cy, nullptr) == 0)
-                std::fprintf(stderr, "lord %d: some buildings of the works could not be placed\n", k);
-            vk::headless_add_peasants(k, works ? 30 : 12);
-        }
+    } else if (vk::headless_place_towns(static_cast<int32_t>(lords), works, stderr) == 0) {
+        return 1;
     }
     // The longest cycle of a worker's job (the brewer's, see the audit's test).
     constexpr int32_t longest_cycle = 4000;
@@ -79,9 +85,13 @@ int main(int argc, char** argv) {
             std::printf("audit: %s\n", fault);
             return 1;
         }
-        if (every > 0 && done % every == 0 && done < ticks) vk::headless_print_report(stdout);
+        if (every > 0 && done % every == 0 && done < ticks) {
+            vk::headless_print_report(stdout);
+            if (started) vk::headless_print_scenario(stdout);
+        }
     }
     vk::headless_print_report(stdout);
+    if (started) vk::headless_print_scenario(stdout);
     if (audit) std::printf("audit: %ld ticks, no good lost, no worker stuck\n", ticks);
     if (detail) vk::headless_print_detail(stdout);
     if (save != nullptr && vk::headless_save_game(save) == 0) return 1;

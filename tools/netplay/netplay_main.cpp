@@ -15,7 +15,10 @@
 //   --cheat KIND@T    at tick T send a packet that breaks the protocol:
 //                     spoof-slot, other-lord, past-tick, far-tick, malformed,
 //                     resync-object (a building's repair copy from a player),
-//                     save (asked by a client), quit-other, accept (no offer)
+//                     save (asked by a client), quit-other, accept (no offer),
+//                     bare-frame (a link frame of 5 bytes, all header),
+//                     dest-one (a lock-step order sent to one player alone),
+//                     ping-flood (pings at about 7,000 a second for 10 s)
 //   --flip WHAT@T     at tick T change this machine's world alone, as a
 //                     fault would: building7 (one byte of building 7) or
 //                     persons100 (one byte of each of persons 1 to 100)
@@ -23,6 +26,8 @@
 //                     link stays open; nothing is read or sent)
 //   --clock-scale N   the resynchronisation's waits run N times faster
 //   --deadline S      give up after S seconds (default 120): every wait ends
+//   --link-timeout MS the transport gives a silent machine up after MS
+//                     (default: its own, above the game's 60 s)
 //   --map NAME        (host) start the game on maps/NAME.map of the working
 //                     folder as the game setup starts it; every machine
 //                     prints "start RESULT POSITIONS CHECKSUM" once started
@@ -119,6 +124,7 @@ struct Options {
     char cheat[32] = {};
     int32_t cheat_tick = -1;
     int32_t deadline_s = 120;
+    int32_t link_timeout_ms = 0;
     char flip[32] = {};
     int32_t flip_tick = -1;
     bool stall_resync = false;
@@ -300,6 +306,37 @@ void cheat() {
         // An alliance accepted that nobody offered.
         const uint8_t payload[3] = {static_cast<uint8_t>(other), 0, 1};
         size = build_command_packet(CHORE_ALLIANCE, stamp, payload, 3, packet, sizeof packet);
+    } else if (std::strcmp(g_options.cheat, "bare-frame") == 0) {
+        std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
+        std::fflush(stdout);
+        const uint8_t frame[5] = {4, 0, 0, 0, 0};
+        link_send_frame(s.link, LINK_CHANNEL_ORDERED, frame, 5);
+        return;
+    } else if (std::strcmp(g_options.cheat, "dest-one") == 0) {
+        std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
+        std::fflush(stdout);
+        const uint8_t payload[1] = {7};
+        size = build_command_packet(CHORE_SET_TAX, stamp, payload, 1, packet, sizeof packet);
+        if (size > 0 && s.link) s.link->send(s.slot_dpid[other], LINK_CHANNEL_ORDERED, packet, size);
+        return;
+    } else if (std::strcmp(g_options.cheat, "ping-flood") == 0) {
+        std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
+        std::fflush(stdout);
+        const uint32_t from = net_clock_ms();
+        uint8_t sequence = 0;
+        int32_t sent = 0;
+        while (s.link && s.networked == 1 && net_clock_ms() - from < 10000) {
+            for (int32_t i = 0; i < 7; ++i) {
+                build_ping_packet(PACKET_PING, ++sequence, packet);
+                s.link->send(0, LINK_CHANNEL_ORDERED, packet, PACKET_PING_BYTES);
+                ++sent;
+            }
+            s.receive_packets();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::printf("flooded %d pings in %u ms\n", sent, net_clock_ms() - from);
+        std::fflush(stdout);
+        return;
     } else if (std::strcmp(g_options.cheat, "malformed") == 0) {
         packet[0] = CHORE_SET_TAX;
         packet[1] = static_cast<uint8_t>(stamp);
@@ -516,6 +553,7 @@ bool parse(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--every") == 0 && more) o.every = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--seed") == 0 && more) o.seed = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--deadline") == 0 && more) o.deadline_s = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--link-timeout") == 0 && more) o.link_timeout_ms = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--map") == 0 && more) o.map = argv[++i];
         else if (std::strcmp(argv[i], "--paced") == 0) o.paced = true;
         else if (std::strcmp(argv[i], "--stall-resync") == 0) o.stall_resync = true;
@@ -563,7 +601,7 @@ bool parse(int argc, char** argv) {
     }
     return o.players >= 1 && o.players <= 8 && o.ticks >= 0 && o.every >= 1 && o.deadline_s >= 1 &&
            o.clock_scale >= 1 && o.clock_scale <= 1000 && o.lag_scale >= 1 && o.lag_scale <= 100 &&
-           (o.host || o.port > 0);
+           o.link_timeout_ms >= 0 && (o.host || o.port > 0);
 }
 
 }  // namespace
@@ -575,7 +613,7 @@ int main(int argc, char** argv) {
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
                      "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order] [--die T] [--lag-scale N] "
-                     "[--chat T] [--end-game T]\n",
+                     "[--chat T] [--end-game T] [--link-timeout MS]\n",
                      argv[0]);
         return 2;
     }
@@ -586,6 +624,7 @@ int main(int argc, char** argv) {
     g_start_ms = net_clock_ms();
     install_enet_link_maker();
     install_enet_migration_maker();
+    if (g_options.link_timeout_ms > 0) set_link_timeout(static_cast<uint32_t>(g_options.link_timeout_ms));
     if (g_options.clock_scale > 1) g_resync.clock = scaled_clock;
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.name);
     NetSession& s = g_net_session;

@@ -22,7 +22,7 @@ bool enet_link_become_client(NetLink* link, ENetPeer* server, int32_t host_id);
 
 namespace {
 
-constexpr int32_t CHANNELS = 2;
+constexpr int32_t CHANNELS = LINK_CHANNELS;
 constexpr int32_t FRAME_BYTES = MIGRATED_HEAD_BYTES + 4 * ROSTER_PLAYERS;
 
 uint32_t g_whole_ms = MIGRATION_WAIT_MS;
@@ -35,97 +35,29 @@ uint32_t clock_ms() {
             .count());
 }
 
-void put32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t get32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
-
-// Addresses travel as the socket keeps them: their bytes in memory order.
-void put_address(uint8_t* at, uint32_t address) {
-    const auto* b = reinterpret_cast<const uint8_t*>(&address);
-    for (int i = 0; i < 4; ++i) at[i] = b[i];
-}
-uint32_t get_address(const uint8_t* at) {
-    uint32_t address = 0;
-    auto* b = reinterpret_cast<uint8_t*>(&address);
-    for (int i = 0; i < 4; ++i) b[i] = at[i];
-    return address;
-}
-
 }  // namespace
-
-const RosterEntry* LinkRoster::of_id(int32_t id) const {
-    for (int32_t i = 0; i < count && i < ROSTER_PLAYERS; ++i)
-        if (entries[i].id == id) return &entries[i];
-    return nullptr;
-}
-
-const RosterEntry* LinkRoster::of_address(uint32_t address, uint16_t port) const {
-    for (int32_t i = 0; i < count && i < ROSTER_PLAYERS; ++i)
-        if (entries[i].address == address && entries[i].port == port) return &entries[i];
-    return nullptr;
-}
-
-int32_t build_roster_frame(const LinkRoster& roster, uint8_t* out, int32_t capacity) {
-    const int32_t count = std::clamp(roster.count, 0, ROSTER_PLAYERS);
-    const int32_t size = ROSTER_HEAD_BYTES + count * ROSTER_ENTRY_BYTES;
-    if (!out || capacity < size) return 0;
-    out[0] = FRAME_ROSTER;
-    put32(out + 1, LINK_MAGIC);
-    out[5] = static_cast<uint8_t>(count);
-    for (int32_t i = 0; i < count; ++i) {
-        uint8_t* e = out + ROSTER_HEAD_BYTES + i * ROSTER_ENTRY_BYTES;
-        put32(e, static_cast<uint32_t>(roster.entries[i].id));
-        put_address(e + 4, roster.entries[i].address);
-        e[8] = static_cast<uint8_t>(roster.entries[i].port);
-        e[9] = static_cast<uint8_t>(roster.entries[i].port >> 8);
-    }
-    return size;
-}
-
-bool read_roster_frame(const uint8_t* frame, int32_t length, LinkRoster& roster) {
-    if (!frame || length < ROSTER_HEAD_BYTES || frame[0] != FRAME_ROSTER || get32(frame + 1) != LINK_MAGIC)
-        return false;
-    const int32_t count = frame[5];
-    if (count > ROSTER_PLAYERS || length != ROSTER_HEAD_BYTES + count * ROSTER_ENTRY_BYTES) return false;
-    LinkRoster r;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* e = frame + ROSTER_HEAD_BYTES + i * ROSTER_ENTRY_BYTES;
-        RosterEntry entry;
-        entry.id = static_cast<int32_t>(get32(e));
-        entry.address = get_address(e + 4);
-        entry.port = static_cast<uint16_t>(e[8] | e[9] << 8);
-        if (entry.id <= 0 || entry.port == 0 || r.of_id(entry.id)) return false;
-        r.entries[r.count++] = entry;
-    }
-    roster = r;
-    return true;
-}
 
 int32_t build_migrated_frame(int32_t host_id, const int32_t* ids, int32_t count, uint8_t* out, int32_t capacity) {
     if (!out || count < 0 || count > ROSTER_PLAYERS || (count > 0 && !ids)) return 0;
     const int32_t size = MIGRATED_HEAD_BYTES + 4 * count;
     if (capacity < size) return 0;
     out[0] = FRAME_MIGRATED;
-    put32(out + 1, LINK_MAGIC);
-    put32(out + 5, static_cast<uint32_t>(host_id));
+    link_put32(out + 1, LINK_MAGIC);
+    link_put32(out + 5, static_cast<uint32_t>(host_id));
     out[9] = static_cast<uint8_t>(count);
-    for (int32_t i = 0; i < count; ++i) put32(out + MIGRATED_HEAD_BYTES + 4 * i, static_cast<uint32_t>(ids[i]));
+    for (int32_t i = 0; i < count; ++i) link_put32(out + MIGRATED_HEAD_BYTES + 4 * i, static_cast<uint32_t>(ids[i]));
     return size;
 }
 
 bool read_migrated_frame(const uint8_t* frame, int32_t length, int32_t& host_id, int32_t* ids, int32_t& count) {
-    if (!frame || length < MIGRATED_HEAD_BYTES || frame[0] != FRAME_MIGRATED || get32(frame + 1) != LINK_MAGIC)
+    if (!frame || length < MIGRATED_HEAD_BYTES || frame[0] != FRAME_MIGRATED || link_get32(frame + 1) != LINK_MAGIC)
         return false;
     const int32_t n = frame[9];
     if (n > ROSTER_PLAYERS || length != MIGRATED_HEAD_BYTES + 4 * n) return false;
-    const int32_t host = static_cast<int32_t>(get32(frame + 5));
+    const int32_t host = static_cast<int32_t>(link_get32(frame + 5));
     if (host <= 0) return false;
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t id = static_cast<int32_t>(get32(frame + MIGRATED_HEAD_BYTES + 4 * i));
+        const int32_t id = static_cast<int32_t>(link_get32(frame + MIGRATED_HEAD_BYTES + 4 * i));
         if (id <= 0 || id == host) return false;
         ids[i] = id;
     }

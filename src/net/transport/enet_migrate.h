@@ -18,8 +18,8 @@
 // time is passed over for the next. A migration that finds no host in time
 // fails, and the game ends on that machine as it did before.
 //
-//   roster    6  +1 u32 magic  +5 u8 count (at most 8)
-//                then per player: +0 u32 id  +4 u32 IPv4 address (as the socket has it)  +8 u16 port
+// The roster is a frame of the link (link_frames.h); the migration adds
+//
 //   migrated  7  +1 u32 magic  +5 u32 the new host's id  +9 u8 count (at most 8)  then u32 ids of the players
 //
 // Nothing of this is a game command: the game's lock-step and its repair of
@@ -27,18 +27,13 @@
 #pragma once
 
 #include "net/net_link.h"
+#include "net/transport/link_frames.h"
 
 #include <cstdint>
 
 namespace vk {
 
-// Frames of the link past its own handshake and data frames (1 to 5).
-constexpr uint8_t FRAME_ROSTER = 6;
-constexpr uint8_t FRAME_MIGRATED = 7;
-constexpr int32_t ROSTER_ENTRY_BYTES = 10;
-constexpr int32_t ROSTER_HEAD_BYTES = 6;
 constexpr int32_t MIGRATED_HEAD_BYTES = 10;
-constexpr int32_t ROSTER_PLAYERS = 8;
 
 // The waits of a migration (milliseconds): the whole of it on a machine; a
 // first that has not taken this machine's connection by then is passed
@@ -47,26 +42,6 @@ constexpr uint32_t MIGRATION_WAIT_MS = 8000;
 constexpr uint32_t MIGRATION_CONNECT_MS = 2000;
 constexpr uint32_t MIGRATION_GATHER_MS = 4000;
 
-struct RosterEntry {
-    int32_t id = 0;
-    uint32_t address = 0;  // IPv4, as the socket keeps it (network order)
-    uint16_t port = 0;
-};
-
-struct LinkRoster {
-    int32_t count = 0;
-    RosterEntry entries[ROSTER_PLAYERS];
-
-    // The entry of an id, or of an address and port; nullptr when none.
-    const RosterEntry* of_id(int32_t id) const;
-    const RosterEntry* of_address(uint32_t address, uint16_t port) const;
-};
-
-// The roster frame (room for ROSTER_HEAD_BYTES + 8 entries); its size.
-int32_t build_roster_frame(const LinkRoster& roster, uint8_t* out, int32_t capacity);
-// Reads a roster frame whole: the magic, a count of at most 8, the exact
-// size, ids above 0 and each once, ports not 0. False leaves `roster` as it was.
-bool read_roster_frame(const uint8_t* frame, int32_t length, LinkRoster& roster);
 // The frame naming the new host and the players that came; its size.
 int32_t build_migrated_frame(int32_t host_id, const int32_t* ids, int32_t count, uint8_t* out, int32_t capacity);
 // Reads it: false unless whole and well formed (ids above 0, at most 8).

@@ -412,4 +412,11 @@ void hand_over_load(Chimp& c) {
     c.carried = 0;
 }
 
+void drop_fallen_load(Chimp& c) {
+    const int32_t good = carried_good(c);
+    if (good <= 0 || c.carried <= 0) return;
+    ledger_dropped(c.player, good, c.carried);
+    c.carried = 0;
+}
+
 }  // namespace vk

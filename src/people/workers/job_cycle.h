@@ -139,5 +139,10 @@ int32_t delivered_good_of(const Chimp& c);
 // A worker that stops being one (its workplace gone) puts its load into
 // its lord's stores; what finds no room is counted as dropped.
 void hand_over_load(Chimp& c);
+// A worker who falls (killed, burnt, sent to his death) or leaves the world
+// where he stands (stranded with no way on, caught on a wall top) loses his
+// load there: it is booked as dropped and he carries nothing more. To be
+// called before his state or type changes, while his load is still known.
+void drop_fallen_load(Chimp& c);
 
 }  // namespace vk

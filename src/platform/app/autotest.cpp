@@ -19,7 +19,9 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
+#include "platform/video/video_player.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_system.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
 #include "missions/mission_start.h"
@@ -98,6 +100,8 @@ struct Autotest {
     std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
     std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
     long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
+    bool own = false;                  // own=1: the local lord's buildings and troops, at every change
+    std::string own_line;              // what was reported last
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;  // where the view looks then
@@ -107,6 +111,16 @@ struct Autotest {
     // custom=: the briefing's Start is still to be pressed once it shows.
     bool briefing_due = false;
     std::string shutdown_steps;
+
+    // screens=1: every change of screen and outcome, every thousandth tick,
+    // the custom list's rows and every left press reported.
+    bool watch_screens = false;
+    int32_t watched_screen = -1;
+    int32_t watched_outcome = 0;
+    bool list_reported = false;
+    int32_t watched_tick = 0;
+    int32_t watched_buildings[MAX_PLAYER_SLOTS + 1] = {};
+    bool watched_video[2] = {};
 };
 
 Autotest g_autotest;
@@ -116,15 +130,33 @@ Autotest g_autotest;
 // take no time. A run of the same instructions then sees its frames at the
 // same times of the game's clock and runs the same ticks in each, however
 // fast or loaded the machine; it lasts as long as its frames take to run.
-// Everything else is the host's own.
+// The high-resolution counter is the same clock in microseconds: the story
+// screens and the campaign map pace their steps by it, spinning on it until
+// 1/60 s has passed since their last frame, so each read of it is a wait of
+// one microsecond that moves the clock on (the spin ends, and costs the
+// game's clock what it waited). The sound follows the same clock: no sound
+// device opens, and the mixer plays as much sound as the clock moves on (a
+// stream of 2 s ends after 2,000 ms of the game's clock, whatever the
+// machine's own clock did). Everything else is the host's own.
 class SteppedClockHost final : public Host {
 public:
     Host* real = nullptr;
-    uint32_t clock = 0;
+    uint64_t micros = 0;  // the game's clock
 
-    uint32_t millis() override { return clock; }
-    uint64_t perf_counter() override { return real->perf_counter(); }
-    uint64_t perf_frequency() override { return real->perf_frequency(); }
+    // The clock moves on by us microseconds; the sound plays the
+    // milliseconds it passed.
+    void move_on(uint64_t us) {
+        const uint32_t before = millis();
+        micros += us;
+        g_sound_system.advance_by_game_clock(millis() - before);
+    }
+
+    uint32_t millis() override { return static_cast<uint32_t>(micros / 1000); }
+    uint64_t perf_counter() override {
+        move_on(1);
+        return micros;
+    }
+    uint64_t perf_frequency() override { return 1000000; }
     void set_timer_resolution(bool fine) override { real->set_timer_resolution(fine); }
     DesktopInfo desktop() override { return real->desktop(); }
     bool create_window(const char* caption) override { return real->create_window(caption); }
@@ -147,7 +179,7 @@ public:
     void wait_message() override { real->wait_message(); }
     bool wait_message_for(uint32_t timeout_ms) override {
         if (real->peek_message()) return true;
-        clock += timeout_ms;
+        move_on(uint64_t{timeout_ms} * 1000);
         return real->peek_message();
     }
     void post_message(Msg kind) override { real->post_message(kind); }
@@ -412,6 +444,39 @@ void report_game(Autotest& a) {
 // animals): their count, their owners, their middle tile and how far the
 // farthest stands from it, and the distance from the middle to the local
 // lord's keep in tiles (-1 without a keep).
+// The local lord's town as it stands: its barracks, armouries and
+// markets, its troops (spearmen among them), the spears in its armouries
+// and its gold; reported with the frame and tick whenever it changes.
+void report_own(Autotest& a) {
+    const int32_t local = g_net_session.local_slot;
+    const LordRecord* r = g_lords_state.lord(local);
+    const int32_t screen = g_screen_state.screen;
+    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+    int32_t barracks = 0, armouries = 0, markets = 0;
+    const StructureTable& t = g_structure_table;
+    for (int32_t i = 1; i < t.high_water; ++i) {
+        const Structure& b = t.slots[i];
+        if (b.state == STRUCTURE_FREE || b.owner != local) continue;
+        if (b.type == BUILDING_BARRACKS_WOOD || b.type == BUILDING_BARRACKS_STONE) ++barracks;
+        if (b.type == BUILDING_ARMOURY) ++armouries;
+        if (b.type == BUILDING_TRADEPOST) ++markets;
+    }
+    int32_t troops = 0, spearmen = 0;
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (c.status != CHIMP_ACTIVE || c.dying != 0 || c.player != local || c.military == 0) continue;
+        ++troops;
+        if (c.type == PERSON_SPEARMAN) ++spearmen;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "barracks %d armouries %d markets %d troops %d spearmen %d spears %d gold %d",
+                  barracks, armouries, markets, troops, spearmen, r->goods[GOOD_SPEARS], r->goods[GOOD_GOLD]);
+    if (a.own_line == line) return;
+    a.own_line = line;
+    std::fprintf(stderr, "autotest: own %s frame %ld tick %d\n", line, a.frames, tick_counter);
+    std::fflush(stderr);
+}
+
 void report_enemies() {
     const int32_t local = g_net_session.local_slot;
     const auto enemy = [local](const Chimp& c) {
@@ -659,6 +724,79 @@ void run_act(const std::string& act) {
     }
 }
 
+// screens=1: a line at every change of screen, with the frame, the tick,
+// the date and the local lord's outcome, and at every change of that
+// outcome, at every change of a lord's number of buildings, at every
+// thousandth tick; and one at every press of the left
+// button (whoever made it: the X server's clicks too), with the point of the
+// 800 x 600 layout and, on a game view, the tile under it.
+void watch_screens(Autotest& a) {
+    const ScreenState& s = g_screen_state;
+    const GameBlock& g = g_lords_state.game;
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+    if (s.screen != a.watched_screen) {
+        a.watched_screen = s.screen;
+        a.list_reported = false;
+        std::fprintf(stderr, "autotest: screen %d at frame %ld tick %d date %d/%d outcome %d\n", s.screen, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year, l != nullptr ? l->outcome : 0);
+        std::fflush(stderr);
+    }
+    // The custom list's visible rows, once it is built.
+    const ScenarioList& list = g_scenario_list;
+    if (s.screen == SCREEN_SCENARIO_LIST && !a.list_reported && list.rebuild == 0) {
+        a.list_reported = true;
+        for (int32_t row = 0; row < SCENARIO_LIST_ROWS; ++row)
+            if (const char* name = scenario_list_name(list.top + row))
+                std::fprintf(stderr, "autotest: list row %d %s\n", row, name);
+    }
+    const int32_t outcome = l != nullptr ? l->outcome : 0;
+    if (outcome != a.watched_outcome) {
+        a.watched_outcome = outcome;
+        std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
+        std::fflush(stderr);
+    }
+    // The lords' standing buildings, counted again when a game runs.
+    if (is_game_screen() != 0) {
+        int32_t counts[MAX_PLAYER_SLOTS + 1] = {};
+        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+            const Structure& b = g_structure_table.slots[k];
+            if (b.state != STRUCTURE_FREE && b.owner >= 1 && b.owner <= MAX_PLAYER_SLOTS) ++counts[b.owner];
+        }
+        for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord) {
+            if (counts[lord] == a.watched_buildings[lord]) continue;
+            a.watched_buildings[lord] = counts[lord];
+            std::fprintf(stderr, "autotest: lord %d buildings %d at tick %d\n", lord, counts[lord],
+                         static_cast<int>(tick_counter));
+            std::fflush(stderr);
+        }
+    }
+    // A video channel that opens (a speaker's portrait, an announcement).
+    for (int32_t channel = 0; channel < 2; ++channel) {
+        const bool open = video_channel_open(channel);
+        if (open == a.watched_video[channel]) continue;
+        a.watched_video[channel] = open;
+        if (!open) continue;
+        std::fprintf(stderr, "autotest: video %d opened at tick %d\n", channel, static_cast<int>(tick_counter));
+        std::fflush(stderr);
+    }
+    // Every thousandth tick of a game.
+    if (tick_counter / 1000 != a.watched_tick / 1000) {
+        a.watched_tick = tick_counter;
+        std::fprintf(stderr, "autotest: tick %d on screen %d date %d/%d\n", static_cast<int>(tick_counter), s.screen,
+                     g.scenario_month, g.scenario_year);
+        std::fflush(stderr);
+    }
+    const CursorSet& c = g_cursor_set;
+    if (c.left_pressed == 0) return;
+    const int32_t x = c.mouse_x - g_display.game_origin_x, y = c.mouse_y - g_display.game_origin_y;
+    if (is_game_screen() != 0)
+        std::fprintf(stderr, "autotest: press %d,%d on screen %d tile %d,%d tick %d\n", x, y, s.screen,
+                     g_world_view.mouse_tile_x, g_world_view.mouse_tile_y, static_cast<int>(tick_counter));
+    else std::fprintf(stderr, "autotest: press %d,%d on screen %d\n", x, y, s.screen);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -712,10 +850,13 @@ void autotest_begin() {
     a.story = text_of(spec, "story");
     a.win_frame = value_of(spec, "win");
     a.engine_view = value_of(spec, "engine_view");
+    a.own = value_of(spec, "own") == 1;
+    a.watch_screens = value_of(spec, "screens") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
-        g_stepped_clock.clock = host()->millis();
+        g_stepped_clock.micros = uint64_t{host()->millis()} * 1000;
         set_host(&g_stepped_clock);
+        g_sound_system.pace_by_game_clock(true);
     }
     apply_autotest_settings();
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
@@ -815,8 +956,10 @@ void autotest_after_frame() {
         std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);
     }
+    if (a.watch_screens) watch_screens(a);
     report_game(a);
     autotest_report_network();
+    if (a.own) report_own(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)
@@ -896,7 +1039,10 @@ void autotest_note_shutdown_step(const char* step) {
 
 void autotest_end() {
     Autotest& a = g_autotest;
-    if (host() == &g_stepped_clock) set_host(g_stepped_clock.real);
+    if (host() == &g_stepped_clock) {
+        set_host(g_stepped_clock.real);
+        g_sound_system.pace_by_game_clock(false);
+    }
     if (!a.active) return;
     std::fprintf(stderr, "autotest: frames=%ld ticks=%d shutdown=%s\n", a.frames, static_cast<int>(ticks_run),
                  a.shutdown_steps.c_str());

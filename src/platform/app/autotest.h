@@ -73,10 +73,29 @@
 //                (peasants arriving at its campfire, which must stand) and
 //                gold; the trigger's own pass then wins the game
 //                ("autotest: victory goals given: P people, G gold")
+//   own=1        on the game views, the local lord's barracks, armouries,
+//                markets, troops, spearmen, spears and gold, whenever they
+//                change ("autotest: own barracks B armouries A markets M
+//                troops T spearmen S spears W gold G frame F tick T")
+//   screens=1    every change of screen is reported ("autotest: screen S at
+//                frame F tick T date M/Y outcome O"), every change of the
+//                local lord's outcome ("autotest: outcome O at frame F tick T
+//                date M/Y"), every change of a lord's number of buildings on a
+//                game view ("autotest: lord L buildings N at tick T"), every
+//                thousandth tick ("autotest: tick T on
+//                screen S date M/Y"), the custom list's visible rows once it is built
+//                ("autotest: list row N NAME"), every video channel that
+//                opens ("autotest: video C opened at tick T") and every press of the
+//                left button, by the X server's clicks as well ("autotest:
+//                press X,Y on screen S", on a game view with "tile TX,TY tick T")
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does
-//                the same in each frame however fast the machine is
+//                the same in each frame however fast the machine is; the
+//                sound then follows the game's clock too: no sound device
+//                opens and the mixer plays (into nothing) as much sound as
+//                that clock moves on, so a spoken line lasts the same
+//                frames on any machine
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once

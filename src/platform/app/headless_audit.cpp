@@ -1,4 +1,5 @@
 #include "platform/app/headless_audit.h"
+#include "platform/app/headless_run.h"
 
 #include "buildings/footprints.h"
 #include "buildings/game_tick.h"
@@ -69,19 +70,21 @@ int32_t headless_place_works(int32_t lord, int32_t cx, int32_t cy, HeadlessWorks
     HeadlessWorks w;
     const int32_t held_free = debug_free_build;
     debug_free_build = 1;
-    const int32_t ex = cx + 50;
-    w.fletcher = place(lord, BUILD_CODE_FLETCHER, ex, cy - 6);
-    w.poleturner = place(lord, BUILD_CODE_POLETURNER, ex + 5, cy - 6);
-    w.blacksmith = place(lord, BUILD_CODE_BLACKSMITH, ex + 10, cy - 6);
-    w.armourer = place(lord, BUILD_CODE_ARMOURER, ex + 15, cy - 6);
-    w.tanner = place(lord, BUILD_CODE_TANNER, ex + 20, cy - 6);
-    w.armoury = place(lord, BUILD_CODE_ARMOURY, ex + 5, cy + 2);
-    w.cattle_farm = place(lord, BUILD_CODE_CATTLE_FARM, ex + 12, cy + 2);
-    // The woodcutter stands in a wood of its own, away from the other
-    // buildings: the trees seed around it.
-    w.woodcutter = place(lord, BUILD_CODE_WOODCUTTERS_HUT, ex, cy + 56);
+    // Everything stays within the town's square (30 tiles west and north of
+    // the centre, 43 east and south): the workshops, the armoury and the
+    // cattle farm north-east of the quarry, the orchards along the south.
+    w.fletcher = place(lord, BUILD_CODE_FLETCHER, cx + 15, cy - 30);
+    w.poleturner = place(lord, BUILD_CODE_POLETURNER, cx + 20, cy - 30);
+    w.blacksmith = place(lord, BUILD_CODE_BLACKSMITH, cx + 25, cy - 30);
+    w.armourer = place(lord, BUILD_CODE_ARMOURER, cx + 30, cy - 30);
+    w.tanner = place(lord, BUILD_CODE_TANNER, cx + 35, cy - 30);
+    w.armoury = place(lord, BUILD_CODE_ARMOURY, cx + 15, cy - 25);
+    w.cattle_farm = place(lord, BUILD_CODE_CATTLE_FARM, cx + 28, cy - 25);
+    // The woodcutter stands beside a wood of its own in the south-east
+    // corner: the trees seed around it.
+    w.woodcutter = place(lord, BUILD_CODE_WOODCUTTERS_HUT, cx + 20, cy + 26);
     for (int32_t k = 0; k < HEADLESS_WORKS_ORCHARDS; ++k)
-        w.orchards[k] = place(lord, BUILD_CODE_APPLE_FARM, ex - 12 + 12 * k, cy + 30);
+        w.orchards[k] = place(lord, BUILD_CODE_APPLE_FARM, cx - 30 + 12 * k, cy + 26);
     for (int32_t k = 0; k < HEADLESS_WORKS_HOUSES; ++k)
         w.houses[k] = place(lord, BUILD_CODE_HOUSE, cx + 18 + 4 * k, cy - 8);
     // The second granary beside the first (the runner's town puts it at
@@ -109,11 +112,12 @@ int32_t headless_place_works(int32_t lord, int32_t cx, int32_t cy, HeadlessWorks
     }
     stand_yards();
     for (int32_t k = 0; k < HEADLESS_WORKS_GALLOWS; ++k)
-        w.gallows[k] = place(lord, BUILD_CODE_GALLOWS, cx - 10 + 2 * k, cy - 40);
+        w.gallows[k] = place(lord, BUILD_CODE_GALLOWS, cx - 30 + 2 * k, cy + 39);
     debug_free_build = held_free;
-    // The wood: a grid of grown trees east of the hut.
+    // The wood: grown trees east of the hut, four tiles apart (closer trees
+    // are thinned out when the game is loaded).
     for (int32_t i = 0; i < 64 && w.trees < HEADLESS_WORKS_TREES; ++i)
-        w.trees += plant_tree(ex + 6 + 2 * (i % 8), cy + 50 + 2 * (i / 8));
+        w.trees += plant_tree(cx + 24 + 4 * (i % 5), cy + 16 + 4 * (i / 5));
     if (LordRecord* rec = g_lords_state.lord(lord)) {
         rec->start_goods[GOOD_WOOD] += 60;
         rec->start_goods[GOOD_IRON] += 10;
@@ -128,6 +132,24 @@ int32_t headless_place_works(int32_t lord, int32_t cx, int32_t cy, HeadlessWorks
     for (int32_t k = 0; k < BUILDINGS; ++k)
         if (all[k] == 0) return 0;
     return w.trees == HEADLESS_WORKS_TREES ? 1 : 0;
+}
+
+int32_t headless_place_towns(int32_t lords, bool works, std::FILE* err) {
+    int32_t placed = 1;
+    for (int32_t k = 1; k <= lords; ++k) {
+        int32_t cx = 0, cy = 0;
+        if (headless_town_centre(k, &cx, &cy) == 0) return 0;
+        if (headless_place_town(k, cx, cy, nullptr) == 0 || headless_place_larder(k, cx, cy, nullptr) == 0) {
+            if (err != nullptr) std::fprintf(err, "lord %d: some buildings of the town could not be placed\n", k);
+            placed = 0;
+        }
+        if (works && headless_place_works(k, cx, cy, nullptr) == 0) {
+            if (err != nullptr) std::fprintf(err, "lord %d: some buildings of the works could not be placed\n", k);
+            placed = 0;
+        }
+    }
+    for (int32_t k = 1; k <= lords; ++k) headless_add_peasants(k, works ? 30 : 12);
+    return placed;
 }
 
 int32_t headless_recruit(int32_t lord) {
@@ -320,6 +342,22 @@ int32_t headless_audit_tick(int32_t stuck_limit, char* report, size_t size) {
         }
     }
     remember_holdings(a);
+    for (int32_t lord = 1; lord <= 8; ++lord) {
+        const LordRecord& l = g_lords_state.lords[lord];
+        if (l.key_buildings[KEY_BUILDING_KEEP].slot == 0) continue;
+        a.highest_population[lord] = std::max(a.highest_population[lord], l.population);
+        const int32_t highest = a.highest_population[lord];
+        if (highest >= HEADLESS_COLLAPSE_PEOPLE && l.population * 2 < highest) {
+            std::snprintf(report, size, "tick %d: the people of lord %d fell from %d to %d (popularity %d)",
+                          tick_counter, lord, highest, l.population, l.popularity);
+            return 1;
+        }
+        if (l.population > 0 && l.popularity < HEADLESS_COLLAPSE_POPULARITY) {
+            std::snprintf(report, size, "tick %d: the popularity of lord %d fell to %d (people %d, food %d)",
+                          tick_counter, lord, l.popularity, l.population, l.granary_food_total);
+            return 1;
+        }
+    }
     for (int32_t i = 1; i < CHIMP_SLOTS; ++i) {
         const Chimp& c = g_chimp_manager.slots[i];
         const int32_t serial = c.status != CHIMP_FREE ? c.serial : 0;

@@ -6,17 +6,21 @@
 // for the tanner's hides, an armoury, more houses, goods yards and a second
 // granary. The lord recruits troops from the armoury as a player would.
 //
-// The audit, run after every tick, checks two things:
+// The audit, run after every tick, checks three things:
 // - no good is lost: for every lord and good, the goods held (in the stock
 //   of any building and carried by any person) equal what the start held,
 //   plus what was made, less what was used or dropped (the goods ledger);
 // - no worker is stuck: no worker of the economy stays in one state longer
 //   than the longest cycle of its job while its material is there and its
-//   stores have room.
+//   stores have room;
+// - no town collapses: no lord's population falls below half the highest it
+//   reached (once that was 10 or more), and no lord's popularity falls below
+//   4,000 (where at least 6 people in 2,000 ticks leave a small town).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace vk {
 
@@ -26,7 +30,7 @@ constexpr int32_t HEADLESS_WORKS_HOUSES = 6;
 // With the runner's three, eight goods yards: their 32 empty piles are as
 // many as a lord may have.
 constexpr int32_t HEADLESS_WORKS_YARDS = 5;
-constexpr int32_t HEADLESS_WORKS_TREES = 40;
+constexpr int32_t HEADLESS_WORKS_TREES = 35;
 // Orchards enough to feed the town that grows: the people of full houses
 // eat more than one apple farm, the cattle and the bakery give.
 constexpr int32_t HEADLESS_WORKS_ORCHARDS = 4;
@@ -53,12 +57,18 @@ struct HeadlessWorks {
 };
 
 // The rest of the economy for the lord whose town `headless_place_town`
-// put around (cx, cy): the buildings of HeadlessWorks east of it, placed
+// put around (cx, cy): the buildings of HeadlessWorks in its square, placed
 // through the placement rules without charge, the trees of the wood, start
 // goods of wood and iron for the workshops, gold for the recruits and the
 // extra rations.
 // 1 when every building stood.
 int32_t headless_place_works(int32_t lord, int32_t cx, int32_t cy, HeadlessWorks* works);
+
+// Lords 1..lords each get their town (with its larder, and its works when
+// asked) in the square `headless_town_centre` gives them; then the peasants
+// arrive (30 with works, else 12). A town that cannot be placed whole is an
+// error of the run: 0, with a line naming the lord on `err`.
+int32_t headless_place_towns(int32_t lords, bool works, std::FILE* err);
 
 // One troop recruited from the lord's idle peasants, as the player's
 // command would: the next kind in turn whose weapons (and armour) the
@@ -98,7 +108,13 @@ struct HeadlessAudit {
     int32_t stock[1000][25] = {};
     int32_t load_good[1500] = {};
     int32_t load[1500] = {};
+    // The highest population of each lord since the audit began.
+    int32_t highest_population[9] = {};
 };
+// A town collapses when its population falls below half the highest it
+// reached (once it reached this many) or its popularity below this.
+constexpr int32_t HEADLESS_COLLAPSE_PEOPLE = 10;
+constexpr int32_t HEADLESS_COLLAPSE_POPULARITY = 4000;
 extern HeadlessAudit g_headless_audit;
 
 // The goods held now by each lord: each good of every used building's stock
@@ -111,7 +127,8 @@ void headless_audit_begin();
 // The check after one tick: 0 when it holds, else 1 with a line describing
 // the first fault in `report` (a good whose holdings moved without being
 // made, used or dropped, or a worker in one state longer than
-// `stuck_limit` ticks).
+// `stuck_limit` ticks), or a lord's town whose people or popularity
+// collapsed.
 int32_t headless_audit_tick(int32_t stuck_limit, char* report, size_t size);
 
 }  // namespace vk

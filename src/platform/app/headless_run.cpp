@@ -7,6 +7,7 @@
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/structures.h"
+#include "buildings/game_block_runtime.h"
 #include "missions/delivery_stats.h"
 #include "net/game_load_steps.h"
 #include "net/game_notices.h"
@@ -18,6 +19,7 @@
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
 #include "net/state_list.h"
+#include "platform/files/data_paths.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
 #include "ui/platform_hooks.h"
@@ -90,6 +92,7 @@ void headless_new_world(uint32_t seed) {
     LordsState& l = g_lords_state;
     std::memset(static_cast<void*>(l.lords), 0, sizeof l.lords);
     std::memset(static_cast<void*>(&l.game), 0, sizeof l.game);
+    clear_game_block_runtime(l.game);
     l.phase = 0;
     l.reset_teams();
     l.clear_all_unit_lists();
@@ -174,6 +177,37 @@ int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t
     return placed;
 }
 
+int32_t headless_town_centre(int32_t lord, int32_t* cx, int32_t* cy) {
+    // The squares' north-west corners: the keep's corner lies 30 tiles in.
+    static constexpr struct {
+        int32_t x, y;
+    } CORNERS[8] = {{80, 124}, {158, 124}, {236, 124}, {80, 202}, {158, 202}, {236, 202}, {162, 46}, {162, 280}};
+    if (lord < 1 || lord > 8) return 0;
+    if (cx != nullptr) *cx = CORNERS[lord - 1].x + 30;
+    if (cy != nullptr) *cy = CORNERS[lord - 1].y + 30;
+    return 1;
+}
+
+int32_t headless_place_larder(int32_t lord, int32_t cx, int32_t cy, HeadlessLarder* larder) {
+    HeadlessLarder l;
+    const int32_t held_free = debug_free_build;
+    debug_free_build = 1;
+    static constexpr struct {
+        int32_t dx, dy;
+    } ORCHARDS[HEADLESS_LARDER_ORCHARDS] = {{-30, -18}, {-19, -18}, {-30, -6}};
+    for (int32_t k = 0; k < HEADLESS_LARDER_ORCHARDS; ++k)
+        l.orchards[k] = place(lord, BUILD_CODE_APPLE_FARM, cx + ORCHARDS[k].dx, cy + ORCHARDS[k].dy);
+    for (int32_t k = 0; k < HEADLESS_LARDER_BAKERIES; ++k)
+        l.bakeries[k] = place(lord, BUILD_CODE_BAKER, cx - 19 + 5 * k, cy - 5);
+    debug_free_build = held_free;
+    if (larder != nullptr) *larder = l;
+    for (const int32_t s : l.orchards)
+        if (s == 0) return 0;
+    for (const int32_t s : l.bakeries)
+        if (s == 0) return 0;
+    return 1;
+}
+
 int32_t headless_add_peasants(int32_t lord, int32_t n) {
     const LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return 0;
@@ -226,10 +260,8 @@ int32_t headless_save_game(const char* path) {
         std::fprintf(stderr, "%s: not saved: %s (code %d)\n", path, save_result_text(r), r);
         return 0;
     }
-    std::FILE* f = std::fopen(path, "wb");
-    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    // Whole or not at all: a failed or interrupted write keeps the old file.
+    if (!write_host_file_atomic(path, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "%s: not saved: the file could not be written\n", path);
         return 0;
     }

@@ -55,6 +55,35 @@ int32_t headless_place_town(int32_t lord, int32_t cx, int32_t cy, HeadlessTown* 
 // then `mills` mills in rows of eight (on a 4-tile grid) below them. The
 // number of buildings that stood.
 int32_t headless_place_works_block(int32_t lord, int32_t x0, int32_t y0, int32_t mines, int32_t mills);
+// The centre (the keep's corner) of lord k's town (1..8) on the flat
+// world: eight squares of 74 x 74 tiles, four apart, laid over the map's
+// diamond (three squares in each of the two middle rows, one above and one
+// below), each holding a town with its larder and its works (the buildings
+// of the town reach 30 tiles west and north of the centre and 43 east and
+// south). 0 for a lord outside 1..8.
+int32_t headless_town_centre(int32_t lord, int32_t* cx, int32_t* cy);
+
+// More food for the town of `headless_place_town`, so that its forty places
+// are fed at normal rations by the rates of the farms and the bakery.
+// Forty people eat 40 x 3 / 12,000 = 1/100 unit a tick. An orchard gives
+// one load of 3 apples in each 2,080-tick round of its trees (500 + 300 +
+// 200 + 1,000 + 40 + 40 ticks, 1,000 of them ripe): 3/2,080 a tick. A
+// baker turns one unit of flour into 8 loaves in a bake of 408 steps of 4
+// ticks (1,632 ticks) and his walks: about 8/2,300 a tick, while the
+// town's one wheat farm and mill keep him in flour. With the town's orchard
+// and bakery, three more orchards and two more bakers give 4 x 3/2,080 +
+// 3 x 8/2,300 = 0.016 a tick, more than the 0.010 eaten, the bakers being
+// short of flour a third of the time.
+constexpr int32_t HEADLESS_LARDER_ORCHARDS = 3;
+constexpr int32_t HEADLESS_LARDER_BAKERIES = 2;
+struct HeadlessLarder {
+    int32_t orchards[HEADLESS_LARDER_ORCHARDS] = {};
+    int32_t bakeries[HEADLESS_LARDER_BAKERIES] = {};
+};
+// The larder west of the town's mill, placed as the town is; 1 when every
+// building stood.
+int32_t headless_place_larder(int32_t lord, int32_t cx, int32_t cy, HeadlessLarder* larder);
+
 // n peasants arriving at the lord's campground, as immigration brings them.
 int32_t headless_add_peasants(int32_t lord, int32_t n);
 // Loads a map or saved game through the game's own load: the reader with

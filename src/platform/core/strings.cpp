@@ -56,31 +56,32 @@ int32_t g_code_page = 1252;
 
 const char16_t* high_table() { return g_code_page == 1250 ? CP1250_HIGH : CP1252_HIGH; }
 
-// A page's 128 high units in ascending order with their bytes, for a
-// binary search (a text of many non-ASCII characters is converted unit by
-// unit). No unit stands for two bytes of a page.
-struct ReverseEntry {
-    char16_t unit;
-    uint8_t byte;
-};
+// The reverse of a page: the byte of every unit, -1 where the page has
+// none, looked up at once (a text of many non-ASCII characters, a whole
+// table of them, is converted unit by unit). No unit stands for two bytes of
+// a page; the ASCII units stand for themselves.
 struct ReversePage {
-    ReverseEntry entries[128];
+    int16_t byte_of[0x10000];
+    char char_of[0x10000];  // the same, with '?' for none
     explicit ReversePage(const char16_t* high) {
-        for (int32_t i = 0; i < 128; ++i) entries[i] = {high[i], static_cast<uint8_t>(0x80 + i)};
-        std::sort(std::begin(entries), std::end(entries),
-                  [](const ReverseEntry& a, const ReverseEntry& b) { return a.unit < b.unit; });
+        std::fill(std::begin(byte_of), std::end(byte_of), int16_t{-1});
+        for (int32_t i = 0; i < 128; ++i)
+            if (high[i] >= 0x80 && byte_of[high[i]] < 0) byte_of[high[i]] = static_cast<int16_t>(0x80 + i);
+        for (int32_t u = 0; u < 0x80; ++u) byte_of[u] = static_cast<int16_t>(u);
+        for (int32_t u = 0; u < 0x10000; ++u) char_of[u] = static_cast<char>(byte_of[u] < 0 ? '?' : byte_of[u]);
     }
 };
+
+const ReversePage& reverse_page() {
+    static const ReversePage page_1252(CP1252_HIGH), page_1250(CP1250_HIGH);
+    return g_code_page == 1250 ? page_1250 : page_1252;
+}
 
 // The byte 0..255 for a unit of the current page, or -1.
 int32_t unit_to_byte(uint32_t unit) {
     if (unit < 0x80) return static_cast<int32_t>(unit);
     if (unit > 0xFFFF) return -1;
-    static const ReversePage page_1252(CP1252_HIGH), page_1250(CP1250_HIGH);
-    const ReversePage& page = g_code_page == 1250 ? page_1250 : page_1252;
-    const ReverseEntry* e = std::lower_bound(std::begin(page.entries), std::end(page.entries), unit,
-                                             [](const ReverseEntry& a, uint32_t u) { return a.unit < u; });
-    return e != std::end(page.entries) && e->unit == unit ? e->byte : -1;
+    return reverse_page().byte_of[unit];
 }
 
 char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -197,6 +198,23 @@ void wide_to_ansi_n(char* destination, const char16_t* source, int32_t n) {
     if (destination == nullptr) return;
     if (n < 0 || source == nullptr) n = 0;
     for (int32_t i = 0; i < n; ++i) destination[i] = wide_char_to_ansi(source[i]);
+    destination[n] = '\0';
+}
+
+void wide_bytes_to_ansi_n(char* destination, const uint8_t* source, int32_t n) {
+    if (destination == nullptr) return;
+    if (n < 0 || source == nullptr) n = 0;
+    const char* char_of = reverse_page().char_of;
+    int32_t i = 0;
+    // Eight units a step: a whole text table goes through here at each load.
+    for (; i + 8 <= n; i += 8) {
+        uint8_t in[16];
+        char out[8];
+        std::memcpy(in, source + 2 * i, sizeof in);
+        for (int32_t k = 0; k < 8; ++k) out[k] = char_of[in[2 * k] | in[2 * k + 1] << 8];
+        std::memcpy(destination + i, out, sizeof out);
+    }
+    for (; i < n; ++i) destination[i] = char_of[source[2 * i] | source[2 * i + 1] << 8];
     destination[n] = '\0';
 }
 

@@ -49,6 +49,8 @@ bool ansi_to_wide(char16_t* destination, size_t dest_size, const char* source);
 // position n: the destination must hold n + 1 units. n <= 0 writes only the
 // terminator.
 void wide_to_ansi_n(char* destination, const char16_t* source, int32_t n);
+// The same from 2n bytes of little-endian UTF-16 (a file's text as it stands).
+void wide_bytes_to_ansi_n(char* destination, const uint8_t* source, int32_t n);
 void ansi_to_wide_n(char16_t* destination, const char* source, int32_t n);
 
 }  // namespace vk

@@ -224,11 +224,20 @@ bool write_file_atomic(const char* name, const void* data, size_t size) {
     if (data == nullptr && size != 0) return false;
     std::string target;
     if (!resolve_data_path(name, target)) return false;
+    return write_host_file_atomic(target.c_str(), data, size);
+}
+
+bool write_host_file_atomic(const char* path, const void* data, size_t size) {
+    if (path == nullptr || path[0] == '\0' || (data == nullptr && size != 0)) return false;
+    const std::string target = path;
     const size_t slash = target.rfind('/');
+    if (slash + 1 == target.size()) return false;  // a folder, not a file
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     // What writes killed before their rename left here goes first.
-    remove_stale_in(slash == std::string::npos ? std::string() : target.substr(0, slash));
+    remove_stale_in(slash == std::string::npos ? std::string()
+                    : slash == 0               ? std::string("/")
+                                               : target.substr(0, slash));
 
     static unsigned counter = 0;
     std::string temp;

@@ -27,6 +27,9 @@ bool resolve_data_path(const char* name, std::string& out);
 // existing target is kept unchanged and the result is false. A write first
 // removes the stale temporary files of the target's folder.
 bool write_file_atomic(const char* name, const void* data, size_t size);
+// The same for a path of the machine as it stands (relative to the working
+// folder, or absolute), such as a file named on a tool's command line.
+bool write_host_file_atomic(const char* path, const void* data, size_t size);
 
 // True when a file name (without folder) is one of write_file_atomic's
 // temporary files; `process` receives the number of the process that made

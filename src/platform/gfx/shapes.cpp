@@ -205,7 +205,13 @@ void ShapePainter::draw_bevel_outline(int32_t x0, int32_t y0, int32_t x1, int32_
 
 void ShapePainter::shade_rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t level) {
     if (!clip(x0, y0, x1, y1)) return;
-    store().fade_rect(left, top, right, bottom, level);
+    // The fade works on the surface the painter draws on (the rectangle was
+    // clipped to it), whatever surface the pictures are aimed at.
+    SpriteStore& s = store();
+    const int32_t held = s.picture_target;
+    s.picture_target = draw_to_view ? 1 : 0;
+    s.fade_rect(left, top, right, bottom, level);
+    s.picture_target = held;
 }
 
 // The cell is written at every fourth column and row of the screen's size;

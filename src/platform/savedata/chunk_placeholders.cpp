@@ -6,6 +6,5 @@ alignas(8) uint8_t g_chunk_1093_placeholder[4];
 alignas(8) uint8_t g_chunk_1055_placeholder[4];
 alignas(8) uint8_t g_chunk_1084_placeholder[4];
 alignas(8) uint8_t g_chunk_1095_flag_placeholder[4];
-alignas(8) uint8_t g_chunk_1092_placeholder[3084];
 
 }  // namespace vk

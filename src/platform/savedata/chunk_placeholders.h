@@ -1,7 +1,6 @@
 // Targets of the saved-data chunks that the file format names only by size
 // (a NetSession word, a siege-planner word kept before the planner's block,
-// a second entry of chunk 1095 that is never reached, a block of 3,084 bytes
-// of the session). No table of the game reads or writes them: they keep the
+// a second entry of chunk 1095 that is never reached). No table of the game reads or writes them: they keep the
 // bytes a file carries so that a loaded file saves again whole.
 #pragma once
 
@@ -14,6 +13,5 @@ extern uint8_t g_chunk_1055_placeholder[4];  // a siege-planner word kept before
 extern uint8_t g_chunk_1084_placeholder[4];  // a NetSession word
 extern uint8_t g_chunk_1095_flag_placeholder
     [4];  // a second entry with this id (a game-wide flag); never reached, the first 1095 entry takes the chunk
-extern uint8_t g_chunk_1092_placeholder[3084];  // a block of 3084 bytes of NetSession
 
 }  // namespace vk

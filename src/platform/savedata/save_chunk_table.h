@@ -67,6 +67,23 @@ struct PresentationMask {
 // A target whose every byte is presentation.
 extern const PresentationMask WHOLLY_PRESENTATION;
 
+// How an entry that no chunk carries comes right after a load: each entry
+// of a game's list names one, with its reason.
+enum UnsavedKeeping : uint8_t {
+    UNSAVED_UNCLASSED = 0,
+    // A step of the load makes it again from the saved state: after a load
+    // it holds what the saved game held.
+    UNSAVED_REBUILT = 1,
+    // The load's own rules set it anew, as they set the week's phase and the
+    // wind: the capacities as scan bounds, the relabel count, the tick of
+    // the last load, what the tick's own pass counts from the loaded records.
+    UNSAVED_SET_BY_LOAD = 2,
+    // Presentation, the scratch of one command or pass, a statistic no
+    // decision reads, or a choice of this machine or of the lobby: its reset
+    // changes nothing the game does.
+    UNSAVED_HARMLESS = 3,
+};
+
 struct SaveChunkEntry {
     void* target = nullptr;   // the owner's table (nullptr ends the table)
     uint32_t flag = 0;        // 1 on the raw twin of a target also saved compressed
@@ -78,6 +95,9 @@ struct SaveChunkEntry {
     StateReset reset = nullptr;              // nullptr: the target is zeroed
     const PresentationMask* mask = nullptr;  // nullptr: every byte is simulation
     const char* name = nullptr;              // the target's name, for reports
+    // An unsaved entry's class and its reason (see UnsavedKeeping).
+    UnsavedKeeping keeping = UNSAVED_UNCLASSED;
+    const char* keeping_reason = nullptr;
 };
 
 // An ordered step of a new game after the entries' resets (the rebuild of
@@ -133,6 +153,15 @@ public:
     template <typename T>
     bool add_unsaved(T& target, StateReset reset, const char* name, const PresentationMask* mask = nullptr) {
         return add_unsaved_bytes(&target, static_cast<uint32_t>(sizeof(T)), reset, name, mask);
+    }
+    // The same with the class of the entry across a load and its reason.
+    template <typename T>
+    bool add_unsaved(T& target, StateReset reset, const char* name, UnsavedKeeping keeping, const char* reason,
+                     const PresentationMask* mask = nullptr) {
+        if (!add_unsaved_bytes(&target, static_cast<uint32_t>(sizeof(T)), reset, name, mask)) return false;
+        unsaved[unsaved_count - 1].keeping = keeping;
+        unsaved[unsaved_count - 1].keeping_reason = reason;
+        return true;
     }
     bool add_unsaved_bytes(void* target, uint32_t size, StateReset reset, const char* name,
                            const PresentationMask* mask = nullptr);

@@ -11,6 +11,20 @@
 #include <memory>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VK_ADDRESS_SANITIZER
+#define VK_ADDRESS_SANITIZER 0
+#endif
+#if VK_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace vk {
 
 SaveFileReader g_save_file_reader;
@@ -191,17 +205,55 @@ void report(SaveProgressCallback cb, int32_t permille) {
     if (cb) cb(permille);
 }
 
-// Reads the file at the current path: all of it, or with `partial` only its
-// first `limit` bytes (`whole` tells whether that was the entire file).
-int32_t read_current_file(std::vector<uint8_t>& out, size_t limit, bool partial, bool& whole) {
+// Under AddressSanitizer the room past the first `readable` bytes is marked
+// unreadable, as it would be past the end of a room of the file's own size:
+// a read past a file's bytes is found even where the room is larger.
+void room_readable(uint8_t* room, size_t size, size_t readable) {
+#if VK_ADDRESS_SANITIZER
+    ASAN_UNPOISON_MEMORY_REGION(room, size);
+    ASAN_POISON_MEMORY_REGION(room + readable, size - readable);
+#else
+    (void)room;
+    (void)size;
+    (void)readable;
+#endif
+}
+void room_readable(std::vector<uint8_t>& room, size_t readable) { room_readable(room.data(), room.size(), readable); }
+
+// Marks a load under way for its whole course (see `SaveFileReader::load_from`).
+struct StagingMark {
+    bool& staging;
+    explicit StagingMark(bool& flag) : staging(flag) { staging = true; }
+    ~StagingMark() { staging = false; }
+    StagingMark(const StagingMark&) = delete;
+    StagingMark& operator=(const StagingMark&) = delete;
+};
+
+// A file's bytes as read, in the reader's room for them.
+struct FileBytes {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    const uint8_t* data() const { return bytes; }
+};
+
+// Reads the file at the current path into `room`: all of it, or with
+// `partial` only its first `limit` bytes (`whole` tells whether that was the
+// entire file). The room only grows: a map or a saved game of megabytes is
+// read again for each chunk a caller takes, and the map lists read the
+// headers of every file, so the same room serves every read.
+int32_t read_current_file(std::vector<uint8_t>& room, FileBytes& out, size_t limit, bool partial, bool& whole) {
+    out = FileBytes{};
+    room_readable(room, room.size());
     const int32_t size = g_file_paths.file_size();
     if (size <= 0) return g_file_paths.file_exists() ? SAVE_ERR_TRUNCATED : SAVE_ERR_OPEN;
     if (!partial && static_cast<size_t>(size) > limit) return SAVE_ERR_FILE_TOO_LARGE;
     const size_t want = std::min<size_t>(static_cast<size_t>(size), limit);
-    out.assign(want, 0);
-    if (!g_file_paths.read_file(out.data(), static_cast<int32_t>(want))) return SAVE_ERR_OPEN;
-    out.resize(static_cast<size_t>(std::max(g_file_paths.bytes_read, 0)));
-    whole = out.size() == static_cast<size_t>(size);
+    if (room.size() < want) room.resize(want);
+    if (!g_file_paths.read_file(room.data(), static_cast<int32_t>(want))) return SAVE_ERR_OPEN;
+    out.bytes = room.data();
+    out.size = std::min(want, static_cast<size_t>(std::max(g_file_paths.bytes_read, 0)));
+    room_readable(room, out.size);
+    whole = out.size == static_cast<size_t>(size);
     return SAVE_OK;
 }
 
@@ -211,37 +263,37 @@ constexpr size_t HEADER_READ_SIZE = 128 * 1024;
 }  // namespace
 
 int32_t SaveFileReader::load_saved_game(const SaveChunkTable& table) {
-    std::vector<uint8_t> file;
+    FileBytes file;
     bool whole = false;
-    const int32_t r = read_current_file(file, SAVE_FILE_MAX, false, whole);
+    const int32_t r = read_current_file(file_room_, file, SAVE_FILE_MAX, false, whole);
     if (r != SAVE_OK) {
         progress_callback = nullptr;
         return r;
     }
-    return load_saved_game_from(file.data(), file.size(), table);
+    return load_saved_game_from(file.data(), file.size, table);
 }
 
 int32_t SaveFileReader::load_save_chunk(const SaveChunkTable& table, uint16_t id) {
-    std::vector<uint8_t> file;
+    FileBytes file;
     bool whole = false;
-    const int32_t r = read_current_file(file, SAVE_FILE_MAX, false, whole);
+    const int32_t r = read_current_file(file_room_, file, SAVE_FILE_MAX, false, whole);
     if (r != SAVE_OK) {
         progress_callback = nullptr;
         return r;
     }
-    return load_save_chunk_from(file.data(), file.size(), table, id);
+    return load_save_chunk_from(file.data(), file.size, table, id);
 }
 
 int32_t SaveFileReader::read_save_header(bool with_preview) {
-    std::vector<uint8_t> file;
+    FileBytes file;
     bool whole = false;
-    int32_t r = read_current_file(file, HEADER_READ_SIZE, true, whole);
+    int32_t r = read_current_file(file_room_, file, HEADER_READ_SIZE, true, whole);
     if (r == SAVE_OK) {
-        r = read_save_header_from(file.data(), file.size(), with_preview);
+        r = read_save_header_from(file.data(), file.size, with_preview);
         // A header longer than the first read: read the whole file.
         if (r == SAVE_ERR_TRUNCATED && !whole) {
-            r = read_current_file(file, SAVE_FILE_MAX, false, whole);
-            if (r == SAVE_OK) return read_save_header_from(file.data(), file.size(), with_preview);
+            r = read_current_file(file_room_, file, SAVE_FILE_MAX, false, whole);
+            if (r == SAVE_OK) return read_save_header_from(file.data(), file.size, with_preview);
         } else {
             return r;
         }
@@ -328,8 +380,26 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         slot_offset[e] = total;
         total += (static_cast<size_t>(table.entries[e].size) + 15) & ~size_t{15};
     }
-    std::unique_ptr<uint8_t[]> arena(new (std::nothrow) uint8_t[total ? total : 1]);
+    // The chunks are staged in the reader's room, kept between loads (a whole
+    // game's chunks are megabytes); a load started by a step of another load
+    // stages in a room of its own.
+    const size_t need = total ? total : 1;
+    std::unique_ptr<uint8_t[]> own_room;
+    uint8_t* arena = nullptr;
+    if (staging_) {
+        own_room.reset(new (std::nothrow) uint8_t[need]);
+        arena = own_room.get();
+    } else {
+        if (stage_room_size_ < need) {
+            room_readable(stage_room_.get(), stage_room_size_, stage_room_size_);
+            stage_room_.reset(new (std::nothrow) uint8_t[need]);
+            stage_room_size_ = stage_room_ ? need : 0;
+        }
+        arena = stage_room_.get();
+        if (arena) room_readable(arena, stage_room_size_, need);
+    }
     if (!arena) return SAVE_ERR_NO_MEMORY;
+    const StagingMark mark(staging_);
     StagedChunks staged;
     staged.version = version;
     staged.table = &table;
@@ -339,7 +409,7 @@ int32_t SaveFileReader::load_from(const uint8_t* data, size_t size, const SaveCh
         const uint32_t i = static_cast<uint32_t>(last_index[e]);
         chunk_index = static_cast<int32_t>(i);
         const SaveChunkEntry& entry = table.entries[e];
-        uint8_t* slot = arena.get() + slot_offset[e];
+        uint8_t* slot = arena + slot_offset[e];
         const uint32_t raw = dir.raw_size[i];
         const uint8_t* src = body + dir.offset[i];
         if (dir.compressed[i]) {

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vk {
@@ -180,6 +181,11 @@ private:
     SaveLoadStep after_load_[16] = {};
     int32_t before_commit_count_ = 0;
     int32_t after_load_count_ = 0;
+    std::vector<uint8_t> file_room_;  // the bytes of the last file read (grows to the largest)
+    // The chunks of a load, staged before its commit (grows to the largest).
+    std::unique_ptr<uint8_t[]> stage_room_;
+    size_t stage_room_size_ = 0;
+    bool staging_ = false;  // a load is under way: one started by its steps stages apart
 };
 
 extern SaveFileReader g_save_file_reader;

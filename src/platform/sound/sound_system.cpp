@@ -7,6 +7,7 @@
 #include "platform/sound/sound_game_hooks.h"
 #include "platform/video/video_player.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -48,7 +49,7 @@ SoundSystem::~SoundSystem() {
     if (driver_open) {
         // Not stopped: the video player must not keep this mixer.
         if (g_video_player.sound == this) g_video_player.sound = nullptr;
-        if (host() != nullptr) host()->close_audio();
+        if (device_open_ && host() != nullptr) host()->close_audio();
     }
     close_music_files();
 }
@@ -59,7 +60,11 @@ void SoundSystem::start_sound_system() {
     Guard guard(music_lock_);
     if (driver_open) return;
     Host* h = host();
-    driver_open = (h != nullptr && h->open_audio(&mixer)) ? 1 : 0;
+    paced_now_ = paced_by_game_clock_;
+    device_open_ = !paced_now_ && h != nullptr && h->open_audio(&mixer);
+    driver_open = (paced_now_ || device_open_) ? 1 : 0;
+    paced_rate_carry_ = 0;
+    paced_timer_ms_ = 0;
     // The video player plays its sound through this mixer (none without a device).
     g_video_player.bind_video_sound(driver_open ? this : nullptr);
     if (!driver_open) return;
@@ -84,7 +89,7 @@ void SoundSystem::start_sound_system() {
     music_stopped = 1;
     current_track = 0;
     requested_track = 0;
-    if (use_music_timer) {
+    if (use_music_timer && !paced_now_) {
         timer_stop_ = false;
         timer_ = std::thread(&SoundSystem::timer_loop, this);
     }
@@ -108,7 +113,9 @@ void SoundSystem::stop_sound_system() {
         stop_stream(n);
     }
     end_all_voices();
-    if (host() != nullptr) host()->close_audio();
+    if (device_open_ && host() != nullptr) host()->close_audio();
+    device_open_ = false;
+    paced_now_ = false;
     for (int32_t i = 1; i < SAMPLE_SLOT_COUNT; ++i) {
         std::vector<int16_t>().swap(bank_data[i]);
         bank_size[i] = 0;
@@ -126,6 +133,31 @@ void SoundSystem::timer_loop() {
         lock.unlock();
         music_timer_callback();
         lock.lock();
+    }
+}
+
+void SoundSystem::advance_by_game_clock(uint32_t ms) {
+    if (!driver_open || !paced_now_) return;
+    constexpr uint32_t STEP_FRAMES = 1024;
+    // In steps of at most one music timer period, so the buffers are
+    // refilled as often as the device's pace would.
+    while (ms > 0) {
+        const uint32_t step = std::min<uint32_t>(ms, MUSIC_TIMER_MS - paced_timer_ms_);
+        ms -= step;
+        const uint32_t total = step * AUDIO_RATE + paced_rate_carry_;
+        paced_rate_carry_ = total % 1000;
+        uint32_t frames = total / 1000;
+        paced_block_.resize(2 * STEP_FRAMES);
+        while (frames > 0) {
+            const uint32_t n = std::min(frames, STEP_FRAMES);
+            mixer.render(paced_block_.data(), static_cast<int32_t>(n));
+            frames -= n;
+        }
+        paced_timer_ms_ += step;
+        if (paced_timer_ms_ >= static_cast<uint32_t>(MUSIC_TIMER_MS)) {
+            paced_timer_ms_ = 0;
+            if (use_music_timer) music_timer_callback();
+        }
     }
 }
 

@@ -8,6 +8,13 @@
 // When no sound device opens, every operation does nothing, every query
 // answers "not playing" and the game runs silently.
 //
+// An unattended run paces the sound by the game's own clock instead of the
+// device's (pace_by_game_clock before the start): no device opens, the
+// mixer plays, into nothing, as much sound as the game's clock moves on
+// (advance_by_game_clock), and the music buffers are refilled every 50 ms of
+// that clock on the main thread, with no timer thread. A stream then lasts
+// as many of the game's frames on any machine at any load.
+//
 // Threads: the main thread calls everything; the music timer's thread runs
 // music_timer_callback (and through it refill_music_buffer, stop_stream(0),
 // queue_music_file and music_file_ended). One lock, held by every public
@@ -109,6 +116,14 @@ public:
     // --- start and stop ---
     void start_sound_system();
     void stop_sound_system();
+    // Whether the next start paces the sound by the game's clock (see above).
+    void pace_by_game_clock(bool on) { paced_by_game_clock_ = on; }
+    bool paced_by_game_clock() const { return paced_by_game_clock_; }
+    // The game's clock moved on by ms milliseconds: with the sound paced by
+    // it and started, the mixer plays ms x 22,050 / 1,000 frames (the
+    // remainder carried to the next call) and the music timer's work runs
+    // once for each 50 ms passed. Called on the main thread.
+    void advance_by_game_clock(uint32_t ms);
     bool music_timer_running() const { return timer_.joinable(); }
     // Holds the lock the music timer shares: code outside the sound system
     // that reads what the timer writes (current_track, music_fade_state,
@@ -190,6 +205,12 @@ private:
     void timer_loop();
 
     mutable std::recursive_mutex music_lock_;
+    bool paced_by_game_clock_ = false;
+    bool device_open_ = false;          // the host's device plays the mixer
+    bool paced_now_ = false;            // started paced by the game's clock
+    uint32_t paced_rate_carry_ = 0;     // ms x AUDIO_RATE not yet played, below 1,000
+    uint32_t paced_timer_ms_ = 0;       // game's clock since the music timer's last run
+    std::vector<int16_t> paced_block_;  // the mixer's output, dropped
     std::thread timer_;
     std::mutex timer_wait_;
     std::condition_variable timer_wake_;

@@ -71,6 +71,7 @@ public:
     int32_t loaded = 0;
     int32_t group_offsets[TEXT_GROUPS] = {};
     char text_area[TEXT_AREA_CHARS + 1] = {};
+    int32_t area_filled = 0;  // the characters the file held: the area past them is all NUL
 
     // The store whose glyphs are drawn.
     SpriteStore* sprites = nullptr;
@@ -176,7 +177,7 @@ private:
     // such frame (the character then counts as without a glyph).
     int32_t glyph_image(int32_t font, int32_t g);
     int32_t advance_of(const FontRecord& f, int32_t image) const;
-    void convert_area(const char16_t* units, int32_t n);
+    void convert_area(const uint8_t* units, int32_t n);
     int32_t wrapped_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
                              int32_t shadow_colour, int32_t font, int32_t fade);
     SpriteStore& store() const;

@@ -80,10 +80,13 @@ int32_t TextSystem::load_text_table() {
     return load_text_table_bytes(bytes.data(), got);
 }
 
-void TextSystem::convert_area(const char16_t* units, int32_t n) {
-    // Past the units the file held the area stays as cleared: empty strings.
-    wide_to_ansi_n(text_area, units, std::clamp(n, 0, TEXT_AREA_CHARS));
-    text_area[TEXT_AREA_CHARS] = '\0';
+// The file's n units (UTF-16, little-endian) in the current code page,
+// straight into the area; past them the area is cleared: empty strings.
+void TextSystem::convert_area(const uint8_t* units, int32_t n) {
+    n = std::clamp(n, 0, TEXT_AREA_CHARS);
+    area_filled = n;
+    wide_bytes_to_ansi_n(text_area, units, n);
+    std::memset(text_area + n, 0, static_cast<size_t>(TEXT_AREA_CHARS + 1 - n));
 }
 
 int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
@@ -92,7 +95,6 @@ int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
     text_target = 0;
     loaded = 0;
     std::memset(group_offsets, 0, sizeof group_offsets);
-    std::memset(text_area, 0, sizeof text_area);
     initial_decoration = initial_spacing = 0;
     std::memset(number_text, 0, sizeof number_text);
     reset_text_clip_columns();
@@ -102,6 +104,8 @@ int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
 
     if (bytes == nullptr || size < static_cast<size_t>(TEXT_FILE_OFFSETS_BYTES)) {
         if (bytes != nullptr && size > 0) std::fprintf(stderr, "text: vk.tex refused: too short\n");
+        std::memset(text_area, 0, sizeof text_area);
+        area_filled = 0;
         return 0;
     }
     int32_t offsets[TEXT_GROUPS];
@@ -109,20 +113,21 @@ int32_t TextSystem::load_text_table_bytes(const uint8_t* bytes, size_t size) {
     for (int32_t g = 0; g < TEXT_GROUPS; ++g) {
         if (offsets[g] < 0 || offsets[g] > TEXT_AREA_CHARS) {
             std::fprintf(stderr, "text: vk.tex refused: group %d starts outside the strings\n", g);
+            std::memset(text_area, 0, sizeof text_area);
+            area_filled = 0;
             return 0;
         }
     }
     // The unread rest of the area stays zero: empty strings, never stale memory.
     const size_t chars = std::min((size - TEXT_FILE_OFFSETS_BYTES) / 2, static_cast<size_t>(TEXT_AREA_CHARS));
-    std::vector<char16_t> units(chars, u'\0');
-    if (chars > 0) std::memcpy(units.data(), bytes + TEXT_FILE_OFFSETS_BYTES, chars * 2);
+    const uint8_t* units = bytes + TEXT_FILE_OFFSETS_BYTES;
     std::memcpy(group_offsets, offsets, sizeof offsets);
-    convert_area(units.data(), static_cast<int32_t>(chars));
+    convert_area(units, static_cast<int32_t>(chars));
     loaded = 1;
     if (equals_ignoring_case(get_text(TEXT_GROUP_LANGUAGE, 0), "polish")) {
         // The Polish table: its letters are kept in the Central European page.
         set_ansi_code_page(1250);
-        convert_area(units.data(), static_cast<int32_t>(chars));
+        convert_area(units, static_cast<int32_t>(chars));
         glyph_map_index = 1;
     }
     return loaded;
@@ -152,12 +157,14 @@ const char* skip_nuls(const char* p, const char* end) {
 const char* TextSystem::get_text(int32_t group, int32_t index) const {
     const char* end = text_area + TEXT_AREA_CHARS;  // always NUL
     if (!loaded || group < 0 || group >= TEXT_GROUPS) return end;
+    // Past what the file held there are only NULs: a walk there ends at once.
+    const char* filled = text_area + std::clamp(area_filled, 0, TEXT_AREA_CHARS);
     const char* p = text_area + group_offsets[group];
-    for (int32_t i = 0; i < index && p < end; ++i) {
-        p += strnlen(p, static_cast<size_t>(end - p));
-        p = skip_nuls(p, end);
+    for (int32_t i = 0; i < index && p < filled; ++i) {
+        p += strnlen(p, static_cast<size_t>(filled - p));
+        p = skip_nuls(p, filled);
     }
-    return p < end ? p : end;
+    return p < filled ? p : end;
 }
 
 void TextSystem::set_up_fonts() {

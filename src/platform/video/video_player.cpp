@@ -128,7 +128,8 @@ void VideoPlayer::video_open(int32_t channel, const char* name, VideoLoop loop, 
     const uint32_t format = g_display.pixel_format == PIXEL_FORMAT_555 ? PIXEL_FORMAT_555 : PIXEL_FORMAT_565;
     std::unique_ptr<VideoDecoder> video = factory->open(path.c_str(), format, with_sound);
     if (!video) {
-        refuse("does not open as a video");
+        // A name that resolves to no file is missing, not a file of another kind.
+        refuse(g_file_paths.file_exists() ? "does not open as a video" : "not found");
         return;
     }
     const int32_t w = video->width(), hgt = video->height();

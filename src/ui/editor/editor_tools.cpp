@@ -1,10 +1,13 @@
 #include "ui/editor/editor_tools.h"
 
 #include "buildings/building_types.h"
+#include "military/selection.h"
+#include "military/sync_selection.h"
 #include "military/tribes.h"
 #include "net/chore_types.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
@@ -142,6 +145,10 @@ void editor_test_run_button(int32_t id) {
     }
     if (id != -102 || g_game_facts.game_mode != GAME_MODE_MAP_EDITOR) return;
     if (t.test_run_brush_size >= 1 && t.test_run_brush_size <= BRUSH_SIZE_MAX) m.brush_size = t.test_run_brush_size;
+    // Nobody stays watched or selected from the test run.
+    g_chimp_manager.watched_chimp = 0;
+    deselect_all_chimps();
+    clear_all_sync_selections();
     set_screen(SCREEN_EDITOR_VIEW, 0);
 }
 

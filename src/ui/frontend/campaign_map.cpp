@@ -119,6 +119,16 @@ bool field(const uint8_t* file, size_t size, size_t offset, size_t bytes, int64_
 }
 
 // One row of region values: runs of 21-40 with anchors (1-20) inside.
+// Whether one of the eight bytes of w is a region's colour (21 to 40). The
+// bytes are tested side by side: the low seven bits of each plus or minus a
+// constant never carry into the next byte, and a byte of 128 or more is never
+// taken, so each byte's top bit holds that byte's answer alone.
+bool word_has_region_colour(uint64_t w) {
+    constexpr uint64_t ones = ~uint64_t{0} / 255;
+    const uint64_t low = w & ones * 127;
+    return ((ones * (127 + 41) - low) & ~w & (low + ones * (127 - 20)) & ones * 128) != 0;
+}
+
 void scan_row(const uint8_t* row, int32_t y) {
     CampaignHotspots& h = g_campaign_hotspots;
     int32_t x = 0;
@@ -126,6 +136,12 @@ void scan_row(const uint8_t* row, int32_t y) {
         const uint8_t v = row[x];
         if (v < 21 || v > 40) {
             ++x;
+            // The sea and the borders between runs: eight pixels a step up
+            // to the eight that hold a region's colour.
+            for (uint64_t w = 0; x + 8 <= CAMPAIGN_MAP_WIDTH; x += 8) {
+                std::memcpy(&w, row + x, sizeof w);
+                if (word_has_region_colour(w)) break;
+            }
             continue;
         }
         const int32_t start = x;

@@ -17,6 +17,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/army_purchase.h"
 #include "ui/frontend/briefing.h"
+#include "ui/frontend/custom_start_steps.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
@@ -66,6 +67,7 @@ constexpr int32_t BUTTON_LIST_DOWN = -11;
 constexpr int32_t BUTTON_TEXT_UP = -100;
 constexpr int32_t BUTTON_TEXT_DOWN = -101;
 constexpr int32_t FADE_STEADY_DELAY = 10000;
+constexpr int32_t START_UNCHOSEN_LEVEL = 16;
 
 // The description box, its text's place and width, the rows it shows; the
 // preview's framed box, centred on (630, 122).
@@ -206,7 +208,9 @@ void build_scenario_list() {
         // A map whose header does not read is left out.
         if (name == nullptr || !read_map_header(name, false)) continue;
         const SaveHeaderValues& v = g_save_file_reader.preview.values;
-        if (v.multiplayer != 0 || v.map_kind >= 2) continue;
+        // Multiplayer maps are never listed: the header marks one in its
+        // map-options word (the kit's) or its settings word (the editor's).
+        if (v.multiplayer != 0 || v.map_option_first != 0 || v.map_kind >= 2) continue;
         if (custom_tab_of_scenario_type(v.scenario_type) != scenario_list_tab) continue;
         if (last_map_name[0] && strcasecmp(name, last_map_name) == 0) remembered = kept;
         l.index[kept++] = i;
@@ -264,39 +268,24 @@ void select_scenario_row(int32_t row) {
     if (siege_tab()) prepare_siege_army(name);
 }
 
-int32_t start_custom_scenario(int32_t replay) {
+namespace {
+// A single-player start as the join command makes it, with the side chosen
+// on the list kept: the join makes the local player lord 1, so the
+// attacker's slot 2 is put back, with this machine's id on it.
+void join_keeping_side() {
+    NetSession& net = g_net_session;
+    const int32_t side = net.local_slot;
+    net.queue_chore(CHORE_JOIN);
+    if (side < 1 || side > MAX_PLAYER_SLOTS || side == net.local_slot) return;
+    for (int32_t& id : net.slot_dpid) id = -1;
+    net.local_slot = side;
+    net.slot_dpid[side] = 1;
+}
+}  // namespace
+
+void apply_custom_start(int32_t tab) {
     ScreenState& s = g_screen_state;
     NetSession& net = g_net_session;
-    ScenarioList& l = g_scenario_list;
-    const int32_t tab = scenario_list_tab;
-    char name[LAST_MAP_NAME_SIZE];
-    if (replay) {
-        std::snprintf(name, sizeof name, "%s", last_map_name);
-    } else {
-        const char* entry = l.selected >= 0 ? scenario_list_name(l.top + l.selected) : nullptr;
-        if (entry == nullptr) return SAVE_ERR_OPEN;
-        std::snprintf(name, sizeof name, "%s", entry);
-    }
-    const std::string file = std::string(name) + ".map";
-
-    // 1-3. The map is loaded as the running scenario; a refused file
-    // changes nothing and the player stays on the list.
-    g_game_facts.game_mode = GAME_MODE_CUSTOM;
-    for (int16_t& f : g_scenario.feature_switches) f = 1;
-    for (int16_t& p : g_scenario.panel_options) p = 1;
-    const int32_t r = scenario_start_map(file.c_str());
-    if (r != SAVE_OK) {
-        set_list_message(file.c_str(), r);
-        return r;
-    }
-    // The scenario runs from the list (set after the map's load, which
-    // carries a phase of its own).
-    g_game_facts.campaign_phase = 1;
-    l.message[0] = '\0';
-    // The header copy that a saved game writes names the map, so that a
-    // loaded game can be started again.
-    std::snprintf(g_save_file_reader.game.scenario_name, sizeof g_save_file_reader.game.scenario_name, "%s", name);
-    net.queue_chore(CHORE_JOIN);
 
     // 4. The level is remembered for the tab; the map's panel options.
     s.levels[custom_level_index(tab)] = level_choice;
@@ -313,7 +302,6 @@ int32_t start_custom_scenario(int32_t replay) {
     derive_feature_flags(game.map_option_flags, game.derived_flags);
 
     // 7.
-    if (!replay) std::snprintf(last_map_name, sizeof last_map_name, "%s", name);
     game.lady_switch = game.jester_switch = 0;
 
     // 8. A siege: no wild animals; the local player's lord shows colour 1.
@@ -371,10 +359,52 @@ int32_t start_custom_scenario(int32_t replay) {
         local->goods[GOOD_GOLD] = 600;
         local->start_goods[GOOD_GOLD] = 0;
     }
+}
+
+int32_t start_custom_scenario(int32_t replay) {
+    ScreenState& s = g_screen_state;
+    NetSession& net = g_net_session;
+    ScenarioList& l = g_scenario_list;
+    const int32_t tab = scenario_list_tab;
+    char name[LAST_MAP_NAME_SIZE];
+    if (replay) {
+        std::snprintf(name, sizeof name, "%s", last_map_name);
+    } else {
+        const char* entry = l.selected >= 0 ? scenario_list_name(l.top + l.selected) : nullptr;
+        if (entry == nullptr) return SAVE_ERR_OPEN;
+        std::snprintf(name, sizeof name, "%s", entry);
+    }
+    const std::string file = std::string(name) + ".map";
+
+    // 1-3. The map is loaded as the running scenario; a refused file
+    // changes nothing and the player stays on the list.
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    for (int16_t& f : g_scenario.feature_switches) f = 1;
+    for (int16_t& p : g_scenario.panel_options) p = 1;
+    const int32_t r = scenario_start_map(file.c_str());
+    if (r != SAVE_OK) {
+        set_list_message(file.c_str(), r);
+        return r;
+    }
+    // The scenario runs from the list (set after the map's load, which
+    // carries a phase of its own).
+    g_game_facts.campaign_phase = 1;
+    l.message[0] = '\0';
+    // The header copy that a saved game writes names the map, so that a
+    // loaded game can be started again.
+    std::snprintf(g_save_file_reader.game.scenario_name, sizeof g_save_file_reader.game.scenario_name, "%s", name);
+    join_keeping_side();
+
+    // 4-13. The start adjusted for the class, the side and the level.
+    if (!replay) std::snprintf(last_map_name, sizeof last_map_name, "%s", name);
+    apply_custom_start(tab);
+    const bool attacking = net.local_slot == 2;
 
     // 14. The view on the defender's keep.
     if (!attacking) centre_view_on_keep(net.local_slot);
     else world_view_clamp();
+    // 14-15. The mission number, the attacker's view, a bought army's ground.
+    finish_custom_start_view(attacking, army_purchase_map != 0);
 
     // 16-17. The briefing comes next, once the list has faded out; a replay
     // goes straight on to the game as the briefing's Start does.
@@ -597,6 +627,14 @@ void scenario_list_action(int32_t id) {
     }
 }
 
+// Start without a chosen map is drawn half transparent (at least level 16)
+// and never lit under the pointer.
+int32_t start_button_level(int32_t id, int32_t fade) {
+    if ((id != BUTTON_START && id != BUTTON_START_ECONOMICS) || g_scenario_list.selected >= 0) return fade;
+    current_control.hover = 0;
+    return std::max(fade, START_UNCHOSEN_LEVEL);
+}
+
 void scenario_list_draw_button(int32_t id) {
     const CurrentControl& c = current_control;
     const ScenarioList& l = g_scenario_list;
@@ -610,7 +648,7 @@ void scenario_list_draw_button(int32_t id) {
         case BUTTON_START_ECONOMICS:
             // Sprite buttons of the background's own set, at the fade level.
             if ((id == BUTTON_BACK_ECONOMICS || id == BUTTON_START_ECONOMICS) != economics_background()) return;
-            draw_sprite_button_frame(fade);
+            draw_sprite_button_frame(start_button_level(id, fade));
             return;
         case BUTTON_LEVEL: {
             if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) return;

@@ -70,12 +70,23 @@ const char* scenario_list_name(int32_t entry);
 // not start: then the player stays on the list with a message and the
 // running game is as it was.
 int32_t start_custom_scenario(int32_t replay);
+// The start of the custom map just loaded (the map's scenario in play, the
+// local slot being the side chosen: 1 defends, 2 attacks), adjusted for
+// its class (the tab), the side and `level_choice`: the level remembered
+// for the tab, the panel options and feature rows of the map, a siege's
+// outcome triggers, the computer's attacking force or the attacking army,
+// no peasants or wild animals in a siege, the attacker's gold. What the
+// list's Start does between the load and the view.
+void apply_custom_start(int32_t tab);
 
 // The screen's callbacks and its widget list.
 void scenario_list_enter(int32_t screen);
 void scenario_list_redraw();
 void scenario_list_frame();
 void scenario_list_action(int32_t id);
+// The level the Start button is drawn at: the fade level, or at least 16
+// (half transparent, its hover look cleared) while no map is chosen.
+int32_t start_button_level(int32_t id, int32_t fade);
 void scenario_list_draw_button(int32_t id);
 void draw_scenario_row(int32_t row);
 // The column headers of the list blocks (0 name, 1 the second column).

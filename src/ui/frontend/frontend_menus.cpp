@@ -7,11 +7,13 @@
 #include "world/minimap.h"
 #include "military/tribes.h"
 #include "military/selection.h"
+#include "military/siege_ai.h"
 #include "military/sync_selection.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scores.h"
 #include "net/net_session.h"
+#include "ui/popup_ids.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
 #include "platform/gfx/shapes.h"
@@ -189,9 +191,17 @@ void menu_button_draw(int32_t user_id);
 #define VK_MENU_MEMBER(b) \
     { MEMBER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE }
 
+// The two small plates (Custom Scenarios, Multiplayer) lie over the large
+// buttons' pictures: they come first, so that a click on a plate is the
+// plate's, and are drawn in the top layer, over the pictures.
+#define VK_MENU_PLATE(b) \
+    { MEMBER | WIDGET_TOP_LAYER, (b).x, (b).y, 150, 40, nullptr, (b).user_id, nullptr, (b).entry, WIDGET_STYLE_SPRITE }
+
 Widget g_main_table[] = {
     VK_MENU_HINT_LINE,
     {WIDGET_GROUP_HEADER, 0, 0, 0, 0, main_menu_action, 0, menu_button_draw},
+    VK_MENU_PLATE(MAIN_BUTTONS[7]),
+    VK_MENU_PLATE(MAIN_BUTTONS[8]),
     VK_MENU_MEMBER(MAIN_BUTTONS[0]),
     VK_MENU_MEMBER(MAIN_BUTTONS[1]),
     VK_MENU_MEMBER(MAIN_BUTTONS[2]),
@@ -199,8 +209,6 @@ Widget g_main_table[] = {
     VK_MENU_MEMBER(MAIN_BUTTONS[4]),
     VK_MENU_MEMBER(MAIN_BUTTONS[5]),
     VK_MENU_MEMBER(MAIN_BUTTONS[6]),
-    VK_MENU_MEMBER(MAIN_BUTTONS[7]),
-    VK_MENU_MEMBER(MAIN_BUTTONS[8]),
     {},
 };
 Widget g_combat_table[] = {
@@ -233,6 +241,7 @@ Widget g_builder_table[] = {
     {},
 };
 
+#undef VK_MENU_PLATE
 #undef VK_MENU_MEMBER
 #undef VK_MENU_HINT_LINE
 
@@ -383,12 +392,13 @@ void custom_scenario_start(int32_t tab) {
 // The castle builder's landscape, loaded: the world rebuilt for it, the
 // lords anew, nobody selected, a siege the attacker buys his army for, the
 // local lord with 1,500 start gold and 1,000 start stone and no moat or pitch
-// charged yet, the scenario's start values.
+// charged yet, the scenario's start values, the siege planner anew.
 void prepare_castle_builder_map() {
     outcome_popup_state = 0;
     g_world_map.rebuild_world_after_load(g_save_file_reader.loaded_version);
     g_lords_state.reset_lords_state();
     deselect_all_chimps();
+    clear_all_sync_selections();
     army_purchase_map = 1;
     if (LordRecord* local = g_lords_state.lord(g_net_session.local_slot)) {
         local->start_goods[GOOD_GOLD] = 1500;
@@ -397,6 +407,7 @@ void prepare_castle_builder_map() {
         local->editor_ditch_count = 0;
     }
     scenario_apply_start_values();
+    siege_ai_reset();
 }
 
 void builder_enter(int32_t screen) {
@@ -435,6 +446,9 @@ void multiplayer_start() {
     EditFieldSet& t = g_edit_fields;
     t.clear_text_field(5);
     t.clear_text_field(6);
+    // The entry screen opens the connection popup, with no join pending.
+    g_net_session.entry_popup = POPUP_MP_CONNECT;
+    g_net_session.auto_join_state = 0;
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     set_menu_panel_options(1, 1, 1);
     set_screen(SCREEN_MP_ENTRY, 0);

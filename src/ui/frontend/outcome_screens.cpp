@@ -457,13 +457,15 @@ void compute_results_table(ResultsTable& t) {
 
 int32_t outcome_next_screen(bool won) {
     const GameFacts& f = g_game_facts;
+    // A lost game of one player ends on the main menu, whatever was lost.
+    if (!won) return SCREEN_MAIN_MENU;
     switch (f.game_mode) {
         case GAME_MODE_MILITARY:
             // A won mission's closing scene and the campaign map play on the
             // story screen; without a map after it the story ends the campaign.
-            return won ? SCREEN_STORY : SCREEN_MILITARY_MISSIONS;
+            return SCREEN_STORY;
         case GAME_MODE_ECONOMIC:
-            if (won && f.mission + 1 < ECONOMIC_MISSION_LAST && mission_exists(f.mission + 1)) return SCREEN_BRIEFING;
+            if (f.mission + 1 < ECONOMIC_MISSION_LAST && mission_exists(f.mission + 1)) return SCREEN_BRIEFING;
             return SCREEN_ECONOMIC_MISSIONS;
         case GAME_MODE_CUSTOM: return SCREEN_SCENARIO_LIST;
         default: return SCREEN_MAIN_MENU;

@@ -6,11 +6,10 @@
 //   plays its story (the closing scene, the campaign map, then the next
 //   mission's opening and briefing); a won economic mission goes to the next
 //   mission's briefing, or to the campaign's list after the last one;
-// - a lost campaign mission goes back to its campaign's list, where it can
-//   be chosen again;
-// - a custom map, won or lost, goes back to the custom map list;
+// - a won custom map goes back to the custom map list;
 // - a networked game leaves the session as the game menu's leave does;
-// - anything else goes to the main menu.
+// - a lost game of one player (a campaign mission, a custom map) and
+//   anything else goes to the main menu, from where the lists are reached.
 #pragma once
 
 #include <cstdint>

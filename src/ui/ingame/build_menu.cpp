@@ -201,54 +201,113 @@ const PageSpec PAGES[] = {
     {BUILD_PAGE_EDITOR_UNITS,
      BUILD_PAGE_EDITOR_UNITS,
      0,
-     {{UC_PLP_ARCHERS, 270},
-      {UC_PLP_SPEARMEN, 271},
-      {UC_PLP_PIKEMEN, 272},
-      {UC_PLP_MACEMEN, 273},
-      {UC_PLP_XBOWMEN, 274},
-      {UC_PLP_SWORDSMEN, 275},
-      {UC_PLP_KNIGHTS, 276},
-      {UC_PLP_LADDERMEN, 277},
-      {UC_PLP_ENGINEERS, 278},
-      {UC_PLP_ENGINEERS_POTS, 279},
-      {UC_PLP_MONKS, 280},
-      {UC_PLP_CATAPULTS, 281},
-      {UC_PLP_TREBUCHETS, 282},
-      {UC_PLP_BATTERING_RAM, 283},
-      {UC_PLP_SIEGE_TOWERS, 284},
-      {UC_PLP_PORTABLE_SHIELDS, 285},
-      {UC_PLP_TUNNELERS, 286}}},
+     {{UC_PLP_ARCHERS, 270, BUILD, 480},
+      {UC_PLP_SPEARMEN, 271, BUILD, 481},
+      {UC_PLP_PIKEMEN, 272, BUILD, 482},
+      {UC_PLP_MACEMEN, 273, BUILD, 483},
+      {UC_PLP_XBOWMEN, 274, BUILD, 484},
+      {UC_PLP_SWORDSMEN, 275, BUILD, 485},
+      {UC_PLP_KNIGHTS, 276, BUILD, 486},
+      {UC_PLP_LADDERMEN, 277, BUILD, 487},
+      {UC_PLP_ENGINEERS, 278, BUILD, 488},
+      {UC_PLP_ENGINEERS_POTS, 279, BUILD, 489},
+      {UC_PLP_MONKS, 280, BUILD, 490},
+      {UC_PLP_CATAPULTS, 281, BUILD, 491},
+      {UC_PLP_TREBUCHETS, 282, BUILD, 492},
+      {UC_PLP_BATTERING_RAM, 283, BUILD, 493},
+      {UC_PLP_SIEGE_TOWERS, 284, BUILD, 494},
+      {UC_PLP_PORTABLE_SHIELDS, 285, BUILD, 495},
+      {UC_PLP_TUNNELERS, 286, BUILD, 496}}},
     {BUILD_PAGE_EDITOR_RUINS,
      BUILD_PAGE_EDITOR_RUINS,
      0,
-     {{UC_BLD_RUINS1, 248},
-      {UC_BLD_RUINS2, 249},
-      {UC_BLD_RUINS3, 250},
-      {UC_BLD_RUINS4, 251},
-      {UC_BLD_RUINS5, 252},
-      {UC_BLD_RUINS6, 253},
-      {UC_BLD_RUINS7, 254},
-      {UC_BLD_RUINS8, 255},
-      {UC_BLD_RUINS9, 256},
-      {UC_BLD_RUINS10, 257},
-      {UC_BLD_RUINS11, 258},
-      {UC_BLD_RUINS12, 259},
-      {UC_BLD_RUINS13, 260}}},
+     {{UC_BLD_RUINS1, 248, BUILD, 500},
+      {UC_BLD_RUINS2, 249, BUILD, 501},
+      {UC_BLD_RUINS3, 250, BUILD, 502},
+      {UC_BLD_RUINS4, 251, BUILD, 503},
+      {UC_BLD_RUINS5, 252, BUILD, 504},
+      {UC_BLD_RUINS6, 253, BUILD, 505},
+      {UC_BLD_RUINS7, 254, BUILD, 506},
+      {UC_BLD_RUINS8, 255, BUILD, 507},
+      {UC_BLD_RUINS9, 256, BUILD, 508},
+      {UC_BLD_RUINS10, 257, BUILD, 509},
+      {UC_BLD_RUINS11, 258, BUILD, 510},
+      {UC_BLD_RUINS12, 259, BUILD, 511},
+      {UC_BLD_RUINS13, 260, BUILD, 512}}},
 };
 
-// The images of the build buttons whose look the layout does not name:
-// entries of the build-button collection, in order.
-constexpr int32_t BUTTON_STYLE_RUNS[][2] = {{9, 48}, {50, 56}, {60, 77}, {79, 89}, {170, 192}, {400, 416}};
+// The pictures of the build buttons whose entry the table above does not
+// give: entries of the build-button collection, in this order. Each
+// building (or sub-page) takes the first entry none of whose frames (at rest
+// and hovered) another button's picture already holds, so that no two
+// buttons share a frame and each frame shows the one thing its buttons
+// place; a building on two pages keeps one entry.
+constexpr int32_t BUTTON_STYLE_RUNS[][2] = {{9, 48}, {50, 56}, {60, 77}, {79, 89}, {170, 192}, {400, 416}, {1, 7}};
 
-int32_t next_pool_style(int32_t& k) {
-    int32_t n = k++;
-    for (const auto& run : BUTTON_STYLE_RUNS) {
-        const int32_t size = run[1] - run[0] + 1;
-        if (n < size) return run[0] + n;
-        n -= size;
+class StylePool {
+public:
+    // The frames of an entry given by the table: nobody else takes them.
+    void hold(int32_t style) { claim(style); }
+
+    // The entry of a button keyed by its build code (or its sub-page, as a
+    // negative key); 0 when the runs are used up.
+    int32_t style_for(int32_t key) {
+        for (int32_t i = 0; i < keys_; ++i)
+            if (key_[i] == key) return style_[i];
+        for (const auto& run : BUTTON_STYLE_RUNS)
+            for (int32_t st = run[0]; st <= run[1]; ++st) {
+                if (!free(st)) continue;
+                claim(st);
+                if (keys_ < KEYS) {
+                    key_[keys_] = key;
+                    style_[keys_++] = st;
+                }
+                return st;
+            }
+        return 0;
     }
-    return 9;
-}
+
+private:
+    static constexpr int32_t FRAMES = 260, KEYS = 160;
+    int32_t frames_[FRAMES][2] = {};  // (collection, frame) held
+    int32_t count_ = 0;
+    int32_t key_[KEYS] = {}, style_[KEYS] = {};
+    int32_t keys_ = 0;
+
+    // The frames an entry shows: its frame at rest and its hovered one.
+    static int32_t frames_of(int32_t style, int32_t out[2]) {
+        const SpriteButtonEntry* e = sprite_button_entry(style);
+        if (e == nullptr) return 0;
+        out[0] = e->base_frame;
+        if (e->hover_offset == 0) return 1;
+        out[1] = e->base_frame + e->hover_offset;
+        return 2;
+    }
+    bool held(int32_t collection, int32_t frame) const {
+        for (int32_t i = 0; i < count_; ++i)
+            if (frames_[i][0] == collection && frames_[i][1] == frame) return true;
+        return false;
+    }
+    bool free(int32_t style) const {
+        const SpriteButtonEntry* e = sprite_button_entry(style);
+        int32_t f[2];
+        const int32_t n = frames_of(style, f);
+        if (n == 0) return false;
+        for (int32_t k = 0; k < n; ++k)
+            if (held(e->collection, f[k])) return false;
+        return true;
+    }
+    void claim(int32_t style) {
+        const SpriteButtonEntry* e = sprite_button_entry(style);
+        int32_t f[2];
+        const int32_t n = frames_of(style, f);
+        for (int32_t k = 0; k < n && count_ < FRAMES; ++k) {
+            if (held(e->collection, f[k])) continue;
+            frames_[count_][0] = e->collection;
+            frames_[count_++][1] = f[k];
+        }
+    }
+};
 
 // Build buttons whose layout entry has no position of its own stand in a
 // row across the build area.
@@ -438,6 +497,7 @@ void build_button_action(int32_t code) {
     if (is_key_building_code(code)) lords.validate_key_building(lord, key_kind_of_code(code));
     if (type > 0) lords.can_afford_building(code, lord, AFFORD_REPORT);
     m.pointer_mode = code;
+    g_editor_tools.editor_unit_count = 1;
     play_effect(135);
     const int32_t shown = s.sub_screen;
     if (s.screen == SCREEN_GAME && shown != BUILD_PAGE_NONE && s.build_return_page != 0 && s.build_return_page != shown)
@@ -508,8 +568,15 @@ void panel_button_action(int32_t id) {
 
 void set_build_return_page(int32_t page) { g_screen_state.build_return_page = page; }
 
+// Asked once: a request made again every frame would start its delay anew
+// each time, and the page (with the calendar, held while it shows) would
+// never change.
 void leave_granary_page(int32_t) {
     const ScreenState& s = g_screen_state;
+    // A page already asked for (this one's own request, or the player's
+    // click on the main row) is waiting for its delay: asking again every
+    // frame would restart the delay for ever.
+    if (s.request_delay != -1) return;
     if (s.screen == SCREEN_GAME && s.sub_screen == BUILD_PAGE_GRANARY_FIRST &&
         start_placement_state(g_net_session.local_slot) == 1)
         request_page(BUILD_PAGE_CASTLE);
@@ -537,10 +604,15 @@ int32_t append_main_row(Widget* out, int32_t room, bool page_panel) {
 }
 
 int32_t append_build_pages(Widget* out, int32_t room) {
-    int32_t n = 0, pool = 0;
+    int32_t n = 0;
     auto put = [&](const Widget& w) {
         if (n < room) out[n++] = w;
     };
+    StylePool pool;
+    pool.hold(BACK_STYLE);
+    for (const PageSpec& p : PAGES)
+        for (const ButtonSpec& b : p.buttons)
+            if (b.style != 0) pool.hold(b.style);
     for (const PageSpec& p : PAGES) {
         Widget block;
         block.kind = WIDGET_PAGE;
@@ -564,16 +636,16 @@ int32_t append_build_pages(Widget* out, int32_t room) {
             int32_t user = b.value;
             switch (b.kind) {
                 case BUILD:
-                    if (style == 0) style = next_pool_style(pool);
+                    if (style == 0) style = pool.style_for(b.value);
                     draw = draw_build_button;
                     break;
                 case SUB_PAGE:
-                    if (style == 0) style = next_pool_style(pool);
+                    if (style == 0) style = pool.style_for(-b.value);
                     action = panel_button_action;
                     draw = draw_sub_page_button;
                     break;
                 case EDITOR_SUB_PAGE:
-                    if (style == 0) style = next_pool_style(pool);
+                    if (style == 0) style = pool.style_for(-b.value);
                     action = panel_button_action;
                     draw = draw_editor_only_button;
                     break;

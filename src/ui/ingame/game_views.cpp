@@ -505,13 +505,16 @@ void face_animation_frame(int32_t) {
 
 namespace {
 
-// The key-scroll step is the move of one frame at the presents' pace (10 ms):
-// the view moves by the step for every 10 ms that passed since the last
-// scrolling frame, so that it crosses the map as fast whatever the frame
-// rate. The first frame of a scroll (or one after a pause of the frames)
-// counts as one such frame; the part of a step not yet moved carries over.
-constexpr uint32_t KEY_SCROLL_FRAME_MS = 10;
-constexpr uint32_t KEY_SCROLL_MAX_MS = 100;
+// The key-scroll step is the move of one frame at the game's own pace of 25
+// frames a second (40 ms): the view moves by the step for every 40 ms that
+// passed since the last scrolling frame, so that it crosses the map as fast
+// whatever the frame rate. The step grows to two thirds of its cap (26 pixels
+// at 800 x 600) in half a second: at most 650 pixels a second, a screen's
+// width in more than a second. The first frame of a scroll (or one after a
+// pause of the frames) counts as one such frame; the part of a step not yet
+// moved carries over.
+constexpr uint32_t KEY_SCROLL_FRAME_MS = 40;
+constexpr uint32_t KEY_SCROLL_MAX_MS = 200;
 
 struct ArrowScrollClock {
     uint32_t last_ms = 0;

@@ -13,6 +13,7 @@
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
+#include "military/tribes.h"
 #include "military/troop_waves.h"
 #include "military/unit_lists.h"
 #include "missions/scenario.h"
@@ -20,6 +21,7 @@
 #include "net/alliances.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/workers/job_cycle.h"
 #include "people/missiles.h"
 #include "people/ranged_targeting.h"
 #include "platform/core/random_table.h"
@@ -31,9 +33,12 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sound/sound_tables.h"
 #include "platform/sprites/sprite_store.h"
+#include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
+#include "ui/editor/editor_tools.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/placement_refusals.h"
 #include "ui/ingame/unit_page.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
@@ -88,6 +93,8 @@ int32_t tile_height(int32_t x, int32_t y) {
 // The tile flags that keep an object or an editor item off a tile.
 constexpr uint32_t ITEM_BLOCKING_FLAGS = 0x40501481u;
 constexpr uint32_t HEAVY_ITEM_BLOCKING_FLAGS = 0x50501581u;
+// The editor's engineers that come carrying oil.
+constexpr int32_t EDITOR_ITEM_OIL_ENGINEERS = 279;
 
 bool tile_free_of(int32_t x, int32_t y, uint32_t flags) {
     const int32_t t = tile_at(x, y);
@@ -157,8 +164,8 @@ int32_t placement_command_variant(int32_t code) {
 bool is_keep_code(int32_t code) { return code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5; }
 
 // The placement check of the code's footprint centred on (x, y); on the
-// editor view a keep tries each smaller kind after its own. Leaves the code
-// and size checked in `code` and `size`.
+// editor view a keep tries each smaller kind the new map's options allow
+// after its own. Leaves the code and size checked in `code` and `size`.
 int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     const int32_t lord = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : local_lord();
     g_world_map.placement_reason = 0;
@@ -166,6 +173,7 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
     int32_t result = g_world_map.placement_result;
     if (result != 0 && g_screen_state.screen == SCREEN_EDITOR_VIEW && is_keep_code(code)) {
         for (int32_t k = code - 1; k >= BUILD_CODE_KEEP_1 && result != 0; --k) {
+            if (g_editor_tools.keep_kind_options[k - BUILD_CODE_KEEP_1] == 0) continue;
             const int32_t n = pointer_mode_footprint(k);
             g_world_map.placement_reason = 0;
             check_placement(lord, x - n / 2, y - n / 2, k, n);
@@ -186,6 +194,12 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
             find_drawbridge_gatehouse(cx, cy);
             result = g_world_map.placement_result;
         }
+        // A lookout tower without a wooden wall for its staircase is refused
+        // here as its preview shows it, not later by its command.
+        if (code == BUILD_CODE_TOWER_1 && choose_stair_orientation(lord, code, cx, cy) < 0) {
+            g_world_map.placement_result = PLACEMENT_BLOCKED;
+            result = PLACEMENT_BLOCKED;
+        }
     }
     return result;
 }
@@ -195,7 +209,9 @@ int32_t check_footprint(int32_t x, int32_t y, int32_t& code, int32_t& size) {
 void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     const int32_t result = check_footprint(x, y, code, size);
     if (result != 0) {
-        show_refusal_hint(g_world_map.placement_reason);
+        // The hint names the cause, also of a refusal without a reason word.
+        const int32_t lord = g_screen_state.screen == SCREEN_EDITOR_VIEW ? g_net_session.editor_owner : local_lord();
+        show_refusal_hint(placement_refusal_text(lord, x - size / 2, y - size / 2, code, size));
         say_placement_refusal(g_world_map.placement_reason != 0 ? g_world_map.placement_reason
                                                                 : g_world_map.height_reason);
         return;
@@ -203,7 +219,10 @@ void place_building_at(int32_t x, int32_t y, int32_t code, int32_t size) {
     LordsState& lords = g_lords_state;
     const int32_t lord = local_lord();
     if (lords.can_afford_building(code, lord, AFFORD_QUIET) == 0) {
-        say_placement_refusal(~lords.refusal_reason(code, lord));
+        // What is missing shows as the build button shows it.
+        const int32_t reason = lords.refusal_reason(code, lord);
+        if (g_show_panel_message != nullptr) g_show_panel_message(1, reason, 5000);
+        say_placement_refusal(~reason);
         return;
     }
     const int32_t cx = x - size / 2, cy = y - size / 2;
@@ -622,6 +641,10 @@ void place_editor_item() {
         return;
     }
     if (!free) return;
+    // A troop item places the editor's unit count of persons (the build
+    // buttons and the editor menus set it to 1); none, nothing is placed.
+    const int32_t count = g_editor_tools.editor_unit_count;
+    if (item.group_kind != 0 && count < 1) return;
     // The editor is never networked: its items go straight onto the map.
     const int32_t lord = local_lord();
     LordRecord& r = g_lord_records[lord];
@@ -635,10 +658,16 @@ void place_editor_item() {
         g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, tile_height(x, y), item.type);
         return;
     }
-    const int32_t g = spawn_troop_group(-1, item.group_kind, x, y, lord, item.type, 0, 10, 0);
+    const int32_t g = spawn_troop_group(-1, item.group_kind, x, y, lord, item.type, 0, count, 0);
     if (Tribe* t = g_tribe_table.live(g)) {
         t->task = 1;
         t->started = 1;
+    }
+    if (mode != EDITOR_ITEM_OIL_ENGINEERS) return;
+    for (int32_t n = 0;; ++n) {
+        Chimp* p = chimp_at(group_member(g, n));
+        if (p == nullptr) break;
+        p->carried = 1;
     }
 }
 
@@ -672,6 +701,7 @@ void mark_target(int32_t) {
             const int32_t h = tile_height(p->tile_x, p->tile_y);
             if (p->type == PERSON_ENGINEER && p->carried == 1)
                 spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_SMOKE, 0);
+            drop_fallen_load(*p);
             p->dying = 1;
             p->ai_status = AI_DEATH_OTHER;
             spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_DUST_CLOUD, 0);

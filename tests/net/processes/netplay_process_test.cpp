@@ -178,8 +178,12 @@ TEST(NetplayProcesses, LatencySettlesAtTwentyOnLoopback) {
 }
 
 TEST(NetplayProcesses, AKilledPlayerIsDroppedAndTheOthersPlayOn) {
+    // The transport gives a silent machine up only after the game's own
+    // minute; here it does so after 3 s, as the link of a player who is gone.
+    std::vector<std::string> common = ticks(3000);
+    common.insert(common.end(), {"--link-timeout", "3000"});
     Session s;
-    ASSERT_TRUE(s.run(3, ticks(3000), {}, 200, 3, 600));
+    ASSERT_TRUE(s.run(3, common, {}, 200, 3, 600));
     for (int k = 1; k <= 2; ++k) {
         const Proc& p = s.procs[static_cast<size_t>(k - 1)];
         ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.out.substr(0, 2000);

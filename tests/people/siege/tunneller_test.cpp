@@ -7,6 +7,8 @@
 
 #include "buildings/building_types.h"
 #include "buildings/placement.h"
+#include "buildings/structures.h"
+#include "military/tribes.h"
 #include "people/person_queries.h"
 #include "people/tunneller.h"
 #include "world/screen_order.h"
@@ -31,6 +33,11 @@ protected:
         g_net_session.slot_dpid[1] = 1;  // lord 1 is played by a person
         g_world_map.last_placed = 0;
     }
+    void TearDown() override {
+        g_structure_table.placement_extra = 0;
+        tribe_table_clear();
+        CombatWorld::TearDown();
+    }
     // Lord 2's straight stone wall along x = WALL_X, 30 above the ground.
     static void enemy_wall() {
         for (int32_t y = 140; y <= 160; ++y) {
@@ -46,6 +53,14 @@ protected:
         at(p).new_job = 0;
         at(p).change_after_fade = 0;
         return p;
+    }
+    // The tunneller is the lord's selection when he places a site: the
+    // site's order goes to this group.
+    static void select_for_site(int32_t p) {
+        tribe_table_clear();
+        const int32_t g = create_group(1, 0);
+        add_group_member(p, g);
+        g_structure_table.placement_extra = g;
     }
     // Game ticks: buildings first, then persons and missiles.
     static void game_ticks(int32_t n) {
@@ -68,7 +83,8 @@ TEST_F(Tunneller, DigsInWalksUnderTheWallAndBringsItDown) {
     enemy_wall();
     const int32_t p = tunneller(150, 150);
     game_ticks(1);
-    // The site placed by its lord sends the tunneller there.
+    // The site placed by its lord sends the selected tunneller there.
+    select_for_site(p);
     ASSERT_EQ(place_building(1, 160, 148, BUILD_CODE_TUNNEL_CONSTRUCTION, 4, 0), 0);
     const int32_t site = g_world_map.last_placed;
     const Structure* s = g_structure_table.used(site);
@@ -192,6 +208,7 @@ TEST_F(Tunneller, KilledBeforeDiggingInHeTakesHisSiteWithHim) {
     enemy_wall();
     const int32_t p = tunneller(150, 150);
     game_ticks(1);
+    select_for_site(p);
     ASSERT_EQ(place_building(1, 160, 148, BUILD_CODE_TUNNEL_CONSTRUCTION, 4, 0), 0);
     const int32_t site = g_world_map.last_placed;
     Chimp& c = at(p);

@@ -3,6 +3,7 @@
 // the same bytes in every chunk but those the load's own steps rewrite. The
 // headless runner loads and saves through the game's own path.
 #include "platform/app/headless_run.h"
+#include "platform/app/headless_audit.h"
 
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
@@ -14,6 +15,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/music_director.h"
+#include "world/vegetation.h"
 #include "world/world_chunks.h"
 #include "world/world_map.h"
 
@@ -235,6 +237,30 @@ TEST(SavedGameLoad, SavedAgainAtOnceEveryChunkButTheRebuiltOnesIsTheSame) {
             EXPECT_TRUE(third.at(id) == bytes) << "chunk " << id << " after a second load";
         }
     }
+}
+
+// The runner's worlds with their woods (eight lords' works, 35 trees each,
+// and the trees they seed while they run) keep every tree through a save
+// and a load: none stands where the check after a load thins trees out.
+TEST(SavedGameLoad, TheRunnersWoodsKeepEveryTreeThroughASaveAndALoad) {
+    headless_new_world(7);
+    ASSERT_EQ(headless_place_towns(8, true, nullptr), 1);
+    headless_run_ticks(3000);
+    auto trees = [] {
+        int32_t n = 0;
+        for (int32_t i = 1; i < PLANT_SLOTS; ++i) {
+            const Plant& p = g_vegetation.plants[i];
+            if (p.status != 0 && p.type >= 1 && p.type <= 4) ++n;
+        }
+        return n;
+    };
+    const int32_t before = trees();
+    ASSERT_GE(before, 8 * HEADLESS_WORKS_TREES);
+    const Bytes file = save_now();
+    install_load_steps();
+    ASSERT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+    EXPECT_EQ(trees(), before);
+    headless_new_world(7);
 }
 
 }  // namespace

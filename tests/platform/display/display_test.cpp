@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -276,8 +277,9 @@ TEST(CaptureBmp, HeaderAndPixelsAreExact) {
 TEST_F(DisplayTest, ScreenCaptureIsWrittenWhole) {
     const char* base = std::getenv("VK_TEST_TMP");
     std::string folder = std::string(base ? base : "/tmp") + "/display-capture-" + std::to_string(getpid());
-    std::string cmd = "mkdir -p '" + folder + "'";
-    ASSERT_EQ(0, std::system(cmd.c_str()));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    ASSERT_FALSE(ec) << folder;
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(0, chdir(folder.c_str()));
@@ -294,8 +296,7 @@ TEST_F(DisplayTest, ScreenCaptureIsWrittenWhole) {
     EXPECT_EQ(file[56], 248);
 
     ASSERT_EQ(0, chdir(old));
-    cmd = "rm -rf '" + folder + "'";
-    std::system(cmd.c_str());
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

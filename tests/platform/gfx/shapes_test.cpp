@@ -190,6 +190,20 @@ TEST_F(Shapes, ViewSurfaceTarget) {
     p.draw_to_view = 0;
     EXPECT_EQ(SpriteFixture::view(1460, 1000), INK);
     EXPECT_EQ(count_drawn(), 0);
+    // A shade aimed at the view darkens the view, whichever surface the
+    // pictures are aimed at (a popup's inside over the game view), and
+    // leaves the back surface alone.
+    fx.clear(0xFFFF);
+    SpriteFixture::view(1401, 1001) = 0xFFFF;
+    SpriteFixture::view(1402, 1001) = 0xFFFF;
+    s.picture_target = 0;
+    p.draw_to_view = 1;
+    p.shade_rect(1400, 1000, 1401, 1001, 16);
+    p.draw_to_view = 0;
+    EXPECT_EQ(SpriteFixture::view(1401, 1001), shade_pixel(0xFFFF, 16, true));
+    EXPECT_EQ(SpriteFixture::view(1402, 1001), 0xFFFF);
+    EXPECT_EQ(back(1, 1), 0xFFFF);
+    EXPECT_EQ(s.picture_target, 0);
 }
 
 // The 24-pixel box raised to whole tiles: 50 x 30 covers 72 x 48 with a top

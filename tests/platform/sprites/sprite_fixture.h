@@ -168,6 +168,10 @@ public:
         held_panel_y_ = g_display.layout_y;
         g_display.layout_x = g_display.game_origin_x;
         g_display.layout_y = g_display.game_origin_y;
+        // The lords' palettes as a new game has them (a loaded game's
+        // order is part of its saved state), no palette chosen.
+        std::copy(std::begin(LORD_PALETTE_DEFAULT), std::end(LORD_PALETTE_DEFAULT), LORD_PALETTE);
+        palette_collection = palette_lord = 0;
         store = std::make_unique<SpriteStore>(size_t{1} << 22, PICTURE_AREA_BYTES);
         store->reset_screen_clip();
         store->reset_view_clip();

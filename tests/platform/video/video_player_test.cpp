@@ -226,7 +226,10 @@ TEST_F(VideoPlayerTest, VideosThatDoNotOpenOrDecodeLeaveTheChannelFree) {
         EXPECT_FALSE(player_.video_channel_open(0)) << line;
         EXPECT_EQ(err, std::string("video: binks\\") + line + "\n");
     };
-    refused("missing.bik", "missing.bik refused: does not open as a video");
+    // No such file, and a file that is there but is no video.
+    refused("missing.bik", "missing.bik refused: not found");
+    put("binks/missing_pictures.bik", "not a video");
+    refused("missing_pictures.bik", "missing_pictures.bik refused: does not open as a video");
     decoders_.model.fail_at = 1;
     refused("intro.bik", "intro.bik refused: no frame decodes");
     decoders_.model.fail_at = -1;

@@ -5,8 +5,10 @@
 // bar, its clipping and a description from the message library.
 #include "ui/editor_menus.h"
 
+#include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "missions/message_library.h"
+#include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_editor.h"
 #include "net/game_facts.h"
@@ -18,12 +20,15 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/text/text_fixture.h"
 #include "support/front_end_state.h"
+#include "support/map_files.h"
 #include "support/scripted_host.h"
 #include "ui/editor/editor_tools.h"
 #include "ui/editor/scenario_editor_screen.h"
 #include "ui/editor/scenario_event_popups.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/help.h"
+#include "ui/hint_line.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
 #include "ui/screen_table.h"
@@ -157,6 +162,66 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     enter(SCREEN_SCENARIO_TYPE);
     scenario_type_action(EDITOR_MENU_BACK);
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
+}
+
+// New on the castle builder's load screen: the landscape "mission22.map"
+// with the castle builder's start: gold 1500, stone 1000, a siege map the
+// player attacks with a bought army, played in game mode 6.
+TEST_F(EditorMenusTest, TheCastleBuildersNewStartsWithItsGoldAndStone) {
+    test::write_running_tables("maps/mission22.map", test::MapHeader{.scenario_type = 3});
+    g_net_session.local_slot = 1;
+    scenario_type = 3;
+    army_purchase_map = 0;
+    g_editor_tools.editor_unit_count = 0;
+    enter(SCREEN_EDITOR_LOAD);
+    editor_load_action(EDITOR_MENU_NEW);
+    const LordRecord* local = g_lords_state.lord(1);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->start_goods[GOOD_GOLD], 1500);
+    EXPECT_EQ(local->start_goods[GOOD_STONE], 1000);
+    EXPECT_EQ(scenario_type, 0);
+    EXPECT_EQ(army_purchase_map, 1);
+    EXPECT_EQ(castle_has_keep, 1);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
+    EXPECT_EQ(g_editor_tools.editor_unit_count, 1) << "an editor troop item places one person";
+}
+
+// The scenario type's and the castle builder's buttons explain themselves
+// in the screen's hint box (texts 314..317 and 344..349 of group 8) while
+// the pointer rests on them.
+TEST_F(EditorMenusTest, TheButtonsHintsGoToTheHintBox) {
+    struct Case {
+        int32_t screen, x, y, text;
+    };
+    for (const Case c : {Case{SCREEN_SCENARIO_TYPE, 90, 220, 314}, Case{SCREEN_SCENARIO_TYPE, 90, 265, 315},
+                         Case{SCREEN_SCENARIO_TYPE, 90, 310, 316}, Case{SCREEN_SCENARIO_TYPE, 90, 355, 317},
+                         Case{SCREEN_EDITOR_LOAD, 20, 470, 344}, Case{SCREEN_EDITOR_LOAD, 200, 430, 345},
+                         Case{SCREEN_EDITOR_LOAD, 200, 480, 346}, Case{SCREEN_EDITOR_LOAD, 500, 430, 347},
+                         Case{SCREEN_EDITOR_LOAD, 500, 480, 348}, Case{SCREEN_EDITOR_LOAD, 500, 530, 349}}) {
+        SCOPED_TRACE(c.text);
+        g_hint_line = HintLine{};
+        g_cursor_set.mouse_x = c.x;
+        g_cursor_set.mouse_y = c.y;
+        enter(c.screen);
+        ASSERT_NE(g_ui_root.active_list, nullptr);
+        widget_list_input(*g_ui_root.active_list);
+        widget_list_tooltip(*g_ui_root.active_list);
+        EXPECT_EQ(g_hint_line.kind, HINT_WRAPPED);
+        EXPECT_EQ(g_hint_line.text_group, 8);
+        EXPECT_EQ(g_hint_line.text_index, c.text);
+    }
+    g_hint_line = HintLine{};
+}
+
+// The map's description takes 1000 characters typed; 999 are kept.
+TEST_F(EditorMenusTest, TheDescriptionTakesATypingLimitOf1000) {
+    new_map(2, 1, EDITOR_MENU_FREE_BUILD);
+    editor_menu_action(EDITOR_MENU_DESCRIPTION);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_TEXT_EDIT);
+    for (int32_t k = 0; k < 1001; ++k) help_editor_key('a' + k % 26);
+    EXPECT_EQ(g_help_viewer.cell_count, 1000) << "the 1001st character is refused";
+    close_help();
+    EXPECT_EQ(std::string(g_save_file_reader.game.briefing_text).size(), 999u);
 }
 
 // Without a map the editor menu's map buttons do nothing; with one, Edit

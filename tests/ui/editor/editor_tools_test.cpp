@@ -10,6 +10,7 @@
 #include "net/chore_types.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/gfx/current_control.h"
 #include "ui/editor_menus.h"
 #include "ui/screens.h"
@@ -175,6 +176,26 @@ TEST_F(EditorToolsTest, ScreenToolsRequestTheirScreens) {
     m.brush_size = 2;
     editor_test_run_button(-102);
     EXPECT_EQ(m.brush_size, 3);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_VIEW);
+}
+
+// Back from the test run nobody stays selected or watched: the local and
+// the synchronised selections are cleared.
+TEST_F(EditorToolsTest, BackFromTheTestRunClearsTheSelections) {
+    const int32_t a = g_chimp_manager.spawn_chimp(1, 1, 120 * 8, 120 * 8, 0, PERSON_SPEARMAN);
+    const int32_t b = g_chimp_manager.spawn_chimp(1, 1, 121 * 8, 120 * 8, 0, PERSON_SPEARMAN);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    g_chimp_manager.slots[a].selected = g_chimp_manager.slots[b].selected = 1;
+    g_chimp_manager.selected_count = 2;
+    g_chimp_manager.sync_selection_count[1] = 2;
+    g_chimp_manager.watched_chimp = a;
+    editor_test_run_button(-101);
+    editor_test_run_button(-102);
+    EXPECT_EQ(g_chimp_manager.selected_count, 0);
+    EXPECT_EQ(g_chimp_manager.slots[a].selected, 0);
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0);
+    EXPECT_EQ(g_chimp_manager.watched_chimp, 0);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_VIEW);
 }
 

@@ -123,6 +123,34 @@ TEST_F(CampaignMapTest, TheHotspotPictureGivesEachPointItsRegion) {
     }
 }
 
+// Every byte value, alone on a row of each kind of ground that starts no run,
+// at every place of an eight-pixel step and at the row's last places: only 21
+// to 40 start a run, of region 41 - value, and the pixel before it is in none.
+TEST_F(CampaignMapTest, EveryRegionColourStartsARunWhereverItStands) {
+    for (int background : {0, 1, 20, 41, 127, 128, 148, 168, 255}) {
+        std::vector<uint8_t> b = bitmap(800, 600);
+        std::memset(b.data() + 1078, background, 800 * 600);
+        struct Spot {
+            int32_t x, y, value;
+        };
+        std::vector<Spot> spots;
+        for (int32_t y = 0; y < 512; ++y) {
+            const int32_t value = y % 256;
+            const int32_t x = y < 256 ? 1 + y % 16 : 784 + y % 16;
+            put_row(b, y, x, {value});
+            spots.push_back({x, y, value});
+        }
+        ASSERT_TRUE(campaign_hotspots_read(b.data(), b.size()));
+        for (const Spot& s : spots) {
+            const int32_t region = s.value >= 21 && s.value <= 40 ? 41 - s.value : 0;
+            EXPECT_EQ(campaign_region_at(s.x, s.y), region)
+                << "value " << s.value << " at " << s.x << " on " << background;
+            EXPECT_EQ(campaign_region_at(s.x - 1, s.y), 0)
+                << "value " << s.value << " at " << s.x << " on " << background;
+        }
+    }
+}
+
 // A file that is not an 8-bit 800 x 600 picture with its rows inside it is
 // ignored: no region reacts and every anchor stays at (64, 64).
 TEST_F(CampaignMapTest, AFileOfTheWrongShapeIsIgnored) {

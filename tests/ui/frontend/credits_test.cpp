@@ -137,6 +137,27 @@ TEST_F(CreditsTest, TheTextRisesAndStartsAgainBelow) {
     EXPECT_EQ(v.scroll, -590);
 }
 
+// The frame reads the keys: Down held moves the text's clock 60 ms a frame
+// (2 pixels at 30 ms a pixel), with Shift 200 ms; thirty frames each, so
+// that a millisecond more or less a frame shows in the pixels.
+TEST_F(CreditsTest, HoldingDownHurriesTheTextByItsKeys) {
+    enter(0);
+    HelpViewer& v = g_help_viewer;
+    host_.clock_ms = t0_ + 3000;
+    credits_on_frame();
+    EXPECT_EQ(v.scroll, -500);
+    host_.keys[vkey::DOWN] = true;
+    for (int32_t k = 0; k < 30; ++k) credits_on_frame();
+    EXPECT_EQ(v.scroll, -500 + 30 * 60 / 30);
+    host_.keys[vkey::SHIFT] = true;
+    for (int32_t k = 0; k < 30; ++k) credits_on_frame();
+    EXPECT_EQ(v.scroll, -440 + 30 * 200 / 30);
+    host_.keys[vkey::DOWN] = false;
+    credits_on_frame();
+    EXPECT_EQ(v.scroll, -240) << "Shift alone does nothing";
+    host_.keys[vkey::SHIFT] = false;
+}
+
 // The text window on the right keeps an offset above the page's top (the
 // text still below the window) when it draws, where other help windows
 // start at the page's top.

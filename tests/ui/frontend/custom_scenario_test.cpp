@@ -2,6 +2,7 @@
 // its own box, the chosen map's preview picture, the column headers and the
 // way back; and Restart after a saved custom game was loaded.
 #include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/custom_start_steps.h"
 
 #include "buildings/lords.h"
 #include "missions/mission_start.h"
@@ -9,22 +10,28 @@
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
+#include "platform/gfx/current_control.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/text/text_fixture.h"
 #include "support/front_end_state.h"
 #include "support/map_files.h"
 #include "support/scripted_host.h"
+#include "ui/frontend/army_purchase.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/file_lists.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "world/camera.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace vk {
 namespace {
@@ -52,6 +59,8 @@ protected:
         scenario_list_tab = held_tab_;
         last_map_name[0] = '\0';
         g_net_session = NetSession{};
+        clear_army();
+        level_choice = 1;
         test::reset_front_end_state();
         set_host(nullptr);
         test::ScratchFolder::TearDown();
@@ -65,6 +74,24 @@ protected:
     }
     int32_t held_tab_ = 0;
 };
+
+// The free-build tab lists the free-build maps a player may play alone:
+// not a mission map (the kit keeps its developer's maps so), not a
+// multiplayer map (by either word of the header that marks one), not
+// another tab's map.
+TEST_F(CustomScenarioList, OnlyTheTabsSinglePlayerMapsAreListed) {
+    test::write_running_tables("maps/town.map", test::MapHeader{});
+    test::write_running_tables("maps/played.map", test::MapHeader{.map_kind = 1});
+    test::write_running_tables("maps/fixture.map", test::MapHeader{.map_kind = 2});
+    test::write_running_tables("maps/four.map", test::MapHeader{.map_kind = 1, .map_options = 1});
+    test::write_running_tables("maps/edited.map", test::MapHeader{.settings = 1});
+    test::write_running_tables("maps/trade.map", test::MapHeader{.scenario_type = 2});
+    open_list(CUSTOM_TAB_FREE_BUILD);
+    const ScenarioList& l = g_scenario_list;
+    std::set<std::string> names;
+    for (int32_t i = 0; i < l.count; ++i) names.insert(scenario_list_name(i));
+    EXPECT_EQ(names, (std::set<std::string>{"played", "town"}));
+}
 
 // 20 maps: the scroll bar's range is 0 .. 7 with a page of 12; moving it
 // shows later maps and chooses the map now under the selected row; the
@@ -105,6 +132,32 @@ TEST_F(CustomScenarioList, TheListScrollsByItsScrollBar) {
     scenario_list_scroll(0, SLIDER_DRAGGED, &lo, &hi, &value);
     EXPECT_EQ(l.top, 6);
     g_menu_panel_stack.open_panel = 0;
+}
+
+// The map started last is chosen again when the list is built: at list
+// position p below 13 as row p; further down the list starts at p - 12 so
+// that it stands in the last row, 12.
+TEST_F(CustomScenarioList, TheRememberedMapIsChosenInItsRow) {
+    for (int32_t i = 0; i < 25; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "maps/m%02d.map", i);
+        test::write_running_tables(name, test::MapHeader{.scenario_type = 2});
+    }
+    struct Case {
+        const char* remembered;
+        int32_t top, row;
+    };
+    for (const Case c :
+         {Case{"m20", 8, 12}, Case{"M13", 1, 12}, Case{"m12", 0, 12}, Case{"m05", 0, 5}, Case{"gone", 0, 0}}) {
+        SCOPED_TRACE(c.remembered);
+        std::snprintf(last_map_name, sizeof last_map_name, "%s", c.remembered);
+        open_list(CUSTOM_TAB_ECONOMIC);
+        const ScenarioList& l = g_scenario_list;
+        ASSERT_EQ(l.count, 25);
+        EXPECT_EQ(l.top, c.top);
+        EXPECT_EQ(l.selected, c.row);
+        EXPECT_EQ(last_map_name[0], '\0') << "the name is used once";
+    }
 }
 
 // A description longer than its box scrolls within 0 .. its height - 204,
@@ -234,6 +287,66 @@ TEST_F(CustomScenarioList, BackGoesToTheMenuOfTheTab) {
 
 // A custom game saved and loaded again knows its map: Restart starts that
 // map again, on its own tab.
+// Start with no map chosen is half transparent (level 16 once the screen
+// is steady, the fade's level while that is higher) and not lit; with a
+// map it follows the fade. Back never changes.
+TEST_F(CustomScenarioList, StartIsHalfTransparentWithoutAMap) {
+    struct Case {
+        int32_t id, selected, fade, level;
+    };
+    for (const Case c : {Case{65, -1, 0, 16}, Case{-1100, -1, 0, 16}, Case{65, -1, 24, 24}, Case{65, 0, 0, 0},
+                         Case{-1100, 3, 10, 10}, Case{2, -1, 0, 0}}) {
+        SCOPED_TRACE(c.id * 100 + c.selected);
+        g_scenario_list.selected = c.selected;
+        current_control.hover = 1;
+        EXPECT_EQ(start_button_level(c.id, c.fade), c.level);
+        const bool unchosen_start = c.id != 2 && c.selected < 0;
+        EXPECT_EQ(current_control.hover, unchosen_start ? 0 : 1);
+    }
+    current_control.hover = 0;
+}
+
+// A custom game runs as mission 28, whichever side is played.
+TEST_F(CustomScenarioList, ACustomGameRunsAsMission28) {
+    test::write_running_tables("maps/keep.map", test::MapHeader{.scenario_type = 0});
+    scenario_clear();
+    g_game_facts.mission = 3;
+    open_list(CUSTOM_TAB_SIEGE);
+    ASSERT_EQ(g_scenario_list.count, 1);
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_EQ(g_game_facts.mission, 28);
+}
+
+// The attacker's view opens on the map's first attack point, when both its
+// coordinates are set; the defender's is left where the keep put it.
+TEST_F(CustomScenarioList, TheAttackerLooksAtTheFirstAttackPoint) {
+    auto view_on = [](int32_t x, int32_t y) {
+        world_view_centre_on_xy(x, y);
+        world_view_clamp();
+        return std::pair{g_world_view.scroll_x, g_world_view.scroll_y};
+    };
+    const auto point = view_on(190, 210), elsewhere = view_on(230, 170);
+    ASSERT_NE(point, elsewhere);
+    auto view = [] { return std::pair{g_world_view.scroll_x, g_world_view.scroll_y}; };
+
+    g_lords_state.game.remembered_entry_points[0][0] = 190;
+    g_lords_state.game.remembered_entry_points[0][1] = 210;
+    view_on(230, 170);
+    finish_custom_start_view(true, false);
+    EXPECT_EQ(view(), point);
+    EXPECT_EQ(g_game_facts.mission, 28);
+
+    view_on(230, 170);
+    finish_custom_start_view(false, false);
+    EXPECT_EQ(view(), elsewhere) << "the defender";
+
+    g_lords_state.game.remembered_entry_points[0][1] = 0;
+    view_on(230, 170);
+    finish_custom_start_view(true, false);
+    EXPECT_EQ(view(), elsewhere) << "no attack point";
+    g_lords_state.game.remembered_entry_points[0][0] = 0;
+}
+
 TEST_F(CustomScenarioList, RestartAfterLoadingASavedCustomGameStartsItsMapAgain) {
     g_scenario.start_year = 1160;
     test::write_running_tables("maps/town.map", test::MapHeader{.name = "Old Name", .scenario_type = 3});
@@ -271,6 +384,68 @@ TEST_F(CustomScenarioList, RestartAfterLoadingASavedCustomGameStartsItsMapAgain)
     EXPECT_EQ(g_lords_state.game.scenario_year, 1160);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
     EXPECT_STREQ(last_map_name, "town");
+}
+
+// The side chosen on the siege list is the side played: Start's
+// single-player join leaves the attacker on slot 2 (with this machine's id),
+// the outcome triggers are the attacker's (defeat only with every unit lost,
+// victory with the enemy lord killed or no enemy left), the attacker's
+// colour is the first and its army comes: the map's 10 archers x 8 / 10 = 8,
+// or the 11 archers bought on a bought-army map, whose Side button is not
+// there. A defender keeps slot 1 and leads no army of the map's.
+TEST_F(CustomScenarioList, TheSideChosenOnTheListIsTheSidePlayed) {
+    struct Case {
+        const char* map;
+        uint32_t army_purchase;
+        bool press_side;
+        int32_t slot, archers;
+    };
+    const Case cases[] = {
+        {"stone", 0, true, 2, 8},
+        {"stone", 0, false, 1, 10},
+        {"raven", 1, false, 2, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map + std::string(c.press_side ? " with the side pressed" : ""));
+        scenario_clear();
+        g_scenario.starting_troops[0] = 10;
+        test::write_running_tables(std::string("maps/") + c.map + ".map",
+                                   test::MapHeader{.scenario_type = 0, .army_purchase = c.army_purchase});
+        scenario_clear();
+        g_net_session = NetSession{};
+        clear_army();
+        level_choice = 1;
+        open_list(CUSTOM_TAB_SIEGE);
+        ASSERT_EQ(g_scenario_list.count, 1);
+        if (c.army_purchase != 0) {
+            // Eleven archers bought from the purse (7 gold each).
+            g_army.army_values[0] = 11;
+            g_army.army_gold -= 11 * 7;
+            rebalance_siege_army(1);
+        }
+        if (c.press_side) scenario_list_action(77);
+        ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+        const NetSession& net = g_net_session;
+        EXPECT_EQ(net.local_slot, c.slot);
+        EXPECT_EQ(net.slot_dpid[c.slot], 1);
+        EXPECT_EQ(net.slot_dpid[3 - c.slot], -1);
+        EXPECT_EQ(lord_colours[c.slot], 1);
+        EXPECT_EQ(g_lords_state.game.start_army[0], c.archers);
+        // The outcome triggers appended for the side.
+        bool lord_flag_victory = false, all_lost_defeat = false;
+        for (int32_t i = 0; i < g_scenario.event_count; ++i) {
+            const TriggerBody& t = g_scenario.events[i].trigger;
+            if (g_scenario.events[i].kind != EVENT_TRIGGER) continue;
+            if (t.action == TRIGGER_ACTION_VICTORY && t.conditions[TRIGGER_COND_LORD_FLAG].on != 0)
+                lord_flag_victory = true;
+            if (t.action == TRIGGER_ACTION_DEFEAT && t.all_conditions != 0 &&
+                t.conditions[TRIGGER_COND_NO_UNITS_LEFT].on != 0 && t.conditions[TRIGGER_COND_LORD_KILLED].on == 0)
+                all_lost_defeat = true;
+        }
+        EXPECT_EQ(lord_flag_victory, c.slot == 2);
+        EXPECT_EQ(all_lost_defeat, c.slot == 2);
+        std::filesystem::remove(std::string("maps/") + c.map + ".map");
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "missions/scenario.h"
 #include "missions/scores.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/map_files.h"
 #include "world/world_map.h"
@@ -110,7 +111,11 @@ TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
     EXPECT_EQ(level_choice, 2);
     EXPECT_EQ(scenario_list_fresh, 1);
     lord_colours[4] = 7;
+    g_net_session.entry_popup = 21;
+    g_net_session.auto_join_state = 2;
     main_menu_action(11);
+    EXPECT_EQ(g_net_session.entry_popup, 17) << "the connection popup opens";
+    EXPECT_EQ(g_net_session.auto_join_state, 0);
     EXPECT_EQ(lord_colours[4], LORD_COLOURS_DEFAULT[4]);
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
 }
@@ -135,8 +140,13 @@ TEST_F(FrontendActions, QuitAsksAndTheFourthButtonOpensTheLoadList) {
 TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
     host_.clock_ms = 100000;
     main_menu_enter(SCREEN_MAIN_MENU);
-    const int32_t main_entries[][2] = {{1, 350}, {2, 351}, {3, 352},  {4, 353}, {5, 354},
-                                       {6, 359}, {7, 420}, {10, 538}, {11, 539}};
+    // The two small plates (Custom Scenarios, Multiplayer) lie over the
+    // large buttons' pictures: they lead the group, so that a click on a
+    // plate is the plate's (the first widget in table order that holds
+    // the point takes it), and are drawn in the top layer, over the
+    // pictures.
+    const int32_t main_entries[][2] = {{10, 538}, {11, 539}, {1, 350}, {2, 351}, {3, 352},
+                                       {4, 353},  {5, 354},  {6, 359}, {7, 420}};
     // The hint line's two entries lead the table, then the button group.
     const Widget* t = g_main_menu_list.table + 2;
     EXPECT_EQ(t[0].kind, WIDGET_GROUP_HEADER);
@@ -144,6 +154,7 @@ TEST_F(FrontendActions, MenuButtonsAreSpriteButtonsWhoseAnimationsStartApart) {
         EXPECT_EQ(t[i + 1].user_id, main_entries[i][0]);
         EXPECT_EQ(t[i + 1].style, WIDGET_STYLE_SPRITE);
         EXPECT_EQ(t[i + 1].param, main_entries[i][1]) << main_entries[i][0];
+        EXPECT_EQ((t[i + 1].kind & WIDGET_TOP_LAYER) != 0, i < 2) << main_entries[i][0];
     }
     // The first three large buttons lead the fourth by 4.8, 3.2 and 1.6 s.
     EXPECT_EQ(g_sprite_button_table[350].animation_start, 100000 - 4800);
@@ -221,8 +232,10 @@ TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
     g_lord_records[1].editor_ditch_count = 4;
     g_lords_state.game.market_prices[2][0] = 0;
     mission22_from_editor = 0;
+    g_chimp_manager.sync_selection_count[1] = 3;
 
     builder_menu_action(3);
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0) << "the synchronised selections are cleared";
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_LOAD);
     EXPECT_EQ(mission22_from_editor, 1) << "its battles score both players' armies";
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);

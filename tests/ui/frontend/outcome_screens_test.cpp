@@ -47,8 +47,8 @@ protected:
 // After the click: a won military mission moves the campaign on and plays
 // the story of its end (phase 2: the closing scene, then the campaign map);
 // a won economic mission goes to the next one's briefing, or to the list
-// after the last; a lost campaign mission goes back to its list; a custom
-// map to the custom list; the tutorial to the main menu.
+// after the last; a won custom map to the custom list; every lost game, as
+// the tutorial, to the main menu.
 TEST_F(OutcomeScreens, WhatComesAfterTheClick) {
     struct Case {
         int32_t mode, mission;
@@ -58,12 +58,12 @@ TEST_F(OutcomeScreens, WhatComesAfterTheClick) {
     const Case cases[] = {
         {GAME_MODE_MILITARY, 1, true, SCREEN_STORY, 2, 2},
         {GAME_MODE_MILITARY, 21, true, SCREEN_STORY, 22, 2},
-        {GAME_MODE_MILITARY, 3, false, SCREEN_MILITARY_MISSIONS, 3, 1},
+        {GAME_MODE_MILITARY, 3, false, SCREEN_MAIN_MENU, 3, 1},
         {GAME_MODE_ECONOMIC, 33, true, SCREEN_BRIEFING, 34, 1},
         {GAME_MODE_ECONOMIC, 39, true, SCREEN_ECONOMIC_MISSIONS, 39, 1},
-        {GAME_MODE_ECONOMIC, 34, false, SCREEN_ECONOMIC_MISSIONS, 34, 1},
+        {GAME_MODE_ECONOMIC, 34, false, SCREEN_MAIN_MENU, 34, 1},
         {GAME_MODE_CUSTOM, 0, true, SCREEN_SCENARIO_LIST, 0, 1},
-        {GAME_MODE_CUSTOM, 0, false, SCREEN_SCENARIO_LIST, 0, 1},
+        {GAME_MODE_CUSTOM, 0, false, SCREEN_MAIN_MENU, 0, 1},
         {GAME_MODE_TUTORIAL, 30, true, SCREEN_MAIN_MENU, 30, 1},
     };
     for (const Case& c : cases) {

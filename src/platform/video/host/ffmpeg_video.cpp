@@ -12,7 +12,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vk {
 
@@ -92,6 +94,14 @@ private:
 
 bool size_in_range(int w, int h) { return w >= 1 && h >= 1 && w <= VIDEO_MAX_WIDTH && h <= VIDEO_MAX_HEIGHT; }
 
+// The pixels a decoder may allocate a picture of a w x h video with: a
+// square of twice its longer side and a margin, room for the rounding of its
+// buffers to whole blocks, aligned rows and their edges.
+int64_t picture_pixels_allowed(int w, int h) {
+    const int64_t side = 2 * int64_t{std::max(w, h)} + 256;
+    return side * side;
+}
+
 bool FfmpegVideo::open_decoder(int32_t index, AVCodecContext*& context) {
     const AVCodecParameters* par = format_->streams[index]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
@@ -99,6 +109,9 @@ bool FfmpegVideo::open_decoder(int32_t index, AVCodecContext*& context) {
     context = avcodec_alloc_context3(codec);
     if (context == nullptr || avcodec_parameters_to_context(context, par) < 0) return false;
     context->thread_count = 1;
+    // No picture larger than the video says it is: the decoder refuses one
+    // before it allocates for it.
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO) context->max_pixels = picture_pixels_allowed(width_, height_);
     return avcodec_open2(context, codec, nullptr) >= 0;
 }
 
@@ -113,7 +126,20 @@ bool FfmpegVideo::open(const char* path, uint32_t pixel_format, bool with_sound)
         format_ = nullptr;
         return false;
     }
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    // The probe's decoders, too, take no picture larger than its stream says
+    // (nor, when it says nothing, than the largest the game plays).
+    std::vector<AVDictionary*> probe_options(format_->nb_streams, nullptr);
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVCodecParameters* par = format_->streams[i]->codecpar;
+        if (par->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        const int64_t most = size_in_range(par->width, par->height)
+                                 ? picture_pixels_allowed(par->width, par->height)
+                                 : picture_pixels_allowed(VIDEO_MAX_WIDTH, VIDEO_MAX_HEIGHT);
+        av_dict_set_int(&probe_options[i], "max_pixels", most, 0);
+    }
+    const int probed = avformat_find_stream_info(format_, probe_options.empty() ? nullptr : probe_options.data());
+    for (AVDictionary*& d : probe_options) av_dict_free(&d);
+    if (probed < 0) return false;
     video_index_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video_index_ < 0) return false;
     AVStream* stream = format_->streams[video_index_];

@@ -1,0 +1,155 @@
+// libFuzzer harness: a load's after-load steps on hostile saved data, with
+// the game's chunk table and its load steps (the world's rebuild, the music
+// state, the game's own steps) installed as the program installs them: the
+// input forms of save_reader_fuzz (which stops at the commit), here every
+// committed load goes on through the steps. Each rebuild redraws the whole
+// map (80,400 tiles through every map pass), which takes most of a run: a
+// harness for long runs.
+//
+// The first byte picks the form of the rest:
+//   below 0x80  a whole file, loaded as the game loads it; a refused file
+//               must leave the tables as they were.
+//   0x80 up     the chunks of a fresh game (its tiles drawn once, as a saved
+//               game holds them) edited by records, committed and rebuilt:
+//               a version byte (the file's version is 156 less its low seven
+//               bits modulo 70), then records of table entry (u8, modulo the
+//               entry count), operation (u8), offset (u32) and n (u8) with n
+//               bytes: operation 0 writes the bytes at the offset (modulo the
+//               chunk's size), 1 drops the chunk, 2 cuts it to the offset
+//               (modulo its size + 1), 3 fills 64 x n bytes with the first
+//               byte.
+//
+// Build and run: `make fuzz`. Seeds: the data kit's maps and saved games,
+// and edits of single chunks (vk-fuzz-seeds).
+#include "fuzz_support.h"
+
+#include "platform/core/random_table.h"
+#include "net/game_load_steps.h"
+#include "net/state_list.h"
+#include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
+#include "platform/sound/music_director.h"
+#include "world/map_passes.h"
+#include "world/tile_searcher.h"
+#include "world/world_chunks.h"
+#include "world/world_map.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace vk;
+
+namespace {
+
+// Every entry's target as a fresh game leaves it, and room for an edited
+// copy of each (made at start, so that a run allocates nothing it keeps:
+// libFuzzer runs an input again under the leak checker when it does).
+struct Baseline {
+    std::vector<uint8_t> chunk[SAVE_CHUNK_TABLE_CAPACITY];
+    std::vector<uint8_t> edited[SAVE_CHUNK_TABLE_CAPACITY];
+};
+
+Baseline& baseline() {
+    static Baseline* b = [] {
+        install_world_load_step();
+        install_music_load_steps();
+        install_game_load_steps();
+        WorldMap& m = g_world_map;
+        m.reset_world_for_new_map();
+        m.playable_size = 400;
+        m.set_playable_size(400);
+        g_tile_searcher.regions_stale = 1;
+        g_tile_searcher.refresh_all_tiles();
+        g_tile_searcher.relabel_regions(RELABEL_NOW);
+        // The tiles drawn once, as a saved game holds them: the after-load
+        // rebuild then redraws only what the edits changed.
+        m.request_relight();
+        m.blend_request = 1;
+        run_map_passes(m);
+        g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
+        auto* out = new Baseline();
+        const SaveChunkTable& t = g_save_chunk_table;
+        for (int32_t e = 0; e < t.count; ++e) {
+            const auto* p = static_cast<const uint8_t*>(t.entries[e].target);
+            if (p != nullptr) out->chunk[e].assign(p, p + t.entries[e].size);
+            out->edited[e].resize(out->chunk[e].size());
+        }
+        return out;
+    }();
+    return *b;
+}
+
+void whole_file(const uint8_t* data, size_t size) {
+    std::unique_ptr<uint8_t[]> file(new uint8_t[size + 1]);
+    if (size) std::memcpy(file.get(), data, size);
+    SaveFileReader& r = g_save_file_reader;
+    r.read_save_header_from(file.get(), size, true);
+    r.read_save_header_from(file.get(), size, false);
+    r.load_save_chunk_from(file.get(), size, g_save_chunk_table, 1040);
+
+    // The random table stands for every target: a refused load leaves it alone.
+    static RandomTable* before = new RandomTable();
+    std::memcpy(static_cast<void*>(before), &g_random_table, sizeof(RandomTable));
+    const int32_t result = r.load_saved_game_from(file.get(), size, g_save_chunk_table);
+    if (result != SAVE_OK && std::memcmp(before, &g_random_table, sizeof(RandomTable)) != 0) std::abort();
+}
+
+void unpacked_chunks(fuzz::Input in) {
+    Baseline& base = baseline();
+    const SaveChunkTable& t = g_save_chunk_table;
+    const uint8_t version_byte = in.u8();
+    const int32_t version = SAVE_OWN_VERSION - (version_byte & 0x7F) % 70;
+    SaveFileReader& reader = g_save_file_reader;
+    // Edited chunks get a copy of their own; the others are read from the baseline.
+    std::vector<uint8_t>* edited = base.edited;
+    bool copied[SAVE_CHUNK_TABLE_CAPACITY] = {};
+    const uint8_t* chunks[SAVE_CHUNK_TABLE_CAPACITY] = {};
+    uint32_t sizes[SAVE_CHUNK_TABLE_CAPACITY] = {};
+    for (int32_t e = 0; e < t.count; ++e) {
+        if (base.chunk[e].empty()) continue;
+        chunks[e] = base.chunk[e].data();
+        sizes[e] = static_cast<uint32_t>(base.chunk[e].size());
+    }
+    while (!in.done() && t.count > 0) {
+        const int32_t e = in.u8() % t.count;
+        const uint8_t op = in.u8() % 4;
+        const uint32_t offset = in.u32();
+        const uint8_t n = in.u8();
+        const uint8_t* bytes = nullptr;
+        const size_t got = in.take(n, bytes);
+        if (chunks[e] == nullptr || sizes[e] == 0) continue;
+        if (!copied[e]) {
+            std::memcpy(edited[e].data(), chunks[e], sizes[e]);
+            chunks[e] = edited[e].data();
+            copied[e] = true;
+        }
+        uint8_t* chunk = edited[e].data();
+        const uint32_t size = sizes[e];
+        if (op == 0) {
+            const uint32_t at = offset % size;
+            std::memcpy(chunk + at, bytes, std::min<size_t>(got, size - at));
+        } else if (op == 1) {
+            chunks[e] = nullptr;
+        } else if (op == 2) {
+            sizes[e] = offset % (size + 1);
+        } else if (got > 0) {
+            const uint32_t at = offset % size;
+            std::memset(chunk + at, bytes[0], std::min<size_t>(size_t{64} * n, size - at));
+        }
+    }
+    reader.load_unpacked_chunks(chunks, sizes, version, t);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    baseline();
+    if (size == 0) return 0;
+    if (data[0] < 0x80) whole_file(data + 1, size - 1);
+    else unpacked_chunks(fuzz::Input{data + 1, size - 1});
+    return 0;
+}

@@ -1,0 +1,150 @@
+# The first military mission won by play under Xvfb: real clicks and keys at
+# a hand's pace (xdrive.py) on the game's 800 x 600 window, no instruction
+# of the unattended run but the player's name. Positions are those of the
+# 800 x 600 layout; the window's corner on the display is found on the first
+# screenshot.
+#  - main menu: Combat (150,200) -> Campaign (150,200) -> the first mission's
+#    row (400,100), Start (690,490) -> its opening story, ended by a right
+#    click (400,300) -> its briefing: Start (720,515) -> the game view on
+#    mission1.map: wood 150, stone 40, bread 60, gold 1000, popularity 80 %.
+#  - the keep (121,515) on the land (300,250); at once the granary (46,515)
+#    beside the stockpile (480,380), paid with wood still on its way into
+#    the stockpile; the town page (146,580): four houses, the page's third
+#    button (120,515), at (90,170), (170,130), (250,95) and (90,235); the
+#    farms page (110,580): an apple farm, its third button, at (700,430);
+#    the industry page (75,580): woodcutters, its second button, at
+#    (40,300), (40,380), (520,440), (450,420), (380,440) and (330,410) (the
+#    orchard takes the room of one or two of them).
+#  - the keypad's + ten times: the game speed from 40 to 90 ticks a second.
+# The mission's one goal is a population of 30. The keep's 8 places and the
+# houses' 8 each hold 40 (32 when a person walking on the ground of one
+# makes it refused); no more than 24 idle peasants wait at the campfire,
+# so the town needs six workers or more (the apple farmer and the
+# woodcutters). At 80 % popularity and more (a step of 8 a tick or more, a
+# peasant at each 2,000 points) one arrives at most every 250 ticks, and the
+# bread (60) and the apples feed them: thirty people need 30 x 250 = 7,500
+# ticks, less the few that come at once with the keep. The run waits
+# (bounded) for the victory screen, then clicks on through the closing
+# story and the campaign map to the main menu and quits (Quit, Yes); about
+# two minutes.
+source "$(dirname "$0")/common.inc"
+DRIVE="python3 $(dirname "$0")/xdrive.py"
+command -v python3 >/dev/null || fail "python3 is not installed"
+xvfb_start 1024x768x24
+rm -f "$VALDREMARK_DATA/valdremark.cfg"
+# The game keeps the machine's pace (clock=real) as a player's does: the
+# hand's pace of the clicks is then the game's, and the town is built before
+# its people come.
+VALDREMARK_AUTOTEST="name=Tester,mode=1,clock=real" timeout 280 "$PROGRAM" 2>"$SCRATCH/stderr" &
+GAME=$!
+wait_for_line "$SCRATCH/stderr" '^autotest: running$' || fail "the game did not run"
+$DRIVE wait 1 shot "$SCRATCH/menu.png"
+
+# The window's corner: the first row and column of the display that is not
+# black.
+read -r OX OY < <(python3 - "$SCRATCH/menu.png" <<'PY'
+import sys, zlib, struct
+data = open(sys.argv[1], 'rb').read()
+pos, chunks = 8, b''
+w = h = 0
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR': w, h = struct.unpack('>II', body[:8])
+    if kind == b'IDAT': chunks += body
+    pos += 12 + n
+raw = zlib.decompress(chunks)
+stride = 1 + 3 * w
+def lit(x, y):
+    p = y * stride + 1 + 3 * x
+    return sum(raw[p:p + 3]) > 60
+ys = [y for y in range(h) if lit(w // 2, y)]
+xs = [x for x in range(w) if lit(x, h // 2)]
+print(xs[0] if xs else 0, ys[0] if ys else 0)
+PY
+)
+# drive CMD...: xdrive with the layout's positions moved to the display.
+drive() {
+  local out=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      click | rclick | move) out+=("$1" $(($2 + OX)) $(($3 + OY))); shift 3 ;;
+      *) out+=("$1" "$2"); shift 2 ;;
+    esac
+  done
+  $DRIVE "${out[@]}"
+}
+# light FILE X0 Y0 X1 Y1: the light (text-coloured) pixels of a box of the
+# layout in a screenshot.
+light() {
+  python3 - "$1" $(($2 + OX)) $(($3 + OY)) $(($4 + OX)) $(($5 + OY)) <<'PY'
+import sys, zlib, struct
+data = open(sys.argv[1], 'rb').read()
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+pos, chunks = 8, b''
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR': w = struct.unpack('>I', body[:4])[0]
+    if kind == b'IDAT': chunks += body
+    pos += 12 + n
+raw = zlib.decompress(chunks)
+stride = 1 + 3 * w
+n = 0
+for y in range(y0, y1):
+    for x in range(x0, x1):
+        p = y * stride + 1 + 3 * x
+        if raw[p] > 180 and raw[p + 1] > 180 and raw[p + 2] > 150: n += 1
+print(n)
+PY
+}
+[ "$OX" -ge 0 ] && [ "$OY" -ge 0 ] || fail "no window on the display"
+
+drive click 150 200 wait 0.5 click 150 200 wait 0.5 click 400 100 wait 0.3 click 690 490 wait 1 \
+  rclick 400 300 wait 1 click 720 515
+wait_for_line "$SCRATCH/stderr" '^autotest: game view map=mission1.map mode=0 ' ||
+  fail "the briefing's Start did not reach the first mission's game view"
+grep -q '^autotest: game view map=mission1.map mode=0 wood=150 stone=40 bread=60 gold=1000 popularity=8000 ' \
+  "$SCRATCH/stderr" || fail "the mission does not start with its goods"
+drive wait 1 click 121 515 wait 0.3 click 300 250 wait 0.5 click 46 515 wait 0.3 click 480 380 wait 1 \
+  shot "$SCRATCH/castle.png" click 146 580 wait 1 \
+  click 120 515 wait 0.3 click 90 170 wait 0.3 click 120 515 wait 0.3 click 170 130 wait 0.3 \
+  click 120 515 wait 0.3 click 250 95 wait 0.3 click 120 515 wait 0.3 click 90 235 wait 0.3 \
+  click 110 580 wait 1 click 120 515 wait 0.3 click 700 430 wait 0.5 click 75 580 wait 1 \
+  click 83 515 wait 0.3 click 40 300 wait 0.3 click 83 515 wait 0.3 click 40 380 wait 0.3 \
+  click 83 515 wait 0.3 click 520 440 wait 0.3 click 83 515 wait 0.3 click 450 420 wait 0.3 \
+  click 83 515 wait 0.3 click 380 440 wait 0.3 click 83 515 wait 0.3 click 330 410 wait 0.3 \
+  rclick 600 200 wait 0.3 shot "$SCRATCH/town.png"
+for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
+
+# The victory screen's word in the middle of the window: waited for, at
+# most four minutes of the machine's time (a bound on a hung run; at 90
+# ticks a second 7,500 ticks take under a minute and a half).
+won=0
+for n in $(seq 1 80); do
+  drive wait 3 shot "$SCRATCH/poll.png"
+  kill -0 "$GAME" 2>/dev/null || break
+  if [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; then
+    won=1
+    break
+  fi
+done
+[ "$won" = 1 ] || { kill "$GAME" 2>/dev/null; fail "no victory screen (last look: poll.png)"; }
+cp "$SCRATCH/poll.png" "$SCRATCH/victory.png"
+# On through the closing story and the campaign map to the main menu: Quit
+# (79,457) and the question's Yes (326,333).
+drive wait 1 click 400 300 wait 2 rclick 400 300 wait 2 click 60 560 wait 2 shot "$SCRATCH/menu_again.png" \
+  click 79 457 wait 1 click 326 333
+set +e
+wait "$GAME"
+code=$?
+set -e
+check_run $code
+grep -q '^autotest: victory goals given' "$SCRATCH/stderr" && fail "the goals were given, not reached"
+ticks=$(sed -n 's/.*ticks=\([0-9]*\).*/\1/p' "$SCRATCH/stderr" | tail -n 1)
+frames=$(sed -n 's/^autotest: frames=\([0-9]*\) .*/\1/p' "$SCRATCH/stderr" | tail -n 1)
+echo "the first mission won by play in $frames frames, $ticks ticks"
+# Thirty people cannot have come in fewer than 30 x 250 ticks less the
+# keep's first arrivals (at most ten of them).
+[ "$ticks" -ge 5000 ] || fail "won after $ticks ticks, too soon for thirty arrivals"
+echo "mission_by_play: ok"
