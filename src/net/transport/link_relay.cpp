@@ -345,6 +345,15 @@ void LinkRelay::take_over(int32_t own_id, const int32_t* connections, const int3
         c.since_ms = now_ms;
         if (ids[i] >= next_id_) next_id_ = ids[i] + 1;
     }
+    // Pings that went out through the old host may still be answered: each
+    // player may owe this host and every other player who came a reply to
+    // as many pings as a burst holds.
+    for (Connection& c : connections_) {
+        if (!c.open) continue;
+        c.owed[HOST_PINGER] = static_cast<uint16_t>(PING_BURST);
+        for (const Connection& other : connections_)
+            if (other.open && &other != &c) c.owed[index_of(other)] = static_cast<uint16_t>(PING_BURST);
+    }
 }
 
 bool read_host_frame(const uint8_t* d, int32_t n, LinkEvent& event) {

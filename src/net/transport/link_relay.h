@@ -90,7 +90,9 @@ public:
     LinkRoster share_roster();
     // After a change of host this machine (`own_id`) hosts the players who
     // came, on the connections they came by: they hold their places and
-    // ids, nobody else joins, and new ids start at `first_free_id`.
+    // ids, nobody else joins, and new ids start at `first_free_id`; the
+    // replies to pings sent before the change (up to PING_BURST a pinger)
+    // are no fault.
     void take_over(int32_t own_id, const int32_t* connections, const int32_t* ids, int32_t count, int32_t first_free_id,
                    uint32_t now_ms);
 

@@ -200,8 +200,25 @@ TEST_F(RelayRoster, ANewHostRelaysThePlayersWhoCameUnderItsOwnIdAndTakesNoJoiner
     const std::vector<Sent> refused = wire.to(9, FRAME_REFUSE);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].bytes[1], static_cast<uint8_t>(JoinRefusal::Closed));
+    // Player 4 answers pings this host and player 2 sent through the old
+    // host: 64 replies to each pass; the 65th to this host is a fault.
+    const uint8_t reply_packet[2] = {PACKET_PING_REPLY, 1};
+    auto reply = [&](int32_t to) {
+        std::vector<uint8_t> r(DATA_HEAD + 2);
+        r[0] = FRAME_DATA;
+        link_put32(r.data() + 1, static_cast<uint32_t>(to));
+        std::memcpy(r.data() + DATA_HEAD, reply_packet, 2);
+        LinkEvent ev;
+        relay.received(4, LINK_CHANNEL_UNRELIABLE, r.data(), static_cast<int32_t>(r.size()), now, ev);
+        now += 1000;
+    };
+    for (int32_t k = 0; k < 64; ++k) reply(2);
+    for (int32_t k = 0; k < 64; ++k) reply(3);
+    EXPECT_EQ(relay.players(), 3);
+    reply(3);
+    EXPECT_EQ(relay.players(), 2);
     // The roster the new host shares names both.
-    EXPECT_EQ(relay.share_roster().count, 2);
+    EXPECT_EQ(relay.share_roster().count, 1);
 }
 
 }  // namespace
