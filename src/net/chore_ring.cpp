@@ -255,6 +255,51 @@ int32_t NetSession::queue_chore(int32_t type) {
     return result;
 }
 
+int32_t NetSession::pack_chore(int32_t type) {
+    const ChoreTypeInfo* info = chore_type_info(type);
+    if (!info || info->flow == CHORE_FLOW_NONE || ring.handler_depth >= CHORE_MAX_NESTING) return 0;
+    // Every working field is put back afterwards, the parameters among them.
+    ChoreContext outer{};
+    outer.save(*this, sender_slot);
+    const int32_t write_index = ring.ring_write_index;
+    int32_t length = 0;
+    const uint8_t* payload = nullptr;
+    int32_t index = -1;
+    if (info->flow == CHORE_FLOW_LOCKSTEP) {
+        // Packed into a ring entry as queue_chore does, then freed.
+        const int32_t slot = local_slot >= 0 && local_slot <= MAX_PLAYER_SLOTS ? local_slot : 0;
+        index = store_lockstep(type, local_dpid, slot, 0, 0);
+        if (index >= 0) {
+            ring.chore_current_slot = index;
+            ring.chore_destination = 0;
+            ring.chore_payload_length = info->length;
+            run_handler(type, CHORE_PACK);
+            const Chore& entry = ring.entries[index];
+            payload = entry.large_block >= 0 ? ring.large_payloads[entry.large_block] : entry.payload;
+            length = info->length;
+        }
+    } else {
+        ring.immediate_entry = Chore{};
+        ring.immediate_entry.sender_dpid = local_dpid;
+        ring.immediate_entry.type = static_cast<uint8_t>(type);
+        ring.immediate_entry.state = CHORE_PENDING;
+        ring.chore_current_slot = CHORE_IMMEDIATE_ENTRY;
+        ring.chore_destination = 0;
+        ring.chore_payload_length = info->length;
+        std::memset(ring.chore_scratch, 0, static_cast<size_t>(info->max_length));
+        run_handler(type, CHORE_PACK);
+        length = std::clamp(ring.chore_payload_length, 0, info->max_length);
+        payload = ring.chore_scratch;
+    }
+    int32_t bytes = length;
+    if (payload && length > PACKET_PACK_ABOVE && (info->flags & CHORE_NEVER_COMPRESSED) == 0)
+        bytes = 1 + packed_block_size(payload, length);
+    if (index >= 0) free_chore_slot(index);
+    ring.ring_write_index = write_index;
+    outer.restore(*this, sender_slot);
+    return bytes;
+}
+
 int32_t NetSession::receive_chore(int32_t type, int32_t sender_dpid, int32_t tick, const uint8_t* payload,
                                   int32_t length) {
     const ChoreTypeInfo* info = chore_type_info(type);

@@ -60,10 +60,11 @@ struct Chore {
     int32_t sender_dpid = 0;
     uint8_t type = 0;
     uint8_t state = CHORE_FREE;
-    uint8_t sender_slot = 0;   // the sender's lord, fixed when the command was stored
-    uint8_t epoch_ahead = 0;   // 1: from a player that loaded before this machine: runs after its load
-    uint32_t sequence = 0;     // the sender's own count of its lock-step commands
-    int16_t large_block = -1;  // side block holding the payload, -1 none
+    uint8_t sender_slot = 0;      // the sender's lord, fixed when the command was stored
+    uint8_t epoch_ahead = 0;      // 1: from a player that loaded before this machine: runs after its load
+    uint8_t before_new_host = 0;  // 1: waited here when the host changed; the new host's repair drops it
+    uint32_t sequence = 0;        // the sender's own count of its lock-step commands
+    int16_t large_block = -1;     // side block holding the payload, -1 none
     uint8_t payload[CHORE_SLOT_PAYLOAD] = {};
 };
 

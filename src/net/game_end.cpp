@@ -390,6 +390,8 @@ void chore_player_dropped(NetSession& s) {
 }
 
 void chore_end_game(NetSession& s) {
+    // The issuer first cancels every message still queued for sending.
+    if (packing(s) && s.link) s.link->cancel_queued();
     int32_t flag = s.ring.chore_params[0];
     field(s, flag, 4, true);
     if (!executing(s)) return;

@@ -22,12 +22,16 @@ constexpr int32_t LINK_CHANNEL_UNRELIABLE = 1;
 constexpr int32_t LINK_REASON_LEFT = 61;       // disconnected or closed
 constexpr int32_t LINK_REASON_TIMED_OUT = 62;  // stopped answering
 constexpr int32_t LINK_REASON_FAULT = 63;      // broke the protocol and was removed
+// This machine's session ended because the host removed it (its connection
+// closed with a reason); without one, the host went.
+constexpr int32_t LINK_REASON_REMOVED = 66;
 
 enum class LinkEventKind : int32_t {
     None = 0,
     Packet = 1,    // a game packet from `from`
     PeerGone = 2,  // the player `from` left (`reason`); nothing more comes from it
-    Closed = 3,    // this machine's session ended (the host went, or it was removed)
+    Closed = 3,    // this machine's session ended: the host went (reason LINK_REASON_LEFT) or
+                   // removed it (LINK_REASON_REMOVED)
 };
 
 struct LinkEvent {
@@ -59,6 +63,9 @@ public:
     virtual int64_t bytes_sent() const = 0;
     // Sends what is queued (waiting at most `wait_ms`) and ends the session.
     virtual void close(int32_t wait_ms) = 0;
+    // Drops every packet this machine handed to the link that has not gone
+    // out yet (a link sends what it was handed when it is polled next).
+    virtual void cancel_queued() {}
 };
 
 }  // namespace vk

@@ -23,6 +23,10 @@ uint8_t g_unpack_buffer[PACKET_BUFFER_BYTES];
 void NetSession::send_packet(int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t destination) {
     if (!networked) return;
     if (packet_sink) {
+        // The size the packet would have had (packed where it would be).
+        const ChoreTypeInfo* info = chore_type_info(type);
+        const bool packs = info && length > PACKET_PACK_ABOVE && (info->flags & CHORE_NEVER_COMPRESSED) == 0;
+        last_packet_size = packs ? PACKET_PACKED_HEADER + packed_block_size(payload, length) : PACKET_HEADER + length;
         packet_sink(packet_sink_context, type, tick, payload, length, destination);
         return;
     }
@@ -44,6 +48,8 @@ bool NetSession::sent_by_host() const {
 
 int32_t NetSession::gate_ticks_allowed() const {
     if (!networked || !game_started) return 1 << 20;
+    // While the players find a new host, nobody's commands can come.
+    if (migration) return 0;
     int32_t limit = INT32_MAX;
     for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s) {
         if (s == local_slot || slot_dpid[s] == -1 || peer_gone[s] != 0) continue;
@@ -84,7 +90,10 @@ void NetSession::peer_left(int32_t slot, int32_t reason) {
 }
 
 void NetSession::receive_packets() {
-    if (!networked || !link) return;
+    if (!networked) return;
+    // A change of host under way has the link's socket to itself.
+    if (migration && step_host_migration()) return;
+    if (!link) return;
     LinkEvent event;
     // A frame handles what waits now, not what arrives while it does.
     for (int32_t guard = 0; guard < 4096 && link && link->poll(event) != 0; ++guard) {
@@ -95,7 +104,11 @@ void NetSession::receive_packets() {
             continue;
         }
         if (event.kind == LinkEventKind::Closed) {
-            end_session_host_gone(*this);
+            // Removed by the host: this machine's game is over. The host
+            // gone: the others look for a new one.
+            if (event.reason == LINK_REASON_REMOVED) end_session_host_gone(*this);
+            else host_connection_lost(DROP_REASON_LEFT);
+            if (migration) return;
             continue;
         }
         if (event.kind != LinkEventKind::Packet) continue;
@@ -118,7 +131,7 @@ void NetSession::receive_packets() {
             case PacketKind::Heartbeat: {
                 if (slot < 1) break;
                 // Alive: whatever the heartbeat says of the ticks.
-                heard_ms[slot] = net_clock_ms();
+                heard_ms[slot] = lag_now();
                 // The other parity: the player's first heartbeat of its next
                 // epoch (it loaded). One epoch ahead of this machine at most:
                 // a second load needs everyone's heartbeats of the first.

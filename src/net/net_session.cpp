@@ -218,6 +218,11 @@ void NetSession::reset_net_game() {
     tick_counter = 0;
     reset_load_epochs();
     sync_state = 0;
+    migration_old_host = 0;
+    migration_reason = DROP_REASON_LEFT;
+    migration_repair = 0;
+    migration_skip = 0;
+    host_changes = 0;
 }
 
 void NetSession::restart_net_game() {
@@ -388,11 +393,16 @@ void NetSession::end_search() {
 }
 
 void NetSession::close_session() {
+    if (migration) {
+        if (g_net_link_maker.migrate_cancel) g_net_link_maker.migrate_cancel(migration);
+        migration = nullptr;
+    }
     if (pending_join) {
         if (g_net_link_maker.join_cancel) g_net_link_maker.join_cancel(pending_join);
         pending_join = nullptr;
     }
     join_phase = JOIN_NONE;
+    silence_limit_set = 0;
     if (link) {
         if (g_net_link_maker.release) g_net_link_maker.release(link);
         link = nullptr;

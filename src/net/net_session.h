@@ -71,8 +71,9 @@ struct PingRecord {
 
 // Makes the links of a networked game: the program and the test tool put
 // the ENet transport here; without one no session can open.
-struct NetJoin;    // a join still under way (the transport's own record)
-struct NetSearch;  // a search for games (the transport's own record)
+struct NetJoin;       // a join still under way (the transport's own record)
+struct NetSearch;     // a search for games (the transport's own record)
+struct NetMigration;  // a change of host under way (the transport's own record)
 
 // A game a search found: its session's name, where it is, how full.
 constexpr int32_t SESSION_NAME_BYTES = 32;
@@ -107,6 +108,19 @@ struct NetLinkMaker {
     // at 10 s, dropped at 60 s): the transport gives a connection up only
     // after `ms` of silence.
     void (*set_silence_limit)(NetLink* link, int32_t ms) = nullptr;
+    // The host tells every player where the others' connections come from
+    // (at the game's start, and again after a change of host).
+    void (*share_roster)(NetLink* link) = nullptr;
+    // A new host when the host went: begun with the ids of the players still
+    // in the game, lowest slot first (this machine's among them; nullptr
+    // when it cannot begin), then stepped once a frame: 0 under way; 1 done
+    // (the link, in place, hosts the game or joins the new host; the new
+    // host's id and the ids of the players it took); -1 failed (the link
+    // stays closed). A finished migration is freed; a running one can be
+    // cancelled.
+    NetMigration* (*migrate_begin)(NetLink* link, const int32_t* candidates, int32_t count) = nullptr;
+    int32_t (*migrate_step)(NetMigration* migration, int32_t* host_id, int32_t* ids, int32_t* count) = nullptr;
+    void (*migrate_cancel)(NetMigration* migration) = nullptr;
 };
 // The transport's patience with a silent connection during a game: beyond
 // the lag rules' 60 s, so that they decide.
@@ -132,6 +146,9 @@ extern NetLinkMaker g_net_link_maker;
 
 // Receives every packet the session sends: the transport in a networked
 // game, a recorder in tests. Destination 0 means all players.
+// The network's millisecond clock (local; never synchronised).
+uint32_t net_clock_ms();
+
 using PacketSink = void (*)(void* context, int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
                             int32_t destination);
 
@@ -277,6 +294,13 @@ struct NetSession {
     // came (0: not yet armed; the frame duties arm it when a game's ticks may
     // run, and again after a resynchronisation or a save wait).
     uint32_t heard_ms[MAX_PLAYER_SLOTS + 1] = {};
+    // The clock of the lag rules (tests and the test player put their own
+    // here; nullptr: the network's).
+    uint32_t (*lag_clock)() = nullptr;
+    uint32_t lag_now() const { return lag_clock ? lag_clock() : net_clock_ms(); }
+    // 1 once the link's patience with silence was raised for the game's lag
+    // rules (again after every new link or change of host).
+    int32_t silence_limit_set = 0;
     // A tool that runs its ticks as fast as the gate lets it sends a
     // heartbeat whenever its clock moved, not only every 100 ms.
     int32_t heartbeat_each_tick = 0;
@@ -313,6 +337,20 @@ struct NetSession {
     uint32_t epoch_sequence[MAX_PLAYER_SLOTS + 1] = {};
     int32_t stale_refused = 0;  // heartbeats and commands of an older epoch, refused
 
+    // --- A change of host (host_migration.cpp) ---
+    // When the host of a running game goes, the players still in it find a
+    // new host (the lowest slot that answers) and reconnect to it; the ticks
+    // stand still meanwhile. The new host removes the old one's lord in
+    // lock-step and repairs every world to its own; that repair drops the
+    // commands that waited anywhere when the host changed (some machines may
+    // have had them from the old host and others not).
+    NetMigration* migration = nullptr;  // under way
+    int32_t migration_old_host = 0;     // the slot of the host that went
+    int32_t migration_reason = DROP_REASON_LEFT;
+    int32_t migration_repair = 0;  // the repair's splinter drops the commands that waited
+    int32_t migration_skip = 0;    // the new host skips two sync checks after its repair
+    int32_t host_changes = 0;      // hosts this game had after its first
+
     // Where sent packets go; none: nothing is sent.
     PacketSink packet_sink = nullptr;
     void* packet_sink_context = nullptr;
@@ -346,6 +384,11 @@ struct NetSession {
     // refused (no such type, no local slot, or this player has too many
     // commands waiting): the issuer tells the player, nothing was sent.
     int32_t queue_chore(int32_t type);
+    // The bytes a command of the type, packed from ring.chore_params, would
+    // carry after its packet's 4-byte header: its payload, or 1 + its
+    // run-length block where the packet would be packed. Nothing is sent or
+    // run, the parameters stay, and the ring is as it was.
+    int32_t pack_chore(int32_t type);
     // Stores or runs a command received from a peer. Returns 1 when it was
     // taken, 0 when it was dropped (then ring.dropped_chore_count grew).
     // A lock-step command of a player in the game is taken even beyond the
@@ -442,6 +485,17 @@ struct NetSession {
     void foreign_lord_fault();
     // The link reported a player gone.
     void peer_left(int32_t slot, int32_t reason);
+    // The host's connection is gone (closed, or silent past the lag rules'
+    // limit, `reason` 61 or 62): in a running game the players look for a
+    // new host; otherwise, or when they cannot, the game ends here as on
+    // every other machine the host left.
+    void host_connection_lost(int32_t reason);
+    // Steps a change of host under way; true while it runs (the link is not
+    // polled meanwhile).
+    bool step_host_migration();
+    // The new host's repair began on this machine: the commands that waited
+    // when the host changed go, on every machine alike.
+    void drop_commands_before_new_host();
     // Logic ticks the lock-step gate lets this machine run now (networked
     // games in play; otherwise any number).
     int32_t gate_ticks_allowed() const;
@@ -490,9 +544,6 @@ private:
 };
 
 extern NetSession g_net_session;
-
-// The network's millisecond clock (local; never synchronised).
-uint32_t net_clock_ms();
 
 // The frame loop's calls, on g_net_session.
 void receive_packets();

@@ -114,10 +114,23 @@ bool object_differs(int32_t table, int32_t position) {
     return false;
 }
 
-// The bytes an object's command carries (its payload and header).
-int32_t object_bytes(int32_t table, int32_t position) {
-    const ChoreTypeInfo* info = chore_type_info(resync_object_type(table, position));
-    return info ? info->length + 4 : 0;
+// The command parameters that name an object of a table.
+void name_object(NetSession& n, int32_t table, int32_t position) {
+    if (table == SYNC_LAY) {
+        n.ring.chore_params[0] = position / SYNC_LAYER_POSITIONS;
+        n.ring.chore_params[1] = position % SYNC_LAYER_POSITIONS;
+    } else {
+        n.ring.chore_params[0] = position;
+    }
+}
+
+// The bytes an object's command would carry after its packet's header:
+// packed as it would travel (`pack_chore`).
+int32_t object_bytes(NetSession& n, int32_t table, int32_t position) {
+    name_object(n, table, position);
+    const int32_t bytes = n.pack_chore(resync_object_type(table, position));
+    std::memset(n.ring.chore_params, 0, sizeof n.ring.chore_params);
+    return bytes;
 }
 
 void show_overlay(int32_t value) { post_game_notice(NOTICE_OVERLAY, OVERLAY_MP_WAITING, value, 0); }
@@ -277,7 +290,7 @@ void resync_measure_objects() {
         r.sent[t] = 0;
         if (!r.flags[t]) continue;
         for (int32_t p = 0; p < SYNC_TABLE_OBJECTS[t]; ++p)
-            if (object_differs(t, p)) r.bytes_total += object_bytes(t, p);
+            if (object_differs(t, p)) r.bytes_total += object_bytes(n, t, p);
     }
     int32_t worst = 0;
     for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
@@ -305,16 +318,12 @@ void resync_send_objects() {
         while (r.position < SYNC_TABLE_OBJECTS[t]) {
             const int32_t p = r.position++;
             if (!object_differs(t, p)) continue;
-            const int32_t type = resync_object_type(t, p);
-            if (t == SYNC_LAY) {
-                n.ring.chore_params[0] = p / SYNC_LAYER_POSITIONS;
-                n.ring.chore_params[1] = p % SYNC_LAYER_POSITIONS;
-            } else {
-                n.ring.chore_params[0] = p;
-            }
-            n.queue_chore(type);
+            name_object(n, t, p);
+            // The packet's size as it went (packed where it was).
+            n.last_packet_size = 0;
+            n.queue_chore(resync_object_type(t, p));
             ++r.sent[t];
-            const int32_t bytes = object_bytes(t, p);
+            const int32_t bytes = n.last_packet_size;
             step += bytes;
             r.bytes_sent += bytes;
             if (step > r.budget) {
@@ -350,6 +359,8 @@ void chore_splinter(NetSession& s) {
     s.chore_field(zero, 4, false, 1);
     if (!executing(s) || !from_host(s)) return;
     if (s.sync_state != SYNC_STATE_IDLE) return refuse(s);
+    // The repair of a new host: what waited when the host changed goes.
+    s.drop_commands_before_new_host();
     Resync& r = g_resync;
     s.sync_state = SYNC_STATE_SPLINTERED;
     compute_sync_checksums(1);
@@ -537,6 +548,12 @@ void chore_resync_done(NetSession& s) {
     r.last_ms = resync_now() - r.started_ms;
     ++r.done_count;
     show_overlay(0);
+    // A new host's repair is done: its next two sync checks are skipped (the
+    // repair's own sums come first).
+    if (s.migration_skip != 0) {
+        s.migration_skip = 0;
+        if (s.is_host) s.sync_skip_count = 2;
+    }
 }
 
 }  // namespace vk

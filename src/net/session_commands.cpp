@@ -214,7 +214,11 @@ void chore_start_game(NetSession& s) {
     s.autosave_minutes = autosave;
     s.session_speed = speed;
     std::memcpy(s.map_name, name, sizeof name);
-    if (s.is_host && s.link) s.link->set_joinable(0);
+    if (s.is_host && s.link) {
+        s.link->set_joinable(0);
+        // Every player learns where the others are, should the host go.
+        if (g_net_link_maker.share_roster) g_net_link_maker.share_roster(s.link);
+    }
     // Every machine starts from the same table and the same tick.
     g_random_table.seed = static_cast<uint32_t>(seed);
     g_random_table.fill_random_table();

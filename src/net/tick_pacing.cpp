@@ -108,8 +108,9 @@ void NetSession::net_frame_duties() {
         chore_latency = 0;
         return;
     }
-    // The lobby runs no ticks: nothing to pace and nobody to judge.
-    if (networked != 1 || !game_started) return;
+    // The lobby runs no ticks: nothing to pace and nobody to judge; nor
+    // while the players find a new host.
+    if (networked != 1 || !game_started || migration) return;
     const uint32_t now = net_clock_ms();
     if (sync_state != 0 || wait_state != 0) {
         // No pings or heartbeats while every world stands still: the
@@ -120,8 +121,8 @@ void NetSession::net_frame_duties() {
         }
         return;
     }
-    judge_lag(now);
-    if (!networked || !link) return;
+    judge_lag(lag_now());
+    if (networked != 1 || !link || migration) return;
     if (now - last_ping_ms > 1000) {
         last_ping_ms = now;
         send_ping();
@@ -152,10 +153,10 @@ void NetSession::judge_lag(uint32_t now) {
             if (!is_host && s != host_slot) continue;
             drop_reason = DROP_REASON_TIMED_OUT;
             if (!is_host) {
-                // The host itself is silent: the game ends here as on every
-                // other machine that gives up on him.
-                if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
-                end_session_host_gone(*this);
+                // The host itself is silent: the players look for a new one
+                // (or the game ends here as on every other machine that
+                // gives up on him).
+                host_connection_lost(DROP_REASON_TIMED_OUT);
                 return;
             }
             if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
@@ -168,8 +169,11 @@ void NetSession::judge_lag(uint32_t now) {
         }
     }
     // From here these rules, not the transport, decide about a silence.
-    if (counting_anew && link && g_net_link_maker.set_silence_limit)
+    // (A heartbeat may have armed every count before the first judgement.)
+    if ((counting_anew || silence_limit_set == 0) && link && g_net_link_maker.set_silence_limit) {
         g_net_link_maker.set_silence_limit(link, GAME_SILENCE_LIMIT_MS);
+        silence_limit_set = 1;
+    }
 }
 
 }  // namespace vk

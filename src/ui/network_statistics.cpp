@@ -158,6 +158,29 @@ int32_t resync_progress_permille() {
     return static_cast<int32_t>(std::clamp<int64_t>(p, 0, 1000));
 }
 
+void resync_time_line(char* out, size_t size, uint32_t now) {
+    if (!out || size == 0) return;
+    const NetSession& s = g_net_session;
+    const Resync& r = g_resync;
+    const char* wait = get_text(76, 54);
+    if (s.autosave_minutes == 0) {
+        const char* off = get_text(76, 53);
+        std::snprintf(out, size, "%s", off ? off : "");
+        return;
+    }
+    // The repair's end: the game ends when nobody answered its step in time.
+    const uint32_t end = r.wait_started_ms + RESYNC_END_MS;
+    const int32_t left = static_cast<int32_t>(end - now);
+    if (r.answer_seen == 0 && left > 0) {
+        const int32_t minutes = std::max(left / 60000, 1);
+        const char* ends = get_text(76, 55);
+        const char* unit = get_text(76, 56);
+        std::snprintf(out, size, "%s %s %d %s", wait ? wait : "", ends ? ends : "", minutes, unit ? unit : "");
+        return;
+    }
+    std::snprintf(out, size, "%s", wait ? wait : "");
+}
+
 void draw_resync_box(int32_t x, int32_t y, int32_t) {
     NetSession& s = g_net_session;
     // Below the hill's countdown when the game has one.
@@ -172,7 +195,9 @@ void draw_resync_box(int32_t x, int32_t y, int32_t) {
     const int32_t filled = 2 * BAR_HALF * resync_progress_permille() / 1000;
     if (filled > 0) fill_rect(x - BAR_HALF, top, x - BAR_HALF + filled, bottom, colours[COLOUR_CREAM]);
     draw_rect_outline(x - BAR_HALF, top, x + BAR_HALF, bottom, colours[COLOUR_WHITE]);
-    draw_text(get_text(76, 54), x - BOX_WIDTH / 2, y + 110, BOX_WIDTH, COLOUR_TEXT, FONT_ROW, 0, 0);
+    char time_line[NET_STATS_ROW_BYTES];
+    resync_time_line(time_line, sizeof time_line, resync_now());
+    draw_text(time_line, x - BOX_WIDTH / 2, y + 110, BOX_WIDTH, COLOUR_TEXT, FONT_ROW, 0, 0);
     // End the game: the host's choice, lit under the pointer; grey for the
     // others. (Drawn on the view surface; the pointer is in screen terms.)
     const int32_t bx = x - 100, by = y + 150;

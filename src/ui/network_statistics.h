@@ -4,6 +4,7 @@
 // a resynchronisation runs, with its progress.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -23,6 +24,13 @@ int32_t network_statistics_rows(NetStatsRow* rows, int32_t capacity);
 
 // The resynchronisation's progress for its box: 0 to 1,000.
 int32_t resync_progress_permille();
+
+// The box's line about the time, at `now` on the repair's clock: with
+// autosave off (the settings' minutes 0) text 53 of group 76; otherwise,
+// while the repair's end lies ahead (the moment its wait ends the game: 60 s
+// after the step's wait began, while nobody has answered), texts 54 and 55,
+// the minutes left (at least 1) and text 56; after it text 54 alone.
+void resync_time_line(char* out, size_t size, uint32_t now);
 
 // Overlay 19's drawing: the resynchronisation box.
 void draw_resync_box(int32_t x, int32_t y, int32_t value);

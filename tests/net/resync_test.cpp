@@ -341,40 +341,111 @@ TEST_F(ResyncTest, NobodyAnsweringEndsTheGameAfterSixtySeconds) {
     EXPECT_EQ(s.player_dropped[2] + s.player_dropped[3], 0);
 }
 
-TEST_F(ResyncTest, OnlyTheObjectsThatDifferAreSentWithinTheBudget) {
+// The budget counts packed bytes. A person's command in a fresh world is
+// its index and 1,044 zero bytes: packed (above 200 bytes), an index of two
+// bytes then 1,046 zeros is a block of 8 (head) + 2 + 2 (literal) + 3 (run)
+// = 15 bytes; `pack_chore` counts 1 + 15 = 16, and the packet that goes
+// carries a 5-byte header: 20 bytes.
+TEST_F(ResyncTest, OnlyTheObjectsThatDifferAreSentWithinTheBudgetInPackedBytes) {
     as_host(SYNC_STATE_TABLES_KNOWN);
     NetSession& s = g_net_session;
     s.slot_dpid[3] = -1;
     compute_sync_checksums(1);
-    // The client's sums: person 7 and 12 persons from 100 differ.
+    // The client's sums: the 700 persons 300..999 differ.
     std::memcpy(g_sync_check.object_sums[2], g_sync_check.object_sums[1], sizeof g_sync_check.object_sums[1]);
     const int32_t first = sync_table_first(SYNC_CHI);
-    g_sync_check.object_sums[2][first + 7] += 1;
-    for (int32_t k = 100; k < 140; ++k) g_sync_check.object_sums[2][first + k] += 1;
+    for (int32_t k = 300; k < 1000; ++k) {
+        g_sync_check.object_sums[2][first + k] += 1;
+        SyncObject o;
+        ASSERT_TRUE(sync_object(SYNC_CHI, k, o));
+        for (uint32_t i = 0; i < o.length; ++i) ASSERT_EQ(o.data[i], 0) << "person " << k << " byte " << i;
+    }
     g_resync.flags[SYNC_CHI] = 1;
     g_resync.sums_state[2] = 1;
     s.ping[2].average_ticks = 3;  // a slow link: 10,000 bytes a step
     resync_measure_objects();
     EXPECT_EQ(s.sync_state, SYNC_STATE_SENDING);
     EXPECT_EQ(g_resync.budget, 10000);
-    EXPECT_EQ(g_resync.bytes_total, 41 * (1048 + 4));
-    // Each step sends until it passes 10,000 bytes: 10 records of 1,052
-    // bytes, then waits for every acknowledgement.
+    EXPECT_EQ(g_resync.bytes_total, 700 * 16);
+    // Each step sends until it passes 10,000 bytes: 501 packets of 20 bytes
+    // (500 make 10,000, not past it), then waits for every acknowledgement.
     resync_send_objects();
-    EXPECT_EQ(count_sent(CHORE_RESYNC_CHIMP), 10);
+    EXPECT_EQ(count_sent(CHORE_RESYNC_CHIMP), 501);
+    EXPECT_EQ(g_resync.bytes_sent, 501 * 20);
     EXPECT_EQ(count_sent(CHORE_RESYNC_PROGRESS), 1);
     resync_send_objects();
-    EXPECT_EQ(count_sent(CHORE_RESYNC_CHIMP), 10);
+    EXPECT_EQ(count_sent(CHORE_RESYNC_CHIMP), 501);
     ASSERT_EQ(s.receive_chore(CHORE_RESYNC_PROGRESS_ACK, CLIENT_ID, 0, nullptr, 0), 1);
-    for (int32_t step = 0; step < 4; ++step) {
-        resync_send_objects();
-        s.receive_chore(CHORE_RESYNC_PROGRESS_ACK, CLIENT_ID, 0, nullptr, 0);
-    }
-    EXPECT_EQ(count_sent(CHORE_RESYNC_CHIMP), 41);
-    EXPECT_EQ(g_resync.sent[SYNC_CHI], 41);
+    resync_send_objects();
+    s.receive_chore(CHORE_RESYNC_PROGRESS_ACK, CLIENT_ID, 0, nullptr, 0);
+    EXPECT_EQ(count_sent(CHORE_RESYNC_CHIMP), 700);
+    EXPECT_EQ(g_resync.sent[SYNC_CHI], 700);
+    EXPECT_EQ(g_resync.bytes_sent, 700 * 20);
     EXPECT_EQ(count_sent(CHORE_RESYNC_STRUCTURE), 0);
     EXPECT_EQ(count_sent(CHORE_RESYNC_GLOBALS), 1);
     EXPECT_EQ(s.sync_state, SYNC_STATE_ARRIVED);
+}
+
+// `pack_chore`: the bytes after the packet's header, packed as they would
+// travel; nothing is sent, the ring and the parameters stay as they were.
+TEST_F(ResyncTest, PackChoreCountsThePackedPayloadAndSendsNothing) {
+    as_host(SYNC_STATE_TABLES_KNOWN);
+    NetSession& s = g_net_session;
+    const int32_t write_index = s.ring.ring_write_index;
+    int32_t free_before = 0;
+    for (const Chore& c : s.ring.entries) free_before += c.state == CHORE_FREE ? 1 : 0;
+    SyncObject lord;
+    ASSERT_TRUE(sync_object(SYNC_PLA, 3, lord));
+    std::memset(lord.data, 0, lord.length);
+    struct Case {
+        int32_t type, p0, p1, bytes;
+    };
+    const Case cases[] = {
+        // Lord 3, its record cleared: index 3 and 5,979 zero bytes: a block
+        // of 8 + 3 (literal 1) + 3 (run) = 14, and 1.
+        {CHORE_RESYNC_LORD, 3, 0, 15},
+        // Never packed: the whole payload.
+        {CHORE_RESYNC_LAYER_C, 2, 0, 2520},
+        // Small payloads go as they are: the 64 bytes of the globals, the
+        // 8 bytes of a splinter.
+        {CHORE_RESYNC_GLOBALS, 0, 0, 64},
+        {CHORE_SPLINTER, 0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        s.ring.chore_params[0] = c.p0;
+        s.ring.chore_params[1] = c.p1;
+        EXPECT_EQ(s.pack_chore(c.type), c.bytes) << c.type;
+        EXPECT_EQ(s.ring.chore_params[0], c.p0) << c.type;
+        EXPECT_EQ(s.ring.chore_params[1], c.p1) << c.type;
+    }
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(s.ring.ring_write_index, write_index);
+    int32_t free_after = 0;
+    for (const Chore& c : s.ring.entries) free_after += c.state == CHORE_FREE ? 1 : 0;
+    EXPECT_EQ(free_after, free_before);
+}
+
+// A host that took over from one that went skips its next two sync checks
+// once its repair is done (its sums and every total start anew); another
+// repair's end skips none, nor does a client's.
+TEST_F(ResyncTest, ANewHostSkipsTwoSyncChecksOnceItsRepairIsDone) {
+    struct Case {
+        bool host;
+        int32_t migrated, skip;
+    };
+    const Case cases[] = {{true, 1, 2}, {true, 0, 0}, {false, 1, 0}};
+    for (const Case& c : cases) {
+        NetSession& s = g_net_session;
+        if (c.host) as_host(SYNC_STATE_CONFIRMED);
+        else as_client(SYNC_STATE_ARRIVED);
+        s.migration_skip = c.migrated;
+        s.sync_skip_count = 0;
+        if (c.host) s.queue_chore(CHORE_RESYNC_DONE);
+        else s.receive_chore(CHORE_RESYNC_DONE, HOST_ID, 0, nullptr, 0);
+        EXPECT_EQ(s.sync_state, 0) << c.host << c.migrated;
+        EXPECT_EQ(s.sync_skip_count, c.skip) << c.host << c.migrated;
+        EXPECT_EQ(s.migration_skip, 0) << c.host << c.migrated;
+    }
 }
 
 TEST_F(ResyncTest, TheCommandsCarryTheRecordsWhole) {

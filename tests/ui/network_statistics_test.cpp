@@ -3,12 +3,16 @@
 #include "net/net_session.h"
 #include "net/resync.h"
 #include "net/tick_pacing.h"
+#include "platform/text/fonts.h"
 #include "platform/sound/sound_director.h"
 #include "ui/network_statistics.h"
+
+#include "../../tools/datakit/text_table_image.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -94,6 +98,40 @@ TEST_F(NetworkStatistics, TheRepairBoxFillsWithTheBytesSent) {
         g_resync.bytes_total = c.total;
         EXPECT_EQ(resync_progress_permille(), c.permille) << c.sent << "/" << c.total;
     }
+}
+
+// The box's time line: with autosave off (minutes 0) text 53; otherwise,
+// while nobody has answered the repair's step and its 60 s have not run out,
+// texts 54 and 55, the minutes left (at least 1) and text 56; else 54 alone.
+TEST_F(NetworkStatistics, TheRepairBoxSaysHowLongTheGameWaitsForAnAnswer) {
+    const TextSystem held = g_text_system;
+    const std::vector<uint8_t> table = datakit::make_text_table();
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    const std::string wait = get_text(76, 54);
+    const std::string ends = wait + " " + get_text(76, 55) + " 1 " + get_text(76, 56);
+    ASSERT_FALSE(wait.empty());
+    NetSession& s = g_net_session;
+    const int32_t minutes = s.autosave_minutes;
+    struct Case {
+        int32_t autosave, answered;
+        uint32_t now;
+        std::string line;
+    };
+    // The step's wait began at 5,000 ms.
+    const Case cases[] = {
+        {0, 0, 5000, get_text(76, 53)}, {0, 0, 70000, get_text(76, 53)}, {10, 0, 5000, ends}, {5, 0, 64999, ends},
+        {10, 0, 65000, wait},           {20, 0, 900000, wait},           {10, 1, 5000, wait},
+    };
+    for (const Case& c : cases) {
+        s.autosave_minutes = c.autosave;
+        g_resync.wait_started_ms = 5000;
+        g_resync.answer_seen = c.answered;
+        char line[160];
+        resync_time_line(line, sizeof line, c.now);
+        EXPECT_EQ(std::string(line), c.line) << c.autosave << " " << c.answered << " " << c.now;
+    }
+    s.autosave_minutes = minutes;
+    g_text_system = held;
 }
 
 }  // namespace

@@ -43,13 +43,24 @@
 //                     tick after it, held back until another player has
 //                     loaded (a slow link): it must never act
 //   --leave T         this player leaves the game at tick T
+//   --die T           this machine's process is killed at tick T (nothing
+//                     is said to the others: its connections fall silent)
+//   --lag-scale N     the lag rules' clock runs N times faster (a silent
+//                     host is given up after 60 / N s), and, as in the game,
+//                     those rules decide about a silence, not the transport
 //   --fell SLOT@T     (every machine) lord SLOT falls at tick T, as a death
 //                     in battle books it
+//   --chat T          at tick T this player sends everyone the line "word T"
+//   --end-game T      (host) at tick T the host sends everyone the line
+//                     "last T" and, in the same frame, ends the game for
+//                     everyone (the end cancels what is still queued)
 //
 // While it plays it prints "quit SLOT TICK" when a player's lord left the
-// game and "victory TICK W1..W8" (1 for each slot on the winning team) when
+// game, "host SLOT TICK" when the game took a new host (after the host
+// went) and "victory TICK W1..W8" (1 for each slot on the winning team) when
 // the game was decided; before its last line, "lord K people P buildings B"
-// for every lord.
+// for every lord, and "message SLOT TEXT" for every line its message
+// line shows.
 //
 // At the end of each resynchronisation a line "resync tick=T sent=... applied=...
 // globals=G ms=M" gives its tick, the objects the host sent and this machine
@@ -68,6 +79,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "net/chat.h"
 #include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_sync.h"
@@ -76,7 +88,9 @@
 #include "net/net_session.h"
 #include "net/packets.h"
 #include "net/resync.h"
+#include "net/transport/enet_join.h"
 #include "net/transport/enet_link.h"
+#include "net/transport/enet_migrate.h"
 #include "people/chimps.h"
 #include "people/household/lord.h"
 #include "platform/app/headless_run.h"
@@ -89,6 +103,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <thread>
 #include <unistd.h>
@@ -122,6 +137,10 @@ struct Options {
     int32_t reload_tick = -1;
     bool stale_order = false;
     int32_t leave_tick = -1;
+    int32_t die_tick = -1;
+    int32_t lag_scale = 1;
+    int32_t chat_tick = -1;
+    int32_t end_tick = -1;
     int32_t fell_slot[MAX_PLAYER_SLOTS] = {};
     int32_t fell_tick[MAX_PLAYER_SLOTS] = {};
     int32_t fells = 0;
@@ -344,7 +363,18 @@ void flip() {
     }
 }
 
+// A line to every player: "WORD TICK".
+void say(const char* word) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%s %d", word, tick_counter);
+    g_edit_fields.set_text_field(FIELD_CHAT, line);
+    for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) g_chat.chat_recipients[k] = 1;
+    g_chat.chat_taunt = 0;
+    g_net_session.queue_chore(CHORE_CHAT);
+}
+
 uint32_t scaled_clock() { return net_clock_ms() * static_cast<uint32_t>(g_options.clock_scale); }
+uint32_t scaled_lag_clock() { return net_clock_ms() * static_cast<uint32_t>(g_options.lag_scale); }
 
 void print_counts(const char* label, const int32_t* counts) {
     std::printf(" %s=", label);
@@ -432,6 +462,8 @@ void note_dropped() {
 // What changed at this tick: a save made or its wait ended, a player's lord
 // gone, the game decided.
 int32_t g_known_ids[MAX_PLAYER_SLOTS + 1] = {};
+int32_t g_known_host_changes = 0;
+int32_t g_known_message = 0;
 bool g_ids_noted = false, g_victory_told = false;
 int32_t g_was_waiting = 0;
 
@@ -448,6 +480,15 @@ void report_changes() {
         g_known_ids[k] = s.slot_dpid[k];
     }
     g_ids_noted = true;
+    if (g_chat.message_index != g_known_message) {
+        g_known_message = g_chat.message_index;
+        const MessageEntry& m = g_chat.entries[g_known_message];
+        std::printf("message %d %s\n", m.sender_slot, m.text);
+    }
+    if (s.host_changes != g_known_host_changes) {
+        g_known_host_changes = s.host_changes;
+        std::printf("host %d %d\n", s.slot_of_dpid(s.host_dpid), tick_counter);
+    }
     const GameBlock& game = g_lords_state.game;
     if (!g_victory_told && game.game_decided != 0) {
         g_victory_told = true;
@@ -533,6 +574,10 @@ bool parse(int argc, char** argv) {
             std::snprintf(o.reload_name, sizeof o.reload_name, "%.*s", static_cast<int>(at - v), v);
             o.reload_tick = std::atoi(at + 1);
         } else if (std::strcmp(argv[i], "--leave") == 0 && more) o.leave_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--die") == 0 && more) o.die_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--lag-scale") == 0 && more) o.lag_scale = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--chat") == 0 && more) o.chat_tick = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--end-game") == 0 && more) o.end_tick = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--save") == 0 && more) {
             const char* v = argv[++i];
             const char* at = std::strchr(v, '@');
@@ -555,7 +600,8 @@ bool parse(int argc, char** argv) {
         } else return false;
     }
     return o.players >= 1 && o.players <= 8 && o.ticks >= 0 && o.every >= 1 && o.deadline_s >= 1 &&
-           o.clock_scale >= 1 && o.clock_scale <= 1000 && o.link_timeout_ms >= 0 && (o.host || o.port > 0);
+           o.clock_scale >= 1 && o.clock_scale <= 1000 && o.lag_scale >= 1 && o.lag_scale <= 100 &&
+           o.link_timeout_ms >= 0 && (o.host || o.port > 0);
 }
 
 }  // namespace
@@ -566,7 +612,8 @@ int main(int argc, char** argv) {
                      "usage: %s (--host PORT --players N | --join PORT) [--name NAME] [--ticks N] [--every N] "
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
-                     "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order] [--link-timeout MS]\n",
+                     "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order] [--die T] [--lag-scale N] "
+                     "[--chat T] [--end-game T] [--link-timeout MS]\n",
                      argv[0]);
         return 2;
     }
@@ -576,10 +623,15 @@ int main(int argc, char** argv) {
     }
     g_start_ms = net_clock_ms();
     install_enet_link_maker();
+    install_enet_migration_maker();
     if (g_options.link_timeout_ms > 0) set_link_timeout(static_cast<uint32_t>(g_options.link_timeout_ms));
     if (g_options.clock_scale > 1) g_resync.clock = scaled_clock;
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.name);
     NetSession& s = g_net_session;
+    if (g_options.lag_scale > 1) {
+        s.lag_clock = scaled_lag_clock;
+        install_enet_join_maker();
+    }
     // A game on a map when the host's start names one (a client learns the
     // name from it), else the scripted towns.
     s.start_game_hook = [] {
@@ -671,6 +723,17 @@ int main(int argc, char** argv) {
                 if (tick_counter == g_options.cheat_tick) cheat();
                 if (tick_counter == g_options.flip_tick) flip();
                 if (tick_counter == g_options.leave_tick) return finish(0, "left");
+                if (tick_counter == g_options.chat_tick) say("word");
+                if (tick_counter == g_options.end_tick && s.is_host) {
+                    say("last");
+                    s.ring.chore_params[0] = 0;
+                    s.queue_chore(CHORE_END_GAME);
+                }
+                if (tick_counter == g_options.die_tick) {
+                    std::printf("die at %d\n", tick_counter);
+                    std::fflush(stdout);
+                    std::raise(SIGKILL);
+                }
                 if (s.wait_state == 0) script(tick_counter);
             }
             s.run_due_chores();

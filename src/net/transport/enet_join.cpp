@@ -65,7 +65,12 @@ EnetJoin* enet_join_begin(const char* address, int32_t port, const LinkIdentity&
         enet_link_down();
         return nullptr;
     }
-    ENetHost* h = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    // A socket of its own, bound now: the others reach it there when the
+    // host goes (a joiner's link takes only the players the host names).
+    ENetAddress own;
+    own.host = ENET_HOST_ANY;
+    own.port = 0;
+    ENetHost* h = enet_host_create(&own, LINK_MAX_PLAYERS, CHANNELS, 0, 0);
     if (!h) {
         enet_link_down();
         return nullptr;

@@ -2,11 +2,14 @@
 
 #include "net/chore_types.h"
 #include "net/packets.h"
+#include "net/transport/enet_migrate.h"
 #include "net/transport/link_frames.h"
+#include "net/transport/link_outbox.h"
 #include "net/transport/link_relay.h"
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -63,6 +66,13 @@ public:
     void cut(int32_t connection, int32_t reason) override {
         if (ENetPeer* p = peer(connection)) enet_peer_disconnect_now(p, static_cast<enet_uint32>(reason));
     }
+    bool where(int32_t connection, uint32_t& address, uint16_t& port) const override {
+        const ENetPeer* p = peer(connection);
+        if (!p) return false;
+        address = p->address.host;
+        port = p->address.port;
+        return true;
+    }
 
     // One frame on a connection: the bytes handed over, 0 when refused.
     static int32_t send_frame(ENetPeer* to, int32_t channel, const uint8_t* head, int32_t head_length,
@@ -99,6 +109,8 @@ public:
     LinkEvent queue[QUEUED_EVENTS] = {};
     int32_t queue_count = 0;
     ENetPacket* held = nullptr;  // the packet the last event points into
+    LinkOutbox outbox;           // what the game sent, handed on at the next poll
+    LinkRoster roster;           // where the players' connections come from (the host's word)
 
     int32_t local_id() const override { return own_id; }
     int32_t host_id() const override { return the_host_id; }
@@ -109,6 +121,25 @@ public:
 
     int32_t send(int32_t destination, int32_t channel, const uint8_t* data, int32_t length) override {
         if (closed || !host || length <= 0 || length > PACKET_BUFFER_BYTES) return 0;
+        if (!hosting && !server) return 0;
+        if (!outbox.push(destination, channel, data, length)) {
+            flush_outbox();
+            if (!outbox.push(destination, channel, data, length)) return 0;
+        }
+        return 1;
+    }
+
+    void cancel_queued() override { outbox.cancel(); }
+
+    // What the game sent since the last poll goes to the sockets, in order.
+    void flush_outbox() {
+        outbox.flush([this](int32_t destination, int32_t channel, const uint8_t* data, int32_t length) {
+            send_now(destination, channel, data, length);
+        });
+    }
+
+    int32_t send_now(int32_t destination, int32_t channel, const uint8_t* data, int32_t length) {
+        if (closed || !host) return 0;
         if (hosting) return relay.send(destination, channel, data, length);
         if (!server) return 0;
         uint8_t head[DATA_HEAD] = {FRAME_DATA};
@@ -142,6 +173,7 @@ public:
     int32_t poll(LinkEvent& event) override {
         event = LinkEvent{};
         release_held();
+        if (!closed && host) flush_outbox();
         if (queued_event(event)) return 1;
         if (closed || !host) return 0;
         if (hosting) {
@@ -156,6 +188,10 @@ public:
                         if (relay.connected(connection_of(e.peer), clock_ms()))
                             enet_peer_timeout(e.peer, 0, g_peer_timeout_ms, g_peer_timeout_ms);
                         else enet_peer_reset(e.peer);
+                    } else if (e.peer != server && !roster.of_address(e.peer->address.host, e.peer->address.port)) {
+                        // A joiner's socket takes only the players of the
+                        // roster (who come to it when the host goes).
+                        enet_peer_reset(e.peer);
                     }
                     break;
                 case ENET_EVENT_TYPE_RECEIVE: {
@@ -164,7 +200,7 @@ public:
                     const int32_t channel = e.channelID == 0 ? LINK_CHANNEL_ORDERED : LINK_CHANNEL_UNRELIABLE;
                     const bool is_event = hosting
                                               ? relay.received(connection_of(e.peer), channel, d, n, clock_ms(), event)
-                                              : read_host_frame(d, n, event);
+                                              : joiner_frame(e.peer, d, n, event);
                     if (is_event) {
                         held = e.packet;
                         return 1;
@@ -175,10 +211,12 @@ public:
                 case ENET_EVENT_TYPE_DISCONNECT:
                     if (hosting) {
                         relay.disconnected(connection_of(e.peer));
-                    } else {
+                    } else if (e.peer == server) {
                         server = nullptr;
                         closed = 1;
-                        push_own_event(LinkEventKind::Closed, the_host_id, LINK_REASON_LEFT);
+                        // A reason: the host removed this machine; none: the host went.
+                        push_own_event(LinkEventKind::Closed, the_host_id,
+                                       e.data != 0 ? LINK_REASON_REMOVED : LINK_REASON_LEFT);
                     }
                     break;
                 default: break;
@@ -188,8 +226,21 @@ public:
         return 0;
     }
 
+    // A joiner hears only its host: the game's packets, a player gone, and
+    // the roster (kept, no event).
+    bool joiner_frame(const ENetPeer* from, const uint8_t* d, int32_t n, LinkEvent& event) {
+        if (from != server || !d || n < 1) return false;
+        if (d[0] == FRAME_ROSTER) {
+            read_roster_frame(d, n, roster);
+            return false;
+        }
+        return read_host_frame(d, n, event);
+    }
+
     void drop_peer(int32_t id, int32_t reason) override {
         if (!host) return;
+        // What the game sent before goes first (a kick before the goodbye).
+        if (!closed) flush_outbox();
         if (hosting) {
             relay.drop(id, reason, clock_ms());
         } else if (id == the_host_id) {
@@ -202,6 +253,7 @@ public:
     void close(int32_t wait_ms) override {
         if (!host) return;
         release_held();
+        if (!closed) flush_outbox();
         // Say goodbye, and let what is queued go out first.
         for (size_t i = 0; i < host->peerCount; ++i)
             if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_later(&host->peers[i], 0);
@@ -283,7 +335,11 @@ NetLink* enet_join_session(const char* address, int32_t port, const LinkIdentity
         enet_down();
         return nullptr;
     }
-    ENetHost* h = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    // A socket of its own, which the others reach when the host goes.
+    ENetAddress own;
+    own.host = ENET_HOST_ANY;
+    own.port = 0;
+    ENetHost* h = enet_host_create(&own, LINK_MAX_PLAYERS, CHANNELS, 0, 0);
     if (!h) {
         enet_down();
         return nullptr;
@@ -370,6 +426,7 @@ int32_t link_connections(const NetLink* link) {
 int32_t link_send_frame(NetLink* link, int32_t channel, const uint8_t* data, int32_t length) {
     EnetLink* l = static_cast<EnetLink*>(link);
     if (!l || l->hosting || !l->server || l->closed || !data || length <= 0) return 0;
+    l->flush_outbox();
     ENetPacket* packet =
         enet_packet_create(data, static_cast<size_t>(length),
                            channel == LINK_CHANNEL_ORDERED ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
@@ -542,6 +599,88 @@ void enet_link_set_silence_limit(NetLink* link, int32_t ms) {
     } else if (l->server) {
         enet_peer_timeout(l->server, 0, limit, limit);
     }
+}
+
+}  // namespace vk
+
+// What a change of host (enet_migrate.cpp) needs of a link: its socket, the
+// roster the host sent, the roster a host sends, and the link made anew over
+// the same socket, as the new host or as the new host's joiner.
+namespace vk {
+
+ENetHost* enet_link_socket(NetLink* link) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    return l ? l->host : nullptr;
+}
+
+const LinkRoster* enet_link_roster(const NetLink* link) {
+    const EnetLink* l = static_cast<const EnetLink*>(link);
+    return l ? &l->roster : nullptr;
+}
+
+void enet_link_share_roster(NetLink* link) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->hosting || !l->host || l->closed) return;
+    // After what the game sent before it.
+    l->flush_outbox();
+    l->roster = l->relay.share_roster();
+}
+
+void enet_link_lose_server(NetLink* link) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || l->hosting) return;
+    // Nothing more goes to the host that went, and nothing sent for him goes
+    // anywhere else; the socket stays for the new host.
+    l->release_held();
+    l->outbox.cancel();
+    if (l->server) enet_peer_reset(l->server);
+    l->server = nullptr;
+    l->closed = 1;
+    l->queue_count = 0;
+}
+
+bool enet_link_become_host(NetLink* link, ENetPeer* const* peers, const int32_t* ids, int32_t count) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || l->hosting || count < 0 || count > ROSTER_PLAYERS) return false;
+    int32_t connections[ROSTER_PLAYERS];
+    for (int32_t i = 0; i < count; ++i) {
+        if (!peers[i] || peers[i] < l->host->peers || peers[i] >= l->host->peers + l->host->peerCount) return false;
+        connections[i] = l->connection_of(peers[i]);
+    }
+    l->release_held();
+    l->outbox.cancel();
+    // New players (after the game, back in its setup) take ids none of the
+    // old ones had.
+    int32_t highest = std::max(l->own_id, l->the_host_id);
+    for (int32_t i = 0; i < l->roster.count; ++i) highest = std::max(highest, l->roster.entries[i].id);
+    for (int32_t i = 0; i < count; ++i) {
+        enet_peer_timeout(peers[i], 0, g_peer_timeout_ms, g_peer_timeout_ms);
+        highest = std::max(highest, ids[i]);
+    }
+    l->relay.take_over(l->own_id, connections, ids, count, highest + 1, clock_ms());
+    l->hosting = true;
+    l->wire.host = l->host;
+    l->server = nullptr;
+    l->the_host_id = l->own_id;
+    l->queue_count = 0;
+    l->roster = LinkRoster{};
+    l->closed = 0;
+    return true;
+}
+
+bool enet_link_become_client(NetLink* link, ENetPeer* server, int32_t host_id) {
+    EnetLink* l = static_cast<EnetLink*>(link);
+    if (!l || !l->host || l->hosting || !server || host_id <= 0 || host_id == l->own_id) return false;
+    l->release_held();
+    l->outbox.cancel();
+    enet_peer_timeout(server, 0, g_peer_timeout_ms, g_peer_timeout_ms);
+    l->server = server;
+    l->the_host_id = host_id;
+    l->queue_count = 0;
+    // The new host tells where everyone is now.
+    l->roster = LinkRoster{};
+    l->closed = 0;
+    return true;
 }
 
 }  // namespace vk

@@ -309,6 +309,53 @@ void LinkRelay::keep_one_free(const Connection& newest) {
     if (oldest) cut(*oldest, LINK_REASON_LEFT);
 }
 
+LinkRoster LinkRelay::share_roster() {
+    LinkRoster roster;
+    for (Connection& c : connections_) {
+        if (!c.open || c.id == 0 || c.dropped || !c.joined || roster.count >= ROSTER_PLAYERS) continue;
+        RosterEntry& e = roster.entries[roster.count];
+        e.id = c.id;
+        if (wire_.where(index_of(c), e.address, e.port)) ++roster.count;
+    }
+    uint8_t frame[ROSTER_FRAME_BYTES];
+    const int32_t n = build_roster_frame(roster, frame, sizeof frame);
+    if (n <= 0) return roster;
+    for (Connection& c : connections_)
+        if (c.open && c.id != 0 && !c.dropped && c.joined)
+            wire_.send(index_of(c), LINK_CHANNEL_ORDERED, frame, n, nullptr, 0);
+    return roster;
+}
+
+void LinkRelay::take_over(int32_t own_id, const int32_t* connections, const int32_t* ids, int32_t count,
+                          int32_t first_free_id, uint32_t now_ms) {
+    for (Connection& c : connections_) c = Connection{};
+    queue_head_ = queue_count_ = 0;
+    own_id_ = own_id;
+    joinable_ = false;
+    next_id_ = first_free_id > own_id ? first_free_id : own_id + 1;
+    for (int32_t i = 0; i < count && connections && ids; ++i) {
+        const int32_t at = connections[i];
+        if (at < 0 || at >= RELAY_CONNECTIONS || connections_[at].open || ids[i] <= 0 || ids[i] == own_id ||
+            by_id(ids[i]))
+            continue;
+        Connection& c = connections_[at];
+        c.open = true;
+        c.id = ids[i];
+        c.joined = 1;
+        c.since_ms = now_ms;
+        if (ids[i] >= next_id_) next_id_ = ids[i] + 1;
+    }
+    // Pings that went out through the old host may still be answered: each
+    // player may owe this host and every other player who came a reply to
+    // as many pings as a burst holds.
+    for (Connection& c : connections_) {
+        if (!c.open) continue;
+        c.owed[HOST_PINGER] = static_cast<uint16_t>(PING_BURST);
+        for (const Connection& other : connections_)
+            if (other.open && &other != &c) c.owed[index_of(other)] = static_cast<uint16_t>(PING_BURST);
+    }
+}
+
 bool read_host_frame(const uint8_t* d, int32_t n, LinkEvent& event) {
     if (!d || n < 1) return false;
     if (d[0] == FRAME_DATA && n > DATA_HEAD) {

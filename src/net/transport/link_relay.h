@@ -6,6 +6,9 @@
 // harness drive it with frames of their own.
 //
 // Connections are numbered 0..RELAY_CONNECTIONS-1 (the link's ENet peers).
+// The host sends every player the roster (link_frames.h) when the game
+// asks; a roster, or any frame but data, from a player is a fault.
+//
 // A connection must say hello within HELLO_WAIT_MS; a welcomed machine holds
 // no player's place until it sends the game's join, and is removed when it
 // has not within JOIN_WAIT_MS; a removed machine's connection is cut
@@ -24,6 +27,7 @@
 #include "net/net_link.h"
 #include "net/transport/enet_link.h"
 #include "net/transport/link_allowance.h"
+#include "net/transport/link_frames.h"
 
 #include <cstdint>
 
@@ -42,13 +46,20 @@ public:
     virtual void close_later(int32_t connection, int32_t reason) = 0;
     // The connection ends at once.
     virtual void cut(int32_t connection, int32_t reason) = 0;
+    // Where a connection comes from (for the roster); false when unknown.
+    virtual bool where(int32_t connection, uint32_t& address, uint16_t& port) const {
+        (void)connection;
+        (void)address;
+        (void)port;
+        return false;
+    }
 };
 
 class LinkRelay {
 public:
     LinkRelay(RelayWire& wire, const LinkIdentity& identity) : wire_(wire), identity_(identity) {}
 
-    int32_t own_id() const { return 1; }
+    int32_t own_id() const { return own_id_; }
     void set_joinable(int32_t joinable) { joinable_ = joinable != 0; }
     bool joinable() const { return joinable_; }
 
@@ -74,6 +85,16 @@ public:
     int32_t connections() const;
     // Players holding a place: the host and every machine that joined.
     int32_t players() const;
+    // Tells every player where each player's connection comes from (a
+    // roster frame); the roster sent.
+    LinkRoster share_roster();
+    // After a change of host this machine (`own_id`) hosts the players who
+    // came, on the connections they came by: they hold their places and
+    // ids, nobody else joins, and new ids start at `first_free_id`; the
+    // replies to pings sent before the change (up to PING_BURST a pinger)
+    // are no fault.
+    void take_over(int32_t own_id, const int32_t* connections, const int32_t* ids, int32_t count, int32_t first_free_id,
+                   uint32_t now_ms);
 
 private:
     struct Connection {
@@ -113,6 +134,7 @@ private:
 
     RelayWire& wire_;
     LinkIdentity identity_;
+    int32_t own_id_ = 1;
     int32_t next_id_ = 2;
     bool joinable_ = true;
     Connection connections_[RELAY_CONNECTIONS];

@@ -1,6 +1,7 @@
 // The program: finds the data folder, starts SDL, and runs the game on the
 // SDL host.
 #include "net/transport/enet_join.h"
+#include "net/transport/enet_migrate.h"
 #include "net/transport/enet_link.h"
 #include "net/transport/lan_discovery.h"
 #include "platform/app/win_main.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     // Networked games go over ENet.
     vk::install_enet_link_maker();
     vk::install_enet_join_maker();
+    vk::install_enet_migration_maker();
     vk::install_lan_discovery_maker();
     const std::string folder = data_folder();
     if (folder.empty()) {

@@ -113,6 +113,10 @@ void field_click(int32_t) {
         WIDGET_BUTTON, 20 + 180 * (((k)-1) % 4), 10 + 28 * (((k)-1) / 4), 170, 24, chat_player_button, -(k), \
             player_button_draw, 0, WIDGET_STYLE_DRAWN                                                        \
     }
+// A right click on a player's button adds him to the recipients or takes
+// him off (the left click chooses him alone).
+#define VK_TOGGLE(k) \
+    { WIDGET_RIGHT_BUTTON, 20 + 180 * (((k)-1) % 4), 10 + 28 * (((k)-1) / 4), 170, 24, chat_toggle_recipient, -(k) }
 #define VK_TAUNT(n) \
     { WIDGET_BUTTON, 20 + 36 * ((n)-1), 110, 34, 24, chat_send_taunt, (n), taunt_draw, 0, WIDGET_STYLE_DRAWN }
 #define VK_LABELLED(n, x) \
@@ -127,6 +131,14 @@ Widget g_chat_table[] = {
     VK_PLAYER(6),
     VK_PLAYER(7),
     VK_PLAYER(8),
+    VK_TOGGLE(1),
+    VK_TOGGLE(2),
+    VK_TOGGLE(3),
+    VK_TOGGLE(4),
+    VK_TOGGLE(5),
+    VK_TOGGLE(6),
+    VK_TOGGLE(7),
+    VK_TOGGLE(8),
     VK_LABELLED(31, 20),
     VK_LABELLED(32, 140),
     VK_LABELLED(35, 260),
@@ -157,6 +169,7 @@ Widget g_chat_table[] = {
 };
 
 #undef VK_PLAYER
+#undef VK_TOGGLE
 #undef VK_TAUNT
 #undef VK_LABELLED
 
@@ -276,6 +289,7 @@ void chat_player_button(int32_t n) {
 void chat_toggle_recipient(int32_t n) {
     if (n < 0 && -n <= MAX_PLAYER_SLOTS) g_chat.chat_recipients[-n] = g_chat.chat_recipients[-n] ? 0 : 1;
     keep_local();
+    reset_mouse_clicks();
 }
 
 void chat_send_taunt(int32_t n) {

@@ -21,7 +21,8 @@ void draw_message_history(int32_t x, int32_t y, int32_t scroll);
 // everybody, 32 nobody else, 33 sends the text, 34 closes, 35 the local
 // player's team. The local player always stays a recipient.
 void chat_player_button(int32_t n);
-// Toggles recipient -n (n below 0).
+// Toggles recipient -n (n below 0), the local player staying one: a right
+// click on a player's button.
 void chat_toggle_recipient(int32_t n);
 // Sends taunt n to the chosen recipients.
 void chat_send_taunt(int32_t n);

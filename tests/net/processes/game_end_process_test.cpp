@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -307,6 +308,84 @@ TEST(GameEndProcesses, ForgedSavesQuitsAndAcceptancesChangeNothing) {
             EXPECT_FALSE(std::filesystem::exists(f.dir(k) + "/saves/forged.msv")) << kind;
         }
         expect_same_syncs(s, {1, 2, 3});
+    }
+}
+
+// The host ends the game in the frame it sent a line to everyone: the end
+// cancels what was still queued for sending, so the line never leaves the
+// host, while the line it sent at an earlier tick reached everyone. Every
+// machine ends at once.
+TEST(GameEndProcesses, TheEndCancelsWhatTheHostHadNotYetSent) {
+    Session s;
+    ASSERT_TRUE(s.run(3, {"--ticks", "2000", "--every", "100"}, {{1, {"--chat", "200", "--end-game", "400"}}}, 120));
+    for (int k = 1; k <= 3; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(WIFEXITED(p.status)) << p.out.substr(0, 3000);
+        EXPECT_EQ(WEXITSTATUS(p.status), 3) << "machine " << k << " ends with the game\n" << p.out.substr(0, 3000);
+        const int tick = std::atoi(p.field("tick").c_str());
+        EXPECT_GE(tick, 400) << k;
+        EXPECT_LT(tick, 500) << k;
+        const auto m = p.lines("message");
+        EXPECT_NE(std::find(m.begin(), m.end(), "1 word 200"), m.end()) << "machine " << k << "\n" << p.out;
+        const bool last = std::find(m.begin(), m.end(), "1 last 400") != m.end();
+        // The issuer runs its own line; nobody else ever gets it.
+        EXPECT_EQ(last, k == 1) << "machine " << k << "\n" << p.out;
+    }
+}
+
+// The host goes at tick 500: its process is killed (its connections fall
+// silent: the others give up on it by the lag rules, whose clock runs 10
+// times faster here: 6 s), or it leaves (its connections close). Slot 2
+// becomes the host and slot 3 reconnects to it; the new host removes the
+// old host's lord at one tick on both machines, repairs both worlds to its
+// own, and the game goes on in lock-step to its end, 1,100 ticks on.
+TEST(GameEndProcesses, WhenTheHostGoesTheLowestSlotHostsAndTheGameGoesOn) {
+    struct Case {
+        const char* how;
+        const char* dropped;  // the old host's slot and reason: timed out (62), left (61)
+    };
+    for (const Case& c : {Case{"--die", "1:62"}, Case{"--leave", "1:61"}}) {
+        Session s;
+        const std::vector<std::string> faster = {"--lag-scale", "10"};
+        ASSERT_TRUE(
+            s.run(3, {"--ticks", "1600", "--every", "100"}, {{1, {c.how, "500"}}, {2, faster}, {3, faster}}, 150))
+            << c.how;
+        const Proc& old_host = s.procs[0];
+        if (std::string(c.how) == "--die") {
+            EXPECT_TRUE(WIFSIGNALED(old_host.status)) << old_host.out.substr(0, 2000);
+            EXPECT_EQ(old_host.lines("die").size(), 1u);
+        } else {
+            EXPECT_TRUE(old_host.exited_ok()) << old_host.out.substr(0, 2000);
+            EXPECT_EQ(old_host.field("tick"), "500");
+        }
+        std::string quit;
+        for (int k = 2; k <= 3; ++k) {
+            const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+            ASSERT_TRUE(p.exited_ok()) << c.how << " machine " << k << "\n" << p.out.substr(0, 4000);
+            EXPECT_EQ(p.field("tick"), "1600") << c.how;
+            EXPECT_EQ(p.field("faults"), "0") << c.how;
+            EXPECT_EQ(p.field("dropped"), c.dropped) << c.how;
+            const auto hosts = p.lines("host");
+            ASSERT_EQ(hosts.size(), 1u) << c.how << "\n" << p.out.substr(0, 4000);
+            EXPECT_EQ(hosts[0].substr(0, 2), "2 ") << "the lowest slot left hosts";
+            EXPECT_GE(std::atoi(hosts[0].c_str() + 2), 500) << c.how;
+            const auto quits = p.lines("quit");
+            ASSERT_EQ(quits.size(), 1u) << c.how << "\n" << p.out.substr(0, 4000);
+            if (quit.empty()) quit = quits[0];
+            EXPECT_EQ(quits[0], quit) << "the old host's lord goes at one tick on every machine";
+            EXPECT_EQ(quit.substr(0, 2), "1 ") << c.how;
+            EXPECT_GT(std::atoi(quit.c_str() + 2), 500) << c.how;
+            EXPECT_FALSE(p.lines("resync").empty()) << "the new host repaired the worlds";
+            const auto lords = p.lines("lord");
+            ASSERT_GE(lords.size(), 3u);
+            EXPECT_EQ(lords[0], "1 people 0 buildings 0") << c.how;
+            EXPECT_NE(lords[1], "2 people 0 buildings 0") << c.how;
+            EXPECT_NE(lords[2], "3 people 0 buildings 0") << c.how;
+            const auto m = p.syncs();
+            ASSERT_FALSE(m.empty());
+            EXPECT_EQ(m.rbegin()->first, 1600) << c.how;
+        }
+        expect_same_syncs(s, {2, 3});
     }
 }
 

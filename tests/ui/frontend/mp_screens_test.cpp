@@ -393,6 +393,47 @@ TEST_F(MultiplayerScreens, TheMessageWindowKeepsTheLocalPlayerARecipient) {
     EXPECT_EQ(c.chat_recipients[1], 1);
 }
 
+// The message window's player buttons: a left click chooses the player
+// alone, a right click adds him to the recipients or takes him off; the
+// local player stays one whatever is clicked.
+TEST_F(MultiplayerScreens, ARightClickOnAPlayersButtonTogglesHimAsARecipient) {
+    players(3);
+    g_net_session.local_slot = 2;
+    ChatState& c = g_chat;
+    open_popup(g_popup_main, POPUP_CHAT, 0);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_CHAT);
+    draw_popup(g_popup_main);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+    if (g_popup_main.shown.flags & POPUP_FLAG_TITLE) y -= POPUP_TITLE_HEIGHT;
+    chat_player_button(32);
+    struct Case {
+        int32_t slot;
+        bool right;
+        int32_t expected[4];
+    };
+    const Case cases[] = {
+        {3, true, {0, 0, 1, 1}},   // player 3 added
+        {1, true, {0, 1, 1, 1}},   // player 1 added
+        {3, true, {0, 1, 1, 0}},   // player 3 taken off
+        {2, true, {0, 1, 1, 0}},   // the local player stays
+        {3, false, {0, 0, 1, 1}},  // a left click: player 3 alone (and oneself)
+    };
+    for (const Case& k : cases) {
+        // The button of slot k: 170 x 24 at (20 + 180 * ((k - 1) % 4), 10 + 28 * ((k - 1) / 4)).
+        g_cursor_set = CursorSet{};
+        g_cursor_set.mouse_x = x + 20 + 180 * ((k.slot - 1) % 4) + 85;
+        g_cursor_set.mouse_y = y + 10 + 28 * ((k.slot - 1) / 4) + 12;
+        if (k.right) g_cursor_set.right_pressed = 1;
+        else g_cursor_set.left_pressed = g_cursor_set.left_held = 1;
+        popup_input(g_popup_main);
+        ASSERT_EQ(g_popup_main.open_id, POPUP_CHAT);
+        for (int32_t slot = 1; slot <= 3; ++slot)
+            EXPECT_EQ(c.chat_recipients[slot], k.expected[slot]) << "slot " << k.slot << (k.right ? " right" : " left");
+    }
+    g_cursor_set = CursorSet{};
+}
+
 uint32_t g_line_clock = 0;
 uint32_t line_clock() { return g_line_clock; }
 
