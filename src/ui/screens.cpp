@@ -170,6 +170,13 @@ MusicChange story_music(int32_t from) {
 }  // namespace
 
 void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw, ScreenFn on_frame) {
+    // A record registered again leaves its old place first: linked twice,
+    // the list would run round in a circle.
+    for (Screen** link = &screen_registry; *link; link = &(*link)->next)
+        if (*link == &screen) {
+            *link = screen.next;
+            break;
+        }
     screen.id = id;
     screen.on_enter = on_enter;
     screen.on_redraw = on_redraw;

@@ -36,6 +36,8 @@ struct Screen {
 extern Screen* screen_registry;
 extern int32_t screen_entered;
 
+// Puts the record at the front of the list; a record already on the list
+// moves there from its old place.
 void register_screen(Screen& screen, int32_t id, ScreenEnterFn on_enter, ScreenFn on_redraw, ScreenFn on_frame);
 void screen_register_id(Screen& screen, int32_t id);
 // The record registered under the id, or nullptr.
@@ -69,7 +71,7 @@ struct ScreenState {
     int32_t panel_video = 0;
     int32_t show_tooltips = 1;
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
-    int32_t hover_suppressed = 0;  // no widget hover or input this frame; cleared every frame
+    int32_t hover_suppressed = 0;                 // no widget hover or input this frame; cleared every frame
     int32_t jester_views = 0;                     // the jester's panel page opened, counted up to 3
     ScreenAppliedFn on_screen_applied = nullptr;  // one-shot, run at the next screen change
 };

@@ -9,6 +9,9 @@
 #include "platform/input/mouse.h"
 #include "platform/sound/sound_system.h"
 #include "support/scripted_host.h"
+#include "ui/frontend/briefing.h"
+#include "ui/frontend/outcome_screens.h"
+#include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/widgets.h"
 #include "world/world_view.h"
@@ -273,6 +276,59 @@ TEST_F(ScreensTest, TheTutorialIsToldOfBuildMenuRequests) {
     g_tutorial_state = TutorialState{};
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_tutorial_state.last_action, 0) << "outside the tutorial";
+}
+
+// The records on the list in order, read at most 8 deep (a list that runs
+// round in a circle shows as 8 records).
+std::vector<const Screen*> registry_records() {
+    std::vector<const Screen*> records;
+    for (const Screen* r = screen_registry; r && records.size() < 8; r = r->next) records.push_back(r);
+    return records;
+}
+
+// A record registered again, at the front or further down the list, leaves
+// its old place and stands first once: the list still ends, and an id
+// that is not on it is not found.
+TEST_F(ScreensTest, ARecordRegisteredAgainMovesToTheFront) {
+    Screen help;
+    register_screen(help, SCREEN_HELP, log_enter, log_redraw, log_frame);
+    using List = std::vector<const Screen*>;
+    ASSERT_EQ(registry_records(), (List{&help, &credits_, &menu_}));
+
+    register_screen(help, SCREEN_HELP, log_enter, log_redraw, log_frame);  // the front record
+    ASSERT_EQ(registry_records(), (List{&help, &credits_, &menu_}));
+    register_screen(menu_, SCREEN_MAIN_MENU, log_enter, log_redraw, log_frame);  // the last record
+    ASSERT_EQ(registry_records(), (List{&menu_, &help, &credits_}));
+    register_screen(help, SCREEN_HELP, log_enter, log_redraw, log_frame);  // a middle record
+    ASSERT_EQ(registry_records(), (List{&help, &menu_, &credits_}));
+    EXPECT_EQ(find_screen(SCREEN_BRIEFING), nullptr);
+    EXPECT_EQ(find_screen(SCREEN_CREDITS), &credits_);
+
+    // A record taken under another id answers to the new one only.
+    register_screen(credits_, SCREEN_BRIEFING, log_enter, log_redraw, log_frame);
+    ASSERT_EQ(registry_records(), (List{&credits_, &help, &menu_}));
+    EXPECT_EQ(find_screen(SCREEN_BRIEFING), &credits_);
+    EXPECT_EQ(find_screen(SCREEN_CREDITS), nullptr);
+}
+
+// The program's screens registered twice over, and a group of them once
+// more on top, still make a list with one record per id.
+TEST_F(ScreensTest, TheProgramsScreensRegisteredAgainKeepOneRecordEach) {
+    register_all_screens();
+    const Screen* const first = screen_registry;
+    register_all_screens();
+    EXPECT_EQ(screen_registry, first);
+    register_outcome_screens();
+    register_briefing_screen();
+    register_help_screen();
+    int32_t records = 0, victories = 0;
+    for (const Screen* r = screen_registry; r && records < 100; r = r->next) {
+        ++records;
+        victories += r->id == SCREEN_VICTORY ? 1 : 0;
+    }
+    ASSERT_EQ(records, 37);
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(find_screen(1001), nullptr) << "an id with no record";
 }
 
 // Every screen id has exactly one record; a screen whose own work is not

@@ -27,9 +27,11 @@ void* refuse(size_t) { return nullptr; }
 class WinMainTest : public test::ScratchFolder {
 protected:
     test::ScriptedHost host_;
+    Screen* saved_registry_ = nullptr;
     void SetUp() override {
         test::ScratchFolder::SetUp();
         set_host(&host_);
+        saved_registry_ = screen_registry;
         unsetenv("VALDREMARK_AUTOTEST");
         // Every test starts from the state the program starts in.
         g_display.shutdown_display();
@@ -50,6 +52,7 @@ protected:
         unsetenv("VALDREMARK_AUTOTEST");
         g_display.shutdown_display();
         set_host(nullptr);
+        screen_registry = saved_registry_;  // the program registered its screens
         test::reset_front_end_state();
         test::ScratchFolder::TearDown();
     }

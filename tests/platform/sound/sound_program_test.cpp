@@ -5,6 +5,7 @@
 #include "platform/files/scratch_folder.h"
 #include "platform/sound/sound_test_support.h"
 #include "support/front_end_state.h"
+#include "ui/screens.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,12 @@ namespace {
 class SoundInTheProgram : public test::ScratchFolder {
 protected:
     test::ScriptedHost host;
+    Screen* saved_registry_ = nullptr;
+
+    void SetUp() override {
+        test::ScratchFolder::SetUp();
+        saved_registry_ = screen_registry;
+    }
 
     // Runs the program to its end with the autotest's instructions.
     void run_program(const char* instructions) {
@@ -43,6 +50,7 @@ protected:
         g_display.shutdown_display();
         g_display = Display{};
         set_host(nullptr);
+        screen_registry = saved_registry_;  // the program registered its screens
         test::reset_front_end_state();
         test::ScratchFolder::TearDown();
     }

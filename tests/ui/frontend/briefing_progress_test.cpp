@@ -508,6 +508,7 @@ TEST(ScreenSurface, ResultsMarksAndBriefingTicksDrawOnTheBackSurface) {
     };
     Screen* held_registry = screen_registry;
     test::reset_front_end_state();
+    screen_registry = nullptr;  // the outcome screens alone, off the list held
     register_outcome_screens();
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     g_game_stats = GameStats{};

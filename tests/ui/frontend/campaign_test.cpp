@@ -35,8 +35,10 @@ namespace {
 
 class CampaignTest : public test::ScratchFolder {
 protected:
+    Screen* saved_registry_ = nullptr;
     void SetUp() override {
         test::ScratchFolder::SetUp();
+        saved_registry_ = screen_registry;
         test::reset_front_end_state();
         all_missions_open = 0;
         mission_from_list = 0;
@@ -45,6 +47,7 @@ protected:
         g_net_session.local_slot = 1;
     }
     void TearDown() override {
+        screen_registry = saved_registry_;  // a test may register the briefing
         test::reset_front_end_state();
         all_missions_open = 0;
         test::ScratchFolder::TearDown();
