@@ -4,10 +4,12 @@
 # (262,264) -> the combat menu; Campaign (262,264) -> the military mission
 # list; its first row (512,164) and Start (802,554) -> the mission's opening
 # story, which a right click (512,364) ends -> the briefing; its Start
-# (832,579) -> the game view, paused (P) at once. The player sets down his
+# (832,579) -> the game view, whose calendar the keep's page holds (no
+# pause key: one pressed before the view shows would land on the briefing
+# on a busy machine and pause the game for the clicks). The player sets down his
 # keep (its button 233,579, the land 412,314) and his granary (158,580, the
 # land 240,250), whose page then gives way to the castle's and the calendar
-# runs; P again and the keypad's plus raise the game's speed. Nothing more
+# runs; the keypad's plus raises the game's speed. Nothing more
 # is built: the mission asks for 30 people by the 18 months its defeat
 # trigger allows (March 1066 to September 1067), and at the first pass of
 # September 1067, 18 x 800 ticks after the calendar began, the mission is
@@ -35,9 +37,9 @@ $DRIVE wait 0.5 click 512 164 wait 0.3 click 802 554
 seen '^autotest: screen 26 ' "the list's Start did not lead to the opening story"
 $DRIVE wait 0.5 rclick 512 364
 seen '^autotest: screen 28 ' "the story did not lead to the briefing"
-$DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 832 579 key p
+$DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 832 579
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
-$DRIVE wait 0.3 key p click 233 579 wait 0.3 click 412 314
+$DRIVE wait 0.3 click 233 579 wait 0.3 click 412 314
 seen '^autotest: lord 1 buildings [1-9]' "the keep was not set down"
 $DRIVE wait 0.3 click 158 580 wait 0.3 click 240 250
 keep=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
