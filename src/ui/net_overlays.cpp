@@ -113,7 +113,7 @@ void draw_latency_table(int32_t x, int32_t y, int32_t) {
     int32_t row = y + 18;
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
         if (s.slot_dpid[k] == -1) continue;
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(k));
         draw_text(number, x + 24, row, 0, player_colour(k), 18, 0, 0);
         if (k != s.local_slot) {
