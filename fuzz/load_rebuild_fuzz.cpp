@@ -21,6 +21,7 @@
 //
 // Build and run: `make fuzz`. Seeds: the data kit's maps and saved games,
 // and edits of single chunks (vk-fuzz-seeds).
+#include "chunk_edits.h"
 #include "fuzz_support.h"
 
 #include "platform/core/random_table.h"
@@ -100,48 +101,7 @@ void whole_file(const uint8_t* data, size_t size) {
 
 void unpacked_chunks(fuzz::Input in) {
     Baseline& base = baseline();
-    const SaveChunkTable& t = g_save_chunk_table;
-    const uint8_t version_byte = in.u8();
-    const int32_t version = SAVE_OWN_VERSION - (version_byte & 0x7F) % 70;
-    SaveFileReader& reader = g_save_file_reader;
-    // Edited chunks get a copy of their own; the others are read from the baseline.
-    std::vector<uint8_t>* edited = base.edited;
-    bool copied[SAVE_CHUNK_TABLE_CAPACITY] = {};
-    const uint8_t* chunks[SAVE_CHUNK_TABLE_CAPACITY] = {};
-    uint32_t sizes[SAVE_CHUNK_TABLE_CAPACITY] = {};
-    for (int32_t e = 0; e < t.count; ++e) {
-        if (base.chunk[e].empty()) continue;
-        chunks[e] = base.chunk[e].data();
-        sizes[e] = static_cast<uint32_t>(base.chunk[e].size());
-    }
-    while (!in.done() && t.count > 0) {
-        const int32_t e = in.u8() % t.count;
-        const uint8_t op = in.u8() % 4;
-        const uint32_t offset = in.u32();
-        const uint8_t n = in.u8();
-        const uint8_t* bytes = nullptr;
-        const size_t got = in.take(n, bytes);
-        if (chunks[e] == nullptr || sizes[e] == 0) continue;
-        if (!copied[e]) {
-            std::memcpy(edited[e].data(), chunks[e], sizes[e]);
-            chunks[e] = edited[e].data();
-            copied[e] = true;
-        }
-        uint8_t* chunk = edited[e].data();
-        const uint32_t size = sizes[e];
-        if (op == 0) {
-            const uint32_t at = offset % size;
-            std::memcpy(chunk + at, bytes, std::min<size_t>(got, size - at));
-        } else if (op == 1) {
-            chunks[e] = nullptr;
-        } else if (op == 2) {
-            sizes[e] = offset % (size + 1);
-        } else if (got > 0) {
-            const uint32_t at = offset % size;
-            std::memset(chunk + at, bytes[0], std::min<size_t>(size_t{64} * n, size - at));
-        }
-    }
-    reader.load_unpacked_chunks(chunks, sizes, version, t);
+    fuzz::load_edited_chunks(in, base.chunk, base.edited, g_save_file_reader);
 }
 
 }  // namespace
