@@ -245,7 +245,7 @@ int32_t start_multiplayer_game() {
     game.jester_switch = 1;
     game.lady_switch = 0;
     level_choice = 1;
-    game.level_played = 2;
+    game.level_played = static_cast<int16_t>(level_choice + 1);
     g_chimp_manager.kill_wild_animals();
     g_game_facts.mission = MULTIPLAYER_MISSION_BASE + level;
 
