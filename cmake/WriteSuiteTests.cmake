@@ -21,6 +21,15 @@ foreach(line IN LISTS lines)
     if(TIMEOUT)
       string(APPEND content "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${TIMEOUT})\n")
     endif()
+    if(suite MATCHES "Processes")
+      # Whole processes playing over loopback: among the longest suites,
+      # started first in a parallel run.
+      string(APPEND content "set_tests_properties([=[${suite}]=] PROPERTIES COST 150)\n")
+    endif()
+    if(suite MATCHES "Paced$")
+      # Paced by the machine's clock: the sanitizer run leaves it out.
+      string(APPEND content "set_tests_properties([=[${suite}]=] PROPERTIES LABELS machine_paced)\n")
+    endif()
     math(EXPR count "${count} + 1")
   endif()
 endforeach()

@@ -166,7 +166,12 @@ TEST(NetplayProcesses, EightUnpacedPlayersThroughARepairStayInStepWithoutFloodin
     }
 }
 
-TEST(NetplayProcesses, LatencySettlesAtTwentyOnLoopback) {
+// Paced by the machine's clock (a suite whose name ends in "Paced" carries
+// the machine_paced label): on a machine loaded past its cores, or in the
+// sanitizer build, the loopback's round trip grows and the latency rightly
+// settles higher, so the sanitizer run leaves this suite out. The rule
+// itself is pinned on the tests' own clock in session_test.cpp.
+TEST(NetplayProcessesPaced, LatencySettlesAtTwentyOnLoopback) {
     // Paced at 40 ticks a second: 35 falls by one every seventh heartbeat
     // (0.7 s) to the loopback's target of 20 within about 11 s.
     Session s;
