@@ -14,6 +14,7 @@
 #include "building_art_writer.h"
 
 #include "datakit.h"
+#include "gate_geometry.h"
 #include "gm1_writer.h"
 #include "iso_draw.h"
 #include "panel_button_art.h"
@@ -320,7 +321,121 @@ void put_label(Scene& s, const char* text, int y) {
 
 int roof_rise(const Block& b) { return std::max(6, b.a * 2 / 5); }
 
-void draw_shape(Scene& s, const TypeArt& art, int look, bool label) {
+// --- gates ---
+
+// A point of the footprint in ground units (0..16 n along each tile axis,
+// x running to the right corner, y to the left one), z pixels above it.
+Pt ground_pt(const Scene& s, int x, int y, int z) { return {s.gx + x - y, s.top + (x + y) / 2 - z}; }
+
+// A box over the ground rectangle [x0, x1] x [y0, y1] from z0 to z1 pixels:
+// its two front faces and its top, outlined.
+void box(Scene& s, int x0, int x1, int y0, int y1, int z0, int z1, Rgb wall, Rgb top) {
+    Canvas& c = s.c;
+    auto p = [&](int x, int y, int z) { return ground_pt(s, x, y, z); };
+    fill_poly(c, {p(x0, y1, z0), p(x1, y1, z0), p(x1, y1, z1), p(x0, y1, z1)}, shade(wall, 90));
+    fill_poly(c, {p(x1, y1, z0), p(x1, y0, z0), p(x1, y0, z1), p(x1, y1, z1)}, shade(wall, 65));
+    fill_poly(c, {p(x0, y0, z1), p(x1, y0, z1), p(x1, y1, z1), p(x0, y1, z1)}, to555(top));
+    draw_line(c, p(x0, y1, z0), p(x1, y1, z0), INK);
+    draw_line(c, p(x1, y1, z0), p(x1, y0, z0), INK);
+    draw_line(c, p(x0, y1, z0), p(x0, y1, z1), INK);
+    draw_line(c, p(x1, y1, z0), p(x1, y1, z1), INK);
+    draw_line(c, p(x1, y0, z0), p(x1, y0, z1), INK);
+    draw_line(c, p(x0, y0, z1), p(x1, y0, z1), INK);
+    draw_line(c, p(x1, y0, z1), p(x1, y1, z1), INK);
+    draw_line(c, p(x1, y1, z1), p(x0, y1, z1), INK);
+    draw_line(c, p(x0, y1, z1), p(x0, y0, z1), INK);
+}
+
+// Merlons around the top of a box at height z, back ones first.
+void merlons(Scene& s, int x0, int x1, int y0, int y1, int z, Rgb stone) {
+    std::vector<Pt> at;
+    for (int x = x0; x + 4 <= x1; x += 8) at.push_back({x, y0}), at.push_back({x, y1 - 4});
+    for (int y = y0 + 8; y + 4 <= y1 - 4; y += 8) at.push_back({x0, y}), at.push_back({x1 - 4, y});
+    std::sort(at.begin(), at.end(),
+              [](Pt a, Pt b) { return a.x + a.y < b.x + b.y || (a.x + a.y == b.x + b.y && a.x < b.x); });
+    for (const Pt& m : at) box(s, m.x, m.x + 4, m.y, m.y + 4, z, z + 6, stone, stone);
+}
+
+// An opening in a box's front face: on the right face (x = at, across y
+// from lo to hi) or the left one (y = at, across x), with a pointed top.
+void opening(Scene& s, bool right_face, int at, int lo, int hi, int height, uint16_t colour) {
+    auto p = [&](int along, int z) { return right_face ? ground_pt(s, at, along, z) : ground_pt(s, along, at, z); };
+    const int mid = (lo + hi) / 2;
+    fill_poly(s.c, {p(lo, 0), p(hi, 0), p(hi, height - 8), p(mid, height), p(lo, height - 8)}, colour);
+    draw_line(s.c, p(lo, 0), p(lo, height - 8), INK);
+    draw_line(s.c, p(lo, height - 8), p(mid, height), INK);
+    draw_line(s.c, p(mid, height), p(hi, height - 8), INK);
+    draw_line(s.c, p(hi, height - 8), p(hi, 0), INK);
+}
+
+// Arrow slits up a front face of a tower.
+void slits(Scene& s, bool right_face, int at, int along, int z0, int z1) {
+    for (int z = z0; z + 8 <= z1; z += 22) {
+        const Pt p = right_face ? ground_pt(s, at, along, z) : ground_pt(s, along, at, z);
+        s.c.fill(p.x, p.y - 8, 2, 8, rgb555(30, 26, 24));
+    }
+}
+
+// A gate across its passage: the stone gatehouses as two towers with the
+// passage between them under a battlemented body, the wooden gate as a
+// timber frame with a walkway over its opening. Axis 80's passage runs
+// along x (its opening on the right front face), axis 81's (`across`) along
+// y. Returns where the name plate goes.
+int draw_gate(Scene& s, const TypeArt& art, bool across) {
+    namespace gg = gate_geometry;
+    const int S = 16 * s.n, mid = S / 2;
+    const bool wood = art.type == BUILDING_GATE_WOOD;
+    // A box by its extent across the passage (a) and along it (b).
+    auto part = [&](int a0, int a1, int b0, int b1, int z0, int z1, Rgb wall, Rgb top) {
+        if (across) box(s, a0, a1, b0, b1, z0, z1, wall, top);
+        else box(s, b0, b1, a0, a1, z0, z1, wall, top);
+    };
+    auto battlements = [&](int a0, int a1, int b0, int b1, int z) {
+        if (across) merlons(s, a0, a1, b0, b1, z, art.wall);
+        else merlons(s, b0, b1, a0, a1, z, art.wall);
+    };
+    const Rgb dark_stone = {112, 112, 118};
+    if (wood) {
+        const int half = gg::WOOD_OPENING_HALF, h = gg::WOOD_FRAME_HEIGHT;
+        // The two timber flanks, then the walkway over the opening.
+        part(0, mid - half, 0, S, 0, h, art.wall, art.roof);
+        part(mid - half, mid + half, 0, S, gg::WOOD_OPENING_HEIGHT, h, art.wall, art.roof);
+        part(mid + half, S, 0, S, 0, h, art.wall, art.roof);
+        opening(s, !across, S, mid - half, mid + half, gg::WOOD_OPENING_HEIGHT, rgb555(40, 30, 22));
+        // Planks up the flanks' faces.
+        for (int k = 4; k < mid - half; k += 6) {
+            draw_line(s.c, across ? ground_pt(s, k, S, 0) : ground_pt(s, S, k, 0),
+                      across ? ground_pt(s, k, S, h) : ground_pt(s, S, k, h), to555(art.roof));
+            const int f = mid + half + k;
+            if (f < S)
+                draw_line(s.c, across ? ground_pt(s, f, S, 0) : ground_pt(s, S, f, 0),
+                          across ? ground_pt(s, f, S, h) : ground_pt(s, S, f, h), to555(art.roof));
+        }
+        return ground_pt(s, S, S, h).y - 12;
+    }
+    const int half = gg::STONE_OPENING_HALF + 3;
+    const int body = gg::STONE_BODY_HEIGHT, tower = body + gg::STONE_TOWER_RISE;
+    // The back tower, the body over the passage, the front tower.
+    part(0, mid - half, 0, S, 0, tower, art.wall, art.roof);
+    battlements(0, mid - half, 0, S, tower);
+    part(mid - half, mid + half, 0, S, 0, body, dark_stone, art.roof);
+    battlements(mid - half, mid + half, 0, S, body);
+    opening(s, !across, S, mid - gg::STONE_OPENING_HALF, mid + gg::STONE_OPENING_HALF, gg::STONE_OPENING_HEIGHT,
+            rgb555(36, 30, 26));
+    // A window over the passage.
+    const Pt w = across ? ground_pt(s, mid, S, body - 34) : ground_pt(s, S, mid, body - 34);
+    s.c.fill(w.x - 2, w.y - 10, 5, 10, rgb555(30, 26, 24));
+    part(mid + half, S, 0, S, 0, tower, art.wall, art.roof);
+    battlements(mid + half, S, 0, S, tower);
+    // Arrow slits up the towers' faces toward the field and the passage.
+    const int front_mid = (mid + half + S) / 2;
+    slits(s, !across, S, front_mid, 30, tower - 10);
+    slits(s, across, S, S / 2, 30, tower - 10);
+    slits(s, !across, S, (mid - half) / 2, 30, tower - 10);
+    return ground_pt(s, S, S, tower).y + 10;
+}
+
+void draw_shape(Scene& s, const TypeArt& art, int look, bool label, bool across) {
     Canvas& c = s.c;
     const int n = s.n;
     const Rgb wall = art.wall, roof = art.roof;
@@ -463,13 +578,7 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label) {
             break;
         }
         case Shape::Gate: {
-            const Block b = s.block(2, art.height + 2 * n);
-            draw_block(c, b, wall, art.roof, INK);
-            if (art.type != BUILDING_GATE_WOOD) draw_battlements(c, b, wall, INK);
-            // The passage: an arch through the middle of the left face.
-            door(c, b, -1, 30, 40, b.h * 2 / 3, rgb555(36, 30, 26));
-            door(c, b, 1, 30, 40, b.h / 3, rgb555(60, 52, 44));
-            label_y = block_front_top(b).y - 4;
+            label_y = draw_gate(s, art, across);
             break;
         }
         case Shape::Bridge: {
@@ -632,14 +741,14 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label) {
 
 // The drawing of a look of a type on a footprint of side n, with its name
 // plate, or without it for a small picture of the building.
-Scene draw_look(int32_t type, int n, int look, bool label = true) {
+Scene draw_look(int32_t type, int n, int look, bool label = true, bool across = false) {
     const TypeArt* a = art_of(type);
     static constexpr TypeArt UNKNOWN = {0, "Building", Shape::Hall, HOUSE_WALL, HOUSE_ROOF, 16};
     const TypeArt& art = a != nullptr ? *a : UNKNOWN;
     const int rise = art.height + 12 * n + 80;
     Scene s(std::max(1, n), rise);
     paint_ground(s, ground_of(art.shape, art.type));
-    draw_shape(s, art, look, label);
+    draw_shape(s, art, look, label, across);
     return s;
 }
 
@@ -770,16 +879,22 @@ std::vector<uint8_t> diamond_of(const Canvas& c, int x0, int y0, uint16_t fallba
     return out;
 }
 
+// How far the game lifts the tiles of a building over its ground: the
+// stone gatehouses stand on cells raised 90 pixels, so the diamonds of their
+// pieces show the drawing that far up (the upright parts stand on the
+// ground all the same).
+int raised_by(int32_t type) { return type == BUILDING_GATE_MAIN || type == BUILDING_GATE_INNER ? 90 : 0; }
+
 // A piece of a drawing: its diamond, and for a front piece the columns
 // above it down to the diamond's middle row.
-void add_piece(Gm1Writer& g, const Scene& s, const PiecePos& p, bool mirrored) {
+void add_piece(Gm1Writer& g, const Scene& s, const PiecePos& p, bool mirrored, int lift = 0) {
     Canvas src = s.c;
     if (mirrored) {
         for (int y = 0; y < src.h; ++y)
             for (int x = 0; x < src.w; ++x) src.px[static_cast<size_t>(y) * src.w + x] = s.c.at(s.w - 1 - x, y);
     }
     const int x0 = p.x, y0 = s.top + p.y;
-    std::vector<uint8_t> data = diamond_of(src, x0, y0, rgb555(150, 130, 100));
+    std::vector<uint8_t> data = diamond_of(src, x0, y0 - lift, rgb555(150, 130, 100));
     Gm1ImageHeader hd{};
     hd.width = 30;
     hd.height = 16;
@@ -1009,22 +1124,12 @@ Canvas button_face(int w, int h, bool hovered, const std::string& name, int line
     return c;
 }
 
-void icon_of_type(Canvas& c, int32_t type, int32_t side, int x, int y, int w, int h) {
-    const Scene s = draw_look(type, side, 0, false);
+void icon_of_type(Canvas& c, int32_t type, int32_t side, int x, int y, int w, int h, bool across = false) {
+    const Scene s = draw_look(type, side, 0, false, across);
     shrink_into(c, x, y, w, h, s.c);
 }
 
 bool turned_code(int32_t code) { return code == 141 || code == 143 || code == 145 || code == 147; }
-
-// Mirrors the rectangle left to right.
-void mirror(Canvas& c, int x, int y, int w, int h) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = 0; i < w / 2; ++i) {
-            const int32_t a = c.at(x + i, j), b = c.at(x + w - 1 - i, j);
-            c.set(x + i, j, b);
-            c.set(x + w - 1 - i, j, a);
-        }
-}
 
 // The person type an editor troop button places (codes 270 to 286).
 int32_t editor_troop_type(int32_t code) {
@@ -1151,9 +1256,12 @@ const std::map<ArtKey, Canvas>& button_table() {
             for (Canvas& f : faces) {
                 if (w.on_draw == draw_build_button && code_picture(f, w.user_id)) continue;
                 if (type > 0) {
-                    icon_of_type(f, type, side, 2, 2, 30, 21);
-                    // The turned gates and gatehouses face the other way.
-                    if (w.on_draw == draw_build_button && turned_code(w.user_id)) mirror(f, 2, 2, 30, 21);
+                    // A gate's button shows it across the axis its code places
+                    // (the turned codes along axis 80, the others across it).
+                    const TypeArt* art = art_of(type);
+                    const bool gate = art != nullptr && art->shape == Shape::Gate;
+                    const bool across = gate && w.on_draw == draw_build_button && !turned_code(w.user_id);
+                    icon_of_type(f, type, side, 2, 2, 30, 21, across);
                 } else if (name == "Back") {
                     draw_line(f, {10, 12}, {24, 12}, INK);
                     draw_line(f, {10, 12}, {15, 7}, INK);
@@ -1303,8 +1411,13 @@ bool write_building_art(const std::string& folder) {
             }
             const Span& s = all[static_cast<size_t>(o.span)];
             auto& scene = drawn[{o.span, o.look}];
-            if (!scene) scene = std::make_unique<Scene>(draw_look(s.type, s.n, o.look));
-            add_piece(g, *scene, piece_positions(s.n)[static_cast<size_t>(o.piece)], s.mirrored);
+            // A gate's second set of pieces shows it across the other axis;
+            // other turned pieces are the drawing mirrored.
+            const TypeArt* art = art_of(s.type);
+            const bool gate = art != nullptr && art->shape == Shape::Gate;
+            if (!scene) scene = std::make_unique<Scene>(draw_look(s.type, s.n, o.look, true, gate && s.mirrored));
+            add_piece(g, *scene, piece_positions(s.n)[static_cast<size_t>(o.piece)], s.mirrored && !gate,
+                      raised_by(s.type));
         }
         const std::vector<uint8_t> bytes = g.bytes();
         if (bytes.size() - GM1_HEADER_BYTES - 24 * g.image_count() > PICTURE_AREA_BYTES) {

@@ -1,5 +1,7 @@
 #include "object_art_writer.h"
 
+#include "castle_parts.h"
+
 #include "datakit.h"
 #include "gm1_writer.h"
 #include "sprite_art.h"
@@ -247,7 +249,8 @@ struct PartSet {
     int r, g, b;
 };
 
-// Labelled boxes: the collection's tag above the frame number.
+// Labelled boxes: the collection's tag above the frame number (the castle's
+// parts draw their own pictures where they have one).
 constexpr PartSet PARTS[] = {
     {"anim_castle", "CAST", 100, GM1_RLE16, 30, 24, 150, 150, 160},
     {"cracks", "CRK", 32, GM1_RLE16, 14, 14, 60, 55, 50},
@@ -386,8 +389,22 @@ bool write_object_art(const std::string& folder) {
     for (const PartSet& p : PARTS) {
         Gm1Writer g(p.type);
         if (p.type == GM1_INDEXED) fill_palettes(g);
-        for (int f = 1; f <= p.frames; ++f) add_part(g, p, f);
+        for (int f = 1; f <= p.frames; ++f) {
+            Canvas drawn(1, 1);
+            if (p.type != GM1_INDEXED && castle_part(p.name, f, drawn))
+                g.add(header(drawn.w, drawn.h), encode_rle16(drawn));
+            else add_part(g, p, f);
+        }
         if (!save(p.name, g)) return false;
+    }
+    {
+        Gm1Writer g(GM1_RLE16);
+        for (int f = 1; f <= GATE_PART_FRAMES; ++f) {
+            Canvas drawn(1, 1);
+            castle_part("body_gate", f, drawn);
+            g.add(header(drawn.w, drawn.h), encode_rle16(drawn));
+        }
+        if (!save("body_gate", g)) return false;
     }
     {
         Gm1Writer g(GM1_INDEXED);

@@ -269,12 +269,12 @@ void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t fla
 
 // A building of lord 1 placed by the placement rules with no cost; false
 // when it could not stand there.
-bool place_for_lord_1(int32_t code, int32_t x, int32_t y) {
+bool place_for_lord_1(int32_t code, int32_t x, int32_t y, int32_t variant = PLACEMENT_NO_VARIANT) {
     const int32_t held = debug_free_build;
     debug_free_build = 1;
     WorldMap& m = g_world_map;
     m.last_placed = 0;
-    place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+    place_building(1, x, y, code, footprint_side_of_code(code), variant);
     debug_free_build = held;
     return m.last_placed != 0;
 }
@@ -313,7 +313,8 @@ bool build_siege_castle(const Garrison& g) {
     for (int32_t y = CASTLE_WEST - 12; y <= CASTLE_EAST + 12; ++y)
         for (int32_t x = CASTLE_WEST - 12; x <= CASTLE_EAST + 12; ++x) set_castle_tile(x, y, MEADOW, MEADOW, 0);
     if (!place_keep_and_archers(CASTLE_KEEP, CASTLE_KEEP, 0, 0, 0, MEADOW)) return false;
-    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y)) return false;
+    // The passage runs east to west, through the west wall.
+    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y, GATE_AXIS_80)) return false;
     for (int32_t cx : {CASTLE_WEST - 2, CASTLE_EAST - 1})
         for (int32_t cy : {CASTLE_WEST - 2, CASTLE_EAST - 1})
             if (!place_for_lord_1(BUILD_CODE_TOWER_2, cx, cy)) return false;
