@@ -290,6 +290,8 @@ void mp_menu_draw(int32_t id) {
     }
 }
 
+constexpr int32_t SLIDER_VALUE_FONT = 18;
+
 void slider_draw(int32_t pos, int32_t value, int32_t knob, int32_t dragging, bool shadowed) {
     const CurrentControl& cc = current_control;
     const Display& d = g_display;
@@ -297,9 +299,10 @@ void slider_draw(int32_t pos, int32_t value, int32_t knob, int32_t dragging, boo
     text_button_face(false, -1);
     const uint16_t knob_colour = dragging ? d.pixel_from_rgb(0x29, 0x75, 0x20) : d.pixel_from_rgb(0xD7, 0xD2, 0xA4);
     fill_rect(cc.x + pos + 1, cc.y + 2, cc.x + pos + knob - 2, cc.y + cc.height - 4, knob_colour);
-    if (shadowed)
-        g_text_system.draw_number_shadowed(value, cc.x + cc.width + 20, cc.y + 7, 0, COLOUR_HOVERED, 0, 18, 0, 0);
-    else g_text_system.draw_number(value, cc.x + cc.width + 20, cc.y + 7, 0, COLOUR_HOVERED, 18, 0, 0);
+    // The value is centred on the point 20 pixels right of the track.
+    const int32_t x = cc.x + cc.width + 20 - g_text_system.number_width(value, SLIDER_VALUE_FONT) / 2;
+    if (shadowed) g_text_system.draw_number_shadowed(value, x, cc.y + 7, 0, COLOUR_HOVERED, 0, SLIDER_VALUE_FONT, 0, 0);
+    else g_text_system.draw_number(value, x, cc.y + 7, 0, COLOUR_HOVERED, SLIDER_VALUE_FONT, 0, 0);
 }
 
 void volume_slider_draw(int32_t, int32_t pos, int32_t value, int32_t knob, int32_t dragging) {

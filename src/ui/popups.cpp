@@ -249,8 +249,10 @@ void slider_popup_draw_slider(int32_t, int32_t knob_position, int32_t, int32_t k
     const PopupWindow& w = slider_window();
     const CurrentControl& cc = current_control;
     const Display& d = g_display;
+    // The list's origin is the window's corner in drawing coordinates, so
+    // the control's place is already on the surface drawn to.
     UiDrawTarget target(on_game_view() ? 1 : 0);
-    const int32_t x = cc.x + target.dx(), y = cc.y + target.dy();
+    const int32_t x = cc.x, y = cc.y;
     shade_rect(x, y, x + SLIDER_WIDTH - 1, y + SLIDER_HEIGHT - 1, 12);
     const char* label = w.label_group >= 0 ? get_text(w.label_group, w.label_index) : nullptr;
     if (label) g_text_system.draw_text(label, x, y + 2, SLIDER_WIDTH, 0x00FFFFFF, SLIDER_LABEL_FONT, 0, 0);

@@ -86,6 +86,24 @@ Canvas lord_button(int lord, bool chosen) {
     return c;
 }
 
+// The slider popup's frame (frame 270 of "interface_icons2", 204 x 17):
+// a sunken groove in a bevelled stone rim, a tick every tenth of the way,
+// the slider's 200 x 15 track inside it two pixels in.
+constexpr int SLIDER_FRAME = 270;
+
+Canvas slider_frame() {
+    Canvas c(204, 17);
+    c.fill(0, 0, 204, 17, rgb555(96, 90, 80));
+    c.fill(0, 0, 204, 1, rgb555(200, 192, 176));
+    c.fill(0, 0, 1, 17, rgb555(200, 192, 176));
+    c.fill(0, 16, 204, 1, rgb555(40, 36, 32));
+    c.fill(203, 0, 1, 17, rgb555(40, 36, 32));
+    c.fill(2, 2, 200, 13, rgb555(58, 52, 46));
+    c.fill(4, 8, 196, 2, rgb555(24, 20, 18));
+    for (int k = 0; k <= 10; ++k) c.fill(4 + k * 195 / 10, 4, 1, k % 5 == 0 ? 10 : 6, rgb555(150, 142, 128));
+    return c;
+}
+
 Canvas play_as_plate() {
     Canvas c(46, 24);
     c.fill(0, 0, c.w, c.h, STONE_DARK);
@@ -450,6 +468,7 @@ bool write_panel_art(const std::string& folder) {
             else if (f >= LORD_BUTTON_FRAME && f < LORD_BUTTON_FRAME + 16)
                 add(g, lord_button((f - LORD_BUTTON_FRAME) % 8 + 1, f >= LORD_BUTTON_FRAME + 8));
             else if (f == PLAY_AS_FRAME) add(g, play_as_plate());
+            else if (f == SLIDER_FRAME) add(g, slider_frame());
             else if (f == BACK_TO_EDITOR_FRAME) add(g, back_to_editor_button());
             else if (f >= 128 && f <= 133) add(g, face_icon(f));
             else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_picture((f - 141) / 2, 30, 28));

@@ -3,11 +3,13 @@
 #include "missions/scenario_runtime.h"
 #include "net/chore_handlers_freebuild.h"
 #include "net/net_session.h"
+#include "platform/display/display.h"
 #include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
+#include "ui/screens.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -48,6 +50,12 @@ void queue_order(int32_t kind, int32_t value, int32_t amount) {
 void open_slider_below(int32_t dx, int32_t dy, int32_t min, int32_t max, int32_t* target, int32_t title) {
     int32_t x = 0, y = 0, w = 0, h = 0;
     if (!popup_client_rect(g_popup_main, x, y, w, h)) return;
+    // The client rectangle is in drawing coordinates; a window opens at a
+    // place on the screen.
+    if (is_game_screen() != 0) {
+        x -= g_display.view_origin_x;
+        y -= g_display.view_origin_y;
+    }
     init_slider_popup(g_popup_slider, min, max, std::clamp(*target, min, max), target, nullptr);
     open_popup_at(g_popup_slider, POPUP_SLIDER, x + dx, y + dy);
     g_popup_slider.label_group = LABELS;
