@@ -9,6 +9,7 @@
 #include "building_art_writer.h"
 #include "datakit.h"
 #include "iso_draw.h"
+#include "panel_button_art.h"
 #include "sprite_art.h"
 
 #include "platform/sprites/sprite_store.h"
@@ -565,11 +566,15 @@ bool write_sprite_collections(const std::string& folder) {
                 case Art::Cursor: add_cursor(g, f); break;
                 case Art::Font: add_font(g, f); break;
                 case Art::Digits: add_digit(g, f); break;
-                case Art::Box:
+                case Art::Box: {
+                    Canvas unit(1, 1);
                     if (const Canvas* b = button_art(collection, f)) g.add(header(b->w, b->h), encode_rle16(*b));
+                    else if (name == "army_units" && army_unit_picture(f, unit))
+                        g.add(header(unit.w, unit.h), encode_rle16(unit));
                     else if (name == "rock_chips") add_rock_chip(g, f);
                     else add_box(g, name, collection, f);
                     break;
+                }
                 case Art::None: break;
             }
         }

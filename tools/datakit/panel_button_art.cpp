@@ -615,3 +615,37 @@ void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
 }
 
 }  // namespace vk::datakit
+
+namespace vk::datakit {
+
+bool army_unit_picture(int frame, Canvas& out) {
+    struct Unit {
+        int16_t frame;
+        int16_t type;
+        const char* name;
+    };
+    // The free-build launcher's troop slots show these frames.
+    static constexpr Unit UNITS[] = {
+        {1, PERSON_ARCHER, "Archers"},        {2, PERSON_CROSSBOWMAN, "Xbows"},
+        {3, PERSON_SPEARMAN, "Spears"},       {4, PERSON_PIKEMAN, "Pikes"},
+        {5, PERSON_MACEMAN, "Maces"},         {6, PERSON_SWORDSMAN, "Swords"},
+        {7, PERSON_KNIGHT, "Knights"},        {8, PERSON_LADDERMAN, "Ladders"},
+        {9, PERSON_ENGINEER, "Engineers"},    {10, PERSON_TUNNELER, "Tunnellers"},
+        {11, PERSON_MONK, "Monks"},           {12, PERSON_CATAPULT, "Catapults"},
+        {13, PERSON_TREBUCHET, "Trebuchets"}, {14, PERSON_SIEGE_TOWER, "Towers"},
+        {15, PERSON_BATTERING_RAM, "Rams"},   {16, PERSON_PORTABLE_SHIELD, "Shields"},
+    };
+    for (const Unit& u : UNITS) {
+        if (u.frame != frame) continue;
+        // The slot centres it 15 pixels down its 20-pixel button: 12 high,
+        // it ends a pixel above the button's foot.
+        Canvas c(64, 12);
+        draw_troop(c, 9, 11, 11, u.type);
+        small_text(c, 20, 4, u.name, rgb555(250, 246, 226));
+        out = c;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vk::datakit

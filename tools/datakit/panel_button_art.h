@@ -25,4 +25,8 @@ void add_panel_page_art(std::map<ArtKey, Canvas>& out);
 // standing on the foot line at cx, `tall` pixels high.
 void draw_troop(Canvas& c, int cx, int foot, int tall, int32_t person_type);
 
+// A frame of "army_units" the free-build launcher shows on its troop slots:
+// the troop and its short name; false for other frames.
+bool army_unit_picture(int frame, Canvas& out);
+
 }  // namespace vk::datakit

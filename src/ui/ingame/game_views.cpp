@@ -417,12 +417,13 @@ void draw_status_counters() {
     // Gold, right-aligned at 743.
     draw_digits_at(c.gold.value, ox() + 743 - digits_width(c.gold.value, c.gold.digit_set), oy() + 537, c.gold.colour,
                    c.gold.digit_set);
-    // People right-aligned at 729, the slash at 729, the housing after it.
+    // People right-aligned at 729, the slash at 729 in the smallest font (as
+    // tall as the digits above their line), the housing after it.
     const StatusCounter& p = c.people;
     draw_digits_at(p.value, ox() + 729 - digits_width(p.value, p.digit_set), oy() + 552, p.colour, p.digit_set);
     if (c.housing_shown) {
         const int32_t slash =
-            g_text_system.draw_text("/", ox() + 729, oy() + 552, 0, p.colour, 16, 0, 0) - (ox() + 729);
+            g_text_system.draw_text("/", ox() + 729, oy() + 552, 0, p.colour, 19, 0, 0) - (ox() + 729);
         const StatusCounter& h = c.housing;
         draw_digits_at(h.value, ox() + (h.digit_set == 3 ? 729 : 727) + slash, oy() + 552, h.colour, h.digit_set);
     }
