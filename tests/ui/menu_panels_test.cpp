@@ -7,6 +7,9 @@
 #include "platform/display/display.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
+#include "ui/popups.h"
+#include "ui/widgets.h"
+#include "../platform/text/text_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +266,40 @@ TEST_F(MenuPanelsTest, PlayingOnAfterAVictoryMarksItDecided) {
     outcome_popup_state = 0;
     scenario_clear();
     g_lords_state.set_cycle_counters(0, 0);
+}
+
+// An options slider's value is written centred on the point 20 pixels right
+// of its track (the game speed's track at (260, 130), 200 wide: x 480), so
+// it keeps inside the panel's frame.
+TEST_F(MenuPanelsTest, ASlidersValueIsCentredTwentyPixelsRightOfItsTrack) {
+    test::TextFixture glyphs;
+    SpriteStore* held = g_text_system.sprites;
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+    g_text_system.text_target = 0;
+    register_menu_panel_popups();
+    const PopupTemplate* t = find_popup_template(POPUP_GAME_OPTIONS);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->list, nullptr);
+    const Widget& slider = t->list->table[0];
+    ASSERT_NE(slider.on_slider_draw, nullptr);
+    for (const int32_t value : {5, 40, 90}) {
+        SCOPED_TRACE(value);
+        glyphs.fx.clear(0);
+        current_control.x = 260;
+        current_control.y = 130;
+        current_control.width = 200;
+        current_control.height = 27;
+        slider.on_slider_draw(0, 20, value, 20, 0);
+        int32_t left = 10000, right = -1;
+        for (int32_t y = 110; y < 160; ++y)
+            for (int32_t x = 461; x < 560; ++x)
+                if (test::TextFixture::back(x, y) != 0) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left);
+        EXPECT_NEAR((left + right + 1) / 2.0, 480.0, 1.0) << left << ".." << right;
+    }
+    g_text_system.sprites = held;
+    g_text_system.set_up_fonts();
 }
 
 }  // namespace

@@ -353,5 +353,34 @@ TEST_F(PopupTest, TheSliderPopupWritesItsTargetOnTheCompressedScaleAndClosesOnAC
     EXPECT_EQ(g_popup_slider.pointer_over, 0);
 }
 
+// Over the game view the window's list draws on the view surface, its
+// corner already turned into the view's coordinates: the slider's knob (at
+// 0, two pixels in from the window's corner) stands on the window's frame,
+// not shifted by the view's origin a second time.
+TEST_F(PopupTest, TheSliderWindowOverTheGameViewDrawsItsSliderOnItsFrame) {
+    std::vector<uint16_t> view(static_cast<size_t>(VIEW_PITCH) * VIEW_HEIGHT, 0);
+    uint16_t* held_view = g_display.view_pixels;
+    const int32_t held_x = g_display.view_origin_x, held_y = g_display.view_origin_y;
+    const uint16_t held_knob = g_display.ui_colours[COLOUR_PARCHMENT];
+    g_display.view_pixels = view.data();
+    g_display.view_origin_x = 40;
+    g_display.view_origin_y = 30;
+    g_display.ui_colours[COLOUR_PARCHMENT] = 0x7FFF;
+    int32_t target = 0;
+    init_slider_popup(g_popup_slider, 0, 100, 0, &target, nullptr);
+    open_popup_at(g_popup_slider, POPUP_SLIDER, 200, 300);
+    ASSERT_EQ(g_popup_slider.shown.x, 200);
+    ASSERT_EQ(g_popup_slider.shown.y, 300);
+    draw_popup(g_popup_slider);
+    auto at = [&](int32_t x, int32_t y) { return view[static_cast<size_t>(y) * VIEW_PITCH + x]; };
+    EXPECT_EQ(at(200 + 40 + 2, 300 + 30 + 2), 0x7FFF);
+    EXPECT_EQ(at(200 + 40 + 2 + 5, 300 + 30 + 2 + 7), 0x7FFF);
+    EXPECT_NE(at(200 + 80 + 2, 300 + 60 + 2), 0x7FFF);
+    g_display.view_pixels = held_view;
+    g_display.view_origin_x = held_x;
+    g_display.view_origin_y = held_y;
+    g_display.ui_colours[COLOUR_PARCHMENT] = held_knob;
+}
+
 }  // namespace
 }  // namespace vk

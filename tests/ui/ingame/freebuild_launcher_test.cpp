@@ -5,10 +5,12 @@
 #include "missions/scenario_runtime.h"
 #include "net/chore_handlers_freebuild.h"
 #include "net/net_session.h"
+#include "platform/display/display.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
+#include "ui/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,32 @@ TEST_F(FreebuildLauncherTest, TroopLimits) {
     EXPECT_EQ(g_popup_slider.range_max, 0);
     EXPECT_EQ(g_popup_slider.target, &l.troops[3]);
     EXPECT_EQ(g_popup_slider.label_index, 94);
+}
+
+// Over the game view (its drawing 112 and 84 pixels into the view surface,
+// as on a 1024 x 768 screen) a slot's slider window opens on the screen 62
+// pixels left of the slot's button and 25 below its top: the fourth slot's
+// button stands at (570, 140) in the invasion panel.
+TEST_F(FreebuildLauncherTest, ASlotsSliderOpensBelowItsButtonOverTheGameView) {
+    const int32_t held_x = g_display.view_origin_x, held_y = g_display.view_origin_y;
+    const int32_t held_w = g_display.width, held_h = g_display.height;
+    g_display.width = 1024;
+    g_display.height = 768;
+    g_display.view_origin_x = 112;
+    g_display.view_origin_y = 84;
+    g_screen_state.screen = SCREEN_GAME;
+    for (int32_t& t : g_freebuild_launcher.troops) t = 0;
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_INVASION);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_FREEBUILD_INVASION);
+    freebuild_troop_action(3);
+    ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
+    EXPECT_EQ(g_popup_slider.shown.x, g_popup_main.shown.x + 570 - 62);
+    EXPECT_EQ(g_popup_slider.shown.y, g_popup_main.shown.y + 140 + 25);
+    g_display.view_origin_x = held_x;
+    g_display.view_origin_y = held_y;
+    g_display.width = held_w;
+    g_display.height = held_h;
 }
 
 }  // namespace
