@@ -296,6 +296,8 @@ TEST_F(MenuPanelsTest, ASlidersValueIsCentredTwentyPixelsRightOfItsTrack) {
             for (int32_t x = 461; x < 560; ++x)
                 if (test::TextFixture::back(x, y) != 0) left = std::min(left, x), right = std::max(right, x);
         ASSERT_GE(right, left);
+        // The number starts half its measured width left of 480.
+        EXPECT_EQ(left, 480 - g_text_system.number_width(value, 18) / 2) << left << ".." << right;
         EXPECT_NEAR((left + right + 1) / 2.0, 480.0, 1.0) << left << ".." << right;
     }
     g_text_system.sprites = held;
