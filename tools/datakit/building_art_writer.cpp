@@ -413,15 +413,17 @@ int draw_gate(Scene& s, const TypeArt& art, bool across) {
         }
         return ground_pt(s, S, S, h).y - 12;
     }
-    const int half = gg::STONE_OPENING_HALF + 3;
+    // A footprint too small for the stone gatehouses' opening (a type no
+    // build code places) narrows it.
+    const int opening_half = std::min(gg::STONE_OPENING_HALF, S / 4 - 3);
+    const int half = opening_half + 3;
     const int body = gg::STONE_BODY_HEIGHT, tower = body + gg::STONE_TOWER_RISE;
     // The back tower, the body over the passage, the front tower.
     part(0, mid - half, 0, S, 0, tower, art.wall, art.roof);
     battlements(0, mid - half, 0, S, tower);
     part(mid - half, mid + half, 0, S, 0, body, dark_stone, art.roof);
     battlements(mid - half, mid + half, 0, S, body);
-    opening(s, !across, S, mid - gg::STONE_OPENING_HALF, mid + gg::STONE_OPENING_HALF, gg::STONE_OPENING_HEIGHT,
-            rgb555(36, 30, 26));
+    opening(s, !across, S, mid - opening_half, mid + opening_half, gg::STONE_OPENING_HEIGHT, rgb555(36, 30, 26));
     // A window over the passage.
     const Pt w = across ? ground_pt(s, mid, S, body - 34) : ground_pt(s, S, mid, body - 34);
     s.c.fill(w.x - 2, w.y - 10, 5, 10, rgb555(30, 26, 24));
@@ -735,8 +737,10 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label, bool across)
             break;
         }
     }
-    // The keep's doors stand side by side: the keep's own name is theirs.
-    if (label && art.shape != Shape::Door) put_label(s, art.label, label_y);
+    // The keep's doors stand side by side: the keep's own name is theirs
+    // (the postern and the dungeon, drawn as doors too, keep their names).
+    const bool keep_door = art.type >= BUILDING_KEEP_DOOR_LEFT && art.type <= BUILDING_KEEP_DOOR;
+    if (label && !keep_door) put_label(s, art.label, label_y);
 }
 
 // The drawing of a look of a type on a footprint of side n, with its name
