@@ -68,7 +68,7 @@ void list_frame() {
     if (blocked()) return;
     const Display& d = g_display;
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
-    const uint16_t c = d.ui_colours[COLOUR_BLACK];
+    const uint16_t c = d.ui_colours[COLOUR_PARCHMENT];  // the interface's frame colour
     const bool economic = economic_list();
     const int32_t top = economic ? 189 : 89, bottom = economic ? 290 : 510;
     shade_rect(ox + 230, oy + top + 1, ox + 569, oy + bottom - 1, 12);

@@ -5,14 +5,17 @@
 // bar, its clipping and a description from the message library.
 #include "ui/editor_menus.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
+#include "military/siege_ai.h"
 #include "missions/message_library.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_editor.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/input/mouse.h"
@@ -164,6 +167,42 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
 }
 
+// Each size button runs one game tick on the new map, whose blend request
+// (1) that tick spends, with the request's companion word 200 beside it.
+TEST_F(EditorMenusTest, TheSizeButtonsRunOneTickWithTheBlendsAsked) {
+    for (int32_t button = 1; button <= 4; ++button) {
+        enter(SCREEN_BUILDER_MENU);
+        builder_menu_action(2);
+        enter(SCREEN_NEW_MAP_SIZE);
+        g_world_map.blend_companion = 0;
+        g_world_map.blend_request = 0;
+        const int32_t ticks = g_game_tick.ticks_run;
+        new_map_size_action(button);
+        EXPECT_EQ(g_game_tick.ticks_run, ticks + 1) << "size button " << button;
+        EXPECT_EQ(g_world_map.blend_request, 0) << "the tick recomputed the blends";
+        EXPECT_EQ(g_world_map.blend_companion, 200);
+    }
+}
+
+// The builder menu edits no map: entering it leaves none ready and none
+// with changes that Back would ask about.
+TEST_F(EditorMenusTest, TheBuilderMenuClearsTheEditorsTwoWords) {
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    editor_menu_action(EDITOR_MENU_EDIT_MAP);
+    ASSERT_EQ(map_ready, 1);
+    ASSERT_EQ(map_modified, 1);
+    enter(SCREEN_BUILDER_MENU);
+    EXPECT_EQ(map_ready, 0);
+    EXPECT_EQ(map_modified, 0);
+    // A map loaded from its list is ready again, and Back leaves at once.
+    map_list_result = 1;
+    enter(SCREEN_EDITOR_MENU);
+    EXPECT_EQ(map_ready, 1);
+    editor_menu_action(EDITOR_MENU_BACK);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << "nothing to ask about";
+    EXPECT_EQ(requested(), SCREEN_BUILDER_MENU);
+}
+
 // New on the castle builder's load screen: the landscape "mission22.map"
 // with the castle builder's start: gold 1500, stone 1000, a siege map the
 // player attacks with a bought army, played in game mode 6.
@@ -173,8 +212,14 @@ TEST_F(EditorMenusTest, TheCastleBuildersNewStartsWithItsGoldAndStone) {
     scenario_type = 3;
     army_purchase_map = 0;
     g_editor_tools.editor_unit_count = 0;
+    g_chimp_manager.high_water = 1500;
+    g_siege_ai.ai_troops = 7;
+    g_siege_ai.force_counter = 9;
     enter(SCREEN_EDITOR_LOAD);
     editor_load_action(EDITOR_MENU_NEW);
+    EXPECT_EQ(g_chimp_manager.high_water, 0) << "the person high-water count is cleared";
+    EXPECT_EQ(g_siege_ai.ai_troops, -1) << "the siege planner starts anew";
+    EXPECT_EQ(g_siege_ai.force_counter, 1);
     const LordRecord* local = g_lords_state.lord(1);
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->start_goods[GOOD_GOLD], 1500);

@@ -5,6 +5,7 @@
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
+#include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
 #include "support/front_end_state.h"
 #include "support/map_files.h"
@@ -21,12 +22,14 @@
 #include "ui/widgets.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
+#include "ui/screen_table.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
 #include <iterator>
 #include <vector>
 
@@ -74,6 +77,43 @@ protected:
         mission_list_action(MISSION_LIST_START);
     }
 };
+
+// The list's frame: four one-pixel lines in the interface's frame colour,
+// RGB (215, 210, 164), x 229 to 570 and y 89 to 510 (military) or 189 to
+// 290 (economic); nothing of it one pixel outside.
+TEST_F(CampaignTest, TheListsFrameIsDrawnInTheFrameColour) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    register_mission_list_screens();
+    g_ui_root = UiRoot{};
+    g_ui_root.screen_widget_table = SCREEN_WIDGET_TABLE;
+    const uint16_t frame = d.pixel_from_rgb(215, 210, 164);
+    struct Case {
+        int32_t screen, top, bottom;
+    };
+    for (const Case c : {Case{SCREEN_MILITARY_MISSIONS, 89, 510}, Case{SCREEN_ECONOMIC_MISSIONS, 189, 290}}) {
+        g_screen_state.screen = c.screen;
+        select_widget_list(c.screen);
+        redraw_all = screen_entered = 1;
+        screens_run_frame();
+        auto at = [&d](int32_t x, int32_t y) {
+            return d.back_pixels[(d.game_origin_y + y) * d.width + d.game_origin_x + x];
+        };
+        const int32_t middle = (c.top + c.bottom) / 2;
+        for (const auto& [x, y] :
+             {std::pair{229, c.top}, std::pair{570, c.top}, std::pair{229, c.bottom}, std::pair{570, c.bottom},
+              std::pair{400, c.top}, std::pair{400, c.bottom}, std::pair{229, middle}, std::pair{570, middle}})
+            EXPECT_EQ(at(x, y), frame) << c.screen << ": " << x << ", " << y;
+        for (const auto& [x, y] :
+             {std::pair{228, c.top}, std::pair{571, c.top}, std::pair{400, c.top - 1}, std::pair{400, c.bottom + 1}})
+            EXPECT_NE(at(x, y), frame) << c.screen << ": " << x << ", " << y;
+    }
+    g_ui_root = UiRoot{};
+    d.shutdown_display();
+    set_host(nullptr);
+}
 
 // Winning military mission n opens n + 1 in the list, in the settings file
 // too, so a restarted program still offers it.
