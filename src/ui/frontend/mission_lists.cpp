@@ -14,6 +14,7 @@
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
+#include "ui/ui_draw_target.h"
 
 #include <cstdio>
 
@@ -114,6 +115,8 @@ void list_draw(int32_t user_id) {
         (!economic && (n < 1 || n > MILITARY_LIST_ROWS)))
         return;
     const int32_t index = economic ? n - ECONOMIC_LIST_FIRST : n - 1;
+    // The row's tiles go on the back surface with its text.
+    UiDrawTarget target(0);
     if (!mission_list_row_open(n)) {
         CurrentControl& row = current_control;
         const int32_t hover = row.hover;

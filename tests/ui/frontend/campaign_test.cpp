@@ -6,7 +6,10 @@
 #include "people/ai_states.h"
 #include "people/chimps.h"
 #include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/files/scratch_folder.h"
+#include "../../platform/sprites/sprite_fixture.h"
 #include "support/front_end_state.h"
 #include "support/map_files.h"
 #include "support/scripted_host.h"
@@ -113,6 +116,38 @@ TEST_F(CampaignTest, TheListsFrameIsDrawnInTheFrameColour) {
     g_ui_root = UiRoot{};
     d.shutdown_display();
     set_host(nullptr);
+}
+
+// The rows' tiles go on the back surface whatever target the last drawer
+// left the sprites on: the selected row (mission 1) in its lit left,
+// middle and right pieces (frames 73, 74, 75 of the interface pieces), the
+// others plain by their parity (row 2 odd: 71; row 3 even: 69).
+TEST_F(CampaignTest, TheListsRowsAreTiledOnTheBackSurface) {
+    test::SpriteFixture fx{PIXEL_FORMAT_565};
+    ASSERT_TRUE(alloc_sprite_button_mask(0, 0));
+    test::Gm1File icons;
+    for (int f = 1; f <= 77; ++f) {
+        const bool mask = f == 70 || f == 72 || f == 76 || f == 77;
+        const uint16_t px = mask ? 0x001F : static_cast<uint16_t>(f);
+        icons.add(20, 20, test::Rle::image(20, 20, [px](int, int) { return px; }).bytes);
+    }
+    SpriteStore& store = g_sprite_store;
+    ASSERT_TRUE(store.load_gm1_bytes(INTERFACE_ICONS3, icons.bytes().data(), icons.bytes().size()));
+    all_missions_open = 1;
+    g_screen_state.screen = SCREEN_MILITARY_MISSIONS;
+    g_game_facts.mission = 1;
+    fx.clear(0);
+    store.draw_target = 1;
+    widget_list_run(g_military_missions_list, WIDGET_PASS_DRAW);
+    auto piece = [](int f) { return pixel_555_to_565(static_cast<uint16_t>(f)); };
+    EXPECT_EQ(test::SpriteFixture::back(230, 95), piece(73));
+    EXPECT_EQ(test::SpriteFixture::back(250, 95), piece(74));
+    EXPECT_EQ(test::SpriteFixture::back(530, 95), piece(74));
+    EXPECT_EQ(test::SpriteFixture::back(550, 95), piece(75));
+    EXPECT_EQ(test::SpriteFixture::back(230, 115), piece(71));
+    EXPECT_EQ(test::SpriteFixture::back(230, 135), piece(69));
+    EXPECT_EQ(store.draw_target, 1) << "the sprites are left on the view";
+    store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
 }
 
 // Winning military mission n opens n + 1 in the list, in the settings file
