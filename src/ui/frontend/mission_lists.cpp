@@ -77,10 +77,9 @@ void list_frame() {
     draw_line(ox + 229, oy + bottom, ox + 570, oy + bottom, c);
     draw_line(ox + 229, oy + top, ox + 229, oy + bottom, c);
     draw_line(ox + 570, oy + top, ox + 570, oy + bottom, c);
-    const int32_t bx = ox + 184, by = oy + (economic ? 100 : 10);
-    shade_rect(bx, by, bx + 431, by + 49, 20);
-    draw_rect_outline(bx, by, bx + 431, by + 49, c);
-    draw_text(get_text(5, 15), bx, by + 17, 432, FRONTEND_TEXT_HIGHLIGHT, 17, 0, 0);
+    // The title in its box frame of interface tiles, 432 wide.
+    UiDrawTarget target(0);
+    draw_titled_box_frame(5, 15, ox + 184, oy + (economic ? 100 : 10), 432);
 }
 
 // Without the button art: a plain box with the text table's label.

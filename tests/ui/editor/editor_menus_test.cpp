@@ -18,6 +18,7 @@
 #include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
+#include "platform/gfx/pictures.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -165,6 +167,41 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     enter(SCREEN_SCENARIO_TYPE);
     scenario_type_action(EDITOR_MENU_BACK);
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
+}
+
+// The map editor's pause panel: the play area dithered, a white box of
+// 600 x 400 centred on the display, the logo picture (pool slot 0) with its
+// top-left corner at the origin + (100, 100).
+TEST_F(EditorMenusTest, ThePausePanelShowsItsLogoInAWhiteBox) {
+    // A 32 x 24 logo of one colour: each line one repeat run of 32 pixels.
+    std::string logo(8, '\0');
+    const uint32_t w = 32, h = 24;
+    std::memcpy(logo.data(), &w, 4);
+    std::memcpy(logo.data() + 4, &h, 4);
+    for (uint32_t y = 0; y < h; ++y) logo += std::string("\x5F\x00\x7C\x80", 4);
+    put("gfx/builder_logo.tgx", logo);
+    enter(SCREEN_EDITOR_PAUSE);
+    int32_t lw = 0, lh = 0;
+    ASSERT_TRUE(pooled_image_size(0, lw, lh));
+    EXPECT_EQ(lw, 32);
+    EXPECT_EQ(lh, 24);
+    const Display& d = g_display;
+    auto at = [&d](int32_t x, int32_t y) {
+        return d.back_pixels[(d.game_origin_y + y) * d.width + d.game_origin_x + x];
+    };
+    const uint16_t white = d.ui_colours[COLOUR_WHITE], logo_px = at(100, 100);
+    EXPECT_NE(logo_px, white);
+    EXPECT_EQ(at(131, 123), logo_px) << "the logo's far corner";
+    EXPECT_EQ(at(132, 123), white) << "the box beside the logo";
+    EXPECT_EQ(at(131, 124), white) << "the box below the logo";
+    EXPECT_EQ(at(600, 150), white);
+    EXPECT_EQ(at(698, 498), white);
+    // Outside, the dither darkens every other pixel of a row.
+    auto dithered = [&](int32_t x, int32_t y) { return at(x, y) != white || at(x + 1, y) != white; };
+    EXPECT_TRUE(dithered(700, 300)) << "right of the box";
+    EXPECT_TRUE(dithered(300, 500)) << "below the box";
+    EXPECT_TRUE(dithered(98, 300)) << "left of the box";
+    EXPECT_TRUE(dithered(300, 98)) << "above the box";
 }
 
 // Each size button runs one game tick on the new map, whose blend request

@@ -107,10 +107,12 @@ TEST_F(CampaignTest, TheListsFrameIsDrawnInTheFrameColour) {
         const int32_t middle = (c.top + c.bottom) / 2;
         for (const auto& [x, y] :
              {std::pair{229, c.top}, std::pair{570, c.top}, std::pair{229, c.bottom}, std::pair{570, c.bottom},
-              std::pair{400, c.top}, std::pair{400, c.bottom}, std::pair{229, middle}, std::pair{570, middle}})
+              std::pair{400, c.top}, std::pair{400, c.bottom}, std::pair{229, middle}, std::pair{570, middle},
+              std::pair{229, c.top + 1}, std::pair{229, c.bottom - 1}, std::pair{570, c.top + 1},
+              std::pair{570, c.bottom - 1}})
             EXPECT_EQ(at(x, y), frame) << c.screen << ": " << x << ", " << y;
-        for (const auto& [x, y] :
-             {std::pair{228, c.top}, std::pair{571, c.top}, std::pair{400, c.top - 1}, std::pair{400, c.bottom + 1}})
+        for (const auto& [x, y] : {std::pair{228, c.top}, std::pair{571, c.top}, std::pair{228, c.bottom},
+                                   std::pair{571, c.bottom}, std::pair{400, c.top - 1}, std::pair{400, c.bottom + 1}})
             EXPECT_NE(at(x, y), frame) << c.screen << ": " << x << ", " << y;
     }
     g_ui_root = UiRoot{};
