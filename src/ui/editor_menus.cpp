@@ -11,6 +11,7 @@
 #include "missions/scenario.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/files/file_paths.h"
 #include "platform/gfx/shapes.h"
@@ -647,6 +648,7 @@ void new_map_size_action(int32_t id) {
     g_tile_searcher.refresh_all_tiles();
     g_tile_searcher.regions_stale = 1;
     m.blend_request = 1;
+    m.blend_companion = 200;
     m.request_relight();
     // One tick, so that the state derived from the new map exists.
     run_game_tick();
@@ -754,6 +756,8 @@ void editor_load_action(int32_t id) {
             g_world_map.rebuild_world_after_load(g_save_file_reader.loaded_version);
             outcome_popup_state = 0;
             g_lords_state.reset_lords_state();
+            // No person counted until the next tick's count finds them.
+            g_chimp_manager.high_water = 0;
             clear_selections();
             scenario_type = 0;
             army_purchase_map = 1;

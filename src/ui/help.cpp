@@ -129,6 +129,7 @@ public:
         v.hovered_token = -1;
         v.hovered_link = -1;
         if (pass_ == 1) v.line_count = 0;
+        v.caret_shown = 0;
     }
     // Pass 2 finds what the pointer is over and draws nothing.
 
@@ -209,6 +210,7 @@ private:
     void mark_caret(int32_t i, uint16_t c) {
         HelpViewer& v = hv();
         if (!v.editor || i != v.caret || c == HELP_TOKEN_PARAGRAPH) return;
+        v.caret_shown = 1;
         v.caret_line_y = y_;
         v.caret_line_bottom = y_ + line_height_;
         v.caret_column = i - line_first_;
@@ -431,6 +433,10 @@ void resolve_caret_move() {
     const int32_t last = std::max(l.first, (target == v.line_count - 1 ? v.cell_count : l.end - 1));
     v.caret = std::clamp(l.first + v.caret_column, l.first, last);
     v.caret = std::clamp(v.caret, 0, v.cell_count);
+    // Left where no line shows it (on a line's closing paragraph break), the
+    // caret steps back one cell.
+    layout_help_page(2);
+    if (v.caret_shown == 0 && v.caret > 0) --v.caret;
 }
 
 // --- widgets ---
@@ -578,9 +584,23 @@ void close_help() {
     if (v.text_editor) {
         if (g_popup_main.open_id == POPUP_HELP_TEXT_EDIT) open_popup(g_popup_main, -1, 0);
         if (v.edit_target != nullptr) {
+            // The text, its paragraph breaks as the line breaks it came
+            // with, cut at the write-back limit.
             static char16_t wide[HELP_MAX_CELLS];
-            const int32_t n = std::clamp(v.cell_count, 0, v.edit_limit);
-            for (int32_t i = 0; i < n; ++i) wide[i] = char16_t(v.tokens[i]);
+            const int32_t count = std::clamp(v.cell_count, 0, HELP_MAX_CELLS - 1);
+            int32_t n = 0;
+            for (int32_t i = 0; i < count && n < v.edit_limit; ++i) {
+                const uint16_t c = v.tokens[i];
+                if (c == HELP_TOKEN_PARAGRAPH) {
+                    if (v.edit_crlf != 0) {
+                        if (n + 2 > v.edit_limit) break;
+                        wide[n++] = u'\r';
+                    }
+                    wide[n++] = u'\n';
+                } else if (c >= 32) {
+                    wide[n++] = char16_t(c);
+                }
+            }
             wide[n] = 0;
             wide_to_ansi(v.edit_target, static_cast<size_t>(v.edit_limit) + 1, wide);
         }
@@ -985,11 +1005,22 @@ void set_help_text(char* text, int32_t limit) {
     HelpViewer& v = hv();
     v.edit_target = text;
     v.edit_limit = std::clamp(limit, 0, HELP_MAX_CELLS - 1);
+    v.edit_crlf = 0;
     std::memset(v.tokens, 0, sizeof v.tokens);
     int32_t n = 0;
     for (const char* p = text; p != nullptr && *p != 0 && n < HELP_MAX_CELLS - 1; ++p) {
+        // A line break (CR LF, LF or CR) is a paragraph break of the page;
+        // other control characters would read as tokens and are left out.
+        if (*p == '\r' || *p == '\n') {
+            if (*p == '\r' && p[1] == '\n') {
+                v.edit_crlf = 1;
+                ++p;
+            }
+            v.tokens[n++] = HELP_TOKEN_PARAGRAPH;
+            continue;
+        }
         const char16_t c = ansi_char_to_wide(*p);
-        if (c >= 32) v.tokens[n++] = c;  // control characters would read as tokens
+        if (c >= 32) v.tokens[n++] = c;
     }
     v.cell_count = n;
     v.layout_on = 1;

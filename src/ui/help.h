@@ -84,6 +84,8 @@ struct HelpViewer {
     int32_t caret_move = 0;  // -1 up, +1 down
     int32_t caret_column = 0;
     int32_t caret_line_y = 0, caret_line_bottom = 0;
+    int32_t caret_shown = 0;  // the last layout pass met the caret where a line shows it
+    int32_t edit_crlf = 0;    // the edited text broke its lines with CR LF (written back so)
     HelpLine lines[HELP_LINES] = {};
     int32_t line_count = 0;
 

@@ -410,18 +410,21 @@ void update_panel_redraw_flag() {
     if (!g_world_view.pointer_over_map && !g_key_scroll.scrolling) s.panel_redraw = 1;
 }
 
-// The cursor kind of the frame: busy during start-up, the demolish pointer
-// (refused near enemies) over the map, the object pointer over a hovered
-// object and on the start screen, the editor's in the map editor.
+// The cursor kind of the frame, by the first rule that applies: busy while
+// lists are built; the plain arrow under a menu panel or the help; the
+// object pointer while the cursor set holds a pointer class of 0..999 (the
+// map pointer's, which the world drawing spends) and on the start-up screen;
+// the demolish pointer on the game screen in the demolish mode, refused near
+// enemies; the editor's in the map editor.
 void update_cursor_shape() {
     const CursorSet& c = g_cursor_set;
     const ScreenState& s = g_screen_state;
     int32_t kind = CURSOR_KIND_DEFAULT;
     if (c.busy) kind = CURSOR_KIND_BUSY;
     else if (g_menu_panel_stack.open_panel != 0 || g_help_viewer.help_open) kind = CURSOR_KIND_DEFAULT;
-    else if (g_world_map.pointer_mode == BUILD_CODE_DEMOLISH && g_world_view.pointer_over_map != 0)
-        kind = g_map_pointer.hover_blocked != 0 ? CURSOR_KIND_REFUSED : CURSOR_KIND_DEMOLISH;
     else if ((c.hover_kind >= 0 && c.hover_kind <= 999) || s.screen == SCREEN_STARTUP) kind = CURSOR_KIND_OBJECT;
+    else if (s.screen == SCREEN_GAME && g_world_map.pointer_mode == BUILD_CODE_DEMOLISH)
+        kind = g_map_pointer.hover_blocked != 0 ? CURSOR_KIND_REFUSED : CURSOR_KIND_DEMOLISH;
     else if (g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) kind = CURSOR_KIND_EDITOR;
     set_cursor_kind(kind);
 }

@@ -160,6 +160,7 @@ public:
         if (m.playable_size == 160 && mode == 2 && v.zoom != 0 && g_game_facts.panel_hidden != 0) darken_bottom_edge();
         draw_cursor_ghost();
         v.ghost_kind = -1;
+        g_cursor_set.hover_kind = -1;  // the pointer's class is drawn: spent
         tile_overlays_clear();
         s.view_clip[0] = held_clip0;
         s.view_clip[1] = held_clip1;

@@ -3,12 +3,14 @@
 #include "../platform/files/scratch_folder.h"
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
+#include "platform/text/help_markup.h"
 #include "platform/input/text_fields.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/scripted_host.h"
 #include "ui/popups.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,6 +111,74 @@ TEST_F(HelpViewerTest, TextEditorLimitsAndWritesBack) {
     for (char c : std::string("xyz")) help_editor_key(c);
     close_help();
     EXPECT_STREQ(text, "xy") << "the text written back is cut to the limit";
+}
+
+// The description's line breaks are paragraph breaks of the page while it
+// is edited and come back as they were: CR LF or LF; a break that does not
+// fit in the write-back limit is left out whole.
+TEST_F(HelpViewerTest, TheTextEditorKeepsLineBreaks) {
+    struct Case {
+        const char* text;
+        int32_t limit;
+        std::vector<uint16_t> cells;
+        const char* written;
+    };
+    const uint16_t P = HELP_TOKEN_PARAGRAPH;
+    const Case cases[] = {
+        {"one\r\ntwo", 99, {'o', 'n', 'e', P, 't', 'w', 'o'}, "one\r\ntwo"},
+        {"a\nb", 99, {'a', P, 'b'}, "a\nb"},
+        {"a\rb", 99, {'a', P, 'b'}, "a\nb"},
+        {"a\n\nb", 99, {'a', P, P, 'b'}, "a\n\nb"},
+        {"a\tb", 99, {'a', 'b'}, "ab"},
+        {"ab\r\ncd", 3, {'a', 'b', P, 'c', 'd'}, "ab"},
+        {"ab\r\ncd", 4, {'a', 'b', P, 'c', 'd'}, "ab\r\n"},
+        {"ab\ncd", 3, {'a', 'b', P, 'c', 'd'}, "ab\n"},
+    };
+    for (const Case& c : cases) {
+        char text[64] = {};
+        std::snprintf(text, sizeof text, "%s", c.text);
+        open_help_text_editor(0);
+        set_help_text(text, c.limit);
+        const HelpViewer& v = g_help_viewer;
+        EXPECT_EQ(std::vector<uint16_t>(v.tokens, v.tokens + v.cell_count), c.cells) << c.text;
+        close_help();
+        EXPECT_STREQ(text, c.written) << c.text;
+    }
+}
+
+// Up and Down keep the caret's column on the line above or below, at most
+// on that line's last cell; left on a line's closing paragraph break, where
+// no line shows it, the caret steps back one cell.
+TEST_F(HelpViewerTest, AVerticalMoveOntoALinesBreakStepsBack) {
+    struct Case {
+        const char* text;
+        int32_t caret, key, after;
+    };
+    const Case cases[] = {
+        // "abc|defg": from before g (column 3) up onto the break (3), back to 2.
+        {"abc\ndefg", 7, KEY_CODE_UP, 2},
+        // From before d (column 0) up: a, shown, no step.
+        {"abc\ndefg", 4, KEY_CODE_UP, 0},
+        // From before c (column 2) down: before f.
+        {"abc\ndefg", 2, KEY_CODE_DOWN, 6},
+        // "abcd|ef|ghi": from before d (column 3) down onto the break (7), back to 6.
+        {"abcd\nef\nghi", 3, KEY_CODE_DOWN, 6},
+        // Down from the last line: no line below, the caret stays.
+        {"ab\ncd", 4, KEY_CODE_DOWN, 4},
+    };
+    for (const Case& c : cases) {
+        char text[64] = {};
+        std::snprintf(text, sizeof text, "%s", c.text);
+        open_help_text_editor(0);
+        set_help_text(text, 63);
+        HelpViewer& v = g_help_viewer;
+        v.caret = c.caret;
+        relayout_help_page();
+        layout_help_page(1);
+        help_editor_key(c.key);
+        EXPECT_EQ(v.caret, c.after) << c.text << " from " << c.caret;
+        close_help();
+    }
 }
 
 // The text editor's window hides what lies behind it: inside its frame the

@@ -25,6 +25,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "ui/editor_menus.h"
 #include "ui/file_lists.h"
 #include "ui/hint_line.h"
 #include "ui/frontend/custom_scenario.h"
@@ -413,6 +414,9 @@ void prepare_castle_builder_map() {
 void builder_enter(int32_t screen) {
     menu_enter_common(screen);
     map_list_result = 0;
+    // No map is being edited here: none ready, none with changes to lose.
+    map_ready = 0;
+    map_modified = 0;
     g_game_facts.mission = 0;
     g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     mark_local_slot_present();

@@ -14,6 +14,7 @@
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
+#include "ui/ui_draw_target.h"
 
 #include <cstdio>
 
@@ -68,7 +69,7 @@ void list_frame() {
     if (blocked()) return;
     const Display& d = g_display;
     const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
-    const uint16_t c = d.ui_colours[COLOUR_BLACK];
+    const uint16_t c = d.ui_colours[COLOUR_PARCHMENT];  // the interface's frame colour
     const bool economic = economic_list();
     const int32_t top = economic ? 189 : 89, bottom = economic ? 290 : 510;
     shade_rect(ox + 230, oy + top + 1, ox + 569, oy + bottom - 1, 12);
@@ -76,10 +77,9 @@ void list_frame() {
     draw_line(ox + 229, oy + bottom, ox + 570, oy + bottom, c);
     draw_line(ox + 229, oy + top, ox + 229, oy + bottom, c);
     draw_line(ox + 570, oy + top, ox + 570, oy + bottom, c);
-    const int32_t bx = ox + 184, by = oy + (economic ? 100 : 10);
-    shade_rect(bx, by, bx + 431, by + 49, 20);
-    draw_rect_outline(bx, by, bx + 431, by + 49, c);
-    draw_text(get_text(5, 15), bx, by + 17, 432, FRONTEND_TEXT_HIGHLIGHT, 17, 0, 0);
+    // The title in its box frame of interface tiles, 432 wide.
+    UiDrawTarget target(0);
+    draw_titled_box_frame(5, 15, ox + 184, oy + (economic ? 100 : 10), 432);
 }
 
 // Without the button art: a plain box with the text table's label.
@@ -114,6 +114,8 @@ void list_draw(int32_t user_id) {
         (!economic && (n < 1 || n > MILITARY_LIST_ROWS)))
         return;
     const int32_t index = economic ? n - ECONOMIC_LIST_FIRST : n - 1;
+    // The row's tiles go on the back surface with its text.
+    UiDrawTarget target(0);
     if (!mission_list_row_open(n)) {
         CurrentControl& row = current_control;
         const int32_t hover = row.hover;

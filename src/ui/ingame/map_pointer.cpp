@@ -555,6 +555,7 @@ void drag_place(int32_t) {
     const CursorSet& c = g_cursor_set;
     WorldView& v = g_world_view;
     mp.cursor_class = mode == BUILD_CODE_WALL_WOOD ? 1001 : 1000;
+    g_cursor_set.hover_kind = mp.cursor_class;
     int32_t x = 0, y = 0;
     if (!pointer_tile(x, y)) return;
     if (c.left_pressed) {
@@ -1317,6 +1318,7 @@ void on_map_pointer_frame(int32_t) {
     Hover hover;
     auto finish = [&]() {
         if (mp.cursor_class < 1000) mp.cursor_class = hover.cls + 1;
+        c.hover_kind = mp.cursor_class;  // the cursor set's class, spent by the world drawing
         if (cursor[0] != 0 && v.pointer_over_map != 0) {
             WorldView& view = g_world_view;
             view.ghost_kind = 5;

@@ -5,16 +5,20 @@
 // bar, its clipping and a description from the message library.
 #include "ui/editor_menus.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
+#include "military/siege_ai.h"
 #include "missions/message_library.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_editor.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
+#include "platform/gfx/pictures.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
@@ -38,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +169,77 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
 }
 
+// The map editor's pause panel: the play area dithered, a white box of
+// 600 x 400 centred on the display, the logo picture (pool slot 0) with its
+// top-left corner at the origin + (100, 100).
+TEST_F(EditorMenusTest, ThePausePanelShowsItsLogoInAWhiteBox) {
+    // A 32 x 24 logo of one colour: each line one repeat run of 32 pixels.
+    std::string logo(8, '\0');
+    const uint32_t w = 32, h = 24;
+    std::memcpy(logo.data(), &w, 4);
+    std::memcpy(logo.data() + 4, &h, 4);
+    for (uint32_t y = 0; y < h; ++y) logo += std::string("\x5F\x00\x7C\x80", 4);
+    put("gfx/builder_logo.tgx", logo);
+    enter(SCREEN_EDITOR_PAUSE);
+    int32_t lw = 0, lh = 0;
+    ASSERT_TRUE(pooled_image_size(0, lw, lh));
+    EXPECT_EQ(lw, 32);
+    EXPECT_EQ(lh, 24);
+    const Display& d = g_display;
+    auto at = [&d](int32_t x, int32_t y) {
+        return d.back_pixels[(d.game_origin_y + y) * d.width + d.game_origin_x + x];
+    };
+    const uint16_t white = d.ui_colours[COLOUR_WHITE], logo_px = at(100, 100);
+    EXPECT_NE(logo_px, white);
+    EXPECT_EQ(at(131, 123), logo_px) << "the logo's far corner";
+    EXPECT_EQ(at(132, 123), white) << "the box beside the logo";
+    EXPECT_EQ(at(131, 124), white) << "the box below the logo";
+    EXPECT_EQ(at(600, 150), white);
+    EXPECT_EQ(at(698, 498), white);
+    // Outside, the dither darkens every other pixel of a row.
+    auto dithered = [&](int32_t x, int32_t y) { return at(x, y) != white || at(x + 1, y) != white; };
+    EXPECT_TRUE(dithered(700, 300)) << "right of the box";
+    EXPECT_TRUE(dithered(300, 500)) << "below the box";
+    EXPECT_TRUE(dithered(98, 300)) << "left of the box";
+    EXPECT_TRUE(dithered(300, 98)) << "above the box";
+}
+
+// Each size button runs one game tick on the new map, whose blend request
+// (1) that tick spends, with the request's companion word 200 beside it.
+TEST_F(EditorMenusTest, TheSizeButtonsRunOneTickWithTheBlendsAsked) {
+    for (int32_t button = 1; button <= 4; ++button) {
+        enter(SCREEN_BUILDER_MENU);
+        builder_menu_action(2);
+        enter(SCREEN_NEW_MAP_SIZE);
+        g_world_map.blend_companion = 0;
+        g_world_map.blend_request = 0;
+        const int32_t ticks = g_game_tick.ticks_run;
+        new_map_size_action(button);
+        EXPECT_EQ(g_game_tick.ticks_run, ticks + 1) << "size button " << button;
+        EXPECT_EQ(g_world_map.blend_request, 0) << "the tick recomputed the blends";
+        EXPECT_EQ(g_world_map.blend_companion, 200);
+    }
+}
+
+// The builder menu edits no map: entering it leaves none ready and none
+// with changes that Back would ask about.
+TEST_F(EditorMenusTest, TheBuilderMenuClearsTheEditorsTwoWords) {
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    editor_menu_action(EDITOR_MENU_EDIT_MAP);
+    ASSERT_EQ(map_ready, 1);
+    ASSERT_EQ(map_modified, 1);
+    enter(SCREEN_BUILDER_MENU);
+    EXPECT_EQ(map_ready, 0);
+    EXPECT_EQ(map_modified, 0);
+    // A map loaded from its list is ready again, and Back leaves at once.
+    map_list_result = 1;
+    enter(SCREEN_EDITOR_MENU);
+    EXPECT_EQ(map_ready, 1);
+    editor_menu_action(EDITOR_MENU_BACK);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << "nothing to ask about";
+    EXPECT_EQ(requested(), SCREEN_BUILDER_MENU);
+}
+
 // New on the castle builder's load screen: the landscape "mission22.map"
 // with the castle builder's start: gold 1500, stone 1000, a siege map the
 // player attacks with a bought army, played in game mode 6.
@@ -173,8 +249,14 @@ TEST_F(EditorMenusTest, TheCastleBuildersNewStartsWithItsGoldAndStone) {
     scenario_type = 3;
     army_purchase_map = 0;
     g_editor_tools.editor_unit_count = 0;
+    g_chimp_manager.high_water = 1500;
+    g_siege_ai.ai_troops = 7;
+    g_siege_ai.force_counter = 9;
     enter(SCREEN_EDITOR_LOAD);
     editor_load_action(EDITOR_MENU_NEW);
+    EXPECT_EQ(g_chimp_manager.high_water, 0) << "the person high-water count is cleared";
+    EXPECT_EQ(g_siege_ai.ai_troops, -1) << "the siege planner starts anew";
+    EXPECT_EQ(g_siege_ai.force_counter, 1);
     const LordRecord* local = g_lords_state.lord(1);
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->start_goods[GOOD_GOLD], 1500);

@@ -5,7 +5,11 @@
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimps.h"
+#include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/files/scratch_folder.h"
+#include "../../platform/sprites/sprite_fixture.h"
 #include "support/front_end_state.h"
 #include "support/map_files.h"
 #include "support/scripted_host.h"
@@ -21,12 +25,14 @@
 #include "ui/widgets.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
+#include "ui/screen_table.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
 #include <iterator>
 #include <vector>
 
@@ -74,6 +80,77 @@ protected:
         mission_list_action(MISSION_LIST_START);
     }
 };
+
+// The list's frame: four one-pixel lines in the interface's frame colour,
+// RGB (215, 210, 164), x 229 to 570 and y 89 to 510 (military) or 189 to
+// 290 (economic); nothing of it one pixel outside.
+TEST_F(CampaignTest, TheListsFrameIsDrawnInTheFrameColour) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    register_mission_list_screens();
+    g_ui_root = UiRoot{};
+    g_ui_root.screen_widget_table = SCREEN_WIDGET_TABLE;
+    const uint16_t frame = d.pixel_from_rgb(215, 210, 164);
+    struct Case {
+        int32_t screen, top, bottom;
+    };
+    for (const Case c : {Case{SCREEN_MILITARY_MISSIONS, 89, 510}, Case{SCREEN_ECONOMIC_MISSIONS, 189, 290}}) {
+        g_screen_state.screen = c.screen;
+        select_widget_list(c.screen);
+        redraw_all = screen_entered = 1;
+        screens_run_frame();
+        auto at = [&d](int32_t x, int32_t y) {
+            return d.back_pixels[(d.game_origin_y + y) * d.width + d.game_origin_x + x];
+        };
+        const int32_t middle = (c.top + c.bottom) / 2;
+        for (const auto& [x, y] :
+             {std::pair{229, c.top}, std::pair{570, c.top}, std::pair{229, c.bottom}, std::pair{570, c.bottom},
+              std::pair{400, c.top}, std::pair{400, c.bottom}, std::pair{229, middle}, std::pair{570, middle},
+              std::pair{229, c.top + 1}, std::pair{229, c.bottom - 1}, std::pair{570, c.top + 1},
+              std::pair{570, c.bottom - 1}})
+            EXPECT_EQ(at(x, y), frame) << c.screen << ": " << x << ", " << y;
+        for (const auto& [x, y] : {std::pair{228, c.top}, std::pair{571, c.top}, std::pair{228, c.bottom},
+                                   std::pair{571, c.bottom}, std::pair{400, c.top - 1}, std::pair{400, c.bottom + 1}})
+            EXPECT_NE(at(x, y), frame) << c.screen << ": " << x << ", " << y;
+    }
+    g_ui_root = UiRoot{};
+    d.shutdown_display();
+    set_host(nullptr);
+}
+
+// The rows' tiles go on the back surface whatever target the last drawer
+// left the sprites on: the selected row (mission 1) in its lit left,
+// middle and right pieces (frames 73, 74, 75 of the interface pieces), the
+// others plain by their parity (row 2 odd: 71; row 3 even: 69).
+TEST_F(CampaignTest, TheListsRowsAreTiledOnTheBackSurface) {
+    test::SpriteFixture fx{PIXEL_FORMAT_565};
+    ASSERT_TRUE(alloc_sprite_button_mask(0, 0));
+    test::Gm1File icons;
+    for (int f = 1; f <= 77; ++f) {
+        const bool mask = f == 70 || f == 72 || f == 76 || f == 77;
+        const uint16_t px = mask ? 0x001F : static_cast<uint16_t>(f);
+        icons.add(20, 20, test::Rle::image(20, 20, [px](int, int) { return px; }).bytes);
+    }
+    SpriteStore& store = g_sprite_store;
+    ASSERT_TRUE(store.load_gm1_bytes(INTERFACE_ICONS3, icons.bytes().data(), icons.bytes().size()));
+    all_missions_open = 1;
+    g_screen_state.screen = SCREEN_MILITARY_MISSIONS;
+    g_game_facts.mission = 1;
+    fx.clear(0);
+    store.draw_target = 1;
+    widget_list_run(g_military_missions_list, WIDGET_PASS_DRAW);
+    auto piece = [](int f) { return pixel_555_to_565(static_cast<uint16_t>(f)); };
+    EXPECT_EQ(test::SpriteFixture::back(230, 95), piece(73));
+    EXPECT_EQ(test::SpriteFixture::back(250, 95), piece(74));
+    EXPECT_EQ(test::SpriteFixture::back(530, 95), piece(74));
+    EXPECT_EQ(test::SpriteFixture::back(550, 95), piece(75));
+    EXPECT_EQ(test::SpriteFixture::back(230, 115), piece(71));
+    EXPECT_EQ(test::SpriteFixture::back(230, 135), piece(69));
+    EXPECT_EQ(store.draw_target, 1) << "the sprites are left on the view";
+    store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+}
 
 // Winning military mission n opens n + 1 in the list, in the settings file
 // too, so a restarted program still offers it.

@@ -2,6 +2,7 @@
 
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
+#include "military/siege_ai.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scores.h"
@@ -233,9 +234,13 @@ TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
     g_lords_state.game.market_prices[2][0] = 0;
     mission22_from_editor = 0;
     g_chimp_manager.sync_selection_count[1] = 3;
+    g_siege_ai.ai_troops = 7;
+    g_siege_ai.current_force = 4;
 
     builder_menu_action(3);
     EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 0) << "the synchronised selections are cleared";
+    EXPECT_EQ(g_siege_ai.ai_troops, -1) << "the siege planner starts anew";
+    EXPECT_EQ(g_siege_ai.current_force, -1);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_EDITOR_LOAD);
     EXPECT_EQ(mission22_from_editor, 1) << "its battles score both players' armies";
     EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_SCENARIO_EDITOR);
