@@ -996,17 +996,23 @@ TEST_F(TroopControlTest, NoButtonWithNothingSelectedZeroesTheSelectionCount) {
     EXPECT_EQ(g_chimp_manager.selected_count, 0);
 }
 
-// The pointer's class of a frame that gives none (the outcome shown) is none.
-TEST_F(TroopControlTest, AFrameThatJudgesNothingLeavesNoPointerClass) {
+// The pointer's class of the frame chooses the cursor of the next: a judged
+// move gives class 2 and the object cursor (kind 1); a frame that judges
+// nothing (a network wait) leaves no class and the default cursor (0).
+TEST_F(TroopControlTest, ThePointersClassChoosesTheCursor) {
     person(1, PERSON_SPEARMAN, 150, 150, true);
     selection_made();
     pick_at(-100, -100);
     frame_at(160, 162);
     EXPECT_EQ(g_cursor_set.hover_kind, 3);
+    update_cursor_shape();
+    EXPECT_EQ(g_cursor_set.shown_kind, 1);
     g_net_session.wait_state = 1;
     frame_at(160, 162);
     g_net_session.wait_state = 0;
     EXPECT_EQ(g_cursor_set.hover_kind, -1);
+    update_cursor_shape();
+    EXPECT_EQ(g_cursor_set.shown_kind, 0);
 }
 
 }  // namespace

@@ -1373,7 +1373,7 @@ void on_map_pointer_frame(int32_t) {
     }
     Hover hover;
     auto finish = [&]() {
-        if (c.hover_kind < 1000) c.hover_kind = hover.cls + 1;
+        c.hover_kind = hover.cls + 1;
         if (cursor[0] != 0 && v.pointer_over_map != 0) {
             WorldView& view = g_world_view;
             view.ghost_kind = 5;
