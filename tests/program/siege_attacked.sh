@@ -11,7 +11,7 @@
 # drag box over the army (110,35 to 385,200) chooses it and a click on the
 # gatehouse (909,460) sets it on the gate; P again and the keypad's plus
 # raise the speed. Once the gate is down (the castle's lord has a building
-# fewer), Charge (739,896) and a click in the courtyard (1037,524) send the
+# fewer), Charge (342,892) and a click in the courtyard (1037,524) send the
 # army in, aggressive: it kills the castle's lord and the victory screen
 # shows, before the deadline of December. The autotest reports each screen,
 # outcome, press, change of the lords' buildings and thousandth tick; the
@@ -49,7 +49,7 @@ read -r gx gy <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\
 first=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
 [ -n "$first" ] || fail "the castle's buildings were not counted"
 seen "^autotest: lord 1 buildings $((first - 1)) at tick" "the gate did not fall"
-$DRIVE click 739 896 wait 0.2 click 1037 524 move 640 400 shot "$SCRATCH/charge.png"
+$DRIVE click 342 892 wait 0.2 click 1037 524 move 640 400 shot "$SCRATCH/charge.png"
 seen '^autotest: outcome [12] ' "the siege came to no end"
 grep '^autotest: outcome' "$SCRATCH/stderr"
 grep -q '^autotest: outcome 1 ' "$SCRATCH/stderr" || fail "the castle was not taken"

@@ -7,10 +7,10 @@ xvfb_start 1024x768x24
 
 rm -f "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
-# The stance buttons stand at (416 + 34 n, 478), 30 pixels square: the
+# The stance buttons stand at (19 + 34 n, 474), 30 pixels square: the
 # third (n = 2) is clicked at its middle. As a hand would, the pointer
 # comes to each place some frames before the button goes down there.
-VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,army=170/200,drags=10/320/260/470/370,report=40,moves=55/499/493;85/600/200,clicks=60/499/493;90/600/200,capture=400,quit=910,min_ticks=700" \
+VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,army=170/200,drags=10/320/260/470/370,report=40,moves=55/102/489;85/600/200,clicks=60/102/489;90/600/200,capture=400,quit=910,min_ticks=700" \
   timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
@@ -27,7 +27,7 @@ first=$(grep '^autotest: army selected' "$SCRATCH/stderr" | head -n 1)
 page=$(grep '^autotest: army stance' "$SCRATCH/stderr" | head -n 1)
 [[ "$page" == "autotest: army stance "[01]" page 61" ]] || fail "the unit page: $page"
 # The stance button was clicked on the game view, then the map.
-grep -q '^autotest: click 499,493 on screen 14$' "$SCRATCH/stderr" || fail "no click on the stance button"
+grep -q '^autotest: click 102,489 on screen 14$' "$SCRATCH/stderr" || fail "no click on the stance button"
 grep -q '^autotest: click 600,200 on screen 14$' "$SCRATCH/stderr" || fail "no click on the map"
 last_stance=$(grep '^autotest: army stance' "$SCRATCH/stderr" | tail -n 1)
 [[ "$last_stance" == "autotest: army stance 2 page 61" ]] || fail "the charge stance: $last_stance"

@@ -43,7 +43,7 @@ protected:
         g_help_viewer.help_open = 0;
         g_world_map.pointer_mode = 0;
         g_map_pointer.hover_blocked = 0;
-        g_map_pointer.cursor_class = -1;
+        g_cursor_set.hover_kind = -1;
     }
 };
 
@@ -95,7 +95,6 @@ TEST_F(CursorShape, ThePointerHandsItsClassToTheCursorSet) {
     g_world_view.pointer_over_map = 0;
     g_cursor_set.hover_kind = -1;
     on_map_pointer_frame(0);
-    EXPECT_EQ(g_map_pointer.cursor_class, 0);
     EXPECT_EQ(g_cursor_set.hover_kind, 0);
     g_screen_state.screen = SCREEN_GAME;
     update_cursor_shape();

@@ -18,10 +18,12 @@
 #include "ui/screens.h"
 #include "world/world_view.h"
 
+#include "ui/editor/editor_tools.h"
 #include "ui/hint_line.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -196,7 +198,7 @@ TEST_F(MapPointerTest, AWallIsDraggedFromThePressToTheRelease) {
     pointer_at(153, 151, false, true);
     placement_frame();
     EXPECT_TRUE(queued().empty());
-    EXPECT_EQ(g_map_pointer.cursor_class, 1000);
+    EXPECT_EQ(g_cursor_set.hover_kind, 1000);
     pointer_at(155, 152, false, false, true);
     placement_frame();
     const int32_t limit = lords.wall_segments_affordable(1, GOOD_STONE);
@@ -431,6 +433,81 @@ TEST_F(MapPointerTest, TheMarkerAnimationStepsEverySeventyMilliseconds) {
     host_.clock_ms += 30;
     on_map_pointer_frame(0);
     EXPECT_EQ(pointer_marker_frame(), second);
+}
+
+// While the network resynchronises or waits for a save, the pointer places,
+// drags and demolishes nothing; afterwards the same clicks queue their
+// commands.
+TEST_F(MapPointerTest, NothingIsPlacedDraggedOrDemolishedDuringANetworkWait) {
+    lord1.goods[GOOD_STONE] = 20;
+    lord1.goods[GOOD_WOOD] = 100;
+    ASSERT_EQ(place_building(1, 160, 160, BUILD_CODE_WOODCUTTERS_HUT, 3, 15), 0);
+    struct Step {
+        int32_t mode;
+        std::vector<std::array<int32_t, 5>> frames;  // x, y, pressed, held, released
+    };
+    const Step steps[] = {
+        {51, {{150, 150, 0, 0, 1}}},
+        {25, {{150, 140, 1, 1, 0}, {153, 140, 0, 1, 0}, {155, 140, 0, 0, 1}}},
+        {BUILD_CODE_DEMOLISH, {{161, 161, 1, 1, 0}}},
+    };
+    for (int32_t wait : {0, 1, 2}) {
+        for (const Step& st : steps) {
+            SCOPED_TRACE(wait * 1000 + st.mode);
+            g_net_session.reset_chore_ring();
+            g_net_session.wait_state = wait == 1 ? 1 : 0;
+            g_net_session.sync_state = wait == 2 ? 1 : 0;
+            reset_map_pointer();
+            g_world_map.pointer_mode = st.mode;
+            for (const auto& f : st.frames) {
+                pointer_at(f[0], f[1], f[2] != 0, f[3] != 0, f[4] != 0);
+                placement_frame();
+            }
+            EXPECT_EQ(queued().size(), wait == 0 ? 1u : 0u);
+        }
+    }
+    g_net_session.wait_state = 0;
+    g_net_session.sync_state = 0;
+}
+
+// On the editor view a keep that does not fit falls back to each smaller
+// kind the new map's options allow, and to no other: the keep of kind 64
+// (11 x 11) with a pool two tiles inside its edge falls back to 62 (7 x 7)
+// when its option is set, to 60 when only 60's is, to nothing without one.
+TEST_F(MapPointerTest, AnEditorKeepFallsBackOnlyToTheKindsTheOptionsAllow) {
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    g_screen_state.screen = SCREEN_EDITOR_VIEW;
+    g_net_session.editor_owner = 1;
+    const int32_t pool = test::tile(146, 150);  // inside 64's and 63's footprints
+    g_world_map.tile_flags[pool] |= TILE_WATER;
+    struct Case {
+        std::array<int32_t, 5> options;
+        int32_t placed;  // 0: nothing
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, 0},
+        {{0, 0, 0, 1, 0}, 0},
+        {{1, 0, 0, 0, 0}, 60},
+        {{1, 0, 1, 1, 0}, 62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placed);
+        g_net_session.reset_chore_ring();
+        for (int32_t k = 0; k < 5; ++k) g_editor_tools.keep_kind_options[k] = c.options[static_cast<size_t>(k)];
+        g_world_map.pointer_mode = 64;
+        pointer_at(150, 150, false, false, true);
+        placement_frame();
+        const std::vector<Queued> q = queued();
+        if (c.placed == 0) {
+            EXPECT_TRUE(q.empty());
+            continue;
+        }
+        ASSERT_EQ(q.size(), 1u);
+        // Kinds 60 to 62 are 7 x 7: the corner is the pointer tile less 3.
+        EXPECT_EQ(q[0], direct(CHORE_PLACE_BUILDING, {147, 147, c.placed, 7, g_world_map.placement_variant, 0}));
+    }
+    for (int32_t& o : g_editor_tools.keep_kind_options) o = 0;
+    g_world_map.tile_flags[pool] &= ~TILE_WATER;
 }
 
 }  // namespace

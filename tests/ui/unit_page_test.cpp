@@ -4,6 +4,8 @@
 #include "ui/ingame/unit_page.h"
 
 #include "../buildings/buildings_fixture.h"
+#include "buildings/building_types.h"
+#include "buildings/lords.h"
 #include "military/order_acks.h"
 #include "missions/availability.h"
 #include "missions/scenario.h"
@@ -23,7 +25,9 @@
 #include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
+#include "ui/uc_layout.h"
 #include "ui/widgets.h"
+#include "world/world_map.h"
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +266,8 @@ TEST_F(TroopControlTest, EngineersOpenTheEngineMenu) {
     g_game_facts.mission = 21;
     person(1, PERSON_ENGINEER, 100, 100, true);
     selection_made();
-    EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{216, 217, 370, 371, 372, 373, 374}));
+    // Engineers without oil show attack-here as itself (219).
+    EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{216, 217, 219, 370, 371, 372, 373, 374}));
     build_button_action(UNIT_BUTTON_ENGINES);
     EXPECT_EQ(g_unit_page.engine_menu_open, 1);
     EXPECT_EQ(shown_buttons(), (std::vector<int32_t>{211, 212, 213, 214, 215, 370, 371, 372, 376}));
@@ -465,7 +470,7 @@ TEST_F(TroopControlTest, ArchersReachSixtyTilesAndNoFurther) {
         frame_at(c.x, c.y);
         if (c.attack) {
             EXPECT_EQ(g_map_pointer.hover_action, 10);
-            EXPECT_EQ(g_map_pointer.cursor_class, 3) << "the attack pointer";
+            EXPECT_EQ(g_cursor_set.hover_kind, 3) << "the attack pointer";
         } else {
             EXPECT_EQ(g_map_pointer.hover_action, -20) << "out of reach: a move";
         }
@@ -524,7 +529,7 @@ TEST_F(TroopControlTest, MeleeTroopsReachOnlyWhatTheyCanWalkTo) {
     g_world_map.region_id[tile_at(150, 100)] = 2;
     frame_at(150, 100);
     EXPECT_NE(g_map_pointer.hover_action, 10);
-    EXPECT_EQ(g_map_pointer.cursor_class, 5) << "the refused pointer";
+    EXPECT_EQ(g_cursor_set.hover_kind, 5) << "the refused pointer";
 }
 
 TEST_F(TroopControlTest, MovesToATileQueueTheMoveOrderAndTwoQuickClicksMarkIt) {
@@ -532,7 +537,7 @@ TEST_F(TroopControlTest, MovesToATileQueueTheMoveOrderAndTwoQuickClicksMarkIt) {
     selection_made();
     pick_at(-100, -100);
     click_at(160, 162);
-    EXPECT_EQ(g_map_pointer.cursor_class, 3) << "a valid move";
+    EXPECT_EQ(g_cursor_set.hover_kind, 3) << "a valid move";
     EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {GROUP, 160, 162, 0, 1})}));
     g_net_session.reset_chore_ring();
     host_.clock_ms += 300;  // the second release 420 ms after the first
@@ -615,6 +620,399 @@ TEST_F(TroopControlTest, ADoubleClickOnAnOwnSoldierSelectsHisKindOnScreen) {
     EXPECT_NE(g_chimp_manager.slots[a].selected, 0);
     EXPECT_NE(g_chimp_manager.slots[b].selected, 0) << "the other spearman on screen";
     EXPECT_EQ(g_chimp_manager.slots[c].selected, 0) << "not the archer";
+}
+
+// --- Where the page's buttons stand ---
+
+// Each button stands at its layout entry: the stances UC 263-265, patrol
+// 201, stop 266, disband 202, attack here 204, the cow 205, the engine menu
+// 267 and its back button 268 (87, 558; 88, 558 in mission 21), the
+// engine choices at the siege-engine entries 122-126, the eight category
+// slots (a click keeps, a right click drops) both at UC 235-242.
+TEST_F(TroopControlTest, TheButtonsStandAtTheirLayoutEntries) {
+    struct Place {
+        WidgetCallback draw;
+        int32_t user, x, y;
+    };
+    const Place places[] = {
+        {draw_unit_command_button, UNIT_BUTTON_STANCE_FIRST, 19, 474},
+        {draw_unit_command_button, UNIT_BUTTON_STANCE_FIRST + 1, 53, 474},
+        {draw_unit_command_button, UNIT_BUTTON_STANCE_LAST, 87, 474},
+        {draw_unit_command_button, UNIT_BUTTON_PATROL, 19, 508},
+        {draw_unit_command_button, UNIT_ORDER_STOP_AND_FORGET, 53, 508},
+        {draw_unit_command_button, UNIT_ORDER_DISBAND, 87, 508},
+        {draw_unit_command_button, UNIT_ORDER_ATTACK_HERE, 19, 542},
+        {draw_unit_command_button, UNIT_ORDER_LAUNCH_COW, 53, 542},
+        {draw_unit_command_button, UNIT_BUTTON_ENGINES, 87, 542},
+        {draw_unit_command_button, UNIT_BUTTON_ENGINES_BACK, 87, 558},
+        {draw_unit_command_button, 190, 19, 508},
+        {draw_unit_command_button, 191, 53, 508},
+        {draw_unit_command_button, 192, 87, 508},
+        {draw_unit_command_button, 193, 19, 542},
+        {draw_unit_command_button, 194, 53, 542},
+        {draw_unit_category_button, 0, 130, 478},
+        {draw_unit_category_button, 1, 176, 478},
+        {draw_unit_category_button, 2, 222, 478},
+        {draw_unit_category_button, 3, 268, 478},
+        {draw_unit_category_button, 4, 314, 478},
+        {draw_unit_category_button, 5, 360, 478},
+        {draw_unit_category_button, 6, 406, 478},
+        {draw_unit_category_button, 7, 452, 478},
+        {check_unit_category_slot, 20, 130, 478},
+        {check_unit_category_slot, 27, 452, 478},
+    };
+    std::vector<Widget> widgets(200);
+    const int32_t n = append_unit_page(widgets.data(), 199);
+    widgets[static_cast<size_t>(n)] = Widget{};  // the table's end
+    const UcLayoutRecord* held = g_ui_root.uc_layout;
+    g_ui_root.uc_layout = UC_LAYOUT_TABLE;
+    WidgetList list(widgets.data());
+    auto find = [&](WidgetCallback draw, int32_t user) -> const Widget* {
+        for (int32_t i = 0; i < n; ++i)
+            if (widgets[static_cast<size_t>(i)].on_draw == draw && widgets[static_cast<size_t>(i)].user_id == user)
+                return &widgets[static_cast<size_t>(i)];
+        return nullptr;
+    };
+    apply_uc_layout(list, 0);
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.user);
+        const Widget* w = find(p.draw, p.user);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->x, p.x);
+        EXPECT_EQ(w->y, p.y);
+    }
+    // Mission 21 moves the back button one pixel right.
+    apply_uc_layout(list, 21);
+    EXPECT_EQ(find(draw_unit_command_button, UNIT_BUTTON_ENGINES_BACK)->x, 88);
+    EXPECT_EQ(find(draw_unit_command_button, UNIT_BUTTON_ENGINES_BACK)->y, 558);
+    apply_uc_layout(list, 0);
+
+    // Buttons shown together never overlap, and all stay left of the main
+    // row's Options column (x 513) and inside the panel (y below 600).
+    const int32_t menu_closed[] = {UNIT_BUTTON_STANCE_FIRST, UNIT_BUTTON_STANCE_FIRST + 1, UNIT_BUTTON_STANCE_LAST,
+                                   UNIT_BUTTON_PATROL,       UNIT_ORDER_STOP_AND_FORGET,   UNIT_ORDER_DISBAND,
+                                   UNIT_ORDER_ATTACK_HERE,   UNIT_ORDER_LAUNCH_COW,        UNIT_BUTTON_ENGINES};
+    const int32_t menu_open[] = {
+        UNIT_BUTTON_STANCE_FIRST, UNIT_BUTTON_STANCE_FIRST + 1, UNIT_BUTTON_STANCE_LAST, 190, 191, 192, 193, 194,
+        UNIT_BUTTON_ENGINES_BACK};
+    for (const auto* set : {menu_closed, menu_open}) {
+        std::vector<const Widget*> shown;
+        for (int32_t k = 0; k < 9; ++k) shown.push_back(find(draw_unit_command_button, set[k]));
+        for (int32_t slot = 0; slot < 8; ++slot) shown.push_back(find(draw_unit_category_button, slot));
+        for (size_t a = 0; a < shown.size(); ++a) {
+            const Widget& p = *shown[a];
+            EXPECT_LE(p.x + p.width, 513) << p.user_id;
+            EXPECT_LE(p.y + p.height, 600) << p.user_id;
+            for (size_t b = a + 1; b < shown.size(); ++b) {
+                const Widget& q = *shown[b];
+                const bool apart =
+                    p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y || q.y + q.height <= p.y;
+                EXPECT_TRUE(apart) << p.user_id << " and " << q.user_id;
+            }
+        }
+    }
+    g_ui_root.uc_layout = held;
+}
+
+// Attack-here: engineers carrying oil show the oil button (hint 198); without
+// oil the plain attack-here button (hint 202).
+TEST_F(TroopControlTest, EngineersWithoutOilShowThePlainAttackHereButton) {
+    const int32_t e = person(1, PERSON_ENGINEER, 100, 100, true);
+    selection_made();
+    auto draw = [] {
+        current_control = CurrentControl{};
+        current_control.sprite_index = UNIT_SPRITE_ATTACK_HERE;
+        draw_unit_command_button(UNIT_ORDER_ATTACK_HERE);
+        return std::make_pair(g_unit_page.last_sprite, g_hint_line.alt_index_a);
+    };
+    EXPECT_EQ(draw(), std::make_pair(219, 202));
+    g_chimp_manager.slots[e].carried = 1;
+    EXPECT_EQ(draw(), std::make_pair(210, 198));
+    // With oil the button aims the oil; without, a place to fire at.
+    troop_order_action(UNIT_ORDER_ATTACK_HERE);
+    EXPECT_EQ(g_map_pointer.order_kind, ORDER_POUR_OIL);
+}
+
+// A lord whose game is decided gives no orders, on the page or on the map;
+// after a team victory of a networked game the lord whose number equals the
+// team-victory flag (1) still does. A killed lord never does.
+TEST_F(TroopControlTest, OnlyTheLordOfTheTeamVictoryFlagOrdersAfterTheOutcome) {
+    struct Case {
+        int32_t networked, local, flag, outcome, killed;
+        bool orders;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0, 0, true},  {0, 1, 1, 1, 0, false}, {1, 1, 1, 1, 0, true}, {1, 1, 0, 1, 0, false},
+        {1, 2, 1, 1, 0, false}, {1, 1, 1, 1, 1, false}, {1, 1, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.networked * 10000 + c.local * 1000 + c.flag * 100 + c.outcome * 10 + c.killed);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
+        g_chimp_manager.selected_count = 0;
+        std::fill(std::begin(g_chimp_manager.sync_selection_count), std::end(g_chimp_manager.sync_selection_count), 0);
+        g_net_session.reset_chore_ring();
+        g_net_session.networked = c.networked;
+        g_net_session.local_slot = c.local;
+        g_lords_state.game.game_decided = c.flag;
+        g_lord_records[c.local].outcome = c.outcome;
+        g_lord_records[c.local].defeated_by = c.killed != 0 ? 10 : 0;
+        tribe_table_clear();
+        create_group_at(c.local, 0, GROUP);
+        const int32_t p = person(c.local, PERSON_SPEARMAN, 150, 150, false);
+        g_chimp_manager.slots[p].selected = 1;
+        g_chimp_manager.selected_count = 1;
+        g_chimp_manager.sync_selection_count[c.local] = 1;
+        add_group_member(p, GROUP);
+        selection_made();
+        // The page: the attack order's aim.
+        g_map_pointer.order_kind = ORDER_NORMAL;
+        troop_order_action(UNIT_ORDER_ATTACK);
+        EXPECT_EQ(g_map_pointer.order_kind, c.orders ? ORDER_ATTACK_PERSON : ORDER_NORMAL);
+        // The map: a plain move.
+        g_map_pointer.order_kind = g_map_pointer.last_order_kind = ORDER_NORMAL;
+        pick_at(-100, -100);
+        host_.clock_ms += 1000;
+        click_at(160, 162);
+        EXPECT_EQ(!queued().empty(), c.orders);
+        g_lord_records[c.local].outcome = 0;
+        g_lord_records[c.local].defeated_by = 0;
+    }
+    g_lords_state.game.game_decided = 0;
+    g_net_session.networked = 0;
+    g_net_session.local_slot = 1;
+}
+
+// --- The pointer's judgement of buildings, walls and moves ---
+
+// A building is an order target only when shooting engines are selected,
+// when it stands in the first selected person's way (he cannot walk onto the
+// pointed tile), or when it is solid there and only troops barred from walls
+// are selected; a pitch ditch only for archers. Otherwise the click moves.
+TEST_F(TroopControlTest, ABuildingIsATargetOnlyWhenItIsInTheSelectionsWay) {
+    struct Case {
+        std::vector<int32_t> types;
+        int32_t building_type;
+        bool cut_off, solid;
+        int32_t hover, cls;
+    };
+    const Case cases[] = {
+        {{PERSON_ARCHER}, BUILDING_HOUSE, false, false, -20, 3},
+        {{PERSON_ARCHER}, BUILDING_HOUSE, true, false, 1, 3},
+        {{PERSON_CATAPULT}, BUILDING_HOUSE, false, false, 1, 3},
+        {{PERSON_KNIGHT}, BUILDING_HOUSE, false, true, 1, 3},
+        {{PERSON_KNIGHT, PERSON_SPEARMAN}, BUILDING_HOUSE, false, true, -20, 5},
+        {{PERSON_SPEARMAN}, BUILDING_HOUSE, false, true, -20, 3},
+        {{PERSON_ARCHER}, BUILDING_PITCH_DITCH, true, false, 1, 3},
+        {{PERSON_CROSSBOWMAN}, BUILDING_PITCH_DITCH, true, false, -20, 5},
+        {{PERSON_CROSSBOWMAN}, BUILDING_HOUSE, true, false, 1, 3},
+    };
+    const int32_t t = tile_at(112, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types.size() * 1000 + static_cast<size_t>(c.types[0]) * 10 + (c.cut_off ? 1 : 0));
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        int32_t k = 0;
+        for (int32_t type : c.types) {
+            const int32_t p = person(1, type, 100, 100 + k++, true);
+            g_chimp_manager.slots[p].crew = 2;
+        }
+        selection_made();
+        const int32_t b = build_live(c.building_type, 2, 110, 98);
+        ASSERT_GT(b, 0);
+        g_world_view.building_under_mouse = b;
+        g_world_map.region_id[t] = static_cast<int16_t>(c.cut_off ? 2 : 1);
+        g_world_map.tile_flags[t] &= ~(TILE_FOOTPRINT_SOLID | TILE_WALL);
+        if (c.solid) g_world_map.tile_flags[t] |= TILE_FOOTPRINT_SOLID;
+        g_world_map.owner[t] = 0;  // the cell counts as the player's: no wall order
+        pick_at(-100, -100);
+        frame_at(112, 100);
+        EXPECT_EQ(g_map_pointer.hover_action, c.hover);
+        EXPECT_EQ(g_cursor_set.hover_kind, c.cls);
+        at(b).state = 0;
+        g_world_view.building_under_mouse = 0;
+    }
+    g_world_map.region_id[t] = 1;
+    g_world_map.tile_flags[t] &= ~TILE_FOOTPRINT_SOLID;
+}
+
+// In a networked game whose setup bars wall assaults, a foreign wall gets no
+// attack order from troops without a ranged reach; a selection led by a
+// crossbowman still aims at it.
+TEST_F(TroopControlTest, BarredWallAssaultsLeaveOnlyRangedTroopsAWallOrder) {
+    struct Case {
+        int32_t networked, barred;
+        std::vector<int32_t> types;
+        bool wall_order;
+    };
+    const Case cases[] = {
+        {0, 0, {PERSON_KNIGHT}, true},
+        {1, 0, {PERSON_KNIGHT}, true},
+        {1, 1, {PERSON_KNIGHT}, false},
+        {0, 1, {PERSON_KNIGHT}, true},
+        {1, 1, {PERSON_CROSSBOWMAN, PERSON_KNIGHT}, true},
+    };
+    const int32_t t = tile_at(110, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.networked * 100 + c.barred * 10 + static_cast<int32_t>(c.types.size()));
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        g_net_session.networked = c.networked;
+        g_net_session.setup_options.value_44 = c.barred;
+        int32_t k = 0;
+        for (int32_t type : c.types) person(1, type, 100, 100 + k++, true);
+        selection_made();
+        g_world_map.tile_flags[t] |= TILE_WALL;
+        g_world_map.owner[t] = 1;  // lord 2's wall
+        g_world_view.wall_under_mouse = t;
+        pick_at(-100, -100);
+        frame_at(110, 100);
+        EXPECT_EQ(g_map_pointer.hover_action == 6, c.wall_order);
+    }
+    g_world_map.tile_flags[t] &= ~TILE_WALL;
+    g_world_map.owner[t] = 0;
+    g_world_view.wall_under_mouse = 0;
+    g_net_session.networked = 0;
+    g_net_session.setup_options.value_44 = 0;
+}
+
+// A person standing in a moat is judged from the land beyond it: the move is
+// valid when that land joins the target's region.
+TEST_F(TroopControlTest, AMoveFromAMoatIsJudgedFromTheLandBeyondIt) {
+    person(1, PERSON_SPEARMAN, 100, 100, true);
+    selection_made();
+    // Region 3 (98..102, 98..102) is joined to nothing; the moat (99..103,
+    // 99..101) runs from his tile out of it to the land of region 1.
+    for (int32_t y = 98; y <= 102; ++y)
+        for (int32_t x = 98; x <= 102; ++x) g_world_map.region_id[tile_at(x, y)] = 3;
+    std::vector<int32_t> moat;
+    for (int32_t y = 99; y <= 101; ++y)
+        for (int32_t x = 99; x <= 103; ++x) moat.push_back(tile_at(x, y));
+    pick_at(-100, -100);
+    frame_at(120, 100);
+    EXPECT_EQ(g_cursor_set.hover_kind, 5) << "on dry ground of region 3 the place cannot be reached";
+    for (int32_t t : moat) g_world_map.tile_flags[t] |= TILE_MOAT;
+    frame_at(120, 100);
+    EXPECT_EQ(g_cursor_set.hover_kind, 3) << "from the moat, the land beyond it (region 1) leads there";
+    for (int32_t t : moat) g_world_map.tile_flags[t] &= ~TILE_MOAT;
+    for (int32_t y = 98; y <= 102; ++y)
+        for (int32_t x = 98; x <= 102; ++x) g_world_map.region_id[tile_at(x, y)] = 1;
+}
+
+// Troops barred from walls need an open way to the place (a flood that
+// passes only open buildings); the others need only joined regions.
+TEST_F(TroopControlTest, TroopsBarredFromWallsNeedAnOpenWay) {
+    // A ring of wall around (120, 100), in the same region as everything.
+    std::vector<int32_t> ring;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) ring.push_back(tile_at(120 + dx, 100 + dy));
+    struct Case {
+        int32_t type;
+        bool walled;
+        int32_t cls;
+    };
+    const Case cases[] = {{PERSON_KNIGHT, false, 3}, {PERSON_KNIGHT, true, 5}, {PERSON_SPEARMAN, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + (c.walled ? 1 : 0));
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        person(1, c.type, 100, 100, true);
+        selection_made();
+        for (int32_t r : ring) {
+            if (c.walled) g_world_map.tile_flags[r] |= TILE_WALL;
+            else g_world_map.tile_flags[r] &= ~TILE_WALL;
+            g_world_map.owner[r] = 0;
+        }
+        pick_at(-100, -100);
+        frame_at(120, 100);
+        EXPECT_EQ(g_cursor_set.hover_kind, c.cls);
+    }
+    for (int32_t r : ring) g_world_map.tile_flags[r] &= ~TILE_WALL;
+}
+
+// A person up on a wall whose region joins nothing may still step off toward
+// the place: the move shows as valid; on a plain tile of such a region not.
+TEST_F(TroopControlTest, APersonOnAStructureTopMayStepOffTowardThePlace) {
+    person(1, PERSON_SPEARMAN, 100, 100, true);
+    selection_made();
+    // Region 5: the tiles (98..102, 99..101).
+    std::vector<int32_t> top;
+    for (int32_t y = 99; y <= 101; ++y)
+        for (int32_t x = 98; x <= 102; ++x) top.push_back(tile_at(x, y));
+    for (int32_t t : top) g_world_map.region_id[t] = 5;
+    pick_at(-100, -100);
+    frame_at(120, 100);
+    EXPECT_EQ(g_cursor_set.hover_kind, 5) << "region 5 on the ground joins nothing";
+    for (int32_t t : top) g_world_map.tile_flags[t] |= TILE_WALL;
+    frame_at(120, 100);
+    EXPECT_EQ(g_cursor_set.hover_kind, 3) << "from the wall's top a way off it leads there";
+    for (int32_t t : top) {
+        g_world_map.tile_flags[t] &= ~TILE_WALL;
+        g_world_map.region_id[t] = 1;
+    }
+}
+
+// --- The pointer's own bookkeeping ---
+
+// When the countdown runs out, the person alone is selected and sent, and
+// the unit page opens with the castle page (10) to return to.
+TEST_F(TroopControlTest, TheAutoSelectCountdownSelectsThePersonAlone) {
+    const int32_t other = person(1, PERSON_ARCHER, 90, 90, true);
+    const int32_t recruit = person(1, PERSON_SPEARMAN, 100, 100, false);
+    g_map_pointer.pointer_state = POINTER_TROOPS_SELECTED;
+    g_map_pointer.auto_select_person = recruit;
+    g_map_pointer.auto_select_countdown = 2;
+    g_screen_state.sub_screen = 20;
+    g_world_view.pointer_over_map = 0;
+    frame_at(150, 150);
+    EXPECT_EQ(g_map_pointer.auto_select_countdown, 1);
+    EXPECT_EQ(g_chimp_manager.slots[recruit].selected, 0);
+    EXPECT_TRUE(queued().empty());
+    frame_at(150, 150);
+    EXPECT_EQ(g_map_pointer.auto_select_countdown, 0);
+    EXPECT_EQ(g_chimp_manager.slots[recruit].selected, 1);
+    EXPECT_EQ(g_chimp_manager.slots[other].selected, 0);
+    EXPECT_EQ(g_chimp_manager.selected_count, 1);
+    EXPECT_EQ(g_game_facts.game_page, PANEL_UNIT_COMMANDS);
+    EXPECT_EQ(g_screen_state.return_page, 10);
+    // The selection sent holds him alone.
+    const std::vector<Queued> sent = queued();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, CHORE_SEND_SELECTION);
+    const uint8_t* bits = g_chimp_manager.selection_bits;
+    EXPECT_NE(bits[recruit / 8] & (1 << (recruit % 8)), 0);
+    EXPECT_EQ(bits[other / 8] & (1 << (other % 8)), 0);
+}
+
+// With nothing selected and no button held the selection count is zeroed.
+TEST_F(TroopControlTest, NoButtonWithNothingSelectedZeroesTheSelectionCount) {
+    g_map_pointer.pointer_state = POINTER_NOTHING_SELECTED;
+    g_chimp_manager.selected_count = 3;
+    pick_at(-100, -100);
+    frame_at(150, 150);
+    EXPECT_EQ(g_chimp_manager.selected_count, 0);
+}
+
+// The pointer's class of the frame chooses the cursor of the next: a judged
+// move gives class 2 and the object cursor (kind 1); a frame that judges
+// nothing (a network wait) leaves no class and the default cursor (0).
+TEST_F(TroopControlTest, ThePointersClassChoosesTheCursor) {
+    person(1, PERSON_SPEARMAN, 150, 150, true);
+    selection_made();
+    pick_at(-100, -100);
+    frame_at(160, 162);
+    EXPECT_EQ(g_cursor_set.hover_kind, 3);
+    update_cursor_shape();
+    EXPECT_EQ(g_cursor_set.shown_kind, 1);
+    g_net_session.wait_state = 1;
+    frame_at(160, 162);
+    g_net_session.wait_state = 0;
+    EXPECT_EQ(g_cursor_set.hover_kind, -1);
+    update_cursor_shape();
+    EXPECT_EQ(g_cursor_set.shown_kind, 0);
 }
 
 }  // namespace

@@ -557,7 +557,7 @@ void unit_page_art(Adder& a) {
         {UNIT_SPRITE_STOP, "Stop", 1, rgb555(200, 30, 30)},
         {UNIT_SPRITE_ENGINES, "Build", 2, WOOD},
         {UNIT_SPRITE_FIRE, "Fire", 3, rgb555(200, 120, 20)},
-        {UNIT_SPRITE_ENGINES_BACK, "Back", 4, INK},
+        {UNIT_SPRITE_ENGINES_BACK, "Back", 0, INK},
         {UNIT_SPRITE_AMMUNITION, "Stones", 1, rgb555(130, 130, 130)},
         {UNIT_SPRITE_PATROL, "Patrol", 3, rgb555(60, 90, 170)},
         {UNIT_SPRITE_DISBAND, "Disband", 5, rgb555(120, 120, 120)},
@@ -574,7 +574,8 @@ void unit_page_art(Adder& a) {
     static constexpr int32_t ENGINE_OF_CHOICE[5] = {PERSON_CATAPULT, PERSON_TREBUCHET, PERSON_SIEGE_TOWER,
                                                     PERSON_BATTERING_RAM, PERSON_PORTABLE_SHIELD};
     for (const Order& o : orders) {
-        const int W = 32, H = 30;
+        // The engine menu's back button is a low plate at the panel's foot.
+        const int W = 32, H = o.sprite == UNIT_SPRITE_ENGINES_BACK ? UNIT_BACK_HEIGHT : 30;
         auto draw = [&](Canvas& c) {
             switch (o.sign) {
                 case 1: c.disc(W / 2, 9, 5, o.colour); break;

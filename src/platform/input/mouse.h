@@ -107,6 +107,9 @@ struct CursorSet {
     // The click tracker.
     int32_t click_state = 0;
     int32_t press_x = 0, press_y = 0;
+    // The map pointer's class of the frame (-1 none; 0..5 from what a click
+    // would do, 1000 and 1001 while a wall is dragged): 0..999 chooses the
+    // object cursor.
     int32_t hover_kind = -1;
     int32_t busy = 0;
     int32_t cursor_group = 0;  // 0 not chosen, 1 animated cursors, 2 plain cursors

@@ -254,7 +254,11 @@ void set_layout_origin(int32_t screen) {
 // ---------------------------------------------------------------------------
 // Screen 12.
 
-void editor_view_enter(int32_t) { g_game_view.edges_dirty = 1; }
+void editor_view_enter(int32_t) {
+    g_game_view.edges_dirty = 1;
+    // The map pointer's class belongs to the game views' frames: none here.
+    g_cursor_set.hover_kind = -1;
+}
 
 void editor_view_redraw() {
     const ScreenState& s = g_screen_state;

@@ -9,6 +9,7 @@
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
 #include "military/group_marks_draw.h"
+#include "military/group_orders.h"
 #include "military/order_acks.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
@@ -73,6 +74,10 @@ int32_t game_mode() { return g_game_facts.game_mode; }
 bool editor_modes() { return game_mode() == GAME_MODE_MAP_EDITOR || game_mode() == GAME_MODE_SCENARIO_EDITOR; }
 
 bool is_wall_mode(int32_t mode) { return is_wall_build_code(mode); }
+
+// Placing, wall dragging and demolishing wait while the network resynchronises
+// or waits for a save.
+bool network_waiting() { return g_net_session.sync_state != 0 || g_net_session.wait_state != 0; }
 
 // Hint of a refusal: item `reason` of text group 77 for 6 seconds.
 void show_refusal_hint(int32_t reason) { hint_line_set(1, TEXT_GROUP_REFUSALS, reason, 0, 100, 6000); }
@@ -552,10 +557,10 @@ void drag_place(int32_t) {
     const int32_t mode = m.pointer_mode;
     if (!is_wall_mode(mode)) return;
     MapPointer& mp = g_map_pointer;
-    const CursorSet& c = g_cursor_set;
+    CursorSet& c = g_cursor_set;
     WorldView& v = g_world_view;
-    mp.cursor_class = mode == BUILD_CODE_WALL_WOOD ? 1001 : 1000;
-    g_cursor_set.hover_kind = mp.cursor_class;
+    c.hover_kind = mode == BUILD_CODE_WALL_WOOD ? 1001 : 1000;
+    if (network_waiting()) return;
     int32_t x = 0, y = 0;
     if (!pointer_tile(x, y)) return;
     if (c.left_pressed) {
@@ -576,7 +581,7 @@ void drag_place(int32_t) {
     w.limit = limit;
     check_wall_line(lord, mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode);
     preview_wall_line(lord, mp.wall_start_x, mp.wall_start_y, mp.wall_end_x, mp.wall_end_y, mode);
-    v.ghost_kind = mp.cursor_class;
+    v.ghost_kind = c.hover_kind;
     v.pending_wall_cost = (w.count + 1) / 2;
     if (!c.left_released || mp.wall_dragging == 0) return;
     mp.wall_dragging = 0;
@@ -591,7 +596,7 @@ void drag_place(int32_t) {
 void place_under_pointer(int32_t) {
     const WorldMap& m = g_world_map;
     const int32_t mode = m.pointer_mode;
-    if (mode == 0 || mode == BUILD_CODE_DEMOLISH || is_wall_mode(mode)) return;
+    if (mode == 0 || mode == BUILD_CODE_DEMOLISH || is_wall_mode(mode) || network_waiting()) return;
     int32_t size = pointer_mode_footprint(mode);
     if (size < 0) return;
     int32_t x = 0, y = 0;
@@ -677,7 +682,7 @@ void place_editor_item() {
 
 void mark_target(int32_t) {
     WorldMap& m = g_world_map;
-    if (m.pointer_mode != BUILD_CODE_DEMOLISH) return;
+    if (m.pointer_mode != BUILD_CODE_DEMOLISH || network_waiting()) return;
     MapPointer& mp = g_map_pointer;
     const CursorSet& c = g_cursor_set;
     const WorldView& v = g_world_view;
@@ -849,6 +854,12 @@ bool within_reach(int32_t first, int32_t x, int32_t y) {
     return reach >= 0 && squared_distance(first, x, y) <= reach;
 }
 
+// The person types whose reach comes from their missiles.
+bool ranged_type(int32_t type) {
+    return type == PERSON_ARCHER || type == PERSON_CROSSBOWMAN || type == PERSON_CATAPULT || type == PERSON_TREBUCHET ||
+           type == PERSON_MANGONEL || type == PERSON_BALLISTA;
+}
+
 // Towers and gatehouses: in a networked game the wall rule judges them.
 bool tower_or_gatehouse(int32_t type) { return (type >= 40 && type <= 47) || (type >= 74 && type <= 78); }
 
@@ -856,13 +867,25 @@ bool siege_engine_structure(int32_t type) {
     return type >= BUILDING_SIEGE_SITE_CATAPULT && type <= BUILDING_SIEGE_SITE_SHIELD;
 }
 
+// Whether the building at the pointed tile is something the selection deals
+// with rather than walks onto: shooting engines are selected, or it stands
+// in the first selected person's way (he cannot walk onto the tile), or it
+// is solid there and only troops barred from walls are selected.
+bool building_is_target(int32_t first, int32_t x, int32_t y) {
+    if (first_selected_shooting_engine() > 0) return true;
+    if (!reachable(first, x, y, selection_can_climb_ladders() != 0)) return true;
+    const int32_t t = tile_at(x, y);
+    return selection_only_wall_barred() != 0 && t >= 0 && (g_world_map.tile_flags[t] & TILE_FOOTPRINT_SOLID) != 0;
+}
+
 // Rule 5: the building under the pointer as a target of the selection.
-bool judge_building(Hover& h, int32_t first) {
+bool judge_building(Hover& h, int32_t first, int32_t x, int32_t y) {
     const WorldView& v = g_world_view;
     const Structure* b = structure_at(v.building_under_mouse);
     if (b == nullptr || b->type == BUILDING_KILLING_PIT) return false;
     if (networked() && tower_or_gatehouse(b->type)) return false;
     if (selection_only_towers_and_shields() != 0) return false;
+    if (!building_is_target(first, x, y)) return false;
     const int32_t lord = local_lord();
     const bool engineers_only = selection_only_engineers() != 0;
     if (lords_allied(b->owner, lord) || engineers_only) {
@@ -874,6 +897,7 @@ bool judge_building(Hover& h, int32_t first) {
         }
         return false;
     }
+    if (b->type == BUILDING_PITCH_DITCH && selection_has_archers() == 0) return false;
     if (!within_reach(first, b->tile_x, b->tile_y)) return false;
     h.action = HOVER_ATTACK_BUILDING;
     h.cls = 2;
@@ -908,27 +932,57 @@ bool judge_wall(Hover& h, int32_t first, int32_t x, int32_t y) {
     if (!foreign || selection_only_shields() != 0) return false;
     // Climbers walk onto a wall they can reach; the others attack it.
     if (selection_all_can_climb_ladders() != 0 && reachable(first, x, y, true)) return false;
+    // A networked game may bar wall assaults: only what shoots then aims at
+    // a wall.
+    if (wall_assaults_barred() != 0 && !ranged_type(lead->type)) return false;
     if (!within_reach(first, x, y)) return false;
     h.action = HOVER_ATTACK_WALL;
     h.cls = 2;
     return true;
 }
 
+// The flood that looks for an open way for troops barred from walls.
+constexpr int32_t OPEN_WAY_FLOOD_LIMIT = 100000;
+
+// Whether a move of the selection to the tile can be carried out: the tile
+// joins the first selected person's region for the player (from the land
+// beyond the moat when he stands in one), a tower on it has room, someone
+// selected can move, and troops barred from walls neither target a wall or
+// a solid cell nor lack an open way there.
+bool move_valid(int32_t first, int32_t x, int32_t y) {
+    const WorldMap& m = g_world_map;
+    TileSearcher& ts = g_tile_searcher;
+    const Chimp* c = chimp_at(first);
+    const int32_t t = tile_at(x, y);
+    if (c == nullptr || t < 0) return false;
+    const int32_t to = m.region_id[t];
+    int32_t from = region_of(c->tile_x, c->tile_y);
+    const int32_t at = tile_at(c->tile_x, c->tile_y);
+    if (at >= 0 && (m.tile_flags[at] & TILE_MOAT) != 0)
+        from = ts.find_land_beyond_moat(local_lord(), to, c->tile_x, c->tile_y);
+    const int32_t links = selection_can_climb_ladders() != 0 ? LINKS_ALL : LINKS_NO_LADDERS;
+    if (ts.regions_connected(local_lord(), from, to, links) == 0) return false;
+    if (tower_lacks_room_for_selection(t) != 0) return false;
+    if (selection_has_wall_barred() != 0) {
+        if (is_wall_or_solid(t)) return false;
+        if (ts.flood_through_open_buildings(c->tile_x, c->tile_y, x, y, OPEN_WAY_FLOOD_LIMIT) == 0) return false;
+    }
+    return true;
+}
+
 // Rule 7: a move to the tile, judged.
 void judge_move(Hover& h, int32_t first, int32_t x, int32_t y) {
-    const WorldMap& m = g_world_map;
-    const int32_t t = tile_at(x, y);
     h.action = HOVER_MOVE;
     h.cls = 2;
-    if (t < 0 || selection_has_movable() == 0) {
+    if (tile_at(x, y) < 0 || selection_has_movable() == 0) {
         no_pointer(h);
         return;
     }
-    bool valid = reachable(first, x, y, selection_can_climb_ladders() != 0);
-    if (tower_lacks_room_for_selection(t) != 0) valid = false;
-    if (selection_has_wall_barred() != 0 && is_wall_or_solid(t)) valid = false;
-    if ((m.tile_flags[t] & IMPASSABLE_MASK) != 0 && !is_wall_or_solid(t)) valid = false;
-    if (!valid) {
+    if (!move_valid(first, x, y)) {
+        // A person up on a wall or a building may still step off toward the
+        // place.
+        TileSearcher& ts = g_tile_searcher;
+        if (ts.unit_is_on_structure_top(first) != 0 && ts.find_region_exit_toward(first, x, y) != 0) return;
         // Shown as refused; a click still sends the move, and the answer
         // says the place cannot be reached.
         set_order_cursor(65, 172, 1, 17);
@@ -1012,7 +1066,7 @@ Hover evaluate_normal(int32_t x, int32_t y) {
         }
     }
     // 5. A building; 6. a wall.
-    if (!decided) decided = judge_building(h, first);
+    if (!decided) decided = judge_building(h, first, x, y);
     if (!decided) decided = judge_wall(h, first, x, y);
     if (!decided && moat_rule) return h;
     // 7. A move to the tile.
@@ -1058,13 +1112,11 @@ Hover evaluate_aimed(int32_t x, int32_t y) {
             break;
         }
         case ORDER_FIRE_AT_PLACE: {
-            if (judge_building(h, first)) break;
+            if (judge_building(h, first, x, y)) break;
             if (judge_wall(h, first, x, y)) break;
             const Chimp* c = chimp_at(first);
             const int32_t reach = c == nullptr || c->type == PERSON_LORD ? -1 : order_reach(first, tile_at(x, y));
-            const bool shooter = c != nullptr && (c->type == PERSON_ARCHER || c->type == PERSON_CROSSBOWMAN ||
-                                                  c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET ||
-                                                  c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA);
+            const bool shooter = c != nullptr && ranged_type(c->type);
             if (shooter && reach >= 0 && squared_distance(first, x, y) <= reach) fire_pointer(h, 0);
             else no_pointer(h);
             break;
@@ -1147,9 +1199,10 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
                 send_group_order(group, 35, x, y, 0);
                 speak_engine_ack(group);
             } else if (h.action == HOVER_ATTACK_BUILDING) {
-                if (const Structure* b = structure_at(v.building_under_mouse))
-                    send_group_order(group, 36, v.building_under_mouse, b->serial, 0);
-                speak_move_ack(group);
+                const Structure* b = structure_at(v.building_under_mouse);
+                if (b != nullptr) send_group_order(group, 36, v.building_under_mouse, b->serial, 0);
+                if (b != nullptr && b->type == BUILDING_PITCH_DITCH) speak_archer_line31();
+                else speak_move_ack(group);
             } else if (h.cls == 2) {
                 send_move_order(group, x, y, 0, 0);
                 send_group_order(group, 5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
@@ -1179,11 +1232,13 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
                     speak_archer_line31();
                     break;
                 }
-                case HOVER_ATTACK_BUILDING:
-                    if (const Structure* b = structure_at(v.building_under_mouse))
-                        send_group_order(group, 9, v.building_under_mouse, b->serial, 0);
-                    speak_move_ack(group);
+                case HOVER_ATTACK_BUILDING: {
+                    const Structure* b = structure_at(v.building_under_mouse);
+                    if (b != nullptr) send_group_order(group, 9, v.building_under_mouse, b->serial, 0);
+                    if (b != nullptr && b->type == BUILDING_PITCH_DITCH) speak_archer_line31();
+                    else speak_move_ack(group);
                     break;
+                }
                 case HOVER_ENTER_BUILDING:
                     if (const Structure* b = structure_at(v.building_under_mouse)) {
                         send_group_order(group, 15, v.building_under_mouse, b->serial, 0);
@@ -1285,6 +1340,8 @@ void on_map_pointer_frame(int32_t) {
     const NetSession& n = g_net_session;
     const WorldView& v = g_world_view;
     update_radar_pointing(0);
+    // The class of a frame that gives none is none.
+    c.hover_kind = -1;
 
     // 1. Nothing while the outcome is shown, before the scripted start of
     // military mission 6, or under the start-of-game hint.
@@ -1303,7 +1360,6 @@ void on_map_pointer_frame(int32_t) {
     if (n.wait_state != 0) return;
 
     // 2. The frame's cursor and the marker animation.
-    mp.cursor_class = -1;
     const int32_t large_before = mp.large_box_before;
     mp.large_box_before = c.drag_large;
     int32_t* cursor = g_world_view.order_cursor;
@@ -1317,8 +1373,7 @@ void on_map_pointer_frame(int32_t) {
     }
     Hover hover;
     auto finish = [&]() {
-        if (mp.cursor_class < 1000) mp.cursor_class = hover.cls + 1;
-        c.hover_kind = mp.cursor_class;  // the cursor set's class, spent by the world drawing
+        c.hover_kind = hover.cls + 1;
         if (cursor[0] != 0 && v.pointer_over_map != 0) {
             WorldView& view = g_world_view;
             view.ghost_kind = 5;
@@ -1371,8 +1426,7 @@ void on_map_pointer_frame(int32_t) {
     if (mp.pointer_state == POINTER_TROOPS_SELECTED) count_selection_categories();
 
     // 6. A lord that was killed or whose game is decided gives no orders.
-    const LordRecord& r = g_lord_records[lord];
-    if (r.outcome != 0) return finish();
+    if (!local_lord_gives_orders()) return finish();
 
     // 7. The selection is gone.
     if (mp.pointer_state == POINTER_TROOPS_SELECTED && g_chimp_manager.selected_count <= 0 &&
@@ -1381,12 +1435,20 @@ void on_map_pointer_frame(int32_t) {
         clear_selection_everywhere();
     }
 
-    // 8. A person selected on its own after recruiting.
+    // 8. A person selected on its own when the countdown runs out: the unit
+    // page opens (the build menu's castle page to return to) with him alone.
     if (mp.auto_select_countdown > 0 && --mp.auto_select_countdown == 0) {
+        ScreenState& s = g_screen_state;
         deselect_all_chimps();
-        if (chimp_at(mp.auto_select_person) != nullptr) {
+        if (Chimp* p = chimp_at(mp.auto_select_person); p != nullptr && s.screen == SCREEN_GAME) {
             show_unit_page();
-            send_selection_additions();
+            s.return_page = BUILD_PAGE_CASTLE;
+            p->selected = 1;
+            g_chimp_manager.selected_count = 1;
+            if (send_selection_additions() != 0) {
+                mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
+                mp.pointer_state = POINTER_TROOPS_SELECTED;
+            }
         }
     }
 
@@ -1426,7 +1488,7 @@ void on_map_pointer_frame(int32_t) {
         } else if (!c.left_held) {
             // A box let go: the next frame takes its selection (step 4).
             if (c.left_released && c.drag_state == 1 && c.drag_large != 0) c.end_drag_box(g_world_view.zoom);
-            g_chimp_manager.selected_count = std::max(g_chimp_manager.selected_count, 0);
+            g_chimp_manager.selected_count = 0;
             c.set_drag_box_around(4, 4, g_world_view.zoom);
             chimp_at_cursor(4);
         } else if (c.drag_state == 1) {
@@ -1494,8 +1556,17 @@ void on_map_pointer_frame(int32_t) {
 // ---------------------------------------------------------------------------
 // Reset.
 
+bool local_lord_gives_orders() {
+    const int32_t lord = local_lord();
+    const LordRecord& r = g_lord_records[lord];
+    if (r.defeated_by != 0) return false;
+    if (r.outcome == 0) return true;
+    return networked() && lord == g_lords_state.game.game_decided;
+}
+
 void reset_map_pointer() {
     MapPointer& mp = g_map_pointer;
+    g_cursor_set.hover_kind = -1;
     const int32_t sub_mode = mp.unit_page_sub_mode;
     const int32_t variant = mp.object_variant;
     mp = MapPointer{};

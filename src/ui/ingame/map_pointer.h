@@ -34,7 +34,8 @@ struct MapPointer {
     int32_t last_order_kind = ORDER_NORMAL;
     int32_t hovered_person = 0;
     int32_t hover_action = 0;
-    int32_t cursor_class = -1;
+    // The pointer's class of the frame lives in the cursor set
+    // (CursorSet::hover_kind), where the cursor choice reads it.
     int32_t hover_engine = 0;
     int32_t hover_target_person = 0;
     int32_t hover_target_serial = 0;
@@ -128,6 +129,11 @@ void place_editor_item();
 
 // Clears what the pointer keeps of a game (a new, loaded or left game).
 void reset_map_pointer();
+
+// Whether the local lord still gives orders: not once he was killed or his
+// game was decided, except, in a networked game, the lord whose number
+// equals the team-victory flag (0 during play, 1 once a team won).
+bool local_lord_gives_orders();
 
 // The footprint side of a pointer mode (its placement class): 0 for the
 // tools, 1..13 for buildings and brushes, -1 for a mode that places nothing.

@@ -21,6 +21,7 @@
 #include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
+#include "ui/uc_layout.h"
 #include "ui/widgets.h"
 #include "world/camera.h"
 #include "world/world_map.h"
@@ -62,12 +63,11 @@ constexpr int32_t AIM_HEIGHT = 15;
 // Stone a load of engine ammunition costs more than.
 constexpr int32_t AMMUNITION_STONE = 9;
 
-// Positions on the panel (the page's band is 475..577 high, the build
-// area's width). The category row runs across the left; the orders stand
-// in three columns at the right.
-constexpr int32_t CATEGORY_X = 24, CATEGORY_STEP = 48, CATEGORY_Y = 478, CATEGORY_W = 44, CATEGORY_H = 60;
+// The buttons stand where the layout table puts them (UC_TTS_* for the
+// category row, the order entries for the orders); their sizes are the
+// page's own.
+constexpr int32_t CATEGORY_W = 44, CATEGORY_H = 60;
 constexpr int32_t COUNT_BELOW = 83;
-constexpr int32_t ORDER_X = 416, ORDER_STEP_X = 34, ORDER_Y = 478, ORDER_STEP_Y = 33;
 constexpr int32_t BUTTON_SIZE = 30;
 // The font and colour of the counts.
 constexpr int32_t COUNT_FONT = 17;
@@ -94,9 +94,6 @@ int32_t count_of_type(int32_t type) {
 }
 
 bool catapult_or_trebuchet_selected() { return count_of_type(PERSON_CATAPULT) + count_of_type(PERSON_TREBUCHET) > 0; }
-
-// The local lord gives no orders once killed or his game decided.
-bool local_lord_out() { return g_lord_records[local_lord()].outcome != 0; }
 
 void order_cursor(int32_t frame) {
     int32_t* c = g_world_view.order_cursor;
@@ -163,7 +160,7 @@ void troop_row_action(int32_t user_id) {
 
 void troop_order_action(int32_t user_id) {
     const NetSession& n = g_net_session;
-    if (n.sync_state != 0 || n.wait_state != 0 || local_lord_out()) return;
+    if (n.sync_state != 0 || n.wait_state != 0 || !local_lord_gives_orders()) return;
     MapPointer& mp = g_map_pointer;
     mp.pointer_value = 0;
     const int32_t group = local_selection_group();
@@ -290,8 +287,7 @@ bool unit_button_shown(int32_t sprite, int32_t user_id, int32_t& drawn) {
         case UNIT_SPRITE_TUNNEL: return !editor_mode() && !menu && first_selected_tunneller() > 0;
         case UNIT_SPRITE_ATTACK_HERE:
             if (editor_mode() || menu) return false;
-            if (selection_only_engineers() != 0) {
-                if (first_selected_engineer_with_load() <= 0) return false;
+            if (first_selected_engineer_with_load() > 0) {
                 drawn = UNIT_SPRITE_POUR_OIL;
                 return true;
             }
@@ -438,54 +434,56 @@ int32_t append_unit_page(Widget* out, int32_t room) {
     block.kind = WIDGET_PAGE;
     block.user_id = PANEL_UNIT_COMMANDS;
     put(block);
-    // The orders, in three columns: stances; patrol, stop, disband; attack
-    // here, launch a cow, the engine menu (or its back button).
+    // The orders and their layout entries.
     struct Order {
-        int32_t column, row;
+        int32_t layout;
         bool build_action;
         int32_t user, sprite, tooltip;
     };
     static constexpr Order ORDERS[] = {
-        {0, 0, true, UNIT_BUTTON_STANCE_FIRST, UNIT_SPRITE_STANCE_FIRST, UNIT_TIP_STANCE_FIRST},
-        {1, 0, true, UNIT_BUTTON_STANCE_FIRST + 1, UNIT_SPRITE_STANCE_FIRST + 1, UNIT_TIP_STANCE_FIRST + 1},
-        {2, 0, true, UNIT_BUTTON_STANCE_LAST, UNIT_SPRITE_STANCE_FIRST + 2, UNIT_TIP_STANCE_FIRST + 2},
-        {0, 1, true, UNIT_BUTTON_PATROL, UNIT_SPRITE_PATROL, UNIT_TIP_PATROL},
-        {1, 1, false, UNIT_ORDER_STOP_AND_FORGET, UNIT_SPRITE_STOP, UNIT_TIP_STOP},
-        {2, 1, false, UNIT_ORDER_DISBAND, UNIT_SPRITE_DISBAND, UNIT_TIP_DISBAND},
-        {0, 2, false, UNIT_ORDER_ATTACK_HERE, UNIT_SPRITE_ATTACK_HERE, UNIT_TIP_ATTACK_HERE},
-        {1, 2, false, UNIT_ORDER_LAUNCH_COW, UNIT_SPRITE_LAUNCH_COW, UNIT_TIP_LAUNCH_COW},
-        {2, 2, true, UNIT_BUTTON_ENGINES, UNIT_SPRITE_ENGINES, UNIT_TIP_ENGINES},
-        {2, 2, true, UNIT_BUTTON_ENGINES_BACK, UNIT_SPRITE_ENGINES_BACK, UNIT_TIP_ENGINES_BACK},
+        {UC_STANCE_STAND, true, UNIT_BUTTON_STANCE_FIRST, UNIT_SPRITE_STANCE_FIRST, UNIT_TIP_STANCE_FIRST},
+        {UC_STANCE_DEFENSIVE, true, UNIT_BUTTON_STANCE_FIRST + 1, UNIT_SPRITE_STANCE_FIRST + 1,
+         UNIT_TIP_STANCE_FIRST + 1},
+        {UC_STANCE_AGGRESSIVE, true, UNIT_BUTTON_STANCE_LAST, UNIT_SPRITE_STANCE_FIRST + 2, UNIT_TIP_STANCE_FIRST + 2},
+        {UC_PATROL, true, UNIT_BUTTON_PATROL, UNIT_SPRITE_PATROL, UNIT_TIP_PATROL},
+        {UC_STOP, false, UNIT_ORDER_STOP_AND_FORGET, UNIT_SPRITE_STOP, UNIT_TIP_STOP},
+        {UC_DISBAND, false, UNIT_ORDER_DISBAND, UNIT_SPRITE_DISBAND, UNIT_TIP_DISBAND},
+        {UC_ATTACKHERE, false, UNIT_ORDER_ATTACK_HERE, UNIT_SPRITE_ATTACK_HERE, UNIT_TIP_ATTACK_HERE},
+        {UC_LAUNCHCOW, false, UNIT_ORDER_LAUNCH_COW, UNIT_SPRITE_LAUNCH_COW, UNIT_TIP_LAUNCH_COW},
+        {UC_BUILD, true, UNIT_BUTTON_ENGINES, UNIT_SPRITE_ENGINES, UNIT_TIP_ENGINES},
+        {UC_BACK, true, UNIT_BUTTON_ENGINES_BACK, UNIT_SPRITE_ENGINES_BACK, UNIT_TIP_ENGINES_BACK},
     };
     // The hover sound of the order buttons rides in the tooltip word's high
     // half.
     constexpr int32_t HOVER_SOUND = 1 << 16;
     for (const Order& o : ORDERS) {
-        Widget w = button(WIDGET_BUTTON, ORDER_X + o.column * ORDER_STEP_X, ORDER_Y + o.row * ORDER_STEP_Y, BUTTON_SIZE,
-                          BUTTON_SIZE, o.build_action ? build_button_action : troop_order_action, o.user,
-                          draw_unit_command_button, o.sprite);
+        const int32_t height = o.layout == UC_BACK ? UNIT_BACK_HEIGHT : BUTTON_SIZE;
+        Widget w = button(WIDGET_BUTTON, WIDGET_FROM_LAYOUT, o.layout, BUTTON_SIZE, height,
+                          o.build_action ? build_button_action : troop_order_action, o.user, draw_unit_command_button,
+                          o.sprite);
         w.tooltip = o.tooltip | HOVER_SOUND;
         put(w);
     }
     // The engine menu's choices take the places of the orders while it is
     // open; their hints name the engine and its cost.
+    static constexpr int32_t ENGINE_LAYOUT[5] = {UC_BLD_CATAPULT, UC_BLD_TREBUCHET, UC_BLD_SIEGE_TOWER,
+                                                 UC_BLD_BATTERING_RAM, UC_BLD_PORTABLE_SHIELD};
     for (int32_t k = 0; k < 5; ++k) {
-        Widget w =
-            button(WIDGET_BUTTON, ORDER_X + (k % 3) * ORDER_STEP_X, ORDER_Y + (k / 3) * ORDER_STEP_Y, BUTTON_SIZE,
-                   BUTTON_SIZE, build_button_action, UNIT_BUTTON_ENGINE_FIRST + k, draw_unit_command_button, 211 + k);
+        Widget w = button(WIDGET_BUTTON, WIDGET_FROM_LAYOUT, ENGINE_LAYOUT[k], BUTTON_SIZE, BUTTON_SIZE,
+                          build_button_action, UNIT_BUTTON_ENGINE_FIRST + k, draw_unit_command_button, 211 + k);
         w.tooltip = (UNIT_TIP_ENGINE_FIRST + k) | HOVER_SOUND;
         put(w);
     }
     // The categories: a click keeps the kind, a right click drops it; the
     // hint names the kind of the slot.
     for (int32_t slot = 0; slot < 8; ++slot) {
-        const int32_t x = CATEGORY_X + slot * CATEGORY_STEP;
-        Widget keep = button(WIDGET_BUTTON, x, CATEGORY_Y, CATEGORY_W, CATEGORY_H, troop_row_action, slot,
+        const int32_t layout = UC_TTS_SPEARMEN + slot;
+        Widget keep = button(WIDGET_BUTTON, WIDGET_FROM_LAYOUT, layout, CATEGORY_W, CATEGORY_H, troop_row_action, slot,
                              draw_unit_category_button, UNIT_SPRITE_CATEGORY_FIRST);
         keep.tooltip = UNIT_TIP_CATEGORY_FIRST + slot;
         put(keep);
-        Widget drop = button(WIDGET_RIGHT_BUTTON, x, CATEGORY_Y, CATEGORY_W, CATEGORY_H, troop_row_action, 20 + slot,
-                             check_unit_category_slot, 0);
+        Widget drop = button(WIDGET_RIGHT_BUTTON, WIDGET_FROM_LAYOUT, layout, CATEGORY_W, CATEGORY_H, troop_row_action,
+                             20 + slot, check_unit_category_slot, 0);
         drop.tooltip = UNIT_TIP_CATEGORY_FIRST + slot;
         put(drop);
     }

@@ -48,6 +48,8 @@ constexpr int32_t UNIT_SPRITE_FIRE = 375;
 constexpr int32_t UNIT_SPRITE_ENGINES_BACK = 376;
 constexpr int32_t UNIT_SPRITE_AMMUNITION = 377;
 constexpr int32_t UNIT_SPRITE_CATEGORY_FIRST = 380;
+// The engine menu's back button stands low at the panel's foot.
+constexpr int32_t UNIT_BACK_HEIGHT = 19;
 
 // The page's own state (local to this machine).
 struct UnitPage {
