@@ -52,6 +52,21 @@ Canvas box(int w, int h, uint16_t colour, int frame) {
     return c;
 }
 
+// The count slider's bar (frame 270 of "interface_icons2", the backdrop of
+// the 204 x 17 slider window): a sunken trough in a light rim with a scale
+// of ticks, so that the window reads as a bar whose knob is dragged.
+constexpr int SLIDER_BAR_FRAME = 270;
+
+Canvas slider_bar() {
+    Canvas c(204, 17);
+    c.fill(0, 0, 204, 17, STONE_DARK);
+    c.frame(0, 0, 204, 17, PARCHMENT);
+    c.fill(2, 2, 200, 13, WELL);
+    c.fill(2, 2, 200, 1, INK);
+    for (int x = 2; x <= 201; x += 20) c.fill(x, 12, 1, 3, STONE_LIGHT);
+    return c;
+}
+
 // The main menu's Credits button (frames 78 and 79 of "interface_buttons"):
 // a parchment plate with its name, at rest and hovered.
 constexpr int CREDITS_FRAME = 78;
@@ -450,6 +465,7 @@ bool write_panel_art(const std::string& folder) {
             else if (f >= LORD_BUTTON_FRAME && f < LORD_BUTTON_FRAME + 16)
                 add(g, lord_button((f - LORD_BUTTON_FRAME) % 8 + 1, f >= LORD_BUTTON_FRAME + 8));
             else if (f == PLAY_AS_FRAME) add(g, play_as_plate());
+            else if (f == SLIDER_BAR_FRAME) add(g, slider_bar());
             else if (f == BACK_TO_EDITOR_FRAME) add(g, back_to_editor_button());
             else if (f >= 128 && f <= 133) add(g, face_icon(f));
             else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_picture((f - 141) / 2, 30, 28));
