@@ -78,6 +78,7 @@ TEST(LordColoursArt, EachPalettesPeopleWearTheMenusColourOfThatNumber) {
     }
     fx.store->direct_palette = 0;
     palette_lord = 0;
+    palette_collection = 0;
 }
 
 }  // namespace
