@@ -520,9 +520,12 @@ void add_digit(Gm1Writer& g, int frame) {
 }  // namespace
 
 void fill_base_palettes(Gm1Writer& g) {
-    static constexpr int LORD[10][3] = {{200, 30, 30},   {230, 130, 20}, {230, 210, 40}, {40, 70, 210},
-                                        {120, 120, 120}, {140, 50, 170}, {80, 170, 230}, {40, 160, 50},
-                                        {150, 100, 50},  {220, 220, 200}};
+    // Palette n is the lords' colour number n of the menus, the results
+    // table and the radar: 1 blue, 2 red, 3 orange, 4 yellow, 5 purple,
+    // 6 grey, 7 light blue, 8 green; 0 and the neutral 9 are no lord's.
+    static constexpr int LORD[10][3] = {{200, 30, 30},  {40, 70, 210},  {200, 30, 30},   {230, 130, 20},
+                                        {230, 210, 40}, {140, 50, 170}, {120, 120, 120}, {80, 170, 230},
+                                        {40, 160, 50},  {220, 220, 200}};
     for (int p = 0; p < GM1_PALETTE_COUNT; ++p) {
         uint16_t* pal = g.palettes[p];
         for (int i = 0; i < 256; ++i) pal[i] = rgb555(i, i, i);

@@ -48,8 +48,12 @@ const Message MESSAGES[] = {
     {3, 1, "Open meadows by a quiet river. Build your town at your own pace: no enemy will come."},
     {3, 2, "A river town with a busy market. Gather 2000 gold before the winter of 1070."},
     {3, 3, "The northern border. Raiders will cross the hills in the spring: be ready for them."},
-    {3, 4, "A walled keep on a rise. Defend it, or take the other side and storm it."},
-    {3, 5, "Buy an army with the gold you are given and take the castle of Ravenhold before the year is out."},
+    {3, 4,
+     "A walled keep on a rise. Defend it, or take the other side and storm it. The defender's fourteen knights "
+     "wait outside the east wall: send them against the besiegers at the great gate in the west."},
+    {3, 5,
+     "Buy an army with the gold you are given and take the castle of Ravenhold before the year is out. Click a "
+     "troop's row to open its slider and drag the knob to the right to buy; to the left sells."},
     {4, 1, "My lord, the people are hungry."},
     {5, 1, "Your walls will not hold, little lord!"},
     {22, 1, "The granary is running low, sire."},

@@ -1,0 +1,61 @@
+// The count slider's window (204 x 17) draws the kit's bar picture at its
+// corner; the picture fills the window as a bar, so that a player sees a
+// slider to drag and not a tip: a light rim round a dark trough.
+#include "../platform/sprites/sprite_fixture.h"
+
+#include "platform/sprites/sprite_store.h"
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+int brightness(uint16_t v) { return ((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31); }
+
+TEST(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
+    const char* kit = std::getenv("VK_DATAKIT");
+    const char* tmp = std::getenv("VK_TEST_TMP");
+    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/slider-bar-kit";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    test::ChildProcess run;
+    ASSERT_TRUE(run.start(kit, {folder, "folders", "sprite collections", "panel art"}));
+    run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+
+    constexpr int32_t COLLECTION = 46, FRAME = 270;  // interface_icons2
+    const std::string name(GM1_LIST[COLLECTION - 1], strnlen(GM1_LIST[COLLECTION - 1], GM1_NAME_SIZE));
+    std::ifstream in(folder + "/gm/" + name + ".gm1", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << name;
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    ASSERT_TRUE(fx.store->load_gm1_bytes(COLLECTION, bytes.data(), bytes.size(), name.c_str()));
+    const Gm1ImageHeader* info = fx.store->image_info(fx.store->image_index(COLLECTION, FRAME));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->width, 204);
+    EXPECT_EQ(info->height, 17);
+
+    fx.clear(0);
+    fx.store->draw_target = 0;
+    fx.store->draw_image(COLLECTION, FRAME, 0, 0);
+    // The rim is light all round; the trough under the slider's own area
+    // (2, 2) .. (201, 16) is dark along its whole length.
+    for (int x = 0; x < 204; x += 29) {
+        EXPECT_GT(brightness(test::SpriteFixture::back(x, 0)), 60) << "rim at " << x;
+        EXPECT_LT(brightness(test::SpriteFixture::back(x + 2 < 202 ? x + 2 : 201, 8)), 40) << "trough at " << x;
+    }
+}
+
+}  // namespace
+}  // namespace vk
