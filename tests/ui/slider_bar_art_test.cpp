@@ -1,6 +1,6 @@
 // The count slider's window (204 x 17) draws the kit's bar picture at its
 // corner; the picture fills the window as a bar, so that a player sees a
-// slider to drag and not a tip: a light rim round a dark trough.
+// slider to drag and not a tip: a bevelled rim round a dark trough.
 #include "../platform/sprites/sprite_fixture.h"
 
 #include "platform/sprites/sprite_store.h"
@@ -49,9 +49,10 @@ TEST(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
     fx.clear(0);
     fx.store->draw_target = 0;
     fx.store->draw_image(COLLECTION, FRAME, 0, 0);
-    // The rim is light all round; the trough under the slider's own area
-    // (2, 2) .. (201, 16) is dark along its whole length.
-    for (int x = 0; x < 204; x += 29) {
+    // The rim is light along its top (a bevel: the right and bottom edges
+    // are its shadow); the trough under the slider's own area (2, 2) ..
+    // (201, 16) is dark along its whole length.
+    for (int x = 0; x < 203; x += 29) {
         EXPECT_GT(brightness(test::SpriteFixture::back(x, 0)), 60) << "rim at " << x;
         EXPECT_LT(brightness(test::SpriteFixture::back(x + 2 < 202 ? x + 2 : 201, 8)), 40) << "trough at " << x;
     }
