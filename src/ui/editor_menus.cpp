@@ -648,7 +648,6 @@ void new_map_size_action(int32_t id) {
     g_tile_searcher.refresh_all_tiles();
     g_tile_searcher.regions_stale = 1;
     m.blend_request = 1;
-    m.blend_companion = 200;
     m.request_relight();
     // One tick, so that the state derived from the new map exists.
     run_game_tick();

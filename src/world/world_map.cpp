@@ -155,7 +155,6 @@ WorldMap::WorldMap() {
     schematic_view = 0;
     full_height_lock = 0;
     blend_request = 0;
-    blend_companion = 0;
     for (int32_t& c : pass_cursor) c = 0;
     // Every tile is owed a visit; the search engine starts with its
     // changed-row window open to all rows.

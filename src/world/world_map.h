@@ -122,9 +122,6 @@ public:
 
     int32_t pass_requests[3];
     int32_t blend_request;
-    // The word beside the blend request: 0 at start, 200 once a new map's
-    // size was chosen; no pass reads it.
-    int32_t blend_companion;
     int32_t preview_variant;
     int32_t preview_direction;
     int32_t preview_turn_mode;

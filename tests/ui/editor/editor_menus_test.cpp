@@ -205,19 +205,17 @@ TEST_F(EditorMenusTest, ThePausePanelShowsItsLogoInAWhiteBox) {
 }
 
 // Each size button runs one game tick on the new map, whose blend request
-// (1) that tick spends, with the request's companion word 200 beside it.
+// (1) that tick spends.
 TEST_F(EditorMenusTest, TheSizeButtonsRunOneTickWithTheBlendsAsked) {
     for (int32_t button = 1; button <= 4; ++button) {
         enter(SCREEN_BUILDER_MENU);
         builder_menu_action(2);
         enter(SCREEN_NEW_MAP_SIZE);
-        g_world_map.blend_companion = 0;
         g_world_map.blend_request = 0;
         const int32_t ticks = g_game_tick.ticks_run;
         new_map_size_action(button);
         EXPECT_EQ(g_game_tick.ticks_run, ticks + 1) << "size button " << button;
         EXPECT_EQ(g_world_map.blend_request, 0) << "the tick recomputed the blends";
-        EXPECT_EQ(g_world_map.blend_companion, 200);
     }
 }
 
