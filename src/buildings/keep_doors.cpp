@@ -9,12 +9,16 @@ namespace vk {
 
 namespace {
 
-constexpr int32_t LEFT_DOORS = 1314;     // one per keep look
-constexpr int32_t RIGHT_DOORS = 1318;    // one per keep look
-constexpr int32_t MIDDLE_DOOR = 1322;    // + 1 in a view turned by a quarter
-constexpr int32_t SIDE_DOOR_TOP = 1324;  // + 1 for the two larger keeps
-constexpr int32_t MIDDLE_TOP = 1326;     // + 1 in a view turned by a quarter
-constexpr int32_t MIDDLE_ARCHES = 1328;  // one per keep type 40-44
+// The first castle piece of each kind (see keep_doors.h): the side doors
+// one per keep look, the middle door and its top one more in a view turned
+// by a quarter, the side doors' tops one more for the two larger keeps, the
+// middle door's arches one per keep type.
+constexpr int32_t LEFT_DOORS = 1314;
+constexpr int32_t RIGHT_DOORS = 1318;
+constexpr int32_t MIDDLE_DOOR = 1322;
+constexpr int32_t SIDE_DOOR_TOP = 1324;
+constexpr int32_t MIDDLE_TOP = 1326;
+constexpr int32_t MIDDLE_ARCHES = 1328;
 
 // The doors of keeps 40 and 41 (the keeps whose doors are of kind 2) look
 // alike; keeps 42, 43 and 44 have doors of their own.
