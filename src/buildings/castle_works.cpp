@@ -6,6 +6,7 @@
 #include "buildings/footprints.h"
 #include "buildings/game_tick.h"
 #include "buildings/gates.h"
+#include "buildings/keep_doors.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/removal.h"
@@ -120,12 +121,24 @@ void tick_keep(int32_t defence_dx, int32_t defence_dy, bool banner) {
     pay_start_gold(s);
 }
 
+// A keep door takes the look of its keep's doors. The record holds the look
+// of the unturned view, the same on every machine; the view's own turn is
+// applied where the door is drawn (`draw_building_footprint`). Its top is
+// drawn by nobody, so the middle door's switch stays on.
 void tick_keep_door_piece(bool middle) {
     const int32_t slot = g_structure_table.current_slot;
     Structure* sp = current_building();
     if (sp == nullptr) return;
     Structure& s = *sp;
     s.production_switch = static_cast<int16_t>(middle && s.top_drawn == 0 ? 1 : 0);
+    const int32_t keep_type = keep_type_of_door(s);
+    const KeepDoorLook look = keep_door_look(s.type, keep_type, false);
+    s.frame = look.frame;
+    s.top_frame = look.top_frame;
+    const Structure* keep = keep_type != 0 ? g_structure_table.at(s.parent_slot) : nullptr;
+    s.anchor_x = keep != nullptr ? keep->anchor_x : static_cast<int16_t>(type_anchor_x(s.type));
+    s.anchor_y = keep != nullptr ? keep->anchor_y : static_cast<int16_t>(type_anchor_y(s.type));
+    if (middle) s.work_frame = look.work_frame;
     s.door_kind = 0;
     draw_building_footprint(slot);
 }

@@ -1,5 +1,7 @@
 #include "buildings/footprints.h"
 
+#include "buildings/keep_doors.h"
+
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "buildings/stamps.h"
@@ -199,6 +201,13 @@ void draw_building_footprint(int32_t slot) {
             extra = s->house_level <= 0 ? 0 : (s->house_level == 1 ? (turned ? 2 : 1) : (turned ? 4 : 3));
             break;
         }
+        case BUILDING_KEEP_DOOR_LEFT:
+        case BUILDING_KEEP_DOOR_RIGHT:
+        case BUILDING_KEEP_DOOR:
+            // The doors of the keep they belong to; the middle one as this
+            // view is turned.
+            first = keep_door_look(type, keep_type_of_door(*s), view_turned_by_a_quarter()).frame;
+            break;
         case BUILDING_KILLING_PIT: extra = s->work_state > 0 ? 1 : 0; break;
         case BUILDING_SIEGE_PLATFORM: extra = std::clamp<int32_t>(s->variant, 0, 7); break;
         default: break;

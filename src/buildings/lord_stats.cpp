@@ -8,6 +8,7 @@
 #include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/combat.h"
 #include "people/missiles.h"
 #include "platform/core/math_scratch.h"
 #include "platform/text/fonts.h"
@@ -15,6 +16,7 @@
 #include "military/siege_ai.h"
 #include "military/tribe_table.h"
 #include "net/game_sync.h"
+#include "world/camera.h"
 #include "world/region_links.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
@@ -154,6 +156,10 @@ DebugStatsValues collect_debug_stats(int32_t lord_no) {
     v.power = plants.spread_limit;
     v.crc = static_cast<int32_t>(debug_sync_checksum() & 0xfff);
     v.group_counter = g_tribe_table.move_orders;
+    // The renderer's count of the last frame's tiles left undrawn behind
+    // higher ground (machine-local drawing state, shown only here).
+    v.skipped_isos = g_world_view.hidden_tile_count;
+    for (int32_t k = 1; k <= 8; ++k) v.enemy_hits[k - 1] = g_combat_counters.enemy_hits[k];
     v.fires = g_missile_table.fire_count;
     const TileSearcher& search = g_tile_searcher;
     for (int32_t k = 1; k < REGION_LINK_SLOTS; ++k) {
@@ -189,13 +195,19 @@ int32_t debug_stats_value_x(int32_t label_x) {
     }
 }
 
-void draw_debug_stats_panel(int32_t x, int32_t y) {
-    const DebugStatsValues v = collect_debug_stats(g_net_session.local_slot);
-    constexpr int32_t COLOUR = 0xffff, FONT = 18;
+namespace {
+constexpr int32_t PAGE_COLOUR = 0xffff, HITS_COLOUR = 33023;
+}  // namespace
+
+std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, int32_t x, int32_t y) {
+    std::vector<DebugPageItem> out;
+    out.reserve(64);
     int32_t line = y + 14;
-    auto label = [&](int32_t column, const char* text) { draw_text(text, x + column, line, 0, COLOUR, FONT, 0, 0); };
-    auto number = [&](int32_t column, int32_t n) {
-        g_text_system.draw_number(n, x + column, line, 0, COLOUR, FONT, 0, 0);
+    auto label = [&](int32_t column, std::string text, int32_t colour = PAGE_COLOUR) {
+        out.push_back({x + column, line, colour, false, 0, std::move(text)});
+    };
+    auto number = [&](int32_t column, int32_t n, int32_t colour = PAGE_COLOUR) {
+        out.push_back({x + column, line, colour, true, n, {}});
     };
     auto item = [&](int32_t column, const char* text, int32_t n) {
         label(column, text);
@@ -205,17 +217,15 @@ void draw_debug_stats_panel(int32_t x, int32_t y) {
 
     item(4, "player ", v.lord);
     next();
-    char goods[GOOD_SLOTS * 12] = {};
-    size_t used = 0;
-    for (int32_t g = 0; g < GOOD_SLOTS && used < sizeof goods; ++g)
-        used +=
-            static_cast<size_t>(std::snprintf(goods + used, sizeof goods - used, g == 0 ? "%d" : "-%d", v.goods[g]));
+    std::string goods;
+    for (int32_t g = 0; g < GOOD_SLOTS; ++g) {
+        if (g != 0) goods += '-';
+        goods += std::to_string(v.goods[g]);
+    }
     label(4, goods);
     next();
     item(4, "Total organisms ", v.organisms);
-    char pair[32];
-    std::snprintf(pair, sizeof pair, "new organisms %d - %d", v.new_organisms, v.seed_attempts);
-    label(152, pair);
+    label(152, "new organisms " + std::to_string(v.new_organisms) + " - " + std::to_string(v.seed_attempts));
     item(302, "CRC ", v.crc);
     next();
     item(4, "Total chimps ", v.people_seen);
@@ -251,19 +261,27 @@ void draw_debug_stats_panel(int32_t x, int32_t y) {
     item(4, "Spreads: ", v.spreads);
     item(152, "Mini spreads: ", v.mini_spreads);
     next();
-    draw_text("Enemy hit: ", x + 4, line, 0, 33023, FONT, 0, 0);
-    for (int32_t i = 0; i < 8; ++i)
-        g_text_system.draw_number(v.enemy_hits[i], x + 14 + 20 * i, line, 0, 33023, FONT, 0, 0);
+    label(4, "Enemy hit: ", HITS_COLOUR);
+    for (int32_t i = 0; i < 8; ++i) number(14 + 20 * i, v.enemy_hits[i], HITS_COLOUR);
     next();
     item(4, "Troops: ", v.troops);
     item(152, "ChLim: ", v.chimp_limit);
     item(302, "StLim: ", v.structure_limit);
-    number(400, v.missile_limit);
     label(390, "FlLim: ");
+    number(400, v.missile_limit);
     next();
     item(4, "MoLim: ", v.moat_limit);
     item(152, "OrLim: ", v.plant_limit);
     item(302, "PdLim: ", v.ditch_limit);
+    return out;
+}
+
+void draw_debug_stats_panel(int32_t x, int32_t y) {
+    constexpr int32_t FONT = 18;
+    for (const DebugPageItem& d : lay_out_debug_stats_page(collect_debug_stats(g_net_session.local_slot), x, y)) {
+        if (d.is_number) g_text_system.draw_number(d.number, d.x, d.y, 0, d.colour, FONT, 0, 0);
+        else draw_text(d.text.c_str(), d.x, d.y, 0, d.colour, FONT, 0, 0);
+    }
 }
 
 void record_lord_stats() { g_lords_state.record_lord_stats(); }

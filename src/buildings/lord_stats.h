@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vk {
 
@@ -52,6 +54,17 @@ struct DebugStatsValues {
     int32_t moat_limit, plant_limit, ditch_limit;
 };
 DebugStatsValues collect_debug_stats(int32_t lord);
+
+// One thing the debug page draws: a label or a number at (x, y), in font 18
+// and its colour.
+struct DebugPageItem {
+    int32_t x, y, colour;
+    bool is_number;
+    int32_t number;
+    std::string text;
+};
+// What the page draws at (x, y) for these values, in drawing order.
+std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, int32_t x, int32_t y);
 
 // The world update's statistics pass.
 void record_lord_stats();

@@ -23,6 +23,7 @@
 #include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/combat.h"
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
 #include "platform/savedata/chunk_placeholders.h"
@@ -106,7 +107,11 @@ void reset_vegetation() {
     g_vegetation.vegetation_clear();
     g_vegetation.vegetation_clear_counters();
 }
-void reset_chimps() { g_chimp_manager.reset_manager(); }
+// The persons, and the statistics page's count of hits that they took.
+void reset_chimps() {
+    g_chimp_manager.reset_manager();
+    clear_combat_counters();
+}
 void reset_missiles() { missile_table_reset(); }
 void reset_lords() { g_lords_state.reset_to_empty(); }
 void reset_game_tick() { g_game_tick.reset_state(); }
@@ -267,6 +272,8 @@ void add_unsaved_state(SaveChunkTable& t) {
                   "recounted by every tick's presence pass before its readers (the fights of the same pass, the "
                   "statistics pages)");
     t.add_unsaved(c.lost_chimps, reset_chimps, "ChimpManager.lost_chimps", HARMLESS, "a counter of the debug page");
+    t.add_unsaved(g_combat_counters.enemy_hits, reset_chimps, "CombatCounters.enemy_hits", HARMLESS,
+                  "a counter of the statistics page");
     t.add_unsaved(c.sync_selection_count, reset_chimps, "ChimpManager.sync_selection_count", REBUILT,
                   "rebuild_sync_selection_counts counts the persons the file marks as each player's synchronised "
                   "selection");

@@ -449,6 +449,21 @@ void scan_for_enemy(int32_t chimp) {
 // ---------------------------------------------------------------------------
 // Damage.
 
+CombatCounters g_combat_counters{};
+
+void clear_combat_counters() { g_combat_counters = CombatCounters{}; }
+
+namespace {
+
+// A hit on a lord's person by someone who is not that lord's.
+void count_enemy_hit(int32_t attacker_lord, const Chimp& victim) {
+    const int32_t lord = victim.player;
+    if (lord >= 1 && lord <= 8 && attacker_lord != lord && g_combat_counters.enemy_hits[lord] < INT32_MAX)
+        ++g_combat_counters.enemy_hits[lord];
+}
+
+}  // namespace
+
 int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
     Chimp* a = chimp_at(attacker);
     Chimp* v = chimp_at(victim);
@@ -456,6 +471,7 @@ int32_t apply_melee_hit(int32_t attacker, int32_t victim) {
     int32_t d = melee_damage(a->type, v->type);
     if (a->type != PERSON_LORD) d = scale_by_fear_factor(d, a->player);
     warn_if_local(*v);
+    count_enemy_hit(a->player, *v);
     if (a->player != 0 && a->player != v->player) v->last_attacker_player = a->player;
     v->hps -= d;
     update_health(*v);
@@ -562,6 +578,7 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
     if (v->dying != 0 || vh > mz || mz - vh > window) return 0;
 
     if (m->owner != 0 && m->owner != v->player) v->last_attacker_player = m->owner;
+    count_enemy_hit(m->owner, *v);
     if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 &&
         g_game_facts.mission_script_flag == 0 && g_game_facts.hit_hint_given == 0 && is_local(*v) &&
         g_net_session.networked == 0) {

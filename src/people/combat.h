@@ -53,6 +53,17 @@ int32_t nearest_enemy_distance(int32_t chimp);
 // A hurt person's cry.
 void play_chimp_hurt_cry(int32_t chimp);
 
+// Hits on each lord's persons by persons or missiles of another lord or of
+// nobody (animals), melee blows and missile strikes alike, indexed by the
+// struck lord 1..8 (0 unused): a counter of the statistics page, counted in
+// the logic tick on every machine alike but deciding nothing, so it is not
+// saved; a new game and every load clear it.
+struct CombatCounters {
+    int32_t enemy_hits[9];
+};
+extern CombatCounters g_combat_counters;
+void clear_combat_counters();
+
 // A unit of `lord` is gone for good, last struck by lord `killer` (0:
 // nobody): when it was the local lord's, the local lord's losses to the
 // killer go up by one; else, when the local lord struck it, the local lord's

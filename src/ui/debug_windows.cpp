@@ -1,5 +1,6 @@
 #include "ui/debug_windows.h"
 
+#include "buildings/lord_stats.h"
 #include "people/chimps.h"
 #include "people/person_debug.h"
 #include "ui/network_statistics.h"
@@ -15,6 +16,7 @@ namespace vk {
 
 namespace {
 
+void lords_window(int32_t x, int32_t y, int32_t, int32_t) { draw_debug_stats_panel(x, y); }
 void person_window(int32_t x, int32_t y, int32_t, int32_t) { draw_chimp_debug(x, y); }
 void sector_window(int32_t x, int32_t y, int32_t, int32_t) { draw_sector_map_debug(x, y); }
 void siege_window(int32_t x, int32_t y, int32_t, int32_t) { draw_siege_ai_debug(x, y); }
@@ -22,6 +24,7 @@ void siege_window(int32_t x, int32_t y, int32_t, int32_t) { draw_siege_ai_debug(
 }  // namespace
 
 void register_debug_popups() {
+    set_popup_content(POPUP_DEBUG_LORDS, lords_window, nullptr);
     set_popup_content(POPUP_DEBUG_PERSONS, person_window, nullptr);
     set_popup_content(POPUP_DEBUG_SIEGE_AI, siege_window, nullptr);
     set_popup_content(POPUP_DEBUG_SECTORS, sector_window, nullptr);

@@ -6,7 +6,7 @@
 
 namespace vk {
 
-// Attaches the content of the person, siege planner, sector map and tile
+// Attaches the content of the lords' statistics, person, siege planner, sector map and tile
 // debug windows to their popups.
 void register_debug_popups();
 

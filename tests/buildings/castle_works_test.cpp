@@ -6,6 +6,7 @@
 #include "buildings/building_handlers.h"
 #include "buildings/castle_works.h"
 #include "buildings/gates.h"
+#include "buildings/keep_doors.h"
 #include "buildings/placement_fixture.h"
 #include "buildings/siege_sites.h"
 #include "buildings/site_parts.h"
@@ -18,6 +19,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "ui/ingame/panel_receivers.h"
 #include "world/moat_tiles.h"
+#include "../world/render_fixture.h"
 
 #include <algorithm>
 #include <memory>
@@ -313,6 +315,98 @@ TEST_F(CastleTest, AKeepMovesItsStartGoldIntoTheTreasuryEveryFourthTick) {
     EXPECT_EQ(keep_gold_step(101), 10);
     EXPECT_EQ(keep_gold_step(100), 1);
     EXPECT_EQ(keep_gold_step(1001), 100);
+}
+
+// A keep's three doors take the look of its keep (castle pieces, sprite set
+// 52): the side doors one look per keep (keeps 40 and 41 share theirs), the
+// side doors' tops one for keeps 40-42 and one for 43 and 44, the middle
+// door's arch one per keep; the middle door's piece and top by the view's
+// turn. The record keeps the unturned view's values on every machine; the
+// ground piece drawn follows this view. The anchor is the keep's; the
+// door kind goes to 0 and the middle door's switch stays on.
+TEST_F(CastleTest, KeepDoorsTakeTheirKeepsLookAndTheMiddleDoorTheViewsTurn) {
+    struct Case {
+        int32_t code, keep_type, left, right, side_top, arch;
+    };
+    const Case cases[] = {
+        {60, 40, 1314, 1318, 1324, 1328}, {61, 41, 1314, 1318, 1324, 1329}, {62, 42, 1315, 1319, 1324, 1330},
+        {63, 43, 1316, 1320, 1325, 1331}, {64, 44, 1317, 1321, 1325, 1332},
+    };
+    // Castle pieces in the sprite store, so that the ground pieces show.
+    const render_fixture::ArtPlan castle = {52, 1400, false, 150, 150, 160};
+    const std::vector<uint8_t> art = render_fixture::gm1_bytes(castle);
+    ASSERT_TRUE(g_sprite_store.load_gm1_bytes(52, art.data(), art.size(), "castle pieces"));
+    auto piece = [](int32_t frame) { return static_cast<int16_t>(g_sprite_store.image_index(52, frame)); };
+
+    int32_t lord = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep_type);
+        g_world_map.set_rotation(0);
+        // Each lord's keep on a spot of its own in the middle of the map.
+        const int32_t x = 110 + 60 * ((lord - 1) % 3), y = 120 + 70 * ((lord - 1) / 3);
+        const int32_t keep = place(c.code, x, y, lord);
+        ASSERT_GT(keep, 0);
+        ASSERT_EQ(at(keep).type, c.keep_type);
+        at(keep).anchor_x = static_cast<int16_t>(-7 * lord);
+        at(keep).anchor_y = static_cast<int16_t>(-30 - lord);
+        int32_t doors[3] = {};  // left, middle, right
+        for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
+            const Structure& s = table.slots[i];
+            if (s.state == STRUCTURE_FREE || s.parent_slot != keep) continue;
+            if (s.type == BUILDING_KEEP_DOOR_LEFT) doors[0] = i;
+            if (s.type == BUILDING_KEEP_DOOR) doors[1] = i;
+            if (s.type == BUILDING_KEEP_DOOR_RIGHT) doors[2] = i;
+        }
+        ASSERT_TRUE(doors[0] != 0 && doors[1] != 0 && doors[2] != 0);
+        pass(2);  // created, then live
+        const Structure& left = at(doors[0]);
+        const Structure& middle = at(doors[1]);
+        const Structure& right = at(doors[2]);
+        EXPECT_EQ(left.frame, c.left);
+        EXPECT_EQ(right.frame, c.right);
+        EXPECT_EQ(middle.frame, 1322);
+        EXPECT_EQ(left.top_frame, c.side_top);
+        EXPECT_EQ(right.top_frame, c.side_top);
+        EXPECT_EQ(middle.top_frame, 1326);
+        EXPECT_EQ(middle.work_frame, c.arch);
+        EXPECT_EQ(left.work_frame, 0);
+        for (const Structure* d : {&left, &middle, &right}) {
+            EXPECT_EQ(d->anchor_x, -7 * lord);
+            EXPECT_EQ(d->anchor_y, -30 - lord);
+            EXPECT_EQ(d->door_kind, 0);
+        }
+        EXPECT_EQ(middle.production_switch, 1) << "its top is never drawn";
+        EXPECT_EQ(left.production_switch, 0);
+        const int32_t left_tile = left.tile, middle_tile = middle.tile;
+        EXPECT_EQ(m.ground_sprite[left_tile], piece(c.left));
+        EXPECT_EQ(m.ground_sprite[middle_tile], piece(1322));
+
+        // Turned by a quarter: the record stays; the middle door's piece is
+        // its other one, the side doors' the same.
+        for (const int32_t rotation : {2, 6, 4}) {
+            g_world_map.set_rotation(rotation);
+            pass();
+            const bool turned = rotation != 4;
+            EXPECT_EQ(middle.frame, 1322) << rotation;
+            EXPECT_EQ(middle.top_frame, 1326) << rotation;
+            EXPECT_EQ(m.ground_sprite[middle_tile], piece(turned ? 1323 : 1322)) << rotation;
+            EXPECT_EQ(m.ground_sprite[left_tile], piece(c.left)) << rotation;
+            const KeepDoorLook look = keep_door_look(BUILDING_KEEP_DOOR, c.keep_type, turned);
+            EXPECT_EQ(look.frame, turned ? 1323 : 1322);
+            EXPECT_EQ(look.top_frame, turned ? 1327 : 1326);
+            EXPECT_EQ(look.work_frame, c.arch);
+        }
+        ++lord;
+    }
+    g_world_map.set_rotation(0);
+    g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+
+    // A door whose keep is gone (its slot taken by something else) keeps
+    // the frames of its own type.
+    const KeepDoorLook own = keep_door_look(BUILDING_KEEP_DOOR_RIGHT, 0, false);
+    EXPECT_EQ(own.frame, 1318);
+    EXPECT_EQ(own.top_frame, 1324);
+    EXPECT_EQ(own.work_frame, 0);
 }
 
 TEST_F(CastleTest, TwoLordsOnTheHillBothLoseHillTimeAndTheFlagShowsNobody) {

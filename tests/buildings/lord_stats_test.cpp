@@ -7,7 +7,9 @@
 #include "military/tribe_table.h"
 #include "buildings/game_tick.h"
 #include "net/game_sync.h"
+#include "people/combat.h"
 #include "people/missiles.h"
+#include "world/camera.h"
 #include "world/region_links.h"
 #include "world/tile_searcher.h"
 
@@ -140,6 +142,51 @@ TEST_F(LordStatsTest, TheDebugPageReadsTheChecksumGateLinksFiresAndMoveOrders) {
     EXPECT_EQ(debug_stats_value_x(4), 14);
     EXPECT_EQ(debug_stats_value_x(152), 164);
     EXPECT_EQ(debug_stats_value_x(302), 314);
+}
+
+// The page draws each value where its label's column puts it: the
+// renderer's skipped tiles after "skipped isos" on line 8 at x + 164, and on
+// line 13 "Enemy hit: " with the eight lords' counts 20 pixels apart from
+// x + 14, all in colour 33023; the values are the counters' own.
+TEST_F(LordStatsTest, ThePageDrawsTheRenderersSkippedTilesAndEachLordsEnemyHits) {
+    const int32_t held_hidden = g_world_view.hidden_tile_count;
+    g_world_view.hidden_tile_count = 321;
+    clear_combat_counters();
+    for (int32_t k = 1; k <= 8; ++k) g_combat_counters.enemy_hits[k] = 100 + k;
+    const DebugStatsValues v = collect_debug_stats(1);
+    g_world_view.hidden_tile_count = held_hidden;
+    clear_combat_counters();
+    EXPECT_EQ(v.skipped_isos, 321);
+
+    constexpr int32_t X = 100, Y = 40;
+    const std::vector<DebugPageItem> page = lay_out_debug_stats_page(v, X, Y);
+    auto find = [&](int32_t x, int32_t y, bool number) -> const DebugPageItem* {
+        for (const DebugPageItem& d : page)
+            if (d.x == x && d.y == y && d.is_number == number) return &d;
+        return nullptr;
+    };
+    const int32_t line8 = Y + 14 * 8, line13 = Y + 14 * 13;
+    const DebugPageItem* label = find(X + 152, line8, false);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "skipped isos");
+    const DebugPageItem* skipped = find(X + 164, line8, true);
+    ASSERT_NE(skipped, nullptr);
+    EXPECT_EQ(skipped->number, 321);
+
+    const DebugPageItem* hits = find(X + 4, line13, false);
+    ASSERT_NE(hits, nullptr);
+    EXPECT_EQ(hits->text, "Enemy hit: ");
+    EXPECT_EQ(hits->colour, 33023);
+    for (int32_t k = 0; k < 8; ++k) {
+        const DebugPageItem* n = find(X + 14 + 20 * k, line13, true);
+        ASSERT_NE(n, nullptr) << "lord " << k + 1;
+        EXPECT_EQ(n->number, 101 + k);
+        EXPECT_EQ(n->colour, 33023);
+    }
+    // Every line is 14 pixels below the last: the last one is line 15.
+    int32_t lowest = 0;
+    for (const DebugPageItem& d : page) lowest = std::max(lowest, d.y);
+    EXPECT_EQ(lowest, Y + 14 * 15);
 }
 
 }  // namespace

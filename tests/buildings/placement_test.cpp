@@ -7,7 +7,12 @@
 #include "world/terrain_textures.h"
 #include "buildings/stamps.h"
 #include "world/moat_tiles.h"
+#include "world/map_passes.h"
+#include "world/tile_searcher.h"
 #include "world/tile_searches.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <utility>
 
@@ -513,6 +518,49 @@ TEST_F(PlaceBuildingTest, ChargesTheCostAndArmsTheUndo) {
     EXPECT_EQ(g_build_undo.count, 1);
     EXPECT_EQ(g_build_undo.tiles[0].tile, find_pitch_ditch(test::tile(160, 160)));
     EXPECT_NE(m.tile_flags[test::tile(160, 160)] & TILE_PITCH_DITCH, 0u);
+}
+
+// The terrain blends after a placement in single player are redone by the
+// next map upkeep: the worn ground the stamp paints is blended while the
+// upkeep's changed-row window still holds its rows. (The upkeep empties the
+// window, and the passes wear the tiles' dirty marks down in the same tick,
+// so a recompute put off to a later upkeep would find nothing of the
+// placement to blend.) The codes then equal a recompute of the whole map.
+TEST_F(PlaceBuildingTest, TheNextUpkeepBlendsThePlacementsGroundAsAWholeMapRecomputeWould) {
+    auto upkeep = [&] {
+        run_map_passes(m);
+        g_tile_searcher.set_changed_rows(CHANGED_ROWS_NONE);
+    };
+    // A settled map first: its blends done and no window open.
+    m.mark_all_tiles_dirty();
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_ALL);
+    m.blend_request = 1;
+    upkeep();
+    upkeep();
+    const std::vector<int16_t> settled(m.blend_code, m.blend_code + MAP_TILES);
+
+    debug_free_build = 1;
+    g_net_session.networked = 0;
+    ASSERT_GT(place(BUILD_CODE_WOODCUTTERS_HUT, 150, 150), 0);
+    EXPECT_EQ(m.blend_request, 1);
+    upkeep();
+    EXPECT_EQ(m.blend_request, 0) << "acted on at the next upkeep";
+    const std::vector<int16_t> after(m.blend_code, m.blend_code + MAP_TILES);
+    int32_t changed = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) changed += after[t] != settled[t] ? 1 : 0;
+    EXPECT_GT(changed, 0) << "the worn ground around the hut has codes of its own";
+
+    // Later upkeeps change nothing more, and a recompute of the whole map
+    // gives the same codes.
+    for (int32_t k = 0; k < 200; ++k) upkeep();
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), m.blend_code));
+    m.mark_all_tiles_dirty();
+    g_tile_searcher.set_changed_rows(CHANGED_ROWS_ALL);
+    m.blend_request = 1;
+    upkeep();
+    int32_t differ = 0;
+    for (int32_t t = 0; t < MAP_TILES; ++t) differ += after[t] != m.blend_code[t] ? 1 : 0;
+    EXPECT_EQ(differ, 0);
 }
 
 // The lord's first woodcutter's hut, placed while his wood is short of its

@@ -269,6 +269,41 @@ TEST_F(Combat, AShotFromFarBelowLosesTwoThirds) {
     EXPECT_EQ(at(foe).hps, 30000 - 150 / 3);
 }
 
+// The statistics page's "Enemy hit" counts: every blow or strike that
+// lands on a lord's person from someone who is not that lord, by the struck
+// lord; blows within a lord, missiles that pass and hits on the unowned are
+// not counted.
+TEST_F(Combat, EachLordCountsTheHitsItsPersonsTakeFromOthers) {
+    clear_combat_counters();
+    // Far apart, so that no fight of the tick adds to the counts.
+    const int32_t mace = spawn_at(PERSON_MACEMAN, 150, 150, 1);
+    const int32_t spear = spawn_at(PERSON_SPEARMAN, 170, 150, 2);
+    const int32_t other_spear = spawn_at(PERSON_SPEARMAN, 190, 150, 2);
+    const int32_t wolf = spawn_at(PERSON_WOLF, 150, 170, 0);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 170, 170, 1);
+    const int32_t foe = spawn_at(PERSON_SWORDSMAN, 190, 170, 8);
+    ticks(1);
+    ASSERT_EQ(g_combat_counters.enemy_hits[1], 0);
+    const int32_t ground = 8;
+    const int32_t* hits = g_combat_counters.enemy_hits;
+
+    apply_melee_hit(mace, spear);
+    apply_melee_hit(mace, spear);
+    apply_melee_hit(other_spear, spear);  // a blow within lord 2
+    apply_melee_hit(wolf, peasant);       // an animal's bite
+    apply_melee_hit(peasant, wolf);       // on the unowned: nobody's count
+    // A strike from lord 1 on lord 8; an arrow over the head passes; lord
+    // 1's own stone on its peasant strikes but is no enemy's.
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_ARROW, 1, mace, foe, ground + 10), 0), 1);
+    EXPECT_EQ(apply_missile_hit(foe, missile_over(MISSILE_KIND_ARROW, 1, mace, foe, ground + 43), 0), 0);
+    EXPECT_EQ(apply_missile_hit(peasant, missile_over(MISSILE_KIND_CATAPULT_STONE, 1, 0, peasant, ground + 10), 0), 1);
+
+    const int32_t expected[9] = {0, 1, 2, 0, 0, 0, 0, 0, 1};
+    for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(hits[k], expected[k]) << "lord " << k;
+    clear_combat_counters();
+    for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(hits[k], 0);
+}
+
 TEST_F(Combat, FlySwarmsStingOnlyThoseTheyHurt) {
     const int32_t peasant = spawn_at(PERSON_PEASANT, 150, 150, 1);
     const int32_t deer = spawn_at(PERSON_DEER, 151, 150, 0);

@@ -593,7 +593,9 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label, bool across)
             break;
         }
         case Shape::Door: {
-            const Block b = s.block(2, art.height + 4 * n);
+            // A keep's doors stand taller the larger the keep (one look each).
+            const bool keep_door = art.type >= BUILDING_KEEP_DOOR_LEFT && art.type <= BUILDING_KEEP_DOOR;
+            const Block b = s.block(2, art.height + 4 * n + (keep_door ? 6 * look : 0));
             draw_block(c, b, wall, art.roof, INK);
             door(c, b, -1, 30, 40, b.h * 2 / 3, rgb555(50, 36, 24));
             label_y = block_front_top(b).y - 4;
@@ -773,6 +775,8 @@ int32_t looks_of(int32_t type) {
         case BUILDING_HOUSE: return 5;
         case BUILDING_OXEN_BASE: return 9;
         case BUILDING_DRAWBRIDGE: return 4;  // lowered and raised, and the preview's facings
+        case BUILDING_KEEP_DOOR_LEFT:
+        case BUILDING_KEEP_DOOR_RIGHT: return 4;  // one per keep look (buildings/keep_doors.h)
         case BUILDING_SIEGE_PLATFORM: return 8;
         default: return 1;
     }
@@ -852,6 +856,18 @@ const std::vector<Span>& spans() {
             add(type, info.first_frame, side != 0 ? side : 1, false);
             if (type_gate_frame(type) != 0) add(type, type_gate_frame(type), side != 0 ? side : 1, true);
         }
+        // The keep doors' other pieces (buildings/keep_doors.h): the middle
+        // door and its top as a view turned by a quarter shows them (the
+        // pictures mirrored), the side doors' tops of the smaller and the
+        // larger keeps, and the middle door's arch of each keep type.
+        const Span keep_door_pieces[] = {
+            {COLL_CASTLE, 1323, 1, 1, BUILDING_KEEP_DOOR, true},
+            {COLL_CASTLE, 1324, 1, 2, BUILDING_KEEP_DOOR_LEFT, false},
+            {COLL_CASTLE, 1326, 1, 1, BUILDING_KEEP_DOOR, false},
+            {COLL_CASTLE, 1327, 1, 1, BUILDING_KEEP_DOOR, true},
+            {COLL_CASTLE, 1328, 1, 5, BUILDING_KEEP_DOOR, false},
+        };
+        for (const Span& p : keep_door_pieces) out.push_back(p);
         return out;
     }();
     return all;
