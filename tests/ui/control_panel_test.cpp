@@ -222,6 +222,25 @@ TEST_F(ControlPanelTest, MarketRefusalCodes) {
     EXPECT_EQ(lord1.goods[GOOD_GOLD], 20 + lords.market_sell_price_per_unit(GOOD_WOOD));
 }
 
+// Bows bought with a marketplace and no armoury: the trade page holds the
+// armoury message (7, the panel line 15) and no trade is sent; with an
+// armoury the same click sends the trade.
+TEST_F(ControlPanelTest, BuyingWeaponsWithoutAnArmourySaysSo) {
+    lords.set_default_market_prices();
+    for (int32_t g : MARKET_ORDER) lords.game.market_flags[g] = 1;
+    lord1.goods[GOOD_GOLD] = 1000;
+    building(BUILDING_TRADEPOST, 1, 130, 110);
+    show_page(PAGE_MARKET_TRADE, 0);
+    lord_panel_field(lord1, LORD_PANEL_MARKET_GOOD) = GOOD_BOWS;
+    buy_sell_action(0);
+    EXPECT_EQ(field(LORD_PANEL_MARKET_MESSAGE), 7);
+    EXPECT_EQ(waiting(), 0);
+    building(BUILDING_ARMOURY, 1, 140, 110);
+    buy_sell_action(0);
+    EXPECT_EQ(field(LORD_PANEL_MARKET_MESSAGE), 0);
+    EXPECT_EQ(waiting(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // The receivers.
 

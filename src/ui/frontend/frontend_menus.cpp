@@ -66,11 +66,13 @@ void new_map_reset() {
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
     world_view_clamp();
-    // The description is the map's own text, empty.
-    SaveHeaderValues& header = g_save_file_reader.game;
-    header.briefing_from_library = 0;
-    header.briefing_message = 0;
-    header.briefing_text[0] = '\0';
+    // The new map's header starts clean: nothing of the game played before
+    // it (a multiplayer map's options and settings, a scenario's name and
+    // kind) is saved with it, and its description is its own text, empty.
+    g_save_file_reader.game = SaveHeaderValues{};
+    // A game saved earlier in the run names no map: the map is untitled
+    // until it is saved itself.
+    map_saved = 0;
     scenario_new();
     clear_spawn_points();
     for (int16_t& f : g_scenario.feature_switches) f = 1;

@@ -236,6 +236,51 @@ TEST_F(EditorMenusTest, TheBuilderMenuClearsTheEditorsTwoWords) {
     editor_menu_action(EDITOR_MENU_BACK);
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << "nothing to ask about";
     EXPECT_EQ(requested(), SCREEN_BUILDER_MENU);
+
+// A new map after a multiplayer game and a saved game in the same run: the
+// map is saved as a single-player map the custom list offers (no map
+// options, no multiplayer or mission marks, no scenario name of the game
+// before), and its title is "Untitled" until it is saved itself.
+TEST_F(EditorMenusTest, ANewMapCarriesNothingOfTheGameBefore) {
+    SaveHeaderValues& h = g_save_file_reader.game;
+    h.map_option_first = 1;
+    h.map_options[0] = 4;
+    h.map_option_last = 1;
+    h.multiplayer = 1;
+    h.settings_word = 1;
+    h.map_kind = 2;
+    h.scenario_kind_word = 7;
+    std::snprintf(h.scenario_name, sizeof h.scenario_name, "%s", "Four Keeps");
+    h.save_check_tick = 99;
+    map_saved = 1;  // "mygame" saved from the game before
+    g_edit_fields.set_text_field(FIELD_SAVE_NAME, "mygame");
+
+    new_map(2, 1, EDITOR_MENU_FREE_BUILD);
+    EXPECT_EQ(h.map_option_first, 0u);
+    EXPECT_EQ(h.map_options[0], 0);
+    EXPECT_EQ(h.map_option_last, 0u);
+    EXPECT_EQ(h.multiplayer, 0u);
+    EXPECT_EQ(h.settings_word, 0u);
+    EXPECT_EQ(h.map_kind, 0u);
+    EXPECT_EQ(h.scenario_kind_word, 0u);
+    EXPECT_EQ(h.scenario_name[0], '\0');
+    EXPECT_EQ(h.save_check_tick, 0u);
+    EXPECT_EQ(h.scenario_type, 3u);
+    enter(SCREEN_EDITOR_MENU);
+    EXPECT_EQ(map_named, 0) << "the earlier saved game does not name the new map";
+
+    save_map("gmap");
+    const std::vector<char> file = bytes("maps/gmap.map");
+    ASSERT_EQ(
+        g_save_file_reader.read_save_header_from(reinterpret_cast<const uint8_t*>(file.data()), file.size(), false),
+        SAVE_OK);
+    const SaveHeaderValues& v = g_save_file_reader.preview.values;
+    EXPECT_EQ(v.map_option_first, 0u);
+    EXPECT_EQ(v.multiplayer, 0u);
+    EXPECT_EQ(v.map_kind, 0u);
+    EXPECT_EQ(v.scenario_type, 3u);
+    enter(SCREEN_EDITOR_MENU);
+    EXPECT_EQ(map_named, 1) << "saved, the map is named";
 }
 
 // New on the castle builder's load screen: the landscape "mission22.map"
