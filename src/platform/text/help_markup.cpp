@@ -323,16 +323,36 @@ uint16_t HelpText::at(size_t i) const {
     return static_cast<uint16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8);
 }
 
+namespace {
+
+// The index of the first "<" unit at or after unit p, or the unit count when
+// there is none. A page's look-up passes over most of the file: the units
+// are searched as bytes, a "<" byte counting only as the low byte of a unit
+// whose high byte is 0.
+size_t next_tag_start(const HelpText& text, size_t p) {
+    const size_t n = text.units();
+    const uint8_t* units = text.bytes + 2;
+    while (p < n) {
+        const void* hit = std::memchr(units + 2 * p, '<', 2 * (n - p));
+        if (hit == nullptr) return n;
+        const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(hit) - units);
+        if (at % 2 == 0 && units[at + 1] == 0) return at / 2;
+        p = at / 2 + 1;
+    }
+    return n;
+}
+
+}  // namespace
+
 bool find_help_section(const HelpText& text, const char* name, size_t& position) {
     size_t p = 0;
     char word[HELP_NAME_CHARS];
     char wanted[HELP_NAME_CHARS];
     copy_name(wanted, name == nullptr ? "" : name);
     for (;;) {
-        const uint16_t c = text.at(p);
-        if (c == END_OF_FILE) break;
+        p = next_tag_start(text, p);
+        if (p >= text.units()) break;
         ++p;
-        if (c != '<') continue;
         if (!read_word(text, p, word)) break;
         if (!same_name(word, "section")) continue;
         if (!read_word(text, p, word)) break;
