@@ -10,6 +10,7 @@
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/sprites/gm1_format.h"
+#include "platform/text/fonts.h"
 #include "ui/settings.h"
 
 #include <algorithm>
@@ -434,6 +435,32 @@ void campaign_hotspot_seeds(const fs::path& kit) {
 
 }  // namespace
 
+// The text table with each group's first three strings only (the harness
+// looks up at most those), copied from the kit's table with the NULs between
+// them: every look-up, measure and draw of the whole table at a fiftieth of
+// its size. Empty when the table is too short for its offsets.
+Bytes first_strings_of_each_group(const Bytes& tex) {
+    const size_t head = static_cast<size_t>(vk::TEXT_FILE_OFFSETS_BYTES);
+    if (tex.size() < head) return {};
+    const size_t units = (tex.size() - head) / 2;
+    auto unit = [&](size_t i) { return static_cast<uint16_t>(tex[head + 2 * i] | tex[head + 2 * i + 1] << 8); };
+    Bytes offsets, area;
+    for (int32_t g = 0; g < vk::TEXT_GROUPS; ++g) {
+        const size_t at = static_cast<size_t>(g) * 4;
+        size_t p = static_cast<size_t>(tex[at] | tex[at + 1] << 8 | tex[at + 2] << 16) |
+                   static_cast<size_t>(tex[at + 3]) << 24;
+        put32(offsets, static_cast<uint32_t>(area.size() / 2));
+        for (int32_t k = 0; k < 3 && p < units; ++k) {
+            while (p < units && unit(p) != 0) put16(area, unit(p++));
+            while (p < units && unit(p) == 0) put16(area, unit(p++));
+        }
+    }
+    Bytes table = offsets;
+    table.insert(table.end(), area.begin(), area.end());
+    put16(table, 0);
+    return table;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: vk-fuzz-seeds KIT OUT\n");
@@ -459,6 +486,8 @@ int main(int argc, char** argv) {
         if (read(kit / "vk.tex", tex)) {
             put("text_fuzz", "vk.tex", tex);
             put("text_fuzz", "vk_start.tex", Bytes(tex.begin(), tex.begin() + std::min<size_t>(tex.size(), 4000)));
+            const Bytes compact = first_strings_of_each_group(tex);
+            if (!compact.empty()) put("text_fuzz", "vk_first_strings.tex", compact);
         }
     }
     save_seeds(kit);
