@@ -9,6 +9,7 @@
 #include "platform/savedata/implode.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
 #include "platform/sprites/gm1_format.h"
 #include "platform/text/fonts.h"
 #include "ui/settings.h"
@@ -461,6 +462,35 @@ Bytes first_strings_of_each_group(const Bytes& tex) {
     return table;
 }
 
+// The kit's maps as the scenario harness reads them, and each again as a
+// file of only the chunks it reads (the briefing's events, their count and
+// states, the start date, the custom list's two troop chunks), written by
+// the game's writer: the same checks of the container and the owners at a
+// hundredth of a whole map's bytes.
+void scenario_chunk_seeds(const fs::path& kit) {
+    copy_kit_files("scenario_chunks_fuzz", kit / "maps", ".map", 6, 1 << 20);
+    static constexpr uint16_t IDS[] = {1062, 1063, 1064, 1056, 1057, 1059, 1067};
+    const vk::SaveChunkTable& all = vk::g_save_chunk_table;
+    auto* few = new vk::SaveChunkTable();
+    for (uint16_t id : IDS) {
+        const int32_t e = all.find(id);
+        if (e < 0) continue;
+        const vk::SaveChunkEntry& entry = all.entries[e];
+        few->add(entry.target, entry.id, entry.size, entry.compressed != 0, entry.flag);
+    }
+    auto* reader = new vk::SaveFileReader();
+    for (const fs::path& p : kit_files(kit / "maps", ".map", 6, 1 << 20)) {
+        Bytes b, out;
+        if (!read(p, b)) continue;
+        bool loaded = true;
+        for (uint16_t id : IDS) loaded = loaded && reader->load_save_chunk_from(b.data(), b.size(), all, id) >= 0;
+        if (loaded && reader->build_saved_game(*few, out) == vk::SAVE_OK)
+            put("scenario_chunks_fuzz", "chunks_of_" + p.filename().string(), out);
+    }
+    delete reader;
+    delete few;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: vk-fuzz-seeds KIT OUT\n");
@@ -499,7 +529,7 @@ int main(int argc, char** argv) {
     file_list_seeds(kit);
     settings_seeds();
     message_library_seeds(kit);
-    copy_kit_files("scenario_chunks_fuzz", kit / "maps", ".map", 6, 1 << 20);
+    scenario_chunk_seeds(kit);
     copy_kit_files("video_file_fuzz", kit / "binks", ".bik", 4, 256 * 1024);
     link_relay_seeds();
     packets_seeds();
