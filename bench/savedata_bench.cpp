@@ -120,6 +120,32 @@ void BM_load_saved_game_in_progress(benchmark::State& state) {
 }
 BENCHMARK(BM_load_saved_game_in_progress)->Unit(benchmark::kMillisecond);
 
+// The world's rebuild after a load of the game in progress: the step masks,
+// regions, links, sector counts and the first (paused) tick that redraws the
+// whole relit map. Each run starts from the file's tables, committed again
+// outside the timed part.
+void BM_rebuild_world_after_load(benchmark::State& state) {
+    const std::vector<uint8_t>& file = saved_game();
+    auto reader = std::make_unique<vk::SaveFileReader>();
+    auto commit = [&] {
+        return reader->load_saved_game_from(file.data(), file.size(), vk::g_save_chunk_table) == vk::SAVE_OK;
+    };
+    if (file.empty() || !commit()) {
+        state.SkipWithError("saved game did not build or load");
+        return;
+    }
+    vk::g_world_map.rebuild_world_after_load(vk::SAVE_OWN_VERSION);  // the first run, untimed
+    for (auto _ : state) {
+        state.PauseTiming();
+        commit();
+        state.ResumeTiming();
+        vk::g_world_map.rebuild_world_after_load(vk::SAVE_OWN_VERSION);
+        benchmark::DoNotOptimize(vk::g_world_map.region_id);
+    }
+    state.counters["regions"] = vk::g_tile_searcher.region_count;
+}
+BENCHMARK(BM_rebuild_world_after_load)->Unit(benchmark::kMillisecond);
+
 void BM_write_saved_game(benchmark::State& state) {
     saved_game();
     auto writer = std::make_unique<vk::SaveFileReader>();

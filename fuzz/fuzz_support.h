@@ -17,19 +17,29 @@
 
 namespace vk::fuzz {
 
+// Where the scratch folders go: the memory-backed /dev/shm where the
+// machine has one, so that the writes, syncs and renames of every run do not
+// wait for a disk; else /tmp.
+inline const char* scratch_parent() {
+    static const char* parent = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    return parent;
+}
+
 // Removes the scratch folders of harness processes that are gone: a run
 // that stops at a fault, a timeout or an interrupt leaves through _Exit and
 // cannot remove its own.
 inline void remove_orphaned_scratch_folders() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("vk-fuzz-", 0) != 0) continue;
-        const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
-        if (pid <= 0) continue;
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its harness still runs
-        std::error_code ignored;
-        std::filesystem::remove_all(entry.path(), ignored);
+    for (const char* parent : {"/dev/shm", "/tmp"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("vk-fuzz-", 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+            if (pid <= 0) continue;
+            if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its harness still runs
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
     }
 }
 
@@ -44,7 +54,7 @@ inline void enter_scratch_data_folder(std::initializer_list<const char*> subfold
     remove_orphaned_scratch_folders();
     char here[4096];
     home = getcwd(here, sizeof here) != nullptr ? here : "/";
-    std::string pattern = "/tmp/vk-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
+    std::string pattern = std::string(scratch_parent()) + "/vk-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
     folder = pattern;
     for (const char* sub : subfolders) std::filesystem::create_directories(sub);

@@ -34,8 +34,12 @@ run_one() {
         return 1
     fi
     mkdir -p "$build/found/$name"
-    "$build/bin/$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-        -artifact_prefix="$build/found/$name/" "$corpus" > "$logs/$name.log" 2>&1
+    # The processor time the harness took (user and system seconds) beside
+    # its log: on a busy machine the wall clock's executions a second fall
+    # with the load, those per processor second do not.
+    local TIMEFORMAT='%U %S'
+    { time "$build/bin/$name" -max_total_time="$seconds" -print_final_stats=1 -reload=0 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+        -artifact_prefix="$build/found/$name/" "$corpus" > "$logs/$name.log" 2>&1; } 2> "$logs/$name.cpu"
 }
 export -f run_one
 export build seconds logs
@@ -43,18 +47,20 @@ export build seconds logs
 printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 status=0
 
-printf '%-24s %12s %10s %10s %8s  %s\n' harness executions exec/s coverage features result
+printf '%-24s %12s %10s %10s %10s %8s  %s\n' harness executions exec/s exec/cpu-s coverage features result
 for name in "${harnesses[@]}"; do
     log="$logs/$name.log"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
     speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
     ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
+    per_cpu=$(awk -v runs="${runs:-0}" '{ s = $1 + $2; if (s > 0 && runs > 0) printf "%d", runs / s }' "$logs/$name.cpu" 2>/dev/null)
     result=ok
     if grep -q -E '^==[0-9]+==ERROR|^SUMMARY: |deadly signal|run-fuzz: ' "$log" || [ -z "$runs" ]; then
         result="FAILED (see $log)"
         status=1
     fi
-    printf '%-24s %12s %10s %10s %8s  %s\n' "$name" "${runs:--}" "${speed:--}" "${cov:--}" "${ft:--}" "$result"
+    printf '%-24s %12s %10s %10s %10s %8s  %s\n' "$name" "${runs:--}" "${speed:--}" "${per_cpu:--}" "${cov:--}" "${ft:--}" \
+        "$result"
 done
 exit $status

@@ -9,7 +9,9 @@
 #include "platform/savedata/implode.h"
 #include "net/state_list.h"
 #include "platform/savedata/save_chunk_table.h"
+#include "platform/savedata/save_file_reader.h"
 #include "platform/sprites/gm1_format.h"
+#include "platform/text/fonts.h"
 #include "ui/settings.h"
 
 #include <algorithm>
@@ -434,6 +436,61 @@ void campaign_hotspot_seeds(const fs::path& kit) {
 
 }  // namespace
 
+// The text table with each group's first three strings only (the harness
+// looks up at most those), copied from the kit's table with the NULs between
+// them: every look-up, measure and draw of the whole table at a fiftieth of
+// its size. Empty when the table is too short for its offsets.
+Bytes first_strings_of_each_group(const Bytes& tex) {
+    const size_t head = static_cast<size_t>(vk::TEXT_FILE_OFFSETS_BYTES);
+    if (tex.size() < head) return {};
+    const size_t units = (tex.size() - head) / 2;
+    auto unit = [&](size_t i) { return static_cast<uint16_t>(tex[head + 2 * i] | tex[head + 2 * i + 1] << 8); };
+    Bytes offsets, area;
+    for (int32_t g = 0; g < vk::TEXT_GROUPS; ++g) {
+        const size_t at = static_cast<size_t>(g) * 4;
+        size_t p = static_cast<size_t>(tex[at] | tex[at + 1] << 8 | tex[at + 2] << 16) |
+                   static_cast<size_t>(tex[at + 3]) << 24;
+        put32(offsets, static_cast<uint32_t>(area.size() / 2));
+        for (int32_t k = 0; k < 3 && p < units; ++k) {
+            while (p < units && unit(p) != 0) put16(area, unit(p++));
+            while (p < units && unit(p) == 0) put16(area, unit(p++));
+        }
+    }
+    Bytes table = offsets;
+    table.insert(table.end(), area.begin(), area.end());
+    put16(table, 0);
+    return table;
+}
+
+// The kit's maps as the scenario harness reads them, and each again as a
+// file of only the chunks it reads (the briefing's events, their count and
+// states, the start date, the custom list's two troop chunks), written by
+// the game's writer: the same checks of the container and the owners at a
+// hundredth of a whole map's bytes.
+void scenario_chunk_seeds(const fs::path& kit) {
+    copy_kit_files("scenario_chunks_fuzz", kit / "maps", ".map", 6, 1 << 20);
+    static constexpr uint16_t IDS[] = {1062, 1063, 1064, 1056, 1057, 1059, 1067};
+    const vk::SaveChunkTable& all = vk::g_save_chunk_table;
+    auto* few = new vk::SaveChunkTable();
+    for (uint16_t id : IDS) {
+        const int32_t e = all.find(id);
+        if (e < 0) continue;
+        const vk::SaveChunkEntry& entry = all.entries[e];
+        few->add(entry.target, entry.id, entry.size, entry.compressed != 0, entry.flag);
+    }
+    auto* reader = new vk::SaveFileReader();
+    for (const fs::path& p : kit_files(kit / "maps", ".map", 6, 1 << 20)) {
+        Bytes b, out;
+        if (!read(p, b)) continue;
+        bool loaded = true;
+        for (uint16_t id : IDS) loaded = loaded && reader->load_save_chunk_from(b.data(), b.size(), all, id) >= 0;
+        if (loaded && reader->build_saved_game(*few, out) == vk::SAVE_OK)
+            put("scenario_chunks_fuzz", "chunks_of_" + p.filename().string(), out);
+    }
+    delete reader;
+    delete few;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: vk-fuzz-seeds KIT OUT\n");
@@ -459,6 +516,8 @@ int main(int argc, char** argv) {
         if (read(kit / "vk.tex", tex)) {
             put("text_fuzz", "vk.tex", tex);
             put("text_fuzz", "vk_start.tex", Bytes(tex.begin(), tex.begin() + std::min<size_t>(tex.size(), 4000)));
+            const Bytes compact = first_strings_of_each_group(tex);
+            if (!compact.empty()) put("text_fuzz", "vk_first_strings.tex", compact);
         }
     }
     save_seeds(kit);
@@ -470,7 +529,7 @@ int main(int argc, char** argv) {
     file_list_seeds(kit);
     settings_seeds();
     message_library_seeds(kit);
-    copy_kit_files("scenario_chunks_fuzz", kit / "maps", ".map", 6, 1 << 20);
+    scenario_chunk_seeds(kit);
     copy_kit_files("video_file_fuzz", kit / "binks", ".bik", 4, 256 * 1024);
     link_relay_seeds();
     packets_seeds();

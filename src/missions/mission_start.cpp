@@ -252,21 +252,32 @@ int32_t scenario_load_briefing_chunks(const char* file) {
     std::memcpy(kept.condition_status, sc.condition_status, sizeof kept.condition_status);
     kept.start_year = sc.start_year;
     kept.start_month = sc.start_month;
+    auto put_back = [&] {
+        sc.event_count = kept.event_count;
+        std::memcpy(static_cast<void*>(sc.events), kept.events, sizeof kept.events);
+        std::memcpy(sc.condition_status, kept.condition_status, sizeof kept.condition_status);
+        sc.start_year = kept.start_year;
+        sc.start_month = kept.start_month;
+    };
     // The count first: the events' check reads the count of the same file.
     int32_t total = 0;
     for (uint16_t id : {uint16_t{1062}, uint16_t{1063}, uint16_t{1064}, uint16_t{1056}, uint16_t{1057}}) {
         const int32_t r = g_save_file_reader.load_save_chunk(g_save_chunk_table, id);
         if (r < 0) {
-            sc.event_count = kept.event_count;
-            std::memcpy(static_cast<void*>(sc.events), kept.events, sizeof kept.events);
-            std::memcpy(sc.condition_status, kept.condition_status, sizeof kept.condition_status);
-            sc.start_year = kept.start_year;
-            sc.start_month = kept.start_month;
+            put_back();
             return r;
         }
         total += r;
     }
     scenario_apply_upgrades(g_scenario, g_save_file_reader.loaded_version);
+    // A file whose count has no events to go with it (the events' chunk
+    // missing) would leave the running events under the new count.
+    for (int32_t i = 0; i < sc.event_count; ++i) {
+        if (scenario_event_valid(sc.events[i], true)) continue;
+        std::fprintf(stderr, "%s: refused: its event count holds no valid event %d\n", file, i);
+        put_back();
+        return SAVE_ERR_CHUNK_INVALID;
+    }
     return total;
 }
 

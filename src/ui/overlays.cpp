@@ -83,8 +83,8 @@ void draw_mp_notice(int32_t x, int32_t y, int32_t value) {
 void draw_right_aligned_warning(const char* text, int32_t x, int32_t y) {
     constexpr int32_t FONT = 18, WIDTH = 580;
     TextSystem& t = g_text_system;
-    const std::vector<std::string> lines =
-        wrap_warning_lines(text, WIDTH, [&t](const std::string& line) { return t.text_width(line.c_str(), FONT); });
+    const std::vector<std::string> lines = wrap_warning_lines(
+        text, WIDTH, [](const std::string& line) { return g_text_system.text_width(line.c_str(), FONT); });
     const int32_t step = t.draw_wrapped_text_lines(FONT, "W", 0, 0, WIDTH, 0, 0, WRAP_HEIGHT);
     int32_t line_y = y - step * static_cast<int32_t>(lines.size());
     for (const std::string& line : lines) {

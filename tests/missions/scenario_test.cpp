@@ -426,6 +426,41 @@ TEST_F(ScenarioStart, ARefusedBriefingLoadChangesNothing) {
     EXPECT_EQ(g_scenario.start_year, 1300);
 }
 
+// A map whose count of events comes without the events' chunk is refused by
+// the briefing's load, which leaves the running scenario as it was, rather
+// than giving the running (here empty) events the file's count.
+TEST_F(ScenarioStart, ABriefingCountWithoutItsEventsIsRefused) {
+    ScenarioEvent e{};
+    e.kind = EVENT_MESSAGE;
+    e.year = 1100;
+    e.message = 1;
+    ASSERT_TRUE(scenario_add_event(e));
+    ASSERT_TRUE(scenario_add_event(e));
+    // Only the count (2) and the start date in the file.
+    SaveChunkTable& only = *new SaveChunkTable();
+    for (uint16_t id : {uint16_t{1062}, uint16_t{1056}, uint16_t{1057}}) {
+        const int32_t k = g_save_chunk_table.find(id);
+        ASSERT_GE(k, 0);
+        const SaveChunkEntry& entry = g_save_chunk_table.entries[k];
+        ASSERT_TRUE(only.add(entry.target, entry.id, entry.size, entry.compressed != 0));
+    }
+    std::vector<uint8_t> file;
+    auto writer = std::make_unique<SaveFileReader>();
+    ASSERT_EQ(writer->build_saved_game(only, file), SAVE_OK);
+    delete &only;
+    put("maps/count_only.map", std::string(file.begin(), file.end()));
+
+    scenario_clear();
+    ASSERT_TRUE(scenario_add_event(e));
+    const Scenario before = g_scenario;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scenario_load_briefing_chunks("count_only.map"), SAVE_ERR_CHUNK_INVALID);
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_NE(line.find("count_only.map: refused"), std::string::npos) << line;
+    EXPECT_EQ(g_scenario.event_count, 1);
+    EXPECT_EQ(std::memcmp(g_scenario.events, before.events, sizeof before.events), 0);
+}
+
 // A map of version 152: invasion repeats in years and triggers with 20
 // conditions (20 on-flags from byte 28, 20 records from byte 108). The
 // load's fix-ups bring it to the current layout before anything reads it;

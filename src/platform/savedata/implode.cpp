@@ -59,9 +59,15 @@ int32_t implode(const uint8_t* in, size_t in_len, int literal_mode, int dict_bit
 
     const size_t window = size_t{64} << dict_bits;
     const size_t window_mask = window - 1;
-    std::unique_ptr<int32_t[]> head(new int32_t[HASH_SIZE]);
-    std::unique_ptr<int32_t[]> prev(new int32_t[window]);
-    std::unique_ptr<int32_t[]> head2(new int32_t[65536]);
+    // The chains are read through plain pointers: a whole saved game passes
+    // through here, and an unoptimised or instrumented build would call an
+    // accessor for every look-up.
+    const std::unique_ptr<int32_t[]> head_room(new int32_t[HASH_SIZE]);
+    const std::unique_ptr<int32_t[]> prev_room(new int32_t[window]);
+    const std::unique_ptr<int32_t[]> head2_room(new int32_t[65536]);
+    int32_t* const head = head_room.get();
+    int32_t* const prev = prev_room.get();
+    int32_t* const head2 = head2_room.get();
     for (uint32_t i = 0; i < HASH_SIZE; ++i) head[i] = NONE;
     for (size_t i = 0; i < window; ++i) prev[i] = NONE;
     for (uint32_t i = 0; i < 65536; ++i) head2[i] = NONE;

@@ -38,8 +38,9 @@ bool same_name(const char* a, const char* b) {
 
 // The name cut to the table's width.
 void copy_name(char* out, const char* name) {
-    std::strncpy(out, name, HELP_NAME_CHARS - 1);
-    out[HELP_NAME_CHARS - 1] = 0;
+    const size_t n = strnlen(name, HELP_NAME_CHARS - 1);
+    std::memset(out, 0, HELP_NAME_CHARS);
+    std::memcpy(out, name, n);
 }
 
 int32_t intern(char (*table)[HELP_NAME_CHARS], int32_t& count, int32_t capacity, const char* name) {
@@ -323,26 +324,80 @@ uint16_t HelpText::at(size_t i) const {
     return static_cast<uint16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8);
 }
 
-bool find_help_section(const HelpText& text, const char* name, size_t& position) {
+namespace {
+
+// The index of the first "<" unit at or after unit p, or the unit count when
+// there is none. A page's look-up passes over most of the file: the units
+// are searched as bytes, a "<" byte counting only as the low byte of a unit
+// whose high byte is 0.
+size_t next_tag_start(const HelpText& text, size_t p) {
+    const size_t n = text.units();
+    const uint8_t* units = text.bytes + 2;
+    while (p < n) {
+        const void* hit = std::memchr(units + 2 * p, '<', 2 * (n - p));
+        if (hit == nullptr) return n;
+        const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(hit) - units);
+        if (at % 2 == 0 && units[at + 1] == 0) return at / 2;
+        p = at / 2 + 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+namespace {
+
+// The scan of a look-up: calls `found(name, position)` for every section
+// tag in file order until it returns true.
+template <class Found>
+void scan_sections(const HelpText& text, Found found) {
     size_t p = 0;
     char word[HELP_NAME_CHARS];
-    char wanted[HELP_NAME_CHARS];
-    copy_name(wanted, name == nullptr ? "" : name);
     for (;;) {
-        const uint16_t c = text.at(p);
-        if (c == END_OF_FILE) break;
+        p = next_tag_start(text, p);
+        if (p >= text.units()) break;
         ++p;
-        if (c != '<') continue;
         if (!read_word(text, p, word)) break;
         if (!same_name(word, "section")) continue;
         if (!read_word(text, p, word)) break;
-        if (same_name(word, wanted)) {
-            position = p;
-            return true;
-        }
+        if (found(word, p)) return;
     }
-    position = text.units();
-    return false;
+}
+
+}  // namespace
+
+bool find_help_section(const HelpText& text, const char* name, size_t& position) {
+    char wanted[HELP_NAME_CHARS];
+    copy_name(wanted, name == nullptr ? "" : name);
+    if (text.sections != nullptr) {
+        for (const HelpSectionIndex::Section& s : text.sections->sections)
+            if (same_name(s.name, wanted)) {
+                position = s.position;
+                return true;
+            }
+        position = text.sections->end;
+        return false;
+    }
+    bool found = false;
+    scan_sections(text, [&](const char* word, size_t p) {
+        if (!same_name(word, wanted)) return false;
+        position = p;
+        return found = true;
+    });
+    if (!found) position = text.units();
+    return found;
+}
+
+void HelpSectionIndex::build(const HelpText& text) {
+    sections.clear();
+    end = text.units();
+    scan_sections(text, [&](const char* word, size_t p) {
+        Section s{};
+        copy_name(s.name, word);
+        s.position = p;
+        sections.push_back(s);
+        return false;
+    });
 }
 
 HelpReadResult read_help_page(const HelpText& text, const char* page, HelpNames& names, const HelpReadOptions& options,

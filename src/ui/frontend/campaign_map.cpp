@@ -146,7 +146,17 @@ void scan_row(const uint8_t* row, int32_t y) {
         }
         const int32_t start = x;
         int32_t covered = 0;
+        const uint64_t same = 0x0101010101010101ull * v;
         for (; x < CAMPAIGN_MAP_WIDTH; ++x, ++covered) {
+            // Inside a run: eight pixels of its colour a step.
+            if (x + 8 <= CAMPAIGN_MAP_WIDTH) {
+                uint64_t w = 0;
+                std::memcpy(&w, row + x, sizeof w);
+                if (w == same) {
+                    x += 7, covered += 7;
+                    continue;
+                }
+            }
             const uint8_t p = row[x];
             if (p == 0) break;
             if (p == v) continue;

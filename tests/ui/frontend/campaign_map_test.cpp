@@ -151,6 +151,43 @@ TEST_F(CampaignMapTest, EveryRegionColourStartsARunWhereverItStands) {
     }
 }
 
+// Runs of every length from every place of an eight-pixel step: a run of
+// region 11 (value 30), an anchor (7) inside it, two more pixels of the run
+// and the sea that ends it, taken in; and a run to the row's end.
+TEST_F(CampaignMapTest, LongRunsEndWhereTheirColourEnds) {
+    std::vector<uint8_t> b = bitmap(800, 600);
+    auto put = [&](int32_t y, int32_t x, const std::vector<int>& values) {
+        for (int v : values)
+            b[1078 + static_cast<size_t>(599 - y) * 800 + static_cast<size_t>(x++)] = static_cast<uint8_t>(v);
+    };
+    struct Run {
+        int32_t y, start, length;
+    };
+    std::vector<Run> runs;
+    for (int32_t length = 1; length <= 24; ++length)
+        for (int32_t start = 0; start < 8; ++start) {
+            const int32_t y = (length - 1) * 8 + start;
+            std::vector<int> row(static_cast<size_t>(length), 30);
+            row.insert(row.end(), {7, 30, 30, 0});
+            put(y, start, row);
+            runs.push_back({y, start, length});
+        }
+    put(300, 780, std::vector<int>(20, 30));
+    ASSERT_TRUE(campaign_hotspots_read(b.data(), b.size()));
+    for (const Run& r : runs) {
+        const int32_t end = r.start + r.length + 4;  // the anchor, two pixels and the sea taken in
+        EXPECT_EQ(campaign_region_at(r.start, r.y), 11) << r.start << "+" << r.length;
+        EXPECT_EQ(campaign_region_at(end - 1, r.y), 11) << r.start << "+" << r.length;
+        EXPECT_EQ(campaign_region_at(end, r.y), 0) << r.start << "+" << r.length;
+    }
+    EXPECT_EQ(g_campaign_hotspots.anchor_x[7], 7 + 24);  // the last row's anchor: start 7, length 24
+    EXPECT_EQ(g_campaign_hotspots.anchor_y[7], 23 * 8 + 7);
+    EXPECT_EQ(campaign_region_at(779, 300), 0);
+    EXPECT_EQ(campaign_region_at(780, 300), 11);
+    EXPECT_EQ(campaign_region_at(799, 300), 11);
+    EXPECT_EQ(g_campaign_hotspots.run_count[300], 1);
+}
+
 // A file that is not an 8-bit 800 x 600 picture with its rows inside it is
 // ignored: no region reacts and every anchor stays at (64, 64).
 TEST_F(CampaignMapTest, AFileOfTheWrongShapeIsIgnored) {
