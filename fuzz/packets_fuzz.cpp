@@ -63,6 +63,9 @@ struct ScriptedLink final : NetLink {
     }
     int32_t poll(LinkEvent& event) override {
         event = LinkEvent{};
+        // As the transport does: nothing more arrives from a dropped peer
+        // (a new connection would come with a new id).
+        while (next < count && is_dropped(events[next].from)) ++next;
         if (next >= count || budget <= 0) return 0;
         --budget;
         const Event& e = events[next++];
@@ -73,7 +76,17 @@ struct ScriptedLink final : NetLink {
         event.length = e.kind == LinkEventKind::Packet ? e.length : 0;
         return 1;
     }
-    void drop_peer(int32_t, int32_t) override {}
+    void drop_peer(int32_t id, int32_t) override {
+        if (dropped_count < MAX_DROPPED && !is_dropped(id)) dropped[dropped_count++] = id;
+    }
+    bool is_dropped(int32_t id) const {
+        for (int32_t k = 0; k < dropped_count; ++k)
+            if (dropped[k] == id) return true;
+        return false;
+    }
+    static constexpr int32_t MAX_DROPPED = 16;
+    int32_t dropped[MAX_DROPPED] = {};
+    int32_t dropped_count = 0;
     void set_joinable(int32_t) override {}
     int64_t bytes_sent() const override { return sent; }
     void close(int32_t) override {}
@@ -108,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptedLink& l = *link;
     l.bytes.clear();
     l.count = l.next = 0;
+    l.dropped_count = 0;
 
     // The senders: the players of slots 1 to 4 have ids 11 to 14.
     const int32_t local_slot = 1 + ((mode >> 2) & 3);
@@ -155,9 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t last_dpid[MAX_PLAYER_SLOTS + 1];
     std::memcpy(last_stream, s.stream_tick, sizeof last_stream);
     std::memcpy(last_dpid, s.slot_dpid, sizeof last_dpid);
+    int32_t last_started = s.game_started;
     while (l.next < l.count) {
         l.budget = 1;  // one event a frame: the checks below after each
         s.receive_packets();
+        // The game's start begins every player's stream again (-1).
+        const bool started_now = last_started == 0 && s.game_started != 0;
+        last_started = s.game_started;
+        if (started_now) std::memcpy(last_stream, s.stream_tick, sizeof last_stream);
         for (int32_t slot = 1; slot <= MAX_PLAYER_SLOTS; ++slot) {
             // A player's heard tick only goes forward, and never far, while
             // he holds his slot (a player who leaves, or the session's end,
