@@ -43,6 +43,9 @@ inline void reset_simulation() {
     g_panel_selection = PanelSelection{};
     g_net_session.networked = 0;
     g_net_session.is_host = 0;
+    // A single-player start: slot 1 alone in use, and it is this machine's.
+    for (int32_t& id : g_net_session.slot_dpid) id = -1;
+    g_net_session.slot_dpid[1] = 1;
     g_net_session.local_slot = 1;
     g_net_session.sync_state = 0;
     g_net_session.wait_state = 0;
