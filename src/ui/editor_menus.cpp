@@ -646,7 +646,9 @@ void new_map_size_action(int32_t id) {
     m.set_playable_size(map_size);
     m.mark_all_tiles_dirty();
     g_tile_searcher.refresh_all_tiles();
-    g_tile_searcher.regions_stale = 1;
+    // The regions at once: the border rings of the new size are walls to
+    // them, and a map saved before the next due relabelling keeps them.
+    g_tile_searcher.relabel_regions(RELABEL_NOW);
     m.blend_request = 1;
     m.request_relight();
     // One tick, so that the state derived from the new map exists.

@@ -41,11 +41,10 @@ inline void reset_simulation() {
     g_screen_state.screen = SCREEN_GAME;
     g_menu_panel_stack = MenuPanelStack{};
     g_panel_selection = PanelSelection{};
-    g_net_session.networked = 0;
-    g_net_session.is_host = 0;
+    // A single-player session: slot 1 alone in use, and it is this
+    // machine's; no command ring, delays or waits of a session before.
+    g_net_session = NetSession{};
     g_net_session.local_slot = 1;
-    g_net_session.sync_state = 0;
-    g_net_session.wait_state = 0;
     scenario_type = 0;
     serial_counter = 1;
     g_world_map.pending_rotation = 8;

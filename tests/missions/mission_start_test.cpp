@@ -52,6 +52,9 @@ protected:
         clear_all_chimps();
         tribe_table_clear();
         scenario_clear();
+        // The map points and waves of a game before are not this test's.
+        g_spaced_points = SpacedPointTables{};
+        g_troop_waves = TroopWaves{};
     }
     void TearDown() override {
         clear_all_chimps();

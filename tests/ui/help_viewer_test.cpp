@@ -6,6 +6,7 @@
 #include "platform/text/help_markup.h"
 #include "platform/input/text_fields.h"
 #include "platform/sprites/sprite_store.h"
+#include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/popups.h"
 
@@ -46,11 +47,14 @@ class HelpViewerTest : public test::ScratchFolder {
 protected:
     void SetUp() override {
         ScratchFolder::SetUp();
+        // The menus' screen: a popup over the game view would draw there.
+        test::reset_front_end_state();
         g_help_names.reset_files();
     }
     void TearDown() override {
         close_help();
         open_popup(g_popup_main, -1, 0);
+        test::reset_front_end_state();
         ScratchFolder::TearDown();
     }
 };

@@ -19,6 +19,9 @@ namespace {
 
 struct NetworkStatistics : ::testing::Test {
     void SetUp() {
+        // No sync check or resynchronisation of a game before.
+        reset_sync_check();
+        reset_resync();
         NetSession& s = g_net_session;
         s.slot_dpid[1] = 1;
         s.slot_dpid[2] = 2;

@@ -11,6 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
+#include "platform/savedata/save_file_reader.h"
 #include "support/scripted_host.h"
 #include "ui/ingame/game_views.h"
 #include "ui/screens.h"
@@ -153,6 +154,8 @@ protected:
         build_minimap_world();
         mini_ = std::make_unique<Minimap>();
         g_minimap_marks = MinimapMarks{};
+        // No file's header read yet: no preview picture of a list to take.
+        g_save_file_reader.preview = SavePreview{};
     }
     void TearDown() override {
         g_chimp_manager.clear_all_chimps();

@@ -53,6 +53,10 @@ void new_map_reset() {
     store.load_image_to_pool("frontend_builder2.tgx");
     g_lords_state.clear_lord_records();
     g_lords_state.clear_entry_tables();
+    // The siege planner of a game played before has no place in an empty
+    // map: its forces would be saved with the map and brought into every
+    // game started from it.
+    siege_ai_clear();
     WorldMap& map = g_world_map;
     const int32_t size = map.playable_size;
     map.reset_world_for_new_map();

@@ -71,6 +71,9 @@ Bytes save_now() {
 // the stores, the week's phase somewhere in the middle.
 Bytes town_at_work() {
     headless_new_world(7);
+    // The music of a peaceful town: a battle mood left by a game before
+    // would be saved, and a load ends a battle's music.
+    reset_music_state();
     EXPECT_EQ(headless_place_town(1, 110, 170, nullptr), 1);
     EXPECT_EQ(headless_add_peasants(1, 12), 12);
     headless_run_ticks(2345);

@@ -60,6 +60,7 @@ protected:
         last_map_name[0] = '\0';
         g_net_session = NetSession{};
         clear_army();
+        army_purchase_map = 0;
         level_choice = 1;
         test::reset_front_end_state();
         set_host(nullptr);

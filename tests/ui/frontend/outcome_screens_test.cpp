@@ -32,6 +32,7 @@ protected:
         g_scenario.score_line_count = 0;
         level_choice = 1;
         previous_best_score = 0;
+        army_purchase_map = 0;
     }
     void TearDown() override {
         test::reset_front_end_state();
