@@ -236,6 +236,7 @@ TEST_F(EditorMenusTest, TheBuilderMenuClearsTheEditorsTwoWords) {
     editor_menu_action(EDITOR_MENU_BACK);
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << "nothing to ask about";
     EXPECT_EQ(requested(), SCREEN_BUILDER_MENU);
+}
 
 // A new map after a multiplayer game and a saved game in the same run: the
 // map is saved as a single-player map the custom list offers (no map
