@@ -176,9 +176,8 @@ Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b,
         c.text((w - Canvas::text_width(name, 6)) / 2, 28, name, scaled(230, 200, 120, percent), 6);
         c.text((w - Canvas::text_width(title, 3)) / 2, 90, title, scaled(240, 235, 210, percent), 3);
     } else {
-        // The title alone, small, in the bottom corner: the screens draw
-        // their score box or results table over the middle of the picture.
-        c.text(12, h - 20, title, scaled(240, 235, 210, percent), 2);
+        // The title alone, large, below the band the game draws at the top.
+        c.text((w - Canvas::text_width(title, 6)) / 2, 240, title, scaled(240, 235, 210, percent), 6);
     }
     return c;
 }
