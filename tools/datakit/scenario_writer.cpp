@@ -317,8 +317,7 @@ bool build_siege_castle(const Garrison& g) {
     for (int32_t y = CASTLE_WEST - 12; y <= CASTLE_EAST + 12; ++y)
         for (int32_t x = CASTLE_WEST - 12; x <= CASTLE_EAST + 12; ++x) set_castle_tile(x, y, MEADOW, MEADOW, 0);
     if (!place_keep_and_archers(CASTLE_KEEP, CASTLE_KEEP, 0, 0, 0, MEADOW)) return false;
-    // The passage runs east to west, through the west wall.
-    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y, GATE_AXIS_80)) return false;
+    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y)) return false;
     for (int32_t cx : {CASTLE_WEST - 2, CASTLE_EAST - 1})
         for (int32_t cy : {CASTLE_WEST - 2, CASTLE_EAST - 1})
             if (!place_for_lord_1(BUILD_CODE_TOWER_2, cx, cy)) return false;
