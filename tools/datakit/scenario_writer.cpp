@@ -273,12 +273,12 @@ void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t fla
 
 // A building of lord 1 placed by the placement rules with no cost; false
 // when it could not stand there.
-bool place_for_lord_1(int32_t code, int32_t x, int32_t y, int32_t variant = PLACEMENT_NO_VARIANT) {
+bool place_for_lord_1(int32_t code, int32_t x, int32_t y) {
     const int32_t held = debug_free_build;
     debug_free_build = 1;
     WorldMap& m = g_world_map;
     m.last_placed = 0;
-    place_building(1, x, y, code, footprint_side_of_code(code), variant);
+    place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
     debug_free_build = held;
     return m.last_placed != 0;
 }
