@@ -353,6 +353,9 @@ int32_t text_length(int32_t text) {
     return text >= 0 && text < s.text_count ? static_cast<int32_t>(std::strlen(s.texts[text])) : 0;
 }
 
+// How long a line without its speech stays: the time a reader takes over it.
+int32_t reading_wait(int32_t text) { return 4 * text_length(text) + 180; }
+
 // The speech of a text, or the time a reader takes over it.
 void speak_or_wait(int32_t text, const char* file, bool lead_in) {
     if (file != nullptr && speech_ready(file)) {
@@ -360,7 +363,7 @@ void speak_or_wait(int32_t text, const char* file, bool lead_in) {
         storyboard_add_sound(file, SPEECH_STREAM, 0, 100);
         storyboard_add_op1(STORY_OP_WAIT_SOUND, SPEECH_STREAM);
     } else {
-        storyboard_add_op1(STORY_OP_WAIT, 4 * text_length(text) + 180);
+        storyboard_add_op1(STORY_OP_WAIT, reading_wait(text));
     }
 }
 
@@ -434,7 +437,7 @@ void exchange_side(int32_t side, int32_t text, const char* speech, int32_t previ
         }
     }
     if (spoken) storyboard_add_op1(STORY_OP_WAIT_SOUND, SPEECH_STREAM);
-    else storyboard_add_op1(STORY_OP_WAIT, 4 * text_length(text) + 180);
+    else storyboard_add_op1(STORY_OP_WAIT, reading_wait(text));
     storyboard_add_op4(STORY_OP_FADE_OUT_RECT, band_x, band_y, 630, 200);
     if (last && !other_side_follows) {
         storyboard_add_subtitle_end();

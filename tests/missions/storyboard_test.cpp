@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -172,6 +173,21 @@ TEST_F(StoryboardTest, AnUnspokenNarrationLineWaitsByItsLength) {
     const int32_t text = storyboard_add_text("A short line");
     story_narration_line(text, nullptr);
     EXPECT_EQ(g_storyboard.commands[g_storyboard.count - 1].a[1], 228);
+}
+
+// Each side of a conversation whose speech is missing waits by its own
+// line: "Hold the gate!" (14 characters) 4 x 14 + 180 = 236, "Aye, my lord"
+// (12) 228.
+TEST_F(StoryboardTest, AnUnspokenExchangeWaitsByEachSidesLength) {
+    storyboard_clear();
+    const int32_t top = storyboard_add_text("Hold the gate!");
+    const int32_t bottom = storyboard_add_text("Aye, my lord");
+    story_conversation(0, 1);
+    story_exchange(top, "fx\\speech\\nobody_says_this.wav", -1, 0, bottom, nullptr, -1, 0, 3);
+    std::vector<int32_t> waits;
+    for (int32_t i = 0; i < g_storyboard.count; ++i)
+        if (g_storyboard.commands[i].opcode == STORY_OP_WAIT) waits.push_back(g_storyboard.commands[i].a[1]);
+    EXPECT_EQ(waits, (std::vector<int32_t>{236, 228}));
 }
 
 // Which scenes bring their own music: the intro; the openings of missions
