@@ -119,6 +119,16 @@ void NetSession::net_frame_duties() {
             ping[s].last_reply_ms = 0;
             heard_ms[s] = 0;
         }
+        // Except the tick this world stopped at, told once: the others must
+        // reach it too, and the gate lets none of them run further than a
+        // peer's last heartbeat plus its lead. A machine that ran several
+        // ticks since its last heartbeat and stopped at the repair's (or the
+        // save's) tick would otherwise hold a machine behind it for good.
+        if (link && session_tick() != last_heartbeat_tick) {
+            last_heartbeat_ms = now;
+            last_heartbeat_tick = session_tick();
+            send_heartbeat(CHORE_HEARTBEAT);
+        }
         return;
     }
     judge_lag(lag_now());

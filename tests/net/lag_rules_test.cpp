@@ -1,6 +1,7 @@
 // The frame duties of a networked game: heartbeats go out every frame the
 // game's ticks may run (whatever the screen, whether a tick ran or not),
-// none while a resynchronisation or a save holds the ticks; and the lag
+// none while a resynchronisation or a save holds the ticks but one telling
+// the tick it holds them at; and the lag
 // rules judge each player by his heartbeats: the host warns about a player
 // silent for more than 10 s and drops him after 60 s, a client gives up
 // only on a silent host.
@@ -200,6 +201,69 @@ TEST_F(LagRules, HeartbeatsGoOutWithoutATickOnAnyScreenButNotInTheLobbyOrWhileHe
     s.wait_state = 1;  // a networked save's wait holds them too
     s.net_frame_duties();
     EXPECT_TRUE(link.sent.empty());
+}
+
+// A machine that ran ticks since its last heartbeat and then stops at a
+// repair's or a save's tick tells that tick once: a machine behind it (here
+// the new host after a change of host, 19 ticks behind the last heartbeat
+// it heard) must still reach the stop, or both wait for each other for good.
+TEST_F(LagRules, AWorldThatStopsTellsTheTickItStoppedAtOnceSoAMachineBehindReachesIt) {
+    be_client_of_host_1();
+    s.net_frame_duties();
+    ASSERT_EQ(link.count_of(CHORE_HEARTBEAT), 1);
+    // Within the same 100 ms the world runs on to tick 523 (frames of many
+    // ticks after a wait): no heartbeat yet.
+    tick_counter = 523;
+    s.net_frame_duties();
+    ASSERT_EQ(link.count_of(CHORE_HEARTBEAT), 1);
+    const struct {
+        int32_t sync_state, wait_state, tick;
+    } stops[] = {
+        {10, 0, 523},  // the repair's splinter ran at 523
+        {0, 1, 611},   // later, a networked save's wait at 611
+    };
+    int32_t expected = 1;
+    for (const auto& stop : stops) {
+        tick_counter = stop.tick;
+        s.sync_state = stop.sync_state;
+        s.wait_state = stop.wait_state;
+        s.last_ping_ms -= 2000;
+        const int32_t pings = link.count_of(PACKET_PING);
+        s.net_frame_duties();
+        ++expected;
+        ASSERT_EQ(link.count_of(CHORE_HEARTBEAT), expected) << stop.tick;
+        const std::vector<uint8_t>& beat = link.sent.back();
+        EXPECT_EQ(beat[1] | beat[2] << 8 | beat[3] << 16, stop.tick);
+        EXPECT_EQ(link.count_of(PACKET_PING), pings) << "no ping while the world stands still";
+        // The next frames of the stop send nothing more.
+        s.last_heartbeat_ms -= 1000;
+        s.net_frame_duties();
+        s.net_frame_duties();
+        EXPECT_EQ(link.count_of(CHORE_HEARTBEAT), expected) << stop.tick;
+        s.sync_state = 0;
+        s.wait_state = 0;
+    }
+    // The machine behind, at tick 504, hears the first two heartbeats
+    // (ticks 500 and 523): it may run on to 523 + 19 = 542, past the stop.
+    NetSession behind;
+    RecordingLink behind_link;
+    behind.networked = 1;
+    behind.game_started = 1;
+    behind.link = &behind_link;
+    behind.is_host = 1;
+    behind.local_slot = 1;
+    behind.local_dpid = 1;
+    behind.host_dpid = 1;
+    for (int32_t k = 1; k <= 3; ++k) behind.slot_dpid[k] = k;
+    behind.peer_gone[3] = 1;
+    behind.stream_tick[2] = 480;  // heard all along
+    for (const std::vector<uint8_t>& p : link.sent)
+        if (p[0] == CHORE_HEARTBEAT && behind_link.incoming.size() < 2) behind_link.incoming.push_back({2, p});
+    tick_counter = 504;
+    behind.receive_packets();
+    EXPECT_EQ(behind.stream_tick[2], 523);
+    EXPECT_EQ(behind.gate_ticks_allowed(), 542 - 504 + 1);
+    behind.link = nullptr;
 }
 
 TEST_F(LagRules, AToolRunningUnpacedSendsAHeartbeatWheneverItsClockMoved) {

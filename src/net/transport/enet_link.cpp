@@ -268,6 +268,12 @@ public:
                 any = any || host->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
             if (!any) break;
         }
+        // A goodbye still held behind data the other end has not yet
+        // acknowledged (a machine whose frame is slow) would never leave:
+        // that machine would take this one for silent and wait out the
+        // whole time-out. It goes now, whatever is still unacknowledged.
+        for (size_t i = 0; i < host->peerCount; ++i)
+            if (host->peers[i].state == ENET_PEER_STATE_DISCONNECT_LATER) enet_peer_disconnect_now(&host->peers[i], 0);
         enet_host_flush(host);
         enet_host_destroy(host);
         host = nullptr;

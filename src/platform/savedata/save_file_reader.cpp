@@ -509,29 +509,32 @@ int32_t SaveFileReader::load_unpacked_chunks(const uint8_t* const* chunks, const
 }
 
 int32_t SaveFileReader::read_save_header_from(const uint8_t* data, size_t size, bool with_preview) {
-    std::unique_ptr<SavePreview> fresh(new (std::nothrow) SavePreview());
-    if (!fresh) return SAVE_ERR_NO_MEMORY;
+    // The header is read straight into the preview, cleared first and again
+    // when the read fails: the lists must not show the last file's values
+    // for this one. (A map list reads one header per file: no large
+    // allocation or copy per file.)
+    auto clear = [this] {
+        preview.values = SaveHeaderValues{};
+        std::memset(preview.picture, 0, sizeof preview.picture);
+        preview.has_picture = false;
+    };
+    clear();
     int32_t r = SAVE_ERR_OPEN;
     if (data || !size) {
         ByteCursor c{data, size};
         HeaderWork work;
-        work.picture = with_preview ? fresh->picture : nullptr;
+        work.picture = with_preview ? preview.picture : nullptr;
         work.briefing_text = with_preview;
         uint32_t w = 0;
         r = SAVE_ERR_TRUNCATED;
         if (c.u32(w)) {
             uint32_t length = w;
-            r = static_cast<int32_t>(w) < 0 ? parse_header(c, fresh->values, work, &fresh->has_picture) : SAVE_OK;
+            r = static_cast<int32_t>(w) < 0 ? parse_header(c, preview.values, work, &preview.has_picture) : SAVE_OK;
             if (r == SAVE_OK && static_cast<int32_t>(w) < 0 && !c.u32(length)) r = SAVE_ERR_TRUNCATED;
             if (r == SAVE_OK && length != SAVE_DIRECTORY_LENGTH) r = SAVE_ERR_DIRECTORY_LENGTH;
         }
     }
-    if (r != SAVE_OK) {
-        // The lists must not show the last file's values for this one.
-        fresh.reset(new (std::nothrow) SavePreview());
-        if (!fresh) return SAVE_ERR_NO_MEMORY;
-    }
-    preview = *fresh;
+    if (r != SAVE_OK) clear();
     return r;
 }
 

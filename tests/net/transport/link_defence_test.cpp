@@ -541,4 +541,22 @@ TEST_F(LinkDefence, ASilentMachineOutlastsTheGamesOwnMinuteOnTheTransport) {
     bare_link_free(silent);
 }
 
+// A host that closes while a player has not yet acknowledged its last data
+// (his frame is slow) still says goodbye: the player learns at once that
+// the host went, instead of taking it for silent until the time-out.
+TEST_F(LinkDefence, AClosingHostsGoodbyeReachesAPlayerWhoHasNotAcknowledgedItsLastData) {
+    const int32_t a = machine();
+    settle();
+    ASSERT_EQ(state(a), BareLinkState::Connected);
+    // The host sends, then closes while a services nothing.
+    host->send(0, LINK_CHANNEL_ORDERED, SET_TAX.data(), static_cast<int32_t>(SET_TAX.size()));
+    enet_free_link(host);
+    host = nullptr;
+    BareLink* b = bares[static_cast<size_t>(a)];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (bare_link_service(b) != BareLinkState::Cut && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    EXPECT_EQ(bare_link_state(b), BareLinkState::Cut);
+}
+
 }  // namespace

@@ -191,6 +191,9 @@ TEST_F(SaveFileTest, HeaderOnlyReadFillsThePreview) {
     ASSERT_EQ(reader->read_save_header_from(file.data(), file.size(), false), SAVE_OK);
     EXPECT_FALSE(reader->preview.has_picture);
     EXPECT_STREQ(reader->preview.values.briefing_text, "");
+    // Nor the last read's picture bytes.
+    EXPECT_EQ(std::count(reader->preview.picture, reader->preview.picture + SAVE_PREVIEW_AREA_SIZE, 0),
+              static_cast<std::ptrdiff_t>(SAVE_PREVIEW_AREA_SIZE));
     EXPECT_EQ(reader->preview.values.map_kind, 1u);
     EXPECT_STREQ(reader->preview.values.scenario_name, "Fernhaven");
 
@@ -203,6 +206,15 @@ TEST_F(SaveFileTest, HeaderOnlyReadFillsThePreview) {
     EXPECT_EQ(reader->read_save_header_from(bad.data(), bad.size(), true), SAVE_ERR_HEADER);
     EXPECT_EQ(reader->preview.values.map_kind, 0u);
     EXPECT_FALSE(reader->preview.has_picture);
+    // A picture decoded before the fault is not left behind either.
+    ASSERT_EQ(reader->read_save_header_from(file.data(), file.size(), true), SAVE_OK);
+    Bytes late = file;
+    set_u32(late, directory_at(file), SAVE_DIRECTORY_LENGTH + 4);
+    EXPECT_EQ(reader->read_save_header_from(late.data(), late.size(), true), SAVE_ERR_DIRECTORY_LENGTH);
+    EXPECT_FALSE(reader->preview.has_picture);
+    EXPECT_EQ(reader->preview.values.sections, 0);
+    EXPECT_EQ(std::count(reader->preview.picture, reader->preview.picture + SAVE_PREVIEW_AREA_SIZE, 0),
+              static_cast<std::ptrdiff_t>(SAVE_PREVIEW_AREA_SIZE));
 }
 
 TEST_F(SaveFileTest, HeaderForms) {
