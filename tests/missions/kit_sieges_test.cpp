@@ -29,7 +29,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -57,8 +62,8 @@ protected:
         // The kit's own output is read and dropped; its refusals go to the
         // test's standard error.
         test::ChildProcess run;
-        const bool written = run.start(
-            kit, {kit_, "folders", "sprite collections", "terrain art and fixture maps", "message library and custom maps"});
+        const bool written = run.start(kit, {kit_, "folders", "sprite collections", "terrain art and fixture maps",
+                                             "message library and custom maps"});
         if (written) run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
         if (!written || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) kit_.clear();
     }
@@ -128,6 +133,44 @@ protected:
     }
 };
 std::string KitSieges::kit_;
+
+// The custom lists show each kit map's picture: the header's preview holds
+// the map as the minimap draws it, not an empty square (colour 0 is
+// transparent): most of its 200 x 200 points are drawn, in several colours.
+TEST(KitMaps, EveryCustomMapCarriesItsPicture) {
+    const char* kit = std::getenv("VK_DATAKIT");
+    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    const char* tmp = std::getenv("VK_TEST_TMP");
+    const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/preview-kit";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    test::ChildProcess run;
+    ASSERT_TRUE(run.start(kit, {folder, "folders", "sprite collections", "terrain art and fixture maps",
+                                "message library and custom maps"}));
+    run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    auto reader = std::make_unique<SaveFileReader>();
+    for (const char* name : {"Meadowlands", "Tradewater", "Northmarch", "Stonewatch", "Ravenhold", "Swiftmoor"}) {
+        std::ifstream in(folder + "/maps/" + name + ".map", std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty()) << name;
+        ASSERT_EQ(reader->read_save_header_from(bytes.data(), bytes.size(), true), SAVE_OK) << name;
+        ASSERT_TRUE(reader->preview.has_picture) << name;
+        const uint8_t* p = reader->preview.picture;
+        int32_t drawn = 0;
+        std::set<uint16_t> colours;
+        for (int32_t k = 0; k < 200 * 200; ++k) {
+            const uint8_t index = p[512 + k];
+            const uint16_t colour = static_cast<uint16_t>(p[2 * index] | p[2 * index + 1] << 8);
+            if (index == 0 || colour == 0) continue;
+            ++drawn;
+            colours.insert(colour);
+        }
+        EXPECT_GT(drawn, 200 * 200 / 2) << name;
+        EXPECT_GE(colours.size(), 3u) << name;
+    }
+    std::filesystem::remove_all(folder, ec);
+}
 
 // Stonewatch defended by nobody: from the list's level (normal) up the
 // besiegers take the castle and the defender loses, with his relief of 14

@@ -16,6 +16,8 @@
 #include "buildings/lords.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
+#include "ui/ingame/game_views.h"
+#include "ui/widgets.h"
 #include "world/world_view.h"
 
 #include "ui/editor/editor_tools.h"
@@ -420,6 +422,47 @@ TEST_F(MapPointerTest, TheAllianceModifierOnAnotherPlayersPersonOffersHimAnAllia
     c.status = 0;
     s.networked = 0;
     for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.slot_dpid[k] = k == 1 ? 1 : -1;
+}
+
+// A plain click on open ground closes its box once the button is up, also
+// when let go over the panel: the radar answers the next click. A box
+// dragged wide is still handed on as released.
+TEST_F(MapPointerTest, APlainClickLeavesNoBoxOpen) {
+    g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
+    struct Case {
+        const char* what;
+        int32_t release_over_map, drag_to_x;
+        int32_t state_after;
+    };
+    const Case cases[] = {
+        {"click on the map", 1, 0, 0},
+        {"click let go over the panel", 0, 0, 0},
+        {"box dragged 40 pixels", 1, 40, 2},
+    };
+    for (const Case& k : cases) {
+        reset_map_pointer();
+        CursorSet& c = g_cursor_set;
+        c = CursorSet{};
+        c.mouse_x = 300;
+        c.mouse_y = 200;
+        g_world_view.pointer_over_map = 1;
+        pointer_at(100, 100, true, true);
+        on_map_pointer_frame(0);
+        ASSERT_EQ(c.drag_state, 1) << k.what;
+        c.mouse_x += k.drag_to_x;
+        pointer_at(100, 100, false, true);
+        on_map_pointer_frame(0);
+        g_world_view.pointer_over_map = k.release_over_map;
+        pointer_at(100, 100, false, false, true);
+        on_map_pointer_frame(0);
+        EXPECT_EQ(c.drag_state, k.state_after) << k.what;
+        if (k.state_after != 0) continue;
+        current_control.repeat_count = 0;
+        radar_click(0);
+        EXPECT_EQ(current_control.repeat_count, 200) << k.what;
+    }
+    g_world_view.pointer_over_map = 1;
 }
 
 TEST_F(MapPointerTest, TheMarkerAnimationStepsEverySeventyMilliseconds) {

@@ -14,6 +14,7 @@
 #include "people/person_types.h"
 #include "world/camera.h"
 #include "world/editor_plants.h"
+#include "world/minimap.h"
 #include "world/tile_flags.h"
 #include "missions/scenario.h"
 #include "net/state_list.h"
@@ -392,7 +393,6 @@ bool write_custom_maps(const std::string& folder) {
     const int32_t size_entry = table.find(1050);
     if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
     auto writer = std::make_unique<SaveFileReader>();
-    std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
     std::vector<uint8_t> file;
     for (const CustomMap& map : CUSTOM_MAPS) {
         // The coast for the towns, the walled rise for the sieges, the hills
@@ -424,6 +424,8 @@ bool write_custom_maps(const std::string& folder) {
         writer->game.briefing_from_library = 1;
         writer->game.briefing_message = static_cast<uint32_t>(map.description);
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
+        // The custom lists show the map's own picture beside its description.
+        minimap_make_preview(writer->save_preview);
         const int32_t r = writer->build_saved_game(table, file);
         scenario_clear();
         g_chimp_manager.clear_all_chimps();

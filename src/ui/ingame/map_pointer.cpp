@@ -1422,6 +1422,11 @@ void on_map_pointer_frame(int32_t) {
         }
     }
 
+    // A plain click that never grew into a box closes it once the button is
+    // up, wherever it was let go: an open box would keep holding off the
+    // radar, the arrow keys and the panel toggle.
+    if (c.drag_state == 1 && c.left_held == 0 && c.drag_large == 0) c.clear_drag_box();
+
     // 5. Selection categories.
     if (mp.pointer_state == POINTER_TROOPS_SELECTED) count_selection_categories();
 
