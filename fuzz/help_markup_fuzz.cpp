@@ -2,7 +2,8 @@
 // (its byte-order mark first). Every section it names, the main page and a
 // missing one are read docked and full screen; the stream must stay inside
 // its buffer, end with a cell 0, and every control token must point inside
-// the tables it names.
+// the tables it names. The sections are looked up in an index of the file
+// built once per input, held to a plain look-up of one page.
 // Seeds: the data kit's help\valdremark_help.hlp, and a file of only the
 // sections read here (the main page, the pages it links to first and the
 // granary's page).
@@ -40,7 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static uint16_t* cells = new uint16_t[HELP_MAX_CELLS];
     static HelpNames* names = new HelpNames();
     names->reset_files();
-    const HelpText text{data, size};
+    // The sections are found by one pass, as the viewer finds them once a
+    // file; every look-up below must give what a pass of its own gives.
+    static HelpSectionIndex* index = new HelpSectionIndex();
+    const HelpText plain{data, size};
+    index->build(plain);
+    const HelpText text{data, size, index};
+    size_t first = 0, again = 0;
+    const bool found = find_help_section(plain, "st19_granary.hlp", first);
+    if (find_help_section(text, "st19_granary.hlp", again) != found || first != again) std::abort();
     static const char16_t caller[] = u"caller\nstring";
     const char16_t* strings[HELP_CALLER_STRINGS] = {caller};
     for (int32_t docked = 0; docked < 2; ++docked) {

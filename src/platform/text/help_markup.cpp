@@ -409,6 +409,15 @@ void scan_sections(const HelpText& text, Found found) {
 bool find_help_section(const HelpText& text, const char* name, size_t& position) {
     char wanted[HELP_NAME_CHARS];
     copy_name(wanted, name == nullptr ? "" : name);
+    if (text.sections != nullptr) {
+        for (const HelpSectionIndex::Section& s : text.sections->sections)
+            if (same_name(s.name, wanted)) {
+                position = s.position;
+                return true;
+            }
+        position = text.sections->end;
+        return false;
+    }
     bool found = false;
     scan_sections(text, [&](const char* word, size_t p) {
         if (!same_name(word, wanted)) return false;
@@ -417,6 +426,18 @@ bool find_help_section(const HelpText& text, const char* name, size_t& position)
     });
     if (!found) position = text.units();
     return found;
+}
+
+void HelpSectionIndex::build(const HelpText& text) {
+    sections.clear();
+    end = text.units();
+    scan_sections(text, [&](const char* word, size_t p) {
+        Section s{};
+        copy_name(s.name, word);
+        s.position = p;
+        sections.push_back(s);
+        return false;
+    });
 }
 
 HelpReadResult read_help_page(const HelpText& text, const char* page, HelpNames& names, const HelpReadOptions& options,

@@ -86,10 +86,15 @@ struct HelpNames {
     const char* file_name(int32_t index) const;
 };
 
+struct HelpSectionIndex;
+
 // The help file's text: UTF-16 little-endian units after its two-byte mark.
 struct HelpText {
     const uint8_t* bytes = nullptr;
     size_t size = 0;
+    // The text's section tags found once (see HelpSectionIndex), or none:
+    // each look-up then passes over the text itself.
+    const HelpSectionIndex* sections = nullptr;
 
     size_t units() const { return size < 2 ? 0 : (size - 2) / 2; }
     // Unit i (0xFFFF, the end, past the last).
@@ -100,6 +105,24 @@ struct HelpText {
 // equals `name` without regard to case; false (and the end) when there is
 // none.
 bool find_help_section(const HelpText& text, const char* name, size_t& position);
+
+// Every section tag of a text in file order, with the unit index after its
+// ">", found by the same pass as a look-up's: a look-up in the index gives
+// what `find_help_section` gives on the text. The viewer indexes the file
+// once a read: a page's look-up and each of its includes' (a page may
+// include any number of sections) are then look-ups in the index, not a
+// pass over the file each.
+struct HelpSectionIndex {
+    struct Section {
+        char name[HELP_NAME_CHARS];
+        size_t position;
+    };
+    std::vector<Section> sections;
+    size_t end = 0;  // the text's unit count: a name not found gives it
+
+    // Finds the sections of `text` (whose own index, if any, is not used).
+    void build(const HelpText& text);
+};
 
 // How a page is read.
 struct HelpReadOptions {

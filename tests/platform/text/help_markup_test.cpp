@@ -244,6 +244,36 @@ TEST(HelpMarkup, SectionLookUps) {
     }
 }
 
+// The index of a text's sections gives every look-up what a pass over the
+// text gives: the first of two sections of one name, names cut to the
+// table's width, a section tag inside another tag's quoted argument (the
+// search reads tag names only), a section tag whose name runs to the file's
+// end, and a name not there.
+TEST(HelpMarkup, SectionIndexLooksUpAsTheText) {
+    const std::u16string long_name(100, u'n');
+    const std::u16string file = u"<font \"<section q>\">text<section a>one<SECTION A>two<section \"b c\">" +
+                                std::u16string(u"<section ") + long_name + u">x<section z";
+    const std::vector<uint8_t> bytes = help_file(file);
+    const HelpText plain{bytes.data(), bytes.size()};
+    HelpSectionIndex index;
+    index.build(plain);
+    const HelpText indexed{bytes.data(), bytes.size(), &index};
+    const std::string cut(79, 'n');
+    for (const char* name : {"a", "A", "b c", "q", "z", cut.c_str(), "missing", ""}) {
+        size_t from_text = 1, from_index = 2;
+        const bool found = find_help_section(plain, name, from_text);
+        EXPECT_EQ(find_help_section(indexed, name, from_index), found) << name;
+        EXPECT_EQ(from_index, from_text) << name;
+    }
+    size_t at = 0;
+    EXPECT_TRUE(find_help_section(indexed, "a", at));
+    EXPECT_EQ(at, 35u);  // after "<section a>", the first of the two
+    EXPECT_TRUE(find_help_section(indexed, "q", at));
+    EXPECT_EQ(at, 18u);
+    EXPECT_FALSE(find_help_section(indexed, "missing", at));
+    EXPECT_EQ(at, file.size());
+}
+
 TEST(HelpMarkup, TokenSizes) {
     const int32_t sizes[13] = {1, 4, 3, 3, 3, 1, 1, 1, 1, 1, 3, 3, 3};
     for (uint16_t code = 0; code < 13; ++code) EXPECT_EQ(help_token_cells(code), sizes[code]) << code;
