@@ -4,7 +4,9 @@
 // its buffer, end with a cell 0, and every control token must point inside
 // the tables it names. The sections are looked up in an index of the file
 // built once per input, held to a plain look-up of one page.
-// Seeds: the data kit's help\valdremark_help.hlp.
+// Seeds: the data kit's help\valdremark_help.hlp, and a file of only the
+// sections read here (the main page, the pages it links to first and the
+// granary's page).
 #include "platform/text/help_markup.h"
 
 #include <cstdint>

@@ -39,7 +39,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 using namespace vk;
@@ -84,17 +83,17 @@ Baseline& baseline() {
 }
 
 void whole_file(const uint8_t* data, size_t size) {
-    std::unique_ptr<uint8_t[]> file(new uint8_t[size + 1]);
-    if (size) std::memcpy(file.get(), data, size);
+    // The file is read where libFuzzer holds it: its buffer ends where the
+    // file ends, so a read past the end is caught.
     SaveFileReader& r = *baseline().without_steps;
-    r.read_save_header_from(file.get(), size, true);
-    r.read_save_header_from(file.get(), size, false);
-    r.load_save_chunk_from(file.get(), size, g_save_chunk_table, 1040);
+    r.read_save_header_from(data, size, true);
+    r.read_save_header_from(data, size, false);
+    r.load_save_chunk_from(data, size, g_save_chunk_table, 1040);
 
     // The random table stands for every target: a refused load leaves it alone.
     static RandomTable* before = new RandomTable();
     std::memcpy(static_cast<void*>(before), &g_random_table, sizeof(RandomTable));
-    const int32_t result = r.load_saved_game_from(file.get(), size, g_save_chunk_table);
+    const int32_t result = r.load_saved_game_from(data, size, g_save_chunk_table);
     if (result != SAVE_OK && std::memcmp(before, &g_random_table, sizeof(RandomTable)) != 0) std::abort();
 }
 

@@ -491,6 +491,38 @@ void scenario_chunk_seeds(const fs::path& kit) {
     delete few;
 }
 
+// The kit's help file cut to the sections the help harness reads: the
+// first eight (the main page and the pages its first links name) and the
+// granary's page, a few kilobytes beside the whole file's 150. The sections
+// are found by their "<section " tags in the UTF-16 text.
+void help_seeds(const fs::path& kit) {
+    Bytes file;
+    if (!read(kit / "help" / "valdremark_help.hlp", file) || file.size() < 4) return;
+    const std::u16string tag = u"<section ";
+    std::vector<size_t> starts;  // byte offsets of the section tags
+    for (size_t p = 2; p + 2 * tag.size() <= file.size(); p += 2) {
+        bool match = true;
+        for (size_t k = 0; k < tag.size() && match; ++k)
+            match = file[p + 2 * k] == static_cast<uint8_t>(tag[k]) && file[p + 2 * k + 1] == 0;
+        if (match) starts.push_back(p);
+    }
+    if (starts.size() < 9) return;
+    starts.push_back(file.size());
+    const char* granary = "st19_granary.hlp";
+    Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(starts[8]));
+    for (size_t i = 8; i + 1 < starts.size(); ++i) {
+        bool named = true;
+        for (size_t k = 0; granary[k] != 0 && named; ++k) {
+            const size_t at = starts[i] + 2 * (tag.size() + k);
+            named = at + 1 < file.size() && file[at] == static_cast<uint8_t>(granary[k]) && file[at + 1] == 0;
+        }
+        if (named)
+            cut.insert(cut.end(), file.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                       file.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]));
+    }
+    put("help_markup_fuzz", "first_pages.hlp", cut);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: vk-fuzz-seeds KIT OUT\n");
@@ -509,6 +541,7 @@ int main(int argc, char** argv) {
     act_seeds(kit);
     copy_kit_files("volume_fuzz", kit / "fx", ".txt", 2, 1 << 20);
     copy_kit_files("help_markup_fuzz", kit / "help", ".hlp", 2, 1 << 24);
+    help_seeds(kit);
     copy_kit_files("music_fuzz", kit / "fx" / "music", ".raw", 4, UINTMAX_MAX, 4096);
     copy_kit_files("wav_fuzz", kit / "fx", ".wav", 8, 16 * 1024);
     {

@@ -64,10 +64,12 @@ HelpViewer& hv() { return g_help_viewer; }
 
 // --- the help file ---
 
-// The whole help file, read afresh for each page; empty when it cannot be.
+// The whole help file, read afresh for each page, with its sections
+// indexed; empty when it cannot be.
 struct HelpFileImage {
     std::unique_ptr<uint8_t[]> bytes;
     HelpText text;
+    HelpSectionIndex sections;
 
     bool load() {
         FilePaths& f = g_file_paths;
@@ -78,6 +80,8 @@ struct HelpFileImage {
         if (!f.read_file(bytes.get(), size)) return false;
         text.bytes = bytes.get();
         text.size = static_cast<size_t>(std::clamp(f.bytes_read, 0, size));
+        sections.build(text);
+        text.sections = &sections;
         return true;
     }
 };

@@ -405,6 +405,55 @@ void TileSearcher::open_siege_tower_passage(int32_t building) {
     open_step(m, x + 3, y + 1, 6);
 }
 
+namespace {
+
+// The last region numbering: its inputs (each tile's step mask with the
+// gates shut, whether the tile is impassable, the neighbour offsets) and
+// its results. The same on every machine: a numbering is a function of
+// these inputs.
+struct RegionNumbering {
+    bool valid = false;
+    uint8_t step_mask[MAP_TILES];
+    uint8_t impassable[MAP_TILES];
+    int32_t neighbour_offsets[MAP_ROWS][8];
+    int16_t region_id[MAP_TILES];
+    int32_t region_sizes[REGION_LIMIT];
+    int32_t region_count = 0;
+
+    static uint8_t impassable_of(uint32_t flags) { return static_cast<uint8_t>((flags & IMPASSABLE_MASK) != 0); }
+
+    bool same_input(const WorldMap& m) const {
+        if (std::memcmp(step_mask, m.step_mask, sizeof step_mask) != 0 ||
+            std::memcmp(neighbour_offsets, m.neighbour_offsets, sizeof neighbour_offsets) != 0)
+            return false;
+        // The impassable marks compared a row's worth at a time.
+        for (int32_t run = 0; run < MAP_TILES; run += 400) {
+            uint32_t differ = 0;
+            for (int32_t t = run; t < run + 400; ++t) differ |= impassable[t] ^ impassable_of(m.tile_flags[t]);
+            if (differ != 0) return false;
+        }
+        return true;
+    }
+
+    void keep(const WorldMap& m, const int32_t* sizes, int32_t count) {
+        std::memcpy(step_mask, m.step_mask, sizeof step_mask);
+        std::memcpy(neighbour_offsets, m.neighbour_offsets, sizeof neighbour_offsets);
+        for (int32_t t = 0; t < MAP_TILES; ++t) impassable[t] = impassable_of(m.tile_flags[t]);
+        std::memcpy(region_id, m.region_id, sizeof region_id);
+        std::memcpy(region_sizes, sizes, sizeof region_sizes);
+        region_count = count;
+        valid = true;
+    }
+};
+static_assert(MAP_TILES % 400 == 0);
+
+RegionNumbering& last_region_numbering() {
+    static RegionNumbering numbering;
+    return numbering;
+}
+
+}  // namespace
+
 int32_t TileSearcher::relabel_regions(RelabelWhen when) {
     WorldMap& m = g_world_map;
     if (when == RELABEL_NOW) {
@@ -423,11 +472,23 @@ int32_t TileSearcher::relabel_regions(RelabelWhen when) {
     }
     regions_stale = 0;
     ++relabel_count;
+
+    lock_all_gates(1);
+    // The numbering is a function of the step masks (with the gates shut),
+    // the impassable tiles and the neighbour offsets alone: when those and
+    // the numbers on the map are still the last numbering's, its region
+    // sizes and count are put back instead of numbering again (a load
+    // numbers the same map three times).
+    RegionNumbering& last = last_region_numbering();
+    if (last.valid && last.same_input(m) && std::memcmp(last.region_id, m.region_id, sizeof(m.region_id)) == 0) {
+        std::memcpy(region_sizes, last.region_sizes, sizeof(region_sizes));
+        region_count = last.region_count;
+        lock_all_gates(0);
+        return 1;
+    }
     region_count = 0;
     std::memset(m.region_id, 0, sizeof(m.region_id));
     std::memset(region_sizes, 0, sizeof(region_sizes));
-
-    lock_all_gates(1);
     // Order in which a tile's steps are followed: W, E, NW, N, NE, SW, S, SE.
     static constexpr int32_t ORDER[8] = {6, 2, 7, 0, 1, 5, 4, 3};
     int32_t j = 1;
@@ -461,6 +522,7 @@ int32_t TileSearcher::relabel_regions(RelabelWhen when) {
         ++j;
     }
     region_count = j;
+    last.keep(m, region_sizes, region_count);
     lock_all_gates(0);
     return 1;
 }

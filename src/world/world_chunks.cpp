@@ -35,23 +35,45 @@ int32_t i32_at(const uint8_t* data) {
     return v;
 }
 
-// 1 when tile t's int16 lies outside [low, low + span], else 0: one
-// unsigned comparison (a value below low wraps far above the span).
-inline uint32_t out_of(const uint8_t* data, uint32_t t, int32_t low, uint32_t span) {
-    return static_cast<uint32_t>(i16_at(data, t) - low) > span ? 1u : 0u;
+// Bit 63 set when tile t's int16 lies outside [low, low + span]: the value
+// less low, taken unsigned (a value below low wraps far above the span),
+// subtracted from the span goes below zero. Arithmetic only, no branch: a
+// layer's tiles are checked a row's worth at a time.
+inline uint64_t out_of(const uint8_t* data, uint32_t t, int32_t low, uint32_t span) {
+    const uint32_t above_low = static_cast<uint32_t>(i16_at(data, t) - low);
+    return static_cast<uint64_t>(static_cast<int64_t>(span) - static_cast<int64_t>(above_low));
 }
 
-// Every int16 of a per-tile layer lies in [low, high]; four tiles a step (a
-// saved game has ten such layers of 80,400 tiles, checked at every load).
-static_assert(MAP_TILES % 4 == 0);
-bool layer16_in(const uint8_t* data, uint32_t size, int32_t low, int32_t high) {
+// Tiles checked between two looks at the running result.
+constexpr uint32_t CHECK_RUN = 400;
+static_assert(MAP_TILES % CHECK_RUN == 0 && CHECK_RUN % 4 == 0);
+
+// Every int16 of a per-tile layer lies in [low, high], and with
+// exclude_rock_base none is the rock slot 0's id: a saved game has ten
+// such layers of 80,400 tiles, checked at every load.
+template <bool exclude_rock_base>
+bool layer16_check(const uint8_t* data, uint32_t size, int32_t low, int32_t high) {
     if (data == nullptr || size != LAYER16_BYTES || high < low) return false;
     const uint32_t span = static_cast<uint32_t>(high - low);
-    for (uint32_t t = 0; t < static_cast<uint32_t>(MAP_TILES); t += 4)
-        if ((out_of(data, t, low, span) | out_of(data, t + 1, low, span) | out_of(data, t + 2, low, span) |
-             out_of(data, t + 3, low, span)) != 0)
-            return false;
+    for (uint32_t run = 0; run < static_cast<uint32_t>(MAP_TILES); run += CHECK_RUN) {
+        uint64_t bad = 0;
+        for (uint32_t t = run; t < run + CHECK_RUN; t += 4) {
+            bad |= out_of(data, t, low, span) | out_of(data, t + 1, low, span) | out_of(data, t + 2, low, span) |
+                   out_of(data, t + 3, low, span);
+            // The 16 bits equal ROCK_ID_BASE exactly when their exclusive or
+            // with it, less 1, goes below zero.
+            if constexpr (exclude_rock_base)
+                for (uint32_t k = t; k < t + 4; ++k)
+                    bad |= static_cast<uint64_t>(
+                        static_cast<int64_t>(static_cast<uint16_t>(i16_at(data, k)) ^ ROCK_ID_BASE) - 1);
+        }
+        if ((bad >> 63) != 0) return false;
+    }
     return true;
+}
+
+bool layer16_in(const uint8_t* data, uint32_t size, int32_t low, int32_t high) {
+    return layer16_check<false>(data, size, low, high);
 }
 
 // A record's (x, y) is a tile of the map and its tile index matches it.
@@ -81,14 +103,8 @@ bool validate_sprite_layer_chunk(const uint8_t* data, uint32_t size, const Stage
 }
 
 bool validate_plant_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {
-    if (data == nullptr || size != LAYER16_BYTES) return false;
     // 0 to 3999, but never rock slot 0.
-    const auto bad = [data](uint32_t t) {
-        return out_of(data, t, 0, PLANT_ID_END - 1) | (i16_at(data, t) == ROCK_ID_BASE ? 1u : 0u);
-    };
-    for (uint32_t t = 0; t < static_cast<uint32_t>(MAP_TILES); t += 4)
-        if ((bad(t) | bad(t + 1) | bad(t + 2) | bad(t + 3)) != 0) return false;
-    return true;
+    return layer16_check<true>(data, size, 0, PLANT_ID_END - 1);
 }
 
 bool validate_building_id_chunk(const uint8_t* data, uint32_t size, const StagedChunks&) {

@@ -163,6 +163,45 @@ TEST_F(TileSearcherTest, WaterRowSplitsTheMap) {
     EXPECT_EQ(m.region_id[tile(150, 200)], 0);
 }
 
+// A numbering again gives the numbers a whole numbering gives, each input
+// changed alone: the step masks (a water row cut in and taken out again),
+// only the impassable marks (a walled-off tile turned to water, its masks
+// untouched), the map's numbers overwritten (as a loaded region chunk does)
+// and the sizes cleared.
+TEST_F(TileSearcherTest, NumberingAgainFollowsEveryInput) {
+    auto expect_regions = [&](int32_t count, int32_t first, int32_t second, const char* after) {
+        EXPECT_EQ(s.relabel_regions(RELABEL_NOW), 1) << after;
+        EXPECT_EQ(s.region_count, count) << after;
+        EXPECT_EQ(s.region_sizes[1], first) << after;
+        EXPECT_EQ(s.region_sizes[2], second) << after;
+    };
+    expect_regions(2, 78804, 0, "the flat map");
+    expect_regions(2, 78804, 0, "the same map again");
+    for (int32_t x = 0; x < 400; ++x) flag(x, 200, TILE_WATER);
+    s.refresh_all_tiles();
+    expect_regions(3, 39402, 39006, "a water row");
+    for (int32_t x = 0; x < 400; ++x) m.tile_flags[tile(x, 200)] &= ~TILE_WATER;
+    s.refresh_all_tiles();
+    expect_regions(2, 78804, 0, "the water row gone");
+
+    // A tile no step leads to or from: a region of one.
+    const int32_t t = tile(150, 150);
+    m.step_mask[t] = 0;
+    for (int32_t d = 0; d < 8; ++d) m.step_mask[neighbour_of(m, t, 150, d)] &= static_cast<uint8_t>(~bit((d + 4) & 7));
+    expect_regions(3, 78803, 1, "a walled-off tile");
+    EXPECT_EQ(m.region_id[t], 2);
+    m.tile_flags[t] |= TILE_WATER;
+    expect_regions(2, 78803, 0, "the walled-off tile turned to water");
+    EXPECT_EQ(m.region_id[t], 0);
+
+    m.region_id[tile(200, 100)] = 7;
+    expect_regions(2, 78803, 0, "a number overwritten");
+    EXPECT_EQ(m.region_id[tile(200, 100)], 1);
+    std::fill(std::begin(s.region_sizes), std::end(s.region_sizes), 0);
+    s.region_count = 0;
+    expect_regions(2, 78803, 0, "the sizes cleared");
+}
+
 TEST_F(TileSearcherTest, RegionsStopAt999) {
     // Isolated dry tiles on every second row and column, water between.
     int32_t islands = 0;

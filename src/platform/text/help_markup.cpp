@@ -54,41 +54,81 @@ int32_t intern(char (*table)[HELP_NAME_CHARS], int32_t& count, int32_t capacity,
     return count++;
 }
 
-bool separator(uint16_t c) { return c == '\t' || c == ' ' || c == ',' || c == '='; }
 bool line_break(uint16_t c) { return c == '\r' || c == '\n'; }
 
 // A word's character in the narrow names: Latin-1 as it is, others '?'.
 char narrow(uint16_t c) { return c < 256 ? static_cast<char>(c) : '?'; }
 
+// What a unit is to the word reader: the units below 128 by a table, every
+// other unit a word's character but 0xFFFF, which reads as the file's end.
+enum WordClass : uint8_t { WORD_CHAR, WORD_LINE_BREAK, WORD_QUOTE, WORD_CLOSE, WORD_SEPARATOR, WORD_END };
+
+struct WordClasses {
+    uint8_t of[128] = {};
+    constexpr WordClasses() {
+        of[static_cast<uint8_t>('\r')] = of[static_cast<uint8_t>('\n')] = WORD_LINE_BREAK;
+        of[static_cast<uint8_t>('"')] = WORD_QUOTE;
+        of[static_cast<uint8_t>('>')] = WORD_CLOSE;
+        of[static_cast<uint8_t>('\t')] = of[static_cast<uint8_t>(' ')] = WORD_SEPARATOR;
+        of[static_cast<uint8_t>(',')] = of[static_cast<uint8_t>('=')] = WORD_SEPARATOR;
+    }
+};
+constexpr WordClasses WORD_CLASSES;
+
+// Unit p of the text (p below its unit count) and its class.
+inline uint16_t unit_at(const uint8_t* units, size_t p) {
+    return static_cast<uint16_t>(units[2 * p] | units[2 * p + 1] << 8);
+}
+inline uint8_t word_class(uint16_t c) {
+    if (c < 128) return WORD_CLASSES.of[c];
+    return c == END_OF_FILE ? uint8_t{WORD_END} : uint8_t{WORD_CHAR};
+}
+
 // Reads a word from position (tag names and arguments): see the header of
-// the markup's rules. False at the end of the file.
+// the markup's rules. False at the end of the file. The units are read
+// straight from the text's bytes and sorted by a table: the help screens
+// and the panels' help buttons look a page up by passing over the whole
+// file, word by word through its tags.
 bool read_word(const HelpText& text, size_t& position, char (&out)[HELP_NAME_CHARS]) {
+    const size_t count = text.units();
+    const uint8_t* units = count == 0 ? nullptr : text.bytes + 2;
     bool quoted = false;
     int32_t n = 0;
     for (;;) {
-        uint16_t c = text.at(position);
-        if (c == END_OF_FILE) return false;
+        if (position >= count) return false;
+        const uint16_t c = unit_at(units, position);
+        const uint8_t k = word_class(c);
+        if (k == WORD_CHAR) {
+            ++position;
+            if (n < HELP_NAME_CHARS - 1) out[n++] = narrow(c);
+            continue;
+        }
+        if (k == WORD_END) return false;
         ++position;
-        if (line_break(c)) continue;
-        if (c == '"') {
+        if (k == WORD_LINE_BREAK) continue;
+        if (k == WORD_QUOTE) {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && c == '>') break;
-        if (!quoted && separator(c)) {
-            for (;;) {
-                c = text.at(position);
-                if (c == END_OF_FILE) return false;
-                if (line_break(c) || separator(c)) {
-                    ++position;
-                    continue;
-                }
-                if (c == '>') ++position;
-                break;
+        if (quoted) {
+            if (n < HELP_NAME_CHARS - 1) out[n++] = narrow(c);
+            continue;
+        }
+        if (k == WORD_CLOSE) break;
+        // A separator: the run of separators and line breaks after it, and
+        // a ">" that closes the tag, are passed over.
+        for (;;) {
+            if (position >= count) return false;
+            const uint8_t after = word_class(unit_at(units, position));
+            if (after == WORD_END) return false;
+            if (after == WORD_LINE_BREAK || after == WORD_SEPARATOR) {
+                ++position;
+                continue;
             }
+            if (after == WORD_CLOSE) ++position;
             break;
         }
-        if (n < HELP_NAME_CHARS - 1) out[n++] = narrow(c);
+        break;
     }
     out[n] = 0;
     return true;

@@ -108,8 +108,10 @@ bool find_help_section(const HelpText& text, const char* name, size_t& position)
 
 // Every section tag of a text in file order, with the unit index after its
 // ">", found by the same pass as a look-up's: a look-up in the index gives
-// what `find_help_section` gives on the text. For a text whose pages are
-// read many times.
+// what `find_help_section` gives on the text. The viewer indexes the file
+// once a read: a page's look-up and each of its includes' (a page may
+// include any number of sections) are then look-ups in the index, not a
+// pass over the file each.
 struct HelpSectionIndex {
     struct Section {
         char name[HELP_NAME_CHARS];

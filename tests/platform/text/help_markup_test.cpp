@@ -215,6 +215,35 @@ TEST(HelpMarkup, SectionTagsStartOnlyAtWholeUnits) {
     EXPECT_EQ(at, 0u);
 }
 
+// A look-up finds the first section of a name without regard to case, with
+// names cut to the table's width; a section tag inside another tag's quoted
+// argument counts (the search reads tag names only), a section tag whose
+// name runs to the file's end does not, and a name not there gives the end.
+TEST(HelpMarkup, SectionLookUps) {
+    const std::u16string long_name(100, u'n');
+    const std::u16string file = u"<font \"<section q>\">text<section a>one<SECTION A>two<section \"b c\">" +
+                                std::u16string(u"<section ") + long_name + u">x<section z";
+    const std::vector<uint8_t> bytes = help_file(file);
+    const HelpText text{bytes.data(), bytes.size()};
+    const std::string cut(79, 'n');
+    struct Case {
+        const char* name;
+        bool found;
+        size_t at;
+    };
+    const Case cases[] = {
+        {"a", true, 35},  // after "<section a>", the first of the two
+        {"A", true, 35},          {"q", true, 18},           {"b c", true, 67},
+        {cut.c_str(), true, 177}, {"z", false, file.size()}, {"missing", false, file.size()},
+        {"", false, file.size()},
+    };
+    for (const Case& c : cases) {
+        size_t at = 1;
+        EXPECT_EQ(find_help_section(text, c.name, at), c.found) << c.name;
+        EXPECT_EQ(at, c.at) << c.name;
+    }
+}
+
 // The index of a text's sections gives every look-up what a pass over the
 // text gives: the first of two sections of one name, names cut to the
 // table's width, a section tag inside another tag's quoted argument (the
