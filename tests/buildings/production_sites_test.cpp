@@ -10,6 +10,7 @@
 #include "buildings/services.h"
 #include "buildings/site_parts.h"
 #include "buildings/stamps.h"
+#include "buildings/stores.h"
 #include "people/missiles.h"
 #include "support/scripted_host.h"
 #include "ui/sprite_buttons.h"
@@ -759,6 +760,54 @@ TEST_F(SitesTest, ThePointerOnAStoreLightsItOnThisMachineOnly) {
     EXPECT_EQ(out.part_frames[0], 0);
     EXPECT_EQ(building_look(at(armoury)).part_frames[9], 0);
     g_net_session.local_slot = 0;
+}
+
+TEST_F(SitesTest, EachKindOfGoodsFillsItsOwnSizeOfPile) {
+    // 20 of one kind alone: a full pile of the kind's size and the rest in a
+    // second (granary: bread 32, cheese 16, meat 16, apples 8; armoury: 16
+    // of every weapon), frame = kind x 32 + units.
+    struct Case {
+        int32_t type, good, first, second;
+    };
+    const Case cases[] = {
+        {BUILDING_GRANARY, GOOD_BREAD, 0 * 32 + 20, 0},
+        {BUILDING_GRANARY, GOOD_CHEESE, 1 * 32 + 16, 1 * 32 + 4},
+        {BUILDING_GRANARY, GOOD_MEAT, 2 * 32 + 16, 2 * 32 + 4},
+        {BUILDING_GRANARY, GOOD_APPLES, 3 * 32 + 8, 3 * 32 + 8},
+    };
+    for (const Case& c : cases) {
+        Structure s{};
+        s.type = static_cast<int16_t>(c.type);
+        s.stock[c.good] = 20;
+        s.total_held = 20;
+        int32_t frames[STORE_PILES_MAX] = {};
+        ASSERT_TRUE(store_pile_frames(s, frames)) << c.good;
+        EXPECT_EQ(frames[0], c.first) << c.good;
+        EXPECT_EQ(frames[1], c.second) << c.good;
+    }
+    for (int32_t k = 0; k < 8; ++k) {
+        Structure s{};
+        s.type = BUILDING_ARMOURY;
+        s.stock[GOOD_BOWS + k] = 20;
+        int32_t frames[STORE_PILES_MAX] = {};
+        ASSERT_TRUE(store_pile_frames(s, frames));
+        EXPECT_EQ(frames[0], k * 32 + 16) << k;
+        EXPECT_EQ(frames[1], k * 32 + 4) << k;
+    }
+    // The piles' places among the part words: the granary's 16, the
+    // armoury's 4.
+    const int8_t* slots = nullptr;
+    ASSERT_EQ(store_pile_slots(BUILDING_GRANARY, &slots), 16);
+    EXPECT_EQ(std::vector<int32_t>(slots, slots + 16),
+              (std::vector<int32_t>{0, 1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    ASSERT_EQ(store_pile_slots(BUILDING_ARMOURY, &slots), 4);
+    EXPECT_EQ(std::vector<int32_t>(slots, slots + 4), (std::vector<int32_t>{9, 11, 17, 19}));
+    EXPECT_EQ(store_pile_slots(BUILDING_HOUSE, &slots), 0);
+    // An empty granary shows no piles.
+    Structure empty{};
+    empty.type = BUILDING_GRANARY;
+    int32_t frames[STORE_PILES_MAX] = {};
+    EXPECT_FALSE(store_pile_frames(empty, frames));
 }
 
 }  // namespace
