@@ -322,14 +322,7 @@ void tick_mill() {
 // Granary.
 
 namespace {
-
-constexpr int32_t FOOD_KINDS = 4;
-constexpr int32_t GRANARY_PILES = 16;
-// Units of a pile by food kind: bread, cheese, meat, apples.
-constexpr int32_t FOOD_PILE_UNITS[FOOD_KINDS] = {32, 16, 16, 8};
-// The pile frames' part slots, in pile order.
-constexpr int8_t GRANARY_PILE_SLOTS[GRANARY_PILES] = {0, 1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-
+constexpr int32_t FOOD_KINDS = 4;  // bread, cheese, meat, apples
 }  // namespace
 
 void tick_granary() {
@@ -358,7 +351,9 @@ void tick_granary() {
     light_store_interior(slot);
     s.production_switch = 0;
     s.parts_shown = 0;
-    for (const int8_t k : GRANARY_PILE_SLOTS) part_word(s, k) = 0;
+    const int8_t* pile_slots = nullptr;
+    const int32_t piles = store_pile_slots(BUILDING_GRANARY, &pile_slots);
+    for (int32_t k = 0; k < piles; ++k) part_word(s, pile_slots[k]) = 0;
     if (lord != nullptr)
         for (int32_t k = 0; k < FOOD_KINDS; ++k) {
             if (lord->granary_switches[k] != 0) continue;  // withheld: nobody eats it
@@ -367,13 +362,10 @@ void tick_granary() {
         }
     draw_building_footprint(slot);
     table.recount_structure_load(slot);
-    if (s.total_held > 0 && s.working != 0) {
+    int32_t frames[STORE_PILES_MAX];
+    if (s.working != 0 && store_pile_frames(s, frames)) {
         s.parts_shown = 1;
-        int32_t undrawn[FOOD_KINDS];
-        for (int32_t k = 0; k < FOOD_KINDS; ++k) undrawn[k] = std::max(0, s.stock[GOOD_BREAD + k]);
-        int32_t frames[GRANARY_PILES];
-        fill_store_piles(undrawn, FOOD_PILE_UNITS, FOOD_KINDS, frames, GRANARY_PILES);
-        for (int32_t k = 0; k < GRANARY_PILES; ++k) part_word(s, GRANARY_PILE_SLOTS[k]) = frames[k];
+        for (int32_t k = 0; k < piles; ++k) part_word(s, pile_slots[k]) = frames[k];
     }
 }
 

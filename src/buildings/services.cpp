@@ -99,13 +99,6 @@ void tick_goods_yard() {
     if (moved) table.recount_lord_goods(s.owner);
 }
 
-namespace {
-constexpr int32_t WEAPON_KINDS = GOOD_METAL_ARMOUR - GOOD_BOWS + 1;
-constexpr int32_t ARMOURY_PILES = 4;
-constexpr int32_t WEAPON_PILE_UNITS[WEAPON_KINDS] = {16, 16, 16, 16, 16, 16, 16, 16};
-constexpr int8_t ARMOURY_PILE_SLOTS[ARMOURY_PILES] = {9, 11, 17, 19};
-}  // namespace
-
 void tick_armoury() {
     const int32_t slot = g_structure_table.current_slot;
     StructureTable& table = g_structure_table;
@@ -131,16 +124,14 @@ void tick_armoury() {
     light_store_interior(slot);
     s.production_switch = 0;
     s.parts_shown = 0;
-    for (const int8_t k : ARMOURY_PILE_SLOTS) part_word(s, k) = 0;
+    const int8_t* pile_slots = nullptr;
+    const int32_t piles = store_pile_slots(BUILDING_ARMOURY, &pile_slots);
+    for (int32_t k = 0; k < piles; ++k) part_word(s, pile_slots[k]) = 0;
     update_owner_flag(s, ARMOURY_FLAG_PART_SLOT);
     draw_building_footprint(slot);
-    if (s.working != 0) {
-        int32_t undrawn[WEAPON_KINDS];
-        for (int32_t k = 0; k < WEAPON_KINDS; ++k) undrawn[k] = std::max(0, s.stock[GOOD_BOWS + k]);
-        int32_t frames[ARMOURY_PILES];
-        fill_store_piles(undrawn, WEAPON_PILE_UNITS, WEAPON_KINDS, frames, ARMOURY_PILES);
-        for (int32_t k = 0; k < ARMOURY_PILES; ++k) part_word(s, ARMOURY_PILE_SLOTS[k]) = frames[k];
-    }
+    int32_t frames[STORE_PILES_MAX];
+    if (s.working != 0 && store_pile_frames(s, frames))
+        for (int32_t k = 0; k < piles; ++k) part_word(s, pile_slots[k]) = frames[k];
 }
 
 // ---------------------------------------------------------------------------

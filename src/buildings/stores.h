@@ -6,6 +6,8 @@
 
 namespace vk {
 
+struct Structure;
+
 // Ticks the interior light of a store stays on after it took goods.
 constexpr int16_t STORE_LIGHT_TICKS = 100;
 
@@ -23,5 +25,18 @@ void light_store_interior(int32_t slot);
 // kind), up to that kind's units per pile; the amount drawn leaves the
 // undrawn rest. frames[p] is the pile's frame, 0 for an empty pile.
 void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, int32_t kinds, int32_t* frames, int32_t piles);
+
+// The most piles a store shows (a granary's).
+constexpr int32_t STORE_PILES_MAX = 16;
+
+// The part words (numbered as `part_word` numbers them) that hold the piles
+// of a store of `type`, in pile order: a granary's 16, an armoury's 4;
+// 0 (and no slots) for any other type.
+int32_t store_pile_slots(int32_t type, const int8_t** slots);
+
+// The frames of the piles a lit store shows from its stock, one per pile
+// slot in order: the granary's four foods, the armoury's eight weapons.
+// False for any other type and for a granary that holds nothing.
+bool store_pile_frames(const Structure& s, int32_t* frames);
 
 }  // namespace vk

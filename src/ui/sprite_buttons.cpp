@@ -25,6 +25,7 @@
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
+#include "world/building_sprites.h"
 
 #include <algorithm>
 #include <array>
@@ -574,7 +575,7 @@ void copy_page_fields(const Structure& s) {
 void mark_hovered_building_type(int32_t b) {
     const Structure* s = live_structure(b);
     if (s == nullptr || s->owner != local_lord()) return;
-    g_structure_table.raise_type_timer(s->type, 1);
+    light_stores_here(s->type);
 }
 
 int32_t open_building_page(int32_t b) {
@@ -589,7 +590,7 @@ int32_t open_building_page(int32_t b) {
         }
         return 0;
     }
-    g_structure_table.raise_type_timer(type, 1);
+    light_stores_here(type);
     if (type == 69) {
         sel.foreign_structure = b;
         sel.foreign_serial = s->serial;

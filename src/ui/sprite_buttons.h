@@ -83,7 +83,9 @@ void clear_hovered_recruit(int32_t user_id);
 
 // The page openers of the map pointer: a person's or a building's page on
 // screen 16 (1 when a page was opened), and the building type under the
-// pointer marked as hovered.
+// pointer marked as hovered. Both light the stores of the building's type on
+// this machine only (`light_stores_here`): the pointer is never part of the
+// game.
 int32_t open_person_page(int32_t chimp);
 int32_t open_building_page(int32_t building);
 void mark_hovered_building_type(int32_t building);

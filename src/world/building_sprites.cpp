@@ -1,5 +1,7 @@
 #include "world/building_sprites.h"
 
+#include "buildings/game_tick.h"
+#include "buildings/stores.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
@@ -21,6 +23,45 @@ namespace vk {
 // hidden flag in the word at 220, the type's second state at 282, the
 // alert icon and the iron mine's part level in the bytes at 602 and 603,
 // the body's hidden flag in the byte at 658.
+namespace {
+
+// The tick at which the local player last lit the stores of each type
+// (-1 never): machine-local, never part of the game.
+constexpr int32_t LIT_TYPES = 128;
+int32_t g_stores_lit_tick[LIT_TYPES] = {};
+bool g_stores_lit_ready = false;
+
+int32_t& stores_lit_tick(int32_t type) {
+    if (!g_stores_lit_ready) {
+        for (int32_t& t : g_stores_lit_tick) t = -1;
+        g_stores_lit_ready = true;
+    }
+    static int32_t none = -1;
+    return type >= 0 && type < LIT_TYPES ? g_stores_lit_tick[type] : (none = -1);
+}
+
+// A lit store shows its piles, fully faded in.
+void show_lit_piles(const Structure& s, BuildingLook& l) {
+    const int8_t* slots = nullptr;
+    const int32_t piles = store_pile_slots(s.type, &slots);
+    int32_t frames[STORE_PILES_MAX];
+    if (piles == 0 || !store_pile_frames(s, frames)) return;
+    for (int32_t k = 0; k < piles; ++k) l.part_frames[slots[k]] = frames[k];
+    if (s.type == BUILDING_GRANARY) l.has_parts = 1;
+    l.fade_stage = 5;
+}
+
+}  // namespace
+
+void light_stores_here(int32_t type) {
+    if (type >= 0 && type < LIT_TYPES) stores_lit_tick(type) = tick_counter;
+}
+
+bool stores_lit_here(int32_t type) {
+    const int32_t lit = stores_lit_tick(type);
+    return lit >= 0 && tick_counter >= lit && tick_counter <= lit + 1;
+}
+
 BuildingLook building_look(const Structure& s) {
     BuildingLook l{};
     l.colour = s.owner_extra;
@@ -42,6 +83,7 @@ BuildingLook building_look(const Structure& s) {
     l.type_state = s.work_state;
     l.type_substate = s.carried_282;
     l.part_level = s.carried_602[1];
+    if (stores_lit_here(s.type)) show_lit_piles(s, l);
     return l;
 }
 

@@ -47,6 +47,12 @@ BuildingLook building_look(const Structure& s);
 // the frames of its facing in the view and the towers the joins of the
 // sides facing the viewer.
 BuildingLook building_look_in_view(const Structure& s, int32_t rotation);
+// The interior light that the local player's pointer or open page switches
+// on in every store of a building type: on this machine only, the granaries
+// or armouries show their piles from their stock until the next logic tick
+// has run. The records, which every machine keeps alike, are left as they are.
+void light_stores_here(int32_t type);
+bool stores_lit_here(int32_t type);
 // The one-shot marker request (1 or 2), cleared once drawn.
 void set_building_flash(Structure& s, int32_t value);
 void set_building_icons(Structure& s, int32_t busy, int32_t alert);

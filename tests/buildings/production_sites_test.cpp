@@ -10,8 +10,11 @@
 #include "buildings/services.h"
 #include "buildings/site_parts.h"
 #include "buildings/stamps.h"
+#include "buildings/stores.h"
 #include "people/missiles.h"
 #include "support/scripted_host.h"
+#include "ui/sprite_buttons.h"
+#include "world/building_sprites.h"
 #include "world/minimap_marks.h"
 #include "world/tile_appearance.h"
 #include "world/tile_faces.h"
@@ -694,6 +697,117 @@ TEST_F(SitesTest, FliesComeOnlyToTheCampgroundOfALordWithoutStores) {
     // Near the map's edge a try off the map is a failed try, never a crash.
     const int32_t edge = building(BUILDING_GRANARY, 1, 0, 0);
     g_lords_state.spawn_flies_near_structure(edge);
+}
+
+TEST_F(SitesTest, ThePointerOnAStoreLightsItOnThisMachineOnly) {
+    // The local player's own granary and armoury, settled with their lights
+    // out: 40 bread, 20 bows.
+    g_net_session.local_slot = 1;
+    const int32_t granary = building(BUILDING_GRANARY, 1, 130, 120);
+    const int32_t armoury = building(BUILDING_ARMOURY, 1, 130, 130);
+    at(granary).stock[GOOD_BREAD] = 40;
+    at(armoury).stock[GOOD_BOWS] = 20;
+    table.recount_structure_load(granary);
+    table.recount_structure_load(armoury);
+    for (int32_t t = 0; t < 10; ++t) pass();
+    ASSERT_EQ(at(granary).parts_shown, 0);
+    ASSERT_EQ(at(granary).pile_timer, 0);
+    using Bytes = std::vector<uint8_t>;
+    auto bytes = [&](int32_t slot) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&at(slot));
+        return Bytes(p, p + sizeof(Structure));
+    };
+    auto put = [&](int32_t slot, const Bytes& b) { std::memcpy(&at(slot), b.data(), b.size()); };
+    const Bytes granary0 = bytes(granary), armoury0 = bytes(armoury);
+    const int32_t tick0 = tick_counter;
+
+    // Six ticks of a machine whose player looks elsewhere...
+    for (int32_t t = 0; t < 6; ++t) pass();
+    const Bytes granary_plain = bytes(granary), armoury_plain = bytes(armoury);
+    // ... and the same six on the machine whose pointer rests on the stores,
+    // opening the armoury's page once: the records come out the same.
+    put(granary, granary0);
+    put(armoury, armoury0);
+    tick_counter = tick0;
+    for (int32_t t = 0; t < 6; ++t) {
+        mark_hovered_building_type(granary);
+        mark_hovered_building_type(armoury);
+        if (t == 3) open_building_page(armoury);
+        pass();
+    }
+    EXPECT_TRUE(bytes(granary) == granary_plain) << "the pointer changed the granary's record";
+    EXPECT_TRUE(bytes(armoury) == armoury_plain) << "the pointer changed the armoury's record";
+
+    // This machine draws them lit: 40 bread in piles of 32 (frames 32 and 8
+    // of the bread, kind 0), 20 bows in piles of 16 (frames 16 and 4).
+    mark_hovered_building_type(granary);
+    mark_hovered_building_type(armoury);
+    const BuildingLook g = building_look(at(granary)), a = building_look(at(armoury));
+    EXPECT_EQ(g.has_parts, 1);
+    EXPECT_EQ(g.part_frames[0], 32);
+    EXPECT_EQ(g.part_frames[1], 8);
+    EXPECT_EQ(g.part_frames[2], 0);
+    EXPECT_EQ(g.fade_stage, 5);
+    EXPECT_EQ(a.part_frames[9], 16);
+    EXPECT_EQ(a.part_frames[11], 4);
+    EXPECT_EQ(a.part_frames[17], 0);
+    // The light lasts until the next tick has run, then goes out.
+    pass();
+    EXPECT_EQ(building_look(at(granary)).part_frames[0], 32);
+    pass();
+    const BuildingLook out = building_look(at(granary));
+    EXPECT_EQ(out.has_parts, 0);
+    EXPECT_EQ(out.part_frames[0], 0);
+    EXPECT_EQ(building_look(at(armoury)).part_frames[9], 0);
+    g_net_session.local_slot = 0;
+}
+
+TEST_F(SitesTest, EachKindOfGoodsFillsItsOwnSizeOfPile) {
+    // 20 of one kind alone: a full pile of the kind's size and the rest in a
+    // second (granary: bread 32, cheese 16, meat 16, apples 8; armoury: 16
+    // of every weapon), frame = kind x 32 + units.
+    struct Case {
+        int32_t type, good, first, second;
+    };
+    const Case cases[] = {
+        {BUILDING_GRANARY, GOOD_BREAD, 0 * 32 + 20, 0},
+        {BUILDING_GRANARY, GOOD_CHEESE, 1 * 32 + 16, 1 * 32 + 4},
+        {BUILDING_GRANARY, GOOD_MEAT, 2 * 32 + 16, 2 * 32 + 4},
+        {BUILDING_GRANARY, GOOD_APPLES, 3 * 32 + 8, 3 * 32 + 8},
+    };
+    for (const Case& c : cases) {
+        Structure s{};
+        s.type = static_cast<int16_t>(c.type);
+        s.stock[c.good] = 20;
+        s.total_held = 20;
+        int32_t frames[STORE_PILES_MAX] = {};
+        ASSERT_TRUE(store_pile_frames(s, frames)) << c.good;
+        EXPECT_EQ(frames[0], c.first) << c.good;
+        EXPECT_EQ(frames[1], c.second) << c.good;
+    }
+    for (int32_t k = 0; k < 8; ++k) {
+        Structure s{};
+        s.type = BUILDING_ARMOURY;
+        s.stock[GOOD_BOWS + k] = 20;
+        int32_t frames[STORE_PILES_MAX] = {};
+        ASSERT_TRUE(store_pile_frames(s, frames));
+        EXPECT_EQ(frames[0], k * 32 + 16) << k;
+        EXPECT_EQ(frames[1], k * 32 + 4) << k;
+    }
+    // The piles' places among the part words: the granary's 16, the
+    // armoury's 4.
+    const int8_t* slots = nullptr;
+    ASSERT_EQ(store_pile_slots(BUILDING_GRANARY, &slots), 16);
+    EXPECT_EQ(std::vector<int32_t>(slots, slots + 16),
+              (std::vector<int32_t>{0, 1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    ASSERT_EQ(store_pile_slots(BUILDING_ARMOURY, &slots), 4);
+    EXPECT_EQ(std::vector<int32_t>(slots, slots + 4), (std::vector<int32_t>{9, 11, 17, 19}));
+    EXPECT_EQ(store_pile_slots(BUILDING_HOUSE, &slots), 0);
+    // An empty granary shows no piles.
+    Structure empty{};
+    empty.type = BUILDING_GRANARY;
+    int32_t frames[STORE_PILES_MAX] = {};
+    EXPECT_FALSE(store_pile_frames(empty, frames));
 }
 
 }  // namespace

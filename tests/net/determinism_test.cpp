@@ -50,6 +50,7 @@
 #include "ui/overlays.h"
 #include "ui/notice_receiver.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
 #include "world/pitch_ditches.h"
 #include "world/vegetation.h"
 #include "world/world_view.h"
@@ -80,6 +81,7 @@ struct LocalPlay {
     bool overlays = false;       // the warning overlay and others shown
     bool panel_options = false;  // the local panel's options set
     bool selects = false;        // box-selects and double-clicks troops on screen
+    bool hovers = false;         // the pointer rests on the lord's own buildings, their pages open
 };
 
 // The scenario's own chooser (never the game's random table): both runs
@@ -656,6 +658,18 @@ void local_frame(const LocalPlay& local, int32_t frame, test::ScriptedHost& host
         else select_all_of_type(local.local_slot, PERSON_ARCHER);
         count_selection_categories();
     }
+    if (local.hovers && frame >= 300) {
+        // The pointer rests on the local lord's buildings, every frame (the
+        // stores' interiors light up for it), and now and then a page opens.
+        int32_t nth = 0;
+        for (int32_t b = 1; b < STRUCTURE_SLOTS; ++b) {
+            const Structure& s = g_structure_table.slots[b];
+            if (s.state != STRUCTURE_LIVE || s.owner != local.local_slot) continue;
+            mark_hovered_building_type(b);
+            if (frame % 120 == 10 && nth++ % 3 == 0) open_building_page(b);
+        }
+        g_panel_selection = PanelSelection{};
+    }
     if (local.overlays) {
         if (frame == 200) show_overlay(20, 1);
         if (frame == 1200) show_overlay(20, 0);
@@ -822,6 +836,7 @@ TEST_F(DeterminismTest, LocalDifferencesNeverReachTheSynchronisedState) {
     busy.overlays = true;
     busy.panel_options = true;
     busy.selects = true;
+    busy.hovers = true;
     play(busy, 700, 5);
     const GameResult varied = play(busy, GAME_TICKS);
 

@@ -23,6 +23,7 @@
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
 #include "ui/widgets.h"
+#include "world/building_sprites.h"
 #include "world/minimap.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -626,7 +627,7 @@ void message_video_watch(int32_t) {
 }
 
 void hold_page_building(int32_t) {
-    if (const Structure* b = structure_at(g_panel_selection.building)) g_structure_table.raise_type_timer(b->type, 1);
+    if (const Structure* b = structure_at(g_panel_selection.building)) light_stores_here(b->type);
     const CursorSet& c = g_cursor_set;
     if (c.right_pressed) set_screen(SCREEN_GAME, 0);
     else if (c.left_pressed && g_world_view.pointer_over_map != 0) set_screen(SCREEN_GAME, 100);
