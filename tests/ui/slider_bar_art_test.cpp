@@ -58,5 +58,45 @@ TEST(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
     }
 }
 
+// The session list's searching picture (frames 398..413): a lantern that
+// swings 2 px a frame, left to right over 398..405 (its light's left edge
+// 4, 6 .. 18) and back over 406..413 (18, 16 .. 4), within 28 px so it stands
+// between the list's Join and Back buttons.
+TEST(SliderBarArt, TheSessionListsLanternSwingsTwoPixelsAFrame) {
+    const char* kit = std::getenv("VK_DATAKIT");
+    const char* tmp = std::getenv("VK_TEST_TMP");
+    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/search-lantern-kit";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    test::ChildProcess run;
+    ASSERT_TRUE(run.start(kit, {folder, "folders", "sprite collections", "panel art"}));
+    run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+
+    constexpr int32_t COLLECTION = 46;  // interface_icons2
+    const std::string name(GM1_LIST[COLLECTION - 1], strnlen(GM1_LIST[COLLECTION - 1], GM1_NAME_SIZE));
+    std::ifstream in(folder + "/gm/" + name + ".gm1", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << name;
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    ASSERT_TRUE(fx.store->load_gm1_bytes(COLLECTION, bytes.data(), bytes.size(), name.c_str()));
+    for (int32_t step = 0; step < 16; ++step) {
+        const int32_t frame = 398 + step;
+        const Gm1ImageHeader* info = fx.store->image_info(fx.store->image_index(COLLECTION, frame));
+        ASSERT_NE(info, nullptr) << frame;
+        EXPECT_EQ(info->width, 28) << frame;
+        fx.clear(0);
+        fx.store->draw_target = 0;
+        fx.store->draw_image(COLLECTION, frame, 0, 0);
+        // The first bright column of the lantern's light (row 20).
+        int32_t left = -1;
+        for (int32_t x = 0; x < 28 && left < 0; ++x)
+            if (brightness(test::SpriteFixture::back(x, 20)) > 60) left = x;
+        const int32_t expected = step < 8 ? 4 + 2 * step : 4 + 14 - 2 * (step - 8);
+        EXPECT_EQ(left, expected) << frame;
+    }
+}
+
 }  // namespace
 }  // namespace vk

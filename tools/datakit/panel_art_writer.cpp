@@ -104,6 +104,28 @@ Canvas slider_frame() {
     return c;
 }
 
+// The session list's searching picture (frames 398..413 of
+// "interface_icons2", 28 x 30, drawn between the list's two buttons): a
+// lantern swung from a hook on a cord, 2 px further a frame, left to right
+// over frames 398..405 and right to left over 406..413.
+constexpr int SEARCH_FIRST_FRAME = 398;
+
+Canvas search_lantern(int step) {
+    Canvas c(28, 30);
+    const int dx = step < 8 ? step * 2 : 14 - (step - 8) * 2;
+    const int x = 3 + dx;      // the lantern's left edge
+    c.fill(13, 0, 2, 2, INK);  // the hook
+    // The cord from the hook to the lantern's ring, a row at a time.
+    for (int y = 2; y < 11; ++y) c.fill(14 + (x + 3 - 14) * (y - 2) / 9, y, 1, 1, INK);
+    c.frame(x + 1, 11, 5, 3, INK);                   // the ring
+    c.fill(x, 14, 8, 2, INK);                        // the cap
+    c.fill(x, 16, 8, 10, INK);                       // the body
+    c.fill(x + 1, 17, 6, 8, rgb555(250, 200, 60));   // the light
+    c.fill(x + 3, 18, 2, 5, rgb555(255, 250, 210));  // the flame
+    c.fill(x, 26, 8, 2, INK);                        // the foot
+    return c;
+}
+
 Canvas play_as_plate() {
     Canvas c(46, 24);
     c.fill(0, 0, c.w, c.h, STONE_DARK);
@@ -470,6 +492,8 @@ bool write_panel_art(const std::string& folder) {
             else if (f == PLAY_AS_FRAME) add(g, play_as_plate());
             else if (f == SLIDER_FRAME) add(g, slider_frame());
             else if (f == BACK_TO_EDITOR_FRAME) add(g, back_to_editor_button());
+            else if (f >= SEARCH_FIRST_FRAME && f < SEARCH_FIRST_FRAME + 16)
+                add(g, search_lantern(f - SEARCH_FIRST_FRAME));
             else if (f >= 128 && f <= 133) add(g, face_icon(f));
             else if (f >= 141 && f < 141 + 2 * 25 && (f - 141) % 2 == 0) add(g, good_picture((f - 141) / 2, 30, 28));
             else if (f >= 46 && f <= 90 && f % 2 == 0) add(g, good_picture((f - 42) / 2, 36, 40));

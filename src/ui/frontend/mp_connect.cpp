@@ -204,7 +204,7 @@ void sessions_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
     label(get_text(TEXTS, 11), x, y + 20, width, FRONTEND_TEXT_HIGHLIGHT, 17);
     list_frame(x + 40, y + 85, x + 440, y + 285);
     const int32_t n = g_search_drawings++;
-    const int32_t ax = x + width / 2 - 14, ay = y + 312 - 40;
+    const int32_t ax = x + width / 2 - 14, ay = y + 312;
     SpriteStore& store = g_sprite_store;
     const int32_t frame = searching_frame(n);
     if (store.image_index(46, frame) != 0) {
