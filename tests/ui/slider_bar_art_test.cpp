@@ -86,13 +86,14 @@ TEST(SliderBarArt, TheSessionListsLanternSwingsTwoPixelsAFrame) {
         const Gm1ImageHeader* info = fx.store->image_info(fx.store->image_index(COLLECTION, frame));
         ASSERT_NE(info, nullptr) << frame;
         EXPECT_EQ(info->width, 28) << frame;
+        EXPECT_EQ(info->height, 22) << frame;
         fx.clear(0);
         fx.store->draw_target = 0;
         fx.store->draw_image(COLLECTION, frame, 0, 0);
-        // The first bright column of the lantern's light (row 20).
+        // The first bright column of the lantern's light (row 14).
         int32_t left = -1;
         for (int32_t x = 0; x < 28 && left < 0; ++x)
-            if (brightness(test::SpriteFixture::back(x, 20)) > 60) left = x;
+            if (brightness(test::SpriteFixture::back(x, 14)) > 60) left = x;
         const int32_t expected = step < 8 ? 4 + 2 * step : 4 + 14 - 2 * (step - 8);
         EXPECT_EQ(left, expected) << frame;
     }

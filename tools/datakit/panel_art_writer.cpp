@@ -105,24 +105,27 @@ Canvas slider_frame() {
 }
 
 // The session list's searching picture (frames 398..413 of
-// "interface_icons2", 28 x 30, drawn between the list's two buttons): a
-// lantern swung from a hook on a cord, 2 px further a frame, left to right
-// over frames 398..405 and right to left over 406..413.
+// "interface_icons2", 28 x 22, drawn between the list's two buttons above
+// the popup's lower rim): a lantern swung from a hook on a cord, 2 px
+// further a frame, left to right over frames 398..405 and right to left
+// over 406..413.
 constexpr int SEARCH_FIRST_FRAME = 398;
 
 Canvas search_lantern(int step) {
-    Canvas c(28, 30);
+    constexpr uint16_t CORD = rgb555(150, 120, 70);
+    constexpr uint16_t IRON = rgb555(70, 62, 54);
+    Canvas c(28, 22);
     const int dx = step < 8 ? step * 2 : 14 - (step - 8) * 2;
-    const int x = 3 + dx;      // the lantern's left edge
-    c.fill(13, 0, 2, 2, INK);  // the hook
+    const int x = 3 + dx;       // the lantern's left edge
+    c.fill(13, 0, 2, 1, IRON);  // the hook
     // The cord from the hook to the lantern's ring, a row at a time.
-    for (int y = 2; y < 11; ++y) c.fill(14 + (x + 3 - 14) * (y - 2) / 9, y, 1, 1, INK);
-    c.frame(x + 1, 11, 5, 3, INK);                   // the ring
-    c.fill(x, 14, 8, 2, INK);                        // the cap
-    c.fill(x, 16, 8, 10, INK);                       // the body
-    c.fill(x + 1, 17, 6, 8, rgb555(250, 200, 60));   // the light
-    c.fill(x + 3, 18, 2, 5, rgb555(255, 250, 210));  // the flame
-    c.fill(x, 26, 8, 2, INK);                        // the foot
+    for (int y = 1; y < 6; ++y) c.fill(14 + (x + 3 - 14) * (y - 1) / 5, y, 1, 1, CORD);
+    c.frame(x + 2, 6, 4, 2, IRON);                   // the ring
+    c.fill(x, 8, 8, 2, IRON);                        // the cap
+    c.fill(x, 10, 8, 9, IRON);                       // the body
+    c.fill(x + 1, 11, 6, 7, rgb555(250, 200, 60));   // the light
+    c.fill(x + 3, 12, 2, 4, rgb555(255, 250, 210));  // the flame
+    c.fill(x, 19, 8, 2, IRON);                       // the foot
     return c;
 }
 
