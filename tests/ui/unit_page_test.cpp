@@ -883,12 +883,17 @@ TEST_F(TroopControlTest, AMoveFromAMoatIsJudgedFromTheLandBeyondIt) {
     person(1, PERSON_SPEARMAN, 100, 100, true);
     selection_made();
     // Region 3 (98..102, 98..102) is joined to nothing; the moat (99..103,
-    // 99..101) runs from his tile out of it to the land of region 1.
+    // 99..101) runs from his tile out of it to the land of region 1. (The
+    // map's west edge cuts the square's corner: x + y below 199 is no tile.)
+    std::vector<int32_t> block;
     for (int32_t y = 98; y <= 102; ++y)
-        for (int32_t x = 98; x <= 102; ++x) g_world_map.region_id[tile_at(x, y)] = 3;
+        for (int32_t x = 98; x <= 102; ++x)
+            if (tile_at(x, y) >= 0) block.push_back(tile_at(x, y));
+    for (int32_t t : block) g_world_map.region_id[t] = 3;
     std::vector<int32_t> moat;
     for (int32_t y = 99; y <= 101; ++y)
-        for (int32_t x = 99; x <= 103; ++x) moat.push_back(tile_at(x, y));
+        for (int32_t x = 99; x <= 103; ++x)
+            if (tile_at(x, y) >= 0) moat.push_back(tile_at(x, y));
     pick_at(-100, -100);
     frame_at(120, 100);
     EXPECT_EQ(g_cursor_set.hover_kind, 5) << "on dry ground of region 3 the place cannot be reached";
@@ -896,8 +901,7 @@ TEST_F(TroopControlTest, AMoveFromAMoatIsJudgedFromTheLandBeyondIt) {
     frame_at(120, 100);
     EXPECT_EQ(g_cursor_set.hover_kind, 3) << "from the moat, the land beyond it (region 1) leads there";
     for (int32_t t : moat) g_world_map.tile_flags[t] &= ~TILE_MOAT;
-    for (int32_t y = 98; y <= 102; ++y)
-        for (int32_t x = 98; x <= 102; ++x) g_world_map.region_id[tile_at(x, y)] = 1;
+    for (int32_t t : block) g_world_map.region_id[t] = 1;
 }
 
 // Troops barred from walls need an open way to the place (a flood that
