@@ -22,25 +22,42 @@ namespace {
 
 int brightness(uint16_t v) { return ((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31); }
 
-TEST(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
-    const char* kit = std::getenv("VK_DATAKIT");
-    const char* tmp = std::getenv("VK_TEST_TMP");
-    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
-    const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/slider-bar-kit";
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    test::ChildProcess run;
-    ASSERT_TRUE(run.start(kit, {folder, "folders", "sprite collections", "panel art"}));
-    run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+// The kit's "interface_icons2" collection, written once for the suite and
+// loaded into a fresh sprite store for each case.
+class SliderBarArt : public ::testing::Test {
+protected:
+    static constexpr int32_t COLLECTION = 46;  // interface_icons2
 
-    constexpr int32_t COLLECTION = 46, FRAME = 270;  // interface_icons2
-    const std::string name(GM1_LIST[COLLECTION - 1], strnlen(GM1_LIST[COLLECTION - 1], GM1_NAME_SIZE));
-    std::ifstream in(folder + "/gm/" + name + ".gm1", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty()) << name;
-    test::SpriteFixture fx(PIXEL_FORMAT_555);
-    ASSERT_TRUE(fx.store->load_gm1_bytes(COLLECTION, bytes.data(), bytes.size(), name.c_str()));
+    void SetUp() override {
+        static std::vector<uint8_t> bytes = [] {
+            const char* kit = std::getenv("VK_DATAKIT");
+            const char* tmp = std::getenv("VK_TEST_TMP");
+            if (kit == nullptr || kit[0] == '\0') return std::vector<uint8_t>{};
+            const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/panel-art-kit";
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+            test::ChildProcess run;
+            if (!run.start(kit, {folder, "folders", "sprite collections", "panel art"})) return std::vector<uint8_t>{};
+            run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+            if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) return std::vector<uint8_t>{};
+            std::ifstream in(folder + "/gm/" + collection_name() + ".gm1", std::ios::binary);
+            return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }();
+        const char* kit = std::getenv("VK_DATAKIT");
+        if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+        ASSERT_FALSE(bytes.empty()) << "the kit wrote no " << collection_name();
+        ASSERT_TRUE(fx.store->load_gm1_bytes(COLLECTION, bytes.data(), bytes.size(), collection_name().c_str()));
+    }
+
+    static std::string collection_name() {
+        return std::string(GM1_LIST[COLLECTION - 1], strnlen(GM1_LIST[COLLECTION - 1], GM1_NAME_SIZE));
+    }
+
+    test::SpriteFixture fx{PIXEL_FORMAT_555};
+};
+
+TEST_F(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
+    constexpr int32_t FRAME = 270;
     const Gm1ImageHeader* info = fx.store->image_info(fx.store->image_index(COLLECTION, FRAME));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->width, 204);
@@ -62,25 +79,7 @@ TEST(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
 // swings 2 px a frame, left to right over 398..405 (its light's left edge
 // 4, 6 .. 18) and back over 406..413 (18, 16 .. 4), within 28 px so it stands
 // between the list's Join and Back buttons.
-TEST(SliderBarArt, TheSessionListsLanternSwingsTwoPixelsAFrame) {
-    const char* kit = std::getenv("VK_DATAKIT");
-    const char* tmp = std::getenv("VK_TEST_TMP");
-    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
-    const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/search-lantern-kit";
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    test::ChildProcess run;
-    ASSERT_TRUE(run.start(kit, {folder, "folders", "sprite collections", "panel art"}));
-    run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
-
-    constexpr int32_t COLLECTION = 46;  // interface_icons2
-    const std::string name(GM1_LIST[COLLECTION - 1], strnlen(GM1_LIST[COLLECTION - 1], GM1_NAME_SIZE));
-    std::ifstream in(folder + "/gm/" + name + ".gm1", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty()) << name;
-    test::SpriteFixture fx(PIXEL_FORMAT_555);
-    ASSERT_TRUE(fx.store->load_gm1_bytes(COLLECTION, bytes.data(), bytes.size(), name.c_str()));
+TEST_F(SliderBarArt, TheSessionListsLanternSwingsTwoPixelsAFrame) {
     for (int32_t step = 0; step < 16; ++step) {
         const int32_t frame = 398 + step;
         const Gm1ImageHeader* info = fx.store->image_info(fx.store->image_index(COLLECTION, frame));
