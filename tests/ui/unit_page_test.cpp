@@ -942,10 +942,11 @@ TEST_F(TroopControlTest, TroopsBarredFromWallsNeedAnOpenWay) {
 TEST_F(TroopControlTest, APersonOnAStructureTopMayStepOffTowardThePlace) {
     person(1, PERSON_SPEARMAN, 100, 100, true);
     selection_made();
-    // Region 5: the tiles (98..102, 99..101).
+    // Region 5: the tiles (98..102, 99..101) west of the map's edge left out.
     std::vector<int32_t> top;
     for (int32_t y = 99; y <= 101; ++y)
-        for (int32_t x = 98; x <= 102; ++x) top.push_back(tile_at(x, y));
+        for (int32_t x = 98; x <= 102; ++x)
+            if (tile_at(x, y) >= 0) top.push_back(tile_at(x, y));
     for (int32_t t : top) g_world_map.region_id[t] = 5;
     pick_at(-100, -100);
     frame_at(120, 100);
