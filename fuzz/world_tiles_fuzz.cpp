@@ -66,8 +66,10 @@ constexpr int32_t PATCH_W = 24, PATCH_H = 8;
 constexpr int32_t RIM = 4;         // path ends lie this far around it
 constexpr int32_t MARK_RADII = 6;  // dirty marks of radius 0 to 5
 constexpr int32_t HEADER = 16;
-constexpr uint32_t WHOLE_MAP_SHARE = 1024;
-constexpr uint32_t RELABEL_SHARE = 64;
+constexpr uint32_t WHOLE_MAP_SHARE = 8192;
+constexpr uint32_t RELABEL_SHARE = 256;
+// The snapshot's first targets: the map, the search engine, the camera.
+constexpr size_t KEPT = 3;
 
 // The world a run starts from, copied back before each run: a new map at
 // one of the four rotations with its tiles drawn by the map passes until
@@ -79,8 +81,8 @@ constexpr uint32_t RELABEL_SHARE = 64;
 struct Snapshot {
     std::vector<void*> target;
     std::vector<std::vector<uint8_t>> bytes;
-    // Whether every target past the map and the search engine holds the
-    // same bytes as in the first rotation's snapshot.
+    // Whether every target past the map, the search engine and the camera
+    // holds the same bytes as in the first rotation's snapshot.
     bool rest_as_first = false;
 
     void add(void* p, size_t size) {
@@ -138,7 +140,7 @@ const Snapshot& new_map(int32_t rotation) {
     if (rotation != 0) {
         const Snapshot& first = *snapshots[0];
         s->rest_as_first = first.target == s->target;
-        for (size_t i = 2; s->rest_as_first && i < s->bytes.size(); ++i)
+        for (size_t i = KEPT; s->rest_as_first && i < s->bytes.size(); ++i)
             s->rest_as_first = s->bytes[i] == first.bytes[i];
     } else {
         s->rest_as_first = true;
@@ -183,15 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool whole_rebuild = pick % WHOLE_MAP_SHARE == 0, whole_turn = pick % WHOLE_MAP_SHARE == 1;
     const bool relabel = whole_turn || pick % RELABEL_SHARE == 2;
 
-    // The patch's road changes only the map and the search engine (the
-    // first two targets); after the whole map's code, or from another
-    // rotation's map whose other targets differ, every target is copied
-    // back.
+    // The patch's road changes only the map and the search engine: the
+    // first targets are copied back; after the whole map's code, or from
+    // another rotation's map whose other targets differ, every target is.
     static const Snapshot* last = nullptr;
     static bool whole_last = true;
     const Snapshot& fresh = new_map(rotation & 6);
     const bool same_rest = last == &fresh || (last != nullptr && last->rest_as_first && fresh.rest_as_first);
-    fresh.restore(whole_last || !same_rest ? SIZE_MAX : 2);
+    fresh.restore(whole_last || !same_rest ? SIZE_MAX : KEPT);
     last = &fresh;
     whole_last = whole_rebuild || whole_turn;
 
