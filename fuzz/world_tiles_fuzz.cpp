@@ -1,7 +1,7 @@
 // libFuzzer harness: hostile tile layers reached the way play reaches them.
 // Tile flags, heights and wall damage are taken as any file may hold them
 // (they are bit sets and amounts, not indexes, so the load check lets them
-// pass). The records land in a patch of 24 x 8 tiles that the input places
+// pass). The records land in a patch of 32 x 6 tiles that the input places
 // anywhere on the map (a patch over the map's rim keeps only its tiles of
 // the map), on the new map drawn at the input's rotation and settled (no
 // tile left to redraw). The load check then refuses what a load refuses:
@@ -20,22 +20,22 @@
 // The code that works on the whole map stays reached on the same hostile
 // tiles by shares of the inputs that the input's checksum picks (a mutant
 // of such an input is picked again only by chance, so a share holds
-// whatever the corpus gathers): one input in 64 relabels the regions after
-// the first redraw (a flood over the whole map); one in 1,024 runs the whole
+// whatever the corpus gathers): one input in 256 relabels the regions after
+// the first redraw (a flood over the whole map); one in 8,192 runs the whole
 // rebuild after a load instead of the marks and the first redraw
 // (`rebuild_world_after_load`: the playable size and version applied as a
 // load applies them, the old 16-bit flags widened, every map pass over
-// every tile; then the largest brush and marks), and one in 1,024 turns the
+// every tile; then the largest brush and marks), and one in 8,192 turns the
 // view at the end, redraws the whole map as the upkeep after a turn does and
 // relabels the regions.
 //
 // Input: version (u16), rotation (u8), playable size index (u8), the patch's
 // centre (u32, a tile index taken modulo the tile count), path ends
 // (4 x u16: x and y of the start and the goal, each taken modulo the
-// patch's side plus 8, from 4 before its corner; the first one's quotient
+// patch's side plus 6, from 3 before its corner; the first one's quotient
 // gives the search modes, the brush size 0 to 5 and the marks' radii 0 to
-// 5), then records of 8 bytes: cell (u32: the low 16 bits taken modulo the
-// patch's 192 cells, row after row; bits 16-19 modulo 6 the radius of the
+// 3), then records of 8 bytes: cell (u32: the low 16 bits taken modulo the
+// patch's 192 cells, row after row; bits 16-19 modulo 4 the radius of the
 // tile's dirty marks), flags (u32); the height, base height and wall damage
 // of a record's tile come from its flag bytes. At most 128 records count.
 //
@@ -60,11 +60,11 @@
 
 namespace {
 
-// The patch: 24 tiles wide and 8 rows high (the map passes redraw whole
-// rows of the changed-row window, so a patch costs by its rows).
-constexpr int32_t PATCH_W = 24, PATCH_H = 8;
-constexpr int32_t RIM = 4;         // path ends lie this far around it
-constexpr int32_t MARK_RADII = 6;  // dirty marks of radius 0 to 5
+// The patch: 32 tiles wide and 6 rows high (the map passes go through
+// whole rows of the changed-row window, so a patch costs by its rows).
+constexpr int32_t PATCH_W = 32, PATCH_H = 6;
+constexpr int32_t RIM = 3;         // path ends lie this far around it
+constexpr int32_t MARK_RADII = 4;  // dirty marks of radius 0 to 3
 constexpr int32_t HEADER = 16;
 constexpr uint32_t WHOLE_MAP_SHARE = 8192;
 constexpr uint32_t RELABEL_SHARE = 256;

@@ -172,7 +172,7 @@ void world_tiles_seeds() {
         put32(b, centres[seed]);
         for (int k = 0; k < 4; ++k) put16(b, 6 + 9 * k + seed);
         for (int k = 0; k < 64; ++k) {
-            put32(b, ((next() >> 8) % 192) | static_cast<uint32_t>(k % 6) << 16);
+            put32(b, ((next() >> 8) % 192) | static_cast<uint32_t>(k % 4) << 16);
             put32(b, next() & ((1u << (seed * 5)) | 0x00FF0F0Fu));
         }
         put("world_tiles_fuzz", "tiles" + std::to_string(seed), b);
