@@ -4,7 +4,7 @@
 // pass). The records land in a patch of 32 x 6 tiles that the input places
 // anywhere on the map (a patch over the map's rim keeps only its tiles of
 // the map), on the new map drawn at the input's rotation and settled (no
-// tile left to redraw). The load check then refuses what a load refuses:
+// tile but the map's edge left to redraw). The load check then refuses what a load refuses:
 // the rotation's and the playable size's chunk checks on every input, and
 // the whole check of the tile tables (`validate_world_tables`, with the
 // input's version) on the inputs that go on to the whole map's code below.
@@ -12,7 +12,8 @@
 // refreshed and the tiles around it marked for the passes
 // (`mark_tiles_dirty_around`, which widens the changed-row window). Then the
 // map upkeep's redraw: the map passes over the window, the window emptied.
-// Two path searches and a wander path between tiles around the patch; dirty
+// A path search (walls entered or not, or a moat walk) and a wander path
+// between tiles around the patch; dirty
 // marks at the start, a raise brush at the goal with its marks, as the
 // editor's command gives them; the upkeep's redraw once more. None of it may
 // read or write out of bounds.
@@ -73,7 +74,8 @@ constexpr size_t KEPT = 3;
 
 // The world a run starts from, copied back before each run: a new map at
 // one of the four rotations with its tiles drawn by the map passes until
-// none is left to redraw, as the upkeeps of a game in play leave it (made
+// only the map's edge is left to redraw, as the upkeeps of a game in play
+// leave it (made
 // once for each rotation: a new map and the drawing of all its tiles would
 // take most of each run's time).
 // The map and the search engine whole, the camera, and every target of the
@@ -106,8 +108,8 @@ struct Snapshot {
 
 static_assert(std::is_trivially_copyable_v<vk::WorldMap> && std::is_trivially_copyable_v<vk::TileSearcher>);
 
-bool any_dirty(const vk::WorldMap& m) {
-    return std::any_of(m.dirty_count, m.dirty_count + vk::MAP_TILES, [](uint8_t c) { return c != 0; });
+int64_t dirty_tiles(const vk::WorldMap& m) {
+    return std::count_if(m.dirty_count, m.dirty_count + vk::MAP_TILES, [](uint8_t c) { return c != 0; });
 }
 
 const Snapshot& new_map(int32_t rotation) {
@@ -121,9 +123,12 @@ const Snapshot& new_map(int32_t rotation) {
         new_map(0).restore();
         m.set_rotation(rotation);
     }
-    // A run's passes then redraw only what the run marks.
+    // Redrawn until the marked tiles stop falling (the tiles on the map's
+    // edge are never redrawn and stay marked): a run's passes then redraw
+    // only what the run marks.
     m.request_relight();
-    for (int32_t round = 0; round < 8 && any_dirty(m); ++round) {
+    for (int64_t round = 0, before = -1, now = dirty_tiles(m); round < 8 && now != before;
+         ++round, before = now, now = dirty_tiles(m)) {
         vk::g_tile_searcher.set_changed_rows(vk::CHANGED_ROWS_ALL);
         m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 1;
         m.blend_request = 1;
@@ -259,9 +264,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.set_path_buffer(path.data());
     s.from_x = around(0, corner_x, PATCH_W), s.from_y = around(1, corner_y, PATCH_H);
     s.to_x = around(2, corner_x, PATCH_W), s.to_y = around(3, corner_y, PATCH_H);
-    s.find_path(1, bits & 1);
-    s.moat_walk = 1;
-    s.find_path(1, 0);
+    // One search a run, in the mode the input picks: a search that meets a
+    // step it cannot walk back redoes every tile's step masks.
+    s.moat_walk = (bits >> 2) & 1;
+    s.find_path(1, s.moat_walk != 0 ? 0 : bits & 1);
     s.moat_walk = 0;
     s.set_path_buffer(path.data());
     s.build_wander_path((bits >> 1) % 5, 1, (bits >> 4) & 1);
