@@ -31,11 +31,10 @@
 // relabels the regions.
 //
 // Input: version (u16), rotation (u8), playable size index (u8), the patch's
-// centre (u32, a tile index taken modulo the tile count), path ends
-// (4 x u16: x and y of the start and the goal, each taken modulo the
-// patch's side plus 6, from 3 before its corner; the first one's quotient
-// gives the search modes, the brush size 0 to 5 and the marks' radii 0 to
-// 3), then records of 8 bytes: cell (u32: the low 16 bits taken modulo the
+// centre (u32, a tile index taken modulo the tile count; the quotient gives
+// the search modes, the brush size 0 to 5 and the marks' radii 0 to 3),
+// path ends (4 x u16: x and y of the start and the goal, each taken modulo
+// the patch's side plus 6, from 3 before its corner), then records of 8 bytes: cell (u32: the low 16 bits taken modulo the
 // patch's 192 cells, row after row; bits 16-19 modulo 4 the radius of the
 // tile's dirty marks), flags (u32); the height, base height and wall damage
 // of a record's tile come from its flag bytes. At most 128 records count.
@@ -243,8 +242,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    const int32_t bits = u16_at(data + 8) / (PATCH_W + 2 * RIM);
-    int32_t brush = (bits >> 5) % 6, from_radius = (bits >> 8) % MARK_RADII, to_radius = 9;
+    // The modes: walls entered (bit 0), a moat walk (1), the wander path's
+    // kind (2-4) and its distinct tiles (5), the brush size (6-8), the marks'
+    // radii at the start (9-10) and the goal (11-12).
+    const uint32_t bits = u32_at(data + 4) / MAP_TILES;
+    int32_t brush = static_cast<int32_t>((bits >> 6) & 7) % 6, from_radius = static_cast<int32_t>((bits >> 9) & 3),
+            to_radius = 9;
     if (whole_rebuild) {
         m.rebuild_world_after_load(version);
         brush = 7, from_radius = 9;
@@ -257,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         map_upkeep_passes();
         if (relabel) s.relabel_regions(RELABEL_NOW);
-        to_radius = (bits >> 12) % MARK_RADII;
+        to_radius = static_cast<int32_t>((bits >> 11) & 3);
     }
 
     std::array<uint8_t, PATH_BYTES> path{};
@@ -266,11 +269,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.to_x = around(2, corner_x, PATCH_W), s.to_y = around(3, corner_y, PATCH_H);
     // One search a run, in the mode the input picks: a search that meets a
     // step it cannot walk back redoes every tile's step masks.
-    s.moat_walk = (bits >> 2) & 1;
-    s.find_path(1, s.moat_walk != 0 ? 0 : bits & 1);
+    s.moat_walk = static_cast<int32_t>((bits >> 1) & 1);
+    s.find_path(1, s.moat_walk != 0 ? 0 : static_cast<int32_t>(bits & 1));
     s.moat_walk = 0;
     s.set_path_buffer(path.data());
-    s.build_wander_path((bits >> 1) % 5, 1, (bits >> 4) & 1);
+    s.build_wander_path(static_cast<int32_t>((bits >> 2) & 7) % 5, 1, static_cast<int32_t>((bits >> 5) & 1));
     s.mark_tiles_dirty_around(from_radius, s.from_x, s.from_y);
     const int32_t t = tile_at(s.to_x, s.to_y);
     if (t >= 0) {

@@ -169,7 +169,7 @@ void world_tiles_seeds() {
         put16(b, 66);  // version 156
         b.push_back(static_cast<uint8_t>(2 * (seed % 4)));
         b.push_back(static_cast<uint8_t>(seed % 7));
-        put32(b, centres[seed]);
+        put32(b, centres[seed] + 80400u * static_cast<uint32_t>(37 * seed + 5));  // the quotient: the modes
         for (int k = 0; k < 4; ++k) put16(b, 6 + 9 * k + seed);
         for (int k = 0; k < 64; ++k) {
             put32(b, ((next() >> 8) % 192) | static_cast<uint32_t>(k % 4) << 16);
