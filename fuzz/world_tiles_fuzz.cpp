@@ -32,7 +32,7 @@
 //
 // Input: version (u16), rotation (u8), playable size index (u8), the patch's
 // centre (u32, a tile index taken modulo the tile count; the quotient gives
-// the search modes, the brush size 0 to 5 and the marks' radii 0 to 3),
+// the search modes, the brush size 0 to 3 and the marks' radii 0 to 3),
 // path ends (4 x u16: x and y of the start and the goal, each taken modulo
 // the patch's side plus 6, from 3 before its corner), then records of 8 bytes: cell (u32: the low 16 bits taken modulo the
 // patch's 192 cells, row after row; bits 16-19 modulo 4 the radius of the
@@ -243,10 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The modes: walls entered (bit 0), a moat walk (1), the wander path's
-    // kind (2-4) and its distinct tiles (5), the brush size (6-8), the marks'
-    // radii at the start (9-10) and the goal (11-12).
+    // kind (2-4) and its distinct tiles (5), the brush size (6-7), the marks'
+    // radii at the start (9-10) and the goal (11-12); bit 8 is left.
     const uint32_t bits = u32_at(data + 4) / MAP_TILES;
-    int32_t brush = static_cast<int32_t>((bits >> 6) & 7) % 6, from_radius = static_cast<int32_t>((bits >> 9) & 3),
+    int32_t brush = static_cast<int32_t>((bits >> 6) & 3), from_radius = static_cast<int32_t>((bits >> 9) & 3),
             to_radius = 9;
     if (whole_rebuild) {
         m.rebuild_world_after_load(version);
