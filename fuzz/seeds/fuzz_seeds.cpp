@@ -162,14 +162,17 @@ void save_seeds(const fs::path& kit) {
 void world_tiles_seeds() {
     uint32_t r = 12345;
     auto next = [&] { return r = r * 1103515245u + 12345u; };
+    // Patches in the middle, near a corner of the diamond and over its rim.
+    const uint32_t centres[6] = {40200, 40399, 20100, 79000, 1000, 60300};
     for (int seed = 0; seed < 6; ++seed) {
         Bytes b;
         put16(b, 66);  // version 156
         b.push_back(static_cast<uint8_t>(2 * (seed % 4)));
         b.push_back(static_cast<uint8_t>(seed % 7));
-        for (int k = 0; k < 4; ++k) put16(b, 150 + 30 * k + seed);
+        put32(b, centres[seed] + 80400u * static_cast<uint32_t>(37 * seed + 5));  // the quotient: the modes
+        for (int k = 0; k < 4; ++k) put16(b, 6 + 9 * k + seed);
         for (int k = 0; k < 64; ++k) {
-            put32(b, 200 * 400 + (next() >> 8) % 40000);
+            put32(b, ((next() >> 8) % 192) | static_cast<uint32_t>(k % 4) << 16);
             put32(b, next() & ((1u << (seed * 5)) | 0x00FF0F0Fu));
         }
         put("world_tiles_fuzz", "tiles" + std::to_string(seed), b);
