@@ -57,6 +57,19 @@ public:
     }
 };
 
+// A running game of three players, lord k being id k, seen by lord 1, the
+// host, through the link given.
+void host_of_three(NetSession& session, RecordingLink& through) {
+    session.networked = 1;
+    session.game_started = 1;
+    session.link = &through;
+    session.is_host = 1;
+    session.local_slot = 1;
+    session.local_dpid = 1;
+    session.host_dpid = 1;
+    for (int32_t k = 1; k <= 3; ++k) session.slot_dpid[k] = k;
+}
+
 // Three players in a running game: lord k is id k; this machine is lord 1,
 // the host, unless a test makes it a client.
 class LagRules : public ::testing::Test {
@@ -69,15 +82,8 @@ protected:
 
     void SetUp() override {
         tick_counter = 500;
-        s.networked = 1;
-        s.game_started = 1;
-        s.link = &link;
-        s.is_host = 1;
-        s.local_slot = 1;
-        s.local_dpid = 1;
-        s.host_dpid = 1;
+        host_of_three(s, link);
         s.chore_latency = 20;
-        for (int32_t k = 1; k <= 3; ++k) s.slot_dpid[k] = k;
         g_game_notices.clear();
         // No game view of an earlier test makes the lobby a game.
         g_game_facts = GameFacts{};
@@ -247,14 +253,7 @@ TEST_F(LagRules, AWorldThatStopsTellsTheTickItStoppedAtOnceSoAMachineBehindReach
     // (ticks 500 and 523): it may run on to 523 + 19 = 542, past the stop.
     NetSession behind;
     RecordingLink behind_link;
-    behind.networked = 1;
-    behind.game_started = 1;
-    behind.link = &behind_link;
-    behind.is_host = 1;
-    behind.local_slot = 1;
-    behind.local_dpid = 1;
-    behind.host_dpid = 1;
-    for (int32_t k = 1; k <= 3; ++k) behind.slot_dpid[k] = k;
+    host_of_three(behind, behind_link);
     behind.peer_gone[3] = 1;
     behind.stream_tick[2] = 480;  // heard all along
     for (const std::vector<uint8_t>& p : link.sent)

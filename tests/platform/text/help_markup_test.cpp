@@ -215,14 +215,19 @@ TEST(HelpMarkup, SectionTagsStartOnlyAtWholeUnits) {
     EXPECT_EQ(at, 0u);
 }
 
+// A text of sections: one inside a tag's quoted argument, two of one name,
+// a quoted name, a name of 100 letters, and a tag whose name runs to the end.
+std::u16string sections_sample() {
+    return u"<font \"<section q>\">text<section a>one<SECTION A>two<section \"b c\">" + std::u16string(u"<section ") +
+           std::u16string(100, u'n') + u">x<section z";
+}
+
 // A look-up finds the first section of a name without regard to case, with
 // names cut to the table's width; a section tag inside another tag's quoted
 // argument counts (the search reads tag names only), a section tag whose
 // name runs to the file's end does not, and a name not there gives the end.
 TEST(HelpMarkup, SectionLookUps) {
-    const std::u16string long_name(100, u'n');
-    const std::u16string file = u"<font \"<section q>\">text<section a>one<SECTION A>two<section \"b c\">" +
-                                std::u16string(u"<section ") + long_name + u">x<section z";
+    const std::u16string file = sections_sample();
     const std::vector<uint8_t> bytes = help_file(file);
     const HelpText text{bytes.data(), bytes.size()};
     const std::string cut(79, 'n');
@@ -250,9 +255,7 @@ TEST(HelpMarkup, SectionLookUps) {
 // search reads tag names only), a section tag whose name runs to the file's
 // end, and a name not there.
 TEST(HelpMarkup, SectionIndexLooksUpAsTheText) {
-    const std::u16string long_name(100, u'n');
-    const std::u16string file = u"<font \"<section q>\">text<section a>one<SECTION A>two<section \"b c\">" +
-                                std::u16string(u"<section ") + long_name + u">x<section z";
+    const std::u16string file = sections_sample();
     const std::vector<uint8_t> bytes = help_file(file);
     const HelpText plain{bytes.data(), bytes.size()};
     HelpSectionIndex index;
