@@ -23,6 +23,15 @@
 namespace vk {
 namespace {
 
+// A message event (message 1) in the year 1100.
+ScenarioEvent message_event_of_1100() {
+    ScenarioEvent e{};
+    e.kind = EVENT_MESSAGE;
+    e.year = 1100;
+    e.message = 1;
+    return e;
+}
+
 void put_i32(std::vector<uint8_t>& out, int32_t v) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
 }
@@ -347,10 +356,7 @@ TEST_F(ScenarioStart, StartValuesBecomeGameState) {
 }
 
 TEST_F(ScenarioStart, ABadMapIsRefusedBeforeAnythingChanges) {
-    ScenarioEvent e{};
-    e.kind = EVENT_MESSAGE;
-    e.year = 1100;
-    e.message = 1;
+    const ScenarioEvent e = message_event_of_1100();
     ASSERT_TRUE(scenario_add_event(e));
     struct Case {
         const char* what;
@@ -388,10 +394,7 @@ TEST_F(ScenarioStart, ABadMapIsRefusedBeforeAnythingChanges) {
 // running scenario whole: its event count, events, condition results and
 // start date, though the file's count was read first.
 TEST_F(ScenarioStart, ARefusedBriefingLoadChangesNothing) {
-    ScenarioEvent e{};
-    e.kind = EVENT_MESSAGE;
-    e.year = 1100;
-    e.message = 1;
+    const ScenarioEvent e = message_event_of_1100();
     ASSERT_TRUE(scenario_add_event(e));
     ASSERT_TRUE(scenario_add_event(e));
     ASSERT_TRUE(scenario_add_event(e));
@@ -430,10 +433,7 @@ TEST_F(ScenarioStart, ARefusedBriefingLoadChangesNothing) {
 // the briefing's load, which leaves the running scenario as it was, rather
 // than giving the running (here empty) events the file's count.
 TEST_F(ScenarioStart, ABriefingCountWithoutItsEventsIsRefused) {
-    ScenarioEvent e{};
-    e.kind = EVENT_MESSAGE;
-    e.year = 1100;
-    e.message = 1;
+    const ScenarioEvent e = message_event_of_1100();
     ASSERT_TRUE(scenario_add_event(e));
     ASSERT_TRUE(scenario_add_event(e));
     // Only the count (2) and the start date in the file.
