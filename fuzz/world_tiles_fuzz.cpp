@@ -107,8 +107,13 @@ struct Snapshot {
 
 static_assert(std::is_trivially_copyable_v<vk::WorldMap> && std::is_trivially_copyable_v<vk::TileSearcher>);
 
-int64_t dirty_tiles(const vk::WorldMap& m) {
-    return std::count_if(m.dirty_count, m.dirty_count + vk::MAP_TILES, [](uint8_t c) { return c != 0; });
+// The visits the tiles are still owed (a tile marked for several passes
+// owes one visit each: counting marked tiles alone would see no fall while
+// every tile's count goes from 3 to 1).
+int64_t owed_visits(const vk::WorldMap& m) {
+    int64_t n = 0;
+    for (const uint8_t c : m.dirty_count) n += c;
+    return n;
 }
 
 const Snapshot& new_map(int32_t rotation) {
@@ -126,8 +131,8 @@ const Snapshot& new_map(int32_t rotation) {
     // edge are never redrawn and stay marked): a run's passes then redraw
     // only what the run marks.
     m.request_relight();
-    for (int64_t round = 0, before = -1, now = dirty_tiles(m); round < 8 && now != before;
-         ++round, before = now, now = dirty_tiles(m)) {
+    for (int64_t round = 0, before = -1, now = owed_visits(m); round < 8 && now != before;
+         ++round, before = now, now = owed_visits(m)) {
         vk::g_tile_searcher.set_changed_rows(vk::CHANGED_ROWS_ALL);
         m.pass_requests[0] = m.pass_requests[1] = m.pass_requests[2] = 1;
         m.blend_request = 1;

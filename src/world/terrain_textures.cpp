@@ -147,7 +147,7 @@ void update_terrain_textures(WorldMap& m) {
         const int32_t stop = row.first_tile + map_row_length(y);
         for (int32_t t = row.first_tile; t < stop; ++t) {
             const uint32_t f = m.tile_flags[t];
-            if (is_edge(m, t, y) || (f & TILE_TEXTURED) == 0 || m.ground_sprite[t] != 0) continue;
+            if ((f & TILE_TEXTURED) == 0 || m.ground_sprite[t] != 0 || is_edge(m, t, y)) continue;
             const int32_t r = static_cast<uint16_t>(m.tile_random[t]);
             const int32_t s2 = std::max<int32_t>(m.slope_shade[t], 2);
             const int32_t code = static_cast<uint16_t>(m.blend_code[t]);

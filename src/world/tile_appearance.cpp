@@ -187,7 +187,7 @@ private:
             const RowRecord& r = ROW_TABLE[static_cast<size_t>(y)];
             const int32_t end = r.first_tile + map_row_length(y);
             for (int32_t t = r.first_tile; t < end; ++t) {
-                if (is_edge(m, t, y) || m.dirty_count[t] == 0) continue;
+                if (m.dirty_count[t] == 0 || is_edge(m, t, y)) continue;
                 if (skip_buildings && ((m.tile_flags[t] & TILE_FOOTPRINT_SOLID) != 0 || m.building_id[t] != 0))
                     continue;
                 m.pass_cursor[0] = t - r.first_tile;

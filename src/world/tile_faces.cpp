@@ -159,7 +159,7 @@ void update_tile_faces(WorldMap& m) {
         const int32_t begin = ROW_TABLE[static_cast<size_t>(y)].first_tile;
         const int32_t end = begin + map_row_length(y);
         for (int32_t t = begin; t < end; ++t) {
-            if (is_edge(m, t, y) || m.dirty_count[t] == 0) continue;
+            if (m.dirty_count[t] == 0 || is_edge(m, t, y)) continue;
             update_faces_of_tile(m, t, y);
         }
     }

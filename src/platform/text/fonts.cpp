@@ -60,6 +60,54 @@ int32_t TextSystem::advance_of(const FontRecord& f, int32_t image) const {
     return (h != nullptr ? h->width : 0) + f.glyph_spacing;
 }
 
+TextSystem::GlyphRun TextSystem::glyph_run(int32_t font) {
+    GlyphRun run;
+    run.store = &store();
+    if (font < 0 || font >= FONT_COUNT) return run;
+    FontRecord& f = fonts[font];
+    run.spacing = f.glyph_spacing;
+    if (f.glyph_collection <= 0 || f.glyph_collection > GM1_MAX_COLLECTION) return run;
+    const SpriteStore& s = *run.store;
+    if (!glyph_type(s.collections[f.glyph_collection].data_type)) return run;
+    run.first = s.image_index(f.glyph_collection, 1);
+    if (run.first == 0) return run;
+    if (f.glyph_base < 0) f.glyph_base = run.first + f.first_frame_offset - 1;
+    run.frames = s.frame_count(f.glyph_collection);
+    run.offset = f.first_frame_offset;
+    return run;
+}
+
+int32_t TextSystem::GlyphRun::advance(int32_t image) const {
+    const Gm1ImageHeader* h = store->image_info(image);
+    return (h != nullptr ? h->width : 0) + spacing;
+}
+
+TextSystem::RunWidth TextSystem::run_width_start(const FontRecord& f) const {
+    RunWidth w;
+    w.first_glyph = (initial_decoration || initial_spacing) && (f.font_size == 27 || f.font_size == 20);
+    return w;
+}
+
+void TextSystem::run_width_add(RunWidth& w, const FontRecord& f, const GlyphRun& run, uint8_t c) const {
+    const int32_t image = run.image(glyph_of(c));
+    if (image != 0) {
+        if (w.first_glyph) {
+            const SpriteStore& s = *run.store;
+            const Gm1ImageHeader* d =
+                s.image_info(s.image_index(DECORATION_COLLECTION, f.font_size == 27 ? 19 : 20));
+            w.line += (d != nullptr ? d->width : run.advance(image) - 3) + 3;
+            w.first_glyph = false;
+        } else {
+            w.line += run.advance(image);
+        }
+    } else if (c >= 32) {
+        w.line += f.blank_width;
+    } else if (c == 10) {
+        w.widest = std::max(w.widest, w.line);
+        w.line = 0;
+    }
+}
+
 // --- one font ---
 
 int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, int32_t x, int32_t y, int32_t colour,
@@ -71,9 +119,10 @@ int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, i
     const int32_t held_target = s.draw_target;
     s.draw_target = text_target;
     const int32_t start_x = x;
+    const GlyphRun run = glyph_run(font);
     for (int32_t i = 0; i < n && text[i] != '\0'; ++i) {
         const uint8_t c = static_cast<uint8_t>(text[i]);
-        const int32_t image = glyph_image(font, glyph_of(c));
+        const int32_t image = run.image(glyph_of(c));
         if (image == 0 && c < 32) {
             // Control characters do not advance; a line feed starts a new line.
             if (c == 10) {
@@ -91,9 +140,9 @@ int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, i
         }
         if (visible) {
             draw_glyph(x, y + f->baseline, image, f->glyph_kind, f->font_size, pixel, fade);
-            x += advance_of(*f, image) + s.glyph_extra_advance;
+            x += run.advance(image) + s.glyph_extra_advance;
         } else {
-            x += advance_of(*f, image);
+            x += run.advance(image);
         }
     }
     s.draw_target = held_target;
@@ -103,29 +152,10 @@ int32_t TextSystem::font_draw_chars(int32_t font, const char* text, int32_t n, i
 int32_t TextSystem::font_measure_chars(int32_t font, const char* text, int32_t n) {
     const FontRecord* f = font_record(font);
     if (f == nullptr || text == nullptr) return 0;
-    bool first_glyph = (initial_decoration || initial_spacing) && (f->font_size == 27 || f->font_size == 20);
-    int32_t widest = 0, line = 0;
-    for (int32_t i = 0; i < n && text[i] != '\0'; ++i) {
-        const uint8_t c = static_cast<uint8_t>(text[i]);
-        const int32_t image = glyph_image(font, glyph_of(c));
-        if (image != 0) {
-            if (first_glyph) {
-                const SpriteStore& s = store();
-                const Gm1ImageHeader* d =
-                    s.image_info(s.image_index(DECORATION_COLLECTION, f->font_size == 27 ? 19 : 20));
-                line += (d != nullptr ? d->width : advance_of(*f, image) - 3) + 3;
-                first_glyph = false;
-            } else {
-                line += advance_of(*f, image);
-            }
-        } else if (c >= 32) {
-            line += f->blank_width;
-        } else if (c == 10) {
-            widest = std::max(widest, line);
-            line = 0;
-        }
-    }
-    return std::max(widest, line);
+    const GlyphRun run = glyph_run(font);
+    RunWidth w = run_width_start(*f);
+    for (int32_t i = 0; i < n && text[i] != '\0'; ++i) run_width_add(w, *f, run, static_cast<uint8_t>(text[i]));
+    return w.value();
 }
 
 int32_t TextSystem::font_glyph_width(int32_t font, uint8_t c) {
@@ -203,6 +233,7 @@ int32_t TextSystem::draw_wrapped_text_lines(int32_t font, const char* text, int3
     }
 
     const int32_t hyphen = font_measure_chars(font, "-", 1);
+    const GlyphRun run = glyph_run(font);
     int32_t height = line_step;
     int32_t pen = x, line_y = y, words = 0, widest = 0, position = 0;
     bool stopped = false;
@@ -236,8 +267,15 @@ int32_t TextSystem::draw_wrapped_text_lines(int32_t font, const char* text, int3
         const char* rest = word;
         int32_t left = n;
         while (left > 0) {
+            // The longest start of the rest that fits, measured a character
+            // at a time as font_measure_chars measures it.
             int32_t k = 0;
-            while (k < left && pen + font_measure_chars(font, rest, k + 1) <= limit) ++k;
+            for (RunWidth w = run_width_start(*f); k < left; ++k) {
+                RunWidth longer = w;
+                run_width_add(longer, *f, run, static_cast<uint8_t>(rest[k]));
+                if (pen + longer.value() > limit) break;
+                w = longer;
+            }
             if (k == 0) {
                 if (words == 0) break;  // not one character fits an empty line: dropped
                 new_line(false);

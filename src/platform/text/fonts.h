@@ -177,6 +177,28 @@ private:
     // such frame (the character then counts as without a glyph).
     int32_t glyph_image(int32_t font, int32_t g);
     int32_t advance_of(const FontRecord& f, int32_t image) const;
+    // glyph_image and advance_of for the characters of one run of a font,
+    // with the font's and collection's checks made once.
+    struct GlyphRun {
+        const SpriteStore* store = nullptr;
+        int32_t first = 0;  // the collection's first image; 0: no glyph images
+        int32_t frames = 0, offset = 0, spacing = 0;
+        int32_t image(int32_t g) const {
+            if (g < 0 || first == 0) return 0;
+            const int32_t frame = offset + g;
+            return frame >= 1 && frame <= frames ? first + frame - 1 : 0;
+        }
+        int32_t advance(int32_t image) const;
+    };
+    GlyphRun glyph_run(int32_t font);
+    // The width font_measure_chars gives a run, grown a character at a time.
+    struct RunWidth {
+        int32_t widest = 0, line = 0;
+        bool first_glyph = false;
+        int32_t value() const { return widest > line ? widest : line; }
+    };
+    RunWidth run_width_start(const FontRecord& f) const;
+    void run_width_add(RunWidth& w, const FontRecord& f, const GlyphRun& run, uint8_t c) const;
     void convert_area(const uint8_t* units, int32_t n);
     int32_t wrapped_shadowed(const char* text, int32_t x, int32_t y, int32_t width, int32_t colour,
                              int32_t shadow_colour, int32_t font, int32_t fade);
