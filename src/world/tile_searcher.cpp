@@ -191,6 +191,14 @@ int32_t TileSearcher::can_step(int32_t chimp, int32_t tile, int32_t y, int32_t d
     return 1;
 }
 
+namespace {
+// The flags that give a tile, or its neighbour, more than plain ground's
+// step rule in compute_step_mask.
+constexpr uint32_t STEP_RULE_FLAGS = TILE_BORDER_MASK | IMPASSABLE_MASK | TILE_LADDER | TILE_FOOTPRINT_SOLID |
+                                     TILE_FOOTPRINT_OPEN | TILE_WALL_FIXED | TILE_FORD | TILE_STAIRS |
+                                     TILE_WALL_CORNER | TILE_WALL_LIGHT | TILE_WALL;
+}  // namespace
+
 int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
     WorldMap& m = g_world_map;
     const uint32_t f = m.tile_flags[t];
@@ -205,6 +213,18 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
     if ((f & TILE_FOOTPRINT_SOLID) != 0) h += structure_top_height(m.building_id[t]);
     const int32_t low = h - 16, high = h + 16;
     auto in_window = [low, high](int32_t v) { return v >= low && v <= high; };
+
+    // Plain ground on the tile and all round it (most of any map): a step is
+    // a neighbour's height within the window, and no corner is shut.
+    uint32_t around = f;
+    for (int32_t d = 0; d < 8; ++d) around |= m.tile_flags[t + m.neighbour_offsets[y][d]];
+    if ((around & STEP_RULE_FLAGS) == 0) {
+        uint8_t mask = 0;
+        for (int32_t d = 0; d < 8; ++d)
+            if (in_window(m.height[t + m.neighbour_offsets[y][d]])) mask |= bit(d);
+        m.step_mask[t] = mask;
+        return result;
+    }
 
     TileClass cls;
     if ((f & TILE_LADDER) != 0) cls = TileClass::None;
