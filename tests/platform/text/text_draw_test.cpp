@@ -122,6 +122,13 @@ TEST_F(TextDraw, OverlongWordIsSplitWithHyphens) {
     EXPECT_EQ(runs(26 + 19), 13);
     EXPECT_EQ(row(100, 26 + 38, 20), "##.##.##.##.##.##...");
     EXPECT_EQ(t.last_text_height, 19);  // breaks inside a word do not count
+
+    // A start that ends just at x + width - the hyphen's 2 still fits: at
+    // width 41, 13 letters (39 pixels) and the hyphen, twice, then 4.
+    t.draw_wrapped_text(word.c_str(), 100, 300, 41, WHITE, 19, 0);
+    EXPECT_EQ(row(100, 306, 41), "##.##.##.##.##.##.##.##.##.##.##.##.##.#.");
+    EXPECT_EQ(runs(306 + 19), 14);
+    EXPECT_EQ(runs(306 + 38), 4);
 }
 
 // The word reader hands over at most 63 characters: a 100-character text
