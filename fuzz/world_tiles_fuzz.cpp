@@ -127,8 +127,8 @@ const Snapshot& new_map(int32_t rotation) {
         new_map(0).restore();
         m.set_rotation(rotation);
     }
-    // Redrawn until the marked tiles stop falling (the tiles on the map's
-    // edge are never redrawn and stay marked): a run's passes then redraw
+    // Redrawn until the visits owed stop falling (the tiles on the map's
+    // edge are never redrawn and stay owed): a run's passes then redraw
     // only what the run marks.
     m.request_relight();
     for (int64_t round = 0, before = -1, now = owed_visits(m); round < 8 && now != before;

@@ -25,20 +25,10 @@ namespace vk {
 // the body's hidden flag in the byte at 658.
 namespace {
 
-// The tick at which the local player last lit the stores of each type
-// (-1 never): machine-local, never part of the game.
+// One more than the tick at which the local player last lit the stores of
+// each type (0 never): machine-local, never part of the game.
 constexpr int32_t LIT_TYPES = 128;
-int32_t g_stores_lit_tick[LIT_TYPES] = {};
-bool g_stores_lit_ready = false;
-
-int32_t& stores_lit_tick(int32_t type) {
-    if (!g_stores_lit_ready) {
-        for (int32_t& t : g_stores_lit_tick) t = -1;
-        g_stores_lit_ready = true;
-    }
-    static int32_t none = -1;
-    return type >= 0 && type < LIT_TYPES ? g_stores_lit_tick[type] : (none = -1);
-}
+int32_t g_stores_lit_after[LIT_TYPES] = {};
 
 // A lit store shows its piles, fully faded in.
 void show_lit_piles(const Structure& s, BuildingLook& l) {
@@ -54,12 +44,13 @@ void show_lit_piles(const Structure& s, BuildingLook& l) {
 }  // namespace
 
 void light_stores_here(int32_t type) {
-    if (type >= 0 && type < LIT_TYPES) stores_lit_tick(type) = tick_counter;
+    if (type >= 0 && type < LIT_TYPES) g_stores_lit_after[type] = tick_counter + 1;
 }
 
 bool stores_lit_here(int32_t type) {
-    const int32_t lit = stores_lit_tick(type);
-    return lit >= 0 && tick_counter >= lit && tick_counter <= lit + 1;
+    if (type < 0 || type >= LIT_TYPES || g_stores_lit_after[type] == 0) return false;
+    const int32_t lit = g_stores_lit_after[type] - 1;
+    return tick_counter >= lit && tick_counter <= lit + 1;
 }
 
 BuildingLook building_look(const Structure& s) {

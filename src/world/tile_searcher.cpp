@@ -216,12 +216,16 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
 
     // Plain ground on the tile and all round it (most of any map): a step is
     // a neighbour's height within the window, and no corner is shut.
+    int32_t nb[8];
     uint32_t around = f;
-    for (int32_t d = 0; d < 8; ++d) around |= m.tile_flags[t + m.neighbour_offsets[y][d]];
+    for (int32_t d = 0; d < 8; ++d) {
+        nb[d] = t + m.neighbour_offsets[y][d];
+        around |= m.tile_flags[nb[d]];
+    }
     if ((around & STEP_RULE_FLAGS) == 0) {
         uint8_t mask = 0;
         for (int32_t d = 0; d < 8; ++d)
-            if (in_window(m.height[t + m.neighbour_offsets[y][d]])) mask |= bit(d);
+            if (in_window(m.height[nb[d]])) mask |= bit(d);
         m.step_mask[t] = mask;
         return result;
     }
@@ -241,11 +245,9 @@ int32_t TileSearcher::compute_step_mask(int32_t y, int32_t t) {
     else cls = TileClass::Ground;
     const bool marked = (f & TILE_WALL_LIGHT) != 0;
 
-    int32_t nb[8];
     uint8_t mask = 0, blocked = 0;
     for (int32_t d = 0; d < 8; ++d) {
-        const int32_t n = t + m.neighbour_offsets[y][d];
-        nb[d] = n;
+        const int32_t n = nb[d];
         const uint32_t fn = m.tile_flags[n];
         const int32_t hn = m.height[n];
         bool test;

@@ -42,24 +42,6 @@ const FontRecord* TextSystem::font_record(int32_t font) const {
     return f.glyph_collection > 0 ? &f : nullptr;
 }
 
-int32_t TextSystem::glyph_image(int32_t font, int32_t g) {
-    if (g < 0 || font < 0 || font >= FONT_COUNT) return 0;
-    FontRecord& f = fonts[font];
-    if (f.glyph_collection <= 0) return 0;
-    const SpriteStore& s = store();
-    if (f.glyph_collection > GM1_MAX_COLLECTION || !glyph_type(s.collections[f.glyph_collection].data_type)) return 0;
-    const int32_t first = s.image_index(f.glyph_collection, 1);
-    if (first == 0) return 0;
-    if (f.glyph_base < 0) f.glyph_base = first + f.first_frame_offset - 1;
-    // A glyph outside the collection's frames has no image.
-    return s.image_index(f.glyph_collection, f.first_frame_offset + g);
-}
-
-int32_t TextSystem::advance_of(const FontRecord& f, int32_t image) const {
-    const Gm1ImageHeader* h = store().image_info(image);
-    return (h != nullptr ? h->width : 0) + f.glyph_spacing;
-}
-
 TextSystem::GlyphRun TextSystem::glyph_run(int32_t font) {
     GlyphRun run;
     run.store = &store();
@@ -161,8 +143,9 @@ int32_t TextSystem::font_measure_chars(int32_t font, const char* text, int32_t n
 int32_t TextSystem::font_glyph_width(int32_t font, uint8_t c) {
     const FontRecord* f = font_record(font);
     if (f == nullptr) return 0;
-    const int32_t image = glyph_image(font, glyph_of(c));
-    if (image != 0) return advance_of(*f, image);
+    const GlyphRun run = glyph_run(font);
+    const int32_t image = run.image(glyph_of(c));
+    if (image != 0) return run.advance(image);
     return c >= 32 ? f->blank_width : 0;
 }
 

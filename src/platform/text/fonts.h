@@ -173,12 +173,10 @@ public:
 
 private:
     const FontRecord* font_record(int32_t font) const;
-    // The global image of glyph g of the font, 0 when the collection has no
-    // such frame (the character then counts as without a glyph).
-    int32_t glyph_image(int32_t font, int32_t g);
-    int32_t advance_of(const FontRecord& f, int32_t image) const;
-    // glyph_image and advance_of for the characters of one run of a font,
-    // with the font's and collection's checks made once.
+    // The glyphs of a font for the characters of one run, its font's and
+    // collection's checks made once: image(g) is the global image of glyph
+    // g, 0 when the collection has no such frame (the character then counts
+    // as without a glyph); advance(image) its width with the spacing.
     struct GlyphRun {
         const SpriteStore* store = nullptr;
         int32_t first = 0;  // the collection's first image; 0: no glyph images
