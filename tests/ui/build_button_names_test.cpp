@@ -312,5 +312,44 @@ TEST_F(BuildButtonNames, TheRationButtonsNameTheirRation) {
     EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2, 3, 4}));
 }
 
+// On every page its sprite buttons, at the size of the kit's picture for
+// each, lie apart: none is drawn over another. The page-help button at
+// (512, 563) counts on the pages that show it: not the barracks' (it has
+// its own) nor the reports' (they have no help file).
+TEST_F(BuildButtonNames, NoPageButtonLiesOverAnother) {
+    static Widget widgets[4000];
+    const int32_t n = append_panel_pages(widgets, 4000);
+    struct Box {
+        int32_t x, y, w, h, style;
+    };
+    auto box_of = [&](const Widget& w) -> Box {
+        const SpriteButtonEntry* e = sprite_button_entry(w.param);
+        if (e == nullptr) return {w.x, w.y, 0, 0, w.param};
+        load(e->collection);
+        const Gm1ImageHeader* info = fx->store->image_info(fx->store->image_index(e->collection, e->base_frame));
+        return {w.x, w.y, info != nullptr ? info->width : 0, info != nullptr ? info->height : 0, w.param};
+    };
+    std::vector<Box> shared;
+    std::map<int32_t, std::vector<Box>> pages;
+    int32_t page = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const Widget& w = widgets[i];
+        if (w.kind == WIDGET_PAGE) page = w.user_id;
+        if (w.kind == WIDGET_PAGE || w.style != WIDGET_STYLE_SPRITE) continue;
+        (page < 0 ? shared : pages[page]).push_back(box_of(w));
+    }
+    for (auto& [p, boxes] : pages) {
+        if (p != PAGE_BARRACKS && p < PAGE_REPORT_MENU) boxes.insert(boxes.end(), shared.begin(), shared.end());
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                const Box &q = boxes[a], &r = boxes[b];
+                const bool apart = q.x + q.w <= r.x || r.x + r.w <= q.x || q.y + q.h <= r.y || r.y + r.h <= q.y;
+                EXPECT_TRUE(apart) << "page " << p << ": style " << q.style << " at (" << q.x << ", " << q.y << ") "
+                                   << q.w << " x " << q.h << " and style " << r.style << " at (" << r.x << ", "
+                                   << r.y << ") " << r.w << " x " << r.h;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -283,10 +283,11 @@ void page_widget(Adder& a, const Widget& w) {
         a.put(coll, base + 1, face(40, 28, Look::Down, NAMES[level], draw));
     } else if (w.on_input == switch_report_page && w.user_id == PAGE_REPORT_FOOD &&
                w.on_draw != draw_report_menu_button) {
-        both(56, 30, "Food\nreport", [](Canvas& c) {
-            c.fill(22, 3, 12, 12, PAPER);
-            c.frame(22, 3, 12, 12, INK);
-            for (int k = 0; k < 3; ++k) c.fill(24, 6 + 3 * k, 8, 1, INK);
+        // 41 pixels from its place (471) to the page-help button (512).
+        both(40, 30, "Food\nreport", [](Canvas& c) {
+            c.fill(14, 3, 12, 12, PAPER);
+            c.frame(14, 3, 12, 12, INK);
+            for (int k = 0; k < 3; ++k) c.fill(16, 6 + 3 * k, 8, 1, INK);
         });
     } else if (w.on_input == building_choice_action) {
         const int32_t good = w.user_id;
