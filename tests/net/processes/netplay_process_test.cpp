@@ -199,6 +199,41 @@ TEST(NetplayProcesses, AKilledPlayerIsDroppedAndTheOthersPlayOn) {
     expect_equal_syncs(s, {1, 2}, 3000);
 }
 
+// Eight machines, the joiner of slot 5 killed once it marked `kill_at`: the
+// others wait for it (their lag rules' clock 6 times faster: dropped after
+// 10 s, long enough for the latency to fall to its least, 20) and then play
+// on. No machine runs a tick before every command for it could have come:
+// not one late command, nobody dropped but the dead player, the same world
+// everywhere.
+void expect_survivors_of_a_killed_fifth(const std::vector<std::string>& how, int ticks_to_play, int kill_at) {
+    std::vector<std::string> common = {"--ticks", std::to_string(ticks_to_play), "--every", "200", "--lag-scale", "6"};
+    common.insert(common.end(), how.begin(), how.end());
+    Session s;
+    ASSERT_TRUE(s.run(8, common, {}, 170, 5, kill_at));
+    std::vector<int> survivors;
+    for (int k = 1; k <= 8; ++k) {
+        if (k == 5) continue;
+        survivors.push_back(k);
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << k << ": " << p.out.substr(0, 2000);
+        EXPECT_EQ(p.field("tick"), std::to_string(ticks_to_play)) << k;
+        EXPECT_EQ(p.field("late"), "0") << k << ": " << p.last_line();
+        EXPECT_EQ(p.field("faults"), "0") << k << ": " << p.last_line();
+        EXPECT_EQ(p.field("dropped"), "5:62") << k << ": " << p.last_line();
+        EXPECT_NE(p.out.find("\nquit 5 "), std::string::npos) << k;
+    }
+    expect_equal_syncs(s, survivors, ticks_to_play);
+}
+
+TEST(NetplayProcesses, EightPlayersOneKilledMidGameNoneRunsATickBeforeItsCommands) {
+    expect_survivors_of_a_killed_fifth({}, 2400, 1200);
+}
+
+// The same at the clock's pace (90 ticks a second).
+TEST(NetplayProcessesPaced, EightPlayersOneKilledMidGameNoneRunsATickBeforeItsCommands) {
+    expect_survivors_of_a_killed_fifth({"--paced", "--speed", "90"}, 1400, 600);
+}
+
 TEST(NetplayProcesses, APlayerThatBreaksTheProtocolIsDroppedAndChangesNothing) {
     for (const char* kind : {"spoof-slot", "other-lord", "past-tick", "far-tick", "malformed"}) {
         Session s;
