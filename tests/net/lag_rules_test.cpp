@@ -358,7 +358,7 @@ TEST_F(LagRules, ThePeersNextCommandAtTheLeastLatencyComesBeforeItsTickWhereverT
         r.receive_packets();
         ASSERT_EQ(r.stream_tick[2], 500);
         // Every tick the gate lets run, one at a time as the frame loop does.
-        while (r.gate_ticks_allowed() > 0) ++tick_counter;
+        for (int32_t i = 0; i < 100 && r.gate_ticks_allowed() > 0; ++i) ++tick_counter;
         EXPECT_EQ(tick_counter, 519) << start << ": the clock stops 19 past lord 2's heartbeat";
         const uint8_t tax[1] = {4};
         uint8_t order[8];
