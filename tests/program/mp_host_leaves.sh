@@ -52,13 +52,14 @@ wait_line Joiner '^autotest: net message slot=2 text=is the host now.$' 30 ||
 wait_line Joiner '^autotest: net screen=29$' 60 ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the player left alone did not win"; }
 drive Joiner wait 1 shot "$SCRATCH/b_victory.png"
-# Clicks through the victory and the results to the game setup.
+# Clicks through the victory and the results to the game setup (the
+# second time the setup shows on this machine).
+setups() { grep -c '^autotest: net screen=20$' "$SCRATCH/stderr_Joiner"; }
 for n in 1 2 3 4 5 6; do
-  grep -q '^autotest: net screen=20$' "$SCRATCH/stderr_Joiner" && break
+  [ "$(setups)" -ge 2 ] && break
   drive Joiner move 512 384 wait 1 click 512 384 wait 2
 done
-wait_line Joiner '^autotest: net screen=20$' 20 ||
-  { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the results did not lead to the game setup"; }
+[ "$(setups)" -ge 2 ] || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the results did not lead to the game setup"; }
 wait_line Joiner '^autotest: net lobby slot=1 players=1$' 20 ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the new host does not host the game setup"; }
 drive Joiner wait 1 shot "$SCRATCH/b_setup_alone.png"
