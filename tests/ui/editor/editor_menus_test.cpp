@@ -727,6 +727,7 @@ TEST_F(EditorMenusTest, SavingAMapWithNothingToBuildWithSaysSo) {
         {EDITOR_MENU_ECONOMIC, 0, 0, 0, true},
         {EDITOR_MENU_INVASION, 0, 0, 0, true},
         {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 100, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 1, false},
         {EDITOR_MENU_FREE_BUILD, 0, GOOD_STONE, 20, false},
         {EDITOR_MENU_FREE_BUILD, 0, GOOD_GOLD, 500, false},
         {EDITOR_MENU_FREE_BUILD, 0, GOOD_BREAD, 50, true},

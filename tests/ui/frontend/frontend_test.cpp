@@ -323,6 +323,14 @@ TEST(Greeting, TheSuggestedNameIsSelectedSoTypingReplacesIt) {
         EXPECT_STREQ(f.text_field_text(FIELD_PLAYER_NAME), c.name);
         open_popup(g_popup_main, -1, 0);
     }
+    // A suggestion of one character is selected as well; an empty field has
+    // nothing to select.
+    g_edit_fields = EditFieldSet{};
+    g_edit_fields.begin_text_field_edit(FIELD_PLAYER_NAME);
+    g_edit_fields.set_current_text_field("A");
+    g_edit_fields.select_current_text_field();
+    g_edit_fields.text_field_type_char('B');
+    EXPECT_STREQ(g_edit_fields.text_field_text(FIELD_PLAYER_NAME), "B");
     // The selection is the suggestion's only: a name set afterwards, or a
     // field begun anew, takes typing at its caret.
     g_edit_fields = EditFieldSet{};
