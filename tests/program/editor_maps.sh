@@ -2,9 +2,9 @@
 # by real clicks on the 800 x 600 layout, paced in frames: main menu -> Map
 # Editor (391,127) -> Load (74,128): the list holds the kit's free-build map
 # (an editable map), chosen at once, with its picture beside the list (the
-# kit's coast: sea and grass at (205,296) and (160,296) of the layout); two
-# clicks on its row (500,166) load it for editing: the editor menu (17)
-# shows next.
+# 200 x 200 box at (105,196) of the layout more than half coloured, where an
+# empty list leaves it dark); two clicks on its row (500,166) load it for
+# editing: the editor menu (17) shows next.
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 
