@@ -616,6 +616,16 @@ void map_description_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t*
     }
 }
 
+static_assert(sizeof NOTHING_TO_BUILD_NOTICE <= sizeof g_file_panel_notice, "the notice fits the list's line");
+
+bool map_gives_nothing_to_build() {
+    if (map_multiplayer != 0 || scenario_type == 0) return false;
+    const int32_t* goods = g_scenario.starting_goods;
+    for (int32_t good : {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH, GOOD_PITCH_MARKET, GOOD_GOLD})
+        if (goods[good] > 0) return false;
+    return true;
+}
+
 void store_map_header() {
     SaveHeaderValues& h = g_save_file_reader.game;
     h.multiplayer = map_multiplayer != 0 ? 1 : 0;
@@ -732,6 +742,10 @@ void editor_menu_action(int32_t id) {
             map_saved = 0;
             g_menu_panel_stack.redraw_on_close = 1;
             list_maps(POPUP_SAVE_GAME);
+            // The author hears it before saving: a lord of this map would
+            // have nothing to build with.
+            if (map_gives_nothing_to_build())
+                std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", NOTHING_TO_BUILD_NOTICE);
             return;
         case EDITOR_MENU_OPTIONS:
             if (map_ready == 0) return;

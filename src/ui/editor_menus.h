@@ -70,6 +70,15 @@ void map_description_scroll(int32_t user_id, int32_t sub_command, int32_t* min, 
 // The description box's drawing (the box widget's draw callback).
 void draw_map_description_box(int32_t user_id);
 
+// A single-player map where the lord builds (not a siege) whose starting
+// goods hold no wood, stone, iron, pitch or gold: its lord could build
+// nothing. The editor's save list says so (NOTHING_TO_BUILD_NOTICE) before
+// the map is saved; a multiplayer map takes its goods from the game setup.
+bool map_gives_nothing_to_build();
+constexpr const char NOTHING_TO_BUILD_NOTICE[] =
+    "Its lord starts with no wood, stone or gold: he could build nothing. Set them in the Scenario editor's "
+    "Starting goods.";
+
 // The edited map's header fields into the running game's header, which the
 // next save writes: player kind, scenario type, save kind, bought army.
 void store_map_header();

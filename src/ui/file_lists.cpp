@@ -51,6 +51,8 @@ uint32_t now_ms() { return host_millis(); }
 
 bool networked() { return g_net_session.networked != 0; }
 
+bool g_preview_shown = false;  // the selected entry's preview picture is built
+
 void set_notice(const char* text) {
     std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", text ? text : "");
 }
@@ -95,6 +97,9 @@ void reset_list_state() {
     m.preview_entry = -1;
     m.last_click_time = 0;
     m.visible_rows = MENU_LIST_ROWS;
+    // A new list shows no picture until its selected entry's is read: an
+    // empty list none, never the picture of a map listed before.
+    g_preview_shown = false;
     set_notice("");
 }
 
@@ -321,7 +326,6 @@ void list_frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t title) {
         g_text_system.draw_wrapped_text(g_file_panel_notice, x + 40, y + 220, 240, 0x006060FF, 18, 0);
 }
 
-bool g_preview_shown = false;  // the selected entry's preview picture is built
 
 void load_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h) {
     list_frame(x, y, w, h, 2);

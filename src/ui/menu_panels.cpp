@@ -317,8 +317,12 @@ void name_field_draw(int32_t) {
     const EditFieldSet& f = g_edit_fields;
     draw_bevel_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 5);
     const int32_t n = f.current_field;
-    g_text_system.draw_text_shadowed(f.text_field_text(n), cc.x + 8, cc.y + 9, 0, 0x00FFFFFF, 0, 18, 0, 0);
     const int32_t caret = cc.x + 6 + f.text_field_caret_x();
+    // A selected (suggested) name stands on a band of the caret's colour.
+    if (f.selected && f.editing)
+        fill_rect(cc.x + 6, cc.y + 6, std::max(cc.x + 6, caret + 2), cc.y + cc.height - 7,
+                  g_display.pixel_from_rgb(0x29, 0x75, 0x20));
+    g_text_system.draw_text_shadowed(f.text_field_text(n), cc.x + 8, cc.y + 9, 0, 0x00FFFFFF, 0, 18, 0, 0);
     fill_rect(caret, cc.y + 2, caret, cc.y + cc.height - 4, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/front_end_state.h"
+#include "support/map_files.h"
 #include "support/scripted_host.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
@@ -409,6 +410,43 @@ TEST_F(FileListsTest, TheSelectedRowIsHighlighted) {
     EXPECT_FALSE(outlined(2));
     m.selected_row = 3;  // past the end of the list
     EXPECT_FALSE(outlined(3));
+    g_display.shutdown_display();
+}
+
+// The map list shows the picture of its selected map, and a new list none
+// until its own selection's is read: listed again with no editable map, the
+// load list shows no picture, not the one of the map listed before. Maps
+// that are not editable (mission maps, kind 2) are not listed.
+TEST_F(FileListsTest, TheMapListShowsOnlyItsOwnMapsPicture) {
+    register_menu_panel_popups();
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    std::filesystem::create_directories("maps");
+    test::write_running_tables("maps/meadow.map", test::MapHeader{.preview_colour = 0x07E0, .map_kind = 0});
+    test::write_running_tables("maps/mission.map", test::MapHeader{.preview_colour = 0xF800, .map_kind = 2});
+    const PopupTemplate* t = find_popup_template(POPUP_LOAD_GAME);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->draw, nullptr);
+    constexpr int32_t X = 50, Y = 100;
+    constexpr uint16_t FILL = 0x0421;
+    // The middle of the 200 x 200 picture, drawn at (x + 55, y + 95).
+    auto picture_pixel = [&] {
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, FILL);
+        t->draw(X, Y, t->width, t->height);
+        return d.back_pixels[(Y + 95 + 100) * d.width + X + 55 + 100];
+    };
+    list_maps(POPUP_LOAD_GAME);
+    ASSERT_EQ(g_menu_panel_stack.file_count, 1);
+    EXPECT_STREQ(g_file_paths.file_list_item(file_list_entry(0)), "meadow");
+    EXPECT_NE(picture_pixel(), FILL) << "the selected map's picture";
+    close_menu_panels();
+
+    std::filesystem::remove("maps/meadow.map");
+    list_maps(POPUP_LOAD_GAME);
+    ASSERT_EQ(g_menu_panel_stack.file_count, 0);
+    EXPECT_EQ(picture_pixel(), FILL) << "an empty list shows no picture";
+    close_menu_panels();
     g_display.shutdown_display();
 }
 

@@ -22,6 +22,7 @@
 #include "ui/frontend/chat_window.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/frontend/mp_connect.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
@@ -612,6 +613,9 @@ void register_mp_setup_screens() {
 
 void restart_networked_game() {
     NetSession& s = g_net_session;
+    // A player who became the host when the host left holds the game on the
+    // connection he joined with, where nobody else looks for a game.
+    const bool took_over = s.is_host != 0 && s.host_changes > 0;
     reset_mouse_clicks();
     message_queue_drop_pending();
     open_popup(g_popup_main, -1, 1);
@@ -622,6 +626,22 @@ void restart_networked_game() {
     // The per-game reset keeping who is who; the host takes joiners again
     // and everyone says he is back.
     s.restart_net_game();
+    int32_t players = 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) players += s.slot_dpid[k] != -1 ? 1 : 0;
+    if (took_over && players <= 1) {
+        // Alone in it, he hosts his game afresh on the game's port, as the
+        // connection popup's Host does, so that others find and join it and
+        // he can start the next game with them. When the port cannot be had
+        // he goes back to the connection popup rather than to a setup
+        // nobody can join.
+        if (host_game_on_typed_port()) return;
+        close_session();
+        s.networked = 0;
+        s.entry_popup = POPUP_MP_CONNECT;
+        g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+        set_screen(SCREEN_MP_ENTRY, 0);
+        return;
+    }
     g_screen_state.requested_sub_screen = 0;
     set_screen(SCREEN_LOBBY, 0);
 }

@@ -209,8 +209,9 @@ void greet_player(int32_t) {
     st.greeted = 0;
     f.field_locked = 0;
     f.begin_text_field_edit(FIELD_PLAYER_NAME);
+    // The suggested name is selected: typing replaces it, Enter keeps it.
     f.set_current_text_field(get_text(74, 48));
-    f.text_field_caret_to_end();
+    f.select_current_text_field();
     open_popup(g_popup_main, POPUP_ENTER_NAME, 0);
 }
 

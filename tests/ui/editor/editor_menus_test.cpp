@@ -710,5 +710,49 @@ TEST_F(EditorMenusTest, ThePickerSetsTheDescriptionsMessage) {
     EXPECT_EQ(h.briefing_message, 2u);
 }
 
+// A new map starts with no goods (the scenario's defaults): saving a map
+// whose lord would have nothing to build with says so in the save list,
+// before the save; once its starting goods hold wood, stone or gold, or for
+// a siege (its attacker builds nothing) or a multiplayer map (the game setup
+// gives the goods), the list says nothing. The save goes on either way.
+TEST_F(EditorMenusTest, SavingAMapWithNothingToBuildWithSaysSo) {
+    struct Case {
+        int32_t type_button;
+        int32_t multiplayer;
+        int32_t good, amount;  // one starting good set before the save (0: none)
+        bool notice;
+    };
+    const Case cases[] = {
+        {EDITOR_MENU_FREE_BUILD, 0, 0, 0, true},
+        {EDITOR_MENU_ECONOMIC, 0, 0, 0, true},
+        {EDITOR_MENU_INVASION, 0, 0, 0, true},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 100, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 1, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_STONE, 20, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_GOLD, 500, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_BREAD, 50, true},
+        {EDITOR_MENU_SIEGE, 0, 0, 0, false},
+        {EDITOR_MENU_FREE_BUILD, 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type_button * 100 + c.good * 10 + c.multiplayer);
+        map_ready = 0;
+        new_map(4, 1, c.type_button);
+        EXPECT_EQ(g_scenario.starting_goods[GOOD_WOOD], 0) << "a new map's goods";
+        map_multiplayer = c.multiplayer;
+        if (c.amount != 0) g_scenario.starting_goods[c.good] = c.amount;
+        enter(SCREEN_EDITOR_MENU);
+        editor_menu_action(EDITOR_MENU_SAVE);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
+        EXPECT_EQ(std::string(g_file_panel_notice), c.notice ? NOTHING_TO_BUILD_NOTICE : "");
+        g_edit_fields.set_text_field(FIELD_SAVE_NAME, "Plain");
+        file_panel_action(3);
+        if (g_menu_panel_stack.open_panel == POPUP_CONFIRM) menu_confirm(MENU_ANSWER_YES);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_PROGRESS) << g_file_panel_notice;
+        progress_panel_action(0);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, 0) << g_file_panel_notice;
+    }
+}
+
 }  // namespace
 }  // namespace vk
