@@ -314,7 +314,8 @@ void list_frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t title) {
     // shows; over a menu screen it is solid, so that the screen's own
     // buttons and texts, which take no clicks while the panel is open, do
     // not show through it.
-    if (is_game_screen() == 0) fill_rect(x + 24, y + 24, x + w - 25, y + h - 25, g_display.ui_colours[COLOUR_BLACK]);
+    // (A dark ground, lighter than the name field's own, so the field shows.)
+    if (is_game_screen() == 0) fill_rect(x + 24, y + 24, x + w - 25, y + h - 25, g_display.pixel_from_rgb(40, 36, 30));
     draw_panel_frame(x, y, 304, h, LABEL_GROUP, title);
     const uint16_t c = g_display.ui_colours[COLOUR_PARCHMENT];
     for (int32_t yy : {33, 54, 376}) draw_line(x + 309, y + yy, x + 671, y + yy, c);

@@ -360,7 +360,7 @@ TEST_F(FileListsTest, OverAMenuScreenTheListPanelsInsideIsSolid) {
     g_display.create_display("test");
     const Display& d = g_display;
     ASSERT_NE(d.back_pixels, nullptr);
-    const uint16_t bright = d.pixel_from_rgb(0xF0, 0xE0, 0x80), black = d.ui_colours[COLOUR_BLACK];
+    const uint16_t bright = d.pixel_from_rgb(0xF0, 0xE0, 0x80);
     for (int32_t id : {POPUP_SAVE_GAME, POPUP_LOAD_GAME}) {
         const PopupTemplate* t = find_popup_template(id);
         ASSERT_NE(t, nullptr);
@@ -372,9 +372,10 @@ TEST_F(FileListsTest, OverAMenuScreenTheListPanelsInsideIsSolid) {
             // Under the name field's place and the list's rows (the
             // panel's inside), and the frame's own band left alone.
             const bool solid = screen != SCREEN_GAME;
-            for (const auto& [px, py] : {std::pair{50 + 30, 100 + 140}, std::pair{50 + 400, 100 + 200},
-                                         std::pair{50 + 690, 100 + 380}})
-                EXPECT_EQ(d.back_pixels[py * d.width + px] == black, solid) << id << " screen " << screen;
+            const uint16_t ground = d.back_pixels[(100 + 140) * d.width + 50 + 30];
+            EXPECT_EQ(ground != bright, solid) << id << " screen " << screen;
+            for (const auto& [px, py] : {std::pair{50 + 400, 100 + 200}, std::pair{50 + 690, 100 + 380}})
+                EXPECT_EQ(d.back_pixels[py * d.width + px], ground) << id << " screen " << screen;
             EXPECT_EQ(d.back_pixels[(100 + 10) * d.width + 50 + 10], bright) << id << " screen " << screen;
         }
     }
