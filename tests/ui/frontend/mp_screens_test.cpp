@@ -214,8 +214,8 @@ TEST_F(MultiplayerScreens, TheSetupScreenKeepsAnOlderPlayerFromStayingReady) {
 // After the host's Start the setup stays whole (its slot table, panels and
 // map list, not only the buttons) while it fades out, and the fade-out,
 // rising by the milliseconds since it began / 40 each frame, cuts the game
-// view's 10 s delay when it completes: at 16 ms a frame the level is 0, 0,
-// 1, 2, 4, 6, 8, 11, 14, 18, 22, 26, 31 and reaches 32 in the 14th frame.
+// view's 10 s delay when it completes: at 20 ms a frame the level is 0, 1,
+// 2, 4, 6, 9, 12, 16, 20, 25, 30 and reaches 32 in the 12th frame.
 TEST_F(MultiplayerScreens, AfterTheStartTheWholeSetupFadesOutAndTheGameViewFollows) {
     put_map("Quad", 4);
     players(2);
@@ -240,7 +240,7 @@ TEST_F(MultiplayerScreens, AfterTheStartTheWholeSetupFadesOutAndTheGameViewFollo
     int32_t frames = 0;
     while (frames < 100 && g_screen_state.request_delay != 0) {
         ++frames;
-        host_.clock_ms += 16;
+        host_.clock_ms += 20;
         std::fill(d.back_pixels, d.back_pixels + d.width * d.height, UNTOUCHED);
         screens_run_frame();
         // The slot table's shaded panel is drawn in every frame.
@@ -249,7 +249,7 @@ TEST_F(MultiplayerScreens, AfterTheStartTheWholeSetupFadesOutAndTheGameViewFollo
             for (int32_t x = ox + 12; x < ox + 25; ++x) panel += d.back_pixels[y * d.width + x] != UNTOUCHED;
         EXPECT_EQ(panel, 13 * 32) << "frame " << frames;
     }
-    EXPECT_EQ(frames, 14);
+    EXPECT_EQ(frames, 12);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
 }
 
