@@ -385,6 +385,19 @@ void drop_selection() {
     send_clear_sync_selection();
 }
 
+// A choice page (a gate's direction page) whose building was chosen there:
+// the panel went back to its return page, the one shown, and the building
+// is still on the pointer.
+bool reopens_choice_page(int32_t page, int32_t shown, int32_t code) {
+    if (code == 0) return false;
+    for (const PageSpec& p : PAGES) {
+        if (p.page != page || p.return_page == page || p.return_page != shown) continue;
+        for (const ButtonSpec& b : p.buttons)
+            if (b.kind == BUILD && b.value == code) return true;
+    }
+    return false;
+}
+
 void page_sound(int32_t page) {
     switch (page) {
         case 10: play_effect(123); break;
@@ -561,7 +574,14 @@ void panel_button_action(int32_t id) {
         return;
     }
     if (s.screen == SCREEN_GAME && s.sub_screen == id) return;
+    // The page the building on the pointer was chosen on (a gate's
+    // direction page, opened again from the gatehouses page after a
+    // refused placement) keeps it chosen: its preview follows the pointer
+    // as before. Any other page drops it.
+    const int32_t chosen = g_world_map.pointer_mode;
+    const bool keep = s.screen == SCREEN_GAME && reopens_choice_page(id, s.sub_screen, chosen);
     drop_selection();
+    if (keep) g_world_map.pointer_mode = chosen;
     request_page(id);
     page_sound(id);
 }
