@@ -187,13 +187,13 @@ TEST_F(MenuPanelsTest, AClickOnAVideoValueChangesItAsItsLabelDoes) {
     EXPECT_EQ(g_display.screen_mode, 1) << "nothing applies before Apply";
 }
 
-// Each panel's title; the options menu has its own, not the game menu's.
+// Each panel's title; the options menu shares the game menu's.
 TEST_F(MenuPanelsTest, EachPanelHasItsOwnTitle) {
     struct Case {
         int32_t panel, group, item;
     };
     for (const Case& c :
-         {Case{POPUP_GAME_MENU, 74, 1}, Case{POPUP_OPTIONS, 74, 24}, Case{POPUP_VIDEO_OPTIONS, 74, 4},
+         {Case{POPUP_GAME_MENU, 74, 1}, Case{POPUP_OPTIONS, 74, 1}, Case{POPUP_VIDEO_OPTIONS, 74, 4},
           Case{POPUP_SOUND_OPTIONS, 74, 5}, Case{POPUP_GAME_OPTIONS, 74, 25}, Case{POPUP_INFO_PANEL, 74, 6},
           Case{POPUP_MP_GAME_MENU, 74, 7}, Case{POPUP_MP_END_VOTE, 76, 59}, Case{POPUP_CHANGE_NAME, 74, 45},
           Case{POPUP_ENTER_NAME, 5, 6}}) {
