@@ -300,15 +300,11 @@ TEST_F(FileListsTest, AFailedLoadLeavesTheGameAndSaysWhy) {
 TEST_F(FileListsTest, ASecondSaveKeepsTheNameWithTheCaretAtItsEnd) {
     EditFieldSet& f = g_edit_fields;
     f.set_text_field(FIELD_SAVE_NAME, "town1");
-    f.begin_text_field_edit(FIELD_SAVE_NAME);
-    f.text_field_caret_to_end();
-    const int32_t end = f.text_field_caret_x();
-    f.begin_text_field_edit(FIELD_IDLE);
-    ASSERT_GT(end, 0);
+    f.carets[FIELD_SAVE_NAME] = 0;
     list_saved_games(POPUP_SAVE_GAME);
     EXPECT_EQ(f.current_field, FIELD_SAVE_NAME);
     EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "town1");
-    EXPECT_EQ(f.text_field_caret_x(), end);
+    EXPECT_EQ(f.carets[FIELD_SAVE_NAME], 5) << "the caret after the fifth character";
     close_menu_panels();
     // Back from the overwrite question to the list keeps the typed name.
     { std::ofstream("saves/town2.sav") << "x"; }
