@@ -40,7 +40,7 @@ constexpr int32_t UNIT_ROW_TEXTS[] = {235, 234, 238, 240, 237, 239, 241, 236, 24
                                       256, 242, 293, 294, 295, 296, 297, 298, 299};
 constexpr int32_t RECRUIT_COSTS[] = {12, 20, 8, 20, 20, 40, 40, 1, 1, 1};
 constexpr int32_t TICKER_LEFT = 20, TICKER_MS_PER_PIXEL = 15, TICKER_RUN_OUT = 300;
-constexpr int32_t RECRUIT_TEXT_CENTRE = 260;
+constexpr int32_t RECRUIT_TEXT_CENTRE = 260, RECRUIT_COST_GAP = 12;
 constexpr int32_t REFUSAL_WRAP = 480, REFUSAL_BOTTOM = 24;
 
 const LordRecord* local_lord_record() {
@@ -54,6 +54,14 @@ int32_t stock_of(int32_t good) {
     return g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR ? l->start_goods[good] : l->goods[good];
 }
 
+// "(" the stock ")" from x, each part where the one before it ended.
+void stock_in_parentheses(int32_t x, int32_t y, int32_t stock) {
+    TextSystem& t = g_text_system;
+    const int32_t open = t.draw_text_shadowed("(", x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    const int32_t number = t.draw_number_shadowed(stock, open + 2, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    t.draw_text_shadowed(")", number + 2, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+}
+
 // The items after the text: each the amount, its icon, and the stock in
 // parentheses.
 struct ItemLine {
@@ -64,9 +72,7 @@ struct ItemLine {
         t.draw_number_shadowed(amount, x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
         const int32_t after = x + t.number_width(amount, HINT_FONT) + 2;
         g_sprite_store.draw_image(ICON_COLLECTION, icon, after, y - 4);
-        t.draw_text_shadowed("(", x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-        t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        stock_in_parentheses(x + 34, y, stock);
         x += 64;
     }
 };
@@ -311,9 +317,7 @@ void hint_line_draw(int32_t user_id) {
             const int32_t icon = stone ? ICON_STONE : ICON_WOOD;
             const int32_t stock = stock_of(stone ? GOOD_STONE : GOOD_WOOD);
             g_sprite_store.draw_image(ICON_COLLECTION, icon, line.x, y - 4);
-            t.draw_text_shadowed("(", line.x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-            t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-            t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+            stock_in_parentheses(line.x + 34, y, stock);
             break;
         }
         case HINT_PLAIN:
@@ -337,13 +341,14 @@ void hint_line_draw(int32_t user_id) {
                 // where recruits cost gold.
                 const char* text = message_text();
                 const int32_t left = x + RECRUIT_TEXT_CENTRE - t.text_width(text, HINT_FONT) / 2;
-                t.draw_text_shadowed(text, left, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                const int32_t end = t.draw_text_shadowed(text, left, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
                 const NetSession& net = g_net_session;
                 if (net.networked == 0 || net.game_setup_flags != 0) {
-                    t.draw_text_shadowed(get_text(22, 2), 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-                    const int32_t end = t.draw_number_shadowed(recruit_hint_cost(h.key), 0, y, 0, HINT_COLOUR,
-                                                               HINT_SHADOW, HINT_FONT, 1, 0);
-                    g_sprite_store.draw_image(ICON_COLLECTION, ICON_GOLD, end + 2, y - 4);
+                    const int32_t label = t.draw_text_shadowed(get_text(22, 2), end + RECRUIT_COST_GAP, y, 0,
+                                                               HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                    const int32_t number = t.draw_number_shadowed(recruit_hint_cost(h.key), label + 4, y, 0,
+                                                                  HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                    g_sprite_store.draw_image(ICON_COLLECTION, ICON_GOLD, number + 2, y - 4);
                 }
             } else {
                 t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
