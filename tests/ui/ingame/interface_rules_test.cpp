@@ -10,9 +10,11 @@
 #include "missions/scenario.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
+#include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/sound/sound_system.h"
 #include "support/scripted_host.h"
+#include "ui/file_lists.h"
 #include "ui/frontend/army_purchase.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/frontend/startup_screens.h"
@@ -27,6 +29,7 @@
 #include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
 #include "ui/uc_layout.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
@@ -385,6 +388,133 @@ TEST(PanelNumbers, TheSoundPanelsDefaultVolumes) {
     EXPECT_EQ(m.pending_effects_volume, 80);
     EXPECT_EQ(m.pending_speech_volume, 85);
     m = MenuPanelStack{};
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The tooltip box: its top 68 pixels above the pointer (16 below it on the
+// victory and defeat screens), 23 pixels above it when it would leave the
+// bottom, and ending 20 pixels from the right edge when it would leave the
+// right; its outline one pixel outside it. The box is darkened over a plain
+// back surface; its text (no fonts here) draws nothing.
+TEST(PanelNumbers, TheTooltipBoxStandsAboveThePointerAndInsideTheScreen) {
+    test::SpriteFixture fixture(PIXEL_FORMAT_555);
+    constexpr uint16_t BG = 0x7BDE;
+    static const TooltipEntry tips[] = {{0, 0, 0, 0}, {1, 8, 302, 0}, {-1, 0, 0, 0}};
+    const TooltipEntry* held_tips = g_ui_root.tooltip_table;
+    g_ui_root.tooltip_table = tips;
+    const int32_t held_view = g_shape_painter.draw_to_view;
+    g_shape_painter.draw_to_view = 0;
+    const int32_t w = g_display.width, h = g_display.height;
+    struct Case {
+        int32_t screen, px, py, x, y;
+    };
+    const Case cases[] = {
+        {SCREEN_MAIN_MENU, 300, 300, 308, 232},         // 68 above
+        {SCREEN_VICTORY, 300, 300, 308, 316},           // 16 below
+        {SCREEN_DEFEAT, 300, h - 39, 308, h - 23},      // just inside the bottom
+        {SCREEN_VICTORY, 300, h - 38, 308, h - 38 - 23},  // would leave it: 23 above
+        {SCREEN_MAIN_MENU, w - 28, 300, w - 20, 232},   // just inside the right
+        {SCREEN_MAIN_MENU, w - 5, 300, w - 20, 232},    // would leave it: 20 from the edge
+    };
+    for (const Case& c : cases) {
+        Widget table[] = {{WIDGET_BUTTON, 0, 0, 4000, 4000, nullptr, 1, nullptr, 0, 2, 1}, {}};
+        WidgetList list(table);
+        g_screen_state = ScreenState{};
+        g_screen_state.screen = c.screen;
+        g_cursor_set = CursorSet{};
+        g_cursor_set.mouse_x = c.px;
+        g_cursor_set.mouse_y = c.py;
+        widget_list_input(list);
+        widget_list_tooltip(list);
+        fixture.host_.clock_ms += 201;
+        widget_list_input(list);
+        widget_list_tooltip(list);
+        ASSERT_EQ(list.tooltip_state, 2);
+        fixture.clear(BG);
+        widget_list_input(list);
+        widget_list_tooltip(list);
+        using F = test::SpriteFixture;
+        const uint16_t inside = F::back(c.x + 9, c.y + 10);
+        EXPECT_NE(inside, BG) << c.px << "," << c.py;
+        EXPECT_EQ(F::back(c.x + 9, c.y), inside) << "top row " << c.px << "," << c.py;
+        EXPECT_NE(F::back(c.x + 9, c.y - 1), inside) << "outline above " << c.px << "," << c.py;
+        EXPECT_EQ(F::back(c.x + 9, c.y - 2), BG) << c.px << "," << c.py;
+        EXPECT_EQ(F::back(c.x, c.y + 10), inside) << "left column " << c.px << "," << c.py;
+        EXPECT_NE(F::back(c.x - 1, c.y + 10), inside) << "outline left " << c.px << "," << c.py;
+        EXPECT_EQ(F::back(c.x - 2, c.y + 10), BG) << c.px << "," << c.py;
+    }
+    g_shape_painter.draw_to_view = held_view;
+    g_ui_root.tooltip_table = held_tips;
+    g_screen_state = ScreenState{};
+    g_cursor_set = CursorSet{};
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// While building is not possible (page 48) the main row's page buttons show
+// their not-available looks: frames 54 (castle), 55 (industry), 56 (farms),
+// 57 (town), 58 (weapons), 59 (food) of their collection.
+TEST(PanelNumbers, GreyedPageButtonsShowTheirNotAvailableFrames) {
+    test::ScriptedHost host;
+    set_host(&host);
+    g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
+    publish_game_facts();
+    g_screen_state.screen = SCREEN_GAME;
+    g_screen_state.sub_screen = BUILD_PAGE_NONE;
+    const int32_t rows[][3] = {{10, 161, 54}, {20, 160, 55}, {40, 162, 56}, {30, 163, 57}, {28, 165, 58}, {25, 169, 59}};
+    for (const auto& r : rows) {
+        current_control = CurrentControl{};
+        current_control.sprite_index = r[1];
+        draw_main_row_button(r[0]);
+        EXPECT_EQ(current_control.blocked, 1) << r[0];
+        EXPECT_EQ(current_control.result, r[2]) << r[0];
+    }
+    current_control = CurrentControl{};
+    g_screen_state = ScreenState{};
+    set_host(nullptr);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The progress panel's bar: 300 pixels, centred in the panel, filled in
+// proportion to the progress.
+TEST(PanelNumbers, TheProgressBarIsThreeHundredPixels) {
+    test::SpriteFixture fixture(PIXEL_FORMAT_555);
+    register_file_list_popups();
+    g_screen_state = ScreenState{};
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    g_net_session = NetSession{};
+    const int32_t held_view = g_shape_painter.draw_to_view;
+    g_shape_painter.draw_to_view = 0;
+    fixture.clear(0x7BDE);
+    open_popup_now(g_popup_main, POPUP_PROGRESS);
+    // The panel, 400 wide, is widened to 408 by its frame of 24-pixel tiles.
+    const int32_t x = g_popup_main.shown.x, y = g_popup_main.shown.y;
+    ASSERT_EQ(g_popup_main.shown.width, 408);
+    save_progress(1000);
+    const uint16_t bar = g_display.ui_colours[COLOUR_PARCHMENT];
+    using F = test::SpriteFixture;
+    const int32_t left = x + (408 - 300) / 2, row = y + 65 + 7;
+    EXPECT_NE(F::back(left - 1, row), bar);
+    EXPECT_EQ(F::back(left, row), bar);
+    EXPECT_EQ(F::back(left + 299, row), bar);
+    EXPECT_NE(F::back(left + 300, row), bar);
+    g_shape_painter.draw_to_view = held_view;
+    g_screen_state = ScreenState{};
 }
 
 }  // namespace
