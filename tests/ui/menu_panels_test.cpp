@@ -7,6 +7,10 @@
 #include "platform/display/display.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
+#include "buildings/game_tick.h"
+#include "platform/sound/sound_system.h"
+#include "ui/frontend/frontend_menus.h"
+#include "ui/screens.h"
 #include "ui/popups.h"
 #include "ui/widgets.h"
 #include "../platform/text/text_fixture.h"
@@ -164,6 +168,44 @@ TEST_F(MenuPanelsTest, LeavingASinglePlayerGameGoesToTheMainMenu) {
     EXPECT_EQ(g_game_facts.game_in_progress, 0);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MAIN_MENU);
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+}
+
+// Leaving a networked game for the multiplayer menus: the connection popup
+// next, every panel option on and the lords' colours back to their defaults.
+TEST_F(MenuPanelsTest, LeavingANetworkedGameStartsTheNextOneAfresh) {
+    g_game_facts.game_in_progress = 1;
+    g_net_session.networked = 2;
+    for (int32_t& f : panel_option_flags) f = 0;
+    lord_colours[1] = 5;
+    lord_colours[2] = 8;
+    g_menu_panel_stack.question = MENU_QUESTION_LEAVE;
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
+    EXPECT_EQ(g_net_session.entry_popup, POPUP_MP_CONNECT);
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(panel_option_flags[k], 1) << k;
+    const int32_t colours[9] = {0, 1, 3, 4, 2, 6, 5, 7, 8};
+    for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(lord_colours[k], colours[k]) << k;
+}
+
+// Yes to leaving the editor un-pauses it; Yes to restarting a mission fades
+// to the narration's track 4 (mission 20's briefing keeps the music it
+// finds).
+TEST_F(MenuPanelsTest, LeavingTheEditorUnpausesAndRestartingFadesToTheNarration) {
+    game_paused = 1;
+    g_menu_panel_stack.question = MENU_QUESTION_LEAVE_EDITOR;
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(game_paused, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BUILDER_MENU);
+    test::reset_front_end_state();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 20;
+    g_sound_system.requested_track = 3;
+    g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(g_sound_system.requested_track, 4);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
+    g_sound_system.requested_track = 0;
 }
 
 // The shown values of the video panel change as their labels do.

@@ -519,3 +519,29 @@ TEST(PanelNumbers, TheProgressBarIsThreeHundredPixels) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// The editor's lord buttons make the chosen lord the only player; the
+// briefing button silences the speaker and his video.
+TEST_F(PanelRulesTest, TheEditorsLordButtonsAndTheBriefingButton) {
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    publish_game_facts();
+    g_net_session.slot_dpid[1] = 1;
+    g_net_session.slot_dpid[3] = 7;
+    panel_button_action(-13);  // lord 4
+    EXPECT_EQ(g_net_session.local_slot, 4);
+    for (int32_t k = 1; k <= 8; ++k) EXPECT_EQ(g_net_session.slot_dpid[k], k == 4 ? 1 : -1) << k;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    publish_game_facts();
+    g_game_view.message_video_on = 1;
+    panel_button_action(PANEL_BUTTON_BRIEFING);
+    EXPECT_EQ(g_game_view.message_video_on, 0);
+    EXPECT_EQ(g_screen_state.briefing_from_game, 1);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
+    g_game_view = GameViewState{};
+}
+
+}  // namespace
+}  // namespace vk
