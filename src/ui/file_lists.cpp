@@ -17,12 +17,14 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
+#include "missions/message_queue.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "ui/editor_menus.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/ingame/game_views.h"
 #include "ui/overlays.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 #include "world/minimap.h"
 
@@ -414,6 +416,9 @@ void after_load() {
 
 void run_load() {
     MenuPanelStack& m = g_menu_panel_stack;
+    // No message waits over the game to come, and the slider window goes.
+    message_queue_drop_pending();
+    open_popup(g_popup_slider, POPUP_NONE, 1);
     std::string name;
     if (!selected_file(name) || !make_path(list_folder(), name, list_extension())) {
         pop_menu_panel();
@@ -531,9 +536,8 @@ int32_t file_list_entry(int32_t position) {
 
 void list_saved_games(int32_t panel) {
     scenario_list_fresh = 1;
-    // A new save starts from an empty name (a row's click fills in its name),
-    // so that typing does not add to the name of the save before.
-    if (panel == POPUP_SAVE_GAME) g_edit_fields.clear_text_field(FIELD_SAVE_NAME);
+    // The name field keeps the name last typed or loaded; the list opens with
+    // the caret at its end.
     g_save_file_reader.preview = SavePreview{};
     fill_list(panel, FOLDER_SAVES, networked() ? ".msv" : ".sav", false, false);
     if (networked()) {

@@ -299,15 +299,16 @@ TEST_F(FileListsTest, AFailedLoadLeavesTheGameAndSaysWhy) {
     EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME);
 }
 
-// A new save list starts with an empty name: typing does not add to the
-// name of the save before ("town1town2").
-TEST_F(FileListsTest, ASecondSaveStartsFromAnEmptyName) {
+// A new save list keeps the name of the save before, with the caret at its
+// end, ready to be changed.
+TEST_F(FileListsTest, ASecondSaveKeepsTheNameWithTheCaretAtItsEnd) {
     EditFieldSet& f = g_edit_fields;
     f.set_text_field(FIELD_SAVE_NAME, "town1");
+    f.carets[FIELD_SAVE_NAME] = 0;
     list_saved_games(POPUP_SAVE_GAME);
     EXPECT_EQ(f.current_field, FIELD_SAVE_NAME);
-    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "");
-    EXPECT_EQ(f.text_field_caret_x(), 0);
+    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "town1");
+    EXPECT_EQ(f.carets[FIELD_SAVE_NAME], 5) << "the caret after the fifth character";
     close_menu_panels();
     // Back from the overwrite question to the list keeps the typed name.
     { std::ofstream("saves/town2.sav") << "x"; }
