@@ -217,6 +217,7 @@ void draw_frame() {
         g_game_facts.game_running = 1;
         world_draw();
         draw_overlays();
+        update_radar_pointing(0);  // the radar stands in for the map on the unit page
         world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
         hint_map_object_under_pointer();
         draw_drag_box();

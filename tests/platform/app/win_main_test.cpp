@@ -297,6 +297,40 @@ TEST(TickPacing, OwedTicksFollowTheAccumulator) {
 
 int32_t hour_of_one() { return 1; }
 int32_t hour_of_noon() { return 12; }
+int32_t g_test_hour = 0;
+int32_t hour_of_test() { return g_test_hour; }
+
+// The reminders' table as the game states it: two hours, four hours, one
+// hour past midnight (hours 0 and 1) and one hour in the early morning
+// (hours 2 to 5); each plays only once its time is strictly exceeded and
+// its hours hold. The other reminders stand as played, so each case hears
+// only its own.
+TEST_F(WinMainTest, EachPlayTimeReminderHasItsTimeAndHours) {
+    struct Case {
+        int32_t flag;
+        uint32_t elapsed;
+        int32_t hour;
+        int32_t plays;
+    };
+    const Case cases[] = {
+        {0, 7200000, 12, 0},  {0, 7200001, 12, 1},  {1, 14400000, 12, 0}, {1, 14400001, 12, 1},
+        {4, 3600000, 1, 0},   {4, 3600001, 1, 1},   {4, 3600001, 0, 1},   {4, 3600001, 2, 0},
+        {5, 3600000, 3, 0},   {5, 3600001, 2, 1},   {5, 3600001, 5, 1},   {5, 3600001, 6, 0},
+        {5, 3600001, 1, 0},
+    };
+    set_hour_source(hour_of_test);
+    for (const Case& c : cases) {
+        std::fill(std::begin(reminder_flags), std::end(reminder_flags), 1);
+        reminder_flags[c.flag] = 0;
+        play_start_time = 100;
+        host_.clock_ms = 100 + c.elapsed;
+        g_test_hour = c.hour;
+        play_time_reminders();
+        EXPECT_EQ(reminder_flags[c.flag], c.plays) << "flag " << c.flag << " at " << c.elapsed << " ms, hour " << c.hour;
+    }
+    set_hour_source(nullptr);
+    std::fill(std::begin(reminder_flags), std::end(reminder_flags), 0);
+}
 
 TEST_F(WinMainTest, PlayTimeRemindersPlayOnceWhenDue) {
     host_.clock_ms = 100;
