@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -195,6 +197,23 @@ protected:
         g_game_facts.game_speed = 40;  // 25 ms a tick
     }
 };
+
+// Start-up's empty loading bar: outlined in black from (ox + 231, oy + 486)
+// to (ox + 569, oy + 514), shaded inside, the screen untouched around it.
+TEST_F(FrameTest, TheLoadingBarStandsWhereStartUpDrawsIt) {
+    Display& d = g_display;
+    std::fill(d.back_pixels, d.back_pixels + d.width * d.height, uint16_t{0x7FFF});
+    const int32_t ox = 0, oy = 0;
+    draw_loading_bar(ox, oy);
+    auto at = [&](int32_t x, int32_t y) { return d.back_pixels[y * d.width + x]; };
+    const uint16_t black = d.ui_colours[COLOUR_BLACK];
+    for (const auto& [x, y] : {std::pair{231, 486}, {569, 514}, {231, 514}, {569, 486}, {400, 486}, {231, 500}})
+        EXPECT_EQ(at(ox + x, oy + y), black) << x << "," << y;
+    EXPECT_NE(at(ox + 400, oy + 500), 0x7FFF);  // shaded inside
+    EXPECT_NE(at(ox + 400, oy + 500), black);
+    for (const auto& [x, y] : {std::pair{230, 500}, {570, 500}, {400, 485}, {400, 515}})
+        EXPECT_EQ(at(ox + x, oy + y), 0x7FFF) << x << "," << y;
+}
 
 TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
     g_frame_timer.elapsed = 100;  // the last frame took 100 ms: four intervals owed
