@@ -12,6 +12,8 @@
 #include "support/scripted_host.h"
 #include "ui/screens.h"
 
+#include "platform/sprites/shade_table.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -209,8 +211,8 @@ TEST_F(FrameTest, TheLoadingBarStandsWhereStartUpDrawsIt) {
     const uint16_t black = d.ui_colours[COLOUR_BLACK];
     for (const auto& [x, y] : {std::pair{231, 486}, {569, 514}, {231, 514}, {569, 486}, {400, 486}, {231, 500}})
         EXPECT_EQ(at(ox + x, oy + y), black) << x << "," << y;
-    EXPECT_NE(at(ox + 400, oy + 500), 0x7FFF);  // shaded inside
-    EXPECT_NE(at(ox + 400, oy + 500), black);
+    // Shaded inside at level 20.
+    EXPECT_EQ(at(ox + 400, oy + 500), shade_pixel(0x7FFF, 20, d.pixel_format == PIXEL_FORMAT_565));
     for (const auto& [x, y] : {std::pair{230, 500}, {570, 500}, {400, 485}, {400, 515}})
         EXPECT_EQ(at(ox + x, oy + y), 0x7FFF) << x << "," << y;
 }
