@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -232,6 +234,31 @@ TEST(NetplayProcesses, EightPlayersOneKilledMidGameNoneRunsATickBeforeItsCommand
 // The same at the clock's pace (90 ticks a second).
 TEST(NetplayProcessesPaced, EightPlayersOneKilledMidGameNoneRunsATickBeforeItsCommands) {
     expect_survivors_of_a_killed_fifth({"--paced", "--speed", "90"}, 1400, 600);
+}
+
+// The same on a crowded machine: the eight processes share two of its
+// processors, as on a machine busy with other work, so one of them is often
+// kept waiting while the others run on (there the host once ran past the
+// tick a joiner's quit for the dead player was stamped for).
+TEST(NetplayProcesses, EightPlayersOnTwoProcessorsOneKilledMidGameNoneRunsATickBeforeItsCommands) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c) {
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &two);
+            ++taken;
+        }
+    }
+    // The processes started here inherit the two; this one gets all back.
+    struct Restore {
+        cpu_set_t set;
+        ~Restore() { sched_setaffinity(0, sizeof set, &set); }
+    } restore{all};
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    expect_survivors_of_a_killed_fifth({}, 2400, 1200);
 }
 
 TEST(NetplayProcesses, APlayerThatBreaksTheProtocolIsDroppedAndChangesNothing) {
