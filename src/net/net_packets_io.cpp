@@ -58,7 +58,16 @@ int32_t NetSession::gate_ticks_allowed() const {
         limit = std::min(limit, heard + NET_GATE_AHEAD);
     }
     if (limit == INT32_MAX) return 1 << 20;
-    return std::max(limit - session_tick() + 1, 0);
+    // Each tick run moves the counter on by one: it may reach the limit,
+    // not pass it (at the limit a peer's next command, stamped one beyond,
+    // still comes before its tick).
+    return std::max(limit - session_tick(), 0);
+}
+
+bool NetSession::holds_gate(int32_t slot) const {
+    if (!networked || !game_started || slot < 1 || slot > MAX_PLAYER_SLOTS || slot == local_slot) return false;
+    if (slot_dpid[slot] == -1 || peer_gone[slot] != 0) return false;
+    return std::max(stream_tick[slot], 0) + NET_GATE_AHEAD <= session_tick();
 }
 
 void NetSession::protocol_fault(int32_t dpid, const char* why) {
@@ -130,8 +139,13 @@ void NetSession::receive_packets() {
                 break;
             case PacketKind::Heartbeat: {
                 if (slot < 1) break;
-                // Alive: whatever the heartbeat says of the ticks.
-                heard_ms[slot] = lag_now();
+                // Heard: the player answers, unless his ticks hold this
+                // machine's back and this heartbeat does not move them on
+                // (the same tick again lets nothing go on: such a player is
+                // judged as a silent one). One whose ticks hold nothing is
+                // heard whatever tick he tells.
+                const bool held = holds_gate(slot);
+                if (!held) heard_ms[slot] = lag_now();
                 // The other parity: the player's first heartbeat of its next
                 // epoch (it loaded). One epoch ahead of this machine at most:
                 // a second load needs everyone's heartbeats of the first.
@@ -155,6 +169,7 @@ void NetSession::receive_packets() {
                     protocol_fault(from, "a heartbeat whose tick jumps");
                     break;
                 }
+                if (held && tick > stream_tick[slot]) heard_ms[slot] = lag_now();
                 stream_tick[slot] = tick;
                 received_tick = tick;
                 on_heartbeat(slot, tick, view.lag);

@@ -24,9 +24,13 @@ constexpr int32_t NET_NAME_BYTES = 250;
 constexpr int32_t NET_MAP_NAME_BYTES = 80;
 constexpr int32_t NET_SAVE_NAME_BYTES = 33;
 constexpr int32_t NET_LIST_ENTRIES = 500;
-// The lock-step gate: a machine runs the tick at counter C only when C is at
-// most a peer's last heartbeat tick plus this, for every peer; a peer's
-// commands are stamped at least NET_MIN_LATENCY beyond its own tick.
+// The lock-step gate. A peer's commands are stamped at least NET_MIN_LATENCY
+// beyond its own tick, so what it sends after a heartbeat of tick H is for
+// H + NET_MIN_LATENCY or later. A command whose tick is not above the
+// receiver's counter is late (the counter C means that the commands of
+// tick C - 1 have run), so a machine's counter never passes any peer's
+// last heartbeat tick plus NET_GATE_AHEAD: it runs the tick at counter C
+// only when C + 1 is at most that.
 constexpr int32_t NET_MIN_LATENCY = 20;
 constexpr int32_t NET_GATE_AHEAD = NET_MIN_LATENCY - 1;
 // A lock-step command's tick lies within this many ticks beyond its
@@ -291,8 +295,10 @@ struct NetSession {
     uint32_t last_ping_ms = 0;
     uint32_t last_heartbeat_ms = 0;
     // The lag rules judge each player by his heartbeats: when the last one
-    // came (0: not yet armed; the frame duties arm it when a game's ticks may
-    // run, and again after a resynchronisation or a save wait).
+    // came that answered (0: not yet armed; the frame duties arm it when a
+    // game's ticks may run, and again after a resynchronisation or a save
+    // wait). While a player's ticks hold this machine's back, only a
+    // heartbeat that tells a later tick answers.
     uint32_t heard_ms[MAX_PLAYER_SLOTS + 1] = {};
     // The clock of the lag rules (tests and the test player put their own
     // here; nullptr: the network's).
@@ -499,6 +505,9 @@ struct NetSession {
     // Logic ticks the lock-step gate lets this machine run now (networked
     // games in play; otherwise any number).
     int32_t gate_ticks_allowed() const;
+    // The player's last heartbeat holds this machine's ticks back: the gate
+    // lets none run until he tells a later tick.
+    bool holds_gate(int32_t slot) const;
 
     // --- Heartbeats, pings, latency (heartbeats.cpp) ---
     void send_heartbeat(int32_t type);

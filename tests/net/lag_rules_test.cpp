@@ -143,6 +143,77 @@ TEST_F(LagRules, APlayerWhoAnswersPingsButSendsNoHeartbeatsIsWarnedAndDropped) {
     EXPECT_EQ(s.peer_gone[2], 1);
 }
 
+uint32_t g_test_lag_ms = 0;
+uint32_t test_lag_clock() { return g_test_lag_ms; }
+
+// Lord `from`'s heartbeat of `tick`, handed to the session as it comes at `at_ms`.
+void heartbeat_at(NetSession& session, RecordingLink& through, int32_t from, int32_t tick, uint32_t at_ms) {
+    g_test_lag_ms = at_ms;
+    uint8_t beat[PACKET_HEARTBEAT_BYTES];
+    build_heartbeat_packet(CHORE_HEARTBEAT, tick, 0, beat);
+    through.incoming.push_back({from, std::vector<uint8_t>(beat, beat + PACKET_HEARTBEAT_BYTES)});
+    session.receive_packets();
+}
+
+// A player whose heartbeats come but tell the same tick while that tick
+// holds this machine's ticks back does not answer: the host warns about him
+// after 10 s and drops him after 60 s, as a silent one. A player whose ticks
+// move on, however slowly, or who holds nothing back, is heard.
+TEST_F(LagRules, APlayerWhoseHeartbeatsRepeatTheTickThatHoldsTheGameIsWarnedAndDroppedAsASilentOne) {
+    s.lag_clock = test_lag_clock;
+    const uint32_t base = 400000;
+    s.stream_tick[2] = s.stream_tick[3] = 480;  // heard all along
+    // Lord 2 stays at 481; lord 3 runs on. At 500 this machine's ticks are
+    // held by lord 2 (481 + 19) and not by lord 3.
+    const struct {
+        uint32_t at_ms;
+        int32_t tick3;
+        int32_t warnings, dropped;
+    } steps[] = {
+        {0, 495, 0, 0},       // the same tick again, now holding this machine: not heard
+        {10000, 496, 0, 0},   // exactly 10 s: no warning yet
+        {10001, 497, 1, 0},   // just past 10 s: the warning, naming lord 2
+        {60000, 498, 1, 0},   // exactly 60 s: still in the game
+        {60001, 499, 1, 1},   // dropped as timed out
+    };
+    tick_counter = 499;
+    heartbeat_at(s, link, 2, 481, base);  // told just before it holds this machine back
+    tick_counter = 500;
+    for (const auto& step : steps) {
+        const uint32_t now = base + step.at_ms;
+        heartbeat_at(s, link, 2, 481, now);
+        heartbeat_at(s, link, 3, step.tick3, now);
+        s.judge_lag(now);
+        EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), step.warnings) << step.at_ms;
+        EXPECT_EQ(static_cast<int32_t>(link.dropped.size()), step.dropped) << step.at_ms;
+    }
+    EXPECT_EQ(s.lag_warning_slot, 2);
+    ASSERT_EQ(link.dropped.size(), 1u);
+    EXPECT_EQ(link.dropped[0], std::make_pair(2, 62));
+    EXPECT_EQ(s.peer_gone[3], 0) << "lord 3 held nothing back";
+    EXPECT_EQ(s.protocol_faults, 0);
+}
+
+TEST_F(LagRules, AHeldBackMachineHearsAPlayerWhoseTicksMoveOnHoweverSlowly) {
+    s.lag_clock = test_lag_clock;
+    const uint32_t base = 500000;
+    s.stream_tick[2] = s.stream_tick[3] = 480;
+    tick_counter = 500;
+    // Lord 2 moves on by one tick every 9 s; lord 3, held back himself by
+    // lord 2, tells the same tick all along but holds nothing back here.
+    for (int32_t k = 0; k <= 8; ++k) {
+        const uint32_t now = base + static_cast<uint32_t>(k) * 9000;
+        heartbeat_at(s, link, 2, 481 + k, now);
+        tick_counter = 500 + k;  // this machine runs the tick each one lets go
+        heartbeat_at(s, link, 3, 520, now);
+        s.judge_lag(now);
+    }
+    EXPECT_EQ(link.count_of(CHORE_LAG_WARNING), 0);
+    EXPECT_TRUE(link.dropped.empty());
+    EXPECT_EQ(s.heard_ms[2], base + 8 * 9000);
+    EXPECT_EQ(s.heard_ms[3], base + 8 * 9000);
+}
+
 TEST_F(LagRules, AClientLeavesSilentPlayersToTheHostButGivesUpOnASilentHost) {
     be_client_of_host_1();
     const uint32_t base = 300000;
@@ -250,7 +321,7 @@ TEST_F(LagRules, AWorldThatStopsTellsTheTickItStoppedAtOnceSoAMachineBehindReach
         s.wait_state = 0;
     }
     // The machine behind, at tick 504, hears the first two heartbeats
-    // (ticks 500 and 523): it may run on to 523 + 19 = 542, past the stop.
+    // (ticks 500 and 523): its counter may run on to 523 + 19 = 542, past the stop.
     NetSession behind;
     RecordingLink behind_link;
     host_of_three(behind, behind_link);
@@ -261,8 +332,45 @@ TEST_F(LagRules, AWorldThatStopsTellsTheTickItStoppedAtOnceSoAMachineBehindReach
     tick_counter = 504;
     behind.receive_packets();
     EXPECT_EQ(behind.stream_tick[2], 523);
-    EXPECT_EQ(behind.gate_ticks_allowed(), 542 - 504 + 1);
+    EXPECT_EQ(behind.gate_ticks_allowed(), 542 - 504);
     behind.link = nullptr;
+}
+
+// The gate and the rule for late commands agree: whatever this machine's
+// tick, once it has run every tick the gate allows, a peer's next command,
+// stamped at its last heartbeat's tick plus the least latency (20), still
+// comes before its tick. A player held at that heartbeat (waiting for a
+// silent one) sends just such a command when the silent one is dropped.
+TEST_F(LagRules, ThePeersNextCommandAtTheLeastLatencyComesBeforeItsTickWhereverTheGateStops) {
+    for (const int32_t start : {480, 500, 519}) {
+        NetSession r;
+        RecordingLink through;
+        host_of_three(r, through);
+        r.chore_latency = 20;
+        tick_counter = start;
+        r.stream_tick[2] = 480;  // heard all along
+        r.stream_tick[3] = 480;
+        uint8_t beat[PACKET_HEARTBEAT_BYTES];
+        build_heartbeat_packet(CHORE_HEARTBEAT, 500, 0, beat);
+        through.incoming.push_back({2, std::vector<uint8_t>(beat, beat + PACKET_HEARTBEAT_BYTES)});
+        build_heartbeat_packet(CHORE_HEARTBEAT, 600, 0, beat);
+        through.incoming.push_back({3, std::vector<uint8_t>(beat, beat + PACKET_HEARTBEAT_BYTES)});
+        r.receive_packets();
+        ASSERT_EQ(r.stream_tick[2], 500);
+        // Every tick the gate lets run, one at a time as the frame loop does.
+        for (int32_t i = 0; i < 100 && r.gate_ticks_allowed() > 0; ++i) ++tick_counter;
+        EXPECT_EQ(tick_counter, 519) << start << ": the clock stops 19 past lord 2's heartbeat";
+        const uint8_t tax[1] = {4};
+        uint8_t order[8];
+        const int32_t n = build_command_packet(CHORE_SET_TAX, 500 + 20, tax, 1, order, sizeof order);
+        through.incoming.push_back({2, std::vector<uint8_t>(order, order + n)});
+        r.receive_packets();
+        EXPECT_EQ(r.late_commands, 0) << start;
+        EXPECT_EQ(r.protocol_faults, 0) << start;
+        EXPECT_TRUE(through.dropped.empty()) << start << ": an honest player blamed";
+        EXPECT_EQ(r.count_pending_chores(), 1) << start << ": the order waits for its tick";
+        r.link = nullptr;
+    }
 }
 
 TEST_F(LagRules, AToolRunningUnpacedSendsAHeartbeatWheneverItsClockMoved) {

@@ -113,13 +113,29 @@ TEST_F(Session, TheGateWaitsForTheSlowestPeersHeartbeat) {
     tick_counter = 100;
     s->stream_tick[2] = 90;
     s->stream_tick[3] = 85;
-    // Ticks at counters 100..104 may run: 85 + 19 = 104.
-    EXPECT_EQ(s->gate_ticks_allowed(), 5);
+    // Ticks at counters 100..103 may run: the counter reaches 85 + 19 = 104
+    // and no further, so lord 3's next command (85 + 20 at the least) comes
+    // while its tick is still ahead.
+    EXPECT_EQ(s->gate_ticks_allowed(), 4);
+    EXPECT_FALSE(s->holds_gate(3));
     s->stream_tick[3] = 80;
     EXPECT_EQ(s->gate_ticks_allowed(), 0);
-    // A player gone is not waited for.
+    EXPECT_TRUE(s->holds_gate(3)) << "80 + 19 = 99: the clock is past it";
+    EXPECT_FALSE(s->holds_gate(2));
+    // A player gone is not waited for: 90 + 19 = 109.
     s->peer_gone[3] = 1;
-    EXPECT_EQ(s->gate_ticks_allowed(), 10);
+    EXPECT_EQ(s->gate_ticks_allowed(), 9);
+    EXPECT_FALSE(s->holds_gate(3));
+    // Before his first heartbeat a player's stream is at tick 0: the clock
+    // reaches 19 and no further.
+    s->peer_gone[3] = 0;
+    s->stream_tick[2] = s->stream_tick[3] = -1;
+    tick_counter = 18;
+    EXPECT_EQ(s->gate_ticks_allowed(), 1);
+    EXPECT_FALSE(s->holds_gate(3));
+    tick_counter = 19;
+    EXPECT_EQ(s->gate_ticks_allowed(), 0);
+    EXPECT_TRUE(s->holds_gate(3));
 }
 
 // Runs an immediate command as if received from the id.

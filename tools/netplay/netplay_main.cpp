@@ -18,13 +18,23 @@
 //                     save (asked by a client), quit-other, accept (no offer),
 //                     bare-frame (a link frame of 5 bytes, all header),
 //                     dest-one (a lock-step order sent to one player alone),
-//                     ping-flood (pings at about 7,000 a second for 10 s)
+//                     unreliable-order (a lock-step order on the channel
+//                     that may lose it),
+//                     ping-flood (pings at about 7,000 a second for 10 s),
+//                     host-heartbeats (from T on its heartbeats go to the
+//                     host alone), repeat-heartbeats (from T on it runs no
+//                     tick but goes on telling tick T, answering pings)
 //   --flip WHAT@T     at tick T change this machine's world alone, as a
 //                     fault would: building7 (one byte of building 7) or
 //                     persons100 (one byte of each of persons 1 to 100)
 //   --stall-resync    stop answering once a resynchronisation starts (the
 //                     link stays open; nothing is read or sent)
 //   --clock-scale N   the resynchronisation's waits run N times faster
+//   --speed N         (host) the session's ticks per second (10 to 90;
+//                     default the game's 40)
+//   --ready           (joiner) say ready in the lobby, as the game setup's
+//                     ready switch does (a host of the game program waits
+//                     for every player's)
 //   --deadline S      give up after S seconds (default 120): every wait ends
 //   --link-timeout MS the transport gives a silent machine up after MS
 //                     (default: its own, above the game's 60 s)
@@ -56,7 +66,7 @@
 //                     everyone (the end cancels what is still queued)
 //
 // While it plays it prints "quit SLOT TICK" when a player's lord left the
-// game, "host SLOT TICK" when the game took a new host (after the host
+// game, "warning SLOT TICK" when the lag warning names a player, "host SLOT TICK" when the game took a new host (after the host
 // went) and "victory TICK W1..W8" (1 for each slot on the winning team) when
 // the game was decided; before its last line, "lord K people P buildings B"
 // for every lord, and "message SLOT TEXT" for every line its message
@@ -121,6 +131,8 @@ struct Options {
     int32_t every = 200;
     int32_t seed = 7;
     bool paced = false;
+    bool ready = false;
+    int32_t speed = 0;
     char cheat[32] = {};
     int32_t cheat_tick = -1;
     int32_t deadline_s = 120;
@@ -264,6 +276,26 @@ void script(int32_t tick) {
     }
 }
 
+// Heartbeats that break the protocol from the cheat's tick on: told to the
+// host alone, or repeating the tick this machine stopped at.
+bool g_heartbeats_to_host = false;
+bool g_repeat_heartbeats = false;
+
+// What this machine's frame sends instead of the game's heartbeats while
+// --cheat host-heartbeats runs: one every 100 ms, to the host alone (the
+// game's own frame duties are told that theirs went).
+void heartbeat_to_host() {
+    NetSession& s = g_net_session;
+    const uint32_t now = net_clock_ms();
+    if (s.link && now - s.last_heartbeat_ms >= 100) {
+        uint8_t packet[PACKET_HEARTBEAT_BYTES];
+        build_heartbeat_packet(CHORE_HEARTBEAT, s.session_tick(), s.own_lag, packet);
+        s.link->send(s.host_dpid, LINK_CHANNEL_ORDERED, packet, PACKET_HEARTBEAT_BYTES);
+        s.last_heartbeat_ms = now;
+    }
+    s.last_heartbeat_tick = s.session_tick();
+}
+
 // A packet that breaks the protocol, sent as a faulty client would.
 void cheat() {
     NetSession& s = g_net_session;
@@ -318,6 +350,20 @@ void cheat() {
         const uint8_t payload[1] = {7};
         size = build_command_packet(CHORE_SET_TAX, stamp, payload, 1, packet, sizeof packet);
         if (size > 0 && s.link) s.link->send(s.slot_dpid[other], LINK_CHANNEL_ORDERED, packet, size);
+        return;
+    } else if (std::strcmp(g_options.cheat, "unreliable-order") == 0) {
+        std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
+        std::fflush(stdout);
+        const uint8_t payload[1] = {7};
+        size = build_command_packet(CHORE_SET_TAX, stamp, payload, 1, packet, sizeof packet);
+        if (size > 0 && s.link) s.link->send(0, LINK_CHANNEL_UNRELIABLE, packet, size);
+        return;
+    } else if (std::strcmp(g_options.cheat, "host-heartbeats") == 0 ||
+               std::strcmp(g_options.cheat, "repeat-heartbeats") == 0) {
+        std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
+        std::fflush(stdout);
+        if (g_options.cheat[0] == 'h') g_heartbeats_to_host = true;
+        else g_repeat_heartbeats = true;
         return;
     } else if (std::strcmp(g_options.cheat, "ping-flood") == 0) {
         std::printf("cheat %s at %d\n", g_options.cheat, tick_counter);
@@ -409,11 +455,12 @@ bool g_stale_built = false, g_stale_sent = false;
 uint8_t g_stale_packet[16] = {};
 int32_t g_stale_size = 0;
 
-// Within the gate's reach of the load (the others can run to it), before it.
+// Within the gate's reach of the load (the others can run its tick: their
+// counters may pass it), before it.
 bool stale_order_due() {
     if (!g_options.stale_order || g_stale_sent) return false;
     const int32_t load = pending_load_tick(), now = g_net_session.session_tick();
-    return load >= 0 && now < load && now >= load - NET_GATE_AHEAD;
+    return load >= 0 && now < load && now + NET_GATE_AHEAD > load;
 }
 
 // Holds this machine just before the load until another player loaded,
@@ -464,6 +511,7 @@ void note_dropped() {
 int32_t g_known_ids[MAX_PLAYER_SLOTS + 1] = {};
 int32_t g_known_host_changes = 0;
 int32_t g_known_message = 0;
+int32_t g_known_warning = 0;
 bool g_ids_noted = false, g_victory_told = false;
 int32_t g_was_waiting = 0;
 
@@ -496,6 +544,16 @@ void report_changes() {
         for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) std::printf(" %d", game.winners[k]);
         std::printf("\n");
     }
+    std::fflush(stdout);
+}
+
+// The lag warning naming a player (it comes while the ticks are held).
+void report_warning() {
+    NetSession& s = g_net_session;
+    if (s.lag_warning_slot == g_known_warning) return;
+    g_known_warning = s.lag_warning_slot;
+    if (g_known_warning == 0) return;
+    std::printf("warning %d %d\n", g_known_warning, tick_counter);
     std::fflush(stdout);
 }
 
@@ -556,6 +614,8 @@ bool parse(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--link-timeout") == 0 && more) o.link_timeout_ms = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--map") == 0 && more) o.map = argv[++i];
         else if (std::strcmp(argv[i], "--paced") == 0) o.paced = true;
+        else if (std::strcmp(argv[i], "--ready") == 0) o.ready = true;
+        else if (std::strcmp(argv[i], "--speed") == 0 && more) o.speed = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--stall-resync") == 0) o.stall_resync = true;
         else if (std::strcmp(argv[i], "--clock-scale") == 0 && more) o.clock_scale = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--flip") == 0 && more) {
@@ -601,7 +661,7 @@ bool parse(int argc, char** argv) {
     }
     return o.players >= 1 && o.players <= 8 && o.ticks >= 0 && o.every >= 1 && o.deadline_s >= 1 &&
            o.clock_scale >= 1 && o.clock_scale <= 1000 && o.lag_scale >= 1 && o.lag_scale <= 100 &&
-           o.link_timeout_ms >= 0 && (o.host || o.port > 0);
+           o.link_timeout_ms >= 0 && (o.speed == 0 || (o.speed >= 10 && o.speed <= 90)) && (o.host || o.port > 0);
 }
 
 }  // namespace
@@ -613,7 +673,7 @@ int main(int argc, char** argv) {
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
                      "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order] [--die T] [--lag-scale N] "
-                     "[--chat T] [--end-game T] [--link-timeout MS]\n",
+                     "[--chat T] [--end-game T] [--link-timeout MS] [--ready] [--speed N]\n",
                      argv[0]);
         return 2;
     }
@@ -660,18 +720,25 @@ int main(int argc, char** argv) {
             std::snprintf(s.map_name, sizeof s.map_name, "%s", g_options.map);
             s.queue_chore(CHORE_LOBBY_MAP);
         }
+        if (g_options.speed != 0) s.session_speed = g_options.speed;
         s.ring.chore_params[0] = g_options.seed;
         s.queue_chore(CHORE_START_GAME);
     } else {
         if (s.join_session("127.0.0.1", g_options.port) != 0) return finish(1, "no-host");
         if (s.wait_for_host(20000) == 0) return finish(1, "no-answer");
         s.queue_chore(CHORE_JOIN);
-        bool told = false;
+        bool told = false, said_ready = false;
         while (!s.game_started) {
             if (!told && s.local_slot != 0) {
                 std::printf("slot %d\n", s.local_slot);
                 std::fflush(stdout);
                 told = true;
+            }
+            if (g_options.ready && !said_ready && s.slots_received && s.local_slot >= 1 &&
+                s.local_slot <= MAX_PLAYER_SLOTS) {
+                said_ready = true;
+                s.ready[s.local_slot] = 1;
+                s.queue_chore(CHORE_READY_TEAMS);
             }
             s.receive_packets();
             if (past_deadline() || s.networked != 1) return finish(1, "no-start");
@@ -707,6 +774,8 @@ int main(int argc, char** argv) {
             continue;
         }
         int32_t n = std::min(s.gate_ticks_allowed(), 8);
+        // Stopped for good, still telling its tick and answering pings.
+        if (g_repeat_heartbeats) n = 0;
         if (g_options.paced) {
             const int32_t due =
                 static_cast<int32_t>(static_cast<int64_t>(net_clock_ms() - game_start) * s.session_speed / 1000);
@@ -759,7 +828,9 @@ int main(int argc, char** argv) {
         // The game's own frame duties: heartbeats (none while a
         // resynchronisation or a save holds the ticks), pings and the lag
         // rules.
+        if (g_heartbeats_to_host) heartbeat_to_host();
         s.net_frame_duties();
+        report_warning();
         if (n <= 0) nap();
     }
     g_game_end_ms = net_clock_ms();

@@ -138,11 +138,19 @@ void LinkRelay::hello(Connection& c, const uint8_t* d, int32_t n, uint32_t now_m
 
 // Whether a player's packet keeps to what honest play sends: its
 // allowances, and the way each kind of packet may travel.
-bool LinkRelay::keeps_to_rules(Connection& from, int32_t wire, int32_t destination, int32_t length, uint32_t now_ms) {
+bool LinkRelay::keeps_to_rules(Connection& from, int32_t wire, int32_t channel, int32_t destination, int32_t length,
+                               uint32_t now_ms) {
     if (!from.packets.take(now_ms, 1000, PACKETS_PER_SECOND, PACKET_BURST * 1000)) return false;
     if (!from.bytes.take(now_ms, int64_t{length} * 1000, BYTES_PER_SECOND, BYTE_BURST * 1000)) return false;
     switch (wire) {
-        case WIRE_LOCKSTEP: return destination == 0;  // every machine runs it, or none
+        // Every machine runs a lock-step command, or none: to everyone, on
+        // the ordered channel (one that may be lost, or overtaken by a later
+        // heartbeat, would reach some machines after its tick or never).
+        case WIRE_LOCKSTEP: return destination == 0 && channel == LINK_CHANNEL_ORDERED;
+        // A heartbeat lets the others' ticks run on: it goes to everyone
+        // (told to the host alone, it would hold every other machine while
+        // the host still hears its sender), behind the commands sent before it.
+        case WIRE_HEARTBEAT: return destination == 0 && channel == LINK_CHANNEL_ORDERED;
         case WIRE_PING: return from.pings.take(now_ms, PING_PACE_MS, 1, int64_t{PING_BURST} * PING_PACE_MS);
         case WIRE_REPLY: {
             // To the player who pinged, once per ping.
@@ -176,7 +184,7 @@ bool LinkRelay::data(Connection& from, int32_t channel, const uint8_t* d, int32_
             now_ms - from.heartbeat_ms < HEARTBEAT_PACE_MS)
             return false;
     }
-    if (!keeps_to_rules(from, wire, destination, length, now_ms)) {
+    if (!keeps_to_rules(from, wire, channel, destination, length, now_ms)) {
         drop(from.id, LINK_REASON_FAULT, now_ms);
         return false;
     }

@@ -17,9 +17,10 @@
 // hello first) is cut to make room. A heartbeat the same as its sender's
 // last is passed on once in HEARTBEAT_PACE_MS (it says only that he is
 // there; the rest are let go, uncounted). A player's packet is passed on only
-// when it keeps to the rules (a lock-step command to everyone, a ping reply
-// to its pinger once per ping, pings, packets and bytes within their
-// allowances); otherwise its sender is removed for a fault. Whoever removes
+// when it keeps to the rules (a lock-step command and a heartbeat to
+// everyone on the ordered channel, a ping reply to its pinger once per ping,
+// pings, packets and bytes within their allowances); otherwise its sender is
+// removed for a fault. Whoever removes
 // a player, the others and the host's own game hear it once, after every
 // packet of his that was passed on.
 #pragma once
@@ -126,7 +127,8 @@ private:
     void send_refusal(Connection& c, JoinRefusal why);
     void refuse(Connection& c, JoinRefusal why, uint32_t now_ms);
     void hello(Connection& c, const uint8_t* d, int32_t n, uint32_t now_ms);
-    bool keeps_to_rules(Connection& from, int32_t wire, int32_t destination, int32_t length, uint32_t now_ms);
+    bool keeps_to_rules(Connection& from, int32_t wire, int32_t channel, int32_t destination, int32_t length,
+                        uint32_t now_ms);
     bool data(Connection& from, int32_t channel, const uint8_t* d, int32_t n, uint32_t now_ms, LinkEvent& event);
     void cut(Connection& c, int32_t reason);
     void forget(Connection& c);

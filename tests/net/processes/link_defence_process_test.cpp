@@ -82,14 +82,15 @@ struct Game {
     Proc hostile;
     bool hostile_started = false;
 
-    void run(int seconds, const std::vector<std::string>& third, bool with_hostile, int silent = 0, int hello = 0) {
+    void run(int seconds, const std::vector<std::string>& third, bool with_hostile, int silent = 0, int hello = 0,
+             const std::vector<std::string>& everyone = {}) {
         const auto until = Clock::now() + std::chrono::seconds(seconds);
         const bool three = !third.empty() || with_hostile;
         const int players = three ? 3 : 2;
         procs.resize(static_cast<size_t>(players));
         const std::string deadline = std::to_string(seconds - 5);
-        const std::vector<std::string> common = {"--ticks", std::to_string(TICKS), "--every",
-                                                 "200",     "--deadline",          deadline};
+        std::vector<std::string> common = {"--ticks", std::to_string(TICKS), "--every", "200", "--deadline", deadline};
+        common.insert(common.end(), everyone.begin(), everyone.end());
         std::vector<std::string> host = {"--host", "0", "--players", std::to_string(players), "--name", "Lord1"};
         host.insert(host.end(), common.begin(), common.end());
         const char* netplay = program("VK_NETPLAY", "vk-netplay");
@@ -146,9 +147,14 @@ TEST(LinkDefenceProcesses, APlayerWhoBreaksTheLinkIsGoneWithinSecondsAndTheOther
     };
     // A frame the transport refuses (the host once waited for its sender at
     // the lock-step gate for good), a lock-step order for one machine alone
-    // (it ran there only), a flood of pings (every machine answered each).
+    // (it ran there only), a flood of pings (every machine answered each),
+    // heartbeats for the host alone (the host heard him while every other
+    // machine waited at the gate for good), a lock-step order on the channel
+    // that may lose it (passed on so, it could reach some machines and not
+    // others).
     for (const Case& c : {Case{"bare-frame@500", "a bare link frame"}, Case{"dest-one@500", "an order for one"},
-                          Case{"ping-flood@500", "a ping flood"}}) {
+                          Case{"ping-flood@500", "a ping flood"}, Case{"host-heartbeats@500", "heartbeats for the host"},
+                          Case{"unreliable-order@500", "an order that may be lost"}}) {
         Game g;
         g.run(90, {"--cheat", c.cheat}, false);
         const Proc& offender = g.procs[2];
@@ -170,6 +176,40 @@ TEST(LinkDefenceProcesses, APlayerWhoBreaksTheLinkIsGoneWithinSecondsAndTheOther
             EXPECT_LE(tick, 500 + 19 + 8 + 55) << c.what;
         }
     }
+}
+
+// The offender's quit, on both honest machines: one, for lord 3, at a tick
+// soon after `from` (the host is at most 19 ticks past the offender's last
+// heartbeat, reads the link after at most 8 ticks of a frame, and its quit
+// runs a latency of at most 55 ticks on).
+void expect_quit_of_third_soon_after(const Game& g, int from, const std::string& what) {
+    for (int k = 1; k <= 2; ++k) {
+        const std::vector<std::string> quits = g.procs[static_cast<size_t>(k - 1)].lines("quit");
+        ASSERT_EQ(quits.size(), 1u) << what;
+        std::istringstream l(quits[0]);
+        std::string word;
+        int slot = 0, tick = 0;
+        l >> word >> slot >> tick;
+        EXPECT_EQ(slot, 3) << what;
+        EXPECT_GT(tick, from) << what;
+        EXPECT_LE(tick, from + 19 + 8 + 55) << what;
+    }
+}
+
+TEST(LinkDefenceProcesses, APlayerWhoseTicksStandStillWhileHisHeartbeatsComeIsWarnedAndDroppedAsASilentOne) {
+    // From tick 500 the third player runs no tick but tells tick 500 ten
+    // times a second and answers every ping. The lag rules' clock runs six
+    // times faster: warned after 10 / 6 s, dropped after 60 / 6 s.
+    Game g;
+    g.run(90, {"--cheat", "repeat-heartbeats@500"}, false, 0, 0, {"--lag-scale", "6"});
+    const Proc& offender = g.procs[2];
+    EXPECT_TRUE(offender.exited(3)) << offender.out;
+    g.expect_honest_in_step(2, "3:62", "repeated heartbeats");
+    const std::vector<std::string> warnings = g.procs[0].lines("warning");
+    ASSERT_EQ(warnings.size(), 1u) << g.procs[0].out.substr(0, 3000);
+    EXPECT_EQ(warnings[0].rfind("warning 3 ", 0), 0u) << warnings[0];
+    EXPECT_LT(g.procs[0].out.find("\nwarning 3 "), g.procs[0].out.find("\nquit 3 ")) << "warned before the drop";
+    expect_quit_of_third_soon_after(g, 500, "repeated heartbeats");
 }
 
 TEST(LinkDefenceProcesses, AFloodOfPingsIsCutOffOnceItPassesAMinutesWorth) {

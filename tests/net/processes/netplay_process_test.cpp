@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -197,6 +199,66 @@ TEST(NetplayProcesses, AKilledPlayerIsDroppedAndTheOthersPlayOn) {
         EXPECT_EQ(p.field("late"), "0");
     }
     expect_equal_syncs(s, {1, 2}, 3000);
+}
+
+// Eight machines, the joiner of slot 5 killed once it marked `kill_at`: the
+// others wait for it (their lag rules' clock 6 times faster: dropped after
+// 10 s, long enough for the latency to fall to its least, 20) and then play
+// on. No machine runs a tick before every command for it could have come:
+// not one late command, nobody dropped but the dead player, the same world
+// everywhere.
+void expect_survivors_of_a_killed_fifth(const std::vector<std::string>& how, int ticks_to_play, int kill_at) {
+    std::vector<std::string> common = {"--ticks", std::to_string(ticks_to_play), "--every", "200", "--lag-scale", "6"};
+    common.insert(common.end(), how.begin(), how.end());
+    Session s;
+    ASSERT_TRUE(s.run(8, common, {}, 170, 5, kill_at));
+    std::vector<int> survivors;
+    for (int k = 1; k <= 8; ++k) {
+        if (k == 5) continue;
+        survivors.push_back(k);
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << k << ": " << p.out.substr(0, 2000);
+        EXPECT_EQ(p.field("tick"), std::to_string(ticks_to_play)) << k;
+        EXPECT_EQ(p.field("late"), "0") << k << ": " << p.last_line();
+        EXPECT_EQ(p.field("faults"), "0") << k << ": " << p.last_line();
+        EXPECT_EQ(p.field("dropped"), "5:62") << k << ": " << p.last_line();
+        EXPECT_NE(p.out.find("\nquit 5 "), std::string::npos) << k;
+    }
+    expect_equal_syncs(s, survivors, ticks_to_play);
+}
+
+TEST(NetplayProcesses, EightPlayersOneKilledMidGameNoneRunsATickBeforeItsCommands) {
+    expect_survivors_of_a_killed_fifth({}, 2400, 1200);
+}
+
+// The same at the clock's pace (90 ticks a second).
+TEST(NetplayProcessesPaced, EightPlayersOneKilledMidGameNoneRunsATickBeforeItsCommands) {
+    expect_survivors_of_a_killed_fifth({"--paced", "--speed", "90"}, 1400, 600);
+}
+
+// The same on a crowded machine: the eight processes share two of its
+// processors, as on a machine busy with other work, so one of them is often
+// kept waiting while the others run on (there the host once ran past the
+// tick a joiner's quit for the dead player was stamped for).
+TEST(NetplayProcesses, EightPlayersOnTwoProcessorsOneKilledMidGameNoneRunsATickBeforeItsCommands) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c) {
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &two);
+            ++taken;
+        }
+    }
+    // The processes started here inherit the two; this one gets all back.
+    struct Restore {
+        cpu_set_t set;
+        ~Restore() { sched_setaffinity(0, sizeof set, &set); }
+    } restore{all};
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    expect_survivors_of_a_killed_fifth({}, 2400, 1200);
 }
 
 TEST(NetplayProcesses, APlayerThatBreaksTheProtocolIsDroppedAndChangesNothing) {

@@ -261,6 +261,42 @@ TEST_F(LinkDefence, ALockStepCommandGoesToEveryMachineOrToNone) {
     }));
 }
 
+TEST_F(LinkDefence, AHeartbeatOrALockStepCommandOffTheOrderedWayToEveryoneIsItsSendersFault) {
+    const int32_t a = machine(), b = machine();
+    // A heartbeat told to everyone on the ordered channel reaches everyone.
+    send(static_cast<size_t>(a), 0, HEARTBEAT);
+    ASSERT_TRUE(pump_until(
+        [&] { return packets_from(id_of(a), CHORE_HEARTBEAT) == 1 && received(b, id_of(a), CHORE_HEARTBEAT) == 1; }));
+    struct Case {
+        const std::vector<uint8_t>* packet;
+        bool to_host, to_b;
+        int32_t channel;
+        const char* what;
+    };
+    // Told to the host alone, the host would hear a player every other
+    // machine waits for at the gate; told on the channel that may lose it
+    // or let it overtake, a heartbeat could let a machine run a tick before
+    // its sender's commands came, and a lock-step command reach some
+    // machines and not others.
+    const Case cases[] = {
+        {&HEARTBEAT, true, false, LINK_CHANNEL_ORDERED, "a heartbeat for the host alone"},
+        {&HEARTBEAT, false, true, LINK_CHANNEL_ORDERED, "a heartbeat for one player"},
+        {&HEARTBEAT, false, false, LINK_CHANNEL_UNRELIABLE, "a heartbeat that may be lost"},
+        {&SET_TAX, false, false, LINK_CHANNEL_UNRELIABLE, "a lock-step command that may be lost"},
+    };
+    for (const Case& c : cases) {
+        const int32_t sender = machine();
+        const int32_t to = c.to_host ? host->local_id() : c.to_b ? id_of(b) : 0;
+        send(static_cast<size_t>(sender), to, *c.packet, c.channel);
+        expect_removed_for_fault(sender, {a, b}, c.what);
+        EXPECT_EQ(received(b, id_of(sender), (*c.packet)[0]), 0) << c.what;
+        EXPECT_EQ(received(a, id_of(sender), (*c.packet)[0]), 0) << c.what;
+        EXPECT_EQ(packets_from(id_of(sender), (*c.packet)[0]), 0) << c.what;
+    }
+    EXPECT_EQ(state(a), BareLinkState::Connected);
+    EXPECT_EQ(state(b), BareLinkState::Connected);
+}
+
 TEST_F(LinkDefence, PingsComeAtTheGamesPaceOfOneASecondWithAMinuteOfThemAtOnce) {
     struct Case {
         int32_t at_once;    // pings at one instant

@@ -1,0 +1,76 @@
+# Three players on one machine play a networked game from the menus (a game
+# process on an X display each, real clicks at a hand's pace), and the
+# second joiner's process is stopped mid-game (SIGSTOP: his connection stays
+# open but says nothing, as a machine that hangs):
+#  - the host and the other joiner wait for him at the lock-step gate; the
+#    host warns about him after 10 s (the lag notice) and drops him after
+#    60 s, by the lag rules' wall clock;
+#  - the two go on, 600 ticks past the drop, with the same sync totals at
+#    every mark; neither ever runs a tick before every command for it could
+#    have come (no command for a tick already run), and the honest joiner
+#    is not dropped;
+#  - the stopped process goes on again (SIGCONT) after the drop: it is out
+#    of the game, and the two still play on in step.
+source "$(dirname "$0")/common.inc"
+source "$(dirname "$0")/multiplayer.inc"
+trap mp_cleanup EXIT
+mp_start Hostly
+mp_start Bertram
+mp_start Cedric
+mp_running Hostly
+mp_running Bertram
+mp_running Cedric
+
+PORT=$((20000 + ($$ + 27644) % 20000))
+host_from_menus Hostly $PORT
+join_from_menus Bertram $PORT
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the first joiner"
+join_from_menus Cedric $PORT
+wait_line Hostly '^autotest: net lobby slot=1 players=3$' 20 || fail "the host did not see the second joiner"
+drive Hostly wait 1 click 480 624 wait 1 click 812 624
+for side in Hostly Bertram Cedric; do
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+    { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
+done
+for side in Hostly Bertram Cedric; do
+  wait_mark $side 400 90 || { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world did not move"; }
+done
+grep -q '^autotest: net players=3 ' "$SCRATCH/stderr_Hostly" || fail "the game is not of three players"
+
+# Cedric's process stops where it stands.
+CEDRIC=$(game_pid Cedric)
+[ -n "$CEDRIC" ] || fail "no game process of Cedric"
+kill -STOP "$CEDRIC"
+stopped=$SECONDS
+wait_line Hostly '^autotest: net lag notice slot=3 text=0 ' 40 ||
+  { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "no lag notice about the stopped player"; }
+drive Hostly shot "$SCRATCH/a_lag_notice.png"
+for side in Hostly Bertram; do
+  wait_line $side '^autotest: net players=2 ' 100 ||
+    { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not see the stopped player dropped"; }
+done
+echo "stopped for $((SECONDS - stopped)) s when dropped"
+dropped=$(sed -n 's/^autotest: net players=2 tick=\([0-9]*\)$/\1/p' "$SCRATCH/stderr_Hostly" | head -n 1)
+to=$(((dropped / 200 + 3) * 200))
+wait_mark Hostly $((dropped / 200 * 200 + 200)) 90 ||
+  { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host's world stopped after the drop"; }
+
+# Cedric's process goes on: it is out of the game.
+kill -CONT "$CEDRIC"
+for side in Hostly Bertram; do
+  wait_mark $side $to 90 ||
+    { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world stopped at tick $(last_mark $side) after the drop"; }
+done
+same_marks 0 $to Hostly Bertram
+for side in Hostly Bertram; do
+  if grep -q 'a command for a tick already run' "$SCRATCH/stderr_$side"; then
+    cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"
+    fail "$side had a command for a tick it had already run"
+  fi
+  grep -q '^autotest: net left ' "$SCRATCH/stderr_$side" && fail "$side's game ended"
+done
+grep -q '^autotest: net players=1 ' "$SCRATCH/stderr_Hostly" && fail "the host dropped the honest joiner"
+drive Hostly shot "$SCRATCH/a_after_drop.png"
+drive Bertram shot "$SCRATCH/b_after_drop.png"
+drive Cedric shot "$SCRATCH/c_after_drop.png"
+echo "mp_stopped_player: ok"
