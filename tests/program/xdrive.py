@@ -4,9 +4,19 @@ Commands: move X Y | click X Y | rclick X Y | drag X0 Y0 X1 Y1 | key NAME |
 wait SECONDS | shot FILE.png | type TEXT (letters and digits; '.' as the
 period key) | white X0 Y0 X1 Y1 (prints the number of white pixels of the
 box of the display) | green X0 Y0 X1 Y1 (the number of pixels of the box
-whose green is 30 above both red and blue: grass).
+whose green is 30 above both red and blue: grass) |
+await PATTERN [COUNT] (waits until the program's report holds COUNT lines,
+default 1, that match the regular expression) | pressed (waits until the
+program reports the left press of the last click or drag; it reports those
+on its 800 x 600 layout).
+The waits read the program's report (standard error) from $XDRIVE_REPORT, as
+an eye watches the screen; they judge the program by its frames: one gives
+up when the program has ended ($XDRIVE_PID, the process or its time bound),
+when it has run 100,000 frames since the wait began (by its progress
+reports) without the line, or when the test's time runs out
+($XDRIVE_DEADLINE, seconds since the epoch), and says why (exit code 3).
 """
-import ctypes, ctypes.util, sys, time, zlib, struct
+import ctypes, ctypes.util, os, re, sys, time, zlib, struct
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -74,6 +84,63 @@ def key(name, down=None):
     x11.XFlush(d)
 
 
+AWAIT_FRAMES = 100000
+FRAME = re.compile(r" frame (\d+)")
+PRESS = re.compile(r"^autotest: press ", re.M)
+
+
+def report():
+    try:
+        with open(os.environ["XDRIVE_REPORT"], errors="replace") as f:
+            return f.read()
+    except (KeyError, OSError):
+        sys.exit("xdrive: no report to wait on ($XDRIVE_REPORT)")
+
+
+def last_frame(text):
+    found = FRAME.findall(text[-8192:])
+    return int(found[-1]) if found else 0
+
+
+def ended():
+    pid = os.environ.get("XDRIVE_PID")
+    if not pid:
+        return False
+    try:
+        with open("/proc/%s/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in "ZX"
+    except OSError:
+        return True
+
+
+def await_lines(rx, count, what):
+    deadline = float(os.environ.get("XDRIVE_DEADLINE", "0") or 0)
+    start = None
+    pause = 0.01
+    while True:
+        # What bounds the wait is read before the report, so that a line
+        # written before the bound passed is always seen.
+        gone, late = ended(), deadline and time.time() > deadline
+        text = report()
+        if len(rx.findall(text)) >= count:
+            return
+        frame = last_frame(text)
+        start = frame if start is None else start
+        why = None
+        if gone:
+            why = "the program ended"
+        elif frame - start > AWAIT_FRAMES:
+            why = "the program ran %d frames (to frame %d)" % (frame - start, frame)
+        elif late:
+            why = "the test's time ran out (the program at frame %d)" % frame
+        if why:
+            print("xdrive: waited for %s: %s" % (what, why), file=sys.stderr)
+            sys.exit(3)
+        time.sleep(pause)
+        pause = min(pause * 1.5, 0.1)
+
+
+presses = None
 args = sys.argv[1:]
 i = 0
 while i < len(args):
@@ -83,11 +150,15 @@ while i < len(args):
         time.sleep(0.15)
     elif c in ("click", "rclick"):
         b = 1 if c == "click" else 3
+        if b == 1 and os.environ.get("XDRIVE_REPORT"):
+            presses = len(PRESS.findall(report()))
         xtst.XTestFakeMotionEvent(d, -1, int(args[i + 1]), int(args[i + 2]), 0); x11.XFlush(d); time.sleep(0.2)
         xtst.XTestFakeButtonEvent(d, b, 1, 0); x11.XFlush(d); time.sleep(0.12)
         xtst.XTestFakeButtonEvent(d, b, 0, 0); x11.XFlush(d); time.sleep(0.3); i += 3
     elif c == "drag":
         x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
+        if os.environ.get("XDRIVE_REPORT"):
+            presses = len(PRESS.findall(report()))
         xtst.XTestFakeMotionEvent(d, -1, x0, y0, 0); x11.XFlush(d); time.sleep(0.2)
         xtst.XTestFakeButtonEvent(d, 1, 1, 0); x11.XFlush(d); time.sleep(0.2)
         for k in range(1, 11):
@@ -115,6 +186,17 @@ while i < len(args):
                     n += 1
         print(n)
         i += 5
+    elif c == "await":
+        count, step = 1, 2
+        if i + 2 < len(args) and args[i + 2].isdigit():
+            count, step = int(args[i + 2]), 3
+        await_lines(re.compile(args[i + 1], re.M), count, "'%s' (%d)" % (args[i + 1], count))
+        i += step
+    elif c == "pressed":
+        if presses is None:
+            sys.exit("xdrive: pressed without a click before it")
+        await_lines(PRESS, presses + 1, "the press of the last click")
+        i += 1
     elif c == "wait":
         time.sleep(float(args[i + 1])); i += 2
     elif c == "shot":
