@@ -11,9 +11,10 @@
 #    stone barracks (343,580) at (300,460), paid in stone;
 #  - the market (255,170): its weapons page (438,600), spears (232,587) and
 #    Buy (334,560) twice: ten spears into the armoury for 200 gold;
-#  - the barracks (300,420): its recruit page, the spearman (227,550)
-#    three times: three peasants from the campfire take a spear each and
-#    eight gold each.
+#  - the barracks (300,420): its recruit page, whose own hint line shows
+#    the spearman's hint while the pointer rests on his button (227,550);
+#    the spearman three times: three peasants from the campfire take a
+#    spear each and eight gold each.
 # The program reports the town whenever it changes (own=1: barracks,
 # armouries, markets, troops, spearmen, spears, gold, with the frame and
 # the tick), and each screen, the list's rows, each press of the left button
@@ -56,9 +57,15 @@ d click 255 170 pressed wait 1 click 438 600 pressed wait 1 click 232 587 presse
 own 'spears 10 ' "no spears were bought"
 bought=$(grep '^autotest: own .*spears 10 ' "$ERR" | head -n 1)
 
-# Three spearmen.
-d wait 1 click 300 420 pressed wait 1 shot "$SCRATCH/barracks_page.png" \
-  click 227 550 pressed wait 0.6 click 227 550 pressed wait 0.6 click 227 550 pressed
+# The barracks page's own hint line (layout 20,424; the recruit's text
+# centred on layout x 280): the band above the recruit buttons, display
+# (300,484)-(520,496), shows the spearman's hint once the pointer rests on
+# his button (within the frames a change of the screen is given), and
+# nothing of it with the pointer over the world.
+d wait 1 click 300 420 pressed wait 1 shot "$SCRATCH/barracks_page.png" move 600 200 wait 0.8
+d shot "$SCRATCH/barracks_plain.png" move 227 550 differs 300 484 520 496 "$SCRATCH/barracks_plain.png" ||
+  { d shot "$SCRATCH/failed.png"; fail "the barracks page shows no hint for the spearman's button"; }
+d shot "$SCRATCH/barracks_hint.png" click 227 550 pressed wait 0.6 click 227 550 pressed wait 0.6 click 227 550 pressed
 own 'spearmen 3 spears 7 ' "three spearmen were not recruited"
 recruited=$(grep '^autotest: own .*spearmen 3 spears 7 ' "$ERR" | head -n 1)
 d wait 1 shot "$SCRATCH/army.png"
