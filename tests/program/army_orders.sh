@@ -8,7 +8,7 @@ xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
 VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,army=170/200,drags=10/320/260/470/370,report=16,clicks=20/600/200,capture=900,quit=910,min_ticks=700" \
-  timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -27,7 +27,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,capture=400,quit=420,min_ticks=10$extra" \
-    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -15,16 +15,22 @@
 # September 1067, 18 x 800 ticks after the calendar began, the mission is
 # lost; 240 ticks later the defeat screen shows. Its click leads to the main menu, and Combat and
 # Campaign lead back to the mission list. The autotest reports each screen,
-# outcome, press and thousandth tick; the game's clock runs on the frames.
+# outcome, press, thousandth frame and thousandth tick; the game's clock runs
+# on the frames, and each step waits for the report it brings, bounded by
+# the program's frames and ticks (a busy machine only stretches them).
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 
-VALDREMARK_AUTOTEST="name=Tester,screens=1" timeout 300 "$PROGRAM" 2>"$SCRATCH/stderr" &
+VALDREMARK_AUTOTEST="name=Tester,screens=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
+watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
-seen() { wait_for_line "$SCRATCH/stderr" "$1" || fail "$2"; }
+# seen PATTERN WHAT [TICK] [COUNT]: the report's line (the COUNTth), waited
+# for: a click's answer comes within a few frames of it, so 100,000 frames
+# without it fail the step, as does passing TICK.
+seen() { wait_for_lines "$SCRATCH/stderr" "$1" "${4:-1}" 100000 "${3:-0}" || fail "$2"; }
 count() { grep -c "$1" "$SCRATCH/stderr" || true; }
 tick_of() { sed -n "s/^$1.* tick \([0-9]*\).*/\1/p" "$SCRATCH/stderr" | head -n 1; }
 seen '^autotest: screen 41 ' "the main menu did not show"
@@ -33,22 +39,23 @@ $DRIVE wait 0.5 click 262 264
 seen '^autotest: screen 42 ' "Combat did not open the combat menu"
 $DRIVE wait 0.5 click 262 264
 seen '^autotest: screen 38 ' "Campaign did not open the mission list"
-$DRIVE wait 0.5 click 512 164 wait 0.3 click 802 554
+$DRIVE wait 0.5 click 512 164 pressed wait 0.3 click 802 554
 seen '^autotest: screen 26 ' "the list's Start did not lead to the opening story"
 $DRIVE wait 0.5 rclick 512 364
 seen '^autotest: screen 28 ' "the story did not lead to the briefing"
 $DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 832 579
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
-$DRIVE wait 0.3 click 233 579 wait 0.3 click 412 314
+$DRIVE wait 0.3 click 233 579 pressed wait 0.3 click 412 314
 seen '^autotest: lord 1 buildings [1-9]' "the keep was not set down"
-$DRIVE wait 0.3 click 158 580 wait 0.3 click 240 250
+$DRIVE wait 0.3 click 158 580 pressed wait 0.3 click 240 250
 keep=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
 seen "^autotest: lord 1 buildings $((keep + 1)) at tick" "the granary was not set down"
 granary=$(sed -n "s/^autotest: lord 1 buildings $((keep + 1)) at tick \([0-9]*\)/\1/p" "$SCRATCH/stderr" | head -n 1)
 $DRIVE rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
   key KP_Add key KP_Add key KP_Add shot "$SCRATCH/town.png"
 seen '^autotest: tick 1[0-9][0-9][0-9] on screen 14' "the world did not move"
-seen '^autotest: outcome 2 ' "the mission was not lost"
+# Lost within the bound checked below, or not at all.
+seen '^autotest: outcome 2 ' "the mission was not lost by tick $((granary + 14800))" $((granary + 14800))
 seen '^autotest: screen 30 ' "the lost mission did not reach the defeat screen"
 lost=$(tick_of 'autotest: outcome 2')
 shown=$(tick_of 'autotest: screen 30')
@@ -63,13 +70,13 @@ grep -q '^autotest: outcome 2 .* date 8/1067$' "$SCRATCH/stderr" ||
 [ "$((shown - lost))" -ge 240 ] && [ "$((shown - lost))" -le 1040 ] ||
   fail "the defeat screen came $((shown - lost)) ticks after the loss"
 $DRIVE wait 0.5 shot "$SCRATCH/defeat.png" click 500 400
-for n in $(seq 1 200); do [ "$(count '^autotest: screen 41 ')" -ge 2 ] && break; sleep 0.05; done
+seen '^autotest: screen 41 ' "the defeat screen's click did not lead to the main menu" 0 2
 [ "$(count '^autotest: screen 41 ')" -eq 2 ] || fail "the defeat screen's click did not lead to the main menu"
 $DRIVE wait 0.5 click 262 264
-for n in $(seq 1 200); do [ "$(count '^autotest: screen 42 ')" -ge 2 ] && break; sleep 0.05; done
+seen '^autotest: screen 42 ' "the main menu's Combat did not answer" 0 2
 [ "$(count '^autotest: screen 42 ')" -eq 2 ] || fail "the main menu's Combat did not answer"
 $DRIVE wait 0.5 click 262 264
-for n in $(seq 1 200); do [ "$(count '^autotest: screen 38 ')" -ge 2 ] && break; sleep 0.05; done
+seen '^autotest: screen 38 ' "Campaign did not lead back to the mission list" 0 2
 [ "$(count '^autotest: screen 38 ')" -eq 2 ] || fail "Campaign did not lead back to the mission list"
 $DRIVE wait 0.5 shot "$SCRATCH/list.png"
 echo "campaign_lost: ok"

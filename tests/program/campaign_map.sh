@@ -17,10 +17,10 @@ run() {
   local name=$1 spec=$2
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
-  VALDREMARK_AUTOTEST="name=Tester,mode=1,$spec" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="name=Tester,mode=1,$spec" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
-  [ "$code" -eq 0 ] || fail "exit code $code ($name)"
+  check_code "$code" "$name"
   grep -q '^autotest: capture written$' "$SCRATCH/stderr" || fail "capture not written ($name)"
   check_capture 800 600
   cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/$name.bmp"

@@ -21,10 +21,10 @@ xvfb_start 1024x768x24
 run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
-  VALDREMARK_AUTOTEST="name=Tester,mode=1,$1" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="name=Tester,mode=1,$1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  check_code "$code"
 }
 clicked() {
   grep -q "^autotest: click $1 on screen $2\$" "$SCRATCH/stderr" || fail "the click at $1 did not reach screen $2 ($3)"

@@ -13,7 +13,7 @@ for page in 2 4 25 71 72 76; do
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,info_page=$page,capture=120,quit=140,min_ticks=10" \
-    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   code=$?
   set -e
   check_run $code

@@ -10,7 +10,7 @@ xvfb_start 1280x1024x24
 
 run() {
   set +e
-  VALDREMARK_AUTOTEST="$1" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="$1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -13,10 +13,10 @@ run_clicks() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
   VALDREMARK_AUTOTEST="name=Tester,mode=$mode,clicks=$clicks,capture=$capture,quit=$((capture + 60))$extra" \
-    timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
-  [ "$code" -eq 0 ] || fail "exit code $code ($name)"
+  check_code "$code" "$name"
   grep -q '^autotest: capture written$' "$SCRATCH/stderr" || fail "capture not written ($name)"
   cp "$VALDREMARK_DATA/screen_capture.bmp" "$SCRATCH/$name.bmp"
 }

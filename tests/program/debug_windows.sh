@@ -21,7 +21,7 @@ count() {
 rm -f "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
 VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,popup=2,capture=60,quit=80,min_ticks=10" \
-  timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code
@@ -51,7 +51,7 @@ done
 rm -f "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
 VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,popup=3,capture=60,quit=80,min_ticks=10" \
-  timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -10,7 +10,7 @@ xvfb_start 1024x768x24
 
 run() {
   set +e
-  VALDREMARK_AUTOTEST="ticks=1,name=Tester,screens=1,$1" timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="ticks=1,name=Tester,screens=1,$1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -13,7 +13,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
   VALDREMARK_AUTOTEST="mode=1,type=10/Tester,moves=85/720/515,clicks=25/293/157;35/532/158;50/560/284;60/700/493;90/720/515$1,keys=110/112,report=$2,capture=$2,quit=$(($2 + 2)),min_ticks=5" \
-    timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

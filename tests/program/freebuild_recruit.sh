@@ -17,65 +17,55 @@
 #    spear each and eight gold each.
 # The program reports the town whenever it changes (own=1: barracks,
 # armouries, markets, troops, spearmen, spears, gold, with the frame and
-# the tick); each step waits for the report it brings, never for a time.
+# the tick), and each screen, the list's rows, each press of the left button
+# and every thousandth frame (screens=1); each step waits for the report it
+# brings (a click is followed by the next only once the program has seen
+# it), bounded by the program's frames, never by a time.
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 ERR="$SCRATCH/stderr"
 
-VALDREMARK_AUTOTEST="name=Tester,own=1,clock=real" timeout 300 "$PROGRAM" 2>"$ERR" &
+VALDREMARK_AUTOTEST="name=Tester,own=1,screens=1,clock=real" timeout "$(time_left)" "$PROGRAM" 2>"$ERR" &
 GAME=$!
+watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
 wait_for_line "$ERR" '^autotest: running$' || fail "the game did not run"
 d() { $DRIVE "$@"; }
-# own PATTERN WHAT: waits for a report of the town that matches.
-own() { wait_for_line "$ERR" "^autotest: own .*$1" || { d shot "$SCRATCH/failed.png"; fail "$2"; }; }
+# own PATTERN WHAT: waits for a report of the town that matches (within
+# 100,000 frames: a click's answer comes within a few).
+own() { wait_for_line "$ERR" "^autotest: own .*$1" 100000 || { d shot "$SCRATCH/failed.png"; fail "$2"; }; }
 
-d wait 1 click 405 221 wait 1 click 644 222 wait 1.5 click 672 348 wait 0.5 click 812 557 wait 2 click 832 579
-wait_for_line "$ERR" '^autotest: game view map=Meadowlands.map mode=2 ' || fail "the free-build game did not start"
-d wait 1 click 232 580 wait 0.5 move 450 300 wait 0.5 click 450 300 wait 2 \
-  click 158 580 wait 0.5 move 640 300 wait 0.5 click 640 300 wait 2 shot "$SCRATCH/keep.png"
-d click 186 643 wait 1 click 158 580 wait 0.5 move 250 190 wait 0.5 click 250 190
+d await '^autotest: screen 41 ' wait 1 click 405 221 await '^autotest: screen 43 ' wait 1 click 644 222 \
+  await '^autotest: list row 0 ' wait 1.5 click 672 348 pressed wait 0.5 click 812 557 await '^autotest: screen 28 ' \
+  wait 2 click 832 579
+wait_for_line "$ERR" '^autotest: game view map=Meadowlands.map mode=2 ' 100000 || fail "the free-build game did not start"
+d wait 1 click 232 580 pressed wait 0.5 move 450 300 wait 0.5 click 450 300 pressed wait 2 \
+  click 158 580 pressed wait 0.5 move 640 300 wait 0.5 click 640 300 pressed wait 2 shot "$SCRATCH/keep.png"
+d click 186 643 pressed wait 1 click 158 580 pressed wait 0.5 move 250 190 wait 0.5 click 250 190 pressed
 own 'markets 1 ' "the marketplace was not placed"
-d wait 1 click 150 643 wait 1 click 305 580 wait 0.5 move 720 440 wait 0.5 click 720 440
+d wait 1 click 150 643 pressed wait 1 click 305 580 pressed wait 0.5 move 720 440 wait 0.5 click 720 440 pressed
 own 'armouries 1 ' "the armoury was not placed"
-d wait 1 click 343 580 wait 0.5 move 300 460 wait 0.5 click 300 460
+d wait 1 click 343 580 pressed wait 0.5 move 300 460 wait 0.5 click 300 460 pressed
 own 'barracks 1 ' "the barracks was not placed"
 d wait 0.5 rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 
 # Ten spears bought, two lots of five at 100 gold each.
-d click 255 170 wait 1 click 438 600 wait 1 click 232 587 wait 1 click 334 560 wait 1 click 334 560
+d click 255 170 pressed wait 1 click 438 600 pressed wait 1 click 232 587 pressed wait 1 click 334 560 pressed \
+  wait 1 click 334 560 pressed
 own 'spears 10 ' "no spears were bought"
 bought=$(grep '^autotest: own .*spears 10 ' "$ERR" | head -n 1)
 
 # The barracks page's own hint line (layout 20,424; the recruit's text
 # centred on layout x 280): the band above the recruit buttons, display
-# (300,484)-(520,496), shows the spearman's hint while the pointer rests on
-# his button, and nothing of it with the pointer over the world.
-band() {
-  python3 - "$1" <<'EOF'
-import hashlib, struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, width = 8, b"", 0
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IHDR":
-        width = struct.unpack(">I", data[pos + 8:pos + 12])[0]
-    elif kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw, stride = zlib.decompress(idat), 1 + 3 * width
-print(hashlib.md5(b"".join(raw[y * stride + 1 + 900:y * stride + 1 + 1560] for y in range(484, 496))).hexdigest())
-EOF
-}
-
-# Three spearmen.
-d wait 1 click 300 420 wait 1 shot "$SCRATCH/barracks_page.png" move 600 200 wait 0.8 \
-  shot "$SCRATCH/barracks_plain.png" move 227 550 wait 0.8 shot "$SCRATCH/barracks_hint.png"
-[ "$(band "$SCRATCH/barracks_plain.png")" != "$(band "$SCRATCH/barracks_hint.png")" ] ||
-  fail "the barracks page shows no hint for the spearman's button"
-d click 227 550 wait 0.6 click 227 550 wait 0.6 click 227 550
+# (300,484)-(520,496), shows the spearman's hint once the pointer rests on
+# his button (within the frames a change of the screen is given), and
+# nothing of it with the pointer over the world.
+d wait 1 click 300 420 pressed wait 1 shot "$SCRATCH/barracks_page.png" move 600 200 wait 0.8
+d shot "$SCRATCH/barracks_plain.png" move 227 550 differs 300 484 520 496 "$SCRATCH/barracks_plain.png" ||
+  { d shot "$SCRATCH/failed.png"; fail "the barracks page shows no hint for the spearman's button"; }
+d shot "$SCRATCH/barracks_hint.png" click 227 550 pressed wait 0.6 click 227 550 pressed wait 0.6 click 227 550 pressed
 own 'spearmen 3 spears 7 ' "three spearmen were not recruited"
 recruited=$(grep '^autotest: own .*spearmen 3 spears 7 ' "$ERR" | head -n 1)
 d wait 1 shot "$SCRATCH/army.png"

@@ -17,7 +17,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=$mode,map=fixture_castle,counters=1,tile_x=200,tile_y=200,capture=30,quit=40,min_ticks=10" \
-    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -14,7 +14,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,info_page=4,clicks=$clicks,capture=$capture,quit=$((capture + 10)),min_ticks=10" \
-    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -16,7 +16,7 @@ xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/maps/Testland.map"
 set +e
 VALDREMARK_AUTOTEST="name=Tester,clicks=15/391/127;30/233/127;45/225/227;60/225/362;75/600/537;100/201/490;110/430/490;160/201/580;170/270/490;185/400/300;200/61/490;220/600/487;260/85/450;275/85/450;290/293/157;305/532/158;320/560/304;335/700/493;365/720/515,moves=360/720/515,drags=120/250/150/450/250,type=235/Testland,capture=410,quit=420,min_ticks=5" \
-  timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -26,7 +26,11 @@
 # ticks, less the few that come at once with the keep. The run waits
 # (bounded) for the victory screen, then clicks on through the closing
 # story and the campaign map to the main menu and quits (Quit, Yes); about
-# two minutes.
+# two minutes. The autotest only reports (screens=1: each screen, press and
+# thousandth frame and tick): a click is followed by the next only once
+# the program has seen it, and each screen is waited for before its clicks,
+# as an eye waits for it; every wait is bounded by the program's frames and
+# ticks, which a busy machine only stretches.
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
@@ -35,10 +39,12 @@ rm -f "$VALDREMARK_DATA/valdremark.cfg"
 # The game keeps the machine's pace (clock=real) as a player's does: the
 # hand's pace of the clicks is then the game's, and the town is built before
 # its people come.
-VALDREMARK_AUTOTEST="name=Tester,mode=1,clock=real" timeout 280 "$PROGRAM" 2>"$SCRATCH/stderr" &
+VALDREMARK_AUTOTEST="name=Tester,mode=1,screens=1,clock=real" timeout "$(time_left)" "$PROGRAM" \
+  2>"$SCRATCH/stderr" &
 GAME=$!
+watch "$GAME"
 wait_for_line "$SCRATCH/stderr" '^autotest: running$' || fail "the game did not run"
-$DRIVE wait 1 shot "$SCRATCH/menu.png"
+$DRIVE await '^autotest: screen 41 ' wait 1 shot "$SCRATCH/menu.png"
 
 # The window's corner: the first row and column of the display that is not
 # black.
@@ -69,6 +75,10 @@ drive() {
   while [ $# -gt 0 ]; do
     case $1 in
       click | rclick | move) out+=("$1" $(($2 + OX)) $(($3 + OY))); shift 3 ;;
+      pressed) out+=("$1"); shift ;;
+      await)
+        # await PATTERN [COUNT]
+        if [ $# -ge 3 ] && [[ $3 =~ ^[0-9]+$ ]]; then out+=("$1" "$2" "$3"); shift 3; else out+=("$1" "$2"); shift 2; fi ;;
       *) out+=("$1" "$2"); shift 2 ;;
     esac
   done
@@ -100,41 +110,44 @@ PY
 }
 [ "$OX" -ge 0 ] && [ "$OY" -ge 0 ] || fail "no window on the display"
 
-drive click 150 200 wait 0.5 click 150 200 wait 0.5 click 400 100 wait 0.3 click 690 490 wait 1 \
-  rclick 400 300 wait 1 click 720 515
-wait_for_line "$SCRATCH/stderr" '^autotest: game view map=mission1.map mode=0 ' ||
+drive click 150 200 await '^autotest: screen 42 ' wait 0.5 click 150 200 await '^autotest: screen 38 ' wait 0.5 \
+  click 400 100 pressed wait 0.3 click 690 490 await '^autotest: screen 26 ' wait 1 rclick 400 300 \
+  await '^autotest: screen 28 ' wait 1 click 720 515
+wait_for_line "$SCRATCH/stderr" '^autotest: game view map=mission1.map mode=0 ' 100000 ||
   fail "the briefing's Start did not reach the first mission's game view"
 grep -q '^autotest: game view map=mission1.map mode=0 wood=150 stone=40 bread=60 gold=1000 popularity=8000 ' \
   "$SCRATCH/stderr" || fail "the mission does not start with its goods"
-drive wait 1 click 121 515 wait 0.3 click 300 250 wait 0.5 click 46 515 wait 0.3 click 480 380 wait 1 \
-  shot "$SCRATCH/castle.png" click 146 580 wait 1 \
-  click 120 515 wait 0.3 click 90 170 wait 0.3 click 120 515 wait 0.3 click 170 130 wait 0.3 \
-  click 120 515 wait 0.3 click 250 95 wait 0.3 click 120 515 wait 0.3 click 90 235 wait 0.3 \
-  click 110 580 wait 1 click 120 515 wait 0.3 click 700 430 wait 0.5 click 75 580 wait 1 \
-  click 83 515 wait 0.3 click 40 300 wait 0.3 click 83 515 wait 0.3 click 40 380 wait 0.3 \
-  click 83 515 wait 0.3 click 520 440 wait 0.3 click 83 515 wait 0.3 click 450 420 wait 0.3 \
-  click 83 515 wait 0.3 click 380 440 wait 0.3 click 83 515 wait 0.3 click 330 410 wait 0.3 \
-  rclick 600 200 wait 0.3 shot "$SCRATCH/town.png"
+drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed wait 0.5 click 46 515 pressed wait 0.3 \
+  click 480 380 pressed wait 1 shot "$SCRATCH/castle.png" click 146 580 pressed wait 1 \
+  click 120 515 pressed wait 0.3 click 90 170 pressed wait 0.3 click 120 515 pressed wait 0.3 click 170 130 pressed \
+  wait 0.3 click 120 515 pressed wait 0.3 click 250 95 pressed wait 0.3 click 120 515 pressed wait 0.3 \
+  click 90 235 pressed wait 0.3 click 110 580 pressed wait 1 click 120 515 pressed wait 0.3 click 700 430 pressed \
+  wait 0.5 click 75 580 pressed wait 1 \
+  click 83 515 pressed wait 0.3 click 40 300 pressed wait 0.3 click 83 515 pressed wait 0.3 click 40 380 pressed \
+  wait 0.3 click 83 515 pressed wait 0.3 click 520 440 pressed wait 0.3 click 83 515 pressed wait 0.3 \
+  click 450 420 pressed wait 0.3 click 83 515 pressed wait 0.3 click 380 440 pressed wait 0.3 click 83 515 pressed \
+  wait 0.3 click 330 410 pressed wait 0.3 rclick 600 200 wait 0.3 shot "$SCRATCH/town.png"
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 
-# The victory screen's word in the middle of the window: waited for, at
-# most four minutes of the machine's time (a bound on a hung run; at 90
-# ticks a second 7,500 ticks take under a minute and a half).
-won=0
-for n in $(seq 1 80); do
-  drive wait 3 shot "$SCRATCH/poll.png"
-  kill -0 "$GAME" 2>/dev/null || break
-  if [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; then
-    won=1
-    break
-  fi
+# The victory screen, by tick 21,600 (four minutes of play at 90 ticks a
+# second; 7,500 ticks take under a minute and a half), and its word in the
+# middle of the window, looked at until it shows (it is drawn within a few
+# frames; the bound is 2,000, the progress being told every 1,000).
+wait_for_line "$SCRATCH/stderr" '^autotest: screen 29 ' 0 21600 || fail "no victory screen"
+shown=$(last_report "$SCRATCH/stderr" frame)
+until drive shot "$SCRATCH/poll.png" && [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; do
+  ! ended "$GAME" || fail "the game ended on the victory screen before its word showed (last look: poll.png)"
+  [ $(($(last_report "$SCRATCH/stderr" frame) - shown)) -le 2000 ] ||
+    fail "the victory screen's word did not show within 2,000 frames (last look: poll.png)"
+  [ "$SECONDS" -lt "$TEST_DEADLINE" ] || fail "the test's time ran out before the victory screen's word showed"
+  drive wait 0.5
 done
-[ "$won" = 1 ] || { kill "$GAME" 2>/dev/null; fail "no victory screen (last look: poll.png)"; }
 cp "$SCRATCH/poll.png" "$SCRATCH/victory.png"
 # On through the closing story and the campaign map to the main menu: Quit
 # (79,457) and the question's Yes (326,333).
-drive wait 1 click 400 300 wait 2 rclick 400 300 wait 2 click 60 560 wait 2 shot "$SCRATCH/menu_again.png" \
-  click 79 457 wait 1 click 326 333
+drive wait 1 click 400 300 await '^autotest: screen 26 ' 2 wait 2 rclick 400 300 await '^autotest: screen 27 ' \
+  wait 2 click 60 560 await '^autotest: screen 41 ' 2 wait 2 shot "$SCRATCH/menu_again.png" \
+  click 79 457 pressed wait 1 click 326 333
 set +e
 wait "$GAME"
 code=$?

@@ -38,18 +38,20 @@ grass=$(drive Hostly green 690 78 890 278)
 [ "$grass" -gt 5000 ] || fail "the chosen map's preview picture did not show ($grass grass pixels)"
 
 # The games of the local network: the host's, under its name.
-drive Joiner wait 0.5 click 260 300 wait 1 click 737 300 wait 1 click 500 475 type $PORT click 510 519
-wait_line Joiner '^autotest: net games found=1 first=Valdremark-Hostly$' 20 ||
+drive Joiner await '^autotest: screen 41 ' wait 0.5 click 260 300 await '^autotest: screen 42 ' wait 1 click 737 300 \
+  await '^autotest: screen 19 ' wait 1 click 500 475 type $PORT click 510 519
+wait_line Joiner '^autotest: net games found=1 first=Valdremark-Hostly$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the list of the local network did not find the hosted game"; }
 drive Joiner wait 0.5 shot "$SCRATCH/b_lan_list.png" click 620 508 wait 1
 join_from_menus Joiner $PORT
 drive Joiner shot "$SCRATCH/b_setup.png"
-wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 # The host steps the start level once (the row at 10,225 of the layout):
 # level 3, whose start goods every machine gets with the options.
-drive Hostly click 297 304 wait 0.5 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+drive Hostly click 297 304 wait 0.5 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" \
+  click 812 624
 for side in Hostly Joiner; do
-  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
   # Both start with the stone of the level the host chose (level 3: 96; the
   # keep's first ticks have already spent some of the wood and gold).
@@ -63,7 +65,7 @@ drive Joiner shot "$SCRATCH/b_game.png"
 # text right of the goods column).
 before=$(drive Hostly white 150 425 330 450)
 drive Joiner move 500 300 wait 0.5 key Return wait 1 type "good luck" wait 0.5 shot "$SCRATCH/b_typed.png" key Return wait 0.5
-wait_line Hostly '^autotest: net message slot=2 text=good luck$' 30 || fail "the joiner's chat line did not reach the host"
+wait_line Hostly '^autotest: net message slot=2 text=good luck$' || fail "the joiner's chat line did not reach the host"
 # The line stays 10 s: a busy machine draws it a few frames later.
 for n in 1 2 3 4 5 6; do
   after=$(drive Hostly wait 0.5 shot "$SCRATCH/a_chat.png" white 150 425 330 450)
@@ -75,7 +77,7 @@ drive Joiner shot "$SCRATCH/b_chat.png"
 
 # The worlds move, in step: 2,000 ticks with the same sums everywhere.
 for side in Hostly Joiner; do
-  wait_mark $side 2000 120 ||
+  wait_mark $side 2000 ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world stopped at tick $(last_mark $side)"; }
 done
 same_marks 0 2000 Hostly Joiner

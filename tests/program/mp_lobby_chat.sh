@@ -16,7 +16,7 @@ mp_running Joiner
 PORT=$((20000 + $$ % 20000))
 host_from_menus Hostly $PORT
 join_from_menus Joiner $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 host0=$(drive Hostly wait 0.5 white 126 520 626 580)
 join0=$(drive Joiner wait 0.5 white 126 520 626 580)
 drive Joiner click 126 584 wait 0.3 type hello wait 0.3 key Return wait 1

@@ -23,18 +23,18 @@ mp_running Cedric
 PORT=$((20000 + ($$ + 7919) % 20000))
 host_from_menus Hostly $PORT
 join_from_menus Bertram $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the first joiner"
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the first joiner"
 join_from_menus Cedric $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=3$' 20 || fail "the host did not see the second joiner"
+wait_line Hostly '^autotest: net lobby slot=1 players=3$' || fail "the host did not see the second joiner"
 drive Hostly wait 1 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
 for side in Hostly Bertram Cedric; do
-  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
 done
 
 # 2,000 ticks in lock-step.
 for side in Hostly Bertram Cedric; do
-  wait_mark $side 2000 150 ||
+  wait_mark $side 2000 ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world stopped at tick $(last_mark $side)"; }
 done
 same_marks 0 2000 Hostly Bertram Cedric
@@ -43,26 +43,26 @@ grep -q '^autotest: net players=3 ' "$SCRATCH/stderr_Cedric" || fail "the game i
 # The host leaves by the menus; the two others play on under Bertram.
 drive Bertram shot "$SCRATCH/b_before_host_left.png"
 leave_game Hostly
-wait_line Hostly '^autotest: net left ' 20 || { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host did not leave"; }
+wait_line Hostly '^autotest: net left ' || { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host did not leave"; }
 for side in Bertram Cedric; do
-  wait_line $side '^network: player 2 hosts the game now$' 30 ||
+  wait_line $side '^network: player 2 hosts the game now$' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side found no new host"; }
-  wait_line $side '^autotest: net players=2 ' 30 ||
+  wait_line $side '^autotest: net players=2 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not see the old host's lord go"; }
 done
 grep -q '^autotest: net left ' "$SCRATCH/stderr_Bertram" && fail "Bertram's game ended with the host"
 grep -q '^autotest: net left ' "$SCRATCH/stderr_Cedric" && fail "Cedric's game ended with the host"
-wait_line Bertram '^autotest: net message slot=2 text=is the host now.$' 20 ||
+wait_line Bertram '^autotest: net message slot=2 text=is the host now.$' ||
   fail "the new host's message line does not say he is the host now"
 # The repair after the change takes a mark on both; the new host skips its
 # next two sync checks, then marks every 200 ticks again. Every mark the new
 # host took as the host, Cedric took with the same total.
-wait_line Bertram '^autotest: net sync tick=[0-9]* total=[0-9a-f]* slot=2 host=1$' 60 ||
+wait_line Bertram '^autotest: net sync tick=[0-9]* total=[0-9a-f]* slot=2 host=1$' ||
   { cp "$SCRATCH/stderr_Bertram" "$SCRATCH/stderr"; fail "Bertram's world did not move as the host"; }
 host_marks() { sed -n 's/^autotest: net sync tick=\([0-9]*\) total=\([0-9a-f]*\) slot=2 host=1$/\1 \2/p' "$SCRATCH/stderr_Bertram"; }
 from=$(host_marks | head -n 1 | cut -d' ' -f1)
 for side in Bertram Cedric; do
-  wait_mark $side $((from + 800)) 90 ||
+  wait_mark $side $((from + 800)) ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world stopped under the new host (tick $(last_mark $side))"; }
 done
 [ "$(host_marks | wc -l)" -ge 3 ] || fail "the new host took fewer than 3 marks in 800 ticks"
@@ -75,7 +75,7 @@ drive Cedric shot "$SCRATCH/c_new_host.png"
 
 # Cedric leaves by the menus; the new host sees it.
 leave_game Cedric
-wait_line Cedric '^autotest: net left ' 20 || { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric did not leave"; }
-wait_line Bertram '^autotest: net players=1 ' 30 ||
+wait_line Cedric '^autotest: net left ' || { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric did not leave"; }
+wait_line Bertram '^autotest: net players=1 ' ||
   { cp "$SCRATCH/stderr_Bertram" "$SCRATCH/stderr"; fail "the new host did not see Cedric leave"; }
 echo "mp_three_players: ok"

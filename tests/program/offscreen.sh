@@ -6,7 +6,7 @@ for format in 565 555; do
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_PIXEL_FORMAT=$format VALDREMARK_AUTOTEST="ticks=1,capture=20,close=40,min_ticks=20" \
-    timeout 60 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   code=$?
   set -e
   check_run $code

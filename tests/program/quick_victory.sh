@@ -15,7 +15,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
   VALDREMARK_AUTOTEST="mode=1,type=10/Tester,moves=85/720/515,clicks=25/134/157;35/451/157;50/560/304;60/700/493;90/720/515,report=$2,capture=$2,quit=$(($2 + 2)),min_ticks=5" \
-    timeout 120 "$PROGRAM" 2>"$SCRATCH/stderr"
+    timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
   check_run $code

@@ -17,7 +17,7 @@ kill -s TERM $pid
 wait $pid
 code=$?
 set -e
-[ "$code" -eq 0 ] || fail "exit code $code"
+check_code "$code"
 grep -q '^autotest: running$' "$SCRATCH/stderr" || fail "no frame ran"
 grep -q 'shutdown=timer,session,settings,display$' "$SCRATCH/stderr" || fail "shut-down order"
 [ -f "$SCRATCH/screen.xwd" ] || fail "no framebuffer file"

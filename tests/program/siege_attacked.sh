@@ -15,16 +15,22 @@
 # army in, aggressive: it kills the castle's lord and the victory screen
 # shows, before the deadline of December. The autotest reports each screen,
 # outcome, press, change of the lords' buildings and thousandth tick; the
-# game's clock runs on the frames.
+# game's clock runs on the frames, and each step waits for the report it
+# brings, bounded by the program's frames and ticks (a busy machine only
+# stretches them).
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1280x1024x24
 
-VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3" timeout 300 "$PROGRAM" 2>"$SCRATCH/stderr" &
+VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
+watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
-seen() { wait_for_line "$SCRATCH/stderr" "$1" || fail "$2"; }
+# seen PATTERN WHAT [TICK]: the report's line, waited for: a click's answer
+# comes within a few frames of it, so 100,000 frames without it fail the
+# step, as does passing TICK.
+seen() { wait_for_line "$SCRATCH/stderr" "$1" 100000 "${3:-0}" || fail "$2"; }
 seen '^autotest: screen 41 ' "the main menu did not show"
 
 $DRIVE wait 0.5 click 374 349
@@ -32,14 +38,16 @@ seen '^autotest: screen 42 ' "Combat did not open the combat menu"
 $DRIVE wait 0.5 click 533 349
 seen '^autotest: list row [0-9]* Ravenhold$' "the siege list does not show Ravenhold"
 row=$(sed -n 's/^autotest: list row \([0-9]*\) Ravenhold$/\1/p' "$SCRATCH/stderr" | head -n 1)
-$DRIVE wait 0.3 click 800 $((476 + 20 * row)) wait 0.5 \
-  click 480 556 wait 0.3 drag 402 577 450 577 wait 0.3 click 1100 250 wait 0.3 \
-  click 330 556 wait 0.3 drag 250 577 271 577 wait 0.3 click 1100 250 wait 0.3 shot "$SCRATCH/army.png" click 930 709
+$DRIVE wait 0.3 click 800 $((476 + 20 * row)) pressed wait 0.5 \
+  click 480 556 pressed wait 0.3 drag 402 577 450 577 pressed wait 0.3 click 1100 250 wait 0.3 \
+  click 330 556 pressed wait 0.3 drag 250 577 271 577 pressed wait 0.3 click 1100 250 wait 0.3 \
+  shot "$SCRATCH/army.png" click 930 709
 seen '^autotest: screen 28 ' "the list's Start did not lead to the briefing"
-$DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 960 707 key p
+# P once the game view shows (before, it would land on the briefing).
+$DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 960 707 await '^autotest: screen 14 ' key p
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
 grep -q '^autotest: game view map=Ravenhold.map mode=2 ' "$SCRATCH/stderr" || fail "Ravenhold did not start"
-$DRIVE wait 0.3 drag 110 35 385 200 click 909 460 shot "$SCRATCH/orders.png" move 640 400 key p \
+$DRIVE wait 0.3 drag 110 35 385 200 pressed click 909 460 pressed shot "$SCRATCH/orders.png" move 640 400 key p \
   key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add
 read -r gx gy <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\([0-9]*\) tick .*/\1 \2/p' "$SCRATCH/stderr" | sed -n 2p)"
 [ -n "$gx" ] && [ "$gx" -ge 179 ] && [ "$gx" -le 185 ] && [ "$gy" -ge 200 ] && [ "$gy" -le 206 ] ||
@@ -49,8 +57,9 @@ read -r gx gy <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\
 first=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
 [ -n "$first" ] || fail "the castle's buildings were not counted"
 seen "^autotest: lord 1 buildings $((first - 1)) at tick" "the gate did not fall"
-$DRIVE click 342 892 wait 0.2 click 1037 524 move 640 400 shot "$SCRATCH/charge.png"
-seen '^autotest: outcome [12] ' "the siege came to no end"
+$DRIVE click 342 892 pressed wait 0.2 click 1037 524 pressed move 640 400 shot "$SCRATCH/charge.png"
+# Ended within the deadline checked below, or not at all.
+seen '^autotest: outcome [12] ' "the siege came to no end by tick 8801" 8801
 grep '^autotest: outcome' "$SCRATCH/stderr"
 grep -q '^autotest: outcome 1 ' "$SCRATCH/stderr" || fail "the castle was not taken"
 won=$(sed -n 's/^autotest: outcome 1 .* tick \([0-9]*\) .*/\1/p' "$SCRATCH/stderr")

@@ -13,16 +13,22 @@
 # them there; the keypad's plus raises the game's speed. They fall on the
 # besiegers, the siege breaks and the victory screen shows. The autotest
 # only names the player and reports each screen, outcome, press (with the
-# tile under it) and thousandth tick; the game's clock runs on the frames.
+# tile under it), thousandth frame and thousandth tick; the game's clock
+# runs on the frames, and each step waits for the report it brings, bounded
+# by the program's frames and ticks (a busy machine only stretches them).
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1280x1024x24
 
-VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3" timeout 300 "$PROGRAM" 2>"$SCRATCH/stderr" &
+VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
+watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
-seen() { wait_for_line "$SCRATCH/stderr" "$1" || fail "$2"; }
+# seen PATTERN WHAT [TICK]: the report's line, waited for: a click's answer
+# comes within a few frames of it, so 100,000 frames without it fail the
+# step, as does passing TICK.
+seen() { wait_for_line "$SCRATCH/stderr" "$1" 100000 "${3:-0}" || fail "$2"; }
 seen '^autotest: screen 41 ' "the main menu did not show"
 
 $DRIVE wait 0.5 click 374 349
@@ -30,12 +36,13 @@ seen '^autotest: screen 42 ' "Combat did not open the combat menu"
 $DRIVE wait 0.5 click 533 349
 seen '^autotest: list row [0-9]* Stonewatch$' "the siege list does not show Stonewatch"
 row=$(sed -n 's/^autotest: list row \([0-9]*\) Stonewatch$/\1/p' "$SCRATCH/stderr" | head -n 1)
-$DRIVE wait 0.3 click 800 $((476 + 20 * row)) wait 0.3 click 930 709
+$DRIVE wait 0.3 click 800 $((476 + 20 * row)) pressed wait 0.3 click 930 709
 seen '^autotest: screen 28 ' "the list's Start did not lead to the briefing"
 $DRIVE wait 0.5 click 960 707
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
 # The game paused (P) while the orders are given, then on again.
-$DRIVE key p drag 1140 455 1278 585 click 111 50 shot "$SCRATCH/relief.png" move 640 400 key p key KP_Add key KP_Add \
+$DRIVE key p drag 1140 455 1278 585 pressed click 111 50 pressed shot "$SCRATCH/relief.png" move 640 400 key p \
+  key KP_Add key KP_Add \
   key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add
 # The drag began by the knights, east of the castle's east wall (x 223);
 # the order fell before the great gate, west of the west wall (x 182).

@@ -16,7 +16,7 @@ xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg" "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
 VALDREMARK_AUTOTEST="mode=1,ticks=1,type=10/Tester,moves=20/134/158;30/293/157;44/555/304;56/690/517;83/720/515,clicks=25/134/158;35/293/157;48/555/304;60/690/517;88/720/515,engine_view=1500,capture=2980,popup=3,popup_frame=2999,report=3000,quit=3000,min_ticks=1" \
-  timeout 280 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -24,10 +24,10 @@ xvfb_start 1024x768x24
 run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
-  VALDREMARK_AUTOTEST="name=Tester,mode=1,$2" timeout 400 "$PROGRAM" 2>"$SCRATCH/stderr"
+  VALDREMARK_AUTOTEST="name=Tester,mode=1,$2" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
   local code=$?
   set -e
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  check_code "$code"
   grep -q '^autotest: running$' "$SCRATCH/stderr" || fail "no frame ran"
   cp "$SCRATCH/stderr" "$SCRATCH/$1.err"
   if [ -f "$VALDREMARK_DATA/screen_capture.bmp" ]; then

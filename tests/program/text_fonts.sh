@@ -5,10 +5,10 @@
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 set +e
-VALDREMARK_AUTOTEST="ticks=0,text_sample=5,capture=5,quit=8" timeout 90 "$PROGRAM" 2>"$SCRATCH/stderr"
+VALDREMARK_AUTOTEST="ticks=0,text_sample=5,capture=5,quit=8" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
-[ "$code" -eq 0 ] || fail "exit code $code"
+check_code "$code"
 grep -q '^autotest: capture written$' "$SCRATCH/stderr" || fail "capture not written"
 grep -q 'vk.tex' "$SCRATCH/stderr" && fail "the text table did not load"
 check_capture 800 600

@@ -11,7 +11,7 @@ set +e
 # third (n = 2) is clicked at its middle. As a hand would, the pointer
 # comes to each place some frames before the button goes down there.
 VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,army=170/200,drags=10/320/260/470/370,report=40,moves=55/102/489;85/600/200,clicks=60/102/489;90/600/200,capture=400,quit=910,min_ticks=700" \
-  timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

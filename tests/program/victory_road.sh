@@ -11,7 +11,7 @@ xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
 set +e
 VALDREMARK_AUTOTEST="mode=1,type=10/Tester,moves=85/720/515,clicks=25/134/157;35/451/157;50/560/304;60/700/493;90/720/515;590/400/300,report=650,capture=570,quit=652,min_ticks=5" \
-  timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
+  timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -26,11 +26,11 @@ INSIDE
 # run_shot LINE FILE INSTRUCTIONS: the program under Xvfb until the line.
 run_shot() {
   set +e
-  VALDREMARK_AUTOTEST="$3" timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24 -br -fbdir $SCRATCH" \
+  VALDREMARK_AUTOTEST="$3" timeout "$(time_left)" xvfb-run -a -s "-screen 0 1280x1024x24 -br -fbdir $SCRATCH" \
     bash "$SCRATCH/inside.sh" "$PROGRAM" "$SCRATCH" "$1" "$2"
   local code=$?
   set -e
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  check_code "$code"
   grep -q 'shutdown=timer,session,settings,display$' "$SCRATCH/stderr" || fail "shut-down order"
 }
 

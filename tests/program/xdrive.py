@@ -4,9 +4,21 @@ Commands: move X Y | click X Y | rclick X Y | drag X0 Y0 X1 Y1 | key NAME |
 wait SECONDS | shot FILE.png | type TEXT (letters and digits; '.' as the
 period key) | white X0 Y0 X1 Y1 (prints the number of white pixels of the
 box of the display) | green X0 Y0 X1 Y1 (the number of pixels of the box
-whose green is 30 above both red and blue: grass).
+whose green is 30 above both red and blue: grass) |
+await PATTERN [COUNT] (waits until the program's report holds COUNT lines,
+default 1, that match the regular expression) | pressed (waits until the
+program reports the left press of the last click or drag; it reports those
+on its 800 x 600 layout) | differs X0 Y0 X1 Y1 FILE.png (waits until the box
+of the display differs from the same box of a picture shot wrote, within
+2,000 of the program's frames).
+The waits read the program's report (standard error) from $XDRIVE_REPORT, as
+an eye watches the screen; they judge the program by its frames: one gives
+up when the program has ended ($XDRIVE_PID, the process or its time bound),
+when it has run 100,000 frames since the wait began (by its progress
+reports) without the line, or when the test's time runs out
+($XDRIVE_DEADLINE, seconds since the epoch), and says why (exit code 3).
 """
-import ctypes, ctypes.util, sys, time, zlib, struct
+import ctypes, ctypes.util, os, re, sys, time, zlib, struct
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -35,6 +47,7 @@ class XImage(ctypes.Structure):
 x11.XGetImage.restype = ctypes.POINTER(XImage)
 x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
                           ctypes.c_ulong, ctypes.c_int]
+x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
 x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
@@ -44,11 +57,13 @@ if not d:
 root = x11.XDefaultRootWindow(d)
 
 
-def shot(path):
-    w, h = x11.XDisplayWidth(d, 0), x11.XDisplayHeight(d, 0)
-    img = x11.XGetImage(d, root, 0, 0, w, h, 0xFFFFFFFF, 2).contents
-    bpl = img.bytes_per_line
-    raw = ctypes.string_at(img.data, bpl * h)
+def grab(x0, y0, x1, y1):
+    """The box's rows of the display, each as R G B bytes."""
+    w, h = x1 - x0, y1 - y0
+    img = x11.XGetImage(d, root, x0, y0, w, h, 0xFFFFFFFF, 2)
+    bpl = img.contents.bytes_per_line
+    raw = ctypes.string_at(img.contents.data, bpl * h)
+    x11.XDestroyImage(img)
     rows = []
     for y in range(h):
         line = raw[y * bpl:y * bpl + 4 * w]
@@ -56,7 +71,28 @@ def shot(path):
         out[0::3] = line[2::4]
         out[1::3] = line[1::4]
         out[2::3] = line[0::4]
-        rows.append(b"\0" + bytes(out))
+        rows.append(bytes(out))
+    return rows
+
+
+def png_box(path, x0, y0, x1, y1):
+    """The box's rows of a picture that shot wrote, as grab gives them."""
+    data = open(path, "rb").read()
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IHDR":
+            width = struct.unpack(">I", data[pos + 8:pos + 12])[0]
+        elif kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    raw, stride = zlib.decompress(idat), 1 + 3 * width
+    return [raw[y * stride + 1 + 3 * x0:y * stride + 1 + 3 * x1] for y in range(y0, y1)]
+
+
+def shot(path):
+    w, h = x11.XDisplayWidth(d, 0), x11.XDisplayHeight(d, 0)
+    rows = [b"\0" + row for row in grab(0, 0, w, h)]
     def chunk(t, b):
         return struct.pack(">I", len(b)) + t + b + struct.pack(">I", zlib.crc32(t + b) & 0xFFFFFFFF)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
@@ -74,6 +110,70 @@ def key(name, down=None):
     x11.XFlush(d)
 
 
+AWAIT_FRAMES = 100000
+# What the program draws for the pointer (a hint, a highlight) shows in the
+# next frame or two: a change of the screen is given 2,000.
+DIFFERS_FRAMES = 2000
+FRAME = re.compile(r" frame (\d+)")
+PRESS = re.compile(r"^autotest: press ", re.M)
+
+
+def report():
+    try:
+        with open(os.environ["XDRIVE_REPORT"], errors="replace") as f:
+            return f.read()
+    except (KeyError, OSError):
+        sys.exit("xdrive: no report to wait on ($XDRIVE_REPORT)")
+
+
+def last_frame(text):
+    found = FRAME.findall(text[-8192:])
+    return int(found[-1]) if found else 0
+
+
+def ended():
+    pid = os.environ.get("XDRIVE_PID")
+    if not pid:
+        return False
+    try:
+        with open("/proc/%s/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in "ZX"
+    except OSError:
+        return True
+
+
+def await_lines(rx, count, what):
+    await_until(lambda text: len(rx.findall(text)) >= count, what)
+
+
+def await_until(seen, what, frames=AWAIT_FRAMES):
+    deadline = float(os.environ.get("XDRIVE_DEADLINE", "0") or 0)
+    start = None
+    pause = 0.01
+    while True:
+        # What bounds the wait is read before the report and the screen,
+        # so that what came before the bound passed is always seen.
+        gone, late = ended(), deadline and time.time() > deadline
+        text = report()
+        if seen(text):
+            return
+        frame = last_frame(text)
+        start = frame if start is None else start
+        why = None
+        if gone:
+            why = "the program ended"
+        elif frame - start > frames:
+            why = "the program ran %d frames (to frame %d)" % (frame - start, frame)
+        elif late:
+            why = "the test's time ran out (the program at frame %d)" % frame
+        if why:
+            print("xdrive: waited for %s: %s" % (what, why), file=sys.stderr)
+            sys.exit(3)
+        time.sleep(pause)
+        pause = min(pause * 1.5, 0.1)
+
+
+presses = None
 args = sys.argv[1:]
 i = 0
 while i < len(args):
@@ -83,11 +183,15 @@ while i < len(args):
         time.sleep(0.15)
     elif c in ("click", "rclick"):
         b = 1 if c == "click" else 3
+        if b == 1 and os.environ.get("XDRIVE_REPORT"):
+            presses = len(PRESS.findall(report()))
         xtst.XTestFakeMotionEvent(d, -1, int(args[i + 1]), int(args[i + 2]), 0); x11.XFlush(d); time.sleep(0.2)
         xtst.XTestFakeButtonEvent(d, b, 1, 0); x11.XFlush(d); time.sleep(0.12)
         xtst.XTestFakeButtonEvent(d, b, 0, 0); x11.XFlush(d); time.sleep(0.3); i += 3
     elif c == "drag":
         x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
+        if os.environ.get("XDRIVE_REPORT"):
+            presses = len(PRESS.findall(report()))
         xtst.XTestFakeMotionEvent(d, -1, x0, y0, 0); x11.XFlush(d); time.sleep(0.2)
         xtst.XTestFakeButtonEvent(d, 1, 1, 0); x11.XFlush(d); time.sleep(0.2)
         for k in range(1, 11):
@@ -115,6 +219,23 @@ while i < len(args):
                     n += 1
         print(n)
         i += 5
+    elif c == "await":
+        count, step = 1, 2
+        if i + 2 < len(args) and args[i + 2].isdigit():
+            count, step = int(args[i + 2]), 3
+        await_lines(re.compile(args[i + 1], re.M), count, "'%s' (%d)" % (args[i + 1], count))
+        i += step
+    elif c == "differs":
+        x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
+        ref = png_box(args[i + 5], x0, y0, x1, y1)
+        await_until(lambda text: grab(x0, y0, x1, y1) != ref,
+                    "the box %d,%d-%d,%d to differ from %s" % (x0, y0, x1, y1, args[i + 5]), DIFFERS_FRAMES)
+        i += 6
+    elif c == "pressed":
+        if presses is None:
+            sys.exit("xdrive: pressed without a click before it")
+        await_lines(PRESS, presses + 1, "the press of the last click")
+        i += 1
     elif c == "wait":
         time.sleep(float(args[i + 1])); i += 2
     elif c == "shot":

@@ -3,7 +3,7 @@
 source "$(dirname "$0")/common.inc"
 xvfb_start 1024x768x24
 set +e
-VALDREMARK_AUTOTEST="ticks=1,capture=20,quit=40,min_ticks=20,startup_shot=1" timeout 90 "$PROGRAM" 2>"$SCRATCH/stderr"
+VALDREMARK_AUTOTEST="ticks=1,capture=20,quit=40,min_ticks=20,startup_shot=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code

@@ -11,7 +11,11 @@
 //   --every N         print "sync TICK CHECKSUM" every N ticks (default 200)
 //   --seed S          the host's seed for the random table (default 7)
 //   --paced           run at the session's speed by the clock (default: as
-//                     fast as the lock-step gate lets it)
+//                     fast as the lock-step gate lets it), and print "latency
+//                     L heartbeat H target G" at the start, at every change
+//                     of the command latency or of its target, and before
+//                     the last line (H: the heartbeats this machine has
+//                     sent; G: the target its pings give)
 //   --cheat KIND@T    at tick T send a packet that breaks the protocol:
 //                     spoof-slot, other-lord, past-tick, far-tick, malformed,
 //                     resync-object (a building's repair copy from a player),
@@ -515,6 +519,26 @@ int32_t g_known_warning = 0;
 bool g_ids_noted = false, g_victory_told = false;
 int32_t g_was_waiting = 0;
 
+// --paced: the command latency and the pings' target whenever either
+// changes, with the heartbeats sent so far (the latency falls at every
+// seventh).
+int32_t g_latency_told = -1, g_target_told = -1, g_heartbeats = 0;
+uint32_t g_heartbeat_seen_ms = 0;
+void note_latency() {
+    if (!g_options.paced) return;
+    const NetSession& s = g_net_session;
+    if (s.last_heartbeat_ms != g_heartbeat_seen_ms) {
+        g_heartbeat_seen_ms = s.last_heartbeat_ms;
+        ++g_heartbeats;
+    }
+    const int32_t target = s.latency_target();
+    if (s.chore_latency == g_latency_told && target == g_target_told) return;
+    g_latency_told = s.chore_latency;
+    g_target_told = target;
+    std::printf("latency %d heartbeat %d target %d\n", s.chore_latency, g_heartbeats, target);
+    std::fflush(stdout);
+}
+
 void report_changes() {
     NetSession& s = g_net_session;
     const int32_t was_waiting = g_was_waiting;
@@ -583,6 +607,10 @@ int finish(int status, const char* why) {
     if (g_game_end_ms == 0 && g_game_start_ms != 0) {
         g_game_end_ms = net_clock_ms();
         g_game_end_cpu_ms = process_cpu_ms();
+    }
+    if (g_options.paced) {
+        // The last word on the latency: where it stands after every heartbeat sent.
+        std::printf("latency %d heartbeat %d target %d\n", s.chore_latency, g_heartbeats, s.latency_target());
     }
     std::printf(
         "%s slot=%d tick=%d late=%d faults=%d latency=%d bytes=%lld ms=%u game_ms=%u cpu_ms=%.1f dropped=%s "
@@ -759,8 +787,11 @@ int main(int argc, char** argv) {
     s.heartbeat_each_tick = g_options.paced ? 0 : 1;
     int32_t last_tick = -1, last_printed = -1, epoch = s.load_epoch;
     bool launch_pending = false;
+    g_heartbeat_seen_ms = s.last_heartbeat_ms;
+    note_latency();
     while (tick_counter < g_options.ticks) {
         s.receive_packets();
+        note_latency();
         if (s.networked != 1) return finish(3, "removed");
         if (past_deadline()) return finish(1, "deadline");
         if (launch_pending && launch_loaded_game() != 0) {
@@ -824,6 +855,7 @@ int main(int argc, char** argv) {
             report_resyncs();
             if (g_options.stall_resync && s.sync_state != 0) return stall();
             s.receive_packets();
+            note_latency();
         }
         // The game's own frame duties: heartbeats (none while a
         // resynchronisation or a save holds the ticks), pings and the lag
@@ -831,6 +863,7 @@ int main(int argc, char** argv) {
         if (g_heartbeats_to_host) heartbeat_to_host();
         s.net_frame_duties();
         report_warning();
+        note_latency();
         if (n <= 0) nap();
     }
     g_game_end_ms = net_clock_ms();
@@ -840,8 +873,10 @@ int main(int argc, char** argv) {
     // Stay until every other player has played its ticks too (they wait for
     // this machine's heartbeats), or has gone.
     s.net_frame_duties();
+    note_latency();
     for (;;) {
         s.receive_packets();
+        note_latency();
         bool all = true;
         for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
             if (k != s.local_slot && s.slot_dpid[k] != -1 && s.peer_gone[k] == 0 && s.stream_tick[k] < s.session_tick())
@@ -849,6 +884,7 @@ int main(int argc, char** argv) {
         if (all || s.networked != 1) break;
         if (past_deadline()) return finish(1, "deadline");
         s.net_frame_duties();
+        note_latency();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return finish(0, "done");

@@ -45,6 +45,19 @@ uint32_t steady_ms() {
 // The clock of the transport's own waits and allowances.
 uint32_t clock_ms() { return g_link_clock ? g_link_clock() : steady_ms(); }
 
+// A player's connection: given up only after the transport's time-out, and
+// once it is made, its unreliable packets (the sync check's summaries) never
+// held back by ENet's throttle, at either end (the setting travels to the
+// other). Left as it comes, the throttle drops more of them at every jump
+// of the round trips, as on a busy machine, down to all of them: the sync
+// check would then never hear of a split world while the machine is busy.
+void keep_peer(ENetPeer* peer) {
+    enet_peer_timeout(peer, 0, g_peer_timeout_ms, g_peer_timeout_ms);
+    if (peer->state == ENET_PEER_STATE_CONNECTED)
+        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                     0);
+}
+
 // The relay's wishes carried out on the host's ENet connections.
 class EnetWire final : public RelayWire {
 public:
@@ -186,7 +199,7 @@ public:
                 case ENET_EVENT_TYPE_CONNECT:
                     if (hosting) {
                         if (relay.connected(connection_of(e.peer), clock_ms()))
-                            enet_peer_timeout(e.peer, 0, g_peer_timeout_ms, g_peer_timeout_ms);
+                            keep_peer(e.peer);
                         else enet_peer_reset(e.peer);
                     } else if (e.peer != server && !roster.of_address(e.peer->address.host, e.peer->address.port)) {
                         // A joiner's socket takes only the players of the
@@ -356,7 +369,7 @@ NetLink* enet_join_session(const char* address, int32_t port, const LinkIdentity
         enet_down();
         return nullptr;
     }
-    enet_peer_timeout(server, 0, g_peer_timeout_ms, g_peer_timeout_ms);
+    keep_peer(server);
     refusal = JoinRefusal::NoAnswer;
     const uint32_t until = steady_ms() + static_cast<uint32_t>(wait_ms > 0 ? wait_ms : 0);
     int32_t own_id = 0, host_id = 0;
@@ -395,6 +408,7 @@ NetLink* enet_join_session(const char* address, int32_t port, const LinkIdentity
         enet_down();
         return nullptr;
     }
+    keep_peer(server);
     link->hosting = false;
     link->host = h;
     link->server = server;
@@ -532,7 +546,7 @@ NetLink* enet_adopt_joined(ENetHost* host, ENetPeer* server, int32_t own_id, int
                            const LinkIdentity& identity) {
     EnetLink* link = new (std::nothrow) EnetLink(identity);
     if (!link) return nullptr;
-    enet_peer_timeout(server, 0, g_peer_timeout_ms, g_peer_timeout_ms);
+    keep_peer(server);
     link->hosting = false;
     link->host = host;
     link->server = server;
@@ -660,7 +674,7 @@ bool enet_link_become_host(NetLink* link, ENetPeer* const* peers, const int32_t*
     int32_t highest = std::max(l->own_id, l->the_host_id);
     for (int32_t i = 0; i < l->roster.count; ++i) highest = std::max(highest, l->roster.entries[i].id);
     for (int32_t i = 0; i < count; ++i) {
-        enet_peer_timeout(peers[i], 0, g_peer_timeout_ms, g_peer_timeout_ms);
+        keep_peer(peers[i]);
         highest = std::max(highest, ids[i]);
     }
     l->relay.take_over(l->own_id, connections, ids, count, highest + 1, clock_ms());
@@ -679,7 +693,7 @@ bool enet_link_become_client(NetLink* link, ENetPeer* server, int32_t host_id) {
     if (!l || !l->host || l->hosting || !server || host_id <= 0 || host_id == l->own_id) return false;
     l->release_held();
     l->outbox.cancel();
-    enet_peer_timeout(server, 0, g_peer_timeout_ms, g_peer_timeout_ms);
+    keep_peer(server);
     l->server = server;
     l->the_host_id = host_id;
     l->queue_count = 0;

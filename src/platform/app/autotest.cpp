@@ -727,7 +727,7 @@ void run_act(const std::string& act) {
 // screens=1: a line at every change of screen, with the frame, the tick,
 // the date and the local lord's outcome, and at every change of that
 // outcome, at every change of a lord's number of buildings, at every
-// thousandth tick; and one at every press of the left
+// thousandth frame and tick; and one at every press of the left
 // button (whoever made it: the X server's clicks too), with the point of the
 // 800 x 600 layout and, on a game view, the tile under it.
 void watch_screens(Autotest& a) {
@@ -778,6 +778,13 @@ void watch_screens(Autotest& a) {
         a.watched_video[channel] = open;
         if (!open) continue;
         std::fprintf(stderr, "autotest: video %d opened at tick %d\n", channel, static_cast<int>(tick_counter));
+        std::fflush(stderr);
+    }
+    // Every thousandth frame: how far the run has gone, by which the tests
+    // bound their waits in frames rather than in the machine's seconds.
+    if (a.frames % 1000 == 0) {
+        std::fprintf(stderr, "autotest: progress frame %ld tick %d screen %d\n", a.frames,
+                     static_cast<int>(tick_counter), s.screen);
         std::fflush(stderr);
     }
     // Every thousandth tick of a game.

@@ -82,7 +82,8 @@
 //                local lord's outcome ("autotest: outcome O at frame F tick T
 //                date M/Y"), every change of a lord's number of buildings on a
 //                game view ("autotest: lord L buildings N at tick T"), every
-//                thousandth tick ("autotest: tick T on
+//                thousandth frame ("autotest: progress frame F tick T screen S"),
+//                every thousandth tick ("autotest: tick T on
 //                screen S date M/Y"), the custom list's visible rows once it is built
 //                ("autotest: list row N NAME"), every video channel that
 //                opens ("autotest: video C opened at tick T") and every press of the

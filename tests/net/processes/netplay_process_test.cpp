@@ -7,6 +7,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -168,19 +169,79 @@ TEST(NetplayProcesses, EightUnpacedPlayersThroughARepairStayInStepWithoutFloodin
     }
 }
 
+// "latency L heartbeat H target G": the command latency at the start, at
+// each change of it or of its target, and at the end, with the heartbeats
+// sent so far and the target the pings give.
+struct LatencyStep {
+    int latency = 0, heartbeat = 0, target = 0;
+};
+std::vector<LatencyStep> latency_steps(const Proc& p) {
+    std::vector<LatencyStep> steps;
+    std::istringstream in(p.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        std::string word, heartbeat, target;
+        LatencyStep step;
+        if (l >> word >> step.latency >> heartbeat >> step.heartbeat >> target >> step.target && word == "latency" &&
+            heartbeat == "heartbeat" && target == "target")
+            steps.push_back(step);
+    }
+    return steps;
+}
+
 // Paced by the machine's clock (a suite whose name ends in "Paced" carries
-// the machine_paced label): on a machine loaded past its cores, or in the
-// sanitizer build, the loopback's round trip grows and the latency rightly
-// settles higher, so the sanitizer run leaves this suite out. The rule
-// itself is pinned on the tests' own clock in session_test.cpp.
+// the machine_paced label): the sanitizer run leaves this suite out. The
+// rule itself is pinned on the tests' own clock in session_test.cpp; here
+// each machine's own record of its latency is followed. Paced at 40 ticks a
+// second, a heartbeat every 100 ms: from 35 the latency falls by one every
+// seventh heartbeat (0.7 s) to the target of the pings, 20 on a loopback
+// whose round trip is under a tick, within about 11 s of the 16 s. A lag
+// (one machine's ticks falling behind the other's, as when a busy machine
+// holds a process back) raises it at once, rightly, and the fall starts
+// again from there; a busy loopback's slower pings may raise the target.
+// The record shows every fall at its pace and the end at the target, unless
+// the last change came within the last seven heartbeats. On a quiet machine
+// nothing lags: the fifteen falls from 35 to 20.
 TEST(NetplayProcessesPaced, LatencySettlesAtTwentyOnLoopback) {
-    // Paced at 40 ticks a second: 35 falls by one every seventh heartbeat
-    // (0.7 s) to the loopback's target of 20 within about 11 s.
     Session s;
     ASSERT_TRUE(s.run(2, {"--ticks", "640", "--every", "200", "--paced"}, {}, 90));
     for (const Proc& p : s.procs) {
         ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.out;
-        EXPECT_EQ(p.field("latency"), "20") << p.last_line();
+        const std::vector<LatencyStep> steps = latency_steps(p);
+        ASSERT_GE(steps.size(), 2u) << p.out;
+        EXPECT_EQ(steps.front().latency, 35);
+        EXPECT_EQ(steps.front().heartbeat, 0);
+        EXPECT_EQ(steps.front().target, 20);  // no ping answered yet
+        // 640 ticks at 40 a second: 16 s of heartbeats, 100 ms apart.
+        EXPECT_GE(steps.back().heartbeat, 140) << p.out;
+        int last_change = 0, last_fall = -1, falls = 0, rises = 0;
+        for (size_t i = 1; i < steps.size(); ++i) {
+            const LatencyStep &a = steps[i - 1], &b = steps[i];
+            if (b.latency < a.latency) {
+                ++falls;
+                EXPECT_EQ(b.latency, a.latency - 1) << "heartbeat " << b.heartbeat;
+                EXPECT_GE(b.latency, std::max(20, b.target)) << "heartbeat " << b.heartbeat;
+                // Every seventh heartbeat; the first after a lag within seven.
+                if (last_fall >= 0) EXPECT_EQ(b.heartbeat - last_fall, 7) << "heartbeat " << b.heartbeat;
+                else EXPECT_LE(b.heartbeat - last_change, 7) << "heartbeat " << b.heartbeat;
+                last_fall = b.heartbeat;
+            } else if (b.latency > a.latency) {
+                ++rises;
+                last_fall = -1;
+            }
+            if (b.latency != a.latency || b.target != a.target) last_change = b.heartbeat;
+        }
+        const LatencyStep& end = steps.back();
+        EXPECT_EQ(p.field("latency"), std::to_string(end.latency));
+        if (end.heartbeat - last_change >= 7) {
+            EXPECT_EQ(end.latency, end.target) << p.out;
+        }
+        if (rises == 0 && end.target == 20) {
+            // Nothing lagged: 35 down to 20.
+            EXPECT_EQ(falls, 15) << p.out;
+            EXPECT_EQ(end.latency, 20) << p.out;
+        }
     }
 }
 

@@ -596,3 +596,52 @@ TEST_F(LinkDefence, AClosingHostsGoodbyeReachesAPlayerWhoHasNotAcknowledgedItsLa
 }
 
 }  // namespace
+
+// The sync check's summaries are the one kind of packet that travels
+// unreliably. When the round trips jump, as on a busy machine, the
+// transport still sends every one: ENet's throttle, left as it comes, gives
+// up on more of them with every jump (the check then heard nothing of a
+// split world while the machine stayed busy). On ENet's clock: heartbeats
+// acknowledged 20 ms after they leave for a while (two of ENet's 5-second
+// spans of measure), then 200 ms after, a summary after each.
+TEST_F(LinkDefence, UnreliablePacketsStillGoOutWhileRoundTripsJump) {
+    const int32_t a = machine();
+    const std::vector<uint8_t> summary = command(CHORE_SYNC_SUMMARY, 0, std::vector<uint8_t>(10));
+    BareLink* b = bares[static_cast<size_t>(a)];
+    auto poll_host = [&] {
+        LinkEvent e;
+        while (host->poll(e) != 0) {}
+    };
+    auto take_frames = [&] {
+        Frame f{};
+        while ((f.length = bare_link_take_frame(b, f.bytes, BARE_LINK_FRAME_BYTES)) >= 0)
+            frames[static_cast<size_t>(a)].push_back(f);
+    };
+    // A heartbeat whose acknowledgement comes back `trip_ms` after it left;
+    // then `idle_ms` pass.
+    auto round_trip = [&](uint32_t trip_ms, uint32_t idle_ms) {
+        host->send(0, LINK_CHANNEL_ORDERED, HEARTBEAT.data(), 5);
+        poll_host();
+        advance_link_transport_time(trip_ms);
+        bare_link_service(b);
+        take_frames();
+        poll_host();
+        advance_link_transport_time(idle_ms);
+    };
+    for (int32_t i = 0; i < 40; ++i) round_trip(20, 280);
+    advance_link_transport_time(5000);
+    round_trip(20, 0);  // a new span of measure begins
+    constexpr int32_t SPIKES = 20;
+    for (int32_t i = 0; i < SPIKES; ++i) {
+        round_trip(200, 0);
+        host->send(0, LINK_CHANNEL_UNRELIABLE, summary.data(), static_cast<int32_t>(summary.size()));
+        poll_host();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bare_link_service(b);
+        take_frames();
+    }
+    settle(100);
+    EXPECT_EQ(received(a, 1, CHORE_SYNC_SUMMARY), SPIKES);
+    EXPECT_EQ(received(a, 1, CHORE_HEARTBEAT), 41 + SPIKES);
+    EXPECT_EQ(state(a), BareLinkState::Connected);
+}

@@ -310,20 +310,37 @@ TEST(SdlAudio, DevicePlaysWhatTheSourceRenders) {
         Counter counter;
         ASSERT_TRUE(host.open_audio(&counter)) << SDL_GetError();
         EXPECT_FALSE(host.open_audio(&counter));  // one device at a time
-        for (int i = 0; i < 200 && counter.next.load() < 4096; ++i) SDL_Delay(10);
+        // The device's thread plays at its own pace (4,096 frames take
+        // about 0.2 s); a busy machine only slows it. A bound on a device
+        // that never plays, not a timing.
+        for (int i = 0; i < 6000 && counter.next.load() < 4096; ++i) SDL_Delay(10);
         host.close_audio();
         EXPECT_GE(counter.next.load(), 4096);
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
-    std::vector<int16_t> played(2 * 4096);
-    ASSERT_EQ(std::fread(played.data(), 4, 4096, f), 4096u);
+    std::vector<int16_t> played;
+    int16_t frame[2];
+    while (std::fread(frame, 4, 1, f) == 1) played.insert(played.end(), frame, frame + 2);
     std::fclose(f);
     std::remove(path.c_str());
     rmdir(folder);
+    const size_t frames = played.size() / 2;
+    // SDL opens the device paused, and its thread plays silence until
+    // open_audio unpauses it: on a busy machine a buffer or more of it can
+    // come first. Before the source's first frame (0, 0), the device played
+    // only whole buffers of silence (1,024 frames each, as the host asks);
+    // from it on, every frame the source rendered, in order.
+    size_t first_sound = 0;
+    while (first_sound < frames && played[2 * first_sound] == 0 && played[2 * first_sound + 1] == 0) ++first_sound;
+    ASSERT_GE(first_sound, 1u) << "the source's first frame (0, 0) was not played";
+    ASSERT_LT(first_sound, frames) << "the device played only silence";
+    const size_t start = first_sound - 1;
+    EXPECT_EQ(start % 1024, 0u) << start << " frames of silence came first";
+    ASSERT_GE(frames - start, 4096u) << frames << " frames in all, " << start << " of them silence first";
     for (int32_t i = 0; i < 4096; ++i) {
-        ASSERT_EQ(played[2 * i], i) << i;
-        ASSERT_EQ(played[2 * i + 1], -i) << i;
+        ASSERT_EQ(played[2 * (start + i)], i) << i;
+        ASSERT_EQ(played[2 * (start + i) + 1], -i) << i;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
