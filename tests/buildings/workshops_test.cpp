@@ -148,6 +148,43 @@ TEST_F(WorkshopTest, TheWorkOverlayFadesInAndOut) {
     EXPECT_EQ(at(shop).overlay_fade, 31) << "clamped";
 }
 
+// The poleturner's first sequence fades his overlay in, 31 at step 0 and one
+// less a tick, and holds it at 0 from step 30 on; making pikes, the overlay
+// fades out again, one more a tick, for as long as the step shows entry 61
+// (his pose with the pole carried out of sight), and is 0 again after it.
+TEST_F(WorkshopTest, ThePoleturnersPikeOverlayFadesOutWhileThePoleIsCarriedOff) {
+    for (const int16_t product : {GOOD_PIKES, GOOD_SPEARS}) {
+        test::reset_simulation();
+        const int32_t shop = building(BUILDING_POLETURNER, 1, 130, 110);
+        at(shop).product = product;
+        const WorkAnimation& anim = *workshop_animation(BUILDING_POLETURNER, product);
+        const int32_t man = worker(shop, PERSON_POLETURNER, 0, 5);
+        int32_t previous = 0, carried_ticks = 0;
+        while (at(shop).work_state == 0 && carried_ticks < 1000) {
+            work_tick(shop, man, product);
+            const int32_t step = at(shop).production_points, level = at(shop).overlay_fade;
+            if (at(shop).work_state != 0) break;
+            if (work_step_entry(anim, 0, step) == 61) {
+                ++carried_ticks;
+                EXPECT_EQ(level, std::min(previous + 1, 31)) << "step " << step;
+            } else if (step >= 30) {
+                EXPECT_EQ(level, 0) << "step " << step;
+            } else if (step == 0) {
+                EXPECT_EQ(level, 31);
+            }
+            previous = level;
+        }
+        EXPECT_EQ(at(shop).work_state, 1) << product;
+        if (product == GOOD_PIKES) {
+            // The pose lasts long enough for the overlay to fade out whole.
+            EXPECT_GE(carried_ticks, 31);
+        } else {
+            EXPECT_EQ(carried_ticks, 0) << "the spears' turner never carries his pole off";
+        }
+        g_chimp_manager.clear_all_chimps();
+    }
+}
+
 TEST_F(WorkshopTest, TheBakersLoavesAndSmokeFollowHisWork) {
     const int32_t shop = building(BUILDING_BAKER, 1, 130, 110);
     table.update_structures();
