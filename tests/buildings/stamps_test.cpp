@@ -261,6 +261,43 @@ TEST_F(StampTest, QuietRemovalAgainstDestruction) {
     }
 }
 
+// The nine dividers of a goods yard go with its first pile, each looking as
+// the pile its edge layer names (the yard's last) goes: rubble when that
+// pile is destroyed, worn ground and no code when it goes quietly.
+TEST_F(StampTest, GoodsYardDividersTakeTheLookOfTheLastPile) {
+    for (const bool last_destroyed : {true, false}) {
+        const int32_t ox = last_destroyed ? 150 : 170, oy = 150;
+        m.skip_next_check = 1;  // a yard that need not adjoin the keep's
+        place(52, ox, oy);
+        int32_t pile[5] = {};
+        for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+            if (table.slots[i].state != STRUCTURE_FREE && table.slots[i].type == BUILDING_GOODS_YARD &&
+                table.slots[i].tile_x >= ox && table.slots[i].tile_x < ox + 5)
+                pile[table.slots[i].pile_number] = i;
+        ASSERT_GT(pile[1], 0);
+        ASSERT_GT(pile[4], 0);
+        EXPECT_EQ(m.edge_sprite[test::tile(ox + 2, oy + 2)], pile[4]);
+        table.slots[pile[4]].destruction_wanted = last_destroyed ? 1 : 0;
+        table.slots[pile[1]].destruction_wanted = last_destroyed ? 0 : 1;
+        table.delete_structure(pile[1]);
+        for (const auto& d : {std::pair{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {0, 2}, {1, 2}, {3, 2}, {4, 2}}) {
+            const int32_t x = ox + d.first, y = oy + d.second, t = test::tile(x, y);
+            EXPECT_EQ(flags(x, y) & (TILE_WALL | TILE_WALL_FIXED), 0u) << x << "," << y;
+            EXPECT_EQ(m.edge_sprite[t], 0) << x << "," << y;
+            if (last_destroyed) {
+                EXPECT_EQ(bits(x, y) & APPEARANCE_RUIN_2, APPEARANCE_RUIN_2) << x << "," << y;
+                EXPECT_EQ(code(x, y), BUILDING_GOODS_YARD) << x << "," << y;
+            } else {
+                EXPECT_EQ(bits(x, y) & (APPEARANCE_RUIN_1 | APPEARANCE_RUIN_2), 0) << x << "," << y;
+                EXPECT_EQ(code(x, y), 0) << x << "," << y;
+                EXPECT_NE(m.texture_kind[t] & TEXTURE_WORN, 0) << x << "," << y;
+            }
+        }
+        // The first pile's own cells follow its own removal.
+        EXPECT_EQ((bits(ox, oy) & APPEARANCE_RUIN_2) != 0, !last_destroyed);
+    }
+}
+
 TEST_F(StampTest, RemovalNeverClearsAnotherBuildingsCells) {
     const int32_t hut = place(51, 150, 150);
     ASSERT_GT(hut, 0);
