@@ -53,9 +53,7 @@ bool is_ruin_code(int32_t code) { return code >= BUILD_CODE_TOWER_RUIN_1 && code
 
 Group group_of(int32_t code) {
     if (code == BUILD_CODE_SIEGE_PLATFORM) return Group::None;
-    // A ruin marks where a tower fell, whoever stands near it.
-    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION || is_ruin_code(code))
-        return Group::NoTest;
+    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION) return Group::NoTest;
     if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) return Group::CastleFar;
     if (in_range(code, 100, 107) || in_range(code, BUILD_CODE_TOWER_1, BUILD_CODE_TOWER_5) ||
         in_range(code, BUILD_CODE_GATE_WOOD_FIRST, BUILD_CODE_GATE_MAIN_ALT_LAST) || code == BUILD_CODE_DOG_CAGE)

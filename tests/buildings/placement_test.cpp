@@ -189,6 +189,52 @@ TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
 }
 
+// Only the tunnel entrance (57) and the tunnel construction (66) skip the
+// enemy tests; the ruins of fallen towers (115-119, by their towers' sides)
+// are of the default group: enemy units within 30 tiles refuse them with
+// 17, a signpost within the exclusion radius + 5 with 21, an enemy
+// building within 2 with 17.
+TEST_F(CheckPlacementTest, OnlyTheTunnelCodesSkipTheEnemyTests) {
+    struct Case {
+        int32_t code, side;
+        bool tested;
+    };
+    const Case cases[] = {{115, 2, true}, {116, 4, true}, {117, 5, true}, {118, 6, true},
+                          {119, 6, true}, {57, 4, false}, {66, 4, false}};
+    auto answer = [&](const Case& c) {
+        m.placement_reason = 0;
+        check_placement(1, 150, 150, c.code, c.side);
+        return Answer{m.placement_result, m.placement_reason};
+    };
+    const Answer near{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR};
+    const Answer excluded{PLACEMENT_BLOCKED, PLACEMENT_REASON_EXCLUSION};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code);
+        fresh_world();
+        table.clear_structure_slots();
+        // A tunnel construction needs a building of another team near: lord
+        // 2's tower, 20 tiles west.
+        live(building(BUILDING_TOWER_2, 2, 130, 150, 1));
+        const Answer open = answer(c);
+        ASSERT_EQ(open, (Answer{PLACEMENT_OK, 0}));
+        // An enemy archer 20 tiles east.
+        person(10, PERSON_ARCHER, 2, 175, 151);
+        EXPECT_EQ(answer(c), c.tested ? near : open);
+        g_world_map.unit_list_head[test::tile(175, 151)] = 0;
+        // A signpost five steps north of the corner, within the exclusion
+        // radius 1 + 5 (the flood counts its start as 1).
+        const int32_t post = building(BUILDING_SIGNPOST, 3, 150, 145, 1);
+        live(post);
+        lords.game.exclusion_radius = 1;
+        EXPECT_EQ(answer(c), c.tested ? excluded : open);
+        lords.game.exclusion_radius = 0;
+        table.slots[post] = Structure{};
+        // An enemy house just west of the footprint.
+        live(building(1, 2, 149, 150, 1));
+        EXPECT_EQ(answer(c), c.tested ? near : open);
+    }
+}
+
 TEST_F(CheckPlacementTest, FarmsOnGroundTooHighAndPersonsOnTheFootprint) {
     for (int32_t i = 0; i < 100; ++i) test::set_height(150 + i % 10, 150 + i / 10, 33);
     EXPECT_EQ(check(BUILD_CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_BLOCKED);
