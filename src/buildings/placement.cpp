@@ -627,6 +627,12 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
         return;
     }
     auto refuse = [&] { m.placement_result = PLACEMENT_BLOCKED; };
+    // A pitch ditch under the pointer goes before anything else there.
+    if (ditch != 0) {
+        if (m.pitch_ditches.entries[ditch].player != lord) return refuse();
+        m.demolish_target = -ditch;
+        return;
+    }
     if (b != nullptr) {
         const int32_t type = b->type;
         if (b->owner != lord) return refuse();
@@ -639,11 +645,6 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
         if (!flagged && !in_range(type, 45, 49) && type != BUILDING_KEEP_DOOR && type != BUILDING_KILLING_PIT)
             return refuse();
         m.demolish_target = slot;
-        return;
-    }
-    if (ditch != 0) {
-        if (m.pitch_ditches.entries[ditch].player != lord) return refuse();
-        m.demolish_target = -ditch;
         return;
     }
     if ((f & TILE_WALL) != 0) {

@@ -7,6 +7,7 @@
 #include "world/terrain_textures.h"
 #include "buildings/stamps.h"
 #include "world/moat_tiles.h"
+#include "world/pitch_ditches.h"
 #include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/tile_searches.h"
@@ -233,6 +234,47 @@ TEST_F(CheckPlacementTest, OnlyTheTunnelCodesSkipTheEnemyTests) {
         live(building(1, 2, 149, 150, 1));
         EXPECT_EQ(answer(c), c.tested ? near : open);
     }
+}
+
+// The demolish pointer's tests, in the order the rules give them: enemies
+// near first, then a pitch ditch under the pointer (before any building
+// there), then the building, then the wall tile, then the moat tile.
+TEST_F(CheckPlacementTest, TheDemolishPointerTestsADitchBeforeABuilding) {
+    struct Answer3 {
+        int32_t result, target;
+    };
+    auto demolish = [&](int32_t x, int32_t y) {
+        m.placement_reason = 0;
+        check_demolish_target(1, x, y);
+        return std::pair<int32_t, int32_t>{m.placement_result, m.demolish_target};
+    };
+    // An own ditch under another lord's building: the ditch is the target.
+    const int32_t own_ditch = add_pitch_ditch(1, 150, 150);
+    ASSERT_GT(own_ditch, 0);
+    const int32_t theirs = building(BUILDING_HOUSE, 2, 150, 150, 1);
+    test::flag(150, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(150, 150), (std::pair<int32_t, int32_t>{PLACEMENT_OK, -own_ditch}));
+    // Another lord's ditch under an own building: refused.
+    const int32_t their_ditch = add_pitch_ditch(2, 160, 150);
+    ASSERT_GT(their_ditch, 0);
+    building(BUILDING_HOUSE, 1, 160, 150, 1);
+    test::flag(160, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(160, 150).first, PLACEMENT_BLOCKED);
+    // Without a ditch: another lord's building is refused, an own one taken.
+    EXPECT_EQ(demolish(150, 151).first, PLACEMENT_BLOCKED) << "nothing there";
+    const int32_t own = building(BUILDING_HOUSE, 1, 170, 150, 1);
+    test::flag(170, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(170, 150), (std::pair<int32_t, int32_t>{PLACEMENT_OK, own}));
+    building(BUILDING_HOUSE, 2, 180, 150, 1);
+    test::flag(180, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(180, 150).first, PLACEMENT_BLOCKED);
+    // Enemies near go before everything: reason 20 for the lord's own thing.
+    person(10, PERSON_ARCHER, 2, 160, 158);
+    EXPECT_EQ(demolish(170, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.placement_reason, PLACEMENT_REASON_DEMOLISH_ENEMIES);
+    EXPECT_EQ(demolish(150, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.placement_reason, 0) << "another lord's building under the ditch is not the lord's own";
+    (void)theirs;
 }
 
 TEST_F(CheckPlacementTest, FarmsOnGroundTooHighAndPersonsOnTheFootprint) {
