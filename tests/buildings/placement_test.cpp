@@ -277,6 +277,80 @@ TEST_F(CheckPlacementTest, TheDemolishPointerTestsADitchBeforeABuilding) {
     (void)theirs;
 }
 
+// The lookout tower's staircase: the side of the 2x2 with two (else one)
+// wooden wall tiles beside it, then the first of its two 3x3 squares that
+// passes gives the orientation: side 0: (x-1, y) 0, (x, y) 1; side 2:
+// (x-1, y) 2, (x-1, y-1) 3; side 4: (x, y-1) 4, (x-1, y-1) 5; side 6:
+// (x, y) 6, (x, y-1) 7. No wooden wall: refused, -1.
+TEST_F(CheckPlacementTest, TheLookoutTowersStaircaseFollowsItsWoodenWall) {
+    struct Case {
+        int32_t side;
+        int32_t walls[2][2];  // the two wooden wall tiles beside the 2x2
+        int32_t first, second;
+        int32_t block[2];  // a cell only the first square covers
+    };
+    const Case cases[] = {
+        {0, {{0, -1}, {1, -1}}, 0, 1, {-1, 2}},
+        {2, {{2, 0}, {2, 1}}, 2, 3, {-1, 2}},
+        {4, {{0, 2}, {1, 2}}, 4, 5, {2, 0}},
+        {6, {{-1, 0}, {-1, 1}}, 6, 7, {2, 2}},
+    };
+    const int32_t x = 150, y = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side);
+        fresh_world();
+        for (const auto& w : c.walls) wall(x + w[0], y + w[1], 1, TILE_WALL_LIGHT);
+        EXPECT_EQ(wooden_wall_side(x, y), c.side);
+        EXPECT_EQ(choose_stair_orientation(1, BUILD_CODE_TOWER_1, x, y), c.first);
+        test::flag(x + c.block[0], y + c.block[1], TILE_WATER);
+        EXPECT_EQ(choose_stair_orientation(1, BUILD_CODE_TOWER_1, x, y), c.second);
+    }
+    // One wooden wall tile is enough when no side has two; two win over one.
+    fresh_world();
+    wall(x - 1, y + 1, 1, TILE_WALL_LIGHT);
+    EXPECT_EQ(wooden_wall_side(x, y), 6);
+    wall(x + 2, y, 1, TILE_WALL_LIGHT);
+    EXPECT_EQ(wooden_wall_side(x, y), 2) << "side 2 before side 6 with one each";
+    wall(x, y + 2, 1, TILE_WALL_LIGHT);
+    wall(x + 1, y + 2, 1, TILE_WALL_LIGHT);
+    EXPECT_EQ(wooden_wall_side(x, y), 4) << "two tiles on side 4";
+    // No wooden wall: refused.
+    fresh_world();
+    EXPECT_EQ(choose_stair_orientation(1, BUILD_CODE_TOWER_1, x, y), -1);
+    EXPECT_EQ(m.placement_result, PLACEMENT_BLOCKED);
+}
+
+// A 4x4 workshop against walls: full sides 0 and 3 give 7, 0 and 1 give 1,
+// 2 and 3 give 5, 2 and 1 give 3; one full side 0, 1, 2 or 3 gives 0, 2, 4
+// or 6; none 8. Stairs and the walls of no lord do not count.
+TEST_F(CheckPlacementTest, AWorkshopTakesTheWallSidesItStandsAgainst) {
+    const int32_t x = 150, y = 150;
+    auto side_wall = [&](int32_t side, uint32_t extra = 0) {
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t cells[4][2] = {{x + k, y - 1}, {x + 4, y + k}, {x + k, y + 4}, {x - 1, y + k}};
+            wall(cells[side][0], cells[side][1], 1, extra);
+        }
+    };
+    struct Case {
+        std::vector<int32_t> sides;
+        int32_t variant;
+    };
+    const Case cases[] = {{{0, 3}, 7}, {{0, 1}, 1}, {{2, 3}, 5}, {{2, 1}, 3}, {{0}, 0},
+                          {{1}, 2},    {{2}, 4},    {{3}, 6},    {{}, 8},     {{0, 1, 2, 3}, 7}};
+    for (const Case& c : cases) {
+        fresh_world();
+        for (const int32_t side : c.sides) side_wall(side);
+        m.placement_result = PLACEMENT_OK;
+        EXPECT_EQ(workshop_wall_side(x, y), c.variant) << c.sides.size();
+        EXPECT_EQ(m.placement_variant, c.variant);
+    }
+    fresh_world();
+    side_wall(0, TILE_STAIRS);
+    side_wall(1, TILE_WALL_FIXED);
+    m.placement_result = PLACEMENT_OK;
+    EXPECT_EQ(workshop_wall_side(x, y), 8);
+}
+
 TEST_F(CheckPlacementTest, FarmsOnGroundTooHighAndPersonsOnTheFootprint) {
     for (int32_t i = 0; i < 100; ++i) test::set_height(150 + i % 10, 150 + i / 10, 33);
     EXPECT_EQ(check(BUILD_CODE_WHEAT_FARM, 150, 150).first, PLACEMENT_BLOCKED);
