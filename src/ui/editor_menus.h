@@ -13,6 +13,9 @@ namespace vk {
 
 // The edited or played map is a multiplayer map (1) or a single-player map (0).
 extern int32_t map_multiplayer;
+// The edited multiplayer map is a King of the Hill map (its header's
+// computer-lord flag: one lord, the hill's, is played by the computer).
+extern int32_t map_king_of_hill;
 // The editor is running a test of its map as a game (game mode 0).
 extern int32_t editor_test_run;
 // Side of the map being made: 100, 160, 200, 300 or 400 (0 counts as 400).

@@ -14,6 +14,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
+#include "platform/host_interface.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
@@ -342,6 +343,10 @@ void draw_setup() {
     draw_message_history(ox + 14, oy + 500, g_chat_scroll);
 }
 
+// The fade shared with the custom scenario list keeps the interface's clock
+// (the one screen changes are timed by), as that list does.
+uint32_t fade_clock() { return host() ? host()->millis() : 0; }
+
 void queue_lobby_map(int32_t entry) {
     NetSession& s = g_net_session;
     if (entry < 0 || entry >= g_setup_maps.count) return;
@@ -371,13 +376,34 @@ void setup_enter(int32_t) {
     if (s.is_host) take_level_start_values();
     g_info_clock = net_clock_ms();
     s.start_game_hook = start_game_from_setup;
+    menu_fade_level = 32;
+    menu_fade_direction = -3;
+    menu_fade_start = fade_clock();
+}
+
+// While fading in the level falls, while fading out it rises, by the
+// milliseconds since the fade began / 40 each frame; a completed fade-out
+// lets the screen asked for come at once instead of after its delay.
+void advance_setup_fade() {
+    const int32_t elapsed = static_cast<int32_t>((fade_clock() - menu_fade_start) / 40);
+    if (menu_fade_direction < 0) {
+        menu_fade_level = std::max(0, menu_fade_level - elapsed);
+        if (menu_fade_level == 0) menu_fade_direction = 0;
+    } else if (menu_fade_direction > 0) {
+        menu_fade_level = std::min(32, menu_fade_level + elapsed);
+        if (menu_fade_level == 32) g_screen_state.request_delay = 0;
+    }
 }
 
 void setup_frame() {
     NetSession& s = g_net_session;
     draw_frontend_picture(g_picture);
+    // (After the start the list is not built again: the fade goes on.)
+    if (!g_setup_maps.rebuild || s.game_started) advance_setup_fade();
     if (s.game_started) {
-        // The game is on its way: only the fade remains.
+        // The game is on its way: the setup stays whole, as it was at the
+        // start, until the fade-out brings the game view.
+        draw_setup();
         return;
     }
     if (std::memcmp(g_setup_maps.built_for, s.slot_dpid, sizeof g_setup_maps.built_for) != 0) g_setup_maps.rebuild = 1;
@@ -603,7 +629,7 @@ void start_game_from_setup() {
     set_screen(SCREEN_GAME, GAME_VIEW_DELAY_MS);
     redraw_all = 1;
     menu_fade_direction = 1;
-    menu_fade_start = net_clock_ms();
+    menu_fade_start = fade_clock();
 }
 
 void register_mp_setup_screens() {

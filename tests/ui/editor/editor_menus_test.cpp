@@ -38,6 +38,7 @@
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "world/sector_map.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,16 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     enter(SCREEN_SCENARIO_TYPE);
     scenario_type_action(EDITOR_MENU_BACK);
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
+}
+
+// A new map's sectors are counted whole: the castle zone and the staging
+// marks of the map before are worked out anew, not kept.
+TEST_F(EditorMenusTest, ANewMapWorksOutItsCastleZoneAndStagingAnew) {
+    for (Sector& s : g_sector_map.sectors) s.castle_zone = s.staging_mark = 9;
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    int32_t stale = 0;
+    for (const Sector& s : g_sector_map.sectors) stale += (s.castle_zone != 0 || s.staging_mark != 0) ? 1 : 0;
+    EXPECT_EQ(stale, 0);
 }
 
 // The map editor's pause panel: the play area dithered, a white box of
@@ -408,7 +419,10 @@ TEST_F(EditorMenusTest, TheMapOptionsSetThePlayerKindAndTheType) {
     map_options_action(5);
     EXPECT_EQ(map_multiplayer, 1);
     EXPECT_EQ(scenario_type, 2);
-    EXPECT_EQ(g_save_file_reader.game.multiplayer, 1u);
+    // The header's map-options section marks a multiplayer map; the
+    // King of the Hill word stays clear until that button is pressed.
+    EXPECT_EQ(g_save_file_reader.game.map_option_first, 1u);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
     EXPECT_EQ(g_save_file_reader.game.scenario_type, 2u);
     map_options_action(17);
     EXPECT_EQ(g_popup_main.open_id, -1);
@@ -416,6 +430,57 @@ TEST_F(EditorMenusTest, TheMapOptionsSetThePlayerKindAndTheType) {
     EXPECT_EQ(requested(), -1) << "no scenario editor for a multiplayer map";
     editor_menu_action(EDITOR_MENU_EDIT_MAP);
     EXPECT_EQ(g_screen_state.editor_page, 239);
+}
+
+// Button 12 makes a multiplayer map a King of the Hill map: not drawn and
+// without effect on a single-player map, a switch on a multiplayer one,
+// written to the header's computer-lord word and read back with the map.
+TEST_F(EditorMenusTest, KingOfTheHillIsASwitchOfMultiplayerMaps) {
+    new_map(2, 2, EDITOR_MENU_SIEGE);
+    editor_menu_action(EDITOR_MENU_OPTIONS);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_MAP_SAVE_OPTIONS);
+    const Widget* hill = nullptr;
+    for (const Widget* w = g_popup_main.shown.list != nullptr ? g_popup_main.shown.list->table : nullptr;
+         w != nullptr && w->kind != WIDGET_END; ++w)
+        if (w->user_id == 12 && w->on_input != nullptr) hill = w;
+    ASSERT_NE(hill, nullptr) << "the map options have a King of the Hill button";
+    // Single-player: the button is not drawn and does nothing.
+    current_control = CurrentControl{};
+    hill->on_draw(12);
+    EXPECT_EQ(current_control.blocked, 1);
+    map_options_action(12);
+    EXPECT_EQ(map_king_of_hill, 0);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
+    // Multiplayer: a switch, into the header.
+    map_options_action(11);
+    current_control = CurrentControl{};
+    hill->on_draw(12);
+    EXPECT_EQ(current_control.blocked, 0);
+    map_options_action(12);
+    EXPECT_EQ(map_king_of_hill, 1);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 1u);
+    EXPECT_EQ(g_save_file_reader.game.map_option_first, 1u);
+    map_options_action(12);
+    EXPECT_EQ(map_king_of_hill, 0);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
+    map_options_action(12);
+    // Back to a single-player map: no hill in the header.
+    map_options_action(10);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
+    EXPECT_EQ(g_save_file_reader.game.map_option_first, 0u);
+    map_options_action(11);
+    // A header read back gives the switches again; a map of earlier editors
+    // (multiplayer marked in the last section alone) has no hill.
+    map_multiplayer = map_king_of_hill = 0;
+    take_map_header();
+    EXPECT_EQ(map_multiplayer, 1);
+    EXPECT_EQ(map_king_of_hill, 1);
+    g_save_file_reader.game.map_option_first = 0;
+    take_map_header();
+    EXPECT_EQ(map_multiplayer, 1);
+    EXPECT_EQ(map_king_of_hill, 0);
+    map_options_action(17);
+    map_king_of_hill = 0;
 }
 
 // The castle builder saves only while the local lord owns a keep.
