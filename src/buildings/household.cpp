@@ -207,8 +207,14 @@ void LordsState::spawn_house_families() {
                 continue;
             }
             if (l.popularity < 5000) continue;
-            s.child_countdown = static_cast<int8_t>(s.child_countdown - 1);
-            if (s.child_countdown > 0 || s.workers_present == s.children_wanted) continue;
+            // A full house's countdown stops at 0: counted on, the byte
+            // would wrap round to 127 and the house, once it lost a child,
+            // would wait years for the next.
+            const bool full = s.workers_present == s.children_wanted;
+            int32_t countdown = s.child_countdown - 1;
+            if (full && countdown < 0) countdown = 0;
+            s.child_countdown = static_cast<int8_t>(countdown);
+            if (countdown > 0 || full) continue;
             s.child_countdown = next_countdown;
             // The house lists at most four children with their serials.
             if (s.workers_present < 0 || s.workers_present >= 4) continue;

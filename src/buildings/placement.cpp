@@ -53,9 +53,7 @@ bool is_ruin_code(int32_t code) { return code >= BUILD_CODE_TOWER_RUIN_1 && code
 
 Group group_of(int32_t code) {
     if (code == BUILD_CODE_SIEGE_PLATFORM) return Group::None;
-    // A ruin marks where a tower fell, whoever stands near it.
-    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION || is_ruin_code(code))
-        return Group::NoTest;
+    if (code == BUILD_CODE_TUNNEL_ENTRANCE || code == BUILD_CODE_TUNNEL_CONSTRUCTION) return Group::NoTest;
     if (code == BUILD_CODE_KILLING_PIT || code == BUILD_CODE_PITCH_DITCH) return Group::CastleFar;
     if (in_range(code, 100, 107) || in_range(code, BUILD_CODE_TOWER_1, BUILD_CODE_TOWER_5) ||
         in_range(code, BUILD_CODE_GATE_WOOD_FIRST, BUILD_CODE_GATE_MAIN_ALT_LAST) || code == BUILD_CODE_DOG_CAGE)
@@ -629,6 +627,12 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
         return;
     }
     auto refuse = [&] { m.placement_result = PLACEMENT_BLOCKED; };
+    // A pitch ditch under the pointer goes before anything else there.
+    if (ditch != 0) {
+        if (m.pitch_ditches.entries[ditch].player != lord) return refuse();
+        m.demolish_target = -ditch;
+        return;
+    }
     if (b != nullptr) {
         const int32_t type = b->type;
         if (b->owner != lord) return refuse();
@@ -641,11 +645,6 @@ void check_demolish_target(int32_t lord, int32_t x, int32_t y) {
         if (!flagged && !in_range(type, 45, 49) && type != BUILDING_KEEP_DOOR && type != BUILDING_KILLING_PIT)
             return refuse();
         m.demolish_target = slot;
-        return;
-    }
-    if (ditch != 0) {
-        if (m.pitch_ditches.entries[ditch].player != lord) return refuse();
-        m.demolish_target = -ditch;
         return;
     }
     if ((f & TILE_WALL) != 0) {

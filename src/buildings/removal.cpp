@@ -143,16 +143,21 @@ struct Unstamper {
         });
     }
 
-    // The dividers of the yard whose first pile stands at (x, y). The yard's
-    // piles go together, so the first pile's removal decides how they look
-    // (the layer that names a pile on them is also a drawing layer).
+    // The dividers of the yard whose first pile stands at (x, y). Each takes
+    // the look of the pile its edge layer names (the yard's last): rubble
+    // when that pile is destroyed, worn ground when it goes quietly. When
+    // that slot no longer holds a pile of the yard, the first pile's own
+    // removal decides.
     void clear_goods_yard_dividers(int32_t x, int32_t y) {
+        const Structure& first = g_structure_table.slots[slot];
         for (const auto& d : GOODS_YARD_DIVIDERS) {
             const int32_t t = tile_at(x + d[0], y + d[1]);
             if (t < 0 || (m.tile_flags[t] & TILE_WALL_FIXED) == 0 || m.building_id[t] != 0) continue;
             m.tile_flags[t] &= ~(TILE_WALL | TILE_WALL_FIXED);
             m.height[t] = m.base_height[t];
-            if (destroyed) rubble(t, APPEARANCE_RUIN_2);
+            const Structure* pile = g_structure_table.used(m.edge_sprite[t]);
+            const bool of_yard = pile != nullptr && pile->type == BUILDING_GOODS_YARD && pile->link_id == first.link_id;
+            if (of_yard ? pile->destruction_wanted != 0 : destroyed) rubble(t, APPEARANCE_RUIN_2);
             else quiet(t);
             m.edge_sprite[t] = 0;
             m.dirty_count[t] = 2;

@@ -91,11 +91,9 @@ void tick_siege_site() {
     Structure& s = *sp;
     const SiegeSiteKind* kind = siege_site_kind(s.type);
     if (kind == nullptr) return;
-    // The force that ordered the site is gone: the site goes, and finishes nothing.
-    if (s.link > 0 && siege_force_activity(s.link) <= 0) {
-        s.state = STRUCTURE_REMOVING;
-        return;
-    }
+    // The force that ordered the site is gone: the site goes at the next
+    // structure pass, and runs the rest of this tick as any other.
+    if (s.link > 0 && siege_force_activity(s.link) <= 0) s.state = STRUCTURE_REMOVING;
     s.working = 1;
     s.owner_extra = s.owner;
     s.production_switch = 1;

@@ -23,6 +23,7 @@
 #include "world/world_map.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -523,7 +524,7 @@ int32_t StructureTable::pick_random_of_types(int32_t lord, int32_t a, int32_t b,
 
 int32_t StructureTable::pick_random_amenity(int32_t lord) {
     static constexpr int32_t AMENITIES[] = {27, 65, 66, 100, 101, 102, 103, 104};
-    return pick_random_where(lord, AMENITIES, 8);
+    return pick_random_where(lord, AMENITIES, static_cast<int32_t>(std::size(AMENITIES)));
 }
 
 int32_t StructureTable::find_nearest_inn_for_person(int32_t chimp) const {

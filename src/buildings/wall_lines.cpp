@@ -102,12 +102,19 @@ int32_t wall_line_tiles(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t 
     int32_t n = 0;
     int32_t x = x0, y = y0;
     const bool stairs = build_code == BUILD_CODE_STAIRS;
+    // The walk goes on until it has stood on the end tile twice: the end
+    // tile is visited once more after it was reached (a line of one tile
+    // visits that tile twice).
+    int32_t end_count = 2;
     while (n < capacity) {
         xs[n] = x;
         ys[n] = y;
         ++n;
         const int32_t dx = x1 - x, dy = y1 - y;
-        if (dx == 0 && dy == 0) break;
+        if (dx == 0 && dy == 0) {
+            if (--end_count == 0) break;
+            continue;
+        }
         if (stairs) {
             if (std::abs(dx) > std::abs(dy)) x += dx > 0 ? 1 : -1;
             else y += dy > 0 ? 1 : -1;
@@ -215,7 +222,9 @@ void preview_wall_line(int32_t, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
         }
         if (marked) m.preview_marker[t] = marker;
         if (counted) ++w.count;
-        if (build_code == BUILD_CODE_STAIRS && budget > STAIR_STEP) budget -= STAIR_STEP;
+        // The preview's stairs go no lower once the end tile is reached.
+        const bool at_end = line.xs[i] == x1 && line.ys[i] == y1;
+        if (build_code == BUILD_CODE_STAIRS && budget > STAIR_STEP && !at_end) budget -= STAIR_STEP;
     }
     // A refused line costs nothing. The pointer shows the cost from the
     // count (two pieces a unit); the preview takes nothing, not even as a

@@ -46,9 +46,10 @@ constexpr int32_t WALL_STONE_HEIGHT = 90;
 constexpr int32_t WALL_CRENELLATED_HEIGHT = 98;
 constexpr int32_t WALL_WOOD_HEIGHT = 80;
 
-// The tiles of a line from (x0, y0) to (x1, y1) in walk order, each once:
-// stairs step one axis at a time (the longer remaining one), other walls
-// both axes at once while they differ. At most `capacity` tiles; the count.
+// The tiles of a line from (x0, y0) to (x1, y1) in walk order: stairs step
+// one axis at a time (the longer remaining one), other walls both axes at
+// once while they differ; the end tile comes twice (the walk visits it once
+// more after reaching it). At most `capacity` tiles; the count.
 int32_t wall_line_tiles(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t build_code, int32_t* xs, int32_t* ys,
                         int32_t capacity);
 

@@ -104,30 +104,54 @@ constexpr WorkCue BREWER_CUES[] = {
 // The frames of a product's animation start at its base in the sprite set.
 constexpr int32_t SECOND_PRODUCT_FRAMES = 400;
 
-constexpr WorkAnimation ANIM_BOWS = {
-    FLETCHER_BOWS, count_of(FLETCHER_BOWS), FLETCHER_BOWS_CUES, count_of(FLETCHER_BOWS_CUES), bit(0), bit(1), 0};
+constexpr HeldPose NO_POSE = {0, 0, 0, 0};
+// The pikeman's pole: in the first sequence the turner carries the pole out
+// of sight, the pose shown from step 40 to step 55.
+constexpr int16_t POLE_OUT_OF_SIGHT = 61;
+constexpr HeldPose PIKE_POLE_CARRIED = {0, 40, 55, POLE_OUT_OF_SIGHT};
+
+constexpr WorkAnimation ANIM_BOWS = {FLETCHER_BOWS,
+                                     count_of(FLETCHER_BOWS),
+                                     FLETCHER_BOWS_CUES,
+                                     count_of(FLETCHER_BOWS_CUES),
+                                     bit(0),
+                                     bit(1),
+                                     0,
+                                     NO_POSE,
+                                     0};
 constexpr WorkAnimation ANIM_CROSSBOWS = {
-    FLETCHER_CROSSBOWS, count_of(FLETCHER_CROSSBOWS), nullptr, 0, bit(0), bit(1), SECOND_PRODUCT_FRAMES};
+    FLETCHER_CROSSBOWS, count_of(FLETCHER_CROSSBOWS), nullptr, 0, bit(0), bit(1), SECOND_PRODUCT_FRAMES, NO_POSE, 0};
 constexpr WorkAnimation ANIM_MACES = {
-    SMITH_MACES, count_of(SMITH_MACES), SMITH_MACES_CUES, count_of(SMITH_MACES_CUES), 0, 0, 0};
-constexpr WorkAnimation ANIM_SWORDS = {
-    SMITH_SWORDS, count_of(SMITH_SWORDS), SMITH_SWORDS_CUES, count_of(SMITH_SWORDS_CUES), 0, 0, SECOND_PRODUCT_FRAMES};
+    SMITH_MACES, count_of(SMITH_MACES), SMITH_MACES_CUES, count_of(SMITH_MACES_CUES), 0, 0, 0, NO_POSE, 0};
+constexpr WorkAnimation ANIM_SWORDS = {SMITH_SWORDS,
+                                       count_of(SMITH_SWORDS),
+                                       SMITH_SWORDS_CUES,
+                                       count_of(SMITH_SWORDS_CUES),
+                                       0,
+                                       0,
+                                       SECOND_PRODUCT_FRAMES,
+                                       NO_POSE,
+                                       0};
 constexpr WorkAnimation ANIM_SPEARS = {
-    POLE_SPEARS, count_of(POLE_SPEARS), POLE_SPEARS_CUES, count_of(POLE_SPEARS_CUES), bit(0), bit(1), 0};
+    POLE_SPEARS, count_of(POLE_SPEARS), POLE_SPEARS_CUES, count_of(POLE_SPEARS_CUES), bit(0), bit(1), 0, NO_POSE, 0};
 constexpr WorkAnimation ANIM_PIKES = {
-    POLE_PIKES, count_of(POLE_PIKES), POLE_PIKES_CUES, count_of(POLE_PIKES_CUES), bit(0),
-    bit(3),     SECOND_PRODUCT_FRAMES};
+    POLE_PIKES, count_of(POLE_PIKES),  POLE_PIKES_CUES,   count_of(POLE_PIKES_CUES), bit(0),
+    bit(3),     SECOND_PRODUCT_FRAMES, PIKE_POLE_CARRIED, POLE_OUT_OF_SIGHT};
 constexpr WorkAnimation ANIM_ARMOUR = {
-    ARMOURER, count_of(ARMOURER), ARMOURER_CUES, count_of(ARMOURER_CUES), bit(0), bit(1), 0};
+    ARMOURER, count_of(ARMOURER), ARMOURER_CUES, count_of(ARMOURER_CUES), bit(0), bit(1), 0, NO_POSE, 0};
 constexpr WorkAnimation ANIM_TANNER = {TANNER,
                                        count_of(TANNER),
                                        TANNER_CUES,
                                        count_of(TANNER_CUES),
                                        static_cast<uint16_t>(bit(0) | bit(7) | bit(9)),
                                        static_cast<uint16_t>(bit(6) | bit(8) | bit(10)),
+                                       0,
+                                       NO_POSE,
                                        0};
-constexpr WorkAnimation ANIM_BAKER = {BAKER, count_of(BAKER), BAKER_CUES, count_of(BAKER_CUES), bit(0), bit(1), 0};
-constexpr WorkAnimation ANIM_BREWER = {BREWER, count_of(BREWER), BREWER_CUES, count_of(BREWER_CUES), 0, 0, 0};
+constexpr WorkAnimation ANIM_BAKER = {BAKER, count_of(BAKER), BAKER_CUES, count_of(BAKER_CUES), bit(0), bit(1),
+                                      0,     NO_POSE,         0};
+constexpr WorkAnimation ANIM_BREWER = {BREWER, count_of(BREWER), BREWER_CUES, count_of(BREWER_CUES), 0, 0, 0, NO_POSE,
+                                       0};
 
 // How each workshop runs its animation.
 struct WorkshopRules {
@@ -161,9 +185,6 @@ const WorkshopRules* rules_of(int32_t type) {
     }
 }
 
-// The frame offset of a step (sprite data: the step's pose in the sequence).
-int32_t step_frame(int32_t sequence, int32_t step) { return 1 + (step % 24) + 24 * (sequence % 8); }
-
 bool holds_worker(int32_t slot) { return g_structure_table.worker_slot_valid(slot, 0) != 0; }
 
 bool worker_at_work(const Structure& s, int32_t slot) {
@@ -188,7 +209,7 @@ void run_sequence(Structure& s, const WorkAnimation& anim) {
             if (anim.cues[i].sequence == k && anim.cues[i].step == step)
                 play_effect_at(s.tile_x, s.tile_y, anim.cues[i].sound);
     if (step < anim.steps[k]) {
-        s.work_frame = anim.frame_base + step_frame(k, step);
+        s.work_frame = anim.frame_base + work_step_entry(anim, k, step);
         return;
     }
     s.production_points = 0;
@@ -206,8 +227,13 @@ void fade_overlay(Structure& s, const WorkAnimation& anim, const WorkshopRules& 
     const int32_t k = s.work_state, step = s.production_points;
     int32_t level = s.overlay_fade;
     if ((anim.fade_in & bit(k)) != 0) {
-        level = step == 0 ? 31 : level - rules.fade_in_rate;
-        if (rules.opaque_from > 0 && step >= rules.opaque_from) level = 0;
+        if (k == 0 && anim.fade_back_entry != 0 && step < anim.steps[k] &&
+            work_step_entry(anim, k, step) == anim.fade_back_entry) {
+            ++level;
+        } else {
+            level = step == 0 ? 31 : level - rules.fade_in_rate;
+            if (rules.opaque_from > 0 && step >= rules.opaque_from) level = 0;
+        }
     } else if ((anim.fade_out & bit(k)) != 0) {
         level = step * rules.fade_out_scale;
     } else {
@@ -316,6 +342,12 @@ const WorkAnimation* workshop_animation(int32_t type, int32_t product) {
         case BUILDING_BREWER: return &ANIM_BREWER;
         default: return nullptr;
     }
+}
+
+int32_t work_step_entry(const WorkAnimation& animation, int32_t sequence, int32_t step) {
+    const HeldPose& held = animation.held;
+    if (held.entry != 0 && sequence == held.sequence && step >= held.first && step <= held.last) return held.entry;
+    return 1 + (step % 24) + 24 * (sequence % 8);
 }
 
 int32_t work_cycle_steps(const WorkAnimation& animation) {

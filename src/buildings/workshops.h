@@ -24,6 +24,14 @@ struct WorkCue {
     int16_t sound;
 };
 
+// A run of steps of one sequence that holds one pose (entry 0: none).
+struct HeldPose {
+    int16_t sequence;
+    int16_t first;
+    int16_t last;
+    int16_t entry;
+};
+
 struct WorkAnimation {
     const int16_t* steps;  // production steps of each sequence
     int16_t sequences;
@@ -32,12 +40,19 @@ struct WorkAnimation {
     uint16_t fade_in;    // bit k: sequence k fades the work overlay in
     uint16_t fade_out;   // bit k: sequence k fades it out
     int32_t frame_base;  // the product's first frame in the sprite set
+    HeldPose held;       // steps that hold one pose
+    // In the first sequence the overlay fades out again, one level a tick,
+    // while the step shows this entry (0: never).
+    int16_t fade_back_entry;
 };
 
 // The animation of a workshop type for its product (the fletcher,
 // blacksmith and poleturner by product, any other product choosing the
 // first), nullptr for a type that is not a workshop.
 const WorkAnimation* workshop_animation(int32_t type, int32_t product);
+// The entry of a step: the frame offset shown at that step (sprite data:
+// the step's pose in the sequence).
+int32_t work_step_entry(const WorkAnimation& animation, int32_t sequence, int32_t step);
 // Production steps of one whole cycle.
 int32_t work_cycle_steps(const WorkAnimation& animation);
 // 1 when the person state counts as at work in the workshop type.

@@ -3,6 +3,9 @@
 #include "buildings/buildings_fixture.h"
 #include "people/chimps.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -102,6 +105,57 @@ TEST_F(BuildingUpdateTest, HousesGrowByAgeAndPeople) {
     lords.lords[2].population = 24;  // 24 - 8
     table.update_housing_levels();
     EXPECT_EQ(at(young).house_level, 0);
+}
+
+// The house-level table as the text prints it: with people just above a
+// row's threshold (and no more than the threshold of the row above), 40
+// houses old enough for both levels rise to the row's numbers; with people
+// at the threshold itself the row below decides; at 16 or fewer nothing.
+TEST_F(BuildingUpdateTest, TheHouseLevelTableRaisesHousesByPeople) {
+    struct Row {
+        int32_t threshold, level1, level2;
+    };
+    const Row rows[] = {
+        {256, 0, 10000}, {248, 1, 31}, {240, 1, 30}, {232, 1, 29}, {224, 2, 27}, {216, 2, 26}, {208, 2, 25},
+        {200, 2, 24},    {192, 2, 23}, {184, 4, 19}, {176, 6, 15}, {168, 7, 12}, {160, 8, 10}, {152, 8, 8},
+        {144, 8, 6},     {136, 7, 5},  {128, 6, 5},  {120, 5, 4},  {112, 4, 4},  {104, 4, 3},  {96, 3, 3},
+        {88, 3, 2},      {72, 2, 2},   {64, 3, 1},   {48, 2, 1},   {40, 3, 0},   {24, 2, 0},   {16, 1, 0},
+    };
+    constexpr int32_t HOUSES = 40;
+    int32_t houses[HOUSES];
+    for (int32_t k = 0; k < HOUSES; ++k)
+        houses[k] = build_live(BUILDING_HOUSE, 1, 100 + 4 * (k % 10), 100 + 4 * (k / 10));
+    lords.game.scenario_year = 3;  // month 36: every house 24 months old
+    lords.game.scenario_month = 0;
+    // Counts of houses at levels 1 and 2 after a monthly update from all at 0.
+    auto levels_for = [&](int32_t people) {
+        for (const int32_t h : houses) {
+            at(h).house_level = 0;
+            at(h).creation_month = 0;
+        }
+        lord1.population = people;
+        table.update_housing_levels();
+        std::pair<int32_t, int32_t> n{0, 0};
+        for (const int32_t h : houses) {
+            if (at(h).house_level == 1) ++n.first;
+            if (at(h).house_level == 2) ++n.second;
+        }
+        return n;
+    };
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const Row& row = rows[r];
+        const auto got = levels_for(row.threshold + 1);
+        EXPECT_EQ(got.first, row.level1) << "people " << row.threshold + 1;
+        EXPECT_EQ(got.second, std::min(row.level2, HOUSES - row.level1)) << "people " << row.threshold + 1;
+        // At the threshold itself the next row decides.
+        const auto at_threshold = levels_for(row.threshold);
+        const int32_t below1 = r + 1 < std::size(rows) ? rows[r + 1].level1 : 0;
+        const int32_t below2 = r + 1 < std::size(rows) ? rows[r + 1].level2 : 0;
+        EXPECT_EQ(at_threshold.first, below1) << "people " << row.threshold;
+        EXPECT_EQ(at_threshold.second, below2) << "people " << row.threshold;
+    }
+    // Far above the first row: every house at level 2.
+    EXPECT_EQ(levels_for(5000), (std::pair<int32_t, int32_t>{0, HOUSES}));
 }
 
 TEST_F(BuildingUpdateTest, FireBurnsLightBuildingsFasterAndImmunityFollowsPuttingItOut) {

@@ -778,6 +778,41 @@ TEST_F(SiegeSiteTest, ASiteWithoutCrewNeverFinishesAndAnotherBuildingWantsNone) 
     EXPECT_EQ(siege_engine_crew_missing(hut), 0);
 }
 
+// A site ordered by a force of the siege planner that is gone goes at the
+// next structure pass, but runs the rest of its tick as any other: its crew
+// still builds, and a site that reaches its threshold then still makes its
+// engine.
+TEST_F(SiegeSiteTest, ASiteWhoseForceIsGoneGoesAfterRunningTheRestOfItsTick) {
+    const auto saved = std::make_unique<SiegeAi>(g_siege_ai);
+    const int32_t s = site(BUILDING_SIEGE_SITE_CATAPULT, 2);
+    at(s).link = 5;
+    g_siege_ai.force_owner[5] = 0;  // the force is gone
+    pass();
+    EXPECT_EQ(at(s).state, STRUCTURE_REMOVING);
+    EXPECT_EQ(at(s).work_632, 2) << "the crew of two built on";
+    EXPECT_EQ(at(s).working, 1);
+    EXPECT_EQ(at(s).production_switch, 1);
+    EXPECT_EQ(at(s).work_frame, 2);
+    EXPECT_EQ(engine_of(PERSON_CATAPULT), 0);
+    pass();
+    EXPECT_EQ(at(s).state, STRUCTURE_FREE) << "deleted at the next pass";
+
+    // One tick short of its threshold of 320: it finishes in that tick.
+    const int32_t t = site(BUILDING_SIEGE_SITE_CATAPULT, 2);
+    at(t).link = 5;
+    at(t).work_632 = 319;
+    pass();
+    EXPECT_EQ(at(t).state, STRUCTURE_REMOVING);
+    EXPECT_GT(engine_of(PERSON_CATAPULT), 0);
+    // A site whose force still stands stays.
+    g_siege_ai.force_owner[6] = 3;
+    const int32_t u = site(BUILDING_SIEGE_SITE_SHIELD, 0);
+    at(u).link = 6;
+    pass();
+    EXPECT_EQ(at(u).state, STRUCTURE_LIVE);
+    g_siege_ai = *saved;
+}
+
 TEST_F(SiegeSiteTest, AHumanCatapultSiteWithoutAKeepBringsTwoCows) {
     site(BUILDING_SIEGE_SITE_CATAPULT, 2);
     lord1.cows = 0;

@@ -5,6 +5,8 @@
 #include "net/net_session.h"
 #include "platform/core/random_table.h"
 
+#include <algorithm>
+
 namespace vk {
 namespace {
 
@@ -95,6 +97,48 @@ TEST_F(HouseholdTest, HousesGetMothersThenChildrenWithinTheBudget) {
     lords.spawn_house_families();
     EXPECT_NE(at(c).recorded_person, 0);
     EXPECT_EQ(at(d).recorded_person, 0) << "the budget of 75 is spent";
+}
+
+// A house that stays full keeps its child countdown at 0 however long it
+// stays full (a signed byte counted down further would wrap round to 127
+// after 128 rounds), so the house takes its next child at the first round
+// after it lost one.
+TEST_F(HouseholdTest, AHouseFullForYearsTakesItsNextChildAtTheNextRound) {
+    give_castle(1);
+    const int32_t a = building(BUILDING_HOUSE, 1, 130, 110);
+    lord1.popularity = 6000;
+    for (int32_t round = 0; round < 10; ++round) lords.spawn_house_families();
+    const int32_t wanted = at(a).children_wanted;
+    ASSERT_EQ(at(a).workers_present, wanted);
+    // Full: the countdown runs down to 0 and stays there, for 160 rounds
+    // (about three years of 200-tick rounds).
+    int32_t lowest = 3, highest = 0;
+    for (int32_t round = 0; round < 160; ++round) {
+        lords.spawn_house_families();
+        lowest = std::min<int32_t>(lowest, at(a).child_countdown);
+        highest = std::max<int32_t>(highest, at(a).child_countdown);
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_LE(highest, 3);
+    EXPECT_EQ(at(a).child_countdown, 0);
+    EXPECT_EQ(count_of(PERSON_CHILD), wanted);
+
+    // The last child leaves (as a child that went home does).
+    const int32_t last = wanted - 1;
+    at(a).worker_slots[last] = 0;
+    at(a).worker_serials[last] = 0;
+    --at(a).workers_present;
+    lords.spawn_house_families();
+    EXPECT_EQ(at(a).workers_present, wanted) << "the next round brings a child";
+    EXPECT_EQ(count_of(PERSON_CHILD), wanted + 1);
+    EXPECT_GE(at(a).child_countdown, 1) << "a new countdown of 1 to 3 rounds";
+    EXPECT_LE(at(a).child_countdown, 3);
+
+    // While the lord is unpopular the countdown stands where it is.
+    lord1.popularity = 4999;
+    const int8_t before = at(a).child_countdown;
+    lords.spawn_house_families();
+    EXPECT_EQ(at(a).child_countdown, before);
 }
 
 TEST_F(HouseholdTest, TheKeepKeepsItsPersonsAndSendsThemAwayWithoutIt) {

@@ -2,6 +2,7 @@
 // region tests against a force's entry point.
 #include "buildings/buildings_fixture.h"
 #include "missions/scenario.h"
+#include "platform/core/random_table.h"
 #include "world/tile_searcher.h"
 
 namespace vk {
@@ -37,6 +38,48 @@ TEST_F(LordsTest, ANewGameResetsEveryValueTheResetsName) {
     EXPECT_EQ(lord1.goods[GOOD_WOOD], 0);
     EXPECT_EQ(lords.game.map_goods_values[0], 0);
     EXPECT_EQ(lords.game.map_goods_values[1], 0);
+}
+
+// Each lord's siege planner waits a countdown that starts at -1,000 in a
+// new game, as it does after loading a file older than version 138.
+TEST_F(LordsTest, TheSiegePlannersCountdownStartsAtMinusOneThousand) {
+    for (int32_t k = 1; k <= 8; ++k) lords.lords[k].siege_countdown = 5;
+    lords.reset_lords_for_game();
+    for (int32_t k = 1; k <= 8; ++k) EXPECT_EQ(lords.lords[k].siege_countdown, -1000) << k;
+}
+
+// The entry signpost for an arriving force: among two or more signposts,
+// only those whose point lies in a region of more than 10,000 tiles; none
+// such, or fewer than two signposts, answers entry 0.
+TEST_F(LordsTest, TheEntrySignpostIsOneInARegionOfMoreThanTenThousandTiles) {
+    TileSearcher& s = g_tile_searcher;
+    const int32_t points[3][2] = {{120, 120}, {160, 120}, {200, 120}};
+    const int16_t regions[3] = {901, 902, 903};
+    for (int32_t k = 0; k < 3; ++k) {
+        lords.game.entry_signposts[k] = build_live(BUILDING_SIGNPOST, 1, points[k][0], points[k][1]);
+        lords.game.entry_points[k].x = points[k][0];
+        lords.game.entry_points[k].y = points[k][1];
+        g_world_map.region_id[tile_at(points[k][0], points[k][1])] = regions[k];
+    }
+    auto sizes = [&](int32_t a, int32_t b, int32_t c) {
+        s.region_sizes[901] = a;
+        s.region_sizes[902] = b;
+        s.region_sizes[903] = c;
+    };
+    const int16_t saved_b = g_random_table.value_b;
+    g_random_table.value_b = 7;
+    sizes(10000, 10000, 10000);
+    EXPECT_EQ(lords.pick_entry_signpost(), 0) << "no region larger than 10,000";
+    sizes(10000, 10001, 10000);
+    EXPECT_EQ(lords.pick_entry_signpost(), 1) << "the one large one";
+    sizes(10001, 10000, 10001);
+    EXPECT_EQ(lords.pick_entry_signpost(), 2) << "value b 7 mod 2 large: the second large one";
+    sizes(10001, 10001, 10001);
+    EXPECT_EQ(lords.pick_entry_signpost(), 1) << "all large: value b 7 mod 3";
+    // One signpost alone answers 0 however large its region.
+    lords.game.entry_signposts[1] = lords.game.entry_signposts[2] = 0;
+    EXPECT_EQ(lords.pick_entry_signpost(), 0);
+    g_random_table.value_b = saved_b;
 }
 
 TEST_F(LordsTest, EveryTickClearsItsCountersAndKeepsLastTicksValues) {

@@ -7,6 +7,7 @@
 #include "world/terrain_textures.h"
 #include "buildings/stamps.h"
 #include "world/moat_tiles.h"
+#include "world/pitch_ditches.h"
 #include "world/map_passes.h"
 #include "world/tile_searcher.h"
 #include "world/tile_searches.h"
@@ -187,6 +188,167 @@ TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
     g_world_map.unit_list_head[test::tile(181, 151)] = 0;
     live(building(1, 2, 153, 151, 1));  // one step east of the footprint
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+}
+
+// Only the tunnel entrance (57) and the tunnel construction (66) skip the
+// enemy tests; the ruins of fallen towers (115-119, by their towers' sides)
+// are of the default group: enemy units within 30 tiles refuse them with
+// 17, a signpost within the exclusion radius + 5 with 21, an enemy
+// building within 2 with 17.
+TEST_F(CheckPlacementTest, OnlyTheTunnelCodesSkipTheEnemyTests) {
+    struct Case {
+        int32_t code, side;
+        bool tested;
+    };
+    const Case cases[] = {{115, 2, true}, {116, 4, true}, {117, 5, true}, {118, 6, true},
+                          {119, 6, true}, {57, 4, false}, {66, 4, false}};
+    auto answer = [&](const Case& c) {
+        m.placement_reason = 0;
+        check_placement(1, 150, 150, c.code, c.side);
+        return Answer{m.placement_result, m.placement_reason};
+    };
+    const Answer near{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR};
+    const Answer excluded{PLACEMENT_BLOCKED, PLACEMENT_REASON_EXCLUSION};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code);
+        fresh_world();
+        table.clear_structure_slots();
+        // A tunnel construction needs a building of another team near: lord
+        // 2's tower, 20 tiles west.
+        live(building(BUILDING_TOWER_2, 2, 130, 150, 1));
+        const Answer open = answer(c);
+        ASSERT_EQ(open, (Answer{PLACEMENT_OK, 0}));
+        // An enemy archer 20 tiles east.
+        person(10, PERSON_ARCHER, 2, 175, 151);
+        EXPECT_EQ(answer(c), c.tested ? near : open);
+        g_world_map.unit_list_head[test::tile(175, 151)] = 0;
+        // A signpost five steps north of the corner, within the exclusion
+        // radius 1 + 5 (the flood counts its start as 1).
+        const int32_t post = building(BUILDING_SIGNPOST, 3, 150, 145, 1);
+        live(post);
+        lords.game.exclusion_radius = 1;
+        EXPECT_EQ(answer(c), c.tested ? excluded : open);
+        lords.game.exclusion_radius = 0;
+        table.slots[post] = Structure{};
+        // An enemy house just west of the footprint.
+        live(building(1, 2, 149, 150, 1));
+        EXPECT_EQ(answer(c), c.tested ? near : open);
+    }
+}
+
+// The demolish pointer's tests, in the order the rules give them: enemies
+// near first, then a pitch ditch under the pointer (before any building
+// there), then the building, then the wall tile, then the moat tile.
+TEST_F(CheckPlacementTest, TheDemolishPointerTestsADitchBeforeABuilding) {
+    struct Answer3 {
+        int32_t result, target;
+    };
+    auto demolish = [&](int32_t x, int32_t y) {
+        m.placement_reason = 0;
+        check_demolish_target(1, x, y);
+        return std::pair<int32_t, int32_t>{m.placement_result, m.demolish_target};
+    };
+    // An own ditch under another lord's building: the ditch is the target.
+    const int32_t own_ditch = add_pitch_ditch(1, 150, 150);
+    ASSERT_GT(own_ditch, 0);
+    const int32_t theirs = building(BUILDING_HOUSE, 2, 150, 150, 1);
+    test::flag(150, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(150, 150), (std::pair<int32_t, int32_t>{PLACEMENT_OK, -own_ditch}));
+    // Another lord's ditch under an own building: refused.
+    const int32_t their_ditch = add_pitch_ditch(2, 160, 150);
+    ASSERT_GT(their_ditch, 0);
+    building(BUILDING_HOUSE, 1, 160, 150, 1);
+    test::flag(160, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(160, 150).first, PLACEMENT_BLOCKED);
+    // Without a ditch: another lord's building is refused, an own one taken.
+    EXPECT_EQ(demolish(150, 151).first, PLACEMENT_BLOCKED) << "nothing there";
+    const int32_t own = building(BUILDING_HOUSE, 1, 170, 150, 1);
+    test::flag(170, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(170, 150), (std::pair<int32_t, int32_t>{PLACEMENT_OK, own}));
+    building(BUILDING_HOUSE, 2, 180, 150, 1);
+    test::flag(180, 150, TILE_FOOTPRINT_OPEN);
+    EXPECT_EQ(demolish(180, 150).first, PLACEMENT_BLOCKED);
+    // Enemies near go before everything: reason 20 for the lord's own thing.
+    person(10, PERSON_ARCHER, 2, 160, 158);
+    EXPECT_EQ(demolish(170, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.placement_reason, PLACEMENT_REASON_DEMOLISH_ENEMIES);
+    EXPECT_EQ(demolish(150, 150).first, PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.placement_reason, 0) << "another lord's building under the ditch is not the lord's own";
+    (void)theirs;
+}
+
+// The lookout tower's staircase: the side of the 2x2 with two (else one)
+// wooden wall tiles beside it, then the first of its two 3x3 squares that
+// passes gives the orientation: side 0: (x-1, y) 0, (x, y) 1; side 2:
+// (x-1, y) 2, (x-1, y-1) 3; side 4: (x, y-1) 4, (x-1, y-1) 5; side 6:
+// (x, y) 6, (x, y-1) 7. No wooden wall: refused, -1.
+TEST_F(CheckPlacementTest, TheLookoutTowersStaircaseFollowsItsWoodenWall) {
+    struct Case {
+        int32_t side;
+        int32_t walls[2][2];  // the two wooden wall tiles beside the 2x2
+        int32_t first, second;
+        int32_t block[2];  // a cell only the first square covers
+    };
+    const Case cases[] = {
+        {0, {{0, -1}, {1, -1}}, 0, 1, {-1, 2}},
+        {2, {{2, 0}, {2, 1}}, 2, 3, {-1, 2}},
+        {4, {{0, 2}, {1, 2}}, 4, 5, {2, 0}},
+        {6, {{-1, 0}, {-1, 1}}, 6, 7, {2, 2}},
+    };
+    const int32_t x = 150, y = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side);
+        fresh_world();
+        for (const auto& w : c.walls) wall(x + w[0], y + w[1], 1, TILE_WALL_LIGHT);
+        EXPECT_EQ(wooden_wall_side(x, y), c.side);
+        EXPECT_EQ(choose_stair_orientation(1, BUILD_CODE_TOWER_1, x, y), c.first);
+        test::flag(x + c.block[0], y + c.block[1], TILE_WATER);
+        EXPECT_EQ(choose_stair_orientation(1, BUILD_CODE_TOWER_1, x, y), c.second);
+    }
+    // One wooden wall tile is enough when no side has two; two win over one.
+    fresh_world();
+    wall(x - 1, y + 1, 1, TILE_WALL_LIGHT);
+    EXPECT_EQ(wooden_wall_side(x, y), 6);
+    wall(x + 2, y, 1, TILE_WALL_LIGHT);
+    EXPECT_EQ(wooden_wall_side(x, y), 2) << "side 2 before side 6 with one each";
+    wall(x, y + 2, 1, TILE_WALL_LIGHT);
+    wall(x + 1, y + 2, 1, TILE_WALL_LIGHT);
+    EXPECT_EQ(wooden_wall_side(x, y), 4) << "two tiles on side 4";
+    // No wooden wall: refused.
+    fresh_world();
+    EXPECT_EQ(choose_stair_orientation(1, BUILD_CODE_TOWER_1, x, y), -1);
+    EXPECT_EQ(m.placement_result, PLACEMENT_BLOCKED);
+}
+
+// A 4x4 workshop against walls: full sides 0 and 3 give 7, 0 and 1 give 1,
+// 2 and 3 give 5, 2 and 1 give 3; one full side 0, 1, 2 or 3 gives 0, 2, 4
+// or 6; none 8. Stairs and the walls of no lord do not count.
+TEST_F(CheckPlacementTest, AWorkshopTakesTheWallSidesItStandsAgainst) {
+    const int32_t x = 150, y = 150;
+    auto side_wall = [&](int32_t side, uint32_t extra = 0) {
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t cells[4][2] = {{x + k, y - 1}, {x + 4, y + k}, {x + k, y + 4}, {x - 1, y + k}};
+            wall(cells[side][0], cells[side][1], 1, extra);
+        }
+    };
+    struct Case {
+        std::vector<int32_t> sides;
+        int32_t variant;
+    };
+    const Case cases[] = {{{0, 3}, 7}, {{0, 1}, 1}, {{2, 3}, 5}, {{2, 1}, 3}, {{0}, 0},
+                          {{1}, 2},    {{2}, 4},    {{3}, 6},    {{}, 8},     {{0, 1, 2, 3}, 7}};
+    for (const Case& c : cases) {
+        fresh_world();
+        for (const int32_t side : c.sides) side_wall(side);
+        m.placement_result = PLACEMENT_OK;
+        EXPECT_EQ(workshop_wall_side(x, y), c.variant) << c.sides.size();
+        EXPECT_EQ(m.placement_variant, c.variant);
+    }
+    fresh_world();
+    side_wall(0, TILE_STAIRS);
+    side_wall(1, TILE_WALL_FIXED);
+    m.placement_result = PLACEMENT_OK;
+    EXPECT_EQ(workshop_wall_side(x, y), 8);
 }
 
 TEST_F(CheckPlacementTest, FarmsOnGroundTooHighAndPersonsOnTheFootprint) {

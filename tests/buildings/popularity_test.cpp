@@ -222,6 +222,30 @@ TEST_F(PopularityTest, TaxesAndPayoutsAtTheMonthsEnd) {
     }
 }
 
+// The tax panel's monthly estimates: income (4 x ((level - 1) x people / 2))
+// / 10 above level 3, payout (4 x step) / 10 below it with the step
+// (5 - level) x people / 2, nothing without gold; integer divisions.
+TEST_F(PopularityTest, TheTaxPanelsMonthlyEstimates) {
+    struct Case {
+        int32_t level, people, gold, income, payout;
+    };
+    const Case cases[] = {
+        {0, 100, 50, 0, 100},  // step 250
+        {1, 33, 50, 0, 26},    // step 66: 264 / 10
+        {2, 7, 50, 0, 4},      // step 10: 40 / 10
+        {2, 7, 0, 0, 0},       // no gold: no payout
+        {3, 100, 50, 0, 0},    // level 3 neither
+        {4, 31, 0, 18, 0},     // 3 x 31 / 2 = 46: 184 / 10
+        {5, 100, 0, 80, 0},    // 200: 800 / 10
+        {9, 13, 0, 20, 0},     // 8 x 13 / 2 = 52: 208 / 10
+    };
+    for (const Case& c : cases) {
+        lord1.goods[GOOD_GOLD] = c.gold;
+        EXPECT_EQ(lords.tax_income_for_level(1, c.level, c.people), c.income) << c.level << " " << c.people;
+        EXPECT_EQ(lords.tax_payout_for_level(1, c.level, c.people), c.payout) << c.level << " " << c.people;
+    }
+}
+
 TEST_F(PopularityTest, TheImmigrationSteps) {
     struct Case {
         int32_t popularity, population;

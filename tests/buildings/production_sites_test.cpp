@@ -481,6 +481,32 @@ TEST_F(SitesTest, AMillGrindsWhileItsMillerIsAtTheStoneAndItsSailsRunDown) {
     EXPECT_EQ(at(mill).cattle_timer, 0);
 }
 
+// The mill's sails turn, at the speed left after each run's one less, on
+// every run above 50, every second run from 31 to 50, every fourth from 21
+// to 30 and every eighth from 1 to 20 (the runs counted by the mill).
+TEST_F(SitesTest, TheMillsSailsTurnAtThePaceOfTheirSpeed) {
+    const int32_t mill = building(BUILDING_MILL, 1, 130, 110);
+    worker(mill, PERSON_MILLER, 0, 6);  // a miller about, none at the stone
+    struct Case {
+        int32_t speed, run;
+        bool turns;
+    };
+    const Case cases[] = {
+        {51, 1, true},  {60, 3, true},  {50, 1, false}, {50, 2, true},  {31, 3, false},
+        {31, 2, true},  {30, 2, false}, {30, 4, true},  {21, 6, false}, {21, 4, true},
+        {20, 4, false}, {20, 8, true},  {1, 12, false}, {1, 16, true},  {0, 8, false},
+    };
+    for (const Case& c : cases) {
+        at(mill).cattle_timer = static_cast<int16_t>(c.speed + (c.speed > 0 ? 1 : 0));  // the run takes one
+        at(mill).work_fields[9] = c.run - 1;                                            // the mill's run count
+        const int32_t before = at(mill).work_fields[7];
+        pass(mill, {0});
+        pass(mill, {0});  // one run of the mill, which runs every second tick
+        EXPECT_EQ(at(mill).work_fields[9], c.run) << c.speed;
+        EXPECT_EQ(at(mill).work_fields[7] != before, c.turns) << "speed " << c.speed << " run " << c.run;
+    }
+}
+
 TEST_F(SitesTest, StartGoodsMoveIntoTheStoresOverTicks) {
     // Goods yards: every fourth tick one unit into the first yard that takes it.
     const int32_t yard1 = building(BUILDING_GOODS_YARD, 1, 130, 110);

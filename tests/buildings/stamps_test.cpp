@@ -14,6 +14,9 @@
 #include "world/vegetation.h"
 #include "world/world_chunks.h"
 
+#include "../world/render_fixture.h"
+#include "platform/sprites/sprite_store.h"
+
 #include <memory>
 
 namespace vk {
@@ -261,6 +264,43 @@ TEST_F(StampTest, QuietRemovalAgainstDestruction) {
     }
 }
 
+// The nine dividers of a goods yard go with its first pile, each looking as
+// the pile its edge layer names (the yard's last) goes: rubble when that
+// pile is destroyed, worn ground and no code when it goes quietly.
+TEST_F(StampTest, GoodsYardDividersTakeTheLookOfTheLastPile) {
+    for (const bool last_destroyed : {true, false}) {
+        const int32_t ox = last_destroyed ? 150 : 170, oy = 150;
+        m.skip_next_check = 1;  // a yard that need not adjoin the keep's
+        place(52, ox, oy);
+        int32_t pile[5] = {};
+        for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+            if (table.slots[i].state != STRUCTURE_FREE && table.slots[i].type == BUILDING_GOODS_YARD &&
+                table.slots[i].tile_x >= ox && table.slots[i].tile_x < ox + 5)
+                pile[table.slots[i].pile_number] = i;
+        ASSERT_GT(pile[1], 0);
+        ASSERT_GT(pile[4], 0);
+        EXPECT_EQ(m.edge_sprite[test::tile(ox + 2, oy + 2)], pile[4]);
+        table.slots[pile[4]].destruction_wanted = last_destroyed ? 1 : 0;
+        table.slots[pile[1]].destruction_wanted = last_destroyed ? 0 : 1;
+        table.delete_structure(pile[1]);
+        for (const auto& d : {std::pair{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {0, 2}, {1, 2}, {3, 2}, {4, 2}}) {
+            const int32_t x = ox + d.first, y = oy + d.second, t = test::tile(x, y);
+            EXPECT_EQ(flags(x, y) & (TILE_WALL | TILE_WALL_FIXED), 0u) << x << "," << y;
+            EXPECT_EQ(m.edge_sprite[t], 0) << x << "," << y;
+            if (last_destroyed) {
+                EXPECT_EQ(bits(x, y) & APPEARANCE_RUIN_2, APPEARANCE_RUIN_2) << x << "," << y;
+                EXPECT_EQ(code(x, y), BUILDING_GOODS_YARD) << x << "," << y;
+            } else {
+                EXPECT_EQ(bits(x, y) & (APPEARANCE_RUIN_1 | APPEARANCE_RUIN_2), 0) << x << "," << y;
+                EXPECT_EQ(code(x, y), 0) << x << "," << y;
+                EXPECT_NE(m.texture_kind[t] & TEXTURE_WORN, 0) << x << "," << y;
+            }
+        }
+        // The first pile's own cells follow its own removal.
+        EXPECT_EQ((bits(ox, oy) & APPEARANCE_RUIN_2) != 0, !last_destroyed);
+    }
+}
+
 TEST_F(StampTest, RemovalNeverClearsAnotherBuildingsCells) {
     const int32_t hut = place(51, 150, 150);
     ASSERT_GT(hut, 0);
@@ -442,6 +482,145 @@ TEST_F(StampTest, PreviewMarksEveryAreaOfARefusedKeep) {
     ASSERT_EQ(m.placement_result, PLACEMENT_OUTSIDE);
     show_placement_preview(last - 1, 199, 51, 3);
     for (int32_t t = 0; t < MAP_TILES; ++t) ASSERT_EQ(m.preview_marker[t], 0);
+}
+
+// The ghost of an accepted placement: each cell of the footprint shows the
+// piece first frame + the cell's piece order under the view - 1, counted
+// from the type's collection (frames counted from 1); a wall side v, turned
+// by the view (v - rotation, + 8 when negative; for the drawbridge sides 2,
+// 4, 6 become 3, 2, 1), moves the pieces by n x n x v; the gates' first
+// frame is the first for axis 80 and the second for 81 (140, 142: 81; 141,
+// 143: 80), the other way round under rotations 2 and 6; farms show only
+// their 3x3 farmhouse; the wooden gate adds its two lookout towers with
+// their staircases and six wing walls.
+class GhostTest : public StampTest {
+protected:
+    void SetUp() override {
+        StampTest::SetUp();
+        static constexpr render_fixture::ArtPlan ART[] = {
+            {7, 1100, false, 190, 120, 80}, {8, 1800, false, 120, 100, 170}, {52, 1500, false, 150, 150, 160}};
+        for (const render_fixture::ArtPlan& a : ART) {
+            const std::vector<uint8_t> bytes = render_fixture::gm1_bytes(a);
+            ASSERT_TRUE(g_sprite_store.load_gm1_bytes(a.collection, bytes.data(), bytes.size(), "ghost art"));
+        }
+    }
+    void TearDown() override {
+        g_world_map.set_rotation(0);
+        g_sprite_store.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+        StampTest::TearDown();
+    }
+    // The ghost of a code at (x, y) as an accepted placement with a variant.
+    void ghost(int32_t code, int32_t x, int32_t y, int32_t rotation, int32_t variant = PLACEMENT_NO_VARIANT) {
+        g_world_map.set_rotation(rotation);
+        std::memset(m.preview_marker, 0, sizeof m.preview_marker);
+        m.placement_result = PLACEMENT_OK;
+        m.placement_variant = variant;
+        show_placement_preview(x, y, code, footprint_side_of_code(code));
+    }
+    int32_t marker(int32_t x, int32_t y) const { return m.preview_marker[test::tile(x, y)]; }
+    static int32_t image(int32_t collection, int32_t frame) { return g_sprite_store.image_index(collection, frame); }
+};
+
+TEST_F(GhostTest, EachCellShowsItsPieceFromTheTypesFirstFrame) {
+    // The piece orders of a 3x3 footprint by row, for rotations 0, 2, 4, 6.
+    const int32_t pieces[4][3][3] = {{{8, 7, 5}, {6, 4, 2}, {3, 1, 0}},
+                                     {{3, 6, 8}, {1, 4, 7}, {0, 2, 5}},
+                                     {{0, 1, 3}, {2, 4, 6}, {5, 7, 8}},
+                                     {{5, 2, 0}, {7, 4, 1}, {8, 6, 3}}};
+    struct Case {
+        int32_t code, rotation, variant, collection, first;
+    };
+    const Case cases[] = {
+        {51, 0, PLACEMENT_NO_VARIANT, 7, 1},  // woodcutter's hut (type 3): set 7 from frame 1
+        {51, 2, PLACEMENT_NO_VARIANT, 7, 1},
+        {51, 4, PLACEMENT_NO_VARIANT, 7, 1},
+        {51, 6, PLACEMENT_NO_VARIANT, 7, 1},
+        {51, 0, 2, 7, 1 + 9 * 2},  // wall side 2 seen from rotation 0
+        {51, 2, 2, 7, 1 + 9 * 0},
+        {51, 4, 2, 7, 1 + 9 * 6},  // 2 - 4 + 8
+        {51, 6, 2, 7, 1 + 9 * 4},
+        {51, 6, 0, 7, 1 + 9 * 2},                 // 0 - 6 + 8
+        {140, 0, PLACEMENT_NO_VARIANT, 52, 361},  // wooden gate, axis 81: the second frame
+        {140, 2, PLACEMENT_NO_VARIANT, 52, 352},  // turned: the first
+        {141, 0, 2, 52, 352 + 9 * 2},             // axis 80: the first frame, wall side 2
+        {141, 6, 2, 52, 361 + 9 * 4},
+        {142, 4, 4, 52, 361},
+        {143, 2, 6, 52, 361 + 9 * 4},
+        {70, 0, PLACEMENT_NO_VARIANT, 7, 391},  // the wheat farm's farmhouse
+        {73, 2, PLACEMENT_NO_VARIANT, 7, 418},  // the cattle farm's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " rotation " << c.rotation << " variant " << c.variant);
+        ghost(c.code, 150, 150, c.rotation, c.variant);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(marker(150 + x, 150 + y), image(c.collection, c.first + pieces[c.rotation / 2][y][x]))
+                    << x << "," << y;
+        if (c.code == 70) {
+            EXPECT_EQ(marker(150, 153), 0) << "the farm area is no part of the ghost";
+            EXPECT_EQ(marker(153, 150), 0);
+        }
+    }
+}
+
+TEST_F(GhostTest, TheDrawbridgeTurnsItsSidesAndTheWoodenGateShowsItsTowers) {
+    // The drawbridge (type 49, set 52 from frame 1333, 5x5): its gatehouse
+    // side v turned by the view, then 2, 4, 6 shown as 3, 2, 1.
+    struct Bridge {
+        int32_t rotation, variant, shown;
+    };
+    for (const Bridge b : {Bridge{0, 0, 0}, Bridge{0, 2, 3}, Bridge{0, 4, 2}, Bridge{0, 6, 1}, Bridge{2, 4, 3},
+                           Bridge{4, 2, 1}, Bridge{6, 0, 3}}) {
+        ghost(105, 150, 150, b.rotation, b.variant);
+        for (int32_t i = 0; i < 25; ++i) {
+            const FootprintCell c = footprint_table_cell(i, 5);
+            EXPECT_EQ(marker(150 + c.x, 150 + c.y), image(52, 1333 + 25 * b.shown + c.piece[b.rotation / 2]))
+                << "rotation " << b.rotation << " side " << b.variant << " cell " << i;
+        }
+    }
+    // The wooden gate's towers (type 74, set 52 from frame 1; a 2x2's pieces
+    // 3 2 / 1 0 at rotation 0) with their staircases by the stair rows, and
+    // its six wing walls.
+    struct Gate {
+        int32_t code;
+        int32_t towers[2][3];  // corner dx, dy and stair row
+        int32_t wing[2][2];    // the first cell of each wing of three
+        int32_t wing_step[2];
+    };
+    const Gate gates[] = {
+        {140, {{-2, 1, 0}, {3, 1, 1}}, {{-3, 0}, {3, 0}}, {1, 0}},
+        {141, {{0, -2, 3}, {0, 3, 2}}, {{2, -3}, {2, 3}}, {0, 1}},
+        {142, {{-2, 0, 5}, {3, 0, 4}}, {{-3, 2}, {3, 2}}, {1, 0}},
+        {143, {{1, -2, 7}, {1, 3, 6}}, {{0, -3}, {0, 3}}, {0, 1}},
+    };
+    const int32_t stairs[8][5][2] = {
+        {{-1, 0}, {-1, 1}, {-1, 2}, {0, 2}, {1, 2}}, {{2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}},
+        {{1, 2}, {0, 2}, {-1, 2}, {-1, 1}, {-1, 0}}, {{1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}},
+        {{2, 1}, {2, 0}, {2, -1}, {1, -1}, {0, -1}}, {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}},
+        {{0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}},    {{0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 1}},
+    };
+    const int32_t tower_pieces[4] = {3, 2, 1, 0};
+    for (const Gate& g : gates) {
+        SCOPED_TRACE(testing::Message() << "code " << g.code);
+        ghost(g.code, 160, 160, 0);
+        for (const auto& t : g.towers) {
+            const int32_t tx = 160 + t[0], ty = 160 + t[1];
+            for (int32_t i = 0; i < 4; ++i)
+                EXPECT_EQ(marker(tx + i % 2, ty + i / 2), image(52, 1 + tower_pieces[i])) << "tower cell " << i;
+            for (int32_t k = 0; k < 5; ++k) {
+                const int32_t sx = tx + stairs[t[2]][k][0], sy = ty + stairs[t[2]][k][1];
+                EXPECT_NE(marker(sx, sy), 0) << "stair row " << t[2] << " step " << k;
+                EXPECT_EQ(marker(sx, sy) == image(52, 41), k == 0) << "the first step's own piece, row " << t[2];
+            }
+        }
+        for (int32_t w = 0; w < 2; ++w)
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t wx = 160 + g.wing[w][0] + k * g.wing_step[0];
+                const int32_t wy = 160 + g.wing[w][1] + k * g.wing_step[1];
+                EXPECT_GE(marker(wx, wy), image(52, 51)) << "wing " << w << " cell " << k;
+                EXPECT_LE(marker(wx, wy), image(52, 54)) << "wing " << w << " cell " << k;
+            }
+    }
 }
 
 TEST_F(StampTest, QuarryPileOnTheFirstFreeSpotOrNone) {

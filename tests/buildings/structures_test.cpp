@@ -3,7 +3,14 @@
 // signposts, random picks and the slot walks.
 #include "buildings/buildings_fixture.h"
 #include "missions/scenario.h"
+#include "buildings/placement.h"
+#include "people/missile_kinds.h"
+#include "people/missiles.h"
+#include "world/world_map.h"
 #include "ui/notice_receiver.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -221,6 +228,109 @@ TEST_F(StructureTest, RandomPicksDrawOnlyWhenThereIsSomethingToPick) {
     const int32_t n = g_random_table.value_a % 3;
     EXPECT_EQ(table.pick_random_structure_of_type(1, BUILDING_GRANARY), granaries[n]);
     EXPECT_EQ(g_random_table.cursor_a, (cursor + 1 + 4) % RANDOM_TABLE_SIZE) << "four creations and one pick";
+}
+
+// The amenities a pick draws from are the well, the maypole, the garden
+// and the statue, shrine, bee hive, dancing bear and pond (27, 65, 66,
+// 100-104); a lord whose only building is of another type has none.
+TEST_F(StructureTest, TheAmenityPickDrawsFromItsTypesOnly) {
+    struct Case {
+        int32_t type;
+        bool amenity;
+    };
+    const Case cases[] = {{27, true},  {65, true},  {66, true},  {100, true}, {101, true}, {102, true},
+                          {103, true}, {104, true}, {26, false}, {28, false}, {62, false}, {63, false},
+                          {64, false}, {91, false}, {99, false}, {105, false}};
+    for (const Case& c : cases) {
+        test::reset_simulation();
+        const int32_t slot = build_live(c.type, 1, 130, 150);
+        build_live(27, 2, 140, 150);  // another lord's well is never his
+        EXPECT_EQ(table.pick_random_amenity(1), c.amenity ? slot : 0) << c.type;
+    }
+    // Every amenity of the lord is counted: with all eight, value a mod 8.
+    test::reset_simulation();
+    int32_t slots[8];
+    const int32_t types[8] = {27, 65, 66, 100, 101, 102, 103, 104};
+    for (int32_t k = 0; k < 8; ++k) slots[k] = build_live(types[k], 1, 100 + 5 * k, 150);
+    const int32_t n = g_random_table.value_a % 8;
+    EXPECT_EQ(table.pick_random_amenity(1), slots[n]);
+}
+
+// The church (feature 0) and the cathedral (feature 1): in the military
+// campaign from missions 15 and 17, in multiplayer from 24 and 25, in the
+// economic campaign both from 36, in a custom scenario by its switches of
+// build codes 96 and 97, in every other mode always; other features always.
+TEST_F(StructureTest, TheChurchesComeWithTheirMissions) {
+    struct Case {
+        int32_t mode, mission, feature, unlocked;
+    };
+    const Case cases[] = {
+        {GAME_MODE_MILITARY, 14, 0, 0},    {GAME_MODE_MILITARY, 15, 0, 1},    {GAME_MODE_MILITARY, 16, 1, 0},
+        {GAME_MODE_MILITARY, 17, 1, 1},    {GAME_MODE_MULTIPLAYER, 23, 0, 0}, {GAME_MODE_MULTIPLAYER, 24, 0, 1},
+        {GAME_MODE_MULTIPLAYER, 24, 1, 0}, {GAME_MODE_MULTIPLAYER, 25, 1, 1}, {GAME_MODE_ECONOMIC, 35, 0, 0},
+        {GAME_MODE_ECONOMIC, 36, 0, 1},    {GAME_MODE_ECONOMIC, 35, 1, 0},    {GAME_MODE_ECONOMIC, 36, 1, 1},
+        {GAME_MODE_TUTORIAL, 0, 0, 1},     {GAME_MODE_MAP_EDITOR, 0, 1, 1},   {GAME_MODE_MILITARY, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
+        EXPECT_EQ(table.feature_unlocked_for_mission(c.feature), c.unlocked)
+            << "mode " << c.mode << " mission " << c.mission << " feature " << c.feature;
+    }
+    const Scenario saved = g_scenario;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    g_scenario.building_allowed[96] = 1;
+    g_scenario.building_allowed[97] = 0;
+    EXPECT_EQ(table.feature_unlocked_for_mission(0), 1);
+    EXPECT_EQ(table.feature_unlocked_for_mission(1), 0);
+    g_scenario = saved;
+}
+
+// A 2x2 oxen base starts its entrance search at ring cell 9 whatever its
+// variant: on open ground the ring of side 2 (eight cells from (1, -1)
+// clockwise) wraps there to its cell 1, (2, 0).
+TEST_F(StructureTest, TheOxenBaseSearchesItsEntranceFromRingCellNine) {
+    for (const int32_t variant : {0, 2, 15}) {
+        test::reset_simulation();
+        const int32_t slot = build(BUILDING_OXEN_BASE, 1, 150, 150, 2, variant);
+        ASSERT_GT(slot, 0);
+        EXPECT_EQ(at(slot).entrance_search_start, 9) << variant;
+        EXPECT_EQ(at(slot).entrance_x, 152) << variant;
+        EXPECT_EQ(at(slot).entrance_y, 150) << variant;
+    }
+    // Another 2x2 building of variant 15 starts at (2 + 0) x 4 / 2 = 4: (0, 2).
+    test::reset_simulation();
+    const int32_t well = build(BUILDING_WELL, 1, 150, 150, 2, PLACEMENT_NO_VARIANT);
+    EXPECT_EQ(at(well).entrance_x, 150);
+    EXPECT_EQ(at(well).entrance_y, 152);
+}
+
+// Destruction throws a dust cloud over the footprint's centre and one more
+// over every tile whose random value is a multiple of 5, that one starting
+// (value / 16) mod 20 ticks later.
+TEST_F(StructureTest, DestructionThrowsDustOverTheTilesWhoseRandomValueIsAMultipleOfFive) {
+    g_missile_table.missile_table_reset();
+    const int32_t slot = build_live(BUILDING_HOUSE, 1, 150, 150);  // 3x3
+    const int16_t values[9] = {0, 5, 7, 15, 16, 100, 333, 645, 999};
+    std::vector<int16_t> saved;
+    for (int32_t i = 0; i < 9; ++i) {
+        int16_t& v = g_world_map.tile_random[tile_at(150 + i % 3, 150 + i / 3)];
+        saved.push_back(v);
+        v = values[i];
+    }
+    table.show_structure_destruction(slot);
+    std::vector<int32_t> delays;
+    for (int32_t k = 1; k < MISSILE_SLOTS; ++k) {
+        const Missile& m = g_missile_table.slots[k];
+        if (m.state == 0 || m.kind != MISSILE_KIND_DUST_CLOUD) continue;
+        delays.push_back(-m.target_chimp);
+    }
+    std::sort(delays.begin(), delays.end());
+    // The centre's cloud at once; 0: 0, 5: 0, 15: 0, 100: 6, 645: 0 (40 mod
+    // 20); a waiting cloud has already counted its spawn's first tick.
+    EXPECT_EQ(delays, (std::vector<int32_t>{0, 0, 0, 0, 0, 6 - 1}));
+    for (int32_t i = 0; i < 9; ++i) g_world_map.tile_random[tile_at(150 + i % 3, 150 + i / 3)] = saved[i];
+    g_missile_table.missile_table_reset();
 }
 
 TEST_F(StructureTest, TheSlotWalksWrapAtTheHighWaterMark) {

@@ -52,20 +52,67 @@ protected:
     }
 };
 
+// The walk visits the end tile once more after it reached it: a line from
+// (0, 0) to (5, 2) visits (0,0), (1,1), (2,2), (3,2), (4,2), (5,2) and
+// (5,2) again; a line of one tile visits it twice.
 TEST_F(WallLineTest, TheWalkGoesDiagonallyThenStraightAndStairsOneAxisAtATime) {
     int32_t xs[16], ys[16];
-    ASSERT_EQ(wall_line_tiles(100, 100, 105, 102, BUILD_CODE_WALL_STONE, xs, ys, 16), 6);
-    const int32_t want[6][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}};
-    for (int32_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(wall_line_tiles(100, 100, 105, 102, BUILD_CODE_WALL_STONE, xs, ys, 16), 7);
+    const int32_t want[7][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {5, 2}};
+    for (int32_t i = 0; i < 7; ++i) {
         EXPECT_EQ(xs[i] - 100, want[i][0]) << i;
         EXPECT_EQ(ys[i] - 100, want[i][1]) << i;
     }
-    ASSERT_EQ(wall_line_tiles(100, 100, 102, 101, BUILD_CODE_STAIRS, xs, ys, 16), 4);
-    EXPECT_EQ(xs[1], 101);
+    ASSERT_EQ(wall_line_tiles(100, 100, 102, 101, BUILD_CODE_STAIRS, xs, ys, 16), 5);
+    const int32_t stairs[5][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 1}};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(xs[i] - 100, stairs[i][0]) << i;
+        EXPECT_EQ(ys[i] - 100, stairs[i][1]) << i;
+    }
+    ASSERT_EQ(wall_line_tiles(100, 100, 100, 100, BUILD_CODE_WALL_STONE, xs, ys, 16), 2);
+    EXPECT_EQ(xs[1], 100);
     EXPECT_EQ(ys[1], 100);
-    EXPECT_EQ(xs[2], 101);
-    EXPECT_EQ(ys[2], 101);
-    EXPECT_EQ(wall_line_tiles(100, 100, 100, 100, BUILD_CODE_WALL_STONE, xs, ys, 16), 1);
+}
+
+// The preview counts every tile the walk visits, the end tile twice, so a
+// line of four new tiles shows five pieces; the line built charges only
+// the four that stand.
+TEST_F(WallLineTest, ThePreviewCountsTheEndTileTwiceAndTheLineChargesWhatStands) {
+    stores(10);
+    g_wall_line.limit = 250;
+    check_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE);
+    ASSERT_EQ(g_wall_line.blocked, 0);
+    preview_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE);
+    EXPECT_EQ(g_wall_line.count, 5);
+    // One tile: two pieces, one unit shown.
+    check_wall_line(1, 160, 150, 160, 150, BUILD_CODE_WALL_STONE);
+    preview_wall_line(1, 160, 150, 160, 150, BUILD_CODE_WALL_STONE);
+    EXPECT_EQ(g_wall_line.count, 2);
+    // A limit of three pieces stops the count at three.
+    g_wall_line.limit = 3;
+    check_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE);
+    preview_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE);
+    EXPECT_EQ(g_wall_line.count, 3);
+    build_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE, 250);
+    for (int32_t x = 150; x <= 153; ++x) EXPECT_TRUE(walled(x, 150)) << x;
+    EXPECT_EQ(lord1.goods[GOOD_STONE], 8) << "four pieces, two units";
+    // The command's count includes the second visit of the end tile.
+    build_wall_line(1, 150, 152, 153, 152, BUILD_CODE_WALL_STONE, 4);
+    EXPECT_TRUE(walled(153, 152));
+
+    // Stairs of two tiles down from a wall 40 high over ground of height 0:
+    // the first shows step (40 - 0) / 8 - 1 = 4, the second (24 - 0) / 8 - 1
+    // = 2, twice, since the preview's budget is not lowered past the end.
+    for (int32_t x = 169; x <= 171; ++x) test::set_height(x, 160, 0);
+    wall(169, 160, 1);
+    m.height[test::tile(169, 160)] = 40;
+    g_wall_line.limit = 250;
+    check_wall_line(1, 170, 160, 171, 160, BUILD_CODE_STAIRS);
+    ASSERT_EQ(g_wall_line.blocked, 0);
+    preview_wall_line(1, 170, 160, 171, 160, BUILD_CODE_STAIRS);
+    EXPECT_EQ(g_wall_line.count, 3);
+    EXPECT_EQ(m.preview_marker[test::tile(170, 160)], 8 + 4);
+    EXPECT_EQ(m.preview_marker[test::tile(171, 160)], 8 + 2);
 }
 
 TEST_F(WallLineTest, ALineStopsWhereTheLordsStoneRunsOutAndIsChargedForWhatStands) {
@@ -153,7 +200,7 @@ TEST_F(WallLineTest, AStoneWallOverACrenellatedOneRebuildsItWithoutCharge) {
     g_wall_line.limit = 250;
     check_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE);
     preview_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE);
-    EXPECT_EQ(g_wall_line.count, 2) << "only the two new tiles count";
+    EXPECT_EQ(g_wall_line.count, 3) << "only the two new tiles count, the end tile twice";
     build_wall_line(1, 150, 150, 153, 150, BUILD_CODE_WALL_STONE, 250);
     EXPECT_EQ(flags(150, 150) & (TILE_WALL | TILE_WALL_PIECE), TILE_WALL);
     EXPECT_EQ(height(150, 150), 8 + 90);

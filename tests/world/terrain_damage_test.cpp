@@ -286,10 +286,11 @@ TEST_F(TerrainDamageTest, AFallenOilSmelterBurnsByItsPitch) {
 }
 
 // The ruin of a fallen tower is nobody's building: it costs its owner
-// nothing (ruin type 87 shares the 50 gold of the engines' entries),
-// leaves the owner's undo as it was and stands although the enemy who
-// brought the tower down is right beside it.
-TEST_F(TerrainDamageTest, AFallenTowersRuinIsFreeKeepsTheUndoAndStandsBesideEnemies) {
+// nothing (ruin type 87 shares the 50 gold of the engines' entries) and
+// leaves the owner's undo as it was. It is placed by the placement rules
+// of every building but the tunnels', so with an enemy near no ruin
+// stands.
+TEST_F(TerrainDamageTest, AFallenTowersRuinIsFreeKeepsTheUndoAndFollowsThePlacementRules) {
     g_net_session.local_slot = 1;
     LordRecord& lord1 = g_lords_state.lords[1];
     lord1.goods[GOOD_GOLD] = 100;
@@ -298,12 +299,6 @@ TEST_F(TerrainDamageTest, AFallenTowersRuinIsFreeKeepsTheUndoAndStandsBesideEnem
     arm_undo_building(hut);
     ASSERT_EQ(g_build_undo.kind, UNDO_KIND_BUILDING);
     ASSERT_EQ(g_build_undo.index, hut);
-    // Lord 2's archers stand beside both towers.
-    for (const int32_t x : {149, 166}) {
-        const int32_t archer = g_chimp_manager.spawn_chimp(2, 2, x * 8, 152 * 8, 8, PERSON_ARCHER);
-        ASSERT_GT(archer, 0);
-        g_chimp_manager.slots[archer].status = CHIMP_ACTIVE;
-    }
     struct Case {
         int32_t type, x, size, ruin_type;
     };
@@ -324,6 +319,13 @@ TEST_F(TerrainDamageTest, AFallenTowersRuinIsFreeKeepsTheUndoAndStandsBesideEnem
         EXPECT_EQ(g_build_undo.ticks_left, UNDO_TICKS);
         (void)tower;
     }
+    // Lord 2's archer beside a third tower: it falls, and no ruin stands.
+    const int32_t archer = g_chimp_manager.spawn_chimp(2, 2, 169 * 8, 152 * 8, 8, PERSON_ARCHER);
+    ASSERT_GT(archer, 0);
+    g_chimp_manager.slots[archer].status = CHIMP_ACTIVE;
+    stamp(BUILDING_TOWER_2, 170, 150, 4, 10);
+    EXPECT_EQ(hit(170, 150, 10, WALL_TAKES_BLOW, 2), 1);
+    EXPECT_EQ(m.building_id[tile(170, 150)], 0) << "an enemy within 30 tiles refuses the ruin";
     // A command cannot place a ruin.
     EXPECT_EQ(place_building(1, 180, 150, 115, 2, 15), PLACE_REFUSED);
     EXPECT_EQ(m.building_id[tile(180, 150)], 0);

@@ -2,7 +2,7 @@
 // goods, people and the checksum of the synchronised state.
 //
 //   vk-headless [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords N] [--seed S] [--every N]
-//               [--detail] [--works] [--audit] [--save FILE]
+//               [--detail] [--works] [--audit] [--houses] [--allied] [--save FILE]
 //
 // --detail ends the report with a line per building and per person.
 // --map starts a map's scenario (a file named *.map) as the custom list's
@@ -21,7 +21,23 @@
 // the armoury, more farms and stores) and thirty peasants, and each lord
 // recruits troops and buys food as a player would. --audit checks after every tick that no good is lost
 // and no worker is stuck and no town's people or popularity collapse, and
-// ends at the first fault with a line naming it (exit status 1).
+// ends at the first fault with a line naming it (exit status 1). --houses
+// watches every house's children tick by tick and ends the report with a
+// line of how long the houses that lost a child took to have all their
+// children again (the longest wait, how many waited more than a year of
+// 9,600 ticks, and those still waiting at the end). In a peaceful town
+// children stay at home, so every 30,000 ticks (150 rounds of the house
+// families), while a year of the run remains, the first child of every
+// full house goes home for good, as children do when enemies come.
+// --allied puts every lord on one team: a lord counts every other team's
+// troops and lords on the map as enemies about, and a lord with enemies
+// about gets no mothers and children at all.
+#include "buildings/building_types.h"
+#include "buildings/lords.h"
+#include "buildings/structures.h"
+#include "people/ai_states.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
 #include "platform/app/headless_audit.h"
 #include "platform/app/headless_run.h"
 #include "platform/app/headless_start.h"
@@ -30,11 +46,93 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// --houses: per building slot, the house it held (its serial), the children
+// it had at the last tick and the tick it lost one while waiting for it to
+// be full again (-1: not waiting).
+struct HouseWatch {
+    int32_t serial = 0;
+    int32_t present = 0;
+    long lost_at = -1;
+};
+
+struct HouseWaits {
+    HouseWatch watch[vk::STRUCTURE_SLOTS];
+    long houses = 0, lost = 0, refilled = 0, longest = 0, total = 0, over_a_year = 0;
+};
+
+constexpr long YEAR_TICKS = 9600;
+constexpr long CHILD_LEAVES_EVERY = 30000;
+
+// The first child of every house that has all its children leaves.
+void send_children_home() {
+    for (int32_t k = 1; k < vk::STRUCTURE_SLOTS; ++k) {
+        const vk::Structure& s = vk::g_structure_table.slots[k];
+        if (s.state == vk::STRUCTURE_FREE || s.state == vk::STRUCTURE_REMOVING) continue;
+        if (s.type != vk::BUILDING_HOUSE && s.type != vk::BUILDING_HOUSE_2) continue;
+        if (s.workers_present <= 0 || s.workers_present != s.children_wanted) continue;
+        vk::Chimp* c = vk::g_chimp_manager.at(s.worker_slots[0]);
+        if (c == nullptr || c->status == vk::CHIMP_FREE || c->type != vk::PERSON_CHILD ||
+            c->serial != s.worker_serials[0] || c->ai_status == vk::AI_FADE_OUT)
+            continue;
+        c->ai_status = vk::AI_FADE_OUT;
+        c->state_ticks = 0;
+    }
+}
+
+void watch_houses(HouseWaits& w, long tick) {
+    for (int32_t k = 1; k < vk::STRUCTURE_SLOTS; ++k) {
+        const vk::Structure& s = vk::g_structure_table.slots[k];
+        HouseWatch& h = w.watch[k];
+        const bool house = s.state != vk::STRUCTURE_FREE && s.state != vk::STRUCTURE_REMOVING &&
+                           (s.type == vk::BUILDING_HOUSE || s.type == vk::BUILDING_HOUSE_2);
+        if (!house) {
+            h = HouseWatch{};
+            continue;
+        }
+        if (h.serial != s.serial) {
+            h = HouseWatch{s.serial, s.workers_present, -1};
+            ++w.houses;
+            continue;
+        }
+        if (s.workers_present < h.present) {
+            ++w.lost;
+            if (h.lost_at < 0) h.lost_at = tick;
+        }
+        h.present = s.workers_present;
+        if (h.lost_at >= 0 && s.workers_present >= s.children_wanted) {
+            const long wait = tick - h.lost_at;
+            ++w.refilled;
+            w.total += wait;
+            if (wait > w.longest) w.longest = wait;
+            if (wait > YEAR_TICKS) ++w.over_a_year;
+            h.lost_at = -1;
+        }
+    }
+}
+
+void print_house_waits(const HouseWaits& w, long tick) {
+    long waiting = 0, waiting_longest = 0;
+    for (const HouseWatch& h : w.watch) {
+        if (h.serial == 0 || h.lost_at < 0) continue;
+        ++waiting;
+        if (tick - h.lost_at > waiting_longest) waiting_longest = tick - h.lost_at;
+    }
+    std::printf(
+        "houses: %ld houses, %ld children lost, %ld refills, longest wait %ld ticks, mean %ld, %ld over a year "
+        "(%ld ticks); still waiting %ld, the longest for %ld ticks\n",
+        w.houses, w.lost, w.refilled, w.longest, w.refilled > 0 ? w.total / w.refilled : 0, w.over_a_year, YEAR_TICKS,
+        waiting, waiting_longest);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const char* map = nullptr;
     const char* save = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1, side = 1, level = 1;
-    bool detail = false, works = false, audit = false;
+    bool detail = false, works = false, audit = false, houses = false, allied = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--map") == 0 && more) map = argv[++i];
@@ -48,10 +146,12 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else if (std::strcmp(argv[i], "--works") == 0) works = true;
         else if (std::strcmp(argv[i], "--audit") == 0) audit = true;
+        else if (std::strcmp(argv[i], "--houses") == 0) houses = true;
+        else if (std::strcmp(argv[i], "--allied") == 0) allied = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords 1-8] [--seed S] "
-                         "[--every N] [--detail] [--works] [--audit] [--save FILE]\n",
+                         "[--every N] [--detail] [--works] [--audit] [--houses] [--allied] [--save FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -70,12 +170,19 @@ int main(int argc, char** argv) {
     } else if (vk::headless_place_towns(static_cast<int32_t>(lords), works, stderr) == 0) {
         return 1;
     }
+    if (allied)
+        for (int32_t k = 1; k <= 8; ++k) vk::g_lords_state.game.teams[k] = 1;
     // The longest cycle of a worker's job (the brewer's, see the audit's test).
     constexpr int32_t longest_cycle = 4000;
     if (audit) vk::headless_audit_begin();
     char fault[4096] = {};
+    static HouseWaits waits;
     for (long done = 1; done <= ticks; ++done) {
         vk::headless_run_ticks(1);
+        if (houses) {
+            if (done % CHILD_LEAVES_EVERY == 0 && done + YEAR_TICKS <= ticks) send_children_home();
+            watch_houses(waits, done);
+        }
         if (works && map == nullptr)
             for (int32_t k = 1; k <= lords; ++k) {
                 if (done % 4000 == 0) vk::headless_recruit(k);
@@ -93,6 +200,7 @@ int main(int argc, char** argv) {
     vk::headless_print_report(stdout);
     if (started) vk::headless_print_scenario(stdout);
     if (audit) std::printf("audit: %ld ticks, no good lost, no worker stuck\n", ticks);
+    if (houses) print_house_waits(waits, ticks);
     if (detail) vk::headless_print_detail(stdout);
     if (save != nullptr && vk::headless_save_game(save) == 0) return 1;
     return 0;
