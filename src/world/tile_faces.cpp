@@ -1,5 +1,6 @@
 #include "world/tile_faces.h"
 
+#include "net/net_session.h"
 #include "world/map_pass_support.h"
 #include "world/tile_searcher.h"
 #include "world/vegetation.h"
@@ -50,6 +51,14 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
     }
     if (textured) m.tile_flags[t] = f | TILE_TEXTURED;
     else m.tile_flags[t] = f & ~TILE_TEXTURED;
+    // A tile that takes or loses its texture here (a felled tree's ground,
+    // a filled moat's bank) needs its blend code and its neighbours' anew:
+    // a code never computed for it (ground that stood under a forest since
+    // the map was made) leaves the texture pass nothing to draw. A load
+    // recomputes every code; a game in play does so for the changed rows.
+    // Not in a networked game, whose codes change only where every machine
+    // changes them (its placements request no blends either).
+    if (textured != ((f & TILE_TEXTURED) != 0) && g_net_session.networked == 0) m.blend_request = 1;
 
     const int32_t own_type = building_type_on(m, t);
     if (own_type == BUILDING_DRAWBRIDGE)

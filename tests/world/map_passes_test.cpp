@@ -366,7 +366,10 @@ TEST_F(MapPassesTest, NoRequestNoWorkAndOneTileReworksOnlyItsRows) {
     EXPECT_EQ(map.dirty_count[far], 2);
     EXPECT_NE(map.ground_sprite[t], 7);
     EXPECT_EQ(map.side_height[t], 52);
-    EXPECT_EQ(map.dirty_count[t], 0);
+    // The raised tile lost its texture: the blend recompute ran in the same
+    // upkeep, and the codes it changed marked the tile for one more visit.
+    EXPECT_EQ(map.blend_request, 0);
+    EXPECT_EQ(map.dirty_count[t], 1);
 }
 
 TEST_F(MapPassesTest, MissingRingFlagsKeepEveryStepOnTheMap) {
