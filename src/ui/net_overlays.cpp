@@ -60,7 +60,9 @@ bool remove_offered(const NetSession& s, int32_t slot, uint32_t now) {
 
 }  // namespace
 
-int32_t hill_box_drop() { return g_lords_state.game.hill_lord != 0 ? HILL_BOX_DROP : 0; }
+bool hill_game() { return g_net_session.networked != 0 && g_lords_state.game.hill_lord != 0; }
+
+int32_t hill_box_drop() { return hill_game() ? HILL_BOX_DROP : 0; }
 
 bool lag_notice_input(int32_t x, int32_t y, int32_t) {
     NetSession& s = g_net_session;

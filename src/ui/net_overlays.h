@@ -10,8 +10,11 @@ namespace vk {
 // The lag notice's millisecond clock (the network's; tests set their own).
 extern uint32_t (*g_lag_notice_clock)();
 
-// The lag notice and the resynchronisation box sit this much lower while
-// the game has a hill (a King of the Hill game): below the players' boxes.
+// A networked game on a map with a hill (a King of the Hill game: the map's
+// computer lord holds the hill keep). Only such a game shows the players'
+// boxes with their hill counts (OVERLAY_MP_PLAYERS), and the lag notice and
+// the resynchronisation box then sit this much lower, below those boxes.
+bool hill_game();
 constexpr int32_t HILL_BOX_DROP = 65;
 int32_t hill_box_drop();
 

@@ -303,8 +303,8 @@ TEST_F(MultiplayerScreens, TheHostStepsTheOptionsAndEveryMachineGetsTheBlock) {
     };
     const Case cases[] = {
         {SETUP_OPTION_GOLD, 16, 1000},  {SETUP_OPTION_GOLD, 16, 2000}, {SETUP_OPTION_PEASANTS, 24, 0},
-        {SETUP_OPTION_PEASANTS, 24, 1}, {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_HILL, 44, 1},
-        {SETUP_OPTION_HILL, 44, 0},     {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
+        {SETUP_OPTION_PEASANTS, 24, 1}, {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_WALL_ASSAULTS, 44, 1},
+        {SETUP_OPTION_WALL_ASSAULTS, 44, 0},     {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
         {SETUP_OPTION_LEVEL, 32, 5},    {SETUP_OPTION_LEVEL, 32, 0},
     };
     for (const Case& c : cases) {
@@ -340,7 +340,7 @@ TEST_F(MultiplayerScreens, AnotherPlayerSeesTheOptionsButCannotChangeThem) {
     NetSession& s = g_net_session;
     const SetupOptions before = s.setup_options;
     for (int32_t row :
-         {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS, SETUP_OPTION_HILL}) {
+         {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS, SETUP_OPTION_WALL_ASSAULTS}) {
         EXPECT_FALSE(change_setup_option(row)) << row;
         game_setup_buttons(row);
     }
