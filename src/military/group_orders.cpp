@@ -442,6 +442,9 @@ int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t 
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
                 if (!living(c)) return;
+                // The ordered kind too: an engine's order to fire at a place
+                // is not taken up again.
+                c->saved_target_type = static_cast<uint8_t>(TARGET_CANCELLED);
                 c->target_type = TARGET_CANCELLED;
                 c->cow_loaded = 0;
                 if (kind == GROUP_ORDER_STOP_AND_FORGET) {

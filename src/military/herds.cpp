@@ -318,8 +318,8 @@ void reroll_deer_roles(int32_t group) {
 int32_t regrow_herd(int32_t group, int32_t interval, int32_t type) {
     Tribe* t = g_tribe_table.live(group);
     if (editor_view() || t == nullptr || t->herd_state != 0) return 0;
+    // Deer are born to the herd's first doe: a herd without one has no young.
     const Chimp* parent = chimp_at(type == PERSON_DEER ? first_doe(group) : t->leader);
-    if (type == PERSON_DEER && parent == nullptr) parent = chimp_at(t->leader);
     const int32_t threshold = t->member_count > t->herd_min ? interval : interval / 4;
     if (++t->regrow_counter < threshold) return 0;
     t->regrow_counter = 0;

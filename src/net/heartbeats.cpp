@@ -100,16 +100,19 @@ void NetSession::on_ping(int32_t slot, bool is_reply, int32_t sequence, uint32_t
     p.half_ticks = p.half_ms * std::max(session_speed, 1) / 1000;
     if (!game_started) return;
     p.answered = 1;
-    if (p.sample_index < 0) {
+    // One write position for every player's samples: the first reply of a
+    // game fills all of its player's samples, each later reply (from
+    // whoever) takes the next position in its player's.
+    if (ping_sample_index < 0 || ping_sample_index >= PING_SAMPLES) {
         for (int32_t i = 0; i < PING_SAMPLES; ++i) {
             p.sample_ticks[i] = p.half_ticks;
             p.sample_ms[i] = p.half_ms;
         }
-        p.sample_index = 0;
+        ping_sample_index = 0;
     } else {
-        p.sample_ticks[p.sample_index] = p.half_ticks;
-        p.sample_ms[p.sample_index] = p.half_ms;
-        p.sample_index = (p.sample_index + 1) % PING_SAMPLES;
+        p.sample_ticks[ping_sample_index] = p.half_ticks;
+        p.sample_ms[ping_sample_index] = p.half_ms;
+        ping_sample_index = (ping_sample_index + 1) % PING_SAMPLES;
     }
     int32_t ticks = 0, ms = 0;
     for (int32_t i = 0; i < PING_SAMPLES; ++i) {

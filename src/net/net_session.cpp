@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t FIELD_ADDRESS = 5;
 constexpr int32_t FIELD_PORT = 6;
-constexpr int32_t HOST_ANSWER_WAIT_MS = 20000;
 constexpr int32_t JOIN_RETRY_MS = 3000;
 constexpr int32_t DEFAULT_PORT = 7200;
 
@@ -43,7 +42,10 @@ void copy_text(char* to, size_t size, const char* from) {
 
 }  // namespace
 
+uint32_t (*g_net_clock_source)() = nullptr;
+
 uint32_t net_clock_ms() {
+    if (g_net_clock_source) return g_net_clock_source();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     const uint32_t ms = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     return ms == 0 ? 1 : ms;
@@ -173,6 +175,7 @@ void NetSession::reset_net_game() {
     g_lords_state.reset_teams();
     lag_warning_slot = 0;
     lag_notice_text = 0;
+    ping_sample_index = -1;
     own_lag = 0;
     heartbeat_count = 0;
     last_heartbeat_tick = -1;
@@ -544,11 +547,11 @@ void NetSession::parse_launch_args(const char* command_line) {
         }
         command_line_mode = 1;
         command_line_host = 1;
-        wait_for_host(HOST_ANSWER_WAIT_MS);
+        wait_for_host(JOIN_ANSWER_MS);
         queue_chore(CHORE_JOIN);
     } else {
         entry_popup = 21;
-        auto_join_state = 0;
+        auto_join_state = AUTO_JOIN_START;
     }
 }
 
@@ -580,13 +583,13 @@ void NetSession::kick_player(int32_t slot) {
 // answers (called every frame while the search popup is open).
 void auto_join_named_session() {
     NetSession& s = g_net_session;
-    if (s.auto_join_state == 2) return;
+    if (s.auto_join_state == AUTO_JOIN_JOINED || s.auto_join_state == AUTO_JOIN_UNANSWERED) return;
     const uint32_t now = net_clock_ms();
     const int32_t port = s.command_line_port != 0 ? s.command_line_port : DEFAULT_PORT;
     const bool searching = g_net_link_maker.search_open != nullptr;
     if (s.join_phase == JOIN_NONE || s.join_phase == JOIN_FAILED) {
-        if (s.auto_join_state == 0) {
-            s.auto_join_state = 1;
+        if (s.auto_join_state == AUTO_JOIN_START) {
+            s.auto_join_state = AUTO_JOIN_SEARCHING;
             s.last_join_attempt = now - JOIN_RETRY_MS;
         }
         // The games at the address are asked for every 3 s; the first whose
@@ -612,17 +615,25 @@ void auto_join_named_session() {
             return;
         }
     }
+    // A host that was reached but gave no answer to the hello in time (or
+    // went while it was asked) ends the search: the player is sent back to
+    // the connection popup. A join that reached nobody tries again later.
+    const bool asking = s.join_phase == JOIN_ASKING;
     const int32_t phase = s.step_join();
     if (phase == JOIN_FAILED) {
         s.close_session();
         s.last_join_attempt = now;
+        if (asking) {
+            s.end_search();
+            s.auto_join_state = AUTO_JOIN_UNANSWERED;
+        }
         return;
     }
     if (phase != JOIN_ANSWERED) return;
     s.end_search();
     s.join_phase = JOIN_NONE;
     s.queue_chore(CHORE_JOIN);
-    s.auto_join_state = 2;
+    s.auto_join_state = AUTO_JOIN_JOINED;
 }
 
 void close_session() { g_net_session.close_session(); }

@@ -68,7 +68,6 @@ struct PingRecord {
     int32_t average_ms = 0;
     int32_t answered = 0;
     uint32_t last_reply_ms = 0;  // 0 none
-    int32_t sample_index = -1;   // -1: the next reply fills every sample
     int32_t sample_ticks[PING_SAMPLES] = {};
     int32_t sample_ms[PING_SAMPLES] = {};
 };
@@ -146,12 +145,21 @@ constexpr int32_t JOIN_ANSWERED = 3;    // the host answered: the game can be jo
 constexpr int32_t JOIN_FAILED = -1;     // no host there, refused, or no answer in time
 constexpr int32_t JOIN_CONNECT_MS = 5000;
 constexpr int32_t JOIN_ANSWER_MS = 20000;
+// Where a command-line join stands (NetSession.auto_join_state): about to
+// search, searching, joined, or given up because the host it reached gave
+// no answer in time (the player goes back to the connection popup).
+constexpr int32_t AUTO_JOIN_START = 0;
+constexpr int32_t AUTO_JOIN_SEARCHING = 1;
+constexpr int32_t AUTO_JOIN_JOINED = 2;
+constexpr int32_t AUTO_JOIN_UNANSWERED = 3;
 extern NetLinkMaker g_net_link_maker;
 
 // Receives every packet the session sends: the transport in a networked
 // game, a recorder in tests. Destination 0 means all players.
 // The network's millisecond clock (local; never synchronised).
 uint32_t net_clock_ms();
+// A clock that stands in for it (tests set their own; nullptr: the machine's).
+extern uint32_t (*g_net_clock_source)();
 
 using PacketSink = void (*)(void* context, int32_t type, int32_t tick, const uint8_t* payload, int32_t length,
                             int32_t destination);
@@ -270,7 +278,7 @@ struct NetSession {
     char command_line_address[30] = {};
     char name_option[NET_NAME_BYTES] = {};
     int32_t entry_popup = 17;
-    int32_t auto_join_state = 0;
+    int32_t auto_join_state = 0;  // AUTO_JOIN_START .. AUTO_JOIN_UNANSWERED
     uint32_t last_join_attempt = 0;
     int32_t lobby_launcher_found = 0;  // never on this system
     int32_t relaunch_lobby = 0;
@@ -289,6 +297,10 @@ struct NetSession {
     int32_t heartbeat_count = 0;
     uint8_t ping_sequence = 0;
     PingRecord ping[MAX_PLAYER_SLOTS + 1];
+    // The write position in every player's ping samples (one for all);
+    // -1 after the per-game reset: the next reply fills all of its
+    // player's samples.
+    int32_t ping_sample_index = -1;
     int32_t lag_warning_slot = 0;
     int32_t lag_notice_text = 0;
     uint32_t lag_notice_time = 0;

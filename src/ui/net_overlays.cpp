@@ -13,6 +13,8 @@
 #include "ui/frontend/chat_window.h"
 #include "ui/overlay_ids.h"
 #include "ui/overlays.h"
+#include "ui/screen_ids.h"
+#include "ui/screens.h"
 #include "world/camera.h"
 
 #include <algorithm>
@@ -32,8 +34,9 @@ constexpr int32_t NOTICE_REMOVED = 66;
 constexpr int32_t NOTICE_BACK = 67;
 constexpr uint32_t NOTICE_MS = 2000;
 constexpr uint32_t HEARD_RECENTLY_MS = 10000;
-constexpr int32_t HILL_DROP = 65;  // the box sits lower under the hill's countdown
 constexpr int32_t BUTTON_WIDTH = 180, BUTTON_HEIGHT = 28;
+// The owner's line on the info view's pages stands clear of their panel.
+constexpr int32_t OWNER_RAISE_PAGE_1 = 40, OWNER_RAISE = 20;
 
 void set_notice(NetSession& s, int32_t text) {
     s.lag_notice_text = text;
@@ -41,7 +44,39 @@ void set_notice(NetSession& s, int32_t text) {
     s.queue_chore(CHORE_LAG_NOTICE);
 }
 
+// The player the notice names, 0 while it names none (or no game runs).
+int32_t notice_slot(const NetSession& s) {
+    const int32_t slot = s.lag_warning_slot;
+    return s.networked == 1 && slot >= 1 && slot <= MAX_PLAYER_SLOTS ? slot : 0;
+}
+
+// The host's Remove button is offered: no notice is up, and the player
+// still has his connection but was not heard for 10 s.
+bool remove_offered(const NetSession& s, int32_t slot, uint32_t now) {
+    if (!s.is_host || s.lag_notice_text != 0 || s.slot_dpid[slot] == -1 || s.peer_gone[slot] != 0) return false;
+    const uint32_t silent = s.heard_ms[slot] != 0 ? now - s.heard_ms[slot] : 0;
+    return silent > HEARD_RECENTLY_MS;
+}
+
 }  // namespace
+
+bool hill_game() { return g_net_session.networked != 0 && g_lords_state.game.hill_lord != 0; }
+
+int32_t hill_box_drop() { return hill_game() ? HILL_BOX_DROP : 0; }
+
+bool lag_notice_input(int32_t x, int32_t y, int32_t) {
+    NetSession& s = g_net_session;
+    const int32_t slot = notice_slot(s);
+    if (slot == 0 || !remove_offered(s, slot, g_lag_notice_clock())) return false;
+    CursorSet& c = g_cursor_set;
+    if (c.point_in_rect(x, y + hill_box_drop() + 52, BUTTON_WIDTH, BUTTON_HEIGHT) == 0) return false;
+    if (c.left_pressed) {
+        c.take_left_press();
+        c.hide_taken_left();
+        lag_notice_remove();
+    }
+    return true;
+}
 
 void lag_notice_remove() {
     NetSession& s = g_net_session;
@@ -61,7 +96,7 @@ void draw_lag_notice(int32_t x, int32_t y, int32_t) {
         show_overlay(OVERLAY_LAG_NOTICE, 0);
         return;
     }
-    if (s.setup_options.value_44 != 0) y += HILL_DROP;
+    y += hill_box_drop();
     draw_tiled_box24(x - 204, y, 408, 96);
     char line[NET_NAME_BYTES + 96];
     std::snprintf(line, sizeof line, "%.99s %s", s.player_name[slot], get_text(76, 64));
@@ -96,15 +131,14 @@ void draw_lag_notice(int32_t x, int32_t y, int32_t) {
     std::snprintf(count, sizeof count, "%d", static_cast<int>(left));
     draw_text(count, x - 102, y + 58, 0, TEXT_WHITE, 18, 0, 0);
     // The Remove button, lit under the pointer (drawn on the view surface:
-    // the pointer is in screen coordinates).
+    // the pointer is in screen coordinates). Its click was taken by the
+    // frame's input (lag_notice_input), before the map's.
     const CursorSet& m = g_cursor_set;
     const int32_t sx = bx - g_display.view_origin_x, sy = by - g_display.view_origin_y;
-    const bool over =
-        m.mouse_x >= sx && m.mouse_x < sx + BUTTON_WIDTH && m.mouse_y >= sy && m.mouse_y < sy + BUTTON_HEIGHT;
+    const bool over = m.point_in_rect(sx, sy, BUTTON_WIDTH, BUTTON_HEIGHT) != 0;
     shade_rect(bx, by, bx + BUTTON_WIDTH - 1, by + BUTTON_HEIGHT - 1, over ? 8 : 16);
     draw_rect_outline(bx, by, bx + BUTTON_WIDTH - 1, by + BUTTON_HEIGHT - 1, g_display.ui_colours[COLOUR_BLACK]);
     draw_text(remove, bx, by + 7, BUTTON_WIDTH, over ? 0x00CCFAFF : TEXT_WHITE, 18, 0, 0);
-    if (over && m.left_pressed) lag_notice_remove();
 }
 
 void draw_latency_table(int32_t x, int32_t y, int32_t) {
@@ -139,6 +173,8 @@ void draw_owner_name(int32_t x, int32_t y, int32_t) {
         owner = b->owner;
     }
     if (owner < 1 || owner > MAX_PLAYER_SLOTS || s.player_name[owner][0] == 0) return;
+    const ScreenState& screen = g_screen_state;
+    if (screen.screen == SCREEN_GAME_INFO) y -= screen.sub_screen == 1 ? OWNER_RAISE_PAGE_1 : OWNER_RAISE;
     draw_text(s.player_name[owner], x - 200, y, 400, player_colour(owner), 16, 0, 0);
 }
 

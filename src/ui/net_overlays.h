@@ -10,9 +10,21 @@ namespace vk {
 // The lag notice's millisecond clock (the network's; tests set their own).
 extern uint32_t (*g_lag_notice_clock)();
 
+// A networked game on a map with a hill (a King of the Hill game: the map's
+// computer lord holds the hill keep). Only such a game shows the players'
+// boxes with their hill counts (OVERLAY_MP_PLAYERS), and the lag notice and
+// the resynchronisation box then sit this much lower, below those boxes.
+bool hill_game();
+constexpr int32_t HILL_BOX_DROP = 65;
+int32_t hill_box_drop();
+
 // OVERLAY_LAG_NOTICE: the player the lag warning names, and what became of
 // him; on the host it decides the notice (gone, back) and offers Remove.
 void draw_lag_notice(int32_t x, int32_t y, int32_t value);
+// The notice's input, at its screen position, before the screen's: true
+// while the pointer is on the host's Remove button; a press there is the
+// button's (to its release) and removes the player.
+bool lag_notice_input(int32_t x, int32_t y, int32_t value);
 // The host's Remove button on the lag notice was clicked: the notice "the
 // host's choice" goes to everyone and the silent player is dropped.
 void lag_notice_remove();

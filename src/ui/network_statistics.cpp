@@ -15,6 +15,7 @@
 #include "platform/sound/sound_director.h"
 #include "platform/input/mouse.h"
 #include "platform/text/fonts.h"
+#include "ui/net_overlays.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
 
@@ -181,10 +182,36 @@ void resync_time_line(char* out, size_t size, uint32_t now) {
     std::snprintf(out, size, "%s", wait ? wait : "");
 }
 
+namespace {
+
+// The host's End button of the box, from the box's point.
+constexpr int32_t END_BUTTON_X = -100, END_BUTTON_Y = 150, END_BUTTON_HEIGHT = 28;
+
+void end_resync_game() {
+    NetSession& s = g_net_session;
+    s.ring.chore_params[0] = 0;
+    s.queue_chore(CHORE_END_GAME);
+}
+
+}  // namespace
+
+bool resync_box_input(int32_t x, int32_t y, int32_t) {
+    if (!g_net_session.is_host) return false;
+    CursorSet& c = g_cursor_set;
+    y += hill_box_drop();
+    if (c.point_in_rect(x + END_BUTTON_X, y + END_BUTTON_Y, END_BUTTON_WIDTH, END_BUTTON_HEIGHT) == 0) return false;
+    if (c.left_pressed) {
+        c.take_left_press();
+        c.hide_taken_left();
+        end_resync_game();
+    }
+    return true;
+}
+
 void draw_resync_box(int32_t x, int32_t y, int32_t) {
     NetSession& s = g_net_session;
-    // Below the hill's countdown when the game has one.
-    if (s.setup_options.value_44 != 0) y += 65;
+    // Below the players' boxes when the game has a hill.
+    y += hill_box_drop();
     draw_tiled_box24(x - BOX_WIDTH / 2, y, BOX_WIDTH, BOX_HEIGHT);
     draw_text(get_text(76, 49), x - BOX_WIDTH / 2, y + 15, BOX_WIDTH, COLOUR_TEXT, FONT_STATE, 0, 0);
     draw_text(get_text(76, s.is_host ? 50 : 51), x - BOX_WIDTH / 2, y + 45, BOX_WIDTH, COLOUR_TEXT, FONT_ROW, 0, 0);
@@ -200,19 +227,15 @@ void draw_resync_box(int32_t x, int32_t y, int32_t) {
     draw_text(time_line, x - BOX_WIDTH / 2, y + 110, BOX_WIDTH, COLOUR_TEXT, FONT_ROW, 0, 0);
     // End the game: the host's choice, lit under the pointer; grey for the
     // others. (Drawn on the view surface; the pointer is in screen terms.)
-    const int32_t bx = x - 100, by = y + 150;
+    // Its click was taken by the frame's input (resync_box_input).
+    const int32_t bx = x + END_BUTTON_X, by = y + END_BUTTON_Y;
     const CursorSet& m = g_cursor_set;
     const int32_t sx = bx - g_display.view_origin_x, sy = by - g_display.view_origin_y;
-    const bool over =
-        s.is_host && m.mouse_x >= sx && m.mouse_x < sx + END_BUTTON_WIDTH && m.mouse_y >= sy && m.mouse_y < sy + 28;
-    shade_rect(bx, by, bx + END_BUTTON_WIDTH - 1, by + 27, over ? 8 : 16);
-    draw_rect_outline(bx, by, bx + END_BUTTON_WIDTH - 1, by + 27, colours[COLOUR_BLACK]);
+    const bool over = s.is_host && m.point_in_rect(sx, sy, END_BUTTON_WIDTH, END_BUTTON_HEIGHT) != 0;
+    shade_rect(bx, by, bx + END_BUTTON_WIDTH - 1, by + END_BUTTON_HEIGHT - 1, over ? 8 : 16);
+    draw_rect_outline(bx, by, bx + END_BUTTON_WIDTH - 1, by + END_BUTTON_HEIGHT - 1, colours[COLOUR_BLACK]);
     const int32_t colour = !s.is_host ? TEXT_GREYED : over ? TEXT_LIT : COLOUR_TEXT;
     draw_text(get_text(76, 52), bx, by + 7, END_BUTTON_WIDTH, colour, FONT_ROW, 0, 0);
-    if (over && m.left_pressed) {
-        s.ring.chore_params[0] = 0;
-        s.queue_chore(CHORE_END_GAME);
-    }
 }
 
 void register_network_statistics_popups() {

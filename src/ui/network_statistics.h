@@ -34,6 +34,10 @@ void resync_time_line(char* out, size_t size, uint32_t now);
 
 // Overlay 19's drawing: the resynchronisation box.
 void draw_resync_box(int32_t x, int32_t y, int32_t value);
+// The box's input, at its screen position, before the screen's: true while
+// the pointer is on the host's End button; a press there is the button's (to
+// its release) and ends the game.
+bool resync_box_input(int32_t x, int32_t y, int32_t value);
 
 // Attaches the statistics page and the splinter box to their popups.
 void register_network_statistics_popups();

@@ -55,8 +55,9 @@ void draw_info_text(int32_t x, int32_t y, int32_t value) {
 }
 void draw_info_text_high(int32_t x, int32_t y, int32_t value) { draw_info_text(x, y, value); }
 
-void draw_number(int32_t x, int32_t y, int32_t value) {
-    g_text_system.draw_number_shadowed(value, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 15, 0, 0);
+// The last time the second stopwatch (the siege planner's) measured.
+void draw_number(int32_t x, int32_t y, int32_t) {
+    g_text_system.draw_number_shadowed(g_siege_stopwatch.elapsed, x, y, 0, TEXT_WHITE, TEXT_SHADOW, 15, 0, 0);
 }
 
 void draw_mission_title(int32_t x, int32_t y, int32_t value) {
@@ -168,7 +169,7 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_NO_TREE_GROWTH, 200, 34, ANCHOR_TOP, 0, draw_no_tree_growth},
     {OVERLAY_MP_RESULT, 400, 240, ANCHOR_CENTRED, 0, draw_mp_result},
     {OVERLAY_MP_NOTICE, 400, 30, ANCHOR_TOP, 0, draw_mp_notice},
-    {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_resync_box},
+    {OVERLAY_MP_WAITING, 400, 10, ANCHOR_TOP, 0, draw_resync_box, resync_box_input},
     {OVERLAY_WARNING, 725, 447, ANCHOR_BOTTOM, 0, draw_warning},
     {OVERLAY_MP_OWNER, 400, 430, ANCHOR_BOTTOM, 0, draw_owner_name},
     {OVERLAY_MP_LATENCY, 660, 40, ANCHOR_RIGHT, 0, draw_latency_table},
@@ -177,7 +178,7 @@ const OverlayDef OVERLAYS[] = {
     {OVERLAY_MP_PLAYERS, 100, 10, ANCHOR_TOP, 0, draw_player_boxes},
     {OVERLAY_NOTICE_BOX, 0, 8, ANCHOR_TOP, 0, draw_notice_box_overlay},
     {OVERLAY_TIME_LIMIT, 0, 8, ANCHOR_TOP, 0, draw_time_limit_overlay},
-    {OVERLAY_LAG_NOTICE, 400, 10, ANCHOR_TOP, 0, draw_lag_notice},
+    {OVERLAY_LAG_NOTICE, 400, 10, ANCHOR_TOP, 0, draw_lag_notice, lag_notice_input},
 };
 
 bool g_overlays_reset = [] {
@@ -289,6 +290,17 @@ void draw_overlays() {
         d.draw(x + target.dx(), y + target.dy(), o.value);
         if (o.display_ms >= 0 && now - o.start_time > static_cast<uint32_t>(o.display_ms)) o.value = 0;
     }
+}
+
+bool overlays_input() {
+    // The first registered is drawn last, on top of the others: it is asked first.
+    for (const OverlayDef& d : OVERLAYS) {
+        if (d.input == nullptr || g_screen_overlays[d.id].value == 0) continue;
+        int32_t x = 0, y = 0;
+        overlay_screen_position(d, x, y);
+        if (d.input(x, y, g_screen_overlays[d.id].value)) return true;
+    }
+    return false;
 }
 
 void note_frame_statistics(int32_t duration_ms, int32_t ticks) {

@@ -24,6 +24,9 @@ constexpr int32_t ANCHOR_RIGHT = 8;
 constexpr int32_t ANCHOR_CENTRED = 0;
 
 using OverlayDrawFn = void (*)(int32_t x, int32_t y, int32_t value);
+// An overlay's own controls (x, y: its screen position): true while the
+// pointer is on one; a press there is the overlay's.
+using OverlayInputFn = bool (*)(int32_t x, int32_t y, int32_t value);
 
 // The registered part of an overlay (constant for the run).
 struct OverlayDef {
@@ -32,6 +35,7 @@ struct OverlayDef {
     int32_t anchor;
     int32_t start_value;
     OverlayDrawFn draw;
+    OverlayInputFn input = nullptr;
 };
 
 // The state of an overlay, by id.
@@ -63,6 +67,11 @@ void toggle_overlay(int32_t id, int32_t value);
 void overlay_screen_position(const OverlayDef& def, int32_t& x, int32_t& y);
 // Draws every shown overlay (the main loop, on the game views, after the world).
 void draw_overlays();
+// The shown overlays' controls take their clicks (the main loop, on the game
+// views, after the popups' input and before the screen's): a press on one
+// is that overlay's to its release, so the map never sees it. True while
+// the pointer is on such a control.
+bool overlays_input();
 
 // The warning's lines: the words of `text` filled greedily into lines at
 // most `width` wide by `measure` (a word wider than that stands alone).

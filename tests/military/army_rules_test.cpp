@@ -291,6 +291,31 @@ TEST_F(ArmyRulesTest, FireOrdersKeepTheOrderedKindAndAimValueAndWaitForAFullCrew
     EXPECT_NE(chimp(sword).ai_status, AI_WALK_TO_ORDER);
 }
 
+// A stop (kind 3), and a stop that also forgets the patrol (31), give every
+// member the ordered kind 3 and the target type 3 and unload its cow: an
+// engine told to fire at a place does not take that order up again.
+TEST_F(ArmyRulesTest, AStopSetsEveryMembersOrderedKind) {
+    for (const int32_t stop : {GROUP_ORDER_STOP, GROUP_ORDER_STOP_AND_FORGET}) {
+        SCOPED_TRACE(stop);
+        tribe_table_clear();
+        g_chimp_manager.reset_manager();
+        const int32_t archer = person(1, PERSON_ARCHER, 150, 150), catapult = person(1, PERSON_CATAPULT, 152, 150);
+        const int32_t sword = person(1, PERSON_SWORDSMAN, 154, 150);
+        chimp(catapult).crew = 2;
+        const int32_t g = group_of(1, {archer, catapult, sword});
+        ASSERT_EQ(order_group_action(g, GROUP_ORDER_FIRE_AT_PLACE, 170, 160, 15), 1);
+        ASSERT_EQ(chimp(catapult).saved_target_type, 5);
+        chimp(catapult).cow_loaded = 1;
+        ASSERT_EQ(order_group_action(g, stop, 0, 0, 0), 1);
+        for (const int32_t p : {archer, catapult, sword}) {
+            SCOPED_TRACE(chimp(p).type);
+            EXPECT_EQ(chimp(p).saved_target_type, 3) << "the ordered kind";
+            EXPECT_EQ(chimp(p).target_type, 3);
+            EXPECT_EQ(chimp(p).cow_loaded, 0);
+        }
+    }
+}
+
 // --- Walls ---
 
 class WallOrderTest : public ArmyRulesTest {
@@ -496,6 +521,78 @@ TEST_F(HerdRulesTest, APackTravelsThreeHundredTicks) {
     wolf_pack_tick(g);
     EXPECT_EQ(rec(g).task, 0);
     EXPECT_EQ(rec(g).task_ticks, 0);
+}
+
+// A calm deer herd travels 800 ticks, then rests (a herd without a doe, so
+// that no birth sends it on its way).
+TEST_F(HerdRulesTest, ADeerHerdTravelsEightHundredTicks) {
+    const int32_t g = herd(ANIMAL_GROUP_DEER, 200, 200);
+    for (int32_t n = 0; n < rec(g).member_count; ++n) chimp(group_member(g, n)).variant = 0;
+    rec(g).task = 1;
+    rec(g).task_ticks = 0;
+    for (int32_t i = 1; i < 800; ++i) {
+        deer_herd_tick(g);
+        ASSERT_EQ(rec(g).task, 1) << "tick " << i;
+    }
+    deer_herd_tick(g);
+    EXPECT_EQ(rec(g).task, 0);
+    EXPECT_EQ(rec(g).task_ticks, 0);
+}
+
+// A deer herd with a doe tries for a fawn every 100 ticks of its counter.
+TEST_F(HerdRulesTest, ADeerHerdTriesForAFawnEveryHundredTicks) {
+    const int32_t g = herd(ANIMAL_GROUP_DEER, 200, 200);
+    const int32_t members = rec(g).member_count;
+    chimp(group_member(g, 1)).variant = 1;  // a doe
+    rec(g).task = 1;
+    rec(g).task_ticks = 0;
+    rec(g).regrow_counter = 0;
+    for (int32_t i = 1; i < 100; ++i) {
+        g_random_table.value_a = 127;  // a birth whenever one is tried
+        deer_herd_tick(g);
+        ASSERT_EQ(rec(g).member_count, members) << "tick " << i;
+    }
+    g_random_table.value_a = 127;
+    deer_herd_tick(g);
+    EXPECT_EQ(rec(g).member_count, members + 1);
+}
+
+// An alarmed warren stays alarmed 3,000 ticks.
+TEST_F(HerdRulesTest, ARabbitAlarmEndsAfterThreeThousandTicks) {
+    const int32_t g = herd(ANIMAL_GROUP_RABBITS, 200, 200);
+    rec(g).herd_state = 2999;
+    rabbit_herd_tick(g);
+    EXPECT_EQ(rec(g).herd_state, 3000);
+    rabbit_herd_tick(g);
+    EXPECT_EQ(rec(g).herd_state, 0);
+}
+
+// A resting pack that is not all standing moves to its route's last point at
+// count 149 of its rest, unless it is held.
+TEST_F(HerdRulesTest, ARestingPackSetsOffAtCountOneHundredFortyNine) {
+    for (const int16_t held : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(held);
+        tribe_table_clear();
+        g_chimp_manager.reset_manager();
+        const int32_t g = herd(ANIMAL_GROUP_WOLVES, 200, 200);
+        const int16_t route[2][2] = {{210, 200}, {230, 200}};
+        group_set_waypoints(g, route, 2);
+        rec(g).herd_held = held;
+        rec(g).task = 0;
+        rec(g).task_ticks = 148;
+        chimp(group_member(g, 0)).walk_state = WALK_PATH;  // one is still on his way
+        auto sent = [&] {
+            for (int32_t n = 0; n < rec(g).member_count; ++n)
+                if (chimp(group_member(g, n)).order_x >= 225) return true;
+            return false;
+        };
+        wolf_pack_tick(g);
+        EXPECT_EQ(rec(g).task_ticks, 149);
+        EXPECT_FALSE(sent()) << "count 148";
+        wolf_pack_tick(g);
+        EXPECT_EQ(sent(), held == 0) << "count 149";
+        EXPECT_EQ(rec(g).task, 0);
+    }
 }
 
 // Deer come back in the campaigns and in the custom scenarios, never in a

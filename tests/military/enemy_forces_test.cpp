@@ -435,6 +435,40 @@ TEST_F(EnemyForcesTest, AHerdRegrowsByItsChance) {
     rabbit_boom_countdown = 0;
 }
 
+// Deer are born to the herd's first doe (herd role 1), where she stands: a
+// herd that has lost its does has no young, however its chance falls.
+TEST_F(EnemyForcesTest, DeerAreBornOnlyToADoe) {
+    const int32_t deer = spawn_animal_group(ANIMAL_GROUP_DEER, 200, 200, 8);
+    ASSERT_NE(deer, 0);
+    Tribe& t = g_tribe_table.records[deer];
+    t.herd_min = 5;
+    t.herd_max = 200;
+    const int32_t members = t.member_count;
+    for (int32_t n = 0; n < members; ++n) {
+        Chimp& c = *chimp_at(group_member(deer, n));
+        c.variant = static_cast<uint8_t>(n == 0 ? 0 : 2);  // a leader and young: no doe
+    }
+    for (int32_t attempt = 0; attempt < 10; ++attempt) {
+        t.regrow_counter = 99;
+        g_random_table.value_a = 127;
+        EXPECT_EQ(regrow_herd(deer, 100, PERSON_DEER), 0) << attempt;
+    }
+    EXPECT_EQ(t.member_count, members);
+    // One of them grows into a doe, away from the leader: the fawn is born
+    // at her tile.
+    Chimp& doe = *chimp_at(group_member(deer, members - 1));
+    doe.variant = 1;
+    g_chimp_manager.place_chimp_at_tile(group_member(deer, members - 1), 206, 203, 8);
+    ASSERT_EQ(doe.tile_x, 206);
+    t.regrow_counter = 99;
+    g_random_table.value_a = 127;
+    ASSERT_EQ(regrow_herd(deer, 100, PERSON_DEER), 1);
+    ASSERT_EQ(t.member_count, members + 1);
+    const Chimp& fawn = *chimp_at(group_member(deer, members));
+    EXPECT_EQ(fawn.tile_x, 206);
+    EXPECT_EQ(fawn.tile_y, 203);
+}
+
 TEST_F(EnemyForcesTest, DeerRespawnOnlyBelowSixAndBearsStopAtFour) {
     g_troop_waves.start_deer = 10;
     remember_deer_point(210, 210);

@@ -254,6 +254,100 @@ TEST_F(GroupMoveTest, StanceTwoHitsBackOnlyWithinItsReach) {
     }
 }
 
+// Stance 2 hits back at an attacker whose squared distance from the leader
+// in fine units is below 250,000 (500 fine units): at 500 it does not.
+TEST_F(GroupMoveTest, StanceTwoHitsBackBelowFiveHundredFineUnits) {
+    struct Case {
+        int32_t dx, dy;  // fine units from the leader
+        bool hits_back;
+    };
+    const Case cases[] = {{499, 0, true}, {500, 0, false}, {0, -499, true}, {0, -500, false},
+                          {300, 399, true}, {300, 400, false}, {-400, -299, true}, {-400, -300, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.dx * 1000 + k.dy);
+        tribe_table_clear();
+        const int32_t a = person(1, PERSON_SPEARMAN, 150, 150);
+        const int32_t enemy = person(2, PERSON_ARCHER, 150 + k.dx / 8, 150 + k.dy / 8);
+        at_slot(enemy).fine_x = static_cast<int16_t>(at_slot(a).fine_x + k.dx);
+        at_slot(enemy).fine_y = static_cast<int16_t>(at_slot(a).fine_y + k.dy);
+        const int32_t g = create_group(1, 0);
+        add_group_member(a, g);
+        Tribe& t = g_tribe_table.records[g];
+        t.stance = 2;
+        note_group_attacker(g, enemy, at_slot(enemy).serial);
+        current_group = g;
+        player_group_tick();
+        current_group = 0;
+        EXPECT_EQ(t.person_target == enemy, k.hits_back);
+        for (const int32_t p : {a, enemy}) at_slot(p).status = CHIMP_FREE;
+    }
+}
+
+// A patrolling group whose members have all finished their routes rests 50
+// ticks of its counter, and walks on to the next waypoint at the 51st.
+TEST_F(GroupMoveTest, APatrolRestsFiftyTicksBetweenItsWaypoints) {
+    const int32_t p = person(1, PERSON_SPEARMAN, 150, 150);
+    const int32_t g = create_group(1, 0);
+    add_group_member(p, g);
+    Tribe& t = g_tribe_table.records[g];
+    const int16_t route[2][2] = {{150, 150}, {156, 150}};
+    group_set_waypoints(g, route, 2);
+    t.waypoint_index = 0;
+    t.move_mode = 1;
+    t.task_ticks = 0;
+    current_group = g;
+    for (int32_t i = 1; i <= 50; ++i) {
+        player_group_tick();
+        ASSERT_EQ(t.waypoint_index, 0) << "tick " << i;
+    }
+    player_group_tick();
+    current_group = 0;
+    EXPECT_EQ(t.waypoint_index, 1);
+    EXPECT_EQ(t.task_ticks, 0);
+    EXPECT_EQ(at_slot(p).order_x, 156) << "on the way to the next waypoint";
+}
+
+// A move's flood grows by 500 tiles until every member stands in it; toward
+// a wall tile only while the grown flood stays below 2,000 tiles (so up to
+// 1,500), from a leader in a moat below 4,000 (up to 3,500). The flood runs
+// square ring by ring from the target: 1,500 tiles reach ring 19 of it,
+// 2,000 ring 21; 3,500 ring 30, 4,000 ring 32. A member the flood reached
+// numbers the group by flood distance (the near man first); one it never
+// reached leaves the member order (the far man, added first, first).
+TEST_F(GroupMoveTest, TheFloodTowardAWallOrFromAMoatStopsBelowItsCap) {
+    struct Case {
+        const char* what;
+        int32_t ring;
+        bool wall, moat, by_distance;
+    };
+    const Case cases[] = {
+        {"open ground", 40, false, false, true}, {"a wall, ring 19", 19, true, false, true},
+        {"a wall, ring 21", 21, true, false, false}, {"from a moat, ring 30", 30, false, true, true},
+        {"from a moat, ring 32", 32, false, true, false},
+    };
+    WorldMap& m = g_world_map;
+    const int32_t target = tile_at(150, 150);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tribe_table_clear();
+        const int32_t far = person(1, PERSON_SPEARMAN, 150 + c.ring, 150);
+        const int32_t near = person(1, PERSON_SPEARMAN, 152, 150);
+        const int32_t g = create_group(1, 0);
+        add_group_member(far, g);
+        add_group_member(near, g);
+        ASSERT_EQ(g_tribe_table.records[g].leader, far);
+        // The flags alone: the ground stays walkable.
+        if (c.wall) m.tile_flags[target] |= TILE_WALL;
+        if (c.moat) m.tile_flags[at_slot(far).tile] |= TILE_MOAT;
+        ASSERT_EQ(order_group_move(g, 150, 150, 0, 1, 0), 1);
+        m.tile_flags[target] &= ~TILE_WALL;
+        m.tile_flags[at_slot(far).tile] &= ~TILE_MOAT;
+        EXPECT_EQ(at_slot(near).tribe_member, c.by_distance ? 0 : 1);
+        EXPECT_EQ(at_slot(far).tribe_member, c.by_distance ? 1 : 0);
+        for (const int32_t p : {far, near}) at_slot(p).status = CHIMP_FREE;
+    }
+}
+
 TEST_F(GroupMoveTest, AWalkingLeaderWithAStanceHasHisShootersLooseAVolley) {
     struct Case {
         const char* what;

@@ -90,6 +90,8 @@ TEST_F(Session, AReportedLagLiftsTheLatencyByFiveAHeartbeat) {
 }
 
 TEST_F(Session, TheFirstReplyFillsEverySampleAndAStaleOneOnlyNotesTheTime) {
+    // The first reply after the per-game reset fills all five samples of its
+    // player: the average is that reply.
     s->game_started = 1;
     s->session_speed = 40;
     s->ping[2].sequence = 9;
@@ -101,11 +103,36 @@ TEST_F(Session, TheFirstReplyFillsEverySampleAndAStaleOneOnlyNotesTheTime) {
     s->on_ping(2, true, 8, 1500);
     EXPECT_EQ(s->ping[2].last_reply_ms, 1500u);
     EXPECT_EQ(s->ping[2].average_ms, 100);
-    // Another slot's first reply fills its own samples too.
+    // The samples' write position is one for every player: another
+    // player's first reply takes only position 0 of his samples (the others
+    // still 0), and the next reply of either player position 1 of his.
     s->ping[3].sequence = 9;
     s->ping[3].sent_ms = 1000;
-    s->on_ping(3, true, 9, 1050);
-    EXPECT_EQ(s->ping[3].average_ms, 25);
+    s->on_ping(3, true, 9, 1050);  // 25 ms each way
+    EXPECT_EQ(s->ping[3].average_ms, 25 / 5);
+    s->ping[2].sequence = 10;
+    s->ping[2].sent_ms = 2000;
+    s->on_ping(2, true, 10, 2400);  // 200 ms each way: 8 ticks
+    EXPECT_EQ(s->ping[2].average_ms, (4 * 100 + 200) / 5);
+    EXPECT_EQ(s->ping[2].average_ticks, (4 * 4 + 8) / 5);
+    EXPECT_EQ(s->ping[2].sample_ms[1], 200) << "position 1: slot 3's reply took position 0";
+    EXPECT_EQ(s->ping[2].sample_ms[0], 100);
+    s->ping[3].sequence = 10;
+    s->ping[3].sent_ms = 2000;
+    s->on_ping(3, true, 10, 2050);
+    EXPECT_EQ(s->ping[3].sample_ms[2], 25);
+    EXPECT_EQ(s->ping[3].average_ms, 2 * 25 / 5);
+    // Every position taken, the next goes back to the first.
+    for (int32_t seq = 11; seq <= 12; ++seq) {
+        s->ping[2].sequence = seq;
+        s->ping[2].sent_ms = 3000;
+        s->on_ping(2, true, seq, 3100);
+    }
+    s->ping[3].sequence = 13;
+    s->ping[3].sent_ms = 4000;
+    s->on_ping(3, true, 13, 4100);  // 50 ms each way
+    EXPECT_EQ(s->ping[3].sample_ms[0], 50);
+    EXPECT_EQ(s->ping[3].average_ms, (50 + 25) / 5);
 }
 
 TEST_F(Session, TheGateWaitsForTheSlowestPeersHeartbeat) {

@@ -1,15 +1,17 @@
-# The player boxes of a networked game, under Xvfb, by real clicks at a
-# hand's pace on the 800 x 600 layout (the window at 112,64 of the
+# The player boxes of a King of the Hill game, under Xvfb, by real clicks at
+# a hand's pace on the 800 x 600 layout (the window at 112,64 of the
 # 1024 x 768 display): the host hosts from the menus, the joiner joins
-# 127.0.0.1; on the game setup the host switches on the option of row 83
-# (its row at 10,380 of the layout: screen 212,459), both are ready and the
-# host starts. On both game views the boxes stand at the top left: one
-# 190 x 55 box every 200 pixels from layout x 5, y 10, the player's name in
-# his colour (slot 1 blue, slot 2 orange) and his hold count below it.
+# 127.0.0.1; on the game setup the host switches on "No wall assaults" (row
+# 83, at 10,380 of the layout: screen 212,459; it has nothing to do with the
+# boxes), chooses the kit's hill map (the map list's second row, at 564,392:
+# screen 712,466), both are ready and the host starts. On both game views
+# the boxes stand at the top left: one 190 x 55 box every 200 pixels from
+# layout x 5, y 10, the player's name in his colour (slot 1 blue, slot 2
+# orange) and his hill count below it.
 source "$(dirname "$0")/common.inc"
 source "$(dirname "$0")/multiplayer.inc"
 trap mp_cleanup EXIT
-[ -f "$VALDREMARK_DATA/maps/Four Keeps.map" ] || fail "the kit wrote no four-keep map"
+[ -f "$VALDREMARK_DATA/maps/King of the Hill.map" ] || fail "the kit wrote no King of the Hill map"
 
 # colour_pixels PNG X0 Y0 X1 Y1 R G B: the pixels of the display's rectangle
 # within 40 of the colour on each channel.
@@ -48,10 +50,10 @@ mp_running Joiner
 host_from_menus Hostly $PORT
 join_from_menus Joiner $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
-# Row 83 on, the host ready, start.
-drive Hostly click 212 459 wait 0.5 shot "$SCRATCH/a_setup.png" click 480 624 wait 1 click 812 624
+# Row 83 on, the hill map chosen, the host ready, start.
+drive Hostly click 212 459 wait 0.5 click 712 466 wait 1 shot "$SCRATCH/a_setup.png" click 480 624 wait 1 click 812 624
 for side in Hostly Joiner; do
-  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+  wait_line $side '^autotest: game view map=King of the Hill.map mode=3 ' 60 ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
 done
 drive Hostly wait 1.5 move 600 400 wait 0.5 shot "$SCRATCH/a_game.png"

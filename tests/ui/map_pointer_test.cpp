@@ -13,6 +13,8 @@
 #include "platform/input/mouse.h"
 #include "platform/input/window_procedure.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
+#include "people/person_types.h"
 #include "buildings/lords.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -308,6 +311,53 @@ TEST_F(MapPointerTest, DemolishingAWallPieceMarksItAtOnce) {
     m.appearance_bits[t] = 0;
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0], direct(CHORE_DEMOLISH_MOAT, {t, 50}));
+}
+
+// An own person executed on the demolish pointer (single player, armed):
+// he dies where he stands in a dust cloud; an engineer carrying oil first
+// spills it burning, a fire at his place and its smoke.
+TEST_F(MapPointerTest, AnExecutedEngineerCarryingOilSpillsItBurning) {
+    struct Case {
+        int32_t carried;
+        int32_t fires, smokes;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.carried);
+        missile_table_reset();
+        g_chimp_manager.reset_manager();
+        const int32_t p = g_chimp_manager.spawn_chimp(1, 1, 150 * 8 + 4, 150 * 8 + 4, 8, PERSON_ENGINEER);
+        ASSERT_GT(p, 0);
+        Chimp& e = g_chimp_manager.slots[p];
+        e.status = CHIMP_ACTIVE;
+        e.carried = static_cast<int16_t>(c.carried);
+        ASSERT_GT(e.hps, 0);
+        g_world_view.chimp_under_mouse = p;
+        g_map_pointer.execution_armed = 1;
+        g_world_map.pointer_mode = BUILD_CODE_DEMOLISH;
+        pointer_at(e.tile_x, e.tile_y, true, true);
+        placement_frame();
+        EXPECT_EQ(e.dying, 1);
+        EXPECT_EQ(e.ai_status, 114);
+        // A fire lands within 8 fine units of where it is started.
+        int32_t fires = 0, smokes = 0, dust = 0;
+        for (int32_t i = 1; i < MISSILE_SLOTS; ++i) {
+            const Missile& m = g_missile_table.slots[i];
+            if (m.state == 0) continue;
+            const bool here = m.pos[0] / 8 == e.tile_x && m.pos[1] / 8 == e.tile_y;
+            const bool near = std::abs(m.pos[0] - (e.tile_x * 8 + 4)) <= 8 && std::abs(m.pos[1] - (e.tile_y * 8 + 4)) <= 8;
+            fires += m.kind == 9 && near ? 1 : 0;
+            smokes += m.kind == 26 && here ? 1 : 0;
+            dust += m.kind == 30 && here ? 1 : 0;
+        }
+        EXPECT_EQ(fires, c.fires);
+        EXPECT_EQ(smokes, c.smokes);
+        EXPECT_EQ(dust, 1);
+        EXPECT_TRUE(queued().empty()) << "no command: the execution is this machine's own";
+    }
+    g_world_view.chimp_under_mouse = 0;
+    g_map_pointer.execution_armed = 0;
+    g_chimp_manager.reset_manager();
+    missile_table_reset();
 }
 
 TEST_F(MapPointerTest, TowerEnginesGoOnAnOwnTowerWithoutOne) {

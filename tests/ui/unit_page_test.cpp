@@ -16,6 +16,8 @@
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/missiles.h"
+#include "people/missile_kinds.h"
 #include "people/person_types.h"
 #include "platform/gfx/current_control.h"
 #include "platform/input/mouse.h"
@@ -27,6 +29,10 @@
 #include "ui/screens.h"
 #include "ui/uc_layout.h"
 #include "ui/widgets.h"
+#include "world/region_links.h"
+#include "world/tile_flags.h"
+#include "world/tile_searcher.h"
+#include "world/pitch_ditches.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -486,10 +492,15 @@ TEST_F(TroopControlTest, EnginesReachTheirSquaredDistancesAndNoFurther) {
         int32_t type, x, y;
         bool attack;
     };
+    // Mangonel 4900 (70 tiles), ballista 7225 (85 tiles).
     const Case cases[] = {{PERSON_CATAPULT, 175, 100, true},   {PERSON_CATAPULT, 145, 160, true},
                           {PERSON_CATAPULT, 175, 101, false},  {PERSON_CATAPULT, 100, 176, false},
                           {PERSON_TREBUCHET, 185, 100, true},  {PERSON_TREBUCHET, 151, 168, true},
-                          {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false}};
+                          {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false},
+                          {PERSON_MANGONEL, 170, 100, true},   {PERSON_MANGONEL, 142, 156, true},
+                          {PERSON_MANGONEL, 170, 101, false},  {PERSON_MANGONEL, 100, 171, false},
+                          {PERSON_BALLISTA, 185, 100, true},   {PERSON_BALLISTA, 151, 168, true},
+                          {PERSON_BALLISTA, 185, 101, false},  {PERSON_BALLISTA, 100, 186, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 1000000 + c.x * 1000 + c.y);
         for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
@@ -502,6 +513,39 @@ TEST_F(TroopControlTest, EnginesReachTheirSquaredDistancesAndNoFurther) {
         if (c.attack) EXPECT_EQ(g_map_pointer.hover_action, 10);
         else EXPECT_NE(g_map_pointer.hover_action, 10) << "out of reach";
     }
+}
+
+// Archers standing within two tiles of a lit brazier light an own pitch
+// ditch up to 60 tiles away (squared distance 3600); at 3601 they do not.
+TEST_F(TroopControlTest, ArchersLightAnOwnPitchDitchWithinSixtyTilesOfABrazier) {
+    const int32_t archer = person(1, PERSON_ARCHER, 100, 100, true);
+    selection_made();
+    const int32_t ax = g_chimp_manager.slots[archer].tile_x, ay = g_chimp_manager.slots[archer].tile_y;
+    missile_table_reset();
+    ASSERT_GT(spawn_missile(0, 1, 0, (ax + 2) * 8 + 4, ay * 8 + 4, 8, (ax + 2) * 8 + 4, ay * 8 + 4, 8,
+                            MISSILE_KIND_BRAZIER, 0),
+              0);
+    struct Case {
+        int32_t dx, dy;  // tiles from the archer
+        bool lit;
+    };
+    const Case cases[] = {{60, 0, true}, {36, 48, true}, {60, 1, false}, {0, 61, false}};
+    PitchDitch& d = g_world_map.pitch_ditches.entries[7];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx * 1000 + c.dy);
+        d.player = 1;
+        d.x = static_cast<int16_t>(ax + c.dx);
+        d.y = static_cast<int16_t>(ay + c.dy);
+        d.tile = tile_at(d.x, d.y);
+        g_world_view.target_pitch_ditch = 7;
+        pick_at(-100, -100);
+        frame_at(d.x, d.y);
+        if (c.lit) EXPECT_EQ(g_map_pointer.hover_action, 12);
+        else EXPECT_NE(g_map_pointer.hover_action, 12);
+    }
+    g_world_view.target_pitch_ditch = 0;
+    d = PitchDitch{};
+    missile_table_reset();
 }
 
 TEST_F(TroopControlTest, AClickOnAnEnemyInReachOrdersTheAttackAndAnswers) {
@@ -519,17 +563,106 @@ TEST_F(TroopControlTest, AClickOnAnEnemyInReachOrdersTheAttackAndAnswers) {
 TEST_F(TroopControlTest, MeleeTroopsReachOnlyWhatTheyCanWalkTo) {
     person(1, PERSON_SPEARMAN, 100, 100, true);
     selection_made();
-    const int32_t foe = person(2, PERSON_ARCHER, 150, 100, false, 400, 300);
+    person(2, PERSON_ARCHER, 150, 100, false, 400, 300);
     pick_at(405, 310);
     frame_at(150, 100);
     EXPECT_EQ(g_map_pointer.hover_action, 10) << "same region: unlimited reach";
-    // Cut off: the enemy's region is not joined to the spearmen's.
-    const Chimp& f = g_chimp_manager.slots[foe];
-    g_world_map.region_id[tile_at(f.tile_x, f.tile_y)] = 2;
-    g_world_map.region_id[tile_at(150, 100)] = 2;
+    // Cut off: the enemy stands in a region (his tile and every tile around
+    // it) that is not joined to the spearmen's.
+    for (int32_t y = 97; y <= 103; ++y)
+        for (int32_t x = 147; x <= 153; ++x) g_world_map.region_id[tile_at(x, y)] = 2;
     frame_at(150, 100);
     EXPECT_NE(g_map_pointer.hover_action, 10);
     EXPECT_EQ(g_cursor_set.hover_kind, 5) << "the refused pointer";
+}
+
+// The sally: water across row 200 but for a wooden gate (origin (150, 199),
+// the way through in column 151). Spearmen north of it reach an enemy, and
+// an enemy's house, south of it through their own open gate; not through a
+// shut one, nor through the enemy's gate.
+TEST_F(TroopControlTest, MeleeTroopsSallyThroughTheirOwnGate) {
+    WorldMap& m = g_world_map;
+    TileSearcher& ts = g_tile_searcher;
+    for (int32_t x = 0; x < 400; ++x)
+        if (x < 150 || x > 152) m.tile_flags[tile_at(x, 200)] |= TILE_WATER;
+    Structure& gate = at(1);
+    gate.state = STRUCTURE_LIVE, gate.type = BUILDING_GATE_WOOD, gate.owner = 1, gate.serial = 321;
+    gate.tile_x = 150, gate.tile_y = 199, gate.tile = tile_at(150, 199), gate.footprint_size = 3;
+    gate.variant = 0, gate.gate_state = 0;
+    // The enemy's house south of the water, 3 x 3 at (160, 214).
+    Structure& house = at(2);
+    house.state = STRUCTURE_LIVE, house.type = BUILDING_HOUSE, house.owner = 2, house.serial = 654;
+    house.tile_x = 160, house.tile_y = 214, house.tile = tile_at(160, 214), house.footprint_size = 3;
+    for (int32_t dy = 0; dy < 3; ++dy)
+        for (int32_t dx = 0; dx < 3; ++dx) {
+            m.tile_flags[tile_at(150 + dx, 199 + dy)] |= TILE_FOOTPRINT_SOLID;
+            m.building_id[tile_at(150 + dx, 199 + dy)] = 1;
+            m.tile_flags[tile_at(160 + dx, 214 + dy)] |= TILE_FOOTPRINT_SOLID;
+            m.building_id[tile_at(160 + dx, 214 + dy)] = 2;
+        }
+    table.high_water = std::max(table.high_water, 3);
+    ts.refresh_all_tiles();
+    register_all_building_footprints();
+    ts.relabel_regions(RELABEL_NOW);
+    ASSERT_EQ(ts.create_region_link(LINK_WOODEN_GATE, 1, 0, 0, 0), 1);
+    ts.update_region_links();
+    ASSERT_NE(m.region_id[tile_at(151, 185)], m.region_id[tile_at(151, 215)]) << "the water parts the land";
+
+    person(1, PERSON_SPEARMAN, 151, 185, true);
+    selection_made();
+    const int32_t foe = person(2, PERSON_ARCHER, 151, 215, false, 400, 300);
+    const int32_t serial = g_chimp_manager.slots[foe].serial;
+    struct Case {
+        int32_t owner;
+        bool shut;
+        int32_t person_hover, house_hover;
+    };
+    const Case cases[] = {
+        {1, false, 10, 1},     // our own open gate: attack him, attack the house
+        {1, true, -20, -10},   // shut: a move the pointer refuses; nothing at the house
+        {2, false, -20, -10},  // the enemy's gate is no way for us
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner * 10 + (c.shut ? 1 : 0));
+        gate.owner = static_cast<int16_t>(c.owner);
+        gate.gate_state = c.shut ? GATE_SHUT : 0;
+        ts.update_gate_passage(1);
+        ts.update_region_links();
+        g_world_view.building_under_mouse = 0;
+        pick_at(405, 310);
+        frame_at(151, 215);
+        EXPECT_EQ(g_map_pointer.hover_action, c.person_hover) << "the enemy archer";
+        pick_at(-100, -100);
+        g_world_view.building_under_mouse = 2;
+        frame_at(161, 215);
+        if (c.house_hover == 1) EXPECT_EQ(g_map_pointer.hover_action, 1) << "the enemy's house";
+        else EXPECT_NE(g_map_pointer.hover_action, 1) << "the enemy's house";
+    }
+    // Through the open gate a click orders the attack.
+    gate.owner = 1;
+    gate.gate_state = 0;
+    ts.update_gate_passage(1);
+    ts.update_region_links();
+    g_world_view.building_under_mouse = 0;
+    pick_at(405, 310);
+    click_at(151, 215);
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ORDER, {GROUP, 4, foe, serial, 0})}));
+}
+
+// A selection that is gone (its persons died or left it) ends: the pointer
+// has nothing selected, and every machine is told to drop the player's
+// selection (command 15, mode 0) even though this one counts none of it.
+TEST_F(TroopControlTest, AVanishedSelectionIsDroppedOnEveryMachineOnce) {
+    g_map_pointer.pointer_state = POINTER_TROOPS_SELECTED;
+    g_chimp_manager.selected_count = 0;
+    g_chimp_manager.sync_selection_count[1] = 0;
+    pick_at(-100, -100);
+    frame_at(150, 150);
+    EXPECT_EQ(g_map_pointer.pointer_state, POINTER_NOTHING_SELECTED);
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_TRIM_SELECTION, {0, 0})}));
+    g_net_session.reset_chore_ring();
+    frame_at(150, 150);
+    EXPECT_TRUE(queued().empty()) << "once";
 }
 
 TEST_F(TroopControlTest, MovesToATileQueueTheMoveOrderAndTwoQuickClicksMarkIt) {
@@ -620,6 +753,52 @@ TEST_F(TroopControlTest, ADoubleClickOnAnOwnSoldierSelectsHisKindOnScreen) {
     EXPECT_NE(g_chimp_manager.slots[a].selected, 0);
     EXPECT_NE(g_chimp_manager.slots[b].selected, 0) << "the other spearman on screen";
     EXPECT_EQ(g_chimp_manager.slots[c].selected, 0) << "not the archer";
+}
+
+// A double click is two clicks at most 500 ms apart: two move clicks on one
+// tile (their releases) mark the move with 0x80; two presses on an own
+// selected soldier select his kind on screen. 501 ms apart they are two
+// single clicks.
+TEST_F(TroopControlTest, ADoubleClickIsTwoClicksWithinFiveHundredMilliseconds) {
+    struct Case {
+        uint32_t gap;
+        bool twice;
+    };
+    const Case cases[] = {{500, true}, {501, false}, {499, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        reset_map_pointer();
+        tribe_table_clear();
+        g_tribe_table.last_selection_group = GROUP;
+        create_group_at(1, 0, GROUP);
+        host_.clock_ms += 10000;
+        const int32_t a = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
+        const int32_t b = person(1, PERSON_SPEARMAN, 154, 150, false, 260, 200);
+        selection_made();
+
+        // Two move clicks.
+        g_net_session.reset_chore_ring();
+        pick_at(-100, -100);
+        click_at(160, 162);
+        host_.clock_ms += c.gap - 120;
+        g_net_session.reset_chore_ring();
+        click_at(160, 162);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {GROUP, 160, 162, 0, c.twice ? 0x81 : 1})}));
+
+        // Two presses on the soldier.
+        host_.clock_ms += 10000;
+        pick_at(205, 210);
+        frame_at(150, 150, true);
+        host_.clock_ms += 100;
+        frame_at(150, 150, false, true);
+        host_.clock_ms += c.gap - 100;  // the second press `gap` after the first
+        frame_at(150, 150, true);
+        EXPECT_NE(g_chimp_manager.slots[a].selected, 0);
+        EXPECT_EQ(g_chimp_manager.slots[b].selected != 0, c.twice) << "the other spearman on screen";
+    }
 }
 
 // --- Where the page's buttons stand ---

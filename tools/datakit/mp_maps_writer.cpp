@@ -14,22 +14,24 @@
 
 namespace vk::datakit {
 
-const MultiplayerMap MULTIPLAYER_MAPS[2] = {
+// The towns' centres: the four quarters of the diamond's middle; the hill
+// map has two towns in the northern quarters and the hill keep south of
+// them, between the southern ones.
+const MultiplayerMap MULTIPLAYER_MAPS[3] = {
     {"Four Keeps", 4,
      "Four lords share a wide green valley, one keep in each quarter. There is room to build, wood and stone "
      "close by, and nothing between the keeps but open ground. Raise your castle, feed your people and train an "
-     "army: the last lord standing wins."},
+     "army: the last lord standing wins.",
+     0, {{150, 150}, {250, 150}, {150, 250}, {250, 250}}},
+    {"King of the Hill", 3,
+     "Two lords side by side, and south of them, between their lands, the hill: a keep held by the computer. "
+     "Whoever keeps his men on the hill longest wins: send them there, hold it against your rival, and drive "
+     "his men off it.",
+     1, {{150, 150}, {250, 150}, {200, 250}, {0, 0}}},
     {"Two Keeps", 2,
      "Two lords face each other across an open valley. Each keep has the land around it to farm and quarry. "
-     "Build fast, wall yourself in and march on your rival before he marches on you."}};
-
-namespace {
-
-// The towns' centres: the four quarters of the diamond's middle.
-constexpr int32_t TOWN_X[4] = {150, 250, 150, 250};
-constexpr int32_t TOWN_Y[4] = {150, 150, 250, 250};
-
-}  // namespace
+     "Build fast, wall yourself in and march on your rival before he marches on you.",
+     0, {{150, 150}, {250, 150}, {0, 0}, {0, 0}}}};
 
 bool write_multiplayer_maps(const std::string& folder) {
     const SaveChunkTable& table = g_save_chunk_table;
@@ -40,7 +42,7 @@ bool write_multiplayer_maps(const std::string& folder) {
     for (const MultiplayerMap& map : MULTIPLAYER_MAPS) {
         headless_new_world(1);
         for (int32_t k = 0; k < map.keeps; ++k)
-            if (headless_place_town(k + 1, TOWN_X[k], TOWN_Y[k], nullptr) == 0) {
+            if (headless_place_town(k + 1, map.towns[k][0], map.towns[k][1], nullptr) == 0) {
                 std::fprintf(stderr, "vk-datakit: the town of lord %d on %s did not stand\n", k + 1, map.name);
                 return false;
             }
@@ -50,6 +52,7 @@ bool write_multiplayer_maps(const std::string& folder) {
         writer->game.map_kind = 1;                                        // playable
         writer->game.map_option_first = 1;                                // a multiplayer map
         writer->game.map_option_last = static_cast<uint32_t>(map.keeps);  // its players
+        writer->game.multiplayer = static_cast<uint32_t>(map.hill);       // the computer lord's hill
         std::snprintf(writer->game.scenario_name, sizeof writer->game.scenario_name, "%s", map.name);
         std::snprintf(writer->game.briefing_text, sizeof writer->game.briefing_text, "%s", map.description);
         minimap_make_preview(writer->save_preview);

@@ -25,6 +25,7 @@
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
 #include "ui/notice_receiver.h"
+#include "ui/overlays.h"
 #include "ui/platform_hooks.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
@@ -199,12 +200,7 @@ void draw_live_panel_parts() {
 void draw_frame() {
     Display& d = g_display;
     ScreenState& s = g_screen_state;
-    key_scroll_update(g_menu_panel_stack.open_panel == 0);
-    world_pointer_recheck(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
-    popup_input(g_popup_slider);
-    if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
-    const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
-    if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended()) widget_list_input(*g_ui_root.active_list);
+    frame_input();
     draw_map_markers();
     publish_game_facts();
     const bool game_screen = is_game_screen() != 0;
@@ -280,6 +276,19 @@ bool frame_moved(const Motion& before, const Motion& after) {
 }
 
 }  // namespace
+
+void frame_input() {
+    const ScreenState& s = g_screen_state;
+    key_scroll_update(g_menu_panel_stack.open_panel == 0);
+    world_pointer_recheck(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
+    popup_input(g_popup_slider);
+    if (!g_popup_slider.pointer_over) popup_input(g_popup_main);
+    const bool over_popup = g_popup_slider.pointer_over || g_popup_main.pointer_over;
+    // The buttons of the overlays lie over the map, under the popups: a
+    // press on one is theirs (to its release), never the map's.
+    if (!over_popup && is_game_screen() != 0) overlays_input();
+    if ((!over_popup && !s.hover_suppressed) || video_channel1_just_ended()) widget_list_input(*g_ui_root.active_list);
+}
 
 void run_frame_when_due() {
     Host* h = host();

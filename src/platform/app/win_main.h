@@ -9,4 +9,10 @@ namespace vk {
 // after the normal shut-down.
 int win_main(const char* command_line);
 
+// The interface's input of a frame, before anything is drawn: the arrow-key
+// scrolling, the popups, the buttons of the overlays on the game views, then
+// the current screen's widgets (the map pointer among them). A press a
+// popup or an overlay takes is theirs to its release.
+void frame_input();
+
 }  // namespace vk

@@ -16,6 +16,7 @@
 #include "ui/screens.h"
 #include "ui/widgets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,6 @@ namespace {
 constexpr int32_t TEXTS = 76;
 constexpr int32_t FIELD_ADDRESS = 5;
 constexpr int32_t FIELD_PORT = 6;
-constexpr int32_t HOST_ANSWER_WAIT_MS = 20000;
 
 constexpr int32_t ROW_TCPIP = 0;
 constexpr int32_t BACK = 3;
@@ -140,6 +140,34 @@ Widget g_connect_table[] = {
 };
 WidgetList g_connect_list(g_connect_table);
 
+// The list's scroll bar: its value is the first row shown, 0 to count - 10;
+// a page is the ten rows. A new first row leaves no game chosen, as the
+// arrows do.
+void sessions_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
+    NetSession& s = g_net_session;
+    const int32_t last = std::max(s.session_count - SESSION_ROWS, 0);
+    auto show_from = [&](int32_t top) {
+        top = std::clamp(top, 0, last);
+        if (top != s.session_top) s.session_row = -1;
+        s.session_top = top;
+        *value = top;
+    };
+    switch (sub_command) {
+        case SLIDER_INIT:
+        case SLIDER_REFRESH:
+            *min = 0;
+            *max = last;
+            *value = std::clamp(s.session_top, 0, last);
+            break;
+        case SLIDER_PAGED:
+        case SLIDER_DRAGGED: show_from(*value); break;
+        case SLIDER_WHEEL_AWAY: show_from(s.session_top - 1); break;
+        case SLIDER_WHEEL_TOWARD: show_from(s.session_top + 1); break;
+        case SLIDER_PAGE_STEP: *value = SESSION_ROWS; break;
+        default: break;
+    }
+}
+
 Widget g_sessions_table[] = {
     {WIDGET_FRAME, 0, 0, 0, 0, sessions_frame, 0},
     {WIDGET_BUTTON, 40, 85, 400, 20, session_list_buttons, SESSION_ROW + 0, row_draw, 0, WIDGET_STYLE_DRAWN},
@@ -154,16 +182,21 @@ Widget g_sessions_table[] = {
     {WIDGET_BUTTON, 40, 265, 400, 20, session_list_buttons, SESSION_ROW + 9, row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 441, 85, 20, 20, session_list_buttons, SESSIONS_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 441, 265, 20, 20, session_list_buttons, SESSIONS_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_VSLIDER, 441, 106, 20, 158, nullptr, 0, nullptr, 20, WIDGET_STYLE_SLIDER, 0, sessions_scroll,
+     ui_draw_scroll_bar},
     {WIDGET_BUTTON, 50, 310, 180, 27, session_list_buttons, SESSION_JOIN, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 270, 310, 180, 27, session_list_buttons, BACK, button_draw, 0, WIDGET_STYLE_DRAWN},
     {},
 };
 WidgetList g_sessions_list(g_sessions_table);
 
+// A list's frame: shaded, outlined one pixel outside, with a divider down
+// its right edge where the scroll bar stands beside it.
 void list_frame(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const Display& d = g_display;
     shade_rect(x0, y0, x1, y1, 20);
     draw_rect_outline(x0 - 1, y0 - 1, x1 + 1, y1 + 1, d.ui_colours[COLOUR_BLACK]);
+    draw_line(x1, y0, x1, y1, d.ui_colours[COLOUR_BLACK]);
 }
 
 void connect_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
@@ -260,12 +293,24 @@ bool host_game_on_typed_port() {
     set_screen(SCREEN_LOBBY, 0);
     for (auto& name : s.player_name) name[0] = 0;
     std::snprintf(s.player_name[1], NET_NAME_BYTES, "%s", f.text_field_text(FIELD_PLAYER_NAME));
-    s.wait_for_host(HOST_ANSWER_WAIT_MS);
+    s.wait_for_host(JOIN_ANSWER_MS);
     s.queue_chore(CHORE_JOIN);
     return true;
 }
 
 int32_t searching_frame(int32_t n) { return 398 + SEARCH_TABLE[(n / 2) % 32]; }
+
+void back_to_connection_popup() {
+    NetSession& s = g_net_session;
+    close_session();
+    s.end_search();
+    s.reset_net_game();
+    s.read_local_addresses();
+    g_row_chosen = 0;
+    g_failed_text = NO_GAME_THERE;
+    set_screen(SCREEN_MP_ENTRY, 0);
+    open_popup(g_popup_main, POPUP_MP_CONNECT, 0);
+}
 
 void connection_screen_buttons(int32_t user_id) {
     NetSession& s = g_net_session;

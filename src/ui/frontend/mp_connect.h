@@ -28,6 +28,11 @@ void session_list_buttons(int32_t user_id);
 // a failed one reopens the connection popup with its notice.
 void sessions_frame(int32_t);
 
+// A join that failed outside the screen's own buttons (a command-line join
+// whose host gave no answer): the session closes and the entry screen shows
+// the connection popup with the failure's line.
+void back_to_connection_popup();
+
 // The searching animation's frame for its n-th drawing (collection 46).
 int32_t searching_frame(int32_t n);
 

@@ -207,7 +207,7 @@ void option_row_draw(int32_t user_id) {
             label = 22;
             std::snprintf(value, sizeof value, "%s", get_text(TEXTS, 23 + std::clamp(o.value_28, 0, 2)));
             break;
-        case SETUP_OPTION_HILL:
+        case SETUP_OPTION_WALL_ASSAULTS:
             label = 86;
             std::snprintf(value, sizeof value, "%s", get_text(TEXTS, o.value_44 != 0 ? 84 : 83));
             break;
@@ -267,7 +267,7 @@ Widget g_setup_table[] = {
     {WIDGET_BUTTON, 10, 287, 350, 30, game_setup_buttons, SETUP_OPTION_PEASANTS, option_row_draw, 0,
      WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 318, 350, 30, game_setup_buttons, SETUP_OPTION_LORDS, option_row_draw, 0, WIDGET_STYLE_DRAWN},
-    {WIDGET_BUTTON, 10, 380, 350, 30, game_setup_buttons, SETUP_OPTION_HILL, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 380, 350, 30, game_setup_buttons, SETUP_OPTION_WALL_ASSAULTS, option_row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 383, 356, 160, 30, game_setup_buttons, SETUP_OPTION_KEEP, option_row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 765, 228, 20, 20, game_setup_buttons, TEXT_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 765, 322, 20, 20, game_setup_buttons, TEXT_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
@@ -534,7 +534,7 @@ void game_setup_buttons(int32_t user_id) {
         p.description_scroll =
             std::clamp(p.description_scroll + (user_id == TEXT_UP ? -DESCRIPTION_STEP : DESCRIPTION_STEP), 0, most);
     } else if (user_id == SETUP_OPTION_LEVEL || user_id == SETUP_OPTION_GOLD || user_id == SETUP_OPTION_PEASANTS ||
-               user_id == SETUP_OPTION_LORDS || user_id == SETUP_OPTION_HILL || user_id == SETUP_OPTION_KEEP) {
+               user_id == SETUP_OPTION_LORDS || user_id == SETUP_OPTION_WALL_ASSAULTS || user_id == SETUP_OPTION_KEEP) {
         change_setup_option(user_id);
     } else if (user_id == CHAT_FIELD) {
         g_edit_fields.begin_text_field_edit(FIELD_CHAT);
@@ -571,7 +571,7 @@ bool change_setup_option(int32_t row) {
         case SETUP_OPTION_GOLD: o.value_16 = next_step(SETUP_GOLD_STEPS, o.value_16); break;
         case SETUP_OPTION_PEASANTS: o.value_24 = (std::clamp(o.value_24, 0, 2) + 1) % 3; break;
         case SETUP_OPTION_LORDS: o.value_28 = (std::clamp(o.value_28, 0, 2) + 1) % 3; break;
-        case SETUP_OPTION_HILL: o.value_44 = o.value_44 != 0 ? 0 : 1; break;
+        case SETUP_OPTION_WALL_ASSAULTS: o.value_44 = o.value_44 != 0 ? 0 : 1; break;
         case SETUP_OPTION_KEEP:
             if (!g_setup_preview.has_computer_lord) return false;
             o.value_36 = next_step(KEEP_STEPS, o.value_36);

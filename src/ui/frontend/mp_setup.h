@@ -44,7 +44,7 @@ constexpr int32_t SETUP_OPTION_LEVEL = 31;
 constexpr int32_t SETUP_OPTION_GOLD = 14;
 constexpr int32_t SETUP_OPTION_PEASANTS = 16;
 constexpr int32_t SETUP_OPTION_LORDS = 22;
-constexpr int32_t SETUP_OPTION_HILL = 83;
+constexpr int32_t SETUP_OPTION_WALL_ASSAULTS = 83;  // "No wall assaults": the option flag value_44
 constexpr int32_t SETUP_OPTION_KEEP = 1030;  // the hold time, with a computer lord only
 // The start gold the host steps through, the first being the one offered.
 constexpr int32_t SETUP_GOLD_STEPS[5] = {500, 1000, 2000, 5000, 10000};

@@ -5,6 +5,7 @@
 #include "platform/text/fonts.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/frontend/mp_connect.h"
 #include "ui/menu_panels.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
@@ -57,7 +58,12 @@ void enter_command_line_session() {
 void session_search_frame(int32_t) {
     if (g_popup_main.open_id != POPUP_MP_FIND) return;
     auto_join_named_session();
-    if (g_net_session.auto_join_state != 2) return;
+    // The host reached gave no answer: back to the connection popup.
+    if (g_net_session.auto_join_state == AUTO_JOIN_UNANSWERED) {
+        back_to_connection_popup();
+        return;
+    }
+    if (g_net_session.auto_join_state != AUTO_JOIN_JOINED) return;
     open_popup(g_popup_main, -1, 0);
     set_screen(SCREEN_LOBBY, 0);
 }

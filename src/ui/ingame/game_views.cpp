@@ -19,6 +19,7 @@
 #include "platform/video/video_player.h"
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/net_overlays.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
@@ -338,9 +339,8 @@ void game_view_enter(int32_t) {
     if (scenario_deadline_trigger_index() >= 0) show_overlay(OVERLAY_TIME_LIMIT, 1);
     if (g_net_session.networked != 0) {
         show_overlay(OVERLAY_MP_OWNER, 1);
-        // The player boxes with their hold counts, when the game was set up
-        // with them (the King of the Hill option).
-        if (g_net_session.setup_options.value_44 != 0) show_overlay(OVERLAY_MP_PLAYERS, 1);
+        // The player boxes with their hill counts, in a King of the Hill game.
+        if (hill_game()) show_overlay(OVERLAY_MP_PLAYERS, 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ingame/map_pointer.h"
 
 #include "buildings/build_undo.h"
+#include "buildings/entrances.h"
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/footprints.h"
@@ -115,22 +116,30 @@ bool clicked() { return g_cursor_set.left_released != 0; }
 
 constexpr int32_t REACH_UNLIMITED = 100000000;
 
-int32_t order_reach(int32_t first, int32_t target_tile) {
+// How far an order of the first selected person reaches (a squared tile
+// distance): the shooters by their missiles; the others anywhere they can
+// walk to the target (a building: a cell of the ring around it; else the
+// tile: one of its neighbours), through the gates they may use and, for
+// climbers, up the ladders. Beyond that they reach as far as the archers
+// while the selection holds shooters, else not at all (-1).
+int32_t order_reach(int32_t first, int32_t target_tile, int32_t building = 0) {
     const Chimp* c = chimp_at(first);
     if (c == nullptr) return -1;
     switch (c->type) {
         case PERSON_ARCHER:
         case PERSON_CROSSBOWMAN: return 3600;
         case PERSON_CATAPULT: return 5625;
-        case PERSON_TREBUCHET:
+        case PERSON_TREBUCHET: return 7225;
         case PERSON_BALLISTA: return 7225;
         case PERSON_MANGONEL: return 4900;
         default: break;
     }
-    const int32_t from = tile_at(c->tile_x, c->tile_y);
-    const WorldMap& m = g_world_map;
-    if (from >= 0 && target_tile >= 0 && m.region_id[from] != 0 && m.region_id[from] == m.region_id[target_tile])
-        return REACH_UNLIMITED;
+    const int32_t climb = selection_can_climb_ladders() != 0 ? 1 : 0;
+    const auto reaches = [&](int32_t may_climb) {
+        return building > 0 ? person_can_reach_structure(building, first, may_climb) != 0
+                            : person_can_reach_tile(target_tile, first, may_climb) != 0;
+    };
+    if (reaches(0) || (climb != 0 && reaches(1))) return REACH_UNLIMITED;
     return selection_has_no_ranged() ? -1 : 3600;
 }
 
@@ -710,8 +719,12 @@ void mark_target(int32_t) {
         if (p != nullptr && p->player == lord && p->hps > 0 && p->type != PERSON_LORD && p->dying == 0) {
             const int32_t fx = p->tile_x * 8 + 4, fy = p->tile_y * 8 + 4;
             const int32_t h = tile_height(p->tile_x, p->tile_y);
-            if (p->type == PERSON_ENGINEER && p->carried == 1)
+            // An engineer carrying oil spills it burning: a fire at his
+            // place, as where a pot of it lands, and its smoke.
+            if (p->type == PERSON_ENGINEER && p->carried == 1) {
+                g_missile_table.start_oil_fire(lord, fx, fy, h + 8, 5);
                 spawn_missile(0, lord, 0, fx, fy, h, fx, fy, h, MISSILE_KIND_SMOKE, 0);
+            }
             drop_fallen_load(*p);
             p->dying = 1;
             p->ai_status = AI_DEATH_OTHER;
@@ -854,8 +867,13 @@ int32_t squared_tile_distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return dx * dx + dy * dy;
 }
 
+// The target at (x, y) within the order reach of the first selected person.
+// A building is named by its origin tile: then the building is the target.
 bool within_reach(int32_t first, int32_t x, int32_t y) {
-    const int32_t reach = order_reach(first, tile_at(x, y));
+    const int32_t t = tile_at(x, y);
+    int32_t building = t >= 0 ? g_world_map.building_id[t] : 0;
+    if (const Structure* b = structure_at(building); b == nullptr || b->tile_x != x || b->tile_y != y) building = 0;
+    const int32_t reach = order_reach(first, t, building);
     return reach >= 0 && squared_distance(first, x, y) <= reach;
 }
 
@@ -1439,10 +1457,16 @@ void on_map_pointer_frame(int32_t) {
     if (!local_lord_gives_orders()) return finish();
 
     // 7. The selection is gone.
+    // Every machine is told to drop this player's selection too, whatever
+    // this one still counts of it.
     if (mp.pointer_state == POINTER_TROOPS_SELECTED && g_chimp_manager.selected_count <= 0 &&
         g_chimp_manager.sync_selection_count[lord] <= 0) {
         leave_unit_page();
-        clear_selection_everywhere();
+        mp.hovered_person = 0;
+        deselect_all_chimps();
+        send_clear_sync_selection();
+        c.clear_drag_box();
+        mp.pointer_state = POINTER_NOTHING_SELECTED;
     }
 
     // 8. A person selected on its own when the countdown runs out: the unit

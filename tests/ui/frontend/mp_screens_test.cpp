@@ -18,17 +18,23 @@
 #include "net/net_session.h"
 #include "ui/frontend/custom_scenario.h"
 #include "net/state_list.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
+#include "platform/core/stopwatch.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
+#include "platform/text/fonts.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/popup_ids.h"
 #include "ui/popups.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
+#include "ui/network_statistics.h"
+#include "world/camera.h"
 #include "ui/widgets.h"
 
 #include <gtest/gtest.h>
@@ -297,8 +303,8 @@ TEST_F(MultiplayerScreens, TheHostStepsTheOptionsAndEveryMachineGetsTheBlock) {
     };
     const Case cases[] = {
         {SETUP_OPTION_GOLD, 16, 1000},  {SETUP_OPTION_GOLD, 16, 2000}, {SETUP_OPTION_PEASANTS, 24, 0},
-        {SETUP_OPTION_PEASANTS, 24, 1}, {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_HILL, 44, 1},
-        {SETUP_OPTION_HILL, 44, 0},     {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
+        {SETUP_OPTION_PEASANTS, 24, 1}, {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_WALL_ASSAULTS, 44, 1},
+        {SETUP_OPTION_WALL_ASSAULTS, 44, 0},     {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
         {SETUP_OPTION_LEVEL, 32, 5},    {SETUP_OPTION_LEVEL, 32, 0},
     };
     for (const Case& c : cases) {
@@ -334,7 +340,7 @@ TEST_F(MultiplayerScreens, AnotherPlayerSeesTheOptionsButCannotChangeThem) {
     NetSession& s = g_net_session;
     const SetupOptions before = s.setup_options;
     for (int32_t row :
-         {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS, SETUP_OPTION_HILL}) {
+         {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS, SETUP_OPTION_WALL_ASSAULTS}) {
         EXPECT_FALSE(change_setup_option(row)) << row;
         game_setup_buttons(row);
     }
@@ -612,6 +618,242 @@ TEST_F(MultiplayerScreens, TheLagNoticeTellsEveryoneWhatBecameOfTheSilentPlayer)
     s.packet_sink = nullptr;
     g_lag_notice_clock = held;
     show_overlay(OVERLAY_LAG_NOTICE, 0);
+}
+
+// The first row from the top that a drawing changed in column x, -1 none.
+int32_t top_touched_row(int32_t x) {
+    const Display& d = g_display;
+    for (int32_t y = 0; y < d.height; ++y)
+        if (d.back_pixels[y * d.width + x] != UNTOUCHED) return y;
+    return -1;
+}
+void clear_back_pixels() {
+    const Display& d = g_display;
+    std::fill(d.back_pixels, d.back_pixels + d.width * d.height, UNTOUCHED);
+}
+
+// The lag notice and the resynchronisation box sit 65 pixels lower in a game
+// with a hill (a King of the Hill game: below the players' boxes); the
+// setup's bar on wall assaults does not move them.
+TEST_F(MultiplayerScreens, TheLagNoticeAndTheRepairBoxDropBelowTheHillsBoxes) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.local_slot = 2;
+    s.lag_warning_slot = 1;
+    const GameBlock held = g_lords_state.game;
+    struct Case {
+        int32_t hill_lord, no_wall_assaults, drop;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 0}, {3, 0, 65}, {3, 1, 65}};
+    int32_t plain_notice = -1, plain_box = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hill_lord * 10 + c.no_wall_assaults);
+        g_lords_state.game.hill_lord = c.hill_lord;
+        s.setup_options.value_44 = c.no_wall_assaults;
+        clear_back_pixels();
+        draw_lag_notice(400, 10, 1);
+        const int32_t notice = top_touched_row(400);
+        clear_back_pixels();
+        draw_resync_box(400, 10, 1);
+        const int32_t box = top_touched_row(400);
+        ASSERT_GE(notice, 10);
+        ASSERT_GE(box, 10);
+        if (plain_notice < 0) plain_notice = notice, plain_box = box;
+        EXPECT_EQ(notice - plain_notice, c.drop);
+        EXPECT_EQ(box - plain_box, c.drop);
+    }
+    g_lords_state.game = held;
+}
+
+// A stand-in font with no glyphs: each character draws its underline, a
+// line blank_width wide at the baseline + 2.
+struct UnderlinedFont {
+    int32_t font;
+    FontRecord held;
+    int32_t held_underline;
+    explicit UnderlinedFont(int32_t f) : font(f), held(g_text_system.fonts[f]), held_underline(g_text_system.underline) {
+        FontRecord& r = g_text_system.fonts[f];
+        r = FontRecord{};
+        r.glyph_collection = 1;  // none loaded: every character is a blank
+        r.baseline = 10;
+        r.blank_width = 6;
+        g_text_system.underline = 1;
+    }
+    ~UnderlinedFont() {
+        g_text_system.fonts[font] = held;
+        g_text_system.underline = held_underline;
+    }
+};
+
+// The owner of the person under the pointer, in a networked game: on the
+// info view (screen 16) his name stands 40 pixels higher over page 1 and 20
+// over the other pages.
+TEST_F(MultiplayerScreens, TheOwnersNameRisesOverTheInfoViewsPages) {
+    players(2);
+    NetSession& s = g_net_session;
+    std::snprintf(s.player_name[2], sizeof s.player_name[2], "%s", "Bertram");
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    const int32_t p = g_chimp_manager.spawn_chimp(2, 2, 150 * 8, 150 * 8, 8, PERSON_SPEARMAN);
+    ASSERT_GT(p, 0);
+    g_chimp_manager.slots[p].status = CHIMP_ACTIVE;
+    g_world_view.chimp_under_mouse = p;
+    const UnderlinedFont font(16);
+    struct Case {
+        int32_t screen, page, raise;
+    };
+    const Case cases[] = {{SCREEN_GAME, 10, 0}, {SCREEN_GAME_INFO, 1, 40}, {SCREEN_GAME_INFO, 2, 20},
+                          {SCREEN_GAME_INFO, 11, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen * 100 + c.page);
+        g_screen_state.screen = c.screen;
+        g_screen_state.sub_screen = c.page;
+        clear_back_pixels();
+        draw_owner_name(400, 430, 1);
+        EXPECT_EQ(top_touched_row(400), 430 + 12 - c.raise);
+    }
+    g_world_view.chimp_under_mouse = 0;
+    g_chimp_manager.slots[p].status = CHIMP_FREE;
+    g_game_facts = GameFacts{};
+}
+
+// Overlay 7 shows the last time the second stopwatch (the siege planner's)
+// measured, whatever its value.
+TEST_F(MultiplayerScreens, TheNumberOverlayShowsTheSecondStopwatch) {
+    const UnderlinedFont font(15);
+    const Stopwatch held = g_siege_stopwatch;
+    auto drawn = [](int32_t elapsed) {
+        g_siege_stopwatch.elapsed = elapsed;
+        clear_back_pixels();
+        find_overlay(OVERLAY_NUMBER)->draw(700, 9, 1);
+        const Display& d = g_display;
+        return std::count_if(d.back_pixels, d.back_pixels + d.width * d.height,
+                             [](uint16_t px) { return px != UNTOUCHED; });
+    };
+    // Each digit more lengthens both lines (the shadow's and the text's) by
+    // the blank's width, 6.
+    const auto one_digit = drawn(7);
+    ASSERT_GT(one_digit, 0);
+    EXPECT_EQ(drawn(12345), one_digit + 4 * 2 * 6);
+    EXPECT_EQ(drawn(42), one_digit + 2 * 6);
+    g_siege_stopwatch = held;
+}
+
+uint32_t g_connection_now = 0;
+uint32_t connection_clock() { return g_connection_now; }
+
+// Removed by the host, the player sees the notice above the connection
+// popup for 5,000 ms.
+TEST_F(MultiplayerScreens, TheRemovedPlayersNoticeStaysFiveSeconds) {
+    g_net_clock_source = connection_clock;
+    g_connection_now = 80000;
+    enter(SCREEN_MP_ENTRY);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
+    NetSession& s = g_net_session;
+    s.kick_notice_time = 80000;
+    const int32_t band_x = g_popup_main.shown.x + 250, band_y = g_popup_main.shown.y - 40;
+    auto band_drawn = [&] {
+        clear_back_pixels();
+        draw_popup(g_popup_main);
+        const Display& d = g_display;
+        return d.back_pixels[band_y * d.width + band_x] != UNTOUCHED;
+    };
+    g_connection_now = 85000;
+    EXPECT_TRUE(band_drawn());
+    EXPECT_EQ(s.kick_notice_time, 80000u);
+    g_connection_now = 85001;
+    EXPECT_TRUE(band_drawn()) << "drawn a last time";
+    EXPECT_EQ(s.kick_notice_time, 0u);
+    EXPECT_FALSE(band_drawn());
+    g_net_clock_source = nullptr;
+}
+
+// The connection list's frame has its divider at x + 440, where its scroll
+// bar stands beside it; the games' list likewise.
+TEST_F(MultiplayerScreens, TheConnectionListsHaveTheirScrollBarsDivider) {
+    enter(SCREEN_MP_ENTRY);
+    const Display& d = g_display;
+    const uint16_t black = d.ui_colours[COLOUR_BLACK];
+    for (const int32_t popup : {POPUP_MP_CONNECT, POPUP_MP_SESSIONS}) {
+        SCOPED_TRACE(popup);
+        open_popup(g_popup_main, popup, 0);
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+        clear_back_pixels();
+        draw_popup(g_popup_main);
+        for (const int32_t row : {100, 120, 160})
+            EXPECT_EQ(d.back_pixels[(y + row) * d.width + x + 440], black) << row;
+        EXPECT_NE(d.back_pixels[(y + 120) * d.width + x + 439], black) << "inside the list";
+    }
+}
+
+// The games' list scrolls by its bar (441, 106, 20 x 158) as by its arrows:
+// a press below the knob shows the next ten games, above it the ten before,
+// never beyond the last ten.
+TEST_F(MultiplayerScreens, TheGamesListScrollsByItsBar) {
+    enter(SCREEN_MP_ENTRY);
+    NetSession& s = g_net_session;
+    open_popup(g_popup_main, POPUP_MP_SESSIONS, 0);
+    s.session_count = 25;
+    for (int32_t i = 0; i < 25; ++i) std::snprintf(s.sessions[i].name, SESSION_NAME_BYTES, "Game %d", i);
+    s.session_top = 0;
+    s.session_row = 3;
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+    auto frame = [&](int32_t event, int32_t px, int32_t py) {
+        if (event != 0) g_cursor_set.set_mouse_event(px, py, event);
+        else g_cursor_set.set_mouse_event(px, py, MOUSE_MOVE);
+        host_.clock_ms += 16;
+        g_cursor_set.update_mouse_state();
+        popup_input(g_popup_main);
+    };
+    auto press = [&](int32_t px, int32_t py) {
+        frame(MOUSE_LEFT_DOWN, px, py);
+        frame(MOUSE_LEFT_UP, px, py);
+        frame(0, px, py);
+    };
+    frame(0, 0, 0);  // the list's first pass sets its bar up
+    const int32_t bar_x = x + 451, low = y + 106 + 150, high = y + 106 + 2;
+    press(bar_x, low);
+    EXPECT_EQ(s.session_top, 10);
+    EXPECT_EQ(s.session_row, -1) << "the chosen row moved off";
+    press(bar_x, low);
+    EXPECT_EQ(s.session_top, 15) << "the last ten";
+    press(bar_x, high);
+    EXPECT_EQ(s.session_top, 5);
+    open_popup(g_popup_main, -1, 0);
+    s.session_count = 0;
+}
+
+// The result box of a networked game gives way to the victory screen (a
+// winner) or the defeat screen 8,000 ms after it was shown.
+TEST_F(MultiplayerScreens, TheResultBoxGivesWayToTheOutcomeAfterEightSeconds) {
+    players(2);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.local_slot = 1;
+    const GameBlock held = g_lords_state.game;
+    struct Case {
+        int32_t winner, screen;
+    };
+    for (const Case c : {Case{1, SCREEN_VICTORY}, Case{2, SCREEN_DEFEAT}}) {
+        SCOPED_TRACE(c.winner);
+        for (int16_t& w : g_lords_state.game.winners) w = 0;
+        g_lords_state.game.winners[c.winner] = 1;
+        host_.clock_ms = 20000;
+        show_game_result();
+        g_screen_state.requested_screen = -1;
+        g_screen_state.request_delay = -1;
+        host_.clock_ms = 20000 + 7999;
+        find_overlay(OVERLAY_MP_RESULT)->draw(400, 240, 1);
+        EXPECT_EQ(g_screen_state.requested_screen, -1);
+        EXPECT_TRUE(overlay_visible(OVERLAY_MP_RESULT));
+        host_.clock_ms = 20000 + 8000;
+        find_overlay(OVERLAY_MP_RESULT)->draw(400, 240, 1);
+        EXPECT_EQ(g_screen_state.requested_screen, c.screen);
+        EXPECT_FALSE(overlay_visible(OVERLAY_MP_RESULT));
+    }
+    g_lords_state.game = held;
 }
 
 TEST_F(MultiplayerScreens, WhenTheHostGoesTheGameEndsAndTheConnectionScreenNamesHim) {

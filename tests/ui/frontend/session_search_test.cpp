@@ -19,6 +19,9 @@
 namespace vk {
 namespace {
 
+// A host that takes the connection but never answers the hello.
+bool g_host_silent = false;
+
 // A link to a host that answers the hello: id 2 here, the host 1.
 class AnsweringLink final : public NetLink {
 public:
@@ -28,7 +31,7 @@ public:
     int32_t host_id() const override { return 1; }
     int32_t send(int32_t, int32_t, const uint8_t* data, int32_t length) override {
         sent.emplace_back(data, data + length);
-        if (length >= 1 && data[0] == CHORE_CLIENT_HELLO) answer_waiting_ = true;
+        if (length >= 1 && data[0] == CHORE_CLIENT_HELLO && !g_host_silent) answer_waiting_ = true;
         return 1;
     }
     int32_t poll(LinkEvent& event) override {
@@ -95,6 +98,8 @@ protected:
         register_session_search_popup();
     }
     void TearDown() override {
+        g_host_silent = false;
+        g_net_clock_source = nullptr;
         g_net_session.close_session();
         open_popup(g_popup_main, -1, 0);
         g_net_link_maker = saved_maker_;
@@ -341,6 +346,70 @@ TEST_F(CommandLineSession, ACommandLineJoinTakesOnlyAGameNamedPlainly) {
     EXPECT_EQ(g_calls.port, 7300);
     EXPECT_EQ(g_net_session.auto_join_state, 2);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_LOBBY);
+}
+
+uint32_t g_now = 0;
+uint32_t test_clock() { return g_now; }
+
+// A command-line join that reaches a host which never answers the hello
+// waits 20,000 ms for the answer, then closes the session and shows the
+// connection popup (the search popup is left).
+TEST_F(CommandLineSession, AHostThatNeverAnswersSendsThePlayerBackToTheConnectionPopup) {
+    g_net_clock_source = test_clock;
+    g_now = 100000;
+    g_host_silent = true;
+    g_pending = PendingJoins{};
+    g_net_link_maker.join_begin = pending_begin;
+    g_net_link_maker.join_step = pending_step;
+    g_net_link_maker.join_cancel = pending_cancel;
+    parse_launch_args("+connect 127.0.0.1:7300");
+    enter_command_line_session();
+    session_search_frame(0);
+    g_pending.outcome = 1;
+    session_search_frame(0);
+    ASSERT_NE(g_calls.link, nullptr);
+    EXPECT_EQ(sent_types(), std::vector<int32_t>{CHORE_CLIENT_HELLO});
+    EXPECT_EQ(g_net_session.join_phase, JOIN_ASKING);
+    g_now += 20000;
+    session_search_frame(0);
+    EXPECT_EQ(g_net_session.join_phase, JOIN_ASKING) << "still waiting at 20,000 ms";
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MP_FIND);
+    g_now += 1;
+    session_search_frame(0);
+    EXPECT_EQ(g_net_session.link, nullptr);
+    EXPECT_EQ(g_net_session.networked, 0);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    // The search is over: no new join is tried.
+    const int32_t begun = g_pending.begun;
+    g_now += 10000;
+    session_search_frame(0);
+    auto_join_named_session();
+    EXPECT_EQ(g_pending.begun, begun);
+}
+
+// The list of games asks the network again only when 3,000 ms have passed
+// since the last query (unless asked to at once).
+TEST_F(CommandLineSession, TheGamesAreAskedForEveryThreeSeconds) {
+    g_network = FakeNetwork{};
+    g_net_link_maker.search_open = fake_search_open;
+    g_net_link_maker.search_send = fake_search_send;
+    g_net_link_maker.search_receive = fake_search_receive;
+    g_net_link_maker.search_close = fake_search_close;
+    g_net_clock_source = test_clock;
+    g_now = 50000;
+    NetSession& s = g_net_session;
+    s.enum_sessions(1, "", 7200);
+    EXPECT_EQ(g_network.queries, 1) << "the first at once";
+    g_now += 2999;
+    s.enum_sessions(1, "", 7200);
+    EXPECT_EQ(g_network.queries, 1);
+    g_now += 1;
+    s.enum_sessions(1, "", 7200);
+    EXPECT_EQ(g_network.queries, 2);
+    s.enum_sessions(0, "", 7200);
+    EXPECT_EQ(g_network.queries, 3) << "asked at once";
+    s.end_search();
 }
 
 }  // namespace

@@ -229,20 +229,32 @@ TEST_F(PanelRulesTest, TheSlidingBackdropStaysInItsWell) {
     g_ui_root.slide_shift = 0;
 }
 
-// A networked game set up with the player boxes shows them when the game
-// view is entered, and the goods column moves 70 pixels down under them.
-TEST_F(PanelRulesTest, PlayerBoxesShowInANetworkedGameSetUpWithThem) {
-    g_screen_state.screen = SCREEN_GAME;
-    game_view_enter(SCREEN_GAME);
-    EXPECT_FALSE(overlay_visible(OVERLAY_MP_PLAYERS));
-    EXPECT_EQ(goods_column_drop(), 0);
-    g_net_session.networked = 1;
-    game_view_enter(SCREEN_GAME);
-    EXPECT_FALSE(overlay_visible(OVERLAY_MP_PLAYERS)) << "not without the option";
-    g_net_session.setup_options.value_44 = 1;
-    game_view_enter(SCREEN_GAME);
-    EXPECT_TRUE(overlay_visible(OVERLAY_MP_PLAYERS));
-    EXPECT_EQ(goods_column_drop(), 70);
+// The player boxes (with each player's hill count) belong to the King of the
+// Hill game: a networked game on a map whose computer lord holds the hill.
+// Entering the game view shows them there and nowhere else (not for the
+// setup's bar on wall assaults, not in a game without a network); the goods
+// column moves 70 pixels down under them.
+TEST_F(PanelRulesTest, PlayerBoxesShowInAKingOfTheHillGame) {
+    const GameBlock held = g_lords_state.game;
+    struct Case {
+        int32_t networked, hill_lord, no_wall_assaults;
+        bool shown;
+    };
+    const Case cases[] = {{0, 0, 0, false}, {0, 3, 0, false}, {0, 3, 1, false}, {1, 0, 0, false},
+                          {1, 0, 1, false}, {1, 3, 0, true},  {1, 3, 1, true},  {1, 5, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.networked << c.hill_lord << c.no_wall_assaults);
+        for (ScreenOverlay& o : g_screen_overlays) o = ScreenOverlay{};
+        g_screen_state.screen = SCREEN_GAME;
+        g_net_session.networked = c.networked;
+        g_lords_state.game.hill_lord = c.hill_lord;
+        g_net_session.setup_options.value_44 = c.no_wall_assaults;
+        game_view_enter(SCREEN_GAME);
+        EXPECT_EQ(overlay_visible(OVERLAY_MP_PLAYERS) != 0, c.shown);
+        EXPECT_EQ(goods_column_drop(), c.shown ? 70 : 0);
+    }
+    g_lords_state.game = held;
+    show_overlay(OVERLAY_MP_PLAYERS, 1);
     show_overlay(OVERLAY_TIME_LIMIT, 1);
     EXPECT_EQ(goods_column_drop(), 70) << "the boxes win over a time limit";
     show_overlay(OVERLAY_MP_PLAYERS, 0);
