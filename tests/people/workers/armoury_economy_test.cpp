@@ -8,6 +8,7 @@
 #include "buildings/goods.h"
 #include "buildings/placement.h"
 #include "missions/delivery_stats.h"
+#include "net/net_session.h"
 #include "people/workers/hunter.h"
 #include "people/workers/job_cycle.h"
 #include "people/workers/weapon_workshops.h"
@@ -16,6 +17,8 @@
 #include "world/world_map.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace vk {
 namespace {
@@ -118,7 +121,19 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
 }
 
-TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
+// The hunter stalks the deer until he is close enough, shoots it, carries
+// the carcass to his hut and the meat to the granary: alone and in a
+// networked game alike (where he only holds back the early long shot).
+class HunterGame : public ArmouryEconomy, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void TearDown() override {
+        g_net_session.networked = 0;
+        ArmouryEconomy::TearDown();
+    }
+};
+
+TEST_P(HunterGame, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
+    g_net_session.networked = GetParam();
     const int32_t hut = place(BUILD_CODE_HUNTERS_HUT, CX + 4, CY + 26);
     ASSERT_GT(hut, 0);
     const int32_t deer = g_chimp_manager.spawn_chimp(0, 0, (CX + 6) * 8, (CY + 52) * 8, 8, PERSON_DEER);
@@ -127,18 +142,31 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     only_staff({hut});
     const int32_t before = goods(GOOD_MEAT);
     headless_add_peasants(1, 1);
-    int32_t shots = 0;
+    int32_t shots = 0, aimed_from = 0, last_state = -1;
     ASSERT_GE(run_until(
                   [&] {
                       const int32_t h = first_of_type(PERSON_HUNTER);
-                      if (h != 0 && chimp(h).ai_status == HUNTER_SHOOTING && chimp(h).anim_frame_no == 22 &&
-                          chimp(h).frame_advanced != 0)
-                          ++shots;
+                      if (h == 0) return false;
+                      const Chimp& c = chimp(h);
+                      if (c.ai_status == HUNTER_SHOOTING && c.anim_frame_no == 22 && c.frame_advanced != 0) ++shots;
+                      // The distance to his deer when he stops stalking to aim.
+                      if (c.ai_status == HUNTER_TURNING && last_state == HUNTER_STALKING && aimed_from == 0) {
+                          const Chimp* d = g_chimp_manager.at(c.order_target);
+                          if (d != nullptr)
+                              aimed_from = std::abs(d->tile_x - c.tile_x) + std::abs(d->tile_y - c.tile_y);
+                      }
+                      last_state = c.ai_status;
                       return goods(GOOD_MEAT) >= before + 6;
                   },
                   40000),
               0);
     EXPECT_GE(shots, 1);
+    // In a networked game he takes no early shot: he aims only once the deer
+    // is within 28 tiles (counted along both axes).
+    if (GetParam() != 0) {
+        EXPECT_GT(aimed_from, 0);
+        EXPECT_LE(aimed_from, 28);
+    }
     // The hut keeps one dog: it reports itself every tick.
     int32_t dogs = 0;
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
@@ -150,6 +178,11 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial ||
                 chimp(deer).ai_status == AI_FADE_OUT);
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneAndNetworked, HunterGame, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                             return std::string(i.param != 0 ? "Networked" : "Alone");
+                         });
 
 // The tanner leads a cow of the cattle farm to his tannery, slaughters it
 // there and has three hides of it, each one leather armour for the armoury:
