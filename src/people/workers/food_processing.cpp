@@ -97,6 +97,7 @@ void behave_miller() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    c.pause_idle_status = MILLER_RESTING;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t mill = job_workplace(c);
     switch (c.ai_status) {
@@ -210,6 +211,7 @@ void behave_baker() {
     if (cp == nullptr) return;
     Chimp& c = *cp;
     StructureTable& t = g_structure_table;
+    c.pause_idle_status = BAKER_SEATED;
     c.faces_view = 0;
     const int32_t bakery = job_workplace(c);
     switch (c.ai_status) {
@@ -322,6 +324,7 @@ void behave_brewer() {
     if (cp == nullptr) return;
     Chimp& c = *cp;
     StructureTable& t = g_structure_table;
+    c.pause_idle_status = BREWER_SWEEPING;
     job_write_entry(slot, c, 0);
     const int32_t brewery = job_workplace(c);
     switch (c.ai_status) {
