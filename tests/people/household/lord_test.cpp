@@ -5,10 +5,12 @@
 #include "people/workers/economy_town.h"
 
 #include "buildings/goods.h"
+#include "missions/scenario_runtime.h"
 #include "net/chat.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/household/lord.h"
+#include "platform/core/math_scratch.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/notice_receiver.h"
@@ -81,6 +83,62 @@ TEST_F(LordTest, LeavesHisKeepOnHisPeriodAndGoesUpInDanger) {
     EXPECT_EQ(chimp(lord_slot).ai_status, LORD_WATCHING);
     // Gone: he goes back in.
     chimp(enemy).status = CHIMP_REMOVED;
+    EXPECT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_IN_KEEP; }, 3000), 0);
+}
+
+// On his keep he keeps watch facing its entrance: the eight-way direction
+// from his tile to the keep's point, not one step of a turn.
+TEST_F(LordTest, OnHisKeepHeWatchesFacingTheKeepsEntrance) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    ASSERT_NE(enemy_troop(), 0);
+    ASSERT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_WATCHING; }, 3000), 0);
+    headless_run_ticks(2);
+    const Chimp& c = chimp(lord_slot);
+    const KeyBuilding& keep = lord().key_buildings[KEY_BUILDING_KEEP];
+    g_math.direction8_from_delta(c.tile_x, c.tile_y, keep.x, keep.y);
+    ASSERT_GE(g_math.direction, 0);
+    ASSERT_LE(g_math.direction, 7);
+    EXPECT_EQ(c.facing, g_math.direction);
+    EXPECT_EQ(c.view_facing, (g_math.direction - g_world_map.rotation + 8) % 8);
+    // Watching on, he keeps that facing.
+    headless_run_ticks(100);
+    EXPECT_EQ(chimp(lord_slot).facing, g_math.direction);
+}
+
+// Danger for a lord: enemy troops, an invasion on its way (its warning has
+// come), or more than two wolves and cage dogs about.
+TEST_F(LordTest, DangerIsEnemyTroopsAComingInvasionOrThreeHuntingAnimals) {
+    struct Case {
+        int32_t enemy_troops, invasion, wolves, cage_dogs, danger;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 1}, {0, 0, 2, 0, 0},
+        {0, 0, 3, 0, 1}, {0, 0, 1, 1, 0}, {0, 0, 2, 1, 1}, {0, 0, 0, 3, 1},
+    };
+    for (const Case& k : cases) {
+        lord().enemy_troops = k.enemy_troops;
+        g_scenario_runtime.invasion_alert = k.invasion;
+        g_lords_state.game.animal_counts[1] = k.wolves;
+        g_lords_state.game.animal_counts[4] = k.cage_dogs;
+        EXPECT_EQ(lord_in_danger(1), k.danger)
+            << k.enemy_troops << " " << k.invasion << " " << k.wolves << " " << k.cage_dogs;
+    }
+    lord().enemy_troops = 0;
+    g_scenario_runtime.invasion_alert = 0;
+    g_lords_state.game.animal_counts[1] = g_lords_state.game.animal_counts[4] = 0;
+}
+
+// The invasion's warning sends him up on his keep with no enemy yet about;
+// once it has come (the warning cleared) and nobody is about, he goes in.
+TEST_F(LordTest, AComingInvasionSendsHimUpOnHisKeep) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    g_scenario_runtime.invasion_alert = 1;
+    ASSERT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_WATCHING; }, 3000), 0);
+    headless_run_ticks(500);
+    EXPECT_EQ(chimp(lord_slot).ai_status, LORD_WATCHING);
+    g_scenario_runtime.invasion_alert = 0;
     EXPECT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_IN_KEEP; }, 3000), 0);
 }
 
