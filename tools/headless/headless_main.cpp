@@ -2,7 +2,7 @@
 // goods, people and the checksum of the synchronised state.
 //
 //   vk-headless [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords N] [--seed S] [--every N]
-//               [--detail] [--works] [--audit] [--save FILE]
+//               [--detail] [--works] [--audit] [--chain] [--networked] [--save FILE]
 //
 // --detail ends the report with a line per building and per person.
 // --map starts a map's scenario (a file named *.map) as the custom list's
@@ -21,7 +21,11 @@
 // the armoury, more farms and stores) and thirty peasants, and each lord
 // recruits troops and buys food as a player would. --audit checks after every tick that no good is lost
 // and no worker is stuck and no town's people or popularity collapse, and
-// ends at the first fault with a line naming it (exit status 1).
+// ends at the first fault with a line naming it (exit status 1). --chain
+// ends each report with a line per lord counting the steps of its bread
+// chain (tiles sown, tended, harvested, sheaves, wheat stored and fetched,
+// grindings, flour stored and fetched, bakes, bread stored). --networked
+// runs the towns as a networked game of their lords (lord 1 the host).
 #include "platform/app/headless_audit.h"
 #include "platform/app/headless_run.h"
 #include "platform/app/headless_start.h"
@@ -34,7 +38,7 @@ int main(int argc, char** argv) {
     const char* map = nullptr;
     const char* save = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1, side = 1, level = 1;
-    bool detail = false, works = false, audit = false;
+    bool detail = false, works = false, audit = false, chain = false, networked = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--map") == 0 && more) map = argv[++i];
@@ -48,10 +52,12 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--detail") == 0) detail = true;
         else if (std::strcmp(argv[i], "--works") == 0) works = true;
         else if (std::strcmp(argv[i], "--audit") == 0) audit = true;
+        else if (std::strcmp(argv[i], "--chain") == 0) chain = true;
+        else if (std::strcmp(argv[i], "--networked") == 0) networked = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords 1-8] [--seed S] "
-                         "[--every N] [--detail] [--works] [--audit] [--save FILE]\n",
+                         "[--every N] [--detail] [--works] [--audit] [--chain] [--networked] [--save FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     vk::headless_new_world(static_cast<uint32_t>(seed));
+    if (networked) vk::headless_set_networked(static_cast<int32_t>(lords));
     const bool started = map != nullptr && vk::headless_is_map_file(map);
     if (started) {
         if (vk::headless_start_map(map, static_cast<int32_t>(side), static_cast<int32_t>(level)) == 0) return 1;
@@ -87,10 +94,12 @@ int main(int argc, char** argv) {
         }
         if (every > 0 && done % every == 0 && done < ticks) {
             vk::headless_print_report(stdout);
+            if (chain) vk::headless_print_bread_chain(stdout);
             if (started) vk::headless_print_scenario(stdout);
         }
     }
     vk::headless_print_report(stdout);
+    if (chain) vk::headless_print_bread_chain(stdout);
     if (started) vk::headless_print_scenario(stdout);
     if (audit) std::printf("audit: %ld ticks, no good lost, no worker stuck\n", ticks);
     if (detail) vk::headless_print_detail(stdout);

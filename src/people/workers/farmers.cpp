@@ -7,6 +7,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "platform/sound/sound_ids.h"
@@ -149,7 +150,10 @@ void behave_wheat_farmer() {
             c.anim_frame_no = 0;
             animation_finished = 0;
             if (c.ai_status == WHEAT_TO_SHEAF) {
-                if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_CUT;
+                if (uint8_t* crop = crop_of(c, worked_tile(c))) {
+                    if (*crop == CROP_WHEAT_SHEAF) count_bread_step(c.player, &BreadChainSteps::sheaves);
+                    *crop = CROP_WHEAT_CUT;
+                }
                 c.state_ticks = 0;
                 c.phase = 0;
                 c.ai_status = WHEAT_CARRYING;
@@ -166,7 +170,10 @@ void behave_wheat_farmer() {
             c.faces_view = 0;
             c.anim_sub_state = 1;
             if (c.anim_frame_no == 8)
-                if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_SOWN;
+                if (uint8_t* crop = crop_of(c, worked_tile(c)); crop != nullptr && *crop != CROP_WHEAT_SOWN) {
+                    *crop = CROP_WHEAT_SOWN;
+                    count_bread_step(c.player, &BreadChainSteps::sown);
+                }
             if (c.anim_frame_no == 4 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_HOE);
             if (play_run(c, 16, 129, 129 + c.view_facing, 8) != 0) return;
             if (wheat_next(c) == WHEAT_TO_PLOUGH) {
@@ -186,7 +193,10 @@ void behave_wheat_farmer() {
             c.anim_sub_state = 0;
             c.anim_frame_no = 0;
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_TENDED;
+            if (uint8_t* crop = crop_of(c, worked_tile(c)); crop != nullptr && *crop == CROP_WHEAT_SOWN) {
+                *crop = CROP_WHEAT_TENDED;
+                count_bread_step(c.player, &BreadChainSteps::tended);
+            }
             if (wheat_next(c) == WHEAT_TENDING) {
                 const int32_t tile = g_structure_table.field_tile;
                 int32_t x = 0, y = 0;
@@ -208,6 +218,7 @@ void behave_wheat_farmer() {
             if (c.anim_frame_no == 1 && c.frame_advanced != 0) {
                 uint8_t* crop = crop_of(c, worked_tile(c));
                 if (crop != nullptr && *crop < CROP_WHEAT_CUT) {
+                    count_bread_step(c.player, &BreadChainSteps::harvested);
                     ++c.pick_count;
                     if (c.pick_count < 3) {
                         *crop = CROP_WHEAT_CUT;

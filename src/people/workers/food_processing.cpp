@@ -9,6 +9,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "people/workers/job_cycle.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
@@ -139,6 +140,7 @@ void behave_miller() {
             c.speed_bonus = 1;
             switch (job_fetch_tick(slot, c, GOOD_WHEAT, GRAIN_PILE)) {
                 case FETCH_TAKEN:
+                    count_bread_step(c.player, &BreadChainSteps::wheat_fetched);
                     c.speed_bonus = 0;
                     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
                     ledger_made(c.player, GOOD_WHEAT, c.carried - 1);  // his bonus on the unit taken
@@ -170,6 +172,7 @@ void behave_miller() {
                 if (grind_state(m) != MILL_GRIND_DONE) return;
                 m.millstone_user = 0;
             }
+            count_bread_step(c.player, &BreadChainSteps::ground);
             g_chimp_manager.stop_chimp_movement(slot);
             c.anim_frame_no = 0;
             c.phase = 0;
@@ -250,6 +253,7 @@ void behave_baker() {
             c.frame_layout = 16;
             switch (job_fetch_tick(slot, c, GOOD_FLOUR, GRAIN_PILE)) {
                 case FETCH_TAKEN:
+                    count_bread_step(c.player, &BreadChainSteps::flour_fetched);
                     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
                     ledger_made(c.player, GOOD_FLOUR, c.carried - 1);  // his bonus on the unit taken
                     walk_back(slot, c, BAKER_CARRYING_FLOUR);
@@ -280,6 +284,7 @@ void behave_baker() {
             job_write_entry(slot, c, 0);
             if (bakery == 0 || t.set_structure_work_state(bakery, 1) == 0) return;
             t.set_structure_work_state(bakery, 0);
+            count_bread_step(c.player, &BreadChainSteps::baked);
             c.anim_frame_no = 0;
             job_start_door_fade(c, -2, BAKER_OUT);
             c.phase = 0;

@@ -9,6 +9,7 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "people/workers/weapon_workshops.h"
 #include "platform/sound/sound_system.h"
 
@@ -201,6 +202,7 @@ DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, b
             play_effect_at(c.tile_x, c.tile_y, spec.sound);
             count_delivery(c.player, spec.statistic);
             game_stats_note_delivery(c.player, spec.good, 1);
+            count_bread_stored(c.player, spec.good);
         } else if (!job_seek_store(slot, c, spec, false)) {
             // No store has room: the worker keeps the load and waits.
             c.target_building = 0;
