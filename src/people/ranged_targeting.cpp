@@ -82,10 +82,12 @@ bool walk_back(int32_t slot, Chimp& s) {
     return true;
 }
 
+// The engineer and the engines (catapult, trebuchet, mangonel, siege tower,
+// ram, portable shield, ballista; not the siege tent).
 bool is_engine_or_engineer(int32_t t) {
     return t == PERSON_ENGINEER || t == PERSON_CATAPULT || t == PERSON_TREBUCHET || t == PERSON_MANGONEL ||
-           t == PERSON_SIEGE_TENT || t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM ||
-           t == PERSON_PORTABLE_SHIELD || t == PERSON_BALLISTA;
+           t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM || t == PERSON_PORTABLE_SHIELD ||
+           t == PERSON_BALLISTA;
 }
 
 // A building's footprint centre in fine units and its height.
@@ -246,17 +248,18 @@ int32_t find_ranged_target(int32_t shooter) {
             else if (et == PERSON_MANGONEL || et == PERSON_BALLISTA) {
             } else score = 2 * (5 * score + 200);
         }
+        // A candidate that beats the best score, or the best score of those
+        // no missile is aimed at, must have a clear line; it then becomes
+        // the best, and without a missile coming also the best unthreatened.
         const bool better = best == 0 || score < best_score;
-        const bool calmer = c->incoming_missile == 0 && (calm == 0 || score < calm_score);
+        const bool calmer = calm == 0 || score < calm_score;
         if (!better && !calmer) continue;
         const int32_t clear = clear_flight(s, *c);
         if (clear == 0) continue;
-        if (better) {
-            best = e;
-            best_score = score;
-            best_clear = clear;
-        }
-        if (calmer) {
+        best = e;
+        best_score = score;
+        best_clear = clear;
+        if (c->incoming_missile == 0) {
             calm = e;
             calm_score = score;
             calm_clear = clear;
