@@ -60,60 +60,49 @@ protected:
 
     static LordRecord& lord() { return g_lords_state.lords[1]; }
 
-    // Places the code's building at the first spot the rules accept on a
-    // square spiral around (x, y); its slot, 0 when none was found or the
-    // lord cannot pay.
-    static int32_t place_near(int32_t code, int32_t x, int32_t y, int32_t reach = 12) {
+    // Places the code's building of lord 1 as the map pointer does, its
+    // footprint centred on the pointer's tile (x, y); its slot, 0 when the
+    // rules refuse it or the lord cannot pay.
+    static int32_t place_at(int32_t code, int32_t x, int32_t y) {
         const int32_t side = footprint_side_of_code(code);
         WorldMap& m = g_world_map;
-        for (int32_t r = 0; r <= reach; ++r)
-            for (int32_t dy = -r; dy <= r; ++dy)
-                for (int32_t dx = -r; dx <= r; ++dx) {
-                    if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-                    check_placement(1, x + dx, y + dy, code, side);
-                    if (m.placement_result != 0) continue;
-                    m.last_placed = 0;
-                    if (place_building(1, x + dx, y + dy, code, side, PLACEMENT_NO_VARIANT) != 0) return 0;
-                    return g_structure_table.used(m.last_placed) != nullptr ? m.last_placed : 0;
-                }
-        return 0;
+        m.last_placed = 0;
+        if (place_building(1, x - side / 2, y - side / 2, code, side, PLACEMENT_NO_VARIANT) != 0) return 0;
+        return g_structure_table.used(m.last_placed) != nullptr ? m.last_placed : 0;
     }
 };
 
-// The player's town beside the keep's stockpile: the granary, a second
-// stockpile (the first one's four piles fill with the start's wood, stone
-// and wheat, and the flour needs a pile of its own), two wheat farms, a
-// mill, three bakeries, two houses and an orchard, each placed as soon as
-// the lord can pay for it. The fields give their first sheaves in the ninth
-// month, the start's wheat keeps the bakers busy before; the bread store
-// reaches 100 and the mission is won in about 16 of its 24 months, with
-// every step of the chain at work.
+// The town a player builds (the whole-program run tests/program/
+// village_to_feed.sh clicks the same tiles): the keep, the granary beside
+// the keep's stockpile, a second stockpile (the first one's four piles fill
+// with the start's wood, stone and wheat, and the flour needs a pile of its
+// own), two wheat farms, a mill, three bakeries, two houses and an orchard,
+// each placed as soon as the lord can pay for it. The fields give their
+// first sheaves in the ninth month, the start's wheat keeps the bakers busy
+// before; the bread store reaches 100 and the mission is won in about 16 of
+// its 24 months, with every step of the chain at work.
+struct Placement {
+    int32_t code, x, y;  // the pointer's tile
+};
+constexpr Placement VILLAGE[] = {
+    {BUILD_CODE_KEEP_1, 192, 197},     {BUILD_CODE_GRANARY, 205, 199}, {BUILD_CODE_GOODS_YARD, 201, 203},
+    {BUILD_CODE_WHEAT_FARM, 175, 194}, {BUILD_CODE_WHEAT_FARM, 184, 195}, {BUILD_CODE_MILL, 204, 195},
+    {BUILD_CODE_BAKER, 206, 205},      {BUILD_CODE_BAKER, 201, 210},   {BUILD_CODE_BAKER, 197, 212},
+    {BUILD_CODE_HOUSE, 185, 206},      {BUILD_CODE_HOUSE, 182, 202},   {BUILD_CODE_APPLE_FARM, 213, 196},
+};
+
 TEST_F(VillageToFeed, TheBreadChainWinsItInItsTime) {
     headless_new_world(3);
     ASSERT_EQ(headless_start_map((kit_ + "/maps/mission33.map").c_str(), 1, 1), 1);
     headless_run_ticks(1);
-    ASSERT_GT(place_near(BUILD_CODE_KEEP_1, 198, 198), 0);
-    headless_run_ticks(20);
-    const Structure* yard = g_structure_table.used(lord().key_buildings[KEY_BUILDING_GOODS_YARD].slot);
-    ASSERT_NE(yard, nullptr);
-    const int32_t sx = yard->tile_x, sy = yard->tile_y;
-    struct Step {
-        int32_t code, dx, dy;
-    };
-    const Step plan[] = {
-        {BUILD_CODE_GRANARY, -4, 0}, {BUILD_CODE_GOODS_YARD, 0, 6}, {BUILD_CODE_WHEAT_FARM, 6, -8},
-        {BUILD_CODE_WHEAT_FARM, 6, 4}, {BUILD_CODE_MILL, -2, 6}, {BUILD_CODE_BAKER, -8, 4},
-        {BUILD_CODE_BAKER, -8, 8}, {BUILD_CODE_BAKER, -12, 4}, {BUILD_CODE_HOUSE, -12, -6},
-        {BUILD_CODE_HOUSE, -12, -2}, {BUILD_CODE_APPLE_FARM, -16, 10},
-    };
     constexpr int32_t MONTH = 800, MONTHS = 24;
     size_t next = 0;
     std::string log;
     int32_t t = 0;
     for (; t < MONTHS * MONTH && lord().outcome == 0; ++t) {
         // The player places the next building once the stores can pay.
-        if (next < std::size(plan) && t % 50 == 0 &&
-            place_near(plan[next].code, sx + plan[next].dx, sy + plan[next].dy) != 0)
+        if (next < std::size(VILLAGE) && t % 50 == 0 &&
+            place_at(VILLAGE[next].code, VILLAGE[next].x, VILLAGE[next].y) != 0)
             ++next;
         headless_run_ticks(1);
         if (t % MONTH == 0) {
@@ -127,7 +116,7 @@ TEST_F(VillageToFeed, TheBreadChainWinsItInItsTime) {
             log += line;
         }
     }
-    EXPECT_EQ(next, std::size(plan)) << log;
+    EXPECT_EQ(next, std::size(VILLAGE)) << log;
     EXPECT_EQ(lord().outcome, 1) << log;
     // Won by the chain: the fields' sheaves, the mill's flour and the
     // bakers' loaves (the 60 loaves of the start being eaten meanwhile).
@@ -136,6 +125,7 @@ TEST_F(VillageToFeed, TheBreadChainWinsItInItsTime) {
     EXPECT_GT(b.ground, 8) << log;  // more than the start's wheat
     EXPECT_GE(b.bread_stored, 40) << log;
     EXPECT_GE(t, 8 * MONTH) << log;  // nothing wins it before the bakers work
+    std::fprintf(stderr, "won after %d ticks\n%s", t, log.c_str());
 }
 
 }  // namespace
