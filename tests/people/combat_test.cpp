@@ -2,8 +2,11 @@
 // hits with their passes and heavy kills, fire damage and the burning types,
 // the lords' enemy lists and the nearest-enemy distances.
 #include "people/combat_fixture.h"
+#include "platform/sound/sound_director.h"
 
 #include <functional>
+
+#include <string>
 
 namespace vk {
 namespace {
@@ -217,6 +220,31 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
         1);
     EXPECT_EQ(at(enemy_tower).hps, 0);
     EXPECT_EQ(at(enemy_tower).ai_status, AI_DEATH_OTHER);
+}
+
+// In the military campaign's sixth mission the adviser speaks on the first
+// hit of the game, whoever's person it strikes, and once.
+TEST_F(Combat, MissionSixSpeaksOnTheFirstHitOfTheGameOnce) {
+    const int32_t archer = spawn_at(PERSON_ARCHER, 140, 140, 1);
+    const int32_t foe = spawn_at(PERSON_SPEARMAN, 150, 170, 2);
+    const int32_t own = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    ticks(1);
+    g_net_session.local_slot = 1;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    auto hit = [&](int32_t victim, int32_t owner) {
+        g_sound_director.last_speech_name[0] = '\0';
+        apply_missile_hit(victim, missile_over(MISSILE_KIND_CATAPULT_STONE, owner, 0, victim, 18), 0);
+        at(victim).hps = at(victim).max_hps;
+        at(victim).dying = 0;
+        at(victim).ai_status = 0;
+        return std::string(g_sound_director.last_speech_name);
+    };
+    g_game_facts.mission = 5;
+    EXPECT_EQ(hit(foe, 1), "") << "another mission";
+    g_game_facts.mission = 6;
+    EXPECT_EQ(hit(foe, 1), "ap_milit_07.wav") << "the first hit, on the enemy's person";
+    EXPECT_EQ(hit(own, 2), "") << "once only";
+    (void)archer;
 }
 
 TEST_F(Combat, MangonelShotsAndBallistaBoltsHitEachVictimByItsOwnWeight) {
