@@ -55,7 +55,6 @@ bool farm_idle(int32_t slot, Chimp& c, int32_t first_length, int32_t other_lengt
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 1;
-    c.visit_kind = 1;
     play_run(c, c.anim_sub_state == 0 ? first_length : other_length, 768, last, 1);
     if (is_in_pause_animation(slot) != 0) {
         count_pause_step(slot, animation_finished, 0);
@@ -121,6 +120,7 @@ void behave_wheat_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     switch (c.ai_status) {
         case FARMER_START:
@@ -269,6 +269,7 @@ void behave_hops_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     switch (c.ai_status) {
         case FARMER_START:
@@ -354,6 +355,7 @@ void behave_apple_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     Vegetation& v = g_vegetation;
     switch (c.ai_status) {
@@ -377,7 +379,6 @@ void behave_apple_farmer() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            c.visit_kind = 1;
             play_run(c, 132, 768, 769, 1);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
@@ -464,6 +465,7 @@ void behave_cattle_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     const int32_t farm = job_workplace(c);
     switch (c.ai_status) {
@@ -479,7 +481,6 @@ void behave_cattle_farmer() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            c.visit_kind = 1;
             job_write_entry(slot, c, c.crew_slot);
             play_run(c, 452, 768, 769, 1);
             if (count_pause_step(slot, animation_finished, 0) != 0 || is_in_pause_animation(slot) != 0) return;

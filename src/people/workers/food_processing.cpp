@@ -98,6 +98,7 @@ void behave_miller() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = MILLER_RESTING;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t mill = job_workplace(c);
@@ -114,7 +115,6 @@ void behave_miller() {
             c.ai_status = MILLER_RESTING;
             return;
         case MILLER_RESTING: {
-            c.visit_kind = 1;
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
@@ -213,6 +213,7 @@ void behave_baker() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.pause_idle_status = BAKER_SEATED;
     c.faces_view = 0;
@@ -228,7 +229,6 @@ void behave_baker() {
             c.ai_status = BAKER_SEATED;
             return;
         case BAKER_SEATED: {
-            c.visit_kind = 1;
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
@@ -303,7 +303,6 @@ void behave_baker() {
             }
             return;
         case BAKER_DELIVERING:
-            c.visit_kind = 1;
             c.base_frame = 129;
             switch (job_deliver_tick(slot, c, BREAD, true)) {
                 case DELIVER_EMPTY:
@@ -328,6 +327,7 @@ void behave_brewer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.pause_idle_status = BREWER_SWEEPING;
     job_write_entry(slot, c, 0);
@@ -342,7 +342,6 @@ void behave_brewer() {
             c.ai_status = BREWER_SWEEPING;
             return;
         case BREWER_SWEEPING: {
-            c.visit_kind = 1;
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
@@ -436,7 +435,6 @@ void behave_brewer() {
             }
             return;
         case BREWER_DELIVERING:
-            c.visit_kind = 1;
             c.base_frame = 129;
             switch (job_deliver_tick(slot, c, ALE, true)) {
                 case DELIVER_EMPTY:

@@ -225,6 +225,7 @@ void behave_hunter() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.speed_bonus = 0;
     c.pause_idle_status = HUNTER_IDLE;

@@ -8,6 +8,7 @@
 #include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
+#include "people/person_types.h"
 #include "people/work_cycles.h"
 #include "people/workers/bread_chain.h"
 #include "people/workers/weapon_workshops.h"
@@ -79,6 +80,39 @@ bool store_one_unit(int32_t lord, int32_t good) {
 }
 
 }  // namespace
+
+bool worker_visitable(int32_t type, int32_t state) {
+    // Bit s: the type's state s.
+    static constexpr struct {
+        int32_t type;
+        uint32_t states;
+    } VISITABLE[] = {
+        {PERSON_WOODCUTTER, 1u << 7 | 1u << 10},
+        {PERSON_FLETCHER, 1u << 4 | 1u << 5 | 1u << 6 | 1u << 8},
+        {PERSON_HUNTER, 1u << 4 | 1u << 7},
+        {PERSON_QUARRY_GRUNT, 1u << 1 | 1u << 2 | 1u << 7},
+        {PERSON_PITCHMAN, 1u << 5},
+        {PERSON_FARMER_WHEAT, 1u << 1 | 1u << 9},
+        {PERSON_FARMER_HOPS, 1u << 1 | 1u << 7},
+        {PERSON_FARMER_APPLES, 1u << 1 | 1u << 6},
+        {PERSON_FARMER_CATTLE, 1u << 1 | 1u << 4},
+        {PERSON_MILLER, 1u << 1},
+        {PERSON_BAKER, 1u << 1 | 1u << 5},
+        {PERSON_BREWER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7},
+        {PERSON_POLETURNER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7},
+        {PERSON_BLACKSMITH, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7},
+        {PERSON_ARMOURER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9},
+        {PERSON_TANNER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 9},
+    };
+    if (state < 0 || state > 31) return false;
+    for (const auto& v : VISITABLE)
+        if (v.type == type) return (v.states >> state & 1u) != 0;
+    return false;
+}
+
+void job_mark_visitable(Chimp& c) {
+    if (worker_visitable(c.type, c.ai_status)) c.visit_kind = 1;
+}
 
 int32_t job_workplace(const Chimp& c) {
     return live_with_serial(c.building, c.building_serial) != nullptr ? c.building : 0;

@@ -58,6 +58,13 @@ bool job_walk_home(int32_t slot, Chimp& c, bool pause = true);
 // Home by `chimp_building_entrance` with `Chimp.phase` 1 in the state; the
 // person is removed (status 3) without a usable entrance. 1 when it goes.
 bool job_go_home(int32_t slot, Chimp& c, int16_t walk_state);
+// The states of the worker types 3 to 21 in which the lord, the lady and
+// the jester may visit the worker (at work at his workplace, or out with
+// his goods): `Chimp.visit_kind` 1 on each of their ticks.
+bool worker_visitable(int32_t type, int32_t state);
+// Sets `Chimp.visit_kind` to 1 when the worker is in one of those states;
+// each worker behaviour calls it first on every tick.
+void job_mark_visitable(Chimp& c);
 // Removes the person at once, without a death (no usable workplace).
 void job_remove(Chimp& c);
 

@@ -26,6 +26,7 @@ void behave_pitchman() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.pause_idle_status = PITCHMAN_IDLE;
     switch (c.ai_status) {
@@ -74,7 +75,6 @@ void behave_pitchman() {
             c.ai_status = PITCHMAN_DELIVERING;
             return;
         case PITCHMAN_DELIVERING:
-            c.visit_kind = 1;
             c.base_frame = CARRY_FRAME;
             switch (job_deliver_tick(slot, c, PITCH, true)) {
                 case DELIVER_EMPTY:

@@ -220,6 +220,7 @@ void behave_fletcher() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FLETCHER_IDLE;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
@@ -322,6 +323,7 @@ void behave_poleturner() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = POLETURNER_IDLE;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
@@ -414,6 +416,7 @@ void behave_blacksmith() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.param = 0;
     c.pause_idle_status = SMITH_IDLE;
     job_write_entry(slot, c, c.crew_slot);
@@ -511,6 +514,7 @@ void behave_armourer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = SMITH_IDLE;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
@@ -633,6 +637,7 @@ void behave_tanner() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = TANNER_SHARPENING;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
