@@ -31,17 +31,6 @@ const Structure* live_with_serial(int32_t slot, int32_t serial) {
     return s != nullptr && s->state == STRUCTURE_LIVE && s->serial == serial ? s : nullptr;
 }
 
-// Room left in the store for one more unit of the spec's good.
-bool store_has_room(const Chimp& c, int32_t store, const DeliverySpec& spec) {
-    const StructureTable& t = g_structure_table;
-    switch (spec.store) {
-        case STORE_STOCKPILE: return t.room_for_single_good(store, spec.good, spec.capacity) > 0;
-        case STORE_FOOD: return t.structure_free_room(store, 0, GRANARY_CAPACITY) > 0;
-        case STORE_WEAPONS: return t.find_armoury_with_room(store, 0, c.player, 1) == store;
-    }
-    return false;
-}
-
 void speak_store_warning(int32_t warning) {
     switch (warning) {
         case 10: warn_placement10(); break;
@@ -57,6 +46,19 @@ void speak_store_warning(int32_t warning) {
 int32_t armoury_room_wanted(const Chimp& c) {
     if (c.phase == PHASE_LOAD_KEPT) return 1;
     return std::max<int32_t>(1, c.carried);
+}
+
+// Room left in the store for one more unit of the spec's good.
+bool store_has_room(const Chimp& c, int32_t store, const DeliverySpec& spec) {
+    const StructureTable& t = g_structure_table;
+    switch (spec.store) {
+        case STORE_STOCKPILE: return t.room_for_single_good(store, spec.good, spec.capacity) > 0;
+        case STORE_FOOD: return t.structure_free_room(store, 0, GRANARY_CAPACITY) > 0;
+        // The armoury must still have room for the whole load carried (a
+        // load kept for want of room goes on unit by unit).
+        case STORE_WEAPONS: return t.find_armoury_with_room(store, spec.good, c.player, armoury_room_wanted(c)) == store;
+    }
+    return false;
 }
 
 // Puts one unit of the good into the lord's stores, wherever there is room.

@@ -102,7 +102,8 @@ bool wait_for_armoury(int32_t slot, Chimp& c, int32_t good) {
     c.frame_layout = 16;
     if (!job_carry_wait(slot, c, armoury_delivery(good), ARMOURY_SEARCH_PERIOD)) return false;
     c.faces_view = 0;
-    if (c.phase == PHASE_LOAD_KEPT) c.phase = 0;
+    // A kept load stays kept on its way: it goes on unit by unit into an
+    // armoury with room for one.
     return true;
 }
 

@@ -9,10 +9,12 @@
 #include "buildings/placement.h"
 #include "missions/delivery_stats.h"
 #include "net/net_session.h"
+#include "people/chimp_update.h"
 #include "people/workers/hunter.h"
 #include "people/workers/job_cycle.h"
 #include "people/workers/weapon_workshops.h"
 #include "people/workers/woodcutter.h"
+#include "platform/sound/sound_ids.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
 
@@ -183,6 +185,69 @@ INSTANTIATE_TEST_SUITE_P(AloneAndNetworked, HunterGame, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& i) {
                              return std::string(i.param != 0 ? "Networked" : "Alone");
                          });
+
+// An armoury that no longer has room for the whole load a worker still
+// carries is taken as full: he goes on to one that has, storing nothing in
+// the first. With room nowhere he keeps the load, and once an armoury has
+// room for one unit it goes there unit by unit: nothing is lost, he does
+// not stay stuck.
+TEST_F(ArmouryEconomy, AnArmouryWithoutRoomForTheWholeLoadIsPassedBy) {
+    const int32_t first = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26);
+    ASSERT_GT(first, 0);
+    headless_run_ticks(1);
+    // The second beside the first, as an armoury must stand.
+    const int32_t side = footprint_side_of_code(BUILD_CODE_ARMOURY);
+    const int32_t second = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26 + side);
+    ASSERT_GT(second, 0);
+    headless_run_ticks(1);
+    StructureTable& t = g_structure_table;
+    auto fill = [&](int32_t armoury, int32_t held) {
+        building(armoury).stock[GOOD_BOWS] = held;
+        t.recount_structure_load(armoury);
+    };
+    const Structure& a = building(first);
+    const int32_t w = g_chimp_manager.spawn_chimp(1, 1, a.entrance_x * 8, a.entrance_y * 8, 8, PERSON_FLETCHER);
+    ASSERT_GT(w, 0);
+    headless_run_ticks(1);
+    Chimp& c = chimp(w);
+    const DeliverySpec bows = {GOOD_BOWS, ARMOURY_CAPACITY, STORE_WEAPONS, 12, SFX_STOCK_WEAPONS, DELIVERY_NONE};
+    auto arrive = [&](int32_t armoury, int32_t load) {
+        c.carried = static_cast<int16_t>(load);
+        c.phase = 0;
+        c.target_building = static_cast<int16_t>(armoury);
+        c.target_serial = building(armoury).serial;
+        c.state_ticks = 4;  // the fifth tick of the delivering state
+        g_chimp_manager.clear_chimp_path(w);
+        c.walk_state = 0;
+        current_chimp = w;
+        return job_deliver_tick(w, c, bows, true);
+    };
+    // Room for two of his three: on to the second armoury.
+    fill(first, ARMOURY_CAPACITY - 2);
+    fill(second, 0);
+    EXPECT_EQ(arrive(first, 3), DELIVER_WALKING);
+    EXPECT_EQ(c.target_building, second);
+    EXPECT_EQ(c.carried, 3);
+    EXPECT_EQ(building(first).stock[GOOD_BOWS], ARMOURY_CAPACITY - 2);
+    // Room enough: the first unit is stored on arrival.
+    fill(first, ARMOURY_CAPACITY - 3);
+    EXPECT_EQ(arrive(first, 3), DELIVER_STORED);
+    EXPECT_EQ(c.carried, 2);
+    // Neither has room for the load: he keeps it...
+    fill(first, ARMOURY_CAPACITY - 2);
+    fill(second, ARMOURY_CAPACITY - 2);
+    EXPECT_EQ(arrive(first, 3), DELIVER_NO_STORE);
+    EXPECT_EQ(c.carried, 3);
+    job_keep_load(c, FLETCHER_OUT);
+    // ...and a kept load goes on as soon as one unit fits, unit by unit.
+    c.target_building = static_cast<int16_t>(first);
+    c.target_serial = building(first).serial;
+    c.state_ticks = 4;
+    current_chimp = w;
+    EXPECT_EQ(job_deliver_tick(w, c, bows, true), DELIVER_STORED);
+    EXPECT_EQ(c.carried, 2);
+    EXPECT_EQ(building(first).stock[GOOD_BOWS], ARMOURY_CAPACITY - 1);
+}
 
 // The tanner leads a cow of the cattle farm to his tannery, slaughters it
 // there and has three hides of it, each one leather armour for the armoury:
