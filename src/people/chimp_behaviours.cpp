@@ -206,8 +206,8 @@ void fade_tick(Chimp& c) {
 
 void fade_out_tick(Chimp& c) {
     if (c.fade < 32) ++c.fade;
-    ++c.state_ticks;
-    if (c.fade >= 32) c.status = CHIMP_REMOVED;
+    // Removed when the count passes 32: on the 33rd tick of the fade.
+    if (++c.state_ticks > 32) c.status = CHIMP_REMOVED;
 }
 
 bool leaves_carcass(int32_t type) { return (type >= PERSON_DEER && type <= PERSON_BEAR) || type == PERSON_CAGE_DOG; }

@@ -278,9 +278,9 @@ TEST_F(PersonCore, WalkerKilledOnItsWayStopsFadesOutAndFreesItsSlot) {
     }
     EXPECT_TRUE(saw_death);
     EXPECT_TRUE(saw_fade_out);
-    // The tick the death animation ends, then the fade from 1 to 32; deleted
-    // at the next update.
-    EXPECT_EQ(fade_ticks, 33);
+    // The tick the death animation ends, then the fade: removed when its
+    // count passes 32 (33 ticks), deleted at the next update.
+    EXPECT_EQ(fade_ticks, 34);
     EXPECT_LT(n, 400);
     EXPECT_EQ(c.serial, 0);
     EXPECT_EQ(g_world_map.unit_list_head[where], where == at(q).tile ? q : 0);

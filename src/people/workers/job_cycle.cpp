@@ -301,7 +301,7 @@ void job_door_fade_tick(int32_t slot, Chimp& c, bool rewind) {
     }
 }
 
-int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views) {
+int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views, int32_t top) {
     const int32_t i = c.anim_frame_no;
     if (i < 0 || i >= length) {
         c.anim_offset = 0;
@@ -309,7 +309,7 @@ int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t 
         animation_finished = 1;
         return 0;
     }
-    const int32_t entry = std::min(i + 1, 24);
+    const int32_t entry = std::min(i + 1, std::clamp(top, 1, 24));
     c.anim_offset = entry;
     if (views == 8) c.gfx_no = first + c.view_facing + 8 * entry;
     else if (views == 4) c.gfx_no = first + c.view_facing / 2 + 4 * entry;
@@ -368,7 +368,10 @@ bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strik
                 first = death.first_113;
                 end = death.end_113;
             }
-            if (play_run(c, death.length, first, end, 1) != 0) return true;
+            const int32_t going = death.entries != nullptr
+                                      ? play_frames(c, {death.entries, death.length}, first, end, false)
+                                      : play_run(c, death.length, first, end, 1, death.top);
+            if (going != 0) return true;
             c.gfx_no = end;
             if (death.vanish) {
                 c.status = CHIMP_REMOVED;

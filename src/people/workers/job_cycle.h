@@ -119,9 +119,10 @@ void job_start_door_fade(Chimp& c, int32_t step, int16_t resume);
 void job_door_fade_tick(int32_t slot, Chimp& c, bool rewind);
 
 // Plays a frame run of `length` entries from `first` (views 8: facing rows,
-// 4: four views, 1: one view) ending on `last`; entries are 1, 2, ... 24
-// held. 0 and `animation_finished` at its end.
-int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views);
+// 4: four views, 1: one view) ending on `last`; entries are 1, 2, ... `top`,
+// then `top` held (the animation's own frames, 24 at most). 0 and
+// `animation_finished` at its end.
+int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views, int32_t top = 24);
 
 // A death of the type: one sequence for 111, one for 113 (or the other's
 // when below 0), one for the others.
@@ -132,6 +133,8 @@ struct DeathLook {
     int32_t first_113, end_113;
     int32_t first_other, end_other;
     bool vanish;  // status 3 at the end instead of the fade-out
+    int32_t top = 24;                // entries 1 .. top, then top held
+    const int8_t* entries = nullptr;  // or a table of its own (`length` entries)
 };
 // The shared states 106, 108, 109 (a type-change fade), 110, 111..116 and
 // 121; 1 when the state was one of them.

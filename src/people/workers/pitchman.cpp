@@ -17,7 +17,8 @@ constexpr int32_t PITCH_CAPACITY = 16;
 constexpr int32_t PITCH_SEARCH_TICKS = 20;  // he asks when the count passes 20
 constexpr int32_t CARRY_FRAME = 129;
 constexpr DeliverySpec PITCH = {GOOD_PITCH, PITCH_CAPACITY, STORE_STOCKPILE, 0, SFX_STOCK_PITCH, DELIVERY_PITCH};
-constexpr DeathLook PITCHMAN_DEATH = {76, 2, 256, 272, -1, 0, 272, 288, false};
+// 1 to 16, then 16 held: 76 entries.
+constexpr DeathLook PITCHMAN_DEATH = {76, 2, 256, 272, -1, 0, 272, 288, false, 16};
 
 }  // namespace
 

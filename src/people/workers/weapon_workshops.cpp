@@ -6,6 +6,7 @@
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
 #include "people/chimp_behaviours.h"
+#include "people/frame_runs.h"
 #include "people/chimp_update.h"
 #include "people/person_queries.h"
 #include "people/work_cycles.h"
@@ -24,9 +25,19 @@ constexpr int32_t ARMOURY_SEARCH_PERIOD = 11;
 constexpr int32_t ARMOURER_ASK_TICKS = 19;
 
 constexpr DeathLook FLETCHER_DEATH = {83, 2, 528, 552, -1, 0, 552, 576, false};
-constexpr DeathLook POLETURNER_DEATH = {116, 2, 680, 704, 656, 680, 704, 728, true};
+// The poleturner's and armourer's death: 1 to 24, back down to 10 and up
+// to 24, then 24 held (116 entries).
+constexpr auto RISE_FALL_RISE = [] {
+    FrameRuns<116> r;
+    r.run(1, 24);
+    r.run(23, 10);
+    r.run(11, 24);
+    r.held(24, 116 - 52);
+    return r.e;
+}();
+constexpr DeathLook POLETURNER_DEATH = {116, 2, 680, 704, 656, 680, 704, 728, true, 24, RISE_FALL_RISE.data()};
 constexpr DeathLook BLACKSMITH_DEATH = {27, 2, 528, 552, 552, 576, 688, 712, false};
-constexpr DeathLook ARMOURER_DEATH = {116, 2, 400, 424, -1, 0, 424, 448, true};
+constexpr DeathLook ARMOURER_DEATH = {116, 2, 400, 424, -1, 0, 424, 448, true, 24, RISE_FALL_RISE.data()};
 constexpr DeathLook TANNER_DEATH = {83, 2, 368, 392, 392, 416, 416, 440, true};
 
 DeliverySpec armoury_delivery(int32_t good) {
