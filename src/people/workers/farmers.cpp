@@ -247,13 +247,16 @@ void behave_wheat_farmer() {
             return;
         case WHEAT_DELIVERING:
             c.base_frame = 641;
-            switch (job_deliver_tick(slot, c, WHEAT, true)) {
+            switch (job_deliver_tick(slot, c, WHEAT, true, false)) {
                 case DELIVER_EMPTY: {
+                    // Back to the field from where he stands; the cycle
+                    // ends when he goes home.
                     const int16_t state = wheat_next(c);
                     if (state == WHEAT_TO_RIPE || state == WHEAT_TO_SHEAF) {
                         wheat_field_walk(slot, c, state);
                         return;
                     }
+                    record_work_cycle(slot, 1);
                     job_go_home(slot, c, FARMER_WALK_HOME);
                     return;
                 }
@@ -306,9 +309,12 @@ void behave_hops_farmer() {
             c.faces_view = 0;
             if (play_run(c, 32, 845, 848 + c.view_facing / 2, 4) != 0) return;
             if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_HOPS_PLANTED;
-            // Tiles harvested before the planting give nothing any more.
-            c.carried = 0;
-            if (farm_state_of(c) == HOPS_TO_PLANT && hops_field_walk(slot, c, HOPS_TO_PLANT)) return;
+            // On to the next tile, the tiles harvested before the planting
+            // give nothing any more; home, he keeps their count.
+            if (farm_state_of(c) == HOPS_TO_PLANT && hops_field_walk(slot, c, HOPS_TO_PLANT)) {
+                c.carried = 0;
+                return;
+            }
             c.ai_status = FARMER_WALK_HOME;
             c.phase = 2;
             return;
@@ -338,9 +344,10 @@ void behave_hops_farmer() {
             return;
         case HOPS_DELIVERING:
             c.base_frame = 913;
-            switch (job_deliver_tick(slot, c, HOPS, true)) {
+            switch (job_deliver_tick(slot, c, HOPS, true, false)) {
                 case DELIVER_EMPTY:
                     if (farm_state_of(c) == HOPS_TO_RIPE && hops_field_walk(slot, c, HOPS_TO_RIPE)) return;
+                    record_work_cycle(slot, 1);
                     job_go_home(slot, c, FARMER_WALK_HOME);
                     return;
                 case DELIVER_NO_STORE: job_keep_load(c, HOPS_CARRYING); return;

@@ -190,9 +190,11 @@ void behave_miller() {
             return;
         case MILLER_DELIVERING:
             c.base_frame = 257;
-            switch (job_deliver_tick(slot, c, FLOUR, false)) {
+            switch (job_deliver_tick(slot, c, FLOUR, false, false)) {
                 case DELIVER_EMPTY:
+                    // Straight on to more wheat; the cycle ends when he goes home.
                     if (job_go_fetch(slot, c, GOOD_WHEAT, MILLER_FETCHING)) return;
+                    record_work_cycle(slot, 1);
                     job_go_home(slot, c, MILLER_WALK_HOME);
                     return;
                 case DELIVER_NO_STORE: job_keep_load(c, MILLER_OUT); return;

@@ -222,7 +222,7 @@ bool job_carry_wait(int32_t slot, Chimp& c, const DeliverySpec& spec, int32_t pe
     return job_seek_store(slot, c, spec, true);
 }
 
-DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced) {
+DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced, bool cycle_ends) {
     record_work_cycle(slot, 0);
     c.frame_layout = WALK_LAYOUT;
     if (spaced && ++c.state_ticks < DELIVERY_SPACING) return DELIVER_WALKING;
@@ -250,7 +250,7 @@ DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, b
     }
     if (c.carried > 0) return DELIVER_STORED;
     c.carried = 0;
-    record_work_cycle(slot, 1);
+    if (cycle_ends) record_work_cycle(slot, 1);
     return DELIVER_EMPTY;
 }
 

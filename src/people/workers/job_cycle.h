@@ -95,8 +95,10 @@ enum DeliverStep : int32_t {
     DELIVER_NO_STORE = 3,  // no store with room: the load is kept
 };
 // One tick of the delivering state: with `spaced` one unit per 5 ticks,
-// else one per tick once arrived.
-DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced);
+// else one per tick once arrived. The load gone ends the work cycle
+// (`record_work_cycle` 1) unless `cycle_ends` is false: the miller and the
+// wheat and hops farmers end it only when they go home.
+DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced, bool cycle_ends = true);
 
 // The highest-numbered store of the lord holding the good with a usable
 // entrance, or 0.
