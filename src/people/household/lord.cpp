@@ -12,6 +12,7 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
+#include "people/combat.h"
 #include "people/person_queries.h"
 #include "people/troops/foot_troops.h"
 #include "people/workers/job_cycle.h"
@@ -164,6 +165,7 @@ void go_home(int32_t slot, Chimp& c) {
 
 void to_troop(int32_t slot, Chimp& c) {
     walking(c, 2);
+    c.base_frame = 1;  // his plain walk to a person
     const Chimp* t = visited(c);
     if (t == nullptr || lord_in_danger(c.player) != 0) {
         home_from_tile_centre(slot, c);
@@ -508,7 +510,11 @@ void book_lord_death(int32_t person) {
     const int32_t lord = c->player;
     LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return;
-    if (c->disbanded == 0) g_lords_state.tally_unit(lord, person);
+    if (c->disbanded == 0) {
+        g_lords_state.tally_unit(lord, person);
+        // As for a troop: the local lord's loss, or his kill.
+        count_local_loss_or_kill(lord, c->last_attacker_player);
+    }
     if (!networked()) return;
     // Booked once: a second removal finds the defeat already set.
     if (l->defeated_by == DEFEATED_IN_NETWORK_GAME) return;

@@ -17,6 +17,8 @@
 #include "ui/screens.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace vk {
@@ -160,6 +162,66 @@ TEST_F(LordTest, HisDeathBooksWhoDefeatedHim) {
         EXPECT_EQ(lord().defeated_by, k.defeated_by) << k.killer;
         EXPECT_EQ(g_lords_state.lords[2].other_lord_killed, 1);
         EXPECT_EQ(lord().other_lord_killed, 0);
+    }
+}
+
+// A lord's death is counted as a troop's: the local lord's loss to his
+// killer, or the local lord's kill; a disbanded lord is not counted.
+TEST_F(LordTest, HisDeathCountsAsTheLocalLordsLossOrKill) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    GameBlock& g = g_lords_state.game;
+    const int32_t local = g_net_session.local_slot;
+    struct Case {
+        int32_t local_slot;
+        int16_t killer;
+        int16_t disbanded;
+        int32_t losses_to_3, kills_of_1;
+    };
+    const Case cases[] = {
+        {1, 3, 0, 1, 0},  // the local lord killed by lord 3: one loss to him
+        {3, 3, 0, 0, 1},  // lord 1 killed by the local lord 3: one kill of lord 1
+        {2, 3, 0, 0, 0},  // neither the local lord's death nor his kill
+        {1, 3, 1, 0, 0},  // disbanded: nothing counted
+    };
+    for (const Case& k : cases) {
+        std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+        std::fill(std::begin(g.lord_table_b), std::end(g.lord_table_b), 0);
+        g_net_session.local_slot = k.local_slot;
+        chimp(lord_slot).last_attacker_player = k.killer;
+        chimp(lord_slot).disbanded = k.disbanded;
+        book_lord_death(lord_slot);
+        EXPECT_EQ(g.lord_table_a[3], k.losses_to_3) << k.local_slot << " " << k.disbanded;
+        EXPECT_EQ(g.lord_table_b[1], k.kills_of_1) << k.local_slot << " " << k.disbanded;
+        int32_t all = 0;
+        for (int32_t i = 0; i < LORD_RECORDS; ++i) all += g.lord_table_a[i] + g.lord_table_b[i];
+        EXPECT_EQ(all, k.losses_to_3 + k.kills_of_1);
+    }
+    chimp(lord_slot).disbanded = 0;
+    g_net_session.local_slot = local;
+}
+
+// Walking to a troop he visits, he shows his plain walk (frame 1), not his
+// going-home walk.
+TEST_F(LordTest, WalkingToATroopHeShowsHisPlainWalk) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    chimp_behaviour_override[PERSON_ARCHER] = stay_put;
+    const int32_t troop = g_chimp_manager.spawn_chimp(1, 1, (CX + 12) * 8, (CY + 12) * 8, 8, PERSON_ARCHER);
+    ASSERT_NE(troop, 0);
+    chimp(troop).status = CHIMP_ACTIVE;
+    chimp(troop).military = 1;
+    Chimp& c = chimp(lord_slot);
+    c.status = CHIMP_ACTIVE;
+    c.order_target = static_cast<int16_t>(troop);
+    c.order_serial = chimp(troop).serial;
+    c.ai_status = LORD_TO_TROOP;
+    c.phase = 1;
+    for (int32_t i = 0; i < 20 && chimp(lord_slot).ai_status == LORD_TO_TROOP; ++i) {
+        headless_run_ticks(1);
+        if (chimp(lord_slot).ai_status != LORD_TO_TROOP) break;
+        EXPECT_EQ(chimp(lord_slot).base_frame, 1);
+        EXPECT_EQ(chimp(lord_slot).frame_layout, 16);  // the walk layout
     }
 }
 

@@ -14,7 +14,9 @@
 #include "world/screen_order.h"
 #include "world/tile_flags.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace vk {
 namespace {
@@ -219,6 +221,47 @@ TEST_F(Tunneller, KilledBeforeDiggingInHeTakesHisSiteWithHim) {
     ASSERT_GT(ticks_until([&] { return c.status != CHIMP_ACTIVE; }, 400), 0);
     const Structure* s = g_structure_table.at(site);
     EXPECT_TRUE(s == nullptr || s->state != STRUCTURE_LIVE);
+}
+
+
+// His end counts as a troop's: the local lord's loss to the killer, or
+// the local lord's kill.
+TEST_F(Tunneller, HisDeathCountsAsTheLocalLordsLossOrKill) {
+    GameBlock& g = g_lords_state.game;
+    const int32_t local = g_net_session.local_slot;
+    struct Case {
+        int32_t lord, attacker;
+        int32_t losses_to_2, kills_of_2;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 0},  // the local lord's, killed by lord 2
+        {2, 1, 0, 1},  // lord 2's, killed by the local lord
+        {2, 3, 0, 0},  // neither
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+        std::fill(std::begin(g.lord_table_b), std::end(g.lord_table_b), 0);
+        g_net_session.local_slot = 1;
+        const int32_t p = spawn_at(PERSON_TUNNELER, 150, 150, k.lord);
+        Chimp& c = at(p);
+        c.status = CHIMP_ACTIVE;
+        c.new_job = 0;
+        c.change_after_fade = 0;
+        game_ticks(1);
+        c.last_attacker_player = static_cast<int16_t>(k.attacker);
+        c.dying = 1;
+        c.ai_status = AI_DEATH_SLAIN;
+        c.anim_frame_no = 0;
+        ASSERT_GT(ticks_until([&] { return c.status != CHIMP_ACTIVE; }, 400), 0);
+        game_ticks(5);
+        EXPECT_EQ(g.lord_table_a[2], k.losses_to_2) << k.lord;
+        EXPECT_EQ(g.lord_table_b[2], k.kills_of_2) << k.lord;
+        int32_t all = 0;
+        for (int32_t i = 0; i < LORD_RECORDS; ++i) all += g.lord_table_a[i] + g.lord_table_b[i];
+        EXPECT_EQ(all, k.losses_to_2 + k.kills_of_2) << k.lord;
+    }
+    g_net_session.local_slot = local;
 }
 
 }  // namespace
