@@ -61,8 +61,8 @@ void NetSession::host_connection_lost(int32_t reason) {
         if (migration) {
             migration_old_host = old;
             migration_reason = reason;
-            std::fprintf(stderr, "network: the host is gone; %d players look for a new host\n",
-                         static_cast<int>(count));
+            std::fprintf(stderr, "network: the host is gone; %d %s for a new host\n", static_cast<int>(count),
+                         count == 1 ? "player looks" : "players look");
             return;
         }
         peer_gone[old] = 0;

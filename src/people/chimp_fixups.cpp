@@ -14,11 +14,14 @@ void refresh_step_delay(Chimp& c, const ChimpTypeInfo& info) { c.base_step_delay
 }  // namespace
 
 void ChimpManager::upgrade_chimps_after_load(int32_t loaded_version, int32_t current_version) {
-    // Always: the values that come from the per-type tables.
+    // Always: the values that come from the per-type tables, for every
+    // person in the table, also those placed on a map and not yet moved
+    // (a map's start army): their drawing anchor, and the pick box and
+    // health bar it places, are those of the loaded sprite collection.
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
         Chimp& c = slots[s];
         const ChimpTypeInfo* info = chimp_type_info(c.type);
-        if (c.status != CHIMP_ACTIVE || info == nullptr) continue;
+        if (c.status == CHIMP_FREE || info == nullptr) continue;
         if (c.type != PERSON_CHILD) c.sprite_set = info->sprite_set;  // the child's set tells boy or girl
         c.can_climb_ladders = info->can_climb_ladders;
         c.moat_worker = info->moat_worker;

@@ -45,6 +45,7 @@
 namespace vk {
 
 int32_t map_multiplayer = 0;
+int32_t map_king_of_hill = 0;
 int32_t editor_test_run = 0;
 int32_t map_size = 0;
 int32_t map_ready = 0;
@@ -478,6 +479,18 @@ void map_options_button_draw(int32_t id) {
     bool lit = false;
     int32_t item = 0;
     switch (id) {
+        case 12: {
+            // Only a multiplayer map can be a King of the Hill map.
+            if (map_multiplayer == 0) {
+                current_control.blocked = 1;
+                return;
+            }
+            const bool on = cc.hover != 0 || map_king_of_hill != 0;
+            button_face(on);
+            draw_text("King of the Hill", cc.x, cc.y + 7, cc.width,
+                      on ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 17, 0, 0);
+            return;
+        }
         case 10: lit = map_multiplayer == 0, item = 41; break;
         case 11: lit = map_multiplayer != 0, item = 42; break;
         case 3:
@@ -578,7 +591,8 @@ Widget g_map_options_table[] = {
     drawn_button(210, 145, 160, 27, map_options_action, 4, map_options_button_draw),
     drawn_button(30, 185, 160, 27, map_options_action, 5, map_options_button_draw),
     drawn_button(210, 185, 160, 27, map_options_action, 6, map_options_button_draw),
-    drawn_button(120, 245, 160, 27, map_options_action, 17, map_options_button_draw),
+    drawn_button(120, 215, 160, 27, map_options_action, 12, map_options_button_draw),
+    drawn_button(120, 250, 160, 27, map_options_action, 17, map_options_button_draw),
     {},
 };
 WidgetList g_map_options_list(g_map_options_table);
@@ -616,9 +630,29 @@ void map_description_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t*
     }
 }
 
+static_assert(sizeof NOTHING_TO_BUILD_NOTICE <= sizeof g_file_panel_notice, "the notice fits the list's line");
+
+bool map_gives_nothing_to_build() {
+    if (map_multiplayer != 0 || scenario_type == 0) return false;
+    const int32_t* goods = g_scenario.starting_goods;
+    for (int32_t good : {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH, GOOD_PITCH_MARKET, GOOD_GOLD})
+        if (goods[good] > 0) return false;
+    return true;
+}
+
 void store_map_header() {
     SaveHeaderValues& h = g_save_file_reader.game;
-    h.multiplayer = map_multiplayer != 0 ? 1 : 0;
+    // Section 4 marks a multiplayer map and its players; section 6's first
+    // word is the King of the Hill (computer-lord) flag.
+    h.map_option_first = map_multiplayer != 0 ? 1 : 0;
+    if (map_multiplayer != 0) {
+        // Its players: the lords given a keep.
+        map_player_count = 0;
+        for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord)
+            if (lord_has_keep(lord)) ++map_player_count;
+        h.map_option_last = static_cast<uint32_t>(map_player_count);
+    }
+    h.multiplayer = map_multiplayer != 0 && map_king_of_hill != 0 ? 1 : 0;
     h.scenario_type = static_cast<uint32_t>(std::clamp(scenario_type, 0, 3));
     h.map_kind = static_cast<uint32_t>(std::clamp(map_save_kind, 0, 2));
     h.settings_word = army_purchase_map != 0 ? 1 : 0;
@@ -626,7 +660,10 @@ void store_map_header() {
 
 void take_map_header() {
     const SaveHeaderValues& h = g_save_file_reader.game;
-    map_multiplayer = h.multiplayer != 0 ? 1 : 0;
+    // Maps saved by earlier editors marked a multiplayer map in section 6
+    // alone: such a map is a multiplayer map without the hill.
+    map_multiplayer = h.map_option_first != 0 || h.multiplayer != 0 ? 1 : 0;
+    map_king_of_hill = h.map_option_first != 0 && h.multiplayer != 0 ? 1 : 0;
     if (h.scenario_type <= 3) scenario_type = static_cast<int32_t>(h.scenario_type);
     map_save_kind = h.map_kind <= 2 ? static_cast<int32_t>(h.map_kind) : 0;
     map_size = g_world_map.playable_size;
@@ -655,6 +692,7 @@ void new_map_size_action(int32_t id) {
     run_game_tick();
     for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
     derive_sector_marks();
+    derive_sector_marks_second();
     compute_force_points();
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);
@@ -667,6 +705,7 @@ void new_map_size_action(int32_t id) {
     map_named = 0;
     map_modified = 0;
     map_multiplayer = 0;
+    map_king_of_hill = 0;
     store_map_header();
     set_screen(SCREEN_SCENARIO_TYPE, 0);
 }
@@ -732,6 +771,10 @@ void editor_menu_action(int32_t id) {
             map_saved = 0;
             g_menu_panel_stack.redraw_on_close = 1;
             list_maps(POPUP_SAVE_GAME);
+            // The author hears it before saving: a lord of this map would
+            // have nothing to build with.
+            if (map_gives_nothing_to_build())
+                std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", NOTHING_TO_BUILD_NOTICE);
             return;
         case EDITOR_MENU_OPTIONS:
             if (map_ready == 0) return;
@@ -823,6 +866,10 @@ void map_options_action(int32_t id) {
     switch (id) {
         case 10:
         case 11: map_multiplayer = id == 11 ? 1 : 0; break;
+        case 12:
+            if (map_multiplayer == 0) return;
+            map_king_of_hill = map_king_of_hill != 0 ? 0 : 1;
+            break;
         case 3:
         case 4:
         case 5:

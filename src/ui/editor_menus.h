@@ -13,6 +13,9 @@ namespace vk {
 
 // The edited or played map is a multiplayer map (1) or a single-player map (0).
 extern int32_t map_multiplayer;
+// The edited multiplayer map is a King of the Hill map (its header's
+// computer-lord flag: one lord, the hill's, is played by the computer).
+extern int32_t map_king_of_hill;
 // The editor is running a test of its map as a game (game mode 0).
 extern int32_t editor_test_run;
 // Side of the map being made: 100, 160, 200, 300 or 400 (0 counts as 400).
@@ -69,6 +72,15 @@ void map_options_action(int32_t id);
 void map_description_scroll(int32_t user_id, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value);
 // The description box's drawing (the box widget's draw callback).
 void draw_map_description_box(int32_t user_id);
+
+// A single-player map where the lord builds (not a siege) whose starting
+// goods hold no wood, stone, iron, pitch or gold: its lord could build
+// nothing. The editor's save list says so (NOTHING_TO_BUILD_NOTICE) before
+// the map is saved; a multiplayer map takes its goods from the game setup.
+bool map_gives_nothing_to_build();
+constexpr const char NOTHING_TO_BUILD_NOTICE[] =
+    "Its lord starts with no wood, stone or gold: he could build nothing. Set them in the Scenario editor's "
+    "Starting goods.";
 
 // The edited map's header fields into the running game's header, which the
 // next save writes: player kind, scenario type, save kind, bought army.

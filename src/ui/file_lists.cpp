@@ -17,11 +17,14 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_director.h"
 #include "platform/text/fonts.h"
+#include "missions/message_queue.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "ui/editor_menus.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/ingame/game_views.h"
 #include "ui/overlays.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
 #include "world/minimap.h"
 
@@ -50,6 +53,8 @@ constexpr uint32_t DOUBLE_CLICK_MS = 500;
 uint32_t now_ms() { return host_millis(); }
 
 bool networked() { return g_net_session.networked != 0; }
+
+bool g_preview_shown = false;  // the selected entry's preview picture is built
 
 void set_notice(const char* text) {
     std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", text ? text : "");
@@ -95,6 +100,9 @@ void reset_list_state() {
     m.preview_entry = -1;
     m.last_click_time = 0;
     m.visible_rows = MENU_LIST_ROWS;
+    // A new list shows no picture until its selected entry's is read: an
+    // empty list none, never the picture of a map listed before.
+    g_preview_shown = false;
     set_notice("");
 }
 
@@ -309,8 +317,13 @@ void scroll_draw(int32_t, int32_t pos, int32_t, int32_t knob, int32_t) {
 }
 
 void list_frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t title) {
+    // Over the world the panel's inside is a shade through which the game
+    // shows; over a menu screen it is solid, so that the screen's own
+    // buttons and texts, which take no clicks while the panel is open, do
+    // not show through it.
+    // (A dark ground, lighter than the name field's own, so the field shows.)
+    if (is_game_screen() == 0) fill_rect(x + 24, y + 24, x + w - 25, y + h - 25, g_display.pixel_from_rgb(40, 36, 30));
     draw_panel_frame(x, y, 304, h, LABEL_GROUP, title);
-    (void)w;
     const uint16_t c = g_display.ui_colours[COLOUR_PARCHMENT];
     for (int32_t yy : {33, 54, 376}) draw_line(x + 309, y + yy, x + 671, y + yy, c);
     draw_line(x + 309, y + 34, x + 309, y + 375, c);
@@ -321,7 +334,6 @@ void list_frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t title) {
         g_text_system.draw_wrapped_text(g_file_panel_notice, x + 40, y + 220, 240, 0x006060FF, 18, 0);
 }
 
-bool g_preview_shown = false;  // the selected entry's preview picture is built
 
 void load_panel_draw(int32_t x, int32_t y, int32_t w, int32_t h) {
     list_frame(x, y, w, h, 2);
@@ -404,6 +416,9 @@ void after_load() {
 
 void run_load() {
     MenuPanelStack& m = g_menu_panel_stack;
+    // No message waits over the game to come, and the slider window goes.
+    message_queue_drop_pending();
+    open_popup(g_popup_slider, POPUP_NONE, 1);
     std::string name;
     if (!selected_file(name) || !make_path(list_folder(), name, list_extension())) {
         pop_menu_panel();
@@ -521,9 +536,8 @@ int32_t file_list_entry(int32_t position) {
 
 void list_saved_games(int32_t panel) {
     scenario_list_fresh = 1;
-    // A new save starts from an empty name (a row's click fills in its name),
-    // so that typing does not add to the name of the save before.
-    if (panel == POPUP_SAVE_GAME) g_edit_fields.clear_text_field(FIELD_SAVE_NAME);
+    // The name field keeps the name last typed or loaded; the list opens with
+    // the caret at its end.
     g_save_file_reader.preview = SavePreview{};
     fill_list(panel, FOLDER_SAVES, networked() ? ".msv" : ".sav", false, false);
     if (networked()) {
@@ -535,8 +549,17 @@ void list_saved_games(int32_t panel) {
     }
 }
 
-void list_maps(int32_t panel) { fill_list(panel, FOLDER_MAPS, ".map", true, false); }
-void list_temp_maps(int32_t panel) { fill_list(panel, FOLDER_MAPS, ".tmp", true, true); }
+// The editors' save list proposes the edited map's own name once it has
+// one; a map without a name starts from an empty field, not from the name
+// of whatever was saved or loaded last.
+void list_maps(int32_t panel) {
+    if (panel == POPUP_SAVE_GAME && map_named == 0) g_edit_fields.clear_text_field(FIELD_SAVE_NAME);
+    fill_list(panel, FOLDER_MAPS, ".map", true, false);
+}
+void list_temp_maps(int32_t panel) {
+    if (panel == POPUP_SAVE_GAME && map_named == 0) g_edit_fields.clear_text_field(FIELD_SAVE_NAME);
+    fill_list(panel, FOLDER_MAPS, ".tmp", true, true);
+}
 
 void file_list_sort(int32_t column) {
     MenuPanelStack& m = g_menu_panel_stack;

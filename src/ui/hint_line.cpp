@@ -4,6 +4,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "platform/display/display.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sprites/sprite_store.h"
@@ -38,6 +39,9 @@ constexpr int32_t ICON_WOOD = 126, ICON_STONE = 123, ICON_IRON = 125, ICON_PITCH
 constexpr int32_t UNIT_ROW_TEXTS[] = {235, 234, 238, 240, 237, 239, 241, 236, 243,
                                       256, 242, 293, 294, 295, 296, 297, 298, 299};
 constexpr int32_t RECRUIT_COSTS[] = {12, 20, 8, 20, 20, 40, 40, 1, 1, 1};
+constexpr int32_t TICKER_LEFT = 20, TICKER_MS_PER_PIXEL = 15, TICKER_RUN_OUT = 300;
+constexpr int32_t RECRUIT_TEXT_CENTRE = 260, RECRUIT_COST_GAP = 12;
+constexpr int32_t REFUSAL_WRAP = 480, REFUSAL_BOTTOM = 24;
 
 const LordRecord* local_lord_record() {
     const int32_t n = g_net_session.local_slot;
@@ -50,6 +54,14 @@ int32_t stock_of(int32_t good) {
     return g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR ? l->start_goods[good] : l->goods[good];
 }
 
+// "(" the stock ")" from x, each part where the one before it ended.
+void stock_in_parentheses(int32_t x, int32_t y, int32_t stock) {
+    TextSystem& t = g_text_system;
+    const int32_t open = t.draw_text_shadowed("(", x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    const int32_t number = t.draw_number_shadowed(stock, open + 2, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    t.draw_text_shadowed(")", number + 2, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+}
+
 // The items after the text: each the amount, its icon, and the stock in
 // parentheses.
 struct ItemLine {
@@ -60,9 +72,7 @@ struct ItemLine {
         t.draw_number_shadowed(amount, x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
         const int32_t after = x + t.number_width(amount, HINT_FONT) + 2;
         g_sprite_store.draw_image(ICON_COLLECTION, icon, after, y - 4);
-        t.draw_text_shadowed("(", x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-        t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-        t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+        stock_in_parentheses(x + 34, y, stock);
         x += 64;
     }
 };
@@ -77,6 +87,21 @@ int32_t unit_row_hint_text(int32_t slot) {
     const ChimpManager& m = g_chimp_manager;
     if (slot < 0 || slot >= static_cast<int32_t>(std::size(m.category_list))) return 0;
     return unit_category_text(m.category_list[slot]);
+}
+
+int32_t recruit_hint_cost(int32_t key) {
+    return key >= 0 && key < static_cast<int32_t>(std::size(RECRUIT_COSTS)) ? RECRUIT_COSTS[key] : 0;
+}
+
+int32_t crowding_ticker_text(int32_t crowding) { return crowding <= 30 ? 3 : crowding <= 70 ? 2 : 1; }
+
+int32_t crowding_popularity(int32_t crowding) {
+    if (crowding <= 100) return 0;
+    if (crowding <= 120) return -50;
+    if (crowding <= 140) return -100;
+    if (crowding <= 160) return -150;
+    if (crowding <= 180) return -200;
+    return -250;
 }
 
 bool hint_feature_on(int32_t key) {
@@ -142,7 +167,6 @@ void draw_build_cost(int32_t x, int32_t y) {
         table.build_code_cost(code, cost[COST_STONE], cost[COST_GOLD]);
     } else if (m != GAME_MODE_MAP_EDITOR) {
         for (int32_t k = 0; k < 5; ++k) cost[k] = table.costs[type].amount[k];
-        table.build_code_cost(code, cost[COST_STONE], cost[COST_GOLD]);
         if (table.woodcutter_shortage(g_net_session.local_slot, type) != 0) cost[COST_WOOD] = 0;
     }
     static constexpr int32_t GOODS[5] = {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH, GOOD_GOLD};
@@ -167,12 +191,27 @@ void draw_ticker(int32_t x, int32_t y, int32_t width) {
     }
     if (h.text_index != 1) return;
     const int32_t crowding = l != nullptr ? l->crowding : 0;
-    const int32_t k = crowding <= 30 ? 2 : crowding <= 70 ? 1 : 0;
-    // Scrolls left a pixel every 15 ms and starts again 300 pixels past the left edge.
-    const int32_t span = width + 300;
-    const int32_t offset = span > 0 ? ((-h.scroll / 15) % span) : 0;
-    const int32_t tx = x + width - offset;
-    t.draw_text_shadowed(get_text(h.text_group, 1 + k), tx, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    const int32_t k = crowding_ticker_text(crowding) - 1;
+    // Scrolls left a pixel every 15 ms between x + 20 and the widget's right
+    // edge, and starts again once it has gone 300 pixels past the left edge.
+    int32_t tx = x + width + h.scroll / TICKER_MS_PER_PIXEL;
+    if (tx < x + TICKER_LEFT - TICKER_RUN_OUT) {
+        g_hint_line.scroll = 0;
+        tx = x + width;
+    }
+    const int32_t held_left = t.clip_left, held_right = t.clip_right;
+    t.clip_left = x + TICKER_LEFT;
+    t.clip_right = x + width;
+    const int32_t end =
+        t.draw_text_shadowed(get_text(h.text_group, 1 + k), tx, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+    // The crowding's effect on popularity follows while the lord has people.
+    if (l != nullptr && l->population > 0) draw_panel_counter(end + 40, y, crowding_popularity(crowding), 1);
+    t.clip_left = held_left;
+    t.clip_right = held_right;
+    // The ticker's end caps.
+    const int32_t ox = g_display.layout_x + (x - current_control.x), oy = g_display.layout_y + (y - current_control.y);
+    g_sprite_store.draw_image_masked(ICON_COLLECTION, 206, ox + 124, oy + 578, ICON_COLLECTION, 208, 0);
+    g_sprite_store.draw_image_masked(ICON_COLLECTION, 207, ox + 522, oy + 578, ICON_COLLECTION, 209, 0);
 }
 
 }  // namespace
@@ -256,8 +295,13 @@ void hint_line_draw(int32_t user_id) {
     switch (h.kind) {
         case HINT_TEXT:
             if (h.text_group == TEXT_GROUP_REFUSALS) {
-                // Wrapped in 480 pixels, the last line ending 24 pixels below the widget's y.
-                t.draw_wrapped_text_shadowed(message_text(), x, y, 480, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0);
+                // Wrapped in 480 pixels, the last line ending 24 pixels below
+                // the widget's y: a longer refusal grows upward.
+                const char* text = message_text();
+                const int32_t height =
+                    t.draw_wrapped_text_lines(HINT_FONT, text, x, y, REFUSAL_WRAP, HINT_COLOUR, 0, WRAP_HEIGHT);
+                t.draw_wrapped_text_shadowed(text, x, y + REFUSAL_BOTTOM - height, REFUSAL_WRAP, HINT_COLOUR,
+                                             HINT_SHADOW, HINT_FONT, 0);
             } else {
                 t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
             }
@@ -273,9 +317,7 @@ void hint_line_draw(int32_t user_id) {
             const int32_t icon = stone ? ICON_STONE : ICON_WOOD;
             const int32_t stock = stock_of(stone ? GOOD_STONE : GOOD_WOOD);
             g_sprite_store.draw_image(ICON_COLLECTION, icon, line.x, y - 4);
-            t.draw_text_shadowed("(", line.x + 34, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-            t.draw_number_shadowed(stock, 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-            t.draw_text_shadowed(")", 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+            stock_in_parentheses(line.x + 34, y, stock);
             break;
         }
         case HINT_PLAIN:
@@ -295,10 +337,18 @@ void hint_line_draw(int32_t user_id) {
         case HINT_RECRUIT:
             if (!hint_feature_on(h.key)) break;
             if (h.key >= 0 && h.key <= 9) {
-                t.draw_text_shadowed(message_text(), x + 260, y, -0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
-                if (g_net_session.networked == 0) {
-                    t.draw_text_shadowed(get_text(22, 2), 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
-                    t.draw_number_shadowed(RECRUIT_COSTS[h.key], 0, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 1, 0);
+                // The troop's text centred on x + 260, then its cost in gold
+                // where recruits cost gold.
+                const char* text = message_text();
+                const int32_t left = x + RECRUIT_TEXT_CENTRE - t.text_width(text, HINT_FONT) / 2;
+                const int32_t end = t.draw_text_shadowed(text, left, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                const NetSession& net = g_net_session;
+                if (net.networked == 0 || net.game_setup_flags != 0) {
+                    const int32_t label = t.draw_text_shadowed(get_text(22, 2), end + RECRUIT_COST_GAP, y, 0,
+                                                               HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                    const int32_t number = t.draw_number_shadowed(recruit_hint_cost(h.key), label + 4, y, 0,
+                                                                  HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);
+                    g_sprite_store.draw_image(ICON_COLLECTION, ICON_GOLD, number + 2, y - 4);
                 }
             } else {
                 t.draw_text_shadowed(message_text(), x, y, 0, HINT_COLOUR, HINT_SHADOW, HINT_FONT, 0, 0);

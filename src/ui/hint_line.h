@@ -56,6 +56,12 @@ void hint_line_set(int32_t kind, int32_t group, int32_t index, int32_t key, int3
 // (troop kinds) need the start feature word of the kind, keys from 10 the
 // word key - 10.
 bool hint_feature_on(int32_t key);
+// The gold a recruit hint (kind 6, keys 0 to 9) names for the troop kind.
+int32_t recruit_hint_cost(int32_t key);
+// The crowding ticker (kind 3, index 1): the text index for the lord's
+// crowding in percent, and the crowding's effect on popularity shown after it.
+int32_t crowding_ticker_text(int32_t crowding);
+int32_t crowding_popularity(int32_t crowding);
 // The group-8 text of a selection category of the unit page (0 for none),
 // and the text the unit-row hint shows for a slot of the page's category
 // row (the kind that slot shows; 0 when the slot shows none).

@@ -1,5 +1,6 @@
 #include "ui/menu_panels.h"
 
+#include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "missions/message_queue.h"
 #include "missions/scenario.h"
@@ -12,14 +13,17 @@
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/input/text_fields.h"
+#include "platform/sound/music_director.h"
 #include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/editor_menus.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/frontend/mp_setup.h"
 #include "ui/help.h"
 #include "ui/ingame/game_views.h"
@@ -228,7 +232,16 @@ void game_menu_draw(int32_t id) {
     label_of(id, available);
 }
 
-void options_label_draw(int32_t id) { label_of(id); }
+// The options menu's entries: a hovered one is drawn with a shadow.
+void options_label_draw(int32_t id) {
+    const CurrentControl& cc = current_control;
+    text_button_face(cc.hover != 0);
+    const char* text = get_text(LABEL_GROUP, id);
+    if (cc.hover != 0) g_text_system.draw_text_shadowed(text, cc.x, cc.y + 7, cc.width, COLOUR_HOVERED, 0, 18, 0, 0);
+    else draw_text(text, cc.x, cc.y + 7, cc.width, COLOUR_NORMAL, 18, 0, 0);
+}
+
+constexpr int32_t CURSOR_BUTTON_COLLECTION = 156, CURSOR_BUTTON_FRAME = 182;
 
 const char* mode_name(int32_t mode) {
     switch (mode) {
@@ -253,10 +266,11 @@ void video_options_draw(int32_t id) {
         }
         case -10:
         case -20: {
-            const bool chosen = (id == -10) == (m.pending_cursor_group == 2);
-            const Display& d = g_display;
-            draw_bevel_box(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1,
-                           d.ui_colours[chosen ? COLOUR_GOLD : COLOUR_DARK_GREY], 3);
+            // The two cursor sets' pictures, the chosen one lit: frames 182
+            // and 183 of the frame tiles, 184 and 185 when chosen.
+            const bool chosen = id == -10 ? m.pending_cursor_group == 2 : m.pending_cursor_group == 1;
+            const int32_t frame = (id == -10 ? CURSOR_BUTTON_FRAME : CURSOR_BUTTON_FRAME + 1) + (chosen ? 2 : 0);
+            g_sprite_store.draw_image(CURSOR_BUTTON_COLLECTION, frame, cc.x, cc.y);
             break;
         }
         default: label_of(id); break;
@@ -317,8 +331,12 @@ void name_field_draw(int32_t) {
     const EditFieldSet& f = g_edit_fields;
     draw_bevel_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 5);
     const int32_t n = f.current_field;
-    g_text_system.draw_text_shadowed(f.text_field_text(n), cc.x + 8, cc.y + 9, 0, 0x00FFFFFF, 0, 18, 0, 0);
     const int32_t caret = cc.x + 6 + f.text_field_caret_x();
+    // A selected (suggested) name stands on a band of the caret's colour.
+    if (f.selected && f.editing)
+        fill_rect(cc.x + 6, cc.y + 6, std::max(cc.x + 6, caret + 2), cc.y + cc.height - 7,
+                  g_display.pixel_from_rgb(0x29, 0x75, 0x20));
+    g_text_system.draw_text_shadowed(f.text_field_text(n), cc.x + 8, cc.y + 9, 0, 0x00FFFFFF, 0, 18, 0, 0);
     fill_rect(caret, cc.y + 2, caret, cc.y + cc.height - 4, g_display.pixel_from_rgb(0x29, 0x75, 0x20));
 }
 
@@ -377,9 +395,7 @@ void menu_panel_title(int32_t panel, int32_t& group, int32_t& item) {
     group = LABEL_GROUP;
     switch (panel) {
         case POPUP_GAME_MENU: item = 1; break;
-        // The options menu is titled by its own entry's label, not by the
-        // game menu's title.
-        case POPUP_OPTIONS: item = 24; break;
+        case POPUP_OPTIONS: item = 1; break;
         case POPUP_VIDEO_OPTIONS: item = 4; break;
         case POPUP_SOUND_OPTIONS: item = 5; break;
         case POPUP_GAME_OPTIONS: item = 25; break;
@@ -535,7 +551,12 @@ void menu_confirm(int32_t answer) {
                 editor_test_run = 0;
             } else if (left_network) {
                 g_net_session.networked = 0;
+                g_net_session.entry_popup = POPUP_MP_CONNECT;
                 g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+                // The next networked game starts with every panel option and
+                // the default colours.
+                for (int32_t k = 0; k < 3; ++k) panel_option_flags[k] = 1;
+                reset_lord_colours();
                 set_screen(SCREEN_MP_ENTRY, 0);
             } else {
                 set_screen(SCREEN_MAIN_MENU, 0);
@@ -554,6 +575,7 @@ void menu_confirm(int32_t answer) {
             push_menu_panel(POPUP_PROGRESS);
             break;
         case MENU_QUESTION_LEAVE_EDITOR:
+            game_paused = 0;
             set_screen(SCREEN_BUILDER_MENU, 0);
             close_menu_panels();
             break;
@@ -562,6 +584,9 @@ void menu_confirm(int32_t answer) {
             open_popup(g_popup_main, -1, 1);
             open_popup(g_popup_slider, -1, 1);
             g_sound_system.stop_effects_and_speech();
+            // The narration's music for the briefing to come.
+            fade_out_music();
+            select_music_track(4, volume_for_sample("NARRATIVE_VOLUME"));
             close_menu_panels();
             if (g_game_facts.game_mode == GAME_MODE_CUSTOM) {
                 // The custom map starts again at once over a black screen.

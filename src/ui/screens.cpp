@@ -14,6 +14,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/frontend/frontend_menus.h"
 #include "ui/help.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
@@ -22,6 +23,7 @@
 #include "ui/overlays.h"
 #include "ui/platform_hooks.h"
 #include "ui/widgets.h"
+#include "world/building_sprites.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -70,16 +72,20 @@ void draw_no_views_box() {
     draw_text("No views have been found.", left, top + 8, 400, LABEL_COLOUR, 17, 0, 0);
 }
 
+}  // namespace
+
 // The local lord cannot build at the start of this game: lord 2 of a custom
 // game or the tutorial, lord 1 who commands troops before his keep stands,
 // or any lord of a custom siege.
-bool building_impossible() {
+bool local_lord_without_economy() {
     const int32_t lord = g_net_session.local_slot;
     const bool mode_2_or_4 = g_game_facts.game_mode == GAME_MODE_CUSTOM || g_game_facts.game_mode == GAME_MODE_TUTORIAL;
     if (mode_2_or_4 && lord == 2) return true;
     if (lord == 1 && start_placement_state(lord) == 0 && count_player_troops(lord) != 0) return true;
     return g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0;
 }
+
+namespace {
 
 // The page of the game view (14) for a request; may delay the request.
 void resolve_game_page() {
@@ -91,7 +97,7 @@ void resolve_game_page() {
     if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_note_action(TUTORIAL_ACTION_BUILD_MENU_REQUESTED, 1);
     if (overlay_visible(OVERLAY_MP_NOTICE)) {
         page = BUILD_PAGE_NONE;
-    } else if (building_impossible()) {
+    } else if (local_lord_without_economy()) {
         if (!panel_hidden_page(page)) {
             page = BUILD_PAGE_NONE;
             set_music_battle_flag(1);
@@ -127,6 +133,7 @@ void apply_music_change(const MusicChange& m) {
     if (m.track == 0) set_music_track(0);
     else if (m.track > 0) select_music_track(m.track, m.volume);
     if (m.fade_in_next) fade_in_next_track();
+    if (m.skip_fade_in) g_sound_system.fade_in_next = 0;
 }
 
 MusicChange fade_to(int32_t track, int32_t volume) {
@@ -258,7 +265,13 @@ MusicChange music_for_screen_change(int32_t from, int32_t to) {
             return fade_to(0, 100);
         case SCREEN_VICTORY:
         case SCREEN_DEFEAT: return fade_to(0, 100);
-        case SCREEN_CREDITS: return fade_to(15, 100);
+        case SCREEN_CREDITS: {
+            // The closing credits have their own piece, at once at full volume.
+            if (g_frontend_menus.end_credits == 0) return fade_to(15, 100);
+            MusicChange credits = fade_to(38, 100);
+            credits.skip_fade_in = true;
+            return credits;
+        }
         default: return fade_to(3, 100);
     }
 }
@@ -396,6 +409,7 @@ void publish_game_facts() {
     f.game_screen_shown = s.screen == SCREEN_GAME ? 1 : 0;
     f.info_page = info ? s.sub_screen : 0;
     f.info_building = info ? g_panel_selection.building : 0;
+    g_shown_foreign_building = {g_panel_selection.foreign_structure, g_panel_selection.foreign_serial};
     f.paused_by_menu = is_paused_by_menu();
     f.warning_shown = overlay_visible(OVERLAY_WARNING) ? 1 : 0;
     f.person_debug_shown = g_popup_main.open_id == POPUP_DEBUG_PERSONS ? 1 : 0;

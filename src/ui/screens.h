@@ -87,6 +87,10 @@ void set_screen(int32_t screen, int32_t delay_ms);
 void apply_screen_request();
 void screens_run_frame();
 int32_t is_game_screen();
+// The local lord has no economy of its own in this game (lord 2 of a custom
+// game or the tutorial, lord 1 with troops before his keep stands, any lord
+// of a custom siege): no build menu, and the army report for every report.
+bool local_lord_without_economy();
 bool panel_page_live();
 void toggle_panel_hidden();
 int32_t is_panel_hidden();
@@ -116,6 +120,7 @@ struct MusicChange {
     int32_t track = -1;         // track to request: -1 none, 0 silence
     int32_t volume = 100;       // percent of the track's table volume
     bool fade_in_next = false;  // the requested track fades in
+    bool skip_fade_in = false;  // the requested track starts at its full volume
 
     bool operator==(const MusicChange&) const = default;
 };

@@ -369,8 +369,10 @@ void draw_main_row_button(int32_t id) {
                 break;
         }
     }
-    if (look == ROW_DRAW && (id == -1 || id == -2 || id == -3 || id == -5 || id == -6) && s == SCREEN_GAME &&
-        p == PANEL_UNIT_COMMANDS)
+    // The menu column gives way to the unit-command page: there its buttons
+    // are hidden, also those that another rule only greys (the editor menu
+    // outside the editor stands where the options button does).
+    if ((id == -1 || id == -2 || id == -3 || id == -5 || id == -6) && s == SCREEN_GAME && p == PANEL_UNIT_COMMANDS)
         look = ROW_HIDDEN;
     const SpriteButtonEntry* entry = sprite_button_entry(cc.sprite_index);
     if (look != ROW_HIDDEN && id >= 10 && id <= 49) {

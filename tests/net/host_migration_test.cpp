@@ -230,5 +230,26 @@ TEST_F(HostMigration, InTheLobbyTheHostsLeavingEndsTheSession) {
     EXPECT_EQ(s.networked, 2);
 }
 
+// The line a machine prints when the host goes counts the players that look
+// for a new one, in the singular for one.
+TEST_F(HostMigration, TheLineCountsThePlayersThatLookForANewHost) {
+    struct Case {
+        int32_t players;  // slots 1..players used, the host on slot 1
+        const char* line;
+    };
+    for (const Case& c : {Case{2, "network: the host is gone; 1 player looks for a new host\n"},
+                          Case{4, "network: the host is gone; 3 players look for a new host\n"}}) {
+        SCOPED_TRACE(c.players);
+        for (int32_t k = 1; k <= 4; ++k) s.slot_dpid[k] = k <= c.players ? 10 + k : -1;
+        s.migration = nullptr;
+        be(2);
+        testing::internal::CaptureStderr();
+        s.host_connection_lost(DROP_REASON_LEFT);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        ASSERT_NE(s.migration, nullptr);
+        s.peer_gone[1] = 0;
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -3,7 +3,9 @@
 #include "people/people_fixture.h"
 
 #include "buildings/structure_types.h"
+#include "people/ai_states.h"
 #include "people/person_queries.h"
+#include "platform/sprites/sprite_store.h"
 
 namespace vk {
 namespace {
@@ -354,6 +356,39 @@ TEST_F(FixUps, AHuntWhoseSerialAFileLeftAtZeroIsRelinked) {
     at(gone).status = CHIMP_FREE;
     upgrade_chimps_after_load(CURRENT_FILE_VERSION, CURRENT_FILE_VERSION);
     EXPECT_EQ(at(wolf).hunt_target_serial, 0);
+}
+
+// A map's start army stands in the file as placed, not yet moved (status
+// new), with the drawing anchor of whatever wrote the map (0 from a tool
+// without the sprite collections): a load gives it the loaded collection's
+// anchor, and the pick box and health-bar offset that follow from it, as it
+// does for persons already moving; free slots are left alone.
+TEST_F(FixUps, APlacedArmyNotYetMovedTakesTheCollectionsAnchor) {
+    const int32_t placed = spawn(PERSON_ARCHER, 150, 150);
+    const int32_t moving = spawn(PERSON_ARCHER, 151, 150);
+    ticks(1);
+    ASSERT_EQ(at(moving).status, CHIMP_ACTIVE);
+    at(placed).status = CHIMP_NEW;
+    const int32_t set = at(placed).sprite_set;
+    Gm1Header& h = g_sprite_store.collections[set];
+    const int32_t held_x = h.anchor_x, held_y = h.anchor_y;
+    h.anchor_x = 10;
+    h.anchor_y = 34;
+    for (int32_t c : {placed, moving}) {
+        at(c).anchor_x = at(c).anchor_y = 0;
+        at(c).pick_box_y = static_cast<int16_t>(0 - at(c).pick_box_h + 3);
+    }
+    g_chimp_manager.slots[CHIMP_SLOTS - 1] = Chimp{};
+    upgrade_chimps_after_load(CURRENT_FILE_VERSION, CURRENT_FILE_VERSION);
+    for (int32_t c : {placed, moving}) {
+        EXPECT_EQ(at(c).anchor_x, 10) << c;
+        EXPECT_EQ(at(c).anchor_y, 34) << c;
+        EXPECT_EQ(at(c).pick_box_y, 34 - at(c).pick_box_h + 3) << c;
+        EXPECT_EQ(at(c).pick_box_x, 10 - at(c).pick_box_w / 2) << c;
+    }
+    EXPECT_EQ(g_chimp_manager.slots[CHIMP_SLOTS - 1].anchor_y, 0) << "a free slot";
+    h.anchor_x = held_x;
+    h.anchor_y = held_y;
 }
 
 TEST_F(FixUps, OlderFilesAreBroughtUpStepByStep) {

@@ -11,9 +11,10 @@
 #    stone barracks (343,580) at (300,460), paid in stone;
 #  - the market (255,170): its weapons page (438,600), spears (232,587) and
 #    Buy (334,560) twice: ten spears into the armoury for 200 gold;
-#  - the barracks (300,420): its recruit page, the spearman (227,550)
-#    three times: three peasants from the campfire take a spear each and
-#    eight gold each.
+#  - the barracks (300,420): its recruit page, whose own hint line shows
+#    the spearman's hint while the pointer rests on his button (227,550);
+#    the spearman three times: three peasants from the campfire take a
+#    spear each and eight gold each.
 # The program reports the town whenever it changes (own=1: barracks,
 # armouries, markets, troops, spearmen, spears, gold, with the frame and
 # the tick); each step waits for the report it brings, never for a time.
@@ -48,9 +49,33 @@ d click 255 170 wait 1 click 438 600 wait 1 click 232 587 wait 1 click 334 560 w
 own 'spears 10 ' "no spears were bought"
 bought=$(grep '^autotest: own .*spears 10 ' "$ERR" | head -n 1)
 
+# The barracks page's own hint line (layout 20,424; the recruit's text
+# centred on layout x 280): the band above the recruit buttons, display
+# (300,484)-(520,496), shows the spearman's hint while the pointer rests on
+# his button, and nothing of it with the pointer over the world.
+band() {
+  python3 - "$1" <<'EOF'
+import hashlib, struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, width = 8, b"", 0
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IHDR":
+        width = struct.unpack(">I", data[pos + 8:pos + 12])[0]
+    elif kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+raw, stride = zlib.decompress(idat), 1 + 3 * width
+print(hashlib.md5(b"".join(raw[y * stride + 1 + 900:y * stride + 1 + 1560] for y in range(484, 496))).hexdigest())
+EOF
+}
+
 # Three spearmen.
-d wait 1 click 300 420 wait 1 shot "$SCRATCH/barracks_page.png" \
-  click 227 550 wait 0.6 click 227 550 wait 0.6 click 227 550
+d wait 1 click 300 420 wait 1 shot "$SCRATCH/barracks_page.png" move 600 200 wait 0.8 \
+  shot "$SCRATCH/barracks_plain.png" move 227 550 wait 0.8 shot "$SCRATCH/barracks_hint.png"
+[ "$(band "$SCRATCH/barracks_plain.png")" != "$(band "$SCRATCH/barracks_hint.png")" ] ||
+  fail "the barracks page shows no hint for the spearman's button"
+d click 227 550 wait 0.6 click 227 550 wait 0.6 click 227 550
 own 'spearmen 3 spears 7 ' "three spearmen were not recruited"
 recruited=$(grep '^autotest: own .*spearmen 3 spears 7 ' "$ERR" | head -n 1)
 d wait 1 shot "$SCRATCH/army.png"

@@ -1,7 +1,8 @@
 # A new user's road through the front end under Xvfb, by real clicks and
 # keys on the 800 x 600 layout:
-#  1. first run (no valdremark.cfg): the greeting asks for a name; the name
-#     is typed after the suggested one and Enter pressed -> main menu (41);
+#  1. first run (no valdremark.cfg): the greeting asks for a name with a
+#     suggested one selected; the name typed replaces it and Enter is
+#     pressed -> main menu (41);
 #     Economics (293,157) -> economics menu (43); Free Build (532,158) ->
 #     the custom scenario list (35) on the free-build tab, opened afresh;
 #     the first row (560,284), the data kit's Meadowlands; Start (700,493)
@@ -45,8 +46,9 @@ clicked 700,493 35
 clicked 720,515 28
 grep -q "$expect" "$SCRATCH/stderr" || fail "the road did not reach the game view with the map's start values"
 check_capture 800 600
-# The settings file keeps the suggested name with the typed one after it.
-grep -q 'LordTester' "$VALDREMARK_DATA/valdremark.cfg" || fail "the name was not kept in valdremark.cfg"
+# The settings file keeps the typed name, which replaced the suggested one.
+grep -q 'Tester' "$VALDREMARK_DATA/valdremark.cfg" || fail "the name was not kept in valdremark.cfg"
+grep -q 'LordTester' "$VALDREMARK_DATA/valdremark.cfg" && fail "the typed name was added to the suggested one" || true
 
 run "ticks=1,moves=70/720/515,clicks=10/293/157;20/532/158;35/560/284;45/700/493;75/720/515;110/398/275;120/327/266,act=game_menu,act_frame=100,capture=150,quit=160,min_ticks=5"
 clicked 293,157 41

@@ -4,10 +4,9 @@
 #   the greeting asks for a name, typed and Enter pressed -> main menu (41);
 #   Combat (134,158) -> the combat menu (42); Siege (293,157) -> the custom
 #   scenario list (35) on the siege tab; the row of the kit's Stonewatch
-#   (555,304); Side (395,264): the list's first map, Ravenhold, is played
-#   by its attacker and the side stays with the next map chosen, so the
-#   player turns it to defend; Start (690,517) -> the map's briefing (28);
-#   its Start
+#   (555,304), shown on the player's own side, defending (the list's first
+#   map, Ravenhold, attacked with a bought army, leaves nothing of its own
+#   to the next row); Start (690,517) -> the map's briefing (28); its Start
 #   (720,515) -> the game view.
 # The computer lord's start army stands on the map forty frames later: the
 # kit's siege map gives 12 archers, 10 spearmen, 2 swordsmen and 8
@@ -19,13 +18,13 @@ xvfb_start 1024x768x24
 
 rm -f "$VALDREMARK_DATA/valdremark.cfg" "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
-VALDREMARK_AUTOTEST="mode=1,ticks=1,type=10/Tester,moves=20/134/158;30/293/157;44/555/304;50/395/264;56/690/517;83/720/515,clicks=25/134/158;35/293/157;48/555/304;53/395/264;60/690/517;88/720/515,report=45,capture=130,quit=130,min_ticks=1" \
+VALDREMARK_AUTOTEST="mode=1,ticks=1,type=10/Tester,moves=20/134/158;30/293/157;44/555/304;56/690/517;83/720/515,clicks=25/134/158;35/293/157;48/555/304;60/690/517;88/720/515,report=45,capture=130,quit=130,min_ticks=1" \
   timeout 150 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code
 grep -q '^autotest: typed "Tester" on screen 40$' "$SCRATCH/stderr" || fail "no name prompt on the first run"
-for c in "134,158 on screen 41" "293,157 on screen 42" "555,304 on screen 35" "395,264 on screen 35" "690,517 on screen 35" "720,515 on screen 28"; do
+for c in "134,158 on screen 41" "293,157 on screen 42" "555,304 on screen 35" "690,517 on screen 35" "720,515 on screen 28"; do
   grep -q "^autotest: click $c\$" "$SCRATCH/stderr" || fail "the click $c did not land"
 done
 grep -q '^autotest: game view map=Stonewatch.map mode=2 ' "$SCRATCH/stderr" || fail "the siege map did not start"

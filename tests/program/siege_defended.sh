@@ -3,8 +3,8 @@
 # 1024 mode, the menus' 800 x 600 layout at 240,192, the game view's
 # anchored to the bottom): Combat (374,349) -> the combat menu; Siege
 # (533,349) -> the siege list; the row of Stonewatch (the list reports its
-# rows); Side (635,456), for the list's first map, Ravenhold, is played by
-# its attacker and the side stays when another map is chosen; Start
+# rows), shown on the player's own side, defending (what the list's first
+# map, Ravenhold, attacked with a bought army, set up stays with it); Start
 # (930,709) -> the briefing; its Start (960,707) -> the game
 # view on the castle, at the list's level (normal). The besiegers march on
 # the great gate in the west; the castle's relief of fourteen knights stands
@@ -30,7 +30,7 @@ seen '^autotest: screen 42 ' "Combat did not open the combat menu"
 $DRIVE wait 0.5 click 533 349
 seen '^autotest: list row [0-9]* Stonewatch$' "the siege list does not show Stonewatch"
 row=$(sed -n 's/^autotest: list row \([0-9]*\) Stonewatch$/\1/p' "$SCRATCH/stderr" | head -n 1)
-$DRIVE wait 0.3 click 800 $((476 + 20 * row)) wait 0.3 click 635 456 wait 0.3 click 930 709
+$DRIVE wait 0.3 click 800 $((476 + 20 * row)) wait 0.3 click 930 709
 seen '^autotest: screen 28 ' "the list's Start did not lead to the briefing"
 $DRIVE wait 0.5 click 960 707
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"

@@ -1,6 +1,6 @@
 # A computer lord's siege with engines under Xvfb, by a new user's clicks
 # at a hand's pace on the 800 x 600 layout (as siege_arrival.sh: the name,
-# Combat, Siege, the kit's Stonewatch, Side to defend, Start, the briefing's Start). The
+# Combat, Siege, the kit's Stonewatch, defended, Start, the briefing's Start). The
 # kit's siege force brings eight engineers and the map asks for two
 # catapults and a siege tower: once the attack horn has sounded, the siege
 # planner sends engineer groups to the tent points of its siege camp, where
@@ -15,12 +15,12 @@ xvfb_start 1024x768x24
 
 rm -f "$VALDREMARK_DATA/valdremark.cfg" "$VALDREMARK_DATA/screen_capture.bmp"
 set +e
-VALDREMARK_AUTOTEST="mode=1,ticks=1,type=10/Tester,moves=20/134/158;30/293/157;44/555/304;50/395/264;56/690/517;83/720/515,clicks=25/134/158;35/293/157;48/555/304;53/395/264;60/690/517;88/720/515,engine_view=1500,capture=2980,popup=3,popup_frame=2999,report=3000,quit=3000,min_ticks=1" \
+VALDREMARK_AUTOTEST="mode=1,ticks=1,type=10/Tester,moves=20/134/158;30/293/157;44/555/304;56/690/517;83/720/515,clicks=25/134/158;35/293/157;48/555/304;60/690/517;88/720/515,engine_view=1500,capture=2980,popup=3,popup_frame=2999,report=3000,quit=3000,min_ticks=1" \
   timeout 280 "$PROGRAM" 2>"$SCRATCH/stderr"
 code=$?
 set -e
 check_run $code
-for c in "134,158 on screen 41" "293,157 on screen 42" "555,304 on screen 35" "395,264 on screen 35" "690,517 on screen 35" \
+for c in "134,158 on screen 41" "293,157 on screen 42" "555,304 on screen 35" "690,517 on screen 35" \
   "720,515 on screen 28"; do
   grep -q "^autotest: click $c\$" "$SCRATCH/stderr" || fail "the click $c did not land"
 done

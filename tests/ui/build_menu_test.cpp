@@ -237,6 +237,90 @@ TEST_F(BuildMenuTest, TheMainRowOnTheRecruitPageShowsOnlyTheFace) {
     EXPECT_EQ(current_control.result, 55);
 }
 
+
+// A wooden gate chosen on its direction page puts the gatehouses page back;
+// after a refused placement the player clicks the wooden gate's button
+// there again: the direction page opens with the gate still on the pointer
+// (its preview follows). Another gatehouse's page, or another build page,
+// drops the choice, as does the page a building was chosen on when the
+// panel shows another page than the one it returns to.
+TEST_F(BuildMenuTest, OpeningThePageOfTheChosenBuildingKeepsItChosen) {
+    // The keep and the granary stand: the game view shows the pages asked for.
+    g_lord_records[1].key_buildings[KEY_BUILDING_KEEP].slot = 5;
+    g_lord_records[1].key_buildings[KEY_BUILDING_GRANARY].slot = 6;
+    g_lords_state.game.start_buildings_placed = 0;
+    g_screen_state.sub_screen = BUILD_PAGE_WOODEN_GATE;
+    set_build_return_page(BUILD_PAGE_GATEHOUSES);
+    build_button_action(140);
+    EXPECT_EQ(g_world_map.pointer_mode, 140);
+    EXPECT_EQ(g_game_facts.game_page, BUILD_PAGE_GATEHOUSES);
+    g_screen_state.sub_screen = BUILD_PAGE_GATEHOUSES;
+    struct Case {
+        int32_t chosen, page, kept;
+    };
+    const Case cases[] = {
+        {140, BUILD_PAGE_WOODEN_GATE, 140},        {143, BUILD_PAGE_WOODEN_GATE, 143},
+        {145, BUILD_PAGE_SMALL_GATEHOUSE, 145},    {146, BUILD_PAGE_LARGE_GATEHOUSE, 146},
+        {140, BUILD_PAGE_SMALL_GATEHOUSE, 0},      {144, BUILD_PAGE_WOODEN_GATE, 0},
+        {140, BUILD_PAGE_CASTLE, 0},               {51, BUILD_PAGE_INDUSTRY, 0},
+        {BUILD_CODE_DEMOLISH, BUILD_PAGE_TOWN, 0}, {0, BUILD_PAGE_WOODEN_GATE, 0},
+    };
+    for (const Case& c : cases) {
+        g_screen_state.sub_screen = BUILD_PAGE_GATEHOUSES;
+        g_world_map.pointer_mode = c.chosen;
+        panel_button_action(c.page);
+        EXPECT_EQ(g_world_map.pointer_mode, c.kept) << c.chosen << " page " << c.page;
+        EXPECT_EQ(g_game_facts.game_page, c.page) << c.chosen << " page " << c.page;
+    }
+    g_screen_state.sub_screen = BUILD_PAGE_CASTLE;
+    g_world_map.pointer_mode = 140;
+    panel_button_action(BUILD_PAGE_WOODEN_GATE);
+    EXPECT_EQ(g_world_map.pointer_mode, 0) << "from the castle page";
+    g_lords_state.game.start_buildings_placed = 0;
+}
+
+// The menu column (options -1, undo -2, demolish -3, briefing -5, editor
+// menu -6) is hidden on the unit-command page: neither drawn (the drawer
+// leaves the frame it reports untouched) nor clickable, also the button that
+// another rule only greys there (the editor menu outside the editor, the
+// options menu in the editor, the briefing in a networked game). Off that
+// page a greyed button is drawn, without input.
+TEST_F(BuildMenuTest, TheMenuColumnIsHiddenOnTheUnitPageEvenWhereItWouldBeGreyed) {
+    struct Case {
+        int32_t mode, networked, page, id;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {GAME_MODE_MILITARY, 0, PANEL_UNIT_COMMANDS, -1, false},
+        {GAME_MODE_MILITARY, 0, PANEL_UNIT_COMMANDS, -6, false},
+        {GAME_MODE_CUSTOM, 0, PANEL_UNIT_COMMANDS, -6, false},
+        {GAME_MODE_MULTIPLAYER, 1, PANEL_UNIT_COMMANDS, -5, false},
+        {GAME_MODE_MULTIPLAYER, 1, PANEL_UNIT_COMMANDS, -6, false},
+        {GAME_MODE_MAP_EDITOR, 0, PANEL_UNIT_COMMANDS, -1, false},
+        {GAME_MODE_MAP_EDITOR, 0, PANEL_UNIT_COMMANDS, -6, false},
+        {GAME_MODE_MILITARY, 0, PANEL_UNIT_COMMANDS, -2, false},
+        {GAME_MODE_MILITARY, 0, PANEL_UNIT_COMMANDS, -3, false},
+        // The build menu: the greyed editor menu and briefing are drawn.
+        {GAME_MODE_MILITARY, 0, BUILD_PAGE_CASTLE, -6, true},
+        {GAME_MODE_MULTIPLAYER, 1, BUILD_PAGE_CASTLE, -5, true},
+        {GAME_MODE_MAP_EDITOR, 0, BUILD_PAGE_CASTLE, -1, true},
+    };
+    for (const Case& c : cases) {
+        g_game_facts.game_mode = c.mode;
+        g_net_session.networked = c.networked;
+        g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
+        g_screen_state.sub_screen = c.page;
+        current_control = CurrentControl{};
+        current_control.sprite_index = c.id == -5 ? 197 : c.id == -2 ? 166 : c.id == -3 ? 167 : 164;
+        current_control.result = -77;
+        draw_main_row_button(c.id);
+        EXPECT_EQ(current_control.blocked, 1) << c.mode << " page " << c.page << " id " << c.id;
+        EXPECT_EQ(current_control.result != -77, c.drawn) << c.mode << " page " << c.page << " id " << c.id;
+    }
+    g_net_session.networked = 0;
+}
+
 }  // namespace
 }  // namespace vk
 

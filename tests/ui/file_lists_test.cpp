@@ -13,8 +13,11 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "support/front_end_state.h"
+#include "support/map_files.h"
 #include "support/scripted_host.h"
+#include "ui/editor_menus.h"
 #include "ui/menu_panels.h"
+#include "ui/screen_ids.h"
 #include "ui/popups.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -27,6 +30,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -295,15 +299,16 @@ TEST_F(FileListsTest, AFailedLoadLeavesTheGameAndSaysWhy) {
     EXPECT_NE(g_screen_state.requested_screen, SCREEN_GAME);
 }
 
-// A new save list starts with an empty name: typing does not add to the
-// name of the save before ("town1town2").
-TEST_F(FileListsTest, ASecondSaveStartsFromAnEmptyName) {
+// A new save list keeps the name of the save before, with the caret at its
+// end, ready to be changed.
+TEST_F(FileListsTest, ASecondSaveKeepsTheNameWithTheCaretAtItsEnd) {
     EditFieldSet& f = g_edit_fields;
     f.set_text_field(FIELD_SAVE_NAME, "town1");
+    f.carets[FIELD_SAVE_NAME] = 0;
     list_saved_games(POPUP_SAVE_GAME);
     EXPECT_EQ(f.current_field, FIELD_SAVE_NAME);
-    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "");
-    EXPECT_EQ(f.text_field_caret_x(), 0);
+    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "town1");
+    EXPECT_EQ(f.carets[FIELD_SAVE_NAME], 5) << "the caret after the fifth character";
     close_menu_panels();
     // Back from the overwrite question to the list keeps the typed name.
     { std::ofstream("saves/town2.sav") << "x"; }
@@ -314,6 +319,70 @@ TEST_F(FileListsTest, ASecondSaveStartsFromAnEmptyName) {
     menu_confirm(MENU_ANSWER_NO);
     EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
     EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "town2");
+}
+
+// The editors' save list (the map editor's and the castle builder's, maps
+// and editable maps) proposes the edited map's name once it has one; a map
+// without a name starts from an empty field, not from the name of the game
+// saved or loaded before.
+TEST_F(FileListsTest, TheEditorsSaveListProposesTheMapsNameOrNothing) {
+    std::filesystem::create_directories("maps");
+    EditFieldSet& f = g_edit_fields;
+    const int32_t kept = map_named;
+    struct Case {
+        void (*list)(int32_t);
+        int32_t named;
+        const char* shown;
+    };
+    const Case cases[] = {{list_maps, 0, ""}, {list_temp_maps, 0, ""}, {list_maps, 1, "Highmoor"},
+                          {list_temp_maps, 1, "Highmoor"}};
+    for (const Case& c : cases) {
+        f.set_text_field(FIELD_SAVE_NAME, c.named != 0 ? "Highmoor" : "last game");
+        map_named = c.named;
+        c.list(POPUP_SAVE_GAME);
+        EXPECT_EQ(f.current_field, FIELD_SAVE_NAME);
+        EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), c.shown) << c.named;
+        close_menu_panels();
+    }
+    // The load lists leave the field alone.
+    f.set_text_field(FIELD_SAVE_NAME, "Highmoor");
+    map_named = 0;
+    list_maps(POPUP_LOAD_GAME);
+    EXPECT_STREQ(f.text_field_text(FIELD_SAVE_NAME), "Highmoor");
+    close_menu_panels();
+    map_named = kept;
+}
+
+// Over the world a list panel's inside is the frame's shade, through which
+// the game shows; over a menu screen (the map editor's menu) it is solid, so
+// the screen's own buttons, which take no clicks meanwhile, do not show
+// through it.
+TEST_F(FileListsTest, OverAMenuScreenTheListPanelsInsideIsSolid) {
+    register_menu_panel_popups();
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    const uint16_t bright = d.pixel_from_rgb(0xF0, 0xE0, 0x80);
+    for (int32_t id : {POPUP_SAVE_GAME, POPUP_LOAD_GAME}) {
+        const PopupTemplate* t = find_popup_template(id);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->draw, nullptr);
+        for (int32_t screen : {SCREEN_EDITOR_MENU, SCREEN_EDITOR_LOAD, SCREEN_GAME}) {
+            g_screen_state.screen = screen;
+            std::fill(d.back_pixels, d.back_pixels + d.width * d.height, bright);
+            t->draw(50, 100, 720, 408);
+            // Under the name field's place and the list's rows (the
+            // panel's inside), and the frame's own band left alone.
+            const bool solid = screen != SCREEN_GAME;
+            const uint16_t ground = d.back_pixels[(100 + 140) * d.width + 50 + 30];
+            EXPECT_EQ(ground != bright, solid) << id << " screen " << screen;
+            for (const auto& [px, py] : {std::pair{50 + 400, 100 + 200}, std::pair{50 + 690, 100 + 380}})
+                EXPECT_EQ(d.back_pixels[py * d.width + px], ground) << id << " screen " << screen;
+            EXPECT_EQ(d.back_pixels[(100 + 10) * d.width + 50 + 10], bright) << id << " screen " << screen;
+        }
+    }
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.shutdown_display();
 }
 
 // In a networked game the save list's save, new name or overwritten, queues
@@ -409,6 +478,43 @@ TEST_F(FileListsTest, TheSelectedRowIsHighlighted) {
     EXPECT_FALSE(outlined(2));
     m.selected_row = 3;  // past the end of the list
     EXPECT_FALSE(outlined(3));
+    g_display.shutdown_display();
+}
+
+// The map list shows the picture of its selected map, and a new list none
+// until its own selection's is read: listed again with no editable map, the
+// load list shows no picture, not the one of the map listed before. Maps
+// that are not editable (mission maps, kind 2) are not listed.
+TEST_F(FileListsTest, TheMapListShowsOnlyItsOwnMapsPicture) {
+    register_menu_panel_popups();
+    g_display.create_display("test");
+    const Display& d = g_display;
+    ASSERT_NE(d.back_pixels, nullptr);
+    std::filesystem::create_directories("maps");
+    test::write_running_tables("maps/meadow.map", test::MapHeader{.preview_colour = 0x07E0, .map_kind = 0});
+    test::write_running_tables("maps/mission.map", test::MapHeader{.preview_colour = 0xF800, .map_kind = 2});
+    const PopupTemplate* t = find_popup_template(POPUP_LOAD_GAME);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->draw, nullptr);
+    constexpr int32_t X = 50, Y = 100;
+    constexpr uint16_t FILL = 0x0421;
+    // The middle of the 200 x 200 picture, drawn at (x + 55, y + 95).
+    auto picture_pixel = [&] {
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, FILL);
+        t->draw(X, Y, t->width, t->height);
+        return d.back_pixels[(Y + 95 + 100) * d.width + X + 55 + 100];
+    };
+    list_maps(POPUP_LOAD_GAME);
+    ASSERT_EQ(g_menu_panel_stack.file_count, 1);
+    EXPECT_STREQ(g_file_paths.file_list_item(file_list_entry(0)), "meadow");
+    EXPECT_NE(picture_pixel(), FILL) << "the selected map's picture";
+    close_menu_panels();
+
+    std::filesystem::remove("maps/meadow.map");
+    list_maps(POPUP_LOAD_GAME);
+    ASSERT_EQ(g_menu_panel_stack.file_count, 0);
+    EXPECT_EQ(picture_pixel(), FILL) << "an empty list shows no picture";
+    close_menu_panels();
     g_display.shutdown_display();
 }
 

@@ -7,6 +7,10 @@
 #include "platform/display/display.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
+#include "buildings/game_tick.h"
+#include "platform/sound/sound_system.h"
+#include "ui/frontend/frontend_menus.h"
+#include "ui/screens.h"
 #include "ui/popups.h"
 #include "ui/widgets.h"
 #include "../platform/text/text_fixture.h"
@@ -166,6 +170,45 @@ TEST_F(MenuPanelsTest, LeavingASinglePlayerGameGoesToTheMainMenu) {
     EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
 }
 
+// Leaving a networked game for the multiplayer menus: the connection popup
+// next, every panel option on and the lords' colours back to their defaults.
+TEST_F(MenuPanelsTest, LeavingANetworkedGameStartsTheNextOneAfresh) {
+    g_game_facts.game_in_progress = 1;
+    g_net_session.networked = 2;
+    for (int32_t& f : panel_option_flags) f = 0;
+    lord_colours[1] = 5;
+    lord_colours[2] = 8;
+    g_menu_panel_stack.question = MENU_QUESTION_LEAVE;
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
+    EXPECT_EQ(g_net_session.entry_popup, POPUP_MP_CONNECT);
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(panel_option_flags[k], 1) << k;
+    const int32_t colours[9] = {0, 1, 3, 4, 2, 6, 5, 7, 8};
+    for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(lord_colours[k], colours[k]) << k;
+}
+
+// Yes to leaving the editor un-pauses it; Yes to restarting a mission fades
+// to the narration's music (track 4, or its twin 5 by chance).
+TEST_F(MenuPanelsTest, LeavingTheEditorUnpausesAndRestartingFadesToTheNarration) {
+    game_paused = 1;
+    g_menu_panel_stack.question = MENU_QUESTION_LEAVE_EDITOR;
+    menu_confirm(MENU_ANSWER_YES);
+    EXPECT_EQ(game_paused, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BUILDER_MENU);
+    test::reset_front_end_state();
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 20;
+    g_sound_system.requested_track = 3;
+    g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+    menu_confirm(MENU_ANSWER_YES);
+    // An even mission's narration is either of its two tracks, by chance.
+    EXPECT_TRUE(g_sound_system.requested_track == 4 || g_sound_system.requested_track == 5)
+        << g_sound_system.requested_track;
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
+    g_sound_system.requested_track = 0;
+}
+
 // The shown values of the video panel change as their labels do.
 TEST_F(MenuPanelsTest, AClickOnAVideoValueChangesItAsItsLabelDoes) {
     MenuPanelStack& m = g_menu_panel_stack;
@@ -187,13 +230,13 @@ TEST_F(MenuPanelsTest, AClickOnAVideoValueChangesItAsItsLabelDoes) {
     EXPECT_EQ(g_display.screen_mode, 1) << "nothing applies before Apply";
 }
 
-// Each panel's title; the options menu has its own, not the game menu's.
+// Each panel's title; the options menu shares the game menu's.
 TEST_F(MenuPanelsTest, EachPanelHasItsOwnTitle) {
     struct Case {
         int32_t panel, group, item;
     };
     for (const Case& c :
-         {Case{POPUP_GAME_MENU, 74, 1}, Case{POPUP_OPTIONS, 74, 24}, Case{POPUP_VIDEO_OPTIONS, 74, 4},
+         {Case{POPUP_GAME_MENU, 74, 1}, Case{POPUP_OPTIONS, 74, 1}, Case{POPUP_VIDEO_OPTIONS, 74, 4},
           Case{POPUP_SOUND_OPTIONS, 74, 5}, Case{POPUP_GAME_OPTIONS, 74, 25}, Case{POPUP_INFO_PANEL, 74, 6},
           Case{POPUP_MP_GAME_MENU, 74, 7}, Case{POPUP_MP_END_VOTE, 76, 59}, Case{POPUP_CHANGE_NAME, 74, 45},
           Case{POPUP_ENTER_NAME, 5, 6}}) {

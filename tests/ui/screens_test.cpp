@@ -192,6 +192,7 @@ TEST_F(ScreensTest, TheGameViewPageIsResolvedAndBuildPagesSlide) {
     set_screen(SCREEN_GAME, 0);
     EXPECT_EQ(g_screen_state.request_delay, 150);
     EXPECT_EQ(g_ui_root.slide_active, 1);
+    EXPECT_EQ(g_ui_root.slide_duration, 300) << "the panel slides for 300 ms";
     host_.clock_ms += 149;
     apply_screen_request();
     EXPECT_EQ(g_screen_state.sub_screen, 20);

@@ -258,19 +258,22 @@ bool write_frontend_art(const std::string& folder) {
         !save_picture(folder, "preview_lose.tgx", menu_picture(800, 600, "Ruin", 90, 90, 90, 60, false)))
         return false;
     // The briefing: a dark map table under the mission's orders, and the
-    // thirteen steps of its animation (a row of beacons lit one by one,
-    // drawn in a narrow band above the list of objectives).
+    // thirteen steps of its animation: a string of beacons lit one by one,
+    // drawn at (309, 74) in the six rows between the headings (y 50) and the
+    // texts under them (the hints' paragraph at y 80, the objectives at
+    // 100), on a clear ground, so it never lies under a line of text.
     Canvas table(800, 600);
     for (int y = 0; y < 600; ++y) table.fill(0, y, 800, 1, rgb555(40 + y / 30, 30 + y / 40, 22));
     table.frame(12, 40, 776, 440, GOLD);
     table.text(800 - 12 - Canvas::text_width("Briefing", 2), 580, "Briefing", PARCHMENT, 2);
     if (!save_picture(folder, "briefing_screen_background.tgx", table)) return false;
     for (int k = 0; k <= 12; ++k) {
-        Canvas beacons(208, 20);
-        beacons.fill(0, 0, beacons.w, beacons.h, rgb555(40, 30, 22));
+        Canvas beacons(208, 6);
+        beacons.fill(2, 2, 204, 1, INK);  // the cord
         for (int i = 0; i < 13; ++i) {
-            beacons.fill(4 + 16 * i, 12, 6, 8, INK);
-            if (i <= k) beacons.disc(7 + 16 * i, 7, 4, i == k ? rgb555(255, 230, 120) : rgb555(220, 120, 40));
+            const uint16_t light = i > k ? INK : i == k ? rgb555(255, 230, 120) : rgb555(220, 120, 40);
+            beacons.fill(5 + 16 * i, 0, 5, 5, INK);
+            beacons.fill(6 + 16 * i, 1, 3, 3, light);
         }
         if (!save_picture(folder, "briefing_back" + std::to_string(k) + ".tgx", beacons)) return false;
     }

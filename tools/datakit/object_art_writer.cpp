@@ -1,6 +1,7 @@
 #include "object_art_writer.h"
 
 #include "castle_parts.h"
+#include "workshop_parts.h"
 
 #include "datakit.h"
 #include "gm1_writer.h"
@@ -242,53 +243,38 @@ bool write_fires(const std::function<bool(std::string_view, const Gm1Writer&)>& 
 
 struct PartSet {
     const char* name;
-    const char* tag;
     int frames;
     uint32_t type;
-    int w, h;
-    int r, g, b;
 };
 
-// Labelled boxes: the collection's tag above the frame number (the castle's
-// parts draw their own pictures where they have one).
+// The collections of the buildings' animated parts, with the frame count
+// of the plain catalogue (so the image numbers after them do not move):
+// the castle's parts and cracks (castle_parts), the workshops', farms' and
+// stores' wares and tools (workshop_parts), the woodcutter's log below.
 constexpr PartSet PARTS[] = {
-    {"anim_castle", "CAST", 100, GM1_RLE16, 30, 24, 150, 150, 160},
-    {"cracks", "CRK", 32, GM1_RLE16, 14, 14, 60, 55, 50},
-    {"anim_goods", "GOOD", 40, GM1_RLE16, 28, 20, 170, 120, 60},
-    {"anim_shields", "SHLD", 40, GM1_RLE16, 24, 24, 120, 130, 170},
-    {"anim_woodcutter", "WOOD", 40, GM1_INDEXED, 28, 24, 0, 0, 0},
-    {"anim_iron_miner", "IRON", 40, GM1_RLE16, 28, 24, 120, 90, 80},
-    {"anim_hunter", "HUNT", 40, GM1_RLE16, 28, 24, 120, 100, 60},
-    {"anim_blacksmith", "SMTH", 40, GM1_RLE16, 28, 24, 90, 90, 100},
-    {"anim_baker", "BAKE", 40, GM1_RLE16, 28, 24, 200, 160, 100},
-    {"anim_brewer", "BREW", 40, GM1_RLE16, 28, 24, 160, 120, 50},
-    {"anim_quarry", "QRY", 40, GM1_RLE16, 28, 24, 170, 170, 160},
-    {"anim_inn", "INN", 40, GM1_RLE16, 28, 24, 150, 80, 60},
-    {"anim_boiled_oil", "OIL", 40, GM1_RLE16, 28, 24, 60, 50, 40},
-    {"anim_farmer", "FARM", 40, GM1_RLE16, 28, 24, 150, 170, 80},
-    {"anim_windmill", "MILL", 40, GM1_RLE16, 40, 40, 220, 210, 190},
-    {"anim_stables", "STBL", 40, GM1_RLE16, 28, 24, 140, 100, 70},
-    {"anim_chopping_block", "CHOP", 40, GM1_RLE16, 28, 24, 130, 90, 50},
-    {"smoke-30x30", "SMK", 32, GM1_RLE16_ALT, 30, 30, 150, 150, 150},
+    {"anim_castle", 100, GM1_RLE16},        {"cracks", 32, GM1_RLE16},         {"anim_goods", 40, GM1_RLE16},
+    {"anim_shields", 40, GM1_RLE16},        {"anim_woodcutter", 40, GM1_INDEXED}, {"anim_iron_miner", 40, GM1_RLE16},
+    {"anim_hunter", 40, GM1_RLE16},         {"anim_blacksmith", 40, GM1_RLE16}, {"anim_baker", 40, GM1_RLE16},
+    {"anim_brewer", 40, GM1_RLE16},         {"anim_quarry", 40, GM1_RLE16},     {"anim_inn", 40, GM1_RLE16},
+    {"anim_boiled_oil", 40, GM1_RLE16},     {"anim_farmer", 40, GM1_RLE16},     {"anim_windmill", 40, GM1_RLE16},
+    {"anim_stables", 40, GM1_RLE16},        {"anim_chopping_block", 40, GM1_RLE16},
+    {"smoke-30x30", 32, GM1_RLE16_ALT},
 };
 
-void add_part(Gm1Writer& g, const PartSet& p, int frame) {
-    Canvas c(p.w, p.h);
-    if (p.type == GM1_INDEXED) {
-        c.fill(1, 1, p.w - 2, p.h - 2, IX_LORD + 3);
-        c.frame(1, 1, p.w - 2, p.h - 2, IX_INK);
-        c.text(2, 3, p.tag, IX_WHITE);
-        c.number(3, p.h - 8, frame, IX_WHITE);
-        g.add(header(p.w, p.h), encode_rle8(c));
-        return;
-    }
-    const int lift = (frame % 3) * 20 - 20;
-    auto ch = [&](int v) { return std::clamp(v + lift, 0, 255); };
-    c.fill(1, 1, p.w - 2, p.h - 2, rgb555(ch(p.r), ch(p.g), ch(p.b)));
-    c.frame(1, 1, p.w - 2, p.h - 2, INK);
-    if (Canvas::text_width(p.tag) <= p.w - 4) c.text(2, 3, p.tag, PAPER);
-    c.number(3, p.h - 8, frame, PAPER);
-    g.add(header(p.w, p.h), encode_rle16(c));
+// The woodcutter's log on its block, split by the axe as the frames go by
+// (palette indexes: the part is drawn through the collection's palette).
+void add_woodcutter_log(Gm1Writer& g, int frame) {
+    Canvas c(28, 24);
+    c.fill(4, 17, 20, 6, IX_BROWN);
+    c.frame(4, 17, 20, 6, IX_INK);
+    const int split = (frame - 1) % 4;
+    c.fill(9, 11, 10, 6, IX_BROWN);
+    c.frame(9, 11, 10, 6, IX_INK);
+    if (split > 1) c.fill(13 + split - 2, 11, 1, 6, IX_INK);
+    const int lift = split < 2 ? 8 - 4 * split : 0;
+    c.fill(20, 3 + lift / 2, 1, 10, IX_BROWN);
+    c.fill(17, 2 + lift / 2, 5, 3, IX_STEEL);
+    g.add(header(c.w, c.h), encode_rle8(c));
 }
 
 // The flag in the owner's colour, waving through 32 frames.
@@ -391,9 +377,10 @@ bool write_object_art(const std::string& folder) {
         if (p.type == GM1_INDEXED) fill_palettes(g);
         for (int f = 1; f <= p.frames; ++f) {
             Canvas drawn(1, 1);
-            if (p.type != GM1_INDEXED && castle_part(p.name, f, drawn))
+            if (p.type == GM1_INDEXED) add_woodcutter_log(g, f);
+            else if (castle_part(p.name, f, drawn) || workshop_part(p.name, f, drawn))
                 g.add(header(drawn.w, drawn.h), encode_rle16(drawn));
-            else add_part(g, p, f);
+            else g.add(header(1, 1), encode_rle16(Canvas(1, 1)));  // keeps the count: nothing to see
         }
         if (!save(p.name, g)) return false;
     }

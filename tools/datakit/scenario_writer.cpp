@@ -418,7 +418,9 @@ bool write_custom_maps(const std::string& folder) {
         set_start_values(map);
         std::snprintf(g_scenario.map_name, sizeof g_scenario.map_name, "%s.map", map.name);
         writer->game = SaveHeaderValues{};
-        writer->game.map_kind = 1;  // playable
+        // The free-build maps may be opened in the map editor too (editable);
+        // the others are playable only.
+        writer->game.map_kind = map.scenario_type == 3 ? 0 : 1;
         writer->game.scenario_type = static_cast<uint32_t>(map.scenario_type);
         writer->game.settings_word = static_cast<uint32_t>(map.army_purchase);
         writer->game.briefing_from_library = 1;

@@ -135,6 +135,7 @@ inline constexpr TextItem SETUP_TEXTS[] = {
     {61, "Map"},
     {62, "Players"},
     {64, "is victorious!"},
+    {75, "Gold"},
     {77, "Side: attacking"},
     {78, "Side: defending"},
     {79, "Easy"},

@@ -66,6 +66,7 @@ void EditFieldSet::begin_text_field_edit(int32_t n) {
     if (field_locked || !valid(n)) return;
     current_field = n;
     carets[n] = 0;
+    selected = 0;
     editing = 1;
     enter_pressed = 0;
 }
@@ -81,6 +82,7 @@ void EditFieldSet::clear_text_field(int32_t n) {
     std::memset(texts[n], 0, TEXT_FIELD_BYTES);
     lengths[n] = 0;
     carets[n] = 0;
+    if (n == current_field) selected = 0;
 }
 
 const char* EditFieldSet::current_text_field_text() const {
@@ -103,6 +105,7 @@ void EditFieldSet::set_text_field(int32_t n, const char* text) {
     if (length > 0) std::memcpy(texts[n], text, length);
     lengths[n] = static_cast<int32_t>(length);
     carets[n] = lengths[n];
+    if (n == current_field) selected = 0;
 }
 
 int32_t EditFieldSet::current_text_field_font() const { return valid(current_field) ? fonts[current_field] : 0; }
@@ -126,7 +129,10 @@ void EditFieldSet::text_field_type_char(int32_t c) {
     else if (n == 5) allowed = in(c, '0', '9') || c == '.';
     else if (n == 6 || n == 7) allowed = in(c, '0', '9');
     else allowed = default_char_allowed(c);
-    if (!allowed || field_full(n)) return;
+    if (!allowed) return;
+    // A selected text gives way to what is typed.
+    if (selected) clear_text_field(n);
+    if (field_full(n)) return;
     const int32_t max = limit(n);
     char* text = texts[n];
     int32_t& caret = carets[n];
@@ -147,6 +153,10 @@ void EditFieldSet::text_field_type_char(int32_t c) {
 void EditFieldSet::text_field_backspace() {
     if (!valid(current_field)) return;
     const int32_t n = current_field;
+    if (selected) {
+        clear_text_field(n);
+        return;
+    }
     if (carets[n] <= 0) return;
     --carets[n];
     char* text = texts[n];
@@ -162,6 +172,10 @@ void EditFieldSet::text_field_backspace() {
 void EditFieldSet::text_field_delete() {
     if (!valid(current_field)) return;
     const int32_t n = current_field;
+    if (selected) {
+        clear_text_field(n);
+        return;
+    }
     if (field_full(n)) return;
     char* text = texts[n];
     const int32_t length = static_cast<int32_t>(strnlen(text, TEXT_FIELD_MAX_CHARS));
@@ -173,19 +187,29 @@ void EditFieldSet::text_field_delete() {
 void EditFieldSet::text_field_enter() { enter_pressed = 1; }
 
 void EditFieldSet::text_field_caret_left() {
+    selected = 0;
     if (valid(current_field) && carets[current_field] > 0) --carets[current_field];
 }
 
 void EditFieldSet::text_field_caret_right() {
+    selected = 0;
     if (valid(current_field) && carets[current_field] < lengths[current_field]) ++carets[current_field];
 }
 
 void EditFieldSet::text_field_caret_home() {
+    selected = 0;
     if (valid(current_field)) carets[current_field] = 0;
 }
 
 void EditFieldSet::text_field_caret_to_end() {
+    selected = 0;
     if (valid(current_field)) carets[current_field] = lengths[current_field];
+}
+
+void EditFieldSet::select_current_text_field() {
+    if (!editing || !valid(current_field)) return;
+    carets[current_field] = lengths[current_field];
+    selected = lengths[current_field] > 0 ? 1 : 0;
 }
 
 void EditFieldSet::push_key(int32_t code) {

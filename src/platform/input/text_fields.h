@@ -46,6 +46,10 @@ public:
     char texts[TEXT_FIELD_COUNT][TEXT_FIELD_BYTES] = {};
     uint8_t key_queue[KEY_QUEUE_SIZE] = {};
     int32_t key_count = 0;
+    // The edited field's whole text is selected (a suggested text): the next
+    // character typed replaces it, Backspace or Delete empties the field, a
+    // caret key or any new text drops the selection and keeps the text.
+    int32_t selected = 0;
 
     // The fields with their fonts, limits, widths and starting texts.
     EditFieldSet();
@@ -71,6 +75,9 @@ public:
     void text_field_caret_right();
     void text_field_caret_home();
     void text_field_caret_to_end();
+    // Selects the edited field's whole text (nothing when it is empty), the
+    // caret at its end.
+    void select_current_text_field();
 
     // Queues a key code (the oldest is dropped when 30 are queued); codes
     // outside the default character set and below 240 are refused.

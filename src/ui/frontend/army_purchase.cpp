@@ -4,11 +4,14 @@
 #include "net/net_session.h"
 #include "platform/display/display.h"
 #include "platform/gfx/shapes.h"
+#include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
+#include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
@@ -19,16 +22,14 @@ namespace vk {
 const int32_t ARMY_UNIT_COSTS[ARMY_UNITS] = {7, 12, 4, 10, 10, 30, 30, 1, 10, 8, 10};
 const int32_t ARMY_UNIT_TEXT[ARMY_UNITS] = {91, 92, 93, 94, 95, 96, 97, 98, 99, 162, 170};
 const int32_t ARMY_UNIT_FRAME[ARMY_UNITS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10};
+// The cells' pictures, and the gold box's label.
+constexpr int32_t ARMY_PICTURE_COLLECTION = 174;
+constexpr int32_t ARMY_GOLD_LABEL_GROUP = 79, ARMY_GOLD_LABEL_ITEM = 75;
 const int32_t LEVEL_ARMY_PERCENT[ARMY_LEVELS] = {167, 100, 75, 50};
 
 ArmyPurchase g_army;
 
 namespace {
-
-// The units' names where the text table has none to show.
-constexpr const char* ARMY_UNIT_NAMES[ARMY_UNITS] = {"Archers",   "Crossbowmen", "Spearmen",  "Pikemen",
-                                                     "Macemen",   "Swordsmen",   "Knights",   "Laddermen",
-                                                     "Engineers", "Monks",       "Tunnellers"};
 
 int32_t army_cost(const int32_t army[ARMY_UNITS]) {
     int32_t cost = 0;
@@ -130,9 +131,10 @@ void draw_army_cell(int32_t user_id) {
     const CurrentControl& c = current_control;
     const int32_t fade = menu_fade_level;
     char text[24];
-    shade_rect(c.x, c.y, c.x + c.width - 1, c.y + c.height - 1, 14);
+    draw_text_button(fade, -1);
     if (user_id == ARMY_GOLD_BOX) {
-        g_text_system.draw_text("Gold", c.x + 10, c.y + 5, 0, FRONTEND_TEXT_NORMAL, 17, 0, fade);
+        g_text_system.draw_text(get_text(ARMY_GOLD_LABEL_GROUP, ARMY_GOLD_LABEL_ITEM), c.x + 10, c.y + 5, 0,
+                                FRONTEND_TEXT_NORMAL, 17, 0, fade);
         // While the count slider is open the gold follows its knob.
         const ArmyPurchase& a = g_army;
         int32_t gold = a.army_gold;
@@ -146,9 +148,15 @@ void draw_army_cell(int32_t user_id) {
     }
     if (user_id < 0 || user_id >= ARMY_UNITS) return;
     const int32_t colour = c.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
-    g_text_system.draw_text(ARMY_UNIT_NAMES[user_id], c.x + 6, c.y + 7, 0, colour, 18, 0, fade);
     std::snprintf(text, sizeof text, "%d", g_army.army_values[user_id]);
     g_text_system.draw_text(text, c.x + c.width - 10, c.y + 7, -1, colour, 18, 0, fade);
+    // The unit's picture at the cell's left, centred 12 pixels below its top.
+    SpriteStore& store = g_sprite_store;
+    const int32_t frame = ARMY_UNIT_FRAME[user_id];
+    const Gm1ImageHeader* h = store.image_info(store.image_index(ARMY_PICTURE_COLLECTION, frame));
+    const int32_t height = h != nullptr ? h->height : 0;
+    UiDrawTarget target(0);
+    store.draw_image_level(ARMY_PICTURE_COLLECTION, frame, c.x - 5, c.y - height / 2 + 12, fade);
 }
 
 }  // namespace vk

@@ -102,8 +102,18 @@ bool read_map_header(const char* name, bool with_picture) {
 }
 
 // The siege tab's attacking army from the map's troops (or a bought one).
+// The army, its gold, the custom army switch, the side and the level are the
+// row's own: a row of another map never shows what the row before it set up
+// (a bought army, the attacker forced by a bought-army map), while the same
+// map chosen again (back from the briefing, or its row clicked anew) keeps
+// the army set up for it.
 void prepare_siege_army(const char* name) {
     ArmyPurchase& a = g_army;
+    ScenarioList& l = g_scenario_list;
+    if (strcasecmp(name, l.army_map) != 0) {
+        clear_army();
+        std::snprintf(l.army_map, sizeof l.army_map, "%s", name);
+    }
     // Only the two troop chunks of the map are read, into a scratch copy.
     const Scenario held_troops = g_scenario;
     const std::string file = std::string(name) + ".map";
@@ -124,8 +134,12 @@ void prepare_siege_army(const char* name) {
         g_net_session.local_slot = 2;
         level_choice = 1;
     } else {
+        // The player's own side and level; the map's troops lead the attack.
+        a.custom_army_on = 0;
+        g_net_session.local_slot = l.chosen_side;
+        level_choice = l.chosen_level;
         for (int32_t v : a.army_values)
-            if (v > 0) return;  // the army chosen before is kept
+            if (v > 0) return;  // the army chosen before for this map is kept
         for (int32_t u = 0; u < SCENARIO_TROOP_CLASSES; ++u) a.army_values[u] = troops[u] * 8 / 10;
         a.army_values[ARMY_TUNNELLERS] = siege[5] * 8 / 10;
         a.army_gold = 0;
@@ -436,6 +450,9 @@ void scenario_list_enter(int32_t) {
         g_preview_shown = false;
         l.rebuild = 1;
         clear_army();
+        l.army_map[0] = '\0';
+        l.chosen_side = 1;
+        l.chosen_level = std::clamp(level_choice, 0, 3);
     } else {
         if (l.selected >= 0) select_scenario_row(l.selected);
         l.chosen_map_flag = 1;
@@ -600,11 +617,13 @@ void scenario_list_action(int32_t id) {
         case BUTTON_LEVEL:
             if (scenario_list_tab == CUSTOM_TAB_FREE_BUILD || l.army_purchase) break;
             level_choice = (level_choice + 1) % 4;
+            l.chosen_level = level_choice;
             select_army_level(level_choice);
             break;
         case BUTTON_SIDE:
             if (!siege_tab() || l.army_purchase) break;
             g_net_session.local_slot = g_net_session.local_slot == 1 ? 2 : 1;
+            l.chosen_side = g_net_session.local_slot;
             if (g_net_session.local_slot == 1) g_army.custom_army_on = 0;
             break;
         case BUTTON_LIST_UP:
@@ -621,10 +640,13 @@ void scenario_list_action(int32_t id) {
                 std::clamp(l.description_scroll + (id == BUTTON_TEXT_UP ? -DESCRIPTION_STEP : DESCRIPTION_STEP), 0,
                            description_scroll_max());
             break;
-        default:
-            if (id >= 0 && id < SCENARIO_LIST_ROWS) select_scenario_row(id);
-            break;
+        default: break;
     }
+}
+
+void scenario_row_click(int32_t row) {
+    if (menu_panel_blocks_list() || row < 0 || row >= SCENARIO_LIST_ROWS) return;
+    select_scenario_row(row);
 }
 
 // Start without a chosen map is drawn half transparent (at least level 16)

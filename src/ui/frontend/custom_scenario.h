@@ -54,6 +54,12 @@ struct ScenarioList {
     int32_t description_scroll = 0;
     int32_t army_purchase = 0;  // the chosen map's header flag
     char message[96] = {};      // the last start's refusal, shown under the list
+    // The siege tab's army belongs to one map: another row starts its own.
+    // The side and the level the player chose himself, which a bought-army
+    // map (always attacked at level 1) sets aside only while it is shown.
+    char army_map[LAST_MAP_NAME_SIZE] = {};
+    int32_t chosen_side = 1;   // 1 defend, 2 attack
+    int32_t chosen_level = 1;  // level_choice 0..3
 };
 extern ScenarioList g_scenario_list;
 
@@ -84,6 +90,9 @@ void scenario_list_enter(int32_t screen);
 void scenario_list_redraw();
 void scenario_list_frame();
 void scenario_list_action(int32_t id);
+// A click on visible row `row` of the list chooses its map (the rows have
+// an input of their own: their numbers 0..12 are not the buttons' ids).
+void scenario_row_click(int32_t row);
 // The level the Start button is drawn at: the fade level, or at least 16
 // (half transparent, its hover look cleared) while no map is chosen.
 int32_t start_button_level(int32_t id, int32_t fade);

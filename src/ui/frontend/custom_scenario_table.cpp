@@ -63,7 +63,7 @@ Widget scroll_bar(int32_t x, int32_t y, int32_t height, SliderCallback slider) {
 }
 
 Widget row(int32_t x, int32_t width, int32_t n) {
-    return button(WIDGET_BUTTON, x, 274 + 20 * n, width, 20, scenario_list_action, n, draw_scenario_row);
+    return button(WIDGET_BUTTON, x, 274 + 20 * n, width, 20, scenario_row_click, n, draw_scenario_row);
 }
 
 // The army cells: columns x 40, 190, 340; rows y 300, 350, 400, 450.

@@ -248,6 +248,23 @@ int32_t typed_game_port() {
     return port > 0 && port < 65536 ? port : DEFAULT_GAME_PORT;
 }
 
+bool host_game_on_typed_port() {
+    NetSession& s = g_net_session;
+    const EditFieldSet& f = g_edit_fields;
+    // Found by others under the host's name.
+    std::snprintf(s.session_name, sizeof s.session_name, "%s-%s", SESSION_NAME, f.text_field_text(FIELD_PLAYER_NAME));
+    if (s.host_session("", typed_game_port()) != 0) return false;
+    s.is_host = 1;
+    open_popup(g_popup_main, -1, 0);
+    g_screen_state.requested_sub_screen = 0;
+    set_screen(SCREEN_LOBBY, 0);
+    for (auto& name : s.player_name) name[0] = 0;
+    std::snprintf(s.player_name[1], NET_NAME_BYTES, "%s", f.text_field_text(FIELD_PLAYER_NAME));
+    s.wait_for_host(HOST_ANSWER_WAIT_MS);
+    s.queue_chore(CHORE_JOIN);
+    return true;
+}
+
 int32_t searching_frame(int32_t n) { return 398 + SEARCH_TABLE[(n / 2) % 32]; }
 
 void connection_screen_buttons(int32_t user_id) {
@@ -277,21 +294,7 @@ void connection_screen_buttons(int32_t user_id) {
             s.host_gone_time = 0;
             g_failed_text = 0;
             s.end_search();
-            // Found by others under the host's name.
-            std::snprintf(s.session_name, sizeof s.session_name, "%s-%s", SESSION_NAME,
-                          f.text_field_text(FIELD_PLAYER_NAME));
-            if (s.host_session("", typed_game_port()) != 0) {
-                g_failed_text = NO_GAME_THERE;
-                break;
-            }
-            s.is_host = 1;
-            open_popup(g_popup_main, -1, 0);
-            g_screen_state.requested_sub_screen = 0;
-            set_screen(SCREEN_LOBBY, 0);
-            for (auto& name : s.player_name) name[0] = 0;
-            std::snprintf(s.player_name[1], NET_NAME_BYTES, "%s", f.text_field_text(FIELD_PLAYER_NAME));
-            s.wait_for_host(HOST_ANSWER_WAIT_MS);
-            s.queue_chore(CHORE_JOIN);
+            if (!host_game_on_typed_port()) g_failed_text = NO_GAME_THERE;
             break;
         }
         case JOIN: {

@@ -16,6 +16,11 @@ constexpr int32_t DEFAULT_GAME_PORT = 7200;
 // The port typed in the port field, or the default when it holds none.
 int32_t typed_game_port();
 
+// Hosts a game on the typed port under "Valdremark-" and the player's name,
+// as the connection popup's Host does: the game setup next, this player in
+// slot 1. False (and no session) when the port could not be had.
+bool host_game_on_typed_port();
+
 // The connection popup's and the session list's actions by user id.
 void connection_screen_buttons(int32_t user_id);
 void session_list_buttons(int32_t user_id);

@@ -14,6 +14,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
+#include "platform/host_interface.h"
 #include "platform/input/text_fields.h"
 #include "platform/savedata/save_file_reader.h"
 #include "platform/sound/sound_system.h"
@@ -22,6 +23,7 @@
 #include "ui/frontend/chat_window.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/frontend/mp_connect.h"
 #include "ui/ingame/game_views.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
@@ -341,6 +343,10 @@ void draw_setup() {
     draw_message_history(ox + 14, oy + 500, g_chat_scroll);
 }
 
+// The fade shared with the custom scenario list keeps the interface's clock
+// (the one screen changes are timed by), as that list does.
+uint32_t fade_clock() { return host() ? host()->millis() : 0; }
+
 void queue_lobby_map(int32_t entry) {
     NetSession& s = g_net_session;
     if (entry < 0 || entry >= g_setup_maps.count) return;
@@ -370,13 +376,34 @@ void setup_enter(int32_t) {
     if (s.is_host) take_level_start_values();
     g_info_clock = net_clock_ms();
     s.start_game_hook = start_game_from_setup;
+    menu_fade_level = 32;
+    menu_fade_direction = -3;
+    menu_fade_start = fade_clock();
+}
+
+// While fading in the level falls, while fading out it rises, by the
+// milliseconds since the fade began / 40 each frame; a completed fade-out
+// lets the screen asked for come at once instead of after its delay.
+void advance_setup_fade() {
+    const int32_t elapsed = static_cast<int32_t>((fade_clock() - menu_fade_start) / 40);
+    if (menu_fade_direction < 0) {
+        menu_fade_level = std::max(0, menu_fade_level - elapsed);
+        if (menu_fade_level == 0) menu_fade_direction = 0;
+    } else if (menu_fade_direction > 0) {
+        menu_fade_level = std::min(32, menu_fade_level + elapsed);
+        if (menu_fade_level == 32) g_screen_state.request_delay = 0;
+    }
 }
 
 void setup_frame() {
     NetSession& s = g_net_session;
     draw_frontend_picture(g_picture);
+    // (After the start the list is not built again: the fade goes on.)
+    if (!g_setup_maps.rebuild || s.game_started) advance_setup_fade();
     if (s.game_started) {
-        // The game is on its way: only the fade remains.
+        // The game is on its way: the setup stays whole, as it was at the
+        // start, until the fade-out brings the game view.
+        draw_setup();
         return;
     }
     if (std::memcmp(g_setup_maps.built_for, s.slot_dpid, sizeof g_setup_maps.built_for) != 0) g_setup_maps.rebuild = 1;
@@ -602,7 +629,7 @@ void start_game_from_setup() {
     set_screen(SCREEN_GAME, GAME_VIEW_DELAY_MS);
     redraw_all = 1;
     menu_fade_direction = 1;
-    menu_fade_start = net_clock_ms();
+    menu_fade_start = fade_clock();
 }
 
 void register_mp_setup_screens() {
@@ -612,6 +639,9 @@ void register_mp_setup_screens() {
 
 void restart_networked_game() {
     NetSession& s = g_net_session;
+    // A player who became the host when the host left holds the game on the
+    // connection he joined with, where nobody else looks for a game.
+    const bool took_over = s.is_host != 0 && s.host_changes > 0;
     reset_mouse_clicks();
     message_queue_drop_pending();
     open_popup(g_popup_main, -1, 1);
@@ -622,6 +652,22 @@ void restart_networked_game() {
     // The per-game reset keeping who is who; the host takes joiners again
     // and everyone says he is back.
     s.restart_net_game();
+    int32_t players = 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) players += s.slot_dpid[k] != -1 ? 1 : 0;
+    if (took_over && players <= 1) {
+        // Alone in it, he hosts his game afresh on the game's port, as the
+        // connection popup's Host does, so that others find and join it and
+        // he can start the next game with them. When the port cannot be had
+        // he goes back to the connection popup rather than to a setup
+        // nobody can join.
+        if (host_game_on_typed_port()) return;
+        close_session();
+        s.networked = 0;
+        s.entry_popup = POPUP_MP_CONNECT;
+        g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+        set_screen(SCREEN_MP_ENTRY, 0);
+        return;
+    }
     g_screen_state.requested_sub_screen = 0;
     set_screen(SCREEN_LOBBY, 0);
 }

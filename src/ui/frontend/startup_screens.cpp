@@ -104,9 +104,18 @@ Widget g_startup_table[] = {
 
 // --- screen 48 ---
 
+constexpr uint32_t INTRO_MIN_MS = 800;
+
 void intro_enter(int32_t) {
     const Display& d = g_display;
     StartupState& st = g_startup_state;
+    // The interface's origin: the game area's corner.
+    if (WidgetList* list = g_ui_root.active_list) {
+        list->origin_x = d.game_origin_x;
+        list->origin_y = d.game_origin_y;
+    }
+    g_display.layout_x = d.game_origin_x;
+    g_display.layout_y = d.game_origin_y;
     fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
     set_music_track(0);
     stop_stream(0);
@@ -115,12 +124,17 @@ void intro_enter(int32_t) {
     st.intro_start_time = now_ms();
 }
 
+}  // namespace
+
 void intro_frame() {
     const StartupState& st = g_startup_state;
-    if (now_ms() - st.intro_start_time < 800) return;
+    // The video can be cut short, and ends, only after its first moments.
+    if (now_ms() - st.intro_start_time < INTRO_MIN_MS) return;
     if (g_cursor_set.left_released) video_close(0);
     if (!video_channel_open(0)) set_screen(SCREEN_PLAYER_NAME, 0);
 }
+
+namespace {
 
 void intro_draw() {}
 
@@ -209,8 +223,9 @@ void greet_player(int32_t) {
     st.greeted = 0;
     f.field_locked = 0;
     f.begin_text_field_edit(FIELD_PLAYER_NAME);
+    // The suggested name is selected: typing replaces it, Enter keeps it.
     f.set_current_text_field(get_text(74, 48));
-    f.text_field_caret_to_end();
+    f.select_current_text_field();
     open_popup(g_popup_main, POPUP_ENTER_NAME, 0);
 }
 

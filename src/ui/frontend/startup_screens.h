@@ -39,6 +39,9 @@ void set_local_date_source(LocalDateSource source);
 
 // The greeting screen's on_enter.
 void greet_player(int32_t screen);
+// Screen 48's frame: from 800 ms after the video started, a click closes it,
+// and once it has ended the greeting screen follows.
+void intro_frame();
 
 struct WidgetList;
 extern WidgetList g_startup_list;

@@ -5,6 +5,7 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
+#include "buildings/structures.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/unit_lists.h"
@@ -16,8 +17,12 @@
 #include "platform/display/display.h"
 #include "platform/sound/sound_system.h"
 #include "platform/text/fonts.h"
+#include "platform/video/video_player.h"
+#include "ui/ingame/control_panel.h"
+#include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/menu_panels.h"
+#include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
@@ -25,6 +30,7 @@
 #include "ui/uc_layout.h"
 #include "ui/widgets.h"
 #include "world/world_map.h"
+#include "world/camera.h"
 #include "world/world_view.h"
 
 #include <algorithm>
@@ -385,16 +391,21 @@ void drop_selection() {
     send_clear_sync_selection();
 }
 
-void page_sound(int32_t page) {
-    switch (page) {
-        case 10: play_effect(123); break;
-        case 20: play_effect(124); break;
-        case 30: play_effect(125); break;
-        case 40: play_effect(126); break;
-        case 25: play_effect(127); break;
-        case 28: play_effect(128); break;
-        default: break;
+// A choice page (a gate's direction page) whose building was chosen there:
+// the panel went back to its return page, the one shown, and the building
+// is still on the pointer.
+bool reopens_choice_page(int32_t page, int32_t shown, int32_t code) {
+    if (code == 0) return false;
+    for (const PageSpec& p : PAGES) {
+        if (p.page != page || p.return_page == page || p.return_page != shown) continue;
+        for (const ButtonSpec& b : p.buttons)
+            if (b.kind == BUILD && b.value == code) return true;
     }
+    return false;
+}
+
+void page_sound(int32_t page) {
+    if (const int32_t effect = page_sound_effect(page); effect != 0) play_effect(effect);
 }
 
 void request_page(int32_t page) {
@@ -422,6 +433,31 @@ Widget make(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h, WidgetCall
 }
 
 }  // namespace
+
+void centre_on_key_building(int32_t lord, int32_t kind) {
+    LordsState& lords = g_lords_state;
+    lords.validate_key_building(lord, kind);
+    const LordRecord* l = lords.lord(lord);
+    if (l == nullptr || kind < 0 || kind >= KEY_BUILDING_KINDS) return;
+    const KeyBuilding& k = l->key_buildings[kind];
+    const Structure* b = g_structure_table.used(k.slot);
+    if (k.slot == 0 || b == nullptr || k.slot >= VIEW_BUILDING_SLOTS) return;
+    // Wholly on screen when every tile of its footprint was drawn last frame.
+    const int32_t size = b->footprint_size;
+    if (g_world_view.visible_tiles[k.slot] < size * size) world_view_centre_on_xy(k.x + 1, k.y + 1);
+}
+
+int32_t page_sound_effect(int32_t page) {
+    switch (page) {
+        case 10: return 123;
+        case 20: return 124;
+        case 30: return 125;
+        case 40: return 126;
+        case 25: return 127;
+        case 28: return 128;
+        default: return 0;
+    }
+}
 
 void build_button_action(int32_t code) {
     ScreenState& s = g_screen_state;
@@ -494,7 +530,7 @@ void build_button_action(int32_t code) {
         case 147: code = 146 + ((code + m.rotation / 2) & 1); break;
         default: break;
     }
-    if (is_key_building_code(code)) lords.validate_key_building(lord, key_kind_of_code(code));
+    if (is_key_building_code(code)) centre_on_key_building(lord, key_kind_of_code(code));
     if (type > 0) lords.can_afford_building(code, lord, AFFORD_REPORT);
     m.pointer_mode = code;
     g_editor_tools.editor_unit_count = 1;
@@ -527,6 +563,10 @@ void panel_button_action(int32_t id) {
     if (id == PANEL_BUTTON_BRIEFING) {
         s.briefing_from_game = 1;
         message_queue_clear();
+        stop_stream(STREAM_SPEECH);
+        stop_stream(STREAM_SPEECH_SECOND);
+        video_close(0);
+        g_game_view.message_video_on = 0;
         set_screen(SCREEN_BRIEFING, 0);
         open_popup(g_popup_main, POPUP_NONE, 0);
         open_popup(g_popup_slider, POPUP_NONE, 0);
@@ -538,7 +578,12 @@ void panel_button_action(int32_t id) {
     }
     if (id <= -10 && id >= -17) {
         if (m != GAME_MODE_MAP_EDITOR) return;
-        g_net_session.local_slot = -9 - id;
+        // The editor plays the test map as lord n, the only player.
+        NetSession& net = g_net_session;
+        const int32_t n = -9 - id;
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) net.slot_dpid[k] = -1;
+        net.slot_dpid[n] = 1;
+        net.local_slot = n;
         return;
     }
     if (id < -99) {
@@ -551,8 +596,11 @@ void panel_button_action(int32_t id) {
             current_control.consumed = 0;
             return;
         }
+        // A lord with no economy of its own has only his army to report on.
+        const int32_t page =
+            !overlay_visible(OVERLAY_WARNING) && local_lord_without_economy() ? PAGE_REPORT_ARMY : id;
         drop_selection();
-        s.info_page = id;
+        s.info_page = page;
         set_screen(SCREEN_GAME_INFO, 0);
         s.panel_redraw = 1;
         g_display.present_request = 1;
@@ -561,7 +609,14 @@ void panel_button_action(int32_t id) {
         return;
     }
     if (s.screen == SCREEN_GAME && s.sub_screen == id) return;
+    // The page the building on the pointer was chosen on (a gate's
+    // direction page, opened again from the gatehouses page after a
+    // refused placement) keeps it chosen: its preview follows the pointer
+    // as before. Any other page drops it.
+    const int32_t chosen = g_world_map.pointer_mode;
+    const bool keep = s.screen == SCREEN_GAME && reopens_choice_page(id, s.sub_screen, chosen);
     drop_selection();
+    if (keep) g_world_map.pointer_mode = chosen;
     request_page(id);
     page_sound(id);
 }

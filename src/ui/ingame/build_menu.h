@@ -43,6 +43,12 @@ void build_button_action(int32_t code);
 // The group action of the main row on screens 14 and 16 and of the
 // sub-page and back buttons.
 void panel_button_action(int32_t id);
+// A key building's button (stockpile, granary, armoury, barracks, trading
+// post, guilds) checks the lord's record of the kind and centres the view on
+// the building when it was not wholly on screen in the last frame.
+void centre_on_key_building(int32_t lord, int32_t kind);
+// The effect a main-row page button plays (0 none).
+int32_t page_sound_effect(int32_t page);
 // Frame entries of the page blocks.
 void set_build_return_page(int32_t page);
 void leave_granary_page(int32_t user_id);

@@ -285,6 +285,14 @@ constexpr const char* FEAR_SPEECH[] = {
     "general_fear1.wav", "general_fear2.wav", "general_fear3.wav", "general_fear4.wav", "general_fear5.wav", "",
     "general_fear6.wav", "general_fear7.wav", "general_fear9.wav", "general_fear8.wav", "general_fear10.wav"};
 
+}  // namespace
+
+const char* fear_report_speech(int32_t fear_factor) {
+    return FEAR_SPEECH[std::clamp(fear_factor, -5, 5) + 5];
+}
+
+namespace {
+
 void enter_person_page() {
     PanelState& p = g_panel_state;
     const Chimp* c = chimp_at(g_panel_selection.chimp);
@@ -407,7 +415,7 @@ void panel_enter(int32_t screen) {
             load_page_picture("fearfpos.tgx");
             load_page_picture("fearfneg.tgx");
             if (l != nullptr && l->fear_factor != 0)
-                g_sound_director.play_speech(FEAR_SPEECH[std::clamp(l->fear_factor, -5, 5) + 5]);
+                g_sound_director.play_speech(fear_report_speech(l->fear_factor));
             break;
         case PAGE_REPORT_POPULATION:
             load_page_picture("popgraph.tgx");
@@ -467,7 +475,9 @@ void panel_draw_page() {
     {
         UiDrawTarget back(0);
         if (d.screen_mode == 4) {
-            g_sprite_store.draw_image(PANEL_COLLECTION, PANEL_FACE_SMALL, panel_x(0), panel_y(472));
+            // 640 x 480: the page's layout lies off the left edge; the face
+            // drawn is the editor's, at the screen's left edge.
+            g_sprite_store.draw_image(PANEL_COLLECTION, PANEL_FACE_EDITOR, 0, panel_y(434));
         } else {
             // The whole page area is cleared first: a page draws on nothing
             // of the page before it, of the game view's panel (the build

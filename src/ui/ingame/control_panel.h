@@ -122,6 +122,8 @@ struct PanelState {
     int32_t army_counts[70] = {};
     int32_t army_frame = 0;
 };
+// The speech of the fear report for a fear factor (empty for 0).
+const char* fear_report_speech(int32_t fear_factor);
 extern PanelState g_panel_state;
 
 // Clears the page state (a new game).

@@ -66,6 +66,11 @@ Widget hint_area() {
     return control(WIDGET_FRAME, HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0, hint_line_widget_draw,
                    WIDGET_STYLE_DRAWN);
 }
+// Screen 16's, over the pages' band.
+Widget info_hint_area() {
+    return control(WIDGET_FRAME, INFO_HINT_AREA_X, INFO_HINT_AREA_Y, INFO_HINT_AREA_WIDTH, 20, nullptr, 0,
+                   hint_line_widget_draw, WIDGET_STYLE_DRAWN);
+}
 
 constexpr int32_t TABLE_ROOM = 400;
 
@@ -109,6 +114,12 @@ bool g_tables_built = [] {
     game.add(radar_button());
     game.add_main_row();
     game.add_unit_page();
+    // The unit page's block ends with a stop: nothing after it runs while it
+    // shows, and the slide marker stays outside it.
+    game.add(marker(WIDGET_STOP));
+    // The build pages slide: they shift with the panel and take no clicks
+    // while it moves.
+    game.add(marker(WIDGET_SLIDE_MARKER));
     game.add_build_pages();
     game.end();
 
@@ -124,7 +135,7 @@ bool g_tables_built = [] {
     info.add(frame_entry(panel_redraw_frame));
     info.add(frame_entry(message_video_watch));
     info.add(frame_entry(hint_line_age));
-    info.add(hint_area());
+    info.add(info_hint_area());
     // The building status line joins here.
     info.add(alert_button());
     info.add(radar_button());

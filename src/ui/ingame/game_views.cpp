@@ -185,6 +185,27 @@ void draw_month_and_year(int32_t x, int32_t y, bool shadowed) {
     }
 }
 
+}  // namespace
+
+// The build menu's backdrop slides with the menu, clipped to its well: its
+// columns and rows, so that while it slides it never covers the panel art
+// around the well.
+void draw_build_backdrop() {
+    SpriteStore& store = g_sprite_store;
+    int32_t held_clip[4];
+    std::copy(std::begin(store.picture_clip), std::end(store.picture_clip), held_clip);
+    const int32_t held_target = store.picture_target;
+    store.picture_target = 0;
+    store.set_pool_clip(ox() + BUILD_WELL_LEFT, oy() + BUILD_WELL_TOP, ox() + BUILD_WELL_RIGHT + 1,
+                        oy() + BUILD_WELL_BOTTOM + 1);
+    store.draw_image_clipped(BUILD_BACKDROP_COLLECTION, BUILD_BACKDROP_FRAME,
+                             ox() + BUILD_WELL_LEFT - g_ui_root.slide_shift, oy() + BUILD_WELL_TOP);
+    store.set_pool_clip(held_clip[0], held_clip[1], held_clip[2], held_clip[3]);
+    store.picture_target = held_target;
+}
+
+namespace {
+
 // The panel of the game view: band, panel face and build-menu backdrop.
 void draw_game_panel() {
     const ScreenState& s = g_screen_state;
@@ -201,11 +222,7 @@ void draw_game_panel() {
         return;
     }
     store.draw_image(PANEL_COLLECTION, PANEL_FACE_GAME, ox(), oy() + 456);
-    // The build menu's backdrop slides with the menu, clipped to its well.
-    const int32_t held_top = store.screen_clip[0], held_end = store.screen_clip[1];
-    store.set_screen_clip(std::max(oy() + 473, 0), std::min(oy() + 577, d.height));
-    store.draw_image(BUILD_BACKDROP_COLLECTION, BUILD_BACKDROP_FRAME, ox() + 17 - g_ui_root.slide_shift, oy() + 473);
-    store.set_screen_clip(held_top, held_end);
+    draw_build_backdrop();
 }
 
 void draw_radar() {
@@ -319,7 +336,12 @@ void game_view_enter(int32_t) {
     show_overlay(OVERLAY_WARNING, 0);
     g_game_view.edges_dirty = 1;
     if (scenario_deadline_trigger_index() >= 0) show_overlay(OVERLAY_TIME_LIMIT, 1);
-    if (g_net_session.networked != 0) show_overlay(OVERLAY_MP_OWNER, 1);
+    if (g_net_session.networked != 0) {
+        show_overlay(OVERLAY_MP_OWNER, 1);
+        // The player boxes with their hold counts, when the game was set up
+        // with them (the King of the Hill option).
+        if (g_net_session.setup_options.value_44 != 0) show_overlay(OVERLAY_MP_PLAYERS, 1);
+    }
 }
 
 void game_view_redraw() {
@@ -652,12 +674,20 @@ void draw_date_overlay(int32_t x, int32_t y) {
     draw_month_and_year(x, y, true);
 }
 
+int32_t goods_column_drop() {
+    // Below the player boxes of a networked game, else below a scenario's
+    // notice or time limit.
+    if (g_net_session.networked != 0 && overlay_visible(OVERLAY_MP_PLAYERS)) return 70;
+    if (overlay_visible(OVERLAY_NOTICE_BOX) || overlay_visible(OVERLAY_TIME_LIMIT)) return 50;
+    return 0;
+}
+
 void draw_goods_column_overlay(int32_t x, int32_t y) {
     const ScreenState& s = g_screen_state;
     if (s.screen == SCREEN_EDITOR_VIEW || g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) return;
     if (g_game_facts.game_mode == GAME_MODE_CUSTOM && scenario_type == 0 && g_net_session.local_slot == 2) return;
     GameViewState& v = g_game_view;
-    if (overlay_visible(OVERLAY_NOTICE_BOX) || overlay_visible(OVERLAY_TIME_LIMIT)) y += 50;
+    y += goods_column_drop();
     if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) v.goods_column_slide = 30;
     if (v.goods_column_slide > 0) --v.goods_column_slide;
     y += v.goods_column_slide;

@@ -28,9 +28,17 @@ constexpr int32_t FACE_X = 704;
 constexpr int32_t FACE_Y = 399;
 constexpr int32_t HINT_AREA_X = 20;
 constexpr int32_t HINT_AREA_Y = 452;
+// Screen 16's hint line.
+constexpr int32_t INFO_HINT_AREA_X = 20;
+constexpr int32_t INFO_HINT_AREA_Y = 415;
+constexpr int32_t INFO_HINT_AREA_WIDTH = 400;
 
 // Sprite collections of the panel.
 constexpr int32_t PANEL_COLLECTION = 50;           // the panel faces ("face800-blank")
+// The build menu's well, inclusive layout corners: the backdrop is clipped
+// to it.
+constexpr int32_t BUILD_WELL_LEFT = 17, BUILD_WELL_TOP = 473, BUILD_WELL_RIGHT = 513, BUILD_WELL_BOTTOM = 576;
+void draw_build_backdrop();
 constexpr int32_t BUILD_BACKDROP_COLLECTION = 45;  // "interface_buttons", frame 7
 constexpr int32_t PANEL_ICON_COLLECTION = 46;      // "interface_icons2"
 constexpr int32_t LORD_FACE_COLLECTION = 142;      // "scribe": 44 faces
@@ -155,6 +163,8 @@ void goto_oldest_alert(int32_t user_id);
 
 // Draw callbacks of overlays 1, 12 and 2.
 void draw_date_overlay(int32_t x, int32_t y);
+// How far the goods column moves down under the overlays above it.
+int32_t goods_column_drop();
 void draw_goods_column_overlay(int32_t x, int32_t y);
 void draw_link_mode_overlay(int32_t x, int32_t y, int32_t value);
 

@@ -19,6 +19,7 @@
 #include "ui/sprite_buttons.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
+#include "world/tile_searcher.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -74,6 +75,13 @@ void speak(const char* name) { g_sound_director.play_speech(name); }
 
 }  // namespace
 
+bool recruit_speech_due(int32_t type, uint32_t now) {
+    const PanelState& p = g_panel_state;
+    return type != p.last_recruit_type || now - p.last_recruit_time > SPEECH_THROTTLE_MS;
+}
+
+bool trade_message_expired(uint32_t set_at, uint32_t now) { return now - set_at > MESSAGE_MS; }
+
 // ---------------------------------------------------------------------------
 // Recruiting.
 
@@ -125,7 +133,7 @@ void recruit_action(int32_t type) {
             recruit_refresh();
             play_effect(181);
             const uint32_t now = panel_clock();
-            if (type != p.last_recruit_type || now - p.last_recruit_time > SPEECH_THROTTLE_MS) {
+            if (recruit_speech_due(type, now)) {
                 speak(RECRUIT_SPEECH[type - PERSON_ARCHER]);
                 p.last_recruit_type = type;
                 p.last_recruit_time = now;
@@ -537,7 +545,8 @@ void draw_trade_button(int32_t id) {
     int32_t& message = lord_panel_field(*l, LORD_PANEL_MARKET_MESSAGE);
     if (message != 0) {
         panel_text(44, message + 8, 220, 583, 18);
-        if (panel_clock() - static_cast<uint32_t>(l->panel[LORD_PANEL_MARKET_MESSAGE_TIME]) > MESSAGE_MS) message = 0;
+        if (trade_message_expired(static_cast<uint32_t>(l->panel[LORD_PANEL_MARKET_MESSAGE_TIME]), panel_clock()))
+            message = 0;
         return;
     }
     const int32_t amount = id == 0 ? MARKET_BUY_LOT : ls.market_sell_lot_size(local, good);
@@ -576,12 +585,21 @@ void repair_action(int32_t) {
     else queue(CHORE_REPAIR_BUILDING, {g_panel_selection.building, t.repair_wood, t.repair_stone, s->serial});
 }
 
+constexpr int32_t REPAIR_ENEMY_RADIUS = 30, REPAIR_ENEMY_RADIUS_NETWORKED = 15;
+
 void draw_repair_button(int32_t) {
     UiDrawTarget back(0);
     const Structure* s = panel_structure();
     const bool needs = s != nullptr && s->hit_points < s->max_hit_points;
+    // Greyed (the click still works) while an enemy is near or nothing
+    // needs mending.
+    bool enemy_near = false;
+    if (s != nullptr)
+        enemy_near = g_tile_searcher.enemy_unit_within(s->owner, s->tile_x, s->tile_y,
+                                                       g_net_session.networked != 0 ? REPAIR_ENEMY_RADIUS_NETWORKED
+                                                                                    : REPAIR_ENEMY_RADIUS) != 0;
     current_control.blocked = 0;
-    draw_text_button(needs ? 0 : 8, 0);
+    draw_text_button(needs && !enemy_near ? 0 : 8, 0);
     const CurrentControl& cc = current_control;
     const char* label = get_text(8, 257);
     g_text_system.draw_text(label, cc.x, cc.y + cc.height / 2 - 6, cc.width, 0x00FFFFFF, 18, 0, 0);

@@ -33,6 +33,10 @@ void draw_engineer_button(int32_t type);
 void recruit_tunneller_action(int32_t type);
 void draw_tunneller_button(int32_t type);
 // The peasants free for recruiting: the first peasant counter less the second.
+// A recruit's speech plays unless the same troop was recruited within the
+// last 8 seconds; a trade's message goes a second after it was set.
+bool recruit_speech_due(int32_t type, uint32_t now);
+bool trade_message_expired(uint32_t set_at, uint32_t now);
 int32_t free_peasants(const LordRecord& lord);
 // Page 1's frame entry.
 void barracks_frame(int32_t user_id);

@@ -6,6 +6,7 @@
 #include "buildings/structures.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
+#include "people/work_cycles.h"
 #include "people/person_panel_texts.h"
 #include "platform/display/display.h"
 #include "platform/sound/sound_director.h"
@@ -409,7 +410,9 @@ void draw_workshop_page() {
     draw_page_title(current_panel_page());
     const Chimp* w = chimp_at(s->worker_slots[0]);
     const int32_t working_step = s->type == BUILDING_FLETCHER ? 8 : s->type == BUILDING_POLETURNER ? 1 : 9;
-    if (w != nullptr && s->workers_present > 0 && w->ai_status == working_step) {
+    // At his working step and not pausing in it: he makes the product.
+    if (w != nullptr && s->workers_present > 0 && w->ai_status == working_step &&
+        is_in_pause_animation(s->worker_slots[0]) == 0) {
         panel_text(33, s->type == BUILDING_BLACKSMITH ? 12 : 11, 175, 505, 18);
         return;
     }
@@ -593,15 +596,20 @@ void draw_church_page() {
     }
 }
 
+int32_t siege_site_full(int32_t page) {
+    // Catapult, trebuchet, siege tower, battering ram, portable shield.
+    static constexpr int32_t FULL[5] = {320, 640, 1280, 640, 120};
+    return FULL[std::clamp(page - PAGE_SIEGE_SITE_FIRST, 0, 4)];
+}
+
 void draw_siege_site_page(int32_t page) {
     const Structure* s = panel_structure();
     const int32_t k = page - PAGE_SIEGE_SITE_FIRST + 1;
     panel_text(47, k, 180, 501, 17);
-    static constexpr int32_t FULL[5] = {320, 640, 1280, 640, 120};
     // A site counts its build progress in its crew word.
     const int32_t progress = s != nullptr ? s->workers_present : 0;
     PanelLine line{180, 521, 17};
-    line.number(progress * 100 / FULL[k - 1]);
+    line.number(progress * 100 / siege_site_full(page));
     line.item(47, 6, 4);
 }
 

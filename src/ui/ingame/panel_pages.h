@@ -81,4 +81,8 @@ void draw_church_page();
 void draw_siege_site_page(int32_t page);
 void draw_person_page();
 
+// The build progress at which a siege-engine site's page (58 to 62) is
+// complete.
+int32_t siege_site_full(int32_t page);
+
 }  // namespace vk

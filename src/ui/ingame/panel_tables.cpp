@@ -114,7 +114,9 @@ int32_t append_panel_pages(Widget* out, int32_t room) {
                                              {18, 191, 104, 86}, {20, 250, 102, 84}, {22, 309, 106, 88},
                                              {23, 368, 107, 89}, {24, 427, 108, 90}, {-1, 486, 109, 226}};
     for (const auto& s : STOCKS) t.sprite(s[1], 546, nullptr, s[0], draw_weapon_stock_button, s[2], s[3]);
-    t.drawn(20, 424, 480, 20, nullptr, 0, hint_line_widget_draw);
+    // The barracks' own hint line (the view's, at 415, stays blank here):
+    // a user id other than 0 tells the drawing it is this one.
+    t.drawn(20, 424, 480, 20, nullptr, 1, hint_line_widget_draw);
     t.drawn(510, 424, 60, 20, nullptr, 0, draw_peasant_count);
     t.sprite(545, 563, open_page_help, 0, nullptr, 196);
 

@@ -13,6 +13,7 @@
 #include "ui/ingame/control_panel.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/panel_pages.h"
+#include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/screens.h"
 #include "ui/sprite_buttons.h"
@@ -157,14 +158,25 @@ void draw_food_report() {
     for (int32_t i = 0; i < 4; ++i) panel_number(l.goods[GOODS[i]], XS[i], 549, 17);
 }
 
+}  // namespace
+
+// The army report counts the troops again every 41st frame.
+constexpr int32_t ARMY_RECOUNT_FRAMES = 41;
+
+bool army_recount_due() {
+    PanelState& p = g_panel_state;
+    if (++p.army_frame < ARMY_RECOUNT_FRAMES) return false;
+    p.army_frame = 0;
+    return true;
+}
+
+namespace {
+
 constexpr int32_t ARMY_KINDS[2][9] = {{22, 24, 26, 23, 25, 27, 28, 30, 37}, {29, 60, 59, 58, 39, 40, 41, 61, 5}};
 
 void draw_army_report() {
     PanelState& p = g_panel_state;
-    if (++p.army_frame >= 41) {
-        p.army_frame = 0;
-        count_army_by_type();
-    }
+    if (army_recount_due()) count_army_by_type();
     title(PAGE_REPORT_ARMY);
     const int32_t mode = std::clamp(p.army_report_mode, 0, 1);
     for (int32_t i = 0; i < 9; ++i) {
@@ -344,6 +356,8 @@ void draw_report_menu_button(int32_t page) {
     UiDrawTarget back(0);
     CurrentControl& cc = current_control;
     cc.blocked = 0;
+    // Under an open menu panel the menu's buttons are not drawn.
+    if (g_menu_panel_stack.open_panel != 0) return;
     draw_current_sprite_button();
     const char* label = get_text(82, page - PAGE_REPORT_MENU);
     g_text_system.draw_text(label, cc.x, cc.y + 10, cc.width, INK, 19, 0, 0);
@@ -421,9 +435,8 @@ void draw_army_mode_button(int32_t) {
 void draw_army_back_button(int32_t) {
     UiDrawTarget back(0);
     CurrentControl& cc = current_control;
-    const LordRecord* l = panel_lord();
-    const bool no_economy = l == nullptr || l->key_buildings[KEY_BUILDING_KEEP].slot == 0;
-    if (no_economy && !overlay_visible(OVERLAY_WARNING)) {
+    // A lord without an economy of his own has no report menu to go back to.
+    if (local_lord_without_economy() && !overlay_visible(OVERLAY_WARNING)) {
         cc.blocked = 1;
         return;
     }

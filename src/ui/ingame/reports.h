@@ -56,4 +56,8 @@ void draw_army_back_button(int32_t user_id);
 // The local lord's persons by type (not animals, types 1..66).
 void count_army_by_type();
 
+// Counts the army report's frames: true every 41st, when the report counts
+// the troops again.
+bool army_recount_due();
+
 }  // namespace vk

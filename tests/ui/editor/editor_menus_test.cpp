@@ -38,6 +38,7 @@
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "world/sector_map.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,16 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     enter(SCREEN_SCENARIO_TYPE);
     scenario_type_action(EDITOR_MENU_BACK);
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
+}
+
+// A new map's sectors are counted whole: the castle zone and the staging
+// marks of the map before are worked out anew, not kept.
+TEST_F(EditorMenusTest, ANewMapWorksOutItsCastleZoneAndStagingAnew) {
+    for (Sector& s : g_sector_map.sectors) s.castle_zone = s.staging_mark = 9;
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    int32_t stale = 0;
+    for (const Sector& s : g_sector_map.sectors) stale += (s.castle_zone != 0 || s.staging_mark != 0) ? 1 : 0;
+    EXPECT_EQ(stale, 0);
 }
 
 // The map editor's pause panel: the play area dithered, a white box of
@@ -408,7 +419,10 @@ TEST_F(EditorMenusTest, TheMapOptionsSetThePlayerKindAndTheType) {
     map_options_action(5);
     EXPECT_EQ(map_multiplayer, 1);
     EXPECT_EQ(scenario_type, 2);
-    EXPECT_EQ(g_save_file_reader.game.multiplayer, 1u);
+    // The header's map-options section marks a multiplayer map; the
+    // King of the Hill word stays clear until that button is pressed.
+    EXPECT_EQ(g_save_file_reader.game.map_option_first, 1u);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
     EXPECT_EQ(g_save_file_reader.game.scenario_type, 2u);
     map_options_action(17);
     EXPECT_EQ(g_popup_main.open_id, -1);
@@ -416,6 +430,57 @@ TEST_F(EditorMenusTest, TheMapOptionsSetThePlayerKindAndTheType) {
     EXPECT_EQ(requested(), -1) << "no scenario editor for a multiplayer map";
     editor_menu_action(EDITOR_MENU_EDIT_MAP);
     EXPECT_EQ(g_screen_state.editor_page, 239);
+}
+
+// Button 12 makes a multiplayer map a King of the Hill map: not drawn and
+// without effect on a single-player map, a switch on a multiplayer one,
+// written to the header's computer-lord word and read back with the map.
+TEST_F(EditorMenusTest, KingOfTheHillIsASwitchOfMultiplayerMaps) {
+    new_map(2, 2, EDITOR_MENU_SIEGE);
+    editor_menu_action(EDITOR_MENU_OPTIONS);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_MAP_SAVE_OPTIONS);
+    const Widget* hill = nullptr;
+    for (const Widget* w = g_popup_main.shown.list != nullptr ? g_popup_main.shown.list->table : nullptr;
+         w != nullptr && w->kind != WIDGET_END; ++w)
+        if (w->user_id == 12 && w->on_input != nullptr) hill = w;
+    ASSERT_NE(hill, nullptr) << "the map options have a King of the Hill button";
+    // Single-player: the button is not drawn and does nothing.
+    current_control = CurrentControl{};
+    hill->on_draw(12);
+    EXPECT_EQ(current_control.blocked, 1);
+    map_options_action(12);
+    EXPECT_EQ(map_king_of_hill, 0);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
+    // Multiplayer: a switch, into the header.
+    map_options_action(11);
+    current_control = CurrentControl{};
+    hill->on_draw(12);
+    EXPECT_EQ(current_control.blocked, 0);
+    map_options_action(12);
+    EXPECT_EQ(map_king_of_hill, 1);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 1u);
+    EXPECT_EQ(g_save_file_reader.game.map_option_first, 1u);
+    map_options_action(12);
+    EXPECT_EQ(map_king_of_hill, 0);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
+    map_options_action(12);
+    // Back to a single-player map: no hill in the header.
+    map_options_action(10);
+    EXPECT_EQ(g_save_file_reader.game.multiplayer, 0u);
+    EXPECT_EQ(g_save_file_reader.game.map_option_first, 0u);
+    map_options_action(11);
+    // A header read back gives the switches again; a map of earlier editors
+    // (multiplayer marked in the last section alone) has no hill.
+    map_multiplayer = map_king_of_hill = 0;
+    take_map_header();
+    EXPECT_EQ(map_multiplayer, 1);
+    EXPECT_EQ(map_king_of_hill, 1);
+    g_save_file_reader.game.map_option_first = 0;
+    take_map_header();
+    EXPECT_EQ(map_multiplayer, 1);
+    EXPECT_EQ(map_king_of_hill, 0);
+    map_options_action(17);
+    map_king_of_hill = 0;
 }
 
 // The castle builder saves only while the local lord owns a keep.
@@ -708,6 +773,50 @@ TEST_F(EditorMenusTest, ThePickerSetsTheDescriptionsMessage) {
     editor_open_description_picker(2);
     editor_message_event_action(EDITOR_BUTTON_OK);
     EXPECT_EQ(h.briefing_message, 2u);
+}
+
+// A new map starts with no goods (the scenario's defaults): saving a map
+// whose lord would have nothing to build with says so in the save list,
+// before the save; once its starting goods hold wood, stone or gold, or for
+// a siege (its attacker builds nothing) or a multiplayer map (the game setup
+// gives the goods), the list says nothing. The save goes on either way.
+TEST_F(EditorMenusTest, SavingAMapWithNothingToBuildWithSaysSo) {
+    struct Case {
+        int32_t type_button;
+        int32_t multiplayer;
+        int32_t good, amount;  // one starting good set before the save (0: none)
+        bool notice;
+    };
+    const Case cases[] = {
+        {EDITOR_MENU_FREE_BUILD, 0, 0, 0, true},
+        {EDITOR_MENU_ECONOMIC, 0, 0, 0, true},
+        {EDITOR_MENU_INVASION, 0, 0, 0, true},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 100, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 1, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_STONE, 20, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_GOLD, 500, false},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_BREAD, 50, true},
+        {EDITOR_MENU_SIEGE, 0, 0, 0, false},
+        {EDITOR_MENU_FREE_BUILD, 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type_button * 100 + c.good * 10 + c.multiplayer);
+        map_ready = 0;
+        new_map(4, 1, c.type_button);
+        EXPECT_EQ(g_scenario.starting_goods[GOOD_WOOD], 0) << "a new map's goods";
+        map_multiplayer = c.multiplayer;
+        if (c.amount != 0) g_scenario.starting_goods[c.good] = c.amount;
+        enter(SCREEN_EDITOR_MENU);
+        editor_menu_action(EDITOR_MENU_SAVE);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
+        EXPECT_EQ(std::string(g_file_panel_notice), c.notice ? NOTHING_TO_BUILD_NOTICE : "");
+        g_edit_fields.set_text_field(FIELD_SAVE_NAME, "Plain");
+        file_panel_action(3);
+        if (g_menu_panel_stack.open_panel == POPUP_CONFIRM) menu_confirm(MENU_ANSWER_YES);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_PROGRESS) << g_file_panel_notice;
+        progress_panel_action(0);
+        ASSERT_EQ(g_menu_panel_stack.open_panel, 0) << g_file_panel_notice;
+    }
 }
 
 }  // namespace

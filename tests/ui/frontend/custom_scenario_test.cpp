@@ -449,5 +449,111 @@ TEST_F(CustomScenarioList, TheSideChosenOnTheListIsTheSidePlayed) {
     }
 }
 
+// Every row of the siege list (chosen by a click on the row, the third row
+// as any other) shows its own map's army and gold, whatever the row before
+// it set up: Stonewatch attacked shows its troops x 8 / 10
+// (10 archers, 5 tunnellers: 8 and 4) with no gold; Ravenhold, a bought-army
+// map, then shows no troops and the purse of 2000, attacked at level 1; a
+// bought army stays with its map only (another bought-army map starts from
+// 2000 again, the same row chosen again or the list re-entered from the
+// briefing keeps it); back on Stonewatch the player's own side and level
+// come back, and Start plays Stonewatch with its own army and Ravenhold with
+// what was bought for it (the lord's 600 gold).
+TEST_F(CustomScenarioList, EachSiegeRowShowsItsOwnArmyAndGold) {
+    auto write_map = [](const char* name, uint32_t army_purchase, int32_t archers, int32_t tunnellers) {
+        scenario_clear();
+        g_scenario.starting_troops[0] = archers;
+        g_scenario.starting_siege[5] = tunnellers;
+        test::write_running_tables(std::string("maps/") + name + ".map",
+                                   test::MapHeader{.scenario_type = 0, .army_purchase = army_purchase});
+    };
+    write_map("stonewatch", 0, 10, 5);
+    write_map("ravenhold", 1, 0, 0);
+    write_map("kestrel", 1, 0, 0);
+    scenario_clear();
+    level_choice = 2;
+    open_list(CUSTOM_TAB_SIEGE);
+    ASSERT_EQ(g_scenario_list.count, 3);
+    auto row_of = [](const char* name) {
+        for (int32_t i = 0; i < g_scenario_list.count; ++i)
+            if (std::string(scenario_list_name(i)) == name) return i;
+        return -1;
+    };
+    const int32_t stone = row_of("stonewatch"), raven = row_of("ravenhold"), kestrel = row_of("kestrel");
+    ASSERT_GE(stone, 0);
+    ASSERT_GE(raven, 0);
+    ASSERT_GE(kestrel, 0);
+    // A click on a row of the list (its widget's input, as the player's
+    // click runs it), whichever row it is: the third row is no button.
+    auto click_row = [](int32_t row) {
+        const Widget* w = g_scenario_list_widgets.table;
+        for (; w->kind != WIDGET_END; ++w)
+            if (w->on_draw == draw_scenario_row && w->user_id == row) break;
+        ASSERT_NE(w->kind, WIDGET_END) << row;
+        g_screen_state.requested_screen = -1;
+        w->on_input(row);
+        EXPECT_EQ(g_screen_state.requested_screen, -1) << "row " << row << " changed the screen";
+        EXPECT_EQ(g_scenario_list.selected, row);
+    };
+    struct Shown {
+        int32_t archers, tunnellers, swordsmen, gold, custom, slot, level;
+    };
+    auto shown = [] {
+        const ArmyPurchase& a = g_army;
+        return Shown{a.army_values[0], a.army_values[10], a.army_values[5], a.army_gold, a.custom_army_on,
+                     g_net_session.local_slot, level_choice};
+    };
+    auto expect = [&](const char* what, Shown want) {
+        SCOPED_TRACE(what);
+        const Shown got = shown();
+        EXPECT_EQ(got.archers, want.archers);
+        EXPECT_EQ(got.tunnellers, want.tunnellers);
+        EXPECT_EQ(got.swordsmen, want.swordsmen);
+        EXPECT_EQ(got.gold, want.gold);
+        EXPECT_EQ(got.custom, want.custom);
+        EXPECT_EQ(got.slot, want.slot);
+        EXPECT_EQ(got.level, want.level);
+    };
+    click_row(stone);
+    scenario_list_action(77);  // attack
+    // Level 2 keeps 75 % of the level-1 army: 8 x 75 / 100 = 6 archers, 4 x 75 / 100 = 3 tunnellers.
+    expect("Stonewatch attacked", {6, 3, 0, 0, 0, 2, 2});
+    click_row(raven);
+    expect("Ravenhold after Stonewatch", {0, 0, 0, 2000, 1, 2, 1});
+    // Ten swordsmen bought at 30 gold each.
+    army_set_count(5, 10, level_choice);
+    expect("Ravenhold with its army", {0, 0, 10, 1700, 1, 2, 1});
+    click_row(raven);
+    expect("Ravenhold chosen again", {0, 0, 10, 1700, 1, 2, 1});
+    click_row(kestrel);
+    expect("another bought-army map", {0, 0, 0, 2000, 1, 2, 1});
+    click_row(stone);
+    expect("Stonewatch again", {6, 3, 0, 0, 0, 2, 2});
+    scenario_list_action(77);  // defend
+    click_row(raven);
+    expect("Ravenhold after defending Stonewatch", {0, 0, 0, 2000, 1, 2, 1});
+    click_row(stone);
+    expect("Stonewatch defended", {6, 3, 0, 0, 0, 1, 2});
+
+    // Start plays the chosen map with its own army.
+    scenario_list_action(77);  // attack
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_STREQ(g_scenario.map_name, "stonewatch.map");
+    EXPECT_EQ(g_lords_state.game.start_army[0], 8) << "the map's 10 archers x 8 / 10";
+    EXPECT_EQ(g_lords_state.game.start_army[5], 0);
+
+    // Back from the briefing: the list kept, the bought army kept with its map.
+    click_row(raven);
+    army_set_count(5, 10, level_choice);
+    scenario_list_enter(SCREEN_SCENARIO_LIST);
+    expect("Ravenhold back from the briefing", {0, 0, 10, 1700, 1, 2, 1});
+    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
+    EXPECT_STREQ(g_scenario.map_name, "ravenhold.map");
+    EXPECT_EQ(g_lords_state.game.start_army[5], 10);
+    EXPECT_EQ(g_lords_state.game.start_army[0], 0);
+    ASSERT_NE(g_lords_state.lord(2), nullptr);
+    EXPECT_EQ(g_lords_state.lord(2)->goods[GOOD_GOLD], 600);
+}
+
 }  // namespace
 }  // namespace vk

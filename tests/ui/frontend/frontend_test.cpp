@@ -15,6 +15,11 @@
 #include "ui/widgets.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/startup_screens.h"
+#include "platform/input/text_fields.h"
+#include "platform/text/fonts.h"
+#include "ui/popups.h"
+
+#include "../../../tools/datakit/text_table_image.h"
 
 #include "platform/files/scratch_folder.h"
 #include "support/front_end_state.h"
@@ -271,6 +276,71 @@ TEST_F(FrontendActions, EditMissionPreparesTheCastleBuildersMap) {
     scenario_clear();
     g_lords_state.clear_lord_records();
     g_world_map.reset_world_for_new_map();
+}
+
+// A first run asks for a name with a suggested one selected: the first key
+// typed replaces it, Backspace or Delete empties the field, a caret key
+// keeps it for editing, Enter keeps it. Each row is typed into a fresh
+// greeting (the kit's suggestion is "Lord").
+TEST(Greeting, TheSuggestedNameIsSelectedSoTypingReplacesIt) {
+    const TextSystem held_texts = g_text_system;
+    const std::vector<uint8_t> table = datakit::make_text_table();
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    set_local_date_source([](int32_t& month, int32_t& day) {
+        month = 6;
+        day = 1;
+    });
+    constexpr int32_t LEFT = -1, BACKSPACE = -2, DELETE = -3, ENTER = -4;
+    struct Case {
+        std::vector<int32_t> keys;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{'T', 'e', 's', 't', 'e', 'r'}, "Tester"},
+        {{BACKSPACE}, ""},
+        {{DELETE}, ""},
+        {{BACKSPACE, 'A', 'l', 'd'}, "Ald"},
+        {{LEFT, 'X'}, "LorXd"},
+        {{ENTER}, "Lord"},
+        {{'1'}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_edit_fields = EditFieldSet{};
+        greet_player(SCREEN_PLAYER_NAME);
+        EditFieldSet& f = g_edit_fields;
+        ASSERT_EQ(f.current_field, FIELD_PLAYER_NAME);
+        ASSERT_STREQ(f.text_field_text(FIELD_PLAYER_NAME), "Lord");
+        for (int32_t k : c.keys) {
+            switch (k) {
+                case LEFT: f.text_field_caret_left(); break;
+                case BACKSPACE: f.text_field_backspace(); break;
+                case DELETE: f.text_field_delete(); break;
+                case ENTER: f.text_field_enter(); break;
+                default: f.text_field_type_char(k); break;
+            }
+        }
+        EXPECT_STREQ(f.text_field_text(FIELD_PLAYER_NAME), c.name);
+        open_popup(g_popup_main, -1, 0);
+    }
+    // A suggestion of one character is selected as well; an empty field has
+    // nothing to select.
+    g_edit_fields = EditFieldSet{};
+    g_edit_fields.begin_text_field_edit(FIELD_PLAYER_NAME);
+    g_edit_fields.set_current_text_field("A");
+    g_edit_fields.select_current_text_field();
+    g_edit_fields.text_field_type_char('B');
+    EXPECT_STREQ(g_edit_fields.text_field_text(FIELD_PLAYER_NAME), "B");
+    // The selection is the suggestion's only: a name set afterwards, or a
+    // field begun anew, takes typing at its caret.
+    g_edit_fields = EditFieldSet{};
+    g_edit_fields.begin_text_field_edit(FIELD_PLAYER_NAME);
+    g_edit_fields.set_current_text_field("Ann");
+    g_edit_fields.text_field_type_char('e');
+    EXPECT_STREQ(g_edit_fields.text_field_text(FIELD_PLAYER_NAME), "Anne");
+    g_edit_fields = EditFieldSet{};
+    set_local_date_source(nullptr);
+    g_text_system = held_texts;
 }
 
 }  // namespace

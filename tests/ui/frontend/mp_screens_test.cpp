@@ -16,6 +16,7 @@
 #include "net/game_notices.h"
 #include "net/host_loss.h"
 #include "net/net_session.h"
+#include "ui/frontend/custom_scenario.h"
 #include "net/state_list.h"
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
@@ -208,6 +209,48 @@ TEST_F(MultiplayerScreens, TheSetupScreenKeepsAnOlderPlayerFromStayingReady) {
     screens_run_frame();
     EXPECT_EQ(g_team_play.versions_agree, 1);
     g_team_play.versions_agree = 1;
+}
+
+// After the host's Start the setup stays whole (its slot table, panels and
+// map list, not only the buttons) while it fades out, and the fade-out,
+// rising by the milliseconds since it began / 40 each frame, cuts the game
+// view's 10 s delay when it completes: at 20 ms a frame the level is 0, 1,
+// 2, 4, 6, 9, 12, 16, 20, 25, 30 and reaches 32 in the 12th frame.
+TEST_F(MultiplayerScreens, AfterTheStartTheWholeSetupFadesOutAndTheGameViewFollows) {
+    put_map("Quad", 4);
+    players(2);
+    NetSession& s = g_net_session;
+    s.local_slot = 1;
+    s.is_host = 1;
+    std::snprintf(s.player_name[1], sizeof s.player_name[1], "Hostly");
+    std::snprintf(s.player_name[2], sizeof s.player_name[2], "Joiner");
+    enter(SCREEN_LOBBY);
+    for (int32_t i = 0; i < 60; ++i) {  // the fade-in ends
+        host_.clock_ms += 16;
+        screens_run_frame();
+    }
+    ASSERT_EQ(menu_fade_direction, 0);
+    // What the start does on every machine once its world is built.
+    s.game_started = 1;
+    set_screen(SCREEN_GAME, 10000);
+    menu_fade_direction = 1;
+    menu_fade_start = host_.clock_ms;
+    const Display& d = g_display;
+    const int32_t ox = d.game_origin_x, oy = d.game_origin_y;
+    int32_t frames = 0;
+    while (frames < 100 && g_screen_state.request_delay != 0) {
+        ++frames;
+        host_.clock_ms += 20;
+        std::fill(d.back_pixels, d.back_pixels + d.width * d.height, UNTOUCHED);
+        screens_run_frame();
+        // The slot table's shaded panel is drawn in every frame.
+        int32_t panel = 0;
+        for (int32_t y = oy + 8; y < oy + 40; ++y)
+            for (int32_t x = ox + 12; x < ox + 25; ++x) panel += d.back_pixels[y * d.width + x] != UNTOUCHED;
+        EXPECT_EQ(panel, 13 * 32) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
 }
 
 // The packets a machine sent: type and payload.

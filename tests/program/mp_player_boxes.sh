@@ -1,0 +1,67 @@
+# The player boxes of a networked game, under Xvfb, by real clicks at a
+# hand's pace on the 800 x 600 layout (the window at 112,64 of the
+# 1024 x 768 display): the host hosts from the menus, the joiner joins
+# 127.0.0.1; on the game setup the host switches on the option of row 83
+# (its row at 10,380 of the layout: screen 212,459), both are ready and the
+# host starts. On both game views the boxes stand at the top left: one
+# 190 x 55 box every 200 pixels from layout x 5, y 10, the player's name in
+# his colour (slot 1 blue, slot 2 orange) and his hold count below it.
+source "$(dirname "$0")/common.inc"
+source "$(dirname "$0")/multiplayer.inc"
+trap mp_cleanup EXIT
+[ -f "$VALDREMARK_DATA/maps/Four Keeps.map" ] || fail "the kit wrote no four-keep map"
+
+# colour_pixels PNG X0 Y0 X1 Y1 R G B: the pixels of the display's rectangle
+# within 40 of the colour on each channel.
+colour_pixels() {
+  python3 - "$@" <<'EOF'
+import struct, sys, zlib
+path, x0, y0, x1, y1, r, g, b = sys.argv[1], *map(int, sys.argv[2:])
+data = open(path, "rb").read()
+pos, idat, width = 8, b"", 0
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b"IHDR":
+        width = struct.unpack(">I", body[:4])[0]
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + n
+raw = zlib.decompress(idat)
+stride = 1 + 3 * width
+count = 0
+for y in range(y0, y1):
+    row = raw[y * stride + 1:(y + 1) * stride]
+    for x in range(x0, x1):
+        p = row[3 * x:3 * x + 3]
+        if abs(p[0] - r) < 40 and abs(p[1] - g) < 40 and abs(p[2] - b) < 40:
+            count += 1
+print(count)
+EOF
+}
+
+PORT=$((20000 + $$ % 20000))
+mp_start Hostly
+mp_start Joiner
+mp_running Hostly
+mp_running Joiner
+host_from_menus Hostly $PORT
+join_from_menus Joiner $PORT
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
+# Row 83 on, the host ready, start.
+drive Hostly click 212 459 wait 0.5 shot "$SCRATCH/a_setup.png" click 480 624 wait 1 click 812 624
+for side in Hostly Joiner; do
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+    { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
+done
+drive Hostly wait 1.5 move 600 400 wait 0.5 shot "$SCRATCH/a_game.png"
+drive Joiner move 600 400 wait 0.5 shot "$SCRATCH/b_game.png"
+for side in a b; do
+  # Slot 1's name in blue (R 16, G 20, B 176) in the first box, slot 2's in
+  # orange (R 200, G 97, B 6) in the second.
+  blue=$(colour_pixels "$SCRATCH/${side}_game.png" 117 74 307 129 16 20 176)
+  orange=$(colour_pixels "$SCRATCH/${side}_game.png" 317 74 507 129 200 97 6)
+  [ "$blue" -gt 15 ] || fail "$side: the first player's box shows no name in his colour ($blue pixels)"
+  [ "$orange" -gt 15 ] || fail "$side: the second player's box shows no name in his colour ($orange pixels)"
+done
+echo "mp_player_boxes: ok"

@@ -1,0 +1,79 @@
+// The briefing's background animation: the kit's thirteen pictures, drawn
+// where the briefing draws them, at (309, 74), lie wholly above the row where
+// the hints page's paragraph begins (y 80), so no beacon shows through a line
+// of text, and each step lights more than the one before it.
+#include "../../platform/sprites/sprite_fixture.h"
+
+#include "platform/sprites/sprite_store.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+int brightness(uint16_t v) { return ((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31); }
+
+// The folder the kit's front-end pictures were written to, once for the suite.
+const std::string& kit_folder() {
+    static const std::string folder = [] {
+        const char* kit = std::getenv("VK_DATAKIT");
+        const char* tmp = std::getenv("VK_TEST_TMP");
+        if (kit == nullptr || kit[0] == '\0') return std::string{};
+        const std::string out = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/briefing-art-kit";
+        std::error_code ec;
+        std::filesystem::remove_all(out, ec);
+        test::ChildProcess run;
+        if (!run.start(kit, {out, "folders", "front-end art"})) return std::string{};
+        run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) return std::string{};
+        return out;
+    }();
+    return folder;
+}
+
+TEST(BriefingArt, TheAnimationKeepsAboveTheTextAndLightsStepByStep) {
+    const char* kit = std::getenv("VK_DATAKIT");
+    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    ASSERT_FALSE(kit_folder().empty()) << "the kit wrote no front-end art";
+    test::SpriteFixture fx{PIXEL_FORMAT_555};
+    int previous = -1;
+    for (int k = 0; k <= 12; ++k) {
+        const std::string name = kit_folder() + "/gfx/briefing_back" + std::to_string(k) + ".tgx";
+        std::ifstream in(name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 8u) << name;
+        uint32_t w = 0, h = 0;
+        std::memcpy(&w, bytes.data(), 4);
+        std::memcpy(&h, bytes.data() + 4, 4);
+        fx.clear(test::SpriteFixture::BACKGROUND);
+        fx.store->draw_target = 0;
+        fx.store->blit_rle16(309, 74, static_cast<int32_t>(w), static_cast<int32_t>(h), bytes.data() + 8,
+                             bytes.size() - 8);
+        int drawn = 0, lit = 0, below = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const uint16_t v = test::SpriteFixture::back(x, y);
+                if (v == test::SpriteFixture::BACKGROUND) continue;
+                ++drawn;
+                if (y >= 80) ++below;
+                if (brightness(v) > 40) ++lit;
+            }
+        EXPECT_GT(drawn, 0) << name;
+        EXPECT_EQ(below, 0) << name << ": drawn at or under the hints' paragraph (y 80)";
+        EXPECT_GT(lit, previous) << name << ": no more light than the step before";
+        previous = lit;
+    }
+}
+
+}  // namespace
+}  // namespace vk

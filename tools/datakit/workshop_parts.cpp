@@ -1,0 +1,277 @@
+#include "workshop_parts.h"
+
+#include "iso_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vk::datakit {
+
+namespace {
+
+constexpr uint16_t INK = rgb555(28, 22, 16);
+constexpr uint16_t WOOD = rgb555(132, 88, 48), WOOD_DARK = rgb555(92, 60, 32);
+constexpr uint16_t IRON = rgb555(70, 70, 78), STEEL = rgb555(170, 176, 190);
+constexpr uint16_t STONE = rgb555(168, 164, 156), STONE_DARK = rgb555(120, 116, 110);
+
+// The frame's step in a loop of `n` steps (frames count from 1).
+int step_of(int frame, int n) { return (frame - 1) % n; }
+
+// The windmill's four sails about the hub, turned a ninth of a quarter a
+// frame: each sail a lattice on its arm.
+Canvas windmill_sails(int frame) {
+    Canvas c(40, 40);
+    const double turn = step_of(frame, 9) * (3.14159265 / 2) / 9;
+    const Pt hub{20, 20};
+    for (int k = 0; k < 4; ++k) {
+        const double a = turn + k * 3.14159265 / 2, ca = std::cos(a), sa = std::sin(a);
+        const Pt tip{hub.x + static_cast<int>(std::lround(18 * ca)), hub.y + static_cast<int>(std::lround(18 * sa))};
+        // The sail's cloth beside the arm, from a third of the way out.
+        for (int r = 6; r <= 18; ++r) {
+            const Pt on{hub.x + static_cast<int>(std::lround(r * ca)), hub.y + static_cast<int>(std::lround(r * sa))};
+            const Pt off{on.x + static_cast<int>(std::lround(-5 * sa)), on.y + static_cast<int>(std::lround(5 * ca))};
+            draw_line(c, on, off, r % 4 == 0 ? WOOD_DARK : rgb555(236, 228, 204));
+        }
+        draw_line(c, hub, tip, WOOD_DARK);
+    }
+    c.disc(hub.x, hub.y, 2, INK);
+    return c;
+}
+
+// A puff of chimney smoke, rising and spreading over its 32 frames.
+Canvas smoke_puff(int frame) {
+    Canvas c(30, 30);
+    const int s = step_of(frame, 32);
+    const int r = 3 + s / 4, y = 26 - s / 2;
+    const uint16_t grey = rgb555(150 + s, 150 + s, 150 + s);
+    c.disc(15, y, r, grey);
+    c.disc(15 - r / 2, y + 2, std::max(2, r - 2), rgb555(130 + s, 130 + s, 130 + s));
+    c.disc(15 + r / 2, y - 1, std::max(2, r - 3), grey);
+    return c;
+}
+
+// The iron mine's bucket of ore on its rope: the winch lifts it through
+// the frames.
+Canvas ore_bucket(int frame) {
+    Canvas c(28, 24);
+    const int lift = step_of(frame, 8);
+    const int top = 12 - lift;
+    draw_line(c, {14, 0}, {14, top}, WOOD_DARK);
+    fill_poly(c, {{6, top + 2}, {22, top + 2}, {20, top + 11}, {8, top + 11}}, IRON);
+    draw_line(c, {6, top + 2}, {22, top + 2}, INK);
+    for (int k = 0; k < 4; ++k) c.disc(9 + 3 * k, top + 2, 2, k % 2 ? rgb555(120, 70, 50) : rgb555(90, 80, 80));
+    return c;
+}
+
+// A pile of `items` wares of a kind, heaped from the bottom: loaves and
+// wedges as rounded lumps with a dark rim, apples as round fruit.
+void heap(Canvas& c, int items, uint16_t ware, uint16_t rim, bool round) {
+    const int per_row[4] = {4, 3, 2, 1};
+    int left = items;
+    for (int row = 0; row < 4 && left > 0; ++row) {
+        const int n = std::min(left, per_row[row]);
+        left -= n;
+        for (int k = 0; k < n; ++k) {
+            const int x = 2 + row * 3 + k * 6, y = c.h - 6 - row * 4;
+            if (round) {
+                c.disc(x + 2, y + 2, 2, ware);
+                c.set(x + 2, y - 1, rim);
+            } else {
+                c.fill(x, y + 1, 5, 4, rim);
+                c.fill(x + 1, y, 3, 4, ware);
+                c.fill(x + 1, y + 1, 3, 2, ware);
+            }
+        }
+    }
+}
+
+// Food in the granary: frame = kind x 32 + units (1..32), kinds bread,
+// cheese, meat and apples; the pile grows with its units.
+Canvas food_pile(int frame) {
+    Canvas c(28, 20);
+    const int kind = (frame - 1) / 32, units = (frame - 1) % 32 + 1;
+    const int items = 1 + (units - 1) * 9 / 31;
+    switch (kind) {
+        case 0: heap(c, items, rgb555(196, 140, 70), rgb555(140, 92, 40), false); break;
+        case 1: heap(c, items, rgb555(236, 206, 80), rgb555(190, 150, 40), false); break;
+        case 2: heap(c, items, rgb555(180, 60, 50), rgb555(240, 220, 200), false); break;
+        default: heap(c, items, rgb555(200, 40, 30), rgb555(60, 140, 40), true); break;
+    }
+    return c;
+}
+
+// The armoury's shields, one to five stacked as the store fills.
+Canvas shield_stack(int frame) {
+    Canvas c(24, 24);
+    const int n = 1 + step_of(frame, 40) / 8;
+    for (int k = 0; k < n; ++k) {
+        const int x = 4 + k * 3, y = 20 - k * 3;
+        fill_poly(c, {{x, y - 12}, {x + 10, y - 12}, {x + 10, y - 5}, {x + 5, y}, {x, y - 5}},
+                  k % 2 ? rgb555(180, 40, 40) : rgb555(60, 80, 170));
+        draw_line(c, {x, y - 12}, {x + 10, y - 12}, STEEL);
+        draw_line(c, {x + 5, y - 11}, {x + 5, y - 2}, STEEL);
+    }
+    return c;
+}
+
+// A tool swinging over its work: the handle from (px, py) at one of eight
+// angles by the frame, its head at the end.
+void swing(Canvas& c, int frame, Pt pivot, int length, uint16_t head) {
+    const double a = -3.14159265 * (0.2 + 0.6 * std::abs(step_of(frame, 8) - 4) / 4.0);
+    const Pt end{pivot.x + static_cast<int>(std::lround(length * std::cos(a))),
+                 pivot.y + static_cast<int>(std::lround(length * std::sin(a)))};
+    draw_line(c, pivot, end, WOOD_DARK);
+    c.fill(end.x - 2, end.y - 1, 4, 3, head);
+}
+
+// The anvil with the smith's hammer rising and falling.
+Canvas anvil(int frame) {
+    Canvas c(28, 24);
+    fill_poly(c, {{4, 14}, {22, 14}, {18, 17}, {8, 17}}, IRON);
+    c.fill(10, 17, 6, 5, IRON);
+    c.fill(7, 22, 12, 2, INK);
+    c.set(11 + step_of(frame, 3), 13, rgb555(255, 200, 60));  // a spark
+    swing(c, frame, {22, 12}, 9, STEEL);
+    return c;
+}
+
+// The oven's mouth, its fire brighter and dimmer, and a loaf on the peel.
+Canvas oven(int frame) {
+    Canvas c(28, 24);
+    c.disc(14, 14, 10, STONE);
+    c.fill(4, 14, 21, 10, STONE);
+    c.disc(14, 16, 5, INK);
+    const int glow = 160 + 20 * std::abs(step_of(frame, 6) - 3);
+    c.disc(14, 18, 3, rgb555(glow + 40 > 255 ? 255 : glow + 40, glow / 2, 20));
+    c.fill(3, 22, 22, 2, STONE_DARK);
+    c.fill(17, 20, 8, 3, rgb555(196, 140, 70));
+    return c;
+}
+
+// The brewer's vat, bubbles rising through the frames.
+Canvas vat(int frame) {
+    Canvas c(28, 24);
+    fill_poly(c, {{5, 8}, {23, 8}, {21, 23}, {7, 23}}, WOOD);
+    for (int y : {11, 19}) draw_line(c, {6, y}, {22, y}, IRON);
+    c.fill(6, 7, 16, 2, rgb555(200, 150, 60));
+    const int s = step_of(frame, 6);
+    c.disc(10 + s, 5 - s / 3, 1, rgb555(240, 220, 160));
+    c.disc(17 - s / 2, 3, 1, rgb555(240, 220, 160));
+    return c;
+}
+
+// A dressed stone block on the quarry's tackle, hoisted through the frames.
+Canvas hoisted_block(int frame) {
+    Canvas c(28, 24);
+    const int lift = step_of(frame, 8);
+    draw_line(c, {14, 0}, {14, 10 - lift}, WOOD_DARK);
+    draw_block(c, {{14, 21 - lift}, 7, 8}, {168, 164, 156}, {196, 192, 184}, INK);
+    return c;
+}
+
+// The inn's tankard of ale, its froth rising over the rim.
+Canvas tankard(int frame) {
+    Canvas c(28, 24);
+    c.fill(8, 8, 11, 14, rgb555(150, 150, 160));
+    c.frame(8, 8, 11, 14, INK);
+    c.frame(19, 11, 4, 7, INK);
+    c.fill(9, 10, 9, 11, rgb555(200, 140, 40));
+    c.disc(13, 7 - step_of(frame, 3), 3, rgb555(248, 244, 230));
+    return c;
+}
+
+// The oil smelter's cauldron over its fire, the oil bubbling.
+Canvas cauldron(int frame) {
+    Canvas c(28, 24);
+    c.disc(14, 13, 9, IRON);
+    c.fill(4, 6, 21, 3, INK);
+    c.fill(6, 7, 17, 2, rgb555(40, 30, 20));
+    c.disc(9 + step_of(frame, 4) * 3, 6, 1, rgb555(90, 70, 40));
+    for (int k = 0; k < 3; ++k) c.disc(9 + 5 * k, 22, 2, rgb555(240, 120 + 30 * ((frame + k) % 2), 20));
+    return c;
+}
+
+// The dairy's cow, its tail swinging.
+Canvas cow(int frame) {
+    Canvas c(28, 24);
+    c.fill(6, 8, 15, 8, rgb555(240, 240, 232));
+    c.fill(9, 9, 4, 3, INK);
+    c.fill(15, 12, 3, 3, INK);
+    c.fill(20, 6, 6, 5, rgb555(240, 240, 232));
+    c.set(23, 7, INK);
+    for (int x : {7, 10, 16, 19}) c.fill(x, 16, 2, 6, rgb555(200, 200, 190));
+    const int s = step_of(frame, 4);
+    draw_line(c, {6, 9}, {2 + (s > 1 ? 1 : 0), 14 + s % 2}, INK);
+    return c;
+}
+
+// A horse of the stables, stepping through the frames.
+Canvas horse(int frame) {
+    Canvas c(28, 24);
+    const uint16_t coat = rgb555(130, 80, 40);
+    c.fill(6, 8, 14, 7, coat);
+    fill_poly(c, {{18, 9}, {22, 2}, {26, 4}, {21, 11}}, coat);
+    draw_line(c, {19, 4}, {18, 9}, INK);
+    const int s = step_of(frame, 4);
+    for (int k = 0; k < 4; ++k) {
+        const int x = 7 + k * 4, lean = (k + s) % 2 ? 1 : -1;
+        draw_line(c, {x, 15}, {x + lean, 22}, coat);
+    }
+    draw_line(c, {6, 9}, {3, 16}, INK);
+    return c;
+}
+
+// The hunter's butchered carcass swinging on its hook.
+Canvas carcass(int frame) {
+    Canvas c(28, 24);
+    const int sway = std::abs(step_of(frame, 4) - 2) - 1;
+    draw_line(c, {14, 0}, {14 + sway, 5}, IRON);
+    c.disc(14 + sway, 12, 6, rgb555(170, 70, 60));
+    c.disc(14 + sway, 12, 3, rgb555(230, 200, 190));
+    draw_line(c, {10 + sway, 17}, {9 + sway, 22}, rgb555(120, 60, 40));
+    draw_line(c, {18 + sway, 17}, {19 + sway, 22}, rgb555(120, 60, 40));
+    return c;
+}
+
+// The executioner's block with the axe lifted and brought down.
+Canvas chopping_block(int frame) {
+    Canvas c(28, 24);
+    c.fill(6, 16, 16, 7, WOOD);
+    c.frame(6, 16, 16, 7, INK);
+    for (int y : {18, 20}) draw_line(c, {7, y}, {20, y}, WOOD_DARK);
+    swing(c, frame, {20, 15}, 11, STEEL);
+    return c;
+}
+
+// A stone of the castle's other animated parts (flags and doors have their
+// own): a block of dressed stone.
+Canvas castle_stone() {
+    Canvas c(12, 14);
+    draw_block(c, {{6, 11}, 5, 8}, {160, 160, 166}, {128, 128, 136}, INK);
+    return c;
+}
+
+}  // namespace
+
+bool workshop_part(std::string_view collection, int frame, Canvas& out) {
+    if (collection == "anim_windmill") out = windmill_sails(frame);
+    else if (collection == "smoke-30x30") out = smoke_puff(frame);
+    else if (collection == "anim_iron_miner") out = ore_bucket(frame);
+    else if (collection == "anim_goods") out = food_pile(frame);
+    else if (collection == "anim_shields") out = shield_stack(frame);
+    else if (collection == "anim_blacksmith") out = anvil(frame);
+    else if (collection == "anim_baker") out = oven(frame);
+    else if (collection == "anim_brewer") out = vat(frame);
+    else if (collection == "anim_quarry") out = hoisted_block(frame);
+    else if (collection == "anim_inn") out = tankard(frame);
+    else if (collection == "anim_boiled_oil") out = cauldron(frame);
+    else if (collection == "anim_farmer") out = cow(frame);
+    else if (collection == "anim_stables") out = horse(frame);
+    else if (collection == "anim_hunter") out = carcass(frame);
+    else if (collection == "anim_chopping_block") out = chopping_block(frame);
+    else if (collection == "anim_castle") out = castle_stone();
+    else return false;
+    return true;
+}
+
+}  // namespace vk::datakit
