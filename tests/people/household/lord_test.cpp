@@ -73,7 +73,7 @@ TEST_F(LordTest, LeavesHisKeepOnHisPeriodAndGoesUpInDanger) {
         ++inside;
     }
     ASSERT_EQ(chimp(lord_slot).ai_status, AI_FADE);
-    EXPECT_EQ(inside % (LORD_KEEP_WAIT + 1), 0) << inside;
+    EXPECT_EQ(inside % 11, 0) << inside;
     EXPECT_NE(chimp(lord_slot).resume_ai_status, LORD_UP_ON_KEEP);
 
     // Enemy troops: whatever he does, he ends up watching from his keep and

@@ -302,7 +302,7 @@ TEST_F(Townsfolk, BeyondSeventyFiveFamilyPersonsOfALordTheLaterOnesFadeOut) {
     ASSERT_TRUE(members().empty());
     const Structure& h = building(town.houses[0]);
     std::vector<int32_t> made;
-    for (int32_t k = 0; k < FAMILY_PERSON_LIMIT + 5; ++k) {
+    for (int32_t k = 0; k < 80; ++k) {
         const int32_t s = person(k % 2 == 0 ? PERSON_MOTHER : PERSON_CHILD, h.entrance_x, h.entrance_y + 2);
         ASSERT_NE(s, 0);
         chimp(s).building = static_cast<int16_t>(town.houses[0]);
@@ -311,11 +311,11 @@ TEST_F(Townsfolk, BeyondSeventyFiveFamilyPersonsOfALordTheLaterOnesFadeOut) {
         made.push_back(s);
     }
     headless_run_ticks(1);
-    EXPECT_EQ(lord().mothers + lord().children, FAMILY_PERSON_LIMIT + 5);
+    EXPECT_EQ(lord().mothers + lord().children, 80);
     // The persons run in slot order: the 76th and later leave.
     std::sort(made.begin(), made.end());
     for (size_t k = 0; k < made.size(); ++k)
-        EXPECT_EQ(chimp(made[k]).ai_status == AI_FADE_OUT, k >= static_cast<size_t>(FAMILY_PERSON_LIMIT)) << k;
+        EXPECT_EQ(chimp(made[k]).ai_status == AI_FADE_OUT, k >= 75) << k;
 }
 
 TEST_F(Townsfolk, AGameLeaderTakesFourToElevenFollowersAndLetsThemGoWhenTheGameEnds) {
