@@ -381,6 +381,13 @@ TEST_F(Chains, AStockpileRemovedUnderADeliveryLosesNoGood) {
     EXPECT_EQ(chimp(carrier).carried, 1);
     // A new stockpile: the load goes there.
     ASSERT_GT(g_structure_table.create_structure(1, CX + 14, CY + 4, 8, BUILDING_GOODS_YARD, 2, 0, 0), 0);
+    // He asks for a yard on every 11th tick of his wait beside the mine.
+    ASSERT_EQ(chimp(carrier).ai_status, CARRIER_TAKING);
+    chimp(carrier).state_ticks = 0;
+    headless_run_ticks(10);
+    EXPECT_EQ(chimp(carrier).ai_status, CARRIER_TAKING);
+    headless_run_ticks(1);
+    EXPECT_EQ(chimp(carrier).ai_status, CARRIER_DELIVERING);
     ASSERT_GE(run_until([&] { return goods(GOOD_IRON) == 1; }, 3000), 0);
     EXPECT_EQ(chimp(carrier).carried, 0);
     EXPECT_EQ(g_delivery_stats.dropped[1], 0);
