@@ -137,10 +137,20 @@ TEST_F(Tunneller, DigsInWalksUnderTheWallAndBringsItDown) {
                 ++raised;
     EXPECT_GT(raised, 0);
 
-    // The break-out: 59 ticks of waiting, five blows, the wall down on the 65th.
+    // The break-out: 59 ticks of waiting, a blow on each of the 60th to the
+    // 64th, the tunnel's fall on the 65th.
     game_ticks(58);
     EXPECT_NE(g_world_map.tile_flags[target] & TILE_WALL, 0u);
-    game_ticks(7);
+    // The first blow on the 60th: 10 on the area and 10 on the tile he
+    // stands under; this light wall breaks at the next.
+    game_ticks(1);
+    EXPECT_EQ(g_world_map.wall_damage[target], 0);
+    game_ticks(1);
+    EXPECT_EQ(g_world_map.wall_damage[target], 20);
+    EXPECT_NE(g_world_map.tile_flags[target] & TILE_WALL, 0u);
+    game_ticks(4);
+    EXPECT_NE(c.status, CHIMP_REMOVED) << "the fall comes on the 65th tick";
+    game_ticks(1);
     EXPECT_EQ(g_world_map.tile_flags[target] & TILE_WALL, 0u);
     // The tunnel has fallen in along its way: the ground sinks.
     EXPECT_LE(g_world_map.height[target], g_world_map.base_height[target]);
