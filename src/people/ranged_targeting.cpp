@@ -284,6 +284,23 @@ int32_t find_ranged_target(int32_t shooter) {
     return 1;
 }
 
+int32_t height_spread(int32_t type, int32_t shooter_height, int32_t aim_height) {
+    if (shooter_height > aim_height) {
+        return type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20
+               : type == PERSON_TREBUCHET                         ? 50
+               : type == PERSON_MANGONEL                          ? 60
+                                                                  : 0;
+    }
+    int32_t e = aim_height - shooter_height;
+    if (e > 75) e += e / 2;
+    e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40
+         : type == PERSON_TREBUCHET                         ? 60
+         : type == PERSON_MANGONEL                          ? 70
+                                                            : 0;
+    if (e <= 0) e = 0;
+    return std::min(e, 280);
+}
+
 void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     Chimp* sp = chimp_at(shooter);
     if (sp == nullptr) return;
@@ -302,23 +319,7 @@ void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     }
 
     // Shooting upward scatters; an engine scatters always.
-    const int32_t type = s.type;
-    int32_t e = 0;
-    if (height_of(s) > s.aim_z) {
-        e = type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20
-            : type == PERSON_TREBUCHET                         ? 50
-            : type == PERSON_MANGONEL                          ? 60
-                                                               : 0;
-    } else {
-        e = s.aim_z - height_of(s);
-        if (e > 75) e += e / 2;
-        e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40
-             : type == PERSON_TREBUCHET                         ? 60
-             : type == PERSON_MANGONEL                          ? 70
-                                                                : 0;
-        if (e <= 0) e = 0;
-        e = std::min(e, 280);
-    }
+    const int32_t e = height_spread(s.type, height_of(s), s.aim_z);
     RandomTable& random = g_random_table;
     random.next_random_a();
     const int32_t v = random.value_a;

@@ -171,6 +171,39 @@ TEST_F(Ranged, AnArcherAboveShootsTrueOneBelowScatters) {
     EXPECT_LT(spread, 400);
 }
 
+// The height spread as the aiming rules give it, by shooter and rise.
+TEST(RangedSpread, TheHeightSpreadByShooterAndRise) {
+    struct Case {
+        int32_t type, shooter, aim, spread;
+    };
+    const Case cases[] = {
+        // From above: the engines' fixed spreads, none for a bowman.
+        {PERSON_CATAPULT, 50, 49, 20},
+        {PERSON_BALLISTA, 50, 0, 20},
+        {PERSON_TREBUCHET, 50, 0, 50},
+        {PERSON_MANGONEL, 50, 0, 60},
+        {PERSON_ARCHER, 50, 0, 0},
+        // Level or rising: the rise, half again above 75.
+        {PERSON_ARCHER, 50, 50, 0},
+        {PERSON_ARCHER, 0, 75, 75},
+        {PERSON_ARCHER, 0, 76, 114},
+        {PERSON_CROSSBOWMAN, 10, 110, 150},
+        {PERSON_CATAPULT, 0, 0, 40},
+        {PERSON_BALLISTA, 0, 10, 50},
+        {PERSON_TREBUCHET, 0, 10, 70},
+        {PERSON_MANGONEL, 0, 10, 80},
+        {PERSON_CATAPULT, 0, 100, 190},
+        // At most 280.
+        {PERSON_ARCHER, 0, 186, 279},
+        {PERSON_ARCHER, 0, 187, 280},
+        {PERSON_ARCHER, 0, 250, 280},
+        {PERSON_MANGONEL, 0, 160, 280},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(height_spread(k.type, k.shooter, k.aim), k.spread)
+            << k.type << " from " << k.shooter << " to " << k.aim;
+}
+
 TEST_F(Ranged, AWalkingTargetIsLedAlongItsFacing) {
     const int32_t a = g_chimp_manager.spawn_chimp(1, 1, 150 * 8, 150 * 8, 100, PERSON_ARCHER);
     const int32_t t = spawn_at(PERSON_PEASANT, 160, 150, 2);
