@@ -121,8 +121,7 @@ TEST_F(ServiceFolk, PriestBlessesAtMostFourPeopleAnOutingAfterHisTimeInside) {
         ++inside;
     }
     // He comes out on his 301st tick inside.
-    EXPECT_GE(inside, 301);
-    EXPECT_LE(inside, 302);
+    EXPECT_EQ(inside, 301);
     for (int32_t k : flock) EXPECT_EQ(chimp(k).bless, 0);
     // One outing: every blessing sets 8000 on its person the tick the
     // priest is near enough, before its animation plays.
