@@ -206,8 +206,8 @@ void fade_tick(Chimp& c) {
 
 void fade_out_tick(Chimp& c) {
     if (c.fade < 32) ++c.fade;
-    ++c.state_ticks;
-    if (c.fade >= 32) c.status = CHIMP_REMOVED;
+    // Removed when the count passes 32: on the 33rd tick of the fade.
+    if (++c.state_ticks > 32) c.status = CHIMP_REMOVED;
 }
 
 bool leaves_carcass(int32_t type) { return (type >= PERSON_DEER && type <= PERSON_BEAR) || type == PERSON_CAGE_DOG; }
@@ -285,21 +285,13 @@ void behave_shared() {
             }
             return;
         default:
-            if (c.ai_status > AI_DECIDE && c.ai_status < AI_SHARED_BASE) {
-                // A step of the type's own (a ladderman on his raised
-                // ladder, a worker at his bench): the person stays in it
-                // until its own behaviour moves it on, and a fade-in still
-                // ends, so nobody is left invisible.
-                fade_in_step(c);
-                c.frame_layout = 0;
-                return;
-            }
-            // A shared state whose handling arrives with the type's own
-            // behaviour (work pauses, moat work, hacking): back to the
-            // decision state, so nobody is left frozen.
-            c.ai_status = AI_DECIDE;
-            c.anim_frame_no = 0;
-            stand(c);
+            // A state this behaviour does not handle (a step of another
+            // type's own, a shared state such as hacking, moat work or a
+            // work pause): the person stays in it with no animation of its
+            // own until an order or its death moves it on; a fade-in still
+            // ends, so nobody is left invisible.
+            fade_in_step(c);
+            c.frame_layout = 0;
             return;
     }
 }

@@ -42,6 +42,14 @@ void ChimpManager::upgrade_chimps_after_load(int32_t loaded_version, int32_t cur
             c.health_tenths = 10;
         }
     }
+    // The hunted person's serial lies in bytes that a file of another writer
+    // leaves at zero: it is taken again from the person now in that slot.
+    for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+        Chimp& c = slots[s];
+        if (c.status == CHIMP_FREE || c.hunt_target == 0 || c.hunt_target_serial != 0) continue;
+        const Chimp* t = at(c.hunt_target);
+        if (t != nullptr && t->status != CHIMP_FREE) c.hunt_target_serial = t->serial;
+    }
     if (loaded_version == current_version) return;
 
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {

@@ -160,13 +160,15 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     c.status = CHIMP_ACTIVE;
     c.ai_status = c.queued_ai_status;
     c.new_job = 1;
-    // A new worker starts empty-handed (a load was handed over before).
-    c.carried = 0;
     c.previous_type = c.type;
     c.anim_sub_state = -1;
     // The new type starts empty-handed: a load of the old job is not goods
-    // of the new one.
+    // of the new one (it was handed over before).
     c.carried = 0;
+    // Nor is the old job's pause animation his: each worker type writes its
+    // own idle state from its first tick, and a type without one has none.
+    c.pause_idle_status = 0;
+    c.pause_anim_playing = 0;
     if (g_net_session.networked != 0) {
         c.param = c.player;
     } else {

@@ -585,12 +585,11 @@ int32_t ChimpManager::is_next_to_own_building(int32_t chimp) const {
 }
 
 int32_t ChimpManager::chimp_building_entrance(int32_t chimp, int32_t mode) {
-    (void)mode;  // the entrance test of this build takes no mode
     Chimp* c = at(chimp);
     if (c == nullptr) return 0;
     const Structure* b = structure_at(c->building);
     if (b == nullptr || b->state == STRUCTURE_FREE || b->serial != c->building_serial) return 0;
-    if (check_structure_entrance(c->building) == 0) return 0;
+    if (check_structure_entrance(c->building, mode) == 0) return 0;
     c->work_point_x = b->entrance_x;
     c->work_point_y = b->entrance_y;
     return 1;

@@ -3,6 +3,8 @@
 #include "buildings/structures.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
+#include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "platform/core/math_scratch.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "world/region_links.h"
@@ -212,6 +214,10 @@ void ChimpManager::clear_all_chimps() {
     std::memset(sync_selection_count, 0, sizeof(sync_selection_count));
     std::memset(slots, 0, sizeof(slots));
     high_water = CHIMP_SLOTS;
+    // A new or loaded game's first store warnings speak at once, and its
+    // bread chain is counted from nothing.
+    reset_store_warnings();
+    reset_bread_chain();
 }
 
 void ChimpManager::reset_manager() {

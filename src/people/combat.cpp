@@ -579,8 +579,10 @@ int32_t apply_missile_hit(int32_t victim, int32_t missile, int32_t variant) {
 
     if (m->owner != 0 && m->owner != v->player) v->last_attacker_player = m->owner;
     count_enemy_hit(m->owner, *v);
+    // The sixth mission's adviser speaks on the first hit of the game,
+    // whoever's person it strikes.
     if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 6 &&
-        g_game_facts.mission_script_flag == 0 && g_game_facts.hit_hint_given == 0 && is_local(*v) &&
+        g_game_facts.mission_script_flag == 0 && g_game_facts.hit_hint_given == 0 &&
         g_net_session.networked == 0) {
         g_sound_director.play_speech("ap_milit_07.wav");
         g_game_facts.hit_hint_given = 1;

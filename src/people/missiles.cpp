@@ -472,12 +472,26 @@ void MissileTable::fix_missiles_after_load(int32_t saved_version, int32_t curren
             if (slots[s].state != MISSILE_FREE && slots[s].kind == MISSILE_KIND_GULL) free_missile(s);
         std::memset(static_cast<void*>(birds), 0, sizeof birds);
     }
-    if (saved_version != current_version && saved_version >= 100 && saved_version < 145)
+    // Files before version 145 (version 100 among them) gave flags no colour.
+    if (saved_version != current_version && saved_version < 145)
         for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
             Missile& m = slots[s];
             if (m.state != MISSILE_FREE && m.kind >= MISSILE_KIND_FLAG_1 && m.kind <= MISSILE_KIND_FLAG_4)
                 m.colour = m.owner;
         }
+    // The shooter's and the target's serials lie in bytes that a file of
+    // another writer leaves at zero: they are taken again from the persons
+    // now in those slots (else the shot would not know its own shooter).
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
+        Missile& m = slots[s];
+        if (m.state == MISSILE_FREE) continue;
+        if (shooter_is_person(m.kind) && m.shooter_serial == 0)
+            if (const Chimp* c = chimp_at(m.shooter); c != nullptr && c->status != CHIMP_FREE)
+                m.shooter_serial = c->serial;
+        if (target_is_person(m.kind) && m.target_serial == 0)
+            if (const Chimp* c = chimp_at(m.target_chimp); c != nullptr && c->status != CHIMP_FREE)
+                m.target_serial = c->serial;
+    }
     // The header is not saved: it is made anew from the loaded records.
     rebuild_prev_links();
     search_start = 1;

@@ -6,6 +6,7 @@
 #include "platform/text/fonts.h"
 #include "world/tile_searcher.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vk {
@@ -98,12 +99,18 @@ PersonDebugPage person_debug_page() {
     return page;
 }
 
+PersonDebugPlace person_debug_place(const PersonDebugItem& item, int32_t x, int32_t y) {
+    const int32_t column = std::clamp(item.column, 0, PERSON_DEBUG_COLUMNS - 1);
+    return {x + PERSON_DEBUG_COLUMN_X[column], y + PERSON_DEBUG_ROW_Y * item.row};
+}
+
 void draw_chimp_debug(int32_t x, int32_t y) {
     const PersonDebugPage page = person_debug_page();
     for (int32_t i = 0; i < page.count; ++i) {
         const PersonDebugItem& item = page.items[i];
-        const int32_t ix = x + PERSON_DEBUG_COLUMN_X[item.column];
-        const int32_t iy = y + PERSON_DEBUG_ROW_Y * item.row;
+        const PersonDebugPlace at = person_debug_place(item, x, y);
+        const int32_t ix = at.x;
+        const int32_t iy = at.y;
         draw_text(item.label, ix, iy, 0, PERSON_DEBUG_LABEL_COLOUR, PERSON_DEBUG_FONT, 0, 0);
         if (!item.has_value) continue;
         char number[16];

@@ -37,6 +37,12 @@ struct PersonDebugPage {
 // nobody watched.
 PersonDebugPage person_debug_page();
 
+// Where an item's label is drawn for a page with its corner at (x, y).
+struct PersonDebugPlace {
+    int32_t x = 0, y = 0;
+};
+PersonDebugPlace person_debug_place(const PersonDebugItem& item, int32_t x, int32_t y);
+
 // Draws the page with its corner at (x, y).
 void draw_chimp_debug(int32_t x, int32_t y);
 

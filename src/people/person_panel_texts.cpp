@@ -3,6 +3,7 @@
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
+#include "missions/scenario_runtime.h"
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_queries.h"
@@ -345,6 +346,59 @@ int32_t job_thought(int32_t chimp) {
     }
 }
 
+namespace {
+
+// The scenario events a person thinks of (trigger actions: the fair, the
+// calamities, the marriage and the jester), each thought once it is 40 old.
+constexpr int32_t EVENT_THOUGHT_KINDS[] = {5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22};
+constexpr int32_t EVENT_THOUGHT_AGE = 40;
+constexpr int32_t EVENT_REPEATS_KEPT = 2;  // the third mention in a row is the last
+
+int32_t event_line(int32_t kind, int32_t c, int32_t b) {
+    switch (kind) {
+        case 5: return 116 + c;
+        case 11: return local_player_has_healer() != 0 ? 104 : 103;
+        case 12: return 121;
+        case 13: return 122;
+        case 14: return 124;
+        case 15: return 120;
+        case 16: return 108 + b;
+        case 17: return 106 + b;
+        case 18: return 105;
+        case 19: return 123;
+        case 21: return 110 + c;
+        case 22: return 114 + b;
+        default: return 0;
+    }
+}
+
+// The youngest event of at least 40 (the lower kind on a tie), 0 none.
+int32_t scenario_event_thought(PersonPanelTextState& st, int32_t c, int32_t b) {
+    int32_t kind = -1, youngest = 0;
+    for (const int32_t k : EVENT_THOUGHT_KINDS) {
+        const int32_t age = recent_action_age[k];
+        int32_t& forgotten = st.forgotten_age[static_cast<size_t>(k)];
+        // A forgotten occurrence ages on; the event happening again starts
+        // younger than it was forgotten, and ends the forgetting.
+        if (forgotten != 0 && (age == 0 || age < forgotten)) forgotten = 0;
+        if (forgotten != 0 || age < EVENT_THOUGHT_AGE) continue;
+        if (kind < 0 || age < youngest) {
+            kind = k;
+            youngest = age;
+        }
+    }
+    if (kind < 0) return 0;
+    if (kind == st.event_kind) {
+        if (++st.event_repeats >= EVENT_REPEATS_KEPT) st.forgotten_age[static_cast<size_t>(kind)] = youngest;
+    } else {
+        st.event_kind = kind;
+        st.event_repeats = 0;
+    }
+    return event_line(kind, c, b);
+}
+
+}  // namespace
+
 int32_t chimp_thought(int32_t chimp) {
     const Chimp* cp = chimp_at(chimp);
     if (cp == nullptr || cp->status == CHIMP_FREE) return 0;
@@ -358,6 +412,7 @@ int32_t chimp_thought(int32_t chimp) {
     const LordRecord* lord = g_lords_state.lord(g_net_session.local_slot);
     if (lord == nullptr) return LINE_PLAIN;
     const int32_t r4 = static_cast<int32_t>(static_cast<uint32_t>(c.random) % 4);
+    if (const int32_t event = scenario_event_thought(st, r4, c.random & 1); event != 0) return event;
     Candidate best;
     int32_t offered = 0;
     int32_t last_line = 0;

@@ -21,6 +21,13 @@ struct PersonPanelTextState {
     int32_t war_count = 0;                      // war thoughts in a row
     std::array<int32_t, 2> last_pair{};         // the last couple (man, woman)
     std::array<std::array<int32_t, 2>, PAIR_HISTORY> earlier_pairs{};
+    // The scenario event thought of last (-1 none) and how often in a row
+    // since; the age at which each kind was forgotten (0 never): the event
+    // stays forgotten while that same occurrence ages on. The counters of
+    // the game are left alone: this is the local player's page.
+    int32_t event_kind = -1;
+    int32_t event_repeats = 0;
+    std::array<int32_t, 32> forgotten_age{};
 
     void reset();
 };

@@ -82,10 +82,12 @@ bool walk_back(int32_t slot, Chimp& s) {
     return true;
 }
 
+// The engineer and the engines (catapult, trebuchet, mangonel, siege tower,
+// ram, portable shield, ballista; not the siege tent).
 bool is_engine_or_engineer(int32_t t) {
     return t == PERSON_ENGINEER || t == PERSON_CATAPULT || t == PERSON_TREBUCHET || t == PERSON_MANGONEL ||
-           t == PERSON_SIEGE_TENT || t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM ||
-           t == PERSON_PORTABLE_SHIELD || t == PERSON_BALLISTA;
+           t == PERSON_SIEGE_TOWER || t == PERSON_BATTERING_RAM || t == PERSON_PORTABLE_SHIELD ||
+           t == PERSON_BALLISTA;
 }
 
 // A building's footprint centre in fine units and its height.
@@ -246,17 +248,18 @@ int32_t find_ranged_target(int32_t shooter) {
             else if (et == PERSON_MANGONEL || et == PERSON_BALLISTA) {
             } else score = 2 * (5 * score + 200);
         }
+        // A candidate that beats the best score, or the best score of those
+        // no missile is aimed at, must have a clear line; it then becomes
+        // the best, and without a missile coming also the best unthreatened.
         const bool better = best == 0 || score < best_score;
-        const bool calmer = c->incoming_missile == 0 && (calm == 0 || score < calm_score);
+        const bool calmer = calm == 0 || score < calm_score;
         if (!better && !calmer) continue;
         const int32_t clear = clear_flight(s, *c);
         if (clear == 0) continue;
-        if (better) {
-            best = e;
-            best_score = score;
-            best_clear = clear;
-        }
-        if (calmer) {
+        best = e;
+        best_score = score;
+        best_clear = clear;
+        if (c->incoming_missile == 0) {
             calm = e;
             calm_score = score;
             calm_clear = clear;
@@ -281,6 +284,23 @@ int32_t find_ranged_target(int32_t shooter) {
     return 1;
 }
 
+int32_t height_spread(int32_t type, int32_t shooter_height, int32_t aim_height) {
+    if (shooter_height > aim_height) {
+        return type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20
+               : type == PERSON_TREBUCHET                         ? 50
+               : type == PERSON_MANGONEL                          ? 60
+                                                                  : 0;
+    }
+    int32_t e = aim_height - shooter_height;
+    if (e > 75) e += e / 2;
+    e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40
+         : type == PERSON_TREBUCHET                         ? 60
+         : type == PERSON_MANGONEL                          ? 70
+                                                            : 0;
+    if (e <= 0) e = 0;
+    return std::min(e, 280);
+}
+
 void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     Chimp* sp = chimp_at(shooter);
     if (sp == nullptr) return;
@@ -299,23 +319,7 @@ void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed) {
     }
 
     // Shooting upward scatters; an engine scatters always.
-    const int32_t type = s.type;
-    int32_t e = 0;
-    if (height_of(s) > s.aim_z) {
-        e = type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 20
-            : type == PERSON_TREBUCHET                         ? 50
-            : type == PERSON_MANGONEL                          ? 60
-                                                               : 0;
-    } else {
-        e = s.aim_z - height_of(s);
-        if (e > 75) e += e / 2;
-        e += type == PERSON_CATAPULT || type == PERSON_BALLISTA ? 40
-             : type == PERSON_TREBUCHET                         ? 60
-             : type == PERSON_MANGONEL                          ? 70
-                                                                : 0;
-        if (e <= 0) e = 0;
-        e = std::min(e, 280);
-    }
+    const int32_t e = height_spread(s.type, height_of(s), s.aim_z);
     RandomTable& random = g_random_table;
     random.next_random_a();
     const int32_t v = random.value_a;

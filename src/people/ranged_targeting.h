@@ -37,6 +37,11 @@ int32_t find_ranged_target(int32_t shooter);
 // The aim point at a person (leading a walking one by the speed), or with
 // target -1 the stored aim point scattered; then the height spread.
 void aim_shot_at_chimp(int32_t shooter, int32_t target, int32_t lead_speed);
+// The height spread of a shot (0: none): from above, 20 for a catapult or
+// ballista, 50 for a trebuchet, 60 for a mangonel, none for anyone else;
+// from level or below, the rise (half again above 75) plus 40, 60 or 70 for
+// those engines, at most 280.
+int32_t height_spread(int32_t type, int32_t shooter_height, int32_t aim_height);
 // The aim point near (x, y, z) with the engine's spread.
 void scatter_aim_point(int32_t engine, int32_t x, int32_t y, int32_t z);
 // 1 when an engine's aim point was set.

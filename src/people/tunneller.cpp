@@ -10,6 +10,7 @@
 #include "military/siege_targets.h"
 #include "military/tribes.h"
 #include "people/chimp_behaviours.h"
+#include "people/combat.h"
 #include "people/chimp_update.h"
 #include "people/person_queries.h"
 #include "people/troops/foot_troops.h"
@@ -406,7 +407,9 @@ void fade_out(int32_t slot, Chimp& c) {
     if (Structure* site = g_structure_table.used(c.building))
         if (c.target_serial != 0 && site->serial == c.target_serial) site->state = STRUCTURE_REMOVING;
     c.status = CHIMP_REMOVED;
-    if (c.disbanded == 0) tally_unit(c.player, slot);
+    if (c.disbanded != 0) return;
+    tally_unit(c.player, slot);
+    count_local_loss_or_kill(c.player, c.last_attacker_player);
 }
 
 void death(Chimp& c) {

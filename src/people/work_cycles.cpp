@@ -25,9 +25,10 @@ int32_t work_rate_of(const Chimp& c) {
     return lord != nullptr ? lord->work_rate : WORK_RATE_FULL;
 }
 
-// The three warnings' stamps; 0 until first used.
+// The three warnings' stamps; unused until the first warning of a game,
+// which speaks at once.
 struct WarningStamp {
-    bool primed = false;
+    bool used = false;
     uint32_t ms = 0;
 };
 WarningStamp g_warning_stamps[3];
@@ -36,11 +37,8 @@ void speak_warning(WarningStamp& stamp, const char* file) {
     Host* h = host();
     if (h == nullptr) return;
     const uint32_t now = h->millis();
-    if (!stamp.primed) {
-        stamp.primed = true;
-        stamp.ms = now - WARNING_GAP_MS;
-    }
-    if (now - stamp.ms <= WARNING_GAP_MS) return;
+    if (stamp.used && now - stamp.ms <= WARNING_GAP_MS) return;
+    stamp.used = true;
     g_sound_director.play_speech(file);
     // The table is read here, never advanced: the warnings are not simulation.
     const int32_t spread = (g_random_table.value_a % WARNING_SPREAD_MS + WARNING_SPREAD_MS) % WARNING_SPREAD_MS;

@@ -41,11 +41,13 @@ int32_t add_work_bonus(int32_t chimp, int32_t amount);
 // The local player's warnings that a good found no store: 10 the granary
 // (only while the local lord owns a granary), 11 the stockpile, 12 the
 // armoury (only while he owns an armoury). Each speaks at most once in 55
-// to 60 seconds of the millisecond clock.
+// to 60 seconds of the millisecond clock; the first of each kind in a game
+// speaks at once.
 void warn_placement10();
 void warn_placement11();
 void warn_placement12();
-// Forgets the warnings' stamps (a new game; tests).
+// Forgets the warnings' stamps (a new or loaded game: the person table's
+// clearing calls it).
 void reset_store_warnings();
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 
 #include "buildings/structure_types.h"
 #include "people/ai_states.h"
+#include "people/person_queries.h"
 #include "platform/sprites/sprite_store.h"
 
 namespace vk {
@@ -333,6 +334,28 @@ TEST_F(FixUps, EveryLoadRefreshesTheTypeValues) {
     EXPECT_EQ(at(whole).fight_cooldown, 0);
     EXPECT_EQ(at(whole).param, 7);  // the version steps do not run
     EXPECT_EQ(at(whole).disbanded, 1);
+}
+
+// The record keeps the hunted person's serial in bytes a file of another
+// writer leaves at zero: the load takes it again from the person still in
+// that slot, so the hunt and its count are not lost.
+TEST_F(FixUps, AHuntWhoseSerialAFileLeftAtZeroIsRelinked) {
+    const int32_t wolf = spawn(PERSON_WOLF, 150, 150);
+    const int32_t deer = spawn(PERSON_DEER, 152, 150);
+    const int32_t gone = spawn(PERSON_DEER, 154, 150);
+    ticks(1);
+    ASSERT_EQ(start_hunt(wolf, deer), 1);
+    const int32_t kept = at(wolf).hunt_target_serial;
+    ASSERT_EQ(kept, at(deer).serial);
+    at(wolf).hunt_target_serial = 0;
+    upgrade_chimps_after_load(CURRENT_FILE_VERSION, CURRENT_FILE_VERSION);
+    EXPECT_EQ(at(wolf).hunt_target_serial, kept);
+    // A hunt of a slot now empty stays without a serial (gone).
+    at(wolf).hunt_target = static_cast<int16_t>(gone);
+    at(wolf).hunt_target_serial = 0;
+    at(gone).status = CHIMP_FREE;
+    upgrade_chimps_after_load(CURRENT_FILE_VERSION, CURRENT_FILE_VERSION);
+    EXPECT_EQ(at(wolf).hunt_target_serial, 0);
 }
 
 // A map's start army stands in the file as placed, not yet moved (status

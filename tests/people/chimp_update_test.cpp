@@ -352,5 +352,41 @@ TEST_F(ChimpUpdate, ACyclicTileListEndsEveryWalk) {
     at(a).next_chimp = at(b).next_chimp = 0;
 }
 
+// A carcass lies 500 ticks after its death animation and fades out on the
+// 501st; a herd animal at rest walks back to its herd point when the game
+// clock xor its random number is 0 in the low seven bits, once every 128
+// ticks.
+TEST_F(ChimpUpdate, ACarcassLiesFiveHundredTicksAndAHerdReturnsEveryHundredTwentyEighth) {
+    chimp_behaviour_override[PERSON_PEASANT] = behave_shared;
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    ticks(1);
+    at(p).ai_status = AI_ANIMAL_CARCASS;
+    at(p).state_ticks = 0;
+    ticks(500);
+    EXPECT_EQ(at(p).ai_status, AI_ANIMAL_CARCASS);
+    ticks(1);
+    EXPECT_EQ(at(p).ai_status, AI_FADE_OUT);
+
+    const int32_t h = spawn(PERSON_PEASANT, 160, 160);
+    ticks(1);
+    const int32_t held_clock = g_lords_state.game.game_clock;
+    for (const int32_t random : {0, 5, 77}) {
+        at(h).random = static_cast<decltype(at(h).random)>(random);
+        at(h).herd_point[0] = 170;
+        at(h).herd_point[1] = 160;
+        std::vector<int32_t> walked;
+        for (int32_t clock = 0; clock < 384; ++clock) {
+            g_chimp_manager.stop_chimp_movement(h);
+            at(h).ai_status = AI_HERD;
+            g_lords_state.game.game_clock = clock;
+            ticks(1);
+            if (at(h).ai_status == AI_WALK_TO_ORDER) walked.push_back(clock);
+        }
+        EXPECT_EQ(walked, (std::vector<int32_t>{random, random + 128, random + 256})) << random;
+    }
+    g_lords_state.game.game_clock = held_clock;
+    chimp_behaviour_override[PERSON_PEASANT] = nullptr;
+}
+
 }  // namespace
 }  // namespace vk

@@ -555,6 +555,16 @@ TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
     EXPECT_EQ(cm.chimp_building_entrance(3, 0), 1);
     EXPECT_EQ(c.work_point_x, 190);
     EXPECT_EQ(c.work_point_y, 191);
+    // An entrance no longer usable is searched again, for the cell the mode
+    // asks for: the first acceptable one, or with mode 2 the second.
+    b.entrance_x = b.entrance_y = 0;
+    ASSERT_EQ(cm.chimp_building_entrance(3, 1), 1);
+    const int32_t first_x = c.work_point_x, first_y = c.work_point_y;
+    b.entrance_x = b.entrance_y = 0;
+    ASSERT_EQ(cm.chimp_building_entrance(3, 2), 1);
+    EXPECT_TRUE(c.work_point_x != first_x || c.work_point_y != first_y);
+    EXPECT_EQ(c.work_point_x, b.entrance_x);
+    EXPECT_EQ(c.work_point_y, b.entrance_y);
     c.building_serial = 78;
     EXPECT_EQ(cm.chimp_building_entrance(3, 0), 0);
     m.building_id[tile(199, 201)] = 0;

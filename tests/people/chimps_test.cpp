@@ -208,6 +208,32 @@ TEST_F(TileListTest, TurningGoesOneEighthTheShorterWay) {
     EXPECT_EQ(c.anim_sub_state, 100);
 }
 
+// A fighter faces his opponent at once; a knight one eighth less (north
+// becomes north-west), for the way his picture is drawn.
+TEST_F(TileListTest, AFighterFacesHisOpponentAndAKnightOneEighthLess) {
+    struct Case {
+        int32_t type;
+        int32_t dx, dy;  // the opponent's place in fine units
+        int16_t facing;
+    };
+    const Case cases[] = {
+        {PERSON_PEASANT, 0, -16, 0}, {PERSON_PEASANT, 16, 0, 2}, {PERSON_PEASANT, -16, -16, 7},
+        {PERSON_KNIGHT, 0, -16, 7},  {PERSON_KNIGHT, 16, 0, 1},  {PERSON_KNIGHT, 16, 16, 2},
+    };
+    for (const Case& k : cases) {
+        Chimp& c = put(3);
+        Chimp& o = put(4);
+        c.type = static_cast<int16_t>(k.type);
+        c.fine_x = X * 8 + 4;
+        c.fine_y = Y * 8 + 4;
+        o.fine_x = c.fine_x + k.dx;
+        o.fine_y = c.fine_y + k.dy;
+        c.fight_facing = -1;
+        m_->face_chimp_toward_chimp(3, 4);
+        EXPECT_EQ(c.fight_facing, k.facing) << k.type << " " << k.dx << "," << k.dy;
+    }
+}
+
 TEST_F(TileListTest, PresenceMarksTheThreeByThreeTiles) {
     Chimp& c = put(4);
     c.owner_bit = 0x04;

@@ -2,8 +2,13 @@
 // hits with their passes and heavy kills, fire damage and the burning types,
 // the lords' enemy lists and the nearest-enemy distances.
 #include "people/combat_fixture.h"
+#include "military/tribe_table.h"
+#include "military/tribes.h"
+#include "platform/sound/sound_director.h"
 
 #include <functional>
+
+#include <string>
 
 namespace vk {
 namespace {
@@ -219,6 +224,31 @@ TEST_F(Combat, MissileHitsPassKillAndWoundByTheRules) {
     EXPECT_EQ(at(enemy_tower).ai_status, AI_DEATH_OTHER);
 }
 
+// In the military campaign's sixth mission the adviser speaks on the first
+// hit of the game, whoever's person it strikes, and once.
+TEST_F(Combat, MissionSixSpeaksOnTheFirstHitOfTheGameOnce) {
+    const int32_t archer = spawn_at(PERSON_ARCHER, 140, 140, 1);
+    const int32_t foe = spawn_at(PERSON_SPEARMAN, 150, 170, 2);
+    const int32_t own = spawn_at(PERSON_SPEARMAN, 150, 150, 1);
+    ticks(1);
+    g_net_session.local_slot = 1;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    auto hit = [&](int32_t victim, int32_t owner) {
+        g_sound_director.last_speech_name[0] = '\0';
+        apply_missile_hit(victim, missile_over(MISSILE_KIND_CATAPULT_STONE, owner, 0, victim, 18), 0);
+        at(victim).hps = at(victim).max_hps;
+        at(victim).dying = 0;
+        at(victim).ai_status = 0;
+        return std::string(g_sound_director.last_speech_name);
+    };
+    g_game_facts.mission = 5;
+    EXPECT_EQ(hit(foe, 1), "") << "another mission";
+    g_game_facts.mission = 6;
+    EXPECT_EQ(hit(foe, 1), "ap_milit_07.wav") << "the first hit, on the enemy's person";
+    EXPECT_EQ(hit(own, 2), "") << "once only";
+    (void)archer;
+}
+
 TEST_F(Combat, MangonelShotsAndBallistaBoltsHitEachVictimByItsOwnWeight) {
     struct Case {
         int32_t victim;
@@ -410,6 +440,68 @@ TEST_F(Combat, AStaleMeleeTargetIsDroppedNotFollowed) {
     ticks(2);
     EXPECT_EQ(at(c).hps, hps);
     EXPECT_EQ(at(a).melee_target, 0);
+}
+
+// A searching troop's reach by its group's stance: 40 fine units when
+// defensive, 200 when aggressive, an enemy one unit farther is not taken
+// (look_4_enemy -8, no target). Within reach a peasant weighs 8 x its score
+// + 200, an archer its plain score: a peasant 1 unit away (jitter 0:
+// 8 + 200 = 208) beats an archer listed before him at 119 (jitter 450 / 5:
+// 119 + 90 = 209); a tie goes to the one listed first.
+TEST_F(Combat, ATroopSearchesByItsStanceAndWeighsAPeasantEightfold) {
+    const int32_t archer = g_chimp_manager.spawn_chimp(2, 2, 1204 + 119, 1204, 8, PERSON_ARCHER);
+    const int32_t peasant = g_chimp_manager.spawn_chimp(2, 2, 1205, 1204, 8, PERSON_PEASANT);
+    const int32_t own = g_chimp_manager.spawn_chimp(1, 1, 1204, 1204, 8, PERSON_SPEARMAN);
+    ASSERT_EQ(archer + 1, peasant);
+    ticks(1);
+    at(own).military = 1;
+    at(archer).military = 1;
+    const int32_t group = create_group(1, 0);
+    ASSERT_GT(group, 0);
+    add_group_member(own, group);
+    ASSERT_EQ(at(own).tribe, group);
+    // Distances from where he stands now.
+    auto place = [&](int32_t who, int32_t distance) {
+        at(who).fine_x = static_cast<decltype(at(who).fine_x)>(at(own).fine_x + distance);
+        at(who).fine_y = at(own).fine_y;
+    };
+    place(peasant, 1);
+    place(archer, 119);
+    auto search = [&](int32_t stance) {
+        g_tribe_table.records[group].stance = static_cast<int16_t>(stance);
+        g_chimp_manager.stop_chimp_movement(own);
+        at(own).ai_status = AI_DECIDE;
+        at(own).sa = 1;
+        at(own).look_4_enemy = 0;
+        at(own).target_type = 0;
+        at(own).hunt_target = 0;
+        at(own).hunt_target_serial = 0;
+        at(own).pursuit_home[0] = at(own).pursuit_home[1] = 0;  // no home to reckon from
+        at(archer).hunted_by = at(peasant).hunted_by = 0;
+        // The peasant's jitter entry is 0, the archer's (one slot less) 9.
+        at(own).random = 10 - peasant % 10;
+        build_enemy_list(1);
+        nearest_enemy_and_target(own);
+        return static_cast<int32_t>(at(own).hunt_target);
+    };
+    EXPECT_EQ(search(2), peasant);
+    // Scores of 209 each: the archer, listed first, keeps it.
+    place(archer, 118);
+    EXPECT_EQ(search(2), archer);
+    // The reach: the archer alone, the peasant out of the list.
+    at(peasant).dying = 1;
+    struct Reach {
+        int32_t stance, distance, found;
+    };
+    const Reach reaches[] = {{1, 40, 1}, {1, 41, 0}, {2, 200, 1}, {2, 201, 0}, {0, 1, 0}};
+    for (const Reach& r : reaches) {
+        place(archer, r.distance);
+        EXPECT_EQ(search(r.stance), r.found != 0 ? archer : 0) << r.stance << " " << r.distance;
+        if (r.found == 0 && r.stance != 0) {
+            EXPECT_EQ(at(own).look_4_enemy, -8) << r.stance << " " << r.distance;
+        }
+    }
+    at(peasant).dying = 0;
 }
 
 }  // namespace

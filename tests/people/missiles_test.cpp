@@ -175,6 +175,53 @@ TEST_F(Missiles, ALaunchedArrowFliesHitsAndKills) {
     EXPECT_EQ(missile(arrow).state, MISSILE_FREE);
 }
 
+// A missile keeps its shooter's and its target's serials in bytes that a
+// file of another writer leaves at zero: the load takes them again from
+// the persons in those slots, so the arrow still passes its own archer and
+// is still known to its target.
+TEST_F(Missiles, ALoadRelinksTheShooterAndTargetAFileLeftWithoutSerials) {
+    test::set_height(150, 150, 48);
+    const int32_t archer = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t peasant = spawn_at(PERSON_PEASANT, 160, 150, 2);
+    ticks(1);
+    enemy_lists();
+    ASSERT_EQ(find_ranged_target(archer), 1);
+    aim_shot_at_chimp(archer, peasant, 0);
+    const int32_t arrow =
+        launch_missile(archer, MISSILE_KIND_ARROW, at(archer).aim_x, at(archer).aim_y, at(archer).aim_z);
+    ASSERT_GT(arrow, 0);
+    Missile& m = g_missile_table.slots[arrow];
+    ASSERT_EQ(m.shooter_serial, at(archer).serial);
+    ASSERT_EQ(m.target_serial, at(peasant).serial);
+    m.shooter_serial = 0;
+    m.target_serial = 0;
+    EXPECT_EQ(g_missile_table.live_shooter(arrow), 0) << "without its serial the archer is nobody";
+    g_missile_table.fix_missiles_after_load(CURRENT_FILE_VERSION, CURRENT_FILE_VERSION);
+    EXPECT_EQ(m.shooter_serial, at(archer).serial);
+    EXPECT_EQ(m.target_serial, at(peasant).serial);
+    EXPECT_EQ(g_missile_table.live_shooter(arrow), archer);
+    EXPECT_EQ(g_missile_table.live_target(arrow), peasant);
+}
+
+// The flags of a file from version 145 on have their colour; older ones
+// (any version below 145, 100 among them) take their owner's.
+TEST_F(Missiles, OlderFilesGiveTheFlagsTheirOwnersColour) {
+    MissileTable& t = g_missile_table;
+    test::flag(150, 150, TILE_WALL);
+    const int32_t flag = t.spawn_missile(0, 3, 0, fine(150), fine(150), 8, fine(150), fine(150), 8,
+                                         MISSILE_KIND_FLAG_1, 0);
+    ASSERT_GT(flag, 0);
+    struct Case {
+        int32_t version;
+        bool coloured;
+    };
+    for (const Case k : {Case{99, true}, Case{100, true}, Case{144, true}, Case{145, false}, Case{156, false}}) {
+        t.slots[flag].colour = 0;
+        t.fix_missiles_after_load(k.version, CURRENT_FILE_VERSION);
+        EXPECT_EQ(t.slots[flag].colour == 3, k.coloured) << k.version;
+    }
+}
+
 TEST_F(Missiles, AnArrowAtItsOwnTeamPassesThrough) {
     test::set_height(150, 150, 48);
     const int32_t archer = spawn_at(PERSON_ARCHER, 150, 150, 1);

@@ -79,6 +79,28 @@ TEST_F(PersonCore, OrderedPeasantWalksSixteenTicksPerTileAndGoesOnAtItsEnd) {
     EXPECT_EQ(c.sprite_dy, dy);
 }
 
+// A behaviour that does not handle a state leaves the person in it, with
+// no animation of its own, until something else moves it on: the shared
+// behaviour (type 38's, the peasant's here) keeps a shared code it has no
+// handling for, and a step of another type's own.
+TEST_F(PersonCore, AStateTheBehaviourDoesNotHandleStaysSet) {
+    for (const int16_t state : {int16_t{AI_HACK_STRUCTURE}, int16_t{AI_WORK_PAUSE}, int16_t{AI_DIG_MOAT},
+                                int16_t{202}, int16_t{7}}) {
+        const int32_t p = standing(38, 150, 150);
+        const int32_t q = standing(PERSON_PEASANT, 152, 150);
+        for (const int32_t k : {p, q}) {
+            at(k).ai_status = state;
+            at(k).frame_layout = 16;
+        }
+        game_ticks(50);
+        for (const int32_t k : {p, q}) {
+            EXPECT_EQ(at(k).ai_status, state) << "type " << at(k).type;
+            EXPECT_EQ(at(k).frame_layout, 0) << "type " << at(k).type;
+        }
+        g_chimp_manager.clear_all_chimps();
+    }
+}
+
 TEST_F(PersonCore, OrderedWalkResumesTheGivenState) {
     const int32_t p = standing(PERSON_PEASANT, 200, 200);
     at(p).resume_ai_status = AI_STAND;
@@ -256,9 +278,9 @@ TEST_F(PersonCore, WalkerKilledOnItsWayStopsFadesOutAndFreesItsSlot) {
     }
     EXPECT_TRUE(saw_death);
     EXPECT_TRUE(saw_fade_out);
-    // The tick the death animation ends, then the fade from 1 to 32; deleted
-    // at the next update.
-    EXPECT_EQ(fade_ticks, 33);
+    // The tick the death animation ends, then the fade: removed when its
+    // count passes 32 (33 ticks), deleted at the next update.
+    EXPECT_EQ(fade_ticks, 34);
     EXPECT_LT(n, 400);
     EXPECT_EQ(c.serial, 0);
     EXPECT_EQ(g_world_map.unit_list_head[where], where == at(q).tile ? q : 0);

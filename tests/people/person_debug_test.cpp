@@ -145,5 +145,20 @@ TEST_F(PersonDebug, WithoutAWatchedPersonTheTotalsShow) {
     g_chimp_manager.live_count = 0;
 }
 
+
+// Columns start at x + 2, 32, 62, 92 and 122; rows at y + 14 k.
+TEST_F(PersonDebug, ItemsGoToTheirColumnsAndRows) {
+    const int32_t columns[5] = {2, 32, 62, 92, 122};
+    for (int32_t column = 0; column < 5; ++column)
+        for (int32_t row = 0; row < 8; ++row) {
+            PersonDebugItem item;
+            item.column = column;
+            item.row = row;
+            const PersonDebugPlace at = person_debug_place(item, 300, 40);
+            EXPECT_EQ(at.x, 300 + columns[column]) << column;
+            EXPECT_EQ(at.y, 40 + 14 * row) << row;
+        }
+}
+
 }  // namespace
 }  // namespace vk

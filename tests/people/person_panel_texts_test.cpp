@@ -2,6 +2,8 @@
 // chatting couple.
 #include "people/person_panel_texts.h"
 
+#include "missions/scenario_runtime.h"
+
 #include "people_fixture.h"
 
 namespace vk::test {
@@ -104,6 +106,79 @@ TEST_F(PersonTexts, TheHeaviestWorryWinsWithTheRotatingWeights) {
     // War outweighs everything for the first two thoughts in a row.
     l.enemy_troops = 10;
     EXPECT_EQ(chimp_thought(q), 98 + 1);
+}
+
+// The scenario's events of the last while come before the contest: among
+// the fair (5), the calamities 11-19, the marriage (21) and the jester (22)
+// the one whose age (1 when it happened) is the smallest of at least 40,
+// the lower kind on a tie, each with its line (c = random mod 4, b its
+// lowest bit).
+TEST_F(PersonTexts, TheLatestScenarioEventIsThoughtOf) {
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    at(p).random = 7;  // c = 3, b = 1
+    struct Case {
+        int32_t kind, line;
+    };
+    const Case cases[] = {
+        {5, 116 + 3}, {11, 103}, {12, 121}, {13, 122}, {14, 124}, {15, 120}, {16, 108 + 1},
+        {17, 106 + 1}, {18, 105}, {19, 123}, {21, 110 + 3}, {22, 114 + 1},
+    };
+    for (const Case& k : cases) {
+        for (int32_t& age : recent_action_age) age = 0;
+        g_person_panel_texts.reset();
+        recent_action_age[k.kind] = 40;
+        EXPECT_EQ(chimp_thought(p), k.line) << "kind " << k.kind;
+    }
+    // A kind not among them, and an event younger than 40, are not thought of.
+    for (int32_t& age : recent_action_age) age = 0;
+    g_person_panel_texts.reset();
+    recent_action_age[20] = 100;
+    recent_action_age[12] = 39;
+    EXPECT_EQ(chimp_thought(p), 1);
+    // The youngest of those old enough wins; a tie goes to the lower kind.
+    recent_action_age[13] = 300;
+    recent_action_age[17] = 200;
+    EXPECT_EQ(chimp_thought(p), 107);
+    recent_action_age[14] = 200;
+    EXPECT_EQ(chimp_thought(p), 124);
+    // With a healer of the local lord the plague's line is his.
+    for (int32_t& age : recent_action_age) age = 0;
+    recent_action_age[11] = 50;
+    spawn(PERSON_HEALER, 152, 150);
+    EXPECT_EQ(chimp_thought(p), 104);
+    for (int32_t& age : recent_action_age) age = 0;
+}
+
+// The same event is thought of three times in a row, then forgotten until
+// it happens again; another event in between starts the count afresh.
+TEST_F(PersonTexts, AnEventIsThoughtOfThreeTimesInARowThenForgotten) {
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    at(p).random = 0;
+    for (int32_t& age : recent_action_age) age = 0;
+    recent_action_age[12] = 60;
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 1) << "forgotten after three";
+    recent_action_age[12] = 400;  // the same event aging on
+    EXPECT_EQ(chimp_thought(p), 1);
+    recent_action_age[12] = 40;  // it happened again: still the kind of the
+    EXPECT_EQ(chimp_thought(p), 121);  // last mentions, thought of once more
+    EXPECT_EQ(chimp_thought(p), 1);
+    // Another kind in between starts the count afresh.
+    g_person_panel_texts.reset();
+    for (int32_t& age : recent_action_age) age = 0;
+    recent_action_age[12] = 60;
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 121);
+    recent_action_age[13] = 45;
+    EXPECT_EQ(chimp_thought(p), 122);
+    recent_action_age[13] = 0;
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 121);
+    EXPECT_EQ(chimp_thought(p), 1);
+    for (int32_t& age : recent_action_age) age = 0;
 }
 
 TEST_F(PersonTexts, AWorkersJobWorryComesFirst) {

@@ -31,6 +31,27 @@ TEST_F(PersonQueries, APreyTwoOthersHuntScoresItsHuntersAgainstAnUnhuntedOne) {
     EXPECT_NE(nearest_prey(9, 1, 150, 150), 0);
 }
 
+// A hunter looks first for the nearest deer more than 20 tiles away, and
+// only without one for the nearest more than 5 away.
+TEST_F(PersonQueries, AHunterPrefersADeerBeyondTwentyTilesThenBeyondFive) {
+    const int32_t hunter = active(PERSON_HUNTER, 150, 150, 1);
+    const int32_t a = active(PERSON_DEER, 150, 150, 0);
+    const int32_t b = active(PERSON_DEER, 150, 150, 0);
+    auto put = [](int32_t deer, int32_t distance) {
+        Chimp& d = g_chimp_manager.slots[deer];
+        d.tile_x = static_cast<int16_t>(150 + distance);
+        d.fine_x = static_cast<decltype(d.fine_x)>(d.tile_x * 8 + 4);
+    };
+    put(a, 21);
+    put(b, 20);
+    EXPECT_EQ(find_deer_to_hunt(hunter), a);
+    put(a, 6);
+    put(b, 5);
+    EXPECT_EQ(find_deer_to_hunt(hunter), a);
+    put(a, 5);
+    EXPECT_EQ(find_deer_to_hunt(hunter), 0);
+}
+
 TEST_F(PersonQueries, AVisitRestartsTheChosenOnesWait) {
     const int32_t a = active(PERSON_SPEARMAN, 150, 150, 1);
     const int32_t b = active(PERSON_SPEARMAN, 151, 150, 1);

@@ -29,6 +29,37 @@ TEST_F(Ranged, ShootersSpreadTheirFireByClaims) {
     EXPECT_EQ(at(b).shot_target, far);
 }
 
+// A candidate that beats the best unthreatened score passes the line test
+// and becomes the best as well: a nearer target already aimed at does not
+// keep the arrow when a free one follows in the list, however much farther.
+TEST_F(Ranged, AFreeTargetTakesTheShotFromANearerOneAlreadyAimedAt) {
+    const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
+    const int32_t aimed = spawn_at(PERSON_SPEARMAN, 160, 150, 2);  // 80 away: 5 x 80 + 200 = 600
+    const int32_t free = spawn_at(PERSON_SPEARMAN, 175, 150, 2);   // 200 away: 1,200, not below 1.5 x 600
+    ticks(1);
+    enemy_lists();
+    at(aimed).incoming_missile = 1;
+    ASSERT_EQ(find_ranged_target(a), 1);
+    EXPECT_EQ(at(a).shot_target, free);
+    EXPECT_EQ(at(free).aim_claims, 1);
+    EXPECT_EQ(at(aimed).aim_claims, 0);
+}
+
+// The ballista's engines are the engineer and types 39-41 and 58-61: a siege
+// tent scores as everybody else, 2 x (5 x distance + 200).
+TEST_F(Ranged, TheBallistaScoresASiegeTentAsAnyoneElse) {
+    const int32_t b = spawn_at(PERSON_BALLISTA, 150, 150, 1);
+    const int32_t tent = spawn_at(PERSON_SIEGE_TENT, 160, 150, 2);       // 80 away: 2 x (400 + 200) = 1,200
+    const int32_t crossbow = spawn_at(PERSON_CROSSBOWMAN, 162, 150, 2);  // 96 away: 5 x 96 + 200 = 680
+    ticks(1);
+    enemy_lists();
+    at(b).crew = 2;
+    ASSERT_EQ(find_ranged_target(b), 1);
+    EXPECT_EQ(at(b).shot_target, SHOT_AT_PERSON_PLACE);
+    EXPECT_EQ(at(b).aim_x, at(crossbow).fine_x);
+    EXPECT_NE(at(b).aim_x, at(tent).fine_x);
+}
+
 TEST_F(Ranged, ATargetOutOfRangeOrBehindAWallIsNotChosen) {
     const int32_t a = spawn_at(PERSON_ARCHER, 150, 150, 1);
     spawn_at(PERSON_SPEARMAN, 190, 150, 2);  // 320 away: beyond 300
@@ -138,6 +169,39 @@ TEST_F(Ranged, AnArcherAboveShootsTrueOneBelowScatters) {
     }
     EXPECT_GT(spread, 200);
     EXPECT_LT(spread, 400);
+}
+
+// The height spread as the aiming rules give it, by shooter and rise.
+TEST(RangedSpread, TheHeightSpreadByShooterAndRise) {
+    struct Case {
+        int32_t type, shooter, aim, spread;
+    };
+    const Case cases[] = {
+        // From above: the engines' fixed spreads, none for a bowman.
+        {PERSON_CATAPULT, 50, 49, 20},
+        {PERSON_BALLISTA, 50, 0, 20},
+        {PERSON_TREBUCHET, 50, 0, 50},
+        {PERSON_MANGONEL, 50, 0, 60},
+        {PERSON_ARCHER, 50, 0, 0},
+        // Level or rising: the rise, half again above 75.
+        {PERSON_ARCHER, 50, 50, 0},
+        {PERSON_ARCHER, 0, 75, 75},
+        {PERSON_ARCHER, 0, 76, 114},
+        {PERSON_CROSSBOWMAN, 10, 110, 150},
+        {PERSON_CATAPULT, 0, 0, 40},
+        {PERSON_BALLISTA, 0, 10, 50},
+        {PERSON_TREBUCHET, 0, 10, 70},
+        {PERSON_MANGONEL, 0, 10, 80},
+        {PERSON_CATAPULT, 0, 100, 190},
+        // At most 280.
+        {PERSON_ARCHER, 0, 186, 279},
+        {PERSON_ARCHER, 0, 187, 280},
+        {PERSON_ARCHER, 0, 250, 280},
+        {PERSON_MANGONEL, 0, 160, 280},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(height_spread(k.type, k.shooter, k.aim), k.spread)
+            << k.type << " from " << k.shooter << " to " << k.aim;
 }
 
 TEST_F(Ranged, AWalkingTargetIsLedAlongItsFacing) {

@@ -487,6 +487,19 @@ bool write_tutorial_map(const std::string& folder) {
 // of its month, counted from the start (March 1066). A military mission is
 // lost with its lord as well. Military missions 1 and 2, economic missions
 // 33 and 34.
+//
+// "A Village to Feed" asks for a store of 100 bread. A wheat farm's first
+// sheaves come some eight months after it is placed (its 36 tiles sown one
+// by one, tended, then nine growth steps of 151 ticks), and a bakery turns
+// one unit of flour into 8 loaves in a bake of 1,632 ticks, about 2,500
+// with its baker's walks: some 2.5 loaves a month. The people eat their
+// food kinds in turn, a unit per 4,000 / population ticks. So the village
+// starts with last year's wheat in its stockpile (8 units, 64 loaves once
+// milled and baked) to bake while the fields grow, and apples in its
+// granary beside the bread, so that the people do not live on bread alone:
+// two wheat farms, a mill and three bakeries (and a second stockpile for
+// the flour) reach the 100 loaves in about 16 months, two bakeries in
+// about 22, within the 24 allowed.
 struct CampaignMap {
     int32_t mission;
     const char* title;
@@ -494,13 +507,15 @@ struct CampaignMap {
     int32_t amount;
     int32_t parameter;  // the good of a goods condition
     int32_t months;     // the time allowed
+    int32_t wheat;      // start goods beyond the four missions' own
+    int32_t apples;
 };
 constexpr int32_t CAMPAIGN_START_MONTH = 2;
 constexpr CampaignMap CAMPAIGN_MAPS[] = {
-    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18},
-    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24},
-    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24},
-    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24},
+    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0},
+    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0},
+    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100},
+    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0},
 };
 constexpr bool campaign_military(int32_t mission) { return mission >= 1 && mission <= 21; }
 
@@ -525,6 +540,8 @@ bool write_campaign_maps(const std::string& folder) {
         s.starting_goods[GOOD_STONE] = 40;
         s.starting_goods[GOOD_BREAD] = 60;
         s.starting_goods[GOOD_GOLD] = 1000;
+        s.starting_goods[GOOD_WHEAT] = c.wheat;
+        s.starting_goods[GOOD_APPLES] = c.apples;
         s.trade_setting = 5;
         for (int32_t& m : s.market_settings) m = 1;
         s.market_settings[GOOD_NONE] = s.market_settings[GOOD_LOGS] = s.market_settings[GOOD_CARRIED] = 0;

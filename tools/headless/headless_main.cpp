@@ -2,7 +2,7 @@
 // goods, people and the checksum of the synchronised state.
 //
 //   vk-headless [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords N] [--seed S] [--every N]
-//               [--detail] [--works] [--audit] [--houses] [--allied] [--save FILE]
+//               [--detail] [--works] [--audit] [--houses] [--allied] [--chain] [--networked] [--save FILE]
 //
 // --detail ends the report with a line per building and per person.
 // --map starts a map's scenario (a file named *.map) as the custom list's
@@ -31,7 +31,10 @@
 // full house goes home for good, as children do when enemies come.
 // --allied puts every lord on one team: a lord counts every other team's
 // troops and lords on the map as enemies about, and a lord with enemies
-// about gets no mothers and children at all.
+// about gets no mothers and children at all. --chain ends each report with a line per lord counting the steps of its bread
+// chain (tiles sown, tended, harvested, sheaves, wheat stored and fetched,
+// grindings, flour stored and fetched, bakes, bread stored). --networked
+// runs the towns as a networked game of their lords (lord 1 the host).
 #include "buildings/building_types.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
@@ -132,7 +135,7 @@ int main(int argc, char** argv) {
     const char* map = nullptr;
     const char* save = nullptr;
     long ticks = 2000, lords = 1, every = 0, seed = 1, side = 1, level = 1;
-    bool detail = false, works = false, audit = false, houses = false, allied = false;
+    bool detail = false, works = false, audit = false, houses = false, allied = false, chain = false, networked = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--map") == 0 && more) map = argv[++i];
@@ -148,10 +151,13 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--audit") == 0) audit = true;
         else if (std::strcmp(argv[i], "--houses") == 0) houses = true;
         else if (std::strcmp(argv[i], "--allied") == 0) allied = true;
+        else if (std::strcmp(argv[i], "--chain") == 0) chain = true;
+        else if (std::strcmp(argv[i], "--networked") == 0) networked = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--map FILE] [--side 1|2] [--level 0-3] [--ticks N] [--lords 1-8] [--seed S] "
-                         "[--every N] [--detail] [--works] [--audit] [--houses] [--allied] [--save FILE]\n",
+                         "[--every N] [--detail] [--works] [--audit] [--houses] [--allied] [--chain] [--networked] "
+                         "[--save FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -162,6 +168,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     vk::headless_new_world(static_cast<uint32_t>(seed));
+    if (networked) vk::headless_set_networked(static_cast<int32_t>(lords));
     const bool started = map != nullptr && vk::headless_is_map_file(map);
     if (started) {
         if (vk::headless_start_map(map, static_cast<int32_t>(side), static_cast<int32_t>(level)) == 0) return 1;
@@ -194,10 +201,12 @@ int main(int argc, char** argv) {
         }
         if (every > 0 && done % every == 0 && done < ticks) {
             vk::headless_print_report(stdout);
+            if (chain) vk::headless_print_bread_chain(stdout);
             if (started) vk::headless_print_scenario(stdout);
         }
     }
     vk::headless_print_report(stdout);
+    if (chain) vk::headless_print_bread_chain(stdout);
     if (started) vk::headless_print_scenario(stdout);
     if (audit) std::printf("audit: %ld ticks, no good lost, no worker stuck\n", ticks);
     if (houses) print_house_waits(waits, ticks);

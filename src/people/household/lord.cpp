@@ -4,6 +4,7 @@
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "military/siege_targets.h"
+#include "missions/scenario_runtime.h"
 #include "military/tribes.h"
 #include "net/chat.h"
 #include "net/game_stats.h"
@@ -11,9 +12,11 @@
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
+#include "people/combat.h"
 #include "people/person_queries.h"
 #include "people/troops/foot_troops.h"
 #include "people/workers/job_cycle.h"
+#include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_director.h"
@@ -162,6 +165,7 @@ void go_home(int32_t slot, Chimp& c) {
 
 void to_troop(int32_t slot, Chimp& c) {
     walking(c, 2);
+    c.base_frame = 1;  // his plain walk to a person
     const Chimp* t = visited(c);
     if (t == nullptr || lord_in_danger(c.player) != 0) {
         home_from_tile_centre(slot, c);
@@ -310,13 +314,18 @@ void up_on_keep(int32_t slot, Chimp& c) {
     c.ai_status = LORD_WATCHING;
 }
 
-void watching(int32_t slot, Chimp& c) {
+void watching(Chimp& c) {
     c.frame_delay = 10;
     c.frame_layout = 0;
     const LordRecord* l = g_lords_state.lord(c.player);
     if (l == nullptr) return;
     const KeyBuilding& keep = l->key_buildings[KEY_BUILDING_KEEP];
-    c.facing = static_cast<int16_t>(g_chimp_manager.turn_chimp_toward_tile(slot, keep.x, keep.y));
+    // He faces the keep's entrance at once (none when he stands on it).
+    g_math.direction8_from_delta(c.tile_x, c.tile_y, keep.x, keep.y);
+    if (g_math.direction >= 0 && g_math.direction <= 7) {
+        c.facing = static_cast<int16_t>(g_math.direction);
+        c.view_facing = static_cast<int16_t>((c.facing - g_world_map.rotation + 8) & 7);
+    }
     if (c.anim_frame_no < LOOK_LENGTH) {
         // He looks about, turning his head left and right.
         const int32_t entry = (c.anim_frame_no / 6) % 5;
@@ -489,6 +498,8 @@ int32_t lord_in_danger(int32_t lord) {
     const LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return 0;
     if (l->enemy_troops > 0) return 1;
+    // An invasion whose warning has come is on its way.
+    if (g_scenario_runtime.invasion_alert != 0) return 1;
     const int32_t* animals = g_lords_state.game.animal_counts;
     return animals[1] + animals[4] > 2 ? 1 : 0;
 }
@@ -499,7 +510,11 @@ void book_lord_death(int32_t person) {
     const int32_t lord = c->player;
     LordRecord* l = g_lords_state.lord(lord);
     if (l == nullptr) return;
-    if (c->disbanded == 0) g_lords_state.tally_unit(lord, person);
+    if (c->disbanded == 0) {
+        g_lords_state.tally_unit(lord, person);
+        // As for a troop: the local lord's loss, or his kill.
+        count_local_loss_or_kill(lord, c->last_attacker_player);
+    }
     if (!networked()) return;
     // Booked once: a second removal finds the defeat already set.
     if (l->defeated_by == DEFEATED_IN_NETWORK_GAME) return;
@@ -573,7 +588,7 @@ void behave_lord() {
         case LORD_LOOKING_ABOUT: looking_about(slot, c); return;
         case LORD_STROLL: stroll(slot, c); return;
         case LORD_UP_ON_KEEP: up_on_keep(slot, c); return;
-        case LORD_WATCHING: watching(slot, c); return;
+        case LORD_WATCHING: watching(c); return;
         case AI_WALK_TO_ORDER:
         case AI_WANDER:
             // A wall or building of his target beside him: he hacks it.

@@ -139,6 +139,7 @@ void crew_out(int32_t slot, Chimp& c) {
         const int32_t member = c.crew_members[k];
         Chimp* m = chimp_at(member);
         if (m == nullptr || m->status == CHIMP_FREE || m->serial != c.crew_serials[k]) continue;
+        m->group_scratch2 = 0;
         m->engine_target_tile = 0;
         m->anim_frame_no = 0;
         m->ai_status = AI_FADE;

@@ -207,9 +207,12 @@ void ghost_haunting(int32_t slot, Chimp& c) {
 // ---------------------------------------------------------------------------
 // Juggler and fire eater.
 
+// Each animation plays its own frames only: entries 1 .. top, then top
+// held, top the frames up to the next animation's first.
 struct Trick {
     int32_t length;
     int32_t first;
+    int32_t top;
 };
 struct EntertainerLook {
     int32_t walk_layout;
@@ -218,10 +221,10 @@ struct EntertainerLook {
     int32_t death_111_length, death_111_first, death_111_last;
     int32_t death_other_first, death_other_last;
 };
-constexpr EntertainerLook JUGGLER = {18,  4,  {{72, 144}, {72, 144}, {72, 162}, {54, 144}, {28, 180}}, 54, 196, 220,
-                                     220, 244};
-constexpr EntertainerLook FIRE_EATER = {16,  3,  {{51, 128}, {60, 145}, {60, 161}, {0, 0}, {0, 0}}, 46, 177, 193,
-                                        193, 217};
+constexpr EntertainerLook JUGGLER = {
+    18, 4, {{72, 144, 18}, {72, 144, 18}, {72, 162, 18}, {54, 144, 18}, {28, 180, 16}}, 54, 196, 220, 220, 244};
+constexpr EntertainerLook FIRE_EATER = {
+    16, 3, {{51, 128, 17}, {60, 145, 16}, {60, 161, 16}, {0, 0, 0}, {0, 0, 0}}, 46, 177, 193, 193, 217};
 constexpr int32_t ENTERTAINER_DEATH_LENGTH = 54;
 
 void entertainer_show(int32_t slot, Chimp& c, const EntertainerLook& look, bool juggler) {
@@ -261,7 +264,7 @@ void entertainer_trick(Chimp& c, const EntertainerLook& look, bool juggler) {
     c.frame_layout = 0;
     c.frame_delay = 3;
     const Trick& t = look.trick[c.ai_status - ENTERTAINER_TRICK_A];
-    if (play_run(c, t.length, t.first, t.first + 1, 1) != 0) return;
+    if (play_run(c, t.length, t.first, t.first + 1, 1, t.top) != 0) return;
     c.anim_frame_no = 0;
     c.ai_status = juggler && c.ai_status == JUGGLER_TRICK_D ? JUGGLER_TRICK_FINISH : ENTERTAINER_SHOW;
 }
@@ -312,7 +315,7 @@ void behave_entertainer(const EntertainerLook& look, bool juggler) {
         const int32_t length = first ? look.death_111_length : ENTERTAINER_DEATH_LENGTH;
         const int32_t from = first ? look.death_111_first : look.death_other_first;
         const int32_t last = first ? look.death_111_last : look.death_other_last;
-        if (play_run(c, length, from, last, 1) == 0) c.status = CHIMP_REMOVED;
+        if (play_run(c, length, from, last, 1, last - from) == 0) c.status = CHIMP_REMOVED;
         return;
     }
     // Fights and the other shared steps: back to the show, which ends at

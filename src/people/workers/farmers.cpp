@@ -7,6 +7,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "people/workers/job_cycle.h"
 #include "platform/core/math_scratch.h"
 #include "platform/sound/sound_ids.h"
@@ -54,7 +55,6 @@ bool farm_idle(int32_t slot, Chimp& c, int32_t first_length, int32_t other_lengt
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 1;
-    c.visit_kind = 1;
     play_run(c, c.anim_sub_state == 0 ? first_length : other_length, 768, last, 1);
     if (is_in_pause_animation(slot) != 0) {
         count_pause_step(slot, animation_finished, 0);
@@ -120,6 +120,7 @@ void behave_wheat_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     switch (c.ai_status) {
         case FARMER_START:
@@ -149,7 +150,10 @@ void behave_wheat_farmer() {
             c.anim_frame_no = 0;
             animation_finished = 0;
             if (c.ai_status == WHEAT_TO_SHEAF) {
-                if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_CUT;
+                if (uint8_t* crop = crop_of(c, worked_tile(c))) {
+                    if (*crop == CROP_WHEAT_SHEAF) count_bread_step(c.player, &BreadChainSteps::sheaves);
+                    *crop = CROP_WHEAT_CUT;
+                }
                 c.state_ticks = 0;
                 c.phase = 0;
                 c.ai_status = WHEAT_CARRYING;
@@ -166,7 +170,10 @@ void behave_wheat_farmer() {
             c.faces_view = 0;
             c.anim_sub_state = 1;
             if (c.anim_frame_no == 8)
-                if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_SOWN;
+                if (uint8_t* crop = crop_of(c, worked_tile(c)); crop != nullptr && *crop != CROP_WHEAT_SOWN) {
+                    *crop = CROP_WHEAT_SOWN;
+                    count_bread_step(c.player, &BreadChainSteps::sown);
+                }
             if (c.anim_frame_no == 4 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_HOE);
             if (play_run(c, 16, 129, 129 + c.view_facing, 8) != 0) return;
             if (wheat_next(c) == WHEAT_TO_PLOUGH) {
@@ -186,7 +193,10 @@ void behave_wheat_farmer() {
             c.anim_sub_state = 0;
             c.anim_frame_no = 0;
             if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
-            if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_WHEAT_TENDED;
+            if (uint8_t* crop = crop_of(c, worked_tile(c)); crop != nullptr && *crop == CROP_WHEAT_SOWN) {
+                *crop = CROP_WHEAT_TENDED;
+                count_bread_step(c.player, &BreadChainSteps::tended);
+            }
             if (wheat_next(c) == WHEAT_TENDING) {
                 const int32_t tile = g_structure_table.field_tile;
                 int32_t x = 0, y = 0;
@@ -208,6 +218,7 @@ void behave_wheat_farmer() {
             if (c.anim_frame_no == 1 && c.frame_advanced != 0) {
                 uint8_t* crop = crop_of(c, worked_tile(c));
                 if (crop != nullptr && *crop < CROP_WHEAT_CUT) {
+                    count_bread_step(c.player, &BreadChainSteps::harvested);
                     ++c.pick_count;
                     if (c.pick_count < 3) {
                         *crop = CROP_WHEAT_CUT;
@@ -236,13 +247,16 @@ void behave_wheat_farmer() {
             return;
         case WHEAT_DELIVERING:
             c.base_frame = 641;
-            switch (job_deliver_tick(slot, c, WHEAT, true)) {
+            switch (job_deliver_tick(slot, c, WHEAT, true, false)) {
                 case DELIVER_EMPTY: {
+                    // Back to the field from where he stands; the cycle
+                    // ends when he goes home.
                     const int16_t state = wheat_next(c);
                     if (state == WHEAT_TO_RIPE || state == WHEAT_TO_SHEAF) {
                         wheat_field_walk(slot, c, state);
                         return;
                     }
+                    record_work_cycle(slot, 1);
                     job_go_home(slot, c, FARMER_WALK_HOME);
                     return;
                 }
@@ -258,6 +272,7 @@ void behave_hops_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     switch (c.ai_status) {
         case FARMER_START:
@@ -294,9 +309,12 @@ void behave_hops_farmer() {
             c.faces_view = 0;
             if (play_run(c, 32, 845, 848 + c.view_facing / 2, 4) != 0) return;
             if (uint8_t* crop = crop_of(c, worked_tile(c))) *crop = CROP_HOPS_PLANTED;
-            // Tiles harvested before the planting give nothing any more.
-            c.carried = 0;
-            if (farm_state_of(c) == HOPS_TO_PLANT && hops_field_walk(slot, c, HOPS_TO_PLANT)) return;
+            // On to the next tile, the tiles harvested before the planting
+            // give nothing any more; home, he keeps their count.
+            if (farm_state_of(c) == HOPS_TO_PLANT && hops_field_walk(slot, c, HOPS_TO_PLANT)) {
+                c.carried = 0;
+                return;
+            }
             c.ai_status = FARMER_WALK_HOME;
             c.phase = 2;
             return;
@@ -326,9 +344,10 @@ void behave_hops_farmer() {
             return;
         case HOPS_DELIVERING:
             c.base_frame = 913;
-            switch (job_deliver_tick(slot, c, HOPS, true)) {
+            switch (job_deliver_tick(slot, c, HOPS, true, false)) {
                 case DELIVER_EMPTY:
                     if (farm_state_of(c) == HOPS_TO_RIPE && hops_field_walk(slot, c, HOPS_TO_RIPE)) return;
+                    record_work_cycle(slot, 1);
                     job_go_home(slot, c, FARMER_WALK_HOME);
                     return;
                 case DELIVER_NO_STORE: job_keep_load(c, HOPS_CARRYING); return;
@@ -343,6 +362,7 @@ void behave_apple_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     Vegetation& v = g_vegetation;
     switch (c.ai_status) {
@@ -366,7 +386,6 @@ void behave_apple_farmer() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            c.visit_kind = 1;
             play_run(c, 132, 768, 769, 1);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
@@ -453,6 +472,7 @@ void behave_cattle_farmer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FARMER_IDLE;
     const int32_t farm = job_workplace(c);
     switch (c.ai_status) {
@@ -468,7 +488,6 @@ void behave_cattle_farmer() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            c.visit_kind = 1;
             job_write_entry(slot, c, c.crew_slot);
             play_run(c, 452, 768, 769, 1);
             if (count_pause_step(slot, animation_finished, 0) != 0 || is_in_pause_animation(slot) != 0) return;

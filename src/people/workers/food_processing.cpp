@@ -9,6 +9,7 @@
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "people/workers/job_cycle.h"
 #include "platform/sound/sound_ids.h"
 #include "platform/sound/sound_system.h"
@@ -97,6 +98,8 @@ void behave_miller() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
+    c.pause_idle_status = MILLER_RESTING;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t mill = job_workplace(c);
     switch (c.ai_status) {
@@ -112,7 +115,6 @@ void behave_miller() {
             c.ai_status = MILLER_RESTING;
             return;
         case MILLER_RESTING: {
-            c.visit_kind = 1;
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
@@ -138,6 +140,7 @@ void behave_miller() {
             c.speed_bonus = 1;
             switch (job_fetch_tick(slot, c, GOOD_WHEAT, GRAIN_PILE)) {
                 case FETCH_TAKEN:
+                    count_bread_step(c.player, &BreadChainSteps::wheat_fetched);
                     c.speed_bonus = 0;
                     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
                     ledger_made(c.player, GOOD_WHEAT, c.carried - 1);  // his bonus on the unit taken
@@ -169,6 +172,7 @@ void behave_miller() {
                 if (grind_state(m) != MILL_GRIND_DONE) return;
                 m.millstone_user = 0;
             }
+            count_bread_step(c.player, &BreadChainSteps::ground);
             g_chimp_manager.stop_chimp_movement(slot);
             c.anim_frame_no = 0;
             c.phase = 0;
@@ -186,9 +190,11 @@ void behave_miller() {
             return;
         case MILLER_DELIVERING:
             c.base_frame = 257;
-            switch (job_deliver_tick(slot, c, FLOUR, false)) {
+            switch (job_deliver_tick(slot, c, FLOUR, false, false)) {
                 case DELIVER_EMPTY:
+                    // Straight on to more wheat; the cycle ends when he goes home.
                     if (job_go_fetch(slot, c, GOOD_WHEAT, MILLER_FETCHING)) return;
+                    record_work_cycle(slot, 1);
                     job_go_home(slot, c, MILLER_WALK_HOME);
                     return;
                 case DELIVER_NO_STORE: job_keep_load(c, MILLER_OUT); return;
@@ -209,7 +215,9 @@ void behave_baker() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
+    c.pause_idle_status = BAKER_SEATED;
     c.faces_view = 0;
     const int32_t bakery = job_workplace(c);
     switch (c.ai_status) {
@@ -223,7 +231,6 @@ void behave_baker() {
             c.ai_status = BAKER_SEATED;
             return;
         case BAKER_SEATED: {
-            c.visit_kind = 1;
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
@@ -248,6 +255,7 @@ void behave_baker() {
             c.frame_layout = 16;
             switch (job_fetch_tick(slot, c, GOOD_FLOUR, GRAIN_PILE)) {
                 case FETCH_TAKEN:
+                    count_bread_step(c.player, &BreadChainSteps::flour_fetched);
                     c.carried = static_cast<int16_t>(add_work_bonus(slot, 1));
                     ledger_made(c.player, GOOD_FLOUR, c.carried - 1);  // his bonus on the unit taken
                     walk_back(slot, c, BAKER_CARRYING_FLOUR);
@@ -278,6 +286,7 @@ void behave_baker() {
             job_write_entry(slot, c, 0);
             if (bakery == 0 || t.set_structure_work_state(bakery, 1) == 0) return;
             t.set_structure_work_state(bakery, 0);
+            count_bread_step(c.player, &BreadChainSteps::baked);
             c.anim_frame_no = 0;
             job_start_door_fade(c, -2, BAKER_OUT);
             c.phase = 0;
@@ -296,7 +305,6 @@ void behave_baker() {
             }
             return;
         case BAKER_DELIVERING:
-            c.visit_kind = 1;
             c.base_frame = 129;
             switch (job_deliver_tick(slot, c, BREAD, true)) {
                 case DELIVER_EMPTY:
@@ -321,7 +329,9 @@ void behave_brewer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
+    c.pause_idle_status = BREWER_SWEEPING;
     job_write_entry(slot, c, 0);
     const int32_t brewery = job_workplace(c);
     switch (c.ai_status) {
@@ -334,7 +344,6 @@ void behave_brewer() {
             c.ai_status = BREWER_SWEEPING;
             return;
         case BREWER_SWEEPING: {
-            c.visit_kind = 1;
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
@@ -428,7 +437,6 @@ void behave_brewer() {
             }
             return;
         case BREWER_DELIVERING:
-            c.visit_kind = 1;
             c.base_frame = 129;
             switch (job_deliver_tick(slot, c, ALE, true)) {
                 case DELIVER_EMPTY:

@@ -53,9 +53,15 @@ bool hut_has_dog(int32_t hut) {
     return dog != nullptr && dog->status != CHIMP_FREE && dog->serial == s->worker_serials[HOME_DOG_ENTRY];
 }
 
-bool may_shoot(int32_t slot, const Chimp& c) {
-    return g_net_session.networked == 0 && find_ranged_target(slot) != 0 && c.gate_countdown == 0;
-}
+// A target in range while he is out of any gate passage.
+bool may_shoot(int32_t slot, const Chimp& c) { return find_ranged_target(slot) != 0 && c.gate_countdown == 0; }
+
+// The early shot (from the hut, or stalking beyond the close range): never
+// in a networked game.
+bool may_shoot_early(int32_t slot, const Chimp& c) { return g_net_session.networked == 0 && may_shoot(slot, c); }
+
+// At the centre of a tile (centres are 8 x tile + 4), not between two.
+bool at_tile_centre(const Chimp& c) { return (c.fine_x & 7) == 4 && (c.fine_y & 7) == 4; }
 
 void go_home(Chimp& c) {
     c.phase = 1;
@@ -113,7 +119,7 @@ void decide(int32_t slot, Chimp& c, int32_t hut) {
         return;
     }
     c.target_type = TARGET_NONE;
-    if (may_shoot(slot, c)) start_aim(slot, c);
+    if (may_shoot_early(slot, c)) start_aim(slot, c);
     else c.ai_status = HUNTER_WATCHING;
 }
 
@@ -126,7 +132,7 @@ void stalk(int32_t slot, Chimp& c) {
         return;
     }
     c.target_type = TARGET_PERSON;
-    if (may_shoot(slot, c)) {
+    if (may_shoot_early(slot, c)) {
         start_aim(slot, c);
         return;
     }
@@ -150,7 +156,7 @@ void stalk(int32_t slot, Chimp& c) {
         }
     }
     c.base_step_delay = 10;
-    if ((c.fine_x & 7) != 0 || (c.fine_y & 7) != 0) return;  // between two tiles
+    if (!at_tile_centre(c)) return;
     c.target_type = TARGET_PERSON;
     if (may_shoot(slot, c)) start_aim(slot, c);
     else go_home(c);
@@ -219,6 +225,7 @@ void behave_hunter() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.speed_bonus = 0;
     c.pause_idle_status = HUNTER_IDLE;

@@ -8,7 +8,9 @@
 #include "net/game_stats.h"
 #include "net/net_session.h"
 #include "people/chimp_behaviours.h"
+#include "people/person_types.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "people/workers/weapon_workshops.h"
 #include "platform/sound/sound_system.h"
 
@@ -29,17 +31,6 @@ const Structure* live_with_serial(int32_t slot, int32_t serial) {
     return s != nullptr && s->state == STRUCTURE_LIVE && s->serial == serial ? s : nullptr;
 }
 
-// Room left in the store for one more unit of the spec's good.
-bool store_has_room(const Chimp& c, int32_t store, const DeliverySpec& spec) {
-    const StructureTable& t = g_structure_table;
-    switch (spec.store) {
-        case STORE_STOCKPILE: return t.room_for_single_good(store, spec.good, spec.capacity) > 0;
-        case STORE_FOOD: return t.structure_free_room(store, 0, GRANARY_CAPACITY) > 0;
-        case STORE_WEAPONS: return t.find_armoury_with_room(store, 0, c.player, 1) == store;
-    }
-    return false;
-}
-
 void speak_store_warning(int32_t warning) {
     switch (warning) {
         case 10: warn_placement10(); break;
@@ -55,6 +46,19 @@ void speak_store_warning(int32_t warning) {
 int32_t armoury_room_wanted(const Chimp& c) {
     if (c.phase == PHASE_LOAD_KEPT) return 1;
     return std::max<int32_t>(1, c.carried);
+}
+
+// Room left in the store for one more unit of the spec's good.
+bool store_has_room(const Chimp& c, int32_t store, const DeliverySpec& spec) {
+    const StructureTable& t = g_structure_table;
+    switch (spec.store) {
+        case STORE_STOCKPILE: return t.room_for_single_good(store, spec.good, spec.capacity) > 0;
+        case STORE_FOOD: return t.structure_free_room(store, 0, GRANARY_CAPACITY) > 0;
+        // The armoury must still have room for the whole load carried (a
+        // load kept for want of room goes on unit by unit).
+        case STORE_WEAPONS: return t.find_armoury_with_room(store, spec.good, c.player, armoury_room_wanted(c)) == store;
+    }
+    return false;
 }
 
 // Puts one unit of the good into the lord's stores, wherever there is room.
@@ -78,6 +82,39 @@ bool store_one_unit(int32_t lord, int32_t good) {
 }
 
 }  // namespace
+
+bool worker_visitable(int32_t type, int32_t state) {
+    // Bit s: the type's state s.
+    static constexpr struct {
+        int32_t type;
+        uint32_t states;
+    } VISITABLE[] = {
+        {PERSON_WOODCUTTER, 1u << 7 | 1u << 10},
+        {PERSON_FLETCHER, 1u << 4 | 1u << 5 | 1u << 6 | 1u << 8},
+        {PERSON_HUNTER, 1u << 4 | 1u << 7},
+        {PERSON_QUARRY_GRUNT, 1u << 1 | 1u << 2 | 1u << 7},
+        {PERSON_PITCHMAN, 1u << 5},
+        {PERSON_FARMER_WHEAT, 1u << 1 | 1u << 9},
+        {PERSON_FARMER_HOPS, 1u << 1 | 1u << 7},
+        {PERSON_FARMER_APPLES, 1u << 1 | 1u << 6},
+        {PERSON_FARMER_CATTLE, 1u << 1 | 1u << 4},
+        {PERSON_MILLER, 1u << 1},
+        {PERSON_BAKER, 1u << 1 | 1u << 5},
+        {PERSON_BREWER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7},
+        {PERSON_POLETURNER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7},
+        {PERSON_BLACKSMITH, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7},
+        {PERSON_ARMOURER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 9},
+        {PERSON_TANNER, 1u << 1 | 1u << 5 | 1u << 6 | 1u << 9},
+    };
+    if (state < 0 || state > 31) return false;
+    for (const auto& v : VISITABLE)
+        if (v.type == type) return (v.states >> state & 1u) != 0;
+    return false;
+}
+
+void job_mark_visitable(Chimp& c) {
+    if (worker_visitable(c.type, c.ai_status)) c.visit_kind = 1;
+}
 
 int32_t job_workplace(const Chimp& c) {
     return live_with_serial(c.building, c.building_serial) != nullptr ? c.building : 0;
@@ -185,7 +222,7 @@ bool job_carry_wait(int32_t slot, Chimp& c, const DeliverySpec& spec, int32_t pe
     return job_seek_store(slot, c, spec, true);
 }
 
-DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced) {
+DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced, bool cycle_ends) {
     record_work_cycle(slot, 0);
     c.frame_layout = WALK_LAYOUT;
     if (spaced && ++c.state_ticks < DELIVERY_SPACING) return DELIVER_WALKING;
@@ -201,6 +238,7 @@ DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, b
             play_effect_at(c.tile_x, c.tile_y, spec.sound);
             count_delivery(c.player, spec.statistic);
             game_stats_note_delivery(c.player, spec.good, 1);
+            count_bread_stored(c.player, spec.good);
         } else if (!job_seek_store(slot, c, spec, false)) {
             // No store has room: the worker keeps the load and waits.
             c.target_building = 0;
@@ -212,7 +250,7 @@ DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, b
     }
     if (c.carried > 0) return DELIVER_STORED;
     c.carried = 0;
-    record_work_cycle(slot, 1);
+    if (cycle_ends) record_work_cycle(slot, 1);
     return DELIVER_EMPTY;
 }
 
@@ -263,7 +301,7 @@ void job_door_fade_tick(int32_t slot, Chimp& c, bool rewind) {
     }
 }
 
-int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views) {
+int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views, int32_t top) {
     const int32_t i = c.anim_frame_no;
     if (i < 0 || i >= length) {
         c.anim_offset = 0;
@@ -271,7 +309,7 @@ int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t 
         animation_finished = 1;
         return 0;
     }
-    const int32_t entry = std::min(i + 1, 24);
+    const int32_t entry = std::min(i + 1, std::clamp(top, 1, 24));
     c.anim_offset = entry;
     if (views == 8) c.gfx_no = first + c.view_facing + 8 * entry;
     else if (views == 4) c.gfx_no = first + c.view_facing / 2 + 4 * entry;
@@ -330,7 +368,10 @@ bool job_shared_state(int32_t slot, Chimp& c, const DeathLook& death, bool strik
                 first = death.first_113;
                 end = death.end_113;
             }
-            if (play_run(c, death.length, first, end, 1) != 0) return true;
+            const int32_t going = death.entries != nullptr
+                                      ? play_frames(c, {death.entries, death.length}, first, end, false)
+                                      : play_run(c, death.length, first, end, 1, death.top);
+            if (going != 0) return true;
             c.gfx_no = end;
             if (death.vanish) {
                 c.status = CHIMP_REMOVED;

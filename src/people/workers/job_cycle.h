@@ -58,6 +58,13 @@ bool job_walk_home(int32_t slot, Chimp& c, bool pause = true);
 // Home by `chimp_building_entrance` with `Chimp.phase` 1 in the state; the
 // person is removed (status 3) without a usable entrance. 1 when it goes.
 bool job_go_home(int32_t slot, Chimp& c, int16_t walk_state);
+// The states of the worker types 3 to 21 in which the lord, the lady and
+// the jester may visit the worker (at work at his workplace, or out with
+// his goods): `Chimp.visit_kind` 1 on each of their ticks.
+bool worker_visitable(int32_t type, int32_t state);
+// Sets `Chimp.visit_kind` to 1 when the worker is in one of those states;
+// each worker behaviour calls it first on every tick.
+void job_mark_visitable(Chimp& c);
 // Removes the person at once, without a death (no usable workplace).
 void job_remove(Chimp& c);
 
@@ -88,8 +95,10 @@ enum DeliverStep : int32_t {
     DELIVER_NO_STORE = 3,  // no store with room: the load is kept
 };
 // One tick of the delivering state: with `spaced` one unit per 5 ticks,
-// else one per tick once arrived.
-DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced);
+// else one per tick once arrived. The load gone ends the work cycle
+// (`record_work_cycle` 1) unless `cycle_ends` is false: the miller and the
+// wheat and hops farmers end it only when they go home.
+DeliverStep job_deliver_tick(int32_t slot, Chimp& c, const DeliverySpec& spec, bool spaced, bool cycle_ends = true);
 
 // The highest-numbered store of the lord holding the good with a usable
 // entrance, or 0.
@@ -112,9 +121,10 @@ void job_start_door_fade(Chimp& c, int32_t step, int16_t resume);
 void job_door_fade_tick(int32_t slot, Chimp& c, bool rewind);
 
 // Plays a frame run of `length` entries from `first` (views 8: facing rows,
-// 4: four views, 1: one view) ending on `last`; entries are 1, 2, ... 24
-// held. 0 and `animation_finished` at its end.
-int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views);
+// 4: four views, 1: one view) ending on `last`; entries are 1, 2, ... `top`,
+// then `top` held (the animation's own frames, 24 at most). 0 and
+// `animation_finished` at its end.
+int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views, int32_t top = 24);
 
 // A death of the type: one sequence for 111, one for 113 (or the other's
 // when below 0), one for the others.
@@ -125,6 +135,8 @@ struct DeathLook {
     int32_t first_113, end_113;
     int32_t first_other, end_other;
     bool vanish;  // status 3 at the end instead of the fade-out
+    int32_t top = 24;                // entries 1 .. top, then top held
+    const int8_t* entries = nullptr;  // or a table of its own (`length` entries)
 };
 // The shared states 106, 108, 109 (a type-change fade), 110, 111..116 and
 // 121; 1 when the state was one of them.

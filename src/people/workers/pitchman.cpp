@@ -17,7 +17,8 @@ constexpr int32_t PITCH_CAPACITY = 16;
 constexpr int32_t PITCH_SEARCH_TICKS = 20;  // he asks when the count passes 20
 constexpr int32_t CARRY_FRAME = 129;
 constexpr DeliverySpec PITCH = {GOOD_PITCH, PITCH_CAPACITY, STORE_STOCKPILE, 0, SFX_STOCK_PITCH, DELIVERY_PITCH};
-constexpr DeathLook PITCHMAN_DEATH = {76, 2, 256, 272, -1, 0, 272, 288, false};
+// 1 to 16, then 16 held: 76 entries.
+constexpr DeathLook PITCHMAN_DEATH = {76, 2, 256, 272, -1, 0, 272, 288, false, 16};
 
 }  // namespace
 
@@ -26,6 +27,7 @@ void behave_pitchman() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.pause_idle_status = PITCHMAN_IDLE;
     switch (c.ai_status) {
@@ -74,7 +76,6 @@ void behave_pitchman() {
             c.ai_status = PITCHMAN_DELIVERING;
             return;
         case PITCHMAN_DELIVERING:
-            c.visit_kind = 1;
             c.base_frame = CARRY_FRAME;
             switch (job_deliver_tick(slot, c, PITCH, true)) {
                 case DELIVER_EMPTY:

@@ -72,7 +72,6 @@ void grunt_at_base(int32_t slot, Chimp& c) {
     c.base_frame = 1;
     c.frame_layout = 16;
     c.frame_delay = 0;  // the frame counter counts the ticks
-    c.visit_kind = 1;
     if (c.anim_frame_no < WAIT_TICKS) return;
     c.anim_frame_no = 0;
     StructureTable& t = g_structure_table;
@@ -140,7 +139,6 @@ void grunt_at_pile(int32_t slot, Chimp& c) {
     c.base_frame = 1;
     c.frame_layout = 16;
     c.frame_delay = 0;
-    c.visit_kind = 1;
     StructureTable& t = g_structure_table;
     const Structure* pile = t.at(c.target_building);
     if (pile == nullptr || pile->state != STRUCTURE_LIVE || pile->serial != c.target_serial) {
@@ -188,7 +186,6 @@ void grunt_idle(int32_t slot, Chimp& c) {
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 1;
-    c.visit_kind = 1;
     play_run(c, 46, 0, 24, 0);
     if (animation_finished == 0) c.gfx_no = 1;  // he stands
     if (is_in_pause_animation(slot) != 0) {
@@ -260,6 +257,7 @@ void behave_quarry_grunt() {
     Chimp* cp = current(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.base_step_delay = 1;
     c.pause_idle_status = GRUNT_IDLE;
     switch (c.ai_status) {

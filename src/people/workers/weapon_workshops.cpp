@@ -6,6 +6,7 @@
 #include "buildings/structures.h"
 #include "missions/delivery_stats.h"
 #include "people/chimp_behaviours.h"
+#include "people/frame_runs.h"
 #include "people/chimp_update.h"
 #include "people/person_queries.h"
 #include "people/work_cycles.h"
@@ -24,9 +25,19 @@ constexpr int32_t ARMOURY_SEARCH_PERIOD = 11;
 constexpr int32_t ARMOURER_ASK_TICKS = 19;
 
 constexpr DeathLook FLETCHER_DEATH = {83, 2, 528, 552, -1, 0, 552, 576, false};
-constexpr DeathLook POLETURNER_DEATH = {116, 2, 680, 704, 656, 680, 704, 728, true};
+// The poleturner's and armourer's death: 1 to 24, back down to 10 and up
+// to 24, then 24 held (116 entries).
+constexpr auto RISE_FALL_RISE = [] {
+    FrameRuns<116> r;
+    r.run(1, 24);
+    r.run(23, 10);
+    r.run(11, 24);
+    r.held(24, 116 - 52);
+    return r.e;
+}();
+constexpr DeathLook POLETURNER_DEATH = {116, 2, 680, 704, 656, 680, 704, 728, true, 24, RISE_FALL_RISE.data()};
 constexpr DeathLook BLACKSMITH_DEATH = {27, 2, 528, 552, 552, 576, 688, 712, false};
-constexpr DeathLook ARMOURER_DEATH = {116, 2, 400, 424, -1, 0, 424, 448, true};
+constexpr DeathLook ARMOURER_DEATH = {116, 2, 400, 424, -1, 0, 424, 448, true, 24, RISE_FALL_RISE.data()};
 constexpr DeathLook TANNER_DEATH = {83, 2, 368, 392, 392, 416, 416, 440, true};
 
 DeliverySpec armoury_delivery(int32_t good) {
@@ -102,7 +113,8 @@ bool wait_for_armoury(int32_t slot, Chimp& c, int32_t good) {
     c.frame_layout = 16;
     if (!job_carry_wait(slot, c, armoury_delivery(good), ARMOURY_SEARCH_PERIOD)) return false;
     c.faces_view = 0;
-    if (c.phase == PHASE_LOAD_KEPT) c.phase = 0;
+    // A kept load stays kept on its way: it goes on unit by unit into an
+    // armoury with room for one.
     return true;
 }
 
@@ -220,6 +232,7 @@ void behave_fletcher() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = FLETCHER_IDLE;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
@@ -322,6 +335,7 @@ void behave_poleturner() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = POLETURNER_IDLE;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
@@ -414,6 +428,7 @@ void behave_blacksmith() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.param = 0;
     c.pause_idle_status = SMITH_IDLE;
     job_write_entry(slot, c, c.crew_slot);
@@ -511,6 +526,7 @@ void behave_armourer() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = SMITH_IDLE;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);
@@ -633,6 +649,7 @@ void behave_tanner() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     c.pause_idle_status = TANNER_SHARPENING;
     job_write_entry(slot, c, c.crew_slot);
     const int32_t shop = job_workplace(c);

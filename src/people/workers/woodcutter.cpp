@@ -177,6 +177,7 @@ void behave_woodcutter() {
     Chimp* cp = chimp_at(slot);
     if (cp == nullptr) return;
     Chimp& c = *cp;
+    job_mark_visitable(c);
     StructureTable& t = g_structure_table;
     c.pause_idle_status = WOODCUTTER_IDLE;
     const int32_t hut = job_workplace(c);

@@ -16,6 +16,7 @@
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "people/work_cycles.h"
+#include "people/workers/bread_chain.h"
 #include "platform/core/math_scratch.h"
 #include "platform/core/random_table.h"
 #include "net/state_list.h"
@@ -292,6 +293,30 @@ void headless_print_report(std::FILE* out) {
                      l.peasants_total, l.popularity);
     }
     std::fprintf(out, "checksum %08x\n", headless_state_checksum());
+}
+
+void headless_print_bread_chain(std::FILE* out) {
+    for (int32_t k = 1; k <= 8; ++k) {
+        if (g_lords_state.lords[k].key_buildings[KEY_BUILDING_KEEP].slot == 0) continue;
+        const BreadChainSteps& b = g_bread_chain[k];
+        std::fprintf(out,
+                     "bread chain lord %d: sown %lld tended %lld harvested %lld sheaves %lld wheat stored %lld "
+                     "fetched %lld ground %lld flour stored %lld fetched %lld baked %lld bread stored %lld\n",
+                     k, static_cast<long long>(b.sown), static_cast<long long>(b.tended),
+                     static_cast<long long>(b.harvested), static_cast<long long>(b.sheaves),
+                     static_cast<long long>(b.wheat_stored), static_cast<long long>(b.wheat_fetched),
+                     static_cast<long long>(b.ground), static_cast<long long>(b.flour_stored),
+                     static_cast<long long>(b.flour_fetched), static_cast<long long>(b.baked),
+                     static_cast<long long>(b.bread_stored));
+    }
+}
+
+void headless_set_networked(int32_t lords) {
+    NetSession& n = g_net_session;
+    n.networked = lords > 0 ? 1 : 0;
+    n.is_host = lords > 0 ? 1 : 0;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) n.slot_dpid[k] = lords > 0 ? (k <= lords ? k : -1) : (k == 1 ? 1 : -1);
+    g_game_facts.game_mode = lords > 0 ? GAME_MODE_MULTIPLAYER : GAME_MODE_MILITARY;
 }
 
 void headless_print_detail(std::FILE* out) {

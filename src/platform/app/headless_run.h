@@ -104,5 +104,13 @@ void headless_print_report(std::FILE* out);
 // per person (type, lord, state, tile, workplace, load): for looking into a
 // run.
 void headless_print_detail(std::FILE* out);
+// One line per lord with a keep: the steps of its bread chain so far (field
+// tiles sown, tended and harvested, sheaves collected, wheat stored and
+// fetched, grindings, flour stored and fetched, bakes, bread stored).
+void headless_print_bread_chain(std::FILE* out);
+// Runs the world as a networked game whose first `lords` lords are played
+// from their machines (this machine the host, lord 1), or with `lords` 0 as
+// a game played alone. Called after the new world.
+void headless_set_networked(int32_t lords);
 
 }  // namespace vk

@@ -307,8 +307,8 @@ TEST_F(WildAnimals, ABiteCycleEndsWithThePauseOfItsKindAndAFedPack) {
         int32_t pause;
         int32_t entries;  // the first bite table
     };
-    for (const Case& k : {Case{PERSON_WOLF, WOLF_BITE_PAUSE, 3}, Case{PERSON_CAGE_DOG, CAGE_DOG_BITE_PAUSE, 3},
-                          Case{PERSON_BEAR, BEAR_BITE_PAUSE, 21}}) {
+    // The pauses: a wolf 1,000 ticks, a cage dog 400, a bear 100.
+    for (const Case& k : {Case{PERSON_WOLF, 1000, 3}, Case{PERSON_CAGE_DOG, 400, 3}, Case{PERSON_BEAR, 100, 21}}) {
         const int32_t a = animal(k.type, 120, 120);
         const int32_t g = herd(TRIBE_KIND_WOLVES, {a});
         group(g).pack_hunger = 77;

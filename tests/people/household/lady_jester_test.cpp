@@ -47,13 +47,13 @@ TEST_F(LadyJester, EachComesOutOnItsPeriod) {
     const int32_t l = lady(), j = jester();
     ASSERT_EQ(chimp(j).ai_status, AI_HOUSEHOLD_IN_KEEP);
     // The jester chooses on his 401st tick inside and always comes out.
-    EXPECT_EQ(ticks_inside(j), JESTER_KEEP_WAIT + 1);
+    EXPECT_EQ(ticks_inside(j), 401);
     EXPECT_EQ(chimp(j).ai_status, AI_FADE);
     // The lady chooses on every 201st tick and stays in while her choice
     // finds nothing.
-    const int32_t inside = ticks_inside(l) + JESTER_KEEP_WAIT + 1;
+    const int32_t inside = ticks_inside(l) + 401;
     EXPECT_EQ(chimp(l).ai_status, AI_FADE);
-    EXPECT_EQ(inside % (LADY_KEEP_WAIT + 1), 0) << inside;
+    EXPECT_EQ(inside % 201, 0) << inside;
     const int16_t out = chimp(l).resume_ai_status;
     EXPECT_TRUE(out == LADY_TO_WORKER || out == LADY_GARDENS || out == LADY_TO_CHURCH) << out;
 }

@@ -5,16 +5,20 @@
 #include "people/workers/economy_town.h"
 
 #include "buildings/goods.h"
+#include "missions/scenario_runtime.h"
 #include "net/chat.h"
 #include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/household/lord.h"
+#include "platform/core/math_scratch.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
 #include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "world/world_map.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace vk {
@@ -69,7 +73,7 @@ TEST_F(LordTest, LeavesHisKeepOnHisPeriodAndGoesUpInDanger) {
         ++inside;
     }
     ASSERT_EQ(chimp(lord_slot).ai_status, AI_FADE);
-    EXPECT_EQ(inside % (LORD_KEEP_WAIT + 1), 0) << inside;
+    EXPECT_EQ(inside % 11, 0) << inside;
     EXPECT_NE(chimp(lord_slot).resume_ai_status, LORD_UP_ON_KEEP);
 
     // Enemy troops: whatever he does, he ends up watching from his keep and
@@ -81,6 +85,62 @@ TEST_F(LordTest, LeavesHisKeepOnHisPeriodAndGoesUpInDanger) {
     EXPECT_EQ(chimp(lord_slot).ai_status, LORD_WATCHING);
     // Gone: he goes back in.
     chimp(enemy).status = CHIMP_REMOVED;
+    EXPECT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_IN_KEEP; }, 3000), 0);
+}
+
+// On his keep he keeps watch facing its entrance: the eight-way direction
+// from his tile to the keep's point, not one step of a turn.
+TEST_F(LordTest, OnHisKeepHeWatchesFacingTheKeepsEntrance) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    ASSERT_NE(enemy_troop(), 0);
+    ASSERT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_WATCHING; }, 3000), 0);
+    headless_run_ticks(2);
+    const Chimp& c = chimp(lord_slot);
+    const KeyBuilding& keep = lord().key_buildings[KEY_BUILDING_KEEP];
+    g_math.direction8_from_delta(c.tile_x, c.tile_y, keep.x, keep.y);
+    ASSERT_GE(g_math.direction, 0);
+    ASSERT_LE(g_math.direction, 7);
+    EXPECT_EQ(c.facing, g_math.direction);
+    EXPECT_EQ(c.view_facing, (g_math.direction - g_world_map.rotation + 8) % 8);
+    // Watching on, he keeps that facing.
+    headless_run_ticks(100);
+    EXPECT_EQ(chimp(lord_slot).facing, g_math.direction);
+}
+
+// Danger for a lord: enemy troops, an invasion on its way (its warning has
+// come), or more than two wolves and cage dogs about.
+TEST_F(LordTest, DangerIsEnemyTroopsAComingInvasionOrThreeHuntingAnimals) {
+    struct Case {
+        int32_t enemy_troops, invasion, wolves, cage_dogs, danger;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 1}, {0, 0, 2, 0, 0},
+        {0, 0, 3, 0, 1}, {0, 0, 1, 1, 0}, {0, 0, 2, 1, 1}, {0, 0, 0, 3, 1},
+    };
+    for (const Case& k : cases) {
+        lord().enemy_troops = k.enemy_troops;
+        g_scenario_runtime.invasion_alert = k.invasion;
+        g_lords_state.game.animal_counts[1] = k.wolves;
+        g_lords_state.game.animal_counts[4] = k.cage_dogs;
+        EXPECT_EQ(lord_in_danger(1), k.danger)
+            << k.enemy_troops << " " << k.invasion << " " << k.wolves << " " << k.cage_dogs;
+    }
+    lord().enemy_troops = 0;
+    g_scenario_runtime.invasion_alert = 0;
+    g_lords_state.game.animal_counts[1] = g_lords_state.game.animal_counts[4] = 0;
+}
+
+// The invasion's warning sends him up on his keep with no enemy yet about;
+// once it has come (the warning cleared) and nobody is about, he goes in.
+TEST_F(LordTest, AComingInvasionSendsHimUpOnHisKeep) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    g_scenario_runtime.invasion_alert = 1;
+    ASSERT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_WATCHING; }, 3000), 0);
+    headless_run_ticks(500);
+    EXPECT_EQ(chimp(lord_slot).ai_status, LORD_WATCHING);
+    g_scenario_runtime.invasion_alert = 0;
     EXPECT_GE(run_until([&] { return chimp(lord_slot).ai_status == LORD_IN_KEEP; }, 3000), 0);
 }
 
@@ -102,6 +162,66 @@ TEST_F(LordTest, HisDeathBooksWhoDefeatedHim) {
         EXPECT_EQ(lord().defeated_by, k.defeated_by) << k.killer;
         EXPECT_EQ(g_lords_state.lords[2].other_lord_killed, 1);
         EXPECT_EQ(lord().other_lord_killed, 0);
+    }
+}
+
+// A lord's death is counted as a troop's: the local lord's loss to his
+// killer, or the local lord's kill; a disbanded lord is not counted.
+TEST_F(LordTest, HisDeathCountsAsTheLocalLordsLossOrKill) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    GameBlock& g = g_lords_state.game;
+    const int32_t local = g_net_session.local_slot;
+    struct Case {
+        int32_t local_slot;
+        int16_t killer;
+        int16_t disbanded;
+        int32_t losses_to_3, kills_of_1;
+    };
+    const Case cases[] = {
+        {1, 3, 0, 1, 0},  // the local lord killed by lord 3: one loss to him
+        {3, 3, 0, 0, 1},  // lord 1 killed by the local lord 3: one kill of lord 1
+        {2, 3, 0, 0, 0},  // neither the local lord's death nor his kill
+        {1, 3, 1, 0, 0},  // disbanded: nothing counted
+    };
+    for (const Case& k : cases) {
+        std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+        std::fill(std::begin(g.lord_table_b), std::end(g.lord_table_b), 0);
+        g_net_session.local_slot = k.local_slot;
+        chimp(lord_slot).last_attacker_player = k.killer;
+        chimp(lord_slot).disbanded = k.disbanded;
+        book_lord_death(lord_slot);
+        EXPECT_EQ(g.lord_table_a[3], k.losses_to_3) << k.local_slot << " " << k.disbanded;
+        EXPECT_EQ(g.lord_table_b[1], k.kills_of_1) << k.local_slot << " " << k.disbanded;
+        int32_t all = 0;
+        for (int32_t i = 0; i < LORD_RECORDS; ++i) all += g.lord_table_a[i] + g.lord_table_b[i];
+        EXPECT_EQ(all, k.losses_to_3 + k.kills_of_1);
+    }
+    chimp(lord_slot).disbanded = 0;
+    g_net_session.local_slot = local;
+}
+
+// Walking to a troop he visits, he shows his plain walk (frame 1), not his
+// going-home walk.
+TEST_F(LordTest, WalkingToATroopHeShowsHisPlainWalk) {
+    ASSERT_GE(run_until([&] { return the_lord() != 0; }, 1), 0);
+    const int32_t lord_slot = the_lord();
+    chimp_behaviour_override[PERSON_ARCHER] = stay_put;
+    const int32_t troop = g_chimp_manager.spawn_chimp(1, 1, (CX + 12) * 8, (CY + 12) * 8, 8, PERSON_ARCHER);
+    ASSERT_NE(troop, 0);
+    chimp(troop).status = CHIMP_ACTIVE;
+    chimp(troop).military = 1;
+    Chimp& c = chimp(lord_slot);
+    c.status = CHIMP_ACTIVE;
+    c.order_target = static_cast<int16_t>(troop);
+    c.order_serial = chimp(troop).serial;
+    c.ai_status = LORD_TO_TROOP;
+    c.phase = 1;
+    for (int32_t i = 0; i < 20 && chimp(lord_slot).ai_status == LORD_TO_TROOP; ++i) {
+        headless_run_ticks(1);
+        if (chimp(lord_slot).ai_status != LORD_TO_TROOP) break;
+        EXPECT_EQ(chimp(lord_slot).base_frame, 1);
+        EXPECT_EQ(chimp(lord_slot).frame_layout, 16);  // the walk layout
     }
 }
 

@@ -78,18 +78,23 @@ TEST_F(ServiceFolk, InnkeeperAddsAlePerDeliveryAndStaysInsideWhileTheInnIsFull) 
         // to the next yard).
         const bool delivered = last_state == INNKEEPER_CARRYING && now != INNKEEPER_CARRYING;
         deliveries += delivered ? 1 : 0;
-        EXPECT_EQ(building(inn).ale_held - before, (delivered ? INN_ALE_PER_DELIVERY : 0) - served) << "tick " << t;
+        EXPECT_EQ(building(inn).ale_held - before, (delivered ? 160 : 0) - served) << "tick " << t;
         last_state = now;
     }
     ASSERT_EQ(deliveries, 3);
-    EXPECT_GE(building(inn).ale_held, INN_ALE_FULL);
+    EXPECT_GE(building(inn).ale_held, 400);
     EXPECT_EQ(ale_in_stores(), 0);
     // At least 400: new ale in the yard does not bring him out.
     stock_ale(2);
     headless_run_ticks(300);
     EXPECT_EQ(chimp(keeper).ai_status, INNKEEPER_INSIDE);
     EXPECT_EQ(ale_in_stores(), 2);
-    // Below 400 with ale in a yard he goes to fetch it.
+    // Exactly 400 still keeps him in; below 400 with ale in a yard he goes
+    // to fetch it.
+    building(inn).ale_held = 400;
+    building(inn).ale_idle_ticks = 0;
+    headless_run_ticks(1);
+    EXPECT_EQ(chimp(keeper).ai_status, INNKEEPER_INSIDE);
     building(inn).ale_held = 399;
     headless_run_ticks(2);
     EXPECT_EQ(chimp(keeper).ai_status, INNKEEPER_FETCHING);
@@ -115,7 +120,8 @@ TEST_F(ServiceFolk, PriestBlessesAtMostFourPeopleAnOutingAfterHisTimeInside) {
         headless_run_ticks(1);
         ++inside;
     }
-    EXPECT_GT(inside, 300);
+    // He comes out on his 301st tick inside.
+    EXPECT_EQ(inside, 301);
     for (int32_t k : flock) EXPECT_EQ(chimp(k).bless, 0);
     // One outing: every blessing sets 8000 on its person the tick the
     // priest is near enough, before its animation plays.
@@ -126,15 +132,15 @@ TEST_F(ServiceFolk, PriestBlessesAtMostFourPeopleAnOutingAfterHisTimeInside) {
         const Chimp& p = chimp(priest);
         if (p.ai_status == PRIEST_BLESSING && last != PRIEST_BLESSING) {
             ++blessings;
-            EXPECT_GE(chimp(p.order_target).bless, PRIEST_BLESSING_VALUE - 1);
+            EXPECT_GE(chimp(p.order_target).bless, 7999);
         }
         last = p.ai_status;
         if (p.ai_status == PRIEST_INSIDE) break;
     }
-    EXPECT_EQ(blessings, PRIEST_BLESSINGS_PER_OUTING);
+    EXPECT_EQ(blessings, 4);
     int32_t blessed = 0;
     for (int32_t k : flock) blessed += chimp(k).bless > 4000 ? 1 : 0;
-    EXPECT_EQ(blessed, PRIEST_BLESSINGS_PER_OUTING);
+    EXPECT_EQ(blessed, 4);
 }
 
 TEST_F(ServiceFolk, DrunkardStaggersSixTimesThenFadesOut) {

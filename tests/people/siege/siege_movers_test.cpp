@@ -74,6 +74,7 @@ TEST_F(SiegeMovers, ATowerDrivenToAWallDocksAndBecomesItsBuilding) {
         crew[k] = spawn_at(PERSON_ENGINEER, 150, 150, 1);
         at(crew[k]).status = CHIMP_ACTIVE;
         at(crew[k]).ai_status = AI_STAND;
+        at(crew[k]).group_scratch2 = 77;  // left by a group order
         g_chimp_manager.stop_and_unlink_chimp(crew[k]);
         t.crew_members[k] = static_cast<int16_t>(crew[k]);
         t.crew_serials[k] = at(crew[k]).serial;
@@ -106,6 +107,8 @@ TEST_F(SiegeMovers, ATowerDrivenToAWallDocksAndBecomesItsBuilding) {
     for (const int32_t m : crew) {
         EXPECT_EQ(at(m).ai_status, AI_FADE);
         EXPECT_EQ(at(m).fade_step, -2);
+        EXPECT_EQ(at(m).resume_ai_status, AI_DECIDE);
+        EXPECT_EQ(at(m).group_scratch2, 0);  // the group's word cleared
         EXPECT_LE(std::max(std::abs(at(m).tile_x - t.tile_x), std::abs(at(m).tile_y - t.tile_y)), 2);
         EXPECT_EQ(at(m).hidden, 0);
         EXPECT_EQ(g_chimp_manager.chimp_in_tile_list(m), 1);

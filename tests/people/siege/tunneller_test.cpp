@@ -14,7 +14,9 @@
 #include "world/screen_order.h"
 #include "world/tile_flags.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace vk {
 namespace {
@@ -135,10 +137,20 @@ TEST_F(Tunneller, DigsInWalksUnderTheWallAndBringsItDown) {
                 ++raised;
     EXPECT_GT(raised, 0);
 
-    // The break-out: 59 ticks of waiting, five blows, the wall down on the 65th.
+    // The break-out: 59 ticks of waiting, a blow on each of the 60th to the
+    // 64th, the tunnel's fall on the 65th.
     game_ticks(58);
     EXPECT_NE(g_world_map.tile_flags[target] & TILE_WALL, 0u);
-    game_ticks(7);
+    // The first blow on the 60th: 10 on the area and 10 on the tile he
+    // stands under; this light wall breaks at the next.
+    game_ticks(1);
+    EXPECT_EQ(g_world_map.wall_damage[target], 0);
+    game_ticks(1);
+    EXPECT_EQ(g_world_map.wall_damage[target], 20);
+    EXPECT_NE(g_world_map.tile_flags[target] & TILE_WALL, 0u);
+    game_ticks(4);
+    EXPECT_NE(c.status, CHIMP_REMOVED) << "the fall comes on the 65th tick";
+    game_ticks(1);
     EXPECT_EQ(g_world_map.tile_flags[target] & TILE_WALL, 0u);
     // The tunnel has fallen in along its way: the ground sinks.
     EXPECT_LE(g_world_map.height[target], g_world_map.base_height[target]);
@@ -219,6 +231,47 @@ TEST_F(Tunneller, KilledBeforeDiggingInHeTakesHisSiteWithHim) {
     ASSERT_GT(ticks_until([&] { return c.status != CHIMP_ACTIVE; }, 400), 0);
     const Structure* s = g_structure_table.at(site);
     EXPECT_TRUE(s == nullptr || s->state != STRUCTURE_LIVE);
+}
+
+
+// His end counts as a troop's: the local lord's loss to the killer, or
+// the local lord's kill.
+TEST_F(Tunneller, HisDeathCountsAsTheLocalLordsLossOrKill) {
+    GameBlock& g = g_lords_state.game;
+    const int32_t local = g_net_session.local_slot;
+    struct Case {
+        int32_t lord, attacker;
+        int32_t losses_to_2, kills_of_2;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 0},  // the local lord's, killed by lord 2
+        {2, 1, 0, 1},  // lord 2's, killed by the local lord
+        {2, 3, 0, 0},  // neither
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        std::fill(std::begin(g.lord_table_a), std::end(g.lord_table_a), 0);
+        std::fill(std::begin(g.lord_table_b), std::end(g.lord_table_b), 0);
+        g_net_session.local_slot = 1;
+        const int32_t p = spawn_at(PERSON_TUNNELER, 150, 150, k.lord);
+        Chimp& c = at(p);
+        c.status = CHIMP_ACTIVE;
+        c.new_job = 0;
+        c.change_after_fade = 0;
+        game_ticks(1);
+        c.last_attacker_player = static_cast<int16_t>(k.attacker);
+        c.dying = 1;
+        c.ai_status = AI_DEATH_SLAIN;
+        c.anim_frame_no = 0;
+        ASSERT_GT(ticks_until([&] { return c.status != CHIMP_ACTIVE; }, 400), 0);
+        game_ticks(5);
+        EXPECT_EQ(g.lord_table_a[2], k.losses_to_2) << k.lord;
+        EXPECT_EQ(g.lord_table_b[2], k.kills_of_2) << k.lord;
+        int32_t all = 0;
+        for (int32_t i = 0; i < LORD_RECORDS; ++i) all += g.lord_table_a[i] + g.lord_table_b[i];
+        EXPECT_EQ(all, k.losses_to_2 + k.kills_of_2) << k.lord;
+    }
+    g_net_session.local_slot = local;
 }
 
 }  // namespace

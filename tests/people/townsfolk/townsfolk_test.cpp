@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -202,12 +204,20 @@ TEST_F(Townsfolk, EntertainersPerformTheirOwnTricksAndLeaveAtTheirAge) {
     struct Case {
         int32_t type;
         std::set<int32_t> tricks;
+        // Each trick's frames, state 2.. on: from its first frame + 1 up to
+        // the next animation's first frame (juggler 144, 144, 162, 144, 180,
+        // fire eater 128, 145, 161; their deaths at 196 and 177).
+        std::vector<std::pair<int32_t, int32_t>> frames;
     };
     const Case cases[] = {
         {PERSON_JUGGLER,
-         {ENTERTAINER_TRICK_A, ENTERTAINER_TRICK_B, ENTERTAINER_TRICK_C, JUGGLER_TRICK_D, JUGGLER_TRICK_FINISH}},
-        {PERSON_FIRE_EATER, {ENTERTAINER_TRICK_A, ENTERTAINER_TRICK_B, ENTERTAINER_TRICK_C}},
+         {ENTERTAINER_TRICK_A, ENTERTAINER_TRICK_B, ENTERTAINER_TRICK_C, JUGGLER_TRICK_D, JUGGLER_TRICK_FINISH},
+         {{145, 162}, {145, 162}, {163, 180}, {145, 162}, {181, 196}}},
+        {PERSON_FIRE_EATER,
+         {ENTERTAINER_TRICK_A, ENTERTAINER_TRICK_B, ENTERTAINER_TRICK_C},
+         {{129, 145}, {146, 161}, {162, 177}}},
     };
+    constexpr int32_t AGE = 2000;  // an entertainer leaves at 2,000 ticks of age
     const KeyBuilding& camp = lord().key_buildings[KEY_BUILDING_CAMPGROUND];
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
@@ -218,20 +228,33 @@ TEST_F(Townsfolk, EntertainersPerformTheirOwnTricksAndLeaveAtTheirAge) {
         const int32_t serial = chimp(e).serial;
         chimp(e).change_after_fade = 1;
         std::set<int32_t> tricks;
-        int32_t age_at_leaving = -1;
-        for (int32_t t = 0; t < ENTERTAINER_LIFETIME + 1000 && !gone(e, serial); ++t) {
+        int32_t age_at_leaving = -1, fading = 0;
+        for (int32_t t = 0; t < AGE + 1000 && !gone(e, serial); ++t) {
             headless_run_ticks(1);
             if (gone(e, serial)) break;
             Chimp& c = chimp(e);
             EXPECT_EQ(lord().entertainment_present, 1);
             if (c.ai_status >= ENTERTAINER_TRICK_A && c.ai_status <= JUGGLER_TRICK_FINISH) tricks.insert(c.ai_status);
-            if (c.ai_status == AI_FADE_OUT && age_at_leaving < 0) age_at_leaving = c.age();
+            // A tick that played the trick (its state before the behaviour
+            // ran the same).
+            if (c.ai_status >= ENTERTAINER_TRICK_A && c.ai_status <= JUGGLER_TRICK_FINISH &&
+                c.prev_ai_status == c.ai_status) {
+                const auto& f = k.frames[static_cast<size_t>(c.ai_status - ENTERTAINER_TRICK_A)];
+                EXPECT_GE(c.gfx_no, f.first) << "state " << c.ai_status;
+                EXPECT_LE(c.gfx_no, f.second) << "state " << c.ai_status;
+            }
+            if (c.ai_status == AI_FADE_OUT) {
+                if (age_at_leaving < 0) age_at_leaving = c.age();
+                ++fading;
+            }
         }
         EXPECT_TRUE(gone(e, serial));
         // A show starts with a walk and four tricks; it ends at a decision
-        // once 2,000 ticks old.
-        EXPECT_GE(age_at_leaving, ENTERTAINER_LIFETIME);
-        EXPECT_LT(age_at_leaving, ENTERTAINER_LIFETIME + 1000);
+        // once 2,000 ticks old, with the fade-out: removed when its count
+        // passes 32, deleted at the next update (34 ticks seen fading).
+        EXPECT_GE(age_at_leaving, AGE);
+        EXPECT_LT(age_at_leaving, AGE + 1000);
+        EXPECT_EQ(fading, 34);
         for (const int32_t s : tricks) EXPECT_TRUE(k.tricks.count(s) == 1) << s;
         EXPECT_GE(tricks.size(), 2u);
     }
@@ -279,7 +302,7 @@ TEST_F(Townsfolk, BeyondSeventyFiveFamilyPersonsOfALordTheLaterOnesFadeOut) {
     ASSERT_TRUE(members().empty());
     const Structure& h = building(town.houses[0]);
     std::vector<int32_t> made;
-    for (int32_t k = 0; k < FAMILY_PERSON_LIMIT + 5; ++k) {
+    for (int32_t k = 0; k < 80; ++k) {
         const int32_t s = person(k % 2 == 0 ? PERSON_MOTHER : PERSON_CHILD, h.entrance_x, h.entrance_y + 2);
         ASSERT_NE(s, 0);
         chimp(s).building = static_cast<int16_t>(town.houses[0]);
@@ -288,11 +311,11 @@ TEST_F(Townsfolk, BeyondSeventyFiveFamilyPersonsOfALordTheLaterOnesFadeOut) {
         made.push_back(s);
     }
     headless_run_ticks(1);
-    EXPECT_EQ(lord().mothers + lord().children, FAMILY_PERSON_LIMIT + 5);
+    EXPECT_EQ(lord().mothers + lord().children, 80);
     // The persons run in slot order: the 76th and later leave.
     std::sort(made.begin(), made.end());
     for (size_t k = 0; k < made.size(); ++k)
-        EXPECT_EQ(chimp(made[k]).ai_status == AI_FADE_OUT, k >= static_cast<size_t>(FAMILY_PERSON_LIMIT)) << k;
+        EXPECT_EQ(chimp(made[k]).ai_status == AI_FADE_OUT, k >= 75) << k;
 }
 
 TEST_F(Townsfolk, AGameLeaderTakesFourToElevenFollowersAndLetsThemGoWhenTheGameEnds) {

@@ -8,14 +8,19 @@
 #include "buildings/goods.h"
 #include "buildings/placement.h"
 #include "missions/delivery_stats.h"
+#include "net/net_session.h"
+#include "people/chimp_update.h"
 #include "people/workers/hunter.h"
 #include "people/workers/job_cycle.h"
 #include "people/workers/weapon_workshops.h"
 #include "people/workers/woodcutter.h"
+#include "platform/sound/sound_ids.h"
 #include "world/vegetation.h"
 #include "world/world_map.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace vk {
 namespace {
@@ -118,7 +123,19 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
 }
 
-TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
+// The hunter stalks the deer until he is close enough, shoots it, carries
+// the carcass to his hut and the meat to the granary: alone and in a
+// networked game alike (where he only holds back the early long shot).
+class HunterGame : public ArmouryEconomy, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void TearDown() override {
+        g_net_session.networked = 0;
+        ArmouryEconomy::TearDown();
+    }
+};
+
+TEST_P(HunterGame, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
+    g_net_session.networked = GetParam();
     const int32_t hut = place(BUILD_CODE_HUNTERS_HUT, CX + 4, CY + 26);
     ASSERT_GT(hut, 0);
     const int32_t deer = g_chimp_manager.spawn_chimp(0, 0, (CX + 6) * 8, (CY + 52) * 8, 8, PERSON_DEER);
@@ -127,18 +144,31 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     only_staff({hut});
     const int32_t before = goods(GOOD_MEAT);
     headless_add_peasants(1, 1);
-    int32_t shots = 0;
+    int32_t shots = 0, aimed_from = 0, last_state = -1;
     ASSERT_GE(run_until(
                   [&] {
                       const int32_t h = first_of_type(PERSON_HUNTER);
-                      if (h != 0 && chimp(h).ai_status == HUNTER_SHOOTING && chimp(h).anim_frame_no == 22 &&
-                          chimp(h).frame_advanced != 0)
-                          ++shots;
+                      if (h == 0) return false;
+                      const Chimp& c = chimp(h);
+                      if (c.ai_status == HUNTER_SHOOTING && c.anim_frame_no == 22 && c.frame_advanced != 0) ++shots;
+                      // The distance to his deer when he stops stalking to aim.
+                      if (c.ai_status == HUNTER_TURNING && last_state == HUNTER_STALKING && aimed_from == 0) {
+                          const Chimp* d = g_chimp_manager.at(c.order_target);
+                          if (d != nullptr)
+                              aimed_from = std::abs(d->tile_x - c.tile_x) + std::abs(d->tile_y - c.tile_y);
+                      }
+                      last_state = c.ai_status;
                       return goods(GOOD_MEAT) >= before + 6;
                   },
                   40000),
               0);
     EXPECT_GE(shots, 1);
+    // In a networked game he takes no early shot: he aims only once the deer
+    // is within 28 tiles (counted along both axes).
+    if (GetParam() != 0) {
+        EXPECT_GT(aimed_from, 0);
+        EXPECT_LE(aimed_from, 28);
+    }
     // The hut keeps one dog: it reports itself every tick.
     int32_t dogs = 0;
     for (int32_t s = 1; s < CHIMP_SLOTS; ++s)
@@ -149,6 +179,74 @@ TEST_F(ArmouryEconomy, TheHuntersDeerBecomesSixUnitsOfMeatInTheGranary) {
     // The carcass was carried off.
     EXPECT_TRUE(chimp(deer).status == CHIMP_FREE || chimp(deer).serial != deer_serial ||
                 chimp(deer).ai_status == AI_FADE_OUT);
+}
+
+INSTANTIATE_TEST_SUITE_P(AloneAndNetworked, HunterGame, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& i) {
+                             return std::string(i.param != 0 ? "Networked" : "Alone");
+                         });
+
+// An armoury that no longer has room for the whole load a worker still
+// carries is taken as full: he goes on to one that has, storing nothing in
+// the first. With room nowhere he keeps the load, and once an armoury has
+// room for one unit it goes there unit by unit: nothing is lost, he does
+// not stay stuck.
+TEST_F(ArmouryEconomy, AnArmouryWithoutRoomForTheWholeLoadIsPassedBy) {
+    const int32_t first = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26);
+    ASSERT_GT(first, 0);
+    headless_run_ticks(1);
+    // The second beside the first, as an armoury must stand.
+    const int32_t side = footprint_side_of_code(BUILD_CODE_ARMOURY);
+    const int32_t second = place(BUILD_CODE_ARMOURY, CX - 10, CY + 26 + side);
+    ASSERT_GT(second, 0);
+    headless_run_ticks(1);
+    StructureTable& t = g_structure_table;
+    auto fill = [&](int32_t armoury, int32_t held) {
+        building(armoury).stock[GOOD_BOWS] = held;
+        t.recount_structure_load(armoury);
+    };
+    const Structure& a = building(first);
+    const int32_t w = g_chimp_manager.spawn_chimp(1, 1, a.entrance_x * 8, a.entrance_y * 8, 8, PERSON_FLETCHER);
+    ASSERT_GT(w, 0);
+    headless_run_ticks(1);
+    Chimp& c = chimp(w);
+    const DeliverySpec bows = {GOOD_BOWS, ARMOURY_CAPACITY, STORE_WEAPONS, 12, SFX_STOCK_WEAPONS, DELIVERY_NONE};
+    auto arrive = [&](int32_t armoury, int32_t load) {
+        c.carried = static_cast<int16_t>(load);
+        c.phase = 0;
+        c.target_building = static_cast<int16_t>(armoury);
+        c.target_serial = building(armoury).serial;
+        c.state_ticks = 4;  // the fifth tick of the delivering state
+        g_chimp_manager.clear_chimp_path(w);
+        c.walk_state = 0;
+        current_chimp = w;
+        return job_deliver_tick(w, c, bows, true);
+    };
+    // Room for two of his three: on to the second armoury.
+    fill(first, ARMOURY_CAPACITY - 2);
+    fill(second, 0);
+    EXPECT_EQ(arrive(first, 3), DELIVER_WALKING);
+    EXPECT_EQ(c.target_building, second);
+    EXPECT_EQ(c.carried, 3);
+    EXPECT_EQ(building(first).stock[GOOD_BOWS], ARMOURY_CAPACITY - 2);
+    // Room enough: the first unit is stored on arrival.
+    fill(first, ARMOURY_CAPACITY - 3);
+    EXPECT_EQ(arrive(first, 3), DELIVER_STORED);
+    EXPECT_EQ(c.carried, 2);
+    // Neither has room for the load: he keeps it...
+    fill(first, ARMOURY_CAPACITY - 2);
+    fill(second, ARMOURY_CAPACITY - 2);
+    EXPECT_EQ(arrive(first, 3), DELIVER_NO_STORE);
+    EXPECT_EQ(c.carried, 3);
+    job_keep_load(c, FLETCHER_OUT);
+    // ...and a kept load goes on as soon as one unit fits, unit by unit.
+    c.target_building = static_cast<int16_t>(first);
+    c.target_serial = building(first).serial;
+    c.state_ticks = 4;
+    current_chimp = w;
+    EXPECT_EQ(job_deliver_tick(w, c, bows, true), DELIVER_STORED);
+    EXPECT_EQ(c.carried, 2);
+    EXPECT_EQ(building(first).stock[GOOD_BOWS], ARMOURY_CAPACITY - 1);
 }
 
 // The tanner leads a cow of the cattle farm to his tannery, slaughters it

@@ -8,12 +8,15 @@
 #include "buildings/goods.h"
 #include "buildings/site_parts.h"
 #include "missions/delivery_stats.h"
+#include "people/chimp_update.h"
 #include "people/workers/farmers.h"
 #include "people/workers/food_processing.h"
 #include "people/workers/iron_miners.h"
 #include "people/workers/pitchman.h"
 #include "people/workers/quarry_team.h"
 #include "world/world_map.h"
+
+#include <vector>
 
 namespace vk {
 namespace {
@@ -220,6 +223,115 @@ TEST_F(Chains, WheatBecomesFlourAndOneUnitOfFlourEightLoaves) {
 // frames of 3 ticks each, under 150 ticks a tile; with his arrival (1,500)
 // all are sown within 1,500 + 36 x 150 = 6,900 ticks, and the tiles he
 // stands on between them stay as they were.
+// A miller who finds more wheat after a delivery goes straight on to it:
+// his work cycle (the average that work pauses are owed by) ends only when
+// he goes home. Each of the mill's millers is watched: his cycle ends on
+// the ticks he turns home from a delivery, and on no other.
+TEST_F(Chains, TheMillersCycleEndsWhenHeGoesHomeNotAtEachDelivery) {
+    only_staff({town.mill});
+    stock_yard(GOOD_WHEAT, 6);
+    headless_add_peasants(1, 3);
+    struct Watch {
+        int32_t slot, last_state;
+    };
+    std::vector<Watch> seen(CHIMP_SLOTS, Watch{-1, -1});
+    int32_t straight_on = 0, home = 0, ended = 0, ended_elsewhere = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      for (int32_t s = 1; s < CHIMP_SLOTS; ++s) {
+                          const Chimp& c = chimp(s);
+                          if (c.status == CHIMP_FREE || c.type != PERSON_MILLER) continue;
+                          Watch& w = seen[static_cast<size_t>(s)];
+                          const bool turned_home = w.last_state == MILLER_DELIVERING && c.ai_status == MILLER_WALK_HOME;
+                          if (w.last_state == MILLER_DELIVERING && c.ai_status == MILLER_FETCHING) ++straight_on;
+                          if (turned_home) ++home;
+                          if (w.slot >= 0 && c.working_slot != w.slot) {
+                              ++ended;
+                              if (!turned_home) ++ended_elsewhere;
+                          }
+                          w.slot = c.working_slot;
+                          w.last_state = c.ai_status;
+                      }
+                      return goods(GOOD_FLOUR) >= 6;
+                  },
+                  20000),
+              0);
+    headless_run_ticks(200);  // the last ones home
+    EXPECT_GT(straight_on, 0);
+    EXPECT_EQ(ended_elsewhere, 0);
+    EXPECT_EQ(ended, home);
+}
+
+// The wheat farmer, his farm ripe: he harvests, collects each sheaf and
+// carries it to the stockpile, and from there goes straight back to the
+// field while it has ripe tiles or sheaves; his work cycle ends only when
+// he goes home.
+TEST_F(Chains, TheWheatFarmersCycleEndsWhenHeGoesHome) {
+    only_staff({town.wheat_farm});
+    headless_add_peasants(1, 1);
+    ASSERT_GE(run_until(
+                  [&] {
+                      const int32_t f = first_of_type(PERSON_FARMER_WHEAT);
+                      return f != 0 && chimp(f).ai_status == FARMER_IDLE;
+                  },
+                  3000),
+              0);
+    const int32_t f = first_of_type(PERSON_FARMER_WHEAT);
+    Structure& farm = building(town.wheat_farm);
+    for (int32_t i = 0; i < WHEAT_FIELD_TILES; ++i) g_world_map.wall_damage[farm.tile_list[i]] = 11;
+    farm.farm_state = 6;
+    int32_t slot = chimp(f).working_slot, last = chimp(f).ai_status;
+    int32_t straight_on = 0, home = 0, ended = 0, ended_elsewhere = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      const Chimp& c = chimp(f);
+                      const bool turned_home = last == WHEAT_DELIVERING && c.ai_status == FARMER_WALK_HOME;
+                      if (last == WHEAT_DELIVERING && (c.ai_status == WHEAT_TO_RIPE || c.ai_status == WHEAT_TO_SHEAF))
+                          ++straight_on;
+                      if (turned_home) ++home;
+                      if (c.working_slot != slot) {
+                          ++ended;
+                          if (!turned_home) ++ended_elsewhere;
+                      }
+                      slot = c.working_slot;
+                      last = c.ai_status;
+                      return home > 0;
+                  },
+                  40000),
+              0);
+    EXPECT_GT(straight_on, 0);
+    EXPECT_EQ(ended_elsewhere, 0);
+    EXPECT_EQ(ended, 1);
+}
+
+// A hops farmer planting his farm's last bare tile goes home keeping the
+// count of the tiles he harvested before; going on to another bare tile he
+// gives that count up.
+TEST_F(Chains, AHopsFarmerKeepsHisHarvestedTilesWhenHeGoesHomeFromPlanting) {
+    only_staff({town.hops_farm});
+    headless_add_peasants(1, 1);
+    ASSERT_GE(run_until([&] { return first_of_type(PERSON_FARMER_HOPS) != 0; }, 3000), 0);
+    const int32_t f = first_of_type(PERSON_FARMER_HOPS);
+    headless_run_ticks(200);
+    Structure& farm = building(town.hops_farm);
+    for (const bool another : {false, true}) {
+        for (int32_t i = 0; i < HOPS_FIELD_TILES; ++i) g_world_map.wall_damage[farm.tile_list[i]] = 2;
+        g_world_map.wall_damage[farm.tile_list[0]] = 0;
+        if (another) g_world_map.wall_damage[farm.tile_list[5]] = 0;
+        farm.farm_state = 3;
+        Chimp& c = chimp(f);
+        c.ai_status = HOPS_PLANTING;
+        c.anim_frame_no = 32;  // the end of the planting table
+        c.target_tile = farm.tile_list[0];
+        c.carried = 4;
+        current_chimp = f;
+        chimp_behaviour_table[PERSON_FARMER_HOPS]();
+        EXPECT_EQ(g_world_map.wall_damage[farm.tile_list[0]], 2);
+        EXPECT_EQ(c.ai_status, another ? int32_t{HOPS_TO_PLANT} : int32_t{FARMER_WALK_HOME}) << another;
+        EXPECT_EQ(c.carried, another ? 0 : 4) << another;
+    }
+}
+
 TEST_F(Chains, TheWheatFarmerSowsEveryFieldTileOfHisFarm) {
     only_staff({town.wheat_farm});
     headless_add_peasants(1, 1);
@@ -269,6 +381,13 @@ TEST_F(Chains, AStockpileRemovedUnderADeliveryLosesNoGood) {
     EXPECT_EQ(chimp(carrier).carried, 1);
     // A new stockpile: the load goes there.
     ASSERT_GT(g_structure_table.create_structure(1, CX + 14, CY + 4, 8, BUILDING_GOODS_YARD, 2, 0, 0), 0);
+    // He asks for a yard on every 11th tick of his wait beside the mine.
+    ASSERT_EQ(chimp(carrier).ai_status, CARRIER_TAKING);
+    chimp(carrier).state_ticks = 0;
+    headless_run_ticks(10);
+    EXPECT_EQ(chimp(carrier).ai_status, CARRIER_TAKING);
+    headless_run_ticks(1);
+    EXPECT_EQ(chimp(carrier).ai_status, CARRIER_DELIVERING);
     ASSERT_GE(run_until([&] { return goods(GOOD_IRON) == 1; }, 3000), 0);
     EXPECT_EQ(chimp(carrier).carried, 0);
     EXPECT_EQ(g_delivery_stats.dropped[1], 0);

@@ -101,5 +101,58 @@ TEST_F(Peasant, AHiredPeasantFadesIntoAPitchmanAndWalksToTheDigger) {
     EXPECT_EQ(chimp(p).hidden, 1);
 }
 
+
+// The campfire's modes: the next animation of a seated and of a standing
+// peasant when his animation ends, as the table prints it.
+TEST(CampfireModes, TheNextAnimationByModeSeatedOrStanding) {
+    struct Case {
+        int16_t mode;
+        bool seated, chosen;
+        int16_t ended, next;
+    };
+    const Case cases[] = {
+        // 1: 102 either way.
+        {1, true, false, 106, 102},
+        {1, false, false, 103, 102},
+        // 2: seated 100 (stand up); standing 103 after 102, else 102.
+        {2, true, false, 106, 100},
+        {2, false, false, 102, 103},
+        {2, false, false, 103, 102},
+        {2, false, false, 120, 102},
+        // 3: seated 107 after 106, else 106; standing 101 (sit down).
+        {3, true, false, 106, 107},
+        {3, true, false, 107, 106},
+        {3, true, false, 101, 106},
+        {3, false, false, 102, 101},
+        // 4: seated 100; standing 120.
+        {4, true, false, 106, 100},
+        {4, false, false, 102, 120},
+        // 5, 6, chosen: seated 100; standing 114, 115, 116, 117 in turn.
+        {5, true, true, 106, 100},
+        {5, false, true, 114, 115},
+        {5, false, true, 115, 116},
+        {5, false, true, 116, 117},
+        {5, false, true, 117, 114},
+        {6, false, true, 100, 114},
+        {6, true, true, 110, 100},
+        {6, false, true, 116, 117},
+        // 5, 6, not chosen: seated 110 after 106, 111 after 110, else 106;
+        // standing 101.
+        {5, true, false, 106, 110},
+        {5, true, false, 110, 111},
+        {5, true, false, 111, 106},
+        {6, true, false, 106, 110},
+        {6, true, false, 107, 106},
+        {6, false, false, 114, 101},
+        {5, false, false, 102, 101},
+        // Any other mode: unchanged.
+        {0, true, false, 106, 106},
+        {7, false, true, 115, 115},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(next_campfire_animation(k.mode, k.seated, k.chosen, k.ended), k.next)
+            << "mode " << k.mode << " seated " << k.seated << " chosen " << k.chosen << " after " << k.ended;
+}
+
 }  // namespace
 }  // namespace vk
