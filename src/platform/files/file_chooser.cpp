@@ -80,11 +80,23 @@ std::string listed_name(const FileChooser& c, const char* typed) {
 // --- the screen under the chooser ---
 
 // The back surface as the chooser found it (given back at the end) and the
-// darkened picture of the screen it draws over.
+// darkened picture of the screen it draws over. The last picture a chooser
+// showed is kept with its backdrop: a chooser opened right after another,
+// before the game drew again, darkens what the game showed, not the last
+// chooser.
 struct ChooserScreen {
     std::vector<uint16_t> saved_back;
     std::vector<uint16_t> backdrop;
     int32_t width = 0, height = 0;
+
+    static std::vector<uint16_t>& last_shown() {
+        static std::vector<uint16_t> pixels;
+        return pixels;
+    }
+    static std::vector<uint16_t>& last_backdrop() {
+        static std::vector<uint16_t> pixels;
+        return pixels;
+    }
 
     void capture() {
         const Display& d = g_display;
@@ -92,6 +104,11 @@ struct ChooserScreen {
         height = d.height;
         const size_t n = static_cast<size_t>(width) * height;
         const uint16_t* shown = d.primary_pixels() != nullptr ? d.primary_pixels() : d.back_pixels;
+        if (last_shown().size() == n && last_backdrop().size() == n &&
+            std::equal(last_shown().begin(), last_shown().end(), shown)) {
+            backdrop = last_backdrop();
+            return;
+        }
         backdrop.assign(shown, shown + n);
         const uint16_t mask = d.pixel_format == PIXEL_FORMAT_565 ? 0x7BEF : 0x3DEF;
         for (uint16_t& p : backdrop) p = static_cast<uint16_t>((p >> 1) & mask);
@@ -112,6 +129,8 @@ struct ChooserScreen {
         if (d.width != width || d.height != height) capture();
         std::copy(backdrop.begin(), backdrop.end(), d.back_pixels);
         c.draw();
+        last_shown().assign(d.back_pixels, d.back_pixels + static_cast<size_t>(d.width) * d.height);
+        last_backdrop() = backdrop;
         d.view_mode = 0;
         d.present_request = 1;
         d.present_frame(0);
@@ -126,23 +145,38 @@ struct ChooserScreen {
     }
 };
 
-// The drawing targets of the interface: the back surface for shapes, text
-// and pictures, restored afterwards.
+// The drawing targets of the interface: the back surface for sprites,
+// shapes, text and pictures, at full size over the whole screen; what was
+// set is restored.
 struct BackSurfaceTarget {
-    int32_t shapes, text, pictures;
+    int32_t sprites, shapes, text, pictures, half;
+    int32_t clip[2];
     BackSurfaceTarget()
-        : shapes(g_shape_painter.draw_to_view),
+        : sprites(g_sprite_store.draw_target),
+          shapes(g_shape_painter.draw_to_view),
           text(g_text_system.text_target),
-          pictures(g_sprite_store.picture_target) {
+          pictures(g_sprite_store.picture_target),
+          half(g_sprite_store.half_scale) {
+        g_sprite_store.draw_target = 0;
         g_shape_painter.draw_to_view = 0;
         g_text_system.text_target = 0;
         g_sprite_store.picture_target = 0;
+        g_sprite_store.half_scale = 0;
+        clip[0] = g_sprite_store.screen_clip[0];
+        clip[1] = g_sprite_store.screen_clip[1];
+        g_sprite_store.reset_screen_clip();
     }
     ~BackSurfaceTarget() {
+        g_sprite_store.screen_clip[0] = clip[0];
+        g_sprite_store.screen_clip[1] = clip[1];
+        g_sprite_store.draw_target = sprites;
         g_shape_painter.draw_to_view = shapes;
         g_text_system.text_target = text;
         g_sprite_store.picture_target = pictures;
+        g_sprite_store.half_scale = half;
     }
+    BackSurfaceTarget(const BackSurfaceTarget&) = delete;
+    BackSurfaceTarget& operator=(const BackSurfaceTarget&) = delete;
 };
 
 void chooser_message(FileChooser& c, const WindowMessage& m, FilePaths& out) {

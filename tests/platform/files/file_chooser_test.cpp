@@ -452,6 +452,12 @@ TEST_F(FileChooserTest, TheScreenUnderTheChooserIsGivenBack) {
     // not loaded here): a pixel of the corner, halved.
     const uint16_t corner = before[5];
     EXPECT_EQ(host_.shown[5], static_cast<uint16_t>((corner >> 1) & 0x7BEF));
+    // A second chooser opened before the game draws again darkens what the
+    // game showed, not the first chooser's picture once more.
+    host_.queue.clear();
+    key(vkey::ESCAPE);
+    EXPECT_FALSE(choose_sound_file());
+    EXPECT_EQ(host_.shown[5], static_cast<uint16_t>((corner >> 1) & 0x7BEF));
 }
 
 }  // namespace
