@@ -6,6 +6,7 @@
 #include "military/siege_ai.h"
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
+#include "world/effect_probe.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -303,7 +304,9 @@ TEST_F(AreaMarksTest, ExclusionZoneClearsAroundSignposts) {
     const int32_t e = add_moat_tile(m, 1, CX, CY - 3, 1);
     ASSERT_NE(e, 0);
     flag(CX + 1, CY + 1, TILE_PITCH_DITCH);
+    test::EffectProbe probe(CX, CY);
     s.clear_exclusion_zone(3);
+    EXPECT_EQ(probe.played(), std::set<int32_t>{170});  // the removed house's wreck
     EXPECT_EQ(g_structure_table.slots[3].state, STRUCTURE_REMOVING);
     EXPECT_EQ(g_structure_table.slots[4].state, STRUCTURE_LIVE);
     EXPECT_EQ(g_structure_table.slots[5].state, STRUCTURE_LIVE);

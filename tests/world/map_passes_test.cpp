@@ -114,6 +114,123 @@ TEST_F(MapPassesTest, BlendCodesInnerAndEdge) {
     EXPECT_EQ(m().ground_sprite[e], terrain_frame(COLL_TILE_LAND_MACROS, 325 - 1 + (r(e) & 7)));
 }
 
+// The texture pass's ground for one tile at (150, 150) with random value 0:
+// its blend code, its slope shade; the pass runs over its two rows.
+int32_t textured_ground(int32_t code, int32_t slope) {
+    const int32_t t = tile(150, 150);
+    WorldMap& map = g_world_map;
+    map.ground_sprite[t] = 0;
+    map.blend_code[t] = static_cast<int16_t>(code);
+    map.slope_shade[t] = static_cast<uint8_t>(slope);
+    map.tile_random[t] = 0;
+    map.tile_flags[t] |= TILE_TEXTURED;
+    map.pass_requests[PASS_TEXTURES] = 1;
+    g_tile_searcher.changed_rows[0] = 150;
+    g_tile_searcher.changed_rows[1] = 151;
+    update_terrain_textures(map);
+    return map.ground_sprite[t] - terrain_frame(COLL_TILE_LAND_MACROS, 0);
+}
+
+// The texture classes and their frames A to E of tile_land_macros, the
+// first class that matches: marsh, worn ground (kind 0x02) by its height
+// band, sand (0x10), plateau (0x04), high plateau (0x08), water ground
+// (0x20), and plain textured ground (kind K 2). With random value 0 and
+// variant 0: a steep edge tile with an open side is frame A - 1 (K 2: any
+// steep tile), a steep edge tile closed on all four sides B - 1, a flat edge
+// tile with an open side C - 1, a flat inner tile D - 1, and the first
+// picture of a 2 x 2 block (position 3 at rotation 0) E - 1.
+TEST_F(MapPassesTest, TheTextureClassesAndTheirFrames) {
+    struct Row {
+        const char* what;
+        uint32_t flag;
+        uint8_t kind;
+        int32_t height;
+        int32_t a, b, c, d, e;  // b 0: not used by the class
+    };
+    const Row rows[] = {
+        {"marsh", TILE_MARSH, 0, 8, 1, 3, 21, 33, 37},
+        {"worn, height 60", 0, 0x02, 60, 153, 155, 173, 185, 189},
+        {"worn, height 61", 0, 0x02, 61, 1193, 1195, 1213, 1225, 1229},
+        {"worn, height 110", 0, 0x02, 110, 1193, 1195, 1213, 1225, 1229},
+        {"worn, height 111", 0, 0x02, 111, 1345, 1347, 1365, 1377, 1381},
+        {"worn, height 140", 0, 0x02, 140, 1345, 1347, 1365, 1377, 1381},
+        {"worn, height 141", 0, 0x02, 141, 1497, 1499, 1517, 1529, 1533},
+        {"sand", 0, 0x10, 8, 457, 459, 477, 489, 493},
+        {"plateau", 0, 0x04, 8, 609, 611, 629, 641, 645},
+        {"high plateau", 0, 0x08, 8, 761, 763, 781, 793, 797},
+        {"water ground", 0, 0x20, 8, 913, 915, 933, 945, 949},
+        {"plain textured", 0, 0, 8, 305, 0, 325, 337, 341},
+    };
+    for (const Row& r : rows) {
+        // The class over the tile and its eight neighbours; `open` takes it
+        // from the northern one.
+        auto lay = [&r](bool open) {
+            test::flat_world();
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const int32_t n = tile(150 + dx, 150 + dy);
+                    m().tile_flags[n] |= TILE_TEXTURED | r.flag;
+                    m().texture_kind[n] = r.kind;
+                    m().height[n] = static_cast<uint8_t>(r.height);
+                }
+            if (!open) return;
+            const int32_t north = tile(150, 149);
+            m().tile_flags[north] &= ~(r.flag != 0 ? r.flag : TILE_TEXTURED);
+            m().texture_kind[north] = 0;
+        };
+        lay(true);
+        EXPECT_EQ(textured_ground(1, 3), r.a - 1) << r.what << ": A";
+        if (r.b != 0) {
+            lay(false);
+            EXPECT_EQ(textured_ground(1, 3), r.b - 1) << r.what << ": B";
+        }
+        lay(true);
+        EXPECT_EQ(textured_ground(1, 2), r.c - 1) << r.what << ": C";
+        lay(false);
+        EXPECT_EQ(textured_ground(2, 2), r.d - 1) << r.what << ": D";
+        EXPECT_EQ(textured_ground(4 + 64 * 3, 2), r.e - 1) << r.what << ": E";
+    }
+    // Stony ground (kind 0x40) takes the stones' frame slope x 4 + (r & 3).
+    test::flat_world();
+    m().texture_kind[tile(150, 150)] = 0x40;
+    const int32_t t = tile(150, 150);
+    textured_ground(1, 3);
+    EXPECT_EQ(m().ground_sprite[t], terrain_frame(COLL_TILE_LAND_AND_STONES, 12));
+}
+
+// The block pictures: a 2 x 2, 3 x 3 or 4 x 4 block's position k (row by
+// row from its top-left) shows frame E - 1 + 4v, E + 15 + 9v or E + 51 + 16v
+// plus the block table's offset for the view's rotation. Sand (E = 493).
+TEST_F(MapPassesTest, TheBlockPositionTablesByRotation) {
+    const int32_t two[4][4] = {{3, 2, 1, 0}, {1, 3, 0, 2}, {0, 1, 2, 3}, {2, 0, 3, 1}};
+    const int32_t three[4][9] = {{8, 7, 5, 6, 4, 2, 3, 1, 0},
+                                 {3, 6, 8, 1, 4, 7, 0, 2, 5},
+                                 {0, 1, 3, 2, 4, 6, 5, 7, 8},
+                                 {5, 2, 0, 7, 4, 1, 8, 6, 3}};
+    const int32_t four[4][16] = {{15, 14, 12, 9, 13, 11, 8, 5, 10, 7, 4, 2, 6, 3, 1, 0},
+                                 {6, 10, 13, 15, 3, 7, 11, 14, 1, 4, 8, 12, 0, 2, 5, 9},
+                                 {0, 1, 3, 6, 2, 4, 7, 10, 5, 8, 11, 13, 9, 12, 14, 15},
+                                 {9, 5, 2, 0, 12, 8, 4, 1, 14, 11, 7, 3, 15, 13, 10, 6}};
+    for (int32_t rotation = 0; rotation < 8; rotation += 2) {
+        test::flat_world();
+        m().set_rotation(rotation);
+        m().texture_kind[tile(150, 150)] = 0x10;
+        const int32_t q = rotation / 2;
+        for (int32_t v = 0; v < 2; ++v) {
+            for (int32_t k = 0; k < 4; ++k)
+                EXPECT_EQ(textured_ground(4 + 64 * k + 4096 * v, 2), 493 - 1 + 4 * v + two[q][k])
+                    << "2 x 2, rotation " << rotation << ", position " << k << ", variant " << v;
+            for (int32_t k = 0; k < 9; ++k)
+                EXPECT_EQ(textured_ground(8 + 64 * k + 4096 * v, 2), 493 + 15 + 9 * v + three[q][k])
+                    << "3 x 3, rotation " << rotation << ", position " << k << ", variant " << v;
+            for (int32_t k = 0; k < 16; ++k)
+                EXPECT_EQ(textured_ground(16 + 64 * k + 4096 * v, 2), 493 + 51 + 16 * v + four[q][k])
+                    << "4 x 4, rotation " << rotation << ", position " << k << ", variant " << v;
+        }
+    }
+    m().set_rotation(0);
+}
+
 TEST_F(MapPassesTest, WaterBlocksOfFourGetBlockCodes) {
     for (int32_t y = 200; y < 204; ++y)
         for (int32_t x = 100; x < 104; ++x) {
@@ -184,11 +301,11 @@ TEST_F(MapPassesTest, TheRiverOverlayFacesItsStoredDirection) {
         int32_t direction, bit3, rotation, frame;
     };
     const Case cases[] = {
-        {3, 0, 0, 908 + 24},           // 908 + 8 x 3
-        {3, 1, 0, 908 + 64 + 24},      // bit 3 of the layer: 64 further
-        {10, 1, 0, 908 + 64 + 80},     // 10 taken whole at rotation 0
-        {10, 0, 2, 908},               // (10 - 2) mod 8 = 0
-        {3, 0, 6, 908 + 40},           // (3 - 6) mod 8 = 5
+        {3, 0, 0, 908 + 24},        // 908 + 8 x 3
+        {3, 1, 0, 908 + 64 + 24},   // bit 3 of the layer: 64 further
+        {10, 1, 0, 908 + 64 + 80},  // 10 taken whole at rotation 0
+        {10, 0, 2, 908},            // (10 - 2) mod 8 = 0
+        {3, 0, 6, 908 + 40},        // (3 - 6) mod 8 = 5
     };
     for (const Case& c : cases) {
         m().rotation = c.rotation;
@@ -226,11 +343,12 @@ TEST_F(MapPassesTest, TheOpenTopIsDecidedByTheFrontAndSidesAfterAHigherNeighbour
 // the building-code layer, 0 for every other; then r AND 7, the second
 // variant 4 further.
 TEST_F(MapPassesTest, RuinsOfLargeBuildingsTakeTheSecondRowOfFrames) {
-    std::set<int32_t> twelve = {9, 10, 11, 24, 25, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 48, 52, 74, 75, 76, 77, 78, 90};
+    std::set<int32_t> twelve = {9,  10, 11, 24, 25, 36, 37, 38, 40, 41, 42, 43,
+                                44, 45, 46, 48, 52, 74, 75, 76, 77, 78, 90};
     const int32_t t = tile(150, 150);
     // The listed codes and the codes on either side of each run of them.
-    const int32_t codes[] = {8,  9,  10, 11, 12, 23, 24, 25, 26, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45,
-                             46, 47, 48, 49, 51, 52, 53, 73, 74, 75, 76, 77, 78, 79, 89, 90, 91};
+    const int32_t codes[] = {8,  9,  10, 11, 12, 23, 24, 25, 26, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+                             45, 46, 47, 48, 49, 51, 52, 53, 73, 74, 75, 76, 77, 78, 79, 89, 90, 91};
     for (const int32_t code : codes) {
         for (const uint16_t variant : {uint16_t{0x2000}, uint16_t{0x4000}}) {
             m().building_code[t] = static_cast<uint8_t>(code);
@@ -254,10 +372,14 @@ TEST_F(MapPassesTest, TheCliffFrameByRotationAndCase) {
         int32_t rotation, x, y, case1, case2, case3;
     };
     const Row rows[] = {
-        {0, 131, 197, 17 - 3, 31 - 5, 31 - 5}, {2, 131, 197, 17 - 5, 3 + 16, 5 + 16},
-        {4, 131, 197, 3 + 2, 5 + 16, 5 + 16},  {6, 131, 197, 5 + 2, 31 - 3, 31 - 3},
-        {0, 144, 208, 17, 31, 31},             {2, 144, 208, 17, 16, 16},
-        {4, 144, 208, 2, 16, 16},              {6, 144, 208, 2, 31, 31},
+        {0, 131, 197, 17 - 3, 31 - 5, 31 - 5},
+        {2, 131, 197, 17 - 5, 3 + 16, 5 + 16},
+        {4, 131, 197, 3 + 2, 5 + 16, 5 + 16},
+        {6, 131, 197, 5 + 2, 31 - 3, 31 - 3},
+        {0, 144, 208, 17, 31, 31},
+        {2, 144, 208, 17, 16, 16},
+        {4, 144, 208, 2, 16, 16},
+        {6, 144, 208, 2, 31, 31},
     };
     for (const Row& row : rows) {
         m().set_rotation(row.rotation);
@@ -281,8 +403,8 @@ TEST_F(MapPassesTest, TheCliffFrameByRotationAndCase) {
             m().height[F] = static_cast<uint8_t>(sh.f_height);
             int32_t frame = 0;
             EXPECT_EQ(analyse_cliff(m(), t, row.x, row.y, frame), sh.cliff_case) << "rotation " << row.rotation;
-            EXPECT_EQ(frame, sh.frame) << "rotation " << row.rotation << " case " << sh.cliff_case << " at "
-                                       << row.x << "," << row.y;
+            EXPECT_EQ(frame, sh.frame) << "rotation " << row.rotation << " case " << sh.cliff_case << " at " << row.x
+                                       << "," << row.y;
         }
         // Cases 0 and 4: (r AND 31) + 1, with 32 read as 1.
         for (const int16_t random : {int16_t{5}, int16_t{31}, int16_t{64 + 7}}) {
@@ -301,6 +423,53 @@ TEST_F(MapPassesTest, TheCliffFrameByRotationAndCase) {
         }
         for (int32_t dy = -1; dy <= 1; ++dy)
             for (int32_t dx = -1; dx <= 1; ++dx) m().height[tile(row.x + dx, row.y + dy)] = 8;
+    }
+    m().set_rotation(0);
+}
+
+// The wall body's frame of tile_walls (counted from 1) by the view's
+// rotation and the wall's run: east-west when the walls east and west of it
+// stand, else north-south when those north and south stand, from x or y
+// modulo 16; a wall of neither run shows 48 with a wall toward the view's
+// right (direction 2 + rotation), else 63 with one toward its front
+// (4 + rotation), else 33.
+TEST_F(MapPassesTest, TheWallBodyFrameByRotationAndRun) {
+    enum Run { EAST_WEST, NORTH_SOUTH };
+    struct Row {
+        int32_t rotation;
+        Run run;
+        int32_t at0, at5, at15;  // the frame at x or y modulo 16 of 0, 5 and 15
+    };
+    const Row rows[] = {
+        {0, EAST_WEST, 17, 12, 2}, {0, NORTH_SOUTH, 32, 27, 1}, {2, EAST_WEST, 1, 22, 32}, {2, NORTH_SOUTH, 17, 12, 2},
+        {4, EAST_WEST, 2, 7, 17},  {4, NORTH_SOUTH, 1, 22, 32}, {6, EAST_WEST, 32, 27, 1}, {6, NORTH_SOUTH, 2, 7, 17},
+    };
+    auto wall = [](int32_t x, int32_t y) { m().tile_flags[tile(x, y)] |= TILE_WALL; };
+    for (const Row& row : rows) {
+        for (const auto& [along, expected] : {std::pair{160, row.at0}, std::pair{165, row.at5}, {175, row.at15}}) {
+            test::flat_world();
+            m().set_rotation(row.rotation);
+            const int32_t x = row.run == EAST_WEST ? along : 150, y = row.run == EAST_WEST ? 150 : along;
+            wall(x, y);
+            if (row.run == EAST_WEST) wall(x - 1, y), wall(x + 1, y);
+            else wall(x, y - 1), wall(x, y + 1);
+            EXPECT_EQ(wall_body_frame(m(), tile(x, y), x, y), expected)
+                << "rotation " << row.rotation << (row.run == EAST_WEST ? " east-west" : " north-south") << " at " << x
+                << "," << y;
+        }
+    }
+    struct Lone {
+        int32_t rotation, neighbour, frame;  // the one walled neighbour's direction, -1 none
+    };
+    const Lone lones[] = {{0, 2, 48}, {0, 4, 63}, {0, -1, 33}, {2, 4, 48}, {2, 6, 63},
+                          {4, 6, 48}, {4, 0, 63}, {6, 0, 48},  {6, 2, 63}, {6, -1, 33}};
+    for (const Lone& l : lones) {
+        test::flat_world();
+        m().set_rotation(l.rotation);
+        wall(150, 150);
+        if (l.neighbour >= 0) wall(150 + DIRECTION_STEPS[l.neighbour].dx, 150 + DIRECTION_STEPS[l.neighbour].dy);
+        EXPECT_EQ(wall_body_frame(m(), tile(150, 150), 150, 150), l.frame)
+            << "rotation " << l.rotation << " wall toward " << l.neighbour;
     }
     m().set_rotation(0);
 }

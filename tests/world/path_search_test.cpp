@@ -164,6 +164,82 @@ TEST_F(PathSearchTest, OccupiedTargetFallsBackToTheFullFlood) {
     EXPECT_EQ(y, 150);
 }
 
+// The unit-avoiding flood of a walk may visit (d + 4)^2 x 10 tiles, d the
+// Chebyshev distance between start and target: with d = 2, 360. A start
+// and target two tiles apart, joined by a short way over a tile where
+// someone stands and by a long winding corridor of n tiles: the corridor's
+// target is the flood's visit n, so a corridor of 360 tiles is walked round
+// the person, while one of 361 leaves the unit-avoiding flood short and the
+// full flood goes the short way through.
+TEST_F(PathSearchTest, TheUnitAvoidingFloodVisitsDPlusFourSquaredTimesTen) {
+    struct Case {
+        int32_t corridor;
+        int32_t steps;
+    };
+    for (const Case& c : {Case{360, 359}, Case{361, 2}}) {
+        clear_steps();
+        std::fill(std::begin(m.presence_bits), std::end(m.presence_bits), uint8_t{0});
+        // The short way: north-east onto the occupied tile, then south-east.
+        lay_route({{150, 150}, {151, 149}, {152, 150}});
+        m.presence_bits[tile(151, 149)] = 1;
+        // The corridor: down column 150, across the bottom, up a column east
+        // of the target and into it; the bottom row's length sets the count.
+        std::vector<std::pair<int32_t, int32_t>> corridor{{150, 150}};
+        const int32_t k = (c.corridor - 3) / 2;  // rows down
+        const bool even = c.corridor % 2 == 0;
+        for (int32_t y = 151; y <= 150 + k; ++y) corridor.emplace_back(150, y);
+        const int32_t up_x = even ? 153 : 152;
+        for (int32_t x = 151; x <= up_x; ++x) corridor.emplace_back(x, 150 + k);
+        for (int32_t y = 150 + k - 1; y >= 151; --y) corridor.emplace_back(up_x, y);
+        corridor.emplace_back(152, 150);
+        ASSERT_EQ(static_cast<int32_t>(corridor.size()), c.corridor);
+        lay_route(corridor);
+        EXPECT_EQ(find(150, 150, 152, 150), c.steps) << "a corridor of " << c.corridor;
+        EXPECT_EQ(s.last_path_straight, 0);
+    }
+    std::fill(std::begin(m.presence_bits), std::end(m.presence_bits), uint8_t{0});
+}
+
+// The assault flood stops at the first tile taken beyond distance 120 (the
+// start is 1); it climbs onto a main or inner gate standing 74 to 106 above
+// the tile it comes from, and elsewhere only 16 up or down.
+TEST_F(PathSearchTest, TheAssaultFloodReachesDistance120AndClimbsOntoStoneGates) {
+    for (const auto& [steps, reached] : {std::pair{120, 1}, std::pair{121, 0}}) {
+        clear_steps();
+        std::vector<std::pair<int32_t, int32_t>> row;
+        for (int32_t i = 0; i <= steps; ++i) row.emplace_back(120 + i, 150);
+        lay_route(row);
+        EXPECT_EQ(s.flood_for_assault(120, 150, 120 + steps, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), reached)
+            << "a target " << steps << " steps away";
+    }
+
+    clear_steps();
+    lay_route({{150, 150}, {151, 150}});
+    Structure& gate = g_structure_table.slots[9];
+    const Structure held = gate;
+    gate = Structure{};
+    gate.state = STRUCTURE_LIVE;
+    m.building_id[tile(151, 150)] = 9;
+    struct Case {
+        int32_t type, rise, reached;
+    };
+    const Case cases[] = {
+        {BUILDING_GATE_MAIN, 73, 0},  {BUILDING_GATE_MAIN, 74, 1},  {BUILDING_GATE_MAIN, 106, 1},
+        {BUILDING_GATE_MAIN, 107, 0}, {BUILDING_GATE_INNER, 74, 1}, {BUILDING_GATE_INNER, 106, 1},
+        {BUILDING_GATE_WOOD, 80, 0},  {BUILDING_GATE_WOOD, 16, 1},  {BUILDING_GATE_MAIN, 17, 0},
+    };
+    for (const Case& c : cases) {
+        gate.type = static_cast<int16_t>(c.type);
+        m.height[tile(150, 150)] = 8;
+        m.height[tile(151, 150)] = static_cast<uint8_t>(8 + c.rise);
+        EXPECT_EQ(s.flood_for_assault(150, 150, 151, 150, FLOOD_LIMIT_FULL, FLOOD_FRESH), c.reached)
+            << "type " << c.type << " standing " << c.rise << " higher";
+    }
+    m.building_id[tile(151, 150)] = 0;
+    m.height[tile(151, 150)] = 8;
+    gate = held;
+}
+
 TEST_F(PathSearchTest, FloodedRouteIsWalkableStepByStep) {
     // A water wall from row 120 to row 180.
     for (int32_t y = 120; y <= 180; ++y) flag(155, y, TILE_WATER);

@@ -66,7 +66,8 @@ TEST_F(PitchDitchesTest, EachNewDitchTakesTheNextRandomValue) {
     r.fill_random_table();
     const int32_t cursor = r.cursor_a;
     const int16_t first = r.value_a, second = r.table[cursor], third = r.table[cursor + 1];
-    const int32_t a = add_pitch_ditch(1, CX, CY), b = add_pitch_ditch(1, CX + 2, CY), c = add_pitch_ditch(1, CX + 4, CY);
+    const int32_t a = add_pitch_ditch(1, CX, CY), b = add_pitch_ditch(1, CX + 2, CY),
+                  c = add_pitch_ditch(1, CX + 4, CY);
     EXPECT_EQ(ditch(a).seed, first);
     EXPECT_EQ(ditch(b).seed, second);
     EXPECT_EQ(ditch(c).seed, third);
@@ -148,10 +149,10 @@ TEST_F(PitchDitchesTest, TheFullExclusionRadiusByGameAndMission) {
         int32_t mode, mission, type, radius;
     };
     const Case cases[] = {
-        {GAME_MODE_MILITARY, 1, 0, 0},  {GAME_MODE_MILITARY, 2, 0, 0},  {GAME_MODE_MILITARY, 3, 0, 15},
-        {GAME_MODE_MILITARY, 4, 0, 15}, {GAME_MODE_MILITARY, 5, 0, 30}, {GAME_MODE_MILITARY, 6, 0, 37},
-        {GAME_MODE_MILITARY, 7, 0, 30}, {GAME_MODE_ECONOMIC, 1, 0, 7},  {GAME_MODE_ECONOMIC, 6, 0, 7},
-        {GAME_MODE_CUSTOM, 1, 2, 7},    {GAME_MODE_CUSTOM, 1, 3, 7},    {GAME_MODE_CUSTOM, 1, 0, 30},
+        {GAME_MODE_MILITARY, 1, 0, 0},  {GAME_MODE_MILITARY, 2, 0, 0},     {GAME_MODE_MILITARY, 3, 0, 15},
+        {GAME_MODE_MILITARY, 4, 0, 15}, {GAME_MODE_MILITARY, 5, 0, 30},    {GAME_MODE_MILITARY, 6, 0, 37},
+        {GAME_MODE_MILITARY, 7, 0, 30}, {GAME_MODE_ECONOMIC, 1, 0, 7},     {GAME_MODE_ECONOMIC, 6, 0, 7},
+        {GAME_MODE_CUSTOM, 1, 2, 7},    {GAME_MODE_CUSTOM, 1, 3, 7},       {GAME_MODE_CUSTOM, 1, 0, 30},
         {GAME_MODE_CUSTOM, 1, 1, 30},   {GAME_MODE_MULTIPLAYER, 3, 2, 30}, {GAME_MODE_TUTORIAL, 3, 0, 30},
     };
     for (const Case& c : cases) {

@@ -223,6 +223,44 @@ TEST_F(LadderLinkTest, ChoosingTheLadderEnd) {
     EXPECT_EQ(s.choose_region_link(22, north, wall), 0);
 }
 
+// Between two ladders from the north ground onto the wall, a person takes
+// the one of the lowest cost: its Chebyshev distance to the ladder's foot
+// plus 8 for every person registered on it; equal costs go to the first
+// link. One ladder at x 150, the other at x 170, the person on row 199 in
+// between, with users on the first.
+TEST_F(LadderLinkTest, TheCheaperOfTwoLaddersCountsEightAStepPerUser) {
+    Chimp& holder = g_chimp_manager.slots[8];
+    holder = Chimp{};
+    holder.status = CHIMP_ACTIVE, holder.type = 22, holder.player = 1, holder.serial = 4343;
+    holder.tile_x = 170, holder.tile_y = 199, holder.tile = tile(170, 199), holder.ai_status = 3, holder.facing = 4;
+    const int32_t second = s.create_region_link(LINK_LADDER, 0, 8, 0, 0);
+    ASSERT_GT(second, link);
+    struct Case {
+        int32_t users, x, chosen;  // 1 the first ladder, 2 the second
+    };
+    const Case cases[] = {
+        {0, 159, 1}, {0, 160, 1}, {0, 161, 2},  // 10 against 10 is a tie
+        {1, 155, 1}, {1, 156, 1}, {1, 157, 2},  // 6 + 8 = 14 against 14; 7 + 8 = 15 against 13
+        {2, 152, 1}, {2, 153, 2},               // 2 + 16 = 18 against 18; 3 + 16 = 19 against 17
+        {3, 150, 2},                            // 0 + 24 against 20: three users send everyone here on
+    };
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < REGION_LINK_USERS; ++i) g_chimp_manager.slots[100 + i] = Chimp{};
+        s.update_region_links();
+        ASSERT_NE(s.regions_connected(1, north, wall, LINKS_ALL), 0);
+        for (int32_t u = 0; u < c.users; ++u) {
+            Chimp& user = person(100 + u, 22, 140, 190);
+            user.route_link = static_cast<int16_t>(link);
+            ASSERT_EQ(s.add_link_user(link, 100 + u), 1);
+        }
+        ASSERT_EQ(s.links[link].user_count, c.users);
+        person(20, 22, c.x, 199);
+        EXPECT_EQ(s.choose_region_link(20, north, wall), c.chosen == 1 ? link : second)
+            << c.users << " users, from x " << c.x;
+    }
+    for (int32_t i = 0; i < REGION_LINK_USERS; ++i) g_chimp_manager.slots[100 + i] = Chimp{};
+}
+
 TEST_F(LadderLinkTest, FiftyUsersAtMostAndStaleUsersLeave) {
     ASSERT_NE(s.regions_connected(1, north, wall, LINKS_ALL), 0);
     for (int32_t i = 0; i < REGION_LINK_USERS; ++i) {

@@ -1,6 +1,8 @@
 // The terrain brushes: heights (raise or lower, smooth, set height, ground
 // kind), clearing, the land classes and the moat brush.
 #include "buildings/buildings_fixture.h"
+#include "buildings/goods_ids.h"
+#include "buildings/lords.h"
 #include "world/editor_plants.h"
 #include "world/terrain_brushes.h"
 #include "world/vegetation.h"
@@ -291,6 +293,95 @@ TEST_F(TerrainBrushTest, MoatBrushWorksUpToHeightTwelve) {
     EXPECT_EQ(m.tile_flags[centre] & (TILE_MOAT | TILE_MOAT_MARKED), 0u);
     EXPECT_EQ(m.height[centre], 8);
     EXPECT_EQ(find_moat_tile(m, centre), 0);
+}
+
+// How near the moat brush may mark: no enemy unit within 30 tiles (15 in a
+// networked game) outside the editors, and in a multiplayer game the
+// castle-distance rule: no enemy castle part within 30 tiles (7 networked),
+// an own castle part within 10 or else an own keep within 30. A search of
+// radius r reaches r - 1 steps: four-way steps for the enemy tests,
+// eight-way for the own castle and keep. One table of cases, each with the
+// one thing that decides it.
+TEST_F(TerrainBrushTest, MoatBrushKeepsItsDistancesFromEnemiesAndItsOwnCastle) {
+    constexpr int32_t X = 200, Y = 200;
+    enum Thing { ENEMY_UNIT, ENEMY_WALL, OWN_WALL, OWN_KEEP };
+    struct Case {
+        int32_t mode;
+        bool networked;
+        Thing thing;
+        int32_t dx, dy;      // where it stands from the brush's centre
+        bool own_wall_near;  // an own wall two rows up, for the enemy tests of the castle rule
+        bool marked;
+    };
+    const Case cases[] = {
+        // Enemy units, four-way steps: within 30 (15 networked) refuses.
+        {GAME_MODE_MILITARY, false, ENEMY_UNIT, 29, 0, false, false},
+        {GAME_MODE_MILITARY, false, ENEMY_UNIT, 30, 0, false, true},
+        {GAME_MODE_MILITARY, false, ENEMY_UNIT, 15, 14, false, false},
+        {GAME_MODE_MILITARY, false, ENEMY_UNIT, 15, 15, false, true},
+        {GAME_MODE_MILITARY, true, ENEMY_UNIT, 14, 0, false, false},
+        {GAME_MODE_MILITARY, true, ENEMY_UNIT, 15, 0, false, true},
+        {GAME_MODE_MAP_EDITOR, false, ENEMY_UNIT, 1, 2, false, true},
+        {GAME_MODE_SCENARIO_EDITOR, false, ENEMY_UNIT, 1, 2, false, true},
+        // The castle rule of the multiplayer mode: enemy walls within 30
+        // (7 networked) four-way steps refuse.
+        {GAME_MODE_MULTIPLAYER, false, ENEMY_WALL, 29, 0, true, false},
+        {GAME_MODE_MULTIPLAYER, false, ENEMY_WALL, 30, 0, true, true},
+        {GAME_MODE_MULTIPLAYER, false, ENEMY_WALL, 10, 19, true, false},
+        {GAME_MODE_MULTIPLAYER, true, ENEMY_WALL, 6, 0, true, false},
+        {GAME_MODE_MULTIPLAYER, true, ENEMY_WALL, 7, 0, true, true},
+        {GAME_MODE_MULTIPLAYER, true, ENEMY_WALL, 3, 4, true, true},
+        {GAME_MODE_MILITARY, false, ENEMY_WALL, 3, 0, false, true},
+        // Own castle parts within 10 eight-way steps, else a keep within 30.
+        {GAME_MODE_MULTIPLAYER, false, OWN_WALL, 9, 9, false, true},
+        {GAME_MODE_MULTIPLAYER, false, OWN_WALL, 10, 3, false, false},
+        {GAME_MODE_MULTIPLAYER, false, OWN_KEEP, 29, 29, false, true},
+        {GAME_MODE_MULTIPLAYER, false, OWN_KEEP, 30, 0, false, false},
+        {GAME_MODE_MILITARY, false, OWN_KEEP, 60, 0, false, true},
+    };
+    const int32_t centre = tile(X, Y);
+    for (const Case& c : cases) {
+        flat_world();
+        reset_simulation();
+        g_game_facts.game_mode = c.mode;
+        g_net_session.networked = c.networked ? 1 : 0;
+        const int32_t tx = X + c.dx, ty = Y + c.dy;
+        const int32_t at = tile(tx, ty);
+        Chimp& enemy = g_chimp_manager.slots[7];
+        switch (c.thing) {
+            case ENEMY_UNIT:
+                enemy = Chimp{};
+                enemy.status = CHIMP_ACTIVE, enemy.player = 2, enemy.type = PERSON_SPEARMAN;
+                enemy.tile_x = static_cast<int16_t>(tx), enemy.tile_y = static_cast<int16_t>(ty), enemy.tile = at;
+                m.unit_list_head[at] = 7;
+                break;
+            case ENEMY_WALL:
+                flag(tx, ty, TILE_WALL);
+                m.owner[at] = 1;  // lord (1 & 7) + 1 = 2
+                break;
+            case OWN_WALL: flag(tx, ty, TILE_WALL); break;  // owner 0: lord 1
+            case OWN_KEEP: {
+                const int32_t keep = build(BUILDING_KEEP_2, 1, tx, ty, 1);
+                ASSERT_GT(keep, 0);
+                table.slots[keep].state = STRUCTURE_LIVE;
+                m.building_id[at] = static_cast<int16_t>(keep);
+                break;
+            }
+        }
+        if (c.own_wall_near) flag(X, Y - 2, TILE_WALL);
+        // The scenario editor marks only while the lord's starting gold pays for it.
+        g_net_session.local_slot = 1;
+        g_lord_records[1].start_goods[GOOD_GOLD] = c.mode == GAME_MODE_SCENARIO_EDITOR ? 10000 : 0;
+        m.brush_paint_land(1, centre, Y, 2, TILE_MOAT, MOAT_BRUSH_MARK);
+        EXPECT_EQ((m.tile_flags[centre] & TILE_MOAT_MARKED) != 0, c.marked)
+            << "mode " << c.mode << (c.networked ? " networked" : "") << ", thing " << c.thing << " at (" << c.dx
+            << ", " << c.dy << ")";
+        m.unit_list_head[at] = 0;
+        enemy = Chimp{};
+    }
+    g_net_session.networked = 0;
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_lord_records[1].start_goods[GOOD_GOLD] = 0;
 }
 
 TEST_F(TerrainBrushTest, CentreThatIsNotATileOfItsRowChangesNothing) {

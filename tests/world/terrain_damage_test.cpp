@@ -10,11 +10,13 @@
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "world/build_preview.h"
+#include "world/effect_probe.h"
 #include "world/terrain_damage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace vk::test {
 namespace {
@@ -282,6 +284,47 @@ TEST_F(TerrainDamageTest, AFallenOilSmelterBurnsByItsPitch) {
                 m.tile_flags[tile(150 + dx, 150 + dy)] &= ~TILE_FOOTPRINT_SOLID;
             }
         table.slots[slot].state = STRUCTURE_FREE;
+    }
+}
+
+// The sounds of a building brought down, played at its origin: 122 when a
+// smelter's pitch catches, 150 when a gate or a stone tower falls, 170 when
+// any other building is wrecked; over an area the towers and the plain
+// buildings fall silently, while the gates and the burning smelter still
+// sound. A first tower falls without a sound either way.
+TEST_F(TerrainDamageTest, EachFallenBuildingPlaysItsOwnSound) {
+    struct Case {
+        int32_t type, size, pitch;
+        bool area;
+        std::set<int32_t> sounds;
+    };
+    const Case cases[] = {
+        {BUILDING_OIL_SMELTER, 4, 3, false, {122}},
+        {BUILDING_OIL_SMELTER, 4, 3, true, {122}},
+        {BUILDING_OIL_SMELTER, 4, 0, false, {170}},
+        {BUILDING_OIL_SMELTER, 4, 0, true, {}},
+        {BUILDING_GATE_MAIN, 7, 0, false, {150}},
+        {BUILDING_GATE_INNER, 5, 0, false, {150}},
+        {BUILDING_GATE_INNER, 5, 0, true, {150}},
+        {BUILDING_TOWER_2, 4, 0, false, {150}},
+        {BUILDING_TOWER_3, 5, 0, false, {150}},
+        {BUILDING_TOWER_5, 6, 0, false, {150}},
+        {BUILDING_TOWER_3, 5, 0, true, {}},
+        {BUILDING_TOWER_1, 2, 0, false, {}},
+        {BUILDING_WOODCUTTERS_HUT, 3, 0, false, {170}},
+        {BUILDING_WOODCUTTERS_HUT, 3, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        EffectProbe probe(150, 150);
+        const int32_t slot = stamp(c.type, 150, 150, c.size, 5);
+        ASSERT_GT(slot, 0);
+        table.slots[slot].stock[GOOD_PITCH] = static_cast<int16_t>(c.pitch);
+        if (c.area) damage_area(tile(151, 151), 151, 151, 10, 2);
+        else hit(150, 150, 10);
+        EXPECT_EQ(probe.played(), c.sounds)
+            << "type " << c.type << " pitch " << c.pitch << (c.area ? " over an area" : "");
+        TearDown();
     }
 }
 

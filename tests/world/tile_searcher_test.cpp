@@ -69,11 +69,11 @@ TEST_F(TileSearcherTest, SpacedQueueTilesTakeTheNearestDistanceOfTheSpacing) {
         int32_t cursor, spacing, x, y, index;
     };
     const Case cases[] = {
-        {1, 1, 199, 200, 1},   // distance 2: the first queued, W
-        {1, 2, 199, 199, 4},   // distance 3: NW before NE
-        {5, 2, 201, 199, 5},   // from NE on: NE itself
-        {0, 2, 200, 200, 0},   // the start's own distance qualifies
-        {1, 999, 200, 200, 0}, // nothing that far: the start
+        {1, 1, 199, 200, 1},    // distance 2: the first queued, W
+        {1, 2, 199, 199, 4},    // distance 3: NW before NE
+        {5, 2, 201, 199, 5},    // from NE on: NE itself
+        {0, 2, 200, 200, 0},    // the start's own distance qualifies
+        {1, 999, 200, 200, 0},  // nothing that far: the start
     };
     for (const Case& c : cases) {
         tt.spot_cursor = c.cursor;

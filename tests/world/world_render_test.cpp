@@ -421,9 +421,10 @@ TEST_F(WorldRenderTest, TheCursorGhostIsDrawnAtTheMouseForOneFrameOnly) {
         EXPECT_EQ(v.ghost_kind, -1);
         // Kind 4 puts the frame's corner 8 pixels up and left of the mouse
         // (zoomed out the blits halve the doubled position).
-        const int32_t x =
-            c.zoom != 0 ? (g_display.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2 : g_display.view_origin_x + c.mouse_x - 8;
-        const int32_t y = c.zoom != 0 ? (g_display.view_origin_y + 2 * c.mouse_y - 8) / 2 : g_display.view_origin_y + c.mouse_y - 8;
+        const int32_t x = c.zoom != 0 ? (g_display.view_origin_x + 160 + 2 * c.mouse_x - 8) / 2
+                                      : g_display.view_origin_x + c.mouse_x - 8;
+        const int32_t y =
+            c.zoom != 0 ? (g_display.view_origin_y + 2 * c.mouse_y - 8) / 2 : g_display.view_origin_y + c.mouse_y - 8;
         if (c.drawn) {
             EXPECT_EQ(surface.pixels[static_cast<size_t>(y + 2) * VIEW_PITCH + x + 2], box)
                 << "zoom " << c.zoom << " at " << c.mouse_x << "," << c.mouse_y;
@@ -574,7 +575,8 @@ TEST_F(WorldRenderTest, TheRadarTileReplacesEveryPickOfTheMap) {
             minimap_mouse_to_tile(x, y);
             const int32_t t = tile_at(x, y);
             if (t <= 0) continue;
-            if ((m.tile_flags[t] & TILE_WALL) != 0 && m.building_id[t] == 0 && wall_x < 0) wall_x = 571 + dx, wall_y = 465 + dy;
+            if ((m.tile_flags[t] & TILE_WALL) != 0 && m.building_id[t] == 0 && wall_x < 0)
+                wall_x = 571 + dx, wall_y = 465 + dy;
             const uint32_t busy = TILE_WALL | TILE_WALL_PIECE | TILE_WATER | TILE_MOAT | TILE_MOAT_MARKED |
                                   TILE_FOOTPRINT_SOLID | TILE_FOOTPRINT_OPEN | TILE_PITCH_DITCH | TILE_BORDER_MASK;
             if ((m.tile_flags[t] & busy) == 0 && m.building_id[t] == 0 && find_moat_tile(m, t) == 0 && ground_x < 0)
