@@ -11,6 +11,7 @@
 #include "platform/sound/sound_system.h"
 #include "world/map_passes.h"
 #include "world/tile_appearance.h"
+#include "world/tile_faces.h"
 #include "world/world_map.h"
 
 #include <cstdlib>
@@ -102,8 +103,10 @@ void StructureTable::update_structures() {
     }
     current_slot = 0;
     buildings_changed = 0;
-    // The farms have redrawn every field tile after the appearance pass.
+    // The farms have redrawn every field tile after the appearance pass and
+    // the side-face pass.
     map_fields_changed = 0;
+    map_faces_changed = 0;
 }
 
 void StructureTable::fade_working_animation(int32_t slot) {

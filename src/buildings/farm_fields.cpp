@@ -56,6 +56,11 @@ int32_t listed_tile(const Structure& s, int32_t i) {
 }
 
 // Writes the tile's picture when it differs; 1 when it changed.
+// After the appearance pass redrew field tiles, or after a side-face pass
+// (the ground was looked at anew), a farm redraws all its fields at once;
+// otherwise one changed tile a tick.
+bool redraw_every_field() { return map_fields_changed != 0 || map_faces_changed != 0; }
+
 bool put_picture(WorldMap& m, int32_t t, int32_t offset) {
     const int16_t sprite = static_cast<int16_t>(terrain_frame(COLL_FARMLAND, offset));
     if (m.ground_sprite[t] == sprite) return false;
@@ -124,7 +129,7 @@ void StructureTable::draw_wheat_fields(int32_t slot) {
         const int32_t t = listed_tile(*s, i);
         if (t < 0) continue;
         const int32_t offset = wheat_field_picture(m.wall_damage[t], static_cast<uint16_t>(m.tile_random[t]));
-        if (put_picture(m, t, offset) && map_fields_changed == 0) return;
+        if (put_picture(m, t, offset) && !redraw_every_field()) return;
     }
 }
 
@@ -136,7 +141,7 @@ void StructureTable::draw_hops_fields(int32_t slot) {
         const int32_t t = listed_tile(*s, i);
         if (t < 0) continue;
         const int32_t offset = hops_field_picture(m.wall_damage[t], static_cast<uint16_t>(m.tile_random[t]));
-        if (put_picture(m, t, offset) && map_fields_changed == 0) return;
+        if (put_picture(m, t, offset) && !redraw_every_field()) return;
     }
 }
 
@@ -149,7 +154,7 @@ void StructureTable::draw_cattle_fences(int32_t slot) {
         if (t < 0) continue;
         if (!put_picture(m, t, 55 + rotate_sprite_direction(m.wall_damage[t]))) continue;
         m.appearance_bits[t] = static_cast<uint16_t>(m.appearance_bits[t] & ~0x0cu);
-        if (map_fields_changed == 0) return;
+        if (!redraw_every_field()) return;
     }
 }
 

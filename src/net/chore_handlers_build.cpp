@@ -113,9 +113,12 @@ bool demolish_allowed(const NetSession& s, int32_t tile, int32_t expected) {
     return allowed;
 }
 
-// After a brush: the map passes around the centre and the minimap.
-void brush_done(int32_t x, int32_t y, int32_t radius) {
+// After a brush: the map passes around the centre, the terrain blends
+// (painted or reshaped ground takes its blend again; a moat paint changes no
+// ground kind) and the minimap.
+void brush_done(int32_t x, int32_t y, int32_t radius, bool blend = true) {
     g_tile_searcher.mark_tiles_dirty_around(radius, x, y);
+    if (blend) g_world_map.blend_request = 1;
     minimap_request_redraw(2);
 }
 
@@ -186,8 +189,7 @@ void chore_paint_land(NetSession& s) {
         return s.reject_chore();
     }
     g_world_map.brush_paint_land(s.sender_slot, tile_at(x, y), y, size, land, variant);
-    g_tile_searcher.mark_tiles_dirty_around(9, x, y);
-    minimap_request_redraw(2);
+    brush_done(x, y, 9, land != TILE_MOAT);
 }
 
 void chore_editor_plant(NetSession& s) {

@@ -692,6 +692,7 @@ void new_map_size_action(int32_t id) {
     run_game_tick();
     for (int32_t row = 0; row < 40; ++row) recount_sector_row(row);
     derive_sector_marks();
+    derive_sector_marks_second();
     compute_force_points();
     minimap_rebuild_terrain_band(0, 100);
     minimap_rebuild_feature_band(0, 100);

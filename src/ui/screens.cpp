@@ -23,6 +23,7 @@
 #include "ui/overlays.h"
 #include "ui/platform_hooks.h"
 #include "ui/widgets.h"
+#include "world/building_sprites.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
 
@@ -408,6 +409,7 @@ void publish_game_facts() {
     f.game_screen_shown = s.screen == SCREEN_GAME ? 1 : 0;
     f.info_page = info ? s.sub_screen : 0;
     f.info_building = info ? g_panel_selection.building : 0;
+    g_shown_foreign_building = {g_panel_selection.foreign_structure, g_panel_selection.foreign_serial};
     f.paused_by_menu = is_paused_by_menu();
     f.warning_shown = overlay_visible(OVERLAY_WARNING) ? 1 : 0;
     f.person_debug_shown = g_popup_main.open_id == POPUP_DEBUG_PERSONS ? 1 : 0;

@@ -268,16 +268,22 @@ void TileSearcher::draw_castle_distance(int32_t limit) {
         if (m.ai_zone[t] == 1) {
             const int32_t y = TILE_ROW[static_cast<size_t>(t)];
             f.seed(t, tile_x(t, y), y, 1);
+            m.castle_distance[t] = 1;
         }
     }
+    // A tile takes its distance when it is queued, so the ring one step
+    // beyond the limit is written before the first of its tiles ends the
+    // flood.
     f.run(
         DIRS_STRAIGHT,
         [&](int32_t t, int32_t, int32_t, int32_t dist) {
             if (dist > limit) return Flow::Stop;
-            m.castle_distance[t] = static_cast<uint8_t>(std::min(dist, 255));
             return (m.tile_flags[t] & TILE_BORDER_MASK) != 0 ? Flow::Leaf : Flow::Expand;
         },
-        [&](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 1; });
+        [&](int32_t from, int32_t, int32_t n, int32_t, int32_t, int32_t) {
+            m.castle_distance[n] = static_cast<uint8_t>(std::min(m.search_distance[from] + 1, 255));
+            return 1;
+        });
 }
 
 int32_t TileSearcher::step_toward_castle(int32_t radius, int32_t x, int32_t y) {

@@ -18,6 +18,9 @@
 
 namespace vk {
 
+ShownForeignBuilding g_shown_foreign_building;
+
+
 // Where the record keeps the fields that have no name of their own yet:
 // the flash request in the word at 194, the busy icon at 198, the parts'
 // hidden flag in the word at 220, the type's second state at 282, the
@@ -576,7 +579,11 @@ void draw_building_parts(int32_t building, int32_t x, int32_t y, int32_t tile) {
     // The health bar of the building whose page is shown.
     const int32_t bh = body_height(type);
     int32_t lift = bh != 0 ? 0 : 16 * s->footprint_size;
-    const bool shown = g_game_facts.info_building == building;  // its page is shown
+    // Its page is shown, or it is another lord's building the player
+    // clicked (still the same building).
+    const ShownForeignBuilding& foreign = g_shown_foreign_building;
+    const bool shown = g_game_facts.info_building == building ||
+                       (foreign.building == building && foreign.serial == s->serial);
     const bool bar_tile = (type != BUILDING_GRANARY && type != BUILDING_ARMOURY) || i == BAR_TILE[r];
     if (shown && s->max_hit_points != 0 && (type < BUILDING_KEEP_1 || type > BUILDING_KEEP_5) && bar_tile) {
         const int32_t v = std::clamp(s->hit_points * 100 / s->max_hit_points, 0, 100);

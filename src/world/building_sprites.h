@@ -13,6 +13,15 @@ namespace vk {
 
 struct Structure;
 
+// Another lord's building the player clicked (slot and serial, 0 none),
+// published by the interface each frame: its health bar shows while the
+// slot still holds that building.
+struct ShownForeignBuilding {
+    int32_t building = 0;
+    int32_t serial = 0;
+};
+extern ShownForeignBuilding g_shown_foreign_building;
+
 constexpr int32_t BUILDING_PART_SLOTS = 21;
 
 // The drawing fields of a building record under the names the drawing uses.

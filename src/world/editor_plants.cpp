@@ -351,7 +351,7 @@ void editor_brush_preview(int32_t x, int32_t y, int32_t mode) {
             const bool networked = g_net_session.networked != 0;
             const int32_t player = g_net_session.local_slot;
             if (g_tile_searcher.enemy_unit_within(player, x, y, networked ? 15 : 30) != 0 ||
-                g_tile_searcher.signpost_within(x, y, 5) != 0 ||
+                g_tile_searcher.signpost_within(x, y, g_lords_state.game.exclusion_radius + 5) != 0 ||
                 (game_mode == GAME_MODE_MULTIPLAYER &&
                  g_tile_searcher.breaks_castle_distance_rule(player, x, y, networked ? 7 : 30, 10, 30) != 0))
                 marker = 62;

@@ -85,7 +85,10 @@ int32_t add_pitch_ditch(int32_t player, int32_t x, int32_t y) {
         d.x = static_cast<int16_t>(x);
         d.y = static_cast<int16_t>(y);
         d.tile = tile;
+        // Each ditch takes the current value and moves the cursor on, so
+        // the ditches of one tick burn out of step.
         d.seed = g_random_table.value_a;
+        g_random_table.next_random_a();
         const int32_t h = m.height[tile];
         m.height[tile] = static_cast<uint8_t>(h < 5 ? 0 : h - 4);
         m.tile_flags[tile] |= TILE_PITCH_DITCH;

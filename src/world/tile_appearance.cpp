@@ -710,10 +710,12 @@ private:
             else if (i >= 4 && !ford) edge_frames(t, mk, 564, 596, 628, 660);
         }
         if ((kind & RIVER_EDGE_DIRECTED) != 0) {
-            // Read as unsigned; the direction is held to the eight.
+            // Read as unsigned: the direction is bits 5 to 9 of the second
+            // layer, turned by the view; unturned, it is taken as it is.
             const int32_t l2 = static_cast<uint16_t>(m.layer2_sprite[t]);
-            const int32_t d = (l2 >> 5) & 7;
-            m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 908 + 64 * ((l2 >> 3) & 1) + 8 * mod8(d - m.rotation));
+            const int32_t d = (l2 >> 5) & 31;
+            const int32_t turned = m.rotation == 0 ? d : mod8(d - m.rotation);
+            m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 908 + 64 * ((l2 >> 3) & 1) + 8 * turned);
         }
         if ((kind & (RIVER_EDGE_RUN | RIVER_EDGE_FALL)) != 0) {
             m.ground_sprite[t] = frame16(COLL_TILE_SEA8, 764);

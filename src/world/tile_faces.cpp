@@ -79,9 +79,9 @@ void update_faces_of_tile(WorldMap& m, int32_t t, int32_t y) {
         const int32_t n = step(m, t, y, d);
         const uint32_t nf = m.tile_flags[n];
         if ((m.height[n] != h && h > 8) || (nf & TILE_PLANT_AREA) != 0) {
-            // Something rises over the tile: it stays closed below.
+            // Something rises over the tile: its top is closed, while the
+            // front and sides below still decide for themselves.
             bits &= static_cast<uint16_t>(~APPEARANCE_OPEN_TOP);
-            blocked = true;
             break;
         }
         if ((nf & (TILE_FIELD_WHEAT | TILE_FIELD_HOPS)) != 0) blocked = true;

@@ -1,7 +1,10 @@
 #include "world/tile_searcher.h"
 
+#include "world/spaced_spots.h"
+
 #include "buildings/game_tick.h"
 #include "buildings/structures.h"
+#include "military/tribe_table.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "world/terrain_brushes.h"
@@ -753,6 +756,34 @@ void TileSearcher::flag_outside_playable_area() {
         }
         if (++head == MAP_TILES) head = 0;
     }
+}
+
+int32_t next_spaced_queue_tile(int32_t spacing) {
+    constexpr int32_t SPOT_QUEUE_END = 4000;
+    const TileSearcher& ts = g_tile_searcher;
+    TribeTable& tt = g_tribe_table;
+    const WorldMap& m = g_world_map;
+    spacing = std::max(spacing, 1);
+    const int32_t start_tile = ts.queue_tile[0];
+    const bool start_ok = start_tile >= 0 && start_tile < MAP_TILES;
+    const int16_t stamp = start_ok ? m.search_stamp[start_tile] : 0;
+    const int32_t start_d = start_ok ? m.search_distance[start_tile] : 0;
+    int32_t chosen = 0, best = SPOT_QUEUE_END;
+    for (int32_t i = std::max(tt.spot_cursor, 0); i < SPOT_QUEUE_END && i < MAP_TILES; ++i) {
+        const int32_t tile = ts.queue_tile[i];
+        if (tile < 0 || tile >= MAP_TILES) break;
+        const int32_t d = m.search_distance[tile];
+        if (d > 0 && d < SPOT_QUEUE_END && (d - start_d) % spacing == 0 && d < best) {
+            best = d;
+            chosen = i;
+        }
+        if (m.search_stamp[tile] != stamp) break;
+    }
+    const int32_t tile = ts.queue_tile[chosen];
+    tt.spot_y = ts.queue_y[chosen];
+    tt.spot_x = tile >= 0 && tile < MAP_TILES ? tile_x(tile, tt.spot_y) : 0;
+    tt.spot_cursor = chosen;
+    return tile;
 }
 
 }  // namespace vk

@@ -25,7 +25,9 @@
 #include "world/screen_order.h"
 #include "world/tile_appearance.h"
 #include "world/tile_faces.h"
+#include "world/vegetation.h"
 #include "world/world_map.h"
+#include "world/view_point.h"
 #include "world/world_view.h"
 
 #include <algorithm>
@@ -119,9 +121,13 @@ public:
         v.hidden_tile_count = v.strip_count = 0;
         view = g_display.view_pixels;
         {
-            const int32_t px = g_display.view_origin_x + g_cursor_set.mouse_x, py = g_display.view_origin_y + g_cursor_set.mouse_y;
-            v.mouse_pixel =
-                (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT) ? py * VIEW_PITCH + px : -1;
+            // Only where the view is shown: under the panel or beside the
+            // viewport the pointer is over no building and no person.
+            const int32_t mx = g_cursor_set.mouse_x, my = g_cursor_set.mouse_y;
+            const int32_t px = g_display.view_origin_x + mx, py = g_display.view_origin_y + my;
+            v.mouse_pixel = (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT && world_view_shows_point(mx, my))
+                                ? py * VIEW_PITCH + px
+                                : -1;
         }
         clear_object_marks();
 
@@ -299,9 +305,21 @@ private:
         else if ((flags & TILE_WALL_LIGHT) != 0) out = f + 32 + (r & 3);
         else if ((flags & TILE_WALL_PIECE) != 0) out = damaged ? f + 44 + (r & 1) : f + 36 + (r & 3);
         else if ((flags & TILE_WALL) != 0 && damaged) out = f + 44 + (r & 1);
-        if (out < 0) return image;
+        if (out < 0) return rock_schematic_image(L, image, r, flags);
         flags &= TILE_WATER;
         return out;
+    }
+
+    // A rock outcrop larger than one tile shows, on each of its cells, one of
+    // the base frames of its collection (picked by the tile's random value).
+    int32_t rock_schematic_image(int32_t L, int32_t image, int32_t r, uint32_t flags) const {
+        if ((flags & TILE_ROUGH_BLOCKING) == 0 || m.plant_id[L] < ROCK_ID_BASE) return image;
+        const int32_t slot = m.plant_id[L] - ROCK_ID_BASE;
+        if (slot < 1 || slot >= ROCK_SLOTS) return image;
+        const Rock& rock = g_vegetation.rocks[slot];
+        if (rock.status == 0 || rock.size <= 1) return image;
+        const int32_t first = s.image_index(rock.collection, rock_base_frame((r & 3) + 1));
+        return first != 0 ? first : image;
     }
 
     // Height of the overlay entries of a tile above its drawn elevation.

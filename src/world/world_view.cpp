@@ -1,5 +1,7 @@
 #include "world/world_view.h"
 
+#include "world/view_point.h"
+
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
@@ -11,6 +13,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "buildings/footprints.h"
 #include "world/editor_plants.h"
+#include "world/minimap.h"
 #include "world/moat_tiles.h"
 #include "world/object_draw.h"
 #include "world/screen_order.h"
@@ -91,6 +94,94 @@ bool over_interface(int32_t px, int32_t py) {
 
 }  // namespace
 
+bool world_view_shows_point(int32_t x, int32_t y) {
+    const WorldView& v = g_world_view;
+    const bool in_view =
+        x >= v.viewport_left && y >= v.viewport_top && x < v.viewport_left + v.viewport_width &&
+        y < v.viewport_top + v.viewport_height;
+    return in_view && !over_interface(x, y);
+}
+
+namespace {
+
+// The moat fields of the target from the tile's moat entry: a dug moat or
+// a mark of the local lord's team, or a dug moat of another team.
+void pick_moat_fields(WorldView& v, const WorldMap& m, int32_t moat_tile) {
+    const int32_t e = find_moat_tile(m, moat_tile);
+    int32_t dug = 0, marked = 0, own_team = 0;
+    if (e > 0) {
+        dug = (m.tile_flags[moat_tile] & TILE_MOAT) != 0 ? 1 : 0;
+        marked = (m.tile_flags[moat_tile] & TILE_MOAT_MARKED) != 0 ? 1 : 0;
+        const int32_t player = m.moat_tiles.entries[e].player, local = g_net_session.local_slot;
+        const int32_t* teams = g_lords_state.game.teams;
+        own_team = (player == local ||
+                    (player >= 1 && player <= 8 && local >= 1 && local <= 8 && teams[player] == teams[local]))
+                       ? 1
+                       : 0;
+    }
+    if (own_team != 0) {
+        v.target_own_moat = dug, v.target_moat_marked = marked, v.target_enemy_moat = 0;
+    } else {
+        v.target_enemy_moat = dug, v.target_own_moat = 0, v.target_moat_marked = 0;
+    }
+}
+
+// The pitch-ditch entry of a ditch tile (0 none).
+int32_t pitch_ditch_entry(const WorldMap& m, int32_t t) {
+    if ((m.tile_flags[t] & TILE_PITCH_DITCH) == 0) return 0;
+    for (int32_t i = 1; i < PITCH_DITCH_SLOTS; ++i)
+        if (m.pitch_ditches.entries[i].player != 0 && m.pitch_ditches.entries[i].tile == t) return i;
+    return 0;
+}
+
+int32_t on_wall(const WorldMap& m, int32_t t) {
+    return (m.tile_flags[t] & (TILE_FOOTPRINT_SOLID | TILE_WALL | TILE_WALL_PIECE)) != 0 &&
+                   (m.tile_flags[t] & TILE_WALL_FIXED) == 0
+               ? 1
+               : 0;
+}
+
+// The pointer is off the view. On the unit-command page the radar stands
+// in for the map: every field the orders read comes from the radar's tile
+// (no building is under the pointer there; a wall tile without a building
+// is the wall). Anywhere else nothing is under the pointer, so no order is
+// judged on what the pointer last rested on over the map.
+void pick_on_radar() {
+    WorldView& v = g_world_view;
+    const WorldMap& m = g_world_map;
+    v.building_under_mouse = 0;
+    v.wall_under_mouse = 0;
+    v.mouse_building_code = 0;
+    v.target_tile = v.target_x = v.target_y = v.target_raw_tile = 0;
+    v.target_on_wall = v.target_pitch_ditch = 0;
+    v.target_enemy_moat = v.target_own_moat = v.target_moat_marked = 0;
+    if (v.radar_pointing == 0) return;
+    int32_t x = -1, y = -1;
+    minimap_mouse_to_tile(x, y);
+    const int32_t t = tile_at(x, y);
+    if (t <= 0 || t >= MAP_TILES) return;
+    const int32_t b = m.building_id[t];
+    const bool wall = (m.tile_flags[t] & TILE_WALL) != 0;
+    v.mouse_tile_building = b;
+    v.mouse_tile_people = m.unit_list_head[t];
+    v.mouse_tile_flags = static_cast<int32_t>(m.tile_flags[t]);
+    v.wall_under_mouse = b == 0 && wall ? t : 0;
+    v.mouse_building_code = b == 0 && !wall ? m.building_code[t] : 0;
+    v.mouse_tile = v.target_tile = v.target_raw_tile = t;
+    v.mouse_tile_x = v.target_x = x;
+    v.mouse_tile_y = v.target_y = y;
+    v.target_on_wall = on_wall(m, t);
+    v.target_pitch_ditch = pitch_ditch_entry(m, t);
+    // The radar names a moat as dug or marked; whose it is plays no part.
+    const int32_t e = find_moat_tile(m, t);
+    if (e > 0) {
+        v.target_enemy_moat = (m.tile_flags[t] & TILE_MOAT) != 0 ? 1 : 0;
+        v.target_moat_marked = (m.tile_flags[t] & TILE_MOAT_MARKED) != 0 ? 1 : 0;
+    }
+}
+
+}  // namespace
+
 void world_pointer_recheck(int32_t mouse_x, int32_t mouse_y) {
     WorldView& v = g_world_view;
     if (v.pointer_over_map == 0) return;
@@ -113,7 +204,7 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
     }
     v.pointer_over_map = v.mouse_in_view;
     if (v.mouse_in_view == 0) {
-        world_pick_object(mouse_x, mouse_y);
+        pick_on_radar();
         return;
     }
 
@@ -167,7 +258,13 @@ void world_pick_tile(int32_t mouse_x, int32_t mouse_y) {
         }
     }
     v.wall_under_mouse = 0;
-    if (best_wall > 0) {
+    // A granary or armoury at work shows its goods in the open: the height
+    // scan picks it where its piles reach up to the mouse.
+    const Structure* best = best_building > 0 ? structure_at(best_building) : nullptr;
+    if (best != nullptr && (best->type == BUILDING_GRANARY || best->type == BUILDING_ARMOURY) && best->working != 0) {
+        v.building_under_mouse = best_building;
+        v.chimp_under_mouse = 0;
+    } else if (best_wall > 0) {
         v.building_under_mouse = 0;
         v.wall_under_mouse = best_wall;
     }
@@ -218,11 +315,7 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
             result = 0;
         }
     }
-    v.target_on_wall =
-        (result != 0 && (m.tile_flags[result] & (TILE_FOOTPRINT_SOLID | TILE_WALL | TILE_WALL_PIECE)) != 0 &&
-         (m.tile_flags[result] & TILE_WALL_FIXED) == 0)
-            ? 1
-            : 0;
+    v.target_on_wall = result != 0 ? on_wall(m, result) : 0;
     v.target_tile = result;
     v.target_pitch_ditch = 0;
     if (result == 0) {
@@ -231,31 +324,8 @@ void world_pick_object(int32_t mouse_x, int32_t mouse_y) {
         return;
     }
     tile_to_xy(result, v.target_x, v.target_y);
-    const int32_t moat_tile = m.schematic_view != 0 ? v.mouse_tile : result;
-    const int32_t e = find_moat_tile(m, moat_tile);
-    int32_t dug = 0, marked = 0, own_team = 0;
-    if (e > 0) {
-        dug = (m.tile_flags[moat_tile] & TILE_MOAT) != 0 ? 1 : 0;
-        marked = (m.tile_flags[moat_tile] & TILE_MOAT_MARKED) != 0 ? 1 : 0;
-        const int32_t player = m.moat_tiles.entries[e].player, local = g_net_session.local_slot;
-        const int32_t* teams = g_lords_state.game.teams;
-        own_team = (player == local ||
-                    (player >= 1 && player <= 8 && local >= 1 && local <= 8 && teams[player] == teams[local]))
-                       ? 1
-                       : 0;
-    }
-    if (own_team != 0) {
-        v.target_own_moat = dug, v.target_moat_marked = marked, v.target_enemy_moat = 0;
-    } else {
-        v.target_enemy_moat = dug, v.target_own_moat = 0, v.target_moat_marked = 0;
-    }
-    if ((m.tile_flags[result] & TILE_PITCH_DITCH) != 0) {
-        for (int32_t i = 1; i < PITCH_DITCH_SLOTS; ++i)
-            if (m.pitch_ditches.entries[i].player != 0 && m.pitch_ditches.entries[i].tile == result) {
-                v.target_pitch_ditch = i;
-                break;
-            }
-    }
+    pick_moat_fields(v, m, m.schematic_view != 0 ? v.mouse_tile : result);
+    v.target_pitch_ditch = pitch_ditch_entry(m, result);
 }
 
 // --- Tile overlays ---

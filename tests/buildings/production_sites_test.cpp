@@ -332,6 +332,32 @@ TEST_F(SitesTest, HopsStagesGrowAtTheirPeriodAndTheFarmStateFollows) {
     }
 }
 
+// A side-face pass (the map changed under the fields) makes the farms
+// redraw every field at once as well, until the structure update.
+TEST_F(SitesTest, FieldsRedrawAllAfterASideFacePass) {
+    const int32_t farm = building(BUILDING_WHEAT_FARM, 1, 130, 110);
+    list_tiles(farm, WHEAT_FIELD_TILES, 170, 190);
+    for (int32_t i = 0; i < WHEAT_FIELD_TILES; ++i) stage(farm, i) = 60;
+    auto drawn = [&] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < WHEAT_FIELD_TILES; ++i) {
+            const int32_t t = at(farm).tile_list[i];
+            const int32_t want = wheat_field_picture(60, g_world_map.tile_random[t]);
+            if (g_world_map.ground_sprite[t] == terrain_frame(COLL_TILE_FARMLAND, want)) ++n;
+        }
+        return n;
+    };
+    for (int32_t i = 0; i < WHEAT_FIELD_TILES; ++i) g_world_map.ground_sprite[at(farm).tile_list[i]] = 0;
+    map_fields_changed = 0;
+    g_world_map.pass_requests[PASS_SIDE_FACES] = 1;
+    update_tile_faces(g_world_map);
+    EXPECT_EQ(map_faces_changed, 1);
+    table.draw_wheat_fields(farm);
+    EXPECT_EQ(drawn(), WHEAT_FIELD_TILES);
+    table.update_structures();
+    EXPECT_EQ(map_faces_changed, 0);
+}
+
 TEST_F(SitesTest, FieldsRedrawOneTileATickAndAllAfterTheAppearancePass) {
     const int32_t farm = building(BUILDING_WHEAT_FARM, 1, 130, 110);
     list_tiles(farm, WHEAT_FIELD_TILES, 170, 190);

@@ -13,6 +13,7 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missile_kinds.h"
+#include "world/editor_plants.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
 
@@ -497,6 +498,79 @@ TEST_F(BuildCommandsTest, TheMoatBrushesAreThoseThePointerSends) {
     issue(CHORE_PAINT_LAND, {250, 200, 2, static_cast<int32_t>(TILE_MOAT), 2});
     EXPECT_EQ(dropped(), 4);
     clear_moat_tiles(m);
+    g_scenario = held;
+}
+
+// Every editor brush asks for the terrain blends again at the next upkeep,
+// so that painted or reshaped ground gets its blended picture; a moat paint
+// changes no ground kind and asks for none.
+TEST_F(BuildCommandsTest, EveryEditorBrushButTheMoatAsksForTheBlends) {
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::initializer_list<int32_t> params;
+        int32_t blend;
+    };
+    const int32_t moat = static_cast<int32_t>(TILE_MOAT), water = static_cast<int32_t>(TILE_WATER);
+    const Case cases[] = {
+        {"clear", CHORE_BRUSH_CLEAR, {200, 200, 2}, 1},
+        {"raise", CHORE_BRUSH_RAISE_LOWER, {200, 200, 2, 4}, 1},
+        {"smooth", CHORE_BRUSH_SMOOTH, {200, 200, 2, 0}, 1},
+        {"set height", CHORE_BRUSH_SET_HEIGHT, {200, 200, 2, 5}, 1},
+        {"ground kind", CHORE_BRUSH_GROUND_KIND, {200, 200, 2, 4}, 1},
+        {"dirt paint", CHORE_PAINT_LAND, {200, 200, 2, 0, 2}, 1},
+        {"water paint", CHORE_PAINT_LAND, {200, 200, 2, water, 0}, 1},
+        {"fill", CHORE_BRUSH_FILL, {200, 200, 3}, 1},
+        {"moat at once", CHORE_PAINT_LAND, {150, 200, 2, moat, 2}, 0},
+        {"moat taken away", CHORE_PAINT_LAND, {150, 200, 2, moat, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        m.blend_request = 0;
+        issue(c.type, c.params);
+        EXPECT_EQ(m.blend_request, c.blend) << c.what;
+    }
+    EXPECT_EQ(dropped(), 0);
+    clear_moat_tiles(m);
+    m.blend_request = 0;
+}
+
+// The moat brush's preview shows a spot refused exactly where the dig mark
+// is refused: a signpost within the exclusion radius + 5 of the spot.
+TEST_F(BuildCommandsTest, TheMoatPreviewRefusesWhereTheDigMarkIsRefused) {
+    const Scenario held = g_scenario;
+    const int32_t held_radius = g_lords_state.game.exclusion_radius;
+    g_game_facts.game_mode = GAME_MODE_CUSTOM;
+    g_scenario.building_allowed[BUILD_CODE_MOAT_MARK] = 1;
+    g_lords_state.game.exclusion_radius = 10;
+    struct Case {
+        int32_t distance;
+        bool refused;
+    };
+    // Radius 10: the search reaches 15 steps with the start as the first,
+    // so a signpost 14 tiles away still refuses the spot, 15 away no
+    // longer (the preview once looked only 5 steps).
+    for (const Case& c : {Case{3, true}, Case{6, true}, Case{12, true}, Case{14, true}, Case{15, false}}) {
+        const int32_t post = building(BUILDING_SIGNPOST, 3, 200 + c.distance, 200, 1);
+        ASSERT_GT(post, 0);
+        const int32_t before = dropped();
+        editor_brush_preview(200, 200, BUILD_CODE_MOAT_MARK);
+        const bool shown_refused = m.preview_marker[test::tile(200, 200)] == 62;
+        issue(CHORE_PAINT_LAND, {200, 200, 2, static_cast<int32_t>(TILE_MOAT), 0});
+        const bool painted = find_moat_tile(m, test::tile(200, 200)) > 0;
+        EXPECT_EQ(shown_refused, c.refused) << "signpost " << c.distance << " away";
+        EXPECT_EQ(!painted, c.refused) << "signpost " << c.distance << " away";
+        EXPECT_EQ(dropped(), before + (c.refused ? 1 : 0));
+        table.slots[post].state = 0;
+        m.building_id[test::tile(200 + c.distance, 200)] = 0;
+        clear_moat_tiles(m);
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                m.tile_flags[test::tile(200 + dx, 200 + dy)] &= ~TILE_MOAT_MARKED;
+                m.preview_marker[test::tile(200 + dx, 200 + dy)] = 0;
+            }
+    }
+    g_lords_state.game.exclusion_radius = held_radius;
     g_scenario = held;
 }
 

@@ -553,5 +553,23 @@ TEST_F(MapPointerTest, AnEditorKeepFallsBackOnlyToTheKindsTheOptionsAllow) {
     g_world_map.tile_flags[pool] &= ~TILE_WATER;
 }
 
+// Letting go of the flat view brings the full heights back animated (mode
+// 4), as the flattening went (mode 3); never at once.
+TEST_F(MapPointerTest, LettingGoOfTheFlatViewAnimatesTheHeightsBack) {
+    WorldMap& m = g_world_map;
+    g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
+    const int32_t held_mode = m.height_view_mode, held_request = m.height_view_request, held_lock = m.full_height_lock;
+    m.full_height_lock = 0;
+    m.height_view_mode = 3;
+    m.height_view_request = 0;
+    g_key_state.down_latch = g_key_state.v_latch = 0;
+    map_pointer_dispatch(0);
+    EXPECT_EQ(m.height_view_request, 4);
+    m.height_view_mode = held_mode;
+    m.height_view_request = held_request;
+    m.full_height_lock = held_lock;
+}
+
 }  // namespace
 }  // namespace vk

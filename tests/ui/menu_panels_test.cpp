@@ -189,8 +189,7 @@ TEST_F(MenuPanelsTest, LeavingANetworkedGameStartsTheNextOneAfresh) {
 }
 
 // Yes to leaving the editor un-pauses it; Yes to restarting a mission fades
-// to the narration's track 4 (mission 20's briefing keeps the music it
-// finds).
+// to the narration's music (track 4, or its twin 5 by chance).
 TEST_F(MenuPanelsTest, LeavingTheEditorUnpausesAndRestartingFadesToTheNarration) {
     game_paused = 1;
     g_menu_panel_stack.question = MENU_QUESTION_LEAVE_EDITOR;
@@ -203,7 +202,9 @@ TEST_F(MenuPanelsTest, LeavingTheEditorUnpausesAndRestartingFadesToTheNarration)
     g_sound_system.requested_track = 3;
     g_menu_panel_stack.question = MENU_QUESTION_RESTART;
     menu_confirm(MENU_ANSWER_YES);
-    EXPECT_EQ(g_sound_system.requested_track, 4);
+    // An even mission's narration is either of its two tracks, by chance.
+    EXPECT_TRUE(g_sound_system.requested_track == 4 || g_sound_system.requested_track == 5)
+        << g_sound_system.requested_track;
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
     g_sound_system.requested_track = 0;
 }

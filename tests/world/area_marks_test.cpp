@@ -4,6 +4,8 @@
 #include "buildings/structures.h"
 #include "world/area_marks.h"
 #include "military/siege_ai.h"
+#include "people/missiles.h"
+#include "platform/core/random_table.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,37 @@ TEST_F(AreaMarksTest, AiMarksAndTheirSearch) {
     EXPECT_EQ(s.find_ai_mark(30, CX + 10, CY, AREA_MARK_SUPPORT), 0);
 }
 
+// Setting fire around a tile lights at most 100 tiles of the flood within
+// the radius, each a fire of strength 2; a smaller area burns whole.
+TEST_F(AreaMarksTest, SettingFireLightsAtMostAHundredTilesOfStrengthTwo) {
+    struct Case {
+        int32_t radius, fires;
+    };
+    // Radius 3 reaches the 5 x 5 block (25 tiles), radius 6 the 11 x 11
+    // block (121 tiles): only 100 of them burn.
+    // Every fire lands one tile NE of its tile (the random offset of value 63
+    // for every draw), so no two fall on one tile.
+    const RandomTable held = g_random_table;
+    for (int16_t& v : g_random_table.table) v = 63;
+    g_random_table.value_a = 63;
+    for (const Case& c : {Case{3, 25}, Case{6, 100}}) {
+        missile_table_reset();
+        s.set_fire_around(tile(CX, CY), c.radius);
+        int32_t fires = 0, other_strength = 0;
+        for (int32_t i = 1; i < MISSILE_SLOTS; ++i) {
+            const Missile& f = g_missile_table.slots[i];
+            if (f.state == 0 || f.kind != MISSILE_KIND_FIRE) continue;
+            ++fires;
+            if (f.fire_strength != 2) ++other_strength;
+        }
+        EXPECT_EQ(fires, c.fires) << "radius " << c.radius;
+        EXPECT_EQ(other_strength, 0) << "radius " << c.radius;
+    }
+    g_random_table = held;
+    missile_table_reset();
+    for (int32_t t = 0; t < MAP_TILES; ++t) m.texture_kind[t] = 0;
+}
+
 TEST_F(AreaMarksTest, CastleDistanceAndTheStepTowardTheCastle) {
     m.ai_zone[tile(CX, CY)] = 1;
     m.ai_zone[tile(CX + 1, CY)] = 1;
@@ -111,6 +144,12 @@ TEST_F(AreaMarksTest, CastleDistanceAndTheStepTowardTheCastle) {
     EXPECT_EQ(m.castle_distance[tile(CX - 3, CY)], 4);
     EXPECT_EQ(m.castle_distance[tile(CX - 2, CY - 2)], 5);  // straight steps only
     EXPECT_EQ(m.castle_distance[tile(CX - 30, CY)], 0);     // past the limit
+    // The ring one step beyond the limit of 20 is written as it is queued;
+    // the next one is not.
+    EXPECT_EQ(m.castle_distance[tile(CX - 20, CY)], 21);
+    EXPECT_EQ(m.castle_distance[tile(CX + 21, CY)], 21);
+    EXPECT_EQ(m.castle_distance[tile(CX - 21, CY)], 0);
+    EXPECT_EQ(m.castle_distance[tile(CX, CY + 20)], 21);
 
     const int32_t t = s.step_toward_castle(5, CX - 10, CY);
     EXPECT_EQ(t, tile(CX - 5, CY));  // five steps reach castle distance 6

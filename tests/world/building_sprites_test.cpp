@@ -6,6 +6,7 @@
 #include "world/render_fixture.h"
 #include "world/world_fixture.h"
 
+#include "buildings/structure_types.h"
 #include "net/net_session.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/screens.h"
@@ -105,6 +106,46 @@ TEST_F(BuildingSpritesTest, PartsOffStillShowTheHealthBarAndIcons) {
     draw_building_parts(1, X, Y, s.tile);
     EXPECT_EQ(lit_all(), 100);
     EXPECT_EQ(building_look(s).flash, 0);
+}
+
+// The health bar stands at (x + 4, y - L - body height - 12) with L =
+// 16 x footprint size (0 for a type with a body height), raised by 20
+// (type 45), 30 (46), 80 (75), 90 (76, 77) or 100 (78), lowered by 30
+// (69). It shows for another lord's building the player clicked while it
+// is still that building (slot and serial), as for the page shown.
+TEST_F(BuildingSpritesTest, TheHealthBarsLiftByTypeAndShowsForAClickedForeignBuilding) {
+    struct Case {
+        int32_t type, change;
+    };
+    const Case cases[] = {{20, 0}, {45, 20}, {46, 30}, {75, 80}, {76, 90}, {77, 90}, {78, 100}, {69, -30}};
+    g_screen_state.screen = 14;
+    for (const Case& c : cases) {
+        clear();
+        Structure& s = put_building(1, c.type, 150, 150, 2, 8);
+        s.owner = 2;
+        s.serial = 4321;
+        s.parts_shown = 0;
+        g_panel_selection.foreign_structure = 1;
+        g_panel_selection.foreign_serial = 4321;
+        publish_game_facts();
+        draw_building_parts(1, X, Y, s.tile);
+        int32_t top = -1;
+        for (int32_t r = 0; r < VIEW_HEIGHT && top < 0; ++r)
+            if (lit(0, r, VIEW_PITCH, 1) > 0) top = r;
+        ASSERT_GE(top, 0) << "type " << c.type;
+        const int32_t body = building_type_info(c.type).height;
+        const int32_t lift = (body != 0 ? 0 : 16 * 2) + c.change;
+        EXPECT_EQ(top, Y - lift - body - 12) << "type " << c.type;
+        EXPECT_EQ(lit(X + 4, top, 22, 4), 22 * 4) << "type " << c.type;
+        // Another building in the slot now: no bar.
+        clear();
+        g_panel_selection.foreign_serial = 4320;
+        publish_game_facts();
+        draw_building_parts(1, X, Y, s.tile);
+        EXPECT_EQ(lit(X + 4, top, 22, 4), 0) << "type " << c.type;
+    }
+    g_panel_selection.foreign_structure = g_panel_selection.foreign_serial = 0;
+    clear_objects();
 }
 
 TEST_F(BuildingSpritesTest, EnemyKillingPitStaysHiddenUntilSprung) {

@@ -204,10 +204,14 @@ TEST_F(MapPassResultsTest, WholeMapsAndLocalEditsAtEveryRotation) {
         int32_t rotation;
         uint64_t whole, edited;
     };
+    // Taken again after two rules changed: a higher neighbour closes a
+    // tile's open top for the first look only (its front and sides then
+    // decide), and the flowing river's direction is read from bits 5 to 9
+    // of its second layer; each rule has its own test (map_passes_test).
     const Case cases[] = {
-        {1, 0, 0xa94927712173458aull, 0xd4972b9d5a5cb70cull}, {2, 2, 0xcd952a472ef24b65ull, 0x8899c42641e52be5ull},
-        {3, 4, 0x6921ea23652a4bb0ull, 0xa55d6a14309a7b26ull}, {4, 6, 0x80ac1f7dcbb7135dull, 0x6c0dabcedc6a2e7eull},
-        {5, 1, 0xaa7ac8180ecf387bull, 0xa03edfe1566e0f61ull},
+        {1, 0, 0x9b24b5e635ed355aull, 0x18f4ef3fdf95972cull}, {2, 2, 0x4616ea3c638c9f65ull, 0x4e34845ed61d9a85ull},
+        {3, 4, 0x51f11e03fa9316f0ull, 0x04dc7327d435ceb6ull}, {4, 6, 0x6d427313f3b8425dull, 0xb4b4a0c60093b95eull},
+        {5, 1, 0x8d1ab37de331c1ebull, 0xa6f5f6e5aaaff411ull},
     };
     for (const Case& c : cases) {
         build_mixed_map(c.seed, c.rotation);

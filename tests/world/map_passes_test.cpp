@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace vk {
 namespace {
 
@@ -166,6 +168,141 @@ TEST_F(MapPassesTest, WaterShoreAndFirstRing) {
     g = 4, f = 12;
     const int32_t band = std::max(m().slope_shade[west] - 2, 0);
     EXPECT_EQ(m().ground_sprite[west], terrain_frame(COLL_TILE_SEA_NEW_01, f + r(west) % g + 102 + 42 + 246 * band));
+}
+
+// A river tile with the flowing overlay (texture bit 0x20) faces the
+// direction held in bits 5 to 9 of its second layer, turned by the view;
+// at rotation 0 the direction is taken whole, not reduced to the eight.
+TEST_F(MapPassesTest, TheRiverOverlayFacesItsStoredDirection) {
+    for (int32_t y = 200; y < 205; ++y)
+        for (int32_t x = 150; x < 155; ++x) {
+            set_height(x, y, 0);
+            m().tile_flags[tile(x, y)] |= TILE_RIVER;
+        }
+    const int32_t t = tile(152, 202);
+    struct Case {
+        int32_t direction, bit3, rotation, frame;
+    };
+    const Case cases[] = {
+        {3, 0, 0, 908 + 24},           // 908 + 8 x 3
+        {3, 1, 0, 908 + 64 + 24},      // bit 3 of the layer: 64 further
+        {10, 1, 0, 908 + 64 + 80},     // 10 taken whole at rotation 0
+        {10, 0, 2, 908},               // (10 - 2) mod 8 = 0
+        {3, 0, 6, 908 + 40},           // (3 - 6) mod 8 = 5
+    };
+    for (const Case& c : cases) {
+        m().rotation = c.rotation;
+        m().texture_kind[t] = 0x20;
+        m().layer2_sprite[t] = static_cast<int16_t>((c.direction << 5) | (c.bit3 << 3));
+        m().mark_all_tiles_dirty();
+        passes();
+        EXPECT_EQ(m().ground_sprite[t], terrain_frame(COLL_TILE_SEA8, c.frame))
+            << "direction " << c.direction << " rotation " << c.rotation;
+    }
+    m().rotation = 0;
+}
+
+// The open-top bit (0x10): a neighbour of another height behind a raised
+// tile closes the top only for the first look; the front and the sides
+// then decide it alone (open when none of them rises over the tile).
+// Beside a wheat field the tile counts as blocked and its top stays closed.
+TEST_F(MapPassesTest, TheOpenTopIsDecidedByTheFrontAndSidesAfterAHigherNeighbour) {
+    for (int32_t y = 197; y <= 203; ++y)
+        for (int32_t x = 97; x <= 103; ++x) set_height(x, y, 20);
+    set_height(100, 199, 21);  // behind (100, 200) at rotation 0
+    passes();
+    const int32_t t = tile(100, 200);
+    EXPECT_NE(m().appearance_bits[t] & 0x10, 0) << "a higher tile behind";
+    set_height(100, 199, 20);
+    m().tile_flags[tile(99, 199)] |= TILE_FIELD_WHEAT;
+    m().mark_all_tiles_dirty();
+    passes();
+    EXPECT_EQ(m().appearance_bits[t] & 0x10, 0) << "beside a wheat field";
+    m().tile_flags[tile(99, 199)] &= ~TILE_FIELD_WHEAT;
+}
+
+// A ruin's ground: frame offset 12 of the ruins for the building types
+// 9, 10, 11, 24, 25, 36, 37, 38, 40 to 46, 48, 52, 74 to 78 and 90 kept in
+// the building-code layer, 0 for every other; then r AND 7, the second
+// variant 4 further.
+TEST_F(MapPassesTest, RuinsOfLargeBuildingsTakeTheSecondRowOfFrames) {
+    std::set<int32_t> twelve = {9, 10, 11, 24, 25, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 48, 52, 74, 75, 76, 77, 78, 90};
+    const int32_t t = tile(150, 150);
+    // The listed codes and the codes on either side of each run of them.
+    const int32_t codes[] = {8,  9,  10, 11, 12, 23, 24, 25, 26, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45,
+                             46, 47, 48, 49, 51, 52, 53, 73, 74, 75, 76, 77, 78, 79, 89, 90, 91};
+    for (const int32_t code : codes) {
+        for (const uint16_t variant : {uint16_t{0x2000}, uint16_t{0x4000}}) {
+            m().building_code[t] = static_cast<uint8_t>(code);
+            m().appearance_bits[t] = static_cast<uint16_t>(variant | 0x10);
+            m().mark_all_tiles_dirty();
+            passes();
+            const int32_t offset = (twelve.count(code) != 0 ? 12 : 0) + (variant == 0x4000 ? 4 : 0);
+            EXPECT_EQ(m().ground_sprite[t], terrain_frame(COLL_TILE_RUINS, offset + (r(t) & 7)))
+                << "building code " << code << " variant " << std::hex << variant;
+        }
+    }
+    m().building_code[t] = 0;
+    m().appearance_bits[t] = 0;
+}
+
+// The cliff rule, by rotation and case, as the game's table gives it (x16,
+// y16: x and y mod 16): case 1 (front-right low), 2 (front-left low), 3
+// (both low, front not), cases 0 and 4 (r AND 31) + 1, 32 read as 1.
+TEST_F(MapPassesTest, TheCliffFrameByRotationAndCase) {
+    struct Row {
+        int32_t rotation, x, y, case1, case2, case3;
+    };
+    const Row rows[] = {
+        {0, 131, 197, 17 - 3, 31 - 5, 31 - 5}, {2, 131, 197, 17 - 5, 3 + 16, 5 + 16},
+        {4, 131, 197, 3 + 2, 5 + 16, 5 + 16},  {6, 131, 197, 5 + 2, 31 - 3, 31 - 3},
+        {0, 144, 208, 17, 31, 31},             {2, 144, 208, 17, 16, 16},
+        {4, 144, 208, 2, 16, 16},              {6, 144, 208, 2, 31, 31},
+    };
+    for (const Row& row : rows) {
+        m().set_rotation(row.rotation);
+        const int32_t t = tile(row.x, row.y);
+        auto around = [&](int32_t d) { return tile(row.x + DIRECTION_STEPS[d].dx, row.y + DIRECTION_STEPS[d].dy); };
+        const int32_t R = around(m().view_side_b), L = around(m().view_side_a), F = around(m().view_direction);
+        struct Shape {
+            int32_t r_height, l_height, f_height, cliff_case, frame;
+        };
+        const Shape shapes[] = {
+            {50, 100, 100, 1, row.case1},  // only the front-right low
+            {100, 50, 100, 2, row.case2},  // only the front-left low
+            {50, 50, 100, 3, row.case3},   // both low, the front not
+            {50, 50, 50, 1, row.case1},    // all three low: case 1
+        };
+        for (const Shape& sh : shapes) {
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) m().height[tile(row.x + dx, row.y + dy)] = 100;
+            m().height[R] = static_cast<uint8_t>(sh.r_height);
+            m().height[L] = static_cast<uint8_t>(sh.l_height);
+            m().height[F] = static_cast<uint8_t>(sh.f_height);
+            int32_t frame = 0;
+            EXPECT_EQ(analyse_cliff(m(), t, row.x, row.y, frame), sh.cliff_case) << "rotation " << row.rotation;
+            EXPECT_EQ(frame, sh.frame) << "rotation " << row.rotation << " case " << sh.cliff_case << " at "
+                                       << row.x << "," << row.y;
+        }
+        // Cases 0 and 4: (r AND 31) + 1, with 32 read as 1.
+        for (const int16_t random : {int16_t{5}, int16_t{31}, int16_t{64 + 7}}) {
+            m().tile_random[t] = random;
+            const int32_t expected = (random & 31) + 1 > 31 ? 1 : (random & 31) + 1;
+            for (const int32_t side : {100, 140}) {
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx) m().height[tile(row.x + dx, row.y + dy)] = 100;
+                m().height[R] = m().height[L] = static_cast<uint8_t>(side);
+                m().height[t] = static_cast<uint8_t>(side);
+                int32_t frame = 0;
+                const int32_t c = analyse_cliff(m(), t, row.x, row.y, frame);
+                EXPECT_EQ(c, side == 100 ? 0 : 4) << "rotation " << row.rotation;
+                EXPECT_EQ(frame, expected) << "rotation " << row.rotation << " random " << random;
+            }
+        }
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) m().height[tile(row.x + dx, row.y + dy)] = 8;
+    }
+    m().set_rotation(0);
 }
 
 TEST_F(MapPassesTest, WallCornerAndBattlements) {

@@ -121,6 +121,36 @@ TEST_F(MoatTilesTest, ChoosingTakesTheCheapestEntryOfTheRightLord) {
     EXPECT_EQ(m.moat_tiles.entries[moat].player, 4);
 }
 
+// A lord without a network player id (a computer lord) weighs each moat
+// tile's castle zone at 10 per unit: a tile 3 steps away in zone 1 costs
+// 13, as much as one 13 steps away in zone 0, and the earlier entry keeps a
+// tie; a lord of the network does not weigh the zone.
+TEST_F(MoatTilesTest, ComputerLordsWeighTheCastleZoneAtTenAUnit) {
+    const int32_t w = worker(5, 1, CX, CY);
+    const int32_t held_dpid = g_net_session.slot_dpid[1];
+    struct Case {
+        int32_t dpid, zone, far, chosen_near;
+    };
+    const Case cases[] = {
+        {-1, 1, 13, 1},  // 3 + 10 = 13 against 13: the earlier, near one
+        {-1, 1, 12, 0},  // 13 against 12: the far one
+        {-1, 0, 4, 1},   // no zone: 3 against 4
+        {1, 5, 4, 1},    // a network lord: the zone does not count
+    };
+    for (const Case& c : cases) {
+        clear_moat_tiles(m);
+        g_net_session.slot_dpid[1] = c.dpid;
+        const int32_t near_entry = add_moat_tile(m, 1, CX + 3, CY, 0);
+        const int32_t far_entry = add_moat_tile(m, 1, CX + c.far, CY, 0);
+        m.ai_zone[tile(CX + 3, CY)] = static_cast<uint8_t>(c.zone);
+        EXPECT_EQ(choose_moat_tile(m, 1, w, MOAT_MODE_DIG), c.chosen_near ? near_entry : far_entry)
+            << "zone " << c.zone << " far " << c.far << " dpid " << c.dpid;
+        m.ai_zone[tile(CX + 3, CY)] = 0;
+    }
+    clear_moat_tiles(m);
+    g_net_session.slot_dpid[1] = held_dpid;
+}
+
 TEST_F(MoatTilesTest, UnmarkAndState) {
     const int32_t e = add_moat_tile(m, 1, CX, CY, 0);
     m.tile_flags[tile(CX, CY)] |= TILE_MOAT_MARKED;

@@ -6,6 +6,8 @@
 #include "world/tile_searcher.h"
 #include "world/world_fixture.h"
 
+#include "platform/core/random_table.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -53,6 +55,26 @@ TEST_F(PitchDitchesTest, AddingLowersTheTileAndReusesTheEntry) {
     remove_pitch_ditch(e);
     EXPECT_EQ(m.height[tile(CX, CY)], 3);
     EXPECT_EQ(find_pitch_ditch(tile(CX, CY)), 0);
+}
+
+// A new ditch takes the current value of the first random cursor as its
+// seed and moves the cursor on: three ditches laid in one tick take three
+// successive values of the table.
+TEST_F(PitchDitchesTest, EachNewDitchTakesTheNextRandomValue) {
+    RandomTable& r = g_random_table;
+    r.seed = 7;
+    r.fill_random_table();
+    const int32_t cursor = r.cursor_a;
+    const int16_t first = r.value_a, second = r.table[cursor], third = r.table[cursor + 1];
+    const int32_t a = add_pitch_ditch(1, CX, CY), b = add_pitch_ditch(1, CX + 2, CY), c = add_pitch_ditch(1, CX + 4, CY);
+    EXPECT_EQ(ditch(a).seed, first);
+    EXPECT_EQ(ditch(b).seed, second);
+    EXPECT_EQ(ditch(c).seed, third);
+    EXPECT_EQ(r.cursor_a, cursor + 3);
+    // A tile that has its ditch already takes no value.
+    EXPECT_EQ(add_pitch_ditch(1, CX, CY), a);
+    EXPECT_EQ(r.cursor_a, cursor + 3);
+    for (int32_t e : {a, b, c}) remove_pitch_ditch(e);
 }
 
 TEST_F(PitchDitchesTest, ADitchBurnsTwentyTicksAndLightsReadyNeighbours) {
@@ -117,6 +139,32 @@ TEST_F(PitchDitchesTest, StepsAndStandingTiles) {
     EXPECT_EQ(find_standing_tile_two_away(CX + 5, CY, CX, CY), 1);
     EXPECT_EQ(standing_two_away_y, CY + 2);  // first of the equally near
     EXPECT_EQ(find_standing_tile_two_away(CX + 5, CY, 1, 200), 0);
+}
+
+// The full exclusion radius by game mode, mission and scenario type, as the
+// game's table gives it: 30 but where a row says otherwise.
+TEST_F(PitchDitchesTest, TheFullExclusionRadiusByGameAndMission) {
+    struct Case {
+        int32_t mode, mission, type, radius;
+    };
+    const Case cases[] = {
+        {GAME_MODE_MILITARY, 1, 0, 0},  {GAME_MODE_MILITARY, 2, 0, 0},  {GAME_MODE_MILITARY, 3, 0, 15},
+        {GAME_MODE_MILITARY, 4, 0, 15}, {GAME_MODE_MILITARY, 5, 0, 30}, {GAME_MODE_MILITARY, 6, 0, 37},
+        {GAME_MODE_MILITARY, 7, 0, 30}, {GAME_MODE_ECONOMIC, 1, 0, 7},  {GAME_MODE_ECONOMIC, 6, 0, 7},
+        {GAME_MODE_CUSTOM, 1, 2, 7},    {GAME_MODE_CUSTOM, 1, 3, 7},    {GAME_MODE_CUSTOM, 1, 0, 30},
+        {GAME_MODE_CUSTOM, 1, 1, 30},   {GAME_MODE_MULTIPLAYER, 3, 2, 30}, {GAME_MODE_TUTORIAL, 3, 0, 30},
+    };
+    for (const Case& c : cases) {
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = c.mission;
+        scenario_type = c.type;
+        reset_exclusion_radius();
+        EXPECT_EQ(g_lords_state.game.exclusion_radius, c.radius)
+            << "mode " << c.mode << " mission " << c.mission << " type " << c.type;
+    }
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 0;
+    scenario_type = 0;
 }
 
 TEST_F(PitchDitchesTest, ExclusionRadiusGrowsThroughEveryRadius) {

@@ -182,6 +182,31 @@ TEST_F(SectorMapTest, CastleLinksZoneAndStagingMarks) {
     EXPECT_EQ(map_->at(23, 20).staging_mark, 0);  // blocked
 }
 
+// A staging mark takes a sector just outside the castle zone with at most 8
+// blocked tiles, at most 4 tree tiles and at least 50 tiles.
+TEST_F(SectorMapTest, StagingMarksNeedAnOpenSectorOfFiftyTiles) {
+    struct Case {
+        int32_t blocked, trees, tiles, mark;
+    };
+    const Case cases[] = {{8, 4, 50, 1}, {9, 4, 50, 0}, {8, 5, 50, 0}, {8, 4, 49, 0}, {0, 0, 400, 1}};
+    for (const Case& c : cases) {
+        map_ = std::make_unique<SectorMap>();
+        // A castle sector; the zone reaches five sectors down the column,
+        // so the sixth lies just outside it.
+        for (int32_t sy = 10; sy <= 15; ++sy) map_->at(10, sy).tile_count = 100;
+        map_->at(10, 10).castle_mark = 1;
+        Sector& outside = map_->at(10, 16);
+        outside.tile_count = c.tiles;
+        outside.blocked_tiles = c.blocked;
+        outside.tree_tiles = c.trees;
+        map_->derive_sector_marks_second();
+        ASSERT_EQ(map_->at(10, 15).castle_zone, 1);
+        ASSERT_EQ(outside.castle_zone, 0);
+        EXPECT_EQ(outside.staging_mark, c.mark)
+            << "blocked " << c.blocked << " trees " << c.trees << " tiles " << c.tiles;
+    }
+}
+
 TEST_F(SectorMapTest, StagingListSortsByScoreKeepingScanOrderOnTies) {
     recount_all();
     // The force stands in sector (20, 20).

@@ -3,6 +3,7 @@
 // and the build preview's cycle.
 #include "buildings/build_undo.h"
 #include "buildings/buildings_fixture.h"
+#include "buildings/goods.h"
 #include "buildings/lords.h"
 #include "buildings/placement.h"
 #include "military/tribes.h"
@@ -12,6 +13,8 @@
 #include "world/terrain_damage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vk::test {
 namespace {
@@ -246,6 +249,40 @@ TEST_F(TerrainDamageTest, DestructionFollowsTheBuildingType) {
     EXPECT_EQ(at(platform).state, STRUCTURE_FREE);
     EXPECT_EQ(engine.ai_status, 110);
     EXPECT_EQ(engine.building, 0);
+}
+
+// A fallen oil smelter with pitch in stock burns where it stood: a fire of
+// strength 3 with up to 4 pitch, of strength 5 and smoke above that; without
+// pitch it is only marked for removal.
+TEST_F(TerrainDamageTest, AFallenOilSmelterBurnsByItsPitch) {
+    struct Case {
+        int32_t pitch, strength, smoke;
+    };
+    for (const Case& c : {Case{1, 3, 0}, Case{4, 3, 0}, Case{5, 5, 1}, Case{0, 0, 0}}) {
+        missile_table_reset();
+        const int32_t slot = stamp(BUILDING_OIL_SMELTER, 150, 150, 4, 10);
+        ASSERT_GT(slot, 0);
+        table.slots[slot].stock[GOOD_PITCH] = static_cast<int16_t>(c.pitch);
+        EXPECT_EQ(hit(150, 150, 10), 1);
+        int32_t strength = 0, smoke = 0;
+        for (int32_t i = 1; i < MISSILE_SLOTS; ++i) {
+            const Missile& f = g_missile_table.slots[i];
+            if (f.state == 0) continue;
+            if (f.kind == MISSILE_KIND_FIRE) strength = std::max<int32_t>(strength, f.fire_strength);
+            // The smoke of the larger fire stands at the smelter's own point.
+            if (f.kind == MISSILE_KIND_SMOKE && f.pos[0] == 150 * 8 + 16 && f.pos[1] == 150 * 8 + 16) ++smoke;
+        }
+        EXPECT_EQ(strength, c.strength) << "pitch " << c.pitch;
+        EXPECT_GE(smoke, c.smoke) << "pitch " << c.pitch;
+        if (c.pitch == 0) EXPECT_EQ(table.slots[slot].state, STRUCTURE_REMOVING);
+        else EXPECT_EQ(table.slots[slot].state, STRUCTURE_FREE) << "pitch " << c.pitch;
+        for (int32_t dy = 0; dy < 4; ++dy)
+            for (int32_t dx = 0; dx < 4; ++dx) {
+                m.building_id[tile(150 + dx, 150 + dy)] = 0;
+                m.tile_flags[tile(150 + dx, 150 + dy)] &= ~TILE_FOOTPRINT_SOLID;
+            }
+        table.slots[slot].state = STRUCTURE_FREE;
+    }
 }
 
 // The ruin of a fallen tower is nobody's building: it costs its owner

@@ -2,9 +2,11 @@
 // relabelling rule, dirty marks, stamps and the stepping check.
 #include "buildings/game_tick.h"
 #include "buildings/structures.h"
+#include "military/tribe_table.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "platform/core/random_table.h"
+#include "world/spaced_spots.h"
 #include "world/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,35 @@ protected:
         register_all_building_footprints();
     }
 };
+
+// Spaced formation spots from the last flood's queue. A flood from (200,
+// 200) queues the start (distance 1), then W, E, N (2), NW, NE (3), S (2),
+// SW, SE (3), ...: from the cursor the smallest distance whose difference
+// to the start's is a multiple of the spacing, the earliest on ties; none:
+// the start.
+TEST_F(TileSearcherTest, SpacedQueueTilesTakeTheNearestDistanceOfTheSpacing) {
+    s.flood_from(200, 200, -1, -1, 200, FLOOD_FRESH);
+    TribeTable& tt = g_tribe_table;
+    struct Case {
+        int32_t cursor, spacing, x, y, index;
+    };
+    const Case cases[] = {
+        {1, 1, 199, 200, 1},   // distance 2: the first queued, W
+        {1, 2, 199, 199, 4},   // distance 3: NW before NE
+        {5, 2, 201, 199, 5},   // from NE on: NE itself
+        {0, 2, 200, 200, 0},   // the start's own distance qualifies
+        {1, 999, 200, 200, 0}, // nothing that far: the start
+    };
+    for (const Case& c : cases) {
+        tt.spot_cursor = c.cursor;
+        const int32_t t = next_spaced_queue_tile(c.spacing);
+        EXPECT_EQ(t, tile(c.x, c.y)) << "cursor " << c.cursor << " spacing " << c.spacing;
+        EXPECT_EQ(tt.spot_x, c.x) << "cursor " << c.cursor << " spacing " << c.spacing;
+        EXPECT_EQ(tt.spot_y, c.y) << "cursor " << c.cursor << " spacing " << c.spacing;
+        EXPECT_EQ(tt.spot_cursor, c.index) << "cursor " << c.cursor << " spacing " << c.spacing;
+    }
+    tt.spot_cursor = 0;
+}
 
 TEST_F(TileSearcherTest, StepsReachNeighboursWithin16HeightUnits) {
     set_height(150, 150, 40);

@@ -10,6 +10,9 @@
 #include "buildings/structures.h"
 #include "platform/input/mouse.h"
 #include "support/scripted_host.h"
+#include "world/minimap.h"
+#include "world/moat_tiles.h"
+#include "world/vegetation.h"
 #include "ui/screens.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +288,116 @@ TEST_F(WorldRenderTest, TheSchematicViewColoursBuildingsByTheirClass) {
     g_world_map.schematic_view = g_world_map.full_height_lock = 0;
 }
 
+// In the schematic view a rock outcrop of more than one tile shows on its
+// cells the base frame of rock type (r AND 3) + 2 of its collection; a
+// one-tile rock keeps its picture.
+TEST_F(WorldRenderTest, TheSchematicViewShowsLargeRocksByTheirBaseFrames) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    WorldMap& m = g_world_map;
+    g_world_map.schematic_view = g_world_map.full_height_lock = 1;
+    const std::vector<uint16_t> empty = frame_at_centre(surface);
+    const int32_t t = tile_at(201, 197);
+    const uint32_t held_flags = m.tile_flags[t];
+    const int16_t held_id = m.plant_id[t];
+    Rock& rock = g_vegetation.rocks[7];
+    const Rock held_rock = rock;
+    rock = Rock{};
+    rock.status = 1, rock.collection = 56, rock.type = 6, rock.size = 2, rock.tile = t, rock.tile_x = 201,
+    rock.tile_y = 197, rock.frame = 481;
+    m.tile_flags[t] |= TILE_ROUGH_BLOCKING;
+    m.plant_id[t] = static_cast<int16_t>(2000 + 7);
+    // Base frames of rock types 2 to 5: 533, 537, 541, 465.
+    const int32_t base[4] = {533, 537, 541, 465};
+    // The fixture's rock cells are warm grey by type and turn.
+    int32_t size = 0, turn = 0;
+    const int32_t type = rock_frame_type(base[static_cast<uint16_t>(m.tile_random[t]) & 3], size, turn);
+    ASSERT_GE(type, 2);
+    const uint16_t cell = rgb555(120 + type * 5 + turn * 8, 110 + type * 3 + turn * 8, 100);
+    const std::vector<uint16_t> drawn = frame_at_centre(surface);
+    EXPECT_TRUE(shows_colour(drawn, cell));
+    EXPECT_FALSE(shows_colour(empty, cell));
+    rock.size = 1, rock.type = 2;
+    EXPECT_FALSE(shows_colour(frame_at_centre(surface), cell));
+    rock = held_rock;
+    m.tile_flags[t] = held_flags;
+    m.plant_id[t] = held_id;
+    g_world_map.schematic_view = g_world_map.full_height_lock = 0;
+}
+
+// A granary or armoury at work (its goods piled in the open) reaching up
+// to the mouse is the building under the mouse by the height scan alone;
+// idle, or of another type, it is left to the pixel test.
+TEST_F(WorldRenderTest, AGranaryOrArmouryAtWorkIsPickedByTheHeightScan) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    aim_camera(1, 800, 600, 0, 200, 196);
+    world_draw();
+    WorldMap& m = g_world_map;
+    WorldView& v = g_world_view;
+    const int32_t t = world_view_tile_at_point(400, 236);
+    // The building on every tile of the scan below the mouse tile.
+    std::vector<std::pair<int32_t, int16_t>> held_ids;
+    for (int32_t k = 1; k <= 262; ++k) {
+        const int32_t u = world_view_tile_at_point(400, 236 + k);
+        if (u == t || (m.tile_flags[u] & TILE_BORDER_MASK) != 0) continue;
+        if (std::find_if(held_ids.begin(), held_ids.end(), [&](const auto& p) { return p.first == u; }) !=
+            held_ids.end())
+            continue;
+        held_ids.emplace_back(u, m.building_id[u]);
+        m.building_id[u] = 6;
+    }
+    ASSERT_FALSE(held_ids.empty());
+    Structure& b = *g_structure_table.at(6);
+    const Structure held = b;
+    b.state = STRUCTURE_LIVE;
+    struct Case {
+        int16_t type, working;
+        int32_t picked;
+    };
+    for (const Case& c : {Case{19, 1, 6}, Case{11, 1, 6}, Case{19, 0, 0}, Case{11, 0, 0}, Case{22, 1, 0}}) {
+        b.type = c.type;
+        b.working = c.working;
+        v.building_under_mouse = 0;
+        v.chimp_under_mouse = 0;
+        world_pick_tile(400, 236);
+        EXPECT_EQ(v.building_under_mouse, c.picked) << "type " << c.type << " working " << c.working;
+    }
+    for (const auto& [u, id] : held_ids) m.building_id[u] = id;
+    b = held;
+}
+
+// The height scan looks 262 pixels below the mouse and no further: a wall
+// tall enough to reach the mouse from its first pixel 262 below is the wall
+// under the mouse; one whose first pixel lies 263 below is not seen.
+TEST_F(WorldRenderTest, TheHeightScanReachesTwoHundredSixtyTwoPixelsDown) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    aim_camera(1, 800, 600, 0, 200, 196);
+    WorldMap& m = g_world_map;
+    WorldView& v = g_world_view;
+    // A mouse point whose column enters a new tile exactly 263 pixels down.
+    int32_t py = -1;
+    for (int32_t y = 0; y < 40 && py < 0; ++y)
+        if (world_view_tile_at_point(400, y + 263) != world_view_tile_at_point(400, y + 262)) py = y;
+    ASSERT_GE(py, 0);
+    struct Case {
+        int32_t k;
+        bool seen;
+    };
+    for (const Case& c : {Case{262, true}, Case{263, false}}) {
+        const int32_t u = world_view_tile_at_point(400, py + c.k);
+        const uint32_t held_flags = m.tile_flags[u];
+        const uint8_t held_height = m.height[u];
+        m.tile_flags[u] |= TILE_WALL;
+        m.height[u] = 255;  // displayed 255: reaches the mouse from up to 263 below
+        world_pick_tile(400, py);
+        EXPECT_EQ(v.wall_under_mouse == u, c.seen) << "a wall first reached " << c.k << " pixels down";
+        m.tile_flags[u] = held_flags;
+        m.height[u] = held_height;
+    }
+}
+
 TEST_F(WorldRenderTest, TheCursorGhostIsDrawnAtTheMouseForOneFrameOnly) {
     ViewSurface surface;
     set_rotation_and_relight(0);
@@ -402,6 +515,144 @@ TEST_F(WorldRenderTest, AMoatUnderThePointerIsOwnForTheLocalLordsTeam) {
     }
     teams[2] = held_team;
     m.tile_flags[t] = held_flags;
+    m.moat_tiles.entries[3] = held_entry;
+    m.moat_tiles.high_water = held_high;
+}
+
+// On the unit-command page the radar stands in for the map: what the pointer
+// is over is the radar's tile, never what it last rested on over the map (a
+// wall, a building, a moat), so an order given on the radar is judged there.
+// Off the radar and off the view nothing is under the pointer; and no
+// building or person is picked under the panel, where the view is not shown.
+TEST_F(WorldRenderTest, TheRadarTileReplacesEveryPickOfTheMap) {
+    ViewSurface surface;
+    set_rotation_and_relight(0);
+    aim_camera(1, 800, 600, 0, 205, 198);
+    WorldMap& m = g_world_map;
+    WorldView& v = g_world_view;
+    const MoatTile held_entry = m.moat_tiles.entries[3];
+    const int32_t held_high = m.moat_tiles.high_water;
+    // Rest the pointer on the battlement wall over the map.
+    g_cursor_set.mouse_x = g_cursor_set.mouse_y = 0;
+    world_draw();
+    int32_t wall_point_x = -1, wall_point_y = -1;
+    for (int32_t py = 0; py < 472 && wall_point_x < 0; py += 2)
+        for (int32_t px = 0; px < 800 && wall_point_x < 0; px += 2) {
+            world_pick_tile(px, py);
+            if (v.wall_under_mouse != 0) wall_point_x = px, wall_point_y = py;
+        }
+    ASSERT_GE(wall_point_x, 0);
+    // What the map pick last left: the wall, and (as a moat of the local
+    // lord's and a building would leave them) the moat and building fields.
+    world_pick_tile(wall_point_x, wall_point_y);
+    const int32_t rested = v.wall_under_mouse;
+    ASSERT_NE(rested, 0);
+    v.target_own_moat = v.target_moat_marked = 1;
+    v.building_under_mouse = 9;
+
+    // The radar of the unit page: 126 pixels square at (571, 465), two map
+    // columns per pixel pair.
+    Minimap& radar = g_minimap;
+    radar.screen_x = 571, radar.screen_y = 465, radar.width = radar.height = 126;
+    // The window of the radar centred on the wall: its entry of the
+    // screen-order table gives its column and row pair.
+    const int32_t* order = g_screen_order.tile_order + tile_order_start(0);
+    int32_t entry = -1;
+    for (int32_t e = 0; e < 401 * 201 && entry < 0; ++e)
+        if (order[e] == rested) entry = e;
+    ASSERT_GE(entry, 0);
+    radar.scale = 2, radar.col_px = 2, radar.row_px = 1;
+    radar.first_col = entry % 401 - 63, radar.first_row = 2 * (entry / 401) - 126;
+    radar.pointer_over = 1;
+    v.radar_pointing = 1;
+    // Radar points (below the viewport) over plain ground and over the wall.
+    int32_t ground_x = -1, ground_y = -1, wall_x = -1, wall_y = -1;
+    for (int32_t dy = 10; dy < 126; ++dy)
+        for (int32_t dx = 0; dx < 126; ++dx) {
+            g_cursor_set.mouse_x = 571 + dx, g_cursor_set.mouse_y = 465 + dy;
+            int32_t x = -1, y = -1;
+            minimap_mouse_to_tile(x, y);
+            const int32_t t = tile_at(x, y);
+            if (t <= 0) continue;
+            if ((m.tile_flags[t] & TILE_WALL) != 0 && m.building_id[t] == 0 && wall_x < 0) wall_x = 571 + dx, wall_y = 465 + dy;
+            const uint32_t busy = TILE_WALL | TILE_WALL_PIECE | TILE_WATER | TILE_MOAT | TILE_MOAT_MARKED |
+                                  TILE_FOOTPRINT_SOLID | TILE_FOOTPRINT_OPEN | TILE_PITCH_DITCH | TILE_BORDER_MASK;
+            if ((m.tile_flags[t] & busy) == 0 && m.building_id[t] == 0 && find_moat_tile(m, t) == 0 && ground_x < 0)
+                ground_x = 571 + dx, ground_y = 465 + dy;
+        }
+    ASSERT_GE(ground_x, 0);
+    ASSERT_GE(wall_x, 0);
+
+    // The frame's pointer is where the pick looks.
+    auto pick_at = [&](int32_t px, int32_t py) {
+        g_cursor_set.mouse_x = px, g_cursor_set.mouse_y = py;
+        world_pick_tile(px, py);
+    };
+    auto radar_tile = [&](int32_t px, int32_t py) {
+        g_cursor_set.mouse_x = px, g_cursor_set.mouse_y = py;
+        int32_t x = -1, y = -1;
+        minimap_mouse_to_tile(x, y);
+        return tile_at(x, y);
+    };
+    // Plain ground on the radar: no wall, no building, no moat; the target
+    // is the radar's tile.
+    const int32_t ground = radar_tile(ground_x, ground_y);
+    pick_at(ground_x, ground_y);
+    EXPECT_EQ(v.mouse_in_view, 0);
+    EXPECT_EQ(v.wall_under_mouse, 0);
+    EXPECT_EQ(v.building_under_mouse, 0);
+    EXPECT_EQ(v.target_own_moat, 0);
+    EXPECT_EQ(v.target_moat_marked, 0);
+    EXPECT_EQ(v.target_enemy_moat, 0);
+    EXPECT_EQ(v.target_on_wall, 0);
+    EXPECT_EQ(v.target_tile, ground);
+    EXPECT_EQ(v.target_raw_tile, ground);
+    EXPECT_EQ(v.mouse_tile, ground);
+    EXPECT_EQ(tile_at(v.target_x, v.target_y), ground);
+    EXPECT_EQ(tile_at(v.mouse_tile_x, v.mouse_tile_y), ground);
+
+    // The wall on the radar is the wall under the pointer.
+    const int32_t wall = radar_tile(wall_x, wall_y);
+    pick_at(wall_x, wall_y);
+    EXPECT_EQ(v.wall_under_mouse, wall);
+    EXPECT_EQ(v.target_tile, wall);
+    EXPECT_EQ(v.target_on_wall, 1);
+
+    // A marked moat and a dug one on the radar, whoever's they are.
+    m.moat_tiles.entries[3] = MoatTile{ground, 0, 0, 2, {0, 0}, 2, 0, MOAT_MODE_DIG, 0};
+    m.moat_tiles.high_water = std::max(held_high, 4);
+    const uint32_t held_ground = m.tile_flags[ground];
+    m.tile_flags[ground] |= TILE_MOAT_MARKED;
+    pick_at(ground_x, ground_y);
+    EXPECT_EQ(v.target_moat_marked, 1);
+    EXPECT_EQ(v.target_enemy_moat, 0);
+    m.tile_flags[ground] = (held_ground | TILE_MOAT);
+    pick_at(ground_x, ground_y);
+    EXPECT_EQ(v.target_enemy_moat, 1);
+    EXPECT_EQ(v.target_moat_marked, 0);
+    EXPECT_EQ(v.target_own_moat, 0);
+    m.tile_flags[ground] = held_ground;
+
+    // Over the panel away from the radar (or on another page): nothing.
+    v.wall_under_mouse = rested;
+    v.target_moat_marked = 1;
+    v.radar_pointing = 0;
+    pick_at(wall_x, wall_y);
+    EXPECT_EQ(v.wall_under_mouse, 0);
+    EXPECT_EQ(v.target_tile, 0);
+    EXPECT_EQ(v.target_moat_marked, 0);
+
+    // The renderer's pixel test: over the view, not under the panel.
+    g_cursor_set.mouse_x = 400, g_cursor_set.mouse_y = 236;
+    world_draw();
+    EXPECT_GE(v.mouse_pixel, 0);
+    g_cursor_set.mouse_x = 400, g_cursor_set.mouse_y = 560;
+    world_draw();
+    EXPECT_EQ(v.mouse_pixel, -1);
+
+    radar.pointer_over = 0, radar.first_col = radar.first_row = 0;
+    radar.screen_x = radar.screen_y = radar.width = radar.height = 0;
+    g_cursor_set.mouse_x = g_cursor_set.mouse_y = 0;
     m.moat_tiles.entries[3] = held_entry;
     m.moat_tiles.high_water = held_high;
 }

@@ -6,9 +6,12 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
+#include "net/game_facts.h"
 #include "platform/input/mouse.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace vk {
 namespace {
@@ -134,6 +137,79 @@ TEST_F(WorldViewTest, ZoomKeepsThePointAtTheCentreOffset) {
     world_view_set_zoom(0);
     EXPECT_EQ(v.scroll_x + 32 * v.centre_columns, px);
     EXPECT_EQ(v.draw_columns, 30);
+}
+
+// The view's layouts as the game's table gives them, by panel (shown or
+// hidden), zoom and screen mode: draw columns and rows, the centre, the
+// centre tile's offset and the key scrolling's step, time and cap. The two
+// hidden zoomed-out layouts of modes 2 and 3 keep the offset they had.
+// The five draw buckets: delay 0 waits in the current bucket (drawn by the
+// fifth flush), delay 2 goes three buckets further (third flush), delay 1
+// four further (fourth flush); a bucket holds 500 entries and drops more.
+TEST_F(WorldViewTest, DrawBucketsDelayByTheirAheadAndHoldFiveHundred) {
+    DrawQueue& q = g_world_view.draw_queue;
+    struct Case {
+        int32_t delay, drawn_by_flush;
+    };
+    for (const Case& c : {Case{0, 5}, Case{2, 3}, Case{1, 4}}) {
+        draw_queue_reset();
+        draw_queue_add(-1, 0, 0, 1, 0, 0, c.delay);
+        int32_t queued = 0;
+        for (int32_t b = 1; b <= 5; ++b) queued += q.counts[b];
+        ASSERT_EQ(queued, 1) << "delay " << c.delay;
+        int32_t flush = 0;
+        while (queued > 0 && flush < 10) {
+            draw_queue_flush();
+            ++flush;
+            queued = 0;
+            for (int32_t b = 1; b <= 5; ++b) queued += q.counts[b];
+        }
+        EXPECT_EQ(flush, c.drawn_by_flush) << "delay " << c.delay;
+    }
+    draw_queue_reset();
+    for (int32_t i = 0; i < 501; ++i) draw_queue_add(-1, 0, 0, 1, 0, 0, 0);
+    EXPECT_EQ(q.counts[1], 500);
+    draw_queue_reset();
+}
+
+TEST_F(WorldViewTest, EveryLayoutOfTheTable) {
+    struct Row {
+        int32_t hidden, zoom, mode, columns, rows, centre_c, centre_r, dx, dy, step, ms, cap;
+    };
+    const Row rows[] = {
+        {0, 0, 1, 30, 63, 12, 40, 30, 7, 1, 20, 40},   {0, 0, 2, 37, 84, 15, 46, 40, 8, 1, 17, 52},
+        {0, 0, 3, 45, 116, 19, 52, 50, 8, 1, 15, 52},  {0, 0, 4, 25, 48, 10, 30, 30, 7, 1, 40, 20},
+        {0, 1, 1, 60, 126, 31, 68, 65, 6, 2, 10, 80},  {0, 1, 2, 74, 168, 36, 84, 78, 6, 3, 7, 100},
+        {0, 1, 3, 90, 232, 41, 94, 91, 6, 3, 5, 100},  {0, 1, 4, 50, 96, 25, 50, 30, 7, 1, 20, 40},
+        {1, 0, 1, 30, 79, 12, 40, 30, 8, 1, 20, 40},   {1, 0, 2, 37, 100, 15, 46, 35, 10, 1, 17, 52},
+        {1, 0, 3, 45, 132, 19, 52, 40, 12, 1, 15, 60}, {1, 0, 4, 25, 64, 10, 30, 30, 7, 1, 40, 20},
+        {1, 1, 1, 60, 158, 31, 68, 65, 6, 2, 10, 80},  {1, 1, 2, 74, 200, 36, 84, -1, -1, 3, 7, 100},
+        {1, 1, 3, 90, 264, 41, 94, -1, -1, 3, 5, 100}, {1, 1, 4, 50, 128, 25, 50, 30, 7, 1, 20, 40},
+    };
+    WorldView& v = g_world_view;
+    for (const Row& r : rows) {
+        g_display.screen_mode = r.mode;
+        g_game_facts.panel_hidden = r.hidden;
+        v.zoom = r.zoom;
+        v.centre_tile_dx = v.centre_tile_dy = -1;  // "unchanged" keeps this
+        world_view_set_viewport(800, 472);
+        const std::string what = "panel " + std::string(r.hidden ? "hidden" : "shown") + " zoom " +
+                                 std::to_string(r.zoom) + " mode " + std::to_string(r.mode);
+        EXPECT_EQ(v.draw_columns, r.columns) << what;
+        EXPECT_EQ(v.draw_rows, r.rows) << what;
+        EXPECT_EQ(v.centre_columns, r.centre_c) << what;
+        EXPECT_EQ(v.centre_rows, r.centre_r) << what;
+        if (r.dx >= 0) {
+            EXPECT_EQ(v.centre_tile_dx, r.dx) << what;
+            EXPECT_EQ(v.centre_tile_dy, r.dy) << what;
+        }
+        EXPECT_EQ(v.key_base_step, r.step) << what;
+        EXPECT_EQ(v.key_step_ms, r.ms) << what;
+        EXPECT_EQ(v.key_step_cap, r.cap) << what;
+    }
+    g_display.screen_mode = 1;
+    g_game_facts.panel_hidden = 0;
+    v.zoom = 0;
 }
 
 TEST_F(WorldViewTest, PointsPickTheTileOfTheirDiamondCell) {

@@ -21,6 +21,10 @@ void play_time_reminders();
 using HourSource = int32_t (*)();
 void set_hour_source(HourSource source);
 
+// The empty loading bar of start-up at the layout origin (ox, oy): a shade
+// over (ox + 231, oy + 486) to (ox + 569, oy + 514), outlined in black.
+void draw_loading_bar(int32_t ox, int32_t oy);
+
 // One frame of the main loop.
 void run_frame();
 // The main loop's turn when no message waits: the frame when it is due

@@ -117,8 +117,7 @@ void start_up(const char* command_line) {
         g_sprite_store.set_pool_clip_full();
         g_sprite_store.draw_pooled_image_clipped(loading, (d.width - pw) / 2, (d.height - ph) / 2);
     }
-    shade_rect(ox + 231, oy + 486, ox + 569, oy + 514, 20);
-    draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, d.ui_colours[COLOUR_BLACK]);
+    draw_loading_bar(ox, oy);
     d.present_frame(0);
 
     // The sound system opens the sound device before the first music plays;
@@ -217,6 +216,7 @@ void draw_frame() {
         g_game_facts.game_running = 1;
         world_draw();
         draw_overlays();
+        update_radar_pointing(0);  // the radar stands in for the map on the unit page
         world_pick_tile(g_cursor_set.mouse_x, g_cursor_set.mouse_y);
         hint_map_object_under_pointer();
         draw_drag_box();
@@ -306,6 +306,11 @@ void run_frame_when_due() {
 void break_frame_chain() { g_frames_chained = false; }
 
 void set_hour_source(HourSource source) { g_hour_source = source ? source : local_hour; }
+
+void draw_loading_bar(int32_t ox, int32_t oy) {
+    shade_rect(ox + 231, oy + 486, ox + 569, oy + 514, 20);
+    draw_rect_outline(ox + 231, oy + 486, ox + 569, oy + 514, g_display.ui_colours[COLOUR_BLACK]);
+}
 
 void play_time_reminders() {
     const uint32_t elapsed = host()->millis() - play_start_time;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace vk {
 
@@ -135,7 +136,8 @@ namespace {
 
 // Reads, checks, copies and converts one collection. On failure the record
 // stays cleared, the pool's fill mark stays and `reason` says why.
-bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size, const char*& reason) {
+bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size, const char*& reason,
+                     const char* name) {
     Gm1Header h;
     if (file_size < GM1_HEADER_BYTES || !source.read(&h, GM1_HEADER_BYTES)) {
         reason = "shorter than its header";
@@ -198,7 +200,12 @@ bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size
     }
     const uint64_t end = start + cursor;
 
-    // Every image's stream, shared ones through their own header.
+    // Every image's stream, shared ones through their own header. One image
+    // whose stream breaks its header's rules (lines that do not add up to
+    // its width, a token of another kind) is refused alone: it keeps no
+    // size, so it is drawn as nothing, and the rest of its collection
+    // stays. An image sharing a refused image's data is refused with it.
+    std::vector<uint8_t> refused(count, 0);
     for (size_t i = 0; i < count; ++i) {
         const size_t g = first + i;
         const uint64_t offset = s.image_offset[g], size = s.image_size[g];
@@ -206,9 +213,18 @@ bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size
             reason = "shared image reaches past the collection's data";
             return false;
         }
-        if (!check_image(h.data_type, s.image_header[g], s.pool + offset, static_cast<size_t>(size))) {
-            reason = "image stream does not match its header";
-            return false;
+        const bool shares_refused = (s.image_header[g].flags & GM1_SHARED_DATA) != 0 && i > 0 && refused[i - 1] != 0;
+        if (shares_refused ||
+            !check_image(h.data_type, s.image_header[g], s.pool + offset, static_cast<size_t>(size))) {
+            refused[i] = 1;
+            std::fprintf(stderr, "sprites: %s frame %zu refused: %s; drawn as nothing\n", name, i + 1,
+                         shares_refused ? "it shares a refused frame's data" : "its stream does not match its header");
+            Gm1ImageHeader& ih = s.image_header[g];
+            ih.width = ih.height = 0;
+            ih.has_upright = 0;
+            ih.part_height = 0;
+            ih.upright_width = 0;
+            s.image_size[g] = 0;
         }
     }
 
@@ -219,7 +235,8 @@ bool load_collection(SpriteStore& s, int32_t c, Source& source, size_t file_size
         if (h.data_type == GM1_INDEXED) s.convert_palettes_565(c);
         for (size_t i = 0; i < count; ++i) {
             const size_t g = first + i;
-            if ((s.image_header[g].flags & GM1_SHARED_DATA) == 0) s.convert_image_565(c, static_cast<int32_t>(g));
+            if ((s.image_header[g].flags & GM1_SHARED_DATA) == 0 && refused[i] == 0)
+                s.convert_image_565(c, static_cast<int32_t>(g));
         }
     }
     s.pool_used = static_cast<uint32_t>(end);
@@ -248,7 +265,7 @@ bool SpriteStore::load_gm1_bytes(int32_t collection, const uint8_t* bytes, size_
     collection_first_image[collection] = static_cast<uint32_t>(next_image);
     MemorySource source(bytes, bytes ? size : 0);
     const char* reason = "";
-    if (load_collection(*this, collection, source, bytes ? size : 0, reason)) return true;
+    if (load_collection(*this, collection, source, bytes ? size : 0, reason, what)) return true;
     std::fprintf(stderr, "sprites: %s refused: %s\n", what, reason);
     return false;
 }
@@ -274,7 +291,9 @@ bool SpriteStore::load_gm1(int32_t collection, const char* name) {
     } else {
         FileSource source;
         const char* reason = "";
-        ok = load_collection(*this, collection, source, static_cast<size_t>(f.file_size()), reason);
+        char shown[GM1_NAME_SIZE + 16];
+        std::snprintf(shown, sizeof shown, "gm\\%s", file);
+        ok = load_collection(*this, collection, source, static_cast<size_t>(f.file_size()), reason, shown);
         if (!ok) std::fprintf(stderr, "sprites: gm\\%s refused: %s\n", file, reason);
     }
     draw_load_progress(collection, load_progress_total);

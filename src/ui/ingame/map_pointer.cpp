@@ -358,7 +358,11 @@ void update_radar_pointing(int32_t) {
     const ScreenState& s = g_screen_state;
     const bool unit_page = s.screen == SCREEN_GAME && s.sub_screen == PANEL_UNIT_COMMANDS;
     const int32_t x = g_display.layout_x + RADAR_X, y = g_display.layout_y + RADAR_Y;
-    g_map_pointer.radar_pointing = unit_page && point_in_rect(x, y, RADAR_SIZE, RADAR_SIZE) ? 1 : 0;
+    const bool over = point_in_rect(x, y, RADAR_SIZE, RADAR_SIZE);
+    g_map_pointer.radar_pointing = unit_page && over ? 1 : 0;
+    // The radar answers for the tile under the pointer while hovered on the
+    // game view.
+    g_minimap.pointer_over = s.screen == SCREEN_GAME && over ? 1 : 0;
     // The selection's pointer tests read the radar's tile from the view.
     WorldView& v = g_world_view;
     v.radar_pointing = g_map_pointer.radar_pointing;
@@ -480,7 +484,8 @@ void map_pointer_dispatch(int32_t) {
         m.start_height_view_change(3);
         if (tutorial) tutorial_count_action(TUTORIAL_COUNT_FLATTEN);
     } else if (action == GESTURE_PULL_DOWN_PARTIAL || (!c.right_held && !flat_key)) {
-        m.start_height_view_change(2);
+        // Back to the full heights, animated.
+        m.start_height_view_change(4);
         if (tutorial) tutorial_count_action(TUTORIAL_COUNT_HEIGHTS_BACK);
     }
     if (action == GESTURE_ROTATION_CHANGED) {

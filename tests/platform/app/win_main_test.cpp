@@ -12,7 +12,11 @@
 #include "support/scripted_host.h"
 #include "ui/screens.h"
 
+#include "platform/sprites/shade_table.h"
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <algorithm>
 #include <cstdlib>
@@ -196,6 +200,23 @@ protected:
     }
 };
 
+// Start-up's empty loading bar: outlined in black from (ox + 231, oy + 486)
+// to (ox + 569, oy + 514), shaded inside, the screen untouched around it.
+TEST_F(FrameTest, TheLoadingBarStandsWhereStartUpDrawsIt) {
+    Display& d = g_display;
+    std::fill(d.back_pixels, d.back_pixels + d.width * d.height, uint16_t{0x7FFF});
+    const int32_t ox = 0, oy = 0;
+    draw_loading_bar(ox, oy);
+    auto at = [&](int32_t x, int32_t y) { return d.back_pixels[y * d.width + x]; };
+    const uint16_t black = d.ui_colours[COLOUR_BLACK];
+    for (const auto& [x, y] : {std::pair{231, 486}, {569, 514}, {231, 514}, {569, 486}, {400, 486}, {231, 500}})
+        EXPECT_EQ(at(ox + x, oy + y), black) << x << "," << y;
+    // Shaded inside at level 20.
+    EXPECT_EQ(at(ox + 400, oy + 500), shade_pixel(0x7FFF, 20, d.pixel_format == PIXEL_FORMAT_565));
+    for (const auto& [x, y] : {std::pair{230, 500}, {570, 500}, {400, 485}, {400, 515}})
+        EXPECT_EQ(at(ox + x, oy + y), 0x7FFF) << x << "," << y;
+}
+
 TEST_F(FrameTest, OwedTicksRunAndTheirCostIsMeasured) {
     g_frame_timer.elapsed = 100;  // the last frame took 100 ms: four intervals owed
     host_.millis_step = 20;       // the ticks take 20 ms between the two clock reads
@@ -297,6 +318,40 @@ TEST(TickPacing, OwedTicksFollowTheAccumulator) {
 
 int32_t hour_of_one() { return 1; }
 int32_t hour_of_noon() { return 12; }
+int32_t g_test_hour = 0;
+int32_t hour_of_test() { return g_test_hour; }
+
+// The reminders' table as the game states it: two hours, four hours, one
+// hour past midnight (hours 0 and 1) and one hour in the early morning
+// (hours 2 to 5); each plays only once its time is strictly exceeded and
+// its hours hold. The other reminders stand as played, so each case hears
+// only its own.
+TEST_F(WinMainTest, EachPlayTimeReminderHasItsTimeAndHours) {
+    struct Case {
+        int32_t flag;
+        uint32_t elapsed;
+        int32_t hour;
+        int32_t plays;
+    };
+    const Case cases[] = {
+        {0, 7200000, 12, 0},  {0, 7200001, 12, 1},  {1, 14400000, 12, 0}, {1, 14400001, 12, 1},
+        {4, 3600000, 1, 0},   {4, 3600001, 1, 1},   {4, 3600001, 0, 1},   {4, 3600001, 2, 0},
+        {5, 3600000, 3, 0},   {5, 3600001, 2, 1},   {5, 3600001, 5, 1},   {5, 3600001, 6, 0},
+        {5, 3600001, 1, 0},
+    };
+    set_hour_source(hour_of_test);
+    for (const Case& c : cases) {
+        std::fill(std::begin(reminder_flags), std::end(reminder_flags), 1);
+        reminder_flags[c.flag] = 0;
+        play_start_time = 100;
+        host_.clock_ms = 100 + c.elapsed;
+        g_test_hour = c.hour;
+        play_time_reminders();
+        EXPECT_EQ(reminder_flags[c.flag], c.plays) << "flag " << c.flag << " at " << c.elapsed << " ms, hour " << c.hour;
+    }
+    set_hour_source(nullptr);
+    std::fill(std::begin(reminder_flags), std::end(reminder_flags), 0);
+}
 
 TEST_F(WinMainTest, PlayTimeRemindersPlayOnceWhenDue) {
     host_.clock_ms = 100;

@@ -92,12 +92,14 @@ TEST_F(DisplayTest, ColourTableFollowsThePixelFormat) {
     EXPECT_EQ(d.pixel_format, PIXEL_FORMAT_555);
     EXPECT_EQ(d.ui_colours[COLOUR_RED], 0xFC00);
     EXPECT_EQ(d.ui_colours[COLOUR_KEY], 0x7C1F);
+    EXPECT_EQ(d.ui_colours[COLOUR_GOLD], 0x7307);
     EXPECT_EQ(d.ui_colours[COLOUR_SILVER], (192 >> 3) << 10 | (192 >> 3) << 5 | (192 >> 3));
     d.shutdown_display();
     create(PIXEL_FORMAT_565);
     EXPECT_EQ(d.ui_colours[COLOUR_GREEN], 0x07C0);
     EXPECT_EQ(d.ui_colours[COLOUR_WHITE], 0xFFFF);
     EXPECT_EQ(d.ui_colours[COLOUR_KEY], 0xF81F);
+    EXPECT_EQ(d.ui_colours[COLOUR_GOLD], 0xC607);
     EXPECT_EQ(d.ui_colours[COLOUR_PARCHMENT], (215 >> 3) << 11 | (210 >> 2) << 5 | (164 >> 3));
 }
 
@@ -195,6 +197,40 @@ TEST_F(DisplayTest, ViewModesCopyTheViewAndThePanelStrip) {
         EXPECT_EQ(shown_at(400, d.height - 1), c.bottom_row) << c.view_mode << "/" << c.request;
     }
     g_world_view = WorldView{};
+}
+
+// The minimap presents: request 3 copies the panel minimap (ox + 571,
+// oy + 465) to (ox + 697, oy + 591) from the back surface, request 4 the
+// editor minimap (ox + 664, oy + 464) to (ox + 792, oy + 592); outside them
+// the view shows. Right and bottom edges are exclusive.
+TEST_F(DisplayTest, TheMinimapPresentsCopyTheirRectangleOfTheBackSurface) {
+    create();
+    host_.desk = {1280, 1024, 16};
+    d.change_display_mode(0, 2);
+    d.app_active = 1;
+    const int32_t ox = 112, oy = 168;
+    d.layout_x = ox;
+    d.layout_y = oy;
+    d.view_origin_x = d.view_origin_y = 0;
+    struct Case {
+        int32_t request, left, top, right, bottom;
+    };
+    for (const Case& c : {Case{3, 571, 465, 697, 591}, Case{4, 664, 464, 792, 592}}) {
+        fill_back(0x00AA);
+        std::fill(d.view_pixels, d.view_pixels + VIEW_PITCH * VIEW_HEIGHT, uint16_t{0x0BBB});
+        host_.clock_ms += 20;
+        d.view_mode = 2;
+        d.present_request = c.request;
+        d.present_frame(0);
+        const int32_t l = ox + c.left, t = oy + c.top, r = ox + c.right, b = oy + c.bottom;
+        EXPECT_EQ(shown_at(l, t), 0x00AA) << c.request;
+        EXPECT_EQ(shown_at(r - 1, b - 1), 0x00AA) << c.request;
+        EXPECT_EQ(shown_at(l - 1, t), 0x0BBB) << c.request;
+        EXPECT_EQ(shown_at(l, t - 1), 0x0BBB) << c.request;
+        EXPECT_EQ(shown_at(r, b - 1), 0x0BBB) << c.request;
+        EXPECT_EQ(shown_at(r - 1, b), 0x0BBB) << c.request;
+    }
+    d.layout_x = d.layout_y = 0;
 }
 
 TEST_F(DisplayTest, LargestModeStaysInsideTheViewSurface) {

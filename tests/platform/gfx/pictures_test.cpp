@@ -325,6 +325,62 @@ TEST_P(PicturesTest, PanelRectangleSets) {
     EXPECT_EQ(copied, 482 * 67 + 149 * 16);
 }
 
+// The ten panel rectangle sets as the game lays them out (x, y, width,
+// height in the 800x600 layout; x = -2: the rest only outside 800x600). At
+// 1024x768 every rectangle of a set is copied, at 800x600 those before the
+// marker: exactly their pixels, nothing else.
+TEST_P(PicturesTest, EveryPanelRectangleSetCopiesItsRectangles) {
+    struct R {
+        int x, y, w, h;
+    };
+    const std::vector<std::vector<R>> sets = {
+        {{0, 457, 15, 15}, {547, 456, 164, 16}, {728, 407, 72, 65}, {519, 469, 30, 3}, {513, 464, 33, 8}, {-2, 0, 0, 0},
+         {800, 417, 22, 55}},
+        {{0, 431, 16, 15}, {0, 446, 562, 26}, {518, 430, 44, 16}, {547, 456, 164, 16}, {728, 407, 72, 65},
+         {519, 469, 30, 3}, {-2, 0, 0, 0}, {800, 417, 22, 55}},
+        {{0, 440, 13, 32}, {13, 452, 62, 20}, {75, 443, 161, 29}, {236, 451, 407, 21}, {643, 434, 14, 38},
+         {657, 455, 143, 17}, {656, 437, 144, 18}, {706, 410, 94, 27}},
+        {{0, 405, 562, 67}, {562, 456, 149, 16}, {728, 407, 72, 65}, {-2, 0, 0, 0}, {800, 417, 22, 55},
+         {-49, 464, 57, 8}, {869, 461, 36, 11}},
+        {{0, 445, 800, 27}, {728, 407, 72, 65}, {-2, 0, 0, 0}, {800, 417, 22, 55}, {-49, 464, 57, 8}, {869, 461, 36, 11}},
+        {{0, 457, 15, 15}, {547, 456, 164, 16}, {706, 410, 94, 62}, {519, 469, 30, 3}, {513, 464, 33, 8}},
+        {{0, 431, 16, 15}, {0, 446, 562, 26}, {518, 430, 44, 16}, {547, 456, 164, 16}, {706, 410, 94, 62},
+         {519, 469, 30, 3}},
+        {{0, 405, 562, 67}, {562, 456, 149, 16}, {706, 410, 94, 62}, {-2, 0, 0, 0}, {-49, 464, 57, 8}, {869, 461, 36, 11}},
+        {{0, 445, 800, 27}, {706, 410, 94, 62}, {-2, 0, 0, 0}, {-49, 464, 57, 8}, {869, 461, 36, 11}},
+        {{0, 457, 15, 15}, {547, 456, 164, 16}, {706, 456, 94, 16}, {519, 469, 30, 3}, {513, 464, 33, 8}},
+    };
+    g_display.view_origin_x = g_display.view_origin_y = 0;
+    for (const int mode : {2, 1}) {
+        fx->host_.desk = {1280, 1024, 16};
+        g_display.change_display_mode(0, mode);
+        g_display.layout_x = g_display.game_origin_x;
+        g_display.layout_y = g_display.game_origin_y;
+        const int ox = g_display.layout_x, oy = g_display.layout_y, w = g_display.width, h = g_display.height;
+        for (size_t k = 0; k < sets.size(); ++k) {
+            std::vector<uint8_t> wanted(static_cast<size_t>(w) * h, 0);
+            for (const R& r : sets[k]) {
+                if (r.x == -2) {
+                    if (mode == 1) break;
+                    continue;
+                }
+                for (int y = oy + r.y; y < oy + r.y + r.h; ++y)
+                    for (int x = ox + r.x; x < ox + r.x + r.w; ++x)
+                        if (x >= 0 && x < w && y >= 0 && y < h) wanted[static_cast<size_t>(y) * w + x] = 1;
+            }
+            fx->clear(0);
+            std::fill_n(g_display.back_pixels, w * h, uint16_t{0x0101});
+            s->select_saved_rect_set(static_cast<int32_t>(k));
+            s->copy_rect_set_to_view_buffer();
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) wrong += (view(x, y) == 0x0101) != (wanted[static_cast<size_t>(y) * w + x] != 0);
+            EXPECT_EQ(wrong, 0) << "set " << k + 1 << " in mode " << mode;
+        }
+    }
+    s->clear_saved_rect_set();
+}
+
 TEST_P(PicturesTest, ImageFileExists) {
     put("gfx/here.tgx", flat(1, 1));
     put("gfx/empty.tgx", "");

@@ -169,6 +169,22 @@ TEST_F(Shapes, BevelledBoxes) {
     EXPECT_EQ(back(100, 130), halved);
 }
 
+// Corner 22: rows inset 22, 19, 16, 14, 13, 11, 10, 9, 8, 7, 6, 5, 5, 4, 3,
+// 3, 2, 2, 2, 1, 1, 1 from each end, left and right alike.
+TEST_F(Shapes, BevelledBoxesOfCorner22) {
+    const int insets[22] = {22, 19, 16, 14, 13, 11, 10, 9, 8, 7, 6, 5, 5, 4, 3, 3, 2, 2, 2, 1, 1, 1};
+    p.draw_bevel_box(10, 10, 110, 70, INK, 22);  // 61 rows
+    for (int r = 0; r < 22; ++r) {
+        for (const int y : {10 + r, 70 - r}) {
+            EXPECT_EQ(back(10 + insets[r], y), INK) << "row " << r << " at " << y;
+            EXPECT_EQ(back(10 + insets[r] - 1, y), 0) << "row " << r << " at " << y;
+            EXPECT_EQ(back(110 - insets[r], y), INK) << "row " << r << " at " << y;
+            EXPECT_EQ(back(110 - insets[r] + 1, y), 0) << "row " << r << " at " << y;
+        }
+    }
+    EXPECT_EQ(back(10, 40), INK);  // the middle rows are whole
+}
+
 TEST_F(Shapes, ShadeAndDitherStayOnTheSurface) {
     fx.clear(0xFFFF);
     p.shade_rect(-10, -10, 3, 2, 16);

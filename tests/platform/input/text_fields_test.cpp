@@ -37,6 +37,27 @@ TEST_F(TextFields, StartingValues) {
     EXPECT_STREQ(f->text_field_text(16), "");
 }
 
+// The sixteen fields as the game sets them up: font, maximum length, pixel
+// width and starting text.
+TEST_F(TextFields, TheFieldTableAsSetUp) {
+    struct Row {
+        int32_t font, max_length, width;
+        const char* text;
+    };
+    const Row rows[16] = {
+        {17, 256, 315, ""},  {18, 32, 200, "Campaign name string"}, {18, 32, 180, ""}, {18, 32, 180, "Game load string"},
+        {19, 249, 400, "   "}, {17, 15, 200, ""}, {17, 5, 200, ""},  {17, 15, 200, ""},
+        {0, 0, 0, ""},       {17, 2, 20, ""},   {18, 4, 60, "1066"}, {18, 4, 60, "1066"},
+        {18, 4, 60, ""},     {18, 4, 60, ""},   {18, 99, 385, ""},   {18, 32, 180, ""},
+    };
+    for (int32_t n = 0; n < 16; ++n) {
+        EXPECT_EQ(f->fonts[n], rows[n].font) << "field " << n;
+        EXPECT_EQ(f->max_lengths[n], rows[n].max_length) << "field " << n;
+        EXPECT_EQ(f->pixel_widths[n], rows[n].width) << "field " << n;
+        EXPECT_STREQ(f->text_field_text(n), rows[n].text) << "field " << n;
+    }
+}
+
 // Each field takes its own characters: digits only in 6 and 7, digits and
 // "." in 5, file-name characters in 2 and 3, the default set elsewhere.
 TEST_F(TextFields, Filters) {

@@ -376,6 +376,66 @@ TEST_F(AmbienceTest, WindWaitsForAGustAndChoicesLeaveTheRandomTableAlone) {
     EXPECT_EQ(director_->channel_one.kind, 4);
 }
 
+// A frame's levels from its counters: each level is its counter but water
+// (/ 32), plants (/ 4), the stream (/ 16) and birds (/ 2); the waterfall is
+// 100 above one count, else 0; above 99 a level stays 99, but fire's 101.
+TEST_F(AmbienceTest, LevelsFromTheFramesCounters) {
+    struct Case {
+        int32_t source, counts, level;
+    };
+    const Case cases[] = {
+        {1, 40, 40},    {1, 150, 99},  {2, 32 * 5, 5},  {2, 32 * 120, 99}, {3, 99, 99},   {3, 100, 99},
+        {4, 4 * 7, 7},  {4, 4 * 150, 99}, {5, 50, 50},   {5, 99, 99},       {5, 100, 101}, {5, 400, 101},
+        {6, 1, 0},      {6, 2, 100},   {6, 300, 100},   {7, 16 * 3, 3},    {7, 16 * 120, 99},
+        {8, 2 * 9, 9},  {8, 2 * 120, 99},
+    };
+    for (const Case& c : cases) {
+        count(c.source, c.counts);
+        frame();
+        EXPECT_EQ(director_->levels[c.source], c.level) << "source " << c.source << " counted " << c.counts;
+        EXPECT_EQ(director_->ambient_counters[c.source], 0);
+        sound_->stop_stream(1);
+        sound_->stop_stream(2);
+        director_->channel_one.kind = director_->channel_two.kind = -1;
+        director_->channel_one.fade_state = director_->channel_two.fade_state = 0;
+    }
+}
+
+// The first channel waits for 300 units of silence before a new loop, but
+// wind (level from the plants, with a gust) comes after 150.
+TEST_F(AmbienceTest, WindNeedsOnlyHalfTheSilence) {
+    g_vegetation.gust_fast = 1;
+    struct Case {
+        float silence_before;  // one 16 ms frame adds one unit
+        int32_t starts;
+    };
+    for (const Case& c : {Case{148.0f, 0}, Case{149.0f, 1}, Case{298.0f, 1}}) {
+        director_->channel_one.kind = -1;
+        director_->channel_one.fade_state = 0;
+        frame();  // the clock of the last frame: the next adds 16 ms, one unit
+        director_->channel_one.silence = c.silence_before;
+        count(AMBIENT_PLANTS, 4 * 50);
+        frame();
+        EXPECT_EQ(director_->channel_one.kind == 4, c.starts != 0) << "silence " << c.silence_before + 1;
+        sound_->stream_flags[1] = 1;
+        sound_->stop_stream(1);
+    }
+    // Any other loop (the sea) waits for the whole 300.
+    g_vegetation.gust_fast = 0;
+    for (const Case& c : {Case{298.0f, 0}, Case{299.0f, 1}}) {
+        director_->channel_one.kind = -1;
+        director_->channel_one.fade_state = 0;
+        frame();  // the clock of the last frame: the next adds 16 ms, one unit
+        director_->channel_one.silence = c.silence_before;
+        count(AMBIENT_WATER, 32 * 50);
+        frame();
+        EXPECT_EQ(director_->channel_one.kind == 2, c.starts != 0) << "silence " << c.silence_before + 1;
+        sound_->stream_flags[1] = 1;
+        sound_->stop_stream(1);
+    }
+    director_->channel_one.kind = -1;
+}
+
 TEST_F(AmbienceTest, NothingIsCountedWhileTheGameIsPaused) {
     game_paused = 1;
     count(AMBIENT_FIRE, 5);

@@ -171,6 +171,28 @@ TEST_F(SpeechLinesTest, VictoryLinesRunInTurnOrOnlyTheSeventh) {
     EXPECT_EQ(last(), "");
 }
 
+// Missions 10, 12, 15, 18 and 21 hear only line 7 at the end of a battle,
+// as a lord without a campground or without his person does; their
+// neighbours run through 6, 7 and 8.
+TEST_F(SpeechLinesTest, FiveMissionsHearOnlyTheSeventhVictoryLine) {
+    g_lord_records[1].key_buildings[KEY_BUILDING_CAMPGROUND].slot = 4;
+    g_lord_records[1].lord_chimp = 12;
+    struct Case {
+        int32_t mission;
+        bool quiet;
+    };
+    const Case cases[] = {{9, false},  {10, true},  {11, false}, {12, true},  {13, false}, {14, false}, {15, true},
+                          {16, false}, {17, false}, {18, true},  {19, false}, {20, false}, {21, true},  {22, false}};
+    for (const Case& c : cases) {
+        g_game_facts.mission = c.mission;
+        director_->victory_counter = 0;
+        director_->play_victory_line();
+        EXPECT_EQ(last(), c.quiet ? "general_victory7.wav" : "general_victory6.wav") << "mission " << c.mission;
+    }
+    g_lord_records[1].key_buildings[KEY_BUILDING_CAMPGROUND].slot = 0;
+    g_lord_records[1].lord_chimp = 0;
+}
+
 TEST_F(SpeechLinesTest, NetworkWarningNeedsAMinuteWithoutHits) {
     director_->warn_at_most_every_minute();  // single player: never
     EXPECT_EQ(last(), "");

@@ -25,6 +25,13 @@ Gm1File three_images() {
     return f;
 }
 
+// The lords' palette numbers as the game starts: slots 0 to 8 take palettes
+// 0, 1, 3, 4, 2, 6, 5, 7, 8; the defaults a load copies back are the same.
+TEST(LordPalette, StartsInTheGamesOrder) {
+    const int32_t order[9] = {0, 1, 3, 4, 2, 6, 5, 7, 8};
+    for (int32_t slot = 0; slot < 9; ++slot) EXPECT_EQ(LORD_PALETTE_DEFAULT[slot], order[slot]) << "slot " << slot;
+}
+
 class Gm1LoaderTest : public test::ScratchFolder, public ::testing::WithParamInterface<uint32_t> {
 protected:
     std::unique_ptr<SpriteFixture> fx;
@@ -272,7 +279,6 @@ TEST_P(Gm1LoaderTest, HostileFilesLoadAsEmpty) {
     auto image_flags = [&](int image, uint8_t v) {
         return [=](std::vector<uint8_t>& b) { b[headers + 16 * image + 15] = v; };
     };
-    auto data_byte = [&](size_t at, uint8_t v) { return [=](std::vector<uint8_t>& b) { b[headers + 48 + at] = v; }; };
     struct Case {
         const char* what;
         Edit edit;
@@ -304,12 +310,6 @@ TEST_P(Gm1LoaderTest, HostileFilesLoadAsEmpty) {
              image_flags(2, GM1_SHARED_DATA)(b);
              image_field(2, 8, 1)(b);
          }},
-        {"negative width", image_field(1, 0, -2)},
-        {"line wider than the image", image_field(1, 0, 1)},
-        {"line narrower than the image", image_field(1, 0, 3)},
-        {"more lines than the data", image_field(2, 2, 2)},
-        {"token kind 0x60", data_byte(0, 0x61)},
-        {"literal run past the image", data_byte(6, 0x1F)},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = three_images().bytes();
@@ -331,6 +331,54 @@ TEST_P(Gm1LoaderTest, HostileFilesLoadAsEmpty) {
     // The unedited file loads, so every case above failed for its own fault.
     put("gm/bad.gm1", as_string(three_images().bytes()));
     EXPECT_TRUE(s->load_gm1(1, "bad"));
+}
+
+// One image whose stream breaks its header's rules (its lines do not add up
+// to its width, it runs past its data, it holds a token of another kind) is
+// refused alone: one line names the file and the frame, the frame is drawn
+// as nothing, and the other frames of the collection load and draw.
+TEST_P(Gm1LoaderTest, AnImageThatBreaksItsHeaderIsRefusedAlone) {
+    using Edit = std::function<void(std::vector<uint8_t>&)>;
+    const size_t headers = GM1_HEADER_BYTES + 24;
+    auto image_field = [&](int image, size_t field, int16_t v) {
+        return [=](std::vector<uint8_t>& b) { std::memcpy(b.data() + headers + 16 * image + field, &v, 2); };
+    };
+    auto data_byte = [&](size_t at, uint8_t v) { return [=](std::vector<uint8_t>& b) { b[headers + 48 + at] = v; }; };
+    struct Case {
+        const char* what;
+        Edit edit;
+        int32_t frame;  // the frame refused, from 1
+    };
+    const Case cases[] = {
+        {"negative width", image_field(1, 0, -2), 2},
+        {"line wider than the image", image_field(1, 0, 1), 2},
+        {"line narrower than the image", image_field(1, 0, 3), 2},
+        {"more lines than the data", image_field(2, 2, 2), 3},
+        {"token kind 0x60", data_byte(0, 0x61), 1},
+        {"literal run past the image", data_byte(6, 0x1F), 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = three_images().bytes();
+        c.edit(bytes);
+        put("gm/bad.gm1", as_string(bytes));
+        s->pool_used = 0;
+        s->next_image = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(s->load_gm1(1, "bad")) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s->frame_count(1), 3) << c.what;
+        const std::string named = "gm\\bad.gm1 frame " + std::to_string(c.frame) + " refused";
+        EXPECT_NE(err.find(named), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what;
+        for (int32_t frame = 1; frame <= 3; ++frame) {
+            const int32_t image = s->image_index(1, frame);
+            const bool bad = frame == c.frame;
+            EXPECT_EQ(s->image_bytes(image) == 0, bad) << c.what << " frame " << frame;
+            fx->clear(SpriteFixture::BACKGROUND);
+            s->draw_image(1, frame, 10, 10);
+            EXPECT_EQ(SpriteFixture::changed_view() == 0, bad) << c.what << " frame " << frame;
+        }
+    }
 }
 
 TEST_P(Gm1LoaderTest, TileAndPalettisedStreamsAreCheckedToo) {
@@ -357,10 +405,18 @@ TEST_P(Gm1LoaderTest, TileAndPalettisedStreamsAreCheckedToo) {
     negative_raw.add(-2, 1, std::vector<uint8_t>(4, 0x1F));
     Gm1File pool_full;
     pool_full.add(2, 1, Rle().lit({1, 1}).eol().bytes);
+    // Each breaks its only frame, which is refused alone: drawn as nothing.
     for (const Gm1File* f : {&short_tile, &bad_upright, &long_line, &odd_raw, &negative_raw}) {
+        const uint32_t used = s->pool_used;
+        const int32_t next = s->next_image;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(s->load_gm1_bytes(3, f->bytes().data(), f->bytes().size()));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+        EXPECT_TRUE(s->load_gm1_bytes(3, f->bytes().data(), f->bytes().size()));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("frame 1 refused"), std::string::npos);
+        EXPECT_EQ(s->frame_count(3), 1);
+        EXPECT_EQ(s->image_bytes(s->image_index(3, 1)), 0u);
+        EXPECT_EQ(s->image_info(s->image_index(3, 1))->height, 0);
+        s->pool_used = used;
+        s->next_image = next;
     }
     s->pool_used = static_cast<uint32_t>(s->pool_size - 5);
     testing::internal::CaptureStderr();

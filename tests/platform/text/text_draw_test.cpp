@@ -26,6 +26,32 @@ protected:
     static int runs(int y) { return TextFixture::runs(y); }
 };
 
+// The five fonts as set up: collection 87, glyph kind 1, spacing 1, the
+// n-th block of the collection's glyphs for font 15 + n, and per font the
+// baseline, the size and the blank of the game's table; the wrap advance is
+// size x 38 / 32 and a line feed moves baseline + baseline / 3.
+TEST_F(TextDraw, TheFiveFontsAsSetUp) {
+    struct Row {
+        int32_t font, block, baseline, size, blank, wrap_advance, feed_advance;
+    };
+    const Row rows[] = {
+        {15, 0, 32, 46, 5, 54, 42}, {16, 1, 22, 32, 5, 38, 29}, {17, 2, 18, 27, 4, 32, 24},
+        {18, 3, 13, 20, 3, 23, 17}, {19, 4, 10, 16, 3, 19, 13},
+    };
+    for (const Row& r : rows) {
+        const FontRecord& f = t.fonts[r.font];
+        EXPECT_EQ(f.glyph_collection, 87) << r.font;
+        EXPECT_EQ(f.glyph_kind, 1) << r.font;
+        EXPECT_EQ(f.glyph_spacing, 1) << r.font;
+        EXPECT_EQ(f.first_frame_offset, r.block * TextFixture::GLYPHS) << r.font;
+        EXPECT_EQ(f.baseline, r.baseline) << r.font;
+        EXPECT_EQ(f.font_size, r.size) << r.font;
+        EXPECT_EQ(f.blank_width, r.blank) << r.font;
+        EXPECT_EQ(f.font_size * 38 / 32, r.wrap_advance) << r.font;
+        EXPECT_EQ(f.baseline + f.baseline / 3, r.feed_advance) << r.font;
+    }
+}
+
 TEST_F(TextDraw, AlignmentInPixels) {
     // Left: from x. The glyph rows lie from the baseline up: y + 10 - 4.
     EXPECT_EQ(t.draw_text("AB", 100, 20, 0, WHITE, 19, 0, 0), 106);

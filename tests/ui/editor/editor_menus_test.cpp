@@ -38,6 +38,7 @@
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
+#include "world/sector_map.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,16 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     enter(SCREEN_SCENARIO_TYPE);
     scenario_type_action(EDITOR_MENU_BACK);
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
+}
+
+// A new map's sectors are counted whole: the castle zone and the staging
+// marks of the map before are worked out anew, not kept.
+TEST_F(EditorMenusTest, ANewMapWorksOutItsCastleZoneAndStagingAnew) {
+    for (Sector& s : g_sector_map.sectors) s.castle_zone = s.staging_mark = 9;
+    new_map(2, 1, EDITOR_MENU_SIEGE);
+    int32_t stale = 0;
+    for (const Sector& s : g_sector_map.sectors) stale += (s.castle_zone != 0 || s.staging_mark != 0) ? 1 : 0;
+    EXPECT_EQ(stale, 0);
 }
 
 // The map editor's pause panel: the play area dithered, a white box of
