@@ -453,12 +453,14 @@ void NetSession::remember_address(const char* address) {
         if (strcasecmp(address_history[i], entry) == 0) return;
     for (int32_t i = 0; i < ADDRESS_HISTORY; ++i) {
         if (address_history[i][0] != 0) continue;
+        std::memset(address_history[i], 0, sizeof address_history[i]);
         std::memcpy(address_history[i], entry, sizeof entry);
         return;
     }
     // All four kept: the oldest goes, the new one comes last.
     for (int32_t i = 0; i + 1 < ADDRESS_HISTORY; ++i)
-        std::memcpy(address_history[i], address_history[i + 1], sizeof entry);
+        std::memcpy(address_history[i], address_history[i + 1], sizeof address_history[i]);
+    std::memset(address_history[ADDRESS_HISTORY - 1], 0, sizeof address_history[ADDRESS_HISTORY - 1]);
     std::memcpy(address_history[ADDRESS_HISTORY - 1], entry, sizeof entry);
 }
 

@@ -38,6 +38,7 @@ constexpr int32_t NET_GATE_AHEAD = NET_MIN_LATENCY - 1;
 constexpr int32_t NET_TICK_WINDOW = 400;
 constexpr int32_t PING_SAMPLES = 5;
 constexpr int32_t ADDRESS_HISTORY = 4;
+constexpr int32_t ADDRESS_ENTRY_BYTES = 21;  // 20 characters and the terminator
 
 // The game-setup option block that CHORE_LOBBY_OPTIONS carries (176 bytes).
 struct SetupOptions {
@@ -284,8 +285,9 @@ struct NetSession {
     int32_t relaunch_lobby = 0;
     // The typed addresses in the order they were first typed (the oldest
     // gives way to a fifth), the next one the "..." button offers, and this
-    // machine's own.
-    char address_history[ADDRESS_HISTORY][20] = {};
+    // machine's own. An entry keeps the 20 characters the settings file
+    // stores for it and its terminator; a join remembers at most 19.
+    char address_history[ADDRESS_HISTORY][ADDRESS_ENTRY_BYTES] = {};
     int32_t history_cursor = 0;
     int32_t local_address_present[2] = {};
     uint32_t local_address[2] = {};  // IPv4, host order

@@ -120,11 +120,8 @@ int32_t read_settings_bytes(const uint8_t* bytes, size_t size, SettingsValues& v
     for (int32_t i = 0; i < SETTINGS_HISTORY_ENTRIES; ++i) {
         const size_t offset =
             offsetof(SettingsRecord, address_history) + SETTINGS_HISTORY_CHARS * static_cast<size_t>(i);
-        char entry[SETTINGS_HISTORY_CHARS + 1];
-        refused += read_text(bytes, size, offset, SETTINGS_HISTORY_CHARS, entry, TextKind::Address);
-        // An entry keeps room for its terminator.
-        entry[SETTINGS_HISTORY_CHARS - 1] = '\0';
-        std::memcpy(v.address_history[i], entry, SETTINGS_HISTORY_CHARS);
+        // An entry keeps all 20 characters: it needs no terminator in the file.
+        refused += read_text(bytes, size, offset, SETTINGS_HISTORY_CHARS, v.address_history[i], TextKind::Address);
     }
     return refused;
 }
@@ -144,7 +141,7 @@ std::vector<uint8_t> settings_to_bytes(const SettingsValues& v) {
         write_i32(out.data() + offsetof(SettingsRecord, levels) + 4 * static_cast<size_t>(i), v.levels[i]);
     for (int32_t i = 0; i < SETTINGS_HISTORY_ENTRIES; ++i)
         put_text(offsetof(SettingsRecord, address_history) + SETTINGS_HISTORY_CHARS * static_cast<size_t>(i),
-                 SETTINGS_HISTORY_CHARS - 1, v.address_history[i]);
+                 SETTINGS_HISTORY_CHARS, v.address_history[i]);
     return out;
 }
 

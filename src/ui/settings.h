@@ -97,7 +97,8 @@ struct SettingsValues {
     int32_t autosave_minutes = 10;
     int32_t levels[6] = {1, 1, 1, 1, 1, 1};
     int32_t cursor_group = 0;
-    char address_history[SETTINGS_HISTORY_ENTRIES][SETTINGS_HISTORY_CHARS] = {};
+    // Each entry's 20 characters and a terminator.
+    char address_history[SETTINGS_HISTORY_ENTRIES][SETTINGS_HISTORY_CHARS + 1] = {};
 };
 
 // The highest mission numbers the campaigns can reach (the military

@@ -7,16 +7,23 @@
 // finds a building's text by that key. Recruit rows (mode 6) carry the troop
 // kind (person type - 22), the guild rows (mode 11) the fixed-cost key
 // (0 engineer, 1 ladderman, 2 tunneller), the unit page's category rows
-// (mode 10) the slot of the category row. The texts are in group 8 at the
-// row's own index, except where the unit page's texts took the index (the
-// editor's undo and its troops and ruins pages read the items just before);
-// indices no widget names are empty rows.
+// (mode 10) the slot of the category row. The free-peasant counts of the
+// barracks and the guilds carry the crowding ticker (mode 4: text 1 of group
+// 21, whose texts 1 to 3 the hint line picks by the lord's crowding). The
+// other texts are in group 8 at the row's own index, except where the unit
+// page's texts took the index (the editor's undo and its troops and ruins
+// pages read the items just before); indices no widget names are empty rows.
 #include "ui/widgets.h"
 
 #include "buildings/building_types.h"
 #include "platform/text/text_groups.h"
 
 namespace vk {
+
+namespace {
+// The crowding ticker's texts: 1 crowded, 2 filling up, 3 room to spare.
+constexpr int32_t TEXT_GROUP_CROWDING = 21;
+}  // namespace
 
 const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1] = {
     {TOOLTIP_MODE_NONE, 0, 0, 0},                                               // 0
@@ -376,7 +383,7 @@ const TooltipEntry TOOLTIP_TABLE[TOOLTIP_ENTRIES + 1] = {
     {TOOLTIP_MODE_FIXED_GOLD, TEXT_GROUP_BUILDINGS, 351, 0},   // 351: engineer (30 gold)
     {TOOLTIP_MODE_FIXED_GOLD, TEXT_GROUP_BUILDINGS, 352, 1},   // 352: ladderman (4 gold)
     {TOOLTIP_MODE_FIXED_GOLD, TEXT_GROUP_BUILDINGS, 353, 2},   // 353: tunneller (30 gold)
-    {TOOLTIP_MODE_NONE, 0, 0, 0},                              // 354
+    {TOOLTIP_MODE_TICKER, TEXT_GROUP_CROWDING, 1, 0},         // 354: free peasants: the crowding ticker
     {-1, 0, 0, 0},
 };
 

@@ -506,6 +506,37 @@ TEST_F(ControlPanelTest, MillStatusShowsTheLowestWorkerCode) {
     EXPECT_EQ(building_status_item(at(mill)), 6);
 }
 
+// The status line's steps in their order: a building closed to work (its
+// may-work word 0) stands idle (18, 9) before the work switch (18, 7) and
+// the missing workers are looked at.
+TEST_F(ControlPanelTest, AClosedBuildingStandsIdleBeforeAnythingElseIsSaid) {
+    const int32_t quarry = building(BUILDING_QUARRY, 1, 150, 150);
+    Structure& q = at(quarry);
+    q.workers_wanted = 3;
+    q.workers_present = 1;
+    q.workers_missing = 2;
+    struct Case {
+        const char* what;
+        int16_t may_work;
+        uint8_t off;
+        int32_t item;
+    } cases[] = {
+        {"closed, switched off, two missing", 0, 1, 9},
+        {"closed, two missing", 0, 0, 9},
+        {"open, switched off", 1, 1, 7},
+        {"open, two missing of three with one there", 1, 0, 6},
+    };
+    for (const Case& c : cases) {
+        q.may_work = c.may_work;
+        q.workers_off = c.off;
+        EXPECT_EQ(building_status_item(q), c.item) << c.what;
+    }
+    // A building that wants no workers says nothing, closed or not.
+    q.workers_wanted = 0;
+    q.may_work = 0;
+    EXPECT_EQ(building_status_item(q), -1);
+}
+
 TEST_F(ControlPanelTest, ThePopularityReportAddsUpToTheWeeksChange) {
     give_castle(1);
     lord1.population = 100;

@@ -18,6 +18,7 @@
 #include "buildings/lords.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
+#include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
 #include "ui/widgets.h"
 #include "world/world_view.h"
@@ -210,6 +211,48 @@ TEST_F(MapPointerTest, AWallIsDraggedFromThePressToTheRelease) {
     const std::vector<Queued> q = queued();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0], direct(CHORE_BUILD_WALL_LINE, {150, 150, 155, 152, 25, limit}));
+}
+
+// A press on the map whose button comes up off the map leaves its wall line
+// or demolition unfinished; choosing a tool on the panel ends it, so the new
+// tool dragged onto the map and let go there neither builds the old line
+// nor demolishes what it passes over.
+TEST_F(MapPointerTest, ChoosingAToolEndsAPressLeftUnfinishedOffTheMap) {
+    lord1.goods[GOOD_STONE] = 40;
+    lord1.goods[GOOD_WOOD] = 100;
+    g_screen_state.screen = SCREEN_GAME;
+    auto leave_the_map = [&] {
+        g_world_view.pointer_over_map = 0;
+        pointer_at(0, 0, false, true);
+        placement_frame();
+        pointer_at(0, 0, false, false, true);
+        placement_frame();
+        g_world_view.pointer_over_map = 1;
+    };
+
+    g_world_map.pointer_mode = 25;
+    pointer_at(150, 150, true, true);
+    placement_frame();
+    leave_the_map();
+    g_world_map.pointer_mode = 0;
+    build_button_action(25);
+    ASSERT_EQ(g_world_map.pointer_mode, 25);
+    pointer_at(155, 152, false, true);
+    placement_frame();
+    pointer_at(155, 152, false, false, true);
+    placement_frame();
+    EXPECT_TRUE(queued().empty()) << "the old line was built";
+
+    ASSERT_EQ(place_building(1, 160, 160, BUILD_CODE_WOODCUTTERS_HUT, 3, 15), 0);
+    g_world_map.pointer_mode = BUILD_CODE_DEMOLISH;
+    pointer_at(140, 140, true, true);
+    placement_frame();
+    leave_the_map();
+    build_button_action(BUILD_CODE_DEMOLISH);
+    pointer_at(161, 161, false, true);
+    placement_frame();
+    EXPECT_TRUE(queued().empty()) << "the hut passed over was demolished";
+    g_screen_state = ScreenState{};
 }
 
 TEST_F(MapPointerTest, TheMoatBrushPaintsEachNewTileWhileHeld) {

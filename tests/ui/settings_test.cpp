@@ -130,6 +130,30 @@ TEST_F(SettingsTest, TheSessionsAutosaveAndAddressesAreWhatTheFileKeeps) {
     s.autosave_minutes = 10;
 }
 
+// An address-history entry has 20 bytes in the file with no room for a
+// terminator: one that fills them is read back whole, reaches the session
+// whole and is written back whole; its neighbour starts right after it.
+TEST_F(SettingsTest, AnAddressHistoryEntryOfTwentyCharactersIsKeptWhole) {
+    const char* full = "123.123.123.123.1234";  // 20 characters
+    ASSERT_EQ(std::strlen(full), 20u);
+    std::vector<uint8_t> bytes = settings_to_bytes(SettingsValues{});
+    std::memcpy(bytes.data() + 371, full, 20);
+    std::memcpy(bytes.data() + 391, "10.0.0.9", 8);
+    SettingsValues v;
+    EXPECT_EQ(read_settings_bytes(bytes.data(), bytes.size(), v), 0);
+    EXPECT_STREQ(v.address_history[0], full);
+    EXPECT_STREQ(v.address_history[1], "10.0.0.9");
+
+    test::reset_front_end_state();
+    apply_settings(v);
+    EXPECT_STREQ(g_net_session.address_history[0], full);
+    const std::vector<uint8_t> again = settings_to_bytes(gather_settings());
+    ASSERT_EQ(again.size(), SETTINGS_FILE_BYTES);
+    EXPECT_EQ(std::memcmp(again.data() + 371, full, 20), 0);
+    EXPECT_EQ(std::memcmp(again.data() + 391, "10.0.0.9", 9), 0);
+    std::memset(g_net_session.address_history, 0, sizeof g_net_session.address_history);
+}
+
 TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
     g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "left over");
     load_settings();

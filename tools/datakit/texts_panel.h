@@ -54,6 +54,15 @@ inline constexpr TextItem INN_TEXTS[] = {
     {8, "Every one of your people is served ale."},
 };
 
+// Group 21: the crowding ticker that scrolls along the hint line while the
+// pointer rests on a free-peasant count: 1 above 70 percent crowding, 2 from
+// 31 to 70, 3 up to 30.
+inline constexpr TextItem CROWDING_TEXTS[] = {
+    {1, "Your people are packed into too few houses: build more houses."},
+    {2, "Your houses are filling up."},
+    {3, "There is room in your houses for more people."},
+};
+
 // Group 22: labels of the barracks page.
 inline constexpr TextItem BARRACKS_TEXTS[] = {
     {2, "   Cost in gold: "},

@@ -285,6 +285,7 @@ void SoundDirector::play_effect_panned(int32_t tile_x, int32_t tile_y, int32_t g
 
 void SoundDirector::sound_frame_update() {
     system->restore_ducked_music();
+    system->start_queued_speech();
     update_ambience();
     for (int32_t slot = 1; slot < SOUND_SAMPLE_SLOTS; ++slot) {
         // Asking frees the voice of every sound that has ended.

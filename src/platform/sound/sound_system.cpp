@@ -274,6 +274,9 @@ void SoundSystem::stop_stream(int32_t n) {
         current_track = 0;
         return;
     }
+    // A stop of the speech stream, or a file started on it, drops the speech
+    // that waited to follow.
+    if (n == STREAM_SPEECH) queued_speech_.clear();
     if (!stream_started[n]) return;
     if ((stream_flags[n] & PLAY_PROTECTED) && mixer.stream_playing(n)) return;
     mixer.stream_close(n);
@@ -474,6 +477,25 @@ void SoundSystem::play_on_speech_stream(const char* name, PlayFlags flags) {
     play_stream(STREAM_SPEECH, name, flags);
 }
 
+void SoundSystem::queue_on_speech_stream(const char* name, PlayFlags flags) {
+    if (name == nullptr || name[0] == '\0') return;
+    Guard guard(music_lock_);
+    if (!stream_playing(STREAM_SPEECH)) {
+        play_on_speech_stream(name, flags);
+        return;
+    }
+    queued_speech_ = name;
+    queued_speech_flags_ = flags;
+}
+
+void SoundSystem::start_queued_speech() {
+    Guard guard(music_lock_);
+    if (queued_speech_.empty() || stream_playing(STREAM_SPEECH)) return;
+    const std::string name = std::move(queued_speech_);
+    queued_speech_.clear();
+    play_on_speech_stream(name.c_str(), queued_speech_flags_);
+}
+
 // --- effect voices ---
 
 int32_t SoundSystem::load_sound_into_bank(const char* file) {
@@ -639,6 +661,10 @@ void SoundSystem::resume_all_sound() {
 bool stream_playing(int32_t stream) { return g_sound_system.stream_playing(stream); }
 void play_on_speech_stream(const char* file, int32_t flags) {
     g_sound_system.play_on_speech_stream(file, static_cast<PlayFlags>(flags));
+}
+
+void queue_on_speech_stream(const char* file, int32_t flags) {
+    g_sound_system.queue_on_speech_stream(file, static_cast<PlayFlags>(flags));
 }
 void pause_all_sound() { g_sound_system.pause_all_sound(); }
 void resume_all_sound() { g_sound_system.resume_all_sound(); }

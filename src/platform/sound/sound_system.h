@@ -164,6 +164,16 @@ public:
     void play_speech_alternating_table(const char* name);
     void play_ducking_stream(const char* name);
     void play_on_speech_stream(const char* name, PlayFlags flags);
+    // Speech that follows the file playing on stream 3: it starts there (as
+    // play_on_speech_stream) in the first frame update after that file has
+    // ended, or at once when the stream is silent. One file waits at a time
+    // (a later one replaces it); a stop of stream 3, or another file started
+    // on it, drops the waiting one.
+    void queue_on_speech_stream(const char* name, PlayFlags flags);
+    // Per frame (sound_frame_update): starts the waiting speech once stream 3
+    // is silent.
+    void start_queued_speech();
+    bool speech_waiting() const { return !queued_speech_.empty(); }
 
     // --- effect voices ---
     // Loads a sound file into the next bank entry: its index, or -1 (the
@@ -215,6 +225,8 @@ private:
     std::mutex timer_wait_;
     std::condition_variable timer_wake_;
     bool timer_stop_ = false;
+    std::string queued_speech_;  // the speech waiting for stream 3, empty for none
+    PlayFlags queued_speech_flags_ = 0;
     int32_t speech_index_ = 4;        // play_speech_alternating's own turn
     int32_t speech_table_index_ = 4;  // play_speech_alternating_table's
     std::set<std::string> reported_;  // names of files already reported
@@ -227,6 +239,7 @@ extern SoundSystem g_sound_system;
 void sound_frame_update();
 bool stream_playing(int32_t stream);
 void play_on_speech_stream(const char* file, int32_t flags);
+void queue_on_speech_stream(const char* file, int32_t flags);
 void pause_all_sound();
 void resume_all_sound();
 void silence_on_deactivate();

@@ -190,18 +190,21 @@ void greet_player(int32_t) {
     bool dated = false;
     const int32_t which = dated_greeting(month, day);
     if (which == 1 && !st.december_14_greeted && !stream_playing(3)) {
-        play_on_speech_stream("fx\\speech\\General_message18.wav", 0);
+        play_on_speech_stream("fx\\speech\\General_message18.wav", PLAY_ONCE);
         st.december_14_greeted = 1;
         dated = true;
     } else if (which == 2 && !st.december_25_greeted && !stream_playing(3)) {
-        play_on_speech_stream("fx\\speech\\General_message17.wav", 0);
+        play_on_speech_stream("fx\\speech\\General_message17.wav", PLAY_ONCE);
         st.december_25_greeted = 1;
         dated = true;
     }
     EditFieldSet& f = g_edit_fields;
     const char* name = f.text_field_text(FIELD_PLAYER_NAME);
     const int32_t match = find_greeting(name);
-    if (match >= 0) play_on_speech_stream(GREETING_TABLE[match].speech_file, 0);
+    // Each greeting is spoken once. After a dated greeting the name's
+    // greeting follows it on the same stream instead of cutting it short.
+    if (match >= 0 && dated) queue_on_speech_stream(GREETING_TABLE[match].speech_file, PLAY_ONCE);
+    else if (match >= 0) play_on_speech_stream(GREETING_TABLE[match].speech_file, PLAY_ONCE);
     else if (!dated) g_sound_director.play_advisor_line(0);
 
     if (name[0] != '\0') {

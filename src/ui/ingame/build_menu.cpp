@@ -471,6 +471,12 @@ void build_button_action(int32_t code) {
         }
         tutorial_note_action(TUTORIAL_ACTION_BUILDING_CHOSEN, type);
     }
+    // A choice made on the panel ends whatever a press on the map had begun:
+    // a wall line or a demolition left armed when the button came up off the
+    // map no longer runs on into the new tool.
+    MapPointer& mp = g_map_pointer;
+    mp.wall_dragging = 0;
+    mp.demolish_pending = 0;
     const int32_t lord = g_net_session.local_slot;
     LordsState& lords = g_lords_state;
     switch (code) {

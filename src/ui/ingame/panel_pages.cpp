@@ -140,6 +140,8 @@ int32_t next_coverage_band(int32_t c) {
 int32_t building_status_item(const Structure& s) {
     if (s.workers_wanted <= 0 || (s.workers_present == 0 && s.workers_missing == 0)) return -1;
     if ((s.type >= 40 && s.type <= 44) || (s.type >= 36 && s.type <= 38)) return -1;
+    // A building closed to work (its may-work word 0) stands idle.
+    if (s.may_work == 0) return 9;
     if (s.workers_off != 0) return 7;
     if (s.workers_missing > 0) return s.workers_present > 0 ? s.workers_missing + 4 : 3;
     for (int32_t i = 0; i < std::min<int32_t>(s.workers_present, 4); ++i) {

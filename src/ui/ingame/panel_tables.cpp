@@ -52,7 +52,9 @@ struct Writer {
     void drawn(int32_t x, int32_t y, int32_t width, int32_t height, WidgetCallback action, int32_t user,
                WidgetCallback draw, int32_t tooltip = 0) {
         Widget w;
-        w.kind = action != nullptr ? WIDGET_BUTTON : WIDGET_FRAME;
+        // A drawn area with a tooltip is hovered like a button (it has no
+        // action of its own).
+        w.kind = action != nullptr || tooltip != 0 ? WIDGET_BUTTON : WIDGET_FRAME;
         w.x = x;
         w.y = y;
         w.width = width;
@@ -69,6 +71,9 @@ struct Writer {
         sprite(x, y, action, to, draw, 110);
     }
 };
+
+// The free-peasant counts show the crowding ticker on the hint line.
+constexpr int32_t TOOLTIP_PEASANTS_TICKER = 354;
 
 int32_t market_good_style(int32_t good) {
     switch (good) {
@@ -117,7 +122,7 @@ int32_t append_panel_pages(Widget* out, int32_t room) {
     // The barracks' own hint line (the view's, at 415, stays blank here):
     // a user id other than 0 tells the drawing it is this one.
     t.drawn(20, 424, 480, 20, nullptr, 1, hint_line_widget_draw);
-    t.drawn(510, 424, 60, 20, nullptr, 0, draw_peasant_count);
+    t.drawn(510, 424, 60, 20, nullptr, 0, draw_peasant_count, TOOLTIP_PEASANTS_TICKER);
     t.sprite(545, 563, open_page_help, 0, nullptr, 196);
 
     // The keep: the tax slider and its arrows.
@@ -177,11 +182,11 @@ int32_t append_panel_pages(Widget* out, int32_t room) {
 
     // The guilds.
     t.page(PAGE_ENGINEERS_GUILD);
-    t.drawn(510, 450, 60, 20, nullptr, 0, draw_peasant_count);
+    t.drawn(510, 450, 60, 20, nullptr, 0, draw_peasant_count, TOOLTIP_PEASANTS_TICKER);
     t.sprite(260, 491, recruit_engineer_action, 30, draw_engineer_button, 118, 351);
     t.sprite(340, 480, recruit_engineer_action, 29, draw_engineer_button, 119, 352);
     t.page(PAGE_TUNNELLERS_GUILD);
-    t.drawn(510, 450, 60, 20, nullptr, 0, draw_peasant_count);
+    t.drawn(510, 450, 60, 20, nullptr, 0, draw_peasant_count, TOOLTIP_PEASANTS_TICKER);
     t.sprite(260, 486, recruit_tunneller_action, 5, draw_tunneller_button, 117, 353);
 
     // The market and its sub-pages.

@@ -318,5 +318,38 @@ TEST_F(SoundSystemTest, SpeechAlternatesStreamsAndKeepsQuietInTheTutorial) {
     EXPECT_FALSE(sound_->speech_busy());
 }
 
+// Speech queued on stream 3 waits for the file playing there: the first
+// file is heard to its end, and the frame update after it starts the queued
+// one; with the stream silent it starts at once; a stop of the stream drops
+// what waited.
+TEST_F(SoundSystemTest, QueuedSpeechFollowsTheFilePlayingOnTheSpeechStream) {
+    put_data("fx\\speech\\first.wav", wav_constant(300, 8000));
+    put_data("fx\\speech\\second.wav", wav_constant(300, -8000));
+    sound_->play_on_speech_stream("fx\\speech\\first.wav", PLAY_ONCE);
+    sound_->queue_on_speech_stream("fx\\speech\\second.wav", PLAY_ONCE);
+    EXPECT_TRUE(sound_->speech_waiting());
+    EXPECT_GT(render(100)[0], 0);
+    sound_->start_queued_speech();  // the first still plays: it goes on
+    EXPECT_GT(render(150)[0], 0);
+    render(60);  // the first has ended (300 frames)
+    EXPECT_FALSE(sound_->stream_playing(STREAM_SPEECH));
+    director_->sound_frame_update();
+    EXPECT_FALSE(sound_->speech_waiting());
+    EXPECT_LT(render(100)[0], 0);
+    render(250);  // played once: it ends
+    EXPECT_FALSE(sound_->stream_playing(STREAM_SPEECH));
+
+    // A silent stream takes the file at once.
+    sound_->queue_on_speech_stream("fx\\speech\\first.wav", PLAY_ONCE);
+    EXPECT_FALSE(sound_->speech_waiting());
+    EXPECT_GT(render(10)[0], 0);
+    // A stop drops what waited: nothing follows.
+    sound_->queue_on_speech_stream("fx\\speech\\second.wav", PLAY_ONCE);
+    sound_->stop_stream(STREAM_SPEECH);
+    EXPECT_FALSE(sound_->speech_waiting());
+    director_->sound_frame_update();
+    EXPECT_FALSE(sound_->stream_playing(STREAM_SPEECH));
+}
+
 }  // namespace
 }  // namespace vk

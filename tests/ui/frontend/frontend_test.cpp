@@ -16,6 +16,9 @@
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/startup_screens.h"
 #include "platform/input/text_fields.h"
+#include "platform/sound/sound_director.h"
+#include "platform/sound/sound_system.h"
+#include "platform/display/display.h"
 #include "platform/text/fonts.h"
 #include "ui/popups.h"
 
@@ -87,6 +90,70 @@ protected:
         test::ScratchFolder::TearDown();
     }
 };
+
+// On 25 December the dated greeting is heard to its end and a matching
+// name's greeting follows it on the same stream; each is spoken once.
+TEST_F(FrontendActions, OnChristmasTheNamesGreetingFollowsTheDatedOne) {
+    auto wav = [](int32_t frames, int16_t value) {
+        std::string s = "RIFF";
+        auto u16 = [&](uint32_t v) {
+            s += static_cast<char>(v & 0xFF);
+            s += static_cast<char>((v >> 8) & 0xFF);
+        };
+        auto u32 = [&](uint32_t v) {
+            u16(v & 0xFFFF);
+            u16(v >> 16);
+        };
+        u32(36 + 2 * static_cast<uint32_t>(frames));
+        s += "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+        s += "data";
+        u32(2 * static_cast<uint32_t>(frames));
+        for (int32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(value));
+        return s;
+    };
+    std::filesystem::create_directories("fx/speech");
+    for (const auto& [name, value] : {std::pair{"fx/speech/General_message17.wav", 8000},
+                                      std::pair{"fx/speech/Name1.wav", -8000}}) {
+        std::FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string bytes = wav(300, static_cast<int16_t>(value));
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    host_.audio_ok = true;
+    g_display.app_active = 1;
+    SoundSystem& sound = g_sound_system;
+    sound.use_music_timer = false;
+    sound.start_sound_system();
+    ASSERT_EQ(sound.driver_open, 1);
+    auto level = [&](int32_t frames) {
+        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+        host_.audio_source->render(out.data(), frames);
+        return out[0];
+    };
+    set_local_date_source([](int32_t& month, int32_t& day) {
+        month = 12;
+        day = 25;
+    });
+    g_startup_state = StartupState{};
+    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, "Alaric");  // the table's first name
+    greet_player(SCREEN_PLAYER_NAME);
+    EXPECT_EQ(g_startup_state.december_25_greeted, 1);
+    EXPECT_GT(level(100), 0) << "the dated greeting plays first";
+    g_sound_director.sound_frame_update();
+    EXPECT_GT(level(150), 0) << "and is not cut short";
+    level(60);
+    g_sound_director.sound_frame_update();
+    EXPECT_LT(level(100), 0) << "the name's greeting follows it";
+    level(250);
+    g_sound_director.sound_frame_update();
+    EXPECT_FALSE(sound.stream_playing(STREAM_SPEECH)) << "spoken once";
+    sound.stop_sound_system();
+    set_local_date_source(nullptr);
+    g_startup_state = StartupState{};
+    g_display.app_active = 0;
+}
 
 TEST_F(FrontendActions, MenuButtonsRequestTheirScreens) {
     struct Case {

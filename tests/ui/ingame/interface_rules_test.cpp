@@ -126,6 +126,41 @@ TEST_F(PanelRulesTest, TheBarracksPageShowsItsOwnHintLine) {
     EXPECT_EQ(g_hint_line.kind, HINT_NONE);
 }
 
+// The free-peasant count of the barracks and of the two guilds (pages on
+// which tooltips work) carries the crowding ticker: resting the pointer on
+// it sets the hint line's kind 3 with text 1, which the hint line turns into
+// the text for the lord's crowding.
+TEST_F(PanelRulesTest, TheFreePeasantCountsCarryTheCrowdingTicker) {
+    const WidgetList& info = info_view_widget_list();
+    for (int32_t page : {1, 23, 24}) {
+        const Widget* count = nullptr;
+        for (const Widget* w = info.table; w->kind != WIDGET_END; ++w) {
+            if ((w->kind & WIDGET_KIND_MASK) == WIDGET_PAGE && w->user_id != page) {
+                w += w->param;
+                continue;
+            }
+            if (w->on_draw == draw_peasant_count) count = w;
+        }
+        ASSERT_NE(count, nullptr) << page;
+        // Hovered as one widget of a list of its own, at the page's place.
+        Widget table[] = {*count, {}};
+        WidgetList list(table);
+        g_screen_state.screen = SCREEN_GAME_INFO;
+        g_screen_state.sub_screen = page;
+        g_screen_state.show_tooltips = 1;
+        g_hint_line = HintLine{};
+        g_cursor_set = CursorSet{};
+        g_cursor_set.mouse_x = count->x + 5;
+        g_cursor_set.mouse_y = count->y + 5;
+        widget_list_input(list);
+        widget_list_tooltip(list);
+        EXPECT_EQ(g_hint_line.kind, HINT_TICKER) << page;
+        EXPECT_EQ(g_hint_line.text_index, 1) << page;
+        EXPECT_EQ(g_hint_line.text_group, 21) << page;
+        EXPECT_EQ(g_hint_line.priority, HINT_PRIORITY_TOOLTIP) << page;
+    }
+}
+
 // A lord with no economy of his own reports only on his army; the warning
 // overlay keeps the page asked for.
 TEST_F(PanelRulesTest, ALordWithoutAnEconomyGetsTheArmyReport) {
