@@ -48,6 +48,18 @@ TEST_F(LordsTest, TheSiegePlannersCountdownStartsAtMinusOneThousand) {
     for (int32_t k = 1; k <= 8; ++k) EXPECT_EQ(lords.lords[k].siege_countdown, -1000) << k;
 }
 
+// A file older than version 138 had no countdown: loading one starts every
+// lord's planner at -1,000; a file of version 138 keeps its own.
+TEST_F(LordsTest, LoadingAFileOlderThan138StartsTheSiegeCountdownAtMinusOneThousand) {
+    for (const int32_t version : {137, 138}) {
+        for (int32_t k = 0; k <= 8; ++k) lords.lords[k].siege_countdown = 5;
+        upgrade_old_save(version, 160);
+        for (int32_t k = 1; k <= 8; ++k)
+            EXPECT_EQ(lords.lords[k].siege_countdown, version == 137 ? -1000 : 5) << version << " lord " << k;
+        EXPECT_EQ(lords.lords[0].siege_countdown, 5) << version << ": the lords are 1 to 8";
+    }
+}
+
 // The entry signpost for an arriving force: among two or more signposts,
 // only those whose point lies in a region of more than 10,000 tiles; none
 // such, or fewer than two signposts, answers entry 0.

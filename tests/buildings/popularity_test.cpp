@@ -238,6 +238,8 @@ TEST_F(PopularityTest, TheTaxPanelsMonthlyEstimates) {
         {4, 31, 0, 18, 0},     // 3 x 31 / 2 = 46: 184 / 10
         {5, 100, 0, 80, 0},    // 200: 800 / 10
         {9, 13, 0, 20, 0},     // 8 x 13 / 2 = 52: 208 / 10
+        {9, 0, 0, 0, 0},       // no people: nothing
+        {0, 0, 50, 0, 0},      // no people: nothing
     };
     for (const Case& c : cases) {
         lord1.goods[GOOD_GOLD] = c.gold;
