@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -118,9 +119,30 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     only_staff({hut});
     const int32_t before = goods(GOOD_WOOD);
     headless_add_peasants(1, 1);
-    // No tree on the map: the wood can only come from the hut's logs.
-    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + 12; }, 20000), 0);
+    // No tree on the map: the wood can only come from the hut's logs. Between
+    // two saw cycles he waits inside: the tick that brings him in and 47
+    // more, the 48th sets the saw going again.
+    std::vector<int32_t> waits;
+    int32_t inside = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      const int32_t w = first_of_type(PERSON_WOODCUTTER);
+                      const int32_t state = w != 0 ? chimp(w).ai_status : -1;
+                      if (state == WOODCUTTER_INSIDE) {
+                          ++inside;
+                      } else {
+                          if (state == WOODCUTTER_SAWING && inside > 0) waits.push_back(inside);
+                          inside = 0;
+                      }
+                      return goods(GOOD_WOOD) >= before + 12;
+                  },
+                  20000),
+              0);
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
+    // Three logs, three cycles: the waits before the second and third.
+    ASSERT_EQ(waits.size(), 3u);
+    EXPECT_EQ(waits[1], 48);
+    EXPECT_EQ(waits[2], 48);
 }
 
 // The hunter stalks the deer until he is close enough, shoots it, carries
