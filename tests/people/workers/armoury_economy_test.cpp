@@ -145,6 +145,33 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     EXPECT_EQ(waits[2], 48);
 }
 
+// Inside between two cycles the fletcher waits 30 ticks with the workshop's
+// work held; on the 30th the workshop's wood goes into the next bow.
+TEST_F(ArmouryEconomy, AWorkshopWorkerWaitsThirtyTicksInsideBetweenCycles) {
+    const int32_t shop = place(BUILD_CODE_FLETCHER, CX + 4, CY + 26);
+    ASSERT_GT(shop, 0);
+    headless_run_ticks(1);
+    building(shop).stock[GOOD_WOOD] = 2;
+    const Structure& s = building(shop);
+    const int32_t w = g_chimp_manager.spawn_chimp(1, 1, s.entrance_x * 8, s.entrance_y * 8, 8, PERSON_FLETCHER);
+    ASSERT_GT(w, 0);
+    Chimp& c = chimp(w);
+    c.status = CHIMP_ACTIVE;
+    c.building = static_cast<int16_t>(shop);
+    c.building_serial = s.serial;
+    c.ai_status = FLETCHER_PREPARING;
+    c.state_ticks = 0;
+    int32_t ticks = 0;
+    while (c.ai_status == FLETCHER_PREPARING && ticks < 100) {
+        current_chimp = w;
+        behave_fletcher();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 30);
+    EXPECT_EQ(c.ai_status, FLETCHER_MAKING);
+    EXPECT_EQ(building(shop).stock[GOOD_WOOD], 0);
+}
+
 // The hunter stalks the deer until he is close enough, shoots it, carries
 // the carcass to his hut and the meat to the granary: alone and in a
 // networked game alike (where he only holds back the early long shot).

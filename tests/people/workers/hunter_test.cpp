@@ -57,5 +57,24 @@ TEST_F(HunterStalk, WithinTwentyEighthsOfHisDeerHeGivesTheStalkUp) {
     EXPECT_EQ(stalk_with_deer_at(0, 20), HUNTER_WALK_HOME);
 }
 
+// His pace by the distance d to his deer in tiles (counted along both axes):
+// the plain walk above 40, then the stalking walk with a step every 2, 3, 4,
+// 6 and 8 ticks above 36, 34, 32, 30 and 28, every 10 ticks from 28 on.
+TEST_F(HunterStalk, HisPaceSlowsAsHeNearsHisDeer) {
+    struct Row {
+        int32_t tiles, frame, delay;
+    };
+    const Row rows[] = {{41, 1, 1},   {40, 129, 2}, {37, 129, 2}, {36, 129, 3}, {35, 129, 3},
+                        {34, 129, 4}, {33, 129, 4}, {32, 129, 6}, {31, 129, 6}, {30, 129, 8},
+                        {29, 129, 8}, {28, 129, 10}, {27, 129, 10}};
+    for (const Row& r : rows) {
+        // On his way: his route has not ended.
+        ASSERT_NE(g_chimp_manager.walk_to_tile(hunter_, 150 + r.tiles, 150, ROUTE_NEW_SEARCH), 0) << r.tiles;
+        EXPECT_EQ(stalk_with_deer_at(r.tiles * 8, 0), HUNTER_STALKING) << r.tiles;
+        EXPECT_EQ(at(hunter_).base_frame, r.frame) << r.tiles;
+        EXPECT_EQ(at(hunter_).base_step_delay, r.delay) << r.tiles;
+    }
+}
+
 }  // namespace
 }  // namespace vk
