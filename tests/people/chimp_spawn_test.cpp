@@ -416,7 +416,11 @@ TEST_F(FixUps, OlderFilesAreBroughtUpStepByStep) {
     };
     const Step steps[] = {
         {100, true, true, true, true, true, true, true, true},
+        {112, false, true, true, true, true, true, true, true},
+        {113, false, false, true, true, true, true, true, true},
         {120, false, false, false, true, true, true, true, true},
+        {148, false, false, false, false, false, true, true, true},
+        {149, false, false, false, false, false, false, true, true},
         {150, false, false, false, false, false, false, true, true},
         {155, false, false, false, false, false, false, false, false},
     };

@@ -52,6 +52,39 @@ TEST_F(PersonQueries, AHunterPrefersADeerBeyondTwentyTilesThenBeyondFive) {
     EXPECT_EQ(find_deer_to_hunt(hunter), 0);
 }
 
+// The priest blesses only his own lord's persons within 40 tiles (counted
+// along both axes), and those whose blessing is below 4,000: the one that
+// scores highest by (4,000 - blessing) / 64 less half the distance.
+TEST_F(PersonQueries, APriestBlessesWithinFortyTilesTheLeastBlessedFirst) {
+    const int32_t priest = active(PERSON_PRIEST, 150, 150, 1);
+    const int32_t w = active(PERSON_WOODCUTTER, 150, 150, 1);
+    Chimp& c = g_chimp_manager.slots[w];
+    auto put = [&](int32_t dx, int32_t dy, int32_t bless) {
+        c.tile_x = static_cast<int16_t>(150 + dx);
+        c.tile_y = static_cast<int16_t>(150 + dy);
+        c.fine_x = static_cast<decltype(c.fine_x)>(c.tile_x * 8 + 4);
+        c.fine_y = static_cast<decltype(c.fine_y)>(c.tile_y * 8 + 4);
+        c.bless = static_cast<decltype(c.bless)>(bless);
+    };
+    put(40, 0, 0);  // 4,000 / 64 = 62, less 20: 42
+    EXPECT_EQ(find_chimp_to_bless(priest), w);
+    put(25, 15, 0);
+    EXPECT_EQ(find_chimp_to_bless(priest), w);
+    put(41, 0, 0);
+    EXPECT_EQ(find_chimp_to_bless(priest), 0) << "41 tiles away";
+    put(21, 20, 0);
+    EXPECT_EQ(find_chimp_to_bless(priest), 0) << "21 + 20 tiles away";
+    // A score of 0 does not win: 2,720 gives 20, less 20 at 40 tiles.
+    put(40, 0, 2720);
+    EXPECT_EQ(find_chimp_to_bless(priest), 0);
+    put(38, 0, 2720);  // 20 less 19: 1
+    EXPECT_EQ(find_chimp_to_bless(priest), w);
+    // Another lord's person is not his to bless.
+    c.player = 2;
+    put(1, 0, 0);
+    EXPECT_EQ(find_chimp_to_bless(priest), 0);
+}
+
 TEST_F(PersonQueries, AVisitRestartsTheChosenOnesWait) {
     const int32_t a = active(PERSON_SPEARMAN, 150, 150, 1);
     const int32_t b = active(PERSON_SPEARMAN, 151, 150, 1);

@@ -128,8 +128,17 @@ TEST_F(Tunneller, DigsInWalksUnderTheWallAndBringsItDown) {
     const int32_t target = tile(tx, ty);
     ASSERT_NE(g_world_map.tile_flags[target] & TILE_WALL, 0u);
 
-    // The walk raises a ridge of earth behind the entrance.
-    ASSERT_GT(ticks_until([&] { return c.ai_status == TUNNELLER_BREAK_OUT; }, 3000), 0);
+    // The walk raises a ridge of earth behind the entrance; under ground he
+    // takes a step every 5 ticks.
+    int32_t step_delay = -1;
+    ASSERT_GT(ticks_until(
+                  [&] {
+                      if (c.ai_status == AI_TUNNELER_DIG_ON) step_delay = c.base_step_delay;
+                      return c.ai_status == TUNNELLER_BREAK_OUT;
+                  },
+                  3000),
+              0);
+    EXPECT_EQ(step_delay, 5);
     int32_t raised = 0;
     for (int32_t x = 150; x < WALL_X; ++x)
         for (int32_t y = 140; y <= 160; ++y)

@@ -200,6 +200,33 @@ TEST_F(Townsfolk, FamiliesLeaveWhenAnEnemyComesAndChildrenLeaveAnUnpopularLord) 
     }
 }
 
+// An entertainer grows a tick older on each of its ticks; its show's
+// decision sends it away once it is 2,000 ticks old, not at 1,999.
+TEST_F(Townsfolk, AnEntertainerLeavesAtItsShowOnceTwoThousandTicksOld) {
+    for (const int32_t type : {PERSON_JUGGLER, PERSON_FIRE_EATER}) {
+        SCOPED_TRACE(type);
+        const KeyBuilding& camp = lord().key_buildings[KEY_BUILDING_CAMPGROUND];
+        int32_t x = camp.x + 4, y = camp.y + 4;
+        open_tile_near(x, y);
+        const int32_t e = person(type, x, y);
+        ASSERT_NE(e, 0);
+        Chimp& c = chimp(e);
+        auto show_at_age = [&](int32_t age) {
+            c.ai_status = ENTERTAINER_SHOW;
+            c.age() = static_cast<int16_t>(age);
+            current_chimp = e;
+            if (type == PERSON_JUGGLER) behave_juggler();
+            else behave_fire_eater();
+            return c.ai_status;
+        };
+        EXPECT_NE(show_at_age(1998), AI_FADE_OUT);
+        EXPECT_EQ(c.age(), 1999);
+        EXPECT_EQ(show_at_age(1999), AI_FADE_OUT);
+        EXPECT_EQ(c.fade, 0);
+        c.status = CHIMP_REMOVED;
+    }
+}
+
 TEST_F(Townsfolk, EntertainersPerformTheirOwnTricksAndLeaveAtTheirAge) {
     struct Case {
         int32_t type;

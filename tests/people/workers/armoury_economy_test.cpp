@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -118,9 +119,57 @@ TEST_F(ArmouryEconomy, AWoodcutterHiredWithThreeLogsInTheHutSawsThemAtOnce) {
     only_staff({hut});
     const int32_t before = goods(GOOD_WOOD);
     headless_add_peasants(1, 1);
-    // No tree on the map: the wood can only come from the hut's logs.
-    ASSERT_GE(run_until([&] { return goods(GOOD_WOOD) >= before + 12; }, 20000), 0);
+    // No tree on the map: the wood can only come from the hut's logs. Between
+    // two saw cycles he waits inside: the tick that brings him in and 47
+    // more, the 48th sets the saw going again.
+    std::vector<int32_t> waits;
+    int32_t inside = 0;
+    ASSERT_GE(run_until(
+                  [&] {
+                      const int32_t w = first_of_type(PERSON_WOODCUTTER);
+                      const int32_t state = w != 0 ? chimp(w).ai_status : -1;
+                      if (state == WOODCUTTER_INSIDE) {
+                          ++inside;
+                      } else {
+                          if (state == WOODCUTTER_SAWING && inside > 0) waits.push_back(inside);
+                          inside = 0;
+                      }
+                      return goods(GOOD_WOOD) >= before + 12;
+                  },
+                  20000),
+              0);
     EXPECT_EQ(building(hut).stock[GOOD_LOGS], 0);
+    // Three logs, three cycles: the waits before the second and third.
+    ASSERT_EQ(waits.size(), 3u);
+    EXPECT_EQ(waits[1], 48);
+    EXPECT_EQ(waits[2], 48);
+}
+
+// Inside between two cycles the fletcher waits 30 ticks with the workshop's
+// work held; on the 30th the workshop's wood goes into the next bow.
+TEST_F(ArmouryEconomy, AWorkshopWorkerWaitsThirtyTicksInsideBetweenCycles) {
+    const int32_t shop = place(BUILD_CODE_FLETCHER, CX + 4, CY + 26);
+    ASSERT_GT(shop, 0);
+    headless_run_ticks(1);
+    building(shop).stock[GOOD_WOOD] = 2;
+    const Structure& s = building(shop);
+    const int32_t w = g_chimp_manager.spawn_chimp(1, 1, s.entrance_x * 8, s.entrance_y * 8, 8, PERSON_FLETCHER);
+    ASSERT_GT(w, 0);
+    Chimp& c = chimp(w);
+    c.status = CHIMP_ACTIVE;
+    c.building = static_cast<int16_t>(shop);
+    c.building_serial = s.serial;
+    c.ai_status = FLETCHER_PREPARING;
+    c.state_ticks = 0;
+    int32_t ticks = 0;
+    while (c.ai_status == FLETCHER_PREPARING && ticks < 100) {
+        current_chimp = w;
+        behave_fletcher();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 30);
+    EXPECT_EQ(c.ai_status, FLETCHER_MAKING);
+    EXPECT_EQ(building(shop).stock[GOOD_WOOD], 0);
 }
 
 // The hunter stalks the deer until he is close enough, shoots it, carries

@@ -76,6 +76,48 @@ TEST_F(Chains, EachDiggingCycleGivesOneUnitOfPitchToTheStockpile) {
     EXPECT_EQ(delivered(DELIVERY_PITCH), 2);
 }
 
+// Out of the digger with his unit, the pitchman asks for a goods yard when
+// his count passes 20: on his 21st tick out.
+TEST_F(Chains, ThePitchmanAsksForAYardOnHisTwentyFirstTickOut) {
+    const Structure& d = building(town.pitch_digger);
+    const int32_t p = g_chimp_manager.spawn_chimp(1, 1, d.entrance_x * 8, d.entrance_y * 8, 8, PERSON_PITCHMAN);
+    ASSERT_GT(p, 0);
+    Chimp& c = chimp(p);
+    c.status = CHIMP_ACTIVE;
+    c.ai_status = PITCHMAN_OUT;
+    c.state_ticks = 0;
+    c.carried = 1;
+    int32_t ticks = 0;
+    while (c.ai_status == PITCHMAN_OUT && ticks < 100) {
+        current_chimp = p;
+        behave_pitchman();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 21);
+    EXPECT_EQ(c.ai_status, PITCHMAN_DELIVERING);
+}
+
+// A hops farmer with his load asks for a goods yard every 11 ticks: the
+// 11th tick in his carrying state sends him to one.
+TEST_F(Chains, AFarmerWithHisLoadAsksForAYardOnHisEleventhTick) {
+    const Structure& d = building(town.pitch_digger);
+    const int32_t f = g_chimp_manager.spawn_chimp(1, 1, d.entrance_x * 8, d.entrance_y * 8, 8, PERSON_FARMER_HOPS);
+    ASSERT_GT(f, 0);
+    Chimp& c = chimp(f);
+    c.status = CHIMP_ACTIVE;
+    c.ai_status = HOPS_CARRYING;
+    c.state_ticks = 0;
+    c.carried = 6;
+    int32_t ticks = 0;
+    while (c.ai_status == HOPS_CARRYING && ticks < 100) {
+        current_chimp = f;
+        behave_hops_farmer();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 11);
+    EXPECT_EQ(c.ai_status, HOPS_DELIVERING);
+}
+
 // The mine's first unit comes after the miner's first turn: part A's
 // states 0-3 (80 + 464 + 76 + 106 steps), at most 53 steps waiting for the
 // furnace, the furnace (448 + 28) and the pour (82): 1,337 steps, one every
