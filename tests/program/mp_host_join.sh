@@ -43,7 +43,7 @@ drive Joiner await '^autotest: screen 41 ' wait 0.5 click 260 300 await '^autote
 wait_line Joiner '^autotest: net games found=1 first=Valdremark-Hostly$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the list of the local network did not find the hosted game"; }
 drive Joiner wait 0.5 shot "$SCRATCH/b_lan_list.png" click 620 508 wait 1
-join_from_menus Joiner $PORT
+join_from_menus Joiner $PORT here
 drive Joiner shot "$SCRATCH/b_setup.png"
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 # The host steps the start level once (the row at 10,225 of the layout):
