@@ -514,6 +514,31 @@ TEST_F(WalkTest, WanderRouteStartsFromTheOwnTile) {
     EXPECT_EQ(c.walk_state, WALK_STANDING);
 }
 
+// Sent to the next attack spot beside an enemy wall, a large unit stops two
+// steps short of where a foot troop goes.
+TEST_F(WalkTest, ALargeUnitSentBesideTheWallsStopsTwoStepsShort) {
+    for (int32_t y = 190; y <= 210; ++y) {
+        flag(210, y, TILE_WALL);
+        m.owner[tile(210, y)] = 1;  // lord 2's wall
+    }
+    s.refresh_all_tiles();
+    s.relabel_regions(RELABEL_NOW);
+    auto send = [&](int16_t large) {
+        Chimp& c = add_person(3, PERSON_SPEARMAN, 200, 200);
+        c.large_unit = large;
+        c.facing = 2;
+        c.target_tile = tile(210, 200);
+        EXPECT_EQ(cm.route_via_region_link(3, 0), 1);
+        EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
+        const int32_t steps = c.path_length;
+        cm.unlink_chimp_from_tile(3);
+        return steps;
+    };
+    const int32_t foot = send(0);
+    ASSERT_GT(foot, 3);
+    EXPECT_EQ(send(1), foot - 2);
+}
+
 TEST_F(WalkTest, QueriesAboutTargetsAndBuildings) {
     Chimp& c = add_person(3, PERSON_ARCHER, 200, 200);
     c.target_tile = tile(201, 201);

@@ -113,6 +113,37 @@ TEST_F(Missiles, SpawnsTakeTheirKindAndOneRandomValue) {
     EXPECT_EQ(t.slots[fire_arrow].lifetime, 1);
 }
 
+// A fading missile goes from opaque (0) to fully faded (31) one step a tick,
+// and is released on the 32nd.
+TEST_F(Missiles, AFadeTakesThirtyOneTicksFromOpaque) {
+    MissileTable& t = g_missile_table;
+    const int32_t a = t.spawn_missile(0, 0, 0, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_SMOKE, 0);
+    Missile& m = t.slots[a];
+    m.state = MISSILE_FADING;
+    m.fade = 0;
+    for (int32_t i = 0; i < 31; ++i) t.update_missiles();
+    EXPECT_EQ(m.fade, 31);
+    EXPECT_EQ(m.state, MISSILE_FADING);
+    t.update_missiles();
+    EXPECT_EQ(m.state, MISSILE_RELEASED);
+    EXPECT_EQ(m.fade, 31);
+}
+
+// A gull's lifetime is the random value taken at its spawn, mod 100, plus
+// 120: 250 gives 50 + 120 = 170, and the handler's first run at the spawn
+// counts its flapping down by one: 169.
+TEST_F(Missiles, AGullsLifetimeComesFromItsRandomValue) {
+    MissileTable& t = g_missile_table;
+    RandomTable& r = g_random_table;
+    const int16_t kept = r.table[r.cursor_a];
+    r.table[r.cursor_a] = 250;
+    const int32_t gull =
+        t.spawn_missile(0, 0, 0, fine(150), fine(150), 250, fine(153), fine(150), 250, MISSILE_KIND_GULL, 0);
+    r.table[(r.cursor_a + RANDOM_TABLE_SIZE - 1) % RANDOM_TABLE_SIZE] = kept;
+    ASSERT_GT(gull, 0);
+    EXPECT_EQ(t.slots[gull].lifetime, 169);
+}
+
 TEST_F(Missiles, AShotAtItsOwnStartEndsAtOnce) {
     MissileTable& t = g_missile_table;
     const int32_t s =

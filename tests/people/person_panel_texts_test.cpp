@@ -108,6 +108,40 @@ TEST_F(PersonTexts, TheHeaviestWorryWinsWithTheRotatingWeights) {
     EXPECT_EQ(chimp_thought(q), 98 + 1);
 }
 
+// The work rate's worry by band: its line (c = random mod 4 added) and its
+// score, which loses a tie to the taxes offered before it.
+TEST_F(PersonTexts, TheWorkRateWorryByBand) {
+    const int32_t p = spawn(PERSON_PEASANT, 150, 150);
+    at(p).random = 1;
+    PersonPanelTextState& st = g_person_panel_texts;
+    LordRecord& l = *g_lords_state.lord(1);
+    g_random_table.value_b = 1;  // a lone worry is not turned into the plain line
+    struct Band {
+        int32_t rate, line, score;
+    };
+    const Band bands[] = {{0, 18, 25},    {59, 18, 25},   {60, 14, 20},   {69, 14, 20},   {70, 10, 15},
+                          {79, 10, 15},   {80, 6, 10},    {89, 6, 10},    {90, 2, 5},     {99, 2, 5},
+                          {101, 27, 5},   {109, 27, 5},   {110, 31, 10},  {119, 31, 10},  {120, 35, 15},
+                          {129, 35, 15},  {130, 39, 20},  {139, 39, 20},  {140, 43, 25},  {300, 43, 25}};
+    for (const Band& b : bands) {
+        l.work_rate = b.rate;
+        st.last_shown = p;
+        st.weights = {0, 0, 0};
+        l.tax_level = 5;  // no tax worry
+        EXPECT_EQ(chimp_thought(p), b.line + 1) << "rate " << b.rate;
+        // Taxes 0 (20) with a weight that makes them equal to the work score.
+        l.tax_level = 0;
+        st.weights = {0, b.score - 20, 0};
+        EXPECT_EQ(chimp_thought(p), 73 + 1) << "rate " << b.rate << ": a tie goes to the taxes";
+        st.weights = {0, b.score - 21, 0};
+        EXPECT_EQ(chimp_thought(p), b.line + 1) << "rate " << b.rate << ": one more wins";
+    }
+    l.work_rate = 100;
+    l.tax_level = 5;
+    st.weights = {0, 0, 0};
+    EXPECT_EQ(chimp_thought(p), 1) << "a work rate of exactly 100 is no worry";
+}
+
 // The scenario's events of the last while come before the contest: among
 // the fair (5), the calamities 11-19, the marriage (21) and the jester (22)
 // the one whose age (1 when it happened) is the smallest of at least 40,

@@ -3,6 +3,7 @@
 #include "people/people_fixture.h"
 #include "people/person_queries.h"
 #include "world/tile_flags.h"
+#include "world/world_fixture.h"
 
 namespace vk {
 namespace {
@@ -50,6 +51,26 @@ TEST_F(PersonQueries, AHunterPrefersADeerBeyondTwentyTilesThenBeyondFive) {
     EXPECT_EQ(find_deer_to_hunt(hunter), a);
     put(a, 5);
     EXPECT_EQ(find_deer_to_hunt(hunter), 0);
+}
+
+// A deer nearer than 44 tiles counts only when nothing stands in the line
+// of flight; from 44 tiles on it counts without that look.
+TEST_F(PersonQueries, ADeerNearerThanFortyFourTilesNeedsAClearLineOfFlight) {
+    const int32_t hunter = active(PERSON_HUNTER, 150, 150, 1);
+    const int32_t deer = active(PERSON_DEER, 150, 150, 0);
+    test::set_height(160, 150, 200);  // a tall block between them
+    auto put = [&](int32_t distance) {
+        Chimp& d = g_chimp_manager.slots[deer];
+        d.tile_x = static_cast<int16_t>(150 + distance);
+        d.fine_x = static_cast<decltype(d.fine_x)>(d.tile_x * 8 + 4);
+    };
+    put(43);
+    EXPECT_EQ(find_deer_to_hunt(hunter), 0) << "43 tiles, behind the block";
+    put(44);
+    EXPECT_EQ(find_deer_to_hunt(hunter), deer) << "44 tiles: no look";
+    test::set_height(160, 150, 0);
+    put(43);
+    EXPECT_EQ(find_deer_to_hunt(hunter), deer) << "43 tiles, in clear sight";
 }
 
 // The priest blesses only his own lord's persons within 40 tiles (counted

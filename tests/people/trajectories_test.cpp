@@ -253,6 +253,31 @@ TEST_F(Flight, GullsCircleOverTheWaterAndDive) {
     EXPECT_EQ(spawn_circling_bird(fine(180), fine(180)), 1);
 }
 
+// At the end of a leg of its circle over water, a gull dives when its own
+// random values mixed with the table's come to 123 mod 500: 623 dives, 624
+// and 122 do not.
+TEST_F(Flight, AGullDivesWhenItsRandomMixComesToOneTwentyThreeModFiveHundred) {
+    for (int32_t x = 150; x < 250; ++x)
+        for (int32_t y = 150; y < 250; ++y) test::flag(x, y, TILE_WATER);
+    MissileTable& t = g_missile_table;
+    const int32_t record = spawn_circling_bird(fine(200), fine(200));
+    ASSERT_GT(record, 0);
+    struct Case {
+        int32_t mix, dive;
+    };
+    for (const Case& k : {Case{623, 160}, Case{624, 0}, Case{122, 0}, Case{123, 160}}) {
+        BirdOrbit& b = t.birds[record];
+        Missile& g = t.slots[b.missile];
+        b.dive_timer = 0;
+        g.target[0] = g.pos[0];
+        g.target[1] = g.pos[1];
+        g.random = k.mix ^ static_cast<int32_t>(b.random) ^ static_cast<int32_t>(g_random_table.value_a);
+        t.update_circling_bird(record);
+        EXPECT_EQ(b.dive_timer, k.dive) << k.mix;
+        g.target[2] = 250;
+    }
+}
+
 TEST_F(Flight, ADivingGullWaitsOnTheWaterThenCirclesFromThere) {
     for (int32_t x = 150; x < 250; ++x)
         for (int32_t y = 150; y < 250; ++y) test::flag(x, y, TILE_WATER);
