@@ -46,69 +46,8 @@ watch "$GAME"
 wait_for_line "$SCRATCH/stderr" '^autotest: running$' || fail "the game did not run"
 $DRIVE await '^autotest: screen 41 ' wait 1 shot "$SCRATCH/menu.png"
 
-# The window's corner: the first row and column of the display that is not
-# black.
-read -r OX OY < <(python3 - "$SCRATCH/menu.png" <<'PY'
-import sys, zlib, struct
-data = open(sys.argv[1], 'rb').read()
-pos, chunks = 8, b''
-w = h = 0
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b'IHDR': w, h = struct.unpack('>II', body[:8])
-    if kind == b'IDAT': chunks += body
-    pos += 12 + n
-raw = zlib.decompress(chunks)
-stride = 1 + 3 * w
-def lit(x, y):
-    p = y * stride + 1 + 3 * x
-    return sum(raw[p:p + 3]) > 60
-ys = [y for y in range(h) if lit(w // 2, y)]
-xs = [x for x in range(w) if lit(x, h // 2)]
-print(xs[0] if xs else 0, ys[0] if ys else 0)
-PY
-)
-# drive CMD...: xdrive with the layout's positions moved to the display.
-drive() {
-  local out=()
-  while [ $# -gt 0 ]; do
-    case $1 in
-      click | rclick | move) out+=("$1" $(($2 + OX)) $(($3 + OY))); shift 3 ;;
-      pressed) out+=("$1"); shift ;;
-      await)
-        # await PATTERN [COUNT]
-        if [ $# -ge 3 ] && [[ $3 =~ ^[0-9]+$ ]]; then out+=("$1" "$2" "$3"); shift 3; else out+=("$1" "$2"); shift 2; fi ;;
-      *) out+=("$1" "$2"); shift 2 ;;
-    esac
-  done
-  $DRIVE "${out[@]}"
-}
-# light FILE X0 Y0 X1 Y1: the light (text-coloured) pixels of a box of the
-# layout in a screenshot.
-light() {
-  python3 - "$1" $(($2 + OX)) $(($3 + OY)) $(($4 + OX)) $(($5 + OY)) <<'PY'
-import sys, zlib, struct
-data = open(sys.argv[1], 'rb').read()
-x0, y0, x1, y1 = map(int, sys.argv[2:6])
-pos, chunks = 8, b''
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b'IHDR': w = struct.unpack('>I', body[:4])[0]
-    if kind == b'IDAT': chunks += body
-    pos += 12 + n
-raw = zlib.decompress(chunks)
-stride = 1 + 3 * w
-n = 0
-for y in range(y0, y1):
-    for x in range(x0, x1):
-        p = y * stride + 1 + 3 * x
-        if raw[p] > 180 and raw[p + 1] > 180 and raw[p + 2] > 150: n += 1
-print(n)
-PY
-}
-[ "$OX" -ge 0 ] && [ "$OY" -ge 0 ] || fail "no window on the display"
+source "$(dirname "$0")/window.inc"
+find_window "$SCRATCH/menu.png"
 
 drive click 150 200 await '^autotest: screen 42 ' wait 0.5 click 150 200 await '^autotest: screen 38 ' wait 0.5 \
   click 400 100 pressed wait 0.3 click 690 490 await '^autotest: screen 26 ' wait 1 rclick 400 300 \

@@ -28,28 +28,28 @@ mp_running Joiner
 PORT=$((20000 + ($$ + 4409) % 20000))
 host_from_menus Hostly $PORT
 join_from_menus Joiner $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 drive Hostly wait 1 click 480 624 wait 1 click 812 624
 for side in Hostly Joiner; do
-  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
 done
-wait_mark Joiner 400 120 || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the game did not run"; }
+wait_mark Joiner 400 || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the game did not run"; }
 
-# The host leaves: back on the connection popup.
+# The host leaves: back on the connection popup (its second showing).
 leave_game Hostly
-wait_line Hostly '^autotest: net left ' 20 || { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host did not leave"; }
-wait_line Hostly '^autotest: net screen=19$' 20 || fail "the host who left is not on the connection screen"
+wait_line Hostly '^autotest: net left ' || { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host did not leave"; }
+wait_line Hostly '^autotest: net screen=19$' 2 || fail "the host who left is not on the connection screen"
 drive Hostly wait 1 shot "$SCRATCH/a_left.png"
 
 # The player left takes the game over.
-wait_line Joiner '^network: the host is gone; 1 player looks for a new host$' 30 ||
+wait_line Joiner '^network: the host is gone; 1 player looks for a new host$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the player left did not look for a new host"; }
-wait_line Joiner '^network: player 2 hosts the game now$' 30 ||
+wait_line Joiner '^network: player 2 hosts the game now$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the player left did not take the game over"; }
-wait_line Joiner '^autotest: net message slot=2 text=is the host now.$' 30 ||
+wait_line Joiner '^autotest: net message slot=2 text=is the host now.$' ||
   fail "the new host's message line does not say he is the host now"
-wait_line Joiner '^autotest: net screen=29$' 60 ||
+wait_line Joiner '^autotest: net screen=29$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the player left alone did not win"; }
 drive Joiner wait 1 shot "$SCRATCH/b_victory.png"
 # Clicks through the victory and the results to the game setup (the
@@ -60,19 +60,19 @@ for n in 1 2 3 4 5 6; do
   drive Joiner move 512 384 wait 1 click 512 384 wait 2
 done
 [ "$(setups)" -ge 2 ] || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the results did not lead to the game setup"; }
-wait_line Joiner '^autotest: net lobby slot=1 players=1$' 20 ||
+wait_line Joiner '^autotest: net lobby slot=1 players=1$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the new host does not host the game setup"; }
 drive Joiner wait 1 shot "$SCRATCH/b_setup_alone.png"
 
 # The one who left joins the new host's game at the typed port.
 drive Hostly click 500 375 type 127.0.0.1 wait 0.3 click 510 519 wait 1.5
-wait_line Hostly '^autotest: net games found=1 first=Valdremark-Joiner$' 20 ||
+wait_line Hostly '^autotest: net games found=1 first=Valdremark-Joiner$' ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the new host's game is not found at its address"; }
 drive Hostly wait 0.5 shot "$SCRATCH/a_list.png" click 500 281 wait 0.3 click 400 509 wait 1.5
-wait_line Hostly '^autotest: net lobby slot=2 players=2$' 20 ||
+wait_line Hostly '^autotest: net lobby slot=2 players=2$' ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the one who left did not join the new host's setup"; }
 drive Hostly click 480 624 wait 1
-wait_line Joiner '^autotest: net lobby slot=1 players=2$' 20 || fail "the new host did not see the player join"
+wait_line Joiner '^autotest: net lobby slot=1 players=2$' || fail "the new host did not see the player join"
 drive Joiner wait 1 click 480 624 wait 1 shot "$SCRATCH/b_setup_ready.png" click 812 624
 for side in Hostly Joiner; do
   for n in $(seq 1 600); do

@@ -42,14 +42,14 @@ mp_running Bertram
 PORT=$((20000 + ($$ + 32452) % 20000))
 host_from_menus Hostly $PORT
 join_from_menus Bertram $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the joiner"
+wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 tool_join Dunstan $PORT host-heartbeats@100
-wait_line Hostly '^autotest: net lobby slot=1 players=3$' 20 || fail "the host did not see Dunstan"
+wait_line Hostly '^autotest: net lobby slot=1 players=3$' || fail "the host did not see Dunstan"
 tool_join Edwin $PORT repeat-heartbeats@150
-wait_line Hostly '^autotest: net lobby slot=1 players=4$' 20 || fail "the host did not see Edwin"
+wait_line Hostly '^autotest: net lobby slot=1 players=4$' || fail "the host did not see Edwin"
 drive Hostly wait 2 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
 for side in Hostly Bertram; do
-  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
+  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
 done
 
@@ -57,7 +57,7 @@ done
 wait_for_line "$SCRATCH/out_Dunstan" '^cheat host-heartbeats at 100$' ||
   fail "Dunstan's heartbeats did not turn to the host"
 for side in Hostly Bertram; do
-  wait_line $side '^autotest: net players=3 ' 30 ||
+  wait_line $side '^autotest: net players=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not see Dunstan go"; }
 done
 wait "${TOOL_PID[Dunstan]}" && fail "Dunstan played on" || code=$?
@@ -65,12 +65,12 @@ wait "${TOOL_PID[Dunstan]}" && fail "Dunstan played on" || code=$?
 unset 'TOOL_PID[Dunstan]'
 
 # Edwin's ticks stand still at 150 while his heartbeats come: warned, then dropped.
-wait_line Hostly '^autotest: net lag notice slot=4 text=0 ' 40 ||
+wait_line Hostly '^autotest: net lag notice slot=4 text=0 ' ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "no lag notice about Edwin"; }
 noticed=$SECONDS
 grep -q '^autotest: net players=2 ' "$SCRATCH/stderr_Hostly" && fail "Edwin was dropped before the notice"
 for side in Hostly Bertram; do
-  wait_line $side '^autotest: net players=2 ' 100 ||
+  wait_line $side '^autotest: net players=2 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not see Edwin dropped"; }
 done
 echo "Edwin dropped $((SECONDS - noticed)) s after the notice"

@@ -22,31 +22,18 @@ mp_running Bertram
 mp_running Cedric
 
 PORT=$((20000 + ($$ + 27644) % 20000))
-host_from_menus Hostly $PORT
-join_from_menus Bertram $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=2$' 20 || fail "the host did not see the first joiner"
-join_from_menus Cedric $PORT
-wait_line Hostly '^autotest: net lobby slot=1 players=3$' 20 || fail "the host did not see the second joiner"
-drive Hostly wait 1 click 480 624 wait 1 click 812 624
-for side in Hostly Bertram Cedric; do
-  wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' 60 ||
-    { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
-done
-for side in Hostly Bertram Cedric; do
-  wait_mark $side 400 90 || { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world did not move"; }
-done
-grep -q '^autotest: net players=3 ' "$SCRATCH/stderr_Hostly" || fail "the game is not of three players"
+three_player_game $PORT
 
 # Cedric's process stops where it stands.
 CEDRIC=$(game_pid Cedric)
 [ -n "$CEDRIC" ] || fail "no game process of Cedric"
 kill -STOP "$CEDRIC"
 stopped=$SECONDS
-wait_line Hostly '^autotest: net lag notice slot=3 text=0 ' 40 ||
+wait_line Hostly '^autotest: net lag notice slot=3 text=0 ' ||
   { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "no lag notice about the stopped player"; }
 drive Hostly shot "$SCRATCH/a_lag_notice.png"
 for side in Hostly Bertram; do
-  wait_line $side '^autotest: net players=2 ' 100 ||
+  wait_line $side '^autotest: net players=2 ' ||
     { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not see the stopped player dropped"; }
 done
 echo "stopped for $((SECONDS - stopped)) s when dropped"

@@ -48,7 +48,7 @@ int32_t armoury_room_wanted(const Chimp& c) {
     return std::max<int32_t>(1, c.carried);
 }
 
-// Room left in the store for one more unit of the spec's good.
+// Room left in the store for one more unit of the delivery's good.
 bool store_has_room(const Chimp& c, int32_t store, const DeliverySpec& spec) {
     const StructureTable& t = g_structure_table;
     switch (spec.store) {

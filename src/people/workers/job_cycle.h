@@ -68,10 +68,10 @@ void job_mark_visitable(Chimp& c);
 // Removes the person at once, without a death (no usable workplace).
 void job_remove(Chimp& c);
 
-// The store a good of the spec would go to (usable entrance), or 0.
+// The store the delivery's good would go to (usable entrance), or 0.
 int32_t job_find_store(const Chimp& c, const DeliverySpec& spec);
 // Looks for a store; when none is found and the worker is the local lord's,
-// with `warn` the spec's warning. Found: it becomes the target and the
+// with `warn` the delivery's warning. Found: it becomes the target and the
 // worker walks to its entrance; 1.
 bool job_seek_store(int32_t slot, Chimp& c, const DeliverySpec& spec, bool warn);
 // The carrying state's wait: counts `Chimp.state_ticks` and every `period`

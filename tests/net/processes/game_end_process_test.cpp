@@ -323,7 +323,11 @@ TEST(GameEndProcesses, TheEndCancelsWhatTheHostHadNotYetSent) {
         ASSERT_TRUE(WIFEXITED(p.status)) << p.out.substr(0, 3000);
         EXPECT_EQ(WEXITSTATUS(p.status), 3) << "machine " << k << " ends with the game\n" << p.out.substr(0, 3000);
         const int tick = std::atoi(p.field("tick").c_str());
-        EXPECT_GE(tick, 400) << k;
+        // The host ends at its tick 400; the others end as soon as they
+        // hear of it, a little behind it on a busy machine (each runs no
+        // further than the commands it holds: the host's lead of 35 ticks,
+        // more when the links are slow), never as late as tick 500.
+        EXPECT_GE(tick, k == 1 ? 400 : 300) << k;
         EXPECT_LT(tick, 500) << k;
         const auto m = p.lines("message");
         EXPECT_NE(std::find(m.begin(), m.end(), "1 word 200"), m.end()) << "machine " << k << "\n" << p.out;
