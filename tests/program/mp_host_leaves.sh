@@ -29,7 +29,7 @@ PORT=$((20000 + ($$ + 4409) % 20000))
 host_from_menus Hostly $PORT
 join_from_menus Joiner $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
-drive Hostly wait 1 click 480 624 wait 1 click 812 624
+host_starts Hostly 2
 for side in Hostly Joiner; do
   wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }
@@ -73,7 +73,10 @@ wait_line Hostly '^autotest: net lobby slot=2 players=2$' ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the one who left did not join the new host's setup"; }
 drive Hostly click 480 624 wait 1
 wait_line Joiner '^autotest: net lobby slot=1 players=2$' || fail "the new host did not see the player join"
-drive Joiner wait 1 click 480 624 wait 1 shot "$SCRATCH/b_setup_ready.png" click 812 624
+all_ready Joiner 1 || fail "the player who joined the new host is not ready there"
+drive Joiner wait 1 click 480 624
+all_ready Joiner 2 || fail "the new host is not ready on his game setup"
+drive Joiner wait 1 shot "$SCRATCH/b_setup_ready.png" click 812 624
 for side in Hostly Joiner; do
   for n in $(seq 1 600); do
     [ "$(grep -c '^autotest: game view map=Four Keeps.map mode=3 ' "$SCRATCH/stderr_$side")" -ge 2 ] && break

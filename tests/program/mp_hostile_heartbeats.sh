@@ -47,7 +47,10 @@ tool_join Dunstan $PORT host-heartbeats@100
 wait_line Hostly '^autotest: net lobby slot=1 players=3$' || fail "the host did not see Dunstan"
 tool_join Edwin $PORT repeat-heartbeats@150
 wait_line Hostly '^autotest: net lobby slot=1 players=4$' || fail "the host did not see Edwin"
-drive Hostly wait 2 click 480 624 wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+all_ready Hostly 3 || fail "the joiners are not ready"
+drive Hostly wait 1 click 480 624
+all_ready Hostly 4 || fail "the host is not ready"
+drive Hostly wait 1 shot "$SCRATCH/a_ready.png" click 812 624
 for side in Hostly Bertram; do
   wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

@@ -51,7 +51,10 @@ host_from_menus Hostly $PORT
 join_from_menus Joiner $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 # Row 83 on, the hill map chosen, the host ready, start.
-drive Hostly click 212 459 wait 0.5 click 712 466 wait 1 shot "$SCRATCH/a_setup.png" click 480 624 wait 1 click 812 624
+all_ready Hostly 1 || fail "the joiner is not ready"
+drive Hostly click 212 459 wait 0.5 click 712 466 wait 1 shot "$SCRATCH/a_setup.png" click 480 624
+all_ready Hostly 2 || fail "the host is not ready"
+drive Hostly wait 1 click 812 624
 for side in Hostly Joiner; do
   wait_line $side '^autotest: game view map=King of the Hill.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

@@ -21,7 +21,7 @@ PORT=$((20000 + ($$ + 104729) % 20000))
 host_from_menus Hostly $PORT
 join_from_menus Quiet $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
-drive Hostly wait 1 click 480 624 wait 1 click 812 624
+host_starts Hostly 2
 for side in Hostly Quiet; do
   wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

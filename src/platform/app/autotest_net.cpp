@@ -17,6 +17,7 @@ struct NetReport {
     int32_t in_session = 0;  // a session ran in this run: screen changes are told
     int32_t networked = 0;
     int32_t lobby_players = -1;
+    int32_t lobby_ready = -1;   // players in the game setup who said they are ready
     int32_t sync_tick = -1;
     int32_t players = -1;
     int32_t lag_slot = -1;
@@ -59,7 +60,7 @@ void autotest_report_network() {
     if (s.networked == 1) r.in_session = 1;
     if (r.networked == 1 && s.networked != 1) {
         std::fprintf(stderr, "autotest: net left tick=%d\n", tick_counter);
-        r.lobby_players = r.players = r.sync_tick = r.lag_slot = r.lag_text = -1;
+        r.lobby_players = r.lobby_ready = r.players = r.sync_tick = r.lag_slot = r.lag_text = -1;
     }
     r.networked = s.networked;
     if (s.session_count != r.found) {
@@ -72,6 +73,13 @@ void autotest_report_network() {
         if (players != r.lobby_players) {
             r.lobby_players = players;
             std::fprintf(stderr, "autotest: net lobby slot=%d players=%d\n", s.local_slot, players);
+        }
+        int32_t ready = 0;
+        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+            if (s.slot_dpid[k] != -1 && s.ready[k] != 0) ++ready;
+        if (ready != r.lobby_ready) {
+            r.lobby_ready = ready;
+            std::fprintf(stderr, "autotest: net ready players=%d\n", ready);
         }
     }
     if (s.networked == 1 && s.game_started) report_game(s, r);
