@@ -434,7 +434,9 @@ def python_needs(path, rel, needs):
         names = m.group(1).split(",") if m.group(1) else [m.group(2)]
         for name in names:
             name = name.strip().split(" ")[0].split(".")[0]
-            if name:
+            # A module beside the script is the tree's own (Python finds it
+            # in the script's folder first).
+            if name and not os.path.exists(os.path.join(os.path.dirname(path), name + ".py")):
                 needs.append(("module", name, f"{rel}:{text.count(chr(10), 0, m.start()) + 1}"))
 
 

@@ -79,6 +79,13 @@ int32_t NetSession::count_players() const {
     return n;
 }
 
+int32_t NetSession::count_ready() const {
+    int32_t n = 0;
+    for (int32_t s = 1; s <= MAX_PLAYER_SLOTS; ++s)
+        if (slot_dpid[s] != -1 && ready[s] != 0) ++n;
+    return n;
+}
+
 int32_t NetSession::count_teams_if_valid() const {
     int32_t members[MAX_PLAYER_SLOTS + 1] = {};
     int32_t teams = 0;

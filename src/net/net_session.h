@@ -490,6 +490,8 @@ struct NetSession {
     // Players: the slot 1..8 of an id not yet used, or the id's slot.
     int32_t add_player_dpid(int32_t dpid);
     int32_t count_players() const;
+    // Players who said on the game setup that they are ready.
+    int32_t count_ready() const;
     int32_t count_teams_if_valid() const;
     int32_t team_mate_slot(int32_t slot) const;
     // The sender of the command being handled is the host.

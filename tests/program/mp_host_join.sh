@@ -48,10 +48,7 @@ drive Joiner shot "$SCRATCH/b_setup.png"
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 # The host steps the start level once (the row at 10,225 of the layout):
 # level 3, whose start goods every machine gets with the options.
-all_ready Hostly 1 || fail "the joiner is not ready"
-drive Hostly click 297 304 wait 0.5 click 480 624
-all_ready Hostly 2 || fail "the host is not ready"
-drive Hostly wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+host_starts Hostly 2 click 297 304 wait 0.5
 for side in Hostly Joiner; do
   wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

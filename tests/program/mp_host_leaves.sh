@@ -73,10 +73,7 @@ wait_line Hostly '^autotest: net lobby slot=2 players=2$' ||
   { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the one who left did not join the new host's setup"; }
 drive Hostly click 480 624 wait 1
 wait_line Joiner '^autotest: net lobby slot=1 players=2$' || fail "the new host did not see the player join"
-all_ready Joiner 1 || fail "the player who joined the new host is not ready there"
-drive Joiner wait 1 click 480 624
-all_ready Joiner 2 || fail "the new host is not ready on his game setup"
-drive Joiner wait 1 shot "$SCRATCH/b_setup_ready.png" click 812 624
+host_starts Joiner 2
 for side in Hostly Joiner; do
   for n in $(seq 1 600); do
     [ "$(grep -c '^autotest: game view map=Four Keeps.map mode=3 ' "$SCRATCH/stderr_$side")" -ge 2 ] && break

@@ -47,10 +47,7 @@ tool_join Dunstan $PORT host-heartbeats@100
 wait_line Hostly '^autotest: net lobby slot=1 players=3$' || fail "the host did not see Dunstan"
 tool_join Edwin $PORT repeat-heartbeats@150
 wait_line Hostly '^autotest: net lobby slot=1 players=4$' || fail "the host did not see Edwin"
-all_ready Hostly 3 || fail "the joiners are not ready"
-drive Hostly wait 1 click 480 624
-all_ready Hostly 4 || fail "the host is not ready"
-drive Hostly wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+host_starts Hostly 4
 for side in Hostly Bertram; do
   wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

@@ -15,32 +15,7 @@ trap mp_cleanup EXIT
 
 # colour_pixels PNG X0 Y0 X1 Y1 R G B: the pixels of the display's rectangle
 # within 40 of the colour on each channel.
-colour_pixels() {
-  python3 - "$@" <<'EOF'
-import struct, sys, zlib
-path, x0, y0, x1, y1, r, g, b = sys.argv[1], *map(int, sys.argv[2:])
-data = open(path, "rb").read()
-pos, idat, width = 8, b"", 0
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b"IHDR":
-        width = struct.unpack(">I", body[:4])[0]
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + n
-raw = zlib.decompress(idat)
-stride = 1 + 3 * width
-count = 0
-for y in range(y0, y1):
-    row = raw[y * stride + 1:(y + 1) * stride]
-    for x in range(x0, x1):
-        p = row[3 * x:3 * x + 3]
-        if abs(p[0] - r) < 40 and abs(p[1] - g) < 40 and abs(p[2] - b) < 40:
-            count += 1
-print(count)
-EOF
-}
+colour_pixels() { python3 "$(dirname "$0")/shots.py" colour "$@"; }
 
 PORT=$((20000 + $$ % 20000))
 mp_start Hostly
@@ -51,10 +26,7 @@ host_from_menus Hostly $PORT
 join_from_menus Joiner $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the joiner"
 # Row 83 on, the hill map chosen, the host ready, start.
-all_ready Hostly 1 || fail "the joiner is not ready"
-drive Hostly click 212 459 wait 0.5 click 712 466 wait 1 shot "$SCRATCH/a_setup.png" click 480 624
-all_ready Hostly 2 || fail "the host is not ready"
-drive Hostly wait 1 click 812 624
+host_starts Hostly 2 click 212 459 wait 0.5 click 712 466 wait 1 shot "$SCRATCH/a_setup.png"
 for side in Hostly Joiner; do
   wait_line $side '^autotest: game view map=King of the Hill.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

@@ -26,10 +26,7 @@ join_from_menus Bertram $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=2$' || fail "the host did not see the first joiner"
 join_from_menus Cedric $PORT
 wait_line Hostly '^autotest: net lobby slot=1 players=3$' || fail "the host did not see the second joiner"
-all_ready Hostly 2 || fail "the joiners are not ready"
-drive Hostly wait 1 click 480 624
-all_ready Hostly 3 || fail "the host is not ready"
-drive Hostly wait 1 shot "$SCRATCH/a_ready.png" click 812 624
+host_starts Hostly 3
 for side in Hostly Bertram Cedric; do
   wait_line $side '^autotest: game view map=Four Keeps.map mode=3 ' ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side did not reach the game view"; }

@@ -20,6 +20,8 @@ reports) without the line, or when the test's time runs out
 """
 import ctypes, ctypes.util, os, re, sys, time, zlib, struct
 
+from shots import png_box
+
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -73,21 +75,6 @@ def grab(x0, y0, x1, y1):
         out[2::3] = line[0::4]
         rows.append(bytes(out))
     return rows
-
-
-def png_box(path, x0, y0, x1, y1):
-    """The box's rows of a picture that shot wrote, as grab gives them."""
-    data = open(path, "rb").read()
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if kind == b"IHDR":
-            width = struct.unpack(">I", data[pos + 8:pos + 12])[0]
-        elif kind == b"IDAT":
-            idat += data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-    raw, stride = zlib.decompress(idat), 1 + 3 * width
-    return [raw[y * stride + 1 + 3 * x0:y * stride + 1 + 3 * x1] for y in range(y0, y1)]
 
 
 def shot(path):

@@ -22,7 +22,8 @@ fi
 # A small tree: its installer is the real one without libxtst6; a test
 # driver loads libXtst, a script runs a program no package holds, and a tool
 # starts a program the check cannot name. Everything else it does is
-# installed (Python, coreutils, findutils...) or its own.
+# installed (Python, coreutils, findutils...) or its own (the driver's
+# module beside it).
 rm -rf "$dir"
 mkdir -p "$dir/scripts" "$dir/tests/program" "$dir/tools/kit"
 cat >"$dir/scripts/install-deps.sh" <<EOF
@@ -32,6 +33,11 @@ EOF
 cat >"$dir/tests/program/driver.py" <<'EOF'
 import ctypes, sys
 xtst = ctypes.CDLL("libXtst.so.6")
+from pictures import box
+EOF
+cat >"$dir/tests/program/pictures.py" <<'EOF'
+import zlib
+def box(path): return zlib.decompress(open(path, "rb").read())
 EOF
 cat >"$dir/tests/program/common.inc" <<'EOF'
 helper() { od -An -tu1 "$1" | awk '{ print $1 }'; }

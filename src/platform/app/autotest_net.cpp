@@ -74,9 +74,7 @@ void autotest_report_network() {
             r.lobby_players = players;
             std::fprintf(stderr, "autotest: net lobby slot=%d players=%d\n", s.local_slot, players);
         }
-        int32_t ready = 0;
-        for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
-            if (s.slot_dpid[k] != -1 && s.ready[k] != 0) ++ready;
+        const int32_t ready = s.count_ready();
         if (ready != r.lobby_ready) {
             r.lobby_ready = ready;
             std::fprintf(stderr, "autotest: net ready players=%d\n", ready);

@@ -488,8 +488,7 @@ void rebuild_setup_map_list() {
 bool setup_may_start() {
     const NetSession& s = g_net_session;
     if (!s.is_host) return false;
-    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
-        if (slot_used(k) && !s.ready[k]) return false;
+    if (s.count_ready() != s.count_players()) return false;
     if (s.count_teams_if_valid() < 2) return false;
     const int32_t chosen = chosen_entry();
     // The map holds a keep for every player in the session now.
