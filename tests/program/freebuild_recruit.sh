@@ -6,9 +6,12 @@
 #    the kit's Meadowlands;
 #  - the wooden keep (232,580) at (450,300) and the granary (158,580) at
 #    (640,300): the castle page follows by itself;
-#  - the industry page (186,643), the marketplace (158,580) at (250,190);
-#    the castle page (150,643), the armoury (305,580) at (720,440) and the
-#    stone barracks (343,580) at (300,460), paid in stone;
+#  - on it the stone barracks (343,580) at (300,460), paid in stone, and
+#    the armoury (305,580) at (720,440); the industry page (186,643), the
+#    marketplace (158,580) at (250,190). The barracks comes first, while
+#    the land below the campfire is bare: the trees beside it seed onto it
+#    some 7,000 ticks in (three minutes of the game, which a busy machine's
+#    slow clicks could reach);
 #  - the market (255,170): its weapons page (438,600), spears (232,587) and
 #    Buy (334,560) twice: ten spears into the armoury for 200 gold;
 #  - the barracks (300,420): its recruit page, whose own hint line shows
@@ -20,7 +23,10 @@
 # the tick), and each screen, the list's rows, each press of the left button
 # and every thousandth frame (screens=1); each step waits for the report it
 # brings (a click is followed by the next only once the program has seen
-# it), bounded by the program's frames, never by a time.
+# it), bounded by the program's frames, never by a time. A placement
+# refused because a person walks on the land is tried again a moment
+# later, as a player would; the program reports each refusal the hint line
+# shows (its text group and item), which a failure names.
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
@@ -36,6 +42,21 @@ d() { $DRIVE "$@"; }
 # own PATTERN WHAT: waits for a report of the town that matches (within
 # 100,000 frames: a click's answer comes within a few).
 own() { wait_for_line "$ERR" "^autotest: own .*$1" 100000 || { d shot "$SCRATCH/failed.png"; fail "$2"; }; }
+# place X Y PATTERN WHAT: the land at (X, Y) for the building on the
+# pointer, until the town's report matches (within 300 frames of a click;
+# three tries, a second apart).
+refusal() { grep '^autotest: refusal ' "$ERR" | tail -n 1; }
+place() {
+  local n
+  for n in 1 2 3; do
+    d wait 0.5 move "$1" "$2" wait 0.5 click "$1" "$2" pressed
+    wait_for_line "$ERR" "^autotest: own .*$3" 300 && return 0
+    echo "the click at $1,$2 placed no $4 ($(refusal))" >&2
+    d wait 1
+  done
+  d shot "$SCRATCH/failed.png"
+  fail "the $4 was not placed ($(refusal))"
+}
 
 d await '^autotest: screen 41 ' wait 1 click 405 221 await '^autotest: screen 43 ' wait 1 click 644 222 \
   await '^autotest: list row 0 ' wait 1.5 click 672 348 pressed wait 0.5 click 812 557 await '^autotest: screen 28 ' \
@@ -43,12 +64,12 @@ d await '^autotest: screen 41 ' wait 1 click 405 221 await '^autotest: screen 43
 wait_for_line "$ERR" '^autotest: game view map=Meadowlands.map mode=2 ' 100000 || fail "the free-build game did not start"
 d wait 1 click 232 580 pressed wait 0.5 move 450 300 wait 0.5 click 450 300 pressed wait 2 \
   click 158 580 pressed wait 0.5 move 640 300 wait 0.5 click 640 300 pressed wait 2 shot "$SCRATCH/keep.png"
-d click 186 643 pressed wait 1 click 158 580 pressed wait 0.5 move 250 190 wait 0.5 click 250 190 pressed
-own 'markets 1 ' "the marketplace was not placed"
-d wait 1 click 150 643 pressed wait 1 click 305 580 pressed wait 0.5 move 720 440 wait 0.5 click 720 440 pressed
-own 'armouries 1 ' "the armoury was not placed"
-d wait 1 click 343 580 pressed wait 0.5 move 300 460 wait 0.5 click 300 460 pressed
-own 'barracks 1 ' "the barracks was not placed"
+d click 343 580 pressed
+place 300 460 'barracks 1 ' barracks
+d wait 1 click 305 580 pressed
+place 720 440 'armouries 1 ' armoury
+d wait 1 click 186 643 pressed wait 1 click 158 580 pressed
+place 250 190 'markets 1 ' marketplace
 d wait 0.5 rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 
 # Ten spears bought, two lots of five at 100 gold each.

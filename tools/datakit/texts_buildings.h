@@ -92,14 +92,16 @@ inline constexpr TextItem BUILDING_TEXTS[] = {
     {73, "Burning stake"},
     {74, "Gibbet"},
     {75, "Dungeon"},
-    // Recruiting at the barracks (the hint adds the cost).
-    {76, "Recruit a spearman"},
-    {77, "Recruit a pikeman"},
-    {78, "Recruit an archer"},
-    {79, "Recruit a crossbowman"},
-    {80, "Recruit a maceman"},
-    {81, "Recruit a swordsman"},
-    {82, "Recruit a knight"},
+    // Recruiting at the barracks: the hint centres the name on the band of
+    // the barracks page and adds the cost after it, all left of the free
+    // peasants' label (layout x 400 or so), so the names stay short.
+    {76, "Spearman"},
+    {77, "Pikeman"},
+    {78, "Archer"},
+    {79, "Crossbowman"},
+    {80, "Maceman"},
+    {81, "Swordsman"},
+    {82, "Knight"},
     // The armoury's stock on the barracks page.
     {83, "Crossbows in the armoury"},
     {84, "Maces in the armoury"},

@@ -65,7 +65,7 @@ inline constexpr TextItem CROWDING_TEXTS[] = {
 
 // Group 22: labels of the barracks page.
 inline constexpr TextItem BARRACKS_TEXTS[] = {
-    {2, "   Cost in gold: "},
+    {2, "Cost: "},
     {3, "Free peasants:"},
 };
 

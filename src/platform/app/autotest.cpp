@@ -19,6 +19,7 @@
 #include "platform/savedata/save_file_reader.h"
 #include "platform/gfx/shapes.h"
 #include "platform/text/fonts.h"
+#include "platform/text/text_groups.h"
 #include "platform/video/video_player.h"
 #include "platform/host_interface.h"
 #include "platform/sound/sound_system.h"
@@ -32,6 +33,7 @@
 #include "ui/frontend/campaign_progress.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
+#include "ui/hint_line.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/control_panel.h"
@@ -102,6 +104,7 @@ struct Autotest {
     long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
     bool own = false;                  // own=1: the local lord's buildings and troops, at every change
     std::string own_line;              // what was reported last
+    uint32_t refusal_shown = 0;        // the start of the refusal hint reported last
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;  // where the view looks then
@@ -440,18 +443,23 @@ void report_game(Autotest& a) {
                  r.start_goods[GOOD_BREAD], r.start_goods[GOOD_GOLD], r.popularity, g.scenario_month, g.scenario_year);
 }
 
-// The living persons of the other lords on the map (troops and engines, no
-// animals): their count, their owners, their middle tile and how far the
-// farthest stands from it, and the distance from the middle to the local
-// lord's keep in tiles (-1 without a keep).
 // The local lord's town as it stands: its barracks, armouries and
 // markets, its troops (spearmen among them), the spears in its armouries
-// and its gold; reported with the frame and tick whenever it changes.
+// and its gold; reported with the frame and tick whenever it changes. A
+// refusal the hint line shows (a placement on a person, on uneven ground...)
+// is reported as it comes, its text group and item.
 void report_own(Autotest& a) {
     const int32_t local = g_net_session.local_slot;
     const LordRecord* r = g_lords_state.lord(local);
     const int32_t screen = g_screen_state.screen;
     if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+    const HintLine& h = g_hint_line;
+    const bool refusal = h.kind != HINT_NONE && h.text_group == TEXT_GROUP_REFUSALS;
+    if (refusal && h.start_time != a.refusal_shown) {
+        std::fprintf(stderr, "autotest: refusal %d/%d frame %ld tick %d\n", h.text_group, h.text_index, a.frames,
+                     tick_counter);
+    }
+    a.refusal_shown = refusal ? h.start_time : 0;
     int32_t barracks = 0, armouries = 0, markets = 0;
     const StructureTable& t = g_structure_table;
     for (int32_t i = 1; i < t.high_water; ++i) {
@@ -477,6 +485,10 @@ void report_own(Autotest& a) {
     std::fflush(stderr);
 }
 
+// The living persons of the other lords on the map (troops and engines, no
+// animals): their count, their owners, their middle tile and how far the
+// farthest stands from it, and the distance from the middle to the local
+// lord's keep in tiles (-1 without a keep).
 void report_enemies() {
     const int32_t local = g_net_session.local_slot;
     const auto enemy = [local](const Chimp& c) {
