@@ -791,7 +791,8 @@ TEST_F(SitesTest, ThePointerOnAStoreLightsItOnThisMachineOnly) {
     EXPECT_TRUE(bytes(armoury) == armoury_plain) << "the pointer changed the armoury's record";
 
     // This machine draws them lit: 40 bread in piles of 32 (frames 32 and 8
-    // of the bread, kind 0), 20 bows in piles of 16 (frames 16 and 4).
+    // of the bread, kind 0), 20 bows in piles of 16 (the bows' frames from
+    // 129: 144 and 132).
     mark_hovered_building_type(granary);
     mark_hovered_building_type(armoury);
     const BuildingLook g = building_look(at(granary)), a = building_look(at(armoury));
@@ -800,8 +801,8 @@ TEST_F(SitesTest, ThePointerOnAStoreLightsItOnThisMachineOnly) {
     EXPECT_EQ(g.part_frames[1], 8);
     EXPECT_EQ(g.part_frames[2], 0);
     EXPECT_EQ(g.fade_stage, 5);
-    EXPECT_EQ(a.part_frames[9], 16);
-    EXPECT_EQ(a.part_frames[11], 4);
+    EXPECT_EQ(a.part_frames[9], 144);
+    EXPECT_EQ(a.part_frames[11], 132);
     EXPECT_EQ(a.part_frames[17], 0);
     // The light lasts until the next tick has run, then goes out.
     pass();
@@ -817,7 +818,8 @@ TEST_F(SitesTest, ThePointerOnAStoreLightsItOnThisMachineOnly) {
 TEST_F(SitesTest, EachKindOfGoodsFillsItsOwnSizeOfPile) {
     // 20 of one kind alone: a full pile of the kind's size and the rest in a
     // second (granary: bread 32, cheese 16, meat 16, apples 8; armoury: 16
-    // of every weapon), frame = kind x 32 + units.
+    // of every weapon). The goods pictures: the foods 32 frames a kind from
+    // 1, the weapons 16 a kind from 129; metal armour the shields' 1-16.
     struct Case {
         int32_t type, good, first, second;
     };
@@ -837,14 +839,20 @@ TEST_F(SitesTest, EachKindOfGoodsFillsItsOwnSizeOfPile) {
         EXPECT_EQ(frames[0], c.first) << c.good;
         EXPECT_EQ(frames[1], c.second) << c.good;
     }
-    for (int32_t k = 0; k < 8; ++k) {
+    const Case weapons[] = {
+        {BUILDING_ARMOURY, GOOD_BOWS, 144, 132},           {BUILDING_ARMOURY, GOOD_CROSSBOWS, 160, 148},
+        {BUILDING_ARMOURY, GOOD_SPEARS, 176, 164},         {BUILDING_ARMOURY, GOOD_PIKES, 192, 180},
+        {BUILDING_ARMOURY, GOOD_MACES, 208, 196},          {BUILDING_ARMOURY, GOOD_SWORDS, 224, 212},
+        {BUILDING_ARMOURY, GOOD_LEATHER_ARMOUR, 240, 228}, {BUILDING_ARMOURY, GOOD_METAL_ARMOUR, 16, 4},
+    };
+    for (const Case& c : weapons) {
         Structure s{};
-        s.type = BUILDING_ARMOURY;
-        s.stock[GOOD_BOWS + k] = 20;
+        s.type = static_cast<int16_t>(c.type);
+        s.stock[c.good] = 20;
         int32_t frames[STORE_PILES_MAX] = {};
         ASSERT_TRUE(store_pile_frames(s, frames));
-        EXPECT_EQ(frames[0], k * 32 + 16) << k;
-        EXPECT_EQ(frames[1], k * 32 + 4) << k;
+        EXPECT_EQ(frames[0], c.first) << c.good;
+        EXPECT_EQ(frames[1], c.second) << c.good;
     }
     // The piles' places among the part words: the granary's 16, the
     // armoury's 4.
