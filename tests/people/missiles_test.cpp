@@ -518,6 +518,49 @@ TEST_F(Missiles, FiresBurnSpreadOnLevelGroundAndShareNoTile) {
     EXPECT_EQ(t.slots[fire].state, MISSILE_FREE);
 }
 
+// The falling oil's frame by the steps it has flown (8 up to 13, one more
+// each two steps to 15, 16 from 28; 16 more when its random value AND 3 is
+// 0), and a fire's fade by its strength (5: 8, 4: 9, 3: 12, 2: 14, 1: 16;
+// 32 while its start is delayed).
+TEST_F(Missiles, FallingOilTurnsByItsStepsAndFiresFadeByStrength) {
+    MissileTable& t = g_missile_table;
+    const int32_t oil =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 40, fine(151), fine(150), 8, MISSILE_KIND_BOILING_OIL, 0);
+    ASSERT_GT(oil, 0);
+    const int32_t oil_frames[][2] = {{0, 8},   {13, 8},  {14, 9},  {15, 9},  {16, 10}, {20, 12},
+                                     {26, 15}, {27, 15}, {28, 16}, {40, 16}};
+    for (const auto& [steps, frame] : oil_frames) {
+        for (const int16_t random : {1, 4}) {
+            Missile& m = t.slots[oil];
+            m.steps_flown = steps;
+            m.random = random;
+            m.lodged = 0;
+            m.state = MISSILE_LIVE;
+            t.run_kind_handler(oil);
+            EXPECT_EQ(m.frame, random == 4 ? frame + 16 : frame) << steps << " steps, random " << random;
+            EXPECT_EQ(m.state, MISSILE_LIVE) << steps;
+        }
+    }
+    constant_random(10240);
+    const int32_t fire = t.start_fire_near(2, fine(160), fine(160), 8, 1);
+    ASSERT_GT(fire, 0);
+    const int32_t fades[][2] = {{1, 16}, {2, 14}, {3, 12}, {4, 9}, {5, 8}};
+    for (const auto& [strength, fade] : fades) {
+        Missile& m = t.slots[fire];
+        m.fire_strength = static_cast<int16_t>(strength);
+        m.fire_phase = 0;
+        m.anim_frame_no = 0;
+        m.spread_step = 4;
+        t.run_kind_handler(fire);
+        EXPECT_EQ(m.fade, fade) << "strength " << strength;
+        m.fire_phase = -1;
+        t.run_kind_handler(fire);
+        EXPECT_EQ(m.fade, 32) << "delayed, strength " << strength;
+        EXPECT_EQ(m.frame, 1);
+        EXPECT_EQ(m.fire_phase, 0);
+    }
+}
+
 TEST_F(Missiles, AFireOnAReadyPitchDitchLightsIt) {
     constant_random(10240);
     const int32_t ditch = add_pitch_ditch(1, 150, 150);

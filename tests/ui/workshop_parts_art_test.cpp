@@ -125,20 +125,7 @@ TEST_F(WorkshopPartsArt, TheSailsTurnAndThePilesGrow) {
     int w = 0, h = 0;
     EXPECT_LT(drawn("anim_goods", 1, w, h), drawn("anim_goods", 32, w, h));
     EXPECT_LT(drawn("anim_goods", 33, w, h), drawn("anim_goods", 40, w, h));
-    // Every food to its full pile (meat 65-80, apples 97-104) and every
-    // weapon of the armoury after them, 16 frames a kind from 129 (bows)
-    // to 240 (leather armour): one unit shows less than a full pile, and
-    // each kind looks unlike the one before; metal armour is the shields'
-    // 1-16.
-    EXPECT_LT(drawn("anim_goods", 65, w, h), drawn("anim_goods", 80, w, h));
-    EXPECT_LT(drawn("anim_goods", 97, w, h), drawn("anim_goods", 104, w, h));
-    for (int32_t kind = 0; kind < 7; ++kind) {
-        const int32_t first = 129 + 16 * kind;
-        EXPECT_LT(drawn("anim_goods", first, w, h), drawn("anim_goods", first + 15, w, h)) << kind;
-        if (kind > 0) {
-            EXPECT_NE(look("anim_goods", first), look("anim_goods", first - 16)) << kind;
-        }
-    }
+    // The armoury's metal armour: one shield for one unit, a stack for 16.
     EXPECT_LT(drawn("anim_shields", 1, w, h), drawn("anim_shields", 16, w, h));
     // The smoke spreads as it rises.
     EXPECT_LT(drawn("smoke-30x30", 1, w, h), drawn("smoke-30x30", 32, w, h));

@@ -251,9 +251,13 @@ struct PartSet {
 // of the plain catalogue (so the image numbers after them do not move):
 // the castle's parts and cracks (castle_parts), the workshops', farms' and
 // stores' wares and tools (workshop_parts), the woodcutter's log below.
+// The goods' 40 frames hold the granary's bread and its first eight of
+// cheese; the later piles the game numbers (the other foods to 128, the
+// armoury's weapons 129-240) stay undrawn, as more frames here would move
+// the terrain's image numbers past the tile layers' range.
 constexpr PartSet PARTS[] = {
-    {"anim_castle", 100, GM1_RLE16},        {"cracks", 32, GM1_RLE16},         {"anim_goods", 240, GM1_RLE16},
-    {"anim_shields", 32, GM1_RLE16},        {"anim_woodcutter", 40, GM1_INDEXED}, {"anim_iron_miner", 40, GM1_RLE16},
+    {"anim_castle", 100, GM1_RLE16},        {"cracks", 32, GM1_RLE16},         {"anim_goods", 40, GM1_RLE16},
+    {"anim_shields", 40, GM1_RLE16},        {"anim_woodcutter", 40, GM1_INDEXED}, {"anim_iron_miner", 40, GM1_RLE16},
     {"anim_hunter", 40, GM1_RLE16},         {"anim_blacksmith", 40, GM1_RLE16}, {"anim_baker", 40, GM1_RLE16},
     {"anim_brewer", 40, GM1_RLE16},         {"anim_quarry", 40, GM1_RLE16},     {"anim_inn", 40, GM1_RLE16},
     {"anim_boiled_oil", 40, GM1_RLE16},     {"anim_farmer", 40, GM1_RLE16},     {"anim_windmill", 40, GM1_RLE16},
