@@ -33,8 +33,9 @@ void check_ranges(const SettingsValues& v) {
     if (!ok) std::abort();
     for (int32_t l : v.levels)
         if (!in(l, 0, 3)) std::abort();
+    // An address keeps up to SETTINGS_HISTORY_CHARS characters and its end.
     for (const auto& entry : v.address_history)
-        if (std::memchr(entry, 0, SETTINGS_HISTORY_CHARS) == nullptr) std::abort();
+        if (std::memchr(entry, 0, sizeof entry) == nullptr) std::abort();
     if (std::memchr(v.player_name, 0, sizeof v.player_name) == nullptr) std::abort();
 }
 

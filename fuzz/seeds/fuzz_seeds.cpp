@@ -290,13 +290,16 @@ void video_seeds() {
     }
 }
 
-// The settings file of a fresh program, cut short, and with values out of
-// range (a game speed, a volume, an autosave interval, a level).
+// The settings file of a fresh program (one address of the history as long
+// as it may be), cut short, and with values out of range (a game speed, a
+// volume, an autosave interval, a level).
 void settings_seeds() {
     vk::SettingsValues v;
     std::snprintf(v.player_name, sizeof v.player_name, "Lord of the Fens");
     std::snprintf(v.address, sizeof v.address, "192.168.0.7");
     std::snprintf(v.address_history[0], sizeof v.address_history[0], "10.0.0.1");
+    // A history entry keeps all 20 characters, with no end in the file.
+    std::snprintf(v.address_history[1], sizeof v.address_history[1], "192.168.100.200.1234");
     const Bytes whole = vk::settings_to_bytes(v);
     put("settings_fuzz", "settings", whole);
     put("settings_fuzz", "settings_short", Bytes(whole.begin(), whole.begin() + 300));
