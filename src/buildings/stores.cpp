@@ -31,7 +31,7 @@ void fill_store_piles(int32_t* undrawn, const int32_t* units_per_pile, const int
             frames[p] = 0;
             continue;
         }
-        const int32_t amount = std::min(undrawn[best], std::clamp(units_per_pile[best], 1, STORE_PILE_FRAMES));
+        const int32_t amount = std::min(undrawn[best], std::clamp(units_per_pile[best], 1, STORE_PILE_UNITS_MAX));
         undrawn[best] -= amount;
         frames[p] = frame_before[best] + amount;
     }

@@ -12,7 +12,7 @@ struct Structure;
 constexpr int16_t STORE_LIGHT_TICKS = 100;
 
 // The most units one pile shows (a granary's bread).
-constexpr int32_t STORE_PILE_FRAMES = 32;
+constexpr int32_t STORE_PILE_UNITS_MAX = 32;
 
 // The store's light: while its pile timer runs the working flag is set and
 // the timer counts down; then the flag clears; the working fade follows.
