@@ -203,6 +203,18 @@ TEST_F(PersonTexts, ThePrintedActivityRowsAndGoods) {
         EXPECT_EQ(chimp_activity_line(p, good), 10) << "type " << type;
         EXPECT_EQ(good, shop.product) << "type " << type;
     }
+    // The idle fletcher with wood in a goods yard of his lord: 4.
+    g_chimp_manager.clear_all_chimps();
+    Structure& yard = g_structure_table.slots[6];
+    yard.state = STRUCTURE_LIVE;
+    yard.type = BUILDING_GOODS_YARD;
+    yard.owner = 1;
+    yard.stock[GOOD_WOOD] = 3;
+    const int32_t fletcher = spawn(PERSON_FLETCHER, 150, 150);
+    at(fletcher).ai_status = 8;
+    int32_t wood = -1;
+    EXPECT_EQ(chimp_activity_line(fletcher, wood), 4);
+    EXPECT_EQ(wood, GOOD_WOOD);
     g_structure_table.clear_structure_slots();
     // The ghost: 153 + the page's open count mod 4.
     for (const int32_t opened : {0, 1, 2, 3, 4, 7}) {
