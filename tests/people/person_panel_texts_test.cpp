@@ -141,6 +141,8 @@ TEST_F(PersonTexts, ThePrintedActivityRowsAndGoods) {
         {62, 0, 0, 75, 0},
         // Mother: 10-13 86; 6 or 9 85; 4 or 5 84; 3 83; 0 or 1 1; else 87.
         {63, 10, 0, 86, 0},
+        {63, 11, 0, 86, 0},
+        {63, 12, 0, 86, 0},
         {63, 13, 0, 86, 0},
         {63, 6, 0, 85, 0},
         {63, 9, 0, 85, 0},
@@ -323,6 +325,35 @@ TEST_F(PersonTexts, EveryStateOfEveryPersonWithLinesSaysWhatItIsDoing) {
             if ((line == 6 || line == 9 || line == 10) && !product_of_workshop) {
                 EXPECT_GT(good, 0) << what << ": the line names a good";
             }
+        }
+    }
+}
+
+// Where a worker's good changes with his state, the line shows it: the
+// raw material fetched or carried ("Fetching", "Carrying" with the good),
+// the product delivered ("Taking ... to the store").
+TEST_F(PersonTexts, TheStatesWithAGoodOfTheirOwnShowIt) {
+    struct Case {
+        int32_t type;
+        int16_t state;
+        bool product;
+    };
+    const Case cases[] = {
+        {4, 7, true},   {15, 4, false}, {15, 8, true},  {16, 7, false}, {16, 8, false}, {17, 2, false},
+        {17, 3, false}, {17, 8, true},  {18, 2, false}, {18, 3, false}, {19, 2, false}, {19, 3, false},
+        {20, 2, false}, {20, 3, false}, {20, 8, true},  {21, 8, true},
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = spawn(k.type, 150, 150);
+        at(p).ai_status = k.state;
+        int32_t good = -1;
+        const int32_t line = chimp_activity_line(p, good);
+        EXPECT_GT(good, 0) << "type " << k.type << " state " << k.state;
+        if (k.product) {
+            EXPECT_EQ(line, 10) << "type " << k.type << " state " << k.state;
+        } else {
+            EXPECT_TRUE(line == 6 || line == 9) << "type " << k.type << " state " << k.state << ": " << line;
         }
     }
 }
