@@ -5,7 +5,11 @@
 #include "../../tools/datakit/text_table_image.h"
 #include "../../tools/datakit/texts_warnings.h"
 
+#include "../platform/sprites/sprite_fixture.h"
 #include "buildings/economy_fixture.h"
+#include "support/child_process.h"
+
+#include "platform/sprites/sprite_store.h"
 #include "people/person_types.h"
 #include "platform/sound/sound_tables.h"
 #include "platform/text/fonts.h"
@@ -14,6 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,10 +90,6 @@ private:
     std::unique_ptr<TextSystem> text_ = std::make_unique<TextSystem>();
 };
 
-// The status line runs from x 175 to the radar at 571 in the panel's font
-// 18, whose widest letter takes 7 pixels with its spacing: 55 letters fit.
-constexpr size_t STATUS_LINE_LETTERS = (571 - 175) / 7;
-
 // The mill's line by the first of its millers on the way to flour: each
 // state of the miller gives a code (5 grinding 0, 8 delivering 1, 4
 // carrying wheat 2, 3 fetching 3, the others up to 8 code 4, 1 resting 5),
@@ -144,7 +149,7 @@ TEST_F(KitWords, TheStatusLinesSayWhatToDo) {
         {BUILDING_WHEAT_FARM, 0, 1, 0, 3, {"no peasant is free", "houses"}},
         {BUILDING_MILL, 1, 1, 0, 5, {"one more worker", "no peasant is free"}},
         {BUILDING_MILL, 1, 2, 0, 6, {"two more workers", "no peasant is free"}},
-        {BUILDING_BAKER, 1, 0, 1, 7, {"stopped", "work button"}},
+        {BUILDING_BAKER, 1, 0, 1, 7, {"stopped", "on off button"}},
         {BUILDING_QUARRY, 3, 0, 0, 2, {"oxen", "ox tether", "stone"}},
     };
     for (const Case& c : cases) {
@@ -165,11 +170,6 @@ TEST_F(KitWords, TheStatusLinesSayWhatToDo) {
     worker(farm, PERSON_PEASANT, 0, 0);
     ASSERT_EQ(building_status_item(at(farm)), 4);
     EXPECT_TRUE(says(kit_text(18, 4), "on his way") || says(kit_text(18, 4), "walking here"));
-    // Every status line fits between its start and the radar.
-    for (int32_t item = 2; item <= 10; ++item)
-        EXPECT_LE(kit_text(18, item).size(), STATUS_LINE_LETTERS) << "(18, " << item << ") " << kit_text(18, item);
-    for (int32_t item = 3; item <= 8; ++item)
-        EXPECT_LE(kit_text(52, item).size(), STATUS_LINE_LETTERS) << "(52, " << item << ") " << kit_text(52, item);
 }
 
 // The troops' and engineers' answers.
@@ -257,7 +257,7 @@ TEST_F(KitWords, EachWarningSaysWhatItsUsesMean) {
         {"other_warning9.wav", {"worker", "on his way"}},
         {"other_warning10.wav", {"one more worker"}},
         {"other_warning11.wav", {"more workers"}},
-        {"other_warning12.wav", {"work has stopped", "work switch"}},
+        {"other_warning12.wav", {"work has stopped", "on and off button"}},
         // Food: a month left, less than a month, none at all, an empty granary.
         {"food_warning2.wav", {"one month of food"}},
         {"food_warning3.wav", {"not last the month"}},
@@ -288,6 +288,63 @@ TEST_F(KitWords, EachWarningSaysWhatItsUsesMean) {
         ASSERT_NE(words, nullptr) << c.file;
         for (const char* w : c.words) EXPECT_TRUE(says(words, w)) << c.file << ": \"" << words << "\" lacks " << w;
     }
+}
+
+// The kit's letters of the game's fonts, written once for the suite and
+// measured by the game's own text system.
+class KitWordsInThePanelFont : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const std::vector<uint8_t> bytes = [] {
+            const char* kit = std::getenv("VK_DATAKIT");
+            const char* tmp = std::getenv("VK_TEST_TMP");
+            if (kit == nullptr || kit[0] == '\0') return std::vector<uint8_t>{};
+            const std::string folder = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/kit-words-font";
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+            test::ChildProcess run;
+            if (!run.start(kit, {folder, "folders", "sprite collections"})) return std::vector<uint8_t>{};
+            run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
+            if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) return std::vector<uint8_t>{};
+            std::ifstream in(folder + "/gm/" + font_name() + ".gm1", std::ios::binary);
+            return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }();
+        const char* kit = std::getenv("VK_DATAKIT");
+        if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+        ASSERT_FALSE(bytes.empty()) << "the kit wrote no " << font_name();
+        ASSERT_TRUE(fx_.store->load_gm1_bytes(FONT_COLLECTION_AA, bytes.data(), bytes.size(), font_name().c_str()));
+        text_->sprites = fx_.store.get();
+        text_->set_up_fonts();
+        const std::vector<uint8_t> table = datakit::make_text_table();
+        ASSERT_EQ(text_->load_text_table_bytes(table.data(), table.size()), 1);
+    }
+    static std::string font_name() {
+        return std::string(GM1_LIST[FONT_COLLECTION_AA - 1], strnlen(GM1_LIST[FONT_COLLECTION_AA - 1], GM1_NAME_SIZE));
+    }
+    // The right end of the text (group, item) drawn from x in font 18.
+    int32_t end_of(int32_t group, int32_t item, int32_t x) const {
+        return x + text_->text_width(text_->get_text(group, item), 18);
+    }
+
+    test::SpriteFixture fx_{PIXEL_FORMAT_555};
+    std::unique_ptr<TextSystem> text_ = std::make_unique<TextSystem>();
+};
+
+// The building pages' status line (from x 175) and the market's trade
+// message (from x 220, on the line of the buy and sell buttons) end before
+// the page's help button at x 512, with a gap of a few pixels.
+TEST_F(KitWordsInThePanelFont, TheStatusLinesEndBeforeThePagesHelpButton) {
+    constexpr int32_t HELP_BUTTON_X = 512, GAP = 4;
+    for (int32_t item = 2; item <= 9; ++item)
+        EXPECT_LE(end_of(18, item, 175), HELP_BUTTON_X - GAP) << "(18, " << item << ") " << text_->get_text(18, item);
+    for (int32_t item = 3; item <= 8; ++item)
+        EXPECT_LE(end_of(52, item, 175), HELP_BUTTON_X - GAP) << "(52, " << item << ") " << text_->get_text(52, item);
+    for (int32_t item = 9; item <= 18; ++item)
+        EXPECT_LE(end_of(44, item, 220), HELP_BUTTON_X - GAP) << "(44, " << item << ") " << text_->get_text(44, item);
+    // The measure is the font's: a longer line of the same letters is wider.
+    EXPECT_GT(text_->text_width("Two more workers needed: no peasant is free.", 18),
+              text_->text_width("Two more workers needed.", 18));
+    EXPECT_GT(text_->text_width("Two more workers needed.", 18), 100);
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ inline constexpr TextItem POPULARITY_TEXTS[] = {
 // way; 5, 6 and 8 workers short (n + 4 for n short); 7 the work switch
 // off; 9 a building closed to work; 10 the label of the activity line.
 inline constexpr TextItem BUILDING_STATUS_TEXTS[] = {
-    {2, "Oxen from an ox tether haul the stone to the stockpile."},
+    {2, "Oxen from an ox tether haul the stone away."},
     {3, "No workers: no peasant is free. Build more houses."},
     {4, "A worker is walking here from the campfire."},
     {5, "One more worker needed: no peasant is free."},
     {6, "Two more workers needed: no peasant is free."},
-    {7, "Work is stopped: the work button starts it again."},
+    {7, "Work is stopped: the on/off button starts it again."},
     {8, "Four more workers needed: no peasant is free."},
     {9, "This building stands idle."},
     {10, "At work:"},
@@ -157,7 +157,7 @@ inline constexpr TextItem MARKET_TEXTS[] = {
     {13, "You need a granary to keep it in."},
     {14, "You need a stockpile to keep it in."},
     {15, "You need an armoury to keep it in."},
-    {16, "Your granaries are full: build another granary."},
+    {16, "Granaries full: build another granary."},
     {17, "Your stockpile is full: build another stockpile."},
     {18, "Your armoury is full: build another armoury."},
     {19, "Choose the kind of goods to trade."},

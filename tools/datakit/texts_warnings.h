@@ -171,7 +171,7 @@ inline constexpr SpeechWords SPEECH_WORDS[] = {
     {"other_warning9.wav", "A worker is on his way here, my lord."},
     {"other_warning10.wav", "One more worker is needed here, my lord."},
     {"other_warning11.wav", "More workers are needed here, my lord."},
-    {"other_warning12.wav", "Work has stopped here, my lord. Use the work switch to start it again."},
+    {"other_warning12.wav", "Work has stopped here, my lord. The on and off button starts it again."},
     // A building wants more workers than there are free peasants.
     {"placement_warning1.wav", "Not enough free peasants to work there, my lord. Build houses, or win their favour."},
     // A refused placement: a store away from its kind (a hops or wheat farm
