@@ -172,6 +172,17 @@ TEST_F(KitWords, TheStatusLinesSayWhatToDo) {
     EXPECT_TRUE(says(kit_text(18, 4), "on his way") || says(kit_text(18, 4), "walking here"));
 }
 
+// The economic campaign's briefing: its hints page shows items 12 to 14 of
+// group 189 under the bailiff's paragraph (11); the first hint tells how a
+// stockpile's piles hold goods and what gives a waiting good room.
+TEST_F(KitWords, TheEconomicHintsTellOfTheStockpilesPiles) {
+    EXPECT_TRUE(says(kit_text(189, 11), "bailiff")) << kit_text(189, 11);
+    const std::string first = kit_text(189, 12);
+    for (const char* w : {"each pile of a stockpile holds one kind of goods", "another stockpile"})
+        EXPECT_TRUE(says(first, w)) << "\"" << first << "\" lacks " << w;
+    for (int32_t item = 13; item <= 14; ++item) EXPECT_GT(plain(kit_text(189, item)).size(), 20u) << item;
+}
+
 // The troops' and engineers' answers.
 std::set<std::string> answer_lines() {
     std::set<std::string> answers;
