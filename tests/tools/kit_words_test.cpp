@@ -172,6 +172,24 @@ TEST_F(KitWords, TheStatusLinesSayWhatToDo) {
     EXPECT_TRUE(says(kit_text(18, 4), "on his way") || says(kit_text(18, 4), "walking here"));
 }
 
+// The market's refusals of a purchase for want of room (messages 8, 9, 10
+// of the trade line: items 16, 17, 18 of group 44) name the full store and
+// what gives room.
+TEST_F(KitWords, TheMarketsFullStoresSayWhatGivesRoom) {
+    const struct {
+        int32_t item;
+        std::vector<const char*> words;
+    } cases[] = {
+        {16, {"granaries", "full", "another granary"}},
+        {17, {"stockpile", "full", "another stockpile"}},
+        {18, {"armoury", "full", "another armoury"}},
+    };
+    for (const auto& c : cases)
+        for (const char* w : c.words)
+            EXPECT_TRUE(says(kit_text(44, c.item), w))
+                << "(44, " << c.item << ") \"" << kit_text(44, c.item) << "\" lacks " << w;
+}
+
 // The economic campaign's briefing: its hints page shows items 12 to 14 of
 // group 189 under the bailiff's paragraph (11); the first hint tells how a
 // stockpile's piles hold goods and what gives a waiting good room.
