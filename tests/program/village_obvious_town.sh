@@ -110,8 +110,13 @@ wait_for_line "$SCRATCH/stderr" '^autotest: food kept back bread 1 ' 2000 ||
 wait_for_line "$SCRATCH/stderr" '^autotest: message .*another stockpile' 20000 3000 ||
   shot_and_fail "the game never said that the flour needs another stockpile"
 # The mill's page on the way: what its millers do.
-drive rclick 600 200 wait 0.5 click 524 270 wait 1
-wait_for_line "$SCRATCH/stderr" '^autotest: status of type 34: ' 2000 || shot_and_fail "the mill's page did not open"
+# The tower stands behind the granary: its upper part, a little lower
+# again while a click opens another page.
+for at in "524 270" "526 290" "528 250"; do
+  drive rclick 600 200 wait 0.5 click $at wait 1
+  wait_for_line "$SCRATCH/stderr" '^autotest: status of type 34: ' 300 && break
+done
+grep -q '^autotest: status of type 34: ' "$SCRATCH/stderr" || shot_and_fail "the mill's page did not open"
 drive wait 1 shot "$SCRATCH/mill_page.png" rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 told=$(sed -n 's/^autotest: message .*another stockpile.* at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
 place 75 121 350 376
