@@ -22,11 +22,13 @@
 #include "platform/text/text_groups.h"
 #include "platform/video/video_player.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "missions/message_queue.h"
 #include "missions/scores.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/briefing.h"
@@ -37,6 +39,7 @@
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/control_panel.h"
+#include "ui/ingame/panel_pages.h"
 #include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/popups.h"
@@ -95,20 +98,26 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
-    std::string keys;                  // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
-    long report = -1;                  // report=N: "autotest: frame N" after frame N
-    bool real_clock = false;           // clock=real: the host's own clock paces the frames
-    bool intro = false;                // intro=1: the intro story plays (else the run starts at the greeting)
-    std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
-    std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
-    long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
-    bool own = false;                  // own=1: the local lord's buildings and troops, at every change
-    std::string own_line;              // what was reported last
-    uint32_t refusal_shown = 0;        // the start of the refusal hint reported last
-    long engine_frames = 0;            // frames since then with an engine of another lord on the map
-    long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
-    int32_t view_x = -1, view_y = -1;  // where the view looks then
-    long win_frame = -1;               // win=F: the goals of the scenario's victory trigger reached in frame F
+    std::string keys;                     // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;                     // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;              // clock=real: the host's own clock paces the frames
+    bool intro = false;                   // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;                  // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;                    // story=M/P: the military campaign's story of mission M in phase P at start
+    long engine_view = -1;                // engine_view=F: from frame F the view follows the engine nearest a wall
+    bool own = false;                     // own=1: the local lord's buildings and troops, at every change
+    bool words = false;                   // words=1: the messages, speech and status lines the player is given
+    const void* said_text = nullptr;      // the message text reported last
+    std::string said_speech;              // the speech file reported last
+    int32_t said_status = -1;             // the status line reported last (group x 1000 + item)
+    const void* said_building = nullptr;  // the building whose page showed it
+    int32_t said_switches = 0;            // the food switches reported last (bit k: switch k set)
+    std::string own_line;                 // what was reported last
+    uint32_t refusal_shown = 0;           // the start of the refusal hint reported last
+    long engine_frames = 0;               // frames since then with an engine of another lord on the map
+    long wall_aim_frames = 0;             // of them, frames with an engine's shot aimed at a wall
+    int32_t view_x = -1, view_y = -1;     // where the view looks then
+    long win_frame = -1;                  // win=F: the goals of the scenario's victory trigger reached in frame F
     long frames = 0;
     bool ended = false;
     // custom=: the briefing's Start is still to be pressed once it shows.
@@ -816,6 +825,69 @@ void watch_screens(Autotest& a) {
     std::fflush(stderr);
 }
 
+// words=1: what the game says to the player, as he reads and hears it:
+// every message the speaker box starts ("autotest: message TEXT at tick
+// T"), every speech file started ("autotest: speech NAME at tick T"), the
+// foods the granary's switches keep back ("autotest: food kept back bread
+// B cheese C meat M apples A at tick T") and each status line a building
+// page shows ("autotest: status of type B: G/I TEXT at tick T", "...: none
+// at tick T" when the page of a building of type B shows none).
+void report_words(Autotest& a) {
+    const int32_t tick = static_cast<int32_t>(tick_counter);
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+    const MessageQueue& q = g_message_queue;
+    const void* text = q.playing != 0 ? q.text : nullptr;
+    if (text != a.said_text) {
+        a.said_text = text;
+        std::string said;
+        if (text != nullptr && q.narrow_text != 0) said = static_cast<const char*>(text);
+        else if (text != nullptr)
+            for (const char16_t* c = static_cast<const char16_t*>(text); *c != 0; ++c)
+                said += *c < 128 ? static_cast<char>(*c) : '?';
+        if (!said.empty()) std::fprintf(stderr, "autotest: message %s at tick %d\n", said.c_str(), tick);
+    }
+    const char* path = g_sound_director.last_speech_name;
+    if (a.said_speech != path) {
+        a.said_speech = path;
+        const char* name = std::strrchr(path, '\\');
+        if (path[0] != 0)
+            std::fprintf(stderr, "autotest: speech %s at tick %d\n", name != nullptr ? name + 1 : path, tick);
+    }
+    int32_t group = 0, item = -1;
+    // The granary's food switches (bread, cheese, meat, apples), as the
+    // food report marks them.
+    int32_t switches = 0;
+    if (l != nullptr)
+        for (int32_t k = 0; k < 4; ++k) switches |= l->granary_switches[k] != 0 ? 1 << k : 0;
+    if (switches != a.said_switches) {
+        a.said_switches = switches;
+        std::fprintf(stderr, "autotest: food kept back bread %d cheese %d meat %d apples %d at tick %d\n", switches & 1,
+                     (switches >> 1) & 1, (switches >> 2) & 1, (switches >> 3) & 1, tick);
+    }
+    // The building pages draw a status line; the person page and the
+    // reports do not.
+    const int32_t page = current_panel_page();
+    const bool building_page =
+        g_screen_state.screen == SCREEN_GAME_INFO && page != PAGE_PERSON && page < PAGE_REPORT_MENU;
+    const Structure* b = building_page ? panel_structure() : nullptr;
+    if (b != nullptr) {
+        group = 18;
+        item = building_status_item(*b);
+        if (item < 0 && b->type == BUILDING_MILL) group = 52, item = mill_status_item(*b);
+    }
+    const int32_t status = item < 0 ? -1 : group * 1000 + item;
+    const void* shown = b;
+    if (status != a.said_status || shown != a.said_building) {
+        a.said_status = status;
+        a.said_building = shown;
+        if (status >= 0)
+            std::fprintf(stderr, "autotest: status of type %d: %d/%d %s at tick %d\n", b->type, group, item,
+                         get_text(group, item), tick);
+        else if (b != nullptr) std::fprintf(stderr, "autotest: status of type %d: none at tick %d\n", b->type, tick);
+    }
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -870,6 +942,7 @@ void autotest_begin() {
     a.win_frame = value_of(spec, "win");
     a.engine_view = value_of(spec, "engine_view");
     a.own = value_of(spec, "own") == 1;
+    a.words = value_of(spec, "words") == 1;
     a.watch_screens = value_of(spec, "screens") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
@@ -979,6 +1052,7 @@ void autotest_after_frame() {
     report_game(a);
     autotest_report_network();
     if (a.own) report_own(a);
+    if (a.words) report_words(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)

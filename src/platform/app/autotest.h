@@ -77,6 +77,15 @@
 //                markets, troops, spearmen, spears and gold, whenever they
 //                change ("autotest: own barracks B armouries A markets M
 //                troops T spearmen S spears W gold G frame F tick T")
+//   words=1      what the game says to the player: every message the
+//                speaker box starts ("autotest: message TEXT at tick T"),
+//                every speech file started ("autotest: speech NAME at tick
+//                T"), the foods the granary's switches keep back
+//                ("autotest: food kept back bread B cheese C meat M apples
+//                A at tick T") and every change of the status line of the
+//                building page shown ("autotest: status of type B: G/I
+//                TEXT at tick T", "...: none at tick T" when the page of a
+//                building of type B shows none)
 //   screens=1    every change of screen is reported ("autotest: screen S at
 //                frame F tick T date M/Y outcome O"), every change of the
 //                local lord's outcome ("autotest: outcome O at frame F tick T
