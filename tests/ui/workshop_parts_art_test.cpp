@@ -23,9 +23,9 @@ namespace vk {
 namespace {
 
 const char* const PART_COLLECTIONS[] = {
-    "anim_goods",  "anim_shields", "anim_woodcutter", "anim_iron_miner", "anim_hunter",     "anim_blacksmith",
-    "anim_baker",  "anim_brewer",  "anim_quarry",     "anim_inn",        "anim_boiled_oil", "anim_farmer",
-    "anim_windmill", "anim_stables", "anim_chopping_block", "smoke-30x30", "anim_castle",
+    "anim_goods",    "anim_shields", "anim_woodcutter",     "anim_iron_miner", "anim_hunter",     "anim_blacksmith",
+    "anim_baker",    "anim_brewer",  "anim_quarry",         "anim_inn",        "anim_boiled_oil", "anim_farmer",
+    "anim_windmill", "anim_stables", "anim_chopping_block", "smoke-30x30",     "anim_castle",
 };
 
 int32_t collection_number(const char* name) {
@@ -119,7 +119,11 @@ TEST_F(WorkshopPartsArt, EveryFrameIsAThingOnAClearGroundNotABox) {
 }
 
 TEST_F(WorkshopPartsArt, TheSailsTurnAndThePilesGrow) {
-    for (int32_t f = 1; f < 9; ++f) EXPECT_NE(look("anim_windmill", f), look("anim_windmill", f + 1)) << f;
+    // The mill's parts: the stone turning idle (1-15), the miller at the
+    // stone (16-30) and the sails (166-180) move from step to step.
+    for (int32_t first : {1, 16, 166})
+        for (int32_t f = first; f < first + 14; ++f)
+            EXPECT_NE(look("anim_windmill", f), look("anim_windmill", f + 1)) << f;
     // A granary pile: frame = kind x 32 + units; 1 and 32 units of bread,
     // 1 and 8 of cheese.
     int w = 0, h = 0;

@@ -9,6 +9,7 @@
 #include "building_art_writer.h"
 #include "datakit.h"
 #include "iso_draw.h"
+#include "mill_geometry.h"
 #include "panel_button_art.h"
 #include "sprite_art.h"
 
@@ -135,7 +136,22 @@ constexpr Count OTHERS[] = {{"floats", 260},
                             {"anim_whitecaps", 64},
                             {"anim_castle", 100},
                             {"cursors", 120},
-                            {"mini_cursors", 64}};
+                            {"mini_cursors", 64},
+                            // The buildings' parts the game numbers past
+                            // the plain 40: the granary's foods (1-128) and
+                            // the armoury's weapons (129-240), the mill's
+                            // stone, miller, flour and sails.
+                            {"anim_goods", 240},
+                            {"anim_windmill", mill_geometry::FRAMES}};
+// Collections the game never draws from (the workshops' and punishments'
+// own animations are drawn from their pieces' collections; the goods tiles
+// are the stockpile's pieces): one frame each, so that the frames the game
+// does draw keep the terrain's images within the tile layers' range.
+constexpr const char* UNDRAWN[] = {"tile_goods",           "anim_buildings2",    "anim_fletcher", "anim_poleturner",
+                                   "anim_pitch_dugout",    "anim_drawbridge",    "anim_tanner",   "anim_armourer",
+                                   "anim_tunnelors_guild", "anim_gallows",       "anim_maypole",  "anim_tunnels",
+                                   "anim_market",          "anim_ducking_stool", "anim_dungeon",  "anim_gibbet",
+                                   "anim_healer",          "anim_stocks"};
 
 constexpr int GLYPHS_PER_SIZE = 96;
 
@@ -164,6 +180,8 @@ Plan plan_for(std::string_view name) {
     if (name == "cursors" || name == "mini_cursors") return {GM1_RLE16, find(OTHERS, name), Art::Cursor};
     if (name == "smoke-30x30" || name == "blast3") return {GM1_RLE16_ALT, 32, Art::Box};
     if (int n = find(OTHERS, name)) return {GM1_RLE16, n, Art::Box};
+    for (const char* u : UNDRAWN)
+        if (name == u) return {GM1_RLE16, 1, Art::Box};
     if (name.starts_with("anim_")) return {GM1_RLE16, 40, Art::Box};
     return {GM1_RLE16, 32, Art::Box};
 }

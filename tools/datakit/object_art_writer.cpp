@@ -243,26 +243,23 @@ bool write_fires(const std::function<bool(std::string_view, const Gm1Writer&)>& 
 
 struct PartSet {
     const char* name;
-    int frames;
     uint32_t type;
 };
 
 // The collections of the buildings' animated parts, with the frame count
-// of the plain catalogue (so the image numbers after them do not move):
-// the castle's parts and cracks (castle_parts), the workshops', farms' and
-// stores' wares and tools (workshop_parts), the woodcutter's log below.
-// The goods' 40 frames hold the granary's bread and its first eight of
-// cheese; the later piles the game numbers (the other foods to 128, the
-// armoury's weapons 129-240) stay undrawn, as more frames here would move
-// the terrain's image numbers past the tile layers' range.
+// the catalogue gives them (catalogue_frames): the castle's parts and cracks
+// (castle_parts), the workshops', farms' and stores' wares and tools
+// (workshop_parts), the woodcutter's log below.
 constexpr PartSet PARTS[] = {
-    {"anim_castle", 100, GM1_RLE16},        {"cracks", 32, GM1_RLE16},         {"anim_goods", 40, GM1_RLE16},
-    {"anim_shields", 40, GM1_RLE16},        {"anim_woodcutter", 40, GM1_INDEXED}, {"anim_iron_miner", 40, GM1_RLE16},
-    {"anim_hunter", 40, GM1_RLE16},         {"anim_blacksmith", 40, GM1_RLE16}, {"anim_baker", 40, GM1_RLE16},
-    {"anim_brewer", 40, GM1_RLE16},         {"anim_quarry", 40, GM1_RLE16},     {"anim_inn", 40, GM1_RLE16},
-    {"anim_boiled_oil", 40, GM1_RLE16},     {"anim_farmer", 40, GM1_RLE16},     {"anim_windmill", 40, GM1_RLE16},
-    {"anim_stables", 40, GM1_RLE16},        {"anim_chopping_block", 40, GM1_RLE16},
-    {"smoke-30x30", 32, GM1_RLE16_ALT},
+    {"anim_castle", GM1_RLE16},         {"cracks", GM1_RLE16},
+    {"anim_goods", GM1_RLE16},          {"anim_shields", GM1_RLE16},
+    {"anim_woodcutter", GM1_INDEXED},   {"anim_iron_miner", GM1_RLE16},
+    {"anim_hunter", GM1_RLE16},         {"anim_blacksmith", GM1_RLE16},
+    {"anim_baker", GM1_RLE16},          {"anim_brewer", GM1_RLE16},
+    {"anim_quarry", GM1_RLE16},         {"anim_inn", GM1_RLE16},
+    {"anim_boiled_oil", GM1_RLE16},     {"anim_farmer", GM1_RLE16},
+    {"anim_windmill", GM1_RLE16},       {"anim_stables", GM1_RLE16},
+    {"anim_chopping_block", GM1_RLE16}, {"smoke-30x30", GM1_RLE16_ALT},
 };
 
 // The woodcutter's log on its block, split by the axe as the frames go by
@@ -379,7 +376,8 @@ bool write_object_art(const std::string& folder) {
     for (const PartSet& p : PARTS) {
         Gm1Writer g(p.type);
         if (p.type == GM1_INDEXED) fill_palettes(g);
-        for (int f = 1; f <= p.frames; ++f) {
+        const int frames = catalogue_frames(p.name);
+        for (int f = 1; f <= frames; ++f) {
             Canvas drawn(1, 1);
             if (p.type == GM1_INDEXED) add_woodcutter_log(g, f);
             else if (castle_part(p.name, f, drawn) || workshop_part(p.name, f, drawn))
