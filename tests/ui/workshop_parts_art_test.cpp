@@ -5,6 +5,10 @@
 // sails turn from frame to frame and a pile grows with its units.
 #include "../platform/sprites/sprite_fixture.h"
 
+#include "buildings/building_types.h"
+#include "buildings/goods_ids.h"
+#include "buildings/stores.h"
+#include "buildings/structures.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/child_process.h"
 
@@ -16,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +138,55 @@ TEST_F(WorkshopPartsArt, TheSailsTurnAndThePilesGrow) {
     EXPECT_LT(drawn("anim_shields", 1, w, h), drawn("anim_shields", 16, w, h));
     // The smoke spreads as it rises.
     EXPECT_LT(drawn("smoke-30x30", 1, w, h), drawn("smoke-30x30", 32, w, h));
+}
+
+// Every pile a lit store shows, for every amount of each good it holds up
+// to two full piles: the granary's foods and the armoury's weapons (a frame
+// above 31 from the goods' pictures, 31 or less from the shields'). Each is
+// drawn, a full pile more than a pile of one unit, and each good's full
+// pile unlike every other's.
+TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap) {
+    struct Kind {
+        int32_t type, good, full;
+    };
+    // A full pile's units: bread 32, cheese 16, meat 16, apples 8; each of
+    // the armoury's eight weapons 16.
+    std::vector<Kind> kinds = {{BUILDING_GRANARY, GOOD_BREAD, 32},
+                               {BUILDING_GRANARY, GOOD_CHEESE, 16},
+                               {BUILDING_GRANARY, GOOD_MEAT, 16},
+                               {BUILDING_GRANARY, GOOD_APPLES, 8}};
+    for (int32_t g = GOOD_BOWS; g <= GOOD_METAL_ARMOUR; ++g) kinds.push_back({BUILDING_ARMOURY, g, 16});
+    std::set<std::string> full_looks;
+    for (const Kind& k : kinds) {
+        int first_pile[2] = {0, 0};  // pixels of the first pile at one unit and at a full pile
+        std::string full_look;
+        for (int32_t units = 1; units <= 2 * k.full; ++units) {
+            Structure s{};
+            s.type = static_cast<int16_t>(k.type);
+            s.stock[k.good] = units;
+            s.total_held = units;
+            int32_t frames[STORE_PILES_MAX] = {};
+            ASSERT_TRUE(store_pile_frames(s, frames)) << k.good;
+            for (int32_t p = 0; p < STORE_PILES_MAX; ++p) {
+                const int32_t f = frames[p];
+                if (f == 0) continue;
+                const char* coll = k.type == BUILDING_ARMOURY && f <= 31 ? "anim_shields" : "anim_goods";
+                const int32_t n = collection_number(coll);
+                ASSERT_LE(f, static_cast<int32_t>(fx.store->collections[n].image_count))
+                    << "good " << k.good << ", " << units << " units: " << coll << " has no frame " << f;
+                int w = 0, h = 0;
+                const int covered = drawn(coll, f, w, h);
+                EXPECT_GT(covered, 0) << "good " << k.good << ", " << units << " units: " << coll << " frame " << f;
+                if (p == 0 && units == 1) first_pile[0] = covered;
+                if (p == 0 && units == k.full) {
+                    first_pile[1] = covered;
+                    full_look = look(coll, f);
+                }
+            }
+        }
+        EXPECT_GT(first_pile[1], first_pile[0]) << "good " << k.good << ": a full pile against one unit";
+        EXPECT_TRUE(full_looks.insert(full_look).second) << "good " << k.good << " looks like another";
+    }
 }
 
 }  // namespace

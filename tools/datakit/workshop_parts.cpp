@@ -162,18 +162,70 @@ void heap(Canvas& c, int items, uint16_t ware, uint16_t rim, bool round) {
     }
 }
 
-// Food in the granary: frame = kind x 32 + units (1..32), kinds bread,
-// cheese, meat and apples; the pile grows with its units.
+// Food in the granary: frame = kind x 32 + units, kinds bread, cheese,
+// meat and apples. A pile holds up to 32 loaves, 16 cheeses, 16 joints or
+// 8 apples and grows with its units to a full heap at that many.
 Canvas food_pile(int frame) {
+    static constexpr int FULL[4] = {32, 16, 16, 8};
     Canvas c(28, 20);
     const int kind = (frame - 1) / 32, units = (frame - 1) % 32 + 1;
-    const int items = 1 + (units - 1) * 9 / 31;
+    const int full = FULL[std::min(kind, 3)];
+    const int items = 1 + (std::min(units, full) - 1) * 9 / (full - 1);
     switch (kind) {
         case 0: heap(c, items, rgb555(196, 140, 70), rgb555(140, 92, 40), false); break;
         case 1: heap(c, items, rgb555(236, 206, 80), rgb555(190, 150, 40), false); break;
         case 2: heap(c, items, rgb555(180, 60, 50), rgb555(240, 220, 200), false); break;
         default: heap(c, items, rgb555(200, 40, 30), rgb555(60, 140, 40), true); break;
     }
+    return c;
+}
+
+// One weapon of the armoury's piles lying on the ground, its middle at
+// (x, y): bows, crossbows, spears, pikes, maces, swords, leather armour.
+void weapon(Canvas& c, int kind, int x, int y) {
+    switch (kind) {
+        case 0:  // a bow: the stave's curve and its string
+            draw_line(c, {x - 9, y + 2}, {x - 4, y - 1}, WOOD);
+            draw_line(c, {x - 4, y - 1}, {x + 4, y - 1}, WOOD);
+            draw_line(c, {x + 4, y - 1}, {x + 9, y + 2}, WOOD);
+            draw_line(c, {x - 9, y + 2}, {x + 9, y + 2}, rgb555(230, 220, 190));
+            break;
+        case 1:  // a crossbow: the stock and the steel bow across its front
+            draw_line(c, {x - 8, y + 1}, {x + 6, y - 1}, WOOD_DARK);
+            draw_line(c, {x - 8, y + 2}, {x + 6, y}, WOOD);
+            draw_line(c, {x + 5, y - 4}, {x + 7, y + 3}, STEEL);
+            break;
+        case 2:  // a spear: the shaft and its head
+        case 3:  // a pike: longer
+        {
+            const int back = kind == 2 ? 9 : 12, tip = kind == 2 ? 7 : 10;
+            draw_line(c, {x - back, y + 2}, {x + tip, y - 1}, WOOD);
+            fill_poly(c, {{x + tip, y - 2}, {x + tip + 4, y - 2}, {x + tip, y}}, STEEL);
+            break;
+        }
+        case 4:  // a mace: the handle and its iron head
+            draw_line(c, {x - 7, y + 1}, {x + 3, y - 1}, WOOD_DARK);
+            c.disc(x + 5, y - 1, 2, IRON);
+            break;
+        case 5:  // a sword: the blade, the guard and the grip
+            draw_line(c, {x - 4, y}, {x + 9, y - 2}, STEEL);
+            draw_line(c, {x - 4, y - 3}, {x - 4, y + 3}, IRON);
+            draw_line(c, {x - 8, y + 1}, {x - 5, y}, WOOD_DARK);
+            break;
+        default:  // a leather jerkin, folded
+            fill_poly(c, {{x - 6, y - 3}, {x + 6, y - 3}, {x + 5, y + 3}, {x - 5, y + 3}}, rgb555(150, 96, 50));
+            draw_line(c, {x, y - 3}, {x, y + 3}, rgb555(96, 60, 30));
+            break;
+    }
+}
+
+// The armoury's weapons after the foods' 128 frames: frame = 128 + kind x
+// 16 + units (1..16), one to six of the weapon stacked as the pile fills.
+Canvas weapon_pile(int frame) {
+    Canvas c(28, 20);
+    const int kind = (frame - 129) / 16, units = (frame - 129) % 16 + 1;
+    const int items = 1 + (units - 1) * 5 / 15;
+    for (int k = 0; k < items; ++k) weapon(c, kind, 14 + (k % 2) * 2, c.h - 4 - k * 2);
     return c;
 }
 
@@ -336,7 +388,7 @@ bool workshop_part(std::string_view collection, int frame, Canvas& out) {
     if (collection == "anim_windmill") out = windmill_part(frame);
     else if (collection == "smoke-30x30") out = smoke_puff(frame);
     else if (collection == "anim_iron_miner") out = ore_bucket(frame);
-    else if (collection == "anim_goods") out = food_pile(frame);
+    else if (collection == "anim_goods") out = frame > 128 ? weapon_pile(frame) : food_pile(frame);
     else if (collection == "anim_shields") out = shield_stack(frame);
     else if (collection == "anim_blacksmith") out = anvil(frame);
     else if (collection == "anim_baker") out = oven(frame);
