@@ -1,6 +1,7 @@
 #include "object_art_writer.h"
 
 #include "castle_parts.h"
+#include "map_object_art.h"
 #include "workshop_parts.h"
 
 #include "datakit.h"
@@ -298,14 +299,18 @@ void add_float(Gm1Writer& g, int frame) {
         g.add(header(c.w, c.h), encode_rle16(c));
     };
     if (frame >= 17 && frame <= 27) return bar(frame - 17, rgb555(60, 220, 60));
-    // The placement markers over a tile: 55 a blocked cell (red), 62 a free
-    // one (green), as tile-sized diamonds; 63 and 70 their lower halves,
-    // drawn nine rows lower over the tile's side.
-    if (frame == 55 || frame == 62 || frame == 63 || frame == 70) {
+    // The markers over a tile, as tile-sized diamonds: 55 a blocked cell
+    // (red), 62 a free one (green), 56 to 61 the map brushes' cells (57 the
+    // moat marks, blue); 63 to 70 their lower halves, drawn nine rows lower
+    // over the tile's side.
+    if (frame >= 55 && frame <= 70) {
         static constexpr int START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
-        const bool half = frame == 63 || frame == 70;
+        static constexpr uint16_t MARK[8] = {rgb555(230, 40, 30),  rgb555(236, 220, 60),  rgb555(60, 110, 230),
+                                             rgb555(170, 110, 60), rgb555(170, 170, 176), rgb555(240, 150, 40),
+                                             rgb555(170, 70, 200), rgb555(40, 220, 50)};
+        const bool half = frame > 62;
         Canvas c(30, half ? 8 : 16);
-        const uint16_t fill = (frame == 55 || frame == 63) ? rgb555(230, 40, 30) : rgb555(40, 220, 50);
+        const uint16_t fill = MARK[(half ? frame - 8 : frame) - 55];
         for (int r = 0; r < c.h; ++r) {
             const int s = START[half ? r + 8 : r];
             c.fill(s, r, 30 - 2 * s, 1, fill);
@@ -373,6 +378,7 @@ bool write_object_art(const std::string& folder) {
         if (!save(p.name, g)) return false;
     }
     if (!write_fires(save)) return false;
+    if (!write_map_object_art(save)) return false;
     for (const PartSet& p : PARTS) {
         Gm1Writer g(p.type);
         if (p.type == GM1_INDEXED) fill_palettes(g);
