@@ -72,6 +72,16 @@ const Drawn DRAWN[] = {
     {"floats", {{17, 27}, {55, 70}, {118, 238}}},
     // The buildings' flags.
     {"anim_flag_small", {{1, 32}}},
+    // The markers, each 16 frames of the pointer's marker step and their
+    // masks 16 later: the pointing arrow 1-32, a chosen group's mark
+    // 33-64, the targets to go to 117-148 and to attack 149-180; the hit
+    // marks 213-220 with their masks 8 later; the route's waypoints 97-106,
+    // the rings around targets 229-244; the tutorial's hand 261-280; the
+    // busy icon 281-312.
+    {"floats_new", {{1, 64}, {97, 106}, {117, 180}, {213, 244}, {261, 312}}},
+    // The campground's gauge for -50 to +50 (1-101) and its masks 101
+    // later; the alert icon's 8 frames (203-210) and their masks.
+    {"float_pop_circ", {{1, 218}}},
 };
 
 // The kit's 3 x 5 digits (rows top to bottom, bit 2 the left column): the

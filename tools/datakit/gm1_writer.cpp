@@ -169,6 +169,9 @@ constexpr Count OTHERS[] = {{"floats", 260},
                             // four designs of 32, the dust's 8 and their
                             // masks.
                             {"anim_flags", 128},
+                            // The campground's gauge (1-101), its masks
+                            // (102-202) and the alert icon's (203-218).
+                            {"float_pop_circ", 218},
                             {"puff of smoke", 16}};
 // Collections the game never draws from (the workshops' and punishments'
 // own animations are drawn from their pieces' collections; the goods tiles

@@ -419,6 +419,172 @@ Canvas burning_arrow(int frame) {
     return c;
 }
 
+// --- markers over the map (16-bit, drawn through their masks) ---
+
+// The mask of a marker: its shape in full blue (drawn opaque), or in a
+// paler blue for a see-through one.
+Canvas full_mask(const Canvas& picture, int blue = 31) {
+    Canvas m(picture.w, picture.h);
+    for (size_t i = 0; i < picture.px.size(); ++i)
+        if (picture.px[i] != CLEAR) m.px[i] = rgb555(0, 0, blue << 3);
+    return m;
+}
+
+constexpr uint16_t MARK_INK = rgb555(24, 20, 16);
+
+// An arrow pointing down at what it marks, bobbing through 16 steps.
+Canvas pointing_arrow(int step, uint16_t colour) {
+    Canvas c(24, 24);
+    const int bob = std::abs(step % 8 - 4);
+    const int top = 2 + bob;
+    c.fill(9, top, 6, 9, colour);
+    fill_poly(c, {{4, top + 9}, {19, top + 9}, {12, top + 17}, {11, top + 17}}, colour);
+    draw_line(c, {9, top}, {9, top + 9}, MARK_INK);
+    draw_line(c, {14, top}, {14, top + 9}, MARK_INK);
+    draw_line(c, {4, top + 9}, {11, top + 17}, MARK_INK);
+    draw_line(c, {19, top + 9}, {12, top + 17}, MARK_INK);
+    return c;
+}
+
+// A chevron over a unit of the chosen group, pulsing.
+Canvas chevron(int step) {
+    Canvas c(24, 16);
+    const int lift = step % 8 < 4 ? 0 : 1;
+    for (int k = 0; k < 2; ++k) {
+        const int y = 3 + 5 * k - lift;
+        draw_line(c, {4, y}, {12, y + 5}, rgb555(60, 220, 80));
+        draw_line(c, {12, y + 5}, {20, y}, rgb555(60, 220, 80));
+        draw_line(c, {4, y + 1}, {12, y + 6}, MARK_INK);
+        draw_line(c, {12, y + 6}, {20, y + 1}, MARK_INK);
+    }
+    return c;
+}
+
+// A ring turning about what it marks (a target to go to or to shoot at),
+// with cross hairs for an attack.
+Canvas target_ring(int step, uint16_t colour, bool cross) {
+    Canvas c(24, 24);
+    for (int k = 0; k < 16; ++k) {
+        if ((k + step) % 4 == 0) continue;  // the gaps that turn
+        const double a = k * PI / 8;
+        c.set(12 + static_cast<int>(std::lround(9 * std::cos(a))), 12 + static_cast<int>(std::lround(9 * std::sin(a))),
+              colour);
+        c.set(12 + static_cast<int>(std::lround(8 * std::cos(a))), 12 + static_cast<int>(std::lround(8 * std::sin(a))),
+              MARK_INK);
+    }
+    if (cross)
+        for (int d = 3; d <= 7; ++d) {
+            c.set(12 + d, 12, colour);
+            c.set(12 - d, 12, colour);
+            c.set(12, 12 + d, colour);
+            c.set(12, 12 - d, colour);
+        }
+    return c;
+}
+
+// A star of a blow landing, larger the harder (1 to 8).
+Canvas hit_star(int strength) {
+    Canvas c(24, 24);
+    const int r = 2 + strength;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * PI / 4;
+        const int len = k % 2 == 0 ? r : r / 2 + 1;
+        draw_line(c, {12, 12},
+                  {12 + static_cast<int>(std::lround(len * std::cos(a))),
+                   12 + static_cast<int>(std::lround(len * std::sin(a)))},
+                  rgb555(240, 60 + 10 * strength, 30));
+    }
+    c.disc(12, 12, 1, rgb555(255, 240, 160));
+    return c;
+}
+
+// A dot on a tile of a route or around a target, brighter as it pulses.
+Canvas route_dot(int step) {
+    Canvas c(16, 10);
+    const int b = 150 + 10 * std::abs(step % 8 - 4);
+    fill_poly(c, {{3, 5}, {8, 2}, {13, 5}, {8, 8}}, rgb555(b, b, 90));
+    draw_line(c, {3, 5}, {8, 8}, MARK_INK);
+    draw_line(c, {8, 8}, {13, 5}, MARK_INK);
+    return c;
+}
+
+// An hourglass: a building waiting for its workers, its sand running.
+Canvas hourglass(int step) {
+    Canvas c(24, 24);
+    const uint16_t glass = rgb555(220, 230, 240), sand = rgb555(230, 190, 90);
+    c.fill(5, 2, 14, 2, rgb555(120, 80, 40));
+    c.fill(5, 20, 14, 2, rgb555(120, 80, 40));
+    fill_poly(c, {{6, 4}, {17, 4}, {12, 12}, {11, 12}}, glass);
+    fill_poly(c, {{6, 20}, {17, 20}, {12, 12}, {11, 12}}, glass);
+    const int run = step % 16;
+    const int top = 5 + run / 3, low = 19 - run / 3;
+    fill_poly(c, {{7 + run / 4, top}, {16 - run / 4, top}, {12, 11}, {11, 11}}, sand);
+    fill_poly(c, {{7, 19}, {16, 19}, {12, low}, {11, low}}, sand);
+    c.set(12, 13 + run % 6, sand);
+    return c;
+}
+
+}  // namespace
+
+Canvas map_marker(int frame) {
+    // Pictures and, 16 (hit stars: 8) frames later, their masks.
+    if (frame >= 1 && frame <= 16) return pointing_arrow(frame - 1, rgb555(250, 210, 50));
+    if (frame >= 17 && frame <= 32) return full_mask(pointing_arrow(frame - 17, 0));
+    if (frame >= 33 && frame <= 48) return chevron(frame - 33);
+    if (frame >= 49 && frame <= 64) return full_mask(chevron(frame - 49));
+    if (frame >= 117 && frame <= 132) return target_ring(frame - 117, rgb555(250, 220, 60), false);
+    if (frame >= 133 && frame <= 148) return full_mask(target_ring(frame - 133, 0, false));
+    if (frame >= 149 && frame <= 164) return target_ring(frame - 149, rgb555(240, 50, 40), true);
+    if (frame >= 165 && frame <= 180) return full_mask(target_ring(frame - 165, 0, true));
+    if (frame >= 213 && frame <= 220) return hit_star(frame - 212);
+    if (frame >= 221 && frame <= 228) return full_mask(hit_star(frame - 220));
+    if (frame >= 281 && frame <= 296) return hourglass(frame - 281);
+    if (frame >= 297 && frame <= 312) return full_mask(hourglass(frame - 297));
+    // The route's waypoints (97 to 106), the rings around targets (229 to
+    // 244) and the frames no marker uses.
+    return route_dot(frame);
+}
+
+Canvas gauge_or_alert(int frame) {
+    constexpr int R = GAUGE_ANCHOR - 2;
+    Canvas c(2 * GAUGE_ANCHOR, 2 * GAUGE_ANCHOR);
+    const int cx = GAUGE_ANCHOR, cy = GAUGE_ANCHOR;
+    if (frame >= 203) {
+        // The alert: a red disc with a white bar and dot, pulsing.
+        const int step = (frame - 203) % 8, r = 8 + std::abs(step - 4) / 2;
+        Canvas a(2 * GAUGE_ANCHOR, 2 * GAUGE_ANCHOR);
+        a.disc(cx, cy, r + 1, MARK_INK);
+        a.disc(cx, cy, r, rgb555(220, 40, 30));
+        a.fill(cx - 1, cy - r + 3, 3, r - 4, rgb555(250, 250, 250));
+        a.fill(cx - 1, cy + 3, 3, 2, rgb555(250, 250, 250));
+        return frame >= 211 ? full_mask(a) : a;
+    }
+    // The gauge: a dial whose needle and coloured arc show the peasants
+    // coming (green, to the right) or leaving (red, to the left).
+    const int g = (frame > 101 ? frame - 101 : frame) - 51;
+    c.disc(cx, cy, R, MARK_INK);
+    c.disc(cx, cy, R - 2, rgb555(236, 228, 204));
+    const uint16_t arc = g >= 0 ? rgb555(60, 190, 70) : rgb555(220, 60, 40);
+    for (int k = 0; k <= std::abs(g); ++k) {
+        const double a = -PI / 2 + (g >= 0 ? 1 : -1) * k * (PI * 0.9) / 50;
+        for (int d = R - 6; d <= R - 3; ++d)
+            c.set(cx + static_cast<int>(std::lround(d * std::cos(a))),
+                  cy + static_cast<int>(std::lround(d * std::sin(a))), arc);
+    }
+    const double a = -PI / 2 + g * (PI * 0.9) / 50;
+    draw_line(c, {cx, cy},
+              {cx + static_cast<int>(std::lround((R - 4) * std::cos(a))),
+               cy + static_cast<int>(std::lround((R - 4) * std::sin(a)))},
+              MARK_INK);
+    c.disc(cx, cy, 2, MARK_INK);
+    // A peasant's head and shoulders under the needle's hub.
+    c.disc(cx, cy + 7, 2, rgb555(220, 180, 140));
+    c.fill(cx - 3, cy + 10, 7, 3, rgb555(120, 90, 60));
+    return frame > 101 ? full_mask(c, 28) : c;
+}
+
+namespace {
+
 // --- writing ---
 
 struct Collection {

@@ -7,11 +7,24 @@
 #pragma once
 
 #include "gm1_writer.h"
+#include "sprite_art.h"
 
 #include <functional>
 #include <string_view>
 
 namespace vk::datakit {
+
+// The markers the game lays over the map's people, buildings and tiles
+// (floats_new, 16-bit): frame `frame`, a picture or, for the frames the
+// game uses as masks, its opacity in blue. The pointing hand's frames are
+// not among them.
+Canvas map_marker(int frame);
+// The campground's immigration gauge (float_pop_circ frames 1 to 101, for
+// -50 to +50, their masks 102 to 202) and the alert icon's eight frames
+// (203 to 210, masks 211 to 218).
+Canvas gauge_or_alert(int frame);
+// The gauge's middle: the collection's anchor.
+inline constexpr int GAUGE_ANCHOR = 20;
 
 // Writes every collection above through `save` (name, collection).
 bool write_map_object_art(const std::function<bool(std::string_view, const Gm1Writer&)>& save);

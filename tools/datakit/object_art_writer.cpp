@@ -288,8 +288,9 @@ void add_flag(Gm1Writer& g, int frame) {
     g.add(header(c.w, c.h), encode_rle8(c));
 }
 
-// Health bars (frames 17 to 27 full-to-empty by tenths) and the fear
-// factor's coloured bars; other frames are labelled boxes.
+// Health bars (frames 17 to 27 full-to-empty by tenths), the tile markers
+// and the fear factor's coloured bars; the frames nothing draws are
+// labelled boxes.
 void add_float(Gm1Writer& g, int frame) {
     auto bar = [&](int tenths, uint16_t full) {
         Canvas c(22, 5);
@@ -325,16 +326,6 @@ void add_float(Gm1Writer& g, int frame) {
     c.fill(1, 1, 18, 18, rgb555(200, 200, 120));
     c.frame(1, 1, 18, 18, INK);
     c.number(3, 7, frame, INK);
-    g.add(header(c.w, c.h), encode_rle16(c));
-}
-
-// Icons drawn masked by another frame of their collection: a disc whose
-// every colour carries full blue, so any frame is also a full mask.
-void add_icon(Gm1Writer& g, int frame, int r, int gr) {
-    Canvas c(24, 24);
-    c.disc(12, 12, 11, rgb555(40, 40, 255));
-    c.disc(12, 12, 9, rgb555(r, gr, 255));
-    c.number(12 - Canvas::number_width(frame) / 2, 10, frame, rgb555(0, 0, 255));
     g.add(header(c.w, c.h), encode_rle16(c));
 }
 
@@ -419,13 +410,20 @@ bool write_object_art(const std::string& folder) {
         for (int f = 1; f <= 320; ++f) {
             if (f >= HAND_FIRST && f < HAND_FIRST + 2 * HAND_FRAMES)
                 add_hand(g, (f - HAND_FIRST) % HAND_FRAMES, f >= HAND_FIRST + HAND_FRAMES);
-            else add_icon(g, f, 250, 200);
+            else {
+                const Canvas c = map_marker(f);
+                g.add(header(c.w, c.h), encode_rle16(c));
+            }
         }
         if (!save("floats_new", g)) return false;
     }
     {
         Gm1Writer g(GM1_RLE16);
-        for (int f = 1; f <= 32; ++f) add_icon(g, f, 250, 80);
+        g.anchor_x = g.anchor_y = GAUGE_ANCHOR;
+        for (int f = 1, n = catalogue_frames("float_pop_circ"); f <= n; ++f) {
+            const Canvas c = gauge_or_alert(f);
+            g.add(header(c.w, c.h), encode_rle16(c));
+        }
         if (!save("float_pop_circ", g)) return false;
     }
     return true;
