@@ -75,10 +75,12 @@ const Drawn DRAWN[] = {
     // The markers, each 16 frames of the pointer's marker step and their
     // masks 16 later: the pointing arrow 1-32, a chosen group's mark
     // 33-64, the targets to go to 117-148 and to attack 149-180; the hit
-    // marks 213-220 with their masks 8 later; the route's waypoints 97-106,
-    // the rings around targets 229-244; the tutorial's hand 261-280; the
-    // busy icon 281-312.
-    {"floats_new", {{1, 64}, {97, 106}, {117, 180}, {213, 244}, {261, 312}}},
+    // marks 213-220 with their masks 8 later; the route's waypoints 97-106
+    // and the rings around targets 229-244, each masked 16 frames on; the
+    // tutorial's hand 261-280; the busy icon 281-312.
+    {"floats_new", {{1, 64}, {97, 106}, {113, 180}, {213, 260}, {261, 312}}},
+    // A moat target's marker on its tile and its mask.
+    {"cursors", {{78, 78}, {94, 94}}},
     // The campground's gauge for -50 to +50 (1-101) and its masks 101
     // later; the alert icon's 8 frames (203-210) and their masks.
     {"float_pop_circ", {{1, 218}}},

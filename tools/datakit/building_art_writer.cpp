@@ -642,8 +642,8 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label, bool across)
             const Pt hub = at(mg::HUB);
             c.disc(hub.x, hub.y, 3, rgb555(70, 44, 24));
             c.disc(hub.x, hub.y, 1, INK);
-            // The name on the tower, clear of the door and the window.
-            label_y = g.y - h / 2 - 4;
+            // The name on the tower, between the door and the window.
+            label_y = g.y - 23;
             break;
         }
         case Shape::Church: {

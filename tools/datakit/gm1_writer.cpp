@@ -9,6 +9,7 @@
 #include "building_art_writer.h"
 #include "datakit.h"
 #include "iso_draw.h"
+#include "map_object_art.h"
 #include "mill_geometry.h"
 #include "panel_button_art.h"
 #include "sprite_art.h"
@@ -616,7 +617,19 @@ bool write_sprite_collections(const std::string& folder) {
                     else add_body(g, f);
                     break;
                 case Art::Tree: add_tree(g, f); break;
-                case Art::Cursor: add_cursor(g, f); break;
+                case Art::Cursor:
+                    // The marker of a moat target (drawn on its tile through
+                    // frame 94, its mask), else the numbered pointers.
+                    if (name == "cursors" && (f == 78 || f == 94)) {
+                        Canvas m = moat_target_marker();
+                        if (f == 94)
+                            for (int32_t& v : m.px)
+                                if (v != CLEAR) v = rgb555(0, 0, 255);
+                        g.add(header(m.w, m.h), encode_rle16(m));
+                    } else {
+                        add_cursor(g, f);
+                    }
+                    break;
                 case Art::Font: add_font(g, f); break;
                 case Art::Digits: add_digit(g, f); break;
                 case Art::Box: {

@@ -470,7 +470,7 @@ Canvas target_ring(int step, uint16_t colour, bool cross) {
         c.set(12 + static_cast<int>(std::lround(9 * std::cos(a))), 12 + static_cast<int>(std::lround(9 * std::sin(a))),
               colour);
         c.set(12 + static_cast<int>(std::lround(8 * std::cos(a))), 12 + static_cast<int>(std::lround(8 * std::sin(a))),
-              MARK_INK);
+              cross ? MARK_INK : colour);
     }
     if (cross)
         for (int d = 3; d <= 7; ++d) {
@@ -527,22 +527,41 @@ Canvas hourglass(int step) {
 }  // namespace
 
 Canvas map_marker(int frame) {
-    // Pictures and, 16 (hit stars: 8) frames later, their masks.
+    // Pictures and, 16 (hit stars: 8) frames later, their masks. The rings
+    // of targets to go to (117-122) also serve as the masks of the route's
+    // last waypoints: drawn in a colour of full blue, they are masks too.
     if (frame >= 1 && frame <= 16) return pointing_arrow(frame - 1, rgb555(250, 210, 50));
     if (frame >= 17 && frame <= 32) return full_mask(pointing_arrow(frame - 17, 0));
     if (frame >= 33 && frame <= 48) return chevron(frame - 33);
     if (frame >= 49 && frame <= 64) return full_mask(chevron(frame - 49));
-    if (frame >= 117 && frame <= 132) return target_ring(frame - 117, rgb555(250, 220, 60), false);
+    if (frame >= 113 && frame <= 116) return full_mask(route_dot(frame - 16));
+    if (frame >= 117 && frame <= 132) return target_ring(frame - 117, rgb555(150, 236, 255), false);
     if (frame >= 133 && frame <= 148) return full_mask(target_ring(frame - 133, 0, false));
     if (frame >= 149 && frame <= 164) return target_ring(frame - 149, rgb555(240, 50, 40), true);
     if (frame >= 165 && frame <= 180) return full_mask(target_ring(frame - 165, 0, true));
     if (frame >= 213 && frame <= 220) return hit_star(frame - 212);
     if (frame >= 221 && frame <= 228) return full_mask(hit_star(frame - 220));
+    if (frame >= 245 && frame <= 260) return full_mask(route_dot(frame - 16));
     if (frame >= 281 && frame <= 296) return hourglass(frame - 281);
     if (frame >= 297 && frame <= 312) return full_mask(hourglass(frame - 297));
-    // The route's waypoints (97 to 106), the rings around targets (229 to
-    // 244) and the frames no marker uses.
+    // The route's waypoints (97 to 106, masked 16 frames on), the dots
+    // ringing a target (229 to 244, likewise) and the frames no marker uses.
     return route_dot(frame);
+}
+
+Canvas moat_target_marker() {
+    // Drawn from the tile's top left, two rows up: the ditch fills the
+    // tile's diamond, the spade stands in it.
+    Canvas c(30, 18);
+    fill_poly(c, {{1, 10}, {15, 3}, {29, 10}, {15, 17}}, rgb555(60, 110, 200));
+    draw_line(c, {1, 10}, {15, 17}, MARK_INK);
+    draw_line(c, {15, 17}, {29, 10}, MARK_INK);
+    draw_line(c, {17, 0}, {15, 9}, rgb555(150, 104, 58));
+    c.fill(15, 0, 5, 1, rgb555(150, 104, 58));
+    fill_poly(c, {{12, 9}, {18, 9}, {17, 14}, {13, 14}}, rgb555(180, 186, 198));
+    draw_line(c, {12, 9}, {13, 14}, MARK_INK);
+    draw_line(c, {18, 9}, {17, 14}, MARK_INK);
+    return c;
 }
 
 Canvas gauge_or_alert(int frame) {

@@ -26,6 +26,10 @@ Canvas gauge_or_alert(int frame);
 // The gauge's middle: the collection's anchor.
 inline constexpr int GAUGE_ANCHOR = 20;
 
+// The marker on a tile whose moat troops are sent to dig or fill (frame 78
+// of the cursors): a spade over a blue ditch.
+Canvas moat_target_marker();
+
 // Writes every collection above through `save` (name, collection).
 bool write_map_object_art(const std::function<bool(std::string_view, const Gm1Writer&)>& save);
 
