@@ -211,7 +211,9 @@ TEST_F(KitMill, EveryPartOfTheWorkingMillIsDrawnOverTheMillAndTheSailsTurnAboutO
         // The footprint's middle column.
         const int32_t axis2 = mill.mid2_x();
 
-        Box sails_hub;  // the sails' middles, frame by frame
+        Box sails_hub;                              // the sails' middles, frame by frame
+        std::map<int32_t, Box> feet;                // each part's lowest rows, frame by frame
+        std::map<int32_t, std::vector<int>> sizes;  // each part's pixels, frame by frame
         for (const auto& [slot, frames] : shown) {
             Drawn last = bare;
             for (int32_t f : frames) {
@@ -222,6 +224,8 @@ TEST_F(KitMill, EveryPartOfTheWorkingMillIsDrawnOverTheMillAndTheSailsTurnAboutO
                 const std::string at =
                     "rotation " + std::to_string(r) + " slot " + std::to_string(slot) + " frame " + std::to_string(f);
                 ASSERT_GT(part.count, 0) << at << " draws nothing";
+                feet[slot].add(0, part.y1);
+                sizes[slot].push_back(part.count);
                 // Over the mill: inside the columns its pieces draw, and (but
                 // for the sails, which reach over the tower's cap) inside
                 // their rows.
@@ -245,6 +249,15 @@ TEST_F(KitMill, EveryPartOfTheWorkingMillIsDrawnOverTheMillAndTheSailsTurnAboutO
         // same, within a pixel either way.
         EXPECT_LE(sails_hub.x1 - sails_hub.x0, 4) << "rotation " << r;
         EXPECT_LE(sails_hub.y1 - sails_hub.y0, 4) << "rotation " << r;
+        // The stone, the miller and the flour each stay in their place:
+        // every frame of a part stands on the same lowest row.
+        for (int32_t slot = 0; slot < 3; ++slot)
+            EXPECT_LE(feet[slot].y1 - feet[slot].y0, 1) << "rotation " << r << " slot " << slot;
+        // The miller stands at the stone: each of his frames shows more than
+        // any frame of the stone turning alone.
+        EXPECT_GT(*std::min_element(sizes[1].begin(), sizes[1].end()),
+                  *std::max_element(sizes[0].begin(), sizes[0].end()))
+            << "rotation " << r;
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(WorkshopPartsArt, TheSailsTurnAndThePilesGrow) {
 // to two full piles: the granary's foods and the armoury's weapons (a frame
 // above 31 from the goods' pictures, 31 or less from the shields'). Each is
 // drawn, a full pile more than a pile of one unit, and each good's full
-// pile unlike every other's.
+// pile unlike every other's; the last unit of a pile completes its heap.
 TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap) {
     struct Kind {
         int32_t type, good, full;
@@ -158,7 +158,7 @@ TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap)
     for (int32_t g = GOOD_BOWS; g <= GOOD_METAL_ARMOUR; ++g) kinds.push_back({BUILDING_ARMOURY, g, 16});
     std::set<std::string> full_looks;
     for (const Kind& k : kinds) {
-        int first_pile[2] = {0, 0};  // pixels of the first pile at one unit and at a full pile
+        int first_pile[3] = {0, 0, 0};  // pixels of the first pile at one unit, a full pile and one less
         std::string full_look;
         for (int32_t units = 1; units <= 2 * k.full; ++units) {
             Structure s{};
@@ -178,6 +178,7 @@ TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap)
                 const int covered = drawn(coll, f, w, h);
                 EXPECT_GT(covered, 0) << "good " << k.good << ", " << units << " units: " << coll << " frame " << f;
                 if (p == 0 && units == 1) first_pile[0] = covered;
+                if (p == 0 && units == k.full - 1) first_pile[2] = covered;
                 if (p == 0 && units == k.full) {
                     first_pile[1] = covered;
                     full_look = look(coll, f);
@@ -185,6 +186,8 @@ TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap)
             }
         }
         EXPECT_GT(first_pile[1], first_pile[0]) << "good " << k.good << ": a full pile against one unit";
+        // The last unit completes the heap.
+        EXPECT_GT(first_pile[1], first_pile[2]) << "good " << k.good << ": a full pile against one unit less";
         EXPECT_TRUE(full_looks.insert(full_look).second) << "good " << k.good << " looks like another";
     }
 }

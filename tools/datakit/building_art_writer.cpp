@@ -128,7 +128,7 @@ constexpr TypeArt TYPE_ART[] = {
     {31, "Hops Farm", Shape::Hall, FARM_WALL, {96, 150, 60}, 14},
     {32, "Apple Farm", Shape::Hall, FARM_WALL, {190, 60, 50}, 14},
     {33, "Dairy Farm", Shape::Hall, {244, 244, 236}, {120, 84, 56}, 14},
-    {34, "Mill", Shape::Mill, {238, 236, 226}, {120, 80, 50}, 56},
+    {34, "Mill", Shape::Mill, {176, 166, 150}, {120, 80, 50}, 56},
     {35, "Stables", Shape::Hall, {150, 104, 66}, {120, 84, 40}, 18},
     {36, "Chapel", Shape::Church, TOWN_WALL, TOWN_ROOF, 22},
     {37, "Church", Shape::Church, TOWN_WALL, TOWN_ROOF, 28},

@@ -46,7 +46,7 @@ Canvas mill_sails(int step) {
         };
         // The cloth from a fifth of the way out to the tip, ten pixels wide.
         for (int along = r / 5; along <= r; ++along)
-            draw_line(p.c, on(along, 1), on(along, 10), along % 6 == 0 ? WOOD_DARK : rgb555(236, 228, 204));
+            draw_line(p.c, on(along, 1), on(along, 10), along % 6 == 0 ? WOOD_DARK : rgb555(208, 180, 140));
         for (int aside : {1, 10}) draw_line(p.c, on(r / 5, aside), on(r, aside), WOOD_DARK);
         draw_line(p.c, hub, on(r, 0), WOOD_DARK);
         draw_line(p.c, on(0, -1), on(r, -1), INK);
@@ -233,10 +233,10 @@ Canvas weapon_pile(int frame) {
 // fills (frames 1-16, one a unit; the armoury draws any frame below 32
 // from here, the later ones a full stack).
 Canvas shield_stack(int frame) {
-    Canvas c(24, 24);
+    Canvas c(28, 28);
     const int n = 1 + (std::clamp(frame, 1, 16) - 1) * 4 / 15;
     for (int k = 0; k < n; ++k) {
-        const int x = 4 + k * 3, y = 20 - k * 3;
+        const int x = 2 + k * 3, y = 26 - k * 3;
         fill_poly(c, {{x, y - 12}, {x + 10, y - 12}, {x + 10, y - 5}, {x + 5, y}, {x, y - 5}},
                   k % 2 ? rgb555(180, 40, 40) : rgb555(60, 80, 170));
         draw_line(c, {x, y - 12}, {x + 10, y - 12}, STEEL);
