@@ -157,6 +157,7 @@ TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap)
                                {BUILDING_GRANARY, GOOD_APPLES, 8}};
     for (int32_t g = GOOD_BOWS; g <= GOOD_METAL_ARMOUR; ++g) kinds.push_back({BUILDING_ARMOURY, g, 16});
     std::set<std::string> full_looks;
+    std::map<int32_t, int> full_heaps;  // pixels of each good's full pile
     for (const Kind& k : kinds) {
         int first_pile[3] = {0, 0, 0};  // pixels of the first pile at one unit, a full pile and one less
         std::string full_look;
@@ -189,7 +190,12 @@ TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap)
         // The last unit completes the heap.
         EXPECT_GT(first_pile[1], first_pile[2]) << "good " << k.good << ": a full pile against one unit less";
         EXPECT_TRUE(full_looks.insert(full_look).second) << "good " << k.good << " looks like another";
+        full_heaps[k.good] = first_pile[1];
     }
+    // Loaves, cheeses and joints heap alike: their full piles are heaps of
+    // one size, whatever a pile's units.
+    EXPECT_EQ(full_heaps[GOOD_CHEESE], full_heaps[GOOD_BREAD]);
+    EXPECT_EQ(full_heaps[GOOD_MEAT], full_heaps[GOOD_BREAD]);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,50 @@ protected:
 
     test::SpriteFixture fx{PIXEL_FORMAT_555};
 };
+
+// The frames the game draws other frames through: their blue channel is
+// the opacity, so they hold nothing but blue; the pictures they shape hold
+// other colours.
+const Drawn MASKS[] = {
+    {"blast3", {{81, 151}}},
+    {"puff of smoke", {{9, 16}}},
+    {"body_disease", {{17, 32}}},
+    {"floats_new", {{17, 32}, {49, 64}, {113, 116}, {133, 148}, {165, 180}, {221, 228}, {245, 260}, {297, 312}}},
+    {"float_pop_circ", {{102, 202}, {211, 218}}},
+    {"cursors", {{94, 94}}},
+};
+const Drawn SHAPED[] = {
+    {"blast3", {{1, 71}}},
+    {"puff of smoke", {{1, 8}}},
+    {"body_disease", {{1, 16}}},
+    {"floats_new", {{1, 16}, {33, 48}, {97, 106}, {149, 164}, {213, 220}, {281, 296}}},
+    {"float_pop_circ", {{1, 101}, {203, 210}}},
+    {"cursors", {{78, 78}}},
+};
+
+TEST_F(KitMapObjectsArt, MasksHoldOnlyBlueAndThePicturesTheyShapeOtherColours) {
+    for (const bool mask : {true, false})
+        for (const Drawn& d : mask ? std::span<const Drawn>(MASKS) : std::span<const Drawn>(SHAPED)) {
+            ASSERT_TRUE(load(d.collection)) << d.collection;
+            const int32_t n = list_number(d.collection);
+            for (const auto& [first, last] : d.frames)
+                for (int32_t f = first; f <= last; ++f) {
+                    int w = 0, h = 0;
+                    const std::vector<uint16_t> px = pixels(n, f, w, h);
+                    int blue_only = 0, other = 0;
+                    for (uint16_t v : px) {
+                        if (v == test::SpriteFixture::BACKGROUND) continue;
+                        ((v & 0x7fe0) == 0 ? blue_only : other) += 1;
+                    }
+                    if (mask) {
+                        EXPECT_GT(blue_only, 0) << d.collection << " mask " << f;
+                        EXPECT_EQ(other, 0) << d.collection << " mask " << f;
+                    } else {
+                        EXPECT_GT(other, 0) << d.collection << " picture " << f;
+                    }
+                }
+        }
+}
 
 TEST_F(KitMapObjectsArt, EveryFrameTheGameDrawsIsInTheKitAndShowsNoFrameNumber) {
     for (const Drawn& d : DRAWN) {
