@@ -739,6 +739,103 @@ TEST_F(TroopControlTest, MoatDiggersFillADugMoat) {
     EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ORDER, {GROUP, 7, 105, 100, 1000})}));
 }
 
+// With the lord among the selected, only the attacks (on a person, a
+// building, a wall) and a move into one of his own keeps are orders; any
+// other place shows the "no" pointer (class 4: cursor kind 5) and its click
+// queues nothing: his own moat to fill with moat diggers beside him, a dig
+// mark, open ground, his own house. Without the lord the same diggers fill
+// the moat.
+TEST_F(TroopControlTest, WithTheLordSelectedOnlyAttacksAndMovesIntoHisKeepsAreOrders) {
+    enum Target { OWN_MOAT, DIG_MARK, ENEMY, ENEMY_HOUSE, ENEMY_WALL, GROUND, OWN_KEEP_1, OWN_KEEP_5, OWN_HOUSE };
+    struct Case {
+        const char* what;
+        bool lord;
+        Target target;
+        int32_t hover, cursor_kind;
+        int32_t command, kind;  // the command queued (0 none) and, for a group order, its kind
+    };
+    const Case cases[] = {
+        {"own moat", true, OWN_MOAT, -10, 5, 0, 0},
+        {"dig mark", true, DIG_MARK, -10, 5, 0, 0},
+        {"enemy in reach", true, ENEMY, 10, 3, CHORE_GROUP_ORDER, 4},
+        {"enemy house in the way", true, ENEMY_HOUSE, 1, 3, CHORE_GROUP_ORDER, 9},
+        {"enemy wall", true, ENEMY_WALL, 6, 3, CHORE_GROUP_ORDER, 23},
+        {"open ground", true, GROUND, -10, 5, 0, 0},
+        {"own keep (type 40)", true, OWN_KEEP_1, -20, 3, CHORE_MOVE_ORDER, 0},
+        {"own keep (type 44)", true, OWN_KEEP_5, -20, 3, CHORE_MOVE_ORDER, 0},
+        {"own house", true, OWN_HOUSE, -10, 5, 0, 0},
+        {"own moat, no lord", false, OWN_MOAT, -1, 0, CHORE_GROUP_ORDER, 7},
+        {"open ground, no lord", false, GROUND, -20, 3, CHORE_MOVE_ORDER, 0},
+    };
+    const int32_t x = 110, y = 100, t = tile_at(x, y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p] = Chimp{};
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        g_net_session.reset_chore_ring();
+        // A spearman (a moat digger) leads; the lord stands beside him.
+        person(1, PERSON_SPEARMAN, 100, 100, true);
+        if (c.lord) person(1, PERSON_LORD, 100, 101, true);
+        selection_made();
+        WorldView& v = g_world_view;
+        WorldMap& m = g_world_map;
+        int32_t building = 0;
+        pick_at(-100, -100);
+        switch (c.target) {
+            case OWN_MOAT: v.target_own_moat = 1; break;
+            case DIG_MARK: v.target_moat_marked = 1; break;
+            case ENEMY:
+                person(2, PERSON_SPEARMAN, x, y, false, 400, 300);
+                pick_at(405, 310);
+                break;
+            case ENEMY_HOUSE:
+                building = build_live(BUILDING_HOUSE, 2, x - 2, y - 2);
+                v.building_under_mouse = building;
+                m.region_id[t] = 2;  // cut off from the selection: the house is in its way
+                break;
+            case ENEMY_WALL:
+                m.tile_flags[t] |= TILE_WALL;
+                m.owner[t] = 1;  // lord 2's
+                v.wall_under_mouse = t;
+                break;
+            case OWN_KEEP_1:
+            case OWN_KEEP_5:
+            case OWN_HOUSE:
+                building = build_live(c.target == OWN_HOUSE    ? BUILDING_HOUSE
+                                      : c.target == OWN_KEEP_1 ? BUILDING_KEEP_1
+                                                               : BUILDING_KEEP_5,
+                                      1, x - 1, y - 1);
+                m.building_id[t] = static_cast<int16_t>(building);
+                break;
+            case GROUND: break;
+        }
+        click_at(x, y);
+        EXPECT_EQ(g_map_pointer.hover_action, c.hover);
+        if (c.cursor_kind != 0) {
+            EXPECT_EQ(g_cursor_set.hover_kind, c.cursor_kind);
+        }
+        const std::vector<Queued> q = queued();
+        if (c.command == 0) {
+            EXPECT_TRUE(q.empty()) << "the click gave an order";
+        } else {
+            ASSERT_EQ(q.size(), 1u);
+            EXPECT_EQ(q[0].type, c.command);
+            if (c.command == CHORE_GROUP_ORDER) {
+                EXPECT_EQ(q[0].payload[2], c.kind) << "the group order's kind";
+            }
+        }
+        v.target_own_moat = v.target_moat_marked = 0;
+        v.building_under_mouse = 0;
+        v.wall_under_mouse = 0;
+        m.tile_flags[t] &= ~TILE_WALL;
+        m.owner[t] = 0;
+        m.region_id[t] = 1;
+        m.building_id[t] = 0;
+        if (building != 0) at(building).state = 0;
+    }
+}
+
 TEST_F(TroopControlTest, ADoubleClickOnAnOwnSoldierSelectsHisKindOnScreen) {
     const int32_t a = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
     const int32_t b = person(1, PERSON_SPEARMAN, 154, 150, false, 260, 200);
@@ -1144,7 +1241,8 @@ TEST_F(TroopControlTest, APersonOnAStructureTopMayStepOffTowardThePlace) {
 // When the countdown runs out, the person alone is selected and sent, and
 // the unit page opens with the castle page (10) to return to.
 TEST_F(TroopControlTest, TheAutoSelectCountdownSelectsThePersonAlone) {
-    const int32_t other = person(1, PERSON_ARCHER, 90, 90, true);
+    const int32_t other = person(1, PERSON_ARCHER, 104, 100, true);
+    ASSERT_GT(other, 0) << "a person, not the walks' scratch slot";
     const int32_t recruit = person(1, PERSON_SPEARMAN, 100, 100, false);
     g_map_pointer.pointer_state = POINTER_TROOPS_SELECTED;
     g_map_pointer.auto_select_person = recruit;

@@ -1091,9 +1091,8 @@ Hover evaluate_normal(int32_t x, int32_t y) {
     // 5. A building; 6. a wall.
     if (!decided) decided = judge_building(h, first, x, y);
     if (!decided) decided = judge_wall(h, first, x, y);
-    if (!decided && moat_rule) return h;
-    // 7. A move to the tile.
-    if (!decided) judge_move(h, first, x, y);
+    // 7. A move to the tile, unless the moat work of rule 1 stands.
+    if (!decided && !moat_rule) judge_move(h, first, x, y);
     // 8. The lord leads: only attacks and moves into his own towers and keep.
     if (first_selected_lord() != 0) {
         const bool attack =
