@@ -269,10 +269,28 @@ TEST_F(FreebuildLauncherTest, ThePanelsStandInTheirFrameWithTheirTitleBoxOverThe
         EXPECT_EQ(icon, c.icon ? 36 : 0);
         if (c.icon) {
             EXPECT_EQ(at(x0 + 8 + (w - 16) / 2 + 4, y0 + 22), ICON);
+            EXPECT_NE(at(x0 + 8 + (w - 16) / 2 + 3, y0 + 22), ICON);
         }
         close_menu_panels();
         freebuild_open_invasion_panel();
     }
+    // The invasion panel: its title box, and the troop picture's frame, a
+    // black outline from (67, 99) to (132, 164).
+    close_menu_panels();
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_INVASION);
+    draw();
+    const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
+    EXPECT_EQ(at(x0 + 60, y0 + 40), BOX);
+    EXPECT_EQ(at(x0 + 67, y0 + 99), black);
+    EXPECT_EQ(at(x0 + 132, y0 + 164), black);
+    EXPECT_EQ(at(x0 + 100, y0 + 99), black);
+    EXPECT_EQ(at(x0 + 67, y0 + 130), black);
+    EXPECT_EQ(at(x0 + 66, y0 + 99), HALF);
+    EXPECT_EQ(at(x0 + 133, y0 + 164), HALF);
+    EXPECT_EQ(at(x0 + 67, y0 + 98), HALF);
+    EXPECT_EQ(at(x0 + 132, y0 + 165), HALF);
+    EXPECT_EQ(at(x0 + 100, y0 + 130), HALF) << "an outline: the inside is the map's";
     g_display.view_origin_y = 0;
     s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
 }
