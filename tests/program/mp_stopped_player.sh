@@ -10,11 +10,11 @@
 #    have come (no command for a tick already run), and the honest joiner
 #    is not dropped;
 #  - the stopped process goes on again (SIGCONT) after the drop: it is out
-#    of the game and told so: his own removal on his message line ("Cedric
-#    has been dropped."), then the connection popup with the removal notice
-#    above it and that line under its title (shot at once, the notice shows
-#    for 5 s: c_removed.png); it neither takes the host for gone nor hosts
-#    a game of its own; the two still play on in step.
+#    of the game and told so: it leaves for the connection popup, with the
+#    removal notice above it and "Cedric has been dropped." under its title
+#    (shot at once, the notice shows for 5 s: c_removed.png); it neither
+#    takes the host for gone nor hosts a game of its own; the two still play
+#    on in step.
 source "$(dirname "$0")/common.inc"
 source "$(dirname "$0")/multiplayer.inc"
 trap mp_cleanup EXIT
@@ -43,13 +43,16 @@ done
 echo "stopped for $((SECONDS - stopped)) s when dropped"
 dropped=$(sed -n 's/^autotest: net players=2 tick=\([0-9]*\)$/\1/p' "$SCRATCH/stderr_Hostly" | head -n 1)
 to=$(((dropped / 200 + 3) * 200))
-wait_mark Hostly $((dropped / 200 * 200 + 200)) 90 ||
+# The host's world goes on at most 40 ticks a second: 200 ticks past the
+# drop, Cedric has been silent for more than the 60 s of the lag rules and
+# the second of his own margin (he knows he was dropped).
+wait_mark Hostly $((dropped / 200 * 200 + 400)) 90 ||
   { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host's world stopped after the drop"; }
 
 # Cedric's process goes on: it is out of the game, and told so.
 n19=$(next Cedric 19)
 kill -CONT "$CEDRIC"
-wait_line Cedric '^autotest: net message slot=3 text=has been dropped\.$' ||
+wait_line Cedric '^network: the others removed this player (timed out)$' ||
   { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric was not told that he was removed"; }
 drive Cedric await '^autotest: screen 19 ' "$n19" wait 0.5 shot "$SCRATCH/c_removed.png" ||
   { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric is not back on the connection screen"; }
