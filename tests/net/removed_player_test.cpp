@@ -206,13 +206,18 @@ struct Game {
 // never read. Within the margin the machine plays on.
 TEST(RemovedPlayer, AMachineThatHeardNothingForOverSixtyOneSecondsLeavesTheGameTold) {
     struct Case {
+        // The lag rules' clock when the machine last listened (a listen at
+        // 0 is kept as one at 1: 0 says it has not listened yet).
+        uint32_t listen_at;
         uint32_t stall_ms;
         bool out;
     };
-    for (const Case c : {Case{30000, false}, Case{61000, false}, Case{61001, true}, Case{300000, true}}) {
+    for (const Case c : {Case{500000, 30000, false}, Case{500000, 61000, false}, Case{500000, 61001, true},
+                         Case{500000, 300000, true}, Case{0, 61002, true}}) {
         SCOPED_TRACE(c.stall_ms);
         Game g;
         NetSession& s = g.s;
+        g_now = c.listen_at;
         g.listen_then_stall(c.stall_ms);
         // What waits after the stall: the link gave up on the host.
         g.link.closed(LINK_REASON_LEFT, 0);
@@ -244,12 +249,14 @@ TEST(RemovedPlayer, AStallOfItsOwnMakesNobodyElseSilent) {
         int32_t slot;
         uint32_t stall_ms;
     };
-    for (const Case c : {Case{1, 30000}, Case{3, 60500}}) {
-        SCOPED_TRACE(c.slot);
+    for (const Case c : {Case{1, 30000}, Case{3, 60500}, Case{1, 1001}}) {
+        SCOPED_TRACE(c.stall_ms);
         Game g;
         NetSession& s = g.s;
         g.be(c.slot);
         g.listen_then_stall(c.stall_ms);
+        // Lord 2 was silent for 10 s already when this machine last listened.
+        s.heard_ms[2] = g_now - c.stall_ms - 10000;
         testing::internal::CaptureStderr();
         s.net_frame_duties();
         testing::internal::GetCapturedStderr();
@@ -265,6 +272,17 @@ TEST(RemovedPlayer, AStallOfItsOwnMakesNobodyElseSilent) {
         EXPECT_EQ(s.networked, 1);
         EXPECT_EQ(Game::lines(), std::vector<std::string>{});
     }
+}
+
+// A judgement right after a listen goes ahead: the host warns about a
+// player silent for more than 10 s when it listened up to a second before.
+TEST(RemovedPlayer, TheLagRulesJudgeWhatWasHeardUpToASecondBefore) {
+    Game g;
+    g.be(1);
+    g.listen_then_stall(1000);
+    g.s.heard_ms[2] = g_now - 10001;
+    g.s.net_frame_duties();
+    EXPECT_EQ(g.link.count_of(CHORE_LAG_WARNING), 1);
 }
 
 // The host's goodbye names why it removed this machine: the player reads
@@ -298,7 +316,7 @@ TEST(RemovedPlayer, NobodyComingToItsNewGameTellsAMachineItWasCutOff) {
         int32_t players;
         bool out;
     };
-    for (const Case c : {Case{4, true}, Case{2, false}}) {
+    for (const Case c : {Case{4, true}, Case{3, true}, Case{2, false}}) {
         SCOPED_TRACE(c.players);
         Game g;
         NetSession& s = g.s;

@@ -231,7 +231,7 @@ public:
                         // none: the host went.
                         push_own_event(LinkEventKind::Closed, the_host_id,
                                        e.data != 0 ? LINK_REASON_REMOVED : LINK_REASON_LEFT,
-                                       static_cast<int32_t>(e.data & 0xFF));
+                                       static_cast<int32_t>(e.data));
                     }
                     break;
                 default: break;
