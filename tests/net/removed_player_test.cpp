@@ -313,34 +313,42 @@ TEST(RemovedPlayer, TheHostsGoodbyeTellsThePlayerWhyHeWasRemoved) {
 // left), it takes the game over as before.
 TEST(RemovedPlayer, NobodyComingToItsNewGameTellsAMachineItWasCutOff) {
     struct Case {
-        int32_t players;
-        bool out;
+        int32_t players;   // slots 1..players; the host (slot 1) went
+        int32_t slot;      // this machine's, the new host found
+        const char* said;  // on standard error, "" when it hosts
     };
-    for (const Case c : {Case{4, true}, Case{3, true}, Case{2, false}}) {
-        SCOPED_TRACE(c.players);
+    for (const Case c : {Case{4, 2, "network: none of the 2 other players came\n"},
+                         Case{3, 2, "network: none of the 1 other player came\n"},
+                         Case{3, 3, "network: none of the 1 other player came\n"}, Case{2, 2, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.players << " players, slot " << c.slot);
         Game g;
         NetSession& s = g.s;
         for (int32_t k = 1; k <= 4; ++k) s.slot_dpid[k] = k <= c.players ? 10 + k : -1;
-        g.be(2);
+        g.be(c.slot);
         testing::internal::CaptureStderr();
         s.host_connection_lost(DROP_REASON_TIMED_OUT);
         testing::internal::GetCapturedStderr();
         ASSERT_NE(s.migration, nullptr);
         g_search.result = 1;
-        g_search.new_host = 12;
-        g.listen();
+        g_search.new_host = 10 + c.slot;
+        g.link.point_packets();
+        testing::internal::CaptureStderr();
+        s.receive_packets();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(s.migration, nullptr);
-        if (c.out) {
+        const std::string me = std::to_string(c.slot);
+        if (c.said[0] != 0) {
+            EXPECT_EQ(said.substr(0, said.find('\n') + 1), c.said);
             EXPECT_EQ(s.networked, 2);
             EXPECT_EQ(s.is_host, 0);
             EXPECT_EQ(g.link.count_of(CHORE_SPLINTER), 0);
             EXPECT_EQ(g.link.count_of(CHORE_PLAYER_QUIT), 0);
-            EXPECT_EQ(Game::lines(), std::vector<std::string>{"2 has been dropped."});
+            EXPECT_EQ(Game::lines(), std::vector<std::string>{me + " has been dropped."});
             EXPECT_TRUE(Game::leave_asked());
         } else {
             EXPECT_EQ(s.networked, 1);
             EXPECT_EQ(s.is_host, 1);
-            EXPECT_EQ(Game::lines(), std::vector<std::string>{"2 is the host now."});
+            EXPECT_EQ(Game::lines(), std::vector<std::string>{me + " is the host now."});
         }
     }
 }
