@@ -257,10 +257,11 @@ void leave_removed_game(NetSession& s, int32_t reason) {
     // His own removal on his message line, as every machine's quit for his
     // slot would post it...
     if (s.game_started) local_removed(s, text);
-    // ...and on the connection screen he is back on: the removal notice,
-    // and his name with the reason under its title.
-    s.kick_notice_time = net_clock_ms();
-    s.end_line_time = s.kick_notice_time;
+    // ...and on the connection screen he is back on: his name with the
+    // reason under its title, and above it the notice of a player the host
+    // removed (a host that stood still was left by the others instead).
+    s.end_line_time = net_clock_ms();
+    if (!s.is_host) s.kick_notice_time = s.end_line_time;
     s.end_line_text = text;
     s.end_line_name[0] = 0;
     if (slot_ok(s.local_slot))

@@ -241,6 +241,21 @@ TEST(RemovedPlayer, AMachineThatHeardNothingForOverSixtyOneSecondsLeavesTheGameT
     }
 }
 
+// The host too: the others gave him up after 60 s and found a new host. He
+// reads his own removal, without the notice of a player the host removed.
+TEST(RemovedPlayer, AHostThatStoodStillIsOutToo) {
+    Game g;
+    g.be(1);
+    g.listen_then_stall(61001);
+    g.listen();
+    EXPECT_EQ(g.s.networked, 2);
+    EXPECT_EQ(Game::lines(), std::vector<std::string>{"1 has been dropped."});
+    EXPECT_EQ(g.s.kick_notice_time, 0u);
+    EXPECT_EQ(g.s.end_line_time, g_now);
+    EXPECT_EQ(g.s.end_line_text, 62);
+    EXPECT_EQ(g.link.count_of(CHORE_PLAYER_QUIT), 0) << "he removes nobody";
+}
+
 // The stall may end inside a frame, after its listen: the frame duties then
 // judge nobody until the next listen, which brings what the others sent
 // meanwhile. The host warns about nobody; a client keeps his host.
