@@ -6,9 +6,12 @@
 #include "military/tribes.h"
 #include "platform/sound/sound_director.h"
 
-#include <functional>
+#include "support/printed_lists.h"
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -85,6 +88,49 @@ TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
     apply_melee_hit(a, v);
     EXPECT_EQ(at(v).hps, 10000 - 93 - 56);
     g_lords_state.lords[1].fear_factor = 0;
+}
+
+// The whole melee matrix as its table prints it: each attacker row's value,
+// its exceptions by victim, and 0 against the siege tent and the burning
+// animals in every row.
+TEST_F(Combat, TheMeleeMatrixAsPrinted) {
+    struct Row {
+        const char* attackers;
+        int32_t value;
+        const char* exceptions;  // "victim: value, ..."
+    };
+    const Row rows[] = {
+        {"0-2, 4, 9-18, 20, 21, 29-36, 38-44, 46, 48-51, 53, 54, 56-66", 2, ""},
+        {"3, 7, 8, 19", 20, "54: 2"},                          // woodcutter, masons, blacksmith
+        {"5", 25, "54: 2"},                                    // tunneller
+        {"6", 10, "45: 20, 67: 20, 54: 1"},                    // hunter
+        {"22, 23", 10, "40: 2, 54: 1"},                        // archer, crossbowman
+        {"24", 20, "29: 100, 40: 6, 54: 2"},                   // spearman
+        {"25", 20, "29: 100, 40: 12, 54: 2"},                  // pikeman
+        {"26", 75, "0: 20, 40: 20, 27: 25, 28: 25, 54: 7"},    // maceman
+        {"27", 100, "0: 20, 27: 50, 28: 50, 40: 40, 54: 10"},  // swordsman
+        {"28", 80, "0: 20, 27: 50, 28: 50, 40: 30, 54: 8"},    // knight
+        {"37, 45, 67", 50, "54: 5"},                           // monk, wolf, cage dog
+        {"47, 55", 100, "54: 10"},                             // bear, lord
+        {"52", 10, "46: 50, 54: 1"},                           // dog
+        {"68, 69", 0, ""},                                     // burning animals
+    };
+    int32_t rows_seen = 0;
+    for (const Row& r : rows) {
+        std::map<int32_t, int32_t> exception;
+        const std::vector<int32_t> e = test::listed(r.exceptions);
+        for (size_t i = 0; i + 1 < e.size(); i += 2) exception[e[i]] = e[i + 1];
+        for (const int32_t attacker : test::listed(r.attackers)) {
+            ++rows_seen;
+            for (int32_t victim = 0; victim < 70; ++victim) {
+                const auto it = exception.find(victim);
+                int32_t expected = it != exception.end() ? it->second : r.value;
+                if (victim == 50 || victim == 68 || victim == 69) expected = 0;
+                EXPECT_EQ(melee_damage(attacker, victim), expected) << attacker << " against " << victim;
+            }
+        }
+    }
+    EXPECT_EQ(rows_seen, 70) << "every attacker type has its row";
 }
 
 TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
