@@ -335,6 +335,57 @@ TEST_F(Combat, MangonelShotsAndBallistaBoltsHitEachVictimByItsOwnWeight) {
     }
 }
 
+// How far above a person a missile may pass and still strike it, by the
+// victim's type: the window the hit test prints, each bound asked.
+TEST_F(Combat, EachVictimsHeightWindowAsPrinted) {
+    struct Case {
+        int32_t victim, variant, window;
+    };
+    const Case cases[] = {
+        {PERSON_CATAPULT, 0, 50},        {PERSON_TREBUCHET, 0, 80},   {PERSON_TREBUCHET, 1, 40},
+        {PERSON_MANGONEL, 0, 70},        {PERSON_SIEGE_TOWER, 0, 80}, {PERSON_BATTERING_RAM, 0, 40},
+        {PERSON_PORTABLE_SHIELD, 0, 90}, {PERSON_BALLISTA, 0, 42},    {PERSON_SPEARMAN, 0, 42},
+        {PERSON_PEASANT, 1, 42},
+    };
+    const int32_t ground = 8;
+    for (const Case& c : cases) {
+        for (const int32_t above : {c.window, c.window + 1}) {
+            g_chimp_manager.clear_all_chimps();
+            const int32_t v = spawn_at(c.victim, 150, 150, 2);
+            ticks(1);
+            at(v).hps = at(v).max_hps = 50000;
+            const int32_t hit =
+                apply_missile_hit(v, missile_over(MISSILE_KIND_ARROW, 1, 0, v, ground + above), c.variant);
+            EXPECT_EQ(hit, above == c.window ? 1 : 0) << c.victim << " variant " << c.variant << " at " << above;
+        }
+    }
+}
+
+// Far from every enemy a person does not look for one to fight: the gate is
+// 150 fine units from the nearest enemy, 270 while it runs.
+TEST_F(Combat, TheMeleeScanWaitsForAnEnemyWithinItsGate) {
+    struct Case {
+        int32_t enemy_distance, speed_bonus;
+        bool looks;
+    };
+    for (const Case c : {Case{150, 0, true}, Case{151, 0, false}, Case{270, 1, true}, Case{271, 1, false}}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+        const int32_t spear = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
+        activate();
+        ticks(1);
+        for (const int32_t s : {knight, spear}) {
+            at(s).melee_target = 0;
+            at(s).melee_target_serial = 0;
+            at(s).ai_status = 0;
+        }
+        at(knight).enemyD = static_cast<int16_t>(c.enemy_distance);
+        at(knight).speed_bonus = static_cast<int16_t>(c.speed_bonus);
+        scan_for_enemy(knight);
+        EXPECT_EQ(at(knight).melee_target, c.looks ? spear : 0) << c.enemy_distance << " " << c.speed_bonus;
+    }
+}
+
 TEST_F(Combat, AShotFromFarBelowLosesTwoThirds) {
     const int32_t foe = spawn_at(PERSON_SWORDSMAN, 152, 150, 2);
     ticks(1);
