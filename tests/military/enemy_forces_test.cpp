@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -661,6 +662,17 @@ TEST_F(EnemyForcesTest, TroopValuesOfThePersonTypes) {
         {PERSON_DEER, 0},      {PERSON_CATAPULT, 0},
     };
     for (const auto& row : table) EXPECT_EQ(troop_points_of_type(row[0]), row[1]) << "type " << row[0];
+}
+
+// The troop value of every person type: the listed ones as printed, 0 for
+// every other type.
+TEST_F(EnemyForcesTest, EveryTypesTroopValueAsPrinted) {
+    const std::map<int32_t, int32_t> value = {{22, 7},  {23, 12}, {24, 4},  {25, 10}, {26, 10}, {27, 30},
+                                              {28, 30}, {29, 1},  {30, 10}, {37, 8},  {5, 10}};
+    for (int32_t type = 0; type < 70; ++type) {
+        const auto it = value.find(type);
+        EXPECT_EQ(troop_points_of_type(type), it != value.end() ? it->second : 0) << "type " << type;
+    }
 }
 
 TEST_F(EnemyForcesTest, ThePlannerBlockIsChunks1027And1091WholeAndChecked) {

@@ -202,6 +202,20 @@ TEST_F(SiegeTasksTest, TheEngineBuildListHasOneEntryPerEngineAndSumsTheCrews) {
     }
 }
 
+// One engine of each kind: the build code and the engineers each entry of
+// the list takes, as printed.
+TEST_F(SiegeTasksTest, EachEngineKindHasItsPrintedCodeAndCrew) {
+    const uint8_t engines[5] = {1, 1, 1, 1, 1};  // catapult, trebuchet, ram, tower, shield
+    std::copy(engines, engines + 5, g_siege_ai.force_engines[FORCE]);
+    EXPECT_EQ(fill_engine_build_list(FORCE), 2 + 3 + 4 + 4 + 1);
+    const int32_t want[5][2] = {{190, 2}, {191, 3}, {193, 4}, {192, 4}, {194, 1}};
+    ASSERT_EQ(g_siege_ai.build_list_count, 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(g_siege_ai.build_list[i][0], want[i][0]) << i;
+        EXPECT_EQ(g_siege_ai.build_list[i][1], want[i][1]) << i;
+    }
+}
+
 TEST_F(SiegeTasksTest, TheEngineBuildListStopsAt250) {
     g_siege_ai.force_engines[FORCE][0] = 200;
     g_siege_ai.force_engines[FORCE][3] = 200;
