@@ -295,8 +295,10 @@ void page_widget(Adder& a, const Widget& w) {
         a.put(coll, base, face(50, 46, Look::Plain, product_name(good), draw));
         a.put(coll, base + 1, face(50, 46, Look::Down, product_name(good), draw));
     } else if (w.on_input == gate_action || w.on_input == drawbridge_action) {
-        // 10 opens (lowers) the gate or bridge, 11 shuts (raises) it.
-        const bool open = w.user_id == 10;
+        // 10 shuts the gate (and raises its bridge), with the gate's own
+        // watch off; 11 opens it (lowers the bridge), the watch resting 600
+        // ticks: the gate's and the bridge's command codes.
+        const bool open = w.user_id == 11;
         auto draw = [&](Canvas& c) {
             c.fill(10, 4, 24, 24, rgb555(130, 130, 136));
             c.frame(10, 4, 24, 24, INK);
