@@ -21,6 +21,7 @@
 #include "world/tile_flags.h"
 #include "world/tile_searcher.h"
 #include "world/world_map.h"
+#include "../../tools/datakit/panel_button_art.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,31 @@ TEST_F(KitGates, APersonInsideWalksOutThroughTheOpenGateAndNotThroughTheShutOne)
         }
     }
     EXPECT_EQ(walked, 2) << "Stonewatch's and Ravenhold's gates";
+}
+
+// The words on the gatehouse page's two buttons say what a click on each
+// does to the kit's great gate: the one that shuts it reads "Close" and
+// keeps it shut (the gate's own watch off), the one that opens it reads
+// "Open". Each setting sent as the page sends it, on Stonewatch as loaded.
+TEST_F(KitGates, ThePageButtonsSayWhatTheyDoToTheGate) {
+    headless_new_world(1);
+    ASSERT_EQ(headless_load_map((kit_ + "/maps/Stonewatch.map").c_str()), 1);
+    const std::vector<int32_t> found = gates();
+    ASSERT_EQ(found.size(), 1u);
+    const int32_t gate = found[0];
+    const Structure& s = g_structure_table.slots[gate];
+    // Open as it stands in the file.
+    headless_run_ticks(1);
+    ASSERT_EQ(s.gate_state, STATE_OPEN);
+    for (const int32_t setting : {PAGE_SHUT, PAGE_OPEN, PAGE_SHUT}) {
+        SCOPED_TRACE(setting);
+        ASSERT_EQ(apply_gate_open_close(s.owner, gate, setting, s.serial), 1);
+        // The leaves take 96 ticks; the watch, when it rests, 600 more.
+        headless_run_ticks(GATE_MOVE_TICKS + 10);
+        const std::string word = datakit::gate_button_word(setting);
+        EXPECT_EQ(word, s.gate_state == STATE_OPEN ? "Open" : "Close") << "state " << int(s.gate_state);
+        EXPECT_TRUE(s.gate_state == STATE_OPEN || s.gate_state == STATE_SHUT) << int(s.gate_state);
+    }
 }
 
 }  // namespace
