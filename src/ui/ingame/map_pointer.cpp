@@ -1537,8 +1537,10 @@ void on_map_pointer_frame(int32_t) {
         return finish();
     }
 
-    // 12. Troops selected: what a click would do, and the click.
+    // 12. Troops selected: what a click would do, and the click. The persons
+    // under the pointer are those whose pictures meet the 4 x 4 box around it.
     if (!on_tile) return finish();
+    c.set_drag_box_around(4, 4, g_world_view.zoom);
     // The add modifier on an own soldier adds him to the group or takes him
     // out; elsewhere it lays waypoints (below).
     if (g_key_state.shift != 0 && mp.pointer_value == 0 && c.left_pressed) {
