@@ -565,7 +565,8 @@ TEST_F(TroopControlTest, AClickOnAnEnemyInReachOrdersTheAttackAndAnswers) {
 
 // With troops selected the pointer finds the enemy whose picture lies under
 // it, frame by frame as it moves: over him an attack, away from him none,
-// and over him again the attack.
+// and over him again the attack. His picture ends at x 410 and the pointer's
+// box reaches 2 pixels each way: at 412 it meets him, at 413 it does not.
 TEST_F(TroopControlTest, ThePointerFindsTheEnemyUnderItWhereverItMoves) {
     person(1, PERSON_SPEARMAN, 100, 100, true);
     selection_made();
@@ -574,8 +575,8 @@ TEST_F(TroopControlTest, ThePointerFindsTheEnemyUnderItWhereverItMoves) {
         int32_t sx, sy;
         bool attack;
     };
-    for (const Step s : {Step{405, 310, true}, Step{300, 200, false}, Step{414, 324, false}, Step{401, 301, true},
-                         Step{600, 310, false}}) {
+    for (const Step s : {Step{405, 310, true}, Step{300, 200, false}, Step{413, 310, false}, Step{412, 310, true},
+                         Step{401, 301, true}, Step{600, 310, false}}) {
         SCOPED_TRACE(testing::Message() << s.sx << "," << s.sy);
         g_cursor_set.mouse_x = s.sx - g_display.view_origin_x;
         g_cursor_set.mouse_y = s.sy - g_display.view_origin_y;
