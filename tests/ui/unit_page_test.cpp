@@ -506,14 +506,13 @@ TEST_F(TroopControlTest, EnginesReachTheirSquaredDistancesAndNoFurther) {
         bool attack;
     };
     // Mangonel 4900 (70 tiles), ballista 7225 (85 tiles).
-    const Case cases[] = {{PERSON_CATAPULT, 175, 100, true},   {PERSON_CATAPULT, 145, 160, true},
-                          {PERSON_CATAPULT, 175, 101, false},  {PERSON_CATAPULT, 100, 176, false},
-                          {PERSON_TREBUCHET, 185, 100, true},  {PERSON_TREBUCHET, 151, 168, true},
-                          {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false},
-                          {PERSON_MANGONEL, 170, 100, true},   {PERSON_MANGONEL, 142, 156, true},
-                          {PERSON_MANGONEL, 170, 101, false},  {PERSON_MANGONEL, 100, 171, false},
-                          {PERSON_BALLISTA, 185, 100, true},   {PERSON_BALLISTA, 151, 168, true},
-                          {PERSON_BALLISTA, 185, 101, false},  {PERSON_BALLISTA, 100, 186, false}};
+    const Case cases[] = {
+        {PERSON_CATAPULT, 175, 100, true},   {PERSON_CATAPULT, 145, 160, true},   {PERSON_CATAPULT, 175, 101, false},
+        {PERSON_CATAPULT, 100, 176, false},  {PERSON_TREBUCHET, 185, 100, true},  {PERSON_TREBUCHET, 151, 168, true},
+        {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false}, {PERSON_MANGONEL, 170, 100, true},
+        {PERSON_MANGONEL, 142, 156, true},   {PERSON_MANGONEL, 170, 101, false},  {PERSON_MANGONEL, 100, 171, false},
+        {PERSON_BALLISTA, 185, 100, true},   {PERSON_BALLISTA, 151, 168, true},   {PERSON_BALLISTA, 185, 101, false},
+        {PERSON_BALLISTA, 100, 186, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 1000000 + c.x * 1000 + c.y);
         for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
@@ -571,6 +570,31 @@ TEST_F(TroopControlTest, AClickOnAnEnemyInReachOrdersTheAttackAndAnswers) {
     EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ORDER, {GROUP, 4, foe, serial, 0})}));
     // 20 tiles = 160 fine units: within the archer's range.
     EXPECT_EQ(voice_.heard, std::vector<int32_t>{PERSON_ARCHER * 100 + 25});
+}
+
+// With troops selected the pointer finds the enemy whose picture lies under
+// it, frame by frame as it moves: over him an attack, away from him none,
+// and over him again the attack. His picture ends at x 410 and the pointer's
+// box reaches 2 pixels each way: at 412 it meets him, at 413 it does not.
+TEST_F(TroopControlTest, ThePointerFindsTheEnemyUnderItWhereverItMoves) {
+    person(1, PERSON_SPEARMAN, 100, 100, true);
+    selection_made();
+    person(2, PERSON_ARCHER, 120, 100, false, 400, 300);  // drawn over 400..410, 300..320
+    struct Step {
+        int32_t sx, sy;
+        bool attack;
+    };
+    for (const Step s : {Step{405, 310, true}, Step{300, 200, false}, Step{413, 310, false}, Step{412, 310, true},
+                         Step{401, 301, true}, Step{600, 310, false}}) {
+        SCOPED_TRACE(testing::Message() << s.sx << "," << s.sy);
+        g_cursor_set.mouse_x = s.sx - g_display.view_origin_x;
+        g_cursor_set.mouse_y = s.sy - g_display.view_origin_y;
+        g_cursor_set.fixed_box[0] = g_cursor_set.fixed_box[1] = -1000;  // no pick box of its own
+        g_cursor_set.fixed_box[2] = g_cursor_set.fixed_box[3] = -1000;
+        frame_at(120, 100);
+        if (s.attack) EXPECT_EQ(g_map_pointer.hover_action, 10);
+        else EXPECT_NE(g_map_pointer.hover_action, 10);
+    }
 }
 
 TEST_F(TroopControlTest, MeleeTroopsReachOnlyWhatTheyCanWalkTo) {

@@ -259,10 +259,14 @@ void place_entry_signposts(const CustomMap& map) {
 // The siege maps' castle, on a meadow levelled over the fixture's ditch and
 // rise: lord 1's keep at (200, 200) with its campground and goods yard, a
 // square of stone walls from 182 to 223 with a tower at each corner and the
-// great gate in the west wall, the side the attackers come from.
+// great gate in the west wall, the side the attackers come from. The gate's
+// 7 x 7 footprint (179..185, 200..206) stands across the wall line, its
+// passage running along x (axis 80) on the middle row 203: from the ground
+// outside (178, 203) to the courtyard (186, 203).
 constexpr int32_t CASTLE_KEEP = 200;
 constexpr int32_t CASTLE_WEST = 182, CASTLE_EAST = 223;  // the wall lines
 constexpr int32_t CASTLE_GATE_X = 179, CASTLE_GATE_Y = 200;
+constexpr int32_t CASTLE_GATE_AXIS = GATE_AXIS_80;
 constexpr int32_t MEADOW = 8;
 
 void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t flags) {
@@ -275,14 +279,15 @@ void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t fla
     m.texture_kind[t] = 0;
 }
 
-// A building of lord 1 placed by the placement rules with no cost; false
-// when it could not stand there.
-bool place_for_lord_1(int32_t code, int32_t x, int32_t y) {
+// A building of lord 1 placed by the placement rules with no cost (a
+// gatehouse with the axis of its passage); false when it could not stand
+// there.
+bool place_for_lord_1(int32_t code, int32_t x, int32_t y, int32_t variant = PLACEMENT_NO_VARIANT) {
     const int32_t held = debug_free_build;
     debug_free_build = 1;
     WorldMap& m = g_world_map;
     m.last_placed = 0;
-    place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+    place_building(1, x, y, code, footprint_side_of_code(code), variant);
     debug_free_build = held;
     return m.last_placed != 0;
 }
@@ -321,7 +326,7 @@ bool build_siege_castle(const Garrison& g) {
     for (int32_t y = CASTLE_WEST - 12; y <= CASTLE_EAST + 12; ++y)
         for (int32_t x = CASTLE_WEST - 12; x <= CASTLE_EAST + 12; ++x) set_castle_tile(x, y, MEADOW, MEADOW, 0);
     if (!place_keep_and_archers(CASTLE_KEEP, CASTLE_KEEP, 0, 0, 0, MEADOW)) return false;
-    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y)) return false;
+    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y, CASTLE_GATE_AXIS)) return false;
     for (int32_t cx : {CASTLE_WEST - 2, CASTLE_EAST - 1})
         for (int32_t cy : {CASTLE_WEST - 2, CASTLE_EAST - 1})
             if (!place_for_lord_1(BUILD_CODE_TOWER_2, cx, cy)) return false;

@@ -1563,9 +1563,9 @@ void on_map_pointer_frame(int32_t) {
         return finish();
     }
 
-    // 12. Troops selected: what a click would do, and the click.
+    // 12. Troops selected: what a click would do, and the click. The persons
+    // under the pointer are those whose pictures meet the 4 x 4 box around it.
     if (!on_tile) return finish();
-    // The persons under the pointer are picked in a 4 x 4 box around it.
     c.set_drag_box_around(4, 4, g_world_view.zoom);
     // The add modifier on an own soldier adds him to the group or takes him
     // out; elsewhere it lays waypoints (below).
