@@ -10,10 +10,10 @@
 # a drag box over the spearmen selects them, the pointer over a besieger
 # beyond the gate shows the refused pointer (the move a click there gives
 # cannot be carried out; the game names no reason on the hint line), the
-# click sends it, and with the game on for 100 to 200 ticks the spearmen
-# stay inside the walls.
-# Open: a right click drops the selection; the game on, a click on the
-# gatehouse opens its page; paused, its Open button, the game on until the
+# click sends it, and with the game on for 100 ticks and more, until the
+# gate is opened below, the spearmen stay inside the walls.
+# Open: a right click drops the selection; the game on (100 ticks from the
+# click at least), a click on the gatehouse opens its page; paused, its Open button, the game on until the
 # gate takes the command, paused again; a click on the ground leaves the
 # page; the spearmen boxed again, the pointer over a besieger beyond the
 # gate shows an attack, the click sends it, and with the game on every
@@ -86,15 +86,27 @@ settled() {
 }
 # view_besieger: unless a besieger beyond the gate and the spearmen are well
 # inside the view, a click on the radar brings the ground half way between
-# them to its middle; then both must be in it.
+# them to its middle; then both must be in it. The besiegers walk on: with
+# none beyond the gate clear of the walls (all gone to a wall, out of the
+# pointer's reach), the game goes on to the next hundredth tick and the view
+# is looked at again, up to five times, while the next of them come.
 view_besieger() {
-  settled
-  read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-  if [ -z "${ey:-}" ] || [ "$sx0" -lt 40 ] || [ "$sy0" -lt 40 ] || [ "$sx1" -gt 1240 ] || [ "$sy1" -gt 800 ]; then
-    $DRIVE click "$rx" "$ry"
+  local tries=0 at
+  while :; do
     settled
-  fi
-  read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+    read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+    if [ -z "${ey:-}" ] || [ "$sx0" -lt 40 ] || [ "$sy0" -lt 40 ] || [ "$sx1" -gt 1240 ] || [ "$sy1" -gt 800 ]; then
+      $DRIVE click "$rx" "$ry"
+      settled
+    fi
+    read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+    [ -z "${ey:-}" ] && [ "$tries" -lt 5 ] || break
+    tries=$((tries + 1))
+    at=$(last_report "$SCRATCH/stderr" tick)
+    $DRIVE key p
+    seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
+    $DRIVE key p
+  done
   [ -n "${ey:-}" ] || fail "no besieger came into the view: $(points)"
   [ "$sx0" -ge 40 ] && [ "$sy0" -ge 40 ] && [ "$sx1" -le 1240 ] && [ "$sy1" -le 800 ] ||
     fail "the spearmen are not in the view: $(points)"
@@ -127,26 +139,28 @@ grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autot
   fail "over the besieger beyond the shut gate: $(grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1)"
 read -r kx ky <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\([0-9]*\) tick .*/\1 \2/p' "$SCRATCH/stderr" | tail -n 1)"
 [ -n "$kx" ] && [ "$kx" -lt 179 ] || fail "the click fell inside the walls (tile $kx,$ky)"
-# The game on for some 200 ticks: nobody passes the shut gate.
+# The spearmen stay inside: the shut gate's passage is empty while the game
+# goes on from the click until the gate is opened below (100 ticks and more).
 shut_at=$(sed -n 's/^autotest: press .* tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1)
-$DRIVE key p
-seen "^autotest: hundredth tick $(((shut_at / 100 + 2) * 100))$" "the world did not move on"
-$DRIVE key p
 gate_line() { grep '^autotest: gate [0-9]' "$SCRATCH/stderr" | tail -n 1; }
-gate_line | grep -q '^autotest: gate 2 spearmen beyond 0 of 6 through 0 ' || fail "through the shut gate: $(gate_line)"
-$DRIVE wait 1 shot "$SCRATCH/shut.png"
+$DRIVE shot "$SCRATCH/shut.png"
 
 # --- The gate opened from its page ---
 # A right click drops the selection; the game on, a click on the gatehouse
 # opens its page (a page opens only while the game runs).
 read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-$DRIVE rclick $(((sx0 + sx1) / 2)) $((sy1 + 60)) wait 0.5 key p wait 0.3 click "$gx" "$gy" pressed
+$DRIVE rclick $(((sx0 + sx1) / 2)) $((sy1 + 60)) wait 0.5 key p
+seen "^autotest: hundredth tick $(((shut_at + 99) / 100 * 100))$" "the world did not move on"
+$DRIVE click "$gx" "$gy" pressed
 seen '^autotest: screen 16 ' "the click on the gatehouse did not open its page"
 # Paused again at once. The page's two buttons, 44 pixels square: Close at
 # 200,535 of the layout, Open at 250,535 (the page's shot shows their
 # words); the game on until the gate takes the command, and paused again.
 $DRIVE key p wait 0.5 shot "$SCRATCH/gate_page.png" click $((LX + 250 + 22)) $((LY + 535 + 22)) pressed key p
-seen '^autotest: gate 3 spearmen beyond 0 of 6 ' "the page's Open did not open the gate"
+seen '^autotest: gate 3 spearmen beyond [0-9]* of [0-9]* ' "the page's Open did not open the gate"
+gate_line | grep -q '^autotest: gate 3 spearmen beyond 0 of 6 through 0 ' || fail "through the shut gate: $(gate_line)"
+opened_at=$(gate_line | sed 's/.* tick //')
+[ "$((opened_at - shut_at))" -ge 100 ] || fail "the gate opened $((opened_at - shut_at)) ticks after the click"
 $DRIVE key p
 settled
 # A click on the ground between the gatehouse and the spearmen leaves the
