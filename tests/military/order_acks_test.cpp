@@ -1,6 +1,7 @@
 // The troops' spoken and sounded answers to the local player's orders,
 // recorded by a voice that stands in for the sound director.
 #include "../buildings/buildings_fixture.h"
+#include "../world/world_fixture.h"
 
 #include "military/order_acks.h"
 #include "military/selection.h"
@@ -329,6 +330,62 @@ TEST_F(OrderAcksTest, TheMoveReplyJudgesTheTargetAndTheMarch) {
         const int32_t x = at(first).tile_x + c.dx, y = at(first).tile_y + c.dy;
         g_world_map.region_id[tile_at(x, y)] = static_cast<int16_t>(c.region);
         speak_move_reply(group, x, y, c.flags);
+        EXPECT_EQ(voice.heard, c.heard);
+    }
+}
+
+// Spearmen inside their lord's gate (water across row 200 but for the
+// gate's three columns, its passage along column 151) sent to a besieger
+// 100 tiles beyond it: while the gate stands open the two sides are joined
+// for them and they answer a long march; shut (as it shuts with enemies
+// near), the sides are not joined even for troops that climb, and they
+// answer that they cannot get there (the move is sent all the same). A
+// move sent before the selection's command has made its group (the game
+// paused between the two) is a group of nobody yet: nothing is said.
+TEST_F(OrderAcksTest, SpearmenSentBeyondAShutGateCannotGetThere) {
+    struct Case {
+        bool shut, group_made;
+        Heard heard;
+    };
+    const Case cases[] = {
+        {false, true, {"unit 24 10"}},
+        {true, true, {"unit 24 9"}},
+        {true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shut ? "shut" : "open") + (c.group_made ? "" : ", group not yet made"));
+        test::flat_world();
+        tribe_table_clear();
+        g_net_session.local_slot = 1;
+        TileSearcher& s = g_tile_searcher;
+        for (int32_t x = 0; x < 400; ++x)
+            if (x < 150 || x > 152) test::flag(x, 200, TILE_WATER);
+        Structure& g = g_structure_table.slots[1];
+        g.state = STRUCTURE_LIVE, g.type = 47, g.owner = 1, g.serial = 321;
+        g.tile_x = 150, g.tile_y = 199, g.tile = test::tile(150, 199), g.footprint_size = 3;
+        g.variant = 0, g.gate_state = 0;
+        for (int32_t dy = 0; dy < 3; ++dy)
+            for (int32_t dx = 0; dx < 3; ++dx) {
+                test::flag(150 + dx, 199 + dy, TILE_FOOTPRINT_SOLID);
+                g_world_map.building_id[test::tile(150 + dx, 199 + dy)] = 1;
+            }
+        s.refresh_all_tiles();
+        register_all_building_footprints();
+        s.relabel_regions(RELABEL_NOW);
+        s.create_region_link(LINK_WOODEN_GATE, 1, 0, 0, 0);
+        if (c.shut) {
+            g.gate_state = GATE_SHUT;
+            s.update_gate_passage(1);
+        }
+        s.update_region_links();
+        voice.heard.clear();
+        const int32_t group = c.group_made ? create_group(1, 0) : reserve_group_slot(1);
+        ASSERT_GT(group, 0);
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t p = selected(PERSON_SPEARMAN, 150 + i % 3, 150 + i / 3);
+            if (c.group_made) add_group_member(p, group);
+        }
+        speak_move_reply(group, 151, 250, 1);
         EXPECT_EQ(voice.heard, c.heard);
     }
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The data kit's spoken warnings say what they mean, not the names of their
-# files: the kit's sounds are written with a stand-in synthesiser that puts
-# the words it is given into its samples (each letter as a sample value), so
-# that the words every written speech file says can be read back from it.
+# The data kit's spoken warnings and the troops' and engineers' answers say
+# what they mean, not the names of their files: the kit's sounds are written
+# with a stand-in synthesiser that puts the words it is given into its
+# samples (each letter as a sample value), so that the words every written
+# speech file says can be read back from it.
 #   datakit_warning_words.sh DATAKIT SCRATCH
 set -u
 kit=$1
@@ -73,7 +74,48 @@ case "$words" in
     *"no room in your stockpile"*"another stockpile"*) ;;
     *) fail "placement_warning11.wav says: $words" ;;
 esac
-# The troops' answers still say their names (one of them as a sample).
-[ "$(plain "$(said "$dir/kit/fx/speech/arch_s1.wav")")" = "arch s 1" ] ||
-    fail "arch_s1.wav says: $(said "$dir/kit/fx/speech/arch_s1.wav")"
-echo "datakit_warning_words: ok ($n warning lines)"
+# Every speech line the kit wrote read back at once ("NAME<tab>WORDS"):
+# none of the troops' and engineers' answers says its own name.
+python3 - "$dir/kit/fx/speech" >"$dir/said.txt" <<'EOF'
+import os, struct, sys
+for name in sorted(os.listdir(sys.argv[1])):
+    if not name.endswith(".wav"):
+        continue
+    d = open(os.path.join(sys.argv[1], name), "rb").read()
+    at, words = 12, ""
+    while at + 8 <= len(d):
+        kind, size = d[at:at + 4], struct.unpack("<I", d[at + 4:at + 8])[0]
+        if kind == b"data":
+            words = "".join(chr(b - 128) for b in d[at + 8:at + 8 + size])
+            break
+        at += 8 + size + (size & 1)
+    print(name + "\t" + words)
+EOF
+lines=0
+while IFS=$'\t' read -r name words; do
+    [ -n "$words" ] || fail "$name says nothing"
+    case " $(plain "$words") " in
+        *" $(read_out "$name") "*) fail "$name says its own name: $words" ;;
+    esac
+    lines=$((lines + 1))
+done < <(grep -E '^(arch|cross|spear|mace|pike|sword|knight|monk|tunnel|ladder|engineer)_' "$dir/said.txt")
+# The answers: 263 troop lines (the spearmen's ladder pushes serve the
+# pikemen too), 40 engineer lines and the engineer's line of a placed
+# engine spoken by name.
+[ "$lines" -eq 304 ] || fail "the kit wrote $lines troop and engineer lines, not 304"
+# What a few of them say: spearmen sent where they cannot go, the archers'
+# foe out of range, a catapult rolling.
+said_by() { sed -n "s/^$1\t//p" "$dir/said.txt"; }
+case "$(said_by spear_m4.wav)" in
+    *"cannot get there"*) ;;
+    *) fail "spear_m4.wav says: $(said_by spear_m4.wav)" ;;
+esac
+case "$(said_by arch_atknt.wav)" in
+    *"out of range"*) ;;
+    *) fail "arch_atknt.wav says: $(said_by arch_atknt.wav)" ;;
+esac
+case "$(said_by engineer_mcatplt.wav)" in
+    *"catapult"*) ;;
+    *) fail "engineer_mcatplt.wav says: $(said_by engineer_mcatplt.wav)" ;;
+esac
+echo "datakit_warning_words: ok ($n warning lines, $lines troop and engineer lines)"

@@ -1,8 +1,10 @@
-// The data kit's words for what a building is doing and for the warnings
-// the game speaks, read as the game reads them: the building pages' status
+// The data kit's words for what a building is doing and for the lines the
+// game speaks, read as the game reads them: the building pages' status
 // lines say what is happening and, where the player can mend it, how; every
-// warning and adviser line says what it means, never the name of its file.
+// warning and adviser line, and every troop's and engineer's answer, says
+// what it means, never the name of its file.
 #include "../../tools/datakit/text_table_image.h"
+#include "../../tools/datakit/texts_troops.h"
 #include "../../tools/datakit/texts_warnings.h"
 
 #include "../platform/sprites/sprite_fixture.h"
@@ -207,33 +209,197 @@ std::set<std::string> answer_lines() {
     for (int32_t r = 0; r < UNIT_SPEECH_ROWS; ++r)
         for (int32_t c = 0; c < UNIT_SPEECH_COLUMNS; ++c) answers.insert(unit_speech_file(r, c));
     for (int32_t e = 0; e < ENGINEER_LINE_COUNT; ++e) answers.insert(engineer_line_file(e));
+    answers.erase("Null.wav");
     return answers;
 }
 
-// Every warning and adviser line the game speaks has words in the kit, and
-// none of them says the name of its file.
+// The kit's words of a speech file: a warning's or adviser's, else an answer's.
+const char* kit_words_of(const std::string& file) {
+    const char* words = datakit::speech_words_of(file.c_str());
+    return words != nullptr ? words : datakit::answer_words_of(file.c_str());
+}
+
+// Every line the game speaks has words in the kit (the warnings and the
+// adviser's in one table, the troops' and engineers' answers in the
+// other), and none of them says the name of its file.
 TEST_F(KitWords, NoWarningSaysItsOwnName) {
     const std::set<std::string> answers = answer_lines();
     std::set<std::string> spoken;
-    int32_t warnings = 0;
+    int32_t warnings = 0, answered = 0;
     for (const std::string& file : all_speech_files()) {
         spoken.insert(plain(file));
-        if (answers.count(file) != 0) continue;
-        const char* words = datakit::speech_words_of(file.c_str());
+        const bool answer = answers.count(file) != 0;
+        const char* words = answer ? datakit::answer_words_of(file.c_str()) : datakit::speech_words_of(file.c_str());
         ASSERT_NE(words, nullptr) << file << " has no words of its own";
+        EXPECT_EQ(answer ? datakit::speech_words_of(file.c_str()) : datakit::answer_words_of(file.c_str()), nullptr)
+            << file << " has words in both tables";
         const std::string said = plain(words);
         EXPECT_EQ(said.find(plain(name_read_out(file))), std::string::npos) << file << " says \"" << words << "\"";
         EXPECT_EQ(said.find(" warning "), std::string::npos) << file << " says \"" << words << "\"";
         EXPECT_EQ(said.find(" wav "), std::string::npos) << file << " says \"" << words << "\"";
         for (char c : said) EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(c))) << file << ": " << words;
         if (plain(file).find(" warning") != std::string::npos) ++warnings;
+        if (answer) ++answered;
     }
     // placement 1-6, 10-12, 16, 18-21; space 1-8; units 1-3; other 1, 2,
     // 5-12; food 2-5; general 1, 4-6, 8-12, 15.
     EXPECT_EQ(warnings, 14 + 8 + 3 + 10 + 4 + 10);
-    // The table holds no word for a file the game never speaks.
+    // The answers: selected 6, moving 3 + 1 + 1, moat 3 and disband 1 for
+    // each of the 11 troops (the spearmen 2 moat lines more); the 2
+    // shooters 7 attack lines each, the 9 others 8; the archers' 2 own
+    // lines, 3 ladder pushes, 3 ladder placings, 2 tunnels; 40 engineer
+    // lines.
+    EXPECT_EQ(answered, 11 * (6 + 5 + 3 + 1) + 2 + 2 * 7 + 9 * 8 + 2 + 3 + 3 + 2 + 40);
+    // The tables hold no word for a file the game never speaks.
     for (const datakit::SpeechWords& w : datakit::SPEECH_WORDS)
         EXPECT_EQ(spoken.count(plain(w.file)), 1u) << w.file << " is not spoken by the game";
+    for (const datakit::SpeechWords& w : datakit::TROOP_SPEECH_WORDS)
+        EXPECT_EQ(answers.count(w.file), 1u) << w.file << " is not a troop's answer";
+    for (const datakit::SpeechWords& w : datakit::ENGINEER_SPEECH_WORDS)
+        EXPECT_EQ(answers.count(w.file), 1u) << w.file << " is not an engineer's line";
+}
+
+// The troop columns of the answers: archer, crossbowman, spearman,
+// maceman, pikeman, swordsman, knight, monk, tunneller, ladderman,
+// engineer.
+enum : uint32_t {
+    ARCHER = 1u << 0,
+    CROSSBOWMAN = 1u << 1,
+    SPEARMAN = 1u << 2,
+    PIKEMAN = 1u << 4,
+    TUNNELLER = 1u << 8,
+    LADDERMAN = 1u << 9,
+    EVERY_TROOP = (1u << 11) - 1,
+    SHOOTERS = ARCHER | CROSSBOWMAN,
+    FIGHTERS = EVERY_TROOP & ~SHOOTERS,
+};
+
+// Words of which a line says at least one.
+using AnyOf = std::vector<const char*>;
+
+bool says_any(const std::string& text, const AnyOf& any) {
+    for (const char* w : any)
+        if (says(text, w)) return true;
+    return any.empty();
+}
+
+// What each troop says in each situation, by the rows of the answers'
+// table: the situation's first row and its variants, the troops that have
+// it, the words each line says (one of each group) and words it must not
+// say.
+TEST_F(KitWords, EachTroopSaysWhatItsSituationMeans) {
+    struct Case {
+        int32_t row, variants;
+        uint32_t troops;
+        std::vector<AnyOf> words;
+        AnyOf never;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 6, EVERY_TROOP, {}, {"cannot", "attack", "moat"}, "selected"},
+        {6, 3, EVERY_TROOP, {}, {"cannot", "attack"}, "a short march"},
+        {9, 1, EVERY_TROOP, {{"cannot"}, {"get there", "reach"}}, {}, "a target they cannot reach"},
+        {10, 1, EVERY_TROOP, {{"long", "far"}}, {"cannot"}, "a long march"},
+        {11, 5, EVERY_TROOP, {{"moat"}}, {"cannot"}, "digging or filling a moat"},
+        {16, 1, SHOOTERS, {{"loose", "shoot", "fire"}}, {"out of range"}, "an attack"},
+        {17, 4, FIGHTERS, {{"strong", "tough", "worthy"}}, {"cannot"}, "an attack on a strong foe"},
+        {21, 4, FIGHTERS, {{"attack", "charge"}}, {"cannot"}, "an attack, on a person or a building"},
+        {25, 4, SHOOTERS, {{"loose", "shoot", "fire"}}, {"out of range", "cannot"}, "a foe in range"},
+        {29, 1, SHOOTERS, {{"loose", "shoot", "fire"}, {"place"}}, {"out of range"}, "shooting at a place"},
+        {30, 1, SHOOTERS, {{"out of range"}}, {}, "a foe out of range"},
+        {31, 1, ARCHER, {{"fire arrows"}, {"pitch"}}, {}, "fire arrows at a pitch ditch"},
+        {32, 1, ARCHER, {{"siege engines"}}, {}, "shooting at siege engines"},
+        {33, 3, SPEARMAN | PIKEMAN, {{"ladder", "ladders"}}, {}, "pushing ladders off the walls"},
+        {36, 3, LADDERMAN, {{"ladder", "ladders"}, {"wall", "walls"}}, {}, "setting ladders"},
+        {39, 2, TUNNELLER, {{"tunnel"}, {"dig", "digging"}}, {}, "digging a tunnel"},
+        {41, 1, EVERY_TROOP, {{"home"}}, {}, "leaving the army"},
+    };
+    for (const Case& c : cases) {
+        for (int32_t column = 0; column < UNIT_SPEECH_COLUMNS; ++column) {
+            if ((c.troops & (1u << column)) == 0) {
+                EXPECT_STREQ(unit_speech_file(c.row, column), "Null.wav") << c.what << ", column " << column;
+                continue;
+            }
+            std::set<std::string> files, lines;
+            for (int32_t d = 0; d < c.variants; ++d) {
+                const std::string file = unit_speech_file(c.row + d, column);
+                const char* words = kit_words_of(file);
+                ASSERT_NE(words, nullptr) << file;
+                for (const AnyOf& any : c.words)
+                    EXPECT_TRUE(says_any(words, any)) << c.what << ": " << file << " says \"" << words << "\"";
+                for (const char* w : c.never)
+                    EXPECT_FALSE(says(words, w)) << c.what << ": " << file << " says \"" << words << "\"";
+                if (files.insert(file).second) lines.insert(words);
+            }
+            // The variants say it in words of their own.
+            EXPECT_EQ(lines.size(), files.size()) << c.what << ", column " << column;
+        }
+    }
+}
+
+// What each engineer's and siege engine's line says: its records, from
+// the first to the last variant, and the words each says (one of each
+// group).
+TEST_F(KitWords, EachEngineerLineSaysWhatItMeans) {
+    struct Case {
+        int32_t first, last;
+        std::vector<AnyOf> words;
+    };
+    const Case cases[] = {
+        // An engine selected: the mangonel, catapult, trebuchet, siege
+        // tower, ram, portable shield, ballista.
+        {0, 0, {{"mangonel"}}},
+        {1, 1, {{"catapult"}}},
+        {2, 2, {{"trebuchet"}}},
+        {3, 3, {{"siege tower"}}},
+        {4, 4, {{"ram"}}},
+        {5, 5, {{"shield"}}},
+        {6, 6, {{"ballista"}}},
+        // An engine rolling: the catapult, the siege tower, the ram, the shield.
+        {7, 7, {{"catapult"}, {"rolling", "pushing", "moving"}}},
+        {8, 8, {{"siege tower"}, {"rolling", "pushing", "moving"}}},
+        {9, 9, {{"ram"}, {"rolling", "pushing", "moving"}}},
+        {10, 10, {{"shield"}, {"rolling", "pushing", "moving"}}},
+        // The crew short by one, two, three; no crew.
+        {11, 11, {{"one more engineer"}}},
+        {12, 12, {{"two more engineers"}}},
+        {13, 13, {{"three more engineers"}}},
+        {14, 14, {{"no crew"}, {"engineers"}}},
+        // An engine's fire order: the mangonel, catapult, trebuchet,
+        // ballista; the ram's blow.
+        {15, 15, {{"mangonel"}, {"fire", "fly"}}},
+        {16, 16, {{"catapult"}, {"fire", "fly"}}},
+        {17, 17, {{"trebuchet"}, {"fire", "fly"}}},
+        {18, 18, {{"ballista"}, {"fire", "fly"}}},
+        {19, 19, {{"ram"}}},
+        // Crew an engine; an engine placed; the crew recalled.
+        {20, 20, {{"crew"}, {"engine"}}},
+        {21, 21, {{"build"}, {"engine"}}},
+        {22, 22, {{"leave"}, {"engine"}}},
+        // Pour oil.
+        {23, 27, {{"oil"}}},
+        // The oil smelter without oil, with oil.
+        {28, 28, {{"smelter"}}},
+        {29, 29, {{"oil"}, {"smelter"}}},
+        // A cow launched.
+        {30, 35, {{"cow"}}},
+        // An engineer carrying oil answers a move.
+        {36, 39, {{"oil"}}},
+    };
+    int32_t records = 0;
+    for (const Case& c : cases) {
+        std::set<std::string> lines;
+        for (int32_t r = c.first; r <= c.last; ++r, ++records) {
+            const std::string file = engineer_line_file(r);
+            const char* words = kit_words_of(file);
+            ASSERT_NE(words, nullptr) << "line " << r << " " << file;
+            for (const AnyOf& any : c.words)
+                EXPECT_TRUE(says_any(words, any)) << "line " << r << ": " << file << " says \"" << words << "\"";
+            lines.insert(words);
+        }
+        EXPECT_EQ(lines.size(), static_cast<size_t>(c.last - c.first + 1)) << "lines " << c.first << "-" << c.last;
+    }
+    EXPECT_EQ(records, 40);
 }
 
 // What each warning's uses mean, as the game speaks it: a file spoken for

@@ -4,6 +4,7 @@
 #include "platform/sound/ima_adpcm.h"
 #include "platform/sound/sound_tables.h"
 #include "texts_campaign.h"
+#include "texts_troops.h"
 #include "texts_tutorial.h"
 #include "texts_warnings.h"
 
@@ -125,23 +126,6 @@ std::vector<int16_t> ambience_sound(int32_t loop, int32_t variant) {
         s[static_cast<size_t>(i)] = clip(8000.0 * v);
     }
     return s;
-}
-
-// The words a stand-in speech file says: its name, split at underscores,
-// digits and capitals ("General_Warning10.wav" -> "general warning 10").
-std::string spoken_words(const std::string& name) {
-    std::string out;
-    const std::string base = name.substr(0, name.rfind('.'));
-    char last = ' ';
-    for (char c : base) {
-        const bool digit = c >= '0' && c <= '9', lastdigit = last >= '0' && last <= '9';
-        if (c == '_' || c == '-') c = ' ';
-        else if (!out.empty() && out.back() != ' ' && (digit != lastdigit || (c >= 'A' && c <= 'Z' && last >= 'a')))
-            out += ' ';
-        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        last = c;
-    }
-    return out;
 }
 
 // The samples of a 16-bit mono WAV file, resampled to the kit's rate; empty
@@ -428,13 +412,19 @@ bool write_sound_files(const std::string& folder) {
             if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k)) return false;
         }
     }
-    // Every warning and adviser line says what it means; the troops' and
-    // engineers' answers say the words of their names.
+    // Every warning and adviser line, and every troop's and engineer's
+    // answer, says what it means; a line without words of its own is a
+    // fault of the kit, not a file to say its name.
     std::vector<std::string> files, texts;
     for (const std::string& line : all_speech_files()) {
-        files.push_back("fx/speech/" + line);
         const char* words = speech_words_of(line.c_str());
-        texts.push_back(words != nullptr ? std::string(words) : spoken_words(line));
+        if (words == nullptr) words = answer_words_of(line.c_str());
+        if (words == nullptr) {
+            std::fprintf(stderr, "vk-datakit: the speech line %s has no words\n", line.c_str());
+            return false;
+        }
+        files.push_back("fx/speech/" + line);
+        texts.push_back(words);
     }
     if (!write_said(folder, files, texts, "fx/speech/.spoken")) return false;
     if (!write_tutorial_speech(folder)) return false;
