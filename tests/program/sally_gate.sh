@@ -7,10 +7,12 @@
 #
 # Shut: the game paused (P), a click on the radar (when needed) brings the
 # besiegers before the gate and the six spearmen by the keep into the view;
-# a drag box over the spearmen selects them, the pointer over a besieger
-# beyond the gate shows the refused pointer (the move a click there gives
-# cannot be carried out; the game names no reason on the hint line), the
-# click sends it, and with the game on for 100 ticks and more, until the
+# a drag box over the spearmen selects them (the game on to the next
+# hundredth tick, so that the selection is made), the pointer over a
+# besieger beyond the gate shows the refused pointer (the move a click there
+# gives cannot be carried out; the game names no reason on the hint line),
+# the click sends it, the spearmen answer that they cannot get there (their
+# line 9, spear_m4.wav), and with the game on for 100 ticks and more, until the
 # gate is opened below, the spearmen stay inside the walls.
 # Open: a right click drops the selection; the game on (100 ticks from the
 # click at least), a click on the gatehouse opens its page; paused, its Open button, the game on until the
@@ -34,7 +36,7 @@ DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1280x1024x24
 
-VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3,gate=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
+VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3,gate=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
 watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
@@ -123,6 +125,21 @@ sally() {
   $DRIVE drag $((sx0 - 20)) $((sy0 - 28)) $((sx1 + 20)) $((sy1 + 28)) pressed
   wait_for_lines "$SCRATCH/stderr" '^autotest: order pointer ' $((before + 1)) 100000 ||
     fail "the drag over the spearmen selected nobody ($1)"
+  if [ "$1" = shut ]; then
+    # The game on to the next hundredth tick: the selection is made in the
+    # world, so the spearmen answer the order that follows (a group not
+    # yet made is nobody's and says nothing). The besieger is looked for
+    # again where he has walked to.
+    local at
+    at=$(last_report "$SCRATCH/stderr" tick)
+    $DRIVE key p
+    seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
+    $DRIVE key p
+    settled
+    read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+    [ -n "${ey:-}" ] || fail "no besieger in the view before the $1 sally: $(points)"
+    before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
+  fi
   before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
   $DRIVE wait 0.5 move "$ex" "$ey"
   wait_for_lines "$SCRATCH/stderr" '^autotest: order pointer ' $((before + 1)) 100000 ||
@@ -159,6 +176,12 @@ seen '^autotest: screen 16 ' "the click on the gatehouse did not open its page"
 $DRIVE key p wait 0.5 shot "$SCRATCH/gate_page.png" click $((LX + 250 + 22)) $((LY + 535 + 22)) pressed key p
 seen '^autotest: gate 3 spearmen beyond [0-9]* of [0-9]* ' "the page's Open did not open the gate"
 gate_line | grep -q '^autotest: gate 3 spearmen beyond 0 of 6 through 0 ' || fail "through the shut gate: $(gate_line)"
+# They answered the move they cannot make: the spearmen's line 9,
+# spear_m4.wav ("We cannot get there ..."), once the world took the click.
+grep -q "^autotest: speech spear_m4.wav at tick " "$SCRATCH/stderr" ||
+  fail "the spearmen did not say they cannot get there: $(grep '^autotest: speech ' "$SCRATCH/stderr" | tail -n 3)"
+heard=$(sed -n 's/^autotest: speech spear_m4.wav at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
+[ "$heard" -ge "$shut_at" ] || fail "line 9 was said at tick $heard, before the click at $shut_at"
 opened_at=$(gate_line | sed 's/.* tick //')
 [ "$((opened_at - shut_at))" -ge 100 ] || fail "the gate opened $((opened_at - shut_at)) ticks after the click"
 $DRIVE key p
