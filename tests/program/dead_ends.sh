@@ -13,7 +13,7 @@ run_clicks() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
   VALDREMARK_AUTOTEST="name=Tester,mode=$mode,clicks=$clicks,capture=$capture,quit=$((capture + 60))$extra" \
-    timeout "$(time_left)" xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    in_xvfb 1280x1024x24 "$SCRATCH/stderr" -- timeout "$(time_left)" "$PROGRAM"
   local code=$?
   set -e
   check_code "$code" "$name"

@@ -7,7 +7,6 @@
 # nothing of the population report, of the report menu or of the game
 # view's panel (its build tabs, its date) is left under the page.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
 
 # The panel's rows below the world, (14, 472)-(560, 600), as a checksum.
@@ -25,7 +24,7 @@ run() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp"
   set +e
   VALDREMARK_AUTOTEST="ticks=1,mode=1,map=fixture_castle,counters=1,capture=150,quit=160,min_ticks=10,$extra" \
-    timeout "$(time_left)" xvfb-run -a -s "-screen 0 1280x1024x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    in_xvfb 1280x1024x24 "$SCRATCH/stderr" -- timeout "$(time_left)" "$PROGRAM"
   local code=$?
   set -e
   check_run $code

@@ -12,7 +12,7 @@ run_clicks() {
   rm -f "$VALDREMARK_DATA/screen_capture.bmp" "$VALDREMARK_DATA/valdremark.cfg"
   set +e
   VALDREMARK_AUTOTEST="name=Tester,mode=1,screen=1002,clicks=$clicks,capture=$capture,quit=$((capture + 20))" \
-    timeout "$(time_left)" xvfb-run -a -s "-screen 0 1024x768x24" "$PROGRAM" 2>"$SCRATCH/stderr"
+    in_xvfb 1024x768x24 "$SCRATCH/stderr" -- timeout "$(time_left)" "$PROGRAM"
   local code=$?
   set -e
   check_code "$code" "$name"

@@ -4,7 +4,6 @@
 # window. The window's size is read from Xvfb's framebuffer file (XWD) while
 # the program runs: the extent of every pixel that is not the root's black.
 source "$(dirname "$0")/common.inc"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed"
 unset SDL_VIDEODRIVER
 
 cat >"$SCRATCH/inside.sh" <<'INSIDE'
@@ -26,8 +25,8 @@ INSIDE
 # run_shot LINE FILE INSTRUCTIONS: the program under Xvfb until the line.
 run_shot() {
   set +e
-  VALDREMARK_AUTOTEST="$3" timeout "$(time_left)" xvfb-run -a -s "-screen 0 1280x1024x24 -br -fbdir $SCRATCH" \
-    bash "$SCRATCH/inside.sh" "$PROGRAM" "$SCRATCH" "$1" "$2"
+  VALDREMARK_AUTOTEST="$3" in_xvfb 1280x1024x24 "$SCRATCH/inside.err" -br -fbdir "$SCRATCH" -- \
+    timeout "$(time_left)" bash "$SCRATCH/inside.sh" "$PROGRAM" "$SCRATCH" "$1" "$2"
   local code=$?
   set -e
   check_code "$code"
