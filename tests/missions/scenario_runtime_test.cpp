@@ -845,5 +845,73 @@ TEST_F(ScoreTest, GoalsScaleByLevelExceptInMissionEight) {
     EXPECT_EQ(score_points_per_unit(GOOD_STONE), 10);
 }
 
+// The level tables as printed, by level: the goal scale, the score's level
+// bonus and the economic score's level bonus. A score with nothing else to
+// count is the level's bonus alone; an economic score at its deadline month
+// with no goods goal is the economic bonus alone.
+TEST_F(ScoreTest, TheLevelTablesAsPrinted) {
+    struct Level {
+        int32_t level, scale_percent, bonus, economic_bonus;
+    };
+    const Level levels[] = {{0, 50, 0, 0}, {1, 100, 5000, 4000}, {2, 150, 10000, 8000}, {3, 200, 15000, 12000}};
+    ScenarioEvent deadline = trigger(4, START_YEAR, TRIGGER_ACTION_DEFEAT);  // this month
+    deadline.trigger.conditions[TRIGGER_COND_DATE] = {0, 0, 1};
+    ASSERT_TRUE(scenario_add_event(deadline));
+    for (const Level& l : levels) {
+        SCOPED_TRACE(l.level);
+        level_choice = l.level;
+        EXPECT_EQ(scale_by_level(1000), 10 * l.scale_percent);
+        EXPECT_EQ(scale_by_level(3), 3 * l.scale_percent / 100);
+        scenario_score(ten_points);
+        EXPECT_EQ(g_scenario.score_total, l.bonus);
+        scenario_score_economic();
+        EXPECT_EQ(g_scenario.score_total, l.economic_bonus);
+    }
+    // Only mission 8 of the military campaign keeps its goals as set.
+    level_choice = 3;
+    for (int32_t mission : {7, 8, 9}) {
+        g_game_facts.mission = mission;
+        EXPECT_EQ(scale_by_level(1000), mission == 8 ? 1000 : 2000) << mission;
+    }
+    g_game_facts.mission = 8;
+    g_game_facts.game_mode = GAME_MODE_ECONOMIC;
+    EXPECT_EQ(scale_by_level(1000), 2000);
+}
+
+// Points per unit of surplus, good by good: wood 5, the foods 10 to 13 5
+// each, iron 20, goods 17 to 24 50 each, every other good 10. Each good is
+// the goal of a goods condition of the victory trigger, met with 3 to spare.
+TEST_F(ScoreTest, PointsPerUnitOfEveryGood) {
+    const int32_t printed[25] = {10, 10, 5,  10, 10, 10, 20, 10, 10, 10, 5,  5, 5,
+                                 5,  10, 10, 10, 50, 50, 50, 50, 50, 50, 50, 50};
+    for (int32_t good = 1; good < 25; ++good) {
+        SCOPED_TRACE(good);
+        scenario_clear();
+        ScenarioEvent victory = trigger(4, START_YEAR, TRIGGER_ACTION_VICTORY);
+        victory.trigger.conditions[TRIGGER_COND_MATERIALS] = {10, static_cast<uint8_t>(good), 1};
+        ASSERT_TRUE(scenario_add_event(victory));
+        g_lords_state.clear_lord_records();
+        local().goods[good] = 13;
+        scenario_score(ten_points);
+        ASSERT_EQ(g_scenario.score_line_count, 1);
+        EXPECT_EQ(g_scenario.score_line_good[0], good);
+        EXPECT_EQ(g_scenario.score_line_surplus[0], 3);
+        EXPECT_EQ(g_scenario.score_line_points[0], 3 * printed[good]);
+        EXPECT_EQ(score_points_per_unit(good), printed[good]);
+    }
+    // Gold and population goals give one point a unit.
+    scenario_clear();
+    ScenarioEvent victory = trigger(4, START_YEAR, TRIGGER_ACTION_VICTORY);
+    victory.trigger.conditions[TRIGGER_COND_GOLD] = {100, 0, 1};
+    victory.trigger.conditions[TRIGGER_COND_POPULATION] = {20, 0, 1};
+    ASSERT_TRUE(scenario_add_event(victory));
+    local().goods[GOOD_GOLD] = 103;
+    local().population = 23;
+    scenario_score(ten_points);
+    ASSERT_EQ(g_scenario.score_line_count, 2);
+    EXPECT_EQ(g_scenario.score_line_points[0], 3);
+    EXPECT_EQ(g_scenario.score_line_points[1], 3);
+}
+
 }  // namespace
 }  // namespace vk
