@@ -493,14 +493,13 @@ TEST_F(TroopControlTest, EnginesReachTheirSquaredDistancesAndNoFurther) {
         bool attack;
     };
     // Mangonel 4900 (70 tiles), ballista 7225 (85 tiles).
-    const Case cases[] = {{PERSON_CATAPULT, 175, 100, true},   {PERSON_CATAPULT, 145, 160, true},
-                          {PERSON_CATAPULT, 175, 101, false},  {PERSON_CATAPULT, 100, 176, false},
-                          {PERSON_TREBUCHET, 185, 100, true},  {PERSON_TREBUCHET, 151, 168, true},
-                          {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false},
-                          {PERSON_MANGONEL, 170, 100, true},   {PERSON_MANGONEL, 142, 156, true},
-                          {PERSON_MANGONEL, 170, 101, false},  {PERSON_MANGONEL, 100, 171, false},
-                          {PERSON_BALLISTA, 185, 100, true},   {PERSON_BALLISTA, 151, 168, true},
-                          {PERSON_BALLISTA, 185, 101, false},  {PERSON_BALLISTA, 100, 186, false}};
+    const Case cases[] = {
+        {PERSON_CATAPULT, 175, 100, true},   {PERSON_CATAPULT, 145, 160, true},   {PERSON_CATAPULT, 175, 101, false},
+        {PERSON_CATAPULT, 100, 176, false},  {PERSON_TREBUCHET, 185, 100, true},  {PERSON_TREBUCHET, 151, 168, true},
+        {PERSON_TREBUCHET, 185, 101, false}, {PERSON_TREBUCHET, 100, 186, false}, {PERSON_MANGONEL, 170, 100, true},
+        {PERSON_MANGONEL, 142, 156, true},   {PERSON_MANGONEL, 170, 101, false},  {PERSON_MANGONEL, 100, 171, false},
+        {PERSON_BALLISTA, 185, 100, true},   {PERSON_BALLISTA, 151, 168, true},   {PERSON_BALLISTA, 185, 101, false},
+        {PERSON_BALLISTA, 100, 186, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 1000000 + c.x * 1000 + c.y);
         for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p].status = 0;
@@ -1197,6 +1196,34 @@ TEST_F(TroopControlTest, ThePointersClassChoosesTheCursor) {
     EXPECT_EQ(g_cursor_set.hover_kind, -1);
     update_cursor_shape();
     EXPECT_EQ(g_cursor_set.shown_kind, 0);
+}
+
+// The troop type of each selection category as printed, in category order:
+// one selected person of the type shows that category's button (sprite 380
+// + category) with a count of 1, and the category's two rows keep only that
+// type (command 15, mode -2) or drop it (mode -1).
+TEST_F(TroopControlTest, EachCategoryShowsAndTrimsItsPrintedType) {
+    const int32_t printed[18] = {22, 24, 26, 23, 25, 27, 28, 30, 29, 5, 37, 39, 40, 59, 58, 60, 41, 61};
+    for (int32_t category = 0; category < 18; ++category) {
+        SCOPED_TRACE(category);
+        clear_all_chimps();
+        tribe_table_clear();
+        create_group_at(1, 0, GROUP);
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        person(1, printed[category], 100, 100, true);
+        selection_made();
+        EXPECT_EQ(unit_page_type_of_category(category), printed[category]);
+        EXPECT_EQ(category_row(), (std::vector<std::pair<int32_t, int32_t>>{{380 + category, 1}}));
+        g_net_session.reset_chore_ring();
+        troop_row_action(0);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_TRIM_SELECTION, {-2, printed[category]})}));
+        g_net_session.reset_chore_ring();
+        count_selection_categories();
+        troop_row_action(20);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_TRIM_SELECTION, {-1, printed[category]})}));
+        g_net_session.reset_chore_ring();
+    }
 }
 
 }  // namespace
