@@ -143,6 +143,12 @@ TEST_F(ArmyPurchaseTest, EachCellStandsWherePrintedAndTitlesItsUnit) {
     const Cell printed[] = {{2, 40, 300, 93},   {0, 40, 350, 91},  {8, 40, 400, 99},   {3, 40, 450, 94},
                             {4, 190, 300, 95},  {5, 190, 350, 96}, {1, 190, 400, 92},  {6, 190, 450, 97},
                             {9, 340, 350, 162}, {7, 340, 400, 98}, {10, 340, 450, 170}};
+    // An 800 x 600 screen, the layout at its corner.
+    Display& d = g_display;
+    const int32_t held_w = d.width, held_h = d.height, held_x = d.game_origin_x, held_y = d.game_origin_y;
+    d.width = 800;
+    d.height = 600;
+    d.game_origin_x = d.game_origin_y = 0;
     scenario_list_tab = CUSTOM_TAB_SIEGE;
     g_army.custom_army_on = 1;
     g_net_session.local_slot = 2;
@@ -177,10 +183,14 @@ TEST_F(ArmyPurchaseTest, EachCellStandsWherePrintedAndTitlesItsUnit) {
         ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
         EXPECT_EQ(g_popup_slider.label_group, 199);
         EXPECT_EQ(g_popup_slider.label_index, c.title);
-        EXPECT_EQ(g_popup_slider.shown.x, g_display.game_origin_x + c.x - 37);
-        EXPECT_EQ(g_popup_slider.shown.y, g_display.game_origin_y + c.y + 25);
+        EXPECT_EQ(g_popup_slider.shown.x, c.x - 37);
+        EXPECT_EQ(g_popup_slider.shown.y, c.y + 25);
         open_popup(g_popup_slider, POPUP_NONE, 0);
     }
+    d.width = held_w;
+    d.height = held_h;
+    d.game_origin_x = held_x;
+    d.game_origin_y = held_y;
 }
 
 }  // namespace
