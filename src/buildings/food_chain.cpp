@@ -239,6 +239,13 @@ namespace {
 
 constexpr int32_t MILL_LOOP_STEPS = 15;
 constexpr int32_t GRIND_STEPS = 135;
+// The parts' frames in the mill's pictures, one run of frames each: the
+// stone turning idle 1-15, the miller at the stone 16-30, the grinding
+// 31-165, the sails 166-180.
+constexpr int32_t MILL_STONE_FRAMES = 0;
+constexpr int32_t MILL_MILLER_FRAMES = MILL_STONE_FRAMES + MILL_LOOP_STEPS;
+constexpr int32_t MILL_GRIND_FRAMES = MILL_MILLER_FRAMES + MILL_LOOP_STEPS;
+constexpr int32_t MILL_SAIL_FRAMES = MILL_GRIND_FRAMES + GRIND_STEPS;
 constexpr int16_t GRIND_IDLE = 0;
 constexpr int16_t GRINDING = 1;
 constexpr int16_t GRIND_DONE = 3;
@@ -269,23 +276,24 @@ void run_mill(int32_t slot, Structure& s) {
     int32_t& run = part_word(s, 9);
     ++run;
     int16_t& speed = sail_speed(s);
-    // Part 4: the sails run down unless a miller goes in again.
+    // Part 4: the sails run down unless a miller goes in again; without
+    // millers or wind they stand still, where they stopped.
     if (millers && speed > 0) {
         --speed;
         if (sails_turn(speed, run)) advance_loop(part_word(s, 7), MILL_LOOP_STEPS);
-        part_word(s, 3) = part_word(s, 7) + 1;
     }
+    part_word(s, 3) = MILL_SAIL_FRAMES + part_word(s, 7) + 1;
     // Part 1: the stone turning idle; each turn leaves the grinding undone.
     if (millers && !grinding && speed > 0) {
         if (sails_turn(speed, run) && advance_loop(part_word(s, 4), MILL_LOOP_STEPS)) grind_state(s) = GRIND_IDLE;
-        part_word(s, 0) = part_word(s, 4) + 1;
+        part_word(s, 0) = MILL_STONE_FRAMES + part_word(s, 4) + 1;
     } else {
         part_word(s, 0) = 0;
     }
     // Part 2: the miller at the stone.
     if (millers && grinding) {
         advance_loop(part_word(s, 5), MILL_LOOP_STEPS);
-        part_word(s, 1) = part_word(s, 5) + 1;
+        part_word(s, 1) = MILL_MILLER_FRAMES + part_word(s, 5) + 1;
     } else {
         part_word(s, 1) = 0;
     }
@@ -296,7 +304,7 @@ void run_mill(int32_t slot, Structure& s) {
             part_word(s, 6) = 0;
         }
         if (grind_state(s) == GRINDING) {
-            part_word(s, 2) = part_word(s, 6) + 1;
+            part_word(s, 2) = MILL_GRIND_FRAMES + part_word(s, 6) + 1;
             if (++part_word(s, 6) >= GRIND_STEPS) grind_state(s) = GRIND_DONE;
         }
     } else {

@@ -617,9 +617,12 @@ void open_doors(int32_t slot) {
 
 void lock_all_gates(int32_t flag) {
     StructureTable& table = g_structure_table;
+    // Every gate in a used slot: one placed or loaded whose first building
+    // pass is still to come has its passage already (its doors open with its
+    // footprint), and the regions must not run through it.
     for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i) {
         Structure& s = table.slots[i];
-        if (s.state != STRUCTURE_LIVE || !is_gate_type(s.type)) continue;
+        if (s.state == STRUCTURE_FREE || !is_gate_type(s.type)) continue;
         if (flag == 1) {
             s.locked_gate_state = s.gate_state;
             s.gate_state = GATE_SHUT;

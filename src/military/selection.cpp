@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 
 namespace vk {
 
@@ -55,6 +56,9 @@ constexpr int16_t TUNNELLER_IN_TUNNEL = 8;
 
 int32_t local_lord() { return g_net_session.local_slot; }
 ChimpManager& people() { return g_chimp_manager; }
+// The persons, slots 1 on: slot 0 is nobody (the walks keep a copy of the
+// walker there, its selection mark with it).
+std::span<Chimp> persons() { return std::span<Chimp>(people().slots).subspan(1); }
 
 bool active_alive(const Chimp& c) { return c.status == CHIMP_ACTIVE && c.dying == 0; }
 bool underground_tunneller(const Chimp& c) {
@@ -85,7 +89,7 @@ void select(Chimp& c) {
     c.selected = 1;
 }
 void clear_all_flags() {
-    for (Chimp& c : people().slots) c.selected = 0;
+    for (Chimp& c : persons()) c.selected = 0;
     people().selected_count = 0;
 }
 
@@ -245,7 +249,7 @@ void deselect_chimp(int32_t chimp) {
 }
 
 void deselect_type(int32_t type) {
-    for (Chimp& c : people().slots)
+    for (Chimp& c : persons())
         if (c.selected != 0 && c.type == type) {
             c.selected = 0;
             --people().selected_count;
@@ -253,7 +257,7 @@ void deselect_type(int32_t type) {
 }
 
 void deselect_other_types(int32_t type) {
-    for (Chimp& c : people().slots)
+    for (Chimp& c : persons())
         if (c.selected != 0 && c.type != type) {
             c.selected = 0;
             --people().selected_count;
@@ -263,7 +267,7 @@ void deselect_other_types(int32_t type) {
 void recall_saved_selection(int32_t slot) {
     if (slot < 0 || slot >= UNIT_LISTS) return;
     ChimpManager& m = people();
-    for (Chimp& c : m.slots)
+    for (Chimp& c : persons())
         if (active_alive(c)) c.selected = 0;
     m.selected_count = 0;
     int32_t picked = 0;
@@ -283,7 +287,7 @@ void recall_saved_selection(int32_t slot) {
 void count_selection_categories() {
     ChimpManager& m = people();
     std::fill(std::begin(m.category_counts), std::end(m.category_counts), 0);
-    for (const Chimp& c : m.slots) {
+    for (const Chimp& c : persons()) {
         if (c.selected == 0 || !active_alive(c) || c.player != local_lord()) continue;
         const int32_t k = selection_category_of_type(c.type);
         if (k >= 0) ++m.category_counts[k];
@@ -318,7 +322,7 @@ int32_t selection_has_moat_diggers() {
 }
 
 int32_t selected_type() {
-    for (const Chimp& c : people().slots) {
+    for (const Chimp& c : persons()) {
         if (c.selected == 0 || !active_alive(c)) continue;
         return c.player == local_lord() ? c.type : -1;
     }
@@ -355,7 +359,7 @@ int32_t selection_can_climb_ladders() {
 }
 int32_t selection_all_can_climb_ladders() {
     bool any = false;
-    for (const Chimp& c : people().slots) {
+    for (const Chimp& c : persons()) {
         if (c.selected == 0 || !active_alive(c)) continue;
         if (c.player != local_lord() || chimp_type_flag_of(c.type, 1) == 0) return 0;
         any = true;
@@ -364,7 +368,7 @@ int32_t selection_all_can_climb_ladders() {
 }
 int32_t max_selected_engine_ammunition() {
     int32_t best = 0;
-    for (const Chimp& c : people().slots) {
+    for (const Chimp& c : persons()) {
         if (c.selected == 0 || !active_alive(c)) continue;
         if (c.player != local_lord()) return 0;
         if (c.type == PERSON_CATAPULT || c.type == PERSON_TREBUCHET) best = std::max<int32_t>(best, c.ammunition);

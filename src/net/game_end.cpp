@@ -84,11 +84,11 @@ int32_t drop_text(int32_t reason) {
 }
 
 // The local player's own removal: its message once per game.
-void local_removed(int32_t reason) {
+void local_removed(const NetSession& s, int32_t reason) {
     GameEnd& g = g_game_end;
     if (g.local_drop_shown != 0) return;
     g.local_drop_shown = 1;
-    post_line(g_net_session.local_slot, TEXT_GROUP_DROPS, drop_text(reason));
+    post_line(s.local_slot, TEXT_GROUP_DROPS, drop_text(reason));
 }
 
 // Clears every presentation bit of an entry's target in place.
@@ -243,6 +243,32 @@ void remove_player_slot(NetSession& s, int32_t slot) {
     s.lobby_changed = 1;
 }
 
+void leave_removed_game(NetSession& s, int32_t reason) {
+    // Out already: kicked (the kick said so), or leaving.
+    if (s.networked != 1) return;
+    const int32_t text = drop_text(reason);
+    std::fprintf(stderr, "network: the others removed this player (%s)\n",
+                 text == DROP_REASON_TIMED_OUT   ? "timed out"
+                 : text == DROP_REASON_NO_ANSWER ? "no answer"
+                                                 : "left");
+    s.networked = 2;
+    // A join still under way ends by its own steps.
+    if (s.join_phase != JOIN_NONE) return;
+    // His own removal on his message line, as every machine's quit for his
+    // slot would post it...
+    if (s.game_started) local_removed(s, text);
+    // ...and on the connection screen he is back on: his name with the
+    // reason under its title, and above it the notice of a player the host
+    // removed (a host that stood still was left by the others instead).
+    s.end_line_time = net_clock_ms();
+    if (!s.is_host) s.kick_notice_time = s.end_line_time;
+    s.end_line_text = text;
+    s.end_line_name[0] = 0;
+    if (slot_ok(s.local_slot))
+        std::snprintf(s.end_line_name, sizeof s.end_line_name, "%s", s.player_name[s.local_slot]);
+    post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
+}
+
 void chore_save_game(NetSession& s) {
     Fields f(s);
     const int32_t tick = f.i32();
@@ -372,7 +398,7 @@ void chore_player_quit(NetSession& s) {
     // A player quits for himself; the host removes anyone. Another player's
     // word on a slot not his own is not taken (the host's is).
     if (slot != s.sender_slot && s.sender_slot != host_slot(s)) return s.reject_chore();
-    if (slot == s.local_slot) return local_removed(message);
+    if (slot == s.local_slot) return local_removed(s, message);
     remove_player_slot(s, slot);
 }
 
@@ -385,7 +411,7 @@ void chore_player_dropped(NetSession& s) {
     // It acts at once: only while every world stands still (a save wait or a
     // resynchronisation), so that it lands at the same tick everywhere.
     if (s.wait_state == 0 && s.sync_state == 0) return s.reject_chore();
-    if (slot == s.local_slot) return local_removed(reason);
+    if (slot == s.local_slot) return local_removed(s, reason);
     remove_player_slot(s, slot);
 }
 

@@ -75,6 +75,14 @@ int32_t write_shared_save(const char* name, int32_t tick, int32_t checksum);
 // loaded tick on. SAVE_OK or a SAVE_ERR code.
 int32_t load_networked_game(const char* name);
 
+// The others removed this machine's player from the game (the host's goodbye
+// said so, with `reason`, or its own silence was longer than they keep a
+// silent player): he leaves the game as a removed player: his removal on
+// his message line (once per game), the connection screen with the
+// removal notice and his name with the reason under its title. Nothing
+// happens when he is out already (kicked, or leaving).
+void leave_removed_game(NetSession& s, int32_t reason);
+
 // A player's lord leaves the game on this machine: his possessions go, the
 // slot empties and the others are told (the machines do this at one tick).
 void remove_player_slot(NetSession& s, int32_t slot);

@@ -20,6 +20,7 @@
 // the players that came, and removes the others in lock-step too.
 #include "net/chat.h"
 #include "net/chore_types.h"
+#include "net/game_end.h"
 #include "net/game_notices.h"
 #include "net/game_sync.h"
 #include "net/host_loss.h"
@@ -61,6 +62,8 @@ void NetSession::host_connection_lost(int32_t reason) {
         if (migration) {
             migration_old_host = old;
             migration_reason = reason;
+            migration_sought = 0;
+            for (int32_t i = 0; i < count; ++i) migration_sought += ids[i] != local_dpid ? 1 : 0;
             std::fprintf(stderr, "network: the host is gone; %d %s for a new host\n", static_cast<int>(count),
                          count == 1 ? "player looks" : "players look");
             return;
@@ -84,6 +87,16 @@ bool NetSession::step_host_migration() {
     if (r < 0 || !slot_ok(new_slot) || new_slot == old) {
         // No new host: the game ends here, as everywhere the host left.
         end_session_host_gone(*this);
+        return false;
+    }
+    if (host_id == local_dpid && count == 0 && migration_sought > 0) {
+        // Nobody came to this machine, and it reached no other: it is the
+        // one cut off from the game, which the others play on without it
+        // (the host they still hear removes it for its silence). It does
+        // not host a game of its own.
+        std::fprintf(stderr, "network: none of the %d other %s came\n", static_cast<int>(migration_sought),
+                     migration_sought == 1 ? "player" : "players");
+        leave_removed_game(*this, DROP_REASON_TIMED_OUT);
         return false;
     }
     host_dpid = host_id;

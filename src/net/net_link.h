@@ -38,6 +38,7 @@ struct LinkEvent {
     LinkEventKind kind = LinkEventKind::None;
     int32_t from = 0;               // player id
     int32_t reason = 0;             // LINK_REASON_
+    int32_t cause = 0;              // Closed by LINK_REASON_REMOVED: the reason the host gave (61..63)
     const uint8_t* data = nullptr;  // valid until the next poll
     int32_t length = 0;
 };

@@ -2,6 +2,7 @@
 // the link, the receive loop with its checks, the lock-step gate, and what
 // happens to a player that breaks the protocol or leaves.
 #include "buildings/game_tick.h"
+#include "net/game_end.h"
 #include "net/game_notices.h"
 #include "net/host_loss.h"
 #include "net/net_session.h"
@@ -98,8 +99,24 @@ void NetSession::peer_left(int32_t slot, int32_t reason) {
     drop_player(slot);
 }
 
+bool NetSession::out_after_own_stall(uint32_t now) {
+    if (networked != 1 || !game_started || migration || sync_state != 0 || wait_state != 0 || listened_ms == 0)
+        return false;
+    if (now - listened_ms <= OWN_STALL_REMOVED_MS) return false;
+    std::fprintf(stderr, "network: this machine heard nothing for %u s\n",
+                 static_cast<unsigned>((now - listened_ms) / 1000));
+    leave_removed_game(*this, DROP_REASON_TIMED_OUT);
+    return true;
+}
+
 void NetSession::receive_packets() {
     if (!networked) return;
+    // Silent past the drop limit itself: what waits on the link is of a game
+    // this machine is no longer in (and the link would take the host for
+    // the silent one).
+    const uint32_t now = lag_now();
+    if (out_after_own_stall(now)) return;
+    listened_ms = now == 0 ? 1 : now;
     // A change of host under way has the link's socket to itself.
     if (migration && step_host_migration()) return;
     if (!link) return;
@@ -113,9 +130,9 @@ void NetSession::receive_packets() {
             continue;
         }
         if (event.kind == LinkEventKind::Closed) {
-            // Removed by the host: this machine's game is over. The host
-            // gone: the others look for a new one.
-            if (event.reason == LINK_REASON_REMOVED) end_session_host_gone(*this);
+            // Removed by the host: this machine's player is out of the game,
+            // and told why. The host gone: the others look for a new one.
+            if (event.reason == LINK_REASON_REMOVED) leave_removed_game(*this, event.cause);
             else host_connection_lost(DROP_REASON_LEFT);
             if (migration) return;
             continue;
@@ -220,15 +237,21 @@ void NetSession::receive_packets() {
 void end_session_host_gone(NetSession& s) {
     std::fprintf(stderr, "network: the session ended (the host is gone)\n");
     const int32_t host_slot = s.slot_of_dpid(s.host_dpid);
-    if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
-        std::memcpy(s.host_gone_name, s.player_name[host_slot], sizeof s.host_gone_name);
-        s.host_gone_name[NET_NAME_BYTES - 1] = 0;
+    const bool was_in = s.networked == 1 && s.join_phase == JOIN_NONE;
+    // A machine already out of the game (removed, or leaving) keeps what its
+    // connection screen will say.
+    if (was_in) {
+        s.end_line_name[0] = 0;
+        if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
+            std::memcpy(s.end_line_name, s.player_name[host_slot], sizeof s.end_line_name);
+            s.end_line_name[NET_NAME_BYTES - 1] = 0;
+        }
+        s.end_line_text = DROP_REASON_LEFT;
     }
     if (s.host_dpid >= 1) s.peer_left(host_slot, DROP_REASON_LEFT);
-    const bool was_in = s.networked == 1 && s.join_phase == JOIN_NONE;
     s.networked = 2;
     if (!was_in) return;
-    s.host_gone_time = net_clock_ms();
+    s.end_line_time = net_clock_ms();
     post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
 }
 

@@ -186,6 +186,7 @@ void NetSession::reset_net_game() {
     own_lag = 0;
     heartbeat_count = 0;
     last_heartbeat_tick = -1;
+    listened_ms = 0;
     for (int32_t s = 0; s <= MAX_PLAYER_SLOTS; ++s) {
         slot_dpid[s] = -1;
         sync_excluded[s] = 0;

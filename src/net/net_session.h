@@ -130,6 +130,21 @@ struct NetLinkMaker {
 // the lag rules' 60 s, so that they decide.
 constexpr int32_t GAME_SILENCE_LIMIT_MS = 65000;
 
+// The lag rules: the host warns about a player silent for more than
+// LAG_WARN_MS and removes him after more than LAG_DROP_MS; a client gives
+// up on a silent host after the same time.
+constexpr uint32_t LAG_WARN_MS = 10000;
+constexpr uint32_t LAG_DROP_MS = 60000;
+// A machine that did not listen for longer than this (its process stopped,
+// the machine slept) was silent itself past the drop limit, by a second's
+// margin for the frame and the way its last heartbeat took: the others have
+// removed it.
+constexpr uint32_t OWN_STALL_REMOVED_MS = LAG_DROP_MS + 1000;
+// The lag rules judge only what this machine has just listened to: after a
+// stall of its own they wait for the next listen (the others' packets of
+// that time still wait in its socket).
+constexpr uint32_t JUDGE_AFTER_LISTEN_MS = 1000;
+
 // The session names a host answers under: from the command line the plain
 // name (the one a command-line join looks for), from the menus with the
 // host's player name after it.
@@ -268,10 +283,15 @@ struct NetSession {
     int32_t save_header_tick = 0;
     int32_t save_header_checksum = 0;
     uint32_t kick_notice_time = 0;
-    // The host went: the connection screen names him for a while (ms of the
-    // network's clock, 0 none).
-    uint32_t host_gone_time = 0;
-    char host_gone_name[NET_NAME_BYTES] = {};
+    // Why the last game or lobby ended on this machine, as the connection
+    // screen says it under its title until the player hosts, joins or goes
+    // back: a player's name and a text of group 76 after it (the host who
+    // went and "has left the game.", or this player himself and the reason
+    // the others removed him). `end_line_time`: ms of the network's clock
+    // when it was set, 0 none.
+    uint32_t end_line_time = 0;
+    char end_line_name[NET_NAME_BYTES] = {};
+    int32_t end_line_text = DROP_REASON_LEFT;
     // The command line of an external lobby, and the join it asks for.
     int32_t command_line_mode = 0;
     int32_t command_line_host = 0;
@@ -314,6 +334,11 @@ struct NetSession {
     // wait). While a player's ticks hold this machine's back, only a
     // heartbeat that tells a later tick answers.
     uint32_t heard_ms[MAX_PLAYER_SLOTS + 1] = {};
+    // When this machine last listened to the link (the lag rules' clock; 0
+    // not yet). A machine that did not listen for longer than the others
+    // keep a silent player was itself the silent one: see
+    // `out_after_own_stall`.
+    uint32_t listened_ms = 0;
     // The clock of the lag rules (tests and the test player put their own
     // here; nullptr: the network's).
     uint32_t (*lag_clock)() = nullptr;
@@ -370,6 +395,7 @@ struct NetSession {
     int32_t migration_repair = 0;  // the repair's splinter drops the commands that waited
     int32_t migration_skip = 0;    // the new host skips two sync checks after its repair
     int32_t host_changes = 0;      // hosts this game had after its first
+    int32_t migration_sought = 0;  // the other players this machine looked for
 
     // Where sent packets go; none: nothing is sent.
     PacketSink packet_sink = nullptr;
@@ -550,6 +576,12 @@ struct NetSession {
     void net_frame_duties();
     // The lag rules alone (part of the frame duties).
     void judge_lag(uint32_t now);
+    // In a running game, with no save or repair holding the worlds: when
+    // this machine last listened more than OWN_STALL_REMOVED_MS before
+    // `now`, the others have removed it for its silence, whatever it may
+    // still hear of them: it leaves the game told so (true), and neither
+    // judges the others nor looks for a new host. Otherwise false.
+    bool out_after_own_stall(uint32_t now);
     // The ticks of a frame cut to what the lock-step gate allows.
     int32_t gated(int32_t ticks);
 

@@ -131,7 +131,11 @@ void NetSession::net_frame_duties() {
         }
         return;
     }
-    judge_lag(lag_now());
+    // Stalled itself since it last listened: out of the game past the drop
+    // limit, else the judgement waits for the next listen.
+    const uint32_t lag_time = lag_now();
+    if (out_after_own_stall(lag_time)) return;
+    if (listened_ms == 0 || lag_time - listened_ms <= JUDGE_AFTER_LISTEN_MS) judge_lag(lag_time);
     if (networked != 1 || !link || migration) return;
     if (now - last_ping_ms > 1000) {
         last_ping_ms = now;
@@ -156,7 +160,7 @@ void NetSession::judge_lag(uint32_t now) {
             counting_anew = true;
         }
         const uint32_t silent = now - heard_ms[s];
-        if (silent > 60000) {
+        if (silent > LAG_DROP_MS) {
             // The host removes a silent player for everyone (the link reports
             // it after every packet of his it passed on); a client can only
             // give up on the host itself.
@@ -172,7 +176,7 @@ void NetSession::judge_lag(uint32_t now) {
             if (link) link->drop_peer(slot_dpid[s], DROP_REASON_TIMED_OUT);
             peer_left(s, DROP_REASON_TIMED_OUT);
             if (networked != 1) return;
-        } else if (silent > 10000 && is_host && lag_warning_slot == 0) {
+        } else if (silent > LAG_WARN_MS && is_host && lag_warning_slot == 0) {
             ring.chore_params[0] = s;
             lag_warning_slot = s;
             queue_chore(CHORE_LAG_WARNING);

@@ -7,12 +7,14 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/person_queries.h"
+#include "people/ranged_targeting.h"
 #include "people/work_cycles.h"
 #include "platform/core/random_table.h"
 #include "net/game_facts.h"
 #include "world/plant_services.h"
 
 #include <array>
+#include <span>
 
 namespace vk {
 
@@ -87,30 +89,214 @@ int32_t peasant_line(const Chimp& c) {
     }
 }
 
-int32_t woodcutter_line(int32_t s) {
-    switch (s) {
-        case 0: return LINE_PLAIN;
-        case 1: return 107;
-        case 2: return 108;
-        case 3: return 109;
-        case 4: return 110;
-        case 5:
-        case 6: return 7;
-        case 7: return 2;
-        case 8: return 10;
-        case 9: return 5;
-        case 10: return 4;
-        default: return 0;
+// The lines of group 86 that many types share.
+constexpr int32_t LINE_STORE_WAIT = 2;  // looking for a store with room
+constexpr int32_t LINE_READY = 4;       // getting ready for work
+constexpr int32_t LINE_BACK = 5;        // heading back to work
+constexpr int32_t LINE_FETCH = 6;       // fetching (the good)
+constexpr int32_t LINE_WORK = 7;        // working
+constexpr int32_t LINE_CARRY = 9;       // carrying (the good)
+constexpr int32_t LINE_TO_STORE = 10;   // taking (the good) to the store
+constexpr int32_t LINE_HUNT_AIM = 112;
+constexpr int32_t LINE_HUNT_SHOOT = 113;
+
+// One line of a type's list: the state and its item of group 86.
+struct StateLine {
+    int16_t state;
+    int16_t line;
+};
+
+// A type's list and the line of the states it does not name.
+struct TypeLines {
+    std::span<const StateLine> rows;
+    int16_t fallback;
+};
+
+constexpr StateLine BURNING_MAN[] = {{0, 13}, {120, 13}};  // on fire
+// 1 to a tree; 2 felling it; 3 cutting a log; 4 carrying it home.
+constexpr StateLine WOODCUTTER[] = {{0, LINE_PLAIN},    {1, 107},       {2, 108},        {3, 109},
+                                    {4, 110},           {5, LINE_WORK}, {6, LINE_WORK},  {7, LINE_STORE_WAIT},
+                                    {8, LINE_TO_STORE}, {9, LINE_BACK}, {10, LINE_READY}};
+// 4 making a bow; 5 readying the wood.
+constexpr StateLine FLETCHER[] = {{0, LINE_PLAIN}, {1, LINE_FETCH}, {2, LINE_CARRY},      {3, LINE_BACK},
+                                  {4, 39},         {5, 40},         {6, LINE_STORE_WAIT}, {7, LINE_TO_STORE}};
+// 105 to his post; 5 waiting for orders; 6 on the alert; 7 to the tunnel site; 8 digging in; 109 going down; 9
+// waiting underground; 3 tunnelling; 4 breaking out; 101 marching to orders; 107 hacking at a wall; 124 digging the
+// moat; 125 filling the moat; 108 standing guard; 104 climbing.
+constexpr StateLine TUNNELLER[] = {{0, LINE_PLAIN}, {105, 14}, {5, 15},   {6, 16},   {7, 17},   {8, 18},
+                                   {109, 19},       {9, 20},   {3, 21},   {4, 22},   {101, 23}, {122, 23},
+                                   {107, 24},       {124, 25}, {125, 26}, {108, 27}, {104, 28}};
+// 1 stalking; 2 carrying the deer home; 3 butchering; 8 keeping watch on the enemy; 11 going for the kill.
+constexpr StateLine HUNTER[] = {{0, LINE_PLAIN},    {1, 41},        {2, 42},         {3, 43}, {4, LINE_STORE_WAIT},
+                                {5, LINE_TO_STORE}, {6, LINE_BACK}, {7, LINE_READY}, {8, 44}, {11, 45}};
+// 2 to the quarry; 1 cutting stone.
+constexpr StateLine QUARRY_MASON[] = {{0, LINE_PLAIN}, {2, 46}, {1, 47}};
+// 1 at the ox tether; 101 bringing stone; 2 picking up a block; 3 sending the ox off.
+constexpr StateLine QUARRY_GRUNT[] = {{0, LINE_PLAIN}, {1, 48},        {101, 49},      {2, 50},
+                                      {3, 51},         {4, LINE_BACK}, {7, LINE_READY}};
+// 0 waiting for a load; 1 hauling; 3 plodding back; 4 resting.
+constexpr StateLine QUARRY_OX[] = {{0, 52}, {1, 53}, {2, LINE_TO_STORE}, {3, 54}, {4, 55}, {108, 55}};
+// 1 digging for pitch.
+constexpr StateLine PITCHMAN[] = {{0, LINE_PLAIN},      {4, LINE_BACK},     {1, 56},
+                                  {2, LINE_STORE_WAIT}, {3, LINE_TO_STORE}, {5, LINE_READY}};
+// 1 waiting for the crop; 3 going to plough; 4 ploughing and sowing; 5 tending; 6 going to the harvest; 7
+// harvesting; 8 gathering sheaves.
+constexpr StateLine WHEAT_FARMER[] = {{0, LINE_PLAIN},
+                                      {1, 57},
+                                      {2, LINE_BACK},
+                                      {3, 58},
+                                      {4, 59},
+                                      {5, 60},
+                                      {6, 61},
+                                      {7, 62},
+                                      {8, 63},
+                                      {9, LINE_STORE_WAIT},
+                                      {10, LINE_TO_STORE}};
+// 1 waiting for the hops; 3 going to plant; 4 planting; 5 going to the harvest; 6 picking hops.
+constexpr StateLine HOPS_FARMER[] = {{0, LINE_PLAIN}, {1, 64}, {2, LINE_BACK},       {3, 65},           {4, 66},
+                                     {5, 61},         {6, 67}, {7, LINE_STORE_WAIT}, {8, LINE_TO_STORE}};
+// 1 waiting for the apples; 2 going to a tree; 3 picking.
+constexpr StateLine APPLE_FARMER[] = {{0, LINE_PLAIN},   {1, 68},         {2, 69},        {8, 69},
+                                      {3, 70},           {4, LINE_CARRY}, {5, LINE_BACK}, {6, LINE_STORE_WAIT},
+                                      {7, LINE_TO_STORE}};
+// 1 tending the herd; 3 milking.
+constexpr StateLine CATTLE_FARMER[] = {{0, LINE_PLAIN},      {1, 71},           {2, LINE_BACK}, {3, 72},
+                                       {4, LINE_STORE_WAIT}, {5, LINE_TO_STORE}};
+// 1 resting by the mill; 3 going for wheat; 5 grinding; 6 waiting for the millstone.
+constexpr StateLine MILLER[] = {{0, LINE_PLAIN}, {1, 73}, {2, LINE_BACK},       {3, 74},           {4, LINE_CARRY},
+                                {5, 77},         {6, 78}, {7, LINE_STORE_WAIT}, {8, LINE_TO_STORE}};
+// 1 resting at the bakery; 3 baking.
+constexpr StateLine BAKER[] = {
+    {0, LINE_PLAIN},    {1, 79},         {2, LINE_BACK}, {3, 80}, {4, 80}, {5, LINE_STORE_WAIT},
+    {6, LINE_TO_STORE}, {7, LINE_FETCH}, {8, LINE_CARRY}};
+// 1 sweeping; 5 brewing.
+constexpr StateLine BREWER[] = {{0, LINE_PLAIN}, {1, 81}, {2, LINE_FETCH},      {3, LINE_CARRY},   {4, LINE_BACK},
+                                {5, 82},         {6, 82}, {7, LINE_STORE_WAIT}, {8, LINE_TO_STORE}};
+// 5 turning; 6 readying the wood.
+constexpr StateLine POLETURNER[] = {{0, LINE_PLAIN}, {1, LINE_READY},      {2, LINE_FETCH},
+                                    {3, LINE_CARRY}, {4, LINE_BACK},       {5, 88},
+                                    {6, 89},         {7, LINE_STORE_WAIT}, {8, LINE_TO_STORE}};
+// 5 forging; 6 heating the forge.
+constexpr StateLine BLACKSMITH[] = {{0, LINE_PLAIN},    {1, LINE_READY}, {2, LINE_FETCH}, {3, LINE_CARRY},
+                                    {4, LINE_BACK},     {5, 90},         {6, 91},         {7, LINE_STORE_WAIT},
+                                    {8, LINE_TO_STORE}, {9, LINE_PLAIN}};
+// 5 hammering armour.
+constexpr StateLine ARMOURER[] = {{0, LINE_PLAIN},    {1, LINE_READY}, {2, LINE_FETCH}, {3, LINE_CARRY},
+                                  {4, LINE_BACK},     {5, 92},         {6, 92},         {7, LINE_STORE_WAIT},
+                                  {8, LINE_TO_STORE}, {9, LINE_PLAIN}};
+// 1 sharpening the knives; 2 fetching a cow; 3 leading the cow; 9 slaughtering; 6 scraping a hide; 5 making leather
+// armour.
+constexpr StateLine TANNER[] = {
+    {0, LINE_PLAIN},      {1, 93},           {2, 94}, {3, 99}, {9, 104}, {4, LINE_BACK}, {6, 105}, {5, 106},
+    {7, LINE_STORE_WAIT}, {8, LINE_TO_STORE}};
+// 2 to the mine; 1 mining.
+constexpr StateLine MINER[] = {{0, LINE_PLAIN}, {2, 111}, {1, 114}};
+// 1 waiting by the mine; 4 taking iron to the store.
+constexpr StateLine IRON_CARRIER[] = {{0, LINE_PLAIN}, {2, LINE_BACK},       {1, 116},
+                                      {5, 116},        {3, LINE_STORE_WAIT}, {4, 117}};
+// 1 back to the church; 2 praying; 3 to the campfire; 4 preaching there; 5 to the inn; 6 preaching at the inn; 7
+// leaving the inn; 8 to someone to bless; 9 blessing; 11 preaching at the door.
+constexpr StateLine PRIEST[] = {{0, LINE_PLAIN}, {1, 118}, {2, 119}, {3, 120}, {4, 121}, {5, 122},
+                                {6, 123},        {7, 124}, {8, 125}, {9, 126}, {11, 127}};
+// 1 back to the apothecary; 2 mixing remedies; 3 to a garden; 4 looking for the sick; 5 to the plague; 6 driving it
+// off.
+constexpr StateLine HEALER[] = {{0, LINE_PLAIN}, {1, 128}, {2, 129}, {3, 130}, {4, 131}, {5, 132}, {6, 133}};
+// 1 wandering; 2 sobering up; 3 staggering.
+constexpr StateLine DRUNKARD[] = {{0, LINE_PLAIN}, {1, 134}, {2, 135}, {3, 136}};
+// 1 minding the inn; 5 serving.
+constexpr StateLine INNKEEPER[] = {{0, LINE_PLAIN}, {4, LINE_BACK},  {1, 137},
+                                   {2, LINE_FETCH}, {3, LINE_CARRY}, {5, 138}};
+// 0 setting out; 1 to the market; 2 trading; 3 leaving.
+constexpr StateLine TRADER[] = {{0, 139}, {1, 140}, {2, 141}, {109, 141}, {3, 142}};
+// 0 waiting for the trader; 1 following him.
+constexpr StateLine TRADER_HORSE[] = {{0, 143}, {1, 144}, {2, 141}, {3, 142}};
+// 0 grazing; 3 milked in the barn; 4 led to the tannery; 5 waiting there.
+constexpr StateLine COW[] = {{0, 145}, {3, 147}, {109, 147}, {4, 148}, {5, 149}};
+// 0 sniffing about; 120 roaming; 1 sitting; 2 on the alert; 3 at heel; 4 following; 6 watching the hunt; 7 to the
+// kill; 8 romping; 9 trotting home; 10 begging.
+constexpr StateLine DOG[] = {{0, 150}, {120, 151}, {1, 152}, {2, 16},  {3, 157}, {4, 158},
+                             {5, 158}, {6, 159},   {7, 160}, {8, 161}, {9, 162}, {10, 163}};
+// 1 back to the well; 2 waiting there; 3 to a fire; 4 putting it out.
+constexpr StateLine FIREMAN[] = {{0, LINE_PLAIN}, {1, 164}, {2, 165}, {3, 166}, {4, 167}};
+// 1 back to the keep; 2 in the keep; 3 in the gardens; 5 to a worker; 6 talking with him; 7 to church; 8 praying.
+constexpr StateLine LADY[] = {{0, LINE_PLAIN}, {1, 168}, {101, 168}, {2, 169}, {3, 170},
+                              {5, 171},        {6, 172}, {7, 173},   {8, 119}};
+// 3 to someone glum; 4 a trick; 5 to the inn; 6 merry at the inn; 7 capering; 8 a jig.
+constexpr StateLine JESTER[] = {{0, LINE_PLAIN}, {1, 168}, {101, 168}, {2, 169}, {3, 174},
+                                {4, 175},        {5, 122}, {6, 176},   {7, 177}, {8, 178}};
+constexpr StateLine CHICKEN[] = {{2, 76}};
+// By state: 10-13, 6 and 9, 4 and 5, 3, 0 and 1; anything else 87.
+constexpr StateLine MOTHER[] = {{10, 86}, {11, 86}, {12, 86}, {13, 86},        {6, 85},        {9, 85},
+                                {4, 84},  {5, 84},  {3, 83},  {0, LINE_PLAIN}, {1, LINE_PLAIN}};
+// 1 playing alone; 4 running home afraid; 5 going home unhappy; 6 playing with a friend; 7 looking for a playmate;
+// 14 follow-my-leader; 17 watching the soldiers; 18 following the lord; 101 running an errand; 120 wandering.
+constexpr StateLine CHILD[] = {{0, LINE_PLAIN}, {1, 179},  {4, 180},  {5, 181},   {6, 182},  {9, 182},  {10, 182},
+                               {13, 182},       {7, 183},  {8, 183},  {11, 183},  {12, 183}, {14, 184}, {15, 184},
+                               {16, 184},       {17, 185}, {18, 186}, {101, 187}, {120, 188}};
+// 0 a show; 2 juggling; 101 looking for a crowd.
+constexpr StateLine JUGGLER[] = {{0, 189}, {2, 190}, {3, 190}, {4, 190}, {5, 190}, {6, 190}, {101, 191}, {120, 191}};
+// 2 eating fire.
+constexpr StateLine FIRE_EATER[] = {{0, 189}, {2, 192}, {3, 192}, {4, 192}, {101, 191}, {120, 191}};
+
+// Each type's list and the line of the states it does not name (0: none).
+TypeLines lines_of(int32_t type) {
+    switch (type) {
+        case PERSON_BURNING_MAN: return {BURNING_MAN, 13};
+        case PERSON_WOODCUTTER: return {WOODCUTTER, 0};
+        case PERSON_FLETCHER: return {FLETCHER, LINE_WORK};
+        case PERSON_TUNNELER: return {TUNNELLER, 0};
+        case PERSON_HUNTER: return {HUNTER, LINE_WORK};
+        case PERSON_QUARRY_MASON: return {QUARRY_MASON, LINE_WORK};
+        case PERSON_QUARRY_GRUNT: return {QUARRY_GRUNT, LINE_WORK};
+        case PERSON_QUARRY_OX: return {QUARRY_OX, 52};
+        case PERSON_PITCHMAN: return {PITCHMAN, LINE_WORK};
+        case PERSON_FARMER_WHEAT: return {WHEAT_FARMER, LINE_WORK};
+        case PERSON_FARMER_HOPS: return {HOPS_FARMER, LINE_WORK};
+        case PERSON_FARMER_APPLES: return {APPLE_FARMER, LINE_WORK};
+        case PERSON_FARMER_CATTLE: return {CATTLE_FARMER, LINE_WORK};
+        case PERSON_MILLER: return {MILLER, LINE_WORK};
+        case PERSON_BAKER: return {BAKER, LINE_WORK};
+        case PERSON_BREWER: return {BREWER, LINE_WORK};
+        case PERSON_POLETURNER: return {POLETURNER, LINE_WORK};
+        case PERSON_BLACKSMITH: return {BLACKSMITH, LINE_WORK};
+        case PERSON_ARMOURER: return {ARMOURER, LINE_WORK};
+        case PERSON_TANNER: return {TANNER, LINE_WORK};
+        case PERSON_MINER_1: return {MINER, LINE_WORK};
+        case PERSON_MINER_2: return {IRON_CARRIER, LINE_WORK};
+        case PERSON_PRIEST: return {PRIEST, LINE_PLAIN};
+        case PERSON_HEALER: return {HEALER, LINE_PLAIN};
+        case PERSON_DRUNKARD: return {DRUNKARD, 134};
+        case PERSON_INNKEEPER: return {INNKEEPER, 137};
+        case PERSON_TRADER: return {TRADER, 0};
+        case PERSON_TRADER_HORSE: return {TRADER_HORSE, 0};
+        case PERSON_COW: return {COW, 145};
+        case PERSON_DOG: return {DOG, 150};
+        case PERSON_FIREMAN: return {FIREMAN, LINE_PLAIN};
+        case PERSON_LADY: return {LADY, LINE_PLAIN};
+        case PERSON_JESTER: return {JESTER, LINE_PLAIN};
+        case PERSON_CHICKEN: return {CHICKEN, 75};
+        case PERSON_MOTHER: return {MOTHER, 87};
+        case PERSON_CHILD: return {CHILD, 179};
+        case PERSON_JUGGLER: return {JUGGLER, 189};
+        case PERSON_FIRE_EATER: return {FIRE_EATER, 189};
+        default: return {{}, 0};
     }
 }
 
-int32_t mother_line(int32_t s) {
-    if (s >= 10 && s <= 13) return 86;
-    if (s == 6 || s == 9) return 85;
-    if (s == 4 || s == 5) return 84;
-    if (s == 3) return 83;
-    if (s == 0 || s == 1) return LINE_PLAIN;
-    return 87;
+int32_t listed_line(int32_t type, int32_t state) {
+    const TypeLines t = lines_of(type);
+    for (const StateLine& r : t.rows)
+        if (r.state == state) return r.line;
+    return t.fallback;
+}
+
+// The hunter's deer: the person of his order while he hunts it (a person
+// target, still with its serial) and it is an animal; shooting at anyone
+// else near his hut he fights.
+bool hunting_his_deer(const Chimp& c) {
+    if (c.target_type != TARGET_PERSON) return false;
+    const Chimp* deer = chimp_at(c.order_target);
+    return deer != nullptr && deer->status != CHIMP_FREE && deer->serial == c.order_serial && deer->animal != 0;
 }
 
 int32_t lord_of(const Chimp& c) { return c.player; }
@@ -192,27 +378,21 @@ int32_t chimp_activity_line(int32_t chimp, int32_t& good) {
     const int32_t s = c.ai_status;
     switch (c.type) {
         case PERSON_PEASANT: return peasant_line(c);
-        case PERSON_WOODCUTTER: {
-            const int32_t line = woodcutter_line(s);
-            if (line == 0) good = 0;
-            return line;
-        }
         case PERSON_FLETCHER:
-            if (s == 8) return no_store_of(GOOD_WOOD, c) ? LINE_PLAIN : 4;
-            if (s == 7) return 10;
-            return LINE_PLAIN;
+            if (s == 8) return no_store_of(GOOD_WOOD, c) ? LINE_PLAIN : LINE_READY;
+            break;
         case PERSON_HUNTER:
             if (s == 9 || s == 10) {
-                const Chimp* deer = chimp_at(c.hunt_target);
-                if (deer == nullptr || deer->animal == 0) return LINE_FIGHTING;
-                return s == 9 ? 112 : 113;
+                if (!hunting_his_deer(c)) return LINE_FIGHTING;
+                return s == 9 ? LINE_HUNT_AIM : LINE_HUNT_SHOOT;
             }
-            return LINE_PLAIN;
+            break;
         case PERSON_GHOST: return LINE_GHOST_FIRST + (g_game_facts.panel_open_count & 3);
-        case PERSON_CHICKEN: return s == 2 ? 76 : 75;
-        case PERSON_MOTHER: return mother_line(s);
-        default: return LINE_PLAIN;
+        default: break;
     }
+    const int32_t line = listed_line(c.type, s);
+    if (line == 0) good = 0;
+    return line;
 }
 
 int32_t chimp_portrait(int32_t type) {

@@ -3,6 +3,8 @@
 #include "buildings/game_tick.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
+#include "buildings/building_types.h"
+#include "buildings/structures.h"
 #include "military/selection.h"
 #include "military/siege_ai.h"
 #include "military/sync_selection.h"
@@ -487,8 +489,8 @@ void map_options_button_draw(int32_t id) {
             }
             const bool on = cc.hover != 0 || map_king_of_hill != 0;
             button_face(on);
-            draw_text("King of the Hill", cc.x, cc.y + 7, cc.width,
-                      on ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 17, 0, 0);
+            draw_text("King of the Hill", cc.x, cc.y + 7, cc.width, on ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL,
+                      17, 0, 0);
             return;
         }
         case 10: lit = map_multiplayer == 0, item = 41; break;
@@ -631,6 +633,7 @@ void map_description_scroll(int32_t, int32_t sub_command, int32_t* min, int32_t*
 }
 
 static_assert(sizeof NOTHING_TO_BUILD_NOTICE <= sizeof g_file_panel_notice, "the notice fits the list's line");
+static_assert(sizeof NO_GRANARY_NOTICE <= sizeof g_file_panel_notice, "the notice fits the list's line");
 
 bool map_gives_nothing_to_build() {
     if (map_multiplayer != 0 || scenario_type == 0) return false;
@@ -638,6 +641,19 @@ bool map_gives_nothing_to_build() {
     for (int32_t good : {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH, GOOD_PITCH_MARKET, GOOD_GOLD})
         if (goods[good] > 0) return false;
     return true;
+}
+
+const char* nothing_to_build_notice() {
+    // The single-player lord's keep and granary on the map.
+    constexpr int32_t LORD = 1;
+    bool keep = false, granary = false;
+    for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+        const Structure& b = g_structure_table.slots[k];
+        if (b.state == STRUCTURE_FREE || b.owner != LORD) continue;
+        keep = keep || (b.type >= BUILDING_KEEP_1 && b.type <= BUILDING_KEEP_5);
+        granary = granary || b.type == BUILDING_GRANARY;
+    }
+    return keep && !granary ? NO_GRANARY_NOTICE : NOTHING_TO_BUILD_NOTICE;
 }
 
 void store_map_header() {
@@ -774,7 +790,7 @@ void editor_menu_action(int32_t id) {
             // The author hears it before saving: a lord of this map would
             // have nothing to build with.
             if (map_gives_nothing_to_build())
-                std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", NOTHING_TO_BUILD_NOTICE);
+                std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", nothing_to_build_notice());
             return;
         case EDITOR_MENU_OPTIONS:
             if (map_ready == 0) return;

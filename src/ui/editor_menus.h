@@ -75,12 +75,23 @@ void draw_map_description_box(int32_t user_id);
 
 // A single-player map where the lord builds (not a siege) whose starting
 // goods hold no wood, stone, iron, pitch or gold: its lord could build
-// nothing. The editor's save list says so (NOTHING_TO_BUILD_NOTICE) before
-// the map is saved; a multiplayer map takes its goods from the game setup.
+// nothing. The editor's save list says so before the map is saved
+// (nothing_to_build_notice); a multiplayer map takes its goods from the game
+// setup.
 bool map_gives_nothing_to_build();
+// What the save list says of such a map. When its lord (lord 1) has his
+// keep but no granary, the game holds him at the start on the granary's
+// page, where his troops take no orders, until he has placed one, which
+// costs wood: the notice says so and how to give him one (the editor's
+// Castle page, or the Scenario Editor's Starting goods). Otherwise it says
+// that he could build nothing.
+const char* nothing_to_build_notice();
 constexpr const char NOTHING_TO_BUILD_NOTICE[] =
-    "Its lord starts with no wood, stone or gold: he could build nothing. Set them in the Scenario editor's "
+    "Its lord starts with no wood, stone or gold: he could build nothing. Set them in the Scenario Editor's "
     "Starting goods.";
+constexpr const char NO_GRANARY_NOTICE[] =
+    "No wood for the lord's granary: until it stands his troops take no orders. Place a Granary (Castle) or wood "
+    "in Starting goods.";
 
 // The edited map's header fields into the running game's header, which the
 // next save writes: player kind, scenario type, save kind, bought army.

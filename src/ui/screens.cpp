@@ -43,6 +43,10 @@ uint32_t now_ms() { return host() ? host()->millis() : 0; }
 
 bool build_page(int32_t page) { return page >= 10 && page <= 49; }
 
+bool is_game_view_id(int32_t screen) {
+    return screen == SCREEN_EDITOR_VIEW || screen == SCREEN_GAME || screen == SCREEN_GAME_INFO;
+}
+
 bool panel_hidden_page(int32_t page) {
     return page == PANEL_HIDDEN || page == PANEL_UNIT_COMMANDS || page == PANEL_HIDDEN_FROM_UNITS;
 }
@@ -312,6 +316,12 @@ void apply_screen_request() {
         s.on_screen_applied = nullptr;
         applied(0);
     }
+    // A click belongs to the screen the player saw when he made it: one
+    // that ended a screen, or was made while it was still shown, does not
+    // act again on the next. The game views are one map under three panels:
+    // the pointer's press carries on across them.
+    if (s.requested_screen != s.screen && !(is_game_view_id(s.screen) && is_game_view_id(s.requested_screen)))
+        g_cursor_set.hand_over();
     s.screen = s.requested_screen;
     s.sub_screen = s.requested_sub_screen;
     publish_panel_hidden();
@@ -331,10 +341,7 @@ void apply_screen_request() {
     if (s.screen == SCREEN_EDITOR_VIEW) g_game_facts.game_in_progress = 1;
 }
 
-int32_t is_game_screen() {
-    const int32_t s = g_screen_state.screen;
-    return (s == SCREEN_EDITOR_VIEW || s == SCREEN_GAME || s == SCREEN_GAME_INFO) ? 1 : 0;
-}
+int32_t is_game_screen() { return is_game_view_id(g_screen_state.screen) ? 1 : 0; }
 
 bool panel_page_live() {
     const ScreenState& s = g_screen_state;

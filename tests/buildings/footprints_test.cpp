@@ -6,7 +6,11 @@
 #include "world/editor_plants.h"
 #include "world/world_map.h"
 
+#include "support/printed_lists.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <utility>
 #include <vector>
@@ -74,13 +78,33 @@ TEST(Footprints, BorderCells) {
     EXPECT_EQ(is_footprint_border_cell(9, 5), 1);
 }
 
+// The footprint side of every build code, as the side table prints it; a
+// code the table does not list has no side.
 TEST(Footprints, SideOfTheBuildCodes) {
-    const std::pair<int32_t, int32_t> cases[] = {
-        {120, 0}, {286, 0}, {58, 1},  {98, 1},  {99, 1},  {44, 2},  {110, 2},  {51, 3},  {140, 3},  {190, 3},
-        {50, 4},  {111, 4}, {180, 4}, {52, 5},  {105, 5}, {144, 5}, {56, 6},   {113, 6}, {60, 7},   {146, 7},
-        {63, 9},  {70, 9},  {73, 10}, {64, 11}, {72, 11}, {97, 13}, {115, -1}, {0, -1},  {329, -1},
+    const std::pair<int32_t, const char*> rows[] = {
+        {0, "120-123, 129, 148, 210, 211, 270-286"},
+        {1, "58, 98, 99, 248-251, 322"},
+        {2, "44, 45, 55, 59, 104, 106, 107, 110, 160-165, 176, 252-257, 306, 313-321"},
+        {3, "51, 74, 78, 140-143, 166-168, 175, 177, 190-194, 305, 308, 310, 312, 330"},
+        {4, "50, 54, 57, 66, 75, 76, 80-85, 90, 91, 111, 169-171, 180, 258-260"},
+        {5, "52, 77, 86-89, 92, 102, 105, 112, 144, 145, 301-304, 307, 311, 324-326"},
+        {6, "56, 65, 93, 95, 113, 114, 327, 328"},
+        {7, "60-62, 101, 146, 147"},
+        {9, "63, 70, 71, 96"},
+        {10, "73"},
+        {11, "64, 72"},
+        {13, "97"},
     };
-    for (const auto& [code, side] : cases) EXPECT_EQ(footprint_side_of_code(code), side) << code;
+    std::map<int32_t, int32_t> side_of;
+    for (const auto& [side, codes] : rows)
+        for (const int32_t code : test::listed(codes)) {
+            EXPECT_EQ(side_of.count(code), 0u) << "code " << code << " listed twice";
+            side_of[code] = side;
+        }
+    for (int32_t code = -1; code <= 400; ++code) {
+        const auto it = side_of.find(code);
+        EXPECT_EQ(footprint_side_of_code(code), it != side_of.end() ? it->second : -1) << code;
+    }
 }
 
 TEST(Footprints, DirectionsTurnWithTheView) {

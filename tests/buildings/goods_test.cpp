@@ -4,6 +4,10 @@
 #include "net/game_notices.h"
 #include "ui/overlays.h"
 #include "ui/platform_hooks.h"
+#include "support/printed_lists.h"
+
+#include <map>
+#include <utility>
 
 namespace vk {
 namespace {
@@ -188,6 +192,114 @@ TEST_F(GoodsTest, CostsAreChargedAndRefundedAtAPercent) {
     table.refund_structure_cost(-1, 1, 100);
     EXPECT_EQ(lord1.stone_refund_quarters, 0);
     EXPECT_EQ(lord1.goods[GOOD_STONE], 1);
+}
+
+// The default cost of every building type as the cost table prints it,
+// charged from a lord's stores: wood, stone, iron, pitch, gold. Types not
+// listed (the keeps among them) cost nothing.
+TEST_F(GoodsTest, EveryTypeCostsThePrintedGoods) {
+    struct Row {
+        const char* types;
+        int32_t wood, stone, iron, pitch, gold;
+    };
+    const Row rows[] = {
+        {"1, 2", 6, 0, 0, 0, 0},
+        {"3", 3, 0, 0, 0, 0},
+        {"4", 10, 0, 0, 0, 0},
+        {"5, 6", 20, 0, 0, 0, 0},
+        {"7", 5, 0, 0, 0, 0},
+        {"8", 15, 0, 0, 0, 0},
+        {"9", 0, 15, 0, 0, 0},
+        {"11", 10, 0, 0, 0, 0},
+        {"12, 15", 20, 0, 0, 0, 100},
+        {"13", 20, 0, 0, 0, 200},
+        {"14, 16, 24, 25", 10, 0, 0, 0, 100},
+        {"17, 18, 19", 10, 0, 0, 0, 0},
+        {"20", 20, 0, 0, 0, 0},
+        {"22", 50, 0, 0, 0, 25},
+        {"23", 10, 0, 0, 0, 50},
+        {"26", 15, 0, 0, 0, 0},
+        {"27", 0, 0, 0, 0, 30},
+        {"28", 0, 0, 10, 0, 100},
+        {"29", 10, 0, 0, 0, 0},
+        {"30, 31", 15, 0, 0, 0, 0},
+        {"32", 5, 0, 0, 0, 0},
+        {"33", 10, 0, 0, 0, 0},
+        {"34", 20, 0, 0, 0, 0},
+        {"35", 20, 0, 0, 0, 400},
+        {"36", 0, 10, 0, 0, 250},
+        {"37", 0, 20, 0, 0, 350},
+        {"38", 0, 40, 0, 0, 500},
+        {"45", 0, 20, 0, 0, 0},
+        {"46", 0, 10, 0, 0, 0},
+        {"47, 49, 74", 10, 0, 0, 0, 0},
+        {"54", 8, 0, 0, 0, 0},
+        {"62, 63, 64, 86, 87, 91-98", 0, 0, 0, 0, 50},
+        {"65, 66, 100-105", 0, 0, 0, 0, 30},
+        {"67", 6, 0, 0, 0, 0},
+        {"68", 0, 0, 0, 1, 0},
+        {"75", 0, 10, 0, 0, 0},
+        {"76", 0, 15, 0, 0, 0},
+        {"77", 0, 35, 0, 0, 0},
+        {"78", 0, 40, 0, 0, 0},
+        {"80-83", 0, 0, 0, 0, 150},
+        {"84", 0, 0, 0, 0, 5},
+        {"99", 10, 0, 0, 0, 100},
+    };
+    std::map<int32_t, Row> cost_of;
+    for (const Row& r : rows)
+        for (const int32_t t : test::listed(r.types)) cost_of[t] = r;
+    for (int32_t x = 100; x <= 124; x += 4) yard(x);
+    const int32_t goods[5] = {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH, GOOD_GOLD};
+    const int32_t stocked[5] = {96, 48, 48, 16, 1000};
+    for (int32_t type = 1; type <= 105; ++type) {
+        for (int32_t k = 0; k < 4; ++k) table.store_goods(1, goods[k], stocked[k] - lord1.goods[goods[k]]);
+        lord1.goods[GOOD_GOLD] = stocked[4];
+        lord1.pitch_ditch_counter = 0;
+        table.charge_structure_cost(1, type, TAKE_COMMIT);
+        const auto it = cost_of.find(type);
+        const Row none{"", 0, 0, 0, 0, 0};
+        const Row& r = it != cost_of.end() ? it->second : none;
+        const int32_t expected[5] = {r.wood, r.stone, r.iron, r.pitch, r.gold};
+        for (int32_t k = 0; k < 5; ++k)
+            EXPECT_EQ(stocked[k] - lord1.goods[goods[k]], expected[k]) << "type " << type << " good " << goods[k];
+    }
+}
+
+// The gold of the special build codes and of the persons a lord recruits.
+TEST_F(GoodsTest, SpecialCodesAndRecruitsCostThePrintedGold) {
+    const std::pair<const char*, int32_t> codes[] = {
+        {"98, 148", 5},       {"99", 2},        {"106, 277", 1}, {"210", 50}, {"211", 50},      {"270", 12}, {"271", 8},
+        {"272-274, 286", 20}, {"275, 276", 40}, {"278", 30},     {"280", 10}, {"281-284", 150}, {"285", 5},
+    };
+    for (const auto& [list, expected] : codes)
+        for (const int32_t code : test::listed(list)) {
+            int32_t stone = -1, gold = -1;
+            table.build_code_cost(code, stone, gold);
+            EXPECT_EQ(gold, expected) << "code " << code;
+        }
+    // An ordinary code costs its type's stone and gold: the cathedral.
+    int32_t stone = -1, gold = -1;
+    table.build_code_cost(97, stone, gold);
+    EXPECT_EQ(stone, 40);
+    EXPECT_EQ(gold, 500);
+    const std::pair<const char*, int32_t> persons[] = {
+        {"5, 23, 25, 26", 20}, {"22", 12}, {"24", 8},       {"27, 28", 40}, {"29", 1},  {"30", 30}, {"37", 10},
+        {"39, 40", 150},       {"41", 50}, {"58, 59", 150}, {"60", 5},      {"61", 50},
+    };
+    std::map<int32_t, int32_t> person_gold;
+    for (const auto& [list, expected] : persons)
+        for (const int32_t t : test::listed(list)) person_gold[t] = expected;
+    for (int32_t type = 0; type < 70; ++type) {
+        int32_t g = -7;
+        table.chimp_type_cost(type, g);
+        const auto it = person_gold.find(type);
+        EXPECT_EQ(g, it != person_gold.end() ? it->second : -7) << "person type " << type;
+    }
+    table.editor_cost(BUILDING_PITCH_DITCH, stone, gold);
+    EXPECT_EQ(gold, 2);
+    table.editor_cost(BUILDING_KILLING_PIT, stone, gold);
+    EXPECT_EQ(gold, 5);
 }
 
 TEST_F(GoodsTest, WallPiecesCostHalfUnitsAndPitchDitchesEveryFourthTile) {

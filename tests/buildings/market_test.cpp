@@ -4,7 +4,13 @@
 #include "buildings/market.h"
 #include "net/net_session.h"
 
+#include "support/printed_lists.h"
+
 #include <cstring>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -60,6 +66,51 @@ TEST_F(MarketTest, TheTradedGoodsInTheMarketOrder) {
     EXPECT_EQ(lords.market_good_enabled(GOOD_GOLD), 0) << "gold is never traded";
     std::memset(lords.game.market_flags, 0, sizeof lords.game.market_flags);
     EXPECT_EQ(lords.next_market_good(GOOD_MEAT), 0);
+}
+
+// The default prices of a lot of 5 as the price table prints them (goods not
+// listed cost and fetch 0), and the market's order stepped through whole.
+TEST_F(MarketTest, ThePrintedPricesAndMarketOrder) {
+    const std::tuple<const char*, int32_t, int32_t> prices[] = {
+        {"2", 20, 5},
+        {"3", 75, 40},
+        {"4", 70, 35},
+        {"6", 225, 115},
+        {"7, 8", 150, 75},
+        {"9", 115, 40},
+        {"10-13", 40, 20},
+        {"14", 100, 50},
+        {"16", 160, 50},
+        {"17", 155, 75},
+        {"18, 21, 22, 24", 290, 150},
+        {"19", 100, 50},
+        {"20", 180, 90},
+        {"23", 125, 60},
+    };
+    std::map<int32_t, std::pair<int32_t, int32_t>> price_of;
+    for (const auto& [goods, buy, sell] : prices)
+        for (const int32_t g : test::listed(goods)) price_of[g] = {buy, sell};
+    for (int32_t good = 0; good < GOOD_SLOTS; ++good) {
+        const auto it = price_of.find(good);
+        const int32_t buy = it != price_of.end() ? it->second.first : 0;
+        const int32_t sell = it != price_of.end() ? it->second.second : 0;
+        if (good != GOOD_PITCH) {  // pitch is asked about as good 8
+            EXPECT_EQ(lords.game.market_prices[good][0], buy) << good;
+            EXPECT_EQ(lords.game.market_prices[good][1], sell) << good;
+        }
+        EXPECT_EQ(lords.market_buy_price(good), buy) << good;
+        EXPECT_EQ(lords.market_buy_price_per_unit(good), buy / 5) << good;
+        EXPECT_EQ(lords.market_sell_price_per_unit(good), sell / 5) << good;
+    }
+    // With every good traded, the panel steps through the order and back.
+    trade_all();
+    const std::vector<int32_t> order =
+        test::listed("12, 11, 13, 10, 9, 16, 2, 4, 6, 8, 19, 17, 21, 18, 20, 22, 23, 24, 14, 3");
+    ASSERT_EQ(order.size(), 20u);
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(lords.next_market_good(order[i]), order[(i + 1) % order.size()]) << order[i];
+        EXPECT_EQ(lords.previous_market_good(order[(i + 1) % order.size()]), order[i]) << order[i];
+    }
 }
 
 TEST_F(MarketTest, RefusalsWithTheirReasons) {

@@ -12,7 +12,10 @@
 #include "world/tile_searcher.h"
 #include "world/tile_searches.h"
 
+#include "support/printed_lists.h"
+
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include <utility>
@@ -234,6 +237,46 @@ TEST_F(CheckPlacementTest, OnlyTheTunnelCodesSkipTheEnemyTests) {
         live(building(1, 2, 149, 150, 1));
         EXPECT_EQ(answer(c), c.tested ? near : open);
     }
+}
+
+// The enemy-test groups of the build codes, each bound of each run asked: in a
+// networked-style game (multiplayer mode) with no castle of one's own, only
+// the castle group's codes are refused for want of the own castle (reason
+// 18); with an own wall 20 tiles off, the killing pit and the pitch ditch
+// (radius 25) pass where the others of the group (radius 10) do not; and a
+// signpost near refuses every code that tests for it (reason 21) but the
+// siege-engine sites, which test only for enemy units.
+TEST_F(CheckPlacementTest, EachCodesEnemyTestGroupByItsBounds) {
+    const std::set<int32_t> castle_far = {98, 99};
+    const std::set<int32_t> castle_near = test::listed_set("100-107, 110-114, 140-147, 312");
+    const std::set<int32_t> siege = test::listed_set("190-194");
+    const std::vector<int32_t> codes = test::listed(
+        "97, 98, 99, 100, 107, 108, 109, 110, 114, 115, 139, 140, 147, 148, 189, 190, 194, 195, 311, 312, 313");
+    auto reason = [&](int32_t code) {
+        const int32_t side = std::max(1, footprint_side_of_code(code));
+        m.placement_reason = 0;
+        check_placement(1, 150, 150, code, side);
+        return m.placement_reason;
+    };
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    for (const int32_t code : codes) {
+        const bool castle = castle_far.count(code) != 0 || castle_near.count(code) != 0;
+        EXPECT_EQ(reason(code) == PLACEMENT_REASON_CASTLE_RULE, castle) << "code " << code;
+    }
+    wall(150, 130, 1);  // 20 steps north of the footprint's corner
+    for (const int32_t code : codes) {
+        const bool refused = castle_near.count(code) != 0;
+        EXPECT_EQ(reason(code) == PLACEMENT_REASON_CASTLE_RULE, refused) << "code " << code << " with a wall 20 off";
+    }
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    fresh_world();
+    table.clear_structure_slots();
+    const int32_t post = building(BUILDING_SIGNPOST, 3, 150, 146, 1);
+    live(post);
+    lords.game.exclusion_radius = 1;
+    for (const int32_t code : codes)
+        EXPECT_EQ(reason(code) == PLACEMENT_REASON_EXCLUSION, siege.count(code) == 0) << "code " << code;
+    lords.game.exclusion_radius = 0;
 }
 
 // The demolish pointer's tests, in the order the rules give them: enemies

@@ -2,6 +2,10 @@
 #include "buildings/economy_fixture.h"
 #include "buildings/popularity.h"
 
+#include <cstdlib>
+#include <map>
+#include <vector>
+
 namespace vk {
 namespace {
 
@@ -261,6 +265,121 @@ TEST_F(PopularityTest, TheImmigrationSteps) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(immigration_step(c.popularity, c.population, c.networked), c.step) << c.popularity;
+}
+
+// The weekly terms' tables whole, each bound of each band asked through the
+// weekly update: rations, taxes, crowding, religion coverage, the timed
+// modifiers and the fear factor's work rate.
+TEST_F(PopularityTest, EveryBandOfTheWeeklyTermsAsPrinted) {
+    // level, consumption of 40 people per tick, term
+    const int32_t rations[][3] = {{0, 0, -200}, {1, 60, -100}, {2, 120, 0}, {3, 240, 200}, {4, 180, 100}};
+    for (const auto& r : rations) {
+        EXPECT_EQ(ration_consumption(r[0], 40), r[1]) << r[0];
+        plain_town();
+        lord1.ration_level = r[0];
+        weekly();
+        EXPECT_EQ(lord1.food_term, r[2]) << r[0];
+    }
+    const int32_t taxes[] = {175, 125, 75, 25, -50, -100, -150, -200, -300, -400};
+    for (int32_t level = 0; level < 10; ++level) {
+        plain_town();
+        lord1.tax_level = level;
+        weekly();
+        EXPECT_EQ(lord1.tax_term, taxes[level]) << level;
+    }
+    // crowding percent, term
+    const int32_t crowding[][2] = {{100, 0},    {101, -50},  {120, -50},  {121, -100}, {140, -100}, {141, -150},
+                                   {160, -150}, {161, -200}, {180, -200}, {181, -250}, {400, -250}};
+    for (const auto& c : crowding) {
+        plain_town();
+        lord1.crowding = c[0];
+        weekly();
+        EXPECT_EQ(lord1.crowding_term, c[1]) << c[0];
+    }
+    // religion coverage percent, term
+    const int32_t religion[][2] = {{24, 0}, {25, 25}, {49, 25}, {50, 50}, {74, 50}, {75, 75}, {99, 75}, {100, 100}};
+    for (const auto& c : religion) {
+        plain_town();
+        lord1.religion_coverage = c[0];
+        weekly();
+        EXPECT_EQ(lord1.religion_term, c[1]) << c[0];
+        EXPECT_EQ(coverage_term(c[0]), c[1]) << "the ale's bands are the same: " << c[0];
+    }
+    // The first timed modifier by its escalation counter after this week's
+    // step (a running countdown above 1 raises it by one).
+    const int32_t first_modifier[][2] = {{0, -150}, {1, -125}, {5, -125}, {6, -100}, {10, -100}, {11, -75},
+                                         {15, -75}, {16, -50}, {20, -50}, {21, -25}, {25, -25},  {26, 0}};
+    for (const auto& m : first_modifier) {
+        plain_town();
+        lord1.popularity_modifiers[0] = 5;
+        lord1.modifier_escalation = static_cast<int16_t>(m[0] - 1);
+        weekly();
+        EXPECT_EQ(lord1.modifier_escalation, m[0]);
+        EXPECT_EQ(lord1.modifier_terms[0], m[1]) << m[0];
+    }
+    const int32_t fixed_modifiers[] = {-75, -125, -50, 200, 50};
+    for (int32_t k = 1; k < 6; ++k) {
+        plain_town();
+        lord1.popularity_modifiers[k] = 2;
+        weekly();
+        EXPECT_EQ(lord1.modifier_terms[k], fixed_modifiers[k - 1]) << k;
+        EXPECT_EQ(lord1.popularity, 5000 + 25 + fixed_modifiers[k - 1]) << k;
+    }
+    // fear factor, work rate
+    const int32_t work_rates[][2] = {{-7, 150}, {-5, 150}, {-4, 140}, {-3, 130}, {-2, 120}, {-1, 110}, {0, 100},
+                                     {1, 90},   {2, 80},   {3, 70},   {4, 60},   {5, 50},   {9, 50}};
+    for (const auto& w : work_rates) {
+        lord1.fear_factor = static_cast<int16_t>(w[0]);
+        lords.update_work_rate();
+        EXPECT_EQ(lord1.work_rate, w[1]) << w[0];
+    }
+}
+
+// The three immigration step tables at every index (popularity / 500).
+TEST_F(PopularityTest, TheImmigrationStepTablesAsPrinted) {
+    const char* small_town = "-20 -15 -12 -10 -9 -8 -7 -6 -5 -5 5 5 6 6 7 7 8 8 9 9 10";
+    const char* large_town = "-20 -15 -12 -10 -9 -8 -7 -6 -5 -5 5 6 7 8 10 12 14 16 18 20 20";
+    const char* networked = "-8 -6 -5 -4 -3 -3 -2 -2 -1 -1 5 6 7 8 10 12 14 16 18 20 20";
+    auto steps = [](const char* text) {
+        std::vector<int32_t> v;
+        for (const char* p = text; *p != '\0';) {
+            char* end = nullptr;
+            v.push_back(static_cast<int32_t>(std::strtol(p, &end, 10)));
+            p = end;
+        }
+        return v;
+    };
+    const std::vector<int32_t> s = steps(small_town), l = steps(large_town), n = steps(networked);
+    ASSERT_EQ(s.size(), 21u);
+    ASSERT_EQ(l.size(), 21u);
+    ASSERT_EQ(n.size(), 21u);
+    for (int32_t i = 0; i <= 20; ++i) {
+        for (const int32_t popularity : {i * 500, i * 500 + 499}) {
+            if (popularity > 10000) continue;
+            EXPECT_EQ(immigration_step(popularity, 100, false), s[i]) << popularity;
+            EXPECT_EQ(immigration_step(popularity, 101, false), l[i]) << popularity;
+            EXPECT_EQ(immigration_step(popularity, 100, true), n[i]) << popularity;
+            EXPECT_EQ(immigration_step(popularity, 500, true), n[i]) << popularity;
+        }
+    }
+}
+
+// Who leaves first when the town is unhappy: the leaving priority by type.
+TEST_F(PopularityTest, TheLeavingOrderAsPrinted) {
+    const int32_t pairs[][2] = {{34, 23}, {33, 22}, {36, 21}, {17, 20}, {21, 19}, {20, 18}, {19, 17}, {18, 16},
+                                {4, 15},  {12, 14}, {10, 12}, {31, 11}, {32, 10}, {8, 9},   {7, 8},   {3, 7},
+                                {16, 6},  {15, 5},  {11, 4},  {6, 3},   {13, 2},  {14, 1}};
+    std::map<int32_t, int32_t> priority;
+    for (const auto& p : pairs) priority[p[0]] = p[1];
+    for (int32_t type = 0; type < 70; ++type) {
+        const auto it = priority.find(type);
+        EXPECT_EQ(leaving_priority(type), it != priority.end() ? it->second : 0) << type;
+    }
+    // Driven: of two workers next in the order, the higher one leaves.
+    const int32_t miller = person(1, PERSON_MILLER), baker = person(1, PERSON_BAKER);
+    lords.emigrate_one(1);
+    EXPECT_EQ(chimp(baker).ai_status, AI_FADE_OUT);
+    EXPECT_NE(chimp(miller).ai_status, AI_FADE_OUT);
 }
 
 TEST_F(PopularityTest, PeasantsArriveWhileThereIsRoomAndLeaveWhenUnhappy) {

@@ -17,10 +17,27 @@
 #include "../world/render_fixture.h"
 #include "platform/sprites/sprite_store.h"
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace vk {
 namespace {
+
+// Signed numbers as written, "(-1,0) (2,1)" -> -1, 0, 2, 1.
+std::vector<int32_t> signed_numbers(const char* text) {
+    std::vector<int32_t> v;
+    for (const char* p = text; *p != '\0';) {
+        if (*p == '-' || (*p >= '0' && *p <= '9')) {
+            char* end = nullptr;
+            v.push_back(static_cast<int32_t>(std::strtol(p, &end, 10)));
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return v;
+}
 
 class StampTest : public test::PlacementTest {
 protected:
@@ -234,6 +251,83 @@ TEST_F(StampTest, WoodenGateWithItsTowersStairsAndWings) {
     EXPECT_EQ(flags(147, 150) & TILE_WALL, 0u);
     EXPECT_EQ(flags(147, 151) & TILE_STAIRS, 0u);
     EXPECT_EQ(height(147, 151), 8);
+}
+
+// The lookout tower's stair table row by row: the five steps of row o at
+// their offsets from the tower's corner, step 0 at 60 above the level and
+// steps 1..4 at 65, 64, 63 and 62.
+TEST_F(StampTest, EveryStairRowAsPrinted) {
+    const char* rows[8] = {
+        "(-1,0) (-1,1) (-1,2) (0,2) (1,2)", "(2,0) (2,1) (2,2) (1,2) (0,2)",
+        "(1,2) (0,2) (-1,2) (-1,1) (-1,0)", "(1,-1) (0,-1) (-1,-1) (-1,0) (-1,1)",
+        "(2,1) (2,0) (2,-1) (1,-1) (0,-1)", "(-1,1) (-1,0) (-1,-1) (0,-1) (1,-1)",
+        "(0,2) (1,2) (2,2) (2,1) (2,0)",    "(0,-1) (1,-1) (2,-1) (2,0) (2,1)",
+    };
+    for (int32_t o = 0; o < 8; ++o) {
+        fresh_world();
+        table.clear_structure_slots();
+        const int32_t x = 150, y = 150, level = 8;
+        const int32_t slot = stamp_lookout_tower(1, x, y, BUILDING_TOWER_1, 2, o, level);
+        ASSERT_GT(slot, 0) << o;
+        const std::vector<int32_t> v = signed_numbers(rows[o]);
+        ASSERT_EQ(v.size(), 10u);
+        for (int32_t s = 0; s < 5; ++s) {
+            const int32_t sx = x + v[static_cast<size_t>(2 * s)], sy = y + v[static_cast<size_t>(2 * s + 1)];
+            EXPECT_NE(flags(sx, sy) & TILE_STAIRS, 0u) << "row " << o << " step " << s;
+            EXPECT_EQ(height(sx, sy), level + (s == 0 ? 60 : 66 - s)) << "row " << o << " step " << s;
+        }
+    }
+}
+
+// The cattle farm's cow spots of each layout and its 23 fence tiles with
+// their bytes, in list order, as printed.
+TEST_F(StampTest, CattleLayoutsAndFenceAsPrinted) {
+    const char* cows[4] = {"(2,7), (6,5), (5,2), (3,1)", "(6,3), (6,6), (3,5), (3,1)", "(5,5), (1,6), (5,1), (3,1)",
+                           "(4,1), (4,4), (3,6), (3,1)"};
+    const char* fence =
+        "(3,0) 81, (6,0) 81, (7,0) 81, (8,0) 81, (9,0) 1, (9,1) 80, (9,2) 80, (9,3) 80, (9,6) 80, (9,7) 80, "
+        "(9,8) 80, (9,9) 3, (8,9) 81, (7,9) 81, (6,9) 81, (3,9) 81, (2,9) 81, (1,9) 81, (0,9) 5, (0,8) 80, "
+        "(0,7) 80, (0,6) 80, (0,3) 80";
+    const std::vector<int32_t> f = signed_numbers(fence);
+    ASSERT_EQ(f.size(), 69u);
+    for (int32_t layout = 0; layout < 4; ++layout) {
+        const int32_t x = 100 + 12 * layout, y = 190;
+        const int32_t farm = place(BUILD_CODE_CATTLE_FARM, x, y);
+        ASSERT_GT(farm, 0) << layout;
+        const Structure& s = table.slots[farm];
+        const std::vector<int32_t> c = signed_numbers(cows[layout]);
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(s.tile_list[k],
+                      test::tile(x + c[static_cast<size_t>(2 * k)], y + c[static_cast<size_t>(2 * k + 1)]))
+                << "layout " << layout << " cow " << k;
+        for (int32_t k = 0; k < 23; ++k) {
+            const int32_t fx = x + f[static_cast<size_t>(3 * k)], fy = y + f[static_cast<size_t>(3 * k + 1)];
+            EXPECT_EQ(s.tile_list[4 + k], test::tile(fx, fy)) << "fence " << k;
+            EXPECT_EQ(m.wall_damage[test::tile(fx, fy)], f[static_cast<size_t>(3 * k + 2)]) << "fence " << k;
+        }
+    }
+}
+
+// The campground's 24 spot tiles in the order of its ring table, offsets
+// from its corner; the keep's campground stands at (0, 8) of a first keep.
+TEST_F(StampTest, TheCampgroundRingAsPrinted) {
+    const char* ring =
+        "(1,3), (5,3), (3,5), (5,2), (1,4), (4,5), (1,2), (5,4), (2,5), (6,2), (0,4), (2,6), (6,4), (0,2), "
+        "(4,6), (3,6), (6,3), (0,3), (6,1), (1,6), (0,5), (6,5), (5,6), (0,1)";
+    const std::vector<int32_t> r = signed_numbers(ring);
+    ASSERT_EQ(r.size(), 48u);
+    ASSERT_GT(place(BUILD_CODE_KEEP_1, 150, 150), 0);
+    const Structure* camp = nullptr;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS; ++i)
+        if (table.slots[i].state != STRUCTURE_FREE && table.slots[i].type == BUILDING_CAMPGROUND)
+            camp = &table.slots[i];
+    ASSERT_NE(camp, nullptr);
+    EXPECT_EQ(camp->tile_x, 150);
+    EXPECT_EQ(camp->tile_y, 158);
+    for (int32_t k = 0; k < 24; ++k)
+        EXPECT_EQ(camp->tile_list[k],
+                  test::tile(150 + r[static_cast<size_t>(2 * k)], 158 + r[static_cast<size_t>(2 * k + 1)]))
+            << "spot " << k;
 }
 
 TEST_F(StampTest, QuietRemovalAgainstDestruction) {

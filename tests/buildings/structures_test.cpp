@@ -8,8 +8,15 @@
 #include "people/missiles.h"
 #include "world/world_map.h"
 #include "ui/notice_receiver.h"
+#include "buildings/structure_types.h"
+#include "buildings/workers.h"
+#include "support/printed_lists.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace vk {
@@ -54,6 +61,344 @@ TEST_F(StructureTest, CreationCopiesTheTypesValues) {
         EXPECT_EQ(s.fine_y, 1280);
         EXPECT_EQ(s.footprint_size, 3);
         EXPECT_EQ(s.may_work, 1);
+    }
+}
+
+// Every building type as the table of types prints it: what creation copies
+// into the record, the worker a workplace asks for and the body height the
+// map stands persons on. The church and the cathedral ask for two and three
+// priests, one for each of their worker slots.
+TEST_F(StructureTest, EveryTypeCreatesWithItsPrintedRow) {
+    struct Row {
+        int32_t type, hit_points, housing, workers, worker_type, period, sprite_set, first_frame, height;
+    };
+    const Row rows[] = {
+        {1, 100, 8, 0, 0, 6, 7, 765, 75},     // house
+        {2, 100, 0, 0, 0, 4, 7, 51, 75},      // house
+        {3, 100, 0, 1, 3, 4, 7, 1, 66},       // woodcutters_hut
+        {4, 100, 0, 1, 8, 4, 7, 355, 0},      // oxen_base
+        {5, 100, 0, 2, 31, 40, 7, 477, 0},    // iron_mine
+        {6, 100, 0, 1, 10, 4, 7, 494, 0},     // pitch_digger
+        {7, 100, 0, 1, 6, 4, 7, 560, 0},      // hunters_hut
+        {8, 300, 0, 1, 0, 4, 7, 253, 84},     // barracks
+        {9, 500, 0, 1, 0, 4, 7, 326, 84},     // barracks
+        {10, 500, 0, 0, 0, 4, 7, 26, 0},      // goods_yard
+        {11, 500, 0, 0, 0, 4, 7, 294, 85},    // armoury
+        {12, 300, 0, 1, 4, 4, 8, 1, 80},      // fletchers_workshop
+        {13, 300, 0, 1, 19, 4, 8, 1153, 80},  // blacksmiths_workshop
+        {14, 300, 0, 1, 18, 3, 8, 577, 80},   // poleturners_workshop
+        {15, 300, 0, 1, 20, 4, 8, 1441, 80},  // armourers_workshop
+        {16, 300, 0, 1, 21, 4, 8, 1729, 80},  // tanners_workshop
+        {17, 300, 0, 1, 16, 4, 8, 289, 80},   // bakers_workshop
+        {18, 300, 0, 1, 17, 4, 8, 865, 80},   // brewers_workshop
+        {19, 300, 0, 0, 0, 4, 7, 278, 89},    // granary
+        {20, 300, 0, 3, 7, 4, 7, 174, 0},     // quarry
+        {21, 0, 0, 0, 0, 4, 15, 5, 0},        // quarrypile
+        {22, 300, 0, 1, 36, 6, 7, 427, 115},  // inn
+        {23, 300, 0, 1, 34, 6, 7, 664, 0},    // healer
+        {24, 500, 0, 0, 0, 4, 7, 605, 0},     // engineers_guild
+        {25, 500, 0, 0, 0, 4, 7, 630, 0},     // tunnellers_guild
+        {26, 300, 0, 0, 0, 10, 7, 510, 0},    // tradepost
+        {27, 300, 0, 1, 53, 4, 7, 1001, 0},   // well
+        {28, 300, 0, 0, 0, 4, 7, 708, 0},     // oil_smelter
+        {29, 0, 0, 0, 0, 4, 7, 1, 0},         // -
+        {30, 100, 0, 1, 11, 4, 7, 391, 76},   // wheatfarm
+        {31, 100, 0, 1, 12, 4, 7, 400, 76},   // hopsfarm
+        {32, 100, 0, 1, 13, 4, 7, 409, 76},   // applefarm
+        {33, 100, 0, 1, 14, 4, 7, 418, 76},   // cattlefarm
+        {34, 300, 0, 3, 15, 4, 7, 219, 76},   // mill
+        {35, 300, 0, 0, 0, 4, 7, 569, 0},     // stables
+        {36, 400, 0, 1, 33, 4, 49, 251, 0},   // church1
+        {37, 800, 0, 2, 33, 4, 49, 170, 0},   // church2; two priests
+        {38, 1200, 0, 3, 33, 4, 49, 1, 0},    // church3; three priests
+        {39, 0, 0, 0, 0, 4, 149, 1, 0},       // ruins
+        {40, 0, 8, 0, 0, 4, 52, 518, 0},      // keep1
+        {41, 0, 10, 0, 0, 4, 52, 714, 0},     // keep2
+        {42, 0, 12, 0, 0, 4, 52, 812, 0},     // keep3
+        {43, 0, 14, 0, 0, 4, 52, 910, 0},     // keep4
+        {44, 0, 16, 0, 0, 4, 52, 1072, 0},    // keep5
+        {45, 2000, 0, 0, 0, 4, 52, 420, 0},   // gate_main
+        {46, 1000, 0, 0, 0, 4, 52, 370, 0},   // gate_inner
+        {47, 200, 0, 0, 0, 4, 52, 352, 0},    // gate_wood
+        {48, 0, 0, 0, 0, 4, 52, 799, 0},      // gate_postern
+        {49, 0, 0, 0, 0, 4, 52, 1333, 0},     // drawbridge
+        {50, 100, 0, 0, 0, 4, 7, 136, 0},     // tunnel_entrance
+        {51, 0, 0, 0, 0, 4, 6, 297, 0},       // paradeground_oil
+        {52, 0, 0, 0, 0, 4, 6, 317, 0},       // signpost
+        {53, 0, 0, 0, 0, 4, 6, 148, 0},       // paradeground_eng
+        {54, 0, 0, 0, 0, 4, 7, 1, 0},         // -
+        {55, 0, 0, 0, 0, 4, 6, 24, 0},        // campground
+        {56, 0, 0, 0, 0, 4, 6, 98, 0},        // paradeground_miss
+        {57, 0, 0, 0, 0, 4, 6, 73, 0},        // paradeground_lgt
+        {58, 0, 0, 0, 0, 4, 6, 123, 0},       // paradeground_hvy
+        {59, 0, 0, 0, 0, 4, 6, 173, 0},       // paradeground_tun
+        {60, 0, 0, 0, 0, 4, 7, 87, 0},        // gatehouse
+        {61, 0, 0, 0, 0, 4, 7, 51, 0},        // tower
+        {62, 100, 0, 0, 0, 4, 7, 700, 0},     // gallows
+        {63, 100, 0, 0, 0, 8, 7, 756, 0},     // stocks
+        {64, 100, 0, 0, 0, 4, 7, 1, 0},       // -
+        {65, 100, 0, 0, 0, 2, 7, 655, 0},     // maypole
+        {66, 100, 0, 0, 0, 4, 6, 198, 0},     // garden
+        {67, 0, 0, 0, 0, 1, 139, 1, 0},       // killing_pit
+        {68, 0, 0, 0, 0, 4, 140, 1, 0},       // pitch_ditch
+        {69, 1000, 0, 0, 0, 4, 7, 1, 200},    // -
+        {70, 0, 0, 0, 0, 4, 7, 351, 0},       // -
+        {71, 0, 0, 0, 0, 4, 52, 1314, 0},     // keepdoor_left
+        {72, 0, 0, 0, 0, 4, 52, 1318, 0},     // keepdoor_right
+        {73, 0, 0, 0, 0, 4, 52, 1322, 0},     // keepdoor
+        {74, 200, 0, 0, 0, 4, 52, 1, 0},      // tower1
+        {75, 1000, 0, 0, 0, 4, 52, 13, 0},    // tower2
+        {76, 1200, 0, 0, 0, 4, 52, 61, 0},    // tower3
+        {77, 1600, 0, 0, 0, 4, 52, 136, 0},   // tower4
+        {78, 2000, 0, 0, 0, 4, 52, 244, 0},   // tower5
+        {79, 100, 0, 0, 0, 4, 52, 280, 0},    // -
+        {80, 100, 0, 0, 0, 4, 7, 161, 0},     // catapult
+        {81, 100, 0, 0, 0, 4, 7, 161, 0},     // trebuchet
+        {82, 100, 0, 0, 0, 4, 7, 161, 0},     // siege_tower
+        {83, 100, 0, 0, 0, 4, 7, 161, 0},     // battering_ram
+        {84, 100, 0, 0, 0, 4, 7, 161, 0},     // portable_shield
+        {85, 0, 0, 0, 0, 4, 7, 740, 0},       // tunnel_construction
+        {86, 100, 0, 0, 0, 4, 52, 5, 0},      // -
+        {87, 100, 0, 0, 0, 4, 52, 29, 0},     // -
+        {88, 100, 0, 0, 0, 4, 52, 86, 0},     // -
+        {89, 100, 0, 0, 0, 4, 52, 172, 0},    // -
+        {90, 100, 0, 0, 0, 4, 7, 1, 0},       // -
+        {91, 100, 0, 0, 0, 4, 7, 829, 0},     // cess_pit
+        {92, 100, 0, 0, 0, 4, 7, 929, 0},     // burning_stake
+        {93, 100, 0, 0, 0, 8, 7, 938, 0},     // gibbet
+        {94, 100, 0, 0, 0, 4, 7, 967, 0},     // dungeon
+        {95, 100, 0, 0, 0, 4, 7, 992, 0},     // rack_stretching
+        {96, 100, 0, 0, 0, 4, 7, 1, 0},       // rack_flogging
+        {97, 100, 0, 0, 0, 6, 7, 1035, 0},    // chopping_block
+        {98, 100, 0, 0, 0, 4, 7, 1010, 0},    // dunking_stool
+        {99, 100, 0, 0, 0, 6, 7, 1044, 0},    // dog_cage
+        {100, 100, 0, 0, 0, 4, 7, 1053, 0},   // statue
+        {101, 100, 0, 0, 0, 4, 7, 1073, 0},   // shrine
+        {102, 100, 0, 0, 0, 4, 7, 1, 0},      // bee_hive
+        {103, 100, 0, 0, 0, 5, 7, 1081, 0},   // dancing_bear
+        {104, 100, 0, 0, 0, 4, 6, 321, 0},    // pond
+        {105, 100, 0, 0, 0, 4, 7, 1, 0},      // bear_cave
+    };
+    ASSERT_EQ(std::size(rows), 105u);
+    for (const Row& r : rows) {
+        table.clear_structure_slots();
+        const int32_t slot = build(r.type, 2, 120, 160);
+        ASSERT_GT(slot, 0) << r.type;
+        const Structure& s = at(slot);
+        EXPECT_EQ(s.hit_points, r.hit_points) << r.type;
+        EXPECT_EQ(s.max_hit_points, r.hit_points) << r.type;
+        EXPECT_EQ(s.housing, r.housing) << r.type;
+        EXPECT_EQ(s.workers_wanted, r.workers) << r.type;
+        EXPECT_EQ(structure_worker_type(r.type), r.worker_type) << r.type;
+        EXPECT_EQ(s.production_period, r.period) << r.type;
+        EXPECT_EQ(s.sprite_set, r.sprite_set) << r.type;
+        // The ruins' first variant lies 24 frames on; every other variant
+        // list starts at 0.
+        EXPECT_EQ(s.frame, r.first_frame + (r.type == 39 ? 24 : 0)) << r.type;
+        EXPECT_EQ(building_type_info(r.type).height, r.height) << r.type;
+    }
+}
+
+// The sets of types that share a rule and the per-type tops, gate frames and
+// crews, as the table of types lists them: every type 1..105 is asked, so each
+// bound of each run is held.
+TEST_F(StructureTest, EveryTypeCarriesItsPrintedFlagsAndTops) {
+    using test::listed;
+    using test::listed_set;
+    // "a: x, b: y, ..." as a map.
+    auto pairs = [](const char* text) {
+        const std::vector<int32_t> v = listed(text);
+        std::map<int32_t, int32_t> m;
+        for (size_t i = 0; i + 1 < v.size(); i += 2) m[v[i]] = v[i + 1];
+        return m;
+    };
+    // Types and their values in order; a lone value goes with every type.
+    auto runs = [](std::initializer_list<std::pair<const char*, const char*>> rows) {
+        std::map<int32_t, int32_t> m;
+        for (const auto& [types, values] : rows) {
+            const std::vector<int32_t> t = listed(types), v = listed(values);
+            for (size_t i = 0; i < t.size(); ++i) m[t[i]] = v.size() == 1 ? v[0] : v[i];
+        }
+        return m;
+    };
+    const std::set<int32_t> passable = listed_set("10, 39, 40-44, 49, 51-61, 64, 67, 68, 70-73");
+    const std::set<int32_t> path_penalty = listed_set("8, 9, 11, 34, 36, 40-48, 70-79");
+    const std::set<int32_t> gates = listed_set("45, 46, 47"), upper_keeps = listed_set("41-44");
+    const std::set<int32_t> gates_and_towers = listed_set("45-47, 74-78");
+    const std::set<int32_t> quiet_removal = listed_set("5, 6, 8, 20, 29-34, 50, 62-69, 80-84, 91-105");
+    const std::set<int32_t> home_exempt = listed_set("39, 50, 52, 69, 80-85");
+    const std::set<int32_t> amenities = listed_set("27, 62-66, 91-98, 100-104"), churches = listed_set("36, 37, 38");
+    const std::set<int32_t> defensive = listed_set("40-48, 71-78"), shadow = listed_set("41-47, 75-78");
+    const std::set<int32_t> light_154 =
+        listed_set("4, 6, 10, 20, 34, 39, 51, 52, 55, 56, 66-68, 80-85, 91, 94, 98, 103, 104");
+    const std::set<int32_t> dark_264 = listed_set("6, 20, 51, 55, 56, 66, 67, 68");
+    const std::map<int32_t, int32_t> top_frame = runs({{"40-44", "616, 763, 861, 991, 1193"},
+                                                       {"45-48", "420, 370, 352, 799"},
+                                                       {"71-73", "1324, 1324, 1326"},
+                                                       {"74-79", "9, 45, 111, 208, 316, 316"},
+                                                       {"86-89", "9, 45, 111, 208"}});
+    const std::map<int32_t, int32_t> gate_frame = pairs("45: 469, 46: 395, 47: 361, 48: 803");
+    const std::map<int32_t, int32_t> top_height = pairs(
+        "40: 64, 41: 125, 42: 109, 43: 166, 44: 250, 47: 66, 69: 118, 74: 66, 75: 142, 76: 166, 77: 192, "
+        "78: 192");
+    const std::map<int32_t, int32_t> top_offset =
+        pairs("40: 41, 41: 100, 42: 81, 43: 174, 44: 214, 47: 46, 74: 46, 75: 122, 76: 136, 77: 172, 78: 172");
+    const std::map<int32_t, int32_t> crew = pairs("80: 2, 81: 3, 82: 4, 83: 4, 84: 1");
+    auto in = [](const std::set<int32_t>& s, int32_t t) { return s.count(t) != 0 ? 1 : 0; };
+    auto value = [](const std::map<int32_t, int32_t>& m, int32_t t) {
+        const auto it = m.find(t);
+        return it != m.end() ? it->second : 0;
+    };
+    for (int32_t type = 1; type <= 105; ++type) {
+        table.clear_structure_slots();
+        const int32_t slot = build(type, 2, 120, 160);
+        ASSERT_GT(slot, 0) << type;
+        Structure& s = at(slot);
+        EXPECT_EQ(type_blocks_movement(type), 1 - in(passable, type)) << type;
+        EXPECT_EQ(type_has_path_penalty(type), in(path_penalty, type)) << type;
+        EXPECT_EQ(is_gate_type(type), in(gates, type)) << type;
+        EXPECT_EQ(is_upper_keep_type(type), in(upper_keeps, type)) << type;
+        EXPECT_EQ(is_gate_or_tower_type(type), in(gates_and_towers, type)) << type;
+        EXPECT_EQ(type_exempt_from_home_region(type), in(home_exempt, type)) << type;
+        EXPECT_EQ(is_amenity_or_punishment_type(type), in(amenities, type)) << type;
+        EXPECT_EQ(is_church_type(type), in(churches, type)) << type;
+        EXPECT_EQ(s.defensive, in(defensive, type)) << type;
+        EXPECT_EQ(s.shadow_flag, in(shadow, type)) << type;
+        EXPECT_EQ(s.lighting_154, in(light_154, type)) << type;
+        EXPECT_EQ(s.lighting_264, 1 - in(dark_264, type)) << type;
+        EXPECT_EQ(s.top_frame, value(top_frame, type)) << type;
+        EXPECT_EQ(s.gate_frame_a, value(gate_frame, type)) << type;
+        EXPECT_EQ(s.gate_frame_b, value(gate_frame, type)) << type;
+        EXPECT_EQ(table.structure_top_height(slot), value(top_height, type)) << type;
+        EXPECT_EQ(table.structure_top_frame_offset(slot), 0) << "the top is not drawn yet: " << type;
+        s.top_drawn = 1;
+        EXPECT_EQ(table.structure_top_frame_offset(slot), value(top_offset, type)) << type;
+        EXPECT_EQ(table.siege_engine_crew_size(slot), value(crew, type)) << type;
+        // A lord's buildings removed wholesale throw dust unless the type
+        // goes quietly.
+        s.state = STRUCTURE_LIVE;
+        table.remove_all_structures_of_lord(2);
+        EXPECT_EQ(s.destruction_wanted, 1 - in(quiet_removal, type)) << type;
+    }
+}
+
+// The frame offsets of the variant types by placement variant.
+TEST_F(StructureTest, VariantTypesTakeThePrintedFrameOffsets) {
+    struct Row {
+        int32_t type, first_frame;
+        const char* offsets;
+    };
+    const Row rows[] = {
+        {39, 1, "24, 25, 26, 27, 28, 32, 36, 40, 44, 48, 52, 68, 84"},
+        {66, 198, "0, 4, 8, 12, 16, 20, 24, 33, 42, 51, 67, 83"},
+        {91, 829, "0, 25, 50, 75"},
+        {100, 1053, "0, 4, 8, 12, 16"},
+        {101, 1073, "0, 4, 33, 37, 77"},
+        {104, 321, "0, 25, 50, 86"},
+    };
+    for (const Row& r : rows) {
+        const std::vector<int32_t> offsets = test::listed(r.offsets);
+        for (size_t v = 0; v < offsets.size(); ++v) {
+            table.clear_structure_slots();
+            const int32_t slot = build(r.type, 2, 120, 160, 1, static_cast<int32_t>(v));
+            ASSERT_GT(slot, 0);
+            EXPECT_EQ(at(slot).variant, 15) << r.type;
+            EXPECT_EQ(at(slot).variant_frame_offset, offsets[v]) << r.type << " variant " << v;
+            EXPECT_EQ(at(slot).frame, r.first_frame + offsets[v]) << r.type << " " << v;
+        }
+    }
+}
+
+// The build codes and the building types they place, as the code table
+// prints them; every code not listed (walls, tools) places no building.
+TEST_F(StructureTest, BuildCodesGiveThePrintedTypes) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"28", "61"},
+        {"50, 51, 52, 53, 54, 55, 56, 57, 59", "12, 3, 10, 2, 1, 4, 20, 50, 52"},
+        {"60-64", "40-44"},
+        {"65, 66", "35, 85"},
+        {"70-74", "30-34"},
+        {"75, 76, 77, 78", "17, 18, 26, 7"},
+        {"80-85", "19, 11, 14, 13, 15, 16"},
+        {"86, 87, 88, 89", "8, 9, 24, 25"},
+        {"90, 91, 92, 93, 94", "5, 6, 22, 23, 69"},
+        {"95, 96, 97", "36, 37, 38"},
+        {"98, 99", "67, 68"},
+        {"101, 146, 147", "45"},
+        {"102, 144, 145", "46"},
+        {"104, 105", "48, 49"},
+        {"110-114", "74-78"},
+        {"115, 210", "86"},
+        {"116, 211", "87"},
+        {"117", "88"},
+        {"118", "89"},
+        {"119", "79"},
+        {"140-143", "47"},
+        {"160-171", "66"},
+        {"175, 176, 177, 180", "65, 62, 63, 28"},
+        {"190-194", "80-84"},
+        {"248-260", "39"},
+        {"301-304", "91"},
+        {"305-312", "92-99"},
+        {"313-317", "100"},
+        {"318-322", "101"},
+        {"323, 324", "102, 103"},
+        {"325-328", "104"},
+        {"329, 330", "105, 27"},
+    };
+    std::map<int32_t, int32_t> type_of;
+    for (const auto& [codes, types] : rows) {
+        const std::vector<int32_t> c = test::listed(codes), t = test::listed(types);
+        ASSERT_TRUE(t.size() == 1 || t.size() == c.size()) << codes;
+        for (size_t i = 0; i < c.size(); ++i) type_of[c[i]] = t.size() == 1 ? t[0] : t[i];
+    }
+    for (int32_t code = -1; code <= 400; ++code) {
+        const auto it = type_of.find(code);
+        EXPECT_EQ(build_code_to_structure_type(code), it != type_of.end() ? it->second : 0) << "code " << code;
+    }
+}
+
+// What the placement rules read through a code's type: the preview frames,
+// the height limits and the land each type needs.
+TEST_F(StructureTest, EachCodesPlacementValuesAreThePrintedOnes) {
+    // The variant codes preview their own variant's frame.
+    const std::tuple<const char*, int32_t, const char*> variants[] = {
+        {"160-171", 198, "0, 4, 8, 12, 16, 20, 24, 33, 42, 51, 67, 83"},
+        {"301-304", 829, "0, 25, 50, 75"},
+        {"313-317", 1053, "0, 4, 8, 12, 16"},
+        {"318-322", 1073, "0, 4, 33, 37, 77"},
+        {"325-328", 321, "0, 25, 50, 86"},
+    };
+    for (const auto& [codes, base, offsets] : variants) {
+        const std::vector<int32_t> c = test::listed(codes), o = test::listed(offsets);
+        ASSERT_EQ(c.size(), o.size());
+        for (size_t i = 0; i < c.size(); ++i) {
+            EXPECT_EQ(build_code_preview_frame(c[i]), base + o[i]) << c[i];
+            EXPECT_EQ(build_code_second_preview_frame(c[i]), base + o[i]) << c[i];
+        }
+    }
+    // Other codes preview the type's first frame; a gate's second preview is
+    // its gate frame.
+    const std::tuple<int32_t, int32_t, int32_t> others[] = {
+        {53, 51, 51},    {54, 765, 765},  {56, 174, 174},    {64, 1072, 1072}, {95, 251, 251},
+        {101, 420, 469}, {146, 420, 469}, {102, 370, 395},   {144, 370, 395},  {140, 352, 361},
+        {143, 352, 361}, {104, 799, 803}, {105, 1333, 1333}, {110, 1, 1},      {114, 244, 244},
+        {248, 1, 1},     {260, 1, 1},     {190, 161, 161},   {329, 1, 1},      {330, 1001, 1001},
+    };
+    for (const auto& [code, first, second] : others) {
+        EXPECT_EQ(build_code_preview_frame(code), first) << code;
+        EXPECT_EQ(build_code_second_preview_frame(code), second) << code;
+    }
+    const std::set<int32_t> quarry_land = test::listed_set("20, 21, 80-84"), iron_land = test::listed_set("5, 80-84");
+    for (int32_t type = 0; type <= 109; ++type) {
+        const int32_t limit = type >= 30 && type <= 32 ? 32 : type == 33 ? 132 : 200;
+        EXPECT_EQ(type_height_limit(type), limit) << type;
+        const int32_t second = type == 20 || type == 21 ? 40 : type >= 30 && type <= 32 ? 80 : type == 51 ? 24 : 12;
+        EXPECT_EQ(type_second_height_limit(type), second) << type;
+        EXPECT_EQ(type_needs_quarry_land(type), quarry_land.count(type) != 0 ? 1 : 0) << type;
+        EXPECT_EQ(type_needs_iron_land(type), iron_land.count(type) != 0 ? 1 : 0) << type;
+        EXPECT_EQ(type_pitch_land_rule(type), type == 6 ? 1 : type >= 80 && type <= 84 ? 2 : 0) << type;
+        EXPECT_EQ(type_needs_moat(type), type == 49 ? 1 : 0) << type;
     }
 }
 

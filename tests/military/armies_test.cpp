@@ -366,6 +366,33 @@ TEST_F(ArmiesTest, TheCategoriesListTheFirstEightPresent) {
     EXPECT_EQ(selection_only_engineers(), 0);
 }
 
+// A walk leaves a copy of its walker in slot 0, his selection mark with it.
+// Slot 0 is nobody: right after an order the six selected macemen are
+// counted six, not seven, and the other queries over the selection pass it
+// over too.
+TEST_F(ArmiesTest, TheWalksScratchCopyIsNoPersonOfTheSelection) {
+    std::vector<int32_t> macemen;
+    for (int32_t i = 0; i < 6; ++i) macemen.push_back(troop(1, PERSON_MACEMAN, 150 + i, 150, 100 + 20 * i, 100));
+    drag_box(90, 90, 230, 130);
+    box_select();
+    ASSERT_EQ(selected(), macemen);
+    // The order: the first maceman walks; his copy is left in slot 0.
+    ASSERT_EQ(g_chimp_manager.walk_to_tile(macemen[0], 150, 140, ROUTE_NEW_SEARCH), 1);
+    ASSERT_EQ(g_chimp_manager.slots[0].selected, 1);
+    ASSERT_EQ(g_chimp_manager.slots[0].type, PERSON_MACEMAN);
+    count_selection_categories();
+    EXPECT_EQ(g_chimp_manager.category_counts[2], 6) << "six macemen selected";
+    EXPECT_EQ(g_chimp_manager.category_list[0], 2);
+    EXPECT_EQ(g_chimp_manager.category_list[1], -1);
+    // Dropping the other types drops nobody; dropping the macemen leaves
+    // none, and the count 0.
+    deselect_other_types(PERSON_MACEMAN);
+    EXPECT_EQ(g_chimp_manager.selected_count, 6);
+    deselect_type(PERSON_MACEMAN);
+    EXPECT_EQ(g_chimp_manager.selected_count, 0);
+    EXPECT_TRUE(selected().empty());
+}
+
 TEST_F(ArmiesTest, ASavedSelectionReselectsItsLivingTroopsAndSendsThem) {
     const int32_t a = troop(1, PERSON_ARCHER, 150, 150, 100, 100);
     const int32_t b = troop(1, PERSON_ARCHER, 151, 150, 120, 100);

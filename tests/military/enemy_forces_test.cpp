@@ -26,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/printed_lists.h"
+
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace vk {
@@ -204,6 +209,75 @@ TEST_F(EnemyForcesTest, BudgetsFollowTheGroupCounts) {
         for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(got[k], want[k]) << "G=" << c.groups << " budget " << k;
         EXPECT_EQ(g_siege_ai.budget_lord, 3);
     }
+}
+
+// The budget table whole: every column's bounds of G (5/6, 9/10, 19/20,
+// 29/30) against every count of spear/mace (S) and pike/sword/monk (P)
+// groups, each cell written as the table prints it.
+TEST_F(EnemyForcesTest, TheBudgetTableAsPrinted) {
+    // "S-1 up to n": 0 when S is 0, 1 when S is 1, else S - 1 capped at n.
+    auto minus_one_up_to = [](int32_t s, int32_t n) { return s <= 0 ? 0 : s == 1 ? 1 : std::min(s - 1, n); };
+    for (const int32_t g : {0, 5, 6, 9, 10, 19, 20, 29, 30, 60}) {
+        for (int32_t s = 0; s <= 14; ++s) {
+            for (int32_t p = 0; p <= 12; ++p) {
+                int32_t camp = 0, town = 0, moat = 0, people = 0, gate = 0;
+                if (g <= 5) {
+                    camp = s, town = 1, moat = 1, people = 1, gate = 1;
+                } else if (g <= 9) {
+                    camp = s == 0 ? 0 : s == 1 ? 1 : s == 2 ? 1 : 2;
+                    town = p > 0 ? 2 : 1, moat = s > 4 ? 3 : 2, people = p > 0 ? 1 : 0, gate = p > 0 ? 1 : 0;
+                } else if (g <= 19) {
+                    camp = minus_one_up_to(s, 3);
+                    town = p > 1 ? 3 : 2, moat = s > 6 ? 4 : 3, people = p > 4 ? 3 : 2, gate = p > 0 ? 2 : 1;
+                } else if (g <= 29) {
+                    camp = minus_one_up_to(s, 3);
+                    town = p < 5 ? 2 : 4;
+                    moat = s < 6 ? 2 : (s > 10 ? 6 : 4);
+                    people = p < 5 ? 2 : (p > 8 ? 5 : 4);
+                    gate = 2;
+                } else {
+                    camp = minus_one_up_to(s, 4);
+                    town = p < 6 ? 2 : 5;
+                    moat = s < 7 ? 3 : (s > 12 ? 8 : 5);
+                    people = p < 9 ? 3 : (p > 10 ? 6 : 5);
+                    gate = p > 0 ? 3 : 2;
+                }
+                g_siege_ai.ai_troop_groups = g;
+                g_siege_ai.spear_mace_groups = s;
+                g_siege_ai.pike_sword_monk_groups = p;
+                siege_ai_compute_budgets();
+                const std::string at = "G=" + std::to_string(g) + " S=" + std::to_string(s) + " P=" + std::to_string(p);
+                EXPECT_EQ(g_siege_ai.budget_lord, 3) << at;
+                EXPECT_EQ(g_siege_ai.budget_camp, camp) << at;
+                EXPECT_EQ(g_siege_ai.budget_town, town) << at;
+                EXPECT_EQ(g_siege_ai.budget_moat, moat) << at;
+                EXPECT_EQ(g_siege_ai.budget_people, people) << at;
+                EXPECT_EQ(g_siege_ai.budget_gate, gate) << at;
+            }
+        }
+    }
+}
+
+// The per-owner waits and thresholds as their table prints them; owners 0
+// and 1 have 0 in every column.
+TEST_F(EnemyForcesTest, TheOwnersWaitsAsPrinted) {
+    struct Row {
+        const char* owners;
+        int32_t prepare_wait, launch_threshold, approach_wait, assault_interval, archer_point_extra;
+    };
+    const Row rows[] = {
+        {"0, 1", 0, 0, 0, 0, 0},  {"2", 800, 100, 0, 300, 0}, {"3", 300, 4, 100, 400, 2},
+        {"4", 0, 5, 400, 400, 4}, {"5", 100, 5, 800, 400, 8}, {"6-9", 200, 5, 200, 400, 400},
+    };
+    for (const Row& r : rows)
+        for (const int32_t owner : test::listed(r.owners)) {
+            const SiegeOwnerRow& o = siege_owner_row(owner);
+            EXPECT_EQ(o.prepare_wait, r.prepare_wait) << owner;
+            EXPECT_EQ(o.launch_threshold, r.launch_threshold) << owner;
+            EXPECT_EQ(o.approach_wait, r.approach_wait) << owner;
+            EXPECT_EQ(o.assault_interval, r.assault_interval) << owner;
+            EXPECT_EQ(o.archer_point_extra, r.archer_point_extra) << owner;
+        }
 }
 
 // --- Start armies ---
@@ -588,6 +662,17 @@ TEST_F(EnemyForcesTest, TroopValuesOfThePersonTypes) {
         {PERSON_DEER, 0},      {PERSON_CATAPULT, 0},
     };
     for (const auto& row : table) EXPECT_EQ(troop_points_of_type(row[0]), row[1]) << "type " << row[0];
+}
+
+// The troop value of every person type: the listed ones as printed, 0 for
+// every other type.
+TEST_F(EnemyForcesTest, EveryTypesTroopValueAsPrinted) {
+    const std::map<int32_t, int32_t> value = {{22, 7},  {23, 12}, {24, 4},  {25, 10}, {26, 10}, {27, 30},
+                                              {28, 30}, {29, 1},  {30, 10}, {37, 8},  {5, 10}};
+    for (int32_t type = 0; type < 70; ++type) {
+        const auto it = value.find(type);
+        EXPECT_EQ(troop_points_of_type(type), it != value.end() ? it->second : 0) << "type " << type;
+    }
 }
 
 TEST_F(EnemyForcesTest, ThePlannerBlockIsChunks1027And1091WholeAndChecked) {

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/printed_lists.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -199,6 +202,20 @@ TEST_F(SiegeTasksTest, TheEngineBuildListHasOneEntryPerEngineAndSumsTheCrews) {
     }
 }
 
+// One engine of each kind: the build code and the engineers each entry of
+// the list takes, as printed.
+TEST_F(SiegeTasksTest, EachEngineKindHasItsPrintedCodeAndCrew) {
+    const uint8_t engines[5] = {1, 1, 1, 1, 1};  // catapult, trebuchet, ram, tower, shield
+    std::copy(engines, engines + 5, g_siege_ai.force_engines[FORCE]);
+    EXPECT_EQ(fill_engine_build_list(FORCE), 2 + 3 + 4 + 4 + 1);
+    const int32_t want[5][2] = {{190, 2}, {191, 3}, {193, 4}, {192, 4}, {194, 1}};
+    ASSERT_EQ(g_siege_ai.build_list_count, 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(g_siege_ai.build_list[i][0], want[i][0]) << i;
+        EXPECT_EQ(g_siege_ai.build_list[i][1], want[i][1]) << i;
+    }
+}
+
 TEST_F(SiegeTasksTest, TheEngineBuildListStopsAt250) {
     g_siege_ai.force_engines[FORCE][0] = 200;
     g_siege_ai.force_engines[FORCE][3] = 200;
@@ -300,6 +317,43 @@ TEST_F(SiegeTasksTest, ArchersTakeTheirPointsFromTheSecondAssaultCycleOrTheSeven
     }
     g_game_facts.game_mode = GAME_MODE_MILITARY;
     g_game_facts.scenario_type = 0;
+}
+
+// Which group types each task wants, in order, as the preference lists print
+// them: a type's place is its position in the task's list, 12 when absent.
+TEST(SiegeTaskLists, ThePreferenceListsAsPrinted) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"5, 1, 3, 4, 6, 8, 1022, 1024, 1030", "10, 9, 5, 3, 7, 12, 6, 4, 11, 8"},  // 5 and the tasks without a list
+        {"7", "8, 6, 9, 5, 12"},
+        {"1010", "5, 9, 8, 6"},
+        {"1011", "5, 9"},
+        {"1012", "4"},
+        {"1013, 1019", "12, 10, 9, 5, 6, 8"},
+        {"1014", "19, 8, 6, 9, 5"},
+        {"1015", "5, 9, 11, 3, 6"},
+        {"1016", "9, 5, 8, 6"},
+        {"1017, 1020, 1042, 1046", "3, 7"},
+        {"1018", "9, 5, 3"},
+        {"1021", "8, 9, 5, 6, 12"},
+        {"1023", "10, 9, 5, 3, 7, 12, 6, 4, 11, 8, 2"},
+        {"1025", "10, 12, 9, 8, 6, 5, 3, 7"},
+        {"1040", "11"},
+        {"1041", "21"},
+        {"1043", "19"},
+        {"1044", "20"},
+        {"1045", "2"},
+        {"1047", "10"},
+    };
+    for (const auto& [tasks, types] : rows) {
+        const std::vector<int32_t> order = test::listed(types);
+        for (const int32_t task : test::listed(tasks))
+            for (int32_t type = 0; type <= 23; ++type) {
+                int32_t place = 12;
+                for (size_t i = 0; i < order.size(); ++i)
+                    if (order[i] == type) place = static_cast<int32_t>(i);
+                EXPECT_EQ(task_place_of_type(task, type), place) << "task " << task << " type " << type;
+            }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,170 @@ protected:
         return s.receive_chore(type, 100 + slot, tick, bytes.data(), static_cast<int32_t>(bytes.size()));
     }
 };
+
+// The command types as their table prints them: name, mode (L lock-step;
+// I+ immediate, run at once on the issuer too; I- immediate, run on receipt
+// only; the empty handlers never queued) and payload bytes. Four rows are
+// read differently, each for a reason held by its own test: 32 carries the
+// clearing of the lords no player holds (lock-step, 2 bytes); the load of a
+// networked game runs in lock-step at one tick on every machine, with the
+// header tick and checksum of the host's file before the name (41 bytes);
+// the resynchronised arrays carry four bytes for every object of the sync
+// check's twelve tables (up to 42,608); the game block travels whole, as
+// its chunk holds it (4 + 19,752 bytes).
+const char* const CHORE_TABLE = R"(
+| 0 | `CHORE_HEARTBEAT` | packet type of the heartbeat; empty handler, never queued | - | 8.104 |
+| 1 | `CHORE_HEARTBEAT_ALT` | taken as a heartbeat on receipt; empty handler, never queued | - | 8.104 |
+| 2 | `CHORE_CLIENT_HELLO` | I+ | 0 | 8.108 |
+| 3 | `CHORE_HOST_ANSWER` | I+ | 0 | 8.108 |
+| 4 | `CHORE_JOIN` | I+ | 1 | 8.108 |
+| 5 | `CHORE_ASSIGN_SLOT` | I- (to the joiner only) | 4 | 8.108 |
+| 6 | `CHORE_LOBBY_SLOTS` | I+ | 90 | 8.108 |
+| 7 | `CHORE_VERSION` | I+ | 4 | 8.108 |
+| 8 | (none) | empty handler, never queued | 0 | - |
+| 9 | `CHORE_REQUEST_PLAYER_INFO` | I+ | 0 | 8.108 |
+| 10 | `CHORE_PLAYER_NAME` | I+ | 254 | 8.108 |
+| 11 | `CHORE_START_GAME` | I+ | 92 | 8.108 |
+| 12 | `CHORE_SYNC_SUMMARY` | I- (sent unguaranteed) | 10 | 8.105 |
+| 13 | `CHORE_READY_TEAMS` | I+ | 44 | 8.108 |
+| 14 | `CHORE_CHAT` | I+ | 290 | 8.107 |
+| 15 | `CHORE_TRIM_SELECTION` | L | 4 | 8.110 |
+| 16 | `CHORE_SEND_SELECTION` | L | 202 | 8.110 |
+| 17 | `CHORE_MOVE_ORDER` | L | 8 | 8.110 |
+| 18 | `CHORE_EDITOR_ERASE` | L | 5 | 8.109 |
+| 19 | `CHORE_BRUSH_CLEAR` | L | 5 | 8.109 |
+| 20 | `CHORE_BRUSH_RAISE_LOWER` | L | 6 | 8.109 |
+| 21 | `CHORE_PAINT_LAND` | L | 10 | 8.109 |
+| 22 | `CHORE_BRUSH_SMOOTH` | L | 6 | 8.109 |
+| 23 | `CHORE_BRUSH_SET_HEIGHT` | L | 6 | 8.109 |
+| 24 | `CHORE_BRUSH_GROUND_KIND` | L | 6 | 8.109 |
+| 25 | `CHORE_BUILD_WALL_LINE` | L | 12 | 8.109 |
+| 26 | `CHORE_EDITOR_PLANT` | L | 6 | 8.109 |
+| 27 | `CHORE_BRUSH_FILL` | L | 6 | 8.109 |
+| 28 | `CHORE_PLACE_BUILDING` | L | 10 | 8.109 |
+| 29 | `CHORE_DEMOLISH` | L | 7 | 8.109 |
+| 30 | `CHORE_TOGGLE_LORD_FLAG` | L | 0 | 8.109 |
+| 31 | `CHORE_RECRUIT` | L | 1 | 8.109 |
+| 32 | (none) | empty handler, never queued | 0 | - |
+| 33 | `CHORE_SET_PRODUCT` | L | 7 | 8.109 |
+| 34 | `CHORE_SET_TAX` | L | 1 | 8.109 |
+| 35 | `CHORE_SET_RATIONS` | L | 1 | 8.109 |
+| 36 | `CHORE_GROUP_ORDER` | L | 15 | 8.110 |
+| 37 | `CHORE_SET_DRAWBRIDGE` | L | 7 | 8.109 |
+| 38 | `CHORE_TRADE` | L | 2 | 8.109 |
+| 39 | `CHORE_SAVE_GAME` | L | 42 | 8.111 |
+| 40 | `CHORE_LOAD_GAME` | I+ | 33 | 8.111 |
+| 41 | `CHORE_DEMOLISH_MOAT` | L | 5 | 8.109 |
+| 42 | `CHORE_PLACE_ENGINE` | L | 7 | 8.109 |
+| 43 | `CHORE_TOGGLE_WORK` | L | 2 | 8.109 |
+| 44 | `CHORE_SPAWN_ANIMALS` | L | 5 | 8.109 |
+| 45 | `CHORE_OPEN_CLOSE_GATE` | L | 7 | 8.109 |
+| 46 | `CHORE_RESYNC_ARRAYS` | I- | 0..40,392 | 8.106 |
+| 47 | `CHORE_LOBBY_MAP` | I+ | 84 | 8.108 |
+| 48 | `CHORE_MAP_CHECK` | I+ | 88 | 8.108 |
+| 49 | `CHORE_MAP_MISSING` | I+ | 8 | 8.108 |
+| 50 | `CHORE_SAVE_CHECK` | I+ | 92 | 8.108 |
+| 51 | `CHORE_SAVE_MISSING` | I+ | 8 | 8.108 |
+| 52 | `CHORE_LOBBY_OPTIONS` | I+ | 176 | 8.108 |
+| 53 | `CHORE_SLOT_REMAP` | I+ | 8 | 8.108 |
+| 54 | `CHORE_SPLINTER` | L, 30 ticks later than other commands | 8 | 8.106 |
+| 55 | `CHORE_RESYNC_GLOBALS` | I+ | 64 | 8.106 |
+| 56 | `CHORE_RESYNC_CHIMP` | I+ | 1,048 | 8.106 |
+| 57 | `CHORE_RESYNC_STRUCTURE` | I+ | 716 | 8.106 |
+| 58 | `CHORE_RESYNC_VEGETATION` | I+ | 160 | 8.106 |
+| 59 | `CHORE_RESYNC_TRIBE` | I+ | 524 | 8.106 |
+| 60 | `CHORE_RESYNC_LORD` | I+ | 5,980 | 8.106 |
+| 61 | `CHORE_RESYNC_GAME_BLOCK` | I+ | 19,352 | 8.106 |
+| 62 | `CHORE_RESYNC_MISSILE` | I+ | 200 | 8.106 |
+| 63 | `CHORE_RESYNC_LAYER_A` | I+ | 2,520 | 8.106 |
+| 64 | `CHORE_RESYNC_LAYER_B` | I+ | 2,520 | 8.106 |
+| 65 | `CHORE_RESYNC_LAYER_C` | I+ (never compressed) | 2,520 | 8.106 |
+| 66 | `CHORE_RESYNC_APPLIED` | I+ | 0 | 8.106 |
+| 67 | `CHORE_RESYNC_DONE` | I+ | 0 | 8.106 |
+| 68 | `CHORE_REPAIR_BUILDING` | L | 10 | 8.109 |
+| 69 | `CHORE_PLACE_OBJECT` | L | 9 | 8.109 |
+| 70 | `CHORE_GROUP_STANCE` | L | 3 | 8.110 |
+| 71 | `CHORE_GROUP_WAYPOINT` | L | 7 | 8.110 |
+| 72 | `CHORE_GROUP_ADD_PERSON` | L | 4 | 8.110 |
+| 73 | `CHORE_SELECT_GROUP` | L | 2 | 8.110 |
+| 74 | `CHORE_RELEASE_DOGS` | L | 6 | 8.109 |
+| 75 | `CHORE_UNDO_OBJECT` | L | 4 | 8.109 |
+| 76 | `CHORE_UNDO_LINE` | L | 1,213 | 8.109 |
+| 77 | `CHORE_PLAYER_QUIT` | L | 4 | 8.111 |
+| 78 | `CHORE_DESELECT_PERSON` | L | 2 | 8.110 |
+| 79 | `CHORE_REPAIR_TILE_LISTS` | L | 1 | 8.109 |
+| 80 | `CHORE_RESYNC_MOAT` | I+ | 1,604 | 8.106 |
+| 81 | `CHORE_RESYNC_LINK` | I+ | 520 | 8.106 |
+| 82 | `CHORE_RESYNC_ZONE` | I+ | 2,004 | 8.106 |
+| 83 | `CHORE_ALLIANCE` | L | 3 | 8.112 |
+| 84 | `CHORE_RESYNC_PIDI` | I+ | 6,404 | 8.106 |
+| 85 | `CHORE_KICK_PLAYER` | I- | 4 | 8.108 |
+| 86 | `CHORE_BUY_ENGINE_AMMO` | L | 2 | 8.109 |
+| 87 | `CHORE_RESYNC_PROGRESS` | I+ | 8 | 8.106 |
+| 88 | `CHORE_RESYNC_PROGRESS_ACK` | I+ | 0 | 8.106 |
+| 89 | `CHORE_END_GAME` | I+ | 4 | 8.111 |
+| 90 | `CHORE_RESYNC_SIZE` | I+ | 12 | 8.106 |
+| 91 | `CHORE_PROPOSE_END` | I+ | 0 | 8.111 |
+| 92 | `CHORE_ANSWER_END` | I+ | 4 | 8.111 |
+| 93 | `CHORE_SAVE_DONE` | I+ | 0 | 8.111 |
+| 94 | `CHORE_WAIT_END` | I+ | 0 | 8.111 |
+| 95 | `CHORE_PLAYER_DROPPED` | I- | 4 | 8.111 |
+| 96 | `CHORE_PLAYER_RENAME` | I+ | 250 | 8.108 |
+| 97 | `CHORE_CLEAR_LODGED_MISSILES` | L | 4 | 8.109 |
+| 98 | `CHORE_LAG_WARNING` | I+ | 2 | 8.104 |
+| 99 | `CHORE_LAG_NOTICE` | I+ | 2 | 8.104 |
+| 100 | `CHORE_RESYNC_REPORT` | I+ | 48 | 8.106 |
+| 101 | `CHORE_RESYNC_TABLES` | I+ | 12 | 8.106 |
+)";
+
+TEST(ChoreTypes, EveryTypeAsPrinted) {
+    const std::set<int32_t> read_differently = {32, 40, 46, 61};
+    int32_t rows = 0;
+    std::istringstream in(CHORE_TABLE);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("| ", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::istringstream cols(line.substr(1));
+        std::string cell;
+        while (std::getline(cols, cell, '|')) {
+            const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+            cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+        }
+        ASSERT_GE(cells.size(), 4u) << line;
+        const int32_t type = std::stoi(cells[0]);
+        ++rows;
+        if (read_differently.count(type) != 0) continue;
+        const ChoreTypeInfo& info = chore_type_table[type];
+        const std::string &name = cells[1], &mode = cells[2], &bytes = cells[3];
+        if (name.front() == '`') {
+            EXPECT_EQ("`" + std::string(info.name) + "`", name) << type;
+        }
+        ChoreFlow flow = CHORE_FLOW_NONE;
+        if (mode.rfind("L", 0) == 0) flow = CHORE_FLOW_LOCKSTEP;
+        else if (mode.rfind("I+", 0) == 0) flow = CHORE_FLOW_BOTH;
+        else if (mode.rfind("I-", 0) == 0) flow = CHORE_FLOW_REMOTE;
+        EXPECT_EQ(info.flow, flow) << type << " " << mode;
+        // "30 ticks later than other commands"
+        EXPECT_EQ(info.extra_ticks, mode.find("30 ticks later") != std::string::npos ? 30 : 0) << type;
+        EXPECT_EQ(info.flags & CHORE_UNGUARANTEED,
+                  mode.find("unguaranteed") != std::string::npos ? CHORE_UNGUARANTEED : 0)
+            << type;
+        EXPECT_EQ(info.flags & CHORE_NEVER_COMPRESSED,
+                  mode.find("never compressed") != std::string::npos ? CHORE_NEVER_COMPRESSED : 0)
+            << type;
+        if (bytes == "-") {
+            EXPECT_EQ(info.length, 0) << type;
+            continue;
+        }
+        std::string digits;
+        for (const char ch : bytes)
+            if (ch != ',') digits += ch;
+        EXPECT_EQ(info.length, std::stoi(digits)) << type;
+        EXPECT_EQ(info.max_length, std::stoi(digits)) << type;
+    }
+    EXPECT_EQ(rows, 102);
+}
 
 TEST(ChoreTypes, TableHasEveryTypeWithItsFlowAndSize) {
     int32_t lockstep = 0, immediate = 0, none = 0;

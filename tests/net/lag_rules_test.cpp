@@ -170,11 +170,11 @@ TEST_F(LagRules, APlayerWhoseHeartbeatsRepeatTheTickThatHoldsTheGameIsWarnedAndD
         int32_t tick3;
         int32_t warnings, dropped;
     } steps[] = {
-        {0, 495, 0, 0},       // the same tick again, now holding this machine: not heard
-        {10000, 496, 0, 0},   // exactly 10 s: no warning yet
-        {10001, 497, 1, 0},   // just past 10 s: the warning, naming lord 2
-        {60000, 498, 1, 0},   // exactly 60 s: still in the game
-        {60001, 499, 1, 1},   // dropped as timed out
+        {0, 495, 0, 0},      // the same tick again, now holding this machine: not heard
+        {10000, 496, 0, 0},  // exactly 10 s: no warning yet
+        {10001, 497, 1, 0},  // just past 10 s: the warning, naming lord 2
+        {60000, 498, 1, 0},  // exactly 60 s: still in the game
+        {60001, 499, 1, 1},  // dropped as timed out
     };
     tick_counter = 499;
     heartbeat_at(s, link, 2, 481, base);  // told just before it holds this machine back
@@ -414,6 +414,46 @@ TEST_F(LagRules, APlayerWhoLeavesTheLobbyFreesHisSlotWhole) {
     EXPECT_EQ(s.player_dropped[2], 0);
     EXPECT_EQ(s.player_version[2], GAME_VERSION) << "the new player's packets are taken";
     EXPECT_EQ(s.ready[2], 0);
+}
+
+// The latency rules of the heartbeats, with the numbers printed: the target
+// from the largest average half round trip (1 or less: 20; 2: 25; else + 27,
+// at most 50); a reported lag lifts the latency at once, by at most 5 ticks
+// a heartbeat, to the lag + 10; this machine's own lag follows the distance
+// to a peer's tick by at most 5 a heartbeat, up to 45.
+TEST(LatencyRules, TheTargetAndTheStepsAsPrinted) {
+    auto session = std::make_unique<NetSession>();
+    NetSession& s = *session;
+    s.networked = 1;
+    s.local_slot = 1;
+    for (int32_t k = 1; k <= 3; ++k) s.slot_dpid[k] = k;
+    const int32_t targets[][2] = {{0, 20}, {1, 20}, {2, 25}, {3, 30}, {10, 37}, {23, 50}, {24, 50}, {30, 50}};
+    for (const auto& t : targets) {
+        s.ping[2].average_ticks = t[0];
+        s.ping[3].average_ticks = t[0] / 2;
+        EXPECT_EQ(s.latency_target(), t[1]) << "half round trip " << t[0];
+    }
+    s.ping[2].average_ticks = s.ping[3].average_ticks = 0;
+
+    // A peer reporting lag 40 (with his tick that of this machine).
+    const int32_t held_tick = tick_counter;
+    tick_counter = 1000;
+    s.chore_latency = 20;
+    s.own_lag = 0;
+    for (const int32_t expected : {25, 30, 35, 40, 45, 50, 50}) {
+        s.on_heartbeat(2, s.session_tick(), 40);
+        EXPECT_EQ(s.chore_latency, expected);
+        EXPECT_EQ(s.own_lag, 0);
+    }
+    // A peer 100 ticks behind: the own lag grows by 5 a heartbeat up to 45,
+    // and the latency follows it to 55.
+    s.chore_latency = 20;
+    for (const int32_t expected : {5, 10, 15, 20, 25, 30, 35, 40, 45, 45}) {
+        s.on_heartbeat(3, s.session_tick() - 100, 0);
+        EXPECT_EQ(s.own_lag, expected);
+    }
+    EXPECT_EQ(s.chore_latency, 55);
+    tick_counter = held_tick;
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include "military/tribes.h"
 #include "platform/sound/sound_director.h"
 
-#include <functional>
+#include "support/printed_lists.h"
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -85,6 +88,49 @@ TEST_F(Combat, DamageFollowsTheMatrixExceptionsAndTheFearFactor) {
     apply_melee_hit(a, v);
     EXPECT_EQ(at(v).hps, 10000 - 93 - 56);
     g_lords_state.lords[1].fear_factor = 0;
+}
+
+// The whole melee matrix as its table prints it: each attacker row's value,
+// its exceptions by victim, and 0 against the siege tent and the burning
+// animals in every row.
+TEST_F(Combat, TheMeleeMatrixAsPrinted) {
+    struct Row {
+        const char* attackers;
+        int32_t value;
+        const char* exceptions;  // "victim: value, ..."
+    };
+    const Row rows[] = {
+        {"0-2, 4, 9-18, 20, 21, 29-36, 38-44, 46, 48-51, 53, 54, 56-66", 2, ""},
+        {"3, 7, 8, 19", 20, "54: 2"},                          // woodcutter, masons, blacksmith
+        {"5", 25, "54: 2"},                                    // tunneller
+        {"6", 10, "45: 20, 67: 20, 54: 1"},                    // hunter
+        {"22, 23", 10, "40: 2, 54: 1"},                        // archer, crossbowman
+        {"24", 20, "29: 100, 40: 6, 54: 2"},                   // spearman
+        {"25", 20, "29: 100, 40: 12, 54: 2"},                  // pikeman
+        {"26", 75, "0: 20, 40: 20, 27: 25, 28: 25, 54: 7"},    // maceman
+        {"27", 100, "0: 20, 27: 50, 28: 50, 40: 40, 54: 10"},  // swordsman
+        {"28", 80, "0: 20, 27: 50, 28: 50, 40: 30, 54: 8"},    // knight
+        {"37, 45, 67", 50, "54: 5"},                           // monk, wolf, cage dog
+        {"47, 55", 100, "54: 10"},                             // bear, lord
+        {"52", 10, "46: 50, 54: 1"},                           // dog
+        {"68, 69", 0, ""},                                     // burning animals
+    };
+    int32_t rows_seen = 0;
+    for (const Row& r : rows) {
+        std::map<int32_t, int32_t> exception;
+        const std::vector<int32_t> e = test::listed(r.exceptions);
+        for (size_t i = 0; i + 1 < e.size(); i += 2) exception[e[i]] = e[i + 1];
+        for (const int32_t attacker : test::listed(r.attackers)) {
+            ++rows_seen;
+            for (int32_t victim = 0; victim < 70; ++victim) {
+                const auto it = exception.find(victim);
+                int32_t expected = it != exception.end() ? it->second : r.value;
+                if (victim == 50 || victim == 68 || victim == 69) expected = 0;
+                EXPECT_EQ(melee_damage(attacker, victim), expected) << attacker << " against " << victim;
+            }
+        }
+    }
+    EXPECT_EQ(rows_seen, 70) << "every attacker type has its row";
 }
 
 TEST_F(Combat, APeasantAgainstAKnightDiesInThirtyTwoTicks) {
@@ -286,6 +332,57 @@ TEST_F(Combat, MangonelShotsAndBallistaBoltsHitEachVictimByItsOwnWeight) {
                 EXPECT_EQ(c.dying, 0) << k.victim << " kind " << kind;
             }
         }
+    }
+}
+
+// How far above a person a missile may pass and still strike it, by the
+// victim's type: the window the hit test prints, each bound asked.
+TEST_F(Combat, EachVictimsHeightWindowAsPrinted) {
+    struct Case {
+        int32_t victim, variant, window;
+    };
+    const Case cases[] = {
+        {PERSON_CATAPULT, 0, 50},        {PERSON_TREBUCHET, 0, 80},   {PERSON_TREBUCHET, 1, 40},
+        {PERSON_MANGONEL, 0, 70},        {PERSON_SIEGE_TOWER, 0, 80}, {PERSON_BATTERING_RAM, 0, 40},
+        {PERSON_PORTABLE_SHIELD, 0, 90}, {PERSON_BALLISTA, 0, 42},    {PERSON_SPEARMAN, 0, 42},
+        {PERSON_PEASANT, 1, 42},
+    };
+    const int32_t ground = 8;
+    for (const Case& c : cases) {
+        for (const int32_t above : {c.window, c.window + 1}) {
+            g_chimp_manager.clear_all_chimps();
+            const int32_t v = spawn_at(c.victim, 150, 150, 2);
+            ticks(1);
+            at(v).hps = at(v).max_hps = 50000;
+            const int32_t hit =
+                apply_missile_hit(v, missile_over(MISSILE_KIND_ARROW, 1, 0, v, ground + above), c.variant);
+            EXPECT_EQ(hit, above == c.window ? 1 : 0) << c.victim << " variant " << c.variant << " at " << above;
+        }
+    }
+}
+
+// Far from every enemy a person does not look for one to fight: the gate is
+// 150 fine units from the nearest enemy, 270 while it runs.
+TEST_F(Combat, TheMeleeScanWaitsForAnEnemyWithinItsGate) {
+    struct Case {
+        int32_t enemy_distance, speed_bonus;
+        bool looks;
+    };
+    for (const Case c : {Case{150, 0, true}, Case{151, 0, false}, Case{270, 1, true}, Case{271, 1, false}}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t knight = spawn_at(PERSON_KNIGHT, 150, 150, 1);
+        const int32_t spear = spawn_at(PERSON_SPEARMAN, 151, 150, 2);
+        activate();
+        ticks(1);
+        for (const int32_t s : {knight, spear}) {
+            at(s).melee_target = 0;
+            at(s).melee_target_serial = 0;
+            at(s).ai_status = 0;
+        }
+        at(knight).enemyD = static_cast<int16_t>(c.enemy_distance);
+        at(knight).speed_bonus = static_cast<int16_t>(c.speed_bonus);
+        scan_for_enemy(knight);
+        EXPECT_EQ(at(knight).melee_target, c.looks ? spear : 0) << c.enemy_distance << " " << c.speed_bonus;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/pitch_ditches.h"
+#include "support/printed_lists.h"
 
 #include <cmath>
 #include <functional>
@@ -111,6 +112,88 @@ TEST_F(Missiles, SpawnsTakeTheirKindAndOneRandomValue) {
     EXPECT_EQ(t.slots[fire_arrow].sprite_set, 145);
     EXPECT_EQ(t.slots[fire_arrow].trail, 1);
     EXPECT_EQ(t.slots[fire_arrow].lifetime, 1);
+}
+
+// Every missile kind's row as the kind table prints it, copied into a record:
+// sprite set, base frame, frame delay, flight class, the speed (flight
+// classes 0, 6 and 9) or the angle (the others), time step, range and trail;
+// and the map objects' anchor moves.
+TEST_F(Missiles, EveryKindTakesItsPrintedRow) {
+    struct Row {
+        const char* kinds;
+        const char* base_frames;
+        int32_t sprite_set, frame_delay, flight_class, speed_or_angle;
+        float time_step;
+        int32_t range, trail;
+    };
+    const Row rows[] = {
+        {"0", "1", 34, 1, 0, 100, 0.2f, 0, 0},                // none
+        {"1", "1", 34, 1, 0, 125, 0.18f, 300, 3},             // arrow
+        {"2", "169", 34, 1, 2, 10, 0.08f, 350, 3},            // catapult stone
+        {"3", "177", 34, 1, 1, 30, 0.14f, 480, 3},            // trebuchet stone
+        {"4", "161", 34, 1, 1, 15, 0.1f, 480, 3},             // mangonel shot
+        {"5", "0", 34, 1, 0, 100, 0.2f, 0, 0},                // trail puff
+        {"6", "1", 34, 1, 0, 100, 0.2f, 0, 0},                // afterimage
+        {"7", "1", 34, 1, 0, 125, 0.2f, 300, 3},              // crossbow bolt
+        {"8", "1", 116, 1, 3, 100, 0.2f, 0, 3},               // boiling oil
+        {"9", "1", 118, 6, 0, 100, 0.2f, 0, 0},               // fire
+        {"10-13", "1, 33, 65, 97", 76, 3, 7, 0, 0.0f, 0, 0},  // flags (four designs)
+        {"14", "1", 138, 5, 7, 0, 0.0f, 0, 0},                // brazier
+        {"15", "1", 187, 1, 7, 0, 0.0f, 0, 0},                // heads on stakes
+        {"16-19", "1", 76, 0, 0, 0, 0.0f, 0, 0},              // none
+        {"20", "1", 122, 1, 0, 170, 0.18f, 500, 3},           // ballista bolt
+        {"21", "1", 125, 1, 4, 0, 0.0f, 0, 0},                // steam
+        {"22", "1", 134, 4, 5, 0, 0.0f, 0, 0},                // fly swarm
+        {"23", "1", 135, 4, 1, 30, 0.14f, 350, 3},            // flung cow
+        {"24", "1", 34, 1, 6, 81, 0.14f, 250, 3},             // short arrow
+        {"25", "1", 34, 1, 6, 81, 0.16f, 250, 3},             // short bolt
+        {"26", "1", 141, 1, 0, 0, 0.0f, 0, 0},                // smoke
+        {"27", "1", 158, 1, 8, 0, 0.18f, 0, 0},               // stone chips
+        {"28", "1", 168, 2, 9, 20, 0.2f, 0, 0},               // crow
+        {"29", "1", 167, 4, 9, 10, 0.2f, 0, 0},               // gull
+        {"30", "1", 169, 3, 10, 0, 0.0f, 0, 0},               // dust cloud
+        {"31", "1", 170, 4, 7, 0, 0.0f, 0, 0},                // splash
+        {"32", "25", 158, 1, 8, 0, 0.18f, 0, 0},              // burning debris
+    };
+    MissileTable& t = g_missile_table;
+    const int32_t slot =
+        t.spawn_missile(0, 1, 0, fine(150), fine(150), 30, fine(170), fine(150), 8, MISSILE_KIND_ARROW, 0);
+    ASSERT_GT(slot, 0);
+    int32_t kinds_seen = 0;
+    for (const Row& r : rows) {
+        const std::vector<int32_t> kinds = test::listed(r.kinds), bases = test::listed(r.base_frames);
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const int32_t kind = kinds[i];
+            ++kinds_seen;
+            Missile& m = t.slots[slot];
+            m.speed = m.angle = -1;
+            t.set_missile_kind(slot, kind);
+            EXPECT_EQ(m.kind, kind);
+            EXPECT_EQ(m.sprite_set, r.sprite_set) << kind;
+            EXPECT_EQ(m.base_frame, bases.size() == 1 ? bases[0] : bases[i]) << kind;
+            EXPECT_EQ(m.frame_delay, r.frame_delay) << kind;
+            EXPECT_EQ(flight_class_of(kind), r.flight_class) << kind;
+            const bool speed = r.flight_class == 0 || r.flight_class == 6 || r.flight_class == 9;
+            EXPECT_EQ(speed ? m.speed : m.angle, r.speed_or_angle) << kind;
+            EXPECT_EQ(speed ? m.angle : m.speed, -1) << kind;
+            EXPECT_FLOAT_EQ(m.time_step, r.time_step) << kind;
+            EXPECT_EQ(m.range, r.range) << kind;
+            EXPECT_EQ(m.trail, r.trail) << kind;
+            // The map objects stand a little off their set's anchor.
+            const Gm1Header& h = g_sprite_store.collections[r.sprite_set];
+            const int32_t dx = kind == 11                               ? -1
+                               : kind == 12 || kind == 13               ? 8
+                               : kind == 10 || kind == 14 || kind == 15 ? -1
+                                                                        : 0;
+            const int32_t dy = kind == 11                                             ? -2
+                               : kind == 12                                           ? -8
+                               : kind == 13 || kind == 10 || kind == 14 || kind == 15 ? -7
+                                                                                      : 0;
+            EXPECT_EQ(m.anchor_x, static_cast<int16_t>(h.anchor_x + dx)) << kind;
+            EXPECT_EQ(m.anchor_y, static_cast<int16_t>(h.anchor_y + dy)) << kind;
+        }
+    }
+    EXPECT_EQ(kinds_seen, 33);
 }
 
 // A fading missile goes from opaque (0) to fully faded (31) one step a tick,
@@ -239,8 +322,8 @@ TEST_F(Missiles, ALoadRelinksTheShooterAndTargetAFileLeftWithoutSerials) {
 TEST_F(Missiles, OlderFilesGiveTheFlagsTheirOwnersColour) {
     MissileTable& t = g_missile_table;
     test::flag(150, 150, TILE_WALL);
-    const int32_t flag = t.spawn_missile(0, 3, 0, fine(150), fine(150), 8, fine(150), fine(150), 8,
-                                         MISSILE_KIND_FLAG_1, 0);
+    const int32_t flag =
+        t.spawn_missile(0, 3, 0, fine(150), fine(150), 8, fine(150), fine(150), 8, MISSILE_KIND_FLAG_1, 0);
     ASSERT_GT(flag, 0);
     struct Case {
         int32_t version;
@@ -527,8 +610,8 @@ TEST_F(Missiles, FallingOilTurnsByItsStepsAndFiresFadeByStrength) {
     const int32_t oil =
         t.spawn_missile(0, 1, 0, fine(150), fine(150), 40, fine(151), fine(150), 8, MISSILE_KIND_BOILING_OIL, 0);
     ASSERT_GT(oil, 0);
-    const int32_t oil_frames[][2] = {{0, 8},   {13, 8},  {14, 9},  {15, 9},  {16, 10}, {20, 12},
-                                     {26, 15}, {27, 15}, {28, 16}, {40, 16}};
+    const int32_t oil_frames[][2] = {{0, 8},   {13, 8},  {14, 9},  {15, 9},  {16, 10},
+                                     {20, 12}, {26, 15}, {27, 15}, {28, 16}, {40, 16}};
     for (const auto& [steps, frame] : oil_frames) {
         for (const int16_t random : {1, 4}) {
             Missile& m = t.slots[oil];

@@ -5,6 +5,10 @@
 #include "missions/scenario_runtime.h"
 
 #include "people_fixture.h"
+#include "../../tools/datakit/text_table_image.h"
+
+#include <string>
+#include <vector>
 
 namespace vk::test {
 
@@ -69,7 +73,7 @@ TEST_F(PersonTexts, ActivityLinesFollowTheTypeAndState) {
         {PERSON_MOTHER, 3, 83, 0},
         {PERSON_MOTHER, 7, 87, 0},
         {PERSON_FLETCHER, 7, 10, GOOD_BOWS},
-        {PERSON_BREWER, 8, 1, GOOD_ALE},
+        {PERSON_BREWER, 8, 10, GOOD_ALE},
         {PERSON_SWORDSMAN, 0, 0, 0},
         {PERSON_WOLF, 0, 0, 0},
     };
@@ -81,6 +85,319 @@ TEST_F(PersonTexts, ActivityLinesFollowTheTypeAndState) {
         int32_t good = -1;
         EXPECT_EQ(chimp_activity_line(p, good), k.line) << "type " << k.type << " state " << k.state;
         EXPECT_EQ(good, k.good) << "type " << k.type << " state " << k.state;
+    }
+}
+
+// The rows the person texts print: the peasant's, the woodcutter's, the
+// fletcher's two, the ghost's, the chicken's and the mother's lines, the
+// good each worker type shows, item 1 in most types' state 0, and no line
+// for the types without one.
+TEST_F(PersonTexts, ThePrintedActivityRowsAndGoods) {
+    struct Case {
+        int32_t type;
+        int16_t state;
+        int16_t sub;  // `Chimp.anim_sub_state`
+        int32_t line;
+        int32_t good;
+    };
+    std::vector<Case> cases = {
+        // Peasant: state 5 38; state 8 by sub-state 106-111 30-33, 114-117
+        // 34-37, else 29; every other state 29.
+        {1, 5, 0, 38, 0},
+        {1, 8, 106, 30, 0},
+        {1, 8, 107, 31, 0},
+        {1, 8, 110, 32, 0},
+        {1, 8, 111, 33, 0},
+        {1, 8, 114, 34, 0},
+        {1, 8, 115, 35, 0},
+        {1, 8, 116, 36, 0},
+        {1, 8, 117, 37, 0},
+        {1, 8, 102, 29, 0},
+        {1, 8, 120, 29, 0},
+        {1, 0, 0, 29, 0},
+        {1, 4, 0, 29, 0},
+        {1, 7, 0, 29, 0},
+        // Woodcutter, good 2: 0 1, 1 107, 2 108, 3 109, 4 110, 5 and 6 7,
+        // 7 2, 8 10, 9 5, 10 4; others none.
+        {3, 0, 0, 1, 2},
+        {3, 1, 0, 107, 2},
+        {3, 2, 0, 108, 2},
+        {3, 3, 0, 109, 2},
+        {3, 4, 0, 110, 2},
+        {3, 5, 0, 7, 2},
+        {3, 6, 0, 7, 2},
+        {3, 7, 0, 2, 2},
+        {3, 8, 0, 10, 2},
+        {3, 9, 0, 5, 2},
+        {3, 10, 0, 4, 2},
+        {3, 11, 0, 0, 0},
+        {3, 108, 0, 0, 0},
+        // Fletcher: state 7 item 10 with good 17; state 8 (no wood stored) 1.
+        {4, 7, 0, 10, 17},
+        {4, 8, 0, 1, 2},
+        // Chicken: state 2 76, else 75.
+        {62, 2, 0, 76, 0},
+        {62, 1, 0, 75, 0},
+        {62, 0, 0, 75, 0},
+        // Mother: 10-13 86; 6 or 9 85; 4 or 5 84; 3 83; 0 or 1 1; else 87.
+        {63, 10, 0, 86, 0},
+        {63, 11, 0, 86, 0},
+        {63, 12, 0, 86, 0},
+        {63, 13, 0, 86, 0},
+        {63, 6, 0, 85, 0},
+        {63, 9, 0, 85, 0},
+        {63, 4, 0, 84, 0},
+        {63, 5, 0, 84, 0},
+        {63, 3, 0, 83, 0},
+        {63, 0, 0, 1, 0},
+        {63, 1, 0, 1, 0},
+        {63, 2, 0, 87, 0},
+        {63, 8, 0, 87, 0},
+        {63, 120, 0, 87, 0},
+    };
+    // The goods: the raw material fetched or carried, the product delivered.
+    struct Goods {
+        int32_t type;
+        int16_t state;
+        int32_t good;
+    };
+    const Goods goods[] = {
+        {3, 2, 2},   {4, 1, 2},   {4, 2, 2},   {6, 5, 12},  {6, 1, 12}, {8, 1, 4},   {9, 2, 4},   {10, 3, 8},
+        {10, 1, 8},  {11, 10, 9}, {11, 4, 9},  {12, 8, 3},  {12, 6, 3}, {13, 7, 13}, {13, 3, 13}, {14, 5, 11},
+        {14, 3, 11}, {15, 4, 9},  {15, 8, 16}, {15, 3, 0},  {15, 1, 0}, {16, 6, 10}, {16, 1, 10}, {16, 7, 16},
+        {16, 8, 16}, {17, 2, 3},  {17, 3, 3},  {17, 8, 14}, {17, 1, 0}, {17, 5, 0},  {18, 2, 2},  {18, 3, 2},
+        {18, 1, 0},  {19, 2, 6},  {19, 3, 6},  {19, 5, 0},  {20, 2, 6}, {20, 3, 6},  {20, 8, 24}, {20, 5, 0},
+        {21, 8, 23}, {21, 2, 0},  {36, 2, 14}, {36, 1, 14},
+    };
+    for (const Goods& g : goods) {
+        int32_t line = -1;
+        for (const Case& k : cases)
+            if (k.type == g.type && k.state == g.state) line = k.line;
+        if (line < 0) cases.push_back({g.type, g.state, 0, -1, g.good});
+    }
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = spawn(k.type, 150, 150);
+        ASSERT_GT(p, 0);
+        at(p).ai_status = k.state;
+        at(p).anim_sub_state = k.sub;
+        int32_t good = -1;
+        const int32_t line = chimp_activity_line(p, good);
+        if (k.line >= 0) {
+            EXPECT_EQ(line, k.line) << "type " << k.type << " state " << k.state << " sub " << k.sub;
+        }
+        EXPECT_EQ(good, k.good) << "type " << k.type << " state " << k.state;
+    }
+    // The poleturner's and blacksmith's delivery shows their workshop's
+    // current product.
+    for (const int32_t type : {18, 19}) {
+        g_chimp_manager.clear_all_chimps();
+        g_structure_table.clear_structure_slots();
+        Structure& shop = g_structure_table.slots[4];
+        shop.state = STRUCTURE_LIVE;
+        shop.serial = 777;
+        shop.product = static_cast<int16_t>(type == 18 ? 20 : 21);
+        const int32_t p = spawn(type, 150, 150);
+        at(p).building = 4;
+        at(p).building_serial = 777;
+        at(p).ai_status = 8;
+        int32_t good = -1;
+        EXPECT_EQ(chimp_activity_line(p, good), 10) << "type " << type;
+        EXPECT_EQ(good, shop.product) << "type " << type;
+    }
+    // The idle fletcher with wood in a goods yard of his lord: 4.
+    g_chimp_manager.clear_all_chimps();
+    Structure& yard = g_structure_table.slots[6];
+    yard.state = STRUCTURE_LIVE;
+    yard.type = BUILDING_GOODS_YARD;
+    yard.owner = 1;
+    yard.stock[GOOD_WOOD] = 3;
+    const int32_t fletcher = spawn(PERSON_FLETCHER, 150, 150);
+    at(fletcher).ai_status = 8;
+    int32_t wood = -1;
+    EXPECT_EQ(chimp_activity_line(fletcher, wood), 4);
+    EXPECT_EQ(wood, GOOD_WOOD);
+    g_structure_table.clear_structure_slots();
+    // The ghost: 153 + the page's open count mod 4.
+    for (const int32_t opened : {0, 1, 2, 3, 4, 7}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = spawn(PERSON_GHOST, 150, 150);
+        g_game_facts.panel_open_count = opened;
+        int32_t good = -1;
+        EXPECT_EQ(chimp_activity_line(p, good), 153 + opened % 4) << "opened " << opened;
+    }
+    g_game_facts.panel_open_count = 0;
+    // Types 1-21, 31-36, 42, 43, 51-54, 56, 57 and 62-66 have lines, most
+    // with item 1 in state 0; the others none.
+    for (int32_t type = 1; type < 70; ++type) {
+        const bool lined = type <= 21 || (type >= 31 && type <= 36) || type == 42 || type == 43 ||
+                           (type >= 51 && type <= 54) || type == 56 || type == 57 || (type >= 62 && type <= 66);
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = spawn(type, 150, 150);
+        if (p <= 0) continue;
+        at(p).ai_status = 0;
+        int32_t good = -1;
+        const int32_t line = chimp_activity_line(p, good);
+        if (!lined) {
+            EXPECT_EQ(line, 0) << "type " << type;
+            continue;
+        }
+        EXPECT_GT(line, 0) << "type " << type;
+        const bool own_first = type == 1 || type == 2 || type == 9 || type == 42 || type == 43 || type == 51 ||
+                               type == 52 || type == 54 || type == 62 || type == 65 || type == 66;
+        if (!own_first) {
+            EXPECT_EQ(line, 1) << "type " << type << " in its state 0";
+        }
+    }
+}
+
+// Every state a person with lines can be in has a line of its own kind
+// that the kit words: a worker away from his idle says what he is doing
+// (never the plain line 1), and a line that names a good ("Fetching",
+// "Carrying", "Taking ... to the store") comes with one.
+TEST_F(PersonTexts, EveryStateOfEveryPersonWithLinesSaysWhatItIsDoing) {
+    struct TypeStates {
+        int32_t type;
+        int16_t idle;  // the worker's idle state, -1 none (or not a worker)
+        std::vector<int16_t> states;
+    };
+    const std::vector<int16_t> up_to_8 = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const TypeStates all[] = {
+        {2, -1, {0, 120}},
+        {3, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {4, 8, up_to_8},
+        {5, -1, {0, 3, 4, 5, 6, 7, 8, 9, 101, 105, 107, 108, 109, 122, 124, 125}},
+        {6, 7, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 109}},
+        {7, -1, {0, 1, 2}},
+        {8, 7, {0, 1, 2, 3, 4, 7, 101}},
+        {9, -1, {0, 1, 2, 3, 4, 108}},
+        {10, 5, {0, 1, 2, 3, 4, 5, 109}},
+        {11, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {12, 1, up_to_8},
+        {13, 1, up_to_8},
+        {14, 1, {0, 1, 2, 3, 4, 5}},
+        {15, 1, up_to_8},
+        {16, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 109}},
+        {17, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 109}},
+        {18, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 109}},
+        {19, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {20, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 109}},
+        {21, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 109}},
+        {31, -1, {0, 1, 2}},
+        {32, -1, {0, 1, 2, 3, 4, 5}},
+        {33, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 109}},
+        {34, -1, {0, 1, 2, 3, 4, 5, 6, 109}},
+        {35, -1, {0, 1, 2, 3}},
+        {36, -1, {0, 1, 2, 3, 4, 5}},
+        {42, -1, {0, 1, 2, 3, 109}},
+        {43, -1, {0, 1, 2, 3}},
+        {51, -1, {0, 3, 4, 5, 109}},
+        {52, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 120}},
+        {53, -1, {0, 1, 2, 3, 4, 109}},
+        {54, -1, {0, 1, 2}},
+        {56, -1, {0, 1, 2, 3, 5, 6, 7, 8, 101, 109}},
+        {57, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 101, 109}},
+        {62, -1, {0, 1, 2, 101, 120, 109}},
+        {63, -1, {0, 1, 2, 4, 5, 6, 7, 8, 101, 120, 109}},
+        {64, -1, {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 101, 120, 109}},
+        {65, -1, {0, 2, 3, 4, 5, 6, 101, 120, 109}},
+        {66, -1, {0, 2, 3, 4, 101, 120, 109}},
+    };
+    for (const TypeStates& t : all) {
+        for (const int16_t state : t.states) {
+            g_chimp_manager.clear_all_chimps();
+            const int32_t p = spawn(t.type, 150, 150);
+            ASSERT_GT(p, 0) << "type " << t.type;
+            at(p).ai_status = state;
+            int32_t good = -1;
+            const int32_t line = chimp_activity_line(p, good);
+            const std::string what = "type " + std::to_string(t.type) + " state " + std::to_string(state);
+            ASSERT_GT(line, 0) << what;
+            const std::string words = datakit::text_of_item(86, line);
+            EXPECT_NE(words, datakit::TEXT_TABLE_BLANK) << what << ": item " << line << " has no words";
+            const bool worker = t.type >= 3 && t.type <= 21;
+            if (worker && state != 0 && state != t.idle) {
+                EXPECT_NE(line, 1) << what << ": a worker at his job says what he is doing";
+            }
+            // (The poleturner's and blacksmith's product is their workshop's,
+            // and these have none.)
+            const bool product_of_workshop = (t.type == 18 || t.type == 19) && state == 8;
+            if ((line == 6 || line == 9 || line == 10) && !product_of_workshop) {
+                EXPECT_GT(good, 0) << what << ": the line names a good";
+            }
+        }
+    }
+}
+
+// Where a worker's good changes with his state, the line shows it: the
+// raw material fetched or carried ("Fetching", "Carrying" with the good),
+// the product delivered ("Taking ... to the store").
+TEST_F(PersonTexts, TheStatesWithAGoodOfTheirOwnShowIt) {
+    struct Case {
+        int32_t type;
+        int16_t state;
+        bool product;
+    };
+    const Case cases[] = {
+        {4, 7, true},   {15, 4, false}, {15, 8, true},  {16, 7, false}, {16, 8, false}, {17, 2, false},
+        {17, 3, false}, {17, 8, true},  {18, 2, false}, {18, 3, false}, {19, 2, false}, {19, 3, false},
+        {20, 2, false}, {20, 3, false}, {20, 8, true},  {21, 8, true},
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = spawn(k.type, 150, 150);
+        at(p).ai_status = k.state;
+        int32_t good = -1;
+        const int32_t line = chimp_activity_line(p, good);
+        EXPECT_GT(good, 0) << "type " << k.type << " state " << k.state;
+        if (k.product) {
+            EXPECT_EQ(line, 10) << "type " << k.type << " state " << k.state;
+        } else {
+            EXPECT_TRUE(line == 6 || line == 9) << "type " << k.type << " state " << k.state << ": " << line;
+        }
+    }
+}
+
+// A hunter turning to and shooting at his deer shows the hunting lines (112
+// turning, 113 shooting); at a person who is no animal, or with no deer of
+// his own, the fighting line 115. He keeps his deer as his order's target
+// (a person, with its serial).
+TEST_F(PersonTexts, AHunterAimingAtHisDeerIsHunting) {
+    const int32_t hunter = spawn(PERSON_HUNTER, 150, 150);
+    const int32_t deer = spawn(PERSON_DEER, 156, 150, 0);
+    const int32_t enemy = spawn(PERSON_SPEARMAN, 152, 152, 2);
+    ASSERT_GT(hunter, 0);
+    ASSERT_GT(deer, 0);
+    ASSERT_GT(enemy, 0);
+    Chimp& h = at(hunter);
+    auto aim_at = [&](int32_t target, int16_t kind) {
+        h.order_target = static_cast<int16_t>(target);
+        h.order_serial = at(target).serial;
+        h.plant_serial = at(target).serial;
+        h.target_type = kind;
+        h.shot_target = static_cast<int16_t>(target);
+    };
+    int32_t good = -1;
+    for (const int16_t state : {9, 10}) {
+        h.ai_status = state;
+        aim_at(deer, 4);
+        EXPECT_EQ(chimp_activity_line(hunter, good), state == 9 ? 112 : 113) << "state " << state;
+        EXPECT_EQ(good, GOOD_MEAT);
+        // His deer already falling: still his hunt.
+        at(deer).dying = 1;
+        EXPECT_EQ(chimp_activity_line(hunter, good), state == 9 ? 112 : 113) << "state " << state << ", deer hit";
+        at(deer).dying = 0;
+        // Shooting at an enemy near his hut: no deer is his target.
+        aim_at(enemy, 0);
+        EXPECT_EQ(chimp_activity_line(hunter, good), 115) << "state " << state << ", at an enemy";
+        // A deer kept from an earlier hunt while he shoots at an enemy.
+        aim_at(deer, 0);
+        h.shot_target = static_cast<int16_t>(enemy);
+        EXPECT_EQ(chimp_activity_line(hunter, good), 115) << "state " << state << ", old deer, at an enemy";
+        // His deer gone and its slot taken by another person.
+        aim_at(deer, 4);
+        h.order_serial = at(deer).serial + 1;
+        EXPECT_EQ(chimp_activity_line(hunter, good), 115) << "state " << state << ", deer gone";
     }
 }
 
@@ -119,10 +436,10 @@ TEST_F(PersonTexts, TheWorkRateWorryByBand) {
     struct Band {
         int32_t rate, line, score;
     };
-    const Band bands[] = {{0, 18, 25},    {59, 18, 25},   {60, 14, 20},   {69, 14, 20},   {70, 10, 15},
-                          {79, 10, 15},   {80, 6, 10},    {89, 6, 10},    {90, 2, 5},     {99, 2, 5},
-                          {101, 27, 5},   {109, 27, 5},   {110, 31, 10},  {119, 31, 10},  {120, 35, 15},
-                          {129, 35, 15},  {130, 39, 20},  {139, 39, 20},  {140, 43, 25},  {300, 43, 25}};
+    const Band bands[] = {{0, 18, 25},   {59, 18, 25},  {60, 14, 20},  {69, 14, 20},  {70, 10, 15},
+                          {79, 10, 15},  {80, 6, 10},   {89, 6, 10},   {90, 2, 5},    {99, 2, 5},
+                          {101, 27, 5},  {109, 27, 5},  {110, 31, 10}, {119, 31, 10}, {120, 35, 15},
+                          {129, 35, 15}, {130, 39, 20}, {139, 39, 20}, {140, 43, 25}, {300, 43, 25}};
     for (const Band& b : bands) {
         l.work_rate = b.rate;
         st.last_shown = p;
@@ -154,8 +471,8 @@ TEST_F(PersonTexts, TheLatestScenarioEventIsThoughtOf) {
         int32_t kind, line;
     };
     const Case cases[] = {
-        {5, 116 + 3}, {11, 103}, {12, 121}, {13, 122}, {14, 124}, {15, 120}, {16, 108 + 1},
-        {17, 106 + 1}, {18, 105}, {19, 123}, {21, 110 + 3}, {22, 114 + 1},
+        {5, 116 + 3},  {11, 103},     {12, 121}, {13, 122}, {14, 124},     {15, 120},
+        {16, 108 + 1}, {17, 106 + 1}, {18, 105}, {19, 123}, {21, 110 + 3}, {22, 114 + 1},
     };
     for (const Case& k : cases) {
         for (int32_t& age : recent_action_age) age = 0;
@@ -196,7 +513,7 @@ TEST_F(PersonTexts, AnEventIsThoughtOfThreeTimesInARowThenForgotten) {
     EXPECT_EQ(chimp_thought(p), 1) << "forgotten after three";
     recent_action_age[12] = 400;  // the same event aging on
     EXPECT_EQ(chimp_thought(p), 1);
-    recent_action_age[12] = 40;  // it happened again: still the kind of the
+    recent_action_age[12] = 40;        // it happened again: still the kind of the
     EXPECT_EQ(chimp_thought(p), 121);  // last mentions, thought of once more
     EXPECT_EQ(chimp_thought(p), 1);
     // Another kind in between starts the count afresh.

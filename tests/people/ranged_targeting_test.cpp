@@ -3,6 +3,10 @@
 // against laddermen.
 #include "people/combat_fixture.h"
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace vk {
 namespace {
 
@@ -292,6 +296,80 @@ TEST_F(Ranged, LaunchesStartAtTheEngineAndTakeTheCow) {
     EXPECT_EQ(missile(arrow).target_chimp, cat);
     EXPECT_EQ(missile(arrow).start[2], 8 + 30);
     EXPECT_EQ(missile(arrow).shooter, archer);
+}
+
+// Where each kind of shot starts, by the shooter's facing (N, NE, ... NW) and
+// height, and the kind it leaves as, as the launch table prints it.
+TEST_F(Ranged, LaunchOffsetsByKindAndFacingAsPrinted) {
+    struct Row {
+        int32_t shooter, kind;
+        const char* offsets;  // dx, dy for N, NE, E, SE, S, SW, W, NW; empty: none
+        int32_t height, launched;
+    };
+    const Row rows[] = {
+        {PERSON_TREBUCHET, MISSILE_KIND_TREBUCHET_STONE, "", 130, MISSILE_KIND_TREBUCHET_STONE},
+        {PERSON_CATAPULT, MISSILE_KIND_CATAPULT_STONE, "(0,-7) (4,-4) (7,0) (4,4) (0,7) (-4,4) (-7,0) (-4,-4)", 56,
+         MISSILE_KIND_CATAPULT_STONE},
+        {PERSON_MANGONEL, MISSILE_KIND_MANGONEL_SHOT, "(0,-2) (0,0) (0,0) (-1,1) (0,0) (-2,2) (0,0) (1,-1)", 64,
+         MISSILE_KIND_MANGONEL_SHOT},
+        {PERSON_BALLISTA, MISSILE_KIND_BALLISTA_BOLT, "", 25, MISSILE_KIND_BALLISTA_BOLT},
+        {PERSON_ENGINEER, MISSILE_KIND_BOILING_OIL, "(-10,0) (10,-4) (10,0) (10,4) (0,4) (-10,4) (-10,0) (-10,-4)", 12,
+         MISSILE_KIND_BOILING_OIL},
+        {PERSON_ARCHER, MISSILE_KIND_ARROW, "", 30, MISSILE_KIND_ARROW},
+        {PERSON_CROSSBOWMAN, MISSILE_KIND_BOLT, "", 30, MISSILE_KIND_BOLT},
+    };
+    // Offsets are signed: read them as written.
+    auto offsets_of = [](const char* text) {
+        std::vector<int32_t> v;
+        for (const char* p = text; *p != '\0';) {
+            if (*p == '-' || (*p >= '0' && *p <= '9')) {
+                char* end = nullptr;
+                v.push_back(static_cast<int32_t>(std::strtol(p, &end, 10)));
+                p = end;
+            } else {
+                ++p;
+            }
+        }
+        return v;
+    };
+    for (const Row& r : rows) {
+        const std::vector<int32_t> o = offsets_of(r.offsets);
+        ASSERT_TRUE(o.empty() || o.size() == 16u);
+        for (int32_t facing = 0; facing < 8; ++facing) {
+            g_chimp_manager.clear_all_chimps();
+            g_missile_table.missile_table_reset();
+            const int32_t s = spawn_at(r.shooter, 150, 150, 1);
+            ticks(1);
+            at(s).facing = static_cast<int16_t>(facing);
+            const int32_t m = launch_missile(s, r.kind, 170 * 8, 150 * 8, 8);
+            ASSERT_GT(m, 0) << r.kind;
+            const int32_t dx = o.empty() ? 0 : o[static_cast<size_t>(2 * facing)];
+            const int32_t dy = o.empty() ? 0 : o[static_cast<size_t>(2 * facing + 1)];
+            EXPECT_EQ(missile(m).start[0], at(s).fine_x + dx) << r.kind << " facing " << facing;
+            EXPECT_EQ(missile(m).start[1], at(s).fine_y + dy) << r.kind << " facing " << facing;
+            EXPECT_EQ(missile(m).start[2], at(s).z + at(s).jump + r.height) << r.kind;
+            EXPECT_EQ(missile(m).kind, r.launched) << r.kind;
+        }
+    }
+}
+
+// The crew each engine wants before it works, every type asked.
+TEST_F(Ranged, EachEnginesCrewAsPrinted) {
+    const std::pair<int32_t, int32_t> crews[] = {
+        {PERSON_TREBUCHET, 3},   {PERSON_CATAPULT, 2},      {PERSON_MANGONEL, 2},        {PERSON_BALLISTA, 2},
+        {PERSON_SIEGE_TOWER, 4}, {PERSON_BATTERING_RAM, 4}, {PERSON_PORTABLE_SHIELD, 1},
+    };
+    for (int32_t type = 1; type < 70; ++type) {
+        if (type == PERSON_SIEGE_TENT) continue;
+        g_chimp_manager.clear_all_chimps();
+        const int32_t e = spawn_at(type, 150, 150, 1);
+        ASSERT_GT(e, 0) << type;
+        at(e).crew = 0;
+        int32_t wanted = 0;
+        for (const auto& [t, n] : crews)
+            if (t == type) wanted = n;
+        EXPECT_EQ(engine_crew_missing(e), wanted) << type;
+    }
 }
 
 TEST_F(Ranged, CrewsAndFiring) {

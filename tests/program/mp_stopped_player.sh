@@ -10,7 +10,11 @@
 #    have come (no command for a tick already run), and the honest joiner
 #    is not dropped;
 #  - the stopped process goes on again (SIGCONT) after the drop: it is out
-#    of the game, and the two still play on in step.
+#    of the game and told so: it leaves for the connection popup, with the
+#    removal notice above it and "Cedric has been dropped." under its title
+#    (shot at once, the notice shows for 5 s: c_removed.png); it neither
+#    takes the host for gone nor hosts a game of its own; the two still play
+#    on in step.
 source "$(dirname "$0")/common.inc"
 source "$(dirname "$0")/multiplayer.inc"
 trap mp_cleanup EXIT
@@ -39,11 +43,31 @@ done
 echo "stopped for $((SECONDS - stopped)) s when dropped"
 dropped=$(sed -n 's/^autotest: net players=2 tick=\([0-9]*\)$/\1/p' "$SCRATCH/stderr_Hostly" | head -n 1)
 to=$(((dropped / 200 + 3) * 200))
-wait_mark Hostly $((dropped / 200 * 200 + 200)) 90 ||
+# The host's world goes on at most 40 ticks a second: 200 ticks past the
+# drop, Cedric has been silent for more than the 60 s of the lag rules and
+# the second of his own margin (he knows he was dropped).
+wait_mark Hostly $((dropped / 200 * 200 + 400)) 90 ||
   { kill -CONT "$CEDRIC"; cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the host's world stopped after the drop"; }
 
-# Cedric's process goes on: it is out of the game.
+# Cedric's process goes on: it is out of the game, and told so.
+n19=$(next Cedric 19)
 kill -CONT "$CEDRIC"
+wait_line Cedric '^network: the others removed this player (timed out)$' ||
+  { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric was not told that he was removed"; }
+drive Cedric await '^autotest: screen 19 ' "$n19" wait 0.5 shot "$SCRATCH/c_removed.png" ||
+  { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric is not back on the connection screen"; }
+# The popup stands at 262,144 of the display: the notice's band above it
+# (84..126), the line under its title (196..214), both in light text.
+light() { python3 "$(dirname "$0")/shots.py" light "$SCRATCH/c_removed.png" "$@"; }
+[ "$(light 262 90 762 120)" -gt 100 ] || fail "no removal notice above Cedric's connection popup"
+[ "$(light 262 194 762 216)" -gt 100 ] || fail "no line under the title of Cedric's connection popup"
+for line in 'the host is gone' 'looks for a new host' 'hosts the game now'; do
+  if grep -q "$line" "$SCRATCH/stderr_Cedric"; then
+    cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"
+    fail "Cedric's game said '$line'"
+  fi
+done
+grep -q '^autotest: net screen=29$' "$SCRATCH/stderr_Cedric" && fail "Cedric's game went on to a result of its own"
 for side in Hostly Bertram; do
   wait_mark $side $to 90 ||
     { cp "$SCRATCH/stderr_$side" "$SCRATCH/stderr"; fail "$side's world stopped at tick $(last_mark $side) after the drop"; }

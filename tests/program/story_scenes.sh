@@ -10,7 +10,8 @@
 #  1. the intro story at start-up shows the first logo; a left click skips
 #     to the second logo; a right click ends it -> the greeting, which goes
 #     on to the main menu (41) for a known name; left alone it ends by
-#     itself and hands on the same way;
+#     itself and hands on the same way; clicks made on the intro faster
+#     than its frames show them end it, and none acts on the menus;
 #  2. a won campaign mission's closing scene (mission 4's, entered as mission
 #     5 in phase 2) shows the narration desk with its text and hands on to
 #     the campaign map (27) by itself;
@@ -73,6 +74,15 @@ grep -q '^autotest: right click 400,300 on screen 26$' "$SCRATCH/skipped.err" ||
 
 run whole "intro=1,report=600,quit=602"
 [ "$(screen_at_report whole)" = 41 ] || fail "the intro did not hand on by itself: screen $(screen_at_report whole)"
+
+# Nine clicks on the Map Editor's banner (470,200), one a frame from frame
+# 40: they come faster than the frames show them, so four skip the intro's
+# four pictures and the rest wait behind them. The main menu shows after
+# them all: none of them opens the builder menu (44), nor its Castle
+# Builder (47), which lies under the same point.
+run queued "intro=1,screens=1,clicks=40/470/200;41/470/200;42/470/200;43/470/200;44/470/200;45/470/200;46/470/200;47/470/200;48/470/200,report=90,quit=92"
+[ "$(grep -c '^autotest: press 470,200 on screen 26$' "$SCRATCH/queued.err")" -eq 4 ] || fail "the intro did not take four of the clicks"
+[ "$(screen_at_report queued)" = 41 ] || fail "clicks made on the intro acted on the menus: screen $(screen_at_report queued)"
 
 # 2. A closing scene.
 run closing_desk "story=5/2,capture=240,report=240,quit=242"

@@ -158,6 +158,57 @@ TEST_F(ScreensTest, AScreenChangeResetsTheInterfaceState) {
     EXPECT_EQ(g_screen_state.sub_screen, 231);
 }
 
+// Clicks belong to the screen the player saw: those queued behind the
+// frame that changed the screen (a fast player on a slow machine) and the
+// press that changed it do not act on the next screen's buttons; his next
+// click there does. The game views share one map and its pointer: a press
+// held from one to another is still seen to its release.
+TEST_F(ScreensTest, ClicksMadeBeforeAScreenShowedDoNotActOnIt) {
+    go_to(SCREEN_CREDITS);
+    CursorSet& c = g_cursor_set;
+    // One frame: the events, the screen change due, the mouse, the buttons.
+    auto frame = [&](std::initializer_list<int32_t> events) {
+        for (const int32_t e : events) c.set_mouse_event(5, 5, e);
+        apply_screen_request();
+        c.update_mouse_state();
+        widget_list_input(*g_ui_root.active_list);
+    };
+    const int32_t D = MOUSE_LEFT_DOWN, U = MOUSE_LEFT_UP;
+    // Credits: a press there asks for the menu; the release and two more
+    // taps come before the menu shows.
+    frame({D});
+    set_screen(SCREEN_MAIN_MENU, 0);
+    frame({U, D, U, D, U});
+    EXPECT_EQ(g_screen_state.screen, SCREEN_MAIN_MENU);
+    for (int32_t i = 0; i < 6; ++i) frame({});
+    EXPECT_TRUE(g_log.empty()) << "the menu's button took a click made on the credits";
+    frame({D});
+    frame({U});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"click 1"}));
+
+    // The credits asked for on a press still held when the menu shows.
+    go_to(SCREEN_CREDITS);
+    frame({D});
+    set_screen(SCREEN_MAIN_MENU, 0);
+    frame({});
+    frame({});
+    frame({U});
+    frame({});
+    EXPECT_TRUE(g_log.empty());
+
+    // From the game view to a building's page on a press: its release is
+    // the map pointer's on the page.
+    g_screen_state.info_page = 5;
+    go_to(SCREEN_GAME);
+    frame({D});
+    set_screen(SCREEN_GAME_INFO, 0);
+    frame({});
+    EXPECT_EQ(g_screen_state.screen, SCREEN_GAME_INFO);
+    EXPECT_EQ(c.left_held, 1);
+    frame({U});
+    EXPECT_EQ(c.left_released, 1);
+}
+
 TEST_F(ScreensTest, AScreenWithoutItsOwnViewShowsTheNoViewsBox) {
     g_display.create_display("test");
     const Display& d = g_display;

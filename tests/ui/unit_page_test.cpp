@@ -19,6 +19,7 @@
 #include "people/missiles.h"
 #include "people/missile_kinds.h"
 #include "people/person_types.h"
+#include "platform/display/display.h"
 #include "platform/gfx/current_control.h"
 #include "platform/input/mouse.h"
 #include "platform/input/window_procedure.h"
@@ -32,6 +33,7 @@
 #include "world/region_links.h"
 #include "world/tile_flags.h"
 #include "world/tile_searcher.h"
+#include "world/building_sprites.h"
 #include "world/pitch_ditches.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -198,10 +200,21 @@ protected:
         c.left_released = released ? 1 : 0;
         on_map_pointer_frame(0);
     }
-    // The pick box over the screen point.
+    // The pointer over the view's point (in the view surface's pixels, as
+    // the persons' drawn rectangles are), and the pick box around it.
     void pick_at(int32_t sx, int32_t sy) {
+        g_world_view.zoom = 0;
+        g_cursor_set.mouse_x = sx - g_display.view_origin_x;
+        g_cursor_set.mouse_y = sy - g_display.view_origin_y;
         int32_t* b = g_cursor_set.fixed_box;
         b[0] = sx - 2, b[1] = sy - 2, b[2] = sx + 2, b[3] = sy + 2;
+    }
+    // Only the pointer moves over the view's point: the pick box stays where
+    // the last frame left it (after a box selection, where the box was let go).
+    void point_at(int32_t sx, int32_t sy) {
+        g_world_view.zoom = 0;
+        g_cursor_set.mouse_x = sx - g_display.view_origin_x;
+        g_cursor_set.mouse_y = sy - g_display.view_origin_y;
     }
     void click_at(int32_t x, int32_t y) {
         frame_at(x, y, true, false);
@@ -559,6 +572,31 @@ TEST_F(TroopControlTest, AClickOnAnEnemyInReachOrdersTheAttackAndAnswers) {
     EXPECT_EQ(voice_.heard, std::vector<int32_t>{PERSON_ARCHER * 100 + 25});
 }
 
+// With troops selected the pointer finds the enemy whose picture lies under
+// it, frame by frame as it moves: over him an attack, away from him none,
+// and over him again the attack. His picture ends at x 410 and the pointer's
+// box reaches 2 pixels each way: at 412 it meets him, at 413 it does not.
+TEST_F(TroopControlTest, ThePointerFindsTheEnemyUnderItWhereverItMoves) {
+    person(1, PERSON_SPEARMAN, 100, 100, true);
+    selection_made();
+    person(2, PERSON_ARCHER, 120, 100, false, 400, 300);  // drawn over 400..410, 300..320
+    struct Step {
+        int32_t sx, sy;
+        bool attack;
+    };
+    for (const Step s : {Step{405, 310, true}, Step{300, 200, false}, Step{413, 310, false}, Step{412, 310, true},
+                         Step{401, 301, true}, Step{600, 310, false}}) {
+        SCOPED_TRACE(testing::Message() << s.sx << "," << s.sy);
+        g_cursor_set.mouse_x = s.sx - g_display.view_origin_x;
+        g_cursor_set.mouse_y = s.sy - g_display.view_origin_y;
+        g_cursor_set.fixed_box[0] = g_cursor_set.fixed_box[1] = -1000;  // no pick box of its own
+        g_cursor_set.fixed_box[2] = g_cursor_set.fixed_box[3] = -1000;
+        frame_at(120, 100);
+        if (s.attack) EXPECT_EQ(g_map_pointer.hover_action, 10);
+        else EXPECT_NE(g_map_pointer.hover_action, 10);
+    }
+}
+
 TEST_F(TroopControlTest, MeleeTroopsReachOnlyWhatTheyCanWalkTo) {
     person(1, PERSON_SPEARMAN, 100, 100, true);
     selection_made();
@@ -736,6 +774,171 @@ TEST_F(TroopControlTest, MoatDiggersFillADugMoat) {
     click_at(105, 100);
     g_world_view.target_own_moat = 0;
     EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ORDER, {GROUP, 7, 105, 100, 1000})}));
+}
+
+// With the lord among the selected, only the attacks (on a person, a
+// building, a wall) and a move into one of his own keeps are orders; any
+// other place shows the "no" pointer (class 4: cursor kind 5) and its click
+// queues nothing: his own moat to fill with moat diggers beside him, a dig
+// mark, open ground, his own house. Without the lord the same diggers fill
+// the moat.
+TEST_F(TroopControlTest, WithTheLordSelectedOnlyAttacksAndMovesIntoHisKeepsAreOrders) {
+    enum Target { OWN_MOAT, DIG_MARK, ENEMY, ENEMY_HOUSE, ENEMY_WALL, GROUND, OWN_KEEP_1, OWN_KEEP_5, OWN_HOUSE };
+    struct Case {
+        const char* what;
+        bool lord;
+        Target target;
+        int32_t hover, cursor_kind;
+        int32_t command, kind;  // the command queued (0 none) and, for a group order, its kind
+    };
+    const Case cases[] = {
+        {"own moat", true, OWN_MOAT, -10, 5, 0, 0},
+        {"dig mark", true, DIG_MARK, -10, 5, 0, 0},
+        {"enemy in reach", true, ENEMY, 10, 3, CHORE_GROUP_ORDER, 4},
+        {"enemy house in the way", true, ENEMY_HOUSE, 1, 3, CHORE_GROUP_ORDER, 9},
+        {"enemy wall", true, ENEMY_WALL, 6, 3, CHORE_GROUP_ORDER, 23},
+        {"open ground", true, GROUND, -10, 5, 0, 0},
+        {"own keep (type 40)", true, OWN_KEEP_1, -20, 3, CHORE_MOVE_ORDER, 0},
+        {"own keep (type 44)", true, OWN_KEEP_5, -20, 3, CHORE_MOVE_ORDER, 0},
+        {"own house", true, OWN_HOUSE, -10, 5, 0, 0},
+        {"own moat, no lord", false, OWN_MOAT, -1, 0, CHORE_GROUP_ORDER, 7},
+        {"open ground, no lord", false, GROUND, -20, 3, CHORE_MOVE_ORDER, 0},
+    };
+    const int32_t x = 110, y = 100, t = tile_at(x, y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p] = Chimp{};
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        g_net_session.reset_chore_ring();
+        // A spearman (a moat digger) leads; the lord stands beside him.
+        person(1, PERSON_SPEARMAN, 100, 100, true);
+        if (c.lord) person(1, PERSON_LORD, 100, 101, true);
+        selection_made();
+        WorldView& v = g_world_view;
+        WorldMap& m = g_world_map;
+        int32_t building = 0;
+        pick_at(-100, -100);
+        switch (c.target) {
+            case OWN_MOAT: v.target_own_moat = 1; break;
+            case DIG_MARK: v.target_moat_marked = 1; break;
+            case ENEMY:
+                person(2, PERSON_SPEARMAN, x, y, false, 400, 300);
+                point_at(405, 310);
+                break;
+            case ENEMY_HOUSE:
+                building = build_live(BUILDING_HOUSE, 2, x - 2, y - 2);
+                v.building_under_mouse = building;
+                m.region_id[t] = 2;  // cut off from the selection: the house is in its way
+                break;
+            case ENEMY_WALL:
+                m.tile_flags[t] |= TILE_WALL;
+                m.owner[t] = 1;  // lord 2's
+                v.wall_under_mouse = t;
+                break;
+            case OWN_KEEP_1:
+            case OWN_KEEP_5:
+            case OWN_HOUSE:
+                building = build_live(c.target == OWN_HOUSE    ? BUILDING_HOUSE
+                                      : c.target == OWN_KEEP_1 ? BUILDING_KEEP_1
+                                                               : BUILDING_KEEP_5,
+                                      1, x - 1, y - 1);
+                m.building_id[t] = static_cast<int16_t>(building);
+                break;
+            case GROUND: break;
+        }
+        click_at(x, y);
+        EXPECT_EQ(g_map_pointer.hover_action, c.hover);
+        if (c.cursor_kind != 0) {
+            EXPECT_EQ(g_cursor_set.hover_kind, c.cursor_kind);
+        }
+        const std::vector<Queued> q = queued();
+        if (c.command == 0) {
+            EXPECT_TRUE(q.empty()) << "the click gave an order";
+        } else {
+            ASSERT_EQ(q.size(), 1u);
+            EXPECT_EQ(q[0].type, c.command);
+            if (c.command == CHORE_GROUP_ORDER) {
+                EXPECT_EQ(q[0].payload[2], c.kind) << "the group order's kind";
+            }
+        }
+        v.target_own_moat = v.target_moat_marked = 0;
+        v.building_under_mouse = 0;
+        v.wall_under_mouse = 0;
+        m.tile_flags[t] &= ~TILE_WALL;
+        m.owner[t] = 0;
+        m.region_id[t] = 1;
+        m.building_id[t] = 0;
+        if (building != 0) at(building).state = 0;
+    }
+}
+
+// Engineers selected: the engine they would crew shows the crew marker
+// (order mark 2: frames M + 116 of the markers), a crewed engine of theirs
+// whose crew they would call out the recall marker (3: M + 148), and the
+// oil smelter they would go into the building's marker request 2 (the same
+// frames M + 116), in every frame the pointer rests there; the drawing
+// clears each mark once shown. No other building is marked, nor anything while
+// the lord, selected with them, makes the place no order. Only the pointer
+// moves onto the engine: the persons under it are picked around it, not
+// where the pick box was left when the engineers were selected.
+TEST_F(TroopControlTest, TheEngineToCrewAndTheBuildingToEnterAreMarkedUnderThePointer) {
+    enum Target { UNCREWED, CREWED, SMELTER, ENEMY_HOUSE };
+    struct Case {
+        const char* what;
+        Target target;
+        bool lord;
+        int32_t hover, engine_mark, building_mark;
+    };
+    const Case cases[] = {
+        {"an engine without its crew", UNCREWED, false, 3, 2, 0},
+        {"an own crewed engine, selected", CREWED, false, 4, 3, 0},
+        {"the own oil smelter", SMELTER, false, 2, 0, 2},
+        {"an enemy house (no order of theirs: a move)", ENEMY_HOUSE, false, -20, 0, 0},
+        {"an engine without its crew, the lord selected", UNCREWED, true, -10, 0, 0},
+        {"the own oil smelter, the lord selected", SMELTER, true, -10, 0, 0},
+    };
+    const int32_t x = 112, y = 100, t = tile_at(x, y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p] = Chimp{};
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        g_net_session.reset_chore_ring();
+        person(1, PERSON_ENGINEER, 100, 100, true);
+        if (c.lord) person(1, PERSON_LORD, 100, 101, true);
+        int32_t engine = 0, building = 0;
+        pick_at(-100, -100);
+        if (c.target == UNCREWED || c.target == CREWED) {
+            engine = person(1, PERSON_CATAPULT, x, y, c.target == CREWED, 400, 300);
+            if (c.target == CREWED) g_chimp_manager.slots[engine].crew = 2;
+            point_at(405, 310);
+        } else {
+            building = build_live(c.target == SMELTER ? BUILDING_OIL_SMELTER : BUILDING_HOUSE,
+                                  c.target == SMELTER ? 1 : 2, x - 1, y - 1);
+            ASSERT_GT(building, 0);
+            g_world_view.building_under_mouse = building;
+            g_world_map.region_id[t] = 2;  // cut off from the engineers: the building is in their way
+        }
+        selection_made();
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            frame_at(x, y);
+            EXPECT_EQ(g_map_pointer.hover_action, c.hover);
+            EXPECT_EQ(engine != 0 ? g_chimp_manager.slots[engine].order_mark : 0, c.engine_mark);
+            EXPECT_EQ(building != 0 ? building_look(at(building)).flash : 0, c.building_mark);
+            // The drawing shows the marks and clears them.
+            if (engine != 0) g_chimp_manager.slots[engine].order_mark = 0;
+            if (building != 0) set_building_flash(at(building), 0);
+        }
+        // The pointer gone elsewhere: no mark.
+        point_at(-100, -100);
+        g_world_view.building_under_mouse = 0;
+        frame_at(140, 140);
+        EXPECT_EQ(engine != 0 ? g_chimp_manager.slots[engine].order_mark : 0, 0);
+        EXPECT_EQ(building != 0 ? building_look(at(building)).flash : 0, 0);
+        g_world_map.region_id[t] = 1;
+        if (building != 0) at(building).state = 0;
+    }
 }
 
 TEST_F(TroopControlTest, ADoubleClickOnAnOwnSoldierSelectsHisKindOnScreen) {
@@ -1143,7 +1346,8 @@ TEST_F(TroopControlTest, APersonOnAStructureTopMayStepOffTowardThePlace) {
 // When the countdown runs out, the person alone is selected and sent, and
 // the unit page opens with the castle page (10) to return to.
 TEST_F(TroopControlTest, TheAutoSelectCountdownSelectsThePersonAlone) {
-    const int32_t other = person(1, PERSON_ARCHER, 90, 90, true);
+    const int32_t other = person(1, PERSON_ARCHER, 104, 100, true);
+    ASSERT_GT(other, 0) << "a person, not the walks' scratch slot";
     const int32_t recruit = person(1, PERSON_SPEARMAN, 100, 100, false);
     g_map_pointer.pointer_state = POINTER_TROOPS_SELECTED;
     g_map_pointer.auto_select_person = recruit;

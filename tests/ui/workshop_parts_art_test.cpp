@@ -5,6 +5,10 @@
 // sails turn from frame to frame and a pile grows with its units.
 #include "../platform/sprites/sprite_fixture.h"
 
+#include "buildings/building_types.h"
+#include "buildings/goods_ids.h"
+#include "buildings/stores.h"
+#include "buildings/structures.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/child_process.h"
 
@@ -16,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +28,9 @@ namespace vk {
 namespace {
 
 const char* const PART_COLLECTIONS[] = {
-    "anim_goods",  "anim_shields", "anim_woodcutter", "anim_iron_miner", "anim_hunter",     "anim_blacksmith",
-    "anim_baker",  "anim_brewer",  "anim_quarry",     "anim_inn",        "anim_boiled_oil", "anim_farmer",
-    "anim_windmill", "anim_stables", "anim_chopping_block", "smoke-30x30", "anim_castle",
+    "anim_goods",    "anim_shields", "anim_woodcutter",     "anim_iron_miner", "anim_hunter",     "anim_blacksmith",
+    "anim_baker",    "anim_brewer",  "anim_quarry",         "anim_inn",        "anim_boiled_oil", "anim_farmer",
+    "anim_windmill", "anim_stables", "anim_chopping_block", "smoke-30x30",     "anim_castle",
 };
 
 int32_t collection_number(const char* name) {
@@ -119,7 +124,11 @@ TEST_F(WorkshopPartsArt, EveryFrameIsAThingOnAClearGroundNotABox) {
 }
 
 TEST_F(WorkshopPartsArt, TheSailsTurnAndThePilesGrow) {
-    for (int32_t f = 1; f < 9; ++f) EXPECT_NE(look("anim_windmill", f), look("anim_windmill", f + 1)) << f;
+    // The mill's parts: the stone turning idle (1-15), the miller at the
+    // stone (16-30) and the sails (166-180) move from step to step.
+    for (int32_t first : {1, 16, 166})
+        for (int32_t f = first; f < first + 14; ++f)
+            EXPECT_NE(look("anim_windmill", f), look("anim_windmill", f + 1)) << f;
     // A granary pile: frame = kind x 32 + units; 1 and 32 units of bread,
     // 1 and 8 of cheese.
     int w = 0, h = 0;
@@ -129,6 +138,64 @@ TEST_F(WorkshopPartsArt, TheSailsTurnAndThePilesGrow) {
     EXPECT_LT(drawn("anim_shields", 1, w, h), drawn("anim_shields", 16, w, h));
     // The smoke spreads as it rises.
     EXPECT_LT(drawn("smoke-30x30", 1, w, h), drawn("smoke-30x30", 32, w, h));
+}
+
+// Every pile a lit store shows, for every amount of each good it holds up
+// to two full piles: the granary's foods and the armoury's weapons (a frame
+// above 31 from the goods' pictures, 31 or less from the shields'). Each is
+// drawn, a full pile more than a pile of one unit, and each good's full
+// pile unlike every other's; the last unit of a pile completes its heap.
+TEST_F(WorkshopPartsArt, EveryPileTheStoresAskForIsDrawnAndAFullPileIsAFullHeap) {
+    struct Kind {
+        int32_t type, good, full;
+    };
+    // A full pile's units: bread 32, cheese 16, meat 16, apples 8; each of
+    // the armoury's eight weapons 16.
+    std::vector<Kind> kinds = {{BUILDING_GRANARY, GOOD_BREAD, 32},
+                               {BUILDING_GRANARY, GOOD_CHEESE, 16},
+                               {BUILDING_GRANARY, GOOD_MEAT, 16},
+                               {BUILDING_GRANARY, GOOD_APPLES, 8}};
+    for (int32_t g = GOOD_BOWS; g <= GOOD_METAL_ARMOUR; ++g) kinds.push_back({BUILDING_ARMOURY, g, 16});
+    std::set<std::string> full_looks;
+    std::map<int32_t, int> full_heaps;  // pixels of each good's full pile
+    for (const Kind& k : kinds) {
+        int first_pile[3] = {0, 0, 0};  // pixels of the first pile at one unit, a full pile and one less
+        std::string full_look;
+        for (int32_t units = 1; units <= 2 * k.full; ++units) {
+            Structure s{};
+            s.type = static_cast<int16_t>(k.type);
+            s.stock[k.good] = units;
+            s.total_held = units;
+            int32_t frames[STORE_PILES_MAX] = {};
+            ASSERT_TRUE(store_pile_frames(s, frames)) << k.good;
+            for (int32_t p = 0; p < STORE_PILES_MAX; ++p) {
+                const int32_t f = frames[p];
+                if (f == 0) continue;
+                const char* coll = k.type == BUILDING_ARMOURY && f <= 31 ? "anim_shields" : "anim_goods";
+                const int32_t n = collection_number(coll);
+                ASSERT_LE(f, static_cast<int32_t>(fx.store->collections[n].image_count))
+                    << "good " << k.good << ", " << units << " units: " << coll << " has no frame " << f;
+                int w = 0, h = 0;
+                const int covered = drawn(coll, f, w, h);
+                EXPECT_GT(covered, 0) << "good " << k.good << ", " << units << " units: " << coll << " frame " << f;
+                if (p == 0 && units == 1) first_pile[0] = covered;
+                if (p == 0 && units == k.full - 1) first_pile[2] = covered;
+                if (p == 0 && units == k.full) {
+                    first_pile[1] = covered;
+                    full_look = look(coll, f);
+                }
+            }
+        }
+        EXPECT_GT(first_pile[1], first_pile[0]) << "good " << k.good << ": a full pile against one unit";
+        // The last unit completes the heap.
+        EXPECT_GT(first_pile[1], first_pile[2]) << "good " << k.good << ": a full pile against one unit less";
+        EXPECT_TRUE(full_looks.insert(full_look).second) << "good " << k.good << " looks like another";
+        full_heaps[k.good] = first_pile[1];
+    }
+    // Loaves, cheeses and joints heap alike: their full piles are heaps of
+    // one size, whatever a pile's units.
+    EXPECT_EQ(full_heaps[GOOD_CHEESE], full_heaps[GOOD_BREAD]);
+    EXPECT_EQ(full_heaps[GOOD_MEAT], full_heaps[GOOD_BREAD]);
 }
 
 }  // namespace

@@ -94,6 +94,24 @@ TEST_F(GateLinkTest, LinkRecordFollowsTheGate) {
     EXPECT_EQ(s.active_links, 0);
 }
 
+// Every gate in a used slot is shut while the regions are numbered: one
+// placed (or loaded) whose first building pass has not yet come, a standing
+// one and one being taken down alike; each stands open again afterwards.
+TEST_F(GateLinkTest, RegionsAreNumberedWithEveryUsedGateShut) {
+    for (const int16_t state : {STRUCTURE_CREATED, STRUCTURE_LIVE, STRUCTURE_REMOVING}) {
+        SCOPED_TRACE(state);
+        Structure& g = g_structure_table.slots[1];
+        g.state = state;
+        g.gate_state = 0;
+        s.update_gate_passage(1);
+        s.relabel_regions(RELABEL_NOW);
+        EXPECT_NE(m.region_id[tile(151, 150)], m.region_id[tile(151, 250)]);
+        EXPECT_EQ(s.region_count, 4);
+        EXPECT_EQ(g.gate_state, 0);
+        EXPECT_NE(m.step_mask[tile(151, 198)] & (1 << 4), 0) << "the passage open again";
+    }
+}
+
 TEST_F(GateLinkTest, OpenGateJoinsTheRegions) {
     EXPECT_EQ(s.regions_connected(1, north, south, LINKS_NO_LADDERS), south);
     EXPECT_EQ(s.route_needs_ladder, 0);

@@ -111,6 +111,19 @@ TEST_F(TileSearcherTest, SolidCellFromAWallDependsOnTheWallsDamage) {
     EXPECT_EQ(mask_after_refresh(150, 150) & bit(2), 0);
 }
 
+// From a building's high body onto a wall the step goes while the wall's own
+// damage is 20 or less, whatever the heights.
+TEST_F(TileSearcherTest, AWallFromASolidCellDependsOnTheWallsDamage) {
+    flag(150, 150, TILE_FOOTPRINT_SOLID);
+    set_height(150, 150, 8);
+    flag(151, 150, TILE_WALL);
+    set_height(151, 150, 60);
+    m.wall_damage[tile(151, 150)] = 20;
+    EXPECT_NE(mask_after_refresh(150, 150) & bit(2), 0);
+    m.wall_damage[tile(151, 150)] = 21;
+    EXPECT_EQ(mask_after_refresh(150, 150) & bit(2), 0);
+}
+
 TEST_F(TileSearcherTest, NoDiagonalStepPastTwoBlockedSides) {
     EXPECT_NE(mask_after_refresh(150, 150) & bit(1), 0);
     // High walls north and east: blocked sides that cannot be stepped on.

@@ -14,12 +14,15 @@
 #include "world/editor_plants.h"
 #include "world/vegetation.h"
 #include "world/world_fixture.h"
+#include "support/printed_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -143,6 +146,72 @@ TEST_F(VegetationTest, ColoursAndShrubStagesByType) {
         EXPECT_EQ(v.plants[s].palette, c.palette) << c.type << " " << c.random;
         EXPECT_EQ(v.plants[s].stage, c.stage) << c.type;
         x += 10;
+    }
+}
+
+// The per-type plant tables as printed: the wood and the chops a tree holds
+// when a stage begins and the growth counter of each stage, for every tree and
+// shrub type and stage a plant can be given (the orchard's row is the length of
+// its stages, held by its own cycle); and the rocks' base frames by type.
+TEST_F(VegetationTest, ThePlantTablesAsPrinted) {
+    struct Row {
+        const char* types;
+        const char* wood;
+        const char* chops;
+        const char* growth;
+    };
+    const Row rows[] = {
+        {"1, 2", "1 2 4 9 9 0 0", "2 3 4 5 5 0 0", "0 24 48 72 96 120 160"},
+        {"3", "1 2 4 9 9 0 0", "1 1 2 3 3 0 0", "0 20 40 60 80 100 140"},
+        {"4", "1 1 1 2 2 0 0", "1 1 1 2 2 0 0", "0 16 32 48 64 80 120"},
+        {"5-9", "0 0 0 0 0 0 0", "0 0 0 0 0 0 0", "0 24 48 72 96 120 160"},
+    };
+    auto numbers = [](const char* text) {
+        std::vector<int32_t> out;
+        for (const char* p = text; *p != '\0';) {
+            char* end = nullptr;
+            out.push_back(static_cast<int32_t>(std::strtol(p, &end, 10)));
+            p = end;
+        }
+        return out;
+    };
+    int32_t x = 110;
+    for (const Row& r : rows) {
+        const std::vector<int32_t> wood = numbers(r.wood), chops = numbers(r.chops), growth = numbers(r.growth);
+        ASSERT_EQ(wood.size(), 7u);
+        ASSERT_EQ(growth.size(), 7u);
+        for (const int32_t type : test::listed(r.types))
+            for (int32_t stage = 0; stage < 7; ++stage) {
+                const int32_t s = v.plant_add(x, 200, type, 1, 0, 0, stage);
+                ASSERT_NE(s, 0) << type << " " << stage;
+                const Plant& p = v.plants[s];
+                EXPECT_EQ(p.wood_left, wood[static_cast<size_t>(stage)]) << type << " stage " << stage;
+                EXPECT_EQ(p.wood_full, wood[static_cast<size_t>(stage)]) << type << " stage " << stage;
+                EXPECT_EQ(p.chops_left, chops[static_cast<size_t>(stage)]) << type << " stage " << stage;
+                EXPECT_EQ(p.chops_full, chops[static_cast<size_t>(stage)]) << type << " stage " << stage;
+                EXPECT_EQ(p.growth, growth[static_cast<size_t>(stage)]) << type << " stage " << stage;
+                v.plants[s].status = 0;
+                x += 2;
+                if (x > 290) x = 110;
+            }
+    }
+    // Rock types 1-16 by size: their base frames in type order.
+    const std::pair<const char*, const char*> rocks[] = {
+        {"1-4", "529, 533, 537, 541"},
+        {"5-8", "465, 481, 497, 513"},
+        {"9-12", "321, 357, 393, 429"},
+        {"13-16", "65, 129, 193, 257"},
+    };
+    int32_t size = 1;
+    for (const auto& [types, frames] : rocks) {
+        const std::vector<int32_t> t = test::listed(types), f = test::listed(frames);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const int32_t s = v.rock_add(120 + 6 * static_cast<int32_t>(i), 120 + 6 * size, t[i], size, 0);
+            ASSERT_NE(s, 0) << t[i];
+            EXPECT_EQ(v.rocks[s].frame, f[i]) << "rock type " << t[i];
+            EXPECT_EQ(v.rocks[s].collection, 56) << "rock type " << t[i];
+        }
+        ++size;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "gate_geometry.h"
 #include "gm1_writer.h"
 #include "iso_draw.h"
+#include "mill_geometry.h"
 #include "panel_button_art.h"
 
 #include "buildings/building_types.h"
@@ -127,7 +128,7 @@ constexpr TypeArt TYPE_ART[] = {
     {31, "Hops Farm", Shape::Hall, FARM_WALL, {96, 150, 60}, 14},
     {32, "Apple Farm", Shape::Hall, FARM_WALL, {190, 60, 50}, 14},
     {33, "Dairy Farm", Shape::Hall, {244, 244, 236}, {120, 84, 56}, 14},
-    {34, "Mill", Shape::Mill, {238, 236, 226}, {120, 80, 50}, 56},
+    {34, "Mill", Shape::Mill, {176, 166, 150}, {120, 80, 50}, 56},
     {35, "Stables", Shape::Hall, {150, 104, 66}, {120, 84, 40}, 18},
     {36, "Chapel", Shape::Church, TOWN_WALL, TOWN_ROOF, 22},
     {37, "Church", Shape::Church, TOWN_WALL, TOWN_ROOF, 28},
@@ -602,21 +603,47 @@ void draw_shape(Scene& s, const TypeArt& art, int look, bool label, bool across)
             break;
         }
         case Shape::Mill: {
-            const Block b = s.block(16 * n - 10, art.height + 6 * n);
-            draw_block(c, b, wall, roof, INK);
-            draw_hip_roof(c, b, 10, roof, INK);
-            door(c, b, -1, 20, 50, 10, rgb555(70, 44, 24));
-            // Four sails on the hub.
-            const Pt hub = on_face(b, -1, 50, b.h - 6);
-            const int r = std::min(22 + 4 * n, s.gx - 2);
-            for (int k = 0; k < 4; ++k) {
-                const int dx = (k == 0 ? r : k == 2 ? -r : 0), dy = (k == 1 ? r : k == 3 ? -r : 0);
-                draw_line(c, hub, {hub.x + dx, hub.y + dy / 2 + dx / 4}, to555(DARK_WOOD));
-                const Pt end = {hub.x + dx * 2 / 3, hub.y + dy / 3 + dx / 6};
-                c.fill(end.x - 2, end.y - 2, 5, 5, rgb555(240, 236, 220));
+            // A smock mill: a tapering white tower under a brown cap, its hub
+            // on the front edge for the sails, a window on the right face
+            // for the millstone and a door on the left for the flour. The
+            // sails, the stone and the sack are the game's parts, laid over
+            // the drawing where mill_geometry puts them.
+            namespace mg = mill_geometry;
+            const auto at = [&](Pt p) { return Pt{16 * n - 16 + p.x, s.top + 16 * n - 16 + p.y}; };
+            const Pt g = at(mg::GROUND);
+            const int h = mg::TOWER_HEIGHT, a0 = mg::FOOT_HALF, a1 = mg::TOP_HALF;
+            const Pt fl = {g.x - a0, g.y}, ff = {g.x, g.y + a0 / 2}, fr = {g.x + a0, g.y};
+            const Pt tl = {g.x - a1, g.y - h}, tf = {g.x, g.y + a1 / 2 - h}, tr = {g.x + a1, g.y - h};
+            fill_poly(c, {fl, ff, tf, tl}, shade(wall, 92));
+            fill_poly(c, {ff, fr, tr, tf}, shade(wall, 70));
+            // Boards every twelve pixels up the smock.
+            for (int up = 12; up < h; up += 12) {
+                const int ah = a0 - (a0 - a1) * up / h;
+                draw_line(c, {g.x - ah, g.y - up}, {g.x, g.y + ah / 2 - up}, shade(wall, 78));
+                draw_line(c, {g.x, g.y + ah / 2 - up}, {g.x + ah, g.y - up}, shade(wall, 58));
             }
-            c.disc(hub.x, hub.y, 2, INK);
-            label_y = s.gy - 6;
+            for (const auto& [p, q] : {std::pair{fl, ff}, {ff, fr}, {fl, tl}, {ff, tf}, {fr, tr}})
+                draw_line(c, p, q, INK);
+            const Block top{{g.x, g.y}, a1, h};
+            draw_hip_roof(c, top, mg::CAP_RISE, roof, INK);
+            // The door, and the window whose dark the stone turns in.
+            const Pt d = at(mg::DOOR);
+            fill_poly(c, {{d.x - 3, d.y + 1}, {d.x + 3, d.y - 2}, {d.x + 3, d.y - 14}, {d.x - 3, d.y - 11}},
+                      rgb555(70, 44, 24));
+            const Pt w = at(mg::STONE_WINDOW);
+            const int ww = mg::STONE_WINDOW_HALF, wh = mg::STONE_WINDOW_HEIGHT;
+            fill_poly(c,
+                      {{w.x - ww, w.y + wh / 2 + ww / 2},
+                       {w.x + ww, w.y + wh / 2 - ww / 2},
+                       {w.x + ww, w.y - wh / 2 - ww / 2},
+                       {w.x - ww, w.y - wh / 2 + ww / 2}},
+                      rgb555(36, 30, 26));
+            // The hub the sails turn on.
+            const Pt hub = at(mg::HUB);
+            c.disc(hub.x, hub.y, 3, rgb555(70, 44, 24));
+            c.disc(hub.x, hub.y, 1, INK);
+            // The name on the tower, between the door and the window.
+            label_y = g.y - 23;
             break;
         }
         case Shape::Church: {

@@ -9,6 +9,8 @@
 #include "building_art_writer.h"
 #include "datakit.h"
 #include "iso_draw.h"
+#include "map_object_art.h"
+#include "mill_geometry.h"
 #include "panel_button_art.h"
 #include "sprite_art.h"
 
@@ -97,12 +99,35 @@ constexpr Count GROUND[] = {{"tile_land8", 512},        {"tile_sea8", 1064},   {
                             {"pitch_ditches", 64},      {"tile_flatties", 64}, {"tile_sea_new_01", 1536}};
 constexpr Count BUILDINGS[] = {{"tile_buildings1", 1}, {"tile_buildings2", 1}, {"tile_workshops", 1},
                                {"tile_churches", 1},   {"tile_castle", 1},     {"tile_ruins", 1}};
-constexpr Count BODIES[] = {{"body_archer", 1000},     {"body_spearman", 800},   {"body_pikeman", 700},
-                            {"body_crossbowman", 800}, {"body_swordsman", 1000}, {"body_maceman", 1000},
-                            {"body_knight", 1000},     {"body_lord", 800},       {"body_woodcutter", 1000},
-                            {"body_peasant", 450},     {"body_farmer", 300},     {"body_hunter", 300},
-                            {"body_stonemason", 300},  {"body_tunnelor", 300},   {"body_tent", 8},
-                            {"body_fire", 64},         {"body_fire2", 49}};
+constexpr Count BODIES[] = {{"body_archer", 1000},
+                            {"body_spearman", 800},
+                            {"body_pikeman", 700},
+                            {"body_crossbowman", 800},
+                            {"body_swordsman", 1000},
+                            {"body_maceman", 1000},
+                            {"body_knight", 1000},
+                            {"body_lord", 800},
+                            {"body_woodcutter", 1000},
+                            {"body_peasant", 450},
+                            {"body_farmer", 300},
+                            {"body_hunter", 300},
+                            {"body_stonemason", 300},
+                            {"body_tunnelor", 300},
+                            {"body_tent", 8},
+                            {"body_fire", 64},
+                            {"body_fire2", 49},
+                            // The map objects as the missiles number them
+                            // (map_object_art).
+                            {"body_missile", 184},
+                            {"body_missile_2", 144},
+                            {"body_missile_fire", 144},
+                            {"body_brazier", 8},
+                            {"body_steam", 16},
+                            {"body_disease", 32},
+                            {"body_missile_cow", 32},
+                            {"body_splash", 24},
+                            {"body_seagull", 176},
+                            {"body_crow", 192}};
 // The plant collections as the plant writer rewrites them, so that the
 // images counted here are those of the finished kit.
 constexpr Count TREES[] = {{"tree_birch", 73},  {"tree_pine", 148},  {"tree_chestnut", 148}, {"tree_oak", 148},
@@ -131,11 +156,33 @@ constexpr Count OTHERS[] = {{"floats", 260},
                             {"face800-blank", 16},
                             {"scribe", 100},
                             {"anim_campaign_map_flags", 64},
-                            {"tile_goods", 64},
-                            {"anim_whitecaps", 64},
+                            {"anim_whitecaps", 32},
                             {"anim_castle", 100},
                             {"cursors", 120},
-                            {"mini_cursors", 64}};
+                            {"mini_cursors", 64},
+                            // The buildings' parts the game numbers past
+                            // the plain 40: the granary's foods (1-128) and
+                            // the armoury's weapons (129-240), the mill's
+                            // stone, miller, flour and sails.
+                            {"anim_goods", 240},
+                            {"anim_windmill", mill_geometry::FRAMES},
+                            // The map objects (map_object_art): the flags'
+                            // four designs of 32, the dust's 8 and their
+                            // masks.
+                            {"anim_flags", 128},
+                            // The campground's gauge (1-101), its masks
+                            // (102-202) and the alert icon's (203-218).
+                            {"float_pop_circ", 218},
+                            {"puff of smoke", 16}};
+// Collections the game never draws from (the workshops' and punishments'
+// own animations are drawn from their pieces' collections; the goods tiles
+// are the stockpile's pieces): one frame each, so that the frames the game
+// does draw keep the terrain's images within the tile layers' range.
+constexpr const char* UNDRAWN[] = {"tile_goods",           "anim_buildings2",    "anim_fletcher", "anim_poleturner",
+                                   "anim_pitch_dugout",    "anim_drawbridge",    "anim_tanner",   "anim_armourer",
+                                   "anim_tunnelors_guild", "anim_gallows",       "anim_maypole",  "anim_tunnels",
+                                   "anim_market",          "anim_ducking_stool", "anim_dungeon",  "anim_gibbet",
+                                   "anim_healer",          "anim_stocks"};
 
 constexpr int GLYPHS_PER_SIZE = 96;
 
@@ -162,8 +209,12 @@ Plan plan_for(std::string_view name) {
         return {GM1_INDEXED, n ? n : 100, Art::Tree};
     }
     if (name == "cursors" || name == "mini_cursors") return {GM1_RLE16, find(OTHERS, name), Art::Cursor};
-    if (name == "smoke-30x30" || name == "blast3") return {GM1_RLE16_ALT, 32, Art::Box};
+    // The smoke of fires: its 71 puffs and from frame 81 their masks.
+    if (name == "blast3") return {GM1_RLE16_ALT, 151, Art::Box};
+    if (name == "smoke-30x30") return {GM1_RLE16_ALT, 32, Art::Box};
     if (int n = find(OTHERS, name)) return {GM1_RLE16, n, Art::Box};
+    for (const char* u : UNDRAWN)
+        if (name == u) return {GM1_RLE16, 1, Art::Box};
     if (name.starts_with("anim_")) return {GM1_RLE16, 40, Art::Box};
     return {GM1_RLE16, 32, Art::Box};
 }
@@ -566,7 +617,19 @@ bool write_sprite_collections(const std::string& folder) {
                     else add_body(g, f);
                     break;
                 case Art::Tree: add_tree(g, f); break;
-                case Art::Cursor: add_cursor(g, f); break;
+                case Art::Cursor:
+                    // The marker of a moat target (drawn on its tile through
+                    // frame 94, its mask), else the numbered pointers.
+                    if (name == "cursors" && (f == 78 || f == 94)) {
+                        Canvas m = moat_target_marker();
+                        if (f == 94)
+                            for (int32_t& v : m.px)
+                                if (v != CLEAR) v = rgb555(0, 0, 255);
+                        g.add(header(m.w, m.h), encode_rle16(m));
+                    } else {
+                        add_cursor(g, f);
+                    }
+                    break;
                 case Art::Font: add_font(g, f); break;
                 case Art::Digits: add_digit(g, f); break;
                 case Art::Box: {

@@ -1,6 +1,7 @@
 #include "object_art_writer.h"
 
 #include "castle_parts.h"
+#include "map_object_art.h"
 #include "workshop_parts.h"
 
 #include "datakit.h"
@@ -243,26 +244,23 @@ bool write_fires(const std::function<bool(std::string_view, const Gm1Writer&)>& 
 
 struct PartSet {
     const char* name;
-    int frames;
     uint32_t type;
 };
 
 // The collections of the buildings' animated parts, with the frame count
-// of the plain catalogue (so the image numbers after them do not move):
-// the castle's parts and cracks (castle_parts), the workshops', farms' and
-// stores' wares and tools (workshop_parts), the woodcutter's log below.
-// The goods' 40 frames hold the granary's bread and its first eight of
-// cheese; the later piles the game numbers (the other foods to 128, the
-// armoury's weapons 129-240) stay undrawn, as more frames here would move
-// the terrain's image numbers past the tile layers' range.
+// the catalogue gives them (catalogue_frames): the castle's parts and cracks
+// (castle_parts), the workshops', farms' and stores' wares and tools
+// (workshop_parts), the woodcutter's log below.
 constexpr PartSet PARTS[] = {
-    {"anim_castle", 100, GM1_RLE16},        {"cracks", 32, GM1_RLE16},         {"anim_goods", 40, GM1_RLE16},
-    {"anim_shields", 40, GM1_RLE16},        {"anim_woodcutter", 40, GM1_INDEXED}, {"anim_iron_miner", 40, GM1_RLE16},
-    {"anim_hunter", 40, GM1_RLE16},         {"anim_blacksmith", 40, GM1_RLE16}, {"anim_baker", 40, GM1_RLE16},
-    {"anim_brewer", 40, GM1_RLE16},         {"anim_quarry", 40, GM1_RLE16},     {"anim_inn", 40, GM1_RLE16},
-    {"anim_boiled_oil", 40, GM1_RLE16},     {"anim_farmer", 40, GM1_RLE16},     {"anim_windmill", 40, GM1_RLE16},
-    {"anim_stables", 40, GM1_RLE16},        {"anim_chopping_block", 40, GM1_RLE16},
-    {"smoke-30x30", 32, GM1_RLE16_ALT},
+    {"anim_castle", GM1_RLE16},         {"cracks", GM1_RLE16},
+    {"anim_goods", GM1_RLE16},          {"anim_shields", GM1_RLE16},
+    {"anim_woodcutter", GM1_INDEXED},   {"anim_iron_miner", GM1_RLE16},
+    {"anim_hunter", GM1_RLE16},         {"anim_blacksmith", GM1_RLE16},
+    {"anim_baker", GM1_RLE16},          {"anim_brewer", GM1_RLE16},
+    {"anim_quarry", GM1_RLE16},         {"anim_inn", GM1_RLE16},
+    {"anim_boiled_oil", GM1_RLE16},     {"anim_farmer", GM1_RLE16},
+    {"anim_windmill", GM1_RLE16},       {"anim_stables", GM1_RLE16},
+    {"anim_chopping_block", GM1_RLE16}, {"smoke-30x30", GM1_RLE16_ALT},
 };
 
 // The woodcutter's log on its block, split by the axe as the frames go by
@@ -290,8 +288,9 @@ void add_flag(Gm1Writer& g, int frame) {
     g.add(header(c.w, c.h), encode_rle8(c));
 }
 
-// Health bars (frames 17 to 27 full-to-empty by tenths) and the fear
-// factor's coloured bars; other frames are labelled boxes.
+// Health bars (frames 17 to 27 full-to-empty by tenths), the tile markers
+// and the fear factor's coloured bars; the frames nothing draws are
+// labelled boxes.
 void add_float(Gm1Writer& g, int frame) {
     auto bar = [&](int tenths, uint16_t full) {
         Canvas c(22, 5);
@@ -301,14 +300,18 @@ void add_float(Gm1Writer& g, int frame) {
         g.add(header(c.w, c.h), encode_rle16(c));
     };
     if (frame >= 17 && frame <= 27) return bar(frame - 17, rgb555(60, 220, 60));
-    // The placement markers over a tile: 55 a blocked cell (red), 62 a free
-    // one (green), as tile-sized diamonds; 63 and 70 their lower halves,
-    // drawn nine rows lower over the tile's side.
-    if (frame == 55 || frame == 62 || frame == 63 || frame == 70) {
+    // The markers over a tile, as tile-sized diamonds: 55 a blocked cell
+    // (red), 62 a free one (green), 56 to 61 the map brushes' cells (57 the
+    // moat marks, blue); 63 to 70 their lower halves, drawn nine rows lower
+    // over the tile's side.
+    if (frame >= 55 && frame <= 70) {
         static constexpr int START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
-        const bool half = frame == 63 || frame == 70;
+        static constexpr uint16_t MARK[8] = {rgb555(230, 40, 30),  rgb555(236, 220, 60),  rgb555(60, 110, 230),
+                                             rgb555(170, 110, 60), rgb555(170, 170, 176), rgb555(240, 150, 40),
+                                             rgb555(170, 70, 200), rgb555(40, 220, 50)};
+        const bool half = frame > 62;
         Canvas c(30, half ? 8 : 16);
-        const uint16_t fill = (frame == 55 || frame == 63) ? rgb555(230, 40, 30) : rgb555(40, 220, 50);
+        const uint16_t fill = MARK[(half ? frame - 8 : frame) - 55];
         for (int r = 0; r < c.h; ++r) {
             const int s = START[half ? r + 8 : r];
             c.fill(s, r, 30 - 2 * s, 1, fill);
@@ -323,16 +326,6 @@ void add_float(Gm1Writer& g, int frame) {
     c.fill(1, 1, 18, 18, rgb555(200, 200, 120));
     c.frame(1, 1, 18, 18, INK);
     c.number(3, 7, frame, INK);
-    g.add(header(c.w, c.h), encode_rle16(c));
-}
-
-// Icons drawn masked by another frame of their collection: a disc whose
-// every colour carries full blue, so any frame is also a full mask.
-void add_icon(Gm1Writer& g, int frame, int r, int gr) {
-    Canvas c(24, 24);
-    c.disc(12, 12, 11, rgb555(40, 40, 255));
-    c.disc(12, 12, 9, rgb555(r, gr, 255));
-    c.number(12 - Canvas::number_width(frame) / 2, 10, frame, rgb555(0, 0, 255));
     g.add(header(c.w, c.h), encode_rle16(c));
 }
 
@@ -376,10 +369,12 @@ bool write_object_art(const std::string& folder) {
         if (!save(p.name, g)) return false;
     }
     if (!write_fires(save)) return false;
+    if (!write_map_object_art(save)) return false;
     for (const PartSet& p : PARTS) {
         Gm1Writer g(p.type);
         if (p.type == GM1_INDEXED) fill_palettes(g);
-        for (int f = 1; f <= p.frames; ++f) {
+        const int frames = catalogue_frames(p.name);
+        for (int f = 1; f <= frames; ++f) {
             Canvas drawn(1, 1);
             if (p.type == GM1_INDEXED) add_woodcutter_log(g, f);
             else if (castle_part(p.name, f, drawn) || workshop_part(p.name, f, drawn))
@@ -415,13 +410,20 @@ bool write_object_art(const std::string& folder) {
         for (int f = 1; f <= 320; ++f) {
             if (f >= HAND_FIRST && f < HAND_FIRST + 2 * HAND_FRAMES)
                 add_hand(g, (f - HAND_FIRST) % HAND_FRAMES, f >= HAND_FIRST + HAND_FRAMES);
-            else add_icon(g, f, 250, 200);
+            else {
+                const Canvas c = map_marker(f);
+                g.add(header(c.w, c.h), encode_rle16(c));
+            }
         }
         if (!save("floats_new", g)) return false;
     }
     {
         Gm1Writer g(GM1_RLE16);
-        for (int f = 1; f <= 32; ++f) add_icon(g, f, 250, 80);
+        g.anchor_x = g.anchor_y = GAUGE_ANCHOR;
+        for (int f = 1, n = catalogue_frames("float_pop_circ"); f <= n; ++f) {
+            const Canvas c = gauge_or_alert(f);
+            g.add(header(c.w, c.h), encode_rle16(c));
+        }
         if (!save("float_pop_circ", g)) return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "panel_button_art.h"
 
+#include <string_view>
+
 #include "iso_draw.h"
 #include "panel_art_writer.h"
 #include "buildings/goods_ids.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk::datakit {
@@ -295,8 +298,11 @@ void page_widget(Adder& a, const Widget& w) {
         a.put(coll, base, face(50, 46, Look::Plain, product_name(good), draw));
         a.put(coll, base + 1, face(50, 46, Look::Down, product_name(good), draw));
     } else if (w.on_input == gate_action || w.on_input == drawbridge_action) {
-        // 10 opens (lowers) the gate or bridge, 11 shuts (raises) it.
-        const bool open = w.user_id == 10;
+        // 10 shuts the gate (and raises its bridge), with the gate's own
+        // watch off; 11 opens it (lowers the bridge), the watch resting 600
+        // ticks: the gate's and the bridge's command codes.
+        const char* word = gate_button_word(w.user_id);
+        const bool open = std::string_view(word) == "Open";
         auto draw = [&](Canvas& c) {
             c.fill(10, 4, 24, 24, rgb555(130, 130, 136));
             c.frame(10, 4, 24, 24, INK);
@@ -304,8 +310,8 @@ void page_widget(Adder& a, const Widget& w) {
             else
                 for (int x = 15; x < 29; x += 3) c.fill(x, 10, 1, 18, rgb555(60, 40, 20));
         };
-        a.put(coll, base, face(44, 44, Look::Plain, open ? "Open" : "Close", draw));
-        a.put(coll, base + 1, face(44, 44, Look::Down, open ? "Open" : "Close", draw));
+        a.put(coll, base, face(44, 44, Look::Plain, word, draw));
+        a.put(coll, base + 1, face(44, 44, Look::Down, word, draw));
     } else if (w.on_input == show_market_page) {
         struct Page {
             int32_t page;

@@ -25,6 +25,11 @@ void add_panel_page_art(std::map<ArtKey, Canvas>& out);
 // standing on the foot line at cx, `tall` pixels high.
 void draw_troop(Canvas& c, int cx, int foot, int tall, int32_t person_type);
 
+// The word on the gatehouse's and the drawbridge's page buttons by the
+// setting the button sends: 11 opens the gate (lowers its bridge), 10 shuts
+// it (raises the bridge).
+inline const char* gate_button_word(int32_t setting) { return setting == 11 ? "Open" : "Close"; }
+
 // A frame of "army_units" the free-build launcher shows on its troop slots:
 // the troop and its short name; false for other frames.
 bool army_unit_picture(int frame, Canvas& out);

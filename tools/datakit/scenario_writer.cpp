@@ -2,6 +2,7 @@
 
 #include "datakit.h"
 #include "fixture_maps_writer.h"
+#include "texts_campaign.h"
 #include "buildings/building_types.h"
 #include "buildings/footprints.h"
 #include "buildings/goods.h"
@@ -43,7 +44,7 @@ struct Message {
 };
 
 // Message 0 is left empty; the descriptions of the custom maps are 1..5
-// and 9.
+// and 9; 10 is the bailiff's advice in "A Village to Feed".
 const Message MESSAGES[] = {
     {0, 0, nullptr},
     {3, 1, "Open meadows by a quiet river. Build your town at your own pace: no enemy will come."},
@@ -59,7 +60,9 @@ const Message MESSAGES[] = {
     {5, 1, "Your walls will not hold, little lord!"},
     {22, 1, "The granary is running low, sire."},
     {3, 6, "The raiders of the moor fled at the news of your coming: the march is yours the day you arrive."},
+    {4, VILLAGE_PILES_ADVICE_SPEECH, VILLAGE_PILES_ADVICE},
 };
+constexpr int32_t VILLAGE_PILES_MESSAGE = 10;
 
 // The town maps' land for the economy, on the coast fixture (sea in the
 // west, land from x = 166, the playable diamond around (200, 200)): open
@@ -256,10 +259,14 @@ void place_entry_signposts(const CustomMap& map) {
 // The siege maps' castle, on a meadow levelled over the fixture's ditch and
 // rise: lord 1's keep at (200, 200) with its campground and goods yard, a
 // square of stone walls from 182 to 223 with a tower at each corner and the
-// great gate in the west wall, the side the attackers come from.
+// great gate in the west wall, the side the attackers come from. The gate's
+// 7 x 7 footprint (179..185, 200..206) stands across the wall line, its
+// passage running along x (axis 80) on the middle row 203: from the ground
+// outside (178, 203) to the courtyard (186, 203).
 constexpr int32_t CASTLE_KEEP = 200;
 constexpr int32_t CASTLE_WEST = 182, CASTLE_EAST = 223;  // the wall lines
 constexpr int32_t CASTLE_GATE_X = 179, CASTLE_GATE_Y = 200;
+constexpr int32_t CASTLE_GATE_AXIS = GATE_AXIS_80;
 constexpr int32_t MEADOW = 8;
 
 void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t flags) {
@@ -272,14 +279,15 @@ void set_castle_tile(int32_t x, int32_t y, int32_t h, int32_t base, uint32_t fla
     m.texture_kind[t] = 0;
 }
 
-// A building of lord 1 placed by the placement rules with no cost; false
-// when it could not stand there.
-bool place_for_lord_1(int32_t code, int32_t x, int32_t y) {
+// A building of lord 1 placed by the placement rules with no cost (a
+// gatehouse with the axis of its passage); false when it could not stand
+// there.
+bool place_for_lord_1(int32_t code, int32_t x, int32_t y, int32_t variant = PLACEMENT_NO_VARIANT) {
     const int32_t held = debug_free_build;
     debug_free_build = 1;
     WorldMap& m = g_world_map;
     m.last_placed = 0;
-    place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+    place_building(1, x, y, code, footprint_side_of_code(code), variant);
     debug_free_build = held;
     return m.last_placed != 0;
 }
@@ -318,7 +326,7 @@ bool build_siege_castle(const Garrison& g) {
     for (int32_t y = CASTLE_WEST - 12; y <= CASTLE_EAST + 12; ++y)
         for (int32_t x = CASTLE_WEST - 12; x <= CASTLE_EAST + 12; ++x) set_castle_tile(x, y, MEADOW, MEADOW, 0);
     if (!place_keep_and_archers(CASTLE_KEEP, CASTLE_KEEP, 0, 0, 0, MEADOW)) return false;
-    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y)) return false;
+    if (!place_for_lord_1(BUILD_CODE_GATE_MAIN, CASTLE_GATE_X, CASTLE_GATE_Y, CASTLE_GATE_AXIS)) return false;
     for (int32_t cx : {CASTLE_WEST - 2, CASTLE_EAST - 1})
         for (int32_t cy : {CASTLE_WEST - 2, CASTLE_EAST - 1})
             if (!place_for_lord_1(BUILD_CODE_TOWER_2, cx, cy)) return false;
@@ -496,10 +504,15 @@ bool write_tutorial_map(const std::string& folder) {
 // food kinds in turn, a unit per 4,000 / population ticks. So the village
 // starts with last year's wheat in its stockpile (8 units, 64 loaves once
 // milled and baked) to bake while the fields grow, and apples in its
-// granary beside the bread, so that the people do not live on bread alone:
-// two wheat farms, a mill and three bakeries (and a second stockpile for
-// the flour) reach the 100 loaves in about 16 months, two bakeries in
-// about 22, within the 24 allowed.
+// granary beside the bread, so that the people do not live on bread alone.
+// The start's wood, stone and wheat take the four piles of the keep's
+// stockpile (each pile holds one kind of goods), so the mill's flour needs
+// a second stockpile: the bailiff says so a month in, while the town goes
+// up. Two wheat farms, a mill and three bakeries reach the 100 loaves in
+// about 16 months, two bakeries in about 22, within the 24 allowed; with
+// the bread kept back from the people (the granary's food switch) the
+// village's own loaves count whole, and the town a player builds first
+// (three wheat farms, a mill, two bakeries and a house) wins in about 13.
 struct CampaignMap {
     int32_t mission;
     const char* title;
@@ -509,13 +522,14 @@ struct CampaignMap {
     int32_t months;     // the time allowed
     int32_t wheat;      // start goods beyond the four missions' own
     int32_t apples;
+    int32_t advice;  // a message of the library a month in, 0 none
 };
 constexpr int32_t CAMPAIGN_START_MONTH = 2;
 constexpr CampaignMap CAMPAIGN_MAPS[] = {
-    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0},
-    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0},
-    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100},
-    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0},
+    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0, 0},
+    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0, 0},
+    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100, VILLAGE_PILES_MESSAGE},
+    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0, 0},
 };
 constexpr bool campaign_military(int32_t mission) { return mission >= 1 && mission <= 21; }
 
@@ -564,6 +578,14 @@ bool write_campaign_maps(const std::string& folder) {
         deadline.trigger.action = TRIGGER_ACTION_DEFEAT;
         deadline.trigger.conditions[TRIGGER_COND_DATE].on = 1;
         scenario_add_event(deadline);
+        if (c.advice != 0) {
+            ScenarioEvent advice{};
+            advice.kind = EVENT_MESSAGE;
+            advice.year = 1066;
+            advice.month = CAMPAIGN_START_MONTH + 1;
+            advice.message = c.advice;
+            scenario_add_event(advice);
+        }
         if (campaign_military(c.mission)) {
             // A lord killed loses the mission at once.
             ScenarioEvent slain{};

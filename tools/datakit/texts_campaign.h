@@ -64,10 +64,23 @@ inline constexpr TextItem MISSION_TEXTS[] = {
     {8, "Walls go up faster than you think; towers and archers hold them."},
     {9, "Keep some gold back: an army can be bought in a hurry, but not without it."},
     {11, "Your bailiff has three pieces of advice. Take them one at a time, if you must."},
-    {12, "Farms first, markets later: hungry peasants leave."},
-    {13, "An inn and a church raise your popularity more than lower taxes."},
+    {12,
+     "Each pile of a stockpile holds one kind of goods. When a good finds no free pile, its carrier waits with "
+     "it: build another stockpile beside the first."},
+    {13, "Farms first, markets later: hungry peasants leave. An inn and a church cheer those who stay."},
     {14, "Trade what you have too much of for what the goals ask."},
 };
+
+// The bailiff's word to the lord of "A Village to Feed" a month into the
+// mission, while the town goes up: the goods the village starts with take
+// the four piles of the keep's stockpile, and the mill's flour needs one of
+// its own (the message library's text and the bailiff's speech).
+inline constexpr const char* VILLAGE_PILES_ADVICE =
+    "My lord, each pile of a stockpile holds one kind of goods, and the wood, stone and wheat we brought fill "
+    "the four piles of your keep's stockpile. The mill's flour will need a pile of its own: build another "
+    "stockpile beside the first.";
+// Its speech file: the adviser's second line ("adviser_02.wav").
+inline constexpr int32_t VILLAGE_PILES_ADVICE_SPEECH = 2;
 
 // Group 190: the briefing's pages.
 inline constexpr TextItem BRIEFING_TEXTS[] = {

@@ -23,15 +23,20 @@ inline constexpr TextItem POPULARITY_TEXTS[] = {
     {9, "Entertainment"}, {10, "Religion"},          {11, "Ale"}, {12, "Fear factor"},
 };
 
-// Group 18: a building's status line.
+// Group 18: a building's status line, drawn on one line from x 175 to the
+// radar (no more than 55 letters of the panel's font fit): what keeps the
+// building from working and, where the player can mend it, how. 2 the
+// quarry at work; 3 nobody there and nobody free; 4 a worker still on his
+// way; 5, 6 and 8 workers short (n + 4 for n short); 7 the work switch
+// off; 9 a building closed to work; 10 the label of the activity line.
 inline constexpr TextItem BUILDING_STATUS_TEXTS[] = {
-    {2, "Oxen carry the cut stone to the stockpile."},
-    {3, "No workers: nobody is free."},
-    {4, "The workers are on their way."},
-    {5, "One more worker is needed."},
-    {6, "Two more workers are needed."},
-    {7, "Work has been stopped here."},
-    {8, "Four more workers are needed."},
+    {2, "Oxen from an ox tether haul the stone away."},
+    {3, "No workers: no peasant is free. Build more houses."},
+    {4, "A worker is walking here from the campfire."},
+    {5, "One more worker needed: no peasant is free."},
+    {6, "Two more workers needed: no peasant is free."},
+    {7, "Work is stopped: the on/off button starts it again."},
+    {8, "Four more workers needed: no peasant is free."},
     {9, "This building stands idle."},
     {10, "At work:"},
 };
@@ -152,9 +157,9 @@ inline constexpr TextItem MARKET_TEXTS[] = {
     {13, "You need a granary to keep it in."},
     {14, "You need a stockpile to keep it in."},
     {15, "You need an armoury to keep it in."},
-    {16, "Your granaries are full."},
-    {17, "Your stockpile is full."},
-    {18, "Your armoury is full."},
+    {16, "Granaries full: build another granary."},
+    {17, "Your stockpile is full: build another stockpile."},
+    {18, "Your armoury is full: build another armoury."},
     {19, "Choose the kind of goods to trade."},
 };
 inline constexpr TextItem WELL_TEXTS[] = {{0, "Well"}};
@@ -171,15 +176,19 @@ inline constexpr TextItem WHEAT_FARM_TEXTS[] = {{0, "Wheat farm"}};
 inline constexpr TextItem HOPS_FARM_TEXTS[] = {{0, "Hops farm"}};
 inline constexpr TextItem ORCHARD_TEXTS[] = {{0, "Apple orchard"}};
 inline constexpr TextItem DAIRY_TEXTS[] = {{0, "Dairy farm"}};
-// Group 52: the mill; 3-8 the millers' work.
+// Group 52: the mill; 3-8 the millers' work, by the first of them on the
+// way to flour: 3 one grinds, 4 one carries flour to the stockpile, 5 one
+// carries wheat to the mill, 6 one walks to fetch wheat, 7 they wait (for
+// the millstone, or outside with flour that finds no pile: each pile of a
+// stockpile holds one kind of goods), 8 all rest for want of wheat.
 inline constexpr TextItem MILL_TEXTS[] = {
     {0, "Mill"},
     {3, "The millers are grinding flour."},
     {4, "Flour is on its way to the stockpile."},
     {5, "Wheat is being carried up to the mill."},
     {6, "The millers are fetching wheat."},
-    {7, "The millers are resting."},
-    {8, "The mill is waiting for wheat."},
+    {7, "Millers wait: flour needs a free pile. Add a stockpile."},
+    {8, "No wheat in store: the millers wait for the farms."},
 };
 inline constexpr TextItem STABLES_TEXTS[] = {
     {0, "Stables"},

@@ -5,6 +5,7 @@
 #include "platform/sound/sound_tables.h"
 #include "texts_campaign.h"
 #include "texts_tutorial.h"
+#include "texts_warnings.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -282,8 +283,9 @@ bool write_tutorial_speech(const std::string& folder) {
 }
 
 // The missions' spoken briefings (each says the mission's number and name;
-// mission 6 has a take for its prelude and one for the mission proper) and
-// the adviser's words on the last economic missions' end.
+// mission 6 has a take for its prelude and one for the mission proper), the
+// adviser's words on the last economic missions' end and his advice in the
+// first economic mission.
 bool write_campaign_speech(const std::string& folder) {
     std::vector<std::string> files, texts;
     auto name_of = [](int32_t item) -> std::string {
@@ -309,6 +311,11 @@ bool write_campaign_speech(const std::string& folder) {
         files.push_back(c[0]);
         texts.push_back(c[1]);
     }
+    // The bailiff's advice of the message library: "adviser_NN.wav".
+    char advice[32];
+    std::snprintf(advice, sizeof advice, "adviser_%02d.wav", VILLAGE_PILES_ADVICE_SPEECH);
+    files.push_back(advice);
+    texts.push_back(VILLAGE_PILES_ADVICE);
     for (std::string& f : files) f = "fx/speech/" + f;
     return write_said(folder, files, texts, "fx/speech/.briefing");
 }
@@ -421,11 +428,13 @@ bool write_sound_files(const std::string& folder) {
             if (!write_wav(folder, file_path(name), ambience_sound(loop, v), WavFormat::Pcm16Mono22k)) return false;
         }
     }
-    // Every speech line the game names says the words of its name.
+    // Every warning and adviser line says what it means; the troops' and
+    // engineers' answers say the words of their names.
     std::vector<std::string> files, texts;
     for (const std::string& line : all_speech_files()) {
         files.push_back("fx/speech/" + line);
-        texts.push_back(spoken_words(line));
+        const char* words = speech_words_of(line.c_str());
+        texts.push_back(words != nullptr ? std::string(words) : spoken_words(line));
     }
     if (!write_said(folder, files, texts, "fx/speech/.spoken")) return false;
     if (!write_tutorial_speech(folder)) return false;

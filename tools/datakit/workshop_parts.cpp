@@ -1,6 +1,7 @@
 #include "workshop_parts.h"
 
 #include "iso_draw.h"
+#include "mill_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,25 +18,101 @@ constexpr uint16_t STONE = rgb555(168, 164, 156), STONE_DARK = rgb555(120, 116, 
 // The frame's step in a loop of `n` steps (frames count from 1).
 int step_of(int frame, int n) { return (frame - 1) % n; }
 
-// The windmill's four sails about the hub, turned a ninth of a quarter a
-// frame: each sail a lattice on its arm.
-Canvas windmill_sails(int frame) {
-    Canvas c(40, 40);
-    const double turn = step_of(frame, 9) * (3.14159265 / 2) / 9;
-    const Pt hub{20, 20};
+// The mill's parts (mill_geometry): each picture is drawn where the game
+// lays its frame, so that what it shows falls on the mill's drawing.
+namespace mg = mill_geometry;
+
+// A canvas for a part laid at `at`, reaching to `far` (an offset from the
+// front tile, like `at`); `to` turns such an offset into the canvas' pixels.
+struct PartCanvas {
+    Pt at;
+    Canvas c;
+    PartCanvas(Pt laid_at, Pt far) : at(laid_at), c(far.x - laid_at.x + 1, far.y - laid_at.y + 1) {}
+    Pt to(Pt p) const { return {p.x - at.x, p.y - at.y}; }
+};
+
+// The four sails about the hub, turned a fifteenth of a quarter a step:
+// each a lattice of cloth beside its arm.
+Canvas mill_sails(int step) {
+    const int r = mg::SAIL_REACH;
+    PartCanvas p(mg::SAILS_AT, {mg::HUB.x + r + 1, mg::HUB.y + r + 1});
+    const Pt hub = p.to(mg::HUB);
+    const double turn = step * (3.14159265 / 2) / mg::LOOP_STEPS;
     for (int k = 0; k < 4; ++k) {
         const double a = turn + k * 3.14159265 / 2, ca = std::cos(a), sa = std::sin(a);
-        const Pt tip{hub.x + static_cast<int>(std::lround(18 * ca)), hub.y + static_cast<int>(std::lround(18 * sa))};
-        // The sail's cloth beside the arm, from a third of the way out.
-        for (int r = 6; r <= 18; ++r) {
-            const Pt on{hub.x + static_cast<int>(std::lround(r * ca)), hub.y + static_cast<int>(std::lround(r * sa))};
-            const Pt off{on.x + static_cast<int>(std::lround(-5 * sa)), on.y + static_cast<int>(std::lround(5 * ca))};
-            draw_line(c, on, off, r % 4 == 0 ? WOOD_DARK : rgb555(236, 228, 204));
-        }
-        draw_line(c, hub, tip, WOOD_DARK);
+        auto on = [&](double along, double aside) {
+            return Pt{hub.x + static_cast<int>(std::lround(along * ca - aside * sa)),
+                      hub.y + static_cast<int>(std::lround(along * sa + aside * ca))};
+        };
+        // The cloth from a fifth of the way out to the tip, ten pixels wide.
+        for (int along = r / 5; along <= r; ++along)
+            draw_line(p.c, on(along, 1), on(along, 10), along % 6 == 0 ? WOOD_DARK : rgb555(208, 180, 140));
+        for (int aside : {1, 10}) draw_line(p.c, on(r / 5, aside), on(r, aside), WOOD_DARK);
+        draw_line(p.c, hub, on(r, 0), WOOD_DARK);
+        draw_line(p.c, on(0, -1), on(r, -1), INK);
     }
-    c.disc(hub.x, hub.y, 2, INK);
-    return c;
+    p.c.disc(hub.x, hub.y, 3, WOOD_DARK);
+    p.c.disc(hub.x, hub.y, 1, INK);
+    return p.c;
+}
+
+// The millstone in the window, turned a fifteenth of a turn a step: a grey
+// disc with a dark groove; with the miller, his head and arm beside it and
+// flour dust over the stone.
+Canvas mill_stone(int step, bool miller) {
+    const Pt w = mg::STONE_WINDOW;
+    const int half = mg::STONE_WINDOW_HALF, high = mg::STONE_WINDOW_HEIGHT;
+    PartCanvas p(mg::STONE_AT, {w.x + half, w.y + high / 2 + half / 2});
+    const Pt mid = p.to(w);
+    const Pt stone = {mid.x + (miller ? 2 : 0), mid.y + 2};
+    p.c.disc(stone.x, stone.y, 4, STONE);
+    p.c.disc(stone.x, stone.y, 1, STONE_DARK);
+    const double a = step * 2 * 3.14159265 / mg::LOOP_STEPS;
+    draw_line(p.c, stone,
+              {stone.x + static_cast<int>(std::lround(4 * std::cos(a))),
+               stone.y + static_cast<int>(std::lround(3 * std::sin(a)))},
+              INK);
+    if (miller) {
+        const Pt head = {mid.x - 3, mid.y - 3};
+        p.c.disc(head.x, head.y, 2, rgb555(230, 190, 150));
+        p.c.fill(head.x - 2, head.y + 2, 4, 4, rgb555(240, 236, 224));
+        const int reach = step % 4 < 2 ? 3 : 4;
+        draw_line(p.c, {head.x + 1, head.y + 3}, {head.x + reach, head.y + 4 - step % 2}, rgb555(230, 190, 150));
+        p.c.set(stone.x - 1 + step % 3, stone.y - 3, rgb555(250, 248, 240));
+    }
+    return p.c;
+}
+
+// The sack at the door filling with flour over the grinding's 135 steps,
+// the flour running into it from the door until it is full.
+Canvas mill_flour(int step) {
+    PartCanvas p(mg::FLOUR_AT, {mg::SACK.x + 8, mg::SACK.y + 1});
+    const Pt foot = p.to(mg::SACK);
+    const uint16_t cloth = rgb555(226, 212, 172), seam = rgb555(160, 140, 100);
+    const int full = step * 12 / (mg::GRIND_STEPS - 1);  // 0 .. 12 rows of flour over an empty sack's 3
+    const int h = 3 + full, w = 6 + full / 3;
+    p.c.fill(foot.x - w / 2, foot.y - h, w, h, cloth);
+    p.c.frame(foot.x - w / 2, foot.y - h, w, h, seam);
+    p.c.fill(foot.x - w / 2 + 1, foot.y - h, w - 2, 1, rgb555(250, 248, 240));
+    if (step < mg::GRIND_STEPS - 1) {
+        // The flour falling from the door's spout into the sack.
+        const Pt spout = p.to({mg::DOOR.x - 3, mg::DOOR.y - 6});
+        for (int y = spout.y + (step % 3); y < foot.y - h; y += 3) p.c.set(foot.x + (y % 2), y, rgb555(250, 248, 240));
+        draw_line(p.c, spout, {foot.x + 1, spout.y + 1}, WOOD_DARK);
+    } else {
+        // Full: the sack tied.
+        p.c.fill(foot.x - 1, foot.y - h - 2, 2, 2, seam);
+    }
+    return p.c;
+}
+
+// A frame of the mill's parts: the stone turning idle, the miller at the
+// stone, the grinding, the sails.
+Canvas windmill_part(int frame) {
+    if (frame >= mg::FIRST_SAIL) return mill_sails(frame - mg::FIRST_SAIL);
+    if (frame >= mg::FIRST_GRIND) return mill_flour(frame - mg::FIRST_GRIND);
+    if (frame >= mg::FIRST_MILLER) return mill_stone(frame - mg::FIRST_MILLER, true);
+    return mill_stone(frame - mg::FIRST_STONE, false);
 }
 
 // A puff of chimney smoke, rising and spreading over its 32 frames.
@@ -85,12 +162,15 @@ void heap(Canvas& c, int items, uint16_t ware, uint16_t rim, bool round) {
     }
 }
 
-// Food in the granary: frame = kind x 32 + units (1..32), kinds bread,
-// cheese, meat and apples; the pile grows with its units.
+// Food in the granary: frame = kind x 32 + units, kinds bread, cheese,
+// meat and apples. A pile holds up to 32 loaves, 16 cheeses, 16 joints or
+// 8 apples and grows with its units to a full heap at that many.
 Canvas food_pile(int frame) {
+    static constexpr int FULL[4] = {32, 16, 16, 8};
     Canvas c(28, 20);
     const int kind = (frame - 1) / 32, units = (frame - 1) % 32 + 1;
-    const int items = 1 + (units - 1) * 9 / 31;
+    const int full = FULL[std::min(kind, 3)];
+    const int items = 1 + (std::min(units, full) - 1) * 9 / (full - 1);
     switch (kind) {
         case 0: heap(c, items, rgb555(196, 140, 70), rgb555(140, 92, 40), false); break;
         case 1: heap(c, items, rgb555(236, 206, 80), rgb555(190, 150, 40), false); break;
@@ -100,14 +180,63 @@ Canvas food_pile(int frame) {
     return c;
 }
 
+// One weapon of the armoury's piles lying on the ground, its middle at
+// (x, y): bows, crossbows, spears, pikes, maces, swords, leather armour.
+void weapon(Canvas& c, int kind, int x, int y) {
+    switch (kind) {
+        case 0:  // a bow: the stave's curve and its string
+            draw_line(c, {x - 9, y + 2}, {x - 4, y - 1}, WOOD);
+            draw_line(c, {x - 4, y - 1}, {x + 4, y - 1}, WOOD);
+            draw_line(c, {x + 4, y - 1}, {x + 9, y + 2}, WOOD);
+            draw_line(c, {x - 9, y + 2}, {x + 9, y + 2}, rgb555(230, 220, 190));
+            break;
+        case 1:  // a crossbow: the stock and the steel bow across its front
+            draw_line(c, {x - 8, y + 1}, {x + 6, y - 1}, WOOD_DARK);
+            draw_line(c, {x - 8, y + 2}, {x + 6, y}, WOOD);
+            draw_line(c, {x + 5, y - 4}, {x + 7, y + 3}, STEEL);
+            break;
+        case 2:  // a spear: the shaft and its head
+        case 3:  // a pike: longer
+        {
+            const int back = kind == 2 ? 9 : 12, tip = kind == 2 ? 7 : 10;
+            draw_line(c, {x - back, y + 2}, {x + tip, y - 1}, WOOD);
+            fill_poly(c, {{x + tip, y - 2}, {x + tip + 4, y - 2}, {x + tip, y}}, STEEL);
+            break;
+        }
+        case 4:  // a mace: the handle and its iron head
+            draw_line(c, {x - 7, y + 1}, {x + 3, y - 1}, WOOD_DARK);
+            c.disc(x + 5, y - 1, 2, IRON);
+            break;
+        case 5:  // a sword: the blade, the guard and the grip
+            draw_line(c, {x - 4, y}, {x + 9, y - 2}, STEEL);
+            draw_line(c, {x - 4, y - 3}, {x - 4, y + 3}, IRON);
+            draw_line(c, {x - 8, y + 1}, {x - 5, y}, WOOD_DARK);
+            break;
+        default:  // a leather jerkin, folded
+            fill_poly(c, {{x - 6, y - 3}, {x + 6, y - 3}, {x + 5, y + 3}, {x - 5, y + 3}}, rgb555(150, 96, 50));
+            draw_line(c, {x, y - 3}, {x, y + 3}, rgb555(96, 60, 30));
+            break;
+    }
+}
+
+// The armoury's weapons after the foods' 128 frames: frame = 128 + kind x
+// 16 + units (1..16), one to six of the weapon stacked as the pile fills.
+Canvas weapon_pile(int frame) {
+    Canvas c(28, 20);
+    const int kind = (frame - 129) / 16, units = (frame - 129) % 16 + 1;
+    const int items = 1 + (units - 1) * 5 / 15;
+    for (int k = 0; k < items; ++k) weapon(c, kind, 14 + (k % 2) * 2, c.h - 4 - k * 2);
+    return c;
+}
+
 // The armoury's metal armour as shields, one to five stacked as its pile
 // fills (frames 1-16, one a unit; the armoury draws any frame below 32
 // from here, the later ones a full stack).
 Canvas shield_stack(int frame) {
-    Canvas c(24, 24);
+    Canvas c(28, 28);
     const int n = 1 + (std::clamp(frame, 1, 16) - 1) * 4 / 15;
     for (int k = 0; k < n; ++k) {
-        const int x = 4 + k * 3, y = 20 - k * 3;
+        const int x = 2 + k * 3, y = 26 - k * 3;
         fill_poly(c, {{x, y - 12}, {x + 10, y - 12}, {x + 10, y - 5}, {x + 5, y}, {x, y - 5}},
                   k % 2 ? rgb555(180, 40, 40) : rgb555(60, 80, 170));
         draw_line(c, {x, y - 12}, {x + 10, y - 12}, STEEL);
@@ -256,10 +385,10 @@ Canvas castle_stone() {
 }  // namespace
 
 bool workshop_part(std::string_view collection, int frame, Canvas& out) {
-    if (collection == "anim_windmill") out = windmill_sails(frame);
+    if (collection == "anim_windmill") out = windmill_part(frame);
     else if (collection == "smoke-30x30") out = smoke_puff(frame);
     else if (collection == "anim_iron_miner") out = ore_bucket(frame);
-    else if (collection == "anim_goods") out = food_pile(frame);
+    else if (collection == "anim_goods") out = frame > 128 ? weapon_pile(frame) : food_pile(frame);
     else if (collection == "anim_shields") out = shield_stack(frame);
     else if (collection == "anim_blacksmith") out = anvil(frame);
     else if (collection == "anim_baker") out = oven(frame);

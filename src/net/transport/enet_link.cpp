@@ -174,12 +174,13 @@ public:
         --queue_count;
         return true;
     }
-    void push_own_event(LinkEventKind kind, int32_t from, int32_t reason) {
+    void push_own_event(LinkEventKind kind, int32_t from, int32_t reason, int32_t cause = 0) {
         if (queue_count >= QUEUED_EVENTS) return;
         queue[queue_count] = LinkEvent{};
         queue[queue_count].kind = kind;
         queue[queue_count].from = from;
         queue[queue_count].reason = reason;
+        queue[queue_count].cause = cause;
         ++queue_count;
     }
 
@@ -198,8 +199,7 @@ public:
             switch (e.type) {
                 case ENET_EVENT_TYPE_CONNECT:
                     if (hosting) {
-                        if (relay.connected(connection_of(e.peer), clock_ms()))
-                            keep_peer(e.peer);
+                        if (relay.connected(connection_of(e.peer), clock_ms())) keep_peer(e.peer);
                         else enet_peer_reset(e.peer);
                     } else if (e.peer != server && !roster.of_address(e.peer->address.host, e.peer->address.port)) {
                         // A joiner's socket takes only the players of the
@@ -227,9 +227,11 @@ public:
                     } else if (e.peer == server) {
                         server = nullptr;
                         closed = 1;
-                        // A reason: the host removed this machine; none: the host went.
+                        // A reason: the host removed this machine (for it);
+                        // none: the host went.
                         push_own_event(LinkEventKind::Closed, the_host_id,
-                                       e.data != 0 ? LINK_REASON_REMOVED : LINK_REASON_LEFT);
+                                       e.data != 0 ? LINK_REASON_REMOVED : LINK_REASON_LEFT,
+                                       static_cast<int32_t>(e.data));
                     }
                     break;
                 default: break;

@@ -26,6 +26,9 @@ constexpr DeliverySpec HOPS = {GOOD_HOPS, 16, STORE_STOCKPILE, 11, SFX_STOCK_HOP
 constexpr DeliverySpec APPLES = {GOOD_APPLES, GRANARY_CAPACITY, STORE_FOOD, 10, SFX_STOCK_FOOD, DELIVERY_FOOD};
 constexpr DeliverySpec CHEESE = {GOOD_CHEESE, GRANARY_CAPACITY, STORE_FOOD, 10, SFX_STOCK_FOOD, DELIVERY_FOOD};
 constexpr DeathLook FARMER_DEATH = {83, 2, 1416, 1440, -1, 0, 1392, 1416, false};
+// The farmers' idle frames 769-783 end where the hops harvest begins (784);
+// each idle goes back down to its still frame.
+constexpr int32_t IDLE_TOP = 15;
 constexpr int32_t HOPS_PER_UNIT = 6;
 constexpr int32_t APPLE_PICKS = 4;
 constexpr int32_t RIPE_TREE_STAGE = 3;
@@ -55,7 +58,7 @@ bool farm_idle(int32_t slot, Chimp& c, int32_t first_length, int32_t other_lengt
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 1;
-    play_run(c, c.anim_sub_state == 0 ? first_length : other_length, 768, last, 1);
+    play_idle(c, c.anim_sub_state == 0 ? first_length : other_length, {768, last, IDLE_TOP, last - 768});
     if (is_in_pause_animation(slot) != 0) {
         count_pause_step(slot, animation_finished, 0);
         return false;
@@ -386,7 +389,7 @@ void behave_apple_farmer() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            play_run(c, 132, 768, 769, 1);
+            play_idle(c, 132, {768, 769, IDLE_TOP, 1});
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
                 return;
@@ -489,7 +492,7 @@ void behave_cattle_farmer() {
             c.frame_layout = 0;
             c.faces_view = 1;
             job_write_entry(slot, c, c.crew_slot);
-            play_run(c, 452, 768, 769, 1);
+            play_idle(c, 452, {768, 769, IDLE_TOP, 1});
             if (count_pause_step(slot, animation_finished, 0) != 0 || is_in_pause_animation(slot) != 0) return;
             if (animation_finished != 0) c.anim_frame_no = 0;
             if (farm == 0) return;

@@ -29,6 +29,11 @@ constexpr DeliverySpec ALE = {GOOD_ALE, SMALL_PILE, STORE_STOCKPILE, 11, SFX_STO
 constexpr DeathLook MILLER_DEATH = {83, 2, 396, 420, -1, 0, 420, 444, false};
 constexpr DeathLook BAKER_DEATH = {27, 2, 277, 301, -1, 0, 301, 325, false};
 constexpr DeathLook BREWER_DEATH = {27, 2, 400, 424, -1, 0, 424, 448, false};
+// Their idle frames run up to their final frames (the miller's 385-393, the
+// baker's 257-268, the brewer's 385-400), which they hold.
+constexpr IdleLook MILLER_REST = {384, 393, 9, 9};
+constexpr IdleLook BAKER_REST = {256, 268, 12, 12};
+constexpr IdleLook BREWER_SWEEP = {384, 400, 16, 16};
 
 // Walks to the workplace's entrance in the state; removed without one.
 bool walk_back(int32_t slot, Chimp& c, int16_t state) {
@@ -121,7 +126,7 @@ void behave_miller() {
             c.carried = 0;
             c.speed_bonus = 0;
             if (c.anim_sub_state == -1) g_chimp_manager.start_sit_down(slot);
-            play_run(c, miller_length(c.anim_sub_state), 384, 393, 1);
+            play_idle(c, miller_length(c.anim_sub_state), MILLER_REST);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
                 return;
@@ -237,7 +242,7 @@ void behave_baker() {
             c.carried = 0;
             if (c.anim_sub_state == -1) g_chimp_manager.start_sit_down(slot);
             const bool pausing = is_in_pause_animation(slot) != 0;
-            play_run(c, pausing ? 91 : baker_length(c.anim_sub_state), 256, 268, 1);
+            play_idle(c, pausing ? 91 : baker_length(c.anim_sub_state), BAKER_REST);
             if (pausing) {
                 if (count_pause_step(slot, animation_finished, 0) != 0) c.seated = 0;
                 return;
@@ -352,7 +357,7 @@ void behave_brewer() {
                                    : c.anim_sub_state == 103 ? 47
                                    : c.anim_sub_state == 104 ? 85
                                                              : 150;
-            play_run(c, length, 384, 400, 1);
+            play_idle(c, length, BREWER_SWEEP);
             if (c.anim_offset == 2 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_BROOM);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);

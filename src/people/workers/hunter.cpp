@@ -34,6 +34,12 @@ constexpr int32_t HOME_DOG_ENTRY = 1;  // the hut's worker entry of its dog
 constexpr DeliverySpec MEAT = {GOOD_MEAT, GRANARY_CAPACITY, STORE_FOOD, 10, SFX_STOCK_FOOD, DELIVERY_FOOD};
 constexpr DeathLook HUNTER_DEATH = {83, 3, 704, 728, 728, 752, 752, 776, false};
 constexpr int32_t IDLE_LENGTHS[4] = {127, 103, 167, 250};
+// His idle frames 657-688 lie between his two watching animations (641-656
+// and 690-704, below his deaths): each rises to its top and, the idle, goes
+// back down to his still frame.
+constexpr IdleLook IDLE = {656, STILL_FRAME, 32, 1};
+constexpr IdleLook WATCH_LOW = {640, 656, 16, 16};
+constexpr IdleLook WATCH_HIGH = {689, 704, 15, 15};
 
 // The deer he hunts, while it is still the same person.
 Chimp* his_deer(const Chimp& c) {
@@ -201,11 +207,11 @@ void idle(int32_t slot, Chimp& c, bool watching) {
             c.anim_sub_state = 0;
             c.anim_frame_no = 0;
         }
-        if (c.anim_sub_state == 0) play_run(c, 16, 640, 656, 1);
-        else play_run(c, 50, 689, 704, 1);
+        if (c.anim_sub_state == 0) play_idle(c, 16, WATCH_LOW);
+        else play_idle(c, 50, WATCH_HIGH);
     } else {
         const int32_t sub = c.anim_sub_state >= 0 && c.anim_sub_state <= 2 ? c.anim_sub_state : 3;
-        play_run(c, IDLE_LENGTHS[sub], 656, STILL_FRAME, 1);
+        play_idle(c, IDLE_LENGTHS[sub], IDLE);
         if (is_in_pause_animation(slot) != 0) {
             count_pause_step(slot, animation_finished, 2);
             return;

@@ -56,7 +56,8 @@ bool store_has_room(const Chimp& c, int32_t store, const DeliverySpec& spec) {
         case STORE_FOOD: return t.structure_free_room(store, 0, GRANARY_CAPACITY) > 0;
         // The armoury must still have room for the whole load carried (a
         // load kept for want of room goes on unit by unit).
-        case STORE_WEAPONS: return t.find_armoury_with_room(store, spec.good, c.player, armoury_room_wanted(c)) == store;
+        case STORE_WEAPONS:
+            return t.find_armoury_with_room(store, spec.good, c.player, armoury_room_wanted(c)) == store;
     }
     return false;
 }
@@ -314,6 +315,24 @@ int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t 
     if (views == 8) c.gfx_no = first + c.view_facing + 8 * entry;
     else if (views == 4) c.gfx_no = first + c.view_facing / 2 + 4 * entry;
     else c.gfx_no = first + entry;
+    return 1;
+}
+
+int32_t play_idle(Chimp& c, int32_t length, const IdleLook& look, int32_t views) {
+    const int32_t i = c.anim_frame_no;
+    const int32_t top = std::max(look.top, 1);
+    const int32_t rest = std::clamp(look.rest, 1, top);
+    const int32_t turn = views == 8 ? c.view_facing : views == 4 ? c.view_facing / 2 : 0;
+    if (i < 0 || i >= length) {
+        c.anim_offset = 0;
+        c.gfx_no = look.last + turn;
+        animation_finished = 1;
+        return 0;
+    }
+    // Up to the top, back down to the still entry, held there.
+    const int32_t entry = i < top ? i + 1 : std::max(top - 1 - (i - top), rest);
+    c.anim_offset = entry;
+    c.gfx_no = look.first + turn + (views == 8 ? 8 : views == 4 ? 4 : 1) * entry;
     return 1;
 }
 

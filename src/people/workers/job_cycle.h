@@ -126,6 +126,19 @@ void job_door_fade_tick(int32_t slot, Chimp& c, bool rewind);
 // `animation_finished` at its end.
 int32_t play_run(Chimp& c, int32_t length, int32_t first, int32_t last, int32_t views, int32_t top = 24);
 
+// An idle (or resting) animation kept to the worker's own frames: from
+// `first` + entry, the entries rise 1, 2, ... `top` (the last of its own
+// frames) and settle back to `rest` (the entry of its still frame, at
+// least 1), which is held to the end of the table's `length` entries; at
+// its end `last` (views 8: + `Chimp.view_facing`, 4: + half of it).
+struct IdleLook {
+    int32_t first;
+    int32_t last;
+    int32_t top;
+    int32_t rest;
+};
+int32_t play_idle(Chimp& c, int32_t length, const IdleLook& look, int32_t views = 1);
+
 // A death of the type: one sequence for 111, one for 113 (or the other's
 // when below 0), one for the others.
 struct DeathLook {
@@ -134,8 +147,8 @@ struct DeathLook {
     int32_t first_111, end_111;
     int32_t first_113, end_113;
     int32_t first_other, end_other;
-    bool vanish;  // status 3 at the end instead of the fade-out
-    int32_t top = 24;                // entries 1 .. top, then top held
+    bool vanish;                      // status 3 at the end instead of the fade-out
+    int32_t top = 24;                 // entries 1 .. top, then top held
     const int8_t* entries = nullptr;  // or a table of its own (`length` entries)
 };
 // The shared states 106, 108, 109 (a type-change fade), 110, 111..116 and

@@ -19,6 +19,8 @@ constexpr int32_t CARRY_FRAME = 129;
 constexpr DeliverySpec PITCH = {GOOD_PITCH, PITCH_CAPACITY, STORE_STOCKPILE, 0, SFX_STOCK_PITCH, DELIVERY_PITCH};
 // 1 to 16, then 16 held: 76 entries.
 constexpr DeathLook PITCHMAN_DEATH = {76, 2, 256, 272, -1, 0, 272, 288, false, 16};
+// His idle frames 289-296 follow his deaths; he holds his final frame.
+constexpr IdleLook IDLE = {288, 296, 8, 8};
 
 }  // namespace
 
@@ -89,7 +91,7 @@ void behave_pitchman() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            play_run(c, 98, 288, 296, 1);
+            play_idle(c, 98, IDLE);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 7);
                 return;

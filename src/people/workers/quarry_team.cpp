@@ -23,6 +23,11 @@ constexpr int32_t WAIT_TICKS = 20;
 constexpr int32_t BLOCK_FRAME = 129;
 constexpr int32_t OX_HOLD_TICKS = 80;
 constexpr DeathLook MASON_DEATH = {24, 3, 256, 280, -1, 0, 280, 304, false};
+// The grunt's idle: he stands (frame 1) and ends on frame 24.
+constexpr IdleLook GRUNT_IDLE_LOOK = {0, 24, 1, 1};
+// The ox's rest, eight views: 257-264 to 313-320, between its laden walk
+// (to 256) and its deaths (from 321), back down to its still row.
+constexpr IdleLook OX_REST = {249, 257, 8, 1};
 constexpr DeliverySpec STONE = {GOOD_STONE, STONE_CAPACITY, STORE_STOCKPILE, 0, SFX_STOCK_STONE, DELIVERY_STONE};
 
 Chimp* current(int32_t& slot) {
@@ -186,8 +191,7 @@ void grunt_idle(int32_t slot, Chimp& c) {
     c.frame_delay = 2;
     c.frame_layout = 0;
     c.faces_view = 1;
-    play_run(c, 46, 0, 24, 0);
-    if (animation_finished == 0) c.gfx_no = 1;  // he stands
+    play_idle(c, 46, GRUNT_IDLE_LOOK);  // he stands
     if (is_in_pause_animation(slot) != 0) {
         count_pause_step(slot, animation_finished, 7);
         return;
@@ -384,7 +388,7 @@ void behave_quarry_ox() {
                 g_math.direction8_by_sign(c.tile_x, c.tile_y, base->tile_x, base->tile_y);
                 if (g_math.direction != DIRECTION_NONE) c.facing = static_cast<int16_t>(g_math.direction);
             }
-            if (play_run(c, 145, 249, 257 + c.view_facing, 8) != 0) return;
+            if (play_idle(c, 145, OX_REST, 8) != 0) return;
             c.anim_frame_no = 0;
             c.ai_status = OX_AT_BASE;
             return;

@@ -39,6 +39,15 @@ constexpr DeathLook POLETURNER_DEATH = {116, 2, 680, 704, 656, 680, 704, 728, tr
 constexpr DeathLook BLACKSMITH_DEATH = {27, 2, 528, 552, 552, 576, 688, 712, false};
 constexpr DeathLook ARMOURER_DEATH = {116, 2, 400, 424, -1, 0, 424, 448, true, 24, RISE_FALL_RISE.data()};
 constexpr DeathLook TANNER_DEATH = {83, 2, 368, 392, 392, 416, 416, 440, true};
+// The idle frames, each set below the worker's deaths: the fletcher's
+// 513-528 (back down to his still frame 513), the poleturner's 641-656, the
+// blacksmith's 673-688, the armourer's 385-400 (back down to 385), the
+// tanner's 353-368.
+constexpr IdleLook FLETCHER_IDLE_LOOK = {512, 513, 16, 1};
+constexpr IdleLook POLETURNER_IDLE_LOOK = {640, 641, 16, 1};
+constexpr IdleLook SMITH_IDLE_LOOK = {672, 688, 16, 16};
+constexpr IdleLook ARMOURER_IDLE_LOOK = {384, 385, 16, 1};
+constexpr IdleLook TANNER_IDLE_LOOK = {352, 368, 16, 16};
 
 DeliverySpec armoury_delivery(int32_t good) {
     return {good, ARMOURY_CAPACITY, STORE_WEAPONS, 12, SFX_STOCK_WEAPONS, DELIVERY_NONE};
@@ -306,7 +315,7 @@ void behave_fletcher() {
                                    : (sub == 1 || sub == 4 || sub == 6) ? 23
                                    : (sub == 2 || sub == 5)             ? 21
                                                                         : 39;
-            play_run(c, length, 512, 513, 1);
+            play_idle(c, length, FLETCHER_IDLE_LOOK);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 8);
                 return;
@@ -351,7 +360,7 @@ void behave_poleturner() {
             c.faces_view = 1;
             c.carried = 0;
             const int32_t sub = c.anim_sub_state;
-            play_run(c, sub == 102 ? 54 : sub == 103 ? 26 : sub == 104 ? 100 : 156, 640, 641, 1);
+            play_idle(c, sub == 102 ? 54 : sub == 103 ? 26 : sub == 104 ? 100 : 156, POLETURNER_IDLE_LOOK);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
                 return;
@@ -498,7 +507,7 @@ void behave_blacksmith() {
         case SMITH_IDLE:
             c.frame_delay = 4;
             c.frame_layout = 0;
-            play_run(c, c.anim_sub_state == 0 ? 122 : 66, 672, 688, 1);
+            play_idle(c, c.anim_sub_state == 0 ? 122 : 66, SMITH_IDLE_LOOK);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 2);
                 return;
@@ -603,7 +612,7 @@ void behave_armourer() {
             c.frame_delay = 2;
             c.frame_layout = 0;
             c.faces_view = 1;
-            play_run(c, c.anim_sub_state == 0 ? 155 : 109, 384, 385, 1);
+            play_idle(c, c.anim_sub_state == 0 ? 155 : 109, ARMOURER_IDLE_LOOK);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 0);
                 return;
@@ -667,7 +676,7 @@ void behave_tanner() {
             c.carried = 0;
             const int32_t sub = c.anim_sub_state;
             const int32_t length = sub == 102 ? 16 : sub == 103 ? 32 : sub == 104 ? 22 : sub == 105 ? 32 : 48;
-            if (play_run(c, length, 352, 368, 1) != 0 && c.frame_advanced != 0 &&
+            if (play_idle(c, length, TANNER_IDLE_LOOK) != 0 && c.frame_advanced != 0 &&
                 (c.anim_frame_no == 3 || c.anim_frame_no == 11))
                 play_effect_at(c.tile_x, c.tile_y, SFX_SHARPEN);
             if (is_in_pause_animation(slot) != 0) {

@@ -35,6 +35,8 @@ constexpr int32_t WOOD_PILE = 48;
 constexpr DeliverySpec WOOD = {GOOD_WOOD, WOOD_PILE, STORE_STOCKPILE, 11, SFX_PLANK, DELIVERY_WOOD};
 constexpr DeathLook WOODCUTTER_DEATH = {83, 2, 984, 1008, -1, 0, 1008, 1032, false};
 constexpr int32_t IDLE_LENGTHS[7] = {28, 99, 29, 24, 104, 66, 129};
+// His idle frames 961-984 lie below his deaths; he ends on his still frame.
+constexpr IdleLook IDLE = {960, STILL_FRAME, 24, 24};
 
 // The tree he works, while it still stands or has wood for him.
 const Plant* his_tree(const Chimp& c) {
@@ -279,7 +281,7 @@ void behave_woodcutter() {
             c.frame_layout = 0;
             c.faces_view = 1;
             const int32_t sub = c.anim_sub_state >= 0 && c.anim_sub_state <= 6 ? c.anim_sub_state : 0;
-            play_run(c, IDLE_LENGTHS[sub], 960, STILL_FRAME, 1);
+            play_idle(c, IDLE_LENGTHS[sub], IDLE);
             if (is_in_pause_animation(slot) != 0) {
                 count_pause_step(slot, animation_finished, 7);
                 return;

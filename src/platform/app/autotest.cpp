@@ -4,9 +4,11 @@
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/siege_sites.h"
+#include "buildings/structure_types.h"
 #include "buildings/structures.h"
 #include "military/tribe_table.h"
 #include "people/chimps.h"
+#include "people/person_types.h"
 #include "people/siege/engines.h"
 #include "platform/display/display.h"
 #include "platform/files/data_paths.h"
@@ -22,11 +24,13 @@
 #include "platform/text/text_groups.h"
 #include "platform/video/video_player.h"
 #include "platform/host_interface.h"
+#include "platform/sound/sound_director.h"
 #include "platform/sound/sound_system.h"
 #include "platform/app/headless_run.h"
 #include "missions/tutorial.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
+#include "missions/message_queue.h"
 #include "missions/scores.h"
 #include "ui/file_lists.h"
 #include "ui/frontend/briefing.h"
@@ -36,12 +40,15 @@
 #include "ui/hint_line.h"
 #include "ui/ingame/build_menu.h"
 #include "ui/ingame/game_views.h"
+#include "ui/ingame/map_pointer.h"
 #include "ui/ingame/control_panel.h"
+#include "ui/ingame/panel_pages.h"
 #include "ui/menu_panels.h"
 #include "ui/overlays.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/siege_debug.h"
+#include "world/minimap.h"
 #include "world/tile_flags.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
@@ -51,6 +58,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,14 +103,28 @@ struct Autotest {
     long type_frame = -1;
     long act_frame = -1;
     std::string act;
-    std::string keys;                  // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
-    long report = -1;                  // report=N: "autotest: frame N" after frame N
-    bool real_clock = false;           // clock=real: the host's own clock paces the frames
-    bool intro = false;                // intro=1: the intro story plays (else the run starts at the greeting)
-    std::string rclicks;               // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
-    std::string story;                 // story=M/P: the military campaign's story of mission M in phase P at start
-    long engine_view = -1;             // engine_view=F: from frame F the view follows the engine nearest a wall
-    bool own = false;                  // own=1: the local lord's buildings and troops, at every change
+    std::string keys;                     // keys=F/V;...: virtual key V pressed in frame F, released in F + 1
+    long report = -1;                     // report=N: "autotest: frame N" after frame N
+    bool real_clock = false;              // clock=real: the host's own clock paces the frames
+    bool intro = false;                   // intro=1: the intro story plays (else the run starts at the greeting)
+    std::string rclicks;                  // rclicks=F/X/Y;...: a right click at layout (X, Y) in frame F
+    std::string story;                    // story=M/P: the military campaign's story of mission M in phase P at start
+    long engine_view = -1;                // engine_view=F: from frame F the view follows the engine nearest a wall
+    bool own = false;                     // own=1: the local lord's buildings and troops, at every change
+    bool words = false;                   // words=1: the messages, speech and status lines the player is given
+    const void* said_text = nullptr;      // the message text reported last
+    std::string said_speech;              // the speech file reported last
+    int32_t said_status = -1;             // the status line reported last (group x 1000 + item)
+    const void* said_building = nullptr;  // the building whose page showed it
+    int32_t said_switches = 0;            // the food switches reported last (bit k: switch k set)
+    bool gate = false;                    // gate=1: the local lord's gate, his spearmen beyond it, the orders
+    std::string gate_line;                // what was reported last of them
+    std::string enemy_line;
+    std::string pointer_line;
+    int32_t gate_view_at[2] = {-1, -1};  // the view's scroll when the gatehouse's point was looked for
+    int32_t gate_point[2] = {-1, -1};
+    int32_t gate_tick = 0;             // the tick counter at the last frame
+    std::set<int64_t> gate_passers;    // the spearmen (slot, serial) seen in the gate's passage
     std::string own_line;              // what was reported last
     uint32_t refusal_shown = 0;        // the start of the refusal hint reported last
     long engine_frames = 0;            // frames since then with an engine of another lord on the map
@@ -485,6 +507,180 @@ void report_own(Autotest& a) {
     std::fflush(stderr);
 }
 
+// The local lord's first gate and a sally through it: every hundredth tick;
+// the gate's state, how many of his spearmen stand beyond it (on the ground
+// its passage leads to away from his campground) and how many of them have
+// stood in its passage, with the tick, at every change; while the game is
+// paused, the points of the screen (as the pointer gives them) of the
+// gatehouse's middle tile, of the radar's point that centres the view
+// between his spearmen and the other lords' soldiers beyond the gate, of the
+// box around his spearmen's pictures and of the soldier beyond the gate
+// (clear of the walls and buildings that could hide him) drawn in the view
+// nearest to its outer end (the middle of his picture, where a click finds
+// him); and while troops are selected, the order pointer drawn over the map
+// (frame/collection: 0 none, 65/172 refused, 32/107 an attack) with the
+// hover rules' action and the tile under it, at every change.
+void report_gate(Autotest& a) {
+    const int32_t local = g_net_session.local_slot;
+    const LordRecord* r = g_lords_state.lord(local);
+    const int32_t screen = g_screen_state.screen;
+    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+    const Structure* gate = nullptr;
+    for (int32_t i = 1; i < STRUCTURE_SLOTS && gate == nullptr; ++i) {
+        const Structure& b = g_structure_table.slots[i];
+        if (b.state != STRUCTURE_FREE && b.owner == local && is_gate_type(b.type)) gate = &b;
+    }
+    const KeyBuilding& camp = r->key_buildings[KEY_BUILDING_CAMPGROUND];
+    if (gate == nullptr || camp.slot <= 0) return;
+    // The passage's two ends beyond the footprint; the outer one is the
+    // farther from the campground, and the ground beyond the gate is the
+    // region it lies in (the regions are numbered with every gate shut).
+    const int32_t n = gate->footprint_size, half = n / 2;
+    const bool along_x = gate->variant == 80;
+    const int32_t ax = along_x ? gate->tile_x - 1 : gate->tile_x + half;
+    const int32_t ay = along_x ? gate->tile_y + half : gate->tile_y - 1;
+    const int32_t bx = along_x ? gate->tile_x + n : ax, by = along_x ? ay : gate->tile_y + n;
+    const auto far = [&](int32_t x, int32_t y) { return std::max(std::abs(x - camp.x), std::abs(y - camp.y)); };
+    const bool a_out = far(ax, ay) > far(bx, by);
+    const int32_t ox = a_out ? ax : bx, oy = a_out ? ay : by;
+    const WorldMap& m = g_world_map;
+    const int32_t outer = tile_at(ox, oy);
+    const int32_t outside = outer >= 0 ? m.region_id[outer] : 0;
+    const auto beyond = [&](const Chimp& c) {
+        return outside != 0 && c.tile >= 0 && c.tile < MAP_TILES && m.region_id[c.tile] == outside;
+    };
+    // A person's picture in the view: the point of the screen at its middle,
+    // and whether it lies in the view at least 48 pixels from its edges (a
+    // pointer at an edge scrolls the view).
+    const WorldView& v = g_world_view;
+    constexpr int32_t EDGE = 48;
+    const auto point = [&](const Chimp& c, int32_t& px, int32_t& py) {
+        px = c.screen_rect[0] + c.screen_rect[2] / 2 - g_display.view_origin_x;
+        py = c.screen_rect[1] + c.screen_rect[3] / 2 - g_display.view_origin_y;
+        return (c.screen_rect[0] != 0 || c.screen_rect[1] != 0) && px >= v.viewport_left + EDGE &&
+               px < v.viewport_left + v.viewport_width - EDGE && py >= v.viewport_top + EDGE &&
+               py < v.viewport_top + v.viewport_height - EDGE;
+    };
+    // Not by a wall, nor behind a wall or a building that stands between him
+    // and the viewer (down the screen: x and y growing, the view unturned),
+    // which may hide him from the pointer.
+    const auto by_wall = [&](const Chimp& e) {
+        constexpr uint32_t TALL = TILE_WALL | TILE_FOOTPRINT_SOLID;
+        const auto tall = [&](int32_t x, int32_t y) {
+            const int32_t t = tile_at(x, y);
+            return t >= 0 && (m.tile_flags[t] & TALL) != 0;
+        };
+        for (int32_t dy = -2; dy <= 2; ++dy)
+            for (int32_t dx = -2; dx <= 2; ++dx)
+                if (tall(e.tile_x + dx, e.tile_y + dy)) return true;
+        for (int32_t k = 0; k <= 10; ++k)
+            if (tall(e.tile_x + k, e.tile_y + k) || tall(e.tile_x + k + 1, e.tile_y + k) ||
+                tall(e.tile_x + k, e.tile_y + k + 1))
+                return true;
+        return false;
+    };
+    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0, nearest = 0, nearest_far = 0;
+    int32_t box[4] = {100000, 100000, -100000, -100000};  // the spearmen's points
+    int32_t sum_x = 0, sum_y = 0;                         // and tiles
+    for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
+        const Chimp& c = g_chimp_manager.slots[k];
+        if (c.status != CHIMP_ACTIVE || c.dying != 0) continue;
+        int32_t px = 0, py = 0;
+        const bool drawn = point(c, px, py);
+        if (c.player == local && c.type == PERSON_SPEARMAN) {
+            ++spearmen;
+            out += beyond(c) ? 1 : 0;
+            const bool in_passage =
+                along_x ? c.tile_y == gate->tile_y + half && c.tile_x >= gate->tile_x && c.tile_x < gate->tile_x + n
+                        : c.tile_x == gate->tile_x + half && c.tile_y >= gate->tile_y && c.tile_y < gate->tile_y + n;
+            if (in_passage) a.gate_passers.insert((int64_t{k} << 32) | static_cast<uint32_t>(c.serial));
+            sum_x += c.tile_x, sum_y += c.tile_y;
+            if (drawn) {
+                box[0] = std::min(box[0], px), box[1] = std::min(box[1], py);
+                box[2] = std::max(box[2], px), box[3] = std::max(box[3], py);
+            }
+        }
+        // (A tunneller may be under the ground, where no pointer finds him.)
+        if (c.player < 1 || c.player > MAX_PLAYER_SLOTS || c.player == local || c.military == 0 || c.hidden != 0 ||
+            c.type == PERSON_TUNNELER || !beyond(c) || by_wall(c))
+            continue;
+        const int32_t d = std::max(std::abs(c.tile_x - ox), std::abs(c.tile_y - oy));
+        if (nearest == 0 || d < nearest_far) nearest = k, nearest_far = d;
+        if (drawn && (enemy == 0 || d < enemy_far)) enemy = k, enemy_far = d;
+    }
+    // Every hundredth tick, by which a run counts its waits.
+    if (tick_counter / 100 != a.gate_tick / 100) {
+        a.gate_tick = tick_counter;
+        std::fprintf(stderr, "autotest: hundredth tick %d\n", tick_counter / 100 * 100);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "gate %d spearmen beyond %d of %d through %zu", gate->gate_state, out, spearmen,
+                  a.gate_passers.size());
+    if (a.gate_line != line) {
+        a.gate_line = line;
+        std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
+    }
+    if (game_paused != 0) {
+        // The gatehouse's middle tile, where a click opens its page (looked
+        // for again when the view has moved).
+        const int32_t view_at[2] = {v.scroll_x, v.scroll_y};
+        if (view_at[0] != a.gate_view_at[0] || view_at[1] != a.gate_view_at[1]) {
+            find_pointer_for_tile(gate->tile_x + half, gate->tile_y + half);
+            a.gate_point[0] = g_pointer_x, a.gate_point[1] = g_pointer_y;
+            a.gate_view_at[0] = view_at[0], a.gate_view_at[1] = view_at[1];
+        }
+        std::string seen = "gate point " + std::to_string(a.gate_point[0]) + "," + std::to_string(a.gate_point[1]);
+        // The radar's point whose click centres the view half way between
+        // the spearmen and the besieger beyond the gate nearest to it (with
+        // none, on the ground six tiles beyond its outer end); the radar
+        // shows a window around the view.
+        const int32_t held[2] = {v.scroll_x, v.scroll_y};
+        const int32_t step = a_out ? -6 : 6;
+        int32_t cx = along_x ? ox + step : ox, cy = along_x ? oy : oy + step;
+        if (const Chimp* e = chimp_at(nearest); e != nullptr && spearmen > 0) {
+            cx = (e->tile_x + sum_x / spearmen) / 2;
+            cy = (e->tile_y + sum_y / spearmen) / 2;
+        }
+        world_view_centre_on_xy(cx, cy);
+        const int32_t want[2] = {v.scroll_x, v.scroll_y};
+        g_world_view.scroll_x = held[0], g_world_view.scroll_y = held[1];
+        const Minimap& r = g_minimap;
+        int32_t best = -1, rx = -1, ry = -1;
+        for (int32_t y = 0; r.col_px > 0 && r.row_px > 0 && y < r.height; ++y)
+            for (int32_t x = 0; x < r.width; ++x) {
+                const int32_t sx = ((x / r.col_px) * r.scale - (v.draw_columns - 5) / 2 + r.first_col) * 32;
+                const int32_t sy = ((y / r.row_px) * r.scale - v.draw_rows / 2 + r.first_row) * 8;
+                const int32_t off = std::abs(sx - want[0]) / 32 + std::abs(sy - want[1]) / 8;
+                if (best < 0 || off < best) best = off, rx = r.screen_x + x, ry = r.screen_y + y;
+            }
+        seen += " radar point " + std::to_string(rx) + "," + std::to_string(ry);
+        if (box[0] > box[2]) box[0] = box[1] = box[2] = box[3] = -1;  // none in the view
+        seen += " spearmen points " + std::to_string(box[0]) + "," + std::to_string(box[1]) + "-" +
+                std::to_string(box[2]) + "," + std::to_string(box[3]);
+        if (enemy != 0) {
+            const Chimp& c = g_chimp_manager.slots[enemy];
+            int32_t px = 0, py = 0;
+            point(c, px, py);
+            seen += " enemy tile " + std::to_string(c.tile_x) + "," + std::to_string(c.tile_y) + " point " +
+                    std::to_string(px) + "," + std::to_string(py);
+        }
+        if (a.enemy_line != seen) {
+            a.enemy_line = seen;
+            std::fprintf(stderr, "autotest: %s tick %d\n", seen.c_str(), tick_counter);
+        }
+    }
+    if (g_chimp_manager.selected_count > 0) {
+        const int32_t* cursor = g_world_view.order_cursor;
+        std::snprintf(line, sizeof line, "order pointer %d/%d action %d tile %d,%d", cursor[0], cursor[1],
+                      g_map_pointer.hover_action, g_world_view.mouse_tile_x, g_world_view.mouse_tile_y);
+        if (a.pointer_line != line) {
+            a.pointer_line = line;
+            std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
+        }
+    }
+    std::fflush(stderr);
+}
+
 // The living persons of the other lords on the map (troops and engines, no
 // animals): their count, their owners, their middle tile and how far the
 // farthest stands from it, and the distance from the middle to the local
@@ -816,6 +1012,69 @@ void watch_screens(Autotest& a) {
     std::fflush(stderr);
 }
 
+// words=1: what the game says to the player, as he reads and hears it:
+// every message the speaker box starts ("autotest: message TEXT at tick
+// T"), every speech file started ("autotest: speech NAME at tick T"), the
+// foods the granary's switches keep back ("autotest: food kept back bread
+// B cheese C meat M apples A at tick T") and each status line a building
+// page shows ("autotest: status of type B: G/I TEXT at tick T", "...: none
+// at tick T" when the page of a building of type B shows none).
+void report_words(Autotest& a) {
+    const int32_t tick = static_cast<int32_t>(tick_counter);
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+    const MessageQueue& q = g_message_queue;
+    const void* text = q.playing != 0 ? q.text : nullptr;
+    if (text != a.said_text) {
+        a.said_text = text;
+        std::string said;
+        if (text != nullptr && q.narrow_text != 0) said = static_cast<const char*>(text);
+        else if (text != nullptr)
+            for (const char16_t* c = static_cast<const char16_t*>(text); *c != 0; ++c)
+                said += *c < 128 ? static_cast<char>(*c) : '?';
+        if (!said.empty()) std::fprintf(stderr, "autotest: message %s at tick %d\n", said.c_str(), tick);
+    }
+    const char* path = g_sound_director.last_speech_name;
+    if (a.said_speech != path) {
+        a.said_speech = path;
+        const char* name = std::strrchr(path, '\\');
+        if (path[0] != 0)
+            std::fprintf(stderr, "autotest: speech %s at tick %d\n", name != nullptr ? name + 1 : path, tick);
+    }
+    int32_t group = 0, item = -1;
+    // The granary's food switches (bread, cheese, meat, apples), as the
+    // food report marks them.
+    int32_t switches = 0;
+    if (l != nullptr)
+        for (int32_t k = 0; k < 4; ++k) switches |= l->granary_switches[k] != 0 ? 1 << k : 0;
+    if (switches != a.said_switches) {
+        a.said_switches = switches;
+        std::fprintf(stderr, "autotest: food kept back bread %d cheese %d meat %d apples %d at tick %d\n", switches & 1,
+                     (switches >> 1) & 1, (switches >> 2) & 1, (switches >> 3) & 1, tick);
+    }
+    // The building pages draw a status line; the person page and the
+    // reports do not.
+    const int32_t page = current_panel_page();
+    const bool building_page =
+        g_screen_state.screen == SCREEN_GAME_INFO && page != PAGE_PERSON && page < PAGE_REPORT_MENU;
+    const Structure* b = building_page ? panel_structure() : nullptr;
+    if (b != nullptr) {
+        group = 18;
+        item = building_status_item(*b);
+        if (item < 0 && b->type == BUILDING_MILL) group = 52, item = mill_status_item(*b);
+    }
+    const int32_t status = item < 0 ? -1 : group * 1000 + item;
+    const void* shown = b;
+    if (status != a.said_status || shown != a.said_building) {
+        a.said_status = status;
+        a.said_building = shown;
+        if (status >= 0)
+            std::fprintf(stderr, "autotest: status of type %d: %d/%d %s at tick %d\n", b->type, group, item,
+                         get_text(group, item), tick);
+        else if (b != nullptr) std::fprintf(stderr, "autotest: status of type %d: none at tick %d\n", b->type, tick);
+    }
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 void autotest_begin() {
@@ -870,6 +1129,8 @@ void autotest_begin() {
     a.win_frame = value_of(spec, "win");
     a.engine_view = value_of(spec, "engine_view");
     a.own = value_of(spec, "own") == 1;
+    a.words = value_of(spec, "words") == 1;
+    a.gate = value_of(spec, "gate") == 1;
     a.watch_screens = value_of(spec, "screens") == 1;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
@@ -979,6 +1240,8 @@ void autotest_after_frame() {
     report_game(a);
     autotest_report_network();
     if (a.own) report_own(a);
+    if (a.words) report_words(a);
+    if (a.gate) report_gate(a);
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)

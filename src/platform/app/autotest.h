@@ -77,6 +77,30 @@
 //                markets, troops, spearmen, spears and gold, whenever they
 //                change ("autotest: own barracks B armouries A markets M
 //                troops T spearmen S spears W gold G frame F tick T")
+//   words=1      what the game says to the player: every message the
+//                speaker box starts ("autotest: message TEXT at tick T"),
+//                every speech file started ("autotest: speech NAME at tick
+//                T"), the foods the granary's switches keep back
+//                ("autotest: food kept back bread B cheese C meat M apples
+//                A at tick T") and every change of the status line of the
+//                building page shown ("autotest: status of type B: G/I
+//                TEXT at tick T", "...: none at tick T" when the page of a
+//                building of type B shows none)
+//   gate=1       on the game views, the local lord's first gate and a sally
+//                through it: every hundredth tick ("autotest: hundredth tick
+//                T"); the gate's state, his spearmen beyond it (on the ground
+//                its passage leads to, away from his campground) and those
+//                seen in its passage, at every change ("autotest: gate S
+//                spearmen beyond B of N through P tick T"); while troops are
+//                selected, the order pointer (frame/collection) with the
+//                hover action and the tile under the pointer ("autotest:
+//                order pointer F/C action A tile X,Y tick T"); while the game
+//                is paused, the screen points of the gatehouse, of the radar
+//                point that centres the view between the spearmen and the
+//                besiegers beyond the gate, of the spearmen's pictures and of
+//                the besieger beyond the gate nearest to it ("autotest: gate
+//                point GX,GY radar point RX,RY spearmen points X0,Y0-X1,Y1
+//                enemy tile TX,TY point EX,EY tick T")
 //   screens=1    every change of screen is reported ("autotest: screen S at
 //                frame F tick T date M/Y outcome O"), every change of the
 //                local lord's outcome ("autotest: outcome O at frame F tick T

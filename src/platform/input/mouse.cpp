@@ -105,6 +105,12 @@ void CursorSet::update_mouse_state() {
     }
     edge(left_now, left_down, prev_left_held, left_pressed, left_released);
     left_held = left_down;
+    // A press handed over with its screen: nothing of it shows, its release
+    // included.
+    if (left_handed_over) {
+        left_pressed = left_held = left_released = 0;
+        if (!left_down) left_handed_over = 0;
+    }
 
     if (changed) {
         last_change_time = now;
@@ -128,8 +134,20 @@ void CursorSet::reset_mouse_clicks() {
     prev_left_held = prev_middle_held = prev_right_held = 0;
     left_down = 0;
     left_taken = 0;
+    left_handed_over = 0;
     raw_buttons = 0;
     for (uint8_t& n : raw_changes) n = 0;
+}
+
+void CursorSet::hand_over() {
+    for (uint8_t& n : raw_changes) n = 0;
+    right_held = (raw_buttons & RAW_RIGHT) != 0 ? 1 : 0;
+    middle_held = (raw_buttons & RAW_MIDDLE) != 0 ? 1 : 0;
+    left_down = (raw_buttons & RAW_LEFT) != 0 ? 1 : 0;
+    left_handed_over = left_down;
+    // The rest of the frame that changed the screen sees no edge either.
+    left_pressed = left_released = right_pressed = right_released = middle_pressed = middle_released = 0;
+    left_held = 0;
 }
 
 void CursorSet::take_left_press() {

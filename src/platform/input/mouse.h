@@ -81,6 +81,10 @@ struct CursorSet {
     // screen (a popup or a menu panel): the screen's own widgets and the map
     // do not see it, nor its holding or its release (hide_taken_left).
     int32_t left_taken = 0;
+    // The left button's current press was made on a screen that has since
+    // given way to another (hand_over): the new screen sees neither its
+    // holding nor its release.
+    int32_t left_handed_over = 0;
     // The drag box: corners in view-surface pixels (for drawing), the same
     // in unzoomed pixels (for selecting), and a fixed box around the pointer.
     int32_t view_box[4] = {};
@@ -153,6 +157,12 @@ struct CursorSet {
     // (the screen's widgets, the map) while the press is a window's; the
     // press is the window's until its release has been hidden.
     void hide_taken_left();
+    // Another screen is shown: what the player did with the buttons was
+    // done to the screen he saw. The changes not shown yet (a click made
+    // while the old screen was on show, queued behind a slow frame) are
+    // dropped, each button keeping its state without an edge, and a left
+    // press still held is the old screen's to its release.
+    void hand_over();
 
     // --- cursors ---
     // Loads the two groups: the animated cursor files and the built-in

@@ -224,11 +224,12 @@ void connect_popup_draw(int32_t x, int32_t y, int32_t width, int32_t) {
     }
     label(line, x + 55, y + 251, 0, FRONTEND_TEXT_NORMAL, 18);
     if (g_failed_text != 0) label(get_text(TEXTS, g_failed_text), x, y + 392, width, FRONTEND_TEXT_HIGHLIGHT, 18);
-    if (s.host_gone_time != 0) {
-        // The host left: the game or the lobby ended for everyone. The line,
-        // under the title, stays until the player hosts, joins or goes back.
+    if (s.end_line_time != 0) {
+        // Why the game or the lobby ended here: the host left it for
+        // everyone, or the others removed this player. The line, under the
+        // title, stays until the player hosts, joins or goes back.
         char line[NET_NAME_BYTES + 64];
-        std::snprintf(line, sizeof line, "%.60s %s", s.host_gone_name, get_text(TEXTS, 61));
+        std::snprintf(line, sizeof line, "%.60s %s", s.end_line_name, get_text(TEXTS, s.end_line_text));
         label(line, x, y + 52, width, FRONTEND_TEXT_HIGHLIGHT, 18);
     }
 }
@@ -330,13 +331,13 @@ void connection_screen_buttons(int32_t user_id) {
             close_session();
             s.end_search();
             s.kick_notice_time = 0;
-            s.host_gone_time = 0;
+            s.end_line_time = 0;
             open_popup(g_popup_main, -1, 0);
             set_screen(SCREEN_COMBAT_MENU, 0);
             break;
         case HOST: {
             s.kick_notice_time = 0;
-            s.host_gone_time = 0;
+            s.end_line_time = 0;
             g_failed_text = 0;
             s.end_search();
             if (!host_game_on_typed_port()) g_failed_text = NO_GAME_THERE;
@@ -344,7 +345,7 @@ void connection_screen_buttons(int32_t user_id) {
         }
         case JOIN: {
             s.kick_notice_time = 0;
-            s.host_gone_time = 0;
+            s.end_line_time = 0;
             g_failed_text = 0;
             const char* address = f.text_field_text(FIELD_ADDRESS);
             s.remember_address(address);

@@ -4,6 +4,7 @@
 #include "net/chore_handlers_freebuild.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
+#include "platform/gfx/shapes.h"
 #include "platform/input/mouse.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
@@ -117,7 +118,32 @@ void draw_freebuild_troop_button(int32_t slot) {
     }
 }
 
-void draw_invasion_panel(int32_t x, int32_t y, int32_t, int32_t) {
+// The panels' titled boxes: the events list's, the invasion's and, on the
+// amount panel, the chosen event's name (the bandits and the archers both
+// under the bandits' name, with the face icon beside it).
+constexpr int32_t EVENTS_TITLE = 23;
+constexpr int32_t INVASION_TITLE = 46;
+constexpr int32_t TITLE_ICON = 130;
+
+void draw_events_panel(int32_t x, int32_t y, int32_t width, int32_t) {
+    draw_titled_box_frame(LABELS, EVENTS_TITLE, x, y, width);
+}
+
+void draw_event_confirm_panel(int32_t x, int32_t y, int32_t width, int32_t) {
+    const int32_t event = g_freebuild_launcher.event;
+    const bool face = event == FREEBUILD_BANDITS || event == FREEBUILD_ARCHERS;
+    const int32_t item = face ? FREEBUILD_BANDITS : event;
+    draw_titled_box_frame(LABELS, item, x, y, width);
+    if (!face) return;
+    // The title is centred on the box at y + 22 in font 15.
+    const int32_t right = x + 8 + (width - 16) / 2 + text_width(get_text(LABELS, item), 15) / 2;
+    g_sprite_store.draw_image(46, TITLE_ICON, right + 4, y + 22);
+}
+
+void draw_invasion_panel(int32_t x, int32_t y, int32_t width, int32_t) {
+    draw_titled_box_frame(LABELS, INVASION_TITLE, x, y, width);
+    // The frame of the troop picture.
+    draw_rect_outline(x + 67, y + 99, x + 132, y + 164, g_display.ui_colours[COLOUR_BLACK]);
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", get_text(LABELS, TOTAL_LABEL), freebuild_invasion_total());
     draw_text(text, x + 420, y + 337, 230, COLOUR_NORMAL, 18, 0, 0);
@@ -287,8 +313,8 @@ void freebuild_event_action(int32_t id) {
 
 void register_freebuild_launcher() {
     set_popup_content(POPUP_FREEBUILD_MENU, draw_nothing, &g_menu_list);
-    set_popup_content(POPUP_FREEBUILD_EVENTS, draw_nothing, &g_events_list);
-    set_popup_content(POPUP_FREEBUILD_EVENT_CONFIRM, draw_nothing, &g_confirm_list);
+    set_popup_content(POPUP_FREEBUILD_EVENTS, draw_events_panel, &g_events_list);
+    set_popup_content(POPUP_FREEBUILD_EVENT_CONFIRM, draw_event_confirm_panel, &g_confirm_list);
     set_popup_content(POPUP_FREEBUILD_INVASION, draw_invasion_panel, &g_invasion_list);
 }
 

@@ -48,6 +48,7 @@
 #include "ui/widgets.h"
 #include "world/editor_plants.h"
 #include "buildings/footprints.h"
+#include "world/building_sprites.h"
 #include "world/map_markers.h"
 #include "world/minimap.h"
 #include "world/terrain_damage.h"
@@ -779,6 +780,14 @@ struct Hover {
     bool refused = false;  // the lord leads and this is no attack: a click does nothing
 };
 
+// The marks of a hovered target (the drawing's marker frames): an engine to
+// crew and a building to go into share the marker at frames 117-132 of the
+// markers' collection; an engine whose crew would be called out has the one
+// at 149-164.
+constexpr int16_t ENGINE_MARK_CREW = 2;
+constexpr int16_t ENGINE_MARK_RECALL = 3;
+constexpr int32_t BUILDING_MARK_ENTER = 2;
+
 // Hover actions besides the order codes: nothing to do, a plain move.
 constexpr int32_t HOVER_NOTHING = -10;
 constexpr int32_t HOVER_MOVE = -20;
@@ -1091,9 +1100,8 @@ Hover evaluate_normal(int32_t x, int32_t y) {
     // 5. A building; 6. a wall.
     if (!decided) decided = judge_building(h, first, x, y);
     if (!decided) decided = judge_wall(h, first, x, y);
-    if (!decided && moat_rule) return h;
-    // 7. A move to the tile.
-    if (!decided) judge_move(h, first, x, y);
+    // 7. A move to the tile, unless the moat work of rule 1 stands.
+    if (!decided && !moat_rule) judge_move(h, first, x, y);
     // 8. The lord leads: only attacks and moves into his own towers and keep.
     if (first_selected_lord() != 0) {
         const bool attack =
@@ -1107,6 +1115,24 @@ Hover evaluate_normal(int32_t x, int32_t y) {
         }
     }
     return h;
+}
+
+// The engine the engineers would crew or call out, and the building they
+// would go into, are marked while the pointer rests on them: the drawing
+// shows each mark for the frame and clears it.
+void highlight_hover_target(const Hover& h) {
+    switch (h.action) {
+        case HOVER_CREW_ENGINE:
+        case HOVER_RECALL_CREW:
+            if (Chimp* e = chimp_at(g_map_pointer.hover_engine))
+                e->order_mark = h.action == HOVER_CREW_ENGINE ? ENGINE_MARK_CREW : ENGINE_MARK_RECALL;
+            break;
+        case HOVER_ENTER_BUILDING:
+            if (Structure* b = g_structure_table.used(g_world_view.building_under_mouse))
+                set_building_flash(*b, BUILDING_MARK_ENTER);
+            break;
+        default: break;
+    }
 }
 
 // The judgement of the aimed order kinds.
@@ -1537,8 +1563,10 @@ void on_map_pointer_frame(int32_t) {
         return finish();
     }
 
-    // 12. Troops selected: what a click would do, and the click.
+    // 12. Troops selected: what a click would do, and the click. The persons
+    // under the pointer are those whose pictures meet the 4 x 4 box around it.
     if (!on_tile) return finish();
+    c.set_drag_box_around(4, 4, g_world_view.zoom);
     // The add modifier on an own soldier adds him to the group or takes him
     // out; elsewhere it lays waypoints (below).
     if (g_key_state.shift != 0 && mp.pointer_value == 0 && c.left_pressed) {
@@ -1555,6 +1583,7 @@ void on_map_pointer_frame(int32_t) {
     }
     hover = mp.order_kind == ORDER_NORMAL ? evaluate_normal(x, y) : evaluate_aimed(x, y);
     mp.hover_action = hover.action;
+    highlight_hover_target(hover);
     if (c.left_pressed) {
         mp.press_tile[0] = mp.press_tile_copy[0] = x;
         mp.press_tile[1] = mp.press_tile_copy[1] = y;

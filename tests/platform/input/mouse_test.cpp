@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -194,6 +195,63 @@ TEST_F(Mouse, APressTakenByAWindowIsHiddenToItsRelease) {
     c->take_left_press();
     c->hide_taken_left();
     EXPECT_EQ(c->left_held, 1);
+}
+
+// Another screen is shown (hand_over): what the player did with the
+// buttons before he saw it was done to the old screen. Clicks queued behind
+// a slow frame are dropped, a left press still held shows neither its
+// holding nor its release, and the first click after it is seen whole.
+TEST_F(Mouse, AScreenChangeHandsTheClicksMadeBeforeItToTheOldScreen) {
+    using Events = std::vector<int32_t>;
+    struct Case {
+        const char* what;
+        Events shown;                   // events, one frame each, before the change
+        Events queued;                  // events queued, not shown yet, when the screen changes
+        Events after;                   // events, one frame each, after the change
+        int32_t left_seen, right_seen;  // left / right edges and held frames shown after the change
+    };
+    const int32_t D = MOUSE_LEFT_DOWN, U = MOUSE_LEFT_UP, RD = MOUSE_RIGHT_DOWN, RU = MOUSE_RIGHT_UP;
+    const Case cases[] = {
+        {"a tap queued", {}, {D, U}, {MOUSE_MOVE, MOUSE_MOVE, MOUSE_MOVE}, 0, 0},
+        {"three taps queued", {}, {D, U, D, U, D, U}, {MOUSE_MOVE, MOUSE_MOVE, MOUSE_MOVE, MOUSE_MOVE}, 0, 0},
+        {"the press shown, its release queued", {D}, {U}, {MOUSE_MOVE, MOUSE_MOVE}, 0, 0},
+        {"the press shown and held, released later", {D}, {}, {MOUSE_MOVE, MOUSE_MOVE, U, MOUSE_MOVE}, 0, 0},
+        {"a press queued and held, released later", {}, {D}, {MOUSE_MOVE, U, MOUSE_MOVE}, 0, 0},
+        {"a right tap queued", {}, {RD, RU}, {MOUSE_MOVE, MOUSE_MOVE}, 0, 0},
+        {"the right press shown, its release queued", {RD}, {RU}, {MOUSE_MOVE, MOUSE_MOVE}, 0, 0},
+        // Nothing of the old screen's: the new screen's own click is seen:
+        // a press (pressed and held), then a release.
+        {"a click after the change", {}, {}, {D, U, MOUSE_MOVE}, 3, 0},
+        {"a right click after the change", {}, {}, {RD, RU, MOUSE_MOVE}, 0, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c = std::make_unique<CursorSet>();
+        for (const int32_t e : k.shown) {
+            c->set_mouse_event(10, 10, e);
+            frame();
+        }
+        for (const int32_t e : k.queued) c->set_mouse_event(10, 10, e);
+        c->hand_over();
+        EXPECT_EQ(c->left_pressed + c->left_held + c->left_released, 0) << "the rest of the changing frame";
+        int32_t left = 0, right = 0;
+        for (const int32_t e : k.after) {
+            c->set_mouse_event(10, 10, e);
+            frame();
+            left += c->left_pressed + c->left_held + c->left_released;
+            right += c->right_pressed + c->right_held + c->right_released;
+        }
+        EXPECT_EQ(left, k.left_seen);
+        EXPECT_EQ(right, k.right_seen);
+        // The next click is the new screen's, whole.
+        c->set_mouse_event(10, 10, D);
+        frame();
+        EXPECT_EQ(c->left_pressed, 1);
+        EXPECT_EQ(c->left_held, 1);
+        c->set_mouse_event(10, 10, U);
+        frame();
+        EXPECT_EQ(c->left_released, 1);
+    }
 }
 
 TEST_F(Mouse, ClickTracker) {

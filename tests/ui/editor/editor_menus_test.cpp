@@ -4,8 +4,13 @@
 // and saves byte for byte the same; the description box with its scroll
 // bar, its clipping and a description from the message library.
 #include "ui/editor_menus.h"
+#include "../../../tools/datakit/text_table_image.h"
 
 #include "buildings/game_tick.h"
+#include "buildings/goods.h"
+#include "buildings/building_types.h"
+#include "buildings/footprints.h"
+#include "buildings/placement.h"
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "military/siege_ai.h"
@@ -780,36 +785,77 @@ TEST_F(EditorMenusTest, ThePickerSetsTheDescriptionsMessage) {
 // before the save; once its starting goods hold wood, stone or gold, or for
 // a siege (its attacker builds nothing) or a multiplayer map (the game setup
 // gives the goods), the list says nothing. The save goes on either way.
+// A lord given his keep on the map but no granary is held at the start on
+// the granary's page, his troops taking no orders, until he places one,
+// which costs wood: the list says so and names the ways to give him one as
+// the editor shows them (the kit's words: the Castle page's Granary, the
+// Scenario Editor's Starting goods). With a granary too, or with no keep,
+// it says that he could build nothing and where his goods are set.
 TEST_F(EditorMenusTest, SavingAMapWithNothingToBuildWithSaysSo) {
+    enum Notice { NONE, NOTHING, NO_GRANARY };
+    enum Castle { EMPTY, KEEP, KEEP_AND_GRANARY };
     struct Case {
         int32_t type_button;
         int32_t multiplayer;
         int32_t good, amount;  // one starting good set before the save (0: none)
-        bool notice;
+        Castle castle;         // lord 1's buildings placed on the map
+        Notice notice;
     };
     const Case cases[] = {
-        {EDITOR_MENU_FREE_BUILD, 0, 0, 0, true},
-        {EDITOR_MENU_ECONOMIC, 0, 0, 0, true},
-        {EDITOR_MENU_INVASION, 0, 0, 0, true},
-        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 100, false},
-        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 1, false},
-        {EDITOR_MENU_FREE_BUILD, 0, GOOD_STONE, 20, false},
-        {EDITOR_MENU_FREE_BUILD, 0, GOOD_GOLD, 500, false},
-        {EDITOR_MENU_FREE_BUILD, 0, GOOD_BREAD, 50, true},
-        {EDITOR_MENU_SIEGE, 0, 0, 0, false},
-        {EDITOR_MENU_FREE_BUILD, 1, 0, 0, false},
+        {EDITOR_MENU_FREE_BUILD, 0, 0, 0, EMPTY, NOTHING},
+        {EDITOR_MENU_ECONOMIC, 0, 0, 0, EMPTY, NOTHING},
+        {EDITOR_MENU_INVASION, 0, 0, 0, EMPTY, NOTHING},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 100, EMPTY, NONE},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_WOOD, 1, EMPTY, NONE},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_STONE, 20, EMPTY, NONE},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_GOLD, 500, EMPTY, NONE},
+        {EDITOR_MENU_FREE_BUILD, 0, GOOD_BREAD, 50, EMPTY, NOTHING},
+        {EDITOR_MENU_SIEGE, 0, 0, 0, EMPTY, NONE},
+        {EDITOR_MENU_FREE_BUILD, 1, 0, 0, EMPTY, NONE},
+        {EDITOR_MENU_INVASION, 0, 0, 0, KEEP, NO_GRANARY},
+        {EDITOR_MENU_ECONOMIC, 0, GOOD_BREAD, 50, KEEP, NO_GRANARY},
+        {EDITOR_MENU_INVASION, 0, GOOD_WOOD, 100, KEEP, NONE},
+        {EDITOR_MENU_INVASION, 0, 0, 0, KEEP_AND_GRANARY, NOTHING},
+        {EDITOR_MENU_SIEGE, 0, 0, 0, KEEP, NONE},
     };
+    using datakit::text_of_item;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type_button * 100 + c.good * 10 + c.multiplayer);
+        SCOPED_TRACE(testing::Message() << c.type_button << " multiplayer " << c.multiplayer << " good " << c.good
+                                        << " castle " << c.castle);
         map_ready = 0;
         new_map(4, 1, c.type_button);
         EXPECT_EQ(g_scenario.starting_goods[GOOD_WOOD], 0) << "a new map's goods";
         map_multiplayer = c.multiplayer;
         if (c.amount != 0) g_scenario.starting_goods[c.good] = c.amount;
+        const auto place = [](int32_t code, int32_t x, int32_t y) {
+            g_world_map.skip_next_check = 1;
+            g_world_map.last_placed = 0;
+            place_building(1, x, y, code, footprint_side_of_code(code), PLACEMENT_NO_VARIANT);
+            ASSERT_NE(g_world_map.last_placed, 0) << code;
+        };
+        const int32_t held_free = debug_free_build;
+        debug_free_build = 1;
+        if (c.castle != EMPTY) place(BUILD_CODE_KEEP_1, 196, 196);
+        if (c.castle == KEEP_AND_GRANARY) place(BUILD_CODE_GRANARY, 188, 196);
+        debug_free_build = held_free;
         enter(SCREEN_EDITOR_MENU);
         editor_menu_action(EDITOR_MENU_SAVE);
         ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_SAVE_GAME);
-        EXPECT_EQ(std::string(g_file_panel_notice), c.notice ? NOTHING_TO_BUILD_NOTICE : "");
+        const std::string notice = g_file_panel_notice;
+        const auto says = [&notice](const std::string& words) { return notice.find(words) != std::string::npos; };
+        switch (c.notice) {
+            case NONE: EXPECT_EQ(notice, ""); break;
+            case NOTHING:
+                EXPECT_TRUE(says("could build nothing")) << notice;
+                EXPECT_TRUE(says(std::string(text_of_item(11, 25)) + "'s " + text_of_item(199, 41))) << notice;
+                break;
+            case NO_GRANARY:
+                EXPECT_TRUE(says("granary")) << notice;
+                EXPECT_TRUE(says("troops take no orders")) << notice;
+                EXPECT_TRUE(says(std::string(text_of_item(11, 185)) + " (" + text_of_item(11, 68) + ")")) << notice;
+                EXPECT_TRUE(says(text_of_item(199, 41))) << notice;
+                break;
+        }
         g_edit_fields.set_text_field(FIELD_SAVE_NAME, "Plain");
         file_panel_action(3);
         if (g_menu_panel_stack.open_panel == POPUP_CONFIRM) menu_confirm(MENU_ANSWER_YES);

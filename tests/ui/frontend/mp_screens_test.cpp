@@ -12,6 +12,7 @@
 #include "buildings/lords.h"
 #include "net/alliances.h"
 #include "net/chat.h"
+#include "net/game_end.h"
 #include "net/game_facts.h"
 #include "net/game_notices.h"
 #include "net/host_loss.h"
@@ -302,10 +303,10 @@ TEST_F(MultiplayerScreens, TheHostStepsTheOptionsAndEveryMachineGetsTheBlock) {
         int32_t expected;
     };
     const Case cases[] = {
-        {SETUP_OPTION_GOLD, 16, 1000},  {SETUP_OPTION_GOLD, 16, 2000}, {SETUP_OPTION_PEASANTS, 24, 0},
-        {SETUP_OPTION_PEASANTS, 24, 1}, {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_WALL_ASSAULTS, 44, 1},
-        {SETUP_OPTION_WALL_ASSAULTS, 44, 0},     {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
-        {SETUP_OPTION_LEVEL, 32, 5},    {SETUP_OPTION_LEVEL, 32, 0},
+        {SETUP_OPTION_GOLD, 16, 1000},       {SETUP_OPTION_GOLD, 16, 2000}, {SETUP_OPTION_PEASANTS, 24, 0},
+        {SETUP_OPTION_PEASANTS, 24, 1},      {SETUP_OPTION_LORDS, 28, 0},   {SETUP_OPTION_WALL_ASSAULTS, 44, 1},
+        {SETUP_OPTION_WALL_ASSAULTS, 44, 0}, {SETUP_OPTION_LEVEL, 32, 3},   {SETUP_OPTION_LEVEL, 32, 4},
+        {SETUP_OPTION_LEVEL, 32, 5},         {SETUP_OPTION_LEVEL, 32, 0},
     };
     for (const Case& c : cases) {
         g_sent.clear();
@@ -339,8 +340,8 @@ TEST_F(MultiplayerScreens, AnotherPlayerSeesTheOptionsButCannotChangeThem) {
     session_of_two(2);
     NetSession& s = g_net_session;
     const SetupOptions before = s.setup_options;
-    for (int32_t row :
-         {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS, SETUP_OPTION_WALL_ASSAULTS}) {
+    for (int32_t row : {SETUP_OPTION_LEVEL, SETUP_OPTION_GOLD, SETUP_OPTION_PEASANTS, SETUP_OPTION_LORDS,
+                        SETUP_OPTION_WALL_ASSAULTS}) {
         EXPECT_FALSE(change_setup_option(row)) << row;
         game_setup_buttons(row);
     }
@@ -672,7 +673,8 @@ struct UnderlinedFont {
     int32_t font;
     FontRecord held;
     int32_t held_underline;
-    explicit UnderlinedFont(int32_t f) : font(f), held(g_text_system.fonts[f]), held_underline(g_text_system.underline) {
+    explicit UnderlinedFont(int32_t f)
+        : font(f), held(g_text_system.fonts[f]), held_underline(g_text_system.underline) {
         FontRecord& r = g_text_system.fonts[f];
         r = FontRecord{};
         r.glyph_collection = 1;  // none loaded: every character is a blank
@@ -702,8 +704,8 @@ TEST_F(MultiplayerScreens, TheOwnersNameRisesOverTheInfoViewsPages) {
     struct Case {
         int32_t screen, page, raise;
     };
-    const Case cases[] = {{SCREEN_GAME, 10, 0}, {SCREEN_GAME_INFO, 1, 40}, {SCREEN_GAME_INFO, 2, 20},
-                          {SCREEN_GAME_INFO, 11, 20}};
+    const Case cases[] = {
+        {SCREEN_GAME, 10, 0}, {SCREEN_GAME_INFO, 1, 40}, {SCREEN_GAME_INFO, 2, 20}, {SCREEN_GAME_INFO, 11, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen * 100 + c.page);
         g_screen_state.screen = c.screen;
@@ -781,8 +783,7 @@ TEST_F(MultiplayerScreens, TheConnectionListsHaveTheirScrollBarsDivider) {
         ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
         clear_back_pixels();
         draw_popup(g_popup_main);
-        for (const int32_t row : {100, 120, 160})
-            EXPECT_EQ(d.back_pixels[(y + row) * d.width + x + 440], black) << row;
+        for (const int32_t row : {100, 120, 160}) EXPECT_EQ(d.back_pixels[(y + row) * d.width + x + 440], black) << row;
         EXPECT_NE(d.back_pixels[(y + 120) * d.width + x + 439], black) << "inside the list";
     }
 }
@@ -868,15 +869,51 @@ TEST_F(MultiplayerScreens, WhenTheHostGoesTheGameEndsAndTheConnectionScreenNames
     g_game_notices.clear();
     end_session_host_gone(s);
     EXPECT_EQ(s.networked, 2);
-    EXPECT_NE(s.host_gone_time, 0u);
-    EXPECT_STREQ(s.host_gone_name, "Hostly");
+    EXPECT_NE(s.end_line_time, 0u);
+    EXPECT_STREQ(s.end_line_name, "Hostly");
     // The leave question answered yes, as every machine the host left does.
     drain_game_notices();
     EXPECT_EQ(s.networked, 0);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
     enter(SCREEN_MP_ENTRY);
     EXPECT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
-    EXPECT_NE(s.host_gone_time, 0u) << "the connection screen still names the host";
+    EXPECT_NE(s.end_line_time, 0u) << "the connection screen still names the host";
+    g_game_notices.clear();
+}
+
+// A player the others removed (his machine stood still past their drop
+// limit) leaves for the connection screen, which says so: the removal
+// notice above it and, under its title, his own name with the reason, not
+// that the host left.
+TEST_F(MultiplayerScreens, ARemovedPlayersConnectionScreenSaysHeWasDropped) {
+    players(3);
+    NetSession& s = g_net_session;
+    s.networked = 1;
+    s.game_started = 1;
+    s.local_slot = 3;
+    s.local_dpid = 13;
+    s.host_dpid = 11;
+    std::snprintf(s.player_name[1], sizeof s.player_name[1], "%s", "Hostly");
+    std::snprintf(s.player_name[3], sizeof s.player_name[3], "%s", "Cedric");
+    g_game_notices.clear();
+    testing::internal::CaptureStderr();
+    leave_removed_game(s, DROP_REASON_TIMED_OUT);
+    testing::internal::GetCapturedStderr();
+    drain_game_notices();
+    EXPECT_EQ(s.networked, 0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_MP_ENTRY);
+    enter(SCREEN_MP_ENTRY);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_MP_CONNECT);
+    EXPECT_NE(s.kick_notice_time, 0u);
+    EXPECT_NE(s.end_line_time, 0u);
+    EXPECT_STREQ(s.end_line_name, "Cedric");
+    EXPECT_EQ(s.end_line_text, 62) << "has been dropped.";
+    EXPECT_EQ(s.slot_dpid[3], -1) << "the session is closed";
+    // The notice's band is drawn above the popup.
+    clear_back_pixels();
+    draw_popup(g_popup_main);
+    const Display& d = g_display;
+    EXPECT_NE(d.back_pixels[(g_popup_main.shown.y - 40) * d.width + g_popup_main.shown.x + 250], UNTOUCHED);
     g_game_notices.clear();
 }
 

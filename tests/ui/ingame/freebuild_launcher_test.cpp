@@ -2,6 +2,8 @@
 // and the invasion's troop limits.
 #include "ui/ingame/freebuild_launcher.h"
 
+#include "../../platform/sprites/sprite_fixture.h"
+
 #include "missions/scenario_runtime.h"
 #include "net/chore_handlers_freebuild.h"
 #include "net/net_session.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cstdio>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -274,6 +278,130 @@ TEST_F(FreebuildLauncherTest, EachTroopSlotsLimitAndTitle) {
         EXPECT_EQ(g_popup_slider.label_index, title[slot]);
         open_popup(g_popup_slider, -1, 1);
     }
+}
+
+// The launcher's panels stand over the game in the 24-pixel frame, whose
+// inside shows the map darkened to half (each colour halved); the events
+// list and the amount panel carry their titled box across the top, opaque
+// over the map, as the game menu's restart question does, and the amount
+// panel of the bandits (or the archers) names the bandits with the face
+// icon beside the name. The first panel has no title: its buttons stand
+// where a title would.
+TEST_F(FreebuildLauncherTest, ThePanelsStandInTheirFrameWithTheirTitleBoxOverTheMapDarkenedToHalf) {
+    using test::Gm1File;
+    using test::Rle;
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    s.reset_screen_clip();
+    s.reset_view_clip();
+    constexpr uint16_t MAP = (16 << 10) | (20 << 5) | 24;  // the map under the panel
+    constexpr uint16_t HALF = (8 << 10) | (10 << 5) | 12;  // the same, darkened to half
+    // The pieces carry full blue: each is its own mask, opaque.
+    constexpr uint16_t FRAME = (20 << 10) | (12 << 5) | 31;  // the 24-pixel frame's pieces
+    constexpr uint16_t BOX = (28 << 10) | (4 << 5) | 31;     // the title box's 8-pixel pieces
+    constexpr uint16_t ICON = (31 << 10) | (31 << 5) | 31;   // the face icon
+    auto solid = [](Gm1File& art, int32_t w, int32_t h, uint16_t colour) {
+        art.add(static_cast<int16_t>(w), static_cast<int16_t>(h),
+                Rle::image(w, h, [colour](int, int) { return colour; }).bytes);
+    };
+    // The interface pieces (collection 156): the 24-pixel frame 1-18, the
+    // title box 48-65 (masks among them); anything else a dot.
+    Gm1File pieces;
+    for (int32_t f = 1; f <= 200; ++f) {
+        if (f <= 18) solid(pieces, 24, 24, FRAME);
+        else if (f >= 48 && f <= 65) solid(pieces, 8, 8, BOX);
+        else solid(pieces, 1, 1, 1);
+    }
+    Gm1File icons;
+    for (int32_t f = 1; f <= 200; ++f) solid(icons, f == 130 ? 6 : 1, f == 130 ? 6 : 1, f == 130 ? ICON : 1);
+    const std::vector<uint8_t> a = pieces.bytes(), b = icons.bytes();
+    ASSERT_TRUE(s.load_gm1_bytes(156, a.data(), a.size()));
+    ASSERT_TRUE(s.load_gm1_bytes(46, b.data(), b.size()));
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 100;
+
+    // Draws the main window's panel over the map: its corner on the view.
+    int32_t x0 = 0, y0 = 0, w = 0, h = 0;
+    auto draw = [&]() {
+        fx.clear(MAP);
+        draw_popup(g_popup_main);
+        const PopupTemplate& t = g_popup_main.shown;
+        x0 = t.x, y0 = t.y + 100, w = t.width, h = t.height;
+    };
+    auto at = [](int32_t x, int32_t y) { return test::SpriteFixture::view(x, y); };
+
+    freebuild_open_invasion_panel();
+    draw();
+    EXPECT_EQ(at(x0 + 5, y0 + 5), FRAME) << "the frame's corner";
+    EXPECT_EQ(at(x0 + 200, y0 + 30), HALF) << "no title on the first panel: the map shows, darkened to half";
+
+    struct Case {
+        const char* what;
+        int32_t button;  // the events list, then an event with an amount; 0: the game menu's restart question
+        bool icon;
+    };
+    const Case cases[] = {
+        {"the events list", FREEBUILD_BUTTON_EVENTS, false},
+        {"the plague's amount", FREEBUILD_PLAGUE, false},
+        {"the archers' amount", FREEBUILD_ARCHERS, true},
+        {"the restart question", 0, false},
+    };
+    register_menu_panel_popups();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.button == 0) {
+            close_menu_panels();
+            g_menu_panel_stack.question = MENU_QUESTION_RESTART;
+            push_menu_panel(POPUP_CONFIRM);
+        } else {
+            if (c.button != FREEBUILD_BUTTON_EVENTS) freebuild_event_action(FREEBUILD_BUTTON_EVENTS);
+            freebuild_event_action(c.button);
+        }
+        draw();
+        EXPECT_EQ(at(x0 + 5, y0 + 5), FRAME);
+        EXPECT_EQ(at(x0 + w - 5, y0 + h - 5), FRAME);
+        // The title box: 8-pixel pieces from (x + 8, y + 8), 64 rows.
+        EXPECT_EQ(at(x0 + 60, y0 + 12), BOX);
+        EXPECT_EQ(at(x0 + w / 2 - 60, y0 + 40), BOX);
+        EXPECT_EQ(at(x0 + w - 60, y0 + 70), BOX);
+        // Below it, the map darkened to half until the frame's inner edge.
+        EXPECT_EQ(at(x0 + 30, y0 + 76), HALF);
+        EXPECT_EQ(at(x0 + 24, y0 + 80), HALF);
+        EXPECT_EQ(at(x0 + 23, y0 + 80), FRAME) << "the frame's left side, 24 pixels wide";
+        // The icon stands just right of the centred name (no letters here:
+        // the text table is not loaded), on the name's line.
+        int32_t icon = 0;
+        for (int32_t y = y0 + 8; y < y0 + 72; ++y)
+            for (int32_t x = x0; x < x0 + w; ++x) icon += at(x, y) == ICON ? 1 : 0;
+        EXPECT_EQ(icon, c.icon ? 36 : 0);
+        if (c.icon) {
+            EXPECT_EQ(at(x0 + 8 + (w - 16) / 2 + 4, y0 + 22), ICON);
+            EXPECT_NE(at(x0 + 8 + (w - 16) / 2 + 3, y0 + 22), ICON);
+        }
+        close_menu_panels();
+        freebuild_open_invasion_panel();
+    }
+    // The invasion panel: its title box, and the troop picture's frame, a
+    // black outline from (67, 99) to (132, 164).
+    close_menu_panels();
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_INVASION);
+    draw();
+    const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
+    EXPECT_EQ(at(x0 + 60, y0 + 40), BOX);
+    EXPECT_EQ(at(x0 + 67, y0 + 99), black);
+    EXPECT_EQ(at(x0 + 132, y0 + 164), black);
+    EXPECT_EQ(at(x0 + 100, y0 + 99), black);
+    EXPECT_EQ(at(x0 + 67, y0 + 130), black);
+    EXPECT_EQ(at(x0 + 66, y0 + 99), HALF);
+    EXPECT_EQ(at(x0 + 133, y0 + 164), HALF);
+    EXPECT_EQ(at(x0 + 67, y0 + 98), HALF);
+    EXPECT_EQ(at(x0 + 132, y0 + 165), HALF);
+    EXPECT_EQ(at(x0 + 100, y0 + 130), HALF) << "an outline: the inside is the map's";
+    g_display.view_origin_y = 0;
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
 }
 
 }  // namespace
