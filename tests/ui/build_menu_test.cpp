@@ -503,6 +503,36 @@ TEST_F(BuildMenuTest, TheGatehousePagesButtonsAsPrinted) {
     }
 }
 
+// The editor's troop and ruin pages show one picture per button: each troop
+// button an entry of the troop pictures (sprite-button entries of collection
+// 183, 17 of them for the 17 troops), each ruin button one of the ruins' (184,
+// 13 for the 13 variants), no two buttons the same.
+TEST_F(BuildMenuTest, EachEditorTroopAndRuinButtonShowsAPictureOfItsOwn) {
+    struct Page {
+        int32_t page, collection, buttons;
+    };
+    const Page printed[] = {{26, 183, 17}, {27, 184, 13}};
+    static Widget widgets[1200];
+    const int32_t n = append_build_pages(widgets, 1200);
+    for (const Page& p : printed) {
+        SCOPED_TRACE(p.page);
+        std::vector<int32_t> styles;
+        int32_t page = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const Widget& w = widgets[i];
+            if (w.kind == WIDGET_PAGE) page = w.user_id;
+            if (page != p.page || w.kind != WIDGET_BUTTON || w.on_input != build_button_action) continue;
+            const SpriteButtonEntry* e = sprite_button_entry(w.param);
+            ASSERT_NE(e, nullptr) << w.user_id;
+            EXPECT_EQ(e->collection, p.collection) << w.user_id;
+            styles.push_back(w.param);
+        }
+        EXPECT_EQ(static_cast<int32_t>(styles.size()), p.buttons);
+        std::sort(styles.begin(), styles.end());
+        EXPECT_EQ(std::adjacent_find(styles.begin(), styles.end()), styles.end());
+    }
+}
+
 // The key buildings' codes as printed, with the kind of key building each
 // names: choosing one centres the view on the lord's building of that kind
 // (its tile plus (1, 1)) while the building is not wholly on screen, and

@@ -348,7 +348,8 @@ TEST_F(MenuPanelsTest, ASlidersValueIsCentredTwentyPixelsRightOfItsTrack) {
 }
 
 // The panels' controls as printed: popup, user id, place and (where
-// printed) size; the sliders (kind slider) by their number.
+// printed) size; the sliders (kind slider) by their number, with their
+// smallest knob.
 TEST_F(MenuPanelsTest, ThePanelsControlsStandWherePrinted) {
     struct Control {
         int32_t popup, id, x, y, w, h;  // w 0: size not printed
@@ -427,6 +428,10 @@ TEST_F(MenuPanelsTest, ThePanelsControlsStandWherePrinted) {
             if (c.w != 0) {
                 EXPECT_EQ(w->width, c.w);
                 EXPECT_EQ(w->height, c.h);
+            }
+            // Every slider's knob is at least 20 wide.
+            if (c.slider) {
+                EXPECT_EQ(w->param, 20);
             }
         }
         EXPECT_EQ(found, 1);

@@ -706,6 +706,10 @@ TEST_F(HotKeys, EscapeGoesBackAsPrintedScreenByScreen) {
         g_popup_main.open_id = r.popup;
         key(vkey::ESCAPE);
         EXPECT_EQ(g_screen_state.request_delay == -1 ? -1 : g_screen_state.requested_screen, r.requested);
+        // Every screen the way back asks for comes at once.
+        if (r.requested != -1) {
+            EXPECT_EQ(g_screen_state.request_delay, 0);
+        }
         EXPECT_EQ(g_popup_main.open_id, r.closes ? -1 : r.popup);
         EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
         g_popup_main.open_id = -1;

@@ -553,5 +553,31 @@ TEST_F(Gestures, HeldPushesActAgainAfterTheirWindows) {
     EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
 }
 
+// While a push right is held, an up travel that the push blocks restarts the
+// push's window only below 22 pixels; from 22 on the window runs on from its
+// last restart, so the push acts again once 2000 ms have passed since then.
+TEST_F(Gestures, ABlockedUpTravelRestartsThePushsWindowOnlyBelowItsThreshold) {
+    auto drag_after = [&](uint32_t ms, int32_t x, int32_t y) {
+        c->set_mouse_event(x, y, MOUSE_MOVE);
+        frame(ms);
+        c->track_mouse_gesture();
+    };
+    for (const int32_t up : {21, 22}) {
+        SCOPED_TRACE(up);
+        start(300, 200);
+        drag_after(16, 360, 200);
+        ASSERT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
+        c->right_fired = 2;  // the pointer control took the push
+        drag_after(1000, 360, 200 - up);
+        EXPECT_EQ(c->gesture_event, 0);
+        drag_after(1000, 360, 200 - up);
+        EXPECT_EQ(c->gesture_event, 0);
+        drag_after(500, 360, 200 - up);
+        EXPECT_EQ(c->gesture_event, up < 22 ? 0 : GESTURE_PUSHED_RIGHT);
+        c->set_mouse_event(360, 200 - up, MOUSE_RIGHT_UP);
+        frame();
+    }
+}
+
 }  // namespace
 }  // namespace vk
