@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -101,6 +104,146 @@ TEST_F(AvailabilityTest, FixedRulesOfTheOtherModes) {
         EXPECT_EQ(may_build(*s, 78), 1);
         EXPECT_EQ(may_build(*s, 191), 1);
     }
+}
+
+// The table of building groups row by row: its label (a building name of
+// text group 8), the build codes it allows and the build-menu pages it opens.
+// Each row is switched on alone; it must allow its own codes and open its own
+// pages, and every code and page another row names must stay shut.
+struct GroupRow {
+    int32_t label;
+    std::vector<int32_t> codes;
+    std::vector<int32_t> pages;  // 49: the keep rows' page past the page flags
+};
+
+const std::vector<GroupRow>& printed_group_rows() {
+    static const std::vector<GroupRow> rows = {
+        {32, {60}, {49}},
+        {33, {61}, {49}},
+        {34, {62}, {49}},
+        {35, {63}, {49}},
+        {36, {64}, {49}},
+        {21, {110}, {11}},
+        {22, {111}, {11}},
+        {23, {112}, {11}},
+        {24, {113}, {11}},
+        {25, {114}, {11}},
+        {12, {25, 26, 27}, {}},
+        {15, {46}, {}},
+        {10, {86}, {}},
+        {9, {87}, {}},
+        {8, {81}, {}},
+        {27, {140, 141, 142, 143}, {17, 12}},
+        {29, {102}, {12}},
+        {91, {101}, {12}},
+        {31, {106, 107}, {12}},
+        {30, {105}, {12}},
+        {16, {148}, {12}},
+        {17, {98}, {12}},
+        {204, {99}, {12}},
+        {279, {312}, {12}},
+        {11, {65}, {14}},
+        {66, {88}, {14}},
+        {67, {89}, {14}},
+        {139, {180}, {14}},
+        {47, {330}, {}},
+        {134, {190}, {}},
+        {135, {191}, {}},
+        {136, {192}, {}},
+        {137, {193}, {}},
+        {138, {194}, {}},
+        {133, {210}, {14}},
+        {197, {211}, {14}},
+        {45, {52}, {}},
+        {41, {56, 55}, {}},
+        {43, {90}, {}},
+        {44, {91}, {}},
+        {49, {77}, {}},
+        {51, {83}, {}},
+        {52, {84}, {}},
+        {53, {85}, {}},
+        {54, {50}, {}},
+        {55, {82}, {}},
+        {62, {78}, {}},
+        {58, {70}, {}},
+        {59, {72}, {}},
+        {60, {71}, {}},
+        {61, {73}, {}},
+        {46, {80}, {}},
+        {48, {74}, {}},
+        {56, {75}, {}},
+        {57, {76}, {}},
+        {64, {92}, {}},
+        {42, {51}, {}},
+        {39, {54}, {}},
+        {65, {93}, {}},
+        {101, {95}, {}},
+        {102, {96}, {}},
+        {103, {97}, {}},
+        {93, {120, 122, 123, 121, 160, 166, 169, 175}, {15}},
+        {125, {177, 176}, {33}},
+    };
+    return rows;
+}
+
+TEST_F(AvailabilityTest, EachRowOfTheGroupTableAllowsItsCodesAndOpensItsPages) {
+    const std::vector<GroupRow>& rows = printed_group_rows();
+    ASSERT_EQ(rows.size(), 64u);
+    // Every code and page some row names, and the pages only the rows open.
+    std::vector<int32_t> named_codes;
+    for (const GroupRow& r : rows) named_codes.insert(named_codes.end(), r.codes.begin(), r.codes.end());
+    const int32_t row_pages[] = {11, 12, 14, 15, 17, 33};
+    mode(GAME_MODE_CUSTOM);
+    for (size_t j = 0; j < rows.size(); ++j) {
+        SCOPED_TRACE("row " + std::to_string(j));
+        const GroupRow& r = rows[j];
+        // The editor's list shows the row by its label.
+        EXPECT_EQ(AVAILABILITY_GROUP_TABLE[j][0], r.label);
+        s = std::make_unique<Scenario>();
+        s->group_switches[j] = 1;
+        scenario_reset_availability(*s);
+        EXPECT_EQ(s->group_count, 64);
+        for (int32_t code : named_codes) {
+            const bool own = std::find(r.codes.begin(), r.codes.end(), code) != r.codes.end();
+            EXPECT_EQ(may_build(*s, code), own ? 1 : 0) << "code " << code;
+        }
+        for (int32_t page : row_pages) {
+            const bool own = std::find(r.pages.begin(), r.pages.end(), page) != r.pages.end();
+            EXPECT_EQ(may_use_item(*s, page), own ? 1 : 0) << "page " << page;
+        }
+        const bool keep_row = std::find(r.pages.begin(), r.pages.end(), 49) != r.pages.end();
+        EXPECT_EQ(s->feature_switches[0], keep_row ? 1 : 0);
+        // The pages that are open whatever the switches say.
+        for (int32_t page : {0, 9, 10, 20, 25, 28, 30, 40}) EXPECT_EQ(may_use_item(*s, page), 1) << "page " << page;
+        for (int32_t page : {13, 16, 18, 19, 21, 48}) EXPECT_EQ(may_use_item(*s, page), 0) << "page " << page;
+    }
+    // The row after the last ends the table.
+    EXPECT_EQ(AVAILABILITY_GROUP_TABLE[64][0], -1);
+    // With every switch on, every named code is allowed and every row's page opens.
+    s = std::make_unique<Scenario>();
+    for (size_t j = 0; j < rows.size(); ++j) s->group_switches[j] = 1;
+    scenario_reset_availability(*s);
+    for (int32_t code : named_codes) EXPECT_EQ(may_build(*s, code), 1) << code;
+    for (int32_t page : row_pages) EXPECT_EQ(may_use_item(*s, page), 1) << page;
+}
+
+// The military campaign opens the siege engines with the missions: each code
+// on either side of its first mission.
+TEST_F(AvailabilityTest, TheCampaignsEnginesOpenAtTheirMissions) {
+    scenario_reset_availability(*s);
+    mode(GAME_MODE_MILITARY);
+    struct Case {
+        int32_t code, first_mission;
+    };
+    for (const Case& c : {Case{190, 13}, Case{194, 13}, Case{193, 15}, Case{192, 18}, Case{191, 21}}) {
+        g_game_facts.mission = c.first_mission - 1;
+        EXPECT_EQ(may_build(*s, c.code), 0) << c.code;
+        g_game_facts.mission = c.first_mission;
+        EXPECT_EQ(may_build(*s, c.code), 1) << c.code;
+    }
+    // The engines' neighbours are not held back.
+    g_game_facts.mission = 1;
+    for (int32_t code : {189, 195}) EXPECT_EQ(may_build(*s, code), 1) << code;
 }
 
 // Event bytes by offset (the stored layout).

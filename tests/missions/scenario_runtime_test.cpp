@@ -505,6 +505,126 @@ TEST_F(ScenarioRuntimeTest, AnInvasionIsScaledAndSplitIntoGroups) {
     EXPECT_STREQ(g_message_queue.video, "pig_attack.bik");
 }
 
+// The invasion troop slots as printed: each slot alone, 3 of it at level 1,
+// comes as one group of its group type of 3 persons of its person type for
+// the invading lord's player (lord 1: player 3); the engine slots add 3 to
+// the force's engine count of their kind and spawn nobody; the spare
+// seventeenth slot spawns nothing whatever it holds.
+TEST_F(ScenarioRuntimeTest, EachInvasionTroopSlotBringsItsTroops) {
+    struct Slot {
+        int32_t group_type, person_type, engine;  // engine: -1 troops
+    };
+    const Slot printed[16] = {{3, 22, -1},  {7, 23, -1}, {5, 24, -1},  {6, 25, -1}, {9, 26, -1}, {8, 27, -1},
+                              {10, 28, -1}, {4, 29, -1}, {11, 30, -1}, {22, 39, 0}, {23, 40, 1}, {19, 59, 2},
+                              {20, 58, 3},  {21, 60, 4}, {12, 37, -1}, {2, 5, -1}};
+    for (int32_t slot = 0; slot <= 16; ++slot) {
+        SCOPED_TRACE(slot);
+        fresh();
+        set_edge_point(0, 0, EdgePoint{200, 200, 0, 0});
+        g_spaced_points.edge_point_count = 1;
+        ScenarioEvent e = invasion(4, START_YEAR, 1);
+        if (slot < 16) e.invasion.troops[slot] = 3;
+        else e.invasion.spare = 3;
+        ASSERT_TRUE(scenario_add_event(e));
+        tick();
+        ASSERT_EQ(g_scenario.events[0].fired, 1);
+        int32_t persons = 0, of_type = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            if (p.status == CHIMP_FREE || p.player != 3) continue;
+            ++persons;
+            if (slot < 16 && p.type == printed[slot].person_type) ++of_type;
+        }
+        int32_t groups = 0, of_group_type = 0;
+        for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+            const Tribe* t = g_tribe_table.live(g);
+            if (t == nullptr || t->owner != 3) continue;
+            ++groups;
+            if (slot < 16 && t->group_type == printed[slot].group_type && t->member_count == 3) ++of_group_type;
+        }
+        const int32_t force = g_siege_ai.force_counter;
+        EXPECT_EQ(g_siege_ai.force_owner[force], 3);
+        int32_t engines = 0;
+        for (int32_t k = 0; k < 5; ++k) engines += g_siege_ai.force_engines[force][k];
+        if (slot == 16 || printed[slot].engine >= 0) {
+            EXPECT_EQ(persons, 0);
+            EXPECT_EQ(groups, 0);
+            if (slot < 16) {
+                EXPECT_EQ(g_siege_ai.force_engines[force][printed[slot].engine], 3);
+            }
+            EXPECT_EQ(engines, slot < 16 ? 3 : 0);
+        } else {
+            EXPECT_EQ(persons, 3);
+            EXPECT_EQ(of_type, 3);
+            EXPECT_EQ(groups, 1);
+            EXPECT_EQ(of_group_type, 1);
+            EXPECT_EQ(engines, 0);
+        }
+    }
+}
+
+// A goods goal whose parameter is 0 counts its condition's whole class of
+// goods: food 10 to 13, weapons 17 to 24 (both weapon slots), materials 14,
+// 2, 3, 4, 6, 7 and 9. One unit of a good in store meets a goal of 1 only
+// when the good is of the class.
+TEST_F(ScenarioRuntimeTest, AWholeClassGoalCountsItsPrintedGoods) {
+    struct Class {
+        int32_t slot;
+        std::vector<int32_t> goods;
+    };
+    const Class classes[] = {{TRIGGER_COND_FOOD, {10, 11, 12, 13}},
+                             {TRIGGER_COND_WEAPONS, {17, 18, 19, 20, 21, 22, 23, 24}},
+                             {TRIGGER_COND_WEAPONS_2, {17, 18, 19, 20, 21, 22, 23, 24}},
+                             {TRIGGER_COND_MATERIALS, {14, 2, 3, 4, 6, 7, 9}}};
+    for (const Class& k : classes) {
+        for (int32_t good = 1; good < 25; ++good) {
+            SCOPED_TRACE(std::to_string(k.slot) + " good " + std::to_string(good));
+            fresh();
+            ScenarioEvent e = trigger(4, START_YEAR, TRIGGER_ACTION_FREEZE_TIME);
+            e.trigger.conditions[k.slot] = {1, 0, 1};
+            ASSERT_TRUE(scenario_add_event(e));
+            local().goods[good] = 1;
+            tick();
+            const bool counted = std::find(k.goods.begin(), k.goods.end(), good) != k.goods.end();
+            EXPECT_EQ(g_scenario.events[0].fired, counted ? 1 : 0);
+            EXPECT_EQ(scenario_goods_counted(k.slot, 0), counted ? 1 : 0);
+        }
+    }
+}
+
+// No units left: the local player's laddermen (29), catapults (39),
+// trebuchets (40), mangonels (41), siege towers (58), battering rams (59),
+// portable shields (60) and ballistas (61) do not count, nor an engineer
+// (30) without a pot of oil; every other person of his does.
+TEST_F(ScenarioRuntimeTest, NoUnitsLeftLeavesOutTheEnginesLaddermenAndEmptyHandedEngineers) {
+    struct Case {
+        int32_t type;
+        int32_t carried;
+        bool counts;
+    };
+    const Case cases[] = {{PERSON_KNIGHT, 0, true},         {PERSON_LADDERMAN, 0, false},
+                          {PERSON_ENGINEER, 0, false},      {PERSON_ENGINEER, 1, true},
+                          {PERSON_MONK, 0, true},           {PERSON_UNUSED_38, 0, true},
+                          {PERSON_CATAPULT, 0, false},      {PERSON_TREBUCHET, 0, false},
+                          {PERSON_MANGONEL, 0, false},      {PERSON_TRADER, 0, true},
+                          {PERSON_JESTER, 0, true},         {PERSON_SIEGE_TOWER, 0, false},
+                          {PERSON_BATTERING_RAM, 0, false}, {PERSON_PORTABLE_SHIELD, 0, false},
+                          {PERSON_BALLISTA, 0, false},      {PERSON_SWORDSMAN, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " carrying " + std::to_string(c.carried));
+        fresh();
+        ScenarioEvent e = trigger(4, START_YEAR, TRIGGER_ACTION_FREEZE_TIME);
+        e.trigger.conditions[TRIGGER_COND_NO_UNITS_LEFT] = {0, 0, 1};
+        ASSERT_TRUE(scenario_add_event(e));
+        const int32_t p = g_chimp_manager.spawn_chimp(1, 0, 200 * 8 + 4, 200 * 8 + 4, 8, c.type);
+        ASSERT_GT(p, 0);
+        g_chimp_manager.slots[p].status = CHIMP_ACTIVE;
+        g_chimp_manager.slots[p].carried = c.carried;
+        tick();
+        EXPECT_EQ(g_scenario.events[0].fired, c.counts ? 0 : 1);
+    }
+}
+
 // Mission 20's script brings 20 knights for the local lord at the first
 // edge point; member i walks with the slowness of place 2i of the column
 // table: 0, 4, 8, 11, 13, 15, 17, 19, 19, 21 and then 22 for the other ten.
@@ -843,6 +963,74 @@ TEST_F(ScoreTest, GoalsScaleByLevelExceptInMissionEight) {
     EXPECT_EQ(score_points_per_unit(22) * 3, 150);
     EXPECT_EQ(score_points_per_unit(GOOD_WOOD), 5);
     EXPECT_EQ(score_points_per_unit(GOOD_STONE), 10);
+}
+
+// The level tables as printed, by level: the goal scale, the score's level
+// bonus and the economic score's level bonus. A score with nothing else to
+// count is the level's bonus alone; an economic score at its deadline month
+// with no goods goal is the economic bonus alone.
+TEST_F(ScoreTest, TheLevelTablesAsPrinted) {
+    struct Level {
+        int32_t level, scale_percent, bonus, economic_bonus;
+    };
+    const Level levels[] = {{0, 50, 0, 0}, {1, 100, 5000, 4000}, {2, 150, 10000, 8000}, {3, 200, 15000, 12000}};
+    ScenarioEvent deadline = trigger(4, START_YEAR, TRIGGER_ACTION_DEFEAT);  // this month
+    deadline.trigger.conditions[TRIGGER_COND_DATE] = {0, 0, 1};
+    ASSERT_TRUE(scenario_add_event(deadline));
+    for (const Level& l : levels) {
+        SCOPED_TRACE(l.level);
+        level_choice = l.level;
+        EXPECT_EQ(scale_by_level(1000), 10 * l.scale_percent);
+        EXPECT_EQ(scale_by_level(3), 3 * l.scale_percent / 100);
+        scenario_score(ten_points);
+        EXPECT_EQ(g_scenario.score_total, l.bonus);
+        scenario_score_economic();
+        EXPECT_EQ(g_scenario.score_total, l.economic_bonus);
+    }
+    // Only mission 8 of the military campaign keeps its goals as set.
+    level_choice = 3;
+    for (int32_t mission : {7, 8, 9}) {
+        g_game_facts.mission = mission;
+        EXPECT_EQ(scale_by_level(1000), mission == 8 ? 1000 : 2000) << mission;
+    }
+    g_game_facts.mission = 8;
+    g_game_facts.game_mode = GAME_MODE_ECONOMIC;
+    EXPECT_EQ(scale_by_level(1000), 2000);
+}
+
+// Points per unit of surplus, good by good: wood 5, the foods 10 to 13 5
+// each, iron 20, goods 17 to 24 50 each, every other good 10. Each good is
+// the goal of a goods condition of the victory trigger, met with 3 to spare.
+TEST_F(ScoreTest, PointsPerUnitOfEveryGood) {
+    const int32_t printed[25] = {10, 10, 5,  10, 10, 10, 20, 10, 10, 10, 5,  5, 5,
+                                 5,  10, 10, 10, 50, 50, 50, 50, 50, 50, 50, 50};
+    for (int32_t good = 1; good < 25; ++good) {
+        SCOPED_TRACE(good);
+        scenario_clear();
+        ScenarioEvent victory = trigger(4, START_YEAR, TRIGGER_ACTION_VICTORY);
+        victory.trigger.conditions[TRIGGER_COND_MATERIALS] = {10, static_cast<uint8_t>(good), 1};
+        ASSERT_TRUE(scenario_add_event(victory));
+        g_lords_state.clear_lord_records();
+        local().goods[good] = 13;
+        scenario_score(ten_points);
+        ASSERT_EQ(g_scenario.score_line_count, 1);
+        EXPECT_EQ(g_scenario.score_line_good[0], good);
+        EXPECT_EQ(g_scenario.score_line_surplus[0], 3);
+        EXPECT_EQ(g_scenario.score_line_points[0], 3 * printed[good]);
+        EXPECT_EQ(score_points_per_unit(good), printed[good]);
+    }
+    // Gold and population goals give one point a unit.
+    scenario_clear();
+    ScenarioEvent victory = trigger(4, START_YEAR, TRIGGER_ACTION_VICTORY);
+    victory.trigger.conditions[TRIGGER_COND_GOLD] = {100, 0, 1};
+    victory.trigger.conditions[TRIGGER_COND_POPULATION] = {20, 0, 1};
+    ASSERT_TRUE(scenario_add_event(victory));
+    local().goods[GOOD_GOLD] = 103;
+    local().population = 23;
+    scenario_score(ten_points);
+    ASSERT_EQ(g_scenario.score_line_count, 2);
+    EXPECT_EQ(g_scenario.score_line_points[0], 3);
+    EXPECT_EQ(g_scenario.score_line_points[1], 3);
 }
 
 }  // namespace

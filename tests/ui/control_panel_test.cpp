@@ -24,6 +24,7 @@
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "buildings/game_tick.h"
+#include "platform/sound/sound_director.h"
 
 #include <gtest/gtest.h>
 
@@ -719,6 +720,190 @@ TEST_F(ControlPanelTest, AReportValueFollowsItsLabel) {
         EXPECT_EQ(test::TextFixture::row(x, row, 20), "###.###.###.###.###.") << "the label";
         EXPECT_EQ(test::TextFixture::row(x + 20, row, 13), ".....###.###.") << "the two digits 5 pixels on";
         EXPECT_EQ(test::TextFixture::row(panel_x(0), row, 60), std::string(60, '.')) << "nothing at the left";
+    }
+}
+
+// The popularity report's factor tables as printed, row by row: food by
+// ration level (and by the kinds eaten), tax by tax level, crowding by its
+// bands, religion by the coverage bands, fear at 25 a point.
+TEST_F(ControlPanelTest, ThePopularityReportsFactorsAsPrinted) {
+    lord1.population = 10;
+    lord1.food_kinds_available = 1;
+    lord1.food_kinds_eaten = 1;
+    lord1.goods[GOOD_GOLD] = 100;
+    const int32_t ration[5] = {-200, -100, 0, 200, 100};
+    for (int32_t level = 0; level < 5; ++level) {
+        lord1.ration_level = level;
+        EXPECT_EQ(popularity_report_factors(1).food, ration[level]) << "ration level " << level;
+    }
+    lord1.ration_level = 2;
+    const int32_t variety[5] = {0, 0, 25, 50, 75};
+    for (int32_t kinds = 0; kinds <= 4; ++kinds) {
+        lord1.food_kinds_eaten = kinds;
+        EXPECT_EQ(popularity_report_factors(1).food, variety[kinds]) << "kinds " << kinds;
+    }
+    lord1.food_kinds_eaten = 0;
+    lord1.food_kinds_available = 0;  // nothing in store
+    EXPECT_EQ(popularity_report_factors(1).food, -200);
+    lord1.food_kinds_available = 1;
+
+    const int32_t tax[10] = {175, 125, 75, 25, -50, -100, -150, -200, -300, -400};
+    for (int32_t level = 0; level < 10; ++level) {
+        lord1.tax_level = level;
+        lord_panel_field(lord1, LORD_PANEL_TAX_LEVEL) = level;
+        EXPECT_EQ(popularity_report_factors(1).tax, tax[level]) << "tax level " << level;
+    }
+    // Without gold, and with the panel's level at 2 or below: +25.
+    lord1.goods[GOOD_GOLD] = 0;
+    for (int32_t level : {0, 2, 5}) {
+        lord1.tax_level = level;
+        lord_panel_field(lord1, LORD_PANEL_TAX_LEVEL) = 2;
+        EXPECT_EQ(popularity_report_factors(1).tax, 25) << "tax level " << level;
+    }
+    lord1.tax_level = 5;
+    lord_panel_field(lord1, LORD_PANEL_TAX_LEVEL) = 3;
+    EXPECT_EQ(popularity_report_factors(1).tax, -100);
+
+    struct Band {
+        int32_t value, term;
+    };
+    for (const Band& b : {Band{100, 0}, Band{101, -50}, Band{120, -50}, Band{121, -100}, Band{140, -100},
+                          Band{141, -150}, Band{160, -150}, Band{161, -200}, Band{180, -200}, Band{181, -250}}) {
+        lord1.crowding = b.value;
+        EXPECT_EQ(popularity_report_factors(1).crowding, b.term) << "crowding " << b.value;
+    }
+    const int32_t needs =
+        50 * ((lords.lord_needs_church(1) != 0 ? 1 : 0) + (lords.lord_needs_cathedral(1) != 0 ? 1 : 0));
+    for (const Band& b : {Band{24, 0}, Band{25, 25}, Band{49, 25}, Band{50, 50}, Band{74, 50}, Band{75, 75},
+                          Band{99, 75}, Band{100, 100}}) {
+        lord1.religion_coverage = b.value;
+        EXPECT_EQ(popularity_report_factors(1).religion, b.term - needs) << "religion " << b.value;
+    }
+    for (int32_t f = -5; f <= 5; ++f) {
+        lord1.fear_factor = f;
+        EXPECT_EQ(popularity_report_factors(1).fear, 25 * f) << "fear " << f;
+    }
+    // No people: food, tax and crowding count nothing.
+    lord1.population = 0;
+    EXPECT_EQ(popularity_report_factors(1).food, 0);
+    EXPECT_EQ(popularity_report_factors(1).tax, 0);
+    EXPECT_EQ(popularity_report_factors(1).crowding, 0);
+}
+
+// The report menu's summary texts and the popularity report's advice as
+// printed, each band at both its ends.
+TEST_F(ControlPanelTest, TheReportsBandsAsPrinted) {
+    struct Band {
+        int32_t value, item;
+    };
+    for (const Band& b : {Band{10000, 9}, Band{9999, 10}, Band{8000, 10}, Band{7999, 11}, Band{6000, 11},
+                          Band{5999, 12}, Band{5000, 12}, Band{4999, 13}, Band{4000, 13}, Band{3999, 14},
+                          Band{2000, 14}, Band{1999, 15}, Band{100, 15}, Band{99, 16}, Band{0, 16}})
+        EXPECT_EQ(popularity_advice_line(b.value), b.item) << "advice at " << b.value;
+    for (const Band& b : {Band{0, 2}, Band{100, 3}, Band{999, 3}, Band{1000, 4}, Band{4900, 7}, Band{5000, 7},
+                          Band{5999, 7}, Band{6000, 8}, Band{9999, 11}, Band{10000, 12}, Band{-100, 2}})
+        EXPECT_EQ(popularity_band_text(b.value), b.item) << "popularity " << b.value;
+    for (const Band& b : {Band{-6, 14}, Band{-5, 14}, Band{-4, 15}, Band{-3, 15}, Band{-2, 16}, Band{-1, 16},
+                          Band{1, 17}, Band{2, 17}, Band{3, 18}, Band{4, 18}, Band{5, 19}, Band{6, 19}})
+        EXPECT_EQ(fear_band_text(b.value), b.item) << "fear " << b.value;
+    // The economy's state, rule by rule: gold g, religion r, inns i, troops t, people n.
+    struct State {
+        int32_t g, r, i, t, n, item;
+    };
+    const State states[] = {
+        {0, 90, 3, 9, 9, 29},   {1000, 90, 3, 9, 9, 32}, {999, 80, 3, 9, 9, 23}, {999, 79, 3, 9, 9, 27},
+        {999, 40, 2, 9, 9, 22}, {999, 39, 2, 9, 9, 26},  {999, 20, 1, 9, 9, 21}, {999, 19, 1, 9, 9, 25},
+        {499, 19, 0, 9, 9, 30}, {500, 19, 0, 5, 9, 36},  {500, 19, 0, 4, 0, 34}, {500, 19, 0, 4, 4, 35},
+        {500, 19, 0, 4, 5, 39},
+    };
+    for (const State& s : states) {
+        LordRecord l{};
+        l.goods[GOOD_GOLD] = s.g;
+        l.religion_coverage = s.r;
+        l.inns = s.i;
+        l.troops_previous = s.t;
+        l.population = s.n;
+        EXPECT_EQ(economy_state_text(l), s.item) << s.g << " " << s.r << " " << s.i << " " << s.t << " " << s.n;
+    }
+}
+
+// The recruits of the barracks as printed: gold and the goods each needs
+// (and the knight's horse). With all of them a recruit may be trained; one
+// gold less, or any one of them missing, refuses him. The guilds' recruits
+// cost their printed gold.
+TEST_F(ControlPanelTest, EachRecruitNeedsItsPrintedGoldAndGoods) {
+    struct Recruit {
+        int32_t type, gold;
+        std::vector<int32_t> goods;
+        bool horse;
+    };
+    const Recruit printed[] = {{22, 12, {17}, false},     {23, 20, {18, 23}, false}, {24, 8, {19}, false},
+                               {25, 20, {20, 24}, false}, {26, 20, {21, 23}, false}, {27, 40, {22, 24}, false},
+                               {28, 40, {22, 24}, true}};
+    for (const Recruit& r : printed) {
+        SCOPED_TRACE(r.type);
+        auto stock = [&](int32_t gold, int32_t without_good, bool horse) {
+            std::memset(lord1.goods, 0, sizeof lord1.goods);
+            lord1.goods[GOOD_GOLD] = gold;
+            for (int32_t g : r.goods)
+                if (g != without_good) lord1.goods[g] = 1;
+            lord1.free_horses = static_cast<int16_t>(horse ? 1 : 0);
+        };
+        stock(r.gold, 0, r.horse);
+        EXPECT_EQ(recruit_check(r.type), 1);
+        stock(r.gold - 1, 0, r.horse);
+        EXPECT_EQ(recruit_check(r.type), 0);
+        for (int32_t g : r.goods) {
+            stock(r.gold, g, r.horse);
+            EXPECT_EQ(recruit_check(r.type), 0) << "without good " << g;
+        }
+        if (r.horse) {
+            stock(r.gold, 0, false);
+            EXPECT_EQ(recruit_check(r.type), 0) << "without a horse";
+        }
+        EXPECT_EQ(chimp_recruit_gold(r.type), r.gold);
+    }
+    EXPECT_EQ(chimp_recruit_gold(29), 4);
+    EXPECT_EQ(chimp_recruit_gold(30), 30);
+    EXPECT_EQ(chimp_recruit_gold(5), 30);
+}
+
+// The effect that entering a page plays, as printed: the inn 12, the oil
+// smelter (page 27) 61, the cattle farm (32) 76, the mill (33) 11, the
+// stables (34) 89, the churches 207, 208, 209 by type, the gallows (47) 211,
+// and the punishments' pages 80, 83, 84, 86: 189, 212, 210, 186.
+TEST_F(ControlPanelTest, EnteringAPagePlaysItsPrintedEffect) {
+    struct Page {
+        int32_t page, type, effect;
+    };
+    const Page printed[] = {{3, 22, 12},   {27, 28, 61},  {32, 33, 76},  {33, 34, 11},  {34, 35, 89},
+                            {35, 36, 207}, {35, 37, 208}, {35, 38, 209}, {47, 62, 211}, {80, 91, 189},
+                            {83, 94, 212}, {84, 95, 210}, {86, 97, 186}};
+    SoundDirector& d = g_sound_director;
+    std::vector<int32_t> effects;
+    for (const Page& p : printed) effects.push_back(p.effect);
+    std::vector<EffectGroup> held_groups;
+    std::vector<SampleSlot> held_slots;
+    for (int32_t e : effects) {
+        held_groups.push_back(d.effect_groups[e]);
+        held_slots.push_back(d.sample_slots[e]);
+    }
+    for (const Page& p : printed) {
+        SCOPED_TRACE(std::to_string(p.page) + " type " + std::to_string(p.type));
+        // Each effect sounds through a sample slot of its own number.
+        for (int32_t e : effects) {
+            d.effect_groups[e] = EffectGroup{e, 1, 1, 0};
+            d.sample_slots[e].requests = 0;
+        }
+        const int32_t b = building(p.type, 1, 130, 110);
+        ASSERT_GT(b, 0);
+        show_page(p.page, b);
+        for (int32_t e : effects) EXPECT_EQ(d.sample_slots[e].requests, e == p.effect ? 1 : 0) << "effect " << e;
+        g_structure_table.delete_structure(b);
+    }
+    for (size_t k = 0; k < effects.size(); ++k) {
+        d.effect_groups[effects[k]] = held_groups[k];
+        d.sample_slots[effects[k]] = held_slots[k];
     }
 }
 

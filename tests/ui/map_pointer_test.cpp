@@ -387,7 +387,8 @@ TEST_F(MapPointerTest, AnExecutedEngineerCarryingOilSpillsItBurning) {
             const Missile& m = g_missile_table.slots[i];
             if (m.state == 0) continue;
             const bool here = m.pos[0] / 8 == e.tile_x && m.pos[1] / 8 == e.tile_y;
-            const bool near = std::abs(m.pos[0] - (e.tile_x * 8 + 4)) <= 8 && std::abs(m.pos[1] - (e.tile_y * 8 + 4)) <= 8;
+            const bool near =
+                std::abs(m.pos[0] - (e.tile_x * 8 + 4)) <= 8 && std::abs(m.pos[1] - (e.tile_y * 8 + 4)) <= 8;
             fires += m.kind == 9 && near ? 1 : 0;
             smokes += m.kind == 26 && here ? 1 : 0;
             dust += m.kind == 30 && here ? 1 : 0;
@@ -662,6 +663,55 @@ TEST_F(MapPointerTest, LettingGoOfTheFlatViewAnimatesTheHeightsBack) {
     m.height_view_mode = held_mode;
     m.height_view_request = held_request;
     m.full_height_lock = held_lock;
+}
+
+// The placement classes as printed: the footprint size of every pointer
+// mode (size 0: the tools), and none (-1) for every mode the classes do not
+// name, so that each run of modes is held at both its ends.
+TEST_F(MapPointerTest, EveryPointerModesFootprintAsPrinted) {
+    struct Run {
+        int32_t first, last, size;
+    };
+    const Run printed[] = {
+        {120, 123, 0}, {129, 129, 0}, {148, 148, 0}, {210, 211, 0}, {270, 286, 0}, {58, 58, 1},   {98, 99, 1},
+        {248, 251, 1}, {322, 322, 1}, {44, 45, 2},   {55, 55, 2},   {59, 59, 2},   {104, 104, 2}, {106, 107, 2},
+        {110, 110, 2}, {160, 165, 2}, {176, 176, 2}, {252, 257, 2}, {306, 306, 2}, {313, 321, 2}, {51, 51, 3},
+        {74, 74, 3},   {78, 78, 3},   {140, 143, 3}, {166, 168, 3}, {175, 175, 3}, {177, 177, 3}, {190, 194, 3},
+        {305, 305, 3}, {308, 308, 3}, {310, 310, 3}, {312, 312, 3}, {330, 330, 3}, {50, 50, 4},   {54, 54, 4},
+        {57, 57, 4},   {66, 66, 4},   {75, 76, 4},   {80, 85, 4},   {90, 91, 4},   {111, 111, 4}, {169, 171, 4},
+        {180, 180, 4}, {258, 260, 4}, {52, 52, 5},   {77, 77, 5},   {86, 89, 5},   {92, 92, 5},   {102, 102, 5},
+        {105, 105, 5}, {112, 112, 5}, {144, 145, 5}, {301, 304, 5}, {307, 307, 5}, {311, 311, 5}, {324, 326, 5},
+        {56, 56, 6},   {65, 65, 6},   {93, 93, 6},   {95, 95, 6},   {113, 114, 6}, {327, 328, 6}, {60, 62, 7},
+        {101, 101, 7}, {146, 147, 7}, {63, 63, 9},   {70, 71, 9},   {96, 96, 9},   {73, 73, 10},  {64, 64, 11},
+        {72, 72, 11},  {97, 97, 13},
+    };
+    for (int32_t mode = -1; mode <= 350; ++mode) {
+        int32_t size = -1;
+        for (const Run& r : printed)
+            if (mode >= r.first && mode <= r.last) size = r.size;
+        EXPECT_EQ(pointer_mode_footprint(mode), size) << "mode " << mode;
+    }
+}
+
+// The moat and land brushes paint with their own variants: 106 digs (0),
+// 107 fills (1), the editor's 45 (2) and 44 (3); each a brush of size 2
+// with the land flag 0x40000000.
+TEST_F(MapPointerTest, EachMoatAndLandBrushPaintsItsVariant) {
+    struct Brush {
+        int32_t mode, variant;
+    };
+    for (const Brush& b : {Brush{106, 0}, Brush{107, 1}, Brush{45, 2}, Brush{44, 3}}) {
+        SCOPED_TRACE(b.mode);
+        g_net_session.reset_chore_ring();
+        g_world_map.pointer_mode = b.mode;
+        pointer_at(150, 150, true, true);
+        placement_frame();
+        const std::vector<Queued> q = queued();
+        ASSERT_EQ(q.size(), 1u);
+        EXPECT_EQ(q[0], direct(CHORE_PAINT_LAND, {150, 150, 2, 0x40000000, b.variant}));
+        pointer_at(150, 150);
+        placement_frame();
+    }
 }
 
 }  // namespace

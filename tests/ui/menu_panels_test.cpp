@@ -347,5 +347,96 @@ TEST_F(MenuPanelsTest, ASlidersValueIsCentredTwentyPixelsRightOfItsTrack) {
     g_text_system.set_up_fonts();
 }
 
+// The panels' controls as printed: popup, user id, place and (where
+// printed) size; the sliders (kind slider) by their number, with their
+// smallest knob.
+TEST_F(MenuPanelsTest, ThePanelsControlsStandWherePrinted) {
+    struct Control {
+        int32_t popup, id, x, y, w, h;  // w 0: size not printed
+        bool slider;
+    };
+    const Control printed[] = {
+        // The game menu: 300 x 27 at x 100, y 78 + 32 k.
+        {5, 3, 100, 78, 300, 27, false},
+        {5, 2, 100, 110, 300, 27, false},
+        {5, 24, 100, 142, 300, 27, false},
+        {5, 26, 100, 174, 300, 27, false},
+        {5, 44, 100, 206, 300, 27, false},
+        {5, 7, 100, 238, 300, 27, false},
+        {5, 9, 100, 270, 300, 27, false},
+        {5, 10, 100, 302, 300, 27, false},
+        // The options menu.
+        {12, 25, 100, 100, 300, 27, false},
+        {12, 4, 100, 135, 300, 27, false},
+        {12, 5, 100, 170, 300, 27, false},
+        {12, 45, 100, 205, 300, 27, false},
+        {12, 17, 100, 250, 300, 27, false},
+        // Video options.
+        {6, 11, 50, 130, 180, 27, false},
+        {6, -1, 270, 130, 0, 0, false},
+        {6, 16, 50, 165, 0, 0, false},
+        {6, -3, 270, 165, 0, 0, false},
+        {6, -10, 104, 215, 0, 0, false},
+        {6, -20, 140, 215, 0, 0, false},
+        {6, 18, 50, 270, 0, 0, false},
+        {6, 17, 270, 270, 0, 0, false},
+        // Sound options.
+        {7, 0, 270, 145, 180, 27, true},
+        {7, 1, 270, 180, 180, 27, true},
+        {7, 2, 270, 215, 180, 27, true},
+        {7, 35, 40, 145, 200, 27, false},
+        {7, 36, 40, 180, 200, 27, false},
+        {7, 37, 40, 215, 200, 27, false},
+        {7, 34, 40, 110, 200, 27, false},
+        {7, -1, 270, 110, 0, 0, false},
+        {7, -2, 245, 145, 20, 27, false},
+        {7, -3, 245, 180, 20, 27, false},
+        {7, -4, 245, 215, 20, 27, false},
+        {7, 17, 100, 270, 300, 27, false},
+        // Game options: all 200 x 27.
+        {13, 0, 260, 130, 200, 27, true},
+        {13, 15, 40, 130, 200, 27, false},
+        {13, 33, 40, 165, 200, 27, false},
+        {13, -1, 260, 165, 200, 27, false},
+        {13, 18, 40, 220, 200, 27, false},
+        {13, 17, 260, 220, 200, 27, false},
+        // The information panel, the multiplayer menu and the end vote.
+        {8, 17, 100, 85, 300, 27, false},
+        {33, 1, 50, 90, 300, 27, false},
+        {33, 2, 50, 140, 300, 27, false},
+        {33, 3, 50, 190, 300, 27, false},
+        {34, 4, 50, 95, 0, 0, false},
+        {34, 5, 50, 146, 0, 0, false},
+        // The player's name.
+        {35, 4, 80, 100, 340, 34, false},
+        {35, 17, 270, 170, 180, 27, false},
+        {36, 3, 80, 100, 340, 34, false},
+        {36, 302, 100, 160, 300, 27, false},
+    };
+    for (const Control& c : printed) {
+        SCOPED_TRACE("popup " + std::to_string(c.popup) + " id " + std::to_string(c.id));
+        const PopupTemplate* t = find_popup_template(c.popup);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->list, nullptr);
+        int32_t found = 0;
+        for (const Widget* w = t->list->table; w->kind != WIDGET_END; ++w) {
+            if (w->kind == WIDGET_GROUP_HEADER || w->user_id != c.id) continue;
+            if ((w->kind == WIDGET_HSLIDER) != c.slider) continue;
+            ++found;
+            EXPECT_EQ(w->x, c.x);
+            EXPECT_EQ(w->y, c.y);
+            if (c.w != 0) {
+                EXPECT_EQ(w->width, c.w);
+                EXPECT_EQ(w->height, c.h);
+            }
+            // Every slider's knob is at least 20 wide.
+            if (c.slider) {
+                EXPECT_EQ(w->param, 20);
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
+
 }  // namespace
 }  // namespace vk

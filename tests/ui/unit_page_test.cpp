@@ -1402,5 +1402,33 @@ TEST_F(TroopControlTest, ThePointersClassChoosesTheCursor) {
     EXPECT_EQ(g_cursor_set.shown_kind, 0);
 }
 
+// The troop type of each selection category as printed, in category order:
+// one selected person of the type shows that category's button (sprite 380
+// + category) with a count of 1, and the category's two rows keep only that
+// type (command 15, mode -2) or drop it (mode -1).
+TEST_F(TroopControlTest, EachCategoryShowsAndTrimsItsPrintedType) {
+    const int32_t printed[18] = {22, 24, 26, 23, 25, 27, 28, 30, 29, 5, 37, 39, 40, 59, 58, 60, 41, 61};
+    for (int32_t category = 0; category < 18; ++category) {
+        SCOPED_TRACE(category);
+        clear_all_chimps();
+        tribe_table_clear();
+        create_group_at(1, 0, GROUP);
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        person(1, printed[category], 100, 100, true);
+        selection_made();
+        EXPECT_EQ(unit_page_type_of_category(category), printed[category]);
+        EXPECT_EQ(category_row(), (std::vector<std::pair<int32_t, int32_t>>{{380 + category, 1}}));
+        g_net_session.reset_chore_ring();
+        troop_row_action(0);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_TRIM_SELECTION, {-2, printed[category]})}));
+        g_net_session.reset_chore_ring();
+        count_selection_categories();
+        troop_row_action(20);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_TRIM_SELECTION, {-1, printed[category]})}));
+        g_net_session.reset_chore_ring();
+    }
+}
+
 }  // namespace
 }  // namespace vk

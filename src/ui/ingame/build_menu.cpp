@@ -603,8 +603,7 @@ void panel_button_action(int32_t id) {
             return;
         }
         // A lord with no economy of its own has only his army to report on.
-        const int32_t page =
-            !overlay_visible(OVERLAY_WARNING) && local_lord_without_economy() ? PAGE_REPORT_ARMY : id;
+        const int32_t page = !overlay_visible(OVERLAY_WARNING) && local_lord_without_economy() ? PAGE_REPORT_ARMY : id;
         drop_selection();
         s.info_page = page;
         set_screen(SCREEN_GAME_INFO, 0);
@@ -719,9 +718,10 @@ int32_t append_build_pages(Widget* out, int32_t room) {
             Widget w = make(WIDGET_BUTTON, from_layout ? WIDGET_FROM_LAYOUT : x, from_layout ? b.layout : y, 30, 30,
                             action, user, draw, WIDGET_STYLE_SPRITE, style);
             // A build button's tooltip is its building-cost row, found by its
-            // build code; the back buttons name their page's row.
+            // build code; a back button names the page it leads back to (the
+            // castle's row 129, the town's 131).
             int32_t tooltip = 0;
-            if (b.kind == BACK) tooltip = p.return_page == BUILD_PAGE_TOWN ? 131 : 129;
+            if (b.kind == BACK) tooltip = b.value == BUILD_PAGE_TOWN ? 131 : 129;
             else if (b.kind == BUILD) tooltip = tooltip_of_build_code(b.value);
             w.tooltip = tooltip | (1 << 16);
             put(w);

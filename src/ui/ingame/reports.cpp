@@ -261,8 +261,10 @@ PopularityFactors popularity_report_factors(int32_t lord) {
     if (people) {
         f.food = l.food_kinds_available <= 0 ? -200 : ration_term(l.ration_level);
         f.food += food_variety_effect(l.food_kinds_eaten);
+        // Taxed by the lord's level while the panel shows a level above 2 or
+        // the lord has gold; otherwise the untaxed +25.
         const int32_t shown_level = l.panel[LORD_PANEL_TAX_LEVEL];
-        f.tax = tax_term(l.tax_level, shown_level > 2 ? 1 : l.goods[GOOD_GOLD]);
+        f.tax = shown_level > 2 || l.goods[GOOD_GOLD] > 0 ? tax_term(l.tax_level, 1) : 25;
         f.crowding = crowding_term(l.crowding);
     }
     f.fear = 25 * l.fear_factor;

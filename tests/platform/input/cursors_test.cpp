@@ -401,5 +401,38 @@ TEST_F(CursorSetFiles, HostWithoutCursorsShowsTheSystemArrow) {
     g_display.static_cursors = 0;
 }
 
+// The cursors of each kind as printed, group by group: group 1 shows
+// "sword.ani" for kind 0, "delete.ani" for 2, "jester.ani" for 3, "hand.ani"
+// for 4 and "delete_not.ani" for 5; group 2 resource a, b, the system's wait
+// cursor, a and c; kind 1 is resource c in both. (With every file present
+// the host makes a, b and c first, then two frames of each file in the
+// order of the group.)
+TEST_F(CursorSetFiles, EachKindShowsItsGroupsPrintedCursor) {
+    for (const char* name : {"sword.ani", "delete.ani", "jester.ani", "hand.ani", "delete_not.ani"})
+        write(name, two_frames().bytes());
+    c->load_cursors(104, 105, 114);
+    ASSERT_EQ(host.created, 3 + 5 * 2);
+    const int32_t a = 1, b = 2, resource_c = 3;
+    auto first_frame_of = [](int32_t file) { return 4 + 2 * file; };
+    struct Kind {
+        int32_t kind, group1, group2;
+    };
+    const Kind printed[] = {
+        {0, first_frame_of(0), a}, {1, resource_c, resource_c},
+        {2, first_frame_of(1), b}, {3, first_frame_of(2), CURSOR_SYSTEM_WAIT},
+        {4, first_frame_of(3), a}, {5, first_frame_of(4), resource_c},
+    };
+    for (int32_t group : {1, 2}) {
+        c->cursor_group = group;
+        c->apply_cursor_group();
+        for (const Kind& k : printed) {
+            SCOPED_TRACE("group " + std::to_string(group) + " kind " + std::to_string(k.kind));
+            c->set_cursor_kind(k.kind);
+            ASSERT_FALSE(host.shown.empty());
+            EXPECT_EQ(host.shown.back(), group == 1 ? k.group1 : k.group2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vk

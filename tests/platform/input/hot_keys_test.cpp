@@ -676,5 +676,52 @@ TEST_F(HotKeys, MouseMessagesSetTheRawState) {
     c.raw_x = c.raw_y = 0;
 }
 
+// The Esc back-navigation as printed, by the screen's number: the screen it
+// asks for (-1: none) and whether the open popup closes.
+TEST_F(HotKeys, EscapeGoesBackAsPrintedScreenByScreen) {
+    struct Row {
+        int32_t screen, popup, tab, mode;
+        int32_t requested;  // -1: no request
+        bool closes;
+    };
+    const Row printed[] = {
+        {45, 4, 0, 0, 41, true},  {12, 4, 0, 1, 17, true},  {14, -1, 0, 1, 17, true}, {16, -1, 0, 6, 47, true},
+        {19, 4, 0, 3, 42, true},  {20, 4, 0, 3, 42, true},  {35, 4, 0, 2, 43, true},  {35, 4, 1, 2, 43, true},
+        {35, 4, 2, 2, 42, true},  {35, 4, 3, 2, 42, true},  {40, 4, 0, 0, 3, true},   {40, -1, 0, 0, 3, true},
+        {42, 4, 0, 0, 41, true},  {43, 4, 0, 0, 41, true},  {44, 4, 0, 0, 41, true},  {23, 4, 0, 0, -1, true},
+        {23, -1, 0, 0, 3, true},  {24, 4, 0, 0, 23, true},  {17, 4, 0, 0, -1, true},  {38, 4, 0, 0, 42, true},
+        {39, 4, 0, 0, 43, true},  {18, 4, 0, 0, 17, true},  {31, 4, 0, 0, 44, false}, {32, 4, 0, 0, 31, true},
+        {37, 4, 0, 0, 31, false}, {25, 4, 0, 0, -1, false}, {26, 4, 0, 0, -1, false}, {27, 4, 0, 0, -1, false},
+        {28, 4, 0, 0, -1, false}, {29, 4, 0, 0, -1, false}, {30, 4, 0, 0, -1, false}, {1002, 4, 0, 0, -1, false},
+    };
+    const int32_t held_tab = scenario_list_tab;
+    for (const Row& r : printed) {
+        SCOPED_TRACE("screen " + std::to_string(r.screen) + " tab " + std::to_string(r.tab));
+        g_screen_state = ScreenState{};
+        g_game_facts = GameFacts{};
+        g_menu_panel_stack = MenuPanelStack{};
+        g_screen_state.screen = r.screen;
+        g_game_facts.game_mode = r.mode;
+        scenario_list_tab = r.tab;
+        g_popup_main.open_id = r.popup;
+        key(vkey::ESCAPE);
+        EXPECT_EQ(g_screen_state.request_delay == -1 ? -1 : g_screen_state.requested_screen, r.requested);
+        // Every screen the way back asks for comes at once.
+        if (r.requested != -1) {
+            EXPECT_EQ(g_screen_state.request_delay, 0);
+        }
+        EXPECT_EQ(g_popup_main.open_id, r.closes ? -1 : r.popup);
+        EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+        g_popup_main.open_id = -1;
+    }
+    scenario_list_tab = held_tab;
+    // On a game view in any other mode: the in-game menu panel 5.
+    g_screen_state = ScreenState{};
+    g_game_facts = GameFacts{};
+    g_screen_state.screen = 14;
+    key(vkey::ESCAPE);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 5);
+}
+
 }  // namespace
 }  // namespace vk

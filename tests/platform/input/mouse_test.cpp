@@ -489,5 +489,95 @@ TEST_F(Gestures, PushRightActsOnce) {
     EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_LEFT);
 }
 
+// Each gesture's threshold on both sides: a pull down of 11 pixels does
+// nothing, of 12 to 27 flattens partly (strength half the pull), of 28
+// wholly; a push up of 21 does nothing, of 22 turns the view; a push right or
+// left of 54 does nothing, of 55 acts.
+TEST_F(Gestures, EachGestureActsFromItsPrintedThreshold) {
+    struct Case {
+        int32_t dx, dy, event, strength;
+    };
+    const Case printed[] = {
+        {0, 11, 0, 0},
+        {0, 12, GESTURE_PULL_DOWN_PARTIAL, 6},
+        {0, 27, GESTURE_PULL_DOWN_PARTIAL, 13},
+        {0, 28, GESTURE_PULL_DOWN_FULL, 40},
+        {0, -21, 0, 0},
+        {0, -22, GESTURE_ROTATION_CHANGED, 0},
+        {54, 0, 0, 0},
+        {55, 0, GESTURE_PUSHED_RIGHT, 0},
+        {-54, 0, 0, 0},
+        {-55, 0, GESTURE_PUSHED_LEFT, 0},
+    };
+    for (const Case& e : printed) {
+        SCOPED_TRACE(std::to_string(e.dx) + ", " + std::to_string(e.dy));
+        start(300, 200);
+        drag_to(300 + e.dx, 200 + e.dy);
+        EXPECT_EQ(c->gesture_event, e.event);
+        EXPECT_EQ(c->gesture_strength, e.strength);
+        c->set_mouse_event(300 + e.dx, 200 + e.dy, MOUSE_RIGHT_UP);
+        frame();
+    }
+}
+
+// A push up held turns the view again once its window of 1500 ms from the
+// gesture's start has passed; a push right acts again after a frame that
+// comes more than its window of 2000 ms after the one before.
+TEST_F(Gestures, HeldPushesActAgainAfterTheirWindows) {
+    auto drag_after = [&](uint32_t ms, int32_t x, int32_t y) {
+        c->set_mouse_event(x, y, MOUSE_MOVE);
+        frame(ms);
+        c->track_mouse_gesture();
+    };
+    map_rotation = 0;
+    start(300, 200);
+    const uint32_t started = host.clock_ms;
+    drag_after(16, 300, 170);
+    EXPECT_EQ(c->gesture_event, GESTURE_ROTATION_CHANGED);
+    EXPECT_EQ(c->window_ms, 1500);
+    drag_after(started + 1500 - host.clock_ms, 300, 170);
+    EXPECT_EQ(c->gesture_event, 0);
+    drag_after(1, 300, 170);
+    EXPECT_EQ(c->gesture_event, GESTURE_ROTATION_CHANGED);
+    c->set_mouse_event(300, 170, MOUSE_RIGHT_UP);
+    frame();
+
+    start(300, 200);
+    drag_after(16, 360, 200);
+    EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
+    EXPECT_EQ(c->window_ms, 2000);
+    c->right_fired = 2;  // the pointer control took the push
+    drag_after(2000, 360, 200);
+    EXPECT_EQ(c->gesture_event, 0);
+    drag_after(2001, 360, 200);
+    EXPECT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
+}
+
+// While a push right is held, an up travel that the push blocks restarts the
+// push's window only below 22 pixels; from 22 on the window runs on from its
+// last restart, so the push acts again once 2000 ms have passed since then.
+TEST_F(Gestures, ABlockedUpTravelRestartsThePushsWindowOnlyBelowItsThreshold) {
+    auto drag_after = [&](uint32_t ms, int32_t x, int32_t y) {
+        c->set_mouse_event(x, y, MOUSE_MOVE);
+        frame(ms);
+        c->track_mouse_gesture();
+    };
+    for (const int32_t up : {21, 22}) {
+        SCOPED_TRACE(up);
+        start(300, 200);
+        drag_after(16, 360, 200);
+        ASSERT_EQ(c->gesture_event, GESTURE_PUSHED_RIGHT);
+        c->right_fired = 2;  // the pointer control took the push
+        drag_after(1000, 360, 200 - up);
+        EXPECT_EQ(c->gesture_event, 0);
+        drag_after(1000, 360, 200 - up);
+        EXPECT_EQ(c->gesture_event, 0);
+        drag_after(500, 360, 200 - up);
+        EXPECT_EQ(c->gesture_event, up < 22 ? 0 : GESTURE_PUSHED_RIGHT);
+        c->set_mouse_event(360, 200 - up, MOUSE_RIGHT_UP);
+        frame();
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -12,6 +12,8 @@
 #include "ui/ingame/map_pointer.h"
 #include "world/world_map.h"
 #include "world/world_view.h"
+#include "military/tribe_table.h"
+#include "military/tribes.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,64 @@ TEST_F(EditorItems, WithoutAClickOnlyTheMarkerShows) {
     place_editor_item();
     EXPECT_EQ(placed(PERSON_ARCHER).count, 0);
     EXPECT_EQ(g_world_map.preview_marker[tile_at(120, 120)], 62);
+}
+
+// The editor items as printed: troop items place a group of their group
+// kind with persons of their type, the engine items a single engine of
+// theirs without a group.
+TEST_F(EditorItems, EachItemPlacesItsPrintedTroopsOrEngine) {
+    struct Item {
+        int32_t mode, group_kind, type;  // group kind 0: a single engine
+    };
+    const Item printed[] = {{270, 3, 22},  {271, 5, 24}, {272, 6, 25},  {273, 9, 26},  {274, 7, 23},  {275, 8, 27},
+                            {276, 10, 28}, {277, 4, 29}, {278, 11, 30}, {279, 11, 30}, {280, 12, 37}, {281, 0, 39},
+                            {282, 0, 40},  {283, 0, 59}, {284, 0, 58},  {285, 0, 60},  {286, 2, 5}};
+    for (const Item& item : printed) {
+        SCOPED_TRACE(item.mode);
+        g_chimp_manager.clear_all_chimps();
+        tribe_table_clear();
+        click_item(item.mode, 120, 120);
+        EXPECT_EQ(placed(item.type).count, 1);
+        int32_t groups = 0, of_kind = 0;
+        for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {
+            const Tribe* t = g_tribe_table.live(g);
+            if (t == nullptr || t->owner != 1) continue;
+            ++groups;
+            of_kind += t->group_type == item.group_kind ? 1 : 0;
+        }
+        EXPECT_EQ(groups, item.group_kind != 0 ? 1 : 0);
+        EXPECT_EQ(of_kind, item.group_kind != 0 ? 1 : 0);
+    }
+    g_chimp_manager.clear_all_chimps();
+    tribe_table_clear();
+}
+
+// A tile that carries the flags 0x10000100 takes the light items but not the
+// knights, the engines and the shield (their tiles must be free of
+// 0x50501581, the others' of 0x40501481).
+TEST_F(EditorItems, TheHeavyItemsNeedTheirOwnFreeTile) {
+    struct Item {
+        int32_t mode, type;
+        bool heavy;
+    };
+    const Item printed[] = {{270, 22, false}, {275, 27, false}, {276, 28, true}, {277, 29, false},
+                            {280, 37, false}, {281, 39, true},  {282, 40, true}, {283, 59, true},
+                            {284, 58, true},  {285, 60, true},  {286, 5, false}};
+    for (const uint32_t flag : {0x10000000u, 0x00000100u}) {
+        for (const Item& item : printed) {
+            SCOPED_TRACE(std::to_string(item.mode) + " flag " + std::to_string(flag));
+            g_chimp_manager.clear_all_chimps();
+            tribe_table_clear();
+            const int32_t t = tile_at(120, 120);
+            const uint32_t held = g_world_map.tile_flags[t];
+            g_world_map.tile_flags[t] |= flag;
+            click_item(item.mode, 120, 120);
+            g_world_map.tile_flags[t] = held;
+            EXPECT_EQ(placed(item.type).count, item.heavy ? 0 : 1);
+        }
+    }
+    g_chimp_manager.clear_all_chimps();
+    tribe_table_clear();
 }
 
 }  // namespace

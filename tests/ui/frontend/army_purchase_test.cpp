@@ -5,6 +5,8 @@
 #include "ui/frontend/custom_scenario.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
+#include "platform/display/display.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,67 @@ TEST_F(ArmyPurchaseTest, ACellOpensTheCountSliderOnlyWhenAttackingWithABoughtArm
     scenario_list_tab = CUSTOM_TAB_SIEGE;
     army_cell_action(ARMY_GOLD_BOX);
     EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE);
+}
+
+// The army grid as printed: each unit's cell (110 x 27) and the gold box
+// (id 1000, 150 x 34) on the custom scenario screen; a cell's slider opens
+// 37 pixels left of the cell and 25 below its top, titled with its unit's
+// item of text group 199.
+TEST_F(ArmyPurchaseTest, EachCellStandsWherePrintedAndTitlesItsUnit) {
+    struct Cell {
+        int32_t unit, x, y, title;
+    };
+    const Cell printed[] = {{2, 40, 300, 93},   {0, 40, 350, 91},  {8, 40, 400, 99},   {3, 40, 450, 94},
+                            {4, 190, 300, 95},  {5, 190, 350, 96}, {1, 190, 400, 92},  {6, 190, 450, 97},
+                            {9, 340, 350, 162}, {7, 340, 400, 98}, {10, 340, 450, 170}};
+    // An 800 x 600 screen, the layout at its corner.
+    Display& d = g_display;
+    const int32_t held_w = d.width, held_h = d.height, held_x = d.game_origin_x, held_y = d.game_origin_y;
+    d.width = 800;
+    d.height = 600;
+    d.game_origin_x = d.game_origin_y = 0;
+    scenario_list_tab = CUSTOM_TAB_SIEGE;
+    g_army.custom_army_on = 1;
+    g_net_session.local_slot = 2;
+    int32_t cells = 0, boxes = 0;
+    for (const Widget* w = g_scenario_list_widgets.table; w->kind != WIDGET_END; ++w) {
+        if (w->on_input != army_cell_action) continue;
+        if (w->user_id == 1000) {
+            ++boxes;
+            EXPECT_EQ(w->x, 250);
+            EXPECT_EQ(w->y, 505);
+            EXPECT_EQ(w->width, 150);
+            EXPECT_EQ(w->height, 34);
+            continue;
+        }
+        ++cells;
+        EXPECT_EQ(w->width, 110);
+        EXPECT_EQ(w->height, 27);
+    }
+    EXPECT_EQ(cells, 11);
+    EXPECT_EQ(boxes, 1);
+    for (const Cell& c : printed) {
+        SCOPED_TRACE(c.unit);
+        int32_t found = 0;
+        for (const Widget* w = g_scenario_list_widgets.table; w->kind != WIDGET_END; ++w) {
+            if (w->on_input != army_cell_action || w->user_id != c.unit) continue;
+            ++found;
+            EXPECT_EQ(w->x, c.x);
+            EXPECT_EQ(w->y, c.y);
+        }
+        EXPECT_EQ(found, 1);
+        army_cell_action(c.unit);
+        ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
+        EXPECT_EQ(g_popup_slider.label_group, 199);
+        EXPECT_EQ(g_popup_slider.label_index, c.title);
+        EXPECT_EQ(g_popup_slider.shown.x, c.x - 37);
+        EXPECT_EQ(g_popup_slider.shown.y, c.y + 25);
+        open_popup(g_popup_slider, POPUP_NONE, 0);
+    }
+    d.width = held_w;
+    d.height = held_h;
+    d.game_origin_x = held_x;
+    d.game_origin_y = held_y;
 }
 
 }  // namespace

@@ -340,11 +340,14 @@ TEST_F(CampaignTest, MissionUnlocks) {
         EXPECT_EQ(g_lords_state.game.jester_switch, c.jester) << c.mission;
         EXPECT_EQ(g_lords_state.game.lady_switch, c.lady) << c.mission;
     }
-    // Mission 6 keeps its stage flag; any other mission clears it.
+    // Mission 6 keeps its stage flag and forgets that the hit hint was
+    // played; any other mission clears the stage flag.
     g_game_facts.mission_script_flag = 1;
+    g_game_facts.hit_hint_given = 1;
     g_game_facts.mission = 6;
     apply_military_mission_unlocks();
     EXPECT_EQ(g_game_facts.mission_script_flag, 1);
+    EXPECT_EQ(g_game_facts.hit_hint_given, 0);
     g_game_facts.mission = 5;
     apply_military_mission_unlocks();
     EXPECT_EQ(g_game_facts.mission_script_flag, 0);
@@ -423,6 +426,20 @@ TEST_F(CampaignTest, JesterReleasedOnlyWhenTheReferenceIsLive) {
     EXPECT_EQ(lord.jester_serial, 899);
     people.slots[40] = Chimp{};
     people.slots[41] = Chimp{};
+    lord.jester = lord.jester_serial = 0;
+
+    // The jester stays from mission 7 on and is sent away before it.
+    for (const int32_t m : {7, 6}) {
+        people.slots[43].status = CHIMP_ACTIVE;
+        people.slots[43].serial = 321;
+        lord.jester = 43;
+        lord.jester_serial = 321;
+        g_game_facts.mission = m;
+        apply_military_mission_unlocks();
+        EXPECT_EQ(people.slots[43].status, m >= 7 ? CHIMP_ACTIVE : CHIMP_REMOVED) << m;
+        EXPECT_EQ(lord.jester, m >= 7 ? 43 : 0) << m;
+    }
+    people.slots[43] = Chimp{};
     lord.jester = lord.jester_serial = 0;
 
     // The lady stays from mission 11 on and is sent away before it.

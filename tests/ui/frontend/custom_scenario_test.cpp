@@ -25,6 +25,7 @@
 #include "ui/widgets.h"
 #include "world/camera.h"
 #include "world/world_map.h"
+#include "military/siege_ai.h"
 
 #include <gtest/gtest.h>
 
@@ -500,8 +501,8 @@ TEST_F(CustomScenarioList, EachSiegeRowShowsItsOwnArmyAndGold) {
     };
     auto shown = [] {
         const ArmyPurchase& a = g_army;
-        return Shown{a.army_values[0], a.army_values[10], a.army_values[5], a.army_gold, a.custom_army_on,
-                     g_net_session.local_slot, level_choice};
+        return Shown{a.army_values[0], a.army_values[10],        a.army_values[5], a.army_gold,
+                     a.custom_army_on, g_net_session.local_slot, level_choice};
     };
     auto expect = [&](const char* what, Shown want) {
         SCOPED_TRACE(what);
@@ -553,6 +554,75 @@ TEST_F(CustomScenarioList, EachSiegeRowShowsItsOwnArmyAndGold) {
     EXPECT_EQ(g_lords_state.game.start_army[0], 0);
     ASSERT_NE(g_lords_state.lord(2), nullptr);
     EXPECT_EQ(g_lords_state.lord(2)->goods[GOOD_GOLD], 600);
+}
+
+// What a custom start takes from the map, as printed: the level is
+// remembered in the tab's own level word (tab 0, 1, 2, 3: words 5, 4, 2, 3
+// of the six, the fourth, third, first and second custom words); the map's
+// three panel options go to the flags in the order first, third, second;
+// each of the seven feature words sets its printed flags of the second row.
+TEST_F(CustomScenarioList, ACustomStartTakesTheMapsLevelWordPanelOptionsAndFeatures) {
+    g_net_session.local_slot = 1;
+    const int32_t word_of_tab[4] = {5, 4, 2, 3};
+    for (int32_t tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(tab);
+        for (int32_t& l : g_screen_state.levels) l = 1;
+        level_choice = 3;
+        apply_custom_start(tab);
+        for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(g_screen_state.levels[k], k == word_of_tab[tab] ? 3 : 1) << k;
+        scenario_clear();
+        g_lords_state.clear_lord_records();
+    }
+    const int32_t flag_of_option[3] = {0, 2, 1};
+    for (int32_t option = 0; option < 3; ++option) {
+        for (int16_t& p : g_scenario.panel_options) p = 0;
+        g_scenario.panel_options[option] = 1;
+        apply_custom_start(CUSTOM_TAB_ECONOMIC);
+        for (int32_t f = 0; f < 3; ++f) EXPECT_EQ(panel_option_flags[f], f == flag_of_option[option] ? 1 : 0);
+    }
+    const std::vector<int32_t> flags_of_word[7] = {{0}, {1, 6}, {2}, {3, 7}, {4, 6}, {5, 7}, {5, 7, 8}};
+    for (int32_t word = 0; word < 7; ++word) {
+        SCOPED_TRACE("word " + std::to_string(word));
+        for (int16_t& f : g_scenario.feature_switches) f = 0;
+        g_scenario.feature_switches[word] = 1;
+        apply_custom_start(CUSTOM_TAB_ECONOMIC);
+        const GameBlock& game = g_lords_state.game;
+        for (int32_t k = 0; k < 7; ++k) EXPECT_EQ(game.map_option_flags[k], k == word ? 1 : 0) << k;
+        for (int32_t f = 0; f < 9; ++f) {
+            const bool set =
+                std::find(flags_of_word[word].begin(), flags_of_word[word].end(), f) != flags_of_word[word].end();
+            EXPECT_EQ(game.derived_flags[f], set ? 1 : 0) << "flag " << f;
+        }
+    }
+}
+
+// The defender of a custom siege faces a force of player 4 whose engines to
+// build (catapults, trebuchets, battering rams, siege towers, portable
+// shields) are the map's starting siege units 0, 1, 3, 2 and 4, scaled by
+// 66, 100, 133 and 166 % by level.
+TEST_F(CustomScenarioList, TheDefendersAttackersBuildTheMapsEnginesByLevel) {
+    const int32_t percent[4] = {66, 100, 133, 166};
+    for (int32_t level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        siege_ai_clear();
+        const int32_t engines[5] = {100, 10, 20, 30, 40};
+        const int32_t force = siege_ai_start_custom_defence(level, engines);
+        ASSERT_GT(force, 0);
+        EXPECT_EQ(g_siege_ai.force_owner[force], 4);
+        for (int32_t k = 0; k < 5; ++k)
+            EXPECT_EQ(g_siege_ai.force_engines[force][k], percent[level] * engines[k] / 100) << k;
+    }
+    // The start hands the map's units over in the printed order.
+    siege_ai_clear();
+    g_net_session.local_slot = 1;
+    level_choice = 1;
+    const int32_t siege[5] = {1, 2, 3, 4, 5};
+    for (int32_t k = 0; k < 5; ++k) g_scenario.starting_siege[k] = siege[k];
+    apply_custom_start(CUSTOM_TAB_SIEGE);
+    const int32_t force = g_siege_ai.force_counter;
+    const int32_t expected[5] = {1, 2, 4, 3, 5};
+    for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(g_siege_ai.force_engines[force][k], expected[k]) << k;
+    siege_ai_clear();
 }
 
 }  // namespace

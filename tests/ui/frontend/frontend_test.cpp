@@ -113,8 +113,8 @@ TEST_F(FrontendActions, OnChristmasTheNamesGreetingFollowsTheDatedOne) {
         return s;
     };
     std::filesystem::create_directories("fx/speech");
-    for (const auto& [name, value] : {std::pair{"fx/speech/General_message17.wav", 8000},
-                                      std::pair{"fx/speech/Name1.wav", -8000}}) {
+    for (const auto& [name, value] :
+         {std::pair{"fx/speech/General_message17.wav", 8000}, std::pair{"fx/speech/Name1.wav", -8000}}) {
         std::FILE* f = std::fopen(name, "wb");
         ASSERT_NE(f, nullptr);
         const std::string bytes = wav(300, static_cast<int16_t>(value));
@@ -408,6 +408,52 @@ TEST(Greeting, TheSuggestedNameIsSelectedSoTypingReplacesIt) {
     g_edit_fields = EditFieldSet{};
     set_local_date_source(nullptr);
     g_text_system = held_texts;
+}
+
+// The menus' buttons as printed: place in the 800 x 600 layout and the
+// sprite (collection and first frame) of each user id, screen by screen.
+// (A button whose picture is missing is kept inside the layout, so the
+// Custom Scenarios plate, printed at x -18, is checked by its row only.)
+TEST_F(FrontendActions, TheMenusButtonsAsPrinted) {
+    struct Button {
+        const WidgetList* list;
+        int32_t id, x, y, collection, frame;
+    };
+    const Button printed[] = {
+        {&g_main_menu_list, 1, 74, 128, 148, 1},        {&g_main_menu_list, 2, 233, 127, 148, 18},
+        {&g_main_menu_list, 3, 391, 127, 148, 35},      {&g_main_menu_list, 4, 551, 127, 148, 52},
+        {&g_main_menu_list, 5, 10, 430, 148, 69},       {&g_main_menu_list, 6, 595, 443, 148, 73},
+        {&g_main_menu_list, 7, 322, 509, 45, 78},       {&g_main_menu_list, 10, -18, 265, 190, 1},
+        {&g_main_menu_list, 11, 550, 265, 190, 3},      {&g_combat_menu_list, 1, 74, 128, 150, 1},
+        {&g_combat_menu_list, 2, 233, 127, 150, 18},    {&g_combat_menu_list, 3, 391, 127, 150, 35},
+        {&g_combat_menu_list, 4, 551, 127, 150, 52},    {&g_combat_menu_list, 5, 10, 430, 150, 69},
+        {&g_economics_menu_list, 1, 155, 128, 151, 1},  {&g_economics_menu_list, 2, 314, 128, 151, 18},
+        {&g_economics_menu_list, 3, 472, 128, 151, 35}, {&g_economics_menu_list, 5, 10, 430, 151, 52},
+        {&g_builder_menu_list, 1, 74, 128, 152, 1},     {&g_builder_menu_list, 2, 233, 127, 152, 18},
+        {&g_builder_menu_list, 3, 391, 127, 152, 35},   {&g_builder_menu_list, 4, 551, 127, 152, 52},
+        {&g_builder_menu_list, 5, 10, 430, 152, 71},
+    };
+    for (const Button& b : printed) {
+        SCOPED_TRACE(std::to_string(b.list == &g_main_menu_list        ? 41
+                                    : b.list == &g_combat_menu_list    ? 42
+                                    : b.list == &g_economics_menu_list ? 43
+                                                                       : 44) +
+                     " button " + std::to_string(b.id));
+        int32_t found = 0;
+        for (const Widget* w = b.list->table; w->kind != WIDGET_END; ++w) {
+            if ((w->kind & WIDGET_GROUP_MEMBER) == 0 || w->user_id != b.id) continue;
+            ++found;
+            if (b.x >= 0) {
+                EXPECT_EQ(w->x, b.x);
+            }
+            EXPECT_EQ(w->y, b.y);
+            const SpriteButtonEntry* e = sprite_button_entry(w->param);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->collection, b.collection);
+            EXPECT_EQ(e->base_frame, b.frame);
+        }
+        EXPECT_EQ(found, 1);
+    }
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/screens.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -332,6 +336,74 @@ TEST_F(OutcomeScreens, ResultsTableHoldStars) {
     g.hold_countdown[2] = 1;  // not reached: nobody
     compute_results_table(t);
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) EXPECT_EQ(t.stars[k], 0) << k;
+}
+
+// The award table as printed, column by column: a leader one above the
+// column's threshold (with nobody behind) gains the column's points; a
+// leader at the threshold gains nothing.
+TEST_F(OutcomeScreens, EachColumnAwardsItsPointsAboveItsThreshold) {
+    struct Column {
+        const char* name;
+        int32_t threshold, points;
+        void (*set)(GameStats&, int32_t);
+    };
+    const Column printed[] = {
+        {"kills", 10, 3, [](GameStats& g, int32_t v) { g.kill_table[1][2] = v; }},
+        {"buildings damaged", 2, 2, [](GameStats& g, int32_t v) { g.buildings_damaged[1] = v; }},
+        {"food", 50, 2, [](GameStats& g, int32_t v) { g.food[1] = v; }},
+        {"gold", 100, 3, [](GameStats& g, int32_t v) { g.gold[1] = v; }},
+        {"peak population", 24, 1, [](GameStats& g, int32_t v) { g.peak_population[1] = v; }},
+        {"wood", 100, 1, [](GameStats& g, int32_t v) { g.wood[1] = v; }},
+        {"stone", 50, 1, [](GameStats& g, int32_t v) { g.stone[1] = v; }},
+        {"iron", 10, 1, [](GameStats& g, int32_t v) { g.iron[1] = v; }},
+        {"pitch", 20, 1, [](GameStats& g, int32_t v) { g.pitch[1] = v; }},
+    };
+    for (const Column& c : printed) {
+        SCOPED_TRACE(c.name);
+        for (int32_t above : {0, 1}) {
+            GameStats& g = g_game_stats;
+            g = GameStats{};
+            for (int32_t k = 1; k <= 4; ++k) g.slot_in_game[k] = 1;
+            c.set(g, c.threshold + above);
+            ResultsTable t;
+            compute_results_table(t);
+            EXPECT_EQ(t.points[1], above != 0 ? c.points : 0) << "value " << c.threshold + above;
+            for (int32_t k = 2; k <= 8; ++k) EXPECT_EQ(t.points[k], 0) << k;
+        }
+    }
+}
+
+// The column heads of the results table as printed: place, sprite button
+// and tooltip entry.
+TEST_F(OutcomeScreens, TheColumnHeadsStandWherePrinted) {
+    struct Head {
+        const char* column;
+        int32_t x, y, sprite, tooltip;
+    };
+    const Head printed[] = {
+        {"kills", 325, 111, 432, 333},
+        {"losses", 356, 130, 433, 334},
+        {"buildings damaged", 398, 101, 437, 338},
+        {"gold", 453, 148, 434, 335},
+        {"food", 498, 137, 438, 339},
+        {"wood", 534, 137, 439, 340},
+        {"stone", 570, 139, 450, 341},
+        {"iron", 606, 138, 451, 342},
+        {"pitch", 642, 133, 452, 343},
+        {"peak population", 678, 137, 435, 336},
+        {"face", 708, 121, 436, 337},
+    };
+    std::vector<const Widget*> heads;
+    for (const Widget* w = g_outcome_list.table; w->kind != WIDGET_END; ++w)
+        if (w->style == WIDGET_STYLE_SPRITE) heads.push_back(w);
+    ASSERT_EQ(heads.size(), std::size(printed));
+    for (size_t i = 0; i < heads.size(); ++i) {
+        SCOPED_TRACE(printed[i].column);
+        EXPECT_EQ(heads[i]->x, printed[i].x);
+        EXPECT_EQ(heads[i]->y, printed[i].y);
+        EXPECT_EQ(heads[i]->param, printed[i].sprite);
+        EXPECT_EQ(heads[i]->tooltip & 0xFFFF, printed[i].tooltip);
+    }
 }
 
 }  // namespace
