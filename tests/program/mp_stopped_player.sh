@@ -52,6 +52,7 @@ wait_mark Hostly $((dropped / 200 * 200 + 400)) 90 ||
 # Cedric's process goes on: it is out of the game, and told so.
 n19=$(next Cedric 19)
 kill -CONT "$CEDRIC"
+resumed=$SECONDS
 wait_line Cedric '^network: the others removed this player (timed out)$' ||
   { cp "$SCRATCH/stderr_Cedric" "$SCRATCH/stderr"; fail "Cedric was not told that he was removed"; }
 drive Cedric await '^autotest: screen 19 ' "$n19" wait 0.5 shot "$SCRATCH/c_removed.png" ||
@@ -59,7 +60,15 @@ drive Cedric await '^autotest: screen 19 ' "$n19" wait 0.5 shot "$SCRATCH/c_remo
 # The popup stands at 262,144 of the display: the notice's band above it
 # (84..126), the line under its title (196..214), both in light text.
 light() { python3 "$(dirname "$0")/shots.py" light "$SCRATCH/c_removed.png" "$@"; }
-[ "$(light 262 90 762 120)" -gt 100 ] || fail "no removal notice above Cedric's connection popup"
+# The notice stands for the 5 s of his own clock after the removal, which
+# comes after he goes on: a shot within 3 s of that (bash counts whole
+# seconds) must show it; on a machine too busy to show the screen so soon,
+# it may be gone.
+if [ "$((SECONDS - resumed))" -le 3 ]; then
+  [ "$(light 262 90 762 120)" -gt 100 ] || fail "no removal notice above Cedric's connection popup"
+else
+  echo "the connection screen came $((SECONDS - resumed)) s after Cedric went on: the notice's 5 s may be over"
+fi
 [ "$(light 262 194 762 216)" -gt 100 ] || fail "no line under the title of Cedric's connection popup"
 for line in 'the host is gone' 'looks for a new host' 'hosts the game now'; do
   if grep -q "$line" "$SCRATCH/stderr_Cedric"; then

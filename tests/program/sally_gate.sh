@@ -14,9 +14,11 @@
 # the click sends it, the spearmen answer that they cannot get there (their
 # line 9, spear_m4.wav), and with the game on for 100 ticks and more, until the
 # gate is opened below, the spearmen stay inside the walls.
-# Open: a right click drops the selection; the game on (100 ticks from the
-# click at least), a click on the gatehouse opens its page; paused, its Open button, the game on until the
-# gate takes the command, paused again; a click on the ground leaves the
+# Open: a click on the courtyard half way to the gatehouse sends the
+# spearmen towards the gate, a right click drops the selection; the game on
+# (100 ticks from the click at least), a click on the gatehouse opens its
+# page; paused, its Open button, the game on until the gate stands open,
+# paused again; a click on the ground leaves the
 # page; the spearmen boxed again, the pointer over a besieger beyond the
 # gate shows an attack, the click sends it, and with the game on every
 # spearman passes the gate within 1,000 ticks.
@@ -163,34 +165,44 @@ gate_line() { grep '^autotest: gate [0-9]' "$SCRATCH/stderr" | tail -n 1; }
 $DRIVE shot "$SCRATCH/shut.png"
 
 # --- The gate opened from its page ---
-# A right click drops the selection; the game on, a click on the gatehouse
-# opens its page (a page opens only while the game runs).
+# The spearmen, still selected, are sent across the courtyard towards the
+# gate (a click on the ground half way between them and the gatehouse, a
+# move inside the walls): once the gate is open they have a short way to
+# its passage, and all of them pass it before the gate's own watch, which
+# waits 600 ticks after the page opened it, shuts it again on the
+# besiegers. A right click drops the selection; the game on, a click on the
+# gatehouse opens its page (a page opens only while the game runs).
 read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+$DRIVE click $(((gx + sx0) / 2)) $(((gy + sy1) / 2)) pressed
+read -r mx my <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\([0-9]*\) tick .*/\1 \2/p' "$SCRATCH/stderr" | tail -n 1)"
+[ -n "$mx" ] && [ "$mx" -ge 187 ] || fail "the move towards the gate fell outside the courtyard (tile $mx,$my)"
 $DRIVE rclick $(((sx0 + sx1) / 2)) $((sy1 + 60)) wait 0.5 key p
 seen "^autotest: hundredth tick $(((shut_at + 99) / 100 * 100))$" "the world did not move on"
 $DRIVE click "$gx" "$gy" pressed
 seen '^autotest: screen 16 ' "the click on the gatehouse did not open its page"
 # Paused again at once. The page's two buttons, 44 pixels square: Close at
 # 200,535 of the layout, Open at 250,535 (the page's shot shows their
-# words); the game on until the gate takes the command, and paused again.
-$DRIVE key p wait 0.5 shot "$SCRATCH/gate_page.png" click $((LX + 250 + 22)) $((LY + 535 + 22)) pressed key p
-seen '^autotest: gate 3 spearmen beyond [0-9]* of [0-9]* ' "the page's Open did not open the gate"
-gate_line | grep -q '^autotest: gate 3 spearmen beyond 0 of 6 through 0 ' || fail "through the shut gate: $(gate_line)"
+# words); the game on until the gate stands open, and paused again at once
+# (one drive: the game runs no longer than the eye takes to see it).
+opens=$(grep -c '^autotest: gate 0 spearmen ' "$SCRATCH/stderr" || true)
+$DRIVE key p wait 0.5 shot "$SCRATCH/gate_page.png" click $((LX + 250 + 22)) $((LY + 535 + 22)) pressed key p \
+  await '^autotest: gate 0 spearmen ' $((opens + 1)) key p ||
+  fail "the page's Open did not open the gate: $(gate_line)"
+opening=$(grep '^autotest: gate 3 spearmen ' "$SCRATCH/stderr" | tail -n 1)
+echo "$opening" | grep -q '^autotest: gate 3 spearmen beyond 0 of 6 through 0 ' || fail "through the shut gate: $opening"
 # They answered the move they cannot make: the spearmen's line 9,
 # spear_m4.wav ("We cannot get there ..."), once the world took the click.
 grep -q "^autotest: speech spear_m4.wav at tick " "$SCRATCH/stderr" ||
   fail "the spearmen did not say they cannot get there: $(grep '^autotest: speech ' "$SCRATCH/stderr" | tail -n 3)"
 heard=$(sed -n 's/^autotest: speech spear_m4.wav at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
 [ "$heard" -ge "$shut_at" ] || fail "line 9 was said at tick $heard, before the click at $shut_at"
-opened_at=$(gate_line | sed 's/.* tick //')
+opened_at=$(echo "$opening" | sed 's/.* tick //')
 [ "$((opened_at - shut_at))" -ge 100 ] || fail "the gate opened $((opened_at - shut_at)) ticks after the click"
-$DRIVE key p
 settled
-# A click on the ground between the gatehouse and the spearmen leaves the
-# page for the map.
+# A click on the ground below the spearmen leaves the page for the map.
 read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
 views=$(grep -c '^autotest: screen 14 ' "$SCRATCH/stderr" || true)
-$DRIVE click $(((gx + sx0) / 2)) $(((gy + sy1) / 2)) pressed
+$DRIVE click $(((sx0 + sx1) / 2)) $((sy1 + 60)) pressed
 wait_for_lines "$SCRATCH/stderr" '^autotest: screen 14 ' $((views + 1)) 100000 || fail "the click on the ground did not leave the page"
 view_besieger
 sally open

@@ -118,7 +118,8 @@ for at in "524 270" "526 290" "528 250"; do
 done
 grep -q '^autotest: status of type 34: ' "$SCRATCH/stderr" || shot_and_fail "the mill's page did not open"
 drive wait 1 shot "$SCRATCH/mill_page.png" rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
-told=$(sed -n 's/^autotest: message .*another stockpile.* at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
+told=$(sed -n 's/^autotest: message .*another stockpile.* at tick \([0-9]*\) date [0-9]*\/[0-9]*$/\1/p' "$SCRATCH/stderr" | head -n 1)
+told_on=$(sed -n 's/^autotest: message .*another stockpile.* at tick [0-9]* date \([0-9]*\/[0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
 place 75 121 350 376
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 drive wait 1 shot "$SCRATCH/second_stockpile.png"
@@ -160,9 +161,11 @@ ticks=$(sed -n 's/^autotest: outcome 1 at frame [0-9]* tick \([0-9]*\) .*/\1/p' 
 grown=$(awk -v town="$town" '/^autotest: lord 1 buildings / && $5 > town { print $8; exit }' "$SCRATCH/stderr")
 [ -n "$told" ] && [ -n "$grown" ] && [ "$grown" -ge "$told" ] ||
   fail "the second stockpile (tick ${grown:-none}) came before the game asked for it (tick ${told:-none})"
-# The bailiff speaks a month in: at the first pass of the mission's second
-# month, after the 800 ticks of its first and before the end of its second.
-[ "$told" -ge 800 ] && [ "$told" -lt 1600 ] || fail "the bailiff spoke at tick $told, not a month in"
+# The bailiff speaks a month in: on the mission's second month (it starts
+# in month 2 of 1066: the date reads 3/1066), after the 800 ticks of its
+# first. The calendar stands still while a warning is shown (the player's
+# own pace), so the tick alone cannot tell the month.
+[ "$told_on" = 3/1066 ] && [ "$told" -ge 800 ] || fail "the bailiff spoke at tick $told on $told_on, not a month in"
 echo "A Village to Feed won by the town built first at tick $ticks; told of the flour's pile at tick $told," \
   "the second stockpile at tick $grown"
 grep '^autotest: status ' "$SCRATCH/stderr" | head -n 3

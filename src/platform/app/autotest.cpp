@@ -1014,7 +1014,7 @@ void watch_screens(Autotest& a) {
 
 // words=1: what the game says to the player, as he reads and hears it:
 // every message the speaker box starts ("autotest: message TEXT at tick
-// T"), every speech file started ("autotest: speech NAME at tick T"), the
+// T date M/Y", the game's month and year), every speech file started ("autotest: speech NAME at tick T"), the
 // foods the granary's switches keep back ("autotest: food kept back bread
 // B cheese C meat M apples A at tick T") and each status line a building
 // page shows ("autotest: status of type B: G/I TEXT at tick T", "...: none
@@ -1031,7 +1031,11 @@ void report_words(Autotest& a) {
         else if (text != nullptr)
             for (const char16_t* c = static_cast<const char16_t*>(text); *c != 0; ++c)
                 said += *c < 128 ? static_cast<char>(*c) : '?';
-        if (!said.empty()) std::fprintf(stderr, "autotest: message %s at tick %d\n", said.c_str(), tick);
+        if (!said.empty()) {
+            const GameBlock& g = g_lords_state.game;
+            std::fprintf(stderr, "autotest: message %s at tick %d date %d/%d\n", said.c_str(), tick, g.scenario_month,
+                         g.scenario_year);
+        }
     }
     const char* path = g_sound_director.last_speech_name;
     if (a.said_speech != path) {

@@ -78,7 +78,7 @@
 //                change ("autotest: own barracks B armouries A markets M
 //                troops T spearmen S spears W gold G frame F tick T")
 //   words=1      what the game says to the player: every message the
-//                speaker box starts ("autotest: message TEXT at tick T"),
+//                speaker box starts ("autotest: message TEXT at tick T date M/Y"),
 //                every speech file started ("autotest: speech NAME at tick
 //                T"), the foods the granary's switches keep back
 //                ("autotest: food kept back bread B cheese C meat M apples
