@@ -129,9 +129,13 @@ void tick_armoury() {
     for (int32_t k = 0; k < piles; ++k) part_word(s, pile_slots[k]) = 0;
     update_owner_flag(s, ARMOURY_FLAG_PART_SLOT);
     draw_building_footprint(slot);
+    // While its light is on the armoury shows its parts, as the granary
+    // does: the four weapon piles and the owner's flag.
     int32_t frames[STORE_PILES_MAX];
-    if (s.working != 0 && store_pile_frames(s, frames))
+    if (s.working != 0 && store_pile_frames(s, frames)) {
+        s.parts_shown = 1;
         for (int32_t k = 0; k < piles; ++k) part_word(s, pile_slots[k]) = frames[k];
+    }
 }
 
 // ---------------------------------------------------------------------------

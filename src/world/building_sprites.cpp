@@ -40,7 +40,7 @@ void show_lit_piles(const Structure& s, BuildingLook& l) {
     int32_t frames[STORE_PILES_MAX];
     if (piles == 0 || !store_pile_frames(s, frames)) return;
     for (int32_t k = 0; k < piles; ++k) l.part_frames[slots[k]] = frames[k];
-    if (s.type == BUILDING_GRANARY) l.has_parts = 1;
+    l.has_parts = 1;
     l.fade_stage = 5;
 }
 

@@ -546,6 +546,13 @@ TEST_F(SitesTest, StartGoodsMoveIntoTheStoresOverTicks) {
     EXPECT_EQ(at(armoury).stock[GOOD_BOWS], 3);
     EXPECT_EQ(at(armoury).stock[GOOD_PIKES], 2);
     EXPECT_EQ(lord1.goods[GOOD_BOWS], 3);
+    // Lit by the weapons coming in, it shows its parts: the first pile the
+    // 3 bows (frames from 129: 131), the second the 2 pikes (from 177: 178).
+    const BuildingLook lit = building_look(at(armoury));
+    EXPECT_EQ(lit.has_parts, 1) << "the armoury's piles and flag are not drawn";
+    EXPECT_EQ(lit.part_frames[9], 131);
+    EXPECT_EQ(lit.part_frames[11], 178);
+    EXPECT_EQ(lit.part_frames[17], 0);
     // Nothing moves in the map editor.
     g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     lord1.start_goods[GOOD_BOWS] = 3;
@@ -801,6 +808,7 @@ TEST_F(SitesTest, ThePointerOnAStoreLightsItOnThisMachineOnly) {
     EXPECT_EQ(g.part_frames[1], 8);
     EXPECT_EQ(g.part_frames[2], 0);
     EXPECT_EQ(g.fade_stage, 5);
+    EXPECT_EQ(a.has_parts, 1);
     EXPECT_EQ(a.part_frames[9], 144);
     EXPECT_EQ(a.part_frames[11], 132);
     EXPECT_EQ(a.part_frames[17], 0);
