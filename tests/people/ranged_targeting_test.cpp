@@ -370,6 +370,17 @@ TEST_F(Ranged, EachEnginesCrewAsPrinted) {
             if (t == type) wanted = n;
         EXPECT_EQ(engine_crew_missing(e), wanted) << type;
     }
+    // The siege tent wants 3 when bit 1 of its random value is set, else 2;
+    // the crew inside counts against it.
+    const int32_t tent_cases[][3] = {{0, 0, 2}, {1, 0, 2}, {2, 0, 3}, {3, 0, 3}, {6, 1, 2}, {4, 2, 0}};
+    for (const auto& [random, crew, missing] : tent_cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t tent = spawn_at(PERSON_SIEGE_TENT, 150, 150, 1);
+        ASSERT_GT(tent, 0);
+        at(tent).random = random;
+        at(tent).crew = static_cast<decltype(at(tent).crew)>(crew);
+        EXPECT_EQ(engine_crew_missing(tent), missing) << "random " << random << " crew " << crew;
+    }
 }
 
 TEST_F(Ranged, CrewsAndFiring) {

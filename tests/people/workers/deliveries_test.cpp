@@ -1,6 +1,8 @@
 // The worker jobs' deliveries as the job table prints them, row by row: the
 // load a worker makes per trip, the store it takes it to and the capacity it
 // passes there, and the warning spoken when every store of the kind is full.
+#include "people/chimp_behaviours.h"
+#include "people/chimp_update.h"
 #include "people/people_fixture.h"
 
 #include "buildings/goods.h"
@@ -140,6 +142,56 @@ TEST_F(Deliveries, EveryJobsLoadStoreCapacityAndWarningAsPrinted) {
         EXPECT_EQ(s.stock[r.good], r.capacity);
         EXPECT_EQ(at(w).carried, 1);
     }
+}
+
+// The baker's trip is made at the oven: when the bake is done he comes out
+// with eight loaves (at the ordinary work rate) to carry to the granary.
+TEST_F(Deliveries, TheBakerComesOutOfHisOvenWithEightLoaves) {
+    g_chimp_manager.clear_all_chimps();
+    g_structure_table.clear_structure_slots();
+    g_structure_table.high_water = 1;
+    const int32_t bakery = live_building(BUILDING_BAKER, 130, 150);
+    ASSERT_GT(bakery, 0);
+    Structure& b = g_structure_table.slots[bakery];
+    b.may_work = 1;
+    b.cycle_complete = 1;  // the bread is baked
+    const int32_t w = spawn(PERSON_BAKER, 130, 152);
+    ASSERT_GT(w, 0);
+    Chimp& c = at(w);
+    c.status = CHIMP_ACTIVE;
+    c.building = static_cast<int16_t>(bakery);
+    c.building_serial = b.serial;
+    c.ai_status = BAKER_BAKING;
+    c.carried = 0;
+    current_chimp = w;
+    chimp_behaviour_table[PERSON_BAKER]();
+    EXPECT_EQ(c.carried, 8);
+}
+
+// The brewer's trip is one unit of ale out of his brewery (at the ordinary
+// work rate), taken when no hops are left for another brew.
+TEST_F(Deliveries, TheBrewerComesOutWithOneAle) {
+    g_chimp_manager.clear_all_chimps();
+    g_structure_table.clear_structure_slots();
+    g_structure_table.high_water = 1;
+    const int32_t brewery = live_building(BUILDING_BREWER, 130, 150);
+    ASSERT_GT(brewery, 0);
+    Structure& b = g_structure_table.slots[brewery];
+    for (int32_t& v : b.stock) v = 0;
+    b.stock[GOOD_ALE] = 1;
+    const int32_t w = spawn(PERSON_BREWER, 130, 152);
+    ASSERT_GT(w, 0);
+    Chimp& c = at(w);
+    c.status = CHIMP_ACTIVE;
+    c.building = static_cast<int16_t>(brewery);
+    c.building_serial = b.serial;
+    c.ai_status = BREWER_BETWEEN_BREWS;
+    c.state_ticks = 29;  // his wait between brews ends now
+    c.carried = 0;
+    current_chimp = w;
+    chimp_behaviour_table[PERSON_BREWER]();
+    EXPECT_EQ(c.carried, 1);
+    EXPECT_EQ(b.stock[GOOD_ALE], 0);
 }
 
 }  // namespace
