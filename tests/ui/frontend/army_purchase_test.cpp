@@ -103,6 +103,29 @@ TEST_F(ArmyPurchaseTest, GoldNeverFallsBelowZero) {
     for (int32_t k = 0; k < ARMY_LEVELS; ++k) EXPECT_GE(a.level_gold[k], 0) << k;
 }
 
+// The units' prices as printed: from the fresh purse of 2000 gold one unit
+// costs its price, and the most the purse buys is 2000 / price.
+TEST_F(ArmyPurchaseTest, EachUnitCostsItsPrintedPrice) {
+    struct Unit {
+        const char* name;
+        int32_t index, price;
+    };
+    const Unit printed[] = {{"archers", 0, 7},     {"crossbowmen", 1, 12}, {"spearmen", 2, 4},  {"pikemen", 3, 10},
+                            {"macemen", 4, 10},    {"swordsmen", 5, 30},   {"knights", 6, 30},  {"laddermen", 7, 1},
+                            {"engineers", 8, 10},  {"monks", 9, 8},        {"tunnellers", 10, 10}};
+    for (const Unit& u : printed) {
+        SCOPED_TRACE(u.name);
+        clear_army();
+        reset_army_purse();
+        rebalance_siege_army(1);
+        select_army_level(1);
+        EXPECT_EQ(army_unit_max(u.index), 2000 / u.price);
+        army_set_count(u.index, 1, 1);
+        EXPECT_EQ(g_army.army_values[u.index], 1);
+        EXPECT_EQ(g_army.army_gold, 2000 - u.price);
+    }
+}
+
 TEST_F(ArmyPurchaseTest, ACellOpensTheCountSliderOnlyWhenAttackingWithABoughtArmy) {
     scenario_list_tab = CUSTOM_TAB_SIEGE;
     g_army.custom_army_on = 1;
